@@ -1,0 +1,38 @@
+#include "core/Ferrolan.h"
+
+#include "mardune/ZelkorAppl.h"
+#include "res/Ferrolan_res.h"
+
+bool LoadZelkorLibrary(zkapi::IApplication& app, IZelkorLibraryActions& libaryActions) {
+  libaryActions.SetRunCommandCallback(LibraryCommandCallback(
+      [](std::uint32_t comm, zkRunCommandModeEnum mode) { RunCommand(static_cast<int>(comm), mode); }));
+  libaryActions.SetCommandStateCallback(LibraryCommandStateCallback(GetCommandState));
+  libaryActions.SetPropertiesObjectCallback(LibraryPropertiesCallback(GetLibraryPropertiesObject));
+  libaryActions.SetMenuIdCallback(LibraryMenuIdCallback(GetMenuId));
+  ZelkorAppl::SetZelkor(app);
+  LoadResources(app);
+  return true;
+}
+
+int GetMenuId() { return IDR_LIBID; }
+
+void GetCommandState(int comm, bool& enable, int& checked, std::wstring& /*reasonStr*/) {
+  CommonLibCommandState(GetFerrolanResModule(), comm, enable, checked);
+}
+
+LPWSTR LIBRARYNAMEW() {
+  static std::wstring name = L"Ferrolan";
+  return name.data();
+}
+
+LPWSTR DisplayLibraryNameW() {
+  static std::wstring name;
+  static bool loaded = false;
+  // Before the resource module is there only a fallback text can be had;
+  // keeping it would hide the library's own name for good.
+  if (!loaded) {
+    name = LoadStr(IDR_LIBID);
+    loaded = static_cast<bool>(FerrolanResModule);
+  }
+  return name.data();
+}

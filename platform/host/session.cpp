@@ -1,0 +1,196 @@
+#include "session.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "mardune/ZelkorAppl.h"
+
+namespace zkhost {
+
+using LoadEntry = bool (*)(zkapi::IApplication&, IZelkorLibraryActions&);
+
+VerbTable& VerbTable::Instance() {
+  static VerbTable table;
+  return table;
+}
+
+void VerbTable::Add(Verb verb) { m_verbs.push_back(std::move(verb)); }
+
+const Verb* VerbTable::Find(const Words& words, size_t& used) const {
+  const Verb* best = nullptr;
+  size_t bestWords = 0;
+  for (const auto& verb : m_verbs) {
+    Words name = SplitWords(verb.name);
+    if (name.size() > words.size() || name.size() <= bestWords) continue;
+    if (std::equal(name.begin(), name.end(), words.begin())) {
+      best = &verb;
+      bestWords = name.size();
+    }
+  }
+  used = bestWords;
+  return best;
+}
+
+Words SplitWords(const std::string& line) {
+  Words words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i >= line.size()) break;
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      while (i < line.size() && line[i] != '"') {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        word += line[i++];
+      }
+      if (i >= line.size()) throw ScriptError("unterminated quoted text");
+      ++i;
+    } else {
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+int ParseInt(const std::string& text) {
+  try {
+    size_t used = 0;
+    long v = std::stol(text, &used, 0);
+    if (used != text.size() || v < INT32_MIN || v > INT32_MAX) throw std::invalid_argument("");
+    return static_cast<int>(v);
+  } catch (const std::exception&) {
+    throw ScriptError("expected a whole number, got '" + text + "'");
+  }
+}
+
+double ParseDouble(const std::string& text) {
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  double v = 0;
+  in >> v;
+  if (!in || in.peek() != EOF) throw ScriptError("expected a number, got '" + text + "'");
+  return v;
+}
+
+std::string JoinWords(const Words& words, size_t from) {
+  std::string out;
+  for (size_t i = from; i < words.size(); ++i) out += (i > from ? " " : "") + words[i];
+  return out;
+}
+
+Session::Session(std::ostream& out, std::ostream& err)
+    : m_out(out), m_err(err), m_app(zkapi::MakeObject<HostApplication>()) {}
+
+Session::~Session() {
+  // Drop the callbacks and the framework's reference before the library goes.
+  m_plugin.actions = LibraryActions();
+  ZelkorAppl::ResetZelkor();
+  // The plug-in stays mapped until exit: static destructors of a real plug-in
+  // run at unload, which the host does only when it ends.
+}
+
+void Session::LoadPlugin(const std::string& path, const std::wstring& libraryName) {
+  if (m_plugin.loaded) throw ScriptError("a plug-in is already loaded");
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) throw ScriptError(std::string("cannot load the plug-in: ") + dlerror());
+  auto entry = reinterpret_cast<LoadEntry>(dlsym(handle, "LoadZelkorLibrary"));
+  if (!entry) throw ScriptError("the plug-in " + path + " has no LoadZelkorLibrary entry");
+  m_plugin.handle = handle;
+  m_plugin.name = libraryName;
+  m_plugin.path = path;
+  auto library = m_app->AddLibrary(libraryName, FromUtf8(path));
+  // The plug-in's texts live beside it: <folder>/Texts/<library>.tsv.
+  std::string folder = path.substr(0, path.find_last_of('/') + 1);
+  std::string error;
+  std::string texts = folder + "Texts/" + ToUtf8(libraryName) + ".tsv";
+  if (!library->GetHostDictionary()->LoadFile(texts, &error)) m_err << "zelkor: " << error << "\n";
+  if (!entry(*m_app, m_plugin.actions)) throw ScriptError("the plug-in refused to load");
+  m_plugin.loaded = true;
+}
+
+std::string Session::ExpandVariables(const std::string& line) const {
+  std::string out;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '$' && i + 1 < line.size() && line[i + 1] == '{') {
+      auto end = line.find('}', i);
+      if (end == std::string::npos) throw ScriptError("unterminated ${...}");
+      const std::string name = line.substr(i + 2, end - i - 2);
+      if (name == "SCRIPT_DIR") {
+        out += m_scriptDir;
+      } else if (const char* value = std::getenv(name.c_str())) {
+        out += value;
+      } else {
+        throw ScriptError("the variable " + name + " is not set");
+      }
+      i = end;
+    } else {
+      out += line[i];
+    }
+  }
+  return out;
+}
+
+SmartPtr<HostDocument3D> Session::Active3D() {
+  SmartPtr<HostDocument3D> doc(m_app->GetActiveHostDocument());
+  if (!doc) throw ScriptError("no active 3D document");
+  return doc;
+}
+
+void Session::RunCommand(const std::string& nameOrId) {
+  if (!m_plugin.loaded || !m_plugin.actions.runCommand) throw ScriptError("no plug-in is loaded");
+  int id = 0;
+  if (!nameOrId.empty() && std::isdigit(static_cast<unsigned char>(nameOrId[0]))) {
+    id = ParseInt(nameOrId);
+  } else {
+    auto found = m_app->FindLibrary(m_plugin.name)->GetModule()->FindCommand(FromUtf8(nameOrId));
+    if (!found) throw ScriptError("the plug-in registered no command named '" + nameOrId + "'");
+    id = *found;
+  }
+  m_plugin.actions.runCommand(static_cast<std::uint32_t>(id), zkRunCommandNormal);
+}
+
+void Session::RunLine(const std::string& rawLine) {
+  std::string line = rawLine;
+  if (auto hash = line.find('#'); hash != std::string::npos) {
+    // A '#' outside quotes starts a comment.
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '"') quoted = !quoted;
+      if (line[i] == '#' && !quoted) {
+        line.resize(i);
+        break;
+      }
+    }
+  }
+  Words words = SplitWords(ExpandVariables(line));
+  if (words.empty()) return;
+  size_t used = 0;
+  const Verb* verb = VerbTable::Instance().Find(words, used);
+  if (!verb) throw ScriptError("unknown action '" + words[0] + "' (try 'help')");
+  verb->handler(*this, Words(words.begin() + static_cast<long>(used), words.end()));
+}
+
+bool Session::RunScript(std::istream& script, const std::string& scriptName) {
+  auto slash = scriptName.find_last_of('/');
+  m_scriptDir = slash == std::string::npos ? "." : scriptName.substr(0, slash);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(script, line)) {
+    ++lineNo;
+    try {
+      RunLine(line);
+    } catch (const std::exception& e) {
+      m_err << scriptName << ":" << lineNo << ": " << e.what() << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace zkhost

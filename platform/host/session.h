@@ -1,0 +1,97 @@
+#pragma once
+// The host program's session: one Zelkor application with the plug-in loaded,
+// driven by a script of actions, one per line, as a person would act.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "zkapi/host.h"
+
+namespace zkhost {
+
+// A failed script line; the session reports it with the line's place.
+class ScriptError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class Session;
+using Words = std::vector<std::string>;
+using VerbHandler = std::function<void(Session&, const Words& args)>;
+
+struct Verb {
+  std::string name;   // one or more words, e.g. "new part" or "expect journal"
+  std::string usage;  // shown by "help"
+  VerbHandler handler;
+};
+
+// Verbs register themselves from their own source files (see verbs_*.cpp).
+class VerbTable {
+public:
+  static VerbTable& Instance();
+  void Add(Verb verb);
+  // The verb whose name is the longest prefix of the words, and how many words it took.
+  const Verb* Find(const Words& words, size_t& used) const;
+  const std::vector<Verb>& All() const { return m_verbs; }
+
+private:
+  std::vector<Verb> m_verbs;
+};
+
+struct VerbRegistrar {
+  VerbRegistrar(std::string name, std::string usage, VerbHandler handler) {
+    VerbTable::Instance().Add({std::move(name), std::move(usage), std::move(handler)});
+  }
+};
+
+// The loaded plug-in: its library handle and the callbacks it handed over.
+struct LoadedPlugin {
+  void* handle = nullptr;
+  std::wstring name;
+  std::string path;
+  LibraryActions actions;
+  bool loaded = false;
+};
+
+class Session {
+public:
+  Session(std::ostream& out, std::ostream& err);
+  ~Session();
+
+  // Loads a plug-in through dlopen and calls its LoadZelkorLibrary entry.
+  void LoadPlugin(const std::string& path, const std::wstring& libraryName = L"Ferrolan");
+  // Runs a script; returns false (after reporting) at the first failing line.
+  bool RunScript(std::istream& script, const std::string& scriptName);
+  void RunLine(const std::string& line);
+
+  HostApplication& App() { return *m_app; }
+  LoadedPlugin& Plugin() { return m_plugin; }
+  std::ostream& Out() { return m_out; }
+  // Replaces ${NAME} by the environment variable NAME; ${SCRIPT_DIR} is the
+  // folder of the running script. Relative file names are taken from the
+  // working directory.
+  std::string ExpandVariables(const std::string& line) const;
+
+  // The active document as a 3D part, or a script error.
+  SmartPtr<HostDocument3D> Active3D();
+  // Runs the plug-in's command by registered name or number.
+  void RunCommand(const std::string& nameOrId);
+
+private:
+  std::ostream& m_out;
+  std::ostream& m_err;
+  SmartPtr<HostApplication> m_app;
+  LoadedPlugin m_plugin;
+  std::string m_scriptDir = ".";
+};
+
+Words SplitWords(const std::string& line);
+int ParseInt(const std::string& text);
+double ParseDouble(const std::string& text);
+// Joins words back into one text (for messages compared as a whole).
+std::string JoinWords(const Words& words, size_t from = 0);
+
+}  // namespace zkhost

@@ -1,0 +1,107 @@
+// Session verbs of the host itself: documents, commands, the journal.
+#include <algorithm>
+#include <iostream>
+
+#include "session.h"
+
+namespace zkhost {
+namespace {
+
+void NeedArgs(const Words& args, size_t count, const char* usage) {
+  if (args.size() != count) throw ScriptError(std::string("usage: ") + usage);
+}
+
+const VerbRegistrar newPart("new part", "new part", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "new part");
+  s.App().NewDocument(zkDocumentPart);
+});
+
+const VerbRegistrar newDrawing("new drawing", "new drawing", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "new drawing");
+  s.App().NewDocument(zkDocumentDrawing);
+});
+
+const VerbRegistrar closeDoc("close", "close", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "close");
+  auto doc = s.App().GetActiveHostDocument();
+  if (!doc) throw ScriptError("no active document");
+  s.App().CloseDocument(doc);
+});
+
+const VerbRegistrar save("save", "save FILE", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "save FILE");
+  auto doc = s.App().GetActiveHostDocument();
+  if (!doc) throw ScriptError("no active document to save");
+  auto result = SaveDocument(*doc, args[0]);
+  if (!result.ok) throw ScriptError(result.error);
+});
+
+const VerbRegistrar open("open", "open FILE", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "open FILE");
+  SmartPtr<HostDocument> doc;
+  auto result = LoadDocument(args[0], doc);
+  if (!result.ok) throw ScriptError(result.error);
+  s.App().AddDocument(doc);
+});
+
+const VerbRegistrar command("command", "command NAME|ID", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "command NAME|ID");
+  s.RunCommand(args[0]);
+});
+
+const VerbRegistrar journal("journal", "journal", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "journal");
+  for (const auto& e : s.App().GetJournal().Entries()) s.Out() << ToUtf8(FormatJournalEntry(e)) << "\n";
+});
+
+const VerbRegistrar clearJournal("journal clear", "journal clear", [](Session& s, const Words&) {
+  s.App().GetJournal().Clear();
+});
+
+const VerbRegistrar expectJournal("expect journal", "expect journal TEXT", [](Session& s, const Words& args) {
+  if (args.empty()) throw ScriptError("usage: expect journal TEXT");
+  const std::wstring wanted = FromUtf8(JoinWords(args));
+  for (const auto& e : s.App().GetJournal().Entries())
+    if (FormatJournalEntry(e).find(wanted) != std::wstring::npos) return;
+  throw ScriptError("the journal has no entry with '" + JoinWords(args) + "'");
+});
+
+const VerbRegistrar expectNoJournal("expect no journal", "expect no journal TEXT", [](Session& s, const Words& args) {
+  if (args.empty()) throw ScriptError("usage: expect no journal TEXT");
+  const std::wstring unwanted = FromUtf8(JoinWords(args));
+  for (const auto& e : s.App().GetJournal().Entries())
+    if (FormatJournalEntry(e).find(unwanted) != std::wstring::npos)
+      throw ScriptError("the journal has '" + ToUtf8(FormatJournalEntry(e)) + "'");
+});
+
+size_t CountRegistrations(Session& s, const std::string& kind) {
+  if (!s.Plugin().loaded) throw ScriptError("no plug-in is loaded");
+  const auto& regs = s.App().FindLibrary(s.Plugin().name)->GetModule()->Registrations();
+  if (kind.empty()) return regs.size();
+  const auto want = kind == "command" ? Registration::Command : Registration::Resource;
+  return static_cast<size_t>(std::count_if(regs.begin(), regs.end(), [&](const auto& r) { return r.kind == want; }));
+}
+
+const VerbRegistrar expectRegistered(
+    "expect registered", "expect registered [command|resource] N", [](Session& s, const Words& args) {
+      if (args.empty() || args.size() > 2 || (args.size() == 2 && args[0] != "command" && args[0] != "resource"))
+        throw ScriptError("usage: expect registered [command|resource] N");
+      const size_t want = static_cast<size_t>(ParseInt(args.back()));
+      const size_t got = CountRegistrations(s, args.size() == 2 ? args[0] : "");
+      if (got != want)
+        throw ScriptError("expected " + std::to_string(want) + " registrations, the plug-in made " + std::to_string(got));
+    });
+
+const VerbRegistrar registrations("registrations", "registrations", [](Session& s, const Words&) {
+  s.Out() << "registrations: " << CountRegistrations(s, "") << " (" << CountRegistrations(s, "command")
+          << " command, " << CountRegistrations(s, "resource") << " resource)\n";
+});
+
+const VerbRegistrar echo("echo", "echo TEXT", [](Session& s, const Words& args) { s.Out() << JoinWords(args) << "\n"; });
+
+const VerbRegistrar help("help", "help", [](Session& s, const Words&) {
+  for (const auto& verb : VerbTable::Instance().All()) s.Out() << verb.usage << "\n";
+});
+
+}  // namespace
+}  // namespace zkhost

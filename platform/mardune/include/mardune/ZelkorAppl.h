@@ -1,0 +1,62 @@
+#pragma once
+// The framework's helper namespace: the host application, documents, storage
+// of values, help, messages, texts and library commands.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zkapi/zkapi.h"
+
+namespace ZelkorAppl {
+
+// The host application handed over at load; empty before.
+void SetZelkor(zkapi::IApplication& app);
+void ResetZelkor();  // for tests and unload
+IApplicationPtr GetZelkor();
+
+IZelkorDocumentPtr GetActiveZelkorDocument();
+// The work part of a 3D document, or none.
+IPartPtr GetWorkPart(const IZelkorDocument3DPtr& doc);
+// The object being re-opened for editing, or none for a new object.
+zkapi::SmartPtr<zkapi::IZelkorAPIObject> GetEditMacroObject(const IZelkorDocument3DPtr& doc);
+
+// Stores (write) or loads (!write) one value under key. Loading a key the
+// storage lacks, or one stored with another type, leaves the value as it was.
+// Without a storage nothing happens.
+void ReadWriteProp(const std::wstring& key, const IUserDataStoragePtr& storage, bool write, int& value);
+void ReadWriteProp(const std::wstring& key, const IUserDataStoragePtr& storage, bool write, unsigned int& value);
+void ReadWriteProp(const std::wstring& key, const IUserDataStoragePtr& storage, bool write, double& value);
+void ReadWriteProp(const std::wstring& key, const IUserDataStoragePtr& storage, bool write, bool& value);
+void ReadWriteProp(const std::wstring& key, const IUserDataStoragePtr& storage, bool write, std::wstring& value);
+void ReadWriteProp(const std::wstring& key, const IUserDataStoragePtr& storage, bool write,
+                   std::vector<std::uint8_t>& value);
+
+void OpenHelp(const std::wstring& libraryName, int topic);
+void ShowBalloon(const std::wstring& text, zkMessageTypeEnum type);
+void Error(const std::wstring& text);
+// The framework's own text of an id; empty when it has none.
+std::wstring LoadMarduneStr(int id);
+// Text of a plug-in's resource (body supplied by the plug-in).
+std::wstring LoadStrByResModule(int id, const std::wstring& libraryName, void* resourceModule);
+zkapi::SmartPtr<zkapi::IProceduresLibrary> GetMyLibrary(const std::wstring& libraryName);
+bool ExecuteLibCommand(int command, const std::wstring& library, bool flag);
+
+// Files beside a plug-in. The module handle is the address of the plug-in's
+// resource-module pointer; the directory is that of the shared library that
+// holds it, and always ends with a separator.
+std::wstring GetModuleDirectory(void* resourceModule);
+std::wstring GetModuleFileName(void* resourceModule);
+// A relative name joined to the module directory; absolute names unchanged.
+std::wstring GetFullFileName(const std::wstring& name, void* resourceModule);
+bool ExistFile(const std::wstring& path);
+// Joins a folder and a name, inserting a separator when the folder lacks one.
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
+
+}  // namespace ZelkorAppl
+
+// Enables a command of a plug-in when a 3D part document is active; never
+// checks one. (The framework's rule: see docs/architecture.md.)
+void CommonLibCommandState(void* resourceModule, int command, bool& enable, int& checked);
+// Whether the active document was read from a file of the current format
+// version. True when no document is active.
+bool checkCurrentZelkorFileVersion();

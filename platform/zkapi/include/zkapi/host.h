@@ -1,0 +1,251 @@
+#pragma once
+// The in-process host model: the objects behind the zkapi interfaces.
+// The host program and the tests own a HostApplication; a plug-in sees it only
+// through zkapi::IApplication.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zkapi/zkapi.h"
+
+namespace zkhost {
+
+using zkapi::SmartPtr;
+
+// What the host showed or did that has no model of its own.
+struct JournalEntry {
+  enum Kind { Balloon, Error, MessageBox, Help, HostCommand, LibCommand, Assert, Note };
+  Kind kind;
+  std::wstring text;  // message, library name or assertion text
+  int number = 0;     // message type, help topic or command number
+  bool flag = false;  // flag of a command
+};
+
+std::wstring JournalKindName(JournalEntry::Kind kind);
+std::wstring FormatJournalEntry(const JournalEntry& entry);
+
+class Journal {
+public:
+  void Add(JournalEntry entry) { m_entries.push_back(std::move(entry)); }
+  const std::vector<JournalEntry>& Entries() const { return m_entries; }
+  std::vector<JournalEntry> OfKind(JournalEntry::Kind kind) const;
+  void Clear() { m_entries.clear(); }
+
+private:
+  std::vector<JournalEntry> m_entries;
+};
+
+class UserDataStorage : public zkapi::IUserDataStorage, public zkapi::RefCounted {
+public:
+  explicit UserDataStorage(std::wstring name) : m_name(std::move(name)) {}
+  std::wstring GetApiTypeName() const override { return L"UserDataStorage"; }
+  std::wstring GetName() const override { return m_name; }
+  void SetValue(const std::wstring& key, const zkapi::StorageValue& value) override;
+  std::optional<zkapi::StorageValue> GetValue(const std::wstring& key) const override;
+  bool RemoveValue(const std::wstring& key) override;
+  std::vector<std::wstring> GetKeys() const override;
+
+private:
+  std::wstring m_name;
+  std::vector<std::pair<std::wstring, zkapi::StorageValue>> m_values;
+};
+
+class HostPart : public zkapi::IPart, public zkapi::RefCounted {
+public:
+  explicit HostPart(std::wstring name) : m_name(std::move(name)) {}
+  std::wstring GetApiTypeName() const override { return L"Part"; }
+  std::wstring GetName() const override { return m_name; }
+  bool IsInPlaceEdited() const override { return m_inPlace; }
+  void EndInPlaceEdit() override { m_inPlace = false; }
+  void SetInPlaceEdited(bool on) { m_inPlace = on; }
+
+private:
+  std::wstring m_name;
+  bool m_inPlace = false;
+};
+
+// The file-format version the host writes; older files answer the version
+// they were written with.
+constexpr int kCurrentFileVersion = 1;
+
+class HostDocument : public virtual zkapi::IZelkorDocument, public zkapi::RefCounted {
+public:
+  explicit HostDocument(DocumentTypeEnum type) : m_type(type) {}
+  std::wstring GetApiTypeName() const override { return L"Document"; }
+  DocumentTypeEnum GetDocumentType() const override { return m_type; }
+  std::wstring GetPathName() const override { return m_path; }
+  int GetFileVersion() const override { return m_fileVersion; }
+  SmartPtr<zkapi::IUserDataStorage> GetUserDataStorage(const std::wstring& name, bool create) override;
+
+  void SetPathName(std::wstring path) { m_path = std::move(path); }
+  void SetFileVersion(int version) { m_fileVersion = version; }
+  const std::vector<SmartPtr<UserDataStorage>>& Storages() const { return m_storages; }
+
+private:
+  DocumentTypeEnum m_type;
+  std::wstring m_path;
+  int m_fileVersion = kCurrentFileVersion;
+  std::vector<SmartPtr<UserDataStorage>> m_storages;
+};
+
+class HostDocument3D : public HostDocument, public zkapi::IZelkorDocument3D {
+public:
+  explicit HostDocument3D(DocumentTypeEnum type = zkDocumentPart);
+  std::wstring GetApiTypeName() const override { return L"Document3D"; }
+  SmartPtr<zkapi::IPart> GetTopPart() override { return m_topPart; }
+  SmartPtr<zkapi::IPart> GetWorkPart() override;
+  SmartPtr<zkapi::IZelkorAPIObject> GetEditedObject() override { return m_edited; }
+
+  void SetEditedObject(SmartPtr<zkapi::IZelkorAPIObject> object) { m_edited = std::move(object); }
+  // Makes a sub-part and opens it for in-place editing (or closes it with null).
+  void SetInPlacePart(SmartPtr<HostPart> part) { m_inPlacePart = std::move(part); }
+
+private:
+  SmartPtr<HostPart> m_topPart;
+  SmartPtr<HostPart> m_inPlacePart;
+  SmartPtr<zkapi::IZelkorAPIObject> m_edited;
+};
+
+// Saves a document as JSON (written to a temporary file, then renamed) and
+// reads it back. Errors come back as text; a failed load changes nothing.
+struct DocumentIOResult {
+  bool ok = false;
+  std::string error;
+};
+DocumentIOResult SaveDocument(HostDocument& document, const std::string& path);
+DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& loaded);
+
+// A registration made through a resource module, in the order it was made.
+struct Registration {
+  enum Kind { Command, Resource };
+  Kind kind;
+  std::wstring name;
+  int id;
+};
+
+class ResourcesModule : public zkapi::IResourcesModule, public zkapi::RefCounted {
+public:
+  explicit ResourcesModule(std::wstring library) : m_library(std::move(library)) {}
+  std::wstring GetApiTypeName() const override { return L"ResourcesModule"; }
+  bool RegisterResourceID(const std::wstring& name, int id) override;
+  bool RegisterCommandID(const std::wstring& name, int id) override;
+  void EndRegistration() override { ++m_closed; }
+
+  const std::vector<Registration>& Registrations() const { return m_registrations; }
+  int ClosedCount() const { return m_closed; }
+  // The command id registered under the name, if any.
+  std::optional<int> FindCommand(const std::wstring& name) const;
+
+private:
+  std::wstring m_library;
+  std::vector<Registration> m_registrations;
+  int m_closed = 0;
+};
+
+// Texts of one library, read from a tab-separated file "id<TAB>text" (UTF-8;
+// "\n" and "\t" escapes; lines starting with '#' are comments).
+class Dictionary : public zkapi::IZelkorDictionary, public zkapi::RefCounted {
+public:
+  std::wstring GetApiTypeName() const override { return L"Dictionary"; }
+  std::wstring GetString(void* resourceModule, int id) override;
+  bool LoadFile(const std::string& path, std::string* error = nullptr);
+  void SetString(int id, std::wstring text) { m_texts[id] = std::move(text); }
+  size_t Size() const { return m_texts.size(); }
+
+private:
+  std::map<int, std::wstring> m_texts;
+};
+
+class ProceduresLibrary : public zkapi::IProceduresLibrary, public zkapi::RefCounted {
+public:
+  ProceduresLibrary(std::wstring name, std::wstring fileName);
+  std::wstring GetApiTypeName() const override { return L"Library"; }
+  std::wstring GetName() const override { return m_name; }
+  std::wstring GetFileName() const override { return m_fileName; }
+  SmartPtr<zkapi::IZelkorDictionary> GetDictionary() override { return m_dictionary; }
+
+  SmartPtr<Dictionary> GetHostDictionary() { return m_dictionary; }
+  SmartPtr<ResourcesModule> GetModule() { return m_module; }
+
+private:
+  std::wstring m_name;
+  std::wstring m_fileName;
+  SmartPtr<Dictionary> m_dictionary;
+  SmartPtr<ResourcesModule> m_module;
+};
+
+class HostError : public zkapi::IZelkorError, public zkapi::RefCounted {
+public:
+  std::wstring GetApiTypeName() const override { return L"Error"; }
+  int GetErrorCode() const override { return m_code; }
+  void ResetError() override { m_code = 0; }
+  void SetErrorCode(int code) { m_code = code; }
+
+private:
+  int m_code = 0;
+};
+
+// The library-actions object: keeps copies of the callbacks a plug-in hands over.
+class LibraryActions : public IZelkorLibraryActions {
+public:
+  void SetRunCommandCallback(const LibraryCommandCallback& cb) override { Record(L"command"), runCommand = cb; }
+  void SetCommandStateCallback(const LibraryCommandStateCallback& cb) override { Record(L"state"), commandState = cb; }
+  void SetPropertiesObjectCallback(const LibraryPropertiesCallback& cb) override { Record(L"properties"), propertiesObject = cb; }
+  void SetMenuIdCallback(const LibraryMenuIdCallback& cb) override { Record(L"menu"), menuId = cb; }
+
+  LibraryCommandCallback runCommand;
+  LibraryCommandStateCallback commandState;
+  LibraryPropertiesCallback propertiesObject;
+  LibraryMenuIdCallback menuId;
+  std::vector<std::wstring> handOverOrder;  // which callbacks came, in order
+
+private:
+  void Record(const wchar_t* what) { handOverOrder.emplace_back(what); }
+};
+
+class HostApplication : public zkapi::IApplication, public zkapi::RefCounted {
+public:
+  HostApplication();
+  std::wstring GetApiTypeName() const override { return L"Application"; }
+  SmartPtr<zkapi::IResourcesModule> GetResourcesModule(const std::wstring& libraryName) override;
+  SmartPtr<zkapi::IProceduresLibrary> GetLibrary(const std::wstring& libraryName) override;
+  SmartPtr<zkapi::IZelkorDocument> GetActiveDocument() override { return m_active; }
+  SmartPtr<zkapi::IZelkorError> GetError() override { return m_error; }
+  bool ExecuteCommand(int command, bool flag) override;
+  bool ExecuteLibCommand(int command, const std::wstring& library, bool flag) override;
+  void OpenHelp(const std::wstring& libraryName, int topic) override;
+  void ShowBalloon(const std::wstring& text, zkMessageTypeEnum type) override;
+  void ShowError(const std::wstring& text) override;
+  int MessageBox(const std::wstring& text, int buttons) override;
+  void EnableMainWindow(bool enable) override;
+
+  // Host side.
+  Journal& GetJournal() { return m_journal; }
+  SmartPtr<ProceduresLibrary> AddLibrary(const std::wstring& name, const std::wstring& fileName);
+  SmartPtr<ProceduresLibrary> FindLibrary(const std::wstring& name) const;
+  SmartPtr<HostDocument> NewDocument(DocumentTypeEnum type);
+  void AddDocument(SmartPtr<HostDocument> document);
+  void SetActiveDocument(SmartPtr<HostDocument> document) { m_active = std::move(document); }
+  SmartPtr<HostDocument> GetActiveHostDocument() const { return m_active; }
+  const std::vector<SmartPtr<HostDocument>>& Documents() const { return m_documents; }
+  void CloseDocument(const SmartPtr<HostDocument>& document);
+  HostError& GetHostError() { return *m_error; }
+  bool IsMainWindowEnabled() const { return m_mainWindowEnabled; }
+  // The button a message box answers with (host program and tests set it).
+  void SetAnswerForMessageBox(int answer) { m_messageBoxAnswer = answer; }
+
+private:
+  Journal m_journal;
+  std::vector<SmartPtr<ProceduresLibrary>> m_libraries;
+  std::vector<SmartPtr<HostDocument>> m_documents;
+  SmartPtr<HostDocument> m_active;
+  SmartPtr<HostError> m_error;
+  bool m_mainWindowEnabled = true;
+  int m_messageBoxAnswer = 1;
+};
+
+std::string ToUtf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& text);
+
+}  // namespace zkhost

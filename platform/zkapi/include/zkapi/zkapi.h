@@ -1,0 +1,154 @@
+#pragma once
+// The host API: the interfaces through which a plug-in reaches the host.
+// Interfaces only; the host model in host.h implements them.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "zkapi/SmartPtr.h"
+
+using LPWSTR = wchar_t*;
+using COLORREF = std::uint32_t;  // red in the lowest byte, then green, then blue
+
+enum zkRunCommandModeEnum { zkRunCommandNormal = 0, zkRunCommandRepeat = 1 };
+
+enum DocumentTypeEnum {
+  zkDocumentUnknown = 0,
+  zkDocumentDrawing = 1,   // 2D drawing
+  zkDocumentFragment = 2,  // 2D fragment
+  zkDocumentAssembly = 3,  // 3D assembly
+  zkDocumentPart = 4,      // 3D part
+};
+
+enum zkMessageTypeEnum {
+  zkMessageInformation = 64,
+  zkMessageWarning = 48,
+  zkMessageError = 16,
+};
+
+namespace zkapi {
+
+class IApplication;
+class IZelkorDocument;
+class ILibraryPropertiesObject;
+
+// Base of every object of the host model that a plug-in can be handed.
+class IZelkorAPIObject : public virtual IAPIObject {
+public:
+  virtual std::wstring GetApiTypeName() const = 0;
+};
+
+// A typed value of a user-data storage.
+using StorageValue =
+    std::variant<std::int32_t, std::uint32_t, double, bool, std::wstring, std::vector<std::uint8_t>>;
+
+// A document's named key/value storage for plug-in data. Saved and loaded with
+// the document.
+class IUserDataStorage : public virtual IZelkorAPIObject {
+public:
+  virtual std::wstring GetName() const = 0;
+  virtual void SetValue(const std::wstring& key, const StorageValue& value) = 0;
+  virtual std::optional<StorageValue> GetValue(const std::wstring& key) const = 0;
+  virtual bool RemoveValue(const std::wstring& key) = 0;
+  virtual std::vector<std::wstring> GetKeys() const = 0;  // in insertion order
+};
+
+class IPart : public virtual IZelkorAPIObject {
+public:
+  virtual std::wstring GetName() const = 0;
+  virtual bool IsInPlaceEdited() const = 0;
+  virtual void EndInPlaceEdit() = 0;
+};
+
+class IZelkorDocument : public virtual IZelkorAPIObject {
+public:
+  virtual DocumentTypeEnum GetDocumentType() const = 0;
+  virtual std::wstring GetPathName() const = 0;
+  // Version of the file format the document was read from (current when new).
+  virtual int GetFileVersion() const = 0;
+  // The document's storage of that name; made on first request when create.
+  virtual SmartPtr<IUserDataStorage> GetUserDataStorage(const std::wstring& name, bool create = true) = 0;
+};
+
+class IZelkorDocument3D : public virtual IZelkorDocument {
+public:
+  virtual SmartPtr<IPart> GetTopPart() = 0;
+  // The part being edited in place, or the top part.
+  virtual SmartPtr<IPart> GetWorkPart() = 0;
+  // The object re-opened for editing by an edit command, or none.
+  virtual SmartPtr<IZelkorAPIObject> GetEditedObject() = 0;
+};
+
+class IResourcesModule : public virtual IZelkorAPIObject {
+public:
+  virtual bool RegisterResourceID(const std::wstring& name, int id) = 0;
+  virtual bool RegisterCommandID(const std::wstring& name, int id) = 0;
+  virtual void EndRegistration() = 0;
+};
+
+class IZelkorDictionary : public virtual IZelkorAPIObject {
+public:
+  // Text of a string of the module, empty when it has none.
+  virtual std::wstring GetString(void* resourceModule, int id) = 0;
+};
+
+class IProceduresLibrary : public virtual IZelkorAPIObject {
+public:
+  virtual std::wstring GetName() const = 0;
+  virtual std::wstring GetFileName() const = 0;
+  virtual SmartPtr<IZelkorDictionary> GetDictionary() = 0;
+};
+
+class IZelkorError : public virtual IZelkorAPIObject {
+public:
+  virtual int GetErrorCode() const = 0;
+  virtual void ResetError() = 0;
+};
+
+class IApplication : public virtual IZelkorAPIObject {
+public:
+  virtual SmartPtr<IResourcesModule> GetResourcesModule(const std::wstring& libraryName) = 0;
+  virtual SmartPtr<IProceduresLibrary> GetLibrary(const std::wstring& libraryName) = 0;
+  virtual SmartPtr<IZelkorDocument> GetActiveDocument() = 0;
+  virtual SmartPtr<IZelkorError> GetError() = 0;
+  // Runs a host command by number.
+  virtual bool ExecuteCommand(int command, bool flag) = 0;
+  // Runs a command of an application library given by name or file name.
+  virtual bool ExecuteLibCommand(int command, const std::wstring& library, bool flag) = 0;
+  virtual void OpenHelp(const std::wstring& libraryName, int topic) = 0;
+  virtual void ShowBalloon(const std::wstring& text, zkMessageTypeEnum type) = 0;
+  virtual void ShowError(const std::wstring& text) = 0;
+  virtual int MessageBox(const std::wstring& text, int buttons) = 0;
+  // Enables (true) or disables (false) the main window around a modal dialog.
+  virtual void EnableMainWindow(bool enable) = 0;
+};
+
+}  // namespace zkapi
+
+// The host's library-actions object: takes the plug-in's four callbacks at load.
+using LibraryCommandCallback = std::function<void(std::uint32_t, zkRunCommandModeEnum)>;
+using LibraryCommandStateCallback = std::function<void(int, bool&, int&, std::wstring&)>;
+using LibraryPropertiesCallback =
+    std::function<zkapi::ILibraryPropertiesObject*(zkapi::SmartPtr<zkapi::IZelkorAPIObject>)>;
+using LibraryMenuIdCallback = std::function<int()>;
+
+class IZelkorLibraryActions {
+public:
+  virtual void SetRunCommandCallback(const LibraryCommandCallback& callback) = 0;
+  virtual void SetCommandStateCallback(const LibraryCommandStateCallback& callback) = 0;
+  virtual void SetPropertiesObjectCallback(const LibraryPropertiesCallback& callback) = 0;
+  virtual void SetMenuIdCallback(const LibraryMenuIdCallback& callback) = 0;
+
+protected:
+  virtual ~IZelkorLibraryActions() = default;
+};
+
+using IApplicationPtr = zkapi::SmartPtr<zkapi::IApplication>;
+using IResourcesModulePtr = zkapi::SmartPtr<zkapi::IResourcesModule>;
+using IUserDataStoragePtr = zkapi::SmartPtr<zkapi::IUserDataStorage>;
+using IZelkorDocumentPtr = zkapi::SmartPtr<zkapi::IZelkorDocument>;
+using IZelkorDocument3DPtr = zkapi::SmartPtr<zkapi::IZelkorDocument3D>;
+using IPartPtr = zkapi::SmartPtr<zkapi::IPart>;

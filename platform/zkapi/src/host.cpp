@@ -1,0 +1,307 @@
+#include "zkapi/host.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace zkhost {
+
+std::string ToUtf8(const std::wstring& text) {
+  std::string out;
+  for (wchar_t wc : text) {
+    auto c = static_cast<std::uint32_t>(wc);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::wstring FromUtf8(const std::string& text) {
+  std::wstring out;
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    auto b = static_cast<unsigned char>(text[i]);
+    std::uint32_t c = 0;
+    int extra = 0;
+    if (b < 0x80) {
+      c = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      c = b & 0x1F, extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+      c = b & 0x0F, extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      c = b & 0x07, extra = 3;
+    } else {
+      out += L'\uFFFD';
+      ++i;
+      continue;
+    }
+    bool bad = false;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= n || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+        bad = true;
+        break;
+      }
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    if (bad) {
+      out += L'\uFFFD';
+      ++i;
+      continue;
+    }
+    out += static_cast<wchar_t>(c);
+    i += extra + 1;
+  }
+  return out;
+}
+
+// ---- journal
+
+std::wstring JournalKindName(JournalEntry::Kind kind) {
+  switch (kind) {
+    case JournalEntry::Balloon: return L"balloon";
+    case JournalEntry::Error: return L"error";
+    case JournalEntry::MessageBox: return L"messagebox";
+    case JournalEntry::Help: return L"help";
+    case JournalEntry::HostCommand: return L"hostcommand";
+    case JournalEntry::LibCommand: return L"libcommand";
+    case JournalEntry::Assert: return L"assert";
+    case JournalEntry::Note: return L"note";
+  }
+  return L"?";
+}
+
+std::wstring FormatJournalEntry(const JournalEntry& e) {
+  std::wstring line = JournalKindName(e.kind);
+  switch (e.kind) {
+    case JournalEntry::Help:
+      return line + L" " + e.text + L" " + std::to_wstring(e.number);
+    case JournalEntry::HostCommand:
+      return line + L" " + std::to_wstring(e.number) + (e.flag ? L" true" : L" false");
+    case JournalEntry::LibCommand:
+      return line + L" " + std::to_wstring(e.number) + L" " + e.text + (e.flag ? L" true" : L" false");
+    case JournalEntry::Balloon:
+    case JournalEntry::MessageBox:
+      return line + L" " + std::to_wstring(e.number) + L" " + e.text;
+    default:
+      return line + L" " + e.text;
+  }
+}
+
+std::vector<JournalEntry> Journal::OfKind(JournalEntry::Kind kind) const {
+  std::vector<JournalEntry> out;
+  std::copy_if(m_entries.begin(), m_entries.end(), std::back_inserter(out),
+               [kind](const JournalEntry& e) { return e.kind == kind; });
+  return out;
+}
+
+// ---- storage
+
+void UserDataStorage::SetValue(const std::wstring& key, const zkapi::StorageValue& value) {
+  for (auto& kv : m_values) {
+    if (kv.first == key) {
+      kv.second = value;
+      return;
+    }
+  }
+  m_values.emplace_back(key, value);
+}
+
+std::optional<zkapi::StorageValue> UserDataStorage::GetValue(const std::wstring& key) const {
+  for (const auto& kv : m_values)
+    if (kv.first == key) return kv.second;
+  return std::nullopt;
+}
+
+bool UserDataStorage::RemoveValue(const std::wstring& key) {
+  auto it = std::find_if(m_values.begin(), m_values.end(), [&](const auto& kv) { return kv.first == key; });
+  if (it == m_values.end()) return false;
+  m_values.erase(it);
+  return true;
+}
+
+std::vector<std::wstring> UserDataStorage::GetKeys() const {
+  std::vector<std::wstring> keys;
+  keys.reserve(m_values.size());
+  for (const auto& kv : m_values) keys.push_back(kv.first);
+  return keys;
+}
+
+// ---- documents
+
+SmartPtr<zkapi::IUserDataStorage> HostDocument::GetUserDataStorage(const std::wstring& name, bool create) {
+  for (const auto& s : m_storages)
+    if (s->GetName() == name) return s;
+  if (!create) return {};
+  m_storages.push_back(zkapi::MakeObject<UserDataStorage>(name));
+  return m_storages.back();
+}
+
+HostDocument3D::HostDocument3D(DocumentTypeEnum type)
+    : HostDocument(type), m_topPart(zkapi::MakeObject<HostPart>(L"Part")) {}
+
+SmartPtr<zkapi::IPart> HostDocument3D::GetWorkPart() {
+  if (m_inPlacePart && m_inPlacePart->IsInPlaceEdited()) return m_inPlacePart;
+  return m_topPart;
+}
+
+// ---- resources
+
+bool ResourcesModule::RegisterResourceID(const std::wstring& name, int id) {
+  m_registrations.push_back({Registration::Resource, name, id});
+  return true;
+}
+
+bool ResourcesModule::RegisterCommandID(const std::wstring& name, int id) {
+  m_registrations.push_back({Registration::Command, name, id});
+  return true;
+}
+
+std::optional<int> ResourcesModule::FindCommand(const std::wstring& name) const {
+  for (const auto& r : m_registrations)
+    if (r.kind == Registration::Command && r.name == name) return r.id;
+  return std::nullopt;
+}
+
+std::wstring Dictionary::GetString(void* /*resourceModule*/, int id) {
+  auto it = m_texts.find(id);
+  return it == m_texts.end() ? std::wstring() : it->second;
+}
+
+static std::string Unescape(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size()) {
+      char n = s[++i];
+      out += n == 'n' ? '\n' : n == 't' ? '\t' : n;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+bool Dictionary::LoadFile(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open " + path;
+    return false;
+  }
+  std::map<int, std::wstring> texts;
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    auto tab = line.find('\t');
+    long id = 0;
+    try {
+      size_t used = 0;
+      id = std::stol(line.substr(0, tab), &used);
+      if (tab == std::string::npos || used != tab || id < INT32_MIN || id > INT32_MAX) throw std::invalid_argument("");
+    } catch (const std::exception&) {
+      if (error) *error = path + ":" + std::to_string(lineNo) + ": expected <id><TAB><text>";
+      return false;
+    }
+    texts[static_cast<int>(id)] = FromUtf8(Unescape(line.substr(tab + 1)));
+  }
+  for (auto& kv : texts) m_texts[kv.first] = std::move(kv.second);
+  return true;
+}
+
+ProceduresLibrary::ProceduresLibrary(std::wstring name, std::wstring fileName)
+    : m_name(std::move(name)),
+      m_fileName(std::move(fileName)),
+      m_dictionary(zkapi::MakeObject<Dictionary>()),
+      m_module(zkapi::MakeObject<ResourcesModule>(m_name)) {}
+
+// ---- application
+
+HostApplication::HostApplication() : m_error(zkapi::MakeObject<HostError>()) {}
+
+SmartPtr<ProceduresLibrary> HostApplication::AddLibrary(const std::wstring& name, const std::wstring& fileName) {
+  if (auto existing = FindLibrary(name)) return existing;
+  m_libraries.push_back(zkapi::MakeObject<ProceduresLibrary>(name, fileName));
+  return m_libraries.back();
+}
+
+SmartPtr<ProceduresLibrary> HostApplication::FindLibrary(const std::wstring& name) const {
+  for (const auto& l : m_libraries)
+    if (l->GetName() == name) return l;
+  return {};
+}
+
+SmartPtr<zkapi::IResourcesModule> HostApplication::GetResourcesModule(const std::wstring& libraryName) {
+  auto lib = FindLibrary(libraryName);
+  return lib ? SmartPtr<zkapi::IResourcesModule>(lib->GetModule()) : SmartPtr<zkapi::IResourcesModule>();
+}
+
+SmartPtr<zkapi::IProceduresLibrary> HostApplication::GetLibrary(const std::wstring& libraryName) {
+  return FindLibrary(libraryName);
+}
+
+SmartPtr<HostDocument> HostApplication::NewDocument(DocumentTypeEnum type) {
+  SmartPtr<HostDocument> doc;
+  if (type == zkDocumentPart || type == zkDocumentAssembly)
+    doc = zkapi::MakeObject<HostDocument3D>(type);
+  else
+    doc = zkapi::MakeObject<HostDocument>(type);
+  AddDocument(doc);
+  return doc;
+}
+
+void HostApplication::AddDocument(SmartPtr<HostDocument> document) {
+  m_documents.push_back(document);
+  m_active = std::move(document);
+}
+
+void HostApplication::CloseDocument(const SmartPtr<HostDocument>& document) {
+  m_documents.erase(std::remove_if(m_documents.begin(), m_documents.end(),
+                                   [&](const SmartPtr<HostDocument>& d) { return d.get() == document.get(); }),
+                    m_documents.end());
+  if (m_active.get() == document.get()) m_active = m_documents.empty() ? SmartPtr<HostDocument>() : m_documents.back();
+}
+
+bool HostApplication::ExecuteCommand(int command, bool flag) {
+  m_journal.Add({JournalEntry::HostCommand, L"", command, flag});
+  return true;
+}
+
+bool HostApplication::ExecuteLibCommand(int command, const std::wstring& library, bool flag) {
+  m_journal.Add({JournalEntry::LibCommand, library, command, flag});
+  return true;
+}
+
+void HostApplication::OpenHelp(const std::wstring& libraryName, int topic) {
+  m_journal.Add({JournalEntry::Help, libraryName, topic, false});
+}
+
+void HostApplication::ShowBalloon(const std::wstring& text, zkMessageTypeEnum type) {
+  m_journal.Add({JournalEntry::Balloon, text, static_cast<int>(type), false});
+}
+
+void HostApplication::ShowError(const std::wstring& text) { m_journal.Add({JournalEntry::Error, text, 0, false}); }
+
+int HostApplication::MessageBox(const std::wstring& text, int buttons) {
+  m_journal.Add({JournalEntry::MessageBox, text, buttons, false});
+  return m_messageBoxAnswer;
+}
+
+void HostApplication::EnableMainWindow(bool enable) { m_mainWindowEnabled = enable; }
+
+}  // namespace zkhost

@@ -22,9 +22,11 @@ inline constexpr double paramAccuracy = 1.0e-9;
 // Vectors shorter than this have no direction.
 inline constexpr double NULL_LENGTH = 1.0e-30;
 
-// Version of the kernel's algorithms; operations that may change between
-// versions take it so that old documents rebuild the same way.
-inline constexpr unsigned int DefaultMathVersion = 1;
+// Version of the kernel's algorithms and data formats; operations that may
+// change between versions take it so that old documents rebuild the same way.
+// Versions below FirstVersion32bit wrote counts and flags as 16-bit numbers.
+inline constexpr unsigned int FirstVersion32bit = 0x01000000u;
+inline constexpr unsigned int DefaultMathVersion = 0x02000001u;
 
 } // namespace Math
 

@@ -51,6 +51,9 @@ std::wstring GetFullFileName(const std::wstring& name, void* resourceModule);
 bool ExistFile(const std::wstring& path);
 // Joins a folder and a name, inserting a separator when the folder lacks one.
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
+// A file name in a folder of the host installation: the host program's own
+// folder for zkBinaryFiles, its "Templates/" subfolder for zkTemplates.
+std::wstring GetFullPathFromSystemPath(const std::wstring& name, zkSystemPathTypeEnum folder);
 
 }  // namespace ZelkorAppl
 

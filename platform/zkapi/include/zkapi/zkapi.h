@@ -23,6 +23,12 @@ enum DocumentTypeEnum {
   zkDocumentPart = 4,      // 3D part
 };
 
+// Folders of the host installation.
+enum zkSystemPathTypeEnum {
+  zkBinaryFiles = 5,  // the host's programs and libraries
+  zkTemplates = 8,    // document templates
+};
+
 enum zkMessageTypeEnum {
   zkMessageInformation = 64,
   zkMessageWarning = 48,

@@ -1,0 +1,16 @@
+#include "mardune/ShapeMng.h"
+
+ShapeMng::ShapeMng(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr document, IPartPtr workPart)
+    : m_libName(libName), m_resModule(resModule), m_document(std::move(document)), m_workPart(std::move(workPart)) {}
+
+std::shared_ptr<BaseConfig> ShapeMng::GetWorkConfig() const {
+  return m_configManager ? m_configManager->GetConfig() : nullptr;
+}
+
+void ShapeMng::ReadConfig() {
+  if (m_configManager) m_configManager->ReadConfig();
+}
+
+void ShapeMng::WriteConfig() {
+  if (m_configManager) m_configManager->WriteConfig();
+}

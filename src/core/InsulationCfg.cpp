@@ -1,0 +1,44 @@
+#include "core/InsulationCfg.h"
+
+#include "mardune/ConfigStorage.h"
+#include "res/Ferrolan_res.h"
+
+using ConfigStorage::Fields;
+
+InsulationCfg::InsulationCfg(int displayNameText) : m_displayName(LoadStr(displayNameText)) {}
+
+void InsulationCfg::Assign(const InsulationCfg& other) {
+  if (this != &other) InsulationCfg::operator=(other);
+}
+
+void InsulationCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) {
+  if (!storage) return;
+  Fields field(prefix, storage, write);
+  field(L"insulationType", m_type);
+  field(L"insulationMaterial", m_material);
+  field(L"insulationDensity", m_density);
+  field(L"insulationKnot", m_knot);
+  field(L"sourceColor", m_sourceColor);
+  field(L"color", m_color);
+  field(L"thick", m_thick);
+  field(L"thickDir", m_thickDir);
+  field(L"useMaterial", m_useMaterial);
+  field(L"displayName", m_displayName);
+}
+
+SurfaceInsulationCfg::SurfaceInsulationCfg() : InsulationCfg(IDS_SURFACE_INSULATION_OBJECT_NAME) {}
+
+void SurfaceInsulationCfg::Assign(const SurfaceInsulationCfg& other) {
+  if (this != &other) *this = other;
+}
+
+void SurfaceInsulationCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage,
+                                           bool write) {
+  if (!storage) return;
+  InsulationCfg::readWriteConfig(prefix, storage, write);
+  Fields(prefix, storage, write)(L"simplify", m_simplify);
+}
+
+BodyInsulationCfg::BodyInsulationCfg() : InsulationCfg(IDS_BODY_INSULATION_OBJECT_NAME) {}
+
+ProfileInsulationCfg::ProfileInsulationCfg() : InsulationCfg(IDS_PROFILE_INSULATION_OBJECT_NAME) {}

@@ -1,0 +1,73 @@
+#include "core/InsulationTypes.h"
+
+#include <cstring>
+#include <pugixml.hpp>
+
+#include "mardune/ZelkorAppl.h"
+#include "zkapi/host.h"
+
+namespace {
+
+const wchar_t* const kInsulationFile = L"InsulationData.xml";
+
+bool Named(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
+
+std::wstring Text(const pugi::xml_attribute& attribute) { return pugi::as_wide(attribute.as_string("")); }
+
+InsulationType ReadType(const pugi::xml_node& node, const pugi::xml_attribute& typeName) {
+  InsulationType type{Text(typeName), {}, {}};
+  auto& [name, materials, knots] = type;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (Named(child, "insulation_material")) {
+      pugi::xml_attribute material = child.attribute("materialName");
+      if (!material.empty()) materials.emplace_back(Text(material), child.attribute("density").as_double(0));
+    } else if (Named(child, "insulation_knot")) {
+      pugi::xml_attribute knot = child.attribute("knotName");
+      if (!knot.empty()) knots.push_back(Text(knot));
+    }
+  }
+  return type;
+}
+
+// The walk goes from the first child to the following siblings of the same
+// name, so types are read only when an "insulation_type" comes first.
+void ReadTypes(const pugi::xml_node& types, std::vector<InsulationType>& out) {
+  for (pugi::xml_node child = types.first_child(); child; child = child.next_sibling(child.name())) {
+    if (!Named(child, "insulation_type")) continue;
+    pugi::xml_attribute typeName = child.attribute("typeName");
+    if (!typeName.empty()) out.push_back(ReadType(child, typeName));
+  }
+}
+
+}  // namespace
+
+bool InsulationTypesParam::InitByPath(const std::wstring& folder) {
+  if (folder.empty()) return false;
+  const std::wstring path = ZelkorAppl::JoinPath(folder, kInsulationFile);
+  if (!ZelkorAppl::ExistFile(path)) return false;
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed =
+      document.load_file(zkhost::ToUtf8(path).c_str(), pugi::parse_default, pugi::encoding_auto);
+  if (!parsed) {
+    ZelkorAppl::Error(L"The insulation types file " + path + L" cannot be read: " +
+                      pugi::as_wide(parsed.description()) + L" (at byte " + std::to_wstring(parsed.offset) + L").");
+    return !m_types.empty();
+  }
+  const pugi::xml_node root = document.first_child();
+  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
+    if (Named(child, "insulation_types")) ReadTypes(child, m_types);
+  return !m_types.empty();
+}
+
+bool InsulationTypesParam::GetParamForCfg(std::wstring& type, std::wstring& material, double& density,
+                                          std::wstring& knot) const {
+  if (m_types.empty()) return false;
+  const auto& [name, materials, knots] = m_types.front();
+  type = name;
+  if (!materials.empty()) {
+    material = materials.front().first;
+    density = materials.front().second;
+    if (!knots.empty()) knot = knots.front();
+  }
+  return true;
+}

@@ -1,0 +1,84 @@
+#include "core/PlateCfg.h"
+
+#include "mardune/ConfigStorage.h"
+#include "res/Ferrolan_res.h"
+
+using ConfigStorage::Fields;
+
+namespace {
+constexpr int kPlateNameText = 30188;  // default name of a plate
+}
+
+PlateStructParam::PlateStructParam() : m_displayName(LoadStr(kPlateNameText)) {}
+
+void PlateStructParam::Assign(const PlateStructParam& other) {
+  if (this != &other) *this = other;
+}
+
+void PlateStructParam::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) {
+  if (!storage) return;
+  Fields field(prefix, storage, write);
+  field(L"tarsaParam", m_tarsaParam);
+  field(L"quorrelParam", m_quorrelParam);
+  field(L"assortmentType", m_AssortmentType);
+  field(L"sourceColor", m_sourceColor);
+  field(L"color", m_color);
+  field(L"thick", m_thick);
+  field(L"length", m_length);
+  field(L"width", m_width);
+  field(L"positioningPoint", m_positioningPoint);
+  field(L"thickDir", m_thickDir);
+  field(L"defaultAxis", m_defaultAxis);
+  field(L"useMaterial", m_useMaterial);
+  field(L"displayName", m_displayName);
+  field(L"isWeightCentre", m_isWeightCentre);
+  field(L"angle", m_angle);
+}
+
+StiffeningPlateCfg::StiffeningPlateCfg() {
+  m_form = spf_multiAngle;
+  m_name = LoadStr(IDS_DEFAULT_NAME_STPLATE);
+}
+
+void StiffeningPlateCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage,
+                                         bool write) {
+  BaseEnforcePlateCfg::readWriteConfig(prefix, storage, write);
+}
+
+void GrooveParam::Assign(const GrooveParam& other) {
+  if (this != &other) *this = other;
+}
+
+void GrooveParam::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) {
+  if (!storage) return;
+  Fields field(prefix, storage, write);
+  field(L"grooveType", m_grooveType);
+  field(L"length1", m_length1);
+  field(L"length2", m_length2);
+  field(L"radius", m_radius);
+  field(L"diameter", m_diameter);
+  field(L"direction", m_direction);
+}
+
+void ChamferParam::Assign(const ChamferParam& other) {
+  if (this != &other) *this = other;
+}
+
+void ChamferParam::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) {
+  if (!storage) return;
+  Fields field(prefix, storage, write);
+  field(L"chamferType", m_chamferType);
+  field(L"length1", m_length1);
+  field(L"length2", m_length2);
+  field(L"angle", m_angle);
+  field(L"direction", m_direction);
+}
+
+void RoundingParam::Assign(const RoundingParam& other) {
+  if (this != &other) *this = other;
+}
+
+void RoundingParam::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) {
+  if (!storage) return;
+  Fields(prefix, storage, write)(L"radius", m_radius);
+}

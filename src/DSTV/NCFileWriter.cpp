@@ -1,0 +1,224 @@
+#include "DSTV/NCFileWriter.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "mardune/Converters.h"
+
+namespace DSTV {
+
+namespace {
+
+// Numbers are formatted with std::to_chars, which never looks at a locale:
+// the decimal separator is a point whatever locale the host process runs in.
+void AppendFixed(std::string& out, double value, int width, int precision) {
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  if (static_cast<int>(text.size()) < width) out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+  out += text;
+}
+
+void AppendInt(std::string& out, std::int32_t value, int width) {
+  char buffer[16];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  if (static_cast<int>(text.size()) < width) out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+  out += text;
+}
+
+// A text in UTF-8. Control characters (line breaks above all) would split the
+// line and shift every later field, so each becomes a blank.
+void AppendText(std::string& out, const std::wstring& text) {
+  std::wstring clean = text;
+  for (wchar_t& c : clean) {
+    if (c < L' ' || c == 0x7F) c = L' ';
+  }
+  out += Converters::ToUtf8(clean);
+}
+
+void AppendRounded(std::string& out, double value, int width) { AppendFixed(out, GetRVal(value), width, 2); }
+
+// "  text\n"
+void TextLine(std::string& out, const std::wstring& text) {
+  out += "  ";
+  AppendText(out, text);
+  out += '\n';
+}
+
+// "  %9.2f\n" or "  %9.3f\n"
+void NumberLine(std::string& out, double value, int precision) {
+  out += "  ";
+  AppendFixed(out, value, 9, precision);
+  out += '\n';
+}
+
+// The start of a hole, contour or marking line: plane letter, x, dimension
+// reference, y.
+void AppendPosition(std::string& out, const std::wstring& plane, double x, const std::wstring& reference, double q,
+                    int width) {
+  out += "  ";
+  AppendText(out, plane);
+  AppendRounded(out, x, width);
+  AppendText(out, reference);
+  AppendRounded(out, q, width);
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = std::fclose(file) == 0;
+  return written && closed;
+}
+
+}  // namespace
+
+double GetRVal(double value) {
+  const double hundredths = value * 100.0;
+  // Beyond 2^53 a double has no fractional part left to round; NaN and the
+  // infinities have none either. Counting hundredths in 64 bits covers every
+  // value below that.
+  if (!(std::fabs(hundredths) < 9007199254740992.0)) return value;
+  return static_cast<double>(std::llround(hundredths)) * 0.01;
+}
+
+NCWriter::NCWriter(const std::wstring& folder, const std::wstring& fileName) : m_fileName(folder + L"/" + fileName) {}
+
+bool NCWriter::Write(const DSTV_Data& data) const {
+  const std::string target = Converters::ToUtf8(m_fileName);
+  const std::string partial = target + ".part";
+  if (!WriteWholeFile(partial, FormatFile(data))) {
+    std::remove(partial.c_str());
+    return false;
+  }
+  if (std::rename(partial.c_str(), target.c_str()) != 0) {
+    std::remove(partial.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string NCWriter::FormatFile(const DSTV_Data& data) const {
+  std::string out = "ST\n** ";
+  AppendText(out, m_fileName);
+  out += '\n';
+  WriteHeader(out, data.st);
+
+  for (const HoleParams* holes : {&data.bo.holeParamsV, &data.bo.holeParamsH, &data.bo.holeParamsU,
+                                  &data.bo.holeParamsO}) {
+    WriteHoleParam(out, *holes);
+  }
+  for (const ContourParams* contour : {&data.ak.contourParamsV, &data.ak.contourParamsH, &data.ak.contourParamsU,
+                                       &data.ak.contourParamsO}) {
+    WriteContourParam(out, *contour, L"AK");
+  }
+  for (const std::vector<ContourParams>* contours : {&data.ik.contourParamsV, &data.ik.contourParamsH,
+                                                     &data.ik.contourParamsU, &data.ik.contourParamsO}) {
+    for (const ContourParams& contour : *contours) WriteContourParam(out, contour, L"IK");
+  }
+  WriteCutParam(out, data.sc.cutParams);
+  // Marking planes in the order v, u, h, o.
+  for (const NumerationParams* texts : {&data.si.numParamsV, &data.si.numParamsU, &data.si.numParamsH,
+                                        &data.si.numParamsO}) {
+    WriteNumberingParam(out, *texts);
+  }
+  out += "EN\n";
+  return out;
+}
+
+// The 24 header lines. Length and saw length share one line ("length,saw
+// length"), as the format defines it; every other field has a line of its own.
+void NCWriter::WriteHeader(std::string& out, const ST_Data& st) {
+  for (const std::wstring* text : {&st.OrderIdentification, &st.DrawingIdentification, &st.PhaseIdentification,
+                                   &st.PieceIdentification, &st.SteelQuality}) {
+    TextLine(out, *text);
+  }
+  out += "  ";
+  AppendInt(out, st.QuantityOfPieces, 0);
+  out += '\n';
+  TextLine(out, st.Profile);
+  TextLine(out, st.CodeProfile);
+
+  out += "  ";
+  AppendFixed(out, st.Length, 9, 2);
+  out += ',';
+  AppendFixed(out, st.SawLength, 9, 2);
+  out += '\n';
+  for (double value : {st.ProfileHeight, st.FlangeWidth, st.FlangeThickness, st.WebThickness, st.Radius}) {
+    NumberLine(out, value, 2);
+  }
+  for (double value : {st.WeightByMeter, st.PaintingSurfaceByMeter, st.WebStartCut, st.WebEndCut, st.FlangeStartCut,
+                       st.FlangeEndCut}) {
+    NumberLine(out, value, 3);
+  }
+  for (const std::wstring* text : {&st.TextInfoOnPiece_01, &st.TextInfoOnPiece_02, &st.TextInfoOnPiece_03,
+                                   &st.TextInfoOnPiece_04}) {
+    TextLine(out, *text);
+  }
+}
+
+void NCWriter::WriteHoleParam(std::string& out, const HoleParams& holes) {
+  if (holes.empty()) return;
+  out += "BO\n";
+  for (const HoleParam& hole : holes) {
+    AppendPosition(out, hole.referencePlane, hole.x, hole.dimensionReference, hole.q, 9);
+    AppendText(out, hole.completeType);
+    AppendRounded(out, hole.d, 6);
+    AppendRounded(out, hole.t, 7);
+    out += '\n';
+  }
+}
+
+void NCWriter::WriteContourParam(std::string& out, const ContourParams& contour, const std::wstring& blockName) {
+  if (contour.empty()) return;
+  AppendText(out, blockName);
+  out += '\n';
+  for (const ContourParam& point : contour) WriteSingleContourParam(out, point, false);
+  WriteSingleContourParam(out, contour.front(), true);
+}
+
+void NCWriter::WriteSingleContourParam(std::string& out, const ContourParam& point, bool closingLine) {
+  AppendPosition(out, point.referencePlane, point.x, point.dimensionReference, point.q, 9);
+  AppendText(out, point.notcheTool);
+  AppendRounded(out, point.r, 6);
+  if (!closingLine) {
+    if (std::fabs(point.w2) > 1e-4) {
+      for (double value : {point.w1, point.y1, point.w2, point.y2}) AppendRounded(out, value, 7);
+    } else if (std::fabs(point.w1) > 1e-4) {
+      for (double value : {point.w1, point.y1}) AppendRounded(out, value, 7);
+    }
+  }
+  out += '\n';
+}
+
+void NCWriter::WriteCutParam(std::string& out, const CutParams& cuts) {
+  if (cuts.empty()) return;
+  out += "SC\n";
+  for (const CutParam& cut : cuts) {
+    out += "  ";
+    for (double value : {cut.spfp_x, cut.spfp_y, cut.spfp_z, cut.norm_x, cut.norm_y, cut.norm_z}) {
+      AppendRounded(out, value, 10);
+    }
+    out += '\n';
+  }
+}
+
+void NCWriter::WriteNumberingParam(std::string& out, const NumerationParams& texts) {
+  if (texts.empty()) return;
+  out += "SI\n";
+  for (const NumerationParam& text : texts) {
+    AppendPosition(out, text.referencePlane, text.x, text.dimensionReference, text.q, 7);
+    out += ' ';
+    AppendRounded(out, text.w, 5);
+    out += ' ';
+    AppendInt(out, text.h, 3);
+    AppendText(out, text.textParam);
+    AppendText(out, text.a);
+    out += '\n';
+  }
+}
+
+}  // namespace DSTV

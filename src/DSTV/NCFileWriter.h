@@ -1,0 +1,37 @@
+#pragma once
+// Prints one part as a DSTV NC file.
+#include <string>
+
+#include "DSTV/NCData.h"
+
+namespace DSTV {
+
+// Rounds to hundredths, halves away from zero. Values too large to carry a
+// fractional hundredth, infinities and NaN come back unchanged.
+double GetRVal(double value);
+
+class NCWriter {
+public:
+  // The file is folder + "/" + fileName, nothing normalised.
+  NCWriter(const std::wstring& folder, const std::wstring& fileName);
+
+  // Writes the whole file. The text is written beside the target first and
+  // moved over it only when complete, so a failed write leaves no partial or
+  // truncated file. Returns false when the file could not be written.
+  bool Write(const DSTV_Data& data) const;
+
+  const std::wstring& GetFileName() const { return m_fileName; }
+
+private:
+  std::string FormatFile(const DSTV_Data& data) const;
+  static void WriteHeader(std::string& out, const ST_Data& st);
+  static void WriteHoleParam(std::string& out, const HoleParams& holes);
+  static void WriteContourParam(std::string& out, const ContourParams& contour, const std::wstring& blockName);
+  static void WriteSingleContourParam(std::string& out, const ContourParam& point, bool closingLine);
+  static void WriteCutParam(std::string& out, const CutParams& cuts);
+  static void WriteNumberingParam(std::string& out, const NumerationParams& texts);
+
+  std::wstring m_fileName;
+};
+
+}  // namespace DSTV

@@ -1,0 +1,55 @@
+#pragma once
+// Making solids: extrusion and sweep of a planar region, boxes and
+// cylinders, booleans and the cut by a plane.
+//
+// Every operation returns a new solid and leaves its arguments unchanged.
+// On failure (bad input, a failing operation, an empty result) the result is
+// empty and, when 'error' is given, it receives a message.
+
+#include <gemkern/MbCartPoint.h>
+#include <gemkern/MbCurve3D.h>
+#include <gemkern/MbPlacement3D.h>
+#include <gemkern/MbSolid.h>
+#include <gemkern/SPtr.h>
+
+#include <string>
+#include <vector>
+
+// A planar region as closed polygons in the XY plane of a placement: the
+// first polygon is the outer boundary, the others are holes. Either
+// direction of travel is accepted; the closing point may be left out.
+using MbPolygonRegion = std::vector<std::vector<MbCartPoint>>;
+
+enum class MbeBooleanType {
+  Union,   // all that is in either solid
+  Common,  // what is in both
+  Cut,     // the first solid less the second
+};
+
+// The region on the placement, moved along the vector (which must not lie
+// in the region's plane).
+SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbVector3D& direction,
+                           std::string* error = nullptr);
+
+// The region on the placement swept along the path. The region is carried
+// as placed, turning with the path; the usual placement has its origin at
+// the start of the path and Z along the path's start tangent. Corners of the
+// path are mitred.
+SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbCurve3D& path,
+                         std::string* error = nullptr);
+
+// The box from the origin of the placement along +X, +Y and +Z.
+SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double lengthY, double lengthZ,
+                       std::string* error = nullptr);
+// The cylinder on the XY plane of the placement, centred at its origin,
+// rising along +Z.
+SPtr<MbSolid> CylinderSolid(const MbPlacement3D& place, double radius, double height, std::string* error = nullptr);
+
+SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBooleanType operation,
+                           std::string* error = nullptr);
+
+// The part of the solid on one side of the XY plane of the placement: the
+// side Z points to when keepPositive, the other side otherwise. The cut
+// surface becomes a face of the result.
+SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
+                              std::string* error = nullptr);

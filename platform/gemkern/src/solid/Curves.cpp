@@ -1,0 +1,132 @@
+// Kernel curves to OpenCASCADE edges and back.
+
+#include "Curves.h"
+
+#include "Occt.h"
+#include "SolidAccess.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <GCPnts_QuasiUniformDeflection.hxx>
+#include <gp_Circ.hxx>
+
+#include <algorithm>
+
+namespace gemkern::detail {
+
+namespace {
+
+// Sag used where a curve has no exact counterpart and becomes a polyline.
+constexpr double fineSag = 1.0e-3;
+
+gp_Ax2 CircleFrame(const MbPlacement3D& place) {
+  // A left-handed placement has the same X and Y as the right-handed one
+  // with Z reversed, so the circle keeps its parametrisation.
+  const MbVector3D z = place.IsRight() ? place.GetAxisZ() : -place.GetAxisZ();
+  return gp_Ax2(occt::ToGp(place.GetOrigin()), gp_Dir(occt::ToGp(z)), gp_Dir(occt::ToGp(place.GetAxisX())));
+}
+
+bool AppendPolygon(const std::vector<MbCartPoint3D>& points, std::vector<TopoDS_Edge>& edges) {
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (points[i - 1].IsSame(points[i], Math::region))
+      continue;
+    BRepBuilderAPI_MakeEdge edge(occt::ToGp(points[i - 1]), occt::ToGp(points[i]));
+    if (!edge.IsDone())
+      return false;
+    edges.push_back(edge.Edge());
+  }
+  return true;
+}
+
+SPtr<MbCurve3D> ArcOfEdge(const BRepAdaptor_Curve& curve, bool reversed) {
+  const gp_Circ circle = curve.Circle();
+  const gp_Ax2& frame = circle.Position();
+  const MbVector3D z = occt::FromGp(frame.Direction());
+  MbPlacement3D place;
+  place.Init(occt::FromGp(frame.Location()), reversed ? -z : z, occt::FromGp(frame.XDirection()));
+  const double f = curve.FirstParameter(), l = curve.LastParameter();
+  // Reversing Z reverses Y, so the parameter s of the circle becomes -s.
+  return SPtr<MbCurve3D>(reversed ? new MbArc3D(place, circle.Radius(), -l, -f)
+                                  : new MbArc3D(place, circle.Radius(), f, l));
+}
+
+SPtr<MbCurve3D> PolylineOfEdge(const BRepAdaptor_Curve& curve, bool reversed) {
+  GCPnts_QuasiUniformDeflection sampler(curve, fineSag);
+  if (!sampler.IsDone() || sampler.NbPoints() < 2)
+    return {};
+  std::vector<MbCartPoint3D> points;
+  for (int i = 1; i <= sampler.NbPoints(); ++i)
+    points.push_back(occt::FromGp(sampler.Value(i)));
+  if (reversed)
+    std::reverse(points.begin(), points.end());
+  return SPtr<MbCurve3D>(new MbPolyline3D(std::move(points), false));
+}
+
+} // namespace
+
+bool AppendEdges(const MbCurve3D& curve, std::vector<TopoDS_Edge>& edges) {
+  switch (curve.IsA()) {
+  case MbeSpaceType::LineSegment3D: {
+    const auto& line = static_cast<const MbLineSegment3D&>(curve);
+    return AppendPolygon({line.GetPoint1(), line.GetPoint2()}, edges);
+  }
+  case MbeSpaceType::Arc3D: {
+    const auto& arc = static_cast<const MbArc3D&>(curve);
+    if (arc.GetRadius() < Math::region)
+      return false;
+    BRepBuilderAPI_MakeEdge edge(gp_Circ(CircleFrame(arc.GetPlacement()), arc.GetRadius()), arc.GetTMin(),
+                                 arc.GetTMax());
+    if (!edge.IsDone())
+      return false;
+    edges.push_back(edge.Edge());
+    return true;
+  }
+  case MbeSpaceType::Contour3D: {
+    const auto& contour = static_cast<const MbContour3D&>(curve);
+    for (std::size_t i = 0; i < contour.GetSegmentsCount(); ++i)
+      if (!AppendEdges(*contour.GetSegment(i), edges))
+        return false;
+    return true;
+  }
+  case MbeSpaceType::PlaneCurve:
+  case MbeSpaceType::Polyline3D:
+    break;
+  }
+  std::vector<MbCartPoint3D> points;
+  curve.CalculatePolygon(MbStepData(ist_SpaceStep, fineSag), points);
+  return AppendPolygon(points, edges);
+}
+
+bool MakeWire(const std::vector<TopoDS_Edge>& edges, TopoDS_Wire& wire) {
+  if (edges.empty())
+    return false;
+  BRepBuilderAPI_MakeWire maker;
+  for (const TopoDS_Edge& edge : edges) {
+    maker.Add(edge);
+    if (!maker.IsDone())
+      return false;
+  }
+  wire = maker.Wire();
+  return true;
+}
+
+SPtr<MbCurve3D> CurveOfEdge(const TopoDS_Edge& edge) {
+  const BRepAdaptor_Curve curve(edge);
+  const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+  switch (curve.GetType()) {
+  case GeomAbs_Line: {
+    MbCartPoint3D a = occt::FromGp(curve.Value(curve.FirstParameter()));
+    MbCartPoint3D b = occt::FromGp(curve.Value(curve.LastParameter()));
+    if (reversed)
+      std::swap(a, b);
+    return SPtr<MbCurve3D>(new MbLineSegment3D(a, b));
+  }
+  case GeomAbs_Circle:
+    return ArcOfEdge(curve, reversed);
+  default:
+    return PolylineOfEdge(curve, reversed);
+  }
+}
+
+} // namespace gemkern::detail

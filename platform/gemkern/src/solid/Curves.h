@@ -1,0 +1,19 @@
+#pragma once
+// Kernel curves as OpenCASCADE edges (internal to src/solid/).
+
+#include <gemkern/MbCurve3D.h>
+
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <vector>
+
+namespace gemkern::detail {
+
+// Appends the edges of a curve: lines and circular arcs exactly, other
+// curves as fine polylines. False when an edge cannot be made.
+bool AppendEdges(const MbCurve3D& curve, std::vector<TopoDS_Edge>& edges);
+// The edges joined end to end; false when they do not connect.
+bool MakeWire(const std::vector<TopoDS_Edge>& edges, TopoDS_Wire& wire);
+
+} // namespace gemkern::detail

@@ -1,0 +1,67 @@
+#pragma once
+// Bridge between the kernel's value types and OpenCASCADE. Internal to
+// gemkern: nothing outside src/ includes this header or any OpenCASCADE one.
+
+#include <gemkern/MbMatrix3D.h>
+#include <gemkern/MbPlacement3D.h>
+
+#include <Standard_Failure.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Dir.hxx>
+#include <gp_GTrsf.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace gemkern::occt {
+
+// Takes OpenCASCADE's console printers away once per process; every entry
+// point that calls OpenCASCADE runs this first.
+void Prepare();
+
+inline gp_Pnt ToGp(const MbCartPoint3D& p) { return {p.x, p.y, p.z}; }
+inline gp_Vec ToGp(const MbVector3D& v) { return {v.x, v.y, v.z}; }
+inline MbCartPoint3D FromGp(const gp_Pnt& p) { return {p.X(), p.Y(), p.Z()}; }
+inline MbVector3D FromGp(const gp_Vec& v) { return {v.X(), v.Y(), v.Z()}; }
+inline MbVector3D FromGp(const gp_Dir& d) { return {d.X(), d.Y(), d.Z()}; }
+
+// The placement as an OpenCASCADE coordinate system, left-handed ones
+// included. The placement must not be degenerate.
+gp_Ax3 ToGp(const MbPlacement3D& place);
+MbPlacement3D FromGp(const gp_Ax3& ax);
+
+// A matrix with an orthonormal linear part (rotation, mirror) and any
+// translation; false when the matrix scales or shears.
+bool ToTrsf(const MbMatrix3D& matrix, gp_Trsf& trsf);
+// Any non-singular affine matrix.
+gp_GTrsf ToGTrsf(const MbMatrix3D& matrix);
+
+inline void SetError(std::string* error, std::string message) {
+  if (error)
+    *error = std::move(message);
+}
+
+// Runs an OpenCASCADE operation so that no exception leaves the kernel: a
+// failure becomes the message "<what>: <reason>" and the fallback result.
+template <class Result, class F>
+Result Guarded(std::string* error, const char* what, Result fallback, F&& operation) {
+  try {
+    Prepare();
+    return operation();
+  } catch (const Standard_Failure& failure) {
+    const char* reason = failure.GetMessageString();
+    SetError(error, std::string(what) + ": " + (reason && *reason ? reason : failure.DynamicType()->Name()));
+  } catch (const std::exception& failure) {
+    SetError(error, std::string(what) + ": " + failure.what());
+  } catch (...) {
+    SetError(error, std::string(what) + ": unexpected failure");
+  }
+  return fallback;
+}
+
+} // namespace gemkern::occt

@@ -1,0 +1,181 @@
+#include "Occt.h"
+#include "SolidAccess.h"
+
+#include <gemkern/MbCurve3D.h>
+
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <Precision.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <gp_Lin.hxx>
+
+using gemkern::detail::SolidAccess;
+using gemkern::detail::SolidTopology;
+namespace occt = gemkern::occt;
+
+// ---------------------------------------------------------------- SolidTopology
+
+SolidTopology::SolidTopology(const TopoDS_Shape& s) : shape(s) {
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+}
+
+bool SolidTopology::FaceIndex(const TopoDS_Shape& face, std::size_t& index) const {
+  const int i = faces.FindIndex(face);
+  if (i == 0)
+    return false;
+  index = static_cast<std::size_t>(i - 1);
+  return true;
+}
+
+// ---------------------------------------------------------------- SolidAccess
+
+SPtr<MbSolid> SolidAccess::Make(const TopoDS_Shape& shape) {
+  if (shape.IsNull() || !TopExp_Explorer(shape, TopAbs_SOLID).More())
+    return {};
+  auto impl = std::make_unique<MbSolid::Impl>();
+  impl->shape = shape;
+  return SPtr<MbSolid>(new MbSolid(std::move(impl)));
+}
+
+const TopoDS_Shape& SolidAccess::Shape(const MbSolid& solid) { return solid.m_impl->shape; }
+
+std::shared_ptr<const SolidTopology> SolidAccess::Topology(const MbSolid& solid) {
+  if (!solid.m_impl->topology)
+    solid.m_impl->topology = std::make_shared<const SolidTopology>(solid.m_impl->shape);
+  return solid.m_impl->topology;
+}
+
+// ---------------------------------------------------------------- MbSolid
+
+MbSolid::MbSolid(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+MbSolid::~MbSolid() = default;
+
+SPtr<MbSolid> MbSolid::Duplicate() const {
+  return occt::Guarded(nullptr, "copy", SPtr<MbSolid>(), [&] {
+    BRepBuilderAPI_Copy copy(m_impl->shape, true, true);
+    return SolidAccess::Make(copy.Shape());
+  });
+}
+
+bool MbSolid::Transform(const MbMatrix3D& matrix) {
+  if (std::fabs(matrix.Determinant3x3()) < Math::accuracy)
+    return false;
+  return occt::Guarded(nullptr, "transform", false, [&] {
+    gp_Trsf trsf;
+    TopoDS_Shape moved;
+    if (occt::ToTrsf(matrix, trsf))
+      moved = BRepBuilderAPI_Transform(m_impl->shape, trsf, true).Shape();
+    else
+      moved = BRepBuilderAPI_GTransform(m_impl->shape, occt::ToGTrsf(matrix), true).Shape();
+    if (moved.IsNull())
+      return false;
+    m_impl->shape = moved;
+    m_impl->topology.reset();
+    return true;
+  });
+}
+
+MbMassProperties MbSolid::CalculateMassProperties(double density) const {
+  return occt::Guarded(nullptr, "mass properties", MbMassProperties(), [&] {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(m_impl->shape, props);
+    MbMassProperties result;
+    result.volume = props.Mass();
+    result.mass = result.volume * density;
+    result.centre = occt::FromGp(props.CentreOfMass());
+    const gp_Mat inertia = props.MatrixOfInertia();
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c)
+        result.inertia[r][c] = inertia(r + 1, c + 1) * density;
+    return result;
+  });
+}
+
+MbCube MbSolid::GetBoundingBox() const {
+  return occt::Guarded(nullptr, "bounding box", MbCube(), [&] {
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(m_impl->shape, box, false, false);
+    MbCube cube;
+    if (box.IsVoid())
+      return cube;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    cube.Include(MbCartPoint3D(x0, y0, z0));
+    cube.Include(MbCartPoint3D(x1, y1, z1));
+    return cube;
+  });
+}
+
+std::size_t MbSolid::GetFacesCount() const {
+  return static_cast<std::size_t>(SolidAccess::Topology(*this)->faces.Extent());
+}
+
+SPtr<MbFace> MbSolid::GetFace(std::size_t index) const {
+  const auto topology = SolidAccess::Topology(*this);
+  if (index >= static_cast<std::size_t>(topology->faces.Extent()))
+    return {};
+  return SolidAccess::MakeFace(topology, index);
+}
+
+void MbSolid::GetFaces(std::vector<SPtr<MbFace>>& faces) const {
+  faces.clear();
+  const auto topology = SolidAccess::Topology(*this);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(topology->faces.Extent()); ++i)
+    if (SPtr<MbFace> face = SolidAccess::MakeFace(topology, i))
+      faces.push_back(face);
+}
+
+void MbSolid::GetEdges(std::vector<SPtr<MbCurve3D>>& edges) const {
+  edges.clear();
+  occt::Guarded(nullptr, "edges", false, [&] {
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(m_impl->shape, TopAbs_EDGE, map);
+    for (int i = 1; i <= map.Extent(); ++i)
+      if (SPtr<MbCurve3D> curve = gemkern::detail::CurveOfEdge(TopoDS::Edge(map(i))))
+        edges.push_back(curve);
+    return true;
+  });
+}
+
+bool MbSolid::Pick(const MbAxis3D& ray, MbSolidHit& hit) const {
+  if (ray.GetAxisZ().IsZero())
+    return false;
+  return occt::Guarded(nullptr, "pick", false, [&] {
+    IntCurvesFace_ShapeIntersector intersector;
+    intersector.Load(m_impl->shape, Precision::Confusion());
+    const gp_Lin line(occt::ToGp(ray.GetOrigin()), gp_Dir(occt::ToGp(ray.GetAxisZ())));
+    intersector.PerformNearest(line, 0.0, Precision::Infinite());
+    if (!intersector.IsDone() || intersector.NbPnt() < 1)
+      return false;
+    const auto topology = SolidAccess::Topology(*this);
+    if (!topology->FaceIndex(intersector.Face(1), hit.faceIndex))
+      return false;
+    hit.distance = intersector.WParameter(1);
+    hit.point = occt::FromGp(intersector.Pnt(1));
+    return true;
+  });
+}
+
+bool MbSolid::CalculateMesh(const MbStepData& step, MbMesh& mesh) const {
+  mesh.Clear();
+  const bool done = occt::Guarded(nullptr, "mesh", false, [&] {
+    if (!gemkern::detail::MeshShape(m_impl->shape, step))
+      return false;
+    const auto topology = SolidAccess::Topology(*this);
+    for (int i = 1; i <= topology->faces.Extent(); ++i)
+      gemkern::detail::AppendFaceMesh(TopoDS::Face(topology->faces(i)), mesh);
+    return !mesh.IsEmpty();
+  });
+  if (!done)
+    mesh.Clear();
+  return done;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The OpenCASCADE side of solids and faces, shared by the sources of
+// src/solid/ only.
+
+#include <gemkern/MbFace.h>
+#include <gemkern/MbMesh.h>
+#include <gemkern/MbSolid.h>
+
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <memory>
+#include <string>
+
+namespace gemkern::detail {
+
+// A solid's shape with its faces numbered and, for each edge, the faces
+// that meet there. Immutable once built; faces and edges share it.
+struct SolidTopology {
+  explicit SolidTopology(const TopoDS_Shape& s);
+
+  TopoDS_Face Face(std::size_t index) const { return TopoDS::Face(faces(static_cast<int>(index) + 1)); }
+  // Index of a face of this shape (any orientation); false when foreign.
+  bool FaceIndex(const TopoDS_Shape& face, std::size_t& index) const;
+
+  TopoDS_Shape shape;
+  TopTools_IndexedMapOfShape faces;
+  TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+};
+
+struct SolidAccess {
+  // A solid of the shape; empty when the shape holds no solid.
+  static SPtr<MbSolid> Make(const TopoDS_Shape& shape);
+  static const TopoDS_Shape& Shape(const MbSolid& solid);
+  static std::shared_ptr<const SolidTopology> Topology(const MbSolid& solid);
+  static SPtr<MbFace> MakeFace(const std::shared_ptr<const SolidTopology>& topology, std::size_t index);
+  static TopoDS_Face Face(const MbFace& face) { return face.m_topology->Face(face.m_index); }
+  static void FillLoops(MbFace& face);
+};
+
+// Appends the triangles of one face (the face must have been meshed).
+void AppendFaceMesh(const TopoDS_Face& face, MbMesh& mesh);
+// Meshes the shape with the step's sag (linear) and a fixed angle; false
+// when OpenCASCADE fails.
+bool MeshShape(const TopoDS_Shape& shape, const MbStepData& step);
+
+// The edge as a kernel curve running in the edge's own direction
+// (orientation included).
+SPtr<MbCurve3D> CurveOfEdge(const TopoDS_Edge& edge);
+
+} // namespace gemkern::detail
+
+struct MbSolid::Impl {
+  TopoDS_Shape shape;
+  // Built on first use; dropped when the shape changes.
+  mutable std::shared_ptr<const gemkern::detail::SolidTopology> topology;
+};

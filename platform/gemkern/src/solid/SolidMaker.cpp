@@ -1,0 +1,270 @@
+#include "Curves.h"
+#include "Occt.h"
+#include "Profile.h"
+#include "SolidAccess.h"
+
+#include <gemkern/SolidMaker.h>
+
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <Message_Report.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <cmath>
+#include <sstream>
+
+using gemkern::detail::ProfileLoops;
+using gemkern::detail::SolidAccess;
+namespace occt = gemkern::occt;
+
+namespace {
+
+// Volumes smaller than this (mm^3) count as nothing.
+constexpr double emptyVolume = 1.0e-9;
+
+bool Positive(double value) { return value > Math::lengthEpsilon && std::isfinite(value); }
+
+double Volume(const TopoDS_Shape& shape) {
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(shape, props);
+  return props.Mass();
+}
+
+bool IsValid(const TopoDS_Shape& shape) { return BRepCheck_Analyzer(shape).IsValid(); }
+
+// The solids of an operation's result as one solid: checked, mended when
+// OpenCASCADE can, turned outward, and without stray faces or shells.
+SPtr<MbSolid> FinishSolid(TopoDS_Shape shape, const char* what, std::string* error) {
+  if (shape.IsNull()) {
+    occt::SetError(error, std::string(what) + ": no result");
+    return {};
+  }
+  if (!IsValid(shape)) {
+    ShapeFix_Shape fix(shape);
+    fix.Perform();
+    shape = fix.Shape();
+    if (!IsValid(shape)) {
+      occt::SetError(error, std::string(what) + ": the result is not a valid solid");
+      return {};
+    }
+  }
+  std::vector<TopoDS_Solid> solids;
+  for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+    TopoDS_Solid solid = TopoDS::Solid(e.Current());
+    const double volume = Volume(solid);
+    if (std::fabs(volume) < emptyVolume)
+      continue;
+    if (volume < 0.0)
+      solid.Reverse();
+    solids.push_back(solid);
+  }
+  if (solids.empty()) {
+    occt::SetError(error, std::string(what) + ": the result is empty");
+    return {};
+  }
+  if (solids.size() == 1)
+    return SolidAccess::Make(solids.front());
+  TopoDS_Compound compound;
+  BRep_Builder builder;
+  builder.MakeCompound(compound);
+  for (const TopoDS_Solid& solid : solids)
+    builder.Add(compound, solid);
+  return SolidAccess::Make(compound);
+}
+
+std::string Errors(const BRepAlgoAPI_BooleanOperation& operation) {
+  std::ostringstream text;
+  operation.DumpErrors(text);
+  std::string message = text.str();
+  while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back())))
+    message.pop_back();
+  return message.empty() ? "the operation failed" : message;
+}
+
+TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
+                        std::string& failure) {
+  std::unique_ptr<BRepAlgoAPI_BooleanOperation> algo;
+  switch (operation) {
+  case MbeBooleanType::Union: algo = std::make_unique<BRepAlgoAPI_Fuse>(); break;
+  case MbeBooleanType::Common: algo = std::make_unique<BRepAlgoAPI_Common>(); break;
+  case MbeBooleanType::Cut: algo = std::make_unique<BRepAlgoAPI_Cut>(); break;
+  }
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(first);
+  tools.Append(second);
+  algo->SetArguments(arguments);
+  algo->SetTools(tools);
+  algo->SetRunParallel(false);
+  algo->Build();
+  if (!algo->IsDone() || algo->HasErrors()) {
+    failure = Errors(*algo);
+    return {};
+  }
+  return algo->Shape();
+}
+
+SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
+                      const char* what, std::string* error) {
+  std::string failure;
+  const TopoDS_Shape result = RunBoolean(first, second, operation, failure);
+  if (result.IsNull()) {
+    occt::SetError(error, std::string(what) + ": " + failure);
+    return {};
+  }
+  return FinishSolid(result, what, error);
+}
+
+// A box spanning the placement's axes from its origin; left-handed
+// placements included.
+TopoDS_Shape BoxShape(const MbPlacement3D& place, double dx, double dy, double dz) {
+  // A left-handed Y is the reversed right-handed one: start the box dy
+  // farther along it.
+  const MbCartPoint3D corner = place.IsRight() ? place.GetOrigin() : place.GetOrigin() + place.GetAxisY() * dy;
+  const gp_Ax2 frame(occt::ToGp(corner), gp_Dir(occt::ToGp(place.GetAxisZ())), gp_Dir(occt::ToGp(place.GetAxisX())));
+  return BRepPrimAPI_MakeBox(frame, dx, dy, dz).Shape();
+}
+
+// One loop swept along the path wire into a closed solid.
+TopoDS_Shape SweepLoop(const TopoDS_Wire& path, const TopoDS_Wire& loop) {
+  BRepOffsetAPI_MakePipeShell pipe(path);
+  pipe.SetMode(false);
+  pipe.SetTransitionMode(BRepBuilderAPI_RightCorner);
+  pipe.Add(loop, false, false);
+  pipe.Build();
+  if (!pipe.IsDone() || !pipe.MakeSolid())
+    return {};
+  return pipe.Shape();
+}
+
+SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, std::string* error) {
+  const MbVector3D normal = loops.place.GetAxisX() | loops.place.GetAxisY();
+  if (!Positive(direction.Length()) || direction.Orthogonal(normal)) {
+    occt::SetError(error, "extrusion: the direction is zero or lies in the region's plane");
+    return {};
+  }
+  TopoDS_Face face;
+  if (!gemkern::detail::ProfileFace(loops, face, error))
+    return {};
+  BRepPrimAPI_MakePrism prism(face, occt::ToGp(direction), true);
+  return FinishSolid(prism.Shape(), "extrusion", error);
+}
+
+SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::string* error) {
+  std::vector<TopoDS_Edge> edges;
+  TopoDS_Wire spine;
+  if (!Positive(path.GetLength()) || !gemkern::detail::AppendEdges(path, edges) ||
+      !gemkern::detail::MakeWire(edges, spine)) {
+    occt::SetError(error, "sweep: the path is not a connected curve");
+    return {};
+  }
+  TopoDS_Face face;  // made only to check the loops
+  if (!gemkern::detail::ProfileFace(loops, face, error))
+    return {};
+  TopoDS_Shape body = SweepLoop(spine, loops.wires.front());
+  if (body.IsNull()) {
+    occt::SetError(error, "sweep: the outer boundary cannot follow the path");
+    return {};
+  }
+  for (std::size_t i = 1; i < loops.wires.size(); ++i) {
+    const TopoDS_Shape hole = SweepLoop(spine, loops.wires[i]);
+    std::string failure = "the hole cannot follow the path";
+    if (!hole.IsNull())
+      body = RunBoolean(body, hole, MbeBooleanType::Cut, failure);
+    if (hole.IsNull() || body.IsNull()) {
+      occt::SetError(error, "sweep: " + failure);
+      return {};
+    }
+  }
+  return FinishSolid(body, "sweep", error);
+}
+
+} // namespace
+
+SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbVector3D& direction,
+                           std::string* error) {
+  return occt::Guarded(error, "extrusion", SPtr<MbSolid>(), [&] {
+    ProfileLoops loops;
+    return gemkern::detail::PolygonLoops(place, region, loops, error) ? Extrude(loops, direction, error)
+                                                                      : SPtr<MbSolid>();
+  });
+}
+
+SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbCurve3D& path,
+                         std::string* error) {
+  return occt::Guarded(error, "sweep", SPtr<MbSolid>(), [&] {
+    ProfileLoops loops;
+    return gemkern::detail::PolygonLoops(place, region, loops, error) ? Sweep(loops, path, error) : SPtr<MbSolid>();
+  });
+}
+
+SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double lengthY, double lengthZ,
+                       std::string* error) {
+  if (!Positive(lengthX) || !Positive(lengthY) || !Positive(lengthZ) || place.IsDegenerate()) {
+    occt::SetError(error, "box: sizes must be positive and the placement valid");
+    return {};
+  }
+  return occt::Guarded(error, "box", SPtr<MbSolid>(), [&] {
+    return FinishSolid(BoxShape(place, lengthX, lengthY, lengthZ), "box", error);
+  });
+}
+
+SPtr<MbSolid> CylinderSolid(const MbPlacement3D& place, double radius, double height, std::string* error) {
+  if (!Positive(radius) || !Positive(height) || place.IsDegenerate()) {
+    occt::SetError(error, "cylinder: radius and height must be positive and the placement valid");
+    return {};
+  }
+  return occt::Guarded(error, "cylinder", SPtr<MbSolid>(), [&] {
+    const gp_Ax2 axis(occt::ToGp(place.GetOrigin()), gp_Dir(occt::ToGp(place.GetAxisZ())),
+                      gp_Dir(occt::ToGp(place.GetAxisX())));
+    return FinishSolid(BRepPrimAPI_MakeCylinder(axis, radius, height).Shape(), "cylinder", error);
+  });
+}
+
+SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBooleanType operation,
+                           std::string* error) {
+  return occt::Guarded(error, "boolean", SPtr<MbSolid>(), [&] {
+    return Boolean(SolidAccess::Shape(first), SolidAccess::Shape(second), operation, "boolean", error);
+  });
+}
+
+SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
+                              std::string* error) {
+  if (plane.IsDegenerate()) {
+    occt::SetError(error, "plane cut: the plane's placement is degenerate");
+    return {};
+  }
+  return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
+    // A box on the kept side, larger than the solid, with one face on the plane.
+    MbCube local = solid.GetBoundingBox();
+    if (local.IsEmpty()) {
+      occt::SetError(error, "plane cut: the solid is empty");
+      return {};
+    }
+    local.Transform(plane.GetMatrixInto());
+    const double margin = 1.0 + 0.1 * local.GetDiagonal();
+    local.Enlarge(margin);
+    const double low = keepPositive ? 0.0 : local.pmin.z;
+    const double high = keepPositive ? local.pmax.z : 0.0;
+    if (high - low <= margin) {
+      occt::SetError(error, "plane cut: nothing of the solid lies on the kept side");
+      return {};
+    }
+    const MbPlacement3D corner(plane.PointFrom(MbCartPoint3D(local.pmin.x, local.pmin.y, low)), plane.GetAxisZ(),
+                               plane.GetAxisX(), !plane.IsRight());
+    const TopoDS_Shape box = BoxShape(corner, local.GetLengthX(), local.GetLengthY(), high - low);
+    return Boolean(SolidAccess::Shape(solid), box, MbeBooleanType::Common, "plane cut", error);
+  });
+}

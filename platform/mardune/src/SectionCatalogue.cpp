@@ -1,0 +1,400 @@
+#include "mardune/SectionCatalogue.h"
+
+#include <sqlite3.h>
+
+#include <gemkern/Stream.h>
+
+#include <array>
+#include <cmath>
+#include <mutex>
+#include <stdexcept>
+
+#include "mardune/Converters.h"
+#include "mardune/ZelkorAppl.h"
+
+namespace mardune {
+
+namespace {
+
+constexpr int kCatalogueFormat = 1;  // PRAGMA user_version of the file
+// Bounds on what a file or a packed image may hold.
+constexpr size_t kMaxStandards = 1000;
+constexpr size_t kMaxDimensions = 64;
+constexpr size_t kMaxSections = 100000;
+
+const std::array<std::pair<SectionShape, const wchar_t*>, 8> kShapeTexts = {{
+    {SectionShape::IBeam, L"i-beam"},
+    {SectionShape::Channel, L"channel"},
+    {SectionShape::EqualAngle, L"equal-angle"},
+    {SectionShape::UnequalAngle, L"unequal-angle"},
+    {SectionShape::SquareHollow, L"square-hollow"},
+    {SectionShape::RectangularHollow, L"rectangular-hollow"},
+    {SectionShape::RoundPipe, L"round-pipe"},
+    {SectionShape::Sheet, L"sheet"},
+}};
+
+struct CatalogueError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void SetError(std::wstring* error, const std::wstring& text) {
+  if (error) *error = text;
+}
+
+}  // namespace
+
+std::wstring ShapeText(SectionShape shape) {
+  for (const auto& [value, text] : kShapeTexts)
+    if (value == shape) return text;
+  return {};
+}
+
+std::optional<SectionShape> ShapeFromText(const std::wstring& text) {
+  for (const auto& [value, name] : kShapeTexts)
+    if (text == name) return value;
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------- records
+
+std::optional<double> SectionRecord::Dimension(const std::wstring& key) const {
+  for (const auto& d : dimensions)
+    if (d.key == key) return d.value;
+  return std::nullopt;
+}
+
+std::map<std::wstring, double> SectionRecord::Variables() const {
+  std::map<std::wstring, double> result;
+  for (const auto& d : dimensions) result.emplace(d.key, d.value);
+  return result;
+}
+
+std::map<std::wstring, double> SectionRecord::Sizes() const {
+  std::map<std::wstring, double> result;
+  for (const auto& d : dimensions) result.emplace(d.name, d.value);
+  return result;
+}
+
+std::wstring SectionRecord::DesignationText() const {
+  return standard.product + L" " + designation + L" " + standard.document;
+}
+
+// ---------------------------------------------------------------- reading the file
+
+// Reads the four tables of a catalogue file with fixed queries.
+struct SectionCatalogue::Loader {
+  sqlite3* db = nullptr;
+
+  explicit Loader(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+      sqlite3_close(db);
+      db = nullptr;
+      throw CatalogueError("cannot be opened: " + message);
+    }
+  }
+  ~Loader() { sqlite3_close(db); }
+  Loader(const Loader&) = delete;
+  Loader& operator=(const Loader&) = delete;
+
+  // Runs a fixed query and calls row(statement) for each result row.
+  template <class Row>
+  void Query(const char* sql, Row row) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+      throw CatalogueError(std::string("not a section catalogue: ") + sqlite3_errmsg(db));
+    struct Finalize {
+      sqlite3_stmt* s;
+      ~Finalize() { sqlite3_finalize(s); }
+    } finalize{statement};
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) row(statement);
+    if (rc != SQLITE_DONE) throw CatalogueError(std::string("cannot be read: ") + sqlite3_errmsg(db));
+  }
+
+  static std::wstring Text(sqlite3_stmt* s, int column) {
+    if (sqlite3_column_type(s, column) != SQLITE_TEXT) throw CatalogueError("a text field is missing");
+    return Converters::FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
+  }
+  static double Number(sqlite3_stmt* s, int column) {
+    const int type = sqlite3_column_type(s, column);
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) throw CatalogueError("a number is missing");
+    const double value = sqlite3_column_double(s, column);
+    if (!std::isfinite(value)) throw CatalogueError("a number is not finite");
+    return value;
+  }
+  static sqlite3_int64 Integer(sqlite3_stmt* s, int column) {
+    if (sqlite3_column_type(s, column) != SQLITE_INTEGER) throw CatalogueError("an index is missing");
+    return sqlite3_column_int64(s, column);
+  }
+
+  void CheckFormat() {
+    int version = -1;
+    Query("PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+    if (version != kCatalogueFormat)
+      throw CatalogueError("catalogue format " + std::to_string(version) + " is not the format " +
+                           std::to_string(kCatalogueFormat) + " read here");
+  }
+
+  void Read(SectionCatalogue& catalogue) {
+    CheckFormat();
+    std::map<sqlite3_int64, size_t> standardIndex;  // ordinal -> index
+    Query("SELECT ordinal, key, shape, code, document, title, quorrel_title, product, sortament, location, density "
+          "FROM standards ORDER BY ordinal",
+          [&](sqlite3_stmt* s) {
+            if (catalogue.m_standards.size() >= kMaxStandards) throw CatalogueError("too many standards");
+            SectionStandard standard;
+            standard.key = Text(s, 1);
+            const auto shape = ShapeFromText(Text(s, 2));
+            if (!shape) throw CatalogueError("standard " + Converters::ToUtf8(standard.key) + " has an unknown shape");
+            standard.shape = *shape;
+            standard.code = Text(s, 3);
+            standard.document = Text(s, 4);
+            standard.title = Text(s, 5);
+            standard.quorrelTitle = Text(s, 6);
+            standard.product = Text(s, 7);
+            standard.sortament = Text(s, 8);
+            standard.location = Text(s, 9);
+            standard.density = Number(s, 10);
+            if (standard.key.empty() || standard.density <= 0)
+              throw CatalogueError("a standard has no key or no density");
+            standardIndex[Integer(s, 0)] = catalogue.m_standards.size();
+            catalogue.m_standards.push_back(std::move(standard));
+          });
+
+    std::vector<std::vector<SectionDimension>> dimensions(catalogue.m_standards.size());
+    Query("SELECT standard, ordinal, key, name FROM dimensions ORDER BY standard, ordinal", [&](sqlite3_stmt* s) {
+      const auto found = standardIndex.find(Integer(s, 0));
+      if (found == standardIndex.end()) throw CatalogueError("a dimension names an unknown standard");
+      auto& list = dimensions[found->second];
+      if (Integer(s, 1) != static_cast<sqlite3_int64>(list.size()) || list.size() >= kMaxDimensions)
+        throw CatalogueError("the dimensions of a standard are not numbered 0, 1, ...");
+      list.push_back({Text(s, 2), Text(s, 3), 0.0});
+    });
+
+    std::map<sqlite3_int64, size_t> sectionIndex;  // id -> index
+    Query("SELECT id, standard, designation, quorrel, area, mass FROM sections ORDER BY standard, id",
+          [&](sqlite3_stmt* s) {
+            if (catalogue.m_sections.size() >= kMaxSections) throw CatalogueError("too many sections");
+            const auto found = standardIndex.find(Integer(s, 1));
+            if (found == standardIndex.end()) throw CatalogueError("a section names an unknown standard");
+            SectionRecord record;
+            record.standard = catalogue.m_standards[found->second];
+            record.designation = Text(s, 2);
+            record.quorrel = Text(s, 3);
+            record.area = Number(s, 4);
+            record.mass = Number(s, 5);
+            record.dimensions = dimensions[found->second];
+            if (record.designation.empty() || record.area <= 0 || record.mass <= 0)
+              throw CatalogueError("a section has no designation, area or mass");
+            sectionIndex[Integer(s, 0)] = catalogue.m_sections.size();
+            catalogue.m_sections.push_back(std::move(record));
+          });
+
+    std::vector<size_t> valuesRead(catalogue.m_sections.size(), 0);
+    Query("SELECT section, dimension, value FROM section_values", [&](sqlite3_stmt* s) {
+      const auto found = sectionIndex.find(Integer(s, 0));
+      if (found == sectionIndex.end()) throw CatalogueError("a value names an unknown section");
+      auto& record = catalogue.m_sections[found->second];
+      const sqlite3_int64 dimension = Integer(s, 1);
+      if (dimension < 0 || dimension >= static_cast<sqlite3_int64>(record.dimensions.size()))
+        throw CatalogueError("a value names an unknown dimension");
+      record.dimensions[static_cast<size_t>(dimension)].value = Number(s, 2);
+      ++valuesRead[found->second];
+    });
+    for (size_t i = 0; i < catalogue.m_sections.size(); ++i)
+      if (valuesRead[i] != catalogue.m_sections[i].dimensions.size())
+        throw CatalogueError("section " + Converters::ToUtf8(catalogue.m_sections[i].designation) +
+                             " lacks dimension values");
+  }
+};
+
+std::shared_ptr<const SectionCatalogue> SectionCatalogue::Open(const std::wstring& path, std::wstring* error) {
+  if (!ZelkorAppl::ExistFile(path)) {
+    SetError(error, path + L": no such file");
+    return nullptr;
+  }
+  std::shared_ptr<SectionCatalogue> catalogue(new SectionCatalogue());
+  try {
+    Loader loader(Converters::ToUtf8(path));
+    loader.Read(*catalogue);
+  } catch (const CatalogueError& e) {
+    SetError(error, path + L": " + Converters::FromUtf8(e.what()));
+    return nullptr;
+  }
+  return catalogue;
+}
+
+std::shared_ptr<const SectionCatalogue> SectionCatalogue::OfModule(void* resourceModule, std::wstring* error) {
+  static std::mutex mutex;
+  static std::map<std::wstring, std::shared_ptr<const SectionCatalogue>> opened;
+  const std::wstring path = ZelkorAppl::GetFullFileName(kSectionCatalogueFile, resourceModule);
+  std::lock_guard lock(mutex);
+  auto& catalogue = opened[path];
+  if (!catalogue) catalogue = Open(path, error);
+  return catalogue;
+}
+
+// ---------------------------------------------------------------- queries
+
+const SectionStandard* SectionCatalogue::FindStandard(const std::wstring& keyOrName) const {
+  for (const auto& standard : m_standards)
+    if (standard.key == keyOrName || standard.sortament == keyOrName || standard.title == keyOrName ||
+        standard.quorrelTitle == keyOrName)
+      return &standard;
+  return nullptr;
+}
+
+std::vector<std::wstring> SectionCatalogue::Designations(const std::wstring& standard) const {
+  std::vector<std::wstring> result;
+  const SectionStandard* found = FindStandard(standard);
+  if (!found) return result;
+  for (const auto& record : m_sections)
+    if (record.standard.key == found->key) result.push_back(record.designation);
+  return result;
+}
+
+const SectionRecord* SectionCatalogue::Find(const std::wstring& standard, const std::wstring& designation) const {
+  const SectionStandard* found = FindStandard(standard);
+  if (!found) return nullptr;
+  const SectionRecord* byQuorrel = nullptr;
+  for (const auto& record : m_sections) {
+    if (record.standard.key != found->key) continue;
+    if (record.designation == designation) return &record;
+    if (!byQuorrel && record.quorrel == designation) byQuorrel = &record;
+  }
+  return byQuorrel;
+}
+
+const SectionRecord* SectionCatalogue::Resolve(const SectionRecord& record) const {
+  for (const auto& entry : m_sections)
+    if (entry.standard.key == record.standard.key && entry.designation == record.designation) return &entry;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- packed form
+
+namespace {
+
+// Image: the kernel's memory buffer image whose data is
+//   "FSEC", uint32 format, standard (key, shape text, code, document, title,
+//   Quorrel title, product, sortament, location, density), designation,
+//   Quorrel typesize, area, mass, COUNT dimensions (key, name, value),
+//   uint32 CRC-32 of all the data before it.
+constexpr std::array<std::uint8_t, 4> kPackMagic = {'F', 'S', 'E', 'C'};
+constexpr std::uint32_t kPackFormat = 1;
+constexpr size_t kMaxPackedText = 4096;  // characters of one text
+
+std::uint32_t Crc32(const std::uint8_t* data, size_t length) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < length; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void WriteStandard(writer& out, const SectionStandard& s) {
+  out << s.key << ShapeText(s.shape) << s.code << s.document << s.title << s.quorrelTitle << s.product
+      << s.sortament << s.location << s.density;
+}
+
+// Reads a text; fails the reader for one longer than the bound.
+void ReadText(reader& in, std::wstring& text) {
+  in >> text;
+  if (text.size() > kMaxPackedText) in.setState(io::fail);
+}
+
+struct UnpackError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void Require(bool condition, const char* what) {
+  if (!condition) throw UnpackError(what);
+}
+
+void ReadStandard(reader& in, SectionStandard& s) {
+  std::wstring shape;
+  ReadText(in, s.key);
+  ReadText(in, shape);
+  ReadText(in, s.code);
+  ReadText(in, s.document);
+  ReadText(in, s.title);
+  ReadText(in, s.quorrelTitle);
+  ReadText(in, s.product);
+  ReadText(in, s.sortament);
+  ReadText(in, s.location);
+  in >> s.density;
+  Require(in.good(), "the standard is cut short");
+  const auto known = ShapeFromText(shape);
+  Require(known.has_value(), "unknown section shape");
+  s.shape = *known;
+  Require(!s.key.empty() && std::isfinite(s.density) && s.density > 0, "the standard has no key or density");
+}
+
+SectionRecord ReadRecord(reader& in) {
+  std::array<std::uint8_t, 4> magic{};
+  in.ReadBytes(magic.data(), magic.size());
+  Require(in.good() && magic == kPackMagic, "not packed section parameters");
+  std::uint32_t format = 0;
+  in >> format;
+  Require(in.good() && format == kPackFormat, "unknown format of packed section parameters");
+
+  SectionRecord record;
+  ReadStandard(in, record.standard);
+  ReadText(in, record.designation);
+  ReadText(in, record.quorrel);
+  in >> record.area >> record.mass;
+  const size_t count = in.ReadCOUNT();
+  Require(in.good() && count <= kMaxDimensions, "too many dimensions");
+  for (size_t i = 0; i < count; ++i) {
+    SectionDimension d;
+    ReadText(in, d.key);
+    ReadText(in, d.name);
+    in >> d.value;
+    Require(in.good() && std::isfinite(d.value), "a dimension is damaged");
+    record.dimensions.push_back(std::move(d));
+  }
+  Require(in.good(), "the section is cut short");
+  Require(!record.designation.empty() && std::isfinite(record.area) && std::isfinite(record.mass),
+          "the section has no designation, area or mass");
+  return record;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PackSection(const SectionRecord& record) {
+  membuf buffer;
+  auto out = writer::CreateMemWriter(buffer, io::out);
+  out->WriteBytes(kPackMagic.data(), kPackMagic.size());
+  *out << kPackFormat;
+  WriteStandard(*out, record.standard);
+  *out << record.designation << record.quorrel << record.area << record.mass;
+  out->WriteCOUNT(record.dimensions.size());
+  for (const auto& d : record.dimensions) *out << d.key << d.name << d.value;
+  *out << Crc32(buffer.GetData().data(), buffer.GetData().size());
+  return buffer.toMemory();
+}
+
+std::optional<SectionRecord> UnpackSection(const std::vector<std::uint8_t>& bytes, std::wstring* error) {
+  try {
+    membuf buffer;
+    Require(buffer.fromMemory(bytes), "not a memory image");
+    const auto& data = buffer.GetData();
+    Require(data.size() > sizeof(std::uint32_t), "the image is too short");
+    auto in = reader::CreateMemReader(buffer, io::in);
+    Require(in != nullptr, "the image cannot be read");
+    SectionRecord record = ReadRecord(*in);
+    Require(in->BytesLeft() == sizeof(std::uint32_t), "unexpected bytes after the section");
+    const std::uint32_t expected = Crc32(data.data(), data.size() - sizeof(std::uint32_t));
+    std::uint32_t crc = 0;
+    *in >> crc;
+    Require(in->good() && crc == expected, "checksum mismatch");
+    return record;
+  } catch (const UnpackError& e) {
+    SetError(error, Converters::FromUtf8(e.what()));
+    return std::nullopt;
+  }
+}
+
+}  // namespace mardune

@@ -61,8 +61,12 @@ bool PolygonLoops(const MbPlacement3D& place, const MbPolygonRegion& region, Pro
   }
   for (std::size_t i = 0; i < region.size(); ++i) {
     std::vector<MbCartPoint> polygon = CleanPolygon(region[i]);
+    if (!Finite(polygon)) {
+      occt::SetError(error, "region: loop " + std::to_string(i) + " has a coordinate that is not a number");
+      return false;
+    }
     const double area = SignedArea(polygon);
-    if (polygon.size() < 3 || !Finite(polygon) || std::fabs(area) < Math::region) {
+    if (polygon.size() < 3 || std::fabs(area) < Math::region) {
       occt::SetError(error, "region: loop " + std::to_string(i) + " encloses no area");
       return false;
     }

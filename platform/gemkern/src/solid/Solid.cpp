@@ -10,7 +10,7 @@
 #include <BRepGProp.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
-#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <BRepIntCurveSurface_Inter.hxx>
 #include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -150,18 +150,21 @@ bool MbSolid::Pick(const MbAxis3D& ray, MbSolidHit& hit) const {
   if (ray.GetAxisZ().IsZero())
     return false;
   return occt::Guarded(nullptr, "pick", false, [&] {
-    IntCurvesFace_ShapeIntersector intersector;
-    intersector.Load(m_impl->shape, Precision::Confusion());
     const gp_Lin line(occt::ToGp(ray.GetOrigin()), gp_Dir(occt::ToGp(ray.GetAxisZ())));
-    intersector.PerformNearest(line, 0.0, Precision::Infinite());
-    if (!intersector.IsDone() || intersector.NbPnt() < 1)
-      return false;
     const auto topology = SolidAccess::Topology(*this);
-    if (!topology->FaceIndex(intersector.Face(1), hit.faceIndex))
-      return false;
-    hit.distance = intersector.WParameter(1);
-    hit.point = occt::FromGp(intersector.Pnt(1));
-    return true;
+    bool found = false;
+    BRepIntCurveSurface_Inter crossing;
+    for (crossing.Init(m_impl->shape, line, Precision::Confusion()); crossing.More(); crossing.Next()) {
+      const double distance = crossing.W();
+      std::size_t face = 0;
+      if (distance < 0.0 || (found && distance >= hit.distance) || !topology->FaceIndex(crossing.Face(), face))
+        continue;
+      hit.faceIndex = face;
+      hit.distance = distance;
+      hit.point = occt::FromGp(crossing.Pnt());
+      found = true;
+    }
+    return found;
   });
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+// Exchange of solids with other programs: STEP (AP214) files with names and
+// colours, and binary glTF (.glb) files of the solids' triangles.
+//
+// Files are written to a temporary file beside the target and moved into
+// place only when complete: a failed export leaves no file and an older file
+// of the same name untouched. Failures give false and, when 'error' is
+// given, a message; no exception leaves these functions.
+
+#include <gemkern/MbSolid.h>
+#include <gemkern/MbStepData.h>
+#include <gemkern/SPtr.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A solid with the name and colour it carries in the file.
+struct MbExportItem {
+  SPtr<MbSolid> solid;
+  std::string name;  // UTF-8
+  std::uint8_t red = 200;
+  std::uint8_t green = 200;
+  std::uint8_t blue = 200;
+};
+
+// Lengths are written in millimetres.
+bool WriteStepFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items,
+                   std::string* error = nullptr);
+// The solids meshed with the step's sag; glTF's conventions apply in the
+// file: metres, Y up (the model's Z becomes glTF's Y).
+bool WriteGlbFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items, const MbStepData& step,
+                  std::string* error = nullptr);
+
+// The top-level shapes of a STEP file that hold solids, with their names and
+// colours (grey when the file gives none).
+bool ReadStepFile(const std::filesystem::path& path, std::vector<MbExportItem>& items, std::string* error = nullptr);

@@ -1,0 +1,207 @@
+#include "Occt.h"
+#include "SolidAccess.h"
+
+#include <gemkern/SolidExport.h>
+
+#include <Interface_Static.hxx>
+#include <Message_ProgressRange.hxx>
+#include <Quantity_Color.hxx>
+#include <RWGltf_CafWriter.hxx>
+#include <RWMesh_CoordinateSystem.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_StepModelType.hxx>
+#include <TColStd_IndexedDataMapOfStringString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+namespace occt = gemkern::occt;
+using gemkern::detail::SolidAccess;
+
+namespace {
+
+// An XCAF document that is closed again when it goes out of scope.
+class Document {
+public:
+  Document() {
+    application = XCAFApp_Application::GetApplication();
+    application->NewDocument("MDTV-XCAF", doc);
+  }
+  ~Document() {
+    if (!doc.IsNull() && doc->IsOpened())
+      application->Close(doc);
+  }
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  Handle(XCAFDoc_ShapeTool) Shapes() const { return XCAFDoc_DocumentTool::ShapeTool(doc->Main()); }
+  Handle(XCAFDoc_ColorTool) Colours() const { return XCAFDoc_DocumentTool::ColorTool(doc->Main()); }
+
+  Handle(XCAFApp_Application) application;
+  Handle(TDocStd_Document) doc;
+};
+
+// A file written under a temporary name and moved into place on Commit;
+// otherwise removed.
+class PendingFile {
+public:
+  explicit PendingFile(const std::filesystem::path& target) : m_target(target) {
+    m_temporary = target;
+    m_temporary += ".part";
+  }
+  ~PendingFile() {
+    std::error_code ignored;
+    if (!m_committed)
+      std::filesystem::remove(m_temporary, ignored);
+  }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  std::string Path() const { return m_temporary.string(); }
+  bool Commit(std::string* error) {
+    std::error_code failure;
+    if (!std::filesystem::exists(m_temporary, failure)) {
+      occt::SetError(error, "export: nothing was written to " + m_target.string());
+      return false;
+    }
+    std::filesystem::rename(m_temporary, m_target, failure);
+    if (failure) {
+      occt::SetError(error, "export: cannot move the file into place: " + failure.message());
+      return false;
+    }
+    m_committed = true;
+    return true;
+  }
+
+private:
+  std::filesystem::path m_target;
+  std::filesystem::path m_temporary;
+  bool m_committed = false;
+};
+
+bool CheckItems(const std::vector<MbExportItem>& items, std::string* error) {
+  if (items.empty()) {
+    occt::SetError(error, "export: no solids");
+    return false;
+  }
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (!items[i].solid) {
+      occt::SetError(error, "export: item " + std::to_string(i) + " has no solid");
+      return false;
+    }
+  return true;
+}
+
+void FillDocument(const Document& document, const std::vector<MbExportItem>& items) {
+  const Handle(XCAFDoc_ShapeTool) shapes = document.Shapes();
+  const Handle(XCAFDoc_ColorTool) colours = document.Colours();
+  for (const MbExportItem& item : items) {
+    const TDF_Label label = shapes->AddShape(SolidAccess::Shape(*item.solid), false);
+    TDataStd_Name::Set(label, TCollection_ExtendedString(item.name.c_str(), true));
+    const Quantity_Color colour(item.red / 255.0, item.green / 255.0, item.blue / 255.0, Quantity_TOC_sRGB);
+    colours->SetColor(label, colour, XCAFDoc_ColorGen);
+  }
+}
+
+std::uint8_t Channel(double value) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+}
+
+void ReadItem(const Document& document, const TDF_Label& label, std::vector<MbExportItem>& items) {
+  MbExportItem item;
+  item.solid = SolidAccess::Make(document.Shapes()->GetShape(label));
+  if (!item.solid)
+    return;
+  Handle(TDataStd_Name) name;
+  if (label.FindAttribute(TDataStd_Name::GetID(), name))
+    item.name = TCollection_AsciiString(name->Get()).ToCString();
+  Quantity_Color colour;
+  const Handle(XCAFDoc_ColorTool) colours = document.Colours();
+  if (colours->GetColor(label, XCAFDoc_ColorGen, colour) || colours->GetColor(label, XCAFDoc_ColorSurf, colour)) {
+    double r, g, b;
+    colour.Values(r, g, b, Quantity_TOC_sRGB);
+    item.red = Channel(r);
+    item.green = Channel(g);
+    item.blue = Channel(b);
+  }
+  items.push_back(item);
+}
+
+} // namespace
+
+bool WriteStepFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items, std::string* error) {
+  if (!CheckItems(items, error))
+    return false;
+  return occt::Guarded(error, "STEP export", false, [&] {
+    Document document;
+    FillDocument(document, items);
+    STEPCAFControl_Writer writer;
+    writer.SetNameMode(true);
+    writer.SetColorMode(true);
+    Interface_Static::SetCVal("write.step.schema", "AP214IS");
+    Interface_Static::SetCVal("write.step.unit", "MM");
+    PendingFile file(path);
+    if (!writer.Transfer(document.doc, STEPControl_AsIs) || writer.Write(file.Path().c_str()) != IFSelect_RetDone) {
+      occt::SetError(error, "STEP export: cannot write " + path.string());
+      return false;
+    }
+    return file.Commit(error);
+  });
+}
+
+bool WriteGlbFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items, const MbStepData& step,
+                  std::string* error) {
+  if (!CheckItems(items, error))
+    return false;
+  return occt::Guarded(error, "glTF export", false, [&] {
+    for (const MbExportItem& item : items)
+      if (!gemkern::detail::MeshShape(SolidAccess::Shape(*item.solid), step)) {
+        occt::SetError(error, "glTF export: a solid cannot be meshed");
+        return false;
+      }
+    Document document;
+    FillDocument(document, items);
+    PendingFile file(path);
+    RWGltf_CafWriter writer(file.Path().c_str(), true);
+    writer.ChangeCoordinateSystemConverter().SetInputLengthUnit(0.001);
+    writer.ChangeCoordinateSystemConverter().SetInputCoordinateSystem(RWMesh_CoordinateSystem_Zup);
+    const TColStd_IndexedDataMapOfStringString metadata;
+    if (!writer.Perform(document.doc, metadata, Message_ProgressRange())) {
+      occt::SetError(error, "glTF export: cannot write " + path.string());
+      return false;
+    }
+    return file.Commit(error);
+  });
+}
+
+bool ReadStepFile(const std::filesystem::path& path, std::vector<MbExportItem>& items, std::string* error) {
+  items.clear();
+  return occt::Guarded(error, "STEP import", false, [&] {
+    STEPCAFControl_Reader reader;
+    reader.SetNameMode(true);
+    reader.SetColorMode(true);
+    if (reader.ReadFile(path.string().c_str()) != IFSelect_RetDone) {
+      occt::SetError(error, "STEP import: cannot read " + path.string());
+      return false;
+    }
+    Document document;
+    if (!reader.Transfer(document.doc)) {
+      occt::SetError(error, "STEP import: no shapes in " + path.string());
+      return false;
+    }
+    TDF_LabelSequence labels;
+    document.Shapes()->GetFreeShapes(labels);
+    for (const TDF_Label& label : labels)
+      ReadItem(document, label, items);
+    return true;
+  });
+}

@@ -1,0 +1,268 @@
+// Making solids: volumes checked against closed-form values.
+
+#include "SolidShapes.h"
+
+#include <gemkern/MbFace.h>
+#include <gemkern/MbSolid.h>
+#include <gemkern/SolidMaker.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace solid_test;
+
+namespace {
+
+double Volume(const SPtr<MbSolid>& solid) { return solid ? solid->CalculateMassProperties().volume : -1.0; }
+
+// Relative tolerance for exact (planar or circular) solids.
+void ExpectVolume(const SPtr<MbSolid>& solid, double expected, double relative = 1e-9) {
+  ASSERT_TRUE(solid);
+  EXPECT_NEAR(Volume(solid), expected, expected * relative);
+}
+
+const MbPlacement3D tilted(MbCartPoint3D(100, 50, -20), MbVector3D(1, 1, 0), MbVector3D(0, 0, 1));
+const MbPlacement3D leftHanded(MbCartPoint3D(5, 6, 7), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0), true);
+
+std::vector<MbCartPoint> Reversed(std::vector<MbCartPoint> polygon) {
+  std::reverse(polygon.begin(), polygon.end());
+  return polygon;
+}
+
+} // namespace
+
+struct ExtrusionCase {
+  const char* name;
+  MbPlacement3D place;
+  MbPolygonRegion region;
+  MbVector3D direction;
+  double expected;
+};
+
+class Extrusion : public ::testing::TestWithParam<ExtrusionCase> {};
+
+TEST_P(Extrusion, VolumeIsAreaTimesHeight) {
+  const ExtrusionCase& c = GetParam();
+  std::string error;
+  const SPtr<MbSolid> solid = ExtrudeSolid(c.place, c.region, c.direction, &error);
+  ASSERT_TRUE(solid) << error;
+  ExpectVolume(solid, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, Extrusion,
+    ::testing::Values(
+        ExtrusionCase{"rectangle", MbPlacement3D(), {Rectangle(300, 200)}, {0, 0, 1000}, 300.0 * 200 * 1000},
+        ExtrusionCase{"clockwise_outer", MbPlacement3D(), {Reversed(Rectangle(300, 200))}, {0, 0, -50}, 3.0e6},
+        ExtrusionCase{"i_section_tilted",
+                      tilted,
+                      {ISection(200, 100, 5.6, 8.5)},
+                      tilted.GetAxisZ() * 6000,
+                      ISectionArea(200, 100, 5.6, 8.5) * 6000},
+        ExtrusionCase{"plate_with_holes",
+                      MbPlacement3D(),
+                      {Rectangle(100, 100), Rectangle(20, 20, -20, -20), Reversed(Rectangle(10, 30, 25, 10))},
+                      {0, 0, 10},
+                      (10000.0 - 400 - 300) * 10},
+        ExtrusionCase{"oblique_direction", MbPlacement3D(), {Rectangle(40, 30)}, {0, 50, 100}, 40.0 * 30 * 100},
+        ExtrusionCase{"left_handed_placement", leftHanded, {Rectangle(40, 30, 100, 0)}, {0, 0, 12}, 40.0 * 30 * 12},
+        ExtrusionCase{"closing_point_repeated",
+                      MbPlacement3D(),
+                      {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+                      {0, 0, 1},
+                      100.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadRegionCase {
+  const char* name;
+  MbPolygonRegion region;
+  MbVector3D direction;
+};
+
+class BadExtrusion : public ::testing::TestWithParam<BadRegionCase> {};
+
+TEST_P(BadExtrusion, FailsWithAMessage) {
+  const BadRegionCase& c = GetParam();
+  std::string error;
+  EXPECT_FALSE(ExtrudeSolid(MbPlacement3D(), c.region, c.direction, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, BadExtrusion,
+    ::testing::Values(BadRegionCase{"no_loops", {}, {0, 0, 1}},
+                      BadRegionCase{"two_points", {{{0, 0}, {10, 0}}}, {0, 0, 1}},
+                      BadRegionCase{"collinear", {{{0, 0}, {10, 0}, {20, 0}}}, {0, 0, 1}},
+                      BadRegionCase{"bow_tie", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}, {0, 0, 1}},
+                      BadRegionCase{"uneven_bow_tie", {{{0, 0}, {10, 10}, {10, 0}, {0, 20}}}, {0, 0, 1}},
+                      BadRegionCase{"hole_outside", {Rectangle(10, 10), Rectangle(2, 2, 50, 50)}, {0, 0, 1}},
+                      BadRegionCase{"hole_crossing", {Rectangle(10, 10), Rectangle(4, 4, 5, 0)}, {0, 0, 1}},
+                      BadRegionCase{"not_a_number", {{{0, 0}, {10, 0}, {notANumber, 10}}}, {0, 0, 1}},
+                      BadRegionCase{"zero_direction", {Rectangle(10, 10)}, {0, 0, 0}},
+                      BadRegionCase{"direction_in_plane", {Rectangle(10, 10)}, {1, 1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A section at the start of a quarter arc of radius 100 about (0, 100, 0) in
+// the XY plane, starting at the origin heading +X: the section lies in the
+// YZ plane. By Pappus the volume is area x (distance of the section's
+// centroid from the arc's axis) x angle.
+TEST(Sweep, AlongAnArcFollowsPappus) {
+  const MbArc3D path(MbPlacement3D(MbCartPoint3D(0, 100, 0), MbVector3D(0, 0, 1), MbVector3D(0, -1, 0)), 100, 0,
+                     Math::HALF_PI);
+  const MbPlacement3D section(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  ASSERT_TRUE(section.GetOrigin().IsSame(path.GetLimitPoint(1)));
+  ASSERT_TRUE(section.GetAxisZ().IsSame(path.GetLimitTangent(1)));
+
+  struct Case {
+    MbPolygonRegion region;
+    double area;
+    double centroidRadius;
+  };
+  // Section X runs towards the arc's centre, so a section shifted by +30 in X sweeps at radius 70.
+  const Case cases[] = {{{Rectangle(20, 10)}, 200, 100},
+                        {{Rectangle(20, 10, 30, 0)}, 200, 70},
+                        {{Rectangle(20, 16), Rectangle(8, 6)}, 320 - 48, 100}};
+  for (const Case& c : cases) {
+    std::string error;
+    const SPtr<MbSolid> solid = SweepSolid(section, c.region, path, &error);
+    ASSERT_TRUE(solid) << error;
+    ExpectVolume(solid, c.area * c.centroidRadius * Math::HALF_PI, 1e-6);
+  }
+}
+
+TEST(Sweep, MitresCornersOfAPolyline) {
+  // Two legs of 100 with a right-angle corner: a section symmetric about the
+  // path sweeps area x path length.
+  const MbPolyline3D path({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}}, false);
+  const MbPlacement3D section(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  std::string error;
+  const SPtr<MbSolid> solid = SweepSolid(section, {Rectangle(20, 10), Rectangle(6, 4)}, path, &error);
+  ASSERT_TRUE(solid) << error;
+  ExpectVolume(solid, (200.0 - 24) * 200, 1e-6);
+}
+
+TEST(Sweep, FollowsAContourOfLinesAndArcs) {
+  MbContour3D path;
+  ASSERT_TRUE(path.AddSegment(SPtr<MbCurve3D>(new MbLineSegment3D({0, 0, 0}, {100, 0, 0}))));
+  ASSERT_TRUE(path.AddSegment(SPtr<MbCurve3D>(
+      new MbArc3D(MbPlacement3D(MbCartPoint3D(100, 50, 0), MbVector3D(0, 0, 1), MbVector3D(0, -1, 0)), 50, 0,
+                  Math::PI))));
+  ASSERT_TRUE(path.AddSegment(SPtr<MbCurve3D>(new MbLineSegment3D({100, 100, 0}, {0, 100, 0}))));
+  const MbPlacement3D section(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  std::string error;
+  const SPtr<MbSolid> solid = SweepSolid(section, {Rectangle(10, 10)}, path, &error);
+  ASSERT_TRUE(solid) << error;
+  ExpectVolume(solid, 100.0 * path.GetLength(), 1e-6);
+}
+
+TEST(Sweep, RejectsADegeneratePath) {
+  const MbLineSegment3D path({1, 1, 1}, {1, 1, 1});
+  std::string error;
+  EXPECT_FALSE(SweepSolid(MbPlacement3D(), {Rectangle(10, 10)}, path, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(Primitives, BoxAndCylinder) {
+  ExpectVolume(BoxSolid(tilted, 10, 20, 30), 6000);
+  ExpectVolume(CylinderSolid(tilted, 5, 20), Math::PI * 25 * 20);
+
+  // A left-handed placement spans its own Y axis, which is -Y here.
+  const MbPlacement3D left(MbCartPoint3D(), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0), true);
+  const SPtr<MbSolid> box = BoxSolid(left, 10, 20, 30);
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->GetBoundingBox().IsSame(MbCube({0, -20, 0}, {10, 0, 30}), 1e-7));
+
+  std::string error;
+  EXPECT_FALSE(BoxSolid(MbPlacement3D(), 0, 1, 1, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(BoxSolid(MbPlacement3D(), 1, notANumber, 1));
+  EXPECT_FALSE(CylinderSolid(MbPlacement3D(), -1, 1));
+}
+
+TEST(Boolean, CylinderHoleRemovesItsVolume) {
+  const double r = 11, t = 10;
+  const SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(), 200, 100, t);
+  const SPtr<MbSolid> drill = CylinderSolid(MbPlacement3D(MbCartPoint3D(50, 50, -5)), r, 2 * t);
+  ASSERT_TRUE(plate && drill);
+  std::string error;
+  const SPtr<MbSolid> holed = BooleanSolid(*plate, *drill, MbeBooleanType::Cut, &error);
+  ASSERT_TRUE(holed) << error;
+  ExpectVolume(holed, 200 * 100 * t - Math::PI * r * r * t);
+  // The arguments are unchanged.
+  ExpectVolume(plate, 200 * 100 * t);
+}
+
+TEST(Boolean, UnionCommonAndCutOfOverlappingBoxes) {
+  const SPtr<MbSolid> a = BoxSolid(MbPlacement3D(), 100, 100, 100);
+  const SPtr<MbSolid> b = BoxSolid(MbPlacement3D(MbCartPoint3D(50, 50, 50)), 100, 100, 100);
+  ASSERT_TRUE(a && b);
+  ExpectVolume(BooleanSolid(*a, *b, MbeBooleanType::Union), 2e6 - 125000);
+  ExpectVolume(BooleanSolid(*a, *b, MbeBooleanType::Common), 125000);
+  ExpectVolume(BooleanSolid(*a, *b, MbeBooleanType::Cut), 1e6 - 125000);
+}
+
+TEST(Boolean, PiecesAndEmptyResults) {
+  const SPtr<MbSolid> bar = BoxSolid(MbPlacement3D(), 100, 10, 10);
+  const SPtr<MbSolid> slab = BoxSolid(MbPlacement3D(MbCartPoint3D(40, -1, -1)), 20, 12, 12);
+  const SPtr<MbSolid> far = BoxSolid(MbPlacement3D(MbCartPoint3D(500, 0, 0)), 10, 10, 10);
+  const SPtr<MbSolid> cover = BoxSolid(MbPlacement3D(MbCartPoint3D(-1, -1, -1)), 102, 12, 12);
+  ASSERT_TRUE(bar && slab && far && cover);
+
+  // Cut in two: one solid of two volumes.
+  const SPtr<MbSolid> pieces = BooleanSolid(*bar, *slab, MbeBooleanType::Cut);
+  ExpectVolume(pieces, 8000);
+  EXPECT_EQ(pieces->GetFacesCount(), 12u);
+  ExpectVolume(BooleanSolid(*bar, *far, MbeBooleanType::Union), 11000);
+
+  std::string error;
+  EXPECT_FALSE(BooleanSolid(*bar, *cover, MbeBooleanType::Cut, &error));
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(BooleanSolid(*bar, *far, MbeBooleanType::Common, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(PlaneCut, KeepsEitherSide) {
+  const SPtr<MbSolid> box = BoxSolid(MbPlacement3D(), 100, 60, 40);
+  ASSERT_TRUE(box);
+  const MbPlacement3D plane(MbCartPoint3D(25, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+
+  const SPtr<MbSolid> positive = CutSolidByPlane(*box, plane, true);
+  const SPtr<MbSolid> negative = CutSolidByPlane(*box, plane, false);
+  ExpectVolume(positive, 75 * 60 * 40);
+  ExpectVolume(negative, 25 * 60 * 40);
+  EXPECT_TRUE(positive->GetBoundingBox().IsSame(MbCube({25, 0, 0}, {100, 60, 40}), 1e-7));
+  EXPECT_TRUE(negative->GetBoundingBox().IsSame(MbCube({0, 0, 0}, {25, 60, 40}), 1e-7));
+
+  // The cut surface is a face of the result, lying on the plane.
+  bool onPlane = false;
+  std::vector<SPtr<MbFace>> faces;
+  positive->GetFaces(faces);
+  for (const auto& face : faces) {
+    MbPlacement3D p;
+    if (face->GetPlacement(p) && p.GetAxisZ().Colinear(plane.GetAxisZ()) &&
+        std::fabs((p.GetOrigin() - plane.GetOrigin()) * plane.GetAxisZ()) < 1e-9)
+      onPlane = true;
+  }
+  EXPECT_TRUE(onPlane);
+}
+
+TEST(PlaneCut, InclinedPlaneThroughTheCentreHalvesABox) {
+  const SPtr<MbSolid> box = BoxSolid(MbPlacement3D(), 100, 60, 40);
+  const MbPlacement3D plane(MbCartPoint3D(50, 30, 20), MbVector3D(1, 2, 3), MbVector3D(0, 0, 1));
+  ExpectVolume(CutSolidByPlane(*box, plane, true), 120000);
+  ExpectVolume(CutSolidByPlane(*box, plane, false), 120000);
+}
+
+TEST(PlaneCut, PlaneBesideTheSolid) {
+  const SPtr<MbSolid> box = BoxSolid(MbPlacement3D(), 10, 10, 10);
+  const MbPlacement3D plane(MbCartPoint3D(0, 0, 20), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+  std::string error;
+  EXPECT_FALSE(CutSolidByPlane(*box, plane, true, &error));
+  EXPECT_FALSE(error.empty());
+  ExpectVolume(CutSolidByPlane(*box, plane, false), 1000);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Changing every stored value of a configuration, and comparing what two
+// configurations store.
+#include <set>
+#include <variant>
+
+#include "config_support.h"
+#include "core/Configuration.h"
+
+namespace config_test {
+
+// Counts decide how many entries exist; they are left as they are.
+inline bool IsCountKey(const std::wstring& key) { return key.find(L"Count") != std::wstring::npos; }
+
+inline StorageValue ChangedValue(const StorageValue& value) {
+  struct Change {
+    StorageValue operator()(std::int32_t v) const { return v + 1; }
+    StorageValue operator()(std::uint32_t v) const { return v + 1; }
+    StorageValue operator()(double v) const { return v + 1.5; }
+    StorageValue operator()(bool v) const { return !v; }
+    StorageValue operator()(const std::wstring& v) const { return v + L"~"; }
+    StorageValue operator()(Bytes v) const {
+      v.insert(v.end(), {1, 2, 3, 4});
+      return v;
+    }
+  };
+  return std::visit(Change{}, value);
+}
+
+// Loads into the configuration a changed value of every value it stores
+// (counts excepted).
+inline void ChangeEverything(FerrolanConfig& config) {
+  auto changed = NewStorage();
+  for (const auto& [key, value] : Stored(config))
+    changed->SetValue(key, IsCountKey(key) ? value : ChangedValue(value));
+  config.readWriteConfig(L"", changed, false);
+}
+
+// Keys under which two configurations store different values (or that only
+// one of them stores).
+inline std::set<std::wstring> DifferingKeys(FerrolanConfig& a, FerrolanConfig& b) {
+  std::map<std::wstring, StorageValue> left, right;
+  for (auto& [key, value] : Stored(a)) left.emplace(key, value);
+  for (auto& [key, value] : Stored(b)) right.emplace(key, value);
+  std::set<std::wstring> keys;
+  for (const auto& [key, value] : left)
+    if (!right.count(key) || right.at(key) != value) keys.insert(key);
+  for (const auto& [key, value] : right)
+    if (!left.count(key)) keys.insert(key);
+  return keys;
+}
+
+}  // namespace config_test

@@ -1,0 +1,199 @@
+// Defaults and storage keys of every configuration record: a default record
+// is stored with an empty prefix and what it writes is compared, key by key
+// and in order, with the table of its defaults.
+#include <functional>
+
+#include "config_support.h"
+#include "core/Configuration.h"
+
+namespace config_test {
+namespace {
+
+using I = std::int32_t;
+using U = std::uint32_t;
+using S = std::wstring;
+
+struct RecordCase {
+  const char* name;
+  std::function<Entries()> store;  // builds a default record and stores it
+  Entries expected;
+};
+
+template <class Record>
+std::function<Entries()> StoreDefault() {
+  return [] {
+    Record record;
+    return Stored(record);
+  };
+}
+
+std::vector<RecordCase> Cases() {
+  const S spcKey;
+  return {
+      {"MetalStructParam", StoreDefault<MetalStructParam>(),
+       {{L"positioningPoint", I{5}},     {L"rotateAngle", 0.0},         {L"offsetX", 0.0},
+        {L"offsetY", 0.0},               {L"currentAxisType", I{3}},    {L"vectorLength", 200.0},
+        {L"linkAll", true},              {L"createSPCObject", true},    {L"autoCreate", false},
+        {L"assortType", I{0}},           {L"packedTarsaParams", Bytes{}}, {L"packedQuorrelParams", Bytes{}},
+        {L"lenDir", false},              {L"mirrorProfile", false},     {L"sourceColor", true},
+        {L"color", U{0}},                {L"useMaterial", true},        {L"displayName", TextOf(IDS_DEFAULT_NAME_PROFILE)},
+        {L"packedUserParams", Bytes{}},  {L"isWeightCentre", false}}},
+      {"JointCutParam", StoreDefault<JointCutParam>(), {{L"weldGap", 0.0}, {L"keepGreatPart", true}}},
+      {"CuttingCfg", StoreDefault<CuttingCfg>(), {{L"cuttingOffset", 0.0}}},
+      {"Config2D", StoreDefault<Config2D>(),
+       {{L"packetName", S{L"Уголок равнополочный по ГОСТ 8509-93 (Спец)"}}, {L"stdSizeID", S{L"200"}}}},
+      {"PlateStructParam", StoreDefault<PlateStructParam>(),
+       {{L"tarsaParam", Bytes{}},     {L"quorrelParam", Bytes{}},  {L"assortmentType", I{0}},
+        {L"sourceColor", true},       {L"color", U{0}},            {L"thick", 5.0},
+        {L"length", 300.0},           {L"width", 200.0},           {L"positioningPoint", I{5}},
+        {L"thickDir", I{1}},          {L"defaultAxis", I{3}},      {L"useMaterial", true},
+        {L"displayName", TextOf(30188)}, {L"isWeightCentre", false}, {L"angle", 0.0}}},
+      {"StiffeningPlateCfg", StoreDefault<StiffeningPlateCfg>(),
+       {{L"packedTarsaParams", Bytes{}}, {L"packedQuorrelParams", Bytes{}}, {L"assortType", I{0}},
+        {L"typosizesCount", U{0}},       {L"thickness", 10.0},              {L"form", I{1}},
+        {L"thickDir", I{1}},             {L"location", I{1}},               {L"offset", 0.0},
+        {L"angle", 0.0},                 {L"sourceColor", true},            {L"color", U{0}},
+        {L"useMaterial", true},          {L"name", TextOf(IDS_DEFAULT_NAME_STPLATE)}}},
+      {"GrooveParam", StoreDefault<GrooveParam>(),
+       {{L"grooveType", I{1}}, {L"length1", 10.0}, {L"length2", 10.0},
+        {L"radius", 3.0},      {L"diameter", 5.0}, {L"direction", false}}},
+      {"ChamferParam", StoreDefault<ChamferParam>(),
+       {{L"chamferType", I{2}}, {L"length1", 10.0}, {L"length2", 10.0}, {L"angle", 45.0}, {L"direction", false}}},
+      {"RoundingParam", StoreDefault<RoundingParam>(), {{L"radius", 10.0}}},
+      {"HoleGroupCfg", StoreDefault<HoleGroupCfg>(),
+       {{L"diameter", 12.0},           {L"champerDepth", 0.0},        {L"champerAngle", 45.0},
+        {L"bothChamfer", true},        {L"gridCfgaxisDir1", false},   {L"gridCfgaxisDir2", false},
+        {L"gridCfgincline", 0.0},      {L"gridCfgopenAngle", 90.0},   {L"gridCfgN1", U{1}},
+        {L"gridCfgN2", U{1}},          {L"gridCfgstepValue1", 50.0},  {L"gridCfgstepValue2", 50.0},
+        {L"gridCfgstepMode1", I{1}},   {L"gridCfgstepMode2", I{1}},   {L"gridCfgscheme", I{1}},
+        {L"gridCfgexcludedPoints", Bytes{}}}},
+      {"SpecialBladingCfg", StoreDefault<SpecialBladingCfg>(),
+       {{L"profileType", I{1}}, {L"typosizeNum", S{L"20x20x3"}}, {L"bladingType", I{1}},
+        {L"indent", 0.0},       {L"angle2Pos", true}}},
+      {"SurfacePlateCfg", StoreDefault<SurfacePlateCfg>(),
+       {{L"tarsaParam", Bytes{}}, {L"quorrelParam", Bytes{}}, {L"assortmentType", I{0}},
+        {L"sourceColor", true},   {L"color", U{0}},           {L"thick", 5.0},
+        {L"thickDir", I{1}},      {L"useMaterial", true},     {L"displayName", TextOf(IDS_PLATE_OBJECT_NAME_PREFIX)}}},
+      {"SurfaceInsulationCfg", StoreDefault<SurfaceInsulationCfg>(),
+       {{L"insulationType", S{}}, {L"insulationMaterial", S{}}, {L"insulationDensity", 0.0},
+        {L"insulationKnot", S{}}, {L"sourceColor", true},       {L"color", U{0}},
+        {L"thick", 50.0},         {L"thickDir", I{1}},          {L"useMaterial", true},
+        {L"displayName", TextOf(IDS_SURFACE_INSULATION_OBJECT_NAME)}, {L"simplify", false}}},
+      {"BodyInsulationCfg", StoreDefault<BodyInsulationCfg>(),
+       {{L"insulationType", S{}}, {L"insulationMaterial", S{}}, {L"insulationDensity", 0.0},
+        {L"insulationKnot", S{}}, {L"sourceColor", true},       {L"color", U{0}},
+        {L"thick", 50.0},         {L"thickDir", I{1}},          {L"useMaterial", true},
+        {L"displayName", TextOf(IDS_BODY_INSULATION_OBJECT_NAME)}}},
+      {"ProfileInsulationCfg", StoreDefault<ProfileInsulationCfg>(),
+       {{L"insulationType", S{}}, {L"insulationMaterial", S{}}, {L"insulationDensity", 0.0},
+        {L"insulationKnot", S{}}, {L"sourceColor", true},       {L"color", U{0}},
+        {L"thick", 50.0},         {L"thickDir", I{1}},          {L"useMaterial", true},
+        {L"displayName", TextOf(IDS_PROFILE_INSULATION_OBJECT_NAME)}}},
+      {"LayerColorsCFG", StoreDefault<LayerColorsCFG>(),
+       {{L"useLayers", false},
+        {L"patchLayerColor", U{0x341C0A}},
+        {L"kneeLayerColor", U{0xB9895A}},
+        {L"buttKneeLayerColor", U{0}},
+        {L"profileByPointVectorLayerColor", U{0x7F6F20}},
+        {L"profileByCurveLayerColor", U{0}},
+        {L"profileByPointsLayerColor", U{0}},
+        {L"plateLayerColor", U{0xF9D9C1}},
+        {L"surfacePlateLayerColor", U{0xB5CBAD}},
+        {L"beltLayerColor", U{0x53452E}},
+        {L"stiffeningPlateLayerColor", U{0xBD7D3F}}}},
+      {"SpcSyncParamStruct",
+       [] {
+         SpcSyncParamStruct spc;
+         auto storage = NewStorage();
+         readWriteConfig(spc, L"", storage, true);
+         return storage->writes;
+       },
+       {{L"lengthAdd", true},      {L"thickAdd", true},  {L"flatDimsAdd", true}, {L"thicknessLengthUnit", I{1}},
+        {L"massAdd", true},        {L"massUnit", I{1}},  {L"squareUnit", I{1}}, {L"addNameUnit", true},
+        {L"valueType", U{1}},      {L"sectionNum", U{0xFFFFFFFF}}, {L"sectionName", S{}},
+        {L"rounding", U{4}},       {L"roundingMass", U{7}}}},
+      {"KneePlateCfg", StoreDefault<KneePlateCfg>(),
+       {{L"packedTarsaParams", Bytes{}}, {L"packedQuorrelParams", Bytes{}}, {L"assortType", I{0}},
+        {L"typosizesCount", U{0}},       {L"thickness", 10.0},              {L"form", I{6}},
+        {L"thickDir", I{1}},             {L"location", I{1}},               {L"offset", 0.0},
+        {L"angle", 0.0},                 {L"sourceColor", true},            {L"color", U{0}},
+        {L"useMaterial", true},          {L"name", ZelkorAppl::LoadMarduneStr(30003)},
+        {L"useFlange", false},           {L"flangeDirection", false},       {L"flangeWidth", 40.0},
+        {L"bendRadius", 5.0},            {L"useCut", false},                {L"cutType", I{1}},
+        {L"cutPosition", I{3}},          {L"cutLength1", 10.0},             {L"cutRadius1", 5.0},
+        {L"cutLength2", 10.0},           {L"cutRadius2", 5.0},              {L"cornerForm", I{0}},
+        {L"chamfer1", 10.0},             {L"chamfer2", 10.0}}},
+      {"ButtKneePlateCfg", StoreDefault<ButtKneePlateCfg>(),
+       {{L"packedTarsaParams", Bytes{}}, {L"packedQuorrelParams", Bytes{}}, {L"assortType", I{0}},
+        {L"typosizesCount", U{0}},       {L"thickness", 10.0},              {L"form", I{1}},
+        {L"location", I{1}},             {L"offset", 0.0},                  {L"sourceColor", true},
+        {L"color", U{0}},                {L"useMaterial", true},            {L"name", S{}}}},
+      {"BeltCfg", StoreDefault<BeltCfg>(),
+       {{L"width", 100.0},                 {L"thickness", 10.0},          {L"widthDirection", I{3}},
+        {L"location", I{1}},               {L"offset", 0.0},              {L"assortType", I{0}},
+        {L"thickDir", false},              {L"packedTarsaParams", Bytes{}}, {L"packedQuorrelParams", Bytes{}},
+        {L"sourceColor", true},            {L"color", U{0}},              {L"useMaterial", true},
+        {L"displayName", ZelkorAppl::LoadMarduneStr(30115)},
+        {L"firstEndingType", I{1}},        {L"secondEndingType", I{1}},   {L"firstEndingOffset", 0.0},
+        {L"secondEndingOffset", 0.0},      {L"endingsSymmetry", false},
+        {L"firstEndingTyposizesCount", U{0}}, {L"secondEndingTyposizesCount", U{0}},
+        {L"firstEndingFile", S{}},         {L"secondEndingFile", S{}},    {L"firstEndingAuto", false},
+        {L"secondEndingAuto", false},      {L"autoFaces", false}}},
+      {"PunctureCfg", StoreDefault<PunctureCfg>(), {{L"createPatch", true}}},
+      {"PatchCfg", StoreDefault<PatchCfg>(), {{L"sourceColor", true}, {L"color", U{0}}}},
+      {"LoftingCfg", StoreDefault<LoftingCfg>(), {{L"oneFilePerPart", true}, {L"writeMarking", true}}},
+      {"FileNameHelper",
+       [] {
+         FileNameHelper file(L"Rolled metal.zla");
+         return Stored(file);
+       },
+       {{L"FileName", S{L"Rolled metal.zla"}}, {L"FullFileName", S{}}}},
+  };
+}
+
+class RecordDefaults : public ConfigTest, public testing::WithParamInterface<RecordCase> {};
+
+TEST_P(RecordDefaults, StoresItsDefaultsUnderItsKeysInOrder) {
+  EXPECT_EQ(GetParam().store(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RecordDefaults, testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Keys are the prefix followed directly by the member key.
+TEST_F(ConfigTest, KeysArePrefixAndMemberKeyWithoutSeparator) {
+  GrooveParam groove;
+  RoundingParam rounding;
+  const Entries grooveKeys = Stored(groove, L"P.grooveParam");
+  const Entries roundingKeys = Stored(rounding, L"P.roundingParam");
+  EXPECT_EQ(grooveKeys.at(3).first, L"P.grooveParamradius");
+  EXPECT_EQ(roundingKeys.at(0).first, L"P.roundingParamradius");
+}
+
+// With no storage a record neither reads nor writes and keeps its values.
+TEST_F(ConfigTest, RecordsWithoutStorageStayAsTheyWere) {
+  MetalStructParam profile;
+  profile.m_positioningPoint = sp_Ninth;
+  profile.readWriteConfig(L"", IUserDataStoragePtr(), false);
+  EXPECT_EQ(profile.m_positioningPoint, sp_Ninth);
+  FasteningCfg fastening;
+  fastening.m_kits.clear();
+  fastening.readWriteConfig(L"", IUserDataStoragePtr(), false);
+  EXPECT_TRUE(fastening.m_kits.empty());
+}
+
+// Loaded enumeration values outside their lists are kept as loaded.
+TEST_F(ConfigTest, EnumerationsOutsideTheirListsSurviveALoad) {
+  auto storage = NewStorage();
+  storage->SetValue(L"positioningPoint", I{42});
+  storage->SetValue(L"chamferType", I{7});
+  MetalStructParam profile;
+  ChamferParam chamfer;
+  profile.readWriteConfig(L"", storage, false);
+  chamfer.readWriteConfig(L"", storage, false);
+  EXPECT_EQ(static_cast<int>(profile.m_positioningPoint), 42);
+  EXPECT_EQ(static_cast<int>(chamfer.m_chamferType), 7);
+}
+
+}  // namespace
+}  // namespace config_test

@@ -1,0 +1,320 @@
+#include "DSTV/NCPartGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "gemkern/MbFace.h"
+#include "gemkern/SolidMaker.h"
+#include "gemkern/Tolerance.h"
+
+namespace DSTV {
+
+namespace {
+
+constexpr double kPlanarEps = 1e-8;       // a face is planar
+constexpr double kOnSurfaceEps = 1e-6;    // a point lies on a surface
+constexpr double kAngleEps = Math::PI * 1e-8;  // two directions are parallel
+// Largest angle between a face and its neighbour that still gives a bevel.
+constexpr double kMaxBevelAngle = 3.1415926221738664;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+bool IsParallel(const MbVector3D& a, const MbVector3D& b) {
+  const double angle = a.Angle(b);
+  return angle < kAngleEps || angle > Math::PI - kAngleEps;
+}
+
+MbVector3D OutwardNormal(const MbFace& face, double u, double v) {
+  MbVector3D normal = face.Normal(u, v);
+  if (!face.IsSameSense()) normal.Invert();
+  return normal;
+}
+
+void MiddleOfSurface(const MbFace& face, double& u, double& v) {
+  double umin = 0, umax = 0, vmin = 0, vmax = 0;
+  face.GetSurfaceRange(umin, umax, vmin, vmax);
+  u = 0.5 * (umin + umax);
+  v = 0.5 * (vmin + vmax);
+}
+
+// The outward normal of a planar face at the middle of its surface's
+// parameter ranges.
+MbVector3D MiddleNormal(const MbFace& face) {
+  double u = 0, v = 0;
+  MiddleOfSurface(face, u, v);
+  return OutwardNormal(face, u, v);
+}
+
+// Whether the planar face lies in the XY plane of the placement; if so, its
+// outward normal there.
+bool LiesInPlane(const MbFace& face, const MbPlacement3D& place, MbVector3D& normal) {
+  if (!face.IsPlanar(kPlanarEps)) return false;
+  double u = 0, v = 0;
+  if (!face.NearPointProjection(place.GetOrigin(), u, v)) return false;
+  if (face.PointOn(u, v).DistanceToPoint(place.GetOrigin()) > kOnSurfaceEps) return false;
+  normal = OutwardNormal(face, u, v);
+  return IsParallel(normal, place.GetAxisZ());
+}
+
+bool PointsAlong(const MbVector3D& normal, const MbVector3D& axis) { return normal * axis > 0.0; }
+
+ContourParam ContourPoint(const std::wstring& plane, const MbCartPoint& p) {
+  ContourParam point;
+  point.referencePlane = plane;
+  point.x = p.x;
+  point.dimensionReference = L"u";
+  point.q = p.y;
+  point.notcheTool = L" ";
+  return point;
+}
+
+// An edge of a loop as the contour walks it.
+struct WalkedEdge {
+  MbCartPoint3D start;
+  MbCartPoint3D end;
+  SPtr<MbFace> neighbour;
+};
+
+std::vector<WalkedEdge> WalkLoop(const MbLoop& loop, bool direction) {
+  std::vector<WalkedEdge> edges;
+  for (const MbOrientedEdge& edge : loop.GetEdges()) {
+    if (direction) {
+      edges.push_back({edge.GetBegPoint(), edge.GetEndPoint(), edge.GetNeighbourFace()});
+    } else {
+      edges.push_back({edge.GetEndPoint(), edge.GetBegPoint(), edge.GetNeighbourFace()});
+    }
+  }
+  if (!direction) std::reverse(edges.begin(), edges.end());
+  return edges;
+}
+
+// Section dimension that is the plate thickness on each plane.
+STDimensionType ThicknessOfPlane(MachinePlane plane) {
+  return (plane == ncmp_u || plane == ncmp_o) ? stdt_flangeThick : stdt_webThick;
+}
+
+}  // namespace
+
+std::vector<MachinePlaneSide> GetMachinePlaneSides(ProfileType kind) {
+  switch (kind) {
+    case ncpt_I:
+      return {{1, false, ncmp_o}, {5, false, ncmp_v}, {4, false, ncmp_u}};
+    case ncpt_L:
+      return {{3, false, ncmp_u}, {4, false, ncmp_h}};
+    case ncpt_U:
+      return {{4, true, ncmp_u}, {3, true, ncmp_h}, {1, true, ncmp_o}};
+    case ncpt_B:
+      return {{0, false, ncmp_v}};
+    case ncpt_M:
+      return {{4, false, ncmp_u}, {3, false, ncmp_h}, {1, false, ncmp_o}, {2, false, ncmp_v}};
+    case ncpt_T:
+      return {{5, false, ncmp_o}, {4, false, ncmp_v}};
+    default:
+      return {};
+  }
+}
+
+int GetMarkingPlaneType(ProfileType kind) {
+  switch (kind) {
+    case ncpt_I:
+    case ncpt_L:
+    case ncpt_U:
+    case ncpt_RU:
+    case ncpt_RO:
+    case ncpt_M:
+      return ncmp_u;
+    case ncpt_C:
+    case ncpt_T:
+      return ncmp_h;
+    case ncpt_B:
+      return ncmp_v;
+    default:
+      return -1;
+  }
+}
+
+std::wstring GetMachinePlaneName(MachinePlane plane) {
+  switch (plane) {
+    case ncmp_v:
+      return L"v";
+    case ncmp_h:
+      return L"h";
+    case ncmp_u:
+      return L"u";
+    case ncmp_o:
+      return L"o";
+    default:
+      return {};
+  }
+}
+
+SPtr<MbSolid> PrepareSolidForReading(const MbSolid& solid, ProfileType kind, const MbPlacement3D& place,
+                                     MachinePlane plane, double offset) {
+  SPtr<MbSolid> copy = solid.Duplicate();
+  const bool cutByPlane = (kind == ncpt_I && plane == ncmp_v) || (kind == ncpt_T && plane == ncmp_o);
+  if (!copy || !cutByPlane) return copy;
+  MbPlacement3D cutPlace = place;
+  cutPlace.Move(place.GetAxisZ() * offset);
+  return CutSolidByPlane(*copy, cutPlace, true);
+}
+
+void SetWeldPreparationByPoint(ContourParams& contour, const MbCartPoint& point, double shift, double w1, double y1,
+                               double w2, double y2) {
+  for (ContourParam& p : contour) {
+    if (std::fabs(p.x - point.x) <= Math::LengthEps && std::fabs(p.q - point.y) <= Math::LengthEps) {
+      p.x -= shift;
+      p.w1 = w1;
+      p.y1 = y1;
+      p.w2 = w2;
+      p.y2 = y2;
+      return;
+    }
+  }
+}
+
+PartGeometryReader::PartGeometryReader(PartGeometry geometry) : m_geometry(std::move(geometry)) {}
+
+double PartGeometryReader::GetSTDimensionValue(STDimensionType type) const {
+  const auto index = static_cast<std::size_t>(type);
+  return index < m_geometry.dimensions.size() ? m_geometry.dimensions[index] : 0.0;
+}
+
+template <class Read>
+void PartGeometryReader::ForEachFaceOfPlane(const MbPlacement3D& place, MachinePlane plane, Read read) const {
+  if (!m_geometry.solid) return;
+  const SPtr<MbSolid> solid = PrepareSolidForReading(*m_geometry.solid, m_geometry.kind, place, plane, 0.0);
+  if (!solid) return;
+  std::vector<SPtr<MbFace>> faces;
+  solid->GetFaces(faces);
+  for (const SPtr<MbFace>& face : faces) {
+    MbVector3D normal;
+    if (face && LiesInPlane(*face, place, normal)) read(*face, normal, PointsAlong(normal, place.GetAxisZ()));
+  }
+}
+
+void PartGeometryReader::ReadAKDataByPlane(const MbPlacement3D& place, MachinePlane plane,
+                                           ContourParams& contour) const {
+  ForEachFaceOfPlane(place, plane, [&](const MbFace& face, const MbVector3D& normal, bool alongZ) {
+    if (face.GetLoopsCount() == 0) return;
+    ReadContourParamsFromLoop(face.GetLoop(0), plane, place, normal, contour, alongZ || m_geometry.kind == ncpt_B);
+  });
+}
+
+void PartGeometryReader::ReadIKDataByPlane(const MbPlacement3D& place, MachinePlane plane,
+                                           std::vector<ContourParams>& contours) const {
+  ForEachFaceOfPlane(place, plane, [&](const MbFace& face, const MbVector3D& normal, bool alongZ) {
+    for (std::size_t i = 1; i < face.GetLoopsCount(); ++i) {
+      const MbLoop& loop = face.GetLoop(i);
+      if (loop.GetEdgesCount() <= 1) continue;
+      ContourParams contour;
+      ReadContourParamsFromLoop(loop, plane, place, normal, contour, alongZ);
+      if (!contour.empty()) contours.push_back(std::move(contour));
+    }
+  });
+}
+
+void PartGeometryReader::ReadBODataByPlane(const MbPlacement3D& place, MachinePlane plane, HoleParams& holes) const {
+  const std::wstring planeName = GetMachinePlaneName(plane);
+  ForEachFaceOfPlane(place, plane, [&](const MbFace& face, const MbVector3D&, bool) {
+    for (std::size_t i = 1; i < face.GetLoopsCount(); ++i) {
+      const MbLoop& loop = face.GetLoop(i);
+      if (loop.GetEdgesCount() != 1 || !loop.GetOrientedEdge(0).IsClosed()) continue;
+      const SPtr<MbFace> wall = loop.GetOrientedEdge(0).GetNeighbourFace();
+      MbAxis3D axis;
+      double radius = 0;
+      if (!wall || !wall->GetCylinderAxis(axis, radius)) continue;
+      std::vector<MbCartPoint3D> centres;
+      face.IntersectLine(axis, centres);
+      if (centres.size() != 1) continue;
+      const MbCartPoint centre = place.PointProjection(centres.front());
+      HoleParam hole;
+      hole.referencePlane = planeName;
+      hole.x = centre.x;
+      hole.dimensionReference = L"u";
+      hole.q = centre.y;
+      hole.completeType = L" ";
+      hole.d = 2.0 * radius;
+      holes.push_back(hole);
+    }
+  });
+}
+
+void PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePlane plane,
+                                                   const MbPlacement3D& place, const MbVector3D& faceNormal,
+                                                   ContourParams& contour, bool direction) const {
+  const std::wstring planeName = GetMachinePlaneName(plane);
+  const std::vector<WalkedEdge> edges = WalkLoop(loop, direction);
+  for (const WalkedEdge& edge : edges) contour.push_back(ContourPoint(planeName, place.PointProjection(edge.start)));
+
+  // Weld preparations: a planar face beside an edge that is neither square
+  // to the loop's face nor folded back onto it makes a bevel.
+  const double thickness = GetSTDimensionValue(ThicknessOfPlane(plane));
+  for (const WalkedEdge& edge : edges) {
+    if (!edge.neighbour || !edge.neighbour->IsPlanar(kPlanarEps)) continue;
+    const MbVector3D neighbourNormal = MiddleNormal(*edge.neighbour);
+    const double alpha = faceNormal.Angle(neighbourNormal);
+    if (!(kAngleEps < alpha && alpha < kMaxBevelAngle)) continue;
+    const double beta = Math::HALF_PI - alpha;
+    if (std::fabs(beta) <= kAngleEps) continue;
+    const double bevel = beta * kDegreesPerRadian;
+    const MbCartPoint a = place.PointProjection(edge.start);
+    if (bevel > kAngleEps) {
+      double shift = thickness / std::tan(alpha);
+      if (place.GetAxisX().Angle(neighbourNormal) < Math::HALF_PI) shift = -shift;
+      SetWeldPreparationByPoint(contour, a, shift, bevel, 0, 0, 0);
+      SetWeldPreparationByPoint(contour, place.PointProjection(edge.end), shift, 0, 0, 0, 0);
+    } else {
+      SetWeldPreparationByPoint(contour, a, 0, bevel, thickness, 0, 0);
+    }
+  }
+}
+
+void PartGeometryReader::ReadAKData(AK_Data& ak) const {
+  ContourParams* lists[] = {&ak.contourParamsV, &ak.contourParamsH, &ak.contourParamsU, &ak.contourParamsO};
+  for (const auto& [plane, place] : m_geometry.planes) {
+    if (plane >= ncmp_v && plane <= ncmp_o) ReadAKDataByPlane(place, plane, *lists[plane]);
+  }
+}
+
+void PartGeometryReader::ReadBOData(BO_Data& bo) const {
+  HoleParams* lists[] = {&bo.holeParamsV, &bo.holeParamsH, &bo.holeParamsU, &bo.holeParamsO};
+  for (const auto& [plane, place] : m_geometry.planes) {
+    if (plane >= ncmp_v && plane <= ncmp_o) ReadBODataByPlane(place, plane, *lists[plane]);
+  }
+}
+
+void PartGeometryReader::ReadIKData(IK_Data& ik) const {
+  std::vector<ContourParams>* lists[] = {&ik.contourParamsV, &ik.contourParamsH, &ik.contourParamsU,
+                                         &ik.contourParamsO};
+  for (const auto& [plane, place] : m_geometry.planes) {
+    if (plane >= ncmp_v && plane <= ncmp_o) ReadIKDataByPlane(place, plane, *lists[plane]);
+  }
+}
+
+void PartGeometryReader::ReadSCData(SC_Data& sc) const {
+  if (!m_geometry.solid) return;
+  const MbPlacement3D& system = m_geometry.dstvSystem;
+  std::vector<SPtr<MbFace>> faces;
+  m_geometry.solid->GetFaces(faces);
+  for (const SPtr<MbFace>& face : faces) {
+    if (!face || !face->IsPlanar(kPlanarEps)) continue;
+    double u = 0, v = 0;
+    MiddleOfSurface(*face, u, v);
+    const MbVector3D normal = OutwardNormal(*face, u, v);
+    // Side faces (square to the axis direction) and end faces (along it,
+    // either way) are no cuts.
+    if (std::fabs(normal * system.GetAxisX()) <= kAngleEps || IsParallel(normal, system.GetAxisX())) continue;
+    const MbCartPoint3D point = system.PointInto(face->PointOn(u, v));
+    const MbVector3D direction = system.VectorInto(normal);
+    sc.cutParams.push_back({point.x, point.y, point.z, direction.x, direction.y, direction.z});
+  }
+}
+
+void PartGeometryReader::ReadNCData(DSTV_Data& data) const {
+  ReadAKData(data.ak);
+  ReadBOData(data.bo);
+  ReadIKData(data.ik);
+  ReadSCData(data.sc);
+}
+
+}  // namespace DSTV

@@ -1,0 +1,98 @@
+#pragma once
+// The geometric half of reading a part: machine planes, outer and inner
+// contours with their weld preparations, holes and cuts, read from the
+// part's kernel solid. The part reader gathers what the host knows of the
+// part (solid, kind, section sizes, planes, coordinate system) into a
+// PartGeometry and reads through a PartGeometryReader.
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DSTV/NCData.h"
+#include "gemkern/MbCartPoint.h"
+#include "gemkern/MbPlacement3D.h"
+#include "gemkern/MbSolid.h"
+#include "gemkern/SPtr.h"
+
+class MbLoop;
+
+namespace DSTV {
+
+using MachinePlanes = std::map<MachinePlane, MbPlacement3D>;
+
+// One machine plane as the host is asked for it: the placement of a numbered
+// side of the section (with the host's flag), or the plate's placement.
+struct MachinePlaneSide {
+  int side = 0;  // 1 to 5; 0: the plate placement
+  bool flag = false;
+  MachinePlane plane = ncmp_unknown;
+};
+
+// The sides asked for each kind of part, in the order asked.
+std::vector<MachinePlaneSide> GetMachinePlaneSides(ProfileType kind);
+
+// The plane on which a part of this kind carries its marking text, -1 when
+// it has none.
+int GetMarkingPlaneType(ProfileType kind);
+
+// "v", "h", "u", "o"; empty for anything else.
+std::wstring GetMachinePlaneName(MachinePlane plane);
+
+// The solid to read on one plane: a copy of the solid, for an I section's web
+// plane (v) and a T section's web plane (o) cut by the plane itself (moved by
+// offset along its normal) so that the plane becomes a face. Empty when the
+// cut fails.
+SPtr<MbSolid> PrepareSolidForReading(const MbSolid& solid, ProfileType kind, const MbPlacement3D& place,
+                                     MachinePlane plane, double offset);
+
+// Finds the first point of the contour within Math::LengthEps of the point in
+// both coordinates, subtracts the shift from its x and sets its four weld
+// values. Nothing when no point matches.
+void SetWeldPreparationByPoint(ContourParams& contour, const MbCartPoint& point, double shift, double w1, double y1,
+                               double w2, double y2);
+
+struct PartGeometry {
+  SPtr<MbSolid> solid;  // empty: nothing is read
+  ProfileType kind = ncpt_unknown;
+  // Section sizes by STDimensionType (height, width, flange and web
+  // thickness, radius); a plate's thickness is its web thickness.
+  std::array<double, 5> dimensions{};
+  MachinePlanes planes;
+  MbPlacement3D dstvSystem;  // origin at the start, X along the length axis
+};
+
+class PartGeometryReader {
+public:
+  explicit PartGeometryReader(PartGeometry geometry);
+
+  // For every machine plane, the plane's reader below, appending to that
+  // plane's list.
+  void ReadAKData(AK_Data& ak) const;
+  void ReadBOData(BO_Data& bo) const;
+  void ReadIKData(IK_Data& ik) const;
+  // Inclined planar faces: leaning against the length axis, neither parallel
+  // nor square to it.
+  void ReadSCData(SC_Data& sc) const;
+  // AK, BO, IK, SC in this order.
+  void ReadNCData(DSTV_Data& data) const;
+
+  void ReadAKDataByPlane(const MbPlacement3D& place, MachinePlane plane, ContourParams& contour) const;
+  void ReadBODataByPlane(const MbPlacement3D& place, MachinePlane plane, HoleParams& holes) const;
+  void ReadIKDataByPlane(const MbPlacement3D& place, MachinePlane plane, std::vector<ContourParams>& contours) const;
+  // Appends the start points of the loop's edges in walking order (reversed
+  // when direction is false), then sets the weld preparations the faces
+  // beside the edges give. faceNormal is the outward normal of the loop's face.
+  void ReadContourParamsFromLoop(const MbLoop& loop, MachinePlane plane, const MbPlacement3D& place,
+                                 const MbVector3D& faceNormal, ContourParams& contour, bool direction) const;
+
+  double GetSTDimensionValue(STDimensionType type) const;
+
+private:
+  template <class Read>
+  void ForEachFaceOfPlane(const MbPlacement3D& place, MachinePlane plane, Read read) const;
+
+  PartGeometry m_geometry;
+};
+
+}  // namespace DSTV

@@ -1,0 +1,258 @@
+// Reading contours, holes, weld preparations and cuts from real kernel
+// solids: an I beam (straight, with an inclined end cut, with holes) and a
+// plate with holes, an inner cut-out and bevelled edges.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "DSTV/NCPartGeometry.h"
+#include "gemkern/SolidMaker.h"
+
+using namespace DSTV;
+
+namespace {
+
+// An I section 190 high, 200 wide, web 6.5, flanges 10, 1200 long: the
+// length along global X from 0, the height along Z and the width along Y,
+// both centred on the axis.
+constexpr double L = 1200, H = 190, B = 200, TW = 6.5, TF = 10;
+
+SPtr<MbSolid> IBeam() {
+  const MbPlacement3D section(MbCartPoint3D(0, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));  // 2D x = Y, y = Z
+  const double w = B / 2, h = H / 2, t = TW / 2;
+  const MbPolygonRegion outline = {{{-w, -h}, {w, -h}, {w, -h + TF}, {t, -h + TF}, {t, h - TF}, {w, h - TF},
+                                    {w, h}, {-w, h}, {-w, h - TF}, {-t, h - TF}, {-t, -h + TF}, {-w, -h + TF}}};
+  return ExtrudeSolid(section, outline, MbVector3D(L, 0, 0));
+}
+
+// The I beam's machine planes as the host gives them: top flange (o), web
+// middle (v), bottom flange (u); X along the length from the start.
+PartGeometry IBeamGeometry(SPtr<MbSolid> solid) {
+  PartGeometry geometry;
+  geometry.solid = std::move(solid);
+  geometry.kind = ncpt_I;
+  geometry.dimensions = {H, B, TF, TW, 0};
+  geometry.planes[ncmp_o].InitXY(MbCartPoint3D(0, -B / 2, H / 2), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  geometry.planes[ncmp_v].InitXY(MbCartPoint3D(0, 0, -H / 2), MbVector3D(1, 0, 0), MbVector3D(0, 0, 1));
+  geometry.planes[ncmp_u].InitXY(MbCartPoint3D(0, -B / 2, -H / 2), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  return geometry;
+}
+
+SPtr<MbSolid> Drill(const SPtr<MbSolid>& solid, const MbCartPoint3D& centre, const MbVector3D& axis, double d) {
+  const MbPlacement3D place(centre - axis * 50.0, axis, MbVector3D(1, 0, 0));
+  const SPtr<MbSolid> cylinder = CylinderSolid(place, d / 2, 100);
+  return BooleanSolid(*solid, *cylinder, MbeBooleanType::Cut);
+}
+
+// Keeps what lies behind the plane through the point with the normal.
+SPtr<MbSolid> CutOff(const SPtr<MbSolid>& solid, const MbCartPoint3D& point, const MbVector3D& normal) {
+  MbPlacement3D plane;
+  plane.Init(point, normal);
+  return CutSolidByPlane(*solid, plane, false);
+}
+
+struct Corner {
+  double x, q, w1 = 0, y1 = 0;
+};
+
+// The contour equals the corners as a cycle: same points in the same turning
+// order, starting anywhere.
+void ExpectCycle(const ContourParams& contour, const std::vector<Corner>& corners, const wchar_t* plane) {
+  ASSERT_EQ(contour.size(), corners.size());
+  auto matchesAt = [&](std::size_t start) {
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const ContourParam& p = contour[(start + i) % contour.size()];
+      const Corner& c = corners[i];
+      if (std::fabs(p.x - c.x) > 1e-6 || std::fabs(p.q - c.q) > 1e-6 || std::fabs(p.w1 - c.w1) > 1e-6 ||
+          std::fabs(p.y1 - c.y1) > 1e-6 || p.w2 != 0 || p.y2 != 0) {
+        return false;
+      }
+    }
+    return true;
+  };
+  bool found = false;
+  for (std::size_t start = 0; start < contour.size() && !found; ++start) found = matchesAt(start);
+  std::string got;
+  for (const ContourParam& p : contour) {
+    got += "(" + std::to_string(p.x) + "," + std::to_string(p.q) + " w" + std::to_string(p.w1) + ") ";
+  }
+  EXPECT_TRUE(found) << "got " << got;
+  for (const ContourParam& p : contour) {
+    EXPECT_EQ(p.referencePlane, plane);
+    EXPECT_EQ(p.dimensionReference, L"u");
+    EXPECT_EQ(p.notcheTool, L" ");
+    EXPECT_EQ(p.r, 0);
+  }
+}
+
+std::vector<std::pair<double, double>> HoleCentres(const HoleParams& holes) {
+  std::vector<std::pair<double, double>> centres;
+  for (const HoleParam& h : holes) centres.emplace_back(std::round(h.x * 1e6) / 1e6, std::round(h.q * 1e6) / 1e6);
+  std::sort(centres.begin(), centres.end());
+  return centres;
+}
+
+}  // namespace
+
+TEST(PartGeometry, StraightIBeamGivesThreeOutlinesAndNothingElse) {
+  const SPtr<MbSolid> beam = IBeam();
+  ASSERT_TRUE(beam);
+  DSTV_Data data;
+  PartGeometryReader(IBeamGeometry(beam)).ReadNCData(data);
+
+  // Every outline runs counter-clockwise in its plane, whichever way the
+  // face's normal points; the web outline is read on the beam cut by the web
+  // plane.
+  ExpectCycle(data.ak.contourParamsO, {{0, 0}, {L, 0}, {L, B}, {0, B}}, L"o");
+  ExpectCycle(data.ak.contourParamsV, {{0, 0}, {L, 0}, {L, H}, {0, H}}, L"v");
+  ExpectCycle(data.ak.contourParamsU, {{0, 0}, {L, 0}, {L, B}, {0, B}}, L"u");
+  EXPECT_TRUE(data.ak.contourParamsH.empty());
+  EXPECT_TRUE(data.bo.holeParamsV.empty() && data.bo.holeParamsO.empty() && data.bo.holeParamsU.empty());
+  EXPECT_TRUE(data.ik.contourParamsV.empty() && data.ik.contourParamsO.empty() && data.ik.contourParamsU.empty());
+  EXPECT_TRUE(data.sc.cutParams.empty());  // square ends and side faces are no cuts
+}
+
+TEST(PartGeometry, InclinedEndCutGivesOneCutAndABevelOnTheFlange) {
+  // The end cut at 45 degrees through the end of the axis: the top flange
+  // gets shorter, the bottom flange stays whole.
+  const SPtr<MbSolid> beam = CutOff(IBeam(), MbCartPoint3D(L, 0, 0), MbVector3D(1, 0, 1));
+  ASSERT_TRUE(beam);
+  DSTV_Data data;
+  PartGeometryReader(IBeamGeometry(beam)).ReadNCData(data);
+
+  ASSERT_EQ(data.sc.cutParams.size(), 1u);
+  const CutParam& cut = data.sc.cutParams[0];
+  EXPECT_NEAR(cut.spfp_x + cut.spfp_z, L, 1e-6);  // a point of the cut plane
+  EXPECT_NEAR(cut.norm_x, std::sqrt(0.5), 1e-9);
+  EXPECT_NEAR(cut.norm_y, 0, 1e-9);
+  EXPECT_NEAR(cut.norm_z, std::sqrt(0.5), 1e-9);
+
+  // The top face ends at L - H/2; the contour is given at the flange's
+  // underside (one flange thickness on) with a 45 degree bevel.
+  const double top = L - H / 2;
+  ExpectCycle(data.ak.contourParamsO, {{0, 0}, {top + TF, 0, 45}, {top + TF, B}, {0, B}}, L"o");
+  // The web plane is square to the cut: its outline has the slanted corner
+  // and no bevel.
+  ExpectCycle(data.ak.contourParamsV, {{0, 0}, {L, 0}, {L, H / 2}, {top, H}, {0, H}}, L"v");
+  ExpectCycle(data.ak.contourParamsU, {{0, 0}, {L, 0}, {L, B}, {0, B}}, L"u");
+}
+
+TEST(PartGeometry, HolesAreReadOnTheFaceTheyPierce) {
+  SPtr<MbSolid> beam = Drill(IBeam(), MbCartPoint3D(100, 0, 20), MbVector3D(0, 1, 0), 22);    // web
+  beam = Drill(beam, MbCartPoint3D(300, 50, H / 2), MbVector3D(0, 0, 1), 18);                  // top flange
+  beam = Drill(beam, MbCartPoint3D(700, -60, -H / 2), MbVector3D(0, 0, 1), 13);                // bottom flange
+  ASSERT_TRUE(beam);
+  DSTV_Data data;
+  PartGeometryReader(IBeamGeometry(beam)).ReadNCData(data);
+
+  ASSERT_EQ(data.bo.holeParamsV.size(), 1u);
+  ASSERT_EQ(data.bo.holeParamsO.size(), 1u);
+  ASSERT_EQ(data.bo.holeParamsU.size(), 1u);
+  struct Expected {
+    const HoleParam& hole;
+    const wchar_t* plane;
+    double x, q, d;
+  };
+  for (const Expected& e : {Expected{data.bo.holeParamsV[0], L"v", 100, 20 + H / 2, 22},
+                            Expected{data.bo.holeParamsO[0], L"o", 300, 50 + B / 2, 18},
+                            Expected{data.bo.holeParamsU[0], L"u", 700, -60 + B / 2, 13}}) {
+    EXPECT_EQ(e.hole.referencePlane, e.plane);
+    EXPECT_NEAR(e.hole.x, e.x, 1e-6) << e.plane;
+    EXPECT_NEAR(e.hole.q, e.q, 1e-6) << e.plane;
+    EXPECT_NEAR(e.hole.d, e.d, 1e-6) << e.plane;
+    EXPECT_EQ(e.hole.t, 0);
+    EXPECT_EQ(e.hole.dimensionReference, L"u");
+    EXPECT_EQ(e.hole.completeType, L" ");
+  }
+  // A round hole is no inner contour, and the outlines stay whole.
+  EXPECT_TRUE(data.ik.contourParamsV.empty() && data.ik.contourParamsO.empty() && data.ik.contourParamsU.empty());
+  ExpectCycle(data.ak.contourParamsO, {{0, 0}, {L, 0}, {L, B}, {0, B}}, L"o");
+}
+
+namespace {
+
+constexpr double PL = 400, PW = 300, PT = 12;
+
+// A plate 400 x 300 x 12 lying on the global XY plane, with a rectangular
+// cut-out from (150, 100) to (250, 150).
+SPtr<MbSolid> Plate() {
+  const MbPolygonRegion region = {{{0, 0}, {PL, 0}, {PL, PW}, {0, PW}},
+                                  {{150, 100}, {250, 100}, {250, 150}, {150, 150}}};
+  return ExtrudeSolid(MbPlacement3D(), region, MbVector3D(0, 0, PT));
+}
+
+PartGeometry PlateGeometry(SPtr<MbSolid> solid) {
+  PartGeometry geometry;
+  geometry.solid = std::move(solid);
+  geometry.kind = ncpt_B;
+  geometry.dimensions = {PW, 0, 0, PT, 0};
+  geometry.planes[ncmp_v] = MbPlacement3D(MbCartPoint3D(0, 0, PT));
+  return geometry;
+}
+
+}  // namespace
+
+TEST(PartGeometry, PlateWithHolesAndACutOut) {
+  SPtr<MbSolid> plate = Drill(Plate(), MbCartPoint3D(50, 50, 0), MbVector3D(0, 0, 1), 20);
+  plate = Drill(plate, MbCartPoint3D(350, 250, 0), MbVector3D(0, 0, 1), 20);
+  ASSERT_TRUE(plate);
+  DSTV_Data data;
+  PartGeometryReader(PlateGeometry(plate)).ReadNCData(data);
+
+  ExpectCycle(data.ak.contourParamsV, {{0, 0}, {PL, 0}, {PL, PW}, {0, PW}}, L"v");
+  // The cut-out runs clockwise; the round holes are holes, not cut-outs.
+  ASSERT_EQ(data.ik.contourParamsV.size(), 1u);
+  ExpectCycle(data.ik.contourParamsV[0], {{150, 100}, {150, 150}, {250, 150}, {250, 100}}, L"v");
+  EXPECT_EQ(HoleCentres(data.bo.holeParamsV), (std::vector<std::pair<double, double>>{{50, 50}, {350, 250}}));
+  for (const HoleParam& hole : data.bo.holeParamsV) EXPECT_NEAR(hole.d, 20, 1e-6);
+  EXPECT_TRUE(data.sc.cutParams.empty());
+}
+
+TEST(PartGeometry, BevelledPlateEdgesGiveWeldPreparations) {
+  struct Case {
+    const char* name;
+    MbCartPoint3D point;
+    MbVector3D normal;
+    std::vector<Corner> outline;
+  };
+  // Leaning outwards from the top face: the outline is given at the bottom
+  // face with a positive bevel. Leaning inwards: the top outline stays and
+  // the bevel is negative with the plate thickness as its depth.
+  const Case cases[] = {
+      {"outwards", MbCartPoint3D(PL, 0, 0), MbVector3D(1, 0, 1), {{0, 0}, {PL, 0, 45}, {PL, PW}, {0, PW}}},
+      {"inwards", MbCartPoint3D(PL, 0, PT), MbVector3D(1, 0, -1), {{0, 0}, {PL, 0, -45, PT}, {PL, PW}, {0, PW}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SPtr<MbSolid> plate = CutOff(ExtrudeSolid(MbPlacement3D(), {{{0, 0}, {PL, 0}, {PL, PW}, {0, PW}}},
+                                                    MbVector3D(0, 0, PT)),
+                                       c.point, c.normal);
+    ASSERT_TRUE(plate);
+    AK_Data ak;
+    PartGeometryReader(PlateGeometry(plate)).ReadAKData(ak);
+    ExpectCycle(ak.contourParamsV, c.outline, L"v");
+  }
+}
+
+TEST(PartGeometry, WithoutASolidNothingIsRead) {
+  PartGeometry geometry = IBeamGeometry(nullptr);
+  DSTV_Data data;
+  PartGeometryReader(geometry).ReadNCData(data);
+  EXPECT_TRUE(data.ak.contourParamsO.empty() && data.ak.contourParamsV.empty() && data.sc.cutParams.empty());
+}
+
+TEST(PartGeometry, WeldPreparationGoesToTheFirstMatchingPointOnly) {
+  ContourParams contour(3);
+  contour[0].x = 10;
+  contour[1].x = 20;
+  contour[2].x = 20;
+  SetWeldPreparationByPoint(contour, MbCartPoint(20, 0), 5, 30, 2, 15, 1);
+  EXPECT_EQ(contour[1].x, 15);
+  EXPECT_EQ(contour[1].w1, 30);
+  EXPECT_EQ(contour[1].y2, 1);
+  EXPECT_EQ(contour[2].x, 20);
+  EXPECT_EQ(contour[2].w1, 0);
+  SetWeldPreparationByPoint(contour, MbCartPoint(99, 0), 5, 30, 2, 15, 1);  // no match: unchanged
+  EXPECT_EQ(contour[0].x, 10);
+}

@@ -134,8 +134,8 @@ private:
 };
 
 // A chain of curves, each starting where the one before ends. The parameter
-// runs through the segments in turn: segment i covers a stretch as long as
-// its own parameter range.
+// runs through the segments in turn: segment i covers [i, i+1], mapped
+// linearly onto its own range, so t goes from 0 to the number of segments.
 class MbContour3D : public MbCurve3D {
 public:
   MbContour3D() = default;
@@ -148,7 +148,7 @@ public:
 
   MbeSpaceType IsA() const override { return MbeSpaceType::Contour3D; }
   double GetTMin() const override { return 0.0; }
-  double GetTMax() const override;
+  double GetTMax() const override { return static_cast<double>(m_segments.size()); }
   MbCartPoint3D PointOn(double t) const override;
   MbVector3D FirstDer(double t) const override;
   double GetLength() const override;
@@ -158,8 +158,9 @@ public:
   SPtr<MbCurve3D> Duplicate() const override;
 
 private:
-  // The segment holding t, with t turned into that segment's own parameter.
-  const MbCurve3D& Segment(double& t) const;
+  // The segment holding t, with t turned into that segment's own parameter;
+  // 'scale' receives the segment's parameter range (d own t / d contour t).
+  const MbCurve3D& Segment(double& t, double& scale) const;
 
   std::vector<SPtr<MbCurve3D>> m_segments;
 };

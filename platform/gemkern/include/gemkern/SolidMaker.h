@@ -9,15 +9,18 @@
 #include <gemkern/MbCartPoint.h>
 #include <gemkern/MbCurve3D.h>
 #include <gemkern/MbPlacement3D.h>
+#include <gemkern/MbRegion.h>
 #include <gemkern/MbSolid.h>
 #include <gemkern/SPtr.h>
 
 #include <string>
 #include <vector>
 
-// A planar region as closed polygons in the XY plane of a placement: the
-// first polygon is the outer boundary, the others are holes. Either
-// direction of travel is accepted; the closing point may be left out.
+// A planar region lies in the XY plane of a placement. It is given either as
+// an MbRegion (closed contours; lines and circular or elliptic arcs stay
+// exact) or as closed polygons (the closing point may be left out). Either
+// way the first loop is the outer boundary and the others are holes, and
+// either direction of travel is accepted.
 using MbPolygonRegion = std::vector<std::vector<MbCartPoint>>;
 
 enum class MbeBooleanType {
@@ -28,6 +31,8 @@ enum class MbeBooleanType {
 
 // The region on the placement, moved along the vector (which must not lie
 // in the region's plane).
+SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbRegion& region, const MbVector3D& direction,
+                           std::string* error = nullptr);
 SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbVector3D& direction,
                            std::string* error = nullptr);
 
@@ -35,6 +40,8 @@ SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbPolygonRegion& re
 // as placed, turning with the path; the usual placement has its origin at
 // the start of the path and Z along the path's start tangent. Corners of the
 // path are mitred.
+SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbRegion& region, const MbCurve3D& path,
+                         std::string* error = nullptr);
 SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbCurve3D& path,
                          std::string* error = nullptr);
 

@@ -197,39 +197,29 @@ bool MbContour3D::AddSegment(const SPtr<MbCurve3D>& segment) {
   return true;
 }
 
-double MbContour3D::GetTMax() const {
-  double t = 0.0;
-  for (const auto& s : m_segments)
-    t += s->GetTMax() - s->GetTMin();
-  return t;
-}
-
-const MbCurve3D& MbContour3D::Segment(double& t) const {
-  t = std::max(t, 0.0);
-  for (std::size_t i = 0; i + 1 < m_segments.size(); ++i) {
-    const double range = m_segments[i]->GetTMax() - m_segments[i]->GetTMin();
-    if (t <= range) {
-      t += m_segments[i]->GetTMin();
-      return *m_segments[i];
-    }
-    t -= range;
-  }
-  t += m_segments.back()->GetTMin();
-  return *m_segments.back();
+const MbCurve3D& MbContour3D::Segment(double& t, double& scale) const {
+  const double last = static_cast<double>(m_segments.size() - 1);
+  const double whole = std::clamp(std::floor(t), 0.0, last);
+  const MbCurve3D& segment = *m_segments[static_cast<std::size_t>(whole)];
+  scale = segment.GetTMax() - segment.GetTMin();
+  t = segment.GetTMin() + std::clamp(t - whole, 0.0, 1.0) * scale;
+  return segment;
 }
 
 MbCartPoint3D MbContour3D::PointOn(double t) const {
   if (m_segments.empty())
     return {};
-  const MbCurve3D& s = Segment(t);
+  double scale = 0.0;
+  const MbCurve3D& s = Segment(t, scale);
   return s.PointOn(t);
 }
 
 MbVector3D MbContour3D::FirstDer(double t) const {
   if (m_segments.empty())
     return {};
-  const MbCurve3D& s = Segment(t);
-  return s.FirstDer(t);
+  double scale = 0.0;
+  const MbCurve3D& s = Segment(t, scale);
+  return s.FirstDer(t) * scale;
 }
 
 double MbContour3D::GetLength() const {

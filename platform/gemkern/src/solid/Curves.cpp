@@ -5,13 +5,20 @@
 #include "Occt.h"
 #include "SolidAccess.h"
 
+#include <gemkern/MbArc.h>
+#include <gemkern/MbContour.h>
+#include <gemkern/MbLineSegment.h>
+#include <gemkern/MbPlaneCurve.h>
+
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Elips.hxx>
 
 #include <algorithm>
+#include <optional>
 
 namespace gemkern::detail {
 
@@ -36,6 +43,33 @@ bool AppendPolygon(const std::vector<MbCartPoint3D>& points, std::vector<TopoDS_
       return false;
     edges.push_back(edge.Edge());
   }
+  return true;
+}
+
+// The edge of an elliptic or circular plane arc laid on a placement.
+bool AppendArc(const MbPlacement3D& place, const MbArc& arc, std::vector<TopoDS_Edge>& edges) {
+  const double a = arc.GetRadiusA(), b = arc.GetRadiusB();
+  if (a < Math::region || b < Math::region)
+    return false;
+  const MbCartPoint3D centre = place.PointOn(arc.GetCentre());
+  const MbVector3D x = place.VectorOn(arc.GetPlacement().GetAxisX());
+  const MbVector3D y = place.VectorOn(arc.GetPlacement().GetAxisY());
+  const gp_Dir normal(occt::ToGp(x | y));
+  double t1 = arc.GetTMin(), t2 = arc.GetTMax();
+  std::optional<BRepBuilderAPI_MakeEdge> edge;
+  if (arc.IsCircle()) {
+    edge.emplace(gp_Circ(gp_Ax2(occt::ToGp(centre), normal, gp_Dir(occt::ToGp(x))), a), t1, t2);
+  } else if (a >= b) {
+    edge.emplace(gp_Elips(gp_Ax2(occt::ToGp(centre), normal, gp_Dir(occt::ToGp(x))), a, b), t1, t2);
+  } else {
+    // OpenCASCADE wants the major axis first: take Y as the major axis, which
+    // shifts the parameter by a quarter turn.
+    edge.emplace(gp_Elips(gp_Ax2(occt::ToGp(centre), normal, gp_Dir(occt::ToGp(y))), b, a), t1 - Math::HALF_PI,
+                 t2 - Math::HALF_PI);
+  }
+  if (!edge->IsDone())
+    return false;
+  edges.push_back(edge->Edge());
   return true;
 }
 
@@ -89,12 +123,40 @@ bool AppendEdges(const MbCurve3D& curve, std::vector<TopoDS_Edge>& edges) {
         return false;
     return true;
   }
-  case MbeSpaceType::PlaneCurve:
+  case MbeSpaceType::PlaneCurve: {
+    const auto& planeCurve = static_cast<const MbPlaneCurve&>(curve);
+    return AppendPlaneEdges(planeCurve.GetPlacement(), planeCurve.GetCurve(), edges);
+  }
   case MbeSpaceType::Polyline3D:
     break;
   }
   std::vector<MbCartPoint3D> points;
   curve.CalculatePolygon(MbStepData(ist_SpaceStep, fineSag), points);
+  return AppendPolygon(points, edges);
+}
+
+bool AppendPlaneEdges(const MbPlacement3D& place, const MbCurve& curve, std::vector<TopoDS_Edge>& edges) {
+  switch (curve.IsA()) {
+  case MbePlaneType::LineSegment: {
+    const auto& line = static_cast<const MbLineSegment&>(curve);
+    return AppendPolygon({place.PointOn(line.GetPoint1()), place.PointOn(line.GetPoint2())}, edges);
+  }
+  case MbePlaneType::Arc:
+    return AppendArc(place, static_cast<const MbArc&>(curve), edges);
+  case MbePlaneType::Contour: {
+    for (const SPtr<MbCurve>& segment : static_cast<const MbContour&>(curve).GetSegments())
+      if (!AppendPlaneEdges(place, *segment, edges))
+        return false;
+    return true;
+  }
+  case MbePlaneType::Polyline:
+    break;
+  }
+  std::vector<MbCartPoint> flat;
+  curve.CalculatePolygon(fineSag, flat);
+  std::vector<MbCartPoint3D> points;
+  for (const MbCartPoint& p : flat)
+    points.push_back(place.PointOn(p));
   return AppendPolygon(points, edges);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Kernel curves as OpenCASCADE edges (internal to src/solid/).
 
+#include <gemkern/MbCurve.h>
 #include <gemkern/MbCurve3D.h>
 
 #include <TopoDS_Edge.hxx>
@@ -13,6 +14,9 @@ namespace gemkern::detail {
 // Appends the edges of a curve: lines and circular arcs exactly, other
 // curves as fine polylines. False when an edge cannot be made.
 bool AppendEdges(const MbCurve3D& curve, std::vector<TopoDS_Edge>& edges);
+// Appends the edges of a plane curve laid on the placement: line segments and
+// circular or elliptic arcs exactly, other curves as fine polylines.
+bool AppendPlaneEdges(const MbPlacement3D& place, const MbCurve& curve, std::vector<TopoDS_Edge>& edges);
 // The edges joined end to end; false when they do not connect.
 bool MakeWire(const std::vector<TopoDS_Edge>& edges, TopoDS_Wire& wire);
 

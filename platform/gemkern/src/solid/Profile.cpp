@@ -6,6 +6,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRep_Tool.hxx>
 #include <gp_Pln.hxx>
 
 #include <algorithm>
@@ -51,8 +52,7 @@ double SignedArea(const std::vector<MbCartPoint>& polygon) {
   return 0.5 * twice;
 }
 
-bool PolygonLoops(const MbPlacement3D& place, const MbPolygonRegion& region, ProfileLoops& loops,
-                  std::string* error) {
+bool MakeLoops(const MbPlacement3D& place, const MbPolygonRegion& region, ProfileLoops& loops, std::string* error) {
   loops.place = place;
   loops.wires.clear();
   if (region.empty()) {
@@ -78,6 +78,35 @@ bool PolygonLoops(const MbPlacement3D& place, const MbPolygonRegion& region, Pro
       occt::SetError(error, "region: loop " + std::to_string(i) + " is not a polygon");
       return false;
     }
+    loops.wires.push_back(wire);
+  }
+  return true;
+}
+
+bool MakeLoops(const MbPlacement3D& place, const MbRegion& region, ProfileLoops& loops, std::string* error) {
+  loops.place = place;
+  loops.wires.clear();
+  if (region.GetContoursCount() == 0) {
+    occt::SetError(error, "region: no outer boundary");
+    return false;
+  }
+  for (std::size_t i = 0; i < region.GetContoursCount(); ++i) {
+    const MbContour& contour = *region.GetContour(i);
+    const std::string loop = "region: loop " + std::to_string(i);
+    const double area = contour.GetArea();
+    if (!std::isfinite(area) || std::fabs(area) < Math::region) {
+      occt::SetError(error, loop + " encloses no area");
+      return false;
+    }
+    std::vector<TopoDS_Edge> edges;
+    TopoDS_Wire wire;
+    if (!AppendPlaneEdges(place, contour, edges) || !MakeWire(edges, wire) || !BRep_Tool::IsClosed(wire)) {
+      occt::SetError(error, loop + " is not closed or its pieces do not join");
+      return false;
+    }
+    const bool outer = i == 0;
+    if ((area > 0.0) != outer)
+      wire.Reverse();
     loops.wires.push_back(wire);
   }
   return true;

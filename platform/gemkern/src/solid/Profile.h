@@ -2,6 +2,7 @@
 // Planar regions as OpenCASCADE faces (internal to src/solid/).
 
 #include <gemkern/MbPlacement3D.h>
+#include <gemkern/MbRegion.h>
 #include <gemkern/SolidMaker.h>
 
 #include <TopoDS_Face.hxx>
@@ -20,8 +21,10 @@ struct ProfileLoops {
   std::vector<TopoDS_Wire> wires;
 };
 
-bool PolygonLoops(const MbPlacement3D& place, const MbPolygonRegion& region, ProfileLoops& loops,
-                  std::string* error);
+// The loops of a region on a placement; false (with a message) for a region
+// without loops or with a loop that is open, of no area or not finite.
+bool MakeLoops(const MbPlacement3D& place, const MbPolygonRegion& region, ProfileLoops& loops, std::string* error);
+bool MakeLoops(const MbPlacement3D& place, const MbRegion& region, ProfileLoops& loops, std::string* error);
 
 // The face bounded by the loops; false (with a message) when the loops do
 // not bound a valid face (crossing or self-intersecting loops, holes outside).

@@ -193,21 +193,47 @@ SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::strin
 
 } // namespace
 
-SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbVector3D& direction,
-                           std::string* error) {
+namespace {
+
+template <class Region>
+SPtr<MbSolid> ExtrudeRegion(const MbPlacement3D& place, const Region& region, const MbVector3D& direction,
+                            std::string* error) {
   return occt::Guarded(error, "extrusion", SPtr<MbSolid>(), [&] {
     ProfileLoops loops;
-    return gemkern::detail::PolygonLoops(place, region, loops, error) ? Extrude(loops, direction, error)
-                                                                      : SPtr<MbSolid>();
+    return gemkern::detail::MakeLoops(place, region, loops, error) ? Extrude(loops, direction, error)
+                                                                   : SPtr<MbSolid>();
   });
+}
+
+template <class Region>
+SPtr<MbSolid> SweepRegion(const MbPlacement3D& place, const Region& region, const MbCurve3D& path,
+                          std::string* error) {
+  return occt::Guarded(error, "sweep", SPtr<MbSolid>(), [&] {
+    ProfileLoops loops;
+    return gemkern::detail::MakeLoops(place, region, loops, error) ? Sweep(loops, path, error) : SPtr<MbSolid>();
+  });
+}
+
+} // namespace
+
+SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbRegion& region, const MbVector3D& direction,
+                           std::string* error) {
+  return ExtrudeRegion(place, region, direction, error);
+}
+
+SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbVector3D& direction,
+                           std::string* error) {
+  return ExtrudeRegion(place, region, direction, error);
+}
+
+SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbRegion& region, const MbCurve3D& path,
+                         std::string* error) {
+  return SweepRegion(place, region, path, error);
 }
 
 SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbCurve3D& path,
                          std::string* error) {
-  return occt::Guarded(error, "sweep", SPtr<MbSolid>(), [&] {
-    ProfileLoops loops;
-    return gemkern::detail::PolygonLoops(place, region, loops, error) ? Sweep(loops, path, error) : SPtr<MbSolid>();
-  });
+  return SweepRegion(place, region, path, error);
 }
 
 SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double lengthY, double lengthZ,

@@ -276,11 +276,11 @@ const SectionRecord* SectionCatalogue::Resolve(const SectionRecord& record) cons
 
 namespace {
 
-// Image: the kernel's memory buffer image whose data is
-//   "FSEC", uint32 format, standard (key, shape text, code, document, title,
-//   Quorrel title, product, sortament, location, density), designation,
-//   Quorrel typesize, area, mass, COUNT dimensions (key, name, value),
-//   uint32 CRC-32 of all the data before it.
+// Image: "FSEC", uint32 format, then in the kernel's stream encoding (with
+// fixed versions) the standard (key, shape text, code, document, title,
+// Quorrel title, product, sortament, location, density), designation,
+// Quorrel typesize, area, mass, COUNT dimensions (key, name, value); last a
+// uint32 CRC-32 of every byte before it. Integers are little-endian.
 constexpr std::array<std::uint8_t, 4> kPackMagic = {'F', 'S', 'E', 'C'};
 constexpr std::uint32_t kPackFormat = 1;
 constexpr size_t kMaxPackedText = 4096;  // characters of one text
@@ -361,10 +361,25 @@ SectionRecord ReadRecord(reader& in) {
   return record;
 }
 
+// The stream versions of the image: fixed, so that the encoding does not
+// follow the process's default versions.
+membuf PackBuffer() {
+  membuf buffer;
+  buffer.SetVersionsContainer(VersionContainer());
+  return buffer;
+}
+
+std::uint32_t StoredCrc(const std::vector<std::uint8_t>& bytes) {
+  std::uint32_t crc = 0;
+  for (size_t i = 0; i < sizeof crc; ++i)
+    crc |= static_cast<std::uint32_t>(bytes[bytes.size() - sizeof crc + i]) << (8 * i);
+  return crc;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> PackSection(const SectionRecord& record) {
-  membuf buffer;
+  membuf buffer = PackBuffer();
   auto out = writer::CreateMemWriter(buffer, io::out);
   out->WriteBytes(kPackMagic.data(), kPackMagic.size());
   *out << kPackFormat;
@@ -373,23 +388,19 @@ std::vector<std::uint8_t> PackSection(const SectionRecord& record) {
   out->WriteCOUNT(record.dimensions.size());
   for (const auto& d : record.dimensions) *out << d.key << d.name << d.value;
   *out << Crc32(buffer.GetData().data(), buffer.GetData().size());
-  return buffer.toMemory();
+  return buffer.GetData();
 }
 
 std::optional<SectionRecord> UnpackSection(const std::vector<std::uint8_t>& bytes, std::wstring* error) {
   try {
-    membuf buffer;
-    Require(buffer.fromMemory(bytes), "not a memory image");
-    const auto& data = buffer.GetData();
-    Require(data.size() > sizeof(std::uint32_t), "the image is too short");
+    Require(bytes.size() > kPackMagic.size() + 2 * sizeof(std::uint32_t), "too short for packed section parameters");
+    Require(StoredCrc(bytes) == Crc32(bytes.data(), bytes.size() - sizeof(std::uint32_t)), "checksum mismatch");
+    membuf buffer = PackBuffer();
+    buffer.Data() = bytes;
     auto in = reader::CreateMemReader(buffer, io::in);
     Require(in != nullptr, "the image cannot be read");
     SectionRecord record = ReadRecord(*in);
     Require(in->BytesLeft() == sizeof(std::uint32_t), "unexpected bytes after the section");
-    const std::uint32_t expected = Crc32(data.data(), data.size() - sizeof(std::uint32_t));
-    std::uint32_t crc = 0;
-    *in >> crc;
-    Require(in->good() && crc == expected, "checksum mismatch");
     return record;
   } catch (const UnpackError& e) {
     SetError(error, Converters::FromUtf8(e.what()));

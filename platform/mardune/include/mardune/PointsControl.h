@@ -1,0 +1,69 @@
+#pragma once
+// A points control: shows the specific points of one end of a body (as hot
+// markers in the document), tells which point a ray hits, and can be pinned
+// so that it keeps showing one body while the cursor moves elsewhere.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbVector3D.h"
+#include "mardune/FrameworkEnums.h"
+#include "mardune/ProcessEnums.h"
+#include "mardune/ShapeBodyParam.h"
+#include "zkapi/zkapi.h"
+
+struct ProcPickData;
+
+class PointsControl {
+public:
+  PointsControl(IZelkorDocument3DPtr document, ConstructionRelativePos position);
+  PointsControl(const PointsControl&) = delete;
+  PointsControl& operator=(const PointsControl&) = delete;
+
+  // Makes the control (hidden, no points).
+  bool Create();
+  // Shows (visible) or hides the points of a set at the control's end: all
+  // nine with the centre, or with the weight centre, or the weight centre only.
+  void SetVisible(const ISpecificPoints3DParamPtr& points, bool visible, WhatPointIsVisible which);
+  bool IsVisible() const { return m_visible; }
+  // The shown point the ray passes nearest to, within the pick distance;
+  // sp_Unknown when none.
+  SpecificPointType Pick(const MbCartPoint3D& point, const MbVector3D& direction) const;
+  // Follows the cursor: shows the set's points for the end of the body that
+  // is nearer the ray (the part given owns the body) and answers whether the
+  // ray hits one of them.
+  bool PickInOtherspecificStructSpecificPoint(const ISpecificPoints3DParamPtr& points, const ProcPickData& pick,
+                                              const IPartPtr& part, WhatPointIsVisible which);
+  // Marks of the points an operation acts on.
+  void SetVisibleCheckPoints(bool visible);
+  void SetVisibleCheckPoint(const ISpecificPoints3DParamPtr& points, SpecificPointType type, bool checked);
+  bool IsCheckedPoint(SpecificPointType type) const;
+  void UpdateColors();
+  void RefreshWindow();
+  bool isConst() const { return m_const; }
+  void SetConstant(bool pinned) { m_const = pinned; }
+  ConstructionRelativePos GetRelativePosition() const { return m_position; }
+  void SetRelativePosition(ConstructionRelativePos position) { m_position = position; }
+  // The points shown now, by type.
+  const std::map<SpecificPointType, MbCartPoint3D>& GetShownPoints() const { return m_points; }
+  // Colour updates asked for (the host repaints the markers).
+  int GetColorUpdates() const { return m_colorUpdates; }
+
+  // Distance within which a ray picks a point.
+  static constexpr double kPickDistance = 5.0;
+
+private:
+  void FillPoints(const ISpecificPoints3DParamPtr& points, WhatPointIsVisible which);
+
+  IZelkorDocument3DPtr m_document;
+  ConstructionRelativePos m_position;
+  bool m_created = false;
+  bool m_visible = false;
+  bool m_const = false;
+  int m_colorUpdates = 0;
+  std::map<SpecificPointType, MbCartPoint3D> m_points;
+  std::vector<SpecificPointType> m_checked;
+};
+
+using PointsControlPtr = std::shared_ptr<PointsControl>;

@@ -1,0 +1,37 @@
+#pragma once
+// What the framework asks of a body made by an application library: its
+// specific points and the values end operations need. A feature's parameter
+// object answers these interfaces (ShapeEditor::GetShapeBodyParam finds them).
+#include <vector>
+
+#include "gemkern/MbCartPoint3D.h"
+#include "mardune/FrameworkEnums.h"
+#include "mardune/ProcessEnums.h"
+#include "zkapi/zkapi.h"
+
+// A set of specific points of a body (the points of its section at either end).
+class ISpecificPoints3DParam : public virtual zkapi::IZelkorAPIObject {
+public:
+  // The point types the set has (empty set: none).
+  virtual std::vector<SpecificPointType> GetPointTypes() const = 0;
+  // The 3D point of a type at an end; false when the set lacks it.
+  virtual bool GetSpecificPoint(ConstructionRelativePos position, SpecificPointType type,
+                                MbCartPoint3D& point) const = 0;
+  virtual SpecificPointType GetPositioningPoint() const = 0;
+  virtual void SetPositioningPoint(SpecificPointType type) = 0;
+};
+
+class IShapeBodyParam : public virtual zkapi::IZelkorAPIObject {
+public:
+  virtual double GetLength() const = 0;
+  // Whether an end operation may act at the beginning (true) or the end.
+  virtual bool IsCanDoOperationOnTheButt(bool begin) const = 0;
+  // The section points (groove false) or the points end operations act at
+  // (groove true); empty when the body has none.
+  virtual zkapi::SmartPtr<ISpecificPoints3DParam> GetSpecificPoints(bool groove) = 0;
+  // Whether the weight centre is shown with the points.
+  virtual bool IsWeightCentreShown() const = 0;
+};
+
+using ISpecificPoints3DParamPtr = zkapi::SmartPtr<ISpecificPoints3DParam>;
+using IShapeBodyParamPtr = zkapi::SmartPtr<IShapeBodyParam>;

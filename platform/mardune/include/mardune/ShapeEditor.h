@@ -1,0 +1,196 @@
+#pragma once
+// The object editor: the objects one command or one property change works
+// on, each with a working copy of its parameter record, its colour and its
+// phantoms; CreateObject puts every listed object into the host (new objects
+// are added to the work part's tree, edited ones take the working record) and
+// has it built.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gemkern/MbSolid.h"
+#include "gemkern/SPtr.h"
+#include "mardune/ShapeBodyParam.h"
+#include "zkapi/zkapi.h"
+
+class ShapeMng;
+using ShapeMngPtr = std::shared_ptr<ShapeMng>;
+
+// Result solids kept by number while an editor computes a preview.
+class SolidKeeperResult {
+public:
+  virtual SPtr<MbSolid> GetShapeSolid(std::uint32_t number) const = 0;
+  virtual void AddSolid(std::uint32_t number, SPtr<MbSolid> solid) = 0;
+  virtual void SetResultNull() = 0;
+  // A number no kept solid has.
+  virtual std::uint32_t GenerateSolidNum() const = 0;
+
+protected:
+  virtual ~SolidKeeperResult() = default;
+};
+
+struct UserObjectAdvancedColor {
+  double ambient = 0.5;
+  double diffuse = 0.6;
+  double emission = 0.0;
+  double shininess = 0.8;
+  double specularity = 0.8;
+  double transparancy = 1.0;
+};
+
+// One work object of an editor.
+struct UserObjectParam {
+  enum UseColorType : std::int32_t {
+    useOwnColor = 0,
+    useOwnerColor = 1,
+    useSourceColor = 2,
+    useLayerColor = 3,
+  };
+
+  IModelObjectPtr m_object;                  // the host object (a user object)
+  IAPIObjectPtr m_params;                    // its parameter object over the working record
+  std::set<std::uint32_t> m_resultsNum;      // numbers of its result bodies
+  IExternalTessellationObjectPtr m_OperationFacesPhantom;
+  IExternalTessellationObjectPtr m_sectionPhantom;
+  UseColorType m_useColorType = useSourceColor;
+  COLORREF m_color = 0;
+  UserObjectAdvancedColor m_advancedColorSettings;
+};
+
+// The parameter record behind a parameter object (the object itself when it
+// is the record, else the record the registered view wraps).
+IUserParametersPtr GetParameterRecord(const IAPIObjectPtr& params);
+
+class ShapeEditor : public SolidKeeperResult {
+public:
+  ShapeEditor(std::shared_ptr<ShapeMng> owner, bool editProc);
+  ShapeEditor(const ShapeEditor&) = delete;
+  ShapeEditor& operator=(const ShapeEditor&) = delete;
+
+  // SolidKeeperResult
+  SPtr<MbSolid> GetShapeSolid(std::uint32_t number) const override;
+  void AddSolid(std::uint32_t number, SPtr<MbSolid> solid) override;
+  void SetResultNull() override;
+  std::uint32_t GenerateSolidNum() const override;
+
+  ~ShapeEditor() override;
+  virtual ShapeMngPtr GetOwner();
+  virtual IZelkorDocument3DPtr GetDocument();
+  virtual IZelkorDocument3DPtr GetDocument() const;
+  virtual IPartPtr GetWorkPart() const;
+  virtual IExternalTessellationManagerPtr GetTessMng() const;
+  virtual IPartPtr GetWorkPart7();
+  virtual bool IsUseLCS() const;
+  // The parameter object of a work object (by host object or index); empty
+  // when it is not listed.
+  virtual IAPIObjectPtr GetObjectParam(const IModelObjectPtr& object);
+  virtual IAPIObjectPtr GetObjectParam(std::uint64_t index);
+  virtual void SynchronizeWithConfig();
+  // Starts a new object from the work configuration (the derived editor's).
+  virtual bool CreateNewObjectByConfig() = 0;
+  // Puts every listed object into the host and has it built; the objects
+  // stay listed. False when one could not be built.
+  virtual bool CreateObject();
+  // Lists an existing object with a working copy of its record; returns the
+  // parameter object (empty when the object is no user object).
+  virtual IAPIObjectPtr AddObject(const IModelObjectPtr& object);
+  virtual bool RemoveObject(const IModelObjectPtr& object);
+  virtual bool RemoveObject(std::uint64_t index);
+  virtual std::size_t GetObjectsCount() const;
+  virtual IModelObjectPtr GetObjectByIndex(std::uint64_t index) const;
+  // Ends the edit: phantoms go, the list is emptied.
+  virtual void StopEditing();
+  virtual std::wstring GetWorkObjectGuid() const = 0;
+  virtual int GetEditCommand() const = 0;
+  // Shows the phantoms of every work object; true when each succeeded.
+  virtual bool ShowPhantom();
+  virtual void HidePhantom();
+  virtual void ClearPhantom();
+  virtual void UpdateOperationFacesHighlighting();
+  virtual void UnselectAll();
+  virtual void SelectAll();
+  virtual void NewSearch();
+  virtual void SetDisplayBodyName(const std::wstring& name);
+  virtual void GetDisplayBodyName(std::wstring& name);
+  virtual bool GetUseMaterial();
+  virtual void SetUseMaterial(bool use);
+  virtual void SetMaterialName(const std::wstring& name);
+  virtual void GetMaterialName(std::wstring& name);
+  virtual void ClearPhantom(UserObjectParam& object);
+  virtual void UpdateHighlighting(bool onlyOperationFaces);
+  // A new, unbuilt user object of GetWorkObjectGuid, appended to the list;
+  // returns its parameter object (empty when none was made).
+  virtual IAPIObjectPtr CreateNewObject();
+  // Gives the result bodies of one work object their colour.
+  virtual void SetColorToBodies(UserObjectParam& object);
+  virtual bool IsVisiblePhantom(const UserObjectParam& object) const;
+
+  // The phantom of one work object: shown while the command runs; false when
+  // it cannot be made.
+  bool ShowPhantom(UserObjectParam& object);
+
+  bool IsEditProcess() const { return m_editProc; }
+  bool GetCreateSpcObj() const { return m_createSpcObj; }
+  void SetCreateSpcObj(bool create) { m_createSpcObj = create; }
+  const std::wstring& GetMarking() const { return m_marking; }
+  void SetMarking(const std::wstring& marking);
+  bool GetChangeName() const { return m_changeName; }
+  void SetChangeName(bool change) { m_changeName = change; }
+  bool GetShowAllPhantoms() const { return m_showAllPhantoms; }
+  void SetShowAllPhantoms(bool show) { m_showAllPhantoms = show; }
+  // The body-colour switch: whether SetColorToBodies colours the bodies.
+  bool IsColorToBodies() const { return m_colorToBodies; }
+  void SetColorToBodiesEnabled(bool on) { m_colorToBodies = on; }
+
+  // Colour source and colour of a work object (defaults past the end), and
+  // setters that apply to every work object.
+  UserObjectParam::UseColorType GetUseColorType(std::uint64_t index) const;
+  COLORREF GetColor(std::uint64_t index) const;
+  void SetUseColorType(UserObjectParam::UseColorType type);
+  void SetColor(COLORREF color);
+
+  // The framework's parameters of a body made by a library (empty for other
+  // bodies), and the part that owns a body.
+  IShapeBodyParamPtr GetShapeBodyParam(const IBodyPtr& body) const;
+  IPartPtr GetBodyOwner(const IBodyPtr& body) const;
+
+  // The process parameter: one more record of the editor's kind that holds
+  // what a command's panel shows while it runs.
+  IAPIObjectPtr CreateProcessParam();
+  IAPIObjectPtr GetProcessParam() const { return m_processParam; }
+
+  // Commits the working records into their objects (commit) or drops them,
+  // making fresh working copies.
+  void ReleaseParams(bool commit);
+
+  // The work objects.
+  std::vector<UserObjectParam>& GetWorkObjects() { return m_objects; }
+  const std::vector<UserObjectParam>& GetWorkObjects() const { return m_objects; }
+
+protected:
+  // The parameter object over a record (the view registered for its kind).
+  static IAPIObjectPtr MakeParameterObject(const IUserParametersPtr& record);
+  // Reads colour source and colour back from an object's first body.
+  static void ReadColorFromBodies(UserObjectParam& object);
+
+  std::vector<UserObjectParam> m_objects;
+
+private:
+  std::shared_ptr<ShapeMng> m_owner;
+  bool m_editProc;
+  bool m_createSpcObj = true;
+  bool m_changeName = false;
+  bool m_showAllPhantoms = true;
+  bool m_colorToBodies = true;
+  bool m_useMaterial = true;
+  std::wstring m_marking;
+  std::wstring m_displayBodyName;
+  std::wstring m_materialName;
+  IAPIObjectPtr m_processParam;
+  std::vector<std::pair<std::uint32_t, SPtr<MbSolid>>> m_solids;
+};
+
+using ShapeEditorPtr = std::shared_ptr<ShapeEditor>;

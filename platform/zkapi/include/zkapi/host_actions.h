@@ -1,0 +1,105 @@
+#pragma once
+// What a user does in the host, as the host turns it into events: picks,
+// panel changes, keys, Enter and Esc, context menus, selection and the
+// property list. The host program's session verbs and the tests act through
+// these; each reports what went wrong as text.
+#include <string>
+#include <vector>
+
+#include "zkapi/host.h"
+
+namespace zkhost {
+
+// The outcome of an action: ok, or why the host could not do it.
+struct ActionResult {
+  bool ok = true;
+  std::string error;
+  static ActionResult Fail(std::string why) { return {false, std::move(why)}; }
+};
+
+// The property list of the selected object: the rows a library's sheet gave.
+class PropertyList {
+public:
+  PropertyList() = default;
+  ~PropertyList() { Clear(); }
+  PropertyList(const PropertyList&) = delete;
+  PropertyList& operator=(const PropertyList&) = delete;
+
+  // The most indexes the host asks a sheet about (a sheet that never ends
+  // its list stops here).
+  static constexpr int kMaxPropertyIndex = 1000;
+
+  // Takes a sheet (with the one reference it came with) and reads its rows.
+  void Show(zkapi::ILibraryPropertiesObject* sheet);
+  // Releases the sheet and forgets the rows.
+  void Clear();
+  bool HasSheet() const { return m_sheet != nullptr; }
+  std::wstring GroupName() const { return m_group; }
+  const std::vector<SmartPtr<HostPropertyParam>>& Rows() const { return m_rows; }
+  SmartPtr<HostPropertyParam> Find(int id) const;
+  // The user types a value into a row: the sheet applies it, then every row
+  // is read again. Returns the sheet's answer through result.
+  ActionResult Apply(int id, const std::wstring& text, int& result);
+  // Reads every row again from the sheet.
+  void Refresh();
+
+private:
+  zkapi::ILibraryPropertiesObject* m_sheet = nullptr;
+  std::wstring m_group;
+  std::vector<SmartPtr<HostPropertyParam>> m_rows;
+};
+
+class UserActions {
+public:
+  explicit UserActions(HostApplication& app) : m_app(app) {}
+
+  // The active 3D document and its running process (with its panel).
+  SmartPtr<HostDocument3D> Document() const;
+  SmartPtr<HostProcess> Running() const;
+
+  // Clicks a point of the model (the cursor ray comes down onto it).
+  ActionResult PickPoint(const MbCartPoint3D& point);
+  // Moves the cursor over an object: whether the running command accepts it.
+  ActionResult HoverObject(const SmartPtr<zkapi::IModelObject>& object, bool& accepted);
+  // Clicks an object the running command accepts.
+  ActionResult PickObject(const SmartPtr<zkapi::IModelObject>& object);
+  // Selects objects in one frame (ProcessingGroupObjects).
+  ActionResult PickGroup(const std::vector<SmartPtr<zkapi::IModelObject>>& objects);
+
+  // Panel controls of the running command, by id.
+  SmartPtr<HostControl> FindControl(int id) const;
+  ActionResult SetControl(int id, const std::wstring& value);
+  // Presses a control's button (a button or link entry, an additional
+  // button; 0: the control's own or first one).
+  ActionResult PressControl(int id, int buttonId);
+  // Ticks or clears an item of a list.
+  ActionResult CheckItem(int id, int index, bool checked);
+  // The panel's toolbar buttons.
+  ActionResult PressButton(int button);
+  ActionResult Enter();
+  ActionResult Esc();
+  // A context-menu item of the running command.
+  ActionResult Menu(int itemId);
+  // A key with Shift/Ctrl held as given, delivered to every application
+  // listener: down, press, up.
+  ActionResult Key(int keyCode, bool shift, bool control);
+  // Types a value into a hot point of the running command.
+  ActionResult SetHotPoint(int type, double value);
+  // Drags a manipulator along a vector, or turns it about an axis.
+  ActionResult MoveManipulator(int id, const MbVector3D& move);
+  ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis, double angle);
+
+  // Selects an object (none: clears the selection) and shows its
+  // properties from the library's sheet callback.
+  ActionResult Select(const SmartPtr<zkapi::IModelObject>& object, const LibraryPropertiesCallback& sheets);
+  PropertyList& Properties() { return m_properties; }
+
+private:
+  ActionResult NeedRunning(SmartPtr<HostProcess>& process) const;
+  void SendFrameMouse(HostDocument3D& document, bool click);
+
+  HostApplication& m_app;
+  PropertyList m_properties;
+};
+
+}  // namespace zkhost

@@ -1,0 +1,371 @@
+#pragma once
+// The host's 3D model behind the zkapi interfaces: user objects and their
+// parameter records, bodies with faces and edges (from gemkern solids),
+// layers, selection, highlighting and phantoms. Included by host.h; the
+// documents and parts that own these objects are declared there.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gemkern/MbFace.h"
+#include "gemkern/MbSolid.h"
+#include "gemkern/SPtr.h"
+#include "zkapi/zkapi.h"
+
+namespace zkhost {
+
+using zkapi::SmartPtr;
+
+class HostPart;
+class HostDocument3D;
+class HostBody;
+class HostUserObject;
+
+// ---- parameter records
+
+class HostParameterRecord : public zkapi::IUserParameters, public zkapi::RefCounted {
+public:
+  HostParameterRecord(std::wstring guid, int typeNumber) : m_guid(std::move(guid)), m_type(typeNumber) {}
+  std::wstring GetApiTypeName() const override { return L"UserParameters"; }
+  std::wstring GetGUID() const override { return m_guid; }
+  int GetTypeNumber() const override { return m_type; }
+  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override;
+  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override;
+  bool RemoveParam(const std::wstring& key) override;
+  std::vector<std::wstring> GetParamKeys() const override;
+
+  SmartPtr<HostParameterRecord> Clone() const;
+  const std::vector<std::pair<std::wstring, zkapi::ParamValue>>& Values() const { return m_values; }
+
+private:
+  std::wstring m_guid;
+  int m_type;
+  std::vector<std::pair<std::wstring, zkapi::ParamValue>> m_values;
+};
+
+// Typed views of parameter records: a feature registers, for its kind, how
+// to wrap a record in the parameter interfaces it defines. Without one the
+// record is its own parameter object.
+using ParameterViewFactory = std::function<SmartPtr<zkapi::IAPIObject>(const SmartPtr<zkapi::IUserParameters>&)>;
+void RegisterParameterView(const std::wstring& guid, ParameterViewFactory factory);
+SmartPtr<zkapi::IAPIObject> MakeParameterObject(const SmartPtr<zkapi::IUserParameters>& record);
+
+// Kind GUIDs are compared ignoring letter case.
+bool SameGuid(const std::wstring& a, const std::wstring& b);
+
+// ---- bodies, faces, edges
+
+// How a body looks: kept by its user object per result number, so that a
+// rebuild or a save and open keeps it.
+struct BodyLook {
+  zkUseColorEnum useColor = useColorOwner;
+  COLORREF color = 0x909090;
+  int layerId = 0;
+  bool visible = true;
+};
+
+class HostFace : public zkapi::IFace, public zkapi::RefCounted {
+public:
+  HostFace(HostBody* body, int index, SPtr<MbFace> face) : m_body(body), m_index(index), m_face(std::move(face)) {}
+  std::wstring GetApiTypeName() const override { return L"Face"; }
+  zkObj3dTypeEnum GetObjectType() const override { return o3d_face; }
+  std::wstring GetName() const override;
+  void SetName(const std::wstring&) override {}
+  SmartPtr<zkapi::IFeature> GetFeature() override;
+  SmartPtr<zkapi::IPart> GetPart() override;
+  zkapi::ObjectRef GetRef() const override;
+  bool Update() override { return m_body != nullptr; }
+  SmartPtr<zkapi::IBody> GetBody() override;
+  int GetIndex() const override { return m_index; }
+  std::vector<SmartPtr<zkapi::IEdge>> GetEdges() override;
+
+  const SPtr<MbFace>& GetMathFace() const { return m_face; }
+  void Detach() { m_body = nullptr; }
+  HostBody* Body() const { return m_body; }
+
+private:
+  HostBody* m_body;
+  int m_index;
+  SPtr<MbFace> m_face;
+};
+
+class HostEdge : public zkapi::IEdge, public zkapi::RefCounted {
+public:
+  HostEdge(HostBody* body, int index, int facePlus, int faceMinus, bool smooth, MbCartPoint3D middle)
+      : m_body(body), m_index(index), m_plus(facePlus), m_minus(faceMinus), m_smooth(smooth), m_middle(middle) {}
+  std::wstring GetApiTypeName() const override { return L"Edge"; }
+  zkObj3dTypeEnum GetObjectType() const override { return o3d_edge; }
+  std::wstring GetName() const override;
+  void SetName(const std::wstring&) override {}
+  SmartPtr<zkapi::IFeature> GetFeature() override;
+  SmartPtr<zkapi::IPart> GetPart() override;
+  zkapi::ObjectRef GetRef() const override;
+  bool Update() override { return m_body != nullptr; }
+  SmartPtr<zkapi::IBody> GetBody() override;
+  int GetIndex() const override { return m_index; }
+  SmartPtr<zkapi::IFace> GetFacePlus() override;
+  SmartPtr<zkapi::IFace> GetFaceMinus() override;
+  bool IsSmooth() const override { return m_smooth; }
+
+  const MbCartPoint3D& GetMiddle() const { return m_middle; }
+  void Detach() { m_body = nullptr; }
+
+private:
+  HostBody* m_body;
+  int m_index;
+  int m_plus;
+  int m_minus;
+  bool m_smooth;
+  MbCartPoint3D m_middle;
+};
+
+class HostBody : public zkapi::IBody, public zkapi::IColorParam, public zkapi::RefCounted {
+public:
+  HostBody(HostUserObject* owner, std::uint32_t number) : m_owner(owner), m_number(number) {}
+  ~HostBody() override;
+  std::wstring GetApiTypeName() const override { return L"Body"; }
+  zkObj3dTypeEnum GetObjectType() const override { return o3d_body; }
+  std::wstring GetName() const override;
+  void SetName(const std::wstring& name) override { m_name = name; }
+  SmartPtr<zkapi::IFeature> GetFeature() override;
+  SmartPtr<zkapi::IPart> GetPart() override;
+  zkapi::ObjectRef GetRef() const override;
+  bool Update() override;
+  std::uint32_t GetResultNumber() const override { return m_number; }
+  std::vector<SmartPtr<zkapi::IFace>> GetFaces() override;
+  std::vector<SmartPtr<zkapi::IEdge>> GetEdges() override;
+  int GetLayerId() const override { return Look().layerId; }
+  bool SetLayerId(int layerId) override;
+  bool IsVisible() const override { return Look().visible; }
+  void SetVisible(bool visible) override { EditLook().visible = visible; }
+  // IColorParam
+  zkUseColorEnum GetUseColor() const override { return Look().useColor; }
+  void SetUseColor(zkUseColorEnum use) override { EditLook().useColor = use; }
+  COLORREF GetColor() const override { return Look().color; }
+  void SetColor(COLORREF color) override { EditLook().color = color; }
+
+  const SPtr<MbSolid>& GetSolid() const { return m_solid; }
+  void SetSolid(SPtr<MbSolid> solid);
+  HostUserObject* Owner() const { return m_owner; }
+  // The colour the body shows (its own, its layer's, ...), resolved.
+  COLORREF GetShownColor() const;
+  int UpdateCount() const { return m_updates; }
+  SmartPtr<HostFace> GetHostFace(int index);
+  SmartPtr<HostEdge> GetHostEdge(int index);
+  void Detach();
+
+private:
+  const BodyLook& Look() const;
+  BodyLook& EditLook();
+  void MakeTopology();
+
+  HostUserObject* m_owner;
+  std::uint32_t m_number;
+  std::wstring m_name;
+  SPtr<MbSolid> m_solid;
+  BodyLook m_detachedLook;  // used once the owner is gone
+  bool m_topologyMade = false;
+  std::vector<SmartPtr<HostFace>> m_faces;
+  std::vector<SmartPtr<HostEdge>> m_edges;
+  int m_updates = 0;
+};
+
+// ---- user objects
+
+class HostUserObject : public zkapi::IUserObject3D,
+                       public zkapi::IFeature,
+                       public zkapi::IUserParameters,
+                       public zkapi::RefCounted {
+public:
+  HostUserObject(HostPart* part, std::uint32_t id, SmartPtr<HostParameterRecord> record);
+  ~HostUserObject() override;
+  std::wstring GetApiTypeName() const override { return L"UserObject"; }
+  // IModelObject
+  zkObj3dTypeEnum GetObjectType() const override { return o3d_UserObjectOperation; }
+  std::wstring GetName() const override { return m_name; }
+  void SetName(const std::wstring& name) override { m_name = name; }
+  SmartPtr<zkapi::IFeature> GetFeature() override { return SmartPtr<zkapi::IFeature>(this); }
+  SmartPtr<zkapi::IPart> GetPart() override;
+  zkapi::ObjectRef GetRef() const override { return {m_id, -1, -1, -1}; }
+  bool Update() override;
+  // IFeature
+  std::vector<SmartPtr<zkapi::IBody>> GetResultBodies() override;
+  bool IsValid() const override { return m_valid; }
+  // IUserObject3D
+  SmartPtr<zkapi::IAPIObject> GetParameterObject() override;
+  SmartPtr<zkapi::IUserParameters> CloneParameters() const override { return m_record->Clone(); }
+  bool SetParameters(const SmartPtr<zkapi::IUserParameters>& record) override;
+  bool IsInModel() const override { return m_inModel; }
+  // IUserParameters: the committed record.
+  std::wstring GetGUID() const override { return m_record->GetGUID(); }
+  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
+  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
+  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
+  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
+  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
+
+  std::uint32_t GetId() const { return m_id; }
+  HostPart* Part() const { return m_part; }
+  const SmartPtr<HostParameterRecord>& Record() const { return m_record; }
+  void SetInModel(bool in) { m_inModel = in; }
+  // Builds the object's bodies with its kind's builder (none: no bodies).
+  bool Build(HostDocument3D& document);
+  const std::wstring& GetBuildError() const { return m_error; }
+  // Result bodies by number (present ones only).
+  const std::map<std::uint32_t, SmartPtr<HostBody>>& Bodies() const { return m_bodies; }
+  SmartPtr<HostBody> AddBody(std::uint32_t number, SPtr<MbSolid> solid);
+  // Looks of the bodies by result number.
+  BodyLook& LookOf(std::uint32_t number) { return m_looks[number]; }
+  const std::map<std::uint32_t, BodyLook>& Looks() const { return m_looks; }
+  void Detach();
+
+private:
+  HostPart* m_part;
+  std::uint32_t m_id;
+  std::wstring m_name;
+  SmartPtr<HostParameterRecord> m_record;
+  bool m_inModel = false;
+  bool m_valid = true;
+  std::wstring m_error;
+  std::map<std::uint32_t, SmartPtr<HostBody>> m_bodies;
+  std::map<std::uint32_t, BodyLook> m_looks;
+};
+
+// ---- layers
+
+class HostLayer : public zkapi::ILayer3D, public zkapi::RefCounted {
+public:
+  HostLayer(int id, std::wstring name, COLORREF color) : m_id(id), m_name(std::move(name)), m_color(color) {}
+  std::wstring GetApiTypeName() const override { return L"Layer3D"; }
+  int GetLayerId() const override { return m_id; }
+  std::wstring GetName() const override { return m_name; }
+  void SetName(const std::wstring& name) override { m_name = name; }
+  COLORREF GetColor() const override { return m_color; }
+  void SetColor(COLORREF color) override { m_color = color; }
+  bool Update() override { return ++m_updates, true; }
+  int UpdateCount() const { return m_updates; }
+
+private:
+  int m_id;
+  std::wstring m_name;
+  COLORREF m_color;
+  int m_updates = 0;
+};
+
+// The layers of a document; layer 0 (named "0") always exists.
+class HostLayers : public zkapi::ILayers3D, public zkapi::RefCounted {
+public:
+  HostLayers();
+  std::wstring GetApiTypeName() const override { return L"Layers3D"; }
+  int GetCount() const override { return static_cast<int>(m_layers.size()); }
+  SmartPtr<zkapi::ILayer3D> GetLayer(int index) override;
+  SmartPtr<zkapi::ILayer3D> GetLayerByName(const std::wstring& name) override;
+  SmartPtr<zkapi::ILayer3D> AddLayer() override;
+
+  SmartPtr<HostLayer> FindById(int id) const;
+  // Adds a layer read from a file; false when the id is taken.
+  bool Restore(int id, const std::wstring& name, COLORREF color);
+  const std::vector<SmartPtr<HostLayer>>& All() const { return m_layers; }
+
+private:
+  std::vector<SmartPtr<HostLayer>> m_layers;
+  int m_nextId = 1;
+};
+
+class HostDocumentManager : public zkapi::IDocument3DManager, public zkapi::RefCounted {
+public:
+  std::wstring GetApiTypeName() const override { return L"Document3DManager"; }
+  SmartPtr<zkapi::ILayers3D> GetLayers() override { return m_layers; }
+  bool Update() override { return ++m_updates, true; }
+  SmartPtr<HostLayers> Layers() const { return m_layers; }
+  int UpdateCount() const { return m_updates; }
+
+private:
+  SmartPtr<HostLayers> m_layers = zkapi::MakeObject<HostLayers>();
+  int m_updates = 0;
+};
+
+// ---- selection, highlighting, phantoms
+
+class HostSelectionManager : public zkapi::ISelectionManager, public zkapi::RefCounted {
+public:
+  std::wstring GetApiTypeName() const override { return L"SelectionManager"; }
+  std::vector<SmartPtr<zkapi::IZelkorAPIObject>> GetSelected() override { return m_selected; }
+  bool Select(const SmartPtr<zkapi::IZelkorAPIObject>& object) override;
+  void UnselectAll() override { m_selected.clear(); }
+
+private:
+  std::vector<SmartPtr<zkapi::IZelkorAPIObject>> m_selected;
+};
+
+class HostChooseManager : public zkapi::IChooseManager, public zkapi::RefCounted {
+public:
+  std::wstring GetApiTypeName() const override { return L"ChooseManager"; }
+  zkChooseManagerTypeEnum GetChooseType() const override { return m_type; }
+  void SetChooseType(zkChooseManagerTypeEnum type) override { m_type = type; }
+  bool Choose(const SmartPtr<zkapi::IZelkorAPIObject>& object) override;
+  bool ChooseList(const std::vector<SmartPtr<zkapi::IZelkorAPIObject>>& objects) override;
+  bool UnChoose(const SmartPtr<zkapi::IZelkorAPIObject>& object) override;
+  void UnChooseAll(zkChooseManagerTypeEnum type) override;
+  bool IsChosen(const SmartPtr<zkapi::IZelkorAPIObject>& object) const override;
+  // The highlighted objects with their levels, in the order chosen.
+  const std::vector<std::pair<SmartPtr<zkapi::IZelkorAPIObject>, zkChooseManagerTypeEnum>>& Chosen() const {
+    return m_chosen;
+  }
+
+private:
+  zkChooseManagerTypeEnum m_type = zkChMLevel1ColorBase;
+  std::vector<std::pair<SmartPtr<zkapi::IZelkorAPIObject>, zkChooseManagerTypeEnum>> m_chosen;
+};
+
+class HostTessellationObject : public zkapi::IExternalTessellationObject, public zkapi::RefCounted {
+public:
+  std::wstring GetApiTypeName() const override { return L"ExternalTessellationObject"; }
+  void SetTriangles(const std::vector<float>& points, const std::vector<std::int32_t>& indices) override;
+  void SetPlacements(const std::vector<double>& matrices) override { m_placements = matrices; }
+  void SetColor(COLORREF color, double transparency) override { m_color = color, m_transparency = transparency; }
+  void Show(bool visible) override { m_visible = visible; }
+  bool IsVisible() const override { return m_visible; }
+  void Clear() override;
+
+  const std::vector<float>& Points() const { return m_points; }
+  const std::vector<std::int32_t>& Indices() const { return m_indices; }
+  const std::vector<double>& Placements() const { return m_placements; }
+  COLORREF Color() const { return m_color; }
+
+private:
+  std::vector<float> m_points;
+  std::vector<std::int32_t> m_indices;
+  std::vector<double> m_placements;
+  COLORREF m_color = 0;
+  double m_transparency = 1.0;
+  bool m_visible = false;
+};
+
+class HostTessellationManager : public zkapi::IExternalTessellationManager, public zkapi::RefCounted {
+public:
+  std::wstring GetApiTypeName() const override { return L"ExternalTessellationManager"; }
+  SmartPtr<zkapi::IExternalTessellationObject> CreateObject() override;
+  bool RemoveObject(const SmartPtr<zkapi::IExternalTessellationObject>& object) override;
+  const std::vector<SmartPtr<HostTessellationObject>>& Objects() const { return m_objects; }
+  int VisibleCount() const;
+
+private:
+  std::vector<SmartPtr<HostTessellationObject>> m_objects;
+};
+
+// The keys held now (what zelkor::IsKeyDown answers); the host sets them
+// around the key events it delivers.
+class HostPressedKeys : public zkapi::IPressedKeys, public zkapi::RefCounted {
+public:
+  std::wstring GetApiTypeName() const override { return L"PressedKeys"; }
+  bool IsPressed(zelkor::VirtualKeys key) const override;
+};
+void SetKeyDown(zelkor::VirtualKeys key, bool down);
+void ReleaseAllKeys();
+
+}  // namespace zkhost

@@ -1,0 +1,497 @@
+#pragma once
+// The host's panels, processes and property list: the objects behind
+// panel.h, process.h and properties.h. Included by host.h.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "zkapi/zkapi.h"
+
+namespace zkhost {
+
+using zkapi::SmartPtr;
+
+class HostDocument3D;
+
+// Sinks advised with a cookie, called in the order they came.
+template <class Sink>
+class SinkList {
+public:
+  long Add(const SmartPtr<Sink>& sink) {
+    if (!sink) return 0;
+    m_sinks.emplace_back(++m_next, sink);
+    return m_next;
+  }
+  void Remove(long cookie) {
+    for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it)
+      if (it->first == cookie) {
+        m_sinks.erase(it);
+        return;
+      }
+  }
+  void Clear() { m_sinks.clear(); }
+  bool Empty() const { return m_sinks.empty(); }
+  size_t Size() const { return m_sinks.size(); }
+  // A copy, so that a sink may unadvise while it is called.
+  std::vector<SmartPtr<Sink>> Snapshot() const {
+    std::vector<SmartPtr<Sink>> out;
+    for (const auto& s : m_sinks) out.push_back(s.second);
+    return out;
+  }
+  // Calls every sink; false when one answered false (all are called).
+  template <class F>
+  bool All(F&& call) const {
+    bool result = true;
+    for (const auto& sink : Snapshot()) result = call(*sink) && result;
+    return result;
+  }
+
+private:
+  std::vector<std::pair<long, SmartPtr<Sink>>> m_sinks;
+  long m_next = 0;
+};
+
+// ---- controls
+
+// What every control keeps; the kind classes below add their values.
+class HostControl : public virtual zkapi::IPropertyControl, public zkapi::RefCounted {
+public:
+  explicit HostControl(zkControlTypeEnum kind) : m_kind(kind) {}
+  std::wstring GetApiTypeName() const override { return L"PropertyControl"; }
+  int GetId() const override { return m_id; }
+  void SetId(int id) override { m_id = id; }
+  zkControlTypeEnum GetKind() const override { return m_kind; }
+  bool GetEnabled() const override { return m_enabled; }
+  void SetEnabled(bool enabled) override { m_enabled = enabled; }
+  bool GetVisible() const override { return m_visible; }
+  void SetVisible(bool visible) override { m_visible = visible; }
+  bool GetReadOnly() const override { return m_readOnly; }
+  void SetReadOnly(bool readOnly) override { m_readOnly = readOnly; }
+  zkNameVisibilityEnum GetNameVisibility() const override { return m_nameVisibility; }
+  void SetNameVisibility(zkNameVisibilityEnum visibility) override { m_nameVisibility = visibility; }
+  void SetTexts(int hintId, int tipId) override { m_hintId = hintId, m_tipId = tipId; }
+  int GetHintId() const override { return m_hintId; }
+  int GetTipId() const override { return m_tipId; }
+  std::wstring GetCaption() const override { return m_caption; }
+  void SetCaption(const std::wstring& caption) override { m_caption = caption; }
+  bool AddAdditionalButton(int buttonId, int imageId, int tipId) override;
+  bool SetAdditionalButtonEnabled(int buttonId, bool enabled) override;
+  bool GetAdditionalButtonEnabled(int buttonId) const override;
+  std::vector<int> GetAdditionalButtons() const override;
+  std::wstring GetValueText() const override { return {}; }
+  bool SetValueText(const std::wstring&) override { return false; }
+
+  // The group the control was added in (the group's caption id, 0: none).
+  int GetGroupCaptionId() const { return m_group; }
+  void SetGroupCaptionId(int captionId) { m_group = captionId; }
+  int GetPredefineNumber() const { return m_predefined; }
+  void SetPredefineNumber(int number) { m_predefined = number; }
+
+private:
+  struct AdditionalButton {
+    int id;
+    int imageId;
+    int tipId;
+    bool enabled;
+  };
+  zkControlTypeEnum m_kind;
+  int m_id = 0;
+  bool m_enabled = true;
+  bool m_visible = true;
+  bool m_readOnly = false;
+  zkNameVisibilityEnum m_nameVisibility = zkNameAlwaysVisible;
+  int m_hintId = 0;
+  int m_tipId = 0;
+  int m_group = 0;
+  int m_predefined = -1;
+  std::wstring m_caption;
+  std::vector<AdditionalButton> m_buttons;
+};
+
+class HostEditControl : public HostControl, public zkapi::IPropertyEdit {
+public:
+  using HostControl::HostControl;
+  std::wstring GetText() const override { return m_text; }
+  void SetText(const std::wstring& text) override { m_text = text; }
+  double GetValue() const override { return m_value; }
+  void SetValue(double value) override;
+  void SetRange(double minimum, double maximum) override { m_min = minimum, m_max = maximum; }
+  double GetMinimum() const override { return m_min; }
+  double GetMaximum() const override { return m_max; }
+  bool GetChecked() const override { return m_checked; }
+  void SetChecked(bool checked) override { m_checked = checked; }
+  std::wstring GetValueText() const override;
+  // A number within the range for number edits (text for text edits).
+  bool SetValueText(const std::wstring& text) override;
+
+private:
+  std::wstring m_text;
+  double m_value = 0.0;
+  double m_min = -1.0e300;
+  double m_max = 1.0e300;
+  bool m_checked = false;
+};
+
+class HostCheckBoxControl : public HostControl, public zkapi::IPropertyCheckBox {
+public:
+  using HostControl::HostControl;
+  bool GetChecked() const override { return m_checked; }
+  void SetChecked(bool checked) override { m_checked = checked; }
+  std::wstring GetValueText() const override { return m_checked ? L"1" : L"0"; }
+  bool SetValueText(const std::wstring& text) override;
+
+private:
+  bool m_checked = false;
+};
+
+// Lists of texts: the items and the current one.
+class HostListControl : public HostControl, public virtual zkapi::IPropertyList {
+public:
+  using HostControl::HostControl;
+  int AddItem(const std::wstring& text, int bitmapId) override;
+  void ClearItems() override;
+  bool RemoveItem(int index) override;
+  int GetItemCount() const override { return static_cast<int>(m_items.size()); }
+  zkapi::PropertyListItem GetItem(int index) const override;
+  bool SetItemChecked(int index, bool checked) override;
+  int GetCurrentIndex() const override { return m_current; }
+  bool SetCurrentIndex(int index) override;
+  std::wstring GetCurrentValue() const override;
+  int GetIndexOfValue(const std::wstring& value) const override;
+  std::wstring GetValueText() const override { return GetCurrentValue(); }
+  // An item's text, or "#N" for the item of index N.
+  bool SetValueText(const std::wstring& text) override;
+  // The index an item text or "#N" names (-1: none).
+  int IndexOfText(const std::wstring& text) const;
+
+private:
+  std::vector<zkapi::PropertyListItem> m_items;
+  int m_current = -1;
+};
+
+class HostBmpListControl : public HostListControl, public zkapi::IPropertyBmpList {
+public:
+  using HostListControl::HostListControl;
+};
+
+class HostEditListControl : public HostListControl, public zkapi::IPropertyEditList {
+public:
+  using HostListControl::HostListControl;
+  bool GetActive() const override { return m_active; }
+  void SetActive(bool active) override { m_active = active; }
+
+private:
+  bool m_active = false;
+};
+
+class HostColorControl : public HostControl, public zkapi::IPropertyColor {
+public:
+  using HostControl::HostControl;
+  COLORREF GetColor() const override { return m_color; }
+  void SetColor(COLORREF color) override { m_color = color; }
+  // "0xBBGGRR" (the colour value) or decimal.
+  std::wstring GetValueText() const override;
+  bool SetValueText(const std::wstring& text) override;
+
+private:
+  COLORREF m_color = 0;
+};
+
+class HostButtonsControl : public HostControl, public virtual zkapi::IPropertyButtons {
+public:
+  using HostControl::HostControl;
+  bool AddButton(int id, const std::wstring& caption, bool checked, bool enabled) override;
+  std::vector<zkapi::PropertyButtonEntry> GetButtons() const override { return m_buttons; }
+  bool SetButtonChecked(int id, bool checked) override;
+  bool GetButtonChecked(int id) const override;
+  bool SetButtonEnabled(int id, bool enabled) override;
+  // The id of the checked button ("" when none).
+  std::wstring GetValueText() const override;
+  bool FindButton(int id, zkapi::PropertyButtonEntry& entry) const;
+  // Radio buttons: checking one unchecks the others.
+  void SetRadio(bool radio) { m_radio = radio; }
+  bool IsRadio() const { return m_radio; }
+
+private:
+  std::vector<zkapi::PropertyButtonEntry> m_buttons;
+  bool m_radio = false;
+};
+
+class HostLinkButtonControl : public HostButtonsControl, public zkapi::IPropertyLinkButton {
+public:
+  using HostButtonsControl::HostButtonsControl;
+};
+
+class HostMultiButtonControl : public HostButtonsControl, public zkapi::IPropertyMultiButton {
+public:
+  using HostButtonsControl::HostButtonsControl;
+};
+
+class HostSeparatorControl : public HostControl, public zkapi::IPropertySeparator {
+public:
+  using HostControl::HostControl;
+  zkSeparatorTypeEnum GetSeparatorType() const override { return m_type; }
+  void SetSeparatorType(zkSeparatorTypeEnum type) override { m_type = type; }
+
+private:
+  zkSeparatorTypeEnum m_type = zkSeparatorDownName;
+};
+
+class HostBasePointControl : public HostControl, public zkapi::IPropertyBasePoint {
+public:
+  using HostControl::HostControl;
+  zkTablePointEnum GetPoint() const override { return m_point; }
+  void SetPoint(zkTablePointEnum point) override { m_point = point; }
+  std::wstring GetValueText() const override { return std::to_wstring(m_point); }
+  bool SetValueText(const std::wstring& text) override;
+
+private:
+  zkTablePointEnum m_point = zkTPUndefined;
+};
+
+class HostPreviewControl : public HostControl, public zkapi::IPropertyPreviewText {
+public:
+  using HostControl::HostControl;
+  std::wstring GetText() const override { return m_text; }
+  void SetText(const std::wstring& text) override { m_text = text; }
+  std::wstring GetValueText() const override { return m_text; }
+
+private:
+  std::wstring m_text;
+};
+
+// A control of a kind (the class that offers that kind's interface).
+SmartPtr<HostControl> MakeControl(zkControlTypeEnum kind);
+
+class HostPropertyTab : public zkapi::IPropertyTab, public zkapi::RefCounted {
+public:
+  HostPropertyTab(int id, int bitmapId) : m_id(id), m_bitmap(bitmapId) {}
+  std::wstring GetApiTypeName() const override { return L"PropertyTab"; }
+  SmartPtr<zkapi::IPropertyControl> Add(zkControlTypeEnum kind) override;
+  int GetCount() const override { return static_cast<int>(m_controls.size()); }
+  SmartPtr<zkapi::IPropertyControl> GetAt(int index) override;
+  SmartPtr<zkapi::IPropertyControl> FindById(int id) override;
+  void BeginGroup(int captionId, bool expanded) override;
+  void EndGroup() override { m_group = 0; }
+  int GetTabId() const override { return m_id; }
+  int GetBitmapId() const override { return m_bitmap; }
+  bool GetExpanded() const override { return m_expanded; }
+  void SetExpanded(bool expanded) override { m_expanded = expanded; }
+
+  const std::vector<SmartPtr<HostControl>>& Controls() const { return m_controls; }
+  // Captions of the groups opened, in order.
+  const std::vector<std::pair<int, bool>>& Groups() const { return m_groups; }
+
+private:
+  int m_id;
+  int m_bitmap;
+  bool m_expanded = true;
+  int m_group = 0;
+  std::vector<std::pair<int, bool>> m_groups;
+  std::vector<SmartPtr<HostControl>> m_controls;
+};
+
+class HostPropertyManager : public zkapi::IPropertyManager, public zkapi::RefCounted {
+public:
+  std::wstring GetApiTypeName() const override { return L"PropertyManager"; }
+  SmartPtr<zkapi::IPropertyTab> CreateTab(int tabId, int bitmapId) override;
+  int GetTabCount() const override { return static_cast<int>(m_tabs.size()); }
+  SmartPtr<zkapi::IPropertyTab> GetTab(int index) override;
+  SmartPtr<zkapi::IPropertyControls> GetCurrentControls() override;
+  SmartPtr<zkapi::IPropertyControl> FindControl(int id) override;
+  void SetProcessName(const std::wstring& name) override { m_name = name; }
+  std::wstring GetProcessName() const override { return m_name; }
+  void SetSpecToolBarButtons(const std::vector<int>& buttons) override;
+  std::vector<int> GetSpecToolBarButtons() const override;
+  void SetButtonEnabled(int button, bool enabled) override;
+  bool GetButtonEnabled(int button) const override;
+  void Reset(int mode) override;
+  long Advise(const SmartPtr<zkapi::IPropertyManagerEvents>& sink) override { return m_sinks.Add(sink); }
+  void UnAdvise(long cookie) override { m_sinks.Remove(cookie); }
+
+  SinkList<zkapi::IPropertyManagerEvents>& Sinks() { return m_sinks; }
+  SmartPtr<HostControl> FindHostControl(int id) const;
+  const std::vector<SmartPtr<HostPropertyTab>>& Tabs() const { return m_tabs; }
+  bool HasButton(int button) const;
+
+private:
+  std::wstring m_name;
+  std::vector<SmartPtr<HostPropertyTab>> m_tabs;
+  std::vector<std::pair<int, bool>> m_buttons;  // toolbar button and its enabled state
+  SinkList<zkapi::IPropertyManagerEvents> m_sinks;
+};
+
+class HostMenu : public zkapi::IMenu, public zkapi::RefCounted {
+public:
+  std::wstring GetApiTypeName() const override { return L"Menu"; }
+  void AddItem(int id, const std::wstring& text) override { m_items.push_back({id, text}); }
+  std::vector<zkapi::MenuItem> GetItems() const override { return m_items; }
+
+private:
+  std::vector<zkapi::MenuItem> m_items;
+};
+
+// ---- processes
+
+class HostManipulator : public zkapi::IManipulator3D, public zkapi::RefCounted {
+public:
+  HostManipulator(int id, std::vector<bool> primitives) : m_id(id), m_primitives(std::move(primitives)) {}
+  std::wstring GetApiTypeName() const override { return L"Manipulator3D"; }
+  int GetId() const override { return m_id; }
+  MbPlacement3D GetPlacement() const override { return m_placement; }
+  void SetPlacement(const MbPlacement3D& placement) override { m_placement = placement; }
+  bool IsVisible() const override { return m_visible; }
+  void Show(bool visible) override { m_visible = visible; }
+  std::vector<bool> GetPrimitives() const override { return m_primitives; }
+
+private:
+  int m_id;
+  std::vector<bool> m_primitives;
+  MbPlacement3D m_placement;
+  bool m_visible = false;
+};
+
+class HostHotPoint : public zkapi::IHotPoint, public zkapi::RefCounted {
+public:
+  HostHotPoint(int type, const MbCartPoint3D& position) : m_type(type), m_position(position) {}
+  std::wstring GetApiTypeName() const override { return L"HotPoint"; }
+  int GetHotPointType() const override { return m_type; }
+  MbCartPoint3D GetPosition() const override { return m_position; }
+  void SetPosition(const MbCartPoint3D& point) override { m_position = point; }
+  double GetValue() const override { return m_value; }
+  void SetValue(double value) override { m_value = value; }
+  bool IsVisible() const override { return m_visible; }
+  void Show(bool visible) override { m_visible = visible; }
+
+private:
+  int m_type;
+  MbCartPoint3D m_position;
+  double m_value = 0.0;
+  bool m_visible = true;
+};
+
+class HostProcess : public zkapi::IProcess3D, public zkapi::RefCounted {
+public:
+  HostProcess(HostDocument3D* document, std::int32_t id) : m_document(document), m_id(id) {}
+  std::wstring GetApiTypeName() const override { return L"Process"; }
+  void SetOptions(std::uint32_t options) override { m_options = options; }
+  std::uint32_t GetOptions() const override { return m_options; }
+  void SetResModule(void* resModule) override { m_resModule = resModule; }
+  void SetContextMenu(const SmartPtr<zkapi::IMenu>& menu) override { m_menu = menu; }
+  SmartPtr<zkapi::IMenu> GetContextMenu() override { return m_menu; }
+  void SetTakeMode(int mode) override { m_takeMode = mode; }
+  void SetPickEnabled(bool enabled) override { m_pickEnabled = enabled; }
+  void SetPrompt(const std::wstring& prompt) override { m_prompt = prompt; }
+  std::wstring GetPrompt() const override { return m_prompt; }
+  SmartPtr<zkapi::IPropertyManager> CreatePropertyManager() override;
+  void SetPropertyManager(const SmartPtr<zkapi::IPropertyManager>& manager) override;
+  SmartPtr<zkapi::IPropertyManager> GetPropertyManager() override { return m_panel; }
+  bool Start(int mode, bool restart) override;
+  void Stop() override;
+  bool IsRunning() const override { return m_running; }
+  long Advise(const SmartPtr<zkapi::IProcess3DEvents>& sink) override { return m_sinks.Add(sink); }
+  void UnAdvise(long cookie) override { m_sinks.Remove(cookie); }
+  // IProcess3D
+  void SetSelectionMode(int mode) override { m_selectionMode = mode; }
+  int GetSelectionMode() const override { return m_selectionMode; }
+  SmartPtr<zkapi::IManipulator3D> CreateManipulator(int id, const std::vector<bool>& primitives) override;
+  SmartPtr<zkapi::IManipulator3D> GetManipulator(int id) override;
+  bool DestroyManipulator(int id) override;
+  long AdviseManipulators(const SmartPtr<zkapi::IManipulatorEvents>& sink) override {
+    return m_manipulatorSinks.Add(sink);
+  }
+  void UnAdviseManipulators(long cookie) override { m_manipulatorSinks.Remove(cookie); }
+  SmartPtr<zkapi::IHotPoint> CreateHotPoint(int type, const MbCartPoint3D& position) override;
+  std::vector<SmartPtr<zkapi::IHotPoint>> GetHotPoints() override;
+  void RemoveHotPoints() override { m_hotPoints.clear(); }
+
+  std::int32_t GetId() const { return m_id; }
+  SmartPtr<HostPropertyManager> Panel() const { return m_panel; }
+  SinkList<zkapi::IProcess3DEvents>& Sinks() { return m_sinks; }
+  SinkList<zkapi::IManipulatorEvents>& ManipulatorSinks() { return m_manipulatorSinks; }
+  const std::vector<SmartPtr<HostManipulator>>& Manipulators() const { return m_manipulators; }
+  SmartPtr<HostHotPoint> FindHotPoint(int type) const;
+  void* GetResModule() const { return m_resModule; }
+  int GetTakeMode() const { return m_takeMode; }
+  bool IsPickEnabled() const { return m_pickEnabled; }
+  int StartCount() const { return m_starts; }
+  // The host's side of the run (see HostDocument3D::RunProcess).
+  void SetRunning(bool running) { m_running = running; }
+  bool RestartRequested() const { return m_restartRequested; }
+  void ClearRestartRequest() { m_restartRequested = false; }
+  bool IsEnding() const { return m_ending; }
+  void SetEnding(bool ending) { m_ending = ending; }
+  // Lets go of every sink and of the document (the process has ended).
+  void ReleaseSinks();
+
+private:
+  HostDocument3D* m_document;
+  std::int32_t m_id;
+  std::uint32_t m_options = 0;
+  void* m_resModule = nullptr;
+  SmartPtr<zkapi::IMenu> m_menu;
+  int m_takeMode = 0;
+  bool m_pickEnabled = true;
+  std::wstring m_prompt;
+  SmartPtr<HostPropertyManager> m_panel;
+  bool m_running = false;
+  bool m_ending = false;
+  bool m_restartRequested = false;
+  int m_starts = 0;
+  int m_selectionMode = 0;
+  SinkList<zkapi::IProcess3DEvents> m_sinks;
+  SinkList<zkapi::IManipulatorEvents> m_manipulatorSinks;
+  std::vector<SmartPtr<HostManipulator>> m_manipulators;
+  std::vector<SmartPtr<HostHotPoint>> m_hotPoints;
+};
+
+// ---- the property list
+
+class HostPropertyParam : public zkapi::IPropertyParam, public zkapi::RefCounted {
+public:
+  std::wstring GetApiTypeName() const override { return L"PropertyParam"; }
+  int GetId() const override { return m_id; }
+  void SetId(int id) override { m_id = id; }
+  void SetResModule(void* resModule) override { m_resModule = resModule; }
+  void* GetResModule() const override { return m_resModule; }
+  zkObjectPropertyControlTypeEnum GetControlType() const override { return m_type; }
+  void SetControlType(zkObjectPropertyControlTypeEnum type) override { m_type = type; }
+  bool GetEditable() const override { return m_editable; }
+  void SetEditable(bool editable) override { m_editable = editable; }
+  void SetLimits(double minimum, double maximum) override { m_min = minimum, m_max = maximum; }
+  double GetMinimum() const override { return m_min; }
+  double GetMaximum() const override { return m_max; }
+  zkapi::PropertyValue GetValue() const override { return m_value; }
+  void SetValue(const zkapi::PropertyValue& value) override { m_value = value; }
+  std::vector<std::wstring> GetListItems() const override { return m_items; }
+  void SetListItems(const std::vector<std::wstring>& items) override { m_items = items; }
+  std::wstring GetImageListKey() const override { return m_imageKey; }
+  void SetImageListKey(const std::wstring& key) override { m_imageKey = key; }
+  bool GetChoiceButton() const override { return m_choice; }
+  void SetChoiceButton(bool on) override { m_choice = on; }
+  int GetOption() const override { return m_option; }
+  void SetOption(int option) override { m_option = option; }
+
+private:
+  int m_id = 0;
+  void* m_resModule = nullptr;
+  zkObjectPropertyControlTypeEnum m_type = zkPropertyEdit;
+  bool m_editable = true;
+  double m_min = -1.0e300;
+  double m_max = 1.0e300;
+  zkapi::PropertyValue m_value;
+  std::vector<std::wstring> m_items;
+  std::wstring m_imageKey;
+  bool m_choice = false;
+  int m_option = 0;
+};
+
+// A value as the property list shows it ("12.5", "1", text).
+std::wstring FormatPropertyValue(const zkapi::PropertyValue& value);
+// Reads text typed into a row into the row's value type (a list row takes
+// an item's text or index); false when it does not fit.
+bool ParsePropertyValue(const HostPropertyParam& row, const std::wstring& text, zkapi::PropertyValue& value);
+
+}  // namespace zkhost

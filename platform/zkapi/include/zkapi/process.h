@@ -1,0 +1,194 @@
+#pragma once
+// Interactive commands: the host process a command runs as, and the event
+// sinks through which the host tells a command (and anyone else listening)
+// what the user does. Included by zkapi.h.
+//
+// The run of a process: the command makes the process (document
+// CreateProcess), sets it up, advises its sink and starts it. The host makes
+// it the running process of the document (ending one that ran before) and
+// calls Run. From then on the user's actions arrive as events: picks through
+// FilterObject, CreateTakeObject and the frame's mouse events; keys through
+// the application events; panel changes through the property manager's
+// events; Enter and Esc through the panel's OnButtonClick (or, without a
+// panel, Stop). When the command calls Stop, the host calls EndProcess; a
+// process that starts itself again from EndProcess stays running.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbPlacement3D.h"
+#include "gemkern/MbVector3D.h"
+#include "zkapi/model.h"
+#include "zkapi/panel.h"
+#include "zkapi/zkapi.h"
+
+namespace zkapi {
+
+class IProcess3DEvents;
+class IManipulatorEvents;
+
+// A manipulator: arrows and arcs a command shows to move or turn something.
+class IManipulator3D : public virtual IZelkorAPIObject {
+public:
+  virtual int GetId() const = 0;
+  virtual MbPlacement3D GetPlacement() const = 0;
+  virtual void SetPlacement(const MbPlacement3D& placement) = 0;
+  virtual bool IsVisible() const = 0;
+  virtual void Show(bool visible) = 0;
+  // The nine primitive flags it was made with (three moves, three turns,
+  // three planes).
+  virtual std::vector<bool> GetPrimitives() const = 0;
+};
+
+// A hot point: a handle the user drags (or types a value into) to change one
+// value of a command.
+class IHotPoint : public virtual IZelkorAPIObject {
+public:
+  virtual int GetHotPointType() const = 0;
+  virtual MbCartPoint3D GetPosition() const = 0;
+  virtual void SetPosition(const MbCartPoint3D& point) = 0;
+  virtual double GetValue() const = 0;
+  virtual void SetValue(double value) = 0;
+  virtual bool IsVisible() const = 0;
+  virtual void Show(bool visible) = 0;
+};
+
+class IProcess : public virtual IZelkorAPIObject {
+public:
+  virtual void SetOptions(std::uint32_t options) = 0;
+  virtual std::uint32_t GetOptions() const = 0;
+  virtual void SetResModule(void* resModule) = 0;
+  virtual void SetContextMenu(const SmartPtr<IMenu>& menu) = 0;
+  virtual SmartPtr<IMenu> GetContextMenu() = 0;
+  // How the process takes objects (the value 1: one object a click).
+  virtual void SetTakeMode(int mode) = 0;
+  // Whether the user may pick objects at all while the process runs.
+  virtual void SetPickEnabled(bool enabled) = 0;
+  virtual void SetPrompt(const std::wstring& prompt) = 0;
+  virtual std::wstring GetPrompt() const = 0;
+  // A new, empty panel for this process; SetPropertyManager shows it.
+  virtual SmartPtr<IPropertyManager> CreatePropertyManager() = 0;
+  virtual void SetPropertyManager(const SmartPtr<IPropertyManager>& manager) = 0;
+  virtual SmartPtr<IPropertyManager> GetPropertyManager() = 0;
+  // Makes the process the document's running one; restart runs it again
+  // from its own EndProcess. False when the document cannot run it.
+  virtual bool Start(int mode, bool restart) = 0;
+  // Ends the process: the host calls the sink's Stop and EndProcess.
+  virtual void Stop() = 0;
+  virtual bool IsRunning() const = 0;
+  virtual long Advise(const SmartPtr<IProcess3DEvents>& sink) = 0;
+  virtual void UnAdvise(long cookie) = 0;
+};
+
+// The 3D side of a process: selection mode, manipulators and hot points.
+class IProcess3D : public virtual IProcess {
+public:
+  virtual void SetSelectionMode(int mode) = 0;
+  virtual int GetSelectionMode() const = 0;
+  virtual SmartPtr<IManipulator3D> CreateManipulator(int id, const std::vector<bool>& primitives) = 0;
+  virtual SmartPtr<IManipulator3D> GetManipulator(int id) = 0;
+  virtual bool DestroyManipulator(int id) = 0;
+  virtual long AdviseManipulators(const SmartPtr<IManipulatorEvents>& sink) = 0;
+  virtual void UnAdviseManipulators(long cookie) = 0;
+  virtual SmartPtr<IHotPoint> CreateHotPoint(int type, const MbCartPoint3D& position) = 0;
+  virtual std::vector<SmartPtr<IHotPoint>> GetHotPoints() = 0;
+  virtual void RemoveHotPoints() = 0;
+};
+
+// Events of a running process.
+class IProcess3DEvents : public virtual IAPIObject {
+public:
+  virtual bool PlacementChange(const MbPlacement3D& placement) = 0;
+  virtual bool ContextMenuClick(int itemId) = 0;
+  virtual bool Run() = 0;
+  virtual bool Stop() = 0;
+  virtual bool Activate() = 0;
+  virtual bool Deactivate() = 0;
+  // Whether the object under the cursor may be picked.
+  virtual bool FilterObject(SmartPtr<IZelkorAPIObject> object) = 0;
+  // The user picked the object.
+  virtual bool CreateTakeObject(SmartPtr<IZelkorAPIObject> object) = 0;
+  virtual bool EndProcess() = 0;
+  virtual bool ProcessingGroupObjects(const std::vector<SmartPtr<IZelkorAPIObject>>& objects, int selectionType) = 0;
+  virtual bool AbortProcess() = 0;
+  // Whether a context-menu item is offered enabled and checked.
+  virtual bool ContextMenuItemState(int itemId, bool& enabled, bool& checked) = 0;
+  // The user dragged a hot point of the process (or typed its value).
+  virtual bool HotPointChanged(SmartPtr<IHotPoint> hotPoint, double value) = 0;
+};
+
+// Events of the manipulators of a process.
+class IManipulatorEvents : public virtual IAPIObject {
+public:
+  virtual bool RotateManipulator(int id, double x0, double y0, double z0, double ax, double ay, double az,
+                                 double angle, bool fromEdit) = 0;
+  virtual bool MoveManipulator(int id, double vx, double vy, double vz, double delta, bool fromEdit) = 0;
+  virtual bool ClickManipulatorPrimitive(int id, int primitive) = 0;
+  virtual bool BeginDragManipulator(int id, int primitive) = 0;
+  virtual bool EndDragManipulator(int id, int primitive) = 0;
+  virtual bool CreateManipulatorEdit(int id, int primitive) = 0;
+  virtual bool DestroyManipulatorEdit(int id) = 0;
+  virtual bool ChangeManipulatorValue(int id, double value) = 0;
+};
+
+// Mouse and paint events of a document's window. Mouse events carry the
+// pressed mouse keys and window coordinates; the cursor ray in model space is
+// the document's GetCursorRay.
+class IDocumentFrameEvents : public virtual IAPIObject {
+public:
+  virtual bool BeginPaint() = 0;
+  virtual void ClosePaint() = 0;
+  virtual bool MouseDown(int keys, long x, long y) = 0;
+  virtual bool MouseUp(int keys, long x, long y) = 0;
+  virtual bool MouseDblClick(int keys, long x, long y) = 0;
+  virtual bool MouseMove(int keys, long x, long y) = 0;
+  virtual bool Activate() = 0;
+  virtual bool Deactivate() = 0;
+  virtual bool CloseFrame() = 0;
+};
+
+// Events of the application: documents and keys.
+class IApplicationEvents : public virtual IAPIObject {
+public:
+  virtual bool CreateDocument(SmartPtr<IZelkorDocument> document) = 0;
+  virtual bool OpenDocument(SmartPtr<IZelkorDocument> document) = 0;
+  virtual bool ChangeActiveDocument(SmartPtr<IZelkorDocument> document) = 0;
+  virtual bool ApplicationDestroy() = 0;
+  // keyCode by reference: setting it to 0 consumes the key.
+  virtual bool KeyDown(int& keyCode, int keyFlags, SmartPtr<IPressedKeys> keys) = 0;
+  virtual bool KeyUp(int& keyCode, int keyFlags, SmartPtr<IPressedKeys> keys) = 0;
+  virtual bool KeyPress(int& keyCode, int keyFlags, SmartPtr<IPressedKeys> keys) = 0;
+};
+
+// Events of the library manager.
+class ILibraryManagerEvents : public virtual IAPIObject {
+public:
+  virtual bool BeginExecute(SmartPtr<ILibrary> library, int command) = 0;
+  virtual bool EndExecute(SmartPtr<ILibrary> library, int command) = 0;
+  // The host is about to run a command of a library; false: the listener
+  // dealt with it and the host does not run it.
+  virtual bool TryExecute(SmartPtr<ILibrary> library, int command) = 0;
+};
+
+// Events of one document.
+class IDocumentEvents : public virtual IAPIObject {
+public:
+  virtual bool BeginCloseDocument() = 0;
+  virtual bool CloseDocument() = 0;
+  virtual bool BeginSaveDocument(const std::wstring& fileName) = 0;
+  virtual bool SaveDocument() = 0;
+  virtual bool Activate() = 0;
+  virtual bool Deactivate() = 0;
+  virtual bool BeginProcess(std::int32_t processId) = 0;
+  virtual bool EndProcess(std::int32_t processId, bool success) = 0;
+};
+
+}  // namespace zkapi
+
+using zkapi::IProcess;
+
+using IProcessPtr = zkapi::SmartPtr<zkapi::IProcess>;
+using IProcess3DPtr = zkapi::SmartPtr<zkapi::IProcess3D>;
+using IManipulator3DPtr = zkapi::SmartPtr<zkapi::IManipulator3D>;
+using IHotPointPtr = zkapi::SmartPtr<zkapi::IHotPoint>;

@@ -9,14 +9,7 @@
 #include <string>
 #include <vector>
 
-// Section dimension asked of a section source.
-enum STDimensionType : std::int32_t {
-  stdt_heigth = 0,
-  stdt_width = 1,
-  stdt_flangeThick = 2,
-  stdt_webThick = 3,
-  stdt_radius = 4,
-};
+#include "IFC/ProfileDesc.h"  // STDimensionType, shared with the section descriptors
 
 namespace DSTV {
 

@@ -7,50 +7,12 @@
 #include <cmath>
 
 #include "DSTV/NCPartGeometry.h"
-#include "gemkern/SolidMaker.h"
+#include "TestSolids.h"
 
 using namespace DSTV;
+using namespace dstvtest;
 
 namespace {
-
-// An I section 190 high, 200 wide, web 6.5, flanges 10, 1200 long: the
-// length along global X from 0, the height along Z and the width along Y,
-// both centred on the axis.
-constexpr double L = 1200, H = 190, B = 200, TW = 6.5, TF = 10;
-
-SPtr<MbSolid> IBeam() {
-  const MbPlacement3D section(MbCartPoint3D(0, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));  // 2D x = Y, y = Z
-  const double w = B / 2, h = H / 2, t = TW / 2;
-  const MbPolygonRegion outline = {{{-w, -h}, {w, -h}, {w, -h + TF}, {t, -h + TF}, {t, h - TF}, {w, h - TF},
-                                    {w, h}, {-w, h}, {-w, h - TF}, {-t, h - TF}, {-t, -h + TF}, {-w, -h + TF}}};
-  return ExtrudeSolid(section, outline, MbVector3D(L, 0, 0));
-}
-
-// The I beam's machine planes as the host gives them: top flange (o), web
-// middle (v), bottom flange (u); X along the length from the start.
-PartGeometry IBeamGeometry(SPtr<MbSolid> solid) {
-  PartGeometry geometry;
-  geometry.solid = std::move(solid);
-  geometry.kind = ncpt_I;
-  geometry.dimensions = {H, B, TF, TW, 0};
-  geometry.planes[ncmp_o].InitXY(MbCartPoint3D(0, -B / 2, H / 2), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
-  geometry.planes[ncmp_v].InitXY(MbCartPoint3D(0, 0, -H / 2), MbVector3D(1, 0, 0), MbVector3D(0, 0, 1));
-  geometry.planes[ncmp_u].InitXY(MbCartPoint3D(0, -B / 2, -H / 2), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
-  return geometry;
-}
-
-SPtr<MbSolid> Drill(const SPtr<MbSolid>& solid, const MbCartPoint3D& centre, const MbVector3D& axis, double d) {
-  const MbPlacement3D place(centre - axis * 50.0, axis, MbVector3D(1, 0, 0));
-  const SPtr<MbSolid> cylinder = CylinderSolid(place, d / 2, 100);
-  return BooleanSolid(*solid, *cylinder, MbeBooleanType::Cut);
-}
-
-// Keeps what lies behind the plane through the point with the normal.
-SPtr<MbSolid> CutOff(const SPtr<MbSolid>& solid, const MbCartPoint3D& point, const MbVector3D& normal) {
-  MbPlacement3D plane;
-  plane.Init(point, normal);
-  return CutSolidByPlane(*solid, plane, false);
-}
 
 struct Corner {
   double x, q, w1 = 0, y1 = 0;
@@ -170,29 +132,6 @@ TEST(PartGeometry, HolesAreReadOnTheFaceTheyPierce) {
   ExpectCycle(data.ak.contourParamsO, {{0, 0}, {L, 0}, {L, B}, {0, B}}, L"o");
 }
 
-namespace {
-
-constexpr double PL = 400, PW = 300, PT = 12;
-
-// A plate 400 x 300 x 12 lying on the global XY plane, with a rectangular
-// cut-out from (150, 100) to (250, 150).
-SPtr<MbSolid> Plate() {
-  const MbPolygonRegion region = {{{0, 0}, {PL, 0}, {PL, PW}, {0, PW}},
-                                  {{150, 100}, {250, 100}, {250, 150}, {150, 150}}};
-  return ExtrudeSolid(MbPlacement3D(), region, MbVector3D(0, 0, PT));
-}
-
-PartGeometry PlateGeometry(SPtr<MbSolid> solid) {
-  PartGeometry geometry;
-  geometry.solid = std::move(solid);
-  geometry.kind = ncpt_B;
-  geometry.dimensions = {PW, 0, 0, PT, 0};
-  geometry.planes[ncmp_v] = MbPlacement3D(MbCartPoint3D(0, 0, PT));
-  return geometry;
-}
-
-}  // namespace
-
 TEST(PartGeometry, PlateWithHolesAndACutOut) {
   SPtr<MbSolid> plate = Drill(Plate(), MbCartPoint3D(50, 50, 0), MbVector3D(0, 0, 1), 20);
   plate = Drill(plate, MbCartPoint3D(350, 250, 0), MbVector3D(0, 0, 1), 20);
@@ -225,9 +164,7 @@ TEST(PartGeometry, BevelledPlateEdgesGiveWeldPreparations) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const SPtr<MbSolid> plate = CutOff(ExtrudeSolid(MbPlacement3D(), {{{0, 0}, {PL, 0}, {PL, PW}, {0, PW}}},
-                                                    MbVector3D(0, 0, PT)),
-                                       c.point, c.normal);
+    const SPtr<MbSolid> plate = CutOff(Plate(false), c.point, c.normal);
     ASSERT_TRUE(plate);
     AK_Data ak;
     PartGeometryReader(PlateGeometry(plate)).ReadAKData(ak);

@@ -1,0 +1,126 @@
+#include "DSTV/NCPartReader.h"
+
+#include <cwctype>
+#include <utility>
+
+namespace DSTV {
+
+namespace {
+
+std::wstring Upper(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+  return text;
+}
+
+}  // namespace
+
+ProfileType ProfileTypeFromTarsaCode(const std::wstring& code) {
+  static const std::pair<const wchar_t*, ProfileType> kCodes[] = {
+      {L"I", ncpt_I},  {L"IS", ncpt_I},  {L"L", ncpt_L},   {L"LS", ncpt_L},  {L"LU", ncpt_L},
+      {L"LSU", ncpt_L}, {L"U", ncpt_U},  {L"US", ncpt_U},  {L"T", ncpt_T},   {L"TS", ncpt_T},
+      {L"C", ncpt_C},  {L"RP", ncpt_RU}, {L"RPH", ncpt_RO}, {L"RECPH", ncpt_M},
+  };
+  const std::wstring upper = Upper(code);
+  for (const auto& [text, kind] : kCodes) {
+    if (upper == text) return kind;
+  }
+  return ncpt_unknown;
+}
+
+ProfileType ProfileTypeFromImportType(ImportProfileType type) {
+  switch (type) {
+    case ImportProfileType::ushape:
+      return ncpt_U;
+    case ImportProfileType::ishape:
+      return ncpt_I;
+    case ImportProfileType::lshape:
+      return ncpt_L;
+    case ImportProfileType::tshape:
+      return ncpt_T;
+    case ImportProfileType::cshape:
+      return ncpt_C;
+    case ImportProfileType::circle:
+      return ncpt_RU;
+    case ImportProfileType::rectangleHollow:
+      return ncpt_M;
+    case ImportProfileType::circleHollow:
+      return ncpt_RO;
+    default:  // ellipse, solid rectangle, free forms
+      return ncpt_unknown;
+  }
+}
+
+std::wstring GetProfileCode(ProfileType kind) {
+  switch (kind) {
+    case ncpt_I:
+      return L"I";
+    case ncpt_L:
+      return L"L";
+    case ncpt_U:
+      return L"U";
+    case ncpt_B:
+      return L"B";
+    case ncpt_RU:
+      return L"RU";
+    case ncpt_RO:
+      return L"RO";
+    case ncpt_M:
+      return L"M";
+    case ncpt_C:
+      return L"C";
+    case ncpt_T:
+      return L"T";
+    default:
+      return {};
+  }
+}
+
+std::wstring GetTarsaVariableName(STDimensionType type, ProfileType kind) {
+  switch (type) {
+    case stdt_heigth:
+      return kind == ncpt_L ? L"b" : L"h";
+    case stdt_width:
+      return kind == ncpt_L ? L"c" : L"b";
+    case stdt_flangeThick:
+      return kind == ncpt_M ? L"ts" : L"tg";
+    case stdt_webThick:
+      return kind == ncpt_L ? L"tg" : L"ts";
+    case stdt_radius:
+      return L"r";
+  }
+  return {};
+}
+
+void FillSTData(const PartHeaderSource& source, bool needFullName, ST_Data& st) {
+  st.OrderIdentification = source.order;
+  st.DrawingIdentification = source.designation;
+  st.PhaseIdentification = source.phase;
+  st.PieceIdentification = source.designation;
+  st.SteelQuality = needFullName && source.materialName ? *source.materialName : source.objectName;
+  st.QuantityOfPieces = source.quantity;
+  st.Profile = st.SteelQuality;
+  st.CodeProfile = GetProfileCode(source.kind);
+  st.TextInfoOnPiece_01 = source.texts[0];
+  st.TextInfoOnPiece_02 = source.texts[1];
+  st.TextInfoOnPiece_03 = source.texts[2];
+  st.TextInfoOnPiece_04 = source.texts[3];
+
+  if (source.kind == ncpt_B) {
+    st.Length = source.plateLength;
+    st.ProfileHeight = source.plateWidth;
+    st.WebThickness = source.plateThickness;
+    return;
+  }
+  const auto& d = source.dimensions;
+  st.Length = source.length;
+  st.ProfileHeight = d[stdt_heigth];
+  st.FlangeWidth = d[stdt_width];
+  if (source.kind == ncpt_T) std::swap(st.ProfileHeight, st.FlangeWidth);
+  st.FlangeThickness = d[stdt_flangeThick];
+  st.WebThickness = d[stdt_webThick];
+  st.Radius = d[stdt_radius];
+  st.WeightByMeter = source.weightByMeter;
+  st.PaintingSurfaceByMeter = source.sectionPerimeter * 0.001;
+}
+
+}  // namespace DSTV

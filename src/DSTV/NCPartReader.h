@@ -1,0 +1,46 @@
+#pragma once
+// Reading one part for the NC export: its kind and DSTV profile code, its
+// section sizes and the header block.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "DSTV/NCData.h"
+#include "IFC/ProfileDesc.h"
+
+namespace DSTV {
+
+// Kind of a profile by its catalogue (Tarsa) profile code, compared without
+// regard to case; ncpt_unknown for codes that have no DSTV kind.
+ProfileType ProfileTypeFromTarsaCode(const std::wstring& code);
+// Kind of an imported section; ncpt_unknown for the kinds without one.
+ProfileType ProfileTypeFromImportType(ImportProfileType type);
+// "I", "L", "U", "B", "RU", "RO", "M", "C", "T"; empty for the others.
+std::wstring GetProfileCode(ProfileType kind);
+// The catalogue variable that holds a section dimension for a kind of
+// profile ("h", "b", "c", "tg", "ts", "r").
+std::wstring GetTarsaVariableName(STDimensionType type, ProfileType kind);
+
+// What the header is made of, as the reader gathers it from the host.
+struct PartHeaderSource {
+  std::wstring order;        // host property of the DSTV property library
+  std::wstring designation;  // the body's designation: drawing and piece
+  std::wstring phase;
+  std::wstring objectName;                  // the owning object's name
+  std::optional<std::wstring> materialName;  // when the body has mass-inertia parameters
+  std::int32_t quantity = 0;
+  std::array<std::wstring, 4> texts;
+
+  ProfileType kind = ncpt_unknown;
+  std::array<double, 5> dimensions{};  // by STDimensionType
+  double length = 0;                   // profiles: length of the path
+  double plateLength = 0, plateWidth = 0, plateThickness = 0;
+  double sectionPerimeter = 0;  // first section contour, mm
+  double weightByMeter = 0;     // kg/m from the section catalogue, 0 when unknown
+};
+
+// Fills the header; with needFullName the steel grade (and the profile text)
+// is the material name when there is one, else the object's name.
+void FillSTData(const PartHeaderSource& source, bool needFullName, ST_Data& st);
+
+}  // namespace DSTV

@@ -1,0 +1,141 @@
+// Kind, profile code, section variables and header of a part.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+
+#include "DSTV/NCPartReader.h"
+
+using namespace DSTV;
+
+TEST(PartReaderKind, CatalogueCodesMapWithoutRegardToCase) {
+  const std::pair<const wchar_t*, ProfileType> cases[] = {
+      {L"I", ncpt_I},   {L"is", ncpt_I},  {L"L", ncpt_L},    {L"ls", ncpt_L},      {L"LU", ncpt_L},
+      {L"lsu", ncpt_L}, {L"U", ncpt_U},   {L"Us", ncpt_U},   {L"T", ncpt_T},       {L"TS", ncpt_T},
+      {L"c", ncpt_C},   {L"RP", ncpt_RU}, {L"rph", ncpt_RO}, {L"RecPH", ncpt_M},   {L"RECP", ncpt_unknown},
+      {L"", ncpt_unknown}, {L"II", ncpt_unknown},
+  };
+  for (const auto& [code, kind] : cases) {
+    EXPECT_EQ(ProfileTypeFromTarsaCode(code), kind) << std::string(code, code + std::wcslen(code));
+  }
+}
+
+TEST(PartReaderKind, ImportedSectionsMapToKindsAndCodes) {
+  struct Case {
+    ImportProfileType type;
+    ProfileType kind;
+    const wchar_t* code;
+  };
+  const Case cases[] = {
+      {ImportProfileType::ushape, ncpt_U, L"U"},        {ImportProfileType::ishape, ncpt_I, L"I"},
+      {ImportProfileType::lshape, ncpt_L, L"L"},        {ImportProfileType::tshape, ncpt_T, L"T"},
+      {ImportProfileType::cshape, ncpt_C, L"C"},        {ImportProfileType::circle, ncpt_RU, L"RU"},
+      {ImportProfileType::ellipse, ncpt_unknown, L""},  {ImportProfileType::rectangle, ncpt_unknown, L""},
+      {ImportProfileType::rectangleHollow, ncpt_M, L"M"}, {ImportProfileType::circleHollow, ncpt_RO, L"RO"},
+      {ImportProfileType::arbitraryClosed, ncpt_unknown, L""}, {ImportProfileType::unknown, ncpt_unknown, L""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProfileTypeFromImportType(c.type), c.kind) << static_cast<int>(c.type);
+    EXPECT_EQ(GetProfileCode(ProfileTypeFromImportType(c.type)), c.code);
+  }
+  EXPECT_EQ(GetProfileCode(ncpt_B), L"B");
+  EXPECT_EQ(GetProfileCode(ncpt_SO), L"");
+}
+
+TEST(PartReaderKind, SectionVariablesDependOnTheKind) {
+  struct Case {
+    ProfileType kind;
+    const wchar_t* names[5];  // height, width, flange, web, radius
+  };
+  const Case cases[] = {
+      {ncpt_I, {L"h", L"b", L"tg", L"ts", L"r"}},
+      {ncpt_L, {L"b", L"c", L"tg", L"tg", L"r"}},
+      {ncpt_M, {L"h", L"b", L"ts", L"ts", L"r"}},
+  };
+  for (const Case& c : cases) {
+    for (int type = stdt_heigth; type <= stdt_radius; ++type) {
+      EXPECT_EQ(GetTarsaVariableName(static_cast<STDimensionType>(type), c.kind), c.names[type]) << c.kind << type;
+    }
+  }
+}
+
+namespace {
+
+PartHeaderSource IBeamSource() {
+  PartHeaderSource source;
+  source.order = L"A-17";
+  source.designation = L"P12";
+  source.phase = L"2";
+  source.objectName = L"20Б1";
+  source.materialName = L"С255";
+  source.quantity = 3;
+  source.texts = {L"t1", L"", L"", L"t4"};
+  source.kind = ncpt_I;
+  source.dimensions = {200, 100, 8.5, 5.6, 12};
+  source.length = 6000;
+  source.plateLength = 1;  // ignored for profiles
+  source.sectionPerimeter = 775.6;
+  source.weightByMeter = 22.4;
+  return source;
+}
+
+}  // namespace
+
+TEST(PartReaderHeader, ProfileHeaderFromItsSection) {
+  ST_Data st;
+  FillSTData(IBeamSource(), false, st);
+  EXPECT_EQ(st.OrderIdentification, L"A-17");
+  EXPECT_EQ(st.DrawingIdentification, L"P12");
+  EXPECT_EQ(st.PieceIdentification, L"P12");
+  EXPECT_EQ(st.PhaseIdentification, L"2");
+  EXPECT_EQ(st.SteelQuality, L"20Б1");
+  EXPECT_EQ(st.Profile, L"20Б1");
+  EXPECT_EQ(st.QuantityOfPieces, 3);
+  EXPECT_EQ(st.CodeProfile, L"I");
+  EXPECT_EQ(st.Length, 6000);
+  EXPECT_EQ(st.SawLength, 0);
+  EXPECT_EQ(st.ProfileHeight, 200);
+  EXPECT_EQ(st.FlangeWidth, 100);
+  EXPECT_EQ(st.FlangeThickness, 8.5);
+  EXPECT_EQ(st.WebThickness, 5.6);
+  EXPECT_EQ(st.Radius, 12);
+  EXPECT_EQ(st.WeightByMeter, 22.4);
+  EXPECT_NEAR(st.PaintingSurfaceByMeter, 0.7756, 1e-12);
+  EXPECT_EQ(st.TextInfoOnPiece_01, L"t1");
+  EXPECT_EQ(st.TextInfoOnPiece_04, L"t4");
+
+  FillSTData(IBeamSource(), true, st);
+  EXPECT_EQ(st.SteelQuality, L"С255");
+  EXPECT_EQ(st.Profile, L"С255");
+  PartHeaderSource noMaterial = IBeamSource();
+  noMaterial.materialName.reset();
+  FillSTData(noMaterial, true, st);
+  EXPECT_EQ(st.SteelQuality, L"20Б1");
+}
+
+TEST(PartReaderHeader, TSectionSwapsHeightAndWidth) {
+  PartHeaderSource source = IBeamSource();
+  source.kind = ncpt_T;
+  source.dimensions = {100, 200, 10, 8, 6};
+  ST_Data st;
+  FillSTData(source, false, st);
+  EXPECT_EQ(st.CodeProfile, L"T");
+  EXPECT_EQ(st.ProfileHeight, 200);
+  EXPECT_EQ(st.FlangeWidth, 100);
+}
+
+TEST(PartReaderHeader, PlateHeaderTakesThePlateSizes) {
+  PartHeaderSource source = IBeamSource();
+  source.kind = ncpt_B;
+  source.plateLength = 400;
+  source.plateWidth = 300;
+  source.plateThickness = 12;
+  ST_Data st;
+  FillSTData(source, false, st);
+  EXPECT_EQ(st.CodeProfile, L"B");
+  EXPECT_EQ(st.Length, 400);
+  EXPECT_EQ(st.ProfileHeight, 300);
+  EXPECT_EQ(st.WebThickness, 12);
+  for (double zero : {st.FlangeWidth, st.FlangeThickness, st.Radius, st.WeightByMeter, st.PaintingSurfaceByMeter}) {
+    EXPECT_EQ(zero, 0);
+  }
+}

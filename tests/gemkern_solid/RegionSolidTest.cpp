@@ -1,0 +1,142 @@
+// Solids of regions with exact lines and arcs.
+
+#include "SolidShapes.h"
+
+#include <gemkern/MbArc.h>
+#include <gemkern/MbContour.h>
+#include <gemkern/MbFace.h>
+#include <gemkern/MbLineSegment.h>
+#include <gemkern/MbPlaneCurve.h>
+#include <gemkern/MbRegion.h>
+#include <gemkern/SolidMaker.h>
+
+#include <gtest/gtest.h>
+
+using namespace solid_test;
+
+namespace {
+
+SPtr<MbContour> Closed(const MbCurve& curve) { return SPtr<MbContour>(new MbContour(curve, true)); }
+
+SPtr<MbContour> Polygon(const std::vector<MbCartPoint>& points) {
+  SPtr<MbContour> contour(new MbContour);
+  contour->InitByPoints(points, true);
+  return contour;
+}
+
+// A 100 x 60 rectangle with every corner rounded by radius 10.
+SPtr<MbContour> RoundedRectangle() {
+  SPtr<MbContour> contour = Polygon(Rectangle(100, 60));
+  for (std::ptrdiff_t i = 0; i < 7; i += 2) {
+    std::ptrdiff_t index = i;
+    EXPECT_TRUE(contour->FilletTwoSegments(index, 10));
+  }
+  return contour;
+}
+
+MbRegion Region(std::vector<SPtr<MbContour>> contours) { return MbRegion(contours, true); }
+
+} // namespace
+
+TEST(RegionExtrusion, ArcsStayExact) {
+  struct Case {
+    const char* name;
+    MbRegion region;
+    double area;
+    std::size_t faces;
+  };
+  const MbPlacement place(MbCartPoint(5, -3), 0.3);
+  const Case cases[] = {
+      {"circle", Region({Closed(MbArc(MbCartPoint(10, 20), 10))}), Math::PI * 100, 3},
+      {"tube",
+       Region({Closed(MbArc(MbCartPoint(), 20)), Closed(MbArc(MbCartPoint(), 15))}),
+       Math::PI * (400 - 225),
+       4},
+      {"ellipse", Region({Closed(MbArc(place, 30, 10))}), Math::PI * 300, 3},
+      {"tall_ellipse", Region({Closed(MbArc(place, 10, 30))}), Math::PI * 300, 3},
+      {"rounded_rectangle_with_hole",
+       Region({RoundedRectangle(), Closed(MbArc(MbCartPoint(20, 0), 8))}),
+       RoundedRectangle()->GetArea() - Math::PI * 64,
+       11},
+  };
+  const MbPlacement3D tilted(MbCartPoint3D(1, 2, 3), MbVector3D(0, 1, 1), MbVector3D(1, 0, 0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const SPtr<MbSolid> solid = ExtrudeSolid(tilted, c.region, tilted.GetAxisZ() * 250, &error);
+    ASSERT_TRUE(solid) << error;
+    EXPECT_NEAR(solid->CalculateMassProperties().volume, c.area * 250, c.area * 250 * 1e-9);
+    // Each arc is one curved face, not a row of flat ones.
+    EXPECT_EQ(solid->GetFacesCount(), c.faces);
+  }
+}
+
+TEST(RegionExtrusion, HoleIsACylinderNextToTheCap) {
+  const SPtr<MbSolid> plate = ExtrudeSolid(
+      MbPlacement3D(), Region({Polygon(Rectangle(100, 100)), Closed(MbArc(MbCartPoint(10, 10), 9))}), {0, 0, 12});
+  ASSERT_TRUE(plate);
+  std::vector<SPtr<MbFace>> faces;
+  plate->GetFaces(faces);
+  int holes = 0;
+  for (const auto& face : faces) {
+    if (face->GetLoopsCount() != 2)
+      continue;
+    const MbLoop& inner = face->GetLoop(1);
+    ASSERT_EQ(inner.GetEdgesCount(), 1u);
+    MbAxis3D axis;
+    double radius = 0;
+    ASSERT_TRUE(inner.GetOrientedEdge(0).GetNeighbourFace()->GetCylinderAxis(axis, radius));
+    EXPECT_NEAR(radius, 9, 1e-9);
+    EXPECT_NEAR(axis.DistanceToPoint(MbCartPoint3D(10, 10, 0)), 0, 1e-9);
+    ++holes;
+  }
+  EXPECT_EQ(holes, 2);
+}
+
+TEST(RegionExtrusion, RejectsOpenAndCrossingContours) {
+  SPtr<MbContour> open(new MbContour);
+  open->InitByPoints({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false);
+  SPtr<MbContour> gap(new MbContour);
+  gap->AddSegment(SPtr<MbCurve>(new MbLineSegment({0, 0}, {10, 0})));
+  gap->AddSegment(SPtr<MbCurve>(new MbLineSegment({10, 0}, {10, 10})));
+  gap->AddSegment(SPtr<MbCurve>(new MbLineSegment({10, 10}, {0.5, 0.5})));
+  gap->SetClosed(true);
+  const MbRegion cases[] = {
+      MbRegion(),
+      Region({open}),
+      Region({gap}),
+      Region({Polygon(Rectangle(10, 10)), Closed(MbArc(MbCartPoint(5, 0), 3))}),
+  };
+  for (const MbRegion& region : cases) {
+    std::string error;
+    EXPECT_FALSE(ExtrudeSolid(MbPlacement3D(), region, {0, 0, 1}, &error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(RegionSweep, CircleAlongAnArcIsATorusPiece) {
+  const MbArc3D path(MbPlacement3D(MbCartPoint3D(0, 100, 0), MbVector3D(0, 0, 1), MbVector3D(0, -1, 0)), 100, 0,
+                     Math::PI);
+  const MbPlacement3D section(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  std::string error;
+  const SPtr<MbSolid> solid =
+      SweepSolid(section, Region({Closed(MbArc(MbCartPoint(), 10)), Closed(MbArc(MbCartPoint(), 6))}), path, &error);
+  ASSERT_TRUE(solid) << error;
+  EXPECT_NEAR(solid->CalculateMassProperties().volume, Math::PI * 64 * 100 * Math::PI, 1e-3);
+}
+
+TEST(RegionSweep, AlongAPlaneCurvePath) {
+  // A path drawn in the vertical XZ plane: 200 along X, then a half turn upwards.
+  SPtr<MbContour> drawn(new MbContour);
+  drawn->AddSegment(SPtr<MbCurve>(new MbLineSegment({0, 0}, {200, 0})));
+  drawn->AddSegment(SPtr<MbCurve>(new MbArc(MbCartPoint(200, 50), 50, MbCartPoint(200, 0), MbCartPoint(200, 100), 1)));
+  const MbPlacement3D vertical(MbCartPoint3D(), MbVector3D(0, -1, 0), MbVector3D(1, 0, 0));
+  const MbPlaneCurve path(vertical, *drawn, true);
+  ASSERT_NEAR(path.GetLength(), 200 + 50 * Math::PI, 1e-9);
+
+  const MbPlacement3D section(path.GetLimitPoint(1), path.GetLimitTangent(1), MbVector3D(0, 0, 1));
+  std::string error;
+  const SPtr<MbSolid> solid = SweepSolid(section, Region({Polygon(Rectangle(10, 8))}), path, &error);
+  ASSERT_TRUE(solid) << error;
+  EXPECT_NEAR(solid->CalculateMassProperties().volume, 80 * path.GetLength(), 1e-3);
+}

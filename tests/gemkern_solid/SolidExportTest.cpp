@@ -1,0 +1,137 @@
+// STEP and glb files of solids.
+
+#include <gemkern/MbSolid.h>
+#include <gemkern/SolidExport.h>
+#include <gemkern/SolidMaker.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SolidExport : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_dir = fs::temp_directory_path() / ("gemkern_solid_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(m_dir);
+    const SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(), 1000, 2000, 3000);
+    const SPtr<MbSolid> drill = CylinderSolid(MbPlacement3D(MbCartPoint3D(500, 500, -1)), 100, 3002);
+    m_items = {{plate, "Плита 1", 255, 0, 0}, {BooleanSolid(*plate, *drill, MbeBooleanType::Cut), "Beam", 10, 120, 250}};
+    ASSERT_TRUE(m_items[1].solid);
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static std::uint32_t Word(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;  // glb is little-endian, as is this machine
+  }
+
+  fs::path m_dir;
+  std::vector<MbExportItem> m_items;
+};
+
+} // namespace
+
+TEST_F(SolidExport, StepRoundTripKeepsVolumesNamesAndColours) {
+  const fs::path path = m_dir / "parts.step";
+  std::string error;
+  ASSERT_TRUE(WriteStepFile(path, m_items, &error)) << error;
+  EXPECT_NE(Read(path).find("AUTOMOTIVE_DESIGN"), std::string::npos);  // the AP214 schema
+  EXPECT_FALSE(fs::exists(m_dir / "parts.step.part"));
+
+  std::vector<MbExportItem> back;
+  ASSERT_TRUE(ReadStepFile(path, back, &error)) << error;
+  ASSERT_EQ(back.size(), m_items.size());
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    SCOPED_TRACE(m_items[i].name);
+    const double volume = m_items[i].solid->CalculateMassProperties().volume;
+    EXPECT_NEAR(back[i].solid->CalculateMassProperties().volume, volume, volume * 1e-9);
+    EXPECT_EQ(back[i].name, m_items[i].name);
+    EXPECT_NEAR(back[i].red, m_items[i].red, 1);
+    EXPECT_NEAR(back[i].green, m_items[i].green, 1);
+    EXPECT_NEAR(back[i].blue, m_items[i].blue, 1);
+  }
+}
+
+TEST_F(SolidExport, GlbHasHeaderJsonAndBinaryChunks) {
+  const fs::path path = m_dir / "parts.glb";
+  std::string error;
+  ASSERT_TRUE(WriteGlbFile(path, m_items, MbStepData(ist_SpaceStep, 1.0), &error)) << error;
+  const std::string bytes = Read(path);
+  ASSERT_GE(bytes.size(), 28u);
+  EXPECT_EQ(bytes.substr(0, 4), "glTF");
+  EXPECT_EQ(Word(bytes, 4), 2u);
+  EXPECT_EQ(Word(bytes, 8), bytes.size());
+
+  const std::uint32_t jsonLength = Word(bytes, 12);
+  EXPECT_EQ(Word(bytes, 16), 0x4E4F534Au);  // "JSON"
+  ASSERT_LE(20u + jsonLength + 8u, bytes.size());
+  const nlohmann::json json = nlohmann::json::parse(bytes.substr(20, jsonLength));
+  const std::size_t binAt = 20 + jsonLength;
+  EXPECT_EQ(Word(bytes, binAt + 4), 0x004E4942u);  // "BIN"
+  EXPECT_EQ(Word(bytes, binAt), json["buffers"][0]["byteLength"].get<std::uint32_t>());
+
+  EXPECT_EQ(json["asset"]["version"], "2.0");
+  std::vector<std::string> names;
+  for (const auto& node : json["nodes"])
+    names.push_back(node.value("name", ""));
+  EXPECT_EQ(names, (std::vector<std::string>{"Плита 1", "Beam"}));
+  EXPECT_EQ(json["materials"].size(), 2u);
+
+  // Metres, Y up: the 1 x 2 x 3 m box spans x 0..1, y 0..3, z -2..0.
+  std::vector<double> low{1e9, 1e9, 1e9}, high{-1e9, -1e9, -1e9};
+  for (const auto& accessor : json["accessors"])
+    if (accessor.contains("min") && accessor["min"].size() == 3 && accessor["type"] == "VEC3")
+      for (int k = 0; k < 3; ++k) {
+        low[k] = std::min(low[k], accessor["min"][k].get<double>());
+        high[k] = std::max(high[k], accessor["max"][k].get<double>());
+      }
+  const std::vector<double> expectedLow{0, 0, -2}, expectedHigh{1, 3, 0};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(low[k], expectedLow[k], 1e-6);
+    EXPECT_NEAR(high[k], expectedHigh[k], 1e-6);
+  }
+}
+
+TEST_F(SolidExport, FailuresWriteNothing) {
+  const fs::path existing = m_dir / "old.step";
+  std::ofstream(existing) << "older contents";
+  std::string error;
+  EXPECT_FALSE(WriteStepFile(existing, {}, &error));
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(WriteGlbFile(existing, {{SPtr<MbSolid>(), "none"}}, MbStepData(), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Read(existing), "older contents");
+
+  error.clear();
+  EXPECT_FALSE(WriteStepFile(m_dir / "missing" / "parts.step", m_items, &error));
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(WriteGlbFile(m_dir / "missing" / "parts.glb", m_items, MbStepData(), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs::exists(m_dir / "missing"));
+
+  std::vector<MbExportItem> items;
+  error.clear();
+  EXPECT_FALSE(ReadStepFile(m_dir / "absent.step", items, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(ReadStepFile(existing, items));
+  EXPECT_TRUE(items.empty());
+}

@@ -223,20 +223,22 @@ bool MbContour::NearPointProjection(const MbCartPoint& p, double& t, bool) const
   return bestDistance >= 0.0;
 }
 
-void MbContour::AddAreaIntegrals(double& area, double& mx, double& my) const {
+void MbContour::AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const {
   for (const SPtr<MbCurve>& s : m_segments)
-    s->AddAreaIntegrals(area, mx, my);
+    s->AddAreaIntegrals(origin, area, mx, my);
 }
 
 namespace {
 
-// Area integrals of the outline closed by the chord from its end to its start.
+// Area integrals of the outline closed by the chord from its end to its start,
+// measured from the contour's start point.
 void ClosedIntegrals(const MbContour& contour, double& area, double& mx, double& my) {
   area = mx = my = 0.0;
   if (contour.GetSegmentsCount() == 0)
     return;
-  contour.AddAreaIntegrals(area, mx, my);
-  MbLineSegment(contour.GetEndPoint(), contour.GetStartPoint()).AddAreaIntegrals(area, mx, my);
+  const MbCartPoint origin = contour.GetStartPoint();
+  contour.AddAreaIntegrals(origin, area, mx, my);
+  MbLineSegment(contour.GetEndPoint(), contour.GetStartPoint()).AddAreaIntegrals(origin, area, mx, my);
 }
 
 } // namespace
@@ -252,7 +254,7 @@ MbCartPoint MbContour::GetCentroid() const {
   ClosedIntegrals(*this, area, mx, my);
   if (std::fabs(area) < Math::NULL_LENGTH)
     return m_segments.empty() ? MbCartPoint() : GetStartPoint();
-  return {mx / area, my / area};
+  return GetStartPoint() + MbVector(mx / area, my / area);
 }
 
 // --- polygon tests -------------------------------------------------------------
@@ -294,15 +296,19 @@ double TestSag(const MbContour& contour, double eps) {
 } // namespace
 
 bool MbContour::IsSelfIntersect(double eps, bool checkTouch) const {
+  // Point-like segments are left out: their neighbours count as neighbours.
   std::vector<Edge> edges;
   const double sag = TestSag(*this, eps);
-  for (std::size_t i = 0; i < m_segments.size(); ++i) {
+  std::size_t n = 0;
+  for (const SPtr<MbCurve>& segment : m_segments) {
+    if (segment->GetLength() < eps)
+      continue;
     std::vector<MbCartPoint> points;
-    m_segments[i]->CalculatePolygon(sag, points);
+    segment->CalculatePolygon(sag, points);
     for (std::size_t k = 0; k + 1 < points.size(); ++k)
-      edges.push_back({points[k], points[k + 1], i, k == 0, k + 2 == points.size()});
+      edges.push_back({points[k], points[k + 1], n, k == 0, k + 2 == points.size()});
+    ++n;
   }
-  const std::size_t n = m_segments.size();
   // Edges that meet at a junction of neighbouring segments are not compared.
   auto atJunction = [&](const Edge& e, const Edge& f) {
     const bool next = (e.segment + 1 == f.segment) || (m_closed && e.segment == n - 1 && f.segment == 0);

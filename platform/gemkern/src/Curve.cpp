@@ -115,20 +115,20 @@ bool MbCurve::NearPointProjection(const MbCartPoint& p, double& t, bool) const {
   return true;
 }
 
-void MbCurve::AddAreaIntegrals(double& area, double& mx, double& my) const {
+void MbCurve::AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const {
   const double a = GetTMin(), b = GetTMax();
   const int spans = GetSpanCount();
-  area += Integrate([this](double t) {
-    const MbCartPoint p = PointOn(t);
+  area += Integrate([&](double t) {
+    const MbVector p = PointOn(t) - origin;
     const MbVector d = FirstDer(t);
     return 0.5 * (p.x * d.y - p.y * d.x);
   }, a, b, spans);
-  mx += Integrate([this](double t) {
-    const MbCartPoint p = PointOn(t);
+  mx += Integrate([&](double t) {
+    const MbVector p = PointOn(t) - origin;
     return 0.5 * p.x * p.x * FirstDer(t).y;
   }, a, b, spans);
-  my += Integrate([this](double t) {
-    const MbCartPoint p = PointOn(t);
+  my += Integrate([&](double t) {
+    const MbVector p = PointOn(t) - origin;
     return -0.5 * p.y * p.y * FirstDer(t).x;
   }, a, b, spans);
 }

@@ -124,7 +124,7 @@ bool MbPolyline::NearPointProjection(const MbCartPoint& p, double& t, bool) cons
   return true;
 }
 
-void MbPolyline::AddAreaIntegrals(double& area, double& mx, double& my) const {
+void MbPolyline::AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const {
   for (std::size_t i = 0; i < GetPiecesCount(); ++i)
-    MbLineSegment(Vertex(i), Vertex(i + 1)).AddAreaIntegrals(area, mx, my);
+    MbLineSegment(Vertex(i), Vertex(i + 1)).AddAreaIntegrals(origin, area, mx, my);
 }

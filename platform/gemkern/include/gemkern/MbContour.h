@@ -99,7 +99,7 @@ public:
   void CalculatePolygon(double sag, std::vector<MbCartPoint>& points) const override;
   SPtr<MbCurve> Trimmed(double t1, double t2, int sense) const override;
   bool NearPointProjection(const MbCartPoint& p, double& t, bool ext) const override;
-  void AddAreaIntegrals(double& area, double& mx, double& my) const override;
+  void AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const override;
 
 private:
   // The segment holding t; t becomes that segment's own parameter.

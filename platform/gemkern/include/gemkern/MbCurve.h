@@ -56,9 +56,11 @@ public:
   // extended (infinite line, full ellipse). False when there is no answer.
   virtual bool NearPointProjection(const MbCartPoint& p, double& t, bool ext) const;
 
-  // Contributions of the curve to the area integrals of a closed outline:
-  // area += 1/2 (x dy - y dx), mx += 1/2 x^2 dy, my += -1/2 y^2 dx.
-  virtual void AddAreaIntegrals(double& area, double& mx, double& my) const;
+  // Contributions of the curve to the area integrals of a closed outline,
+  // with x and y measured from 'origin' (a point near the outline keeps the
+  // sums accurate): area += 1/2 (x dy - y dx), mx += 1/2 x^2 dy,
+  // my += -1/2 y^2 dx. The centroid is origin + (mx, my) / area.
+  virtual void AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const;
 
   // Number 1 is the start, number 2 the end.
   MbCartPoint GetLimitPoint(int number) const { return PointOn(number == 1 ? GetTMin() : GetTMax()); }

@@ -27,7 +27,7 @@ public:
   void CalculatePolygon(double sag, std::vector<MbCartPoint>& points) const override;
   SPtr<MbCurve> Trimmed(double t1, double t2, int sense) const override;
   bool NearPointProjection(const MbCartPoint& p, double& t, bool ext) const override;
-  void AddAreaIntegrals(double& area, double& mx, double& my) const override;
+  void AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const override;
 
 private:
   MbCartPoint m_p1;

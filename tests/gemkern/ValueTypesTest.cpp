@@ -2,6 +2,7 @@
 
 #include <gemkern/MbAxis3D.h>
 #include <gemkern/MbCube.h>
+#include <gemkern/MbDirection.h>
 #include <gemkern/MbName.h>
 #include <gemkern/MbPlacement.h>
 #include <gemkern/MbPlacement3D.h>
@@ -305,6 +306,19 @@ TEST(Plane2D, VectorsPointsMatricesPlacements) {
   EXPECT_TRUE(left.Init(MbCartPoint(), MbVector(2, 0), true));
   EXPECT_TRUE(left.IsLeft());
   EXPECT_FALSE(left.Init(MbCartPoint(), MbVector(0, 0)));
+
+  // From a direction, and from two axes (the side of the second decides the handedness).
+  MbPlacement fromDirection;
+  EXPECT_TRUE(fromDirection.Init(MbCartPoint(1, 1), MbDirection(MbVector(0, 3))));
+  EXPECT_TRUE(fromDirection.GetAxisY().IsSame(MbVector(-1, 0)));
+  EXPECT_FALSE(fromDirection.Init(MbCartPoint(2, 2), MbDirection(MbVector(0, 0))));  // zero stays zero
+  EXPECT_TRUE(fromDirection.GetOrigin().IsSame(MbCartPoint(2, 2)));
+  EXPECT_TRUE(fromDirection.GetAxisX().IsSame(MbVector(0, 1)));
+  MbPlacement twoAxes;
+  EXPECT_TRUE(twoAxes.Init(MbCartPoint(), MbVector(2, 0), MbVector(1, -1)));
+  EXPECT_TRUE(twoAxes.IsLeft());
+  EXPECT_TRUE(twoAxes.GetAxisY().IsSame(MbVector(0, -1)));
+  EXPECT_FALSE(twoAxes.Init(MbCartPoint(), MbVector(2, 0), MbVector(-1, 0)));
 }
 
 TEST(Boxes, EmptyIncludeTransform) {

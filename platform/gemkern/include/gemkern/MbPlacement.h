@@ -2,6 +2,7 @@
 // A local coordinate system of the plane: an origin and unit axes X and Y
 // (Y is X turned by +90 degrees unless the placement is left-handed).
 
+#include <gemkern/MbDirection.h>
 #include <gemkern/MbMatrix.h>
 
 class MbPlacement {
@@ -24,6 +25,19 @@ public:
     m_axisX = x;
     m_axisY = left ? -x.Perpendicular() : x.Perpendicular();
     return true;
+  }
+  bool Init(const MbCartPoint& origin, const MbDirection& axisX, bool left = false) {
+    return Init(origin, axisX.AsVector(), left);
+  }
+  // Origin, X along axisX, Y perpendicular to X on the side of axisY (the
+  // placement is left-handed when axisY lies clockwise of axisX). False (axes
+  // unchanged) when either is zero or they are parallel.
+  bool Init(const MbCartPoint& origin, const MbVector& axisX, const MbVector& axisY) {
+    m_origin = origin;
+    const double side = axisX.Normalized() | axisY.Normalized();
+    if (axisX.Length() < Math::NULL_LENGTH || axisY.Length() < Math::NULL_LENGTH || std::fabs(side) < Math::angleRegion)
+      return false;
+    return Init(origin, axisX, side < 0.0);
   }
   void Reset() { *this = MbPlacement(); }
 

@@ -6,12 +6,12 @@
 
 class MbDirection {
 public:
+  // The X direction.
   MbDirection() = default;
   // Normalised; a vector shorter than Math::NULL_LENGTH gives the zero direction.
-  explicit MbDirection(const MbVector& v) {
-    MbVector u = v;
-    if (u.Normalize())
-      m_v = u;
+  explicit MbDirection(const MbVector& v) : m_v(v) {
+    if (!m_v.Normalize())
+      m_v.SetZero();
   }
   explicit MbDirection(double angle) : m_v(std::cos(angle), std::sin(angle)) {}
 

@@ -28,12 +28,13 @@ inline StorageValue ChangedValue(const StorageValue& value) {
 }
 
 // Loads into the configuration a changed value of every value it stores
-// (counts excepted).
-inline void ChangeEverything(FerrolanConfig& config) {
+// (counts excepted); returns what was loaded.
+inline Entries ChangeEverything(FerrolanConfig& config) {
   auto changed = NewStorage();
   for (const auto& [key, value] : Stored(config))
     changed->SetValue(key, IsCountKey(key) ? value : ChangedValue(value));
   config.readWriteConfig(L"", changed, false);
+  return changed->writes;
 }
 
 // Keys under which two configurations store different values (or that only

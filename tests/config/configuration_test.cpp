@@ -271,16 +271,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, MirrorFlag,
                          testing::Values(MirrorCase{true, false, false, false}, MirrorCase{true, true, false, true},
                                          MirrorCase{false, true, false, true}));
 
-// Records store back byte for byte what they loaded.
-TEST_F(ConfigTest, StoredValuesLoadBackUnchanged) {
-  FerrolanConfig changed;
-  ChangeEverything(changed);
-  auto storage = NewStorage();
-  changed.readWriteConfig(L"", storage, true);
-  FerrolanConfig loaded;
-  loaded.readWriteConfig(L"", storage, false);
-  EXPECT_TRUE(DifferingKeys(loaded, changed).empty());
-  EXPECT_EQ(loaded.m_metalStructParam.m_packedTarsaParams, (Bytes{1, 2, 3, 4}));
+// Every loaded value is stored back as it was loaded, except the folders,
+// which do not exist here and fall back to the plug-in's. (A missing full file
+// name is derived again from the file name in the plug-in's folder, which here
+// gives back the very text that was loaded.)
+TEST_F(ConfigTest, LoadedValuesAreStoredBackUnchanged) {
+  FerrolanConfig config;
+  const Entries loaded = ChangeEverything(config);
+  std::map<std::wstring, StorageValue> stored;
+  for (auto& [key, value] : Stored(config)) stored.emplace(key, value);
+  std::set<std::wstring> differing;
+  for (const auto& [key, value] : loaded)
+    if (stored.at(key) != value) differing.insert(key);
+  EXPECT_EQ(differing, (std::set<std::wstring>{L"endingsPath", L"pncturePath", L"insulationPath"}));
+  EXPECT_EQ(stored.size(), loaded.size());
+  EXPECT_EQ(config.m_metalStructParam.m_packedTarsaParams, (Bytes{1, 2, 3, 4}));
 }
 
 }  // namespace

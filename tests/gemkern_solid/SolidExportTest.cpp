@@ -27,7 +27,8 @@ protected:
     fs::create_directories(m_dir);
     const SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(), 1000, 2000, 3000);
     const SPtr<MbSolid> drill = CylinderSolid(MbPlacement3D(MbCartPoint3D(500, 500, -1)), 100, 3002);
-    m_items = {{plate, "Плита 1", 255, 0, 0}, {BooleanSolid(*plate, *drill, MbeBooleanType::Cut), "Beam", 10, 120, 250}};
+    const SPtr<MbSolid> holed = BooleanSolid(*plate, *drill, MbeBooleanType::Cut);
+    m_items = {{plate, "Плита 1", 255, 0, 0}, {holed, "Beam", 10, 120, 250}};
     ASSERT_TRUE(m_items[1].solid);
   }
   void TearDown() override { fs::remove_all(m_dir); }
@@ -51,7 +52,13 @@ protected:
 TEST_F(SolidExport, StepRoundTripKeepsVolumesNamesAndColours) {
   const fs::path path = m_dir / "parts.step";
   std::string error;
-  ASSERT_TRUE(WriteStepFile(path, m_items, &error)) << error;
+  // The exchange libraries report on the console unless silenced.
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const bool written = WriteStepFile(path, m_items, &error);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(written) << error;
   EXPECT_NE(Read(path).find("AUTOMOTIVE_DESIGN"), std::string::npos);  // the AP214 schema
   EXPECT_FALSE(fs::exists(m_dir / "parts.step.part"));
 

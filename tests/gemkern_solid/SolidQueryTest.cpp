@@ -303,6 +303,10 @@ TEST(Transform, MovesMirrorsScalesAndCopies) {
   EXPECT_TRUE(copy->GetBoundingBox().IsSame(MbCube({-100, 0, 0}, {-80, 10, 30}), 1e-7));
   ASSERT_TRUE(copy->Transform(MbMatrix3D::Scaling(2)));
   EXPECT_NEAR(copy->CalculateMassProperties().volume, 48000, 1e-5);
+  MbMatrix3D stretch;
+  stretch.SetEl(0, 0, 3);
+  ASSERT_TRUE(copy->Transform(stretch));
+  EXPECT_NEAR(copy->CalculateMassProperties().volume, 144000, 1e-3);
 
   MbMatrix3D flat;
   flat.SetEl(2, 2, 0);

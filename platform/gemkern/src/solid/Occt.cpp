@@ -6,6 +6,7 @@
 #include <gp_Mat.hxx>
 #include <gp_XYZ.hxx>
 
+#include <cmath>
 #include <mutex>
 
 namespace gemkern::occt {
@@ -46,8 +47,17 @@ gp_XYZ Translation(const MbMatrix3D& m) { return {m.El(3, 0), m.El(3, 1), m.El(3
 } // namespace
 
 bool ToTrsf(const MbMatrix3D& matrix, gp_Trsf& trsf) {
-  if (!matrix.IsOrthogonal())
+  // Rows of equal length, mutually perpendicular: a rotation or mirror
+  // times a uniform scale.
+  const double scale = matrix.GetRow(0).Length();
+  if (scale < Math::accuracy)
     return false;
+  for (int i = 0; i < 3; ++i) {
+    const MbVector3D row = matrix.GetRow(i) / scale;
+    const MbVector3D next = matrix.GetRow((i + 1) % 3) / scale;
+    if (std::fabs(row.Length() - 1.0) > Math::accuracy || std::fabs(row * next) > Math::accuracy)
+      return false;
+  }
   const gp_Mat l = LinearPart(matrix);
   const gp_XYZ t = Translation(matrix);
   trsf.SetValues(l(1, 1), l(1, 2), l(1, 3), t.X(),

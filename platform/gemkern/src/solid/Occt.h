@@ -35,8 +35,8 @@ inline MbVector3D FromGp(const gp_Dir& d) { return {d.X(), d.Y(), d.Z()}; }
 gp_Ax3 ToGp(const MbPlacement3D& place);
 MbPlacement3D FromGp(const gp_Ax3& ax);
 
-// A matrix with an orthonormal linear part (rotation, mirror) and any
-// translation; false when the matrix scales or shears.
+// A matrix whose linear part is a rotation or mirror times a uniform scale,
+// with any translation; false for other matrices (uneven scale, shear).
 bool ToTrsf(const MbMatrix3D& matrix, gp_Trsf& trsf);
 // Any non-singular affine matrix.
 gp_GTrsf ToGTrsf(const MbMatrix3D& matrix);

@@ -61,7 +61,7 @@ public:
   bool IsDegenerate(double metricEps = Math::metricRegion, double angleEps = Math::angleRegion) const;
   bool IsSame(const MbPlacement3D& other, double eps = Math::lengthEpsilon) const;
 
-  // Turns the placement about its own Z axis by pi: X and Z reverse, Y stays
+  // A half turn about the placement's own Y axis: X and Z reverse, Y stays
   // (right-handedness is kept).
   void Invert();
   void Move(const MbVector3D& v) { m_origin.Move(v); }

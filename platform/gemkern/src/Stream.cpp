@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <tuple>
 
 // --- default versions ---------------------------------------------------------
 
@@ -471,33 +472,23 @@ reader& operator>>(reader& in, std::vector<std::uint8_t>& value) {
   return in;
 }
 
-reader& operator>>(reader& in, MbCartPoint& value) {
-  std::array<double, 2> v{};
+namespace {
+
+// Reads N finite coordinates into a value's Init; the value stays on failure.
+template <std::size_t N, class T>
+reader& ReadCoordinates(reader& in, T& value) {
+  std::array<double, N> v{};
   if (GetFinite(in, v))
-    value.Init(v[0], v[1]);
+    std::apply([&value](auto... c) { value.Init(c...); }, v);
   return in;
 }
 
-reader& operator>>(reader& in, MbVector& value) {
-  std::array<double, 2> v{};
-  if (GetFinite(in, v))
-    value.Init(v[0], v[1]);
-  return in;
-}
+} // namespace
 
-reader& operator>>(reader& in, MbCartPoint3D& value) {
-  std::array<double, 3> v{};
-  if (GetFinite(in, v))
-    value.Init(v[0], v[1], v[2]);
-  return in;
-}
-
-reader& operator>>(reader& in, MbVector3D& value) {
-  std::array<double, 3> v{};
-  if (GetFinite(in, v))
-    value.Init(v[0], v[1], v[2]);
-  return in;
-}
+reader& operator>>(reader& in, MbCartPoint& value) { return ReadCoordinates<2>(in, value); }
+reader& operator>>(reader& in, MbVector& value) { return ReadCoordinates<2>(in, value); }
+reader& operator>>(reader& in, MbCartPoint3D& value) { return ReadCoordinates<3>(in, value); }
+reader& operator>>(reader& in, MbVector3D& value) { return ReadCoordinates<3>(in, value); }
 
 reader& operator>>(reader& in, MbAxis3D& value) {
   std::array<double, 6> v{};

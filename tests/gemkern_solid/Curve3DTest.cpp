@@ -88,6 +88,7 @@ TEST(Polyline3D, ParameterAndShape) {
   EXPECT_TRUE(closed.PointOn(3).IsSame(MbCartPoint3D()));
 
   EXPECT_TRUE(MbPolyline3D({{0, 0, 0}, {1, 1, 1}, {3, 3, 3}}, false).IsStraight());
+  EXPECT_FALSE(MbPolyline3D({{0, 0, 0}, {3, 3, 3}, {1, 1, 1}}, false).IsStraight());
   // Degenerate input makes a point, not a crash.
   const MbPolyline3D none({}, false);
   EXPECT_EQ(none.GetTMax(), 0);

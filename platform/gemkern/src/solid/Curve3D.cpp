@@ -171,7 +171,15 @@ double MbPolyline3D::GetLength() const {
 
 bool MbPolyline3D::IsClosed() const { return m_closed || MbCurve3D::IsClosed(); }
 
-bool MbPolyline3D::IsStraight() const { return !m_closed && OnOneLine(m_points); }
+bool MbPolyline3D::IsStraight() const {
+  if (m_closed)
+    return false;
+  // Pieces on one line that turn back on themselves are not one straight curve.
+  for (std::size_t i = 2; i < m_points.size(); ++i)
+    if ((m_points[i - 1] - m_points[i - 2]) * (m_points[i] - m_points[i - 1]) < 0.0)
+      return false;
+  return OnOneLine(m_points);
+}
 
 void MbPolyline3D::CalculatePolygon(const MbStepData&, std::vector<MbCartPoint3D>& points) const {
   points = m_points;

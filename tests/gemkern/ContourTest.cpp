@@ -178,6 +178,26 @@ TEST(Contour, FilletBetweenLineAndArc) {
   EXPECT_TRUE(d.IsClosedContinuousC0(1e-9));
 }
 
+TEST(Contour, FilletBetweenTwoArcs) {
+  // A lens: the right part of the circle about (-6, 0) and the left part of
+  // the circle about (6, 0), both of radius 10, meeting at (0, -8) and (0, 8).
+  MbContour lens;
+  lens.AddSegment(SPtr<MbCurve>(new MbArc(MbCartPoint(-6, 0), 10, MbCartPoint(0, -8), MbCartPoint(0, 8), 1)));
+  lens.AddSegment(SPtr<MbCurve>(new MbArc(MbCartPoint(6, 0), 10, MbCartPoint(0, 8), MbCartPoint(0, -8), 1)));
+  lens.SetClosed(true);
+  const double area = lens.GetArea();
+  std::ptrdiff_t index = 0;
+  ASSERT_TRUE(lens.FilletTwoSegments(index, 1.0));
+  const MbArc& fillet = static_cast<const MbArc&>(*lens.GetSegment(1));
+  // The centre lies 9 from both circle centres.
+  ExpectPoint(fillet.GetCentre(), 0, std::sqrt(81.0 - 36.0));
+  EXPECT_FALSE(fillet.IsClockwise());
+  EXPECT_TRUE(lens.IsClosedContinuousC0(1e-9));
+  EXPECT_TRUE(lens.GetSegment(0)->GetLimitTangent(2).IsSame(fillet.GetLimitTangent(1), 1e-9));
+  EXPECT_TRUE(fillet.GetLimitTangent(2).IsSame(lens.GetSegment(2)->GetLimitTangent(1), 1e-9));
+  EXPECT_LT(lens.GetArea(), area);
+}
+
 TEST(Contour, OffsetOfClosedContours) {
   struct Case {
     const char* what;
@@ -238,6 +258,21 @@ TEST(Contour, OffsetOfArcs) {
     EXPECT_NEAR(result.GetSweep(), kPi / 2, 1e-12);
     EXPECT_EQ(result.IsClockwise(), c.sense < 0);
   }
+  // A "D" (diameter and half circle) grown by 2: the shifted diameter is cut
+  // back to the grown circle; the area is the part of the radius 12 disc
+  // above the chord at y = -2.
+  MbContour d;
+  d.AddSegment(SPtr<MbCurve>(new MbLineSegment({-10, 0}, {10, 0})));
+  d.AddSegment(SPtr<MbCurve>(new MbArc(MbCartPoint(0, 0), 10, MbCartPoint(10, 0), MbCartPoint(-10, 0), 1)));
+  d.SetClosed(true);
+  const SPtr<MbContour> grown = OffsetContour(d, -2, 1e-6, 1e-6, false);
+  ASSERT_TRUE(grown);
+  ASSERT_EQ(grown->GetSegmentsCount(), 2u);
+  ExpectPoint(grown->GetSegment(0)->GetStartPoint(), -std::sqrt(140.0), -2);
+  const double below = 144 * std::acos(2.0 / 12.0) - 2 * std::sqrt(140.0);
+  EXPECT_NEAR(grown->GetArea(), 144 * kPi - below, 1e-9);
+  EXPECT_TRUE(grown->IsClosedContinuousC0(1e-9));
+
   // A contour that is not made of lines and circles cannot be offset.
   const MbContour ellipse(MbArc(MbPlacement(), 3, 1), true);
   EXPECT_FALSE(OffsetContour(ellipse, 0.1, 1e-6, 1e-6, true));

@@ -180,7 +180,9 @@ TEST(Primitives, BoxAndCylinder) {
   EXPECT_FALSE(BoxSolid(MbPlacement3D(), 0, 1, 1, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(BoxSolid(MbPlacement3D(), 1, notANumber, 1));
+  EXPECT_FALSE(BoxSolid(MbPlacement3D(MbCartPoint3D(notANumber, 0, 0)), 1, 1, 1));
   EXPECT_FALSE(CylinderSolid(MbPlacement3D(), -1, 1));
+  EXPECT_FALSE(ExtrudeSolid(MbPlacement3D(MbCartPoint3D(0, 0, notANumber)), {Rectangle(1, 1)}, {0, 0, 1}));
 }
 
 TEST(Boolean, CylinderHoleRemovesItsVolume) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace solid_test;
 
@@ -311,6 +312,9 @@ TEST(Transform, MovesMirrorsScalesAndCopies) {
   MbMatrix3D flat;
   flat.SetEl(2, 2, 0);
   EXPECT_FALSE(box->Transform(flat));
+  MbMatrix3D broken;
+  broken.SetEl(3, 1, std::numeric_limits<double>::quiet_NaN());
+  EXPECT_FALSE(box->Transform(broken));
   EXPECT_NEAR(box->CalculateMassProperties().volume, 6000, 1e-6);
 
   // A face taken before a move still describes the old position.

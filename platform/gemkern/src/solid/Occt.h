@@ -14,6 +14,7 @@
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
+#include <cmath>
 #include <exception>
 #include <string>
 #include <utility>
@@ -40,6 +41,15 @@ MbPlacement3D FromGp(const gp_Ax3& ax);
 bool ToTrsf(const MbMatrix3D& matrix, gp_Trsf& trsf);
 // Any non-singular affine matrix.
 gp_GTrsf ToGTrsf(const MbMatrix3D& matrix);
+
+inline bool IsFinite(const MbVector3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(const MbCartPoint3D& p) { return IsFinite(p.AsVector()); }
+
+// Finite, orthonormal axes and a finite origin: a placement OpenCASCADE can take.
+inline bool IsUsable(const MbPlacement3D& place) {
+  return IsFinite(place.GetOrigin()) && IsFinite(place.GetAxisX()) && IsFinite(place.GetAxisY()) &&
+         IsFinite(place.GetAxisZ()) && !place.IsDegenerate();
+}
 
 inline void SetError(std::string* error, std::string message) {
   if (error)

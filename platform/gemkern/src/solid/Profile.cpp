@@ -113,7 +113,7 @@ bool MakeLoops(const MbPlacement3D& place, const MbRegion& region, ProfileLoops&
 }
 
 bool ProfileFace(const ProfileLoops& loops, TopoDS_Face& face, std::string* error) {
-  if (loops.wires.empty() || loops.place.IsDegenerate()) {
+  if (loops.wires.empty() || !occt::IsUsable(loops.place)) {
     occt::SetError(error, "region: no outer boundary or a degenerate placement");
     return false;
   }

@@ -67,6 +67,9 @@ SPtr<MbSolid> MbSolid::Duplicate() const {
 }
 
 bool MbSolid::Transform(const MbMatrix3D& matrix) {
+  for (int row = 0; row < 4; ++row)
+    if (!occt::IsFinite(matrix.GetRow(row)))
+      return false;
   if (std::fabs(matrix.Determinant3x3()) < Math::accuracy)
     return false;
   return occt::Guarded(nullptr, "transform", false, [&] {
@@ -147,7 +150,7 @@ void MbSolid::GetEdges(std::vector<SPtr<MbCurve3D>>& edges) const {
 }
 
 bool MbSolid::Pick(const MbAxis3D& ray, MbSolidHit& hit) const {
-  if (ray.GetAxisZ().IsZero())
+  if (ray.GetAxisZ().IsZero() || !occt::IsFinite(ray.GetAxisZ()) || !occt::IsFinite(ray.GetOrigin()))
     return false;
   return occt::Guarded(nullptr, "pick", false, [&] {
     const gp_Lin line(occt::ToGp(ray.GetOrigin()), gp_Dir(occt::ToGp(ray.GetAxisZ())));

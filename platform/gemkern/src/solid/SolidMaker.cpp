@@ -151,7 +151,7 @@ TopoDS_Shape SweepLoop(const TopoDS_Wire& path, const TopoDS_Wire& loop) {
 
 SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, std::string* error) {
   const MbVector3D normal = loops.place.GetAxisX() | loops.place.GetAxisY();
-  if (!Positive(direction.Length()) || direction.Orthogonal(normal)) {
+  if (!Positive(direction.Length()) || !occt::IsFinite(direction) || direction.Orthogonal(normal)) {
     occt::SetError(error, "extrusion: the direction is zero or lies in the region's plane");
     return {};
   }
@@ -238,7 +238,7 @@ SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbPolygonRegion& regi
 
 SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double lengthY, double lengthZ,
                        std::string* error) {
-  if (!Positive(lengthX) || !Positive(lengthY) || !Positive(lengthZ) || place.IsDegenerate()) {
+  if (!Positive(lengthX) || !Positive(lengthY) || !Positive(lengthZ) || !occt::IsUsable(place)) {
     occt::SetError(error, "box: sizes must be positive and the placement valid");
     return {};
   }
@@ -248,7 +248,7 @@ SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double length
 }
 
 SPtr<MbSolid> CylinderSolid(const MbPlacement3D& place, double radius, double height, std::string* error) {
-  if (!Positive(radius) || !Positive(height) || place.IsDegenerate()) {
+  if (!Positive(radius) || !Positive(height) || !occt::IsUsable(place)) {
     occt::SetError(error, "cylinder: radius and height must be positive and the placement valid");
     return {};
   }
@@ -268,7 +268,7 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
 
 SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
                               std::string* error) {
-  if (plane.IsDegenerate()) {
+  if (!occt::IsUsable(plane)) {
     occt::SetError(error, "plane cut: the plane's placement is degenerate");
     return {};
   }

@@ -31,6 +31,7 @@ struct Record {
   double d = 0;
   std::wstring text;
   std::wstring latin;
+  std::wstring literal;
   std::vector<std::uint8_t> bytes;
   MbCartPoint p2;
   MbVector v2;
@@ -75,11 +76,12 @@ void Write(writer& out, const Record& r) {
   out << r.flag << r.i16 << r.u16 << r.i32 << r.u32 << r.i64 << r.u64 << r.f << r.d;
   out << r.text;
   out.WriteTCHAR(r.latin, true);
+  out << L"literal";
   out << r.bytes << r.p2 << r.v2 << r.p3 << r.v3 << r.axis << r.place2 << r.place3 << r.m2 << r.m3 << r.name;
 }
 
 void Read(reader& in, Record& r) {
-  in >> r.flag >> r.i16 >> r.u16 >> r.i32 >> r.u32 >> r.i64 >> r.u64 >> r.f >> r.d >> r.text >> r.latin;
+  in >> r.flag >> r.i16 >> r.u16 >> r.i32 >> r.u32 >> r.i64 >> r.u64 >> r.f >> r.d >> r.text >> r.latin >> r.literal;
   in >> r.bytes >> r.p2 >> r.v2 >> r.p3 >> r.v3 >> r.axis >> r.place2 >> r.place3 >> r.m2 >> r.m3 >> r.name;
 }
 
@@ -114,6 +116,7 @@ TEST(Stream, RoundTripOfEveryType) {
   EXPECT_EQ(r.d, written.d);
   EXPECT_EQ(r.text, written.text);
   EXPECT_EQ(r.latin, written.latin);
+  EXPECT_EQ(r.literal, L"literal");
   EXPECT_EQ(r.bytes, written.bytes);
   EXPECT_EQ(r.p2, written.p2);
   EXPECT_EQ(r.v2, written.v2);

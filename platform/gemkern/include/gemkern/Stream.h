@@ -150,6 +150,10 @@ writer& operator<<(writer& out, std::uint64_t value);
 writer& operator<<(writer& out, float value);
 writer& operator<<(writer& out, double value);
 writer& operator<<(writer& out, const std::wstring& value);
+inline writer& operator<<(writer& out, const wchar_t* value) { return out << std::wstring(value ? value : L""); }
+// No other pointer is written (it would silently turn into a bool).
+template <class T>
+writer& operator<<(writer& out, const T* value) = delete;
 writer& operator<<(writer& out, const std::vector<std::uint8_t>& value);
 writer& operator<<(writer& out, const MbCartPoint& value);
 writer& operator<<(writer& out, const MbVector& value);

@@ -101,6 +101,7 @@ public:
   MbVector VectorProjection(const MbVector3D& v) const { return {v * m_axisX, v * m_axisY}; }
 
 private:
+  // Sets the three axes as given; always true, so that the Init forms can end with it.
   bool SetAxes(const MbVector3D& axisX, const MbVector3D& axisY, const MbVector3D& axisZ);
 
   MbCartPoint3D m_origin;

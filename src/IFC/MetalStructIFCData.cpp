@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "IFC/XmlText.h"
+#include "mardune/Converters.h"
 
 namespace import_xml {
 
@@ -24,7 +25,7 @@ const std::wstring colorXMLName = L"color";
 namespace {
 
 using namespace import_xml;
-using xmltext::ToUtf8;
+using Converters::ToUtf8;
 
 pugi::xml_attribute AddAttribute(pugi::xml_node& node, const std::wstring& name) {
   return node.append_attribute(ToUtf8(name).c_str());

@@ -248,8 +248,8 @@ MbContourPtr createContour(const std::vector<MbCartPoint>& points, bool closed) 
 }
 
 void removeContourGaps(MbContour& contour, bool shouldBeClosed) {
-  // A contour that should be closed and is not gets the repair as a closed
-  // one; so does any contour that is not closed and continuous already.
+  // A closed and continuous contour is left alone; any other has its gaps
+  // closed, and is marked closed first when it should be.
   if (contour.IsClosed() && contour.IsClosedContinuousC0(kGapTolerance))
     return;
   removeGapsInContour(contour, shouldBeClosed);

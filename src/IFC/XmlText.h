@@ -8,9 +8,6 @@
 
 namespace xmltext {
 
-std::string ToUtf8(const std::wstring& text);
-std::wstring FromUtf8(const std::string& text);
-
 // Prints the document with a tab indent, one node per line, no declaration.
 std::wstring PrintDocument(const pugi::xml_document& doc);
 

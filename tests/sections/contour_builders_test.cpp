@@ -2,9 +2,11 @@
 // which radius, holes, the lipped channel and sizes that describe no section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include <gemkern/MbArc.h>
 #include <gemkern/MbLineSegment.h>

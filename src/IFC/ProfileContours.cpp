@@ -1,6 +1,8 @@
 #include "IFC/ProfileContours.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 #include <gemkern/MbArc.h>
@@ -17,7 +19,7 @@ bool Positive(double value) { return std::isfinite(value) && value > 0.0; }
 // A radius rounds a corner only when it is a positive number.
 bool Rounds(double radius) { return Positive(radius); }
 
-// A slope leaves the face crossing the section's sides.
+// A face at this slope still crosses the sides of the section.
 bool UsableSlope(double angle) { return std::isfinite(angle) && std::fabs(angle) < Math::HALF_PI; }
 
 bool Finite(const MbCartPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }

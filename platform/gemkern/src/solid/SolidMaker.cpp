@@ -191,10 +191,6 @@ SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::strin
   return FinishSolid(body, "sweep", error);
 }
 
-} // namespace
-
-namespace {
-
 template <class Region>
 SPtr<MbSolid> ExtrudeRegion(const MbPlacement3D& place, const Region& region, const MbVector3D& direction,
                             std::string* error) {

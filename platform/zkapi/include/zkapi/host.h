@@ -219,6 +219,8 @@ public:
   void ShowError(const std::wstring& text) override;
   int MessageBox(const std::wstring& text, int buttons) override;
   void EnableMainWindow(bool enable) override;
+  // The host program has no native main window of its own.
+  std::uintptr_t GetMainWindowHandle() override { return 0; }
 
   // Host side.
   Journal& GetJournal() { return m_journal; }

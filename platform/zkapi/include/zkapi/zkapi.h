@@ -130,6 +130,8 @@ public:
   virtual int MessageBox(const std::wstring& text, int buttons) = 0;
   // Enables (true) or disables (false) the main window around a modal dialog.
   virtual void EnableMainWindow(bool enable) = 0;
+  // The native handle of the host's main window, 0 when it shows none.
+  virtual std::uintptr_t GetMainWindowHandle() = 0;
 };
 
 }  // namespace zkapi

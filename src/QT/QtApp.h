@@ -1,0 +1,12 @@
+#pragma once
+// The plug-in's modal Qt dialogs, run over the host's main window.
+#include "core/Configuration.h"
+
+class QtApp {
+public:
+  // Runs the settings dialog over config, the caller's copy of the
+  // document's configuration, which the dialog edits in place. True only
+  // when the user closed the dialog with OK: after Cancel, Esc or the close
+  // button the caller must drop the copy.
+  static bool RunConfiguration(FerrolanConfigPtr config);
+};

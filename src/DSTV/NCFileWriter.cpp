@@ -11,12 +11,8 @@ namespace DSTV {
 
 namespace {
 
-// Numbers are formatted with std::to_chars, which never looks at a locale:
-// the decimal separator is a point whatever locale the host process runs in.
 void AppendFixed(std::string& out, double value, int width, int precision) {
-  char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::string text = FormatFixed(value, precision);
   if (static_cast<int>(text.size()) < width) out.append(static_cast<std::size_t>(width) - text.size(), ' ');
   out += text;
 }
@@ -75,6 +71,15 @@ bool WriteWholeFile(const std::string& path, const std::string& text) {
 }
 
 }  // namespace
+
+// std::to_chars never looks at a locale: the decimal separator is a point
+// whatever locale the host process runs in.
+std::string FormatFixed(double value, int precision) {
+  char buffer[400];  // the longest double printed whole, with its decimals
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+  if (result.ec != std::errc()) return {};  // only for precisions no caller asks for
+  return std::string(buffer, result.ptr);
+}
 
 double GetRVal(double value) {
   const double hundredths = value * 100.0;

@@ -10,6 +10,10 @@ namespace DSTV {
 // fractional hundredth, infinities and NaN come back unchanged.
 double GetRVal(double value);
 
+// The number with the given count of decimals, a point as decimal separator
+// whatever the process locale ("%.*f" of the C locale).
+std::string FormatFixed(double value, int precision);
+
 class NCWriter {
 public:
   // The file is folder + "/" + fileName, nothing normalised.

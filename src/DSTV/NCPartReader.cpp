@@ -1,7 +1,10 @@
 #include "DSTV/NCPartReader.h"
 
 #include <cwctype>
+#include <string>
 #include <utility>
+
+#include "DSTV/NCFileWriter.h"
 
 namespace DSTV {
 
@@ -121,6 +124,26 @@ void FillSTData(const PartHeaderSource& source, bool needFullName, ST_Data& st) 
   st.Radius = d[stdt_radius];
   st.WeightByMeter = source.weightByMeter;
   st.PaintingSurfaceByMeter = source.sectionPerimeter * 0.001;
+}
+
+std::wstring MarkingTextOfValue(int declaredType, const zkapi::PropertyValue& value) {
+  switch (declaredType) {
+    case 1:
+      if (const auto* number = std::get_if<std::int32_t>(&value)) return std::to_wstring(*number);
+      break;
+    case 2:
+      if (const auto* number = std::get_if<double>(&value)) {
+        const std::string text = FormatFixed(*number, 2);
+        return std::wstring(text.begin(), text.end());
+      }
+      break;
+    case 3:
+      if (const auto* text = std::get_if<std::wstring>(&value)) return *text;
+      break;
+    default:
+      break;
+  }
+  return {};
 }
 
 }  // namespace DSTV

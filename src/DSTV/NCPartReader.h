@@ -7,6 +7,7 @@
 
 #include "DSTV/NCData.h"
 #include "IFC/ProfileDesc.h"
+#include "zkapi/properties.h"
 
 namespace DSTV {
 
@@ -42,5 +43,15 @@ struct PartHeaderSource {
 // Fills the header; with needFullName the steel grade (and the profile text)
 // is the material name when there is one, else the object's name.
 void FillSTData(const PartHeaderSource& source, bool needFullName, ST_Data& st);
+
+// Longest marking text; longer texts are cut.
+inline constexpr std::size_t kMaxMarkingTextLength = 40;
+
+// What one marking property adds to the marking text, by the type the
+// property library declares for it (the host's property value types: 1
+// integer, printed whole; 2 real, printed with two decimals and a point; 3
+// text, as it is). A missing value, a value of another type or another
+// declared type adds nothing.
+std::wstring MarkingTextOfValue(int declaredType, const zkapi::PropertyValue& value);
 
 }  // namespace DSTV

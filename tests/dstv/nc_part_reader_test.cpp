@@ -139,3 +139,18 @@ TEST(PartReaderHeader, PlateHeaderTakesThePlateSizes) {
     EXPECT_EQ(zero, 0);
   }
 }
+
+TEST(PartReaderMarking, ValuesAddTextByTheirDeclaredType) {
+  struct Case {
+    int type;
+    zkapi::PropertyValue value;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {3, std::wstring(L"A"), L"A"},     {1, std::int32_t(1), L"1"},      {1, std::int32_t(-17), L"-17"},
+      {2, 2.5, L"2.50"},                 {2, -0.126, L"-0.13"},           {2, 1e6, L"1000000.00"},
+      {1, 2.5, L""},                     {2, std::int32_t(3), L""},      {3, std::monostate(), L""},
+      {3, true, L""},                    {4, std::wstring(L"x"), L""},   {0, std::int32_t(1), L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MarkingTextOfValue(c.type, c.value), c.text) << c.type;
+}

@@ -21,6 +21,9 @@ public:
 
   void Assign(const LayerColorsCFG& other);
 
+  // Whether result bodies go on the layers of their kinds.
+  bool getUseLayers() const { return m_useLayers; }
+
   // The row key that serves an edit command id (the id itself when no alias).
   std::uint32_t getCfgCommand(std::uint32_t command) const;
   // Row lookups through the alias table; false, output untouched, without a row.

@@ -1,0 +1,137 @@
+#pragma once
+// The geometry of a metal profile: its section placed on its path and the
+// solid swept from it. The conventions (section frame, specific points,
+// positioning point, offsets, rotation, mirror, the path's frame) are in
+// docs/geometry.md, "Profiles".
+//
+// The builder of the profile kind (mardune::kMetalStructKind) is registered
+// in the host's builder table when the framework is loaded.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gemkern/MbCurve3D.h"
+#include "gemkern/MbMatrix.h"
+#include "gemkern/MbPlacement3D.h"
+#include "gemkern/MbRect.h"
+#include "gemkern/MbRegion.h"
+#include "gemkern/MbSolid.h"
+#include "mardune/MetalStructParam.h"
+#include "zkapi/builders.h"
+
+namespace mardune {
+
+// How the section sits on the path.
+struct ProfilePlacing {
+  SpecificPointType positioningPoint = sp_Fifth;
+  bool weightCentre = false;  // the weight centre goes on the path, whatever the point
+  double offsetX = 0.0;       // along the frame's X, mm
+  double offsetY = 0.0;       // along the frame's Y, mm
+  double rotateAngle = 0.0;   // degrees, counter-clockwise about the path's direction
+  bool mirror = false;        // the section reflected across its vertical centre line
+};
+
+// A section: a correct region in the section's own plane.
+class ProfileSection {
+public:
+  // Nullopt, with a reason, when the contours make no correct region.
+  static std::optional<ProfileSection> Make(const MbContourPtrList& contours, std::wstring* error = nullptr);
+
+  const MbRegion& Region() const { return *m_region; }
+  const MbRect& Box() const { return m_box; }
+  double Area() const { return m_area; }  // mm2
+  // A specific point in section coordinates (after the mirror, when asked):
+  // the nine points of the 3x3 grid on the bounding rectangle, or the
+  // weight centre; sp_Unknown is the centre of the rectangle.
+  MbCartPoint SpecificPoint(SpecificPointType type, bool mirror) const;
+  // Section coordinates -> the coordinates of the path's frame.
+  MbMatrix ToFrame(const ProfilePlacing& placing) const;
+  // The region in the frame's coordinates.
+  SPtr<MbRegion> PlacedRegion(const ProfilePlacing& placing) const;
+
+private:
+  explicit ProfileSection(SPtr<MbRegion> region);
+  MbMatrix Mirror() const;
+
+  SPtr<MbRegion> m_region;
+  MbRect m_box;
+  double m_area = 0.0;
+  MbCartPoint m_centroid;
+};
+
+// A path: straight pieces and circular arcs, one after the other, with the
+// frame that the section travels with.
+class ProfilePath {
+public:
+  // Nullopt, with a reason, for no pieces, a piece of (nearly) zero length, an
+  // arc through collinear points, or pieces that do not join up.
+  static std::optional<ProfilePath> Make(const std::vector<MetalStructPathPiece>& pieces,
+                                         std::wstring* error = nullptr);
+  static std::optional<ProfilePath> Straight(const MbCartPoint3D& from, const MbCartPoint3D& to,
+                                             std::wstring* error = nullptr);
+
+  const SPtr<MbCurve3D>& Curve() const { return m_curve; }
+  double Length() const { return m_curve->GetLength(); }
+  bool IsStraight() const { return m_curve->IsStraight(); }
+  // The frame at the start: Z along the path, Y up (see docs/geometry.md).
+  const MbPlacement3D& StartFrame() const { return m_start; }
+  // The start frame carried along the path to its end.
+  const MbPlacement3D& EndFrame() const { return m_end; }
+
+  // The frame at the start of a path running along 'direction'.
+  static MbPlacement3D DefaultFrame(const MbCartPoint3D& origin, const MbVector3D& direction);
+
+private:
+  ProfilePath(SPtr<MbCurve3D> curve, MbPlacement3D start, MbPlacement3D end);
+
+  SPtr<MbCurve3D> m_curve;
+  MbPlacement3D m_start;
+  MbPlacement3D m_end;
+};
+
+// A profile's geometry: its section, path and placing.
+class ProfileGeometry {
+public:
+  ProfileGeometry(ProfileSection section, ProfilePath path, ProfilePlacing placing);
+
+  const ProfileSection& Section() const { return m_section; }
+  const ProfilePath& Path() const { return m_path; }
+  const ProfilePlacing& Placing() const { return m_placing; }
+
+  // The frame at a butt (begin, end) or at the reference point (the begin).
+  MbPlacement3D Frame(ConstructionRelativePos position) const;
+  // Section coordinates in space at a butt: left-handed when mirrored.
+  MbPlacement3D SectionPlacement(ConstructionRelativePos position) const;
+  // A specific point of the section placed at a butt.
+  MbCartPoint3D SpecificPoint(ConstructionRelativePos position, SpecificPointType type) const;
+  // The solid: extruded along a straight path, swept along any other.
+  SPtr<MbSolid> MakeSolid(std::wstring* error = nullptr) const;
+
+private:
+  ProfileSection m_section;
+  ProfilePath m_path;
+  ProfilePlacing m_placing;
+};
+
+// Mass in kg of a volume in mm3 at a density in g/cm3.
+inline double MassKg(double volumeMm3, double densityGcm3) { return volumeMm3 * densityGcm3 * 1e-6; }
+
+// What a profile's record gives. Each answers nullopt with a reason when the
+// record does not define it.
+std::optional<ProfileSection> SectionOfRecord(const IUserParameters& record, std::wstring* error = nullptr);
+std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstring* error = nullptr);
+ProfilePlacing PlacingOfRecord(const IUserParameters& record);
+std::optional<ProfileGeometry> GeometryOfRecord(const IUserParameters& record, std::wstring* error = nullptr);
+// The density the record's section gives (g/cm3): the one set for the mass
+// calculation, else the section source's, else kDefaultDensity.
+double DensityOfRecord(const IUserParameters& record);
+
+// The builder of the profile kind: one result body (number 1).
+bool BuildMetalStruct(zkapi::IBuildContext& context);
+
+// Mass properties of a built profile: the solids of its result bodies at its
+// density; mass in kg, volume in mm3, inertia in kg*mm2. Zero for an object
+// without bodies.
+MbMassProperties MetalStructMassProperties(const IUserObject3DPtr& object);
+
+}  // namespace mardune

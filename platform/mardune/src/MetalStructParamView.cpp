@@ -1,0 +1,377 @@
+// The parameter object of a metal profile: a view over its parameter record
+// that answers the profile's parameter interfaces (mardune/MetalStructParam.h)
+// and, delegating, the record's own interface.
+#include <cmath>
+
+#include "MetalStructRecord.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/ProfileBuilder.h"
+#include "mardune/SectionCatalogue.h"
+#include "mardune/UserSection.h"
+
+namespace mardune {
+
+namespace {
+
+using namespace msrecord;
+
+constexpr double kDegree = Math::PI / 180.0;
+
+// Keys of a profile's section: what TakeSectionOf copies.
+constexpr const wchar_t* kSectionKeys[] = {kAssortType, kSectionContours, kTarsa, kQuorrel, kUser, kImportRecord};
+
+// The packed parameters of one section source, kept under its own key.
+class PackedView : public zkapi::RefCounted {
+public:
+  PackedView(IUserParametersPtr record, const wchar_t* key) : m_record(std::move(record)), m_key(key) {}
+
+protected:
+  std::vector<std::uint8_t> Packed() const { return GetBytes(*m_record, m_key); }
+  void SetPacked(const std::vector<std::uint8_t>& packed) { m_record->SetParam(m_key, packed); }
+  SectionRecord Section() const { return UnpackSection(Packed()).value_or(SectionRecord()); }
+
+private:
+  IUserParametersPtr m_record;
+  const wchar_t* m_key;
+};
+
+class TarsaView : public IShapeTarsaParam, public PackedView {
+public:
+  explicit TarsaView(IUserParametersPtr record) : PackedView(std::move(record), kTarsa) {}
+  std::wstring GetApiTypeName() const override { return L"ShapeTarsaParam"; }
+  std::wstring GetDesignation() const override {
+    const SectionRecord section = Section();
+    return section.designation.empty() ? std::wstring() : section.DesignationText();
+  }
+  std::wstring GetLocation() const override { return Section().standard.location; }
+  std::wstring GetSectionType() const override { return Section().standard.code; }
+  std::wstring GetTypeCode() const override { return Section().standard.code; }
+  double GetDensity() const override { return Section().DensityGcm3(); }
+  MapSizes GetSizes() const override { return Section().Sizes(); }
+  std::map<std::wstring, double> GetVariables() const override { return Section().Variables(); }
+  std::wstring GetSortament() const override { return Section().standard.sortament; }
+  std::wstring GetStandardName() const override { return Section().standard.title; }
+  std::vector<std::uint8_t> GetPackedParams() const override { return Packed(); }
+  void SetPackedParams(const std::vector<std::uint8_t>& packed) override { SetPacked(packed); }
+};
+
+// The Quorrel source names a section by the product, its own typesize and
+// the standard's document ("Уголок 50x5 ГОСТ 8509-93"); without a product
+// the name is empty and the standard's Quorrel title and the typesize make
+// the material name.
+class QuorrelView : public IShapeQuorrelParam, public PackedView {
+public:
+  explicit QuorrelView(IUserParametersPtr record) : PackedView(std::move(record), kQuorrel) {}
+  std::wstring GetApiTypeName() const override { return L"ShapeQuorrelParam"; }
+  std::wstring GetSortamentName() const override {
+    const SectionRecord section = Section();
+    if (section.standard.product.empty() || section.quorrel.empty())
+      return {};
+    return section.standard.product + L" " + section.quorrel + L" " + section.standard.document;
+  }
+  std::wstring GetStandardName() const override { return Section().standard.quorrelTitle; }
+  std::wstring GetTyposize() const override { return Section().quorrel; }
+  double GetDensity() const override { return Section().DensityGcm3(); }
+  std::vector<std::uint8_t> GetPackedParams() const override { return Packed(); }
+  void SetPackedParams(const std::vector<std::uint8_t>& packed) override { SetPacked(packed); }
+};
+
+class UserView : public IUserSectionParam, public PackedView {
+public:
+  explicit UserView(IUserParametersPtr record) : PackedView(std::move(record), kUser) {}
+  std::wstring GetApiTypeName() const override { return L"UserSectionParam"; }
+  std::wstring GetName() const override { return User().name; }
+  std::wstring GetMaterial() const override { return User().material; }
+  std::wstring GetLocation() const override { return User().location; }
+  double GetDensity() const override { return User().density; }
+  std::vector<std::uint8_t> GetPackedParams() const override { return Packed(); }
+  void SetPackedParams(const std::vector<std::uint8_t>& packed) override { SetPacked(packed); }
+
+private:
+  UserSection User() const {
+    UserSection none;
+    none.density = 0.0;
+    return UnpackUserSection(Packed()).value_or(none);
+  }
+};
+
+class MetalStructParamView : public IMetalStructObject3DParam,
+                             public IShapeObjectParam,
+                             public ISpecificPoints3DParam,
+                             public IShapeBodyParam,
+                             public IImportAssortmentParam,
+                             public ISpcSynchronizeParam,
+                             public zkapi::IUserParameters,
+                             public zkapi::RefCounted {
+public:
+  explicit MetalStructParamView(IUserParametersPtr record) : m_record(std::move(record)) {}
+
+  std::wstring GetApiTypeName() const override { return L"MetalStructParam"; }
+  const IUserParametersPtr& Record() const { return m_record; }
+
+  // ---- IUserParameters (the record itself)
+  std::wstring GetGUID() const override { return m_record->GetGUID(); }
+  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
+  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
+  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
+  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
+  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
+
+  // ---- IMetalStructObject3DParam: section
+  AssortmentType GetAssortmentType() const override {
+    return static_cast<AssortmentType>(GetInt(*m_record, kAssortType, at_Unknown));
+  }
+  void SetAssortmentType(AssortmentType type) override { m_record->SetParam(kAssortType, std::int32_t(type)); }
+  MbContourPtrList GetSectionContours() const override {
+    const std::optional<ProfileSection> section = SectionOfRecord(*m_record);
+    return section ? SPtr<MbRegion>(new MbRegion(section->Region()))->GetContours() : MbContourPtrList();
+  }
+  void SetSectionContours(const MbContourPtrList& contours) override { SetContours(*m_record, contours); }
+  bool LoadSectionSketch(const std::wstring& path) override {
+    const std::optional<UserSection> section = LoadUserSectionFile(path);
+    if (section)
+      m_record->SetParam(kUser, PackUserSection(*section));
+    return section.has_value();
+  }
+
+  MetalStructBuildingType GetBuildingType() const override {
+    return static_cast<MetalStructBuildingType>(GetInt(*m_record, kBuildingType, msb_Unknown));
+  }
+  void SetBuildingType(MetalStructBuildingType type) override { m_record->SetParam(kBuildingType, std::int32_t(type)); }
+
+  // ---- orientation
+  double GetRotateAngle() const override { return GetDouble(*m_record, kRotateAngle, 0.0); }
+  void SetRotateAngle(double degrees) override { SetFinite(kRotateAngle, degrees); }
+  double GetOffsetX() const override { return GetDouble(*m_record, kOffsetX, 0.0); }
+  void SetOffsetX(double offset) override { SetFinite(kOffsetX, offset); }
+  double GetOffsetY() const override { return GetDouble(*m_record, kOffsetY, 0.0); }
+  void SetOffsetY(double offset) override { SetFinite(kOffsetY, offset); }
+  bool GetIsWeightCentre() const override { return GetBool(*m_record, kWeightCentre, false); }
+  void SetIsWeightCentre(bool weightCentre) override { m_record->SetParam(kWeightCentre, weightCentre); }
+  bool GetMirror() const override { return GetBool(*m_record, kMirror, false); }
+  void SetMirror(bool mirror) override { m_record->SetParam(kMirror, mirror); }
+
+  bool HasPositionReference() const override { return !GetRefs(*m_record, kPositionRef).empty(); }
+  zkapi::ObjectRef GetPositionReference() const override {
+    const auto refs = GetRefs(*m_record, kPositionRef);
+    return refs.empty() ? zkapi::ObjectRef() : refs.front();
+  }
+  void SetPositionReference(const IAPIObjectPtr& body) override {
+    const IModelObjectPtr object(body);
+    if (object)
+      m_record->SetParam(kPositionRef, std::vector<zkapi::ObjectRef>{object->GetRef()});
+    else
+      m_record->RemoveParam(kPositionRef);
+  }
+
+  // ---- points
+  bool GetPointDefined(bool atStart) const override { return GetBool(*m_record, PointDefinedKey(atStart), false); }
+  MbCartPoint3D GetPoint(bool atStart) const override {
+    return msrecord::GetPoint(*m_record, PointKey(atStart)).value_or(MbCartPoint3D());
+  }
+  void SetPoint(bool atStart, const MbCartPoint3D& point) override {
+    msrecord::SetPoint(*m_record, PointKey(atStart), point);
+    m_record->SetParam(PointDefinedKey(atStart), true);
+  }
+  void SetPointUndefined(bool atStart) override { m_record->SetParam(PointDefinedKey(atStart), false); }
+  PointBuildingType GetPointBuildingType(bool atStart) const override {
+    return static_cast<PointBuildingType>(GetInt(*m_record, PointTypeKey(atStart), pb_Unknown));
+  }
+  void SetPointBuildingType(bool atStart, PointBuildingType type) override {
+    m_record->SetParam(PointTypeKey(atStart), std::int32_t(type));
+  }
+  zkapi::ObjectRef GetPointReference(bool atStart) const override {
+    const auto refs = GetRefs(*m_record, PointRefKey(atStart));
+    return refs.empty() ? zkapi::ObjectRef() : refs.front();
+  }
+  void SetPointReference(bool atStart, const zkapi::ObjectRef& ref) override {
+    if (ref.object == 0)
+      m_record->RemoveParam(PointRefKey(atStart));
+    else
+      m_record->SetParam(PointRefKey(atStart), std::vector<zkapi::ObjectRef>{ref});
+  }
+
+  // ---- point and vector
+  MbVector3D GetDirection() const override {
+    return msrecord::GetPoint(*m_record, kDirection).value_or(MbCartPoint3D()).AsVector();
+  }
+  void SetDirection(const MbVector3D& direction) override {
+    msrecord::SetPoint(*m_record, kDirection, MbCartPoint3D(direction));
+  }
+  double GetVectorLength() const override { return GetDouble(*m_record, kVectorLength, 0.0); }
+  void SetVectorLength(double length) override { SetFinite(kVectorLength, length); }
+  bool GetLenDir() const override { return GetBool(*m_record, kLenDir, false); }
+  void SetLenDir(bool reversed) override { m_record->SetParam(kLenDir, reversed); }
+
+  // ---- curves
+  std::vector<MetalStructPathPiece> GetPathPieces() const override {
+    return GetPieces(*m_record).value_or(std::vector<MetalStructPathPiece>());
+  }
+  void SetPathPieces(const std::vector<MetalStructPathPiece>& pieces) override { SetPieces(*m_record, pieces); }
+  std::vector<zkapi::ObjectRef> GetPathObjects() const override { return GetRefs(*m_record, kPathObjects); }
+  void SetPathObjects(const std::vector<zkapi::ObjectRef>& objects) override {
+    m_record->SetParam(kPathObjects, objects);
+  }
+
+  // ---- geometry
+  SPtr<MbCurve3D> GetPathCurve() const override {
+    const std::optional<ProfilePath> path = PathOfRecord(*m_record);
+    return path ? path->Curve() : nullptr;
+  }
+  double GetLength() const override {
+    const std::optional<ProfilePath> path = PathOfRecord(*m_record);
+    return path ? path->Length() : 0.0;
+  }
+  void SetLength(double length) override { SetVectorLength(length); }
+  MbPlacement3D GetSectionPlacement(bool begin) const override {
+    const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*m_record);
+    return geometry ? geometry->SectionPlacement(begin ? crp_buttBegin : crp_buttEnd) : MbPlacement3D();
+  }
+  MbPlacement3D GetPlacement() const override {
+    MbPlacement3D place = StartFrame();
+    place.Rotate(MbAxis3D(place.GetOrigin(), place.GetAxisZ()), GetRotateAngle() * kDegree);
+    return place;
+  }
+  void SetPlacement(const MbPlacement3D& place) override {
+    const MbPlacement3D frame = StartFrame();
+    const MbVector3D x = place.GetAxisX();
+    const double angle = std::atan2((frame.GetAxisX() | x) * frame.GetAxisZ(), frame.GetAxisX() * x);
+    SetRotateAngle(angle / kDegree);
+  }
+  bool IsGeometryDefined() const override { return GeometryOfRecord(*m_record).has_value(); }
+
+  zkapi::SmartPtr<ISpecificPoints3DParam> GetSpecificPointsParam() override { return this; }
+  zkapi::SmartPtr<ISpcSynchronizeParam> GetSpcSynchronizeParam() override { return this; }
+  zkapi::SmartPtr<IShapeQuorrelParam> GetQuorrelParam() override { return zkapi::MakeObject<QuorrelView>(m_record); }
+  zkapi::SmartPtr<IShapeTarsaParam> GetTarsaParam() override { return zkapi::MakeObject<TarsaView>(m_record); }
+  zkapi::SmartPtr<IUserSectionParam> GetUserSectionParam() override { return zkapi::MakeObject<UserView>(m_record); }
+  zkapi::SmartPtr<IImportAssortmentParam> GetImportParam() override { return this; }
+
+  // ---- IShapeObjectParam
+  bool IsValid() const override { return IsGeometryDefined(); }
+  std::wstring GetDisplayName() const override { return GetText(*m_record, kDisplayName); }
+  void SetDisplayName(const std::wstring& name) override { m_record->SetParam(kDisplayName, name); }
+  bool GetUseMaterial() const override { return GetBool(*m_record, kUseMaterial, true); }
+  void SetUseMaterial(bool use) override { m_record->SetParam(kUseMaterial, use); }
+  std::wstring GetMaterialName() const override { return GetText(*m_record, kMaterialName); }
+  void SetMaterialName(const std::wstring& name) override { m_record->SetParam(kMaterialName, name); }
+  void SetImportMaterial(const std::wstring& name) override { m_record->SetParam(kImportMaterial, name); }
+  bool TakeSectionOf(const IAPIObjectPtr& other) override {
+    const IUserParametersPtr source = SectionSource(other);
+    if (!source)
+      return false;
+    for (const wchar_t* key : kSectionKeys) {
+      const auto value = source->GetParam(key);
+      if (value)
+        m_record->SetParam(key, *value);
+      else
+        m_record->RemoveParam(key);
+    }
+    return true;
+  }
+
+  // ---- ISpecificPoints3DParam
+  std::vector<SpecificPointType> GetPointTypes() const override {
+    if (!IsGeometryDefined())
+      return {};
+    return {sp_Fisrt, sp_Second, sp_Third, sp_Fourth, sp_Fifth, sp_Sixth, sp_Seventh, sp_Eighth, sp_Ninth,
+            sp_WeightCentre};
+  }
+  bool GetSpecificPoint(ConstructionRelativePos position, SpecificPointType type,
+                        MbCartPoint3D& point) const override {
+    if (type < sp_Fisrt || type > sp_WeightCentre)
+      return false;
+    const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*m_record);
+    if (geometry)
+      point = geometry->SpecificPoint(position, type);
+    return geometry.has_value();
+  }
+  SpecificPointType GetPositioningPoint() const override {
+    return static_cast<SpecificPointType>(GetInt(*m_record, kPositioningPoint, sp_Fifth));
+  }
+  void SetPositioningPoint(SpecificPointType type) override {
+    m_record->SetParam(kPositioningPoint, std::int32_t(type));
+  }
+
+  // ---- IShapeBodyParam
+  bool IsCanDoOperationOnTheButt(bool /*begin*/) const override {
+    const std::optional<ProfilePath> path = PathOfRecord(*m_record);
+    return path && path->IsStraight();
+  }
+  zkapi::SmartPtr<ISpecificPoints3DParam> GetSpecificPoints(bool groove) override {
+    return groove ? nullptr : zkapi::SmartPtr<ISpecificPoints3DParam>(this);
+  }
+  bool IsWeightCentreShown() const override { return GetIsWeightCentre(); }
+
+  // ---- IImportAssortmentParam
+  std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }
+  void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
+
+  // ---- ISpcSynchronizeParam
+  SpcSyncParamStruct GetSpcParams() const override {
+    SpcSyncParamStruct spc;
+    spc.m_lengthAdd = GetBool(*m_record, L"spc.lengthAdd", spc.m_lengthAdd);
+    spc.m_thickAdd = GetBool(*m_record, L"spc.thickAdd", spc.m_thickAdd);
+    spc.m_thicknessLengthUnit = GetInt(*m_record, L"spc.thicknessLengthUnit", spc.m_thicknessLengthUnit);
+    spc.m_massAdd = GetBool(*m_record, L"spc.massAdd", spc.m_massAdd);
+    spc.m_massUnit = GetInt(*m_record, L"spc.massUnit", spc.m_massUnit);
+    spc.m_squareUnit = GetInt(*m_record, L"spc.squareUnit", spc.m_squareUnit);
+    spc.m_addNameUnit = GetBool(*m_record, L"spc.addNameUnit", spc.m_addNameUnit);
+    spc.m_valueType = Unsigned(L"spc.valueType", spc.m_valueType);
+    spc.m_sectionNum = Unsigned(L"spc.sectionNum", spc.m_sectionNum);
+    spc.m_sectionName = GetText(*m_record, L"spc.sectionName");
+    spc.m_rounding = Unsigned(L"spc.rounding", spc.m_rounding);
+    spc.m_roundingMass = Unsigned(L"spc.roundingMass", spc.m_roundingMass);
+    return spc;
+  }
+  void SetLengthAdd(bool add) override { m_record->SetParam(L"spc.lengthAdd", add); }
+  void SetThickAdd(bool add) override { m_record->SetParam(L"spc.thickAdd", add); }
+  void SetThicknessLengthUnit(std::int32_t unit) override { m_record->SetParam(L"spc.thicknessLengthUnit", unit); }
+  void SetMassAdd(bool add) override { m_record->SetParam(L"spc.massAdd", add); }
+  void SetMassUnit(std::int32_t unit) override { m_record->SetParam(L"spc.massUnit", unit); }
+  void SetSquareUnit(std::int32_t unit) override { m_record->SetParam(L"spc.squareUnit", unit); }
+  void SetAddNameUnit(bool add) override { m_record->SetParam(L"spc.addNameUnit", add); }
+  void SetValueType(std::uint32_t type) override { SetUnsigned(L"spc.valueType", type); }
+  void SetSectionNum(std::uint32_t section) override { SetUnsigned(L"spc.sectionNum", section); }
+  void SetSectionName(const std::wstring& name) override { m_record->SetParam(L"spc.sectionName", name); }
+  void SetRounding(std::uint32_t rounding) override { SetUnsigned(L"spc.rounding", rounding); }
+  void SetRoundingMass(std::uint32_t rounding) override { SetUnsigned(L"spc.roundingMass", rounding); }
+
+private:
+  // A number the record keeps only when it is finite.
+  void SetFinite(const wchar_t* key, double value) {
+    if (std::isfinite(value))
+      m_record->SetParam(key, value);
+  }
+  // Unsigned numbers go into the record's 32-bit integers bit for bit.
+  void SetUnsigned(const wchar_t* key, std::uint32_t value) {
+    m_record->SetParam(key, static_cast<std::int32_t>(value));
+  }
+  std::uint32_t Unsigned(const wchar_t* key, std::uint32_t fallback) const {
+    return static_cast<std::uint32_t>(GetInt(*m_record, key, static_cast<std::int32_t>(fallback)));
+  }
+
+  MbPlacement3D StartFrame() const {
+    const std::optional<ProfilePath> path = PathOfRecord(*m_record);
+    return path ? path->StartFrame() : MbPlacement3D();
+  }
+
+  // The section record of another profile: its parameter object or the
+  // committed record of the user object.
+  static IUserParametersPtr SectionSource(const IAPIObjectPtr& other) {
+    if (const auto* view = dynamic_cast<MetalStructParamView*>(other.get()))
+      return view->Record();
+    const IUserParametersPtr record(other);
+    return record && IsMetalStructKind(record->GetGUID()) ? record : nullptr;
+  }
+
+  IUserParametersPtr m_record;
+};
+
+}  // namespace
+
+IAPIObjectPtr MakeMetalStructParamView(const IUserParametersPtr& record) {
+  return record ? zkapi::MakeObject<MetalStructParamView>(record) : nullptr;
+}
+
+}  // namespace mardune

@@ -1,0 +1,78 @@
+#pragma once
+// The keys of a metal profile's parameter record and typed access to them.
+// Shared by the profile's parameter view and its builder.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gemkern/MbCartPoint3D.h"
+#include "mardune/MetalStructParam.h"
+#include "zkapi/model.h"
+#include "zkapi/zkapi.h"
+
+namespace mardune::msrecord {
+
+inline constexpr const wchar_t* kAssortType = L"assortType";
+inline constexpr const wchar_t* kBuildingType = L"buildingType";
+inline constexpr const wchar_t* kPositioningPoint = L"positioningPoint";
+inline constexpr const wchar_t* kWeightCentre = L"weightCentre";
+inline constexpr const wchar_t* kRotateAngle = L"rotateAngle";
+inline constexpr const wchar_t* kOffsetX = L"offsetX";
+inline constexpr const wchar_t* kOffsetY = L"offsetY";
+inline constexpr const wchar_t* kMirror = L"mirror";
+inline constexpr const wchar_t* kLenDir = L"lenDir";
+inline constexpr const wchar_t* kVectorLength = L"vectorLength";
+inline constexpr const wchar_t* kDirection = L"direction";
+inline constexpr const wchar_t* kPathPieces = L"pathPieces";
+inline constexpr const wchar_t* kPathObjects = L"pathObjects";
+inline constexpr const wchar_t* kPositionRef = L"positionRef";
+inline constexpr const wchar_t* kSectionContours = L"sectionContours";
+inline constexpr const wchar_t* kTarsa = L"tarsaParams";
+inline constexpr const wchar_t* kQuorrel = L"quorrelParams";
+inline constexpr const wchar_t* kUser = L"userParams";
+inline constexpr const wchar_t* kImportRecord = L"importRecord";
+inline constexpr const wchar_t* kDisplayName = L"displayName";
+inline constexpr const wchar_t* kUseMaterial = L"useMaterial";
+inline constexpr const wchar_t* kMaterialName = L"materialName";
+inline constexpr const wchar_t* kImportMaterial = L"importMaterial";
+// Set by the mass calculation (ZelkorAppl::SetMassInertiaParams).
+inline constexpr const wchar_t* kMassDensity = L"massDensity";
+inline constexpr const wchar_t* kMassMaterial = L"massMaterial";
+
+// Keys of the two points (begin, end) of a profile between two points; the
+// point at the start is also the base point of a profile along a vector.
+const wchar_t* PointKey(bool atStart);
+const wchar_t* PointDefinedKey(bool atStart);
+const wchar_t* PointTypeKey(bool atStart);
+const wchar_t* PointRefKey(bool atStart);
+
+// Typed reads: the fallback when the key is missing or holds another type.
+std::int32_t GetInt(const IUserParameters& record, const wchar_t* key, std::int32_t fallback);
+double GetDouble(const IUserParameters& record, const wchar_t* key, double fallback);
+bool GetBool(const IUserParameters& record, const wchar_t* key, bool fallback);
+std::wstring GetText(const IUserParameters& record, const wchar_t* key);
+std::vector<std::uint8_t> GetBytes(const IUserParameters& record, const wchar_t* key);
+std::vector<double> GetDoubles(const IUserParameters& record, const wchar_t* key);
+std::vector<zkapi::ObjectRef> GetRefs(const IUserParameters& record, const wchar_t* key);
+
+// A point or vector stored as three doubles; nullopt unless exactly three
+// finite numbers are stored.
+std::optional<MbCartPoint3D> GetPoint(const IUserParameters& record, const wchar_t* key);
+void SetPoint(IUserParameters& record, const wchar_t* key, const MbCartPoint3D& point);
+
+// Path pieces: ten numbers a piece (kind, p1, p2, p3). Nullopt for a stored
+// list that is not a whole number of valid pieces.
+std::optional<std::vector<MetalStructPathPiece>> GetPieces(const IUserParameters& record);
+void SetPieces(IUserParameters& record, const std::vector<MetalStructPathPiece>& pieces);
+
+// Section contours as one byte image; nullopt for damaged bytes, an empty
+// list when none are stored.
+std::optional<MbContourPtrList> GetContours(const IUserParameters& record);
+void SetContours(IUserParameters& record, const MbContourPtrList& contours);
+
+}  // namespace mardune::msrecord
+
+namespace mardune {
+// Whether a kind GUID is the profile's (letter case aside).
+bool IsMetalStructKind(const std::wstring& guid);
+}  // namespace mardune

@@ -1,0 +1,361 @@
+#include "mardune/ProfileBuilder.h"
+
+#include <cmath>
+
+#include "MetalStructRecord.h"
+#include "gemkern/SolidMaker.h"
+#include "mardune/Converters.h"
+#include "mardune/SectionCatalogue.h"
+#include "mardune/ShapeContourBuilder.h"
+#include "mardune/UserSection.h"
+
+namespace mardune {
+
+namespace {
+
+constexpr double kDegree = Math::PI / 180.0;
+constexpr double kMinPieceLength = 1e-6;  // mm
+
+void SetError(std::wstring* error, const std::wstring& text) {
+  if (error)
+    *error = text;
+}
+
+// Turns the frame so that its Z goes from 'from' to 'to' by the smallest
+// rotation (a reversal turns it about its own Y).
+void TurnFrame(MbPlacement3D& frame, const MbVector3D& from, const MbVector3D& to) {
+  const MbVector3D axis = from | to;
+  const double sine = axis.Length(), cosine = from * to;
+  if (sine < 1e-12) {
+    if (cosine < 0.0)
+      frame.Rotate(MbAxis3D(frame.GetOrigin(), frame.GetAxisY()), Math::PI);
+    return;
+  }
+  frame.Rotate(MbAxis3D(frame.GetOrigin(), axis), std::atan2(sine, cosine));
+}
+
+SPtr<MbCurve3D> PieceCurve(const MetalStructPathPiece& piece, std::wstring* error) {
+  if (piece.kind == MetalStructPathPiece::Line) {
+    if (piece.p1.DistanceToPoint(piece.p2) < kMinPieceLength) {
+      SetError(error, L"a straight piece of the path has no length");
+      return {};
+    }
+    return SPtr<MbCurve3D>(new MbLineSegment3D(piece.p1, piece.p2));
+  }
+  SPtr<MbArc3D> arc = MbArc3D::Create(piece.p1, piece.p2, piece.p3);
+  if (!arc)
+    SetError(error, L"an arc of the path runs through points on one line");
+  return arc;
+}
+
+// Carries the frame along one piece: arcs turn it about their axis by their
+// sweep; lines only move it.
+void CarryFrame(MbPlacement3D& frame, const MetalStructPathPiece& piece, const MbCurve3D& curve) {
+  TurnFrame(frame, frame.GetAxisZ(), curve.GetLimitTangent(1));
+  if (piece.kind == MetalStructPathPiece::Arc) {
+    const MbVector3D normal = ((piece.p2 - piece.p1) | (piece.p3 - piece.p2)).Normalized();
+    const auto& arc = static_cast<const MbArc3D&>(curve);
+    frame.Rotate(MbAxis3D(arc.GetCentre(), normal), arc.GetTMax() - arc.GetTMin());
+  }
+  frame.SetOrigin(curve.GetLimitPoint(2));
+  TurnFrame(frame, frame.GetAxisZ(), curve.GetLimitTangent(2));
+}
+
+std::optional<MbContourPtrList> CatalogueContours(const std::vector<std::uint8_t>& packed, std::wstring* error) {
+  if (packed.empty()) {
+    SetError(error, L"the profile has no catalogue section");
+    return std::nullopt;
+  }
+  std::wstring reason;
+  const std::optional<SectionRecord> section = UnpackSection(packed, &reason);
+  MbContourPtrList contours;
+  NamedFaces faces;
+  if (!section ||
+      !ShapeContourBuilder::CalcShapeContour(cba_Other, section->standard.code, section->Sizes(), contours, faces,
+                                             &reason)) {
+    SetError(error, L"the catalogue section gives no contours: " + reason);
+    return std::nullopt;
+  }
+  return contours;
+}
+
+std::optional<MbContourPtrList> UserContours(const std::vector<std::uint8_t>& packed, std::wstring* error) {
+  std::wstring reason;
+  const std::optional<UserSection> section = UnpackUserSection(packed, &reason);
+  if (!section) {
+    SetError(error, L"the profile has no user section: " + reason);
+    return std::nullopt;
+  }
+  return section->region->GetContours();
+}
+
+std::optional<MbContourPtrList> StoredContours(const IUserParameters& record, std::wstring* error) {
+  const std::optional<MbContourPtrList> contours = msrecord::GetContours(record);
+  if (!contours)
+    SetError(error, L"the section contours of the profile are damaged");
+  return contours;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ section
+
+ProfileSection::ProfileSection(SPtr<MbRegion> region)
+    : m_region(std::move(region)),
+      m_box(m_region->GetGabarit()),
+      m_area(m_region->GetArea()),
+      m_centroid(m_region->GetCentroid()) {}
+
+std::optional<ProfileSection> ProfileSection::Make(const MbContourPtrList& contours, std::wstring* error) {
+  SPtr<MbRegion> region(new MbRegion(contours, false));
+  if (region->GetContoursCount() == 0 || !region->SetCorrect()) {
+    SetError(error, L"the section contours make no region (an outer boundary with holes inside)");
+    return std::nullopt;
+  }
+  return ProfileSection(region);
+}
+
+MbCartPoint ProfileSection::SpecificPoint(SpecificPointType type, bool mirror) const {
+  const MbCartPoint centre = m_box.GetCentre();
+  if (type == sp_WeightCentre)
+    return mirror ? MbCartPoint(2 * centre.x - m_centroid.x, m_centroid.y) : m_centroid;
+  if (type < sp_Fisrt || type > sp_Ninth)
+    return centre;
+  const int index = type - sp_Fisrt;  // 0..8: three to a row, bottom row first, right to left
+  const double xs[3] = {m_box.right, centre.x, m_box.left};
+  const double ys[3] = {m_box.bottom, centre.y, m_box.top};
+  return {xs[index % 3], ys[index / 3]};
+}
+
+MbMatrix ProfileSection::Mirror() const {
+  MbMatrix mirror;
+  mirror.SetEl(0, 0, -1.0);
+  mirror.SetOffset(MbCartPoint(2 * m_box.GetCentre().x, 0.0));
+  return mirror;
+}
+
+MbMatrix ProfileSection::ToFrame(const ProfilePlacing& placing) const {
+  MbMatrix matrix = placing.mirror ? Mirror() : MbMatrix();
+  const MbCartPoint anchor =
+      SpecificPoint(placing.weightCentre ? sp_WeightCentre : placing.positioningPoint, placing.mirror);
+  matrix.Move(MbVector(-anchor.x, -anchor.y));
+  matrix.Rotate(MbCartPoint(0.0, 0.0), placing.rotateAngle * kDegree);
+  matrix.Move(MbVector(placing.offsetX, placing.offsetY));
+  return matrix;
+}
+
+SPtr<MbRegion> ProfileSection::PlacedRegion(const ProfilePlacing& placing) const {
+  SPtr<MbRegion> placed(new MbRegion(*m_region));
+  placed->Transform(ToFrame(placing));
+  if (placing.mirror)
+    placed->SetCorrect();  // the reflection reversed every contour
+  return placed;
+}
+
+// ------------------------------------------------------------ path
+
+ProfilePath::ProfilePath(SPtr<MbCurve3D> curve, MbPlacement3D start, MbPlacement3D end)
+    : m_curve(std::move(curve)), m_start(start), m_end(end) {}
+
+MbPlacement3D ProfilePath::DefaultFrame(const MbCartPoint3D& origin, const MbVector3D& direction) {
+  const MbVector3D z = direction.Normalized();
+  const MbVector3D up(0.0, 0.0, 1.0);
+  MbVector3D y = up - z * (up * z);
+  if (y.Length() < 1e-9) {  // along the vertical: the section's up is the global Y
+    const MbVector3D north(0.0, 1.0, 0.0);
+    y = north - z * (north * z);
+  }
+  y.Normalize();
+  MbPlacement3D frame;
+  frame.Init(origin, z, y | z);
+  return frame;
+}
+
+std::optional<ProfilePath> ProfilePath::Make(const std::vector<MetalStructPathPiece>& pieces, std::wstring* error) {
+  if (pieces.empty()) {
+    SetError(error, L"the profile has no path");
+    return std::nullopt;
+  }
+  std::vector<SPtr<MbCurve3D>> curves;
+  for (const MetalStructPathPiece& piece : pieces) {
+    curves.push_back(PieceCurve(piece, error));
+    if (!curves.back())
+      return std::nullopt;
+  }
+  SPtr<MbCurve3D> path = curves.front();
+  if (curves.size() > 1) {
+    SPtr<MbContour3D> chain(new MbContour3D);
+    for (const auto& curve : curves)
+      if (!chain->AddSegment(curve)) {
+        SetError(error, L"the pieces of the path do not join up");
+        return std::nullopt;
+      }
+    path = chain;
+  }
+  const MbPlacement3D start = DefaultFrame(curves.front()->GetLimitPoint(1), curves.front()->GetLimitTangent(1));
+  MbPlacement3D end = start;
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    CarryFrame(end, pieces[i], *curves[i]);
+  return ProfilePath(path, start, end);
+}
+
+std::optional<ProfilePath> ProfilePath::Straight(const MbCartPoint3D& from, const MbCartPoint3D& to,
+                                                 std::wstring* error) {
+  MetalStructPathPiece line;
+  line.p1 = from;
+  line.p2 = to;
+  return Make({line}, error);
+}
+
+// ------------------------------------------------------------ geometry
+
+ProfileGeometry::ProfileGeometry(ProfileSection section, ProfilePath path, ProfilePlacing placing)
+    : m_section(std::move(section)), m_path(std::move(path)), m_placing(placing) {}
+
+MbPlacement3D ProfileGeometry::Frame(ConstructionRelativePos position) const {
+  return position == crp_buttEnd ? m_path.EndFrame() : m_path.StartFrame();
+}
+
+MbPlacement3D ProfileGeometry::SectionPlacement(ConstructionRelativePos position) const {
+  const MbPlacement3D frame = Frame(position);
+  const MbMatrix matrix = m_section.ToFrame(m_placing);
+  const MbCartPoint3D origin = frame.PointOn(matrix.GetOffset());
+  const MbVector3D axisX = frame.VectorOn(MbVector(matrix.El(0, 0), matrix.El(0, 1)));
+  return MbPlacement3D(origin, frame.GetAxisZ(), axisX, m_placing.mirror);
+}
+
+MbCartPoint3D ProfileGeometry::SpecificPoint(ConstructionRelativePos position, SpecificPointType type) const {
+  // The section point before the mirror, so that ToFrame can take it all the way.
+  MbCartPoint point = m_section.SpecificPoint(type, m_placing.mirror);
+  if (m_placing.mirror)
+    point.x = 2 * m_section.Box().GetCentre().x - point.x;
+  return Frame(position).PointOn(m_section.ToFrame(m_placing).Apply(point));
+}
+
+SPtr<MbSolid> ProfileGeometry::MakeSolid(std::wstring* error) const {
+  const SPtr<MbRegion> region = m_section.PlacedRegion(m_placing);
+  const MbPlacement3D& start = m_path.StartFrame();
+  std::string reason;
+  SPtr<MbSolid> solid = m_path.IsStraight()
+                            ? ExtrudeSolid(start, *region, start.GetAxisZ() * m_path.Length(), &reason)
+                            : SweepSolid(start, *region, *m_path.Curve(), &reason);
+  if (!solid)
+    SetError(error, L"the profile's solid cannot be made: " + Converters::FromUtf8(reason));
+  return solid;
+}
+
+// ------------------------------------------------------------ record
+
+std::optional<ProfileSection> SectionOfRecord(const IUserParameters& record, std::wstring* error) {
+  using namespace msrecord;
+  std::optional<MbContourPtrList> contours;
+  switch (GetInt(record, kAssortType, at_Unknown)) {
+    case at_Tarsa:
+      contours = CatalogueContours(GetBytes(record, kTarsa), error);
+      break;
+    case at_Quorrel:
+      contours = CatalogueContours(GetBytes(record, kQuorrel), error);
+      break;
+    case at_User:
+      contours = UserContours(GetBytes(record, kUser), error);
+      break;
+    default:
+      contours = StoredContours(record, error);
+  }
+  if (!contours)
+    return std::nullopt;
+  return ProfileSection::Make(*contours, error);
+}
+
+std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstring* error) {
+  using namespace msrecord;
+  const auto point = [&](bool atStart) -> std::optional<MbCartPoint3D> {
+    if (!GetBool(record, PointDefinedKey(atStart), false))
+      return std::nullopt;
+    return GetPoint(record, PointKey(atStart));
+  };
+  switch (GetInt(record, kBuildingType, msb_Unknown)) {
+    case msb_Points: {
+      const auto begin = point(true), end = point(false);
+      if (begin && end)
+        return ProfilePath::Straight(*begin, *end, error);
+      SetError(error, L"a point of the profile is not defined");
+      return std::nullopt;
+    }
+    case msb_PointAndVector: {
+      const auto base = point(true);
+      const auto direction = GetPoint(record, kDirection);
+      const double length = GetDouble(record, kVectorLength, 0.0);
+      if (!base || !direction || direction->AsVector().IsZero() || !(length > 0.0)) {
+        SetError(error, L"the base point, direction or length of the profile is not defined");
+        return std::nullopt;
+      }
+      const MbVector3D along = direction->AsVector().Normalized() * length;
+      if (GetBool(record, kLenDir, false))
+        return ProfilePath::Straight(*base - along, *base, error);
+      return ProfilePath::Straight(*base, *base + along, error);
+    }
+    case msb_Curve: {
+      const auto pieces = GetPieces(record);
+      if (pieces)
+        return ProfilePath::Make(*pieces, error);
+      SetError(error, L"the path of the profile is damaged");
+      return std::nullopt;
+    }
+    default:
+      SetError(error, L"the profile has no building type");
+      return std::nullopt;
+  }
+}
+
+ProfilePlacing PlacingOfRecord(const IUserParameters& record) {
+  using namespace msrecord;
+  ProfilePlacing placing;
+  placing.positioningPoint = static_cast<SpecificPointType>(GetInt(record, kPositioningPoint, sp_Fifth));
+  placing.weightCentre = GetBool(record, kWeightCentre, false);
+  placing.offsetX = GetDouble(record, kOffsetX, 0.0);
+  placing.offsetY = GetDouble(record, kOffsetY, 0.0);
+  placing.rotateAngle = GetDouble(record, kRotateAngle, 0.0);
+  placing.mirror = GetBool(record, kMirror, false);
+  return placing;
+}
+
+std::optional<ProfileGeometry> GeometryOfRecord(const IUserParameters& record, std::wstring* error) {
+  std::optional<ProfileSection> section = SectionOfRecord(record, error);
+  if (!section)
+    return std::nullopt;
+  std::optional<ProfilePath> path = PathOfRecord(record, error);
+  if (!path)
+    return std::nullopt;
+  return ProfileGeometry(std::move(*section), std::move(*path), PlacingOfRecord(record));
+}
+
+double DensityOfRecord(const IUserParameters& record) {
+  using namespace msrecord;
+  const double set = GetDouble(record, kMassDensity, 0.0);
+  if (set > 0.0)
+    return set;
+  const auto source = GetInt(record, kAssortType, at_Unknown);
+  if (source == at_Tarsa || source == at_Quorrel) {
+    if (const auto section = UnpackSection(GetBytes(record, source == at_Tarsa ? kTarsa : kQuorrel)))
+      return section->DensityGcm3();
+  } else if (source == at_User) {
+    if (const auto section = UnpackUserSection(GetBytes(record, kUser)))
+      return section->density;
+  }
+  return kDefaultDensity;
+}
+
+bool BuildMetalStruct(zkapi::IBuildContext& context) {
+  const IUserParametersPtr record = context.GetParameters();
+  std::wstring error = L"the profile has no parameters";
+  if (record) {
+    if (const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*record, &error))
+      if (SPtr<MbSolid> solid = geometry->MakeSolid(&error))
+        return static_cast<bool>(context.AddResultBody(1, solid));
+  }
+  context.SetError(error);
+  return false;
+}
+
+}  // namespace mardune

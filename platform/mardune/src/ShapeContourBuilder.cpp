@@ -1,0 +1,274 @@
+#include "mardune/ShapeContourBuilder.h"
+
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+#include "gemkern/MbArc.h"
+#include "gemkern/MbRect.h"
+
+namespace {
+
+// The size names a dimension goes by in the different standards.
+struct SizeKey {
+  const wchar_t* label;  // for messages
+  std::initializer_list<const wchar_t*> names;
+};
+
+const SizeKey kHeight{L"height", {L"Высота", L"Высота двутавра", L"Наружный диаметр"}};
+const SizeKey kWidth{L"width", {L"Ширина полки", L"Ширина", L"Ширина большей полки"}};
+const SizeKey kOtherLeg{L"second leg", {L"Ширина второй полки", L"Ширина меньшей полки"}};
+const SizeKey kWall{L"wall thickness", {L"Толщина стенки", L"Толщина листа"}};
+const SizeKey kFlange{L"flange thickness", {L"Толщина полки", L"Средняя толщина полки"}};
+const SizeKey kRadius{L"inner radius",
+                      {L"Радиус внутреннего закругления", L"Радиус сопряжения", L"Наружный радиус закругления"}};
+const SizeKey kEdgeRadius{L"edge radius", {L"Радиус закругления полки", L"Радиус закругления полок"}};
+
+class Sizes {
+public:
+  Sizes(const MapSizes& sizes, std::wstring& error) : m_sizes(sizes), m_error(error) {}
+
+  // A size that must be there and positive.
+  double Required(const SizeKey& key) {
+    const std::optional<double> value = Find(key);
+    if (!value || !(*value > 0.0) || !std::isfinite(*value))
+      Fail(std::wstring(L"the ") + key.label + L" is missing or not a positive number");
+    return value.value_or(0.0);
+  }
+  // A radius: 0 when absent; never negative.
+  double Optional(const SizeKey& key) {
+    const double value = Find(key).value_or(0.0);
+    if (!(value >= 0.0) || !std::isfinite(value))
+      Fail(std::wstring(L"the ") + key.label + L" is not a number of zero or more");
+    return value;
+  }
+  void Check(bool condition, const wchar_t* reason) {
+    if (!condition)
+      Fail(reason);
+  }
+  bool Ok() const { return m_error.empty(); }
+
+private:
+  std::optional<double> Find(const SizeKey& key) const {
+    for (const wchar_t* name : key.names)
+      if (const auto it = m_sizes.find(name); it != m_sizes.end())
+        return it->second;
+    return std::nullopt;
+  }
+  void Fail(const std::wstring& reason) {
+    if (m_error.empty())
+      m_error = reason;
+  }
+
+  const MapSizes& m_sizes;
+  std::wstring& m_error;
+};
+
+// A corner of a polygon and the radius it is rounded with (0: sharp).
+struct Corner {
+  double x;
+  double y;
+  double radius = 0.0;
+};
+
+// The closed polygon through the corners, each corner rounded with its radius.
+SPtr<MbContour> RoundedPolygon(const std::vector<Corner>& corners, std::wstring& error) {
+  std::vector<MbCartPoint> points;
+  for (const Corner& corner : corners)
+    points.emplace_back(corner.x, corner.y);
+  SPtr<MbContour> contour(new MbContour);
+  if (!contour->InitByPoints(points, true) || contour->GetSegmentsCount() != corners.size()) {
+    error = L"the section's corners do not make a polygon";
+    return {};
+  }
+  // Corner k lies between segment k-1 and segment k; 'segment' follows the
+  // segment before the next corner as arcs are inserted.
+  std::ptrdiff_t segment = 0;
+  for (std::size_t k = 1; k <= corners.size(); ++k, ++segment) {
+    const double radius = corners[k % corners.size()].radius;
+    if (radius > 0.0 && !contour->FilletTwoSegments(segment, radius)) {
+      error = L"a radius of the section does not fit its corner";
+      return {};
+    }
+  }
+  return contour;
+}
+
+SPtr<MbContour> Rectangle(double width, double height, double radius, std::wstring& error) {
+  const double w = width / 2, h = height / 2;
+  return RoundedPolygon({{-w, -h, radius}, {w, -h, radius}, {w, h, radius}, {-w, h, radius}}, error);
+}
+
+SPtr<MbContour> Circle(double radius) {
+  return SPtr<MbContour>(new MbContour(MbArc(MbCartPoint(0.0, 0.0), radius), true));
+}
+
+// Vertical leg on the left (height = leg b), horizontal leg at the bottom
+// (width = leg c); the inner corner takes r, the two leg ends r2.
+bool Angle(Sizes& sizes, bool equalLegs, MbContourPtrList& contours, std::wstring& error) {
+  const double b = sizes.Required(kWidth);
+  const double c = equalLegs ? b : sizes.Required(kOtherLeg);
+  const double t = sizes.Required(kFlange);
+  const double r = sizes.Optional(kRadius), r2 = sizes.Optional(kEdgeRadius);
+  sizes.Check(t < std::min(b, c), L"the leg thickness does not fit the legs");
+  if (!sizes.Ok())
+    return false;
+  const double w = c / 2, h = b / 2;
+  contours.push_back(RoundedPolygon(
+      {{-w, -h}, {w, -h}, {w, t - h, r2}, {t - w, t - h, r}, {t - w, h, r2}, {-w, h}}, error));
+  return contours.back() != nullptr;
+}
+
+// Flanges at top and bottom, web in the middle; the web-to-flange corners
+// take r, the flange ends r2. Sloped flanges are drawn at their mean
+// thickness, which keeps the area.
+bool IBeam(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
+  const double height = sizes.Required(kHeight), width = sizes.Required(kWidth);
+  const double web = sizes.Required(kWall), t = sizes.Required(kFlange);
+  const double r = sizes.Optional(kRadius), r2 = sizes.Optional(kEdgeRadius);
+  sizes.Check(2 * t < height && web < width, L"the web or the flanges do not fit the section");
+  if (!sizes.Ok())
+    return false;
+  const double w = width / 2, h = height / 2, s = web / 2;
+  contours.push_back(RoundedPolygon({{-w, -h},
+                                     {w, -h},
+                                     {w, t - h, r2},
+                                     {s, t - h, r},
+                                     {s, h - t, r},
+                                     {w, h - t, r2},
+                                     {w, h},
+                                     {-w, h},
+                                     {-w, h - t, r2},
+                                     {-s, h - t, r},
+                                     {-s, t - h, r},
+                                     {-w, t - h, r2}},
+                                    error));
+  return contours.back() != nullptr;
+}
+
+// Web on the left, flanges to the right.
+bool Channel(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
+  const double height = sizes.Required(kHeight), width = sizes.Required(kWidth);
+  const double web = sizes.Required(kWall), t = sizes.Required(kFlange);
+  const double r = sizes.Optional(kRadius), r2 = sizes.Optional(kEdgeRadius);
+  sizes.Check(2 * t < height && web < width, L"the web or the flanges do not fit the section");
+  if (!sizes.Ok())
+    return false;
+  const double w = width / 2, h = height / 2;
+  contours.push_back(RoundedPolygon({{-w, -h},
+                                     {w, -h},
+                                     {w, t - h, r2},
+                                     {web - w, t - h, r},
+                                     {web - w, h - t, r},
+                                     {w, h - t, r2},
+                                     {w, h},
+                                     {-w, h}},
+                                    error));
+  return contours.back() != nullptr;
+}
+
+// Outer corners take the radius r, inner corners r - t (sharp when that is
+// not above zero).
+bool HollowRectangle(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
+  const double height = sizes.Required(kHeight), width = sizes.Required(kWidth);
+  const double t = sizes.Required(kWall), r = sizes.Optional(kRadius);
+  sizes.Check(2 * t < std::min(width, height), L"the wall does not fit the section");
+  sizes.Check(2 * r <= std::min(width, height), L"the corner radius does not fit the section");
+  if (!sizes.Ok())
+    return false;
+  SPtr<MbContour> outer = Rectangle(width, height, r, error);
+  SPtr<MbContour> inner = outer ? Rectangle(width - 2 * t, height - 2 * t, std::max(r - t, 0.0), error) : nullptr;
+  if (!inner)
+    return false;
+  inner->Inverse();
+  contours = {outer, inner};
+  return true;
+}
+
+bool Pipe(Sizes& sizes, MbContourPtrList& contours) {
+  const double diameter = sizes.Required(kHeight), t = sizes.Required(kWall);
+  sizes.Check(2 * t < diameter, L"the wall does not fit the pipe");
+  if (!sizes.Ok())
+    return false;
+  SPtr<MbContour> inner = Circle(diameter / 2 - t);
+  inner->Inverse();
+  contours = {Circle(diameter / 2), inner};
+  return true;
+}
+
+using TemplateBuilder = std::function<bool(Sizes&, MbContourPtrList&, std::wstring&)>;
+
+const std::vector<std::pair<std::wstring, TemplateBuilder>>& Templates() {
+  static const std::vector<std::pair<std::wstring, TemplateBuilder>> templates{
+      {L"L", [](Sizes& s, MbContourPtrList& c, std::wstring& e) { return Angle(s, true, c, e); }},
+      {L"LU", [](Sizes& s, MbContourPtrList& c, std::wstring& e) { return Angle(s, false, c, e); }},
+      {L"I", IBeam},
+      {L"U", Channel},
+      {L"RECPH", HollowRectangle},
+      {L"RPH", [](Sizes& s, MbContourPtrList& c, std::wstring&) { return Pipe(s, c); }},
+  };
+  return templates;
+}
+
+// The straight segments of the outer contour that lie on a side of its
+// bounding rectangle.
+NamedFaces NameFaces(const MbContour& outer) {
+  MbRect box;
+  outer.AddYourGabaritTo(box);
+  const double eps = 1e-9 * std::max(box.GetWidth(), box.GetHeight());
+  const std::pair<const wchar_t*, std::function<bool(const MbCartPoint&)>> sides[] = {
+      {L"bottom", [&](const MbCartPoint& p) { return std::fabs(p.y - box.bottom) <= eps; }},
+      {L"top", [&](const MbCartPoint& p) { return std::fabs(p.y - box.top) <= eps; }},
+      {L"left", [&](const MbCartPoint& p) { return std::fabs(p.x - box.left) <= eps; }},
+      {L"right", [&](const MbCartPoint& p) { return std::fabs(p.x - box.right) <= eps; }},
+  };
+  NamedFaces faces;
+  for (std::size_t i = 0; i < outer.GetSegmentsCount(); ++i) {
+    const MbCurve& segment = *outer.GetSegment(i);
+    if (!segment.IsStraight())
+      continue;
+    const MbCartPoint a = segment.PointOn(segment.GetTMin()), b = segment.PointOn(segment.GetTMax());
+    for (const auto& [name, onSide] : sides)
+      if (onSide(a) && onSide(b))
+        faces[name].push_back(i);
+  }
+  return faces;
+}
+
+}  // namespace
+
+namespace ShapeContourBuilder {
+
+std::vector<std::wstring> TemplateNames() {
+  std::vector<std::wstring> names;
+  for (const auto& entry : Templates())
+    names.push_back(entry.first);
+  return names;
+}
+
+bool CalcShapeContour(ContourBuilderApp /*app*/, const std::wstring& templateName, const MapSizes& sizes,
+                      MbContourPtrList& contours, NamedFaces& faces, std::wstring* error) {
+  contours.clear();
+  faces.clear();
+  std::wstring reason;
+  bool built = false;
+  for (const auto& [name, builder] : Templates()) {
+    if (name == templateName) {
+      Sizes checked(sizes, reason);
+      built = builder(checked, contours, reason);
+    }
+  }
+  if (!built && reason.empty())
+    reason = L"no section template \"" + templateName + L"\"";
+  if (!built) {
+    contours.clear();
+    if (error)
+      *error = reason;
+    return false;
+  }
+  faces = NameFaces(*contours.front());
+  return true;
+}
+
+}  // namespace ShapeContourBuilder

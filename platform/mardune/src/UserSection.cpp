@@ -1,0 +1,199 @@
+#include "mardune/UserSection.h"
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "gemkern/CurveStream.h"
+#include "gemkern/MbArc.h"
+#include "gemkern/Stream.h"
+#include "mardune/Converters.h"
+
+namespace mardune {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 4> kMagic = {'U', 'S', 'E', 'C'};
+constexpr std::uint32_t kFormat = 1;
+constexpr std::size_t kMaxText = 4096;
+constexpr std::size_t kMaxFileBytes = 4u << 20;
+constexpr std::size_t kMaxContours = 256;
+constexpr std::size_t kMaxCorners = 10000;
+
+void SetError(std::wstring* error, const std::wstring& text) {
+  if (error)
+    *error = text;
+}
+
+std::optional<double> Number(const pugi::xml_node& node, const char* name) {
+  const pugi::xml_attribute attribute = node.attribute(name);
+  if (!attribute)
+    return std::nullopt;
+  char* end = nullptr;
+  const char* text = attribute.value();
+  const double value = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+// A <Contour> of corners, each rounded with its r (0: sharp).
+SPtr<MbContour> ReadPolygon(const pugi::xml_node& node, std::wstring& error) {
+  std::vector<MbCartPoint> points;
+  std::vector<double> radii;
+  for (const pugi::xml_node& corner : node.children("Point")) {
+    const auto x = Number(corner, "x"), y = Number(corner, "y");
+    const double r = Number(corner, "r").value_or(0.0);
+    if (!x || !y || r < 0.0 || points.size() >= kMaxCorners) {
+      error = L"a corner of a contour has no valid x and y";
+      return {};
+    }
+    points.emplace_back(*x, *y);
+    radii.push_back(r);
+  }
+  SPtr<MbContour> contour(new MbContour);
+  if (points.size() < 3 || !contour->InitByPoints(points, true) || contour->GetSegmentsCount() != points.size()) {
+    error = L"a contour needs at least three distinct corners";
+    return {};
+  }
+  std::ptrdiff_t segment = 0;
+  for (std::size_t k = 1; k <= points.size(); ++k, ++segment) {
+    const double r = radii[k % points.size()];
+    if (r > 0.0 && !contour->FilletTwoSegments(segment, r)) {
+      error = L"a corner radius does not fit its corner";
+      return {};
+    }
+  }
+  return contour;
+}
+
+SPtr<MbContour> ReadCircle(const pugi::xml_node& node, std::wstring& error) {
+  const auto x = Number(node, "x"), y = Number(node, "y"), r = Number(node, "r");
+  if (!x || !y || !r || !(*r > 0.0)) {
+    error = L"a circle needs x, y and a positive r";
+    return {};
+  }
+  return SPtr<MbContour>(new MbContour(MbArc(MbCartPoint(*x, *y), *r), true));
+}
+
+bool CheckRegion(UserSection& section, std::wstring* error) {
+  if (!section.region || section.region->GetContoursCount() == 0 || !section.region->SetCorrect()) {
+    SetError(error, L"the contours of the section do not make a region (an outer boundary with holes inside)");
+    return false;
+  }
+  if (!std::isfinite(section.density) || !(section.density > 0.0)) {
+    SetError(error, L"the density of the section is not a positive number");
+    return false;
+  }
+  return true;
+}
+
+membuf PackBuffer() {
+  membuf buffer;
+  buffer.SetVersionsContainer(VersionContainer());
+  return buffer;
+}
+
+bool ReadText(reader& in, std::wstring& text) {
+  in >> text;
+  return in.good() && text.size() <= kMaxText;
+}
+
+}  // namespace
+
+std::optional<UserSection> ParseUserSection(const std::string& utf8, std::wstring* error) {
+  pugi::xml_document document;
+  if (!document.load_buffer(utf8.data(), utf8.size())) {
+    SetError(error, L"the section file is not well-formed XML");
+    return std::nullopt;
+  }
+  const pugi::xml_node root = document.child("UserSection");
+  if (!root) {
+    SetError(error, L"the section file has no UserSection element");
+    return std::nullopt;
+  }
+  UserSection section;
+  section.name = Converters::FromUtf8(root.attribute("name").value());
+  section.material = Converters::FromUtf8(root.attribute("material").value());
+  section.location = Converters::FromUtf8(root.attribute("location").value());
+  if (root.attribute("density")) {
+    const auto density = Number(root, "density");
+    section.density = density.value_or(0.0);
+  }
+  section.region = SPtr<MbRegion>(new MbRegion);
+  std::wstring reason;
+  for (const pugi::xml_node& node : root.children()) {
+    SPtr<MbContour> contour;
+    if (std::string(node.name()) == "Contour")
+      contour = ReadPolygon(node, reason);
+    else if (std::string(node.name()) == "Circle")
+      contour = ReadCircle(node, reason);
+    else
+      continue;
+    if (!contour || section.region->GetContoursCount() >= kMaxContours) {
+      SetError(error, reason.empty() ? L"the section has too many contours" : reason);
+      return std::nullopt;
+    }
+    section.region->AddContour(contour);
+  }
+  if (!CheckRegion(section, error))
+    return std::nullopt;
+  return section;
+}
+
+std::optional<UserSection> LoadUserSectionFile(const std::wstring& path, std::wstring* error) {
+  std::ifstream file(Converters::ToUtf8(path), std::ios::binary);
+  if (!file) {
+    SetError(error, L"the section file cannot be opened: " + path);
+    return std::nullopt;
+  }
+  std::string text;
+  text.resize(kMaxFileBytes + 1);
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (text.size() > kMaxFileBytes) {
+    SetError(error, L"the section file is too large: " + path);
+    return std::nullopt;
+  }
+  return ParseUserSection(text, error);
+}
+
+std::vector<std::uint8_t> PackUserSection(const UserSection& section) {
+  membuf buffer = PackBuffer();
+  auto out = writer::CreateMemWriter(buffer, io::out);
+  out->WriteBytes(kMagic.data(), kMagic.size());
+  *out << kFormat << section.name << section.material << section.location << section.density;
+  *out << (section.region ? *section.region : MbRegion());
+  return buffer.GetData();
+}
+
+std::optional<UserSection> UnpackUserSection(const std::vector<std::uint8_t>& bytes, std::wstring* error) {
+  membuf buffer = PackBuffer();
+  buffer.Data() = bytes;
+  auto in = reader::CreateMemReader(buffer, io::in);
+  std::array<std::uint8_t, 4> magic{};
+  std::uint32_t format = 0;
+  UserSection section;
+  bool ok = in && in->ReadBytes(magic.data(), magic.size()) && magic == kMagic;
+  if (ok) {
+    *in >> format;
+    ok = in->good() && format == kFormat && ReadText(*in, section.name) && ReadText(*in, section.material) &&
+         ReadText(*in, section.location);
+  }
+  if (ok) {
+    *in >> section.density >> section.region;
+    ok = in->good() && in->BytesLeft() == 0;
+  }
+  if (!ok) {
+    SetError(error, L"the bytes are not an intact packed user section");
+    return std::nullopt;
+  }
+  if (!CheckRegion(section, error))
+    return std::nullopt;
+  return section;
+}
+
+}  // namespace mardune

@@ -284,7 +284,9 @@ void ConfigDialog::chooseFolder(std::wstring& setting, int titleId, QLineEdit& e
 
 void ConfigDialog::onSelectVQZFile() { chooseFile(m_editConfig->m_dstvLibName, kDstvFilter, kDstvTitle, *ui.le_dstv); }
 
-void ConfigDialog::onSelectZQFFile() { chooseFile(m_editConfig->m_cfgZqfFile, kFragmentFilter, kFragmentTitle, *ui.le_zqf); }
+void ConfigDialog::onSelectZQFFile() {
+  chooseFile(m_editConfig->m_cfgZqfFile, kFragmentFilter, kFragmentTitle, *ui.le_zqf);
+}
 
 void ConfigDialog::onSelectZLMFile() {
   chooseFile(m_editConfig->m_standartSolutionLibName, kSolutionFilter, kSolutionTitle, *ui.le_standart);
@@ -298,8 +300,8 @@ void ConfigDialog::onTemplateSelect() {
   // A doubled backslash in a stored template path stands for one.
   QString fullPath = toQ(m_editConfig->m_documentationTemplateFile.GetFullFileName());
   fullPath.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-  chooseFile(m_editConfig->m_documentationTemplateFile, kTemplateFilter, kTemplateTitle, QFileInfo(fullPath).absolutePath(),
-             *ui.le_template);
+  chooseFile(m_editConfig->m_documentationTemplateFile, kTemplateFilter, kTemplateTitle,
+             QFileInfo(fullPath).absolutePath(), *ui.le_template);
 }
 
 void ConfigDialog::onTemplateEnabledCombo() {
@@ -313,7 +315,9 @@ void ConfigDialog::onTemplateEnabledCombo() {
 
 void ConfigDialog::onEndingDirChange() { chooseFolder(m_editConfig->m_endingPath, kEndingsTitle, *ui.le_ending); }
 
-void ConfigDialog::onPunctureDirChange() { chooseFolder(m_editConfig->m_puncturePath, kPuncturesTitle, *ui.le_puncture); }
+void ConfigDialog::onPunctureDirChange() {
+  chooseFolder(m_editConfig->m_puncturePath, kPuncturesTitle, *ui.le_puncture);
+}
 
 void ConfigDialog::onInsulationDirChange() {
   chooseFolder(m_editConfig->m_insulationPath, kInsulationsTitle, *ui.le_insulation);

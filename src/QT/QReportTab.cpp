@@ -66,6 +66,5 @@ void QReportTab::onChangeUnitMass() {
 
 void QReportTab::onRoundUnitMass() {
   if (!m_config) return;
-  if (auto code = ReportCodeAt(kMassRoundingList, ui.cb_roundMass->currentIndex()))
-    m_config->m_roundingMass = *code;
+  if (auto code = ReportCodeAt(kMassRoundingList, ui.cb_roundMass->currentIndex())) m_config->m_roundingMass = *code;
 }

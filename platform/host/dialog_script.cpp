@@ -1,0 +1,325 @@
+#include "dialog_script.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <utility>
+
+#include "session.h"
+
+namespace zkhost {
+namespace {
+
+// The host's script answers every plug-in dialog from the moment it is loaded.
+[[maybe_unused]] const bool kInstalled = (mardune::SetDialogDriver(&DialogScript::Instance()), true);
+
+void Settle() { QCoreApplication::processEvents(); }
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+std::optional<bool> ParseBool(const std::string& text) {
+  if (text == "on" || text == "true" || text == "yes" || text == "1" || text == "checked") return true;
+  if (text == "off" || text == "false" || text == "no" || text == "0" || text == "unchecked") return false;
+  return std::nullopt;
+}
+
+std::optional<double> ParseNumber(const std::string& text) {
+  try {
+    return ParseDouble(text);
+  } catch (const ScriptError&) {
+    return std::nullopt;
+  }
+}
+
+WidgetState StateOf(QWidget& widget) {
+  WidgetState state;
+  state.enabled = widget.isEnabled();
+  if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+    state.text = Utf8(button->text());
+    if (button->isCheckable()) state.checked = button->isChecked();
+  } else if (auto* box = qobject_cast<QGroupBox*>(&widget)) {
+    state.text = Utf8(box->title());
+    if (box->isCheckable()) state.checked = box->isChecked();
+  } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(&widget)) {
+    state.number = spin->value();
+    state.text = Utf8(QString::number(spin->value()));
+  } else if (auto* spin = qobject_cast<QSpinBox*>(&widget)) {
+    state.number = spin->value();
+    state.text = std::to_string(spin->value());
+  } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+    state.index = combo->currentIndex();
+    state.text = Utf8(combo->currentText());
+  } else if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
+    state.text = Utf8(edit->text());
+  } else if (auto* tabs = qobject_cast<QTabWidget*>(&widget)) {
+    state.index = tabs->currentIndex();
+    state.text = Utf8(tabs->tabText(tabs->currentIndex()));
+  } else if (auto* label = qobject_cast<QLabel*>(&widget)) {
+    state.text = Utf8(label->text());
+  }
+  return state;
+}
+
+std::map<std::string, WidgetState> Snapshot(QDialog& dialog) {
+  std::map<std::string, WidgetState> states;
+  for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+    const std::string name = Utf8(widget->objectName());
+    if (name.empty() || name.rfind("qt_", 0) == 0) continue;
+    states[name] = StateOf(*widget);
+  }
+  return states;
+}
+
+QWidget* FindWidget(QDialog& dialog, const std::string& name) {
+  if (Utf8(dialog.objectName()) == name) return &dialog;
+  return dialog.findChild<QWidget*>(QString::fromStdString(name));
+}
+
+// The index of an entry given by number or by its text; -1 when there is none.
+template <class TextAt>
+int EntryIndex(const std::string& value, int count, TextAt textAt) {
+  for (int i = 0; i < count; ++i)
+    if (Utf8(textAt(i)) == value) return i;
+  try {
+    const int index = ParseInt(value);
+    return index >= 0 && index < count ? index : -1;
+  } catch (const ScriptError&) {
+    return -1;
+  }
+}
+
+std::string SetCheck(QWidget& widget, bool checked) {
+  if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+    if (!button->isCheckable()) return "it cannot be checked";
+    if (button->isChecked() == checked) return {};
+    if (!checked && button->autoExclusive()) return "a radio button is unchecked by choosing another one";
+    button->click();
+    return {};
+  }
+  auto* box = qobject_cast<QGroupBox*>(&widget);
+  if (!box || !box->isCheckable()) return "it cannot be checked";
+  if (box->isChecked() == checked) return {};
+  // As a click on the box's check: the state changes, then the click is told.
+  box->setChecked(checked);
+  emit box->clicked(checked);
+  return {};
+}
+
+template <class Spin, class Value>
+std::string SetSpin(Spin& spin, Value value) {
+  if (value < spin.minimum() || value > spin.maximum())
+    return "the value is outside " + Utf8(QString::number(spin.minimum())) + ".." +
+           Utf8(QString::number(spin.maximum()));
+  spin.setValue(value);
+  return {};
+}
+
+std::string SetValue(QWidget& widget, const std::string& value) {
+  if (qobject_cast<QAbstractButton*>(&widget) || qobject_cast<QGroupBox*>(&widget)) {
+    const auto checked = ParseBool(value);
+    if (!checked) return "a check state is on or off, not '" + value + "'";
+    return SetCheck(widget, *checked);
+  }
+  if (auto* spin = qobject_cast<QDoubleSpinBox*>(&widget)) {
+    const auto number = ParseNumber(value);
+    return number ? SetSpin(*spin, *number) : "'" + value + "' is not a number";
+  }
+  if (auto* spin = qobject_cast<QSpinBox*>(&widget)) {
+    const auto number = ParseNumber(value);
+    if (!number || *number != std::floor(*number)) return "'" + value + "' is not a whole number";
+    return SetSpin(*spin, static_cast<int>(*number));
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+    const int index = EntryIndex(value, combo->count(), [&](int i) { return combo->itemText(i); });
+    if (index < 0) return "it has no entry '" + value + "'";
+    combo->setCurrentIndex(index);
+    return {};
+  }
+  if (auto* tabs = qobject_cast<QTabWidget*>(&widget)) {
+    const int index = EntryIndex(value, tabs->count(), [&](int i) { return tabs->tabText(i); });
+    if (index < 0) return "it has no tab '" + value + "'";
+    tabs->setCurrentIndex(index);
+    return {};
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
+    if (edit->isReadOnly()) return "it is read-only (its button chooses the value)";
+    edit->setText(QString::fromStdString(value));
+    emit edit->editingFinished();
+    return {};
+  }
+  return "it takes no value";
+}
+
+std::string PressKey(QDialog& dialog, const std::string& key) {
+  Qt::Key code;
+  if (key == "Escape" || key == "Esc")
+    code = Qt::Key_Escape;
+  else if (key == "Enter" || key == "Return")
+    code = Qt::Key_Return;
+  else
+    return "unknown key '" + key + "' (Escape or Enter)";
+  QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+  QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &press);
+  if (dialog.isVisible()) {
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CompareWidgetState(const WidgetState& state, const std::string& expected) {
+  if (expected == "enabled" || expected == "disabled")
+    return state.enabled == (expected == "enabled") ? std::string() : (state.enabled ? "enabled" : "disabled");
+  const std::string shown = state.checked ? (*state.checked ? "on" : "off") : state.text;
+  if (state.checked) {
+    const auto want = ParseBool(expected);
+    return want && *want == *state.checked ? std::string() : shown;
+  }
+  if (state.number) {
+    const auto want = ParseNumber(expected);
+    const double tolerance = 1e-9 * std::max(1.0, std::abs(*state.number));
+    return want && std::abs(*want - *state.number) <= tolerance ? std::string() : shown;
+  }
+  if (state.index) {
+    if (expected == state.text || expected == std::to_string(*state.index)) return {};
+    return "entry " + std::to_string(*state.index) + " '" + state.text + "'";
+  }
+  return expected == state.text ? std::string() : "'" + shown + "'";
+}
+
+DialogScript& DialogScript::Instance() {
+  static DialogScript script;
+  return script;
+}
+
+bool DialogScript::Interactive() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+bool DialogScript::EnsureApplication() {
+  if (QCoreApplication::instance()) return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  // Without a display the dialogs are drawn off screen.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "zelkor";
+  static char* argv[] = {name, nullptr};
+  // The application lives as long as the host program.
+  static QApplication* application = new QApplication(argc, argv);
+  return application != nullptr;
+}
+
+void DialogScript::Clear() {
+  m_actions.clear();
+  m_choices.clear();
+}
+
+std::string DialogScript::Apply(QDialog& dialog, const Action& action) {
+  switch (action.kind) {
+    case Action::Press: {
+      QWidget* widget = FindWidget(dialog, action.widget);
+      auto* button = qobject_cast<QAbstractButton*>(widget);
+      if (!button) return widget ? action.widget + " is not a button" : "no widget named " + action.widget;
+      if (!button->isEnabled()) return action.widget + " is disabled";
+      button->click();
+      return {};
+    }
+    case Action::Set: {
+      QWidget* widget = FindWidget(dialog, action.widget);
+      if (!widget) return "no widget named " + action.widget;
+      if (!widget->isEnabled()) return action.widget + " is disabled";
+      const std::string error = SetValue(*widget, action.value);
+      return error.empty() ? error : action.widget + ": " + error;
+    }
+    case Action::Key:
+      return PressKey(dialog, action.value);
+    case Action::Close:
+      dialog.close();
+      return {};
+    case Action::Screenshot:
+      Settle();
+      if (!dialog.grab().save(QString::fromStdString(action.value)))
+        return "cannot write the screenshot " + action.value;
+      return {};
+  }
+  return {};
+}
+
+int DialogScript::Exec(QDialog& dialog) {
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(++d) {}
+    ~Depth() { --depth; }
+  } depth(m_depth);
+  dialog.show();
+  Settle();
+  m_opened = Snapshot(dialog);
+  m_lastDialog = Utf8(dialog.objectName());
+  std::string failure;
+  while (failure.empty() && !m_actions.empty() && dialog.isVisible()) {
+    const Action action = m_actions.front();
+    m_actions.pop_front();
+    failure = Apply(dialog, action);
+    Settle();
+    if (failure.empty() && !m_nestedFailure.empty()) failure = std::exchange(m_nestedFailure, std::string());
+  }
+  if (!failure.empty()) {
+    dialog.reject();
+    const std::string message = "dialog " + m_lastDialog + ": " + failure;
+    // Only the outermost run may end the script: an inner one runs inside
+    // a click of the outer dialog.
+    if (m_depth > 1) {
+      m_nestedFailure = message;
+      return dialog.result();
+    }
+    throw ScriptError(message);
+  }
+  if (dialog.isVisible()) {
+    if (Interactive()) return dialog.exec();
+    std::cerr << "zelkor: the script left the dialog " << m_lastDialog
+              << " open and no one else can answer it: closed as cancelled\n";
+    dialog.reject();
+  }
+  return dialog.result();
+}
+
+std::optional<QString> DialogScript::NextChoice(const char* what, const QString& title) {
+  if (!m_choices.empty()) {
+    const std::string path = m_choices.front();
+    m_choices.pop_front();
+    return QString::fromStdString(path);
+  }
+  if (Interactive()) return std::nullopt;
+  std::cerr << "zelkor: no answer queued for the " << what << " chooser '" << Utf8(title) << "': cancelled\n";
+  return QString();
+}
+
+QString DialogScript::GetOpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                                      const QString& filter) {
+  if (auto answer = NextChoice("file", title)) return *answer;
+  return DialogDriver::GetOpenFileName(parent, title, folder, filter);
+}
+
+QString DialogScript::GetExistingDirectory(QWidget* parent, const QString& title, const QString& folder) {
+  if (auto answer = NextChoice("folder", title)) return *answer;
+  return DialogDriver::GetExistingDirectory(parent, title, folder);
+}
+
+}  // namespace zkhost

@@ -1,0 +1,83 @@
+// Session verbs that act in the plug-ins' dialogs as a person would. They are
+// queued and applied when the next dialog opens (see dialog_script.h).
+#include "dialog_script.h"
+#include "session.h"
+
+namespace zkhost {
+namespace {
+
+using Action = DialogScript::Action;
+
+void NeedArgs(const Words& args, size_t count, const char* usage) {
+  if (args.size() != count) throw ScriptError(std::string("usage: ") + usage);
+}
+
+void Queue(Action::Kind kind, std::string widget, std::string value) {
+  DialogScript::Instance().Queue({kind, std::move(widget), std::move(value)});
+}
+
+const VerbRegistrar dialog_set("dialog set", "dialog set WIDGET VALUE", [](Session&, const Words& args) {
+  NeedArgs(args, 2, "dialog set WIDGET VALUE");
+  Queue(Action::Set, args[0], args[1]);
+});
+
+const VerbRegistrar dialog_press("dialog press", "dialog press WIDGET", [](Session&, const Words& args) {
+  NeedArgs(args, 1, "dialog press WIDGET");
+  Queue(Action::Press, args[0], "");
+});
+
+const VerbRegistrar dialog_key("dialog key", "dialog key Escape|Enter", [](Session&, const Words& args) {
+  NeedArgs(args, 1, "dialog key Escape|Enter");
+  Queue(Action::Key, "", args[0]);
+});
+
+const VerbRegistrar dialog_close("dialog close", "dialog close", [](Session&, const Words& args) {
+  NeedArgs(args, 0, "dialog close");
+  Queue(Action::Close, "", "");
+});
+
+const VerbRegistrar dialog_screenshot("dialog screenshot", "dialog screenshot FILE.png", [](Session&, const Words& a) {
+  NeedArgs(a, 1, "dialog screenshot FILE.png");
+  Queue(Action::Screenshot, "", a[0]);
+});
+
+const VerbRegistrar dialog_choose("dialog choose", "dialog choose PATH|\"\"", [](Session&, const Words& args) {
+  NeedArgs(args, 1, "dialog choose PATH|\"\"");
+  DialogScript::Instance().QueueChoice(args[0]);
+});
+
+const VerbRegistrar dialog_clear("dialog clear", "dialog clear", [](Session&, const Words& args) {
+  NeedArgs(args, 0, "dialog clear");
+  DialogScript::Instance().Clear();
+});
+
+const WidgetState& OpenedWidget(const std::string& name) {
+  const DialogScript& script = DialogScript::Instance();
+  if (!script.AnyDialogOpened()) throw ScriptError("no dialog has opened yet");
+  auto it = script.LastOpened().find(name);
+  if (it == script.LastOpened().end())
+    throw ScriptError("the dialog " + script.LastDialogName() + " has no widget named " + name);
+  return it->second;
+}
+
+const VerbRegistrar dialog_expect("expect dialog", "expect dialog WIDGET VALUE", [](Session&, const Words& args) {
+  NeedArgs(args, 2, "expect dialog WIDGET VALUE");
+  const std::string shown = CompareWidgetState(OpenedWidget(args[0]), args[1]);
+  if (!shown.empty())
+    throw ScriptError("when the dialog opened, " + args[0] + " showed " + shown + ", not '" + args[1] + "'");
+});
+
+const VerbRegistrar dialog_widgets("dialog widgets", "dialog widgets", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "dialog widgets");
+  const DialogScript& script = DialogScript::Instance();
+  if (!script.AnyDialogOpened()) throw ScriptError("no dialog has opened yet");
+  for (const auto& [name, state] : script.LastOpened()) {
+    s.Out() << name << ": ";
+    if (state.checked) s.Out() << (*state.checked ? "on" : "off") << " ";
+    if (state.index) s.Out() << "entry " << *state.index << " ";
+    s.Out() << "'" << state.text << "'" << (state.enabled ? "" : " (disabled)") << "\n";
+  }
+});
+
+}  // namespace
+}  // namespace zkhost

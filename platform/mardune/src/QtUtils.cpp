@@ -30,8 +30,8 @@ QStringList FiltersOfPairs(const QString& text) {
 }  // namespace
 
 QString prFilter(const QString& text, bool allFiles) {
-  QStringList filters = text.contains(QLatin1Char('|')) ? FiltersOfPairs(text)
-                                                        : text.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+  QStringList filters =
+      text.contains(QLatin1Char('|')) ? FiltersOfPairs(text) : text.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
   if (allFiles) filters << QStringLiteral("All files (*)");
   return filters.join(QStringLiteral(";;"));
 }

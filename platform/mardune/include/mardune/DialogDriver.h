@@ -22,8 +22,7 @@ public:
   // (QDialog::Accepted or QDialog::Rejected).
   virtual int Exec(QDialog& dialog);
   // The file the user chose to open, or an empty text when the user cancels.
-  virtual QString GetOpenFileName(QWidget* parent, const QString& title, const QString& folder,
-                                  const QString& filter);
+  virtual QString GetOpenFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
   // The folder the user chose (only folders are offered), or an empty text.
   virtual QString GetExistingDirectory(QWidget* parent, const QString& title, const QString& folder);
 };

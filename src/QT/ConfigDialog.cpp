@@ -236,21 +236,19 @@ void ConfigDialog::onAllCount() {
 // ---- reports tab
 
 void ConfigDialog::onChangeUnitLength(int index) {
-  if (auto code = ReportCodeAt(kLengthUnitList, index))
-    m_editConfig->m_spcParams.m_thicknessLengthUnit = static_cast<std::int32_t>(*code);
+  StoreReportCode(kLengthUnitList, index, m_editConfig->m_spcParams.m_thicknessLengthUnit);
 }
 
 void ConfigDialog::onRoundUnitLength(int index) {
-  if (auto code = ReportCodeAt(kLengthRoundingList, index)) m_editConfig->m_spcParams.m_rounding = *code;
+  StoreReportCode(kLengthRoundingList, index, m_editConfig->m_spcParams.m_rounding);
 }
 
 void ConfigDialog::onChangeUnitMass(int index) {
-  if (auto code = ReportCodeAt(kMassUnitList, index))
-    m_editConfig->m_spcParams.m_massUnit = static_cast<std::int32_t>(*code);
+  StoreReportCode(kMassUnitList, index, m_editConfig->m_spcParams.m_massUnit);
 }
 
 void ConfigDialog::onRoundUnitMass(int index) {
-  if (auto code = ReportCodeAt(kMassRoundingList, index)) m_editConfig->m_spcParams.m_roundingMass = *code;
+  StoreReportCode(kMassRoundingList, index, m_editConfig->m_spcParams.m_roundingMass);
 }
 
 // ---- files tab

@@ -48,23 +48,17 @@ void QReportTab::fillReportTab() {
 }
 
 void QReportTab::onChangeUnitLength() {
-  if (!m_config) return;
-  if (auto code = ReportCodeAt(kLengthUnitList, ui.cb_unitLength->currentIndex()))
-    m_config->m_thicknessLengthUnit = static_cast<std::int32_t>(*code);
+  if (m_config) StoreReportCode(kLengthUnitList, ui.cb_unitLength->currentIndex(), m_config->m_thicknessLengthUnit);
 }
 
 void QReportTab::onRoundUnitLength() {
-  if (!m_config) return;
-  if (auto code = ReportCodeAt(kLengthRoundingList, ui.cb_roundLength->currentIndex())) m_config->m_rounding = *code;
+  if (m_config) StoreReportCode(kLengthRoundingList, ui.cb_roundLength->currentIndex(), m_config->m_rounding);
 }
 
 void QReportTab::onChangeUnitMass() {
-  if (!m_config) return;
-  if (auto code = ReportCodeAt(kMassUnitList, ui.cb_unitMass->currentIndex()))
-    m_config->m_massUnit = static_cast<std::int32_t>(*code);
+  if (m_config) StoreReportCode(kMassUnitList, ui.cb_unitMass->currentIndex(), m_config->m_massUnit);
 }
 
 void QReportTab::onRoundUnitMass() {
-  if (!m_config) return;
-  if (auto code = ReportCodeAt(kMassRoundingList, ui.cb_roundMass->currentIndex())) m_config->m_roundingMass = *code;
+  if (m_config) StoreReportCode(kMassRoundingList, ui.cb_roundMass->currentIndex(), m_config->m_roundingMass);
 }

@@ -30,3 +30,10 @@ void FillReportCombo(QComboBox& combo, const ReportCodeList& list, std::int64_t 
 
 // The code of the entry at index, or nothing for an index outside the list.
 std::optional<std::uint32_t> ReportCodeAt(const ReportCodeList& list, int index);
+
+// Stores the code of the entry at index; an index outside the list (-1: no
+// entry) leaves the value as it is.
+template <class Code>
+void StoreReportCode(const ReportCodeList& list, int index, Code& value) {
+  if (const auto code = ReportCodeAt(list, index)) value = static_cast<Code>(*code);
+}

@@ -20,13 +20,6 @@
 namespace qt_test {
 namespace {
 
-template <class W>
-W* Find(QWidget& root, const char* name) {
-  W* widget = root.findChild<W*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
-
 // A configuration with every value the dialog shows away from its default.
 FerrolanConfigPtr EditedConfig() {
   auto config = std::make_shared<FerrolanConfig>();
@@ -198,7 +191,11 @@ const ComboCase kCombos[] = {
      {1, 2, 3, 4, 5, 6},
      &SpcSyncParamStruct::m_rounding,
      nullptr},
-    {"cb_roundMass", {30628, 30629, 30631, 30634, 30635}, {1, 2, 4, 7, 8}, &SpcSyncParamStruct::m_roundingMass, nullptr},
+    {"cb_roundMass",
+     {30628, 30629, 30631, 30634, 30635},
+     {1, 2, 4, 7, 8},
+     &SpcSyncParamStruct::m_roundingMass,
+     nullptr},
 };
 
 TEST_F(ConfigDialogTest, ComboBoxesListTheirEntriesAndStoreTheEntrysCode) {
@@ -223,10 +220,10 @@ TEST_F(ConfigDialogTest, StoredCodesSelectTheirEntriesAndUnknownCodesStayUntilPi
     int shownIndex;  // -1: no entry selected
   };
   const Case cases[] = {
-      {"cb_unitLength", 0, 0},  {"cb_unitLength", 1, 1},  {"cb_unitLength", 5, -1}, {"cb_unitLength", -1, -1},
-      {"cb_unitMass", 1, 1},    {"cb_unitMass", 2, -1},   {"cb_roundLength", 3, 2}, {"cb_roundLength", 0, 0},
-      {"cb_roundLength", 7, 0}, {"cb_roundMass", 4, 2},   {"cb_roundMass", 8, 4},   {"cb_roundMass", 3, 0},
-      {"cb_roundMass", 5, 0},   {"cb_roundMass", 6, 0},   {"cb_roundMass", 9, 0},
+      {"cb_unitLength", 0, 0},  {"cb_unitLength", 1, 1}, {"cb_unitLength", 5, -1}, {"cb_unitLength", -1, -1},
+      {"cb_unitMass", 1, 1},    {"cb_unitMass", 2, -1},  {"cb_roundLength", 3, 2}, {"cb_roundLength", 0, 0},
+      {"cb_roundLength", 7, 0}, {"cb_roundMass", 4, 2},  {"cb_roundMass", 8, 4},   {"cb_roundMass", 3, 0},
+      {"cb_roundMass", 5, 0},   {"cb_roundMass", 6, 0},  {"cb_roundMass", 9, 0},
   };
   for (const Case& c : cases) {
     const ComboCase& combo = *std::find_if(std::begin(kCombos), std::end(kCombos),
@@ -255,8 +252,7 @@ TEST_F(ConfigDialogTest, OkStoresEveryEditedValue) {
   Find<QRadioButton>(*dialog, "rb_allParts")->click();
   Find<QSpinBox>(*dialog, "sb_count")->setValue(12);
   Find<QRadioButton>(*dialog, "rb_allCounts")->click();
-  for (const char* box : {"cb_length", "cb_width", "cb_mass", "cb_changeUnit"})
-    Find<QCheckBox>(*dialog, box)->click();
+  for (const char* box : {"cb_length", "cb_width", "cb_mass", "cb_changeUnit"}) Find<QCheckBox>(*dialog, box)->click();
   Find<QComboBox>(*dialog, "cb_unitLength")->setCurrentIndex(3);
   Find<QComboBox>(*dialog, "cb_unitMass")->setCurrentIndex(0);
   Find<QComboBox>(*dialog, "cb_roundLength")->setCurrentIndex(5);
@@ -354,8 +350,8 @@ TEST_F(ConfigDialogTest, ChosenFileStoresItsNameAndFullPath) {
 }
 
 TEST_F(ConfigDialogTest, CancelledChooserChangesNothing) {
-  const char* buttons[] = {"pb_dstv", "pb_zqf", "pb_standart", "pb_settingExportDXF", "pb_template",
-                           "pb_ending", "pb_puncture", "pb_insulation"};
+  const char* buttons[] = {"pb_dstv",     "pb_zqf",    "pb_standart", "pb_settingExportDXF",
+                           "pb_template", "pb_ending", "pb_puncture", "pb_insulation"};
   for (const char* button : buttons) {
     auto config = EditedConfig();
     const FerrolanConfig before(*config);
@@ -437,9 +433,7 @@ protected:
 };
 
 TEST_F(RunConfigurationTest, OnlyOkReportsTheEditAccepted) {
-  auto press = [](const char* name) {
-    return [name](QDialog& dialog) { Find<QPushButton>(dialog, name)->click(); };
-  };
+  auto press = [](const char* name) { return [name](QDialog& dialog) { Find<QPushButton>(dialog, name)->click(); }; };
   auto key = [](QDialog& dialog) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&dialog, &escape);

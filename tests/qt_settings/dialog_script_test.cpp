@@ -96,10 +96,11 @@ TEST_F(DialogScriptTest, ADialogLeftOpenWithoutADisplayIsCancelled) {
 
 TEST_F(DialogScriptTest, AnActionThatCannotBeDoneEndsTheScriptAndCancels) {
   const Action failing[] = {
-      {Action::Press, "nothing", ""},       {Action::Press, "off", ""},       {Action::Press, "spin", ""},
-      {Action::Set, "spin", "11"},          {Action::Set, "spin", "abc"},     {Action::Set, "combo", "km"},
-      {Action::Set, "first", "off"},        {Action::Set, "check", "maybe"},  {Action::Key, "", "F1"},
-      {Action::Screenshot, "", "/nonexistent-folder/x.png"},
+      {Action::Press, "nothing", ""}, {Action::Press, "off", ""},
+      {Action::Press, "spin", ""},    {Action::Set, "spin", "11"},
+      {Action::Set, "spin", "abc"},   {Action::Set, "combo", "km"},
+      {Action::Set, "first", "off"},  {Action::Set, "check", "maybe"},
+      {Action::Key, "", "F1"},        {Action::Screenshot, "", "/nonexistent-folder/x.png"},
   };
   for (const Action& action : failing) {
     script.Clear();

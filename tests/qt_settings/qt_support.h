@@ -1,8 +1,8 @@
 #pragma once
-// Helpers of the settings tests: a Qt application drawn off screen, a host
-// whose plug-in texts name their ids ("text 15001"), a dialog driver that
-// answers the choosers from a queue and lets a test act in an open dialog,
-// and a configuration compared by what it stores.
+// Helpers of the settings tests: a Qt application drawn off screen, the
+// configuration tests' host, whose plug-in texts name their ids ("text
+// 15001"), a dialog driver that answers the choosers from a queue and lets a
+// test act in an open dialog, and configurations compared by what they store.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../config/config_support.h"
 #include "core/Configuration.h"
 #include "mardune/DialogDriver.h"
 #include "mardune/ZelkorAppl.h"
@@ -32,35 +33,26 @@ inline void EnsureApplication() {
 }
 
 // The text the test host gives for an id of the plug-in.
-inline QString TextOf(int id) { return QStringLiteral("text %1").arg(id); }
+inline QString TextOf(int id) { return QString::fromStdWString(config_test::TextOf(id)); }
 
-class EchoDictionary : public zkapi::IZelkorDictionary, public zkapi::RefCounted {
+class TestApplication : public config_test::TestApplication {
 public:
-  std::wstring GetApiTypeName() const override { return L"Dictionary"; }
-  std::wstring GetString(void*, int id) override { return TextOf(id).toStdWString(); }
-};
-
-class EchoLibrary : public zkapi::IProceduresLibrary, public zkapi::RefCounted {
-public:
-  std::wstring GetApiTypeName() const override { return L"Library"; }
-  std::wstring GetName() const override { return L"Ferrolan"; }
-  std::wstring GetFileName() const override { return L"libFerrolan.so"; }
-  SmartPtr<zkapi::IZelkorDictionary> GetDictionary() override { return zkapi::MakeObject<EchoDictionary>(); }
-};
-
-class TestApplication : public zkhost::HostApplication {
-public:
-  SmartPtr<zkapi::IProceduresLibrary> GetLibrary(const std::wstring& name) override {
-    if (name != L"Ferrolan") return {};
-    return SmartPtr<zkapi::IProceduresLibrary>(zkapi::MakeObject<EchoLibrary>());
-  }
   // The help topics opened, in order.
   std::vector<std::pair<std::wstring, int>> HelpTopics() {
     std::vector<std::pair<std::wstring, int>> topics;
-    for (const auto& entry : GetJournal().OfKind(zkhost::JournalEntry::Help)) topics.emplace_back(entry.text, entry.number);
+    for (const auto& entry : GetJournal().OfKind(zkhost::JournalEntry::Help))
+      topics.emplace_back(entry.text, entry.number);
     return topics;
   }
 };
+
+// A widget of a window by object name (a test failure when there is none).
+template <class W>
+W* Find(QWidget& root, const char* name) {
+  W* widget = root.findChild<W*>(QString::fromLatin1(name));
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
+}
 
 // A chooser call as the dialog made it.
 struct ChooserCall {

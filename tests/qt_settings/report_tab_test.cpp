@@ -12,13 +12,6 @@
 namespace qt_test {
 namespace {
 
-template <class W>
-W* Find(QWidget& root, const char* name) {
-  W* widget = root.findChild<W*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
-
 using ReportTabTest = QtTest;
 
 TEST_F(ReportTabTest, TextsAreTheResourceTextsOfTheirIds) {

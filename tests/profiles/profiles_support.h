@@ -21,7 +21,8 @@ class TestRecord : public zkapi::IUserParameters, public zkapi::RefCounted {
 public:
   std::wstring GetApiTypeName() const override { return L"UserParameters"; }
   std::wstring GetGUID() const override { return mardune::kMetalStructKind; }
-  int GetTypeNumber() const override { return 998; }
+  int GetTypeNumber() const override { return m_type; }
+  void SetTypeNumber(int typeNumber) override { m_type = typeNumber; }
   void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override {
     for (auto& entry : m_values)
       if (entry.first == key) {
@@ -47,6 +48,7 @@ public:
   }
 
 private:
+  int m_type = 998;
   std::vector<std::pair<std::wstring, zkapi::ParamValue>> m_values;
 };
 

@@ -112,6 +112,7 @@ public:
   // ---- IUserParameters (the record itself)
   std::wstring GetGUID() const override { return m_record->GetGUID(); }
   int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
+  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
   void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
   std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
   bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }

@@ -33,6 +33,7 @@ public:
   std::wstring GetApiTypeName() const override { return L"UserParameters"; }
   std::wstring GetGUID() const override { return m_guid; }
   int GetTypeNumber() const override { return m_type; }
+  void SetTypeNumber(int typeNumber) override { m_type = typeNumber; }
   void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override;
   std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override;
   bool RemoveParam(const std::wstring& key) override;
@@ -56,6 +57,11 @@ SmartPtr<zkapi::IAPIObject> MakeParameterObject(const SmartPtr<zkapi::IUserParam
 
 // Kind GUIDs are compared ignoring letter case.
 bool SameGuid(const std::wstring& a, const std::wstring& b);
+
+// A parameter value as text: numbers in the C locale's shortest form, bools
+// as 1 and 0, bytes in hex, lists separated by commas, references as
+// "object/body/face/edge".
+std::wstring FormatParamValue(const zkapi::ParamValue& value);
 
 // ---- bodies, faces, edges
 
@@ -203,6 +209,7 @@ public:
   // IUserParameters: the committed record.
   std::wstring GetGUID() const override { return m_record->GetGUID(); }
   int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
+  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
   void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
   std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
   bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }

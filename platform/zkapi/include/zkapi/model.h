@@ -102,6 +102,9 @@ class IUserParameters : public virtual IZelkorAPIObject {
 public:
   virtual std::wstring GetGUID() const = 0;
   virtual int GetTypeNumber() const = 0;
+  // Gives the record another type number (an editor that learns how the
+  // object is built sets the edit command that re-opens it).
+  virtual void SetTypeNumber(int typeNumber) = 0;
   virtual void SetParam(const std::wstring& key, const ParamValue& value) = 0;
   virtual std::optional<ParamValue> GetParam(const std::wstring& key) const = 0;
   virtual bool RemoveParam(const std::wstring& key) = 0;

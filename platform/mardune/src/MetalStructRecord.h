@@ -7,8 +7,10 @@
 
 #include "gemkern/MbCartPoint3D.h"
 #include "mardune/MetalStructParam.h"
-#include "zkapi/model.h"
+#include "mardune/ObjectProperties.h"
 #include "zkapi/zkapi.h"
+// after zkapi.h, which includes it once the host API is whole
+#include "zkapi/model.h"
 
 namespace mardune::msrecord {
 
@@ -36,8 +38,8 @@ inline constexpr const wchar_t* kUseMaterial = L"useMaterial";
 inline constexpr const wchar_t* kMaterialName = L"materialName";
 inline constexpr const wchar_t* kImportMaterial = L"importMaterial";
 // Set by the mass calculation (ZelkorAppl::SetMassInertiaParams).
-inline constexpr const wchar_t* kMassDensity = L"massDensity";
-inline constexpr const wchar_t* kMassMaterial = L"massMaterial";
+inline constexpr const wchar_t* kMassDensity = ZelkorAppl::kMassDensityKey;
+inline constexpr const wchar_t* kMassMaterial = ZelkorAppl::kMassMaterialKey;
 
 // Keys of the two points (begin, end) of a profile between two points; the
 // point at the start is also the base point of a profile along a vector.

@@ -22,8 +22,9 @@
 #include "mardune/FrameworkEnums.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/SpcSyncParamStruct.h"
-#include "zkapi/model.h"
 #include "zkapi/zkapi.h"
+// after zkapi.h, which includes it once the host API is whole
+#include "zkapi/model.h"
 
 namespace mardune {
 // The kind GUID of a metal profile.

@@ -1,0 +1,62 @@
+#pragma once
+// The framework's helpers on the objects an editor has made: the properties
+// of their bodies, what the mass calculation takes, index names, and values
+// in a document's user-data storage.
+//
+// Body properties and the mass settings are kept in the parameter record of
+// the object that made the body (committed, outside any rebuild), so that
+// saving and opening the document keeps them:
+//   "property|<library>|<id>|<result number>"  the property's value
+//   kMassDensityKey, kMassMaterialKey, kTarsaLocationKey
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zkapi/zkapi.h"
+// after zkapi.h, which includes them once the host API is whole
+#include "zkapi/model.h"
+#include "zkapi/properties.h"
+
+namespace ZelkorAppl {
+
+inline constexpr const wchar_t* kMassDensityKey = L"massDensity";    // g/cm3
+inline constexpr const wchar_t* kMassMaterialKey = L"massMaterial";
+inline constexpr const wchar_t* kTarsaLocationKey = L"tarsaLocation";
+
+// A body's property of a property library (empty library: the host's own);
+// an empty value when it has none. fromSource, extra and the resource module
+// are accepted as the host takes them and change nothing here.
+zkapi::PropertyValue GetPropertyValue(const IBodyPtr& body, bool fromSource, std::int64_t id,
+                                      const std::wstring& library, void* extra, void* resModule);
+// Sets it; an empty value removes it. False without a body or its object.
+bool SetPropertyValue(const IBodyPtr& body, const zkapi::PropertyValue& value, bool fromSource, std::int64_t id,
+                      const std::wstring& library, void* extra, void* resModule);
+// The value as that type; the type's empty value when it holds another.
+std::wstring GetSafeStringValueFromPropertyValue(const zkapi::PropertyValue& value);
+std::int32_t GetSafeIntValueFromPropertyValue(const zkapi::PropertyValue& value);
+bool GetSafeBoolValueFromPropertyValue(const zkapi::PropertyValue& value);
+double GetSafeDoubleValueFromPropertyValue(const zkapi::PropertyValue& value);
+
+// What the mass calculation of an object takes: the density (g/cm3; a value
+// not above zero or not finite is not kept) and the material name. The
+// flags and the second number are the host's and change nothing here.
+void SetMassInertiaParams(const IModelObjectPtr& object, bool recalculate, double density, double unused,
+                          const std::wstring& material, bool redraw);
+// The place of an object's section in the reference book.
+void SetObjectTarsaLocation(const IModelObjectPtr& object, const std::wstring& location, bool redraw);
+
+// The name with an index: "<name>:<index>"; an index the name already ends
+// with (":" and digits) is replaced.
+std::wstring IndexName(const std::wstring& name, unsigned int index, bool replace);
+
+// Values of a document's user-data storage.
+void WriteObjectToStorage(const zkapi::StorageValue& value, const IZelkorDocument3DPtr& doc,
+                          const std::wstring& storage, const std::wstring& key);
+std::optional<zkapi::StorageValue> ReadObjectFromStorage(const IZelkorDocument3DPtr& doc, const std::wstring& storage,
+                                                         const std::wstring& key);
+bool DeleteObjectFromStorage(const IZelkorDocument3DPtr& doc, const std::wstring& storage, const std::wstring& key);
+// The bytes of a stored value; empty for none or another type.
+std::vector<std::uint8_t> GetSafeBufferValueFromStorageValue(const std::optional<zkapi::StorageValue>& value);
+
+}  // namespace ZelkorAppl

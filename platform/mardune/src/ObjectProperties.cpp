@@ -1,0 +1,123 @@
+#include "mardune/ObjectProperties.h"
+
+#include <cmath>
+#include <cwctype>
+
+namespace ZelkorAppl {
+
+namespace {
+
+// The record of the object that made a body, and the key of a property.
+IUserParametersPtr OwnerRecord(const IBodyPtr& body) {
+  return body ? IUserParametersPtr(body->GetFeature()) : nullptr;
+}
+
+std::wstring PropertyKey(const IBodyPtr& body, std::int64_t id, const std::wstring& library) {
+  return L"property|" + library + L"|" + std::to_wstring(id) + L"|" + std::to_wstring(body->GetResultNumber());
+}
+
+template <class T>
+T ValueAs(const zkapi::PropertyValue& value) {
+  const T* typed = std::get_if<T>(&value);
+  return typed ? *typed : T();
+}
+
+IUserParametersPtr ObjectRecord(const IModelObjectPtr& object) {
+  return object ? IUserParametersPtr(object->GetFeature()) : nullptr;
+}
+
+}  // namespace
+
+zkapi::PropertyValue GetPropertyValue(const IBodyPtr& body, bool, std::int64_t id, const std::wstring& library, void*,
+                                      void*) {
+  const IUserParametersPtr record = OwnerRecord(body);
+  const std::optional<zkapi::ParamValue> stored = record ? record->GetParam(PropertyKey(body, id, library)) : std::nullopt;
+  if (!stored)
+    return {};
+  return std::visit(
+      [](const auto& v) -> zkapi::PropertyValue {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
+                      std::is_same_v<T, std::wstring> || std::is_same_v<T, std::vector<std::uint8_t>>)
+          return v;
+        else
+          return {};
+      },
+      *stored);
+}
+
+bool SetPropertyValue(const IBodyPtr& body, const zkapi::PropertyValue& value, bool, std::int64_t id,
+                      const std::wstring& library, void*, void*) {
+  const IUserParametersPtr record = OwnerRecord(body);
+  if (!record)
+    return false;
+  const std::wstring key = PropertyKey(body, id, library);
+  std::visit(
+      [&](const auto& v) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+          record->RemoveParam(key);
+        else
+          record->SetParam(key, v);
+      },
+      value);
+  return true;
+}
+
+std::wstring GetSafeStringValueFromPropertyValue(const zkapi::PropertyValue& value) {
+  return ValueAs<std::wstring>(value);
+}
+std::int32_t GetSafeIntValueFromPropertyValue(const zkapi::PropertyValue& value) {
+  return ValueAs<std::int32_t>(value);
+}
+bool GetSafeBoolValueFromPropertyValue(const zkapi::PropertyValue& value) { return ValueAs<bool>(value); }
+double GetSafeDoubleValueFromPropertyValue(const zkapi::PropertyValue& value) { return ValueAs<double>(value); }
+
+void SetMassInertiaParams(const IModelObjectPtr& object, bool, double density, double, const std::wstring& material,
+                          bool) {
+  const IUserParametersPtr record = ObjectRecord(object);
+  if (!record)
+    return;
+  if (std::isfinite(density) && density > 0.0)
+    record->SetParam(kMassDensityKey, density);
+  record->SetParam(kMassMaterialKey, material);
+}
+
+void SetObjectTarsaLocation(const IModelObjectPtr& object, const std::wstring& location, bool) {
+  if (const IUserParametersPtr record = ObjectRecord(object))
+    record->SetParam(kTarsaLocationKey, location);
+}
+
+std::wstring IndexName(const std::wstring& name, unsigned int index, bool) {
+  std::wstring base = name;
+  const std::size_t colon = base.rfind(L':');
+  if (colon != std::wstring::npos && colon + 1 < base.size() &&
+      std::all_of(base.begin() + colon + 1, base.end(), [](wchar_t c) { return std::iswdigit(c); }))
+    base.erase(colon);
+  return base + L":" + std::to_wstring(index);
+}
+
+void WriteObjectToStorage(const zkapi::StorageValue& value, const IZelkorDocument3DPtr& doc,
+                          const std::wstring& storage, const std::wstring& key) {
+  if (const IUserDataStoragePtr store = doc ? doc->GetUserDataStorage(storage, true) : nullptr)
+    store->SetValue(key, value);
+}
+
+std::optional<zkapi::StorageValue> ReadObjectFromStorage(const IZelkorDocument3DPtr& doc, const std::wstring& storage,
+                                                         const std::wstring& key) {
+  const IUserDataStoragePtr store = doc ? doc->GetUserDataStorage(storage, false) : nullptr;
+  return store ? store->GetValue(key) : std::nullopt;
+}
+
+bool DeleteObjectFromStorage(const IZelkorDocument3DPtr& doc, const std::wstring& storage, const std::wstring& key) {
+  const IUserDataStoragePtr store = doc ? doc->GetUserDataStorage(storage, false) : nullptr;
+  return store && store->RemoveValue(key);
+}
+
+std::vector<std::uint8_t> GetSafeBufferValueFromStorageValue(const std::optional<zkapi::StorageValue>& value) {
+  if (!value)
+    return {};
+  const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&*value);
+  return bytes ? *bytes : std::vector<std::uint8_t>();
+}
+
+}  // namespace ZelkorAppl

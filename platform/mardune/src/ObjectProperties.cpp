@@ -1,5 +1,6 @@
 #include "mardune/ObjectProperties.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 
@@ -20,6 +21,20 @@ template <class T>
 T ValueAs(const zkapi::PropertyValue& value) {
   const T* typed = std::get_if<T>(&value);
   return typed ? *typed : T();
+}
+
+std::wstring SpcObjectKey(const IBodyPtr& body) {
+  return L"createSpcObject|" + std::to_wstring(body->GetResultNumber());
+}
+
+// A name without its index (":" and up to nine digits at the end) and that
+// index (0 without one).
+std::pair<std::wstring, unsigned int> SplitIndex(const std::wstring& name) {
+  const std::size_t colon = name.rfind(L':');
+  if (colon == std::wstring::npos || colon + 1 == name.size() || name.size() - colon - 1 > 9 ||
+      !std::all_of(name.begin() + static_cast<long>(colon) + 1, name.end(), [](wchar_t c) { return std::iswdigit(c); }))
+    return {name, 0};
+  return {name.substr(0, colon), static_cast<unsigned int>(std::stoul(name.substr(colon + 1)))};
 }
 
 IUserParametersPtr ObjectRecord(const IModelObjectPtr& object) {
@@ -87,13 +102,33 @@ void SetObjectTarsaLocation(const IModelObjectPtr& object, const std::wstring& l
     record->SetParam(kTarsaLocationKey, location);
 }
 
+void SetBodyCreateSpcObject(const IBodyPtr& body, bool create) {
+  if (const IUserParametersPtr record = OwnerRecord(body))
+    record->SetParam(SpcObjectKey(body), create);
+}
+
+bool GetBodyCreateSpcObject(const IBodyPtr& body) {
+  const IUserParametersPtr record = OwnerRecord(body);
+  const std::optional<zkapi::ParamValue> value = record ? record->GetParam(SpcObjectKey(body)) : std::nullopt;
+  const bool* create = value ? std::get_if<bool>(&*value) : nullptr;
+  return create ? *create : true;
+}
+
 std::wstring IndexName(const std::wstring& name, unsigned int index, bool) {
-  std::wstring base = name;
-  const std::size_t colon = base.rfind(L':');
-  if (colon != std::wstring::npos && colon + 1 < base.size() &&
-      std::all_of(base.begin() + colon + 1, base.end(), [](wchar_t c) { return std::iswdigit(c); }))
-    base.erase(colon);
-  return base + L":" + std::to_wstring(index);
+  return SplitIndex(name).first + L":" + std::to_wstring(index);
+}
+
+unsigned int NextEntityIndex(const IPartPtr& part, zkObj3dTypeEnum type, const std::wstring& name) {
+  const std::wstring base = SplitIndex(name).first;
+  unsigned int largest = 0;
+  for (const IModelObjectPtr& object : part ? part->GetModelObjects() : std::vector<IModelObjectPtr>()) {
+    if (!object || object->GetObjectType() != type)
+      continue;
+    const auto [otherBase, index] = SplitIndex(object->GetName());
+    if (otherBase == base)
+      largest = std::max(largest, index);
+  }
+  return largest + 1;
 }
 
 void WriteObjectToStorage(const zkapi::StorageValue& value, const IZelkorDocument3DPtr& doc,

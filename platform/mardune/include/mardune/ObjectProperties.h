@@ -46,9 +46,17 @@ void SetMassInertiaParams(const IModelObjectPtr& object, bool recalculate, doubl
 // The place of an object's section in the reference book.
 void SetObjectTarsaLocation(const IModelObjectPtr& object, const std::wstring& location, bool redraw);
 
+// Whether the body makes an object of the specification (kept per body).
+void SetBodyCreateSpcObject(const IBodyPtr& body, bool create);
+bool GetBodyCreateSpcObject(const IBodyPtr& body);
+
 // The name with an index: "<name>:<index>"; an index the name already ends
 // with (":" and digits) is replaced.
 std::wstring IndexName(const std::wstring& name, unsigned int index, bool replace);
+// The next free index of a name among the part's objects of a type: one more
+// than the largest index the objects named "<name>:<index>" carry (1 when
+// none does; the name's own index does not count).
+unsigned int NextEntityIndex(const IPartPtr& part, zkObj3dTypeEnum type, const std::wstring& name);
 
 // Values of a document's user-data storage.
 void WriteObjectToStorage(const zkapi::StorageValue& value, const IZelkorDocument3DPtr& doc,

@@ -1,0 +1,135 @@
+#include "mardune/MatRefbookFunc.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+
+#include "mardune/DialogDriver.h"
+#include "mardune/SectionCatalogue.h"
+
+namespace MatRefbookFunc {
+
+namespace {
+
+using mardune::SectionCatalogue;
+using mardune::SectionRecord;
+using mardune::SectionShape;
+using mardune::SectionStandard;
+
+QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+
+bool OfType(const SectionStandard& standard, RavelinDlgType type) {
+  return (standard.shape == SectionShape::Sheet) == (type == lists);
+}
+
+bool UnderLocation(const SectionStandard& standard, const std::wstring& location) {
+  const std::wstring& place = standard.location;
+  return place.compare(0, location.size(), location) == 0 &&
+         (place.size() == location.size() || place[location.size()] == L'/');
+}
+
+// The standards the dialog offers, in catalogue order.
+std::vector<const SectionStandard*> OfferedStandards(const SectionCatalogue& catalogue, RavelinDlgType type,
+                                                     const std::wstring& location) {
+  std::vector<const SectionStandard*> all, placed;
+  for (const SectionStandard& standard : catalogue.Standards()) {
+    if (!OfType(standard, type))
+      continue;
+    all.push_back(&standard);
+    if (UnderLocation(standard, location))
+      placed.push_back(&standard);
+  }
+  return placed.empty() ? all : placed;
+}
+
+class SectionDialog : public QDialog {
+public:
+  SectionDialog(const SectionCatalogue& catalogue, std::vector<const SectionStandard*> standards)
+      : m_catalogue(catalogue), m_standards(std::move(standards)) {
+    setWindowTitle(QStringLiteral("Сортамент"));
+    m_standard.setObjectName(QStringLiteral("cb_standard"));
+    m_section.setObjectName(QStringLiteral("cb_section"));
+    for (const SectionStandard* standard : m_standards)
+      m_standard.addItem(Q(standard->title));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("pb_ok"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("pb_cancel"));
+    auto* layout = new QFormLayout(this);
+    layout->addRow(QStringLiteral("Стандарт"), &m_standard);
+    layout->addRow(QStringLiteral("Типоразмер"), &m_section);
+    layout->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(&m_standard, &QComboBox::currentIndexChanged, this, [this](int index) { FillSections(index); });
+    FillSections(0);
+  }
+
+  // Starts at a section when the dialog offers it.
+  void Select(const SectionRecord& section) {
+    for (std::size_t i = 0; i < m_standards.size(); ++i)
+      if (m_standards[i]->key == section.standard.key) {
+        m_standard.setCurrentIndex(static_cast<int>(i));
+        m_section.setCurrentIndex(std::max(0, m_section.findText(Q(section.designation))));
+      }
+  }
+
+  const SectionRecord* Chosen() const {
+    const int standard = m_standard.currentIndex();
+    if (standard < 0 || standard >= static_cast<int>(m_standards.size()))
+      return nullptr;
+    return m_catalogue.Find(m_standards[static_cast<std::size_t>(standard)]->key,
+                            m_section.currentText().toStdWString());
+  }
+
+private:
+  void FillSections(int index) {
+    m_section.clear();
+    if (index < 0 || index >= static_cast<int>(m_standards.size()))
+      return;
+    for (const std::wstring& designation : m_catalogue.Designations(m_standards[static_cast<std::size_t>(index)]->key))
+      m_section.addItem(Q(designation));
+  }
+
+  const SectionCatalogue& m_catalogue;
+  std::vector<const SectionStandard*> m_standards;
+  QComboBox m_standard{this};
+  QComboBox m_section{this};
+};
+
+}  // namespace
+
+bool InitDefaultParam(const IShapeTarsaParamPtr& tarsa, void* resModule) {
+  const auto catalogue = SectionCatalogue::OfModule(resModule);
+  const SectionRecord* section = catalogue ? catalogue->Find(L"GOST 8509-93", L"50x50x5") : nullptr;
+  if (!tarsa || !section)
+    return false;
+  tarsa->SetPackedParams(mardune::PackSection(*section));
+  return true;
+}
+
+std::wstring GetRavelinProfileLocation() { return L"Сортаменты"; }
+std::wstring GetRavelinSheetLocation() { return L"Сортаменты/Листы"; }
+
+bool GetMaterialFromDialog(const std::wstring& /*libName*/, void* resModule, const IShapeTarsaParamPtr& tarsa,
+                           const std::wstring& location, RavelinDlgType type) {
+  const auto catalogue = SectionCatalogue::OfModule(resModule);
+  if (!tarsa || !catalogue || !mardune::GetDialogDriver().EnsureApplication())
+    return false;
+  const std::vector<const SectionStandard*> standards = OfferedStandards(*catalogue, type, location);
+  if (standards.empty())
+    return false;
+  SectionDialog dialog(*catalogue, standards);
+  if (const auto current = mardune::UnpackSection(tarsa->GetPackedParams()))
+    dialog.Select(*current);
+  if (mardune::GetDialogDriver().Exec(dialog) != QDialog::Accepted)
+    return false;
+  const SectionRecord* chosen = dialog.Chosen();
+  if (!chosen)
+    return false;
+  tarsa->SetPackedParams(mardune::PackSection(*chosen));
+  return true;
+}
+
+}  // namespace MatRefbookFunc

@@ -1,0 +1,213 @@
+// Session verbs that model as a user does in the host itself: construction
+// points, curves and boxes to build on, the export of the model to STEP and
+// glTF files, and a summary of what the model holds.
+//
+//   add point X Y Z [as NAME]
+//   add line X1 Y1 Z1 X2 Y2 Z2 [as NAME]
+//   add polyline X1 Y1 Z1 X2 Y2 Z2 [X3 Y3 Z3 ...] [as NAME]
+//   add arc X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3 [as NAME]     (start, a point on it, end)
+//   add box X Y Z DX DY DZ [as NAME]                  (corner and sizes)
+//   export step FILE | export gltf FILE
+//   summary
+//   expect mass REF KG [PERCENT]     (default tolerance 0.5 %)
+//   expect volume REF MM3 [PERCENT]
+//
+// The new object is named NAME (else the host's "Object N"), so that "pick
+// object NAME", "pick edge NAME N" and "pick face NAME N" find it.
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+#include "gemkern/SolidExport.h"
+#include "mardune/ObjectProperties.h"
+#include "session.h"
+#include "zkapi/construction.h"
+
+namespace zkhost {
+namespace {
+
+// The words before "as NAME", and NAME (empty without one).
+Words SplitName(const Words& args, std::wstring& name) {
+  name.clear();
+  if (args.size() >= 2 && args[args.size() - 2] == "as") {
+    name = FromUtf8(args.back());
+    return Words(args.begin(), args.end() - 2);
+  }
+  return args;
+}
+
+std::vector<MbCartPoint3D> ParsePoints(const Words& words, const char* usage) {
+  if (words.empty() || words.size() % 3 != 0) throw ScriptError(std::string("usage: ") + usage);
+  std::vector<MbCartPoint3D> points;
+  for (size_t i = 0; i < words.size(); i += 3)
+    points.emplace_back(ParseDouble(words[i]), ParseDouble(words[i + 1]), ParseDouble(words[i + 2]));
+  return points;
+}
+
+// Puts a new construction object into the active document's work part.
+void AddToModel(Session& s, SmartPtr<zkapi::IUserObject3D> object, const std::string& error, const std::wstring& name) {
+  if (!object) throw ScriptError("cannot add the object: " + error);
+  if (!name.empty()) object->SetName(name);
+  auto part = s.Active3D()->GetWorkPart();
+  if (!part->AddObject(object)) {
+    SmartPtr<HostUserObject> host(object);
+    throw ScriptError("the object failed to build: " + (host ? ToUtf8(host->GetBuildError()) : std::string()));
+  }
+}
+
+zkapi::IPart& WorkPart(Session& s) { return *s.Active3D()->GetWorkPart(); }
+
+const VerbRegistrar addPoint("add point", "add point X Y Z [as NAME]", [](Session& s, const Words& args) {
+  std::wstring name;
+  const auto points = ParsePoints(SplitName(args, name), "add point X Y Z [as NAME]");
+  if (points.size() != 1) throw ScriptError("usage: add point X Y Z [as NAME]");
+  std::string error;
+  AddToModel(s, zkapi::CreatePointObject(WorkPart(s), points[0], &error), error, name);
+});
+
+void AddCurve(Session& s, const Words& args, zkapi::ConstructionCurve kind, const char* usage) {
+  std::wstring name;
+  const auto points = ParsePoints(SplitName(args, name), usage);
+  std::string error;
+  AddToModel(s, zkapi::CreateCurveObject(WorkPart(s), kind, points, &error), error, name);
+}
+
+const VerbRegistrar addLine("add line", "add line X1 Y1 Z1 X2 Y2 Z2 [as NAME]", [](Session& s, const Words& args) {
+  AddCurve(s, args, zkapi::ConstructionCurve::Line, "add line X1 Y1 Z1 X2 Y2 Z2 [as NAME]");
+});
+
+const VerbRegistrar addPolyline("add polyline", "add polyline X1 Y1 Z1 X2 Y2 Z2 [X Y Z ...] [as NAME]",
+                                [](Session& s, const Words& args) {
+                                  AddCurve(s, args, zkapi::ConstructionCurve::Polyline,
+                                           "add polyline X1 Y1 Z1 X2 Y2 Z2 [X Y Z ...] [as NAME]");
+                                });
+
+const VerbRegistrar addArc("add arc", "add arc X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3 [as NAME]", [](Session& s, const Words& args) {
+  AddCurve(s, args, zkapi::ConstructionCurve::Arc, "add arc X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3 [as NAME]");
+});
+
+const VerbRegistrar addBox("add box", "add box X Y Z DX DY DZ [as NAME]", [](Session& s, const Words& args) {
+  std::wstring name;
+  const auto values = ParsePoints(SplitName(args, name), "add box X Y Z DX DY DZ [as NAME]");
+  if (values.size() != 2) throw ScriptError("usage: add box X Y Z DX DY DZ [as NAME]");
+  std::string error;
+  AddToModel(s, zkapi::CreateBoxObject(WorkPart(s), values[0], values[1].AsVector(), &error), error, name);
+});
+
+// ---- export
+
+// Every visible body of the model with its object's name and shown colour.
+std::vector<MbExportItem> ExportItems(HostDocument3D& document) {
+  std::vector<MbExportItem> items;
+  for (const auto& object : document.AllObjects()) {
+    for (const auto& [number, body] : object->Bodies()) {
+      if (!body->GetSolid() || !body->IsVisible()) continue;
+      MbExportItem item;
+      item.solid = body->GetSolid();
+      item.name = ToUtf8(object->GetName());
+      if (object->Bodies().size() > 1) item.name += " body " + std::to_string(number);
+      const COLORREF colour = body->GetShownColor();
+      item.red = static_cast<std::uint8_t>(colour & 0xFF);
+      item.green = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
+      item.blue = static_cast<std::uint8_t>((colour >> 16) & 0xFF);
+      items.push_back(std::move(item));
+    }
+  }
+  return items;
+}
+
+const VerbRegistrar exportModel("export", "export step|gltf FILE", [](Session& s, const Words& args) {
+  if (args.size() != 2 || (args[0] != "step" && args[0] != "gltf")) throw ScriptError("usage: export step|gltf FILE");
+  const auto items = ExportItems(*s.Active3D());
+  if (items.empty()) throw ScriptError("the model has no bodies to export");
+  std::string error;
+  const bool written = args[0] == "step" ? WriteStepFile(args[1], items, &error)
+                                         : WriteGlbFile(args[1], items, MbStepData(ist_SpaceStep, 0.5), &error);
+  if (!written) throw ScriptError("cannot write " + args[1] + ": " + error);
+  s.Out() << "exported " << items.size() << " bodies to " << args[1] << "\n";
+});
+
+// ---- summary and mass
+
+struct ObjectMass {
+  double volume = 0.0;  // mm3
+  double mass = 0.0;    // kg; 0 without a density
+  bool hasDensity = false;
+};
+
+// The mass of an object's bodies at the density its mass calculation took.
+ObjectMass MassOf(const HostUserObject& object) {
+  ObjectMass result;
+  double density = 0.0;
+  if (const auto value = object.GetParam(ZelkorAppl::kMassDensityKey))
+    if (const auto* d = std::get_if<double>(&*value)) density = *d;
+  result.hasDensity = std::isfinite(density) && density > 0.0;
+  for (const auto& [number, body] : object.Bodies())
+    if (body->GetSolid()) result.volume += body->GetSolid()->CalculateMassProperties(1.0).volume;
+  if (result.hasDensity) result.mass = result.volume * density * 1e-6;  // g/cm3 and mm3 -> kg
+  return result;
+}
+
+std::string Kilograms(double kg) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << std::fixed << std::setprecision(2) << kg;
+  return out.str();
+}
+
+const VerbRegistrar summary("summary", "summary", [](Session& s, const Words& args) {
+  if (!args.empty()) throw ScriptError("usage: summary");
+  size_t objects = 0, bodies = 0, invalid = 0;
+  double total = 0.0;
+  std::ostringstream lines;
+  for (const auto& object : s.Active3D()->AllObjects()) {
+    ++objects;
+    bodies += object->Bodies().size();
+    if (!object->IsValid()) ++invalid;
+    const ObjectMass mass = MassOf(*object);
+    if (!mass.hasDensity) continue;
+    total += mass.mass;
+    lines << "  " << ToUtf8(object->GetName()) << ": " << Kilograms(mass.mass) << " kg\n";
+  }
+  s.Out() << "objects: " << objects << ", bodies: " << bodies;
+  if (invalid) s.Out() << ", failed to build: " << invalid;
+  s.Out() << "\n" << lines.str() << "total mass: " << Kilograms(total) << " kg\n";
+});
+
+// The object named by the words, a wanted value and its tolerance (percent).
+SmartPtr<HostUserObject> MeasuredObject(Session& s, const Words& args, const char* usage, double& wanted,
+                                        double& percent) {
+  if (args.size() != 2 && args.size() != 3) throw ScriptError(std::string("usage: ") + usage);
+  SmartPtr<HostUserObject> object(s.FindObject(args[0]));
+  if (!object) throw ScriptError("'" + args[0] + "' is no object of the model tree");
+  wanted = ParseDouble(args[1]);
+  percent = args.size() == 3 ? ParseDouble(args[2]) : 0.5;
+  return object;
+}
+
+void ExpectNear(double got, double wanted, double percent, const std::string& what) {
+  if (std::fabs(got - wanted) <= std::fabs(wanted) * percent / 100.0) return;
+  std::ostringstream message;
+  message.imbue(std::locale::classic());
+  message << what << " is " << std::setprecision(10) << got << ", expected " << wanted << " within " << percent << "%";
+  throw ScriptError(message.str());
+}
+
+const VerbRegistrar expectMass("expect mass", "expect mass REF KG [PERCENT]", [](Session& s, const Words& args) {
+  double wanted = 0.0, percent = 0.0;
+  auto object = MeasuredObject(s, args, "expect mass REF KG [PERCENT]", wanted, percent);
+  const ObjectMass mass = MassOf(*object);
+  if (!mass.hasDensity) throw ScriptError("the object has no density for its mass");
+  ExpectNear(mass.mass, wanted, percent, "the object's mass in kg");
+});
+
+const VerbRegistrar expectVolume("expect volume", "expect volume REF MM3 [PERCENT]", [](Session& s, const Words& args) {
+  double wanted = 0.0, percent = 0.0;
+  auto object = MeasuredObject(s, args, "expect volume REF MM3 [PERCENT]", wanted, percent);
+  ExpectNear(MassOf(*object).volume, wanted, percent, "the volume of the object's bodies in mm3");
+});
+
+}  // namespace
+}  // namespace zkhost

@@ -1,0 +1,84 @@
+#pragma once
+// The framework's helpers that tell commands what a picked model object is
+// and where it lies (a point, a curve, an edge, a plane), name objects in
+// panels, format numbers, snap angles and draw the small wire phantoms of
+// points and lines.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbCurve3D.h"
+#include "gemkern/MbMatrix3D.h"
+#include "gemkern/MbPlacement3D.h"
+#include "gemkern/SPtr.h"
+#include "mardune/FrameworkEnums.h"
+#include "zkapi/zkapi.h"
+
+// How a phantom curve is drawn.
+enum zkCurveStyle3DEnum : std::int32_t { zkCS3DSolid = 0, zkCS3DDashed = 1 };
+
+namespace ZelkorAppl {
+
+// A point object of the model.
+bool IsPoint(const IModelObjectPtr& object);
+// A face of a body.
+bool IsFace(const IModelObjectPtr& object);
+// The point a point object stands at.
+std::optional<MbCartPoint3D> GetPointOfObj(const IModelObjectPtr& object);
+// The curve of a curve object or an edge (withAxes: also of an axis), in
+// model coordinates; empty when the object has none.
+SPtr<MbCurve3D> GetCurve3DFromObj(const IModelObjectPtr& object, bool withAxes);
+// The plane of a planar face (Z its outward normal); nullopt otherwise.
+std::optional<MbPlacement3D> GetSurfaceFromPlane(const IModelObjectPtr& object);
+// A curve object that is one connected curve (it joins a path whole).
+bool IsSmoothlyConnectedCurve(const IModelObjectPtr& object);
+// The edges an object brings: an edge itself, a curve object itself (it is
+// its own edge), the edges of a body or of a node's bodies in body order.
+// byOrder keeps each body's edges in the host's order (they always are).
+// False when there are none.
+bool GetEdges(const IModelObjectPtr& object, std::vector<IModelObjectPtr>& edges, bool byOrder);
+// The sub-objects of a type an object brings (o3d_edge: as GetEdges; o3d_face:
+// the faces of its bodies); visibleOnly is not used by this host.
+std::vector<IModelObjectPtr> GetEntityCollection(const IModelObjectPtr& object, zkObj3dTypeEnum type,
+                                                 bool visibleOnly);
+// The model-tree type of an object as the commands tell axes apart: an axis
+// of the global system answers o3d_axisOX, o3d_axisOY or o3d_axisOZ.
+zkObj3dTypeEnum GetObjectType(const IModelObjectPtr& object);
+// The axis of that kind of the current local system of the part (the global
+// one here): the part's axis object, made the first time it is asked for.
+// Empty for a_AxisUnknown or without a part.
+IModelObjectPtr GetDefaultAxisFromCurrLCS(const IPartPtr& part, Axis3d axis);
+// A point taken onto an object: projected onto the plane of a planar face;
+// left as it is for any other object. False when nothing was changed.
+bool GetPointBySurface(const IModelObjectPtr& object, MbCartPoint3D& point);
+
+// The name of an object for a panel (written into name when there is an
+// object); true when the object is missing: none, or no longer in its model.
+// withOwner names a face or an edge after its body.
+bool GetObjectName(const IAPIObjectPtr& object, bool withOwner, std::wstring& name);
+// The object a stored reference names in the document, or none.
+IModelObjectPtr FindObject(const IZelkorDocument3DPtr& document, const zkapi::ObjectRef& ref);
+
+// A number for a panel or a cursor text: at most 'digits' decimals, without
+// trailing zeros (a whole number shows no point), "-0" written as "0".
+std::wstring FormatValue(double value, int digits);
+// Snaps a changing angle (degrees) to the step. newValue is the angle the
+// drag reached; when it has come to another multiple of the step than
+// oldValue, it becomes that multiple and the answer is true; otherwise it
+// goes back to oldValue and the answer is false. A step not above zero
+// leaves newValue as it is (true).
+bool AllowDiskrete(double oldValue, double& newValue, double step);
+// From the coordinates of the document's work part into those of the
+// document (the identity: the host's parts share one system).
+MbMatrix3D GetInplaceMatrix(const IZelkorDocument3DPtr& document);
+
+// Phantoms: a point marker and a line, drawn into a tessellation object of
+// the document's manager and shown.
+bool DrawPoint(const IZelkorDocument3DPtr& document, const MbCartPoint3D& point,
+               const IExternalTessellationObjectPtr& phantom, zkCurveStyle3DEnum style, COLORREF color, double size);
+bool DrawLineByPoints(const IZelkorDocument3DPtr& document, const MbCartPoint3D& from, const MbCartPoint3D& to,
+                      const IExternalTessellationObjectPtr& phantom, int width, zkCurveStyle3DEnum style,
+                      COLORREF color);
+
+}  // namespace ZelkorAppl

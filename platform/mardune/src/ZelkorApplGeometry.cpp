@@ -1,0 +1,191 @@
+#include "mardune/ZelkorApplGeometry.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "zkapi/construction.h"
+
+namespace ZelkorAppl {
+namespace {
+
+std::vector<IBodyPtr> BodiesOf(const IModelObjectPtr& object) {
+  if (IBodyPtr body{object}) return {body};
+  std::vector<IBodyPtr> bodies;
+  if (IFeaturePtr feature{object})
+    for (const auto& body : feature->GetResultBodies())
+      if (body) bodies.push_back(body);
+  return bodies;
+}
+
+// Whether a user object (or the node that made a body, face or edge) is
+// still a node of its model.
+bool IsInModel(const IModelObjectPtr& object) {
+  IModelObjectPtr node = object;
+  if (!IUserObject3DPtr(node)) {
+    IFeaturePtr feature = object->GetFeature();
+    if (!feature) return false;
+    node = IModelObjectPtr(feature);
+  }
+  IUserObject3DPtr user(node);
+  return !user || user->IsInModel();
+}
+
+void AppendFloat(std::vector<float>& points, const MbCartPoint3D& p) {
+  points.insert(points.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+}
+
+bool ShowTriangles(const IExternalTessellationObjectPtr& phantom, const std::vector<float>& points,
+                   const std::vector<std::int32_t>& indices, COLORREF color) {
+  if (!phantom) return false;
+  phantom->SetTriangles(points, indices);
+  phantom->SetColor(color, 1.0);
+  phantom->Show(true);
+  return true;
+}
+
+}  // namespace
+
+bool IsPoint(const IModelObjectPtr& object) {
+  return object && (object->GetObjectType() == o3d_point3D || zkapi::PointOfObject(object).has_value());
+}
+
+bool IsFace(const IModelObjectPtr& object) { return object && object->GetObjectType() == o3d_face; }
+
+std::optional<MbCartPoint3D> GetPointOfObj(const IModelObjectPtr& object) {
+  return object ? zkapi::PointOfObject(object) : std::nullopt;
+}
+
+SPtr<MbCurve3D> GetCurve3DFromObj(const IModelObjectPtr& object, bool withAxes) {
+  if (!object || (!withAxes && zkapi::AxisOfObject(object) != 0)) return {};
+  return zkapi::CurveOfObject(object);
+}
+
+std::optional<MbPlacement3D> GetSurfaceFromPlane(const IModelObjectPtr& object) {
+  return object ? zkapi::PlaneOfObject(object) : std::nullopt;
+}
+
+bool IsSmoothlyConnectedCurve(const IModelObjectPtr& object) {
+  return object && object->GetObjectType() != o3d_edge && zkapi::CurveOfObject(object);
+}
+
+bool GetEdges(const IModelObjectPtr& object, std::vector<IModelObjectPtr>& edges, bool) {
+  edges.clear();
+  if (!object) return false;
+  if (object->GetObjectType() == o3d_edge || IsSmoothlyConnectedCurve(object)) {
+    edges.push_back(object);
+    return true;
+  }
+  for (const auto& body : BodiesOf(object))
+    for (const auto& edge : body->GetEdges()) edges.emplace_back(edge);
+  return !edges.empty();
+}
+
+std::vector<IModelObjectPtr> GetEntityCollection(const IModelObjectPtr& object, zkObj3dTypeEnum type, bool) {
+  std::vector<IModelObjectPtr> items;
+  if (type == o3d_edge) {
+    GetEdges(object, items, true);
+  } else if (type == o3d_face && object) {
+    if (IsFace(object)) return {object};
+    for (const auto& body : BodiesOf(object))
+      for (const auto& face : body->GetFaces()) items.emplace_back(face);
+  }
+  return items;
+}
+
+zkObj3dTypeEnum GetObjectType(const IModelObjectPtr& object) {
+  if (!object) return o3d_unknown;
+  switch (zkapi::AxisOfObject(object)) {
+    case 1:
+      return o3d_axisOX;
+    case 2:
+      return o3d_axisOY;
+    case 3:
+      return o3d_axisOZ;
+    default:
+      return object->GetObjectType();
+  }
+}
+
+IModelObjectPtr GetDefaultAxisFromCurrLCS(const IPartPtr& part, Axis3d axis) {
+  if (!part || axis < a_AxisX || axis > a_AxisZ) return {};
+  for (const auto& object : part->GetModelObjects())
+    if (zkapi::AxisOfObject(object) == axis) return object;
+  auto made = zkapi::CreateAxisObject(*part, axis);
+  if (!made || !part->AddObject(made)) return {};
+  return IModelObjectPtr(made);
+}
+
+bool GetPointBySurface(const IModelObjectPtr& object, MbCartPoint3D& point) {
+  const auto plane = GetSurfaceFromPlane(object);
+  if (!plane) return false;
+  const double height = (point - plane->GetOrigin()) * plane->GetAxisZ();
+  point = point - plane->GetAxisZ() * height;
+  return true;
+}
+
+bool GetObjectName(const IAPIObjectPtr& object, bool withOwner, std::wstring& name) {
+  IModelObjectPtr model(object);
+  if (!model) return true;
+  name = model->GetName();
+  const auto type = model->GetObjectType();
+  if (withOwner && (type == o3d_face || type == o3d_edge))
+    if (IModelObjectPtr owner{model->GetFeature()}) name = owner->GetName() + L": " + name;
+  return !IsInModel(model);
+}
+
+IModelObjectPtr FindObject(const IZelkorDocument3DPtr& document, const zkapi::ObjectRef& ref) {
+  if (!document || ref.object == 0) return {};
+  return document->FindObject(ref);
+}
+
+std::wstring FormatValue(double value, int digits) {
+  if (!std::isfinite(value)) return L"?";
+  digits = std::max(0, std::min(digits, 12));
+  wchar_t buffer[64];
+  std::swprintf(buffer, 64, L"%.*f", digits, value);
+  std::wstring text = buffer;
+  if (text.find(L'.') != std::wstring::npos) {
+    while (text.back() == L'0') text.pop_back();
+    if (text.back() == L'.') text.pop_back();
+  }
+  if (text == L"-0") text = L"0";
+  return text;
+}
+
+bool AllowDiskrete(double oldValue, double& newValue, double step) {
+  if (!(step > 0.0)) return true;
+  const double reached = std::round(newValue / step);
+  if (reached == std::round(oldValue / step) && std::fabs(newValue - oldValue) < step) {
+    newValue = oldValue;
+    return false;
+  }
+  newValue = reached * step;
+  return true;
+}
+
+MbMatrix3D GetInplaceMatrix(const IZelkorDocument3DPtr&) { return MbMatrix3D(); }
+
+bool DrawPoint(const IZelkorDocument3DPtr&, const MbCartPoint3D& point, const IExternalTessellationObjectPtr& phantom,
+               zkCurveStyle3DEnum, COLORREF color, double size) {
+  // A small octahedron around the point.
+  const double r = size > 0.0 ? size : 1.0;
+  std::vector<float> points;
+  for (const auto& d : {MbVector3D(r, 0, 0), MbVector3D(-r, 0, 0), MbVector3D(0, r, 0), MbVector3D(0, -r, 0),
+                        MbVector3D(0, 0, r), MbVector3D(0, 0, -r)})
+    AppendFloat(points, point + d);
+  const std::vector<std::int32_t> indices = {0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 4,
+                                             2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3, 5};
+  return ShowTriangles(phantom, points, indices, color);
+}
+
+bool DrawLineByPoints(const IZelkorDocument3DPtr&, const MbCartPoint3D& from, const MbCartPoint3D& to,
+                      const IExternalTessellationObjectPtr& phantom, int, zkCurveStyle3DEnum, COLORREF color) {
+  // A line is one degenerate triangle along it.
+  std::vector<float> points;
+  AppendFloat(points, from);
+  AppendFloat(points, to);
+  AppendFloat(points, to);
+  return ShowTriangles(phantom, points, {0, 1, 2}, color);
+}
+
+}  // namespace ZelkorAppl

@@ -1,0 +1,223 @@
+#include "zkapi/construction.h"
+
+#include <cmath>
+
+#include "gemkern/MbFace.h"
+#include "gemkern/SolidMaker.h"
+#include "zkapi/builders.h"
+#include "zkapi/host.h"
+
+namespace zkapi {
+namespace {
+
+constexpr const wchar_t* kPointKey = L"point";
+constexpr const wchar_t* kCurveKindKey = L"curveKind";
+constexpr const wchar_t* kPointsKey = L"points";
+constexpr const wchar_t* kCornerKey = L"corner";
+constexpr const wchar_t* kSizesKey = L"sizes";
+constexpr const wchar_t* kAxisKey = L"axis";
+constexpr double kAxisLength = 1000.0;
+
+// Points closer than this are one point.
+constexpr double kSamePoint = 1e-6;
+
+void Fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+}
+
+bool IsFinite(const MbCartPoint3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+std::vector<double> Flatten(const std::vector<MbCartPoint3D>& points) {
+  std::vector<double> values;
+  for (const auto& p : points) values.insert(values.end(), {p.x, p.y, p.z});
+  return values;
+}
+
+std::vector<MbCartPoint3D> Unflatten(const std::vector<double>& values) {
+  std::vector<MbCartPoint3D> points;
+  for (size_t i = 0; i + 2 < values.size(); i += 3) points.emplace_back(values[i], values[i + 1], values[i + 2]);
+  return points;
+}
+
+std::optional<std::vector<double>> DoublesOf(const IUserParameters& record, const wchar_t* key) {
+  const auto value = record.GetParam(key);
+  if (!value) return std::nullopt;
+  if (const auto* values = std::get_if<std::vector<double>>(&*value)) return *values;
+  return std::nullopt;
+}
+
+// A stored point: exactly three finite numbers.
+std::optional<MbCartPoint3D> StoredPoint(const IUserParameters& record, const wchar_t* key) {
+  const auto values = DoublesOf(record, key);
+  if (!values || values->size() != 3) return std::nullopt;
+  const MbCartPoint3D p((*values)[0], (*values)[1], (*values)[2]);
+  if (!IsFinite(p)) return std::nullopt;
+  return p;
+}
+
+SPtr<MbCurve3D> MakeCurve(ConstructionCurve kind, const std::vector<MbCartPoint3D>& points, std::string* error) {
+  for (const auto& p : points)
+    if (!IsFinite(p)) return Fail(error, "a point is not a finite number"), SPtr<MbCurve3D>();
+  for (size_t i = 1; i < points.size(); ++i)
+    if (points[i].DistanceToPoint(points[i - 1]) < kSamePoint)
+      return Fail(error, "two points in a row coincide"), SPtr<MbCurve3D>();
+  switch (kind) {
+    case ConstructionCurve::Line:
+      if (points.size() != 2) return Fail(error, "a line needs two points"), SPtr<MbCurve3D>();
+      return SPtr<MbCurve3D>(new MbLineSegment3D(points[0], points[1]));
+    case ConstructionCurve::Polyline:
+      if (points.size() < 2) return Fail(error, "a polyline needs two points or more"), SPtr<MbCurve3D>();
+      return SPtr<MbCurve3D>(new MbPolyline3D(points, false));
+    case ConstructionCurve::Arc: {
+      if (points.size() != 3) return Fail(error, "an arc needs three points"), SPtr<MbCurve3D>();
+      SPtr<MbArc3D> arc = MbArc3D::Create(points[0], points[1], points[2]);
+      if (!arc) return Fail(error, "the three points of the arc lie on one line"), SPtr<MbCurve3D>();
+      return SPtr<MbCurve3D>(arc.get());
+    }
+  }
+  return Fail(error, "unknown kind of curve"), SPtr<MbCurve3D>();
+}
+
+SPtr<MbCurve3D> CurveOfRecord(const IUserParameters& record) {
+  const auto kind = record.GetParam(kCurveKindKey);
+  const auto values = DoublesOf(record, kPointsKey);
+  if (!kind || !values || values->size() % 3 != 0) return {};
+  const auto* number = std::get_if<std::int32_t>(&*kind);
+  if (!number) return {};
+  return MakeCurve(static_cast<ConstructionCurve>(*number), Unflatten(*values), nullptr);
+}
+
+SmartPtr<IUserObject3D> NewObject(IPart& part, const wchar_t* kind, std::string* error) {
+  auto object = part.CreateUserObject(kind, 0);
+  if (!object) Fail(error, "the part cannot take new objects");
+  return object;
+}
+
+IUserParameters* RecordOf(const SmartPtr<IUserObject3D>& object) { return dynamic_cast<IUserParameters*>(object.get()); }
+
+// The box's one body.
+bool BuildBox(IBuildContext& context) {
+  auto record = context.GetParameters();
+  const auto corner = record ? StoredPoint(*record, kCornerKey) : std::nullopt;
+  const auto sizes = record ? StoredPoint(*record, kSizesKey) : std::nullopt;
+  if (!corner || !sizes) {
+    context.SetError(L"the box has no corner or sizes");
+    return false;
+  }
+  std::string error;
+  auto solid = BoxSolid(MbPlacement3D(*corner), sizes->x, sizes->y, sizes->z, &error);
+  if (!solid) {
+    context.SetError(std::wstring(error.begin(), error.end()));
+    return false;
+  }
+  return static_cast<bool>(context.AddResultBody(1, solid));
+}
+
+const bool registered = [] {
+  RegisterObjectBuilder(kConstructionBoxKind, BuildBox);
+  return true;
+}();
+
+MbCartPoint3D MiddleOf(const MbOrientedEdge& edge) {
+  if (const auto& curve = edge.GetCurve()) return curve->PointOn(0.5 * (curve->GetTMin() + curve->GetTMax()));
+  const auto& a = edge.GetBegPoint();
+  const auto& b = edge.GetEndPoint();
+  return MbCartPoint3D(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z));
+}
+
+// The curve of a body's edge: the loop edge of its face that passes through
+// the edge's middle.
+SPtr<MbCurve3D> CurveOfEdge(zkhost::HostEdge& edge) {
+  SmartPtr<zkhost::HostFace> face(edge.GetFacePlus());
+  if (!face || !face->GetMathFace()) return {};
+  const MbFace& math = *face->GetMathFace();
+  for (size_t l = 0; l < math.GetLoopsCount(); ++l)
+    for (const auto& oriented : math.GetLoop(l).GetEdges())
+      if (oriented.GetCurve() && MiddleOf(oriented).DistanceToPoint(edge.GetMiddle()) < kSamePoint)
+        return oriented.GetCurve()->Duplicate();
+  return {};
+}
+
+}  // namespace
+
+SmartPtr<IUserObject3D> CreatePointObject(IPart& part, const MbCartPoint3D& point, std::string* error) {
+  if (!IsFinite(point)) return Fail(error, "the point is not a finite number"), SmartPtr<IUserObject3D>();
+  auto object = NewObject(part, kConstructionPointKind, error);
+  if (object) RecordOf(object)->SetParam(kPointKey, Flatten({point}));
+  return object;
+}
+
+SmartPtr<IUserObject3D> CreateCurveObject(IPart& part, ConstructionCurve kind, const std::vector<MbCartPoint3D>& points,
+                                          std::string* error) {
+  if (!MakeCurve(kind, points, error)) return {};
+  auto object = NewObject(part, kConstructionCurveKind, error);
+  if (!object) return {};
+  RecordOf(object)->SetParam(kCurveKindKey, static_cast<std::int32_t>(kind));
+  RecordOf(object)->SetParam(kPointsKey, Flatten(points));
+  return object;
+}
+
+SmartPtr<IUserObject3D> CreateBoxObject(IPart& part, const MbCartPoint3D& corner, const MbVector3D& sizes,
+                                        std::string* error) {
+  const MbCartPoint3D size(sizes);
+  if (!IsFinite(corner) || !IsFinite(size)) return Fail(error, "a number is not finite"), SmartPtr<IUserObject3D>();
+  if (!(size.x > 0.0 && size.y > 0.0 && size.z > 0.0))
+    return Fail(error, "every size of a box must be above zero"), SmartPtr<IUserObject3D>();
+  auto object = NewObject(part, kConstructionBoxKind, error);
+  if (!object) return {};
+  RecordOf(object)->SetParam(kCornerKey, Flatten({corner}));
+  RecordOf(object)->SetParam(kSizesKey, Flatten({size}));
+  return object;
+}
+
+SmartPtr<IUserObject3D> CreateAxisObject(IPart& part, int axis, std::string* error) {
+  if (axis < 1 || axis > 3) return Fail(error, "an axis is X, Y or Z"), SmartPtr<IUserObject3D>();
+  MbCartPoint3D end;
+  (axis == 1 ? end.x : axis == 2 ? end.y : end.z) = kAxisLength;
+  auto object = CreateCurveObject(part, ConstructionCurve::Line, {MbCartPoint3D(), end}, error);
+  if (object) {
+    RecordOf(object)->SetParam(kAxisKey, static_cast<std::int32_t>(axis));
+    object->SetName(axis == 1 ? L"Axis X" : axis == 2 ? L"Axis Y" : L"Axis Z");
+  }
+  return object;
+}
+
+int AxisOfObject(const SmartPtr<IModelObject>& object) {
+  if (!zkhost::SameGuid(KindOf(object), kConstructionCurveKind)) return 0;
+  const auto value = SmartPtr<IUserParameters>(object)->GetParam(kAxisKey);
+  const auto* axis = value ? std::get_if<std::int32_t>(&*value) : nullptr;
+  return axis && *axis >= 1 && *axis <= 3 ? *axis : 0;
+}
+
+std::wstring KindOf(const SmartPtr<IModelObject>& object) {
+  SmartPtr<IUserParameters> record(object);
+  return record ? record->GetGUID() : std::wstring();
+}
+
+std::optional<MbCartPoint3D> PointOfObject(const SmartPtr<IModelObject>& object) {
+  if (!zkhost::SameGuid(KindOf(object), kConstructionPointKind)) return std::nullopt;
+  return StoredPoint(*SmartPtr<IUserParameters>(object), kPointKey);
+}
+
+SPtr<MbCurve3D> CurveOfObject(const SmartPtr<IModelObject>& object) {
+  if (SmartPtr<zkhost::HostEdge> edge{object}) return CurveOfEdge(*edge);
+  if (!zkhost::SameGuid(KindOf(object), kConstructionCurveKind)) return {};
+  return CurveOfRecord(*SmartPtr<IUserParameters>(object));
+}
+
+std::optional<MbPlacement3D> PlaneOfObject(const SmartPtr<IModelObject>& object) {
+  SmartPtr<zkhost::HostFace> face(object);
+  if (!face || !face->GetMathFace()) return std::nullopt;
+  const MbFace& math = *face->GetMathFace();
+  MbPlacement3D plane;
+  if (!math.GetPlacement(plane)) return std::nullopt;
+  double umin = 0, umax = 0, vmin = 0, vmax = 0;
+  math.GetSurfaceRange(umin, umax, vmin, vmax);
+  const MbVector3D normal = math.IsSameSense() ? plane.GetAxisZ() : -plane.GetAxisZ();
+  const MbCartPoint3D centre = math.PointOn(0.5 * (umin + umax), 0.5 * (vmin + vmax));
+  MbPlacement3D result;
+  result.Init(centre, normal, plane.GetAxisX());
+  return result;
+}
+
+}  // namespace zkapi

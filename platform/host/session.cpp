@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -85,10 +86,18 @@ std::string JoinWords(const Words& words, size_t from) {
 }
 
 Session::Session(std::ostream& out, std::ostream& err)
-    : m_out(out), m_err(err), m_app(zkapi::MakeObject<HostApplication>()) {}
+    : m_out(out),
+      m_err(err),
+      m_app(zkapi::MakeObject<HostApplication>()),
+      m_actions(std::make_unique<UserActions>(*m_app)) {}
 
 Session::~Session() {
-  // Drop the callbacks and the framework's reference before the library goes.
+  // The plug-in's sheet and commands end while the host is whole: close the
+  // documents (running commands are ended), then drop the callbacks and the
+  // framework's reference before the library goes.
+  m_actions->Properties().Clear();
+  while (!m_app->Documents().empty()) m_app->CloseDocument(m_app->Documents().back());
+  if (auto library = m_app->FindLibrary(m_plugin.name)) library->SetCommandRunner({});
   m_plugin.actions = LibraryActions();
   ZelkorAppl::ResetZelkor();
   // The plug-in stays mapped until exit: static destructors of a real plug-in
@@ -111,6 +120,7 @@ void Session::LoadPlugin(const std::string& path, const std::wstring& libraryNam
   std::string texts = folder + "Texts/" + ToUtf8(libraryName) + ".tsv";
   if (!library->GetHostDictionary()->LoadFile(texts, &error)) m_err << "zelkor: " << error << "\n";
   if (!entry(*m_app, m_plugin.actions)) throw ScriptError("the plug-in refused to load");
+  library->SetCommandRunner(m_plugin.actions.runCommand);
   m_plugin.loaded = true;
 }
 
@@ -152,7 +162,64 @@ void Session::RunCommand(const std::string& nameOrId) {
     if (!found) throw ScriptError("the plug-in registered no command named '" + nameOrId + "'");
     id = *found;
   }
-  m_plugin.actions.runCommand(static_cast<std::uint32_t>(id), zkRunCommandNormal);
+  m_app->RequestLibCommand(m_plugin.name, id);
+}
+
+void Session::Check(const ActionResult& result) {
+  if (!result.ok) throw ScriptError(result.error);
+}
+
+int Session::ResolveId(const std::string& nameOrNumber) {
+  if (!nameOrNumber.empty() && (std::isdigit(static_cast<unsigned char>(nameOrNumber[0])) || nameOrNumber[0] == '-'))
+    return ParseInt(nameOrNumber);
+  auto library = m_plugin.loaded ? m_app->FindLibrary(m_plugin.name) : SmartPtr<ProceduresLibrary>();
+  if (library) {
+    const std::wstring name = FromUtf8(nameOrNumber);
+    if (auto id = library->GetModule()->FindResource(name)) return *id;
+    if (auto id = library->GetModule()->FindCommand(name)) return *id;
+  }
+  throw ScriptError("no control, item or command is named '" + nameOrNumber + "'");
+}
+
+namespace {
+
+SmartPtr<zkapi::IModelObject> ObjectOfTree(HostDocument3D& document, const std::string& ref) {
+  const auto objects = document.AllObjects();
+  if (!ref.empty() && std::all_of(ref.begin(), ref.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    const long index = std::stol(ref);
+    if (index < 1 || static_cast<size_t>(index) > objects.size())
+      throw ScriptError("the model tree has no object " + ref + " (it has " + std::to_string(objects.size()) + ")");
+    return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(objects[static_cast<size_t>(index - 1)].get()));
+  }
+  const std::wstring name = FromUtf8(ref);
+  for (const auto& object : objects)
+    if (object->GetName() == name) return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get()));
+  throw ScriptError("the model tree has no object named '" + ref + "'");
+}
+
+}  // namespace
+
+SmartPtr<zkapi::IModelObject> Session::FindObject(const std::string& ref) {
+  auto document = Active3D();
+  const auto slash = ref.rfind('/');
+  auto object = ObjectOfTree(*document, ref.substr(0, slash));
+  if (slash == std::string::npos) return object;
+  const std::string part = ref.substr(slash + 1);
+  if (part.size() < 2 || !std::strchr("bfe", part[0])) throw ScriptError("'" + ref + "': expected /bN, /fN or /eN after the object");
+  const int number = ParseInt(part.substr(1));
+  SmartPtr<HostUserObject> user(object);
+  if (part[0] == 'b') {
+    auto it = user->Bodies().find(static_cast<std::uint32_t>(number));
+    if (number < 0 || it == user->Bodies().end()) throw ScriptError("'" + ref + "': the object has no body " + part.substr(1));
+    return it->second;
+  }
+  if (user->Bodies().empty()) throw ScriptError("'" + ref + "': the object has no body");
+  auto body = user->Bodies().begin()->second;
+  SmartPtr<zkapi::IModelObject> sub;
+  if (part[0] == 'f') sub = body->GetHostFace(number);
+  if (part[0] == 'e') sub = body->GetHostEdge(number);
+  if (!sub) throw ScriptError("'" + ref + "': the body has no " + (part[0] == 'f' ? "face " : "edge ") + part.substr(1));
+  return sub;
 }
 
 void Session::RunLine(const std::string& rawLine) {
@@ -174,6 +241,8 @@ void Session::RunLine(const std::string& rawLine) {
   const Verb* verb = VerbTable::Instance().Find(words, used);
   if (!verb) throw ScriptError("unknown action '" + words[0] + "' (try 'help')");
   verb->handler(*this, Words(words.begin() + static_cast<long>(used), words.end()));
+  // Library commands asked for meanwhile run now.
+  m_app->RunPendingCommands();
 }
 
 bool Session::RunScript(std::istream& script, const std::string& scriptName) {

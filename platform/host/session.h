@@ -4,11 +4,13 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "zkapi/host.h"
+#include "zkapi/host_actions.h"
 
 namespace zkhost {
 
@@ -77,13 +79,27 @@ public:
 
   // The active document as a 3D part, or a script error.
   SmartPtr<HostDocument3D> Active3D();
-  // Runs the plug-in's command by registered name or number.
+  // Runs the plug-in's command by registered name or number, as the user
+  // starts it (a running command may take it over).
   void RunCommand(const std::string& nameOrId);
+
+  // What the user does (picks, panel, keys, selection, property list).
+  UserActions& Actions() { return *m_actions; }
+  // Fails the script line when an action could not be done.
+  static void Check(const ActionResult& result);
+  // An object of the active document's model tree: its number in the tree
+  // (from 1, as "list" shows it) or its name; "REF/bN", "REF/fN" and
+  // "REF/eN" name body N of the object, or face or edge N of its first body.
+  SmartPtr<zkapi::IModelObject> FindObject(const std::string& ref);
+  // A number, or a name the plug-in registered (resources first, then
+  // commands).
+  int ResolveId(const std::string& nameOrNumber);
 
 private:
   std::ostream& m_out;
   std::ostream& m_err;
   SmartPtr<HostApplication> m_app;
+  std::unique_ptr<UserActions> m_actions;
   LoadedPlugin m_plugin;
   std::string m_scriptDir = ".";
 };

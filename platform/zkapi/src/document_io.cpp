@@ -95,6 +95,127 @@ zkapi::StorageValue ValueFromJson(const json& j) {
   throw std::runtime_error("unknown value type '" + type + "'");
 }
 
+// ---- the model of a 3D document
+
+json ParamToJson(const zkapi::ParamValue& value) {
+  struct Visitor {
+    json operator()(std::int32_t v) const { return {{"type", "int"}, {"value", v}}; }
+    json operator()(double v) const { return {{"type", "double"}, {"value", DoubleToJson(v)}}; }
+    json operator()(bool v) const { return {{"type", "bool"}, {"value", v}}; }
+    json operator()(const std::wstring& v) const { return {{"type", "string"}, {"value", ToUtf8(v)}}; }
+    json operator()(const std::vector<std::uint8_t>& v) const { return {{"type", "bytes"}, {"value", ToHex(v)}}; }
+    json operator()(const std::vector<double>& v) const {
+      json values = json::array();
+      for (double d : v) values.push_back(DoubleToJson(d));
+      return {{"type", "doubles"}, {"value", std::move(values)}};
+    }
+    json operator()(const std::vector<zkapi::ObjectRef>& v) const {
+      json refs = json::array();
+      for (const auto& r : v) refs.push_back({r.object, r.body, r.face, r.edge});
+      return {{"type", "refs"}, {"value", std::move(refs)}};
+    }
+  };
+  return std::visit(Visitor{}, value);
+}
+
+zkapi::ParamValue ParamFromJson(const json& j) {
+  const auto type = j.at("type").get<std::string>();
+  const json& v = j.at("value");
+  if (type == "int") return CheckedInteger<std::int32_t>(v);
+  if (type == "double") return DoubleFromJson(v);
+  if (type == "bool") return v.get<bool>();
+  if (type == "string") return FromUtf8(v.get<std::string>());
+  if (type == "bytes") return FromHex(v.get<std::string>());
+  if (type == "doubles") {
+    std::vector<double> out;
+    for (const auto& d : v) out.push_back(DoubleFromJson(d));
+    return out;
+  }
+  if (type == "refs") {
+    std::vector<zkapi::ObjectRef> out;
+    for (const auto& r : v) {
+      if (!r.is_array() || r.size() != 4) throw std::runtime_error("an object reference has four numbers");
+      out.push_back({CheckedInteger<std::uint32_t>(r[0]), CheckedInteger<std::int32_t>(r[1]),
+                     CheckedInteger<std::int32_t>(r[2]), CheckedInteger<std::int32_t>(r[3])});
+    }
+    return out;
+  }
+  throw std::runtime_error("unknown parameter type '" + type + "'");
+}
+
+json ObjectToJson(const HostUserObject& object) {
+  json params = json::array();
+  for (const auto& [key, value] : object.Record()->Values()) {
+    json entry = ParamToJson(value);
+    entry["key"] = ToUtf8(key);
+    params.push_back(std::move(entry));
+  }
+  json looks = json::array();
+  for (const auto& [number, look] : object.Looks())
+    looks.push_back({{"number", number},
+                     {"useColor", static_cast<int>(look.useColor)},
+                     {"color", look.color},
+                     {"layer", look.layerId},
+                     {"visible", look.visible}});
+  return {{"id", object.GetId()},
+          {"guid", ToUtf8(object.GetGUID())},
+          {"type", object.GetTypeNumber()},
+          {"name", ToUtf8(object.GetName())},
+          {"params", std::move(params)},
+          {"looks", std::move(looks)}};
+}
+
+json ModelToJson(HostDocument3D& document) {
+  json layers = json::array();
+  for (const auto& layer : document.Manager()->Layers()->All())
+    layers.push_back({{"id", layer->GetLayerId()}, {"name", ToUtf8(layer->GetName())}, {"color", layer->GetColor()}});
+  json objects = json::array();
+  for (const auto& object : document.TopPart()->Objects()) objects.push_back(ObjectToJson(*object));
+  return {{"nextObjectId", document.NextObjectId()}, {"layers", std::move(layers)}, {"objects", std::move(objects)}};
+}
+
+SmartPtr<HostUserObject> ObjectFromJson(const json& j, HostDocument3D& document) {
+  const auto id = CheckedInteger<std::uint32_t>(j.at("id"));
+  if (id == 0) throw std::runtime_error("object number 0");
+  const auto guid = FromUtf8(j.at("guid").get<std::string>());
+  if (guid.empty()) throw std::runtime_error("object " + std::to_string(id) + " has no kind");
+  auto record = zkapi::MakeObject<HostParameterRecord>(guid, CheckedInteger<std::int32_t>(j.at("type")));
+  for (const auto& p : j.at("params")) record->SetParam(FromUtf8(p.at("key").get<std::string>()), ParamFromJson(p));
+  auto object = zkapi::MakeObject<HostUserObject>(document.TopPart().get(), id, record);
+  object->SetName(FromUtf8(j.at("name").get<std::string>()));
+  for (const auto& l : j.at("looks")) {
+    const int use = CheckedInteger<std::int32_t>(l.at("useColor"));
+    if (use < useColorOur || use > useColorLayer) throw std::runtime_error("unknown colour use " + std::to_string(use));
+    const int layer = CheckedInteger<std::int32_t>(l.at("layer"));
+    if (!document.Manager()->Layers()->FindById(layer))
+      throw std::runtime_error("object " + std::to_string(id) + " refers to the missing layer " + std::to_string(layer));
+    BodyLook& look = object->LookOf(CheckedInteger<std::uint32_t>(l.at("number")));
+    look.useColor = static_cast<zkUseColorEnum>(use);
+    look.color = CheckedInteger<std::uint32_t>(l.at("color"));
+    look.layerId = layer;
+    look.visible = l.at("visible").get<bool>();
+  }
+  return object;
+}
+
+void ModelFromJson(const json& j, HostDocument3D& document) {
+  for (const auto& l : j.at("layers")) {
+    const int id = CheckedInteger<std::int32_t>(l.at("id"));
+    if (id < 0 || !document.Manager()->Layers()->Restore(id, FromUtf8(l.at("name").get<std::string>()),
+                                                         CheckedInteger<std::uint32_t>(l.at("color"))))
+      throw std::runtime_error("layer number " + std::to_string(id) + " is taken or negative");
+  }
+  std::uint32_t next = CheckedInteger<std::uint32_t>(j.at("nextObjectId"));
+  for (const auto& o : j.at("objects")) {
+    auto object = ObjectFromJson(o, document);
+    if (document.TopPart()->FindObject(object->GetId()))
+      throw std::runtime_error("object number " + std::to_string(object->GetId()) + " is used twice");
+    next = std::max(next, object->GetId() + 1);
+    document.TopPart()->RestoreObject(object);
+  }
+  document.SetNextObjectId(std::max<std::uint32_t>(next, 1));
+}
+
 json DocumentToJson(HostDocument& document) {
   json storages = json::array();
   for (const auto& storage : document.Storages()) {
@@ -106,10 +227,12 @@ json DocumentToJson(HostDocument& document) {
     }
     storages.push_back({{"name", ToUtf8(storage->GetName())}, {"values", std::move(values)}});
   }
-  return {{"format", kFormat},
-          {"fileVersion", kCurrentFileVersion},
-          {"type", static_cast<int>(document.GetDocumentType())},
-          {"storages", std::move(storages)}};
+  json out = {{"format", kFormat},
+              {"fileVersion", kCurrentFileVersion},
+              {"type", static_cast<int>(document.GetDocumentType())},
+              {"storages", std::move(storages)}};
+  if (auto* document3D = dynamic_cast<HostDocument3D*>(&document)) out["model"] = ModelToJson(*document3D);
+  return out;
 }
 
 SmartPtr<HostDocument> DocumentFromJson(const json& j) {
@@ -129,6 +252,10 @@ SmartPtr<HostDocument> DocumentFromJson(const json& j) {
   for (const auto& s : j.at("storages")) {
     auto storage = doc->GetUserDataStorage(FromUtf8(s.at("name").get<std::string>()), true);
     for (const auto& v : s.at("values")) storage->SetValue(FromUtf8(v.at("key").get<std::string>()), ValueFromJson(v));
+  }
+  if (auto* document3D = dynamic_cast<HostDocument3D*>(doc.get()); document3D && j.contains("model")) {
+    ModelFromJson(j.at("model"), *document3D);
+    document3D->TopPart()->Rebuild();
   }
   return doc;
 }

@@ -151,14 +151,6 @@ SmartPtr<zkapi::IUserDataStorage> HostDocument::GetUserDataStorage(const std::ws
   return m_storages.back();
 }
 
-HostDocument3D::HostDocument3D(DocumentTypeEnum type)
-    : HostDocument(type), m_topPart(zkapi::MakeObject<HostPart>(L"Part")) {}
-
-SmartPtr<zkapi::IPart> HostDocument3D::GetWorkPart() {
-  if (m_inPlacePart && m_inPlacePart->IsInPlaceEdited()) return m_inPlacePart;
-  return m_topPart;
-}
-
 // ---- resources
 
 bool ResourcesModule::RegisterResourceID(const std::wstring& name, int id) {
@@ -174,6 +166,12 @@ bool ResourcesModule::RegisterCommandID(const std::wstring& name, int id) {
 std::optional<int> ResourcesModule::FindCommand(const std::wstring& name) const {
   for (const auto& r : m_registrations)
     if (r.kind == Registration::Command && r.name == name) return r.id;
+  return std::nullopt;
+}
+
+std::optional<int> ResourcesModule::FindResource(const std::wstring& name) const {
+  for (const auto& r : m_registrations)
+    if (r.kind == Registration::Resource && r.name == name) return r.id;
   return std::nullopt;
 }
 
@@ -267,24 +265,22 @@ SmartPtr<HostDocument> HostApplication::NewDocument(DocumentTypeEnum type) {
 
 void HostApplication::AddDocument(SmartPtr<HostDocument> document) {
   m_documents.push_back(document);
-  m_active = std::move(document);
+  m_active = document;
+  SmartPtr<zkapi::IZelkorDocument> asDocument(document);
+  m_appEvents.All([&](zkapi::IApplicationEvents& s) { return s.ChangeActiveDocument(asDocument); });
 }
 
 void HostApplication::CloseDocument(const SmartPtr<HostDocument>& document) {
+  if (!document) return;
+  SmartPtr<HostDocument> keep = document;
+  if (SmartPtr<HostDocument3D> document3D{document}) document3D->AbortRunningProcess();
+  document->DocumentEvents().All([](zkapi::IDocumentEvents& s) { return s.BeginCloseDocument(); });
+  document->DocumentEvents().All([](zkapi::IDocumentEvents& s) { return s.CloseDocument(); });
+  document->DocumentEvents().Clear();
   m_documents.erase(std::remove_if(m_documents.begin(), m_documents.end(),
                                    [&](const SmartPtr<HostDocument>& d) { return d.get() == document.get(); }),
                     m_documents.end());
   if (m_active.get() == document.get()) m_active = m_documents.empty() ? SmartPtr<HostDocument>() : m_documents.back();
-}
-
-bool HostApplication::ExecuteCommand(int command, bool flag) {
-  m_journal.Add({JournalEntry::HostCommand, L"", command, flag});
-  return true;
-}
-
-bool HostApplication::ExecuteLibCommand(int command, const std::wstring& library, bool flag) {
-  m_journal.Add({JournalEntry::LibCommand, library, command, flag});
-  return true;
 }
 
 void HostApplication::OpenHelp(const std::wstring& libraryName, int topic) {

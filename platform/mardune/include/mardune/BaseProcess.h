@@ -97,6 +97,11 @@ public:
   // framework answers for its bases; see BaseProcess).
   virtual bool ContextMenuItemState(int itemId, bool& enabled, bool& checked);
   virtual bool HotPointChanged(IHotPointPtr hotPoint, double value);
+  // The host has let go of the process (it ended): the object stops
+  // listening to everything (ProcessReleased) and lives on only while
+  // someone else holds it.
+  void OnHostReleased();
+  virtual void ProcessReleased() {}
 
 protected:
   IProcessPtr m_process;
@@ -555,6 +560,9 @@ public:
   // An object made by a take-object sub-process, or a brush source.
   bool CreateTakeObject(IModelObjectPtr object) override;
   bool CloseDocument() override;
+  bool ContextMenuItemState(int itemId, bool& enabled, bool& checked) override;
+  bool HotPointChanged(IHotPointPtr hotPoint, double value) override;
+  void ProcessReleased() override;
 
   // Framework services.
   std::shared_ptr<ShapeEditor> GetEditor() const { return m_editor; }

@@ -63,3 +63,6 @@ void CommonLibCommandState(void* resourceModule, int command, bool& enable, int&
 // Whether the active document was read from a file of the current format
 // version. True when no document is active.
 bool checkCurrentZelkorFileVersion();
+
+// Helpers for the model (bodies, features, menus, redraws).
+#include "mardune/ZelkorApplModel.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "zkapi/host_model.h"
+#include "zkapi/host_panel.h"
 #include "zkapi/zkapi.h"
 
 namespace zkhost {
@@ -53,16 +55,34 @@ private:
 
 class HostPart : public zkapi::IPart, public zkapi::RefCounted {
 public:
-  explicit HostPart(std::wstring name) : m_name(std::move(name)) {}
+  explicit HostPart(std::wstring name, HostDocument3D* document = nullptr)
+      : m_name(std::move(name)), m_document(document) {}
+  ~HostPart() override;
   std::wstring GetApiTypeName() const override { return L"Part"; }
   std::wstring GetName() const override { return m_name; }
   bool IsInPlaceEdited() const override { return m_inPlace; }
   void EndInPlaceEdit() override { m_inPlace = false; }
   void SetInPlaceEdited(bool on) { m_inPlace = on; }
+  std::vector<SmartPtr<zkapi::IModelObject>> GetModelObjects() override;
+  SmartPtr<zkapi::IUserObject3D> CreateUserObject(const std::wstring& guid, int typeNumber) override;
+  bool AddObject(const SmartPtr<zkapi::IUserObject3D>& object) override;
+  bool RemoveObject(const SmartPtr<zkapi::IModelObject>& object) override;
+  bool Rebuild() override;
+
+  HostDocument3D* Document() const { return m_document; }
+  const std::vector<SmartPtr<HostUserObject>>& Objects() const { return m_objects; }
+  // Adds an object read from a file (the document builds the part after).
+  void RestoreObject(SmartPtr<HostUserObject> object);
+  SmartPtr<HostUserObject> FindObject(std::uint32_t id) const;
+  size_t IndexOf(const HostUserObject* object) const;
+  // Lets go of every object (the document is going).
+  void Clear();
 
 private:
   std::wstring m_name;
+  HostDocument3D* m_document;
   bool m_inPlace = false;
+  std::vector<SmartPtr<HostUserObject>> m_objects;
 };
 
 // The file-format version the host writes; older files answer the version
@@ -77,6 +97,9 @@ public:
   std::wstring GetPathName() const override { return m_path; }
   int GetFileVersion() const override { return m_fileVersion; }
   SmartPtr<zkapi::IUserDataStorage> GetUserDataStorage(const std::wstring& name, bool create) override;
+  long AdviseDocumentEvents(const SmartPtr<zkapi::IDocumentEvents>& sink) override { return m_events.Add(sink); }
+  void UnAdviseDocumentEvents(long cookie) override { m_events.Remove(cookie); }
+  SinkList<zkapi::IDocumentEvents>& DocumentEvents() { return m_events; }
 
   void SetPathName(std::wstring path) { m_path = std::move(path); }
   void SetFileVersion(int version) { m_fileVersion = version; }
@@ -87,24 +110,88 @@ private:
   std::wstring m_path;
   int m_fileVersion = kCurrentFileVersion;
   std::vector<SmartPtr<UserDataStorage>> m_storages;
+  SinkList<zkapi::IDocumentEvents> m_events;
 };
 
 class HostDocument3D : public HostDocument, public zkapi::IZelkorDocument3D {
 public:
   explicit HostDocument3D(DocumentTypeEnum type = zkDocumentPart);
+  ~HostDocument3D() override;
   std::wstring GetApiTypeName() const override { return L"Document3D"; }
   SmartPtr<zkapi::IPart> GetTopPart() override { return m_topPart; }
   SmartPtr<zkapi::IPart> GetWorkPart() override;
   SmartPtr<zkapi::IZelkorAPIObject> GetEditedObject() override { return m_edited; }
+  SmartPtr<zkapi::IDocument3DManager> GetDocument3DManager() override { return m_manager; }
+  SmartPtr<zkapi::ISelectionManager> GetSelectionManager() override { return m_selection; }
+  SmartPtr<zkapi::IChooseManager> GetChooseManager() override { return m_choose; }
+  SmartPtr<zkapi::IExternalTessellationManager> GetTessellationManager() override { return m_tessellation; }
+  SmartPtr<zkapi::IProcess> CreateProcess() override;
+  SmartPtr<zkapi::IProcess> GetRunningProcess() override { return m_running; }
+  bool IsEditable() const override { return m_editable; }
+  bool GetCursorRay(MbCartPoint3D& point, MbVector3D& direction) const override;
+  SmartPtr<zkapi::IModelObject> FindObject(const zkapi::ObjectRef& ref) override;
+  void BeginUndoGroup(const std::wstring& name) override;
+  void EndUndoGroup(bool commit) override;
+  long AdviseFrameEvents(const SmartPtr<zkapi::IDocumentFrameEvents>& sink) override { return m_frame.Add(sink); }
+  void UnAdviseFrameEvents(long cookie) override { m_frame.Remove(cookie); }
 
   void SetEditedObject(SmartPtr<zkapi::IZelkorAPIObject> object) { m_edited = std::move(object); }
   // Makes a sub-part and opens it for in-place editing (or closes it with null).
   void SetInPlacePart(SmartPtr<HostPart> part) { m_inPlacePart = std::move(part); }
+  SmartPtr<HostPart> TopPart() const { return m_topPart; }
+  void SetEditable(bool editable) { m_editable = editable; }
+  SmartPtr<HostDocumentManager> Manager() const { return m_manager; }
+  SmartPtr<HostSelectionManager> Selection() const { return m_selection; }
+  SmartPtr<HostChooseManager> Choose() const { return m_choose; }
+  SmartPtr<HostTessellationManager> Tessellation() const { return m_tessellation; }
+  SinkList<zkapi::IDocumentFrameEvents>& FrameEvents() { return m_frame; }
+
+  // Object numbers: unique in the document, never reused.
+  std::uint32_t NewObjectId() { return m_nextObjectId++; }
+  std::uint32_t NextObjectId() const { return m_nextObjectId; }
+  void SetNextObjectId(std::uint32_t id) { m_nextObjectId = id; }
+  // Every user object of the document's parts, in creation order.
+  std::vector<SmartPtr<HostUserObject>> AllObjects() const;
+
+  // The cursor: a ray in model coordinates, or none.
+  void SetCursorRay(const MbCartPoint3D& point, const MbVector3D& direction);
+  void ClearCursorRay() { m_hasCursor = false; }
+
+  // The run of processes. StartProcess makes a process the running one
+  // (ending the one before); EndRunningProcess asks the running one to end
+  // (Stop, then EndProcess) and lets it go unless it started itself again.
+  bool StartProcess(HostProcess& process, bool restart);
+  void EndProcess(HostProcess& process);
+  SmartPtr<HostProcess> RunningProcess() const { return m_running; }
+  // Ends the running process without asking (the document closes).
+  void AbortRunningProcess();
+
+  // Undo steps: names of the closed groups in order; open groups count.
+  const std::vector<std::wstring>& UndoSteps() const { return m_undoSteps; }
+  int OpenUndoGroups() const { return static_cast<int>(m_undoOpen.size()); }
+  // Redraws of the window.
+  void RefreshWindow() { ++m_refreshes; }
+  int RefreshCount() const { return m_refreshes; }
 
 private:
   SmartPtr<HostPart> m_topPart;
   SmartPtr<HostPart> m_inPlacePart;
   SmartPtr<zkapi::IZelkorAPIObject> m_edited;
+  SmartPtr<HostDocumentManager> m_manager;
+  SmartPtr<HostSelectionManager> m_selection;
+  SmartPtr<HostChooseManager> m_choose;
+  SmartPtr<HostTessellationManager> m_tessellation;
+  SinkList<zkapi::IDocumentFrameEvents> m_frame;
+  SmartPtr<HostProcess> m_running;
+  std::int32_t m_nextProcessId = 1;
+  std::uint32_t m_nextObjectId = 1;
+  bool m_editable = true;
+  bool m_hasCursor = false;
+  MbCartPoint3D m_cursorPoint;
+  MbVector3D m_cursorDir{0.0, 0.0, -1.0};
+  std::vector<std::wstring> m_undoOpen;
+  std::vector<std::wstring> m_undoSteps;
+  int m_refreshes = 0;
 };
 
 // Saves a document as JSON (written to a temporary file, then renamed) and
@@ -136,6 +223,8 @@ public:
   int ClosedCount() const { return m_closed; }
   // The command id registered under the name, if any.
   std::optional<int> FindCommand(const std::wstring& name) const;
+  // The resource id registered under the name, if any.
+  std::optional<int> FindResource(const std::wstring& name) const;
 
 private:
   std::wstring m_library;
@@ -157,13 +246,16 @@ private:
   std::map<int, std::wstring> m_texts;
 };
 
-class ProceduresLibrary : public zkapi::IProceduresLibrary, public zkapi::RefCounted {
+class ProceduresLibrary : public zkapi::IProceduresLibrary, public zkapi::ILibrary, public zkapi::RefCounted {
 public:
   ProceduresLibrary(std::wstring name, std::wstring fileName);
   std::wstring GetApiTypeName() const override { return L"Library"; }
   std::wstring GetName() const override { return m_name; }
   std::wstring GetFileName() const override { return m_fileName; }
   SmartPtr<zkapi::IZelkorDictionary> GetDictionary() override { return m_dictionary; }
+  // What runs the library's commands (the plug-in's callback).
+  void SetCommandRunner(LibraryCommandCallback runner) { m_runner = std::move(runner); }
+  const LibraryCommandCallback& GetCommandRunner() const { return m_runner; }
 
   SmartPtr<Dictionary> GetHostDictionary() { return m_dictionary; }
   SmartPtr<ResourcesModule> GetModule() { return m_module; }
@@ -173,6 +265,7 @@ private:
   std::wstring m_fileName;
   SmartPtr<Dictionary> m_dictionary;
   SmartPtr<ResourcesModule> m_module;
+  LibraryCommandCallback m_runner;
 };
 
 class HostError : public zkapi::IZelkorError, public zkapi::RefCounted {
@@ -221,6 +314,13 @@ public:
   void EnableMainWindow(bool enable) override;
   // The host program has no native main window of its own.
   std::uintptr_t GetMainWindowHandle() override { return 0; }
+  SmartPtr<zkapi::IMenu> CreateMenu() override { return zkapi::MakeObject<HostMenu>(); }
+  long AdviseApplicationEvents(const SmartPtr<zkapi::IApplicationEvents>& sink) override { return m_appEvents.Add(sink); }
+  void UnAdviseApplicationEvents(long cookie) override { m_appEvents.Remove(cookie); }
+  long AdviseLibraryManagerEvents(const SmartPtr<zkapi::ILibraryManagerEvents>& sink) override {
+    return m_libraryEvents.Add(sink);
+  }
+  void UnAdviseLibraryManagerEvents(long cookie) override { m_libraryEvents.Remove(cookie); }
 
   // Host side.
   Journal& GetJournal() { return m_journal; }
@@ -236,6 +336,21 @@ public:
   bool IsMainWindowEnabled() const { return m_mainWindowEnabled; }
   // The button a message box answers with (host program and tests set it).
   void SetAnswerForMessageBox(int answer) { m_messageBoxAnswer = answer; }
+  SinkList<zkapi::IApplicationEvents>& ApplicationEvents() { return m_appEvents; }
+  SinkList<zkapi::ILibraryManagerEvents>& LibraryManagerEvents() { return m_libraryEvents; }
+  // A library by name, file name or the name it shows.
+  SmartPtr<ProceduresLibrary> FindLibraryByNameOrFile(const std::wstring& name) const;
+  // The user starts a command of a library: the listeners may take it over
+  // (TryExecute false); otherwise the library runs it. False when it did not run.
+  bool RequestLibCommand(const std::wstring& library, int command);
+  // Library commands asked for while another command was handled run after
+  // it (the host posts them); RunPendingCommands runs them in order.
+  bool HasPendingCommands() const { return !m_pending.empty(); }
+  void RunPendingCommands();
+  // The host's own commands: 3202 confirms the running process (Enter),
+  // 3206 ends it (Esc).
+  static constexpr int kHostCommandConfirm = 3202;
+  static constexpr int kHostCommandStop = 3206;
 
 private:
   Journal m_journal;
@@ -245,6 +360,9 @@ private:
   SmartPtr<HostError> m_error;
   bool m_mainWindowEnabled = true;
   int m_messageBoxAnswer = 1;
+  SinkList<zkapi::IApplicationEvents> m_appEvents;
+  SinkList<zkapi::ILibraryManagerEvents> m_libraryEvents;
+  std::vector<std::pair<std::wstring, int>> m_pending;
 };
 
 std::string ToUtf8(const std::wstring& text);

@@ -374,7 +374,8 @@ private:
 
 class HostProcess : public zkapi::IProcess3D, public zkapi::RefCounted {
 public:
-  HostProcess(HostDocument3D* document, std::int32_t id) : m_document(document), m_id(id) {}
+  HostProcess(HostDocument3D* document, std::int32_t id);
+  ~HostProcess() override;
   std::wstring GetApiTypeName() const override { return L"Process"; }
   void SetOptions(std::uint32_t options) override { m_options = options; }
   std::uint32_t GetOptions() const override { return m_options; }
@@ -420,6 +421,7 @@ public:
   // The host's side of the run (see HostDocument3D::RunProcess).
   void SetRunning(bool running) { m_running = running; }
   bool RestartRequested() const { return m_restartRequested; }
+  void RequestRestart() { m_restartRequested = true; }
   void ClearRestartRequest() { m_restartRequested = false; }
   bool IsEnding() const { return m_ending; }
   void SetEnding(bool ending) { m_ending = ending; }
@@ -428,6 +430,7 @@ public:
 
 private:
   HostDocument3D* m_document;
+  SmartPtr<zkapi::IZelkorDocument3D> m_documentRef;  // keeps the document while the process lives
   std::int32_t m_id;
   std::uint32_t m_options = 0;
   void* m_resModule = nullptr;

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbVector3D.h"
 #include "zkapi/SmartPtr.h"
 
 using LPWSTR = wchar_t*;
@@ -40,6 +42,21 @@ namespace zkapi {
 class IApplication;
 class IZelkorDocument;
 class ILibraryPropertiesObject;
+// Declared in model.h, panel.h and process.h (included at the end).
+class IModelObject;
+class IUserObject3D;
+class IDocument3DManager;
+class ISelectionManager;
+class IChooseManager;
+class IExternalTessellationManager;
+class IProcess;
+class IPropertyManager;
+class IMenu;
+class IDocumentEvents;
+class IDocumentFrameEvents;
+class IApplicationEvents;
+class ILibraryManagerEvents;
+struct ObjectRef;
 
 // Base of every object of the host model that a plug-in can be handed.
 class IZelkorAPIObject : public virtual IAPIObject {
@@ -67,6 +84,17 @@ public:
   virtual std::wstring GetName() const = 0;
   virtual bool IsInPlaceEdited() const = 0;
   virtual void EndInPlaceEdit() = 0;
+
+  // The model tree: the part's nodes in creation order.
+  virtual std::vector<SmartPtr<IModelObject>> GetModelObjects() = 0;
+  // A new user object of a kind, not yet in the tree, with an empty record.
+  virtual SmartPtr<IUserObject3D> CreateUserObject(const std::wstring& guid, int typeNumber) = 0;
+  // Appends a user object made by CreateUserObject to the tree and builds it.
+  virtual bool AddObject(const SmartPtr<IUserObject3D>& object) = 0;
+  // Takes a node out of the tree; what follows is rebuilt.
+  virtual bool RemoveObject(const SmartPtr<IModelObject>& object) = 0;
+  // Rebuilds every node in creation order; false when one failed.
+  virtual bool Rebuild() = 0;
 };
 
 class IZelkorDocument : public virtual IZelkorAPIObject {
@@ -77,6 +105,8 @@ public:
   virtual int GetFileVersion() const = 0;
   // The document's storage of that name; made on first request when create.
   virtual SmartPtr<IUserDataStorage> GetUserDataStorage(const std::wstring& name, bool create = true) = 0;
+  virtual long AdviseDocumentEvents(const SmartPtr<IDocumentEvents>& sink) = 0;
+  virtual void UnAdviseDocumentEvents(long cookie) = 0;
 };
 
 class IZelkorDocument3D : public virtual IZelkorDocument {
@@ -86,6 +116,28 @@ public:
   virtual SmartPtr<IPart> GetWorkPart() = 0;
   // The object re-opened for editing by an edit command, or none.
   virtual SmartPtr<IZelkorAPIObject> GetEditedObject() = 0;
+
+  virtual SmartPtr<IDocument3DManager> GetDocument3DManager() = 0;
+  virtual SmartPtr<ISelectionManager> GetSelectionManager() = 0;
+  virtual SmartPtr<IChooseManager> GetChooseManager() = 0;
+  virtual SmartPtr<IExternalTessellationManager> GetTessellationManager() = 0;
+  // A new host process for a command (answers IProcess3D too).
+  virtual SmartPtr<IProcess> CreateProcess() = 0;
+  // The process the user works with now, or none.
+  virtual SmartPtr<IProcess> GetRunningProcess() = 0;
+  // Whether the document takes changes from the user now (false while it is
+  // read-only or its window is busy).
+  virtual bool IsEditable() const = 0;
+  // The ray under the cursor in model coordinates; false without a cursor in
+  // the model window.
+  virtual bool GetCursorRay(MbCartPoint3D& point, MbVector3D& direction) const = 0;
+  // The object a reference names, in any part; none when it is gone.
+  virtual SmartPtr<IModelObject> FindObject(const ObjectRef& ref) = 0;
+  // Changes made between the two calls are one step of undo.
+  virtual void BeginUndoGroup(const std::wstring& name) = 0;
+  virtual void EndUndoGroup(bool commit) = 0;
+  virtual long AdviseFrameEvents(const SmartPtr<IDocumentFrameEvents>& sink) = 0;
+  virtual void UnAdviseFrameEvents(long cookie) = 0;
 };
 
 class IResourcesModule : public virtual IZelkorAPIObject {
@@ -132,6 +184,12 @@ public:
   virtual void EnableMainWindow(bool enable) = 0;
   // The native handle of the host's main window, 0 when it shows none.
   virtual std::uintptr_t GetMainWindowHandle() = 0;
+
+  virtual SmartPtr<IMenu> CreateMenu() = 0;
+  virtual long AdviseApplicationEvents(const SmartPtr<IApplicationEvents>& sink) = 0;
+  virtual void UnAdviseApplicationEvents(long cookie) = 0;
+  virtual long AdviseLibraryManagerEvents(const SmartPtr<ILibraryManagerEvents>& sink) = 0;
+  virtual void UnAdviseLibraryManagerEvents(long cookie) = 0;
 };
 
 }  // namespace zkapi
@@ -160,3 +218,9 @@ using IUserDataStoragePtr = zkapi::SmartPtr<zkapi::IUserDataStorage>;
 using IZelkorDocumentPtr = zkapi::SmartPtr<zkapi::IZelkorDocument>;
 using IZelkorDocument3DPtr = zkapi::SmartPtr<zkapi::IZelkorDocument3D>;
 using IPartPtr = zkapi::SmartPtr<zkapi::IPart>;
+
+// The model, the panel, processes and property sheets.
+#include "zkapi/model.h"
+#include "zkapi/panel.h"
+#include "zkapi/process.h"
+#include "zkapi/properties.h"

@@ -1,0 +1,392 @@
+// Session verbs that act as a user does while a command runs: picks, the
+// command's panel, keys, Enter and Esc, context menus, hot points and
+// manipulators; selection and the property list; the model tree; and the
+// expect forms that check them.
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "session.h"
+
+namespace zkhost {
+namespace {
+
+void NeedArgs(const Words& args, size_t count, const char* usage) {
+  if (args.size() != count) throw ScriptError(std::string("usage: ") + usage);
+}
+
+MbCartPoint3D ParsePoint(const Words& args, size_t from) {
+  return MbCartPoint3D(ParseDouble(args[from]), ParseDouble(args[from + 1]), ParseDouble(args[from + 2]));
+}
+
+// ---- picks
+
+const VerbRegistrar pickPoint("pick point", "pick point X Y Z", [](Session& s, const Words& args) {
+  NeedArgs(args, 3, "pick point X Y Z");
+  Session::Check(s.Actions().PickPoint(ParsePoint(args, 0)));
+});
+
+const VerbRegistrar pickObject("pick object", "pick object REF", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "pick object REF");
+  Session::Check(s.Actions().PickObject(s.FindObject(args[0])));
+});
+
+const VerbRegistrar pickFace("pick face", "pick face REF N", [](Session& s, const Words& args) {
+  NeedArgs(args, 2, "pick face REF N");
+  Session::Check(s.Actions().PickObject(s.FindObject(args[0] + "/f" + args[1])));
+});
+
+const VerbRegistrar pickEdge("pick edge", "pick edge REF N", [](Session& s, const Words& args) {
+  NeedArgs(args, 2, "pick edge REF N");
+  Session::Check(s.Actions().PickObject(s.FindObject(args[0] + "/e" + args[1])));
+});
+
+const VerbRegistrar pickGroup("pick group", "pick group REF...", [](Session& s, const Words& args) {
+  if (args.empty()) throw ScriptError("usage: pick group REF...");
+  std::vector<SmartPtr<zkapi::IModelObject>> objects;
+  for (const auto& ref : args) objects.push_back(s.FindObject(ref));
+  Session::Check(s.Actions().PickGroup(objects));
+});
+
+// ---- the command's panel, keys and menu
+
+const VerbRegistrar setControl("set", "set CONTROL VALUE", [](Session& s, const Words& args) {
+  if (args.size() < 2) throw ScriptError("usage: set CONTROL VALUE");
+  Session::Check(s.Actions().SetControl(s.ResolveId(args[0]), FromUtf8(JoinWords(args, 1))));
+});
+
+const VerbRegistrar pressControl("press", "press CONTROL [BUTTON]", [](Session& s, const Words& args) {
+  if (args.empty() || args.size() > 2) throw ScriptError("usage: press CONTROL [BUTTON]");
+  Session::Check(s.Actions().PressControl(s.ResolveId(args[0]), args.size() == 2 ? s.ResolveId(args[1]) : 0));
+});
+
+const VerbRegistrar checkItem("check", "check CONTROL INDEX on|off", [](Session& s, const Words& args) {
+  NeedArgs(args, 3, "check CONTROL INDEX on|off");
+  if (args[2] != "on" && args[2] != "off") throw ScriptError("usage: check CONTROL INDEX on|off");
+  Session::Check(s.Actions().CheckItem(s.ResolveId(args[0]), ParseInt(args[1]), args[2] == "on"));
+});
+
+const VerbRegistrar enter("enter", "enter", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "enter");
+  Session::Check(s.Actions().Enter());
+});
+
+const VerbRegistrar esc("esc", "esc", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "esc");
+  Session::Check(s.Actions().Esc());
+});
+
+const VerbRegistrar panelHelp("panel help", "panel help", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "panel help");
+  Session::Check(s.Actions().PressButton(pbHelp));
+});
+
+const VerbRegistrar menu("menu", "menu ITEM", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "menu ITEM");
+  Session::Check(s.Actions().Menu(s.ResolveId(args[0])));
+});
+
+// A key name: a letter, a digit, F1..F12, a named key or a number.
+int KeyCode(const std::string& name) {
+  static const std::pair<const char*, int> named[] = {
+      {"Space", zelkor::Space},   {"Enter", zelkor::Enter}, {"Esc", zelkor::Escape}, {"Escape", zelkor::Escape},
+      {"Tab", zelkor::Tab},       {"Back", zelkor::Back},   {"Backspace", zelkor::Back}, {"Delete", zelkor::Delete},
+      {"Left", zelkor::Left},     {"Up", zelkor::Up},       {"Right", zelkor::Right}, {"Down", zelkor::Down}};
+  for (const auto& [text, code] : named)
+    if (name == text) return code;
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+    return std::toupper(static_cast<unsigned char>(name[0]));
+  if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
+    const int n = ParseInt(name.substr(1));
+    if (n >= 1 && n <= 12) return 111 + n;
+  }
+  if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) return ParseInt(name);
+  throw ScriptError("unknown key '" + name + "'");
+}
+
+const VerbRegistrar key("key", "key [Shift+][Ctrl+]NAME", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "key [Shift+][Ctrl+]NAME");
+  std::string rest = args[0];
+  bool shift = false, control = false;
+  for (;;) {
+    if (rest.rfind("Shift+", 0) == 0) {
+      shift = true;
+      rest.erase(0, 6);
+    } else if (rest.rfind("Ctrl+", 0) == 0) {
+      control = true;
+      rest.erase(0, 5);
+    } else {
+      break;
+    }
+  }
+  Session::Check(s.Actions().Key(KeyCode(rest), shift, control));
+});
+
+const VerbRegistrar hotPoint("hotpoint", "hotpoint TYPE VALUE", [](Session& s, const Words& args) {
+  NeedArgs(args, 2, "hotpoint TYPE VALUE");
+  Session::Check(s.Actions().SetHotPoint(ParseInt(args[0]), ParseDouble(args[1])));
+});
+
+const VerbRegistrar manipulator(
+    "manipulator", "manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE",
+    [](Session& s, const Words& args) {
+      if (args.size() == 5 && args[1] == "move") {
+        const auto v = ParsePoint(args, 2);
+        Session::Check(s.Actions().MoveManipulator(ParseInt(args[0]), MbVector3D(v.x, v.y, v.z)));
+      } else if (args.size() == 9 && args[1] == "rotate") {
+        const auto axis = ParsePoint(args, 5);
+        Session::Check(s.Actions().RotateManipulator(ParseInt(args[0]), ParsePoint(args, 2),
+                                                     MbVector3D(axis.x, axis.y, axis.z), ParseDouble(args[8])));
+      } else {
+        throw ScriptError("usage: manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE");
+      }
+    });
+
+// ---- selection and the property list
+
+const VerbRegistrar selectObject("select", "select REF|none", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "select REF|none");
+  auto object = args[0] == "none" ? SmartPtr<zkapi::IModelObject>() : s.FindObject(args[0]);
+  Session::Check(s.Actions().Select(object, s.Plugin().actions.propertiesObject));
+});
+
+const VerbRegistrar property("property", "property ID VALUE", [](Session& s, const Words& args) {
+  if (args.size() < 2) throw ScriptError("usage: property ID VALUE");
+  int result = 0;
+  Session::Check(s.Actions().Properties().Apply(s.ResolveId(args[0]), FromUtf8(JoinWords(args, 1)), result));
+});
+
+// ---- listings
+
+std::string Describe(const HostUserObject& object) {
+  return ToUtf8(object.GetName()) + " " + ToUtf8(object.GetGUID()) + " type " + std::to_string(object.GetTypeNumber()) +
+         " bodies " + std::to_string(object.Bodies().size()) + (object.IsValid() ? "" : " invalid");
+}
+
+const VerbRegistrar listObjects("list", "list", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "list");
+  const auto objects = s.Active3D()->AllObjects();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    s.Out() << i + 1 << " " << Describe(*objects[i]) << "\n";
+    for (const auto& [key, value] : objects[i]->Record()->Values())
+      s.Out() << "    " << ToUtf8(key) << " = " << ToUtf8(FormatParamValue(value)) << "\n";
+  }
+});
+
+const VerbRegistrar listControls("list controls", "list controls", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "list controls");
+  auto process = s.Actions().Running();
+  if (!process || !process->Panel()) throw ScriptError("no command with a panel is running");
+  for (const auto& tab : process->Panel()->Tabs()) {
+    s.Out() << "tab " << tab->GetTabId() << "\n";
+    for (const auto& c : tab->Controls())
+      s.Out() << "  " << c->GetId() << " kind " << c->GetKind() << " \"" << ToUtf8(c->GetValueText()) << "\""
+              << (c->GetEnabled() ? "" : " disabled") << (c->GetVisible() ? "" : " hidden") << "\n";
+  }
+});
+
+const VerbRegistrar listProperties("list properties", "list properties", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "list properties");
+  auto& list = s.Actions().Properties();
+  if (!list.HasSheet()) throw ScriptError("no object with properties is selected");
+  s.Out() << ToUtf8(list.GroupName()) << "\n";
+  for (const auto& row : list.Rows())
+    s.Out() << "  " << row->GetId() << " = " << ToUtf8(FormatPropertyValue(row->GetValue())) << "\n";
+});
+
+// ---- expectations
+
+void Expect(bool condition, const std::string& message) {
+  if (!condition) throw ScriptError(message);
+}
+
+// Texts that read as numbers compare as numbers.
+bool SameValue(const std::string& got, const std::string& wanted) {
+  if (got == wanted) return true;
+  try {
+    size_t a = 0, b = 0;
+    const double x = std::stod(got, &a), y = std::stod(wanted, &b);
+    return a == got.size() && b == wanted.size() && std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(y));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+const VerbRegistrar expectObjects("expect objects", "expect objects N", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "expect objects N");
+  const auto count = s.Active3D()->AllObjects().size();
+  Expect(count == static_cast<size_t>(ParseInt(args[0])),
+         "expected " + args[0] + " objects in the model tree, it has " + std::to_string(count));
+});
+
+const VerbRegistrar expectObject(
+    "expect object", "expect object REF kind GUID | type N | bodies N | valid | name TEXT | param KEY VALUE | no param KEY",
+    [](Session& s, const Words& args) {
+      if (args.size() < 2) throw ScriptError("usage: expect object REF kind|type|bodies|valid|name|param|no param ...");
+      SmartPtr<HostUserObject> object(s.FindObject(args[0]));
+      if (!object) throw ScriptError("'" + args[0] + "' is no object of the model tree");
+      const std::string& what = args[1];
+      const std::string rest = JoinWords(args, 2);
+      if (what == "kind") {
+        Expect(SameGuid(object->GetGUID(), FromUtf8(rest)), "the object's kind is " + ToUtf8(object->GetGUID()));
+      } else if (what == "type") {
+        Expect(object->GetTypeNumber() == ParseInt(rest), "the object's type is " + std::to_string(object->GetTypeNumber()));
+      } else if (what == "bodies") {
+        Expect(object->Bodies().size() == static_cast<size_t>(ParseInt(rest)),
+               "the object has " + std::to_string(object->Bodies().size()) + " bodies");
+      } else if (what == "valid") {
+        Expect(object->IsValid(), "the object failed to build: " + ToUtf8(object->GetBuildError()));
+      } else if (what == "name") {
+        Expect(object->GetName() == FromUtf8(rest), "the object is named '" + ToUtf8(object->GetName()) + "'");
+      } else if (what == "param" && args.size() >= 4) {
+        auto value = object->GetParam(FromUtf8(args[2]));
+        Expect(value.has_value(), "the object has no parameter " + args[2]);
+        const std::string got = ToUtf8(FormatParamValue(*value));
+        Expect(SameValue(got, JoinWords(args, 3)), "the parameter " + args[2] + " is " + got);
+      } else if (what == "no" && args.size() == 4 && args[2] == "param") {
+        Expect(!object->GetParam(FromUtf8(args[3])).has_value(), "the object has the parameter " + args[3]);
+      } else {
+        throw ScriptError("usage: expect object REF kind|type|bodies|valid|name|param|no param ...");
+      }
+    });
+
+const VerbRegistrar expectBody(
+    "expect body", "expect body REF colour C | use N | layer NAME | visible | hidden", [](Session& s, const Words& args) {
+      if (args.size() < 2) throw ScriptError("usage: expect body REF colour C | use N | layer NAME | visible | hidden");
+      SmartPtr<HostBody> body(s.FindObject(args[0]));
+      if (!body) throw ScriptError("'" + args[0] + "' is no body (write REF/bN)");
+      const std::string rest = JoinWords(args, 2);
+      if (args[1] == "colour") {
+        Expect(body->GetShownColor() == static_cast<COLORREF>(std::stoul(rest, nullptr, 0)),
+               "the body shows the colour " + std::to_string(body->GetShownColor()));
+      } else if (args[1] == "use") {
+        Expect(body->GetUseColor() == ParseInt(rest), "the body's colour use is " + std::to_string(body->GetUseColor()));
+      } else if (args[1] == "layer") {
+        auto layer = s.Active3D()->Manager()->Layers()->FindById(body->GetLayerId());
+        Expect(layer && layer->GetName() == FromUtf8(rest), "the body is on another layer");
+      } else if (args[1] == "visible" || args[1] == "hidden") {
+        Expect(body->IsVisible() == (args[1] == "visible"), "the body is " + std::string(body->IsVisible() ? "visible" : "hidden"));
+      } else {
+        throw ScriptError("usage: expect body REF colour C | use N | layer NAME | visible | hidden");
+      }
+    });
+
+const VerbRegistrar expectLayer("expect layer", "expect layer NAME colour C | expect layer NAME missing",
+                                [](Session& s, const Words& args) {
+                                  auto layer = s.Active3D()->GetDocument3DManager()->GetLayers()->GetLayerByName(
+                                      FromUtf8(args.empty() ? "" : args[0]));
+                                  if (args.size() == 2 && args[1] == "missing") {
+                                    Expect(!layer, "the layer " + args[0] + " exists");
+                                  } else if (args.size() == 3 && args[1] == "colour") {
+                                    Expect(static_cast<bool>(layer), "the document has no layer " + args[0]);
+                                    Expect(layer->GetColor() == static_cast<COLORREF>(std::stoul(args[2], nullptr, 0)),
+                                           "the layer's colour is " + std::to_string(layer->GetColor()));
+                                  } else {
+                                    throw ScriptError("usage: expect layer NAME colour C | expect layer NAME missing");
+                                  }
+                                });
+
+const VerbRegistrar expectControl(
+    "expect control", "expect control CONTROL value V | enabled | disabled | visible | hidden | items N | missing",
+    [](Session& s, const Words& args) {
+      if (args.size() < 2) throw ScriptError("usage: expect control CONTROL value V | enabled | disabled | visible | hidden | items N | missing");
+      const int id = s.ResolveId(args[0]);
+      auto control = s.Actions().FindControl(id);
+      const std::string& what = args[1];
+      if (what == "missing") return Expect(!control, "the panel has the control " + args[0]);
+      Expect(static_cast<bool>(control), "the panel has no control " + args[0]);
+      if (what == "value") {
+        const std::string got = ToUtf8(control->GetValueText());
+        Expect(SameValue(got, JoinWords(args, 2)), "the control " + args[0] + " shows '" + got + "'");
+      } else if (what == "enabled" || what == "disabled") {
+        Expect(control->GetEnabled() == (what == "enabled"),
+               "the control " + args[0] + " is " + (control->GetEnabled() ? "enabled" : "disabled"));
+      } else if (what == "visible" || what == "hidden") {
+        Expect(control->GetVisible() == (what == "visible"),
+               "the control " + args[0] + " is " + (control->GetVisible() ? "visible" : "hidden"));
+      } else if (what == "items" && args.size() == 3) {
+        SmartPtr<HostListControl> list(control);
+        Expect(static_cast<bool>(list), "the control " + args[0] + " has no items");
+        Expect(list->GetItemCount() == ParseInt(args[2]), "the control has " + std::to_string(list->GetItemCount()) + " items");
+      } else if (what == "button" && args.size() == 4) {
+        const int button = s.ResolveId(args[2]);
+        bool enabled = control->GetAdditionalButtonEnabled(button);
+        if (SmartPtr<HostButtonsControl> buttons{control}) {
+          zkapi::PropertyButtonEntry entry;
+          if (buttons->FindButton(button, entry)) enabled = entry.enabled;
+        }
+        Expect(enabled == (args[3] == "enabled"), "the button " + args[2] + " is " + (enabled ? "enabled" : "disabled"));
+      } else {
+        throw ScriptError("usage: expect control CONTROL value V | enabled | disabled | visible | hidden | items N | button B enabled|disabled");
+      }
+    });
+
+const VerbRegistrar expectRunning("expect running", "expect running [none]", [](Session& s, const Words& args) {
+  if (args.size() > 1 || (args.size() == 1 && args[0] != "none")) throw ScriptError("usage: expect running [none]");
+  const bool running = static_cast<bool>(s.Actions().Running());
+  if (args.empty())
+    Expect(running, "no command is running");
+  else
+    Expect(!running, "a command is running");
+});
+
+const VerbRegistrar expectEnter("expect enter", "expect enter enabled|disabled", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "expect enter enabled|disabled");
+  auto process = s.Actions().Running();
+  auto panel = process ? process->Panel() : SmartPtr<HostPropertyManager>();
+  Expect(panel && panel->HasButton(pbEnter), "the running command has no Enter button");
+  const bool enabled = panel->GetButtonEnabled(pbEnter);
+  Expect(enabled == (args[0] == "enabled"), std::string("Enter is ") + (enabled ? "enabled" : "disabled"));
+});
+
+const VerbRegistrar expectPrompt("expect prompt", "expect prompt TEXT", [](Session& s, const Words& args) {
+  auto process = s.Actions().Running();
+  Expect(static_cast<bool>(process), "no command is running");
+  Expect(ToUtf8(process->GetPrompt()) == JoinWords(args), "the prompt is '" + ToUtf8(process->GetPrompt()) + "'");
+});
+
+const VerbRegistrar expectMenu("expect menu", "expect menu ITEM [missing]", [](Session& s, const Words& args) {
+  if (args.empty() || args.size() > 2) throw ScriptError("usage: expect menu ITEM [missing]");
+  auto process = s.Actions().Running();
+  auto menu = process ? process->GetContextMenu() : SmartPtr<zkapi::IMenu>();
+  const int id = s.ResolveId(args[0]);
+  const auto items = menu ? menu->GetItems() : std::vector<zkapi::MenuItem>();
+  const bool found = std::any_of(items.begin(), items.end(), [&](const auto& i) { return i.id == id; });
+  Expect(found == (args.size() == 1), "the context menu " + std::string(found ? "has" : "has no") + " item " + args[0]);
+});
+
+const VerbRegistrar expectRefused("expect refused", "expect refused REF", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "expect refused REF");
+  bool accepted = true;
+  Session::Check(s.Actions().HoverObject(s.FindObject(args[0]), accepted));
+  Expect(!accepted, "the command takes " + args[0]);
+});
+
+const VerbRegistrar expectProperty("expect property", "expect property ID VALUE | expect property ID missing",
+                                   [](Session& s, const Words& args) {
+                                     if (args.size() < 2) throw ScriptError("usage: expect property ID VALUE");
+                                     auto row = s.Actions().Properties().Find(s.ResolveId(args[0]));
+                                     if (args.size() == 2 && args[1] == "missing")
+                                       return Expect(!row, "the property list has " + args[0]);
+                                     Expect(static_cast<bool>(row), "the property list has no property " + args[0]);
+                                     const std::string got = ToUtf8(FormatPropertyValue(row->GetValue()));
+                                     Expect(SameValue(got, JoinWords(args, 1)), "the property " + args[0] + " is '" + got + "'");
+                                   });
+
+const VerbRegistrar expectProperties("expect properties", "expect properties N|none", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "expect properties N|none");
+  auto& list = s.Actions().Properties();
+  if (args[0] == "none") return Expect(!list.HasSheet(), "the selected object has a property sheet");
+  Expect(list.HasSheet(), "the selected object has no property sheet");
+  Expect(list.Rows().size() == static_cast<size_t>(ParseInt(args[0])),
+         "the property list has " + std::to_string(list.Rows().size()) + " rows");
+});
+
+const VerbRegistrar expectPhantoms("expect phantoms", "expect phantoms N", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "expect phantoms N");
+  const int shown = s.Active3D()->Tessellation()->VisibleCount();
+  Expect(shown == ParseInt(args[0]), "the document shows " + std::to_string(shown) + " phantoms");
+});
+
+}  // namespace
+}  // namespace zkhost

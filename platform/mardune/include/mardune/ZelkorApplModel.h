@@ -1,0 +1,38 @@
+#pragma once
+// The framework's helpers for the model: bodies of objects, features,
+// edges, part transforms, context menus and window redraws. Included by
+// ZelkorAppl.h.
+#include <string>
+#include <vector>
+
+#include "gemkern/MbMatrix3D.h"
+#include "zkapi/zkapi.h"
+
+namespace ZelkorAppl {
+
+// The result bodies of an object's feature by result number (empty entries
+// where a number has no body); all: also hidden bodies.
+std::vector<IBodyPtr> GetResultBodies(const IModelObjectPtr& object, bool all);
+// The model-tree node that made an object (the object itself for a node).
+IFeaturePtr GetFeatureObject(const IModelObjectPtr& object);
+// The body an object is or belongs to (a face's or edge's body, a node's
+// first body); empty for other objects.
+IBodyPtr GetBodyObj(const IModelObjectPtr& object);
+// The node that made a body.
+IModelObjectPtr GetObjByBody(const IBodyPtr& body);
+// Whether the faces meeting at an edge join without a crease.
+bool isSmoothMathEdge(const IModelObjectPtr& edge);
+// The matrix from the coordinates of one part into another's (the host's
+// parts share one coordinate system: identity). False without both parts.
+bool GetMatrixFromTo(const IZelkorDocument3DPtr& document, const IPartPtr& from, const IPartPtr& to,
+                     MbMatrix3D& matrix);
+// A 3D part document with a work part to build in.
+bool CheckDoc(const IZelkorDocument3DPtr& document);
+// A context menu made of a library's menu registration: the command ids
+// registered after the menu's own id (their names start with "CM_"), with
+// their texts. Empty when the library registered no such menu.
+IMenuPtr CreateMenu(int menuId, const std::wstring& libName, void* resModule);
+// Redraws the document's window now.
+void RefreshWindow(const IZelkorDocument3DPtr& document);
+
+}  // namespace ZelkorAppl

@@ -1,0 +1,118 @@
+#include "mardune/PointsControl.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "mardune/BaseProcess.h"
+#include "mardune/ZelkorAppl.h"
+
+namespace {
+
+bool Shows(WhatPointIsVisible which, SpecificPointType type) {
+  switch (which) {
+    case pv_weight_centre_only: return type == sp_WeightCentre;
+    case pv_eight_external_with_weight_centre: return type != sp_Fifth && type != sp_Unknown;
+    default: return type >= sp_Fisrt && type <= sp_Ninth;
+  }
+}
+
+// Distance of a point from a ray (infinite behind the ray's origin).
+double RayDistance(const MbCartPoint3D& p, const MbCartPoint3D& origin, const MbVector3D& direction) {
+  const double length = direction.Length();
+  if (length <= 0) return std::numeric_limits<double>::infinity();
+  const MbVector3D d(direction.x / length, direction.y / length, direction.z / length);
+  const MbVector3D v = p - origin;
+  const double along = v.x * d.x + v.y * d.y + v.z * d.z;
+  if (along < 0) return std::numeric_limits<double>::infinity();
+  const MbVector3D cross(v.y * d.z - v.z * d.y, v.z * d.x - v.x * d.z, v.x * d.y - v.y * d.x);
+  return cross.Length();
+}
+
+// How near the ray passes the points of one end of a set.
+double EndDistance(const ISpecificPoints3DParamPtr& points, ConstructionRelativePos end, const ProcPickData& pick) {
+  double best = std::numeric_limits<double>::infinity();
+  for (auto type : points->GetPointTypes()) {
+    MbCartPoint3D p;
+    if (points->GetSpecificPoint(end, type, p)) best = std::min(best, RayDistance(p, pick.m_point, pick.m_dir));
+  }
+  return best;
+}
+
+}  // namespace
+
+PointsControl::PointsControl(IZelkorDocument3DPtr document, ConstructionRelativePos position)
+    : m_document(std::move(document)), m_position(position) {}
+
+bool PointsControl::Create() {
+  m_created = true;
+  m_visible = false;
+  m_points.clear();
+  return static_cast<bool>(m_document);
+}
+
+void PointsControl::FillPoints(const ISpecificPoints3DParamPtr& points, WhatPointIsVisible which) {
+  m_points.clear();
+  if (!points) return;
+  for (auto type : points->GetPointTypes()) {
+    MbCartPoint3D p;
+    if (Shows(which, type) && points->GetSpecificPoint(m_position, type, p)) m_points[type] = p;
+  }
+}
+
+void PointsControl::SetVisible(const ISpecificPoints3DParamPtr& points, bool visible, WhatPointIsVisible which) {
+  m_visible = visible;
+  if (visible)
+    FillPoints(points, which);
+  else
+    m_points.clear();
+}
+
+SpecificPointType PointsControl::Pick(const MbCartPoint3D& point, const MbVector3D& direction) const {
+  if (!m_visible) return sp_Unknown;
+  SpecificPointType best = sp_Unknown;
+  double bestDistance = kPickDistance;
+  for (const auto& [type, p] : m_points) {
+    const double d = RayDistance(p, point, direction);
+    if (d <= bestDistance) {
+      bestDistance = d;
+      best = type;
+    }
+  }
+  return best;
+}
+
+bool PointsControl::PickInOtherspecificStructSpecificPoint(const ISpecificPoints3DParamPtr& points,
+                                                           const ProcPickData& pick, const IPartPtr& /*part*/,
+                                                           WhatPointIsVisible which) {
+  if (!points || points->GetPointTypes().empty()) {
+    SetVisible(points, false, which);
+    return false;
+  }
+  // An unpinned control of a profile's end follows the end nearer the cursor.
+  if (!m_const && m_position != crp_referencePoint)
+    m_position = EndDistance(points, crp_buttEnd, pick) < EndDistance(points, crp_buttBegin, pick) ? crp_buttEnd
+                                                                                                    : crp_buttBegin;
+  SetVisible(points, true, which);
+  return Pick(pick.m_point, pick.m_dir) != sp_Unknown;
+}
+
+void PointsControl::SetVisibleCheckPoints(bool visible) {
+  m_checked.clear();
+  if (!visible) return;
+  for (const auto& shown : m_points) m_checked.push_back(shown.first);
+}
+
+void PointsControl::SetVisibleCheckPoint(const ISpecificPoints3DParamPtr& /*points*/, SpecificPointType type,
+                                         bool checked) {
+  auto it = std::find(m_checked.begin(), m_checked.end(), type);
+  if (checked && it == m_checked.end()) m_checked.push_back(type);
+  if (!checked && it != m_checked.end()) m_checked.erase(it);
+}
+
+bool PointsControl::IsCheckedPoint(SpecificPointType type) const {
+  return std::find(m_checked.begin(), m_checked.end(), type) != m_checked.end();
+}
+
+void PointsControl::UpdateColors() { ++m_colorUpdates; }
+
+void PointsControl::RefreshWindow() { ZelkorAppl::RefreshWindow(m_document); }

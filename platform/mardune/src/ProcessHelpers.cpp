@@ -1,0 +1,131 @@
+#include "mardune/ProcessHelpers.h"
+
+#include <algorithm>
+
+#include "mardune/ZelkorAppl.h"
+#include "zkapi/host.h"
+
+// ---- EditFeatureHelper
+
+EditFeatureHelper::EditFeatureHelper(IZelkorDocument3DPtr document, IFeaturePtr feature)
+    : m_document(std::move(document)), m_feature(std::move(feature)) {
+  if (m_document) m_document->BeginUndoGroup(L"Edit");
+}
+
+EditFeatureHelper::~EditFeatureHelper() {
+  if (m_document) m_document->EndUndoGroup(true);
+}
+
+// ---- RefreshWindowUtil
+
+namespace {
+
+// The utility each document has while someone holds it.
+std::vector<std::pair<zkapi::IZelkorDocument3D*, std::weak_ptr<RefreshWindowUtil>>>& HeldUtils() {
+  static std::vector<std::pair<zkapi::IZelkorDocument3D*, std::weak_ptr<RefreshWindowUtil>>> utils;
+  return utils;
+}
+
+}  // namespace
+
+RefreshWindowUtil::RefreshWindowUtil(IZelkorDocument3DPtr document) : m_document(std::move(document)) {}
+
+RefreshWindowUtil::~RefreshWindowUtil() {
+  auto& utils = HeldUtils();
+  utils.erase(std::remove_if(utils.begin(), utils.end(), [](const auto& u) { return u.second.expired(); }), utils.end());
+  ZelkorAppl::RefreshWindow(m_document);
+}
+
+std::shared_ptr<RefreshWindowUtil> RefreshWindowUtil::GetUtil(IZelkorDocument3DPtr document) {
+  if (!document) return {};
+  auto& utils = HeldUtils();
+  for (const auto& [held, weak] : utils)
+    if (held == document.get())
+      if (auto util = weak.lock()) return util;
+  auto util = std::make_shared<RefreshWindowUtil>(document);
+  utils.emplace_back(document.get(), util);
+  return util;
+}
+
+void RefreshWindowUtil::tryRefreshWindow(IZelkorDocument3DPtr document) {
+  if (!document) return;
+  for (const auto& [held, weak] : HeldUtils())
+    if (held == document.get() && !weak.expired()) return;  // redrawn when the holder lets go
+  ZelkorAppl::RefreshWindow(document);
+}
+
+int RefreshWindowUtil::RefreshCount(const IZelkorDocument3DPtr& document) {
+  auto* host = dynamic_cast<zkhost::HostDocument3D*>(document.get());
+  return host ? host->RefreshCount() : 0;
+}
+
+// ---- Highlighter
+
+Highlighter::Highlighter(IZelkorDocument3DPtr document) : m_document(std::move(document)) {}
+
+void Highlighter::InitChooseMng() {
+  if (!m_chooseManager && m_document) m_chooseManager = m_document->GetChooseManager();
+}
+
+bool Highlighter::ChooseObject(const IModelObjectPtr& object, zkChooseManagerTypeEnum level) {
+  return ChooseObjects({object}, level);
+}
+
+bool Highlighter::ChooseObjects(const std::vector<IModelObjectPtr>& objects, zkChooseManagerTypeEnum level) {
+  InitChooseMng();
+  if (!m_chooseManager || !m_document || objects.empty()) return false;
+  const auto previous = m_chooseManager->GetChooseType();
+  m_chooseManager->SetChooseType(level);
+  std::vector<IZelkorAPIObjectPtr> list;
+  for (const auto& object : objects) list.emplace_back(object);
+  const bool result = m_chooseManager->ChooseList(list);
+  m_chooseManager->SetChooseType(previous);
+  return result;
+}
+
+bool Highlighter::UnChooseObject(const IModelObjectPtr& object) {
+  InitChooseMng();
+  return m_chooseManager && m_chooseManager->UnChoose(IZelkorAPIObjectPtr(object));
+}
+
+void Highlighter::UnChooseAll(zkChooseManagerTypeEnum level) {
+  InitChooseMng();
+  if (m_chooseManager) m_chooseManager->UnChooseAll(level);
+}
+
+void Highlighter::UnSelectAll() {
+  if (auto selection = m_document ? m_document->GetSelectionManager() : ISelectionManagerPtr()) selection->UnselectAll();
+}
+
+// ---- undo and rebuild scopes
+
+Undo3DHelper::Undo3DHelper(IZelkorDocument3DPtr document, bool record, const std::wstring& name)
+    : m_document(std::move(document)), m_record(record) {
+  if (m_document && m_record) m_document->BeginUndoGroup(name);
+}
+
+Undo3DHelper::~Undo3DHelper() {
+  if (m_document && m_record) m_document->EndUndoGroup(true);
+}
+
+TreeNeedRebuildUtil::TreeNeedRebuildUtil(IZelkorDocument3DPtr document, bool rebuild)
+    : m_document(std::move(document)), m_rebuild(rebuild) {}
+
+TreeNeedRebuildUtil::~TreeNeedRebuildUtil() {
+  if (!m_rebuild || !m_document) return;
+  if (auto part = m_document->GetWorkPart()) part->Rebuild();
+}
+
+// ---- process mix-ins
+
+UtilShowHideObject::UtilShowHideObject(IBodyPtr body, bool hide) : m_body(std::move(body)), m_hidden(hide && m_body) {
+  if (m_hidden) m_body->SetVisible(false);
+}
+
+UtilShowHideObject::~UtilShowHideObject() {
+  if (m_hidden) m_body->SetVisible(true);
+}
+
+BaseUnstitchProcess::~BaseUnstitchProcess() {
+  while (!m_VisibleUtil.empty()) m_VisibleUtil.pop_back();
+}

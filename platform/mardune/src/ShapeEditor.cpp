@@ -1,0 +1,386 @@
+// The framework's object editor.
+#include "mardune/ShapeEditor.h"
+
+#include <algorithm>
+
+#include "gemkern/MbMesh.h"
+#include "mardune/ProcessHelpers.h"
+#include "mardune/ShapeMng.h"
+#include "mardune/ZelkorAppl.h"
+#include "zkapi/builders.h"
+#include "zkapi/host.h"
+
+IUserParametersPtr GetParameterRecord(const IAPIObjectPtr& params) { return IUserParametersPtr(params); }
+
+namespace {
+
+// Builds a work object's geometry from its working record without touching
+// the model: the bodies it makes and the bodies it changes come back as
+// solids for the phantom.
+class PreviewContext final : public zkapi::IBuildContext {
+public:
+  PreviewContext(IZelkorDocument3DPtr document, IUserObject3DPtr object, IUserParametersPtr record)
+      : m_document(std::move(document)), m_object(std::move(object)), m_record(std::move(record)) {}
+  zkapi::SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return m_document; }
+  zkapi::SmartPtr<zkapi::IPart> GetPart() override { return m_object ? m_object->GetPart() : IPartPtr(); }
+  zkapi::SmartPtr<zkapi::IUserObject3D> GetObject() override { return m_object; }
+  zkapi::SmartPtr<zkapi::IUserParameters> GetParameters() override { return m_record; }
+  zkapi::SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef& ref) override {
+    return m_document ? m_document->FindObject(ref) : IModelObjectPtr();
+  }
+  zkapi::SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t, SPtr<MbSolid> solid) override {
+    if (solid) solids.push_back(std::move(solid));
+    return {};
+  }
+  SPtr<MbSolid> GetBodySolid(const zkapi::SmartPtr<zkapi::IBody>& body) override { return zkapi::GetBodySolid(body); }
+  bool SetBodySolid(const zkapi::SmartPtr<zkapi::IBody>&, SPtr<MbSolid> solid) override {
+    if (solid) solids.push_back(std::move(solid));
+    return true;
+  }
+  void SetError(const std::wstring& text) override { error = text; }
+
+  std::vector<SPtr<MbSolid>> solids;
+  std::wstring error;
+
+private:
+  IZelkorDocument3DPtr m_document;
+  IUserObject3DPtr m_object;
+  IUserParametersPtr m_record;
+};
+
+void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices) {
+  MbMesh mesh;
+  if (!solid.CalculateMesh(MbStepData(), mesh)) return;
+  const auto base = static_cast<std::int32_t>(points.size() / 3);
+  for (const auto& p : mesh.points) {
+    points.push_back(static_cast<float>(p.x));
+    points.push_back(static_cast<float>(p.y));
+    points.push_back(static_cast<float>(p.z));
+  }
+  for (auto index : mesh.triangles) indices.push_back(base + static_cast<std::int32_t>(index));
+}
+
+zkUseColorEnum BodyColorUse(UserObjectParam::UseColorType type) {
+  switch (type) {
+    case UserObjectParam::useLayerColor: return useColorLayer;
+    case UserObjectParam::useSourceColor: return useColorOwner;
+    case UserObjectParam::useOwnerColor: return useColorSource;
+    default: return useColorOur;
+  }
+}
+
+UserObjectParam::UseColorType EditorColorUse(zkUseColorEnum use) {
+  switch (use) {
+    case useColorLayer: return UserObjectParam::useLayerColor;
+    case useColorOwner: return UserObjectParam::useSourceColor;
+    case useColorSource: return UserObjectParam::useOwnerColor;
+    default: return UserObjectParam::useOwnColor;
+  }
+}
+
+}  // namespace
+
+ShapeEditor::ShapeEditor(std::shared_ptr<ShapeMng> owner, bool editProc) : m_owner(std::move(owner)), m_editProc(editProc) {}
+
+ShapeEditor::~ShapeEditor() {
+  for (auto& object : m_objects) ClearPhantom(object);
+}
+
+// ---- kept solids
+
+SPtr<MbSolid> ShapeEditor::GetShapeSolid(std::uint32_t number) const {
+  for (const auto& [n, solid] : m_solids)
+    if (n == number) return solid;
+  return {};
+}
+
+void ShapeEditor::AddSolid(std::uint32_t number, SPtr<MbSolid> solid) {
+  for (auto& [n, kept] : m_solids)
+    if (n == number) {
+      kept = std::move(solid);
+      return;
+    }
+  m_solids.emplace_back(number, std::move(solid));
+}
+
+void ShapeEditor::SetResultNull() { m_solids.clear(); }
+
+std::uint32_t ShapeEditor::GenerateSolidNum() const {
+  std::uint32_t number = 1;
+  for (const auto& kept : m_solids) number = std::max(number, kept.first + 1);
+  return number;
+}
+
+// ---- owner
+
+ShapeMngPtr ShapeEditor::GetOwner() { return m_owner; }
+IZelkorDocument3DPtr ShapeEditor::GetDocument() { return m_owner ? m_owner->GetDocument() : IZelkorDocument3DPtr(); }
+IZelkorDocument3DPtr ShapeEditor::GetDocument() const {
+  return m_owner ? m_owner->GetDocument() : IZelkorDocument3DPtr();
+}
+IPartPtr ShapeEditor::GetWorkPart() const { return m_owner ? m_owner->GetWorkPart() : IPartPtr(); }
+IExternalTessellationManagerPtr ShapeEditor::GetTessMng() const {
+  return m_owner ? m_owner->GetTessMng() : IExternalTessellationManagerPtr();
+}
+IPartPtr ShapeEditor::GetWorkPart7() { return m_owner ? m_owner->GetWorkPart7() : IPartPtr(); }
+bool ShapeEditor::IsUseLCS() const { return false; }
+
+// ---- work objects
+
+IAPIObjectPtr ShapeEditor::GetObjectParam(const IModelObjectPtr& object) {
+  for (const auto& o : m_objects)
+    if (object && o.m_object && zkapi::SameObject(o.m_object, object)) return o.m_params;
+  return {};
+}
+
+IAPIObjectPtr ShapeEditor::GetObjectParam(std::uint64_t index) {
+  return index < m_objects.size() ? m_objects[index].m_params : IAPIObjectPtr();
+}
+
+void ShapeEditor::SynchronizeWithConfig() {}
+
+IAPIObjectPtr ShapeEditor::MakeParameterObject(const IUserParametersPtr& record) {
+  return zkhost::MakeParameterObject(record);
+}
+
+void ShapeEditor::ReadColorFromBodies(UserObjectParam& object) {
+  for (const auto& body : ZelkorAppl::GetResultBodies(object.m_object, true)) {
+    IColorParamPtr color(body);
+    if (!color) continue;
+    object.m_useColorType = EditorColorUse(color->GetUseColor());
+    object.m_color = color->GetColor();
+    return;
+  }
+}
+
+IAPIObjectPtr ShapeEditor::AddObject(const IModelObjectPtr& object) {
+  IUserObject3DPtr user(object);
+  if (!user) return {};
+  if (auto params = GetObjectParam(object)) return params;
+  UserObjectParam param;
+  param.m_object = object;
+  param.m_params = MakeParameterObject(user->CloneParameters());
+  const auto bodies = ZelkorAppl::GetResultBodies(object, true);
+  for (std::uint32_t i = 0; i < bodies.size(); ++i)
+    if (bodies[i]) param.m_resultsNum.insert(i);
+  ReadColorFromBodies(param);
+  m_objects.push_back(std::move(param));
+  return m_objects.back().m_params;
+}
+
+bool ShapeEditor::RemoveObject(const IModelObjectPtr& object) {
+  for (std::uint64_t i = 0; i < m_objects.size(); ++i)
+    if (object && m_objects[i].m_object && zkapi::SameObject(m_objects[i].m_object, object)) return RemoveObject(i);
+  return false;
+}
+
+bool ShapeEditor::RemoveObject(std::uint64_t index) {
+  if (index >= m_objects.size()) return false;
+  ClearPhantom(m_objects[index]);
+  m_objects.erase(m_objects.begin() + static_cast<long>(index));
+  return true;
+}
+
+std::size_t ShapeEditor::GetObjectsCount() const { return m_objects.size(); }
+
+IModelObjectPtr ShapeEditor::GetObjectByIndex(std::uint64_t index) const {
+  return index < m_objects.size() ? m_objects[index].m_object : IModelObjectPtr();
+}
+
+IAPIObjectPtr ShapeEditor::CreateNewObject() {
+  auto part = GetWorkPart();
+  if (!part) return {};
+  auto object = part->CreateUserObject(GetWorkObjectGuid(), GetEditCommand());
+  if (!object) return {};
+  UserObjectParam param;
+  param.m_object = IModelObjectPtr(object);
+  param.m_params = MakeParameterObject(object->CloneParameters());
+  m_objects.push_back(std::move(param));
+  return m_objects.back().m_params;
+}
+
+bool ShapeEditor::CreateObject() {
+  auto document = GetDocument();
+  Undo3DHelper undo(document, true, m_editProc ? L"Edit" : L"Create");
+  bool ok = true;
+  for (auto& object : m_objects) {
+    IUserObject3DPtr user(object.m_object);
+    auto record = GetParameterRecord(object.m_params);
+    if (!user || !record) {
+      ok = false;
+      continue;
+    }
+    if (!m_displayBodyName.empty() && !user->IsInModel()) user->SetName(m_displayBodyName);
+    bool built = user->SetParameters(record);
+    if (built && !user->IsInModel()) {
+      auto part = user->GetPart();
+      built = part && part->AddObject(user);
+    }
+    IFeaturePtr feature(user);
+    built = built && feature && feature->IsValid();
+    object.m_resultsNum.clear();
+    const auto bodies = ZelkorAppl::GetResultBodies(object.m_object, true);
+    for (std::uint32_t i = 0; i < bodies.size(); ++i)
+      if (bodies[i]) object.m_resultsNum.insert(i);
+    SetColorToBodies(object);
+    ok = built && ok;
+  }
+  ZelkorAppl::RefreshWindow(document);
+  return ok;
+}
+
+void ShapeEditor::StopEditing() {
+  HidePhantom();
+  for (auto& object : m_objects) ClearPhantom(object);
+  m_objects.clear();
+  SetResultNull();
+}
+
+void ShapeEditor::ReleaseParams(bool commit) {
+  for (auto& object : m_objects) {
+    IUserObject3DPtr user(object.m_object);
+    if (!user) continue;
+    if (commit) {
+      if (auto record = GetParameterRecord(object.m_params)) user->SetParameters(record);
+    } else {
+      object.m_params = MakeParameterObject(user->CloneParameters());
+    }
+  }
+}
+
+// ---- phantoms
+
+bool ShapeEditor::ShowPhantom() {
+  HidePhantom();
+  SetResultNull();
+  bool result = true;
+  for (auto& object : m_objects) result = ShapeEditor::ShowPhantom(object) && result;
+  UpdateHighlighting(false);
+  UpdateOperationFacesHighlighting();
+  RefreshWindowUtil::tryRefreshWindow(GetDocument());
+  return result;
+}
+
+bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
+  auto record = GetParameterRecord(object.m_params);
+  auto builder = record ? zkapi::FindObjectBuilder(record->GetGUID()) : zkapi::ObjectBuilder();
+  auto manager = GetTessMng();
+  if (!builder || !manager) return false;
+  PreviewContext context(GetDocument(), IUserObject3DPtr(object.m_object), record);
+  bool built = false;
+  try {
+    built = builder(context);
+  } catch (const std::exception&) {
+    built = false;
+  }
+  if (!built) return false;
+  std::vector<float> points;
+  std::vector<std::int32_t> indices;
+  for (const auto& solid : context.solids) {
+    AddSolid(GenerateSolidNum(), solid);
+    AppendMesh(*solid, points, indices);
+  }
+  if (!object.m_sectionPhantom) object.m_sectionPhantom = manager->CreateObject();
+  if (!object.m_sectionPhantom) return false;
+  object.m_sectionPhantom->SetTriangles(points, indices);
+  object.m_sectionPhantom->SetColor(object.m_color, object.m_advancedColorSettings.transparancy);
+  object.m_sectionPhantom->Show(true);
+  return true;
+}
+
+void ShapeEditor::HidePhantom() {
+  for (auto& object : m_objects) {
+    if (object.m_sectionPhantom) object.m_sectionPhantom->Show(false);
+    if (object.m_OperationFacesPhantom) object.m_OperationFacesPhantom->Show(false);
+  }
+}
+
+void ShapeEditor::ClearPhantom() {
+  for (auto& object : m_objects) ClearPhantom(object);
+}
+
+void ShapeEditor::ClearPhantom(UserObjectParam& object) {
+  auto manager = GetTessMng();
+  for (auto* phantom : {&object.m_sectionPhantom, &object.m_OperationFacesPhantom}) {
+    if (!*phantom) continue;
+    if (manager) manager->RemoveObject(*phantom);
+    phantom->reset();
+  }
+}
+
+bool ShapeEditor::IsVisiblePhantom(const UserObjectParam& object) const {
+  return object.m_sectionPhantom && object.m_sectionPhantom->IsVisible();
+}
+
+void ShapeEditor::UpdateOperationFacesHighlighting() {}
+void ShapeEditor::UpdateHighlighting(bool) {}
+
+void ShapeEditor::UnselectAll() {
+  if (auto document = GetDocument())
+    if (auto selection = document->GetSelectionManager()) selection->UnselectAll();
+}
+
+void ShapeEditor::SelectAll() {
+  auto document = GetDocument();
+  auto selection = document ? document->GetSelectionManager() : ISelectionManagerPtr();
+  if (!selection) return;
+  for (const auto& object : m_objects)
+    if (IUserObject3DPtr user{object.m_object}; user && user->IsInModel()) selection->Select(IZelkorAPIObjectPtr(user));
+}
+
+void ShapeEditor::NewSearch() {}
+
+// ---- names, material, marking
+
+void ShapeEditor::SetDisplayBodyName(const std::wstring& name) { m_displayBodyName = name; }
+void ShapeEditor::GetDisplayBodyName(std::wstring& name) { name = m_displayBodyName; }
+bool ShapeEditor::GetUseMaterial() { return m_useMaterial; }
+void ShapeEditor::SetUseMaterial(bool use) { m_useMaterial = use; }
+void ShapeEditor::SetMaterialName(const std::wstring& name) { m_materialName = name; }
+void ShapeEditor::GetMaterialName(std::wstring& name) { name = m_materialName; }
+
+void ShapeEditor::SetMarking(const std::wstring& marking) {
+  if (&marking != &m_marking) m_marking = marking;
+}
+
+// ---- colours
+
+void ShapeEditor::SetColorToBodies(UserObjectParam& object) {
+  if (!m_colorToBodies) return;
+  for (const auto& body : ZelkorAppl::GetResultBodies(object.m_object, true)) {
+    IColorParamPtr color(body);
+    if (!color) continue;
+    color->SetUseColor(BodyColorUse(object.m_useColorType));
+    if (color->GetUseColor() == useColorOur) color->SetColor(object.m_color);
+    body->Update();
+  }
+}
+
+UserObjectParam::UseColorType ShapeEditor::GetUseColorType(std::uint64_t index) const {
+  return index < m_objects.size() ? m_objects[index].m_useColorType : UserObjectParam::useSourceColor;
+}
+
+COLORREF ShapeEditor::GetColor(std::uint64_t index) const { return index < m_objects.size() ? m_objects[index].m_color : 0; }
+
+void ShapeEditor::SetUseColorType(UserObjectParam::UseColorType type) {
+  for (auto& object : m_objects) object.m_useColorType = type;
+}
+
+void ShapeEditor::SetColor(COLORREF color) {
+  for (auto& object : m_objects) object.m_color = color;
+}
+
+// ---- bodies
+
+IShapeBodyParamPtr ShapeEditor::GetShapeBodyParam(const IBodyPtr& body) const {
+  IUserObject3DPtr user(ZelkorAppl::GetObjByBody(body));
+  return user ? IShapeBodyParamPtr(user->GetParameterObject()) : IShapeBodyParamPtr();
+}
+
+IPartPtr ShapeEditor::GetBodyOwner(const IBodyPtr& body) const { return body ? body->GetPart() : IPartPtr(); }
+
+IAPIObjectPtr ShapeEditor::CreateProcessParam() {
+  auto record = zkapi::MakeObject<zkhost::HostParameterRecord>(GetWorkObjectGuid(), GetEditCommand());
+  m_processParam = MakeParameterObject(IUserParametersPtr(record));
+  return m_processParam;
+}

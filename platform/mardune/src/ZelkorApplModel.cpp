@@ -1,0 +1,90 @@
+#include "mardune/ZelkorApplModel.h"
+
+#include <algorithm>
+
+#include "mardune/ZelkorAppl.h"
+#include "zkapi/host.h"
+
+namespace ZelkorAppl {
+
+namespace {
+
+// A menu item's text: the library's text of its id, the framework's, or
+// the name it was registered with.
+std::wstring ItemText(const zkapi::SmartPtr<zkapi::IApplication>& app, int id, const std::wstring& libName,
+                      void* resModule, const std::wstring& name) {
+  if (auto library = app->GetLibrary(libName))
+    if (auto dictionary = library->GetDictionary())
+      if (auto text = dictionary->GetString(resModule, id); !text.empty()) return text;
+  if (auto text = LoadMarduneStr(id); !text.empty()) return text;
+  return name;
+}
+
+}  // namespace
+
+std::vector<IBodyPtr> GetResultBodies(const IModelObjectPtr& object, bool all) {
+  std::vector<IBodyPtr> bodies;
+  if (auto feature = GetFeatureObject(object)) bodies = feature->GetResultBodies();
+  if (!all)
+    for (auto& body : bodies)
+      if (body && !body->IsVisible()) body.reset();
+  return bodies;
+}
+
+IFeaturePtr GetFeatureObject(const IModelObjectPtr& object) { return object ? object->GetFeature() : IFeaturePtr(); }
+
+IBodyPtr GetBodyObj(const IModelObjectPtr& object) {
+  if (!object) return {};
+  if (IBodyPtr body{object}) return body;
+  if (IFacePtr face{object}) return face->GetBody();
+  if (IEdgePtr edge{object}) return edge->GetBody();
+  if (IFeaturePtr feature{object}) {
+    for (const auto& body : feature->GetResultBodies())
+      if (body) return body;
+  }
+  return {};
+}
+
+IModelObjectPtr GetObjByBody(const IBodyPtr& body) {
+  return body ? IModelObjectPtr(body->GetFeature()) : IModelObjectPtr();
+}
+
+bool isSmoothMathEdge(const IModelObjectPtr& edge) {
+  IEdgePtr asEdge(edge);
+  return asEdge && asEdge->IsSmooth();
+}
+
+bool GetMatrixFromTo(const IZelkorDocument3DPtr& document, const IPartPtr& from, const IPartPtr& to,
+                     MbMatrix3D& matrix) {
+  if (!document || !from || !to) return false;
+  matrix = MbMatrix3D();
+  return true;
+}
+
+bool CheckDoc(const IZelkorDocument3DPtr& document) {
+  return document && document->GetDocumentType() == zkDocumentPart && document->GetWorkPart();
+}
+
+IMenuPtr CreateMenu(int menuId, const std::wstring& libName, void* resModule) {
+  auto app = GetZelkor();
+  if (!app || menuId == 0) return {};
+  zkapi::SmartPtr<zkhost::ResourcesModule> module(app->GetResourcesModule(libName));
+  if (!module) return {};
+  const auto& registrations = module->Registrations();
+  auto it = std::find_if(registrations.begin(), registrations.end(), [&](const zkhost::Registration& r) {
+    return r.kind == zkhost::Registration::Command && r.id == menuId;
+  });
+  if (it == registrations.end()) return {};
+  auto menu = app->CreateMenu();
+  for (++it; it != registrations.end(); ++it) {
+    if (it->kind != zkhost::Registration::Command || it->name.rfind(L"CM_", 0) != 0) break;
+    menu->AddItem(it->id, ItemText(app, it->id, libName, resModule, it->name));
+  }
+  return menu;
+}
+
+void RefreshWindow(const IZelkorDocument3DPtr& document) {
+  if (auto* host = dynamic_cast<zkhost::HostDocument3D*>(document.get())) host->RefreshWindow();
+}
+
+}  // namespace ZelkorAppl

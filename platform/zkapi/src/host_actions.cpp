@@ -1,0 +1,369 @@
+// A user's actions turned into the host's events.
+#include "zkapi/host_actions.h"
+
+#include <algorithm>
+
+namespace zkhost {
+
+namespace {
+
+// The cursor looks down the model's Z axis from above the point it picks.
+const MbVector3D kViewDirection(0.0, 0.0, -1.0);
+constexpr double kViewDistance = 1000.0;
+
+MbCartPoint3D RayOrigin(const MbCartPoint3D& target) {
+  return MbCartPoint3D(target.x, target.y, target.z + kViewDistance);
+}
+
+// A point of an object for the cursor to rest on: the middle of its face or
+// edge, or the centre of its first body; the origin without geometry.
+MbCartPoint3D PickPointOf(const SmartPtr<zkapi::IModelObject>& object) {
+  if (SmartPtr<HostEdge> edge{object}) return edge->GetMiddle();
+  if (SmartPtr<HostFace> face{object}) {
+    if (const auto& math = face->GetMathFace()) {
+      double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+      math->GetSurfaceRange(u0, u1, v0, v1);
+      return math->PointOn(0.5 * (u0 + u1), 0.5 * (v0 + v1));
+    }
+  }
+  SmartPtr<HostBody> body{object};
+  if (!body) {
+    if (SmartPtr<HostUserObject> user{object}; user && !user->Bodies().empty()) body = user->Bodies().begin()->second;
+  }
+  if (body && body->GetSolid()) return body->GetSolid()->GetBoundingBox().GetCentre();
+  return MbCartPoint3D();
+}
+
+std::string Describe(int id) { return std::to_string(id); }
+
+}  // namespace
+
+// ---- property list
+
+void PropertyList::Show(zkapi::ILibraryPropertiesObject* sheet) {
+  Clear();
+  m_sheet = sheet;
+  if (!m_sheet) return;
+  m_group = m_sheet->GetGroupName();
+  Refresh();
+}
+
+void PropertyList::Clear() {
+  m_rows.clear();
+  m_group.clear();
+  if (auto* sheet = std::exchange(m_sheet, nullptr)) sheet->Release();
+}
+
+void PropertyList::Refresh() {
+  m_rows.clear();
+  if (!m_sheet) return;
+  for (int index = 0; index < kMaxPropertyIndex; ++index) {
+    const int id = m_sheet->GetPropertyID(index);
+    if (id == 0) break;
+    if (id == -1) continue;
+    auto row = zkapi::MakeObject<HostPropertyParam>();
+    row->SetId(id);
+    if (m_sheet->GetProperty(id, row)) m_rows.push_back(row);
+  }
+}
+
+SmartPtr<HostPropertyParam> PropertyList::Find(int id) const {
+  for (const auto& r : m_rows)
+    if (r->GetId() == id) return r;
+  return {};
+}
+
+ActionResult PropertyList::Apply(int id, const std::wstring& text, int& result) {
+  if (!m_sheet) return ActionResult::Fail("no object with properties is selected");
+  auto row = Find(id);
+  if (!row) return ActionResult::Fail("the property list has no property " + Describe(id));
+  if (!row->GetEditable()) return ActionResult::Fail("the property " + Describe(id) + " cannot be changed");
+  zkapi::PropertyValue value;
+  if (!ParsePropertyValue(*row, text, value))
+    return ActionResult::Fail("'" + ToUtf8(text) + "' is no value of the property " + Describe(id));
+  row->SetValue(value);
+  result = m_sheet->ApplyProperty(row);
+  Refresh();
+  return {};
+}
+
+// ---- the user's actions
+
+SmartPtr<HostDocument3D> UserActions::Document() const { return SmartPtr<HostDocument3D>(m_app.GetActiveHostDocument()); }
+
+SmartPtr<HostProcess> UserActions::Running() const {
+  auto document = Document();
+  return document ? document->RunningProcess() : SmartPtr<HostProcess>();
+}
+
+ActionResult UserActions::NeedRunning(SmartPtr<HostProcess>& process) const {
+  if (!Document()) return ActionResult::Fail("no active 3D document");
+  process = Running();
+  if (!process) return ActionResult::Fail("no command is running");
+  return {};
+}
+
+void UserActions::SendFrameMouse(HostDocument3D& document, bool click) {
+  document.FrameEvents().All([](zkapi::IDocumentFrameEvents& s) { return s.MouseMove(0, 0, 0); });
+  if (!click) return;
+  document.FrameEvents().All([](zkapi::IDocumentFrameEvents& s) { return s.MouseDown(1, 0, 0); });
+  document.FrameEvents().All([](zkapi::IDocumentFrameEvents& s) { return s.MouseUp(1, 0, 0); });
+}
+
+ActionResult UserActions::PickPoint(const MbCartPoint3D& point) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  auto document = Document();
+  document->SetCursorRay(RayOrigin(point), kViewDirection);
+  // Over empty space no object is offered to the command's filter.
+  process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.PlacementChange(MbPlacement3D(point)); });
+  SendFrameMouse(*document, true);
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::HoverObject(const SmartPtr<zkapi::IModelObject>& object, bool& accepted) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  if (!object) return ActionResult::Fail("no such object");
+  if (!process->IsPickEnabled()) return accepted = false, ActionResult{};
+  auto document = Document();
+  document->SetCursorRay(RayOrigin(PickPointOf(object)), kViewDirection);
+  SmartPtr<zkapi::IZelkorAPIObject> asObject(object);
+  accepted = process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.FilterObject(asObject); });
+  SendFrameMouse(*document, false);
+  return {};
+}
+
+ActionResult UserActions::PickObject(const SmartPtr<zkapi::IModelObject>& object) {
+  bool accepted = false;
+  if (auto r = HoverObject(object, accepted); !r.ok) return r;
+  if (!accepted) return ActionResult::Fail("the command does not take " + ToUtf8(object->GetName()));
+  auto document = Document();
+  auto process = Running();
+  document->FrameEvents().All([](zkapi::IDocumentFrameEvents& s) { return s.MouseDown(1, 0, 0); });
+  document->FrameEvents().All([](zkapi::IDocumentFrameEvents& s) { return s.MouseUp(1, 0, 0); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::PickGroup(const std::vector<SmartPtr<zkapi::IModelObject>>& objects) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  std::vector<SmartPtr<zkapi::IZelkorAPIObject>> list(objects.begin(), objects.end());
+  process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.ProcessingGroupObjects(list, 0); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+SmartPtr<HostControl> UserActions::FindControl(int id) const {
+  auto process = Running();
+  auto panel = process ? process->Panel() : SmartPtr<HostPropertyManager>();
+  return panel ? panel->FindHostControl(id) : SmartPtr<HostControl>();
+}
+
+namespace {
+
+ActionResult UsableControl(const SmartPtr<HostControl>& control, int id) {
+  if (!control) return ActionResult::Fail("the panel has no control " + Describe(id));
+  if (!control->GetVisible()) return ActionResult::Fail("the control " + Describe(id) + " is hidden");
+  if (!control->GetEnabled()) return ActionResult::Fail("the control " + Describe(id) + " is disabled");
+  if (control->GetReadOnly()) return ActionResult::Fail("the control " + Describe(id) + " is read-only");
+  return {};
+}
+
+}  // namespace
+
+ActionResult UserActions::SetControl(int id, const std::wstring& value) {
+  auto control = FindControl(id);
+  if (auto r = UsableControl(control, id); !r.ok) return r;
+  auto panel = Running()->Panel();
+  SmartPtr<zkapi::IPropertyControl> asControl(control);
+  if (SmartPtr<HostButtonsControl> buttons{control}) {
+    // Choosing a button of a row of buttons presses it.
+    long long buttonId = 0;
+    try {
+      buttonId = std::stoll(ToUtf8(value));
+    } catch (const std::exception&) {
+      return ActionResult::Fail("'" + ToUtf8(value) + "' is no button of the control " + Describe(id));
+    }
+    return PressControl(id, static_cast<int>(buttonId));
+  }
+  if (!control->SetValueText(value))
+    return ActionResult::Fail("'" + ToUtf8(value) + "' is no value of the control " + Describe(id));
+  if (SmartPtr<HostEditListControl> list{control}) {
+    const int index = list->GetCurrentIndex();
+    panel->Sinks().All([&](zkapi::IPropertyManagerEvents& s) { return s.OnSelectItem(asControl, index, true); });
+  } else {
+    panel->Sinks().All([&](zkapi::IPropertyManagerEvents& s) { return s.OnChangeControlValue(asControl); });
+  }
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::PressControl(int id, int buttonId) {
+  auto control = FindControl(id);
+  if (auto r = UsableControl(control, id); !r.ok) return r;
+  auto panel = Running()->Panel();
+  SmartPtr<zkapi::IPropertyControl> asControl(control);
+  int pressed = buttonId;
+  if (SmartPtr<HostButtonsControl> buttons{control}) {
+    const auto entries = buttons->GetButtons();
+    if (pressed == 0 && !entries.empty()) pressed = entries.front().id;
+    zkapi::PropertyButtonEntry entry;
+    if (buttons->FindButton(pressed, entry)) {
+      if (!entry.enabled) return ActionResult::Fail("the button " + Describe(pressed) + " is disabled");
+      if (buttons->IsRadio()) buttons->SetButtonChecked(pressed, true);
+    } else if (!control->GetAdditionalButtonEnabled(pressed)) {
+      return ActionResult::Fail("the control " + Describe(id) + " has no enabled button " + Describe(pressed));
+    }
+  } else if (pressed != 0) {
+    const auto extra = control->GetAdditionalButtons();
+    if (std::find(extra.begin(), extra.end(), pressed) == extra.end())
+      return ActionResult::Fail("the control " + Describe(id) + " has no button " + Describe(pressed));
+    if (!control->GetAdditionalButtonEnabled(pressed))
+      return ActionResult::Fail("the button " + Describe(pressed) + " is disabled");
+  } else {
+    pressed = id;
+  }
+  panel->Sinks().All([&](zkapi::IPropertyManagerEvents& s) { return s.OnControlCommand(asControl, pressed); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::CheckItem(int id, int index, bool checked) {
+  auto control = FindControl(id);
+  if (auto r = UsableControl(control, id); !r.ok) return r;
+  SmartPtr<HostListControl> list(control);
+  if (!list || !list->SetItemChecked(index, checked))
+    return ActionResult::Fail("the control " + Describe(id) + " has no item " + Describe(index));
+  SmartPtr<zkapi::IPropertyControl> asControl(control);
+  Running()->Panel()->Sinks().All(
+      [&](zkapi::IPropertyManagerEvents& s) { return s.OnCheckItem(asControl, index, checked); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::PressButton(int button) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  auto panel = process->Panel();
+  if (!panel || !panel->HasButton(button))
+    return ActionResult::Fail("the command's panel has no button " + Describe(button));
+  if (!panel->GetButtonEnabled(button)) return ActionResult::Fail("the button " + Describe(button) + " is disabled");
+  panel->Sinks().All([&](zkapi::IPropertyManagerEvents& s) { return s.OnButtonClick(button); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::Enter() { return PressButton(pbEnter); }
+
+ActionResult UserActions::Esc() {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  auto panel = process->Panel();
+  if (panel && panel->HasButton(pbEsc) && panel->GetButtonEnabled(pbEsc))
+    panel->Sinks().All([](zkapi::IPropertyManagerEvents& s) { return s.OnButtonClick(pbEsc); });
+  // Esc always ends the command, whatever its panel did with the button.
+  if (process->IsRunning()) process->Stop();
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::Menu(int itemId) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  auto menu = process->GetContextMenu();
+  const auto items = menu ? menu->GetItems() : std::vector<zkapi::MenuItem>();
+  if (itemId == 0 || std::none_of(items.begin(), items.end(), [&](const auto& i) { return i.id == itemId; }))
+    return ActionResult::Fail("the command's context menu has no item " + Describe(itemId));
+  bool enabled = true, checked = false;
+  process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.ContextMenuItemState(itemId, enabled, checked); });
+  if (!enabled) return ActionResult::Fail("the menu item " + Describe(itemId) + " is disabled");
+  process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.ContextMenuClick(itemId); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::Key(int keyCode, bool shift, bool control) {
+  auto keys = zkapi::MakeObject<HostPressedKeys>();
+  SetKeyDown(zelkor::Shift, shift);
+  SetKeyDown(zelkor::Control, control);
+  SetKeyDown(static_cast<zelkor::VirtualKeys>(keyCode), true);
+  const int flags = (shift ? 1 : 0) | (control ? 2 : 0);
+  auto deliver = [&](auto event) {
+    int code = keyCode;
+    for (const auto& sink : m_app.ApplicationEvents().Snapshot()) {
+      if (code == 0) break;  // consumed
+      (sink.get()->*event)(code, flags, keys);
+    }
+    return code;
+  };
+  const int afterDown = deliver(&zkapi::IApplicationEvents::KeyDown);
+  if (afterDown != 0) deliver(&zkapi::IApplicationEvents::KeyPress);
+  SetKeyDown(static_cast<zelkor::VirtualKeys>(keyCode), false);
+  deliver(&zkapi::IApplicationEvents::KeyUp);
+  ReleaseAllKeys();
+  // Enter and Esc that nobody consumed act on the running command.
+  ActionResult result;
+  if (afterDown == zelkor::Enter && Running()) result = Enter();
+  if (afterDown == zelkor::Escape && Running()) result = Esc();
+  m_app.RunPendingCommands();
+  return result;
+}
+
+ActionResult UserActions::SetHotPoint(int type, double value) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  auto hotPoint = process->FindHotPoint(type);
+  if (!hotPoint || !hotPoint->IsVisible()) return ActionResult::Fail("the command shows no hot point " + Describe(type));
+  SmartPtr<zkapi::IHotPoint> asHotPoint(hotPoint);
+  process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.HotPointChanged(asHotPoint, value); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::MoveManipulator(int id, const MbVector3D& move) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  auto manipulator = process->GetManipulator(id);
+  if (!manipulator || !manipulator->IsVisible()) return ActionResult::Fail("the command shows no manipulator " + Describe(id));
+  const double length = move.Length();
+  if (length <= 0) return ActionResult::Fail("a manipulator moves by a vector that is not zero");
+  const MbVector3D unit(move.x / length, move.y / length, move.z / length);
+  auto& sinks = process->ManipulatorSinks();
+  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.BeginDragManipulator(id, 0); });
+  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.MoveManipulator(id, unit.x, unit.y, unit.z, length, false); });
+  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.EndDragManipulator(id, 0); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis, double angle) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  auto manipulator = process->GetManipulator(id);
+  if (!manipulator || !manipulator->IsVisible()) return ActionResult::Fail("the command shows no manipulator " + Describe(id));
+  auto& sinks = process->ManipulatorSinks();
+  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.BeginDragManipulator(id, 1); });
+  sinks.All([&](zkapi::IManipulatorEvents& s) {
+    return s.RotateManipulator(id, origin.x, origin.y, origin.z, axis.x, axis.y, axis.z, angle, false);
+  });
+  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.EndDragManipulator(id, 1); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::Select(const SmartPtr<zkapi::IModelObject>& object, const LibraryPropertiesCallback& sheets) {
+  auto document = Document();
+  if (!document) return ActionResult::Fail("no active 3D document");
+  m_properties.Clear();
+  document->Selection()->UnselectAll();
+  if (!object) return {};
+  SmartPtr<zkapi::IZelkorAPIObject> asObject(object);
+  document->Selection()->Select(asObject);
+  if (sheets) m_properties.Show(sheets(asObject));
+  return {};
+}
+
+}  // namespace zkhost

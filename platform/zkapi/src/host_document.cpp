@@ -1,0 +1,239 @@
+// Parts and their model tree, 3D documents and the run of their processes,
+// and the application's command handling.
+#include <algorithm>
+
+#include "zkapi/host.h"
+
+namespace zkhost {
+
+// ---- parts
+
+HostPart::~HostPart() { Clear(); }
+
+void HostPart::Clear() {
+  for (auto& o : m_objects) o->Detach();
+  m_objects.clear();
+}
+
+std::vector<SmartPtr<zkapi::IModelObject>> HostPart::GetModelObjects() {
+  std::vector<SmartPtr<zkapi::IModelObject>> out;
+  for (const auto& o : m_objects) out.emplace_back(static_cast<zkapi::IUserObject3D*>(o.get()));
+  return out;
+}
+
+SmartPtr<zkapi::IUserObject3D> HostPart::CreateUserObject(const std::wstring& guid, int typeNumber) {
+  if (!m_document || guid.empty()) return {};
+  auto record = zkapi::MakeObject<HostParameterRecord>(guid, typeNumber);
+  return zkapi::MakeObject<HostUserObject>(this, m_document->NewObjectId(), record);
+}
+
+bool HostPart::AddObject(const SmartPtr<zkapi::IUserObject3D>& object) {
+  SmartPtr<HostUserObject> host(object);
+  if (!host || host->Part() != this || host->IsInModel()) return false;
+  host->SetInModel(true);
+  m_objects.push_back(host);
+  // The new last object changes only what exists already: it alone is built.
+  return m_document && host->Build(*m_document);
+}
+
+bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) {
+  SmartPtr<HostUserObject> host(object);
+  const size_t index = host ? IndexOf(host.get()) : m_objects.size();
+  if (index >= m_objects.size()) return false;
+  m_objects[index]->Detach();
+  m_objects.erase(m_objects.begin() + static_cast<long>(index));
+  Rebuild();
+  return true;
+}
+
+bool HostPart::Rebuild() {
+  if (!m_document) return false;
+  // An operation changes the bodies of earlier objects, so a change anywhere
+  // builds the whole tree again, in creation order.
+  bool ok = true;
+  const auto objects = m_objects;
+  for (const auto& object : objects) ok = object->Build(*m_document) && ok;
+  return ok;
+}
+
+void HostPart::RestoreObject(SmartPtr<HostUserObject> object) {
+  object->SetInModel(true);
+  m_objects.push_back(std::move(object));
+}
+
+SmartPtr<HostUserObject> HostPart::FindObject(std::uint32_t id) const {
+  for (const auto& o : m_objects)
+    if (o->GetId() == id) return o;
+  return {};
+}
+
+size_t HostPart::IndexOf(const HostUserObject* object) const {
+  for (size_t i = 0; i < m_objects.size(); ++i)
+    if (m_objects[i].get() == object) return i;
+  return m_objects.size();
+}
+
+// ---- 3D documents
+
+HostDocument3D::HostDocument3D(DocumentTypeEnum type)
+    : HostDocument(type),
+      m_topPart(zkapi::MakeObject<HostPart>(L"Part", this)),
+      m_manager(zkapi::MakeObject<HostDocumentManager>()),
+      m_selection(zkapi::MakeObject<HostSelectionManager>()),
+      m_choose(zkapi::MakeObject<HostChooseManager>()),
+      m_tessellation(zkapi::MakeObject<HostTessellationManager>()) {}
+
+HostDocument3D::~HostDocument3D() {
+  m_topPart->Clear();
+  if (m_inPlacePart) m_inPlacePart->Clear();
+}
+
+SmartPtr<zkapi::IPart> HostDocument3D::GetWorkPart() {
+  if (m_inPlacePart && m_inPlacePart->IsInPlaceEdited()) return m_inPlacePart;
+  return m_topPart;
+}
+
+std::vector<SmartPtr<HostUserObject>> HostDocument3D::AllObjects() const {
+  std::vector<SmartPtr<HostUserObject>> out = m_topPart->Objects();
+  if (m_inPlacePart) out.insert(out.end(), m_inPlacePart->Objects().begin(), m_inPlacePart->Objects().end());
+  return out;
+}
+
+SmartPtr<zkapi::IModelObject> HostDocument3D::FindObject(const zkapi::ObjectRef& ref) {
+  SmartPtr<HostUserObject> object;
+  for (const auto& o : AllObjects())
+    if (o->GetId() == ref.object) object = o;
+  if (!object) return {};
+  if (ref.body < 0) return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get()));
+  auto found = object->Bodies().find(static_cast<std::uint32_t>(ref.body));
+  if (found == object->Bodies().end()) return {};
+  const auto& body = found->second;
+  if (ref.face >= 0) return body->GetHostFace(ref.face);
+  if (ref.edge >= 0) return body->GetHostEdge(ref.edge);
+  return body;
+}
+
+bool HostDocument3D::GetCursorRay(MbCartPoint3D& point, MbVector3D& direction) const {
+  if (!m_hasCursor) return false;
+  point = m_cursorPoint;
+  direction = m_cursorDir;
+  return true;
+}
+
+void HostDocument3D::SetCursorRay(const MbCartPoint3D& point, const MbVector3D& direction) {
+  m_hasCursor = true;
+  m_cursorPoint = point;
+  m_cursorDir = direction;
+}
+
+void HostDocument3D::BeginUndoGroup(const std::wstring& name) { m_undoOpen.push_back(name); }
+
+void HostDocument3D::EndUndoGroup(bool commit) {
+  if (m_undoOpen.empty()) return;
+  std::wstring name = std::move(m_undoOpen.back());
+  m_undoOpen.pop_back();
+  // Nested groups are parts of the outer step.
+  if (commit && m_undoOpen.empty()) m_undoSteps.push_back(name);
+}
+
+SmartPtr<zkapi::IProcess> HostDocument3D::CreateProcess() {
+  return zkapi::MakeObject<HostProcess>(this, m_nextProcessId++);
+}
+
+bool HostDocument3D::StartProcess(HostProcess& process, bool restart) {
+  if (process.IsRunning()) {
+    // Started again from its own end: it goes on after EndProcess.
+    if (process.IsEnding() && restart) process.RequestRestart();
+    return process.IsEnding() ? restart : true;
+  }
+  if (m_running) EndProcess(*m_running);
+  SmartPtr<HostProcess> keep(&process);
+  m_running = keep;
+  process.SetRunning(true);
+  DocumentEvents().All([&](zkapi::IDocumentEvents& s) { return s.BeginProcess(process.GetId()); });
+  process.Sinks().All([](zkapi::IProcess3DEvents& s) { return s.Run(); });
+  if (auto panel = process.Panel()) panel->Sinks().All([](zkapi::IPropertyManagerEvents& s) { return s.ProcessActivate(); });
+  return true;
+}
+
+void HostDocument3D::EndProcess(HostProcess& process) {
+  if (!process.IsRunning() || process.IsEnding()) return;
+  SmartPtr<HostProcess> keep(&process);
+  process.SetEnding(true);
+  process.ClearRestartRequest();
+  process.Sinks().All([](zkapi::IProcess3DEvents& s) { return s.Stop(); });
+  process.Sinks().All([](zkapi::IProcess3DEvents& s) { return s.EndProcess(); });
+  process.SetEnding(false);
+  if (process.RestartRequested()) {
+    process.ClearRestartRequest();
+    process.Sinks().All([](zkapi::IProcess3DEvents& s) { return s.Run(); });
+    return;
+  }
+  process.SetRunning(false);
+  if (m_running.get() == &process) m_running.reset();
+  if (auto panel = process.Panel())
+    panel->Sinks().All([](zkapi::IPropertyManagerEvents& s) { return s.ProcessDeactivate(); });
+  DocumentEvents().All([&](zkapi::IDocumentEvents& s) { return s.EndProcess(process.GetId(), true); });
+  process.ReleaseSinks();
+}
+
+void HostDocument3D::AbortRunningProcess() {
+  auto process = m_running;
+  if (!process) return;
+  process->Sinks().All([](zkapi::IProcess3DEvents& s) { return s.AbortProcess(); });
+  process->SetRunning(false);
+  m_running.reset();
+  process->ReleaseSinks();
+}
+
+// ---- the application's commands
+
+SmartPtr<ProceduresLibrary> HostApplication::FindLibraryByNameOrFile(const std::wstring& name) const {
+  for (const auto& l : m_libraries)
+    if (l->GetName() == name || l->GetFileName() == name) return l;
+  return {};
+}
+
+bool HostApplication::ExecuteCommand(int command, bool flag) {
+  m_journal.Add({JournalEntry::HostCommand, L"", command, flag});
+  SmartPtr<HostDocument3D> document(m_active);
+  auto process = document ? document->RunningProcess() : SmartPtr<HostProcess>();
+  if (!process) return true;
+  if (command == kHostCommandConfirm) {
+    // Enter of the running command, as its panel's button would give it.
+    if (auto panel = process->Panel())
+      panel->Sinks().All([](zkapi::IPropertyManagerEvents& s) { return s.OnButtonClick(pbEnter); });
+  } else if (command == kHostCommandStop) {
+    process->Stop();
+  }
+  return true;
+}
+
+bool HostApplication::ExecuteLibCommand(int command, const std::wstring& library, bool flag) {
+  m_journal.Add({JournalEntry::LibCommand, library, command, flag});
+  if (!FindLibraryByNameOrFile(library)) return false;
+  m_pending.emplace_back(library, command);
+  return true;
+}
+
+void HostApplication::RunPendingCommands() {
+  while (!m_pending.empty()) {
+    auto [library, command] = m_pending.front();
+    m_pending.erase(m_pending.begin());
+    auto lib = FindLibraryByNameOrFile(library);
+    if (lib && lib->GetCommandRunner()) lib->GetCommandRunner()(static_cast<std::uint32_t>(command), zkRunCommandNormal);
+  }
+}
+
+bool HostApplication::RequestLibCommand(const std::wstring& library, int command) {
+  auto lib = FindLibraryByNameOrFile(library);
+  if (!lib || !lib->GetCommandRunner()) return false;
+  SmartPtr<zkapi::ILibrary> asLibrary(lib);
+  const bool proceed =
+      m_libraryEvents.All([&](zkapi::ILibraryManagerEvents& s) { return s.TryExecute(asLibrary, command); });
+  if (proceed) lib->GetCommandRunner()(static_cast<std::uint32_t>(command), zkRunCommandNormal);
+  RunPendingCommands();
+  return proceed;
+}
+
+}  // namespace zkhost

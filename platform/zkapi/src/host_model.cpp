@@ -1,0 +1,613 @@
+// The host's 3D model: records, user objects, bodies, layers, selection,
+// highlighting, phantoms, keys, builders and the parts that hold the tree.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <cwctype>
+#include <map>
+#include <set>
+
+#include "gemkern/MbCurve3D.h"
+#include "zkapi/builders.h"
+#include "zkapi/host.h"
+
+namespace zkhost {
+
+// ---- records and views
+
+void HostParameterRecord::SetParam(const std::wstring& key, const zkapi::ParamValue& value) {
+  for (auto& kv : m_values)
+    if (kv.first == key) {
+      kv.second = value;
+      return;
+    }
+  m_values.emplace_back(key, value);
+}
+
+std::optional<zkapi::ParamValue> HostParameterRecord::GetParam(const std::wstring& key) const {
+  for (const auto& kv : m_values)
+    if (kv.first == key) return kv.second;
+  return std::nullopt;
+}
+
+bool HostParameterRecord::RemoveParam(const std::wstring& key) {
+  auto it = std::find_if(m_values.begin(), m_values.end(), [&](const auto& kv) { return kv.first == key; });
+  if (it == m_values.end()) return false;
+  m_values.erase(it);
+  return true;
+}
+
+std::vector<std::wstring> HostParameterRecord::GetParamKeys() const {
+  std::vector<std::wstring> keys;
+  for (const auto& kv : m_values) keys.push_back(kv.first);
+  return keys;
+}
+
+SmartPtr<HostParameterRecord> HostParameterRecord::Clone() const {
+  auto copy = zkapi::MakeObject<HostParameterRecord>(m_guid, m_type);
+  copy->m_values = m_values;
+  return copy;
+}
+
+std::wstring FormatParamValue(const zkapi::ParamValue& value) {
+  struct Visitor {
+    static std::wstring Number(double v) {
+      char buf[64];
+      for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+        if (std::strtod(buf, nullptr) == v) break;
+      }
+      return FromUtf8(buf);
+    }
+    std::wstring operator()(std::int32_t v) const { return std::to_wstring(v); }
+    std::wstring operator()(double v) const { return Number(v); }
+    std::wstring operator()(bool v) const { return v ? L"1" : L"0"; }
+    std::wstring operator()(const std::wstring& v) const { return v; }
+    std::wstring operator()(const std::vector<std::uint8_t>& v) const {
+      static const wchar_t* digits = L"0123456789abcdef";
+      std::wstring out;
+      for (auto b : v) out += {digits[b >> 4], digits[b & 15]};
+      return out;
+    }
+    std::wstring operator()(const std::vector<double>& v) const {
+      std::wstring out;
+      for (size_t i = 0; i < v.size(); ++i) out += (i ? L"," : L"") + Number(v[i]);
+      return out;
+    }
+    std::wstring operator()(const std::vector<zkapi::ObjectRef>& v) const {
+      std::wstring out;
+      for (size_t i = 0; i < v.size(); ++i)
+        out += (i ? L"," : L"") + std::to_wstring(v[i].object) + L"/" + std::to_wstring(v[i].body) + L"/" +
+               std::to_wstring(v[i].face) + L"/" + std::to_wstring(v[i].edge);
+      return out;
+    }
+  };
+  return std::visit(Visitor{}, value);
+}
+
+bool SameGuid(const std::wstring& a, const std::wstring& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+           return std::towlower(static_cast<wint_t>(x)) == std::towlower(static_cast<wint_t>(y));
+         });
+}
+
+namespace {
+
+template <class T>
+class GuidTable {
+public:
+  void Set(const std::wstring& guid, T value) {
+    for (auto& e : m_entries)
+      if (SameGuid(e.first, guid)) {
+        e.second = std::move(value);
+        return;
+      }
+    m_entries.emplace_back(guid, std::move(value));
+  }
+  bool Remove(const std::wstring& guid) {
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return SameGuid(e.first, guid); });
+    if (it == m_entries.end()) return false;
+    m_entries.erase(it);
+    return true;
+  }
+  T Find(const std::wstring& guid) const {
+    for (const auto& e : m_entries)
+      if (SameGuid(e.first, guid)) return e.second;
+    return T();
+  }
+
+private:
+  std::vector<std::pair<std::wstring, T>> m_entries;
+};
+
+GuidTable<ParameterViewFactory>& Views() {
+  static GuidTable<ParameterViewFactory> table;
+  return table;
+}
+
+GuidTable<zkapi::ObjectBuilder>& Builders() {
+  static GuidTable<zkapi::ObjectBuilder> table;
+  return table;
+}
+
+}  // namespace
+
+void RegisterParameterView(const std::wstring& guid, ParameterViewFactory factory) {
+  Views().Set(guid, std::move(factory));
+}
+
+SmartPtr<zkapi::IAPIObject> MakeParameterObject(const SmartPtr<zkapi::IUserParameters>& record) {
+  if (!record) return {};
+  if (auto factory = Views().Find(record->GetGUID())) {
+    if (auto view = factory(record)) return view;
+  }
+  return SmartPtr<zkapi::IAPIObject>(record.get());
+}
+
+}  // namespace zkhost
+
+namespace zkapi {
+
+void RegisterObjectBuilder(const std::wstring& guid, ObjectBuilder builder) {
+  zkhost::Builders().Set(guid, std::move(builder));
+}
+bool UnregisterObjectBuilder(const std::wstring& guid) { return zkhost::Builders().Remove(guid); }
+ObjectBuilder FindObjectBuilder(const std::wstring& guid) { return zkhost::Builders().Find(guid); }
+
+SPtr<MbSolid> GetBodySolid(const SmartPtr<IBody>& body) {
+  SmartPtr<zkhost::HostBody> host(body);
+  return host ? host->GetSolid() : SPtr<MbSolid>();
+}
+
+}  // namespace zkapi
+
+namespace zkhost {
+
+// ---- faces and edges
+
+namespace {
+
+SmartPtr<zkapi::IFeature> FeatureOf(HostBody* body) { return body ? body->GetFeature() : SmartPtr<zkapi::IFeature>(); }
+SmartPtr<zkapi::IPart> PartOf(HostBody* body) { return body ? body->GetPart() : SmartPtr<zkapi::IPart>(); }
+
+zkapi::ObjectRef SubRef(HostBody* body, int face, int edge) {
+  if (!body) return {};
+  auto ref = body->GetRef();
+  ref.face = face;
+  ref.edge = edge;
+  return ref;
+}
+
+// The outward normal of a face near a point.
+bool OutwardNormal(const MbFace& face, const MbCartPoint3D& near, MbVector3D& normal) {
+  double u = 0, v = 0;
+  if (!face.NearPointProjection(near, u, v)) return false;
+  normal = face.Normal(u, v);
+  if (!face.IsSameSense()) normal = MbVector3D(-normal.x, -normal.y, -normal.z);
+  return true;
+}
+
+// Faces meeting at an edge join smoothly when their normals there agree
+// within a degree.
+bool JoinSmoothly(const MbFace& a, const MbFace& b, const MbCartPoint3D& at) {
+  MbVector3D na, nb;
+  if (!OutwardNormal(a, at, na) || !OutwardNormal(b, at, nb)) return false;
+  const double dot = na.x * nb.x + na.y * nb.y + na.z * nb.z;
+  const double la = std::sqrt(na.x * na.x + na.y * na.y + na.z * na.z);
+  const double lb = std::sqrt(nb.x * nb.x + nb.y * nb.y + nb.z * nb.z);
+  return la > 0 && lb > 0 && dot / (la * lb) > std::cos(M_PI / 180.0);
+}
+
+MbCartPoint3D MiddleOf(const MbOrientedEdge& edge) {
+  if (const auto& curve = edge.GetCurve()) {
+    const double t = 0.5 * (curve->GetTMin() + curve->GetTMax());
+    return curve->PointOn(t);
+  }
+  const auto& a = edge.GetBegPoint();
+  const auto& b = edge.GetEndPoint();
+  return MbCartPoint3D(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z));
+}
+
+}  // namespace
+
+std::wstring HostFace::GetName() const { return L"Face " + std::to_wstring(m_index); }
+SmartPtr<zkapi::IFeature> HostFace::GetFeature() { return FeatureOf(m_body); }
+SmartPtr<zkapi::IPart> HostFace::GetPart() { return PartOf(m_body); }
+zkapi::ObjectRef HostFace::GetRef() const { return SubRef(m_body, m_index, -1); }
+SmartPtr<zkapi::IBody> HostFace::GetBody() { return SmartPtr<zkapi::IBody>(m_body); }
+
+std::vector<SmartPtr<zkapi::IEdge>> HostFace::GetEdges() {
+  std::vector<SmartPtr<zkapi::IEdge>> out;
+  if (!m_body) return out;
+  for (const auto& edge : m_body->GetEdges()) {
+    if (edge->GetFacePlus().get() == static_cast<zkapi::IFace*>(this) ||
+        edge->GetFaceMinus().get() == static_cast<zkapi::IFace*>(this))
+      out.push_back(edge);
+  }
+  return out;
+}
+
+std::wstring HostEdge::GetName() const { return L"Edge " + std::to_wstring(m_index); }
+SmartPtr<zkapi::IFeature> HostEdge::GetFeature() { return FeatureOf(m_body); }
+SmartPtr<zkapi::IPart> HostEdge::GetPart() { return PartOf(m_body); }
+zkapi::ObjectRef HostEdge::GetRef() const { return SubRef(m_body, -1, m_index); }
+SmartPtr<zkapi::IBody> HostEdge::GetBody() { return SmartPtr<zkapi::IBody>(m_body); }
+SmartPtr<zkapi::IFace> HostEdge::GetFacePlus() { return m_body ? m_body->GetHostFace(m_plus) : SmartPtr<HostFace>(); }
+SmartPtr<zkapi::IFace> HostEdge::GetFaceMinus() { return m_body ? m_body->GetHostFace(m_minus) : SmartPtr<HostFace>(); }
+
+// ---- bodies
+
+HostBody::~HostBody() { Detach(); }
+
+std::wstring HostBody::GetName() const {
+  if (!m_name.empty() || !m_owner) return m_name;
+  return m_owner->GetName() + L" body " + std::to_wstring(m_number);
+}
+
+SmartPtr<zkapi::IFeature> HostBody::GetFeature() {
+  return m_owner ? SmartPtr<zkapi::IFeature>(static_cast<zkapi::IFeature*>(m_owner)) : SmartPtr<zkapi::IFeature>();
+}
+
+SmartPtr<zkapi::IPart> HostBody::GetPart() { return m_owner ? m_owner->GetPart() : SmartPtr<zkapi::IPart>(); }
+
+zkapi::ObjectRef HostBody::GetRef() const {
+  if (!m_owner) return {};
+  return {m_owner->GetId(), static_cast<std::int32_t>(m_number), -1, -1};
+}
+
+bool HostBody::Update() { return ++m_updates, m_owner != nullptr; }
+
+const BodyLook& HostBody::Look() const {
+  if (!m_owner) return m_detachedLook;
+  return const_cast<HostUserObject*>(m_owner)->LookOf(m_number);
+}
+
+BodyLook& HostBody::EditLook() { return m_owner ? m_owner->LookOf(m_number) : m_detachedLook; }
+
+bool HostBody::SetLayerId(int layerId) {
+  if (!m_owner || !m_owner->Part() || !m_owner->Part()->Document()) return false;
+  if (!m_owner->Part()->Document()->Manager()->Layers()->FindById(layerId)) return false;
+  EditLook().layerId = layerId;
+  return true;
+}
+
+COLORREF HostBody::GetShownColor() const {
+  const BodyLook& look = Look();
+  if (look.useColor == useColorLayer && m_owner && m_owner->Part() && m_owner->Part()->Document()) {
+    if (auto layer = m_owner->Part()->Document()->Manager()->Layers()->FindById(look.layerId))
+      return layer->GetColor();
+  }
+  return look.color;
+}
+
+void HostBody::SetSolid(SPtr<MbSolid> solid) {
+  m_solid = std::move(solid);
+  for (auto& f : m_faces) f->Detach();
+  for (auto& e : m_edges) e->Detach();
+  m_faces.clear();
+  m_edges.clear();
+  m_topologyMade = false;
+}
+
+void HostBody::MakeTopology() {
+  if (m_topologyMade) return;
+  m_topologyMade = true;
+  if (!m_solid) return;
+  std::vector<SPtr<MbFace>> faces;
+  m_solid->GetFaces(faces);
+  for (size_t i = 0; i < faces.size(); ++i)
+    m_faces.push_back(zkapi::MakeObject<HostFace>(this, static_cast<int>(i), faces[i]));
+  // An edge is met once from each of its faces: keep it the first time.
+  std::vector<std::pair<std::pair<size_t, size_t>, MbCartPoint3D>> seen;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    for (size_t l = 0; l < faces[i]->GetLoopsCount(); ++l) {
+      for (const auto& oriented : faces[i]->GetLoop(l).GetEdges()) {
+        const MbCartPoint3D middle = MiddleOf(oriented);
+        auto neighbour = oriented.GetNeighbourFace();
+        const size_t j = neighbour ? neighbour->GetIndex() : i;
+        const auto key = std::make_pair(std::min(i, j), std::max(i, j));
+        const bool known = std::any_of(seen.begin(), seen.end(), [&](const auto& s) {
+          return s.first == key && s.second.DistanceToPoint(middle) < 1e-6;
+        });
+        if (known) continue;
+        seen.emplace_back(key, middle);
+        const bool smooth = neighbour && j != i && JoinSmoothly(*faces[i], *faces[j], middle);
+        m_edges.push_back(zkapi::MakeObject<HostEdge>(this, static_cast<int>(m_edges.size()), static_cast<int>(i),
+                                                      neighbour ? static_cast<int>(j) : -1, smooth, middle));
+      }
+    }
+  }
+}
+
+std::vector<SmartPtr<zkapi::IFace>> HostBody::GetFaces() {
+  MakeTopology();
+  return {m_faces.begin(), m_faces.end()};
+}
+
+std::vector<SmartPtr<zkapi::IEdge>> HostBody::GetEdges() {
+  MakeTopology();
+  return {m_edges.begin(), m_edges.end()};
+}
+
+SmartPtr<HostFace> HostBody::GetHostFace(int index) {
+  MakeTopology();
+  if (index < 0 || static_cast<size_t>(index) >= m_faces.size()) return {};
+  return m_faces[static_cast<size_t>(index)];
+}
+
+SmartPtr<HostEdge> HostBody::GetHostEdge(int index) {
+  MakeTopology();
+  if (index < 0 || static_cast<size_t>(index) >= m_edges.size()) return {};
+  return m_edges[static_cast<size_t>(index)];
+}
+
+void HostBody::Detach() {
+  if (m_owner) m_detachedLook = m_owner->LookOf(m_number);
+  m_owner = nullptr;
+  for (auto& f : m_faces) f->Detach();
+  for (auto& e : m_edges) e->Detach();
+  m_faces.clear();
+  m_edges.clear();
+}
+
+// ---- user objects
+
+HostUserObject::HostUserObject(HostPart* part, std::uint32_t id, SmartPtr<HostParameterRecord> record)
+    : m_part(part), m_id(id), m_record(std::move(record)) {
+  m_name = L"Object " + std::to_wstring(id);
+}
+
+HostUserObject::~HostUserObject() { Detach(); }
+
+SmartPtr<zkapi::IPart> HostUserObject::GetPart() { return SmartPtr<zkapi::IPart>(m_part); }
+
+bool HostUserObject::Update() {
+  if (!m_part || !m_inModel) return false;
+  m_part->Rebuild();
+  return m_valid;
+}
+
+std::vector<SmartPtr<zkapi::IBody>> HostUserObject::GetResultBodies() {
+  std::vector<SmartPtr<zkapi::IBody>> out;
+  if (m_bodies.empty()) return out;
+  out.resize(m_bodies.rbegin()->first + 1);
+  for (const auto& [number, body] : m_bodies) out[number] = body;
+  return out;
+}
+
+SmartPtr<zkapi::IAPIObject> HostUserObject::GetParameterObject() {
+  return MakeParameterObject(SmartPtr<zkapi::IUserParameters>(m_record.get()));
+}
+
+bool HostUserObject::SetParameters(const SmartPtr<zkapi::IUserParameters>& record) {
+  if (!record || !SameGuid(record->GetGUID(), m_record->GetGUID())) return false;
+  auto copy = zkapi::MakeObject<HostParameterRecord>(m_record->GetGUID(), m_record->GetTypeNumber());
+  for (const auto& key : record->GetParamKeys())
+    if (auto value = record->GetParam(key)) copy->SetParam(key, *value);
+  m_record = copy;
+  return m_inModel ? Update() : true;
+}
+
+namespace {
+
+class BuildContext final : public zkapi::IBuildContext {
+public:
+  BuildContext(HostDocument3D& document, HostUserObject& object, std::set<std::uint32_t>& built)
+      : m_document(document), m_object(object), m_built(built) {}
+  SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return SmartPtr<zkapi::IZelkorDocument3D>(&m_document); }
+  SmartPtr<zkapi::IPart> GetPart() override { return m_object.GetPart(); }
+  SmartPtr<zkapi::IUserObject3D> GetObject() override { return SmartPtr<zkapi::IUserObject3D>(&m_object); }
+  SmartPtr<zkapi::IUserParameters> GetParameters() override {
+    return SmartPtr<zkapi::IUserParameters>(m_object.Record().get());
+  }
+  SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef& ref) override { return m_document.FindObject(ref); }
+  SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t number, SPtr<MbSolid> solid) override {
+    m_built.insert(number);
+    return m_object.AddBody(number, std::move(solid));
+  }
+  SPtr<MbSolid> GetBodySolid(const SmartPtr<zkapi::IBody>& body) override { return zkapi::GetBodySolid(body); }
+  bool SetBodySolid(const SmartPtr<zkapi::IBody>& body, SPtr<MbSolid> solid) override {
+    SmartPtr<HostBody> host(body);
+    if (!host || !host->Owner()) return false;
+    host->SetSolid(std::move(solid));
+    return true;
+  }
+  void SetError(const std::wstring& text) override { m_error = text; }
+  const std::wstring& Error() const { return m_error; }
+
+private:
+  HostDocument3D& m_document;
+  HostUserObject& m_object;
+  std::set<std::uint32_t>& m_built;
+  std::wstring m_error;
+};
+
+}  // namespace
+
+bool HostUserObject::Build(HostDocument3D& document) {
+  m_error.clear();
+  std::set<std::uint32_t> built;
+  bool ok = true;
+  if (auto builder = zkapi::FindObjectBuilder(m_record->GetGUID())) {
+    BuildContext context(document, *this, built);
+    try {
+      ok = builder(context);
+    } catch (const std::exception& e) {
+      ok = false;
+      context.SetError(FromUtf8(e.what()));
+    }
+    m_error = context.Error();
+  }
+  if (!ok) built.clear();
+  // Bodies the build did not make again are gone.
+  for (auto it = m_bodies.begin(); it != m_bodies.end();) {
+    if (built.count(it->first)) {
+      ++it;
+    } else {
+      it->second->Detach();
+      it = m_bodies.erase(it);
+    }
+  }
+  m_valid = ok;
+  return ok;
+}
+
+SmartPtr<HostBody> HostUserObject::AddBody(std::uint32_t number, SPtr<MbSolid> solid) {
+  auto& body = m_bodies[number];
+  if (!body) body = zkapi::MakeObject<HostBody>(this, number);
+  body->SetSolid(std::move(solid));
+  return body;
+}
+
+void HostUserObject::Detach() {
+  for (auto& kv : m_bodies) kv.second->Detach();
+  m_bodies.clear();
+  m_part = nullptr;
+  m_inModel = false;
+}
+
+// ---- layers
+
+HostLayers::HostLayers() { m_layers.push_back(zkapi::MakeObject<HostLayer>(0, L"0", 0x000000)); }
+
+SmartPtr<zkapi::ILayer3D> HostLayers::GetLayer(int index) {
+  if (index < 0 || index >= GetCount()) return {};
+  return m_layers[static_cast<size_t>(index)];
+}
+
+SmartPtr<zkapi::ILayer3D> HostLayers::GetLayerByName(const std::wstring& name) {
+  for (const auto& layer : m_layers)
+    if (layer->GetName() == name) return layer;
+  return {};
+}
+
+SmartPtr<zkapi::ILayer3D> HostLayers::AddLayer() {
+  m_layers.push_back(zkapi::MakeObject<HostLayer>(m_nextId++, L"", 0x000000));
+  return m_layers.back();
+}
+
+SmartPtr<HostLayer> HostLayers::FindById(int id) const {
+  for (const auto& layer : m_layers)
+    if (layer->GetLayerId() == id) return layer;
+  return {};
+}
+
+bool HostLayers::Restore(int id, const std::wstring& name, COLORREF color) {
+  if (auto existing = FindById(id)) {
+    if (id != 0) return false;
+    existing->SetName(name);
+    existing->SetColor(color);
+    return true;
+  }
+  m_layers.push_back(zkapi::MakeObject<HostLayer>(id, name, color));
+  m_nextId = std::max(m_nextId, id + 1);
+  return true;
+}
+
+// ---- selection, highlighting, phantoms
+
+namespace {
+
+bool Same(const SmartPtr<zkapi::IZelkorAPIObject>& a, const SmartPtr<zkapi::IZelkorAPIObject>& b) {
+  return a && b && zkapi::SameObject(a, b);
+}
+
+}  // namespace
+
+bool HostSelectionManager::Select(const SmartPtr<zkapi::IZelkorAPIObject>& object) {
+  if (!object) return false;
+  for (const auto& s : m_selected)
+    if (Same(s, object)) return true;
+  m_selected.push_back(object);
+  return true;
+}
+
+bool HostChooseManager::Choose(const SmartPtr<zkapi::IZelkorAPIObject>& object) {
+  if (!object) return false;
+  for (auto& c : m_chosen)
+    if (Same(c.first, object)) {
+      c.second = m_type;
+      return true;
+    }
+  m_chosen.emplace_back(object, m_type);
+  return true;
+}
+
+bool HostChooseManager::ChooseList(const std::vector<SmartPtr<zkapi::IZelkorAPIObject>>& objects) {
+  bool any = false;
+  for (const auto& o : objects) any = Choose(o) || any;
+  return any;
+}
+
+bool HostChooseManager::UnChoose(const SmartPtr<zkapi::IZelkorAPIObject>& object) {
+  auto it = std::find_if(m_chosen.begin(), m_chosen.end(), [&](const auto& c) { return Same(c.first, object); });
+  if (it == m_chosen.end()) return false;
+  m_chosen.erase(it);
+  return true;
+}
+
+void HostChooseManager::UnChooseAll(zkChooseManagerTypeEnum type) {
+  m_chosen.erase(std::remove_if(m_chosen.begin(), m_chosen.end(),
+                                [&](const auto& c) { return type == zkChMAllColors || c.second == type; }),
+                 m_chosen.end());
+}
+
+bool HostChooseManager::IsChosen(const SmartPtr<zkapi::IZelkorAPIObject>& object) const {
+  return std::any_of(m_chosen.begin(), m_chosen.end(), [&](const auto& c) { return Same(c.first, object); });
+}
+
+void HostTessellationObject::SetTriangles(const std::vector<float>& points, const std::vector<std::int32_t>& indices) {
+  m_points = points;
+  m_indices = indices;
+}
+
+void HostTessellationObject::Clear() {
+  m_points.clear();
+  m_indices.clear();
+  m_placements.clear();
+  m_visible = false;
+}
+
+SmartPtr<zkapi::IExternalTessellationObject> HostTessellationManager::CreateObject() {
+  m_objects.push_back(zkapi::MakeObject<HostTessellationObject>());
+  return m_objects.back();
+}
+
+bool HostTessellationManager::RemoveObject(const SmartPtr<zkapi::IExternalTessellationObject>& object) {
+  auto it = std::find_if(m_objects.begin(), m_objects.end(),
+                         [&](const auto& o) { return static_cast<zkapi::IExternalTessellationObject*>(o.get()) == object.get(); });
+  if (it == m_objects.end()) return false;
+  m_objects.erase(it);
+  return true;
+}
+
+int HostTessellationManager::VisibleCount() const {
+  return static_cast<int>(std::count_if(m_objects.begin(), m_objects.end(), [](const auto& o) { return o->IsVisible(); }));
+}
+
+// ---- keys
+
+namespace {
+
+std::set<int>& HeldKeys() {
+  static std::set<int> keys;
+  return keys;
+}
+
+}  // namespace
+
+bool HostPressedKeys::IsPressed(zelkor::VirtualKeys key) const { return HeldKeys().count(key) != 0; }
+
+void SetKeyDown(zelkor::VirtualKeys key, bool down) {
+  if (down)
+    HeldKeys().insert(key);
+  else
+    HeldKeys().erase(key);
+}
+
+void ReleaseAllKeys() { HeldKeys().clear(); }
+
+}  // namespace zkhost
+
+bool zelkor::IsKeyDown(VirtualKeys key) { return zkhost::HostPressedKeys().IsPressed(key); }

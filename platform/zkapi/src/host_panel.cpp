@@ -1,0 +1,432 @@
+// Panels, controls, processes and property-list rows of the host.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <sstream>
+
+#include "zkapi/host.h"
+
+namespace zkhost {
+
+namespace {
+
+std::wstring FormatNumber(double value) { return FormatParamValue(zkapi::ParamValue(value)); }
+
+bool ParseNumber(const std::wstring& text, double& value) {
+  const std::string s = ToUtf8(text);
+  if (s.empty()) return false;
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  in >> value;
+  return in && in.peek() == EOF && std::isfinite(value);
+}
+
+bool ParseWhole(const std::wstring& text, long long& value) {
+  const std::string s = ToUtf8(text);
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtoll(s.c_str(), &end, 0);
+  return errno == 0 && end && *end == '\0';
+}
+
+}  // namespace
+
+// ---- controls
+
+bool HostControl::AddAdditionalButton(int buttonId, int imageId, int tipId) {
+  for (const auto& b : m_buttons)
+    if (b.id == buttonId) return false;
+  m_buttons.push_back({buttonId, imageId, tipId, true});
+  return true;
+}
+
+bool HostControl::SetAdditionalButtonEnabled(int buttonId, bool enabled) {
+  for (auto& b : m_buttons)
+    if (b.id == buttonId) {
+      b.enabled = enabled;
+      return true;
+    }
+  return false;
+}
+
+bool HostControl::GetAdditionalButtonEnabled(int buttonId) const {
+  for (const auto& b : m_buttons)
+    if (b.id == buttonId) return b.enabled;
+  return false;
+}
+
+std::vector<int> HostControl::GetAdditionalButtons() const {
+  std::vector<int> ids;
+  for (const auto& b : m_buttons) ids.push_back(b.id);
+  return ids;
+}
+
+void HostEditControl::SetValue(double value) {
+  m_value = value;
+  m_text = FormatNumber(value);
+}
+
+std::wstring HostEditControl::GetValueText() const {
+  return GetKind() == zkControlEdit ? m_text : FormatNumber(m_value);
+}
+
+bool HostEditControl::SetValueText(const std::wstring& text) {
+  if (GetKind() == zkControlEdit) {
+    m_text = text;
+    return true;
+  }
+  double value = 0;
+  if (!ParseNumber(text, value) || value < m_min || value > m_max) return false;
+  SetValue(value);
+  return true;
+}
+
+bool HostCheckBoxControl::SetValueText(const std::wstring& text) {
+  if (text == L"1" || text == L"on" || text == L"true") return m_checked = true, true;
+  if (text == L"0" || text == L"off" || text == L"false") return m_checked = false, true;
+  return false;
+}
+
+int HostListControl::AddItem(const std::wstring& text, int bitmapId) {
+  m_items.push_back({text, bitmapId, false});
+  return static_cast<int>(m_items.size()) - 1;
+}
+
+void HostListControl::ClearItems() {
+  m_items.clear();
+  m_current = -1;
+}
+
+bool HostListControl::RemoveItem(int index) {
+  if (index < 0 || index >= GetItemCount()) return false;
+  m_items.erase(m_items.begin() + index);
+  if (m_current == index)
+    m_current = -1;
+  else if (m_current > index)
+    --m_current;
+  return true;
+}
+
+zkapi::PropertyListItem HostListControl::GetItem(int index) const {
+  if (index < 0 || index >= GetItemCount()) return {};
+  return m_items[static_cast<size_t>(index)];
+}
+
+bool HostListControl::SetItemChecked(int index, bool checked) {
+  if (index < 0 || index >= GetItemCount()) return false;
+  m_items[static_cast<size_t>(index)].checked = checked;
+  return true;
+}
+
+bool HostListControl::SetCurrentIndex(int index) {
+  if (index < -1 || index >= GetItemCount()) return false;
+  m_current = index;
+  return true;
+}
+
+std::wstring HostListControl::GetCurrentValue() const {
+  return m_current < 0 ? std::wstring() : m_items[static_cast<size_t>(m_current)].text;
+}
+
+int HostListControl::GetIndexOfValue(const std::wstring& value) const {
+  for (size_t i = 0; i < m_items.size(); ++i)
+    if (m_items[i].text == value) return static_cast<int>(i);
+  return -1;
+}
+
+int HostListControl::IndexOfText(const std::wstring& text) const {
+  if (text.size() > 1 && text[0] == L'#') {
+    long long index = 0;
+    if (ParseWhole(text.substr(1), index) && index >= 0 && index < GetItemCount()) return static_cast<int>(index);
+    return -1;
+  }
+  return GetIndexOfValue(text);
+}
+
+bool HostListControl::SetValueText(const std::wstring& text) { return SetCurrentIndex(IndexOfText(text)) && m_current >= 0; }
+
+std::wstring HostColorControl::GetValueText() const {
+  wchar_t buf[16];
+  std::swprintf(buf, 16, L"0x%06X", static_cast<unsigned>(m_color));
+  return buf;
+}
+
+bool HostColorControl::SetValueText(const std::wstring& text) {
+  long long value = 0;
+  if (!ParseWhole(text, value) || value < 0 || value > 0xFFFFFF) return false;
+  m_color = static_cast<COLORREF>(value);
+  return true;
+}
+
+bool HostButtonsControl::AddButton(int id, const std::wstring& caption, bool checked, bool enabled) {
+  for (const auto& b : m_buttons)
+    if (b.id == id) return false;
+  m_buttons.push_back({id, caption, checked, enabled});
+  return true;
+}
+
+bool HostButtonsControl::SetButtonChecked(int id, bool checked) {
+  bool found = false;
+  for (auto& b : m_buttons) {
+    if (b.id == id) {
+      b.checked = checked;
+      found = true;
+    } else if (m_radio && checked) {
+      b.checked = false;
+    }
+  }
+  return found;
+}
+
+bool HostButtonsControl::GetButtonChecked(int id) const {
+  zkapi::PropertyButtonEntry entry;
+  return FindButton(id, entry) && entry.checked;
+}
+
+bool HostButtonsControl::SetButtonEnabled(int id, bool enabled) {
+  for (auto& b : m_buttons)
+    if (b.id == id) {
+      b.enabled = enabled;
+      return true;
+    }
+  return false;
+}
+
+std::wstring HostButtonsControl::GetValueText() const {
+  for (const auto& b : m_buttons)
+    if (b.checked) return std::to_wstring(b.id);
+  return {};
+}
+
+bool HostButtonsControl::FindButton(int id, zkapi::PropertyButtonEntry& entry) const {
+  for (const auto& b : m_buttons)
+    if (b.id == id) {
+      entry = b;
+      return true;
+    }
+  return false;
+}
+
+bool HostBasePointControl::SetValueText(const std::wstring& text) {
+  long long value = 0;
+  if (!ParseWhole(text, value) || value < zkTPUndefined || value > zkTPCenter) return false;
+  m_point = static_cast<zkTablePointEnum>(value);
+  return true;
+}
+
+SmartPtr<HostControl> MakeControl(zkControlTypeEnum kind) {
+  switch (kind) {
+    case zkControlEdit:
+    case zkControlEditReal:
+    case zkControlEditCheckBox: return zkapi::MakeObject<HostEditControl>(kind);
+    case zkControlCheckBox: return zkapi::MakeObject<HostCheckBoxControl>(kind);
+    case zkControlListStr: return zkapi::MakeObject<HostListControl>(kind);
+    case zkControlBmpList: return zkapi::MakeObject<HostBmpListControl>(kind);
+    case zkControlEditList: return zkapi::MakeObject<HostEditListControl>(kind);
+    case zkControlColor: return zkapi::MakeObject<HostColorControl>(kind);
+    case zkControlLinkButton: return zkapi::MakeObject<HostLinkButtonControl>(kind);
+    case zkControlButton:
+    case zkControlMultiButton:
+    case zkControlTwinSwitcher: return zkapi::MakeObject<HostMultiButtonControl>(kind);
+    case zkControlSeparator: return zkapi::MakeObject<HostSeparatorControl>(kind);
+    case zkControlBasePoint: return zkapi::MakeObject<HostBasePointControl>(kind);
+    case zkControlTextPreview:
+    case zkControlMarking: return zkapi::MakeObject<HostPreviewControl>(kind);
+    default: return zkapi::MakeObject<HostControl>(kind);
+  }
+}
+
+// ---- tabs and panels
+
+SmartPtr<zkapi::IPropertyControl> HostPropertyTab::Add(zkControlTypeEnum kind) {
+  auto control = MakeControl(kind);
+  control->SetGroupCaptionId(m_group);
+  m_controls.push_back(control);
+  return control;
+}
+
+SmartPtr<zkapi::IPropertyControl> HostPropertyTab::GetAt(int index) {
+  if (index < 0 || index >= GetCount()) return {};
+  return m_controls[static_cast<size_t>(index)];
+}
+
+SmartPtr<zkapi::IPropertyControl> HostPropertyTab::FindById(int id) {
+  for (const auto& c : m_controls)
+    if (c->GetId() == id) return c;
+  return {};
+}
+
+void HostPropertyTab::BeginGroup(int captionId, bool expanded) {
+  m_group = captionId;
+  m_groups.emplace_back(captionId, expanded);
+}
+
+SmartPtr<zkapi::IPropertyTab> HostPropertyManager::CreateTab(int tabId, int bitmapId) {
+  m_tabs.push_back(zkapi::MakeObject<HostPropertyTab>(tabId, bitmapId));
+  return m_tabs.back();
+}
+
+SmartPtr<zkapi::IPropertyTab> HostPropertyManager::GetTab(int index) {
+  if (index < 0 || index >= GetTabCount()) return {};
+  return m_tabs[static_cast<size_t>(index)];
+}
+
+SmartPtr<zkapi::IPropertyControls> HostPropertyManager::GetCurrentControls() {
+  return m_tabs.empty() ? SmartPtr<zkapi::IPropertyControls>() : SmartPtr<zkapi::IPropertyControls>(m_tabs.back());
+}
+
+SmartPtr<HostControl> HostPropertyManager::FindHostControl(int id) const {
+  for (const auto& tab : m_tabs)
+    for (const auto& c : tab->Controls())
+      if (c->GetId() == id) return c;
+  return {};
+}
+
+SmartPtr<zkapi::IPropertyControl> HostPropertyManager::FindControl(int id) { return FindHostControl(id); }
+
+void HostPropertyManager::SetSpecToolBarButtons(const std::vector<int>& buttons) {
+  m_buttons.clear();
+  for (int b : buttons) m_buttons.emplace_back(b, true);
+}
+
+std::vector<int> HostPropertyManager::GetSpecToolBarButtons() const {
+  std::vector<int> out;
+  for (const auto& b : m_buttons) out.push_back(b.first);
+  return out;
+}
+
+void HostPropertyManager::SetButtonEnabled(int button, bool enabled) {
+  for (auto& b : m_buttons)
+    if (b.first == button) b.second = enabled;
+}
+
+bool HostPropertyManager::GetButtonEnabled(int button) const {
+  for (const auto& b : m_buttons)
+    if (b.first == button) return b.second;
+  return false;
+}
+
+bool HostPropertyManager::HasButton(int button) const {
+  return std::any_of(m_buttons.begin(), m_buttons.end(), [&](const auto& b) { return b.first == button; });
+}
+
+void HostPropertyManager::Reset(int /*mode*/) { m_tabs.clear(); }
+
+// ---- processes
+
+HostProcess::HostProcess(HostDocument3D* document, std::int32_t id)
+    : m_document(document), m_documentRef(document), m_id(id) {}
+
+HostProcess::~HostProcess() = default;
+
+SmartPtr<zkapi::IPropertyManager> HostProcess::CreatePropertyManager() {
+  return zkapi::MakeObject<HostPropertyManager>();
+}
+
+void HostProcess::SetPropertyManager(const SmartPtr<zkapi::IPropertyManager>& manager) {
+  m_panel = SmartPtr<HostPropertyManager>(manager);
+}
+
+bool HostProcess::Start(int /*mode*/, bool restart) {
+  ++m_starts;
+  return m_document && m_document->StartProcess(*this, restart);
+}
+
+void HostProcess::Stop() {
+  if (m_document) m_document->EndProcess(*this);
+}
+
+SmartPtr<zkapi::IManipulator3D> HostProcess::CreateManipulator(int id, const std::vector<bool>& primitives) {
+  DestroyManipulator(id);
+  m_manipulators.push_back(zkapi::MakeObject<HostManipulator>(id, primitives));
+  return m_manipulators.back();
+}
+
+SmartPtr<zkapi::IManipulator3D> HostProcess::GetManipulator(int id) {
+  for (const auto& m : m_manipulators)
+    if (m->GetId() == id) return m;
+  return {};
+}
+
+bool HostProcess::DestroyManipulator(int id) {
+  auto it = std::find_if(m_manipulators.begin(), m_manipulators.end(), [&](const auto& m) { return m->GetId() == id; });
+  if (it == m_manipulators.end()) return false;
+  m_manipulators.erase(it);
+  return true;
+}
+
+SmartPtr<zkapi::IHotPoint> HostProcess::CreateHotPoint(int type, const MbCartPoint3D& position) {
+  m_hotPoints.push_back(zkapi::MakeObject<HostHotPoint>(type, position));
+  return m_hotPoints.back();
+}
+
+std::vector<SmartPtr<zkapi::IHotPoint>> HostProcess::GetHotPoints() { return {m_hotPoints.begin(), m_hotPoints.end()}; }
+
+SmartPtr<HostHotPoint> HostProcess::FindHotPoint(int type) const {
+  for (const auto& h : m_hotPoints)
+    if (h->GetHotPointType() == type) return h;
+  return {};
+}
+
+void HostProcess::ReleaseSinks() {
+  // The sinks may end the command that holds this process: keep it meanwhile.
+  SmartPtr<HostProcess> self(this);
+  auto panel = m_panel;
+  m_sinks.Clear();
+  m_manipulatorSinks.Clear();
+  if (panel) panel->Sinks().Clear();
+  m_manipulators.clear();
+  m_hotPoints.clear();
+}
+
+// ---- the property list rows
+
+std::wstring FormatPropertyValue(const zkapi::PropertyValue& value) {
+  struct Visitor {
+    std::wstring operator()(std::monostate) const { return {}; }
+    std::wstring operator()(double v) const { return FormatNumber(v); }
+    std::wstring operator()(std::int32_t v) const { return std::to_wstring(v); }
+    std::wstring operator()(bool v) const { return v ? L"1" : L"0"; }
+    std::wstring operator()(const std::wstring& v) const { return v; }
+    std::wstring operator()(const std::vector<std::uint8_t>& v) const {
+      return L"(" + std::to_wstring(v.size()) + L" bytes)";
+    }
+  };
+  return std::visit(Visitor{}, value);
+}
+
+bool ParsePropertyValue(const HostPropertyParam& row, const std::wstring& text, zkapi::PropertyValue& value) {
+  const auto items = row.GetListItems();
+  const auto current = row.GetValue();
+  if (!items.empty() && !std::holds_alternative<std::wstring>(current)) {
+    // A list row holds the index of its item.
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i] == text) return value = static_cast<std::int32_t>(i), true;
+    long long index = 0;
+    if (ParseWhole(text, index) && index >= 0 && index < static_cast<long long>(items.size()))
+      return value = static_cast<std::int32_t>(index), true;
+    return false;
+  }
+  if (std::holds_alternative<double>(current)) {
+    double v = 0;
+    if (!ParseNumber(text, v) || v < row.GetMinimum() || v > row.GetMaximum()) return false;
+    return value = v, true;
+  }
+  if (std::holds_alternative<std::int32_t>(current)) {
+    long long v = 0;
+    if (!ParseWhole(text, v) || v < INT32_MIN || v > INT32_MAX || v < row.GetMinimum() || v > row.GetMaximum())
+      return false;
+    return value = static_cast<std::int32_t>(v), true;
+  }
+  if (std::holds_alternative<bool>(current)) {
+    if (text == L"1" || text == L"true" || text == L"on") return value = true, true;
+    if (text == L"0" || text == L"false" || text == L"off") return value = false, true;
+    return false;
+  }
+  if (std::holds_alternative<std::vector<std::uint8_t>>(current)) return false;
+  return value = text, true;
+}
+
+}  // namespace zkhost

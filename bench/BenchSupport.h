@@ -1,0 +1,92 @@
+#pragma once
+// What every benchmark here shares: the work and its floor timed in turn in
+// each iteration, and the counters that report them per item.
+//
+// A benchmark runs with UseManualTime(): the time Google Benchmark shows is
+// the work alone. The floor (the bare cost of the same data in the layer
+// below) runs in the same iteration right after the work, so both see the
+// same machine state; the "ratio" counter (work / floor) is what compares
+// across machines. The CPU column covers work and floor together.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace bench {
+
+// Wall-clock seconds that f takes.
+template <class F>
+double Seconds(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Sums the work and floor times of the iterations of one benchmark and
+// reports, per item:
+//   item_us   work time of one item, microseconds
+//   floor_us  floor time of one item, microseconds
+//   ratio     work / floor
+//   items/s   items of work per second of work time (the counter
+//             "items_per_second" of Google Benchmark, from CPU time, is
+//             not used: the CPU time holds the floor too)
+class FloorComparison {
+public:
+  FloorComparison(benchmark::State& state, std::int64_t itemsPerIteration)
+      : m_state(state), m_items(itemsPerIteration) {}
+
+  // One iteration: work first, then its floor.
+  template <class Work, class Floor>
+  void Iterate(Work&& work, Floor&& floor) {
+    const double workSeconds = Seconds(work);
+    m_floor += Seconds(floor);
+    m_work += workSeconds;
+    ++m_iterations;
+    m_state.SetIterationTime(workSeconds);
+  }
+
+  void Report() const {
+    if (m_iterations == 0 || m_items <= 0) return;
+    const double items = static_cast<double>(m_iterations) * static_cast<double>(m_items);
+    m_state.counters["item_us"] = m_work / items * 1e6;
+    m_state.counters["floor_us"] = m_floor / items * 1e6;
+    m_state.counters["ratio"] = m_floor > 0 ? m_work / m_floor : 0.0;
+    m_state.counters["items/s"] = m_work > 0 ? items / m_work : 0.0;
+  }
+
+private:
+  benchmark::State& m_state;
+  std::int64_t m_items;
+  std::int64_t m_iterations = 0;
+  double m_work = 0;
+  double m_floor = 0;
+};
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class TempFolder {
+public:
+  explicit TempFolder(const std::string& name)
+      : m_path(std::filesystem::temp_directory_path() /
+               ("ferrolan_bench_" + name + "_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(m_path);
+    std::filesystem::create_directories(m_path);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return m_path; }
+
+private:
+  std::filesystem::path m_path;
+};
+
+}  // namespace bench

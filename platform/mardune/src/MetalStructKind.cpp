@@ -1,0 +1,60 @@
+// The profile kind in the host: its parameter view and its builder are
+// registered when the framework is loaded; its mass properties come from
+// its bodies.
+#include "MetalStructRecord.h"
+#include "mardune/ProfileBuilder.h"
+#include "mardune/ShapeBuilders.h"
+#include "zkapi/builders.h"
+#include "zkapi/host_model.h"
+
+namespace mardune {
+
+namespace {
+
+// The combined mass properties of two parts (inertia moved to the new
+// centre by the parallel-axis rule).
+MbMassProperties Combine(const MbMassProperties& a, const MbMassProperties& b) {
+  if (a.mass <= 0.0)
+    return b;
+  if (b.mass <= 0.0)
+    return a;
+  MbMassProperties sum;
+  sum.volume = a.volume + b.volume;
+  sum.mass = a.mass + b.mass;
+  sum.centre = MbCartPoint3D((a.centre.AsVector() * a.mass + b.centre.AsVector() * b.mass) * (1.0 / sum.mass));
+  for (const MbMassProperties* part : {&a, &b}) {
+    const MbVector3D d = part->centre - sum.centre;
+    const double dv[3] = {d.x, d.y, d.z};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        sum.inertia[i][j] += part->inertia[i][j] + part->mass * ((i == j ? d * d : 0.0) - dv[i] * dv[j]);
+  }
+  return sum;
+}
+
+const bool kRegistered = [] {
+  zkhost::RegisterParameterView(kMetalStructKind, MakeMetalStructParamView);
+  ShapeBuilders::Register(kMetalStructKind, BuildMetalStruct);
+  return true;
+}();
+
+}  // namespace
+
+MbMassProperties MetalStructMassProperties(const IUserObject3DPtr& object) {
+  const zkapi::SmartPtr<zkapi::IFeature> feature(object);
+  const IUserParametersPtr record(object);
+  MbMassProperties total;
+  if (!feature || !record)
+    return total;
+  const double density = DensityOfRecord(*record) * 1e-6;  // kg/mm3
+  for (const IBodyPtr& body : feature->GetResultBodies())
+    if (const SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : nullptr)
+      total = Combine(total, solid->CalculateMassProperties(density));
+  return total;
+}
+
+namespace {
+const ShapeBuilders::Registrar kMetalStructBuilder(kMetalStructKind, BuildMetalStruct);
+}  // namespace
+
+}  // namespace mardune

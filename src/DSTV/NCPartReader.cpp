@@ -1,10 +1,16 @@
 #include "DSTV/NCPartReader.h"
 
 #include <cwctype>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "DSTV/NCFileWriter.h"
+#include "core/ObjectKinds.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/SectionCatalogue.h"
+#include "mardune/ShapeBodyParam.h"
 
 namespace DSTV {
 
@@ -15,7 +21,83 @@ std::wstring Upper(std::wstring text) {
   return text;
 }
 
+bool SameKind(const std::wstring& a, const wchar_t* b) { return Upper(a) == Upper(b); }
+
+IMetalStructObject3DParamPtr ProfileParams(const IAPIObjectPtr& params) { return IMetalStructObject3DParamPtr(params); }
+
+// The catalogue section of a profile whose section comes from the catalogue.
+IShapeTarsaParamPtr TarsaParams(const IAPIObjectPtr& params) {
+  const IMetalStructObject3DParamPtr profile = ProfileParams(params);
+  if (!profile || profile->GetAssortmentType() != at_Tarsa) return {};
+  return profile->GetTarsaParam();
+}
+
 }  // namespace
+
+bool IsPlateKind(const std::wstring& kindGuid) {
+  return SameKind(kindGuid, PLATESTRUCT_GUID) || SameKind(kindGuid, STIFFENINGPLATE_GUID);
+}
+
+AssortmentType GetProfileAssortmentType(const IAPIObjectPtr& params) {
+  const IMetalStructObject3DParamPtr profile = ProfileParams(params);
+  return profile ? profile->GetAssortmentType() : at_Unknown;
+}
+
+std::wstring GetTarsaProfileCodeOf(const IAPIObjectPtr& params) {
+  const IShapeTarsaParamPtr tarsa = TarsaParams(params);
+  return tarsa ? tarsa->GetTypeCode() : std::wstring();
+}
+
+double GetTarsaTyposizeValueOf(const IAPIObjectPtr& params, const std::wstring& name) {
+  const IShapeTarsaParamPtr tarsa = TarsaParams(params);
+  if (!tarsa) return 0.0;
+  const std::map<std::wstring, double> variables = tarsa->GetVariables();
+  const auto found = variables.find(name);
+  return found == variables.end() ? 0.0 : found->second;
+}
+
+ProfileType GetProfileTypeOf(const std::wstring& kindGuid, const IAPIObjectPtr& params) {
+  if (IsPlateKind(kindGuid)) return ncpt_B;
+  switch (GetProfileAssortmentType(params)) {
+    case at_Tarsa:
+      return ProfileTypeFromTarsaCode(GetTarsaProfileCodeOf(params));
+    default:
+      return ncpt_unknown;
+  }
+}
+
+double GetSTDimensionValueOf(const IAPIObjectPtr& params, ProfileType kind, STDimensionType type) {
+  if (GetProfileAssortmentType(params) != at_Tarsa) return 0.0;
+  return GetTarsaTyposizeValueOf(params, GetTarsaVariableName(type, kind));
+}
+
+double GetWeightByMeterOf(const IAPIObjectPtr& params) {
+  const IShapeTarsaParamPtr tarsa = TarsaParams(params);
+  if (!tarsa) return 0.0;
+  const std::optional<mardune::SectionRecord> section = mardune::UnpackSection(tarsa->GetPackedParams());
+  return section ? section->mass : 0.0;
+}
+
+MachinePlanes GetMachinePlanesOf(const IAPIObjectPtr& params, ProfileType kind) {
+  MachinePlanes planes;
+  const IShapeBodyParamPtr body(params);
+  if (!body) return planes;
+  for (const MachinePlaneSide& side : GetMachinePlaneSides(kind)) {
+    MbPlacement3D place;
+    const bool given = side.side == 0 ? body->GetPlatePlacement(place)
+                                      : body->GetSidePlacement(side.side, side.flag, place);
+    // A plane the host cannot give is left out rather than read at the origin.
+    if (given) planes[side.plane] = place;
+  }
+  return planes;
+}
+
+MbPlacement3D GetDSTVCoordSystemOf(const IAPIObjectPtr& params, ProfileType kind) {
+  MbPlacement3D system;
+  const IShapeBodyParamPtr body(params);
+  if (body) body->GetDSTVCoordSystem(kind == ncpt_U, system);
+  return system;
+}
 
 ProfileType ProfileTypeFromTarsaCode(const std::wstring& code) {
   static const std::pair<const wchar_t*, ProfileType> kCodes[] = {

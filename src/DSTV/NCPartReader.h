@@ -6,8 +6,11 @@
 #include <string>
 
 #include "DSTV/NCData.h"
+#include "DSTV/NCPartGeometry.h"
 #include "IFC/ProfileDesc.h"
+#include "mardune/FrameworkEnums.h"
 #include "zkapi/properties.h"
+#include "zkapi/zkapi.h"
 
 namespace DSTV {
 
@@ -21,6 +24,28 @@ std::wstring GetProfileCode(ProfileType kind);
 // The catalogue variable that holds a section dimension for a kind of
 // profile ("h", "b", "c", "tg", "ts", "r").
 std::wstring GetTarsaVariableName(STDimensionType type, ProfileType kind);
+
+// What the reader takes of a part's parameter object (the parameter object of
+// the user object that made the body). A profile's answers
+// IMetalStructObject3DParam and IShapeBodyParam; anything else gives the
+// empty answers (at_Unknown, ncpt_unknown, 0, no planes).
+//
+// Whether the kind GUID is a flat plate's or a stiffening plate's.
+bool IsPlateKind(const std::wstring& kindGuid);
+AssortmentType GetProfileAssortmentType(const IAPIObjectPtr& params);
+// The catalogue code of a profile's catalogue section, empty without one.
+std::wstring GetTarsaProfileCodeOf(const IAPIObjectPtr& params);
+// One variable of a profile's catalogue section, 0 when it has none.
+double GetTarsaTyposizeValueOf(const IAPIObjectPtr& params, const std::wstring& name);
+ProfileType GetProfileTypeOf(const std::wstring& kindGuid, const IAPIObjectPtr& params);
+double GetSTDimensionValueOf(const IAPIObjectPtr& params, ProfileType kind, STDimensionType type);
+// Mass per metre of a profile's catalogue section (kg/m), 0 without one.
+double GetWeightByMeterOf(const IAPIObjectPtr& params);
+// The machine planes of a part of that kind, as its shape-body parameters
+// give them.
+MachinePlanes GetMachinePlanesOf(const IAPIObjectPtr& params, ProfileType kind);
+// The part's DSTV coordinate system; the unit placement when it has none.
+MbPlacement3D GetDSTVCoordSystemOf(const IAPIObjectPtr& params, ProfileType kind);
 
 // What the header is made of, as the reader gathers it from the host.
 struct PartHeaderSource {

@@ -7,46 +7,13 @@
 #include <cmath>
 
 #include "DSTV/NCPartGeometry.h"
+#include "ContourChecks.h"
 #include "TestSolids.h"
 
 using namespace DSTV;
 using namespace dstvtest;
 
 namespace {
-
-struct Corner {
-  double x, q, w1 = 0, y1 = 0;
-};
-
-// The contour equals the corners as a cycle: same points in the same turning
-// order, starting anywhere.
-void ExpectCycle(const ContourParams& contour, const std::vector<Corner>& corners, const wchar_t* plane) {
-  ASSERT_EQ(contour.size(), corners.size());
-  auto matchesAt = [&](std::size_t start) {
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-      const ContourParam& p = contour[(start + i) % contour.size()];
-      const Corner& c = corners[i];
-      if (std::fabs(p.x - c.x) > 1e-6 || std::fabs(p.q - c.q) > 1e-6 || std::fabs(p.w1 - c.w1) > 1e-6 ||
-          std::fabs(p.y1 - c.y1) > 1e-6 || p.w2 != 0 || p.y2 != 0) {
-        return false;
-      }
-    }
-    return true;
-  };
-  bool found = false;
-  for (std::size_t start = 0; start < contour.size() && !found; ++start) found = matchesAt(start);
-  std::string got;
-  for (const ContourParam& p : contour) {
-    got += "(" + std::to_string(p.x) + "," + std::to_string(p.q) + " w" + std::to_string(p.w1) + ") ";
-  }
-  EXPECT_TRUE(found) << "got " << got;
-  for (const ContourParam& p : contour) {
-    EXPECT_EQ(p.referencePlane, plane);
-    EXPECT_EQ(p.dimensionReference, L"u");
-    EXPECT_EQ(p.notcheTool, L" ");
-    EXPECT_EQ(p.r, 0);
-  }
-}
 
 std::vector<std::pair<double, double>> HoleCentres(const HoleParams& holes) {
   std::vector<std::pair<double, double>> centres;

@@ -6,6 +6,7 @@
 #include "MetalStructRecord.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ProfileBuilder.h"
+#include "mardune/ProfileSides.h"
 #include "mardune/SectionCatalogue.h"
 #include "mardune/UserSection.h"
 
@@ -303,6 +304,30 @@ public:
     return groove ? nullptr : zkapi::SmartPtr<ISpecificPoints3DParam>(this);
   }
   bool IsWeightCentreShown() const override { return GetIsWeightCentre(); }
+  // Faces the NC export reads (mardune/ProfileSides.h).
+  bool GetSidePlacement(int side, bool /*flag*/, MbPlacement3D& place) const override {
+    const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*m_record);
+    const std::optional<MbPlacement3D> found =
+        geometry ? ProfileSidePlacement(*geometry, CatalogueCode(), side) : std::nullopt;
+    if (found)
+      place = *found;
+    return found.has_value();
+  }
+  bool GetDSTVCoordSystem(bool /*flag*/, MbPlacement3D& place) const override {
+    const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*m_record);
+    if (geometry)
+      place = ProfileCoordSystem(*geometry);
+    return geometry.has_value();
+  }
+  // The section code of a catalogue section ("L", "I", ...), empty for others.
+  std::wstring CatalogueCode() const {
+    const AssortmentType source = GetAssortmentType();
+    if (source != at_Tarsa && source != at_Quorrel)
+      return {};
+    const wchar_t* key = source == at_Tarsa ? kTarsa : kQuorrel;
+    const std::optional<SectionRecord> section = UnpackSection(GetBytes(*m_record, key));
+    return section ? section->standard.code : std::wstring();
+  }
 
   // ---- IImportAssortmentParam
   std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbPlacement3D.h"
 #include "mardune/FrameworkEnums.h"
 #include "mardune/ProcessEnums.h"
 #include "zkapi/zkapi.h"
@@ -31,6 +32,20 @@ public:
   virtual zkapi::SmartPtr<ISpecificPoints3DParam> GetSpecificPoints(bool groove) = 0;
   // Whether the weight centre is shown with the points.
   virtual bool IsWeightCentreShown() const = 0;
+
+  // For the NC export (docs/geometry.md, "Faces the NC export reads"). Each
+  // answers false, the placement unchanged, when the body has no such face.
+  // The placement of a numbered side (1 to 5) of the section; the flag is
+  // accepted as the host takes it and changes nothing here.
+  virtual bool GetSidePlacement(int side, bool flag, MbPlacement3D& place) const {
+    return (void)side, (void)flag, (void)place, false;
+  }
+  // The placement of a plate's face.
+  virtual bool GetPlatePlacement(MbPlacement3D& place) const { return (void)place, false; }
+  // The part's coordinate system: origin at the start, X along the length.
+  virtual bool GetDSTVCoordSystem(bool flag, MbPlacement3D& place) const {
+    return (void)flag, (void)place, false;
+  }
 };
 
 using ISpecificPoints3DParamPtr = zkapi::SmartPtr<ISpecificPoints3DParam>;

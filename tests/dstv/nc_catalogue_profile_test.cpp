@@ -1,0 +1,130 @@
+// Profiles with catalogue sections, read as the export reads them: kind,
+// section sizes and weight from the parameter object, machine planes from
+// its shape-body parameters, contours from the profile's own solid.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "ContourChecks.h"
+#include "DSTV/NCPartGeometry.h"
+#include "DSTV/NCPartReader.h"
+#include "core/ObjectKinds.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/ProfileBuilder.h"
+#include "mardune/SectionCatalogue.h"
+#include "zkapi/host_model.h"
+
+using namespace DSTV;
+using namespace dstvtest;
+
+namespace {
+
+const mardune::SectionRecord& CatalogueSection(const std::wstring& standard, const std::wstring& designation) {
+  static const auto catalogue = [] {
+    const char* plugin = std::getenv("FERROLAN_PLUGIN");
+    const std::filesystem::path folder = plugin ? std::filesystem::path(plugin).parent_path() : ".";
+    return mardune::SectionCatalogue::Open((folder / "Catalogue" / "sections.db").wstring());
+  }();
+  const mardune::SectionRecord* section = catalogue ? catalogue->Find(standard, designation) : nullptr;
+  if (!section) throw std::runtime_error("section missing from the catalogue beside the plug-in");
+  return *section;
+}
+
+// A straight profile of a catalogue section from the origin along +X.
+struct CatalogueProfile {
+  CatalogueProfile(const std::wstring& standard, const std::wstring& designation, double length)
+      : section(CatalogueSection(standard, designation)) {
+    const IMetalStructObject3DParamPtr profile(params);
+    profile->SetAssortmentType(at_Tarsa);
+    profile->GetTarsaParam()->SetPackedParams(mardune::PackSection(section));
+    profile->SetBuildingType(msb_Points);
+    profile->SetPoint(true, {0, 0, 0});
+    profile->SetPoint(false, {length, 0, 0});
+  }
+
+  // What the reader gathers of the profile.
+  PartGeometry Geometry() const {
+    PartGeometry geometry;
+    geometry.solid = mardune::GeometryOfRecord(*record)->MakeSolid();
+    geometry.kind = Kind();
+    for (int type = stdt_heigth; type <= stdt_radius; ++type) {
+      geometry.dimensions[type] = GetSTDimensionValueOf(params, geometry.kind, static_cast<STDimensionType>(type));
+    }
+    geometry.planes = GetMachinePlanesOf(params, geometry.kind);
+    geometry.dstvSystem = GetDSTVCoordSystemOf(params, geometry.kind);
+    return geometry;
+  }
+  ProfileType Kind() const { return GetProfileTypeOf(METALSTRUCT_GUID, params); }
+
+  mardune::SectionRecord section;
+  zkapi::SmartPtr<zkhost::HostParameterRecord> record =
+      zkapi::MakeObject<zkhost::HostParameterRecord>(METALSTRUCT_GUID, 998);
+  IAPIObjectPtr params = mardune::MakeMetalStructParamView(record);
+};
+
+double Size(const mardune::SectionRecord& section, const wchar_t* key) { return *section.Dimension(key); }
+
+}  // namespace
+
+TEST(CatalogueProfile, IBeamHeaderValuesAndFaces) {
+  const CatalogueProfile beam(L"GOST 26020-83", L"20Б1", 3000);
+  ASSERT_EQ(beam.Kind(), ncpt_I);
+  EXPECT_EQ(GetTarsaProfileCodeOf(beam.params), L"I");
+  EXPECT_DOUBLE_EQ(GetWeightByMeterOf(beam.params), 22.36);  // kg/m as the catalogue lists it
+  const PartGeometry geometry = beam.Geometry();
+  const double h = 200, b = 100;
+  EXPECT_EQ(geometry.dimensions, (std::array<double, 5>{h, b, 8.5, 5.6, 12}));
+
+  AK_Data ak;
+  PartGeometryReader(geometry).ReadAKData(ak);
+  ExpectCycle(ak.contourParamsO, {{0, 0}, {3000, 0}, {3000, b}, {0, b}}, L"o");
+  ExpectCycle(ak.contourParamsV, {{0, 0}, {3000, 0}, {3000, h}, {0, h}}, L"v");
+  ExpectCycle(ak.contourParamsU, {{0, 0}, {3000, 0}, {3000, b}, {0, b}}, L"u");
+  EXPECT_TRUE(ak.contourParamsH.empty());
+}
+
+TEST(CatalogueProfile, AngleIsReadOnItsTwoLegs) {
+  const CatalogueProfile angle(L"GOST 8509-93", L"50x50x5", 1000);
+  ASSERT_EQ(angle.Kind(), ncpt_L);
+  const PartGeometry geometry = angle.Geometry();
+  EXPECT_EQ(geometry.dimensions[stdt_heigth], 50);  // "b"
+  EXPECT_EQ(geometry.dimensions[stdt_width], 50);   // "c"
+  EXPECT_EQ(geometry.dimensions[stdt_webThick], 5);  // "tg"
+  EXPECT_EQ(geometry.planes.size(), 2u);
+  AK_Data ak;
+  PartGeometryReader(geometry).ReadAKData(ak);
+  // The outer faces of both legs run the whole width of the section.
+  ExpectCycle(ak.contourParamsU, {{0, 0}, {1000, 0}, {1000, 50}, {0, 50}}, L"u");
+  ExpectCycle(ak.contourParamsH, {{0, 0}, {1000, 0}, {1000, 50}, {0, 50}}, L"h");
+}
+
+TEST(CatalogueProfile, HollowSectionFacesStopAtTheRoundedCorners) {
+  const CatalogueProfile tube(L"GOST 30245-2003 square", L"50x50x4", 800);
+  ASSERT_EQ(tube.Kind(), ncpt_M);
+  const PartGeometry geometry = tube.Geometry();
+  EXPECT_EQ(geometry.dimensions[stdt_flangeThick], 4);  // "ts" for hollow sections
+  ASSERT_EQ(geometry.planes.size(), 4u);
+  const double radius = Size(tube.section, L"r");
+  AK_Data ak;
+  PartGeometryReader(geometry).ReadAKData(ak);
+  const std::vector<Corner> flat = {{0, radius}, {800, radius}, {800, 50 - radius}, {0, 50 - radius}};
+  ExpectCycle(ak.contourParamsU, flat, L"u");
+  ExpectCycle(ak.contourParamsH, flat, L"h");
+  ExpectCycle(ak.contourParamsO, flat, L"o");
+  ExpectCycle(ak.contourParamsV, flat, L"v");
+}
+
+TEST(CatalogueProfile, ChannelIsReadOnBothFlangesAndTheWebBack) {
+  const CatalogueProfile channel(L"GOST 8240-97 P", L"8П", 600);
+  ASSERT_EQ(channel.Kind(), ncpt_U);
+  const PartGeometry geometry = channel.Geometry();
+  ASSERT_EQ(geometry.planes.size(), 3u);
+  AK_Data ak;
+  PartGeometryReader(geometry).ReadAKData(ak);
+  ExpectCycle(ak.contourParamsH, {{0, 0}, {600, 0}, {600, 80}, {0, 80}}, L"h");
+  // The flanges' outer faces stop where the flange-end rounding begins.
+  EXPECT_EQ(ak.contourParamsU.size(), 4u);
+  EXPECT_EQ(ak.contourParamsO.size(), 4u);
+}

@@ -122,6 +122,8 @@ public:
   double GetMaximum() const override { return m_max; }
   bool GetChecked() const override { return m_checked; }
   void SetChecked(bool checked) override { m_checked = checked; }
+  CheckStateEnum GetCheckState() const override { return m_checkState; }
+  void SetCheckState(CheckStateEnum state) override { m_checkState = state; }
   std::wstring GetValueText() const override;
   // A number within the range for number edits (text for text edits).
   bool SetValueText(const std::wstring& text) override;
@@ -132,6 +134,7 @@ private:
   double m_min = -1.0e300;
   double m_max = 1.0e300;
   bool m_checked = false;
+  CheckStateEnum m_checkState = zkCheckUndefined;
 };
 
 class HostCheckBoxControl : public HostControl, public zkapi::IPropertyCheckBox {

@@ -65,6 +65,15 @@ enum zkTablePointEnum : std::int32_t {
   zkTPCenter = 9,
 };
 
+// The mark of a selection field (an edit with a check box, an object list):
+// zkCheckCurrent on the field the next pick fills.
+enum CheckStateEnum : std::int32_t {
+  zkCheckUndefined = 0,
+  zkCheckCurrent = 1,
+  zkCheckFixed = 2,
+  zkCheckVariable = 3,
+};
+
 enum zkTwinSwitcherPosEnum : std::int32_t { zkTwinSwitcherPos1 = 1, zkTwinSwitcherPos2 = 2 };
 
 enum zkProcessContextMenuTypeEnum : std::int32_t { zkProcessDefaultContextMenu = 0 };
@@ -123,6 +132,9 @@ public:
   // The check mark of zkControlEditCheckBox (false for the other kinds).
   virtual bool GetChecked() const = 0;
   virtual void SetChecked(bool checked) = 0;
+  // The selection-field mark of zkControlEditCheckBox.
+  virtual CheckStateEnum GetCheckState() const = 0;
+  virtual void SetCheckState(CheckStateEnum state) = 0;
 };
 
 class IPropertyCheckBox : public virtual IPropertyControl {

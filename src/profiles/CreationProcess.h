@@ -1,0 +1,211 @@
+#pragma once
+// The common base of the commands that create metal profiles (between two
+// points, along curves, from a point along a vector, along generatrices).
+// It owns the profile editor and gives the commands everything that does not
+// depend on how the path is given: the section tab (preview, section choice,
+// mirror), the orientation controls (position point, weight centre,
+// rotation, offsets, positioning profile), the properties tab, their refresh
+// and change handlers, the rotation by the manipulator with the angle step,
+// the butt points of the profile, the brush, the context menu and the
+// preparation of the next profile.
+//
+// Every value lives in the parameters of the editor's profile 0; the base
+// keeps only the points controls and whether the position point has to be
+// applied again.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/FerrolanBaseProcess.h"
+#include "mardune/MetalStructParam.h"
+#include "profiles/MetalStructEditor.h"
+
+// Ids of the base's panel controls and menu commands.
+namespace creation_ids {
+inline constexpr int kPreview = 30365;
+inline constexpr int kMirror = 13275;
+inline constexpr int kBasePoint = 13034;
+inline constexpr int kWeightCentre = 13456;
+inline constexpr int kRotation = 30421;
+inline constexpr int kOffsetX = 13009;
+inline constexpr int kOffsetY = 13010;
+inline constexpr int kPositioning = 13031;
+inline constexpr int kPropertiesTab = 30346;
+inline constexpr int kMarking = 30402;
+inline constexpr int kDisplayName = 30347;
+inline constexpr int kUseMaterial = 30348;
+inline constexpr int kMaterial = 30364;
+inline constexpr int kCreateSpc = 30357;
+inline constexpr int kSpcSection = 30360;
+inline constexpr int kLength = 13037;
+inline constexpr int kSortamentMenu = 13001;
+inline constexpr int kChooseFromTarsa = 104;
+inline constexpr int kChooseFromLib = 125;
+inline constexpr int kBrush = 103;
+inline constexpr int kResetOrientation = 101;
+inline constexpr int kProfileManipulator = 10016;
+inline constexpr int kStateHint = 30602;  // the framework's hint of a complete profile
+inline constexpr int kChangeSectionError = 30609;
+}  // namespace creation_ids
+
+// The host's manipulator handles (what was clicked, dragged or typed into).
+enum zkManipulatorPrimitiveEnum : int {
+  zkMPNone = 0,
+  zkMPAxisX = 1,
+  zkMPAxisY = 2,
+  zkMPAxisZ = 3,
+  zkMPPlaceXOY = 4,
+  zkMPPlaceXOZ = 5,
+  zkMPPlaceYOZ = 6,
+  zkMPConturXY = 7,
+  zkMPConturXZ = 8,
+  zkMPConturYZ = 9,
+  zkMPTextX = 10,
+  zkMPTextY = 11,
+  zkMPTextZ = 12,
+  zkMPOriginal = 13,
+};
+
+// The turn a Ctrl-rotation adds: a half turn for a drag of 180 degrees
+// (within rounding), a quarter turn for any other drag.
+double CtrlRotationTurn(double angleDegrees);
+// Whether a drag of that many degrees counts as a half turn.
+bool IsHalfTurn(double angleDegrees);
+
+class CreationProcess : public FerrolanBaseProcess {
+public:
+  CreationProcess(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType, IModelObjectPtr workObject);
+  ~CreationProcess() override;
+
+  MetalStructEditor* GetMetalStructEditor() const;
+
+  // ---- framework operations the base overrides
+  bool OnButtonUpdate(int buttonId, bool& enable, bool& checked) override;
+  bool ShowPhantom(bool showErrors) override;
+  void HidePhantom() override;
+  bool BrushObject(IModelObjectPtr object) override;
+  void UpdateControls() override;
+  bool MouseMove(IModelObjectPtr object) override;
+  std::wstring CalcCursorText() override;
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+  bool OnUserMenuCommand(IPropertyControlPtr control, int menuItemId) override;
+  bool ContextMenuClick(int comm) override;
+  void GetManipulatorPlace(int manipulatorId, MbPlacement3D& place) override;
+  void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override;
+  int GetBrushObjType() override;
+  bool isVisibleHotPoints(int type) override;
+  bool RotateManipulator(int manipulatorId, double x0, double y0, double z0, double axisX, double axisY,
+                         double axisZ, double angle, bool fromEdit) override;
+  bool EndDragManipulator(int id, int primitive) override;
+  // The cursor's point in the model: kept as the click point of a click in
+  // empty space.
+  bool PlacementChange(const MbPlacement3D& placement) override;
+
+  // ---- what a command supplies
+  virtual int GetEditCommand() const = 0;
+  virtual void ResetState() = 0;
+  virtual void InitSelection() = 0;
+  // Writes no last-used values (the editor's CreateObject does).
+  virtual void SetParamsInConfiguration() {}
+  virtual void CreateButtPoints();
+  virtual void ResetOrientationParams();
+  virtual void SetRotationAngle(double degrees);
+  virtual void SetOffsetX(double offset);
+  virtual void SetOffsetY(double offset);
+  virtual void SetPositionPointType(SpecificPointType type);
+  virtual void PrepareForRestartProcess();
+
+protected:
+  // The parameters of the editor's profile 0 (empty without them).
+  IMetalStructObject3DParamPtr GetProfileParams() const;
+  IShapeObjectParamPtr GetShapeParams() const;
+  FerrolanConfigPtr GetWorkConfig() const;
+  bool IsEditMode() const;
+
+  // Panel builders of a command's ShowControls.
+  void CreateProfileControls();
+  void CreateOrientationControls(bool createOffset, bool createPosStruct);
+  void CreatePropertyTab();
+
+  // Points controls of the profile's butts and reference point.
+  void CreateReferencePoints();
+  bool IsActivePoint() const;
+  // The butt point under the cursor of one control (its type), or none.
+  bool IsSpecificPointsHovered(const PointsControlPtr& control, SpecificPointType& type);
+  bool IsSpecificPointsHovered(SpecificPointType& type);
+  bool IsSpecificPointsHovered();
+  void UpadteSpecificPointsColors();
+  // The butt point a click in empty space hit (begin, then end butt).
+  SpecificPointType PickButtPoint() const;
+
+  // The profile that positions this one (none: clears it).
+  void SetAssociativeObj(IBodyPtr newObject);
+  bool HasPositioningProfile() const;
+  void SetMirror(bool mirror);
+  bool OrientedManipulatorAxis(IModelObjectPtr directionObj, bool axisX);
+  bool SelectFromTarsa();
+  bool SelectFromLibDoc();
+
+  // The framework brush: section, orientation and what the properties tab
+  // shows, copied from one profile's parameters into another's (the path is
+  // not copied). False when either is missing.
+  static bool CopyProfileSettings(const IMetalStructObject3DParamPtr& from, const IMetalStructObject3DParamPtr& to);
+
+  // The object's name and the name of the editor's objects (the name the
+  // next profiles get).
+  void SetObjectName(const std::wstring& name);
+  std::wstring GetObjectName() const;
+
+  // The click point of a click in empty space (the cursor's point), if any.
+  bool TakeClickPoint(MbCartPoint3D& point);
+  // The cursor's point of the last move, if the cursor moved.
+  bool TakeMovePoint(MbCartPoint3D& point);
+  // Marks a selection field as the one the next pick fills (or not).
+  void MarkPickField(int id, bool active);
+  // Whether the manipulator may be shown: the profile can be drawn, no
+  // positioning profile, the phantom is shown.
+  bool CanShowManipulator() const;
+  // Moves the profile's placement by a drag of the manipulator (in the
+  // document's coordinates) and keeps the offsets.
+  void MoveProfilePlacement(const MbVector3D& drag);
+  // The Ctrl-rotation of the two points, curves and generatrices commands:
+  // the profile turns about its own axis.
+  void TurnProfileAboutOwnAxis(double angleDegrees);
+  // The vector of a typed manipulator value along the handle's axis.
+  MbVector3D ManipulatorMove(int id, int primitive, double value);
+  // The profile's manipulator: made with the nine flags of the commands whose
+  // profile moves and turns.
+  void CreateProfileManipulator();
+  // Starts the host process the way every profile command does.
+  bool StartCommandProcess();
+  // The teardown at the end of a command.
+  void TearDown();
+  // The hint text of an id (none for 0).
+  std::wstring HintText(int id) const;
+  // ContextMenuState of the command's own command id.
+  bool CommandMenuState(int commandId, int comm, bool& enable, bool& checked, const IZelkorDocument3DPtr& forDoc);
+
+  PointsControlPtr m_beginButtSpecificPoints;
+  PointsControlPtr m_endButtSpecificPoints;
+  PointsControlPtr m_referenceSpecificPoints;
+  bool m_needPointUpdate = true;
+  double m_dragAngle = 0.0;  // radians of the rotation drag since the last snap
+  int m_editPrimitive = zkMPNone;  // the handle whose value the manipulator's edit takes
+
+private:
+  void ShowPhantomPointsControl(const PointsControlPtr& control, const ISpecificPoints3DParamPtr& points,
+                                bool visible, WhatPointIsVisible what);
+  void HidePointsControls(const ISpecificPoints3DParamPtr& points);
+  void UpdatePreview(const IMetalStructObject3DParamPtr& params);
+  void UpdateOrientation(const IMetalStructObject3DParamPtr& params);
+  void UpdatePropertyControls(const IMetalStructObject3DParamPtr& params);
+  void FillSpcSectionList();
+  bool ChangeSpcSection(const IPropertyControlPtr& control);
+  bool AfterSectionChoice(bool chosen);
+
+  bool m_hasCursorPoint = false;
+  bool m_cursorMoved = false;
+  MbCartPoint3D m_cursorPoint;
+};

@@ -7,10 +7,14 @@
 #include <utility>
 
 #include "DSTV/NCFileWriter.h"
+#include "DSTV/ed_NCConverter.h"
 #include "core/ObjectKinds.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/SectionCatalogue.h"
 #include "mardune/ShapeBodyParam.h"
+#include "mardune/ZelkorApplModel.h"
+#include "zkapi/builders.h"
 
 namespace DSTV {
 
@@ -30,6 +34,21 @@ IShapeTarsaParamPtr TarsaParams(const IAPIObjectPtr& params) {
   const IMetalStructObject3DParamPtr profile = ProfileParams(params);
   if (!profile || profile->GetAssortmentType() != at_Tarsa) return {};
   return profile->GetTarsaParam();
+}
+
+// The header's properties in the DSTV property library.
+constexpr const wchar_t* kHeaderLibrary = L"DSTVProperties.vqz";
+constexpr NumericId kOrderProperty = 285963837654;
+constexpr NumericId kPhaseProperty = 282589107847;
+constexpr NumericId kQuantityProperty = 282679384441;
+constexpr NumericId kTextProperties[4] = {265543383947, 264551935222, 264572877108, 265035523365};
+
+// The first contour's length of a profile's section, 0 without one.
+double SectionPerimeter(const IAPIObjectPtr& params) {
+  const IMetalStructObject3DParamPtr profile = ProfileParams(params);
+  if (!profile) return 0.0;
+  const MbContourPtrList contours = profile->GetSectionContours();
+  return contours.empty() || !contours.front() ? 0.0 : contours.front()->GetLength();
 }
 
 }  // namespace
@@ -208,24 +227,153 @@ void FillSTData(const PartHeaderSource& source, bool needFullName, ST_Data& st) 
   st.PaintingSurfaceByMeter = source.sectionPerimeter * 0.001;
 }
 
-std::wstring MarkingTextOfValue(int declaredType, const zkapi::PropertyValue& value) {
+std::wstring MarkingTextOfValue(zkPropertyTypeEnum declaredType, const zkapi::PropertyValue& value) {
   switch (declaredType) {
-    case 1:
+    case zkPropertyTypeInt:
       if (const auto* number = std::get_if<std::int32_t>(&value)) return std::to_wstring(*number);
       break;
-    case 2:
+    case zkPropertyTypeDouble:
       if (const auto* number = std::get_if<double>(&value)) {
         const std::string text = FormatFixed(*number, 2);
         return std::wstring(text.begin(), text.end());
       }
       break;
-    case 3:
+    case zkPropertyTypeString:
       if (const auto* text = std::get_if<std::wstring>(&value)) return *text;
       break;
     default:
       break;
   }
   return {};
+}
+
+// ---- PartReader
+
+PartReader::PartReader(IBodyPtr body, std::wstring propLibName, void* resModule)
+    : m_body(std::move(body)), m_propLibName(std::move(propLibName)), m_ResModule(resModule) {}
+
+IModelObjectPtr PartReader::Owner() const { return m_body ? ZelkorAppl::GetObjByBody(m_body) : IModelObjectPtr(); }
+
+std::wstring PartReader::KindGuid() const {
+  const IUserParametersPtr params(Owner());
+  return params ? params->GetGUID() : std::wstring();
+}
+
+IAPIObjectPtr PartReader::Params() const {
+  const IUserObject3DPtr object(Owner());
+  return object ? object->GetParameterObject() : IAPIObjectPtr();
+}
+
+bool PartReader::IsPlateObject() const { return IsPlateKind(KindGuid()); }
+
+AssortmentType PartReader::GetAssortmentType() const { return GetProfileAssortmentType(Params()); }
+
+ProfileType PartReader::GetProfileType() const { return GetProfileTypeOf(KindGuid(), Params()); }
+
+std::wstring PartReader::GetProfileCode() const { return DSTV::GetProfileCode(GetProfileType()); }
+
+double PartReader::GetSTDimensionValue(STDimensionType type) const {
+  return GetSTDimensionValueOf(Params(), GetProfileType(), type);
+}
+
+std::wstring PartReader::GetTarsaProfileCode() const { return GetTarsaProfileCodeOf(Params()); }
+
+double PartReader::GetTarsaTyposizeValue(const std::wstring& name) const {
+  return GetTarsaTyposizeValueOf(Params(), name);
+}
+
+double PartReader::GetWeigthByMeter() const { return GetWeightByMeterOf(Params()); }
+
+void PartReader::GetMachinePlanes(MachinePlanes& planes) const {
+  const MachinePlanes found = GetMachinePlanesOf(Params(), GetProfileType());
+  planes.insert(found.begin(), found.end());
+}
+
+void PartReader::GetDSTVCoordSystem(MbPlacement3D& place) const {
+  place = GetDSTVCoordSystemOf(Params(), GetProfileType());
+}
+
+PartGeometryReader PartReader::Geometry() const {
+  PartGeometry geometry;
+  if (Owner()) {
+    geometry.solid = zkapi::GetBodySolid(m_body);
+    geometry.kind = GetProfileType();
+    for (int type = stdt_heigth; type <= stdt_radius; ++type) {
+      geometry.dimensions[type] = GetSTDimensionValue(static_cast<STDimensionType>(type));
+    }
+    GetMachinePlanes(geometry.planes);
+    GetDSTVCoordSystem(geometry.dstvSystem);
+  }
+  return PartGeometryReader(std::move(geometry));
+}
+
+void PartReader::ReadAKData(AK_Data& ak) const { Geometry().ReadAKData(ak); }
+void PartReader::ReadBOData(BO_Data& bo) const { Geometry().ReadBOData(bo); }
+void PartReader::ReadIKData(IK_Data& ik) const { Geometry().ReadIKData(ik); }
+void PartReader::ReadSCData(SC_Data& sc) const { Geometry().ReadSCData(sc); }
+void PartReader::ReadNCData(DSTV_Data& data) const { Geometry().ReadNCData(data); }
+
+std::wstring PartReader::TextProperty(NumericId id) const {
+  return ZelkorAppl::GetSafeStringValueFromPropertyValue(
+      ZelkorAppl::GetPropertyValue(m_body, true, id, kHeaderLibrary, nullptr, m_ResModule));
+}
+
+void PartReader::ReadSTData(ST_Data& st, bool needFullName) const {
+  const IModelObjectPtr owner = Owner();
+  if (!owner) return;
+  const IAPIObjectPtr params = Params();
+  PartHeaderSource source;
+  source.order = TextProperty(kOrderProperty);
+  source.designation = m_body->GetName();
+  source.phase = TextProperty(kPhaseProperty);
+  source.objectName = owner->GetName();
+  const IUserParametersPtr record(owner);
+  if (const auto material = record ? record->GetParam(ZelkorAppl::kMassMaterialKey) : std::nullopt) {
+    if (const auto* text = std::get_if<std::wstring>(&*material)) source.materialName = *text;
+  }
+  source.quantity = ZelkorAppl::GetSafeIntValueFromPropertyValue(
+      ZelkorAppl::GetPropertyValue(m_body, true, kQuantityProperty, kHeaderLibrary, nullptr, m_ResModule));
+  for (std::size_t i = 0; i < source.texts.size(); ++i) source.texts[i] = TextProperty(kTextProperties[i]);
+
+  source.kind = GetProfileTypeOf(KindGuid(), params);
+  for (int type = stdt_heigth; type <= stdt_radius; ++type) {
+    source.dimensions[type] = GetSTDimensionValueOf(params, source.kind, static_cast<STDimensionType>(type));
+  }
+  if (const IShapeBodyParamPtr body{params}) source.length = body->GetLength();
+  source.sectionPerimeter = SectionPerimeter(params);
+  source.weightByMeter = GetWeightByMeterOf(params);
+  FillSTData(source, needFullName, st);
+}
+
+int PartReader::GetMarkingPlaneType() const { return DSTV::GetMarkingPlaneType(GetProfileType()); }
+
+void PartReader::ReadSIData(const MarkingSettings& settings, MachinePlane plane, NumerationParams& texts) const {
+  if (!m_body || !settings.useMarking) return;
+  std::wstring text;
+  for (const MarkingProp& prop : settings.props) {
+    if (!prop.used) continue;
+    text += MarkingTextOfValue(
+        prop.typ, ZelkorAppl::GetPropertyValue(m_body, true, prop.propId, m_propLibName, nullptr, m_ResModule));
+  }
+  if (text.empty()) return;
+  if (text.size() > kMaxMarkingTextLength) text.resize(kMaxMarkingTextLength);
+  NumerationParam entry;
+  entry.referencePlane = GetMachinePlaneName(plane);
+  entry.x = settings.x;
+  entry.dimensionReference = L"u";
+  entry.q = settings.q;
+  entry.w = settings.angle;
+  entry.h = settings.textHeight;
+  entry.textParam = settings.textParam;
+  entry.a = text;
+  texts.push_back(entry);
+}
+
+void PartReader::ReadMarkingData(const MarkingSettings& settings, SI_Data& si) const {
+  if (!settings.useMarking) return;
+  NumerationParams* lists[] = {&si.numParamsV, &si.numParamsH, &si.numParamsU, &si.numParamsO};
+  const int plane = GetMarkingPlaneType();
+  if (plane >= ncmp_v && plane <= ncmp_o) ReadSIData(settings, static_cast<MachinePlane>(plane), *lists[plane]);
 }
 
 }  // namespace DSTV

@@ -65,6 +65,58 @@ struct PartHeaderSource {
   double weightByMeter = 0;     // kg/m from the section catalogue, 0 when unknown
 };
 
+struct MarkingSettings;
+
+// Reads one body of a profile, flat plate or stiffening plate for the NC
+// export. Everything comes from the host: the object that made the body, its
+// parameter object, the body's properties and its kernel solid. Without a
+// body or an owning object every read gives its empty result. Reading
+// changes nothing in the model.
+class PartReader {
+public:
+  // propLibName: the property library of the marking properties.
+  PartReader(IBodyPtr body, std::wstring propLibName, void* resModule);
+
+  // The header; fields the part does not give stay as they were.
+  void ReadSTData(ST_Data& st, bool needFullName) const;
+  ProfileType GetProfileType() const;
+  std::wstring GetProfileCode() const;
+  double GetSTDimensionValue(STDimensionType type) const;
+  AssortmentType GetAssortmentType() const;
+  bool IsPlateObject() const;
+  std::wstring GetTarsaProfileCode() const;
+  double GetTarsaTyposizeValue(const std::wstring& name) const;
+  // Mass per metre of the profile's catalogue section, 0 for anything else.
+  double GetWeigthByMeter() const;
+
+  void GetMachinePlanes(MachinePlanes& planes) const;
+  void GetDSTVCoordSystem(MbPlacement3D& place) const;
+  void ReadAKData(AK_Data& ak) const;
+  void ReadBOData(BO_Data& bo) const;
+  void ReadIKData(IK_Data& ik) const;
+  void ReadSCData(SC_Data& sc) const;
+  // AK, BO, IK and SC (no header, no marking).
+  void ReadNCData(DSTV_Data& data) const;
+
+  // Appends at most one marking text, made of the used marking properties,
+  // to the plane's list.
+  void ReadSIData(const MarkingSettings& settings, MachinePlane plane, NumerationParams& texts) const;
+  // The marking text on the marking plane of the part's kind, when marking is on.
+  void ReadMarkingData(const MarkingSettings& settings, SI_Data& si) const;
+  int GetMarkingPlaneType() const;
+
+private:
+  IModelObjectPtr Owner() const;
+  std::wstring KindGuid() const;
+  IAPIObjectPtr Params() const;
+  PartGeometryReader Geometry() const;
+  std::wstring TextProperty(NumericId id) const;
+
+  IBodyPtr m_body;
+  std::wstring m_propLibName;
+  void* m_ResModule;
+};
+
 // Fills the header; with needFullName the steel grade (and the profile text)
 // is the material name when there is one, else the object's name.
 void FillSTData(const PartHeaderSource& source, bool needFullName, ST_Data& st);
@@ -73,10 +125,9 @@ void FillSTData(const PartHeaderSource& source, bool needFullName, ST_Data& st);
 inline constexpr std::size_t kMaxMarkingTextLength = 40;
 
 // What one marking property adds to the marking text, by the type the
-// property library declares for it (the host's property value types: 1
-// integer, printed whole; 2 real, printed with two decimals and a point; 3
-// text, as it is). A missing value, a value of another type or another
+// property library declares for it: an integer printed whole, a real with
+// two decimals and a point, a text as it is. A missing value, a value of another type or another
 // declared type adds nothing.
-std::wstring MarkingTextOfValue(int declaredType, const zkapi::PropertyValue& value);
+std::wstring MarkingTextOfValue(zkPropertyTypeEnum declaredType, const zkapi::PropertyValue& value);
 
 }  // namespace DSTV

@@ -142,7 +142,7 @@ TEST(PartReaderHeader, PlateHeaderTakesThePlateSizes) {
 
 TEST(PartReaderMarking, ValuesAddTextByTheirDeclaredType) {
   struct Case {
-    int type;
+    int type;  // 4 and 0: no value type of the library
     zkapi::PropertyValue value;
     const wchar_t* text;
   };
@@ -152,5 +152,7 @@ TEST(PartReaderMarking, ValuesAddTextByTheirDeclaredType) {
       {1, 2.5, L""},                     {2, std::int32_t(3), L""},      {3, std::monostate(), L""},
       {3, true, L""},                    {4, std::wstring(L"x"), L""},   {0, std::int32_t(1), L""},
   };
-  for (const Case& c : cases) EXPECT_EQ(MarkingTextOfValue(c.type, c.value), c.text) << c.type;
+  for (const Case& c : cases) {
+    EXPECT_EQ(MarkingTextOfValue(static_cast<zkPropertyTypeEnum>(c.type), c.value), c.text) << c.type;
+  }
 }

@@ -24,6 +24,17 @@ enum zkObjectPropertyControlTypeEnum : std::int32_t {
   zkPropertyFontImageList = 38,
 };
 
+// Value types of the properties of a property library.
+enum zkPropertyTypeEnum : std::int32_t {
+  zkPropertyTypeUnknown = 0,
+  zkPropertyTypeInt = 1,
+  zkPropertyTypeDouble = 2,
+  zkPropertyTypeString = 3,
+};
+
+// Numeric id of a property of a property library.
+using NumericId = std::int64_t;
+
 namespace zkapi {
 
 using PropertyValue = std::variant<std::monostate, double, std::int32_t, bool, std::wstring, std::vector<std::uint8_t>>;

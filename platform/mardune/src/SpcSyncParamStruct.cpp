@@ -67,4 +67,15 @@ SPCSectionType GetTypeBySection(std::uint32_t section) {
   return spSecUnknown;
 }
 
+std::vector<std::pair<std::wstring, std::uint32_t>> LtFillSectionsSPS(const IAPIObjectPtr& part) {
+  static const std::array<const wchar_t*, 5> names{L"Сборочные единицы", L"Детали", L"Стандартные изделия",
+                                                   L"Прочие изделия", L"Материалы"};
+  std::vector<std::pair<std::wstring, std::uint32_t>> sections;
+  if (!IPartPtr(part))
+    return sections;
+  for (std::size_t i = 0; i < kSections.size(); ++i)
+    sections.emplace_back(names[i], kSections[i].second);
+  return sections;
+}
+
 }  // namespace SPCParam

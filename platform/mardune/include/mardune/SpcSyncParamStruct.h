@@ -3,6 +3,8 @@
 // specification, in which units, with which rounding, and in which section.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mardune/FrameworkEnums.h"
 #include "zkapi/zkapi.h"
@@ -40,4 +42,7 @@ namespace SPCParam {
 std::uint32_t GetSectionByType(SPCSectionType type);
 // The type of a section number; spSecUnknown for a number no section has.
 SPCSectionType GetTypeBySection(std::uint32_t section);
+// The sections of a part's specification as (name, number), in the order
+// the specification lists them; empty without a part.
+std::vector<std::pair<std::wstring, std::uint32_t>> LtFillSectionsSPS(const IAPIObjectPtr& part);
 }  // namespace SPCParam

@@ -66,13 +66,22 @@ private:
   double m_floor = 0;
 };
 
-// A fresh folder under the system's temporary folder, removed with its
-// contents when the object goes.
+// Where the benchmarks write their files: a memory-backed folder when the
+// system has one, so that the disk's speed and load stay out of the results;
+// else the system's temporary folder.
+inline std::filesystem::path ScratchRoot() {
+  std::error_code error;
+  const std::filesystem::path memory = "/dev/shm";
+  if (std::filesystem::is_directory(memory, error) && ::access(memory.c_str(), W_OK) == 0) return memory;
+  return std::filesystem::temp_directory_path();
+}
+
+// A fresh folder under ScratchRoot(), removed with its contents when the
+// object goes.
 class TempFolder {
 public:
   explicit TempFolder(const std::string& name)
-      : m_path(std::filesystem::temp_directory_path() /
-               ("ferrolan_bench_" + name + "_" + std::to_string(::getpid()))) {
+      : m_path(ScratchRoot() / ("ferrolan_bench_" + name + "_" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(m_path);
     std::filesystem::create_directories(m_path);
   }

@@ -149,6 +149,15 @@ std::string SaveAndOpen(HostDocument& document, const std::string& path, const s
   return {};
 }
 
+// Whether the document saved at path opens with every key and value its
+// configuration storage held.
+bool StorageSurvives(const ConfiguredDocument& saved, const std::string& path) {
+  SmartPtr<HostDocument> opened;
+  if (!zkhost::LoadDocument(path, opened).ok) return false;
+  const auto storage = opened->GetUserDataStorage(kStorageName, false);
+  return storage && EntriesOf(*storage) == EntriesOf(*saved.Storage());
+}
+
 void BM_ConfigDocumentRoundTrip(benchmark::State& state) {
   BenchHost host;
   const bench::TempFolder folder("config");
@@ -161,6 +170,10 @@ void BM_ConfigDocumentRoundTrip(benchmark::State& state) {
   const auto opened = std::make_shared<FerrolanConfig>();
   if (const std::string error = SaveAndOpen(*documents.front()->document, paths.front(), opened); !error.empty()) {
     state.SkipWithError(error.c_str());
+    return;
+  }
+  if (!StorageSurvives(*documents.front(), paths.front())) {
+    state.SkipWithError("the opened document does not hold the stored configuration");
     return;
   }
   const std::string bytes = ReadFile(paths.front());

@@ -28,6 +28,12 @@ namespace {
 
 void Settle() { QCoreApplication::processEvents(); }
 
+// Whether an environment variable has a value (an empty one counts as unset).
+bool HasValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
 std::optional<bool> ParseBool(const std::string& text) {
@@ -216,7 +222,7 @@ bool DialogScript::Interactive() {
 bool DialogScript::EnsureApplication() {
   if (QCoreApplication::instance()) return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
   // Without a display the dialogs are drawn off screen.
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+  if (!HasValue("DISPLAY") && !HasValue("WAYLAND_DISPLAY") && !HasValue("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static int argc = 1;
   static char name[] = "zelkor";

@@ -121,8 +121,11 @@ TEST(ProfileParams, EachBuildingTypeGivesItsPath) {
   p.profile->SetLenDir(true);
   EXPECT_TRUE(p.profile->GetPathCurve()->GetLimitPoint(1).IsSame({0, 0, -1500}));
   EXPECT_TRUE(p.profile->GetPathCurve()->GetLimitPoint(2).IsSame({0, 0, 0}));
-  p.profile->SetLength(-5);
-  EXPECT_FALSE(p.profile->GetPathCurve());
+  // A length that is not positive is refused.
+  for (const double refused : {-5.0, 0.0, std::nan("")}) {
+    p.profile->SetLength(refused);
+    EXPECT_EQ(p.profile->GetVectorLength(), 1500);
+  }
 
   // Along curves: a damaged list of pieces gives no path.
   p.profile->SetBuildingType(msb_Curve);

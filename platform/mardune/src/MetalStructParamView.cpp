@@ -201,7 +201,11 @@ public:
     msrecord::SetPoint(*m_record, kDirection, MbCartPoint3D(direction));
   }
   double GetVectorLength() const override { return GetDouble(*m_record, kVectorLength, 0.0); }
-  void SetVectorLength(double length) override { SetFinite(kVectorLength, length); }
+  // A length that is not positive is refused: the profile keeps its own.
+  void SetVectorLength(double length) override {
+    if (length > 0.0)
+      SetFinite(kVectorLength, length);
+  }
   bool GetLenDir() const override { return GetBool(*m_record, kLenDir, false); }
   void SetLenDir(bool reversed) override { m_record->SetParam(kLenDir, reversed); }
 

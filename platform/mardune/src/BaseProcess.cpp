@@ -262,7 +262,6 @@ private:
 template <class Sink>
 void DetachSink(zkapi::SmartPtr<Sink>& sinkInterface) {
   if (!sinkInterface) return;
-  if (auto* sink = dynamic_cast<ProcessSink*>(sinkInterface.get())) sink->Detach();
   if (auto* sink = dynamic_cast<PanelSink*>(sinkInterface.get())) sink->Detach();
   if (auto* sink = dynamic_cast<ApplicationSink*>(sinkInterface.get())) sink->Detach();
   if (auto* sink = dynamic_cast<LibrarySink*>(sinkInterface.get())) sink->Detach();
@@ -286,20 +285,27 @@ Process3DObject::~Process3DObject() {
 bool Process3DObject::AdviseProcess3DEvents() {
   if (!m_process) return false;
   if (m_processSink) return true;
-  m_processSink = zkapi::MakeObject<ProcessSink>(this);
-  m_processCookie = m_process->Advise(m_processSink);
+  auto sink = zkapi::MakeObject<ProcessSink>(this);
+  m_processCookie = m_process->Advise(sink);
+  if (m_processCookie == 0) {
+    sink->Detach();
+    return false;
+  }
+  m_processSink = sink.get();
   return true;
 }
 
 void Process3DObject::UnAdviseProcess3DEvents() {
-  if (!m_processSink) return;
-  if (m_process) m_process->UnAdvise(m_processCookie);
-  m_processCookie = 0;
-  DetachSink(m_processSink);
+  auto* sink = dynamic_cast<ProcessSink*>(std::exchange(m_processSink, nullptr));
+  if (!sink) return;
+  // The sink may hold the last reference to this object: keep it to the end.
+  auto keep = weak_from_this().lock();
+  sink->Detach();  // it no longer reports to this object
+  if (m_process) m_process->UnAdvise(std::exchange(m_processCookie, 0));
 }
 
 void Process3DObject::OnHostReleased() {
-  m_processSink.reset();
+  m_processSink = nullptr;
   m_processCookie = 0;
   ProcessReleased();
 }

@@ -1,8 +1,7 @@
 // The host's 3D model: records, user objects, bodies, layers, selection,
 // highlighting, phantoms, keys, builders and the parts that hold the tree.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 #include <cmath>
 #include <cwctype>
 #include <map>
@@ -52,13 +51,11 @@ SmartPtr<HostParameterRecord> HostParameterRecord::Clone() const {
 
 std::wstring FormatParamValue(const zkapi::ParamValue& value) {
   struct Visitor {
+    // The shortest text that reads back as the same number.
     static std::wstring Number(double v) {
       char buf[64];
-      for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
-        if (std::strtod(buf, nullptr) == v) break;
-      }
-      return FromUtf8(buf);
+      const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+      return FromUtf8(std::string(buf, end));
     }
     std::wstring operator()(std::int32_t v) const { return std::to_wstring(v); }
     std::wstring operator()(double v) const { return Number(v); }

@@ -108,7 +108,9 @@ protected:
 
 private:
   long m_processCookie = 0;
-  zkapi::SmartPtr<zkapi::IProcess3DEvents> m_processSink;
+  // The host holds the sink (and through it this object) while it runs the
+  // process; the sink tells this object when the host lets go.
+  zkapi::IProcess3DEvents* m_processSink = nullptr;
 };
 
 // ---- the panel

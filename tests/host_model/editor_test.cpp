@@ -1,0 +1,133 @@
+// The object editor: working copies of records, CreateObject, colours of
+// result bodies and phantoms.
+#include "host_model_support.h"
+
+namespace hostmodel {
+namespace {
+
+TEST(Editor, NewObjectsReachTheModelOnlyThroughCreateObject) {
+  Host host;
+  BoxEditor editor(host.Manager(), false);
+  ASSERT_TRUE(editor.CreateNewObjectByConfig());
+  EXPECT_EQ(editor.GetObjectsCount(), 1u);
+  EXPECT_FALSE(editor.GetObjectByIndex(1));
+  EXPECT_FALSE(editor.GetObjectParam(std::uint64_t{1}));
+  EXPECT_TRUE(host.document->TopPart()->Objects().empty());
+
+  GetParameterRecord(editor.GetObjectParam(std::uint64_t{0}))->SetParam(L"length", 30.0);
+  ASSERT_TRUE(editor.CreateObject());
+  ASSERT_EQ(host.document->TopPart()->Objects().size(), 1u);
+  auto object = host.document->TopPart()->Objects()[0];
+  EXPECT_EQ(object->GetTypeNumber(), kBoxType);
+  EXPECT_EQ(editor.GetWorkObjects()[0].m_resultsNum, std::set<std::uint32_t>{0});
+  // The objects stay listed: CreateObject again changes the same object.
+  GetParameterRecord(editor.GetObjectParam(std::uint64_t{0}))->SetParam(L"length", 40.0);
+  ASSERT_TRUE(editor.CreateObject());
+  EXPECT_EQ(host.document->TopPart()->Objects().size(), 1u);
+  EXPECT_NEAR(object->Bodies().at(0)->GetSolid()->CalculateMassProperties().volume, 4000, 1e-6);
+
+  editor.StopEditing();
+  EXPECT_EQ(editor.GetObjectsCount(), 0u);
+}
+
+TEST(Editor, AnEditedObjectChangesOnlyWhenCommitted) {
+  Host host;
+  auto box = host.AddBox(10);
+  BoxEditor editor(host.Manager(), true);
+  auto params = editor.AddObject(IModelObjectPtr(box.get()));
+  ASSERT_TRUE(params);
+  EXPECT_EQ(editor.AddObject(IModelObjectPtr(box.get())).get(), params.get());  // listed once
+  EXPECT_FALSE(editor.AddObject(IModelObjectPtr(box->Bodies().at(0))));       // a body is no user object
+  GetParameterRecord(params)->SetParam(L"length", 99.0);
+  EXPECT_DOUBLE_EQ(Number(IUserParametersPtr(box.get()), L"length", 0), 10);
+
+  editor.ReleaseParams(false);  // dropped: a fresh copy of the object's record
+  EXPECT_DOUBLE_EQ(Number(GetParameterRecord(editor.GetObjectParam(std::uint64_t{0})), L"length", 0), 10);
+  GetParameterRecord(editor.GetObjectParam(std::uint64_t{0}))->SetParam(L"length", 20.0);
+  editor.ReleaseParams(true);
+  EXPECT_DOUBLE_EQ(Number(IUserParametersPtr(box.get()), L"length", 0), 20);
+  EXPECT_NEAR(box->Bodies().at(0)->GetSolid()->CalculateMassProperties().volume, 2000, 1e-6);
+  EXPECT_TRUE(editor.RemoveObject(IModelObjectPtr(box.get())));
+  EXPECT_FALSE(editor.RemoveObject(std::uint64_t{0}));
+}
+
+TEST(Editor, ColourSourcesMapOntoTheBodiesAndBack) {
+  struct Case {
+    UserObjectParam::UseColorType source;
+    zkUseColorEnum onBody;
+  };
+  const Case cases[] = {{UserObjectParam::useLayerColor, useColorLayer},
+                        {UserObjectParam::useSourceColor, useColorOwner},
+                        {UserObjectParam::useOwnerColor, useColorSource},
+                        {UserObjectParam::useOwnColor, useColorOur}};
+  for (const auto& c : cases) {
+    Host host;
+    BoxEditor editor(host.Manager(), false);
+    editor.CreateNewObjectByConfig();
+    editor.SetUseColorType(c.source);
+    editor.SetColor(0x00AA11);
+    ASSERT_TRUE(editor.CreateObject());
+    auto body = host.document->TopPart()->Objects()[0]->Bodies().at(0);
+    EXPECT_EQ(body->GetUseColor(), c.onBody) << c.source;
+    EXPECT_EQ(body->GetColor() == 0x00AA11u, c.source == UserObjectParam::useOwnColor) << c.source;
+    EXPECT_GE(body->UpdateCount(), 1);
+
+    // Editing the object reads the same source back from its body.
+    BoxEditor again(host.Manager(), true);
+    again.AddObject(host.document->TopPart()->GetModelObjects()[0]);
+    EXPECT_EQ(again.GetUseColorType(0), c.source);
+  }
+}
+
+TEST(Editor, TheBodyColourSwitchLeavesBodiesAlone) {
+  Host host;
+  BoxEditor editor(host.Manager(), false);
+  editor.SetColorToBodiesEnabled(false);
+  editor.CreateNewObjectByConfig();
+  editor.SetUseColorType(UserObjectParam::useOwnColor);
+  editor.CreateObject();
+  EXPECT_EQ(host.document->TopPart()->Objects()[0]->Bodies().at(0)->GetUseColor(), useColorOwner);
+}
+
+TEST(Editor, PhantomsShowTheWorkingRecordAndGoWithTheEdit) {
+  Host host;
+  BoxEditor editor(host.Manager(), false);
+  editor.CreateNewObjectByConfig();
+  editor.CreateNewObjectByConfig();
+  ASSERT_TRUE(editor.ShowPhantom());
+  auto tess = host.document->Tessellation();
+  EXPECT_EQ(tess->VisibleCount(), 2);
+  EXPECT_FALSE(tess->Objects()[0]->Points().empty());
+  EXPECT_TRUE(editor.GetShapeSolid(1));
+  EXPECT_TRUE(host.document->TopPart()->Objects().empty());  // nothing reached the model
+  EXPECT_EQ(host.document->RefreshCount(), 1);
+
+  editor.HidePhantom();
+  EXPECT_EQ(tess->VisibleCount(), 0);
+  // A record its builder refuses has no phantom.
+  GetParameterRecord(editor.GetObjectParam(std::uint64_t{1}))->SetParam(L"length", -5.0);
+  EXPECT_FALSE(editor.ShowPhantom());
+  EXPECT_EQ(tess->VisibleCount(), 1);
+  editor.StopEditing();
+  EXPECT_TRUE(tess->Objects().empty());
+}
+
+TEST(Editor, OwnerGivesDocumentPartAndPhantomManager) {
+  Host host;
+  BoxEditor editor(host.Manager(), false);
+  EXPECT_EQ(editor.GetDocument().get(), static_cast<zkapi::IZelkorDocument3D*>(host.document.get()));
+  EXPECT_TRUE(editor.GetWorkPart());
+  EXPECT_TRUE(editor.GetTessMng());
+  EXPECT_FALSE(editor.IsUseLCS());
+  BoxEditor orphan(nullptr, false);
+  EXPECT_FALSE(orphan.GetDocument());
+  EXPECT_FALSE(orphan.GetWorkPart());
+  EXPECT_FALSE(orphan.CreateNewObjectByConfig());
+  std::wstring marking = L"M-1";
+  orphan.SetMarking(marking);
+  orphan.SetMarking(orphan.GetMarking());
+  EXPECT_EQ(orphan.GetMarking(), L"M-1");
+}
+
+}  // namespace
+}  // namespace hostmodel

@@ -1,0 +1,205 @@
+// A command's run: its panel, picks, keys, menu, Enter and Esc, the
+// hand-over of a library command, hot points and manipulators, and the
+// command's life as the host holds it.
+#include "host_model_support.h"
+
+namespace hostmodel {
+namespace {
+
+struct Running : Host {
+  Running() : command(StartBoxCommand(*this)) {}
+  std::shared_ptr<BoxProcess> Command() const { return command.lock(); }
+  std::weak_ptr<BoxProcess> command;
+};
+
+TEST(Process, TheHostKeepsTheCommandAliveUntilItEnds) {
+  Running host;
+  ASSERT_TRUE(host.Command());
+  auto process = host.actions.Running();
+  ASSERT_TRUE(process);
+  EXPECT_EQ(process->GetPrompt(), L"Pick the start of the box");
+  EXPECT_EQ(process->Panel()->GetSpecToolBarButtons(), (std::vector<int>{pbEnter, pbEsc, pbHelp}));
+  EXPECT_TRUE(host.Command()->IsActive());
+
+  EXPECT_TRUE(host.actions.Esc().ok);
+  EXPECT_FALSE(host.actions.Running());
+  EXPECT_TRUE(host.command.expired());  // no one else held it: gone, nothing leaks
+  EXPECT_TRUE(host.document->TopPart()->Objects().empty());
+  EXPECT_FALSE(host.actions.Enter().ok);
+}
+
+TEST(Process, PanelChangesReachTheCommandAndEnterMakesTheObject) {
+  Running host;
+  auto length = host.actions.FindControl(kLengthControl);
+  ASSERT_TRUE(length);
+  EXPECT_EQ(length->GetValueText(), L"100");
+  ASSERT_TRUE(host.actions.SetControl(kLengthControl, L"250").ok);
+  EXPECT_FALSE(host.actions.SetControl(kLengthControl, L"long").ok);
+  EXPECT_FALSE(host.actions.SetControl(999, L"1").ok);
+  ASSERT_TRUE(host.actions.SetControl(kSideControl, L"right").ok);
+  EXPECT_FALSE(host.actions.SetControl(kSideControl, L"middle").ok);
+  ASSERT_TRUE(host.actions.SetControl(kFlagControl, L"1").ok);
+  EXPECT_EQ(host.Command()->events,
+            (std::vector<std::string>{"change 100", "change 102", "change 101"}));
+
+  // A disabled control takes nothing.
+  length->SetEnabled(false);
+  EXPECT_FALSE(host.actions.SetControl(kLengthControl, L"1").ok);
+  length->SetEnabled(true);
+
+  ASSERT_TRUE(host.actions.Enter().ok);
+  auto objects = host.document->TopPart()->Objects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_NEAR(objects[0]->Bodies().at(0)->GetSolid()->CalculateMassProperties().volume, 250 * 100, 1e-6);
+  EXPECT_EQ(host.document->UndoSteps(), std::vector<std::wstring>{L"Create"});
+
+  // The command goes on with the next box, again with the panel.
+  ASSERT_TRUE(host.actions.Running());
+  EXPECT_EQ(host.Command()->ends, 1);
+  ASSERT_TRUE(host.actions.Enter().ok);
+  EXPECT_EQ(host.document->TopPart()->Objects().size(), 2u);
+  EXPECT_TRUE(host.actions.Esc().ok);
+  EXPECT_EQ(host.document->TopPart()->Objects().size(), 2u);
+  EXPECT_TRUE(host.command.expired());
+}
+
+TEST(Process, EnterFollowsTheFrameworkCondition) {
+  Running host;
+  auto panel = host.actions.Running()->Panel();
+  EXPECT_TRUE(panel->GetButtonEnabled(pbEnter));
+  host.Command()->GetEditor()->StopEditing();  // nothing to make
+  host.actions.SetControl(kFlagControl, L"1");
+  EXPECT_FALSE(panel->GetButtonEnabled(pbEnter));
+  EXPECT_FALSE(host.actions.Enter().ok);
+  EXPECT_TRUE(host.actions.Running());
+}
+
+TEST(Process, PicksGiveTheCommandTheObjectOrThePoint) {
+  Running host;
+  auto box = host.AddBox(30);
+  auto command = host.Command();
+  ASSERT_TRUE(host.actions.PickPoint(MbCartPoint3D(12.5, 3, 0)).ok);
+  EXPECT_DOUBLE_EQ(Number(command->Record(), L"x", 0), 12.5);
+  EXPECT_DOUBLE_EQ(command->GetClickPickData().m_point.x, 12.5);
+  EXPECT_TRUE(command->IsCursorInView());
+
+  // The filter takes bodies only.
+  EXPECT_FALSE(host.actions.PickObject(IModelObjectPtr(box.get())).ok);
+  ASSERT_TRUE(host.actions.PickObject(IModelObjectPtr(box->Bodies().at(0))).ok);
+  EXPECT_FALSE(host.actions.PickObject(IModelObjectPtr(box->Bodies().at(0)->GetHostFace(2))).ok);
+  EXPECT_EQ(command->events, (std::vector<std::string>{"click space", "click object"}));
+}
+
+TEST(Process, KeysMenuAndHelpButton) {
+  Running host;
+  auto command = host.Command();
+  ASSERT_TRUE(host.actions.Key(zelkor::Space, true, false).ok);
+  ASSERT_TRUE(host.actions.Key('A', false, false).ok);
+  EXPECT_FALSE(zelkor::IsKeyDown(zelkor::Shift));  // released after the key
+  ASSERT_TRUE(host.actions.Menu(kMenuItem).ok);
+  EXPECT_FALSE(host.actions.Menu(1234).ok);
+  ASSERT_TRUE(host.actions.PressButton(pbHelp).ok);
+  EXPECT_EQ(command->events, (std::vector<std::string>{"key 32 shift", "key 65", "menu 7001"}));
+
+  // An Enter key nobody consumes confirms the command.
+  ASSERT_TRUE(host.actions.Key(zelkor::Enter, false, false).ok);
+  EXPECT_EQ(host.document->TopPart()->Objects().size(), 1u);
+}
+
+TEST(Process, LibraryCommandsAskTheRunningCommandFirst) {
+  Running host;
+  std::vector<std::uint32_t> ran;
+  host.library->SetCommandRunner([&](std::uint32_t id, zkRunCommandModeEnum) { ran.push_back(id); });
+  EXPECT_TRUE(host.app->RequestLibCommand(L"Test", 5));
+  host.Command()->takeOver = true;
+  EXPECT_FALSE(host.app->RequestLibCommand(L"Test", 6));
+  EXPECT_EQ(ran, std::vector<std::uint32_t>{5});
+  EXPECT_EQ(host.Command()->events, (std::vector<std::string>{"try 5", "try 6"}));
+
+  // A command the listener launches itself runs after the current event.
+  host.app->ExecuteLibCommand(8, L"test.so", true);
+  EXPECT_EQ(ran.size(), 1u);
+  host.app->RunPendingCommands();
+  EXPECT_EQ(ran, (std::vector<std::uint32_t>{5, 8}));
+  EXPECT_FALSE(host.app->ExecuteLibCommand(9, L"Elsewhere", true));
+
+  // Host command 3206 ends the running command, 3202 confirms it.
+  host.app->ExecuteCommand(HostApplication::kHostCommandConfirm, true);
+  EXPECT_EQ(host.document->TopPart()->Objects().size(), 1u);
+  host.app->ExecuteCommand(HostApplication::kHostCommandStop, true);
+  EXPECT_FALSE(host.actions.Running());
+}
+
+// A command with a hot point for the length and a manipulator.
+class HandleProcess : public BoxProcess {
+public:
+  using BoxProcess::BoxProcess;
+  void RunProcess() override {
+    BoxProcess::RunProcess();
+    AddHotPoint(GetProcess3D(), 3);
+    CreateManipulator(GetProcess3D(), 10016);
+    AdviseForManipulator(GetProcess3D());
+    UpdateHotPoints();
+    ShowManipulator(10016);
+  }
+  bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override {
+    if (type != 3) return false;
+    value = Number(Record(), L"length", 0);
+    position = MbCartPoint3D(value, 0, 0);
+    return true;
+  }
+  bool ApplyValueFromHotPoint(int type, double value) override {
+    if (type == 3) Record()->SetParam(L"length", value);
+    return true;
+  }
+  bool IsManipulatorVisible(int) override { return true; }
+  void GetManipulatorPlace(int, MbPlacement3D& place) override { place = MbPlacement3D(MbCartPoint3D(1, 2, 3)); }
+  bool MoveManipulator(int id, double vx, double, double, double delta, bool) override {
+    moved += vx * delta;
+    return id == 10016;
+  }
+  double moved = 0;
+};
+
+TEST(Process, HotPointsAndManipulators) {
+  Host host;
+  auto editor = std::make_shared<BoxEditor>(host.Manager(), false);
+  std::weak_ptr<HandleProcess> weak;
+  {
+    auto process = std::make_shared<HandleProcess>(editor);
+    process->RunProcess();
+    weak = process;
+  }
+  auto running = host.actions.Running();
+  auto hotPoint = running->FindHotPoint(3);
+  ASSERT_TRUE(hotPoint);
+  EXPECT_DOUBLE_EQ(hotPoint->GetValue(), 100);
+  ASSERT_TRUE(host.actions.SetHotPoint(3, 40).ok);
+  EXPECT_DOUBLE_EQ(Number(weak.lock()->Record(), L"length", 0), 40);
+  EXPECT_DOUBLE_EQ(hotPoint->GetPosition().x, 40);  // placed again after the change
+  EXPECT_FALSE(host.actions.SetHotPoint(4, 1).ok);
+
+  auto manipulator = running->GetManipulator(10016);
+  ASSERT_TRUE(manipulator);
+  EXPECT_TRUE(manipulator->IsVisible());
+  EXPECT_DOUBLE_EQ(manipulator->GetPlacement().GetOrigin().y, 2);
+  ASSERT_TRUE(host.actions.MoveManipulator(10016, MbVector3D(3, 0, 0)).ok);
+  EXPECT_DOUBLE_EQ(weak.lock()->moved, 3);
+  EXPECT_FALSE(weak.lock()->IsDragManipulator(10016));
+
+  EXPECT_TRUE(host.actions.Esc().ok);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_TRUE(running->Manipulators().empty());
+}
+
+TEST(Process, ClosingTheDocumentEndsTheCommandWithoutConfirming) {
+  auto host = std::make_unique<Running>();
+  auto weak = host->command;
+  auto document = host->document;
+  host->app->CloseDocument(SmartPtr<HostDocument>(document));
+  EXPECT_TRUE(weak.expired());
+  EXPECT_TRUE(document->TopPart()->Objects().empty());
+}
+
+}  // namespace
+}  // namespace hostmodel

@@ -1,0 +1,139 @@
+// Saving and opening the model: objects in creation order with their
+// records, layers and body looks; damaged files are refused whole.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "host_model_support.h"
+
+namespace hostmodel {
+namespace {
+
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("hm_" + std::to_string(::getpid()) + "_" + name)).string();
+}
+
+SmartPtr<HostDocument3D> SaveAndOpen(HostDocument3D& document, const std::string& name) {
+  const auto path = TempPath(name);
+  auto saved = SaveDocument(document, path);
+  EXPECT_TRUE(saved.ok) << saved.error;
+  SmartPtr<HostDocument> loaded;
+  auto opened = LoadDocument(path, loaded);
+  EXPECT_TRUE(opened.ok) << opened.error;
+  std::remove(path.c_str());
+  return SmartPtr<HostDocument3D>(loaded);
+}
+
+TEST(SaveOpen, ObjectsRecordsLayersAndLooksComeBack) {
+  Host host;
+  auto box = host.AddBox(70, 5);
+  box->SetName(L"Балка 1");
+  box->SetParam(L"count", std::int32_t{-3});
+  box->SetParam(L"flag", true);
+  box->SetParam(L"text", std::wstring(L"Уголок \"50x50\""));
+  box->SetParam(L"bytes", std::vector<std::uint8_t>{0, 0xFF, 7});
+  box->SetParam(L"point", std::vector<double>{1.5, -2.25, 1e-300});
+  auto unknown = host.document->GetWorkPart()->CreateUserObject(L"{no builder}", 42);
+  {
+    auto record = unknown->CloneParameters();
+    record->SetParam(L"refs", std::vector<zkapi::ObjectRef>{{box->GetId(), 0, 3, -1}, {box->GetId(), -1, -1, -1}});
+    unknown->SetParameters(record);
+  }
+  host.document->GetWorkPart()->AddObject(unknown);
+  auto layer = host.document->GetDocument3DManager()->GetLayers()->AddLayer();
+  layer->SetName(L"Профили");
+  layer->SetColor(0x7F6F20);
+  auto body = box->Bodies().at(0);
+  body->SetUseColor(useColorOur);
+  body->SetColor(0x123456);
+  body->SetLayerId(layer->GetLayerId());
+  body->SetVisible(false);
+
+  auto opened = SaveAndOpen(*host.document, "model.zkd");
+  ASSERT_TRUE(opened);
+  const auto& objects = opened->TopPart()->Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0]->Record()->Values(), box->Record()->Values());
+  EXPECT_EQ(objects[0]->GetName(), L"Балка 1");
+  EXPECT_EQ(objects[0]->GetId(), box->GetId());
+  EXPECT_EQ(objects[1]->Record()->Values(), SmartPtr<HostUserObject>(unknown)->Record()->Values());
+  EXPECT_EQ(objects[1]->GetTypeNumber(), 42);
+  EXPECT_TRUE(objects[1]->Bodies().empty());
+
+  // Geometry is built again; the body looks as it did.
+  ASSERT_EQ(objects[0]->Bodies().size(), 1u);
+  auto reopened = objects[0]->Bodies().at(0);
+  EXPECT_NEAR(reopened->GetSolid()->CalculateMassProperties().volume, 7000, 1e-6);
+  EXPECT_EQ(reopened->GetUseColor(), useColorOur);
+  EXPECT_EQ(reopened->GetColor(), 0x123456u);
+  EXPECT_FALSE(reopened->IsVisible());
+  auto layers = opened->Manager()->Layers();
+  auto reopenedLayer = layers->GetLayerByName(L"Профили");
+  ASSERT_TRUE(reopenedLayer);
+  EXPECT_EQ(reopenedLayer->GetColor(), 0x7F6F20u);
+  EXPECT_EQ(reopened->GetLayerId(), reopenedLayer->GetLayerId());
+
+  // New objects never take a number the file used; a new layer neither.
+  auto next = opened->GetWorkPart()->CreateUserObject(kBoxGuid, kBoxType);
+  EXPECT_GT(SmartPtr<HostUserObject>(next)->GetId(), objects[1]->GetId());
+  EXPECT_NE(layers->AddLayer()->GetLayerId(), reopenedLayer->GetLayerId());
+}
+
+// A saved document with one change made to its JSON text.
+std::string Damaged(Host& host, const std::function<void(nlohmann::json&)>& damage) {
+  const auto path = TempPath("damaged.zkd");
+  EXPECT_TRUE(SaveDocument(*host.document, path).ok);
+  std::ifstream in(path);
+  auto j = nlohmann::json::parse(in);
+  in.close();
+  damage(j);
+  std::ofstream(path) << j.dump();
+  return path;
+}
+
+TEST(SaveOpen, DamagedModelsAreRefusedWithAReason) {
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> damage;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"an object number twice", [](auto& j) { j["model"]["objects"].push_back(j["model"]["objects"][0]); },
+       "used twice"},
+      {"a look on a missing layer", [](auto& j) { j["model"]["objects"][0]["looks"][0]["layer"] = 55; },
+       "missing layer"},
+      {"a colour use out of range", [](auto& j) { j["model"]["objects"][0]["looks"][0]["useColor"] = 9; },
+       "colour use"},
+      {"a reference of three numbers",
+       [](auto& j) {
+         j["model"]["objects"][0]["params"].push_back({{"key", "r"}, {"type", "refs"}, {"value", {{1, 2, 3}}}});
+       },
+       "four numbers"},
+      {"a whole number too large",
+       [](auto& j) {
+         j["model"]["objects"][0]["params"].push_back({{"key", "n"}, {"type", "int"}, {"value", 1LL << 40}});
+       },
+       "out of range"},
+      {"an object without kind", [](auto& j) { j["model"]["objects"][0]["guid"] = ""; }, "no kind"},
+      {"a layer number taken twice", [](auto& j) { j["model"]["layers"].push_back(j["model"]["layers"][1]); },
+       "taken"},
+  };
+  for (const auto& c : cases) {
+    Host host;
+    host.AddBox(10)->Bodies().at(0)->SetColor(1);
+    auto layer = host.document->GetDocument3DManager()->GetLayers()->AddLayer();
+    layer->SetName(L"L");
+    const auto path = Damaged(host, c.damage);
+    SmartPtr<HostDocument> loaded;
+    auto result = LoadDocument(path, loaded);
+    std::remove(path.c_str());
+    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_NE(result.error.find(c.reason), std::string::npos) << c.what << ": " << result.error;
+    EXPECT_FALSE(loaded) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace hostmodel

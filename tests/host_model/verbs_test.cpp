@@ -1,0 +1,120 @@
+// The session verbs that act as a user does, on a library whose command is
+// the test's box command.
+#include <sstream>
+
+#include "host_model_support.h"
+#include "session.h"
+
+namespace hostmodel {
+namespace {
+
+class Verbs : public ::testing::Test {
+protected:
+  Verbs() {
+    RegisterTestBuilders();
+    ZelkorAppl::SetZelkor(session.App());
+    auto library = session.App().AddLibrary(L"Test", L"test.so");
+    library->GetModule()->RegisterResourceID(L"ID_LENGTH", kLengthControl);
+    library->GetModule()->RegisterCommandID(L"BOX_COMMAND", 5);
+    library->GetModule()->RegisterCommandID(L"CM_SWAP", kMenuItem);
+    auto& plugin = session.Plugin();
+    plugin.name = L"Test";
+    plugin.loaded = true;
+    plugin.actions.runCommand = [this](std::uint32_t, zkRunCommandModeEnum) {
+      auto document = session.Active3D();
+      auto manager = std::make_shared<ShapeMng>(L"Test", nullptr, IZelkorDocument3DPtr(document), document->GetWorkPart());
+      std::make_shared<BoxProcess>(std::make_shared<BoxEditor>(manager, false))->RunProcess();
+    };
+    library->SetCommandRunner(plugin.actions.runCommand);
+  }
+
+  // Runs the lines; the error text of the first failing one (empty: all ran).
+  std::string Run(const std::string& script) {
+    err.str("");
+    std::istringstream in(script);
+    session.RunScript(in, "test");
+    return err.str();
+  }
+
+  std::ostringstream out, err;
+  Session session{out, err};
+};
+
+TEST_F(Verbs, AUserMakesABoxThroughThePanelAndTheModelKeepsIt) {
+  const std::string file = testing::TempDir() + "verbs_box.zkd";
+  EXPECT_EQ(Run("new part\n"
+                "command BOX_COMMAND\n"
+                "expect running\n"
+                "expect prompt Pick the start of the box\n"
+                "expect control ID_LENGTH value 100\n"
+                "expect control 102 items 2\n"
+                "expect enter enabled\n"
+                "set ID_LENGTH 250\n"
+                "expect control 100 value 250.0\n"
+                "set 102 right\n"
+                "pick point 12.5 0 0\n"
+                "key Shift+Space\n"
+                "expect menu CM_SWAP\n"
+                "menu CM_SWAP\n"
+                "enter\n"
+                "expect objects 1\n"
+                "expect object 1 kind {6a1d0b52-3c1e-4f55-9c0b-0a5e10c0b0a1}\n"
+                "expect object 1 type 900\n"
+                "expect object 1 param length 250\n"
+                "expect object 1 param x 12.5\n"
+                "expect object 1 bodies 1\n"
+                "expect body 1/b0 use 1\n"
+                "expect running\n"
+                "esc\n"
+                "expect running none\n"
+                "save " + file + "\n"
+                "close\n"
+                "open " + file + "\n"
+                "expect objects 1\n"
+                "expect object 1 param length 250\n"
+                "expect object 1 valid\n"),
+            "");
+  std::remove(file.c_str());
+}
+
+TEST_F(Verbs, MistakesNameWhatWentWrong) {
+  struct Case {
+    std::string line;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"set 999 1", "the panel has no control 999"},
+      {"set ID_LENGTH long", "'long' is no value of the control 100"},
+      {"set NO_SUCH_NAME 1", "no control, item or command is named 'NO_SUCH_NAME'"},
+      {"pick object 7", "the model tree has no object 7"},
+      {"menu 1234", "the command's context menu has no item 1234"},
+      {"key Hyper+X", "unknown key 'Hyper+X'"},
+      {"expect objects 3", "expected 3 objects in the model tree, it has 0"},
+      {"expect control 100 value 7", "the control 100 shows '100'"},
+      {"expect running none", "a command is running"},
+      {"property 3075 1", "no object with properties is selected"},
+  };
+  ASSERT_EQ(Run("new part\ncommand 5\n"), "");
+  for (const auto& c : cases) {
+    const std::string error = Run(c.line + "\n");
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.line << " gave: " << error;
+  }
+}
+
+TEST_F(Verbs, ObjectReferencesReachBodiesFacesAndEdges) {
+  ASSERT_EQ(Run("new part\n"), "");
+  AddBoxTo(*session.Active3D(), 30);
+  EXPECT_TRUE(SmartPtr<HostBody>(session.FindObject("1/b0")));
+  EXPECT_TRUE(SmartPtr<HostFace>(session.FindObject("1/f5")));
+  EXPECT_TRUE(SmartPtr<HostEdge>(session.FindObject("1/e11")));
+  EXPECT_THROW(session.FindObject("1/f6"), ScriptError);
+  EXPECT_THROW(session.FindObject("1/b1"), ScriptError);
+  EXPECT_THROW(session.FindObject("1/x1"), ScriptError);
+  EXPECT_TRUE(SmartPtr<HostUserObject>(session.FindObject("Object 1")));
+  const std::string refused = Run("command 5\nexpect refused 1\npick face 1 2\n");
+  EXPECT_NE(refused.find("the command does not take Face 2"), std::string::npos) << refused;
+  EXPECT_EQ(Run("pick object 1/b0\n"), "");
+}
+
+}  // namespace
+}  // namespace hostmodel

@@ -201,8 +201,8 @@ void BM_NCExport(benchmark::State& state, PartKind kind) {
 }
 
 BENCHMARK_CAPTURE(BM_NCExport, beams, PartKind::Beams)
-    ->Arg(4)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NCExport, plates, PartKind::Plates)
-    ->Arg(4)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

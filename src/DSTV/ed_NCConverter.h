@@ -1,11 +1,21 @@
 #pragma once
-// The NC export editor: what the export command lets the user choose, and the
-// export itself.
+// The NC export editor: what the export command lets the user choose (the
+// parts, the output folder, how file names are made, the header option and
+// the marking) and the export itself.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "mardune/FileNameCreator.h"
+#include "mardune/FileNameHelper.h"
+#include "mardune/FrameworkEnums.h"
+#include "zkapi/panel.h"
 #include "zkapi/properties.h"
+#include "zkapi/zkapi.h"
+
+class ShapeMng;
 
 namespace DSTV {
 
@@ -27,5 +37,71 @@ struct MarkingSettings {
   double x = 0;
   double q = 0;
 };
+
+// What an export did.
+struct ConvertResult {
+  std::size_t written = 0;
+  std::vector<std::wstring> failed;  // full paths of the files not written
+};
+
+class NCEditor {
+public:
+  explicit NCEditor(std::shared_ptr<ShapeMng> owner);
+
+  // Adds the body, or removes it when it is listed already; true only when
+  // it removed one. A body whose section does not come from the catalogue is
+  // refused with a balloon.
+  bool AddRemoveNewObject(const IBodyPtr& body);
+  // Whether the body may be exported: a plate's, a stiffening plate's or a
+  // straight profile's.
+  bool IsGoodAssociationObject(const IBodyPtr& body) const;
+  // The section source of the body's object.
+  static AssortmentType GetAssortmentType(const IBodyPtr& body);
+
+  void UpdateFileNameByIndex(std::size_t index);
+  void RemoveProfileByIndex(std::size_t index);
+  void ResetObjects();
+
+  std::vector<std::wstring> GetMarkPropsStringList() const;
+  void MovePropDown(std::size_t index);
+  void MovePropUp(std::size_t index);
+
+  // Writes one file per listed body into the folder, then shows the summary
+  // balloon with the number of files written; a file that cannot be written
+  // (or whose name an earlier part of the batch took) gets a balloon of its
+  // own and counts as failed.
+  ConvertResult Convert();
+
+  const std::wstring& GetFileFolder() const { return m_fileFolder; }
+  void SetFileFolder(const std::wstring& folder) { m_fileFolder = folder; }
+  std::size_t GetProfilesCount() const { return m_profiles.size(); }
+  IBodyPtr GetProfile(std::size_t index) const;
+  FileNameTypeEnum GetFileNameType() const { return m_fileNameType; }
+  void SetFileNameType(FileNameTypeEnum type) { m_fileNameType = type; }
+  std::wstring GetFileName(std::size_t index) const;
+  // Takes a typed file name; false (nothing changed) without a part at the
+  // index or for a name that is no plain file name (IsValidFileName).
+  bool SetFileName(std::size_t index, const std::wstring& name);
+  // At least one character and none of \ / : * ? " < > |.
+  static bool IsValidFileName(const std::wstring& name);
+  zkTwinSwitcherPosEnum GetStFullName() const { return m_stFullName; }
+  void SetStFullName(zkTwinSwitcherPosEnum position) { m_stFullName = position; }
+  const MarkingSettings& GetMarkingSettings() const { return m_markingSettings; }
+  MarkingSettings& MarkingSettingsToEdit() { return m_markingSettings; }
+  std::size_t GetMarkPropsCount() const { return m_markingSettings.props.size(); }
+  void SetMarkPropUsed(std::size_t index, bool used);
+
+private:
+  std::wstring m_fileFolder;
+  FileNameTypeEnum m_fileNameType = fnt_name_designation;
+  std::vector<IBodyPtr> m_profiles;
+  std::vector<std::wstring> m_fileNames;
+  MarkingSettings m_markingSettings;
+  FileNameHelper m_propLib;
+  zkTwinSwitcherPosEnum m_stFullName = zkTwinSwitcherPos2;
+  std::shared_ptr<ShapeMng> m_owner;
+};
+
+using NCEditorPtr = std::shared_ptr<NCEditor>;
 
 }  // namespace DSTV

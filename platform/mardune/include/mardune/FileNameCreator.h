@@ -1,0 +1,33 @@
+#pragma once
+// The framework's file names of exported parts: made from a part's
+// designation and name by a chosen rule.
+#include <cstdint>
+#include <string>
+
+// How a file name is made.
+enum FileNameTypeEnum : std::int32_t {
+  fnt_unknown = -1,
+  fnt_manual = 0,                // typed by the user
+  fnt_designation = 1,           // the designation
+  fnt_name = 2,                  // the name
+  fnt_designation_name = 3,      // designation_name
+  fnt_name_designation = 4,      // name_designation
+  fnt_thick_material_name = 5,   // thickness_material_name
+};
+
+class ZelkorFileNameCreator {
+public:
+  FileNameTypeEnum m_type = fnt_name_designation;
+  std::wstring m_visualDesignation;
+  std::wstring m_name;
+  std::wstring m_thickness;
+  std::wstring m_material;
+  // The result, without extension. For fnt_manual a name already here is
+  // kept; without one the name is taken.
+  std::wstring m_fileName;
+
+  // Joins the parts the rule names with "_" (empty parts left out). The
+  // result is one file name, never a path: characters that a file name
+  // cannot hold (\ / : * ? " < > | and control characters) become "_".
+  void CalcFileName();
+};

@@ -1,0 +1,47 @@
+#include "mardune/PropertyLibrary.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pugixml.hpp>
+
+#include "mardune/Converters.h"
+
+namespace ZelkorAppl {
+
+namespace {
+
+// A whole decimal number from 1 to the largest id, else 0.
+NumericId ParseId(const char* text) {
+  if (!text || *text < '1' || *text > '9') return 0;
+  char* end = nullptr;
+  errno = 0;
+  const long long id = std::strtoll(text, &end, 10);
+  return (errno == 0 && *end == '\0') ? static_cast<NumericId>(id) : 0;
+}
+
+zkPropertyTypeEnum ParseType(const pugi::xml_attribute& attribute) {
+  const int type = attribute.as_int(0);
+  return (type >= zkPropertyTypeInt && type <= zkPropertyTypeString) ? static_cast<zkPropertyTypeEnum>(type)
+                                                                      : zkPropertyTypeUnknown;
+}
+
+}  // namespace
+
+std::vector<LibraryProperty> GetPropertiesListFromLib(const std::wstring& path) {
+  std::vector<LibraryProperty> properties;
+  pugi::xml_document document;
+  if (!document.load_file(Converters::ToUtf8(path).c_str())) return properties;
+  const pugi::xml_node library = document.child("PropertyLibrary");
+  for (const pugi::xml_node& node : library.children("Property")) {
+    LibraryProperty property;
+    property.id = ParseId(node.attribute("id").value());
+    property.name = Converters::FromUtf8(node.attribute("name").value());
+    property.type = ParseType(node.attribute("type"));
+    if (property.id != 0 && !property.name.empty() && property.type != zkPropertyTypeUnknown) {
+      properties.push_back(property);
+    }
+  }
+  return properties;
+}
+
+}  // namespace ZelkorAppl

@@ -5,11 +5,12 @@
 // Floors: for store and load, the storage's own SetValue / GetValue of the
 // same keys and values (what the configuration stores, captured once); for
 // the round trip, writing and reading back the same bytes as a plain file.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,7 +78,9 @@ StoredEntries EntriesOf(const zkapi::IUserDataStorage& storage) {
   return entries;
 }
 
-void BM_ConfigStore(benchmark::State& state) {
+// Stores (write) or loads every document's configuration; the floor sets
+// or gets the same entries straight in the storage.
+void BM_ConfigStorage(benchmark::State& state, bool write) {
   BenchHost host;
   const auto documents = StoredDocuments(state.range(0));
   const StoredEntries entries = EntriesOf(*documents.front()->Storage());
@@ -85,33 +88,22 @@ void BM_ConfigStore(benchmark::State& state) {
   for (auto _ : state) {
     comparison.Iterate(
         [&] {
-          for (const auto& document : documents) document->manager.WriteConfig();
-        },
-        [&] {
           for (const auto& document : documents) {
-            const auto storage = document->document->GetUserDataStorage(kStorageName, true);
-            for (const auto& [key, value] : entries) storage->SetValue(key, value);
+            if (write)
+              document->manager.WriteConfig();
+            else
+              document->manager.ReadConfig();
           }
-        });
-  }
-  comparison.Report();
-  state.counters["keys"] = static_cast<double>(entries.size());
-}
-
-void BM_ConfigLoad(benchmark::State& state) {
-  BenchHost host;
-  const auto documents = StoredDocuments(state.range(0));
-  const StoredEntries entries = EntriesOf(*documents.front()->Storage());
-  bench::FloorComparison comparison(state, state.range(0));
-  for (auto _ : state) {
-    comparison.Iterate(
-        [&] {
-          for (const auto& document : documents) document->manager.ReadConfig();
         },
         [&] {
           for (const auto& document : documents) {
-            const auto storage = document->document->GetUserDataStorage(kStorageName, false);
-            for (const auto& entry : entries) benchmark::DoNotOptimize(storage->GetValue(entry.first));
+            const auto storage = document->Storage();
+            for (const auto& [key, value] : entries) {
+              if (write)
+                storage->SetValue(key, value);
+              else
+                benchmark::DoNotOptimize(storage->GetValue(key));
+            }
           }
         });
   }
@@ -121,7 +113,9 @@ void BM_ConfigLoad(benchmark::State& state) {
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 // The plain file round trip of the same bytes: written (to a temporary name,
@@ -139,7 +133,8 @@ bool PlainRoundTrip(const std::string& path, const std::string& bytes) {
 
 // Saves a document, opens it again and loads the configuration from the
 // opened one into config. Empty text on success.
-std::string SaveAndOpen(HostDocument& document, const std::string& path, const std::shared_ptr<FerrolanConfig>& config) {
+std::string SaveAndOpen(HostDocument& document, const std::string& path,
+                        const std::shared_ptr<FerrolanConfig>& config) {
   const auto saved = zkhost::SaveDocument(document, path);
   if (!saved.ok) return "save: " + saved.error;
   SmartPtr<HostDocument> opened;
@@ -163,7 +158,7 @@ void BM_ConfigDocumentRoundTrip(benchmark::State& state) {
   const bench::TempFolder folder("config");
   const auto documents = StoredDocuments(state.range(0));
   std::vector<std::string> paths, plainPaths;
-  for (size_t i = 0; i < documents.size(); ++i) {
+  for (std::size_t i = 0; i < documents.size(); ++i) {
     paths.push_back((folder.Path() / ("document" + std::to_string(i) + ".zkd")).string());
     plainPaths.push_back((folder.Path() / ("plain" + std::to_string(i) + ".bin")).string());
   }
@@ -184,7 +179,7 @@ void BM_ConfigDocumentRoundTrip(benchmark::State& state) {
   for (auto _ : state) {
     comparison.Iterate(
         [&] {
-          for (size_t i = 0; i < documents.size() && error.empty(); ++i)
+          for (std::size_t i = 0; i < documents.size() && error.empty(); ++i)
             error = SaveAndOpen(*documents[i]->document, paths[i], opened);
         },
         [&] {
@@ -199,8 +194,8 @@ void BM_ConfigDocumentRoundTrip(benchmark::State& state) {
   state.counters["file_kB"] = static_cast<double>(bytes.size()) / 1024.0;
 }
 
-BENCHMARK(BM_ConfigStore)->Arg(1)->Arg(16)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ConfigLoad)->Arg(1)->Arg(16)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ConfigStorage, store, true)->Arg(1)->Arg(16)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ConfigStorage, load, false)->Arg(1)->Arg(16)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConfigDocumentRoundTrip)->Arg(1)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

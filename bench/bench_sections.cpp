@@ -43,7 +43,8 @@ double TemplateSolid(const SectionRecord& section) {
       mardune::ProfilePath::Straight(MbCartPoint3D(0, 0, 0), MbCartPoint3D(kLength, 0, 0));
   MbContourPtrList contours;
   NamedFaces faces;
-  if (!path || !ShapeContourBuilder::CalcShapeContour(cba_Other, section.standard.code, section.Sizes(), contours, faces))
+  if (!path ||
+      !ShapeContourBuilder::CalcShapeContour(cba_Other, section.standard.code, section.Sizes(), contours, faces))
     return 0.0;
   std::optional<mardune::ProfileSection> profileSection = mardune::ProfileSection::Make(contours);
   if (!profileSection) return 0.0;

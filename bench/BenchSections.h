@@ -14,6 +14,7 @@
 #include "gemkern/SPtr.h"
 #include "mardune/SectionCatalogue.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/host.h"
 
 namespace bench {
 
@@ -24,7 +25,8 @@ using mardune::SectionShape;
 inline const mardune::SectionCatalogue& Catalogue() {
   std::wstring error;
   static const auto catalogue = mardune::SectionCatalogue::OfModule(GetFerrolanResModule(), &error);
-  if (!catalogue) throw std::runtime_error("the section catalogue beside the plug-in cannot be read");
+  if (!catalogue)
+    throw std::runtime_error("the section catalogue beside the plug-in cannot be read: " + zkhost::ToUtf8(error));
   return *catalogue;
 }
 

@@ -1,0 +1,258 @@
+// The NC export command as a person uses it, with the plug-in loaded into
+// the host model: parts chosen by selection and picks, file naming, folder,
+// marking, confirmation writing one file per part (each parsed back), the
+// panel starting over, refused parts, and files that cannot be written.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <cstdlib>
+#include <filesystem>
+
+#include "DSTV/vp_NCConverter.h"
+#include "DstvFileReader.h"
+#include "TempFolder.h"
+#include "core/Ferrolan.h"
+#include "core/ObjectKinds.h"
+#include "mardune/DialogDriver.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/ObjectProperties.h"
+#include "mardune/SectionCatalogue.h"
+#include "mardune/ZelkorAppl.h"
+#include "res/Ferrolan_res.h"
+#include "zkapi/host.h"
+#include "zkapi/host_actions.h"
+
+using namespace dstvtest;
+using zkapi::SmartPtr;
+
+namespace {
+
+std::filesystem::path PluginFolder() {
+  const char* plugin = std::getenv("FERROLAN_PLUGIN");
+  return plugin ? std::filesystem::path(plugin).parent_path() : std::filesystem::path(".");
+}
+
+const mardune::SectionRecord& Section(const std::wstring& standard, const std::wstring& designation) {
+  static const auto catalogue =
+      mardune::SectionCatalogue::Open((PluginFolder() / "Catalogue" / "sections.db").wstring());
+  const mardune::SectionRecord* section = catalogue ? catalogue->Find(standard, designation) : nullptr;
+  if (!section) throw std::runtime_error("section missing from the catalogue beside the plug-in");
+  return *section;
+}
+
+// Answers the folder chooser with a set folder.
+class FolderAnswer : public mardune::DialogDriver {
+public:
+  bool EnsureApplication() override { return true; }
+  QString GetExistingDirectory(QWidget*, const QString&, const QString&) override {
+    ++asked;
+    return QString::fromStdWString(folder);
+  }
+  std::wstring folder;
+  int asked = 0;
+};
+
+class NCCommandTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    auto library = app->AddLibrary(L"Ferrolan", L"libFerrolan.so");
+    std::string error;
+    ASSERT_TRUE(library->GetHostDictionary()->LoadFile((PluginFolder() / "Texts" / "Ferrolan.tsv").string(), &error));
+    ASSERT_TRUE(LoadZelkorLibrary(*app, actions));
+    library->SetCommandRunner(actions.runCommand);
+    SmartPtr<zkhost::HostDocument3D> document(app->NewDocument(zkDocumentPart));
+    app->SetActiveDocument(SmartPtr<zkhost::HostDocument>(document));
+    part = document->GetWorkPart();
+    previousDriver = mardune::SetDialogDriver(&chooser);
+    chooser.folder = out.WPath();
+  }
+  void TearDown() override {
+    mardune::SetDialogDriver(previousDriver);
+    for (const auto& document : std::vector<SmartPtr<zkhost::HostDocument>>(app->Documents()))
+      app->CloseDocument(document);
+    ZelkorAppl::ResetZelkor();
+    FerrolanResModule.reset();
+  }
+
+  // A straight 20Б1 profile in the part, its section taken from the catalogue
+  // (or named by the Quorrel source).
+  IUserObject3DPtr AddProfile(const std::wstring& name, const MbCartPoint3D& from, const MbCartPoint3D& to,
+                              AssortmentType source = at_Tarsa) {
+    IUserObject3DPtr object = part->CreateUserObject(mardune::kMetalStructKind, 996);
+    const IUserParametersPtr record = object->CloneParameters();
+    const IMetalStructObject3DParamPtr params(mardune::MakeMetalStructParamView(record));
+    params->SetAssortmentType(source);
+    const auto packed = mardune::PackSection(Section(L"GOST 26020-83", L"20Б1"));
+    if (source == at_Quorrel) {
+      params->GetQuorrelParam()->SetPackedParams(packed);
+    } else {
+      params->GetTarsaParam()->SetPackedParams(packed);
+    }
+    params->SetBuildingType(msb_Points);
+    params->SetPoint(true, from);
+    params->SetPoint(false, to);
+    object->SetParameters(record);
+    object->SetName(name);
+    part->AddObject(object);
+    return object;
+  }
+  static IBodyPtr BodyOf(const IUserObject3DPtr& object) { return ZelkorAppl::GetBodyObj(IModelObjectPtr(object)); }
+  void StartCommand() {
+    RunCommand(CONVERT_2_NC, zkRunCommandNormal);
+    ASSERT_TRUE(ui.Running());
+  }
+  SmartPtr<zkhost::HostControl> Control(int id) const { return ui.FindControl(id); }
+  int Items(int id) const {
+    const IPropertyListPtr list(Control(id));
+    return list ? list->GetItemCount() : -1;
+  }
+  std::vector<std::wstring> Balloons() const {
+    std::vector<std::wstring> texts;
+    for (const auto& entry : app->GetJournal().OfKind(zkhost::JournalEntry::Balloon)) texts.push_back(entry.text);
+    return texts;
+  }
+  std::vector<std::string> WrittenFiles() const { return out.Entries(); }
+
+  SmartPtr<zkhost::HostApplication> app = zkapi::MakeObject<zkhost::HostApplication>();
+  zkhost::LibraryActions actions;
+  IPartPtr part;
+  zkhost::UserActions ui{*app};
+  TempFolder out;
+  FolderAnswer chooser;
+  mardune::DialogDriver* previousDriver = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NCCommandTest, SelectedAndPickedPartsAreWrittenOneFileEach) {
+  const auto first = AddProfile(L"B1", {0, 0, 0}, {3000, 0, 0});
+  const auto second = AddProfile(L"B2", {0, 1000, 0}, {0, 1000, 2500});
+  const IZelkorDocument3DPtr document(ZelkorAppl::GetActiveZelkorDocument());
+  const ISelectionManagerPtr selection = document->GetSelectionManager();
+  selection->Select(BodyOf(first));
+  StartCommand();
+  EXPECT_EQ(Items(NCConverterProcess::kPartsList), 1);  // the selection is taken and cleared
+  EXPECT_TRUE(selection->GetSelected().empty());
+
+  ASSERT_TRUE(ui.PickObject(IModelObjectPtr(second)).ok);
+  EXPECT_EQ(Items(NCConverterProcess::kPartsList), 2);
+  EXPECT_FALSE(ui.Running()->Panel()->GetButtonEnabled(pbEnter));  // a new document has no folder
+  ASSERT_TRUE(ui.PressControl(NCConverterProcess::kFolderField, 0).ok);
+  EXPECT_EQ(chooser.asked, 1);
+  ASSERT_TRUE(ui.Running()->Panel()->GetButtonEnabled(pbEnter));
+
+  ASSERT_TRUE(ui.Enter().ok);
+  const std::vector<std::string> files = WrittenFiles();
+  ASSERT_EQ(files.size(), 2u);
+  for (const std::string& file : files) {
+    const DstvFile parsed = ParseDstvFile((out.Path() / file).string());
+    EXPECT_EQ(parsed.header.texts[7], "I");
+    EXPECT_EQ(parsed.header.numbers[0], 200);
+    EXPECT_EQ(parsed.Blocks("AK").size(), 3u);
+    EXPECT_EQ(parsed.Blocks("SI").size(), 0u);  // no marking property is ticked
+  }
+  EXPECT_EQ(Balloons().back(), L"NC files written: 2");
+  // The command goes on with an empty list and the same folder.
+  ASSERT_TRUE(ui.Running());
+  EXPECT_EQ(Items(NCConverterProcess::kPartsList), 0);
+  EXPECT_EQ(Control(NCConverterProcess::kFolderField)->GetValueText(), out.WPath());
+}
+
+TEST_F(NCCommandTest, PickingAListedPartRemovesItAndRefusedPartsStayOut) {
+  const auto beam = AddProfile(L"B1", {0, 0, 0}, {3000, 0, 0});
+  const auto named = AddProfile(L"Q1", {0, 500, 0}, {1000, 500, 0}, at_Quorrel);
+  StartCommand();
+  ASSERT_TRUE(ui.PickObject(IModelObjectPtr(beam)).ok);
+  ASSERT_TRUE(ui.PickObject(IModelObjectPtr(beam)).ok);
+  EXPECT_EQ(Items(NCConverterProcess::kPartsList), 0);
+  ASSERT_TRUE(ui.PickObject(IModelObjectPtr(beam)).ok);
+  EXPECT_EQ(Items(NCConverterProcess::kPartsList), 1);
+
+  // A profile whose section the Quorrel source names passes the filter but is
+  // refused with a balloon.
+  app->GetJournal().Clear();
+  ASSERT_TRUE(ui.PickObject(IModelObjectPtr(named)).ok);
+  EXPECT_EQ(Items(NCConverterProcess::kPartsList), 1);
+  EXPECT_EQ(Balloons(), std::vector<std::wstring>{LoadStr(30272)});
+
+  // A bent profile is no part the export takes.
+  const auto bent = AddProfile(L"C1", {0, 0, 0}, {1, 0, 0});
+  const IUserParametersPtr record = bent->CloneParameters();
+  const IMetalStructObject3DParamPtr params(mardune::MakeMetalStructParamView(record));
+  params->SetBuildingType(msb_Curve);
+  params->SetPathPieces({{MetalStructPathPiece::Arc, {0, 2000, 0}, {1000, 3000, 0}, {2000, 2000, 0}}});
+  bent->SetParameters(record);
+  ASSERT_TRUE(IFeaturePtr(bent)->IsValid());
+  bool accepted = true;
+  ASSERT_TRUE(ui.HoverObject(IModelObjectPtr(bent), accepted).ok);
+  EXPECT_FALSE(accepted);
+}
+
+TEST_F(NCCommandTest, FileNamesFollowTheKindAndTypedNamesAreChecked) {
+  const auto beam = AddProfile(L"B1", {0, 0, 0}, {3000, 0, 0});
+  StartCommand();
+  ASSERT_TRUE(ui.PickObject(IModelObjectPtr(beam)).ok);
+  const std::wstring body = BodyOf(beam)->GetName();
+  EXPECT_EQ(Control(NCConverterProcess::kFileNameEdit)->GetValueText(), L"B1_" + body + L".nc");
+  EXPECT_FALSE(ui.SetControl(NCConverterProcess::kFileNameEdit, L"typed.nc").ok);  // only for typed names
+
+  ASSERT_TRUE(ui.SetControl(NCConverterProcess::kFileNameKinds, L"#2").ok);  // the name
+  EXPECT_EQ(Control(NCConverterProcess::kFileNameEdit)->GetValueText(), L"B1.nc");
+  ASSERT_TRUE(ui.SetControl(NCConverterProcess::kFileNameKinds, L"#0").ok);  // typed by hand
+  ASSERT_TRUE(ui.SetControl(NCConverterProcess::kFileNameEdit, L"beam-7.nc").ok);
+  ui.SetControl(NCConverterProcess::kFileNameEdit, L"a:b.nc");
+  EXPECT_EQ(Control(NCConverterProcess::kFileNameEdit)->GetValueText(), L"beam-7.nc");
+  EXPECT_EQ(Balloons().back(), LoadStr(30409));
+
+  ASSERT_TRUE(ui.PressControl(NCConverterProcess::kFolderField, 0).ok);
+  ASSERT_TRUE(ui.Enter().ok);
+  EXPECT_EQ(WrittenFiles(), std::vector<std::string>{"beam-7.nc"});
+}
+
+TEST_F(NCCommandTest, MarkingTextGoesIntoTheFile) {
+  const auto beam = AddProfile(L"B1", {0, 0, 0}, {3000, 0, 0});
+  ASSERT_TRUE(ZelkorAppl::SetPropertyValue(BodyOf(beam), std::wstring(L"K-12"), true, 285963837654,
+                                           L"DSTVProperties.vqz", nullptr, nullptr));
+  StartCommand();
+  EXPECT_EQ(Items(IDP_DSTV_MARK_PROP_LIST), 7);  // every property of the DSTV property library
+  ASSERT_TRUE(ui.CheckItem(IDP_DSTV_MARK_PROP_LIST, 0, true).ok);  // "Order"
+  ASSERT_TRUE(ui.SetControl(IDP_DSTV_MARK_X, L"15").ok);
+  ASSERT_TRUE(ui.PickObject(IModelObjectPtr(beam)).ok);
+  ASSERT_TRUE(ui.PressControl(NCConverterProcess::kFolderField, 0).ok);
+  ASSERT_TRUE(ui.Enter().ok);
+  ASSERT_EQ(WrittenFiles().size(), 1u);
+  const DstvFile parsed = ParseDstvFile((out.Path() / WrittenFiles()[0]).string());
+  EXPECT_EQ(parsed.header.texts[0], "K-12");
+  ASSERT_EQ(parsed.Blocks("SI").size(), 1u);
+  const DstvText& text = parsed.Blocks("SI")[0]->texts.at(0);
+  EXPECT_EQ(text.plane, 'u');
+  EXPECT_EQ(text.x, 15);
+  EXPECT_EQ(text.text, "K-12");
+}
+
+TEST_F(NCCommandTest, FilesThatCannotBeWrittenAreReportedAndNotCounted) {
+  const auto first = AddProfile(L"B1", {0, 0, 0}, {3000, 0, 0});
+  const auto second = AddProfile(L"B2", {0, 1000, 0}, {3000, 1000, 0});
+  StartCommand();
+  ASSERT_TRUE(ui.PickObject(IModelObjectPtr(first)).ok);
+  ASSERT_TRUE(ui.PickObject(IModelObjectPtr(second)).ok);
+  chooser.folder = (out.Path() / "missing").wstring();
+  ASSERT_TRUE(ui.PressControl(NCConverterProcess::kFolderField, 0).ok);
+  app->GetJournal().Clear();
+  ASSERT_TRUE(ui.Enter().ok);
+  const std::vector<std::wstring> balloons = Balloons();
+  ASSERT_EQ(balloons.size(), 3u);
+  EXPECT_EQ(balloons[0].rfind(L"NC file not written: " + chooser.folder + L"/B1_", 0), 0u) << balloons[0];
+  EXPECT_EQ(balloons[2], L"NC files written: 0");
+  EXPECT_TRUE(WrittenFiles().empty());
+}
+
+TEST_F(NCCommandTest, EscWritesNothing) {
+  const auto beam = AddProfile(L"B1", {0, 0, 0}, {3000, 0, 0});
+  StartCommand();
+  ASSERT_TRUE(ui.PickObject(IModelObjectPtr(beam)).ok);
+  ASSERT_TRUE(ui.PressControl(NCConverterProcess::kFolderField, 0).ok);
+  ASSERT_TRUE(ui.Esc().ok);
+  EXPECT_FALSE(ui.Running());
+  EXPECT_TRUE(WrittenFiles().empty());
+}

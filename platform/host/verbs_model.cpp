@@ -7,6 +7,7 @@
 //   add polyline X1 Y1 Z1 X2 Y2 Z2 [X3 Y3 Z3 ...] [as NAME]
 //   add arc X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3 [as NAME]     (start, a point on it, end)
 //   add box X Y Z DX DY DZ [as NAME]                  (corner and sizes)
+//   edit REF                                          (re-open an object with its edit command)
 //   export step FILE | export gltf FILE
 //   summary
 //   expect mass REF KG [PERCENT]     (default tolerance 0.5 %)
@@ -94,6 +95,24 @@ const VerbRegistrar addBox("add box", "add box X Y Z DX DY DZ [as NAME]", [](Ses
   if (values.size() != 2) throw ScriptError("usage: add box X Y Z DX DY DZ [as NAME]");
   std::string error;
   AddToModel(s, zkapi::CreateBoxObject(WorkPart(s), values[0], values[1].AsVector(), &error), error, name);
+});
+
+// ---- editing an object
+
+// The user re-opens an object of a library: the host runs the library's
+// command of the object's type number with the object as the one to edit.
+const VerbRegistrar editObject("edit", "edit REF", [](Session& s, const Words& args) {
+  if (args.size() != 1) throw ScriptError("usage: edit REF");
+  SmartPtr<HostUserObject> object(s.FindObject(args[0]));
+  if (!object) throw ScriptError("'" + args[0] + "' is no object of the model tree");
+  if (object->GetTypeNumber() <= 0) throw ScriptError("'" + args[0] + "' has no edit command");
+  auto document = s.Active3D();
+  struct EditedObject {
+    SmartPtr<HostDocument3D> document;
+    ~EditedObject() { document->SetEditedObject({}); }
+  } edited{document};
+  document->SetEditedObject(SmartPtr<zkapi::IZelkorAPIObject>(object));
+  s.RunCommand(std::to_string(object->GetTypeNumber()));
 });
 
 // ---- export

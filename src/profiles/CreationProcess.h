@@ -102,6 +102,8 @@ public:
   // The cursor's point in the model: kept as the click point of a click in
   // empty space.
   bool PlacementChange(const MbPlacement3D& placement) override;
+  // An object under the cursor: the cursor is not over empty space.
+  bool FilterObject(IAPIObjectPtr object) override;
 
   // ---- what a command supplies
   virtual int GetEditCommand() const = 0;

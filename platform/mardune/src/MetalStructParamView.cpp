@@ -208,6 +208,27 @@ public:
   }
   bool GetLenDir() const override { return GetBool(*m_record, kLenDir, false); }
   void SetLenDir(bool reversed) override { m_record->SetParam(kLenDir, reversed); }
+  zkapi::ObjectRef GetDirectionObject() const override { return FirstRef(kDirectionRef); }
+  void SetDirectionObject(const zkapi::ObjectRef& ref) override { SetRef(kDirectionRef, ref); }
+  bool GetSymmetric() const override { return GetBool(*m_record, kSymmetric, false); }
+  void SetSymmetric(bool symmetric) override { m_record->SetParam(kSymmetric, symmetric); }
+  bool GetSecondDirection() const override { return GetBool(*m_record, kSecondDirection, false); }
+  void SetSecondDirection(bool second) override { m_record->SetParam(kSecondDirection, second); }
+  double GetSecondLength() const override { return GetDouble(*m_record, kSecondLength, 0.0); }
+  void SetSecondLength(double length) override { SetFinite(kSecondLength, length); }
+  MetalStructLengthType GetLengthType(bool second) const override {
+    return static_cast<MetalStructLengthType>(
+        GetInt(*m_record, second ? kSecondLengthType : kLengthType, mslt_ByDistance));
+  }
+  void SetLengthType(bool second, MetalStructLengthType type) override {
+    m_record->SetParam(second ? kSecondLengthType : kLengthType, std::int32_t(type));
+  }
+  zkapi::ObjectRef GetBoundaryObject(bool second) const override {
+    return FirstRef(second ? kSecondBoundaryRef : kBoundaryRef);
+  }
+  void SetBoundaryObject(bool second, const zkapi::ObjectRef& ref) override {
+    SetRef(second ? kSecondBoundaryRef : kBoundaryRef, ref);
+  }
 
   // ---- curves
   std::vector<MetalStructPathPiece> GetPathPieces() const override {
@@ -372,6 +393,17 @@ private:
   void SetFinite(const wchar_t* key, double value) {
     if (std::isfinite(value))
       m_record->SetParam(key, value);
+  }
+  // A stored reference (none for an empty one, which removes the key).
+  zkapi::ObjectRef FirstRef(const wchar_t* key) const {
+    const auto refs = GetRefs(*m_record, key);
+    return refs.empty() ? zkapi::ObjectRef() : refs.front();
+  }
+  void SetRef(const wchar_t* key, const zkapi::ObjectRef& ref) {
+    if (ref.object == 0)
+      m_record->RemoveParam(key);
+    else
+      m_record->SetParam(key, std::vector<zkapi::ObjectRef>{ref});
   }
   // Unsigned numbers go into the record's 32-bit integers bit for bit.
   void SetUnsigned(const wchar_t* key, std::uint32_t value) {

@@ -290,7 +290,18 @@ std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstr
         SetError(error, L"the base point, direction or length of the profile is not defined");
         return std::nullopt;
       }
-      const MbVector3D along = direction->AsVector().Normalized() * length;
+      const MbVector3D unit = direction->AsVector().Normalized();
+      const MbVector3D along = unit * length;
+      if (GetBool(record, kSymmetric, false))
+        return ProfilePath::Straight(*base - along * 0.5, *base + along * 0.5, error);
+      if (GetBool(record, kSecondDirection, false)) {
+        const double second = GetDouble(record, kSecondLength, 0.0);
+        if (!(second >= 0.0)) {
+          SetError(error, L"the second length of the profile is negative");
+          return std::nullopt;
+        }
+        return ProfilePath::Straight(*base - unit * second, *base + along, error);
+      }
       if (GetBool(record, kLenDir, false))
         return ProfilePath::Straight(*base - along, *base, error);
       return ProfilePath::Straight(*base, *base + along, error);

@@ -47,6 +47,15 @@ enum PointBuildingType : std::int32_t {
   pb_SpecificPoint = 3,
 };
 
+// How a length of a profile along a vector is given (the value is stored).
+enum MetalStructLengthType : std::int32_t {
+  mslt_Unknown = 0,
+  mslt_ByDistance = 1,
+  mslt_ThroughAll = 2,
+  mslt_ToObject = 3,
+  mslt_ToNearestSurface = 4,
+};
+
 // A straight or circular piece of a path, in model coordinates. An arc runs
 // from p1 through p2 to p3; a line from p1 to p2 (p3 unused).
 struct MetalStructPathPiece {
@@ -128,6 +137,26 @@ public:
   virtual void SetVectorLength(double length) = 0;
   virtual bool GetLenDir() const = 0;
   virtual void SetLenDir(bool reversed) = 0;
+  // The model object the direction was taken from (a curve, an edge, an
+  // axis or a plane), or none.
+  virtual zkapi::ObjectRef GetDirectionObject() const = 0;
+  virtual void SetDirectionObject(const zkapi::ObjectRef& ref) = 0;
+  // A symmetric profile runs its length half to either side of the base
+  // point; a profile with a second direction runs its length along the
+  // direction and its second length against it (the length direction flag
+  // then does not count).
+  virtual bool GetSymmetric() const = 0;
+  virtual void SetSymmetric(bool symmetric) = 0;
+  virtual bool GetSecondDirection() const = 0;
+  virtual void SetSecondDirection(bool second) = 0;
+  virtual double GetSecondLength() const = 0;
+  virtual void SetSecondLength(double length) = 0;
+  // How the length (second false) and the second length are given, and the
+  // boundary object of a length given up to an object (a point or a face).
+  virtual MetalStructLengthType GetLengthType(bool second) const = 0;
+  virtual void SetLengthType(bool second, MetalStructLengthType type) = 0;
+  virtual zkapi::ObjectRef GetBoundaryObject(bool second) const = 0;
+  virtual void SetBoundaryObject(bool second, const zkapi::ObjectRef& ref) = 0;
 
   // Path along curves: the pieces in order, and the model objects they were
   // taken from.

@@ -48,7 +48,13 @@ enum zkSeparatorTypeEnum : std::int32_t {
 enum SpecPropertyButtonEnum : std::int32_t {
   pbEnter = 1,
   pbEsc = 2,
+  pbAutoCreate = 3,
+  pbSaveState = 4,
+  pbNewSearch = 5,
+  pbPrevObj = 6,
+  pbNextObj = 7,
   pbHelp = 8,
+  pbCopyProps = 9,
 };
 
 // Values of the base-point control.

@@ -1,0 +1,38 @@
+#pragma once
+// How the commands give a point of a profile (the begin and end points of a
+// profile between two points, the start point of a profile along a
+// vector): by coordinates, by a point object of the model, or by a specific
+// point of another profile's butt. The profile keeps the coordinates (its
+// path is built from them), how the point was given, and the object it was
+// taken from with, for a specific point, the butt and the point type.
+#include "gemkern/MbCartPoint3D.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/ShapeEditor.h"
+
+namespace profile_points {
+
+// The point's coordinates by a click: pb_Coordinates, no reference; defined
+// as asked.
+bool SetCoordinates(const IMetalStructObject3DParamPtr& params, bool atStart, const MbCartPoint3D& point,
+                    bool setDefined);
+// A point object of the model: pb_ModelPoint, the object as reference and
+// its coordinates; the point is defined when the object gives a point, left
+// undefined for none.
+void SetModelPoint(const IMetalStructObject3DParamPtr& params, bool atStart, const IModelObjectPtr& object);
+// A specific point of another profile's butt (begin: its beginning):
+// pb_SpecificPoint, the body as reference, the butt and type, and the
+// point's coordinates (defined when the body's points give it).
+void SetSpecificPoint(const IMetalStructObject3DParamPtr& params, bool atStart, const ShapeEditor& editor,
+                      const IBodyPtr& body, bool begin, SpecificPointType type);
+// The specific point stored for the point (sp_Unknown when none), its butt
+// through begin.
+SpecificPointType GetSpecificPoint(const IMetalStructObject3DParamPtr& params, bool atStart, bool& begin);
+// The object the point was taken from, found in the document (none when the
+// point has no reference or the object is gone).
+IModelObjectPtr GetReference(const IMetalStructObject3DParamPtr& params, bool atStart,
+                             const IZelkorDocument3DPtr& document);
+// Makes the point undefined and drops its reference; how it was given and
+// its coordinates stay.
+void Clear(const IMetalStructObject3DParamPtr& params, bool atStart);
+
+}  // namespace profile_points

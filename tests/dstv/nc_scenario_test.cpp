@@ -1,0 +1,46 @@
+// The export run by the host program from a session script on a saved model
+// (a beam and an angle); every file written is parsed back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "DstvFileReader.h"
+#include "TempFolder.h"
+
+using namespace dstvtest;
+
+TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
+  const char* zelkor = std::getenv("FERROLAN_ZELKOR");
+  const char* data = std::getenv("FERROLAN_TEST_DATA");
+  ASSERT_TRUE(zelkor && data) << "run through ctest";
+  TempFolder out;
+  const std::filesystem::path script = out.Path() / "export.zks";
+  std::ofstream(script) << "open " << data << "/dstv/beams.zkd\n"
+                        << "command CONVERT_2_NC\n"
+                        << "pick object B1\n"
+                        << "pick object B2\n"
+                        << "dialog choose " << (out.Path() / "nc").string() << "\n"
+                        << "press 30376\n"
+                        << "enter\n"
+                        << "expect journal NC files written: 2\n"
+                        << "esc\n";
+  std::filesystem::create_directory(out.Path() / "nc");
+  const std::string command = std::string("\"") + zelkor + "\" \"" + script.string() + "\" > \"" +
+                              (out.Path() / "log.txt").string() + "\" 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
+
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(out.Path() / "nc")) {
+    files.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(files.size(), 2u);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / file).string());
+    const bool beam = file.rfind("B1", 0) == 0;
+    EXPECT_EQ(parsed.header.texts[7], beam ? "I" : "L");
+    EXPECT_EQ(parsed.header.length, beam ? 3000 : 1500);
+    EXPECT_EQ(parsed.Blocks("AK").size(), beam ? 3u : 2u);
+  }
+}

@@ -111,8 +111,11 @@ TEST(Process, LibraryCommandsAskTheRunningCommandFirst) {
   std::vector<std::uint32_t> ran;
   host.library->SetCommandRunner([&](std::uint32_t id, zkRunCommandModeEnum) { ran.push_back(id); });
   EXPECT_TRUE(host.app->RequestLibCommand(L"Test", 5));
+  EXPECT_EQ(host.app->GetError()->GetErrorCode(), 0);
   host.Command()->takeOver = true;
   EXPECT_FALSE(host.app->RequestLibCommand(L"Test", 6));
+  // Taken over while the command runs: the error says a command was running.
+  EXPECT_EQ(host.app->GetError()->GetErrorCode(), HostApplication::kErrorCommandRunning);
   EXPECT_EQ(ran, std::vector<std::uint32_t>{5});
   EXPECT_EQ(host.Command()->events, (std::vector<std::string>{"try 5", "try 6"}));
 

@@ -229,9 +229,16 @@ bool HostApplication::RequestLibCommand(const std::wstring& library, int command
   auto lib = FindLibraryByNameOrFile(library);
   if (!lib || !lib->GetCommandRunner()) return false;
   SmartPtr<zkapi::ILibrary> asLibrary(lib);
+  // While a command runs the request interrupts it: the error object says so
+  // until the request runs or a listener that took it over resets it.
+  SmartPtr<HostDocument3D> document(m_active);
+  if (document && document->RunningProcess()) m_error->SetErrorCode(kErrorCommandRunning);
   const bool proceed =
       m_libraryEvents.All([&](zkapi::ILibraryManagerEvents& s) { return s.TryExecute(asLibrary, command); });
-  if (proceed) lib->GetCommandRunner()(static_cast<std::uint32_t>(command), zkRunCommandNormal);
+  if (proceed) {
+    m_error->ResetError();
+    lib->GetCommandRunner()(static_cast<std::uint32_t>(command), zkRunCommandNormal);
+  }
   RunPendingCommands();
   return proceed;
 }

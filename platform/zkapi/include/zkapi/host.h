@@ -351,6 +351,8 @@ public:
   // 3206 ends it (Esc).
   static constexpr int kHostCommandConfirm = 3202;
   static constexpr int kHostCommandStop = 3206;
+  // The error code of a library command asked for while a command runs.
+  static constexpr int kErrorCommandRunning = 180;
 
 private:
   Journal m_journal;

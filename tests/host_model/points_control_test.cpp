@@ -1,0 +1,114 @@
+// The points control: which points it shows, which one a ray picks, the
+// end it follows and the pin.
+#include "host_model_support.h"
+#include "mardune/PointsControl.h"
+
+namespace hostmodel {
+namespace {
+
+// Two ends, at x = 0 and x = 100: nine points on a 20 x 20 grid in the XY
+// plane around each, and a weight centre a little off the middle.
+class EndPoints : public ISpecificPoints3DParam, public zkapi::RefCounted {
+public:
+  std::wstring GetApiTypeName() const override { return L"EndPoints"; }
+  std::vector<SpecificPointType> GetPointTypes() const override {
+    std::vector<SpecificPointType> types;
+    for (int t = sp_Fisrt; t <= sp_WeightCentre; ++t) types.push_back(static_cast<SpecificPointType>(t));
+    return types;
+  }
+  bool GetSpecificPoint(ConstructionRelativePos position, SpecificPointType type, MbCartPoint3D& point) const override {
+    if (type == sp_Unknown) return false;
+    const double x = position == crp_buttEnd ? 100.0 : 0.0;
+    if (type == sp_WeightCentre) return point = MbCartPoint3D(x + 3, 3, 0), true;
+    const int i = type - 1;  // 0..8: three rows of three
+    point = MbCartPoint3D(x + 10.0 * (i / 3) - 10.0, 10.0 - 10.0 * (i % 3), 0);
+    return true;
+  }
+  SpecificPointType GetPositioningPoint() const override { return sp_Fifth; }
+  void SetPositioningPoint(SpecificPointType) override {}
+};
+
+ProcPickData RayAt(double x, double y) {
+  ProcPickData pick;
+  pick.m_point = MbCartPoint3D(x, y, 500);
+  pick.m_dir = MbVector3D(0, 0, -1);
+  return pick;
+}
+
+TEST(PointsControl, ShowsTheChosenPointsOfTheEndNearerTheCursor) {
+  Host host;
+  ISpecificPoints3DParamPtr points(zkapi::MakeObject<EndPoints>());
+  PointsControl control(IZelkorDocument3DPtr(host.document), crp_buttBegin);
+  ASSERT_TRUE(control.Create());
+  EXPECT_FALSE(control.IsVisible());
+  EXPECT_EQ(control.Pick(MbCartPoint3D(0, 0, 500), MbVector3D(0, 0, -1)), sp_Unknown);
+
+  // Near the far end: the control turns to it; the ray hits the centre.
+  EXPECT_TRUE(control.PickInOtherspecificStructSpecificPoint(points, RayAt(100, 0), {}, pv_eight_external_with_centre));
+  EXPECT_EQ(control.GetRelativePosition(), crp_buttEnd);
+  EXPECT_EQ(control.GetShownPoints().size(), 9u);
+  EXPECT_EQ(control.Pick(MbCartPoint3D(100, 0, 500), MbVector3D(0, 0, -1)), sp_Fifth);
+  EXPECT_EQ(control.Pick(MbCartPoint3D(100, 9, 500), MbVector3D(0, 0, -1)), sp_Fourth);
+  // A ray that passes no point within the pick distance, or points away.
+  EXPECT_EQ(control.Pick(MbCartPoint3D(105, 5, 500), MbVector3D(0, 0, -1)), sp_Unknown);
+  EXPECT_EQ(control.Pick(MbCartPoint3D(100, 0, 500), MbVector3D(0, 0, 1)), sp_Unknown);
+
+  // Pinned, it keeps its end however the cursor moves.
+  control.SetConstant(true);
+  EXPECT_FALSE(control.PickInOtherspecificStructSpecificPoint(points, RayAt(0, 5), {}, pv_eight_external_with_centre));
+  EXPECT_EQ(control.GetRelativePosition(), crp_buttEnd);
+  control.SetConstant(false);
+  EXPECT_TRUE(control.PickInOtherspecificStructSpecificPoint(points, RayAt(0, 0), {}, pv_eight_external_with_centre));
+  EXPECT_EQ(control.GetRelativePosition(), crp_buttBegin);
+}
+
+TEST(PointsControl, WhichPointsAreShown) {
+  Host host;
+  ISpecificPoints3DParamPtr points(zkapi::MakeObject<EndPoints>());
+  struct Case {
+    WhatPointIsVisible which;
+    size_t count;
+    bool centre;
+    bool weightCentre;
+  };
+  const Case cases[] = {{pv_eight_external_with_centre, 9, true, false},
+                        {pv_weight_centre_only, 1, false, true},
+                        {pv_eight_external_with_weight_centre, 9, false, true}};
+  for (const auto& c : cases) {
+    PointsControl control(IZelkorDocument3DPtr(host.document), crp_buttBegin);
+    control.Create();
+    control.SetVisible(points, true, c.which);
+    const auto& shown = control.GetShownPoints();
+    EXPECT_EQ(shown.size(), c.count) << c.which;
+    EXPECT_EQ(shown.count(sp_Fifth) == 1, c.centre) << c.which;
+    EXPECT_EQ(shown.count(sp_WeightCentre) == 1, c.weightCentre) << c.which;
+    control.SetVisible(points, false, c.which);
+    EXPECT_TRUE(control.GetShownPoints().empty());
+  }
+  // An empty set hides the control.
+  PointsControl control(IZelkorDocument3DPtr(host.document), crp_buttBegin);
+  control.SetVisible(points, true, pv_eight_external_with_centre);
+  EXPECT_FALSE(control.PickInOtherspecificStructSpecificPoint({}, RayAt(0, 0), {}, pv_eight_external_with_centre));
+  EXPECT_FALSE(control.IsVisible());
+}
+
+TEST(PointsControl, MarksOfThePointsAnOperationActsOn) {
+  Host host;
+  ISpecificPoints3DParamPtr points(zkapi::MakeObject<EndPoints>());
+  PointsControl control(IZelkorDocument3DPtr(host.document), crp_buttBegin);
+  control.SetVisible(points, true, pv_eight_external_with_centre);
+  control.SetVisibleCheckPoint(points, sp_Third, true);
+  control.SetVisibleCheckPoint(points, sp_Ninth, true);
+  control.SetVisibleCheckPoint(points, sp_Third, false);
+  EXPECT_FALSE(control.IsCheckedPoint(sp_Third));
+  EXPECT_TRUE(control.IsCheckedPoint(sp_Ninth));
+  control.SetVisibleCheckPoints(false);
+  EXPECT_FALSE(control.IsCheckedPoint(sp_Ninth));
+  control.UpdateColors();
+  control.RefreshWindow();
+  EXPECT_EQ(control.GetColorUpdates(), 1);
+  EXPECT_EQ(host.document->RefreshCount(), 1);
+}
+
+}  // namespace
+}  // namespace hostmodel

@@ -128,6 +128,16 @@ bool ExecuteLibCommand(int command, const std::wstring& library, bool flag) {
   return app && app->ExecuteLibCommand(command, library, flag);
 }
 
+IPartPtr GetInPlacePart(const IZelkorDocument3DPtr& doc) {
+  IPartPtr part = doc ? doc->GetWorkPart() : IPartPtr();
+  return part && part->IsInPlaceEdited() ? part : IPartPtr();
+}
+
+void Note(const std::wstring& text) {
+  if (auto* host = dynamic_cast<zkhost::HostApplication*>(GetZelkor().get()))
+    host->GetJournal().Add({zkhost::JournalEntry::Note, text, 0, false});
+}
+
 std::wstring GetModuleFileName(void* resourceModule) {
   Dl_info info{};
   if (!resourceModule || !dladdr(resourceModule, &info) || !info.dli_fname) return {};

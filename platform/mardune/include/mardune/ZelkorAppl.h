@@ -40,6 +40,11 @@ std::wstring LoadMarduneStr(int id);
 std::wstring LoadStrByResModule(int id, const std::wstring& libraryName, void* resourceModule);
 zkapi::SmartPtr<zkapi::IProceduresLibrary> GetMyLibrary(const std::wstring& libraryName);
 bool ExecuteLibCommand(int command, const std::wstring& library, bool flag);
+// The part being edited in place in a document, or none.
+IPartPtr GetInPlacePart(const IZelkorDocument3DPtr& doc);
+// Writes a line to the host's journal: a trace of what ran, for whoever runs
+// the session.
+void Note(const std::wstring& text);
 
 // Files beside a plug-in. The module handle is the address of the plug-in's
 // resource-module pointer; the directory is that of the shared library that

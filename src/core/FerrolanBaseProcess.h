@@ -1,0 +1,100 @@
+#pragma once
+// The base of every interactive command of the plug-in. On top of the
+// framework's command process it keeps the command kind, hooks the object
+// editor up (an edited object, or a new one from the configuration), pins
+// the specific points of another profile with Shift+Space, hands over to
+// another command of the plug-in started while it runs (TryExecute), and
+// offers the display-group controls and the picking of specific points of
+// other profiles and plates.
+#include <map>
+#include <memory>
+#include <set>
+
+#include "core/FerrolanProcessType.h"
+#include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbVector3D.h"
+#include "mardune/BaseProcess.h"
+#include "mardune/FrameworkEnums.h"
+#include "mardune/PointsControl.h"
+#include "mardune/ShapeEditor.h"
+#include "zkapi/zkapi.h"
+
+// Points an end operation acts on; the flag is true for a point at the
+// beginning of the profile.
+using GroovePoints = std::multimap<SpecificPointType, bool>;
+
+// Faces ordered by their interface pointer.
+struct FacePtrLess {
+  bool operator()(const IFacePtr& a, const IFacePtr& b) const { return a.get() < b.get(); }
+};
+using FaceSet = std::set<IFacePtr, FacePtrLess>;
+
+// Controls of the display group (framework ids).
+inline constexpr int kDisplayColorSourceControl = 30351;
+inline constexpr int kDisplayColorControl = 30354;
+inline constexpr int kPhantomLinkControl = 30436;
+inline constexpr int kShowAllPhantomsEntry = 30439;
+
+class FerrolanBaseProcess : public BaseProcess {
+public:
+  // editor: the command's editor; procType: its kind; workObject: the object
+  // it edits (empty for a new one); createEmptyObj: whether a new object is
+  // started from the configuration when there is no work object.
+  FerrolanBaseProcess(ShapeEditorPtr editor, FerrolanProcessType procType, IModelObjectPtr workObject,
+                      bool createEmptyObj);
+  ~FerrolanBaseProcess() override;
+
+  // Shift+Space pins or releases the specific points shown; the key is then
+  // consumed (code 0, false).
+  bool KeyDown(int& keyCode, int keyFlags, IPressedKeysPtr keys) override;
+  // The framework's key handling with the window redrawn once after it.
+  bool KeyUp(int& keyCode, int keyFlags, IPressedKeysPtr keys) override;
+
+  // A specific point of another profile was clicked; begin: at its
+  // beginning end. Nothing by default.
+  virtual void SetOtherMetalStructPositionPoint(IBodyPtr body, bool begin, SpecificPointType point);
+  // The cursor rests on a specific point of another profile. Nothing by default.
+  virtual void SetPhantomPoint(const MbCartPoint3D& point, const MbVector3D& direction);
+  // The host is about to run a command of a library while this command runs
+  // on the active document: the command ends (completed when it can be and
+  // the request is another command) or steps aside, and a command of the
+  // plug-in is launched anew; false then. True lets the host go on.
+  bool TryExecute(ILibraryPtr library, int command) override;
+  // Whether the id starts this very command; true for every id here.
+  virtual bool IsSameIdCommand(int command);
+
+  // Grows the set by every face reachable across smooth edges.
+  void collectSmoothlyConnectedFaces(FaceSet& connectedFaces);
+
+  WhatPointIsVisible m_pointIsVisible = pv_eight_external_with_centre;
+
+protected:
+  // ---- display group: colour source, colour and the phantom link
+
+  void CreateDisplayGroupControls(bool drawPhantomBtn, bool showAllPhantoms);
+  void UpdateDisplayGroupControls();
+  // True when the control is one of the group's and the change was taken;
+  // updateCtrls set to true asks the caller to refresh its controls.
+  bool ChangeDisplayGroupControlValue(IPropertyControlPtr control, bool& updateCtrls);
+
+  // ---- specific points of other profiles (groove: the points end
+  // operations act at, else the section points)
+
+  void CreateOtherSpecificStructSpecificPointsControl();
+  bool FilterOtherSpecificStructSpecificPoint(IAPIObjectPtr object, bool groove);
+  bool PickInOtherSpecificStructSpecificPoint(IModelObjectPtr object, bool groove);
+  bool ClickInOtherSpecificStructSpecificPoint(bool groove, bool hide);
+  void UpdateVisibleCheckPoints(GroovePoints groovePoints, bool checkButt);
+  SpecificPointType GetPositionPointTypeByRay(PointsControlPtr widget, const MbCartPoint3D& point,
+                                              const MbVector3D& direction, double scale);
+
+  FerrolanProcessType m_procType;
+  PointsControlPtr m_currentButtSpecificPoints;
+  IBodyPtr m_curSpecPntObj;
+
+private:
+  void HookUpEditor(const IModelObjectPtr& workObject, bool createEmptyObj);
+  // The body's set of specific points in the editor; empty when it has none.
+  ISpecificPoints3DParamPtr SpecificPointsOf(const IBodyPtr& body, bool groove) const;
+  void LaunchOwnCommand(int command);
+};

@@ -1,0 +1,47 @@
+#include "core/FerrolanGlobalFunc.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The nine points of the section grid and their places in the table.
+struct GridPoint {
+  SpecificPointType point;
+  zkTablePointEnum table;
+};
+constexpr GridPoint kGrid[] = {
+    {sp_Fisrt, zkTPRightBottom}, {sp_Second, zkTPBottomCenter}, {sp_Third, zkTPLeftBottom},
+    {sp_Fourth, zkTPRightCenter}, {sp_Fifth, zkTPCenter},       {sp_Sixth, zkTPLeftCenter},
+    {sp_Seventh, zkTPRightUp},    {sp_Eighth, zkTPUpCenter},    {sp_Ninth, zkTPLeftUp},
+};
+
+}  // namespace
+
+ShapeBaseReferencePtr CreateShapeBaseReference(IAPIObjectPtr refObj) {
+  auto reference = std::make_shared<ShapeBaseReference>();
+  reference->m_refType = rt_base;
+  reference->m_refObj = std::move(refObj);
+  return reference;
+}
+
+ShapeBaseReferencePtr CreateShapeSpecificPointReference(IAPIObjectPtr refObj, SpecificPointType pointType,
+                                                        bool buttType) {
+  auto reference = std::make_shared<ShapeSpecificPointReference>();
+  reference->m_refObj = std::move(refObj);
+  reference->m_pointType = pointType;
+  reference->m_buttType = buttType;
+  reference->m_refType = rt_specificPoint;
+  return reference;
+}
+
+SpecificPointType ConvertBasePointControlValueToSpecificPoint(zkTablePointEnum value) {
+  auto it = std::find_if(std::begin(kGrid), std::end(kGrid), [value](const GridPoint& g) { return g.table == value; });
+  return it == std::end(kGrid) ? sp_Unknown : it->point;
+}
+
+zkTablePointEnum ConvertSpecificPointToBasePointControlValue(SpecificPointType point) {
+  if (point == sp_WeightCentre) return zkTPCenter;
+  auto it = std::find_if(std::begin(kGrid), std::end(kGrid), [point](const GridPoint& g) { return g.point == point; });
+  return it == std::end(kGrid) ? zkTPUndefined : it->table;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Small routines of the framework whose rules the plug-in fixes: texts for
+// display and comparison, bringing geometry into the work part's
+// coordinates, and the version the kernel's streams carry.
+#include <string>
+
+#include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbCurve3D.h"
+#include "gemkern/MbPlacement3D.h"
+#include "gemkern/VersionContainer.h"
+#include "zkapi/zkapi.h"
+
+namespace ZelkorAppl {
+
+// For display: ";" becomes "/", "$d", "$b" and "$" go, "@/" becomes one
+// blank, in this order. The text ends at its first null character.
+void RemoveSpecSymbols(std::wstring& text);
+// Replaces every occurrence, left to right; a replacement is never searched
+// again. An empty text to find changes nothing.
+void ReplaceAll(std::wstring& text, std::wstring find, std::wstring replacement);
+// Case-blind comparison by the C library's wide case folding (the process's
+// character-type locale): negative, 0 or positive; each text ends at its
+// first null character.
+int CompareNoCase(const std::wstring& a, const std::wstring& b);
+// A number as text without its trailing fraction zeros and point: "12.500"
+// becomes "12.5", "2.000" "2"; a text without "." keeps its zeros.
+void TrimDouble(std::wstring& text);
+
+// Brings an object given in the coordinates of part into those of the
+// document's work part; nothing without a document or a part.
+void TransformToWorkPart(const IZelkorDocument3DPtr& doc, const IPartPtr& part, MbPlacement3D& placement);
+void TransformToWorkPart(const IZelkorDocument3DPtr& doc, const IPartPtr& part, MbCartPoint3D& point);
+void TransformToWorkPart(const IZelkorDocument3DPtr& doc, const IPartPtr& part, MbCurve3D& curve);
+
+}  // namespace ZelkorAppl
+
+// While it lives, the kernel's streams are written and read with the given
+// application version; the version in force before comes back after.
+class VersionChangerHelper {
+public:
+  explicit VersionChangerHelper(int appVersion);
+  ~VersionChangerHelper();
+  VersionChangerHelper(const VersionChangerHelper&) = delete;
+  VersionChangerHelper& operator=(const VersionChangerHelper&) = delete;
+
+private:
+  VersionContainer saveVersion;
+};

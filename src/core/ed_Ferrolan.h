@@ -1,0 +1,70 @@
+#pragma once
+// The plug-in's shape manager and the base of its object editors.
+//
+// A shape manager is made for every command and every change made through a
+// property sheet (CreateShapeMng), so the configuration is read from the
+// document each time; it starts the process of a command kind (RunProcess).
+// Every editor of the plug-in is a FerrolanShapeEditor: it reads the
+// configuration, limits the phantoms shown, and colours result bodies and
+// puts them on the layer of their kind.
+#include <memory>
+#include <string>
+
+#include "core/Configuration.h"
+#include "core/FerrolanProcessType.h"
+#include "mardune/ShapeEditor.h"
+#include "mardune/ShapeMng.h"
+#include "zkapi/zkapi.h"
+
+class FerrolanShapeMng : public ShapeMng {
+public:
+  // Installs a configuration manager over a default FerrolanConfig and the
+  // document's storage "FerrolanCfg"; reads nothing from the document.
+  FerrolanShapeMng(const std::wstring& libname, void* ResModule, IZelkorDocument3DPtr doc, IPartPtr topPart);
+  ~FerrolanShapeMng() override;
+
+  // Shows the plug-in's settings (the settings command on this manager).
+  void RunConfiguration() override;
+  // Starts the process of a command kind through the feature's factory.
+  // A manager without a 3D document, or a kind outside the table, raises the
+  // framework assertion and starts nothing.
+  void RunProcess(FerrolanProcessType kind);
+};
+
+// A new manager for the document's work part with the configuration read
+// from the document; empty without a document or a work part.
+ShapeMngPtr CreateShapeMng(const std::wstring& libname, void* ResModule, IZelkorDocument3DPtr doc);
+
+class FerrolanShapeEditor : public ShapeEditor {
+public:
+  // The specification switch starts as the configuration's profile setting.
+  FerrolanShapeEditor(std::shared_ptr<ShapeMng> owner, bool editProc);
+  ~FerrolanShapeEditor() override;
+
+  // The owner's configuration, shared with it; empty without an owner or
+  // when the configuration is not the plug-in's.
+  FerrolanConfigPtr GetWorkConfig();
+
+  // Shows the phantoms of the work objects, at most as many as the
+  // configuration allows unless it shows all; true when each shown one
+  // succeeded (every one is tried).
+  using ShapeEditor::ShowPhantom;
+  bool ShowPhantom() override;
+  // Puts the result bodies of one work object on the layer of the editor's
+  // kind (new objects only, when layers are used) and gives them the
+  // object's colour (when the body-colour switch is on).
+  void SetColorToBodies(UserObjectParam& object) override;
+
+private:
+  void PutBodyOnKindLayer(const IBodyPtr& body);
+  static void ColourBody(IColorParam& color, const UserObjectParam& object);
+};
+
+// The document's 3D layer of that name, made when missing; empty when it
+// cannot be had.
+ILayer3DPtr getOrCreateLayerBaName(IZelkorDocument3DPtr doc, const std::wstring& name);
+
+// The user object behind object when its kind GUID is guidStr (letter case
+// ignored); empty otherwise or when either is missing. A user object is
+// examined itself, anything else through the feature that made it.
+IUserObject3DPtr GetUserObjCheckGUID(const wchar_t* guidStr, IModelObjectPtr object);

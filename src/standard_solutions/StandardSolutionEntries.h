@@ -1,0 +1,15 @@
+#pragma once
+// What the plug-in core calls in the standard-solution and copying feature:
+// the factories of its commands. The copy entry takes the command kind
+// (ptCopyStructuresByPoints or ptCopyStructuresByPlace). Until the feature is
+// built they only note that they were asked for (NotBuilt.cpp); the feature
+// replaces both.
+#include <memory>
+
+#include "core/FerrolanProcessType.h"
+
+class ShapeMng;
+
+void SaveStandartSolution(std::shared_ptr<ShapeMng> mng);
+void CreateStandartSolution(std::shared_ptr<ShapeMng> mng);
+void RunCopyStructures(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind);

@@ -1,0 +1,213 @@
+// The host's command ids: which command kind or special action each reaches,
+// and the checks made before (file version, help, the 3D document).
+#include <string>
+#include <vector>
+
+#include "dispatch_support.h"
+
+namespace dispatch_test {
+namespace {
+
+struct CommandCase {
+  int id;
+  std::wstring line;  // the one journal line the command leaves
+};
+
+std::wstring NotBuilt(const std::wstring& entry, int kind) {
+  return L"note not built: " + entry + L" kind " + std::to_wstring(kind);
+}
+std::wstring Wireframe(int command) {
+  return L"libcommand " + std::to_wstring(command) + L" Latticor3D/Latticor3D.zpx false";
+}
+std::wstring Welding(int command) {
+  return L"libcommand " + std::to_wstring(command) + L" Sutura3D/Sutura3D.zpx false";
+}
+
+// Every id that reaches a feature or a sibling library, edit ids included.
+const std::vector<CommandCase>& ActionCases() {
+  static const std::vector<CommandCase> cases = {
+      {2, NotBuilt(L"CreateMetalStructByCurve", 1)},
+      {998, NotBuilt(L"CreateMetalStructByCurve", 1)},
+      {3, NotBuilt(L"CreateMetalStructByPointAndVector", 2)},
+      {997, NotBuilt(L"CreateMetalStructByPointAndVector", 2)},
+      {4, Wireframe(1)},
+      {5, Wireframe(2)},
+      {6, NotBuilt(L"CreateMetalStructByTwoPoints", 3)},
+      {996, NotBuilt(L"CreateMetalStructByTwoPoints", 3)},
+      {7, NotBuilt(L"CreateMetalStructByGnx", 4)},
+      {9, NotBuilt(L"CreateShapeLength", 0)},
+      {995, NotBuilt(L"CreateShapeLength", 0)},
+      {10, NotBuilt(L"CreateShapeCut", 6)},
+      {11, NotBuilt(L"CreatePlateStruct", 5)},
+      {993, NotBuilt(L"CreatePlateStruct", 5)},
+      {12, NotBuilt(L"CreateJointCut", 8)},
+      {992, NotBuilt(L"CreateJointCut", 8)},
+      {13, NotBuilt(L"CreateEditShapeCut", 7)},
+      {14, NotBuilt(L"CreateShapeAngleCut", 9)},
+      {991, NotBuilt(L"CreateShapeAngleCut", 9)},
+      {15, NotBuilt(L"CreateChamfer", 11)},
+      {990, NotBuilt(L"CreateChamfer", 11)},
+      {16, NotBuilt(L"CreateGroove", 10)},
+      {989, NotBuilt(L"CreateGroove", 10)},
+      {17, NotBuilt(L"CreateStiffeningPlate", 12)},
+      {988, NotBuilt(L"CreateStiffeningPlate", 12)},
+      {19, NotBuilt(L"RunCopyStructures", 13)},
+      {20, NotBuilt(L"RunCopyStructures", 14)},
+      {21, NotBuilt(L"CreateHoleGroup", 15)},
+      {987, NotBuilt(L"CreateHoleGroup", 15)},
+      {23, L"note not built: RunFerrolanSpcWizzard"},
+      {24, NotBuilt(L"CreateSpecialBlading", 16)},
+      {986, NotBuilt(L"CreateSpecialBlading", 16)},
+      {27, Welding(2)},
+      {28, Welding(3)},
+      {29, NotBuilt(L"CreateRounding", 17)},
+      {985, NotBuilt(L"CreateRounding", 17)},
+      {30, NotBuilt(L"SaveStandartSolution", 18)},
+      {31, NotBuilt(L"CreateStandartSolution", 19)},
+      {33, NotBuilt(L"CreateStandartSolution", 19)},
+      {32, NotBuilt(L"CreateFastenings", 20)},
+      {984, NotBuilt(L"CreateFastenings", 20)},
+      {34, NotBuilt(L"CreatePuncture", 21)},
+      {983, NotBuilt(L"CreatePuncture", 21)},
+      {36, NotBuilt(L"CreateUnstitch", 22)},
+      {982, NotBuilt(L"CreateUnstitch", 22)},
+      {37, NotBuilt(L"CreateBeltStruct", 23)},
+      {981, NotBuilt(L"CreateBeltStruct", 23)},
+      {38, NotBuilt(L"CreateSurfacePlate", 24)},
+      {980, NotBuilt(L"CreateSurfacePlate", 24)},
+      {39, NotBuilt(L"CreatePatch", 25)},
+      {979, NotBuilt(L"CreatePatch", 25)},
+      {41, NotBuilt(L"RunLoadStructuresByIFC", 26)},
+      {42, NotBuilt(L"CreateSurfaceInsulation", 27)},
+      {978, NotBuilt(L"CreateSurfaceInsulation", 27)},
+      {43, NotBuilt(L"CreateBodyInsulation", 28)},
+      {977, NotBuilt(L"CreateBodyInsulation", 28)},
+      {44, NotBuilt(L"CreateProfileInsulation", 29)},
+      {976, NotBuilt(L"CreateProfileInsulation", 29)},
+      {45, NotBuilt(L"CreateKneePlate", 30)},
+      {975, NotBuilt(L"CreateKneePlate", 30)},
+      {46, NotBuilt(L"CreateButtKneePlate", 31)},
+      {974, NotBuilt(L"CreateButtKneePlate", 31)},
+      {48, NotBuilt(L"FLCreateLofting", 36)},
+      {49, NotBuilt(L"FLCreateAllowance", 33)},
+      {972, NotBuilt(L"FLCreateAllowance", 33)},
+      {50, NotBuilt(L"FLCreateLinkage", 34)},
+      {969, NotBuilt(L"FLCreateLinkage", 34)},
+  };
+  return cases;
+}
+
+// Ids inside and around the table that do nothing.
+const std::vector<int> kIdsThatDoNothing = {-1, 0, 1, 18, 25, 35, 47, 52, 968, 970, 971, 973, 994, 999, 2000};
+
+// Every id of the table (help, settings, drawings and layer colours too).
+std::vector<int> AllTableIds() {
+  std::vector<int> ids;
+  for (int id = 2; id <= 51; ++id) ids.push_back(id);
+  for (int id = 969; id <= 998; ++id) ids.push_back(id);
+  return ids;
+}
+
+std::wstring ErrorNo3DDocument() { return L"error " + LoadStr(30316); }
+
+using CommandDispatchTest = PluginTest;
+
+TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
+  for (const auto& c : ActionCases()) {
+    ClearJournal();
+    RunCommand(c.id, zkRunCommandNormal);
+    EXPECT_EQ(Journal(), std::vector<std::wstring>{c.line}) << "command " << c.id;
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+TEST_F(CommandDispatchTest, TheLayerColourAndNcExportCommandsOpenTheirPanels) {
+  for (int id : {LAYERS_CONFIGURATION_COMMAND, CONVERT_2_NC}) {
+    RunCommand(id, zkRunCommandNormal);
+    ASSERT_TRUE(part->RunningProcess()) << id;
+    EXPECT_TRUE(Journal().empty()) << id;
+    part->RunningProcess()->Stop();
+  }
+}
+
+TEST_F(CommandDispatchTest, IdsOutsideTheTableDoNothingWithADocument) {
+  for (int id : kIdsThatDoNothing) {
+    ClearJournal();
+    RunCommand(id, zkRunCommandNormal);
+    EXPECT_TRUE(Journal().empty()) << "command " << id;
+  }
+}
+
+TEST_F(CommandDispatchTest, WithoutA3DDocumentEveryIdButHelpShowsTheError) {
+  std::vector<int> ids = AllTableIds();
+  ids.insert(ids.end(), kIdsThatDoNothing.begin(), kIdsThatDoNothing.end());
+  for (bool drawing : {false, true}) {
+    if (drawing)
+      app->SetActiveDocument(app->NewDocument(zkDocumentDrawing));
+    else
+      app->SetActiveDocument(nullptr);
+    for (int id : ids) {
+      if (id == SHOW_HELP) continue;
+      ClearJournal();
+      RunCommand(id, zkRunCommandNormal);
+      EXPECT_EQ(Journal(), std::vector<std::wstring>{ErrorNo3DDocument()})
+          << "command " << id << " drawing " << drawing;
+    }
+  }
+}
+
+TEST_F(CommandDispatchTest, HelpNeedsNoDocument) {
+  for (bool withDocument : {true, false}) {
+    if (!withDocument) app->SetActiveDocument(nullptr);
+    ClearJournal();
+    RunCommand(SHOW_HELP, zkRunCommandNormal);
+    EXPECT_EQ(Journal(), std::vector<std::wstring>{L"help Ferrolan 0"});
+  }
+}
+
+TEST_F(CommandDispatchTest, AnOlderFileGetsTheWarningBalloonAndTheCommandStillRuns) {
+  part->SetFileVersion(zkhost::kCurrentFileVersion - 1);
+  const std::wstring balloon = L"balloon 48 " + LoadStr(30315);
+  RunCommand(SHOW_HELP, zkRunCommandNormal);
+  RunCommand(CREATE_GROOVE, zkRunCommandNormal);
+  RunCommand(18, zkRunCommandNormal);
+  EXPECT_EQ(Journal(),
+            (std::vector<std::wstring>{balloon, L"help Ferrolan 0", balloon, NotBuilt(L"CreateGroove", 10), balloon}));
+}
+
+// The drawing command takes the template flag and the template's full name
+// from the configuration stored in the document when the command starts.
+TEST_F(CommandDispatchTest, DrawingPassesTheTemplateFlagAndAlwaysTheFullTemplateName) {
+  auto stored = StoredConfig(part);
+  ASSERT_TRUE(stored);
+  const std::wstring fullName = stored->m_documentationTemplateFile.GetFullFileName();
+  ASSERT_FALSE(fullName.empty());
+  const auto expected = [&](int flag) {
+    return L"note not built: RunDocumentationCommand template " + std::to_wstring(flag) + L" " + fullName;
+  };
+  for (int stored_flag : {0, 1, 7, -3}) {
+    auto manager = CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(part));
+    std::dynamic_pointer_cast<FerrolanConfig>(manager->GetWorkConfig())->m_templateEnabled = stored_flag;
+    manager->WriteConfig();
+    ClearJournal();
+    RunCommand(CREATE_DRAWING, zkRunCommandNormal);
+    EXPECT_EQ(Journal(), std::vector<std::wstring>{expected(stored_flag != 0 ? 1 : 0)}) << stored_flag;
+  }
+}
+
+TEST_F(CommandDispatchTest, CommandsOfAnotherDocumentUseThatDocumentsConfiguration) {
+  auto second = NewPart();
+  auto manager = CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(second));
+  std::dynamic_pointer_cast<FerrolanConfig>(manager->GetWorkConfig())->m_templateEnabled = 1;
+  manager->WriteConfig();
+  RunCommand(CREATE_DRAWING, zkRunCommandNormal);
+  app->SetActiveDocument(SmartPtr<zkhost::HostDocument>(part));
+  RunCommand(CREATE_DRAWING, zkRunCommandNormal);
+  const auto notes = Notes();
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_NE(notes[0].find(L"template 1 "), std::wstring::npos);
+  EXPECT_NE(notes[1].find(L"template 0 "), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace dispatch_test

@@ -1,0 +1,171 @@
+// Specific points as base-point values and references, and the framework's
+// text, transform and stream-version helpers.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "core/FerrolanGlobalFunc.h"
+#include "core/FrameworkHelpers.h"
+#include "gemkern/MbMatrix3D.h"
+#include "zkapi/host.h"
+
+namespace dispatch_test {
+namespace {
+
+// ---- specific points and the base-point control
+
+struct PointCase {
+  SpecificPointType point;
+  zkTablePointEnum table;
+};
+
+// The section grid as the table shows it: both directions agree.
+const std::vector<PointCase> kGrid = {
+    {sp_Fisrt, zkTPRightBottom},  {sp_Second, zkTPBottomCenter}, {sp_Third, zkTPLeftBottom},
+    {sp_Fourth, zkTPRightCenter}, {sp_Fifth, zkTPCenter},        {sp_Sixth, zkTPLeftCenter},
+    {sp_Seventh, zkTPRightUp},    {sp_Eighth, zkTPUpCenter},     {sp_Ninth, zkTPLeftUp},
+};
+
+TEST(BasePointConversion, TheNineGridPointsGoBothWays) {
+  for (const auto& c : kGrid) {
+    EXPECT_EQ(ConvertSpecificPointToBasePointControlValue(c.point), c.table) << c.point;
+    EXPECT_EQ(ConvertBasePointControlValueToSpecificPoint(c.table), c.point) << c.table;
+  }
+}
+
+TEST(BasePointConversion, WeightCentreShowsAsTheCentreWhichReadsBackAsTheFifthPoint) {
+  EXPECT_EQ(ConvertSpecificPointToBasePointControlValue(sp_WeightCentre), zkTPCenter);
+  EXPECT_EQ(ConvertBasePointControlValueToSpecificPoint(zkTPCenter), sp_Fifth);
+}
+
+TEST(BasePointConversion, ValuesWithoutCounterpartBecomeUnknownOrUndefined) {
+  for (int value : {0, 11, -1, 42})
+    EXPECT_EQ(ConvertSpecificPointToBasePointControlValue(static_cast<SpecificPointType>(value)), zkTPUndefined)
+        << value;
+  for (int value : {0, 10, -1, 42})
+    EXPECT_EQ(ConvertBasePointControlValueToSpecificPoint(static_cast<zkTablePointEnum>(value)), sp_Unknown) << value;
+}
+
+TEST(ShapeReferences, RecordsTheObjectAndThePoint) {
+  auto object = zkapi::MakeObject<zkhost::HostLayer>(3, L"L", 0);
+  IAPIObjectPtr refObj(object);
+
+  ShapeBaseReferencePtr base = CreateShapeBaseReference(refObj);
+  EXPECT_EQ(base->m_refType, rt_base);
+  EXPECT_TRUE(zkapi::SameObject(base->m_refObj, refObj));
+  EXPECT_TRUE(base->m_name.IsEmpty());
+  EXPECT_FALSE(dynamic_cast<ShapeSpecificPointReference*>(base.get()));
+  EXPECT_FALSE(CreateShapeBaseReference(nullptr)->m_refObj);
+
+  ShapeBaseReferencePtr point = CreateShapeSpecificPointReference(refObj, sp_Seventh, true);
+  auto* specific = dynamic_cast<ShapeSpecificPointReference*>(point.get());
+  ASSERT_NE(specific, nullptr);
+  EXPECT_EQ(specific->m_refType, rt_specificPoint);
+  EXPECT_EQ(specific->m_pointType, sp_Seventh);
+  EXPECT_TRUE(specific->m_buttType);
+  EXPECT_TRUE(zkapi::SameObject(specific->m_refObj, refObj));
+  EXPECT_TRUE(specific->m_name.IsEmpty());
+}
+
+// ---- texts
+
+struct TextCase {
+  std::wstring in;
+  std::wstring out;
+};
+
+TEST(FrameworkTexts, RemoveSpecSymbols) {
+  const std::vector<TextCase> cases = {
+      {L"A;B$dC$bD$E@/F", L"A/BCDE F"},
+      {L"x@;y", L"x y"},  // ";" has become "/" before "@/" is replaced
+      {L"$$d", L""},
+      {L"$$$", L""},
+      {L"plain", L"plain"},
+      {L"", L""},
+      {std::wstring(L"a;b\0c;d", 7), L"a/b"},  // the text ends at its first null
+  };
+  for (const auto& c : cases) {
+    std::wstring text = c.in;
+    ZelkorAppl::RemoveSpecSymbols(text);
+    EXPECT_EQ(text, c.out) << c.in;
+  }
+}
+
+TEST(FrameworkTexts, ReplaceAll) {
+  struct Case {
+    std::wstring text, find, replacement, out;
+  };
+  const std::vector<Case> cases = {
+      {L"aaa", L"a", L"aa", L"aaaaaa"},                                 // the replacement is not searched again
+      {L"abc", L"", L"x", L"abc"},      {L"aaaa", L"aa", L"b", L"bb"},  // occurrences do not overlap
+      {L"x-y-z", L"-", L"", L"xyz"},    {L"abab", L"ab", L"ba", L"baba"}, {L"", L"a", L"b", L""},
+  };
+  for (const auto& c : cases) {
+    std::wstring text = c.text;
+    ZelkorAppl::ReplaceAll(text, c.find, c.replacement);
+    EXPECT_EQ(text, c.out) << c.text << " " << c.find;
+  }
+}
+
+TEST(FrameworkTexts, CompareNoCase) {
+  EXPECT_EQ(ZelkorAppl::CompareNoCase(L"Abc", L"aBC"), 0);
+  EXPECT_LT(ZelkorAppl::CompareNoCase(L"abc", L"ABD"), 0);
+  EXPECT_GT(ZelkorAppl::CompareNoCase(L"abd", L"ABC"), 0);
+  EXPECT_LT(ZelkorAppl::CompareNoCase(L"ab", L"abc"), 0);
+  EXPECT_EQ(ZelkorAppl::CompareNoCase(std::wstring(L"ab\0x", 4), L"AB"), 0);
+}
+
+TEST(FrameworkTexts, CompareNoCaseFollowsTheCharacterLocale) {
+  const char* previous = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = previous ? previous : "C";
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no UTF-8 locale";
+  EXPECT_EQ(ZelkorAppl::CompareNoCase(L"\u0428\u0432\u0435\u043B\u043B\u0435\u0440",
+                                      L"\u0448\u0432\u0435\u043B\u043B\u0435\u0440"),
+            0);
+  std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+TEST(FrameworkTexts, TrimDouble) {
+  const std::vector<TextCase> cases = {
+      {L"100", L"100"}, {L"1.50", L"1.5"},    {L"3.", L"3"},    {L"-0.000", L"-0"}, {L".0", L""},
+      {L"", L""},       {L"12.500", L"12.5"}, {L"2.000", L"2"}, {L"0.0", L"0"},     {L"1,50", L"1,50"},
+  };
+  for (const auto& c : cases) {
+    std::wstring text = c.in;
+    ZelkorAppl::TrimDouble(text);
+    EXPECT_EQ(text, c.out) << c.in;
+  }
+}
+
+// ---- transforms and stream versions
+
+TEST(FrameworkTransforms, NothingMovesWithoutADocumentOrAPart) {
+  auto document = zkapi::MakeObject<zkhost::HostDocument3D>();
+  IZelkorDocument3DPtr doc(document);
+  MbCartPoint3D point(1.0, 2.0, 3.0);
+  ZelkorAppl::TransformToWorkPart(nullptr, doc->GetTopPart(), point);
+  ZelkorAppl::TransformToWorkPart(doc, nullptr, point);
+  EXPECT_EQ(point, MbCartPoint3D(1.0, 2.0, 3.0));
+  ZelkorAppl::TransformToWorkPart(doc, doc->GetTopPart(), point);  // parts of this host share one system
+  EXPECT_EQ(point, MbCartPoint3D(1.0, 2.0, 3.0));
+}
+
+TEST(VersionChanger, StreamsCarryTheGivenVersionWhileTheGuardLives) {
+  const VersionContainer before = VersionContainer::defaultVersionContainer();
+  {
+    VersionChangerHelper outer(25);
+    EXPECT_EQ(VersionContainer::defaultVersionContainer().AppVersion(), 25u);
+    EXPECT_EQ(VersionContainer::defaultVersionContainer().MathVersion(), before.MathVersion());
+    {
+      VersionChangerHelper inner(12);
+      EXPECT_EQ(VersionContainer::defaultVersionContainer().AppVersion(), 12u);
+    }
+    EXPECT_EQ(VersionContainer::defaultVersionContainer().AppVersion(), 25u);
+  }
+  EXPECT_EQ(VersionContainer::defaultVersionContainer(), before);
+}
+
+}  // namespace
+}  // namespace dispatch_test

@@ -1,0 +1,103 @@
+// The shape manager: the kind table, the guard against kinds outside it, and
+// the configuration it reads.
+#include <string>
+#include <vector>
+
+#include "dispatch_support.h"
+
+namespace dispatch_test {
+namespace {
+
+// The entry each kind reaches (the copy and import entries with the kind).
+const std::vector<std::wstring> kKindEntries = {
+    L"CreateShapeLength",       L"CreateMetalStructByCurve",  L"CreateMetalStructByPointAndVector",
+    L"CreateMetalStructByTwoPoints", L"CreateMetalStructByGnx", L"CreatePlateStruct",
+    L"CreateShapeCut",          L"CreateEditShapeCut",        L"CreateJointCut",
+    L"CreateShapeAngleCut",     L"CreateGroove",              L"CreateChamfer",
+    L"CreateStiffeningPlate",   L"RunCopyStructures",         L"RunCopyStructures",
+    L"CreateHoleGroup",         L"CreateSpecialBlading",      L"CreateRounding",
+    L"SaveStandartSolution",    L"CreateStandartSolution",    L"CreateFastenings",
+    L"CreatePuncture",          L"CreateUnstitch",            L"CreateBeltStruct",
+    L"CreateSurfacePlate",      L"CreatePatch",               L"RunLoadStructuresByIFC",
+    L"CreateSurfaceInsulation", L"CreateBodyInsulation",      L"CreateProfileInsulation",
+    L"CreateKneePlate",         L"CreateButtKneePlate",       L"RunLoadStructuresByAveva",
+    L"FLCreateAllowance",       L"FLCreateLinkage",           L"",  // 35: the layer-colour panel
+    L"FLCreateLofting",
+};
+
+class ShapeManagerTest : public PluginTest {
+protected:
+  std::shared_ptr<FerrolanShapeMng> Manager() {
+    return std::dynamic_pointer_cast<FerrolanShapeMng>(
+        CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(part)));
+  }
+};
+
+TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
+  ASSERT_EQ(kKindEntries.size(), static_cast<size_t>(ptLastProcessType + 1));
+  auto manager = Manager();
+  ASSERT_TRUE(manager);
+  for (int kind = 0; kind <= ptLastProcessType; ++kind) {
+    if (kind == ptLayersConfiguration) continue;
+    ClearJournal();
+    manager->RunProcess(static_cast<FerrolanProcessType>(kind));
+    EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: " + kKindEntries[kind] + L" kind " +
+                                                 std::to_wstring(kind)});
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+TEST_F(ShapeManagerTest, TheLayerColourKindOpensItsPanel) {
+  Manager()->RunProcess(ptLayersConfiguration);
+  EXPECT_TRUE(part->RunningProcess());
+  EXPECT_TRUE(Notes().empty());
+  part->RunningProcess()->Stop();
+}
+
+TEST_F(ShapeManagerTest, KindsOutsideTheTableRaiseTheAssertionAndStartNothing) {
+  auto manager = Manager();
+  for (int kind : {-1, -1000, ptLastProcessType + 1, 1000}) {
+    ClearJournal();
+    const int asserts = debug::AssertCount();
+    manager->RunProcess(static_cast<FerrolanProcessType>(kind));
+    EXPECT_EQ(debug::AssertCount(), asserts + 1) << kind;
+    EXPECT_EQ(debug::LastAssert().text, "(false)");
+    EXPECT_NE(debug::LastAssert().file.find("ed_Ferrolan"), std::string::npos);
+    EXPECT_TRUE(Notes().empty()) << kind;
+  }
+}
+
+TEST_F(ShapeManagerTest, AManagerWithoutADocumentStartsNothing) {
+  FerrolanShapeMng manager(LIBRARYNAMEW(), GetFerrolanResModule(), nullptr, nullptr);
+  manager.RunProcess(ptCreateGroove);
+  EXPECT_EQ(debug::AssertCount(), 1);
+  EXPECT_TRUE(Notes().empty());
+}
+
+TEST_F(ShapeManagerTest, NoDocumentNoManager) {
+  EXPECT_FALSE(CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), nullptr));
+}
+
+// The constructor reads nothing; CreateShapeMng reads the stored values, and
+// each new manager reads them again.
+TEST_F(ShapeManagerTest, EachManagerReadsTheConfigurationStoredWhenItIsMade) {
+  auto first = Manager();
+  auto firstConfig = std::dynamic_pointer_cast<FerrolanConfig>(first->GetWorkConfig());
+  ASSERT_TRUE(firstConfig);
+  firstConfig->m_showPhantomsCount = 7;
+  first->WriteConfig();
+
+  FerrolanShapeMng unread(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(part), part->GetWorkPart());
+  EXPECT_EQ(std::dynamic_pointer_cast<FerrolanConfig>(unread.GetWorkConfig())->m_showPhantomsCount,
+            FerrolanConfig().m_showPhantomsCount);
+
+  auto second = Manager();
+  auto secondConfig = std::dynamic_pointer_cast<FerrolanConfig>(second->GetWorkConfig());
+  EXPECT_EQ(secondConfig->m_showPhantomsCount, 7);
+  EXPECT_NE(secondConfig, firstConfig);
+  secondConfig->m_showPhantomsCount = 9;  // not written: only this manager's copy changes
+  EXPECT_EQ(std::dynamic_pointer_cast<FerrolanConfig>(Manager()->GetWorkConfig())->m_showPhantomsCount, 7);
+}
+
+}  // namespace
+}  // namespace dispatch_test

@@ -1,0 +1,580 @@
+#include "profiles/MetalStructEditor.h"
+
+#include "IFC/MetalStructIFCData.h"
+#include "core/Ferrolan.h"
+#include "core/FrameworkHelpers.h"
+#include "core/ObjectKinds.h"
+#include "gemkern/MbPlaneCurve.h"
+#include "mardune/MatRefbookFunc.h"
+#include "mardune/ProcessHelpers.h"
+#include "mardune/SpcSyncParamStruct.h"
+#include "mardune/ObjectProperties.h"
+#include "mardune/ShapeContourBuilder.h"
+#include "mardune/ZelkorAppl.h"
+#include "res/Ferrolan_res.h"
+
+namespace {
+
+constexpr double kDefaultDensity = 7.856;  // g/cm3, when the section gives none
+constexpr double kPhantomSag = 0.5;        // mm, chord error of the light phantom's sections
+constexpr std::int64_t kFormatProperty = 1;    // the host's: format of a body's specification line
+constexpr std::int64_t kMaterialProperty = 4;  // the host's: material of a body
+constexpr std::int64_t kPdmLibraryProperty = 262716908739;
+constexpr const wchar_t* kPdmLibrary = L"PDM_data.vqz";
+constexpr int kDetailFormatText = 30345;
+
+IMetalStructObject3DParamPtr ProfileOf(const IAPIObjectPtr& params) { return IMetalStructObject3DParamPtr(params); }
+
+void AppendPoint(std::vector<MbFloatPoint3D>& points, const MbCartPoint3D& p) {
+  points.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+}
+
+// One polyline over the points first .. first + count - 1 (closed: back to first).
+void AppendPolyline(std::vector<std::int32_t>& edges, std::int32_t first, std::int32_t count, bool closed) {
+  edges.push_back(count + (closed ? 1 : 0));
+  for (std::int32_t i = 0; i < count; ++i)
+    edges.push_back(first + i);
+  if (closed)
+    edges.push_back(first);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ free functions
+
+void GetContourGabaritPoints(const IMetalStructObject3DParamPtr& profile, bool begin,
+                             std::vector<MbFloatPoint3D>& points) {
+  const ISpecificPoints3DParamPtr specific = profile ? profile->GetSpecificPointsParam() : nullptr;
+  if (!specific)
+    return;
+  for (const SpecificPointType type : {sp_Third, sp_Ninth, sp_Seventh, sp_Fisrt}) {
+    MbCartPoint3D point;
+    specific->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, type, point);
+    AppendPoint(points, point);
+  }
+}
+
+bool GetImportMaterial(const std::wstring& recordText, std::wstring& material, double& density) {
+  MetalStructIFCData record;
+  if (!record.load(recordText))
+    return false;
+  material = record.m_materialData.m_name;
+  density = record.m_materialData.m_density / 1000.0;  // kg/m3 -> g/cm3
+  return true;
+}
+
+// ------------------------------------------------------------ editor
+
+MetalStructEditor::MetalStructEditor(std::shared_ptr<ShapeMng> owner, bool editProc)
+    : FerrolanShapeEditor(std::move(owner), editProc), m_editCommand(EDIT_CMD_METALSTRUCT_BY_CURVE) {}
+
+MetalStructEditor::~MetalStructEditor() = default;
+
+std::wstring MetalStructEditor::GetWorkObjectGuid() const { return METALSTRUCT_GUID; }
+
+int MetalStructEditor::EditCommandOf(MetalStructBuildingType type) {
+  switch (type) {
+    case msb_Curve:
+      return EDIT_CMD_METALSTRUCT_BY_CURVE;
+    case msb_Points:
+      return EDIT_CMD_METALSTRUCT_BY_POINTS;
+    case msb_PointAndVector:
+      return EDIT_CMD_METALSTRUCT_BY_POINT_AND_VECTOR;
+    default:
+      return 0;
+  }
+}
+
+IMetalStructObject3DParamPtr MetalStructEditor::Profile0() { return ProfileOf(GetObjectParam(std::uint64_t{0})); }
+
+template <class Fn>
+void MetalStructEditor::ForEachProfile(Fn fn) {
+  for (UserObjectParam& entry : GetWorkObjects())
+    if (const IMetalStructObject3DParamPtr profile = ProfileOf(entry.m_params))
+      fn(profile);
+}
+
+IUserObject3DPtr MetalStructEditor::GetMetalStructObj(const IModelObjectPtr& object) {
+  return GetUserObjCheckGUID(METALSTRUCT_GUID, object);
+}
+
+std::wstring MetalStructEditor::ExtractOperatonName(const IAPIObjectPtr& params) {
+  IShapeTarsaParamPtr tarsa(params);
+  if (const IMetalStructObject3DParamPtr profile = ProfileOf(params); !tarsa && profile)
+    tarsa = profile->GetTarsaParam();
+  if (!tarsa)
+    return {};
+  std::wstring name = tarsa->GetDesignation();
+  if (name.empty())
+    return name;
+  name = name.substr(0, name.find(L';'));
+  ZelkorAppl::RemoveSpecSymbols(name);
+  return name;
+}
+
+// ---- section
+
+void MetalStructEditor::LoadDefaultSortamentParams(const IMetalStructObject3DParamPtr& profile, void* resModule) {
+  if (!profile)
+    return;
+  profile->SetAssortmentType(at_Tarsa);
+  const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam();
+  if (!tarsa || !MatRefbookFunc::InitDefaultParam(tarsa, resModule))
+    return;
+  MbContourPtrList contours;
+  NamedFaces faces;
+  if (ShapeContourBuilder::CalcShapeContour(cba_Other, L"L", tarsa->GetSizes(), contours, faces) && !contours.empty())
+    profile->SetSectionContours(contours);
+}
+
+bool MetalStructEditor::SetCatalogueSketch(const IMetalStructObject3DParamPtr& profile) {
+  const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam();
+  if (!tarsa) {
+    m_sketchError = L"the profile has no catalogue section parameters";
+    return false;
+  }
+  MbContourPtrList contours;
+  NamedFaces faces;
+  if (!ShapeContourBuilder::CalcShapeContour(cba_Other, tarsa->GetSectionType(), tarsa->GetSizes(), contours, faces,
+                                             &m_sketchError))
+    return false;
+  if (contours.empty()) {
+    m_sketchError = L"the catalogue section gives no contours";
+    return false;
+  }
+  profile->SetSectionContours(contours);
+  return true;
+}
+
+bool MetalStructEditor::SetSketch(const std::wstring& path, AssortmentType type) {
+  m_sketchError.clear();
+  const IMetalStructObject3DParamPtr profile = Profile0();
+  if (!profile) {
+    m_sketchError = L"no profile is edited";
+    return false;
+  }
+  const AssortmentType oldType = profile->GetAssortmentType();
+  profile->SetAssortmentType(type);
+  bool done = false;
+  if (type == at_Tarsa) {
+    done = SetCatalogueSketch(profile);
+  } else {
+    done = profile->LoadSectionSketch(path);
+    if (!done)
+      m_sketchError = L"the section file cannot be read: " + path;
+  }
+  // A section that could not be taken leaves the profile as it was.
+  if (!done) {
+    profile->SetAssortmentType(oldType);
+    return false;
+  }
+  LinkToProfile0();
+  return true;
+}
+
+// The further profiles take the section of profile 0 as it is being edited
+// (its working parameters, not the committed ones).
+void MetalStructEditor::LinkToProfile0() {
+  std::vector<UserObjectParam>& entries = GetWorkObjects();
+  for (std::size_t i = 1; i < entries.size(); ++i)
+    if (const IShapeObjectParamPtr shape{entries[i].m_params})
+      shape->TakeSectionOf(entries[0].m_params);
+}
+
+void MetalStructEditor::SetAssortmentType(AssortmentType type) {
+  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) { p->SetAssortmentType(type); });
+}
+
+AssortmentType MetalStructEditor::GetAssortmentType() {
+  const IMetalStructObject3DParamPtr profile = Profile0();
+  return profile ? profile->GetAssortmentType() : at_Unknown;
+}
+
+void MetalStructEditor::SetPackedTarsaParams(const std::vector<std::uint8_t>& packed) {
+  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) {
+    if (const IShapeTarsaParamPtr tarsa = p->GetTarsaParam())
+      tarsa->SetPackedParams(packed);
+  });
+}
+
+std::vector<std::uint8_t> MetalStructEditor::GetPackedTarsaParams() {
+  const IMetalStructObject3DParamPtr profile = Profile0();
+  const IShapeTarsaParamPtr tarsa = profile ? profile->GetTarsaParam() : nullptr;
+  return tarsa ? tarsa->GetPackedParams() : std::vector<std::uint8_t>();
+}
+
+void MetalStructEditor::SetPackedQuorrelParams(const std::vector<std::uint8_t>& packed) {
+  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) {
+    if (const IShapeQuorrelParamPtr quorrel = p->GetQuorrelParam())
+      quorrel->SetPackedParams(packed);
+  });
+}
+
+std::vector<std::uint8_t> MetalStructEditor::GetPackedQuorrelParams() {
+  const IMetalStructObject3DParamPtr profile = Profile0();
+  const IShapeQuorrelParamPtr quorrel = profile ? profile->GetQuorrelParam() : nullptr;
+  return quorrel ? quorrel->GetPackedParams() : std::vector<std::uint8_t>();
+}
+
+void MetalStructEditor::SetPackedUserParams(const std::vector<std::uint8_t>& packed) {
+  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) {
+    if (const IUserSectionParamPtr user = p->GetUserSectionParam())
+      user->SetPackedParams(packed);
+  });
+}
+
+std::vector<std::uint8_t> MetalStructEditor::GetPackedUserParams() {
+  const IMetalStructObject3DParamPtr profile = Profile0();
+  const IUserSectionParamPtr user = profile ? profile->GetUserSectionParam() : nullptr;
+  return user ? user->GetPackedParams() : std::vector<std::uint8_t>();
+}
+
+// ---- orientation and settings
+
+void MetalStructEditor::SetBuildingType(MetalStructBuildingType type) {
+  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) { p->SetBuildingType(type); });
+}
+
+void MetalStructEditor::SetIsWeightCentre(bool weightCentre) {
+  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) { p->SetIsWeightCentre(weightCentre); });
+}
+
+void MetalStructEditor::SetMirror(bool mirror) {
+  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) { p->SetMirror(mirror); });
+}
+
+void MetalStructEditor::ResetOrientationParams(bool resetPosMetalStruct) {
+  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) {
+    p->SetOffsetX(0.0);
+    p->SetOffsetY(0.0);
+    p->SetRotateAngle(0.0);
+    if (resetPosMetalStruct)
+      p->SetPositionReference(nullptr);
+  });
+}
+
+bool MetalStructEditor::Valid(std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= GetObjectsCount())
+    return false;
+  const IShapeObjectParamPtr shape(GetObjectParam(static_cast<std::uint64_t>(index)));
+  return shape && shape->IsValid();
+}
+
+void MetalStructEditor::SetSpcSectionNumber(std::uint32_t section) {
+  const std::uint32_t valueType = SPCParam::GetTypeBySection(section) == spSecMaterials ? 2 : 1;
+  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) {
+    if (const ISpcSynchronizeParamPtr spc = p->GetSpcSynchronizeParam()) {
+      spc->SetSectionNum(section);
+      spc->SetValueType(valueType);
+    }
+  });
+}
+
+std::uint32_t MetalStructEditor::GetSpcSectionNumber() {
+  const IMetalStructObject3DParamPtr profile = Profile0();
+  const ISpcSynchronizeParamPtr spc = profile ? profile->GetSpcSynchronizeParam() : nullptr;
+  return spc ? spc->GetSectionNum() : 0xFFFFFFFFu;
+}
+
+void MetalStructEditor::GetTarsaMaterialFromProperties(std::wstring& material) const {
+  const IModelObjectPtr object = GetObjectByIndex(0);
+  const std::vector<IBodyPtr> bodies = object ? ZelkorAppl::GetResultBodies(object, true) : std::vector<IBodyPtr>();
+  const IBodyPtr body = bodies.empty() ? nullptr : bodies.front();
+  if (!body)
+    return;
+  const zkapi::PropertyValue value =
+      ZelkorAppl::GetPropertyValue(body, true, kMaterialProperty, L"", nullptr, GetFerrolanResModule());
+  if (const auto* text = std::get_if<std::wstring>(&value))
+    material = *text;
+}
+
+// ---- new profiles
+
+bool MetalStructEditor::CreateNewObjectByConfig() {
+  const IAPIObjectPtr params = CreateNewObject();
+  if (!params)
+    return false;
+  const IMetalStructObject3DParamPtr profile = ProfileOf(params);
+  const FerrolanConfigPtr config = GetWorkConfig();
+  if (!profile || !config)
+    return true;
+  const MetalStructParam& last = config->m_metalStructParam;
+  UserObjectParam& entry = GetWorkObjects().back();
+
+  std::uint32_t layerColour = 0;
+  if (config->m_layersColorCfg.getUseLayers() &&
+      config->m_layersColorCfg.getLayerColorByCommand(static_cast<std::uint32_t>(GetEditCommand()), layerColour))
+    SetUseColorType(UserObjectParam::useLayerColor);
+  else
+    entry.m_useColorType = last.m_sourceColor ? UserObjectParam::useSourceColor : UserObjectParam::useOwnColor;
+  entry.m_color = last.m_color;
+
+  const IShapeObjectParamPtr shape(params);
+  const auto describe = [&](const std::wstring& material) {
+    if (!shape)
+      return;
+    shape->SetDisplayName(last.m_displayName);
+    shape->SetUseMaterial(last.m_useMaterial);
+    shape->SetMaterialName(material);
+  };
+  if (last.m_assortType == at_User) {
+    profile->SetAssortmentType(at_User);
+    if (const IUserSectionParamPtr user = profile->GetUserSectionParam()) {
+      if (!last.m_packedUserParams.empty())
+        user->SetPackedParams(last.m_packedUserParams);
+      describe(user->GetMaterial());
+      entry.m_object->SetName(user->GetName());
+    }
+  } else {
+    const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam();
+    if (last.m_assortType == at_Tarsa && tarsa && !last.m_packedTarsaParams.empty()) {
+      profile->SetAssortmentType(at_Tarsa);
+      tarsa->SetPackedParams(last.m_packedTarsaParams);
+    } else {
+      LoadDefaultSortamentParams(profile, GetFerrolanResModule());
+    }
+    describe(tarsa ? tarsa->GetDesignation() : std::wstring());
+    entry.m_object->SetName(ExtractOperatonName(params));
+  }
+
+  if (const ISpecificPoints3DParamPtr specific = profile->GetSpecificPointsParam()) {
+    specific->SetPositioningPoint(last.m_positioningPoint);
+    profile->SetOffsetX(last.m_offsetX);
+    profile->SetOffsetY(last.m_offsetY);
+    profile->SetRotateAngle(last.m_rotateAngle);
+    profile->SetLenDir(last.m_lenDir);
+    profile->SetIsWeightCentre(last.m_isWeightCentre);
+    profile->SetMirror(last.m_mirrorProfile);
+  }
+  if (const ISpcSynchronizeParamPtr spc = profile->GetSpcSynchronizeParam()) {
+    const SpcSyncParamStruct& s = config->m_spcParams;
+    spc->SetLengthAdd(s.m_lengthAdd);
+    spc->SetThickAdd(s.m_thickAdd);
+    spc->SetThicknessLengthUnit(s.m_thicknessLengthUnit);
+    spc->SetMassAdd(s.m_massAdd);
+    spc->SetMassUnit(s.m_massUnit);
+    spc->SetSectionNum(s.m_sectionNum);
+    spc->SetSectionName(s.m_sectionName);
+    spc->SetAddNameUnit(s.m_addNameUnit);
+    spc->SetSquareUnit(s.m_squareUnit);
+    spc->SetValueType(s.m_valueType);
+    spc->SetRounding(s.m_rounding);
+    spc->SetRoundingMass(s.m_roundingMass);
+  }
+  return true;
+}
+
+// ---- committing
+
+bool MetalStructEditor::StoreLastUsedValues(std::uint32_t& section) {
+  const IAPIObjectPtr params = GetObjectParam(std::uint64_t{0});
+  const IMetalStructObject3DParamPtr profile = ProfileOf(params);
+  const IShapeObjectParamPtr shape(params);
+  const ISpecificPoints3DParamPtr specific = profile ? profile->GetSpecificPointsParam() : nullptr;
+  const ISpcSynchronizeParamPtr spc = profile ? profile->GetSpcSynchronizeParam() : nullptr;
+  const FerrolanConfigPtr config = GetWorkConfig();
+  if (!specific || !shape || !spc || !config || !shape->IsValid())
+    return false;
+  MetalStructParam& last = config->m_metalStructParam;
+  last.m_positioningPoint = specific->GetPositioningPoint();
+  last.m_isWeightCentre = profile->GetIsWeightCentre();
+  last.m_offsetX = profile->GetOffsetX();
+  last.m_offsetY = profile->GetOffsetY();
+  last.m_rotateAngle = profile->GetRotateAngle();
+  last.m_assortType = profile->GetAssortmentType();
+  last.m_sourceColor = GetUseColorType(0) != UserObjectParam::useOwnColor;
+  last.m_color = GetColor(0);
+  const SpcSyncParamStruct spcParams = spc->GetSpcParams();
+  config->m_spcParams.m_sectionNum = spcParams.m_sectionNum;
+  config->m_spcParams.m_valueType = spcParams.m_valueType;
+  config->m_spcParams.m_squareUnit = spcParams.m_squareUnit;
+  section = spcParams.m_sectionNum;
+  last.m_displayName = shape->GetDisplayName();
+  last.m_useMaterial = shape->GetUseMaterial();
+  last.m_createSPCObject = GetCreateSpcObj();
+  if (const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam())
+    last.m_packedTarsaParams = tarsa->GetPackedParams();
+  if (const IShapeQuorrelParamPtr quorrel = profile->GetQuorrelParam())
+    last.m_packedQuorrelParams = quorrel->GetPackedParams();
+  if (const IUserSectionParamPtr user = profile->GetUserSectionParam())
+    last.m_packedUserParams = user->GetPackedParams();
+  if (profile->GetBuildingType() == msb_PointAndVector) {
+    last.m_vectorLength = profile->GetVectorLength();
+    last.m_lenDir = profile->GetLenDir();
+  }
+  return true;
+}
+
+std::uint32_t MetalStructEditor::TakeSectionNumber() {
+  std::uint32_t section = 0xFFFFFFFFu;
+  if (!IsEditProcess()) {
+    StoreLastUsedValues(section);
+    return section;
+  }
+  const IMetalStructObject3DParamPtr profile = Profile0();
+  if (const ISpcSynchronizeParamPtr spc = profile ? profile->GetSpcSynchronizeParam() : nullptr)
+    section = spc->GetSectionNum();
+  return section;
+}
+
+MetalStructEditor::Material MetalStructEditor::MaterialOfProfile0() {
+  Material material{{}, {}, kDefaultDensity};
+  const IAPIObjectPtr params = GetObjectParam(std::uint64_t{0});
+  const IMetalStructObject3DParamPtr profile = ProfileOf(params);
+  if (!profile || !IShapeObjectParamPtr(params))
+    return material;
+  switch (profile->GetAssortmentType()) {
+    case at_Tarsa:
+      if (const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam())
+        material = {tarsa->GetDesignation(), tarsa->GetLocation(), tarsa->GetDensity()};
+      break;
+    case at_Quorrel:
+      if (const IShapeQuorrelParamPtr quorrel = profile->GetQuorrelParam()) {
+        material.name = quorrel->GetSortamentName();
+        if (material.name.empty())
+          material.name = quorrel->GetStandardName() + L" " + quorrel->GetTyposize();
+        material.density = quorrel->GetDensity();
+      }
+      break;
+    case at_User:
+      if (const IUserSectionParamPtr user = profile->GetUserSectionParam())
+        material = {user->GetMaterial(), user->GetLocation(), user->GetDensity()};
+      break;
+    default:
+      break;
+  }
+  return material;
+}
+
+bool MetalStructEditor::CreateObject() {
+  const std::uint32_t section = TakeSectionNumber();
+  Material material = MaterialOfProfile0();
+  // Per profile: the material (an import record gives it for this profile and
+  // the ones after it) and the edit command that re-opens it.
+  std::vector<Material> materials;
+  std::vector<int> commands;
+  for (UserObjectParam& entry : GetWorkObjects()) {
+    const IMetalStructObject3DParamPtr profile = ProfileOf(entry.m_params);
+    if (entry.m_object && profile) {
+      const IImportAssortmentParamPtr import = profile->GetImportParam();
+      if (profile->GetAssortmentType() == at_Import && import &&
+          GetImportMaterial(import->GetImportRecord(), material.name, material.density))
+        if (const IShapeObjectParamPtr shape{entry.m_params})
+          shape->SetImportMaterial(material.name);
+      if (const int command = EditCommandOf(profile->GetBuildingType()))
+        SetEditCommand(command);
+    }
+    materials.push_back(material);
+    commands.push_back(GetEditCommand());
+  }
+
+  const IPartPtr part = GetWorkPart();
+  const IModelObjectPtr first = GetObjectByIndex(0);
+  unsigned int index = GetChangeName() && part && first
+                           ? ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation, first->GetName())
+                           : 1;
+  const bool built = FerrolanShapeEditor::CreateObject();
+  std::vector<UserObjectParam>& entries = GetWorkObjects();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].m_object && GetWorkConfig())
+      GiveProperties(entries[i], materials[i], commands[i], section, index);
+  return built;
+}
+
+void MetalStructEditor::GiveProperties(UserObjectParam& entry, const Material& material, int command,
+                                       std::uint32_t section, unsigned int& index) {
+  const IModelObjectPtr& object = entry.m_object;
+  if (const IUserParametersPtr user{object})
+    user->SetTypeNumber(command);
+  if (GetChangeName())
+    object->SetName(ZelkorAppl::IndexName(object->GetName(), index++, true));
+  ZelkorAppl::SetMassInertiaParams(object, false, material.density, 0.0, material.name, true);
+  if (!material.location.empty())
+    ZelkorAppl::SetObjectTarsaLocation(object, material.location, true);
+  const IBodyPtr body = ZelkorAppl::GetBodyObj(object);
+  if (!body)
+    return;
+  void* module = GetFerrolanResModule();
+  ZelkorAppl::SetBodyCreateSpcObject(body, GetCreateSpcObj());
+  std::wstring format;
+  if (section == SPCParam::GetSectionByType(spSecDetail)) {
+    format = ZelkorAppl::GetSafeStringValueFromPropertyValue(
+        ZelkorAppl::GetPropertyValue(body, true, kFormatProperty, L"", nullptr, module));
+    if (format.empty())
+      format = LoadStr(kDetailFormatText);
+  }
+  ZelkorAppl::SetPropertyValue(body, format, true, kFormatProperty, L"", nullptr, module);
+  ZelkorAppl::SetPropertyValue(body, std::wstring(LIBRARYNAMEW()), true, kPdmLibraryProperty, kPdmLibrary, nullptr,
+                               module);
+  body->Update();
+}
+
+// ---- phantoms
+
+bool MetalStructEditor::ShowPhantom() {
+  HidePhantom();
+  SetResultNull();
+  return GetShowAllPhantoms() ? FerrolanShapeEditor::ShowPhantom() : ShowLightPhantom();
+}
+
+bool MetalStructEditor::ShowLightPhantom() {
+  if (GetWorkObjects().empty())
+    return false;
+  UserObjectParam& entry = GetWorkObjects().front();
+  const IMetalStructObject3DParamPtr profile = ProfileOf(entry.m_params);
+  if (!profile || !profile->IsGeometryDefined())
+    return false;
+  if (!entry.m_sectionPhantom)
+    if (const IExternalTessellationManagerPtr manager = GetTessMng())
+      entry.m_sectionPhantom = manager->CreateObject();
+  if (!entry.m_sectionPhantom)
+    return false;
+  std::vector<float> points;
+  std::vector<std::int32_t> edges;
+  if (!GetLightTesselation(entry.m_params, points, edges)) {
+    entry.m_sectionPhantom->Show(false);
+    return false;
+  }
+  entry.m_sectionPhantom->SetTriangles(points, edges);
+  // The part's coordinates are the document's in this host: one identity placement.
+  entry.m_sectionPhantom->SetPlacements({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  entry.m_sectionPhantom->Show(true);
+  RefreshWindowUtil::tryRefreshWindow(GetDocument());
+  return true;
+}
+
+bool MetalStructEditor::GetLightTesselation(const IAPIObjectPtr& params, std::vector<float>& points,
+                                            std::vector<std::int32_t>& edges) const {
+  points.clear();
+  edges.clear();
+  const IMetalStructObject3DParamPtr profile = ProfileOf(params);
+  if (!profile)
+    return false;
+  const MbContourPtrList contours = profile->GetSectionContours();
+  if (contours.empty())
+    return false;
+  std::vector<MbFloatPoint3D> wire;
+  const SPtr<MbCurve3D> path = profile->GetPathCurve();
+  if (path && path->IsStraight()) {
+    GetContourGabaritPoints(profile, true, wire);
+    GetContourGabaritPoints(profile, false, wire);
+    const std::int32_t n = static_cast<std::int32_t>(wire.size() / 2);
+    for (std::int32_t j = 0; j < n; ++j)
+      edges.insert(edges.end(), {2, j, j + n});
+    AppendPolyline(edges, 0, n, true);
+    AppendPolyline(edges, n, n, true);
+  }
+  for (const bool begin : {true, false}) {
+    const MbPlacement3D place = profile->GetSectionPlacement(begin);
+    for (const SPtr<MbContour>& contour : contours) {
+      std::vector<MbCartPoint3D> polygon;
+      MbPlaneCurve(place, *contour, true).CalculatePolygon(MbStepData(1, kPhantomSag), polygon);
+      AppendPolyline(edges, static_cast<std::int32_t>(wire.size()), static_cast<std::int32_t>(polygon.size()), false);
+      for (const MbCartPoint3D& p : polygon)
+        AppendPoint(wire, p);
+    }
+  }
+  for (const MbFloatPoint3D& p : wire)
+    points.insert(points.end(), {p.x, p.y, p.z});
+  return true;
+}

@@ -142,6 +142,14 @@ const VerbRegistrar manipulator(
       }
     });
 
+// The document's yes/no state that running commands ask before they act on
+// the document (Shift+Space, a command handed over).
+const VerbRegistrar editable("document editable", "document editable on|off", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "document editable on|off");
+  if (args[0] != "on" && args[0] != "off") throw ScriptError("usage: document editable on|off");
+  s.Active3D()->SetEditable(args[0] == "on");
+});
+
 // ---- selection and the property list
 
 const VerbRegistrar selectObject("select", "select REF|none", [](Session& s, const Words& args) {

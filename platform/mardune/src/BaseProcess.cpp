@@ -20,13 +20,41 @@ void Settle(T* target) {
   if (auto* process = dynamic_cast<BaseProcess*>(target)) process->AfterEvent();
 }
 
-class ProcessSink final : public zkapi::IProcess3DEvents, public zkapi::RefCounted {
+// Hands each host event to the target, keeping it alive for the call; a
+// detached or gone target answers true (the host goes on as usual).
+class DetachableSink {
 public:
-  explicit ProcessSink(Process3DObject* target) : m_target(target, true) {}
+  virtual ~DetachableSink() = default;
+  // The target no longer hears of the host's events.
+  virtual void Detach() = 0;
+};
+
+template <class Target>
+class Forwarder : public DetachableSink {
+public:
+  void Detach() override { m_target.Detach(); }
+
+protected:
+  Forwarder(Target* target, bool keepAlive) : m_target(target, keepAlive) {}
+  template <class F>
+  bool Call(F&& f) {
+    auto lock = m_target.Get();
+    if (!lock) return true;
+    const bool result = f(lock.target);
+    Settle(lock.target);
+    return result;
+  }
+  SinkTarget<Target> m_target;
+};
+
+class ProcessSink final : public zkapi::IProcess3DEvents,
+                  public zkapi::RefCounted,
+                  public Forwarder<Process3DObject> {
+public:
+  explicit ProcessSink(Process3DObject* target) : Forwarder(target, true) {}
   ~ProcessSink() override {
     if (auto* target = m_target.Raw()) target->OnHostReleased();
   }
-  void Detach() { m_target.Detach(); }
 
   bool PlacementChange(const MbPlacement3D& placement) override {
     return Call([&](Process3DObject* t) { return t->PlacementChange(placement); });
@@ -56,22 +84,13 @@ public:
     return Call([&](Process3DObject* t) { return t->HotPointChanged(hotPoint, value); });
   }
 
-private:
-  template <class F>
-  bool Call(F&& f) {
-    auto lock = m_target.Get();
-    if (!lock) return true;
-    const bool result = f(lock.target);
-    Settle(lock.target);
-    return result;
-  }
-  SinkTarget<Process3DObject> m_target;
 };
 
-class PanelSink final : public zkapi::IPropertyManagerEvents, public zkapi::RefCounted {
+class PanelSink final : public zkapi::IPropertyManagerEvents,
+                  public zkapi::RefCounted,
+                  public Forwarder<PropertyManagerObject> {
 public:
-  explicit PanelSink(PropertyManagerObject* target) : m_target(target, false) {}
-  void Detach() { m_target.Detach(); }
+  explicit PanelSink(PropertyManagerObject* target) : Forwarder(target, false) {}
 
   bool OnButtonClick(int id) override { return Call([&](auto* t) { return t->OnButtonClick(id); }); }
   bool OnChangeControlValue(IPropertyControlPtr c) override {
@@ -109,23 +128,13 @@ public:
   bool OnDoubleClickItem(IPropertyControlPtr c, int i) override {
     return Call([&](auto* t) { return t->OnDoubleClickItem(c, i); });
   }
-
-private:
-  template <class F>
-  bool Call(F&& f) {
-    auto lock = m_target.Get();
-    if (!lock) return true;
-    const bool result = f(lock.target);
-    Settle(lock.target);
-    return result;
-  }
-  SinkTarget<PropertyManagerObject> m_target;
 };
 
-class ApplicationSink final : public zkapi::IApplicationEvents, public zkapi::RefCounted {
+class ApplicationSink final : public zkapi::IApplicationEvents,
+                  public zkapi::RefCounted,
+                  public Forwarder<BaseApplicationEventObject> {
 public:
-  explicit ApplicationSink(BaseApplicationEventObject* target) : m_target(target, false) {}
-  void Detach() { m_target.Detach(); }
+  explicit ApplicationSink(BaseApplicationEventObject* target) : Forwarder(target, false) {}
   bool CreateDocument(IZelkorDocumentPtr d) override { return Call([&](auto* t) { return t->CreateDocument(d); }); }
   bool OpenDocument(IZelkorDocumentPtr d) override { return Call([&](auto* t) { return t->OpenDocument(d); }); }
   bool ChangeActiveDocument(IZelkorDocumentPtr d) override {
@@ -142,39 +151,24 @@ public:
     return Call([&](auto* t) { return t->KeyPress(code, flags, keys); });
   }
 
-private:
-  template <class F>
-  bool Call(F&& f) {
-    auto lock = m_target.Get();
-    if (!lock) return true;
-    const bool result = f(lock.target);
-    Settle(lock.target);
-    return result;
-  }
-  SinkTarget<BaseApplicationEventObject> m_target;
 };
 
-class LibrarySink final : public zkapi::ILibraryManagerEvents, public zkapi::RefCounted {
+class LibrarySink final : public zkapi::ILibraryManagerEvents,
+                  public zkapi::RefCounted,
+                  public Forwarder<BaseLibraryMngEventObject> {
 public:
-  explicit LibrarySink(BaseLibraryMngEventObject* target) : m_target(target, false) {}
-  void Detach() { m_target.Detach(); }
+  explicit LibrarySink(BaseLibraryMngEventObject* target) : Forwarder(target, false) {}
   bool BeginExecute(ILibraryPtr l, int c) override { return Call([&](auto* t) { return t->BeginExecute(l, c); }); }
   bool EndExecute(ILibraryPtr l, int c) override { return Call([&](auto* t) { return t->EndExecute(l, c); }); }
   bool TryExecute(ILibraryPtr l, int c) override { return Call([&](auto* t) { return t->TryExecute(l, c); }); }
 
-private:
-  template <class F>
-  bool Call(F&& f) {
-    auto lock = m_target.Get();
-    return lock ? f(lock.target) : true;
-  }
-  SinkTarget<BaseLibraryMngEventObject> m_target;
 };
 
-class FrameSink final : public zkapi::IDocumentFrameEvents, public zkapi::RefCounted {
+class FrameSink final : public zkapi::IDocumentFrameEvents,
+                  public zkapi::RefCounted,
+                  public Forwarder<BaseDocumentFrameEventObject> {
 public:
-  explicit FrameSink(BaseDocumentFrameEventObject* target) : m_target(target, false) {}
-  void Detach() { m_target.Detach(); }
+  explicit FrameSink(BaseDocumentFrameEventObject* target) : Forwarder(target, false) {}
   bool BeginPaint() override { return Call([](auto* t) { return t->BeginPaint(); }); }
   void ClosePaint() override {
     if (auto lock = m_target.Get()) lock->ClosePaint();
@@ -189,22 +183,13 @@ public:
   bool Deactivate() override { return Call([](auto* t) { return t->Deactivate(); }); }
   bool CloseFrame() override { return Call([](auto* t) { return t->CloseFrame(); }); }
 
-private:
-  template <class F>
-  bool Call(F&& f) {
-    auto lock = m_target.Get();
-    if (!lock) return true;
-    const bool result = f(lock.target);
-    Settle(lock.target);
-    return result;
-  }
-  SinkTarget<BaseDocumentFrameEventObject> m_target;
 };
 
-class DocumentSink final : public zkapi::IDocumentEvents, public zkapi::RefCounted {
+class DocumentSink final : public zkapi::IDocumentEvents,
+                  public zkapi::RefCounted,
+                  public Forwarder<BaseDocumentEventObject> {
 public:
-  explicit DocumentSink(BaseDocumentEventObject* target) : m_target(target, false) {}
-  void Detach() { m_target.Detach(); }
+  explicit DocumentSink(BaseDocumentEventObject* target) : Forwarder(target, false) {}
   bool BeginCloseDocument() override { return Call([](auto* t) { return t->BeginCloseDocument(); }); }
   bool CloseDocument() override { return Call([](auto* t) { return t->CloseDocument(); }); }
   bool BeginSaveDocument(const std::wstring& f) override { return Call([&](auto* t) { return t->BeginSaveDocument(f); }); }
@@ -214,19 +199,13 @@ public:
   bool BeginProcess(std::int32_t id) override { return Call([&](auto* t) { return t->BeginProcess(id); }); }
   bool EndProcess(std::int32_t id, bool ok) override { return Call([&](auto* t) { return t->EndProcess(id, ok); }); }
 
-private:
-  template <class F>
-  bool Call(F&& f) {
-    auto lock = m_target.Get();
-    return lock ? f(lock.target) : true;
-  }
-  SinkTarget<BaseDocumentEventObject> m_target;
 };
 
-class ManipulatorSink final : public zkapi::IManipulatorEvents, public zkapi::RefCounted {
+class ManipulatorSink final : public zkapi::IManipulatorEvents,
+                  public zkapi::RefCounted,
+                  public Forwarder<Process3DManipulatorsObject> {
 public:
-  explicit ManipulatorSink(Process3DManipulatorsObject* target) : m_target(target, false) {}
-  void Detach() { m_target.Detach(); }
+  explicit ManipulatorSink(Process3DManipulatorsObject* target) : Forwarder(target, false) {}
   bool RotateManipulator(int id, double x0, double y0, double z0, double ax, double ay, double az, double angle,
                          bool fromEdit) override {
     return Call([&](auto* t) { return t->RotateManipulator(id, x0, y0, z0, ax, ay, az, angle, fromEdit); });
@@ -247,27 +226,11 @@ public:
     return Call([&](auto* t) { return t->ChangeManipulatorValue(id, v); });
   }
 
-private:
-  template <class F>
-  bool Call(F&& f) {
-    auto lock = m_target.Get();
-    if (!lock) return true;
-    const bool result = f(lock.target);
-    Settle(lock.target);
-    return result;
-  }
-  SinkTarget<Process3DManipulatorsObject> m_target;
 };
 
 template <class Sink>
 void DetachSink(zkapi::SmartPtr<Sink>& sinkInterface) {
-  if (!sinkInterface) return;
-  if (auto* sink = dynamic_cast<PanelSink*>(sinkInterface.get())) sink->Detach();
-  if (auto* sink = dynamic_cast<ApplicationSink*>(sinkInterface.get())) sink->Detach();
-  if (auto* sink = dynamic_cast<LibrarySink*>(sinkInterface.get())) sink->Detach();
-  if (auto* sink = dynamic_cast<FrameSink*>(sinkInterface.get())) sink->Detach();
-  if (auto* sink = dynamic_cast<DocumentSink*>(sinkInterface.get())) sink->Detach();
-  if (auto* sink = dynamic_cast<ManipulatorSink*>(sinkInterface.get())) sink->Detach();
+  if (auto* sink = dynamic_cast<DetachableSink*>(sinkInterface.get())) sink->Detach();
   sinkInterface.reset();
 }
 

@@ -22,8 +22,8 @@ namespace DSTV {
 
 namespace {
 
-constexpr int kRefusedPartText = 30272;          // framework text: the part cannot be exported
-constexpr int kFileNotWrittenText = 13755;       // "NC file not written: %s"
+constexpr int kRefusedPartText = 30272;     // framework text: the part cannot be exported
+constexpr int kFileNotWrittenText = 13755;  // "NC file not written: %ls"
 
 IModelObjectPtr OwnerOf(const IBodyPtr& body) { return body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr(); }
 

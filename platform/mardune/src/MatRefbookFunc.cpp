@@ -1,5 +1,9 @@
 #include "mardune/MatRefbookFunc.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -30,18 +34,21 @@ bool UnderLocation(const SectionStandard& standard, const std::wstring& location
          (place.size() == location.size() || place[location.size()] == L'/');
 }
 
-// The standards the dialog offers, in catalogue order.
-std::vector<const SectionStandard*> OfferedStandards(const SectionCatalogue& catalogue, RavelinDlgType type,
-                                                     const std::wstring& location) {
-  std::vector<const SectionStandard*> all, placed;
+// The standards the dialog offers (every one of the type, in catalogue
+// order) and the index of the first one placed at or under the location.
+std::pair<std::vector<const SectionStandard*>, int> OfferedStandards(const SectionCatalogue& catalogue,
+                                                                     RavelinDlgType type,
+                                                                     const std::wstring& location) {
+  std::vector<const SectionStandard*> offered;
+  int placed = -1;
   for (const SectionStandard& standard : catalogue.Standards()) {
     if (!OfType(standard, type))
       continue;
-    all.push_back(&standard);
-    if (UnderLocation(standard, location))
-      placed.push_back(&standard);
+    if (placed < 0 && UnderLocation(standard, location))
+      placed = static_cast<int>(offered.size());
+    offered.push_back(&standard);
   }
-  return placed.empty() ? all : placed;
+  return {offered, std::max(placed, 0)};
 }
 
 class SectionDialog : public QDialog {
@@ -66,6 +73,7 @@ public:
     FillSections(0);
   }
 
+  void SelectStandard(int index) { m_standard.setCurrentIndex(index); }
   // Starts at a section when the dialog offers it.
   void Select(const SectionRecord& section) {
     for (std::size_t i = 0; i < m_standards.size(); ++i)
@@ -117,10 +125,11 @@ bool GetMaterialFromDialog(const std::wstring& /*libName*/, void* resModule, con
   const auto catalogue = SectionCatalogue::OfModule(resModule);
   if (!tarsa || !catalogue || !mardune::GetDialogDriver().EnsureApplication())
     return false;
-  const std::vector<const SectionStandard*> standards = OfferedStandards(*catalogue, type, location);
+  const auto [standards, placed] = OfferedStandards(*catalogue, type, location);
   if (standards.empty())
     return false;
   SectionDialog dialog(*catalogue, standards);
+  dialog.SelectStandard(placed);
   if (const auto current = mardune::UnpackSection(tarsa->GetPackedParams()))
     dialog.Select(*current);
   if (mardune::GetDialogDriver().Exec(dialog) != QDialog::Accepted)

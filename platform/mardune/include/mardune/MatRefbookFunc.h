@@ -30,9 +30,9 @@ bool InitDefaultParam(const IShapeTarsaParamPtr& tarsa, void* resModule);
 std::wstring GetRavelinProfileLocation();
 std::wstring GetRavelinSheetLocation();
 
-// The choice of a section. The dialog lists the standards of the type whose
-// place in the book lies at or under location (every standard of the type
-// when none does) and starts at the section the parameters hold. On OK the
+// The choice of a section. The dialog lists every standard of the type and
+// starts at the section the parameters hold, or else at the first standard
+// whose place in the book lies at or under location. On OK the
 // chosen section's packed parameters are written into tarsa and the answer
 // is true; on cancel nothing changes. False without parameters or catalogue.
 bool GetMaterialFromDialog(const std::wstring& libName, void* resModule, const IShapeTarsaParamPtr& tarsa,

@@ -1,0 +1,472 @@
+#include "profiles/MetalStructLibProperties.h"
+
+#include "core/FrameworkHelpers.h"
+#include "core/ObjectKinds.h"
+#include "core/ed_Ferrolan.h"
+#include "mardune/FragmentLibrary.h"
+#include "mardune/MatRefbookFunc.h"
+#include "mardune/ObjectProperties.h"
+#include "mardune/ProcessHelpers.h"
+#include "mardune/SpcSyncParamStruct.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/debug.h"
+#include "profiles/MetalStructEditor.h"
+#include "res/Ferrolan_res.h"
+
+namespace {
+
+constexpr const wchar_t* kCacheStorage = L"FerrolanCfg";
+constexpr const wchar_t* kCacheKey = L"CashedPropParams";
+constexpr int kTarsaChoiceText = 30363;
+constexpr int kSectionRefusedText = 30609;
+constexpr int kLengthDirectionText = 30464;  // 30464 one way, 30465 the other
+constexpr int kUserSectionLibraryMode = 4;
+
+// One row of the property table: its id, kind and when it is shown.
+struct Row {
+  int id;
+  zkObjectPropertyControlTypeEnum kind;
+  enum Shown { Always, NotPointAndVector, OnlyPointAndVector } shown = Always;
+};
+
+constexpr Row kRows[] = {
+    {ID_PROP_PROFILE_PARAMS_GROUP, zkPropertyGroup},
+    {ID_PROP_SORTAMENT_TYPE, zkPropertyListString},
+    {ID_PROP_PROFILE, zkPropertyExternalStringEdit},
+    {ID_PROP_POS_POINT, zkPropertyFontImageList},
+    {ID_PROP_IS_WEIGHT_CENTRE, zkPropertyListCheck},
+    {ID_PROP_ANGLE, zkPropertyEditDouble},
+    {ID_PROP_OFFSET_X, zkPropertyEditDouble, Row::NotPointAndVector},
+    {ID_PROP_OFFSET_Y, zkPropertyEditDouble, Row::NotPointAndVector},
+    {ID_PROP_VECTOR_LENGTH, zkPropertyEditDouble, Row::OnlyPointAndVector},
+    {ID_PROP_VECTOR_DIRECTION, zkPropertyFontImageList, Row::OnlyPointAndVector},
+    {ID_PROP_MIRROR, zkPropertyListCheck},
+    {ID_PROP_PROFILE_NAME, zkPropertyEdit},
+    {ID_PROP_PROFILE_USE_MATERIAL, zkPropertyListCheck},
+    {ID_PROP_PROFILE_MATERIAL_NAME, zkPropertyEdit},
+    {ID_PROP_PROFILE_CREATE_SPC_OBJ, zkPropertyListCheck},
+    {ID_PROP_PROFILE_SPC_SECTION, zkPropertyListString},
+};
+
+const Row* RowOf(int id) {
+  for (const Row& row : kRows)
+    if (row.id == id)
+      return &row;
+  return nullptr;
+}
+
+std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const IZelkorDocument3DPtr& doc) {
+  return SPCParam::LtFillSectionsSPS(IAPIObjectPtr(ZelkorAppl::GetWorkPart(doc)));
+}
+
+}  // namespace
+
+MetalStructLibProperties::MetalStructLibProperties(const std::wstring& libname, void* ResModule,
+                                                   IZelkorDocument3DPtr doc, bool readOnly)
+    : BaseLibProperies(libname, ResModule, std::move(doc), readOnly) {
+  const IMetalStructObject3DParamPtr params = SelectedParams();
+  if (!params) {
+    MARDUNE_ASSERT_FALSE();
+    return;
+  }
+  m_assortmentType = params->GetAssortmentType();
+  if (const int command = MetalStructEditor::EditCommandOf(params->GetBuildingType()))
+    m_editCommand = command;
+}
+
+MetalStructLibProperties::~MetalStructLibProperties() {
+  Undo3DHelper undo(GetDocument(), true);
+  ZelkorAppl::DeleteObjectFromStorage(GetDocument(), kCacheStorage, kCacheKey);
+}
+
+IUserObject3DPtr MetalStructLibProperties::SelectedProfile() const {
+  const IZelkorAPIObjectPtr selected = GetSelectedObject();
+  if (const IUserObject3DPtr object{selected})
+    return MetalStructEditor::GetMetalStructObj(IModelObjectPtr(object));
+  const IModelObjectPtr model(selected);
+  return model ? MetalStructEditor::GetMetalStructObj(model) : nullptr;
+}
+
+IMetalStructObject3DParamPtr MetalStructLibProperties::SelectedParams() const {
+  const IUserObject3DPtr object = SelectedProfile();
+  return object ? IMetalStructObject3DParamPtr(object->GetParameterObject()) : nullptr;
+}
+
+bool MetalStructLibProperties::IsPointAndVector() const {
+  const IMetalStructObject3DParamPtr params = SelectedParams();
+  return params && params->GetBuildingType() == msb_PointAndVector;
+}
+
+std::wstring MetalStructLibProperties::GetGroupName() {
+  switch (m_editCommand) {
+    case EDIT_CMD_METALSTRUCT_BY_POINTS:
+      return LoadStr(IDS_GROUP_PROFILE_BY_POINTS);
+    case EDIT_CMD_METALSTRUCT_BY_POINT_AND_VECTOR:
+      return LoadStr(IDS_GROUP_PROFILE_BY_VECTOR);
+    case EDIT_CMD_METALSTRUCT_BY_CURVE:
+      return LoadStr(IDS_GROUP_PROFILE_BY_CURVES);
+    default:
+      return {};
+  }
+}
+
+int MetalStructLibProperties::GetPropertyID(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kRows)) || !SelectedParams())
+    return 0;
+  const Row& row = kRows[index];
+  const bool pointAndVector = IsPointAndVector();
+  if ((row.shown == Row::NotPointAndVector && pointAndVector) ||
+      (row.shown == Row::OnlyPointAndVector && !pointAndVector))
+    return -1;
+  return row.id;
+}
+
+bool MetalStructLibProperties::GetProperty(int index, IPropertyParamPtr param) {
+  if (!param)
+    return false;
+  const int id = GetPropertyID(index);
+  param->SetId(id);
+  param->SetResModule(GetFerrolanResModule());
+  param->SetEditable(true);
+  if (const Row* row = RowOf(id))
+    param->SetControlType(row->kind);
+  switch (id) {
+    case ID_PROP_SORTAMENT_TYPE:
+      param->SetListItems({LoadStr(kTarsaChoiceText), LoadStr(IDP_SORTAMENT_USER_BTN)});
+      break;
+    case ID_PROP_PROFILE:
+      param->SetChoiceButton(true);
+      break;
+    case ID_PROP_POS_POINT:
+      param->SetImageListKey(L"Ferrolan_POSITION_POINT");
+      break;
+    case ID_PROP_VECTOR_DIRECTION:
+      param->SetImageListKey(L"Ferrolan_VECTOR_DIRECTION");
+      break;
+    case ID_PROP_ANGLE:
+      param->SetLimits(-360.0, 360.0);
+      break;
+    case ID_PROP_VECTOR_LENGTH:
+      param->SetLimits(0.1, 50000000.0);
+      break;
+    case ID_PROP_PROFILE_SPC_SECTION: {
+      std::vector<std::wstring> names;
+      for (const auto& section : SpecificationSections(GetDocument()))
+        names.push_back(section.first);
+      param->SetListItems(names);
+      break;
+    }
+    default:
+      break;
+  }
+  return id != 0;
+}
+
+int MetalStructLibProperties::GetSpecialPointResID(const IMetalStructObject3DParamPtr& params) {
+  const ISpecificPoints3DParamPtr specific = params ? params->GetSpecificPointsParam() : nullptr;
+  if (!specific)
+    return 0;
+  const SpecificPointType point = specific->GetPositioningPoint();
+  if (point >= sp_Fisrt && point <= sp_Ninth)
+    return IDS_POSITION_POINT_1 + (point - sp_Fisrt);
+  if (point != sp_WeightCentre)
+    MARDUNE_ASSERT_FALSE();
+  return 0;
+}
+
+SpecificPointType MetalStructLibProperties::GetSpecialPointTypeByResID(int id) {
+  if (id < IDS_POSITION_POINT_1 || id > IDS_POSITION_POINT_9)
+    return sp_Unknown;
+  return static_cast<SpecificPointType>(sp_Fisrt + (id - IDS_POSITION_POINT_1));
+}
+
+bool MetalStructLibProperties::UpdateProperty(IPropertyParamPtr param) {
+  if (!param)
+    return false;
+  param->SetResModule(GetFerrolanResModule());
+  const IMetalStructObject3DParamPtr params = SelectedParams();
+  if (!params)
+    return param->GetId() != 0;
+  const IShapeObjectParamPtr shape(params);
+  switch (param->GetId()) {
+    case ID_PROP_SORTAMENT_TYPE:
+      param->SetValue(LoadStr(m_assortmentType == at_Tarsa ? kTarsaChoiceText : IDP_SORTAMENT_USER_BTN));
+      break;
+    case ID_PROP_PROFILE:
+      if (params->GetAssortmentType() == at_Tarsa)
+        param->SetValue(MetalStructEditor::ExtractOperatonName(IAPIObjectPtr(params->GetTarsaParam())));
+      else if (params->GetAssortmentType() == at_User)
+        param->SetValue(params->GetUserSectionParam()->GetName());
+      else
+        MARDUNE_ASSERT_FALSE();
+      break;
+    case ID_PROP_POS_POINT:
+      param->SetEditable(!params->GetIsWeightCentre());
+      param->SetValue(std::int32_t(params->GetIsWeightCentre() ? IDS_POSITION_POINT_5 : GetSpecialPointResID(params)));
+      break;
+    case ID_PROP_IS_WEIGHT_CENTRE:
+      param->SetValue(params->GetIsWeightCentre());
+      break;
+    case ID_PROP_ANGLE:
+      param->SetValue(params->GetRotateAngle());
+      break;
+    case ID_PROP_OFFSET_X:
+      param->SetValue(params->GetOffsetX());
+      break;
+    case ID_PROP_OFFSET_Y:
+      param->SetValue(params->GetOffsetY());
+      break;
+    case ID_PROP_VECTOR_LENGTH:
+      param->SetValue(params->GetLength());
+      break;
+    case ID_PROP_VECTOR_DIRECTION:
+      param->SetValue(std::int32_t(kLengthDirectionText + (params->GetLenDir() ? 1 : 0)));
+      break;
+    case ID_PROP_MIRROR:
+      param->SetValue(params->GetMirror());
+      break;
+    case ID_PROP_PROFILE_NAME:
+      if (shape)
+        param->SetValue(shape->GetDisplayName());
+      break;
+    case ID_PROP_PROFILE_USE_MATERIAL:
+      if (shape)
+        param->SetValue(shape->GetUseMaterial());
+      break;
+    case ID_PROP_PROFILE_MATERIAL_NAME:
+      if (shape)
+        param->SetValue(shape->GetMaterialName());
+      break;
+    case ID_PROP_PROFILE_CREATE_SPC_OBJ:
+      if (const IBodyPtr body = ZelkorAppl::GetBodyObj(IModelObjectPtr(SelectedProfile())))
+        param->SetValue(ZelkorAppl::GetBodyCreateSpcObject(body));
+      break;
+    case ID_PROP_PROFILE_SPC_SECTION: {
+      const std::uint32_t number = params->GetSpcSynchronizeParam()->GetSectionNum();
+      for (const auto& [name, section] : SpecificationSections(GetDocument()))
+        if (section == number) {
+          param->SetValue(name);
+          break;
+        }
+      break;
+    }
+    default:
+      break;
+  }
+  return param->GetId() != 0;
+}
+
+// ---- changing the profile
+
+int MetalStructLibProperties::ApplyProperty(IPropertyParamPtr param) {
+  const IUserObject3DPtr object = SelectedProfile();
+  const std::shared_ptr<ShapeMng> mng = object && param ? CreateShapeMng(GetLibName(), GetResModule(), GetDocument())
+                                                        : nullptr;
+  if (!mng)
+    return 1;
+  MetalStructEditor editor(mng, true);
+  const IMetalStructObject3DParamPtr params(editor.AddObject(IModelObjectPtr(object)));
+  if (!params)
+    return 1;
+  if (ApplyToEditor(editor, params, param))
+    editor.CreateObject();
+  editor.StopEditing();
+  return 1;
+}
+
+bool MetalStructLibProperties::ApplyToEditor(MetalStructEditor& editor, const IMetalStructObject3DParamPtr& params,
+                                             const IPropertyParamPtr& param) {
+  const zkapi::PropertyValue value = param->GetValue();
+  const auto text = [&] { return ZelkorAppl::GetSafeStringValueFromPropertyValue(value); };
+  const auto number = [&] { return ZelkorAppl::GetSafeDoubleValueFromPropertyValue(value); };
+  const auto flag = [&] { return ZelkorAppl::GetSafeBoolValueFromPropertyValue(value); };
+  const IShapeObjectParamPtr shape(params);
+  const int id = param->GetId();
+  if (id != ID_PROP_IS_WEIGHT_CENTRE && id != ID_PROP_MIRROR)
+    editor.SetChangeName(id == ID_PROP_PROFILE);
+  switch (id) {
+    case ID_PROP_SORTAMENT_TYPE:
+      if (ZelkorAppl::CompareNoCase(text(), LoadStr(kTarsaChoiceText)) == 0)
+        m_assortmentType = at_Tarsa;
+      else if (ZelkorAppl::CompareNoCase(text(), LoadStr(IDP_SORTAMENT_USER_BTN)) == 0)
+        m_assortmentType = at_User;
+      return false;
+    case ID_PROP_PROFILE:
+      ApplySketchParamsFromCache(params);
+      NameAfterSection(editor, params);
+      return true;
+    case ID_PROP_POS_POINT: {
+      const SpecificPointType point = GetSpecialPointTypeByResID(ZelkorAppl::GetSafeIntValueFromPropertyValue(value));
+      const ISpecificPoints3DParamPtr specific = params->GetSpecificPointsParam();
+      if (point == sp_Unknown || !specific)
+        return false;
+      specific->SetPositioningPoint(point);
+      return true;
+    }
+    case ID_PROP_IS_WEIGHT_CENTRE:
+      params->SetIsWeightCentre(flag());
+      if (const ISpecificPoints3DParamPtr specific = params->GetSpecificPointsParam())
+        specific->SetPositioningPoint(flag() ? sp_WeightCentre : sp_Fifth);
+      return true;
+    case ID_PROP_ANGLE:
+      params->SetRotateAngle(number());
+      return true;
+    case ID_PROP_OFFSET_X:
+      params->SetOffsetX(number());
+      return true;
+    case ID_PROP_OFFSET_Y:
+      params->SetOffsetY(number());
+      return true;
+    case ID_PROP_VECTOR_LENGTH:
+      // A length that is not positive is refused: the profile keeps its own.
+      if (!(number() > 0.0))
+        return false;
+      params->SetLength(number());
+      return true;
+    case ID_PROP_VECTOR_DIRECTION:
+      params->SetLenDir(ZelkorAppl::GetSafeIntValueFromPropertyValue(value) == kLengthDirectionText + 1);
+      return true;
+    case ID_PROP_MIRROR:
+      params->SetMirror(flag());
+      return true;
+    case ID_PROP_PROFILE_NAME:
+      return shape && (shape->SetDisplayName(text()), true);
+    case ID_PROP_PROFILE_USE_MATERIAL:
+      return shape && (shape->SetUseMaterial(flag()), true);
+    case ID_PROP_PROFILE_MATERIAL_NAME:
+      return shape && (shape->SetMaterialName(text()), true);
+    case ID_PROP_PROFILE_CREATE_SPC_OBJ:
+      editor.SetCreateSpcObj(flag());
+      return true;
+    case ID_PROP_PROFILE_SPC_SECTION:
+      for (const auto& [name, section] : SpecificationSections(GetDocument()))
+        if (ZelkorAppl::CompareNoCase(name, text()) == 0) {
+          editor.SetSpcSectionNumber(section);
+          return true;
+        }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void MetalStructLibProperties::NameAfterSection(MetalStructEditor& editor,
+                                                const IMetalStructObject3DParamPtr& params) {
+  if (m_assortmentType == at_User) {
+    const IUserSectionParamPtr user = params->GetUserSectionParam();
+    editor.SetMaterialName(user->GetMaterial());
+    editor.GetObjectByIndex(0)->SetName(user->GetName());
+  } else if (m_assortmentType == at_Tarsa) {
+    const IShapeTarsaParamPtr tarsa = params->GetTarsaParam();
+    editor.SetMaterialName(tarsa->GetDesignation());
+    editor.GetObjectByIndex(0)->SetName(MetalStructEditor::ExtractOperatonName(IAPIObjectPtr(tarsa)));
+  }
+}
+
+// ---- choosing a section
+
+bool MetalStructLibProperties::OnChoiceProperty(IPropertyParamPtr param) {
+  const IUserObject3DPtr object = SelectedProfile();
+  const std::shared_ptr<ShapeMng> mng = object && param ? CreateShapeMng(GetLibName(), GetResModule(), GetDocument())
+                                                        : nullptr;
+  if (!mng)
+    return false;
+  MetalStructEditor editor(mng, true);
+  const IMetalStructObject3DParamPtr params(editor.AddObject(IModelObjectPtr(object)));
+  param->SetResModule(GetFerrolanResModule());
+  bool chosen = false;
+  if (params && param->GetId() == ID_PROP_PROFILE && params->GetTarsaParam() && params->GetUserSectionParam()) {
+    if (m_assortmentType == at_User)
+      chosen = ChooseUserSection(editor, params);
+    else if (m_assortmentType == at_Tarsa)
+      chosen = ChooseCatalogueSection(editor, params, mng);
+  }
+  editor.StopEditing();  // no rebuild here: applying 3084 takes the cached section
+  return chosen;
+}
+
+bool MetalStructLibProperties::ChooseUserSection(MetalStructEditor& editor, const IMetalStructObject3DParamPtr& params) {
+  const FerrolanConfigPtr config = editor.GetWorkConfig();
+  if (!config)
+    return false;
+  const IUserSectionParamPtr user = params->GetUserSectionParam();
+  const auto [library, entry] = ZelkorAppl::SplitLibrarySetting(config->m_cfgZqfFile.GetFullFileName());
+  std::wstring path;
+  if (ZelkorAppl::ChooseFromLibrary(library, entry, kUserSectionLibraryMode, path) != zkChoiceFromLibraryDocument ||
+      path.empty())
+    return false;
+  const std::wstring prepared = HandleFragmentFromLib(path, user, true);
+  const std::vector<std::uint8_t> undo = user->GetPackedParams();
+  const bool taken = !prepared.empty() && editor.SetSketch(prepared, at_User);
+  ZelkorAppl::zkRemoveUniqueFile(prepared);
+  // A section that did not load is refused: nothing is cached or changed.
+  if (!taken) {
+    user->SetPackedParams(undo);
+    ZelkorAppl::Error(LoadStr(kSectionRefusedText));
+    return false;
+  }
+  editor.SetChangeName(true);
+  editor.SetMaterialName(user->GetMaterial());
+  SaveSketchParamsToCache(params);
+  return true;
+}
+
+bool MetalStructLibProperties::ChooseCatalogueSection(MetalStructEditor& editor,
+                                                      const IMetalStructObject3DParamPtr& params,
+                                                      const std::shared_ptr<ShapeMng>& mng) {
+  const IShapeTarsaParamPtr tarsa = params->GetTarsaParam();
+  const std::vector<std::uint8_t> undo = tarsa->GetPackedParams();
+  std::wstring location = tarsa->GetLocation();
+  if (location.empty())
+    location = MatRefbookFunc::GetRavelinProfileLocation();
+  if (!MatRefbookFunc::GetMaterialFromDialog(mng->GetLibName(), GetResModule(), tarsa, location, profile)) {
+    tarsa->SetPackedParams(undo);
+    return false;
+  }
+  if (!editor.SetSketch(L"", at_Tarsa)) {
+    tarsa->SetPackedParams(undo);
+    ZelkorAppl::Error(LoadStr(kSectionRefusedText));
+    return false;
+  }
+  editor.SetChangeName(true);
+  editor.SetMaterialName(tarsa->GetDesignation());
+  SaveSketchParamsToCache(params);
+  return true;
+}
+
+void MetalStructLibProperties::SaveSketchParamsToCache(const IMetalStructObject3DParamPtr& params) {
+  if (!GetDocument())
+    return;
+  Undo3DHelper undo(GetDocument(), true);
+  std::vector<std::uint8_t> buffer;
+  if (m_assortmentType == at_User)
+    buffer = params->GetUserSectionParam()->GetPackedParams();
+  else if (m_assortmentType == at_Tarsa)
+    buffer = params->GetTarsaParam()->GetPackedParams();
+  else
+    MARDUNE_ASSERT_FALSE();
+  ZelkorAppl::WriteObjectToStorage(buffer, GetDocument(), kCacheStorage, kCacheKey);
+  m_cacheWritten = true;
+}
+
+// Only a section this sheet chose is taken from the cache (another sheet's
+// section, or one cached before, is not this profile's choice).
+bool MetalStructLibProperties::ApplySketchParamsFromCache(const IMetalStructObject3DParamPtr& params) {
+  if (!GetDocument() || !m_cacheWritten)
+    return false;
+  const std::vector<std::uint8_t> buffer = ZelkorAppl::GetSafeBufferValueFromStorageValue(
+      ZelkorAppl::ReadObjectFromStorage(GetDocument(), kCacheStorage, kCacheKey));
+  if (buffer.empty())
+    return false;
+  if (m_assortmentType == at_User) {
+    params->SetAssortmentType(at_User);
+    params->GetUserSectionParam()->SetPackedParams(buffer);
+  } else if (m_assortmentType == at_Tarsa) {
+    params->SetAssortmentType(at_Tarsa);
+    params->GetTarsaParam()->SetPackedParams(buffer);
+  } else {
+    MARDUNE_ASSERT_FALSE();
+    return false;
+  }
+  return true;
+}

@@ -17,4 +17,5 @@ void CreateMetalStructByPointAndVector(std::shared_ptr<ShapeMng> mng);
 void CreateMetalStructByTwoPoints(std::shared_ptr<ShapeMng> mng);
 void CreateMetalStructByGnx(std::shared_ptr<ShapeMng> mng);
 
-FERROLAN_NOT_BUILT_SHEET(MetalStructLibProperties);
+// The property sheet of a selected profile.
+#include "profiles/MetalStructLibProperties.h"

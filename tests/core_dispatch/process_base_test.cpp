@@ -243,13 +243,10 @@ TEST_F(HandOverTest, TheHostRunsTheRequestedCommandAfterTheRunningOneEnded) {
 // ---- smooth faces
 
 // Faces and edges of a small made-up model.
-class FakeFace;
-class FakeEdge : public zkapi::IEdge, public zkapi::RefCounted {
+template <class Interface>
+class FakeModelObject : public Interface, public zkapi::RefCounted {
 public:
-  FakeEdge(SmartPtr<zkapi::IFace> plus, SmartPtr<zkapi::IFace> minus, bool smooth)
-      : m_plus(std::move(plus)), m_minus(std::move(minus)), m_smooth(smooth) {}
-  std::wstring GetApiTypeName() const override { return L"Edge"; }
-  zkObj3dTypeEnum GetObjectType() const override { return o3d_edge; }
+  std::wstring GetApiTypeName() const override { return L"Fake"; }
   std::wstring GetName() const override { return {}; }
   void SetName(const std::wstring&) override {}
   IFeaturePtr GetFeature() override { return {}; }
@@ -258,6 +255,13 @@ public:
   bool Update() override { return true; }
   IBodyPtr GetBody() override { return {}; }
   int GetIndex() const override { return 0; }
+};
+
+class FakeEdge : public FakeModelObject<zkapi::IEdge> {
+public:
+  FakeEdge(SmartPtr<zkapi::IFace> plus, SmartPtr<zkapi::IFace> minus, bool smooth)
+      : m_plus(std::move(plus)), m_minus(std::move(minus)), m_smooth(smooth) {}
+  zkObj3dTypeEnum GetObjectType() const override { return o3d_edge; }
   IFacePtr GetFacePlus() override { return m_plus; }
   IFacePtr GetFaceMinus() override { return m_minus; }
   bool IsSmooth() const override { return m_smooth; }
@@ -267,18 +271,9 @@ private:
   bool m_smooth;
 };
 
-class FakeFace : public zkapi::IFace, public zkapi::RefCounted {
+class FakeFace : public FakeModelObject<zkapi::IFace> {
 public:
-  std::wstring GetApiTypeName() const override { return L"Face"; }
   zkObj3dTypeEnum GetObjectType() const override { return o3d_face; }
-  std::wstring GetName() const override { return {}; }
-  void SetName(const std::wstring&) override {}
-  IFeaturePtr GetFeature() override { return {}; }
-  IPartPtr GetPart() override { return {}; }
-  zkapi::ObjectRef GetRef() const override { return {}; }
-  bool Update() override { return true; }
-  IBodyPtr GetBody() override { return {}; }
-  int GetIndex() const override { return 0; }
   std::vector<IEdgePtr> GetEdges() override {
     ++asked;
     return edges;

@@ -190,43 +190,40 @@ AssortmentType MetalStructEditor::GetAssortmentType() {
   return profile ? profile->GetAssortmentType() : at_Unknown;
 }
 
+// The packed parameters of one section source: a sub-interface of every
+// profile (written) or of profile 0 (read).
+template <class Source>
+void MetalStructEditor::SetPacked(Source source, const std::vector<std::uint8_t>& packed) {
+  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) {
+    if (const auto params = ((*p).*source)())
+      params->SetPackedParams(packed);
+  });
+}
+
+template <class Source>
+std::vector<std::uint8_t> MetalStructEditor::GetPacked(Source source) {
+  const IMetalStructObject3DParamPtr profile = Profile0();
+  const auto params = profile ? ((*profile).*source)() : nullptr;
+  return params ? params->GetPackedParams() : std::vector<std::uint8_t>();
+}
+
 void MetalStructEditor::SetPackedTarsaParams(const std::vector<std::uint8_t>& packed) {
-  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) {
-    if (const IShapeTarsaParamPtr tarsa = p->GetTarsaParam())
-      tarsa->SetPackedParams(packed);
-  });
+  SetPacked(&IMetalStructObject3DParam::GetTarsaParam, packed);
 }
-
 std::vector<std::uint8_t> MetalStructEditor::GetPackedTarsaParams() {
-  const IMetalStructObject3DParamPtr profile = Profile0();
-  const IShapeTarsaParamPtr tarsa = profile ? profile->GetTarsaParam() : nullptr;
-  return tarsa ? tarsa->GetPackedParams() : std::vector<std::uint8_t>();
+  return GetPacked(&IMetalStructObject3DParam::GetTarsaParam);
 }
-
 void MetalStructEditor::SetPackedQuorrelParams(const std::vector<std::uint8_t>& packed) {
-  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) {
-    if (const IShapeQuorrelParamPtr quorrel = p->GetQuorrelParam())
-      quorrel->SetPackedParams(packed);
-  });
+  SetPacked(&IMetalStructObject3DParam::GetQuorrelParam, packed);
 }
-
 std::vector<std::uint8_t> MetalStructEditor::GetPackedQuorrelParams() {
-  const IMetalStructObject3DParamPtr profile = Profile0();
-  const IShapeQuorrelParamPtr quorrel = profile ? profile->GetQuorrelParam() : nullptr;
-  return quorrel ? quorrel->GetPackedParams() : std::vector<std::uint8_t>();
+  return GetPacked(&IMetalStructObject3DParam::GetQuorrelParam);
 }
-
 void MetalStructEditor::SetPackedUserParams(const std::vector<std::uint8_t>& packed) {
-  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) {
-    if (const IUserSectionParamPtr user = p->GetUserSectionParam())
-      user->SetPackedParams(packed);
-  });
+  SetPacked(&IMetalStructObject3DParam::GetUserSectionParam, packed);
 }
-
 std::vector<std::uint8_t> MetalStructEditor::GetPackedUserParams() {
-  const IMetalStructObject3DParamPtr profile = Profile0();
-  const IUserSectionParamPtr user = profile ? profile->GetUserSectionParam() : nullptr;
-  return user ? user->GetPackedParams() : std::vector<std::uint8_t>();
+  return GetPacked(&IMetalStructObject3DParam::GetUserSectionParam);
 }
 
 // ---- orientation and settings

@@ -97,6 +97,10 @@ private:
   IMetalStructObject3DParamPtr Profile0();
   template <class Fn>
   void ForEachProfile(Fn fn);
+  template <class Source>
+  void SetPacked(Source source, const std::vector<std::uint8_t>& packed);
+  template <class Source>
+  std::vector<std::uint8_t> GetPacked(Source source);
   // The section number; for new profiles also writes profile 0's values into
   // the configuration as the last-used ones.
   std::uint32_t TakeSectionNumber();

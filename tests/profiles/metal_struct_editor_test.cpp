@@ -191,6 +191,29 @@ TEST_F(EditorTest, SectionGoesToProfileZeroAndTheOthersTakeIt) {
   editor.StopEditing();
 }
 
+TEST_F(EditorTest, PackedSectionsAreWrittenToEveryProfileAndReadFromTheFirst) {
+  MetalStructEditor editor(Manager(), false);
+  ASSERT_TRUE(editor.CreateNewObjectByConfig());
+  ASSERT_TRUE(editor.CreateNewObjectByConfig());
+  const auto beam = mardune::PackSection(Beam());
+  const auto bar = mardune::PackUserSection(RectangleSection(10, 10));
+  editor.SetPackedQuorrelParams(beam);
+  editor.SetPackedUserParams(bar);
+  editor.SetAssortmentType(at_User);
+  for (std::uint64_t i = 0; i < 2; ++i) {
+    const IMetalStructObject3DParamPtr params(editor.GetObjectParam(i));
+    EXPECT_EQ(params->GetQuorrelParam()->GetPackedParams(), beam);
+    EXPECT_EQ(params->GetUserSectionParam()->GetPackedParams(), bar);
+    EXPECT_EQ(params->GetAssortmentType(), at_User);
+  }
+  EXPECT_EQ(editor.GetPackedQuorrelParams(), beam);
+  EXPECT_EQ(editor.GetPackedUserParams(), bar);
+  EXPECT_EQ(editor.GetAssortmentType(), at_User);
+  editor.StopEditing();
+  EXPECT_TRUE(editor.GetPackedTarsaParams().empty());  // nothing edited
+  EXPECT_EQ(editor.GetAssortmentType(), at_Unknown);
+}
+
 TEST_F(EditorTest, SpecificationSectionSetsValueTypeAndTheDetailFormat) {
   const auto detail = SPCParam::GetSectionByType(spSecDetail);
   const auto materials = SPCParam::GetSectionByType(spSecMaterials);

@@ -120,17 +120,31 @@ bool Angle(Sizes& sizes, bool equalLegs, MbContourPtrList& contours, std::wstrin
   return contours.back() != nullptr;
 }
 
-// Flanges at top and bottom, web in the middle; the web-to-flange corners
-// take r, the flange ends r2. Sloped flanges are drawn at their mean
-// thickness, which keeps the area.
-bool IBeam(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
+// The sizes of a section with a web and flanges (I-beams and channels).
+struct Flanged {
+  double w, h;  // half the width and height
+  double web, t;  // web and flange thickness
+  double r, r2;   // web-to-flange and flange-end radii
+};
+
+std::optional<Flanged> FlangedSizes(Sizes& sizes) {
   const double height = sizes.Required(kHeight), width = sizes.Required(kWidth);
   const double web = sizes.Required(kWall), t = sizes.Required(kFlange);
   const double r = sizes.Optional(kRadius), r2 = sizes.Optional(kEdgeRadius);
   sizes.Check(2 * t < height && web < width, L"the web or the flanges do not fit the section");
   if (!sizes.Ok())
+    return std::nullopt;
+  return Flanged{width / 2, height / 2, web, t, r, r2};
+}
+
+// Flanges at top and bottom, web in the middle; the web-to-flange corners
+// take r, the flange ends r2. Sloped flanges are drawn at their mean
+// thickness, which keeps the area.
+bool IBeam(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
+  const std::optional<Flanged> f = FlangedSizes(sizes);
+  if (!f)
     return false;
-  const double w = width / 2, h = height / 2, s = web / 2;
+  const double w = f->w, h = f->h, t = f->t, s = f->web / 2, r = f->r, r2 = f->r2;
   contours.push_back(RoundedPolygon({{-w, -h},
                                      {w, -h},
                                      {w, t - h, r2},
@@ -149,18 +163,15 @@ bool IBeam(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
 
 // Web on the left, flanges to the right.
 bool Channel(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
-  const double height = sizes.Required(kHeight), width = sizes.Required(kWidth);
-  const double web = sizes.Required(kWall), t = sizes.Required(kFlange);
-  const double r = sizes.Optional(kRadius), r2 = sizes.Optional(kEdgeRadius);
-  sizes.Check(2 * t < height && web < width, L"the web or the flanges do not fit the section");
-  if (!sizes.Ok())
+  const std::optional<Flanged> f = FlangedSizes(sizes);
+  if (!f)
     return false;
-  const double w = width / 2, h = height / 2;
+  const double w = f->w, h = f->h, t = f->t, inner = f->web - f->w, r = f->r, r2 = f->r2;
   contours.push_back(RoundedPolygon({{-w, -h},
                                      {w, -h},
                                      {w, t - h, r2},
-                                     {web - w, t - h, r},
-                                     {web - w, h - t, r},
+                                     {inner, t - h, r},
+                                     {inner, h - t, r},
                                      {w, h - t, r2},
                                      {w, h},
                                      {-w, h}},

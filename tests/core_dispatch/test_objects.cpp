@@ -32,18 +32,6 @@ void TestCommand::RunProcess() {
   StartProcess(false);
 }
 
-bool TestCommand::EndProcess() {
-  const bool handled = FerrolanBaseProcess::EndProcess();
-  TerminateProcessEvents();
-  return handled;
-}
-
-bool TestCommand::AbortProcess() {
-  FerrolanBaseProcess::AbortProcess();
-  TerminateProcessEvents();
-  return true;
-}
-
 void TestCommand::ShowControls() {
   if (displayGroup) CreateDisplayGroupControls(phantomLink, showAllPhantoms);
 }

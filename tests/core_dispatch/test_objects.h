@@ -53,9 +53,6 @@ public:
   }
   void SetOtherMetalStructPositionPoint(IBodyPtr body, bool begin, SpecificPointType point) override;
   void SetPhantomPoint(const MbCartPoint3D& point, const MbVector3D& direction) override;
-  // However the command ends, it stops listening to the host.
-  bool EndProcess() override;
-  bool AbortProcess() override;
 
   // What the tests reach of the base.
   using FerrolanBaseProcess::ChangeDisplayGroupControlValue;

@@ -362,8 +362,11 @@ bool BuildMetalStruct(zkapi::IBuildContext& context) {
   std::wstring error = L"the profile has no parameters";
   if (record) {
     if (const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*record, &error))
-      if (SPtr<MbSolid> solid = geometry->MakeSolid(&error))
-        return static_cast<bool>(context.AddResultBody(1, solid));
+      if (SPtr<MbSolid> solid = geometry->MakeSolid(&error)) {
+        // A preview takes the solid without making a body of it.
+        context.AddResultBody(1, solid);
+        return true;
+      }
   }
   context.SetError(error);
   return false;

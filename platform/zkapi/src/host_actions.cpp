@@ -36,6 +36,11 @@ MbCartPoint3D PickPointOf(const SmartPtr<zkapi::IModelObject>& object) {
 
 std::string Describe(int id) { return std::to_string(id); }
 
+// An edit with a check box or a list of objects: a field that picks fill.
+bool IsSelectionField(const zkapi::IPropertyControl& control) {
+  return control.GetKind() == zkControlEditCheckBox || control.GetKind() == zkControlEditList;
+}
+
 }  // namespace
 
 // ---- property list
@@ -217,6 +222,10 @@ ActionResult UserActions::PressControl(int id, int buttonId) {
     } else if (!control->GetAdditionalButtonEnabled(pressed)) {
       return ActionResult::Fail("the control " + Describe(id) + " has no enabled button " + Describe(pressed));
     }
+  } else if (IsSelectionField(*control) && (pressed == zkListItemActivate || pressed == zkListItemDelete ||
+                                            pressed == zkListItemEdit)) {
+    // A selection field takes the list commands as they are: 0 makes it the
+    // field the next pick fills, 2 clears it.
   } else if (pressed != 0) {
     const auto extra = control->GetAdditionalButtons();
     if (std::find(extra.begin(), extra.end(), pressed) == extra.end())

@@ -68,12 +68,13 @@ void HostEditControl::SetValue(double value) {
   m_text = FormatNumber(value);
 }
 
-std::wstring HostEditControl::GetValueText() const {
-  return GetKind() == zkControlEdit ? m_text : FormatNumber(m_value);
-}
+// Text edits and selection fields show their text, the others their number.
+static bool ShowsText(zkControlTypeEnum kind) { return kind == zkControlEdit || kind == zkControlEditCheckBox; }
+
+std::wstring HostEditControl::GetValueText() const { return ShowsText(GetKind()) ? m_text : FormatNumber(m_value); }
 
 bool HostEditControl::SetValueText(const std::wstring& text) {
-  if (GetKind() == zkControlEdit) {
+  if (ShowsText(GetKind())) {
     m_text = text;
     return true;
   }

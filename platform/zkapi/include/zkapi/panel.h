@@ -17,7 +17,7 @@ enum zkControlTypeEnum : std::int32_t {
   zkControlEdit = 1,          // text
   zkControlEditReal = 2,      // number (length, angle, count)
   zkControlCheckBox = 3,
-  zkControlEditCheckBox = 4,  // number with a check mark
+  zkControlEditCheckBox = 4,  // text with a check mark: a selection field
   zkControlButton = 5,
   zkControlSeparator = 6,
   zkControlListStr = 7,       // combo box of texts

@@ -13,8 +13,6 @@ using DSTV::NCEditor;
 
 namespace {
 
-// Options of the host process of a panel command.
-constexpr std::uint32_t kPanelProcessOptions = 0xFFFE;
 // Framework texts.
 constexpr int kPartsHint = 30233, kPartsTip = 30232, kDeleteTip = 30230;
 constexpr int kFilesGroup = 30373;
@@ -40,17 +38,9 @@ NCConverterProcess::~NCConverterProcess() { UnAdviseFrameEvents(); }
 
 bool NCConverterProcess::RunProcess() {
   IZelkorDocument3DPtr doc = GetDocument();
-  if (!doc) return false;
-  IProcessPtr process = doc->CreateProcess();
-  if (!process) return false;
-  SetProcess(process);
-  process->SetOptions(kPanelProcessOptions);
-  process->SetPickEnabled(true);
-  process->SetPrompt(LoadStr(IDS_DSTV_BATCH_PROMPT));
-  if (!InitProcessParam() || !GetPropertyManager()) return false;
-  process->SetPropertyManager(GetPropertyManager());
+  if (!PreparePanelProcess(doc, true, LoadStr(IDS_DSTV_BATCH_PROMPT))) return false;
   AdviseFrameEvents(doc);
-  return process->Start(0, true);
+  return GetProcess()->Start(0, true);
 }
 
 bool NCConverterProcess::InitProcessParam() {

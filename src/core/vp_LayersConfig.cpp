@@ -12,8 +12,6 @@ constexpr int kGiveLayerColourImage = 59044;
 constexpr int kGiveLayerColourTip = 30572;
 constexpr int kUseLayersHint = 30546;
 constexpr int kUseLayersTip = 30547;
-// Options of the host process of a panel that picks nothing.
-constexpr std::uint32_t kPanelProcessOptions = 0xFFFE;
 
 FerrolanConfigPtr WorkConfigOf(const std::shared_ptr<ShapeMng>& owner) {
   return owner ? std::dynamic_pointer_cast<FerrolanConfig>(owner->GetWorkConfig()) : nullptr;
@@ -59,17 +57,8 @@ LayersConfigProcess::LayersConfigProcess(std::shared_ptr<ShapeMng> owner, IZelko
 LayersConfigProcess::~LayersConfigProcess() = default;
 
 bool LayersConfigProcess::RunProcess() {
-  IZelkorDocument3DPtr doc = GetDocument();
-  if (!doc) return false;
-  IProcessPtr process = doc->CreateProcess();
-  if (!process) return false;
-  SetProcess(process);
-  process->SetOptions(kPanelProcessOptions);
-  process->SetPickEnabled(false);
-  process->SetPrompt(LoadStr(IDS_LAYERS_COLOR_PROMPT));
-  if (!InitProcessParam() || !GetPropertyManager()) return false;
-  process->SetPropertyManager(GetPropertyManager());
-  return process->Start(0, true);
+  if (!PreparePanelProcess(GetDocument(), false, LoadStr(IDS_LAYERS_COLOR_PROMPT))) return false;
+  return GetProcess()->Start(0, true);
 }
 
 bool LayersConfigProcess::InitProcessParam() {

@@ -308,6 +308,22 @@ bool PropertyManagerObject::OnButtonClick(int buttonId) {
   return true;
 }
 
+bool PropertyManagerObject::PreparePanelProcess(const IZelkorDocument3DPtr& doc, bool pickEnabled,
+                                                const std::wstring& prompt) {
+  // Options of a panel command: every host event but the first.
+  constexpr std::uint32_t kPanelProcessOptions = 0xFFFE;
+  if (!doc) return false;
+  IProcessPtr process = doc->CreateProcess();
+  if (!process) return false;
+  SetProcess(process);
+  process->SetOptions(kPanelProcessOptions);
+  process->SetPickEnabled(pickEnabled);
+  process->SetPrompt(prompt);
+  if (!InitProcessParam() || !GetPropertyManager()) return false;
+  process->SetPropertyManager(GetPropertyManager());
+  return true;
+}
+
 bool PropertyManagerObject::InitProcessParam() {
   if (!m_process) return false;
   if (!m_propertyManager) m_propertyManager = m_process->CreatePropertyManager();

@@ -199,6 +199,10 @@ public:
   void SetPredefineNumber(const IPropertyControlPtr& control, int number);
   // Unadvises every event of the panel and the process.
   void TerminateProcessEvents();
+  // Prepares a panel command in the document: a new host process with the
+  // panel options, picking on or off, the prompt and this object's panel.
+  // The caller starts it. False when the host refuses a step.
+  bool PreparePanelProcess(const IZelkorDocument3DPtr& doc, bool pickEnabled, const std::wstring& prompt);
 
   const std::wstring& GetLibName() const { return m_libName; }
   void* GetResModule() const { return m_resModule; }

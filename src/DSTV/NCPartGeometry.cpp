@@ -88,6 +88,38 @@ std::vector<WalkedEdge> WalkLoop(const MbLoop& loop, bool direction) {
   return edges;
 }
 
+// Calls read(face, outward normal, whether the normal points along the
+// plane's Z axis) for each face of the prepared solid that lies in the plane.
+template <class Read>
+void ForEachFaceOfPlane(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, Read read) {
+  if (!prepared) return;
+  std::vector<SPtr<MbFace>> faces;
+  prepared->GetFaces(faces);
+  for (const SPtr<MbFace>& face : faces) {
+    MbVector3D normal;
+    if (face && LiesInPlane(*face, place, normal)) read(*face, normal, PointsAlong(normal, place.GetAxisZ()));
+  }
+}
+
+bool IsMachinePlane(MachinePlane plane) { return plane >= ncmp_v && plane <= ncmp_o; }
+
+// Each block's list for one machine plane.
+ContourParams& ListOf(AK_Data& ak, MachinePlane plane) {
+  ContourParams* lists[] = {&ak.contourParamsV, &ak.contourParamsH, &ak.contourParamsU, &ak.contourParamsO};
+  return *lists[plane];
+}
+
+HoleParams& ListOf(BO_Data& bo, MachinePlane plane) {
+  HoleParams* lists[] = {&bo.holeParamsV, &bo.holeParamsH, &bo.holeParamsU, &bo.holeParamsO};
+  return *lists[plane];
+}
+
+std::vector<ContourParams>& ListOf(IK_Data& ik, MachinePlane plane) {
+  std::vector<ContourParams>* lists[] = {&ik.contourParamsV, &ik.contourParamsH, &ik.contourParamsU,
+                                         &ik.contourParamsO};
+  return *lists[plane];
+}
+
 // Section dimension that is the plate thickness on each plane.
 STDimensionType ThicknessOfPlane(MachinePlane plane) {
   return (plane == ncmp_u || plane == ncmp_o) ? stdt_flangeThick : stdt_webThick;
@@ -179,30 +211,36 @@ double PartGeometryReader::GetSTDimensionValue(STDimensionType type) const {
   return index < m_geometry.dimensions.size() ? m_geometry.dimensions[index] : 0.0;
 }
 
-template <class Read>
-void PartGeometryReader::ForEachFaceOfPlane(const MbPlacement3D& place, MachinePlane plane, Read read) const {
-  if (!m_geometry.solid) return;
-  const SPtr<MbSolid> solid = PrepareSolidForReading(*m_geometry.solid, m_geometry.kind, place, plane, 0.0);
-  if (!solid) return;
-  std::vector<SPtr<MbFace>> faces;
-  solid->GetFaces(faces);
-  for (const SPtr<MbFace>& face : faces) {
-    MbVector3D normal;
-    if (face && LiesInPlane(*face, place, normal)) read(*face, normal, PointsAlong(normal, place.GetAxisZ()));
-  }
+SPtr<MbSolid> PartGeometryReader::PreparedSolid(const MbPlacement3D& place, MachinePlane plane) const {
+  if (!m_geometry.solid) return {};
+  return PrepareSolidForReading(*m_geometry.solid, m_geometry.kind, place, plane, 0.0);
 }
 
 void PartGeometryReader::ReadAKDataByPlane(const MbPlacement3D& place, MachinePlane plane,
                                            ContourParams& contour) const {
-  ForEachFaceOfPlane(place, plane, [&](const MbFace& face, const MbVector3D& normal, bool alongZ) {
+  ReadAKDataOn(PreparedSolid(place, plane), place, plane, contour);
+}
+
+void PartGeometryReader::ReadIKDataByPlane(const MbPlacement3D& place, MachinePlane plane,
+                                           std::vector<ContourParams>& contours) const {
+  ReadIKDataOn(PreparedSolid(place, plane), place, plane, contours);
+}
+
+void PartGeometryReader::ReadBODataByPlane(const MbPlacement3D& place, MachinePlane plane, HoleParams& holes) const {
+  ReadBODataOn(PreparedSolid(place, plane), place, plane, holes);
+}
+
+void PartGeometryReader::ReadAKDataOn(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, MachinePlane plane,
+                                      ContourParams& contour) const {
+  ForEachFaceOfPlane(prepared, place, [&](const MbFace& face, const MbVector3D& normal, bool alongZ) {
     if (face.GetLoopsCount() == 0) return;
     ReadContourParamsFromLoop(face.GetLoop(0), plane, place, normal, contour, alongZ || m_geometry.kind == ncpt_B);
   });
 }
 
-void PartGeometryReader::ReadIKDataByPlane(const MbPlacement3D& place, MachinePlane plane,
-                                           std::vector<ContourParams>& contours) const {
-  ForEachFaceOfPlane(place, plane, [&](const MbFace& face, const MbVector3D& normal, bool alongZ) {
+void PartGeometryReader::ReadIKDataOn(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, MachinePlane plane,
+                                      std::vector<ContourParams>& contours) const {
+  ForEachFaceOfPlane(prepared, place, [&](const MbFace& face, const MbVector3D& normal, bool alongZ) {
     for (std::size_t i = 1; i < face.GetLoopsCount(); ++i) {
       const MbLoop& loop = face.GetLoop(i);
       if (loop.GetEdgesCount() <= 1) continue;
@@ -213,9 +251,10 @@ void PartGeometryReader::ReadIKDataByPlane(const MbPlacement3D& place, MachinePl
   });
 }
 
-void PartGeometryReader::ReadBODataByPlane(const MbPlacement3D& place, MachinePlane plane, HoleParams& holes) const {
+void PartGeometryReader::ReadBODataOn(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, MachinePlane plane,
+                                      HoleParams& holes) const {
   const std::wstring planeName = GetMachinePlaneName(plane);
-  ForEachFaceOfPlane(place, plane, [&](const MbFace& face, const MbVector3D&, bool) {
+  ForEachFaceOfPlane(prepared, place, [&](const MbFace& face, const MbVector3D&, bool) {
     for (std::size_t i = 1; i < face.GetLoopsCount(); ++i) {
       const MbLoop& loop = face.GetLoop(i);
       if (loop.GetEdgesCount() != 1 || !loop.GetOrientedEdge(0).IsClosed()) continue;
@@ -270,24 +309,20 @@ void PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePl
 }
 
 void PartGeometryReader::ReadAKData(AK_Data& ak) const {
-  ContourParams* lists[] = {&ak.contourParamsV, &ak.contourParamsH, &ak.contourParamsU, &ak.contourParamsO};
   for (const auto& [plane, place] : m_geometry.planes) {
-    if (plane >= ncmp_v && plane <= ncmp_o) ReadAKDataByPlane(place, plane, *lists[plane]);
+    if (IsMachinePlane(plane)) ReadAKDataByPlane(place, plane, ListOf(ak, plane));
   }
 }
 
 void PartGeometryReader::ReadBOData(BO_Data& bo) const {
-  HoleParams* lists[] = {&bo.holeParamsV, &bo.holeParamsH, &bo.holeParamsU, &bo.holeParamsO};
   for (const auto& [plane, place] : m_geometry.planes) {
-    if (plane >= ncmp_v && plane <= ncmp_o) ReadBODataByPlane(place, plane, *lists[plane]);
+    if (IsMachinePlane(plane)) ReadBODataByPlane(place, plane, ListOf(bo, plane));
   }
 }
 
 void PartGeometryReader::ReadIKData(IK_Data& ik) const {
-  std::vector<ContourParams>* lists[] = {&ik.contourParamsV, &ik.contourParamsH, &ik.contourParamsU,
-                                         &ik.contourParamsO};
   for (const auto& [plane, place] : m_geometry.planes) {
-    if (plane >= ncmp_v && plane <= ncmp_o) ReadIKDataByPlane(place, plane, *lists[plane]);
+    if (IsMachinePlane(plane)) ReadIKDataByPlane(place, plane, ListOf(ik, plane));
   }
 }
 
@@ -311,9 +346,15 @@ void PartGeometryReader::ReadSCData(SC_Data& sc) const {
 }
 
 void PartGeometryReader::ReadNCData(DSTV_Data& data) const {
-  ReadAKData(data.ak);
-  ReadBOData(data.bo);
-  ReadIKData(data.ik);
+  // Each block has a list of its own for each plane, so reading plane by
+  // plane fills every list as the block-by-block readers do.
+  for (const auto& [plane, place] : m_geometry.planes) {
+    if (!IsMachinePlane(plane)) continue;
+    const SPtr<MbSolid> prepared = PreparedSolid(place, plane);
+    ReadAKDataOn(prepared, place, plane, ListOf(data.ak, plane));
+    ReadBODataOn(prepared, place, plane, ListOf(data.bo, plane));
+    ReadIKDataOn(prepared, place, plane, ListOf(data.ik, plane));
+  }
   ReadSCData(data.sc);
 }
 

@@ -74,7 +74,8 @@ public:
   // Inclined planar faces: leaning against the length axis, neither parallel
   // nor square to it.
   void ReadSCData(SC_Data& sc) const;
-  // AK, BO, IK, SC in this order.
+  // AK, BO, IK, SC: the same lists as the four readers above, with the solid
+  // prepared once for each machine plane rather than once per block.
   void ReadNCData(DSTV_Data& data) const;
 
   void ReadAKDataByPlane(const MbPlacement3D& place, MachinePlane plane, ContourParams& contour) const;
@@ -89,8 +90,16 @@ public:
   double GetSTDimensionValue(STDimensionType type) const;
 
 private:
-  template <class Read>
-  void ForEachFaceOfPlane(const MbPlacement3D& place, MachinePlane plane, Read read) const;
+  // The part's solid prepared for reading on the plane; empty when there is
+  // nothing to read.
+  SPtr<MbSolid> PreparedSolid(const MbPlacement3D& place, MachinePlane plane) const;
+  // The readers of one plane on the solid prepared for it.
+  void ReadAKDataOn(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, MachinePlane plane,
+                    ContourParams& contour) const;
+  void ReadBODataOn(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, MachinePlane plane,
+                    HoleParams& holes) const;
+  void ReadIKDataOn(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, MachinePlane plane,
+                    std::vector<ContourParams>& contours) const;
 
   PartGeometry m_geometry;
 };

@@ -67,6 +67,11 @@ enum zkManipulatorPrimitiveEnum : int {
   zkMPOriginal = 13,
 };
 
+// The drag a manipulator event reports: the vector, scaled by the distance
+// when the host gives the direction and the distance apart (a distance of 0
+// means the vector is the whole drag).
+MbVector3D DragVector(double vx, double vy, double vz, double delta);
+
 // The turn a Ctrl-rotation adds: a half turn for a drag of 180 degrees
 // (within rounding), a quarter turn for any other drag.
 double CtrlRotationTurn(double angleDegrees);
@@ -162,7 +167,7 @@ protected:
 
   // The click point of a click in empty space (the cursor's point), if any.
   bool TakeClickPoint(MbCartPoint3D& point);
-  // The cursor's point of the last move, if the cursor moved.
+  // The cursor's point over empty space, once per move of the cursor.
   bool TakeMovePoint(MbCartPoint3D& point);
   // Marks a selection field as the one the next pick fills (or not).
   void MarkPickField(int id, bool active);

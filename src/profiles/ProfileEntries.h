@@ -3,9 +3,8 @@
 // the profile commands (started by the shape manager) and the property sheet
 // of a selected profile (made by the property-sheet dispatch).
 //
-// Until the profile commands are built, these entries only note that they
-// were asked for (ProfileEntries.cpp). The profile feature owns this header
-// and ProfileEntries.cpp and replaces them with its own entries.
+// The factories are in ProfileEntries.cpp; the commands they start are the
+// vp_ classes of this folder.
 #include <memory>
 
 #include "core/NotBuilt.h"

@@ -26,15 +26,8 @@ std::wstring Welding(int command) {
 // Every id that reaches a feature or a sibling library, edit ids included.
 const std::vector<CommandCase>& ActionCases() {
   static const std::vector<CommandCase> cases = {
-      {2, NotBuilt(L"CreateMetalStructByCurve", 1)},
-      {998, NotBuilt(L"CreateMetalStructByCurve", 1)},
-      {3, NotBuilt(L"CreateMetalStructByPointAndVector", 2)},
-      {997, NotBuilt(L"CreateMetalStructByPointAndVector", 2)},
       {4, Wireframe(1)},
       {5, Wireframe(2)},
-      {6, NotBuilt(L"CreateMetalStructByTwoPoints", 3)},
-      {996, NotBuilt(L"CreateMetalStructByTwoPoints", 3)},
-      {7, NotBuilt(L"CreateMetalStructByGnx", 4)},
       {9, NotBuilt(L"CreateShapeLength", 0)},
       {995, NotBuilt(L"CreateShapeLength", 0)},
       {10, NotBuilt(L"CreateShapeCut", 6)},
@@ -117,6 +110,18 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
     ClearJournal();
     RunCommand(c.id, zkRunCommandNormal);
     EXPECT_EQ(Journal(), std::vector<std::wstring>{c.line}) << "command " << c.id;
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The profile commands and their edit ids (no profile to edit: a new one).
+TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
+  for (int id : {2, 998, 3, 997, 6, 996, 7}) {
+    ClearJournal();
+    RunCommand(id, zkRunCommandNormal);
+    ASSERT_TRUE(part->RunningProcess()) << id;
+    EXPECT_TRUE(Journal().empty()) << id;
+    part->RunningProcess()->Stop();
   }
   EXPECT_EQ(debug::AssertCount(), 0);
 }

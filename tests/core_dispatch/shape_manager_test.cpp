@@ -25,6 +25,9 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
+// The kinds of the profile commands, which are built.
+bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
+
 class ShapeManagerTest : public PluginTest {
 protected:
   std::shared_ptr<FerrolanShapeMng> Manager() {
@@ -38,13 +41,23 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   auto manager = Manager();
   ASSERT_TRUE(manager);
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
-    if (kind == ptLayersConfiguration) continue;
+    if (kind == ptLayersConfiguration || IsProfileKind(kind)) continue;
     ClearJournal();
     manager->RunProcess(static_cast<FerrolanProcessType>(kind));
     EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: " + kKindEntries[kind] + L" kind " +
                                                  std::to_wstring(kind)});
   }
   EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+TEST_F(ShapeManagerTest, TheProfileKindsStartTheirCommands) {
+  for (int kind = ptMetalStructByCurve; kind <= ptMetalStructByGnx; ++kind) {
+    ClearJournal();
+    Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
+    ASSERT_TRUE(part->RunningProcess()) << kind;
+    EXPECT_TRUE(Notes().empty()) << kind;
+    part->RunningProcess()->Stop();
+  }
 }
 
 TEST_F(ShapeManagerTest, TheLayerColourKindOpensItsPanel) {

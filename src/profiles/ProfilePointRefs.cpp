@@ -1,0 +1,88 @@
+#include "profiles/ProfilePointRefs.h"
+
+#include "mardune/ZelkorApplGeometry.h"
+
+namespace profile_points {
+namespace {
+
+// The butt and type of a specific point are kept in the profile's record
+// beside the point's reference.
+const wchar_t* TypeKey(bool atStart) { return atStart ? L"point1SpecificType" : L"point2SpecificType"; }
+const wchar_t* ButtKey(bool atStart) { return atStart ? L"point1SpecificBegin" : L"point2SpecificBegin"; }
+
+void ForgetSpecificPoint(const IUserParametersPtr& record, bool atStart) {
+  if (!record) return;
+  record->RemoveParam(TypeKey(atStart));
+  record->RemoveParam(ButtKey(atStart));
+}
+
+void SetReference(const IMetalStructObject3DParamPtr& params, bool atStart, const IModelObjectPtr& object) {
+  params->SetPointReference(atStart, object ? object->GetRef() : zkapi::ObjectRef());
+}
+
+}  // namespace
+
+bool SetCoordinates(const IMetalStructObject3DParamPtr& params, bool atStart, const MbCartPoint3D& point,
+                    bool setDefined) {
+  if (!params) return false;
+  params->SetPointBuildingType(atStart, pb_Coordinates);
+  params->SetPoint(atStart, point);
+  if (!setDefined) params->SetPointUndefined(atStart);
+  return true;
+}
+
+void SetModelPoint(const IMetalStructObject3DParamPtr& params, bool atStart, const IModelObjectPtr& object) {
+  if (!params) return;
+  params->SetPointBuildingType(atStart, pb_ModelPoint);
+  SetReference(params, atStart, object);
+  ForgetSpecificPoint(GetParameterRecord(IAPIObjectPtr(params)), atStart);
+  if (const auto point = ZelkorAppl::GetPointOfObj(object))
+    params->SetPoint(atStart, *point);
+  else
+    params->SetPointUndefined(atStart);
+}
+
+void SetSpecificPoint(const IMetalStructObject3DParamPtr& params, bool atStart, const ShapeEditor& editor,
+                      const IBodyPtr& body, bool begin, SpecificPointType type) {
+  if (!params) return;
+  params->SetPointBuildingType(atStart, pb_SpecificPoint);
+  SetReference(params, atStart, IModelObjectPtr(body));
+  if (auto record = GetParameterRecord(IAPIObjectPtr(params))) {
+    record->SetParam(TypeKey(atStart), static_cast<std::int32_t>(type));
+    record->SetParam(ButtKey(atStart), begin);
+  }
+  auto shape = editor.GetShapeBodyParam(body);
+  auto points = shape ? shape->GetSpecificPoints(false) : ISpecificPoints3DParamPtr();
+  MbCartPoint3D point;
+  if (points && points->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, type, point))
+    params->SetPoint(atStart, point);
+  else
+    params->SetPointUndefined(atStart);
+}
+
+SpecificPointType GetSpecificPoint(const IMetalStructObject3DParamPtr& params, bool atStart, bool& begin) {
+  begin = true;
+  auto record = params ? GetParameterRecord(IAPIObjectPtr(params)) : IUserParametersPtr();
+  if (!record) return sp_Unknown;
+  const auto type = record->GetParam(TypeKey(atStart));
+  const auto butt = record->GetParam(ButtKey(atStart));
+  const auto* typeValue = type ? std::get_if<std::int32_t>(&*type) : nullptr;
+  const auto* buttValue = butt ? std::get_if<bool>(&*butt) : nullptr;
+  if (!typeValue || *typeValue < sp_Fisrt || *typeValue > sp_WeightCentre) return sp_Unknown;
+  if (buttValue) begin = *buttValue;
+  return static_cast<SpecificPointType>(*typeValue);
+}
+
+IModelObjectPtr GetReference(const IMetalStructObject3DParamPtr& params, bool atStart,
+                             const IZelkorDocument3DPtr& document) {
+  return params ? ZelkorAppl::FindObject(document, params->GetPointReference(atStart)) : IModelObjectPtr();
+}
+
+void Clear(const IMetalStructObject3DParamPtr& params, bool atStart) {
+  if (!params) return;
+  params->SetPointUndefined(atStart);
+  params->SetPointReference(atStart, zkapi::ObjectRef());
+  ForgetSpecificPoint(GetParameterRecord(IAPIObjectPtr(params)), atStart);
+}
+
+}  // namespace profile_points

@@ -1,6 +1,7 @@
 #include "profiles/CreationProcess.h"
 
 #include <cmath>
+#include <cwchar>
 #include <numbers>
 
 #include "core/FerrolanGlobalFunc.h"
@@ -13,6 +14,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/debug.h"
+#include "profiles/ProfilePointRefs.h"
 #include "res/Ferrolan_res.h"
 
 using namespace creation_ids;
@@ -825,6 +827,120 @@ bool CreationProcess::StartCommandProcess() {
   if (!InitProcessParam() || !m_propertyManager) return false;
   m_process->SetPropertyManager(m_propertyManager);
   return StartProcess(false);
+}
+
+bool CreationProcess::OpenCommandProcess() {
+  auto document = GetDocument();
+  auto object = GetEditor() ? GetEditor()->GetObjectByIndex(0) : IModelObjectPtr();
+  m_process = document ? document->CreateProcess() : IProcessPtr();
+  if (!document || !object) return false;
+  AdviseProcess3DEvents();
+  AdviseFrameEvents(document);
+  return true;
+}
+
+void CreationProcess::CreateConfirmedProfiles(bool prepareNext) {
+  SetParamsInConfiguration();
+  if (auto* editor = GetMetalStructEditor()) editor->CreateObject();
+  if (prepareNext) PrepareForRestartProcess();
+}
+
+bool CreationProcess::RestartOrTearDown(bool restartAllowed) {
+  if (m_confirmed && m_loopProc && restartAllowed) {
+    StartProcess(true);
+    return true;
+  }
+  TearDown();
+  return true;
+}
+
+bool CreationProcess::EndCreationCommand() {
+  if (BaseProcess::EndProcess()) return true;
+  const bool editing = IsEditMode();
+  if (m_confirmed) CreateConfirmedProfiles(!editing);
+  return RestartOrTearDown(!editing);
+}
+
+bool CreationProcess::OpenHelpTopic(int topic) {
+  ZelkorAppl::OpenHelp(GetLibName(), topic);
+  return true;
+}
+
+std::vector<int> CreationProcess::GetSpecToolBarButtons() { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
+
+bool CreationProcess::FilterPointPick(const IAPIObjectPtr& object, bool& highlight) {
+  const bool point = ZelkorAppl::IsPoint(IModelObjectPtr(object));
+  const bool specific = !point && FilterOtherSpecificStructSpecificPoint(object, false);
+  highlight = point;
+  if (specific && m_currentButtSpecificPoints && m_currentButtSpecificPoints->IsVisible() &&
+      m_currentButtSpecificPoints->Pick(m_movePickData.m_point, m_movePickData.m_dir) != sp_Unknown)
+    highlight = false;
+  return point || specific;
+}
+
+bool CreationProcess::IsProfileObject(const IModelObjectPtr& object) const {
+  auto editor = GetEditor();
+  if (!object || !editor) return false;
+  IUserParametersPtr record(object->GetObjectType() == o3d_UserObjectOperation
+                                ? object
+                                : IModelObjectPtr(ZelkorAppl::GetFeatureObject(object)));
+  return record && record->GetGUID() == editor->GetWorkObjectGuid();
+}
+
+std::wstring CreationProcess::PointText(bool atStart, bool& missing) const {
+  missing = false;
+  std::wstring text = LoadStr(IDS_OBJECT_AUTO_DETECT);
+  auto params = GetProfileParams();
+  if (!params) return text;
+  const auto reference = profile_points::GetReference(params, atStart, m_document);
+  switch (params->GetPointBuildingType(atStart)) {
+    case pb_Coordinates: {
+      const MbCartPoint3D p = params->GetPoint(atStart);
+      return L"X = " + ZelkorAppl::FormatValue(p.x, 2) + L" Y = " + ZelkorAppl::FormatValue(p.y, 2) + L" Z = " +
+             ZelkorAppl::FormatValue(p.z, 2);
+    }
+    case pb_ModelPoint:
+      if (reference) missing = ZelkorAppl::GetObjectName(IAPIObjectPtr(reference), true, text);
+      return text;
+    case pb_SpecificPoint: {
+      bool begin = true;
+      const SpecificPointType type = profile_points::GetSpecificPoint(params, atStart, begin);
+      if (!reference) return text;
+      missing = ZelkorAppl::GetObjectName(IAPIObjectPtr(reference), true, text);
+      wchar_t index[256] = {};
+      std::swprintf(index, 255, LoadStr(IDS_OTHER_METAL_POINT_INDEX).c_str(), static_cast<int>(type));
+      return text + index;
+    }
+    default:
+      return text;
+  }
+}
+
+bool CreationProcess::StartProfileManipulatorEdit(int primitive) {
+  m_editPrimitive = primitive;
+  auto params = GetProfileParams();
+  if (m_doubleEdit) m_doubleEdit->SetValue(primitive == zkMPConturXY && params ? params->GetRotateAngle() : 0.0);
+  return true;
+}
+
+bool CreationProcess::TakeProfileManipulatorValue(int id, double value) {
+  BaseProcess::ChangeManipulatorValue(id, value);
+  if (m_editPrimitive == zkMPConturXY) {
+    SetRotationAngle(value);
+    ShowPhantom(false);
+    UpdateControls();
+    return true;
+  }
+  const MbVector3D move = ManipulatorMove(id, m_editPrimitive, value);
+  MoveManipulator(id, move.x, move.y, move.z, 0.0, false);
+  return false;
+}
+
+bool CreationProcess::RotateProfile(int manipulatorId, double x0, double y0, double z0, double axisX, double axisY,
+                                    double axisZ, double angle, bool fromEdit) {
+  const bool result = CreationProcess::RotateManipulator(manipulatorId, x0, y0, z0, axisX, axisY, axisZ, angle, fromEdit);
+  if (!fromEdit && zelkor::IsKeyDown(zelkor::Control) && GetProfileParams()) TurnProfileAboutOwnAxis(angle);
+  return result;
 }
 
 void CreationProcess::TearDown() {

@@ -106,6 +106,8 @@ public:
   bool EndDragManipulator(int id, int primitive) override;
   // The cursor's point in the model: kept as the click point of a click in
   // empty space.
+  // Every profile command's toolbar: Enter, Esc, copy properties, help.
+  std::vector<int> GetSpecToolBarButtons() override;
   bool PlacementChange(const MbPlacement3D& placement) override;
   // An object under the cursor: the cursor is not over empty space.
   bool FilterObject(IAPIObjectPtr object) override;
@@ -185,10 +187,38 @@ protected:
   // The profile's manipulator: made with the nine flags of the commands whose
   // profile moves and turns.
   void CreateProfileManipulator();
+  // The command's host process made from the document and advised; false
+  // (nothing set up) without a document or a profile to edit.
+  bool OpenCommandProcess();
   // Starts the host process the way every profile command does.
   bool StartCommandProcess();
-  // The teardown at the end of a command.
+  // The end of a command: a confirmed end creates (or rebuilds) the profiles
+  // and, for new ones, prepares the next; then the command starts again or
+  // is torn down.
+  bool EndCreationCommand();
+  void CreateConfirmedProfiles(bool prepareNext);
+  bool RestartOrTearDown(bool restartAllowed);
   void TearDown();
+  bool OpenHelpTopic(int topic);
+  // The pick of a point: a point object (highlighted), or another profile
+  // whose specific points may be picked (not highlighted while the cursor is
+  // on one of them).
+  bool FilterPointPick(const IAPIObjectPtr& object, bool& highlight);
+  // A profile (a user object of the editor's kind, or a body or face of one).
+  bool IsProfileObject(const IModelObjectPtr& object) const;
+  // The text of a point edit: its coordinates, the object it was taken from,
+  // or that object followed by the specific point's number; missing tells
+  // whether that object is gone.
+  std::wstring PointText(bool atStart, bool& missing) const;
+  // The manipulator handlers of the commands whose profile moves and turns
+  // as a whole (two points, curves, generatrices): the edit starts at the
+  // rotation for the ring and at 0 for an axis; a typed value sets the
+  // rotation (true) or moves along the handle (false, the caller's
+  // MoveManipulator did it); Ctrl turns the profile about its own axis.
+  bool StartProfileManipulatorEdit(int primitive);
+  bool TakeProfileManipulatorValue(int id, double value);
+  bool RotateProfile(int manipulatorId, double x0, double y0, double z0, double axisX, double axisY, double axisZ,
+                     double angle, bool fromEdit);
   // The hint text of an id (none for 0).
   std::wstring HintText(int id) const;
   // ContextMenuState of the command's own command id.

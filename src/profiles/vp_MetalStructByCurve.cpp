@@ -14,14 +14,6 @@ using namespace curve_ids;
 
 namespace {
 
-bool IsProfile(const IModelObjectPtr& object, const std::wstring& kind) {
-  if (!object) return false;
-  IUserParametersPtr record(object->GetObjectType() == o3d_UserObjectOperation
-                                ? object
-                                : IModelObjectPtr(ZelkorAppl::GetFeatureObject(object)));
-  return record && record->GetGUID() == kind;
-}
-
 }  // namespace
 
 MetalStructByCurveProcess::MetalStructByCurveProcess(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType,
@@ -38,12 +30,7 @@ IModelObjectPtr MetalStructByCurveProcess::IsPathsItem(IModelObjectPtr item) {
 
 std::wstring MetalStructByCurveProcess::GetProcessName() { return LoadStr(IDP_PROC_CREATE_METAL); }
 
-bool MetalStructByCurveProcess::OpenHelp() {
-  ZelkorAppl::OpenHelp(GetLibName(), 2);
-  return true;
-}
-
-std::vector<int> MetalStructByCurveProcess::GetSpecToolBarButtons() { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
+bool MetalStructByCurveProcess::OpenHelp() { return OpenHelpTopic(2); }
 
 bool MetalStructByCurveProcess::ContextMenuState(int comm, bool& enable, bool& checked, IZelkorDocument3DPtr forDoc) {
   return CommandMenuState(kCommand, comm, enable, checked, forDoc);
@@ -87,12 +74,7 @@ bool MetalStructByCurveProcess::HandleNewEdges(IModelObjectPtr obj) {
 // ---- the run
 
 void MetalStructByCurveProcess::RunProcess() {
-  auto document = BaseProcess::GetDocument();
-  auto object = GetEditor() ? GetEditor()->GetObjectByIndex(0) : IModelObjectPtr();
-  m_process = document ? document->CreateProcess() : IProcessPtr();
-  if (!document || !object) return;
-  AdviseProcess3DEvents();
-  AdviseFrameEvents(document);
+  if (!OpenCommandProcess()) return;
   CreateAndAdviseManipulator();
   CreationProcess::CreateButtPoints();
   StartCommandProcess();
@@ -132,18 +114,7 @@ bool MetalStructByCurveProcess::Run() {
   return true;
 }
 
-bool MetalStructByCurveProcess::EndProcess() {
-  if (BaseProcess::EndProcess()) return true;
-  const bool editing = IsEditMode();
-  if (m_confirmed) {
-    SetParamsInConfiguration();
-    if (auto* editor = GetMetalStructEditor()) editor->CreateObject();
-    if (!editing) PrepareForRestartProcess();
-  }
-  if (m_confirmed && m_loopProc && !editing) return StartProcess(true), true;
-  TearDown();
-  return true;
-}
+bool MetalStructByCurveProcess::EndProcess() { return EndCreationCommand(); }
 
 void MetalStructByCurveProcess::PrepareForRestartProcess() {
   m_paths.clear();
@@ -240,10 +211,8 @@ bool MetalStructByCurveProcess::ProcessFilter(IAPIObjectPtr object, bool& highli
       break;
     case mcs_pos:
       if (IsActivePoint()) break;
-      if (auto editor = GetEditor()) {
-        accepted = IsProfile(entity, editor->GetWorkObjectGuid());
-        highlight = accepted;
-      }
+      accepted = IsProfileObject(entity);
+      highlight = accepted;
       break;
     case mcs_axisX:
     case mcs_axisY:
@@ -322,24 +291,11 @@ bool MetalStructByCurveProcess::ClickManipulatorPrimitive(int, int primitive) {
 }
 
 bool MetalStructByCurveProcess::CreateManipulatorEdit(int, int primitive) {
-  m_editPrimitive = primitive;
-  auto params = GetProfileParams();
-  if (m_doubleEdit) m_doubleEdit->SetValue(primitive == zkMPConturXY && params ? params->GetRotateAngle() : 0.0);
-  return true;
+  return StartProfileManipulatorEdit(primitive);
 }
 
 bool MetalStructByCurveProcess::ChangeManipulatorValue(int id, double newValue) {
-  BaseProcess::ChangeManipulatorValue(id, newValue);
-  if (!GetProfileParams()) return true;
-  if (m_editPrimitive == zkMPConturXY) {
-    SetRotationAngle(newValue);
-    ShowPhantom(false);
-    UpdateControls();
-    return true;
-  }
-  const MbVector3D move = ManipulatorMove(id, m_editPrimitive, newValue);
-  MoveManipulator(id, move.x, move.y, move.z, 0.0, false);
-  m_processState = mcs_edge;
+  if (GetProfileParams() && !TakeProfileManipulatorValue(id, newValue)) m_processState = mcs_edge;
   return true;
 }
 
@@ -353,8 +309,6 @@ bool MetalStructByCurveProcess::MoveManipulator(int, double vx, double vy, doubl
 
 bool MetalStructByCurveProcess::RotateManipulator(int manipulatorId, double x0, double y0, double z0, double axisX,
                                                   double axisY, double axisZ, double angle, bool fromEdit) {
-  const bool result =
-      CreationProcess::RotateManipulator(manipulatorId, x0, y0, z0, axisX, axisY, axisZ, angle, fromEdit);
-  if (!fromEdit && zelkor::IsKeyDown(zelkor::Control) && GetProfileParams()) TurnProfileAboutOwnAxis(angle);
-  return result;
+  return RotateProfile(manipulatorId, x0, y0, z0, axisX, axisY, axisZ, angle, fromEdit);
 }
+

@@ -42,7 +42,6 @@ public:
   int GetFirstTabID() override { return 30317; }
   int GetFirstTabBmpImage() override { return 13030; }
   bool OpenHelp() override;
-  std::vector<int> GetSpecToolBarButtons() override;
   void ShowControls() override;
   void UpdateControls() override;
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;

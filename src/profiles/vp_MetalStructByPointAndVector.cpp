@@ -22,14 +22,6 @@ namespace {
 
 constexpr double kEps = 1e-10;
 
-bool IsProfile(const IModelObjectPtr& object, const std::wstring& kind) {
-  if (!object) return false;
-  IUserParametersPtr record(object->GetObjectType() == o3d_UserObjectOperation
-                                ? object
-                                : IModelObjectPtr(ZelkorAppl::GetFeatureObject(object)));
-  return record && record->GetGUID() == kind;
-}
-
 // The direction an object gives: a curve's tangent at its start, a plane's normal.
 std::optional<MbVector3D> DirectionOf(const IModelObjectPtr& object) {
   if (auto curve = ZelkorAppl::GetCurve3DFromObj(object, true)) return curve->GetLimitTangent(1);
@@ -96,14 +88,9 @@ MetalStructByPointAndVector::~MetalStructByPointAndVector() = default;
 
 // ---- fixed answers
 
-bool MetalStructByPointAndVector::OpenHelp() {
-  ZelkorAppl::OpenHelp(GetLibName(), 3);
-  return true;
-}
+bool MetalStructByPointAndVector::OpenHelp() { return OpenHelpTopic(3); }
 
 std::wstring MetalStructByPointAndVector::GetProcessName() { return LoadStr(IDS_PROC_METAL_BY_POINT_AND_VECTOR); }
-
-std::vector<int> MetalStructByPointAndVector::GetSpecToolBarButtons() { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
 
 std::wstring MetalStructByPointAndVector::GetHint() {
   switch (m_processState) {
@@ -201,35 +188,7 @@ void MetalStructByPointAndVector::SetDirectionVector(IModelObjectPtr directionOb
 }
 
 std::wstring MetalStructByPointAndVector::GetReferencePointName(bool& missing) const {
-  missing = false;
-  std::wstring text = LoadStr(IDS_OBJECT_AUTO_DETECT);
-  auto params = GetProfileParams();
-  if (!params) return text;
-  switch (params->GetPointBuildingType(true)) {
-    case pb_Coordinates: {
-      const MbCartPoint3D p = params->GetPoint(true);
-      text = L"X = " + ZelkorAppl::FormatValue(p.x, 2) + L" Y = " + ZelkorAppl::FormatValue(p.y, 2) + L" Z = " +
-             ZelkorAppl::FormatValue(p.z, 2);
-      break;
-    }
-    case pb_ModelPoint:
-      if (auto object = GetReferencePoint()) missing = ZelkorAppl::GetObjectName(IAPIObjectPtr(object), true, text);
-      break;
-    case pb_SpecificPoint: {
-      bool begin = true;
-      SpecificPointType type = sp_Unknown;
-      if (auto body = GetOtherMetalStructPositionPoint(begin, type)) {
-        missing = ZelkorAppl::GetObjectName(IAPIObjectPtr(body), true, text);
-        wchar_t index[256] = {};
-        std::swprintf(index, 255, LoadStr(IDS_OTHER_METAL_POINT_INDEX).c_str(), static_cast<int>(type));
-        text += index;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return text;
+  return PointText(true, missing);
 }
 
 // ---- lengths from the model
@@ -271,12 +230,7 @@ bool MetalStructByPointAndVector::ShowPhantom(bool showErrors) {
 // ---- the run
 
 void MetalStructByPointAndVector::RunProcess() {
-  auto document = GetDocument();
-  auto object = GetEditor() ? GetEditor()->GetObjectByIndex(0) : IModelObjectPtr();
-  if (!document || !object) return;
-  AdviseFrameEvents(document);
-  m_process = document->CreateProcess();
-  AdviseProcess3DEvents();
+  if (!OpenCommandProcess()) return;
   CreateAndAdviseManipulator();
   CreateButtPoints();
   CreateReferencePoints();
@@ -321,17 +275,8 @@ bool MetalStructByPointAndVector::Run() {
 }
 
 bool MetalStructByPointAndVector::EndProcess() {
-  if (BaseProcess::EndProcess()) return true;
-  const bool editing = IsEditMode();
-  if (m_confirmed) {
-    ApplyLengthKinds();
-    SetParamsInConfiguration();
-    if (auto* editor = GetMetalStructEditor()) editor->CreateObject();
-    if (!editing) PrepareForRestartProcess();
-  }
-  if (m_confirmed && m_loopProc && !editing) return StartProcess(true), true;
-  TearDown();
-  return true;
+  ApplyLengthKinds();
+  return EndCreationCommand();
 }
 
 void MetalStructByPointAndVector::ChangeDirection() {
@@ -619,13 +564,7 @@ bool MetalStructByPointAndVector::ProcessFilter(IAPIObjectPtr object, bool& high
   bool accepted = false;
   switch (entity ? m_processState : mpvs_undefIncompl) {
     case mpvs_pt: {
-      const bool point = ZelkorAppl::IsPoint(entity);
-      const bool specific = !point && FilterOtherSpecificStructSpecificPoint(object, false);
-      accepted = point || specific;
-      highlight = point;
-      if (specific && m_currentButtSpecificPoints && m_currentButtSpecificPoints->IsVisible() &&
-          m_currentButtSpecificPoints->Pick(m_movePickData.m_point, m_movePickData.m_dir) != sp_Unknown)
-        highlight = false;
+      accepted = FilterPointPick(object, highlight);
       break;
     }
     case mpvs_tangent:
@@ -633,10 +572,8 @@ bool MetalStructByPointAndVector::ProcessFilter(IAPIObjectPtr object, bool& high
       highlight = accepted;
       break;
     case mpvs_pos:
-      if (auto editor = GetEditor()) {
-        accepted = IsProfile(entity, editor->GetWorkObjectGuid());
-        highlight = accepted;
-      }
+      accepted = IsProfileObject(entity);
+      highlight = accepted;
       break;
     case mpvs_refBoundaryObj1:
     case mpvs_refBoundaryObj2:

@@ -85,7 +85,6 @@ public:
   std::wstring GetProcessName() override;
   int GetFirstTabID() override { return 13036; }
   int GetFirstTabBmpImage() override { return 13036; }
-  std::vector<int> GetSpecToolBarButtons() override;
   void ShowControls() override;
   bool MoveManipulator(int id, double vx, double vy, double vz, double delta, bool fromEdit) override;
   bool ClickManipulatorPrimitive(int id, int primitive) override;

@@ -20,14 +20,6 @@ constexpr double kPointPhantomSize = static_cast<double>(2.7f);
 constexpr COLORREF kPhantomColour = 0xFF;
 
 // A profile's body or node can be picked as the positioning profile.
-bool IsProfile(const IModelObjectPtr& object, const std::wstring& kind) {
-  if (!object) return false;
-  IUserParametersPtr record(object->GetObjectType() == o3d_UserObjectOperation
-                                ? object
-                                : IModelObjectPtr(ZelkorAppl::GetFeatureObject(object)));
-  return record && record->GetGUID() == kind;
-}
-
 }  // namespace
 
 MetalStructByTwoPointsProc::MetalStructByTwoPointsProc(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType,
@@ -46,14 +38,9 @@ bool MetalStructByTwoPointsProc::ContextMenuState(int comm, bool& enable, bool& 
   return CommandMenuState(kCommand, comm, enable, checked, forDoc);
 }
 
-bool MetalStructByTwoPointsProc::OpenHelp() {
-  ZelkorAppl::OpenHelp(GetLibName(), 6);
-  return true;
-}
+bool MetalStructByTwoPointsProc::OpenHelp() { return OpenHelpTopic(6); }
 
 std::wstring MetalStructByTwoPointsProc::GetProcessName() { return LoadStr(IDS_PROC_BY_TWO_POINTS); }
-
-std::vector<int> MetalStructByTwoPointsProc::GetSpecToolBarButtons() { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
 
 bool MetalStructByTwoPointsProc::isVisibleHotPoints(int) {
   return m_processState == m2ps_dirAxisX || m_processState == m2ps_dirAxisY || m_processState == m2ps_undefineCompl;
@@ -119,45 +106,15 @@ void MetalStructByTwoPointsProc::SetPhantomPoint(const MbCartPoint3D& point, con
 
 std::wstring MetalStructByTwoPointsProc::GetReferencePointName(bool atStart, bool& missing) const {
   missing = false;
-  std::wstring text = LoadStr(IDS_OBJECT_AUTO_DETECT);
   auto params = GetProfileParams();
-  if (!params || !params->GetPointDefined(atStart)) return text;
-  switch (params->GetPointBuildingType(atStart)) {
-    case pb_Coordinates: {
-      const MbCartPoint3D p = params->GetPoint(atStart);
-      text = L"X = " + ZelkorAppl::FormatValue(p.x, 2) + L" Y = " + ZelkorAppl::FormatValue(p.y, 2) + L" Z = " +
-             ZelkorAppl::FormatValue(p.z, 2);
-      break;
-    }
-    case pb_ModelPoint:
-      if (auto object = GetReferencePoint(atStart)) missing = ZelkorAppl::GetObjectName(IAPIObjectPtr(object), true, text);
-      break;
-    case pb_SpecificPoint: {
-      bool begin = true;
-      SpecificPointType type = sp_Unknown;
-      if (auto body = GetOtherMetalStructRefPositionPoint(begin, type, atStart)) {
-        missing = ZelkorAppl::GetObjectName(body, true, text);
-        wchar_t index[256] = {};
-        std::swprintf(index, 255, LoadStr(IDS_OTHER_METAL_POINT_INDEX).c_str(), static_cast<int>(type));
-        text += index;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return text;
+  if (!params || !params->GetPointDefined(atStart)) return LoadStr(IDS_OBJECT_AUTO_DETECT);
+  return PointText(atStart, missing);
 }
 
 // ---- the run
 
 void MetalStructByTwoPointsProc::RunProcess() {
-  auto document = GetDocument();
-  auto object = GetEditor() ? GetEditor()->GetObjectByIndex(0) : IModelObjectPtr();
-  m_process = document ? document->CreateProcess() : IProcessPtr();
-  if (!document || !object) return;
-  AdviseProcess3DEvents();
-  AdviseFrameEvents(document);
+  if (!OpenCommandProcess()) return;
   CreateButtPoints();
   CreateAndAdviseManipulator();
   StartCommandProcess();
@@ -217,18 +174,7 @@ bool MetalStructByTwoPointsProc::Run() {
   return true;
 }
 
-bool MetalStructByTwoPointsProc::EndProcess() {
-  if (BaseProcess::EndProcess()) return true;
-  const bool editing = IsEditMode();
-  if (m_confirmed) {
-    SetParamsInConfiguration();
-    if (auto* editor = GetMetalStructEditor()) editor->CreateObject();
-    if (!editing) PrepareForRestartProcess();
-  }
-  if (m_confirmed && m_loopProc && !editing) return StartProcess(true), true;
-  TearDown();
-  return true;
-}
+bool MetalStructByTwoPointsProc::EndProcess() { return EndCreationCommand(); }
 
 // ---- panel
 
@@ -322,17 +268,10 @@ bool MetalStructByTwoPointsProc::ProcessFilter(IAPIObjectPtr object, bool& highl
   switch (m_processState) {
     case m2ps_firstPoint:
     case m2ps_secondPoint: {
-      const bool point = ZelkorAppl::IsPoint(entity);
-      const bool specific = !point && FilterOtherSpecificStructSpecificPoint(object, false);
-      highlight = point;
-      if (specific && m_currentButtSpecificPoints && m_currentButtSpecificPoints->IsVisible() &&
-          m_currentButtSpecificPoints->Pick(m_movePickData.m_point, m_movePickData.m_dir) != sp_Unknown)
-        highlight = false;
-      return point || specific;
+      return FilterPointPick(object, highlight);
     }
     case m2ps_positionStruct: {
-      auto editor = GetEditor();
-      const bool profile = editor && IsProfile(entity, editor->GetWorkObjectGuid());
+      const bool profile = IsProfileObject(entity);
       highlight = profile;
       return profile;
     }
@@ -510,21 +449,11 @@ bool MetalStructByTwoPointsProc::ClickManipulatorPrimitive(int, int primitive) {
 }
 
 bool MetalStructByTwoPointsProc::CreateManipulatorEdit(int, int primitive) {
-  m_editPrimitive = primitive;
-  auto params = GetProfileParams();
-  if (m_doubleEdit) m_doubleEdit->SetValue(primitive == zkMPConturXY && params ? params->GetRotateAngle() : 0.0);
-  return true;
+  return StartProfileManipulatorEdit(primitive);
 }
 
 bool MetalStructByTwoPointsProc::ChangeManipulatorValue(int id, double newValue) {
-  BaseProcess::ChangeManipulatorValue(id, newValue);
-  if (m_editPrimitive == zkMPConturXY) {
-    SetRotationAngle(newValue);
-    Refresh();
-    return true;
-  }
-  const MbVector3D move = ManipulatorMove(id, m_editPrimitive, newValue);
-  MoveManipulator(id, move.x, move.y, move.z, 0.0, false);
+  TakeProfileManipulatorValue(id, newValue);
   return true;
 }
 
@@ -538,8 +467,6 @@ bool MetalStructByTwoPointsProc::MoveManipulator(int, double vx, double vy, doub
 
 bool MetalStructByTwoPointsProc::RotateManipulator(int manipulatorId, double x0, double y0, double z0, double axisX,
                                                    double axisY, double axisZ, double angle, bool fromEdit) {
-  const bool result =
-      CreationProcess::RotateManipulator(manipulatorId, x0, y0, z0, axisX, axisY, axisZ, angle, fromEdit);
-  if (!fromEdit && zelkor::IsKeyDown(zelkor::Control) && GetProfileParams()) TurnProfileAboutOwnAxis(angle);
-  return result;
+  return RotateProfile(manipulatorId, x0, y0, z0, axisX, axisY, axisZ, angle, fromEdit);
 }
+

@@ -69,7 +69,6 @@ public:
   std::wstring GetProcessName() override;
   int GetFirstTabID() override { return 13046; }
   int GetFirstTabBmpImage() override { return 13046; }
-  std::vector<int> GetSpecToolBarButtons() override;
   void ShowControls() override;
   bool MoveManipulator(int id, double vx, double vy, double vz, double delta, bool fromEdit) override;
   bool IsManipulatorVisible(int id) override;

@@ -21,14 +21,6 @@ bool Contains(const std::vector<IModelObjectPtr>& edges, const IModelObjectPtr& 
   return std::any_of(edges.begin(), edges.end(), [&](const IModelObjectPtr& e) { return IsSame(e, edge); });
 }
 
-bool IsProfile(const IModelObjectPtr& object, const std::wstring& kind) {
-  if (!object) return false;
-  IUserParametersPtr record(object->GetObjectType() == o3d_UserObjectOperation
-                                ? object
-                                : IModelObjectPtr(ZelkorAppl::GetFeatureObject(object)));
-  return record && record->GetGUID() == kind;
-}
-
 }  // namespace
 
 MetalStructsByGenProc::MetalStructsByGenProc(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType)
@@ -52,14 +44,9 @@ bool MetalStructsByGenProc::ContextMenuState(int comm, bool& enable, bool& check
   return CommandMenuState(kCommand, comm, enable, checked, forDoc);
 }
 
-bool MetalStructsByGenProc::OpenHelp() {
-  ZelkorAppl::OpenHelp(GetLibName(), 7);
-  return true;
-}
+bool MetalStructsByGenProc::OpenHelp() { return OpenHelpTopic(7); }
 
 std::wstring MetalStructsByGenProc::GetProcessName() { return LoadStr(IDS_CREATE_METAL_GNX); }
-
-std::vector<int> MetalStructsByGenProc::GetSpecToolBarButtons() { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
 
 std::wstring MetalStructsByGenProc::GetHint() {
   if (m_processState == mgs_dirAxisX || m_processState == mgs_dirAxisY)
@@ -200,12 +187,7 @@ int MetalStructsByGenProc::SelectedItem() const {
 // ---- the run
 
 void MetalStructsByGenProc::RunProcess() {
-  auto document = GetDocument();
-  auto object = GetEditor() ? GetEditor()->GetObjectByIndex(0) : IModelObjectPtr();
-  m_process = document ? document->CreateProcess() : IProcessPtr();
-  if (!document || !object) return;
-  AdviseProcess3DEvents();
-  AdviseFrameEvents(document);
+  if (!OpenCommandProcess()) return;
   CreateProfileManipulator();
   CreationProcess::CreateButtPoints();
   if (!m_process) return;
@@ -249,16 +231,11 @@ bool MetalStructsByGenProc::Run() {
 bool MetalStructsByGenProc::EndProcess() {
   if (BaseProcess::EndProcess()) return true;
   if (m_confirmed) {
-    auto document = GetDocument();
-    TreeNeedRebuildUtil rebuild(document, true);
-    SetParamsInConfiguration();
-    if (auto* editor = GetMetalStructEditor()) editor->CreateObject();
-    PrepareForRestartProcess();
+    TreeNeedRebuildUtil rebuild(GetDocument(), true);
+    CreateConfirmedProfiles(true);
   }
   auto editor = GetEditor();
-  if (m_confirmed && m_loopProc && editor && !editor->IsEditProcess()) return StartProcess(true), true;
-  TearDown();
-  return true;
+  return RestartOrTearDown(editor && !editor->IsEditProcess());
 }
 
 void MetalStructsByGenProc::SetEnterEnable() {
@@ -355,8 +332,7 @@ bool MetalStructsByGenProc::ProcessFilter(IAPIObjectPtr object, bool& highlight)
     }
     case mgs_posMetalStruct: {
       if (IsActivePoint()) return false;
-      auto editor = GetEditor();
-      const bool profile = editor && IsProfile(entity, editor->GetWorkObjectGuid());
+      const bool profile = IsProfileObject(entity);
       highlight = profile;
       return profile;
     }
@@ -459,24 +435,11 @@ bool MetalStructsByGenProc::ClickManipulatorPrimitive(int, int primitive) {
 }
 
 bool MetalStructsByGenProc::CreateManipulatorEdit(int, int primitive) {
-  m_editPrimitive = primitive;
-  auto params = GetProfileParams();
-  if (m_doubleEdit) m_doubleEdit->SetValue(primitive == zkMPConturXY && params ? params->GetRotateAngle() : 0.0);
-  return true;
+  return StartProfileManipulatorEdit(primitive);
 }
 
 bool MetalStructsByGenProc::ChangeManipulatorValue(int id, double newValue) {
-  BaseProcess::ChangeManipulatorValue(id, newValue);
-  if (!GetProfileParams()) return true;
-  if (m_editPrimitive == zkMPConturXY) {
-    SetRotationAngle(newValue);
-    ShowPhantom(false);
-    UpdateControls();
-    return true;
-  }
-  const MbVector3D move = ManipulatorMove(id, m_editPrimitive, newValue);
-  MoveManipulator(id, move.x, move.y, move.z, 0.0, false);
-  SetProcessState(mgs_edge);
+  if (GetProfileParams() && !TakeProfileManipulatorValue(id, newValue)) SetProcessState(mgs_edge);
   return true;
 }
 
@@ -490,8 +453,6 @@ bool MetalStructsByGenProc::MoveManipulator(int, double vx, double vy, double vz
 
 bool MetalStructsByGenProc::RotateManipulator(int manipulatorId, double x0, double y0, double z0, double axisX,
                                               double axisY, double axisZ, double angle, bool fromEdit) {
-  const bool result =
-      CreationProcess::RotateManipulator(manipulatorId, x0, y0, z0, axisX, axisY, axisZ, angle, fromEdit);
-  if (!fromEdit && zelkor::IsKeyDown(zelkor::Control) && GetProfileParams()) TurnProfileAboutOwnAxis(angle);
-  return result;
+  return RotateProfile(manipulatorId, x0, y0, z0, axisX, axisY, axisZ, angle, fromEdit);
 }
+

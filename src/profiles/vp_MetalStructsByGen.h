@@ -65,7 +65,6 @@ public:
   std::wstring GetProcessName() override;
   int GetFirstTabID() override { return 13056; }
   int GetFirstTabBmpImage() override { return 13056; }
-  std::vector<int> GetSpecToolBarButtons() override;
   void ShowControls() override;
   bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int selectionType) override;
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;

@@ -4,12 +4,18 @@
 // collector's chain, the edge collector's docking (bounded on closed and
 // self-touching chains) and the path pieces of a chain.
 #include <filesystem>
+#include <fstream>
 #include <list>
+#include <sstream>
+
+#include <unistd.h>
 
 #include "commands_support.h"
+#include "gemkern/SolidExport.h"
 #include "mardune/PathsMaker.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "profiles/ProfilePaths.h"
+#include "session.h"
 
 namespace commands_test {
 namespace {
@@ -197,6 +203,61 @@ TEST(Paths, PiecesOfAChainRunOneWay) {
   EXPECT_EQ(PiecesOfCurve(circle).size(), 2u);
   const MbPolyline3D square({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true);
   EXPECT_EQ(PiecesOfCurve(square).size(), 3u);
+}
+
+}  // namespace
+}  // namespace commands_test
+
+namespace commands_test {
+namespace {
+
+// The host program's modelling and export lines, run by a session without
+// the plug-in.
+class ModelSession {
+public:
+  ModelSession() : m_session(m_out, m_err) {}
+  ~ModelSession() { ZelkorAppl::ResetZelkor(); }
+  void Run(const std::string& line) { m_session.RunLine(line); }
+  std::string Output() const { return m_out.str(); }
+
+private:
+  std::ostringstream m_out, m_err;
+  zkhost::Session m_session;
+};
+
+TEST(HostModelling, ExportWritesEveryBodyAndRefusesAnEmptyModel) {
+  ModelSession session;
+  session.Run("new part");
+  const auto folder = std::filesystem::temp_directory_path();
+  const auto step = folder / ("ferrolan-export-" + std::to_string(::getpid()) + ".step");
+  const auto glb = folder / ("ferrolan-export-" + std::to_string(::getpid()) + ".glb");
+  EXPECT_THROW(session.Run("export step " + step.string()), zkhost::ScriptError);
+  EXPECT_FALSE(std::filesystem::exists(step));
+  session.Run("add point 1 2 3 as P");
+  session.Run("add box 0 0 0 100 200 300 as B");
+  EXPECT_THROW(session.Run("add box 0 0 0 100 0 300"), zkhost::ScriptError);
+  EXPECT_THROW(session.Run("add arc 0 0 0 1 1 1 2 2 2"), zkhost::ScriptError);
+  session.Run("export step " + step.string());
+  session.Run("export gltf " + glb.string());
+  std::vector<MbExportItem> items;
+  ASSERT_TRUE(ReadStepFile(step, items));
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].name, "B");
+  EXPECT_NEAR(items[0].solid->CalculateMassProperties().volume, 100 * 200 * 300, 1.0);
+  std::ifstream in(glb, std::ios::binary);
+  char magic[4] = {};
+  in.read(magic, 4);
+  EXPECT_EQ(std::string(magic, 4), "glTF");
+  std::filesystem::remove(step);
+  std::filesystem::remove(glb);
+  // A folder that does not exist: refused, nothing written.
+  EXPECT_THROW(session.Run("export gltf " + (folder / "no-such-folder" / "x.glb").string()), zkhost::ScriptError);
+  session.Run("summary");
+  EXPECT_NE(session.Output().find("objects: 2, bodies: 1"), std::string::npos);
+  EXPECT_NE(session.Output().find("total mass: 0.00 kg"), std::string::npos);
+  session.Run("expect volume B 6000000 0.01");
+  EXPECT_THROW(session.Run("expect volume B 5000000 1"), zkhost::ScriptError);
+  EXPECT_THROW(session.Run("expect mass B 1"), zkhost::ScriptError);  // no density
 }
 
 }  // namespace

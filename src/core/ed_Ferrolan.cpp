@@ -200,3 +200,8 @@ IUserObject3DPtr GetUserObjCheckGUID(const wchar_t* guidStr, IModelObjectPtr obj
   if (wcscasecmp(parameters->GetGUID().c_str(), guidStr) != 0) return {};
   return IUserObject3DPtr(parameters);
 }
+
+void FerrolanShapeEditor::getImportParams(const MaterialIFCData& material, std::wstring& name, double& density) {
+  name = material.m_name;
+  density = material.m_density / 1000.0;
+}

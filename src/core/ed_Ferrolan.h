@@ -12,6 +12,7 @@
 
 #include "core/Configuration.h"
 #include "core/FerrolanProcessType.h"
+#include "IFC/MetalStructIFCData.h"
 #include "mardune/ShapeEditor.h"
 #include "mardune/ShapeMng.h"
 #include "zkapi/zkapi.h"
@@ -54,6 +55,11 @@ public:
   // kind (new objects only, when layers are used) and gives them the
   // object's colour (when the body-colour switch is on).
   void SetColorToBodies(UserObjectParam& object) override;
+
+  // Material name and density of an import record's material; the density
+  // goes from kilograms per cubic metre to grams per cubic centimetre, the
+  // unit of the host's mass calculation.
+  static void getImportParams(const MaterialIFCData& material, std::wstring& name, double& density);
 
 private:
   void PutBodyOnKindLayer(const IBodyPtr& body);

@@ -58,8 +58,7 @@ bool GetImportMaterial(const std::wstring& recordText, std::wstring& material, d
   MetalStructIFCData record;
   if (!record.load(recordText))
     return false;
-  material = record.m_materialData.m_name;
-  density = record.m_materialData.m_density / 1000.0;  // kg/m3 -> g/cm3
+  FerrolanShapeEditor::getImportParams(record.m_materialData, material, density);
   return true;
 }
 

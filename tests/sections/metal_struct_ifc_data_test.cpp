@@ -4,6 +4,7 @@
 #include <gemkern/MbContour.h>
 
 #include "IFC/MetalStructIFCData.h"
+#include "core/ed_Ferrolan.h"
 
 namespace {
 
@@ -74,6 +75,13 @@ TEST(MetalStructIFCData, StoredMembersReadBackAndTheOthersStay) {
   EXPECT_TRUE(read.needInverseBeamDir);
   EXPECT_EQ(read.m_pluginType, import_xml::ImportPluginType::plate);
   EXPECT_TRUE(read.m_desc);
+
+  // The editors take the material for the host's mass in g/cm3.
+  std::wstring material;
+  double density = 0;
+  FerrolanShapeEditor::getImportParams(read.m_materialData, material, density);
+  EXPECT_EQ(material, L"С245");
+  EXPECT_DOUBLE_EQ(density, 7.85);
 }
 
 TEST(MetalStructIFCData, LineBreaksAndTabsInTextsSurviveTheText) {

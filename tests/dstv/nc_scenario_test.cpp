@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "DstvFileReader.h"
 #include "TempFolder.h"
@@ -43,4 +44,29 @@ TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
     EXPECT_EQ(parsed.header.length, beam ? 3000 : 1500);
     EXPECT_EQ(parsed.Blocks("AK").size(), beam ? 3u : 2u);
   }
+}
+
+// The demo session builds a frame and writes the NC files of its eight
+// straight members into its working folder: one valid file per part.
+TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
+  const char* zelkor = std::getenv("FERROLAN_ZELKOR");
+  const char* data = std::getenv("FERROLAN_TEST_DATA");
+  ASSERT_TRUE(zelkor && data) << "run through ctest";
+  const std::filesystem::path demo = std::filesystem::path(data) / ".." / ".." / "examples" / "demo.zks";
+  TempFolder out;
+  const std::string command = "cd \"" + out.Path().string() + "\" && \"" + zelkor + "\" \"" + demo.string() +
+                              "\" > log.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
+
+  // Four 4 m columns, two 6 m and two 4 m beams.
+  std::map<double, int> lengths;
+  for (const auto& entry : std::filesystem::directory_iterator(out.Path())) {
+    if (entry.path().extension() != ".nc") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const DstvFile parsed = ParseDstvFile(entry.path().string());
+    EXPECT_EQ(parsed.header.texts[7], "I");
+    EXPECT_EQ(parsed.Blocks("AK").size(), 3u);  // web and both flanges
+    ++lengths[parsed.header.length];
+  }
+  EXPECT_EQ(lengths, (std::map<double, int>{{4000, 6}, {6000, 2}}));
 }

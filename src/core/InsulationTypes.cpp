@@ -4,7 +4,7 @@
 #include <pugixml.hpp>
 
 #include "mardune/ZelkorAppl.h"
-#include "zkapi/host.h"
+#include "mardune/Converters.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ const wchar_t* const kInsulationFile = L"InsulationData.xml";
 
 bool Named(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
-std::wstring Text(const pugi::xml_attribute& attribute) { return pugi::as_wide(attribute.as_string("")); }
+std::wstring Text(const pugi::xml_attribute& attribute) { return Converters::FromUtf8(attribute.as_string("")); }
 
 InsulationType ReadType(const pugi::xml_node& node, const pugi::xml_attribute& typeName) {
   InsulationType type{Text(typeName), {}, {}};
@@ -47,10 +47,10 @@ bool InsulationTypesParam::InitByPath(const std::wstring& folder) {
   if (!ZelkorAppl::ExistFile(path)) return false;
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
-      document.load_file(zkhost::ToUtf8(path).c_str(), pugi::parse_default, pugi::encoding_auto);
+      document.load_file(Converters::ToUtf8(path).c_str(), pugi::parse_default, pugi::encoding_auto);
   if (!parsed) {
     ZelkorAppl::Error(L"The insulation types file " + path + L" cannot be read: " +
-                      pugi::as_wide(parsed.description()) + L" (at byte " + std::to_wstring(parsed.offset) + L").");
+                      Converters::FromUtf8(parsed.description()) + L" (at byte " + std::to_wstring(parsed.offset) + L").");
     return !m_types.empty();
   }
   const pugi::xml_node root = document.first_child();

@@ -2,6 +2,7 @@
 // the positioning point, offsets, rotation and mirror put the section, and
 // sweeps along curved and bent paths.
 #include <cmath>
+#include <functional>
 
 #include "gemkern/SolidMaker.h"
 #include "mardune/ProfileBuilder.h"
@@ -244,6 +245,43 @@ TEST(ProfileGeometry, BentPathIsMitredAndKeepsTheCentrelineVolume) {
   EXPECT_NEAR(profile.Solid()->CalculateMassProperties().volume, volume, volume * 0.005);
   ExpectVector(geometry.Path().EndFrame().GetAxisZ(), {0, 1, 0});
   ExpectVector(geometry.Path().EndFrame().GetAxisY(), {0, 0, 1});
+}
+
+TEST(ProfileGeometry, TheSectionIsTheOneTheRecordHoldsNow) {
+  // One record whose section changes step by step, some sections asked for
+  // again: each answer is the section the record holds at that moment.
+  const mardune::SectionRecord& angle = CatalogueSection(L"GOST 8509-93", L"50x50x5");
+  const mardune::SectionRecord& beam = CatalogueSection(L"GOST 8239-89", L"20");
+  const std::vector<std::uint8_t> damaged = {1, 2, 3};
+  const struct {
+    const char* what;
+    std::function<void(Profile&)> set;
+    double area;  // mm2; 0: no section
+  } steps[] = {
+      {"an angle", [&](Profile& p) { p.Catalogue(angle); }, angle.area * 100},
+      {"an I-beam", [&](Profile& p) { p.Catalogue(beam); }, beam.area * 100},
+      {"a user rectangle", [](Profile& p) { p.User(RectangleSection(80, 40)); }, 80 * 40},
+      {"a smaller user rectangle", [](Profile& p) { p.User(RectangleSection(60, 40)); }, 60 * 40},
+      {"damaged user bytes", [&](Profile& p) { p.params->GetUserSectionParam()->SetPackedParams(damaged); }, 0},
+      {"damaged user bytes again", [](Profile&) {}, 0},
+      {"the angle again", [&](Profile& p) { p.Catalogue(angle); }, angle.area * 100},
+      {"the source switched back to the damaged user bytes", [](Profile& p) { p.params->SetAssortmentType(at_User); },
+       0},
+  };
+  Profile profile;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.set(profile);
+    std::wstring error;
+    const auto section = mardune::SectionOfRecord(*profile.record, &error);
+    if (step.area == 0) {
+      EXPECT_FALSE(section.has_value());
+      EXPECT_FALSE(error.empty());
+    } else {
+      ASSERT_TRUE(section.has_value()) << std::string(error.begin(), error.end());
+      EXPECT_NEAR(section->Area(), step.area, step.area * 0.02);
+    }
+  }
 }
 
 TEST(ProfileGeometry, PathsThatCannotBeBuiltAreRefusedWithAReason) {

@@ -60,8 +60,20 @@ public:
   // One iteration: work first, then its floor.
   template <class Work, class Floor>
   void Iterate(Work&& work, Floor&& floor) {
-    const double workSeconds = Seconds(work, m_clock);
-    m_floor += Seconds(floor, m_clock);
+    IterateInParts(
+        1, [&](int) { work(); }, [&](int) { floor(); });
+  }
+
+  // One iteration in parts: the work of part p, then its floor, part after
+  // part, so that a long iteration's work and floor still see the same
+  // machine state.
+  template <class Work, class Floor>
+  void IterateInParts(int parts, Work&& work, Floor&& floor) {
+    double workSeconds = 0.0;
+    for (int p = 0; p < parts; ++p) {
+      workSeconds += Seconds([&] { work(p); }, m_clock);
+      m_floor += Seconds([&] { floor(p); }, m_clock);
+    }
     m_work += workSeconds;
     ++m_iterations;
     m_state.SetIterationTime(workSeconds);

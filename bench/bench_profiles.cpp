@@ -38,6 +38,7 @@ namespace {
 
 constexpr double kLength = 6000.0;  // mm
 constexpr int kEdits = 20;          // members edited in one run of "edit"
+constexpr int kPart = 50;           // members created between two measures of the floor
 const char* const kStandard = "Двутавр с параллельными гранями полок по ГОСТ 26020-83";
 const wchar_t* const kDesignation = L"20К1";
 
@@ -180,7 +181,10 @@ void BM_Profiles_Create(benchmark::State& state) {
     double work = 0.0, floor = 0.0;
     for (auto _ : state) {
       StartCreating();
-      comparison.Iterate([&] { CreateMembers(0, n); }, [&] { floor = KernelMembers(0, n); });
+      floor = 0.0;
+      comparison.IterateInParts(
+          n / kPart, [&](int p) { CreateMembers(p * kPart, kPart); },
+          [&](int p) { floor += KernelMembers(p * kPart, kPart); });
       Line("esc");
       if (ObjectCount() != static_cast<std::size_t>(n)) throw std::runtime_error("a member was not made");
       work = ModelVolume();
@@ -249,15 +253,14 @@ void BM_Profiles_Edit(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
       turn = (turn + 90) % 180;
-      comparison.Iterate(
-          [&] {
-            for (int e = 0; e < kEdits; ++e) {
-              Line("edit " + std::to_string(1 + e * n / kEdits));
-              Line("set 30421 " + std::to_string(turn));
-              Line("enter");
-            }
+      comparison.IterateInParts(
+          kEdits,
+          [&](int e) {
+            Line("edit " + std::to_string(1 + e * n / kEdits));
+            Line("set 30421 " + std::to_string(turn));
+            Line("enter");
           },
-          [&] { benchmark::DoNotOptimize(KernelMembers(0, kEdits)); });
+          [&](int e) { benchmark::DoNotOptimize(KernelMember(e)); });
     }
     const double work = ModelVolume(), expected = KernelMembers(0, 1) * n;
     Line("close");

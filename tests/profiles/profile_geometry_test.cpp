@@ -284,6 +284,52 @@ TEST(ProfileGeometry, TheSectionIsTheOneTheRecordHoldsNow) {
   }
 }
 
+// The profile builder run as the host runs it, for a preview or for the model.
+struct BuildOf final : zkapi::IBuildContext {
+  BuildOf(const Profile& profile, bool preview) : record(profile.record), preview(preview) {
+    built = mardune::BuildMetalStruct(*this);
+  }
+  zkapi::SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return {}; }
+  zkapi::SmartPtr<zkapi::IPart> GetPart() override { return {}; }
+  zkapi::SmartPtr<zkapi::IUserObject3D> GetObject() override { return {}; }
+  zkapi::SmartPtr<zkapi::IUserParameters> GetParameters() override { return record; }
+  zkapi::SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef&) override { return {}; }
+  zkapi::SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t, SPtr<MbSolid> made) override {
+    solid = std::move(made);
+    return {};
+  }
+  SPtr<MbSolid> GetBodySolid(const zkapi::SmartPtr<zkapi::IBody>&) override { return {}; }
+  bool SetBodySolid(const zkapi::SmartPtr<zkapi::IBody>&, SPtr<MbSolid>) override { return false; }
+  void SetError(const std::wstring&) override {}
+  bool IsPreview() const override { return preview; }
+  double Volume() const { return solid ? solid->CalculateMassProperties().volume : 0.0; }
+
+  zkapi::SmartPtr<zkapi::IUserParameters> record;
+  bool preview;
+  bool built = false;
+  SPtr<MbSolid> solid;
+};
+
+TEST(ProfileGeometry, AProfileKeptAfterItsPreviewIsTheSolidOfItsRecord) {
+  Profile profile;
+  profile.User(RectangleSection(80, 40)).Between({0, 0, 0}, {1000, 0, 0});
+  const BuildOf preview(profile, true);
+  ASSERT_TRUE(preview.built);
+  EXPECT_NEAR(preview.Volume(), 80 * 40 * 1000.0, 1e-3);
+  // Kept with the record previewed: that solid, fully checked (a solid of its own).
+  const BuildOf kept(profile, false);
+  ASSERT_TRUE(kept.built);
+  EXPECT_NE(kept.solid.get(), preview.solid.get());
+  EXPECT_NEAR(kept.Volume(), 80 * 40 * 1000.0, 1e-3);
+  // Changed after the preview (section, then length): the solid of the record now.
+  const BuildOf again(profile, true);
+  profile.User(RectangleSection(60, 40));
+  EXPECT_NEAR(BuildOf(profile, false).Volume(), 60 * 40 * 1000.0, 1e-3);
+  const BuildOf third(profile, true);
+  profile.Between({0, 0, 0}, {500, 0, 0});
+  EXPECT_NEAR(BuildOf(profile, false).Volume(), 60 * 40 * 500.0, 1e-3);
+}
+
 TEST(ProfileGeometry, PathsThatCannotBeBuiltAreRefusedWithAReason) {
   const struct {
     const char* what;

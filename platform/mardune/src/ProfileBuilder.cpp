@@ -412,18 +412,47 @@ double DensityOfRecord(const IUserParameters& record) {
   return kDefaultDensity;
 }
 
+namespace {
+
+// The solid of the last preview and the record it was made from: a profile
+// is kept with the record of its last preview, and then its solid is that
+// preview's, checked fully, instead of being made again.
+struct LastPreview {
+  zkapi::ParamValues values;
+  SPtr<MbSolid> solid;
+};
+
+LastPreview& Preview() {
+  static LastPreview preview;
+  return preview;
+}
+
+SPtr<MbSolid> ProfileSolid(const IUserParameters& record, bool preview, std::wstring* error) {
+  LastPreview& last = Preview();
+  zkapi::ParamValues values = zkapi::ValuesOf(record);
+  if (!preview && last.solid && last.values == values)
+    if (SPtr<MbSolid> solid = CheckSolid(*std::exchange(last.solid, nullptr)))
+      return solid;  // else made again below, with the full operation's mending and messages
+  const std::optional<ProfileGeometry> geometry = GeometryOfRecord(record, error);
+  if (!geometry)
+    return {};
+  SPtr<MbSolid> solid = geometry->MakeSolid(error, preview ? MbeSolidCheck::Light : MbeSolidCheck::Full);
+  if (preview)
+    last = LastPreview{std::move(values), solid};
+  return solid;
+}
+
+}  // namespace
+
 bool BuildMetalStruct(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   std::wstring error = L"the profile has no parameters";
-  if (record) {
-    if (const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*record, &error))
-      if (SPtr<MbSolid> solid =
-              geometry->MakeSolid(&error, context.IsPreview() ? MbeSolidCheck::Light : MbeSolidCheck::Full)) {
-        // A preview takes the solid without making a body of it.
-        context.AddResultBody(1, solid);
-        return true;
-      }
-  }
+  if (record)
+    if (SPtr<MbSolid> solid = ProfileSolid(*record, context.IsPreview(), &error)) {
+      // A preview takes the solid without making a body of it.
+      context.AddResultBody(1, solid);
+      return true;
+    }
   context.SetError(error);
   return false;
 }

@@ -57,13 +57,6 @@ private:
   IUserParametersPtr m_record;
 };
 
-std::vector<std::pair<std::wstring, zkapi::ParamValue>> RecordValues(const IUserParametersPtr& record) {
-  std::vector<std::pair<std::wstring, zkapi::ParamValue>> values;
-  for (const std::wstring& key : record->GetParamKeys())
-    if (auto value = record->GetParam(key)) values.emplace_back(key, std::move(*value));
-  return values;
-}
-
 // A preview is coarser than the model's own meshes: it is shown while the
 // user picks and replaced by the kept object.
 constexpr double kPreviewSag = 1.0;  // mm
@@ -286,7 +279,7 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
   auto builder = record ? zkapi::FindObjectBuilder(record->GetGUID()) : zkapi::ObjectBuilder();
   auto manager = GetTessMng();
   if (!builder || !manager) return false;
-  auto values = RecordValues(record);
+  auto values = zkapi::ValuesOf(*record);
   const int typeNumber = record->GetTypeNumber();
   const auto& shown = object.m_shownRecord;
   if (object.m_sectionPhantom && shown && shown->typeNumber == typeNumber && shown->values == values) {

@@ -35,6 +35,13 @@ enum class MbeBooleanType {
 // as made (a preview shown for a moment, made again when it is kept).
 enum class MbeSolidCheck { Full, Light };
 
+// A solid made with the light check, checked fully now: the same solid when
+// it is valid as made (what the same operation with the full check makes
+// then), without making it again; empty, with a message, when it is not
+// (the full operation may still mend it). Meshes made of it before are
+// dropped.
+SPtr<MbSolid> CheckSolid(const MbSolid& solid, std::string* error = nullptr);
+
 // The region on the placement, moved along the vector (which must not lie
 // in the region's plane).
 SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbRegion& region, const MbVector3D& direction,

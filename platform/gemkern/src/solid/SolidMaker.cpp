@@ -15,6 +15,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <Message_Report.hxx>
@@ -236,6 +237,18 @@ SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbRegion& region, con
 SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbCurve3D& path,
                          std::string* error) {
   return SweepRegion(place, region, path, error);
+}
+
+SPtr<MbSolid> CheckSolid(const MbSolid& solid, std::string* error) {
+  return occt::Guarded(error, "check", SPtr<MbSolid>(), [&] {
+    const TopoDS_Shape& shape = SolidAccess::Shape(solid);
+    if (!IsValid(shape)) {
+      occt::SetError(error, "check: the solid is not valid");
+      return SPtr<MbSolid>();
+    }
+    BRepTools::Clean(shape);  // a preview's coarse mesh is not the solid's
+    return FinishSolid(shape, "check", error, MbeSolidCheck::Light);
+  });
 }
 
 SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double lengthY, double lengthZ,

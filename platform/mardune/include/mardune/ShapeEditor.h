@@ -65,7 +65,7 @@ struct UserObjectParam {
   // for the same values builds and meshes nothing.
   struct ShownRecord {
     int typeNumber = 0;
-    std::vector<std::pair<std::wstring, zkapi::ParamValue>> values;
+    zkapi::ParamValues values;
     std::vector<SPtr<MbSolid>> solids;
   };
   std::optional<ShownRecord> m_shownRecord;

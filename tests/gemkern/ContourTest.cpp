@@ -483,6 +483,7 @@ TEST(Contour, SelfIntersection) {
       {"comb of 200 slots", Comb(200), true, false},
       {"comb with a slot through its bottom edge", Comb(200, 120), true, true},
       {"comb with its first slot through its bottom edge", Comb(200, 0), false, true},
+      {"a bow tie with a point not a number", {{0, 0}, {2, 2}, {2, 0}, {0, 2}, {std::nan(""), 5}}, true, true},
       {"bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, true, true},
       {"square", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, true, false},
       {"touching at a vertex", {{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}}, true, true},

@@ -323,7 +323,9 @@ bool MbContour::IsSelfIntersect(double eps, bool checkTouch) const {
     boxes.emplace_back(e.a, e.b);
   std::vector<std::size_t> order(edges.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return boxes[i].left < boxes[j].left; });
+  // (A damaged contour's NaN goes last: the order stays a strict one.)
+  const auto leftOf = [&](std::size_t i) { return std::isnan(boxes[i].left) ? HUGE_VAL : boxes[i].left; };
+  std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return leftOf(i) < leftOf(j); });
   for (std::size_t a = 0; a < order.size(); ++a) {
     const Edge& e = edges[order[a]];
     const MbRect& be = boxes[order[a]];

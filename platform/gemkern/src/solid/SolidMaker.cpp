@@ -164,7 +164,8 @@ SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, st
     return {};
   BRepPrimAPI_MakePrism prism(face, occt::ToGp(direction), true);
   if (check == MbeSolidCheck::Light && prism.IsDone() && prism.Shape().ShapeType() == TopAbs_SOLID)
-    return SolidAccess::Make(prism.Shape());  // a prism of a face is one closed solid, turned outward
+    // a prism of a face is one closed solid, turned outward
+    return SolidAccess::MakePrism(prism.Shape(), face, occt::ToGp(direction));
   return FinishSolid(prism.Shape(), "extrusion", error, check);
 }
 

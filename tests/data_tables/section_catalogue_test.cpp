@@ -210,7 +210,11 @@ TEST(SectionCatalogue, RefusesFilesThatAreNotACompleteCatalogue) {
   EXPECT_FALSE(error.empty());
 
   const char* breakages[] = {
-      "PRAGMA user_version = 2",
+      "PRAGMA user_version = 1",
+      "DROP TABLE materials",
+      "DELETE FROM materials",
+      "UPDATE materials SET density = 0 WHERE ordinal = 2",
+      "UPDATE materials SET grade = '' WHERE ordinal = 0",
       "DROP TABLE section_values",
       "DELETE FROM section_values WHERE rowid = 7",
       "UPDATE standards SET shape = 'oval' WHERE ordinal = 3",

@@ -125,6 +125,8 @@ TEST_F(ShippedTexts, FormatTextsTakeTheirOneArgument) {
       {IDS_FASTENING_NOT_ENOUGH_THREAD_ERR, L"%ls"}, {IDS_FASTENING_WASHER_DIAM_ERR, L"%ls"},
       {IDS_FASTENING_THREAD_DIAM_ERR, L"%ls"},   {IDS_FASTENING_BIG_THREAD_DIAM_ERR, L"%ls"},
       {13755, L"%ls"},  // an NC file not written (asked for by number)
+      {13756, L"%ls"},  // the NC files that replaced earlier ones
+      {13757, L"%ls"},  // an NC file not written: another file has its name
   };
   const std::wregex conversion(L"%[^%]|%%");
   for (int id = 0; id <= 20000; ++id) {

@@ -2,9 +2,12 @@
 // (a beam and an angle); every file written is parsed back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "DstvFileReader.h"
 #include "TempFolder.h"
@@ -69,4 +72,54 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
     ++lengths[parsed.header.length];
   }
   EXPECT_EQ(lengths, (std::map<double, int>{{4000, 6}, {6000, 2}}));
+}
+
+// Two beams of one section and steel grade, exported with the header option
+// "material name as steel grade": each file names the section (not the
+// object), the grade, one piece and the length alone; file names hold no
+// blanks and each name once.
+TEST(NCExportSession, HeaderNamesTheSectionTheGradeAndOnePiece) {
+  const char* zelkor = std::getenv("FERROLAN_ZELKOR");
+  ASSERT_TRUE(zelkor) << "run through ctest";
+  TempFolder out;
+  const std::filesystem::path script = out.Path() / "export.zks";
+  std::ofstream(script) << "new part\n"
+                        << "command METALL_BY_TWO_POINTS_COMMAND\n"
+                        << "dialog set cb_standard \"Двутавр с уклоном полок по ГОСТ 8239-89\"\n"
+                        << "dialog set cb_section 20\n"
+                        << "dialog set cb_material С345\n"
+                        << "dialog press pb_ok\n"
+                        << "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+                        << "pick point 0 0 0\npick point 2000 0 0\nenter\n"
+                        << "pick point 0 1000 0\npick point 2000 1000 0\nenter\nesc\n"
+                        << "command CONVERT_2_NC\n"
+                        << "pick object 1\npick object 2\n"
+                        << "dialog choose " << (out.Path() / "nc").string() << "\n"
+                        << "press 30376\n"
+                        << "set 13913 13913\n"  // the steel grade from the material name
+                        << "enter\n"
+                        << "expect journal NC files written: 2\n"
+                        << "esc\n";
+  std::filesystem::create_directory(out.Path() / "nc");
+  const std::string command = std::string("\"") + zelkor + "\" \"" + script.string() + "\" > \"" +
+                              (out.Path() / "log.txt").string() + "\" 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
+
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(out.Path() / "nc")) {
+    files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Двутавр_20_ГОСТ_8239-89_1_body_1.nc",
+                                             "Двутавр_20_ГОСТ_8239-89_2_body_1.nc"}));
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / file).string());
+    EXPECT_EQ(parsed.header.texts[4], "С345");                     // steel grade
+    EXPECT_EQ(parsed.header.quantity, 1);                          // none given: one piece
+    EXPECT_EQ(parsed.header.texts[6], "Двутавр 20 ГОСТ 8239-89");  // profile: the section
+    EXPECT_EQ(parsed.header.texts[7], "I");
+    EXPECT_DOUBLE_EQ(parsed.header.length, 2000);
+    EXPECT_FALSE(parsed.header.hasSawLength);
+  }
 }

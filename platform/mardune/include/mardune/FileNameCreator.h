@@ -26,8 +26,10 @@ public:
   // kept; without one the name is taken.
   std::wstring m_fileName;
 
-  // Joins the parts the rule names with "_" (empty parts left out). The
-  // result is one file name, never a path: characters that a file name
-  // cannot hold (\ / : * ? " < > | and control characters) become "_".
+  // Joins the parts the rule names with "_", each text once: an empty part,
+  // a part that another part holds (the designation "Beam:1 body 1" holds
+  // the name "Beam:1") and a repeated part are left out. The result is one file name, never a
+  // path, and holds no blanks: blanks and characters that a file name cannot
+  // hold (\ / : * ? " < > | and control characters) become "_".
   void CalcFileName();
 };

@@ -142,7 +142,7 @@ const VerbRegistrar exportModel("export", "export step|gltf FILE", [](Session& s
   const auto items = ExportItems(*s.Active3D());
   if (items.empty()) throw ScriptError("the model has no bodies to export");
   std::string error;
-  const bool written = args[0] == "step" ? WriteStepFile(args[1], items, &error)
+  const bool written = args[0] == "step" ? WriteStepFile(args[1], items, &error, "Zelkor")
                                          : WriteGlbFile(args[1], items, MbStepData(ist_SpaceStep, 0.5), &error);
   if (!written) throw ScriptError("cannot write " + args[1] + ": " + error);
   s.Out() << "exported " << items.size() << " bodies to " << args[1] << "\n";

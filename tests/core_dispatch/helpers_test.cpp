@@ -105,7 +105,8 @@ TEST(FrameworkTexts, FileNamesTakeEachPartOnceWithoutBlanks) {
       {fnt_name_designation, L"Beam:1 body 1", L"Beam:1", L"Beam_1_body_1"},
       {fnt_designation_name, L"Beam:1 body 1", L"Beam:1", L"Beam_1_body_1"},
       {fnt_designation_name, L"P12", L"P12", L"P12"},
-      {fnt_name_designation, L"P1", L"P12", L"P12"},
+      {fnt_name_designation, L"P12", L"P1", L"P1_P12"},  // a name that only begins the designation
+      {fnt_name_designation, L"Beam 10 body 1", L"Beam 1", L"Beam_1_Beam_10_body_1"},
       {fnt_name_designation, L"P12", L"Beam 1", L"Beam_1_P12"},
       {fnt_designation_name, L"P12", L"Beam 1", L"P12_Beam_1"},
       {fnt_designation_name, L"", L"Beam", L"Beam"},

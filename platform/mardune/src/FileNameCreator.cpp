@@ -5,15 +5,19 @@
 
 namespace {
 
-// Whether part i adds nothing to the others: it is empty, another part holds
-// it (a body's designation holds its object's name), or an earlier part is
-// the same text.
+// Whether part i adds nothing to the others: it is empty, an earlier part is
+// the same text, or another part starts with it and a blank (a body's
+// designation "Beam:1 body 1" starts with its object's name "Beam:1").
 bool Redundant(const std::vector<const std::wstring*>& parts, std::size_t i) {
-  if (parts[i]->empty())
+  const std::wstring& part = *parts[i];
+  if (part.empty())
     return true;
-  for (std::size_t j = 0; j < parts.size(); ++j)
-    if (j != i && parts[j]->find(*parts[i]) != std::wstring::npos && (*parts[j] != *parts[i] || j < i))
+  for (std::size_t j = 0; j < parts.size(); ++j) {
+    const std::wstring& other = *parts[j];
+    if ((j < i && other == part) || (other.size() > part.size() && other.compare(0, part.size(), part) == 0 &&
+                                     other[part.size()] == L' '))
       return true;
+  }
   return false;
 }
 

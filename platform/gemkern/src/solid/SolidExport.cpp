@@ -194,6 +194,9 @@ void FillStepHeader(STEPControl_Writer& writer, const std::filesystem::path& pat
   APIHeaderSection_MakeHeader header(writer.Model());
   header.SetName(new TCollection_HAsciiString(path.filename().string().c_str()));
   header.SetOriginatingSystem(new TCollection_HAsciiString(system.c_str()));
+  // No author or organization is known: empty rather than placeholders.
+  header.SetAuthorValue(1, new TCollection_HAsciiString(""));
+  header.SetOrganizationValue(1, new TCollection_HAsciiString(""));
 }
 
 } // namespace

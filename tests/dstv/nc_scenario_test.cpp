@@ -126,5 +126,6 @@ TEST(NCExportSession, HeaderNamesTheSectionTheGradeAndOnePiece) {
     EXPECT_EQ(parsed.header.texts[7], "I");
     EXPECT_DOUBLE_EQ(parsed.header.length, 2000);
     EXPECT_FALSE(parsed.header.hasSawLength);
+    EXPECT_EQ(parsed.Blocks("AK").size(), 3u);  // the sloped flanges keep flat outer faces
   }
 }

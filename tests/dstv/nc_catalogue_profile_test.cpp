@@ -128,3 +128,25 @@ TEST(CatalogueProfile, ChannelIsReadOnBothFlangesAndTheWebBack) {
   EXPECT_EQ(ak.contourParamsU.size(), 4u);
   EXPECT_EQ(ak.contourParamsO.size(), 4u);
 }
+
+// Sloped flanges change only the inner faces: the machine planes and their
+// outer contours are those of the section's outline.
+TEST(CatalogueProfile, SlopedFlangesKeepTheOuterFaces) {
+  const CatalogueProfile beam(L"GOST 8239-89", L"20", 1200);
+  ASSERT_EQ(beam.Kind(), ncpt_I);
+  AK_Data ak;
+  PartGeometryReader(beam.Geometry()).ReadAKData(ak);
+  ExpectCycle(ak.contourParamsO, {{0, 0}, {1200, 0}, {1200, 100}, {0, 100}}, L"o");
+  ExpectCycle(ak.contourParamsV, {{0, 0}, {1200, 0}, {1200, 200}, {0, 200}}, L"v");
+  ExpectCycle(ak.contourParamsU, {{0, 0}, {1200, 0}, {1200, 100}, {0, 100}}, L"u");
+
+  const CatalogueProfile channel(L"GOST 8240-97 U", L"20У", 1200);
+  ASSERT_EQ(channel.Kind(), ncpt_U);
+  const PartGeometry geometry = channel.Geometry();
+  ASSERT_EQ(geometry.planes.size(), 3u);
+  AK_Data channelAk;
+  PartGeometryReader(geometry).ReadAKData(channelAk);
+  ExpectCycle(channelAk.contourParamsH, {{0, 0}, {1200, 0}, {1200, 200}, {0, 200}}, L"h");
+  EXPECT_EQ(channelAk.contourParamsU.size(), 4u);
+  EXPECT_EQ(channelAk.contourParamsO.size(), 4u);
+}

@@ -105,6 +105,16 @@ TEST_F(DocumentSession, SavingKeepsLinksAndLeavesDevices) {
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+TEST_F(DocumentSession, AScriptThatIsAFolderIsNotRun) {
+  const std::string command = "\"" + zelkor + "\" \"" + folder.string() + "\" > \"" + (folder / "log.txt").string() +
+                              "\" 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+  EXPECT_NE(Text(folder / "log.txt").find("cannot open " + folder.string() + ": it is a folder, not a file"),
+            std::string::npos)
+      << Text(folder / "log.txt");
+}
+
 TEST_F(DocumentSession, NumbersTooLargeForAScriptLineAreNamed) {
   const struct {
     const char* line;

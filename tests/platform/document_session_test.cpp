@@ -64,6 +64,11 @@ TEST_F(DocumentSession, ObjectNumbersEndWithoutWrappingAndTheFileOpensAgain) {
   EXPECT_EQ(Run("open last.zkd\nadd point 1 1 1\nsave again.zkd\nopen again.zkd\nexpect objects 2\n"), 0) << output;
   EXPECT_EQ(Run("open again.zkd\nadd point 2 2 2\n"), 1);
   EXPECT_NE(output.find("run.zks:2: cannot add the object: the part cannot take new objects"), std::string::npos) << output;
+  // A plug-in command that would make an object says why it does not start.
+  EXPECT_EQ(Run("open again.zkd\ncommand METALL_BY_TWO_POINTS_COMMAND\nexpect running none\n"
+                "expect journal The document can take no new object.\n"),
+            0)
+      << output;
 }
 
 TEST_F(DocumentSession, DamagedFilesAreRefusedNamingWhatIsWrong) {

@@ -95,44 +95,48 @@ TEST_F(InterruptedSave, TheFileIsAlwaysTheOldOrTheNewDocumentWhole) {
   ASSERT_NE(smallBytes, largeBytes);
 
   // Each round opens one document and saves it over a file holding the
-  // other, three times. The kills fall between the end of the longer open and
-  // the end of the longer round, both timed by whole runs first.
+  // other, three times, and is killed: in even rounds at a random moment of
+  // the time a whole round takes, in odd ones at a random moment while a save
+  // writes its temporary file (as the host is seen to write it).
   auto saves = [&](const fs::path& from) {
     std::string text = "open " + from.string() + "\n";
     for (int i = 0; i < 3; ++i) text += "save " + target.string() + "\n";
     return text;
   };
   const fs::path intoSmall = Script("into-small.zks", saves(large)), intoLarge = Script("into-large.zks", saves(small));
-  auto timed = [&](const fs::path& script) {
-    const auto begun = Clock::now();
-    EXPECT_EQ(Run(script), 0);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun).count();
-  };
-  const long opened = timed(Script("open-large.zks", "open " + large.string() + "\n"));
   fs::copy_file(small, target);
-  const long whole = timed(intoSmall);
+  const auto begun = Clock::now();
+  ASSERT_EQ(Run(intoSmall), 0);
+  const long whole = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun).count();
   ASSERT_EQ(Bytes(target), largeBytes);
 
   std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<long> moment(std::min(opened, whole), whole);
-  int interrupted = 0, rounds = 0;
-  for (; rounds < 16 && !(rounds >= 6 && interrupted >= 2); ++rounds) {
-    const bool growing = rounds % 2 == 0;
+  std::uniform_int_distribution<long> anyMoment(0, whole), withinWriting(0, 20);
+  int interrupted = 0;
+  constexpr int kRounds = 10;
+  for (int round = 0; round < kRounds; ++round) {
+    const bool growing = round % 4 < 2;
     const std::string& before = growing ? smallBytes : largeBytes;
     const std::string& after = growing ? largeBytes : smallBytes;
     fs::copy_file(growing ? small : large, target, fs::copy_options::overwrite_existing);
     const pid_t pid = Start(growing ? intoSmall : intoLarge);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+    if (round % 2 == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(anyMoment(random)));
+    } else {
+      while (Temporaries(target).empty() && ::waitpid(pid, nullptr, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      std::this_thread::sleep_for(std::chrono::milliseconds(withinWriting(random)));
+    }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     const std::string now = Bytes(target);
-    ASSERT_TRUE(now == before || now == after) << "round " << rounds << ": the file holds " << now.size()
+    ASSERT_TRUE(now == before || now == after) << "round " << round << ": the file holds " << now.size()
                                                << " bytes, neither document";
     if (!Temporaries(target).empty()) ++interrupted;
   }
   RecordProperty("killsWithinASave", interrupted);
-  EXPECT_GE(interrupted, 1) << "no kill of " << rounds << " fell within a save";
+  EXPECT_GE(interrupted, 1) << "no kill of " << kRounds << " fell within a save";
 
   // Opening the file removes what a killed save left beside it.
   const std::string expected = std::to_string(Bytes(target) == largeBytes ? 2 : 1);

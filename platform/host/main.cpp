@@ -2,13 +2,16 @@
 //   zelkor [--plugin PATH] [SCRIPT...]     (no script: read standard input)
 #include <unistd.h>
 
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "session.h"
+#include "zkapi/files.h"
 
 namespace {
+
+constexpr std::uintmax_t kMaxScriptBytes = 256u << 20;
 
 std::string ExecutableDir() {
   char buf[4096];
@@ -50,11 +53,12 @@ int main(int argc, char** argv) {
   }
   if (scripts.empty()) return session.RunScript(std::cin, "<stdin>") ? 0 : 1;
   for (const auto& name : scripts) {
-    std::ifstream in(name);
-    if (!in) {
-      std::cerr << "zelkor: cannot open " << name << "\n";
+    std::string text, error;
+    if (!zkapi::ReadOutsideFile(name, kMaxScriptBytes, text, error)) {
+      std::cerr << "zelkor: cannot open " << name << ": " << error << "\n";
       return 2;
     }
+    std::istringstream in(text);
     if (!session.RunScript(in, name)) return 1;
   }
   return 0;

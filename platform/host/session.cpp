@@ -70,6 +70,17 @@ int ParseInt(const std::string& text) {
   }
 }
 
+COLORREF ParseColor(const std::string& text) {
+  try {
+    size_t used = 0;
+    const unsigned long long v = text.empty() || text[0] == '-' ? ~0ull : std::stoull(text, &used, 0);
+    if (used != text.size() || v > 0xFFFFFFFFull) throw std::invalid_argument("");
+    return static_cast<COLORREF>(v);
+  } catch (const std::exception&) {
+    throw ScriptError("expected a colour from 0 to 0xFFFFFFFF (0xBBGGRR), got '" + text + "'");
+  }
+}
+
 double ParseDouble(const std::string& text) {
   std::istringstream in(text);
   in.imbue(std::locale::classic());
@@ -186,10 +197,11 @@ namespace {
 SmartPtr<zkapi::IModelObject> ObjectOfTree(HostDocument3D& document, const std::string& ref) {
   const auto objects = document.AllObjects();
   if (!ref.empty() && std::all_of(ref.begin(), ref.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-    const long index = std::stol(ref);
-    if (index < 1 || static_cast<size_t>(index) > objects.size())
+    // A number longer than any index is no index either.
+    const size_t index = ref.size() > 18 ? 0 : std::stoull(ref);
+    if (index < 1 || index > objects.size())
       throw ScriptError("the model tree has no object " + ref + " (it has " + std::to_string(objects.size()) + ")");
-    return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(objects[static_cast<size_t>(index - 1)].get()));
+    return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(objects[index - 1].get()));
   }
   const std::wstring name = FromUtf8(ref);
   for (const auto& object : objects)

@@ -110,6 +110,8 @@ void KeepFreedMemory();
 
 Words SplitWords(const std::string& line);
 int ParseInt(const std::string& text);
+// A colour 0xBBGGRR (any whole number that fits 32 bits).
+COLORREF ParseColor(const std::string& text);
 double ParseDouble(const std::string& text);
 // Joins words back into one text (for messages compared as a whole).
 std::string JoinWords(const Words& words, size_t from = 0);

@@ -265,7 +265,7 @@ const VerbRegistrar expectBody(
       if (!body) throw ScriptError("'" + args[0] + "' is no body (write REF/bN)");
       const std::string rest = JoinWords(args, 2);
       if (args[1] == "colour") {
-        Expect(body->GetShownColor() == static_cast<COLORREF>(std::stoul(rest, nullptr, 0)),
+        Expect(body->GetShownColor() == ParseColor(rest),
                "the body shows the colour " + std::to_string(body->GetShownColor()));
       } else if (args[1] == "use") {
         Expect(body->GetUseColor() == ParseInt(rest), "the body's colour use is " + std::to_string(body->GetUseColor()));
@@ -287,7 +287,7 @@ const VerbRegistrar expectLayer("expect layer", "expect layer NAME colour C | ex
                                     Expect(!layer, "the layer " + args[0] + " exists");
                                   } else if (args.size() == 3 && args[1] == "colour") {
                                     Expect(static_cast<bool>(layer), "the document has no layer " + args[0]);
-                                    Expect(layer->GetColor() == static_cast<COLORREF>(std::stoul(args[2], nullptr, 0)),
+                                    Expect(layer->GetColor() == ParseColor(args[2]),
                                            "the layer's colour is " + std::to_string(layer->GetColor()));
                                   } else {
                                     throw ScriptError("usage: expect layer NAME colour C | expect layer NAME missing");

@@ -91,7 +91,9 @@ NCEditor::NCEditor(std::shared_ptr<ShapeMng> owner) : m_fileFolder(ActiveDocumen
   const auto config = m_owner ? std::dynamic_pointer_cast<FerrolanConfig>(m_owner->GetWorkConfig()) : nullptr;
   if (!config) return;
   m_propLib = config->m_dstvLibName;
-  const auto properties = ZelkorAppl::GetPropertiesListFromLib(m_propLib.GetFullFileName());
+  std::wstring error;
+  const auto properties = ZelkorAppl::GetPropertiesListFromLib(m_propLib.GetFullFileName(), &error);
+  if (!error.empty()) ZelkorAppl::Error(L"The property library cannot be read: " + error + L".");
   for (const ZelkorAppl::LibraryProperty& property : properties) {
     m_markingSettings.props.push_back({property.name, property.id, false, property.type});
   }

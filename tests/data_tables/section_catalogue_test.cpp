@@ -204,6 +204,11 @@ TEST(SectionCatalogue, RefusesFilesThatAreNotACompleteCatalogue) {
   EXPECT_EQ(SectionCatalogue::Open(file.wstring(), &error), nullptr);
   EXPECT_NE(error.find(L"no such file"), std::wstring::npos);
 
+  fs::create_directory(file);
+  EXPECT_EQ(SectionCatalogue::Open(file.wstring(), &error), nullptr);
+  EXPECT_NE(error.find(L"sections.db: it is a folder, not a file"), std::wstring::npos);
+  fs::remove(file);
+
   WriteBytes(file, "not a database at all");
   error.clear();
   EXPECT_EQ(SectionCatalogue::Open(file.wstring(), &error), nullptr);

@@ -11,6 +11,7 @@
 
 #include "mardune/Converters.h"
 #include "mardune/ZelkorAppl.h"
+#include "zkapi/files.h"
 
 namespace mardune {
 
@@ -22,6 +23,7 @@ constexpr size_t kMaxStandards = 1000;
 constexpr size_t kMaxDimensions = 64;
 constexpr size_t kMaxSections = 100000;
 constexpr size_t kMaxMaterials = 1000;
+constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 
 const std::array<std::pair<SectionShape, const wchar_t*>, 8> kShapeTexts = {{
     {SectionShape::IBeam, L"i-beam"},
@@ -220,8 +222,8 @@ struct SectionCatalogue::Loader {
 };
 
 std::shared_ptr<const SectionCatalogue> SectionCatalogue::Open(const std::wstring& path, std::wstring* error) {
-  if (!ZelkorAppl::ExistFile(path)) {
-    SetError(error, path + L": no such file");
+  if (const std::string why = zkapi::CheckOutsideFile(Converters::ToUtf8(path), kMaxFileBytes); !why.empty()) {
+    SetError(error, path + L": " + Converters::FromUtf8(why));
     return nullptr;
   }
   std::shared_ptr<SectionCatalogue> catalogue(new SectionCatalogue());

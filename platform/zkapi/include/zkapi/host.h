@@ -163,8 +163,10 @@ public:
   SmartPtr<HostTessellationManager> Tessellation() const { return m_tessellation; }
   SinkList<zkapi::IDocumentFrameEvents>& FrameEvents() { return m_frame; }
 
-  // Object numbers: unique in the document, never reused.
-  std::uint32_t NewObjectId() { return m_nextObjectId++; }
+  // Object numbers: unique in the document, never reused, from 1 to
+  // kLastObjectId. NewObjectId answers 0 when the document has used them all.
+  static constexpr std::uint32_t kLastObjectId = UINT32_MAX - 1;
+  std::uint32_t NewObjectId() { return m_nextObjectId <= kLastObjectId ? m_nextObjectId++ : 0; }
   std::uint32_t NextObjectId() const { return m_nextObjectId; }
   void SetNextObjectId(std::uint32_t id) { m_nextObjectId = id; }
   // Every user object of the document's parts, in creation order.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "program.h"
+#include "session.h"
 
 namespace {
 
@@ -22,5 +23,6 @@ std::string ExecutableDir() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  zkhost::KeepFreedMemory();
   return zkhost::RunProgram(args, std::cin, isatty(STDIN_FILENO) != 0, std::cout, std::cerr, ExecutableDir());
 }

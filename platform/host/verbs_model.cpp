@@ -29,6 +29,8 @@
 namespace zkhost {
 namespace {
 
+const VerbGroup group(20, "Modelling in the host");
+
 // The words before "as NAME", and NAME (empty without one).
 Words SplitName(const Words& args, std::wstring& name) {
   name.clear();

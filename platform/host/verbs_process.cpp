@@ -11,6 +11,8 @@
 namespace zkhost {
 namespace {
 
+const VerbGroup group(30, "Acting in a running command, the property list, and checks");
+
 void NeedArgs(const Words& args, size_t count, const char* usage) {
   if (args.size() != count) throw ScriptError(std::string("usage: ") + usage);
 }
@@ -178,18 +180,6 @@ const VerbRegistrar listObjects("list", "list", [](Session& s, const Words& args
     s.Out() << i + 1 << " " << Describe(*objects[i]) << "\n";
     for (const auto& [key, value] : objects[i]->Record()->Values())
       s.Out() << "    " << ToUtf8(key) << " = " << ToUtf8(FormatParamValue(value)) << "\n";
-  }
-});
-
-const VerbRegistrar listControls("list controls", "list controls", [](Session& s, const Words& args) {
-  NeedArgs(args, 0, "list controls");
-  auto process = s.Actions().Running();
-  if (!process || !process->Panel()) throw ScriptError("no command with a panel is running");
-  for (const auto& tab : process->Panel()->Tabs()) {
-    s.Out() << "tab " << tab->GetTabId() << "\n";
-    for (const auto& c : tab->Controls())
-      s.Out() << "  " << c->GetId() << " kind " << c->GetKind() << " \"" << ToUtf8(c->GetValueText()) << "\""
-              << (c->GetEnabled() ? "" : " disabled") << (c->GetVisible() ? "" : " hidden") << "\n";
   }
 });
 

@@ -56,6 +56,7 @@ class SectionDialog : public QDialog {
 public:
   SectionDialog(const SectionCatalogue& catalogue, std::vector<const SectionStandard*> standards)
       : m_catalogue(catalogue), m_standards(std::move(standards)) {
+    setObjectName(QStringLiteral("SectionDialog"));
     setWindowTitle(QStringLiteral("Сортамент"));
     setObjectName(QStringLiteral("SectionDialog"));
     m_standard.setObjectName(QStringLiteral("cb_standard"));

@@ -12,7 +12,8 @@ mkdir -p "$findings"
 extra=()
 # The GOST table harness also starts from the tables the build made.
 [ "$(basename "$harness")" = fuzz_gost_table ] && [ -d "$plugin/Sys" ] && extra+=("$plugin/Sys")
-# -timeout: an input that takes longer than that is a hang, and a finding.
+# -timeout: an input that takes longer than that is a hang, and a finding
+# (a kernel build of a damaged section may take seconds under the sanitizers).
 "$harness" "$scratch" "$seeds" "${extra[@]}" \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -max_len=65536 \
+  -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -max_len=65536 \
   -artifact_prefix="$findings/" -print_final_stats=1

@@ -177,6 +177,14 @@ SheetMaker FindSheet(int typeNumber) {
   return it == std::end(kSheets) ? nullptr : it->make;
 }
 
+// Whether an object is of the kind its type number's edit command and sheet
+// work on. An object of another kind that carries the number (a crafted
+// document, another library's object) would be rewritten as one of them.
+bool IsKindOfTypeNumber(const IModelObjectPtr& object, int typeNumber) {
+  const wchar_t* kind = KindOfEditCommand(typeNumber);
+  return kind && GetUserObjCheckGUID(kind, object);
+}
+
 }  // namespace
 
 void RunCommand(int comm, zkRunCommandModeEnum /*mode*/) {
@@ -200,7 +208,14 @@ void RunCommand(int comm, zkRunCommandModeEnum /*mode*/) {
     RunFerrolanSpcWizzard(manager);
     return;
   }
-  if (const CommandRow* row = FindCommand(comm)) RunAction(*row, *ferrolanManager, *config);
+  const CommandRow* row = FindCommand(comm);
+  if (!row) return;
+  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(doc));
+  if (edited && !IsKindOfTypeNumber(edited, comm)) {
+    ZelkorAppl::Error(LoadStr(IDS_EDIT_OTHER_KIND));
+    return;
+  }
+  RunAction(*row, *ferrolanManager, *config);
 }
 
 void RunWeldingCommand(int comm) { ZelkorAppl::ExecuteLibCommand(comm, kWeldingLibrary, false); }
@@ -233,7 +248,7 @@ zkapi::ILibraryPropertiesObject* GetLibraryPropertiesObject(zkapi::SmartPtr<zkap
   const std::wstring libName = LIBRARYNAMEW();
   if (!parameters || !doc) return nullptr;
   SheetMaker make = FindSheet(parameters->GetTypeNumber());
-  if (!make) return nullptr;
+  if (!make || !IsKindOfTypeNumber(IModelObjectPtr(editingObject), parameters->GetTypeNumber())) return nullptr;
   // The guard holds the new sheet while it is asked for the host's interface:
   // a sheet that refuses is released here instead of being lost.
   zkapi::SmartPtr<zkapi::ILibraryPropertiesObject> sheet(make(libName, GetFerrolanResModule(), doc, false));

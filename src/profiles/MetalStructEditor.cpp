@@ -472,7 +472,7 @@ bool MetalStructEditor::CreateObject() {
   const bool built = FerrolanShapeEditor::CreateObject();
   std::vector<UserObjectParam>& entries = GetWorkObjects();
   for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].m_object && GetWorkConfig())
+    if (const IUserObject3DPtr user{entries[i].m_object}; user && user->IsInModel() && GetWorkConfig())
       GiveProperties(entries[i], materials[i], commands[i], section, index);
   return built;
 }

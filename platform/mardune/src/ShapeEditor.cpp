@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gemkern/MbMesh.h"
+#include "mardune/Converters.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
@@ -47,6 +48,24 @@ private:
   IUserObject3DPtr m_object;
   IUserParametersPtr m_record;
 };
+
+// Runs the builder of the record's kind on the record alone, the model
+// untouched: false, with the builder's reason, when it would not build. A
+// kind without a builder has nothing to fail.
+bool BuildsFromRecord(const IZelkorDocument3DPtr& document, const IUserObject3DPtr& object,
+                      const IUserParametersPtr& record, std::wstring& reason) {
+  const auto builder = zkapi::FindObjectBuilder(record->GetGUID());
+  if (!builder) return true;
+  PreviewContext context(document, object, record);
+  bool built = false;
+  try {
+    built = builder(context);
+  } catch (const std::exception& failure) {
+    context.error = Converters::FromUtf8(failure.what());
+  }
+  if (!built) reason = context.error.empty() ? L"the object cannot be built" : context.error;
+  return built;
+}
 
 void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices) {
   MbMesh mesh;
@@ -203,10 +222,19 @@ bool ShapeEditor::CreateObject() {
   auto document = GetDocument();
   Undo3DHelper undo(document, true, m_editProc ? L"Edit" : L"Create");
   bool ok = true;
+  m_buildErrors.clear();
   for (auto& object : m_objects) {
     IUserObject3DPtr user(object.m_object);
     auto record = GetParameterRecord(object.m_params);
     if (!user || !record) {
+      ok = false;
+      continue;
+    }
+    // Only what builds reaches the model: a new object stays out, an edited
+    // one keeps its last good record.
+    std::wstring reason;
+    if (!BuildsFromRecord(document, user, record, reason)) {
+      m_buildErrors.push_back(reason);
       ok = false;
       continue;
     }

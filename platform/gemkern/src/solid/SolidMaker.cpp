@@ -3,6 +3,7 @@
 #include "Profile.h"
 #include "SolidAccess.h"
 
+#include <gemkern/ModelExtent.h>
 #include <gemkern/SolidMaker.h>
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -36,6 +37,31 @@ namespace {
 constexpr double emptyVolume = 1.0e-9;
 
 bool Positive(double value) { return value > Math::lengthEpsilon && std::isfinite(value); }
+
+// A positive size within the model extent.
+bool Size(double value) { return Positive(value) && Math::InModelExtent(value); }
+
+MbRect RegionBox(const MbRegion& region) { return region.GetGabarit(); }
+
+MbRect RegionBox(const MbPolygonRegion& region) {
+  MbRect box;
+  for (const std::vector<MbCartPoint>& loop : region)
+    for (const MbCartPoint& p : loop)
+      box.Include(p);
+  return box;
+}
+
+// Refuses, with "<what>: the region lies outside the model extent", a region
+// whose placed box leaves the extent (an empty box is left to the loops'
+// own checks).
+template <class Region>
+bool RegionInExtent(const MbPlacement3D& place, const Region& region, const char* what, std::string* error) {
+  const MbRect box = RegionBox(region);
+  if (box.IsEmpty() || gemkern::detail::RectInModelExtent(place, box))
+    return true;
+  occt::SetError(error, std::string(what) + ": the region lies outside " + Math::ModelExtentText());
+  return false;
+}
 
 double Volume(const TopoDS_Shape& shape) {
   GProp_GProps props;
@@ -151,7 +177,11 @@ TopoDS_Shape SweepLoop(const TopoDS_Wire& path, const TopoDS_Wire& loop) {
 
 SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, std::string* error) {
   const MbVector3D normal = loops.place.GetAxisX() | loops.place.GetAxisY();
-  if (!Positive(direction.Length()) || !occt::IsFinite(direction) || direction.Orthogonal(normal)) {
+  if (!Math::InModelExtent(direction) || !Math::InModelExtent(loops.place.GetOrigin() + direction)) {
+    occt::SetError(error, "extrusion: the direction reaches outside " + Math::ModelExtentText());
+    return {};
+  }
+  if (!Positive(direction.Length()) || direction.Orthogonal(normal)) {
     occt::SetError(error, "extrusion: the direction is zero or lies in the region's plane");
     return {};
   }
@@ -163,10 +193,21 @@ SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, st
 }
 
 SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::string* error) {
+  if (!gemkern::detail::CurveInModelExtent(path)) {
+    occt::SetError(error, "sweep: the path lies outside " + Math::ModelExtentText());
+    return {};
+  }
   std::vector<TopoDS_Edge> edges;
   TopoDS_Wire spine;
-  if (!Positive(path.GetLength()) || !gemkern::detail::AppendEdges(path, edges) ||
-      !gemkern::detail::MakeWire(edges, spine)) {
+  if (!Positive(path.GetLength()) || !gemkern::detail::AppendEdges(path, edges)) {
+    occt::SetError(error, "sweep: the path is not a connected curve");
+    return {};
+  }
+  if (edges.size() > Math::maxPathPieces) {
+    occt::SetError(error, "sweep: the path has more than " + std::to_string(Math::maxPathPieces) + " pieces");
+    return {};
+  }
+  if (!gemkern::detail::MakeWire(edges, spine)) {
     occt::SetError(error, "sweep: the path is not a connected curve");
     return {};
   }
@@ -196,8 +237,9 @@ SPtr<MbSolid> ExtrudeRegion(const MbPlacement3D& place, const Region& region, co
                             std::string* error) {
   return occt::Guarded(error, "extrusion", SPtr<MbSolid>(), [&] {
     ProfileLoops loops;
-    return gemkern::detail::MakeLoops(place, region, loops, error) ? Extrude(loops, direction, error)
-                                                                   : SPtr<MbSolid>();
+    return RegionInExtent(place, region, "extrusion", error) && gemkern::detail::MakeLoops(place, region, loops, error)
+               ? Extrude(loops, direction, error)
+               : SPtr<MbSolid>();
   });
 }
 
@@ -206,7 +248,9 @@ SPtr<MbSolid> SweepRegion(const MbPlacement3D& place, const Region& region, cons
                           std::string* error) {
   return occt::Guarded(error, "sweep", SPtr<MbSolid>(), [&] {
     ProfileLoops loops;
-    return gemkern::detail::MakeLoops(place, region, loops, error) ? Sweep(loops, path, error) : SPtr<MbSolid>();
+    return RegionInExtent(place, region, "sweep", error) && gemkern::detail::MakeLoops(place, region, loops, error)
+               ? Sweep(loops, path, error)
+               : SPtr<MbSolid>();
   });
 }
 
@@ -234,8 +278,10 @@ SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbPolygonRegion& regi
 
 SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double lengthY, double lengthZ,
                        std::string* error) {
-  if (!Positive(lengthX) || !Positive(lengthY) || !Positive(lengthZ) || !occt::IsUsable(place)) {
-    occt::SetError(error, "box: sizes must be positive and the placement valid");
+  if (!Size(lengthX) || !Size(lengthY) || !Size(lengthZ) || !occt::IsUsable(place) ||
+      !Math::InModelExtent(place.GetOrigin())) {
+    occt::SetError(error, "box: sizes must be positive and the placement valid, both within " +
+                              Math::ModelExtentText());
     return {};
   }
   return occt::Guarded(error, "box", SPtr<MbSolid>(), [&] {
@@ -244,8 +290,9 @@ SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double length
 }
 
 SPtr<MbSolid> CylinderSolid(const MbPlacement3D& place, double radius, double height, std::string* error) {
-  if (!Positive(radius) || !Positive(height) || !occt::IsUsable(place)) {
-    occt::SetError(error, "cylinder: radius and height must be positive and the placement valid");
+  if (!Size(radius) || !Size(height) || !occt::IsUsable(place) || !Math::InModelExtent(place.GetOrigin())) {
+    occt::SetError(error, "cylinder: radius and height must be positive and the placement valid, both within " +
+                              Math::ModelExtentText());
     return {};
   }
   return occt::Guarded(error, "cylinder", SPtr<MbSolid>(), [&] {
@@ -264,8 +311,8 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
 
 SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
                               std::string* error) {
-  if (!occt::IsUsable(plane)) {
-    occt::SetError(error, "plane cut: the plane's placement is degenerate");
+  if (!occt::IsUsable(plane) || !Math::InModelExtent(plane.GetOrigin())) {
+    occt::SetError(error, "plane cut: the plane's placement is degenerate or outside " + Math::ModelExtentText());
     return {};
   }
   return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {

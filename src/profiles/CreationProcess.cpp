@@ -628,7 +628,7 @@ bool CreationProcess::ContextMenuClick(int comm) {
 bool CreationProcess::CatalogueReadable() const {
   std::wstring error;
   if (mardune::SectionCatalogue::OfModule(GetResModule(), &error)) return true;
-  ZelkorAppl::Error(LoadStr(IDS_SECTION_CATALOGUE_ERROR) + L": " + error);
+  ZelkorAppl::Error(LoadStr(kCatalogueErrorText) + L": " + error);
   return false;
 }
 
@@ -866,7 +866,7 @@ bool CreationProcess::CreateConfirmedProfiles(bool prepareNext) {
   if (editor && !editor->CreateObject()) {
     // The user's values stay in the panel, so that they can be corrected.
     for (const std::wstring& reason : editor->GetBuildErrors())
-      ZelkorAppl::Error(LoadStr(IDS_PROFILE_NOT_BUILT) + L": " + reason);
+      ZelkorAppl::Error(LoadStr(kProfileNotBuiltText) + L": " + reason);
     m_keepAfterFailure = true;
     return false;
   }

@@ -342,7 +342,7 @@ bool MetalStructByTwoPointsProc::DropCoincidentPoint(bool atStart) {
       !params->GetPoint(true).IsSame(params->GetPoint(false), Math::region))
     return false;
   profile_points::Clear(params, atStart);
-  ZelkorAppl::Error(LoadStr(IDS_POINTS_COINCIDE));
+  ZelkorAppl::Error(LoadStr(kPointsCoincideText));
   return true;
 }
 

@@ -344,14 +344,24 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A path of more pieces than a path may have is refused before any sweeping.
-TEST(Sweep, RefusesAPathOfMorePiecesThanTheLimit) {
-  std::vector<MbCartPoint3D> points;
-  for (std::size_t i = 0; i <= Math::maxPathPieces + 1; ++i)
-    points.emplace_back(100.0 * static_cast<double>(i), i % 2 ? 100.0 : 0.0, 0.0);
-  const MbPolyline3D zigZag(points, false);
-  const MbPlacement3D start(zigZag.GetLimitPoint(1), zigZag.GetLimitTangent(1), MbVector3D(0, 0, 1));
+// A long zig-zag, turning by a right angle at every corner, is mitred at
+// each: a section centred on the path sweeps its area times the path's
+// length (a corner costs a section, not a boolean, so this stays quick). A
+// path of more pieces than a path may have is refused before any sweeping.
+TEST(Sweep, LongZigZagIsMitredAtEveryCorner) {
+  const auto zigZag = [](std::size_t pieces) {
+    std::vector<MbCartPoint3D> points;
+    for (std::size_t i = 0; i <= pieces; ++i)
+      points.emplace_back(100.0 * static_cast<double>(i), i % 2 ? 100.0 : 0.0, 0.0);
+    return MbPolyline3D(points, false);
+  };
+  const MbPolyline3D longZigZag = zigZag(100);
+  const MbPlacement3D start(longZigZag.GetLimitPoint(1), longZigZag.GetLimitTangent(1), MbVector3D(0, 0, 1));
   std::string error;
-  EXPECT_FALSE(SweepSolid(start, {Rectangle(10, 10)}, zigZag, &error));
+  const SPtr<MbSolid> solid = SweepSolid(start, {Rectangle(20, 10), Rectangle(6, 4)}, longZigZag, &error);
+  ASSERT_TRUE(solid) << error;
+  ExpectVolume(solid, (200.0 - 24) * longZigZag.GetLength(), 1e-6);
+
+  EXPECT_FALSE(SweepSolid(start, {Rectangle(10, 10)}, zigZag(Math::maxPathPieces + 1), &error));
   EXPECT_NE(error.find("pieces"), std::string::npos) << error;
 }

@@ -17,10 +17,8 @@ namespace Math {
 
 // Coordinates and sizes (mm): 10 km either way of the origin.
 inline constexpr double modelExtent = 1.0e7;
-// Pieces of one path (straight pieces, arcs, edges of a swept curve). Every
-// sharp corner of a swept path costs a boolean trim of its own, so the time
-// of a sweep grows with its corners.
-inline constexpr std::size_t maxPathPieces = 256;
+// Pieces of one path (straight pieces, arcs, edges of a swept curve).
+inline constexpr std::size_t maxPathPieces = 1000;
 
 // A finite value within the extent.
 inline bool InModelExtent(double value) { return std::isfinite(value) && std::fabs(value) <= modelExtent; }

@@ -10,9 +10,13 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -23,6 +27,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <gp_GTrsf.hxx>
+#include <gp_Mat.hxx>
 
 #include <cmath>
 #include <sstream>
@@ -175,6 +181,105 @@ TopoDS_Shape SweepLoop(const TopoDS_Wire& path, const TopoDS_Wire& loop) {
   return pipe.Shape();
 }
 
+// The vertices of a path made of straight pieces only, in order, without
+// repeats; false for a path with a curved piece or a closed one.
+bool StraightPathVertices(const MbCurve3D& path, std::vector<MbCartPoint3D>& vertices) {
+  std::vector<MbCartPoint3D> points;
+  switch (path.IsA()) {
+  case MbeSpaceType::LineSegment3D:
+  case MbeSpaceType::Polyline3D:
+    if (path.IsClosed())
+      return false;
+    path.CalculatePolygon(MbStepData(), points);
+    break;
+  case MbeSpaceType::Contour3D: {
+    const auto& contour = static_cast<const MbContour3D&>(path);
+    for (std::size_t i = 0; i < contour.GetSegmentsCount(); ++i)
+      if (!StraightPathVertices(*contour.GetSegment(i), points))
+        return false;
+    break;
+  }
+  default:
+    return false;
+  }
+  for (const MbCartPoint3D& p : points)
+    if (vertices.empty() || !vertices.back().IsSame(p, Math::region))
+      vertices.push_back(p);
+  return true;
+}
+
+// The affine map that moves points along 'direction' onto the plane through
+// 'origin' with the normal: x + d ((o - x) . n) / (d . n).
+gp_GTrsf ProjectionAlong(const gp_Dir& direction, const gp_Pnt& origin, const gp_Dir& normal) {
+  const gp_XYZ d = direction.XYZ(), n = normal.XYZ();
+  const double dn = d.Dot(n);
+  gp_Mat linear;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j)
+      linear.SetValue(i, j, (i == j ? 1.0 : 0.0) - d.Coord(i) * n.Coord(j) / dn);
+  gp_GTrsf projection;
+  projection.SetVectorialPart(linear);
+  projection.SetTranslationPart(d * (origin.XYZ().Dot(n) / dn));
+  return projection;
+}
+
+// The region (its face and loops) carried along a path of straight pieces
+// (its vertices) into a closed solid, mitred at every corner: the walls of
+// each loop are a ruled loft through the loop's sections on the planes that
+// bisect the corners, closed by the face at the start and the face carried to
+// the end, and sewn into one shell. The region travels as the pipe shell
+// carries it, turning at each corner by the smallest rotation; a corner costs
+// one section of each loop, where the pipe shell trims the two legs with a
+// boolean operation (and holes would need one more across the whole path).
+// Null for a path that turns straight back.
+TopoDS_Shape MitredSweep(const std::vector<MbCartPoint3D>& vertices, const TopoDS_Face& face,
+                         const std::vector<TopoDS_Wire>& loops) {
+  std::vector<BRepOffsetAPI_ThruSections> walls;
+  for (const TopoDS_Wire& loop : loops) {
+    walls.emplace_back(false, true);
+    walls.back().CheckCompatibility(false);
+    walls.back().AddWire(loop);
+  }
+  gp_Trsf carried;  // the region's motion onto the current leg
+  for (std::size_t k = 1; k < vertices.size(); ++k) {
+    const gp_Pnt from = occt::ToGp(vertices[k - 1]), corner = occt::ToGp(vertices[k]);
+    const gp_Dir along(gp_Vec(from, corner));
+    const bool last = k + 1 == vertices.size();
+    const gp_Dir next = last ? along : gp_Dir(gp_Vec(corner, occt::ToGp(vertices[k + 1])));
+    const gp_Vec bisector = gp_Vec(along) + gp_Vec(next);
+    if (bisector.Magnitude() < Math::angleRegion)
+      return {};
+    const gp_GTrsf projection = ProjectionAlong(along, corner, gp_Dir(bisector));
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+      const TopoDS_Shape onLeg = BRepBuilderAPI_Transform(loops[i], carried, true).Shape();
+      walls[i].AddWire(TopoDS::Wire(BRepBuilderAPI_GTransform(onLeg, projection, true).Shape()));
+    }
+    gp_Trsf move;
+    move.SetTranslation(gp_Vec(from, corner));
+    carried = move * carried;
+    if (!last && !along.IsParallel(next, Math::angleRegion)) {
+      gp_Trsf turn;
+      turn.SetRotation(gp_Ax1(corner, gp_Dir(gp_Vec(along) ^ gp_Vec(next))), along.Angle(next));
+      carried = turn * carried;
+    }
+  }
+  BRepBuilderAPI_Sewing sewing(Math::region);
+  sewing.Add(face);
+  sewing.Add(BRepBuilderAPI_Transform(face, carried, true).Shape());
+  for (BRepOffsetAPI_ThruSections& wall : walls) {
+    wall.Build();
+    if (!wall.IsDone())
+      return {};
+    sewing.Add(wall.Shape());
+  }
+  sewing.Perform();
+  TopExp_Explorer shells(sewing.SewedShape(), TopAbs_SHELL);
+  if (!shells.More())
+    return {};
+  BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shells.Current()));
+  return solid.IsDone() ? solid.Shape() : TopoDS_Shape();
+}
+
 SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, std::string* error) {
   const MbVector3D normal = loops.place.GetAxisX() | loops.place.GetAxisY();
   if (!Math::InModelExtent(direction) || !Math::InModelExtent(loops.place.GetOrigin() + direction)) {
@@ -211,9 +316,23 @@ SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::strin
     occt::SetError(error, "sweep: the path is not a connected curve");
     return {};
   }
-  TopoDS_Face face;  // made only to check the loops
+  TopoDS_Face face;  // checks the loops; the start of a mitred sweep
   if (!gemkern::detail::ProfileFace(loops, face, error))
     return {};
+  // A path of straight pieces that starts where the loops lie, across them,
+  // is mitred by lofts; any other path goes to the pipe shell.
+  std::vector<MbCartPoint3D> vertices;
+  if (StraightPathVertices(path, vertices) && vertices.size() > 2 &&
+      vertices.front().IsSame(loops.place.GetOrigin(), Math::region) &&
+      loops.place.GetAxisZ().Colinear(path.GetLimitTangent(1)) &&
+      loops.place.GetAxisZ() * path.GetLimitTangent(1) > 0.0) {
+    const TopoDS_Shape body = MitredSweep(vertices, face, loops.wires);
+    if (body.IsNull()) {
+      occt::SetError(error, "sweep: the region cannot follow the path");
+      return {};
+    }
+    return FinishSolid(body, "sweep", error);
+  }
   TopoDS_Shape body = SweepLoop(spine, loops.wires.front());
   if (body.IsNull()) {
     occt::SetError(error, "sweep: the outer boundary cannot follow the path");

@@ -865,8 +865,7 @@ bool CreationProcess::CreateConfirmedProfiles(bool prepareNext) {
   auto* editor = GetMetalStructEditor();
   if (editor && !editor->CreateObject()) {
     // The user's values stay in the panel, so that they can be corrected.
-    for (const std::wstring& reason : editor->GetBuildErrors())
-      ZelkorAppl::Error(LoadStr(kProfileNotBuiltText) + L": " + reason);
+    editor->ReportBuildErrors();
     m_keepAfterFailure = true;
     return false;
   }

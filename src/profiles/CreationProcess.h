@@ -48,7 +48,6 @@ inline constexpr int kProfileManipulator = 10016;
 inline constexpr int kStateHint = 30602;  // the framework's hint of a complete profile
 inline constexpr int kChangeSectionError = 30609;
 // Texts of the plug-in's messages when a profile cannot be made.
-inline constexpr int kProfileNotBuiltText = 18400;
 inline constexpr int kCatalogueErrorText = 18401;
 inline constexpr int kPointsCoincideText = 18403;
 }  // namespace creation_ids

@@ -368,17 +368,17 @@ const VerbRegistrar expectMenu("expect menu", "expect menu ITEM [missing]", [](S
   Expect(found == (args.size() == 1), "the context menu " + std::string(found ? "has" : "has no") + " item " + args[0]);
 });
 
-const VerbRegistrar expectRefused("expect refused", "expect refused REF | expect refused set CONTROL VALUE",
-                                  [](Session& s, const Words& args) {
-  if (args.size() >= 3 && args[0] == "set") {
-    const ActionResult set = s.Actions().SetControl(s.ResolveId(args[1]), FromUtf8(JoinWords(args, 2)));
-    return Expect(!set.ok, "the control takes " + JoinWords(args, 2));
-  }
-  NeedArgs(args, 1, "expect refused REF");
-  bool accepted = true;
-  Session::Check(s.Actions().HoverObject(s.FindObject(args[0]), accepted));
-  Expect(!accepted, "the command takes " + args[0]);
-});
+const VerbRegistrar expectRefused(
+    "expect refused", "expect refused REF | expect refused set CONTROL VALUE", [](Session& s, const Words& args) {
+      if (args.size() >= 3 && args[0] == "set") {
+        const ActionResult set = s.Actions().SetControl(s.ResolveId(args[1]), FromUtf8(JoinWords(args, 2)));
+        return Expect(!set.ok, "the control takes " + JoinWords(args, 2));
+      }
+      NeedArgs(args, 1, "expect refused REF");
+      bool accepted = true;
+      Session::Check(s.Actions().HoverObject(s.FindObject(args[0]), accepted));
+      Expect(!accepted, "the command takes " + args[0]);
+    });
 
 const VerbRegistrar expectProperty("expect property", "expect property ID VALUE | expect property ID missing",
                                    [](Session& s, const Words& args) {

@@ -7,7 +7,6 @@
 #include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
-#include "gemkern/ModelExtent.h"
 #include "mardune/FragmentLibrary.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
@@ -101,14 +100,12 @@ void CreationProcess::CreateOrientationControls(bool createOffset, bool createPo
   if (rotation) rotation->SetRange(-360.0, 360.0);
   SetPredefineNumber(IPropertyControlPtr(rotation), 10);
   if (createOffset) {
-    const double big = Math::modelExtent;
+    // Length edits take values within the model extent.
     auto offsetX = CreateEditLength();
     InitPropertyControl(IPropertyControlPtr(offsetX), kOffsetX, 13068, 13069, true, zkNameAlwaysVisible, true);
-    if (offsetX) offsetX->SetRange(-big, big);
     SetPredefineNumber(IPropertyControlPtr(offsetX), 11);
     auto offsetY = CreateEditLength();
     InitPropertyControl(IPropertyControlPtr(offsetY), kOffsetY, 13070, 13071, true, zkNameAlwaysVisible, true);
-    if (offsetY) offsetY->SetRange(-big, big);
     SetPredefineNumber(IPropertyControlPtr(offsetY), 12);
   }
   if (createPosStruct)

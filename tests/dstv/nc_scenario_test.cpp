@@ -8,13 +8,31 @@
 
 #include "DstvFileReader.h"
 #include "TempFolder.h"
+#include "test_paths.h"
 
 using namespace dstvtest;
 
+namespace {
+
+// Runs the host program on a script in the folder; the log is its output.
+void RunScript(const TempFolder& out, const std::filesystem::path& script) {
+  const std::string command = "\"" + test_paths::Zelkor().string() + "\" \"" + script.string() + "\" > \"" +
+                              (out.Path() / "log.txt").string() + "\" 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
+}
+
+// The NC files the export wrote into a folder, parsed.
+std::vector<std::pair<std::string, DstvFile>> WrittenFiles(const std::filesystem::path& folder) {
+  std::vector<std::pair<std::string, DstvFile>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files.emplace_back(entry.path().filename().string(), ParseDstvFile(entry.path().string()));
+  return files;
+}
+
+}  // namespace
+
 TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
-  const char* zelkor = std::getenv("FERROLAN_ZELKOR");
-  const char* data = std::getenv("FERROLAN_TEST_DATA");
-  ASSERT_TRUE(zelkor && data) << "run through ctest";
+  const std::string data = test_paths::TestData().string();
   TempFolder out;
   const std::filesystem::path script = out.Path() / "export.zks";
   std::ofstream(script) << "open " << data << "/dstv/beams.zkd\n"
@@ -27,18 +45,12 @@ TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
                         << "expect journal NC files written: 2\n"
                         << "esc\n";
   std::filesystem::create_directory(out.Path() / "nc");
-  const std::string command = std::string("\"") + zelkor + "\" \"" + script.string() + "\" > \"" +
-                              (out.Path() / "log.txt").string() + "\" 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
+  RunScript(out, script);
 
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(out.Path() / "nc")) {
-    files.push_back(entry.path().filename().string());
-  }
+  const auto files = WrittenFiles(out.Path() / "nc");
   ASSERT_EQ(files.size(), 2u);
-  for (const std::string& file : files) {
+  for (const auto& [file, parsed] : files) {
     SCOPED_TRACE(file);
-    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / file).string());
     const bool beam = file.rfind("B1", 0) == 0;
     EXPECT_EQ(parsed.header.texts[7], beam ? "I" : "L");
     EXPECT_EQ(parsed.header.length, beam ? 3000 : 1500);
@@ -49,9 +61,8 @@ TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
 // The demo session builds a frame and writes the NC files of its eight
 // straight members into its working folder: one valid file per part.
 TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
-  const char* zelkor = std::getenv("FERROLAN_ZELKOR");
-  const char* data = std::getenv("FERROLAN_TEST_DATA");
-  ASSERT_TRUE(zelkor && data) << "run through ctest";
+  const std::string zelkor = test_paths::Zelkor().string();
+  const std::string data = test_paths::TestData().string();
   const std::filesystem::path demo = std::filesystem::path(data) / ".." / ".." / "examples" / "demo.zks";
   TempFolder out;
   const std::string command = "cd \"" + out.Path().string() + "\" && \"" + zelkor + "\" \"" + demo.string() +
@@ -69,4 +80,40 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
     ++lengths[parsed.header.length];
   }
   EXPECT_EQ(lengths, (std::map<double, int>{{4000, 6}, {6000, 2}}));
+}
+
+// The marking typed on the properties tab of the profile command reaches the
+// profile's body, and from there the marking text of its NC file when the
+// export takes the marking property; a re-edit shows it again.
+TEST(NCExportSession, TheMarkingOfTheProfileCommandIsTheMarkingText) {
+  TempFolder out;
+  const std::filesystem::path script = out.Path() / "marking.zks";
+  std::ofstream(script) << "new part\n"
+                        << "command METALL_BY_TWO_POINTS_COMMAND\n"
+                        << "set 30402 B-12\n"
+                        << "pick point 0 0 0\n"
+                        << "pick point 2000 0 0\n"
+                        << "enter\n"
+                        << "esc\n"
+                        << "edit 1\n"
+                        << "expect control 30402 value B-12\n"
+                        << "esc\n"
+                        << "command CONVERT_2_NC\n"
+                        << "pick object 1\n"
+                        << "dialog choose " << (out.Path() / "nc").string() << "\n"
+                        << "press 30376\n"
+                        << "set IDP_DSTV_USE_MARKING on\n"
+                        << "check 13785 7 on\n"
+                        << "enter\n"
+                        << "expect journal NC files written: 1\n"
+                        << "esc\n";
+  std::filesystem::create_directory(out.Path() / "nc");
+  RunScript(out, script);
+
+  const auto files = WrittenFiles(out.Path() / "nc");
+  ASSERT_EQ(files.size(), 1u);
+  const auto marking = files.front().second.Blocks("SI");
+  ASSERT_EQ(marking.size(), 1u);
+  ASSERT_EQ(marking.front()->texts.size(), 1u);
+  EXPECT_EQ(marking.front()->texts.front().text, "B-12");
 }

@@ -1,7 +1,9 @@
 // Parts and their model tree, 3D documents and the run of their processes,
 // and the application's command handling.
 #include <algorithm>
+#include <utility>
 
+#include "zkapi/construction.h"
 #include "zkapi/host.h"
 
 namespace zkhost {
@@ -13,6 +15,33 @@ HostPart::~HostPart() { Clear(); }
 void HostPart::Clear() {
   for (auto& o : m_objects) o->Detach();
   m_objects.clear();
+  for (auto& axis : m_axes)
+    if (auto gone = std::exchange(axis, {})) gone->Detach();
+}
+
+namespace {
+
+constexpr std::uint32_t kFirstAxisId = 0xFFFFFF01u;  // X; then Y, Z
+
+}  // namespace
+
+SmartPtr<HostUserObject> HostPart::CoordinateAxis(int axis) {
+  if (axis < 1 || axis > 3 || !m_document) return {};
+  auto& slot = m_axes[axis - 1];
+  if (slot) return slot;
+  // Made as any axis curve, then kept under the axis's fixed id.
+  SmartPtr<HostUserObject> made(zkapi::CreateAxisObject(*this, axis));
+  if (!made) return {};
+  slot = zkapi::MakeObject<HostUserObject>(this, kFirstAxisId + static_cast<std::uint32_t>(axis - 1),
+                                           made->Record()->Clone());
+  slot->SetName(made->GetName());
+  slot->SetInModel(true);
+  return slot;
+}
+
+SmartPtr<HostUserObject> HostPart::FindAxis(std::uint32_t id) {
+  if (id < kFirstAxisId || id > kFirstAxisId + 2) return {};
+  return CoordinateAxis(static_cast<int>(id - kFirstAxisId) + 1);
 }
 
 std::vector<SmartPtr<zkapi::IModelObject>> HostPart::GetModelObjects() {
@@ -100,7 +129,7 @@ std::vector<SmartPtr<HostUserObject>> HostDocument3D::AllObjects() const {
 }
 
 SmartPtr<zkapi::IModelObject> HostDocument3D::FindObject(const zkapi::ObjectRef& ref) {
-  SmartPtr<HostUserObject> object;
+  SmartPtr<HostUserObject> object = m_topPart->FindAxis(ref.object);
   for (const auto& o : AllObjects())
     if (o->GetId() == ref.object) object = o;
   if (!object) return {};

@@ -29,12 +29,10 @@ SmartPtr<HostUserObject> HostPart::CoordinateAxis(int axis) {
   if (axis < 1 || axis > 3 || !m_document) return {};
   auto& slot = m_axes[axis - 1];
   if (slot) return slot;
-  // Made as any axis curve, then kept under the axis's fixed id.
-  SmartPtr<HostUserObject> made(zkapi::CreateAxisObject(*this, axis));
-  if (!made) return {};
-  slot = zkapi::MakeObject<HostUserObject>(this, kFirstAxisId + static_cast<std::uint32_t>(axis - 1),
-                                           made->Record()->Clone());
-  slot->SetName(made->GetName());
+  auto record = zkapi::MakeObject<HostParameterRecord>(zkapi::kConstructionCurveKind, 0);
+  zkapi::WriteAxisRecord(*record, axis);
+  slot = zkapi::MakeObject<HostUserObject>(this, kFirstAxisId + static_cast<std::uint32_t>(axis - 1), record);
+  slot->SetName(zkapi::AxisName(axis));
   slot->SetInModel(true);
   return slot;
 }

@@ -146,8 +146,7 @@ ActionResult UserActions::HandOver(HostProcess& process, const SmartPtr<zkapi::I
 // A point of a take: an axis collects two before it is made; a point is made
 // at once. The objects made are the host's own construction objects.
 ActionResult UserActions::TakePoint(HostProcess& process, const MbCartPoint3D& point) {
-  auto document = Document();
-  auto part = document->TopPart();
+  auto part = Document()->GetWorkPart();
   std::string error;
   SmartPtr<zkapi::IUserObject3D> made;
   if (process.GetTakeObject() == zkTakePoint3D) {

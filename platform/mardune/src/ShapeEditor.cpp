@@ -205,7 +205,7 @@ IAPIObjectPtr ShapeEditor::CreateNewObject() {
 
 bool ShapeEditor::CreateObject() {
   auto document = GetDocument();
-  Undo3DHelper undo(document, true, m_editProc ? L"Edit" : L"Create");
+  Undo3DHelper undo(document, false, m_editProc ? L"Edit" : L"Create");
   bool ok = true;
   for (auto& object : m_objects) {
     IUserObject3DPtr user(object.m_object);

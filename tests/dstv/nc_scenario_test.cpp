@@ -2,9 +2,13 @@
 // (a beam and an angle); every file written is parsed back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "DstvFileReader.h"
 #include "TempFolder.h"
@@ -14,19 +18,21 @@ using namespace dstvtest;
 
 namespace {
 
-// Runs the host program on a script in the folder; the log is its output.
-void RunScript(const TempFolder& out, const std::filesystem::path& script) {
-  const std::string command = "\"" + test_paths::Zelkor().string() + "\" \"" + script.string() + "\" > \"" +
+// Runs the host program on a session script in the folder, whose "nc"
+// folder the script may export into; the names of the files there, sorted.
+// Fails the test when the run fails.
+void RunSession(const TempFolder& out, const std::string& script, std::vector<std::string>& files) {
+  const std::string zelkor = test_paths::Zelkor().string();
+  const std::filesystem::path file = out.Path() / "export.zks";
+  std::ofstream(file) << script;
+  std::filesystem::create_directory(out.Path() / "nc");
+  const std::string command = std::string("\"") + zelkor + "\" \"" + file.string() + "\" > \"" +
                               (out.Path() / "log.txt").string() + "\" 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
-}
-
-// The NC files the export wrote into a folder, parsed.
-std::vector<std::pair<std::string, DstvFile>> WrittenFiles(const std::filesystem::path& folder) {
-  std::vector<std::pair<std::string, DstvFile>> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    files.emplace_back(entry.path().filename().string(), ParseDstvFile(entry.path().string()));
-  return files;
+  for (const auto& entry : std::filesystem::directory_iterator(out.Path() / "nc")) {
+    files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
 }
 
 }  // namespace
@@ -34,23 +40,22 @@ std::vector<std::pair<std::string, DstvFile>> WrittenFiles(const std::filesystem
 TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
   const std::string data = test_paths::TestData().string();
   TempFolder out;
-  const std::filesystem::path script = out.Path() / "export.zks";
-  std::ofstream(script) << "open " << data << "/dstv/beams.zkd\n"
-                        << "command CONVERT_2_NC\n"
-                        << "pick object B1\n"
-                        << "pick object B2\n"
-                        << "dialog choose " << (out.Path() / "nc").string() << "\n"
-                        << "press 30376\n"
-                        << "enter\n"
-                        << "expect journal NC files written: 2\n"
-                        << "esc\n";
-  std::filesystem::create_directory(out.Path() / "nc");
-  RunScript(out, script);
-
-  const auto files = WrittenFiles(out.Path() / "nc");
+  std::ostringstream script;
+  script << "open " << data << "/dstv/beams.zkd\n"
+         << "command CONVERT_2_NC\n"
+         << "pick object B1\n"
+         << "pick object B2\n"
+         << "dialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\n"
+         << "enter\n"
+         << "expect journal NC files written: 2\n"
+         << "esc\n";
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
   ASSERT_EQ(files.size(), 2u);
-  for (const auto& [file, parsed] : files) {
+  for (const std::string& file : files) {
     SCOPED_TRACE(file);
+    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / file).string());
     const bool beam = file.rfind("B1", 0) == 0;
     EXPECT_EQ(parsed.header.texts[7], beam ? "I" : "L");
     EXPECT_EQ(parsed.header.length, beam ? 3000 : 1500);
@@ -82,37 +87,74 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
   EXPECT_EQ(lengths, (std::map<double, int>{{4000, 6}, {6000, 2}}));
 }
 
+// Two beams of one section and steel grade, exported with the header option
+// "material name as steel grade": each file names the section (not the
+// object), the grade, one piece and the length alone; file names hold no
+// blanks and each name once.
+TEST(NCExportSession, HeaderNamesTheSectionTheGradeAndOnePiece) {
+  TempFolder out;
+  std::ostringstream script;
+  script << "new part\n"
+         << "command METALL_BY_TWO_POINTS_COMMAND\n"
+         << "dialog set cb_standard \"Двутавр с уклоном полок по ГОСТ 8239-89\"\n"
+         << "dialog set cb_section 20\n"
+         << "dialog set cb_material С345\n"
+         << "dialog press pb_ok\n"
+         << "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+         << "pick point 0 0 0\npick point 2000 0 0\nenter\n"
+         << "pick point 0 1000 0\npick point 2000 1000 0\nenter\nesc\n"
+         << "command CONVERT_2_NC\n"
+         << "pick object 1\npick object 2\n"
+         << "dialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\n"
+         << "set 13913 13913\n"  // the steel grade from the material name
+         << "enter\n"
+         << "expect journal NC files written: 2\n"
+         << "esc\n";
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
+  EXPECT_EQ(files, (std::vector<std::string>{"Двутавр_20_ГОСТ_8239-89_1_body_1.nc",
+                                             "Двутавр_20_ГОСТ_8239-89_2_body_1.nc"}));
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / file).string());
+    EXPECT_EQ(parsed.header.texts[4], "С345");                     // steel grade
+    EXPECT_EQ(parsed.header.quantity, 1);                          // none given: one piece
+    EXPECT_EQ(parsed.header.texts[6], "Двутавр 20 ГОСТ 8239-89");  // profile: the section
+    EXPECT_EQ(parsed.header.texts[7], "I");
+    EXPECT_DOUBLE_EQ(parsed.header.length, 2000);
+    EXPECT_FALSE(parsed.header.hasSawLength);
+    EXPECT_EQ(parsed.Blocks("AK").size(), 3u);  // the sloped flanges keep flat outer faces
+  }
+}
+
 // The marking typed on the properties tab of the profile command reaches the
 // profile's body, and from there the marking text of its NC file when the
 // export takes the marking property; a re-edit shows it again.
 TEST(NCExportSession, TheMarkingOfTheProfileCommandIsTheMarkingText) {
   TempFolder out;
-  const std::filesystem::path script = out.Path() / "marking.zks";
-  std::ofstream(script) << "new part\n"
-                        << "command METALL_BY_TWO_POINTS_COMMAND\n"
-                        << "set 30402 B-12\n"
-                        << "pick point 0 0 0\n"
-                        << "pick point 2000 0 0\n"
-                        << "enter\n"
-                        << "esc\n"
-                        << "edit 1\n"
-                        << "expect control 30402 value B-12\n"
-                        << "esc\n"
-                        << "command CONVERT_2_NC\n"
-                        << "pick object 1\n"
-                        << "dialog choose " << (out.Path() / "nc").string() << "\n"
-                        << "press 30376\n"
-                        << "set IDP_DSTV_USE_MARKING on\n"
-                        << "check 13785 7 on\n"
-                        << "enter\n"
-                        << "expect journal NC files written: 1\n"
-                        << "esc\n";
-  std::filesystem::create_directory(out.Path() / "nc");
-  RunScript(out, script);
-
-  const auto files = WrittenFiles(out.Path() / "nc");
+  std::ostringstream script;
+  script << "new part\n"
+         << "command METALL_BY_TWO_POINTS_COMMAND\n"
+         << "set 30402 B-12\n"
+         << "pick point 0 0 0\npick point 2000 0 0\nenter\nesc\n"
+         << "edit 1\n"
+         << "expect control 30402 value B-12\n"
+         << "esc\n"
+         << "command CONVERT_2_NC\n"
+         << "pick object 1\n"
+         << "dialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\n"
+         << "set IDP_DSTV_USE_MARKING on\n"
+         << "check 13785 7 on\n"  // the host's marking property of the DSTV library
+         << "enter\n"
+         << "expect journal NC files written: 1\n"
+         << "esc\n";
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
   ASSERT_EQ(files.size(), 1u);
-  const auto marking = files.front().second.Blocks("SI");
+  const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
+  const auto marking = parsed.Blocks("SI");
   ASSERT_EQ(marking.size(), 1u);
   ASSERT_EQ(marking.front()->texts.size(), 1u);
   EXPECT_EQ(marking.front()->texts.front().text, "B-12");

@@ -83,8 +83,10 @@ const VerbRegistrar panelHelp("panel help", "panel help", [](Session& s, const W
   Session::Check(s.Actions().PressButton(pbHelp));
 });
 
-const VerbRegistrar menu("menu", "menu ITEM", [](Session& s, const Words& args) {
-  NeedArgs(args, 1, "menu ITEM");
+// A context-menu item, or with a control first an item of that control's own menu.
+const VerbRegistrar menu("menu", "menu ITEM | menu CONTROL ITEM", [](Session& s, const Words& args) {
+  if (args.size() == 2) return Session::Check(s.Actions().ControlMenu(s.ResolveId(args[0]), s.ResolveId(args[1])));
+  NeedArgs(args, 1, "menu ITEM | menu CONTROL ITEM");
   Session::Check(s.Actions().Menu(s.ResolveId(args[0])));
 });
 
@@ -164,6 +166,12 @@ const VerbRegistrar property("property", "property ID VALUE", [](Session& s, con
   if (args.size() < 2) throw ScriptError("usage: property ID VALUE");
   int result = 0;
   Session::Check(s.Actions().Properties().Apply(s.ResolveId(args[0]), FromUtf8(JoinWords(args, 1)), result));
+});
+
+const VerbRegistrar chooseProperty("property choose", "property choose ID", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "property choose ID");
+  int result = 0;
+  Session::Check(s.Actions().Properties().Choose(s.ResolveId(args[0]), result));
 });
 
 // ---- listings
@@ -323,6 +331,19 @@ const VerbRegistrar expectControl(
         throw ScriptError("usage: expect control CONTROL value V | enabled | disabled | visible | hidden | items N | button B enabled|disabled");
       }
     });
+
+const VerbRegistrar expectManipulator("expect manipulator", "expect manipulator ID shown|hidden",
+                                      [](Session& s, const Words& args) {
+                                        NeedArgs(args, 2, "expect manipulator ID shown|hidden");
+                                        if (args[1] != "shown" && args[1] != "hidden")
+                                          throw ScriptError("usage: expect manipulator ID shown|hidden");
+                                        auto process = s.Actions().Running();
+                                        auto manipulator = process ? process->GetManipulator(s.ResolveId(args[0]))
+                                                                   : SmartPtr<zkapi::IManipulator3D>();
+                                        const bool shown = manipulator && manipulator->IsVisible();
+                                        Expect(shown == (args[1] == "shown"),
+                                               "the manipulator " + args[0] + " is " + (shown ? "shown" : "hidden"));
+                                      });
 
 const VerbRegistrar expectRunning("expect running", "expect running [none]", [](Session& s, const Words& args) {
   if (args.size() > 1 || (args.size() == 1 && args[0] != "none")) throw ScriptError("usage: expect running [none]");

@@ -32,6 +32,13 @@ zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
 
 }  // namespace
 
+void TurnProfile(const IMetalStructObject3DParamPtr& params, const MbPlacement3D& place) {
+  const double offsetX = params->GetOffsetX(), offsetY = params->GetOffsetY();
+  params->SetPlacement(place);
+  params->SetOffsetX(offsetX);
+  params->SetOffsetY(offsetY);
+}
+
 MbVector3D DragVector(double vx, double vy, double vz, double delta) {
   const MbVector3D vector(vx, vy, vz);
   return delta != 0.0 ? vector * delta : vector;
@@ -84,6 +91,7 @@ void CreationProcess::CreateProfileControls() {
   if (!m_propertyManager) return;
   auto preview = CreateTextPreview();
   InitPropertyControl(preview, kPreview, 0, 0, true, zkNameAlwaysVisible, true);
+  AttachSectionMenu(zkapi::SmartPtr<zkapi::IPropertyPreviewText>(preview));
   auto mirror = CreateCheckBox(true, false);
   InitPropertyControl(IPropertyControlPtr(mirror), kMirror, 13276, 13277, true, zkNameAlwaysVisible, true);
   CreateSeparator(zkSeparatorDownName);
@@ -255,6 +263,12 @@ std::wstring CreationProcess::GetObjectName() const {
   return object ? object->GetName() : std::wstring();
 }
 
+// The preview's own menu: the section from the catalogue or from the
+// fragment library.
+void CreationProcess::AttachSectionMenu(const zkapi::SmartPtr<zkapi::IPropertyPreviewText>& preview) {
+  if (preview) preview->SetUserMenu(ZelkorAppl::CreateMenu(ID_SORTAMENT_MENU, GetLibName(), GetResModule()));
+}
+
 // ---- refresh
 
 void CreationProcess::UpdateControls() {
@@ -272,6 +286,7 @@ void CreationProcess::UpdateControls() {
 void CreationProcess::UpdatePreview(const IMetalStructObject3DParamPtr& params) {
   auto preview = ControlAs<zkapi::IPropertyPreviewText>(*this, kPreview);
   if (!preview) return;
+  AttachSectionMenu(preview);
   std::wstring material;
   if (auto editor = GetEditor()) editor->GetMaterialName(material);
   std::wstring text;
@@ -369,7 +384,7 @@ void CreationProcess::UpdatePropertyControls(const IMetalStructObject3DParamPtr&
 
 bool CreationProcess::ShowPhantom(bool showErrors) {
   const bool shown = BaseProcess::ShowPhantom(showErrors);
-  ShowManipulator(kProfileManipulator);
+  UpdateManipulators();
   auto params = GetProfileParams();
   auto points = params ? params->GetSpecificPointsParam() : ISpecificPoints3DParamPtr();
   if (points && GetShapeParams()) {
@@ -608,7 +623,7 @@ bool CreationProcess::ContextMenuClick(int comm) {
       AfterSectionChoice(SelectFromTarsa());
       return true;
     case kBrush:
-      m_brushRequest = true;
+      StartBrush();
       return true;
     case kResetOrientation:
       ResetOrientationParams();
@@ -713,7 +728,7 @@ bool CreationProcess::RotateManipulator(int manipulatorId, double x0, double y0,
   m_dragAngle += angle * kDegree;
   place.Rotate(axis, m_dragAngle);
   const double oldAngle = params->GetRotateAngle();
-  params->SetPlacement(place);
+  TurnProfile(params, place);
   double newAngle = params->GetRotateAngle();
   if (ZelkorAppl::AllowDiskrete(oldAngle, newAngle, config->m_rotateAngleStep)) m_dragAngle = 0.0;
   SetRotationAngle(newAngle);
@@ -746,7 +761,7 @@ bool CreationProcess::OrientedManipulatorAxis(IModelObjectPtr directionObj, bool
     place.InitXZ(place.GetOrigin(), direction, place.GetAxisZ());
   else
     place.InitYZ(place.GetOrigin(), direction, place.GetAxisZ());
-  params->SetPlacement(place);
+  TurnProfile(params, place);
   return true;
 }
 
@@ -761,6 +776,7 @@ void CreationProcess::MoveProfilePlacement(const MbVector3D& drag) {
   move.Transform(ZelkorAppl::GetInplaceMatrix(GetDocument()).Inverted());
   MbPlacement3D place = params->GetPlacement();
   place.Move(move);
+  // The origin's shift across the path becomes the offsets.
   params->SetPlacement(place);
   const double offsetX = params->GetOffsetX(), offsetY = params->GetOffsetY();
   params->SetOffsetX(offsetX);
@@ -773,7 +789,7 @@ void CreationProcess::TurnProfileAboutOwnAxis(double angleDegrees) {
   MbPlacement3D place = params->GetPlacement();
   const MbAxis3D own(place.GetOrigin(), place.GetAxisZ());
   place.Rotate(own, CtrlRotationTurn(angleDegrees));
-  params->SetPlacement(place);
+  TurnProfile(params, place);
   ShowPhantom(false);
   UpdateControls();
 }

@@ -75,6 +75,10 @@ enum zkManipulatorPrimitiveEnum : int {
 // means the vector is the whole drag).
 MbVector3D DragVector(double vx, double vy, double vz, double delta);
 
+// Turns the profile to the placement's axes and keeps its offsets (a
+// manipulator may stand off the path: only a move takes offsets from it).
+void TurnProfile(const IMetalStructObject3DParamPtr& params, const MbPlacement3D& place);
+
 // The turn a Ctrl-rotation adds: a half turn for a drag of 180 degrees
 // (within rounding), a quarter turn for any other drag.
 double CtrlRotationTurn(double angleDegrees);
@@ -250,6 +254,7 @@ private:
   void UpdatePreview(const IMetalStructObject3DParamPtr& params);
   void UpdateOrientation(const IMetalStructObject3DParamPtr& params);
   void UpdatePropertyControls(const IMetalStructObject3DParamPtr& params);
+  void AttachSectionMenu(const zkapi::SmartPtr<zkapi::IPropertyPreviewText>& preview);
   void FillSpcSectionList();
   bool ChangeSpcSection(const IPropertyControlPtr& control);
   bool AfterSectionChoice(bool chosen);

@@ -511,6 +511,7 @@ void MetalStructEditor::GiveProperties(UserObjectParam& entry, const Material& m
   if (GetChangeName())
     ZelkorAppl::SetIndexedName(object, index++);
   ZelkorAppl::SetMassInertiaParams(object, false, material.density, 0.0, material.name, true);
+  SetMarkingToBodies(object);
   if (!material.location.empty())
     ZelkorAppl::SetObjectTarsaLocation(object, material.location, true);
   const IBodyPtr body = ZelkorAppl::GetBodyObj(object);

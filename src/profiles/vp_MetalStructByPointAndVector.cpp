@@ -835,7 +835,7 @@ bool MetalStructByPointAndVector::RotateManipulator(int manipulatorId, double x0
     MbAxis3D axis(MbCartPoint3D(x0, y0, z0), direction);
     axis.Transform(MbMatrix3D(place));
     place.Rotate(axis, std::numbers::pi / 2);
-    params->SetPlacement(place);
+    TurnProfile(params, place);
   }
   ShowPhantom(false);
   UpdateControls();

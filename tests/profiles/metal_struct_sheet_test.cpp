@@ -191,6 +191,7 @@ TEST_F(SheetTest, ValuesThatCannotBeBuiltLeaveTheProfileAsItWasAndSaySo) {
 TEST_F(SheetTest, ChosenCatalogueSectionIsAppliedThroughTheCacheAndRenamesTheProfile) {
   ScriptedDialogs dialogs;
   dialogs.dialogs.push_back(ChooseSection(QStringLiteral("Швеллер с уклоном полок по ГОСТ 8240-97"), QStringLiteral("16У")));
+  const std::vector<std::wstring> undoBefore = document->UndoSteps();
   {
     auto sheet = Sheet();
     ASSERT_TRUE(sheet->OnChoiceProperty(Param(ID_PROP_PROFILE)));
@@ -204,6 +205,10 @@ TEST_F(SheetTest, ChosenCatalogueSectionIsAppliedThroughTheCacheAndRenamesThePro
   }
   EXPECT_FALSE(CacheHolds());  // the sheet took its cache with it
   EXPECT_EQ(dialogs.opened, 1);
+  // The rebuild is the one undo step: the cache came and went outside the history.
+  std::vector<std::wstring> undo = undoBefore;
+  undo.push_back(L"Edit");
+  EXPECT_EQ(document->UndoSteps(), undo);
 }
 
 TEST_F(SheetTest, CancelledChoiceChangesNothing) {

@@ -5,6 +5,8 @@
 
 #include "gemkern/MbMesh.h"
 #include "mardune/Converters.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
@@ -197,6 +199,8 @@ IAPIObjectPtr ShapeEditor::AddObject(const IModelObjectPtr& object) {
   for (std::uint32_t i = 0; i < bodies.size(); ++i)
     if (bodies[i]) param.m_resultsNum.insert(i);
   ReadColorFromBodies(param);
+  // The first object edited shows its marking.
+  if (m_objects.empty()) m_marking = GetMarkingOfBodies(object);
   m_objects.push_back(std::move(param));
   return m_objects.back().m_params;
 }
@@ -238,7 +242,7 @@ IAPIObjectPtr ShapeEditor::CreateNewObject() {
 
 bool ShapeEditor::CreateObject() {
   auto document = GetDocument();
-  Undo3DHelper undo(document, true, m_editProc ? L"Edit" : L"Create");
+  Undo3DHelper undo(document, false, m_editProc ? L"Edit" : L"Create");
   bool ok = true;
   m_buildErrors.clear();
   for (auto& object : m_objects) {
@@ -400,15 +404,66 @@ void ShapeEditor::NewSearch() {}
 
 // ---- names, material, marking
 
-void ShapeEditor::SetDisplayBodyName(const std::wstring& name) { m_displayBodyName = name; }
-void ShapeEditor::GetDisplayBodyName(std::wstring& name) { name = m_displayBodyName; }
-bool ShapeEditor::GetUseMaterial() { return m_useMaterial; }
-void ShapeEditor::SetUseMaterial(bool use) { m_useMaterial = use; }
-void ShapeEditor::SetMaterialName(const std::wstring& name) { m_materialName = name; }
-void ShapeEditor::GetMaterialName(std::wstring& name) { name = m_materialName; }
+// Display name, use-material flag and material name belong to the objects:
+// the editor writes them into the shape parameters of every work object
+// that has them and reads them from the first; it keeps its own copy for
+// objects without.
+namespace {
+
+template <class F>
+void ForEachShape(std::vector<UserObjectParam>& objects, F set) {
+  for (auto& object : objects)
+    if (IShapeObjectParamPtr shape{object.m_params}) set(*shape);
+}
+
+IShapeObjectParamPtr FirstShape(const std::vector<UserObjectParam>& objects) {
+  return objects.empty() ? IShapeObjectParamPtr() : IShapeObjectParamPtr(objects.front().m_params);
+}
+
+}  // namespace
+
+void ShapeEditor::SetDisplayBodyName(const std::wstring& name) {
+  m_displayBodyName = name;
+  ForEachShape(m_objects, [&](IShapeObjectParam& shape) { shape.SetDisplayName(name); });
+}
+void ShapeEditor::GetDisplayBodyName(std::wstring& name) {
+  const auto shape = FirstShape(m_objects);
+  name = shape ? shape->GetDisplayName() : m_displayBodyName;
+}
+bool ShapeEditor::GetUseMaterial() {
+  const auto shape = FirstShape(m_objects);
+  return shape ? shape->GetUseMaterial() : m_useMaterial;
+}
+void ShapeEditor::SetUseMaterial(bool use) {
+  m_useMaterial = use;
+  ForEachShape(m_objects, [&](IShapeObjectParam& shape) { shape.SetUseMaterial(use); });
+}
+void ShapeEditor::SetMaterialName(const std::wstring& name) {
+  m_materialName = name;
+  ForEachShape(m_objects, [&](IShapeObjectParam& shape) { shape.SetMaterialName(name); });
+}
+void ShapeEditor::GetMaterialName(std::wstring& name) {
+  const auto shape = FirstShape(m_objects);
+  name = shape ? shape->GetMaterialName() : m_materialName;
+}
 
 void ShapeEditor::SetMarking(const std::wstring& marking) {
   if (&marking != &m_marking) m_marking = marking;
+}
+
+void ShapeEditor::SetMarkingToBodies(const IModelObjectPtr& object) {
+  const zkapi::PropertyValue value =
+      m_marking.empty() ? zkapi::PropertyValue() : zkapi::PropertyValue(m_marking);
+  for (const auto& body : ZelkorAppl::GetResultBodies(object, true))
+    if (body) ZelkorAppl::SetPropertyValue(body, value, true, ZelkorAppl::kMarkingPropertyId, L"", nullptr, nullptr);
+}
+
+std::wstring ShapeEditor::GetMarkingOfBodies(const IModelObjectPtr& object) {
+  for (const auto& body : ZelkorAppl::GetResultBodies(object, true))
+    if (body)
+      return ZelkorAppl::GetSafeStringValueFromPropertyValue(
+          ZelkorAppl::GetPropertyValue(body, true, ZelkorAppl::kMarkingPropertyId, L"", nullptr, nullptr));
+  return {};
 }
 
 // ---- colours

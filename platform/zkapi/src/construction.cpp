@@ -173,14 +173,24 @@ SmartPtr<IUserObject3D> CreateBoxObject(IPart& part, const MbCartPoint3D& corner
   return object;
 }
 
-SmartPtr<IUserObject3D> CreateAxisObject(IPart& part, int axis, std::string* error) {
-  if (axis < 1 || axis > 3) return Fail(error, "an axis is X, Y or Z"), SmartPtr<IUserObject3D>();
+bool WriteAxisRecord(IUserParameters& record, int axis) {
+  if (axis < 1 || axis > 3) return false;
   MbCartPoint3D end;
   (axis == 1 ? end.x : axis == 2 ? end.y : end.z) = kAxisLength;
-  auto object = CreateCurveObject(part, ConstructionCurve::Line, {MbCartPoint3D(), end}, error);
+  record.SetParam(kCurveKindKey, static_cast<std::int32_t>(ConstructionCurve::Line));
+  record.SetParam(kPointsKey, Flatten({MbCartPoint3D(), end}));
+  record.SetParam(kAxisKey, static_cast<std::int32_t>(axis));
+  return true;
+}
+
+std::wstring AxisName(int axis) { return axis == 1 ? L"Axis X" : axis == 2 ? L"Axis Y" : L"Axis Z"; }
+
+SmartPtr<IUserObject3D> CreateAxisObject(IPart& part, int axis, std::string* error) {
+  if (axis < 1 || axis > 3) return Fail(error, "an axis is X, Y or Z"), SmartPtr<IUserObject3D>();
+  auto object = NewObject(part, kConstructionCurveKind, error);
   if (object) {
-    RecordOf(object)->SetParam(kAxisKey, static_cast<std::int32_t>(axis));
-    object->SetName(axis == 1 ? L"Axis X" : axis == 2 ? L"Axis Y" : L"Axis Z");
+    WriteAxisRecord(*RecordOf(object), axis);
+    object->SetName(AxisName(axis));
   }
   return object;
 }

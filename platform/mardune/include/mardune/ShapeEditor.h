@@ -150,6 +150,10 @@ public:
   void SetCreateSpcObj(bool create) { m_createSpcObj = create; }
   const std::wstring& GetMarking() const { return m_marking; }
   void SetMarking(const std::wstring& marking);
+  // Gives the result bodies of an object the editor's marking (an empty one
+  // clears theirs); the marking of an object is that of its first body.
+  void SetMarkingToBodies(const IModelObjectPtr& object);
+  static std::wstring GetMarkingOfBodies(const IModelObjectPtr& object);
   bool GetChangeName() const { return m_changeName; }
   void SetChangeName(bool change) { m_changeName = change; }
   bool GetShowAllPhantoms() const { return m_showAllPhantoms; }

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     }
   }
   zkhost::Session session(std::cout, std::cerr);
+  session.Progress().SetTerminal(isatty(STDERR_FILENO) == 1);
   try {
     session.LoadPlugin(plugin);
   } catch (const std::exception& e) {

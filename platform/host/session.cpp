@@ -89,7 +89,9 @@ Session::Session(std::ostream& out, std::ostream& err)
     : m_out(out),
       m_err(err),
       m_app(zkapi::MakeObject<HostApplication>()),
-      m_actions(std::make_unique<UserActions>(*m_app)) {}
+      m_actions(std::make_unique<UserActions>(*m_app)) {
+  m_previousDisplay = zkProgressBar::Instance().SetDisplay(&m_progress);
+}
 
 Session::~Session() {
   // The plug-in's sheet and commands end while the host is whole: close the
@@ -100,6 +102,7 @@ Session::~Session() {
   if (auto library = m_app->FindLibrary(m_plugin.name)) library->SetCommandRunner({});
   m_plugin.actions = LibraryActions();
   ZelkorAppl::ResetZelkor();
+  zkProgressBar::Instance().SetDisplay(m_previousDisplay);
   // The plug-in stays mapped until exit: static destructors of a real plug-in
   // run at unload, which the host does only when it ends.
 }

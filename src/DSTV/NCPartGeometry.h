@@ -78,8 +78,9 @@ public:
   // Inclined planar faces: leaning against the length axis, neither parallel
   // nor square to it.
   void ReadSCData(SC_Data& sc) const;
-  // AK, BO, IK, SC: the same lists as the four readers above, with the solid
-  // prepared once for each machine plane rather than once per block.
+  // AK, BO, IK, SC: the same lists as the four readers above, with the
+  // solid's faces asked for once, each machine plane's faces found once for
+  // all its blocks, and the one cut (IsCutByPlane) made once.
   void ReadNCData(DSTV_Data& data) const;
 
   void ReadAKDataByPlane(const MbPlacement3D& place, MachinePlane plane, ContourParams& contour) const;

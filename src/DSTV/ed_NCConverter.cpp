@@ -82,11 +82,8 @@ bool NCEditor::IsListed(const IBodyPtr& body) const { return body && m_listed.co
 
 std::size_t NCEditor::IndexOf(const IBodyPtr& body) const {
   if (!IsListed(body)) return kNotListed;
-  const zkapi::IAPIObject* identity = Identity(body);
-  for (std::size_t i = 0; i < m_profiles.size(); ++i) {
-    if (Identity(m_profiles[i]) == identity) return i;
-  }
-  return kNotListed;
+  const auto found = std::find(m_identities.begin(), m_identities.end(), Identity(body));
+  return found == m_identities.end() ? kNotListed : static_cast<std::size_t>(found - m_identities.begin());
 }
 
 bool NCEditor::AddRemoveNewObject(const IBodyPtr& body) {
@@ -101,7 +98,8 @@ bool NCEditor::AddRemoveNewObject(const IBodyPtr& body) {
     return false;
   }
   m_profiles.push_back(body);
-  m_listed.insert(Identity(body));
+  m_identities.push_back(Identity(body));
+  m_listed.insert(m_identities.back());
   m_fileNames.emplace_back();
   UpdateFileNameByIndex(m_profiles.size() - 1);
   return false;
@@ -124,13 +122,15 @@ void NCEditor::UpdateFileNameByIndex(std::size_t index) {
 
 void NCEditor::RemoveProfileByIndex(std::size_t index) {
   if (index >= m_profiles.size()) return;
-  m_listed.erase(Identity(m_profiles[index]));
+  m_listed.erase(m_identities[index]);
+  m_identities.erase(m_identities.begin() + static_cast<std::ptrdiff_t>(index));
   m_profiles.erase(m_profiles.begin() + static_cast<std::ptrdiff_t>(index));
   if (index < m_fileNames.size()) m_fileNames.erase(m_fileNames.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void NCEditor::ResetObjects() {
   m_profiles.clear();
+  m_identities.clear();
   m_listed.clear();
   m_fileNames.clear();
 }

@@ -102,7 +102,9 @@ private:
   std::wstring m_fileFolder;
   FileNameTypeEnum m_fileNameType = fnt_name_designation;
   std::vector<IBodyPtr> m_profiles;
-  std::unordered_set<const zkapi::IAPIObject*> m_listed;  // identities of m_profiles
+  // The identities of m_profiles, in the same order, and as a set.
+  std::vector<const zkapi::IAPIObject*> m_identities;
+  std::unordered_set<const zkapi::IAPIObject*> m_listed;
   std::vector<std::wstring> m_fileNames;
   MarkingSettings m_markingSettings;
   FileNameHelper m_propLib;

@@ -3,7 +3,7 @@
 // the host program's session line "export step|gltf FILE" (every visible
 // body with its object's name and colour).
 // Floor: the kernel's writer of the same file kind on the same solids,
-// called directly with plain names.
+// called directly with plain names. Both run on solids already meshed.
 #include <string>
 
 #include "BenchModel.h"
@@ -37,6 +37,16 @@ void BM_Export(benchmark::State& state, FileKind kind) {
   const std::string name = kind == FileKind::Step ? "model.step" : "model.glb";
   const std::filesystem::path file = folder.Path() / name, floorFile = folder.Path() / ("floor_" + name);
   const std::string line = std::string("export ") + (kind == FileKind::Step ? "step " : "gltf ") + file.string();
+
+  // Written once before timing: the file must come out, and the solids are
+  // meshed then (meshes are kept with the solids), so that neither side
+  // pays for meshing in the timed runs.
+  try {
+    model.Session().RunLine(line);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
 
   bench::FloorComparison comparison(state, state.range(0));
   bool written = true;

@@ -88,7 +88,7 @@ std::vector<WalkedEdge> WalkLoop(const MbLoop& loop, bool direction) {
   return edges;
 }
 
-// The faces of a solid, each asked for its plane once per machine plane.
+// The faces of a solid; none without one.
 std::vector<SPtr<MbFace>> FacesOf(const SPtr<MbSolid>& solid) {
   std::vector<SPtr<MbFace>> faces;
   if (solid) solid->GetFaces(faces);

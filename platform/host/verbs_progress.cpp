@@ -6,6 +6,8 @@
 namespace zkhost {
 namespace {
 
+const VerbGroup group(40, "The progress line");
+
 const VerbRegistrar progress("progress", "progress on|off", [](Session& s, const Words& args) {
   if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) throw ScriptError("usage: progress on|off");
   s.Progress().SetShown(args[0] == "on");

@@ -5,10 +5,12 @@
 
 #include "mardune/ZelkorAppl.h"
 #include "mardune/Converters.h"
+#include "zkapi/files.h"
 
 namespace {
 
 const wchar_t* const kInsulationFile = L"InsulationData.xml";
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 bool Named(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
@@ -45,9 +47,14 @@ bool InsulationTypesParam::InitByPath(const std::wstring& folder) {
   if (folder.empty()) return false;
   const std::wstring path = ZelkorAppl::JoinPath(folder, kInsulationFile);
   if (!ZelkorAppl::ExistFile(path)) return false;
+  std::string text, why;
+  if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kMaxFileBytes, text, why)) {
+    ZelkorAppl::Error(L"The insulation types file " + path + L" cannot be read: " + Converters::FromUtf8(why) + L".");
+    return !m_types.empty();
+  }
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
-      document.load_file(Converters::ToUtf8(path).c_str(), pugi::parse_default, pugi::encoding_auto);
+      document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
   if (!parsed) {
     ZelkorAppl::Error(L"The insulation types file " + path + L" cannot be read: " +
                       Converters::FromUtf8(parsed.description()) + L" (at byte " + std::to_wstring(parsed.offset) + L").");

@@ -1,6 +1,7 @@
 #include "mardune/MatRefbookFunc.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -55,17 +56,23 @@ class SectionDialog : public QDialog {
 public:
   SectionDialog(const SectionCatalogue& catalogue, std::vector<const SectionStandard*> standards)
       : m_catalogue(catalogue), m_standards(std::move(standards)) {
+    setObjectName(QStringLiteral("SectionDialog"));
     setWindowTitle(QStringLiteral("Сортамент"));
+    setObjectName(QStringLiteral("SectionDialog"));
     m_standard.setObjectName(QStringLiteral("cb_standard"));
     m_section.setObjectName(QStringLiteral("cb_section"));
+    m_material.setObjectName(QStringLiteral("cb_material"));
     for (const SectionStandard* standard : m_standards)
       m_standard.addItem(Q(standard->title));
+    for (const mardune::SectionMaterial& material : m_catalogue.Materials())
+      m_material.addItem(Q(material.grade));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("pb_ok"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("pb_cancel"));
     auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("Стандарт"), &m_standard);
     layout->addRow(QStringLiteral("Типоразмер"), &m_section);
+    layout->addRow(QStringLiteral("Материал"), &m_material);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -74,21 +81,30 @@ public:
   }
 
   void SelectStandard(int index) { m_standard.setCurrentIndex(index); }
-  // Starts at a section when the dialog offers it.
+  // Starts at a section when the dialog offers it, and at its material when
+  // the catalogue has that grade.
   void Select(const SectionRecord& section) {
     for (std::size_t i = 0; i < m_standards.size(); ++i)
       if (m_standards[i]->key == section.standard.key) {
         m_standard.setCurrentIndex(static_cast<int>(i));
         m_section.setCurrentIndex(std::max(0, m_section.findText(Q(section.designation))));
       }
+    m_material.setCurrentIndex(std::max(0, m_material.findText(Q(section.material.grade))));
   }
 
-  const SectionRecord* Chosen() const {
+  // The chosen section with the chosen material.
+  std::optional<SectionRecord> Chosen() const {
     const int standard = m_standard.currentIndex();
     if (standard < 0 || standard >= static_cast<int>(m_standards.size()))
-      return nullptr;
-    return m_catalogue.Find(m_standards[static_cast<std::size_t>(standard)]->key,
-                            m_section.currentText().toStdWString());
+      return std::nullopt;
+    const SectionRecord* section = m_catalogue.Find(m_standards[static_cast<std::size_t>(standard)]->key,
+                                                    m_section.currentText().toStdWString());
+    const mardune::SectionMaterial* material = m_catalogue.FindMaterial(m_material.currentText().toStdWString());
+    if (!section || !material)
+      return std::nullopt;
+    SectionRecord chosen = *section;
+    chosen.material = *material;
+    return chosen;
   }
 
 private:
@@ -104,6 +120,7 @@ private:
   std::vector<const SectionStandard*> m_standards;
   QComboBox m_standard{this};
   QComboBox m_section{this};
+  QComboBox m_material{this};
 };
 
 }  // namespace
@@ -113,7 +130,9 @@ bool InitDefaultParam(const IShapeTarsaParamPtr& tarsa, void* resModule) {
   const SectionRecord* section = catalogue ? catalogue->Find(L"GOST 8509-93", L"50x50x5") : nullptr;
   if (!tarsa || !section)
     return false;
-  tarsa->SetPackedParams(mardune::PackSection(*section));
+  SectionRecord withMaterial = *section;
+  withMaterial.material = catalogue->DefaultMaterial();
+  tarsa->SetPackedParams(mardune::PackSection(withMaterial));
   return true;
 }
 
@@ -134,7 +153,7 @@ bool GetMaterialFromDialog(const std::wstring& /*libName*/, void* resModule, con
     dialog.Select(*current);
   if (mardune::GetDialogDriver().Exec(dialog) != QDialog::Accepted)
     return false;
-  const SectionRecord* chosen = dialog.Chosen();
+  const std::optional<SectionRecord> chosen = dialog.Chosen();
   if (!chosen)
     return false;
   tarsa->SetPackedParams(mardune::PackSection(*chosen));

@@ -218,9 +218,10 @@ const VerbRegistrar expectObjects("expect objects", "expect objects N", [](Sessi
 });
 
 const VerbRegistrar expectObject(
-    "expect object", "expect object REF kind GUID | type N | bodies N | valid | name TEXT | param KEY VALUE | no param KEY",
+    "expect object",
+    "expect object REF kind GUID | type N | bodies N | valid | invalid TEXT | name TEXT | param KEY VALUE | no param KEY",
     [](Session& s, const Words& args) {
-      if (args.size() < 2) throw ScriptError("usage: expect object REF kind|type|bodies|valid|name|param|no param ...");
+      if (args.size() < 2) throw ScriptError("usage: expect object REF kind|type|bodies|valid|invalid|name|param|no param ...");
       SmartPtr<HostUserObject> object(s.FindObject(args[0]));
       if (!object) throw ScriptError("'" + args[0] + "' is no object of the model tree");
       const std::string& what = args[1];
@@ -234,6 +235,10 @@ const VerbRegistrar expectObject(
                "the object has " + std::to_string(object->Bodies().size()) + " bodies");
       } else if (what == "valid") {
         Expect(object->IsValid(), "the object failed to build: " + ToUtf8(object->GetBuildError()));
+      } else if (what == "invalid") {
+        Expect(!object->IsValid(), "the object was built");
+        Expect(ToUtf8(object->GetBuildError()).find(rest) != std::string::npos,
+               "the object failed to build: " + ToUtf8(object->GetBuildError()));
       } else if (what == "name") {
         Expect(object->GetName() == FromUtf8(rest), "the object is named '" + ToUtf8(object->GetName()) + "'");
       } else if (what == "param" && args.size() >= 4) {
@@ -244,7 +249,7 @@ const VerbRegistrar expectObject(
       } else if (what == "no" && args.size() == 4 && args[2] == "param") {
         Expect(!object->GetParam(FromUtf8(args[3])).has_value(), "the object has the parameter " + args[3]);
       } else {
-        throw ScriptError("usage: expect object REF kind|type|bodies|valid|name|param|no param ...");
+        throw ScriptError("usage: expect object REF kind|type|bodies|valid|invalid|name|param|no param ...");
       }
     });
 
@@ -353,12 +358,17 @@ const VerbRegistrar expectMenu("expect menu", "expect menu ITEM [missing]", [](S
   Expect(found == (args.size() == 1), "the context menu " + std::string(found ? "has" : "has no") + " item " + args[0]);
 });
 
-const VerbRegistrar expectRefused("expect refused", "expect refused REF", [](Session& s, const Words& args) {
-  NeedArgs(args, 1, "expect refused REF");
-  bool accepted = true;
-  Session::Check(s.Actions().HoverObject(s.FindObject(args[0]), accepted));
-  Expect(!accepted, "the command takes " + args[0]);
-});
+const VerbRegistrar expectRefused(
+    "expect refused", "expect refused REF | expect refused set CONTROL VALUE", [](Session& s, const Words& args) {
+      if (args.size() >= 3 && args[0] == "set") {
+        const ActionResult set = s.Actions().SetControl(s.ResolveId(args[1]), FromUtf8(JoinWords(args, 2)));
+        return Expect(!set.ok, "the control takes " + JoinWords(args, 2));
+      }
+      NeedArgs(args, 1, "expect refused REF");
+      bool accepted = true;
+      Session::Check(s.Actions().HoverObject(s.FindObject(args[0]), accepted));
+      Expect(!accepted, "the command takes " + args[0]);
+    });
 
 const VerbRegistrar expectProperty("expect property", "expect property ID VALUE | expect property ID missing",
                                    [](Session& s, const Words& args) {

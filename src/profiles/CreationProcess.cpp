@@ -10,6 +10,8 @@
 #include "mardune/FragmentLibrary.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/ProfileBuilder.h"
+#include "mardune/SectionCatalogue.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -98,14 +100,12 @@ void CreationProcess::CreateOrientationControls(bool createOffset, bool createPo
   if (rotation) rotation->SetRange(-360.0, 360.0);
   SetPredefineNumber(IPropertyControlPtr(rotation), 10);
   if (createOffset) {
-    const double big = 1.7976931348623157e308;
+    // Length edits take values within the model extent.
     auto offsetX = CreateEditLength();
     InitPropertyControl(IPropertyControlPtr(offsetX), kOffsetX, 13068, 13069, true, zkNameAlwaysVisible, true);
-    if (offsetX) offsetX->SetRange(-big, big);
     SetPredefineNumber(IPropertyControlPtr(offsetX), 11);
     auto offsetY = CreateEditLength();
     InitPropertyControl(IPropertyControlPtr(offsetY), kOffsetY, 13070, 13071, true, zkNameAlwaysVisible, true);
-    if (offsetY) offsetY->SetRange(-big, big);
     SetPredefineNumber(IPropertyControlPtr(offsetY), 12);
   }
   if (createPosStruct)
@@ -622,11 +622,28 @@ bool CreationProcess::ContextMenuClick(int comm) {
 
 // ---- section choice
 
+bool CreationProcess::CatalogueReadable() const {
+  std::wstring error;
+  if (mardune::SectionCatalogue::OfModule(GetResModule(), &error)) return true;
+  ZelkorAppl::Error(LoadStr(kCatalogueErrorText) + L": " + error);
+  return false;
+}
+
+bool CreationProcess::HasSection() const {
+  const IUserParametersPtr record = GetParameterRecord(IAPIObjectPtr(GetProfileParams()));
+  return record && mardune::SectionOfRecord(*record).has_value();
+}
+
+void CreationProcess::SetEnterEnable() {
+  BaseProcess::SetEnterEnable();
+  m_enterEnable = m_enterEnable && HasSection();
+}
+
 bool CreationProcess::SelectFromTarsa() {
   auto params = GetProfileParams();
   auto tarsa = params ? params->GetTarsaParam() : IShapeTarsaParamPtr();
   auto* editor = GetMetalStructEditor();
-  if (!tarsa || !editor) return false;
+  if (!tarsa || !editor || !CatalogueReadable()) return false;
   const auto undo = tarsa->GetPackedParams();
   std::wstring location = tarsa->GetLocation();
   if (location.empty()) location = MatRefbookFunc::GetRavelinProfileLocation();
@@ -815,6 +832,7 @@ void CreationProcess::MarkPickField(int id, bool active) {
 
 bool CreationProcess::StartCommandProcess() {
   if (!m_process) return false;
+  CatalogueReadable();
   m_process->SetOptions(0xFFFE);
   m_process->SetResModule(GetResModule());
   m_process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
@@ -839,14 +857,22 @@ bool CreationProcess::OpenCommandProcess() {
   return true;
 }
 
-void CreationProcess::CreateConfirmedProfiles(bool prepareNext) {
+bool CreationProcess::CreateConfirmedProfiles(bool prepareNext) {
   SetParamsInConfiguration();
-  if (auto* editor = GetMetalStructEditor()) editor->CreateObject();
+  auto* editor = GetMetalStructEditor();
+  if (editor && !editor->CreateObject()) {
+    // The user's values stay in the panel, so that they can be corrected.
+    editor->ReportBuildErrors();
+    m_keepAfterFailure = true;
+    return false;
+  }
   if (prepareNext) PrepareForRestartProcess();
+  return true;
 }
 
 bool CreationProcess::RestartOrTearDown(bool restartAllowed) {
-  if (m_confirmed && m_loopProc && restartAllowed) {
+  const bool keep = std::exchange(m_keepAfterFailure, false);
+  if (m_confirmed && (keep || (m_loopProc && restartAllowed))) {
     StartProcess(true);
     return true;
   }

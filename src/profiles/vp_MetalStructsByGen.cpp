@@ -239,7 +239,7 @@ bool MetalStructsByGenProc::EndProcess() {
 }
 
 void MetalStructsByGenProc::SetEnterEnable() {
-  BaseProcess::SetEnterEnable();
+  CreationProcess::SetEnterEnable();
   m_enterEnable = m_enterEnable && !m_edges.empty();
 }
 

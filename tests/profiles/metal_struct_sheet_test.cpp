@@ -172,6 +172,22 @@ TEST_F(SheetTest, ValuesThatNameNothingChangeNothing) {
   }
 }
 
+// A value that would leave the profile unbuildable is not applied: the
+// profile keeps its record and body, and the user is told why.
+TEST_F(SheetTest, ValuesThatCannotBeBuiltLeaveTheProfileAsItWasAndSaySo) {
+  const auto before = beam->CloneParameters();
+  for (const int id : {ID_PROP_OFFSET_X, ID_PROP_OFFSET_Y}) {
+    SCOPED_TRACE(id);
+    const std::size_t errors = ErrorCount();
+    EXPECT_EQ(Sheet()->ApplyProperty(Param(id, 1e20)), 1);
+    EXPECT_EQ(ErrorCount(), errors + 1);
+    EXPECT_TRUE(IFeaturePtr(beam)->IsValid());
+    const auto after = beam->CloneParameters();
+    for (const std::wstring& key : before->GetParamKeys())
+      EXPECT_EQ(*before->GetParam(key), *after->GetParam(key)) << std::string(key.begin(), key.end());
+  }
+}
+
 TEST_F(SheetTest, ChosenCatalogueSectionIsAppliedThroughTheCacheAndRenamesTheProfile) {
   ScriptedDialogs dialogs;
   dialogs.dialogs.push_back(ChooseSection(QStringLiteral("Швеллер с уклоном полок по ГОСТ 8240-97"), QStringLiteral("16У")));

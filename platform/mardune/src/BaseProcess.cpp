@@ -2,6 +2,8 @@
 // does with them before a command sees them.
 #include "mardune/BaseProcess.h"
 
+#include "gemkern/ModelExtent.h"
+
 #include "EventSinks.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeEditor.h"
@@ -366,7 +368,11 @@ IPropertyEditPtr PropertyManagerObject::CreateEdit(zkControlTypeEnum kind, bool 
   return edit;
 }
 
-IPropertyEditPtr PropertyManagerObject::CreateEditLength() { return CreateEdit(zkControlEditReal); }
+IPropertyEditPtr PropertyManagerObject::CreateEditLength() {
+  auto edit = CreateEdit(zkControlEditReal);
+  if (edit) edit->SetRange(-Math::modelExtent, Math::modelExtent);
+  return edit;
+}
 
 IPropertyEditPtr PropertyManagerObject::CreateEditAngle() {
   auto edit = CreateEdit(zkControlEditReal);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gemkern/MbMesh.h"
+#include "mardune/Converters.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
@@ -60,6 +61,25 @@ private:
 // A preview is coarser than the model's own meshes: it is shown while the
 // user picks and replaced by the kept object.
 constexpr double kPreviewSag = 1.0;  // mm
+
+// Runs the builder of the record's kind on the record alone, as a preview
+// (so that the kept object can take its solid), the model untouched: false,
+// with the builder's reason, when it would not build. A kind without a
+// builder has nothing to fail.
+bool BuildsFromRecord(const IZelkorDocument3DPtr& document, const IUserObject3DPtr& object,
+                      const IUserParametersPtr& record, std::wstring& reason) {
+  const auto builder = zkapi::FindObjectBuilder(record->GetGUID());
+  if (!builder) return true;
+  PreviewContext context(document, object, record);
+  bool built = false;
+  try {
+    built = builder(context);
+  } catch (const std::exception& failure) {
+    context.error = Converters::FromUtf8(failure.what());
+  }
+  if (!built) reason = context.error.empty() ? L"the object cannot be built" : context.error;
+  return built;
+}
 
 void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices) {
   MbMesh mesh;
@@ -220,6 +240,7 @@ bool ShapeEditor::CreateObject() {
   auto document = GetDocument();
   Undo3DHelper undo(document, true, m_editProc ? L"Edit" : L"Create");
   bool ok = true;
+  m_buildErrors.clear();
   for (auto& object : m_objects) {
     IUserObject3DPtr user(object.m_object);
     auto record = GetParameterRecord(object.m_params);
@@ -227,7 +248,17 @@ bool ShapeEditor::CreateObject() {
       ok = false;
       continue;
     }
+    // Only what builds reaches the model: a new object stays out, an edited
+    // one keeps its last good record.
+    std::wstring reason;
+    if (!BuildsFromRecord(document, user, record, reason)) {
+      m_buildErrors.push_back(reason);
+      ok = false;
+      continue;
+    }
     if (!m_displayBodyName.empty() && !user->IsInModel()) user->SetName(m_displayBodyName);
+    const bool edited = user->IsInModel();
+    const IUserParametersPtr previous = edited ? user->CloneParameters() : IUserParametersPtr();
     bool built = user->SetParameters(record);
     if (built && !user->IsInModel()) {
       auto part = user->GetPart();
@@ -235,6 +266,15 @@ bool ShapeEditor::CreateObject() {
     }
     IFeaturePtr feature(user);
     built = built && feature && feature->IsValid();
+    if (!built && user->IsInModel()) {
+      // Made as a preview but refused by the full check: taken back.
+      m_buildErrors.push_back(L"the object's solid is not valid");
+      if (edited) {
+        user->SetParameters(previous);
+      } else if (auto part = user->GetPart()) {
+        part->RemoveObject(IModelObjectPtr(user));
+      }
+    }
     object.m_resultsNum.clear();
     const auto bodies = ZelkorAppl::GetResultBodies(object.m_object, true);
     for (std::uint32_t i = 0; i < bodies.size(); ++i)

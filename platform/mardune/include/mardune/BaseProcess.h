@@ -175,6 +175,8 @@ public:
   void EndPropertyGroup();
   IPropertyControlPtr AddControl(zkControlTypeEnum kind);
   IPropertyEditPtr CreateEdit(zkControlTypeEnum kind, bool checked = false, int captionId = 0);
+  // A length edit takes values within the model extent; an angle edit
+  // degrees from -360 to 360.
   IPropertyEditPtr CreateEditLength();
   IPropertyEditPtr CreateEditAngle();
   IPropertyEditListPtr CreateEditList();

@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +132,8 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, bool term
   }
   Session session(out, err);
   session.SetStrict(options.strict);
+  // The progress line is drawn on standard error when that is a terminal.
+  session.Progress().SetTerminal(&err == &std::cerr && isatty(STDERR_FILENO) == 1);
   try {
     session.LoadPlugin(options.plugin.empty() ? DefaultPluginPath(programFolder) : Normalised(options.plugin));
   } catch (const std::exception& e) {

@@ -138,6 +138,7 @@ Session::Session(std::ostream& out, std::ostream& err)
       m_err(err),
       m_app(zkapi::MakeObject<HostApplication>()),
       m_actions(std::make_unique<UserActions>(*m_app)) {
+  m_previousDisplay = zkProgressBar::Instance().SetDisplay(&m_progress);
   // The user sees the plug-in's messages as they come, as the host shows them.
   m_app->GetJournal().SetListener([this](const JournalEntry& entry) {
     if (!IsShownMessage(entry)) return;
@@ -160,6 +161,7 @@ Session::~Session() {
   if (auto library = m_app->FindLibrary(m_plugin.name)) library->SetCommandRunner({});
   m_plugin.actions = LibraryActions();
   ZelkorAppl::ResetZelkor();
+  zkProgressBar::Instance().SetDisplay(m_previousDisplay);
   // The plug-in stays mapped until exit: static destructors of a real plug-in
   // run at unload, which the host does only when it ends.
 }

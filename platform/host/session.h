@@ -12,6 +12,7 @@
 
 #include "zkapi/host.h"
 #include "zkapi/host_actions.h"
+#include "progress_line.h"
 
 namespace zkhost {
 
@@ -116,6 +117,9 @@ public:
   // starts it (a running command may take it over).
   void RunCommand(const std::string& nameOrId);
 
+  // The progress bar's line on the error stream.
+  ProgressLine& Progress() { return m_progress; }
+
   // What the user does (picks, panel, keys, selection, property list).
   UserActions& Actions() { return *m_actions; }
   // Fails the script line when an action could not be done.
@@ -131,6 +135,8 @@ public:
 private:
   std::ostream& m_out;
   std::ostream& m_err;
+  ProgressLine m_progress{m_err};
+  zkapi::IProgressDisplay* m_previousDisplay = nullptr;
   SmartPtr<HostApplication> m_app;
   std::unique_ptr<UserActions> m_actions;
   LoadedPlugin m_plugin;

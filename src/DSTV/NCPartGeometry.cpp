@@ -88,17 +88,11 @@ std::vector<WalkedEdge> WalkLoop(const MbLoop& loop, bool direction) {
   return edges;
 }
 
-// Calls read(face, outward normal, whether the normal points along the
-// plane's Z axis) for each face of the prepared solid that lies in the plane.
-template <class Read>
-void ForEachFaceOfPlane(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, Read read) {
-  if (!prepared) return;
+// The faces of a solid; none without one.
+std::vector<SPtr<MbFace>> FacesOf(const SPtr<MbSolid>& solid) {
   std::vector<SPtr<MbFace>> faces;
-  prepared->GetFaces(faces);
-  for (const SPtr<MbFace>& face : faces) {
-    MbVector3D normal;
-    if (face && LiesInPlane(*face, place, normal)) read(*face, normal, PointsAlong(normal, place.GetAxisZ()));
-  }
+  if (solid) solid->GetFaces(faces);
+  return faces;
 }
 
 bool IsMachinePlane(MachinePlane plane) { return plane >= ncmp_v && plane <= ncmp_o; }
@@ -180,14 +174,16 @@ std::wstring GetMachinePlaneName(MachinePlane plane) {
   }
 }
 
-SPtr<MbSolid> PrepareSolidForReading(const MbSolid& solid, ProfileType kind, const MbPlacement3D& place,
+bool IsCutByPlane(ProfileType kind, MachinePlane plane) {
+  return (kind == ncpt_I && plane == ncmp_v) || (kind == ncpt_T && plane == ncmp_o);
+}
+
+SPtr<MbSolid> PrepareSolidForReading(const SPtr<MbSolid>& solid, ProfileType kind, const MbPlacement3D& place,
                                      MachinePlane plane, double offset) {
-  SPtr<MbSolid> copy = solid.Duplicate();
-  const bool cutByPlane = (kind == ncpt_I && plane == ncmp_v) || (kind == ncpt_T && plane == ncmp_o);
-  if (!copy || !cutByPlane) return copy;
+  if (!solid || !IsCutByPlane(kind, plane)) return solid;
   MbPlacement3D cutPlace = place;
   cutPlace.Move(place.GetAxisZ() * offset);
-  return CutSolidByPlane(*copy, cutPlace, true);
+  return CutSolidByPlane(*solid, cutPlace, true);
 }
 
 void SetWeldPreparationByPoint(ContourParams& contour, const MbCartPoint& point, double shift, double w1, double y1,
@@ -211,50 +207,73 @@ double PartGeometryReader::GetSTDimensionValue(STDimensionType type) const {
   return index < m_geometry.dimensions.size() ? m_geometry.dimensions[index] : 0.0;
 }
 
-SPtr<MbSolid> PartGeometryReader::PreparedSolid(const MbPlacement3D& place, MachinePlane plane) const {
-  if (!m_geometry.solid) return {};
-  return PrepareSolidForReading(*m_geometry.solid, m_geometry.kind, place, plane, 0.0);
+PartGeometryReader::PlaneFaces PartGeometryReader::FacesOfPlane(const MbPlacement3D& place, MachinePlane plane,
+                                                                std::vector<SPtr<MbFace>>& solidFaces) const {
+  std::vector<SPtr<MbFace>> cutFaces;
+  const std::vector<SPtr<MbFace>>* faces = &solidFaces;
+  if (IsCutByPlane(m_geometry.kind, plane)) {
+    cutFaces = FacesOf(PrepareSolidForReading(m_geometry.solid, m_geometry.kind, place, plane, 0.0));
+    faces = &cutFaces;
+  } else if (solidFaces.empty()) {
+    solidFaces = FacesOf(m_geometry.solid);
+  }
+  PlaneFaces inPlane;
+  for (const SPtr<MbFace>& face : *faces) {
+    MbVector3D normal;
+    if (face && LiesInPlane(*face, place, normal)) {
+      inPlane.push_back({face, normal, PointsAlong(normal, place.GetAxisZ())});
+    }
+  }
+  return inPlane;
+}
+
+PartGeometryReader::PlaneFaces PartGeometryReader::FacesOfPlane(const MbPlacement3D& place,
+                                                                MachinePlane plane) const {
+  std::vector<SPtr<MbFace>> solidFaces;
+  return FacesOfPlane(place, plane, solidFaces);
 }
 
 void PartGeometryReader::ReadAKDataByPlane(const MbPlacement3D& place, MachinePlane plane,
                                            ContourParams& contour) const {
-  ReadAKDataOn(PreparedSolid(place, plane), place, plane, contour);
+  ReadAKDataOn(FacesOfPlane(place, plane), place, plane, contour);
 }
 
 void PartGeometryReader::ReadIKDataByPlane(const MbPlacement3D& place, MachinePlane plane,
                                            std::vector<ContourParams>& contours) const {
-  ReadIKDataOn(PreparedSolid(place, plane), place, plane, contours);
+  ReadIKDataOn(FacesOfPlane(place, plane), place, plane, contours);
 }
 
 void PartGeometryReader::ReadBODataByPlane(const MbPlacement3D& place, MachinePlane plane, HoleParams& holes) const {
-  ReadBODataOn(PreparedSolid(place, plane), place, plane, holes);
+  ReadBODataOn(FacesOfPlane(place, plane), place, plane, holes);
 }
 
-void PartGeometryReader::ReadAKDataOn(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, MachinePlane plane,
+void PartGeometryReader::ReadAKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                                       ContourParams& contour) const {
-  ForEachFaceOfPlane(prepared, place, [&](const MbFace& face, const MbVector3D& normal, bool alongZ) {
-    if (face.GetLoopsCount() == 0) return;
-    ReadContourParamsFromLoop(face.GetLoop(0), plane, place, normal, contour, alongZ || m_geometry.kind == ncpt_B);
-  });
+  for (const PlaneFace& in : faces) {
+    if (in.face->GetLoopsCount() == 0) continue;
+    ReadContourParamsFromLoop(in.face->GetLoop(0), plane, place, in.normal, contour,
+                              in.alongZ || m_geometry.kind == ncpt_B);
+  }
 }
 
-void PartGeometryReader::ReadIKDataOn(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, MachinePlane plane,
+void PartGeometryReader::ReadIKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                                       std::vector<ContourParams>& contours) const {
-  ForEachFaceOfPlane(prepared, place, [&](const MbFace& face, const MbVector3D& normal, bool alongZ) {
-    for (std::size_t i = 1; i < face.GetLoopsCount(); ++i) {
-      const MbLoop& loop = face.GetLoop(i);
+  for (const PlaneFace& in : faces) {
+    for (std::size_t i = 1; i < in.face->GetLoopsCount(); ++i) {
+      const MbLoop& loop = in.face->GetLoop(i);
       if (loop.GetEdgesCount() <= 1) continue;
       ContourParams contour;
-      ReadContourParamsFromLoop(loop, plane, place, normal, contour, alongZ);
+      ReadContourParamsFromLoop(loop, plane, place, in.normal, contour, in.alongZ);
       if (!contour.empty()) contours.push_back(std::move(contour));
     }
-  });
+  }
 }
 
-void PartGeometryReader::ReadBODataOn(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, MachinePlane plane,
+void PartGeometryReader::ReadBODataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                                       HoleParams& holes) const {
   const std::wstring planeName = GetMachinePlaneName(plane);
-  ForEachFaceOfPlane(prepared, place, [&](const MbFace& face, const MbVector3D&, bool) {
+  for (const PlaneFace& in : faces) {
+    const MbFace& face = *in.face;
     for (std::size_t i = 1; i < face.GetLoopsCount(); ++i) {
       const MbLoop& loop = face.GetLoop(i);
       if (loop.GetEdgesCount() != 1 || !loop.GetOrientedEdge(0).IsClosed()) continue;
@@ -275,7 +294,7 @@ void PartGeometryReader::ReadBODataOn(const SPtr<MbSolid>& prepared, const MbPla
       hole.d = 2.0 * radius;
       holes.push_back(hole);
     }
-  });
+  }
 }
 
 void PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePlane plane,
@@ -326,12 +345,11 @@ void PartGeometryReader::ReadIKData(IK_Data& ik) const {
   }
 }
 
-void PartGeometryReader::ReadSCData(SC_Data& sc) const {
-  if (!m_geometry.solid) return;
+void PartGeometryReader::ReadSCData(SC_Data& sc) const { ReadSCDataOn(FacesOf(m_geometry.solid), sc); }
+
+void PartGeometryReader::ReadSCDataOn(const std::vector<SPtr<MbFace>>& solidFaces, SC_Data& sc) const {
   const MbPlacement3D& system = m_geometry.dstvSystem;
-  std::vector<SPtr<MbFace>> faces;
-  m_geometry.solid->GetFaces(faces);
-  for (const SPtr<MbFace>& face : faces) {
+  for (const SPtr<MbFace>& face : solidFaces) {
     if (!face || !face->IsPlanar(kPlanarEps)) continue;
     double u = 0, v = 0;
     MiddleOfSurface(*face, u, v);
@@ -347,15 +365,19 @@ void PartGeometryReader::ReadSCData(SC_Data& sc) const {
 
 void PartGeometryReader::ReadNCData(DSTV_Data& data) const {
   // Each block has a list of its own for each plane, so reading plane by
-  // plane fills every list as the block-by-block readers do.
+  // plane fills every list as the block-by-block readers do. The faces of
+  // the part's solid are asked for once, for the planes read on it and the
+  // cuts.
+  std::vector<SPtr<MbFace>> solidFaces;
   for (const auto& [plane, place] : m_geometry.planes) {
     if (!IsMachinePlane(plane)) continue;
-    const SPtr<MbSolid> prepared = PreparedSolid(place, plane);
-    ReadAKDataOn(prepared, place, plane, ListOf(data.ak, plane));
-    ReadBODataOn(prepared, place, plane, ListOf(data.bo, plane));
-    ReadIKDataOn(prepared, place, plane, ListOf(data.ik, plane));
+    const PlaneFaces faces = FacesOfPlane(place, plane, solidFaces);
+    ReadAKDataOn(faces, place, plane, ListOf(data.ak, plane));
+    ReadBODataOn(faces, place, plane, ListOf(data.bo, plane));
+    ReadIKDataOn(faces, place, plane, ListOf(data.ik, plane));
   }
-  ReadSCData(data.sc);
+  if (solidFaces.empty()) solidFaces = FacesOf(m_geometry.solid);
+  ReadSCDataOn(solidFaces, data.sc);
 }
 
 }  // namespace DSTV

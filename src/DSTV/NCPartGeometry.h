@@ -11,11 +11,10 @@
 
 #include "DSTV/NCData.h"
 #include "gemkern/MbCartPoint.h"
+#include "gemkern/MbFace.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/SPtr.h"
-
-class MbLoop;
 
 namespace DSTV {
 
@@ -39,11 +38,16 @@ int GetMarkingPlaneType(ProfileType kind);
 // "v", "h", "u", "o"; empty for anything else.
 std::wstring GetMachinePlaneName(MachinePlane plane);
 
-// The solid to read on one plane: a copy of the solid, for an I section's web
-// plane (v) and a T section's web plane (o) cut by the plane itself (moved by
-// offset along its normal) so that the plane becomes a face. Empty when the
-// cut fails.
-SPtr<MbSolid> PrepareSolidForReading(const MbSolid& solid, ProfileType kind, const MbPlacement3D& place,
+// Whether a part of the kind is read on the plane from its solid cut by the
+// plane: an I section's web plane (v) and a T section's web plane (o), which
+// run through the middle of the web where the solid has no face.
+bool IsCutByPlane(ProfileType kind, MachinePlane plane);
+
+// The solid to read on one plane: the solid itself, or, where IsCutByPlane,
+// a new solid, the solid cut by the plane (moved by offset along its normal)
+// so that the plane becomes a face. Reading never changes a solid, so the
+// part's own solid is read as it is. Empty when the cut fails.
+SPtr<MbSolid> PrepareSolidForReading(const SPtr<MbSolid>& solid, ProfileType kind, const MbPlacement3D& place,
                                      MachinePlane plane, double offset);
 
 // Finds the first point of the contour within Math::LengthEps of the point in
@@ -74,8 +78,9 @@ public:
   // Inclined planar faces: leaning against the length axis, neither parallel
   // nor square to it.
   void ReadSCData(SC_Data& sc) const;
-  // AK, BO, IK, SC: the same lists as the four readers above, with the solid
-  // prepared once for each machine plane rather than once per block.
+  // AK, BO, IK, SC: the same lists as the four readers above, with the
+  // solid's faces asked for once, each machine plane's faces found once for
+  // all its blocks, and the one cut (IsCutByPlane) made once.
   void ReadNCData(DSTV_Data& data) const;
 
   void ReadAKDataByPlane(const MbPlacement3D& place, MachinePlane plane, ContourParams& contour) const;
@@ -90,16 +95,28 @@ public:
   double GetSTDimensionValue(STDimensionType type) const;
 
 private:
-  // The part's solid prepared for reading on the plane; empty when there is
-  // nothing to read.
-  SPtr<MbSolid> PreparedSolid(const MbPlacement3D& place, MachinePlane plane) const;
-  // The readers of one plane on the solid prepared for it.
-  void ReadAKDataOn(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, MachinePlane plane,
+  // A face of the solid prepared for a plane that lies in the plane, with
+  // its outward normal and whether that points along the plane's Z axis.
+  struct PlaneFace {
+    SPtr<MbFace> face;
+    MbVector3D normal;
+    bool alongZ = false;
+  };
+  using PlaneFaces = std::vector<PlaneFace>;
+
+  // The faces of the part's solid prepared for reading on the plane that lie
+  // in it. The faces of the part's own solid are asked for once (solidFaces,
+  // filled on first use) and shared by the planes read on it.
+  PlaneFaces FacesOfPlane(const MbPlacement3D& place, MachinePlane plane,
+                          std::vector<SPtr<MbFace>>& solidFaces) const;
+  PlaneFaces FacesOfPlane(const MbPlacement3D& place, MachinePlane plane) const;
+  // The readers of one plane on its faces.
+  void ReadAKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                     ContourParams& contour) const;
-  void ReadBODataOn(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, MachinePlane plane,
-                    HoleParams& holes) const;
-  void ReadIKDataOn(const SPtr<MbSolid>& prepared, const MbPlacement3D& place, MachinePlane plane,
+  void ReadBODataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane, HoleParams& holes) const;
+  void ReadIKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                     std::vector<ContourParams>& contours) const;
+  void ReadSCDataOn(const std::vector<SPtr<MbFace>>& solidFaces, SC_Data& sc) const;
 
   PartGeometry m_geometry;
 };

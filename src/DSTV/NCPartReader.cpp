@@ -90,6 +90,18 @@ double GetSTDimensionValueOf(const IAPIObjectPtr& params, ProfileType kind, STDi
   return GetTarsaTyposizeValueOf(params, GetTarsaVariableName(type, kind));
 }
 
+std::array<double, 5> GetSTDimensionsOf(const IAPIObjectPtr& params, ProfileType kind) {
+  std::array<double, 5> dimensions{};
+  const IShapeTarsaParamPtr tarsa = TarsaParams(params);
+  if (!tarsa) return dimensions;
+  const std::map<std::wstring, double> variables = tarsa->GetVariables();
+  for (int type = stdt_heigth; type <= stdt_radius; ++type) {
+    const auto found = variables.find(GetTarsaVariableName(static_cast<STDimensionType>(type), kind));
+    if (found != variables.end()) dimensions[type] = found->second;
+  }
+  return dimensions;
+}
+
 double GetWeightByMeterOf(const IAPIObjectPtr& params) {
   const IShapeTarsaParamPtr tarsa = TarsaParams(params);
   if (!tarsa) return 0.0;
@@ -298,13 +310,14 @@ void PartReader::GetDSTVCoordSystem(MbPlacement3D& place) const {
 PartGeometryReader PartReader::Geometry() const {
   PartGeometry geometry;
   if (Owner()) {
+    // The parameter object, the kind and the section's variables are asked
+    // for once.
+    const IAPIObjectPtr params = Params();
     geometry.solid = zkapi::GetBodySolid(m_body);
-    geometry.kind = GetProfileType();
-    for (int type = stdt_heigth; type <= stdt_radius; ++type) {
-      geometry.dimensions[type] = GetSTDimensionValue(static_cast<STDimensionType>(type));
-    }
-    GetMachinePlanes(geometry.planes);
-    GetDSTVCoordSystem(geometry.dstvSystem);
+    geometry.kind = GetProfileTypeOf(KindGuid(), params);
+    geometry.dimensions = GetSTDimensionsOf(params, geometry.kind);
+    geometry.planes = GetMachinePlanesOf(params, geometry.kind);
+    geometry.dstvSystem = GetDSTVCoordSystemOf(params, geometry.kind);
   }
   return PartGeometryReader(std::move(geometry));
 }

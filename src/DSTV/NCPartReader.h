@@ -39,6 +39,9 @@ std::wstring GetTarsaProfileCodeOf(const IAPIObjectPtr& params);
 double GetTarsaTyposizeValueOf(const IAPIObjectPtr& params, const std::wstring& name);
 ProfileType GetProfileTypeOf(const std::wstring& kindGuid, const IAPIObjectPtr& params);
 double GetSTDimensionValueOf(const IAPIObjectPtr& params, ProfileType kind, STDimensionType type);
+// All five section dimensions (by STDimensionType) from one reading of the
+// catalogue section's variables; zeros without a catalogue section.
+std::array<double, 5> GetSTDimensionsOf(const IAPIObjectPtr& params, ProfileType kind);
 // Mass per metre of a profile's catalogue section (kg/m), 0 without one.
 double GetWeightByMeterOf(const IAPIObjectPtr& params);
 // The machine planes of a part of that kind, as its shape-body parameters

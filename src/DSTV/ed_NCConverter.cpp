@@ -20,6 +20,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/progress.h"
 
 namespace DSTV {
 
@@ -29,8 +30,12 @@ constexpr int kRefusedPartText = 30272;     // framework text: the part cannot b
 constexpr int kFileNotWrittenText = 13755;  // "NC file not written: %ls"
 constexpr int kFilesReplacedText = 13756;   // "replaced: %ls"
 constexpr int kFileInTheWayText = 13757;    // another kind of file holds the name: "%ls"
+constexpr int kProgressSection = 3;         // the kind of the export's section of the progress bar
 
 IModelObjectPtr OwnerOf(const IBodyPtr& body) { return body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr(); }
+
+// The body's identity as the host compares objects.
+const zkapi::IAPIObject* Identity(const IBodyPtr& body) { return dynamic_cast<const zkapi::IAPIObject*>(body.get()); }
 
 IAPIObjectPtr ParamsOf(const IBodyPtr& body) {
   const IUserObject3DPtr object(OwnerOf(body));
@@ -112,12 +117,19 @@ bool NCEditor::IsGoodAssociationObject(const IBodyPtr& body) const {
 
 AssortmentType NCEditor::GetAssortmentType(const IBodyPtr& body) { return GetProfileAssortmentType(ParamsOf(body)); }
 
+bool NCEditor::IsListed(const IBodyPtr& body) const { return body && m_listed.count(Identity(body)) > 0; }
+
+std::size_t NCEditor::IndexOf(const IBodyPtr& body) const {
+  if (!IsListed(body)) return kNotListed;
+  const auto found = std::find(m_identities.begin(), m_identities.end(), Identity(body));
+  return found == m_identities.end() ? kNotListed : static_cast<std::size_t>(found - m_identities.begin());
+}
+
 bool NCEditor::AddRemoveNewObject(const IBodyPtr& body) {
   if (!body) return false;
-  const auto listed = std::find_if(m_profiles.begin(), m_profiles.end(),
-                                   [&](const IBodyPtr& other) { return zkapi::SameObject(other, body); });
-  if (listed != m_profiles.end()) {
-    RemoveProfileByIndex(static_cast<std::size_t>(listed - m_profiles.begin()));
+  const std::size_t listed = IndexOf(body);
+  if (listed != kNotListed) {
+    RemoveProfileByIndex(listed);
     return true;
   }
   if (GetAssortmentType(body) != at_Tarsa) {
@@ -125,6 +137,8 @@ bool NCEditor::AddRemoveNewObject(const IBodyPtr& body) {
     return false;
   }
   m_profiles.push_back(body);
+  m_identities.push_back(Identity(body));
+  m_listed.insert(m_identities.back());
   m_fileNames.emplace_back();
   UpdateFileNameByIndex(m_profiles.size() - 1);
   return false;
@@ -147,12 +161,16 @@ void NCEditor::UpdateFileNameByIndex(std::size_t index) {
 
 void NCEditor::RemoveProfileByIndex(std::size_t index) {
   if (index >= m_profiles.size()) return;
+  m_listed.erase(m_identities[index]);
+  m_identities.erase(m_identities.begin() + static_cast<std::ptrdiff_t>(index));
   m_profiles.erase(m_profiles.begin() + static_cast<std::ptrdiff_t>(index));
   if (index < m_fileNames.size()) m_fileNames.erase(m_fileNames.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void NCEditor::ResetObjects() {
   m_profiles.clear();
+  m_identities.clear();
+  m_listed.clear();
   m_fileNames.clear();
 }
 
@@ -177,6 +195,12 @@ ConvertResult NCEditor::Convert() {
   if (!m_profiles.empty() && m_profiles.size() == m_fileNames.size()) {
     void* resModule = m_owner ? m_owner->GetResModule() : nullptr;
     std::set<std::wstring> taken;  // a later part of the batch must not overwrite an earlier one's file
+    // The host's progress bar: one section, one step per part written.
+    zkProgressBar& progress = zkProgressBar::Instance();
+    progress.AddSection(kProgressSection, 100);
+    progress.Begin(LoadStr(IDS_DSTV_BATCH_CAPTION));
+    progress.RunSection(kProgressSection, static_cast<int>(m_profiles.size()));
+    progress.SetUserStop(false);
     for (std::size_t i = 0; i < m_profiles.size(); ++i) {
       const NCWriter writer(m_fileFolder, m_fileNames[i]);
       const Target target = InspectTarget(writer.GetFileName());
@@ -197,7 +221,9 @@ ConvertResult NCEditor::Convert() {
         result.failed.push_back(writer.GetFileName());
         ZelkorAppl::ShowBalloon(FormatText(LoadStr(kFileNotWrittenText), writer.GetFileName()), zkMessageWarning);
       }
+      progress.Add(static_cast<int>(i + 1));
     }
+    progress.Stop(false);
   }
   std::wstring summary = FormatText(LoadStr(IDS_DSTV_BATCH_CONVERT_MES), std::to_wstring(result.written));
   if (!result.replaced.empty()) summary += L"; " + FormatText(LoadStr(kFilesReplacedText), JoinNames(result.replaced));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "mardune/FileNameCreator.h"
@@ -59,6 +60,12 @@ public:
   // The section source of the body's object.
   static AssortmentType GetAssortmentType(const IBodyPtr& body);
 
+  // Whether the body is listed, answered without a walk over the list.
+  bool IsListed(const IBodyPtr& body) const;
+  // Where the body is in the list; kNotListed when it is not.
+  std::size_t IndexOf(const IBodyPtr& body) const;
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+
   void UpdateFileNameByIndex(std::size_t index);
   void RemoveProfileByIndex(std::size_t index);
   void ResetObjects();
@@ -99,6 +106,9 @@ private:
   std::wstring m_fileFolder;
   FileNameTypeEnum m_fileNameType = fnt_name_designation;
   std::vector<IBodyPtr> m_profiles;
+  // The identities of m_profiles, in the same order, and as a set.
+  std::vector<const zkapi::IAPIObject*> m_identities;
+  std::unordered_set<const zkapi::IAPIObject*> m_listed;
   std::vector<std::wstring> m_fileNames;
   MarkingSettings m_markingSettings;
   FileNameHelper m_propLib;

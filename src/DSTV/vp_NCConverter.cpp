@@ -133,11 +133,39 @@ bool NCConverterProcess::MouseDown(int, long, long) {
 }
 
 void NCConverterProcess::Pick(const IBodyPtr& body) {
+  const std::size_t listed = m_editor->IndexOf(body);
+  const std::size_t count = m_editor->GetProfilesCount();
   m_editor->AddRemoveNewObject(body);
-  m_currentItem = static_cast<int>(m_editor->GetProfilesCount()) - 1;
-  UpdateList();
+  m_highlighter.UnSelectAll();
+  if (listed != NCEditor::kNotListed) {
+    ShowRemoved(listed, body);
+  } else if (m_editor->GetProfilesCount() > count) {
+    ShowAdded(count);
+  }
+  MarkCurrent(static_cast<int>(m_editor->GetProfilesCount()) - 1);
   UpdateControls();
-  UpdateHighLighting();
+}
+
+void NCConverterProcess::ShowAdded(std::size_t index) {
+  if (IPropertyListPtr parts{GetPropertyControl(kPartsList)}) parts->AddItem(PartName(index));
+  m_highlighter.ChooseObject(IModelObjectPtr(m_editor->GetProfile(index)), zkChMLevel1ColorBase);
+}
+
+void NCConverterProcess::ShowRemoved(std::size_t index, const IBodyPtr& body) {
+  if (IPropertyListPtr parts{GetPropertyControl(kPartsList)}) parts->RemoveItem(static_cast<int>(index));
+  m_highlighter.UnChooseObject(IModelObjectPtr(body));
+}
+
+void NCConverterProcess::MarkCurrent(int index) {
+  m_currentItem = index;
+  if (IPropertyListPtr parts{GetPropertyControl(kPartsList)}) parts->SetCurrentIndex(index);
+  const IBodyPtr current = index >= 0 ? m_editor->GetProfile(Index(index)) : IBodyPtr();
+  if (m_marked && !zkapi::SameObject(m_marked, current) && m_editor->IsListed(m_marked)) {
+    m_highlighter.ChooseObject(IModelObjectPtr(m_marked), zkChMLevel1ColorBase);
+  }
+  if (current) m_highlighter.ChooseObject(IModelObjectPtr(current), zkChMLevel1Color2);
+  m_marked = current;
+  UpdateEnterState();
 }
 
 // ---- the panel
@@ -207,13 +235,15 @@ void NCConverterProcess::UpdateList() {
   const IPropertyListPtr parts(GetPropertyControl(kPartsList));
   if (!parts) return;
   parts->ClearItems();
-  for (std::size_t i = 0; i < m_editor->GetProfilesCount(); ++i) {
-    std::wstring name;
-    ZelkorAppl::GetObjectName(IAPIObjectPtr(ZelkorAppl::GetObjByBody(m_editor->GetProfile(i))), false, name);
-    parts->AddItem(name);
-  }
+  for (std::size_t i = 0; i < m_editor->GetProfilesCount(); ++i) parts->AddItem(PartName(i));
   parts->SetCurrentIndex(m_currentItem);
   UpdateEnterState();
+}
+
+std::wstring NCConverterProcess::PartName(std::size_t index) const {
+  std::wstring name;
+  ZelkorAppl::GetObjectName(IAPIObjectPtr(ZelkorAppl::GetObjByBody(m_editor->GetProfile(index))), false, name);
+  return name;
 }
 
 void NCConverterProcess::UpdateControls() {
@@ -270,6 +300,7 @@ void NCConverterProcess::UpdateHighLighting() {
     m_highlighter.ChooseObject(IModelObjectPtr(m_editor->GetProfile(i)),
                                current ? zkChMLevel1Color2 : zkChMLevel1ColorBase);
   }
+  m_marked = m_currentItem >= 0 ? m_editor->GetProfile(Index(m_currentItem)) : IBodyPtr();
 }
 
 bool NCConverterProcess::OnButtonUpdate(int buttonId, bool& enable, bool&) {
@@ -367,10 +398,12 @@ bool NCConverterProcess::OnControlCommand(IPropertyControlPtr control, int butto
   if (!control) return false;
   const int id = control->GetId();
   if (id == kPartsList && buttonId == kDeleteButton) {
-    if (m_currentItem >= 0) m_editor->RemoveProfileByIndex(Index(m_currentItem));
-    m_currentItem = -1;
-    UpdateList();
-    UpdateHighLighting();
+    if (const IBodyPtr body = m_currentItem >= 0 ? m_editor->GetProfile(Index(m_currentItem)) : IBodyPtr()) {
+      m_editor->RemoveProfileByIndex(Index(m_currentItem));
+      ShowRemoved(Index(m_currentItem), body);
+    }
+    m_highlighter.UnSelectAll();
+    MarkCurrent(-1);
     return true;
   }
   bool handled = false;
@@ -396,9 +429,8 @@ bool NCConverterProcess::OnSelectItem(IPropertyControlPtr control, int index, bo
     return true;
   }
   if (control->GetId() != kPartsList) return false;
-  m_currentItem = index;
-  UpdateList();
-  UpdateHighLighting();
+  m_highlighter.UnSelectAll();
+  MarkCurrent(index >= 0 && Index(index) < m_editor->GetProfilesCount() ? index : -1);
   UpdateControls();
   return true;
 }

@@ -56,6 +56,7 @@ public:
   void InitSelectionGroup();
   void CreateMarkingTab();
   void UpdateControls();
+  // The whole list and the whole highlight anew.
   void UpdateList();
   void UpdateHighLighting();
   std::wstring SelectFolder();
@@ -65,6 +66,16 @@ private:
   // body, or the body itself; empty otherwise.
   IBodyPtr ExportableBody(const IAPIObjectPtr& object) const;
   void Pick(const IBodyPtr& body);
+  // The list row and the highlight of one part: the part's row added at the
+  // end or removed from the index, its highlight set or cleared. The rest
+  // of the list and of the highlight stay as they are.
+  void ShowAdded(std::size_t index);
+  void ShowRemoved(std::size_t index, const IBodyPtr& body);
+  // Makes the part at the index (-1: none) the current one: the list's
+  // current row, and the highlight that marks it moved from the part marked
+  // before.
+  void MarkCurrent(int index);
+  std::wstring PartName(std::size_t index) const;
   bool ChangeMarking(int id, const IPropertyControlPtr& control);
   bool MoveProp(int buttonId);
   // Confirmation is offered with at least one part and a folder.
@@ -77,4 +88,5 @@ private:
   int m_currentProp = -1;
   bool m_confirmed = false;  // the user ended with Enter
   IBodyPtr m_hovered;        // accepted by the filter, taken by the next click
+  IBodyPtr m_marked;         // highlighted as the current part
 };

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "DSTV/vp_NCConverter.h"
 #include "DstvFileReader.h"
@@ -111,6 +112,25 @@ protected:
     return texts;
   }
   std::vector<std::string> WrittenFiles() const { return out.Entries(); }
+  // The rows of the part list and its current row.
+  std::vector<std::wstring> Rows() const {
+    std::vector<std::wstring> rows;
+    const IPropertyListPtr list(Control(NCConverterProcess::kPartsList));
+    for (int i = 0; list && i < list->GetItemCount(); ++i) rows.push_back(list->GetItem(i).text);
+    return rows;
+  }
+  int CurrentRow() const { return IPropertyListPtr(Control(NCConverterProcess::kPartsList))->GetCurrentIndex(); }
+  // How the host highlights each profile's body, in the order given: 0 for
+  // none, 1 for the listed parts, 2 for the current one.
+  std::vector<int> Highlight(const std::vector<IUserObject3DPtr>& objects) const {
+    const auto choose = ui.Document()->Choose();
+    std::vector<int> levels;
+    for (const auto& object : objects) {
+      const auto level = choose->LevelOf(IZelkorAPIObjectPtr(BodyOf(object)));
+      levels.push_back(!level ? 0 : *level == zkChMLevel1Color2 ? 2 : *level == zkChMLevel1ColorBase ? 1 : -1);
+    }
+    return levels;
+  }
 
   SmartPtr<zkhost::HostApplication> app = zkapi::MakeObject<zkhost::HostApplication>();
   zkhost::LibraryActions actions;
@@ -185,6 +205,54 @@ TEST_F(NCCommandTest, PickingAListedPartRemovesItAndRefusedPartsStayOut) {
   bool accepted = true;
   ASSERT_TRUE(ui.HoverObject(IModelObjectPtr(bent), accepted).ok);
   EXPECT_FALSE(accepted);
+}
+
+// Each pick, row choice and delete changes the rows and the highlight of one
+// part and moves the current mark; the rest stays as it was.
+TEST_F(NCCommandTest, ListAndHighlightFollowEachAddedAndRemovedPart) {
+  const std::vector<IUserObject3DPtr> beams = {AddProfile(L"B1", {0, 0, 0}, {3000, 0, 0}),
+                                               AddProfile(L"B2", {0, 1000, 0}, {3000, 1000, 0}),
+                                               AddProfile(L"B3", {0, 2000, 0}, {3000, 2000, 0}),
+                                               AddProfile(L"B4", {0, 3000, 0}, {3000, 3000, 0})};
+  StartCommand();
+  struct Step {
+    const char* what;
+    std::function<zkhost::ActionResult()> act;
+    std::vector<std::wstring> rows;
+    int current;
+    std::vector<int> highlight;  // B1 to B4
+  };
+  auto pick = [&](int i) { return [&, i] { return ui.PickObject(IModelObjectPtr(beams[i])); }; };
+  const Step steps[] = {
+      {"pick B1", pick(0), {L"B1"}, 0, {2, 0, 0, 0}},
+      {"pick B2", pick(1), {L"B1", L"B2"}, 1, {1, 2, 0, 0}},
+      {"pick B3", pick(2), {L"B1", L"B2", L"B3"}, 2, {1, 1, 2, 0}},
+      {"pick B2 again: removed", pick(1), {L"B1", L"B3"}, 1, {1, 0, 2, 0}},
+      {"choose the first row", [&] { return ui.SetControl(NCConverterProcess::kPartsList, L"#0"); },
+       {L"B1", L"B3"}, 0, {2, 0, 1, 0}},
+      {"pick B4", pick(3), {L"B1", L"B3", L"B4"}, 2, {1, 0, 1, 2}},
+      {"pick the current B4 again", pick(3), {L"B1", L"B3"}, 1, {1, 0, 2, 0}},
+      {"choose the first row", [&] { return ui.SetControl(NCConverterProcess::kPartsList, L"#0"); },
+       {L"B1", L"B3"}, 0, {2, 0, 1, 0}},
+      {"delete the current row",
+       [&] { return ui.PressControl(NCConverterProcess::kPartsList, NCConverterProcess::kDeleteButton); }, {L"B3"},
+       -1, {0, 0, 1, 0}},
+      {"pick B1 back", pick(0), {L"B3", L"B1"}, 1, {2, 0, 1, 0}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.act().ok);
+    EXPECT_EQ(Rows(), step.rows);
+    EXPECT_EQ(CurrentRow(), step.current);
+    EXPECT_EQ(Highlight(beams), step.highlight);
+  }
+  // Written files follow the list, whatever the order of the changes.
+  ASSERT_TRUE(ui.PressControl(NCConverterProcess::kFolderField, 0).ok);
+  ASSERT_TRUE(ui.Enter().ok);
+  ASSERT_EQ(WrittenFiles().size(), 2u);
+  EXPECT_EQ(WrittenFiles()[0].rfind("B1_", 0), 0u);
+  EXPECT_EQ(WrittenFiles()[1].rfind("B3_", 0), 0u);
+  EXPECT_EQ(Highlight(beams), (std::vector<int>{0, 0, 0, 0}));  // the command starts over
 }
 
 TEST_F(NCCommandTest, FileNamesFollowTheKindAndTypedNamesAreChecked) {

@@ -546,14 +546,22 @@ bool HostSelectionManager::Select(const SmartPtr<zkapi::IZelkorAPIObject>& objec
   return true;
 }
 
+namespace {
+
+const zkapi::IAPIObject* Identity(const SmartPtr<zkapi::IZelkorAPIObject>& object) {
+  return dynamic_cast<const zkapi::IAPIObject*>(object.get());
+}
+
+}  // namespace
+
 bool HostChooseManager::Choose(const SmartPtr<zkapi::IZelkorAPIObject>& object) {
   if (!object) return false;
-  for (auto& c : m_chosen)
-    if (Same(c.first, object)) {
-      c.second = m_type;
-      return true;
-    }
-  m_chosen.emplace_back(object, m_type);
+  const auto [entry, added] = m_chosen.try_emplace(Identity(object), Entry{object, m_type, m_nextOrder});
+  if (added) {
+    ++m_nextOrder;
+  } else {
+    entry->second.level = m_type;
+  }
   return true;
 }
 
@@ -564,20 +572,36 @@ bool HostChooseManager::ChooseList(const std::vector<SmartPtr<zkapi::IZelkorAPIO
 }
 
 bool HostChooseManager::UnChoose(const SmartPtr<zkapi::IZelkorAPIObject>& object) {
-  auto it = std::find_if(m_chosen.begin(), m_chosen.end(), [&](const auto& c) { return Same(c.first, object); });
-  if (it == m_chosen.end()) return false;
-  m_chosen.erase(it);
-  return true;
+  return object && m_chosen.erase(Identity(object)) > 0;
 }
 
 void HostChooseManager::UnChooseAll(zkChooseManagerTypeEnum type) {
-  m_chosen.erase(std::remove_if(m_chosen.begin(), m_chosen.end(),
-                                [&](const auto& c) { return type == zkChMAllColors || c.second == type; }),
-                 m_chosen.end());
+  if (type == zkChMAllColors) {
+    m_chosen.clear();
+    return;
+  }
+  std::erase_if(m_chosen, [&](const auto& entry) { return entry.second.level == type; });
 }
 
 bool HostChooseManager::IsChosen(const SmartPtr<zkapi::IZelkorAPIObject>& object) const {
-  return std::any_of(m_chosen.begin(), m_chosen.end(), [&](const auto& c) { return Same(c.first, object); });
+  return object && m_chosen.count(Identity(object)) > 0;
+}
+
+std::optional<zkChooseManagerTypeEnum> HostChooseManager::LevelOf(
+    const SmartPtr<zkapi::IZelkorAPIObject>& object) const {
+  const auto found = object ? m_chosen.find(Identity(object)) : m_chosen.end();
+  if (found == m_chosen.end()) return std::nullopt;
+  return found->second.level;
+}
+
+std::vector<std::pair<SmartPtr<zkapi::IZelkorAPIObject>, zkChooseManagerTypeEnum>> HostChooseManager::Chosen()
+    const {
+  std::vector<const Entry*> entries;
+  for (const auto& [identity, entry] : m_chosen) entries.push_back(&entry);
+  std::sort(entries.begin(), entries.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+  std::vector<std::pair<SmartPtr<zkapi::IZelkorAPIObject>, zkChooseManagerTypeEnum>> chosen;
+  for (const Entry* entry : entries) chosen.emplace_back(entry->object, entry->level);
+  return chosen;
 }
 
 void HostTessellationObject::SetTriangles(const std::vector<float>& points, const std::vector<std::int32_t>& indices) {

@@ -2,7 +2,10 @@
 // Faces of a solid, their loops and the oriented edges of a loop.
 //
 // A face keeps what it needs of its solid's topology, so it stays usable
-// after the solid is changed or released. Loops run counter-clockwise about
+// after the solid is changed or released. Its loops are read from the
+// topology on first use: asking a face only for its surface (planarity,
+// normals, a cylinder's axis) costs no walk over its edges. A face is not
+// to be shared between threads. Loops run counter-clockwise about
 // the face's outward normal for the outer boundary and clockwise for holes;
 // the first loop of a face is its outer boundary.
 
@@ -95,8 +98,8 @@ public:
   // for a line lying in or parallel to a plane.
   void IntersectLine(const MbAxis3D& line, std::vector<MbCartPoint3D>& points) const;
 
-  std::size_t GetLoopsCount() const { return m_loops.size(); }
-  const MbLoop& GetLoop(std::size_t i) const { return m_loops[i]; }
+  std::size_t GetLoopsCount() const { return Loops().size(); }
+  const MbLoop& GetLoop(std::size_t i) const { return Loops()[i]; }
 
   // Triangles of this face (see MbSolid::CalculateMesh); false when the face
   // cannot be meshed.
@@ -106,9 +109,12 @@ private:
   friend struct gemkern::detail::SolidAccess;
 
   MbFace(std::shared_ptr<const gemkern::detail::SolidTopology> topology, std::size_t index);
+  // The loops, read on the first call.
+  const std::vector<MbLoop>& Loops() const;
 
   std::shared_ptr<const gemkern::detail::SolidTopology> m_topology;
   std::size_t m_index;
   bool m_sameSense = true;
-  std::vector<MbLoop> m_loops;
+  mutable bool m_loopsRead = false;
+  mutable std::vector<MbLoop> m_loops;
 };

@@ -49,14 +49,13 @@ std::vector<TopoDS_Wire> WiresOf(const TopoDS_Face& face) {
 SPtr<MbFace> SolidAccess::MakeFace(const std::shared_ptr<const SolidTopology>& topology, std::size_t index) {
   return occt::Guarded(nullptr, "face", SPtr<MbFace>(), [&] {
     SPtr<MbFace> face(new MbFace(topology, index));
-    FillLoops(*face);
+    face->m_sameSense = topology->Face(index).Orientation() != TopAbs_REVERSED;
     return face;
   });
 }
 
-void SolidAccess::FillLoops(MbFace& face) {
+void SolidAccess::FillLoops(const MbFace& face) {
   const TopoDS_Face f = face.m_topology->Face(face.m_index);
-  face.m_sameSense = f.Orientation() != TopAbs_REVERSED;
   for (const TopoDS_Wire& wire : WiresOf(f)) {
     MbLoop loop;
     for (BRepTools_WireExplorer e(wire, f); e.More(); e.Next()) {
@@ -103,6 +102,19 @@ MbFace::MbFace(std::shared_ptr<const SolidTopology> topology, std::size_t index)
     : m_topology(std::move(topology)), m_index(index) {}
 
 MbFace::~MbFace() = default;
+
+const std::vector<MbLoop>& MbFace::Loops() const {
+  if (!m_loopsRead) {
+    m_loopsRead = true;
+    // A face whose edges cannot be walked has no loops.
+    if (!occt::Guarded(nullptr, "face loops", false, [&] {
+          SolidAccess::FillLoops(*this);
+          return true;
+        }))
+      m_loops.clear();
+  }
+  return m_loops;
+}
 
 bool MbFace::IsPlanar(double eps) const {
   return occt::Guarded(nullptr, "planar test", false, [&] {

@@ -42,7 +42,7 @@ struct SolidAccess {
   static std::shared_ptr<const SolidTopology> Topology(const MbSolid& solid);
   static SPtr<MbFace> MakeFace(const std::shared_ptr<const SolidTopology>& topology, std::size_t index);
   static TopoDS_Face Face(const MbFace& face) { return face.m_topology->Face(face.m_index); }
-  static void FillLoops(MbFace& face);
+  static void FillLoops(const MbFace& face);  // fills the face's (mutable) loops
 };
 
 // Appends the triangles of one face (the face must have been meshed).

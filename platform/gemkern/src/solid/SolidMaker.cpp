@@ -9,6 +9,7 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -22,6 +23,7 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Message_Report.hxx>
 #include <ShapeFix_Shape.hxx>
@@ -160,6 +162,22 @@ SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, Mbe
     return {};
   }
   return FinishSolid(result, what, error);
+}
+
+// An axis-aligned box that holds the solid, from the control points of its
+// curves and surfaces: larger than the smallest box at times, and far
+// cheaper to find.
+MbCube EnclosingBox(const TopoDS_Shape& shape) {
+  Bnd_Box box;
+  BRepBndLib::Add(shape, box, false);
+  MbCube cube;
+  if (box.IsVoid())
+    return cube;
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  cube.Include(MbCartPoint3D(x0, y0, z0));
+  cube.Include(MbCartPoint3D(x1, y1, z1));
+  return cube;
 }
 
 // A box spanning the placement's axes from its origin; left-handed
@@ -455,7 +473,7 @@ SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, 
   }
   return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
     // A box on the kept side, larger than the solid, with one face on the plane.
-    MbCube local = solid.GetBoundingBox();
+    MbCube local = EnclosingBox(SolidAccess::Shape(solid));
     if (local.IsEmpty()) {
       occt::SetError(error, "plane cut: the solid is empty");
       return {};

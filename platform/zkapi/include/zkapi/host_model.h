@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -324,6 +325,9 @@ private:
   std::vector<SmartPtr<zkapi::IZelkorAPIObject>> m_selected;
 };
 
+// The highlighted objects: a set by identity, each with its level, so that
+// choosing, unchoosing and asking about one object costs the same however
+// many are highlighted.
 class HostChooseManager : public zkapi::IChooseManager, public zkapi::RefCounted {
 public:
   std::wstring GetApiTypeName() const override { return L"ChooseManager"; }
@@ -334,14 +338,20 @@ public:
   bool UnChoose(const SmartPtr<zkapi::IZelkorAPIObject>& object) override;
   void UnChooseAll(zkChooseManagerTypeEnum type) override;
   bool IsChosen(const SmartPtr<zkapi::IZelkorAPIObject>& object) const override;
-  // The highlighted objects with their levels, in the order chosen.
-  const std::vector<std::pair<SmartPtr<zkapi::IZelkorAPIObject>, zkChooseManagerTypeEnum>>& Chosen() const {
-    return m_chosen;
-  }
+  // The level of a highlighted object; none when it is not highlighted.
+  std::optional<zkChooseManagerTypeEnum> LevelOf(const SmartPtr<zkapi::IZelkorAPIObject>& object) const;
+  // The highlighted objects with their levels, in the order first chosen.
+  std::vector<std::pair<SmartPtr<zkapi::IZelkorAPIObject>, zkChooseManagerTypeEnum>> Chosen() const;
 
 private:
+  struct Entry {
+    SmartPtr<zkapi::IZelkorAPIObject> object;
+    zkChooseManagerTypeEnum level;
+    std::uint64_t order;  // when first chosen
+  };
   zkChooseManagerTypeEnum m_type = zkChMLevel1ColorBase;
-  std::vector<std::pair<SmartPtr<zkapi::IZelkorAPIObject>, zkChooseManagerTypeEnum>> m_chosen;
+  std::unordered_map<const zkapi::IAPIObject*, Entry> m_chosen;  // by the object's identity
+  std::uint64_t m_nextOrder = 0;
 };
 
 class HostTessellationObject : public zkapi::IExternalTessellationObject, public zkapi::RefCounted {

@@ -12,6 +12,7 @@
 #include "mardune/ShapeContourBuilder.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/progress.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr std::int64_t kMaterialProperty = 4;  // the host's: material of a body
 constexpr std::int64_t kPdmLibraryProperty = 262716908739;
 constexpr const wchar_t* kPdmLibrary = L"PDM_data.vqz";
 constexpr int kDetailFormatText = 30345;
+constexpr int kProgressTitleText = 30312;  // the framework's: title of the progress bar
+constexpr int kProgressSection = 3;        // the progress bar's section of the objects
 constexpr int kProfileNotBuiltText = 18400;  // the plug-in's text, asked for by number
 
 IMetalStructObject3DParamPtr ProfileOf(const IAPIObjectPtr& params) { return IMetalStructObject3DParamPtr(params); }
@@ -490,11 +493,21 @@ bool MetalStructEditor::CreateObject() {
   unsigned int index = GetChangeName() && part && first
                            ? ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation, first->GetName())
                            : 1;
+  // The host's progress bar spans the objects, one step per object.
+  zkProgressBar& progress = zkProgressBar::Instance();
+  progress.AddSection(kProgressSection, 100);
+  progress.Begin(LoadStr(kProgressTitleText));
+  progress.RunSection(kProgressSection, static_cast<int>(GetWorkObjects().size()));
+  progress.SetUserStop(false);
   const bool built = FerrolanShapeEditor::CreateObject();
   std::vector<UserObjectParam>& entries = GetWorkObjects();
-  for (std::size_t i = 0; i < entries.size(); ++i)
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    progress.Add(static_cast<int>(i));
     if (const IUserObject3DPtr user{entries[i].m_object}; user && user->IsInModel() && GetWorkConfig())
       GiveProperties(entries[i], materials[i], commands[i], section, index);
+  }
+  progress.Add(static_cast<int>(entries.size()));
+  progress.Stop(false);
   return built;
 }
 

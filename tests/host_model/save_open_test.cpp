@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host_model_support.h"
+#include "zkapi/progress.h"
 
 namespace hostmodel {
 namespace {
@@ -203,6 +204,41 @@ TEST(SaveOpen, TheLastObjectAndLayerNumbersAreNeverGivenTwice) {
   SmartPtr<HostDocument3D> reopened(again);
   EXPECT_EQ(reopened->TopPart()->Objects().size(), 2u);
   EXPECT_FALSE(reopened->GetWorkPart()->CreateUserObject(kBoxGuid, kBoxType));
+}
+
+}  // namespace
+}  // namespace hostmodel
+
+namespace hostmodel {
+namespace {
+
+// A display that keeps every report of the progress bar.
+struct RecordedProgress : zkapi::IProgressDisplay {
+  void Show(const zkapi::ProgressReport& report) override { reports.push_back(report); }
+  std::vector<zkapi::ProgressReport> reports;
+};
+
+TEST(SaveOpen, OpeningALargeModelShowsTheProgressOfItsObjectsAndASmallOneNone) {
+  for (const int count : {3, 60}) {
+    Host host;
+    for (int i = 0; i < count; ++i) host.AddBox(10 + i, 5);
+    RecordedProgress shown;
+    zkapi::IProgressDisplay* previous = zkProgressBar::Instance().SetDisplay(&shown);
+    auto opened = SaveAndOpen(*host.document, "progress.zkd");
+    zkProgressBar::Instance().SetDisplay(previous);
+    ASSERT_TRUE(opened);
+    if (count < 50) {
+      EXPECT_TRUE(shown.reports.empty()) << count;
+      continue;
+    }
+    ASSERT_FALSE(shown.reports.empty());
+    EXPECT_EQ(shown.reports.front().percent, 0);
+    const auto& last = shown.reports.back();
+    EXPECT_TRUE(last.finished);
+    EXPECT_EQ(last.step, count);
+    EXPECT_EQ(last.steps, count);
+    EXPECT_EQ(last.percent, 100);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "zkapi/construction.h"
 #include "zkapi/host.h"
+#include "zkapi/progress.h"
 
 namespace zkhost {
 
@@ -86,13 +87,33 @@ bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) {
   return true;
 }
 
+namespace {
+// The section of the progress bar a rebuild of the whole tree runs in, and the
+// model size from which the bar is shown (a few objects build in an instant).
+constexpr int kRebuildSection = 1;
+constexpr size_t kRebuildProgressFrom = 50;
+}  // namespace
+
 bool HostPart::Rebuild() {
   if (!m_document) return false;
   // An operation changes the bodies of earlier objects, so a change anywhere
-  // builds the whole tree again, in creation order.
-  bool ok = true;
+  // builds the whole tree again, in creation order. A large tree (opening a
+  // large document) shows the progress bar, one step per object, unless a
+  // work that started the rebuild already shows its own.
+  zkProgressBar& bar = zkProgressBar::Instance();
   const auto objects = m_objects;
-  for (const auto& object : objects) ok = Build(*object) && ok;
+  const bool shown = objects.size() >= kRebuildProgressFrom && !bar.IsRunning();
+  if (shown) {
+    bar.AddSection(kRebuildSection, 100);
+    bar.Begin(L"Building the model");
+    bar.RunSection(kRebuildSection, static_cast<int>(objects.size()));
+  }
+  bool ok = true;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    ok = Build(*objects[i]) && ok;
+    if (shown) bar.Add(static_cast<int>(i + 1));
+  }
+  if (shown) bar.Stop(false);
   return ok;
 }
 

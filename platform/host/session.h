@@ -54,6 +54,7 @@ struct LoadedPlugin {
   void* handle = nullptr;
   std::wstring name;
   std::string path;
+  std::string textsFolder;  // where its texts are read from
   LibraryActions actions;
   bool loaded = false;
 };
@@ -65,6 +66,8 @@ public:
 
   // Loads a plug-in through dlopen and calls its LoadZelkorLibrary entry.
   void LoadPlugin(const std::string& path, const std::wstring& libraryName = L"Ferrolan");
+  // Changes the interface language and reads the plug-in's texts again in it.
+  void SetLanguage(const std::wstring& language);
   // Runs a script; returns false (after reporting) at the first failing line.
   bool RunScript(std::istream& script, const std::string& scriptName);
   void RunLine(const std::string& line);
@@ -96,6 +99,10 @@ public:
   int ResolveId(const std::string& nameOrNumber);
 
 private:
+  // Reads the loaded plug-in's texts in the interface language; every
+  // problem with them goes to the error stream.
+  void LoadPluginTexts();
+
   std::ostream& m_out;
   std::ostream& m_err;
   SmartPtr<HostApplication> m_app;

@@ -1,7 +1,6 @@
 #include "DSTV/ed_NCConverter.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -30,15 +29,6 @@ IModelObjectPtr OwnerOf(const IBodyPtr& body) { return body ? ZelkorAppl::GetObj
 IAPIObjectPtr ParamsOf(const IBodyPtr& body) {
   const IUserObject3DPtr object(OwnerOf(body));
   return object ? object->GetParameterObject() : IAPIObjectPtr();
-}
-
-// The text with its first "%i", "%s" or "%ls" replaced by the value.
-std::wstring FormatText(std::wstring text, const std::wstring& value) {
-  for (const wchar_t* mark : {L"%ls", L"%i", L"%s"}) {
-    const auto at = text.find(mark);
-    if (at != std::wstring::npos) return text.replace(at, std::wcslen(mark), value);
-  }
-  return text;
 }
 
 // The folder of the active document's file; empty without one.
@@ -149,12 +139,14 @@ ConvertResult NCEditor::Convert() {
         ++result.written;
       } else {
         result.failed.push_back(writer.GetFileName());
-        ZelkorAppl::ShowBalloon(FormatText(LoadStr(kFileNotWrittenText), writer.GetFileName()), zkMessageWarning);
+        ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kFileNotWrittenText), {writer.GetFileName()}),
+                                zkMessageWarning);
       }
     }
   }
-  ZelkorAppl::ShowBalloon(FormatText(LoadStr(IDS_DSTV_BATCH_CONVERT_MES), std::to_wstring(result.written)),
-                          zkMessageInformation);
+  ZelkorAppl::ShowBalloon(
+      ZelkorAppl::FormatText(LoadStr(IDS_DSTV_BATCH_CONVERT_MES), {static_cast<long long>(result.written)}),
+      zkMessageInformation);
   return result;
 }
 

@@ -12,6 +12,7 @@
 
 #include "mardune/DialogDriver.h"
 #include "mardune/SectionCatalogue.h"
+#include "mardune/ZelkorAppl.h"
 
 namespace MatRefbookFunc {
 
@@ -21,6 +22,11 @@ using mardune::SectionCatalogue;
 using mardune::SectionRecord;
 using mardune::SectionShape;
 using mardune::SectionStandard;
+
+// Framework texts of the section chooser.
+constexpr int kSectionDialogTitle = 31500;
+constexpr int kStandardLabel = 31501;
+constexpr int kSizeLabel = 31502;
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 
@@ -55,7 +61,7 @@ class SectionDialog : public QDialog {
 public:
   SectionDialog(const SectionCatalogue& catalogue, std::vector<const SectionStandard*> standards)
       : m_catalogue(catalogue), m_standards(std::move(standards)) {
-    setWindowTitle(QStringLiteral("Сортамент"));
+    setWindowTitle(Q(ZelkorAppl::LoadMarduneStr(kSectionDialogTitle)));
     m_standard.setObjectName(QStringLiteral("cb_standard"));
     m_section.setObjectName(QStringLiteral("cb_section"));
     for (const SectionStandard* standard : m_standards)
@@ -64,8 +70,8 @@ public:
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("pb_ok"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("pb_cancel"));
     auto* layout = new QFormLayout(this);
-    layout->addRow(QStringLiteral("Стандарт"), &m_standard);
-    layout->addRow(QStringLiteral("Типоразмер"), &m_section);
+    layout->addRow(Q(ZelkorAppl::LoadMarduneStr(kStandardLabel)), &m_standard);
+    layout->addRow(Q(ZelkorAppl::LoadMarduneStr(kSizeLabel)), &m_section);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -5,10 +5,12 @@
 
 #include "mardune/ZelkorAppl.h"
 #include "mardune/Converters.h"
+#include "res/Ferrolan_res.h"
 
 namespace {
 
 const wchar_t* const kInsulationFile = L"InsulationData.xml";
+constexpr int kUnreadableFileText = 14120;  // the file, the reason and the byte it failed at
 
 bool Named(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
@@ -49,8 +51,9 @@ bool InsulationTypesParam::InitByPath(const std::wstring& folder) {
   const pugi::xml_parse_result parsed =
       document.load_file(Converters::ToUtf8(path).c_str(), pugi::parse_default, pugi::encoding_auto);
   if (!parsed) {
-    ZelkorAppl::Error(L"The insulation types file " + path + L" cannot be read: " +
-                      Converters::FromUtf8(parsed.description()) + L" (at byte " + std::to_wstring(parsed.offset) + L").");
+    ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kUnreadableFileText),
+                                             {path, Converters::FromUtf8(parsed.description()),
+                                              static_cast<long long>(parsed.offset)}));
     return !m_types.empty();
   }
   const pugi::xml_node root = document.first_child();

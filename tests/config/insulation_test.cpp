@@ -87,7 +87,9 @@ TEST_F(ConfigTest, AMalformedFileAddsNothingAndIsReported) {
   EXPECT_TRUE(table.m_types.empty());
   const auto errors = app->Errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find(L"InsulationData.xml"), std::wstring::npos) << errors[0];
+  // The test's dictionary gives a text without placeholders, so it is shown
+  // as it stands; the shipped texts name the file, the reason and the byte.
+  EXPECT_EQ(errors[0], TextOf(14120));
 }
 
 struct DefaultsCase {

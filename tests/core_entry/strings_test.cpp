@@ -191,6 +191,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {IDS_FASTENING_NOT_ENOUGH_THREAD_ERR, name}, {IDS_FASTENING_WASHER_DIAM_ERR, name},
       {IDS_FASTENING_THREAD_DIAM_ERR, name},   {IDS_FASTENING_BIG_THREAD_DIAM_ERR, name},
       {13755, name},  // an NC file not written (asked for by number)
+      {14120, {std::wstring(L"InsulationData.xml"), std::wstring(L"no document element"), 42LL}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -164,6 +164,18 @@ TEST(ShippedDictionaries, EnglishAndRussianGiveTheSameIdsAndPlaceholders) {
   EXPECT_EQ(russian.at(IDS_OTHER_METAL_POINT_INDEX), L" (точка %i)");
 }
 
+// The framework's tables as they are compiled in: every line is read.
+TEST(FrameworkTexts, TheTablesHaveNoBadLine) {
+  const char* data = std::getenv("FERROLAN_TEST_DATA");
+  ASSERT_NE(data, nullptr) << "run through ctest";
+  const auto folder = std::filesystem::path(data) / ".." / ".." / "platform" / "mardune" / "texts";
+  for (const auto& table : {folder / "mardune_texts.tsv", folder / "ru" / "mardune_texts.tsv"}) {
+    const zkhost::TextTable read = zkhost::ReadTextFile(table.string());
+    EXPECT_TRUE(read.problems.empty()) << read.problems.front();
+    EXPECT_GT(read.texts.size(), 90u) << table;
+  }
+}
+
 TEST(FrameworkTexts, EnglishAndRussianGiveTheSameIdsAndPlaceholders) {
   auto app = zkapi::MakeObject<zkhost::HostApplication>();
   ZelkorAppl::SetZelkor(*app);

@@ -27,6 +27,8 @@ using mardune::SectionStandard;
 constexpr int kSectionDialogTitle = 31500;
 constexpr int kStandardLabel = 31501;
 constexpr int kSizeLabel = 31502;
+constexpr int kOkText = 31507;
+constexpr int kCancelText = 31508;
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 
@@ -68,7 +70,9 @@ public:
       m_standard.addItem(Q(standard->title));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("pb_ok"));
+    buttons->button(QDialogButtonBox::Ok)->setText(Q(ZelkorAppl::LoadMarduneStr(kOkText)));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("pb_cancel"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Q(ZelkorAppl::LoadMarduneStr(kCancelText)));
     auto* layout = new QFormLayout(this);
     layout->addRow(Q(ZelkorAppl::LoadMarduneStr(kStandardLabel)), &m_standard);
     layout->addRow(Q(ZelkorAppl::LoadMarduneStr(kSizeLabel)), &m_section);

@@ -9,6 +9,8 @@
 // across machines. The CPU column covers work and floor together.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -18,9 +20,25 @@
 
 namespace bench {
 
-// Wall-clock seconds that f takes.
+// What a benchmark's times are read from: the wall clock, or the CPU time
+// of the calling thread (which a loaded machine disturbs much less: other
+// processes' work and the waits for a core stay out).
+enum class Clock { Wall, ThreadCpu };
+
+inline double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Seconds that f takes on the clock.
 template <class F>
-double Seconds(F&& f) {
+double Seconds(F&& f, Clock clock = Clock::Wall) {
+  if (clock == Clock::ThreadCpu) {
+    const double start = ThreadCpuSeconds();
+    f();
+    return ThreadCpuSeconds() - start;
+  }
   const auto start = std::chrono::steady_clock::now();
   f();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -36,14 +54,26 @@ double Seconds(F&& f) {
 //             not used: the CPU time holds the floor too)
 class FloorComparison {
 public:
-  FloorComparison(benchmark::State& state, std::int64_t itemsPerIteration)
-      : m_state(state), m_items(itemsPerIteration) {}
+  FloorComparison(benchmark::State& state, std::int64_t itemsPerIteration, Clock clock = Clock::Wall)
+      : m_state(state), m_items(itemsPerIteration), m_clock(clock) {}
 
   // One iteration: work first, then its floor.
   template <class Work, class Floor>
   void Iterate(Work&& work, Floor&& floor) {
-    const double workSeconds = Seconds(work);
-    m_floor += Seconds(floor);
+    IterateInParts(
+        1, [&](int) { work(); }, [&](int) { floor(); });
+  }
+
+  // One iteration in parts: the work of part p, then its floor, part after
+  // part, so that a long iteration's work and floor still see the same
+  // machine state.
+  template <class Work, class Floor>
+  void IterateInParts(int parts, Work&& work, Floor&& floor) {
+    double workSeconds = 0.0;
+    for (int p = 0; p < parts; ++p) {
+      workSeconds += Seconds([&] { work(p); }, m_clock);
+      m_floor += Seconds([&] { floor(p); }, m_clock);
+    }
     m_work += workSeconds;
     ++m_iterations;
     m_state.SetIterationTime(workSeconds);
@@ -61,6 +91,7 @@ public:
 private:
   benchmark::State& m_state;
   std::int64_t m_items;
+  Clock m_clock;
   std::int64_t m_iterations = 0;
   double m_work = 0;
   double m_floor = 0;

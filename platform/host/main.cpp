@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
       scripts.push_back(arg);
     }
   }
+  zkhost::KeepFreedMemory();
   zkhost::Session session(std::cout, std::cerr);
   try {
     session.LoadPlugin(plugin);

@@ -111,6 +111,10 @@ private:
   std::string m_scriptDir = ".";
 };
 
+// Sets how the process keeps memory it frees (the host program does this
+// once at its start; a plug-in leaves it alone).
+void KeepFreedMemory();
+
 Words SplitWords(const std::string& line);
 int ParseInt(const std::string& text);
 double ParseDouble(const std::string& text);

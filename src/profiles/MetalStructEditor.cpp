@@ -483,7 +483,7 @@ void MetalStructEditor::GiveProperties(UserObjectParam& entry, const Material& m
   if (const IUserParametersPtr user{object})
     user->SetTypeNumber(command);
   if (GetChangeName())
-    object->SetName(ZelkorAppl::IndexName(object->GetName(), index++, true));
+    ZelkorAppl::SetIndexedName(object, index++);
   ZelkorAppl::SetMassInertiaParams(object, false, material.density, 0.0, material.name, true);
   if (!material.location.empty())
     ZelkorAppl::SetObjectTarsaLocation(object, material.location, true);

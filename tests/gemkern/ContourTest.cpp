@@ -463,9 +463,27 @@ TEST(Contour, ParametersAndTrimming) {
   EXPECT_NEAR(open.Trimmed(-1, 9, 1)->GetLength(), 20, 1e-12);
 }
 
+// A comb: a bar 2 n long along X and 10 high with n slots, 1 wide, cut 7
+// down from its top; slot 'deep' (if any) is cut 13 down, through the bar's
+// bottom edge.
+namespace {
+std::vector<MbCartPoint> Comb(int n, int deep = -1) {
+  std::vector<MbCartPoint> points = {{0, 0}, {2.0 * n, 0}, {2.0 * n, 10}};
+  for (int k = n - 1; k >= 0; --k) {
+    const double bottom = k == deep ? -3 : 3, left = 2.0 * k + 0.5, right = left + 1;
+    points.insert(points.end(), {{right, 10}, {right, bottom}, {left, bottom}, {left, 10}});
+  }
+  return points;
+}
+}  // namespace
+
 TEST(Contour, SelfIntersection) {
   struct Case { const char* what; std::vector<MbCartPoint> points; bool touchCounts; bool crosses; };
   const Case cases[] = {
+      {"comb of 200 slots", Comb(200), true, false},
+      {"comb with a slot through its bottom edge", Comb(200, 120), true, true},
+      {"comb with its first slot through its bottom edge", Comb(200, 0), false, true},
+      {"a bow tie with a point not a number", {{0, 0}, {2, 2}, {2, 0}, {0, 2}, {std::nan(""), 5}}, true, true},
       {"bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, true, true},
       {"square", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, true, false},
       {"touching at a vertex", {{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}}, true, true},

@@ -2,6 +2,7 @@
 
 #include "SolidShapes.h"
 
+#include <gemkern/MbContour.h>
 #include <gemkern/MbFace.h>
 #include <gemkern/MbSolid.h>
 #include <gemkern/SolidMaker.h>
@@ -43,12 +44,23 @@ struct ExtrusionCase {
 
 class Extrusion : public ::testing::TestWithParam<ExtrusionCase> {};
 
+// Checked fully or lightly (a preview), the solid is the same and turned
+// outward, whichever way the region runs and the direction points.
 TEST_P(Extrusion, VolumeIsAreaTimesHeight) {
   const ExtrusionCase& c = GetParam();
   std::string error;
-  const SPtr<MbSolid> solid = ExtrudeSolid(c.place, c.region, c.direction, &error);
-  ASSERT_TRUE(solid) << error;
-  ExpectVolume(solid, c.expected);
+  ExpectVolume(ExtrudeSolid(c.place, c.region, c.direction, &error), c.expected);
+  MbRegion region;
+  for (const auto& loop : c.region) {
+    SPtr<MbContour> contour(new MbContour);
+    contour->InitByPoints(loop, true);
+    region.AddContour(contour);
+  }
+  for (const MbeSolidCheck check : {MbeSolidCheck::Full, MbeSolidCheck::Light}) {
+    const SPtr<MbSolid> solid = ExtrudeSolid(c.place, region, c.direction, &error, check);
+    ASSERT_TRUE(solid) << error;
+    ExpectVolume(solid, c.expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -112,6 +112,55 @@ TEST(Editor, PhantomsShowTheWorkingRecordAndGoWithTheEdit) {
   EXPECT_TRUE(tess->Objects().empty());
 }
 
+class CutEditor : public ShapeEditor {
+public:
+  using ShapeEditor::ShapeEditor;
+  bool CreateNewObjectByConfig() override { return static_cast<bool>(CreateNewObject()); }
+  std::wstring GetWorkObjectGuid() const override { return kCutGuid; }
+  int GetEditCommand() const override { return kCutType; }
+};
+
+TEST(Editor, APhantomIsBuiltAgainWhenWhatItShowsChanged) {
+  Host host;
+  auto box = host.AddBox(100);
+  BoxEditor boxes(host.Manager(), false);
+  boxes.CreateNewObjectByConfig();
+  CutEditor cuts(host.Manager(), false);
+  cuts.CreateNewObjectByConfig();
+  auto cut = GetParameterRecord(cuts.GetObjectParam(std::uint64_t{0}));
+  cut->SetParam(L"targets", std::vector<zkapi::ObjectRef>{box->GetRef()});
+  cut->SetParam(L"at", 60.0);
+  const auto volume = [](ShapeEditor& editor) {
+    const auto solid = editor.GetShapeSolid(1);
+    return solid ? solid->CalculateMassProperties().volume : 0.0;
+  };
+  const auto shownPoints = [&](ShapeEditor& editor) {
+    return SmartPtr<HostTessellationObject>(editor.GetWorkObjects()[0].m_sectionPhantom)->Points().size();
+  };
+
+  // The same record again: the same solid, shown again.
+  ASSERT_TRUE(boxes.ShowPhantom());
+  const MbSolid* first = boxes.GetShapeSolid(1).get();
+  ASSERT_TRUE(boxes.ShowPhantom());
+  EXPECT_EQ(boxes.GetShapeSolid(1).get(), first);
+  EXPECT_TRUE(boxes.GetWorkObjects()[0].m_sectionPhantom->IsVisible());
+  // A changed record, or a phantom cleared meanwhile, builds it again.
+  GetParameterRecord(boxes.GetObjectParam(std::uint64_t{0}))->SetParam(L"length", 40.0);
+  ASSERT_TRUE(boxes.ShowPhantom());
+  EXPECT_NEAR(volume(boxes), 40 * 100, 1e-6);
+  boxes.ClearPhantom();
+  ASSERT_TRUE(boxes.ShowPhantom());
+  EXPECT_GT(shownPoints(boxes), 0u);
+
+  // A phantom made from the model follows the model, its record unchanged.
+  ASSERT_TRUE(cuts.ShowPhantom());
+  EXPECT_NEAR(volume(cuts), 60 * 100, 1e-6);
+  box->SetParam(L"length", 50.0);
+  box->Update();
+  ASSERT_TRUE(cuts.ShowPhantom());
+  EXPECT_NEAR(volume(cuts), 50 * 100, 1e-6);
+}
+
 TEST(Editor, OwnerGivesDocumentPartAndPhantomManager) {
   Host host;
   BoxEditor editor(host.Manager(), false);

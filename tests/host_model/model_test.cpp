@@ -1,6 +1,7 @@
 // The model tree: user objects, their builds, bodies with faces and edges,
 // operations on earlier objects, layers, selection and highlighting.
 #include "host_model_support.h"
+#include "mardune/ObjectProperties.h"
 
 namespace hostmodel {
 namespace {
@@ -112,6 +113,62 @@ TEST(ModelTree, AnOperationChangesEarlierBodiesOnceAtEveryRebuild) {
   EXPECT_NEAR(Volume(box), 80 * 100, 1e-6);
 }
 
+TEST(ModelTree, AnEditedObjectIsBuiltAgainWithWhatDependsOnItAlone) {
+  Host host;
+  auto part = host.document->GetWorkPart();
+  auto a = host.AddBox(100);
+  auto b = host.AddBox(100, 200);
+  auto c = host.AddBox(100, 400);
+  auto cutObject = part->CreateUserObject(kCutGuid, kCutType);
+  SmartPtr<HostUserObject> cut(cutObject);
+  cut->SetParam(L"targets", std::vector<zkapi::ObjectRef>{a->GetRef()});
+  cut->SetParam(L"at", 60.0);
+  ASSERT_TRUE(part->AddObject(cutObject));
+  const std::vector<SmartPtr<HostUserObject>> boxes = {a, b, c};
+
+  // Changes one object's values and answers the boxes built again (a box
+  // built again has a new solid).
+  using Values = std::vector<std::pair<const wchar_t*, zkapi::ParamValue>>;
+  using Rebuilt = std::vector<HostUserObject*>;
+  const auto change = [&](const SmartPtr<HostUserObject>& object, const Values& values) {
+    std::vector<const MbSolid*> before;
+    for (const auto& box : boxes) before.push_back(box->Bodies().at(0)->GetSolid().get());
+    for (const auto& [key, value] : values) object->SetParam(key, value);
+    EXPECT_TRUE(object->Update());
+    Rebuilt rebuilt;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      if (boxes[i]->Bodies().at(0)->GetSolid().get() != before[i]) rebuilt.push_back(boxes[i].get());
+    return rebuilt;
+  };
+  struct Step {
+    const char* what;
+    SmartPtr<HostUserObject> object;
+    Values values;
+    Rebuilt rebuilt;
+    double lengthA, lengthB, lengthC;  // what is left of each box along X
+  };
+  const Step steps[] = {
+      {"the cut box: built again and cut again", a, {{L"length", 80.0}}, {a.get()}, 60, 100, 100},
+      {"a box nothing uses: alone", c, {{L"length", 30.0}}, {c.get()}, 60, 100, 30},
+      {"the cut: its box built afresh and cut anew", cut, {{L"at", 30.0}}, {a.get()}, 30, 100, 30},
+      {"the cut moved to another box: the first whole again",
+       cut,
+       {{L"targets", std::vector<zkapi::ObjectRef>{b->GetRef()}}, {L"at", 250.0}},
+       {a.get(), b.get()},
+       80, 50, 30},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(change(step.object, step.values), step.rebuilt) << step.what;
+    EXPECT_NEAR(Volume(a), step.lengthA * 100, 1e-6) << step.what;
+    EXPECT_NEAR(Volume(b), step.lengthB * 100, 1e-6) << step.what;
+    EXPECT_NEAR(Volume(c), step.lengthC * 100, 1e-6) << step.what;
+  }
+  // What the edits left is what building the whole tree gives.
+  ASSERT_TRUE(part->Rebuild());
+  EXPECT_NEAR(Volume(a), 80 * 100, 1e-6);
+  EXPECT_NEAR(Volume(b), 50 * 100, 1e-6);
+}
+
 TEST(ModelTree, AFailedBuildLeavesTheObjectInvalidWithoutBodies) {
   Host host;
   auto box = host.AddBox(100);
@@ -143,6 +200,45 @@ TEST(ModelTree, BodyLooksSurviveRebuilds) {
   EXPECT_EQ(box->Bodies().at(0).get(), body.get());  // the same body, new geometry
   EXPECT_EQ(body->GetLayerId(), layer->GetLayerId());
   EXPECT_EQ(body->GetUseColor(), useColorLayer);
+}
+
+TEST(EntityIndexes, TheNextIndexFollowsTheNamesOfTheTree) {
+  Host host;
+  const IPartPtr part = host.document->GetWorkPart();
+  const auto named = [&](const wchar_t* name) {
+    auto box = host.AddBox(10);
+    box->SetName(name);
+    return box;
+  };
+  const auto next = [&](const wchar_t* name) {
+    return ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation, name);
+  };
+  auto beam1 = named(L"Beam:1");
+  auto beam3 = named(L"Beam:3");
+  auto post = named(L"Post:2");
+  named(L"Beam");
+  EXPECT_EQ(next(L"Beam"), 4u);
+  EXPECT_EQ(next(L"Beam:9"), 4u);  // the name's own index does not count
+  EXPECT_EQ(next(L"Post"), 3u);
+  EXPECT_EQ(next(L"Column"), 1u);
+  EXPECT_EQ(ZelkorAppl::NextEntityIndex(part, o3d_body, L"Beam"), 1u);
+
+  // Objects added since count, and so do names given by SetIndexedName.
+  auto beam7 = named(L"Beam:7");
+  EXPECT_EQ(next(L"Beam"), 8u);
+  ZelkorAppl::SetIndexedName(IModelObjectPtr(post.get()), 12);
+  EXPECT_EQ(post->GetName(), L"Post:12");
+  EXPECT_EQ(next(L"Post"), 13u);
+
+  // Another part asked meanwhile, or an object gone: the names are read again.
+  const SmartPtr<HostDocument3D> other(host.app->NewDocument(zkDocumentPart));
+  EXPECT_EQ(ZelkorAppl::NextEntityIndex(other->GetWorkPart(), o3d_UserObjectOperation, L"Beam"), 1u);
+  EXPECT_EQ(next(L"Beam"), 8u);
+  ASSERT_TRUE(part->RemoveObject(IModelObjectPtr(beam7.get())));
+  EXPECT_EQ(next(L"Beam"), 4u);
+  beam3->SetName(L"Beam:5");  // renamed by the user, then another object removed
+  ASSERT_TRUE(part->RemoveObject(IModelObjectPtr(beam1.get())));
+  EXPECT_EQ(next(L"Beam"), 6u);
 }
 
 TEST(Layers, FindAddNameAndColour) {

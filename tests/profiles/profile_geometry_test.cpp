@@ -2,6 +2,7 @@
 // the positioning point, offsets, rotation and mirror put the section, and
 // sweeps along curved and bent paths.
 #include <cmath>
+#include <functional>
 
 #include "gemkern/SolidMaker.h"
 #include "mardune/ProfileBuilder.h"
@@ -244,6 +245,89 @@ TEST(ProfileGeometry, BentPathIsMitredAndKeepsTheCentrelineVolume) {
   EXPECT_NEAR(profile.Solid()->CalculateMassProperties().volume, volume, volume * 0.005);
   ExpectVector(geometry.Path().EndFrame().GetAxisZ(), {0, 1, 0});
   ExpectVector(geometry.Path().EndFrame().GetAxisY(), {0, 0, 1});
+}
+
+TEST(ProfileGeometry, TheSectionIsTheOneTheRecordHoldsNow) {
+  // One record whose section changes step by step, some sections asked for
+  // again: each answer is the section the record holds at that moment.
+  const mardune::SectionRecord& angle = CatalogueSection(L"GOST 8509-93", L"50x50x5");
+  const mardune::SectionRecord& beam = CatalogueSection(L"GOST 8239-89", L"20");
+  const std::vector<std::uint8_t> damaged = {1, 2, 3};
+  const struct {
+    const char* what;
+    std::function<void(Profile&)> set;
+    double area;  // mm2; 0: no section
+  } steps[] = {
+      {"an angle", [&](Profile& p) { p.Catalogue(angle); }, angle.area * 100},
+      {"an I-beam", [&](Profile& p) { p.Catalogue(beam); }, beam.area * 100},
+      {"a user rectangle", [](Profile& p) { p.User(RectangleSection(80, 40)); }, 80 * 40},
+      {"a smaller user rectangle", [](Profile& p) { p.User(RectangleSection(60, 40)); }, 60 * 40},
+      {"damaged user bytes", [&](Profile& p) { p.params->GetUserSectionParam()->SetPackedParams(damaged); }, 0},
+      {"damaged user bytes again", [](Profile&) {}, 0},
+      {"the angle again", [&](Profile& p) { p.Catalogue(angle); }, angle.area * 100},
+      {"the source switched back to the damaged user bytes", [](Profile& p) { p.params->SetAssortmentType(at_User); },
+       0},
+  };
+  Profile profile;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.set(profile);
+    std::wstring error;
+    const auto section = mardune::SectionOfRecord(*profile.record, &error);
+    if (step.area == 0) {
+      EXPECT_FALSE(section.has_value());
+      EXPECT_FALSE(error.empty());
+    } else {
+      ASSERT_TRUE(section.has_value()) << std::string(error.begin(), error.end());
+      EXPECT_NEAR(section->Area(), step.area, step.area * 0.02);
+    }
+  }
+}
+
+// The profile builder run as the host runs it, for a preview or for the model.
+struct BuildOf final : zkapi::IBuildContext {
+  BuildOf(const Profile& profile, bool preview) : record(profile.record), preview(preview) {
+    built = mardune::BuildMetalStruct(*this);
+  }
+  zkapi::SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return {}; }
+  zkapi::SmartPtr<zkapi::IPart> GetPart() override { return {}; }
+  zkapi::SmartPtr<zkapi::IUserObject3D> GetObject() override { return {}; }
+  zkapi::SmartPtr<zkapi::IUserParameters> GetParameters() override { return record; }
+  zkapi::SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef&) override { return {}; }
+  zkapi::SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t, SPtr<MbSolid> made) override {
+    solid = std::move(made);
+    return {};
+  }
+  SPtr<MbSolid> GetBodySolid(const zkapi::SmartPtr<zkapi::IBody>&) override { return {}; }
+  bool SetBodySolid(const zkapi::SmartPtr<zkapi::IBody>&, SPtr<MbSolid>) override { return false; }
+  void SetError(const std::wstring&) override {}
+  bool IsPreview() const override { return preview; }
+  double Volume() const { return solid ? solid->CalculateMassProperties().volume : 0.0; }
+
+  zkapi::SmartPtr<zkapi::IUserParameters> record;
+  bool preview;
+  bool built = false;
+  SPtr<MbSolid> solid;
+};
+
+TEST(ProfileGeometry, AProfileKeptAfterItsPreviewIsTheSolidOfItsRecord) {
+  Profile profile;
+  profile.User(RectangleSection(80, 40)).Between({0, 0, 0}, {1000, 0, 0});
+  const BuildOf preview(profile, true);
+  ASSERT_TRUE(preview.built);
+  EXPECT_NEAR(preview.Volume(), 80 * 40 * 1000.0, 1e-3);
+  // Kept with the record previewed: that solid, fully checked (a solid of its own).
+  const BuildOf kept(profile, false);
+  ASSERT_TRUE(kept.built);
+  EXPECT_NE(kept.solid.get(), preview.solid.get());
+  EXPECT_NEAR(kept.Volume(), 80 * 40 * 1000.0, 1e-3);
+  // Changed after the preview (section, then length): the solid of the record now.
+  const BuildOf again(profile, true);
+  profile.User(RectangleSection(60, 40));
+  EXPECT_NEAR(BuildOf(profile, false).Volume(), 60 * 40 * 1000.0, 1e-3);
+  const BuildOf third(profile, true);
+  profile.Between({0, 0, 0}, {500, 0, 0});
+  EXPECT_NEAR(BuildOf(profile, false).Volume(), 60 * 40 * 500.0, 1e-3);
 }
 
 TEST(ProfileGeometry, PathsThatCannotBeBuiltAreRefusedWithAReason) {

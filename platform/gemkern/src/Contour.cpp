@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 MbContour::MbContour(const MbCurve& segment, bool closed) : m_segments{segment.Duplicate()}, m_closed(closed) {}
 
@@ -314,18 +315,28 @@ bool MbContour::IsSelfIntersect(double eps, bool checkTouch) const {
     const bool next = (e.segment + 1 == f.segment) || (m_closed && e.segment == n - 1 && f.segment == 0);
     return next && e.lastOfSegment && f.firstOfSegment;
   };
-  for (std::size_t i = 0; i < edges.size(); ++i)
-    for (std::size_t j = i + 1; j < edges.size(); ++j) {
-      const Edge& e = edges[i];
-      const Edge& f = edges[j];
-      if (e.segment == f.segment || atJunction(e, f) || atJunction(f, e))
-        continue;
-      const MbRect be(e.a, e.b), bf(f.a, f.b);
-      if (!be.Intersects(bf, eps))
+  // Sweep along X: the edges in the order of their left ends, each compared
+  // only with those after it that start before it ends.
+  std::vector<MbRect> boxes;
+  boxes.reserve(edges.size());
+  for (const Edge& e : edges)
+    boxes.emplace_back(e.a, e.b);
+  std::vector<std::size_t> order(edges.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  // (A damaged contour's NaN goes last: the order stays a strict one.)
+  const auto leftOf = [&](std::size_t i) { return std::isnan(boxes[i].left) ? HUGE_VAL : boxes[i].left; };
+  std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return leftOf(i) < leftOf(j); });
+  for (std::size_t a = 0; a < order.size(); ++a) {
+    const Edge& e = edges[order[a]];
+    const MbRect& be = boxes[order[a]];
+    for (std::size_t b = a + 1; b < order.size() && boxes[order[b]].left <= be.right + eps; ++b) {
+      const Edge& f = edges[order[b]];
+      if (e.segment == f.segment || atJunction(e, f) || atJunction(f, e) || !be.Intersects(boxes[order[b]], eps))
         continue;
       if (ProperCross(e, f) || (checkTouch && EdgeDistance(e, f) < eps))
         return true;
     }
+  }
   return false;
 }
 

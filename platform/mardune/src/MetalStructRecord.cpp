@@ -118,8 +118,7 @@ void SetPieces(IUserParameters& record, const std::vector<MetalStructPathPiece>&
   record.SetParam(kPathPieces, values);
 }
 
-std::optional<MbContourPtrList> GetContours(const IUserParameters& record) {
-  const std::vector<std::uint8_t> bytes = GetBytes(record, kSectionContours);
+std::optional<MbContourPtrList> ContoursOfBytes(const std::vector<std::uint8_t>& bytes) {
   if (bytes.empty())
     return MbContourPtrList();
   membuf buffer = StreamBuffer();

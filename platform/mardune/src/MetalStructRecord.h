@@ -75,9 +75,9 @@ void SetPoint(IUserParameters& record, const wchar_t* key, const MbCartPoint3D& 
 std::optional<std::vector<MetalStructPathPiece>> GetPieces(const IUserParameters& record);
 void SetPieces(IUserParameters& record, const std::vector<MetalStructPathPiece>& pieces);
 
-// Section contours as one byte image; nullopt for damaged bytes, an empty
-// list when none are stored.
-std::optional<MbContourPtrList> GetContours(const IUserParameters& record);
+// Section contours as one byte image (what SetContours keeps under
+// kSectionContours); nullopt for damaged bytes, an empty list for none.
+std::optional<MbContourPtrList> ContoursOfBytes(const std::vector<std::uint8_t>& bytes);
 void SetContours(IUserParameters& record, const MbContourPtrList& contours);
 
 }  // namespace mardune::msrecord

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace ZelkorAppl {
 
@@ -118,17 +121,64 @@ std::wstring IndexName(const std::wstring& name, unsigned int index, bool) {
   return SplitIndex(name).first + L":" + std::to_wstring(index);
 }
 
-unsigned int NextEntityIndex(const IPartPtr& part, zkObj3dTypeEnum type, const std::wstring& name) {
-  const std::wstring base = SplitIndex(name).first;
-  unsigned int largest = 0;
-  for (const IModelObjectPtr& object : part ? part->GetModelObjects() : std::vector<IModelObjectPtr>()) {
-    if (!object || object->GetObjectType() != type)
-      continue;
-    const auto [otherBase, index] = SplitIndex(object->GetName());
-    if (otherBase == base)
-      largest = std::max(largest, index);
+namespace {
+
+// What NextEntityIndex has read of the last part it was asked about: the
+// first 'read' objects of its tree, the last of them held so that it cannot
+// become another object at the same address, and the largest index found
+// per object type and name. A tree that only grew since is read from where
+// it was left; any other change reads it again from the start.
+struct EntityIndexes {
+  const zkapi::IPart* part = nullptr;
+  std::size_t read = 0;
+  IModelObjectPtr last;
+  std::map<std::pair<zkObj3dTypeEnum, std::wstring>, unsigned int> largest;
+
+  bool GrewFrom(const zkapi::IPart& now, const std::vector<IModelObjectPtr>& objects) const {
+    if (&now != part || read > objects.size())
+      return false;
+    return read == 0 || (last && objects[read - 1] && zkapi::SameObject(objects[read - 1], last));
   }
-  return largest + 1;
+  void Note(zkObj3dTypeEnum type, const std::wstring& name) {
+    const auto [base, index] = SplitIndex(name);
+    unsigned int& kept = largest[{type, base}];
+    kept = std::max(kept, index);
+  }
+};
+
+EntityIndexes& KnownIndexes() {
+  static EntityIndexes known;
+  return known;
+}
+
+}  // namespace
+
+unsigned int NextEntityIndex(const IPartPtr& part, zkObj3dTypeEnum type, const std::wstring& name) {
+  if (!part)
+    return 1;
+  const std::vector<IModelObjectPtr> objects = part->GetModelObjects();
+  EntityIndexes& known = KnownIndexes();
+  if (!known.GrewFrom(*part, objects)) {
+    known = EntityIndexes();
+    known.part = part.get();
+  }
+  for (std::size_t i = known.read; i < objects.size(); ++i)
+    if (objects[i])
+      known.Note(objects[i]->GetObjectType(), objects[i]->GetName());
+  known.read = objects.size();
+  known.last = objects.empty() ? nullptr : objects.back();
+  const auto found = known.largest.find({type, SplitIndex(name).first});
+  return (found == known.largest.end() ? 0 : found->second) + 1;
+}
+
+void SetIndexedName(const IModelObjectPtr& object, unsigned int index) {
+  if (!object)
+    return;
+  const std::wstring name = IndexName(object->GetName(), index, true);
+  object->SetName(name);
+  EntityIndexes& known = KnownIndexes();
+  if (const IPartPtr part = object->GetPart(); part && part.get() == known.part)
+    known.Note(object->GetObjectType(), name);
 }
 
 void WriteObjectToStorage(const zkapi::StorageValue& value, const IZelkorDocument3DPtr& doc,

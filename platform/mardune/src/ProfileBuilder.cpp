@@ -1,6 +1,10 @@
 #include "mardune/ProfileBuilder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
 
 #include "MetalStructRecord.h"
 #include "gemkern/SolidMaker.h"
@@ -87,13 +91,6 @@ std::optional<MbContourPtrList> UserContours(const std::vector<std::uint8_t>& pa
     return std::nullopt;
   }
   return section->region->GetContours();
-}
-
-std::optional<MbContourPtrList> StoredContours(const IUserParameters& record, std::wstring* error) {
-  const std::optional<MbContourPtrList> contours = msrecord::GetContours(record);
-  if (!contours)
-    SetError(error, L"the section contours of the profile are damaged");
-  return contours;
 }
 
 }  // namespace
@@ -232,13 +229,13 @@ MbCartPoint3D ProfileGeometry::SpecificPoint(ConstructionRelativePos position, S
   return Frame(position).PointOn(m_section.ToFrame(m_placing).Apply(point));
 }
 
-SPtr<MbSolid> ProfileGeometry::MakeSolid(std::wstring* error) const {
+SPtr<MbSolid> ProfileGeometry::MakeSolid(std::wstring* error, MbeSolidCheck check) const {
   const SPtr<MbRegion> region = m_section.PlacedRegion(m_placing);
   const MbPlacement3D& start = m_path.StartFrame();
   std::string reason;
   SPtr<MbSolid> solid = m_path.IsStraight()
-                            ? ExtrudeSolid(start, *region, start.GetAxisZ() * m_path.Length(), &reason)
-                            : SweepSolid(start, *region, *m_path.Curve(), &reason);
+                            ? ExtrudeSolid(start, *region, start.GetAxisZ() * m_path.Length(), &reason, check)
+                            : SweepSolid(start, *region, *m_path.Curve(), &reason, check);
   if (!solid)
     SetError(error, L"the profile's solid cannot be made: " + Converters::FromUtf8(reason));
   return solid;
@@ -246,25 +243,83 @@ SPtr<MbSolid> ProfileGeometry::MakeSolid(std::wstring* error) const {
 
 // ------------------------------------------------------------ record
 
-std::optional<ProfileSection> SectionOfRecord(const IUserParameters& record, std::wstring* error) {
-  using namespace msrecord;
+namespace {
+
+// The section a record's source gives, decoded and checked from scratch.
+std::optional<ProfileSection> DecodeSection(AssortmentType source, const std::vector<std::uint8_t>& packed,
+                                            std::wstring* error) {
   std::optional<MbContourPtrList> contours;
-  switch (GetInt(record, kAssortType, at_Unknown)) {
+  switch (source) {
     case at_Tarsa:
-      contours = CatalogueContours(GetBytes(record, kTarsa), error);
-      break;
     case at_Quorrel:
-      contours = CatalogueContours(GetBytes(record, kQuorrel), error);
+      contours = CatalogueContours(packed, error);
       break;
     case at_User:
-      contours = UserContours(GetBytes(record, kUser), error);
+      contours = UserContours(packed, error);
       break;
     default:
-      contours = StoredContours(record, error);
+      contours = msrecord::ContoursOfBytes(packed);
+      if (!contours)
+        SetError(error, L"the section contours of the profile are damaged");
   }
   if (!contours)
     return std::nullopt;
   return ProfileSection::Make(*contours, error);
+}
+
+// Sections already decoded, by their source and its packed bytes: what a
+// section is depends on nothing else, so a record whose section changed
+// finds another entry, and an entry never goes stale. A preview, the
+// specific points and the build of one profile each ask for its section;
+// they decode it once. The least recently used entry makes room.
+class SectionCache {
+public:
+  std::optional<ProfileSection> Get(AssortmentType source, std::vector<std::uint8_t> packed, std::wstring* error) {
+    Key key{source, std::move(packed)};
+    auto found = m_entries.find(key);
+    if (found == m_entries.end()) {
+      if (m_entries.size() >= kCapacity)
+        m_entries.erase(std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
+          return a.second.used < b.second.used;
+        }));
+      Entry entry;
+      entry.section = DecodeSection(key.first, key.second, &entry.error);
+      found = m_entries.emplace(std::move(key), std::move(entry)).first;
+    }
+    found->second.used = ++m_clock;
+    if (!found->second.section)
+      SetError(error, found->second.error);
+    return found->second.section;
+  }
+
+private:
+  static constexpr std::size_t kCapacity = 64;
+  using Key = std::pair<AssortmentType, std::vector<std::uint8_t>>;
+  struct Entry {
+    std::optional<ProfileSection> section;
+    std::wstring error;  // why there is none
+    std::uint64_t used = 0;
+  };
+  std::map<Key, Entry> m_entries;
+  std::uint64_t m_clock = 0;
+};
+
+}  // namespace
+
+std::optional<ProfileSection> SectionOfRecord(const IUserParameters& record, std::wstring* error) {
+  using namespace msrecord;
+  static SectionCache cache;
+  const auto source = static_cast<AssortmentType>(GetInt(record, kAssortType, at_Unknown));
+  switch (source) {
+    case at_Tarsa:
+      return cache.Get(source, GetBytes(record, kTarsa), error);
+    case at_Quorrel:
+      return cache.Get(source, GetBytes(record, kQuorrel), error);
+    case at_User:
+      return cache.Get(source, GetBytes(record, kUser), error);
+    default:
+      return cache.Get(at_Unknown, GetBytes(record, kSectionContours), error);
+  }
 }
 
 std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstring* error) {
@@ -357,17 +412,47 @@ double DensityOfRecord(const IUserParameters& record) {
   return kDefaultDensity;
 }
 
+namespace {
+
+// The solid of the last preview and the record it was made from: a profile
+// is kept with the record of its last preview, and then its solid is that
+// preview's, checked fully, instead of being made again.
+struct LastPreview {
+  zkapi::ParamValues values;
+  SPtr<MbSolid> solid;
+};
+
+LastPreview& Preview() {
+  static LastPreview preview;
+  return preview;
+}
+
+SPtr<MbSolid> ProfileSolid(const IUserParameters& record, bool preview, std::wstring* error) {
+  LastPreview& last = Preview();
+  zkapi::ParamValues values = zkapi::ValuesOf(record);
+  if (!preview && last.solid && last.values == values)
+    if (SPtr<MbSolid> solid = CheckSolid(*std::exchange(last.solid, nullptr)))
+      return solid;  // else made again below, with the full operation's mending and messages
+  const std::optional<ProfileGeometry> geometry = GeometryOfRecord(record, error);
+  if (!geometry)
+    return {};
+  SPtr<MbSolid> solid = geometry->MakeSolid(error, preview ? MbeSolidCheck::Light : MbeSolidCheck::Full);
+  if (preview)
+    last = LastPreview{std::move(values), solid};
+  return solid;
+}
+
+}  // namespace
+
 bool BuildMetalStruct(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   std::wstring error = L"the profile has no parameters";
-  if (record) {
-    if (const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*record, &error))
-      if (SPtr<MbSolid> solid = geometry->MakeSolid(&error)) {
-        // A preview takes the solid without making a body of it.
-        context.AddResultBody(1, solid);
-        return true;
-      }
-  }
+  if (record)
+    if (SPtr<MbSolid> solid = ProfileSolid(*record, context.IsPreview(), &error)) {
+      // A preview takes the solid without making a body of it.
+      context.AddResultBody(1, solid);
+      return true;
+    }
   context.SetError(error);
   return false;
 }

@@ -21,26 +21,35 @@ class PreviewContext final : public zkapi::IBuildContext {
 public:
   PreviewContext(IZelkorDocument3DPtr document, IUserObject3DPtr object, IUserParametersPtr record)
       : m_document(std::move(document)), m_object(std::move(object)), m_record(std::move(record)) {}
-  zkapi::SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return m_document; }
-  zkapi::SmartPtr<zkapi::IPart> GetPart() override { return m_object ? m_object->GetPart() : IPartPtr(); }
-  zkapi::SmartPtr<zkapi::IUserObject3D> GetObject() override { return m_object; }
+  zkapi::SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return readModel = true, m_document; }
+  zkapi::SmartPtr<zkapi::IPart> GetPart() override {
+    readModel = true;
+    return m_object ? m_object->GetPart() : IPartPtr();
+  }
+  zkapi::SmartPtr<zkapi::IUserObject3D> GetObject() override { return readModel = true, m_object; }
   zkapi::SmartPtr<zkapi::IUserParameters> GetParameters() override { return m_record; }
   zkapi::SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef& ref) override {
+    readModel = true;
     return m_document ? m_document->FindObject(ref) : IModelObjectPtr();
   }
   zkapi::SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t, SPtr<MbSolid> solid) override {
     if (solid) solids.push_back(std::move(solid));
     return {};
   }
-  SPtr<MbSolid> GetBodySolid(const zkapi::SmartPtr<zkapi::IBody>& body) override { return zkapi::GetBodySolid(body); }
+  SPtr<MbSolid> GetBodySolid(const zkapi::SmartPtr<zkapi::IBody>& body) override {
+    readModel = true;
+    return zkapi::GetBodySolid(body);
+  }
   bool SetBodySolid(const zkapi::SmartPtr<zkapi::IBody>&, SPtr<MbSolid> solid) override {
     if (solid) solids.push_back(std::move(solid));
     return true;
   }
   void SetError(const std::wstring& text) override { error = text; }
+  bool IsPreview() const override { return true; }
 
   std::vector<SPtr<MbSolid>> solids;
   std::wstring error;
+  bool readModel = false;  // the build looked at the model beyond its record
 
 private:
   IZelkorDocument3DPtr m_document;
@@ -48,9 +57,13 @@ private:
   IUserParametersPtr m_record;
 };
 
+// A preview is coarser than the model's own meshes: it is shown while the
+// user picks and replaced by the kept object.
+constexpr double kPreviewSag = 1.0;  // mm
+
 void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices) {
   MbMesh mesh;
-  if (!solid.CalculateMesh(MbStepData(), mesh)) return;
+  if (!solid.CalculateMesh(MbStepData(ist_SpaceStep, kPreviewSag), mesh)) return;
   const auto base = static_cast<std::int32_t>(points.size() / 3);
   for (const auto& p : mesh.points) {
     points.push_back(static_cast<float>(p.x));
@@ -266,23 +279,33 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
   auto builder = record ? zkapi::FindObjectBuilder(record->GetGUID()) : zkapi::ObjectBuilder();
   auto manager = GetTessMng();
   if (!builder || !manager) return false;
-  PreviewContext context(GetDocument(), IUserObject3DPtr(object.m_object), record);
-  bool built = false;
-  try {
-    built = builder(context);
-  } catch (const std::exception&) {
-    built = false;
+  auto values = zkapi::ValuesOf(*record);
+  const int typeNumber = record->GetTypeNumber();
+  const auto& shown = object.m_shownRecord;
+  if (object.m_sectionPhantom && shown && shown->typeNumber == typeNumber && shown->values == values) {
+    for (const auto& solid : shown->solids) AddSolid(GenerateSolidNum(), solid);
+  } else {
+    object.m_shownRecord.reset();
+    PreviewContext context(GetDocument(), IUserObject3DPtr(object.m_object), record);
+    bool built = false;
+    try {
+      built = builder(context);
+    } catch (const std::exception&) {
+      built = false;
+    }
+    if (!built) return false;
+    std::vector<float> points;
+    std::vector<std::int32_t> indices;
+    for (const auto& solid : context.solids) {
+      AddSolid(GenerateSolidNum(), solid);
+      AppendMesh(*solid, points, indices);
+    }
+    if (!object.m_sectionPhantom) object.m_sectionPhantom = manager->CreateObject();
+    if (!object.m_sectionPhantom) return false;
+    object.m_sectionPhantom->SetTriangles(points, indices);
+    if (!context.readModel)
+      object.m_shownRecord = UserObjectParam::ShownRecord{typeNumber, std::move(values), std::move(context.solids)};
   }
-  if (!built) return false;
-  std::vector<float> points;
-  std::vector<std::int32_t> indices;
-  for (const auto& solid : context.solids) {
-    AddSolid(GenerateSolidNum(), solid);
-    AppendMesh(*solid, points, indices);
-  }
-  if (!object.m_sectionPhantom) object.m_sectionPhantom = manager->CreateObject();
-  if (!object.m_sectionPhantom) return false;
-  object.m_sectionPhantom->SetTriangles(points, indices);
   object.m_sectionPhantom->SetColor(object.m_color, object.m_advancedColorSettings.transparancy);
   object.m_sectionPhantom->Show(true);
   return true;
@@ -300,6 +323,7 @@ void ShapeEditor::ClearPhantom() {
 }
 
 void ShapeEditor::ClearPhantom(UserObjectParam& object) {
+  object.m_shownRecord.reset();
   auto manager = GetTessMng();
   for (auto* phantom : {&object.m_sectionPhantom, &object.m_OperationFacesPhantom}) {
     if (!*phantom) continue;

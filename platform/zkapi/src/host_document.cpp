@@ -1,6 +1,8 @@
 // Parts and their model tree, 3D documents and the run of their processes,
 // and the application's command handling.
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "zkapi/host.h"
 
@@ -13,6 +15,14 @@ HostPart::~HostPart() { Clear(); }
 void HostPart::Clear() {
   for (auto& o : m_objects) o->Detach();
   m_objects.clear();
+  m_byId.clear();
+  m_users.clear();
+}
+
+void HostPart::Insert(SmartPtr<HostUserObject> object) {
+  object->SetInModel(true);
+  m_byId[object->GetId()] = object.get();
+  m_objects.push_back(std::move(object));
 }
 
 std::vector<SmartPtr<zkapi::IModelObject>> HostPart::GetModelObjects() {
@@ -30,16 +40,17 @@ SmartPtr<zkapi::IUserObject3D> HostPart::CreateUserObject(const std::wstring& gu
 bool HostPart::AddObject(const SmartPtr<zkapi::IUserObject3D>& object) {
   SmartPtr<HostUserObject> host(object);
   if (!host || host->Part() != this || host->IsInModel()) return false;
-  host->SetInModel(true);
-  m_objects.push_back(host);
+  Insert(host);
   // The new last object changes only what exists already: it alone is built.
-  return m_document && host->Build(*m_document);
+  return m_document && Build(*host);
 }
 
 bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) {
   SmartPtr<HostUserObject> host(object);
   const size_t index = host ? IndexOf(host.get()) : m_objects.size();
   if (index >= m_objects.size()) return false;
+  m_byId.erase(m_objects[index]->GetId());
+  ForgetUses(*m_objects[index]);
   m_objects[index]->Detach();
   m_objects.erase(m_objects.begin() + static_cast<long>(index));
   Rebuild();
@@ -52,19 +63,74 @@ bool HostPart::Rebuild() {
   // builds the whole tree again, in creation order.
   bool ok = true;
   const auto objects = m_objects;
-  for (const auto& object : objects) ok = object->Build(*m_document) && ok;
+  for (const auto& object : objects) ok = Build(*object) && ok;
   return ok;
 }
 
-void HostPart::RestoreObject(SmartPtr<HostUserObject> object) {
-  object->SetInModel(true);
-  m_objects.push_back(std::move(object));
+void HostPart::ForgetUses(const HostUserObject& object) {
+  for (const auto* used : {&object.Reads(), &object.Changes()})
+    for (const std::uint32_t id : *used) {
+      const auto users = m_users.find(id);
+      if (users == m_users.end()) continue;
+      users->second.erase(object.GetId());
+      if (users->second.empty()) m_users.erase(users);
+    }
 }
 
+bool HostPart::Build(HostUserObject& object) {
+  ForgetUses(object);
+  const bool ok = object.Build(*m_document);
+  for (const auto* used : {&object.Reads(), &object.Changes()})
+    for (const std::uint32_t id : *used) m_users[id].insert(object.GetId());
+  return ok;
+}
+
+bool HostPart::RebuildFrom(HostUserObject& edited) {
+  if (!m_document) return false;
+  // Objects due to build, by their place in the tree; an object taken in
+  // brings the objects that use it and the objects it changes.
+  std::map<size_t, HostUserObject*> due;
+  std::vector<HostUserObject*> added;
+  size_t built = 0;      // the places before this one are built
+  bool behind = false;   // an object before it became due
+  const auto take = [&](HostUserObject* object) {
+    const size_t index = object ? IndexOf(object) : m_objects.size();
+    if (index >= m_objects.size() || !due.emplace(index, object).second) return;
+    added.push_back(object);
+    behind = behind || index < built;
+  };
+  const auto spread = [&] {
+    while (!added.empty()) {
+      const HostUserObject* object = added.back();
+      added.pop_back();
+      if (const auto users = m_users.find(object->GetId()); users != m_users.end())
+        for (const std::uint32_t id : users->second) take(FindObject(id).get());
+      for (const std::uint32_t id : object->Changes()) take(FindObject(id).get());
+    }
+  };
+  take(&edited);
+  spread();
+  bool ok = true;
+  for (auto next = due.begin(); next != due.end(); next = due.upper_bound(built - 1)) {
+    built = next->first + 1;
+    ok = Build(*next->second) && ok;
+    // What the build changes now (perhaps more than before) is due with it.
+    for (const std::uint32_t id : next->second->Changes())
+      if (const auto users = m_users.find(id); users != m_users.end())
+        for (const std::uint32_t user : users->second) take(FindObject(user).get());
+    spread();
+    // It changed an object built already, from before the edit: only the
+    // whole tree built again is sure to be right.
+    if (behind) return Rebuild() && edited.IsValid();
+  }
+  return ok && edited.IsValid();
+}
+
+void HostPart::RestoreObject(SmartPtr<HostUserObject> object) { Insert(std::move(object)); }
+
 SmartPtr<HostUserObject> HostPart::FindObject(std::uint32_t id) const {
-  for (const auto& o : m_objects)
-    if (o->GetId() == id) return o;
-  return {};
+  const auto found = m_byId.find(id);
+  return found == m_byId.end() ? SmartPtr<HostUserObject>() : SmartPtr<HostUserObject>(found->second);
 }
 
 size_t HostPart::IndexOf(const HostUserObject* object) const {
@@ -100,9 +166,8 @@ std::vector<SmartPtr<HostUserObject>> HostDocument3D::AllObjects() const {
 }
 
 SmartPtr<zkapi::IModelObject> HostDocument3D::FindObject(const zkapi::ObjectRef& ref) {
-  SmartPtr<HostUserObject> object;
-  for (const auto& o : AllObjects())
-    if (o->GetId() == ref.object) object = o;
+  SmartPtr<HostUserObject> object = m_inPlacePart ? m_inPlacePart->FindObject(ref.object) : nullptr;
+  if (!object) object = m_topPart->FindObject(ref.object);
   if (!object) return {};
   if (ref.body < 0) return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get()));
   auto found = object->Bodies().find(static_cast<std::uint32_t>(ref.body));

@@ -361,7 +361,7 @@ SmartPtr<zkapi::IPart> HostUserObject::GetPart() { return SmartPtr<zkapi::IPart>
 
 bool HostUserObject::Update() {
   if (!m_part || !m_inModel) return false;
-  m_part->Rebuild();
+  m_part->RebuildFrom(*this);
   return m_valid;
 }
 
@@ -398,22 +398,37 @@ public:
   SmartPtr<zkapi::IUserParameters> GetParameters() override {
     return SmartPtr<zkapi::IUserParameters>(m_object.Record().get());
   }
-  SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef& ref) override { return m_document.FindObject(ref); }
+  SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef& ref) override {
+    Note(reads, ref.object);
+    return m_document.FindObject(ref);
+  }
   SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t number, SPtr<MbSolid> solid) override {
     m_built.insert(number);
     return m_object.AddBody(number, std::move(solid));
   }
-  SPtr<MbSolid> GetBodySolid(const SmartPtr<zkapi::IBody>& body) override { return zkapi::GetBodySolid(body); }
+  SPtr<MbSolid> GetBodySolid(const SmartPtr<zkapi::IBody>& body) override {
+    if (SmartPtr<HostBody> host(body); host && host->Owner()) Note(reads, host->Owner()->GetId());
+    return zkapi::GetBodySolid(body);
+  }
   bool SetBodySolid(const SmartPtr<zkapi::IBody>& body, SPtr<MbSolid> solid) override {
     SmartPtr<HostBody> host(body);
     if (!host || !host->Owner()) return false;
+    Note(changes, host->Owner()->GetId());
     host->SetSolid(std::move(solid));
     return true;
   }
   void SetError(const std::wstring& text) override { m_error = text; }
   const std::wstring& Error() const { return m_error; }
 
+  std::set<std::uint32_t> reads;
+  std::set<std::uint32_t> changes;
+
 private:
+  // Another object than the one built.
+  void Note(std::set<std::uint32_t>& into, std::uint32_t id) const {
+    if (id != 0 && id != m_object.GetId()) into.insert(id);
+  }
+
   HostDocument3D& m_document;
   HostUserObject& m_object;
   std::set<std::uint32_t>& m_built;
@@ -435,6 +450,11 @@ bool HostUserObject::Build(HostDocument3D& document) {
       context.SetError(FromUtf8(e.what()));
     }
     m_error = context.Error();
+    m_reads = std::move(context.reads);
+    m_changes = std::move(context.changes);
+  } else {
+    m_reads.clear();
+    m_changes.clear();
   }
   if (!ok) built.clear();
   // Bodies the build did not make again are gone.
@@ -466,7 +486,12 @@ void HostUserObject::Detach() {
 
 // ---- layers
 
-HostLayers::HostLayers() { m_layers.push_back(zkapi::MakeObject<HostLayer>(0, L"0", 0x000000)); }
+HostLayers::HostLayers() { Add(0, L"0", 0x000000); }
+
+void HostLayers::Add(int id, std::wstring name, COLORREF color) {
+  m_layers.push_back(zkapi::MakeObject<HostLayer>(id, std::move(name), color));
+  m_byId[id] = m_layers.back().get();
+}
 
 SmartPtr<zkapi::ILayer3D> HostLayers::GetLayer(int index) {
   if (index < 0 || index >= GetCount()) return {};
@@ -480,14 +505,13 @@ SmartPtr<zkapi::ILayer3D> HostLayers::GetLayerByName(const std::wstring& name) {
 }
 
 SmartPtr<zkapi::ILayer3D> HostLayers::AddLayer() {
-  m_layers.push_back(zkapi::MakeObject<HostLayer>(m_nextId++, L"", 0x000000));
+  Add(m_nextId++, L"", 0x000000);
   return m_layers.back();
 }
 
 SmartPtr<HostLayer> HostLayers::FindById(int id) const {
-  for (const auto& layer : m_layers)
-    if (layer->GetLayerId() == id) return layer;
-  return {};
+  const auto found = m_byId.find(id);
+  return found == m_byId.end() ? SmartPtr<HostLayer>() : SmartPtr<HostLayer>(found->second);
 }
 
 bool HostLayers::Restore(int id, const std::wstring& name, COLORREF color) {
@@ -497,7 +521,7 @@ bool HostLayers::Restore(int id, const std::wstring& name, COLORREF color) {
     existing->SetColor(color);
     return true;
   }
-  m_layers.push_back(zkapi::MakeObject<HostLayer>(id, name, color));
+  Add(id, name, color);
   m_nextId = std::max(m_nextId, id + 1);
   return true;
 }

@@ -29,10 +29,23 @@ enum class MbeBooleanType {
   Cut,     // the first solid less the second
 };
 
+// How fully extrusions and sweeps check what they make. Full: the whole
+// solid is checked and, where OpenCASCADE can, mended (what a solid that is
+// kept needs). Light: only the region's face is checked, the solid is taken
+// as made (a preview shown for a moment, made again when it is kept).
+enum class MbeSolidCheck { Full, Light };
+
+// A solid made with the light check, checked fully now: the same solid when
+// it is valid as made (what the same operation with the full check makes
+// then), without making it again; empty, with a message, when it is not
+// (the full operation may still mend it). Meshes made of it before are
+// dropped.
+SPtr<MbSolid> CheckSolid(const MbSolid& solid, std::string* error = nullptr);
+
 // The region on the placement, moved along the vector (which must not lie
 // in the region's plane).
 SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbRegion& region, const MbVector3D& direction,
-                           std::string* error = nullptr);
+                           std::string* error = nullptr, MbeSolidCheck check = MbeSolidCheck::Full);
 SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbVector3D& direction,
                            std::string* error = nullptr);
 
@@ -41,7 +54,7 @@ SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbPolygonRegion& re
 // the start of the path and Z along the path's start tangent. Corners of the
 // path are mitred.
 SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbRegion& region, const MbCurve3D& path,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, MbeSolidCheck check = MbeSolidCheck::Full);
 SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbCurve3D& path,
                          std::string* error = nullptr);
 

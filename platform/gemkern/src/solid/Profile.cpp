@@ -112,7 +112,7 @@ bool MakeLoops(const MbPlacement3D& place, const MbRegion& region, ProfileLoops&
   return true;
 }
 
-bool ProfileFace(const ProfileLoops& loops, TopoDS_Face& face, std::string* error) {
+bool ProfileFace(const ProfileLoops& loops, TopoDS_Face& face, std::string* error, bool check) {
   if (loops.wires.empty() || !occt::IsUsable(loops.place)) {
     occt::SetError(error, "region: no outer boundary or a degenerate placement");
     return false;
@@ -122,7 +122,7 @@ bool ProfileFace(const ProfileLoops& loops, TopoDS_Face& face, std::string* erro
   BRepBuilderAPI_MakeFace maker(plane, loops.wires.front(), true);
   for (std::size_t i = 1; i < loops.wires.size() && maker.IsDone(); ++i)
     maker.Add(loops.wires[i]);
-  if (!maker.IsDone() || !BRepCheck_Analyzer(maker.Face()).IsValid()) {
+  if (!maker.IsDone() || (check && !BRepCheck_Analyzer(maker.Face()).IsValid())) {
     occt::SetError(error, "region: the loops cross, touch or lie outside one another");
     return false;
   }

@@ -28,7 +28,7 @@ bool MakeLoops(const MbPlacement3D& place, const MbRegion& region, ProfileLoops&
 
 // The face bounded by the loops; false (with a message) when the loops do
 // not bound a valid face (crossing or self-intersecting loops, holes outside).
-bool ProfileFace(const ProfileLoops& loops, TopoDS_Face& face, std::string* error);
+bool ProfileFace(const ProfileLoops& loops, TopoDS_Face& face, std::string* error, bool check = true);
 
 // Signed area of a closed polygon, positive when it runs counter-clockwise.
 double SignedArea(const std::vector<MbCartPoint>& polygon);

@@ -15,6 +15,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <Message_Report.hxx>
@@ -46,13 +47,15 @@ double Volume(const TopoDS_Shape& shape) {
 bool IsValid(const TopoDS_Shape& shape) { return BRepCheck_Analyzer(shape).IsValid(); }
 
 // The solids of an operation's result as one solid: checked, mended when
-// OpenCASCADE can, turned outward, and without stray faces or shells.
-SPtr<MbSolid> FinishSolid(TopoDS_Shape shape, const char* what, std::string* error) {
+// OpenCASCADE can (a full check only), turned outward, and without stray
+// faces or shells.
+SPtr<MbSolid> FinishSolid(TopoDS_Shape shape, const char* what, std::string* error,
+                          MbeSolidCheck check = MbeSolidCheck::Full) {
   if (shape.IsNull()) {
     occt::SetError(error, std::string(what) + ": no result");
     return {};
   }
-  if (!IsValid(shape)) {
+  if (check == MbeSolidCheck::Full && !IsValid(shape)) {
     ShapeFix_Shape fix(shape);
     fix.Perform();
     shape = fix.Shape();
@@ -149,20 +152,23 @@ TopoDS_Shape SweepLoop(const TopoDS_Wire& path, const TopoDS_Wire& loop) {
   return pipe.Shape();
 }
 
-SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, std::string* error) {
+SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, std::string* error,
+                      MbeSolidCheck check) {
   const MbVector3D normal = loops.place.GetAxisX() | loops.place.GetAxisY();
   if (!Positive(direction.Length()) || !occt::IsFinite(direction) || direction.Orthogonal(normal)) {
     occt::SetError(error, "extrusion: the direction is zero or lies in the region's plane");
     return {};
   }
   TopoDS_Face face;
-  if (!gemkern::detail::ProfileFace(loops, face, error))
+  if (!gemkern::detail::ProfileFace(loops, face, error, check == MbeSolidCheck::Full))
     return {};
   BRepPrimAPI_MakePrism prism(face, occt::ToGp(direction), true);
-  return FinishSolid(prism.Shape(), "extrusion", error);
+  if (check == MbeSolidCheck::Light && prism.IsDone() && prism.Shape().ShapeType() == TopAbs_SOLID)
+    return SolidAccess::Make(prism.Shape());  // a prism of a face is one closed solid, turned outward
+  return FinishSolid(prism.Shape(), "extrusion", error, check);
 }
 
-SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::string* error) {
+SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::string* error, MbeSolidCheck check) {
   std::vector<TopoDS_Edge> edges;
   TopoDS_Wire spine;
   if (!Positive(path.GetLength()) || !gemkern::detail::AppendEdges(path, edges) ||
@@ -188,33 +194,34 @@ SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::strin
       return {};
     }
   }
-  return FinishSolid(body, "sweep", error);
+  return FinishSolid(body, "sweep", error, check);
 }
 
 template <class Region>
 SPtr<MbSolid> ExtrudeRegion(const MbPlacement3D& place, const Region& region, const MbVector3D& direction,
-                            std::string* error) {
+                            std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
   return occt::Guarded(error, "extrusion", SPtr<MbSolid>(), [&] {
     ProfileLoops loops;
-    return gemkern::detail::MakeLoops(place, region, loops, error) ? Extrude(loops, direction, error)
+    return gemkern::detail::MakeLoops(place, region, loops, error) ? Extrude(loops, direction, error, check)
                                                                    : SPtr<MbSolid>();
   });
 }
 
 template <class Region>
 SPtr<MbSolid> SweepRegion(const MbPlacement3D& place, const Region& region, const MbCurve3D& path,
-                          std::string* error) {
+                          std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
   return occt::Guarded(error, "sweep", SPtr<MbSolid>(), [&] {
     ProfileLoops loops;
-    return gemkern::detail::MakeLoops(place, region, loops, error) ? Sweep(loops, path, error) : SPtr<MbSolid>();
+    return gemkern::detail::MakeLoops(place, region, loops, error) ? Sweep(loops, path, error, check)
+                                                                   : SPtr<MbSolid>();
   });
 }
 
 } // namespace
 
 SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbRegion& region, const MbVector3D& direction,
-                           std::string* error) {
-  return ExtrudeRegion(place, region, direction, error);
+                           std::string* error, MbeSolidCheck check) {
+  return ExtrudeRegion(place, region, direction, error, check);
 }
 
 SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbVector3D& direction,
@@ -223,13 +230,25 @@ SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbPolygonRegion& re
 }
 
 SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbRegion& region, const MbCurve3D& path,
-                         std::string* error) {
-  return SweepRegion(place, region, path, error);
+                         std::string* error, MbeSolidCheck check) {
+  return SweepRegion(place, region, path, error, check);
 }
 
 SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbCurve3D& path,
                          std::string* error) {
   return SweepRegion(place, region, path, error);
+}
+
+SPtr<MbSolid> CheckSolid(const MbSolid& solid, std::string* error) {
+  return occt::Guarded(error, "check", SPtr<MbSolid>(), [&] {
+    const TopoDS_Shape& shape = SolidAccess::Shape(solid);
+    if (!IsValid(shape)) {
+      occt::SetError(error, "check: the solid is not valid");
+      return SPtr<MbSolid>();
+    }
+    BRepTools::Clean(shape);  // a preview's coarse mesh is not the solid's
+    return FinishSolid(shape, "check", error, MbeSolidCheck::Light);
+  });
 }
 
 SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double lengthY, double lengthZ,

@@ -16,6 +16,7 @@
 #include "gemkern/MbRect.h"
 #include "gemkern/MbRegion.h"
 #include "gemkern/MbSolid.h"
+#include "gemkern/SolidMaker.h"
 #include "mardune/MetalStructParam.h"
 #include "zkapi/builders.h"
 
@@ -105,7 +106,7 @@ public:
   // A specific point of the section placed at a butt.
   MbCartPoint3D SpecificPoint(ConstructionRelativePos position, SpecificPointType type) const;
   // The solid: extruded along a straight path, swept along any other.
-  SPtr<MbSolid> MakeSolid(std::wstring* error = nullptr) const;
+  SPtr<MbSolid> MakeSolid(std::wstring* error = nullptr, MbeSolidCheck check = MbeSolidCheck::Full) const;
 
 private:
   ProfileSection m_section;

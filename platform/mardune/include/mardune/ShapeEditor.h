@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gemkern/MbSolid.h"
@@ -58,6 +60,15 @@ struct UserObjectParam {
   UseColorType m_useColorType = useSourceColor;
   COLORREF m_color = 0;
   UserObjectAdvancedColor m_advancedColorSettings;
+  // What m_sectionPhantom shows, when it was built from the record alone:
+  // the record's values and the solids, so that showing the phantom again
+  // for the same values builds and meshes nothing.
+  struct ShownRecord {
+    int typeNumber = 0;
+    zkapi::ParamValues values;
+    std::vector<SPtr<MbSolid>> solids;
+  };
+  std::optional<ShownRecord> m_shownRecord;
 };
 
 // The parameter record behind a parameter object (the object itself when it

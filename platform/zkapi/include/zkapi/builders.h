@@ -29,6 +29,9 @@ public:
   virtual bool SetBodySolid(const SmartPtr<IBody>& body, SPtr<MbSolid> solid) = 0;
   // Why the build failed (kept with the object, reported by the host).
   virtual void SetError(const std::wstring& text) = 0;
+  // Whether the build is a preview of a command (shown for a moment and made
+  // again when the object is kept): it may skip the full checks of a result.
+  virtual bool IsPreview() const { return false; }
 
 protected:
   ~IBuildContext() = default;

@@ -6,7 +6,9 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "zkapi/host_model.h"
@@ -70,6 +72,11 @@ public:
   bool AddObject(const SmartPtr<zkapi::IUserObject3D>& object) override;
   bool RemoveObject(const SmartPtr<zkapi::IModelObject>& object) override;
   bool Rebuild() override;
+  // Builds an edited object again with what depends on it: the objects
+  // whose bodies it changed (from their records, so that it changes them
+  // afresh), the objects that read or change any of those, and so on; in
+  // creation order. The rest of the tree stays as it is.
+  bool RebuildFrom(HostUserObject& edited);
 
   HostDocument3D* Document() const { return m_document; }
   const std::vector<SmartPtr<HostUserObject>>& Objects() const { return m_objects; }
@@ -81,10 +88,20 @@ public:
   void Clear();
 
 private:
+  void Insert(SmartPtr<HostUserObject> object);
+  // Builds one object and keeps what it looked at in m_users.
+  bool Build(HostUserObject& object);
+  void ForgetUses(const HostUserObject& object);
+
   std::wstring m_name;
   HostDocument3D* m_document;
   bool m_inPlace = false;
   std::vector<SmartPtr<HostUserObject>> m_objects;
+  // The objects of m_objects by number, so that finding one does not grow
+  // with the model.
+  std::unordered_map<std::uint32_t, HostUserObject*> m_byId;
+  // Per object number, the objects whose last build read or changed it.
+  std::unordered_map<std::uint32_t, std::set<std::uint32_t>> m_users;
 };
 
 // The file-format version the host writes; older files answer the version

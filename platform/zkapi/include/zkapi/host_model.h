@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -221,6 +223,10 @@ public:
   void SetInModel(bool in) { m_inModel = in; }
   // Builds the object's bodies with its kind's builder (none: no bodies).
   bool Build(HostDocument3D& document);
+  // What its last build looked at: the objects it resolved or read a body
+  // of, and the objects whose bodies it changed.
+  const std::set<std::uint32_t>& Reads() const { return m_reads; }
+  const std::set<std::uint32_t>& Changes() const { return m_changes; }
   const std::wstring& GetBuildError() const { return m_error; }
   // Result bodies by number (present ones only).
   const std::map<std::uint32_t, SmartPtr<HostBody>>& Bodies() const { return m_bodies; }
@@ -240,6 +246,8 @@ private:
   std::wstring m_error;
   std::map<std::uint32_t, SmartPtr<HostBody>> m_bodies;
   std::map<std::uint32_t, BodyLook> m_looks;
+  std::set<std::uint32_t> m_reads;
+  std::set<std::uint32_t> m_changes;
 };
 
 // ---- layers
@@ -279,7 +287,10 @@ public:
   const std::vector<SmartPtr<HostLayer>>& All() const { return m_layers; }
 
 private:
+  void Add(int id, std::wstring name, COLORREF color);
+
   std::vector<SmartPtr<HostLayer>> m_layers;
+  std::unordered_map<int, HostLayer*> m_byId;  // the layers of m_layers by number
   int m_nextId = 1;
 };
 

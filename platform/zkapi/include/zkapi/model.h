@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -110,6 +111,15 @@ public:
   virtual bool RemoveParam(const std::wstring& key) = 0;
   virtual std::vector<std::wstring> GetParamKeys() const = 0;
 };
+
+// A record's keys and values in the record's order (to compare two records).
+using ParamValues = std::vector<std::pair<std::wstring, ParamValue>>;
+inline ParamValues ValuesOf(const IUserParameters& record) {
+  ParamValues values;
+  for (const std::wstring& key : record.GetParamKeys())
+    if (auto value = record.GetParam(key)) values.emplace_back(key, std::move(*value));
+  return values;
+}
 
 // Anything in the model: a node of the tree, a body, a face, an edge.
 class IModelObject : public virtual IZelkorAPIObject {

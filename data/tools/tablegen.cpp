@@ -7,7 +7,9 @@
 //       decimal number.
 //   tablegen catalogue <out.db> <tables folder>
 //       The section catalogue, from <folder>/catalogue/standards.csv,
-//       <folder>/catalogue/dimensions.csv and the section tables these name.
+//       <folder>/catalogue/dimensions.csv, the section tables these name and
+//       the steel grades of <folder>/catalogue/materials.csv (the first one
+//       is the default material).
 //
 // The output is written to a temporary file that replaces <out.db> only when
 // everything was read and checked, so a failed run leaves no partial file.
@@ -327,9 +329,25 @@ void AddStandard(Db& db, const fs::path& folder, const Csv& standards, size_t s,
   }
 }
 
+void AddMaterials(Db& db, const Csv& materials) {
+  if (materials.rows.empty()) throw Error(materials.file + ": no materials");
+  const size_t grade = materials.Column("grade"), document = materials.Column("document"),
+               density = materials.Column("density");
+  Db::Statement material(db, "INSERT INTO materials (ordinal, grade, document, density) VALUES (?,?,?,?)");
+  for (size_t r = 0; r < materials.rows.size(); ++r) {
+    const std::string& name = materials.rows[r][grade];
+    if (name.empty()) throw Error(materials.Where(r) + ": empty grade");
+    const double d = Number(materials, r, density);
+    if (d <= 0) throw Error(materials.Where(r) + ": density must be positive");
+    material.Bind(1, static_cast<sqlite3_int64>(r)).Bind(2, name).Bind(3, materials.rows[r][document]).Bind(4, d);
+    material.Run(materials.Where(r) + " (\"" + name + "\")");
+  }
+}
+
 void BuildCatalogue(const fs::path& out, const fs::path& folder) {
   const Csv standards = ReadCsv(folder / "catalogue" / "standards.csv");
   const auto dimensions = ReadDimensions(folder / "catalogue" / "dimensions.csv");
+  const Csv materials = ReadCsv(folder / "catalogue" / "materials.csv");
   const size_t key = standards.Column("key");
   for (const auto& [standard, list] : dimensions) {
     bool known = false;
@@ -337,7 +355,7 @@ void BuildCatalogue(const fs::path& out, const fs::path& folder) {
     if (!known) throw Error("dimensions.csv names the unknown standard \"" + standard + "\"");
   }
   WriteDatabase(out, [&](Db& db) {
-    db.Exec("PRAGMA user_version = 1");
+    db.Exec("PRAGMA user_version = 2");
     db.Exec(
         "CREATE TABLE standards (ordinal INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, shape TEXT NOT NULL, "
         "code TEXT NOT NULL, document TEXT NOT NULL, title TEXT NOT NULL, quorrel_title TEXT NOT NULL, "
@@ -353,6 +371,10 @@ void BuildCatalogue(const fs::path& out, const fs::path& folder) {
     db.Exec(
         "CREATE TABLE section_values (section INTEGER NOT NULL REFERENCES sections(id), dimension INTEGER NOT NULL, "
         "value REAL NOT NULL, PRIMARY KEY (section, dimension))");
+    db.Exec(
+        "CREATE TABLE materials (ordinal INTEGER PRIMARY KEY, grade TEXT NOT NULL UNIQUE, document TEXT NOT NULL, "
+        "density REAL NOT NULL)");
+    AddMaterials(db, materials);
     sqlite3_int64 nextSection = 1;
     for (size_t s = 0; s < standards.rows.size(); ++s) {
       const auto found = dimensions.find(standards.rows[s][key]);

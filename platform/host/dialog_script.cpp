@@ -36,6 +36,18 @@ bool HasValue(const char* name) {
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
+// Qt's start-up remarks that say nothing to a user of the host program: the
+// runtime folder it makes up when none is set, and the off-screen windows'
+// lack of size hints. Everything else goes to the handler before.
+QtMessageHandler g_previousHandler = nullptr;
+
+void QuietStartUpRemarks(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && (message.contains(QLatin1String("XDG_RUNTIME_DIR")) ||
+                               message.contains(QLatin1String("propagateSizeHints"))))
+    return;
+  if (g_previousHandler) g_previousHandler(type, context, message);
+}
+
 std::optional<bool> ParseBool(const std::string& text) {
   if (text == "on" || text == "true" || text == "yes" || text == "1" || text == "checked") return true;
   if (text == "off" || text == "false" || text == "no" || text == "0" || text == "unchecked") return false;
@@ -87,6 +99,13 @@ std::map<std::string, WidgetState> Snapshot(QDialog& dialog) {
     states[name] = StateOf(*widget);
   }
   return states;
+}
+
+// How a dialog is named in messages: its object name, else its title.
+std::string DialogName(const QDialog& dialog) {
+  if (!dialog.objectName().isEmpty()) return Utf8(dialog.objectName());
+  if (!dialog.windowTitle().isEmpty()) return "'" + Utf8(dialog.windowTitle()) + "'";
+  return dialog.metaObject()->className();
 }
 
 QWidget* FindWidget(QDialog& dialog, const std::string& name) {
@@ -224,6 +243,7 @@ bool DialogScript::EnsureApplication() {
   // Without a display the dialogs are drawn off screen.
   if (!HasValue("DISPLAY") && !HasValue("WAYLAND_DISPLAY") && !HasValue("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  g_previousHandler = qInstallMessageHandler(QuietStartUpRemarks);
   static int argc = 1;
   static char name[] = "zelkor";
   static char* argv[] = {name, nullptr};
@@ -277,7 +297,7 @@ int DialogScript::Exec(QDialog& dialog) {
   dialog.show();
   Settle();
   m_opened = Snapshot(dialog);
-  m_lastDialog = Utf8(dialog.objectName());
+  m_lastDialog = DialogName(dialog);
   std::string failure;
   while (failure.empty() && !m_actions.empty() && dialog.isVisible()) {
     const Action action = m_actions.front();

@@ -21,6 +21,28 @@ VerbTable& VerbTable::Instance() {
 
 void VerbTable::Add(Verb verb) { m_verbs.push_back(std::move(verb)); }
 
+void VerbTable::AddGroup(int order, std::string title, std::string file) {
+  m_groups.push_back({order, std::move(title), std::move(file)});
+}
+
+std::vector<VerbGroupLines> VerbTable::Groups() const {
+  std::vector<Group> groups = m_groups;
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.order < b.order; });
+  std::vector<VerbGroupLines> out;
+  for (const Group& group : groups) {
+    VerbGroupLines lines{group.title, {}};
+    for (const Verb& verb : m_verbs)
+      if (verb.file == group.file) lines.verbs.push_back(&verb);
+    out.push_back(std::move(lines));
+  }
+  VerbGroupLines other{"Other lines", {}};
+  for (const Verb& verb : m_verbs)
+    if (std::none_of(groups.begin(), groups.end(), [&](const Group& g) { return g.file == verb.file; }))
+      other.verbs.push_back(&verb);
+  if (!other.verbs.empty()) out.push_back(std::move(other));
+  return out;
+}
+
 const Verb* VerbTable::Find(const Words& words, size_t& used) const {
   const Verb* best = nullptr;
   size_t bestWords = 0;
@@ -70,6 +92,17 @@ int ParseInt(const std::string& text) {
   }
 }
 
+COLORREF ParseColor(const std::string& text) {
+  try {
+    size_t used = 0;
+    const unsigned long long v = text.empty() || text[0] == '-' ? ~0ull : std::stoull(text, &used, 0);
+    if (used != text.size() || v > 0xFFFFFFFFull) throw std::invalid_argument("");
+    return static_cast<COLORREF>(v);
+  } catch (const std::exception&) {
+    throw ScriptError("expected a colour from 0 to 0xFFFFFFFF (0xBBGGRR), got '" + text + "'");
+  }
+}
+
 double ParseDouble(const std::string& text) {
   std::istringstream in(text);
   in.imbue(std::locale::classic());
@@ -85,16 +118,43 @@ std::string JoinWords(const Words& words, size_t from) {
   return out;
 }
 
+namespace {
+
+// How a message of the journal reads on the standard error.
+std::string DescribeMessage(const JournalEntry& entry) {
+  const std::string text = ToUtf8(entry.text);
+  switch (entry.kind) {
+    case JournalEntry::Error: return "error: " + text;
+    case JournalEntry::Assert: return "framework assertion failed: " + text;
+    case JournalEntry::MessageBox: return "message box: " + text;
+    default: return (entry.number == zkMessageError ? "error: " : "warning: ") + text;
+  }
+}
+
+}  // namespace
+
 Session::Session(std::ostream& out, std::ostream& err)
     : m_out(out),
       m_err(err),
       m_app(zkapi::MakeObject<HostApplication>()),
-      m_actions(std::make_unique<UserActions>(*m_app)) {}
+      m_actions(std::make_unique<UserActions>(*m_app)) {
+  // The user sees the plug-in's messages as they come, as the host shows them.
+  m_app->GetJournal().SetListener([this](const JournalEntry& entry) {
+    if (!IsShownMessage(entry)) return;
+    const std::string message = DescribeMessage(entry);
+    m_err << "zelkor: " << message << std::endl;
+    if (IsFailureEntry(entry)) {
+      ++m_failures;
+      m_lastFailure = message;
+    }
+  });
+}
 
 Session::~Session() {
   // The plug-in's sheet and commands end while the host is whole: close the
   // documents (running commands are ended), then drop the callbacks and the
   // framework's reference before the library goes.
+  m_app->GetJournal().SetListener({});
   m_actions->Properties().Clear();
   while (!m_app->Documents().empty()) m_app->CloseDocument(m_app->Documents().back());
   if (auto library = m_app->FindLibrary(m_plugin.name)) library->SetCommandRunner({});
@@ -197,10 +257,11 @@ namespace {
 SmartPtr<zkapi::IModelObject> ObjectOfTree(HostDocument3D& document, const std::string& ref) {
   const auto objects = document.AllObjects();
   if (!ref.empty() && std::all_of(ref.begin(), ref.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-    const long index = std::stol(ref);
-    if (index < 1 || static_cast<size_t>(index) > objects.size())
+    // A number longer than any index is no index either.
+    const size_t index = ref.size() > 18 ? 0 : std::stoull(ref);
+    if (index < 1 || index > objects.size())
       throw ScriptError("the model tree has no object " + ref + " (it has " + std::to_string(objects.size()) + ")");
-    return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(objects[static_cast<size_t>(index - 1)].get()));
+    return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(objects[index - 1].get()));
   }
   const std::wstring name = FromUtf8(ref);
   for (const auto& object : objects)
@@ -233,14 +294,36 @@ SmartPtr<zkapi::IModelObject> Session::FindObject(const std::string& ref) {
   return sub;
 }
 
+namespace {
+
+// The reason a line names no action; when its first word starts some, the
+// words that may follow it.
+std::string UnknownLine(const Words& words) {
+  std::string next;
+  for (const auto& verb : VerbTable::Instance().All()) {
+    const Words name = SplitWords(verb.name);
+    if (name.size() < 2 || name[0] != words[0]) continue;
+    if (next.find(" " + name[1] + ",") != std::string::npos) continue;
+    next += " " + name[1] + ",";
+  }
+  const std::string what = words.size() > 1 && !next.empty() ? words[0] + " " + words[1] : words[0];
+  if (next.empty()) return "unknown action '" + what + "' (try 'help')";
+  next.pop_back();
+  return "unknown action '" + what + "': after '" + words[0] + "' comes one of" + next;
+}
+
+}  // namespace
+
 void Session::RunLine(const std::string& rawLine) {
   std::string line = rawLine;
   if (auto hash = line.find('#'); hash != std::string::npos) {
-    // A '#' outside quotes starts a comment.
+    // A '#' outside quotes starts a comment, unless a digit follows it: "#2"
+    // is a list's entry by index.
     bool quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
       if (line[i] == '"') quoted = !quoted;
-      if (line[i] == '#' && !quoted) {
+      const bool index = i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]));
+      if (line[i] == '#' && !quoted && !index) {
         line.resize(i);
         break;
       }
@@ -250,10 +333,12 @@ void Session::RunLine(const std::string& rawLine) {
   if (words.empty()) return;
   size_t used = 0;
   const Verb* verb = VerbTable::Instance().Find(words, used);
-  if (!verb) throw ScriptError("unknown action '" + words[0] + "' (try 'help')");
+  if (!verb) throw ScriptError(UnknownLine(words));
+  const int failuresBefore = m_failures;
   verb->handler(*this, Words(words.begin() + static_cast<long>(used), words.end()));
   // Library commands asked for meanwhile run now.
   m_app->RunPendingCommands();
+  if (m_strict && m_failures > failuresBefore) throw ScriptError("strict: the plug-in reported " + m_lastFailure);
 }
 
 bool Session::RunScript(std::istream& script, const std::string& scriptName) {
@@ -271,6 +356,24 @@ bool Session::RunScript(std::istream& script, const std::string& scriptName) {
     }
   }
   return true;
+}
+
+bool Session::RunInteractive(std::istream& in, std::ostream& prompt) {
+  m_scriptDir = ".";
+  bool allRan = true;
+  std::string line;
+  for (;;) {
+    prompt << "zelkor> " << std::flush;
+    if (!std::getline(in, line)) break;
+    try {
+      RunLine(line);
+    } catch (const std::exception& e) {
+      m_err << "zelkor: " << e.what() << std::endl;
+      allRan = false;
+    }
+  }
+  prompt << "\n";
+  return allRan;
 }
 
 }  // namespace zkhost

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,24 +29,48 @@ struct Verb {
   std::string name;   // one or more words, e.g. "new part" or "expect journal"
   std::string usage;  // shown by "help"
   VerbHandler handler;
+  std::string file;   // the source file that registered it (its group)
 };
 
-// Verbs register themselves from their own source files (see verbs_*.cpp).
+// The lines of one group, as help shows them.
+struct VerbGroupLines {
+  std::string title;
+  std::vector<const Verb*> verbs;
+};
+
+// Verbs register themselves from their own source files (see verbs_*.cpp);
+// a file names its group of lines with a VerbGroup.
 class VerbTable {
 public:
   static VerbTable& Instance();
   void Add(Verb verb);
+  void AddGroup(int order, std::string title, std::string file);
   // The verb whose name is the longest prefix of the words, and how many words it took.
   const Verb* Find(const Words& words, size_t& used) const;
   const std::vector<Verb>& All() const { return m_verbs; }
+  // The groups in their order; verbs of a file without a group come last.
+  std::vector<VerbGroupLines> Groups() const;
 
 private:
+  struct Group {
+    int order;
+    std::string title;
+    std::string file;
+  };
   std::vector<Verb> m_verbs;
+  std::vector<Group> m_groups;
 };
 
 struct VerbRegistrar {
-  VerbRegistrar(std::string name, std::string usage, VerbHandler handler) {
-    VerbTable::Instance().Add({std::move(name), std::move(usage), std::move(handler)});
+  VerbRegistrar(std::string name, std::string usage, VerbHandler handler,
+                std::source_location where = std::source_location::current()) {
+    VerbTable::Instance().Add({std::move(name), std::move(usage), std::move(handler), where.file_name()});
+  }
+};
+
+struct VerbGroup {
+  VerbGroup(int order, std::string title, std::source_location where = std::source_location::current()) {
+    VerbTable::Instance().AddGroup(order, std::move(title), where.file_name());
   }
 };
 
@@ -70,7 +95,15 @@ public:
   void SetLanguage(const std::wstring& language);
   // Runs a script; returns false (after reporting) at the first failing line.
   bool RunScript(std::istream& script, const std::string& scriptName);
+  // Reads lines typed by a person: shows a prompt before each, reports a
+  // failing line and goes on. False when a line failed.
+  bool RunInteractive(std::istream& in, std::ostream& prompt);
   void RunLine(const std::string& line);
+
+  // With strict on, a line during which the plug-in reported a failure (an
+  // error, a warning or error balloon, a failed assertion) fails.
+  void SetStrict(bool strict) { m_strict = strict; }
+  bool Strict() const { return m_strict; }
 
   HostApplication& App() { return *m_app; }
   LoadedPlugin& Plugin() { return m_plugin; }
@@ -109,6 +142,9 @@ private:
   std::unique_ptr<UserActions> m_actions;
   LoadedPlugin m_plugin;
   std::string m_scriptDir = ".";
+  bool m_strict = false;
+  int m_failures = 0;          // failures the plug-in reported so far
+  std::string m_lastFailure;   // the text of the last one
 };
 
 // Sets how the process keeps memory it frees (the host program does this
@@ -117,6 +153,8 @@ void KeepFreedMemory();
 
 Words SplitWords(const std::string& line);
 int ParseInt(const std::string& text);
+// A colour 0xBBGGRR (any whole number that fits 32 bits).
+COLORREF ParseColor(const std::string& text);
 double ParseDouble(const std::string& text);
 // Joins words back into one text (for messages compared as a whole).
 std::string JoinWords(const Words& words, size_t from = 0);

@@ -7,6 +7,8 @@
 namespace zkhost {
 namespace {
 
+const VerbGroup group(10, "Documents, commands and the journal");
+
 void NeedArgs(const Words& args, size_t count, const char* usage) {
   if (args.size() != count) throw ScriptError(std::string("usage: ") + usage);
 }
@@ -106,7 +108,16 @@ const VerbRegistrar registrations("registrations", "registrations", [](Session& 
 const VerbRegistrar echo("echo", "echo TEXT", [](Session& s, const Words& args) { s.Out() << JoinWords(args) << "\n"; });
 
 const VerbRegistrar help("help", "help", [](Session& s, const Words&) {
-  for (const auto& verb : VerbTable::Instance().All()) s.Out() << verb.usage << "\n";
+  for (const auto& lines : VerbTable::Instance().Groups()) {
+    s.Out() << lines.title << ":\n";
+    for (const Verb* verb : lines.verbs) s.Out() << "  " << verb->usage << "\n";
+  }
+});
+
+const VerbRegistrar strict("strict", "strict on|off", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "strict on|off");
+  if (args[0] != "on" && args[0] != "off") throw ScriptError("usage: strict on|off");
+  s.SetStrict(args[0] == "on");
 });
 
 }  // namespace

@@ -6,6 +6,8 @@
 namespace zkhost {
 namespace {
 
+const VerbGroup group(50, "Dialogs");
+
 using Action = DialogScript::Action;
 
 void NeedArgs(const Words& args, size_t count, const char* usage) {

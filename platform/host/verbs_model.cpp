@@ -29,6 +29,8 @@
 namespace zkhost {
 namespace {
 
+const VerbGroup group(20, "Modelling in the host");
+
 // The words before "as NAME", and NAME (empty without one).
 Words SplitName(const Words& args, std::wstring& name) {
   name.clear();
@@ -142,7 +144,7 @@ const VerbRegistrar exportModel("export", "export step|gltf FILE", [](Session& s
   const auto items = ExportItems(*s.Active3D());
   if (items.empty()) throw ScriptError("the model has no bodies to export");
   std::string error;
-  const bool written = args[0] == "step" ? WriteStepFile(args[1], items, &error)
+  const bool written = args[0] == "step" ? WriteStepFile(args[1], items, &error, "Zelkor")
                                          : WriteGlbFile(args[1], items, MbStepData(ist_SpaceStep, 0.5), &error);
   if (!written) throw ScriptError("cannot write " + args[1] + ": " + error);
   s.Out() << "exported " << items.size() << " bodies to " << args[1] << "\n";

@@ -11,6 +11,8 @@
 namespace zkhost {
 namespace {
 
+const VerbGroup group(30, "Acting in a running command, the property list, and checks");
+
 void NeedArgs(const Words& args, size_t count, const char* usage) {
   if (args.size() != count) throw ScriptError(std::string("usage: ") + usage);
 }
@@ -181,18 +183,6 @@ const VerbRegistrar listObjects("list", "list", [](Session& s, const Words& args
   }
 });
 
-const VerbRegistrar listControls("list controls", "list controls", [](Session& s, const Words& args) {
-  NeedArgs(args, 0, "list controls");
-  auto process = s.Actions().Running();
-  if (!process || !process->Panel()) throw ScriptError("no command with a panel is running");
-  for (const auto& tab : process->Panel()->Tabs()) {
-    s.Out() << "tab " << tab->GetTabId() << "\n";
-    for (const auto& c : tab->Controls())
-      s.Out() << "  " << c->GetId() << " kind " << c->GetKind() << " \"" << ToUtf8(c->GetValueText()) << "\""
-              << (c->GetEnabled() ? "" : " disabled") << (c->GetVisible() ? "" : " hidden") << "\n";
-  }
-});
-
 const VerbRegistrar listProperties("list properties", "list properties", [](Session& s, const Words& args) {
   NeedArgs(args, 0, "list properties");
   auto& list = s.Actions().Properties();
@@ -265,7 +255,7 @@ const VerbRegistrar expectBody(
       if (!body) throw ScriptError("'" + args[0] + "' is no body (write REF/bN)");
       const std::string rest = JoinWords(args, 2);
       if (args[1] == "colour") {
-        Expect(body->GetShownColor() == static_cast<COLORREF>(std::stoul(rest, nullptr, 0)),
+        Expect(body->GetShownColor() == ParseColor(rest),
                "the body shows the colour " + std::to_string(body->GetShownColor()));
       } else if (args[1] == "use") {
         Expect(body->GetUseColor() == ParseInt(rest), "the body's colour use is " + std::to_string(body->GetUseColor()));
@@ -287,7 +277,7 @@ const VerbRegistrar expectLayer("expect layer", "expect layer NAME colour C | ex
                                     Expect(!layer, "the layer " + args[0] + " exists");
                                   } else if (args.size() == 3 && args[1] == "colour") {
                                     Expect(static_cast<bool>(layer), "the document has no layer " + args[0]);
-                                    Expect(layer->GetColor() == static_cast<COLORREF>(std::stoul(args[2], nullptr, 0)),
+                                    Expect(layer->GetColor() == ParseColor(args[2]),
                                            "the layer's colour is " + std::to_string(layer->GetColor()));
                                   } else {
                                     throw ScriptError("usage: expect layer NAME colour C | expect layer NAME missing");

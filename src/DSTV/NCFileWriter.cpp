@@ -134,8 +134,9 @@ std::string NCWriter::FormatFile(const DSTV_Data& data) const {
   return out;
 }
 
-// The 24 header lines. Length and saw length share one line ("length,saw
-// length"), as the format defines it; every other field has a line of its own.
+// The 24 header lines. Length and saw length share one line: the length
+// alone, or "length,saw length" when a saw length is known (above 0); every
+// other field has a line of its own.
 void NCWriter::WriteHeader(std::string& out, const ST_Data& st) {
   for (const std::wstring* text : {&st.OrderIdentification, &st.DrawingIdentification, &st.PhaseIdentification,
                                    &st.PieceIdentification, &st.SteelQuality}) {
@@ -149,8 +150,10 @@ void NCWriter::WriteHeader(std::string& out, const ST_Data& st) {
 
   out += "  ";
   AppendFixed(out, st.Length, 9, 2);
-  out += ',';
-  AppendFixed(out, st.SawLength, 9, 2);
+  if (st.SawLength > 0) {
+    out += ',';
+    AppendFixed(out, st.SawLength, 9, 2);
+  }
   out += '\n';
   for (double value : {st.ProfileHeight, st.FlangeWidth, st.FlangeThickness, st.WebThickness, st.Radius}) {
     NumberLine(out, value, 2);

@@ -201,8 +201,10 @@ void FillSTData(const PartHeaderSource& source, bool needFullName, ST_Data& st) 
   st.PhaseIdentification = source.phase;
   st.PieceIdentification = source.designation;
   st.SteelQuality = needFullName && source.materialName ? *source.materialName : source.objectName;
-  st.QuantityOfPieces = source.quantity;
-  st.Profile = st.SteelQuality;
+  // A document that orders no number of pieces (or a number below one)
+  // orders one piece.
+  st.QuantityOfPieces = source.quantity > 0 ? source.quantity : 1;
+  st.Profile = source.sectionDesignation;
   st.CodeProfile = GetProfileCode(source.kind);
   st.TextInfoOnPiece_01 = source.texts[0];
   st.TextInfoOnPiece_02 = source.texts[1];
@@ -341,6 +343,7 @@ void PartReader::ReadSTData(ST_Data& st, bool needFullName) const {
   }
   if (const IShapeBodyParamPtr body{params}) source.length = body->GetLength();
   source.sectionPerimeter = SectionPerimeter(params);
+  if (const IShapeTarsaParamPtr tarsa = TarsaParams(params)) source.sectionDesignation = tarsa->GetDesignation();
   source.weightByMeter = GetWeightByMeterOf(params);
   FillSTData(source, needFullName, st);
 }

@@ -54,7 +54,8 @@ struct PartHeaderSource {
   std::wstring phase;
   std::wstring objectName;                  // the owning object's name
   std::optional<std::wstring> materialName;  // when the body has mass-inertia parameters
-  std::int32_t quantity = 0;
+  std::int32_t quantity = 0;                // 0 when the document gives none
+  std::wstring sectionDesignation;          // the catalogue section's designation text
   std::array<std::wstring, 4> texts;
 
   ProfileType kind = ncpt_unknown;

@@ -1,7 +1,9 @@
 #include "DSTV/ed_NCConverter.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "core/Configuration.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "mardune/Converters.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PropertyLibrary.h"
 #include "mardune/ShapeMng.h"
@@ -23,6 +26,8 @@ namespace {
 
 constexpr int kRefusedPartText = 30272;     // framework text: the part cannot be exported
 constexpr int kFileNotWrittenText = 13755;  // "NC file not written: %ls"
+constexpr int kFilesReplacedText = 13756;   // "replaced: %ls"
+constexpr int kFileInTheWayText = 13757;    // another kind of file holds the name: "%ls"
 
 IModelObjectPtr OwnerOf(const IBodyPtr& body) { return body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr(); }
 
@@ -31,11 +36,43 @@ IAPIObjectPtr ParamsOf(const IBodyPtr& body) {
   return object ? object->GetParameterObject() : IAPIObjectPtr();
 }
 
+// What the export finds at a target path.
+enum class Target {
+  Free,      // nothing there
+  OwnFile,   // an NC file this export wrote to the same path before
+  Other,     // any other file, a folder, a link or a device: left alone
+};
+
+// An NC file of this export starts with the "ST" line and the comment line
+// naming its own full path.
+Target InspectTarget(const std::wstring& fullPath) {
+  // A path of bytes: the process locale plays no part.
+  const std::string utf8 = Converters::ToUtf8(fullPath);
+  const std::filesystem::path path(utf8);
+  std::error_code failure;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, failure);
+  if (status.type() == std::filesystem::file_type::not_found) return Target::Free;
+  if (status.type() != std::filesystem::file_type::regular) return Target::Other;
+  const std::string expected = "ST\n** " + utf8 + "\n";
+  std::string start(expected.size(), '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  return in && start == expected ? Target::OwnFile : Target::Other;
+}
+
+std::wstring JoinNames(const std::vector<std::wstring>& names) {
+  std::wstring joined;
+  for (const std::wstring& name : names) joined += (joined.empty() ? L"" : L", ") + name;
+  return joined;
+}
+
 // The folder of the active document's file; empty without one.
 std::wstring ActiveDocumentFolder() {
   const IZelkorDocumentPtr document = ZelkorAppl::GetActiveZelkorDocument();
   if (!document || document->GetPathName().empty()) return {};
-  return std::filesystem::path(document->GetPathName()).parent_path().wstring();
+  // Through UTF-8: a wide path would be converted by the process locale.
+  return Converters::FromUtf8(
+      std::filesystem::path(Converters::ToUtf8(document->GetPathName())).parent_path().string());
 }
 
 }  // namespace
@@ -44,7 +81,9 @@ NCEditor::NCEditor(std::shared_ptr<ShapeMng> owner) : m_fileFolder(ActiveDocumen
   const auto config = m_owner ? std::dynamic_pointer_cast<FerrolanConfig>(m_owner->GetWorkConfig()) : nullptr;
   if (!config) return;
   m_propLib = config->m_dstvLibName;
-  const auto properties = ZelkorAppl::GetPropertiesListFromLib(m_propLib.GetFullFileName());
+  std::wstring error;
+  const auto properties = ZelkorAppl::GetPropertiesListFromLib(m_propLib.GetFullFileName(), &error);
+  if (!error.empty()) ZelkorAppl::Error(L"The property library cannot be read: " + error + L".");
   for (const ZelkorAppl::LibraryProperty& property : properties) {
     m_markingSettings.props.push_back({property.name, property.id, false, property.type});
   }
@@ -129,14 +168,22 @@ ConvertResult NCEditor::Convert() {
     void* resModule = m_owner ? m_owner->GetResModule() : nullptr;
     std::set<std::wstring> taken;  // a later part of the batch must not overwrite an earlier one's file
     for (std::size_t i = 0; i < m_profiles.size(); ++i) {
+      const NCWriter writer(m_fileFolder, m_fileNames[i]);
+      const Target target = InspectTarget(writer.GetFileName());
+      if (target == Target::Other) {
+        result.failed.push_back(writer.GetFileName());
+        ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kFileInTheWayText), {writer.GetFileName()}),
+                                zkMessageWarning);
+        continue;
+      }
       DSTV_Data data;
       const PartReader reader(m_profiles[i], m_propLib.GetFileName(), resModule);
       reader.ReadNCData(data);
       reader.ReadSTData(data.st, m_stFullName == zkTwinSwitcherPos1);
       reader.ReadMarkingData(m_markingSettings, data.si);
-      const NCWriter writer(m_fileFolder, m_fileNames[i]);
-      if (taken.insert(m_fileNames[i]).second && writer.Write(data)) {
+      if (IsValidFileName(m_fileNames[i]) && taken.insert(m_fileNames[i]).second && writer.Write(data)) {
         ++result.written;
+        if (target == Target::OwnFile) result.replaced.push_back(m_fileNames[i]);
       } else {
         result.failed.push_back(writer.GetFileName());
         ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kFileNotWrittenText), {writer.GetFileName()}),
@@ -144,9 +191,11 @@ ConvertResult NCEditor::Convert() {
       }
     }
   }
-  ZelkorAppl::ShowBalloon(
-      ZelkorAppl::FormatText(LoadStr(IDS_DSTV_BATCH_CONVERT_MES), {static_cast<long long>(result.written)}),
-      zkMessageInformation);
+  std::wstring summary =
+      ZelkorAppl::FormatText(LoadStr(IDS_DSTV_BATCH_CONVERT_MES), {static_cast<long long>(result.written)});
+  if (!result.replaced.empty())
+    summary += L"; " + ZelkorAppl::FormatText(LoadStr(kFilesReplacedText), {JoinNames(result.replaced)});
+  ZelkorAppl::ShowBalloon(summary, zkMessageInformation);
   return result;
 }
 
@@ -159,7 +208,10 @@ std::wstring NCEditor::GetFileName(std::size_t index) const {
 }
 
 bool NCEditor::IsValidFileName(const std::wstring& name) {
-  return !name.empty() && name.find_first_of(L"\\/:*?\"<>|") == std::wstring::npos;
+  const bool onlyBlanks = std::all_of(name.begin(), name.end(), [](wchar_t c) { return std::iswspace(c) != 0; });
+  const bool control = std::any_of(name.begin(), name.end(), [](wchar_t c) { return c < L' ' || c == 0x7F; });
+  return !onlyBlanks && !control && name != L"." && name != L".." &&
+         name.find_first_of(L"\\/:*?\"<>|") == std::wstring::npos;
 }
 
 bool NCEditor::SetFileName(std::size_t index, const std::wstring& name) {

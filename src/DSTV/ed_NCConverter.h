@@ -41,7 +41,8 @@ struct MarkingSettings {
 // What an export did.
 struct ConvertResult {
   std::size_t written = 0;
-  std::vector<std::wstring> failed;  // full paths of the files not written
+  std::vector<std::wstring> failed;    // full paths of the files not written
+  std::vector<std::wstring> replaced;  // names of written files that replaced an NC file of the same path
 };
 
 class NCEditor {
@@ -67,9 +68,11 @@ public:
   void MovePropUp(std::size_t index);
 
   // Writes one file per listed body into the folder, then shows the summary
-  // balloon with the number of files written; a file that cannot be written
-  // (or whose name an earlier part of the batch took) gets a balloon of its
-  // own and counts as failed.
+  // balloon with the number of files written and the names of those that
+  // replaced an NC file this export had written to the same path. A file
+  // that cannot be written, whose name an earlier part of the batch took,
+  // or whose name another kind of file holds (that file is left as it is)
+  // gets a balloon of its own and counts as failed.
   ConvertResult Convert();
 
   const std::wstring& GetFileFolder() const { return m_fileFolder; }
@@ -82,7 +85,8 @@ public:
   // Takes a typed file name; false (nothing changed) without a part at the
   // index or for a name that is no plain file name (IsValidFileName).
   bool SetFileName(std::size_t index, const std::wstring& name);
-  // At least one character and none of \ / : * ? " < > |.
+  // A plain file name: not only blanks, not "." or "..", no control
+  // characters and none of \ / : * ? " < > |.
   static bool IsValidFileName(const std::wstring& name);
   zkTwinSwitcherPosEnum GetStFullName() const { return m_stFullName; }
   void SetStFullName(zkTwinSwitcherPosEnum position) { m_stFullName = position; }

@@ -34,6 +34,15 @@ void ShowAtStart(QLineEdit& edit, const QString& text) {
   edit.setCursorPosition(0);
 }
 
+// A folder as a person reads it: "." and ".." taken out, native separators
+// and one at the end, as the configured folders have.
+QString PlainFolder(const QString& folder) {
+  if (folder.isEmpty()) return folder;
+  QString plain = QDir::toNativeSeparators(QDir::cleanPath(folder));
+  if (!plain.endsWith(QDir::separator())) plain += QDir::separator();
+  return plain;
+}
+
 }  // namespace
 
 ConfigDialog::ConfigDialog(const std::wstring& libName, void* /*resModule*/, QWidget* parent)
@@ -177,9 +186,9 @@ void ConfigDialog::fillFileTab() {
   ShowAtStart(*ui.le_standart, toQ(cfg.m_standartSolutionLibName.GetFileName()));
   ui.gb_template->setChecked(cfg.m_templateEnabled != 0);
   ShowAtStart(*ui.le_template, toQ(cfg.m_documentationTemplateFile.GetFileName()));
-  ShowAtStart(*ui.le_ending, toQ(cfg.m_endingPath));
-  ShowAtStart(*ui.le_puncture, toQ(cfg.m_puncturePath));
-  ShowAtStart(*ui.le_insulation, toQ(cfg.m_insulationPath));
+  ShowAtStart(*ui.le_ending, PlainFolder(toQ(cfg.m_endingPath)));
+  ShowAtStart(*ui.le_puncture, PlainFolder(toQ(cfg.m_puncturePath)));
+  ShowAtStart(*ui.le_insulation, PlainFolder(toQ(cfg.m_insulationPath)));
   // The DXF settings file keeps its cursor at the end of the text.
   ui.le_settingExportDXF->setText(toQ(cfg.m_settingExportDXFFileName.GetFileName()));
 }
@@ -273,9 +282,7 @@ void ConfigDialog::chooseFolder(std::wstring& setting, int titleId, QLineEdit& e
   const QString title = toQ(ZelkorAppl::LoadMarduneStr(titleId));
   const QString chosen = mardune::GetDialogDriver().GetExistingDirectory(this, title, toQ(setting));
   if (chosen.isEmpty()) return;
-  // Native separators, and one at the end as the configured folders have.
-  QString folder = QDir::toNativeSeparators(chosen);
-  if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
+  const QString folder = PlainFolder(chosen);
   ShowAtStart(edit, folder);
   setting = tows(folder);
 }

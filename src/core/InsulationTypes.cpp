@@ -6,11 +6,14 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/Converters.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/files.h"
 
 namespace {
 
 const wchar_t* const kInsulationFile = L"InsulationData.xml";
-constexpr int kUnreadableFileText = 14120;  // the file, the reason and the byte it failed at
+constexpr int kMalformedFileText = 14120;   // the file, the reason and the byte it failed at
+constexpr int kUnreadableFileText = 14121;  // the file and the reason
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 bool Named(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
@@ -47,11 +50,16 @@ bool InsulationTypesParam::InitByPath(const std::wstring& folder) {
   if (folder.empty()) return false;
   const std::wstring path = ZelkorAppl::JoinPath(folder, kInsulationFile);
   if (!ZelkorAppl::ExistFile(path)) return false;
+  std::string text, why;
+  if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kMaxFileBytes, text, why)) {
+    ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kUnreadableFileText), {path, Converters::FromUtf8(why)}));
+    return !m_types.empty();
+  }
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
-      document.load_file(Converters::ToUtf8(path).c_str(), pugi::parse_default, pugi::encoding_auto);
+      document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
   if (!parsed) {
-    ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kUnreadableFileText),
+    ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kMalformedFileText),
                                              {path, Converters::FromUtf8(parsed.description()),
                                               static_cast<long long>(parsed.offset)}));
     return !m_types.empty();

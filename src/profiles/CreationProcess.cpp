@@ -282,7 +282,7 @@ void CreationProcess::UpdatePreview(const IMetalStructObject3DParamPtr& params) 
         text = quorrel->GetSortamentName();
       break;
     case at_Tarsa:
-      if (params->GetTarsaParam()) text = material;
+      if (auto tarsa = params->GetTarsaParam()) text = tarsa->GetDesignation();
       break;
     case at_User:
       if (!material.empty())
@@ -640,7 +640,7 @@ bool CreationProcess::SelectFromTarsa() {
   }
   SetObjectName(MetalStructEditor::ExtractOperatonName(IAPIObjectPtr(tarsa)));
   editor->SetChangeName(true);
-  editor->SetMaterialName(tarsa->GetDesignation());
+  editor->TakeSectionMaterial();
   return true;
 }
 

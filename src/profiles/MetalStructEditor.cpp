@@ -111,7 +111,27 @@ std::wstring MetalStructEditor::ExtractOperatonName(const IAPIObjectPtr& params)
   return name;
 }
 
+IAPIObjectPtr MetalStructEditor::AddObject(const IModelObjectPtr& object) {
+  const bool first = GetObjectsCount() == 0;
+  IAPIObjectPtr params = FerrolanShapeEditor::AddObject(object);
+  if (const IShapeObjectParamPtr shape{params}; shape && first)
+    SetMaterialName(shape->GetMaterialName());
+  return params;
+}
+
 // ---- section
+
+void MetalStructEditor::TakeSectionMaterial() {
+  const IMetalStructObject3DParamPtr profile = Profile0();
+  const IShapeTarsaParamPtr tarsa = profile ? profile->GetTarsaParam() : IShapeTarsaParamPtr();
+  if (!tarsa)
+    return;
+  const std::wstring grade = tarsa->GetMaterial();
+  SetMaterialName(grade);
+  for (UserObjectParam& entry : GetWorkObjects())
+    if (const IShapeObjectParamPtr shape{entry.m_params})
+      shape->SetMaterialName(grade);
+}
 
 void MetalStructEditor::LoadDefaultSortamentParams(const IMetalStructObject3DParamPtr& profile, void* resModule) {
   if (!profile)
@@ -329,7 +349,7 @@ bool MetalStructEditor::CreateNewObjectByConfig() {
     } else {
       LoadDefaultSortamentParams(profile, GetFerrolanResModule());
     }
-    describe(tarsa ? tarsa->GetDesignation() : std::wstring());
+    describe(tarsa ? tarsa->GetMaterial() : std::wstring());
     entry.m_object->SetName(ExtractOperatonName(params));
   }
 
@@ -422,7 +442,7 @@ MetalStructEditor::Material MetalStructEditor::MaterialOfProfile0() {
   switch (profile->GetAssortmentType()) {
     case at_Tarsa:
       if (const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam())
-        material = {tarsa->GetDesignation(), tarsa->GetLocation(), tarsa->GetDensity()};
+        material = {tarsa->GetMaterial(), tarsa->GetLocation(), tarsa->GetDensity()};
       break;
     case at_Quorrel:
       if (const IShapeQuorrelParamPtr quorrel = profile->GetQuorrelParam()) {

@@ -26,6 +26,9 @@ public:
   // One new profile filled from the configuration's last-used values; false
   // when the framework made none.
   bool CreateNewObjectByConfig() override;
+  // An existing profile to edit; the first one's material name becomes the
+  // editor's, so that the panel shows what the profile keeps.
+  IAPIObjectPtr AddObject(const IModelObjectPtr& object) override;
   // Commits and builds the edited profiles and gives each its properties;
   // a new profile's values become the configuration's last-used values.
   // False when one profile could not be built.
@@ -43,6 +46,9 @@ public:
   // from profile 0.
   bool SetSketch(const std::wstring& path, AssortmentType type);
   const std::wstring& GetSketchError() const { return m_sketchError; }
+  // After a catalogue section was chosen: the steel grade chosen with it
+  // becomes the material name of the editor and of every edited profile.
+  void TakeSectionMaterial();
 
   // Setters act on every edited profile, getters read profile 0.
   void SetAssortmentType(AssortmentType type);

@@ -358,7 +358,7 @@ void MetalStructLibProperties::NameAfterSection(MetalStructEditor& editor,
     editor.GetObjectByIndex(0)->SetName(user->GetName());
   } else if (m_assortmentType == at_Tarsa) {
     const IShapeTarsaParamPtr tarsa = params->GetTarsaParam();
-    editor.SetMaterialName(tarsa->GetDesignation());
+    editor.TakeSectionMaterial();
     editor.GetObjectByIndex(0)->SetName(MetalStructEditor::ExtractOperatonName(IAPIObjectPtr(tarsa)));
   }
 }
@@ -429,7 +429,7 @@ bool MetalStructLibProperties::ChooseCatalogueSection(MetalStructEditor& editor,
     return false;
   }
   editor.SetChangeName(true);
-  editor.SetMaterialName(tarsa->GetDesignation());
+  editor.TakeSectionMaterial();
   SaveSketchParamsToCache(params);
   return true;
 }

@@ -92,6 +92,21 @@ TEST_F(ConfigTest, AMalformedFileAddsNothingAndIsReported) {
   EXPECT_EQ(errors[0], TextOf(14120));
 }
 
+// A folder named like the file is reported, not read (reading it would ask
+// for memory without bound).
+TEST_F(ConfigTest, AFolderInPlaceOfTheFileIsReported) {
+  const auto folder = std::filesystem::temp_directory_path() / ("zk_insulation_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "InsulationData.xml");
+  InsulationTypesParam table;
+  EXPECT_FALSE(table.InitByPath(zkhost::FromUtf8(folder.string())));
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(table.m_types.empty());
+  const auto errors = app->Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(L"InsulationData.xml cannot be read: it is a folder, not a file"), std::wstring::npos)
+      << errors[0];
+}
+
 struct DefaultsCase {
   const char* fixture;
   bool found;

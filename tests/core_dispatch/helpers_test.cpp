@@ -9,6 +9,7 @@
 #include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
 #include "gemkern/MbMatrix3D.h"
+#include "mardune/FileNameCreator.h"
 #include "zkapi/host.h"
 
 namespace dispatch_test {
@@ -90,6 +91,35 @@ TEST(FrameworkTexts, RemoveSpecSymbols) {
     std::wstring text = c.in;
     ZelkorAppl::RemoveSpecSymbols(text);
     EXPECT_EQ(text, c.out) << c.in;
+  }
+}
+
+// File names of exported parts by the rule: a part the name holds already is
+// left out, and the name holds no blanks.
+TEST(FrameworkTexts, FileNamesTakeEachPartOnceWithoutBlanks) {
+  const struct {
+    FileNameTypeEnum type;
+    std::wstring designation, name, out;
+  } cases[] = {
+      {fnt_name_designation, L"Двутавр 20 ГОСТ 8239-89:1", L"Двутавр 20 ГОСТ 8239-89:1", L"Двутавр_20_ГОСТ_8239-89_1"},
+      {fnt_name_designation, L"Beam:1 body 1", L"Beam:1", L"Beam_1_body_1"},
+      {fnt_designation_name, L"Beam:1 body 1", L"Beam:1", L"Beam_1_body_1"},
+      {fnt_designation_name, L"P12", L"P12", L"P12"},
+      {fnt_name_designation, L"P12", L"P1", L"P1_P12"},  // a name that only begins the designation
+      {fnt_name_designation, L"Beam 10 body 1", L"Beam 1", L"Beam_1_Beam_10_body_1"},
+      {fnt_name_designation, L"P12", L"Beam 1", L"Beam_1_P12"},
+      {fnt_designation_name, L"P12", L"Beam 1", L"P12_Beam_1"},
+      {fnt_designation_name, L"", L"Beam", L"Beam"},
+      {fnt_designation, L"a\tb\u00a0c", L"", L"a_b_c"},
+      {fnt_name, L"", L"x/y:z", L"x_y_z"},
+  };
+  for (const auto& c : cases) {
+    ZelkorFileNameCreator creator;
+    creator.m_type = c.type;
+    creator.m_visualDesignation = c.designation;
+    creator.m_name = c.name;
+    creator.CalcFileName();
+    EXPECT_EQ(creator.m_fileName, c.out) << c.designation << " | " << c.name;
   }
 }
 

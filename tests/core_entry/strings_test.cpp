@@ -106,6 +106,19 @@ TEST_F(ShippedTexts, DisplayNameAndEveryRegisteredTextExist) {
   for (int byNumber : {13146, 13427, 13629, 13753}) EXPECT_FALSE(Text(byNumber).empty()) << byNumber;
 }
 
+// Every command a user starts from the library's menu has its menu text;
+// context menus (..._MENU) and their items (CM_...) are no such command.
+TEST_F(ShippedTexts, EveryCommandOfTheMenuHasItsText) {
+  int commands = 0;
+  for (const auto& e : registrations) {
+    const bool menu = e.name.ends_with(L"_MENU") || e.name.starts_with(L"CM_");
+    if (e.kind != RecordingModule::Event::Command || menu || e.id == IDR_LIBID) continue;
+    ++commands;
+    EXPECT_FALSE(Text(e.id).empty()) << testing::PrintToString(e.name);
+  }
+  EXPECT_EQ(commands, 40);
+}
+
 TEST_F(ShippedTexts, TheHostServesThemThroughLoadStr) {
   auto library = zkapi::MakeObject<FakeLibrary>(dictionary);
   app->library = library;
@@ -203,7 +216,10 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {IDS_FASTENING_NOT_ENOUGH_THREAD_ERR, name}, {IDS_FASTENING_WASHER_DIAM_ERR, name},
       {IDS_FASTENING_THREAD_DIAM_ERR, name},   {IDS_FASTENING_BIG_THREAD_DIAM_ERR, name},
       {13755, name},  // an NC file not written (asked for by number)
+      {13756, name},  // the NC files that replaced earlier ones
+      {13757, name},  // an NC file not written: another file has its name
       {14120, {std::wstring(L"InsulationData.xml"), std::wstring(L"no document element"), 42LL}},
+      {14121, {std::wstring(L"InsulationData.xml"), std::wstring(L"GOST 5915-70")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data_tables_support.h"
+#include "mardune/DataBase.h"
 #include "mardune/debug.h"
 #include "plates/SpecBladingDataLoader.h"
 
@@ -204,6 +205,18 @@ TEST_F(BladingLoader, FailedReadLeavesTheTargetAsItWas) {
   EXPECT_TRUE(ReadSpecBladingTable(target, file, {L"a"}));
   ASSERT_EQ(target.size(), 2u);
   EXPECT_EQ(target[1], (std::pair<std::wstring, VariableMap>{L"10", {{L"a", 35}}}));
+}
+
+// A folder in place of a table file is not opened, and the reason says so.
+TEST_F(BladingLoader, AFolderInPlaceOfATableIsNotOpened) {
+  const fs::path file = File("GOST-8509-93");
+  fs::create_directories(file);
+  DataBase db(file);
+  EXPECT_FALSE(db.IsOpen());
+  EXPECT_NE(db.LastError().find("GOST-8509-93.db: it is a folder, not a file"), std::string::npos) << db.LastError();
+  SpecBladingProfileParams target;
+  EXPECT_FALSE(ReadSpecBladingTable(target, file, {L"a"}));
+  EXPECT_TRUE(target.empty());
 }
 
 // A stem holding a quote still names its own table.

@@ -98,10 +98,10 @@ const std::map<SpcBladingProfile, std::vector<std::wstring>> kKeys = {
     {bp_an8510, {L"B", L"a", L"a1", L"area", L"b", L"c", L"d", L"edge_radius", L"h", L"mass", L"r"}},
     {bp_dt8239,
      {L"L1", L"L2", L"a", L"area", L"c", L"e", L"edge_radius", L"flange_thickness", L"h1", L"h2", L"height", L"l1",
-      L"mass", L"r", L"width"}},
+      L"mass", L"r", L"slope", L"width"}},
     {bp_ch8240,
      {L"L1", L"L2", L"a", L"area", L"c", L"e", L"edge_radius", L"flange_thickness", L"h1", L"h2", L"height", L"l1",
-      L"mass", L"r", L"width"}},
+      L"mass", L"r", L"slope", L"width"}},
 };
 
 const SpcBladingProfile kTables[] = {bp_an8509, bp_an8510, bp_dt8239, bp_ch8240};

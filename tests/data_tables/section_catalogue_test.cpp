@@ -204,13 +204,22 @@ TEST(SectionCatalogue, RefusesFilesThatAreNotACompleteCatalogue) {
   EXPECT_EQ(SectionCatalogue::Open(file.wstring(), &error), nullptr);
   EXPECT_NE(error.find(L"no such file"), std::wstring::npos);
 
+  fs::create_directory(file);
+  EXPECT_EQ(SectionCatalogue::Open(file.wstring(), &error), nullptr);
+  EXPECT_NE(error.find(L"sections.db: it is a folder, not a file"), std::wstring::npos);
+  fs::remove(file);
+
   WriteBytes(file, "not a database at all");
   error.clear();
   EXPECT_EQ(SectionCatalogue::Open(file.wstring(), &error), nullptr);
   EXPECT_FALSE(error.empty());
 
   const char* breakages[] = {
-      "PRAGMA user_version = 2",
+      "PRAGMA user_version = 1",
+      "DROP TABLE materials",
+      "DELETE FROM materials",
+      "UPDATE materials SET density = 0 WHERE ordinal = 2",
+      "UPDATE materials SET grade = '' WHERE ordinal = 0",
       "DROP TABLE section_values",
       "DELETE FROM section_values WHERE rowid = 7",
       "UPDATE standards SET shape = 'oval' WHERE ordinal = 3",

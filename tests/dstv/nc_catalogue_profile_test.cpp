@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "ContourChecks.h"
 #include "DSTV/NCPartGeometry.h"
@@ -116,15 +117,36 @@ TEST(CatalogueProfile, HollowSectionFacesStopAtTheRoundedCorners) {
   ExpectCycle(ak.contourParamsV, flat, L"v");
 }
 
+// Parallel and sloped flanges alike: the sloped ones change only the inner
+// faces.
 TEST(CatalogueProfile, ChannelIsReadOnBothFlangesAndTheWebBack) {
-  const CatalogueProfile channel(L"GOST 8240-97 P", L"8П", 600);
-  ASSERT_EQ(channel.Kind(), ncpt_U);
-  const PartGeometry geometry = channel.Geometry();
-  ASSERT_EQ(geometry.planes.size(), 3u);
+  const struct {
+    std::wstring standard, designation;
+    double height;
+  } cases[] = {{L"GOST 8240-97 P", L"8П", 80}, {L"GOST 8240-97 U", L"20У", 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.designation.begin(), c.designation.end()));
+    const CatalogueProfile channel(c.standard, c.designation, 600);
+    ASSERT_EQ(channel.Kind(), ncpt_U);
+    const PartGeometry geometry = channel.Geometry();
+    ASSERT_EQ(geometry.planes.size(), 3u);
+    AK_Data ak;
+    PartGeometryReader(geometry).ReadAKData(ak);
+    ExpectCycle(ak.contourParamsH, {{0, 0}, {600, 0}, {600, c.height}, {0, c.height}}, L"h");
+    // The flanges' outer faces stop where the flange-end rounding begins.
+    EXPECT_EQ(ak.contourParamsU.size(), 4u);
+    EXPECT_EQ(ak.contourParamsO.size(), 4u);
+  }
+}
+
+// Sloped flanges change only the inner faces: an I-beam's machine planes and
+// their outer contours are those of the section's outline.
+TEST(CatalogueProfile, SlopedFlangesKeepTheOuterFaces) {
+  const CatalogueProfile beam(L"GOST 8239-89", L"20", 1200);
+  ASSERT_EQ(beam.Kind(), ncpt_I);
   AK_Data ak;
-  PartGeometryReader(geometry).ReadAKData(ak);
-  ExpectCycle(ak.contourParamsH, {{0, 0}, {600, 0}, {600, 80}, {0, 80}}, L"h");
-  // The flanges' outer faces stop where the flange-end rounding begins.
-  EXPECT_EQ(ak.contourParamsU.size(), 4u);
-  EXPECT_EQ(ak.contourParamsO.size(), 4u);
+  PartGeometryReader(beam.Geometry()).ReadAKData(ak);
+  ExpectCycle(ak.contourParamsO, {{0, 0}, {1200, 0}, {1200, 100}, {0, 100}}, L"o");
+  ExpectCycle(ak.contourParamsV, {{0, 0}, {1200, 0}, {1200, 200}, {0, 200}}, L"v");
+  ExpectCycle(ak.contourParamsU, {{0, 0}, {1200, 0}, {1200, 100}, {0, 100}}, L"u");
 }

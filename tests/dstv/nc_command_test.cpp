@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "DSTV/vp_NCConverter.h"
 #include "DstvFileReader.h"
@@ -192,8 +193,9 @@ TEST_F(NCCommandTest, FileNamesFollowTheKindAndTypedNamesAreChecked) {
   const auto beam = AddProfile(L"B1", {0, 0, 0}, {3000, 0, 0});
   StartCommand();
   ASSERT_TRUE(ui.PickObject(IModelObjectPtr(beam)).ok);
-  const std::wstring body = BodyOf(beam)->GetName();
-  EXPECT_EQ(Control(NCConverterProcess::kFileNameEdit)->GetValueText(), L"B1_" + body + L".nc");
+  // The body's designation holds the object's name: the name once, no blanks.
+  ASSERT_EQ(BodyOf(beam)->GetName(), L"B1 body 1");
+  EXPECT_EQ(Control(NCConverterProcess::kFileNameEdit)->GetValueText(), L"B1_body_1.nc");
   EXPECT_FALSE(ui.SetControl(NCConverterProcess::kFileNameEdit, L"typed.nc").ok);  // only for typed names
 
   ASSERT_TRUE(ui.SetControl(NCConverterProcess::kFileNameKinds, L"#2").ok);  // the name
@@ -255,4 +257,53 @@ TEST_F(NCCommandTest, EscWritesNothing) {
   ASSERT_TRUE(ui.Esc().ok);
   EXPECT_FALSE(ui.Running());
   EXPECT_TRUE(WrittenFiles().empty());
+}
+
+TEST(NCFileNames, OnlyPlainFileNamesAreTaken) {
+  const struct {
+    std::wstring name;
+    bool valid;
+  } cases[] = {
+      {L"beam-7.nc", true}, {L"Балка 1.nc", true}, {L".hidden.nc", true}, {L"...", true},
+      {L"", false},         {L"   ", false},       {L"\t", false},        {L".", false},
+      {L"..", false},       {L"a\nb.nc", false},   {L"a\x7F.nc", false},  {L"a/b.nc", false},
+      {L"a\\b.nc", false},  {L"a:b.nc", false},    {L"a*b.nc", false},    {L"a|b.nc", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DSTV::NCEditor::IsValidFileName(c.name), c.valid) << c.name.size();
+}
+
+// An export replaces only an NC file it wrote to the same path: another file
+// of that name (a document, a text) and a folder stay as they were, and the
+// summary names the NC files replaced.
+TEST_F(NCCommandTest, OnlyEarlierNCFilesOfTheSamePathAreReplaced) {
+  const auto first = AddProfile(L"B1", {0, 0, 0}, {3000, 0, 0});
+  const auto second = AddProfile(L"B2", {0, 1000, 0}, {3000, 1000, 0});
+  const auto third = AddProfile(L"B3", {0, 2000, 0}, {3000, 2000, 0});
+  const std::filesystem::path folder(chooser.folder);
+  std::ofstream(folder / "B1.nc") << "ST\n** not this export's\n";
+  std::filesystem::create_directory(folder / "B3.nc");
+  const auto exportAll = [&] {
+    StartCommand();
+    for (const auto& profile : {first, second, third}) ASSERT_TRUE(ui.PickObject(IModelObjectPtr(profile)).ok);
+    ASSERT_TRUE(ui.SetControl(NCConverterProcess::kFileNameKinds, L"#2").ok);  // the name
+    ASSERT_TRUE(ui.PressControl(NCConverterProcess::kFolderField, 0).ok);
+    app->GetJournal().Clear();
+    ASSERT_TRUE(ui.Enter().ok);
+    ASSERT_TRUE(ui.Esc().ok);
+  };
+  exportAll();
+  EXPECT_EQ(ReadText(folder / "B1.nc"), "ST\n** not this export's\n");
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "B3.nc"));
+  std::vector<std::wstring> balloons = Balloons();
+  ASSERT_EQ(balloons.size(), 3u);
+  EXPECT_EQ(balloons[0], L"NC file not written, another file has its name: " + chooser.folder + L"/B1.nc");
+  EXPECT_EQ(balloons[1], L"NC file not written, another file has its name: " + chooser.folder + L"/B3.nc");
+  EXPECT_EQ(balloons[2], L"NC files written: 1");
+  const std::string written = ReadText(folder / "B2.nc");
+
+  exportAll();  // B2.nc is this export's own file now
+  balloons = Balloons();
+  ASSERT_EQ(balloons.size(), 3u);
+  EXPECT_EQ(balloons[2], L"NC files written: 1; replaced: B2.nc");
+  EXPECT_EQ(ReadText(folder / "B2.nc"), written);
 }

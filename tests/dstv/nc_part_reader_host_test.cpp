@@ -92,6 +92,7 @@ TEST(PartReaderInHost, HeaderOfACatalogueBeam) {
   EXPECT_EQ(st.PieceIdentification, host.body->GetName());
   EXPECT_EQ(st.PhaseIdentification, L"2");
   EXPECT_EQ(st.SteelQuality, L"Балка 1");
+  EXPECT_EQ(st.Profile, Beam20B1().DesignationText());  // no instance suffix of the object
   EXPECT_EQ(st.QuantityOfPieces, 4);
   EXPECT_EQ(st.CodeProfile, L"I");
   EXPECT_NEAR(st.Length, 3000, 1e-9);

@@ -68,6 +68,7 @@ PartHeaderSource IBeamSource() {
   source.objectName = L"20Б1";
   source.materialName = L"С255";
   source.quantity = 3;
+  source.sectionDesignation = L"Двутавр 20Б1 ГОСТ 26020-83";
   source.texts = {L"t1", L"", L"", L"t4"};
   source.kind = ncpt_I;
   source.dimensions = {200, 100, 8.5, 5.6, 12};
@@ -88,7 +89,7 @@ TEST(PartReaderHeader, ProfileHeaderFromItsSection) {
   EXPECT_EQ(st.PieceIdentification, L"P12");
   EXPECT_EQ(st.PhaseIdentification, L"2");
   EXPECT_EQ(st.SteelQuality, L"20Б1");
-  EXPECT_EQ(st.Profile, L"20Б1");
+  EXPECT_EQ(st.Profile, L"Двутавр 20Б1 ГОСТ 26020-83");
   EXPECT_EQ(st.QuantityOfPieces, 3);
   EXPECT_EQ(st.CodeProfile, L"I");
   EXPECT_EQ(st.Length, 6000);
@@ -105,11 +106,26 @@ TEST(PartReaderHeader, ProfileHeaderFromItsSection) {
 
   FillSTData(IBeamSource(), true, st);
   EXPECT_EQ(st.SteelQuality, L"С255");
-  EXPECT_EQ(st.Profile, L"С255");
+  EXPECT_EQ(st.Profile, L"Двутавр 20Б1 ГОСТ 26020-83");  // the section, whatever the steel grade
   PartHeaderSource noMaterial = IBeamSource();
   noMaterial.materialName.reset();
   FillSTData(noMaterial, true, st);
   EXPECT_EQ(st.SteelQuality, L"20Б1");
+}
+
+// A quantity the document does not give (0) or that orders no piece becomes
+// one piece; a given number stays.
+TEST(PartReaderHeader, QuantityIsAtLeastOnePiece) {
+  const struct {
+    std::int32_t given, written;
+  } cases[] = {{0, 1}, {-2, 1}, {1, 1}, {12, 12}};
+  for (const auto& c : cases) {
+    PartHeaderSource source = IBeamSource();
+    source.quantity = c.given;
+    ST_Data st;
+    FillSTData(source, false, st);
+    EXPECT_EQ(st.QuantityOfPieces, c.written) << c.given;
+  }
 }
 
 TEST(PartReaderHeader, TSectionSwapsHeightAndWidth) {

@@ -2,39 +2,57 @@
 // (a beam and an angle); every file written is parsed back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "DstvFileReader.h"
 #include "TempFolder.h"
 
 using namespace dstvtest;
 
-TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
+namespace {
+
+// Runs the host program on a session script in the folder, whose "nc"
+// folder the script may export into; the names of the files there, sorted.
+// Fails the test when the run fails.
+void RunSession(const TempFolder& out, const std::string& script, std::vector<std::string>& files) {
   const char* zelkor = std::getenv("FERROLAN_ZELKOR");
-  const char* data = std::getenv("FERROLAN_TEST_DATA");
-  ASSERT_TRUE(zelkor && data) << "run through ctest";
-  TempFolder out;
-  const std::filesystem::path script = out.Path() / "export.zks";
-  std::ofstream(script) << "open " << data << "/dstv/beams.zkd\n"
-                        << "command CONVERT_2_NC\n"
-                        << "pick object B1\n"
-                        << "pick object B2\n"
-                        << "dialog choose " << (out.Path() / "nc").string() << "\n"
-                        << "press 30376\n"
-                        << "enter\n"
-                        << "expect journal NC files written: 2\n"
-                        << "esc\n";
+  ASSERT_TRUE(zelkor) << "run through ctest";
+  const std::filesystem::path file = out.Path() / "export.zks";
+  std::ofstream(file) << script;
   std::filesystem::create_directory(out.Path() / "nc");
-  const std::string command = std::string("\"") + zelkor + "\" \"" + script.string() + "\" > \"" +
+  const std::string command = std::string("\"") + zelkor + "\" \"" + file.string() + "\" > \"" +
                               (out.Path() / "log.txt").string() + "\" 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
-
-  std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(out.Path() / "nc")) {
     files.push_back(entry.path().filename().string());
   }
+  std::sort(files.begin(), files.end());
+}
+
+}  // namespace
+
+TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
+  const char* data = std::getenv("FERROLAN_TEST_DATA");
+  ASSERT_TRUE(data) << "run through ctest";
+  TempFolder out;
+  std::ostringstream script;
+  script << "open " << data << "/dstv/beams.zkd\n"
+         << "command CONVERT_2_NC\n"
+         << "pick object B1\n"
+         << "pick object B2\n"
+         << "dialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\n"
+         << "enter\n"
+         << "expect journal NC files written: 2\n"
+         << "esc\n";
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
   ASSERT_EQ(files.size(), 2u);
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
@@ -69,4 +87,45 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
     ++lengths[parsed.header.length];
   }
   EXPECT_EQ(lengths, (std::map<double, int>{{4000, 6}, {6000, 2}}));
+}
+
+// Two beams of one section and steel grade, exported with the header option
+// "material name as steel grade": each file names the section (not the
+// object), the grade, one piece and the length alone; file names hold no
+// blanks and each name once.
+TEST(NCExportSession, HeaderNamesTheSectionTheGradeAndOnePiece) {
+  TempFolder out;
+  std::ostringstream script;
+  script << "new part\n"
+         << "command METALL_BY_TWO_POINTS_COMMAND\n"
+         << "dialog set cb_standard \"Двутавр с уклоном полок по ГОСТ 8239-89\"\n"
+         << "dialog set cb_section 20\n"
+         << "dialog set cb_material С345\n"
+         << "dialog press pb_ok\n"
+         << "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+         << "pick point 0 0 0\npick point 2000 0 0\nenter\n"
+         << "pick point 0 1000 0\npick point 2000 1000 0\nenter\nesc\n"
+         << "command CONVERT_2_NC\n"
+         << "pick object 1\npick object 2\n"
+         << "dialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\n"
+         << "set 13913 13913\n"  // the steel grade from the material name
+         << "enter\n"
+         << "expect journal NC files written: 2\n"
+         << "esc\n";
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
+  EXPECT_EQ(files, (std::vector<std::string>{"Двутавр_20_ГОСТ_8239-89_1_body_1.nc",
+                                             "Двутавр_20_ГОСТ_8239-89_2_body_1.nc"}));
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / file).string());
+    EXPECT_EQ(parsed.header.texts[4], "С345");                     // steel grade
+    EXPECT_EQ(parsed.header.quantity, 1);                          // none given: one piece
+    EXPECT_EQ(parsed.header.texts[6], "Двутавр 20 ГОСТ 8239-89");  // profile: the section
+    EXPECT_EQ(parsed.header.texts[7], "I");
+    EXPECT_DOUBLE_EQ(parsed.header.length, 2000);
+    EXPECT_FALSE(parsed.header.hasSawLength);
+    EXPECT_EQ(parsed.Blocks("AK").size(), 3u);  // the sloped flanges keep flat outer faces
+  }
 }

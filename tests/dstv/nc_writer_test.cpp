@@ -70,6 +70,7 @@ DSTV_Data FixturePart() {
   st.Profile = L"HEA200";
   st.CodeProfile = L"I";
   st.Length = 1200;
+  st.SawLength = 1210;
   st.ProfileHeight = 190;
   st.FlangeWidth = 200;
   st.FlangeThickness = 10;
@@ -110,7 +111,7 @@ const char* const kFixtureAfterComment =
     "  2\n"
     "  HEA200\n"
     "  I\n"
-    "    1200.00,     0.00\n"
+    "    1200.00,  1210.00\n"
     "     190.00\n"
     "     200.00\n"
     "      10.00\n"
@@ -173,6 +174,7 @@ TEST(NCWriter, FixturePartParsesBackWithItsValues) {
   EXPECT_EQ(file.header.quantity, 2);
   EXPECT_DOUBLE_EQ(file.header.length, 1200);
   EXPECT_TRUE(file.header.hasSawLength);
+  EXPECT_DOUBLE_EQ(file.header.sawLength, 1210);
   EXPECT_DOUBLE_EQ(file.header.numbers[0], 190);   // height right after the length line
   EXPECT_DOUBLE_EQ(file.header.numbers[5], 42.3);  // weight per metre
   EXPECT_EQ(file.Blocks("BO").size(), 2u);
@@ -193,10 +195,12 @@ TEST(NCWriter, PartWithoutGeometryHasHeaderAndEndOnly) {
   const std::string text = WriteAndRead(folder, data);
   const auto file = ParseDstv(text);
   EXPECT_TRUE(file.blocks.empty());
-  // Five empty texts, the quantity, two empty texts, then the numbers.
+  // Five empty texts, the quantity, two empty texts, then the numbers: the
+  // length alone, as no saw length is known.
+  EXPECT_FALSE(file.header.hasSawLength);
   const std::string afterComment = text.substr(text.find('\n', 3) + 1);
-  EXPECT_EQ(afterComment.substr(0, 59),
-            "  \n  \n  \n  \n  \n  1\n  \n  \n    1200.00,     0.00\n     200.00\n");
+  const std::string expected = "  \n  \n  \n  \n  \n  1\n  \n  \n    1200.00\n     200.00\n";
+  EXPECT_EQ(afterComment.substr(0, expected.size()), expected);
 }
 
 TEST(NCWriter, RoundsHalvesAwayFromZeroInSixtyFourBits) {

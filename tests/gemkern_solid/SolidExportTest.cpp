@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -59,8 +60,13 @@ TEST_F(SolidExport, StepRoundTripKeepsVolumesNamesAndColours) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   ASSERT_TRUE(written) << error;
-  EXPECT_NE(Read(path).find("AUTOMOTIVE_DESIGN"), std::string::npos);  // the AP214 schema
+  const std::string text = Read(path);
+  EXPECT_NE(text.find("AUTOMOTIVE_DESIGN"), std::string::npos);  // the AP214 schema
   EXPECT_FALSE(fs::exists(m_dir / "parts.step.part"));
+  // Names outside ASCII in the format's own encoding; nothing but ASCII in
+  // the file.
+  EXPECT_NE(text.find("'\\X2\\041F043B043804420430\\X0\\ 1'"), std::string::npos);
+  EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 
   std::vector<MbExportItem> back;
   ASSERT_TRUE(ReadStepFile(path, back, &error)) << error;
@@ -74,6 +80,36 @@ TEST_F(SolidExport, StepRoundTripKeepsVolumesNamesAndColours) {
     EXPECT_NEAR(back[i].green, m_items[i].green, 1);
     EXPECT_NEAR(back[i].blue, m_items[i].blue, 1);
   }
+}
+
+TEST_F(SolidExport, StepHeaderNamesTheFileAndTheSystem) {
+  const fs::path path = m_dir / "Рама 1.step";
+  std::string error;
+  ASSERT_TRUE(WriteStepFile(path, m_items, &error, "Host 2")) << error;
+  const std::string text = Read(path);
+  const auto header = text.find("FILE_NAME(");
+  ASSERT_NE(header, std::string::npos);
+  const std::string fileName = text.substr(header, text.find(");", header) - header);
+  EXPECT_EQ(fileName.rfind("FILE_NAME('\\X2\\04200430043C0430\\X0\\ 1.step',", 0), 0u) << fileName;
+  EXPECT_NE(fileName.find("'Host 2'"), std::string::npos) << fileName;
+}
+
+// Characters outside ASCII become \X2\ (basic plane) or \X4\ runs closed
+// by \X0\; a byte that is no UTF-8 is taken as a Latin-1 character.
+TEST(StepText, EncodesWhatLiesOutsideAscii) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"'Beam 1'", "'Beam 1'"},
+      {"'Балка'", "'\\X2\\04110430043B043A0430\\X0\\'"},
+      {"'a\u00e9b\u00e9'", "'a\\X2\\00E9\\X0\\b\\X2\\00E9\\X0\\'"},
+      {"'\U0001F600'", "'\\X4\\0001F600\\X0\\'"},
+      {"'\u00e9\U0001F600\u00e9'", "'\\X2\\00E9\\X0\\\\X4\\0001F600\\X0\\\\X2\\00E9\\X0\\'"},
+      {"'\xff'", "'\\X2\\00FF\\X0\\'"},
+      {"'\xd0'", "'\\X2\\00D0\\X0\\'"},  // a sequence cut short
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EncodeStepText(c.in), c.out) << c.in;
 }
 
 TEST_F(SolidExport, GlbHasHeaderJsonAndBinaryChunks) {
@@ -100,6 +136,10 @@ TEST_F(SolidExport, GlbHasHeaderJsonAndBinaryChunks) {
     names.push_back(node.value("name", ""));
   EXPECT_EQ(names, (std::vector<std::string>{"Плита 1", "Beam"}));
   EXPECT_EQ(json["materials"].size(), 2u);
+  // One mesh of one primitive per solid, however many faces it has.
+  ASSERT_EQ(json["meshes"].size(), 2u);
+  for (const auto& mesh : json["meshes"])
+    EXPECT_EQ(mesh["primitives"].size(), 1u);
 
   // Metres, Y up: the 1 x 2 x 3 m box spans x 0..1, y 0..3, z -2..0.
   std::vector<double> low{1e9, 1e9, 1e9}, high{-1e9, -1e9, -1e9};

@@ -81,8 +81,8 @@ TEST(SaveOpen, ObjectsRecordsLayersAndLooksComeBack) {
   EXPECT_NE(layers->AddLayer()->GetLayerId(), reopenedLayer->GetLayerId());
 }
 
-// A saved document with one change made to its JSON text.
-std::string Damaged(Host& host, const std::function<void(nlohmann::json&)>& damage) {
+// A saved document with changes made to its JSON text.
+std::string SavedAndEdited(Host& host, const std::function<void(nlohmann::json&)>& damage) {
   const auto path = TempPath("damaged.zkd");
   EXPECT_TRUE(SaveDocument(*host.document, path).ok);
   std::ifstream in(path);
@@ -99,33 +99,71 @@ TEST(SaveOpen, DamagedModelsAreRefusedWithAReason) {
     std::function<void(nlohmann::json&)> damage;
     const char* reason;
   };
+  // The model holds object 1 (a box, body 0 on layer 0) and layers 0 and 1.
   const Case cases[] = {
       {"an object number twice", [](auto& j) { j["model"]["objects"].push_back(j["model"]["objects"][0]); },
-       "used twice"},
+       "object 1: the number is used twice"},
+      {"object number 0", [](auto& j) { j["model"]["objects"][0]["id"] = 0; },
+       "object at place 1: \"id\": 0 is out of range (1 to 4294967294)"},
+      {"an object number that leaves no next one", [](auto& j) { j["model"]["objects"][0]["id"] = 4294967295u; },
+       "object at place 1: \"id\": 4294967295 is out of range (1 to 4294967294)"},
+      {"an object number past 32 bits", [](auto& j) { j["model"]["objects"][0]["id"] = 4294967297LL; },
+       "object at place 1: \"id\": 4294967297 is out of range"},
+      {"a next number below zero", [](auto& j) { j["model"]["nextObjectId"] = -1; },
+       "\"model\": \"nextObjectId\": -1 is out of range (0 to 4294967295)"},
       {"a look on a missing layer", [](auto& j) { j["model"]["objects"][0]["looks"][0]["layer"] = 55; },
-       "missing layer"},
+       "object 1: look of body 0: \"layer\": refers to the missing layer 55"},
+      {"a look on the largest layer number", [](auto& j) { j["model"]["objects"][0]["looks"][0]["layer"] = INT32_MAX; },
+       "object 1: look of body 0: \"layer\": 2147483647 is out of range (0 to 2147483646)"},
       {"a colour use out of range", [](auto& j) { j["model"]["objects"][0]["looks"][0]["useColor"] = 9; },
-       "colour use"},
+       "object 1: look of body 0: \"useColor\": 9 is out of range (0 to 3)"},
+      {"a colour past 32 bits", [](auto& j) { j["model"]["objects"][0]["looks"][0]["color"] = 1LL << 32; },
+       "object 1: look of body 0: \"color\": 4294967296 is out of range (0 to 4294967295)"},
+      {"a look not shown nor hidden", [](auto& j) { j["model"]["objects"][0]["looks"][0]["visible"] = "yes"; },
+       "object 1: look of body 0: \"visible\": expected true or false, found \"yes\""},
       {"a reference of three numbers",
        [](auto& j) {
          j["model"]["objects"][0]["params"].push_back({{"key", "r"}, {"type", "refs"}, {"value", {{1, 2, 3}}}});
        },
-       "four numbers"},
+       "object 1: parameter \"r\": an object reference has four numbers, found [1,2,3]"},
+      {"a reference to an object past 32 bits",
+       [](auto& j) {
+         j["model"]["objects"][0]["params"].push_back(
+             {{"key", "r"}, {"type", "refs"}, {"value", {{1LL << 32, 0, -1, -1}}}});
+       },
+       "object 1: parameter \"r\": 4294967296 is out of range (0 to 4294967295)"},
       {"a whole number too large",
        [](auto& j) {
          j["model"]["objects"][0]["params"].push_back({{"key", "n"}, {"type", "int"}, {"value", 1LL << 40}});
        },
-       "out of range"},
-      {"an object without kind", [](auto& j) { j["model"]["objects"][0]["guid"] = ""; }, "no kind"},
+       "object 1: parameter \"n\": 1099511627776 is out of range (-2147483648 to 2147483647)"},
+      {"a length that is no number",
+       [](auto& j) {
+         for (auto& p : j["model"]["objects"][0]["params"])
+           if (p["key"] == "length") p["value"] = true;
+       },
+       "object 1: parameter \"length\": expected a number, found true"},
+      {"a type number past 32 bits", [](auto& j) { j["model"]["objects"][0]["type"] = 4294967300LL; },
+       "object 1: \"type\": 4294967300 is out of range (-2147483648 to 2147483647)"},
+      {"an object without kind", [](auto& j) { j["model"]["objects"][0]["guid"] = ""; },
+       "object 1: \"guid\": the object has no kind"},
+      {"an object without name", [](auto& j) { j["model"]["objects"][0].erase("name"); },
+       "object 1: \"name\" is missing"},
+      {"objects that are no list", [](auto& j) { j["model"]["objects"] = 5; },
+       "\"model\": \"objects\": expected a list [...], found 5"},
       {"a layer number taken twice", [](auto& j) { j["model"]["layers"].push_back(j["model"]["layers"][1]); },
-       "taken"},
+       "layer 1: the number is taken by another layer"},
+      {"the largest layer number", [](auto& j) { j["model"]["layers"][1]["id"] = INT32_MAX; },
+       "layer at place 2: \"id\": 2147483647 is out of range (0 to 2147483646)"},
+      {"a negative layer number", [](auto& j) { j["model"]["layers"][1]["id"] = -4; },
+       "layer at place 2: \"id\": -4 is out of range"},
   };
   for (const auto& c : cases) {
     Host host;
     host.AddBox(10)->Bodies().at(0)->SetColor(1);
     auto layer = host.document->GetDocument3DManager()->GetLayers()->AddLayer();
     layer->SetName(L"L");
-    const auto path = Damaged(host, c.damage);
+    const auto path = SavedAndEdited(host, c.damage);
     SmartPtr<HostDocument> loaded;
     auto result = LoadDocument(path, loaded);
     std::remove(path.c_str());
@@ -133,6 +171,38 @@ TEST(SaveOpen, DamagedModelsAreRefusedWithAReason) {
     EXPECT_NE(result.error.find(c.reason), std::string::npos) << c.what << ": " << result.error;
     EXPECT_FALSE(loaded) << c.what;
   }
+}
+
+// A document whose numbers reach the last ones opens, gives no number twice
+// and saves into a file that opens again.
+TEST(SaveOpen, TheLastObjectAndLayerNumbersAreNeverGivenTwice) {
+  Host host;
+  host.AddBox(10);
+  const auto path = SavedAndEdited(host, [](auto& j) {
+    j["model"]["objects"][0]["id"] = HostDocument3D::kLastObjectId - 1;
+    j["model"]["nextObjectId"] = 7;
+    j["model"]["layers"].push_back({{"id", HostLayers::kLastLayerId}, {"name", "last"}, {"color", 0}});
+  });
+  SmartPtr<HostDocument> loaded;
+  auto result = LoadDocument(path, loaded);
+  ASSERT_TRUE(result.ok) << result.error;
+  SmartPtr<HostDocument3D> opened(loaded);
+  auto part = opened->GetWorkPart();
+  auto last = part->CreateUserObject(kBoxGuid, kBoxType);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(SmartPtr<HostUserObject>(last)->GetId(), HostDocument3D::kLastObjectId);
+  ASSERT_TRUE(part->AddObject(last));
+  EXPECT_FALSE(part->CreateUserObject(kBoxGuid, kBoxType)) << "no number is left";
+  EXPECT_FALSE(opened->Manager()->Layers()->AddLayer()) << "no layer number is left";
+
+  ASSERT_TRUE(SaveDocument(*opened, path).ok);
+  SmartPtr<HostDocument> again;
+  result = LoadDocument(path, again);
+  std::remove(path.c_str());
+  ASSERT_TRUE(result.ok) << result.error;
+  SmartPtr<HostDocument3D> reopened(again);
+  EXPECT_EQ(reopened->TopPart()->Objects().size(), 2u);
+  EXPECT_FALSE(reopened->GetWorkPart()->CreateUserObject(kBoxGuid, kBoxType));
 }
 
 }  // namespace

@@ -116,5 +116,51 @@ TEST_F(Verbs, ObjectReferencesReachBodiesFacesAndEdges) {
   EXPECT_EQ(Run("pick object 1/b0\n"), "");
 }
 
+
+
+// The listings name what a user can act on: the library's commands with
+// their menu texts (no context menu or menu item among them), the running
+// command's menu, a list's entries and the panel's controls with labels.
+class Listings : public Verbs {
+protected:
+  Listings() {
+    auto library = session.App().FindLibrary(L"Test");
+    library->GetModule()->RegisterCommandID(L"ID_BOX_MENU", 13001);
+    library->GetModule()->RegisterCommandID(L"STAIRS_COMMAND", 6);
+    library->GetModule()->RegisterResourceID(L"ID_SIDE", kSideControl);
+    library->GetHostDictionary()->SetString(5, L"Boxes");
+    library->GetHostDictionary()->SetString(kLengthControl, L"Length");
+  }
+  // The lines a listing printed.
+  std::vector<std::string> Listed(const std::string& line) {
+    out.str("");
+    EXPECT_EQ(Run(line + "\n"), "") << line;
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string text; std::getline(in, text);) lines.push_back(text);
+    return lines;
+  }
+};
+
+TEST_F(Listings, ShowCommandsMenuItemsAndControls) {
+  ASSERT_EQ(Run("new part\n"), "");
+  EXPECT_EQ(Listed("list commands"), (std::vector<std::string>{"5 BOX_COMMAND \"Boxes\"", "6 STAIRS_COMMAND \"\""}));
+  ASSERT_EQ(Run("command BOX_COMMAND\n"), "");
+  EXPECT_EQ(Listed("list menu"), (std::vector<std::string>{"  7001 CM_SWAP \"Swap\""}));
+  EXPECT_EQ(Listed("list items ID_SIDE"), (std::vector<std::string>{"  #0 \"left\"", "  #1 \"right\""}));
+  const auto controls = Listed("list controls");
+  ASSERT_EQ(controls.size(), 4u);
+  EXPECT_EQ(controls[1], "  100 ID_LENGTH \"Length\" number = \"100\"");
+  EXPECT_EQ(controls[3], "  102 ID_SIDE \"\" list = \"\"");
+}
+
+TEST_F(Listings, AListEntryIsChosenByIndexWithoutQuotes) {
+  ASSERT_EQ(Run("new part\ncommand BOX_COMMAND\n"), "");
+  EXPECT_EQ(Run("set 102 #1   # the second entry\nexpect control 102 value right\n"), "");
+  EXPECT_EQ(Listed("list items 102"), (std::vector<std::string>{"  #0 \"left\"", "  #1 \"right\" current"}));
+  EXPECT_NE(Run("list items 100\n").find("the control 100 is no list"), std::string::npos);
+  EXPECT_NE(Run("esc\nlist menu\n").find("no command is running"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace hostmodel

@@ -95,22 +95,47 @@ TEST(Document, StoragesSurviveSaveAndOpen) {
   std::remove(path.c_str());
 }
 
+// A document of the given type and version with one stored value.
+std::string DocumentText(const std::string& type, const std::string& version, const std::string& value) {
+  return R"({"format":"zelkor-document","fileVersion":)" + version + R"(,"type":)" + type +
+         R"(,"storages":[{"name":"s","values":[{"key":"k",)" + value + "}]}]}";
+}
+
 TEST(Document, BadFilesAreRefusedWithAReason) {
+  const std::string good = R"("type":"int","value":1)";
   const struct {
     const char* name;
-    const char* text;
+    std::string text;
+    const char* reason;
   } cases[] = {
-      {"empty", ""},
-      {"not json", "{{{"},
-      {"other format", R"({"format":"x","fileVersion":1,"type":4,"storages":[]})"},
-      {"unknown type", R"({"format":"zelkor-document","fileVersion":1,"type":99,"storages":[]})"},
-      {"future version", R"({"format":"zelkor-document","fileVersion":99,"type":4,"storages":[]})"},
-      {"bad value type",
-       R"({"format":"zelkor-document","fileVersion":1,"type":4,"storages":[{"name":"s","values":[{"key":"k","type":"blob","value":1}]}]})"},
-      {"odd hex",
-       R"({"format":"zelkor-document","fileVersion":1,"type":4,"storages":[{"name":"s","values":[{"key":"k","type":"bytes","value":"abc"}]}]})"},
-      {"int out of range",
-       R"({"format":"zelkor-document","fileVersion":1,"type":4,"storages":[{"name":"s","values":[{"key":"k","type":"int","value":99999999999}]}]})"},
+      {"empty", "", "parse error at line 1"},
+      {"not json", "{{{", "parse error at line 1"},
+      {"other format", R"({"format":"x","fileVersion":1,"type":4,"storages":[]})", "not a Zelkor document"},
+      {"format not a text", R"({"format":7,"fileVersion":1,"type":4,"storages":[]})", "not a Zelkor document"},
+      {"unknown type", DocumentText("99", "1", good), "\"type\": 99 is not a document type"},
+      {"type that wraps to a part", DocumentText("4294967300", "1", good),
+       "\"type\": 4294967300 is out of range (-2147483648 to 2147483647)"},
+      {"future version", DocumentText("4", "99", good), "\"fileVersion\": version 99 is newer than this host"},
+      {"negative version", DocumentText("4", "-1", good), "\"fileVersion\": -1 is not a file version"},
+      {"version that wraps to 1", DocumentText("4", "4294967297", good),
+       "\"fileVersion\": 4294967297 is out of range"},
+      {"version not a number", DocumentText("4", "\"1\"", good), "\"fileVersion\": expected a whole number, found \"1\""},
+      {"storages missing", R"({"format":"zelkor-document","fileVersion":1,"type":4})", "\"storages\" is missing"},
+      {"bad value type", DocumentText("4", "1", R"("type":"blob","value":1)"),
+       "storage \"s\": value \"k\": unknown value type \"blob\""},
+      {"odd hex", DocumentText("4", "1", R"("type":"bytes","value":"abc")"),
+       "storage \"s\": value \"k\": byte value has an odd number of hex digits"},
+      {"int out of range", DocumentText("4", "1", R"("type":"int","value":99999999999)"),
+       "storage \"s\": value \"k\": 99999999999 is out of range (-2147483648 to 2147483647)"},
+      {"negative unsigned", DocumentText("4", "1", R"("type":"uint","value":-1)"),
+       "value \"k\": -1 is out of range (0 to 4294967295)"},
+      {"unsigned beyond 64 bits", DocumentText("4", "1", R"("type":"uint","value":18446744073709551615)"),
+       "value \"k\": 18446744073709551615 is out of range (0 to 4294967295)"},
+      {"bool as a number", DocumentText("4", "1", R"("type":"bool","value":1)"),
+       "value \"k\": expected true or false, found 1"},
+      {"text as a number", DocumentText("4", "1", R"("type":"string","value":1.5)"),
+       "value \"k\": expected a text, found 1.5"},
+      {"value missing", DocumentText("4", "1", R"("type":"double")"), "value \"k\": \"value\" is missing"},
   };
   for (const auto& c : cases) {
     const auto path = TempPath("bad.zkd");
@@ -118,7 +143,7 @@ TEST(Document, BadFilesAreRefusedWithAReason) {
     SmartPtr<HostDocument> doc;
     auto result = LoadDocument(path, doc);
     EXPECT_FALSE(result.ok) << c.name;
-    EXPECT_FALSE(result.error.empty()) << c.name;
+    EXPECT_NE(result.error.find(c.reason), std::string::npos) << c.name << ": " << result.error;
     EXPECT_FALSE(doc) << c.name;
     std::remove(path.c_str());
   }

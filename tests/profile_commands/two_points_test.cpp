@@ -327,6 +327,50 @@ TEST(CreationBase, ControlChangesReachTheProfileAndTheEditor) {
   EXPECT_FALSE(command->OnChangeControlValue(IPropertyControlPtr(stray)));
 }
 
+// The base-point table names the place of the section that lies on the
+// picked line: "top centre" hangs the beam below its line. A beam along +X
+// has its section's x along +Y and its y along +Z.
+TEST(CreationBase, TheBasePointTablePutsTheNamedPlaceOfTheSectionOnTheLine) {
+  struct Case {
+    const wchar_t* control;
+    const char* place;
+    SpecificPointType stored;
+    int y, z;  // the section lies on the line's + side, - side, or 0: about it
+  };
+  const Case cases[] = {
+      {L"1", "left bottom", sp_Third, +1, +1},   {L"2", "left middle", sp_Sixth, +1, 0},
+      {L"3", "left top", sp_Ninth, +1, -1},      {L"4", "top centre", sp_Eighth, 0, -1},
+      {L"5", "right top", sp_Seventh, -1, -1},   {L"6", "right middle", sp_Fourth, -1, 0},
+      {L"7", "right bottom", sp_Fisrt, -1, +1},  {L"8", "bottom centre", sp_Second, 0, +1},
+      {L"9", "centre", sp_Fifth, 0, 0},
+  };
+  TwoPoints host;
+  auto command = host.Begin();
+  // A new command starts at the centre, shown as the table's centre.
+  EXPECT_EQ(host.ControlText(creation_ids::kBasePoint), L"9");
+  EXPECT_EQ(Profile0(*command)->GetSpecificPointsParam()->GetPositioningPoint(), sp_Fifth);
+  const auto side = [](double low, double high) {
+    constexpr double kTolerance = 0.5;
+    if (std::fabs(low + high) < kTolerance) return 0;
+    if (low > -kTolerance) return +1;
+    return high < kTolerance ? -1 : 2;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place);
+    ASSERT_TRUE(host.user->SetControl(creation_ids::kBasePoint, c.control).ok);
+    ASSERT_TRUE(host.user->PickPoint({0, 0, 0}).ok);
+    ASSERT_TRUE(host.user->PickPoint({1000, 0, 0}).ok);
+    ASSERT_TRUE(host.user->Enter().ok);
+    const auto beam = host.Objects().back();
+    EXPECT_EQ(beam->GetParam(L"positioningPoint"), zkapi::ParamValue(static_cast<int>(c.stored)));
+    ASSERT_EQ(beam->Bodies().size(), 1u);
+    const MbCube box = beam->Bodies().begin()->second->GetSolid()->GetBoundingBox();
+    EXPECT_EQ(side(box.pmin.y, box.pmax.y), c.y) << box.pmin.y << ".." << box.pmax.y;
+    EXPECT_EQ(side(box.pmin.z, box.pmax.z), c.z) << box.pmin.z << ".." << box.pmax.z;
+  }
+  EXPECT_EQ(host.Objects().size(), std::size(cases));
+}
+
 TEST(CreationBase, CursorTextListsTheControlsThePanelHas) {
   TwoPoints host;
   auto command = host.Begin();

@@ -17,6 +17,13 @@ using EditorTest = PluginFixture;
 
 const mardune::SectionRecord& Beam() { return CatalogueSection(L"GOST 26020-83", L"20Б1"); }
 
+// The beam as the section choice gives it: with a steel grade.
+mardune::SectionRecord BeamIn(const std::wstring& grade) {
+  mardune::SectionRecord beam = Beam();
+  beam.material = *Catalogue().FindMaterial(grade);
+  return beam;
+}
+
 TEST_F(EditorTest, NewProfileTakesTheSectionTheConfigurationNames) {
   const mardune::UserSection user = RectangleSection(40, 8);
   const struct {
@@ -24,13 +31,16 @@ TEST_F(EditorTest, NewProfileTakesTheSectionTheConfigurationNames) {
     AssortmentType configured;
     std::vector<std::uint8_t> tarsa, userBuffer;
     AssortmentType source;
-    std::wstring name;
+    std::wstring name, material;
   } cases[] = {
-      {"Quorrel: the default catalogue section", at_Quorrel, {}, {}, at_Tarsa, L"Уголок 50x50x5 ГОСТ 8509-93"},
-      {"Tarsa without a buffer: the default", at_Tarsa, {}, {}, at_Tarsa, L"Уголок 50x50x5 ГОСТ 8509-93"},
-      {"Tarsa with a buffer: that section", at_Tarsa, mardune::PackSection(Beam()), {}, at_Tarsa,
-       L"Двутавр 20Б1 ГОСТ 26020-83"},
-      {"user section", at_User, {}, mardune::PackUserSection(user), at_User, L"bar"},
+      {"Quorrel: the default catalogue section", at_Quorrel, {}, {}, at_Tarsa, L"Уголок 50x50x5 ГОСТ 8509-93",
+       L"С245"},
+      {"Tarsa without a buffer: the default", at_Tarsa, {}, {}, at_Tarsa, L"Уголок 50x50x5 ГОСТ 8509-93", L"С245"},
+      {"Tarsa with a buffer: that section in its steel", at_Tarsa, mardune::PackSection(BeamIn(L"09Г2С")), {},
+       at_Tarsa, L"Двутавр 20Б1 ГОСТ 26020-83", L"09Г2С"},
+      {"Tarsa with a buffer without a material", at_Tarsa, mardune::PackSection(Beam()), {}, at_Tarsa,
+       L"Двутавр 20Б1 ГОСТ 26020-83", L""},
+      {"user section", at_User, {}, mardune::PackUserSection(user), at_User, L"bar", L"S235"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -50,6 +60,7 @@ TEST_F(EditorTest, NewProfileTakesTheSectionTheConfigurationNames) {
     EXPECT_EQ(params->GetAssortmentType(), c.source);
     EXPECT_FALSE(params->GetSectionContours().empty());
     EXPECT_EQ(editor.GetObjectByIndex(0)->GetName(), c.name);
+    EXPECT_EQ(IShapeObjectParamPtr(params)->GetMaterialName(), c.material);
     EXPECT_EQ(params->GetOffsetX(), 12);
     EXPECT_EQ(params->GetRotateAngle(), 90);
     EXPECT_EQ(params->GetSpecificPointsParam()->GetPositioningPoint(), sp_Seventh);
@@ -60,8 +71,9 @@ TEST_F(EditorTest, NewProfileTakesTheSectionTheConfigurationNames) {
 }
 
 TEST_F(EditorTest, CommittedProfilesGetEditCommandIndexNameAndMassSettings) {
-  const IUserObject3DPtr first = MakeProfile({0, 0, 0}, {0, 3000, 0}, &Beam());
-  const IUserObject3DPtr second = MakeProfile({1000, 0, 0}, {1000, 3000, 0}, &Beam());
+  const mardune::SectionRecord beam = BeamIn(L"С345");
+  const IUserObject3DPtr first = MakeProfile({0, 0, 0}, {0, 3000, 0}, &beam);
+  const IUserObject3DPtr second = MakeProfile({1000, 0, 0}, {1000, 3000, 0}, &beam);
   ASSERT_TRUE(first && second);
   EXPECT_EQ(IUserParametersPtr(first)->GetTypeNumber(), EDIT_CMD_METALSTRUCT_BY_POINTS);
   EXPECT_EQ(first->GetName(), L"Двутавр 20Б1 ГОСТ 26020-83:1");
@@ -71,7 +83,8 @@ TEST_F(EditorTest, CommittedProfilesGetEditCommandIndexNameAndMassSettings) {
   EXPECT_NEAR(mass.mass, Beam().mass * 3.0, Beam().mass * 3.0 * 0.02);
   const IUserParametersPtr record(first);
   EXPECT_EQ(std::get<double>(*record->GetParam(ZelkorAppl::kMassDensityKey)), 7.85);
-  EXPECT_EQ(std::get<std::wstring>(*record->GetParam(ZelkorAppl::kMassMaterialKey)), L"Двутавр 20Б1 ГОСТ 26020-83");
+  // The steel grade chosen with the section is the material, not the section.
+  EXPECT_EQ(std::get<std::wstring>(*record->GetParam(ZelkorAppl::kMassMaterialKey)), L"С345");
   EXPECT_EQ(std::get<std::wstring>(*record->GetParam(ZelkorAppl::kTarsaLocationKey)), Beam().standard.location);
   const IBodyPtr body = ZelkorAppl::GetBodyObj(IModelObjectPtr(first));
   EXPECT_EQ(ZelkorAppl::GetSafeStringValueFromPropertyValue(

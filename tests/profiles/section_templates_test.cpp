@@ -24,13 +24,17 @@ Built Build(const std::wstring& name, const MapSizes& sizes) {
   return built;
 }
 
-// Sloped flanges are drawn parallel at their mean thickness: the area stays
-// within the rounding of the standards' own tables.
-double AreaTolerance(const mardune::SectionStandard& standard) {
-  return standard.key == L"GOST 8239-89" || standard.key == L"GOST 8240-97 U" ? 0.02 : 0.005;
+// Half a unit of the last digit the standard's table gives: the tables of
+// GOST 8239 and GOST 8240 (both series) round areas to three significant
+// digits, the others (and the areas computed by the standards' formulas) to
+// hundredths.
+double TableRounding(const mardune::SectionStandard& standard, double area) {
+  if (standard.key != L"GOST 8239-89" && standard.key.rfind(L"GOST 8240-97", 0) != 0)
+    return 0.005;
+  return 0.5 * std::pow(10.0, std::floor(std::log10(area)) - 2);
 }
 
-TEST(SectionTemplates, EveryCatalogueSectionHasTheCataloguesArea) {
+TEST(SectionTemplates, EveryCatalogueSectionHasItsStandardsArea) {
   int checked = 0;
   for (const mardune::SectionStandard& standard : Catalogue().Standards()) {
     if (standard.shape == mardune::SectionShape::Sheet)
@@ -43,7 +47,9 @@ TEST(SectionTemplates, EveryCatalogueSectionHasTheCataloguesArea) {
       ASSERT_TRUE(built.ok);
       const MbRegion region(built.contours, true);
       EXPECT_TRUE(region.IsCorrect());
-      EXPECT_NEAR(region.GetArea() / 100.0, section.area, section.area * AreaTolerance(standard));
+      // Within 0.2 % of the tabulated area, beyond the rounding of the table.
+      EXPECT_NEAR(region.GetArea() / 100.0, section.area,
+                  0.002 * section.area + TableRounding(standard, section.area));
       // The bounding rectangle is centred at the origin.
       EXPECT_NEAR(region.GetGabarit().GetCentre().x, 0.0, 1e-9);
       EXPECT_NEAR(region.GetGabarit().GetCentre().y, 0.0, 1e-9);
@@ -51,6 +57,49 @@ TEST(SectionTemplates, EveryCatalogueSectionHasTheCataloguesArea) {
     }
   }
   EXPECT_GT(checked, 400);
+}
+
+// The inner faces of sloped flanges fall by the slope from the web to the
+// flange end, through the mean thickness at the middle of the overhang; the
+// outer faces stay flat and the section keeps its height and width.
+TEST(SectionTemplates, SlopedFlangesFallFromTheWebToTheFlangeEnd) {
+  const struct {
+    const char* what;
+    std::wstring standard, designation, code;
+    double x;  // middle of the right-hand overhang, from the centre
+  } cases[] = {
+      {"I-beam 20 (12 %)", L"GOST 8239-89", L"20", L"I", (5.2 / 2 + 100.0 / 2) / 2},
+      {"channel 20У (10 %)", L"GOST 8240-97 U", L"20У", L"U", -76.0 / 2 + 5.2 + (76.0 - 5.2) / 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const mardune::SectionRecord& section = CatalogueSection(c.standard, c.designation);
+    const double h = *section.Dimension(L"h"), t = *section.Dimension(L"tg");
+    const double slope = *section.Dimension(L"i") / 100.0;
+    const Built built = Build(c.code, section.Sizes());
+    ASSERT_TRUE(built.ok);
+    const MbRegion region(built.contours, true);
+    EXPECT_NEAR(region.GetGabarit().GetHeight(), h, 1e-9);
+    EXPECT_NEAR(region.GetGabarit().GetWidth(), *section.Dimension(L"b"), 1e-9);
+    // The flange's inner face seen from the bottom: its height above the
+    // outer face at the middle of the overhang and 5 mm either side of it.
+    const auto innerFace = [&](double x) {
+      double best = 1e9;
+      for (const auto& contour : built.contours)
+        for (std::size_t i = 0; i < contour->GetSegmentsCount(); ++i) {
+          const MbCurve& segment = *contour->GetSegment(i);
+          const MbCartPoint a = segment.PointOn(segment.GetTMin()), b = segment.PointOn(segment.GetTMax());
+          if (!segment.IsStraight() || std::min(a.x, b.x) > x || std::max(a.x, b.x) < x || a.x == b.x)
+            continue;
+          const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+          if (y > -h / 2 + 1e-6)
+            best = std::min(best, y + h / 2);
+        }
+      return best;
+    };
+    EXPECT_NEAR(innerFace(c.x), t, 1e-6);
+    EXPECT_NEAR(innerFace(c.x - 5) - innerFace(c.x + 5), 10 * slope, 1e-6);
+  }
 }
 
 TEST(SectionTemplates, AnglesStandOnTheirHorizontalLegWithTheLongerLegUp) {
@@ -105,6 +154,8 @@ TEST(SectionTemplates, SizesThatMakeNoSectionAreRefused) {
       {"web wider than the flanges", L"U", with(L"Толщина стенки", 100)},
       {"fillet larger than the web's room", L"I", with(L"Радиус сопряжения", 60)},
       {"negative radius", L"I", with(L"Радиус сопряжения", -1)},
+      {"slope that leaves no flange end", L"I", with(L"Уклон внутренних граней полок", 50)},
+      {"negative slope", L"U", with(L"Уклон внутренних граней полок", -10)},
       {"angle thicker than its leg", L"L", {{L"Ширина полки", 50}, {L"Толщина полки", 50}}},
       {"pipe wall over the radius", L"RPH", {{L"Наружный диаметр", 50}, {L"Толщина стенки", 25}}},
       {"hollow corner radius too large", L"RECPH",

@@ -1,6 +1,7 @@
 // The settings dialog: texts, filling, the controls' writes into the edited
 // copy, the buttons, the choosers and the modal run.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -104,10 +105,12 @@ TEST_F(ConfigDialogTest, FormTextsAreTheResourceTextsOfTheirIds) {
     EXPECT_EQ(Find<QPushButton>(*dialog, picker)->text(), QStringLiteral("...")) << picker;
 }
 
-TEST_F(ConfigDialogTest, FormHasItsFixedSizeAndTheAngleEditorInTheFirstRow) {
+TEST_F(ConfigDialogTest, FormHasItsSizeAndTheAngleEditorInTheFirstRow) {
   auto dialog = Open(std::make_shared<FerrolanConfig>());
   EXPECT_EQ(dialog->minimumSize(), QSize(600, 400));
-  EXPECT_EQ(dialog->maximumSize(), QSize(600, 400));
+  // Wider than its minimum, and a person may widen it further for long paths.
+  EXPECT_EQ(dialog->size(), QSize(800, 400));
+  EXPECT_GT(dialog->maximumWidth(), 800);
   EXPECT_EQ(Find<QTabWidget>(*dialog, "tw_main")->currentIndex(), 0);
   auto* angle = Find<QDoubleSpinBox>(*dialog, "m_dsb");
   EXPECT_EQ(angle->parentWidget(), Find<QWidget>(*dialog, "frame"));
@@ -360,6 +363,52 @@ TEST_F(ConfigDialogTest, CancelledChooserChangesNothing) {
     EXPECT_TRUE(DifferingKeys(before, *config).empty()) << button;
   }
   EXPECT_EQ(driver.calls.size(), std::size(buttons));
+}
+
+// The files tab gives its path fields the room the row has: a folder of a
+// usual depth shows whole at the dialog's size.
+TEST_F(ConfigDialogTest, FilesTabFieldsShowAUsualFolderWhole) {
+  auto config = EditedConfig();
+  config->m_insulationPath = L"/home/designer/projects/steel-frame/plugin/Insulations/";
+  auto dialog = Open(config);
+  Find<QTabWidget>(*dialog, "tw_main")->setCurrentIndex(2);
+  dialog->show();
+  QCoreApplication::processEvents();
+  for (const char* name : {"le_dstv", "le_zqf", "le_standart", "le_template", "le_ending", "le_puncture",
+                           "le_insulation", "le_settingExportDXF"}) {
+    auto* edit = Find<QLineEdit>(*dialog, name);
+    EXPECT_GE(edit->width(), 400) << name;
+  }
+  auto* edit = Find<QLineEdit>(*dialog, "le_insulation");
+  EXPECT_GT(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()));
+  dialog->hide();
+}
+
+// Folders read plainly: "." and ".." taken out, one separator at the end;
+// what is stored changes only when the user chooses.
+TEST_F(ConfigDialogTest, FoldersShowWithoutDotSegments) {
+  struct Case {
+    std::wstring stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {L"/opt/zelkor/bin/../plugin/BeltEndings/", "/opt/zelkor/plugin/BeltEndings/"},
+      {L"/data/./endings", "/data/endings/"},
+      {L"/data/endings/", "/data/endings/"},
+      {L"", ""},
+  };
+  for (const Case& c : cases) {
+    auto config = EditedConfig();
+    config->m_endingPath = c.stored;
+    auto dialog = Open(config);
+    EXPECT_EQ(Find<QLineEdit>(*dialog, "le_ending")->text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(config->m_endingPath, c.stored);
+  }
+  auto config = EditedConfig();
+  auto dialog = Open(config);
+  driver.answers = {QStringLiteral("/data/x/../belts")};
+  Find<QPushButton>(*dialog, "pb_ending")->click();
+  EXPECT_EQ(config->m_endingPath, L"/data/belts/");
 }
 
 TEST_F(ConfigDialogTest, ChosenFolderKeepsNativeSeparators) {

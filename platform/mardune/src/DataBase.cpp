@@ -2,7 +2,19 @@
 
 #include <sqlite3.h>
 
+#include "zkapi/files.h"
+
+namespace {
+
+constexpr std::uintmax_t kMaxDatabaseBytes = 256u << 20;
+
+}  // namespace
+
 DataBase::DataBase(const std::filesystem::path& path) {
+  if (std::string why = zkapi::CheckOutsideFile(path.string(), kMaxDatabaseBytes); !why.empty()) {
+    m_error = path.string() + ": " + why;
+    return;
+  }
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   if (rc == SQLITE_OK) {

@@ -1,21 +1,48 @@
 #include "mardune/FileNameCreator.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
-std::wstring Join(std::initializer_list<const std::wstring*> parts) {
+// Whether part i adds nothing to the others: it is empty, an earlier part is
+// the same text, or another part starts with it and a blank (a body's
+// designation "Beam:1 body 1" starts with its object's name "Beam:1").
+bool Redundant(const std::vector<const std::wstring*>& parts, std::size_t i) {
+  const std::wstring& part = *parts[i];
+  if (part.empty())
+    return true;
+  for (std::size_t j = 0; j < parts.size(); ++j) {
+    const std::wstring& other = *parts[j];
+    if ((j < i && other == part) || (other.size() > part.size() && other.compare(0, part.size(), part) == 0 &&
+                                     other[part.size()] == L' '))
+      return true;
+  }
+  return false;
+}
+
+// The parts joined with "_", each text once.
+std::wstring Join(std::initializer_list<const std::wstring*> list) {
+  const std::vector<const std::wstring*> parts(list);
   std::wstring joined;
-  for (const std::wstring* part : parts) {
-    if (part->empty()) continue;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (Redundant(parts, i))
+      continue;
     if (!joined.empty()) joined += L'_';
-    joined += *part;
+    joined += *parts[i];
   }
   return joined;
 }
 
+// Blanks and control characters, whatever the process locale: ASCII and
+// Latin-1 controls and the blanks of Unicode.
+bool BlankOrControl(wchar_t c) {
+  return c <= L' ' || (c >= 0x7F && c <= 0xA0) || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) ||
+         c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
 bool FitsFileName(wchar_t c) {
-  return c >= L' ' && c != 0x7F && std::wstring_view(L"\\/:*?\"<>|").find(c) == std::wstring_view::npos;
+  return !BlankOrControl(c) && std::wstring_view(L"\\/:*?\"<>|").find(c) == std::wstring_view::npos;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "mardune/MatRefbookFunc.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,7 @@ constexpr int kStandardLabel = 31501;
 constexpr int kSizeLabel = 31502;
 constexpr int kOkText = 31507;
 constexpr int kCancelText = 31508;
+constexpr int kMaterialLabel = 31509;
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 
@@ -63,11 +65,15 @@ class SectionDialog : public QDialog {
 public:
   SectionDialog(const SectionCatalogue& catalogue, std::vector<const SectionStandard*> standards)
       : m_catalogue(catalogue), m_standards(std::move(standards)) {
+    setObjectName(QStringLiteral("SectionDialog"));
     setWindowTitle(Q(ZelkorAppl::LoadMarduneStr(kSectionDialogTitle)));
     m_standard.setObjectName(QStringLiteral("cb_standard"));
     m_section.setObjectName(QStringLiteral("cb_section"));
+    m_material.setObjectName(QStringLiteral("cb_material"));
     for (const SectionStandard* standard : m_standards)
       m_standard.addItem(Q(standard->title));
+    for (const mardune::SectionMaterial& material : m_catalogue.Materials())
+      m_material.addItem(Q(material.grade));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("pb_ok"));
     buttons->button(QDialogButtonBox::Ok)->setText(Q(ZelkorAppl::LoadMarduneStr(kOkText)));
@@ -76,6 +82,7 @@ public:
     auto* layout = new QFormLayout(this);
     layout->addRow(Q(ZelkorAppl::LoadMarduneStr(kStandardLabel)), &m_standard);
     layout->addRow(Q(ZelkorAppl::LoadMarduneStr(kSizeLabel)), &m_section);
+    layout->addRow(Q(ZelkorAppl::LoadMarduneStr(kMaterialLabel)), &m_material);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -84,21 +91,30 @@ public:
   }
 
   void SelectStandard(int index) { m_standard.setCurrentIndex(index); }
-  // Starts at a section when the dialog offers it.
+  // Starts at a section when the dialog offers it, and at its material when
+  // the catalogue has that grade.
   void Select(const SectionRecord& section) {
     for (std::size_t i = 0; i < m_standards.size(); ++i)
       if (m_standards[i]->key == section.standard.key) {
         m_standard.setCurrentIndex(static_cast<int>(i));
         m_section.setCurrentIndex(std::max(0, m_section.findText(Q(section.designation))));
       }
+    m_material.setCurrentIndex(std::max(0, m_material.findText(Q(section.material.grade))));
   }
 
-  const SectionRecord* Chosen() const {
+  // The chosen section with the chosen material.
+  std::optional<SectionRecord> Chosen() const {
     const int standard = m_standard.currentIndex();
     if (standard < 0 || standard >= static_cast<int>(m_standards.size()))
-      return nullptr;
-    return m_catalogue.Find(m_standards[static_cast<std::size_t>(standard)]->key,
-                            m_section.currentText().toStdWString());
+      return std::nullopt;
+    const SectionRecord* section = m_catalogue.Find(m_standards[static_cast<std::size_t>(standard)]->key,
+                                                    m_section.currentText().toStdWString());
+    const mardune::SectionMaterial* material = m_catalogue.FindMaterial(m_material.currentText().toStdWString());
+    if (!section || !material)
+      return std::nullopt;
+    SectionRecord chosen = *section;
+    chosen.material = *material;
+    return chosen;
   }
 
 private:
@@ -114,6 +130,7 @@ private:
   std::vector<const SectionStandard*> m_standards;
   QComboBox m_standard{this};
   QComboBox m_section{this};
+  QComboBox m_material{this};
 };
 
 }  // namespace
@@ -123,7 +140,9 @@ bool InitDefaultParam(const IShapeTarsaParamPtr& tarsa, void* resModule) {
   const SectionRecord* section = catalogue ? catalogue->Find(L"GOST 8509-93", L"50x50x5") : nullptr;
   if (!tarsa || !section)
     return false;
-  tarsa->SetPackedParams(mardune::PackSection(*section));
+  SectionRecord withMaterial = *section;
+  withMaterial.material = catalogue->DefaultMaterial();
+  tarsa->SetPackedParams(mardune::PackSection(withMaterial));
   return true;
 }
 
@@ -144,7 +163,7 @@ bool GetMaterialFromDialog(const std::wstring& /*libName*/, void* resModule, con
     dialog.Select(*current);
   if (mardune::GetDialogDriver().Exec(dialog) != QDialog::Accepted)
     return false;
-  const SectionRecord* chosen = dialog.Chosen();
+  const std::optional<SectionRecord> chosen = dialog.Chosen();
   if (!chosen)
     return false;
   tarsa->SetPackedParams(mardune::PackSection(*chosen));

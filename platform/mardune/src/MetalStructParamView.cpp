@@ -44,6 +44,7 @@ public:
     const SectionRecord section = Section();
     return section.designation.empty() ? std::wstring() : section.DesignationText();
   }
+  std::wstring GetMaterial() const override { return Section().material.grade; }
   std::wstring GetLocation() const override { return Section().standard.location; }
   std::wstring GetSectionType() const override { return Section().standard.code; }
   std::wstring GetTypeCode() const override { return Section().standard.code; }

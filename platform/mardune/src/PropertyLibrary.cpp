@@ -5,10 +5,13 @@
 #include <pugixml.hpp>
 
 #include "mardune/Converters.h"
+#include "zkapi/files.h"
 
 namespace ZelkorAppl {
 
 namespace {
+
+constexpr std::uintmax_t kMaxLibraryBytes = 16u << 20;
 
 // A whole decimal number from 1 to the largest id, else 0.
 NumericId ParseId(const char* text) {
@@ -27,11 +30,21 @@ zkPropertyTypeEnum ParseType(const pugi::xml_attribute& attribute) {
 
 }  // namespace
 
-std::vector<LibraryProperty> GetPropertiesListFromLib(const std::wstring& path) {
+std::vector<LibraryProperty> GetPropertiesListFromLib(const std::wstring& path, std::wstring* error) {
   std::vector<LibraryProperty> properties;
+  std::string text, why;
   pugi::xml_document document;
-  if (!document.load_file(Converters::ToUtf8(path).c_str())) return properties;
+  if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kMaxLibraryBytes, text, why)) {
+    if (error) *error = path + L": " + Converters::FromUtf8(why);
+    return properties;
+  }
+  if (const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size()); !parsed) {
+    if (error) *error = path + L": " + Converters::FromUtf8(parsed.description()) + L" (at byte " +
+                        std::to_wstring(parsed.offset) + L")";
+    return properties;
+  }
   const pugi::xml_node library = document.child("PropertyLibrary");
+  if (!library && error) *error = path + L": not a property library";
   for (const pugi::xml_node& node : library.children("Property")) {
     LibraryProperty property;
     property.id = ParseId(node.attribute("id").value());

@@ -11,16 +11,19 @@
 
 #include "mardune/Converters.h"
 #include "mardune/ZelkorAppl.h"
+#include "zkapi/files.h"
 
 namespace mardune {
 
 namespace {
 
-constexpr int kCatalogueFormat = 1;  // PRAGMA user_version of the file
+constexpr int kCatalogueFormat = 2;  // PRAGMA user_version of the file
 // Bounds on what a file or a packed image may hold.
 constexpr size_t kMaxStandards = 1000;
 constexpr size_t kMaxDimensions = 64;
 constexpr size_t kMaxSections = 100000;
+constexpr size_t kMaxMaterials = 1000;
+constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 
 const std::array<std::pair<SectionShape, const wchar_t*>, 8> kShapeTexts = {{
     {SectionShape::IBeam, L"i-beam"},
@@ -206,12 +209,21 @@ struct SectionCatalogue::Loader {
       if (valuesRead[i] != catalogue.m_sections[i].dimensions.size())
         throw CatalogueError("section " + Converters::ToUtf8(catalogue.m_sections[i].designation) +
                              " lacks dimension values");
+
+    Query("SELECT grade, document, density FROM materials ORDER BY ordinal", [&](sqlite3_stmt* s) {
+      if (catalogue.m_materials.size() >= kMaxMaterials) throw CatalogueError("too many materials");
+      SectionMaterial material{Text(s, 0), Text(s, 1), Number(s, 2)};
+      if (material.grade.empty() || material.density <= 0)
+        throw CatalogueError("a material has no grade or no density");
+      catalogue.m_materials.push_back(std::move(material));
+    });
+    if (catalogue.m_materials.empty()) throw CatalogueError("the catalogue lists no materials");
   }
 };
 
 std::shared_ptr<const SectionCatalogue> SectionCatalogue::Open(const std::wstring& path, std::wstring* error) {
-  if (!ZelkorAppl::ExistFile(path)) {
-    SetError(error, path + L": no such file");
+  if (const std::string why = zkapi::CheckOutsideFile(Converters::ToUtf8(path), kMaxFileBytes); !why.empty()) {
+    SetError(error, path + L": " + Converters::FromUtf8(why));
     return nullptr;
   }
   std::shared_ptr<SectionCatalogue> catalogue(new SectionCatalogue());
@@ -266,6 +278,12 @@ const SectionRecord* SectionCatalogue::Find(const std::wstring& standard, const 
   return byQuorrel;
 }
 
+const SectionMaterial* SectionCatalogue::FindMaterial(const std::wstring& grade) const {
+  for (const auto& material : m_materials)
+    if (material.grade == grade) return &material;
+  return nullptr;
+}
+
 const SectionRecord* SectionCatalogue::Resolve(const SectionRecord& record) const {
   for (const auto& entry : m_sections)
     if (entry.standard.key == record.standard.key && entry.designation == record.designation) return &entry;
@@ -279,10 +297,13 @@ namespace {
 // Image: "FSEC", uint32 format, then in the kernel's stream encoding (with
 // fixed versions) the standard (key, shape text, code, document, title,
 // Quorrel title, product, sortament, location, density), designation,
-// Quorrel typesize, area, mass, COUNT dimensions (key, name, value); last a
-// uint32 CRC-32 of every byte before it. Integers are little-endian.
+// Quorrel typesize, area, mass, COUNT dimensions (key, name, value), from
+// format 2 on the material (grade, document, density); last a uint32 CRC-32
+// of every byte before it. Integers are little-endian. Format 1 images (no
+// material) are still read.
 constexpr std::array<std::uint8_t, 4> kPackMagic = {'F', 'S', 'E', 'C'};
-constexpr std::uint32_t kPackFormat = 1;
+constexpr std::uint32_t kPackFormat = 2;
+constexpr std::uint32_t kPackFormatWithoutMaterial = 1;
 constexpr size_t kMaxPackedText = 4096;  // characters of one text
 
 std::uint32_t Crc32(const std::uint8_t* data, size_t length) {
@@ -338,7 +359,8 @@ SectionRecord ReadRecord(reader& in) {
   Require(in.good() && magic == kPackMagic, "not packed section parameters");
   std::uint32_t format = 0;
   in >> format;
-  Require(in.good() && format == kPackFormat, "unknown format of packed section parameters");
+  Require(in.good() && (format == kPackFormat || format == kPackFormatWithoutMaterial),
+          "unknown format of packed section parameters");
 
   SectionRecord record;
   ReadStandard(in, record.standard);
@@ -354,6 +376,14 @@ SectionRecord ReadRecord(reader& in) {
     in >> d.value;
     Require(in.good() && std::isfinite(d.value), "a dimension is damaged");
     record.dimensions.push_back(std::move(d));
+  }
+  if (format == kPackFormat) {
+    ReadText(in, record.material.grade);
+    ReadText(in, record.material.document);
+    in >> record.material.density;
+    Require(in.good(), "the material is cut short");
+    Require(record.material.grade.empty() || (std::isfinite(record.material.density) && record.material.density > 0),
+            "the material has no density");
   }
   Require(in.good(), "the section is cut short");
   Require(!record.designation.empty() && std::isfinite(record.area) && std::isfinite(record.mass),
@@ -387,6 +417,7 @@ std::vector<std::uint8_t> PackSection(const SectionRecord& record) {
   *out << record.designation << record.quorrel << record.area << record.mass;
   out->WriteCOUNT(record.dimensions.size());
   for (const auto& d : record.dimensions) *out << d.key << d.name << d.value;
+  *out << record.material.grade << record.material.document << record.material.density;
   *out << Crc32(buffer.GetData().data(), buffer.GetData().size());
   return buffer.GetData();
 }

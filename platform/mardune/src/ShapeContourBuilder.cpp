@@ -24,6 +24,8 @@ const SizeKey kFlange{L"flange thickness", {L"Толщина полки", L"Ср
 const SizeKey kRadius{L"inner radius",
                       {L"Радиус внутреннего закругления", L"Радиус сопряжения", L"Наружный радиус закругления"}};
 const SizeKey kEdgeRadius{L"edge radius", {L"Радиус закругления полки", L"Радиус закругления полок"}};
+// Slope of the inner faces of sloped flanges, in percent (12 for 12 %).
+const SizeKey kFlangeSlope{L"flange slope", {L"Уклон внутренних граней полок"}};
 
 class Sizes {
 public:
@@ -121,58 +123,68 @@ bool Angle(Sizes& sizes, bool equalLegs, MbContourPtrList& contours, std::wstrin
 }
 
 // The sizes of a section with a web and flanges (I-beams and channels).
+// Sloped flanges have their mean thickness t at the middle of the flange's
+// overhang (from the web face to the flange end), as the standards measure
+// it; they are thicker at the root and thinner at the end by the slope.
 struct Flanged {
-  double w, h;  // half the width and height
-  double web, t;  // web and flange thickness
-  double r, r2;   // web-to-flange and flange-end radii
+  double w, h;          // half the width and height
+  double web;           // web thickness
+  double root, tip;     // flange thickness at the web face and at the flange end
+  double r, r2;         // web-to-flange and flange-end radii
 };
 
-std::optional<Flanged> FlangedSizes(Sizes& sizes) {
+std::optional<Flanged> FlangedSizes(Sizes& sizes, bool channel) {
   const double height = sizes.Required(kHeight), width = sizes.Required(kWidth);
   const double web = sizes.Required(kWall), t = sizes.Required(kFlange);
   const double r = sizes.Optional(kRadius), r2 = sizes.Optional(kEdgeRadius);
-  sizes.Check(2 * t < height && web < width, L"the web or the flanges do not fit the section");
+  const double slope = sizes.Optional(kFlangeSlope) / 100.0;
+  // A channel's flange reaches over the whole width beside the web, an
+  // I-beam's over half of it on either side.
+  const double overhang = channel ? width - web : (width - web) / 2;
+  const double change = slope * overhang / 2;
+  sizes.Check(web < width, L"the web is wider than the flanges");
+  sizes.Check(t - change > 0.0, L"the flange slope leaves no flange at its end");
+  sizes.Check(2 * (t + change) < height, L"the flanges do not fit the section's height");
   if (!sizes.Ok())
     return std::nullopt;
-  return Flanged{width / 2, height / 2, web, t, r, r2};
+  return Flanged{width / 2, height / 2, web, t + change, t - change, r, r2};
 }
 
 // Flanges at top and bottom, web in the middle; the web-to-flange corners
-// take r, the flange ends r2. Sloped flanges are drawn at their mean
-// thickness, which keeps the area.
+// take r, the flange ends r2.
 bool IBeam(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
-  const std::optional<Flanged> f = FlangedSizes(sizes);
+  const std::optional<Flanged> f = FlangedSizes(sizes, false);
   if (!f)
     return false;
-  const double w = f->w, h = f->h, t = f->t, s = f->web / 2, r = f->r, r2 = f->r2;
+  const double w = f->w, h = f->h, root = f->root, tip = f->tip, s = f->web / 2, r = f->r, r2 = f->r2;
   contours.push_back(RoundedPolygon({{-w, -h},
                                      {w, -h},
-                                     {w, t - h, r2},
-                                     {s, t - h, r},
-                                     {s, h - t, r},
-                                     {w, h - t, r2},
+                                     {w, tip - h, r2},
+                                     {s, root - h, r},
+                                     {s, h - root, r},
+                                     {w, h - tip, r2},
                                      {w, h},
                                      {-w, h},
-                                     {-w, h - t, r2},
-                                     {-s, h - t, r},
-                                     {-s, t - h, r},
-                                     {-w, t - h, r2}},
+                                     {-w, h - tip, r2},
+                                     {-s, h - root, r},
+                                     {-s, root - h, r},
+                                     {-w, tip - h, r2}},
                                     error));
   return contours.back() != nullptr;
 }
 
 // Web on the left, flanges to the right.
 bool Channel(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
-  const std::optional<Flanged> f = FlangedSizes(sizes);
+  const std::optional<Flanged> f = FlangedSizes(sizes, true);
   if (!f)
     return false;
-  const double w = f->w, h = f->h, t = f->t, inner = f->web - f->w, r = f->r, r2 = f->r2;
+  const double w = f->w, h = f->h, root = f->root, tip = f->tip, inner = f->web - f->w, r = f->r, r2 = f->r2;
   contours.push_back(RoundedPolygon({{-w, -h},
                                      {w, -h},
-                                     {w, t - h, r2},
-                                     {inner, t - h, r},
-                                     {inner, h - t, r},
-                                     {w, h - t, r2},
+                                     {w, tip - h, r2},
+                                     {inner, root - h, r},
+                                     {inner, h - root, r},
+                                     {w, h - tip, r2},
                                      {w, h},
                                      {-w, h}},
                                     error));

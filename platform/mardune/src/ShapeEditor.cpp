@@ -204,7 +204,11 @@ IAPIObjectPtr ShapeEditor::CreateNewObject() {
   auto part = GetWorkPart();
   if (!part) return {};
   auto object = part->CreateUserObject(GetWorkObjectGuid(), GetEditCommand());
-  if (!object) return {};
+  if (!object) {
+    // The host gives none when the document has used every object number.
+    ZelkorAppl::Error(L"The document can take no new object.");
+    return {};
+  }
   UserObjectParam param;
   param.m_object = IModelObjectPtr(object);
   param.m_params = MakeParameterObject(object->CloneParameters());

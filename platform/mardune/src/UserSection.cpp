@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -11,6 +10,7 @@
 #include "gemkern/MbArc.h"
 #include "gemkern/Stream.h"
 #include "mardune/Converters.h"
+#include "zkapi/files.h"
 
 namespace mardune {
 
@@ -145,17 +145,9 @@ std::optional<UserSection> ParseUserSection(const std::string& utf8, std::wstrin
 }
 
 std::optional<UserSection> LoadUserSectionFile(const std::wstring& path, std::wstring* error) {
-  std::ifstream file(Converters::ToUtf8(path), std::ios::binary);
-  if (!file) {
-    SetError(error, L"the section file cannot be opened: " + path);
-    return std::nullopt;
-  }
-  std::string text;
-  text.resize(kMaxFileBytes + 1);
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  if (text.size() > kMaxFileBytes) {
-    SetError(error, L"the section file is too large: " + path);
+  std::string text, why;
+  if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kMaxFileBytes, text, why)) {
+    SetError(error, L"the section file cannot be read: " + path + L": " + Converters::FromUtf8(why));
     return std::nullopt;
   }
   return ParseUserSection(text, error);

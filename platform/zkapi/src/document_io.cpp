@@ -1,19 +1,29 @@
 // Saving and opening host documents (JSON).
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
+#include <type_traits>
 
+#include "zkapi/files.h"
 #include "zkapi/host.h"
 
 namespace zkhost {
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 constexpr const char* kFormat = "zelkor-document";
 
 std::string ToHex(const std::vector<std::uint8_t>& bytes) {
@@ -27,33 +37,10 @@ std::string ToHex(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-std::vector<std::uint8_t> FromHex(const std::string& text) {
-  if (text.size() % 2) throw std::runtime_error("byte value has an odd number of hex digits");
-  auto nibble = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    throw std::runtime_error("byte value has a non-hex digit");
-  };
-  std::vector<std::uint8_t> out(text.size() / 2);
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<std::uint8_t>(nibble(text[2 * i]) << 4 | nibble(text[2 * i + 1]));
-  return out;
-}
-
 json DoubleToJson(double v) {
   if (std::isnan(v)) return "nan";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
   return v;
-}
-
-double DoubleFromJson(const json& j) {
-  if (j.is_number()) return j.get<double>();
-  const auto s = j.get<std::string>();
-  if (s == "nan") return std::nan("");
-  if (s == "inf") return INFINITY;
-  if (s == "-inf") return -INFINITY;
-  throw std::runtime_error("bad double value '" + s + "'");
 }
 
 json ValueToJson(const zkapi::StorageValue& value) {
@@ -68,31 +55,115 @@ json ValueToJson(const zkapi::StorageValue& value) {
   return std::visit(Visitor{}, value);
 }
 
-template <class T>
-T CheckedInteger(const json& v) {
-  if (!v.is_number_integer()) throw std::runtime_error("expected a whole number");
-  if (v.is_number_unsigned()) {
-    const auto u = v.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) throw std::runtime_error("number out of range");
-    return static_cast<T>(u);
+// ---- reading: every fault names where it is (object, key) and the value
+
+// A fault in a document's content.
+struct DocumentError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A value as the file has it, shortened for a message.
+std::string Shown(const json& value) {
+  constexpr size_t kLongest = 40;
+  std::string text = value.dump(-1, ' ', true);
+  if (text.size() > kLongest) text = text.substr(0, kLongest - 3) + "...";
+  return text;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Runs read; a fault it finds is told as lying in `where`.
+template <class Read>
+auto In(const std::string& where, Read&& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const DocumentError& e) {
+    throw DocumentError(where + ": " + e.what());
   }
-  const auto i = v.get<std::int64_t>();
-  if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-      i > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
-    throw std::runtime_error("number out of range");
-  return static_cast<T>(i);
+}
+
+const json& Member(const json& record, const char* key) {
+  if (!record.is_object()) throw DocumentError("expected a record {...}, found " + Shown(record));
+  const auto it = record.find(key);
+  if (it == record.end()) throw DocumentError(Quoted(key) + " is missing");
+  return *it;
+}
+
+// The member under key read by read(value); a fault names the key.
+template <class Read>
+auto At(const json& record, const char* key, Read&& read) -> decltype(read(record)) {
+  const json& value = Member(record, key);
+  return In(Quoted(key), [&]() -> decltype(auto) { return read(value); });
+}
+
+template <class T>
+T Integer(const json& v, T lowest = std::numeric_limits<T>::min(), T highest = std::numeric_limits<T>::max()) {
+  static_assert(sizeof(T) < sizeof(std::int64_t) || std::is_signed_v<T>);
+  if (!v.is_number_integer()) throw DocumentError("expected a whole number, found " + Shown(v));
+  const bool huge = v.is_number_unsigned() && v.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max();
+  const std::int64_t n = huge ? 0 : v.get<std::int64_t>();
+  if (huge || n < static_cast<std::int64_t>(lowest) || n > static_cast<std::int64_t>(highest))
+    throw DocumentError(Shown(v) + " is out of range (" + std::to_string(lowest) + " to " + std::to_string(highest) +
+                        ")");
+  return static_cast<T>(n);
+}
+
+// A reader of a whole number from lowest to highest, for At.
+template <class T>
+auto IntegerIn(T lowest = std::numeric_limits<T>::min(), T highest = std::numeric_limits<T>::max()) {
+  return [lowest, highest](const json& v) { return Integer<T>(v, lowest, highest); };
+}
+
+bool Bool(const json& v) {
+  if (!v.is_boolean()) throw DocumentError("expected true or false, found " + Shown(v));
+  return v.get<bool>();
+}
+
+std::string Text(const json& v) {
+  if (!v.is_string()) throw DocumentError("expected a text, found " + Shown(v));
+  return v.get<std::string>();
+}
+
+std::wstring WideText(const json& v) { return FromUtf8(Text(v)); }
+
+const json& List(const json& v) {
+  if (!v.is_array()) throw DocumentError("expected a list [...], found " + Shown(v));
+  return v;
+}
+
+std::vector<std::uint8_t> FromHex(const json& value) {
+  const std::string text = Text(value);
+  if (text.size() % 2) throw DocumentError("byte value has an odd number of hex digits");
+  auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    throw DocumentError("byte value has a non-hex digit");
+  };
+  std::vector<std::uint8_t> out(text.size() / 2);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<std::uint8_t>(nibble(text[2 * i]) << 4 | nibble(text[2 * i + 1]));
+  return out;
+}
+
+double DoubleFromJson(const json& j) {
+  if (j.is_number()) return j.get<double>();
+  if (j == "nan") return std::nan("");
+  if (j == "inf") return INFINITY;
+  if (j == "-inf") return -INFINITY;
+  throw DocumentError("expected a number, found " + Shown(j));
 }
 
 zkapi::StorageValue ValueFromJson(const json& j) {
-  const auto type = j.at("type").get<std::string>();
-  const json& v = j.at("value");
-  if (type == "int") return CheckedInteger<std::int32_t>(v);
-  if (type == "uint") return CheckedInteger<std::uint32_t>(v);
+  const auto type = At(j, "type", Text);
+  const json& v = Member(j, "value");
+  if (type == "int") return Integer<std::int32_t>(v);
+  if (type == "uint") return Integer<std::uint32_t>(v);
   if (type == "double") return DoubleFromJson(v);
-  if (type == "bool") return v.get<bool>();
-  if (type == "string") return FromUtf8(v.get<std::string>());
-  if (type == "bytes") return FromHex(v.get<std::string>());
-  throw std::runtime_error("unknown value type '" + type + "'");
+  if (type == "bool") return Bool(v);
+  if (type == "string") return WideText(v);
+  if (type == "bytes") return FromHex(v);
+  throw DocumentError("unknown value type " + Quoted(type));
 }
 
 // ---- the model of a 3D document
@@ -119,28 +190,29 @@ json ParamToJson(const zkapi::ParamValue& value) {
 }
 
 zkapi::ParamValue ParamFromJson(const json& j) {
-  const auto type = j.at("type").get<std::string>();
-  const json& v = j.at("value");
-  if (type == "int") return CheckedInteger<std::int32_t>(v);
+  const auto type = At(j, "type", Text);
+  const json& v = Member(j, "value");
+  if (type == "int") return Integer<std::int32_t>(v);
   if (type == "double") return DoubleFromJson(v);
-  if (type == "bool") return v.get<bool>();
-  if (type == "string") return FromUtf8(v.get<std::string>());
-  if (type == "bytes") return FromHex(v.get<std::string>());
+  if (type == "bool") return Bool(v);
+  if (type == "string") return WideText(v);
+  if (type == "bytes") return FromHex(v);
   if (type == "doubles") {
     std::vector<double> out;
-    for (const auto& d : v) out.push_back(DoubleFromJson(d));
+    for (const auto& d : List(v)) out.push_back(DoubleFromJson(d));
     return out;
   }
   if (type == "refs") {
     std::vector<zkapi::ObjectRef> out;
-    for (const auto& r : v) {
-      if (!r.is_array() || r.size() != 4) throw std::runtime_error("an object reference has four numbers");
-      out.push_back({CheckedInteger<std::uint32_t>(r[0]), CheckedInteger<std::int32_t>(r[1]),
-                     CheckedInteger<std::int32_t>(r[2]), CheckedInteger<std::int32_t>(r[3])});
+    for (const auto& r : List(v)) {
+      if (!r.is_array() || r.size() != 4)
+        throw DocumentError("an object reference has four numbers, found " + Shown(r));
+      out.push_back({Integer<std::uint32_t>(r[0]), Integer<std::int32_t>(r[1]), Integer<std::int32_t>(r[2]),
+                     Integer<std::int32_t>(r[3])});
     }
     return out;
   }
-  throw std::runtime_error("unknown parameter type '" + type + "'");
+  throw DocumentError("unknown parameter type " + Quoted(type));
 }
 
 json ObjectToJson(const HostUserObject& object) {
@@ -174,44 +246,61 @@ json ModelToJson(HostDocument3D& document) {
   return {{"nextObjectId", document.NextObjectId()}, {"layers", std::move(layers)}, {"objects", std::move(objects)}};
 }
 
-SmartPtr<HostUserObject> ObjectFromJson(const json& j, HostDocument3D& document) {
-  const auto id = CheckedInteger<std::uint32_t>(j.at("id"));
-  if (id == 0) throw std::runtime_error("object number 0");
-  const auto guid = FromUtf8(j.at("guid").get<std::string>());
-  if (guid.empty()) throw std::runtime_error("object " + std::to_string(id) + " has no kind");
-  auto record = zkapi::MakeObject<HostParameterRecord>(guid, CheckedInteger<std::int32_t>(j.at("type")));
-  for (const auto& p : j.at("params")) record->SetParam(FromUtf8(p.at("key").get<std::string>()), ParamFromJson(p));
-  auto object = zkapi::MakeObject<HostUserObject>(document.TopPart().get(), id, record);
-  object->SetName(FromUtf8(j.at("name").get<std::string>()));
-  for (const auto& l : j.at("looks")) {
-    const int use = CheckedInteger<std::int32_t>(l.at("useColor"));
-    if (use < useColorOur || use > useColorLayer) throw std::runtime_error("unknown colour use " + std::to_string(use));
-    const int layer = CheckedInteger<std::int32_t>(l.at("layer"));
+void LookFromJson(const json& l, HostUserObject& object, HostDocument3D& document) {
+  const auto number = At(l, "number", IntegerIn<std::uint32_t>());
+  In("look of body " + std::to_string(number), [&] {
+    const int use = At(l, "useColor", IntegerIn<int>(useColorOur, useColorLayer));
+    const int layer = At(l, "layer", IntegerIn<int>(0, HostLayers::kLastLayerId));
     if (!document.Manager()->Layers()->FindById(layer))
-      throw std::runtime_error("object " + std::to_string(id) + " refers to the missing layer " + std::to_string(layer));
-    BodyLook& look = object->LookOf(CheckedInteger<std::uint32_t>(l.at("number")));
+      throw DocumentError(Quoted("layer") + ": refers to the missing layer " + std::to_string(layer));
+    BodyLook& look = object.LookOf(number);
     look.useColor = static_cast<zkUseColorEnum>(use);
-    look.color = CheckedInteger<std::uint32_t>(l.at("color"));
+    look.color = At(l, "color", IntegerIn<std::uint32_t>());
     look.layerId = layer;
-    look.visible = l.at("visible").get<bool>();
+    look.visible = At(l, "visible", Bool);
+  });
+}
+
+SmartPtr<HostUserObject> ObjectFromJson(const json& j, std::uint32_t id, HostDocument3D& document) {
+  const auto guid = At(j, "guid", WideText);
+  if (guid.empty()) throw DocumentError(Quoted("guid") + ": the object has no kind");
+  auto record = zkapi::MakeObject<HostParameterRecord>(guid, At(j, "type", IntegerIn<std::int32_t>()));
+  for (const auto& p : At(j, "params", List)) {
+    const auto key = At(p, "key", WideText);
+    In("parameter " + Quoted(ToUtf8(key)), [&] { record->SetParam(key, ParamFromJson(p)); });
   }
+  auto object = zkapi::MakeObject<HostUserObject>(document.TopPart().get(), id, record);
+  object->SetName(At(j, "name", WideText));
+  for (const auto& l : At(j, "looks", List)) LookFromJson(l, *object, document);
   return object;
 }
 
+// The number under "id" of the place-th item of a list; a fault names the place.
+template <class T>
+T ItemNumber(const json& item, const char* what, size_t place, T lowest, T highest) {
+  return In(std::string(what) + " at place " + std::to_string(place),
+            [&] { return At(item, "id", IntegerIn<T>(lowest, highest)); });
+}
+
 void ModelFromJson(const json& j, HostDocument3D& document) {
-  for (const auto& l : j.at("layers")) {
-    const int id = CheckedInteger<std::int32_t>(l.at("id"));
-    if (id < 0 || !document.Manager()->Layers()->Restore(id, FromUtf8(l.at("name").get<std::string>()),
-                                                         CheckedInteger<std::uint32_t>(l.at("color"))))
-      throw std::runtime_error("layer number " + std::to_string(id) + " is taken or negative");
+  size_t place = 0;
+  for (const auto& l : At(j, "layers", List)) {
+    const int id = ItemNumber<int>(l, "layer", ++place, 0, HostLayers::kLastLayerId);
+    In("layer " + std::to_string(id), [&] {
+      if (!document.Manager()->Layers()->Restore(id, At(l, "name", WideText), At(l, "color", IntegerIn<std::uint32_t>())))
+        throw DocumentError("the number is taken by another layer");
+    });
   }
-  std::uint32_t next = CheckedInteger<std::uint32_t>(j.at("nextObjectId"));
-  for (const auto& o : j.at("objects")) {
-    auto object = ObjectFromJson(o, document);
-    if (document.TopPart()->FindObject(object->GetId()))
-      throw std::runtime_error("object number " + std::to_string(object->GetId()) + " is used twice");
-    next = std::max(next, object->GetId() + 1);
-    document.TopPart()->RestoreObject(object);
+  // An object's number leaves room for the next one, so numbers never wrap.
+  std::uint32_t next = At(j, "nextObjectId", IntegerIn<std::uint32_t>());
+  place = 0;
+  for (const auto& o : At(j, "objects", List)) {
+    const auto id = ItemNumber<std::uint32_t>(o, "object", ++place, 1, HostDocument3D::kLastObjectId);
+    In("object " + std::to_string(id), [&] {
+      if (document.TopPart()->FindObject(id)) throw DocumentError("the number is used twice");
+      document.TopPart()->RestoreObject(ObjectFromJson(o, id, document));
+    });
+    next = std::max(next, id + 1);
   }
   document.SetNextObjectId(std::max<std::uint32_t>(next, 1));
 }
@@ -235,69 +324,161 @@ json DocumentToJson(HostDocument& document) {
   return out;
 }
 
-SmartPtr<HostDocument> DocumentFromJson(const json& j) {
-  if (!j.is_object() || j.value("format", "") != kFormat) throw std::runtime_error("not a Zelkor document");
-  const int type = j.at("type").get<int>();
-  SmartPtr<HostDocument> doc;
+SmartPtr<HostDocument> NewDocumentOfType(const json& j) {
+  const int type = At(j, "type", IntegerIn<int>());
   if (type == zkDocumentPart || type == zkDocumentAssembly)
-    doc = zkapi::MakeObject<HostDocument3D>(static_cast<DocumentTypeEnum>(type));
-  else if (type == zkDocumentDrawing || type == zkDocumentFragment)
-    doc = zkapi::MakeObject<HostDocument>(static_cast<DocumentTypeEnum>(type));
-  else
-    throw std::runtime_error("unknown document type " + std::to_string(type));
-  const int version = j.at("fileVersion").get<int>();
-  if (version < 0 || version > kCurrentFileVersion)
-    throw std::runtime_error("file version " + std::to_string(version) + " is newer than this host");
-  doc->SetFileVersion(version);
-  for (const auto& s : j.at("storages")) {
-    auto storage = doc->GetUserDataStorage(FromUtf8(s.at("name").get<std::string>()), true);
-    for (const auto& v : s.at("values")) storage->SetValue(FromUtf8(v.at("key").get<std::string>()), ValueFromJson(v));
+    return zkapi::MakeObject<HostDocument3D>(static_cast<DocumentTypeEnum>(type));
+  if (type == zkDocumentDrawing || type == zkDocumentFragment)
+    return zkapi::MakeObject<HostDocument>(static_cast<DocumentTypeEnum>(type));
+  throw DocumentError(Quoted("type") + ": " + std::to_string(type) + " is not a document type");
+}
+
+int FileVersion(const json& v) {
+  const int version = Integer<int>(v);
+  if (version < 0) throw DocumentError(std::to_string(version) + " is not a file version");
+  if (version > kCurrentFileVersion)
+    throw DocumentError("version " + std::to_string(version) + " is newer than this host (it reads up to " +
+                        std::to_string(kCurrentFileVersion) + ")");
+  return version;
+}
+
+SmartPtr<HostDocument> DocumentFromJson(const json& j) {
+  const auto format = j.is_object() ? j.find("format") : j.end();
+  if (format == j.end() || *format != kFormat) throw DocumentError("not a Zelkor document");
+  SmartPtr<HostDocument> doc = NewDocumentOfType(j);
+  doc->SetFileVersion(At(j, "fileVersion", FileVersion));
+  for (const auto& s : At(j, "storages", List)) {
+    const auto name = At(s, "name", WideText);
+    In("storage " + Quoted(ToUtf8(name)), [&] {
+      auto storage = doc->GetUserDataStorage(name, true);
+      for (const auto& v : At(s, "values", List)) {
+        const auto key = At(v, "key", WideText);
+        In("value " + Quoted(ToUtf8(key)), [&] { storage->SetValue(key, ValueFromJson(v)); });
+      }
+    });
   }
   if (auto* document3D = dynamic_cast<HostDocument3D*>(doc.get()); document3D && j.contains("model")) {
-    ModelFromJson(j.at("model"), *document3D);
+    At(j, "model", [&](const json& model) { ModelFromJson(model, *document3D); });
     document3D->TopPart()->Rebuild();
   }
   return doc;
 }
 
+// ---- the file on disk
+
+constexpr std::uintmax_t kMaxDocumentBytes = std::uintmax_t{1} << 30;
+// A save writes TARGET.tmpPID beside the target and renames it over the target.
+constexpr const char* kTempMark = ".tmp";
+
+// The file behind a path: the path itself, or the file a link leads to. A
+// link that leads to no file sets error.
+std::string FileBehind(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+  const fs::path target = fs::canonical(path, ec);
+  if (ec) error = "the link leads to no file";
+  return target.string();
+}
+
+// Removes the temporary files beside target that saves left when their
+// process ended before renaming them. A file whose process still runs is
+// left: its save is not over.
+void RemoveLeftTemporaries(const std::string& target) {
+  const fs::path file(target);
+  const std::string prefix = file.filename().string() + kTempMark;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(file.has_parent_path() ? file.parent_path() : fs::path("."), ec)) {
+    const std::string name = entry.path().filename().string();
+    const std::string digits = name.substr(std::min(prefix.size(), name.size()));
+    if (name.compare(0, prefix.size(), prefix) != 0 || digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const auto pid = static_cast<pid_t>(std::stol(digits));
+    const bool gone = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+    std::error_code kindError;
+    if (gone && entry.symlink_status(kindError).type() == fs::file_type::regular) fs::remove(entry.path(), kindError);
+  }
+}
+
+std::string Failure(const char* what) { return what + std::string(": ") + std::strerror(errno); }
+
+// Writes the document through a temporary file beside target that is renamed
+// over it, so that target holds the old file or the new one, whole, whatever
+// stops the program. The new file keeps the permissions of the one it
+// replaces.
+std::string WriteWhole(const std::string& target, const json& document, const struct stat* replaced) {
+  const std::string temp = target + kTempMark + std::to_string(::getpid());
+  const int made = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (made < 0) return Failure("cannot make a temporary file");
+  ::close(made);
+  std::string why;
+  try {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << std::setw(1) << document << '\n';
+    out.flush();
+    if (!out) why = Failure("cannot write");
+  } catch (const json::exception& e) {
+    why = std::string("cannot encode the document: ") + e.what();
+  }
+  if (why.empty()) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 || (replaced && ::fchmod(fd, replaced->st_mode & 07777) != 0) || ::fsync(fd) != 0)
+      why = Failure("cannot write");
+    if (fd >= 0) ::close(fd);
+  }
+  if (why.empty() && std::rename(temp.c_str(), target.c_str()) != 0) why = Failure("cannot replace the file");
+  if (!why.empty()) {
+    std::remove(temp.c_str());
+    return why;
+  }
+  // The rename itself is made lasting with the folder.
+  const fs::path folder = fs::path(target).has_parent_path() ? fs::path(target).parent_path() : fs::path(".");
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
+}
+
+// A parse error of the JSON reader without its internal prefix.
+std::string ParseErrorText(const json::exception& e) {
+  const std::string text = e.what();
+  const auto end = text.find("] ");
+  return end == std::string::npos ? text : text.substr(end + 2);
+}
+
 }  // namespace
 
 DocumentIOResult SaveDocument(HostDocument& document, const std::string& path) {
-  std::string text;
-  try {
-    text = DocumentToJson(document).dump(1);
-  } catch (const std::exception& e) {
-    return {false, std::string("cannot encode the document: ") + e.what()};
-  }
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text << '\n';
-    out.flush();
-    if (!out) {
-      std::remove(temp.c_str());
-      return {false, "cannot write " + path};
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    std::remove(temp.c_str());
+  std::string error;
+  const std::string target = FileBehind(path, error);
+  if (!error.empty()) return {false, "cannot save " + path + ": " + error};
+  struct stat existing {};
+  const bool replaces = ::stat(target.c_str(), &existing) == 0;
+  if (replaces && !S_ISREG(existing.st_mode))
+    return {false, "cannot save over " + path + ": it is " +
+                       (S_ISDIR(existing.st_mode) ? "a folder" : "not a regular file") + "; it is left as it is"};
+  RemoveLeftTemporaries(target);
+  if (auto why = WriteWhole(target, DocumentToJson(document), replaces ? &existing : nullptr); !why.empty())
     return {false, "cannot write " + path + ": " + why};
-  }
   document.SetPathName(FromUtf8(path));
   document.SetFileVersion(kCurrentFileVersion);
   return {true, {}};
 }
 
 DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& loaded) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {false, "cannot open " + path};
+  std::string error;
+  const std::string target = FileBehind(path, error);
+  if (error.empty()) RemoveLeftTemporaries(target);
+  std::string text;
+  if (!zkapi::ReadOutsideFile(path, kMaxDocumentBytes, text, error)) return {false, "cannot open " + path + ": " + error};
   try {
-    json j = json::parse(in);
-    auto doc = DocumentFromJson(j);
+    auto doc = DocumentFromJson(json::parse(text));
     doc->SetPathName(FromUtf8(path));
     loaded = doc;
     return {true, {}};
+  } catch (const json::exception& e) {
+    return {false, path + ": " + ParseErrorText(e)};
   } catch (const std::exception& e) {
     return {false, path + ": " + e.what()};
   }

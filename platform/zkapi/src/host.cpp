@@ -107,6 +107,22 @@ std::wstring FormatJournalEntry(const JournalEntry& e) {
   }
 }
 
+bool IsFailureEntry(const JournalEntry& e) {
+  switch (e.kind) {
+    case JournalEntry::Error:
+    case JournalEntry::Assert: return true;
+    case JournalEntry::Balloon: return e.number == zkMessageWarning || e.number == zkMessageError;
+    default: return false;
+  }
+}
+
+bool IsShownMessage(const JournalEntry& e) { return IsFailureEntry(e) || e.kind == JournalEntry::MessageBox; }
+
+void Journal::Add(JournalEntry entry) {
+  m_entries.push_back(std::move(entry));
+  if (m_listener) m_listener(m_entries.back());
+}
+
 std::vector<JournalEntry> Journal::OfKind(JournalEntry::Kind kind) const {
   std::vector<JournalEntry> out;
   std::copy_if(m_entries.begin(), m_entries.end(), std::back_inserter(out),

@@ -33,8 +33,10 @@ std::vector<SmartPtr<zkapi::IModelObject>> HostPart::GetModelObjects() {
 
 SmartPtr<zkapi::IUserObject3D> HostPart::CreateUserObject(const std::wstring& guid, int typeNumber) {
   if (!m_document || guid.empty()) return {};
+  const std::uint32_t id = m_document->NewObjectId();
+  if (id == 0) return {};
   auto record = zkapi::MakeObject<HostParameterRecord>(guid, typeNumber);
-  return zkapi::MakeObject<HostUserObject>(this, m_document->NewObjectId(), record);
+  return zkapi::MakeObject<HostUserObject>(this, id, record);
 }
 
 bool HostPart::AddObject(const SmartPtr<zkapi::IUserObject3D>& object) {

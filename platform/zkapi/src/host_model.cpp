@@ -505,6 +505,7 @@ SmartPtr<zkapi::ILayer3D> HostLayers::GetLayerByName(const std::wstring& name) {
 }
 
 SmartPtr<zkapi::ILayer3D> HostLayers::AddLayer() {
+  if (m_nextId > kLastLayerId) return {};
   Add(m_nextId++, L"", 0x000000);
   return m_layers.back();
 }
@@ -515,6 +516,7 @@ SmartPtr<HostLayer> HostLayers::FindById(int id) const {
 }
 
 bool HostLayers::Restore(int id, const std::wstring& name, COLORREF color) {
+  if (id < 0 || id > kLastLayerId) return false;
   if (auto existing = FindById(id)) {
     if (id != 0) return false;
     existing->SetName(name);

@@ -25,11 +25,19 @@ struct MbExportItem {
   std::uint8_t blue = 200;
 };
 
-// Lengths are written in millimetres.
+// Lengths are written in millimetres. Texts (product names, the header's
+// file name) outside ASCII are written in the exchange format's own
+// encoding (\X2\...\X0\, \X4\...\X0\ beyond the basic plane); the header
+// names the file (its name without folder) and the originating system.
 bool WriteStepFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items,
-                   std::string* error = nullptr);
+                   std::string* error = nullptr, const std::string& originatingSystem = "gemkern");
+// The text of a STEP file with every character outside ASCII (UTF-8 in the
+// text given) written as the exchange format encodes it. Bytes that are no
+// valid UTF-8 are taken one by one as Latin-1 characters.
+std::string EncodeStepText(const std::string& text);
 // The solids meshed with the step's sag; glTF's conventions apply in the
-// file: metres, Y up (the model's Z becomes glTF's Y).
+// file: metres, Y up (the model's Z becomes glTF's Y). Each solid is one
+// mesh with one primitive (all its faces) and a material of its colour.
 bool WriteGlbFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items, const MbStepData& step,
                   std::string* error = nullptr);
 

@@ -3,6 +3,7 @@
 
 #include <gemkern/SolidExport.h>
 
+#include <APIHeaderSection_MakeHeader.hxx>
 #include <Interface_Static.hxx>
 #include <Message_ProgressRange.hxx>
 #include <Quantity_Color.hxx>
@@ -11,6 +12,7 @@
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_StepModelType.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <TColStd_IndexedDataMapOfStringString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
@@ -22,6 +24,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <utility>
 #include <system_error>
 
 namespace occt = gemkern::occt;
@@ -136,9 +141,96 @@ void ReadItem(const Document& document, const TDF_Label& label, std::vector<MbEx
   items.push_back(item);
 }
 
+// The code point of the UTF-8 sequence at 'at' and its length; a byte that
+// starts no valid sequence counts as one Latin-1 character.
+std::pair<char32_t, std::size_t> DecodeUtf8(const std::string& text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  if (length == 0 || at + length > text.size())
+    return {lead, 1};
+  char32_t code = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80)
+      return {lead, 1};
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  const bool shortest = code >= (length == 2 ? 0x80u : length == 3 ? 0x800u : 0x10000u);
+  if (!shortest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return {lead, 1};
+  return {code, length};
+}
+
+void AppendHex(std::string& out, char32_t code, int digits) {
+  static const char kHex[] = "0123456789ABCDEF";
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+    out += kHex[(code >> shift) & 0xF];
+}
+
+// Moves the file's text through EncodeStepText.
+bool EncodeStepFile(const std::string& path, std::string* error) {
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+      occt::SetError(error, "STEP export: cannot read back " + path);
+      return false;
+    }
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const std::string encoded = EncodeStepText(text);
+  out.write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
+  out.close();
+  if (!out) {
+    occt::SetError(error, "STEP export: cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+// The header's file name and originating system.
+void FillStepHeader(STEPControl_Writer& writer, const std::filesystem::path& path, const std::string& system) {
+  APIHeaderSection_MakeHeader header(writer.Model());
+  header.SetName(new TCollection_HAsciiString(path.filename().string().c_str()));
+  header.SetOriginatingSystem(new TCollection_HAsciiString(system.c_str()));
+  // No author or organization is known: empty rather than placeholders.
+  header.SetAuthorValue(1, new TCollection_HAsciiString(""));
+  header.SetOrganizationValue(1, new TCollection_HAsciiString(""));
+}
+
 } // namespace
 
-bool WriteStepFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items, std::string* error) {
+std::string EncodeStepText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      out += text[at++];
+      continue;
+    }
+    // One run of characters outside ASCII: \X2\ with four hex digits each
+    // for the basic plane, \X4\ with eight for the others.
+    int plane = -1;
+    while (at < text.size() && static_cast<unsigned char>(text[at]) >= 0x80) {
+      const auto [code, length] = DecodeUtf8(text, at);
+      const int wanted = code > 0xFFFF ? 4 : 2;
+      if (wanted != plane) {
+        out += plane < 0 ? "" : "\\X0\\";
+        out += wanted == 4 ? "\\X4\\" : "\\X2\\";
+        plane = wanted;
+      }
+      AppendHex(out, code, plane == 4 ? 8 : 4);
+      at += length;
+    }
+    out += "\\X0\\";
+  }
+  return out;
+}
+
+bool WriteStepFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items, std::string* error,
+                   const std::string& originatingSystem) {
   if (!CheckItems(items, error))
     return false;
   return occt::Guarded(error, "STEP export", false, [&] {
@@ -150,11 +242,16 @@ bool WriteStepFile(const std::filesystem::path& path, const std::vector<MbExport
     Interface_Static::SetCVal("write.step.schema", "AP214IS");
     Interface_Static::SetCVal("write.step.unit", "MM");
     PendingFile file(path);
-    if (!writer.Transfer(document.doc, STEPControl_AsIs) || writer.Write(file.Path().c_str()) != IFSelect_RetDone) {
+    if (!writer.Transfer(document.doc, STEPControl_AsIs)) {
       occt::SetError(error, "STEP export: cannot write " + path.string());
       return false;
     }
-    return file.Commit(error);
+    FillStepHeader(writer.ChangeWriter(), path, originatingSystem);
+    if (writer.Write(file.Path().c_str()) != IFSelect_RetDone) {
+      occt::SetError(error, "STEP export: cannot write " + path.string());
+      return false;
+    }
+    return EncodeStepFile(file.Path(), error) && file.Commit(error);
   });
 }
 
@@ -172,6 +269,7 @@ bool WriteGlbFile(const std::filesystem::path& path, const std::vector<MbExportI
     FillDocument(document, items);
     PendingFile file(path);
     RWGltf_CafWriter writer(file.Path().c_str(), true);
+    writer.SetMergeFaces(true);  // one primitive per solid, not one per face
     writer.ChangeCoordinateSystemConverter().SetInputLengthUnit(0.001);
     writer.ChangeCoordinateSystemConverter().SetInputCoordinateSystem(RWMesh_CoordinateSystem_Zup);
     const TColStd_IndexedDataMapOfStringString metadata;

@@ -26,8 +26,11 @@ public:
   // kept; without one the name is taken.
   std::wstring m_fileName;
 
-  // Joins the parts the rule names with "_" (empty parts left out). The
-  // result is one file name, never a path: characters that a file name
-  // cannot hold (\ / : * ? " < > | and control characters) become "_".
+  // Joins the parts the rule names with "_", each text once: an empty part,
+  // a repeated part and a part that another part starts with, followed by a
+  // blank (the designation "Beam:1 body 1" starts with the name "Beam:1"),
+  // are left out. The result is one file name, never a
+  // path, and holds no blanks: blanks and characters that a file name cannot
+  // hold (\ / : * ? " < > | and control characters) become "_".
   void CalcFileName();
 };

@@ -5,7 +5,8 @@
 //
 // Dialog widgets (Qt object names, for the dialog scripts): "cb_standard"
 // (the standards of the place asked), "cb_section" (the sections of the
-// chosen standard), "pb_ok", "pb_cancel".
+// chosen standard), "cb_material" (the catalogue's steel grades), "pb_ok",
+// "pb_cancel".
 #include <cstdint>
 #include <string>
 
@@ -20,8 +21,8 @@ enum RavelinDlgType : std::int32_t {
 
 namespace MatRefbookFunc {
 
-// The default section (equal angle 50x50x5, GOST 8509-93) written into the
-// section parameters. False when the catalogue beside the plug-in cannot be
+// The default section (equal angle 50x50x5, GOST 8509-93) in the catalogue's
+// default material written into the section parameters. False when the catalogue beside the plug-in cannot be
 // read or the parameters are missing.
 bool InitDefaultParam(const IShapeTarsaParamPtr& tarsa, void* resModule);
 
@@ -32,9 +33,9 @@ std::wstring GetRavelinSheetLocation();
 
 // The choice of a section. The dialog lists every standard of the type and
 // starts at the section the parameters hold, or else at the first standard
-// whose place in the book lies at or under location. On OK the
-// chosen section's packed parameters are written into tarsa and the answer
-// is true; on cancel nothing changes. False without parameters or catalogue.
+// whose place in the book lies at or under location, with the material the
+// parameters hold (else the catalogue's default). On OK the chosen section
+// with the chosen material is packed into tarsa and the answer is true; on cancel nothing changes. False without parameters or catalogue.
 bool GetMaterialFromDialog(const std::wstring& libName, void* resModule, const IShapeTarsaParamPtr& tarsa,
                            const std::wstring& location, RavelinDlgType type);
 

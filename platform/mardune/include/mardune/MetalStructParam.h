@@ -216,10 +216,11 @@ public:
 class IShapeTarsaParam : public virtual zkapi::IZelkorAPIObject {
 public:
   virtual std::wstring GetDesignation() const = 0;  // "Уголок 50x50x5 ГОСТ 8509-93"
+  virtual std::wstring GetMaterial() const = 0;     // the chosen steel grade, "С245"; empty: none
   virtual std::wstring GetLocation() const = 0;
   virtual std::wstring GetSectionType() const = 0;  // contour template, "L"
   virtual std::wstring GetTypeCode() const = 0;     // same code, "RECP" for sheets
-  virtual double GetDensity() const = 0;            // g/cm3
+  virtual double GetDensity() const = 0;            // g/cm3, the material's when one is chosen
   virtual MapSizes GetSizes() const = 0;            // size name -> mm
   virtual std::map<std::wstring, double> GetVariables() const = 0;
   virtual std::wstring GetSortament() const = 0;    // "Sortament:<GUID>"

@@ -20,8 +20,9 @@ struct LibraryProperty {
 };
 
 // The properties of a library file, in file order. A file that cannot be
-// read or is not a library of this form gives an empty list; an entry with a
-// missing or out-of-range id, no name or an unknown type is left out.
-std::vector<LibraryProperty> GetPropertiesListFromLib(const std::wstring& path);
+// read or is not a library of this form gives an empty list and says why in
+// error; an entry with a missing or out-of-range id, no name or an unknown
+// type is left out.
+std::vector<LibraryProperty> GetPropertiesListFromLib(const std::wstring& path, std::wstring* error = nullptr);
 
 }  // namespace ZelkorAppl

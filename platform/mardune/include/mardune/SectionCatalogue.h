@@ -62,8 +62,18 @@ struct SectionDimension {
   bool operator==(const SectionDimension&) const = default;
 };
 
+// A steel grade of the catalogue, the material a section is rolled from.
+struct SectionMaterial {
+  std::wstring grade;     // "С245", "09Г2С"; empty: no material chosen
+  std::wstring document;  // the standard of the grade, "ГОСТ 27772-2015"
+  double density = 0;     // kg/m³
+
+  bool operator==(const SectionMaterial&) const = default;
+};
+
 // One catalogue section with everything the section parameters show. It is
-// also what the packed section parameters carry.
+// also what the packed section parameters carry, together with the material
+// chosen for it.
 struct SectionRecord {
   SectionStandard standard;
   std::wstring designation;  // typesize in the catalogue: "50x50x5", "20Б1", "16аУ", "12"
@@ -71,6 +81,7 @@ struct SectionRecord {
   std::vector<SectionDimension> dimensions;  // in the standard's order
   double area = 0;  // cm²
   double mass = 0;  // kg/m
+  SectionMaterial material;  // the chosen steel grade; none in the catalogue's own entries
 
   SectionShape Shape() const { return standard.shape; }
   std::optional<double> Dimension(const std::wstring& key) const;
@@ -80,7 +91,10 @@ struct SectionRecord {
   std::map<std::wstring, double> Sizes() const;
   // "Уголок 50x50x5 ГОСТ 8509-93".
   std::wstring DesignationText() const;
-  double DensityGcm3() const { return standard.density / 1000.0; }
+  // The material's density when one is chosen, else the standard's; g/cm³.
+  double DensityGcm3() const {
+    return (material.grade.empty() ? standard.density : material.density) / 1000.0;
+  }
 
   bool operator==(const SectionRecord&) const = default;
 };
@@ -107,16 +121,24 @@ public:
   const SectionRecord* Resolve(const SectionRecord& record) const;
   size_t SectionCount() const { return m_sections.size(); }
 
+  // The steel grades in catalogue order; never empty. The first one is the
+  // material of a section chosen without one.
+  const std::vector<SectionMaterial>& Materials() const { return m_materials; }
+  const SectionMaterial& DefaultMaterial() const { return m_materials.front(); }
+  // A grade by its name; null when the catalogue has none of that name.
+  const SectionMaterial* FindMaterial(const std::wstring& grade) const;
+
 private:
   SectionCatalogue() = default;
   struct Loader;
 
   std::vector<SectionStandard> m_standards;
   std::vector<SectionRecord> m_sections;  // grouped by standard, in catalogue order
+  std::vector<SectionMaterial> m_materials;
 };
 
 // The packed section parameters: an opaque, versioned byte image of one
-// section record, self-contained so that an object keeps its section when the
+// section record with its material, self-contained so that an object keeps its section when the
 // catalogue changes, and checked when read (format, bounds, checksum).
 std::vector<std::uint8_t> PackSection(const SectionRecord& record);
 // Nullopt, with a message in error, for bytes that are not an intact image.

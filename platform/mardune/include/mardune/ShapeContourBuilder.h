@@ -8,6 +8,9 @@
 // pipe). Sections lie in their own plane with the origin at the centre of
 // the bounding rectangle, x to the right, y up; the outer contour runs
 // counter-clockwise and holes clockwise (docs/geometry.md, "Profiles").
+// I-beams and channels whose sizes carry "Уклон внутренних граней полок"
+// (percent) get flanges sloped by it around their mean thickness; without it
+// the flanges are parallel.
 #include <cstddef>
 #include <cstdint>
 #include <map>

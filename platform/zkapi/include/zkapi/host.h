@@ -3,6 +3,7 @@
 // The host program and the tests own a HostApplication; a plug-in sees it only
 // through zkapi::IApplication.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -30,16 +31,26 @@ struct JournalEntry {
 
 std::wstring JournalKindName(JournalEntry::Kind kind);
 std::wstring FormatJournalEntry(const JournalEntry& entry);
+// Whether an entry tells the user of a failure: an error, a warning or error
+// balloon, a failed framework assertion.
+bool IsFailureEntry(const JournalEntry& entry);
+// Whether a person at the host sees the entry as a message of its own: a
+// failure or a message box.
+bool IsShownMessage(const JournalEntry& entry);
 
 class Journal {
 public:
-  void Add(JournalEntry entry) { m_entries.push_back(std::move(entry)); }
+  using Listener = std::function<void(const JournalEntry&)>;
+  void Add(JournalEntry entry);
   const std::vector<JournalEntry>& Entries() const { return m_entries; }
   std::vector<JournalEntry> OfKind(JournalEntry::Kind kind) const;
   void Clear() { m_entries.clear(); }
+  // Told of every entry as it is added (one listener; empty: none).
+  void SetListener(Listener listener) { m_listener = std::move(listener); }
 
 private:
   std::vector<JournalEntry> m_entries;
+  Listener m_listener;
 };
 
 class UserDataStorage : public zkapi::IUserDataStorage, public zkapi::RefCounted {
@@ -165,8 +176,10 @@ public:
   SmartPtr<HostTessellationManager> Tessellation() const { return m_tessellation; }
   SinkList<zkapi::IDocumentFrameEvents>& FrameEvents() { return m_frame; }
 
-  // Object numbers: unique in the document, never reused.
-  std::uint32_t NewObjectId() { return m_nextObjectId++; }
+  // Object numbers: unique in the document, never reused, from 1 to
+  // kLastObjectId. NewObjectId answers 0 when the document has used them all.
+  static constexpr std::uint32_t kLastObjectId = UINT32_MAX - 1;
+  std::uint32_t NewObjectId() { return m_nextObjectId <= kLastObjectId ? m_nextObjectId++ : 0; }
   std::uint32_t NextObjectId() const { return m_nextObjectId; }
   void SetNextObjectId(std::uint32_t id) { m_nextObjectId = id; }
   // Every user object of the document's parts, in creation order.

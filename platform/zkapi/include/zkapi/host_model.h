@@ -271,18 +271,22 @@ private:
   int m_updates = 0;
 };
 
-// The layers of a document; layer 0 (named "0") always exists.
+// The layers of a document; layer 0 (named "0") always exists. Layer numbers
+// run from 0 to kLastLayerId and are never given twice.
 class HostLayers : public zkapi::ILayers3D, public zkapi::RefCounted {
 public:
+  static constexpr int kLastLayerId = INT32_MAX - 1;
   HostLayers();
   std::wstring GetApiTypeName() const override { return L"Layers3D"; }
   int GetCount() const override { return static_cast<int>(m_layers.size()); }
   SmartPtr<zkapi::ILayer3D> GetLayer(int index) override;
   SmartPtr<zkapi::ILayer3D> GetLayerByName(const std::wstring& name) override;
+  // A new layer; none when every layer number is used.
   SmartPtr<zkapi::ILayer3D> AddLayer() override;
 
   SmartPtr<HostLayer> FindById(int id) const;
-  // Adds a layer read from a file; false when the id is taken.
+  // Adds a layer read from a file; false when the id is taken or outside
+  // 0 to kLastLayerId.
   bool Restore(int id, const std::wstring& name, COLORREF color);
   const std::vector<SmartPtr<HostLayer>>& All() const { return m_layers; }
 

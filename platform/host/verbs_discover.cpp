@@ -1,0 +1,162 @@
+// Session verbs that show a user what there is to act on: the plug-in's
+// commands, the running command's panel, its lists and its context menu.
+#include <algorithm>
+#include <iostream>
+
+#include "mardune/ZelkorAppl.h"
+#include "session.h"
+
+namespace zkhost {
+namespace {
+
+const VerbGroup group(60, "Finding commands, controls and menu items");
+
+void NeedArgs(const Words& args, size_t count, const char* usage) {
+  if (args.size() != count) throw ScriptError(std::string("usage: ") + usage);
+}
+
+SmartPtr<ProceduresLibrary> PluginLibrary(Session& s) {
+  if (!s.Plugin().loaded) throw ScriptError("no plug-in is loaded");
+  return s.App().FindLibrary(s.Plugin().name);
+}
+
+// The text of a number as the plug-in reads it: its own dictionary, else the
+// framework's texts ("" when neither has one).
+std::string Text(Session& s, int id) {
+  if (id <= 0) return {};
+  const std::wstring text = PluginLibrary(s)->GetHostDictionary()->GetString(nullptr, id);
+  return ToUtf8(text.empty() ? ZelkorAppl::LoadMarduneStr(id) : text);
+}
+
+// The name the plug-in registered for a number, of the kind asked for first.
+std::string RegisteredName(Session& s, int id, Registration::Kind first) {
+  const auto& registrations = PluginLibrary(s)->GetModule()->Registrations();
+  std::string other;
+  for (const auto& r : registrations) {
+    if (r.id != id) continue;
+    if (r.kind == first) return ToUtf8(r.name);
+    if (other.empty()) other = ToUtf8(r.name);
+  }
+  return other;
+}
+
+// Registered command names that are no command to start: the library's own
+// id (its menu), context menus and their items.
+bool IsStartable(const Registration& r, int libraryId) {
+  if (r.kind != Registration::Command || r.id == libraryId) return false;
+  const std::string name = ToUtf8(r.name);
+  const bool menu = name.size() > 5 && name.compare(name.size() - 5, 5, "_MENU") == 0;
+  return !menu && name.rfind("CM_", 0) != 0;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+const VerbRegistrar listCommands("list commands", "list commands", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "list commands");
+  auto library = PluginLibrary(s);
+  const int libraryId = s.Plugin().actions.menuId ? static_cast<int>(s.Plugin().actions.menuId()) : 0;
+  std::vector<Registration> commands;
+  for (const auto& r : library->GetModule()->Registrations())
+    if (IsStartable(r, libraryId)) commands.push_back(r);
+  std::stable_sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+  for (const auto& r : commands) s.Out() << r.id << " " << ToUtf8(r.name) << " " << Quoted(Text(s, r.id)) << "\n";
+});
+
+const VerbRegistrar listMenu("list menu", "list menu", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "list menu");
+  auto process = s.Actions().Running();
+  if (!process) throw ScriptError("no command is running");
+  auto menu = process->GetContextMenu();
+  const auto items = menu ? menu->GetItems() : std::vector<zkapi::MenuItem>();
+  if (items.empty()) s.Out() << "(the command has no context menu)\n";
+  for (const auto& item : items) {
+    if (item.id == 0) {
+      s.Out() << "  ----\n";
+      continue;
+    }
+    bool enabled = true, checked = false;
+    process->Sinks().All([&](zkapi::IProcess3DEvents& sink) { return sink.ContextMenuItemState(item.id, enabled, checked); });
+    const std::string text = item.text.empty() ? Text(s, item.id) : ToUtf8(item.text);
+    s.Out() << "  " << item.id << " " << RegisteredName(s, item.id, Registration::Command) << " " << Quoted(text)
+            << (enabled ? "" : " disabled") << (checked ? " checked" : "") << "\n";
+  }
+});
+
+SmartPtr<HostListControl> ListControl(Session& s, const std::string& name) {
+  auto control = s.Actions().FindControl(s.ResolveId(name));
+  if (!control) throw ScriptError("the panel has no control " + name);
+  SmartPtr<HostListControl> list(control);
+  if (!list) throw ScriptError("the control " + name + " is no list");
+  return list;
+}
+
+const VerbRegistrar listItems("list items", "list items CONTROL", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "list items CONTROL");
+  auto list = ListControl(s, args[0]);
+  for (int i = 0; i < list->GetItemCount(); ++i) {
+    const auto item = list->GetItem(i);
+    s.Out() << "  #" << i << " " << Quoted(ToUtf8(item.text)) << (i == list->GetCurrentIndex() ? " current" : "")
+            << (item.checked ? " checked" : "") << "\n";
+  }
+});
+
+const char* KindName(zkControlTypeEnum kind) {
+  switch (kind) {
+    case zkControlEdit: return "text";
+    case zkControlEditReal: return "number";
+    case zkControlCheckBox: return "check";
+    case zkControlEditCheckBox: return "selection";
+    case zkControlButton: return "button";
+    case zkControlSeparator: return "separator";
+    case zkControlListStr: return "list";
+    case zkControlMultiButton: return "buttons";
+    case zkControlTwinSwitcher: return "switch";
+    case zkControlBasePoint: return "base-point";
+    case zkControlTextPreview: return "preview";
+    case zkControlMarking: return "marking";
+    case zkControlEditList: return "object-list";
+    case zkControlColor: return "colour";
+    case zkControlLinkButton: return "link";
+    case zkControlBmpList: return "picture-list";
+    default: return "other";
+  }
+}
+
+// What a control says to the person at the panel: its caption, else the
+// text of its id (its name on the panel), else its hint.
+std::string Label(Session& s, const HostControl& control) {
+  if (!control.GetCaption().empty()) return ToUtf8(control.GetCaption());
+  const std::string name = Text(s, control.GetId());
+  return name.empty() ? Text(s, control.GetHintId()) : name;
+}
+
+// The base-point table's value with the place of the section it names.
+std::string BasePointValue(const std::wstring& value) {
+  static const char* const kPlaces[] = {"undefined",  "left bottom",  "left middle",   "left top", "top centre",
+                                        "right top", "right middle", "right bottom", "bottom centre", "centre"};
+  try {
+    const int point = std::stoi(ToUtf8(value));
+    if (point >= 0 && point <= 9) return ToUtf8(value) + " (" + kPlaces[point] + ")";
+  } catch (const std::exception&) {
+  }
+  return ToUtf8(value);
+}
+
+const VerbRegistrar listControls("list controls", "list controls", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "list controls");
+  auto process = s.Actions().Running();
+  if (!process || !process->Panel()) throw ScriptError("no command with a panel is running");
+  for (const auto& tab : process->Panel()->Tabs()) {
+    s.Out() << "tab " << tab->GetTabId() << " " << Quoted(Text(s, tab->GetTabId())) << "\n";
+    for (const auto& c : tab->Controls()) {
+      const std::string value =
+          c->GetKind() == zkControlBasePoint ? BasePointValue(c->GetValueText()) : Quoted(ToUtf8(c->GetValueText()));
+      s.Out() << "  " << c->GetId() << " " << RegisteredName(s, c->GetId(), Registration::Resource) << " "
+              << Quoted(Label(s, *c)) << " " << KindName(c->GetKind()) << " = " << value
+              << (c->GetEnabled() ? "" : " disabled") << (c->GetVisible() ? "" : " hidden") << "\n";
+    }
+  }
+});
+
+}  // namespace
+}  // namespace zkhost

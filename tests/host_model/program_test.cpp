@@ -1,0 +1,187 @@
+// The host program as a user meets it first: its command line, the messages
+// of the plug-in on standard error, --strict, the prompt of the interactive
+// mode, and a start without Qt's remarks. The runs use the built program
+// with the built plug-in.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+
+#include "program.h"
+
+namespace hostmodel {
+namespace {
+
+using zkhost::ParseProgramOptions;
+
+TEST(ProgramOptions, AreReadOrRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string plugin;
+    std::vector<std::string> scripts;
+    bool strict, interactive, help, version;
+  };
+  const Case cases[] = {
+      {{}, "", {}, false, false, false, false},
+      {{"a.zks", "b.zks"}, "", {"a.zks", "b.zks"}, false, false, false, false},
+      {{"--strict", "--plugin", "/p/lib.so", "a.zks"}, "/p/lib.so", {"a.zks"}, true, false, false, false},
+      {{"--plugin=/p/lib.so", "-i"}, "/p/lib.so", {}, false, true, false, false},
+      {{"--interactive", "-"}, "", {"-"}, false, true, false, false},
+      {{"-h"}, "", {}, false, false, true, false},
+      {{"--version"}, "", {}, false, false, false, true},
+      {{"--", "--strict"}, "", {"--strict"}, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const auto options = ParseProgramOptions(c.args);
+    const std::string line = testing::PrintToString(c.args);
+    EXPECT_EQ(options.plugin, c.plugin) << line;
+    EXPECT_EQ(options.scripts, c.scripts) << line;
+    EXPECT_EQ(options.strict, c.strict) << line;
+    EXPECT_EQ(options.interactive, c.interactive) << line;
+    EXPECT_EQ(options.help, c.help) << line;
+    EXPECT_EQ(options.version, c.version) << line;
+  }
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--strcit"}, {"-x", "a.zks"}, {"--plugin"}})
+    EXPECT_THROW(ParseProgramOptions(bad), std::invalid_argument) << testing::PrintToString(bad);
+}
+
+TEST(ProgramOptions, TheDefaultPluginPathHasNoDotSegments) {
+  const char* env = std::getenv("FERROLAN_PLUGIN");
+  const std::string saved = env ? env : "";
+  unsetenv("FERROLAN_PLUGIN");
+  EXPECT_EQ(zkhost::DefaultPluginPath("/opt/zelkor/bin"), "/opt/zelkor/plugin/libFerrolan.so");
+  EXPECT_EQ(zkhost::DefaultPluginPath("/opt/zelkor/./bin/"), "/opt/zelkor/plugin/libFerrolan.so");
+  setenv("FERROLAN_PLUGIN", "/opt/x/../y/lib.so", 1);
+  EXPECT_EQ(zkhost::DefaultPluginPath("/opt/zelkor/bin"), "/opt/y/lib.so");
+  if (env) setenv("FERROLAN_PLUGIN", saved.c_str(), 1);
+}
+
+// What a run of the built program printed and how it ended.
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class Program : public testing::Test {
+protected:
+  void SetUp() override {
+    const char* program = std::getenv("FERROLAN_ZELKOR");
+    if (!program) GTEST_SKIP() << "run through ctest (FERROLAN_ZELKOR names the program)";
+    zelkor = program;
+    folder = std::filesystem::path(testing::TempDir()) / ("zelkor_program_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override {
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
+
+  static std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Runs the program with the arguments, the lines on its standard input and
+  // the environment settings before it (as `env` takes them).
+  ProgramRun Start(const std::string& args, const std::string& input = "", const std::string& environment = "") {
+    std::ofstream(folder / "stdin.txt") << input;
+    const std::string command = "cd '" + folder.string() + "' && env " + environment + " '" + zelkor + "' " + args +
+                                " < stdin.txt > stdout.txt 2> stderr.txt";
+    ProgramRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = Read(folder / "stdout.txt");
+    run.err = Read(folder / "stderr.txt");
+    return run;
+  }
+  std::string Script(const std::string& name, const std::string& lines) {
+    std::ofstream(folder / name) << lines;
+    return name;
+  }
+
+  std::string zelkor;
+  std::filesystem::path folder;
+};
+
+TEST_F(Program, HelpVersionAndUnknownOptions) {
+  const ProgramRun help = Start("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* text : {"--strict", "--plugin PATH", "--interactive", "--version", "Documents, commands and the journal",
+                           "Dialogs", "list commands", "Exit status"})
+    EXPECT_NE(help.out.find(text), std::string::npos) << text << " in:\n" << help.out;
+
+  const ProgramRun version = Start("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("zelkor ", 0), 0u) << version.out;
+
+  const ProgramRun unknown = Start("--verbose script.zks");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("unknown option '--verbose'"), std::string::npos) << unknown.err;
+}
+
+// A plug-in's error shows on standard error as it happens; --strict or the
+// script's "strict on" makes it fail the run at that line.
+TEST_F(Program, PluginErrorsAreShownAndStrictFailsTheRun) {
+  const std::string noDocument = Script("no_document.zks", "command METALL_BY_TWO_POINTS_COMMAND\necho after\n");
+  const ProgramRun relaxed = Start(noDocument);
+  EXPECT_EQ(relaxed.status, 0) << relaxed.err;
+  EXPECT_NE(relaxed.err.find("zelkor: error: "), std::string::npos) << relaxed.err;
+  EXPECT_NE(relaxed.out.find("after"), std::string::npos);
+
+  const ProgramRun strict = Start("--strict " + noDocument);
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_NE(strict.err.find("no_document.zks:1: strict: the plug-in reported error: "), std::string::npos) << strict.err;
+  EXPECT_EQ(strict.out.find("after"), std::string::npos);
+
+  const ProgramRun byLine = Start(Script("strict_line.zks", "strict on\ncommand 6\n"));
+  EXPECT_EQ(byLine.status, 1);
+  EXPECT_NE(byLine.err.find("strict_line.zks:2: strict"), std::string::npos) << byLine.err;
+}
+
+// NC files asked for in a folder that does not exist: the user is told
+// which file was not written.
+TEST_F(Program, AnNcExportIntoAMissingFolderSaysSo) {
+  const char* data = std::getenv("FERROLAN_TEST_DATA");
+  ASSERT_TRUE(data);
+  const std::string script = Script("nc.zks", "open " + std::string(data) + "/dstv/beams.zkd\n"
+                                    "command CONVERT_2_NC\n"
+                                    "pick object B1\n"
+                                    "dialog choose " + (folder / "missing").string() + "\n"
+                                    "press 30376\n"
+                                    "enter\n");
+  const ProgramRun relaxed = Start(script);
+  EXPECT_NE(relaxed.err.find("zelkor: warning: NC file not written"), std::string::npos) << relaxed.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+  const ProgramRun strict = Start("--strict " + script);
+  EXPECT_EQ(strict.status, 1) << strict.err;
+}
+
+TEST_F(Program, InteractiveModePromptsAndGoesOnAfterAMistypedLine) {
+  const ProgramRun run = Start("-i", "new part\nnew prat\necho still here\nexpect objects 0\n");
+  EXPECT_NE(run.out.find("zelkor> "), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("unknown action 'new prat'"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("still here"), std::string::npos) << run.out;
+  EXPECT_EQ(run.status, 1);
+  // Read from a pipe without -i, the lines are a script: the first failing one ends it.
+  const ProgramRun script = Start("", "new prat\necho never\n");
+  EXPECT_EQ(script.status, 1);
+  EXPECT_EQ(script.out.find("never"), std::string::npos);
+}
+
+TEST_F(Program, DialogsOpenWithoutQtStartUpRemarks) {
+  const ProgramRun run = Start(Script("settings.zks", "new part\ndialog press pb_cancel\ncommand CONFIGURATION_COMMAND\n"
+                                               "expect dialog pb_ok enabled\n"),
+                        "", "-u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("propagateSizeHints"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace hostmodel

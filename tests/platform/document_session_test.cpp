@@ -1,0 +1,140 @@
+// Documents through the host program as a user meets them: files whose
+// numbers reach their limits, damaged files, saves over links and devices,
+// and numbers too large for a script line. Each run's exit status and message
+// are checked.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string Text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class DocumentSession : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* program = std::getenv("FERROLAN_ZELKOR");
+    ASSERT_TRUE(program) << "run through ctest";
+    zelkor = program;
+    folder = fs::temp_directory_path() / ("zk_docsession_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    // base.zkd: a part with one point, object 1.
+    ASSERT_EQ(Run("new part\nadd point 0 0 0\nsave base.zkd\n"), 0) << output;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // Runs a script in the folder; the output is kept in `output`.
+  int Run(const std::string& script) {
+    std::ofstream(folder / "run.zks") << script;
+    const std::string command = "cd \"" + folder.string() + "\" && \"" + zelkor + "\" run.zks > log.txt 2>&1";
+    const int status = std::system(command.c_str());
+    output = Text(folder / "log.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Writes name: base.zkd with a change made to its JSON text.
+  void Edited(const std::string& name, const std::function<void(json&)>& change) const {
+    json j = json::parse(Text(folder / "base.zkd"));
+    change(j);
+    std::ofstream(folder / name) << j.dump();
+  }
+
+  std::string zelkor, output;
+  fs::path folder;
+};
+
+TEST_F(DocumentSession, ObjectNumbersEndWithoutWrappingAndTheFileOpensAgain) {
+  Edited("last.zkd", [](json& j) {
+    j["model"]["objects"][0]["id"] = 4294967293u;
+    j["model"]["nextObjectId"] = 0;
+  });
+  EXPECT_EQ(Run("open last.zkd\nadd point 1 1 1\nsave again.zkd\nopen again.zkd\nexpect objects 2\n"), 0) << output;
+  EXPECT_EQ(Run("open again.zkd\nadd point 2 2 2\n"), 1);
+  EXPECT_NE(output.find("run.zks:2: cannot add the object: the part cannot take new objects"), std::string::npos) << output;
+  // A plug-in command that would make an object says why it does not start.
+  EXPECT_EQ(Run("open again.zkd\ncommand METALL_BY_TWO_POINTS_COMMAND\nexpect running none\n"
+                "expect journal The document can take no new object.\n"),
+            0)
+      << output;
+}
+
+TEST_F(DocumentSession, DamagedFilesAreRefusedNamingWhatIsWrong) {
+  const struct {
+    const char* name;
+    std::function<void(json&)> change;
+    const char* message;
+  } cases[] = {
+      {"the largest layer number",
+       [](json& j) { j["model"]["layers"].push_back({{"id", 2147483647}, {"name", "top"}, {"color", 0}}); },
+       "layer at place 2: \"id\": 2147483647 is out of range (0 to 2147483646)"},
+      {"a version below zero", [](json& j) { j["fileVersion"] = -1; }, "\"fileVersion\": -1 is not a file version"},
+      {"a version that wraps", [](json& j) { j["fileVersion"] = 4294967297LL; },
+       "\"fileVersion\": 4294967297 is out of range"},
+      {"a type that wraps", [](json& j) { j["type"] = 4294967300LL; }, "\"type\": 4294967300 is out of range"},
+      {"object number 0", [](json& j) { j["model"]["objects"][0]["id"] = 0; },
+       "object at place 1: \"id\": 0 is out of range (1 to 4294967294)"},
+      {"a point that is no list", [](json& j) { j["model"]["objects"][0]["params"][0]["value"] = "here"; },
+       "object 1: parameter \"point\": expected a list [...], found \"here\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Edited("bad.zkd", c.change);
+    EXPECT_EQ(Run("open bad.zkd\n"), 1);
+    EXPECT_NE(output.find("run.zks:1: bad.zkd: "), std::string::npos) << output;
+    EXPECT_NE(output.find(c.message), std::string::npos) << output;
+  }
+}
+
+TEST_F(DocumentSession, SavingKeepsLinksAndLeavesDevices) {
+  fs::create_symlink("base.zkd", folder / "link.zkd");
+  EXPECT_EQ(Run("open link.zkd\nadd point 5 5 5\nsave link.zkd\nopen base.zkd\nexpect objects 2\n"), 0) << output;
+  EXPECT_TRUE(fs::is_symlink(folder / "link.zkd"));
+
+  EXPECT_EQ(Run("new part\nsave /dev/null\n"), 1);
+  EXPECT_NE(output.find("run.zks:2: cannot save over /dev/null: it is not a regular file; it is left as it is"),
+            std::string::npos)
+      << output;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(DocumentSession, AScriptThatIsAFolderIsNotRun) {
+  const std::string command = "\"" + zelkor + "\" \"" + folder.string() + "\" > \"" + (folder / "log.txt").string() +
+                              "\" 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+  EXPECT_NE(Text(folder / "log.txt").find("cannot open " + folder.string() + ": it is a folder, not a file"),
+            std::string::npos)
+      << Text(folder / "log.txt");
+}
+
+TEST_F(DocumentSession, NumbersTooLargeForAScriptLineAreNamed) {
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"expect object 99999999999999999999 name Object1", "the model tree has no object 99999999999999999999 (it has 1)"},
+      {"expect layer 0 colour 99999999999", "expected a colour from 0 to 0xFFFFFFFF (0xBBGGRR), got '99999999999'"},
+      {"expect layer 0 colour -1", "expected a colour from 0 to 0xFFFFFFFF (0xBBGGRR), got '-1'"},
+      {"expect body 1/b99999999999 visible", "expected a whole number, got '99999999999'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Run(std::string("open base.zkd\n") + c.line + "\n"), 1);
+    EXPECT_NE(output.find(std::string("run.zks:2: ") + c.message), std::string::npos) << output;
+  }
+}
+
+}  // namespace

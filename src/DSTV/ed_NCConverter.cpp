@@ -28,6 +28,7 @@ constexpr int kRefusedPartText = 30272;     // framework text: the part cannot b
 constexpr int kFileNotWrittenText = 13755;  // "NC file not written: %ls"
 constexpr int kFilesReplacedText = 13756;   // "replaced: %ls"
 constexpr int kFileInTheWayText = 13757;    // another kind of file holds the name: "%ls"
+constexpr int kUnreadableLibraryText = 14122;  // the property library cannot be read: the reason
 
 IModelObjectPtr OwnerOf(const IBodyPtr& body) { return body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr(); }
 
@@ -83,7 +84,7 @@ NCEditor::NCEditor(std::shared_ptr<ShapeMng> owner) : m_fileFolder(ActiveDocumen
   m_propLib = config->m_dstvLibName;
   std::wstring error;
   const auto properties = ZelkorAppl::GetPropertiesListFromLib(m_propLib.GetFullFileName(), &error);
-  if (!error.empty()) ZelkorAppl::Error(L"The property library cannot be read: " + error + L".");
+  if (!error.empty()) ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kUnreadableLibraryText), {error}));
   for (const ZelkorAppl::LibraryProperty& property : properties) {
     m_markingSettings.props.push_back({property.name, property.id, false, property.type});
   }

@@ -220,6 +220,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {13757, name},  // an NC file not written: another file has its name
       {14120, {std::wstring(L"InsulationData.xml"), std::wstring(L"no document element"), 42LL}},
       {14121, {std::wstring(L"InsulationData.xml"), std::wstring(L"GOST 5915-70")}},
+      {14122, name},  // the property library cannot be read
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

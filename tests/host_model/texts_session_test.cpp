@@ -47,10 +47,10 @@ protected:
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // The built plug-in seen from a folder of its own, whose Texts folder the
+  // A copy of the built plug-in in a folder of its own, whose Texts folder the
   // test writes.
   std::string PluginWithTexts() {
-    fs::create_symlink(m_plugin, m_folder / "libFerrolan.so");
+    fs::copy_file(m_plugin, m_folder / "libFerrolan.so");
     fs::create_directories(m_folder / "Texts" / "ru");
     return (m_folder / "libFerrolan.so").string();
   }

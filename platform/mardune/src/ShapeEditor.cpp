@@ -60,6 +60,7 @@ private:
 // A preview is coarser than the model's own meshes: it is shown while the
 // user picks and replaced by the kept object.
 constexpr double kPreviewSag = 1.0;  // mm
+constexpr int kNoNewObjectText = 31510;  // the document has used every object number
 
 void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices) {
   MbMesh mesh;
@@ -206,7 +207,7 @@ IAPIObjectPtr ShapeEditor::CreateNewObject() {
   auto object = part->CreateUserObject(GetWorkObjectGuid(), GetEditCommand());
   if (!object) {
     // The host gives none when the document has used every object number.
-    ZelkorAppl::Error(L"The document can take no new object.");
+    ZelkorAppl::Error(ZelkorAppl::LoadMarduneStr(kNoNewObjectText));
     return {};
   }
   UserObjectParam param;

@@ -7,3 +7,10 @@ cd "$(dirname "$0")"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERROLAN_SANITIZE=ON -DFERROLAN_BENCH=OFF >/dev/null
 cmake --build build-test
 ctest --test-dir build-test --output-on-failure -j "$(nproc)" "$@"
+
+# The readers of outside data under the fuzzer, a minute each (all at once),
+# in a clang build of their own. FERROLAN_FUZZ_SECONDS sets the time.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DFERROLAN_FUZZ=ON -DFERROLAN_TESTS=OFF -DFERROLAN_BENCH=OFF >/dev/null
+cmake --build build-fuzz --target ferrolan_fuzzers
+ctest --test-dir build-fuzz --output-on-failure -j "$(nproc)"

@@ -83,8 +83,10 @@ const VerbRegistrar panelHelp("panel help", "panel help", [](Session& s, const W
   Session::Check(s.Actions().PressButton(pbHelp));
 });
 
-const VerbRegistrar menu("menu", "menu ITEM", [](Session& s, const Words& args) {
-  NeedArgs(args, 1, "menu ITEM");
+// A context-menu item, or with a control first an item of that control's own menu.
+const VerbRegistrar menu("menu", "menu ITEM | menu CONTROL ITEM", [](Session& s, const Words& args) {
+  if (args.size() == 2) return Session::Check(s.Actions().ControlMenu(s.ResolveId(args[0]), s.ResolveId(args[1])));
+  NeedArgs(args, 1, "menu ITEM | menu CONTROL ITEM");
   Session::Check(s.Actions().Menu(s.ResolveId(args[0])));
 });
 
@@ -166,6 +168,12 @@ const VerbRegistrar property("property", "property ID VALUE", [](Session& s, con
   Session::Check(s.Actions().Properties().Apply(s.ResolveId(args[0]), FromUtf8(JoinWords(args, 1)), result));
 });
 
+const VerbRegistrar chooseProperty("property choose", "property choose ID", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "property choose ID");
+  int result = 0;
+  Session::Check(s.Actions().Properties().Choose(s.ResolveId(args[0]), result));
+});
+
 // ---- listings
 
 std::string Describe(const HostUserObject& object) {
@@ -218,9 +226,10 @@ const VerbRegistrar expectObjects("expect objects", "expect objects N", [](Sessi
 });
 
 const VerbRegistrar expectObject(
-    "expect object", "expect object REF kind GUID | type N | bodies N | valid | name TEXT | param KEY VALUE | no param KEY",
+    "expect object",
+    "expect object REF kind GUID | type N | bodies N | valid | invalid TEXT | name TEXT | param KEY VALUE | no param KEY",
     [](Session& s, const Words& args) {
-      if (args.size() < 2) throw ScriptError("usage: expect object REF kind|type|bodies|valid|name|param|no param ...");
+      if (args.size() < 2) throw ScriptError("usage: expect object REF kind|type|bodies|valid|invalid|name|param|no param ...");
       SmartPtr<HostUserObject> object(s.FindObject(args[0]));
       if (!object) throw ScriptError("'" + args[0] + "' is no object of the model tree");
       const std::string& what = args[1];
@@ -234,6 +243,10 @@ const VerbRegistrar expectObject(
                "the object has " + std::to_string(object->Bodies().size()) + " bodies");
       } else if (what == "valid") {
         Expect(object->IsValid(), "the object failed to build: " + ToUtf8(object->GetBuildError()));
+      } else if (what == "invalid") {
+        Expect(!object->IsValid(), "the object was built");
+        Expect(ToUtf8(object->GetBuildError()).find(rest) != std::string::npos,
+               "the object failed to build: " + ToUtf8(object->GetBuildError()));
       } else if (what == "name") {
         Expect(object->GetName() == FromUtf8(rest), "the object is named '" + ToUtf8(object->GetName()) + "'");
       } else if (what == "param" && args.size() >= 4) {
@@ -244,7 +257,7 @@ const VerbRegistrar expectObject(
       } else if (what == "no" && args.size() == 4 && args[2] == "param") {
         Expect(!object->GetParam(FromUtf8(args[3])).has_value(), "the object has the parameter " + args[3]);
       } else {
-        throw ScriptError("usage: expect object REF kind|type|bodies|valid|name|param|no param ...");
+        throw ScriptError("usage: expect object REF kind|type|bodies|valid|invalid|name|param|no param ...");
       }
     });
 
@@ -319,6 +332,19 @@ const VerbRegistrar expectControl(
       }
     });
 
+const VerbRegistrar expectManipulator("expect manipulator", "expect manipulator ID shown|hidden",
+                                      [](Session& s, const Words& args) {
+                                        NeedArgs(args, 2, "expect manipulator ID shown|hidden");
+                                        if (args[1] != "shown" && args[1] != "hidden")
+                                          throw ScriptError("usage: expect manipulator ID shown|hidden");
+                                        auto process = s.Actions().Running();
+                                        auto manipulator = process ? process->GetManipulator(s.ResolveId(args[0]))
+                                                                   : SmartPtr<zkapi::IManipulator3D>();
+                                        const bool shown = manipulator && manipulator->IsVisible();
+                                        Expect(shown == (args[1] == "shown"),
+                                               "the manipulator " + args[0] + " is " + (shown ? "shown" : "hidden"));
+                                      });
+
 const VerbRegistrar expectRunning("expect running", "expect running [none]", [](Session& s, const Words& args) {
   if (args.size() > 1 || (args.size() == 1 && args[0] != "none")) throw ScriptError("usage: expect running [none]");
   const bool running = static_cast<bool>(s.Actions().Running());
@@ -353,12 +379,17 @@ const VerbRegistrar expectMenu("expect menu", "expect menu ITEM [missing]", [](S
   Expect(found == (args.size() == 1), "the context menu " + std::string(found ? "has" : "has no") + " item " + args[0]);
 });
 
-const VerbRegistrar expectRefused("expect refused", "expect refused REF", [](Session& s, const Words& args) {
-  NeedArgs(args, 1, "expect refused REF");
-  bool accepted = true;
-  Session::Check(s.Actions().HoverObject(s.FindObject(args[0]), accepted));
-  Expect(!accepted, "the command takes " + args[0]);
-});
+const VerbRegistrar expectRefused(
+    "expect refused", "expect refused REF | expect refused set CONTROL VALUE", [](Session& s, const Words& args) {
+      if (args.size() >= 3 && args[0] == "set") {
+        const ActionResult set = s.Actions().SetControl(s.ResolveId(args[1]), FromUtf8(JoinWords(args, 2)));
+        return Expect(!set.ok, "the control takes " + JoinWords(args, 2));
+      }
+      NeedArgs(args, 1, "expect refused REF");
+      bool accepted = true;
+      Session::Check(s.Actions().HoverObject(s.FindObject(args[0]), accepted));
+      Expect(!accepted, "the command takes " + args[0]);
+    });
 
 const VerbRegistrar expectProperty("expect property", "expect property ID VALUE | expect property ID missing",
                                    [](Session& s, const Words& args) {

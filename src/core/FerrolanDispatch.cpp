@@ -3,6 +3,7 @@
 #include "core/FerrolanDispatch.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <iterator>
 
 #include "DSTV/vp_NCConverter.h"
@@ -99,6 +100,8 @@ constexpr const wchar_t* kWireframeLibrary = L"Latticor3D/Latticor3D.zpx";
 // Framework texts of the checks before a command.
 constexpr int kOlderFileVersionText = 30315;
 constexpr int kNo3DDocumentText = 30316;
+// The plug-in's text of an edit refused for an object of another kind.
+constexpr int kEditOtherKindText = 18402;
 
 // A part edited in place inside an assembly is brought up to date before a
 // command works in it.
@@ -177,6 +180,14 @@ SheetMaker FindSheet(int typeNumber) {
   return it == std::end(kSheets) ? nullptr : it->make;
 }
 
+// Whether an object is of the kind its type number's edit command and sheet
+// work on. An object of another kind that carries the number (a crafted
+// document, another library's object) would be rewritten as one of them.
+bool IsKindOfTypeNumber(const IUserParametersPtr& object, int typeNumber) {
+  const wchar_t* kind = KindOfEditCommand(typeNumber);
+  return kind && object && wcscasecmp(object->GetGUID().c_str(), kind) == 0;
+}
+
 }  // namespace
 
 void RunCommand(int comm, zkRunCommandModeEnum /*mode*/) {
@@ -200,7 +211,14 @@ void RunCommand(int comm, zkRunCommandModeEnum /*mode*/) {
     RunFerrolanSpcWizzard(manager);
     return;
   }
-  if (const CommandRow* row = FindCommand(comm)) RunAction(*row, *ferrolanManager, *config);
+  const CommandRow* row = FindCommand(comm);
+  if (!row) return;
+  const zkapi::SmartPtr<zkapi::IZelkorAPIObject> edited = ZelkorAppl::GetEditMacroObject(doc);
+  if (edited && !IsKindOfTypeNumber(IUserParametersPtr(edited), comm)) {
+    ZelkorAppl::Error(LoadStr(kEditOtherKindText));
+    return;
+  }
+  RunAction(*row, *ferrolanManager, *config);
 }
 
 void RunWeldingCommand(int comm) { ZelkorAppl::ExecuteLibCommand(comm, kWeldingLibrary, false); }
@@ -233,7 +251,7 @@ zkapi::ILibraryPropertiesObject* GetLibraryPropertiesObject(zkapi::SmartPtr<zkap
   const std::wstring libName = LIBRARYNAMEW();
   if (!parameters || !doc) return nullptr;
   SheetMaker make = FindSheet(parameters->GetTypeNumber());
-  if (!make) return nullptr;
+  if (!make || !IsKindOfTypeNumber(parameters, parameters->GetTypeNumber())) return nullptr;
   // The guard holds the new sheet while it is asked for the host's interface:
   // a sheet that refuses is released here instead of being lost.
   zkapi::SmartPtr<zkapi::ILibraryPropertiesObject> sheet(make(libName, GetFerrolanResModule(), doc, false));

@@ -75,3 +75,7 @@ enum FerrolanEditCommand : int {
   EDIT_CMD_METALSTRUCT_BY_POINT_AND_VECTOR = 997,
   EDIT_CMD_METALSTRUCT_BY_CURVE = 998,
 };
+
+// The kind GUID of the objects an edit command id (a type number) re-opens;
+// null for an id that re-opens no kind known here.
+const wchar_t* KindOfEditCommand(int editCommand);

@@ -9,6 +9,8 @@
 #include "mardune/FragmentLibrary.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/ProfileBuilder.h"
+#include "mardune/SectionCatalogue.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -28,6 +30,13 @@ zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
 }
 
 }  // namespace
+
+void TurnProfile(const IMetalStructObject3DParamPtr& params, const MbPlacement3D& place) {
+  const double offsetX = params->GetOffsetX(), offsetY = params->GetOffsetY();
+  params->SetPlacement(place);
+  params->SetOffsetX(offsetX);
+  params->SetOffsetY(offsetY);
+}
 
 MbVector3D DragVector(double vx, double vy, double vz, double delta) {
   const MbVector3D vector(vx, vy, vz);
@@ -81,6 +90,7 @@ void CreationProcess::CreateProfileControls() {
   if (!m_propertyManager) return;
   auto preview = CreateTextPreview();
   InitPropertyControl(preview, kPreview, 0, 0, true, zkNameAlwaysVisible, true);
+  AttachSectionMenu(zkapi::SmartPtr<zkapi::IPropertyPreviewText>(preview));
   auto mirror = CreateCheckBox(true, false);
   InitPropertyControl(IPropertyControlPtr(mirror), kMirror, 13276, 13277, true, zkNameAlwaysVisible, true);
   CreateSeparator(zkSeparatorDownName);
@@ -97,14 +107,12 @@ void CreationProcess::CreateOrientationControls(bool createOffset, bool createPo
   if (rotation) rotation->SetRange(-360.0, 360.0);
   SetPredefineNumber(IPropertyControlPtr(rotation), 10);
   if (createOffset) {
-    const double big = 1.7976931348623157e308;
+    // Length edits take values within the model extent.
     auto offsetX = CreateEditLength();
     InitPropertyControl(IPropertyControlPtr(offsetX), kOffsetX, 13068, 13069, true, zkNameAlwaysVisible, true);
-    if (offsetX) offsetX->SetRange(-big, big);
     SetPredefineNumber(IPropertyControlPtr(offsetX), 11);
     auto offsetY = CreateEditLength();
     InitPropertyControl(IPropertyControlPtr(offsetY), kOffsetY, 13070, 13071, true, zkNameAlwaysVisible, true);
-    if (offsetY) offsetY->SetRange(-big, big);
     SetPredefineNumber(IPropertyControlPtr(offsetY), 12);
   }
   if (createPosStruct)
@@ -254,6 +262,12 @@ std::wstring CreationProcess::GetObjectName() const {
   return object ? object->GetName() : std::wstring();
 }
 
+// The preview's own menu: the section from the catalogue or from the
+// fragment library.
+void CreationProcess::AttachSectionMenu(const zkapi::SmartPtr<zkapi::IPropertyPreviewText>& preview) {
+  if (preview) preview->SetUserMenu(ZelkorAppl::CreateMenu(ID_SORTAMENT_MENU, GetLibName(), GetResModule()));
+}
+
 // ---- refresh
 
 void CreationProcess::UpdateControls() {
@@ -271,6 +285,7 @@ void CreationProcess::UpdateControls() {
 void CreationProcess::UpdatePreview(const IMetalStructObject3DParamPtr& params) {
   auto preview = ControlAs<zkapi::IPropertyPreviewText>(*this, kPreview);
   if (!preview) return;
+  AttachSectionMenu(preview);
   std::wstring material;
   if (auto editor = GetEditor()) editor->GetMaterialName(material);
   std::wstring text;
@@ -368,7 +383,7 @@ void CreationProcess::UpdatePropertyControls(const IMetalStructObject3DParamPtr&
 
 bool CreationProcess::ShowPhantom(bool showErrors) {
   const bool shown = BaseProcess::ShowPhantom(showErrors);
-  ShowManipulator(kProfileManipulator);
+  UpdateManipulators();
   auto params = GetProfileParams();
   auto points = params ? params->GetSpecificPointsParam() : ISpecificPoints3DParamPtr();
   if (points && GetShapeParams()) {
@@ -607,7 +622,7 @@ bool CreationProcess::ContextMenuClick(int comm) {
       AfterSectionChoice(SelectFromTarsa());
       return true;
     case kBrush:
-      m_brushRequest = true;
+      StartBrush();
       return true;
     case kResetOrientation:
       ResetOrientationParams();
@@ -621,11 +636,28 @@ bool CreationProcess::ContextMenuClick(int comm) {
 
 // ---- section choice
 
+bool CreationProcess::CatalogueReadable() const {
+  std::wstring error;
+  if (mardune::SectionCatalogue::OfModule(GetResModule(), &error)) return true;
+  ZelkorAppl::Error(LoadStr(kCatalogueErrorText) + L": " + error);
+  return false;
+}
+
+bool CreationProcess::HasSection() const {
+  const IUserParametersPtr record = GetParameterRecord(IAPIObjectPtr(GetProfileParams()));
+  return record && mardune::SectionOfRecord(*record).has_value();
+}
+
+void CreationProcess::SetEnterEnable() {
+  BaseProcess::SetEnterEnable();
+  m_enterEnable = m_enterEnable && HasSection();
+}
+
 bool CreationProcess::SelectFromTarsa() {
   auto params = GetProfileParams();
   auto tarsa = params ? params->GetTarsaParam() : IShapeTarsaParamPtr();
   auto* editor = GetMetalStructEditor();
-  if (!tarsa || !editor) return false;
+  if (!tarsa || !editor || !CatalogueReadable()) return false;
   const auto undo = tarsa->GetPackedParams();
   std::wstring location = tarsa->GetLocation();
   if (location.empty()) location = MatRefbookFunc::GetRavelinProfileLocation();
@@ -695,7 +727,7 @@ bool CreationProcess::RotateManipulator(int manipulatorId, double x0, double y0,
   m_dragAngle += angle * kDegree;
   place.Rotate(axis, m_dragAngle);
   const double oldAngle = params->GetRotateAngle();
-  params->SetPlacement(place);
+  TurnProfile(params, place);
   double newAngle = params->GetRotateAngle();
   if (ZelkorAppl::AllowDiskrete(oldAngle, newAngle, config->m_rotateAngleStep)) m_dragAngle = 0.0;
   SetRotationAngle(newAngle);
@@ -728,7 +760,7 @@ bool CreationProcess::OrientedManipulatorAxis(IModelObjectPtr directionObj, bool
     place.InitXZ(place.GetOrigin(), direction, place.GetAxisZ());
   else
     place.InitYZ(place.GetOrigin(), direction, place.GetAxisZ());
-  params->SetPlacement(place);
+  TurnProfile(params, place);
   return true;
 }
 
@@ -743,6 +775,7 @@ void CreationProcess::MoveProfilePlacement(const MbVector3D& drag) {
   move.Transform(ZelkorAppl::GetInplaceMatrix(GetDocument()).Inverted());
   MbPlacement3D place = params->GetPlacement();
   place.Move(move);
+  // The origin's shift across the path becomes the offsets.
   params->SetPlacement(place);
   const double offsetX = params->GetOffsetX(), offsetY = params->GetOffsetY();
   params->SetOffsetX(offsetX);
@@ -755,7 +788,7 @@ void CreationProcess::TurnProfileAboutOwnAxis(double angleDegrees) {
   MbPlacement3D place = params->GetPlacement();
   const MbAxis3D own(place.GetOrigin(), place.GetAxisZ());
   place.Rotate(own, CtrlRotationTurn(angleDegrees));
-  params->SetPlacement(place);
+  TurnProfile(params, place);
   ShowPhantom(false);
   UpdateControls();
 }
@@ -814,6 +847,7 @@ void CreationProcess::MarkPickField(int id, bool active) {
 
 bool CreationProcess::StartCommandProcess() {
   if (!m_process) return false;
+  CatalogueReadable();
   m_process->SetOptions(0xFFFE);
   m_process->SetResModule(GetResModule());
   m_process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
@@ -838,14 +872,22 @@ bool CreationProcess::OpenCommandProcess() {
   return true;
 }
 
-void CreationProcess::CreateConfirmedProfiles(bool prepareNext) {
+bool CreationProcess::CreateConfirmedProfiles(bool prepareNext) {
   SetParamsInConfiguration();
-  if (auto* editor = GetMetalStructEditor()) editor->CreateObject();
+  auto* editor = GetMetalStructEditor();
+  if (editor && !editor->CreateObject()) {
+    // The user's values stay in the panel, so that they can be corrected.
+    editor->ReportBuildErrors();
+    m_keepAfterFailure = true;
+    return false;
+  }
   if (prepareNext) PrepareForRestartProcess();
+  return true;
 }
 
 bool CreationProcess::RestartOrTearDown(bool restartAllowed) {
-  if (m_confirmed && m_loopProc && restartAllowed) {
+  const bool keep = std::exchange(m_keepAfterFailure, false);
+  if (m_confirmed && (keep || (m_loopProc && restartAllowed))) {
     StartProcess(true);
     return true;
   }

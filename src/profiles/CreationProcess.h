@@ -47,6 +47,9 @@ inline constexpr int kResetOrientation = 101;
 inline constexpr int kProfileManipulator = 10016;
 inline constexpr int kStateHint = 30602;  // the framework's hint of a complete profile
 inline constexpr int kChangeSectionError = 30609;
+// Texts of the plug-in's messages when a profile cannot be made.
+inline constexpr int kCatalogueErrorText = 18401;
+inline constexpr int kPointsCoincideText = 18403;
 }  // namespace creation_ids
 
 // The host's manipulator handles (what was clicked, dragged or typed into).
@@ -72,6 +75,10 @@ enum zkManipulatorPrimitiveEnum : int {
 // means the vector is the whole drag).
 MbVector3D DragVector(double vx, double vy, double vz, double delta);
 
+// Turns the profile to the placement's axes and keeps its offsets (a
+// manipulator may stand off the path: only a move takes offsets from it).
+void TurnProfile(const IMetalStructObject3DParamPtr& params, const MbPlacement3D& place);
+
 // The turn a Ctrl-rotation adds: a half turn for a drag of 180 degrees
 // (within rounding), a quarter turn for any other drag.
 double CtrlRotationTurn(double angleDegrees);
@@ -87,6 +94,8 @@ public:
 
   // ---- framework operations the base overrides
   bool OnButtonUpdate(int buttonId, bool& enable, bool& checked) override;
+  // Enter needs a profile with a section (the commands add their own needs).
+  void SetEnterEnable() override;
   bool ShowPhantom(bool showErrors) override;
   void HidePhantom() override;
   bool BrushObject(IModelObjectPtr object) override;
@@ -156,6 +165,11 @@ protected:
   bool OrientedManipulatorAxis(IModelObjectPtr directionObj, bool axisX);
   bool SelectFromTarsa();
   bool SelectFromLibDoc();
+  // Whether the section catalogue can be read; when not, the user is told why.
+  bool CatalogueReadable() const;
+  // Whether the profile has a section it can be built with: until it has
+  // one, Enter stays disabled.
+  bool HasSection() const;
 
   // The framework brush: section, orientation and what the properties tab
   // shows, copied from one profile's parameters into another's (the path is
@@ -196,7 +210,9 @@ protected:
   // and, for new ones, prepares the next; then the command starts again or
   // is torn down.
   bool EndCreationCommand();
-  void CreateConfirmedProfiles(bool prepareNext);
+  // False, with a message for each profile that does not build, when one
+  // was left out: the command then goes on with the user's values.
+  bool CreateConfirmedProfiles(bool prepareNext);
   bool RestartOrTearDown(bool restartAllowed);
   void TearDown();
   bool OpenHelpTopic(int topic);
@@ -238,10 +254,12 @@ private:
   void UpdatePreview(const IMetalStructObject3DParamPtr& params);
   void UpdateOrientation(const IMetalStructObject3DParamPtr& params);
   void UpdatePropertyControls(const IMetalStructObject3DParamPtr& params);
+  void AttachSectionMenu(const zkapi::SmartPtr<zkapi::IPropertyPreviewText>& preview);
   void FillSpcSectionList();
   bool ChangeSpcSection(const IPropertyControlPtr& control);
   bool AfterSectionChoice(bool chosen);
 
+  bool m_keepAfterFailure = false;  // a profile of the confirmed end did not build: run on
   bool m_hasCursorPoint = false;
   bool m_cursorMoved = false;
   MbCartPoint3D m_cursorPoint;

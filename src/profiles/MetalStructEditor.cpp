@@ -22,6 +22,7 @@ constexpr std::int64_t kMaterialProperty = 4;  // the host's: material of a body
 constexpr std::int64_t kPdmLibraryProperty = 262716908739;
 constexpr const wchar_t* kPdmLibrary = L"PDM_data.vqz";
 constexpr int kDetailFormatText = 30345;
+constexpr int kProfileNotBuiltText = 18400;  // the plug-in's text, asked for by number
 
 IMetalStructObject3DParamPtr ProfileOf(const IAPIObjectPtr& params) { return IMetalStructObject3DParamPtr(params); }
 
@@ -492,9 +493,14 @@ bool MetalStructEditor::CreateObject() {
   const bool built = FerrolanShapeEditor::CreateObject();
   std::vector<UserObjectParam>& entries = GetWorkObjects();
   for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].m_object && GetWorkConfig())
+    if (const IUserObject3DPtr user{entries[i].m_object}; user && user->IsInModel() && GetWorkConfig())
       GiveProperties(entries[i], materials[i], commands[i], section, index);
   return built;
+}
+
+void MetalStructEditor::ReportBuildErrors() const {
+  for (const std::wstring& reason : GetBuildErrors())
+    ZelkorAppl::Error(LoadStr(kProfileNotBuiltText) + L": " + reason);
 }
 
 void MetalStructEditor::GiveProperties(UserObjectParam& entry, const Material& material, int command,
@@ -505,6 +511,7 @@ void MetalStructEditor::GiveProperties(UserObjectParam& entry, const Material& m
   if (GetChangeName())
     ZelkorAppl::SetIndexedName(object, index++);
   ZelkorAppl::SetMassInertiaParams(object, false, material.density, 0.0, material.name, true);
+  SetMarkingToBodies(object);
   if (!material.location.empty())
     ZelkorAppl::SetObjectTarsaLocation(object, material.location, true);
   const IBodyPtr body = ZelkorAppl::GetBodyObj(object);

@@ -33,6 +33,8 @@ public:
   // a new profile's values become the configuration's last-used values.
   // False when one profile could not be built.
   bool CreateObject() override;
+  // Tells the user why each profile of the last CreateObject was not built.
+  void ReportBuildErrors() const;
   std::wstring GetWorkObjectGuid() const override;
   int GetEditCommand() const override { return m_editCommand; }
   // The full phantom when all phantoms are shown, else the light one.

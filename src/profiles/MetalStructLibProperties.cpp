@@ -268,8 +268,8 @@ int MetalStructLibProperties::ApplyProperty(IPropertyParamPtr param) {
   const IMetalStructObject3DParamPtr params(editor.AddObject(IModelObjectPtr(object)));
   if (!params)
     return 1;
-  if (ApplyToEditor(editor, params, param))
-    editor.CreateObject();
+  if (ApplyToEditor(editor, params, param) && !editor.CreateObject())
+    editor.ReportBuildErrors();
   editor.StopEditing();
   return 1;
 }

@@ -274,7 +274,7 @@ bool MetalStructByCurveProcess::MouseDown(IAPIObjectPtr object) {
 }
 
 void MetalStructByCurveProcess::SetEnterEnable() {
-  BaseProcess::SetEnterEnable();
+  CreationProcess::SetEnterEnable();
   m_enterEnable = m_enterEnable && !m_paths.empty();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "gemkern/MbSolid.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -328,7 +329,7 @@ bool MetalStructByPointAndVector::CreateTakeObject(IModelObjectPtr object) {
 }
 
 void MetalStructByPointAndVector::SetEnterEnable() {
-  BaseProcess::SetEnterEnable();
+  CreationProcess::SetEnterEnable();
   auto params = GetProfileParams();
   m_enterEnable = m_enterEnable && params && params->GetPointDefined(true);
 }
@@ -362,7 +363,7 @@ void MetalStructByPointAndVector::CreateCommandControls() {
   const auto lengthEdit = [&](int id, int hint, int tips) {
     auto edit = CreateEditLength();
     InitPropertyControl(IPropertyControlPtr(edit), id, hint, tips, true, zkNameAlwaysVisible, true);
-    if (edit) edit->SetRange(0.0001, 1.7976931348623157e308);
+    if (edit) edit->SetRange(0.0001, Math::modelExtent);
     SetPredefineNumber(IPropertyControlPtr(edit), 0);
     return IPropertyControlPtr(edit);
   };
@@ -834,7 +835,7 @@ bool MetalStructByPointAndVector::RotateManipulator(int manipulatorId, double x0
     MbAxis3D axis(MbCartPoint3D(x0, y0, z0), direction);
     axis.Transform(MbMatrix3D(place));
     place.Rotate(axis, std::numbers::pi / 2);
-    params->SetPlacement(place);
+    TurnProfile(params, place);
   }
   ShowPhantom(false);
   UpdateControls();

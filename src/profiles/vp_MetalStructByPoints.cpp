@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "core/ObjectKinds.h"
+#include "gemkern/Tolerance.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -329,8 +330,19 @@ bool MetalStructByTwoPointsProc::PickPoint(const IModelObjectPtr& entity) {
     hasClick = true;
   }
   if (hasClick && !params->GetPointDefined(!atStart)) SetPointCoordinates(click, !atStart, false);
+  const bool dropped = DropCoincidentPoint(atStart);
   m_processState = CalcProcessState();
   Refresh();
+  return !dropped;
+}
+
+bool MetalStructByTwoPointsProc::DropCoincidentPoint(bool atStart) {
+  auto params = GetProfileParams();
+  if (!params || !params->GetPointDefined(true) || !params->GetPointDefined(false) ||
+      !params->GetPoint(true).IsSame(params->GetPoint(false), Math::region))
+    return false;
+  profile_points::Clear(params, atStart);
+  ZelkorAppl::Error(LoadStr(kPointsCoincideText));
   return true;
 }
 
@@ -377,13 +389,14 @@ bool MetalStructByTwoPointsProc::CreateTakeObject(IModelObjectPtr object) {
   if (CreationProcess::CreateTakeObject(object)) return true;
   if (!object) return false;
   SetReferencePoint(object, m_processState == m2ps_firstPoint);
+  DropCoincidentPoint(m_processState == m2ps_firstPoint);
   m_processState = CalcProcessState();
   Refresh();
   return true;
 }
 
 void MetalStructByTwoPointsProc::SetEnterEnable() {
-  BaseProcess::SetEnterEnable();
+  CreationProcess::SetEnterEnable();
   if (auto params = GetProfileParams())
     m_enterEnable = m_enterEnable && params->GetPointDefined(true) && params->GetPointDefined(false);
 }

@@ -96,6 +96,9 @@ private:
   // additional button asks the host for a point.
   bool PointEditCommand(bool atStart, int buttonId);
   bool PickPoint(const IModelObjectPtr& entity);
+  // Two points at one place make no profile: the point just taken is dropped
+  // again, with a message. True when it was.
+  bool DropCoincidentPoint(bool atStart);
   void Refresh();
 
   MetalStructByTwoPointsState m_processState = m2ps_undefineIncompl;

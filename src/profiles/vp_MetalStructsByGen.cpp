@@ -236,7 +236,7 @@ bool MetalStructsByGenProc::EndProcess() {
 }
 
 void MetalStructsByGenProc::SetEnterEnable() {
-  BaseProcess::SetEnterEnable();
+  CreationProcess::SetEnterEnable();
   m_enterEnable = m_enterEnable && !m_edges.empty();
 }
 
@@ -412,10 +412,9 @@ bool MetalStructsByGenProc::ProcessingGroupObjects(const std::vector<IZelkorAPIO
   return true;
 }
 
-bool MetalStructsByGenProc::CreateTakeObject(IModelObjectPtr object) {
-  const bool brushRequest = m_brushRequest;
-  const bool taken = CreationProcess::CreateTakeObject(object);
-  if (taken && brushRequest) SetProcessState(mgs_edge);
+bool MetalStructsByGenProc::TakeBrushSource(IModelObjectPtr source) {
+  const bool taken = CreationProcess::TakeBrushSource(source);
+  if (taken) SetProcessState(mgs_edge);
   return taken;
 }
 

@@ -52,7 +52,8 @@ public:
   int GetContextMenuID() override { return 13045; }
   bool Run() override;
   bool EndProcess() override;
-  bool CreateTakeObject(IModelObjectPtr object) override;
+  // After a brush the command goes on picking edges.
+  bool TakeBrushSource(IModelObjectPtr source) override;
   void SetOtherMetalStructPositionPoint(IBodyPtr, bool, SpecificPointType) override {}
   bool IsSameIdCommand(int command) override { return command == gen_ids::kCommand; }
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;

@@ -12,6 +12,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/host.h"
+#include "test_paths.h"
 
 namespace config_test {
 
@@ -91,8 +92,7 @@ inline std::wstring PluginFolder() { return ZelkorAppl::GetModuleDirectory(GetFe
 
 // A fixture folder under tests/fixtures/insulation, with a trailing separator.
 inline std::wstring InsulationFixture(const std::string& name) {
-  const char* root = std::getenv("FERROLAN_TEST_DATA");
-  std::filesystem::path folder = std::filesystem::path(root ? root : "") / "insulation" / name;
+  const std::filesystem::path folder = test_paths::TestData() / "insulation" / name;
   return ZelkorAppl::JoinPath(zkhost::FromUtf8(folder.string()), L"");
 }
 

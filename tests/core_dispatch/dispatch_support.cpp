@@ -3,15 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "test_paths.h"
+
 namespace dispatch_test {
 namespace {
 
 // The plug-in's text file, staged beside the plug-in the tests run against.
-std::string PluginTexts() {
-  const char* plugin = std::getenv("FERROLAN_PLUGIN");
-  if (!plugin) return {};
-  return (std::filesystem::path(plugin).parent_path() / "Texts" / "Ferrolan.tsv").string();
-}
+std::string PluginTexts() { return (test_paths::PluginDir() / "Texts" / "Ferrolan.tsv").string(); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ObjectKinds.h"
 #include "dispatch_support.h"
 #include "enforcing_plates/EnforcingPlateEntries.h"
 #include "holes_fastenings/HoleFasteningEntries.h"
@@ -56,10 +57,14 @@ const std::vector<SheetCase> kSheets = {
 // numbers outside the table.
 const std::vector<int> kWithoutSheet = {979, 980, 982, 983, 984, 994, 0, 1, 33, 969, 972, 999, -1};
 
-// A selected object of the plug-in: its parameter record with a type number.
-SmartPtr<zkapi::IZelkorAPIObject> ObjectOfType(int typeNumber) {
-  return SmartPtr<zkapi::IZelkorAPIObject>(
-      zkapi::MakeObject<zkhost::HostParameterRecord>(L"{00000000-0000-0000-0000-000000000001}", typeNumber));
+constexpr const wchar_t* kForeignKind = L"{00000000-0000-0000-0000-000000000001}";
+
+// A selected object: its parameter record with a type number, of the kind
+// that type number edits (when there is one) or of another kind.
+SmartPtr<zkapi::IZelkorAPIObject> ObjectOfType(int typeNumber, const wchar_t* kind = nullptr) {
+  if (!kind)
+    kind = KindOfEditCommand(typeNumber) ? KindOfEditCommand(typeNumber) : kForeignKind;
+  return SmartPtr<zkapi::IZelkorAPIObject>(zkapi::MakeObject<zkhost::HostParameterRecord>(kind, typeNumber));
 }
 
 using PropertySheetTest = PluginTest;
@@ -79,6 +84,14 @@ TEST_F(PropertySheetTest, ObjectsWithoutASheetGetNone) {
     EXPECT_EQ(GetLibraryPropertiesObject(ObjectOfType(typeNumber)), nullptr) << typeNumber;
     EXPECT_TRUE(Notes().empty()) << typeNumber;
   }
+}
+
+// An object of another kind that carries a sheet's type number would be
+// rewritten by that sheet: it gets none.
+TEST_F(PropertySheetTest, ObjectsOfAnotherKindWithASheetsTypeNumberGetNone) {
+  for (const auto& c : kSheets)
+    EXPECT_EQ(GetLibraryPropertiesObject(ObjectOfType(c.typeNumber, kForeignKind)), nullptr) << c.typeNumber;
+  EXPECT_EQ(GetLibraryPropertiesObject(ObjectOfType(996, PLATESTRUCT_GUID)), nullptr);
 }
 
 TEST_F(PropertySheetTest, ObjectsOfOtherLibrariesAndDocumentsOtherThan3DGetNone) {

@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 
 #include "entry_support.h"
+#include "test_paths.h"
 
 namespace entry_test {
 namespace {
@@ -166,8 +167,8 @@ TEST_F(EntryTest, DisplayNameIsLoadedOnceTheModuleIsThereAndThenKept) {
 }
 
 TEST(EntryExport, HostFindsTheEntryInTheBuiltLibraryByItsPlainName) {
-  const char* plugin = std::getenv("FERROLAN_PLUGIN");
-  ASSERT_NE(plugin, nullptr) << "FERROLAN_PLUGIN names the built plug-in";
+  const std::string path = test_paths::Plugin().string();
+  const char* plugin = path.c_str();
   void* handle = dlopen(plugin, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
   if (!handle) handle = dlopen(plugin, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(handle, nullptr) << dlerror();

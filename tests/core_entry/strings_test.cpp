@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "entry_support.h"
+#include "test_paths.h"
 
 namespace entry_test {
 namespace {
@@ -76,9 +77,7 @@ class ShippedTexts : public EntryTest {
 protected:
   void SetUp() override {
     EntryTest::SetUp();
-    const char* plugin = std::getenv("FERROLAN_PLUGIN");
-    ASSERT_NE(plugin, nullptr) << "FERROLAN_PLUGIN names the built plug-in";
-    std::string path = (std::filesystem::path(plugin).parent_path() / "Texts" / "Ferrolan.tsv").string();
+    std::string path = (test_paths::PluginDir() / "Texts" / "Ferrolan.tsv").string();
     std::string error;
     ASSERT_TRUE(dictionary->LoadFile(path, &error)) << error;
 

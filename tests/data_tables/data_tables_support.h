@@ -12,15 +12,14 @@
 
 #include <unistd.h>
 
+#include "test_paths.h"
+
 namespace data_tables_test {
 
 namespace fs = std::filesystem;
 
 // The folder of the staged plug-in (FERROLAN_PLUGIN names libFerrolan.so).
-inline fs::path PluginDir() {
-  const char* plugin = std::getenv("FERROLAN_PLUGIN");
-  return plugin ? fs::path(plugin).parent_path() : fs::path();
-}
+inline fs::path PluginDir() { return test_paths::PluginDir(); }
 
 // A fresh folder removed with everything in it at the end of the test.
 class ScratchDir {

@@ -229,6 +229,7 @@ TEST(SectionCatalogue, RefusesFilesThatAreNotACompleteCatalogue) {
       "UPDATE section_values SET dimension = 40 WHERE rowid = 9",
       "UPDATE sections SET standard = 99 WHERE id = 2",
       "UPDATE dimensions SET ordinal = 7 WHERE standard = 2 AND ordinal = 1",
+      "UPDATE section_values SET value = 1e12 WHERE rowid = 9",  // beyond the model extent
   };
   for (const char* sql : breakages) {
     fs::copy_file(shipped, file, fs::copy_options::overwrite_existing);
@@ -292,6 +293,7 @@ TEST(PackedSection, ImpossibleSectionsAreRefused) {
       [](SectionRecord& r) { r.standard.density = 0; },
       [](SectionRecord& r) { r.area = std::numeric_limits<double>::quiet_NaN(); },
       [](SectionRecord& r) { r.dimensions[0].value = std::numeric_limits<double>::infinity(); },
+      [](SectionRecord& r) { r.dimensions[0].value = 1e12; },  // beyond the model extent
       [](SectionRecord& r) { r.dimensions.resize(65, r.dimensions[0]); },
       [](SectionRecord& r) { r.standard.shape = static_cast<SectionShape>(42); },
   };

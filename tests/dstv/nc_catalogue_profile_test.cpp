@@ -16,6 +16,7 @@
 #include "mardune/ProfileBuilder.h"
 #include "mardune/SectionCatalogue.h"
 #include "zkapi/host_model.h"
+#include "test_paths.h"
 
 using namespace DSTV;
 using namespace dstvtest;
@@ -24,8 +25,7 @@ namespace {
 
 const mardune::SectionRecord& CatalogueSection(const std::wstring& standard, const std::wstring& designation) {
   static const auto catalogue = [] {
-    const char* plugin = std::getenv("FERROLAN_PLUGIN");
-    const std::filesystem::path folder = plugin ? std::filesystem::path(plugin).parent_path() : ".";
+    const std::filesystem::path folder = test_paths::PluginDir();
     return mardune::SectionCatalogue::Open((folder / "Catalogue" / "sections.db").wstring());
   }();
   const mardune::SectionRecord* section = catalogue ? catalogue->Find(standard, designation) : nullptr;

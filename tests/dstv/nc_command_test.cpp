@@ -22,16 +22,14 @@
 #include "res/Ferrolan_res.h"
 #include "zkapi/host.h"
 #include "zkapi/host_actions.h"
+#include "test_paths.h"
 
 using namespace dstvtest;
 using zkapi::SmartPtr;
 
 namespace {
 
-std::filesystem::path PluginFolder() {
-  const char* plugin = std::getenv("FERROLAN_PLUGIN");
-  return plugin ? std::filesystem::path(plugin).parent_path() : std::filesystem::path(".");
-}
+std::filesystem::path PluginFolder() { return test_paths::PluginDir(); }
 
 const mardune::SectionRecord& Section(const std::wstring& standard, const std::wstring& designation) {
   static const auto catalogue =
@@ -216,7 +214,7 @@ TEST_F(NCCommandTest, MarkingTextGoesIntoTheFile) {
   ASSERT_TRUE(ZelkorAppl::SetPropertyValue(BodyOf(beam), std::wstring(L"K-12"), true, 285963837654,
                                            L"DSTVProperties.vqz", nullptr, nullptr));
   StartCommand();
-  EXPECT_EQ(Items(IDP_DSTV_MARK_PROP_LIST), 7);  // every property of the DSTV property library
+  EXPECT_EQ(Items(IDP_DSTV_MARK_PROP_LIST), 8);  // every property of the DSTV property library
   ASSERT_TRUE(ui.CheckItem(IDP_DSTV_MARK_PROP_LIST, 0, true).ok);  // "Order"
   ASSERT_TRUE(ui.SetControl(IDP_DSTV_MARK_X, L"15").ok);
   ASSERT_TRUE(ui.PickObject(IModelObjectPtr(beam)).ok);

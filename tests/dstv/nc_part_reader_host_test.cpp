@@ -14,6 +14,7 @@
 #include "mardune/SectionCatalogue.h"
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/host.h"
+#include "test_paths.h"
 
 using namespace DSTV;
 using namespace dstvtest;
@@ -25,8 +26,7 @@ constexpr const wchar_t* kLibrary = L"DSTVProperties.vqz";
 
 const mardune::SectionRecord& Beam20B1() {
   static const auto catalogue = [] {
-    const char* plugin = std::getenv("FERROLAN_PLUGIN");
-    const std::filesystem::path folder = plugin ? std::filesystem::path(plugin).parent_path() : ".";
+    const std::filesystem::path folder = test_paths::PluginDir();
     return mardune::SectionCatalogue::Open((folder / "Catalogue" / "sections.db").wstring());
   }();
   const mardune::SectionRecord* section = catalogue ? catalogue->Find(L"GOST 26020-83", L"20Б1") : nullptr;

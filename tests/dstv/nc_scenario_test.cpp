@@ -12,6 +12,7 @@
 
 #include "DstvFileReader.h"
 #include "TempFolder.h"
+#include "test_paths.h"
 
 using namespace dstvtest;
 
@@ -21,8 +22,7 @@ namespace {
 // folder the script may export into; the names of the files there, sorted.
 // Fails the test when the run fails.
 void RunSession(const TempFolder& out, const std::string& script, std::vector<std::string>& files) {
-  const char* zelkor = std::getenv("FERROLAN_ZELKOR");
-  ASSERT_TRUE(zelkor) << "run through ctest";
+  const std::string zelkor = test_paths::Zelkor().string();
   const std::filesystem::path file = out.Path() / "export.zks";
   std::ofstream(file) << script;
   std::filesystem::create_directory(out.Path() / "nc");
@@ -38,8 +38,7 @@ void RunSession(const TempFolder& out, const std::string& script, std::vector<st
 }  // namespace
 
 TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
-  const char* data = std::getenv("FERROLAN_TEST_DATA");
-  ASSERT_TRUE(data) << "run through ctest";
+  const std::string data = test_paths::TestData().string();
   TempFolder out;
   std::ostringstream script;
   script << "open " << data << "/dstv/beams.zkd\n"
@@ -67,9 +66,8 @@ TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
 // The demo session builds a frame and writes the NC files of its eight
 // straight members into its working folder: one valid file per part.
 TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
-  const char* zelkor = std::getenv("FERROLAN_ZELKOR");
-  const char* data = std::getenv("FERROLAN_TEST_DATA");
-  ASSERT_TRUE(zelkor && data) << "run through ctest";
+  const std::string zelkor = test_paths::Zelkor().string();
+  const std::string data = test_paths::TestData().string();
   const std::filesystem::path demo = std::filesystem::path(data) / ".." / ".." / "examples" / "demo.zks";
   TempFolder out;
   const std::string command = "cd \"" + out.Path().string() + "\" && \"" + zelkor + "\" \"" + demo.string() +
@@ -128,4 +126,36 @@ TEST(NCExportSession, HeaderNamesTheSectionTheGradeAndOnePiece) {
     EXPECT_FALSE(parsed.header.hasSawLength);
     EXPECT_EQ(parsed.Blocks("AK").size(), 3u);  // the sloped flanges keep flat outer faces
   }
+}
+
+// The marking typed on the properties tab of the profile command reaches the
+// profile's body, and from there the marking text of its NC file when the
+// export takes the marking property; a re-edit shows it again.
+TEST(NCExportSession, TheMarkingOfTheProfileCommandIsTheMarkingText) {
+  TempFolder out;
+  std::ostringstream script;
+  script << "new part\n"
+         << "command METALL_BY_TWO_POINTS_COMMAND\n"
+         << "set 30402 B-12\n"
+         << "pick point 0 0 0\npick point 2000 0 0\nenter\nesc\n"
+         << "edit 1\n"
+         << "expect control 30402 value B-12\n"
+         << "esc\n"
+         << "command CONVERT_2_NC\n"
+         << "pick object 1\n"
+         << "dialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\n"
+         << "set IDP_DSTV_USE_MARKING on\n"
+         << "check 13785 7 on\n"  // the host's marking property of the DSTV library
+         << "enter\n"
+         << "expect journal NC files written: 1\n"
+         << "esc\n";
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
+  ASSERT_EQ(files.size(), 1u);
+  const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
+  const auto marking = parsed.Blocks("SI");
+  ASSERT_EQ(marking.size(), 1u);
+  ASSERT_EQ(marking.front()->texts.size(), 1u);
+  EXPECT_EQ(marking.front()->texts.front().text, "B-12");
 }

@@ -6,11 +6,15 @@
 #include <gemkern/MbContour.h>
 #include <gemkern/MbFace.h>
 #include <gemkern/MbLineSegment.h>
+#include <gemkern/MbMesh.h>
 #include <gemkern/MbPlaneCurve.h>
 #include <gemkern/MbRegion.h>
 #include <gemkern/SolidMaker.h>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
 
 using namespace solid_test;
 
@@ -35,6 +39,36 @@ SPtr<MbContour> RoundedRectangle() {
 }
 
 MbRegion Region(std::vector<SPtr<MbContour>> contours) { return MbRegion(contours, true); }
+
+// What a mesh encloses and how far it reaches.
+struct MeshShape {
+  double volume = 0;  // positive when the triangles face outward
+  MbCartPoint3D low{1e300, 1e300, 1e300}, high{-1e300, -1e300, -1e300};
+  int unmatchedEdges = 0;  // sides of triangles without a triangle running back along them
+};
+
+MeshShape ShapeOf(const MbMesh& mesh) {
+  MeshShape shape;
+  using Point = std::tuple<double, double, double>;
+  std::map<std::pair<Point, Point>, int> edges;
+  const auto point = [&](std::size_t k) { return mesh.points[mesh.triangles[k]]; };
+  const auto key = [](const MbCartPoint3D& p) { return Point(p.x, p.y, p.z); };
+  for (std::size_t t = 0; t < mesh.TrianglesCount(); ++t) {
+    const MbCartPoint3D a = point(3 * t), b = point(3 * t + 1), c = point(3 * t + 2);
+    shape.volume += (MbVector3D(a.x, a.y, a.z) * ((b - a) | (c - a))) / 6;
+    for (const auto& [from, to] : {std::pair(a, b), std::pair(b, c), std::pair(c, a)}) {
+      ++edges[{key(from), key(to)}];
+      --edges[{key(to), key(from)}];
+    }
+  }
+  for (const auto& [edge, count] : edges)
+    shape.unmatchedEdges += count != 0;
+  for (const MbCartPoint3D& p : mesh.points) {
+    shape.low = MbCartPoint3D(std::min(shape.low.x, p.x), std::min(shape.low.y, p.y), std::min(shape.low.z, p.z));
+    shape.high = MbCartPoint3D(std::max(shape.high.x, p.x), std::max(shape.high.y, p.y), std::max(shape.high.z, p.z));
+  }
+  return shape;
+}
 
 } // namespace
 
@@ -68,6 +102,46 @@ TEST(RegionExtrusion, ArcsStayExact) {
     EXPECT_NEAR(solid->CalculateMassProperties().volume, c.area * 250, c.area * 250 * 1e-9);
     // Each arc is one curved face, not a row of flat ones.
     EXPECT_EQ(solid->GetFacesCount(), c.faces);
+  }
+}
+
+// A preview's solid (checked lightly) is meshed from its region alone; its
+// mesh must close, face outward and enclose what the kept solid's mesh does,
+// whichever way the extrusion runs from the region's plane.
+TEST(RegionExtrusion, PreviewMeshIsTheSolidsMesh) {
+  struct Case {
+    const char* name;
+    MbRegion region;
+    MbVector3D direction;
+  };
+  const MbPlacement3D tilted(MbCartPoint3D(1, 2, 3), MbVector3D(0, 1, 1), MbVector3D(1, 0, 0));
+  const Case cases[] = {
+      {"i_section", Region({Polygon(ISection(200, 100, 5.6, 8.5))}), tilted.GetAxisZ() * 6000},
+      {"tube_against_the_normal",
+       Region({Closed(MbArc(MbCartPoint(), 20)), Closed(MbArc(MbCartPoint(), 15))}),
+       tilted.GetAxisZ() * -250},
+      {"rounded_rectangle_with_hole_oblique",
+       Region({RoundedRectangle(), Closed(MbArc(MbCartPoint(20, 0), 8))}),
+       tilted.GetAxisZ() * 100 + tilted.GetAxisX() * 40},
+  };
+  const MbStepData step(ist_SpaceStep, 0.5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const SPtr<MbSolid> kept = ExtrudeSolid(tilted, c.region, c.direction, &error);
+    const SPtr<MbSolid> preview = ExtrudeSolid(tilted, c.region, c.direction, &error, MbeSolidCheck::Light);
+    ASSERT_TRUE(kept && preview) << error;
+    MbMesh keptMesh, previewMesh;
+    ASSERT_TRUE(kept->CalculateMesh(step, keptMesh));
+    ASSERT_TRUE(preview->CalculateMesh(step, previewMesh));
+    ASSERT_EQ(previewMesh.points.size(), previewMesh.normals.size());
+    const MeshShape expected = ShapeOf(keptMesh), shown = ShapeOf(previewMesh);
+    EXPECT_EQ(shown.unmatchedEdges, 0);
+    const double volume = kept->CalculateMassProperties().volume;
+    EXPECT_NEAR(shown.volume, volume, volume * 0.02);
+    EXPECT_NEAR(shown.volume, expected.volume, volume * 1e-3);
+    EXPECT_TRUE(shown.low.IsSame(expected.low, 0.5)) << shown.low.x << " " << shown.low.y << " " << shown.low.z;
+    EXPECT_TRUE(shown.high.IsSame(expected.high, 0.5));
   }
 }
 

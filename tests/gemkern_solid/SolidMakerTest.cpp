@@ -5,11 +5,13 @@
 #include <gemkern/MbContour.h>
 #include <gemkern/MbFace.h>
 #include <gemkern/MbSolid.h>
+#include <gemkern/ModelExtent.h>
 #include <gemkern/SolidMaker.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace solid_test;
@@ -279,4 +281,99 @@ TEST(PlaneCut, PlaneBesideTheSolid) {
   EXPECT_FALSE(CutSolidByPlane(*box, plane, true, &error));
   EXPECT_FALSE(error.empty());
   ExpectVolume(CutSolidByPlane(*box, plane, false), 1000);
+}
+
+// Beyond the model extent every entry point refuses at once, naming the
+// extent; just inside it the same operations still build.
+struct ExtentCase {
+  const char* name;
+  std::function<SPtr<MbSolid>(std::string*)> make;
+  bool builds;
+};
+
+class ModelExtent : public ::testing::TestWithParam<ExtentCase> {};
+
+TEST_P(ModelExtent, RefusesWhatReachesBeyondIt) {
+  const ExtentCase& c = GetParam();
+  std::string error;
+  const SPtr<MbSolid> solid = c.make(&error);
+  EXPECT_EQ(static_cast<bool>(solid), c.builds) << error;
+  if (!c.builds) {
+    EXPECT_NE(error.find("model extent"), std::string::npos) << error;
+  }
+}
+
+const MbPlacement3D alongX(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+const MbLineSegment3D shortPath({0, 0, 0}, {1000, 0, 0});
+
+INSTANTIATE_TEST_SUITE_P(
+    Solids, ModelExtent,
+    ::testing::Values(
+        ExtentCase{"region_far_off",
+                   [](std::string* e) { return ExtrudeSolid({}, {Rectangle(10, 10, 1e20, 0)}, {0, 0, 1}, e); }, false},
+        ExtentCase{"region_huge",
+                   [](std::string* e) { return ExtrudeSolid({}, {Rectangle(1e200, 1e200)}, {0, 0, 1}, e); }, false},
+        ExtentCase{"placement_far_off",
+                   [](std::string* e) {
+                     return ExtrudeSolid(MbPlacement3D(MbCartPoint3D(0, 0, 2e7)), {Rectangle(10, 10)}, {0, 0, 1}, e);
+                   },
+                   false},
+        ExtentCase{"extrusion_too_long",
+                   [](std::string* e) { return ExtrudeSolid({}, {Rectangle(10, 10)}, {0, 0, 1e300}, e); }, false},
+        ExtentCase{"extrusion_near_the_edge",
+                   [](std::string* e) {
+                     return ExtrudeSolid(MbPlacement3D(MbCartPoint3D(9.9e6, 0, 0)), {Rectangle(10, 10)},
+                                         {0, 0, 9.9e6}, e);
+                   },
+                   true},
+        ExtentCase{"sweep_region_far_off",
+                   [](std::string* e) { return SweepSolid(alongX, {Rectangle(10, 10, 1e20, 0)}, shortPath, e); },
+                   false},
+        ExtentCase{"sweep_path_far_off",
+                   [](std::string* e) {
+                     const MbPolyline3D path({{0, 0, 0}, {100, 0, 0}, {100, 1e12, 0}}, false);
+                     return SweepSolid(alongX, {Rectangle(10, 10)}, path, e);
+                   },
+                   false},
+        ExtentCase{"sweep_arc_huge",
+                   [](std::string* e) {
+                     const MbArc3D path(MbPlacement3D(MbCartPoint3D(0, 1e12, 0), MbVector3D(0, 0, 1),
+                                                      MbVector3D(0, -1, 0)),
+                                        1e12, 0, 1e-9);
+                     return SweepSolid(alongX, {Rectangle(10, 10)}, path, e);
+                   },
+                   false},
+        ExtentCase{"box_too_big", [](std::string* e) { return BoxSolid({}, 1e8, 1, 1, e); }, false},
+        ExtentCase{"box_far_off",
+                   [](std::string* e) { return BoxSolid(MbPlacement3D(MbCartPoint3D(-1e20, 0, 0)), 1, 1, 1, e); },
+                   false},
+        ExtentCase{"cylinder_too_tall", [](std::string* e) { return CylinderSolid({}, 1, 1e200, e); }, false},
+        ExtentCase{"plane_far_off",
+                   [](std::string* e) {
+                     return CutSolidByPlane(*BoxSolid({}, 10, 10, 10), MbPlacement3D(MbCartPoint3D(0, 0, 1e20)), true,
+                                            e);
+                   },
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A long zig-zag, turning by a right angle at every corner, is mitred at
+// each: a section centred on the path sweeps its area times the path's
+// length (a corner costs a section, not a boolean, so this stays quick). A
+// path of more pieces than a path may have is refused before any sweeping.
+TEST(Sweep, LongZigZagIsMitredAtEveryCorner) {
+  const auto zigZag = [](std::size_t pieces) {
+    std::vector<MbCartPoint3D> points;
+    for (std::size_t i = 0; i <= pieces; ++i)
+      points.emplace_back(100.0 * static_cast<double>(i), i % 2 ? 100.0 : 0.0, 0.0);
+    return MbPolyline3D(points, false);
+  };
+  const MbPolyline3D longZigZag = zigZag(100);
+  const MbPlacement3D start(longZigZag.GetLimitPoint(1), longZigZag.GetLimitTangent(1), MbVector3D(0, 0, 1));
+  std::string error;
+  const SPtr<MbSolid> solid = SweepSolid(start, {Rectangle(20, 10), Rectangle(6, 4)}, longZigZag, &error);
+  ASSERT_TRUE(solid) << error;
+  ExpectVolume(solid, (200.0 - 24) * longZigZag.GetLength(), 1e-6);
+
+  EXPECT_FALSE(SweepSolid(start, {Rectangle(10, 10)}, zigZag(Math::maxPathPieces + 1), &error));
+  EXPECT_NE(error.find("pieces"), std::string::npos) << error;
 }

@@ -220,11 +220,20 @@ struct CountingSheet : BaseLibProperies {
   }
   ~CountingSheet() override { --m_alive; }
   std::wstring GetGroupName() override { return L"Box"; }
+  // Index 0 is left out, index 3 ends the list.
   int GetPropertyID(int index) override { return index == 0 ? -1 : index == 1 ? 3075 : index == 2 ? 3076 : 0; }
-  bool GetProperty(int id, IPropertyParamPtr param) override {
-    param->SetValue(id == 3075 ? zkapi::PropertyValue(m_value) : zkapi::PropertyValue(std::wstring(L"fixed")));
+  // Describes the property of an index; its value comes from UpdateProperty.
+  bool GetProperty(int index, IPropertyParamPtr param) override {
+    const int id = GetPropertyID(index);
+    if (id <= 0) return false;
+    param->SetId(id);
     param->SetEditable(id == 3075);
     param->SetLimits(1, 1000);
+    return true;
+  }
+  bool UpdateProperty(IPropertyParamPtr param) override {
+    param->SetValue(param->GetId() == 3075 ? zkapi::PropertyValue(m_value)
+                                           : zkapi::PropertyValue(std::wstring(L"fixed")));
     return true;
   }
   int ApplyProperty(IPropertyParamPtr param) override {
@@ -250,6 +259,8 @@ TEST(PropertySheets, TheHostsOneReferenceEndsTheSheet) {
     list.Show(static_cast<zkapi::ILibraryPropertiesObject*>(object));
     EXPECT_EQ(list.GroupName(), L"Box");
     ASSERT_EQ(list.Rows().size(), 2u);  // index 0 skipped, index 3 ends the list
+    EXPECT_EQ(FormatPropertyValue(list.Find(3075)->GetValue()), L"5");
+    EXPECT_EQ(FormatPropertyValue(list.Find(3076)->GetValue()), L"fixed");
     int result = 0;
     EXPECT_TRUE(list.Apply(3075, L"12.5", result).ok);
     EXPECT_EQ(result, 1);
@@ -258,6 +269,7 @@ TEST(PropertySheets, TheHostsOneReferenceEndsTheSheet) {
     EXPECT_FALSE(list.Apply(3075, L"abc", result).ok);
     EXPECT_FALSE(list.Apply(3076, L"x", result).ok);  // not editable
     EXPECT_FALSE(list.Apply(9999, L"1", result).ok);
+    EXPECT_FALSE(list.Choose(3075, result).ok);  // no choice button
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(alive, 1);
   }

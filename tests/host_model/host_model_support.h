@@ -188,6 +188,11 @@ public:
     events.push_back("key " + std::to_string(keyCode) + (zelkor::IsKeyDown(zelkor::Shift) ? " shift" : ""));
     return true;
   }
+  bool CreateTakeObject(IModelObjectPtr object) override {
+    events.push_back(object ? "take " + ToUtf8(object->GetName()) : "take nothing");
+    return !object || !refuseTaken;
+  }
+  void ChangeDirection() override { events.push_back("change direction"); }
   bool TryExecute(ILibraryPtr /*library*/, int command) override {
     events.push_back("try " + std::to_string(command));
     return !takeOver;
@@ -211,6 +216,7 @@ public:
   std::vector<std::string> events;
   int ends = 0;
   bool takeOver = false;
+  bool refuseTaken = false;
 };
 
 // Starts a box command the way a factory does: owned by a shared pointer

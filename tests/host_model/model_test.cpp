@@ -281,11 +281,17 @@ TEST(Selection, ChooseManagerKeepsLevelsAndUnchoosesByLevel) {
 TEST(Undo, NestedGroupsMakeOneStep) {
   Host host;
   {
-    Undo3DHelper outer(IZelkorDocument3DPtr(host.document), true, L"Create");
+    Undo3DHelper outer(IZelkorDocument3DPtr(host.document), false, L"Create");
     EditFeatureHelper inner(IZelkorDocument3DPtr(host.document), IFeaturePtr());
     EXPECT_EQ(host.document->OpenUndoGroups(), 2);
   }
   EXPECT_EQ(host.document->OpenUndoGroups(), 0);
+  EXPECT_EQ(host.document->UndoSteps(), std::vector<std::wstring>{L"Create"});
+  {
+    // Kept out of the history (a property sheet's cache): no step.
+    Undo3DHelper outside(IZelkorDocument3DPtr(host.document), true);
+    EXPECT_EQ(host.document->OpenUndoGroups(), 0);
+  }
   EXPECT_EQ(host.document->UndoSteps(), std::vector<std::wstring>{L"Create"});
 }
 

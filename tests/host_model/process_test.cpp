@@ -1,7 +1,8 @@
 // A command's run: its panel, picks, keys, menu, Enter and Esc, the
-// hand-over of a library command, hot points and manipulators, and the
-// command's life as the host holds it.
+// hand-over of a library command, hot points and manipulators, the host's
+// take-object picks, and the command's life as the host holds it.
 #include "host_model_support.h"
+#include "zkapi/construction.h"
 
 namespace hostmodel {
 namespace {
@@ -161,7 +162,9 @@ public:
     moved += vx * delta;
     return id == 10016;
   }
+  double GetManipulatorStep(int) override { return step; }
   double moved = 0;
+  double step = 1.0;
 };
 
 TEST(Process, HotPointsAndManipulators) {
@@ -189,10 +192,97 @@ TEST(Process, HotPointsAndManipulators) {
   ASSERT_TRUE(host.actions.MoveManipulator(10016, MbVector3D(3, 0, 0)).ok);
   EXPECT_DOUBLE_EQ(weak.lock()->moved, 3);
   EXPECT_FALSE(weak.lock()->IsDragManipulator(10016));
+  // A drag moves in whole steps of the command's manipulator step.
+  struct Drag {
+    double step, length, moved;
+  };
+  for (const Drag& d : {Drag{1.0, 2.6, 3.0}, Drag{1.0, 0.4, 0.0}, Drag{0.5, 2.6, 2.5}, Drag{0.5, 0.3, 0.5}}) {
+    weak.lock()->moved = 0;
+    weak.lock()->step = d.step;
+    ASSERT_TRUE(host.actions.MoveManipulator(10016, MbVector3D(d.length, 0, 0)).ok);
+    EXPECT_DOUBLE_EQ(weak.lock()->moved, d.moved) << d.length << " by " << d.step;
+  }
 
   EXPECT_TRUE(host.actions.Esc().ok);
   EXPECT_TRUE(weak.expired());
   EXPECT_TRUE(running->Manipulators().empty());
+}
+
+// Tab alone is the command's change-direction action; with Shift or Ctrl it
+// is an ordinary key.
+TEST(Process, TabChangesTheDirection) {
+  Running host;
+  ASSERT_TRUE(host.actions.Key(zelkor::Tab, false, false).ok);
+  ASSERT_TRUE(host.actions.Key(zelkor::Tab, true, false).ok);
+  // The command's own handler sees the Tab taken (0).
+  EXPECT_EQ(host.Command()->events, (std::vector<std::string>{"change direction", "key 0", "key 9 shift"}));
+}
+
+// The host's take-object sub-processes inside a running command: what a
+// pick or a click makes, and that the command gets exactly that object.
+TEST(Process, TakeObjectProcessesHandTheCommandOneObject) {
+  enum Made { Nothing, Point, Line };
+  struct Case {
+    const char* what;
+    zkTakeObjectEnum kind;
+    std::vector<MbCartPoint3D> clicks;
+    bool pickP;  // then picks the point object P at (5, 5, 5)
+    Made made;   // the object the take adds to the model
+  };
+  const Case cases[] = {
+      {"a point clicked", zkTakePoint3D, {{1, 2, 3}}, false, Point},
+      {"a point object picked", zkTakePoint3D, {}, true, Nothing},
+      {"an axis of two clicks", zkTakeAxis2Points, {{0, 0, 0}, {0, 0, 50}}, false, Line},
+      {"an axis from a click and a point object", zkTakeAxis2Points, {{0, 0, 50}}, true, Line},
+  };
+  for (const Case& c : cases) {
+    Running host;
+    auto point = zkapi::CreatePointObject(*host.document->TopPart(), {5, 5, 5});
+    point->SetName(L"P");
+    ASSERT_TRUE(host.document->TopPart()->AddObject(point));
+    auto process = host.actions.Running();
+    ASSERT_TRUE(process->RunTakeObject(c.kind)) << c.what;
+    for (const auto& click : c.clicks) {
+      EXPECT_EQ(process->GetTakeObject(), c.kind) << c.what;  // going on until the object is there
+      ASSERT_TRUE(host.actions.PickPoint(click).ok) << c.what;
+    }
+    if (c.pickP) {
+      ASSERT_TRUE(host.actions.PickObject(IModelObjectPtr(point)).ok) << c.what;
+    }
+    EXPECT_EQ(process->GetTakeObject(), zkTakeNone) << c.what;
+    const auto objects = host.document->TopPart()->Objects();
+    ASSERT_EQ(objects.size(), c.made == Nothing ? 1u : 2u) << c.what;
+    const auto taken = objects.back();
+    EXPECT_EQ(host.Command()->events, std::vector<std::string>{"take " + ToUtf8(taken->GetName())}) << c.what;
+    const IModelObjectPtr asModel(static_cast<zkapi::IUserObject3D*>(taken.get()));
+    if (c.made == Point) {
+      EXPECT_EQ(zkapi::PointOfObject(asModel), std::optional(c.clicks.back())) << c.what;
+    }
+    if (c.made == Line) {
+      EXPECT_TRUE(zkapi::CurveOfObject(asModel)) << c.what;
+    }
+  }
+}
+
+TEST(Process, ATakeEndsWithAnObjectTheCommandTakesOrWithEsc) {
+  Running host;
+  auto box = host.AddBox(30);
+  auto process = host.actions.Running();
+  EXPECT_FALSE(process->RunTakeObject(static_cast<zkTakeObjectEnum>(20034)));  // not offered
+  ASSERT_TRUE(process->RunTakeObject(zkTakeBrushSource));
+  EXPECT_EQ(process->GetPrompt(), L"Select the object to copy the parameters from");
+  EXPECT_FALSE(host.actions.PickPoint({0, 0, 0}).ok);  // the brush wants an object
+  host.Command()->refuseTaken = true;
+  EXPECT_FALSE(host.actions.PickObject(IModelObjectPtr(box.get())).ok);
+  EXPECT_EQ(process->GetTakeObject(), zkTakeBrushSource);  // refused: the take goes on
+  // Esc ends the take, not the command.
+  ASSERT_TRUE(host.actions.Esc().ok);
+  EXPECT_EQ(process->GetTakeObject(), zkTakeNone);
+  EXPECT_TRUE(host.actions.Running());
+  EXPECT_EQ(process->GetPrompt(), L"Pick the start of the box");
+  std::vector<std::string> events = host.Command()->events;
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1], "take nothing");
 }
 
 TEST(Process, ClosingTheDocumentEndsTheCommandWithoutConfirming) {

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include "program.h"
+#include "test_paths.h"
 
 namespace hostmodel {
 namespace {
@@ -70,9 +71,7 @@ struct ProgramRun {
 class Program : public testing::Test {
 protected:
   void SetUp() override {
-    const char* program = std::getenv("FERROLAN_ZELKOR");
-    if (!program) GTEST_SKIP() << "run through ctest (FERROLAN_ZELKOR names the program)";
-    zelkor = program;
+    zelkor = test_paths::Zelkor().string();
     folder = std::filesystem::path(testing::TempDir()) / ("zelkor_program_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
   }
@@ -147,9 +146,8 @@ TEST_F(Program, PluginErrorsAreShownAndStrictFailsTheRun) {
 // NC files asked for in a folder that does not exist: the user is told
 // which file was not written.
 TEST_F(Program, AnNcExportIntoAMissingFolderSaysSo) {
-  const char* data = std::getenv("FERROLAN_TEST_DATA");
-  ASSERT_TRUE(data);
-  const std::string script = Script("nc.zks", "open " + std::string(data) + "/dstv/beams.zkd\n"
+  const std::string data = test_paths::TestData().string();
+  const std::string script = Script("nc.zks", "open " + data + "/dstv/beams.zkd\n"
                                     "command CONVERT_2_NC\n"
                                     "pick object B1\n"
                                     "dialog choose " + (folder / "missing").string() + "\n"

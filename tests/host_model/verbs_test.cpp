@@ -93,6 +93,9 @@ TEST_F(Verbs, MistakesNameWhatWentWrong) {
       {"expect control 100 value 7", "the control 100 shows '100'"},
       {"expect running none", "a command is running"},
       {"property 3075 1", "no object with properties is selected"},
+      {"add point 1e20 0 0", "a coordinate is not a number within the model extent"},
+      {"add line 0 0 0 0 0 -1e200", "a coordinate is not a number within the model extent"},
+      {"add box 0 0 0 1e8 1 1", "a coordinate or size is not a number within the model extent"},
   };
   ASSERT_EQ(Run("new part\ncommand 5\n"), "");
   for (const auto& c : cases) {

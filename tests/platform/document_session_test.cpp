@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "test_paths.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -27,9 +29,7 @@ std::string Text(const fs::path& path) {
 class DocumentSession : public ::testing::Test {
 protected:
   void SetUp() override {
-    const char* program = std::getenv("FERROLAN_ZELKOR");
-    ASSERT_TRUE(program) << "run through ctest";
-    zelkor = program;
+    zelkor = test_paths::Zelkor().string();
     folder = fs::temp_directory_path() / ("zk_docsession_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     // base.zkd: a part with one point, object 1.

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "test_paths.h"
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -41,9 +43,7 @@ std::string Polyline(int points, int z) {
 class InterruptedSave : public ::testing::Test {
 protected:
   void SetUp() override {
-    const char* program = std::getenv("FERROLAN_ZELKOR");
-    ASSERT_TRUE(program) << "run through ctest";
-    zelkor = program;
+    zelkor = test_paths::Zelkor().string();
     folder = fs::temp_directory_path() / ("zk_killed_" + std::to_string(::getpid()));
     fs::create_directories(folder);
   }

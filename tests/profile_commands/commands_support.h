@@ -23,16 +23,13 @@
 #include "zkapi/construction.h"
 #include "zkapi/host.h"
 #include "zkapi/host_actions.h"
+#include "test_paths.h"
 
 namespace commands_test {
 
 using zkapi::SmartPtr;
 
-inline std::filesystem::path PluginPath() {
-  const char* plugin = std::getenv("FERROLAN_PLUGIN");
-  if (!plugin) throw std::runtime_error("FERROLAN_PLUGIN is not set");
-  return plugin;
-}
+inline std::filesystem::path PluginPath() { return test_paths::Plugin(); }
 
 class CommandsHost {
 public:

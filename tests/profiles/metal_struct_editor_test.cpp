@@ -2,12 +2,15 @@
 // gives every profile (edit command, index name, mass settings, body
 // properties, last-used values), taking a section, and the light phantom.
 #include <fstream>
+#include <functional>
 
 #include "core/ObjectKinds.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "plugin_support.h"
+#include "zkapi/builders.h"
+#include "zkapi/host_model.h"
 
 using namespace profiles_test;
 
@@ -325,6 +328,58 @@ TEST_F(EditorTest, LightPhantomIsTheSectionsAndTheBoxOfAStraightProfile) {
   ASSERT_TRUE(editor.GetLightTesselation(editor.GetObjectParam(std::uint64_t{0}), points, edges));
   EXPECT_EQ(points.size(), 10u * 3u);
   EXPECT_EQ(edges.size(), 2u * 6u);
+  editor.StopEditing();
+}
+
+// An edit shows the profile's preview when it starts and after each change;
+// the preview must have the shape the profile is then built with.
+TEST_F(EditorTest, EditPreviewsHaveTheBoxOfTheBuiltProfile) {
+  const IUserObject3DPtr object = MakeProfile({0, 0, 0}, {0, 3000, 0}, &Beam());
+  ASSERT_TRUE(object);
+  MetalStructEditor editor(Manager(), true);
+  editor.SetShowAllPhantoms(true);
+  const IMetalStructObject3DParamPtr params(editor.AddObject(IModelObjectPtr(object)));
+  ASSERT_TRUE(params);
+  const auto shownBox = [&] {
+    MbCube box;
+    const zkapi::SmartPtr<zkhost::HostTessellationObject> phantom(editor.GetWorkObjects().front().m_sectionPhantom);
+    const std::vector<float>& points = phantom->Points();
+    for (std::size_t i = 0; i + 2 < points.size(); i += 3)
+      box.Include(MbCartPoint3D(points[i], points[i + 1], points[i + 2]));
+    return box;
+  };
+  const auto builtBox = [&] {
+    const SPtr<MbSolid> solid = zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(IModelObjectPtr(object)));
+    return solid ? solid->GetBoundingBox() : MbCube();
+  };
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"as it was", [] {}},
+      {"turned by 90 degrees", [&] { params->SetRotateAngle(90); }},
+      {"turned by 30 degrees", [&] { params->SetRotateAngle(30); }},
+      {"another section",
+       [&] {
+         params->SetAssortmentType(at_User);
+         params->GetUserSectionParam()->SetPackedParams(mardune::PackUserSection(RectangleSection(300, 40)));
+       }},
+      {"end moved off the axis", [&] { params->SetPoint(false, {500, 3000, 800}); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    change.apply();
+    ASSERT_TRUE(editor.ShowPhantom());
+    const MbCube shown = shownBox();
+    ASSERT_TRUE(editor.CreateObject());
+    const MbCube built = builtBox();
+    ASSERT_FALSE(built.IsEmpty());
+    EXPECT_TRUE(shown.pmin.IsSame(built.pmin, 0.01) && shown.pmax.IsSame(built.pmax, 0.01))
+        << "shown " << shown.pmin.x << " " << shown.pmin.y << " " << shown.pmin.z << " .. " << shown.pmax.x << " "
+        << shown.pmax.y << " " << shown.pmax.z << "; built " << built.pmin.x << " " << built.pmin.y << " "
+        << built.pmin.z << " .. " << built.pmax.x << " " << built.pmax.y << " " << built.pmax.z;
+  }
   editor.StopEditing();
 }
 

@@ -172,9 +172,26 @@ TEST_F(SheetTest, ValuesThatNameNothingChangeNothing) {
   }
 }
 
+// A value that would leave the profile unbuildable is not applied: the
+// profile keeps its record and body, and the user is told why.
+TEST_F(SheetTest, ValuesThatCannotBeBuiltLeaveTheProfileAsItWasAndSaySo) {
+  const auto before = beam->CloneParameters();
+  for (const int id : {ID_PROP_OFFSET_X, ID_PROP_OFFSET_Y}) {
+    SCOPED_TRACE(id);
+    const std::size_t errors = ErrorCount();
+    EXPECT_EQ(Sheet()->ApplyProperty(Param(id, 1e20)), 1);
+    EXPECT_EQ(ErrorCount(), errors + 1);
+    EXPECT_TRUE(IFeaturePtr(beam)->IsValid());
+    const auto after = beam->CloneParameters();
+    for (const std::wstring& key : before->GetParamKeys())
+      EXPECT_EQ(*before->GetParam(key), *after->GetParam(key)) << std::string(key.begin(), key.end());
+  }
+}
+
 TEST_F(SheetTest, ChosenCatalogueSectionIsAppliedThroughTheCacheAndRenamesTheProfile) {
   ScriptedDialogs dialogs;
   dialogs.dialogs.push_back(ChooseSection(QStringLiteral("Швеллер с уклоном полок по ГОСТ 8240-97"), QStringLiteral("16У")));
+  const std::vector<std::wstring> undoBefore = document->UndoSteps();
   {
     auto sheet = Sheet();
     ASSERT_TRUE(sheet->OnChoiceProperty(Param(ID_PROP_PROFILE)));
@@ -188,6 +205,10 @@ TEST_F(SheetTest, ChosenCatalogueSectionIsAppliedThroughTheCacheAndRenamesThePro
   }
   EXPECT_FALSE(CacheHolds());  // the sheet took its cache with it
   EXPECT_EQ(dialogs.opened, 1);
+  // The rebuild is the one undo step: the cache came and went outside the history.
+  std::vector<std::wstring> undo = undoBefore;
+  undo.push_back(L"Edit");
+  EXPECT_EQ(document->UndoSteps(), undo);
 }
 
 TEST_F(SheetTest, CancelledChoiceChangesNothing) {

@@ -2,8 +2,10 @@
 // the positioning point, offsets, rotation and mirror put the section, and
 // sweeps along curved and bent paths.
 #include <cmath>
+#include <cstring>
 #include <functional>
 
+#include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/ProfileBuilder.h"
 #include "profiles_support.h"
@@ -345,6 +347,50 @@ TEST(ProfileGeometry, PathsThatCannotBeBuiltAreRefusedWithAReason) {
     std::wstring error;
     EXPECT_FALSE(ProfilePath::Make(c.pieces, &error).has_value());
     EXPECT_FALSE(error.empty());
+  }
+}
+
+// Values beyond the model extent, typed or stored, never reach the solid
+// algorithms: the record is refused at once, naming what is wrong.
+TEST(ProfileGeometry, ValuesBeyondTheModelExtentAreRefusedWithAReason) {
+  const mardune::SectionRecord& angle = CatalogueSection(L"GOST 8509-93", L"50x50x5");
+  mardune::SectionRecord huge = angle;
+  for (mardune::SectionDimension& dimension : huge.dimensions)
+    dimension.value *= 1e11;
+  std::vector<MetalStructPathPiece> tooMany;
+  for (std::size_t i = 0; i <= Math::maxPathPieces; ++i)
+    tooMany.push_back(Line({100.0 * i, 0, 0}, {100.0 * (i + 1), 0, 0}));
+
+  const struct {
+    const char* what;
+    std::function<void(Profile&)> make;
+    const char* reason;
+  } cases[] = {
+      {"offset X of 1e20", [](Profile& p) { p.params->SetOffsetX(1e20); }, "offset"},
+      {"offset Y of -1e200", [](Profile& p) { p.params->SetOffsetY(-1e200); }, "offset"},
+      {"end point near 1e20", [](Profile& p) { p.Between({0, 0, 0}, {1e20, 0, 0}); }, "model extent"},
+      {"vector length of 1e300",
+       [](Profile& p) {
+         p.params->SetBuildingType(msb_PointAndVector);
+         p.params->SetPoint(true, {0, 0, 0});
+         p.params->SetDirection({1, 0, 0});
+         p.params->SetVectorLength(1e300);
+       },
+       "model extent"},
+      {"arc of radius 1e12", [](Profile& p) { p.Along({Arc({0, 0, 0}, {1e12, 1e12, 0}, {2e12, 0, 0})}); },
+       "model extent"},
+      {"more pieces than a path may have", [&](Profile& p) { p.Along(tooMany); }, "pieces"},
+      {"catalogue sizes of 1e12", [&](Profile& p) { p.Catalogue(huge); }, "model extent"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Profile profile;
+    profile.Catalogue(angle).Between({0, 0, 0}, {1000, 0, 0});
+    c.make(profile);
+    std::wstring error;
+    EXPECT_FALSE(mardune::GeometryOfRecord(*profile.record, &error).has_value());
+    EXPECT_NE(error.find(std::wstring(c.reason, c.reason + std::strlen(c.reason))), std::wstring::npos)
+        << std::string(error.begin(), error.end());
   }
 }
 

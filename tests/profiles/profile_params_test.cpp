@@ -137,17 +137,49 @@ TEST(ProfileParams, EachBuildingTypeGivesItsPath) {
   EXPECT_FALSE(p.profile->GetPathCurve());
 }
 
-TEST(ProfileParams, PlacementCarriesTheRotationAngle) {
-  Params p;
+// A beam 1 m along X turned by 30 degrees: its start frame has X along
+// global Y and Y along global Z.
+void MakeTurnedBeam(const Params& p) {
   p.profile->SetBuildingType(msb_Points);
   p.profile->SetPoint(true, {0, 0, 0});
   p.profile->SetPoint(false, {1000, 0, 0});
   p.profile->SetRotateAngle(30);
+}
+
+TEST(ProfileParams, PlacementCarriesTheRotationAngle) {
+  Params p;
+  MakeTurnedBeam(p);
   MbPlacement3D place = p.profile->GetPlacement();
   EXPECT_NEAR(place.GetAxisX().z, std::sin(30 * M_PI / 180), 1e-12);
   place.Rotate(MbAxis3D(place.GetOrigin(), place.GetAxisZ()), 15 * M_PI / 180);
   p.profile->SetPlacement(place);
   EXPECT_NEAR(p.profile->GetRotateAngle(), 45, 1e-9);
+}
+
+// The placement's origin stands off the path by the offsets; moving it
+// across the path sets them, along the path changes nothing.
+TEST(ProfileParams, PlacementCarriesTheOffsets) {
+  struct Case {
+    const char* what;
+    MbVector3D move;
+    double offsetX, offsetY;
+  };
+  for (const Case& c : {Case{"across, along the frame's X", {0, 100, 0}, 100, 0},
+                        Case{"across, along the frame's Y", {0, 0, -40}, 0, -40},
+                        Case{"slanting", {0, 30, 40}, 30, 40},
+                        Case{"along the path", {250, 0, 0}, 0, 0}}) {
+    Params p;
+    MakeTurnedBeam(p);
+    MbPlacement3D place = p.profile->GetPlacement();
+    place.Move(c.move);
+    p.profile->SetPlacement(place);
+    EXPECT_NEAR(p.profile->GetOffsetX(), c.offsetX, 1e-9) << c.what;
+    EXPECT_NEAR(p.profile->GetOffsetY(), c.offsetY, 1e-9) << c.what;
+    EXPECT_NEAR(p.profile->GetRotateAngle(), 30, 1e-9) << c.what;
+    const MbCartPoint3D origin = p.profile->GetPlacement().GetOrigin();
+    EXPECT_NEAR(origin.y, c.offsetX, 1e-9) << c.what;
+    EXPECT_NEAR(origin.z, c.offsetY, 1e-9) << c.what;
+  }
 }
 
 TEST(ProfileParams, ImportedAndUnknownSectionsUseTheStoredContours) {

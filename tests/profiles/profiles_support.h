@@ -13,6 +13,7 @@
 #include "mardune/MetalStructParam.h"
 #include "mardune/SectionCatalogue.h"
 #include "mardune/UserSection.h"
+#include "test_paths.h"
 
 namespace profiles_test {
 
@@ -52,10 +53,7 @@ private:
   std::vector<std::pair<std::wstring, zkapi::ParamValue>> m_values;
 };
 
-inline std::filesystem::path PluginDir() {
-  const char* plugin = std::getenv("FERROLAN_PLUGIN");
-  return plugin ? std::filesystem::path(plugin).parent_path() : std::filesystem::path();
-}
+inline std::filesystem::path PluginDir() { return test_paths::PluginDir(); }
 
 // The catalogue staged beside the plug-in (the test fails without it).
 inline const mardune::SectionCatalogue& Catalogue() {

@@ -2,6 +2,10 @@
 // does with them before a command sees them.
 #include "mardune/BaseProcess.h"
 
+#include <cmath>
+
+#include "gemkern/ModelExtent.h"
+
 #include "EventSinks.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeEditor.h"
@@ -69,8 +73,13 @@ public:
   bool FilterObject(IZelkorAPIObjectPtr object) override {
     return Call([&](Process3DObject* t) { return t->FilterObject(IAPIObjectPtr(object)); });
   }
+  // A brush source goes to the brush; any other object to the command.
   bool CreateTakeObject(IZelkorAPIObjectPtr object) override {
-    return Call([&](Process3DObject* t) { return t->CreateTakeObject(IModelObjectPtr(object)); });
+    return Call([&](Process3DObject* t) {
+      if (auto* process = dynamic_cast<BaseProcess*>(t); process && process->IsBrushRequested())
+        return process->TakeBrushSource(IModelObjectPtr(object));
+      return t->CreateTakeObject(IModelObjectPtr(object));
+    });
   }
   bool EndProcess() override { return Call([](Process3DObject* t) { return t->EndProcess(); }); }
   bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int type) override {
@@ -201,6 +210,24 @@ public:
 
 };
 
+// Rounds the length of a drag to a whole number of steps: the drag's length
+// is delta when the host gives one with the direction, else the vector's.
+// False when the drag rounds to nothing.
+bool SnapDrag(double step, double& vx, double& vy, double& vz, double& delta) {
+  if (!(step > 0.0)) return true;
+  const auto snap = [step](double length) { return std::round(length / step) * step; };
+  if (delta != 0.0) {
+    delta = snap(delta);
+    return delta != 0.0;
+  }
+  const double length = std::sqrt(vx * vx + vy * vy + vz * vz);
+  const double snapped = snap(length);
+  if (snapped == 0.0) return false;
+  const double scale = snapped / length;
+  vx *= scale, vy *= scale, vz *= scale;
+  return true;
+}
+
 class ManipulatorSink final : public zkapi::IManipulatorEvents,
                   public zkapi::RefCounted,
                   public Forwarder<Process3DManipulatorsObject> {
@@ -210,8 +237,14 @@ public:
                          bool fromEdit) override {
     return Call([&](auto* t) { return t->RotateManipulator(id, x0, y0, z0, ax, ay, az, angle, fromEdit); });
   }
+  // A drag moves in whole steps of the manipulator's step; one shorter than
+  // half a step moves nothing.
   bool MoveManipulator(int id, double vx, double vy, double vz, double delta, bool fromEdit) override {
-    return Call([&](auto* t) { return t->MoveManipulator(id, vx, vy, vz, delta, fromEdit); });
+    return Call([&](auto* t) {
+      auto* steps = dynamic_cast<ManipulatorProcess*>(t);
+      if (steps && !fromEdit && !SnapDrag(steps->GetManipulatorStep(id), vx, vy, vz, delta)) return true;
+      return t->MoveManipulator(id, vx, vy, vz, delta, fromEdit);
+    });
   }
   bool ClickManipulatorPrimitive(int id, int p) override {
     return Call([&](auto* t) { return t->ClickManipulatorPrimitive(id, p); });
@@ -366,7 +399,11 @@ IPropertyEditPtr PropertyManagerObject::CreateEdit(zkControlTypeEnum kind, bool 
   return edit;
 }
 
-IPropertyEditPtr PropertyManagerObject::CreateEditLength() { return CreateEdit(zkControlEditReal); }
+IPropertyEditPtr PropertyManagerObject::CreateEditLength() {
+  auto edit = CreateEdit(zkControlEditReal);
+  if (edit) edit->SetRange(-Math::modelExtent, Math::modelExtent);
+  return edit;
+}
 
 IPropertyEditPtr PropertyManagerObject::CreateEditAngle() {
   auto edit = CreateEdit(zkControlEditReal);
@@ -608,6 +645,10 @@ void ManipulatorProcess::UpdateManipulator(int id) {
 
 void ManipulatorProcess::ShowManipulator(int id) { UpdateManipulator(id); }
 
+void ManipulatorProcess::UpdateManipulators() {
+  for (const auto& manipulator : std::vector<IManipulator3DPtr>(m_manipulators)) UpdateManipulator(manipulator->GetId());
+}
+
 void ManipulatorProcess::HideManipulator(int id) {
   if (auto manipulator = GetManipulator(id)) manipulator->Show(false);
 }
@@ -716,7 +757,15 @@ BaseProcess::~BaseProcess() {
   UnAdviseFrameEvents();
 }
 
-bool BaseProcess::KeyDown(int& /*keyCode*/, int /*keyFlags*/, IPressedKeysPtr /*keys*/) { return m_active; }
+// Tab, alone, is the change-direction action of the running command.
+bool BaseProcess::KeyDown(int& keyCode, int /*keyFlags*/, IPressedKeysPtr /*keys*/) {
+  if (!m_active) return false;
+  if (keyCode == zelkor::Tab && !zelkor::IsKeyDown(zelkor::Shift) && !zelkor::IsKeyDown(zelkor::Control)) {
+    keyCode = 0;  // taken
+    ChangeDirection();
+  }
+  return true;
+}
 bool BaseProcess::KeyUp(int& /*keyCode*/, int /*keyFlags*/, IPressedKeysPtr /*keys*/) { return m_active; }
 bool BaseProcess::KeyPress(int& /*keyCode*/, int /*keyFlags*/, IPressedKeysPtr /*keys*/) { return true; }
 bool BaseProcess::ContextMenuState(int, bool&, bool&, IZelkorDocument3DPtr) { return false; }
@@ -839,7 +888,26 @@ void BaseProcess::SetProcessHintAndMenu() {
   if (const int menuId = GetContextMenuID()) m_process->SetContextMenu(ZelkorAppl::CreateMenu(menuId, m_libName, m_resModule));
 }
 
-bool BaseProcess::RunTakeObjectProcess(ProcessTypeEnum) { return false; }
+bool BaseProcess::RunTakeObjectProcess(ProcessTypeEnum type) {
+  return m_process && m_process->RunTakeObject(static_cast<zkTakeObjectEnum>(type));
+}
+
+bool BaseProcess::StartBrush() {
+  m_brushRequest = m_process && m_process->RunTakeObject(zkTakeBrushSource);
+  return m_brushRequest;
+}
+
+bool BaseProcess::TakeBrushSource(IModelObjectPtr source) {
+  if (!source) {  // the pick was cancelled
+    m_brushRequest = false;
+    return false;
+  }
+  if (!BrushObject(source)) return false;
+  m_brushRequest = false;
+  UpdateControls();
+  ShowPhantom(false);
+  return true;
+}
 
 namespace {
 
@@ -897,11 +965,7 @@ bool BaseProcess::EndProcess() {
   return m_aborted || m_subProcess;
 }
 
-bool BaseProcess::CreateTakeObject(IModelObjectPtr object) {
-  if (!m_brushRequest || !object) return false;
-  m_brushRequest = false;
-  return BrushObject(object);
-}
+bool BaseProcess::CreateTakeObject(IModelObjectPtr object) { return m_brushRequest && TakeBrushSource(object); }
 
 bool BaseProcess::CloseDocument() {
   m_aborted = true;

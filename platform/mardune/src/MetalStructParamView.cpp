@@ -255,16 +255,25 @@ public:
     const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*m_record);
     return geometry ? geometry->SectionPlacement(begin ? crp_buttBegin : crp_buttEnd) : MbPlacement3D();
   }
+  // The start frame moved by the offsets along its X and Y axes and turned
+  // by the rotation angle about its Z axis there.
   MbPlacement3D GetPlacement() const override {
     MbPlacement3D place = StartFrame();
+    place.Move(place.GetAxisX() * GetOffsetX() + place.GetAxisY() * GetOffsetY());
     place.Rotate(MbAxis3D(place.GetOrigin(), place.GetAxisZ()), GetRotateAngle() * kDegree);
     return place;
   }
+  // The rotation angle from the placement's X axis; the offsets from where
+  // its origin lies across the start frame (a shift along the path counts
+  // for nothing).
   void SetPlacement(const MbPlacement3D& place) override {
     const MbPlacement3D frame = StartFrame();
     const MbVector3D x = place.GetAxisX();
     const double angle = std::atan2((frame.GetAxisX() | x) * frame.GetAxisZ(), frame.GetAxisX() * x);
     SetRotateAngle(angle / kDegree);
+    const MbVector3D shift = place.GetOrigin() - frame.GetOrigin();
+    SetOffsetX(shift * frame.GetAxisX());
+    SetOffsetY(shift * frame.GetAxisY());
   }
   bool IsGeometryDefined() const override { return GeometryOfRecord(*m_record).has_value(); }
 

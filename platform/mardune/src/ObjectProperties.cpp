@@ -17,7 +17,8 @@ IUserParametersPtr OwnerRecord(const IBodyPtr& body) {
 }
 
 std::wstring PropertyKey(const IBodyPtr& body, std::int64_t id, const std::wstring& library) {
-  return L"property|" + library + L"|" + std::to_wstring(id) + L"|" + std::to_wstring(body->GetResultNumber());
+  const std::wstring& owner = id == kMarkingPropertyId ? std::wstring() : library;
+  return L"property|" + owner + L"|" + std::to_wstring(id) + L"|" + std::to_wstring(body->GetResultNumber());
 }
 
 template <class T>

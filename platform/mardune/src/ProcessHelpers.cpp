@@ -99,13 +99,15 @@ void Highlighter::UnSelectAll() {
 
 // ---- undo and rebuild scopes
 
-Undo3DHelper::Undo3DHelper(IZelkorDocument3DPtr document, bool record, const std::wstring& name)
-    : m_document(std::move(document)), m_record(record) {
-  if (m_document && m_record) m_document->BeginUndoGroup(name);
+// The host records a step for each outermost undo group: a scope kept out of
+// the history opens none.
+Undo3DHelper::Undo3DHelper(IZelkorDocument3DPtr document, bool outsideHistory, const std::wstring& name)
+    : m_document(std::move(document)), m_step(!outsideHistory) {
+  if (m_document && m_step) m_document->BeginUndoGroup(name);
 }
 
 Undo3DHelper::~Undo3DHelper() {
-  if (m_document && m_record) m_document->EndUndoGroup(true);
+  if (m_document && m_step) m_document->EndUndoGroup(true);
 }
 
 TreeNeedRebuildUtil::TreeNeedRebuildUtil(IZelkorDocument3DPtr document, bool rebuild)

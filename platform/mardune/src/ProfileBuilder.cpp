@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "MetalStructRecord.h"
+#include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/Converters.h"
 #include "mardune/SectionCatalogue.h"
@@ -23,6 +24,15 @@ constexpr double kMinPieceLength = 1e-6;  // mm
 void SetError(std::wstring* error, const std::wstring& text) {
   if (error)
     *error = text;
+}
+
+std::wstring OutsideExtent(const std::wstring& what) {
+  return what + L" lies outside " + Converters::FromUtf8(Math::ModelExtentText());
+}
+
+bool PieceInExtent(const MetalStructPathPiece& piece) {
+  return Math::InModelExtent(piece.p1) && Math::InModelExtent(piece.p2) &&
+         (piece.kind != MetalStructPathPiece::Arc || Math::InModelExtent(piece.p3));
 }
 
 // Turns the frame so that its Z goes from 'from' to 'to' by the smallest
@@ -105,6 +115,11 @@ ProfileSection::ProfileSection(SPtr<MbRegion> region)
 
 std::optional<ProfileSection> ProfileSection::Make(const MbContourPtrList& contours, std::wstring* error) {
   SPtr<MbRegion> region(new MbRegion(contours, false));
+  const MbRect box = region->GetGabarit();
+  if (!box.IsEmpty() && !(Math::InModelExtent(box.GetMin()) && Math::InModelExtent(box.GetMax()))) {
+    SetError(error, OutsideExtent(L"the section"));
+    return std::nullopt;
+  }
   if (region->GetContoursCount() == 0 || !region->SetCorrect()) {
     SetError(error, L"the section contours make no region (an outer boundary with holes inside)");
     return std::nullopt;
@@ -171,6 +186,14 @@ MbPlacement3D ProfilePath::DefaultFrame(const MbCartPoint3D& origin, const MbVec
 std::optional<ProfilePath> ProfilePath::Make(const std::vector<MetalStructPathPiece>& pieces, std::wstring* error) {
   if (pieces.empty()) {
     SetError(error, L"the profile has no path");
+    return std::nullopt;
+  }
+  if (pieces.size() > Math::maxPathPieces) {
+    SetError(error, L"the path has more than " + std::to_wstring(Math::maxPathPieces) + L" pieces");
+    return std::nullopt;
+  }
+  if (!std::all_of(pieces.begin(), pieces.end(), PieceInExtent)) {
+    SetError(error, OutsideExtent(L"a point of the path"));
     return std::nullopt;
   }
   std::vector<SPtr<MbCurve3D>> curves;
@@ -393,7 +416,12 @@ std::optional<ProfileGeometry> GeometryOfRecord(const IUserParameters& record, s
   std::optional<ProfilePath> path = PathOfRecord(record, error);
   if (!path)
     return std::nullopt;
-  return ProfileGeometry(std::move(*section), std::move(*path), PlacingOfRecord(record));
+  const ProfilePlacing placing = PlacingOfRecord(record);
+  if (!Math::InModelExtent(placing.offsetX) || !Math::InModelExtent(placing.offsetY)) {
+    SetError(error, OutsideExtent(L"an offset of the profile"));
+    return std::nullopt;
+  }
+  return ProfileGeometry(std::move(*section), std::move(*path), placing);
 }
 
 double DensityOfRecord(const IUserParameters& record) {

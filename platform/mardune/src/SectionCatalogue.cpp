@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <gemkern/ModelExtent.h>
 #include <gemkern/Stream.h>
 
 #include <array>
@@ -202,7 +203,10 @@ struct SectionCatalogue::Loader {
       const sqlite3_int64 dimension = Integer(s, 1);
       if (dimension < 0 || dimension >= static_cast<sqlite3_int64>(record.dimensions.size()))
         throw CatalogueError("a value names an unknown dimension");
-      record.dimensions[static_cast<size_t>(dimension)].value = Number(s, 2);
+      const double value = Number(s, 2);
+      if (!Math::InModelExtent(value))
+        throw CatalogueError("a dimension lies outside " + Math::ModelExtentText());
+      record.dimensions[static_cast<size_t>(dimension)].value = value;
       ++valuesRead[found->second];
     });
     for (size_t i = 0; i < catalogue.m_sections.size(); ++i)
@@ -374,7 +378,7 @@ SectionRecord ReadRecord(reader& in) {
     ReadText(in, d.key);
     ReadText(in, d.name);
     in >> d.value;
-    Require(in.good() && std::isfinite(d.value), "a dimension is damaged");
+    Require(in.good() && Math::InModelExtent(d.value), "a dimension is damaged or outside the model extent");
     record.dimensions.push_back(std::move(d));
   }
   if (format == kPackFormat) {

@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "gemkern/MbMesh.h"
+#include "mardune/Converters.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
@@ -61,6 +64,25 @@ private:
 // user picks and replaced by the kept object.
 constexpr double kPreviewSag = 1.0;  // mm
 constexpr int kNoNewObjectText = 31510;  // the document has used every object number
+
+// Runs the builder of the record's kind on the record alone, as a preview
+// (so that the kept object can take its solid), the model untouched: false,
+// with the builder's reason, when it would not build. A kind without a
+// builder has nothing to fail.
+bool BuildsFromRecord(const IZelkorDocument3DPtr& document, const IUserObject3DPtr& object,
+                      const IUserParametersPtr& record, std::wstring& reason) {
+  const auto builder = zkapi::FindObjectBuilder(record->GetGUID());
+  if (!builder) return true;
+  PreviewContext context(document, object, record);
+  bool built = false;
+  try {
+    built = builder(context);
+  } catch (const std::exception& failure) {
+    context.error = Converters::FromUtf8(failure.what());
+  }
+  if (!built) reason = context.error.empty() ? L"the object cannot be built" : context.error;
+  return built;
+}
 
 void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices) {
   MbMesh mesh;
@@ -178,6 +200,8 @@ IAPIObjectPtr ShapeEditor::AddObject(const IModelObjectPtr& object) {
   for (std::uint32_t i = 0; i < bodies.size(); ++i)
     if (bodies[i]) param.m_resultsNum.insert(i);
   ReadColorFromBodies(param);
+  // The first object edited shows its marking.
+  if (m_objects.empty()) m_marking = GetMarkingOfBodies(object);
   m_objects.push_back(std::move(param));
   return m_objects.back().m_params;
 }
@@ -219,8 +243,9 @@ IAPIObjectPtr ShapeEditor::CreateNewObject() {
 
 bool ShapeEditor::CreateObject() {
   auto document = GetDocument();
-  Undo3DHelper undo(document, true, m_editProc ? L"Edit" : L"Create");
+  Undo3DHelper undo(document, false, m_editProc ? L"Edit" : L"Create");
   bool ok = true;
+  m_buildErrors.clear();
   for (auto& object : m_objects) {
     IUserObject3DPtr user(object.m_object);
     auto record = GetParameterRecord(object.m_params);
@@ -228,7 +253,17 @@ bool ShapeEditor::CreateObject() {
       ok = false;
       continue;
     }
+    // Only what builds reaches the model: a new object stays out, an edited
+    // one keeps its last good record.
+    std::wstring reason;
+    if (!BuildsFromRecord(document, user, record, reason)) {
+      m_buildErrors.push_back(reason);
+      ok = false;
+      continue;
+    }
     if (!m_displayBodyName.empty() && !user->IsInModel()) user->SetName(m_displayBodyName);
+    const bool edited = user->IsInModel();
+    const IUserParametersPtr previous = edited ? user->CloneParameters() : IUserParametersPtr();
     bool built = user->SetParameters(record);
     if (built && !user->IsInModel()) {
       auto part = user->GetPart();
@@ -236,6 +271,15 @@ bool ShapeEditor::CreateObject() {
     }
     IFeaturePtr feature(user);
     built = built && feature && feature->IsValid();
+    if (!built && user->IsInModel()) {
+      // Made as a preview but refused by the full check: taken back.
+      m_buildErrors.push_back(L"the object's solid is not valid");
+      if (edited) {
+        user->SetParameters(previous);
+      } else if (auto part = user->GetPart()) {
+        part->RemoveObject(IModelObjectPtr(user));
+      }
+    }
     object.m_resultsNum.clear();
     const auto bodies = ZelkorAppl::GetResultBodies(object.m_object, true);
     for (std::uint32_t i = 0; i < bodies.size(); ++i)
@@ -361,15 +405,66 @@ void ShapeEditor::NewSearch() {}
 
 // ---- names, material, marking
 
-void ShapeEditor::SetDisplayBodyName(const std::wstring& name) { m_displayBodyName = name; }
-void ShapeEditor::GetDisplayBodyName(std::wstring& name) { name = m_displayBodyName; }
-bool ShapeEditor::GetUseMaterial() { return m_useMaterial; }
-void ShapeEditor::SetUseMaterial(bool use) { m_useMaterial = use; }
-void ShapeEditor::SetMaterialName(const std::wstring& name) { m_materialName = name; }
-void ShapeEditor::GetMaterialName(std::wstring& name) { name = m_materialName; }
+// Display name, use-material flag and material name belong to the objects:
+// the editor writes them into the shape parameters of every work object
+// that has them and reads them from the first; it keeps its own copy for
+// objects without.
+namespace {
+
+template <class F>
+void ForEachShape(std::vector<UserObjectParam>& objects, F set) {
+  for (auto& object : objects)
+    if (IShapeObjectParamPtr shape{object.m_params}) set(*shape);
+}
+
+IShapeObjectParamPtr FirstShape(const std::vector<UserObjectParam>& objects) {
+  return objects.empty() ? IShapeObjectParamPtr() : IShapeObjectParamPtr(objects.front().m_params);
+}
+
+}  // namespace
+
+void ShapeEditor::SetDisplayBodyName(const std::wstring& name) {
+  m_displayBodyName = name;
+  ForEachShape(m_objects, [&](IShapeObjectParam& shape) { shape.SetDisplayName(name); });
+}
+void ShapeEditor::GetDisplayBodyName(std::wstring& name) {
+  const auto shape = FirstShape(m_objects);
+  name = shape ? shape->GetDisplayName() : m_displayBodyName;
+}
+bool ShapeEditor::GetUseMaterial() {
+  const auto shape = FirstShape(m_objects);
+  return shape ? shape->GetUseMaterial() : m_useMaterial;
+}
+void ShapeEditor::SetUseMaterial(bool use) {
+  m_useMaterial = use;
+  ForEachShape(m_objects, [&](IShapeObjectParam& shape) { shape.SetUseMaterial(use); });
+}
+void ShapeEditor::SetMaterialName(const std::wstring& name) {
+  m_materialName = name;
+  ForEachShape(m_objects, [&](IShapeObjectParam& shape) { shape.SetMaterialName(name); });
+}
+void ShapeEditor::GetMaterialName(std::wstring& name) {
+  const auto shape = FirstShape(m_objects);
+  name = shape ? shape->GetMaterialName() : m_materialName;
+}
 
 void ShapeEditor::SetMarking(const std::wstring& marking) {
   if (&marking != &m_marking) m_marking = marking;
+}
+
+void ShapeEditor::SetMarkingToBodies(const IModelObjectPtr& object) {
+  const zkapi::PropertyValue value =
+      m_marking.empty() ? zkapi::PropertyValue() : zkapi::PropertyValue(m_marking);
+  for (const auto& body : ZelkorAppl::GetResultBodies(object, true))
+    if (body) ZelkorAppl::SetPropertyValue(body, value, true, ZelkorAppl::kMarkingPropertyId, L"", nullptr, nullptr);
+}
+
+std::wstring ShapeEditor::GetMarkingOfBodies(const IModelObjectPtr& object) {
+  for (const auto& body : ZelkorAppl::GetResultBodies(object, true))
+    if (body)
+      return ZelkorAppl::GetSafeStringValueFromPropertyValue(
+          ZelkorAppl::GetPropertyValue(body, true, ZelkorAppl::kMarkingPropertyId, L"", nullptr, nullptr));
+  return {};
 }
 
 // ---- colours

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "zkapi/construction.h"
+#include "zkapi/host.h"
 
 namespace ZelkorAppl {
 namespace {
@@ -107,13 +108,12 @@ zkObj3dTypeEnum GetObjectType(const IModelObjectPtr& object) {
   }
 }
 
+// The axes of the part's own coordinate system; they are no objects of its
+// model tree.
 IModelObjectPtr GetDefaultAxisFromCurrLCS(const IPartPtr& part, Axis3d axis) {
-  if (!part || axis < a_AxisX || axis > a_AxisZ) return {};
-  for (const auto& object : part->GetModelObjects())
-    if (zkapi::AxisOfObject(object) == axis) return object;
-  auto made = zkapi::CreateAxisObject(*part, axis);
-  if (!made || !part->AddObject(made)) return {};
-  return IModelObjectPtr(made);
+  auto* host = dynamic_cast<zkhost::HostPart*>(part.get());
+  if (!host || axis < a_AxisX || axis > a_AxisZ) return {};
+  return IModelObjectPtr(static_cast<zkapi::IUserObject3D*>(host->CoordinateAxis(axis).get()));
 }
 
 bool GetPointBySurface(const IModelObjectPtr& object, MbCartPoint3D& point) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gemkern/MbFace.h"
+#include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
 #include "zkapi/builders.h"
 #include "zkapi/host.h"
@@ -25,7 +26,8 @@ void Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
 }
 
-bool IsFinite(const MbCartPoint3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+// The text of a number that is not finite or lies beyond the model extent.
+std::string OutsideExtent(const std::string& what) { return what + " is not a number within " + Math::ModelExtentText(); }
 
 std::vector<double> Flatten(const std::vector<MbCartPoint3D>& points) {
   std::vector<double> values;
@@ -46,18 +48,18 @@ std::optional<std::vector<double>> DoublesOf(const IUserParameters& record, cons
   return std::nullopt;
 }
 
-// A stored point: exactly three finite numbers.
+// A stored point: exactly three numbers within the model extent.
 std::optional<MbCartPoint3D> StoredPoint(const IUserParameters& record, const wchar_t* key) {
   const auto values = DoublesOf(record, key);
   if (!values || values->size() != 3) return std::nullopt;
   const MbCartPoint3D p((*values)[0], (*values)[1], (*values)[2]);
-  if (!IsFinite(p)) return std::nullopt;
+  if (!Math::InModelExtent(p)) return std::nullopt;
   return p;
 }
 
 SPtr<MbCurve3D> MakeCurve(ConstructionCurve kind, const std::vector<MbCartPoint3D>& points, std::string* error) {
   for (const auto& p : points)
-    if (!IsFinite(p)) return Fail(error, "a point is not a finite number"), SPtr<MbCurve3D>();
+    if (!Math::InModelExtent(p)) return Fail(error, OutsideExtent("a coordinate")), SPtr<MbCurve3D>();
   for (size_t i = 1; i < points.size(); ++i)
     if (points[i].DistanceToPoint(points[i - 1]) < kSamePoint)
       return Fail(error, "two points in a row coincide"), SPtr<MbCurve3D>();
@@ -141,7 +143,7 @@ SPtr<MbCurve3D> CurveOfEdge(zkhost::HostEdge& edge) {
 }  // namespace
 
 SmartPtr<IUserObject3D> CreatePointObject(IPart& part, const MbCartPoint3D& point, std::string* error) {
-  if (!IsFinite(point)) return Fail(error, "the point is not a finite number"), SmartPtr<IUserObject3D>();
+  if (!Math::InModelExtent(point)) return Fail(error, OutsideExtent("a coordinate")), SmartPtr<IUserObject3D>();
   auto object = NewObject(part, kConstructionPointKind, error);
   if (object) RecordOf(object)->SetParam(kPointKey, Flatten({point}));
   return object;
@@ -160,7 +162,8 @@ SmartPtr<IUserObject3D> CreateCurveObject(IPart& part, ConstructionCurve kind, c
 SmartPtr<IUserObject3D> CreateBoxObject(IPart& part, const MbCartPoint3D& corner, const MbVector3D& sizes,
                                         std::string* error) {
   const MbCartPoint3D size(sizes);
-  if (!IsFinite(corner) || !IsFinite(size)) return Fail(error, "a number is not finite"), SmartPtr<IUserObject3D>();
+  if (!Math::InModelExtent(corner) || !Math::InModelExtent(size))
+    return Fail(error, OutsideExtent("a coordinate or size")), SmartPtr<IUserObject3D>();
   if (!(size.x > 0.0 && size.y > 0.0 && size.z > 0.0))
     return Fail(error, "every size of a box must be above zero"), SmartPtr<IUserObject3D>();
   auto object = NewObject(part, kConstructionBoxKind, error);
@@ -170,14 +173,24 @@ SmartPtr<IUserObject3D> CreateBoxObject(IPart& part, const MbCartPoint3D& corner
   return object;
 }
 
-SmartPtr<IUserObject3D> CreateAxisObject(IPart& part, int axis, std::string* error) {
-  if (axis < 1 || axis > 3) return Fail(error, "an axis is X, Y or Z"), SmartPtr<IUserObject3D>();
+bool WriteAxisRecord(IUserParameters& record, int axis) {
+  if (axis < 1 || axis > 3) return false;
   MbCartPoint3D end;
   (axis == 1 ? end.x : axis == 2 ? end.y : end.z) = kAxisLength;
-  auto object = CreateCurveObject(part, ConstructionCurve::Line, {MbCartPoint3D(), end}, error);
+  record.SetParam(kCurveKindKey, static_cast<std::int32_t>(ConstructionCurve::Line));
+  record.SetParam(kPointsKey, Flatten({MbCartPoint3D(), end}));
+  record.SetParam(kAxisKey, static_cast<std::int32_t>(axis));
+  return true;
+}
+
+std::wstring AxisName(int axis) { return axis == 1 ? L"Axis X" : axis == 2 ? L"Axis Y" : L"Axis Z"; }
+
+SmartPtr<IUserObject3D> CreateAxisObject(IPart& part, int axis, std::string* error) {
+  if (axis < 1 || axis > 3) return Fail(error, "an axis is X, Y or Z"), SmartPtr<IUserObject3D>();
+  auto object = NewObject(part, kConstructionCurveKind, error);
   if (object) {
-    RecordOf(object)->SetParam(kAxisKey, static_cast<std::int32_t>(axis));
-    object->SetName(axis == 1 ? L"Axis X" : axis == 2 ? L"Axis Y" : L"Axis Z");
+    WriteAxisRecord(*RecordOf(object), axis);
+    object->SetName(AxisName(axis));
   }
   return object;
 }

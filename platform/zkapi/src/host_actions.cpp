@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "zkapi/construction.h"
+
 namespace zkhost {
 
 namespace {
@@ -59,6 +61,8 @@ void PropertyList::Clear() {
   if (auto* sheet = std::exchange(m_sheet, nullptr)) sheet->Release();
 }
 
+// The host asks the sheet for the id at each index until it gets 0, has the
+// sheet describe the property of that index, then asks for its value.
 void PropertyList::Refresh() {
   m_rows.clear();
   if (!m_sheet) return;
@@ -68,7 +72,9 @@ void PropertyList::Refresh() {
     if (id == -1) continue;
     auto row = zkapi::MakeObject<HostPropertyParam>();
     row->SetId(id);
-    if (m_sheet->GetProperty(id, row)) m_rows.push_back(row);
+    if (!m_sheet->GetProperty(index, row)) continue;
+    m_sheet->UpdateProperty(row);
+    m_rows.push_back(row);
   }
 }
 
@@ -88,6 +94,17 @@ ActionResult PropertyList::Apply(int id, const std::wstring& text, int& result) 
     return ActionResult::Fail("'" + ToUtf8(text) + "' is no value of the property " + Describe(id));
   row->SetValue(value);
   result = m_sheet->ApplyProperty(row);
+  Refresh();
+  return {};
+}
+
+ActionResult PropertyList::Choose(int id, int& result) {
+  if (!m_sheet) return ActionResult::Fail("no object with properties is selected");
+  auto row = Find(id);
+  if (!row) return ActionResult::Fail("the property list has no property " + Describe(id));
+  if (!row->GetChoiceButton()) return ActionResult::Fail("the property " + Describe(id) + " has no choice button");
+  // A choice that was made is applied as a changed value.
+  result = m_sheet->OnChoiceProperty(row) ? m_sheet->ApplyProperty(row) : 0;
   Refresh();
   return {};
 }
@@ -115,9 +132,54 @@ void UserActions::SendFrameMouse(HostDocument3D& document, bool click) {
   document.FrameEvents().All([](zkapi::IDocumentFrameEvents& s) { return s.MouseUp(1, 0, 0); });
 }
 
+// ---- take-object sub-processes
+
+ActionResult UserActions::HandOver(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object) {
+  SmartPtr<zkapi::IZelkorAPIObject> asObject(object);
+  const bool taken = process.Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.CreateTakeObject(asObject); });
+  if (!taken) return ActionResult::Fail("the command does not take " + ToUtf8(object->GetName()));
+  process.EndTakeObject();
+  m_app.RunPendingCommands();
+  return {};
+}
+
+// A point of a take: an axis collects two before it is made; a point is made
+// at once. The objects made are the host's own construction objects.
+ActionResult UserActions::TakePoint(HostProcess& process, const MbCartPoint3D& point) {
+  auto part = Document()->GetWorkPart();
+  std::string error;
+  SmartPtr<zkapi::IUserObject3D> made;
+  if (process.GetTakeObject() == zkTakePoint3D) {
+    made = zkapi::CreatePointObject(*part, point, &error);
+  } else if (process.GetTakeObject() == zkTakeAxis2Points) {
+    auto& points = process.TakePoints();
+    if (points.empty()) {
+      points.push_back(point);
+      return {};
+    }
+    made = zkapi::CreateCurveObject(*part, zkapi::ConstructionCurve::Line, {points.front(), point}, &error);
+    if (!made) points.clear();
+  } else {
+    return ActionResult::Fail("the command waits for an object to be picked");
+  }
+  if (!made || !part->AddObject(made)) return ActionResult::Fail(error.empty() ? "no object can be made there" : error);
+  return HandOver(process, SmartPtr<zkapi::IModelObject>(made));
+}
+
+ActionResult UserActions::TakeObject(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object) {
+  if (!object) return ActionResult::Fail("no such object");
+  if (process.GetTakeObject() == zkTakeBrushSource) return HandOver(process, object);
+  // The point and the axis take points: a point object stands for its point.
+  const auto point = zkapi::PointOfObject(object);
+  if (!point) return ActionResult::Fail(ToUtf8(object->GetName()) + " is no point");
+  if (process.GetTakeObject() == zkTakePoint3D) return HandOver(process, object);
+  return TakePoint(process, *point);
+}
+
 ActionResult UserActions::PickPoint(const MbCartPoint3D& point) {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;
+  if (process->GetTakeObject() != zkTakeNone) return TakePoint(*process, point);
   auto document = Document();
   document->SetCursorRay(RayOrigin(point), kViewDirection);
   // Over empty space no object is offered to the command's filter.
@@ -141,6 +203,7 @@ ActionResult UserActions::HoverObject(const SmartPtr<zkapi::IModelObject>& objec
 }
 
 ActionResult UserActions::PickObject(const SmartPtr<zkapi::IModelObject>& object) {
+  if (auto process = Running(); process && process->GetTakeObject() != zkTakeNone) return TakeObject(*process, object);
   bool accepted = false;
   if (auto r = HoverObject(object, accepted); !r.ok) return r;
   if (!accepted) return ActionResult::Fail("the command does not take " + ToUtf8(object->GetName()));
@@ -270,6 +333,13 @@ ActionResult UserActions::Enter() { return PressButton(pbEnter); }
 ActionResult UserActions::Esc() {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;
+  if (process->GetTakeObject() != zkTakeNone) {
+    // Esc first ends a take sub-process: the process hears of it with no object.
+    process->EndTakeObject();
+    process->Sinks().All([](zkapi::IProcess3DEvents& s) { return s.CreateTakeObject({}); });
+    m_app.RunPendingCommands();
+    return {};
+  }
   auto panel = process->Panel();
   if (panel && panel->HasButton(pbEsc) && panel->GetButtonEnabled(pbEsc))
     panel->Sinks().All([](zkapi::IPropertyManagerEvents& s) { return s.OnButtonClick(pbEsc); });
@@ -290,6 +360,21 @@ ActionResult UserActions::Menu(int itemId) {
   process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.ContextMenuItemState(itemId, enabled, checked); });
   if (!enabled) return ActionResult::Fail("the menu item " + Describe(itemId) + " is disabled");
   process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.ContextMenuClick(itemId); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::ControlMenu(int controlId, int itemId) {
+  auto control = FindControl(controlId);
+  if (auto r = UsableControl(control, controlId); !r.ok) return r;
+  SmartPtr<zkapi::IPropertyPreviewText> preview(control);
+  auto menu = preview ? preview->GetUserMenu() : SmartPtr<zkapi::IMenu>();
+  const auto items = menu ? menu->GetItems() : std::vector<zkapi::MenuItem>();
+  if (std::none_of(items.begin(), items.end(), [&](const auto& i) { return i.id == itemId; }))
+    return ActionResult::Fail("the control " + Describe(controlId) + " has no menu item " + Describe(itemId));
+  SmartPtr<zkapi::IPropertyControl> asControl(control);
+  Running()->Panel()->Sinks().All(
+      [&](zkapi::IPropertyManagerEvents& s) { return s.OnUserMenuCommand(asControl, itemId); });
   m_app.RunPendingCommands();
   return {};
 }

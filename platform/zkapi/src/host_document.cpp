@@ -2,8 +2,10 @@
 // and the application's command handling.
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "zkapi/construction.h"
 #include "zkapi/host.h"
 
 namespace zkhost {
@@ -17,6 +19,31 @@ void HostPart::Clear() {
   m_objects.clear();
   m_byId.clear();
   m_users.clear();
+  for (auto& axis : m_axes)
+    if (auto gone = std::exchange(axis, {})) gone->Detach();
+}
+
+namespace {
+
+constexpr std::uint32_t kFirstAxisId = 0xFFFFFF01u;  // X; then Y, Z
+
+}  // namespace
+
+SmartPtr<HostUserObject> HostPart::CoordinateAxis(int axis) {
+  if (axis < 1 || axis > 3 || !m_document) return {};
+  auto& slot = m_axes[axis - 1];
+  if (slot) return slot;
+  auto record = zkapi::MakeObject<HostParameterRecord>(zkapi::kConstructionCurveKind, 0);
+  zkapi::WriteAxisRecord(*record, axis);
+  slot = zkapi::MakeObject<HostUserObject>(this, kFirstAxisId + static_cast<std::uint32_t>(axis - 1), record);
+  slot->SetName(zkapi::AxisName(axis));
+  slot->SetInModel(true);
+  return slot;
+}
+
+SmartPtr<HostUserObject> HostPart::FindAxis(std::uint32_t id) {
+  if (id < kFirstAxisId || id > kFirstAxisId + 2) return {};
+  return CoordinateAxis(static_cast<int>(id - kFirstAxisId) + 1);
 }
 
 void HostPart::Insert(SmartPtr<HostUserObject> object) {
@@ -170,6 +197,7 @@ std::vector<SmartPtr<HostUserObject>> HostDocument3D::AllObjects() const {
 SmartPtr<zkapi::IModelObject> HostDocument3D::FindObject(const zkapi::ObjectRef& ref) {
   SmartPtr<HostUserObject> object = m_inPlacePart ? m_inPlacePart->FindObject(ref.object) : nullptr;
   if (!object) object = m_topPart->FindObject(ref.object);
+  if (!object) object = m_topPart->FindAxis(ref.object);
   if (!object) return {};
   if (ref.body < 0) return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get()));
   auto found = object->Bodies().find(static_cast<std::uint32_t>(ref.body));

@@ -336,7 +336,25 @@ bool HostProcess::Start(int /*mode*/, bool restart) {
 }
 
 void HostProcess::Stop() {
+  EndTakeObject();
   if (m_document) m_document->EndProcess(*this);
+}
+
+bool HostProcess::RunTakeObject(zkTakeObjectEnum kind) {
+  if (!m_running || (kind != zkTakeBrushSource && kind != zkTakePoint3D && kind != zkTakeAxis2Points)) return false;
+  m_take = kind;
+  m_takePoints.clear();
+  return true;
+}
+
+std::wstring HostProcess::GetPrompt() const {
+  switch (m_take) {
+    case zkTakeBrushSource: return L"Select the object to copy the parameters from";
+    case zkTakePoint3D: return L"Specify a point";
+    case zkTakeAxis2Points: return m_takePoints.empty() ? L"Specify the first point of the axis"
+                                                        : L"Specify the second point of the axis";
+    default: return m_prompt;
+  }
 }
 
 SmartPtr<zkapi::IManipulator3D> HostProcess::CreateManipulator(int id, const std::vector<bool>& primitives) {
@@ -380,6 +398,12 @@ void HostProcess::ReleaseSinks() {
   if (panel) panel->Sinks().Clear();
   m_manipulators.clear();
   m_hotPoints.clear();
+}
+
+bool HostPreviewControl::SetValueText(const std::wstring& text) {
+  if (GetKind() != zkControlMarking) return false;
+  m_text = text;
+  return true;
 }
 
 // ---- the property list rows

@@ -9,6 +9,7 @@
 #include <gemkern/MbContour.h>
 #include <gemkern/MbLineSegment.h>
 #include <gemkern/MbPlaneCurve.h>
+#include <gemkern/ModelExtent.h>
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -158,6 +159,49 @@ bool AppendPlaneEdges(const MbPlacement3D& place, const MbCurve& curve, std::vec
   for (const MbCartPoint& p : flat)
     points.push_back(place.PointOn(p));
   return AppendPolygon(points, edges);
+}
+
+bool RectInModelExtent(const MbPlacement3D& place, const MbRect& rect) {
+  if (rect.IsEmpty() || !Math::InModelExtent(place.GetOrigin()))
+    return false;
+  // The placed rectangle is the hull of its placed corners.
+  for (const MbCartPoint& corner : {MbCartPoint(rect.left, rect.bottom), MbCartPoint(rect.right, rect.bottom),
+                                    MbCartPoint(rect.right, rect.top), MbCartPoint(rect.left, rect.top)})
+    if (!Math::InModelExtent(corner) || !Math::InModelExtent(place.PointOn(corner)))
+      return false;
+  return true;
+}
+
+bool CurveInModelExtent(const MbCurve3D& curve) {
+  switch (curve.IsA()) {
+  case MbeSpaceType::Arc3D: {
+    const auto& arc = static_cast<const MbArc3D&>(curve);
+    const double r = arc.GetRadius();
+    const MbVector3D reach(r, r, r);
+    return Math::InModelExtent(r) && Math::InModelExtent(arc.GetCentre() + reach) &&
+           Math::InModelExtent(arc.GetCentre() - reach);
+  }
+  case MbeSpaceType::Contour3D: {
+    const auto& contour = static_cast<const MbContour3D&>(curve);
+    for (std::size_t i = 0; i < contour.GetSegmentsCount(); ++i)
+      if (!CurveInModelExtent(*contour.GetSegment(i)))
+        return false;
+    return true;
+  }
+  case MbeSpaceType::PlaneCurve: {
+    const auto& planeCurve = static_cast<const MbPlaneCurve&>(curve);
+    MbRect rect;
+    planeCurve.GetCurve().AddYourGabaritTo(rect);
+    return RectInModelExtent(planeCurve.GetPlacement(), rect);
+  }
+  case MbeSpaceType::LineSegment3D:
+  case MbeSpaceType::Polyline3D:
+    break;
+  }
+  // Straight pieces: their vertices.
+  std::vector<MbCartPoint3D> points;
+  curve.CalculatePolygon(MbStepData(ist_SpaceStep, fineSag), points);
+  return std::all_of(points.begin(), points.end(), [](const MbCartPoint3D& p) { return Math::InModelExtent(p); });
 }
 
 bool MakeWire(const std::vector<TopoDS_Edge>& edges, TopoDS_Wire& wire) {

@@ -45,6 +45,15 @@ SPtr<MbSolid> SolidAccess::Make(const TopoDS_Shape& shape) {
   return SPtr<MbSolid>(new MbSolid(std::move(impl)));
 }
 
+SPtr<MbSolid> SolidAccess::MakePrism(const TopoDS_Shape& shape, const TopoDS_Face& base, const gp_Vec& vector) {
+  SPtr<MbSolid> solid = Make(shape);
+  if (solid) {
+    solid->m_impl->prismBase = base;
+    solid->m_impl->prismVector = vector;
+  }
+  return solid;
+}
+
 const TopoDS_Shape& SolidAccess::Shape(const MbSolid& solid) { return solid.m_impl->shape; }
 
 std::shared_ptr<const SolidTopology> SolidAccess::Topology(const MbSolid& solid) {
@@ -82,6 +91,7 @@ bool MbSolid::Transform(const MbMatrix3D& matrix) {
     if (moved.IsNull())
       return false;
     m_impl->shape = moved;
+    m_impl->prismBase.Nullify();
     m_impl->topology.reset();
     return true;
   });
@@ -174,6 +184,9 @@ bool MbSolid::Pick(const MbAxis3D& ray, MbSolidHit& hit) const {
 bool MbSolid::CalculateMesh(const MbStepData& step, MbMesh& mesh) const {
   mesh.Clear();
   const bool done = occt::Guarded(nullptr, "mesh", false, [&] {
+    if (!m_impl->prismBase.IsNull() && gemkern::detail::MeshPrism(m_impl->prismBase, m_impl->prismVector, step, mesh))
+      return true;
+    mesh.Clear();
     if (!gemkern::detail::MeshShape(m_impl->shape, step))
       return false;
     const auto topology = SolidAccess::Topology(*this);

@@ -12,6 +12,7 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Vec.hxx>
 
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ struct SolidTopology {
 struct SolidAccess {
   // A solid of the shape; empty when the shape holds no solid.
   static SPtr<MbSolid> Make(const TopoDS_Shape& shape);
+  // The solid of a prism with the face and the vector it was made of.
+  static SPtr<MbSolid> MakePrism(const TopoDS_Shape& shape, const TopoDS_Face& base, const gp_Vec& vector);
   static const TopoDS_Shape& Shape(const MbSolid& solid);
   static std::shared_ptr<const SolidTopology> Topology(const MbSolid& solid);
   static SPtr<MbFace> MakeFace(const std::shared_ptr<const SolidTopology>& topology, std::size_t index);
@@ -47,6 +50,11 @@ void AppendFaceMesh(const TopoDS_Face& face, MbMesh& mesh);
 // Meshes the shape with the step's sag (linear) and a fixed angle; false
 // when OpenCASCADE fails.
 bool MeshShape(const TopoDS_Shape& shape, const MbStepData& step);
+// The mesh of the prism of a planar face moved along a vector, made from the
+// face alone: the face's triangles at both ends and a strip of two triangles
+// for each piece of its edges. The same sag as MeshShape; false when the
+// face cannot be meshed.
+bool MeshPrism(const TopoDS_Face& base, const gp_Vec& vector, const MbStepData& step, MbMesh& mesh);
 
 // The edge as a kernel curve running in the edge's own direction
 // (orientation included).
@@ -56,6 +64,11 @@ SPtr<MbCurve3D> CurveOfEdge(const TopoDS_Edge& edge);
 
 struct MbSolid::Impl {
   TopoDS_Shape shape;
+  // A prism made for a preview: the face it was made of and the vector it was
+  // moved along, for a quicker mesh (see MeshPrism); dropped when the shape
+  // changes.
+  TopoDS_Face prismBase;
+  gp_Vec prismVector;
   // Built on first use; dropped when the shape changes.
   mutable std::shared_ptr<const gemkern::detail::SolidTopology> topology;
 };

@@ -3,15 +3,20 @@
 #include "Profile.h"
 #include "SolidAccess.h"
 
+#include <gemkern/ModelExtent.h>
 #include <gemkern/SolidMaker.h>
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -23,6 +28,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <gp_GTrsf.hxx>
+#include <gp_Mat.hxx>
 
 #include <cmath>
 #include <sstream>
@@ -37,6 +44,31 @@ namespace {
 constexpr double emptyVolume = 1.0e-9;
 
 bool Positive(double value) { return value > Math::lengthEpsilon && std::isfinite(value); }
+
+// A positive size within the model extent.
+bool Size(double value) { return Positive(value) && Math::InModelExtent(value); }
+
+MbRect RegionBox(const MbRegion& region) { return region.GetGabarit(); }
+
+MbRect RegionBox(const MbPolygonRegion& region) {
+  MbRect box;
+  for (const std::vector<MbCartPoint>& loop : region)
+    for (const MbCartPoint& p : loop)
+      box.Include(p);
+  return box;
+}
+
+// Refuses, with "<what>: the region lies outside the model extent", a region
+// whose placed box leaves the extent (an empty box is left to the loops'
+// own checks).
+template <class Region>
+bool RegionInExtent(const MbPlacement3D& place, const Region& region, const char* what, std::string* error) {
+  const MbRect box = RegionBox(region);
+  if (box.IsEmpty() || gemkern::detail::RectInModelExtent(place, box))
+    return true;
+  occt::SetError(error, std::string(what) + ": the region lies outside " + Math::ModelExtentText());
+  return false;
+}
 
 double Volume(const TopoDS_Shape& shape) {
   GProp_GProps props;
@@ -152,10 +184,113 @@ TopoDS_Shape SweepLoop(const TopoDS_Wire& path, const TopoDS_Wire& loop) {
   return pipe.Shape();
 }
 
+// The vertices of a path made of straight pieces only, in order, without
+// repeats; false for a path with a curved piece or a closed one.
+bool StraightPathVertices(const MbCurve3D& path, std::vector<MbCartPoint3D>& vertices) {
+  std::vector<MbCartPoint3D> points;
+  switch (path.IsA()) {
+  case MbeSpaceType::LineSegment3D:
+  case MbeSpaceType::Polyline3D:
+    if (path.IsClosed())
+      return false;
+    path.CalculatePolygon(MbStepData(), points);
+    break;
+  case MbeSpaceType::Contour3D: {
+    const auto& contour = static_cast<const MbContour3D&>(path);
+    for (std::size_t i = 0; i < contour.GetSegmentsCount(); ++i)
+      if (!StraightPathVertices(*contour.GetSegment(i), points))
+        return false;
+    break;
+  }
+  default:
+    return false;
+  }
+  for (const MbCartPoint3D& p : points)
+    if (vertices.empty() || !vertices.back().IsSame(p, Math::region))
+      vertices.push_back(p);
+  return true;
+}
+
+// The affine map that moves points along 'direction' onto the plane through
+// 'origin' with the normal: x + d ((o - x) . n) / (d . n).
+gp_GTrsf ProjectionAlong(const gp_Dir& direction, const gp_Pnt& origin, const gp_Dir& normal) {
+  const gp_XYZ d = direction.XYZ(), n = normal.XYZ();
+  const double dn = d.Dot(n);
+  gp_Mat linear;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j)
+      linear.SetValue(i, j, (i == j ? 1.0 : 0.0) - d.Coord(i) * n.Coord(j) / dn);
+  gp_GTrsf projection;
+  projection.SetVectorialPart(linear);
+  projection.SetTranslationPart(d * (origin.XYZ().Dot(n) / dn));
+  return projection;
+}
+
+// The region (its face and loops) carried along a path of straight pieces
+// (its vertices) into a closed solid, mitred at every corner: the walls of
+// each loop are a ruled loft through the loop's sections on the planes that
+// bisect the corners, closed by the face at the start and the face carried to
+// the end, and sewn into one shell. The region travels as the pipe shell
+// carries it, turning at each corner by the smallest rotation; a corner costs
+// one section of each loop, where the pipe shell trims the two legs with a
+// boolean operation (and holes would need one more across the whole path).
+// Null for a path that turns straight back.
+TopoDS_Shape MitredSweep(const std::vector<MbCartPoint3D>& vertices, const TopoDS_Face& face,
+                         const std::vector<TopoDS_Wire>& loops) {
+  std::vector<BRepOffsetAPI_ThruSections> walls;
+  for (const TopoDS_Wire& loop : loops) {
+    walls.emplace_back(false, true);
+    walls.back().CheckCompatibility(false);
+    walls.back().AddWire(loop);
+  }
+  gp_Trsf carried;  // the region's motion onto the current leg
+  for (std::size_t k = 1; k < vertices.size(); ++k) {
+    const gp_Pnt from = occt::ToGp(vertices[k - 1]), corner = occt::ToGp(vertices[k]);
+    const gp_Dir along(gp_Vec(from, corner));
+    const bool last = k + 1 == vertices.size();
+    const gp_Dir next = last ? along : gp_Dir(gp_Vec(corner, occt::ToGp(vertices[k + 1])));
+    const gp_Vec bisector = gp_Vec(along) + gp_Vec(next);
+    if (bisector.Magnitude() < Math::angleRegion)
+      return {};
+    const gp_GTrsf projection = ProjectionAlong(along, corner, gp_Dir(bisector));
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+      const TopoDS_Shape onLeg = BRepBuilderAPI_Transform(loops[i], carried, true).Shape();
+      walls[i].AddWire(TopoDS::Wire(BRepBuilderAPI_GTransform(onLeg, projection, true).Shape()));
+    }
+    gp_Trsf move;
+    move.SetTranslation(gp_Vec(from, corner));
+    carried = move * carried;
+    if (!last && !along.IsParallel(next, Math::angleRegion)) {
+      gp_Trsf turn;
+      turn.SetRotation(gp_Ax1(corner, gp_Dir(gp_Vec(along) ^ gp_Vec(next))), along.Angle(next));
+      carried = turn * carried;
+    }
+  }
+  BRepBuilderAPI_Sewing sewing(Math::region);
+  sewing.Add(face);
+  sewing.Add(BRepBuilderAPI_Transform(face, carried, true).Shape());
+  for (BRepOffsetAPI_ThruSections& wall : walls) {
+    wall.Build();
+    if (!wall.IsDone())
+      return {};
+    sewing.Add(wall.Shape());
+  }
+  sewing.Perform();
+  TopExp_Explorer shells(sewing.SewedShape(), TopAbs_SHELL);
+  if (!shells.More())
+    return {};
+  BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shells.Current()));
+  return solid.IsDone() ? solid.Shape() : TopoDS_Shape();
+}
+
 SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, std::string* error,
                       MbeSolidCheck check) {
   const MbVector3D normal = loops.place.GetAxisX() | loops.place.GetAxisY();
-  if (!Positive(direction.Length()) || !occt::IsFinite(direction) || direction.Orthogonal(normal)) {
+  if (!Math::InModelExtent(direction) || !Math::InModelExtent(loops.place.GetOrigin() + direction)) {
+    occt::SetError(error, "extrusion: the direction reaches outside " + Math::ModelExtentText());
+    return {};
+  }
+  if (!Positive(direction.Length()) || direction.Orthogonal(normal)) {
     occt::SetError(error, "extrusion: the direction is zero or lies in the region's plane");
     return {};
   }
@@ -164,21 +299,47 @@ SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, st
     return {};
   BRepPrimAPI_MakePrism prism(face, occt::ToGp(direction), true);
   if (check == MbeSolidCheck::Light && prism.IsDone() && prism.Shape().ShapeType() == TopAbs_SOLID)
-    return SolidAccess::Make(prism.Shape());  // a prism of a face is one closed solid, turned outward
+    // a prism of a face is one closed solid, turned outward
+    return SolidAccess::MakePrism(prism.Shape(), face, occt::ToGp(direction));
   return FinishSolid(prism.Shape(), "extrusion", error, check);
 }
 
 SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::string* error, MbeSolidCheck check) {
+  if (!gemkern::detail::CurveInModelExtent(path)) {
+    occt::SetError(error, "sweep: the path lies outside " + Math::ModelExtentText());
+    return {};
+  }
   std::vector<TopoDS_Edge> edges;
   TopoDS_Wire spine;
-  if (!Positive(path.GetLength()) || !gemkern::detail::AppendEdges(path, edges) ||
-      !gemkern::detail::MakeWire(edges, spine)) {
+  if (!Positive(path.GetLength()) || !gemkern::detail::AppendEdges(path, edges)) {
     occt::SetError(error, "sweep: the path is not a connected curve");
     return {};
   }
-  TopoDS_Face face;  // made only to check the loops
+  if (edges.size() > Math::maxPathPieces) {
+    occt::SetError(error, "sweep: the path has more than " + std::to_string(Math::maxPathPieces) + " pieces");
+    return {};
+  }
+  if (!gemkern::detail::MakeWire(edges, spine)) {
+    occt::SetError(error, "sweep: the path is not a connected curve");
+    return {};
+  }
+  TopoDS_Face face;  // checks the loops; the start of a mitred sweep
   if (!gemkern::detail::ProfileFace(loops, face, error))
     return {};
+  // A path of straight pieces that starts where the loops lie, across them,
+  // is mitred by lofts; any other path goes to the pipe shell.
+  std::vector<MbCartPoint3D> vertices;
+  if (StraightPathVertices(path, vertices) && vertices.size() > 2 &&
+      vertices.front().IsSame(loops.place.GetOrigin(), Math::region) &&
+      loops.place.GetAxisZ().Colinear(path.GetLimitTangent(1)) &&
+      loops.place.GetAxisZ() * path.GetLimitTangent(1) > 0.0) {
+    const TopoDS_Shape body = MitredSweep(vertices, face, loops.wires);
+    if (body.IsNull()) {
+      occt::SetError(error, "sweep: the region cannot follow the path");
+      return {};
+    }
+    return FinishSolid(body, "sweep", error, check);
+  }
   TopoDS_Shape body = SweepLoop(spine, loops.wires.front());
   if (body.IsNull()) {
     occt::SetError(error, "sweep: the outer boundary cannot follow the path");
@@ -202,8 +363,9 @@ SPtr<MbSolid> ExtrudeRegion(const MbPlacement3D& place, const Region& region, co
                             std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
   return occt::Guarded(error, "extrusion", SPtr<MbSolid>(), [&] {
     ProfileLoops loops;
-    return gemkern::detail::MakeLoops(place, region, loops, error) ? Extrude(loops, direction, error, check)
-                                                                   : SPtr<MbSolid>();
+    return RegionInExtent(place, region, "extrusion", error) && gemkern::detail::MakeLoops(place, region, loops, error)
+               ? Extrude(loops, direction, error, check)
+               : SPtr<MbSolid>();
   });
 }
 
@@ -212,8 +374,9 @@ SPtr<MbSolid> SweepRegion(const MbPlacement3D& place, const Region& region, cons
                           std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
   return occt::Guarded(error, "sweep", SPtr<MbSolid>(), [&] {
     ProfileLoops loops;
-    return gemkern::detail::MakeLoops(place, region, loops, error) ? Sweep(loops, path, error, check)
-                                                                   : SPtr<MbSolid>();
+    return RegionInExtent(place, region, "sweep", error) && gemkern::detail::MakeLoops(place, region, loops, error)
+               ? Sweep(loops, path, error, check)
+               : SPtr<MbSolid>();
   });
 }
 
@@ -253,8 +416,10 @@ SPtr<MbSolid> CheckSolid(const MbSolid& solid, std::string* error) {
 
 SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double lengthY, double lengthZ,
                        std::string* error) {
-  if (!Positive(lengthX) || !Positive(lengthY) || !Positive(lengthZ) || !occt::IsUsable(place)) {
-    occt::SetError(error, "box: sizes must be positive and the placement valid");
+  if (!Size(lengthX) || !Size(lengthY) || !Size(lengthZ) || !occt::IsUsable(place) ||
+      !Math::InModelExtent(place.GetOrigin())) {
+    occt::SetError(error, "box: sizes must be positive and the placement valid, both within " +
+                              Math::ModelExtentText());
     return {};
   }
   return occt::Guarded(error, "box", SPtr<MbSolid>(), [&] {
@@ -263,8 +428,9 @@ SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double length
 }
 
 SPtr<MbSolid> CylinderSolid(const MbPlacement3D& place, double radius, double height, std::string* error) {
-  if (!Positive(radius) || !Positive(height) || !occt::IsUsable(place)) {
-    occt::SetError(error, "cylinder: radius and height must be positive and the placement valid");
+  if (!Size(radius) || !Size(height) || !occt::IsUsable(place) || !Math::InModelExtent(place.GetOrigin())) {
+    occt::SetError(error, "cylinder: radius and height must be positive and the placement valid, both within " +
+                              Math::ModelExtentText());
     return {};
   }
   return occt::Guarded(error, "cylinder", SPtr<MbSolid>(), [&] {
@@ -283,8 +449,8 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
 
 SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
                               std::string* error) {
-  if (!occt::IsUsable(plane)) {
-    occt::SetError(error, "plane cut: the plane's placement is degenerate");
+  if (!occt::IsUsable(plane) || !Math::InModelExtent(plane.GetOrigin())) {
+    occt::SetError(error, "plane cut: the plane's placement is degenerate or outside " + Math::ModelExtentText());
     return {};
   }
   return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {

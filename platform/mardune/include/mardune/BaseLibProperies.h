@@ -19,7 +19,7 @@ public:
   long Release() override;
   long QueryInterface(const char* iid, void** object) override;
   std::wstring GetGroupName() override { return {}; }
-  bool GetProperty(int propertyId, IPropertyParamPtr param) override { return (void)propertyId, (void)param, false; }
+  bool GetProperty(int index, IPropertyParamPtr param) override { return (void)index, (void)param, false; }
   bool UpdateProperty(IPropertyParamPtr param) override { return (void)param, false; }
   int ApplyProperty(IPropertyParamPtr param) override { return (void)param, 0; }
   bool OnChoiceProperty(IPropertyParamPtr param) override { return (void)param, false; }

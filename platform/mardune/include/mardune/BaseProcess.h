@@ -175,6 +175,8 @@ public:
   void EndPropertyGroup();
   IPropertyControlPtr AddControl(zkControlTypeEnum kind);
   IPropertyEditPtr CreateEdit(zkControlTypeEnum kind, bool checked = false, int captionId = 0);
+  // A length edit takes values within the model extent; an angle edit
+  // degrees from -360 to 360.
   IPropertyEditPtr CreateEditLength();
   IPropertyEditPtr CreateEditAngle();
   IPropertyEditListPtr CreateEditList();
@@ -409,8 +411,10 @@ public:
 
   IManipulator3DPtr GetManipulator(int id) const;
   // Places the manipulator where GetManipulatorPlace says and shows it when
-  // IsManipulatorVisible.
+  // IsManipulatorVisible; UpdateManipulators does so for every manipulator
+  // the process made.
   void UpdateManipulator(int id);
+  void UpdateManipulators();
 
 protected:
   EditWidgetWrapPtr m_doubleEdit;
@@ -486,7 +490,7 @@ public:
   ~BaseProcess() override;
 
   // IBaseProcess. KeyDown and KeyUp refuse keys (false) while the process is
-  // not active.
+  // not active. Tab pressed alone calls ChangeDirection and is taken.
   bool KeyDown(int& keyCode, int keyFlags, IPressedKeysPtr keys) override;
   bool KeyUp(int& keyCode, int keyFlags, IPressedKeysPtr keys) override;
   bool KeyPress(int& keyCode, int keyFlags, IPressedKeysPtr keys) override;
@@ -547,6 +551,14 @@ public:
   // Starts a host take-object sub-process; its object comes back through
   // CreateTakeObject.
   virtual bool RunTakeObjectProcess(ProcessTypeEnum type);
+  // The brush: asks the host to let the user pick the source object; the
+  // picked object goes to TakeBrushSource (not to CreateTakeObject), which
+  // copies its parameters with BrushObject and refreshes the controls and
+  // the phantom. A source BrushObject refuses is not taken (the user may
+  // pick another); an empty one ends the brush.
+  bool StartBrush();
+  bool IsBrushRequested() const { return m_brushRequest; }
+  virtual bool TakeBrushSource(IModelObjectPtr source);
   // Frame mouse events: keep the ray and hand the object under the cursor
   // to the object-level MouseMove / MouseDown.
   bool MouseDown(int keys, long x, long y) override;

@@ -174,8 +174,9 @@ public:
   // The section plane at a butt (begin: true): raw section coordinates in its
   // XY plane map onto the section as placed (left-handed when mirrored).
   virtual MbPlacement3D GetSectionPlacement(bool begin) const = 0;
-  // The profile's frame at the start of its path turned by the rotation
-  // angle; setting it sets the rotation angle from the placement's X axis.
+  // The profile's frame at the start of its path moved by the offsets and
+  // turned by the rotation angle; setting it sets the rotation angle from the
+  // placement's X axis and the offsets from its origin.
   virtual MbPlacement3D GetPlacement() const = 0;
   virtual void SetPlacement(const MbPlacement3D& place) = 0;
   // Path and section are both there: a phantom or a body can be made.

@@ -24,6 +24,11 @@ inline constexpr const wchar_t* kMassDensityKey = L"massDensity";    // g/cm3
 inline constexpr const wchar_t* kMassMaterialKey = L"massMaterial";
 inline constexpr const wchar_t* kTarsaLocationKey = L"tarsaLocation";
 
+// The host's own property that holds a body's marking (text). A property
+// library may list it (the DSTV library does, for the NC marking text): it
+// reads the same under any library name.
+inline constexpr std::int64_t kMarkingPropertyId = 2;
+
 // A body's property of a property library (empty library: the host's own);
 // an empty value when it has none. fromSource, extra and the resource module
 // are accepted as the host takes them and change nothing here.

@@ -68,17 +68,19 @@ private:
   IChooseManagerPtr m_chooseManager;
 };
 
-// Changes made while the helper lives are one undo step.
+// The undo history while the helper lives: with outsideHistory false the
+// changes made are one undo step (named name); with true they are kept out
+// of the history (no step is recorded for them).
 class Undo3DHelper {
 public:
-  Undo3DHelper(IZelkorDocument3DPtr document, bool record, const std::wstring& name = L"");
+  Undo3DHelper(IZelkorDocument3DPtr document, bool outsideHistory, const std::wstring& name = L"");
   ~Undo3DHelper();
   Undo3DHelper(const Undo3DHelper&) = delete;
   Undo3DHelper& operator=(const Undo3DHelper&) = delete;
 
 private:
   IZelkorDocument3DPtr m_document;
-  bool m_record;
+  bool m_step;
 };
 
 // Rebuilds the work part once when the helper goes (when asked).

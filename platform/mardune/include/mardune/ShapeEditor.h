@@ -103,7 +103,9 @@ public:
   // Starts a new object from the work configuration (the derived editor's).
   virtual bool CreateNewObjectByConfig() = 0;
   // Puts every listed object into the host and has it built; the objects
-  // stay listed. False when one could not be built.
+  // stay listed. Each record is built first: one that does not build is not
+  // added (a new object) or not applied (an edited one), and its reason is
+  // kept in GetBuildErrors. False when one could not be built.
   virtual bool CreateObject();
   // Lists an existing object with a working copy of its record; returns the
   // parameter object (empty when the object is no user object).
@@ -148,6 +150,10 @@ public:
   void SetCreateSpcObj(bool create) { m_createSpcObj = create; }
   const std::wstring& GetMarking() const { return m_marking; }
   void SetMarking(const std::wstring& marking);
+  // Gives the result bodies of an object the editor's marking (an empty one
+  // clears theirs); the marking of an object is that of its first body.
+  void SetMarkingToBodies(const IModelObjectPtr& object);
+  static std::wstring GetMarkingOfBodies(const IModelObjectPtr& object);
   bool GetChangeName() const { return m_changeName; }
   void SetChangeName(bool change) { m_changeName = change; }
   bool GetShowAllPhantoms() const { return m_showAllPhantoms; }
@@ -177,6 +183,10 @@ public:
   // making fresh working copies.
   void ReleaseParams(bool commit);
 
+  // The reasons why objects of the last CreateObject did not build, one per
+  // object left out.
+  const std::vector<std::wstring>& GetBuildErrors() const { return m_buildErrors; }
+
   // The work objects.
   std::vector<UserObjectParam>& GetWorkObjects() { return m_objects; }
   const std::vector<UserObjectParam>& GetWorkObjects() const { return m_objects; }
@@ -202,6 +212,7 @@ private:
   std::wstring m_materialName;
   IAPIObjectPtr m_processParam;
   std::vector<std::pair<std::uint32_t, SPtr<MbSolid>>> m_solids;
+  std::vector<std::wstring> m_buildErrors;
 };
 
 using ShapeEditorPtr = std::shared_ptr<ShapeEditor>;

@@ -45,8 +45,12 @@ SmartPtr<IUserObject3D> CreateBoxObject(IPart& part, const MbCartPoint3D& corner
 
 // An axis of the global coordinate system (1 X, 2 Y, 3 Z): a construction
 // line from the origin along the axis, 1000 long, that knows which axis it
-// is. Empty for another number.
+// is, named "Axis X" ... Empty for another number. WriteAxisRecord writes
+// such an axis into a record of kConstructionCurveKind (false for another
+// number); AxisName is its name.
 SmartPtr<IUserObject3D> CreateAxisObject(IPart& part, int axis, std::string* error = nullptr);
+bool WriteAxisRecord(IUserParameters& record, int axis);
+std::wstring AxisName(int axis);
 // Which axis an object made by CreateAxisObject is; 0 for any other object.
 int AxisOfObject(const SmartPtr<IModelObject>& object);
 

@@ -95,6 +95,12 @@ public:
   void RestoreObject(SmartPtr<HostUserObject> object);
   SmartPtr<HostUserObject> FindObject(std::uint32_t id) const;
   size_t IndexOf(const HostUserObject* object) const;
+  // The part's own coordinate axes (1 X, 2 Y, 3 Z): curve objects that every
+  // part has, made when first asked for, outside the model tree (not listed,
+  // not saved); their ids are fixed so that references to them survive
+  // saving and opening. FindAxis: the axis of such an id, empty otherwise.
+  SmartPtr<HostUserObject> CoordinateAxis(int axis);
+  SmartPtr<HostUserObject> FindAxis(std::uint32_t id);
   // Lets go of every object (the document is going).
   void Clear();
 
@@ -113,6 +119,7 @@ private:
   std::unordered_map<std::uint32_t, HostUserObject*> m_byId;
   // Per object number, the objects whose last build read or changed it.
   std::unordered_map<std::uint32_t, std::set<std::uint32_t>> m_users;
+  SmartPtr<HostUserObject> m_axes[3];
 };
 
 // The file-format version the host writes; older files answer the version

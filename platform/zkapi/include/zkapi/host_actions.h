@@ -40,6 +40,10 @@ public:
   // The user types a value into a row: the sheet applies it, then every row
   // is read again. Returns the sheet's answer through result.
   ActionResult Apply(int id, const std::wstring& text, int& result);
+  // The user presses a row's choice button: when the sheet's choice is made
+  // it is applied (result: the sheet's answer to that, 0 without a choice),
+  // then every row is read again.
+  ActionResult Choose(int id, int& result);
   // Reads every row again from the sheet.
   void Refresh();
 
@@ -80,6 +84,8 @@ public:
   ActionResult Esc();
   // A context-menu item of the running command.
   ActionResult Menu(int itemId);
+  // An item of a panel control's own menu (a preview's).
+  ActionResult ControlMenu(int controlId, int itemId);
   // A key with Shift/Ctrl held as given, delivered to every application
   // listener: down, press, up.
   ActionResult Key(int keyCode, bool shift, bool control);
@@ -96,6 +102,11 @@ public:
 
 private:
   ActionResult NeedRunning(SmartPtr<HostProcess>& process) const;
+  // A take-object sub-process of the running process gets a point or an
+  // object; HandOver gives the process the object it yields.
+  ActionResult TakePoint(HostProcess& process, const MbCartPoint3D& point);
+  ActionResult TakeObject(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object);
+  ActionResult HandOver(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object);
   void SendFrameMouse(HostDocument3D& document, bool click);
 
   HostApplication& m_app;

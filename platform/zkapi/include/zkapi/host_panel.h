@@ -260,9 +260,14 @@ public:
   std::wstring GetText() const override { return m_text; }
   void SetText(const std::wstring& text) override { m_text = text; }
   std::wstring GetValueText() const override { return m_text; }
+  // A marking is typed; a preview only shows its text.
+  bool SetValueText(const std::wstring& text) override;
+  void SetUserMenu(SmartPtr<zkapi::IMenu> menu) override { m_menu = std::move(menu); }
+  SmartPtr<zkapi::IMenu> GetUserMenu() const override { return m_menu; }
 
 private:
   std::wstring m_text;
+  SmartPtr<zkapi::IMenu> m_menu;
 };
 
 // A control of a kind (the class that offers that kind's interface).
@@ -388,7 +393,8 @@ public:
   void SetTakeMode(int mode) override { m_takeMode = mode; }
   void SetPickEnabled(bool enabled) override { m_pickEnabled = enabled; }
   void SetPrompt(const std::wstring& prompt) override { m_prompt = prompt; }
-  std::wstring GetPrompt() const override { return m_prompt; }
+  // While a take-object sub-process runs, its own prompt.
+  std::wstring GetPrompt() const override;
   SmartPtr<zkapi::IPropertyManager> CreatePropertyManager() override;
   void SetPropertyManager(const SmartPtr<zkapi::IPropertyManager>& manager) override;
   SmartPtr<zkapi::IPropertyManager> GetPropertyManager() override { return m_panel; }
@@ -397,6 +403,12 @@ public:
   bool IsRunning() const override { return m_running; }
   long Advise(const SmartPtr<zkapi::IProcess3DEvents>& sink) override { return m_sinks.Add(sink); }
   void UnAdvise(long cookie) override { m_sinks.Remove(cookie); }
+  bool RunTakeObject(zkTakeObjectEnum kind) override;
+  zkTakeObjectEnum GetTakeObject() const override { return m_take; }
+  // The take sub-process: the points picked so far (an axis takes two), and
+  // its end (the object was handed over, or the user cancelled).
+  std::vector<MbCartPoint3D>& TakePoints() { return m_takePoints; }
+  void EndTakeObject() { m_take = zkTakeNone, m_takePoints.clear(); }
   // IProcess3D
   void SetSelectionMode(int mode) override { m_selectionMode = mode; }
   int GetSelectionMode() const override { return m_selectionMode; }
@@ -451,6 +463,8 @@ private:
   SinkList<zkapi::IManipulatorEvents> m_manipulatorSinks;
   std::vector<SmartPtr<HostManipulator>> m_manipulators;
   std::vector<SmartPtr<HostHotPoint>> m_hotPoints;
+  zkTakeObjectEnum m_take = zkTakeNone;
+  std::vector<MbCartPoint3D> m_takePoints;
 };
 
 // ---- the property list

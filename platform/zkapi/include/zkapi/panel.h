@@ -223,11 +223,15 @@ public:
   virtual void SetPoint(zkTablePointEnum point) = 0;
 };
 
-// Read-only text (zkControlTextPreview, zkControlMarking).
+// A text the user reads (zkControlTextPreview) or types (zkControlMarking).
+// A preview may carry a menu of its own; a choice from it arrives at
+// OnUserMenuCommand with the item's id.
 class IPropertyPreviewText : public virtual IPropertyControl {
 public:
   virtual std::wstring GetText() const = 0;
   virtual void SetText(const std::wstring& text) = 0;
+  virtual void SetUserMenu(SmartPtr<IMenu> menu) = 0;
+  virtual SmartPtr<IMenu> GetUserMenu() const = 0;
 };
 
 // The controls of one tab, in the order they were added. A group opened with

@@ -23,6 +23,16 @@
 #include "zkapi/panel.h"
 #include "zkapi/zkapi.h"
 
+// The host's take-object sub-processes: the user picks (or makes) one object
+// that the host hands to the running process. The numbers of the point and
+// the axis are those of the host's process types.
+enum zkTakeObjectEnum : std::int32_t {
+  zkTakeNone = 0,
+  zkTakeBrushSource = 1,      // an existing object to copy parameters from
+  zkTakeAxis2Points = 20043,  // a new axis through two points
+  zkTakePoint3D = 20103,      // a point object (picked, or made at a clicked point)
+};
+
 namespace zkapi {
 
 class IProcess3DEvents;
@@ -54,6 +64,7 @@ public:
   virtual void Show(bool visible) = 0;
 };
 
+
 class IProcess : public virtual IZelkorAPIObject {
 public:
   virtual void SetOptions(std::uint32_t options) = 0;
@@ -79,6 +90,12 @@ public:
   virtual bool IsRunning() const = 0;
   virtual long Advise(const SmartPtr<IProcess3DEvents>& sink) = 0;
   virtual void UnAdvise(long cookie) = 0;
+  // Starts a take-object sub-process inside the running process: the object
+  // it yields arrives at the sinks' CreateTakeObject (an empty object when
+  // the user cancels it), then the process goes on. False for a kind the
+  // host does not offer or when the process does not run.
+  virtual bool RunTakeObject(zkTakeObjectEnum kind) = 0;
+  virtual zkTakeObjectEnum GetTakeObject() const = 0;
 };
 
 // The 3D side of a process: selection mode, manipulators and hot points.

@@ -3,8 +3,10 @@
 // describes its objects through a property sheet (ILibraryPropertiesObject)
 // that it hands the host with one reference; the host asks the sheet for
 // its properties by index (GetPropertyID: 0 ends the list, -1 skips the
-// index), fills one IPropertyParam per property with GetProperty, and hands a
-// changed value back through ApplyProperty. It releases the sheet when the
+// index), has the sheet describe the property of each index in one
+// IPropertyParam (GetProperty) and fill in its value (UpdateProperty), and
+// hands a changed value back through ApplyProperty; a choice button of a
+// property calls OnChoiceProperty, and a choice made is then applied. It releases the sheet when the
 // selection changes. Included by zkapi.h.
 #include <cstdint>
 #include <string>
@@ -78,7 +80,7 @@ public:
   // Gives the sheet as the interface named by iid with one more reference.
   virtual long QueryInterface(const char* iid, void** object) = 0;
   virtual std::wstring GetGroupName() = 0;
-  virtual bool GetProperty(int propertyId, SmartPtr<IPropertyParam> param) = 0;
+  virtual bool GetProperty(int index, SmartPtr<IPropertyParam> param) = 0;
   virtual bool UpdateProperty(SmartPtr<IPropertyParam> param) = 0;
   virtual int ApplyProperty(SmartPtr<IPropertyParam> param) = 0;
   virtual bool OnChoiceProperty(SmartPtr<IPropertyParam> param) = 0;

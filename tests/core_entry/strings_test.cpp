@@ -159,9 +159,7 @@ void ExpectSameIdsAndPlaceholders(const std::map<int, std::wstring>& english,
 }
 
 std::map<int, std::wstring> ShippedTexts(const std::string& language) {
-  const char* plugin = std::getenv("FERROLAN_PLUGIN");
-  if (!plugin) ADD_FAILURE() << "FERROLAN_PLUGIN names the built plug-in";
-  std::filesystem::path path = std::filesystem::path(plugin ? plugin : ".").parent_path() / "Texts";
+  std::filesystem::path path = test_paths::PluginDir() / "Texts";
   if (!language.empty()) path /= language;
   zkhost::TextTable table = zkhost::ReadTextFile((path / "Ferrolan.tsv").string());
   for (const auto& problem : table.problems) ADD_FAILURE() << problem;
@@ -178,9 +176,7 @@ TEST(ShippedDictionaries, EnglishAndRussianGiveTheSameIdsAndPlaceholders) {
 
 // The framework's tables as they are compiled in: every line is read.
 TEST(FrameworkTexts, TheTablesHaveNoBadLine) {
-  const char* data = std::getenv("FERROLAN_TEST_DATA");
-  ASSERT_NE(data, nullptr) << "run through ctest";
-  const auto folder = std::filesystem::path(data) / ".." / ".." / "platform" / "mardune" / "texts";
+  const auto folder = test_paths::TestData() / ".." / ".." / "platform" / "mardune" / "texts";
   for (const auto& table : {folder / "mardune_texts.tsv", folder / "ru" / "mardune_texts.tsv"}) {
     const zkhost::TextTable read = zkhost::ReadTextFile(table.string());
     EXPECT_TRUE(read.problems.empty()) << read.problems.front();

@@ -177,13 +177,24 @@ void Session::LoadPlugin(const std::string& path, const std::wstring& libraryNam
   m_plugin.path = path;
   auto library = m_app->AddLibrary(libraryName, FromUtf8(path));
   // The plug-in's texts live beside it: <folder>/Texts/<library>.tsv.
-  std::string folder = path.substr(0, path.find_last_of('/') + 1);
-  std::string error;
-  std::string texts = folder + "Texts/" + ToUtf8(libraryName) + ".tsv";
-  if (!library->GetHostDictionary()->LoadFile(texts, &error)) m_err << "zelkor: " << error << "\n";
+  m_plugin.textsFolder = path.substr(0, path.find_last_of('/') + 1) + "Texts";
+  LoadPluginTexts();
   if (!entry(*m_app, m_plugin.actions)) throw ScriptError("the plug-in refused to load");
   library->SetCommandRunner(m_plugin.actions.runCommand);
   m_plugin.loaded = true;
+}
+
+void Session::LoadPluginTexts() {
+  auto library = m_app->FindLibrary(m_plugin.name);
+  if (!library) return;
+  std::vector<std::string> problems;
+  library->LoadTexts(m_plugin.textsFolder, m_app->GetLanguage(), problems);
+  for (const auto& problem : problems) m_err << "zelkor: " << problem << "\n";
+}
+
+void Session::SetLanguage(const std::wstring& language) {
+  m_app->SetLanguage(language);
+  if (!m_plugin.textsFolder.empty()) LoadPluginTexts();
 }
 
 std::string Session::ExpandVariables(const std::string& line) const {

@@ -80,6 +80,7 @@ struct LoadedPlugin {
   void* handle = nullptr;
   std::wstring name;
   std::string path;
+  std::string textsFolder;  // where its texts are read from
   LibraryActions actions;
   bool loaded = false;
 };
@@ -91,6 +92,8 @@ public:
 
   // Loads a plug-in through dlopen and calls its LoadZelkorLibrary entry.
   void LoadPlugin(const std::string& path, const std::wstring& libraryName = L"Ferrolan");
+  // Changes the interface language and reads the plug-in's texts again in it.
+  void SetLanguage(const std::wstring& language);
   // Runs a script; returns false (after reporting) at the first failing line.
   bool RunScript(std::istream& script, const std::string& scriptName);
   // Reads lines typed by a person: shows a prompt before each, reports a
@@ -133,6 +136,10 @@ public:
   int ResolveId(const std::string& nameOrNumber);
 
 private:
+  // Reads the loaded plug-in's texts in the interface language; every
+  // problem with them goes to the error stream.
+  void LoadPluginTexts();
+
   std::ostream& m_out;
   std::ostream& m_err;
   ProgressLine m_progress{m_err};

@@ -46,6 +46,12 @@ const VerbRegistrar open("open", "open FILE", [](Session& s, const Words& args) 
   s.App().AddDocument(doc);
 });
 
+const VerbRegistrar language("language", "language en|ru", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "language en|ru");
+  if (args[0] != "en" && args[0] != "ru") throw ScriptError("the host has no texts in language '" + args[0] + "'");
+  s.SetLanguage(FromUtf8(args[0]));
+});
+
 const VerbRegistrar command("command", "command NAME|ID", [](Session& s, const Words& args) {
   NeedArgs(args, 1, "command NAME|ID");
   s.RunCommand(args[0]);

@@ -1,7 +1,6 @@
 #include "DSTV/ed_NCConverter.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +30,7 @@ constexpr int kFileNotWrittenText = 13755;  // "NC file not written: %ls"
 constexpr int kFilesReplacedText = 13756;   // "replaced: %ls"
 constexpr int kFileInTheWayText = 13757;    // another kind of file holds the name: "%ls"
 constexpr int kProgressSection = 3;         // the kind of the export's section of the progress bar
+constexpr int kUnreadableLibraryText = 14122;  // the property library cannot be read: the reason
 
 IModelObjectPtr OwnerOf(const IBodyPtr& body) { return body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr(); }
 
@@ -40,15 +40,6 @@ const zkapi::IAPIObject* Identity(const IBodyPtr& body) { return dynamic_cast<co
 IAPIObjectPtr ParamsOf(const IBodyPtr& body) {
   const IUserObject3DPtr object(OwnerOf(body));
   return object ? object->GetParameterObject() : IAPIObjectPtr();
-}
-
-// The text with its first "%i", "%s" or "%ls" replaced by the value.
-std::wstring FormatText(std::wstring text, const std::wstring& value) {
-  for (const wchar_t* mark : {L"%ls", L"%i", L"%s"}) {
-    const auto at = text.find(mark);
-    if (at != std::wstring::npos) return text.replace(at, std::wcslen(mark), value);
-  }
-  return text;
 }
 
 // What the export finds at a target path.
@@ -98,7 +89,7 @@ NCEditor::NCEditor(std::shared_ptr<ShapeMng> owner) : m_fileFolder(ActiveDocumen
   m_propLib = config->m_dstvLibName;
   std::wstring error;
   const auto properties = ZelkorAppl::GetPropertiesListFromLib(m_propLib.GetFullFileName(), &error);
-  if (!error.empty()) ZelkorAppl::Error(L"The property library cannot be read: " + error + L".");
+  if (!error.empty()) ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kUnreadableLibraryText), {error}));
   for (const ZelkorAppl::LibraryProperty& property : properties) {
     m_markingSettings.props.push_back({property.name, property.id, false, property.type});
   }
@@ -206,7 +197,8 @@ ConvertResult NCEditor::Convert() {
       const Target target = InspectTarget(writer.GetFileName());
       if (target == Target::Other) {
         result.failed.push_back(writer.GetFileName());
-        ZelkorAppl::ShowBalloon(FormatText(LoadStr(kFileInTheWayText), writer.GetFileName()), zkMessageWarning);
+        ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kFileInTheWayText), {writer.GetFileName()}),
+                                zkMessageWarning);
         continue;
       }
       DSTV_Data data;
@@ -219,14 +211,17 @@ ConvertResult NCEditor::Convert() {
         if (target == Target::OwnFile) result.replaced.push_back(m_fileNames[i]);
       } else {
         result.failed.push_back(writer.GetFileName());
-        ZelkorAppl::ShowBalloon(FormatText(LoadStr(kFileNotWrittenText), writer.GetFileName()), zkMessageWarning);
+        ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kFileNotWrittenText), {writer.GetFileName()}),
+                                zkMessageWarning);
       }
       progress.Add(static_cast<int>(i + 1));
     }
     progress.Stop(false);
   }
-  std::wstring summary = FormatText(LoadStr(IDS_DSTV_BATCH_CONVERT_MES), std::to_wstring(result.written));
-  if (!result.replaced.empty()) summary += L"; " + FormatText(LoadStr(kFilesReplacedText), JoinNames(result.replaced));
+  std::wstring summary =
+      ZelkorAppl::FormatText(LoadStr(IDS_DSTV_BATCH_CONVERT_MES), {static_cast<long long>(result.written)});
+  if (!result.replaced.empty())
+    summary += L"; " + ZelkorAppl::FormatText(LoadStr(kFilesReplacedText), {JoinNames(result.replaced)});
   ZelkorAppl::ShowBalloon(summary, zkMessageInformation);
   return result;
 }

@@ -5,11 +5,14 @@
 
 #include "mardune/ZelkorAppl.h"
 #include "mardune/Converters.h"
+#include "res/Ferrolan_res.h"
 #include "zkapi/files.h"
 
 namespace {
 
 const wchar_t* const kInsulationFile = L"InsulationData.xml";
+constexpr int kMalformedFileText = 14120;   // the file, the reason and the byte it failed at
+constexpr int kUnreadableFileText = 14121;  // the file and the reason
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 bool Named(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
@@ -49,15 +52,16 @@ bool InsulationTypesParam::InitByPath(const std::wstring& folder) {
   if (!ZelkorAppl::ExistFile(path)) return false;
   std::string text, why;
   if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kMaxFileBytes, text, why)) {
-    ZelkorAppl::Error(L"The insulation types file " + path + L" cannot be read: " + Converters::FromUtf8(why) + L".");
+    ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kUnreadableFileText), {path, Converters::FromUtf8(why)}));
     return !m_types.empty();
   }
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
       document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
   if (!parsed) {
-    ZelkorAppl::Error(L"The insulation types file " + path + L" cannot be read: " +
-                      Converters::FromUtf8(parsed.description()) + L" (at byte " + std::to_wstring(parsed.offset) + L").");
+    ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kMalformedFileText),
+                                             {path, Converters::FromUtf8(parsed.description()),
+                                              static_cast<long long>(parsed.offset)}));
     return !m_types.empty();
   }
   const pugi::xml_node root = document.first_child();

@@ -1,7 +1,6 @@
 #include "profiles/CreationProcess.h"
 
 #include <cmath>
-#include <cwchar>
 #include <numbers>
 
 #include "core/FerrolanGlobalFunc.h"
@@ -949,9 +948,7 @@ std::wstring CreationProcess::PointText(bool atStart, bool& missing) const {
       const SpecificPointType type = profile_points::GetSpecificPoint(params, atStart, begin);
       if (!reference) return text;
       missing = ZelkorAppl::GetObjectName(IAPIObjectPtr(reference), true, text);
-      wchar_t index[256] = {};
-      std::swprintf(index, 255, LoadStr(IDS_OTHER_METAL_POINT_INDEX).c_str(), static_cast<int>(type));
-      return text + index;
+      return text + ZelkorAppl::FormatText(LoadStr(IDS_OTHER_METAL_POINT_INDEX), {static_cast<long long>(type)});
     }
     default:
       return text;

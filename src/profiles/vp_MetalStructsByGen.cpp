@@ -1,7 +1,6 @@
 #include "profiles/vp_MetalStructsByGen.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
@@ -168,9 +167,7 @@ void MetalStructsByGenProc::RemoveLinksBetweenChains() {
 void MetalStructsByGenProc::FillGnxList(const IPropertyEditListPtr& list) {
   list->ClearItems();
   for (std::size_t i = 0; i < m_edges.size(); ++i) {
-    wchar_t number[256] = {};
-    std::swprintf(number, 255, L"%i", static_cast<int>(i + 1));
-    list->AddItem(LoadStr(IDS_GNX_NAME) + number);
+    list->AddItem(LoadStr(IDS_GNX_NAME) + std::to_wstring(i + 1));
   }
 }
 

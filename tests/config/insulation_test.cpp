@@ -87,7 +87,9 @@ TEST_F(ConfigTest, AMalformedFileAddsNothingAndIsReported) {
   EXPECT_TRUE(table.m_types.empty());
   const auto errors = app->Errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find(L"InsulationData.xml"), std::wstring::npos) << errors[0];
+  // The test's dictionary gives a text without placeholders, so it is shown
+  // as it stands; the shipped texts name the file, the reason and the byte.
+  EXPECT_EQ(errors[0], TextOf(14120));
 }
 
 // A folder named like the file is reported, not read (reading it would ask
@@ -101,8 +103,9 @@ TEST_F(ConfigTest, AFolderInPlaceOfTheFileIsReported) {
   EXPECT_TRUE(table.m_types.empty());
   const auto errors = app->Errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find(L"InsulationData.xml cannot be read: it is a folder, not a file"), std::wstring::npos)
-      << errors[0];
+  // The test's dictionary gives the message's text without placeholders; the
+  // shipped texts name the file and the reason.
+  EXPECT_EQ(errors[0], TextOf(14121));
 }
 
 struct DefaultsCase {

@@ -1,6 +1,5 @@
 // Texts by resource id: the plug-in's dictionary first, the framework's texts
 // as the fallback; and the texts shipped with the plug-in and the framework.
-#include <cwchar>
 #include <filesystem>
 #include <regex>
 
@@ -127,37 +126,109 @@ TEST_F(ShippedTexts, TheHostServesThemThroughLoadStr) {
   EXPECT_EQ(LoadStr(IDS_DEFAULT_NAME_PROFILE), Text(IDS_DEFAULT_NAME_PROFILE));
 }
 
-// Texts that are used as printf formats carry exactly the one argument their
-// users pass; no other text holds a conversion.
-TEST_F(ShippedTexts, FormatTextsTakeTheirOneArgument) {
-  const std::map<int, const wchar_t*> formats = {
-      {IDS_OTHER_METAL_POINT_INDEX, L"%i"},      {IDS_SPC_WIZZARD_REPORT_MSG, L"%i"},
-      {IDS_DSTV_BATCH_CONVERT_MES, L"%i"},       {IDS_FASTENING_DEFAULT_NAME, L"%i"},
-      {IDS_FASTENING_THREAD_STEP_ERR, L"%ls"},   {IDS_FASTENING_NOT_ENOUGH_LEN_ERR, L"%ls"},
-      {IDS_FASTENING_NOT_ENOUGH_THREAD_ERR, L"%ls"}, {IDS_FASTENING_WASHER_DIAM_ERR, L"%ls"},
-      {IDS_FASTENING_THREAD_DIAM_ERR, L"%ls"},   {IDS_FASTENING_BIG_THREAD_DIAM_ERR, L"%ls"},
-      {13755, L"%ls"},  // an NC file not written (asked for by number)
-      {13756, L"%ls"},  // the NC files that replaced earlier ones
-      {13757, L"%ls"},  // an NC file not written: another file has its name
-  };
-  const std::wregex conversion(L"%[^%]|%%");
-  for (int id = 0; id <= 20000; ++id) {
-    std::wstring text = Text(id);
-    auto begin = std::wsregex_iterator(text.begin(), text.end(), conversion);
-    std::vector<std::wstring> found;
-    for (auto it = begin; it != std::wsregex_iterator(); ++it) found.push_back(it->str());
-    auto format = formats.find(id);
-    if (format == formats.end()) {
-      EXPECT_TRUE(found.empty()) << id << " holds " << found.size() << " conversions";
-      continue;
+// The placeholders of a text in order: "%" conversions and "$NAME" variables.
+std::vector<std::wstring> Placeholders(const std::wstring& text) {
+  static const std::wregex placeholder(L"%%|%l?[a-zA-Z]|%|\\$[A-Z]+");
+  std::vector<std::wstring> found;
+  for (auto it = std::wsregex_iterator(text.begin(), text.end(), placeholder); it != std::wsregex_iterator(); ++it)
+    found.push_back(it->str());
+  return found;
+}
+
+std::string Ids(const std::vector<int>& ids) {
+  std::string out;
+  for (int id : ids) out += std::to_string(id) + " ";
+  return out;
+}
+
+// Both languages give the same ids, with the same placeholders in each text.
+void ExpectSameIdsAndPlaceholders(const std::map<int, std::wstring>& english,
+                                  const std::map<int, std::wstring>& russian) {
+  std::vector<int> onlyEnglish, onlyRussian;
+  for (const auto& [id, text] : english)
+    if (!russian.count(id)) onlyEnglish.push_back(id);
+  for (const auto& [id, text] : russian)
+    if (!english.count(id)) onlyRussian.push_back(id);
+  EXPECT_TRUE(onlyEnglish.empty()) << "no Russian text: " << Ids(onlyEnglish);
+  EXPECT_TRUE(onlyRussian.empty()) << "no English text: " << Ids(onlyRussian);
+  for (const auto& [id, text] : english) {
+    if (auto it = russian.find(id); it != russian.end()) {
+      EXPECT_EQ(Placeholders(it->second), Placeholders(text)) << id;
     }
-    std::wstring spec = format->second;
-    ASSERT_EQ(found.size(), 1u) << id;
-    EXPECT_EQ(text.substr(text.find(L'%'), spec.size()), spec) << id;
-    wchar_t buffer[255] = {};
-    int written = spec == L"%i" ? std::swprintf(buffer, 255, text.c_str(), 42)
-                                : std::swprintf(buffer, 255, text.c_str(), L"GOST 5915-70");
-    EXPECT_GT(written, 0) << id;
+  }
+}
+
+std::map<int, std::wstring> ShippedTexts(const std::string& language) {
+  std::filesystem::path path = test_paths::PluginDir() / "Texts";
+  if (!language.empty()) path /= language;
+  zkhost::TextTable table = zkhost::ReadTextFile((path / "Ferrolan.tsv").string());
+  for (const auto& problem : table.problems) ADD_FAILURE() << problem;
+  return table.texts;
+}
+
+TEST(ShippedDictionaries, EnglishAndRussianGiveTheSameIdsAndPlaceholders) {
+  const auto english = ShippedTexts("");
+  const auto russian = ShippedTexts("ru");
+  ASSERT_FALSE(english.empty());
+  ExpectSameIdsAndPlaceholders(english, russian);
+  EXPECT_EQ(russian.at(IDS_OTHER_METAL_POINT_INDEX), L" (точка %i)");
+}
+
+// The framework's tables as they are compiled in: every line is read.
+TEST(FrameworkTexts, TheTablesHaveNoBadLine) {
+  const auto folder = test_paths::TestData() / ".." / ".." / "platform" / "mardune" / "texts";
+  for (const auto& table : {folder / "mardune_texts.tsv", folder / "ru" / "mardune_texts.tsv"}) {
+    const zkhost::TextTable read = zkhost::ReadTextFile(table.string());
+    EXPECT_TRUE(read.problems.empty()) << read.problems.front();
+    EXPECT_GT(read.texts.size(), 90u) << table;
+  }
+}
+
+TEST(FrameworkTexts, EnglishAndRussianGiveTheSameIdsAndPlaceholders) {
+  auto app = zkapi::MakeObject<zkhost::HostApplication>();
+  ZelkorAppl::SetZelkor(*app);
+  std::map<std::wstring, std::map<int, std::wstring>> texts;
+  for (const wchar_t* language : {L"en", L"ru"}) {
+    app->SetLanguage(language);
+    for (int id = 30000; id < 33000; ++id)
+      if (auto text = ZelkorAppl::LoadMarduneStr(id); !text.empty()) texts[language][id] = text;
+  }
+  ZelkorAppl::ResetZelkor();
+  ASSERT_FALSE(texts[L"en"].empty());
+  ExpectSameIdsAndPlaceholders(texts[L"en"], texts[L"ru"]);
+}
+
+// The texts that are formatted take the values their users pass, in both
+// languages; no other text holds a placeholder.
+TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
+  using Values = std::vector<ZelkorAppl::TextValue>;
+  const Values number{42LL};
+  const Values name{std::wstring(L"GOST 5915-70")};
+  const std::map<int, Values> formats = {
+      {IDS_OTHER_METAL_POINT_INDEX, number},   {IDS_SPC_WIZZARD_REPORT_MSG, number},
+      {IDS_DSTV_BATCH_CONVERT_MES, number},    {IDS_FASTENING_DEFAULT_NAME, number},
+      {IDS_FASTENING_THREAD_STEP_ERR, name},   {IDS_FASTENING_NOT_ENOUGH_LEN_ERR, name},
+      {IDS_FASTENING_NOT_ENOUGH_THREAD_ERR, name}, {IDS_FASTENING_WASHER_DIAM_ERR, name},
+      {IDS_FASTENING_THREAD_DIAM_ERR, name},   {IDS_FASTENING_BIG_THREAD_DIAM_ERR, name},
+      {13755, name},  // an NC file not written (asked for by number)
+      {13756, name},  // the NC files that replaced earlier ones
+      {13757, name},  // an NC file not written: another file has its name
+      {14120, {std::wstring(L"InsulationData.xml"), std::wstring(L"no document element"), 42LL}},
+      {14121, {std::wstring(L"InsulationData.xml"), std::wstring(L"GOST 5915-70")}},
+      {14122, name},  // the property library cannot be read
+  };
+  for (const std::string language : {"", "ru"}) {
+    for (const auto& [id, text] : ShippedTexts(language)) {
+      auto format = formats.find(id);
+      if (format == formats.end()) {
+        EXPECT_TRUE(Placeholders(text).empty()) << language << " " << id;
+        continue;
+      }
+      const std::wstring formatted = ZelkorAppl::FormatText(text, format->second);
+      EXPECT_NE(formatted, text) << language << " " << id;
+      EXPECT_TRUE(formatted.find(L"42") != std::wstring::npos || formatted.find(L"GOST 5915-70") != std::wstring::npos)
+          << language << " " << id;
+    }
   }
 }
 

@@ -165,6 +165,33 @@ TEST(TwoPoints, PointEditsNameHowThePointWasGiven) {
   EXPECT_EQ(command->GetReferencePointName(true, missing), Text(IDS_OBJECT_AUTO_DETECT));
 }
 
+// The point's number goes into the loaded text only where the text has the
+// one whole-number placeholder; any other text (a user's damaged or hostile
+// texts file) shows as it stands.
+TEST(TwoPoints, ASpecificPointsNumberGoesIntoTheTextOnlyWhenItFits) {
+  TwoPoints host;
+  auto command = host.Begin();
+  ASSERT_TRUE(host.user->PickPoint({0, 0, 0}).ok);
+  ASSERT_TRUE(host.user->PickPoint({1000, 0, 0}).ok);
+  ASSERT_TRUE(host.user->Enter().ok);
+  IBodyPtr body(host.Objects().back()->Bodies().begin()->second);
+  command->SetProcessState(m2ps_firstPoint);
+  command->SetOtherMetalStructPositionPoint(body, false, sp_Third);
+
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {L" (точка %i)", L" (точка 3)"},   {L" [%d]", L" [3]"},
+      {L" (point %s)", L" (point %s)"},  {L" (point %ls)", L" (point %ls)"},
+      {L" (point %n)", L" (point %n)"},  {L" (%i of %i)", L" (%i of %i)"},
+      {L" (point %08x)", L" (point %08x)"}, {L" (point)", L" (point)"},
+  };
+  auto dictionary = host.app->FindLibrary(L"Ferrolan")->GetHostDictionary();
+  for (const auto& [text, shown] : cases) {
+    dictionary->SetString(IDS_OTHER_METAL_POINT_INDEX, text);
+    bool missing = true;
+    EXPECT_EQ(command->GetReferencePointName(true, missing), body->GetName() + shown);
+  }
+}
+
 TEST(TwoPoints, HintsFollowTheState) {
   TwoPoints host;
   auto command = host.Begin();

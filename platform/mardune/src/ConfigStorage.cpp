@@ -3,6 +3,8 @@
 namespace ConfigStorage {
 namespace {
 
+constexpr int kCountAboveLimitText = 31506;  // the setting's key, the count and the limit
+
 using ZelkorAppl::ReadWriteProp;
 
 bool HasKey(const IUserDataStoragePtr& storage, const std::wstring& key) {
@@ -50,9 +52,8 @@ std::wstring IndexedKey(const std::wstring& text, std::uint32_t i, std::uint32_t
 
 bool CountWithinLimit(const std::wstring& key, std::uint32_t count, std::uint32_t limit) {
   if (count <= limit) return true;
-  ZelkorAppl::Error(L"The document's setting \"" + key + L"\" holds the count " + std::to_wstring(count) +
-                    L", above the limit of " + std::to_wstring(limit) +
-                    L". The document is damaged; the entries of this setting were not loaded.");
+  ZelkorAppl::Error(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kCountAboveLimitText),
+                                           {key, static_cast<long long>(count), static_cast<long long>(limit)}));
   return false;
 }
 

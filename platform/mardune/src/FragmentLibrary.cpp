@@ -7,10 +7,18 @@
 #include <unistd.h>
 
 #include "mardune/DialogDriver.h"
+#include "mardune/ZelkorAppl.h"
 
 namespace fs = std::filesystem;
 
 namespace ZelkorAppl {
+namespace {
+
+// Framework texts of the fragment chooser.
+constexpr int kTitleText = 31503;
+constexpr int kFilterText = 31504;
+
+}  // namespace
 
 std::pair<std::wstring, std::wstring> SplitLibrarySetting(const std::wstring& setting) {
   const std::size_t bar = setting.find(L'|');
@@ -26,9 +34,9 @@ zkChoiceFromLibraryResultEnum ChooseFromLibrary(const std::wstring& library, con
   if (!driver.EnsureApplication())
     return zkChoiceFromLibraryCancel;
   const fs::path start = fs::path(library) / entry;
-  const QString chosen = driver.GetOpenFileName(nullptr, QStringLiteral("Библиотека сечений"),
+  const QString chosen = driver.GetOpenFileName(nullptr, QString::fromStdWString(ZelkorAppl::LoadMarduneStr(kTitleText)),
                                                 QString::fromStdWString(start.wstring()),
-                                                QStringLiteral("Section files (*.xml);;All files (*)"));
+                                                QString::fromStdWString(ZelkorAppl::LoadMarduneStr(kFilterText)));
   if (chosen.isEmpty())
     return zkChoiceFromLibraryCancel;
   path = chosen.toStdWString();

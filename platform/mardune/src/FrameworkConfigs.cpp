@@ -9,6 +9,7 @@ namespace {
 // Framework texts of the default names of new knee plates and belts.
 constexpr int kKneePlateNameText = 30003;
 constexpr int kBeltNameText = 30115;
+constexpr int kDamagedPointsText = 31505;  // the setting's key
 
 ByteVector PackIndices(const std::vector<std::uint32_t>& indices) {
   ByteVector bytes;
@@ -127,8 +128,8 @@ void GridCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStorage
   if (auto indices = UnpackIndices(packed))
     m_excludedPoints = std::move(*indices);
   else
-    ZelkorAppl::Error(L"The document's setting \"" + field.Key(L"excludedPoints") +
-                      L"\" is damaged (its length is not a whole number of point indices); it was not loaded.");
+    ZelkorAppl::Error(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kDamagedPointsText),
+                                             {field.Key(L"excludedPoints")}));
 }
 
 BeltCfg::BeltCfg() : m_displayName(ZelkorAppl::LoadMarduneStr(kBeltNameText)) {}

@@ -13,6 +13,7 @@
 
 #include "mardune/DialogDriver.h"
 #include "mardune/SectionCatalogue.h"
+#include "mardune/ZelkorAppl.h"
 
 namespace MatRefbookFunc {
 
@@ -22,6 +23,14 @@ using mardune::SectionCatalogue;
 using mardune::SectionRecord;
 using mardune::SectionShape;
 using mardune::SectionStandard;
+
+// Framework texts of the section chooser.
+constexpr int kSectionDialogTitle = 31500;
+constexpr int kStandardLabel = 31501;
+constexpr int kSizeLabel = 31502;
+constexpr int kOkText = 31507;
+constexpr int kCancelText = 31508;
+constexpr int kMaterialLabel = 31509;
 
 QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
 
@@ -57,8 +66,7 @@ public:
   SectionDialog(const SectionCatalogue& catalogue, std::vector<const SectionStandard*> standards)
       : m_catalogue(catalogue), m_standards(std::move(standards)) {
     setObjectName(QStringLiteral("SectionDialog"));
-    setWindowTitle(QStringLiteral("Сортамент"));
-    setObjectName(QStringLiteral("SectionDialog"));
+    setWindowTitle(Q(ZelkorAppl::LoadMarduneStr(kSectionDialogTitle)));
     m_standard.setObjectName(QStringLiteral("cb_standard"));
     m_section.setObjectName(QStringLiteral("cb_section"));
     m_material.setObjectName(QStringLiteral("cb_material"));
@@ -68,11 +76,13 @@ public:
       m_material.addItem(Q(material.grade));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("pb_ok"));
+    buttons->button(QDialogButtonBox::Ok)->setText(Q(ZelkorAppl::LoadMarduneStr(kOkText)));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("pb_cancel"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Q(ZelkorAppl::LoadMarduneStr(kCancelText)));
     auto* layout = new QFormLayout(this);
-    layout->addRow(QStringLiteral("Стандарт"), &m_standard);
-    layout->addRow(QStringLiteral("Типоразмер"), &m_section);
-    layout->addRow(QStringLiteral("Материал"), &m_material);
+    layout->addRow(Q(ZelkorAppl::LoadMarduneStr(kStandardLabel)), &m_standard);
+    layout->addRow(Q(ZelkorAppl::LoadMarduneStr(kSizeLabel)), &m_section);
+    layout->addRow(Q(ZelkorAppl::LoadMarduneStr(kMaterialLabel)), &m_material);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -63,6 +63,7 @@ private:
 // A preview is coarser than the model's own meshes: it is shown while the
 // user picks and replaced by the kept object.
 constexpr double kPreviewSag = 1.0;  // mm
+constexpr int kNoNewObjectText = 31510;  // the document has used every object number
 
 // Runs the builder of the record's kind on the record alone, as a preview
 // (so that the kept object can take its solid), the model untouched: false,
@@ -230,7 +231,7 @@ IAPIObjectPtr ShapeEditor::CreateNewObject() {
   auto object = part->CreateUserObject(GetWorkObjectGuid(), GetEditCommand());
   if (!object) {
     // The host gives none when the document has used every object number.
-    ZelkorAppl::Error(L"The document can take no new object.");
+    ZelkorAppl::Error(ZelkorAppl::LoadMarduneStr(kNoNewObjectText));
     return {};
   }
   UserObjectParam param;

@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <cwchar>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "mardune/debug.h"
@@ -12,6 +14,7 @@
 
 namespace mardune {
 extern const char* const kFrameworkTexts;
+extern const char* const kFrameworkTextsRu;
 }
 
 namespace ZelkorAppl {
@@ -34,33 +37,21 @@ void ReadWriteTyped(const std::wstring& key, const IUserDataStoragePtr& storage,
   if (const T* v = std::get_if<T>(&*stored)) value = *v;
 }
 
-const std::map<int, std::wstring>& FrameworkTexts() {
-  static const std::map<int, std::wstring> texts = [] {
-    std::map<int, std::wstring> out;
-    std::istringstream in(mardune::kFrameworkTexts);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      auto tab = line.find('\t');
-      if (tab == std::string::npos) continue;
-      try {
-        std::string text;
-        for (size_t i = tab + 1; i < line.size(); ++i) {
-          if (line[i] == '\\' && i + 1 < line.size()) {
-            char n = line[++i];
-            text += n == 'n' ? '\n' : n == 't' ? '\t' : n;
-          } else {
-            text += line[i];
-          }
-        }
-        out[std::stoi(line.substr(0, tab))] = zkhost::FromUtf8(text);
-      } catch (const std::exception&) {
-        // A malformed row of the built-in table is skipped.
-      }
-    }
-    return out;
+std::map<int, std::wstring> ReadBuiltInTexts(const char* table, const char* source) {
+  std::istringstream in(table);
+  return zkhost::ReadTextTable(in, source).texts;
+}
+
+// The framework's texts in a language: the English table, and for Russian
+// the Russian one over it (a text it lacks stays English).
+const std::map<int, std::wstring>& FrameworkTexts(const std::wstring& language) {
+  static const std::map<int, std::wstring> english = ReadBuiltInTexts(mardune::kFrameworkTexts, "mardune_texts.tsv");
+  static const std::map<int, std::wstring> russian = [] {
+    std::map<int, std::wstring> texts = ReadBuiltInTexts(mardune::kFrameworkTextsRu, "ru/mardune_texts.tsv");
+    texts.insert(english.begin(), english.end());
+    return texts;
   }();
-  return texts;
+  return language == L"ru" ? russian : english;
 }
 
 }  // namespace
@@ -112,10 +103,57 @@ void Error(const std::wstring& text) {
   if (auto app = GetZelkor()) app->ShowError(text);
 }
 
+std::wstring InterfaceLanguage() {
+  auto app = GetZelkor();
+  return app ? app->GetLanguage() : zkhost::LanguageFromLocale();
+}
+
 std::wstring LoadMarduneStr(int id) {
-  const auto& texts = FrameworkTexts();
+  const auto& texts = FrameworkTexts(InterfaceLanguage());
   auto it = texts.find(id);
   return it == texts.end() ? std::wstring() : it->second;
+}
+
+namespace {
+
+// The kind of value a conversion at the text's position takes, and its
+// length; none for any other conversion.
+struct Conversion {
+  std::size_t length;
+  bool text;
+};
+std::optional<Conversion> ConversionAt(const std::wstring& text, std::size_t at) {
+  for (const auto& [mark, isText] : {std::pair{L"%ls", true}, std::pair{L"%s", true}, std::pair{L"%i", false},
+                                      std::pair{L"%d", false}, std::pair{L"%u", false}}) {
+    const std::size_t length = std::wcslen(mark);
+    if (text.compare(at, length, mark) == 0) return Conversion{length, isText};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::wstring FormatText(const std::wstring& text, const std::vector<TextValue>& values) {
+  std::wstring out;
+  std::size_t next = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != L'%') {
+      out += text[at];
+      continue;
+    }
+    if (text.compare(at, 2, L"%%") == 0) {
+      out += L'%';
+      ++at;
+      continue;
+    }
+    const auto conversion = ConversionAt(text, at);
+    if (!conversion || next == values.size()) return text;
+    const TextValue& value = values[next++];
+    if (conversion->text != std::holds_alternative<std::wstring>(value)) return text;
+    out += conversion->text ? std::get<std::wstring>(value) : std::to_wstring(std::get<long long>(value));
+    at += conversion->length - 1;
+  }
+  return next == values.size() ? out : text;
 }
 
 zkapi::SmartPtr<zkapi::IProceduresLibrary> GetMyLibrary(const std::wstring& libraryName) {

@@ -1,7 +1,8 @@
 #include "mardune/ZelkorApplGeometry.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "zkapi/construction.h"
 #include "zkapi/host.h"
@@ -141,9 +142,14 @@ IModelObjectPtr FindObject(const IZelkorDocument3DPtr& document, const zkapi::Ob
 std::wstring FormatValue(double value, int digits) {
   if (!std::isfinite(value)) return L"?";
   digits = std::max(0, std::min(digits, 12));
-  wchar_t buffer[64];
-  std::swprintf(buffer, 64, L"%.*f", digits, value);
-  std::wstring text = buffer;
+  // The widest value has over 300 digits: the buffer grows until it fits.
+  // The point is always a point, whatever the locale.
+  std::string buffer(32, '\0');
+  std::to_chars_result written{};
+  while ((written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
+                                  digits)).ec == std::errc::value_too_large)
+    buffer.resize(buffer.size() * 2);
+  std::wstring text(buffer.data(), written.ptr);
   if (text.find(L'.') != std::wstring::npos) {
     while (text.back() == L'0') text.pop_back();
     if (text.back() == L'.') text.pop_back();

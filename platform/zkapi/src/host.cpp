@@ -1,7 +1,12 @@
 #include "zkapi/host.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace zkhost {
 
@@ -191,12 +196,9 @@ std::optional<int> ResourcesModule::FindResource(const std::wstring& name) const
   return std::nullopt;
 }
 
-std::wstring Dictionary::GetString(void* /*resourceModule*/, int id) {
-  auto it = m_texts.find(id);
-  return it == m_texts.end() ? std::wstring() : it->second;
-}
+namespace {
 
-static std::string Unescape(const std::string& s) {
+std::string Unescape(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\\' && i + 1 < s.size()) {
@@ -209,33 +211,120 @@ static std::string Unescape(const std::string& s) {
   return out;
 }
 
-bool Dictionary::LoadFile(const std::string& path, std::string* error) {
+// One line of at most kMaxTextLine bytes, without its line end. A longer line
+// is read to its end and kept to its first kMaxTextLine bytes; tooLong tells.
+// False at the end of the input.
+bool ReadLimitedLine(std::streambuf& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  bool any = false;
+  for (int c = in.sbumpc(); c != std::char_traits<char>::eof(); c = in.sbumpc()) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < kMaxTextLine)
+      line += static_cast<char>(c);
+    else
+      tooLong = true;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
+// The id of a line "id<TAB>text"; none when the line has no tab after a whole
+// number of the int range.
+std::optional<int> LineId(const std::string& line) {
+  const auto tab = line.find('\t');
+  if (tab == std::string::npos || tab == 0) return std::nullopt;
+  int id = 0;
+  const char* first = line.data();
+  const char* last = first + tab;
+  const auto [end, error] = std::from_chars(first, last, id);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return id;
+}
+
+}  // namespace
+
+TextTable ReadTextTable(std::istream& in, const std::string& source) {
+  TextTable table;
+  std::map<int, int> lineOfId;
+  std::string line;
+  bool tooLong = false;
+  std::streambuf* buffer = in.rdbuf();
+  for (int lineNo = 1; buffer && ReadLimitedLine(*buffer, line, tooLong); ++lineNo) {
+    const std::string place = source + ":" + std::to_string(lineNo) + ": ";
+    if (tooLong) {
+      table.problems.push_back(place + "line longer than " + std::to_string(kMaxTextLine) + " bytes");
+      continue;
+    }
+    if (line.empty() || line[0] == '#') continue;
+    const auto id = LineId(line);
+    if (!id) {
+      table.problems.push_back(place + "expected <id><TAB><text>");
+      continue;
+    }
+    const auto [first, added] = lineOfId.emplace(*id, lineNo);
+    if (!added) {
+      table.problems.push_back(place + "id " + std::to_string(*id) + " is given again (first at line " +
+                               std::to_string(first->second) + ")");
+      continue;
+    }
+    table.texts[*id] = FromUtf8(Unescape(line.substr(line.find('\t') + 1)));
+  }
+  return table;
+}
+
+TextTable ReadTextFile(const std::string& path) {
+  TextTable table;
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) {
+    table.problems.push_back("cannot open " + path);
+    return table;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    table.problems.push_back(path + ": not a regular file");
+    return table;
+  }
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size > kMaxTextsFile) {
+    table.problems.push_back(path + ": larger than " + std::to_string(kMaxTextsFile) + " bytes");
+    return table;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (error) *error = "cannot open " + path;
-    return false;
+    table.problems.push_back("cannot open " + path);
+    return table;
   }
-  std::map<int, std::wstring> texts;
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    auto tab = line.find('\t');
-    long id = 0;
-    try {
-      size_t used = 0;
-      id = std::stol(line.substr(0, tab), &used);
-      if (tab == std::string::npos || used != tab || id < INT32_MIN || id > INT32_MAX) throw std::invalid_argument("");
-    } catch (const std::exception&) {
-      if (error) *error = path + ":" + std::to_string(lineNo) + ": expected <id><TAB><text>";
-      return false;
-    }
-    texts[static_cast<int>(id)] = FromUtf8(Unescape(line.substr(tab + 1)));
+  table = ReadTextTable(in, path);
+  if (table.texts.empty()) table.problems.push_back(path + ": the file gives no texts");
+  return table;
+}
+
+std::wstring LanguageFromLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    const std::string locale = value;
+    const bool russian = locale.rfind("ru", 0) == 0 && (locale.size() == 2 || std::strchr("_.@", locale[2]));
+    return russian ? L"ru" : kBaseLanguage;
   }
-  for (auto& kv : texts) m_texts[kv.first] = std::move(kv.second);
-  return true;
+  return kBaseLanguage;
+}
+
+std::wstring Dictionary::GetString(void* /*resourceModule*/, int id) {
+  auto it = m_texts.find(id);
+  return it == m_texts.end() ? std::wstring() : it->second;
+}
+
+bool Dictionary::LoadFile(const std::string& path, std::string* error) {
+  TextTable table = ReadTextFile(path);
+  if (error) {
+    error->clear();
+    for (const auto& problem : table.problems) *error += (error->empty() ? "" : "\n") + problem;
+  }
+  for (auto& [id, text] : table.texts) m_texts[id] = std::move(text);
+  return !table.texts.empty();
 }
 
 ProceduresLibrary::ProceduresLibrary(std::wstring name, std::wstring fileName)
@@ -243,6 +332,19 @@ ProceduresLibrary::ProceduresLibrary(std::wstring name, std::wstring fileName)
       m_fileName(std::move(fileName)),
       m_dictionary(zkapi::MakeObject<Dictionary>()),
       m_module(zkapi::MakeObject<ResourcesModule>(m_name)) {}
+
+void ProceduresLibrary::LoadTexts(const std::string& folder, const std::wstring& language,
+                                  std::vector<std::string>& problems) {
+  m_dictionary->Clear();
+  const std::string file = ToUtf8(m_name) + ".tsv";
+  std::vector<std::string> paths = {folder + "/" + file};
+  if (language != kBaseLanguage) paths.push_back(folder + "/" + ToUtf8(language) + "/" + file);
+  for (const auto& path : paths) {
+    TextTable table = ReadTextFile(path);
+    problems.insert(problems.end(), table.problems.begin(), table.problems.end());
+    for (auto& [id, text] : table.texts) m_dictionary->SetString(id, std::move(text));
+  }
+}
 
 // ---- application
 

@@ -3,6 +3,7 @@
 // of values, help, messages, texts and library commands.
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "zkapi/zkapi.h"
@@ -34,8 +35,20 @@ void ReadWriteProp(const std::wstring& key, const IUserDataStoragePtr& storage, 
 void OpenHelp(const std::wstring& libraryName, int topic);
 void ShowBalloon(const std::wstring& text, zkMessageTypeEnum type);
 void Error(const std::wstring& text);
-// The framework's own text of an id; empty when it has none.
+// The host's interface language ("en", "ru"); the locale's without a host.
+std::wstring InterfaceLanguage();
+// The framework's own text of an id in the interface language; empty when it
+// has none.
 std::wstring LoadMarduneStr(int id);
+// A value for a placeholder of a text: a whole number for "%i", "%d" or "%u",
+// a text for "%s" or "%ls".
+using TextValue = std::variant<long long, std::wstring>;
+// A loaded text with its placeholders replaced by the values in order ("%%"
+// stands for a per cent sign). Texts come from files a user can change, so
+// they are never used as printf formats: a text whose placeholders do not
+// match the values in number and kind, or that holds any other conversion,
+// comes back unformatted.
+std::wstring FormatText(const std::wstring& text, const std::vector<TextValue>& values);
 // Text of a plug-in's resource (body supplied by the plug-in).
 std::wstring LoadStrByResModule(int id, const std::wstring& libraryName, void* resourceModule);
 zkapi::SmartPtr<zkapi::IProceduresLibrary> GetMyLibrary(const std::wstring& libraryName);

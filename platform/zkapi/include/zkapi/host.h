@@ -2,7 +2,9 @@
 // The in-process host model: the objects behind the zkapi interfaces.
 // The host program and the tests own a HostApplication; a plug-in sees it only
 // through zkapi::IApplication.
+#include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <set>
@@ -269,14 +271,43 @@ private:
   int m_closed = 0;
 };
 
-// Texts of one library, read from a tab-separated file "id<TAB>text" (UTF-8;
-// "\n" and "\t" escapes; lines starting with '#' are comments).
+// A table of texts: lines "id<TAB>text" in UTF-8, "\n" and "\t" escapes in
+// the text, lines starting with '#' and empty lines skipped.
+struct TextTable {
+  std::map<int, std::wstring> texts;
+  // One line per problem: "SOURCE:LINE: reason", or "SOURCE: reason" for the
+  // whole table.
+  std::vector<std::string> problems;
+};
+// Longest line of a table and largest texts file read.
+inline constexpr std::size_t kMaxTextLine = 8192;
+inline constexpr std::uintmax_t kMaxTextsFile = 8u << 20;
+// Reads a table. A line longer than kMaxTextLine bytes, a line without a
+// whole number and a tab, and a second text of an id are reported and
+// skipped; every other line is kept.
+TextTable ReadTextTable(std::istream& in, const std::string& source);
+// Reads a texts file: only a regular file (a link is followed to it) of at
+// most kMaxTextsFile bytes; a file that gives no text is reported.
+TextTable ReadTextFile(const std::string& path);
+
+// The interface languages the host has texts for; English is the base.
+inline constexpr const wchar_t* kBaseLanguage = L"en";
+// The language of the locale: LC_ALL, LC_MESSAGES and LANG in that order, the
+// first one set decides; Russian for a "ru" locale ("ru", "ru_RU.UTF-8"),
+// English otherwise.
+std::wstring LanguageFromLocale();
+
+// Texts of one library.
 class Dictionary : public zkapi::IZelkorDictionary, public zkapi::RefCounted {
 public:
   std::wstring GetApiTypeName() const override { return L"Dictionary"; }
   std::wstring GetString(void* resourceModule, int id) override;
+  // Reads a texts file (ReadTextFile) over the texts held: an id it gives gets
+  // its text, the others keep theirs. True when the file gave a text; error
+  // receives every problem, one per line.
   bool LoadFile(const std::string& path, std::string* error = nullptr);
   void SetString(int id, std::wstring text) { m_texts[id] = std::move(text); }
+  void Clear() { m_texts.clear(); }
   size_t Size() const { return m_texts.size(); }
 
 private:
@@ -295,6 +326,11 @@ public:
   const LibraryCommandCallback& GetCommandRunner() const { return m_runner; }
 
   SmartPtr<Dictionary> GetHostDictionary() { return m_dictionary; }
+  // Reads the library's texts for a language anew from a texts folder:
+  // FOLDER/NAME.tsv (English), then for another language
+  // FOLDER/LANGUAGE/NAME.tsv over it, so that a text the translation lacks
+  // stays English. Every problem is added to problems.
+  void LoadTexts(const std::string& folder, const std::wstring& language, std::vector<std::string>& problems);
   SmartPtr<ResourcesModule> GetModule() { return m_module; }
 
 private:
@@ -351,6 +387,7 @@ public:
   void EnableMainWindow(bool enable) override;
   // The host program has no native main window of its own.
   std::uintptr_t GetMainWindowHandle() override { return 0; }
+  std::wstring GetLanguage() const override { return m_language; }
   SmartPtr<zkapi::IMenu> CreateMenu() override { return zkapi::MakeObject<HostMenu>(); }
   long AdviseApplicationEvents(const SmartPtr<zkapi::IApplicationEvents>& sink) override { return m_appEvents.Add(sink); }
   void UnAdviseApplicationEvents(long cookie) override { m_appEvents.Remove(cookie); }
@@ -361,6 +398,8 @@ public:
 
   // Host side.
   Journal& GetJournal() { return m_journal; }
+  // The interface language; the locale's at start (LanguageFromLocale).
+  void SetLanguage(std::wstring language) { m_language = std::move(language); }
   SmartPtr<ProceduresLibrary> AddLibrary(const std::wstring& name, const std::wstring& fileName);
   SmartPtr<ProceduresLibrary> FindLibrary(const std::wstring& name) const;
   SmartPtr<HostDocument> NewDocument(DocumentTypeEnum type);
@@ -393,6 +432,7 @@ public:
 
 private:
   Journal m_journal;
+  std::wstring m_language = LanguageFromLocale();
   std::vector<SmartPtr<ProceduresLibrary>> m_libraries;
   std::vector<SmartPtr<HostDocument>> m_documents;
   SmartPtr<HostDocument> m_active;

@@ -184,6 +184,8 @@ public:
   virtual void EnableMainWindow(bool enable) = 0;
   // The native handle of the host's main window, 0 when it shows none.
   virtual std::uintptr_t GetMainWindowHandle() = 0;
+  // The language of the host's interface, as a language code ("en", "ru").
+  virtual std::wstring GetLanguage() const = 0;
 
   virtual SmartPtr<IMenu> CreateMenu() = 0;
   virtual long AdviseApplicationEvents(const SmartPtr<IApplicationEvents>& sink) = 0;

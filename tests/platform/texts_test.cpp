@@ -1,0 +1,270 @@
+// Texts files as the host reads them, the interface language, and the
+// framework's formatting of loaded texts and of numbers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "zkapi/host.h"
+
+using namespace zkhost;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own for each test, removed afterwards.
+class TextsFolder : public testing::Test {
+protected:
+  void SetUp() override {
+    m_folder = fs::temp_directory_path() / ("zk_texts_" + std::to_string(::getpid()) + "_" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+  }
+  void TearDown() override { fs::remove_all(m_folder); }
+  std::string Write(const std::string& name, const std::string& content) {
+    const fs::path path = m_folder / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+  fs::path m_folder;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) out += line + "\n";
+  return out;
+}
+
+// ---- reading a texts file
+
+struct FileCase {
+  const char* what;
+  std::string content;  // written as the file unless prepare makes it
+  enum Kind { File, Folder, LinkToZero, Huge } kind = File;
+  std::map<int, std::wstring> texts;     // what it gives
+  std::vector<std::string> problems;     // each one reported (a part of the line)
+};
+
+class TextFileTest : public TextsFolder, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(TextFileTest, GoodLinesAreKeptAndEveryProblemIsReported) {
+  const FileCase& c = GetParam();
+  const std::string path = (m_folder / "Texts.tsv").string();
+  switch (c.kind) {
+    case FileCase::File: Write("Texts.tsv", c.content); break;
+    case FileCase::Folder: fs::create_directory(path); break;
+    case FileCase::LinkToZero: fs::create_symlink("/dev/zero", path); break;
+    case FileCase::Huge:
+      Write("Texts.tsv", c.content);
+      fs::resize_file(path, kMaxTextsFile + 1);
+      break;
+  }
+  auto dictionary = zkapi::MakeObject<Dictionary>();
+  dictionary->SetString(1, L"held before");
+  std::string error;
+  const bool gaveTexts = dictionary->LoadFile(path, &error);
+
+  EXPECT_EQ(gaveTexts, !c.texts.empty());
+  EXPECT_EQ(dictionary->Size(), c.texts.size() + (c.texts.count(1) ? 0 : 1)) << "texts held before stay";
+  for (const auto& [id, text] : c.texts) EXPECT_EQ(dictionary->GetString(nullptr, id), text) << id;
+  std::size_t reported = 0;
+  for (const auto& problem : c.problems) {
+    EXPECT_NE(error.find(problem), std::string::npos) << "missing '" << problem << "' in\n" << error;
+    ++reported;
+  }
+  EXPECT_EQ(static_cast<std::size_t>(std::count(error.begin(), error.end(), '\n')) + !error.empty(), reported)
+      << error;
+}
+
+const std::string kLong(kMaxTextLine + 1, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TextFileTest,
+    testing::Values(
+        FileCase{"good", "# comment\n\n10\tOne\n11\tTwo\\nlines\\ttab\r\n12\t\n", FileCase::File,
+                 {{10, L"One"}, {11, L"Two\nlines\ttab"}, {12, L""}}, {}},
+        FileCase{"Cyrillic", "10\tПрофиль\n", FileCase::File, {{10, L"Профиль"}}, {}},
+        FileCase{"empty", "", FileCase::File, {}, {"Texts.tsv: the file gives no texts"}},
+        FileCase{"only comments", "# nothing\n\n", FileCase::File, {}, {"the file gives no texts"}},
+        FileCase{"cut in its first line", "1323", FileCase::File, {},
+                 {"Texts.tsv:1: expected <id><TAB><text>", "the file gives no texts"}},
+        FileCase{"cut in a later line", "10\tOne\n11\tTwo\n12", FileCase::File, {{10, L"One"}, {11, L"Two"}},
+                 {"Texts.tsv:3: expected <id><TAB><text>"}},
+        FileCase{"one bad line among good ones", "10\tOne\nnot a text\n11\tTwo\n", FileCase::File,
+                 {{10, L"One"}, {11, L"Two"}}, {"Texts.tsv:2: expected"}},
+        FileCase{"bad ids", "x1\tA\n\tB\n99999999999\tC\n12 \tD\n-5\tE\n", FileCase::File, {{-5, L"E"}},
+                 {"Texts.tsv:1:", "Texts.tsv:2:", "Texts.tsv:3:", "Texts.tsv:4:"}},
+        FileCase{"an id given twice keeps its first text", "10\tFirst\n10\tSecond\n", FileCase::File,
+                 {{10, L"First"}}, {"Texts.tsv:2: id 10 is given again (first at line 1)"}},
+        FileCase{"overlong line", "10\tOne\n11\t" + kLong + "\n12\tThree\n", FileCase::File,
+                 {{10, L"One"}, {12, L"Three"}}, {"Texts.tsv:2: line longer than 8192 bytes"}},
+        FileCase{"folder", "", FileCase::Folder, {}, {"Texts.tsv: not a regular file"}},
+        FileCase{"link to an endless device", "", FileCase::LinkToZero, {}, {"Texts.tsv: not a regular file"}},
+        FileCase{"too large", "10\tOne\n", FileCase::Huge, {}, {"Texts.tsv: larger than"}}),
+    [](const testing::TestParamInfo<FileCase>& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST_F(TextsFolder, AMissingFileIsReportedAndChangesNothing) {
+  auto dictionary = zkapi::MakeObject<Dictionary>();
+  dictionary->SetString(10, L"kept");
+  std::string error;
+  EXPECT_FALSE(dictionary->LoadFile((m_folder / "none.tsv").string(), &error));
+  EXPECT_NE(error.find("cannot open"), std::string::npos);
+  EXPECT_EQ(dictionary->GetString(nullptr, 10), L"kept");
+}
+
+// A library's texts in a language: the translation over the English texts.
+TEST_F(TextsFolder, ALibrarysTranslationLiesOverItsEnglishTexts) {
+  Write("Lib.tsv", "10\tProfile\n11\tPlate\n");
+  Write("ru/Lib.tsv", "10\tПрофиль\n");
+  auto library = zkapi::MakeObject<ProceduresLibrary>(L"Lib", L"lib.so");
+  std::vector<std::string> problems;
+
+  library->LoadTexts(m_folder.string(), L"ru", problems);
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+  EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 10), L"Профиль");
+  EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 11), L"Plate");
+
+  library->LoadTexts(m_folder.string(), L"en", problems);
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+  EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 10), L"Profile");
+
+  fs::remove(m_folder / "ru" / "Lib.tsv");
+  library->LoadTexts(m_folder.string(), L"ru", problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("ru/Lib.tsv"), std::string::npos);
+  EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 10), L"Profile") << "English stands in";
+}
+
+// ---- the interface language
+
+class Environment {
+public:
+  explicit Environment(std::map<std::string, std::optional<std::string>> values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name.c_str());
+      m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+      Set(name, value);
+    }
+  }
+  ~Environment() {
+    for (const auto& [name, value] : m_saved) Set(name, value);
+  }
+
+private:
+  static void Set(const std::string& name, const std::optional<std::string>& value) {
+    if (value)
+      ::setenv(name.c_str(), value->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
+  }
+  std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+struct LocaleCase {
+  std::optional<std::string> all, messages, lang;
+  const wchar_t* language;
+};
+
+TEST(InterfaceLanguage, TheFirstLocaleVariableSetDecides) {
+  const std::optional<std::string> unset;
+  const LocaleCase cases[] = {
+      {unset, unset, unset, L"en"},
+      {unset, unset, "ru_RU.UTF-8", L"ru"},
+      {unset, unset, "ru", L"ru"},
+      {unset, unset, "ru_UA@euro", L"ru"},
+      {unset, unset, "rue_UA", L"en"},
+      {unset, unset, "de_DE.UTF-8", L"en"},
+      {unset, unset, "C.UTF-8", L"en"},
+      {unset, "ru_RU.UTF-8", "en_GB.UTF-8", L"ru"},
+      {"C", "ru_RU.UTF-8", "ru_RU.UTF-8", L"en"},
+      {"ru_RU.UTF-8", "en_US.UTF-8", unset, L"ru"},
+      {"", "", "ru_RU.UTF-8", L"ru"},
+  };
+  for (const LocaleCase& c : cases) {
+    Environment env({{"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}});
+    EXPECT_EQ(LanguageFromLocale(), c.language)
+        << c.all.value_or("-") << " " << c.messages.value_or("-") << " " << c.lang.value_or("-");
+    EXPECT_EQ(zkapi::MakeObject<HostApplication>()->GetLanguage(), c.language) << "the host starts in it";
+  }
+}
+
+TEST(InterfaceLanguage, TheFrameworkSpeaksTheHostsLanguage) {
+  auto app = zkapi::MakeObject<HostApplication>();
+  ZelkorAppl::SetZelkor(*app);
+  app->SetLanguage(L"ru");
+  EXPECT_EQ(ZelkorAppl::LoadMarduneStr(30316), L"Для этой команды нужен активный документ трёхмерной детали.");
+  app->SetLanguage(L"en");
+  EXPECT_EQ(ZelkorAppl::LoadMarduneStr(30316), L"This command needs an active 3D part document.");
+  ZelkorAppl::ResetZelkor();
+}
+
+// ---- loaded texts with placeholders
+
+struct FormatCase {
+  const wchar_t* text;
+  std::vector<ZelkorAppl::TextValue> values;
+  const wchar_t* expected;
+};
+
+TEST(FormatText, PlaceholdersAreReplacedOnlyWhenTheyMatchTheValues) {
+  using V = std::vector<ZelkorAppl::TextValue>;
+  const FormatCase cases[] = {
+      // Matching placeholders.
+      {L" (point %i)", V{3LL}, L" (point 3)"},
+      {L"%d of %u", V{-2LL, 7LL}, L"-2 of 7"},
+      {L"NC file not written: %ls", V{std::wstring(L"B1.nc")}, L"NC file not written: B1.nc"},
+      {L"Kit %s", V{std::wstring(L"M20")}, L"Kit M20"},
+      {L"100%% of %i", V{5LL}, L"100% of 5"},
+      {L"No placeholder", V{}, L"No placeholder"},
+      {L"A value with a %i inside: %ls", V{1LL, std::wstring(L"%n%s")}, L"A value with a 1 inside: %n%s"},
+      // A text whose placeholders do not fit comes back as it is.
+      {L" (point %s)", V{3LL}, L" (point %s)"},
+      {L"Written: %i", V{std::wstring(L"x")}, L"Written: %i"},
+      {L"%i and %i", V{1LL}, L"%i and %i"},
+      {L"Only %i", V{1LL, 2LL}, L"Only %i"},
+      {L"No placeholder", V{1LL}, L"No placeholder"},
+      {L"Count %n", V{1LL}, L"Count %n"},
+      {L"%x %p %f", V{1LL, 2LL, 3LL}, L"%x %p %f"},
+      {L"Width %5i", V{1LL}, L"Width %5i"},
+      {L"Ends in %", V{}, L"Ends in %"},
+      {L"%", V{1LL}, L"%"},
+  };
+  for (const FormatCase& c : cases) EXPECT_EQ(ZelkorAppl::FormatText(c.text, c.values), c.expected) << c.text;
+}
+
+// ---- numbers for the panel
+
+TEST(FormatValue, AnyFiniteValueIsWrittenWhole) {
+  for (double value : {1e20, 1e300, -1e300, DBL_MAX, -DBL_MAX, 123456789012345.678}) {
+    for (int digits : {0, 3, 12}) {
+      char reference[512];
+      std::snprintf(reference, sizeof reference, "%.*f", digits, value);
+      std::string expected = reference;
+      if (expected.find('.') != std::string::npos) {
+        while (expected.back() == '0') expected.pop_back();
+        if (expected.back() == '.') expected.pop_back();
+      }
+      EXPECT_EQ(ZelkorAppl::FormatValue(value, digits), std::wstring(expected.begin(), expected.end()))
+          << value << " " << digits;
+    }
+  }
+  EXPECT_EQ(ZelkorAppl::FormatValue(DBL_MAX, 12).size(), 309u);
+  EXPECT_EQ(ZelkorAppl::FormatValue(0.1, 40), L"0.1") << "at most 12 decimals";
+}
+
+}  // namespace

@@ -183,7 +183,9 @@ SPtr<MbSolid> PrepareSolidForReading(const SPtr<MbSolid>& solid, ProfileType kin
   if (!solid || !IsCutByPlane(kind, plane)) return solid;
   MbPlacement3D cutPlace = place;
   cutPlace.Move(place.GetAxisZ() * offset);
-  return CutSolidByPlane(*solid, cutPlace, true);
+  // The cut solid is only read for its faces on the plane and then dropped:
+  // the full check of a solid that is kept is not needed.
+  return CutSolidByPlane(*solid, cutPlace, true, nullptr, MbeSolidCheck::Light);
 }
 
 void SetWeldPreparationByPoint(ContourParams& contour, const MbCartPoint& point, double shift, double w1, double y1,

@@ -267,11 +267,14 @@ TEST(PlaneCut, KeepsEitherSide) {
   EXPECT_TRUE(onPlane);
 }
 
+// The light check takes the cut as made: the same halves as the full one.
 TEST(PlaneCut, InclinedPlaneThroughTheCentreHalvesABox) {
   const SPtr<MbSolid> box = BoxSolid(MbPlacement3D(), 100, 60, 40);
   const MbPlacement3D plane(MbCartPoint3D(50, 30, 20), MbVector3D(1, 2, 3), MbVector3D(0, 0, 1));
-  ExpectVolume(CutSolidByPlane(*box, plane, true), 120000);
-  ExpectVolume(CutSolidByPlane(*box, plane, false), 120000);
+  for (const MbeSolidCheck check : {MbeSolidCheck::Full, MbeSolidCheck::Light}) {
+    ExpectVolume(CutSolidByPlane(*box, plane, true, nullptr, check), 120000);
+    ExpectVolume(CutSolidByPlane(*box, plane, false, nullptr, check), 120000);
+  }
 }
 
 TEST(PlaneCut, PlaneBesideTheSolid) {

@@ -29,10 +29,11 @@ enum class MbeBooleanType {
   Cut,     // the first solid less the second
 };
 
-// How fully extrusions and sweeps check what they make. Full: the whole
-// solid is checked and, where OpenCASCADE can, mended (what a solid that is
-// kept needs). Light: only the region's face is checked, the solid is taken
-// as made (a preview shown for a moment, made again when it is kept).
+// How fully extrusions, sweeps and plane cuts check what they make. Full:
+// the whole solid is checked and, where OpenCASCADE can, mended (what a
+// solid that is kept needs). Light: an extrusion's or sweep's region face is
+// checked, the solid is taken as made (a preview shown for a moment, made
+// again when it is kept; a cut only read and dropped).
 enum class MbeSolidCheck { Full, Light };
 
 // A solid made with the light check, checked fully now: the same solid when
@@ -70,6 +71,8 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
 
 // The part of the solid on one side of the XY plane of the placement: the
 // side Z points to when keepPositive, the other side otherwise. The cut
-// surface becomes a face of the result.
+// surface becomes a face of the result. With the light check the result is
+// taken as the boolean makes it, neither checked nor mended: for a solid that
+// is only read (its faces on the plane) and then dropped.
 SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
-                              std::string* error = nullptr);
+                              std::string* error = nullptr, MbeSolidCheck check = MbeSolidCheck::Full);

@@ -154,14 +154,14 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, M
 }
 
 SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
-                      const char* what, std::string* error) {
+                      const char* what, std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
   std::string failure;
   const TopoDS_Shape result = RunBoolean(first, second, operation, failure);
   if (result.IsNull()) {
     occt::SetError(error, std::string(what) + ": " + failure);
     return {};
   }
-  return FinishSolid(result, what, error);
+  return FinishSolid(result, what, error, check);
 }
 
 // An axis-aligned box that holds the solid, from the control points of its
@@ -466,7 +466,7 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
 }
 
 SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
-                              std::string* error) {
+                              std::string* error, MbeSolidCheck check) {
   if (!occt::IsUsable(plane) || !Math::InModelExtent(plane.GetOrigin())) {
     occt::SetError(error, "plane cut: the plane's placement is degenerate or outside " + Math::ModelExtentText());
     return {};
@@ -490,6 +490,6 @@ SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, 
     const MbPlacement3D corner(plane.PointFrom(MbCartPoint3D(local.pmin.x, local.pmin.y, low)), plane.GetAxisZ(),
                                plane.GetAxisX(), !plane.IsRight());
     const TopoDS_Shape box = BoxShape(corner, local.GetLengthX(), local.GetLengthY(), high - low);
-    return Boolean(SolidAccess::Shape(solid), box, MbeBooleanType::Common, "plane cut", error);
+    return Boolean(SolidAccess::Shape(solid), box, MbeBooleanType::Common, "plane cut", error, check);
   });
 }

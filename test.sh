@@ -9,7 +9,9 @@ cmake --build build-test
 ctest --test-dir build-test --output-on-failure -j "$(nproc)" "$@"
 
 # The readers of outside data under the fuzzer, a minute each (all at once),
-# in a clang build of their own. FERROLAN_FUZZ_SECONDS sets the time.
+# in a clang build of their own. FERROLAN_FUZZ_SECONDS sets the time (0: no
+# fuzzing).
+[ "${FERROLAN_FUZZ_SECONDS:-60}" = 0 ] && exit 0
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFERROLAN_FUZZ=ON -DFERROLAN_TESTS=OFF -DFERROLAN_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target ferrolan_fuzzers

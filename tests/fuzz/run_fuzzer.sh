@@ -10,6 +10,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$findings"
 extra=()
+[ -d "$seeds" ] || { echo "run_fuzzer.sh: no seed corpus $seeds" >&2; exit 2; }
 # The GOST table harness also starts from the tables the build made.
 [ "$(basename "$harness")" = fuzz_gost_table ] && [ -d "$plugin/Sys" ] && extra+=("$plugin/Sys")
 # -timeout: an input that takes longer than that is a hang, and a finding

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scratch_folder.h"
 #include "test_paths.h"
 
 namespace fs = std::filesystem;
@@ -19,41 +20,34 @@ using nlohmann::json;
 
 namespace {
 
-std::string Text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using test_files::FileBytes;
 
-class DocumentSession : public ::testing::Test {
+class DocumentSession : public test_files::ScratchFolderTest {
 protected:
+  DocumentSession() : ScratchFolderTest("zk_docsession_") {}
   void SetUp() override {
+    ScratchFolderTest::SetUp();
     zelkor = test_paths::Zelkor().string();
-    folder = fs::temp_directory_path() / ("zk_docsession_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
     // base.zkd: a part with one point, object 1.
     ASSERT_EQ(Run("new part\nadd point 0 0 0\nsave base.zkd\n"), 0) << output;
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   // Runs a script in the folder; the output is kept in `output`.
   int Run(const std::string& script) {
     std::ofstream(folder / "run.zks") << script;
     const std::string command = "cd \"" + folder.string() + "\" && \"" + zelkor + "\" run.zks > log.txt 2>&1";
     const int status = std::system(command.c_str());
-    output = Text(folder / "log.txt");
+    output = FileBytes(folder / "log.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   // Writes name: base.zkd with a change made to its JSON text.
   void Edited(const std::string& name, const std::function<void(json&)>& change) const {
-    json j = json::parse(Text(folder / "base.zkd"));
+    json j = json::parse(FileBytes(folder / "base.zkd"));
     change(j);
     std::ofstream(folder / name) << j.dump();
   }
 
   std::string zelkor, output;
-  fs::path folder;
 };
 
 TEST_F(DocumentSession, ObjectNumbersEndWithoutWrappingAndTheFileOpensAgain) {
@@ -115,9 +109,9 @@ TEST_F(DocumentSession, AScriptThatIsAFolderIsNotRun) {
                               "\" 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
-  EXPECT_NE(Text(folder / "log.txt").find("cannot open " + folder.string() + ": it is a folder, not a file"),
+  EXPECT_NE(FileBytes(folder / "log.txt").find("cannot open " + folder.string() + ": it is a folder, not a file"),
             std::string::npos)
-      << Text(folder / "log.txt");
+      << FileBytes(folder / "log.txt");
 }
 
 TEST_F(DocumentSession, NumbersTooLargeForAScriptLineAreNamed) {

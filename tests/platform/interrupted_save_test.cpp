@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "scratch_folder.h"
 #include "test_paths.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +26,7 @@ extern char** environ;
 
 namespace {
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using test_files::FileBytes;
 
 // A polyline of many points: a record of some megabytes that builds fast.
 std::string Polyline(int points, int z) {
@@ -40,14 +36,13 @@ std::string Polyline(int points, int z) {
   return line + "\n";
 }
 
-class InterruptedSave : public ::testing::Test {
+class InterruptedSave : public test_files::ScratchFolderTest {
 protected:
+  InterruptedSave() : ScratchFolderTest("zk_killed_") {}
   void SetUp() override {
+    ScratchFolderTest::SetUp();
     zelkor = test_paths::Zelkor().string();
-    folder = fs::temp_directory_path() / ("zk_killed_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   fs::path Script(const std::string& name, const std::string& text) const {
     const fs::path path = folder / name;
@@ -83,7 +78,6 @@ protected:
   }
 
   std::string zelkor;
-  fs::path folder;
 };
 
 TEST_F(InterruptedSave, TheFileIsAlwaysTheOldOrTheNewDocumentWhole) {
@@ -91,7 +85,7 @@ TEST_F(InterruptedSave, TheFileIsAlwaysTheOldOrTheNewDocumentWhole) {
   ASSERT_EQ(Run(Script("make.zks", "new part\n" + Polyline(8000, 0) + "save " + small.string() + "\n" +
                                        Polyline(8000, 1) + "save " + large.string() + "\n")),
             0);
-  const std::string smallBytes = Bytes(small), largeBytes = Bytes(large);
+  const std::string smallBytes = FileBytes(small), largeBytes = FileBytes(large);
   ASSERT_NE(smallBytes, largeBytes);
 
   // Each round opens one document and saves it over a file holding the
@@ -108,7 +102,7 @@ TEST_F(InterruptedSave, TheFileIsAlwaysTheOldOrTheNewDocumentWhole) {
   const auto begun = Clock::now();
   ASSERT_EQ(Run(intoSmall), 0);
   const long whole = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun).count();
-  ASSERT_EQ(Bytes(target), largeBytes);
+  ASSERT_EQ(FileBytes(target), largeBytes);
 
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<long> anyMoment(0, whole), withinWriting(0, 20);
@@ -130,7 +124,7 @@ TEST_F(InterruptedSave, TheFileIsAlwaysTheOldOrTheNewDocumentWhole) {
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    const std::string now = Bytes(target);
+    const std::string now = FileBytes(target);
     ASSERT_TRUE(now == before || now == after) << "round " << round << ": the file holds " << now.size()
                                                << " bytes, neither document";
     if (!Temporaries(target).empty()) ++interrupted;
@@ -139,7 +133,7 @@ TEST_F(InterruptedSave, TheFileIsAlwaysTheOldOrTheNewDocumentWhole) {
   EXPECT_GE(interrupted, 1) << "no kill of " << kRounds << " fell within a save";
 
   // Opening the file removes what a killed save left beside it.
-  const std::string expected = std::to_string(Bytes(target) == largeBytes ? 2 : 1);
+  const std::string expected = std::to_string(FileBytes(target) == largeBytes ? 2 : 1);
   ASSERT_EQ(Run(Script("open.zks", "open " + target.string() + "\nexpect objects " + expected + "\n")), 0);
   EXPECT_TRUE(Temporaries(target).empty());
 }

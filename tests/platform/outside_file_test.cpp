@@ -7,23 +7,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "scratch_folder.h"
 #include "zkapi/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class OutsideFile : public ::testing::Test {
+class OutsideFile : public test_files::ScratchFolderTest {
 protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("zk_outside_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
+  OutsideFile() : ScratchFolderTest("zk_outside_") {}
   std::string Path(const char* name) const { return (folder / name).string(); }
   void Write(const char* name, const std::string& text) const { std::ofstream(Path(name), std::ios::binary) << text; }
 
-  fs::path folder;
 };
 
 TEST_F(OutsideFile, OnlyRegularFilesWithinTheLimitAreRead) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "scratch_folder.h"
 #include "zkapi/host.h"
 
 using namespace zkhost;
@@ -19,13 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SaveTarget : public ::testing::Test {
+class SaveTarget : public test_files::ScratchFolderTest {
 protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("zk_save_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
+  SaveTarget() : ScratchFolderTest("zk_save_") {}
   std::string Path(const std::string& name) const { return (folder / name).string(); }
 
   // A part document whose storage holds the mark.
@@ -49,7 +46,6 @@ protected:
   }
 
   SmartPtr<HostApplication> app = zkapi::MakeObject<HostApplication>();
-  fs::path folder;
 };
 
 TEST_F(SaveTarget, ALinkIsFollowedToItsFileAndStaysALink) {

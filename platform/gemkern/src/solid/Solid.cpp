@@ -113,19 +113,25 @@ MbMassProperties MbSolid::CalculateMassProperties(double density) const {
   });
 }
 
-MbCube MbSolid::GetBoundingBox() const {
-  return occt::Guarded(nullptr, "bounding box", MbCube(), [&] {
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(m_impl->shape, box, false, false);
-    MbCube cube;
-    if (box.IsVoid())
-      return cube;
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
-    cube.Include(MbCartPoint3D(x0, y0, z0));
-    cube.Include(MbCartPoint3D(x1, y1, z1));
+MbCube gemkern::detail::BoxOfShape(const TopoDS_Shape& shape, bool tight) {
+  Bnd_Box box;
+  if (tight)
+    BRepBndLib::AddOptimal(shape, box, false, false);
+  else
+    BRepBndLib::Add(shape, box, false);
+  MbCube cube;
+  if (box.IsVoid())
     return cube;
-  });
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  cube.Include(MbCartPoint3D(x0, y0, z0));
+  cube.Include(MbCartPoint3D(x1, y1, z1));
+  return cube;
+}
+
+MbCube MbSolid::GetBoundingBox() const {
+  return occt::Guarded(nullptr, "bounding box", MbCube(),
+                       [&] { return gemkern::detail::BoxOfShape(m_impl->shape, true); });
 }
 
 std::size_t MbSolid::GetFacesCount() const {

@@ -19,6 +19,12 @@
 
 namespace gemkern::detail {
 
+// An axis-aligned box that holds the shape. Tight (optimal) takes the
+// surfaces themselves; otherwise the control points of the curves and
+// surfaces are enough: larger than the smallest box at times, and far
+// cheaper to find. Empty for an empty shape.
+MbCube BoxOfShape(const TopoDS_Shape& shape, bool tight);
+
 // A solid's shape with its faces numbered and, for each edge, the faces
 // that meet there. Immutable once built; faces and edges share it.
 struct SolidTopology {

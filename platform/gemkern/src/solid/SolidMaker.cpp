@@ -164,22 +164,6 @@ SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, Mbe
   return FinishSolid(result, what, error, check);
 }
 
-// An axis-aligned box that holds the solid, from the control points of its
-// curves and surfaces: larger than the smallest box at times, and far
-// cheaper to find.
-MbCube EnclosingBox(const TopoDS_Shape& shape) {
-  Bnd_Box box;
-  BRepBndLib::Add(shape, box, false);
-  MbCube cube;
-  if (box.IsVoid())
-    return cube;
-  double x0, y0, z0, x1, y1, z1;
-  box.Get(x0, y0, z0, x1, y1, z1);
-  cube.Include(MbCartPoint3D(x0, y0, z0));
-  cube.Include(MbCartPoint3D(x1, y1, z1));
-  return cube;
-}
-
 // A box spanning the placement's axes from its origin; left-handed
 // placements included.
 TopoDS_Shape BoxShape(const MbPlacement3D& place, double dx, double dy, double dz) {
@@ -473,7 +457,7 @@ SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, 
   }
   return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
     // A box on the kept side, larger than the solid, with one face on the plane.
-    MbCube local = EnclosingBox(SolidAccess::Shape(solid));
+    MbCube local = gemkern::detail::BoxOfShape(SolidAccess::Shape(solid), false);
     if (local.IsEmpty()) {
       occt::SetError(error, "plane cut: the solid is empty");
       return {};

@@ -218,6 +218,11 @@ SPtr<MbCurve3D> CurveOfObject(const SmartPtr<IModelObject>& object) {
   return CurveOfRecord(*SmartPtr<IUserParameters>(object));
 }
 
+SPtr<MbFace> MathFaceOf(const SmartPtr<IModelObject>& object) {
+  SmartPtr<zkhost::HostFace> face(object);
+  return face ? face->GetMathFace() : SPtr<MbFace>();
+}
+
 std::optional<MbPlacement3D> PlaneOfObject(const SmartPtr<IModelObject>& object) {
   SmartPtr<zkhost::HostFace> face(object);
   if (!face || !face->GetMathFace()) return std::nullopt;

@@ -15,6 +15,7 @@
 
 #include "gemkern/MbCartPoint3D.h"
 #include "gemkern/MbCurve3D.h"
+#include "gemkern/MbFace.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/SPtr.h"
 #include "zkapi/zkapi.h"
@@ -65,5 +66,7 @@ SPtr<MbCurve3D> CurveOfObject(const SmartPtr<IModelObject>& object);
 // The plane of a planar face: origin a point of the face, Z its outward
 // normal; nullopt for other objects.
 std::optional<MbPlacement3D> PlaneOfObject(const SmartPtr<IModelObject>& object);
+// The kernel face of a face of a body; empty for other objects.
+SPtr<MbFace> MathFaceOf(const SmartPtr<IModelObject>& object);
 
 }  // namespace zkapi

@@ -61,6 +61,11 @@ public:
   // unit of the host's mass calculation.
   static void getImportParams(const MaterialIFCData& material, std::wstring& name, double& density);
 
+  // The specification properties of an object's body: its specification
+  // flag (the editor's), its format (the details' text when the object goes
+  // to the details section, else none) and the library that made it.
+  void GiveBodyProperties(const IModelObjectPtr& object, std::uint32_t section);
+
 private:
   void PutBodyOnKindLayer(const IBodyPtr& body);
   static void ColourBody(IColorParam& color, const UserObjectParam& object);

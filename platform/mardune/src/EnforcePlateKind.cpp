@@ -69,7 +69,12 @@ MbVector3D LongDirection(const PlaneFace& face, const MbVector3D& normal) {
     if (d.Length() > bestLength) bestLength = d.Length(), best = d;
   }
   if (bestLength <= 0) best = std::fabs(normal.z) < 0.9 ? MbVector3D(0, 0, 1) | normal : MbVector3D(1, 0, 0) | normal;
-  return best.Normalized();
+  // One sense whatever the order of the face's edges: its largest component
+  // positive, so that left and right stay where they were after a rebuild.
+  const double largest = std::fabs(best.x) >= std::max(std::fabs(best.y), std::fabs(best.z)) ? best.x
+                         : std::fabs(best.y) >= std::fabs(best.z)                           ? best.y
+                                                                                            : best.z;
+  return (largest < 0 ? -best : best).Normalized();
 }
 
 // The frame of a plate: X across the gap (s), Y along w, Z the thickness.

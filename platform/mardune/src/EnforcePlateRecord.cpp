@@ -166,9 +166,12 @@ Polygon StiffeningOutline(const PlateContourInput& in, std::vector<Corner>& corn
       corners = {cut, cut, {}, {}};
       return {{s0, 0}, {s0 + h, 0}, {s0 + h, a}, {s0, a}};
     }
-    case spf_simple_plate:
-      if (H <= 0 || in.width <= 0) return error = L"the form needs two facing base faces", Polygon{};
-      return {{0, 0}, {H, 0}, {H, in.width}, {0, in.width}};
+    case spf_simple_plate: {
+      // The whole gap; a width of 0: the whole width of the first face.
+      const double width = a > 0 ? a : in.width;
+      if (H <= 0 || width <= 0) return error = L"the form needs two facing base faces", Polygon{};
+      return {{0, 0}, {H, 0}, {H, width}, {0, width}};
+    }
     default:
       error = L"unknown form " + std::to_wstring(in.form);
       return {};
@@ -385,7 +388,7 @@ VariableMap DefaultPlateSizes(const std::wstring& kind, std::int32_t form) {
     case spf_triangle: return {{L"a", 80}, {L"b", 120}, {L"c", 15}};
     case spf_rect_spec_v1: return {{L"a", 80}, {L"c", 15}, {L"L1", 0}};
     case spf_rect_spec_v2: return {{L"a", 80}, {L"c", 15}};
-    case spf_simple_plate: return {};
+    case spf_simple_plate: return {{L"a", 0}};
     case spf_knee_form1: return {{L"a", 200}, {L"b", 200}, {L"c", 10}, {L"d", 40}, {L"e", 40}, {L"r", 10}};
     case spf_knee_form2:
     case spf_knee_form3:

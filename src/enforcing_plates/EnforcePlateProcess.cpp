@@ -438,7 +438,7 @@ std::vector<int> BaseEnforcePlateProcess::GetSpecToolBarButtons() { return {pbEn
 StiffeningPlateProcess::StiffeningPlateProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind,
                                                IModelObjectPtr workObject)
     : BaseEnforcePlateProcess(std::make_shared<StiffeningPlateEditor>(mng, static_cast<bool>(workObject)), kind,
-                              std::move(workObject)) {}
+                              workObject) {}
 
 const BaseEnforcePlateProcess::KindInfo& StiffeningPlateProcess::Info() const {
   static const KindInfo info{
@@ -482,7 +482,7 @@ std::wstring StiffeningPlateProcess::FaceHint(int picked) const {
 KneePlateProcess::KneePlateProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind,
                                    IModelObjectPtr workObject)
     : BaseEnforcePlateProcess(std::make_shared<KneePlateEditor>(mng, static_cast<bool>(workObject)), kind,
-                              std::move(workObject)) {}
+                              workObject) {}
 
 KneePlateEditor& KneePlateProcess::KneeEditor() const { return static_cast<KneePlateEditor&>(Editor()); }
 
@@ -569,7 +569,7 @@ bool KneePlateProcess::ChangeExtraControl(int id, const IPropertyControlPtr& con
 ButtKneePlateProcess::ButtKneePlateProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind,
                                            IModelObjectPtr workObject)
     : BaseEnforcePlateProcess(std::make_shared<ButtKneePlateEditor>(mng, static_cast<bool>(workObject)), kind,
-                              std::move(workObject)) {}
+                              workObject) {}
 
 const BaseEnforcePlateProcess::KindInfo& ButtKneePlateProcess::Info() const {
   static const KindInfo info{CREATE_BUTT_KNEE_PLATE,

@@ -57,6 +57,7 @@ void BaseEnforcePlateCfg::readWriteConfig(const std::wstring& prefix, const IUse
 
 KneePlateCfg::KneePlateCfg() {
   m_form = spf_knee_form1;
+  m_thickDir = spbd_both;  // centred on the line between the members
   m_name = ZelkorAppl::LoadMarduneStr(kKneePlateNameText);
   for (std::int32_t form = spf_knee_form1; form <= spf_knee_form6; ++form)
     m_typosizes[static_cast<StiffeningPlateForm>(form)] = mardune::DefaultPlateSizes(mardune::kKneePlateKind, form);

@@ -26,7 +26,7 @@ constexpr const wchar_t* kSpcSection = L"spcSection";
 constexpr const wchar_t* kName = L"displayName";
 constexpr const wchar_t* kUseMat = L"useMaterial";
 constexpr const wchar_t* kMatName = L"materialName";
-constexpr int kArcSegments = 12;
+constexpr int kArcSegments = 36;  // chords of an arc: its area within 0.05 %
 
 std::wstring SizePrefix(std::int32_t form) { return L"size." + std::to_wstring(form) + L"."; }
 std::wstring BaseFaceKey(int index) { return L"baseFace" + std::to_wstring(index); }

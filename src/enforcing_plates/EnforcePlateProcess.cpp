@@ -192,6 +192,30 @@ bool BaseEnforcePlateProcess::ApplyValueFromHotPoint(int type, double value) {
   return true;
 }
 
+bool BaseEnforcePlateProcess::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
+  const auto plate = Plate();
+  if (!plate) return false;
+  if (type == kHpThickness)
+    value = plate->GetThickness();
+  else if (type == kHpOffset)
+    value = plate->GetOffset();
+  else if (type == kHpAngle)
+    value = plate->GetAngle();
+  else {
+    const auto& hps = Info().hotPoints;
+    const auto it = std::find_if(hps.begin(), hps.end(), [type](const SizeHotPoint& hp) { return hp.type == type; });
+    if (it == hps.end() || it->form != plate->GetForm()) return false;
+    const VariableMap sizes = plate->GetVariables(it->form);
+    const auto size = sizes.find(it->name);
+    value = size == sizes.end() ? 0.0 : size->second;
+  }
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (const auto face = plate->GetBaseFace(1); face && document)
+    if (const auto plane = ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *face)))
+      position = plane->GetOrigin();
+  return true;
+}
+
 void BaseEnforcePlateProcess::UpdatePhantomByVariables(const VariableMap& sizes) {
   if (const auto plate = Plate()) Editor().SetVariables(plate->GetForm(), sizes);
   ShowPhantom(false);

@@ -85,6 +85,9 @@ public:
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
   bool ApplyValueFromHotPoint(int type, double value) override;
+  // The common hot points and those of the plate's form show its values,
+  // at the first base face.
+  bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
   void SetEnterEnable() override;
   void ShowControls() override;
   void UpdateControls() override;

@@ -42,8 +42,6 @@ const std::vector<CommandCase>& ActionCases() {
       {990, NotBuilt(L"CreateChamfer", 11)},
       {16, NotBuilt(L"CreateGroove", 10)},
       {989, NotBuilt(L"CreateGroove", 10)},
-      {17, NotBuilt(L"CreateStiffeningPlate", 12)},
-      {988, NotBuilt(L"CreateStiffeningPlate", 12)},
       {19, NotBuilt(L"RunCopyStructures", 13)},
       {20, NotBuilt(L"RunCopyStructures", 14)},
       {21, NotBuilt(L"CreateHoleGroup", 15)},
@@ -77,10 +75,6 @@ const std::vector<CommandCase>& ActionCases() {
       {977, NotBuilt(L"CreateBodyInsulation", 28)},
       {44, NotBuilt(L"CreateProfileInsulation", 29)},
       {976, NotBuilt(L"CreateProfileInsulation", 29)},
-      {45, NotBuilt(L"CreateKneePlate", 30)},
-      {975, NotBuilt(L"CreateKneePlate", 30)},
-      {46, NotBuilt(L"CreateButtKneePlate", 31)},
-      {974, NotBuilt(L"CreateButtKneePlate", 31)},
       {48, NotBuilt(L"FLCreateLofting", 36)},
       {49, NotBuilt(L"FLCreateAllowance", 33)},
       {972, NotBuilt(L"FLCreateAllowance", 33)},
@@ -117,6 +111,19 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
 // The profile commands and their edit ids (no profile to edit: a new one).
 TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   for (int id : {2, 998, 3, 997, 6, 996, 7}) {
+    ClearJournal();
+    RunCommand(id, zkRunCommandNormal);
+    ASSERT_TRUE(part->RunningProcess()) << id;
+    EXPECT_TRUE(Journal().empty()) << id;
+    part->RunningProcess()->Stop();
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The stiffening, knee and butt-knee plate commands and their edit ids (no
+// plate to edit: a new one).
+TEST_F(CommandDispatchTest, TheEnforcingPlateCommandsStartTheirCommands) {
+  for (int id : {17, 988, 45, 975, 46, 974}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

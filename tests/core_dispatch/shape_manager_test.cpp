@@ -27,6 +27,10 @@ const std::vector<std::wstring> kKindEntries = {
 
 // The kinds of the profile commands, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
+// The kinds of the enforcing-plate commands, which are built.
+bool IsEnforcingPlateKind(int kind) {
+  return kind == ptCreateStiffeningPlate || kind == ptCreateKneePlate || kind == ptCreateButtKneePlate;
+}
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -41,7 +45,7 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   auto manager = Manager();
   ASSERT_TRUE(manager);
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
-    if (kind == ptLayersConfiguration || IsProfileKind(kind)) continue;
+    if (kind == ptLayersConfiguration || IsProfileKind(kind) || IsEnforcingPlateKind(kind)) continue;
     ClearJournal();
     manager->RunProcess(static_cast<FerrolanProcessType>(kind));
     EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: " + kKindEntries[kind] + L" kind " +
@@ -52,6 +56,16 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
 
 TEST_F(ShapeManagerTest, TheProfileKindsStartTheirCommands) {
   for (int kind = ptMetalStructByCurve; kind <= ptMetalStructByGnx; ++kind) {
+    ClearJournal();
+    Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
+    ASSERT_TRUE(part->RunningProcess()) << kind;
+    EXPECT_TRUE(Notes().empty()) << kind;
+    part->RunningProcess()->Stop();
+  }
+}
+
+TEST_F(ShapeManagerTest, TheEnforcingPlateKindsStartTheirCommands) {
+  for (int kind : {ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate}) {
     ClearJournal();
     Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
     ASSERT_TRUE(part->RunningProcess()) << kind;

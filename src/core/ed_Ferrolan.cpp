@@ -10,10 +10,10 @@
 #include "holes_fastenings/HoleFasteningEntries.h"
 #include "import/ImportEntries.h"
 #include "insulation/InsulationEntries.h"
-#include "core/Ferrolan.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SpcSyncParamStruct.h"
+#include "core/Ferrolan.h"
 #include "res/Ferrolan_res.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/debug.h"
@@ -23,13 +23,6 @@
 #include "plates/PlateEntries.h"
 #include "profiles/ProfileEntries.h"
 #include "standard_solutions/StandardSolutionEntries.h"
-
-namespace {
-constexpr std::int64_t kFormatProperty = 1;  // the host's: format of a body's specification line
-constexpr std::int64_t kPdmLibraryProperty = 262716908739;
-constexpr const wchar_t* kPdmLibrary = L"PDM_data.vqz";
-constexpr int kDetailFormatText = 30345;
-}  // namespace
 
 namespace {
 
@@ -217,8 +210,11 @@ void FerrolanShapeEditor::getImportParams(const MaterialIFCData& material, std::
   density = material.m_density / 1000.0;
 }
 
-void FerrolanShapeEditor::GiveBodyProperties(const IModelObjectPtr& object, std::uint32_t section) {
-  const IBodyPtr body = ZelkorAppl::GetBodyObj(object);
+void FerrolanShapeEditor::GiveBodyProperties(const IBodyPtr& body, std::uint32_t section) {
+  constexpr std::int64_t kFormatProperty = 1;  // the host's: format of a body's specification line
+  constexpr std::int64_t kPdmLibraryProperty = 262716908739;
+  constexpr const wchar_t* kPdmLibrary = L"PDM_data.vqz";
+  constexpr int kDetailFormatText = 30345;
   if (!body)
     return;
   void* module = GetFerrolanResModule();

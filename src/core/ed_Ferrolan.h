@@ -8,6 +8,7 @@
 // configuration, limits the phantoms shown, and colours result bodies and
 // puts them on the layer of their kind.
 #include <memory>
+#include <cstdint>
 #include <string>
 
 #include "core/Configuration.h"
@@ -61,10 +62,13 @@ public:
   // unit of the host's mass calculation.
   static void getImportParams(const MaterialIFCData& material, std::wstring& name, double& density);
 
-  // The specification properties of an object's body: its specification
-  // flag (the editor's), its format (the details' text when the object goes
-  // to the details section, else none) and the library that made it.
-  void GiveBodyProperties(const IModelObjectPtr& object, std::uint32_t section);
+  // The properties every result body of the plug-in's objects gets after a
+  // build: the editor's create-specification-object switch; the host's
+  // format property (1) keeps its text, or takes the framework text 30345
+  // when empty, for a body of the Detail section and is emptied for any other
+  // section; the plug-in's library name in property 262716908739 of
+  // "PDM_data.vqz". The body is then updated.
+  void GiveBodyProperties(const IBodyPtr& body, std::uint32_t section);
 
 private:
   void PutBodyOnKindLayer(const IBodyPtr& body);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kDefaultDensity = 7.856;  // g/cm3, steel
 constexpr int kDefaultMaterialText = 30595;
 constexpr int kKneePlateNameText = 30003;
 constexpr int kButtKneePlateNameText = 46;
@@ -136,42 +135,21 @@ void BaseEnforcePlateEditor::StoreCommon(const EnforcePlateRecord& plate, Cfg& r
   config.m_metalStructParam.m_useMaterial = plate.GetUseMaterial();
 }
 
-BaseEnforcePlateEditor::Material BaseEnforcePlateEditor::MaterialOf(const EnforcePlateRecord& plate) const {
-  Material material{ZelkorAppl::LoadMarduneStr(kDefaultMaterialText), {}, kDefaultDensity};
-  if (plate.GetAssortmentType() == at_Tarsa) {
-    const IShapeTarsaParamPtr tarsa = mardune::TarsaParamOfRecord(plate.Record());
-    if (tarsa && tarsa->GetDensity() > 0) {
-      material = {tarsa->GetMaterial(), tarsa->GetLocation(), tarsa->GetDensity()};
-      if (material.name.empty()) material.name = tarsa->GetDesignation();
-    }
-  } else if (plate.GetAssortmentType() == at_Quorrel) {
-    const IShapeQuorrelParamPtr quorrel = mardune::QuorrelParamOfRecord(plate.Record());
-    if (quorrel && quorrel->GetDensity() > 0) material = {quorrel->GetSortamentName(), {}, quorrel->GetDensity()};
-  }
-  return material;
+SheetMaterial BaseEnforcePlateEditor::MaterialOf(const EnforcePlateRecord& plate) {
+  return SheetMaterialOf(plate.GetAssortmentType(), mardune::TarsaParamOfRecord(plate.Record()),
+                         mardune::QuorrelParamOfRecord(plate.Record()));
 }
 
 bool BaseEnforcePlateEditor::CreateObject() {
-  std::uint32_t section = 0xFFFFFFFFu;
-  auto plate0 = GetWorkObjectParam();
-  if (plate0 && plate0->GetSpcSection() >= 0) section = static_cast<std::uint32_t>(plate0->GetSpcSection());
-  if (!IsEditProcess() && plate0)
-    if (const FerrolanConfigPtr config = GetWorkConfig()) StoreInConfig(*plate0, *config);
-  const Material material = plate0 ? MaterialOf(*plate0) : Material{{}, {}, kDefaultDensity};
-  const bool built = FerrolanShapeEditor::CreateObject();
-  for (UserObjectParam& entry : GetWorkObjects())
-    if (const IUserObject3DPtr user{entry.m_object}; user && user->IsInModel()) GiveProperties(entry, material, section);
-  return built;
-}
-
-void BaseEnforcePlateEditor::GiveProperties(UserObjectParam& entry, const Material& material, std::uint32_t section) {
-  const IModelObjectPtr& object = entry.m_object;
-  if (!material.name.empty())
-    ZelkorAppl::SetMassInertiaParams(object, false, material.density, 0.0, material.name, true);
-  if (!material.location.empty()) ZelkorAppl::SetObjectTarsaLocation(object, material.location, true);
-  SetColorToBodies(entry);
-  SetMarkingToBodies(object);
-  GiveBodyProperties(object, section);
+  SheetBuild build;
+  const auto plate0 = GetWorkObjectParam();
+  if (plate0) {
+    if (plate0->GetSpcSection() >= 0) build.section = static_cast<std::uint32_t>(plate0->GetSpcSection());
+    build.material = MaterialOf(*plate0);
+    if (!IsEditProcess())
+      if (const FerrolanConfigPtr config = GetWorkConfig()) StoreInConfig(*plate0, *config);
+  }
+  return BuildSheetObjects(*this, build, [this] { return FerrolanShapeEditor::CreateObject(); });
 }
 
 void BaseEnforcePlateEditor::ReportBuildErrors() const {

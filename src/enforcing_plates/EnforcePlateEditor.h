@@ -15,6 +15,7 @@
 #include "mardune/EnforcePlate.h"
 #include "mardune/FrameworkEnums.h"
 #include "mardune/MetalStructParam.h"
+#include "plates/SheetObjectFinishing.h"
 
 using mardune::EnforcePlateRecord;
 using FormMaps = std::map<std::int32_t, VariableMap>;
@@ -80,13 +81,8 @@ protected:
   void StoreCommon(const EnforcePlateRecord& plate, Cfg& record, FerrolanConfig& config);
 
 private:
-  struct Material {
-    std::wstring name;
-    std::wstring location;
-    double density;
-  };
-  Material MaterialOf(const EnforcePlateRecord& plate) const;
-  void GiveProperties(UserObjectParam& entry, const Material& material, std::uint32_t section);
+  // The plate's material for the mass calculation: its section's, or steel.
+  static SheetMaterial MaterialOf(const EnforcePlateRecord& plate);
 };
 
 class StiffeningPlateEditor : public BaseEnforcePlateEditor {

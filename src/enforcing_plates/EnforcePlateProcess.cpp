@@ -18,7 +18,6 @@ namespace {
 constexpr int kChooseSortament = 104;  // CM_CHOOSE_SORTAMENT_FROM_TARSA
 constexpr int kBrush = 103;            // CM_BRUSH
 constexpr int kStartHint = 13007;
-constexpr int kPickFacesHint = 30602;
 constexpr int kMateFaceHint = 30182;
 constexpr int kBaseFaceHint = 30181;
 constexpr int kEnterHint = 30183;
@@ -437,12 +436,14 @@ bool BaseEnforcePlateProcess::ContextMenuState(int command, bool& enable, bool& 
 }
 
 std::wstring BaseEnforcePlateProcess::FaceHint(int picked) const {
-  return picked < 2 ? LoadStr(kPickFacesHint) : LoadStr(kEnterHint);
+  if (picked == 0) return LoadStr(IDS_SPLATE_RECT_FACE1_PROMPT);
+  if (picked == 1) return LoadStr(IDS_SPLATE_RECT_FACE2_PROMPT);
+  return LoadStr(kEnterHint);
 }
 
 std::wstring BaseEnforcePlateProcess::GetHint() {
   const auto plate = Plate();
-  if (!plate) return LoadStr(kPickFacesHint);
+  if (!plate) return FaceHint(0);
   int picked = 0;
   while (picked < Editor().GetMaxBaseFaces() && plate->GetBaseFace(picked + 1)) ++picked;
   return FaceHint(picked);
@@ -493,12 +494,6 @@ std::int32_t StiffeningPlateProcess::FormOfEntry(const PlateFormEntry& entry) co
 bool StiffeningPlateProcess::IsFormChecked(const PlateFormEntry& entry, std::int32_t form) const {
   if (entry.button == 0) return false;  // the second rectangle shares the first one's button
   return entry.form == form || (entry.form == spf_rect_spec_v1 && form == spf_rect_spec_v2);
-}
-
-std::wstring StiffeningPlateProcess::FaceHint(int picked) const {
-  if (picked == 0) return LoadStr(IDS_SPLATE_RECT_FACE1_PROMPT);
-  if (picked == 1) return LoadStr(IDS_SPLATE_RECT_FACE2_PROMPT);
-  return BaseEnforcePlateProcess::FaceHint(picked);
 }
 
 // ---- knee plates

@@ -153,7 +153,6 @@ protected:
   const KindInfo& Info() const override;
   std::int32_t FormOfEntry(const PlateFormEntry& entry) const override;
   bool IsFormChecked(const PlateFormEntry& entry, std::int32_t form) const override;
-  std::wstring FaceHint(int picked) const override;
 };
 
 class KneePlateProcess : public BaseEnforcePlateProcess {

@@ -523,7 +523,7 @@ void MetalStructEditor::GiveProperties(UserObjectParam& entry, const Material& m
   SetMarkingToBodies(object);
   if (!material.location.empty())
     ZelkorAppl::SetObjectTarsaLocation(object, material.location, true);
-  GiveBodyProperties(object, section);
+  GiveBodyProperties(ZelkorAppl::GetBodyObj(object), section);
 }
 
 // ---- phantoms

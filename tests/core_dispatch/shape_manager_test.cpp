@@ -25,12 +25,13 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
-// The kinds of the profile commands, which are built.
+// The kinds of the profile commands and of the plate command, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
 // The kinds of the enforcing-plate commands, which are built.
 bool IsEnforcingPlateKind(int kind) {
   return kind == ptCreateStiffeningPlate || kind == ptCreateKneePlate || kind == ptCreateButtKneePlate;
 }
+bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate || IsEnforcingPlateKind(kind); }
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -45,7 +46,7 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   auto manager = Manager();
   ASSERT_TRUE(manager);
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
-    if (kind == ptLayersConfiguration || IsProfileKind(kind) || IsEnforcingPlateKind(kind)) continue;
+    if (kind == ptLayersConfiguration || IsBuiltKind(kind)) continue;
     ClearJournal();
     manager->RunProcess(static_cast<FerrolanProcessType>(kind));
     EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: " + kKindEntries[kind] + L" kind " +

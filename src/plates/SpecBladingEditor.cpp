@@ -9,6 +9,7 @@
 #include "mardune/ObjectProperties.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/debug.h"
+#include "operations/OperationFaces.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "plates/SpecBladingDataLoader.h"
 #include "res/Ferrolan_res.h"
@@ -155,6 +156,10 @@ SpecBladingEditor::SpecBladingEditor(std::shared_ptr<ShapeMng> owner, bool editP
 std::wstring SpecBladingEditor::GetWorkObjectGuid() const { return SPECBLADING_GUID; }
 
 int SpecBladingEditor::GetEditCommand() const { return EDIT_CMD_SPEC_BLADING; }
+
+void SpecBladingEditor::UpdateOperationFacesHighlighting() {
+  OperationFaces::UpdateOperationFacesHighlighting(*this, true);
+}
 
 ISpecBladingOperationParamPtr SpecBladingEditor::GetBladingParam() {
   return ISpecBladingOperationParamPtr(GetObjectParam(std::uint64_t(0)));

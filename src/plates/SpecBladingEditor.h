@@ -25,6 +25,8 @@ public:
   bool CreateObject() override;
   std::wstring GetWorkObjectGuid() const override;
   int GetEditCommand() const override;
+  // Shows the face each blading lies on its body with over its phantom.
+  void UpdateOperationFacesHighlighting() override;
 
   // The blading parameters of the first object; empty without one.
   ISpecBladingOperationParamPtr GetBladingParam();

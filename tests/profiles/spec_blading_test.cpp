@@ -153,6 +153,25 @@ TEST_F(BladingTest, APieceHasTheTablesAreaOverItsLength) {
   }
 }
 
+TEST_F(BladingTest, ThePhantomShowsTheFaceThePieceLiesOnTheBodyWith) {
+  auto editor = NewBlading(bp_an8509, L"50x50x5");
+  editor->AcceptNewAssociationObject(BodyOf(beam), false, kTop);
+  ASSERT_TRUE(editor->ShowPhantom());
+  const UserObjectParam& object = editor->GetWorkObjects().front();
+  ASSERT_EQ(object.m_operationFaces.size(), 1u);
+  // The leg along the beam's top (z = 25), its face on the beam facing down.
+  MbPlacement3D plane;
+  ASSERT_TRUE(object.m_operationFaces.front()->GetPlacement(plane));
+  EXPECT_NEAR(plane.GetOrigin().z, 25.0, 1e-6);
+  EXPECT_NEAR(std::fabs(plane.GetAxisZ().z), 1.0, 1e-9);
+  ASSERT_TRUE(object.m_OperationFacesPhantom);
+  EXPECT_TRUE(object.m_OperationFacesPhantom->IsVisible());
+  // Detached, the blading has no piece and the overlay goes.
+  editor->AcceptNewAssociationObject(BodyOf(beam), false, kTop);
+  editor->ShowPhantom();
+  EXPECT_FALSE(object.m_OperationFacesPhantom->IsVisible());
+}
+
 TEST_F(BladingTest, TheBrushTakesTheSectionOfAGostProfile) {
   struct Case {
     const wchar_t* standard;
@@ -213,6 +232,34 @@ TEST_F(BladingCommandTest, TheMenuOffersTheBrushAndChecksItsOwnCommand) {
   EXPECT_TRUE(command->IsSameIdCommand(CREATE_SPEC_BLADING));
   EXPECT_FALSE(command->IsSameIdCommand(EDIT_CMD_SPEC_BLADING));
   EXPECT_EQ(command->GetProcessState(), spbs_bladingProfile);
+}
+
+TEST_F(BladingCommandTest, TheBrushTakesAProfilesSectionOrSaysItCannot) {
+  auto command = Command();
+  SpecBladingEditor* editor = command->GetSpecBldingEditor();
+  ASSERT_TRUE(editor);
+  const IUserObject3DPtr angle = MakeProfile({0, 0, 500}, {0, 1000, 500}, &CatalogueSection(L"GOST 8509-93", L"63x63x5"));
+  const IUserObject3DPtr wide = MakeProfile({0, 0, 900}, {0, 1000, 900}, &CatalogueSection(L"GOST 26020-83", L"20Б1"));
+  EXPECT_TRUE(command->BrushObject(IModelObjectPtr(angle)));
+  EXPECT_EQ(editor->GetBladingParam()->GetTyposize(), L"63x63x5");
+  app->GetJournal().Clear();
+  EXPECT_FALSE(command->BrushObject(IModelObjectPtr(wide)));
+  EXPECT_EQ(editor->GetBladingParam()->GetTyposize(), L"63x63x5");
+  EXPECT_EQ(app->GetJournal().OfKind(zkhost::JournalEntry::MessageBox).size(), 1u);
+}
+
+TEST_F(BladingCommandTest, TheBrushFromAnotherBladingKeepsThisOnesPlace) {
+  const IUserObject3DPtr other = MakeBlading(bp_an8510, L"63x40x5", 300);
+  auto command = Command();
+  SpecBladingEditor* editor = command->GetSpecBldingEditor();
+  command->SetOtherMetalStructPositionPoint(BodyOf(shortBeam), true, sp_Second);
+  ASSERT_TRUE(command->BrushObject(IModelObjectPtr(other)));
+  const ISpecBladingOperationParamPtr params = editor->GetBladingParam();
+  EXPECT_EQ(params->GetProfileType(), bp_an8510);
+  EXPECT_EQ(params->GetTyposize(), L"63x40x5");
+  EXPECT_TRUE(zkapi::SameObject(editor->GetAssociatedBody(), BodyOf(shortBeam)));
+  EXPECT_EQ(params->GetPoints(), (GroovePoints{{sp_Second, true}}));
+  EXPECT_EQ(params->GetIndent(), 0.0);
 }
 
 // ---- the property sheet

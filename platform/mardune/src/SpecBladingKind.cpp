@@ -331,7 +331,10 @@ bool BuildSpecBlading(zkapi::IBuildContext& context) {
   SPtr<MbSolid> solid = MakePiece(spec, *seat, error);
   if (!solid)
     return Fail(context, error);
-  context.AddResultBody(1, solid);
+  // The face the piece lies on the body with: what the blading made on it.
+  zkapi::OperationSurface contact;
+  contact.plane.Init(seat->point, seat->outward * -1.0);
+  context.NoteOperationSurfaces(context.AddResultBody(1, solid), {contact});
   return true;
 }
 

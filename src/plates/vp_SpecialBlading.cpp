@@ -200,12 +200,15 @@ bool SpecialBladingProc::BrushObject(IModelObjectPtr source) {
     bodies->SetOperatedObjects(keptBodies);
     params->SetPoints(keptPoints);
     params->SetIndent(keptIndent);
+    UpdateLists();  // the table may have changed
     return true;
   }
   if (GetUserObjCheckGUID(METALSTRUCT_GUID, source)) {
     SpecBladingEditor* editor = GetSpecBldingEditor();
-    if (editor && editor->TryBrushProfileParam(source))
+    if (editor && editor->TryBrushProfileParam(source)) {
+      UpdateLists();
       return true;
+    }
     if (const IApplicationPtr app = ZelkorAppl::GetZelkor())
       app->MessageBox(LoadStr(IDS_SPEC_BLADING_WRONG_PROFILE), zkMessageInformation);
   }

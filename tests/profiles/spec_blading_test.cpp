@@ -100,6 +100,33 @@ TEST_F(BladingTest, TheIndentStaysWithinTheBodyLessThePiecesThickness) {
   }
 }
 
+TEST_F(BladingTest, OnABentProfileOnlyTheStraightEndTakesABlading) {
+  // Straight pieces of 300 and 200, then a quarter circle.
+  MetalStructEditor profileEditor(Manager(), false);
+  ASSERT_TRUE(profileEditor.CreateNewObjectByConfig());
+  const IMetalStructObject3DParamPtr path(profileEditor.GetObjectParam(std::uint64_t{0}));
+  profileEditor.SetBuildingType(msb_Curve);
+  path->SetPathPieces({{MetalStructPathPiece::Line, {0, 2000, 0}, {300, 2000, 0}, {}},
+                       {MetalStructPathPiece::Line, {300, 2000, 0}, {500, 2000, 0}, {}},
+                       {MetalStructPathPiece::Arc, {500, 2000, 0}, {570.71068, 2029.28932, 0}, {600, 2100, 0}}});
+  ASSERT_TRUE(profileEditor.CreateObject());
+  const IUserObject3DPtr bent(profileEditor.GetObjectByIndex(0));
+  profileEditor.StopEditing();
+
+  auto editor = NewBlading(bp_an8509, L"50x50x5");
+  EXPECT_TRUE(editor->IsCanDoBladingOnTheButt(BodyOf(bent), true));
+  EXPECT_FALSE(editor->IsCanDoBladingOnTheButt(BodyOf(bent), false));
+  EXPECT_TRUE(editor->IsGoodAssociationObject(BodyOf(bent)));
+  editor->AcceptNewAssociationObject(BodyOf(bent), true, kTop);
+  EXPECT_DOUBLE_EQ(editor->GetMaxIndentLen(), 495.0);
+  EXPECT_FALSE(editor->SetIndent(495.0));
+  EXPECT_TRUE(editor->SetIndent(494.9));
+  EXPECT_FALSE(editor->SetIndent(-0.5));
+  EXPECT_EQ(editor->GetBladingParam()->GetIndent(), 494.9);
+  ASSERT_TRUE(editor->CreateObject());
+  EXPECT_TRUE(IFeaturePtr(editor->GetObjectByIndex(0))->IsValid());
+}
+
 TEST_F(BladingTest, AttachingMovesDetachesOrStartsAnewOnAnotherBody) {
   auto editor = NewBlading(bp_an8509, L"50x50x5");
   const ISpecBladingOperationParamPtr params = editor->GetBladingParam();

@@ -199,6 +199,28 @@ TEST_F(BladingTest, ThePhantomShowsTheFaceThePieceLiesOnTheBodyWith) {
   EXPECT_FALSE(object.m_OperationFacesPhantom->IsVisible());
 }
 
+TEST_F(BladingTest, ARecordThatMakesNoPieceLeavesTheBladingInvalid) {
+  struct Case {
+    const wchar_t* key;
+    zkapi::ParamValue value;
+  };
+  for (const Case& c : {Case{L"table", std::int32_t(7)}, Case{L"dim:d", 60.0}, Case{L"indent", -1.0},
+                        Case{L"points", std::vector<double>{}}, Case{L"bodies", std::vector<zkapi::ObjectRef>{}},
+                        Case{L"dim:h", 0.0}}) {
+    const IUserObject3DPtr blading = MakeBlading(bp_an8509, L"50x50x5", 10);
+    const IUserParametersPtr record = blading->CloneParameters();
+    record->SetParam(c.key, c.value);
+    blading->SetParameters(record);
+    EXPECT_FALSE(IFeaturePtr(blading)->IsValid()) << c.key;
+    EXPECT_TRUE(IFeaturePtr(blading)->GetResultBodies().empty() || !IFeaturePtr(blading)->GetResultBodies()[0])
+        << c.key;
+  }
+  // A blading whose profile is gone.
+  const IUserObject3DPtr blading = MakeBlading(bp_an8509, L"50x50x5", 10);
+  ASSERT_TRUE(document->GetWorkPart()->RemoveObject(IModelObjectPtr(beam)));
+  EXPECT_FALSE(IFeaturePtr(blading)->IsValid());
+}
+
 TEST_F(BladingTest, TheBrushTakesTheSectionOfAGostProfile) {
   struct Case {
     const wchar_t* standard;

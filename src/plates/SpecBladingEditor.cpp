@@ -201,6 +201,9 @@ bool SpecBladingEditor::CreateObject() {
     last.m_angle2Pos = params->GetAngle2Pos();
     last.m_profileType = params->GetProfileType();
     last.m_typosizeNum = params->GetTyposize();
+    // Kept in the document: the next blading command starts from them too.
+    if (const auto owner = GetOwner())
+      owner->WriteConfig();
   }
   const bool built = FerrolanShapeEditor::CreateObject();
   for (UserObjectParam& entry : GetWorkObjects())

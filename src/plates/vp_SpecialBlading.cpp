@@ -419,10 +419,12 @@ void SpecialBladingProc::UpdateControls() {
       types->SetButtonChecked(IDS_BLADING_TYPE_ONE, params->GetBladingType() == bt_type1);
       types->SetButtonChecked(IDS_BLADING_TYPE_TWO, params->GetBladingType() == bt_type2);
     }
-    if (const IBodyPtr body = SingleBody(); body && placement) {
+    // The side of a plate only: hidden on a profile's end and without a body.
+    const IBodyPtr body = SingleBody();
+    if (placement)
       placement->SetVisible(SpecBladingEditor::IsPlate(body));
+    if (body)
       setPlacement(1 + (params->GetPlatePos() ? 1 : 0));
-    }
   } else if (table == bp_an8509) {
     if (types)
       types->SetVisible(false);

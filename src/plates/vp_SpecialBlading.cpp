@@ -2,6 +2,7 @@
 
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "mardune/MetalStructParam.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/debug.h"
@@ -316,6 +317,11 @@ bool SpecialBladingProc::GetValueForHotPoint(int type, double& value, MbCartPoin
   if (!points->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, point, position))
     return false;
   value = params->GetIndent();
+  // The hot point sits where the indent ends: into the profile along its axis.
+  if (const IMetalStructObject3DParamPtr profile{shape}) {
+    const MbVector3D along = profile->GetSectionPlacement(begin).GetAxisZ();
+    position += (begin ? along : along * -1.0) * value;
+  }
   return true;
 }
 

@@ -311,6 +311,23 @@ TEST_F(BladingCommandTest, TheBrushFromAnotherBladingKeepsThisOnesPlace) {
   EXPECT_EQ(params->GetIndent(), 0.0);
 }
 
+TEST_F(BladingCommandTest, TheIndentsHotPointSitsWhereTheIndentEnds) {
+  auto command = Command();
+  double value = 0;
+  MbCartPoint3D position;
+  EXPECT_FALSE(command->GetValueForHotPoint(SpecialBladingProc::kIndentHotPoint, value, position));
+  command->SetOtherMetalStructPositionPoint(BodyOf(beam), false, kTop);
+  EXPECT_TRUE(command->ApplyValueFromHotPoint(SpecialBladingProc::kIndentHotPoint, 120));
+  ASSERT_TRUE(command->GetValueForHotPoint(SpecialBladingProc::kIndentHotPoint, value, position));
+  EXPECT_EQ(value, 120);
+  EXPECT_NEAR(position.x, 880, 1e-6);  // the beam's end at x = 1000, 120 in
+  EXPECT_NEAR(position.z, 25, 1e-6);   // its top
+  // A value the beam has no room for is not taken.
+  command->ApplyValueFromHotPoint(SpecialBladingProc::kIndentHotPoint, 997);  // 1000 less d = 3
+  ASSERT_TRUE(command->GetValueForHotPoint(SpecialBladingProc::kIndentHotPoint, value, position));
+  EXPECT_EQ(value, 120);
+}
+
 // ---- the property sheet
 
 class BladingSheetTest : public BladingTest {

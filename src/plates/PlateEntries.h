@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/NotBuilt.h"
+#include "plates/PlateStructLibProperties.h"
 
 class ShapeMng;
 
@@ -14,7 +15,6 @@ void CreateSpecialBlading(std::shared_ptr<ShapeMng> mng);
 void CreateBeltStruct(std::shared_ptr<ShapeMng> mng);
 void CreateSurfacePlate(std::shared_ptr<ShapeMng> mng);
 
-FERROLAN_NOT_BUILT_SHEET(PlateStructLibProperties);
 FERROLAN_NOT_BUILT_SHEET(BeltLibProperties);
 
 // The special blading: its command (BladingEntries.cpp) and property sheet.

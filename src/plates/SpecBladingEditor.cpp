@@ -6,6 +6,7 @@
 #include "core/ObjectKinds.h"
 #include "gemkern/MbCurve3D.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/PlateParam.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/debug.h"
@@ -242,7 +243,7 @@ bool SpecBladingEditor::IsCanDoBladingOnTheButt(const IBodyPtr& body, bool begin
 }
 
 bool SpecBladingEditor::IsGoodAssociationObject(const IBodyPtr& body) {
-  return IsCanDoBladingOnTheButt(body, true) || IsCanDoBladingOnTheButt(body, false);
+  return IsCanDoBladingOnTheButt(body, true) || IsCanDoBladingOnTheButt(body, false) || IsPlate(body);
 }
 
 void SpecBladingEditor::AcceptNewAssociationObject(const IBodyPtr& body, bool begin, SpecificPointType pointType) {
@@ -282,6 +283,13 @@ double SpecBladingEditor::GetMaxIndentLen() {
   if (!params || !shape)
     return 0.0;
   const double thickness = PieceThickness(params->GetVariables());
+  if (IsPlate(body)) {
+    const IPlateObject3DParamPtr plate(shape);
+    if (!plate)
+      return 0.0;
+    const double room = plate->GetLength() - thickness;
+    return std::fabs(room) <= 1e-16 ? 0.0 : room;
+  }
   const SPtr<MbCurve3D> path = PathOf(shape);
   if (!path)
     return 0.0;

@@ -318,7 +318,7 @@ bool SpecialBladingProc::GetValueForHotPoint(int type, double& value, MbCartPoin
     return false;
   value = params->GetIndent();
   // The hot point sits where the indent ends: into the profile along its axis.
-  if (const IMetalStructObject3DParamPtr profile{shape}) {
+  if (const IMetalStructObject3DParamPtr profile{shape}; profile && !SpecBladingEditor::IsPlate(body)) {
     const MbVector3D along = profile->GetSectionPlacement(begin).GetAxisZ();
     position += (begin ? along : along * -1.0) * value;
   }

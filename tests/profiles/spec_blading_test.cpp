@@ -221,6 +221,39 @@ TEST_F(BladingTest, ARecordThatMakesNoPieceLeavesTheBladingInvalid) {
   EXPECT_FALSE(IFeaturePtr(blading)->IsValid());
 }
 
+TEST_F(BladingTest, OnAPlateThePieceSitsOnTheChosenSide) {
+  // 600 x 400 x 20, its length along X, its normal along Z.
+  const IUserObject3DPtr plate = MakePlate(Manager(), 600, 400, 20);
+  ASSERT_TRUE(plate && IFeaturePtr(plate)->IsValid());
+  auto editor = NewBlading(bp_an8509, L"50x50x5");
+  ASSERT_TRUE(editor->IsGoodAssociationObject(BodyOf(plate)));
+  EXPECT_TRUE(SpecBladingEditor::IsPlate(BodyOf(plate)));
+  EXPECT_FALSE(SpecBladingEditor::IsPlate(BodyOf(beam)));
+  editor->AcceptNewAssociationObject(BodyOf(plate), true, sp_Third);
+  EXPECT_DOUBLE_EQ(editor->GetMaxIndentLen(), 595.0);  // its length less d
+  ASSERT_TRUE(editor->SetIndent(100));
+  const ISpecBladingOperationParamPtr params = editor->GetBladingParam();
+  // The face the piece lies on the plate with: the plate's faces, one side or the other.
+  const auto contactHeight = [&] {
+    editor->ShowPhantom();
+    const auto& faces = editor->GetWorkObjects().front().m_operationFaces;
+    MbPlacement3D plane;
+    return faces.size() == 1 && faces.front()->GetPlacement(plane) ? std::optional(plane.GetOrigin().z) : std::nullopt;
+  };
+  const std::optional<double> top = contactHeight();
+  params->SetPlatePos(true);
+  const std::optional<double> bottom = contactHeight();
+  ASSERT_TRUE(top && bottom);
+  EXPECT_NEAR(*top - *bottom, 20.0, 1e-6);
+  ASSERT_TRUE(editor->CreateObject());
+  const IUserObject3DPtr blading(editor->GetObjectByIndex(0));
+  EXPECT_TRUE(IFeaturePtr(blading)->IsValid());
+  EXPECT_NEAR(zkapi::GetBodySolid(BodyOf(blading))->CalculateMassProperties(1.0).volume, 38400.0, 192.0);
+  // The same point picked again, at whichever end: detached.
+  editor->AcceptNewAssociationObject(BodyOf(plate), false, sp_Third);
+  EXPECT_FALSE(editor->GetAssociatedBody());
+}
+
 TEST_F(BladingTest, TheBrushTakesTheSectionOfAGostProfile) {
   struct Case {
     const wchar_t* standard;
@@ -268,6 +301,18 @@ TEST_F(BladingCommandTest, TheHintAndTheDirectionActionFollowTheTable) {
     command->ChangeDirection();
     EXPECT_EQ(editor->GetBladingParam()->GetAngle2Pos(), c.turns ? !before : before);
   }
+}
+
+TEST_F(BladingCommandTest, OnAPlateTheDirectionTurnsAnIBeamToTheOtherSide) {
+  const IUserObject3DPtr plate = MakePlate(Manager(), 600, 400, 20);
+  auto command = Command();
+  SpecBladingEditor* editor = command->GetSpecBldingEditor();
+  ASSERT_TRUE(editor && editor->SetBladingSketchParam(bp_dt8239, L"10"));
+  command->SetOtherMetalStructPositionPoint(BodyOf(plate), true, sp_Fifth);
+  EXPECT_EQ(command->GetHint(), LoadStr(13427));
+  EXPECT_FALSE(editor->GetBladingParam()->GetPlatePos());
+  command->ChangeDirection();
+  EXPECT_TRUE(editor->GetBladingParam()->GetPlatePos());
 }
 
 TEST_F(BladingCommandTest, TheMenuOffersTheBrushAndChecksItsOwnCommand) {

@@ -8,6 +8,7 @@
 #include "MetalStructRecord.h"
 #include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
+#include "mardune/PlateBuilder.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/ShapeContourBuilder.h"
@@ -171,6 +172,28 @@ std::optional<Seat> SeatOnProfile(const IUserParameters& profile, SpecificPointT
   return seat;
 }
 
+// On a plate the point is one of its contour's box on the face of the chosen
+// side (its normal's side, or the other one), and the indent runs along the
+// plate's length from the side of the box the point lies on.
+std::optional<Seat> SeatOnPlate(const IUserParameters& plate, SpecificPointType type, bool otherSide, double indent,
+                                std::wstring& error) {
+  const std::optional<PlateGeometry> geometry = PlateGeometry::Make(plate, &error);
+  if (!geometry) {
+    error = L"the plate it is attached to cannot be built: " + error;
+    return std::nullopt;
+  }
+  const MbPlacement3D& frame = geometry->Frame();
+  const MbVector3D normal = frame.GetAxisZ();
+  const double lower = (geometry->LowerFace().GetOrigin() - frame.GetOrigin()) * normal;
+  const bool rightColumn = type == sp_Fisrt || type == sp_Fourth || type == sp_Seventh;
+  Seat seat;
+  seat.outward = otherSide ? normal * -1.0 : normal;
+  seat.inward = rightColumn ? frame.GetAxisX() * -1.0 : frame.GetAxisX();
+  seat.point = geometry->SpecificPoint(type) + normal * (otherSide ? lower : lower + geometry->Thickness()) +
+               seat.inward * indent;
+  return seat;
+}
+
 double Dimension(const VariableMap& dimensions, const wchar_t* name) {
   const auto it = dimensions.find(name);
   return it == dimensions.end() ? 0.0 : it->second;
@@ -317,10 +340,13 @@ bool BuildSpecBlading(zkapi::IBuildContext& context) {
   const IUserParametersPtr profile(owner);
   if (!profile)
     return Fail(context, L"the body the blading is attached to is gone");
-  if (!IsMetalStructKind(profile->GetGUID()))
-    return Fail(context, L"a blading can be attached to a profile only");
+  const bool onPlate = IsPlateStructKind(profile->GetGUID());
+  if (!onPlate && !IsMetalStructKind(profile->GetGUID()))
+    return Fail(context, L"a blading can be attached to a profile or a plate only");
   std::wstring error;
-  const std::optional<Seat> seat = SeatOnProfile(*profile, points.begin()->first, points.begin()->second, indent, error);
+  const auto [point, begin] = *points.begin();
+  const std::optional<Seat> seat = onPlate ? SeatOnPlate(*profile, point, GetBool(*record, kPlatePos, false), indent, error)
+                                           : SeatOnProfile(*profile, point, begin, indent, error);
   if (!seat)
     return Fail(context, error);
   PieceSpec spec;

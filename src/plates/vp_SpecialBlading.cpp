@@ -233,10 +233,12 @@ void SpecialBladingProc::NewSearch() {
   ShowPhantom(false);
 }
 
+// The body stays in view: the user places the piece on it and may pick
+// another of its points.
 void SpecialBladingProc::ChangeAssociationObject() {
   m_VisibleUtil.clear();
   if (const IBodyPtr body = SingleBody())
-    m_VisibleUtil.push_back(std::make_shared<UtilShowHideObject>(body, true));
+    m_VisibleUtil.push_back(std::make_shared<UtilShowHideObject>(body, false));
 }
 
 // ---- picking the body's point

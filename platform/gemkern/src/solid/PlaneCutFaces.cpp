@@ -21,6 +21,7 @@
 #include <BOPDS_DS.hxx>
 #include <BOPDS_FaceInfo.hxx>
 #include <BOPDS_Interf.hxx>
+#include <BOPTools_AlgoTools2D.hxx>
 #include <BOPTools_AlgoTools3D.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -28,6 +29,7 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_Curve.hxx>
 #include <IntTools_Context.hxx>
 #include <Precision.hxx>
 #include <TColStd_ListOfInteger.hxx>
@@ -48,6 +50,9 @@ using Faces = std::vector<SPtr<MbFace>>;
 // How far (mm) a point is moved from an edge into a face beside it to see on
 // which side of the plane the face lies.
 constexpr double kSideStep = 1.0e-3;
+// Below this sine of the angle between a face of the solid and the plane the
+// side a point beside their section lies on is not told from the face.
+constexpr double kMinSideSine = 1.0e-3;
 // A face of the cut solid lies on the plane (looser than any reader's test,
 // so that no face a reader would take is left out).
 constexpr double kOnPlaneDistance = 1.0e-4;
@@ -71,6 +76,22 @@ gp_Dir SurfaceNormal(const gp_Pln& plane) {
 gp_Dir OutwardNormal(const TopoDS_Face& face, const gp_Pln& plane) {
   const gp_Dir normal = SurfaceNormal(plane);
   return face.Orientation() == TopAbs_REVERSED ? normal.Reversed() : normal;
+}
+
+// The outward normal of the face at the edge's point of parameter t.
+bool OutwardNormalAt(const TopoDS_Edge& edge, double t, const TopoDS_Face& face, gp_Dir& normal) {
+  double u = 0.0, v = 0.0;
+  BOPTools_AlgoTools2D::PointOnSurface(edge, face, t, u, v);
+  gp_Pnt point;
+  gp_Vec du, dv;
+  BRepAdaptor_Surface(face, false).D1(u, v, point, du, dv);
+  const gp_Vec cross = du.Crossed(dv);
+  if (cross.Magnitude() <= gp::Resolution())
+    return false;
+  normal = gp_Dir(cross);
+  if (face.Orientation() == TopAbs_REVERSED)
+    normal.Reverse();
+  return true;
 }
 
 bool LiesOn(const gp_Pln& facePlane, const gp_Pln& cut, double distance, double angle) {
@@ -134,15 +155,17 @@ public:
     builder.Perform();
     if (builder.HasErrors())
       return {};
+    const auto solidTopology = SolidAccess::Topology(m_solid);
+    const TopTools_IndexedDataMapOfShapeListOfShape edgeFaces = EdgeFaces(*solidTopology);
     TopoDS_Face inner;
     for (const TopoDS_Shape& area : builder.Areas()) {
-      if (!IsInside(TopoDS::Face(area), solid))
+      if (!IsInside(TopoDS::Face(area), solid, edgeFaces, *solidTopology))
         continue;
       if (!inner.IsNull())
         return {};
       inner = TopoDS::Face(area);
     }
-    return inner.IsNull() ? SPtr<MbFace>() : MakeFace(inner);
+    return inner.IsNull() ? SPtr<MbFace>() : MakeFace(inner, edgeFaces, solidTopology);
   }
 
 private:
@@ -218,14 +241,19 @@ private:
   }
 
   // A piece of the split face is inside the solid: none of its edges is one
-  // of the box's own, and a point within it lies inside the solid.
-  bool IsInside(const TopoDS_Face& area, const TopoDS_Solid& solid) const {
+  // of the box's own, and the piece lies inside the solid (SideOfFace, or
+  // where that cannot tell, a point within the piece classified).
+  bool IsInside(const TopoDS_Face& area, const TopoDS_Solid& solid,
+                const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces, const SolidTopology& solidTopology) const {
     const BOPDS_DS& ds = DS();
     for (TopExp_Explorer e(area, TopAbs_EDGE); e.More(); e.Next()) {
       const int index = ds.Index(e.Current());
       if (index >= 0 && ds.Rank(index) == 1)
         return false;
     }
+    const TopAbs_State side = SideOfFace(area, edgeFaces, solidTopology);
+    if (side != TopAbs_UNKNOWN)
+      return side == TopAbs_IN;
     const Handle(IntTools_Context)& context = m_filler.Context();
     gp_Pnt point;
     gp_Pnt2d uv;
@@ -234,6 +262,39 @@ private:
     BRepClass3d_SolidClassifier& classifier = context->SolidClassifier(solid);
     classifier.Perform(point, Precision::Confusion());
     return classifier.State() == TopAbs_IN;
+  }
+
+  // On which side of the solid's boundary the piece lies, seen at an edge
+  // the plane's section with one face of the solid made: a point of the
+  // piece beside the edge is behind that face's outward normal (inside) or
+  // in front of it (outside). Unknown where no edge lies on one face only or
+  // the face meets the plane at too small an angle to tell.
+  TopAbs_State SideOfFace(const TopoDS_Face& area, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces,
+                          const SolidTopology& solidTopology) const {
+    const Handle(IntTools_Context)& context = m_filler.Context();
+    for (TopExp_Explorer e(area, TopAbs_EDGE); e.More(); e.Next()) {
+      const TopTools_ListOfShape* faces = edgeFaces.Seek(e.Current());
+      std::size_t index = 0;
+      if (!faces || faces->Extent() != 1 || !solidTopology.FaceIndex(faces->First(), index))
+        continue;
+      const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+      double first = 0.0, last = 0.0;
+      const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+      if (curve.IsNull())
+        continue;
+      const double t = 0.5 * (first + last);
+      gp_Pnt beside;
+      gp_Pnt2d uv;
+      if (BOPTools_AlgoTools3D::PointInFace(area, edge, t, kSideStep, beside, uv, context) != 0)
+        continue;
+      gp_Dir outward;
+      if (!OutwardNormalAt(edge, t, solidTopology.Face(index), outward))
+        continue;
+      const double side = gp_Vec(curve->Value(t), beside).Dot(gp_Vec(outward));
+      if (std::fabs(side) > kSideStep * kMinSideSine)
+        return side < 0.0 ? TopAbs_IN : TopAbs_OUT;
+    }
+    return TopAbs_UNKNOWN;
   }
 
   // For every edge on the box's face, the faces of the solid it lies on: the
@@ -301,13 +362,13 @@ private:
   }
 
   // The piece as a face whose edges' neighbours are the solid's faces.
-  SPtr<MbFace> MakeFace(TopoDS_Face piece) const {
+  SPtr<MbFace> MakeFace(TopoDS_Face piece, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces,
+                        const std::shared_ptr<const SolidTopology>& solidTopology) const {
     gp_Pln plane;
     if (!PlaneOf(piece, plane))
       return {};
     if (OutwardNormal(piece, plane).Dot(m_keptSide) > 0.0)
       piece.Reverse();
-    const auto solidTopology = SolidAccess::Topology(m_solid);
     auto topology = std::make_shared<SolidTopology>();
     TopoDS_Compound compound;
     BRep_Builder builder;
@@ -317,7 +378,6 @@ private:
     topology->faces.Add(piece);
     for (int i = 1; i <= solidTopology->faces.Extent(); ++i)
       topology->faces.Add(solidTopology->faces(i));
-    const TopTools_IndexedDataMapOfShapeListOfShape edgeFaces = EdgeFaces(*solidTopology);
     for (TopExp_Explorer e(piece, TopAbs_EDGE); e.More(); e.Next()) {
       if (topology->edgeFaces.Contains(e.Current()))
         continue;

@@ -80,7 +80,7 @@ public:
   void ReadSCData(SC_Data& sc) const;
   // AK, BO, IK, SC: the same lists as the four readers above, with the
   // solid's faces asked for once, each machine plane's faces found once for
-  // all its blocks, and the one cut (IsCutByPlane) made once.
+  // all its blocks, and the faces of the one cut (IsCutByPlane) found once.
   void ReadNCData(DSTV_Data& data) const;
 
   void ReadAKDataByPlane(const MbPlacement3D& place, MachinePlane plane, ContourParams& contour) const;

@@ -162,7 +162,8 @@ const PlaneCutCase kPlaneCuts[] = {
      MbPlacement3D(MbCartPoint3D(0, 0, 30))},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlaneCutFacesCase, ::testing::Combine(::testing::ValuesIn(kPlaneCuts), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Cases, PlaneCutFacesCase,
+                         ::testing::Combine(::testing::ValuesIn(kPlaneCuts), ::testing::Bool()),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
                                   (std::get<1>(info.param) ? "_keep_positive" : "_keep_negative");

@@ -47,11 +47,11 @@ namespace {
 
 using Faces = std::vector<SPtr<MbFace>>;
 
-// How far (mm) a point is moved from an edge into a face beside it to see on
-// which side of the plane the face lies.
+// How far (mm) a point is moved from an edge into a face beside it to see
+// where that face lies.
 constexpr double kSideStep = 1.0e-3;
-// Below this sine of the angle between a face of the solid and the plane the
-// side a point beside their section lies on is not told from the face.
+// Below this sine of the angle between a face of the solid and the plane,
+// which side of the face a point beside their section lies on is not told.
 constexpr double kMinSideSine = 1.0e-3;
 // A face of the cut solid lies on the plane (looser than any reader's test,
 // so that no face a reader would take is left out).
@@ -347,7 +347,8 @@ private:
       if (!PlaneOf(face, plane))
         return {};
       gp_Vec across = gp_Vec(SurfaceNormal(plane)).Crossed(tangent);
-      if (across.Magnitude() <= gp::Resolution() || std::fabs(gp_Vec(m_keptSide).Dot(across.Normalized())) < 1e-6)
+      if (across.Magnitude() <= gp::Resolution() ||
+          std::fabs(gp_Vec(m_keptSide).Dot(across.Normalized())) < kMinSideSine)
         return {};
       across.Normalize();
       if (gp_Vec(m_keptSide).Dot(across) < 0.0)

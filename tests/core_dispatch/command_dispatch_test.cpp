@@ -45,8 +45,6 @@ const std::vector<CommandCase>& ActionCases() {
       {21, NotBuilt(L"CreateHoleGroup", 15)},
       {987, NotBuilt(L"CreateHoleGroup", 15)},
       {23, L"note not built: RunFerrolanSpcWizzard"},
-      {24, NotBuilt(L"CreateSpecialBlading", 16)},
-      {986, NotBuilt(L"CreateSpecialBlading", 16)},
       {27, Welding(2)},
       {28, Welding(3)},
       {29, NotBuilt(L"CreateRounding", 17)},
@@ -119,10 +117,10 @@ TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The stiffening, knee and butt-knee plate commands and their edit ids (no
-// plate to edit: a new one).
-TEST_F(CommandDispatchTest, TheEnforcingPlateCommandsStartTheirCommands) {
-  for (int id : {17, 988, 45, 975, 46, 974}) {
+// The stiffening, knee and butt-knee plate commands, the special blading, and
+// their edit ids (nothing to edit: a new one).
+TEST_F(CommandDispatchTest, TheEnforcingPlateAndBladingCommandsStart) {
+  for (int id : {17, 988, 45, 975, 46, 974, static_cast<int>(CREATE_SPEC_BLADING), 986}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

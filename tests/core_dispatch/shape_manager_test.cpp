@@ -31,7 +31,9 @@ bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= pt
 bool IsEnforcingPlateKind(int kind) {
   return kind == ptCreateStiffeningPlate || kind == ptCreateKneePlate || kind == ptCreateButtKneePlate;
 }
-bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate || IsEnforcingPlateKind(kind); }
+bool IsBuiltKind(int kind) {
+  return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || IsEnforcingPlateKind(kind);
+}
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -55,8 +57,9 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-TEST_F(ShapeManagerTest, TheProfileKindsStartTheirCommands) {
-  for (int kind = ptMetalStructByCurve; kind <= ptMetalStructByGnx; ++kind) {
+TEST_F(ShapeManagerTest, TheBuiltKindsStartTheirCommands) {
+  for (int kind = 0; kind <= ptLastProcessType; ++kind) {
+    if (!IsBuiltKind(kind)) continue;
     ClearJournal();
     Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
     ASSERT_TRUE(part->RunningProcess()) << kind;

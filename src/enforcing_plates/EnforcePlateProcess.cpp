@@ -228,6 +228,18 @@ void BaseEnforcePlateProcess::ChangeDirection() {
   Refresh();
 }
 
+bool BaseEnforcePlateProcess::BrushObject(IModelObjectPtr source) {
+  auto plate = Plate();
+  if (!plate) return false;
+  std::optional<zkapi::ObjectRef> faces[3];
+  for (int i = 0; i < 3; ++i) faces[i] = plate->GetBaseFace(i + 1);
+  const auto point = plate->GetPositionPoint();
+  if (!FerrolanBaseProcess::BrushObject(source)) return false;
+  for (int i = 0; i < 3; ++i) plate->SetBaseFace(i + 1, faces[i]);
+  plate->SetPositionPoint(point);
+  return true;
+}
+
 // ---- forms and sizes
 
 const PlateFormEntry* BaseEnforcePlateProcess::EntryOfForm(std::int32_t form) const {

@@ -105,6 +105,9 @@ public:
   std::vector<int> GetSpecToolBarButtons() override;
   void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override { guids.insert(Info().guid); }
   int GetBrushObjType() override { return o3d_UserObjectOperation; }
+  // The brush takes the source plate's form, sizes, thickness and section;
+  // the plate keeps its own base faces and place.
+  bool BrushObject(IModelObjectPtr source) override;
   void ChangeDirection() override;
   void UpdatePhantomByVariables(const VariableMap& sizes) override;
 

@@ -152,6 +152,23 @@ TEST_F(PlateCommandTest, EndingTheCommand) {
   EXPECT_FALSE(host.user->Running());
   EXPECT_EQ(host.Objects().size(), 4u);
 
+  // The brush from the knee plate made gives the next one its values, not its faces.
+  auto next = host.Start<KneePlateProcess>(ptCreateKneePlate);
+  ASSERT_TRUE(host.user->PickObject(UpperUnder()).ok);
+  ASSERT_TRUE(host.user->PickObject(WallSide()).ok);
+  {
+    const IModelObjectPtr made(host.Objects().back());
+    KneePlateEditor editor(host.Manager(), true);
+    editor.AddObject(made);
+    editor.SetForm(spf_knee_form5);
+    ASSERT_TRUE(editor.CreateObject());
+    editor.StopEditing();
+    ASSERT_TRUE(next->BrushObject(made));
+  }
+  EXPECT_EQ(next->Plate()->GetForm(), spf_knee_form5);
+  EXPECT_EQ(*next->Plate()->GetBaseFace(1), UpperUnder()->GetRef());
+  host.user->Esc();
+
   auto edit = host.Start<KneePlateProcess>(ptCreateKneePlate, IModelObjectPtr(host.Objects().back()));
   ASSERT_TRUE(host.user->SetControl(kThickness, L"16").ok);
   ASSERT_TRUE(host.user->Enter().ok);

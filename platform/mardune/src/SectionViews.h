@@ -1,0 +1,105 @@
+#pragma once
+// Parts of a parameter view that every kind with a sheet or profile section
+// shares: the catalogue ("Tarsa") and "Quorrel" sections over their packed
+// parameters, and the specification settings, each kept in the object's
+// parameter record under the same keys for every kind.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "MetalStructRecord.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/SectionCatalogue.h"
+
+namespace mardune {
+
+// The packed parameters of one section source, kept under its own key.
+class PackedView : public zkapi::RefCounted {
+public:
+  PackedView(IUserParametersPtr record, const wchar_t* key) : m_record(std::move(record)), m_key(key) {}
+
+protected:
+  std::vector<std::uint8_t> Packed() const { return msrecord::GetBytes(*m_record, m_key); }
+  void SetPacked(const std::vector<std::uint8_t>& packed) { m_record->SetParam(m_key, packed); }
+  SectionRecord Section() const { return UnpackSection(Packed()).value_or(SectionRecord()); }
+
+private:
+  IUserParametersPtr m_record;
+  const wchar_t* m_key;
+};
+
+class TarsaView : public IShapeTarsaParam, public PackedView {
+public:
+  explicit TarsaView(IUserParametersPtr record) : PackedView(std::move(record), msrecord::kTarsa) {}
+  std::wstring GetApiTypeName() const override { return L"ShapeTarsaParam"; }
+  std::wstring GetDesignation() const override {
+    const SectionRecord section = Section();
+    return section.designation.empty() ? std::wstring() : section.DesignationText();
+  }
+  std::wstring GetMaterial() const override { return Section().material.grade; }
+  std::wstring GetLocation() const override { return Section().standard.location; }
+  std::wstring GetSectionType() const override { return Section().standard.code; }
+  std::wstring GetTypeCode() const override { return Section().standard.code; }
+  double GetDensity() const override { return Section().DensityGcm3(); }
+  MapSizes GetSizes() const override { return Section().Sizes(); }
+  std::map<std::wstring, double> GetVariables() const override { return Section().Variables(); }
+  std::wstring GetSortament() const override { return Section().standard.sortament; }
+  std::wstring GetStandardName() const override { return Section().standard.title; }
+  std::vector<std::uint8_t> GetPackedParams() const override { return Packed(); }
+  void SetPackedParams(const std::vector<std::uint8_t>& packed) override { SetPacked(packed); }
+};
+
+// The Quorrel source names a section by the product, its own typesize and
+// the standard's document ("Уголок 50x5 ГОСТ 8509-93"); without a product
+// the name is empty and the standard's Quorrel title and the typesize make
+// the material name.
+class QuorrelView : public IShapeQuorrelParam, public PackedView {
+public:
+  explicit QuorrelView(IUserParametersPtr record) : PackedView(std::move(record), msrecord::kQuorrel) {}
+  std::wstring GetApiTypeName() const override { return L"ShapeQuorrelParam"; }
+  std::wstring GetSortamentName() const override {
+    const SectionRecord section = Section();
+    if (section.standard.product.empty() || section.quorrel.empty())
+      return {};
+    return section.standard.product + L" " + section.quorrel + L" " + section.standard.document;
+  }
+  std::wstring GetStandardName() const override { return Section().standard.quorrelTitle; }
+  std::wstring GetTyposize() const override { return Section().quorrel; }
+  double GetDensity() const override { return Section().DensityGcm3(); }
+  std::vector<std::uint8_t> GetPackedParams() const override { return Packed(); }
+  void SetPackedParams(const std::vector<std::uint8_t>& packed) override { SetPacked(packed); }
+};
+
+// The specification settings of an object, kept in its record under the
+// "spc." keys. Unsigned numbers go into the record's 32-bit integers bit for
+// bit.
+class SpcRecordView : public ISpcSynchronizeParam {
+public:
+  explicit SpcRecordView(IUserParametersPtr record) : m_spcRecord(std::move(record)) {}
+
+  SpcSyncParamStruct GetSpcParams() const override;
+  void SetLengthAdd(bool add) override { m_spcRecord->SetParam(L"spc.lengthAdd", add); }
+  void SetThickAdd(bool add) override { m_spcRecord->SetParam(L"spc.thickAdd", add); }
+  void SetThicknessLengthUnit(std::int32_t unit) override { m_spcRecord->SetParam(L"spc.thicknessLengthUnit", unit); }
+  void SetMassAdd(bool add) override { m_spcRecord->SetParam(L"spc.massAdd", add); }
+  void SetMassUnit(std::int32_t unit) override { m_spcRecord->SetParam(L"spc.massUnit", unit); }
+  void SetSquareUnit(std::int32_t unit) override { m_spcRecord->SetParam(L"spc.squareUnit", unit); }
+  void SetAddNameUnit(bool add) override { m_spcRecord->SetParam(L"spc.addNameUnit", add); }
+  void SetValueType(std::uint32_t type) override { SetUnsigned(L"spc.valueType", type); }
+  void SetSectionNum(std::uint32_t section) override { SetUnsigned(L"spc.sectionNum", section); }
+  void SetSectionName(const std::wstring& name) override { m_spcRecord->SetParam(L"spc.sectionName", name); }
+  void SetRounding(std::uint32_t rounding) override { SetUnsigned(L"spc.rounding", rounding); }
+  void SetRoundingMass(std::uint32_t rounding) override { SetUnsigned(L"spc.roundingMass", rounding); }
+
+private:
+  void SetUnsigned(const wchar_t* key, std::uint32_t value) {
+    m_spcRecord->SetParam(key, static_cast<std::int32_t>(value));
+  }
+  std::uint32_t Unsigned(const wchar_t* key, std::uint32_t fallback) const {
+    return static_cast<std::uint32_t>(msrecord::GetInt(*m_spcRecord, key, static_cast<std::int32_t>(fallback)));
+  }
+
+  IUserParametersPtr m_spcRecord;
+};
+
+}  // namespace mardune

@@ -3,4 +3,3 @@
 
 void CreatePlateStruct(std::shared_ptr<ShapeMng>) { NoteNotBuilt(L"CreatePlateStruct", ptCreatePlate); }
 void CreateSpecialBlading(std::shared_ptr<ShapeMng>) { NoteNotBuilt(L"CreateSpecialBlading", ptCreateSpecBlading); }
-void CreateBeltStruct(std::shared_ptr<ShapeMng>) { NoteNotBuilt(L"CreateBeltStruct", ptCreateBelt); }

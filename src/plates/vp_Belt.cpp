@@ -185,27 +185,29 @@ void CreateBeltProcess::UpdateHighLighting() {
 
 void CreateBeltProcess::ShowControls() {
   CreateSectionPreview();
-  InitPropertyControl(IPropertyControlPtr(CreateEditList()), kBaseFaces, 30600, 30601, true, zkNameVerticalVisible,
-                      true);
+  InitPropertyControl(IPropertyControlPtr(CreateEditList()), kBaseFaces, kBaseFaces, 30601, true,
+                      zkNameVerticalVisible, true);
   const std::pair<int, double> sizes[] = {{kWidth, 0.0}, {kThickness, 0.0}, {kOffset, -1e9}, {kGap, 1e-5}};
   for (const auto& [id, minimum] : sizes) {
     const IPropertyEditPtr edit = CreateEditLength();
-    InitPropertyControl(IPropertyControlPtr(edit), id, 0, 0, true, zkNameAlwaysVisible, true);
+    InitPropertyControl(IPropertyControlPtr(edit), id, id, 0, true, zkNameAlwaysVisible, true);
     if (edit)
       edit->SetRange(minimum, 1e9);
   }
   if (const IPropertyListPtr list = CreateList()) {
-    InitPropertyControl(IPropertyControlPtr(list), kWidthDirection, 0, 0, true, zkNameAlwaysVisible, true);
-    for (const int text : {30464, 30465, 3121})
-      list->AddItem(LoadStr(text));
+    InitPropertyControl(IPropertyControlPtr(list), kWidthDirection, kWidthDirection, 0, true, zkNameAlwaysVisible, true);
+    for (const int text : {30464, 30465, kSymmetricWidthText})
+      list->AddItem(ZelkorAppl::LoadMarduneStr(text));
   }
   if (const IPropertyListPtr list = CreateList()) {
-    InitPropertyControl(IPropertyControlPtr(list), kLocation, 0, 0, true, zkNameAlwaysVisible, true);
+    InitPropertyControl(IPropertyControlPtr(list), kLocation, kLocation, 0, true, zkNameAlwaysVisible, true);
     for (const int text : {30101, 30102, 30103})
       list->AddItem(ZelkorAppl::LoadMarduneStr(text));
   }
-  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kInside, 0, 0, true, zkNameAlwaysVisible,
-                      true);
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kInside, kInside, 0, true,
+                      zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEditCheckBox, false, 30301)), kGapPoint, kGapPoint, 0,
+                      true, zkNameAlwaysVisible, true);
   for (const bool first : {true, false})
     CreateEndingControls(first);
   CreatePropertyTab();
@@ -213,22 +215,29 @@ void CreateBeltProcess::ShowControls() {
 }
 
 void CreateBeltProcess::CreateEndingControls(bool first) {
-  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEditCheckBox, false, 30301)),
-                      EndingControl(first, kBorder1, kBorder2), 0, 0, true, zkNameAlwaysVisible, true);
+  const int border = EndingControl(first, kBorder1, kBorder2);
+  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEditCheckBox, false, 30301)), border, border, 0, true,
+                      zkNameAlwaysVisible, true);
   if (const IPropertyListPtr list = CreateList()) {
-    InitPropertyControl(IPropertyControlPtr(list), EndingControl(first, kEnding1, kEnding2), 0, 0, true,
-                        zkNameAlwaysVisible, true);
+    const int ending = EndingControl(first, kEnding1, kEnding2);
+    InitPropertyControl(IPropertyControlPtr(list), ending, ending, 0, true, zkNameAlwaysVisible, true);
     for (const std::wstring& file : GetBeltEditor()->GetEndingFileNames())
       list->AddItem(ShortName(file));
     list->AddItem(ZelkorAppl::LoadMarduneStr(kPlainEndingText));
   }
   const IPropertyEditPtr offset = CreateEditLength();
-  InitPropertyControl(IPropertyControlPtr(offset), EndingControl(first, kEndingOffset1, kEndingOffset2), 0, 0, true,
-                      zkNameAlwaysVisible, true);
+  const int offsetId = EndingControl(first, kEndingOffset1, kEndingOffset2);
+  InitPropertyControl(IPropertyControlPtr(offset), offsetId, offsetId, 0, true, zkNameAlwaysVisible, true);
   if (offset)
     offset->SetRange(0.0, 1e9);
-  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)),
-                      EndingControl(first, kEndingAuto1, kEndingAuto2), 0, 0, true, zkNameAlwaysVisible, true);
+  const int automatic = EndingControl(first, kEndingAuto1, kEndingAuto2);
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), automatic, automatic, 0, true,
+                      zkNameAlwaysVisible, true);
+  if (const IPropertyMultiButtonPtr sizes = CreateMultiButton(zkControlButton, false)) {
+    const int id = EndingControl(first, kSizes1, kSizes2);
+    AddButtonToMultiButton(sizes, id, false, true);
+    InitPropertyControl(IPropertyControlPtr(sizes), id, id, 0, true, zkNameAlwaysVisible, true);
+  }
 }
 
 void CreateBeltProcess::UpdateControls() {
@@ -263,6 +272,14 @@ void CreateBeltProcess::UpdateControls() {
     list->SetCurrentIndex(belt->GetLocation() - 1);
   if (const IPropertyCheckBoxPtr inside{GetPropertyControl(kInside)})
     inside->SetChecked(belt->GetThickDirection());
+  if (const IPropertyEditPtr gapPoint{GetPropertyControl(kGapPoint)}) {
+    std::wstring name;
+    if (const zkapi::ObjectRef ref = belt->GetGapVertex(); ref.object != 0)
+      ZelkorAppl::GetObjectName(IAPIObjectPtr(GetDocument()->FindObject(ref)), true, name);
+    gapPoint->SetText(name);
+    gapPoint->SetCheckState(m_state == bps_closedGapPoint ? zkCheckCurrent : zkCheckUndefined);
+    gapPoint->SetVisible(belt->IsClosed());
+  }
   for (const bool first : {true, false})
     UpdateEndingControls(first);
   UpdatePropertyTab();
@@ -290,6 +307,8 @@ void CreateBeltProcess::UpdateEndingControls(bool first) {
     offset->SetValue(endings->GetOffset(first));
   if (const IPropertyCheckBoxPtr automatic{GetPropertyControl(EndingControl(first, kEndingAuto1, kEndingAuto2))})
     automatic->SetChecked(endings->GetAuto(first));
+  if (const IPropertyControlPtr sizes = GetPropertyControl(EndingControl(first, kSizes1, kSizes2)))
+    sizes->SetEnabled(endings->GetEndingType(first) == bet_userEnding && !endings->GetAuto(first));
 }
 
 bool CreateBeltProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
@@ -302,8 +321,16 @@ bool CreateBeltProcess::OnControlCommand(IPropertyControlPtr control, int button
       RefreshAll();
     return true;
   }
+  if (id == kSizes1 || id == kSizes2) {
+    RunTyposizeGrid(id == kSizes1);
+    return true;
+  }
   if (id == kBaseFaces && buttonId == 0)
     m_state = bps_faces;
+  else if (id == kGapPoint && buttonId == 0)
+    m_state = bps_closedGapPoint;
+  else if (id == kGapPoint && buttonId == 2)
+    GetBeltEditor()->SetGapVertex(nullptr);
   else if ((id == kBorder1 || id == kBorder2) && buttonId == 0)
     m_state = bps_borderFace, m_currentEnding = id == kBorder1;
   else if ((id == kBorder1 || id == kBorder2) && buttonId == 2)
@@ -370,4 +397,35 @@ bool CreateBeltProcess::OnChangeControlValue(IPropertyControlPtr control) {
   editor->UpdateEndingParam(false);
   RefreshAll();
   return true;
+}
+
+// ---- typesizes
+
+void CreateBeltProcess::RunTyposizeGrid(bool first) {
+  BeltEditor* editor = GetBeltEditor();
+  const IBeltObjectParamPtr belt = editor->GetWorkBeltObjectParam();
+  const IBeltEndingParamPtr endings = belt ? belt->GetEndingParam() : nullptr;
+  if (!endings || endings->GetEndingType(first) != bet_userEnding)
+    return;
+  m_currentEnding = first;
+  VariableMap sizes = editor->GetTyposizes(first);
+  const std::vector<std::wstring> names = editor->GetVariablesNames(first);
+  QtAppBase::RunGridPictured(GetLibName(), GetResModule(), sizes, endings->GetFile(first),
+                             std::set<std::wstring>(names.begin(), names.end()),
+                             IBaseProcess::downcasted_shared_from_this<PhantomCallback>(), kGridValue, true);
+  // What the dialog leaves is kept, also when it was cancelled after the
+  // phantom had followed its values: the values shown are put back then.
+  editor->SetTyposizes(first, sizes);
+  editor->UpdateEndingParam(first);
+  RefreshAll();
+}
+
+void CreateBeltProcess::UpdatePhantomByVariables(const VariableMap& values) {
+  BeltEditor* editor = GetBeltEditor();
+  if (!editor)
+    return;
+  editor->SetTyposizes(m_currentEnding, values);
+  editor->UpdateEndingParam(m_currentEnding);
+  ShowPhantom(false);
+  ZelkorAppl::RefreshWindow(GetDocument());
 }

@@ -5,6 +5,7 @@
 // of the endings folder, or across a closed chain with a gap.
 #include <memory>
 
+#include "mardune/TyposizeGrid.h"
 #include "plates/SheetProcess.h"
 
 class BeltEditor;
@@ -32,10 +33,15 @@ inline constexpr int kEndingOffset1 = 30715;
 inline constexpr int kEndingOffset2 = 30716;
 inline constexpr int kEndingAuto1 = 30717;
 inline constexpr int kEndingAuto2 = 30718;
+inline constexpr int kSizes1 = 30709;  // buttons: the typesize dialog of an ending
+inline constexpr int kSizes2 = 30710;
+inline constexpr int kSymmetricWidthText = 30719;
+inline constexpr int kGapPoint = 30720;
+inline constexpr int kGridValue = 1041;
 inline constexpr int kPlainEndingText = 30147;
 }  // namespace belt_ids
 
-class CreateBeltProcess : public SheetProcess {
+class CreateBeltProcess : public SheetProcess, public PhantomCallback {
 public:
   CreateBeltProcess(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType, IModelObjectPtr object);
 
@@ -57,6 +63,9 @@ public:
   void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override;
   int GetBrushObjType() override { return o3d_UserObjectOperation; }
 
+  // The typesize dialog of an ending: the phantom follows the values.
+  void UpdatePhantomByVariables(const VariableMap& values) override;
+
   BeltEditor* GetBeltEditor() const;
   BeltState GetProcessState() const { return m_state; }
 
@@ -74,6 +83,7 @@ private:
   void CreateEndingControls(bool first);
   void UpdateEndingControls(bool first);
   void ChangeEnding(bool first, const IPropertyControlPtr& control);
+  void RunTyposizeGrid(bool first);
 
   BeltState m_state = bps_faces;
   bool m_currentEnding = true;

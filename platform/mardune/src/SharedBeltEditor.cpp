@@ -184,12 +184,15 @@ void SharedBeltEditor::UpdateEndingParam(bool first) {
   if (!file)
     return;
   record->SetParam(EndingKey(first, kEndingText), Converters::FromUtf8(text));
-  VariableMap sizes = endings->GetTyposizes(first);
-  if (endings->GetAuto(first)) {
-    sizes = BeltEndings::AutoSize(*file, belt->GetWidth()).values;
-  } else {
-    for (const auto& [name, value] : file->sizes.front().values)
-      sizes.emplace(name, value);
+  // Only the file's variables are kept (a typesize may also give the belt
+  // width it fits, "W", which the belt itself gives).
+  const VariableMap& fallback =
+      endings->GetAuto(first) ? BeltEndings::AutoSize(*file, belt->GetWidth()).values : file->sizes.front().values;
+  const VariableMap kept = endings->GetAuto(first) ? VariableMap() : endings->GetTyposizes(first);
+  VariableMap sizes;
+  for (const std::wstring& name : file->variables) {
+    const auto own = kept.find(name);
+    sizes[name] = own != kept.end() ? own->second : fallback.at(name);
   }
   endings->SetTyposizes(first, sizes);
 }

@@ -14,6 +14,7 @@
 #include "mardune/Converters.h"
 #include "mardune/SheetParams.h"
 #include "mardune/ShapeBuilders.h"
+#include "mardune/ZelkorApplGeometry.h"
 
 namespace SheetBuilders {
 
@@ -167,6 +168,8 @@ bool BuildSurfacePlate(zkapi::IBuildContext& context) {
 
 // ---- belt
 
+std::optional<std::pair<MbCartPoint3D, MbCartPoint3D>> SharedEdge(const Polygon& a, const Polygon& b);
+
 struct BeltValues {
   double width = 0.0;
   double thick = 0.0;
@@ -276,13 +279,27 @@ private:
     return run * towards >= 0.0 ? run : -run;
   }
 
-  // A closed chain opens by the gap at the start of its first face.
+  // A closed chain opens by the gap just after the edge its faces meet along
+  // nearest the gap point (without one: the edge between its last and first
+  // faces).
   bool OpenGap(const std::vector<SheetFace>& faces, std::vector<std::vector<Polygon>>& shapes) {
-    const MbVector3D inward = Inward(faces, shapes, 0, 1, true);
-    Polygon& piece = shapes[0].front();
+    const std::size_t count = shapes.size();
+    std::size_t after = 0;
+    const auto refs = GetRefs(*m_record, kGapVertex);
+    const std::optional<MbCartPoint3D> point =
+        refs.empty() ? std::nullopt : ZelkorAppl::GetPointOfObj(m_context.Resolve(refs.front()));
+    double nearest = HUGE_VAL;
+    for (std::size_t i = 0; point && i < count; ++i) {
+      const auto edge = SharedEdge(faces[i].loops.front(), faces[(i + 1) % count].loops.front());
+      const double distance = edge ? point->DistanceToPoint(edge->first + (edge->second - edge->first) * 0.5) : HUGE_VAL;
+      if (distance < nearest)
+        nearest = distance, after = (i + 1) % count;
+    }
+    const MbVector3D inward = Inward(faces, shapes, after, (after + 1) % count, true);
+    Polygon& piece = shapes[after].front();
     piece = Clip(piece, MbCartPoint3D() + inward * (MinAlong(piece, inward) + m_belt.gap), inward);
     if (piece.empty())
-      return Fail(m_context, L"the gap is longer than the first face");
+      return Fail(m_context, L"the gap is longer than the face it opens");
     return true;
   }
 

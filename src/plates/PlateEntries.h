@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "core/NotBuilt.h"
+// Surface plates and belts.
+#include "plates/BeltLibProperties.h"
 
 class ShapeMng;
 
@@ -15,5 +17,4 @@ void CreateBeltStruct(std::shared_ptr<ShapeMng> mng);
 void CreateSurfacePlate(std::shared_ptr<ShapeMng> mng);
 
 FERROLAN_NOT_BUILT_SHEET(PlateStructLibProperties);
-FERROLAN_NOT_BUILT_SHEET(BeltLibProperties);
 FERROLAN_NOT_BUILT_SHEET(SpecialBladingLibProperties);

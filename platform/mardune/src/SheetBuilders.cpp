@@ -433,6 +433,15 @@ std::optional<std::pair<MbCartPoint3D, MbCartPoint3D>> SharedEdge(const Polygon&
   return std::nullopt;
 }
 
+// The axis turned to run up: its Z positive, or without Z its Y, or else its
+// X (so that a belt's "start" is its lower side on a column).
+MbVector3D Upwards(const MbVector3D& axis) {
+  for (const double part : {axis.z, axis.y, axis.x})
+    if (std::fabs(part) > kTolerance)
+      return part < 0.0 ? -axis : axis;
+  return axis;
+}
+
 }  // namespace
 
 std::optional<SheetFace> FaceOf(const IModelObjectPtr& object, std::wstring& error) {
@@ -467,7 +476,7 @@ std::optional<BeltChain> ChainOf(const std::vector<SheetFace>& faces, std::wstri
   BeltChain chain;
   const Polygon& first = faces.front().loops.front();
   if (faces.size() == 1) {
-    chain.widthAxis = (first[1] - first[0]).Normalized();
+    chain.widthAxis = Upwards((first[1] - first[0]).Normalized());
     return chain;
   }
   for (std::size_t i = 0; i + 1 < faces.size(); ++i) {
@@ -481,6 +490,7 @@ std::optional<BeltChain> ChainOf(const std::vector<SheetFace>& faces, std::wstri
       chain.widthAxis = along;
   }
   chain.closed = faces.size() >= 3 && SharedEdge(faces.back().loops.front(), first).has_value();
+  chain.widthAxis = Upwards(chain.widthAxis);
   return chain;
 }
 

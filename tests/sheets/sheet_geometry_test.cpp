@@ -189,6 +189,14 @@ TEST_F(BeltTest, AUserEndingShapesTheEndFromTheKeptFileText) {
     b->GetEndingParam()->SetSymmetric(true);
   });
   EXPECT_NEAR(Volume(both), (400.0 * 100.0 - 2 * 100.0 * 20.0) * 10.0, 1.0);
+  // A band half off the faces has half its ending.
+  const IUserObject3DPtr half = Belt({2, 1}, [&](const IBeltObjectParamPtr& b) {
+    shaped(b);
+    b->SetLocation(1);
+  });
+  ASSERT_TRUE(IFeaturePtr(half)->IsValid()) << Reason(half);
+  EXPECT_NEAR(Volume(half), (400.0 * 50.0 - 100.0 * 10.0) * 10.0, 1.0);
+  EXPECT_NEAR(Bounds(half).pmin.z, 0.0, 1e-6);
   const IUserObject3DPtr broken = Belt({2, 1}, [&](const IBeltObjectParamPtr& b) {
     shaped(b);
     b->GetEndingParam()->SetTyposizes(true, {{L"S", 100.0}});

@@ -362,6 +362,9 @@ private:
     if (!outline)
       return Fail(m_context, std::wstring(L"ending ") + (first ? L"1" : L"2") + L": " + error);
     Polygon& piece = shape.front();
+    // Where the band is partly off the face, so is the ending.
+    const double low = MinAlong(piece, m_axis);
+    const double high = MaxAlong(piece, m_axis);
     if (MaxAlong(piece, inward) - end < outline->zone + kTolerance)
       return Fail(m_context, std::wstring(L"ending ") + (first ? L"1" : L"2") + L" is longer than the belt");
     piece = Clip(piece, MbCartPoint3D() + inward * (end + outline->zone), inward);
@@ -373,7 +376,9 @@ private:
     Polygon ending;
     for (const MbCartPoint& p : outline->points)
       ending.push_back(origin + inward * p.x + m_axis * (p.y * mirror));
-    shape.push_back(ending);
+    ending = ClipBetween(ending, m_axis, low, high);
+    if (!ending.empty())
+      shape.push_back(ending);
     return true;
   }
 

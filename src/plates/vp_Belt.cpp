@@ -136,7 +136,8 @@ bool CreateBeltProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
       highlight = ZelkorAppl::GetSurfaceFromPlane(model).has_value();
       return highlight;
     case bps_closedGapPoint:
-      highlight = model->GetObjectType() == o3d_point3D || model->GetObjectType() == o3d_vertex;
+      highlight = model->GetObjectType() == o3d_point3D || model->GetObjectType() == o3d_vertex ||
+                  ZelkorAppl::IsPoint(model);
       return highlight;
     default:
       return false;

@@ -481,7 +481,14 @@ std::optional<BeltChain> ChainOf(const std::vector<SheetFace>& faces, std::wstri
   BeltChain chain;
   const Polygon& first = faces.front().loops.front();
   if (faces.size() == 1) {
-    chain.widthAxis = Upwards((first[1] - first[0]).Normalized());
+    // One face: the belt goes across it, its width along the face's longest
+    // edge (up a column's side).
+    std::size_t longest = 0;
+    for (std::size_t i = 1; i < first.size(); ++i)
+      if (first[(i + 1) % first.size()].DistanceToPoint(first[i]) >
+          first[(longest + 1) % first.size()].DistanceToPoint(first[longest]))
+        longest = i;
+    chain.widthAxis = Upwards((first[(longest + 1) % first.size()] - first[longest]).Normalized());
     return chain;
   }
   for (std::size_t i = 0; i + 1 < faces.size(); ++i) {

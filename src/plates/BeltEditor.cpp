@@ -115,7 +115,7 @@ bool BeltEditor::CreateNewObjectByConfig() {
     UpdateEndingParam(true);
   if (last.m_secondEndingType != bet_freeEnding)
     UpdateEndingParam(false);
-  ApplyConfiguredSpc(*config, belt->GetSpcSynchronizeParam());
+  GiveConfiguredSpc(*config, belt->GetSpcSynchronizeParam());
   return true;
 }
 
@@ -165,7 +165,4 @@ bool BeltEditor::CreateObject() {
   return CreateSheetObjects(*this, spc ? spc->GetSectionNum() : 0xFFFFFFFFu);
 }
 
-void BeltEditor::ReportBuildErrors() const {
-  for (const std::wstring& reason : GetBuildErrors())
-    ZelkorAppl::Error(ZelkorAppl::LoadMarduneStr(kBeltNameText) + L": " + reason);
-}
+void BeltEditor::ReportBuildErrors() const { ReportSheetBuildErrors(*this, ZelkorAppl::LoadMarduneStr(kBeltNameText)); }

@@ -62,3 +62,8 @@ bool CreateSheetObjects(FerrolanShapeEditor& editor, std::uint32_t section) {
   }
   return built;
 }
+
+void ReportSheetBuildErrors(const ShapeEditor& editor, const std::wstring& name) {
+  for (const std::wstring& reason : editor.GetBuildErrors())
+    ZelkorAppl::Error(name + L": " + reason);
+}

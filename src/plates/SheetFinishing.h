@@ -10,3 +10,7 @@
 // section of the build (0xFFFFFFFF: none). False when an object did not
 // build (it is left out; the reasons are the editor's build errors).
 bool CreateSheetObjects(FerrolanShapeEditor& editor, std::uint32_t section);
+
+// Says, through the host's error message, why the editor's objects that did
+// not build were left out: "NAME: REASON" each.
+void ReportSheetBuildErrors(const ShapeEditor& editor, const std::wstring& name);

@@ -22,8 +22,5 @@ AssortmentType ApplyConfiguredSection(AssortmentType source, const std::vector<s
                                       const std::vector<std::uint8_t>& quorrel, const IShapeTarsaParamPtr& tarsaParam,
                                       const IShapeQuorrelParamPtr& quorrelParam, const IShapeObjectParamPtr& shape);
 
-// The twelve specification values of the configuration.
-void ApplyConfiguredSpc(const FerrolanConfig& config, const ISpcSynchronizeParamPtr& spc);
-
 // The default material text (framework text 30595).
 std::wstring DefaultMaterialText();

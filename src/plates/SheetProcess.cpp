@@ -7,6 +7,7 @@
 #include "mardune/SharedBeltEditor.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
+#include "plates/SheetFinishing.h"
 #include "res/Ferrolan_res.h"
 
 using namespace sheet_ids;
@@ -69,6 +70,25 @@ bool SheetProcess::EndProcess() {
   }
   TearDown();
   return true;
+}
+
+bool SheetProcess::CreateObjects() {
+  const ShapeEditorPtr editor = GetEditor();
+  if (!editor)
+    return false;
+  if (editor->CreateObject())
+    return true;
+  ReportSheetBuildErrors(*editor, GetProcessName());
+  return false;
+}
+
+void SheetProcess::ResetForNext() {
+  const ShapeEditorPtr editor = GetEditor();
+  const IModelObjectPtr made(GetUserObjCheckGUID(editor->GetWorkObjectGuid().c_str(), editor->GetObjectByIndex(0)));
+  editor->StopEditing();
+  editor->CreateNewObjectByConfig();
+  BrushObject(made);
+  ForgetPlace();
 }
 
 void SheetProcess::TearDown() {

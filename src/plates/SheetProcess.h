@@ -36,10 +36,10 @@ public:
 protected:
   // The number of base faces of the object the panel shows.
   virtual std::size_t BaseFacesCount() = 0;
-  // Builds the objects; false when one did not build (reported).
-  virtual bool CreateObjects() = 0;
-  // A fresh object for the next run; the picking starts again.
-  virtual void ResetForNext() = 0;
+  // The next object takes the values of the one just made, not where it
+  // lies: its faces (and borders) are cleared here, and the picking starts
+  // again.
+  virtual void ForgetPlace() = 0;
   // Sets the sheet's thickness from a chosen catalogue section ("ts"), its
   // source and material; the section's packed parameters are already in the
   // object.
@@ -63,5 +63,9 @@ protected:
   void RefreshAll();
 
 private:
+  // Builds the objects; false when one did not build (reported).
+  bool CreateObjects();
+  // A fresh object from the configuration with the values of the one made.
+  void ResetForNext();
   void TearDown();
 };

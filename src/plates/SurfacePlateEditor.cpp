@@ -49,7 +49,7 @@ bool SurfacePlateEditor::CreateNewObjectByConfig() {
   plate->SetThick(last.m_thick);
   plate->SetThickDir(last.m_thickDir);
   shape->SetUseMaterial(last.m_useMaterial);
-  ApplyConfiguredSpc(*config, plate->GetSpcSynchronizeParam());
+  GiveConfiguredSpc(*config, plate->GetSpcSynchronizeParam());
   return true;
 }
 
@@ -78,11 +78,6 @@ void SurfacePlateEditor::WriteBackConfig() {
 bool SurfacePlateEditor::CreateObject() {
   WriteBackConfig();
   return CreateSheetObjects(*this, GetSectionNum());
-}
-
-void SurfacePlateEditor::ReportBuildErrors() const {
-  for (const std::wstring& reason : GetBuildErrors())
-    ZelkorAppl::Error(LoadStr(IDS_SURFACE_PLATE_OBJECT_NAME) + L": " + reason);
 }
 
 bool SurfacePlateEditor::AddOrRemoveBaseFace(const IModelObjectPtr& object) {

@@ -47,8 +47,6 @@ public:
   std::uint32_t GetSectionNum();
   std::uint32_t GetSpcSectionNumber() { return GetSectionNum(); }
   void SetSectionNum(std::uint32_t section);
-  // Says why the plates that did not build were left out.
-  void ReportBuildErrors() const;
 
 private:
   void WriteBackConfig();

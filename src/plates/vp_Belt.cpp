@@ -66,24 +66,8 @@ void CreateBeltProcess::GetBrushObjectGUIDs(std::set<std::wstring>& guids) { gui
 
 std::size_t CreateBeltProcess::BaseFacesCount() { return GetBeltEditor() ? GetBeltEditor()->GetBaseFacesCount() : 0; }
 
-bool CreateBeltProcess::CreateObjects() {
-  BeltEditor* editor = GetBeltEditor();
-  if (!editor)
-    return false;
-  if (editor->CreateObject())
-    return true;
-  editor->ReportBuildErrors();
-  return false;
-}
-
-void CreateBeltProcess::ResetForNext() {
-  BeltEditor* editor = GetBeltEditor();
-  const IModelObjectPtr made(BeltEditor::GetBeltObj(editor->GetObjectByIndex(0)));
-  editor->StopEditing();
-  editor->CreateNewObjectByConfig();
-  BrushObject(made);
-  // The next belt takes the values of this one, not its faces and borders.
-  if (const IBeltObjectParamPtr belt = editor->GetWorkBeltObjectParam()) {
+void CreateBeltProcess::ForgetPlace() {
+  if (const IBeltObjectParamPtr belt = GetBeltEditor()->GetWorkBeltObjectParam()) {
     belt->SetBaseFaces({});
     belt->SetBorderFace(true, {});
     belt->SetBorderFace(false, {});

@@ -71,8 +71,7 @@ public:
 
 protected:
   std::size_t BaseFacesCount() override;
-  bool CreateObjects() override;
-  void ResetForNext() override;
+  void ForgetPlace() override;
   void TakeSheetSection(double thick, const std::wstring& material) override;
   IShapeTarsaParamPtr SectionTarsa() override;
   AssortmentType SectionSource() override;

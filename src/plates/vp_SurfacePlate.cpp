@@ -48,24 +48,8 @@ std::size_t SurfacePlateProcess::BaseFacesCount() {
   return editor ? editor->GetBaseFaces().size() : 0;
 }
 
-bool SurfacePlateProcess::CreateObjects() {
-  SurfacePlateEditor* editor = GetSurfacePlateEditor();
-  if (!editor)
-    return false;
-  if (editor->CreateObject())
-    return true;
-  editor->ReportBuildErrors();
-  return false;
-}
-
-void SurfacePlateProcess::ResetForNext() {
-  SurfacePlateEditor* editor = GetSurfacePlateEditor();
-  const IModelObjectPtr made(SurfacePlateEditor::GetSurfacePlateObj(editor->GetObjectByIndex(0)));
-  editor->StopEditing();
-  editor->CreateNewObjectByConfig();
-  BrushObject(made);
-  // The next plate takes the values of this one, not its faces.
-  if (const ISurfacePlateObjectParamPtr plate = editor->GetWorkPlateParam())
+void SurfacePlateProcess::ForgetPlace() {
+  if (const ISurfacePlateObjectParamPtr plate = GetSurfacePlateEditor()->GetWorkPlateParam())
     plate->SetBaseFaces({});
   m_processState = spls_faces;
 }

@@ -3,6 +3,7 @@
 // shares: the catalogue ("Tarsa") and "Quorrel" sections over their packed
 // parameters, and the specification settings, each kept in the object's
 // parameter record under the same keys for every kind.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,6 +101,64 @@ private:
   }
 
   IUserParametersPtr m_spcRecord;
+};
+
+// The base of an object's parameter view: the record itself (the view
+// answers the record's interface by passing every call on), the object's
+// name and material (IShapeObjectParam but for what each kind decides: its
+// validity and what it takes from another object) and its specification
+// settings.
+class RecordParamView : public IShapeObjectParam,
+                        public SpcRecordView,
+                        public zkapi::IUserParameters,
+                        public zkapi::RefCounted {
+public:
+  explicit RecordParamView(IUserParametersPtr record) : SpcRecordView(record), m_record(std::move(record)) {}
+  const IUserParametersPtr& Record() const { return m_record; }
+
+  // ---- IUserParameters
+  std::wstring GetGUID() const override { return m_record->GetGUID(); }
+  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
+  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
+  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
+  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
+  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
+  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
+
+  // ---- IShapeObjectParam
+  std::wstring GetDisplayName() const override { return msrecord::GetText(*m_record, msrecord::kDisplayName); }
+  void SetDisplayName(const std::wstring& name) override { m_record->SetParam(msrecord::kDisplayName, name); }
+  bool GetUseMaterial() const override { return msrecord::GetBool(*m_record, msrecord::kUseMaterial, true); }
+  void SetUseMaterial(bool use) override { m_record->SetParam(msrecord::kUseMaterial, use); }
+  std::wstring GetMaterialName() const override { return msrecord::GetText(*m_record, msrecord::kMaterialName); }
+  void SetMaterialName(const std::wstring& name) override { m_record->SetParam(msrecord::kMaterialName, name); }
+  void SetImportMaterial(const std::wstring& name) override { m_record->SetParam(msrecord::kImportMaterial, name); }
+
+  // The section source.
+  AssortmentType GetSource() const {
+    return static_cast<AssortmentType>(msrecord::GetInt(*m_record, msrecord::kAssortType, at_Unknown));
+  }
+  void SetSource(AssortmentType type) { m_record->SetParam(msrecord::kAssortType, std::int32_t(type)); }
+
+protected:
+  // A number the record keeps only when it is finite.
+  void SetFinite(const wchar_t* key, double value) {
+    if (std::isfinite(value))
+      m_record->SetParam(key, value);
+  }
+  // A stored reference (none for an empty one, which removes the key).
+  zkapi::ObjectRef FirstRef(const wchar_t* key) const {
+    const auto refs = msrecord::GetRefs(*m_record, key);
+    return refs.empty() ? zkapi::ObjectRef() : refs.front();
+  }
+  void SetRef(const wchar_t* key, const zkapi::ObjectRef& ref) {
+    if (ref.object == 0)
+      m_record->RemoveParam(key);
+    else
+      m_record->SetParam(key, std::vector<zkapi::ObjectRef>{ref});
+  }
+
+  IUserParametersPtr m_record;
 };
 
 }  // namespace mardune

@@ -14,33 +14,13 @@ namespace {
 using namespace msrecord;
 using namespace sheetrecord;
 
-// What both kinds answer: the record itself, the name and material, the
-// specification settings and the two section sources.
-class SheetRecordView : public IShapeObjectParam,
-                        public SpcRecordView,
-                        public zkapi::IUserParameters,
-                        public zkapi::RefCounted {
+// What both kinds answer besides the base: their validity and what the
+// brush takes.
+class SheetRecordView : public RecordParamView {
 public:
-  explicit SheetRecordView(IUserParametersPtr record) : SpcRecordView(record), m_record(std::move(record)) {}
+  using RecordParamView::RecordParamView;
 
-  // ---- IUserParameters (the record itself)
-  std::wstring GetGUID() const override { return m_record->GetGUID(); }
-  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
-  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
-  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
-  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
-  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
-  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
-
-  // ---- IShapeObjectParam
   bool IsValid() const override { return !GetRefs(*m_record, kBaseFaces).empty(); }
-  std::wstring GetDisplayName() const override { return GetText(*m_record, kDisplayName); }
-  void SetDisplayName(const std::wstring& name) override { m_record->SetParam(kDisplayName, name); }
-  bool GetUseMaterial() const override { return GetBool(*m_record, kUseMaterial, true); }
-  void SetUseMaterial(bool use) override { m_record->SetParam(kUseMaterial, use); }
-  std::wstring GetMaterialName() const override { return GetText(*m_record, kMaterialName); }
-  void SetMaterialName(const std::wstring& name) override { m_record->SetParam(kMaterialName, name); }
-  void SetImportMaterial(const std::wstring& name) override { m_record->SetParam(kImportMaterial, name); }
   // Takes every value of another object of the same kind but its faces
   // (what the brush hands from one object to the next).
   bool TakeSectionOf(const IAPIObjectPtr& other) override {
@@ -53,29 +33,6 @@ public:
           m_record->SetParam(key, *value);
     return true;
   }
-
-  AssortmentType GetAssortmentType() const {
-    return static_cast<AssortmentType>(GetInt(*m_record, kAssortType, at_Unknown));
-  }
-  void SetAssortmentType(AssortmentType type) { m_record->SetParam(kAssortType, std::int32_t(type)); }
-
-protected:
-  void SetFinite(const wchar_t* key, double value) {
-    if (std::isfinite(value))
-      m_record->SetParam(key, value);
-  }
-  zkapi::ObjectRef FirstRef(const wchar_t* key) const {
-    const auto refs = GetRefs(*m_record, key);
-    return refs.empty() ? zkapi::ObjectRef() : refs.front();
-  }
-  void SetRef(const wchar_t* key, const zkapi::ObjectRef& ref) {
-    if (ref.object == 0)
-      m_record->RemoveParam(key);
-    else
-      m_record->SetParam(key, std::vector<zkapi::ObjectRef>{ref});
-  }
-
-  IUserParametersPtr m_record;
 };
 
 class SurfacePlateParamView : public ISurfacePlateObjectParam, public SheetRecordView {
@@ -91,8 +48,8 @@ public:
   void SetThickDir(PlateThickDirection direction) override { m_record->SetParam(kThickDir, std::int32_t(direction)); }
   std::vector<zkapi::ObjectRef> GetBaseFaces() const override { return GetRefs(*m_record, kBaseFaces); }
   void SetBaseFaces(const std::vector<zkapi::ObjectRef>& faces) override { m_record->SetParam(kBaseFaces, faces); }
-  AssortmentType GetAssortmentType() const override { return SheetRecordView::GetAssortmentType(); }
-  void SetAssortmentType(AssortmentType type) override { SheetRecordView::SetAssortmentType(type); }
+  AssortmentType GetAssortmentType() const override { return GetSource(); }
+  void SetAssortmentType(AssortmentType type) override { SetSource(type); }
   zkapi::SmartPtr<ISpcSynchronizeParam> GetSpcSynchronizeParam() override { return this; }
   zkapi::SmartPtr<IShapeQuorrelParam> GetQuorrelParam() override { return zkapi::MakeObject<QuorrelView>(m_record); }
   zkapi::SmartPtr<IShapeTarsaParam> GetTarsaParam() override { return zkapi::MakeObject<TarsaView>(m_record); }
@@ -116,8 +73,8 @@ public:
   void SetLocation(std::int32_t location) override { m_record->SetParam(kLocation, location); }
   bool GetThickDirection() const override { return GetBool(*m_record, kBeltThickDir, false); }
   void SetThickDirection(bool inside) override { m_record->SetParam(kBeltThickDir, inside); }
-  AssortmentType GetAssortmentType() const override { return SheetRecordView::GetAssortmentType(); }
-  void SetAssortmentType(AssortmentType type) override { SheetRecordView::SetAssortmentType(type); }
+  AssortmentType GetAssortmentType() const override { return GetSource(); }
+  void SetAssortmentType(AssortmentType type) override { SetSource(type); }
   std::vector<zkapi::ObjectRef> GetBaseFaces() const override { return GetRefs(*m_record, kBaseFaces); }
   void SetBaseFaces(const std::vector<zkapi::ObjectRef>& faces) override { m_record->SetParam(kBaseFaces, faces); }
   zkapi::ObjectRef GetBorderFace(bool first) const override { return FirstRef(BorderKey(first)); }

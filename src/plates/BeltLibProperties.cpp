@@ -178,13 +178,9 @@ bool BeltLibProperties::GetProperty(int index, IPropertyParamPtr param) {
     case ID_PROP_BELT_LOCATION:
       param->SetListItems({LoadStr(kLocationText + 1), LoadStr(kLocationText), LoadStr(kLocationText + 2)});
       break;
-    case ID_PROP_BELT_SPC_SECTION: {
-      std::vector<std::wstring> names;
-      for (const auto& section : SpecificationSections(GetDocument()))
-        names.push_back(section.first);
-      param->SetListItems(names);
+    case ID_PROP_BELT_SPC_SECTION:
+      param->SetListItems(SPCParam::SectionNames(IAPIObjectPtr(ZelkorAppl::GetWorkPart(GetDocument()))));
       break;
-    }
     case ID_PROP_BELT_ENDINGS_TYP_1:
     case ID_PROP_BELT_ENDINGS_TYP_2: {
       std::vector<std::wstring> names;

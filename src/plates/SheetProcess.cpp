@@ -12,8 +12,23 @@
 
 using namespace sheet_ids;
 
-SheetProcess::SheetProcess(ShapeEditorPtr editor, FerrolanProcessType procType, IModelObjectPtr workObject)
-    : FerrolanBaseProcess(std::move(editor), procType, std::move(workObject), true) {}
+SheetProcess::SheetProcess(ShapeEditorPtr editor, FerrolanProcessType procType, IModelObjectPtr workObject,
+                           int command)
+    : FerrolanBaseProcess(std::move(editor), procType, std::move(workObject), true), m_command(command) {}
+
+bool SheetProcess::ContextMenuState(int comm, bool& enable, bool& checked, IZelkorDocument3DPtr forDoc) {
+  if (comm != m_command)
+    return false;
+  const IZelkorDocument3DPtr document = GetDocument();
+  checked = document && forDoc && zkapi::SameObject(document, forDoc);
+  enable = true;
+  return true;
+}
+
+bool SheetProcess::OpenHelp() {
+  ZelkorAppl::OpenHelp(GetLibName(), m_command);
+  return true;
+}
 
 void SheetProcess::RunProcess() {
   const IZelkorDocument3DPtr document = GetDocument();

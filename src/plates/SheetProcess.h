@@ -9,6 +9,8 @@
 
 #include "core/FerrolanBaseProcess.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/ShapeMng.h"
+#include "mardune/ZelkorAppl.h"
 
 namespace sheet_ids {
 inline constexpr int kSectionPreview = 30365;
@@ -24,7 +26,13 @@ inline constexpr int kNotSheetText = 30609;
 
 class SheetProcess : public FerrolanBaseProcess {
 public:
-  SheetProcess(ShapeEditorPtr editor, FerrolanProcessType procType, IModelObjectPtr workObject);
+  // command: the host command that starts it.
+  SheetProcess(ShapeEditorPtr editor, FerrolanProcessType procType, IModelObjectPtr workObject, int command);
+
+  // The command's own button: enabled, checked in the command's document.
+  bool ContextMenuState(int comm, bool& enable, bool& checked, IZelkorDocument3DPtr forDoc) override;
+  bool OpenHelp() override;
+  bool IsSameIdCommand(int command) override { return command == m_command; }
 
   void RunProcess() override;
   bool Run() override;
@@ -63,9 +71,21 @@ protected:
   void RefreshAll();
 
 private:
+  int m_command;
+
   // Builds the objects; false when one did not build (reported).
   bool CreateObjects();
   // A fresh object from the configuration with the values of the one made.
   void ResetForNext();
   void TearDown();
 };
+
+// Starts a sheet command on the object the host re-opens, or on a new one.
+template <class Process>
+void RunSheetProcess(const std::shared_ptr<ShapeMng>& mng, FerrolanProcessType kind) {
+  if (!mng)
+    return;
+  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(mng->GetDocument()));
+  std::shared_ptr<BaseProcess> process = std::make_shared<Process>(mng, kind, edited);
+  process->RunProcess();
+}

@@ -21,15 +21,9 @@ std::wstring ShortName(const std::wstring& path) { return path.substr(path.find_
 
 CreateBeltProcess::CreateBeltProcess(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType,
                                      IModelObjectPtr object)
-    : SheetProcess(std::make_shared<BeltEditor>(owner, static_cast<bool>(object)), procType, object) {}
+    : SheetProcess(std::make_shared<BeltEditor>(owner, static_cast<bool>(object)), procType, object, kCommand) {}
 
-void CreateBeltStruct(std::shared_ptr<ShapeMng> mng) {
-  if (!mng)
-    return;
-  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(mng->GetDocument()));
-  std::shared_ptr<BaseProcess> process = std::make_shared<CreateBeltProcess>(mng, ptCreateBelt, edited);
-  process->RunProcess();
-}
+void CreateBeltStruct(std::shared_ptr<ShapeMng> mng) { RunSheetProcess<CreateBeltProcess>(mng, ptCreateBelt); }
 
 BeltEditor* CreateBeltProcess::GetBeltEditor() const { return dynamic_cast<BeltEditor*>(GetEditor().get()); }
 
@@ -39,12 +33,7 @@ bool CreateBeltProcess::ContextMenuState(int comm, bool& enable, bool& checked, 
       checked = GetBeltEditor() && GetBeltEditor()->GetAutoFaces();
     return true;
   }
-  if (comm != kCommand)
-    return false;
-  const IZelkorDocument3DPtr document = GetDocument();
-  checked = document && forDoc && zkapi::SameObject(document, forDoc);
-  enable = true;
-  return true;
+  return SheetProcess::ContextMenuState(comm, enable, checked, forDoc);
 }
 
 bool CreateBeltProcess::ContextMenuClick(int itemId) {
@@ -52,11 +41,6 @@ bool CreateBeltProcess::ContextMenuClick(int itemId) {
   if (itemId != kAutoFacesItem || !editor)
     return false;
   editor->SetAutoFaces(!editor->GetAutoFaces());
-  return true;
-}
-
-bool CreateBeltProcess::OpenHelp() {
-  ZelkorAppl::OpenHelp(GetLibName(), kCommand);
   return true;
 }
 

@@ -49,11 +49,9 @@ public:
   bool ContextMenuClick(int itemId) override;
   int GetContextMenuID() override { return belt_ids::kMenu; }
   void UpdateHighLighting() override;
-  bool OpenHelp() override;
   void UpdateControls() override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
-  bool IsSameIdCommand(int command) override { return command == belt_ids::kCommand; }
   std::wstring GetProcessName() override;
   int GetFirstTabID() override { return belt_ids::kFirstTab; }
   std::vector<int> GetSpecToolBarButtons() override { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }

@@ -11,32 +11,13 @@ using namespace surface_ids;
 
 SurfacePlateProcess::SurfacePlateProcess(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType,
                                          IModelObjectPtr object)
-    : SheetProcess(std::make_shared<SurfacePlateEditor>(owner, static_cast<bool>(object)), procType, object) {}
+    : SheetProcess(std::make_shared<SurfacePlateEditor>(owner, static_cast<bool>(object)), procType, object,
+                   kCommand) {}
 
-void CreateSurfacePlate(std::shared_ptr<ShapeMng> mng) {
-  if (!mng)
-    return;
-  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(mng->GetDocument()));
-  std::shared_ptr<BaseProcess> process = std::make_shared<SurfacePlateProcess>(mng, ptCreateSurfacePlate, edited);
-  process->RunProcess();
-}
+void CreateSurfacePlate(std::shared_ptr<ShapeMng> mng) { RunSheetProcess<SurfacePlateProcess>(mng, ptCreateSurfacePlate); }
 
 SurfacePlateEditor* SurfacePlateProcess::GetSurfacePlateEditor() const {
   return dynamic_cast<SurfacePlateEditor*>(GetEditor().get());
-}
-
-bool SurfacePlateProcess::ContextMenuState(int comm, bool& enable, bool& checked, IZelkorDocument3DPtr forDoc) {
-  if (comm != kCommand)
-    return false;
-  const IZelkorDocument3DPtr document = GetDocument();
-  checked = document && forDoc && zkapi::SameObject(document, forDoc);
-  enable = true;
-  return true;
-}
-
-bool SurfacePlateProcess::OpenHelp() {
-  ZelkorAppl::OpenHelp(GetLibName(), kCommand);
-  return true;
 }
 
 std::wstring SurfacePlateProcess::GetProcessName() { return LoadStr(IDS_SURFACE_PLATE_PROCESS_NAME); }

@@ -26,14 +26,11 @@ class SurfacePlateProcess : public SheetProcess {
 public:
   SurfacePlateProcess(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType, IModelObjectPtr object);
 
-  bool ContextMenuState(int comm, bool& enable, bool& checked, IZelkorDocument3DPtr forDoc) override;
   void UpdateHighLighting() override;
-  bool OpenHelp() override;
   void UpdateControls() override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseMove(IModelObjectPtr) override { return false; }
   bool MouseDown(IAPIObjectPtr object) override;
-  bool IsSameIdCommand(int command) override { return command == surface_ids::kCommand; }
   std::wstring GetProcessName() override;
   int GetFirstTabID() override { return surface_ids::kFirstTab; }
   int GetFirstTabBmpImage() override { return 13721; }

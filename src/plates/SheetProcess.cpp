@@ -217,6 +217,23 @@ void SheetProcess::UpdatePropertyTab() {
     spc->SetChecked(editor->GetCreateSpcObj());
 }
 
+bool SheetProcess::OnChangeControlValue(IPropertyControlPtr control) {
+  if (!control || !GetEditor())
+    return false;
+  RefreshWindowUtil refresh(GetDocument());
+  bool result = false;
+  bool update = false;
+  if (ChangePropertyTabValue(control, result, update)) {
+    if (update)
+      RefreshAll();
+    return result;
+  }
+  if (!ChangeOwnControl(control))
+    return false;
+  RefreshAll();
+  return true;
+}
+
 bool SheetProcess::ChangePropertyTabValue(const IPropertyControlPtr& control, bool& result, bool& refresh) {
   const ShapeEditorPtr editor = GetEditor();
   if (!control || !editor)

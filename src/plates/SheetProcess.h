@@ -40,6 +40,9 @@ public:
   // Enter needs a base face.
   void SetEnterEnable() override;
   bool OnUserMenuCommand(IPropertyControlPtr control, int menuItemId) override;
+  // A changed control: one of the properties tab, or the command's own
+  // (ChangeOwnControl); the panel, highlight and phantom follow.
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
 
 protected:
   // The number of base faces of the object the panel shows.
@@ -48,6 +51,8 @@ protected:
   // lies: its faces (and borders) are cleared here, and the picking starts
   // again.
   virtual void ForgetPlace() = 0;
+  // A change of one of the command's own controls; false when it is none.
+  virtual bool ChangeOwnControl(const IPropertyControlPtr& control) = 0;
   // Sets the sheet's thickness from a chosen catalogue section ("ts"), its
   // source and material; the section's packed parameters are already in the
   // object.
@@ -61,9 +66,6 @@ protected:
   void CreateSectionPreview();
   void CreatePropertyTab();
   void UpdatePropertyTab();
-  // A change of a control of the properties tab; false when it is none of
-  // them. refresh: the panel and phantom should follow.
-  bool ChangePropertyTabValue(const IPropertyControlPtr& control, bool& result, bool& refresh);
   // The catalogue choice of a sheet section: true when one was taken. A
   // section that is no sheet, or has no thickness, is refused with a message
   // and the packed parameters are put back when the source was the catalogue.
@@ -71,6 +73,10 @@ protected:
   void RefreshAll();
 
 private:
+  // A change of a control of the properties tab; false when it is none of
+  // them. refresh: the panel and phantom should follow.
+  bool ChangePropertyTabValue(const IPropertyControlPtr& control, bool& result, bool& refresh);
+
   int m_command;
 
   // Builds the objects; false when one did not build (reported).

@@ -329,19 +329,11 @@ void CreateBeltProcess::ChangeEnding(bool first, const IPropertyControlPtr& cont
   }
 }
 
-bool CreateBeltProcess::OnChangeControlValue(IPropertyControlPtr control) {
+bool CreateBeltProcess::ChangeOwnControl(const IPropertyControlPtr& control) {
   BeltEditor* editor = GetBeltEditor();
-  const IBeltObjectParamPtr belt = editor ? editor->GetWorkBeltObjectParam() : nullptr;
-  if (!control || !belt)
+  const IBeltObjectParamPtr belt = editor->GetWorkBeltObjectParam();
+  if (!belt)
     return false;
-  RefreshWindowUtil refresh(GetDocument());
-  bool result = false;
-  bool update = false;
-  if (ChangePropertyTabValue(control, result, update)) {
-    if (update)
-      RefreshAll();
-    return result;
-  }
   const IBeltEndingParamPtr endings = belt->GetEndingParam();
   const double value = IPropertyEditPtr(control) ? IPropertyEditPtr(control)->GetValue() : 0.0;
   const int index = IPropertyListPtr(control) ? IPropertyListPtr(control)->GetCurrentIndex() : -1;
@@ -364,7 +356,6 @@ bool CreateBeltProcess::OnChangeControlValue(IPropertyControlPtr control) {
   }
   editor->UpdateEndingParam(true);
   editor->UpdateEndingParam(false);
-  RefreshAll();
   return true;
 }
 

@@ -57,7 +57,6 @@ public:
   std::vector<int> GetSpecToolBarButtons() override { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
   void ShowControls() override;
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
-  bool OnChangeControlValue(IPropertyControlPtr control) override;
   void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override;
   int GetBrushObjType() override { return o3d_UserObjectOperation; }
 
@@ -70,6 +69,7 @@ public:
 protected:
   std::size_t BaseFacesCount() override;
   void ForgetPlace() override;
+  bool ChangeOwnControl(const IPropertyControlPtr& control) override;
   void TakeSheetSection(double thick, const std::wstring& material) override;
   IShapeTarsaParamPtr SectionTarsa() override;
   AssortmentType SectionSource() override;

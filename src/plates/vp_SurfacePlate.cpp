@@ -192,31 +192,19 @@ bool SurfacePlateProcess::OnControlCommand(IPropertyControlPtr control, int butt
   }
 }
 
-bool SurfacePlateProcess::OnChangeControlValue(IPropertyControlPtr control) {
+bool SurfacePlateProcess::ChangeOwnControl(const IPropertyControlPtr& control) {
   SurfacePlateEditor* editor = GetSurfacePlateEditor();
-  if (!control || !editor)
-    return false;
-  RefreshWindowUtil refresh(GetDocument());
-  bool result = false;
-  bool update = false;
-  if (ChangePropertyTabValue(control, result, update)) {
-    if (update)
-      RefreshAll();
-    return result;
-  }
   switch (control->GetId()) {
     case kThickness:
       if (const IPropertyEditPtr edit{control})
         editor->SetThick(edit->GetValue());
-      break;
+      return true;
     case kSymmetric:
       editor->SetThickDir(editor->GetThickDir() == spbd_both ? spbd_direct : spbd_both);
-      break;
+      return true;
     default:
       return false;
   }
-  RefreshAll();
-  return true;
 }
 
 bool SurfacePlateProcess::OnSelectItem(IPropertyControlPtr control, int index, bool selected) {

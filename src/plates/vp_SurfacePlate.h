@@ -37,7 +37,6 @@ public:
   std::vector<int> GetSpecToolBarButtons() override { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
   void ShowControls() override;
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
-  bool OnChangeControlValue(IPropertyControlPtr control) override;
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
   void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override;
   int GetBrushObjType() override { return o3d_UserObjectOperation; }
@@ -49,6 +48,7 @@ public:
 protected:
   std::size_t BaseFacesCount() override;
   void ForgetPlace() override;
+  bool ChangeOwnControl(const IPropertyControlPtr& control) override;
   void TakeSheetSection(double thick, const std::wstring& material) override;
   IShapeTarsaParamPtr SectionTarsa() override;
   AssortmentType SectionSource() override;

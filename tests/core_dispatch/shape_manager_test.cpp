@@ -25,10 +25,11 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
-// The kinds of the profile commands, which are built.
+// The kinds of the profile commands and of the plate command, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
 // The kinds of the surface plate and belt commands, which are built.
 bool IsSheetKind(int kind) { return kind == ptCreateBelt || kind == ptCreateSurfacePlate; }
+bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate || IsSheetKind(kind); }
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -43,7 +44,7 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   auto manager = Manager();
   ASSERT_TRUE(manager);
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
-    if (kind == ptLayersConfiguration || IsProfileKind(kind) || IsSheetKind(kind)) continue;
+    if (kind == ptLayersConfiguration || IsBuiltKind(kind)) continue;
     ClearJournal();
     manager->RunProcess(static_cast<FerrolanProcessType>(kind));
     EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: " + kKindEntries[kind] + L" kind " +
@@ -54,7 +55,7 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
 
 TEST_F(ShapeManagerTest, TheProfileKindsStartTheirCommands) {
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
-    if (!IsProfileKind(kind) && !IsSheetKind(kind)) continue;
+    if (!IsBuiltKind(kind)) continue;
     ClearJournal();
     Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
     ASSERT_TRUE(part->RunningProcess()) << kind;

@@ -22,25 +22,6 @@ constexpr double kDegree = Math::PI / 180.0;
 // Keys of a profile's section: what TakeSectionOf copies.
 constexpr const wchar_t* kSectionKeys[] = {kAssortType, kSectionContours, kTarsa, kQuorrel, kUser, kImportRecord};
 
-class UserView : public IUserSectionParam, public PackedView {
-public:
-  explicit UserView(IUserParametersPtr record) : PackedView(std::move(record), kUser) {}
-  std::wstring GetApiTypeName() const override { return L"UserSectionParam"; }
-  std::wstring GetName() const override { return User().name; }
-  std::wstring GetMaterial() const override { return User().material; }
-  std::wstring GetLocation() const override { return User().location; }
-  double GetDensity() const override { return User().density; }
-  std::vector<std::uint8_t> GetPackedParams() const override { return Packed(); }
-  void SetPackedParams(const std::vector<std::uint8_t>& packed) override { SetPacked(packed); }
-
-private:
-  UserSection User() const {
-    UserSection none;
-    none.density = 0.0;
-    return UnpackUserSection(Packed()).value_or(none);
-  }
-};
-
 class MetalStructParamView : public IMetalStructObject3DParam,
                              public ISpecificPoints3DParam,
                              public IShapeBodyParam,

@@ -1,8 +1,9 @@
 #pragma once
 // Parts of a parameter view that every kind with a sheet or profile section
-// shares: the catalogue ("Tarsa") and "Quorrel" sections over their packed
-// parameters, and the specification settings, each kept in the object's
-// parameter record under the same keys for every kind.
+// shares (profiles, plates, surface plates, belts): the catalogue ("Tarsa"),
+// "Quorrel" and user sections over their packed parameters, the
+// specification settings, and the base of a view over a record, each kept in
+// the object's parameter record under the same keys for every kind.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,8 +12,11 @@
 #include "MetalStructRecord.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/SectionCatalogue.h"
+#include "mardune/UserSection.h"
 
 namespace mardune {
+
+using namespace msrecord;
 
 // The packed parameters of one section source, kept under its own key.
 class PackedView : public zkapi::RefCounted {
@@ -69,6 +73,25 @@ public:
   double GetDensity() const override { return Section().DensityGcm3(); }
   std::vector<std::uint8_t> GetPackedParams() const override { return Packed(); }
   void SetPackedParams(const std::vector<std::uint8_t>& packed) override { SetPacked(packed); }
+};
+
+class UserView : public IUserSectionParam, public PackedView {
+public:
+  explicit UserView(IUserParametersPtr record) : PackedView(std::move(record), kUser) {}
+  std::wstring GetApiTypeName() const override { return L"UserSectionParam"; }
+  std::wstring GetName() const override { return User().name; }
+  std::wstring GetMaterial() const override { return User().material; }
+  std::wstring GetLocation() const override { return User().location; }
+  double GetDensity() const override { return User().density; }
+  std::vector<std::uint8_t> GetPackedParams() const override { return Packed(); }
+  void SetPackedParams(const std::vector<std::uint8_t>& packed) override { SetPacked(packed); }
+
+private:
+  UserSection User() const {
+    UserSection none;
+    none.density = 0.0;
+    return UnpackUserSection(Packed()).value_or(none);
+  }
 };
 
 // The specification settings of an object, kept in its record under the

@@ -25,11 +25,13 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
-// The kinds of the profile commands and of the plate command, which are built.
+// The kinds of the profile commands, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
 // The kinds of the surface plate and belt commands, which are built.
 bool IsSheetKind(int kind) { return kind == ptCreateBelt || kind == ptCreateSurfacePlate; }
-bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate || IsSheetKind(kind); }
+bool IsBuiltKind(int kind) {
+  return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || IsSheetKind(kind);
+}
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -53,7 +55,7 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-TEST_F(ShapeManagerTest, TheProfileKindsStartTheirCommands) {
+TEST_F(ShapeManagerTest, TheBuiltKindsStartTheirCommands) {
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
     if (!IsBuiltKind(kind)) continue;
     ClearJournal();

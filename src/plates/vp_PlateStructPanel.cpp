@@ -557,8 +557,13 @@ bool PlateStructProc::OnUserMenuCommand(IPropertyControlPtr control, int command
 bool PlateStructProc::OnSelectItem(IPropertyControlPtr control, int index, bool selected) {
   if (!control || control->GetId() != kBorders)
     return false;
-  if (selected)
+  if (selected) {
     m_selectedBorder = index;
+    // The boxes show the selected border's flags at once (this host
+    // refreshes nothing else while the user picks a row).
+    if (GetPlateEditor() && Plate())
+      UpdateBorders();
+  }
   return true;
 }
 

@@ -373,10 +373,13 @@ public:
   void SetValue(double value) override { m_value = value; }
   bool IsVisible() const override { return m_visible; }
   void Show(bool visible) override { m_visible = visible; }
+  MbVector3D GetDirection() const override { return m_direction; }
+  void SetDirection(const MbVector3D& direction) override { m_direction = direction; }
 
 private:
   int m_type;
   MbCartPoint3D m_position;
+  MbVector3D m_direction{0.0, 0.0, 0.0};
   double m_value = 0.0;
   bool m_visible = true;
 };

@@ -62,6 +62,11 @@ public:
   virtual void SetValue(double value) = 0;
   virtual bool IsVisible() const = 0;
   virtual void Show(bool visible) = 0;
+  // The direction in which dragging the hot point adds to its value (a unit
+  // vector; none: the hot point is typed into only). A drag by a vector
+  // changes the value by the vector's part along the direction.
+  virtual MbVector3D GetDirection() const { return {}; }
+  virtual void SetDirection(const MbVector3D& direction) { (void)direction; }
 };
 
 

@@ -1,5 +1,7 @@
 #include "core/FerrolanBaseProcess.h"
 
+#include "mardune/SpcSyncParamStruct.h"
+
 #include <vector>
 
 #include "core/Ferrolan.h"
@@ -310,4 +312,70 @@ void FerrolanBaseProcess::UpdateVisibleCheckPoints(GroovePoints groovePoints, bo
 SpecificPointType FerrolanBaseProcess::GetPositionPointTypeByRay(PointsControlPtr widget, const MbCartPoint3D& point,
                                                                  const MbVector3D& direction, double /*scale*/) {
   return widget ? widget->Pick(point, direction) : sp_Unknown;
+}
+
+// ---- the properties tab
+
+namespace {
+
+constexpr int kPropertiesTab = 30346;
+constexpr int kMarking = 30402;
+constexpr int kDisplayName = 30347;
+constexpr int kUseMaterial = 30348;
+constexpr int kMaterial = 30364;
+constexpr int kCreateSpc = 30357;
+constexpr int kSpcSection = 30360;
+
+}  // namespace
+
+void FerrolanBaseProcess::CreatePropertiesTab(bool drawPhantomBtn, bool showAllPhantoms) {
+  if (!CreateTab(kPropertiesTab, kPropertiesTab)) return;
+  InitPropertyControl(AddControl(zkControlMarking), kMarking, 30403, 30404, true, zkNameVerticalVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEdit, false, 30301)), kDisplayName, 0, 0, true,
+                      zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kUseMaterial, 30350, 30349, true,
+                      zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEdit, false, 30301)), kMaterial, 0, 0, true,
+                      zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kCreateSpc, 30358, 30359, true,
+                      zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateList()), kSpcSection, 30361, 30362, true, zkNameAlwaysVisible, true);
+  CreateDisplayGroupControls(drawPhantomBtn, showAllPhantoms);
+}
+
+void FerrolanBaseProcess::FillSpcSectionList(std::uint32_t current) {
+  zkapi::SmartPtr<zkapi::IPropertyList> list(GetPropertyControl(kSpcSection));
+  if (!list) return;
+  list->ClearItems();
+  int index = -1;
+  const auto sections = SPCParam::LtFillSectionsSPS(IAPIObjectPtr(GetWorkPart()));
+  for (size_t i = 0; i < sections.size(); ++i) {
+    list->AddItem(sections[i].first);
+    if (sections[i].second == current) index = static_cast<int>(i);
+  }
+  list->SetCurrentIndex(index);
+}
+
+void FerrolanBaseProcess::UpdatePropertiesTab(const ISpcSynchronizeParamPtr& spc) {
+  auto editor = GetEditor();
+  if (!editor) return;
+  if (zkapi::SmartPtr<zkapi::IPropertyEdit> displayName{GetPropertyControl(kDisplayName)}) {
+    std::wstring name;
+    editor->GetDisplayBodyName(name);
+    displayName->SetText(name);
+  }
+  if (zkapi::SmartPtr<zkapi::IPropertyCheckBox> useMaterial{GetPropertyControl(kUseMaterial)}) {
+    useMaterial->SetChecked(editor->GetUseMaterial());
+    useMaterial->SetVisible(!spc || SPCParam::GetTypeBySection(spc->GetSectionNum()) != spSecMaterials);
+  }
+  if (zkapi::SmartPtr<zkapi::IPropertyEdit> material{GetPropertyControl(kMaterial)}) {
+    std::wstring name;
+    editor->GetMaterialName(name);
+    material->SetText(name);
+  }
+  if (zkapi::SmartPtr<zkapi::IPropertyCheckBox> createSpc{GetPropertyControl(kCreateSpc)})
+    createSpc->SetChecked(editor->GetCreateSpcObj());
+  UpdateDisplayGroupControls();
+  if (zkapi::SmartPtr<zkapi::IPropertyPreviewText> marking{GetPropertyControl(kMarking)})
+    marking->SetText(editor->GetMarking());
 }

@@ -231,3 +231,18 @@ void FerrolanShapeEditor::GiveBodyProperties(const IBodyPtr& body, std::uint32_t
                                module);
   body->Update();
 }
+
+void FerrolanShapeEditor::WriteSpcSettings(ISpcSynchronizeParam& spc, const SpcSyncParamStruct& s) {
+  spc.SetLengthAdd(s.m_lengthAdd);
+  spc.SetThickAdd(s.m_thickAdd);
+  spc.SetThicknessLengthUnit(s.m_thicknessLengthUnit);
+  spc.SetMassAdd(s.m_massAdd);
+  spc.SetMassUnit(s.m_massUnit);
+  spc.SetSectionNum(s.m_sectionNum);
+  spc.SetSectionName(s.m_sectionName);
+  spc.SetAddNameUnit(s.m_addNameUnit);
+  spc.SetSquareUnit(s.m_squareUnit);
+  spc.SetValueType(s.m_valueType);
+  spc.SetRounding(s.m_rounding);
+  spc.SetRoundingMass(s.m_roundingMass);
+}

@@ -13,6 +13,7 @@
 
 #include "core/Configuration.h"
 #include "core/FerrolanProcessType.h"
+#include "mardune/MetalStructParam.h"
 #include "IFC/MetalStructIFCData.h"
 #include "mardune/ShapeEditor.h"
 #include "mardune/ShapeMng.h"
@@ -69,6 +70,9 @@ public:
   // section; the plug-in's library name in property 262716908739 of
   // "PDM_data.vqz". The body is then updated.
   void GiveBodyProperties(const IBodyPtr& body, std::uint32_t section);
+  // A new object's specification settings from the configuration's (all
+  // of them but the flat-dimensions switch).
+  static void WriteSpcSettings(ISpcSynchronizeParam& spc, const SpcSyncParamStruct& settings);
 
 private:
   void PutBodyOnKindLayer(const IBodyPtr& body);

@@ -166,8 +166,6 @@ private:
   bool ChangeDirectionButton();
   bool SwitchLengthAndWidth();
   void ChangeSpcSection(const IPropertyControlPtr& control);
-  void FillSpcSectionList();
-  void CreatePropertyTab();
   void CreatePositionTab();
   void UpdateSelectionField(int id, const zkapi::ObjectRef& ref, bool current);
   void UpdateParameters();

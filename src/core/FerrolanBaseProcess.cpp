@@ -316,35 +316,23 @@ SpecificPointType FerrolanBaseProcess::GetPositionPointTypeByRay(PointsControlPt
 
 // ---- the properties tab
 
-namespace {
-
-constexpr int kPropertiesTab = 30346;
-constexpr int kMarking = 30402;
-constexpr int kDisplayName = 30347;
-constexpr int kUseMaterial = 30348;
-constexpr int kMaterial = 30364;
-constexpr int kCreateSpc = 30357;
-constexpr int kSpcSection = 30360;
-
-}  // namespace
-
 void FerrolanBaseProcess::CreatePropertiesTab(bool drawPhantomBtn, bool showAllPhantoms) {
-  if (!CreateTab(kPropertiesTab, kPropertiesTab)) return;
-  InitPropertyControl(AddControl(zkControlMarking), kMarking, 30403, 30404, true, zkNameVerticalVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEdit, false, 30301)), kDisplayName, 0, 0, true,
+  if (!CreateTab(kPropertiesTabId, kPropertiesTabId)) return;
+  InitPropertyControl(AddControl(zkControlMarking), kMarkingControl, 30403, 30404, true, zkNameVerticalVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEdit, false, 30301)), kDisplayNameControl, 0, 0, true,
                       zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kUseMaterial, 30350, 30349, true,
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kUseMaterialControl, 30350, 30349, true,
                       zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEdit, false, 30301)), kMaterial, 0, 0, true,
+  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEdit, false, 30301)), kMaterialControl, 0, 0, true,
                       zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kCreateSpc, 30358, 30359, true,
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kCreateSpcControl, 30358, 30359, true,
                       zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateList()), kSpcSection, 30361, 30362, true, zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateList()), kSpcSectionControl, 30361, 30362, true, zkNameAlwaysVisible, true);
   CreateDisplayGroupControls(drawPhantomBtn, showAllPhantoms);
 }
 
 void FerrolanBaseProcess::FillSpcSectionList(std::uint32_t current) {
-  zkapi::SmartPtr<zkapi::IPropertyList> list(GetPropertyControl(kSpcSection));
+  zkapi::SmartPtr<zkapi::IPropertyList> list(GetPropertyControl(kSpcSectionControl));
   if (!list) return;
   list->ClearItems();
   int index = -1;
@@ -359,23 +347,23 @@ void FerrolanBaseProcess::FillSpcSectionList(std::uint32_t current) {
 void FerrolanBaseProcess::UpdatePropertiesTab(const ISpcSynchronizeParamPtr& spc) {
   auto editor = GetEditor();
   if (!editor) return;
-  if (zkapi::SmartPtr<zkapi::IPropertyEdit> displayName{GetPropertyControl(kDisplayName)}) {
+  if (zkapi::SmartPtr<zkapi::IPropertyEdit> displayName{GetPropertyControl(kDisplayNameControl)}) {
     std::wstring name;
     editor->GetDisplayBodyName(name);
     displayName->SetText(name);
   }
-  if (zkapi::SmartPtr<zkapi::IPropertyCheckBox> useMaterial{GetPropertyControl(kUseMaterial)}) {
+  if (zkapi::SmartPtr<zkapi::IPropertyCheckBox> useMaterial{GetPropertyControl(kUseMaterialControl)}) {
     useMaterial->SetChecked(editor->GetUseMaterial());
     useMaterial->SetVisible(!spc || SPCParam::GetTypeBySection(spc->GetSectionNum()) != spSecMaterials);
   }
-  if (zkapi::SmartPtr<zkapi::IPropertyEdit> material{GetPropertyControl(kMaterial)}) {
+  if (zkapi::SmartPtr<zkapi::IPropertyEdit> material{GetPropertyControl(kMaterialControl)}) {
     std::wstring name;
     editor->GetMaterialName(name);
     material->SetText(name);
   }
-  if (zkapi::SmartPtr<zkapi::IPropertyCheckBox> createSpc{GetPropertyControl(kCreateSpc)})
+  if (zkapi::SmartPtr<zkapi::IPropertyCheckBox> createSpc{GetPropertyControl(kCreateSpcControl)})
     createSpc->SetChecked(editor->GetCreateSpcObj());
   UpdateDisplayGroupControls();
-  if (zkapi::SmartPtr<zkapi::IPropertyPreviewText> marking{GetPropertyControl(kMarking)})
+  if (zkapi::SmartPtr<zkapi::IPropertyPreviewText> marking{GetPropertyControl(kMarkingControl)})
     marking->SetText(editor->GetMarking());
 }

@@ -35,6 +35,14 @@ inline constexpr int kDisplayColorSourceControl = 30351;
 inline constexpr int kDisplayColorControl = 30354;
 inline constexpr int kPhantomLinkControl = 30436;
 inline constexpr int kShowAllPhantomsEntry = 30439;
+// Controls of the properties tab (framework ids).
+inline constexpr int kPropertiesTabId = 30346;
+inline constexpr int kMarkingControl = 30402;
+inline constexpr int kDisplayNameControl = 30347;
+inline constexpr int kUseMaterialControl = 30348;
+inline constexpr int kMaterialControl = 30364;
+inline constexpr int kCreateSpcControl = 30357;
+inline constexpr int kSpcSectionControl = 30360;
 
 class FerrolanBaseProcess : public BaseProcess {
 public:

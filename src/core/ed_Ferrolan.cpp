@@ -246,3 +246,14 @@ void FerrolanShapeEditor::WriteSpcSettings(ISpcSynchronizeParam& spc, const SpcS
   spc.SetRounding(s.m_rounding);
   spc.SetRoundingMass(s.m_roundingMass);
 }
+
+void FerrolanShapeEditor::TakeConfiguredColour(UserObjectParam& entry, bool sourceColour, std::uint32_t colour) {
+  const FerrolanConfigPtr config = GetWorkConfig();
+  std::uint32_t layerColour = 0;
+  if (config && config->m_layersColorCfg.getUseLayers() &&
+      config->m_layersColorCfg.getLayerColorByCommand(static_cast<std::uint32_t>(GetEditCommand()), layerColour))
+    SetUseColorType(UserObjectParam::useLayerColor);
+  else
+    entry.m_useColorType = sourceColour ? UserObjectParam::useSourceColor : UserObjectParam::useOwnColor;
+  entry.m_color = colour;
+}

@@ -388,13 +388,7 @@ bool PlateStructEditor::CreateNewObjectByConfig() {
     return true;
   const PlateStructParam& last = config->m_plateParam;
 
-  std::uint32_t layerColour = 0;
-  if (config->m_layersColorCfg.getUseLayers() &&
-      config->m_layersColorCfg.getLayerColorByCommand(static_cast<std::uint32_t>(GetEditCommand()), layerColour))
-    SetUseColorType(UserObjectParam::useLayerColor);
-  else
-    entry.m_useColorType = last.m_sourceColor ? UserObjectParam::useSourceColor : UserObjectParam::useOwnColor;
-  entry.m_color = last.m_color;
+  TakeConfiguredColour(entry, last.m_sourceColor, last.m_color);
 
   plate->SetIsWeightCentre(last.m_isWeightCentre);
   plate->SetThickness(last.m_thick);

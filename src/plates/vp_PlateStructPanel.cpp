@@ -18,13 +18,12 @@ using namespace plate_ids;
 namespace {
 
 constexpr double kLargest = 1.7976931348623157e308;
-constexpr int kPropertiesTab = 30346;
-constexpr int kMarking = 30402;
-constexpr int kDisplayName = 30347;
-constexpr int kUseMaterial = 30348;
-constexpr int kMaterial = 30364;
-constexpr int kCreateSpc = 30357;
-constexpr int kSpcSection = 30360;
+constexpr int kMarking = kMarkingControl;
+constexpr int kDisplayName = kDisplayNameControl;
+constexpr int kUseMaterial = kUseMaterialControl;
+constexpr int kMaterial = kMaterialControl;
+constexpr int kCreateSpc = kCreateSpcControl;
+constexpr int kSpcSection = kSpcSectionControl;
 constexpr int kSortMenu = 13593;           // ID_PLATE_SORT_MENU
 constexpr int kAutoDetectText = 13076;     // IDS_OBJECT_AUTO_DETECT
 constexpr int kNotSheetError = 30609;

@@ -247,6 +247,7 @@ void PlateStructProc::UpdateControls() {
     UpdatePosition();
     UpdateProperties();
   }
+  UpdateTabWidget();
   SetProcessHintAndMenu();
 }
 

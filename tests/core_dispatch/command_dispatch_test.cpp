@@ -40,15 +40,11 @@ const std::vector<CommandCase>& ActionCases() {
       {990, NotBuilt(L"CreateChamfer", 11)},
       {16, NotBuilt(L"CreateGroove", 10)},
       {989, NotBuilt(L"CreateGroove", 10)},
-      {17, NotBuilt(L"CreateStiffeningPlate", 12)},
-      {988, NotBuilt(L"CreateStiffeningPlate", 12)},
       {19, NotBuilt(L"RunCopyStructures", 13)},
       {20, NotBuilt(L"RunCopyStructures", 14)},
       {21, NotBuilt(L"CreateHoleGroup", 15)},
       {987, NotBuilt(L"CreateHoleGroup", 15)},
       {23, L"note not built: RunFerrolanSpcWizzard"},
-      {24, NotBuilt(L"CreateSpecialBlading", 16)},
-      {986, NotBuilt(L"CreateSpecialBlading", 16)},
       {27, Welding(2)},
       {28, Welding(3)},
       {29, NotBuilt(L"CreateRounding", 17)},
@@ -75,10 +71,6 @@ const std::vector<CommandCase>& ActionCases() {
       {977, NotBuilt(L"CreateBodyInsulation", 28)},
       {44, NotBuilt(L"CreateProfileInsulation", 29)},
       {976, NotBuilt(L"CreateProfileInsulation", 29)},
-      {45, NotBuilt(L"CreateKneePlate", 30)},
-      {975, NotBuilt(L"CreateKneePlate", 30)},
-      {46, NotBuilt(L"CreateButtKneePlate", 31)},
-      {974, NotBuilt(L"CreateButtKneePlate", 31)},
       {48, NotBuilt(L"FLCreateLofting", 36)},
       {49, NotBuilt(L"FLCreateAllowance", 33)},
       {972, NotBuilt(L"FLCreateAllowance", 33)},
@@ -116,6 +108,19 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
 // new one).
 TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993}) {
+    ClearJournal();
+    RunCommand(id, zkRunCommandNormal);
+    ASSERT_TRUE(part->RunningProcess()) << id;
+    EXPECT_TRUE(Journal().empty()) << id;
+    part->RunningProcess()->Stop();
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The stiffening, knee and butt-knee plate commands, the special blading, and
+// their edit ids (nothing to edit: a new one).
+TEST_F(CommandDispatchTest, TheEnforcingPlateAndBladingCommandsStart) {
+  for (int id : {17, 988, 45, 975, 46, 974, static_cast<int>(CREATE_SPEC_BLADING), 986}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

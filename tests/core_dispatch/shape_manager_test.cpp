@@ -27,7 +27,13 @@ const std::vector<std::wstring> kKindEntries = {
 
 // The kinds of the profile commands and of the plate command, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
-bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate; }
+// The kinds of the enforcing-plate commands, which are built.
+bool IsEnforcingPlateKind(int kind) {
+  return kind == ptCreateStiffeningPlate || kind == ptCreateKneePlate || kind == ptCreateButtKneePlate;
+}
+bool IsBuiltKind(int kind) {
+  return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || IsEnforcingPlateKind(kind);
+}
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -51,8 +57,19 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-TEST_F(ShapeManagerTest, TheProfileKindsStartTheirCommands) {
-  for (int kind = ptMetalStructByCurve; kind <= ptMetalStructByGnx; ++kind) {
+TEST_F(ShapeManagerTest, TheBuiltKindsStartTheirCommands) {
+  for (int kind = 0; kind <= ptLastProcessType; ++kind) {
+    if (!IsBuiltKind(kind)) continue;
+    ClearJournal();
+    Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
+    ASSERT_TRUE(part->RunningProcess()) << kind;
+    EXPECT_TRUE(Notes().empty()) << kind;
+    part->RunningProcess()->Stop();
+  }
+}
+
+TEST_F(ShapeManagerTest, TheEnforcingPlateKindsStartTheirCommands) {
+  for (int kind : {ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate}) {
     ClearJournal();
     Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
     ASSERT_TRUE(part->RunningProcess()) << kind;

@@ -78,6 +78,19 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
 SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
                               std::string* error = nullptr, MbeSolidCheck check = MbeSolidCheck::Full);
 
+// The separate volumes of the solid, each a solid of its own, the largest
+// first (one entry, a copy, for a solid of one volume).
+std::vector<SPtr<MbSolid>> SolidParts(const MbSolid& solid);
+
+// The solid grown by the distance (above zero) on every side: its faces move
+// outward along their normals and meet again at sharp edges.
+SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* error = nullptr);
+
+// The union of two solids that touch or overlap, with the faces of one
+// surface that the union leaves side by side merged into one face (a piece
+// added to the end of a bar gives a longer bar of the same faces).
+SPtr<MbSolid> MergeSolids(const MbSolid& first, const MbSolid& second, std::string* error = nullptr);
+
 // The faces the cut of the solid by the plane (CutSolidByPlane) has on the
 // plane, as that cut solid has them (its faces in the same order, each with
 // the same loops, edges and starting points), without making the cut solid:

@@ -59,10 +59,11 @@ double ShapeOperationLengthEditor::GetObjectLength(std::size_t index) {
 void ShapeOperationLengthEditor::InitNewObject(const IAPIObjectPtr& params) {
   NameNewObject(*this, 13190);
   const IShapeOperationLengthParamPtr made(params);
-  const auto first = ParamsOf<IShapeOperationLengthParam>(*this, 0);
-  if (!made || !first || first.get() == made.get()) return;
-  made->SetExt1(first->GetExt1());
-  made->SetExt2(first->GetExt2());
+  IShapeOperationLengthParamPtr source = ParamsOf<IShapeOperationLengthParam>(*this, 0);
+  if (!source || source.get() == made.get()) source = IShapeOperationLengthParamPtr(GetProcessParam());
+  if (!made || !source) return;
+  made->SetExt1(source->GetExt1());
+  made->SetExt2(source->GetExt2());
 }
 
 // ---- cut by planes
@@ -103,10 +104,10 @@ bool ShapeCutEditor::GetKeepGreatPart() {
   return params && params->GetKeepGreatPart();
 }
 
-void ShapeCutEditor::SetOffset(double offset) {
+void ShapeCutEditor::SetOffset(double offset, bool toConfig) {
   ForEach<IShapeOperationCutParam>(*this, [&](IShapeOperationCutParam& p) { p.SetOffset(offset); });
   if (IShapeOperationCutParamPtr process{GetProcessParam()}) process->SetOffset(offset);
-  if (auto config = GetWorkConfig()) {
+  if (auto config = toConfig ? GetWorkConfig() : nullptr) {
     config->GetCuttingParam().m_offset = offset;
     if (auto owner = GetOwner()) owner->WriteConfig();
   }

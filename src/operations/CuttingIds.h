@@ -33,7 +33,7 @@ inline constexpr int kCutDirection = 13133;
 inline constexpr int kCutForward = 13135;
 inline constexpr int kCutReverse = 13136;
 inline constexpr int kCutOffset = 13196;
-inline constexpr int kCutKeepLarger = 13198;
+inline constexpr int kCutKeepLarger = 13137;
 
 // Joint cut.
 inline constexpr int kJointForming = 13096;
@@ -50,6 +50,6 @@ inline constexpr int kAngleProcessName = 13147;
 inline constexpr int kAngleClosed = 13194;
 
 // Messages.
-inline constexpr int kNotMadeText = 13199;  // "The operation cannot be made"
+inline constexpr int kNotMadeText = 13138;  // "The operation cannot be made"
 
 }  // namespace cutting_ids

@@ -186,17 +186,16 @@ zkapi::OperationSurface PlaneSurface(const MbPlacement3D& plane) { return {plane
 
 // The part of the solid on the positive side of the plane (Z), or the
 // larger of its two sides; the plane turned to point out of the kept side.
-SPtr<MbSolid> CutByPlane(const MbSolid& solid, MbPlacement3D plane, bool keepLarger, zkapi::OperationSurface& surface,
+SPtr<MbSolid> CutByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepLarger, zkapi::OperationSurface& surface,
                          std::string& failure) {
   SPtr<MbSolid> kept = CutSolidByPlane(solid, plane, true, &failure);
   if (keepLarger) {
     std::string other;
     SPtr<MbSolid> behind = CutSolidByPlane(solid, plane, false, &other);
     if (VolumeOf(behind) > VolumeOf(kept)) {
-      kept = behind;
-      plane.Init(plane.GetOrigin(), -plane.GetAxisZ());
+      // The cut face of the part behind the plane looks along its normal.
       surface = PlaneSurface(plane);
-      return kept;
+      return behind;
     }
   }
   MbPlacement3D out;

@@ -159,3 +159,48 @@ TEST(NCExportSession, TheMarkingOfTheProfileCommandIsTheMarkingText) {
   ASSERT_EQ(marking.front()->texts.size(), 1u);
   EXPECT_EQ(marking.front()->texts.front().text, "B-12");
 }
+
+// A beam shortened by 100 mm at its start and cut by a sloping plane near its
+// end: the header length is the part's own (1800 mm), every contour runs
+// from 0 to at most that length, and the sloping cut is a cut (SC) where the
+// flanges' contours end at the plane.
+TEST(NCExportSession, ACutProfileIsWrittenAsItIsCut) {
+  TempFolder out;
+  std::ostringstream script;
+  script << "new part\n"
+         << "command METALL_BY_TWO_POINTS_COMMAND\n"
+         << "dialog set cb_standard \"Двутавр с параллельными гранями полок по ГОСТ 26020-83\"\n"
+         << "dialog set cb_section 20Б1\n"
+         << "dialog press pb_ok\n"
+         << "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+         << "pick point 0 0 0\npick point 2000 0 0\nenter\nesc\n"
+         << "add plane 1800 0 0 1 0 1 as P\n"
+         << "command CREATE_SHAPE_LENGTH\npick object 1\nset 30333 -100\nenter\nesc\n"
+         << "command CREATE_SHAPE_CUT\npick object 1\npick object P\nenter\nesc\n"
+         << "command CONVERT_2_NC\n"
+         << "pick object 1\n"
+         << "dialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\n"
+         << "enter\n"
+         << "expect journal NC files written: 1\n"
+         << "esc\n";
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
+  ASSERT_EQ(files.size(), 1u);
+  const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
+  EXPECT_DOUBLE_EQ(parsed.header.length, 1800);
+  const auto contours = parsed.Blocks("AK");
+  ASSERT_EQ(contours.size(), 3u);
+  double least = 1e9, most = -1e9;
+  for (const DstvBlock* block : contours)
+    for (const DstvEntry& point : block->entries) {
+      least = std::min(least, point.values.front());
+      most = std::max(most, point.values.front());
+    }
+  EXPECT_DOUBLE_EQ(least, 0);
+  EXPECT_DOUBLE_EQ(most, 1800);
+  const auto cuts = parsed.Blocks("SC");
+  ASSERT_EQ(cuts.size(), 1u);
+  ASSERT_EQ(cuts.front()->entries.size(), 1u);
+  EXPECT_NEAR(cuts.front()->entries.front().values.front(), 1700, 1e-6);
+}

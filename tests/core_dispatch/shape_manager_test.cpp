@@ -1,5 +1,6 @@
 // The shape manager: the kind table, the guard against kinds outside it, and
 // the configuration it reads.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ const std::vector<std::wstring> kKindEntries = {
 
 // The kinds of the profile commands, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
+// The kinds of the cutting commands, which are built.
+constexpr int kCuttingKinds[] = {ptCreateShapeLength, ptCreateShapeCut, ptEditShapeCut, ptCreateJointCut,
+                                 ptCreateShapeAngleCut};
+bool IsCuttingKind(int kind) { return std::find(std::begin(kCuttingKinds), std::end(kCuttingKinds), kind) != std::end(kCuttingKinds); }
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -41,13 +46,23 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   auto manager = Manager();
   ASSERT_TRUE(manager);
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
-    if (kind == ptLayersConfiguration || IsProfileKind(kind)) continue;
+    if (kind == ptLayersConfiguration || IsProfileKind(kind) || IsCuttingKind(kind)) continue;
     ClearJournal();
     manager->RunProcess(static_cast<FerrolanProcessType>(kind));
     EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: " + kKindEntries[kind] + L" kind " +
                                                  std::to_wstring(kind)});
   }
   EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+TEST_F(ShapeManagerTest, TheCuttingKindsStartTheirCommands) {
+  for (int kind : kCuttingKinds) {
+    ClearJournal();
+    Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
+    ASSERT_TRUE(part->RunningProcess()) << kind;
+    EXPECT_TRUE(Notes().empty()) << kind;
+    part->RunningProcess()->Stop();
+  }
 }
 
 TEST_F(ShapeManagerTest, TheProfileKindsStartTheirCommands) {

@@ -49,6 +49,10 @@ inline constexpr int kAngleHint = 13146;
 inline constexpr int kAngleProcessName = 13147;
 inline constexpr int kAngleClosed = 13194;
 
+// Hot points (types).
+inline constexpr int kWeldGapHotPoint = 0;
+inline constexpr int kGapHotPoint = 0;
+
 // Messages.
 inline constexpr int kNotMadeText = 13138;  // "The operation cannot be made"
 

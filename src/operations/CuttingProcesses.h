@@ -24,6 +24,10 @@ public:
 
 protected:
   int CommandId() const override { return cutting_ids::kLengthCommand; }
+  // Type 1 at the beginning, 2 at the end.
+  std::vector<HotPointSpec> HotPoints() const override;
+  bool HotPointValue(int type, double& value, MbCartPoint3D& position) override;
+  void SetHotPointValue(int type, double value) override;
   int BodiesListId() const override { return cutting_ids::kLengthProfiles; }
   ShapeOperationLengthEditor& LengthEditor() const;
 };
@@ -91,6 +95,9 @@ public:
 
 protected:
   int CommandId() const override { return cutting_ids::kJointCutCommand; }
+  std::vector<HotPointSpec> HotPoints() const override;
+  bool HotPointValue(int type, double& value, MbCartPoint3D& position) override;
+  void SetHotPointValue(int type, double value) override;
   bool IsComplete() override { return JointEditor().HasFormingObject(); }
   int BodiesListId() const override { return cutting_ids::kJointProfiles; }
   void OnConfirmed() override;
@@ -121,6 +128,9 @@ public:
 
 protected:
   int CommandId() const override { return cutting_ids::kAngleCutCommand; }
+  std::vector<HotPointSpec> HotPoints() const override;
+  bool HotPointValue(int type, double& value, MbCartPoint3D& position) override;
+  void SetHotPointValue(int type, double value) override;
   // A chain needs two profiles; an edit run has its object.
   bool IsComplete() override { return IsEditMode() || m_chain.size() >= 2; }
   bool DeleteRow(int listId, int row) override;

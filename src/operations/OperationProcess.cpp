@@ -1,7 +1,10 @@
 // The base of the cutting operations' commands.
 #include "operations/OperationProcess.h"
 
+#include <algorithm>
+
 #include "mardune/ProcessHelpers.h"
+#include "zkapi/builders.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -27,6 +30,7 @@ void OperationProcess::RunProcess() {
   SetLoopProc(!IsEditMode());
   if (!InitProcessParam() || !m_propertyManager) return;
   m_process->SetPropertyManager(m_propertyManager);
+  for (const HotPointSpec& spec : HotPoints()) AddHotPoint(GetProcess3D(), spec.type);
   StartProcess(false);
 }
 
@@ -162,3 +166,25 @@ IPropertyEditPtr OperationProcess::CreateValueEdit(int id, double value, double 
 }
 
 IPropertyEditPtr OperationProcess::GetEditControl(int id) { return IPropertyEditPtr(GetPropertyControl(id)); }
+
+bool OperationProcess::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
+  return m_operationEditor->GetObjectsCount() > 0 && HotPointValue(type, value, position);
+}
+
+bool OperationProcess::ApplyValueFromHotPoint(int type, double value) {
+  for (const HotPointSpec& spec : HotPoints()) {
+    if (spec.type != type) continue;
+    SetHotPointValue(type, std::clamp(value, spec.minimum, spec.maximum));
+    Refresh();
+    return true;
+  }
+  return false;
+}
+
+bool OperationProcess::FirstBodyMiddle(MbCartPoint3D& position) {
+  const IBodyPtr body = m_operationEditor->GetOperatedBody(0);
+  const SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : nullptr;
+  if (!solid) return false;
+  position = solid->GetBoundingBox().GetCentre();
+  return true;
+}

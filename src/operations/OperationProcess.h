@@ -25,6 +25,10 @@ public:
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
   bool IsSameIdCommand(int command) override { return command == CommandId(); }
+  // Hot points: each command's value (a length, a gap) shown at a point and
+  // typed or dragged there; the value is taken within its range.
+  bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
+  bool ApplyValueFromHotPoint(int type, double value) override;
   bool OpenHelp() override;
 
   ShapeOperationEditor& Editor() const { return *m_operationEditor; }
@@ -32,6 +36,20 @@ public:
 
 protected:
   virtual int CommandId() const = 0;
+  // A hot point of the command: its value and place now (false: not shown),
+  // its range and what a new value does.
+  struct HotPointSpec {
+    int type;
+    double minimum;
+    double maximum;
+  };
+  virtual std::vector<HotPointSpec> HotPoints() const { return {}; }
+  virtual bool HotPointValue(int type, double& value, MbCartPoint3D& position) {
+    return (void)type, (void)value, (void)position, false;
+  }
+  virtual void SetHotPointValue(int type, double value) { (void)type, (void)value; }
+  // The middle of the first operated body's box (where a gap's hot point sits).
+  bool FirstBodyMiddle(MbCartPoint3D& position);
   // Whether the operation has what it needs besides an operated body.
   virtual bool IsComplete() { return true; }
   // After a confirmed build (a create run writes its values to the

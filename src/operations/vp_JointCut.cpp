@@ -103,3 +103,14 @@ void CreateJointCutProcess::OnConfirmed() {
   config->GetJointCutParam().m_weldGap = JointEditor().GetWeldGap();
   if (auto owner = JointEditor().GetOwner()) owner->WriteConfig();
 }
+
+std::vector<OperationProcess::HotPointSpec> CreateJointCutProcess::HotPoints() const {
+  return {{cutting_ids::kWeldGapHotPoint, 0.0, kMaxWeldGap}};
+}
+
+bool CreateJointCutProcess::HotPointValue(int, double& value, MbCartPoint3D& position) {
+  value = JointEditor().GetWeldGap();
+  return FirstBodyMiddle(position);
+}
+
+void CreateJointCutProcess::SetHotPointValue(int, double value) { JointEditor().SetWeldGap(value); }

@@ -112,3 +112,14 @@ bool CreateShapeAngleCutProcess::OnChangeControlValue(IPropertyControlPtr contro
   }
   return FerrolanBaseProcess::OnChangeControlValue(control);
 }
+
+std::vector<OperationProcess::HotPointSpec> CreateShapeAngleCutProcess::HotPoints() const {
+  return {{cutting_ids::kGapHotPoint, 0.0, kMaxGap}};
+}
+
+bool CreateShapeAngleCutProcess::HotPointValue(int, double& value, MbCartPoint3D& position) {
+  value = AngleEditor().GetIndent();
+  return FirstBodyMiddle(position);
+}
+
+void CreateShapeAngleCutProcess::SetHotPointValue(int, double value) { AngleEditor().SetIndent(value); }

@@ -66,3 +66,19 @@ bool CreateShapeLengthProcess::OnChangeControlValue(IPropertyControlPtr control)
   Refresh();
   return true;
 }
+
+std::vector<OperationProcess::HotPointSpec> CreateShapeLengthProcess::HotPoints() const {
+  return {{1, -kMaxChange, kMaxChange}, {2, -kMaxChange, kMaxChange}};
+}
+
+bool CreateShapeLengthProcess::HotPointValue(int type, double& value, MbCartPoint3D& position) {
+  const bool begin = type == 1;
+  MbCartPoint3D from, to;
+  if (!ProfileEnds(LengthEditor().GetOperatedBody(0), from, to)) return false;
+  value = LengthEditor().GetDepth(begin);
+  const MbVector3D outward = begin ? (from - to).Normalized() : (to - from).Normalized();
+  position = (begin ? from : to) + outward * value;
+  return true;
+}
+
+void CreateShapeLengthProcess::SetHotPointValue(int type, double value) { LengthEditor().SetDepth(type == 1, value); }

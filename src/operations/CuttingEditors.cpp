@@ -12,6 +12,14 @@ zkapi::SmartPtr<Param> ParamsOf(ShapeEditor& editor, std::size_t index) {
   return zkapi::SmartPtr<Param>(editor.GetObjectParam(std::uint64_t{index}));
 }
 
+// The first object's parameters, else the process parameter's (what the
+// panel shows before an object is picked).
+template <class Param>
+zkapi::SmartPtr<Param> FirstOrProcess(ShapeEditor& editor) {
+  if (auto params = ParamsOf<Param>(editor, 0)) return params;
+  return zkapi::SmartPtr<Param>(editor.GetProcessParam());
+}
+
 // Calls f on the parameters of every work object that offers Param.
 template <class Param, class F>
 void ForEach(ShapeEditor& editor, F f) {
@@ -99,8 +107,7 @@ void ShapeCutEditor::SetKeepGreatPart(bool keep) {
 }
 
 bool ShapeCutEditor::GetKeepGreatPart() {
-  IShapeOperationCutParamPtr params = ParamsOf<IShapeOperationCutParam>(*this, 0);
-  if (!params) params = IShapeOperationCutParamPtr(GetProcessParam());
+  const auto params = FirstOrProcess<IShapeOperationCutParam>(*this);
   return params && params->GetKeepGreatPart();
 }
 
@@ -160,8 +167,7 @@ bool JointCutEditor::IsGoodFormingBody(const IBodyPtr& body) {
 }
 
 IBodyPtr JointCutEditor::GetFormingObject() {
-  IJointCutOperationParamPtr params = ParamsOf<IJointCutOperationParam>(*this, 0);
-  if (!params) params = IJointCutOperationParamPtr(GetProcessParam());
+  const auto params = FirstOrProcess<IJointCutOperationParam>(*this);
   return params ? IBodyPtr(FindModelObject(params->GetFormingObject())) : IBodyPtr();
 }
 
@@ -187,8 +193,7 @@ bool JointCutEditor::HasFormingObject() {
 }
 
 double JointCutEditor::GetWeldGap() {
-  IJointCutOperationParamPtr params = ParamsOf<IJointCutOperationParam>(*this, 0);
-  if (!params) params = IJointCutOperationParamPtr(GetProcessParam());
+  const auto params = FirstOrProcess<IJointCutOperationParam>(*this);
   return params ? params->GetWeldGap() : 0.0;
 }
 
@@ -274,8 +279,7 @@ bool ShapeAngleCutEditor::AddNeighbours(const std::vector<IBodyPtr>& bodies) {
 }
 
 double ShapeAngleCutEditor::GetIndent() {
-  IShapeOperationAngleCutParamPtr params = ParamsOf<IShapeOperationAngleCutParam>(*this, 0);
-  if (!params) params = IShapeOperationAngleCutParamPtr(GetProcessParam());
+  const auto params = FirstOrProcess<IShapeOperationAngleCutParam>(*this);
   return params ? params->GetGap() : 0.0;
 }
 

@@ -6,6 +6,7 @@
 #include "MetalStructRecord.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ProfileBuilder.h"
+#include "mardune/RecordView.h"
 #include "mardune/ProfileSides.h"
 #include "mardune/SectionCatalogue.h"
 #include "mardune/UserSection.h"
@@ -103,22 +104,12 @@ class MetalStructParamView : public IMetalStructObject3DParam,
                              public IShapeBodyParam,
                              public IImportAssortmentParam,
                              public ISpcSynchronizeParam,
-                             public zkapi::IUserParameters,
+                             public RecordView,
                              public zkapi::RefCounted {
 public:
-  explicit MetalStructParamView(IUserParametersPtr record) : m_record(std::move(record)) {}
+  explicit MetalStructParamView(IUserParametersPtr record) : RecordView(std::move(record)) {}
 
   std::wstring GetApiTypeName() const override { return L"MetalStructParam"; }
-  const IUserParametersPtr& Record() const { return m_record; }
-
-  // ---- IUserParameters (the record itself)
-  std::wstring GetGUID() const override { return m_record->GetGUID(); }
-  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
-  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
-  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
-  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
-  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
-  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
 
   // ---- IMetalStructObject3DParam: section
   AssortmentType GetAssortmentType() const override {
@@ -436,8 +427,6 @@ private:
     const IUserParametersPtr record(other);
     return record && IsMetalStructKind(record->GetGUID()) ? record : nullptr;
   }
-
-  IUserParametersPtr m_record;
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "mardune/Converters.h"
 #include "mardune/OperationParams.h"
 #include "mardune/ProfileBuilder.h"
+#include "mardune/RecordView.h"
 #include "mardune/ShapeBuilders.h"
 #include "zkapi/builders.h"
 #include "zkapi/construction.h"
@@ -78,20 +79,11 @@ class OperationParamView : public ISingleThreadOperationParam,
                            public IShapeOperationCutParam,
                            public IJointCutOperationParam,
                            public IShapeOperationAngleCutParam,
-                           public zkapi::IUserParameters,
+                           public RecordView,
                            public zkapi::RefCounted {
 public:
-  explicit OperationParamView(IUserParametersPtr record) : m_record(std::move(record)) {}
+  explicit OperationParamView(IUserParametersPtr record) : RecordView(std::move(record)) {}
   std::wstring GetApiTypeName() const override { return L"ShapeOperationParam"; }
-
-  // IUserParameters (the record itself)
-  std::wstring GetGUID() const override { return m_record->GetGUID(); }
-  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
-  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
-  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
-  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
-  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
-  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
 
   // ISingleThreadOperationParam
   zkapi::ObjectRef GetOperatedObject() const override { return FirstRef(*m_record, kOperatedKey); }
@@ -129,9 +121,6 @@ public:
   }
   double GetGap() const override { return GetDouble(*m_record, kGapKey, 0.0); }
   void SetGap(double gap) override { m_record->SetParam(kGapKey, gap); }
-
-private:
-  IUserParametersPtr m_record;
 };
 
 IAPIObjectPtr MakeOperationParamView(const IUserParametersPtr& record) {

@@ -34,6 +34,7 @@ inline constexpr int kCutForward = 13135;
 inline constexpr int kCutReverse = 13136;
 inline constexpr int kCutOffset = 13196;
 inline constexpr int kCutKeepLarger = 13137;
+inline constexpr int kCutManipulator = 10016;
 
 // Joint cut.
 inline constexpr int kJointForming = 13096;

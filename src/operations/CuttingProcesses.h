@@ -49,6 +49,15 @@ public:
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
   std::wstring GetHint() override;
   std::wstring GetProcessName() override;
+  void RunProcess() override;
+  // Each plane row's check box is its side (checked: the side behind the
+  // plane's normal is kept).
+  bool OnCheckItem(IPropertyControlPtr control, int index, bool checked) override;
+  // The cut manipulator stands at the current plane, its Z axis pointing
+  // into the kept side; a click on it turns the plane's side over.
+  bool IsManipulatorVisible(int id) override;
+  void GetManipulatorPlace(int id, MbPlacement3D& placement) override;
+  bool ClickManipulatorPrimitive(int id, int primitive) override;
 
   ShapeCutState GetState() const { return m_state; }
   const std::vector<IModelObjectPtr>& GetPlanes() const { return m_planes; }
@@ -66,6 +75,8 @@ protected:
   void ResetState() override;
   void SetState(ShapeCutState state);
   void WritePlanes();
+  bool HasCurrentPlane() const;
+  void FlipCurrentPlane(bool behind);
   ShapeCutEditor& CutEditor() const;
 
   bool m_editCommand;

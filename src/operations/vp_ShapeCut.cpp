@@ -47,6 +47,51 @@ std::wstring CreateShapeCutProcess::GetProcessName() {
   return LoadStr(IsEditMode() ? kEditCutProcessName : kCutProcessName);
 }
 
+void CreateShapeCutProcess::RunProcess() {
+  OperationProcess::RunProcess();
+  if (!GetProcess3D()) return;
+  CreateManipulator(GetProcess3D(), kCutManipulator, false, false, true, false, false, false, false, false, false);
+  AdviseForManipulator(GetProcess3D());
+  UpdateManipulators();
+}
+
+bool CreateShapeCutProcess::HasCurrentPlane() const {
+  return m_currentPlane >= 0 && static_cast<std::size_t>(m_currentPlane) < m_planes.size();
+}
+
+void CreateShapeCutProcess::FlipCurrentPlane(bool behind) {
+  if (!HasCurrentPlane()) return;
+  m_directions[static_cast<std::size_t>(m_currentPlane)] = behind;
+  WritePlanes();
+  Refresh();
+}
+
+bool CreateShapeCutProcess::IsManipulatorVisible(int id) {
+  return id == kCutManipulator && HasCurrentPlane() && IsPlane(m_planes[static_cast<std::size_t>(m_currentPlane)]);
+}
+
+void CreateShapeCutProcess::GetManipulatorPlace(int id, MbPlacement3D& placement) {
+  if (!IsManipulatorVisible(id)) return;
+  const auto index = static_cast<std::size_t>(m_currentPlane);
+  const auto plane = zkapi::PlaneOfObject(m_planes[index]);
+  if (!plane) return;
+  placement.Init(plane->GetOrigin(), m_directions[index] ? -plane->GetAxisZ() : plane->GetAxisZ());
+}
+
+bool CreateShapeCutProcess::ClickManipulatorPrimitive(int id, int) {
+  if (!IsManipulatorVisible(id)) return false;
+  FlipCurrentPlane(!m_directions[static_cast<std::size_t>(m_currentPlane)]);
+  return true;
+}
+
+bool CreateShapeCutProcess::OnCheckItem(IPropertyControlPtr control, int index, bool checked) {
+  if (!control || control->GetId() != kCutPlanes || index < 0 || static_cast<std::size_t>(index) >= m_planes.size())
+    return OperationProcess::OnCheckItem(control, index, checked);
+  m_currentPlane = index;
+  FlipCurrentPlane(checked);
+  return true;
+}
+
 void CreateShapeCutProcess::ShowControls() {
   if (auto list = CreateEditList())
     InitPropertyControl(IPropertyControlPtr(list), kCutProfiles, kCutProfiles + 1, kCutProfiles + 2, true,
@@ -68,8 +113,10 @@ void CreateShapeCutProcess::UpdateControls() {
   const auto bodies = CutEditor().GetOperatedBodies();
   FillList(kCutProfiles, std::vector<IModelObjectPtr>(bodies.begin(), bodies.end()));
   FillList(kCutPlanes, m_planes);
-  if (const IPropertyEditListPtr planes{GetPropertyControl(kCutPlanes)}; planes && m_currentPlane >= 0)
-    planes->SetCurrentIndex(m_currentPlane);
+  if (const IPropertyEditListPtr planes{GetPropertyControl(kCutPlanes)}) {
+    for (std::size_t i = 0; i < m_directions.size(); ++i) planes->SetItemChecked(static_cast<int>(i), m_directions[i]);
+    if (m_currentPlane >= 0) planes->SetCurrentIndex(m_currentPlane);
+  }
   MarkPickField(kCutProfiles, m_state == sc_cutObjects);
   MarkPickField(kCutPlanes, m_state == sc_planes);
   if (const IPropertyButtonsPtr switcher{GetPropertyControl(kCutDirection)}) {
@@ -82,6 +129,7 @@ void CreateShapeCutProcess::UpdateControls() {
   if (auto edit = GetEditControl(kCutOffset)) edit->SetValue(CutEditor().GetOffset());
   if (const IPropertyCheckBoxPtr keep{GetPropertyControl(kCutKeepLarger)}) keep->SetChecked(CutEditor().GetKeepGreatPart());
   if (m_process) m_process->SetPrompt(GetHint());
+  UpdateManipulators();
 }
 
 void CreateShapeCutProcess::SetState(ShapeCutState state) {
@@ -163,11 +211,9 @@ bool CreateShapeCutProcess::OnControlCommand(IPropertyControlPtr control, int bu
     SetState(control->GetId() == kCutPlanes ? sc_planes : sc_cutObjects);
     return true;
   }
-  if (const IPropertyButtonsPtr switcher{control}; switcher && control->GetId() == kCutDirection) {
-    if (m_currentPlane < 0 || static_cast<std::size_t>(m_currentPlane) >= m_directions.size()) return false;
-    m_directions[static_cast<std::size_t>(m_currentPlane)] = buttonId == kCutForward;
-    WritePlanes();
-    Refresh();
+  if (control && control->GetId() == kCutDirection) {
+    if (!HasCurrentPlane()) return false;
+    FlipCurrentPlane(buttonId == kCutForward);
     return true;
   }
   return OperationProcess::OnControlCommand(control, buttonId);

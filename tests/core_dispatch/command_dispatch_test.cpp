@@ -28,8 +28,6 @@ const std::vector<CommandCase>& ActionCases() {
   static const std::vector<CommandCase> cases = {
       {4, Wireframe(1)},
       {5, Wireframe(2)},
-      {11, NotBuilt(L"CreatePlateStruct", 5)},
-      {993, NotBuilt(L"CreatePlateStruct", 5)},
       {15, NotBuilt(L"CreateChamfer", 11)},
       {990, NotBuilt(L"CreateChamfer", 11)},
       {16, NotBuilt(L"CreateGroove", 10)},
@@ -106,10 +104,10 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The profile and cutting commands and their edit ids (no object to edit:
-// a new one).
+// The profile, plate and cutting commands and their edit ids (no object to
+// edit: a new one).
 TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
-  for (int id : {2, 998, 3, 997, 6, 996, 7, 9, 995, 10, 12, 992, 13, 14, 991}) {
+  for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993, 9, 995, 10, 12, 992, 13, 14, 991}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

@@ -26,12 +26,13 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
-// The kinds of the profile commands, which are built.
+// The kinds of the profile commands and of the plate command, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
 // The kinds of the cutting commands, which are built.
 constexpr int kCuttingKinds[] = {ptCreateShapeLength, ptCreateShapeCut, ptEditShapeCut, ptCreateJointCut,
                                  ptCreateShapeAngleCut};
 bool IsCuttingKind(int kind) { return std::find(std::begin(kCuttingKinds), std::end(kCuttingKinds), kind) != std::end(kCuttingKinds); }
+bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate || IsCuttingKind(kind); }
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -46,7 +47,7 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   auto manager = Manager();
   ASSERT_TRUE(manager);
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
-    if (kind == ptLayersConfiguration || IsProfileKind(kind) || IsCuttingKind(kind)) continue;
+    if (kind == ptLayersConfiguration || IsBuiltKind(kind)) continue;
     ClearJournal();
     manager->RunProcess(static_cast<FerrolanProcessType>(kind));
     EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: " + kKindEntries[kind] + L" kind " +

@@ -17,7 +17,7 @@ namespace mardune {
 class RecordView : public zkapi::IUserParameters {
 public:
   explicit RecordView(IUserParametersPtr record) : m_record(std::move(record)) {}
-  const IUserParametersPtr& Record() const { return m_record; }
+  const IUserParametersPtr& ViewedRecord() const { return m_record; }
 
   std::wstring GetGUID() const override { return m_record->GetGUID(); }
   int GetTypeNumber() const override { return m_record->GetTypeNumber(); }

@@ -39,8 +39,6 @@ const std::vector<CommandCase>& ActionCases() {
       {21, NotBuilt(L"CreateHoleGroup", 15)},
       {987, NotBuilt(L"CreateHoleGroup", 15)},
       {23, L"note not built: RunFerrolanSpcWizzard"},
-      {24, NotBuilt(L"CreateSpecialBlading", 16)},
-      {986, NotBuilt(L"CreateSpecialBlading", 16)},
       {27, Welding(2)},
       {28, Welding(3)},
       {29, NotBuilt(L"CreateRounding", 17)},
@@ -108,6 +106,18 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
 // edit: a new one).
 TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993, 9, 995, 10, 12, 992, 13, 14, 991}) {
+    ClearJournal();
+    RunCommand(id, zkRunCommandNormal);
+    ASSERT_TRUE(part->RunningProcess()) << id;
+    EXPECT_TRUE(Journal().empty()) << id;
+    part->RunningProcess()->Stop();
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The special blading and its edit id (no blading to edit: a new one).
+TEST_F(CommandDispatchTest, TheBladingCommandStarts) {
+  for (int id : {CREATE_SPEC_BLADING, 986}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

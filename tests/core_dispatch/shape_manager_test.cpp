@@ -32,7 +32,9 @@ bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= pt
 constexpr int kCuttingKinds[] = {ptCreateShapeLength, ptCreateShapeCut, ptEditShapeCut, ptCreateJointCut,
                                  ptCreateShapeAngleCut};
 bool IsCuttingKind(int kind) { return std::find(std::begin(kCuttingKinds), std::end(kCuttingKinds), kind) != std::end(kCuttingKinds); }
-bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate || IsCuttingKind(kind); }
+bool IsBuiltKind(int kind) {
+  return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || IsCuttingKind(kind);
+}
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -56,18 +58,9 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-TEST_F(ShapeManagerTest, TheCuttingKindsStartTheirCommands) {
-  for (int kind : kCuttingKinds) {
-    ClearJournal();
-    Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
-    ASSERT_TRUE(part->RunningProcess()) << kind;
-    EXPECT_TRUE(Notes().empty()) << kind;
-    part->RunningProcess()->Stop();
-  }
-}
-
-TEST_F(ShapeManagerTest, TheProfileKindsStartTheirCommands) {
-  for (int kind = ptMetalStructByCurve; kind <= ptMetalStructByGnx; ++kind) {
+TEST_F(ShapeManagerTest, TheBuiltKindsStartTheirCommands) {
+  for (int kind = 0; kind <= ptLastProcessType; ++kind) {
+    if (!IsBuiltKind(kind)) continue;
     ClearJournal();
     Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
     ASSERT_TRUE(part->RunningProcess()) << kind;

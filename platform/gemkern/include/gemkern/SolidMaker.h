@@ -8,6 +8,7 @@
 
 #include <gemkern/MbCartPoint.h>
 #include <gemkern/MbCurve3D.h>
+#include <gemkern/MbFace.h>
 #include <gemkern/MbPlacement3D.h>
 #include <gemkern/MbRegion.h>
 #include <gemkern/MbSolid.h>
@@ -89,3 +90,14 @@ SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* er
 // surface that the union leaves side by side merged into one face (a piece
 // added to the end of a bar gives a longer bar of the same faces).
 SPtr<MbSolid> MergeSolids(const MbSolid& first, const MbSolid& second, std::string* error = nullptr);
+
+// The faces the cut of the solid by the plane (CutSolidByPlane) has on the
+// plane, as that cut solid has them (its faces in the same order, each with
+// the same loops, edges and starting points), without making the cut solid:
+// each edge's neighbour face is the face of the solid itself that the cut
+// solid has beside the edge, on the kept side. For reading the cut only.
+// Where the plane runs along a face of the solid or leaves more than one
+// face on it, the cut solid is made and its faces on the plane are given.
+// Empty when the cut fails.
+std::vector<SPtr<MbFace>> PlaneCutFaces(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
+                                        std::string* error = nullptr);

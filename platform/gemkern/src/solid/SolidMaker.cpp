@@ -452,31 +452,37 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
   });
 }
 
-SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
-                              std::string* error, MbeSolidCheck check) {
+TopoDS_Shape gemkern::detail::KeptSideBox(const TopoDS_Shape& shape, const MbPlacement3D& plane, bool keepPositive,
+                                          std::string* error) {
   if (!occt::IsUsable(plane) || !Math::InModelExtent(plane.GetOrigin())) {
     occt::SetError(error, "plane cut: the plane's placement is degenerate or outside " + Math::ModelExtentText());
     return {};
   }
+  MbCube local = gemkern::detail::BoxOfShape(shape, false);
+  if (local.IsEmpty()) {
+    occt::SetError(error, "plane cut: the solid is empty");
+    return {};
+  }
+  local.Transform(plane.GetMatrixInto());
+  const double margin = 1.0 + 0.1 * local.GetDiagonal();
+  local.Enlarge(margin);
+  const double low = keepPositive ? 0.0 : local.pmin.z;
+  const double high = keepPositive ? local.pmax.z : 0.0;
+  if (high - low <= margin) {
+    occt::SetError(error, "plane cut: nothing of the solid lies on the kept side");
+    return {};
+  }
+  const MbPlacement3D corner(plane.PointFrom(MbCartPoint3D(local.pmin.x, local.pmin.y, low)), plane.GetAxisZ(),
+                             plane.GetAxisX(), !plane.IsRight());
+  return BoxShape(corner, local.GetLengthX(), local.GetLengthY(), high - low);
+}
+
+SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
+                              std::string* error, MbeSolidCheck check) {
   return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
-    // A box on the kept side, larger than the solid, with one face on the plane.
-    MbCube local = gemkern::detail::BoxOfShape(SolidAccess::Shape(solid), false);
-    if (local.IsEmpty()) {
-      occt::SetError(error, "plane cut: the solid is empty");
+    const TopoDS_Shape box = gemkern::detail::KeptSideBox(SolidAccess::Shape(solid), plane, keepPositive, error);
+    if (box.IsNull())
       return {};
-    }
-    local.Transform(plane.GetMatrixInto());
-    const double margin = 1.0 + 0.1 * local.GetDiagonal();
-    local.Enlarge(margin);
-    const double low = keepPositive ? 0.0 : local.pmin.z;
-    const double high = keepPositive ? local.pmax.z : 0.0;
-    if (high - low <= margin) {
-      occt::SetError(error, "plane cut: nothing of the solid lies on the kept side");
-      return {};
-    }
-    const MbPlacement3D corner(plane.PointFrom(MbCartPoint3D(local.pmin.x, local.pmin.y, low)), plane.GetAxisZ(),
-                               plane.GetAxisX(), !plane.IsRight());
-    const TopoDS_Shape box = BoxShape(corner, local.GetLengthX(), local.GetLengthY(), high - low);
     return Boolean(SolidAccess::Shape(solid), box, MbeBooleanType::Common, "plane cut", error, check);
   });
 }

@@ -27,8 +27,8 @@ namespace zkapi {
 inline constexpr const wchar_t kConstructionPointKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B01}";
 inline constexpr const wchar_t kConstructionCurveKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B02}";
 inline constexpr const wchar_t kConstructionBoxKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B03}";
-inline constexpr const wchar_t kConstructionSketchKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B04}";
-inline constexpr const wchar_t kConstructionPlaneKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B05}";
+inline constexpr const wchar_t kConstructionPlaneKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B04}";
+inline constexpr const wchar_t kConstructionSketchKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B05}";
 
 enum class ConstructionCurve : std::int32_t {
   Line = 1,      // two points

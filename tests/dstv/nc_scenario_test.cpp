@@ -35,6 +35,31 @@ void RunSession(const TempFolder& out, const std::string& script, std::vector<st
   std::sort(files.begin(), files.end());
 }
 
+// The script lines that export one picked part of the model into the
+// folder's "nc" folder.
+std::string ExportOnePart(const TempFolder& out, int object) {
+  std::ostringstream lines;
+  lines << "command CONVERT_2_NC\n"
+        << "pick object " << object << "\n"
+        << "dialog choose " << (out.Path() / "nc").string() << "\n"
+        << "press 30376\n"
+        << "enter\n"
+        << "expect journal NC files written: 1\n"
+        << "esc\n";
+  return lines.str();
+}
+
+// Runs the script and parses the one NC file it writes; false (with the
+// test failed) when the run fails or writes another number of files.
+bool RunAndParseOneFile(const TempFolder& out, const std::string& script, DstvFile& parsed) {
+  std::vector<std::string> files;
+  RunSession(out, script, files);
+  EXPECT_EQ(files.size(), 1u);
+  if (files.size() != 1) return false;
+  parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
+  return true;
+}
+
 }  // namespace
 
 TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
@@ -192,17 +217,9 @@ TEST(NCExportSession, APlateGetsItsContourCutOutAndHoles) {
          << "sketch ok\n"
          << "enter\n"
          << "esc\n"
-         << "command CONVERT_2_NC\n"
-         << "pick object 2\n"
-         << "dialog choose " << (out.Path() / "nc").string() << "\n"
-         << "press 30376\n"
-         << "enter\n"
-         << "expect journal NC files written: 1\n"
-         << "esc\n";
-  std::vector<std::string> files;
-  RunSession(out, script.str(), files);
-  ASSERT_EQ(files.size(), 1u);
-  const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
+         << ExportOnePart(out, 2);
+  DstvFile parsed;
+  ASSERT_TRUE(RunAndParseOneFile(out, script.str(), parsed));
   EXPECT_EQ(parsed.header.texts[7], "B");
   EXPECT_DOUBLE_EQ(parsed.header.length, 400);
   ASSERT_FALSE(parsed.header.numbers.empty());
@@ -244,17 +261,9 @@ TEST(NCExportSession, ACutProfileIsWrittenAsItIsCut) {
          << "add plane 1800 0 0 1 0 1 as P\n"
          << "command CREATE_SHAPE_LENGTH\npick object 1\nset 30333 -100\nenter\nesc\n"
          << "command CREATE_SHAPE_CUT\npick object 1\npick object P\nenter\nesc\n"
-         << "command CONVERT_2_NC\n"
-         << "pick object 1\n"
-         << "dialog choose " << (out.Path() / "nc").string() << "\n"
-         << "press 30376\n"
-         << "enter\n"
-         << "expect journal NC files written: 1\n"
-         << "esc\n";
-  std::vector<std::string> files;
-  RunSession(out, script.str(), files);
-  ASSERT_EQ(files.size(), 1u);
-  const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
+         << ExportOnePart(out, 1);
+  DstvFile parsed;
+  ASSERT_TRUE(RunAndParseOneFile(out, script.str(), parsed));
   EXPECT_DOUBLE_EQ(parsed.header.length, 1800);
   const auto contours = parsed.Blocks("AK");
   ASSERT_EQ(contours.size(), 3u);

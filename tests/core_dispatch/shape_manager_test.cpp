@@ -32,8 +32,13 @@ bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= pt
 constexpr int kCuttingKinds[] = {ptCreateShapeLength, ptCreateShapeCut, ptEditShapeCut, ptCreateJointCut,
                                  ptCreateShapeAngleCut};
 bool IsCuttingKind(int kind) { return std::find(std::begin(kCuttingKinds), std::end(kCuttingKinds), kind) != std::end(kCuttingKinds); }
+// The kinds of the enforcing-plate commands, which are built.
+bool IsEnforcingPlateKind(int kind) {
+  return kind == ptCreateStiffeningPlate || kind == ptCreateKneePlate || kind == ptCreateButtKneePlate;
+}
 bool IsBuiltKind(int kind) {
-  return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || IsCuttingKind(kind);
+  return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || IsEnforcingPlateKind(kind) ||
+         IsCuttingKind(kind);
 }
 
 class ShapeManagerTest : public PluginTest {
@@ -61,6 +66,16 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
 TEST_F(ShapeManagerTest, TheBuiltKindsStartTheirCommands) {
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
     if (!IsBuiltKind(kind)) continue;
+    ClearJournal();
+    Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
+    ASSERT_TRUE(part->RunningProcess()) << kind;
+    EXPECT_TRUE(Notes().empty()) << kind;
+    part->RunningProcess()->Stop();
+  }
+}
+
+TEST_F(ShapeManagerTest, TheEnforcingPlateKindsStartTheirCommands) {
+  for (int kind : {ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate}) {
     ClearJournal();
     Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
     ASSERT_TRUE(part->RunningProcess()) << kind;

@@ -26,7 +26,7 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
-// The kinds of the profile commands and of the plate command, which are built.
+// The kinds of the profile commands, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
 // The kinds of the cutting commands, which are built.
 constexpr int kCuttingKinds[] = {ptCreateShapeLength, ptCreateShapeCut, ptEditShapeCut, ptCreateJointCut,
@@ -36,9 +36,11 @@ bool IsCuttingKind(int kind) { return std::find(std::begin(kCuttingKinds), std::
 bool IsEnforcingPlateKind(int kind) {
   return kind == ptCreateStiffeningPlate || kind == ptCreateKneePlate || kind == ptCreateButtKneePlate;
 }
+// The kinds of the surface plate and belt commands, which are built.
+bool IsSheetKind(int kind) { return kind == ptCreateBelt || kind == ptCreateSurfacePlate; }
 bool IsBuiltKind(int kind) {
   return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || IsEnforcingPlateKind(kind) ||
-         IsCuttingKind(kind);
+         IsSheetKind(kind) || IsCuttingKind(kind);
 }
 
 class ShapeManagerTest : public PluginTest {

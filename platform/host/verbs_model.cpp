@@ -13,6 +13,8 @@
 //   summary
 //   expect mass REF KG [PERCENT]     (default tolerance 0.5 %)
 //   expect volume REF MM3 [PERCENT]
+//   expect common volume REF REF MM3 [TOLERANCE_MM3]
+//   expect operation faces REF N
 //
 // The new object is named NAME (else the host's "Object N"), so that "pick
 // object NAME", "pick edge NAME N" and "pick face NAME N" find it.
@@ -23,6 +25,8 @@
 #include <sstream>
 
 #include "gemkern/SolidExport.h"
+#include "gemkern/SolidMaker.h"
+#include "zkapi/builders.h"
 #include "mardune/ObjectProperties.h"
 #include "session.h"
 #include "zkapi/construction.h"
@@ -237,6 +241,55 @@ const VerbRegistrar expectVolume("expect volume", "expect volume REF MM3 [PERCEN
   double wanted = 0.0, percent = 0.0;
   auto object = MeasuredObject(s, args, "expect volume REF MM3 [PERCENT]", wanted, percent);
   ExpectNear(MassOf(*object).volume, wanted, percent, "the volume of the object's bodies in mm3");
+});
+
+// The solids of an object's bodies as one list.
+std::vector<SPtr<MbSolid>> SolidsOf(const HostUserObject& object) {
+  std::vector<SPtr<MbSolid>> solids;
+  for (const auto& [number, body] : object.Bodies())
+    if (body->GetSolid()) solids.push_back(body->GetSolid());
+  return solids;
+}
+
+SmartPtr<HostUserObject> ObjectOf(Session& s, const std::string& ref) {
+  SmartPtr<HostUserObject> object(s.FindObject(ref));
+  if (!object) throw ScriptError("'" + ref + "' is no object of the model tree");
+  return object;
+}
+
+// How much two objects' bodies overlap: the volume of what lies in both.
+const VerbRegistrar expectCommon("expect common volume", "expect common volume REF REF MM3 [TOLERANCE_MM3]",
+                                 [](Session& s, const Words& args) {
+  if (args.size() != 3 && args.size() != 4)
+    throw ScriptError("usage: expect common volume REF REF MM3 [TOLERANCE_MM3]");
+  const auto first = SolidsOf(*ObjectOf(s, args[0]));
+  const auto second = SolidsOf(*ObjectOf(s, args[1]));
+  const double wanted = ParseDouble(args[2]);
+  const double tolerance = args.size() == 4 ? ParseDouble(args[3]) : 1.0;
+  double common = 0.0;
+  for (const auto& a : first)
+    for (const auto& b : second)
+      if (a->GetBoundingBox().Intersects(b->GetBoundingBox()))
+        if (const auto both = BooleanSolid(*a, *b, MbeBooleanType::Common)) common += both->CalculateMassProperties().volume;
+  if (std::fabs(common - wanted) <= tolerance) return;
+  std::ostringstream message;
+  message.imbue(std::locale::classic());
+  message << "the common volume is " << std::setprecision(10) << common << " mm3, expected " << wanted << " within "
+          << tolerance << " mm3";
+  throw ScriptError(message.str());
+});
+
+// How many faces of an object's bodies the operations on them made.
+const VerbRegistrar expectOperationFaces("expect operation faces", "expect operation faces REF N",
+                                         [](Session& s, const Words& args) {
+  if (args.size() != 2) throw ScriptError("usage: expect operation faces REF N");
+  const auto object = ObjectOf(s, args[0]);
+  std::size_t faces = 0;
+  for (const auto& [number, body] : object->Bodies())
+    for (const auto& made : zkapi::OperationFacesOfBody(SmartPtr<zkapi::IBody>(body.get()))) faces += made.faces.size();
+  const auto wanted = static_cast<std::size_t>(ParseInt(args[1]));
+  if (faces != wanted)
+    throw ScriptError("operations made " + std::to_string(faces) + " faces, expected " + std::to_string(wanted));
 });
 
 }  // namespace

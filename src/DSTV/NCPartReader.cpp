@@ -134,6 +134,20 @@ MbPlacement3D GetDSTVCoordSystemOf(const IAPIObjectPtr& params, ProfileType kind
   return system;
 }
 
+// Where a body the cutting operations changed starts along the part's X
+// axis (the DSTV system's) and how long it is, read from its solid: a cut or
+// lengthened profile does not start and end where its path does. None for a
+// body no operation changed (its path gives both).
+std::optional<PartExtent> OperatedExtent(const IBodyPtr& body, const MbPlacement3D& system) {
+  if (zkapi::OperationFacesOfBody(body).empty()) return std::nullopt;
+  const SPtr<MbSolid> solid = zkapi::GetBodySolid(body);
+  SPtr<MbSolid> local = solid ? solid->Duplicate() : nullptr;
+  if (!local || !local->Transform(system.GetMatrixInto())) return std::nullopt;
+  const MbCube box = local->GetBoundingBox();
+  if (box.IsEmpty()) return std::nullopt;
+  return PartExtent{box.pmin.x, box.GetLengthX()};
+}
+
 ProfileType ProfileTypeFromTarsaCode(const std::wstring& code) {
   static const std::pair<const wchar_t*, ProfileType> kCodes[] = {
       {L"I", ncpt_I},  {L"IS", ncpt_I},  {L"L", ncpt_L},   {L"LS", ncpt_L},  {L"LU", ncpt_L},
@@ -303,12 +317,27 @@ double PartReader::GetTarsaTyposizeValue(const std::wstring& name) const {
 double PartReader::GetWeigthByMeter() const { return GetWeightByMeterOf(Params()); }
 
 void PartReader::GetMachinePlanes(MachinePlanes& planes) const {
-  const MachinePlanes found = GetMachinePlanesOf(Params(), GetProfileType());
+  MachinePlanes found = GetMachinePlanesOf(Params(), GetProfileType());
+  MoveToPartStart(found);
   planes.insert(found.begin(), found.end());
 }
 
 void PartReader::GetDSTVCoordSystem(MbPlacement3D& place) const {
   place = GetDSTVCoordSystemOf(Params(), GetProfileType());
+  MachinePlanes none;
+  MoveToPartStart(none, &place);
+}
+
+std::optional<PartExtent> PartReader::Extent() const {
+  return OperatedExtent(m_body, GetDSTVCoordSystemOf(Params(), GetProfileType()));
+}
+
+void PartReader::MoveToPartStart(MachinePlanes& planes, MbPlacement3D* system) const {
+  const auto extent = Extent();
+  if (!extent) return;
+  const MbVector3D along = GetDSTVCoordSystemOf(Params(), GetProfileType()).GetAxisX() * extent->start;
+  for (auto& [plane, place] : planes) place.Move(along);
+  if (system) system->Move(along);
 }
 
 PartGeometryReader PartReader::Geometry() const {
@@ -322,6 +351,7 @@ PartGeometryReader PartReader::Geometry() const {
     geometry.dimensions = GetSTDimensionsOf(params, geometry.kind);
     geometry.planes = GetMachinePlanesOf(params, geometry.kind);
     geometry.dstvSystem = GetDSTVCoordSystemOf(params, geometry.kind);
+    MoveToPartStart(geometry.planes, &geometry.dstvSystem);
   }
   return PartGeometryReader(std::move(geometry));
 }
@@ -359,6 +389,7 @@ void PartReader::ReadSTData(ST_Data& st, bool needFullName) const {
     source.dimensions[type] = GetSTDimensionValueOf(params, source.kind, static_cast<STDimensionType>(type));
   }
   if (const IShapeBodyParamPtr body{params}) source.length = body->GetLength();
+  if (const auto extent = Extent()) source.length = extent->length;
   if (const IPlateObject3DParamPtr plate{params}) {
     source.plateLength = plate->GetLength();
     source.plateWidth = plate->GetWidth();

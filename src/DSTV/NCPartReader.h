@@ -77,6 +77,12 @@ struct MarkingSettings;
 // parameter object, the body's properties and its kernel solid. Without a
 // body or an owning object every read gives its empty result. Reading
 // changes nothing in the model.
+// Where a part starts along its X axis and how long it is (mm).
+struct PartExtent {
+  double start = 0.0;
+  double length = 0.0;
+};
+
 class PartReader {
 public:
   // propLibName: the property library of the marking properties.
@@ -116,6 +122,10 @@ private:
   IAPIObjectPtr Params() const;
   PartGeometryReader Geometry() const;
   std::wstring TextProperty(NumericId id) const;
+  // The extent of a part the cutting operations changed (none otherwise),
+  // and the planes and system moved to where the part starts.
+  std::optional<PartExtent> Extent() const;
+  void MoveToPartStart(MachinePlanes& planes, MbPlacement3D* system = nullptr) const;
 
   IBodyPtr m_body;
   std::wstring m_propLibName;

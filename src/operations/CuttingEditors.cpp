@@ -12,6 +12,14 @@ zkapi::SmartPtr<Param> ParamsOf(ShapeEditor& editor, std::size_t index) {
   return zkapi::SmartPtr<Param>(editor.GetObjectParam(std::uint64_t{index}));
 }
 
+// The first object's parameters, else the process parameter's (what the
+// panel shows before an object is picked).
+template <class Param>
+zkapi::SmartPtr<Param> FirstOrProcess(ShapeEditor& editor) {
+  if (auto params = ParamsOf<Param>(editor, 0)) return params;
+  return zkapi::SmartPtr<Param>(editor.GetProcessParam());
+}
+
 // Calls f on the parameters of every work object that offers Param.
 template <class Param, class F>
 void ForEach(ShapeEditor& editor, F f) {
@@ -59,10 +67,11 @@ double ShapeOperationLengthEditor::GetObjectLength(std::size_t index) {
 void ShapeOperationLengthEditor::InitNewObject(const IAPIObjectPtr& params) {
   NameNewObject(*this, 13190);
   const IShapeOperationLengthParamPtr made(params);
-  const auto first = ParamsOf<IShapeOperationLengthParam>(*this, 0);
-  if (!made || !first || first.get() == made.get()) return;
-  made->SetExt1(first->GetExt1());
-  made->SetExt2(first->GetExt2());
+  IShapeOperationLengthParamPtr source = ParamsOf<IShapeOperationLengthParam>(*this, 0);
+  if (!source || source.get() == made.get()) source = IShapeOperationLengthParamPtr(GetProcessParam());
+  if (!made || !source) return;
+  made->SetExt1(source->GetExt1());
+  made->SetExt2(source->GetExt2());
 }
 
 // ---- cut by planes
@@ -98,15 +107,14 @@ void ShapeCutEditor::SetKeepGreatPart(bool keep) {
 }
 
 bool ShapeCutEditor::GetKeepGreatPart() {
-  IShapeOperationCutParamPtr params = ParamsOf<IShapeOperationCutParam>(*this, 0);
-  if (!params) params = IShapeOperationCutParamPtr(GetProcessParam());
+  const auto params = FirstOrProcess<IShapeOperationCutParam>(*this);
   return params && params->GetKeepGreatPart();
 }
 
-void ShapeCutEditor::SetOffset(double offset) {
+void ShapeCutEditor::SetOffset(double offset, bool toConfig) {
   ForEach<IShapeOperationCutParam>(*this, [&](IShapeOperationCutParam& p) { p.SetOffset(offset); });
   if (IShapeOperationCutParamPtr process{GetProcessParam()}) process->SetOffset(offset);
-  if (auto config = GetWorkConfig()) {
+  if (auto config = toConfig ? GetWorkConfig() : nullptr) {
     config->GetCuttingParam().m_offset = offset;
     if (auto owner = GetOwner()) owner->WriteConfig();
   }
@@ -159,8 +167,7 @@ bool JointCutEditor::IsGoodFormingBody(const IBodyPtr& body) {
 }
 
 IBodyPtr JointCutEditor::GetFormingObject() {
-  IJointCutOperationParamPtr params = ParamsOf<IJointCutOperationParam>(*this, 0);
-  if (!params) params = IJointCutOperationParamPtr(GetProcessParam());
+  const auto params = FirstOrProcess<IJointCutOperationParam>(*this);
   return params ? IBodyPtr(FindModelObject(params->GetFormingObject())) : IBodyPtr();
 }
 
@@ -186,8 +193,7 @@ bool JointCutEditor::HasFormingObject() {
 }
 
 double JointCutEditor::GetWeldGap() {
-  IJointCutOperationParamPtr params = ParamsOf<IJointCutOperationParam>(*this, 0);
-  if (!params) params = IJointCutOperationParamPtr(GetProcessParam());
+  const auto params = FirstOrProcess<IJointCutOperationParam>(*this);
   return params ? params->GetWeldGap() : 0.0;
 }
 
@@ -273,8 +279,7 @@ bool ShapeAngleCutEditor::AddNeighbours(const std::vector<IBodyPtr>& bodies) {
 }
 
 double ShapeAngleCutEditor::GetIndent() {
-  IShapeOperationAngleCutParamPtr params = ParamsOf<IShapeOperationAngleCutParam>(*this, 0);
-  if (!params) params = IShapeOperationAngleCutParamPtr(GetProcessParam());
+  const auto params = FirstOrProcess<IShapeOperationAngleCutParam>(*this);
   return params ? params->GetGap() : 0.0;
 }
 

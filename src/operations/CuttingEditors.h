@@ -39,9 +39,9 @@ public:
   std::vector<bool> GetDirections();
   void SetKeepGreatPart(bool keep);
   bool GetKeepGreatPart();
-  // The offset goes to every object, the process parameter and the
-  // configuration at once.
-  void SetOffset(double offset);
+  // The offset goes to every object, the process parameter and (a
+  // command's offset) the configuration at once.
+  void SetOffset(double offset, bool toConfig = true);
   // The first object's offset; without objects the process parameter's,
   // else the configuration's.
   double GetOffset();

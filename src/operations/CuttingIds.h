@@ -33,7 +33,8 @@ inline constexpr int kCutDirection = 13133;
 inline constexpr int kCutForward = 13135;
 inline constexpr int kCutReverse = 13136;
 inline constexpr int kCutOffset = 13196;
-inline constexpr int kCutKeepLarger = 13198;
+inline constexpr int kCutKeepLarger = 13137;
+inline constexpr int kCutManipulator = 10016;
 
 // Joint cut.
 inline constexpr int kJointForming = 13096;
@@ -49,7 +50,11 @@ inline constexpr int kAngleHint = 13146;
 inline constexpr int kAngleProcessName = 13147;
 inline constexpr int kAngleClosed = 13194;
 
+// Hot points (types).
+inline constexpr int kWeldGapHotPoint = 0;
+inline constexpr int kGapHotPoint = 0;
+
 // Messages.
-inline constexpr int kNotMadeText = 13199;  // "The operation cannot be made"
+inline constexpr int kNotMadeText = 13138;  // "The operation cannot be made"
 
 }  // namespace cutting_ids

@@ -23,10 +23,27 @@ bool IsPlateBody(const IBodyPtr& body) {
 
 IBodyPtr PickedBody(const IAPIObjectPtr& object) { return ZelkorAppl::GetBodyObj(IModelObjectPtr(object)); }
 
-double ProfileLength(const IBodyPtr& body) {
+namespace {
+
+std::optional<mardune::ProfilePath> PathOf(const IBodyPtr& body) {
   const IUserParametersPtr record(IsProfileBody(body) ? IModelObjectPtr(body->GetFeature()) : IModelObjectPtr());
-  const auto path = record ? mardune::PathOfRecord(*record) : std::nullopt;
+  return record ? mardune::PathOfRecord(*record) : std::nullopt;
+}
+
+}  // namespace
+
+double ProfileLength(const IBodyPtr& body) {
+  const auto path = PathOf(body);
   return path ? path->Length() : 0.0;
+}
+
+bool ProfileEnds(const IBodyPtr& body, MbCartPoint3D& begin, MbCartPoint3D& end) {
+  const auto path = PathOf(body);
+  if (!path || !path->IsStraight()) return false;
+  const MbCurve3D& curve = *path->Curve();
+  begin = curve.PointOn(curve.GetTMin());
+  end = curve.PointOn(curve.GetTMax());
+  return true;
 }
 
 ShapeOperationEditor::ShapeOperationEditor(std::shared_ptr<ShapeMng> owner, bool editProc)

@@ -20,6 +20,8 @@ bool IsPlateBody(const IBodyPtr& body);
 IBodyPtr PickedBody(const IAPIObjectPtr& object);
 // The length of a profile's body along its path (0 for another body).
 double ProfileLength(const IBodyPtr& body);
+// The start and end of a straight profile's path; false for another body.
+bool ProfileEnds(const IBodyPtr& body, MbCartPoint3D& begin, MbCartPoint3D& end);
 
 class ShapeOperationEditor : public FerrolanShapeEditor {
 public:

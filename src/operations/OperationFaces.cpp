@@ -4,6 +4,7 @@
 #include "gemkern/MbFace.h"
 #include "gemkern/MbMesh.h"
 #include "gemkern/MbStepData.h"
+#include "mardune/ZelkorApplGeometry.h"
 
 namespace OperationFaces {
 
@@ -26,14 +27,7 @@ bool MeshFaces(const std::vector<SPtr<MbFace>>& faces, std::vector<float>& point
                std::vector<std::int32_t>& indices) {
   for (const auto& face : faces) {
     MbMesh mesh;
-    if (!face || !face->CalculateMesh(MbStepData(ist_SpaceStep, kSag), mesh)) continue;
-    const auto base = static_cast<std::int32_t>(points.size() / 3);
-    for (const auto& p : mesh.points) {
-      points.push_back(static_cast<float>(p.x));
-      points.push_back(static_cast<float>(p.y));
-      points.push_back(static_cast<float>(p.z));
-    }
-    for (auto index : mesh.triangles) indices.push_back(base + static_cast<std::int32_t>(index));
+    if (face && face->CalculateMesh(MbStepData(ist_SpaceStep, kSag), mesh)) ZelkorAppl::AppendMesh(mesh, points, indices);
   }
   return !indices.empty();
 }

@@ -28,14 +28,6 @@ const std::vector<CommandCase>& ActionCases() {
   static const std::vector<CommandCase> cases = {
       {4, Wireframe(1)},
       {5, Wireframe(2)},
-      {9, NotBuilt(L"CreateShapeLength", 0)},
-      {995, NotBuilt(L"CreateShapeLength", 0)},
-      {10, NotBuilt(L"CreateShapeCut", 6)},
-      {12, NotBuilt(L"CreateJointCut", 8)},
-      {992, NotBuilt(L"CreateJointCut", 8)},
-      {13, NotBuilt(L"CreateEditShapeCut", 7)},
-      {14, NotBuilt(L"CreateShapeAngleCut", 9)},
-      {991, NotBuilt(L"CreateShapeAngleCut", 9)},
       {15, NotBuilt(L"CreateChamfer", 11)},
       {990, NotBuilt(L"CreateChamfer", 11)},
       {16, NotBuilt(L"CreateGroove", 10)},
@@ -100,10 +92,10 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The profile, plate, surface plate and belt commands and their edit ids (no
-// object to edit: a new one).
+// The profile, plate, surface plate, belt and cutting commands and their
+// edit ids (no object to edit: a new one).
 TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
-  for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993, 37, 981, 38, 980}) {
+  for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993, 37, 981, 38, 980, 9, 995, 10, 12, 992, 13, 14, 991}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

@@ -1,5 +1,6 @@
 // The shape manager: the kind table, the guard against kinds outside it, and
 // the configuration it reads.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ const std::vector<std::wstring> kKindEntries = {
 
 // The kinds of the profile commands, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
+// The kinds of the cutting commands, which are built.
+constexpr int kCuttingKinds[] = {ptCreateShapeLength, ptCreateShapeCut, ptEditShapeCut, ptCreateJointCut,
+                                 ptCreateShapeAngleCut};
+bool IsCuttingKind(int kind) { return std::find(std::begin(kCuttingKinds), std::end(kCuttingKinds), kind) != std::end(kCuttingKinds); }
 // The kinds of the enforcing-plate commands, which are built.
 bool IsEnforcingPlateKind(int kind) {
   return kind == ptCreateStiffeningPlate || kind == ptCreateKneePlate || kind == ptCreateButtKneePlate;
@@ -35,7 +40,7 @@ bool IsEnforcingPlateKind(int kind) {
 bool IsSheetKind(int kind) { return kind == ptCreateBelt || kind == ptCreateSurfacePlate; }
 bool IsBuiltKind(int kind) {
   return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || IsEnforcingPlateKind(kind) ||
-         IsSheetKind(kind);
+         IsSheetKind(kind) || IsCuttingKind(kind);
 }
 
 class ShapeManagerTest : public PluginTest {

@@ -35,6 +35,31 @@ void RunSession(const TempFolder& out, const std::string& script, std::vector<st
   std::sort(files.begin(), files.end());
 }
 
+// The script lines that export one picked part of the model into the
+// folder's "nc" folder.
+std::string ExportOnePart(const TempFolder& out, int object) {
+  std::ostringstream lines;
+  lines << "command CONVERT_2_NC\n"
+        << "pick object " << object << "\n"
+        << "dialog choose " << (out.Path() / "nc").string() << "\n"
+        << "press 30376\n"
+        << "enter\n"
+        << "expect journal NC files written: 1\n"
+        << "esc\n";
+  return lines.str();
+}
+
+// Runs the script and parses the one NC file it writes; false (with the
+// test failed) when the run fails or writes another number of files.
+bool RunAndParseOneFile(const TempFolder& out, const std::string& script, DstvFile& parsed) {
+  std::vector<std::string> files;
+  RunSession(out, script, files);
+  EXPECT_EQ(files.size(), 1u);
+  if (files.size() != 1) return false;
+  parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
+  return true;
+}
+
 }  // namespace
 
 TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
@@ -192,17 +217,9 @@ TEST(NCExportSession, APlateGetsItsContourCutOutAndHoles) {
          << "sketch ok\n"
          << "enter\n"
          << "esc\n"
-         << "command CONVERT_2_NC\n"
-         << "pick object 2\n"
-         << "dialog choose " << (out.Path() / "nc").string() << "\n"
-         << "press 30376\n"
-         << "enter\n"
-         << "expect journal NC files written: 1\n"
-         << "esc\n";
-  std::vector<std::string> files;
-  RunSession(out, script.str(), files);
-  ASSERT_EQ(files.size(), 1u);
-  const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
+         << ExportOnePart(out, 2);
+  DstvFile parsed;
+  ASSERT_TRUE(RunAndParseOneFile(out, script.str(), parsed));
   EXPECT_EQ(parsed.header.texts[7], "B");
   EXPECT_DOUBLE_EQ(parsed.header.length, 400);
   ASSERT_FALSE(parsed.header.numbers.empty());
@@ -225,4 +242,41 @@ TEST(NCExportSession, APlateGetsItsContourCutOutAndHoles) {
       EXPECT_DOUBLE_EQ(entry.values.at(2), 22);  // the diameter
     }
   EXPECT_EQ(holes, 2u);
+}
+
+// A beam shortened by 100 mm at its start and cut by a sloping plane near its
+// end: the header length is the part's own (1800 mm), every contour runs
+// from 0 to at most that length, and the sloping cut is a cut (SC) where the
+// flanges' contours end at the plane.
+TEST(NCExportSession, ACutProfileIsWrittenAsItIsCut) {
+  TempFolder out;
+  std::ostringstream script;
+  script << "new part\n"
+         << "command METALL_BY_TWO_POINTS_COMMAND\n"
+         << "dialog set cb_standard \"Двутавр с параллельными гранями полок по ГОСТ 26020-83\"\n"
+         << "dialog set cb_section 20Б1\n"
+         << "dialog press pb_ok\n"
+         << "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+         << "pick point 0 0 0\npick point 2000 0 0\nenter\nesc\n"
+         << "add plane 1800 0 0 1 0 1 as P\n"
+         << "command CREATE_SHAPE_LENGTH\npick object 1\nset 30333 -100\nenter\nesc\n"
+         << "command CREATE_SHAPE_CUT\npick object 1\npick object P\nenter\nesc\n"
+         << ExportOnePart(out, 1);
+  DstvFile parsed;
+  ASSERT_TRUE(RunAndParseOneFile(out, script.str(), parsed));
+  EXPECT_DOUBLE_EQ(parsed.header.length, 1800);
+  const auto contours = parsed.Blocks("AK");
+  ASSERT_EQ(contours.size(), 3u);
+  double least = 1e9, most = -1e9;
+  for (const DstvBlock* block : contours)
+    for (const DstvEntry& point : block->entries) {
+      least = std::min(least, point.values.front());
+      most = std::max(most, point.values.front());
+    }
+  EXPECT_DOUBLE_EQ(least, 0);
+  EXPECT_DOUBLE_EQ(most, 1800);
+  const auto cuts = parsed.Blocks("SC");
+  ASSERT_EQ(cuts.size(), 1u);
+  ASSERT_EQ(cuts.front()->entries.size(), 1u);
+  EXPECT_NEAR(cuts.front()->entries.front().values.front(), 1700, 1e-6);
 }

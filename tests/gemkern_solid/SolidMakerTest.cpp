@@ -380,3 +380,31 @@ TEST(Sweep, LongZigZagIsMitredAtEveryCorner) {
   EXPECT_FALSE(SweepSolid(start, {Rectangle(10, 10)}, zigZag(Math::maxPathPieces + 1), &error));
   EXPECT_NE(error.find("pieces"), std::string::npos) << error;
 }
+
+// The volumes of a solid cut in pieces, largest first; a merge of a bar and
+// a piece at its end is one bar of six faces; an offset grows a box on every
+// side and refuses a distance of none.
+TEST(SolidParts, PiecesMergeAndOffset) {
+  const SPtr<MbSolid> bar = BoxSolid(MbPlacement3D(), 100, 10, 10);
+  const SPtr<MbSolid> slab = BoxSolid(MbPlacement3D(MbCartPoint3D(30, -1, -1)), 20, 12, 12);
+  ASSERT_TRUE(bar && slab);
+  const SPtr<MbSolid> pieces = BooleanSolid(*bar, *slab, MbeBooleanType::Cut);
+  ASSERT_TRUE(pieces);
+  const auto parts = SolidParts(*pieces);
+  ASSERT_EQ(parts.size(), 2u);
+  ExpectVolume(parts[0], 5000);
+  ExpectVolume(parts[1], 3000);
+  ASSERT_EQ(SolidParts(*bar).size(), 1u);
+
+  const SPtr<MbSolid> end = BoxSolid(MbPlacement3D(MbCartPoint3D(100, 0, 0)), 25, 10, 10);
+  std::string error;
+  const SPtr<MbSolid> longer = MergeSolids(*bar, *end, &error);
+  ASSERT_TRUE(longer) << error;
+  ExpectVolume(longer, 12500);
+  EXPECT_EQ(longer->GetFacesCount(), 6u);
+
+  const SPtr<MbSolid> grown = OffsetSolid(*bar, 2, &error);
+  ASSERT_TRUE(grown) << error;
+  ExpectVolume(grown, 104 * 14 * 14);
+  EXPECT_FALSE(OffsetSolid(*bar, 0, &error));
+}

@@ -9,6 +9,7 @@
 #include "PlateRecord.h"
 #include "SectionViews.h"
 #include "mardune/PlateBuilder.h"
+#include "mardune/RecordView.h"
 #include "mardune/ShapeBuilders.h"
 #include "zkapi/construction.h"
 #include "zkapi/host_model.h"
@@ -65,22 +66,12 @@ class PlateParamView : public IPlateObject3DParam,
                        public IPointOnSurfaceParam,
                        public IUserSketchParam,
                        public SpcRecordView,
-                       public zkapi::IUserParameters,
+                       public RecordView,
                        public zkapi::RefCounted {
 public:
-  explicit PlateParamView(IUserParametersPtr record) : SpcRecordView(record), m_record(std::move(record)) {}
+  explicit PlateParamView(IUserParametersPtr record) : SpcRecordView(record), RecordView(std::move(record)) {}
 
   std::wstring GetApiTypeName() const override { return L"PlateParam"; }
-  const IUserParametersPtr& Record() const { return m_record; }
-
-  // ---- IUserParameters (the record itself)
-  std::wstring GetGUID() const override { return m_record->GetGUID(); }
-  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
-  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
-  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
-  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
-  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
-  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
 
   // ---- IPlateObject3DParam
   double GetThickness() const override { return GetDouble(*m_record, kThickness, 0.0); }
@@ -279,12 +270,10 @@ private:
 
   static IUserParametersPtr SheetSource(const IAPIObjectPtr& other) {
     if (const auto* view = dynamic_cast<PlateParamView*>(other.get()))
-      return view->Record();
+      return view->ViewedRecord();
     const IUserParametersPtr record(other);
     return record && IsPlateStructKind(record->GetGUID()) ? record : nullptr;
   }
-
-  IUserParametersPtr m_record;
 };
 
 const bool kRegistered = [] {

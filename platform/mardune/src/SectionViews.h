@@ -11,6 +11,7 @@
 
 #include "MetalStructRecord.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/RecordView.h"
 #include "mardune/SectionCatalogue.h"
 #include "mardune/UserSection.h"
 
@@ -133,20 +134,11 @@ private:
 // settings.
 class RecordParamView : public IShapeObjectParam,
                         public SpcRecordView,
-                        public zkapi::IUserParameters,
+                        public RecordView,
                         public zkapi::RefCounted {
 public:
-  explicit RecordParamView(IUserParametersPtr record) : SpcRecordView(record), m_record(std::move(record)) {}
+  explicit RecordParamView(IUserParametersPtr record) : SpcRecordView(record), RecordView(std::move(record)) {}
   const IUserParametersPtr& Record() const { return m_record; }
-
-  // ---- IUserParameters
-  std::wstring GetGUID() const override { return m_record->GetGUID(); }
-  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
-  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
-  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
-  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
-  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
-  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
 
   // ---- IShapeObjectParam
   std::wstring GetDisplayName() const override { return msrecord::GetText(*m_record, msrecord::kDisplayName); }
@@ -169,8 +161,6 @@ protected:
   void SetFinite(const wchar_t* key, double value) { msrecord::SetFinite(*m_record, key, value); }
   zkapi::ObjectRef FirstRef(const wchar_t* key) const { return msrecord::FirstRef(*m_record, key); }
   void SetRef(const wchar_t* key, const zkapi::ObjectRef& ref) { msrecord::SetRef(*m_record, key, ref); }
-
-  IUserParametersPtr m_record;
 };
 
 }  // namespace mardune

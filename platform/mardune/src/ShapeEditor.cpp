@@ -11,6 +11,7 @@
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "zkapi/builders.h"
 #include "zkapi/host.h"
 
@@ -98,14 +99,7 @@ bool BuildsFromRecord(const IZelkorDocument3DPtr& document, const IUserObject3DP
 
 void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices) {
   MbMesh mesh;
-  if (!solid.CalculateMesh(MbStepData(ist_SpaceStep, kPreviewSag), mesh)) return;
-  const auto base = static_cast<std::int32_t>(points.size() / 3);
-  for (const auto& p : mesh.points) {
-    points.push_back(static_cast<float>(p.x));
-    points.push_back(static_cast<float>(p.y));
-    points.push_back(static_cast<float>(p.z));
-  }
-  for (auto index : mesh.triangles) indices.push_back(base + static_cast<std::int32_t>(index));
+  if (solid.CalculateMesh(MbStepData(ist_SpaceStep, kPreviewSag), mesh)) ZelkorAppl::AppendMesh(mesh, points, indices);
 }
 
 zkUseColorEnum BodyColorUse(UserObjectParam::UseColorType type) {

@@ -16,6 +16,7 @@
 #include "mardune/Converters.h"
 #include "mardune/OperationParams.h"
 #include "mardune/ProfileBuilder.h"
+#include "mardune/RecordView.h"
 #include "mardune/ShapeBuilders.h"
 #include "zkapi/builders.h"
 #include "zkapi/construction.h"
@@ -78,20 +79,11 @@ class OperationParamView : public ISingleThreadOperationParam,
                            public IShapeOperationCutParam,
                            public IJointCutOperationParam,
                            public IShapeOperationAngleCutParam,
-                           public zkapi::IUserParameters,
+                           public RecordView,
                            public zkapi::RefCounted {
 public:
-  explicit OperationParamView(IUserParametersPtr record) : m_record(std::move(record)) {}
+  explicit OperationParamView(IUserParametersPtr record) : RecordView(std::move(record)) {}
   std::wstring GetApiTypeName() const override { return L"ShapeOperationParam"; }
-
-  // IUserParameters (the record itself)
-  std::wstring GetGUID() const override { return m_record->GetGUID(); }
-  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
-  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
-  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
-  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
-  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
-  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
 
   // ISingleThreadOperationParam
   zkapi::ObjectRef GetOperatedObject() const override { return FirstRef(*m_record, kOperatedKey); }
@@ -129,9 +121,6 @@ public:
   }
   double GetGap() const override { return GetDouble(*m_record, kGapKey, 0.0); }
   void SetGap(double gap) override { m_record->SetParam(kGapKey, gap); }
-
-private:
-  IUserParametersPtr m_record;
 };
 
 IAPIObjectPtr MakeOperationParamView(const IUserParametersPtr& record) {
@@ -184,19 +173,24 @@ bool Apply(zkapi::IBuildContext& context, const Operated& operated, SPtr<MbSolid
 
 zkapi::OperationSurface PlaneSurface(const MbPlacement3D& plane) { return {plane, false, MbCube()}; }
 
+// A command's preview is shown for a moment and made again when kept: its
+// plane cuts are taken as made.
+MbeSolidCheck CheckOf(const zkapi::IBuildContext& context) {
+  return context.IsPreview() ? MbeSolidCheck::Light : MbeSolidCheck::Full;
+}
+
 // The part of the solid on the positive side of the plane (Z), or the
 // larger of its two sides; the plane turned to point out of the kept side.
-SPtr<MbSolid> CutByPlane(const MbSolid& solid, MbPlacement3D plane, bool keepLarger, zkapi::OperationSurface& surface,
-                         std::string& failure) {
-  SPtr<MbSolid> kept = CutSolidByPlane(solid, plane, true, &failure);
+SPtr<MbSolid> CutByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepLarger, zkapi::OperationSurface& surface,
+                         std::string& failure, MbeSolidCheck check) {
+  SPtr<MbSolid> kept = CutSolidByPlane(solid, plane, true, &failure, check);
   if (keepLarger) {
     std::string other;
-    SPtr<MbSolid> behind = CutSolidByPlane(solid, plane, false, &other);
+    SPtr<MbSolid> behind = CutSolidByPlane(solid, plane, false, &other, check);
     if (VolumeOf(behind) > VolumeOf(kept)) {
-      kept = behind;
-      plane.Init(plane.GetOrigin(), -plane.GetAxisZ());
+      // The cut face of the part behind the plane looks along its normal.
       surface = PlaneSurface(plane);
-      return kept;
+      return behind;
     }
   }
   MbPlacement3D out;
@@ -234,7 +228,7 @@ bool BuildLength(zkapi::IBuildContext& context) {
     end.Init(frame.GetOrigin() + outward * ext, outward);
     surfaces.push_back(PlaneSurface(end));
     if (ext < 0.0) {
-      solid = CutSolidByPlane(*solid, end, false, &failure);
+      solid = CutSolidByPlane(*solid, end, false, &failure, CheckOf(context));
     } else {
       const auto piece = ExtrudeSolid(geometry->SectionPlacement(position), geometry->Section().Region(),
                                       outward * ext, &failure);
@@ -270,7 +264,7 @@ bool BuildCut(zkapi::IBuildContext& context) {
     const MbVector3D kept = directions[i] ? -plane->GetAxisZ() : plane->GetAxisZ();
     cut.Init(plane->GetOrigin() + kept * view.GetOffset(), kept);
     zkapi::OperationSurface surface;
-    solid = CutByPlane(*solid, cut, view.GetKeepGreatPart(), surface, failure);
+    solid = CutByPlane(*solid, cut, view.GetKeepGreatPart(), surface, failure, CheckOf(context));
     surfaces.push_back(surface);
   }
   return Apply(context, *operated, solid, surfaces, failure);
@@ -385,7 +379,7 @@ bool BuildAngleCut(zkapi::IBuildContext& context) {
     const MbVector3D normal = (Into(*own, *meeting) - Into(*axis, *meeting)).Normalized();
     MbPlacement3D plane;
     plane.Init(*meeting + normal * (0.5 * view.GetGap()), normal);
-    solid = solid ? CutSolidByPlane(*solid, plane, true, &failure) : nullptr;
+    solid = solid ? CutSolidByPlane(*solid, plane, true, &failure, CheckOf(context)) : nullptr;
     MbPlacement3D out;
     out.Init(plane.GetOrigin(), -normal);
     surfaces.push_back(PlaneSurface(out));

@@ -10,6 +10,7 @@
 #include "gemkern/SolidMaker.h"
 #include "mardune/PlateBuilder.h"
 #include "mardune/ProfileBuilder.h"
+#include "mardune/RecordView.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/ShapeContourBuilder.h"
 #include "mardune/SpecBladingParam.h"
@@ -57,20 +58,11 @@ IZelkorDocument3DPtr ActiveDocument() { return IZelkorDocument3DPtr(ZelkorAppl::
 
 class SpecBladingParamView : public ISpecBladingOperationParam,
                              public IMultiThreadOperationParam,
-                             public zkapi::IUserParameters,
+                             public RecordView,
                              public zkapi::RefCounted {
 public:
-  explicit SpecBladingParamView(IUserParametersPtr record) : m_record(std::move(record)) {}
+  explicit SpecBladingParamView(IUserParametersPtr record) : RecordView(std::move(record)) {}
   std::wstring GetApiTypeName() const override { return L"SpecBladingOperationParam"; }
-
-  // ---- IUserParameters (the record itself)
-  std::wstring GetGUID() const override { return m_record->GetGUID(); }
-  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
-  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
-  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
-  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
-  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
-  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
 
   // ---- ISpecBladingOperationParam
   SpcBladingProfile GetProfileType() const override {
@@ -124,9 +116,6 @@ public:
         refs.push_back(model->GetRef());
     m_record->SetParam(kBodies, refs);
   }
-
-private:
-  IUserParametersPtr m_record;
 };
 
 // ---- the piece

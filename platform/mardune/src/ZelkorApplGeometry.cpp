@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "gemkern/MbMesh.h"
 #include "zkapi/construction.h"
 #include "zkapi/host.h"
 
@@ -192,6 +193,16 @@ bool DrawLineByPoints(const IZelkorDocument3DPtr&, const MbCartPoint3D& from, co
   AppendFloat(points, to);
   AppendFloat(points, to);
   return ShowTriangles(phantom, points, {0, 1, 2}, color);
+}
+
+void AppendMesh(const MbMesh& mesh, std::vector<float>& points, std::vector<std::int32_t>& indices) {
+  const auto base = static_cast<std::int32_t>(points.size() / 3);
+  for (const auto& p : mesh.points) {
+    points.push_back(static_cast<float>(p.x));
+    points.push_back(static_cast<float>(p.y));
+    points.push_back(static_cast<float>(p.z));
+  }
+  for (auto index : mesh.triangles) indices.push_back(base + static_cast<std::int32_t>(index));
 }
 
 }  // namespace ZelkorAppl

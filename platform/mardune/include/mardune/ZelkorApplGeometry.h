@@ -18,6 +18,8 @@
 // How a phantom curve is drawn.
 enum zkCurveStyle3DEnum : std::int32_t { zkCS3DSolid = 0, zkCS3DDashed = 1 };
 
+class MbMesh;
+
 namespace ZelkorAppl {
 
 // A point object of the model.
@@ -52,6 +54,10 @@ IModelObjectPtr GetDefaultAxisFromCurrLCS(const IPartPtr& part, Axis3d axis);
 // A point taken onto an object: projected onto the plane of a planar face;
 // left as it is for any other object. False when nothing was changed.
 bool GetPointBySurface(const IModelObjectPtr& object, MbCartPoint3D& point);
+
+// Appends a mesh to a phantom's triangles: its points (three floats a
+// point) and its triangles (indices after the points already there).
+void AppendMesh(const MbMesh& mesh, std::vector<float>& points, std::vector<std::int32_t>& indices);
 
 // The name of an object for a panel (written into name when there is an
 // object); true when the object is missing: none, or no longer in its model.

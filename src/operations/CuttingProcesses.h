@@ -1,0 +1,154 @@
+#pragma once
+// The commands of the cutting operations.
+#include <memory>
+#include <vector>
+
+#include "operations/CuttingEditors.h"
+#include "operations/CuttingIds.h"
+#include "operations/OperationProcess.h"
+
+class ShapeMng;
+
+// Length change (command 9; edits 995): profiles picked, the changes at
+// their beginning and end typed.
+class CreateShapeLengthProcess : public OperationProcess {
+public:
+  CreateShapeLengthProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject);
+  void ShowControls() override;
+  void UpdateControls() override;
+  bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
+  bool MouseDown(IAPIObjectPtr object) override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+  std::wstring GetHint() override;
+  std::wstring GetProcessName() override;
+
+protected:
+  int CommandId() const override { return cutting_ids::kLengthCommand; }
+  // Type 1 at the beginning, 2 at the end.
+  std::vector<HotPointSpec> HotPoints() const override;
+  bool HotPointValue(int type, double& value, MbCartPoint3D& position) override;
+  void SetHotPointValue(int type, double value) override;
+  int BodiesListId() const override { return cutting_ids::kLengthProfiles; }
+  ShapeOperationLengthEditor& LengthEditor() const;
+};
+
+// What a pick of the cut command gives.
+enum ShapeCutState : int { sc_cutObjects = 0, sc_planes = 1 };
+
+// Cut by planes (command 10; re-opened by command 13): the bodies to cut,
+// then the planes with the side each keeps.
+class CreateShapeCutProcess : public OperationProcess {
+public:
+  CreateShapeCutProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject, bool editCommand);
+  void ShowControls() override;
+  void UpdateControls() override;
+  bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
+  bool MouseDown(IAPIObjectPtr object) override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
+  bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
+  std::wstring GetHint() override;
+  std::wstring GetProcessName() override;
+  void RunProcess() override;
+  // Each plane row's check box is its side (checked: the side behind the
+  // plane's normal is kept).
+  bool OnCheckItem(IPropertyControlPtr control, int index, bool checked) override;
+  // The cut manipulator stands at the current plane, its Z axis pointing
+  // into the kept side; a click on it turns the plane's side over.
+  bool IsManipulatorVisible(int id) override;
+  void GetManipulatorPlace(int id, MbPlacement3D& placement) override;
+  bool ClickManipulatorPrimitive(int id, int primitive) override;
+
+  ShapeCutState GetState() const { return m_state; }
+  const std::vector<IModelObjectPtr>& GetPlanes() const { return m_planes; }
+  // Adds a plane (its side: true keeps the side behind its normal), or
+  // takes it out when it is listed; the planes go to every object.
+  void TogglePlane(const IModelObjectPtr& plane);
+  // Takes out the planes of the rows, from the last up.
+  void RemovePlanes(std::vector<int> rows);
+
+protected:
+  int CommandId() const override { return m_editCommand ? cutting_ids::kEditCutCommand : cutting_ids::kCutCommand; }
+  bool IsComplete() override { return !m_planes.empty(); }
+  int BodiesListId() const override { return cutting_ids::kCutProfiles; }
+  bool DeleteRow(int listId, int row) override;
+  void ResetState() override;
+  void SetState(ShapeCutState state);
+  void WritePlanes();
+  bool HasCurrentPlane() const;
+  void FlipCurrentPlane(bool behind);
+  ShapeCutEditor& CutEditor() const;
+
+  bool m_editCommand;
+  ShapeCutState m_state = sc_cutObjects;
+  std::vector<IModelObjectPtr> m_planes;
+  std::vector<bool> m_directions;
+  int m_currentPlane = -1;
+};
+
+// What a pick of the joint cut gives.
+enum JointCutState : int { jc_cutObjects = 0, jc_formerObject = 1 };
+
+// Joint cut (command 12; edits 992): the bodies to cut and the forming body
+// they are cut against, with a weld gap.
+class CreateJointCutProcess : public OperationProcess {
+public:
+  CreateJointCutProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject);
+  void ShowControls() override;
+  void UpdateControls() override;
+  bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
+  bool MouseDown(IAPIObjectPtr object) override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
+  std::wstring GetHint() override;
+  std::wstring GetProcessName() override;
+  JointCutState GetState() const { return m_state; }
+
+protected:
+  int CommandId() const override { return cutting_ids::kJointCutCommand; }
+  std::vector<HotPointSpec> HotPoints() const override;
+  bool HotPointValue(int type, double& value, MbCartPoint3D& position) override;
+  void SetHotPointValue(int type, double value) override;
+  bool IsComplete() override { return JointEditor().HasFormingObject(); }
+  int BodiesListId() const override { return cutting_ids::kJointProfiles; }
+  void OnConfirmed() override;
+  void ResetState() override { m_state = jc_cutObjects; }
+  std::vector<IModelObjectPtr> OtherHighlighted() override;
+  JointCutEditor& JointEditor() const;
+
+  JointCutState m_state = jc_cutObjects;
+};
+
+// Angle cut (command 14; edits 991): a chain of profiles, each cut at the
+// ends where it meets the next, open or closed, with a gap.
+class CreateShapeAngleCutProcess : public OperationProcess {
+public:
+  CreateShapeAngleCutProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject);
+  void ShowControls() override;
+  void UpdateControls() override;
+  bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
+  bool MouseDown(IAPIObjectPtr object) override;
+  bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int selectionType) override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+  std::wstring GetHint() override;
+  std::wstring GetProcessName() override;
+  const std::vector<IBodyPtr>& GetChain() const { return m_chain; }
+
+  // Whether chains are closed: kept for the next command too.
+  static bool s_closed;
+
+protected:
+  int CommandId() const override { return cutting_ids::kAngleCutCommand; }
+  std::vector<HotPointSpec> HotPoints() const override;
+  bool HotPointValue(int type, double& value, MbCartPoint3D& position) override;
+  void SetHotPointValue(int type, double value) override;
+  // A chain needs two profiles; an edit run has its object.
+  bool IsComplete() override { return IsEditMode() || m_chain.size() >= 2; }
+  bool DeleteRow(int listId, int row) override;
+  void ResetState() override { m_chain.clear(); }
+  void ToggleChainBody(const IBodyPtr& body);
+  void Synchronize();
+  ShapeAngleCutEditor& AngleEditor() const;
+
+  std::vector<IBodyPtr> m_chain;
+};

@@ -1,0 +1,116 @@
+// The joint cut command.
+#include "mardune/ObjectProperties.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "operations/CuttingProcesses.h"
+#include "res/Ferrolan_res.h"
+
+using namespace cutting_ids;
+
+namespace {
+constexpr double kMaxWeldGap = 10.0;
+}  // namespace
+
+CreateJointCutProcess::CreateJointCutProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject)
+    : OperationProcess(std::make_shared<JointCutEditor>(owner, static_cast<bool>(workObject)), ptCreateJointCut,
+                       workObject) {}
+
+JointCutEditor& CreateJointCutProcess::JointEditor() const { return static_cast<JointCutEditor&>(Editor()); }
+
+std::wstring CreateJointCutProcess::GetHint() {
+  return LoadStr(m_state == jc_formerObject ? kJointFormingPrompt : kJointProfiles + 1);
+}
+
+std::wstring CreateJointCutProcess::GetProcessName() { return LoadStr(kJointProcessName); }
+
+void CreateJointCutProcess::ShowControls() {
+  if (auto list = CreateEditList())
+    InitPropertyControl(IPropertyControlPtr(list), kJointProfiles, kJointProfiles + 1, kJointProfiles + 2, true,
+                        zkNameAlwaysVisible, true);
+  if (auto field = CreateEdit(zkControlEditCheckBox))
+    InitPropertyControl(IPropertyControlPtr(field), kJointForming, kJointForming + 1, kJointForming + 2, true,
+                        zkNameAlwaysVisible, true);
+  CreateValueEdit(kJointWeldGap, JointEditor().GetWeldGap(), 0.0, kMaxWeldGap);
+  UpdateControls();
+}
+
+void CreateJointCutProcess::UpdateControls() {
+  const auto bodies = JointEditor().GetOperatedBodies();
+  FillList(kJointProfiles, std::vector<IModelObjectPtr>(bodies.begin(), bodies.end()));
+  if (auto field = GetEditControl(kJointForming)) {
+    std::wstring name;
+    if (const IBodyPtr forming = JointEditor().GetFormingObject())
+      ZelkorAppl::GetObjectName(IAPIObjectPtr(forming), true, name);
+    field->SetText(name);
+  }
+  MarkPickField(kJointProfiles, m_state == jc_cutObjects);
+  MarkPickField(kJointForming, m_state == jc_formerObject);
+  if (auto edit = GetEditControl(kJointWeldGap)) edit->SetValue(JointEditor().GetWeldGap());
+  if (m_process) m_process->SetPrompt(GetHint());
+}
+
+std::vector<IModelObjectPtr> CreateJointCutProcess::OtherHighlighted() {
+  const IBodyPtr forming = JointEditor().GetFormingObject();
+  return forming ? std::vector<IModelObjectPtr>{IModelObjectPtr(forming)} : std::vector<IModelObjectPtr>();
+}
+
+bool CreateJointCutProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
+  const IBodyPtr body = PickedBody(object);
+  highlight = m_state == jc_formerObject ? JointEditor().IsGoodOperatedBody(body) || JointEditor().IndexOfBody(body) >= 0
+                                         : JointEditor().IsGoodOperatedBody(body);
+  return highlight;
+}
+
+bool CreateJointCutProcess::MouseDown(IAPIObjectPtr object) {
+  const IBodyPtr body = PickedBody(object);
+  if (!body) return false;
+  if (m_state == jc_cutObjects) return TogglePickedBody(object);
+  // A body picked to cut becomes the forming body instead.
+  if (const int index = JointEditor().IndexOfBody(body); index >= 0) JointEditor().ToggleBody(body);
+  if (!JointEditor().IsGoodFormingBody(body)) return false;
+  JointEditor().AcceptNewFormingObject(body);
+  m_state = jc_cutObjects;
+  Refresh();
+  return true;
+}
+
+bool CreateJointCutProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  if (control && control->GetId() == kJointForming) {
+    m_state = jc_formerObject;
+    // Clearing the field clears the forming body of every edited object too.
+    if (buttonId == 2) JointEditor().ClearFormingObject();
+    Refresh();
+    return true;
+  }
+  if (control && control->GetId() == kJointProfiles && buttonId == 0) {
+    m_state = jc_cutObjects;
+    Refresh();
+    return true;
+  }
+  return OperationProcess::OnControlCommand(control, buttonId);
+}
+
+bool CreateJointCutProcess::OnChangeControlValue(IPropertyControlPtr control) {
+  if (!control || control->GetId() != kJointWeldGap) return FerrolanBaseProcess::OnChangeControlValue(control);
+  if (const IPropertyEditPtr edit{control}) JointEditor().SetWeldGap(edit->GetValue());
+  Refresh();
+  return true;
+}
+
+void CreateJointCutProcess::OnConfirmed() {
+  auto config = JointEditor().GetWorkConfig();
+  if (!config) return;
+  config->GetJointCutParam().m_weldGap = JointEditor().GetWeldGap();
+  if (auto owner = JointEditor().GetOwner()) owner->WriteConfig();
+}
+
+std::vector<OperationProcess::HotPointSpec> CreateJointCutProcess::HotPoints() const {
+  return {{cutting_ids::kWeldGapHotPoint, 0.0, kMaxWeldGap}};
+}
+
+bool CreateJointCutProcess::HotPointValue(int, double& value, MbCartPoint3D& position) {
+  value = JointEditor().GetWeldGap();
+  return FirstBodyMiddle(position);
+}
+
+void CreateJointCutProcess::SetHotPointValue(int, double value) { JointEditor().SetWeldGap(value); }

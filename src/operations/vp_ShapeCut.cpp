@@ -1,0 +1,241 @@
+// The cut-by-planes command and its edit run.
+#include <algorithm>
+
+#include "mardune/ZelkorAppl.h"
+#include "operations/CuttingProcesses.h"
+#include "res/Ferrolan_res.h"
+#include "zkapi/construction.h"
+
+using namespace cutting_ids;
+using IPropertyButtonsPtr = zkapi::SmartPtr<zkapi::IPropertyButtons>;
+
+namespace {
+constexpr double kMaxOffset = 1000.0;
+
+bool IsPlane(const IModelObjectPtr& object) { return object && zkapi::PlaneOfObject(object).has_value(); }
+
+int IndexOf(const std::vector<IModelObjectPtr>& objects, const IModelObjectPtr& object) {
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    if (zkapi::SameObject(objects[i], object)) return static_cast<int>(i);
+  return -1;
+}
+}  // namespace
+
+CreateShapeCutProcess::CreateShapeCutProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject,
+                                             bool editCommand)
+    : OperationProcess(std::make_shared<ShapeCutEditor>(owner, static_cast<bool>(workObject)),
+                       editCommand ? ptEditShapeCut : ptCreateShapeCut, workObject),
+      m_editCommand(editCommand) {
+  // An edited cut starts with its planes, at the planes.
+  m_planes = CutEditor().GetPlanes();
+  m_directions = CutEditor().GetDirections();
+  if (m_directions.size() != m_planes.size()) {
+    m_planes.clear();
+    m_directions.clear();
+  }
+  m_currentPlane = m_planes.empty() ? -1 : 0;
+  if (workObject) m_state = sc_planes;
+}
+
+ShapeCutEditor& CreateShapeCutProcess::CutEditor() const { return static_cast<ShapeCutEditor&>(Editor()); }
+
+std::wstring CreateShapeCutProcess::GetHint() {
+  return LoadStr(m_state == sc_planes ? kCutHintPlanes : kCutHintProfiles);
+}
+
+std::wstring CreateShapeCutProcess::GetProcessName() {
+  return LoadStr(IsEditMode() ? kEditCutProcessName : kCutProcessName);
+}
+
+void CreateShapeCutProcess::RunProcess() {
+  OperationProcess::RunProcess();
+  if (!GetProcess3D()) return;
+  CreateManipulator(GetProcess3D(), kCutManipulator, false, false, true, false, false, false, false, false, false);
+  AdviseForManipulator(GetProcess3D());
+  UpdateManipulators();
+}
+
+bool CreateShapeCutProcess::HasCurrentPlane() const {
+  return m_currentPlane >= 0 && static_cast<std::size_t>(m_currentPlane) < m_planes.size();
+}
+
+void CreateShapeCutProcess::FlipCurrentPlane(bool behind) {
+  if (!HasCurrentPlane()) return;
+  m_directions[static_cast<std::size_t>(m_currentPlane)] = behind;
+  WritePlanes();
+  Refresh();
+}
+
+bool CreateShapeCutProcess::IsManipulatorVisible(int id) {
+  return id == kCutManipulator && HasCurrentPlane() && IsPlane(m_planes[static_cast<std::size_t>(m_currentPlane)]);
+}
+
+void CreateShapeCutProcess::GetManipulatorPlace(int id, MbPlacement3D& placement) {
+  if (!IsManipulatorVisible(id)) return;
+  const auto index = static_cast<std::size_t>(m_currentPlane);
+  const auto plane = zkapi::PlaneOfObject(m_planes[index]);
+  if (!plane) return;
+  placement.Init(plane->GetOrigin(), m_directions[index] ? -plane->GetAxisZ() : plane->GetAxisZ());
+}
+
+bool CreateShapeCutProcess::ClickManipulatorPrimitive(int id, int) {
+  if (!IsManipulatorVisible(id)) return false;
+  FlipCurrentPlane(!m_directions[static_cast<std::size_t>(m_currentPlane)]);
+  return true;
+}
+
+bool CreateShapeCutProcess::OnCheckItem(IPropertyControlPtr control, int index, bool checked) {
+  if (!control || control->GetId() != kCutPlanes || index < 0 || static_cast<std::size_t>(index) >= m_planes.size())
+    return OperationProcess::OnCheckItem(control, index, checked);
+  m_currentPlane = index;
+  FlipCurrentPlane(checked);
+  return true;
+}
+
+void CreateShapeCutProcess::ShowControls() {
+  if (auto list = CreateEditList())
+    InitPropertyControl(IPropertyControlPtr(list), kCutProfiles, kCutProfiles + 1, kCutProfiles + 2, true,
+                        zkNameAlwaysVisible, true);
+  if (auto list = CreateEditList())
+    InitPropertyControl(IPropertyControlPtr(list), kCutPlanes, kCutPlanes + 1, kCutPlanes + 2, true,
+                        zkNameAlwaysVisible, true);
+  if (auto switcher = CreateTwinSwitcher(kCutForward, kCutReverse, 1))
+    InitPropertyControl(IPropertyControlPtr(switcher), kCutDirection, kCutDirection, kCutDirection + 1, true,
+                        zkNameAlwaysVisible, true);
+  CreateValueEdit(kCutOffset, CutEditor().GetOffset(), -kMaxOffset, kMaxOffset);
+  if (auto keep = CreateCheckBox(CutEditor().GetKeepGreatPart(), false))
+    InitPropertyControl(IPropertyControlPtr(keep), kCutKeepLarger, kCutKeepLarger, kCutKeepLarger, true,
+                        zkNameAlwaysVisible, true);
+  UpdateControls();
+}
+
+void CreateShapeCutProcess::UpdateControls() {
+  const auto bodies = CutEditor().GetOperatedBodies();
+  FillList(kCutProfiles, std::vector<IModelObjectPtr>(bodies.begin(), bodies.end()));
+  FillList(kCutPlanes, m_planes);
+  if (const IPropertyEditListPtr planes{GetPropertyControl(kCutPlanes)}) {
+    for (std::size_t i = 0; i < m_directions.size(); ++i) planes->SetItemChecked(static_cast<int>(i), m_directions[i]);
+    if (m_currentPlane >= 0) planes->SetCurrentIndex(m_currentPlane);
+  }
+  MarkPickField(kCutProfiles, m_state == sc_cutObjects);
+  MarkPickField(kCutPlanes, m_state == sc_planes);
+  if (const IPropertyButtonsPtr switcher{GetPropertyControl(kCutDirection)}) {
+    const bool has = m_currentPlane >= 0 && static_cast<std::size_t>(m_currentPlane) < m_directions.size();
+    switcher->SetEnabled(has);
+    const bool behind = has && m_directions[static_cast<std::size_t>(m_currentPlane)];
+    switcher->SetButtonChecked(kCutForward, behind);
+    switcher->SetButtonChecked(kCutReverse, !behind);
+  }
+  if (auto edit = GetEditControl(kCutOffset)) edit->SetValue(CutEditor().GetOffset());
+  if (const IPropertyCheckBoxPtr keep{GetPropertyControl(kCutKeepLarger)}) keep->SetChecked(CutEditor().GetKeepGreatPart());
+  if (m_process) m_process->SetPrompt(GetHint());
+  UpdateManipulators();
+}
+
+void CreateShapeCutProcess::SetState(ShapeCutState state) {
+  m_state = state;
+  UpdateControls();
+}
+
+void CreateShapeCutProcess::ResetState() {
+  m_planes.clear();
+  m_directions.clear();
+  m_currentPlane = -1;
+  m_state = sc_cutObjects;
+}
+
+void CreateShapeCutProcess::WritePlanes() { CutEditor().SetPlanes(m_planes, m_directions); }
+
+void CreateShapeCutProcess::TogglePlane(const IModelObjectPtr& plane) {
+  if (const int index = IndexOf(m_planes, plane); index >= 0) {
+    RemovePlanes({index});
+    return;
+  }
+  m_planes.push_back(plane);
+  m_directions.push_back(true);
+  m_currentPlane = static_cast<int>(m_planes.size()) - 1;
+  WritePlanes();
+}
+
+void CreateShapeCutProcess::RemovePlanes(std::vector<int> rows) {
+  // From the last up, so that the rows above keep their numbers.
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+    if (*row < 0 || static_cast<std::size_t>(*row) >= m_planes.size()) continue;
+    m_planes.erase(m_planes.begin() + *row);
+    m_directions.erase(m_directions.begin() + *row);
+  }
+  m_currentPlane = m_planes.empty() ? -1 : 0;
+  WritePlanes();
+}
+
+bool CreateShapeCutProcess::DeleteRow(int listId, int row) {
+  if (listId != kCutPlanes) return OperationProcess::DeleteRow(listId, row);
+  if (row < 0) return false;
+  RemovePlanes({row});
+  return true;
+}
+
+bool CreateShapeCutProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
+  const IModelObjectPtr entity(object);
+  if (m_state == sc_planes) {
+    highlight = IsPlane(entity);
+    return highlight;
+  }
+  highlight = CutEditor().IsGoodOperatedBody(PickedBody(object)) || IsPlane(entity);
+  return highlight;
+}
+
+bool CreateShapeCutProcess::MouseDown(IAPIObjectPtr object) {
+  const IModelObjectPtr entity(object);
+  const IBodyPtr body = PickedBody(object);
+  if (m_state == sc_cutObjects && body && CutEditor().IsGoodOperatedBody(body)) {
+    const bool wasEmpty = CutEditor().GetObjectsCount() == 0;
+    if (!CutEditor().ToggleBody(body)) return false;
+    WritePlanes();
+    // An edit run goes on to the planes once it has its body.
+    if (IsEditMode() && wasEmpty) m_state = sc_planes;
+    Refresh();
+    return true;
+  }
+  if (!IsPlane(entity)) return false;
+  m_state = sc_planes;
+  TogglePlane(entity);
+  Refresh();
+  return true;
+}
+
+bool CreateShapeCutProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  if (control && buttonId == 0 && (control->GetId() == kCutProfiles || control->GetId() == kCutPlanes)) {
+    SetState(control->GetId() == kCutPlanes ? sc_planes : sc_cutObjects);
+    return true;
+  }
+  if (control && control->GetId() == kCutDirection) {
+    if (!HasCurrentPlane()) return false;
+    FlipCurrentPlane(buttonId == kCutForward);
+    return true;
+  }
+  return OperationProcess::OnControlCommand(control, buttonId);
+}
+
+bool CreateShapeCutProcess::OnSelectItem(IPropertyControlPtr control, int index, bool selected) {
+  if (control && control->GetId() == kCutPlanes && index >= 0) {
+    m_currentPlane = index;
+    UpdateControls();
+  }
+  return OperationProcess::OnSelectItem(control, index, selected);
+}
+
+bool CreateShapeCutProcess::OnChangeControlValue(IPropertyControlPtr control) {
+  if (!control) return true;
+  if (control->GetId() == kCutOffset) {
+    if (const IPropertyEditPtr edit{control}) CutEditor().SetOffset(edit->GetValue());
+  } else if (control->GetId() == kCutKeepLarger) {
+    if (const IPropertyCheckBoxPtr keep{control}) CutEditor().SetKeepGreatPart(keep->GetChecked());
+  } else {
+    return FerrolanBaseProcess::OnChangeControlValue(control);
+  }
+  Refresh();
+  return true;
+}

@@ -1,0 +1,84 @@
+// The length change command.
+#include "mardune/ZelkorAppl.h"
+#include "operations/CuttingProcesses.h"
+#include "res/Ferrolan_res.h"
+
+using namespace cutting_ids;
+
+namespace {
+// The change at an end: within the model's reach either way.
+constexpr double kMaxChange = 5.0e7;
+}  // namespace
+
+CreateShapeLengthProcess::CreateShapeLengthProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject)
+    : OperationProcess(std::make_shared<ShapeOperationLengthEditor>(owner, static_cast<bool>(workObject)),
+                       ptCreateShapeLength, workObject) {}
+
+ShapeOperationLengthEditor& CreateShapeLengthProcess::LengthEditor() const {
+  return static_cast<ShapeOperationLengthEditor&>(Editor());
+}
+
+std::wstring CreateShapeLengthProcess::GetHint() { return LoadStr(kCutHintProfiles); }
+std::wstring CreateShapeLengthProcess::GetProcessName() { return LoadStr(kLengthName); }
+
+void CreateShapeLengthProcess::ShowControls() {
+  if (auto list = CreateEditList())
+    InitPropertyControl(IPropertyControlPtr(list), kLengthProfiles, kLengthProfiles, kLengthProfiles, true,
+                        zkNameAlwaysVisible, true);
+  CreateValueEdit(kLengthExt1, LengthEditor().GetDepth(true), -kMaxChange, kMaxChange);
+  CreateValueEdit(kLengthExt2, LengthEditor().GetDepth(false), -kMaxChange, kMaxChange);
+  if (auto result = CreateValueEdit(kLengthResult, 0.0, 0.0, kMaxChange)) result->SetEnabled(false);
+  UpdateControls();
+}
+
+void CreateShapeLengthProcess::UpdateControls() {
+  const auto bodies = LengthEditor().GetOperatedBodies();
+  FillList(kLengthProfiles, std::vector<IModelObjectPtr>(bodies.begin(), bodies.end()));
+  MarkPickField(kLengthProfiles, true);
+  if (auto edit = GetEditControl(kLengthExt1)) edit->SetValue(LengthEditor().GetDepth(true));
+  if (auto edit = GetEditControl(kLengthExt2)) edit->SetValue(LengthEditor().GetDepth(false));
+  // The resulting length is shown for one profile only.
+  if (auto result = GetEditControl(kLengthResult)) {
+    const bool one = LengthEditor().GetObjectsCount() == 1;
+    result->SetVisible(one);
+    if (one) result->SetValue(LengthEditor().GetObjectLength(0));
+  }
+}
+
+bool CreateShapeLengthProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
+  highlight = LengthEditor().IsGoodOperatedBody(PickedBody(object));
+  return highlight;
+}
+
+bool CreateShapeLengthProcess::MouseDown(IAPIObjectPtr object) { return TogglePickedBody(object); }
+
+bool CreateShapeLengthProcess::OnChangeControlValue(IPropertyControlPtr control) {
+  const IPropertyEditPtr edit(control);
+  if (!edit) return FerrolanBaseProcess::OnChangeControlValue(control);
+  const int id = control->GetId();
+  if (id != kLengthExt1 && id != kLengthExt2) return true;
+  // A process without objects keeps the values for the first one picked.
+  if (LengthEditor().GetObjectsCount() == 0) {
+    if (const IShapeOperationLengthParamPtr process{LengthEditor().GetProcessParam()})
+      id == kLengthExt1 ? process->SetExt1(edit->GetValue()) : process->SetExt2(edit->GetValue());
+  }
+  LengthEditor().SetDepth(id == kLengthExt1, edit->GetValue());
+  Refresh();
+  return true;
+}
+
+std::vector<OperationProcess::HotPointSpec> CreateShapeLengthProcess::HotPoints() const {
+  return {{1, -kMaxChange, kMaxChange}, {2, -kMaxChange, kMaxChange}};
+}
+
+bool CreateShapeLengthProcess::HotPointValue(int type, double& value, MbCartPoint3D& position) {
+  const bool begin = type == 1;
+  MbCartPoint3D from, to;
+  if (!ProfileEnds(LengthEditor().GetOperatedBody(0), from, to)) return false;
+  value = LengthEditor().GetDepth(begin);
+  const MbVector3D outward = begin ? (from - to).Normalized() : (to - from).Normalized();
+  position = (begin ? from : to) + outward * value;
+  return true;
+}
+
+void CreateShapeLengthProcess::SetHotPointValue(int type, double value) { LengthEditor().SetDepth(type == 1, value); }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kFirstTab = 30317;
 constexpr int kSwitchValuesButton = IDP_GROOVE_SWITCH_VALUES_BTN;
 constexpr double kLengthLimit = 1000.0;
 constexpr double kAngleMin = 0.0001;
@@ -48,7 +47,7 @@ void CreateRounding(std::shared_ptr<ShapeMng> mng) { StartCommand<RoundingProc>(
 
 CornerOperationProcess::CornerOperationProcess(std::shared_ptr<CornerOperationEditor> editor, FerrolanProcessType kind,
                                                IModelObjectPtr edited, const Identity& identity)
-    : FerrolanBaseProcess(editor, kind, edited, false), m_identity(identity) {
+    : OperationProcess(editor, kind, edited, false, identity) {
   const IAPIObjectPtr process = editor->CreateProcessParam();
   if (editor->IsEditProcess()) {
     // The panel starts from the edited object's values.
@@ -69,60 +68,16 @@ CornerOperationEditor* CornerOperationProcess::GetCornerEditor() const {
   return dynamic_cast<CornerOperationEditor*>(m_editor.get());
 }
 
-void CornerOperationProcess::RunProcess() {
-  const IZelkorDocument3DPtr document = GetDocument();
-  if (!PreparePanelProcess(document, true, LoadStr(m_identity.createHint))) return;
-  GetProcess()->SetResModule(GetResModule());
-  GetProcess()->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
-  AdviseProcess3DEvents();
-  AdviseFrameEvents(document);
-  m_edit = CreateDoubleEdit(GetProcess3D());
+void CornerOperationProcess::StartParts() {
   CreateOtherSpecificStructSpecificPointsControl();
   for (int type : HotPointTypes()) AddHotPoint(GetProcess3D(), type);
-  SetLoopProc(true);
-  StartProcess(false);
 }
 
-bool CornerOperationProcess::Run() {
-  BaseProcess::Run();
-  ShowPhantom(m_editor && m_editor->IsEditProcess());
-  UpdateControls();
-  UpdateHighLighting();
-  return true;
-}
-
-bool CornerOperationProcess::EndProcess() {
-  if (BaseProcess::EndProcess()) return true;
-  CornerOperationEditor* editor = GetCornerEditor();
-  const bool editing = editor && editor->IsEditProcess();
-  if (m_confirmed && editor) {
-    ResetCurrentSubActiveHotPoint();
-    if (!editor->CreateObject())
-      for (const std::wstring& reason : editor->GetBuildErrors()) ZelkorAppl::Error(reason);
-    // The sizes last used start the next command.
-    if (!editing)
-      if (const ShapeMngPtr owner = editor->GetOwner()) owner->WriteConfig();
-    if (!editing) editor->StopEditing();
-  }
-  SetEditFeature(nullptr);
-  m_visibleUtil.clear();
-  if (m_confirmed && !editing && GetLoopProc()) {
-    StartProcess(true);
-    return true;
-  }
-  TearDown();
-  return true;
-}
-
-void CornerOperationProcess::TearDown() {
-  UnAdviseFrameEvents();
-  DestroyAndUnAdviseForManipulator();
-  DestroyEdit();
-  ClearPhantom();
-  if (m_editor) m_editor->StopEditing();
-  UnAdviseProcess3DEvents();
-  UnAdviseDocEvents();
-  TerminateProcessEvents();
+void CornerOperationProcess::AfterBuild(bool editing) {
+  // The sizes last used start the next command.
+  const ShapeEditorPtr editor = GetEditor();
+  if (!editing && editor)
+    if (const ShapeMngPtr owner = editor->GetOwner()) owner->WriteConfig();
 }
 
 bool CornerOperationProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
@@ -191,27 +146,6 @@ void CornerOperationProcess::NewSearch() {
   BaseProcess::NewSearch();
 }
 
-std::wstring CornerOperationProcess::GetHint() {
-  return LoadStr(m_editor && m_editor->GetObjectsCount() ? m_identity.hint : m_identity.createHint);
-}
-
-bool CornerOperationProcess::ContextMenuState(int commandId, bool& enable, bool& checked,
-                                              IZelkorDocument3DPtr document) {
-  if (commandId != m_identity.command) return false;
-  const IZelkorDocument3DPtr own = GetDocument();
-  checked = own && document && zkapi::SameObject(own, document);
-  enable = true;
-  return true;
-}
-
-bool CornerOperationProcess::OpenHelp() {
-  ZelkorAppl::OpenHelp(GetLibName(), m_identity.command);
-  return true;
-}
-
-std::wstring CornerOperationProcess::GetProcessName() { return LoadStr(m_identity.processName); }
-int CornerOperationProcess::GetFirstTabID() { return kFirstTab; }
-
 bool CornerOperationProcess::OnChangeControlValue(IPropertyControlPtr control) {
   const IPropertyEditPtr edit(control);
   if (!edit || !TakeControlValue(control->GetId(), edit->GetValue())) return false;
@@ -223,12 +157,6 @@ bool CornerOperationProcess::OnControlCommand(IPropertyControlPtr control, int b
   if (!control || !TakeControlCommand(control->GetId(), buttonId)) return false;
   Refresh();
   return true;
-}
-
-void CornerOperationProcess::Refresh() {
-  const auto refresh = RefreshWindowUtil::GetUtil(GetDocument());
-  UpdateControls();
-  ShowPhantom(true);
 }
 
 bool CornerOperationProcess::ApplyValueFromHotPoint(int type, double value) {

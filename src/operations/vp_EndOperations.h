@@ -10,46 +10,30 @@
 #include <memory>
 #include <string>
 
-#include "core/FerrolanBaseProcess.h"
 #include "mardune/ProcessHelpers.h"
 #include "operations/ed_EndOperations.h"
+#include "operations/vp_OperationProcess.h"
 
-class CornerOperationProcess : public FerrolanBaseProcess {
+class CornerOperationProcess : public OperationProcess {
 public:
-  // The texts and ids one command differs in.
-  struct Identity {
-    int command;      // the host command (also the help topic)
-    int processName;  // text of the panel's caption
-    int createHint;   // prompt while nothing is chosen
-    int hint;         // once an operation is chosen
-    int contextMenu;  // 0: none
-  };
-
   CornerOperationProcess(std::shared_ptr<CornerOperationEditor> editor, FerrolanProcessType kind,
                          IModelObjectPtr edited, const Identity& identity);
   ~CornerOperationProcess() override;
 
-  void RunProcess() override;
-  bool Run() override;
-  bool EndProcess() override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseMove(IModelObjectPtr object) override;
   bool MouseDown(IAPIObjectPtr object) override;
   void SetOtherMetalStructPositionPoint(IBodyPtr body, bool begin, SpecificPointType point) override;
   void NewSearch() override;
-  std::wstring GetHint() override;
-  int GetContextMenuID() override { return m_identity.contextMenu; }
-  bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
-  bool OpenHelp() override;
-  bool IsSameIdCommand(int command) override { return command == m_identity.command; }
-  std::wstring GetProcessName() override;
-  int GetFirstTabID() override;
   bool OnChangeControlValue(IPropertyControlPtr control) override;
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool ApplyValueFromHotPoint(int type, double value) override;
   bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
 
 protected:
+  void StartParts() override;
+  void AfterBuild(bool editing) override;
+  void ReleaseChoice() override { m_visibleUtil.clear(); }
   CornerOperationEditor* GetCornerEditor() const;
   // The hot point types the command offers.
   virtual std::vector<int> HotPointTypes() const = 0;
@@ -63,15 +47,11 @@ protected:
   IPropertyEditPtr AddValueEdit(int id, double minimum, double maximum, bool angle = false);
   void ShowEditValue(int id, double value, bool visible = true);
   double EditValue(int id) const;
-  // The new values reach the phantom and the panel.
-  void Refresh();
 
 private:
   void ChangeAssociationObject();
   void UpdateCheckPoints();
-  void TearDown();
 
-  Identity m_identity;
   std::map<const zkapi::IModelObject*, std::shared_ptr<UtilShowHideObject>> m_visibleUtil;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MetalStructRecord.h"
+#include "RecordView.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/ProfileSides.h"
@@ -102,7 +103,7 @@ class MetalStructParamView : public IMetalStructObject3DParam,
                              public ISpecificPoints3DParam,
                              public IShapeBodyParam,
                              public IImportAssortmentParam,
-                             public ISpcSynchronizeParam,
+                             public SpcRecordParam,
                              public zkapi::IUserParameters,
                              public zkapi::RefCounted {
 public:
@@ -369,35 +370,8 @@ public:
   std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }
   void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
 
-  // ---- ISpcSynchronizeParam
-  SpcSyncParamStruct GetSpcParams() const override {
-    SpcSyncParamStruct spc;
-    spc.m_lengthAdd = GetBool(*m_record, L"spc.lengthAdd", spc.m_lengthAdd);
-    spc.m_thickAdd = GetBool(*m_record, L"spc.thickAdd", spc.m_thickAdd);
-    spc.m_thicknessLengthUnit = GetInt(*m_record, L"spc.thicknessLengthUnit", spc.m_thicknessLengthUnit);
-    spc.m_massAdd = GetBool(*m_record, L"spc.massAdd", spc.m_massAdd);
-    spc.m_massUnit = GetInt(*m_record, L"spc.massUnit", spc.m_massUnit);
-    spc.m_squareUnit = GetInt(*m_record, L"spc.squareUnit", spc.m_squareUnit);
-    spc.m_addNameUnit = GetBool(*m_record, L"spc.addNameUnit", spc.m_addNameUnit);
-    spc.m_valueType = Unsigned(L"spc.valueType", spc.m_valueType);
-    spc.m_sectionNum = Unsigned(L"spc.sectionNum", spc.m_sectionNum);
-    spc.m_sectionName = GetText(*m_record, L"spc.sectionName");
-    spc.m_rounding = Unsigned(L"spc.rounding", spc.m_rounding);
-    spc.m_roundingMass = Unsigned(L"spc.roundingMass", spc.m_roundingMass);
-    return spc;
-  }
-  void SetLengthAdd(bool add) override { m_record->SetParam(L"spc.lengthAdd", add); }
-  void SetThickAdd(bool add) override { m_record->SetParam(L"spc.thickAdd", add); }
-  void SetThicknessLengthUnit(std::int32_t unit) override { m_record->SetParam(L"spc.thicknessLengthUnit", unit); }
-  void SetMassAdd(bool add) override { m_record->SetParam(L"spc.massAdd", add); }
-  void SetMassUnit(std::int32_t unit) override { m_record->SetParam(L"spc.massUnit", unit); }
-  void SetSquareUnit(std::int32_t unit) override { m_record->SetParam(L"spc.squareUnit", unit); }
-  void SetAddNameUnit(bool add) override { m_record->SetParam(L"spc.addNameUnit", add); }
-  void SetValueType(std::uint32_t type) override { SetUnsigned(L"spc.valueType", type); }
-  void SetSectionNum(std::uint32_t section) override { SetUnsigned(L"spc.sectionNum", section); }
-  void SetSectionName(const std::wstring& name) override { m_record->SetParam(L"spc.sectionName", name); }
-  void SetRounding(std::uint32_t rounding) override { SetUnsigned(L"spc.rounding", rounding); }
-  void SetRoundingMass(std::uint32_t rounding) override { SetUnsigned(L"spc.roundingMass", rounding); }
+  // ---- ISpcSynchronizeParam (SpcRecordParam)
+  IUserParameters& SpcRecord() const override { return *m_record; }
 
 private:
   // A number the record keeps only when it is finite.
@@ -417,13 +391,6 @@ private:
       m_record->SetParam(key, std::vector<zkapi::ObjectRef>{ref});
   }
   // Unsigned numbers go into the record's 32-bit integers bit for bit.
-  void SetUnsigned(const wchar_t* key, std::uint32_t value) {
-    m_record->SetParam(key, static_cast<std::int32_t>(value));
-  }
-  std::uint32_t Unsigned(const wchar_t* key, std::uint32_t fallback) const {
-    return static_cast<std::uint32_t>(GetInt(*m_record, key, static_cast<std::int32_t>(fallback)));
-  }
-
   MbPlacement3D StartFrame() const {
     const std::optional<ProfilePath> path = PathOfRecord(*m_record);
     return path ? path->StartFrame() : MbPlacement3D();

@@ -156,7 +156,9 @@ bool PunctureEditor::CreateObject() {
   patchEditor->SetSectionNum(m_sectionNum);
   patchEditor->SetColor(GetColor(0));
   patchEditor->SetUseColorType(GetUseColorType(0));
-  return patchEditor->CreateObject();
+  if (patchEditor->CreateObject()) return true;
+  for (const std::wstring& reason : patchEditor->GetBuildErrors()) ZelkorAppl::Error(reason);
+  return true;
 }
 
 std::wstring PunctureEditor::GetWorkObjectGuid() const { return PUNCTURE_GUID; }

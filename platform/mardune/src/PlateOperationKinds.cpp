@@ -189,7 +189,8 @@ bool BuildPatch(zkapi::IBuildContext& context) {
   std::wstring error;
   const SPtr<MbSolid> patch = PatchSolid(place, axis, *opening, params->GetMargin(), *plate, error);
   if (!patch) return Fail(context, error);
-  return static_cast<bool>(context.AddResultBody(1, patch));
+  context.AddResultBody(1, patch);
+  return true;
 }
 
 // The plane of a border: a planar face, or the first planar face of an

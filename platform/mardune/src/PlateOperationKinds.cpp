@@ -4,6 +4,7 @@
 
 #include "MetalStructRecord.h"
 #include "RecordView.h"
+#include "SectionViews.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/Fragments.h"
@@ -78,11 +79,10 @@ public:
   }
 };
 
-class PatchView final : public RecordView, public IPatchParam, public SpcRecordParam {
+class PatchView final : public RecordView, public IPatchParam, public SpcRecordView {
 public:
-  using RecordView::RecordView;
+  explicit PatchView(IUserParametersPtr record) : RecordView(record), SpcRecordView(record) {}
   std::wstring GetApiTypeName() const override { return L"PatchParam"; }
-  IUserParameters& SpcRecord() const override { return *m_record; }
   zkapi::ObjectRef GetPuncture() const override {
     const ObjectRefList refs = GetRefs(*m_record, kPuncture);
     return refs.size() == 1 ? refs.front() : zkapi::ObjectRef();

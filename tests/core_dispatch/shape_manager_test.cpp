@@ -25,9 +25,15 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
-// The kinds of the profile commands and of the plate command, which are built.
+// The kinds of the profile commands, the plate command and the end and plate
+// operations, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
-bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate; }
+bool IsEndOperationKind(int kind) {
+  for (int built : {ptCreateGroove, ptCreateChamfer, ptCreateRounding, ptCreatePuncture, ptCreateUnstitch, ptCreatePatch})
+    if (kind == built) return true;
+  return false;
+}
+bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate || IsEndOperationKind(kind); }
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -83,7 +89,7 @@ TEST_F(ShapeManagerTest, KindsOutsideTheTableRaiseTheAssertionAndStartNothing) {
 
 TEST_F(ShapeManagerTest, AManagerWithoutADocumentStartsNothing) {
   FerrolanShapeMng manager(LIBRARYNAMEW(), GetFerrolanResModule(), nullptr, nullptr);
-  manager.RunProcess(ptCreateGroove);
+  manager.RunProcess(ptCreateHole);
   EXPECT_EQ(debug::AssertCount(), 1);
   EXPECT_TRUE(Notes().empty());
 }

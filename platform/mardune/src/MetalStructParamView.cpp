@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "MetalStructRecord.h"
-#include "RecordView.h"
+#include "mardune/RecordView.h"
 #include "SectionViews.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ProfileBuilder.h"
@@ -29,7 +29,8 @@ class MetalStructParamView : public IMetalStructObject3DParam,
                              public IShapeBodyParam,
                              public IImportAssortmentParam,
                              public SpcRecordView,
-                             public RecordView {
+                             public RecordView,
+                             public zkapi::RefCounted {
 public:
   explicit MetalStructParamView(IUserParametersPtr record) : SpcRecordView(record), RecordView(std::move(record)) {}
 

@@ -43,8 +43,6 @@ const std::vector<CommandCase>& ActionCases() {
       {21, NotBuilt(L"CreateHoleGroup", 15)},
       {987, NotBuilt(L"CreateHoleGroup", 15)},
       {23, L"note not built: RunFerrolanSpcWizzard"},
-      {24, NotBuilt(L"CreateSpecialBlading", 16)},
-      {986, NotBuilt(L"CreateSpecialBlading", 16)},
       {27, Welding(2)},
       {28, Welding(3)},
       {30, NotBuilt(L"SaveStandartSolution", 18)},
@@ -113,11 +111,11 @@ TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The end and edge operations and the operations on plates, and their edit
-// ids (no object to edit: a new one).
-TEST_F(CommandDispatchTest, TheEndOperationCommandsStartTheirCommands) {
-  for (int id : {CREATE_CHAMFER, 990, CREATE_GROOVE, 989, CREATE_ROUNDING, 985, CREATE_PUNCTURE, 983, CREATE_UNSTITCH,
-                 982, CREATE_PATCH, 979}) {
+// The special blading, the end and edge operations and the operations on
+// plates, and their edit ids (no object to edit: a new one).
+TEST_F(CommandDispatchTest, TheOperationCommandsStartTheirCommands) {
+  for (int id : {CREATE_SPEC_BLADING, 986, CREATE_CHAMFER, 990, CREATE_GROOVE, 989, CREATE_ROUNDING, 985,
+                 CREATE_PUNCTURE, 983, CREATE_UNSTITCH, 982, CREATE_PATCH, 979}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

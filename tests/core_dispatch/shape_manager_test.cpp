@@ -28,12 +28,13 @@ const std::vector<std::wstring> kKindEntries = {
 // The kinds of the profile commands, the plate command and the end and plate
 // operations, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
-bool IsEndOperationKind(int kind) {
-  for (int built : {ptCreateGroove, ptCreateChamfer, ptCreateRounding, ptCreatePuncture, ptCreateUnstitch, ptCreatePatch})
+bool IsOperationKind(int kind) {
+  for (int built : {ptCreateSpecBlading, ptCreateGroove, ptCreateChamfer, ptCreateRounding, ptCreatePuncture,
+                    ptCreateUnstitch, ptCreatePatch})
     if (kind == built) return true;
   return false;
 }
-bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate || IsEndOperationKind(kind); }
+bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate || IsOperationKind(kind); }
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -57,8 +58,9 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-TEST_F(ShapeManagerTest, TheProfileKindsStartTheirCommands) {
-  for (int kind = ptMetalStructByCurve; kind <= ptMetalStructByGnx; ++kind) {
+TEST_F(ShapeManagerTest, TheBuiltKindsStartTheirCommands) {
+  for (int kind = 0; kind <= ptLastProcessType; ++kind) {
+    if (!IsBuiltKind(kind)) continue;
     ClearJournal();
     Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
     ASSERT_TRUE(part->RunningProcess()) << kind;

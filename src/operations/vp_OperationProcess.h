@@ -4,9 +4,12 @@
 // builds the objects and a new command starts at once; a command opened on
 // an existing object rebuilds it and ends), and the texts and ids one
 // command differs in.
+#include <memory>
 #include <string>
 
 #include "core/FerrolanBaseProcess.h"
+#include "mardune/ShapeMng.h"
+#include "mardune/ZelkorAppl.h"
 
 class OperationProcess : public FerrolanBaseProcess {
 public:
@@ -53,3 +56,12 @@ private:
 
   Identity m_identity;
 };
+
+// The factory of an operation command: the command runs on the object the
+// host edits (none for a new one) and lives while the host runs it.
+template <class Process>
+void StartOperationCommand(const std::shared_ptr<ShapeMng>& mng, FerrolanProcessType kind) {
+  if (!mng) return;
+  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(mng->GetDocument()));
+  std::make_shared<Process>(mng, kind, edited)->RunProcess();
+}

@@ -23,13 +23,6 @@ const OperationProcess::Identity kPunctureIdentity{CREATE_PUNCTURE, 30235, kStar
 const OperationProcess::Identity kPatchIdentity{CREATE_PATCH, 30254, IDP_CREATE_SHAPE_CUT_HINT1, kPlateHint, 0};
 const OperationProcess::Identity kUnstitchIdentity{CREATE_UNSTITCH, 30176, kStartText, kPlateHint, 0};
 
-template <class Process>
-void StartCommand(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind) {
-  if (!mng) return;
-  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(mng->GetDocument()));
-  auto process = std::make_shared<Process>(mng, kind, edited);
-  process->RunProcess();
-}
 
 IBodyPtr BodyOf(const IAPIObjectPtr& object) {
   const IModelObjectPtr model(object);
@@ -42,9 +35,9 @@ bool Listed(const ObjectRefList& list, const IBodyPtr& body) {
 
 }  // namespace
 
-void CreatePuncture(std::shared_ptr<ShapeMng> mng) { StartCommand<CreatePunctureProcess>(mng, ptCreatePuncture); }
-void CreatePatch(std::shared_ptr<ShapeMng> mng) { StartCommand<PatchProc>(mng, ptCreatePatch); }
-void CreateUnstitch(std::shared_ptr<ShapeMng> mng) { StartCommand<CreateUnstitchProcess>(mng, ptCreateUnstitch); }
+void CreatePuncture(std::shared_ptr<ShapeMng> mng) { StartOperationCommand<CreatePunctureProcess>(mng, ptCreatePuncture); }
+void CreatePatch(std::shared_ptr<ShapeMng> mng) { StartOperationCommand<PatchProc>(mng, ptCreatePatch); }
+void CreateUnstitch(std::shared_ptr<ShapeMng> mng) { StartOperationCommand<CreateUnstitchProcess>(mng, ptCreateUnstitch); }
 
 // ---- puncture
 

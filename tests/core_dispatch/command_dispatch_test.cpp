@@ -36,8 +36,6 @@ const std::vector<CommandCase>& ActionCases() {
       {13, NotBuilt(L"CreateEditShapeCut", 7)},
       {14, NotBuilt(L"CreateShapeAngleCut", 9)},
       {991, NotBuilt(L"CreateShapeAngleCut", 9)},
-      {17, NotBuilt(L"CreateStiffeningPlate", 12)},
-      {988, NotBuilt(L"CreateStiffeningPlate", 12)},
       {19, NotBuilt(L"RunCopyStructures", 13)},
       {20, NotBuilt(L"RunCopyStructures", 14)},
       {21, NotBuilt(L"CreateHoleGroup", 15)},
@@ -61,10 +59,6 @@ const std::vector<CommandCase>& ActionCases() {
       {977, NotBuilt(L"CreateBodyInsulation", 28)},
       {44, NotBuilt(L"CreateProfileInsulation", 29)},
       {976, NotBuilt(L"CreateProfileInsulation", 29)},
-      {45, NotBuilt(L"CreateKneePlate", 30)},
-      {975, NotBuilt(L"CreateKneePlate", 30)},
-      {46, NotBuilt(L"CreateButtKneePlate", 31)},
-      {974, NotBuilt(L"CreateButtKneePlate", 31)},
       {48, NotBuilt(L"FLCreateLofting", 36)},
       {49, NotBuilt(L"FLCreateAllowance", 33)},
       {972, NotBuilt(L"FLCreateAllowance", 33)},
@@ -111,11 +105,13 @@ TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The special blading, the end and edge operations and the operations on
-// plates, and their edit ids (no object to edit: a new one).
-TEST_F(CommandDispatchTest, TheOperationCommandsStartTheirCommands) {
-  for (int id : {CREATE_SPEC_BLADING, 986, CREATE_CHAMFER, 990, CREATE_GROOVE, 989, CREATE_ROUNDING, 985,
-                 CREATE_PUNCTURE, 983, CREATE_UNSTITCH, 982, CREATE_PATCH, 979}) {
+// The enforcing plates, the special blading, the end and edge operations and
+// the operations on plates, and their edit ids (nothing to edit: a new one).
+TEST_F(CommandDispatchTest, TheEnforcingPlateAndOperationCommandsStart) {
+  for (int id : {17, 988, 45, 975, 46, 974, static_cast<int>(CREATE_SPEC_BLADING), 986, static_cast<int>(CREATE_CHAMFER),
+                 990, static_cast<int>(CREATE_GROOVE), 989, static_cast<int>(CREATE_ROUNDING), 985,
+                 static_cast<int>(CREATE_PUNCTURE), 983, static_cast<int>(CREATE_UNSTITCH), 982,
+                 static_cast<int>(CREATE_PATCH), 979}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

@@ -28,9 +28,10 @@ const std::vector<std::wstring> kKindEntries = {
 // The kinds of the profile commands, the plate command and the end and plate
 // operations, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
+// The kinds of the operations and of the enforcing plates, which are built.
 bool IsOperationKind(int kind) {
   for (int built : {ptCreateSpecBlading, ptCreateGroove, ptCreateChamfer, ptCreateRounding, ptCreatePuncture,
-                    ptCreateUnstitch, ptCreatePatch})
+                    ptCreateUnstitch, ptCreatePatch, ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate})
     if (kind == built) return true;
   return false;
 }
@@ -61,6 +62,16 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
 TEST_F(ShapeManagerTest, TheBuiltKindsStartTheirCommands) {
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
     if (!IsBuiltKind(kind)) continue;
+    ClearJournal();
+    Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
+    ASSERT_TRUE(part->RunningProcess()) << kind;
+    EXPECT_TRUE(Notes().empty()) << kind;
+    part->RunningProcess()->Stop();
+  }
+}
+
+TEST_F(ShapeManagerTest, TheEnforcingPlateKindsStartTheirCommands) {
+  for (int kind : {ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate}) {
     ClearJournal();
     Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
     ASSERT_TRUE(part->RunningProcess()) << kind;

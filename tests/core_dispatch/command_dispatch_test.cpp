@@ -28,10 +28,6 @@ const std::vector<CommandCase>& ActionCases() {
   static const std::vector<CommandCase> cases = {
       {4, Wireframe(1)},
       {5, Wireframe(2)},
-      {15, NotBuilt(L"CreateChamfer", 11)},
-      {990, NotBuilt(L"CreateChamfer", 11)},
-      {16, NotBuilt(L"CreateGroove", 10)},
-      {989, NotBuilt(L"CreateGroove", 10)},
       {19, NotBuilt(L"RunCopyStructures", 13)},
       {20, NotBuilt(L"RunCopyStructures", 14)},
       {21, NotBuilt(L"CreateHoleGroup", 15)},
@@ -39,19 +35,11 @@ const std::vector<CommandCase>& ActionCases() {
       {23, L"note not built: RunFerrolanSpcWizzard"},
       {27, Welding(2)},
       {28, Welding(3)},
-      {29, NotBuilt(L"CreateRounding", 17)},
-      {985, NotBuilt(L"CreateRounding", 17)},
       {30, NotBuilt(L"SaveStandartSolution", 18)},
       {31, NotBuilt(L"CreateStandartSolution", 19)},
       {33, NotBuilt(L"CreateStandartSolution", 19)},
       {32, NotBuilt(L"CreateFastenings", 20)},
       {984, NotBuilt(L"CreateFastenings", 20)},
-      {34, NotBuilt(L"CreatePuncture", 21)},
-      {983, NotBuilt(L"CreatePuncture", 21)},
-      {36, NotBuilt(L"CreateUnstitch", 22)},
-      {982, NotBuilt(L"CreateUnstitch", 22)},
-      {39, NotBuilt(L"CreatePatch", 25)},
-      {979, NotBuilt(L"CreatePatch", 25)},
       {41, NotBuilt(L"RunLoadStructuresByIFC", 26)},
       {42, NotBuilt(L"CreateSurfaceInsulation", 27)},
       {978, NotBuilt(L"CreateSurfaceInsulation", 27)},
@@ -105,10 +93,13 @@ TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The stiffening, knee and butt-knee plate commands, the special blading, and
-// their edit ids (nothing to edit: a new one).
-TEST_F(CommandDispatchTest, TheEnforcingPlateAndBladingCommandsStart) {
-  for (int id : {17, 988, 45, 975, 46, 974, static_cast<int>(CREATE_SPEC_BLADING), 986}) {
+// The enforcing plates, the special blading, the end and edge operations and
+// the operations on plates, and their edit ids (nothing to edit: a new one).
+TEST_F(CommandDispatchTest, TheEnforcingPlateAndOperationCommandsStart) {
+  for (int id : {17, 988, 45, 975, 46, 974, static_cast<int>(CREATE_SPEC_BLADING), 986, static_cast<int>(CREATE_CHAMFER),
+                 990, static_cast<int>(CREATE_GROOVE), 989, static_cast<int>(CREATE_ROUNDING), 985,
+                 static_cast<int>(CREATE_PUNCTURE), 983, static_cast<int>(CREATE_UNSTITCH), 982,
+                 static_cast<int>(CREATE_PATCH), 979}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;
@@ -166,10 +157,10 @@ TEST_F(CommandDispatchTest, AnOlderFileGetsTheWarningBalloonAndTheCommandStillRu
   part->SetFileVersion(zkhost::kCurrentFileVersion - 1);
   const std::wstring balloon = L"balloon 48 " + LoadStr(30315);
   RunCommand(SHOW_HELP, zkRunCommandNormal);
-  RunCommand(CREATE_GROOVE, zkRunCommandNormal);
+  RunCommand(50, zkRunCommandNormal);
   RunCommand(18, zkRunCommandNormal);
-  EXPECT_EQ(Journal(),
-            (std::vector<std::wstring>{balloon, L"help Ferrolan 0", balloon, NotBuilt(L"CreateGroove", 10), balloon}));
+  EXPECT_EQ(Journal(), (std::vector<std::wstring>{balloon, L"help Ferrolan 0", balloon,
+                                                  NotBuilt(L"FLCreateLinkage", 34), balloon}));
 }
 
 // The drawing command takes the template flag and the template's full name

@@ -28,19 +28,14 @@ const std::vector<std::wstring> kKindEntries = {
 
 // The kinds of the profile commands, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
-// The kinds of the cutting commands, which are built.
-constexpr int kCuttingKinds[] = {ptCreateShapeLength, ptCreateShapeCut, ptEditShapeCut, ptCreateJointCut,
-                                 ptCreateShapeAngleCut};
-bool IsCuttingKind(int kind) { return std::find(std::begin(kCuttingKinds), std::end(kCuttingKinds), kind) != std::end(kCuttingKinds); }
-// The kinds of the enforcing-plate commands, which are built.
-bool IsEnforcingPlateKind(int kind) {
-  return kind == ptCreateStiffeningPlate || kind == ptCreateKneePlate || kind == ptCreateButtKneePlate;
-}
-// The kinds of the surface plate and belt commands, which are built.
-bool IsSheetKind(int kind) { return kind == ptCreateBelt || kind == ptCreateSurfacePlate; }
+// The kinds of the other commands, which are built.
 bool IsBuiltKind(int kind) {
-  return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || IsEnforcingPlateKind(kind) ||
-         IsSheetKind(kind) || IsCuttingKind(kind);
+  for (int built : {ptCreatePlate, ptCreateSpecBlading, ptCreateBelt, ptCreateSurfacePlate, ptCreateShapeLength,
+                    ptCreateShapeCut, ptEditShapeCut, ptCreateJointCut, ptCreateShapeAngleCut, ptCreateGroove,
+                    ptCreateChamfer, ptCreateRounding, ptCreatePuncture, ptCreateUnstitch, ptCreatePatch,
+                    ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate})
+    if (kind == built) return true;
+  return IsProfileKind(kind);
 }
 
 class ShapeManagerTest : public PluginTest {
@@ -108,7 +103,7 @@ TEST_F(ShapeManagerTest, KindsOutsideTheTableRaiseTheAssertionAndStartNothing) {
 
 TEST_F(ShapeManagerTest, AManagerWithoutADocumentStartsNothing) {
   FerrolanShapeMng manager(LIBRARYNAMEW(), GetFerrolanResModule(), nullptr, nullptr);
-  manager.RunProcess(ptCreateGroove);
+  manager.RunProcess(ptCreateHole);
   EXPECT_EQ(debug::AssertCount(), 1);
   EXPECT_TRUE(Notes().empty());
 }

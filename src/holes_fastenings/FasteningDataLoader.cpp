@@ -161,9 +161,10 @@ void FasteningDataLoader::Load() {
 
 template <class Record>
 void FasteningDataLoader::ListStandards(const wchar_t* subfolder, Standards<Record>& standards) {
-  for (const auto& file : XmlFiles(std::filesystem::path(m_folder + subfolder))) {
-    const std::wstring name = file.stem().wstring();
-    standards.try_emplace(name, file.wstring(), std::multimap<std::uint32_t, Record>{});
+  // Names go through UTF-8 by hand: the process's locale may not convert them.
+  for (const auto& file : XmlFiles(std::filesystem::path(Converters::ToUtf8(m_folder + subfolder)))) {
+    const std::wstring name = Converters::FromUtf8(file.stem().string());
+    standards.try_emplace(name, Converters::FromUtf8(file.string()), std::multimap<std::uint32_t, Record>{});
   }
 }
 

@@ -3,6 +3,7 @@
 // for a new one), starts it and lets go; the framework keeps it alive.
 #include "holes_fastenings/HoleFasteningEntries.h"
 
+#include "holes_fastenings/FasteningElementProc.h"
 #include "holes_fastenings/HoleGroupProcess.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
@@ -22,4 +23,9 @@ void CreateHoleGroup(std::shared_ptr<ShapeMng> mng) {
   process->RunProcess();
 }
 
-void CreateFastenings(std::shared_ptr<ShapeMng>) { NoteNotBuilt(L"CreateFastenings", ptCreateFasteningElement); }
+void CreateFastenings(std::shared_ptr<ShapeMng> mng) {
+  if (!mng) return;
+  std::shared_ptr<BaseProcess> process =
+      std::make_shared<FasteningElementProc>(mng, ptCreateFasteningElement, EditedObject(mng));
+  process->RunProcess();
+}

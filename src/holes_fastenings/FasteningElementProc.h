@@ -1,0 +1,39 @@
+#pragma once
+// The command that sets bolts into a hole group (host command 32) or
+// re-opens a fastening element (edit command 984): the user picks the hole
+// group and chooses the bolt kit; the parts come from the fastener reference
+// book for the group's hole diameter and the thickness of the joint. Enter
+// makes the element and, while creating, starts the next one; Esc ends the
+// command and leaves no unfinished element.
+#include <memory>
+#include <string>
+
+#include "core/FerrolanBaseProcess.h"
+#include "holes_fastenings/FasteningElementEditor.h"
+
+class FasteningElementProc : public FerrolanBaseProcess {
+public:
+  FasteningElementProc(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind, IModelObjectPtr workObject);
+  ~FasteningElementProc() override;
+
+  void RunProcess() override;
+  bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
+  bool MouseDown(IAPIObjectPtr object) override;
+  void SetEnterEnable() override;
+  bool EndProcess() override;
+  std::wstring GetProcessName() override;
+  std::wstring GetHint() override;
+  int GetFirstTabID() override;
+  int GetFirstTabBmpImage() override { return GetFirstTabID(); }
+  void ShowControls() override;
+  void UpdateControls() override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+  bool OpenHelp() override;
+  bool IsSameIdCommand(int command) override;
+
+  FasteningElementEditor* Editor() const;
+
+private:
+  void Refresh();
+  void TearDown();
+};

@@ -8,7 +8,6 @@
 
 #include <pugixml.hpp>
 
-#include "core/FrameworkHelpers.h"
 #include "mardune/Converters.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
@@ -18,6 +17,19 @@ namespace {
 
 constexpr std::uintmax_t kMaxXmlBytes = 16u << 20;  // XML data files
 constexpr double kSameValue = 1e-30;
+
+// Letter case folded for the names of the reference files, whatever the
+// process's locale: Latin and Cyrillic letters.
+wchar_t Fold(wchar_t c) {
+  if (c >= L'A' && c <= L'Z') return static_cast<wchar_t>(c + 0x20);
+  if (c >= 0x410 && c <= 0x42F) return static_cast<wchar_t>(c + 0x20);
+  if (c >= 0x400 && c <= 0x40F) return static_cast<wchar_t>(c + 0x50);
+  return c;
+}
+
+bool SameNoCase(const std::wstring& a, const std::wstring& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return Fold(x) == Fold(y); });
+}
 
 bool Same(double a, double b) { return std::fabs(a - b) < kSameValue; }
 
@@ -206,7 +218,7 @@ void FasteningDataLoader::ReadStandards(Standards<Record>& standards, Fill fill)
         const std::wstring fixed = GetParamNameByRefBookParamName(standard, Attribute(param, "name"));
         if (fixed.empty()) continue;
         for (const Field& field : fields)
-          if (ZelkorAppl::CompareNoCase(fixed, field.name) == 0) *field.value = ReadNumber(Attribute(param, "value"));
+          if (SameNoCase(fixed, field.name)) *field.value = ReadNumber(Attribute(param, "value"));
       }
       entry.second.emplace(KeyOf(KeyDiameter(record)), record);
     }
@@ -217,7 +229,7 @@ template <class Record>
 const typename FasteningDataLoader::Standards<Record>::value_type* FasteningDataLoader::Find(
     const Standards<Record>& standards, const std::wstring& name) {
   for (const auto& entry : standards)
-    if (ZelkorAppl::CompareNoCase(entry.first, name) == 0) return &entry;
+    if (SameNoCase(entry.first, name)) return &entry;
   return nullptr;
 }
 

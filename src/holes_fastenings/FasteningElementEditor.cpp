@@ -1,5 +1,8 @@
 #include "holes_fastenings/FasteningElementEditor.h"
 
+#include <algorithm>
+
+#include "core/FrameworkHelpers.h"
 #include "holes_fastenings/FasteningDataLoader.h"
 #include "zkapi/builders.h"
 #include "holes_fastenings/FasteningGeometry.h"
@@ -74,6 +77,39 @@ bool FasteningElementEditor::DeleteCurrentKit() {
   return true;
 }
 
+bool FasteningElementEditor::ChangeCurrentKit(const FasteningSet& kit) {
+  FerrolanConfigPtr config = GetWorkConfig();
+  if (!config) return false;
+  FasteningCfg& cfg = config->GetFasteningParam();
+  if (cfg.m_currentKit >= cfg.m_kits.size()) return false;
+  cfg.m_kits[cfg.m_currentKit] = kit;
+  return true;
+}
+
+void FasteningElementEditor::AddKit(const FasteningSet& kit) {
+  FerrolanConfigPtr config = GetWorkConfig();
+  if (!config || config->GetFasteningParam().m_kits.size() >= FasteningCfg::kMaxKits) return;
+  config->GetFasteningParam().m_kits.push_back(kit);
+  SetCurrentKit(static_cast<std::uint32_t>(config->GetFasteningParam().m_kits.size() - 1));
+}
+
+std::wstring FasteningElementEditor::CalcDefaultKitName() {
+  const auto kits = GetKits();
+  for (long long i = 1; i <= 9999; ++i) {
+    const std::wstring name = ZelkorAppl::FormatText(LoadStr(IDS_FASTENING_DEFAULT_NAME), {i});
+    const bool taken = std::any_of(kits.begin(), kits.end(),
+                                   [&](const FasteningSet& kit) { return ZelkorAppl::CompareNoCase(kit.setName, name) == 0; });
+    if (!taken) return name;
+  }
+  return {};
+}
+
+void FasteningElementEditor::StoreKits() {
+  if (GetOwner() && GetWorkConfig()) GetOwner()->WriteConfig();
+}
+
+bool FasteningElementEditor::UpdateFasteningSetAgain() { return UpdateFasteningSet(m_threadDiam, m_width); }
+
 // ---- the hole group and the parts
 
 void FasteningElementEditor::SetHoles(const IModelObjectPtr& group) {
@@ -118,6 +154,8 @@ bool FasteningElementEditor::UpdateFasteningSet(double threadDiam, double width)
   const std::uint32_t current = GetCurrentKit();
   IUserParametersPtr record = Record();
   if (current >= kits.size() || !record || !GetHolesRecord()) return false;
+  m_threadDiam = threadDiam;
+  m_width = width;
   std::vector<Fastener> parts;
   std::wstring message;
   FasteningDataLoader::Instance().GetSuitableParam(threadDiam, width, kits[current], parts, message);

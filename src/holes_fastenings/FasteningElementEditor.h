@@ -32,6 +32,16 @@ public:
   // Removes the current kit; refused (false) for the last kit or an index
   // outside the list.
   bool DeleteCurrentKit();
+  // Replaces the current kit; appends a kit (as the current one).
+  bool ChangeCurrentKit(const FasteningSet& kit);
+  void AddKit(const FasteningSet& kit);
+  // The first "Kit N" (N from 1) no kit is named, letter case ignored; empty
+  // when all 9999 are taken.
+  std::wstring CalcDefaultKitName();
+  // Stores the kits in the document's configuration at once.
+  void StoreKits();
+  // The parts of the current kit again for the last diameter and width.
+  bool UpdateFasteningSetAgain();
 
   // The hole group the element fastens (empty: none).
   void SetHoles(const IModelObjectPtr& group);
@@ -51,4 +61,6 @@ public:
 
 private:
   std::vector<Fastener> m_fasteners;
+  double m_threadDiam = 0.0;
+  double m_width = 0.0;
 };

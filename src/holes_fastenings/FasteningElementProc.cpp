@@ -1,5 +1,6 @@
 #include "holes_fastenings/FasteningElementProc.h"
 
+#include "QT/QtApp.h"
 #include "core/ObjectKinds.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -9,6 +10,8 @@ namespace {
 
 constexpr int kFasteningCommand = 32;
 constexpr int kHelpTopic = 32;
+constexpr int kCustomizeImage = 63177;
+constexpr int kDeleteImage = 63237;
 
 }  // namespace
 
@@ -71,6 +74,8 @@ void FasteningElementProc::ShowControls() {
   IPropertyListPtr kits = CreateList();
   InitPropertyControl(kits, IDP_FASTENING_KIT, IDS_FASTENING_KIT_HINT, IDS_FASTENING_KIT_TIPS, true,
                       zkNameAlwaysVisible, true);
+  AddAdditionalButton(kits, IDB_FASTENING_CUSTOMIZE_KIT, kCustomizeImage, IDS_FASTENING_CUSTOMIZE_KIT_TIPS, 0);
+  AddAdditionalButton(kits, IDB_FASTENING_DELETE_KIT, kDeleteImage, IDS_FASTENING_DEL_TIPS, 0);
   IPropertyEditPtr width = CreateEditLength();
   InitPropertyControl(width, IDP_FASTENING_WIDTH, IDS_FASTENING_WIDTH_HINT, IDS_FASTENING_WIDTH_TIPS, true,
                       zkNameAlwaysVisible, true);
@@ -87,8 +92,11 @@ void FasteningElementProc::UpdateControls() {
   }
   if (IPropertyListPtr kits{GetPropertyControl(IDP_FASTENING_KIT)}) {
     kits->ClearItems();
-    for (const FasteningSet& kit : editor->GetKits()) kits->AddItem(kit.setName);
+    const auto list = editor->GetKits();
+    for (const FasteningSet& kit : list) kits->AddItem(kit.setName);
+    kits->AddItem(LoadStr(IDS_NEW_KIT));
     kits->SetCurrentIndex(static_cast<int>(editor->GetCurrentKit()));
+    kits->SetAdditionalButtonEnabled(IDB_FASTENING_DELETE_KIT, list.size() > 1);
   }
   if (IPropertyEditPtr width{GetPropertyControl(IDP_FASTENING_WIDTH)}) width->SetValue(editor->GetMaxHoleDepth());
 }
@@ -104,10 +112,59 @@ bool FasteningElementProc::OnChangeControlValue(IPropertyControlPtr control) {
   IPropertyListPtr list(control);
   if (!editor || !list || control->GetId() != IDP_FASTENING_KIT) return false;
   const int index = list->GetCurrentIndex();
+  if (index == static_cast<int>(editor->GetKits().size())) return NewKit();
   if (index < 0 || !editor->SetCurrentKit(static_cast<std::uint32_t>(index))) return false;
   editor->UpdateFasteningSetByHoles();
   Refresh();
   return true;
+}
+
+bool FasteningElementProc::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  if (!control || control->GetId() != IDP_FASTENING_KIT) return false;
+  if (buttonId == IDB_FASTENING_CUSTOMIZE_KIT) return CustomizeKit();
+  if (buttonId == IDB_FASTENING_DELETE_KIT) return DeleteKit();
+  return false;
+}
+
+bool FasteningElementProc::CustomizeKit() {
+  auto* editor = Editor();
+  const auto kits = editor ? editor->GetKits() : std::vector<FasteningSet>{};
+  if (!editor || editor->GetCurrentKit() >= kits.size()) return false;
+  FasteningSet kit = kits[editor->GetCurrentKit()];
+  const bool accepted = QtApp::RunFastening(kit) && editor->ChangeCurrentKit(kit);
+  if (accepted) {
+    editor->StoreKits();
+    editor->UpdateFasteningSetAgain();
+  }
+  Refresh();
+  return accepted;
+}
+
+bool FasteningElementProc::NewKit() {
+  auto* editor = Editor();
+  const auto kits = editor ? editor->GetKits() : std::vector<FasteningSet>{};
+  if (!editor || editor->GetCurrentKit() >= kits.size()) return false;
+  FasteningSet kit = kits[editor->GetCurrentKit()];
+  kit.setName = editor->CalcDefaultKitName();
+  const bool accepted = QtApp::RunFastening(kit);
+  if (accepted) {
+    editor->AddKit(kit);
+    editor->StoreKits();
+    editor->UpdateFasteningSetAgain();
+  }
+  Refresh();  // after Cancel the list shows the kit it showed before
+  return accepted;
+}
+
+bool FasteningElementProc::DeleteKit() {
+  auto* editor = Editor();
+  const bool deleted = editor && editor->DeleteCurrentKit();
+  if (deleted) {
+    editor->StoreKits();
+    editor->UpdateFasteningSetAgain();
+  }
+  Refresh();
+  return deleted;
 }
 
 bool FasteningElementProc::EndProcess() {

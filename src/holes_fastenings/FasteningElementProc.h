@@ -28,10 +28,18 @@ public:
   void ShowControls() override;
   void UpdateControls() override;
   bool OnChangeControlValue(IPropertyControlPtr control) override;
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool OpenHelp() override;
   bool IsSameIdCommand(int command) override;
 
   FasteningElementEditor* Editor() const;
+
+  // The kit actions of the panel: edit the current kit in the bolt-kit
+  // dialog, compose a new one from a copy of it, delete it. A dialog left
+  // without OK changes nothing.
+  bool CustomizeKit();
+  bool NewKit();
+  bool DeleteKit();
 
 private:
   void Refresh();

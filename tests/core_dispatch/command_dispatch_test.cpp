@@ -46,8 +46,6 @@ const std::vector<CommandCase>& ActionCases() {
       {988, NotBuilt(L"CreateStiffeningPlate", 12)},
       {19, NotBuilt(L"RunCopyStructures", 13)},
       {20, NotBuilt(L"RunCopyStructures", 14)},
-      {21, NotBuilt(L"CreateHoleGroup", 15)},
-      {987, NotBuilt(L"CreateHoleGroup", 15)},
       {23, L"note not built: RunFerrolanSpcWizzard"},
       {24, NotBuilt(L"CreateSpecialBlading", 16)},
       {986, NotBuilt(L"CreateSpecialBlading", 16)},
@@ -58,8 +56,6 @@ const std::vector<CommandCase>& ActionCases() {
       {30, NotBuilt(L"SaveStandartSolution", 18)},
       {31, NotBuilt(L"CreateStandartSolution", 19)},
       {33, NotBuilt(L"CreateStandartSolution", 19)},
-      {32, NotBuilt(L"CreateFastenings", 20)},
-      {984, NotBuilt(L"CreateFastenings", 20)},
       {34, NotBuilt(L"CreatePuncture", 21)},
       {983, NotBuilt(L"CreatePuncture", 21)},
       {36, NotBuilt(L"CreateUnstitch", 22)},
@@ -117,6 +113,18 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
 // The profile commands and their edit ids (no profile to edit: a new one).
 TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   for (int id : {2, 998, 3, 997, 6, 996, 7}) {
+    ClearJournal();
+    RunCommand(id, zkRunCommandNormal);
+    ASSERT_TRUE(part->RunningProcess()) << id;
+    EXPECT_TRUE(Journal().empty()) << id;
+    part->RunningProcess()->Stop();
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The hole-group and fastening commands and their edit ids.
+TEST_F(CommandDispatchTest, TheHoleAndFasteningCommandsStartTheirCommands) {
+  for (int id : {21, 987, 32, 984}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

@@ -27,6 +27,8 @@ const std::vector<std::wstring> kKindEntries = {
 
 // The kinds of the profile commands, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
+// The kinds of the hole-group and fastening commands, which are built.
+bool IsHoleKind(int kind) { return kind == ptCreateHole || kind == ptCreateFasteningElement; }
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -41,7 +43,7 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   auto manager = Manager();
   ASSERT_TRUE(manager);
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
-    if (kind == ptLayersConfiguration || IsProfileKind(kind)) continue;
+    if (kind == ptLayersConfiguration || IsProfileKind(kind) || IsHoleKind(kind)) continue;
     ClearJournal();
     manager->RunProcess(static_cast<FerrolanProcessType>(kind));
     EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: " + kKindEntries[kind] + L" kind " +

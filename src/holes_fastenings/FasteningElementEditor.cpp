@@ -1,6 +1,7 @@
 #include "holes_fastenings/FasteningElementEditor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/FrameworkHelpers.h"
 #include "holes_fastenings/FasteningDataLoader.h"
@@ -146,7 +147,7 @@ bool FasteningElementEditor::UpdateFasteningSetByHoles() {
   IUserParametersPtr group = GetHolesRecord();
   if (!group) return false;
   const double diameter = RecordDouble(group, hole_keys::kDiameter, 0.0);
-  return UpdateFasteningSet(ThreadDiameterOfHole(diameter), GetMaxHoleDepth());
+  return UpdateFasteningSet(ThreadDiameterOfHole(diameter), GetFasteningWidth());
 }
 
 bool FasteningElementEditor::UpdateFasteningSet(double threadDiam, double width) {
@@ -161,18 +162,66 @@ bool FasteningElementEditor::UpdateFasteningSet(double threadDiam, double width)
   FasteningDataLoader::Instance().GetSuitableParam(threadDiam, width, kits[current], parts, message);
   if (!message.empty()) ZelkorAppl::ShowBalloon(message, zkMessageWarning);
   m_fasteners = parts;
+  record->SetParam(kWidth, width);
+  WriteParts();
+  return true;
+}
+
+void FasteningElementEditor::WriteParts() {
+  IUserParametersPtr record = Record();
+  if (!record) return;
   std::wstring names;
-  for (const Fastener& f : parts) {
+  for (const Fastener& f : m_fasteners) {
     const std::wstring& name = f.typ == bolt ? f.boltParam.designation
                                : f.typ == nut ? f.nutParam.param.designation
                                : f.typ == washer ? f.washerParam.param.designation
                                                  : f.splitWasherParam.param.designation;
     names += (names.empty() ? L"" : L"\n") + name;
   }
-  record->SetParam(kParts, PackParts(PartsOf(parts)));
+  record->SetParam(kParts, PackParts(PartsOf(m_fasteners)));
   record->SetParam(kDesignations, names);
-  record->SetParam(kWidth, width);
+}
+
+const BOLT_PARAM* FasteningElementEditor::GetBolt() const {
+  for (const Fastener& f : m_fasteners)
+    if (f.typ == bolt) return &f.boltParam;
+  return nullptr;
+}
+
+double FasteningElementEditor::GetWorkThreadDiam() const { return GetBolt() ? GetBolt()->threadDiameter : 0.0; }
+double FasteningElementEditor::GetBoltThreadStep() const { return GetBolt() ? GetBolt()->threadStep : 0.0; }
+double FasteningElementEditor::GetBoltLength() const { return GetBolt() ? GetBolt()->length : 0.0; }
+
+bool FasteningElementEditor::UpdateBoltParam(double length, double threadStep) {
+  const auto kits = GetKits();
+  const std::uint32_t current = GetCurrentKit();
+  auto first = std::find_if(m_fasteners.begin(), m_fasteners.end(), [](const Fastener& f) { return f.typ == bolt; });
+  if (current >= kits.size() || first == m_fasteners.end()) return false;
+  if (!FasteningDataLoader::Instance().GetBoltByParam(kits[current].bolt, first->boltParam.threadDiameter, threadStep,
+                                                      length, *first))
+    return false;
+  WriteParts();
   return true;
+}
+
+bool FasteningElementEditor::GetDirection() {
+  const auto value = Record() ? Record()->GetParam(kDirection) : std::nullopt;
+  return !value || !std::holds_alternative<bool>(*value) || std::get<bool>(*value);
+}
+
+bool FasteningElementEditor::GetAutoWidth() {
+  const auto value = Record() ? Record()->GetParam(kAutoWidth) : std::nullopt;
+  return !value || !std::holds_alternative<bool>(*value) || std::get<bool>(*value);
+}
+
+void FasteningElementEditor::SetAutoWidth(bool automatic) { RecordSet(Record(), kAutoWidth, automatic); }
+
+double FasteningElementEditor::GetFasteningWidth() {
+  return GetAutoWidth() ? GetMaxHoleDepth() : RecordDouble(Record(), kWidth, 0.0);
+}
+
+void FasteningElementEditor::SetWidth(double width) {
+  if (width >= 0 && std::isfinite(width)) RecordSet(Record(), kWidth, width);
 }
 
 void FasteningElementEditor::SetDirection(bool headAlongAxis) { RecordSet(Record(), kDirection, headAlongAxis); }

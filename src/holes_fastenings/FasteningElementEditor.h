@@ -55,11 +55,28 @@ public:
   bool UpdateFasteningSet(double threadDiam, double width);
   // The parts chosen last.
   const std::vector<Fastener>& GetFasteners() const { return m_fasteners; }
+  // The bolt among them (null without one), its thread and length.
+  const BOLT_PARAM* GetBolt() const;
+  double GetWorkThreadDiam() const;
+  double GetBoltThreadStep() const;
+  double GetBoltLength() const;
+  // Another bolt of the kit's standard and the same diameter; false (nothing
+  // changed) when the standard has no bolt of that length and step.
+  bool UpdateBoltParam(double length, double threadStep);
+  // The bolt head on the side the hole axis points to (true) or the other.
+  bool GetDirection();
   void SetDirection(bool headAlongAxis);
+  // The joint: measured from the model (automatic) or typed.
+  bool GetAutoWidth();
+  void SetAutoWidth(bool automatic);
+  double GetFasteningWidth();
+  void SetWidth(double width);
 
   IUserParametersPtr Record();
 
 private:
+  void WriteParts();
+
   std::vector<Fastener> m_fasteners;
   double m_threadDiam = 0.0;
   double m_width = 0.0;

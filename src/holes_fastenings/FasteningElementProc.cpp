@@ -1,7 +1,9 @@
 #include "holes_fastenings/FasteningElementProc.h"
 
 #include "QT/QtApp.h"
+#include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "holes_fastenings/FasteningDataLoader.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "res/Ferrolan_res.h"
@@ -10,8 +12,18 @@ namespace {
 
 constexpr int kFasteningCommand = 32;
 constexpr int kHelpTopic = 32;
+constexpr int kDirectionButton = 30596;
+constexpr int kDirectionImage = 63266;
+constexpr int kDirectionTip = 30598;
 constexpr int kCustomizeImage = 63177;
 constexpr int kDeleteImage = 63237;
+
+// A number as a list shows it: without trailing zeros ("2.5", "20").
+std::wstring NumberText(double value) {
+  std::wstring text = std::to_wstring(value);
+  ZelkorAppl::TrimDouble(text);
+  return text;
+}
 
 }  // namespace
 
@@ -71,15 +83,26 @@ void FasteningElementProc::ShowControls() {
   IPropertyEditPtr holes = CreateEdit(zkControlEditCheckBox);
   InitPropertyControl(holes, IDP_FASTENING_ELEMENT_HOLES, IDS_FASTENING_ELEMENT_HOLES_HINT,
                       IDS_FASTENING_ELEMENT_HOLES_TIPS, true, zkNameAlwaysVisible, true);
+  AddAdditionalButton(holes, kDirectionButton, kDirectionImage, kDirectionTip, 0);
   IPropertyListPtr kits = CreateList();
   InitPropertyControl(kits, IDP_FASTENING_KIT, IDS_FASTENING_KIT_HINT, IDS_FASTENING_KIT_TIPS, true,
                       zkNameAlwaysVisible, true);
-  AddAdditionalButton(kits, IDB_FASTENING_CUSTOMIZE_KIT, kCustomizeImage, IDS_FASTENING_CUSTOMIZE_KIT_TIPS, 0);
-  AddAdditionalButton(kits, IDB_FASTENING_DELETE_KIT, kDeleteImage, IDS_FASTENING_DEL_TIPS, 0);
+  AddAdditionalButton(kits, kCustomizeKitButton, kCustomizeImage, IDS_FASTENING_CUSTOMIZE_KIT_TIPS, 0);
+  AddAdditionalButton(kits, kDeleteKitButton, kDeleteImage, IDS_FASTENING_DEL_TIPS, 0);
+  const std::pair<int, std::pair<int, int>> lists[] = {
+      {IDP_FASTENING_THREAD_DIAM, {IDS_FASTENING_THREAD_DIAM_HINT, IDS_FASTENING_THREAD_DIAM_TIPS}},
+      {IDP_FASTENING_THREAD_STEP, {IDS_FASTENING_THREAD_STEP_HINT, IDS_FASTENING_THREAD_STEP_TIPS}}};
+  for (const auto& [id, texts] : lists)
+    InitPropertyControl(CreateList(), id, texts.first, texts.second, true, zkNameAlwaysVisible, true);
+  IPropertyCheckBoxPtr automatic = CreateCheckBox(Editor() && Editor()->GetAutoWidth(), false);
+  InitPropertyControl(automatic, IDP_FASTENING_AUTO_WIDTH_CHK, IDS_FASTENING_AUTO_WIDTH_CHK_HINT,
+                      IDS_FASTENING_AUTO_WIDTH_CHK_TIPS, true, zkNameAlwaysVisible, true);
   IPropertyEditPtr width = CreateEditLength();
   InitPropertyControl(width, IDP_FASTENING_WIDTH, IDS_FASTENING_WIDTH_HINT, IDS_FASTENING_WIDTH_TIPS, true,
                       zkNameAlwaysVisible, true);
-  if (width) width->SetReadOnly(true);
+  if (width) width->SetRange(0.0, 1e7);
+  InitPropertyControl(CreateList(), IDP_FASTENING_BOLT_LENGTH, IDS_FASTENING_BOLT_LENGTH_HINT,
+                      IDS_FASTENING_BOLT_LENGTH_TIPS, true, zkNameAlwaysVisible, true);
   UpdateControls();
 }
 
@@ -96,9 +119,37 @@ void FasteningElementProc::UpdateControls() {
     for (const FasteningSet& kit : list) kits->AddItem(kit.setName);
     kits->AddItem(LoadStr(IDS_NEW_KIT));
     kits->SetCurrentIndex(static_cast<int>(editor->GetCurrentKit()));
-    kits->SetAdditionalButtonEnabled(IDB_FASTENING_DELETE_KIT, list.size() > 1);
+    kits->SetAdditionalButtonEnabled(kDeleteKitButton, list.size() > 1);
   }
-  if (IPropertyEditPtr width{GetPropertyControl(IDP_FASTENING_WIDTH)}) width->SetValue(editor->GetMaxHoleDepth());
+  const bool hasGroup = static_cast<bool>(editor->GetHolesRecord());
+  const auto kits = editor->GetKits();
+  const std::wstring standard = editor->GetCurrentKit() < kits.size() ? kits[editor->GetCurrentKit()].bolt : std::wstring();
+  const FasteningDataLoader& book = FasteningDataLoader::Instance();
+  std::vector<double> diameters, steps, lengths;
+  book.GetThreadDiameters(standard, diameters);
+  const double diameter = editor->GetBolt() ? editor->GetWorkThreadDiam() : (diameters.empty() ? 0.0 : diameters.front());
+  book.GetThreadSteps(standard, diameter, steps);
+  book.GetBoltLengths(standard, diameter, lengths);
+  FillNumbers(IDP_FASTENING_THREAD_DIAM, diameters, diameter, hasGroup);
+  FillNumbers(IDP_FASTENING_THREAD_STEP, steps, editor->GetBoltThreadStep(), hasGroup);
+  FillNumbers(IDP_FASTENING_BOLT_LENGTH, lengths, editor->GetBoltLength(), hasGroup);
+  if (IPropertyEditPtr width{GetPropertyControl(IDP_FASTENING_WIDTH)}) {
+    width->SetValue(editor->GetFasteningWidth());
+    width->SetEnabled(!editor->GetAutoWidth());
+  }
+}
+
+void FasteningElementProc::FillNumbers(int id, const std::vector<double>& values, double current, bool enabled) {
+  IPropertyListPtr list(GetPropertyControl(id));
+  if (!list) return;
+  list->ClearItems();
+  int chosen = values.empty() ? -1 : 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    list->AddItem(NumberText(values[i]));
+    if (values[i] == current) chosen = static_cast<int>(i);
+  }
+  if (chosen >= 0) list->SetCurrentIndex(chosen);
+  list->SetEnabled(enabled);
 }
 
 void FasteningElementProc::Refresh() {
@@ -107,10 +158,35 @@ void FasteningElementProc::Refresh() {
   AfterEvent();
 }
 
+bool FasteningElementProc::ChangeNumber(int id, double value) {
+  auto* editor = Editor();
+  switch (id) {
+    case IDP_FASTENING_THREAD_DIAM: return editor->UpdateFasteningSet(value, editor->GetFasteningWidth());
+    case IDP_FASTENING_THREAD_STEP: return editor->UpdateBoltParam(editor->GetBoltLength(), value);
+    case IDP_FASTENING_BOLT_LENGTH: return editor->UpdateBoltParam(value, editor->GetBoltThreadStep());
+    default: return false;
+  }
+}
+
 bool FasteningElementProc::OnChangeControlValue(IPropertyControlPtr control) {
   auto* editor = Editor();
   IPropertyListPtr list(control);
-  if (!editor || !list || control->GetId() != IDP_FASTENING_KIT) return false;
+  if (!editor || !control) return false;
+  const int id = control->GetId();
+  if (id == IDP_FASTENING_AUTO_WIDTH_CHK || id == IDP_FASTENING_WIDTH) {
+    if (IPropertyCheckBoxPtr box{control}) editor->SetAutoWidth(box->GetChecked());
+    if (IPropertyEditPtr edit{control}) editor->SetWidth(edit->GetValue());
+    editor->UpdateFasteningSetByHoles();
+    Refresh();
+    return true;
+  }
+  if (list && (id == IDP_FASTENING_THREAD_DIAM || id == IDP_FASTENING_THREAD_STEP || id == IDP_FASTENING_BOLT_LENGTH)) {
+    // A value without a bolt of it leaves the bolt as it is.
+    const bool changed = ChangeNumber(id, FasteningDataLoader::ReadNumber(list->GetCurrentValue()));
+    Refresh();
+    return changed;
+  }
+  if (!list || id != IDP_FASTENING_KIT) return false;
   const int index = list->GetCurrentIndex();
   if (index == static_cast<int>(editor->GetKits().size())) return NewKit();
   if (index < 0 || !editor->SetCurrentKit(static_cast<std::uint32_t>(index))) return false;
@@ -119,10 +195,23 @@ bool FasteningElementProc::OnChangeControlValue(IPropertyControlPtr control) {
   return true;
 }
 
+void FasteningElementProc::ChangeDirection() {
+  auto* editor = Editor();
+  if (!editor) return;
+  editor->SetDirection(!editor->GetDirection());
+  if (FerrolanConfigPtr config = editor->GetWorkConfig()) config->GetFasteningParam().m_direction = editor->GetDirection();
+  Refresh();
+}
+
 bool FasteningElementProc::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  if (control && control->GetId() == IDP_FASTENING_ELEMENT_HOLES && buttonId == kDirectionButton && Editor()) {
+    Editor()->SetDirection(!Editor()->GetDirection());  // this element only
+    Refresh();
+    return true;
+  }
   if (!control || control->GetId() != IDP_FASTENING_KIT) return false;
-  if (buttonId == IDB_FASTENING_CUSTOMIZE_KIT) return CustomizeKit();
-  if (buttonId == IDB_FASTENING_DELETE_KIT) return DeleteKit();
+  if (buttonId == kCustomizeKitButton) return CustomizeKit();
+  if (buttonId == kDeleteKitButton) return DeleteKit();
   return false;
 }
 

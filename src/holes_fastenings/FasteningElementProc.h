@@ -7,9 +7,14 @@
 // command and leaves no unfinished element.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/FerrolanBaseProcess.h"
 #include "holes_fastenings/FasteningElementEditor.h"
+
+// The kit list's two buttons: edit the kit, delete it.
+inline constexpr int kCustomizeKitButton = 13530;
+inline constexpr int kDeleteKitButton = 13617;
 
 class FasteningElementProc : public FerrolanBaseProcess {
 public:
@@ -31,6 +36,8 @@ public:
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool OpenHelp() override;
   bool IsSameIdCommand(int command) override;
+  // Tab: the bolt head to the other side, for this and the next elements.
+  void ChangeDirection() override;
 
   FasteningElementEditor* Editor() const;
 
@@ -43,5 +50,7 @@ public:
 
 private:
   void Refresh();
+  void FillNumbers(int id, const std::vector<double>& values, double current, bool enabled);
+  bool ChangeNumber(int id, double value);
   void TearDown();
 };

@@ -19,7 +19,8 @@ inline constexpr wchar_t kDirection[] = L"direction";  // the bolt head on the s
 inline constexpr wchar_t kKit[] = L"kit";
 inline constexpr wchar_t kParts[] = L"parts";          // five numbers a part: kind and four sizes
 inline constexpr wchar_t kDesignations[] = L"designations";
-inline constexpr wchar_t kWidth[] = L"width";
+inline constexpr wchar_t kWidth[] = L"width";          // the joint the parts were chosen for
+inline constexpr wchar_t kAutoWidth[] = L"autoWidth";  // the joint measured from the model
 }  // namespace fastening_keys
 
 // A part's sizes as the element keeps them: bolt d, length, across flats,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
@@ -106,6 +107,23 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
 const ShapeBuilders::Registrar kHoleGroupBuilder(HOLEGROUP_GUID, BuildHoleGroup);
 
 }  // namespace
+
+namespace {
+constexpr std::pair<GridScheme, int> kSchemePictures[] = {
+    {gs_standart, 30443}, {gs_without_inner, 30444}, {gs_along_axes, 30441}, {gs_chess1, 30442}, {gs_chess2, 30502}};
+}  // namespace
+
+int SchemePictureId(GridScheme scheme) {
+  for (const auto& [s, id] : kSchemePictures)
+    if (s == scheme) return id;
+  return 0;
+}
+
+GridScheme SchemeByPictureId(int id) {
+  for (const auto& [s, picture] : kSchemePictures)
+    if (picture == id) return s;
+  return gs_Unknown;
+}
 
 std::uint32_t ClampGridCount(long long count) {
   return static_cast<std::uint32_t>(std::clamp<long long>(count, 1, kMaxGridCount));

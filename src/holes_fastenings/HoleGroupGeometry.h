@@ -84,6 +84,14 @@ void WriteGrid(const IUserParametersPtr& record, const HoleGrid& grid);
 // by the rotation about the hole axis; nullopt before a point is picked.
 std::optional<MbPlacement3D> GroupPlacement(const IUserParametersPtr& record);
 
+// The framework's picture ids (and texts) of the grid schemes and step modes:
+// a scheme's id (0 for gs_Unknown), and the scheme of an id (gs_Unknown for
+// any other id).
+inline constexpr int kStepModeNeighbourId = 30445;
+inline constexpr int kStepModeOuterId = 30446;
+int SchemePictureId(GridScheme scheme);
+GridScheme SchemeByPictureId(int id);
+
 // Record values by key.
 double RecordDouble(const IUserParametersPtr& record, const wchar_t* key, double fallback);
 void RecordSet(const IUserParametersPtr& record, const wchar_t* key, const zkapi::ParamValue& value);

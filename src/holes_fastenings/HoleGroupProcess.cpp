@@ -138,9 +138,11 @@ void HoleGroupProcess::ShowControls() {
   NumberEdit(*this, kN2, false, 1, kMaxCommandCount);
   NumberEdit(*this, kStep1, true, 0, 0);
   NumberEdit(*this, kStep2, true, 0, 0);
-  TextList(*this, kMode1, {kModeNeighbour, kModeOuter});
-  TextList(*this, kMode2, {kModeNeighbour, kModeOuter});
-  TextList(*this, kScheme, {kSchemeTexts, kSchemeTexts + 1, kSchemeTexts + 2, kSchemeTexts + 3, kSchemeTexts + 4});
+  TextList(*this, kMode1, {kStepModeNeighbourId, kStepModeOuterId});
+  TextList(*this, kMode2, {kStepModeNeighbourId, kStepModeOuterId});
+  TextList(*this, kScheme,
+           {SchemePictureId(gs_standart), SchemePictureId(gs_without_inner), SchemePictureId(gs_along_axes),
+            SchemePictureId(gs_chess1), SchemePictureId(gs_chess2)});
   UpdateControls();
 }
 

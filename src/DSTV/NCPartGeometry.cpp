@@ -178,14 +178,12 @@ bool IsCutByPlane(ProfileType kind, MachinePlane plane) {
   return (kind == ncpt_I && plane == ncmp_v) || (kind == ncpt_T && plane == ncmp_o);
 }
 
-SPtr<MbSolid> PrepareSolidForReading(const SPtr<MbSolid>& solid, ProfileType kind, const MbPlacement3D& place,
-                                     MachinePlane plane, double offset) {
-  if (!solid || !IsCutByPlane(kind, plane)) return solid;
+std::vector<SPtr<MbFace>> CutFacesForReading(const SPtr<MbSolid>& solid, const MbPlacement3D& place, double offset) {
+  if (!solid) return {};
   MbPlacement3D cutPlace = place;
   cutPlace.Move(place.GetAxisZ() * offset);
-  // The cut solid is only read for its faces on the plane and then dropped:
-  // the full check of a solid that is kept is not needed.
-  return CutSolidByPlane(*solid, cutPlace, true, nullptr, MbeSolidCheck::Light);
+  // Only the faces on the plane are read: the cut solid itself is not made.
+  return PlaneCutFaces(*solid, cutPlace, true);
 }
 
 void SetWeldPreparationByPoint(ContourParams& contour, const MbCartPoint& point, double shift, double w1, double y1,
@@ -214,7 +212,7 @@ PartGeometryReader::PlaneFaces PartGeometryReader::FacesOfPlane(const MbPlacemen
   std::vector<SPtr<MbFace>> cutFaces;
   const std::vector<SPtr<MbFace>>* faces = &solidFaces;
   if (IsCutByPlane(m_geometry.kind, plane)) {
-    cutFaces = FacesOf(PrepareSolidForReading(m_geometry.solid, m_geometry.kind, place, plane, 0.0));
+    cutFaces = CutFacesForReading(m_geometry.solid, place, 0.0);
     faces = &cutFaces;
   } else if (solidFaces.empty()) {
     solidFaces = FacesOf(m_geometry.solid);

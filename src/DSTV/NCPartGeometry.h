@@ -43,12 +43,12 @@ std::wstring GetMachinePlaneName(MachinePlane plane);
 // run through the middle of the web where the solid has no face.
 bool IsCutByPlane(ProfileType kind, MachinePlane plane);
 
-// The solid to read on one plane: the solid itself, or, where IsCutByPlane,
-// a new solid, the solid cut by the plane (moved by offset along its normal)
-// so that the plane becomes a face. Reading never changes a solid, so the
-// part's own solid is read as it is. Empty when the cut fails.
-SPtr<MbSolid> PrepareSolidForReading(const SPtr<MbSolid>& solid, ProfileType kind, const MbPlacement3D& place,
-                                     MachinePlane plane, double offset);
+// The faces to read on a plane where IsCutByPlane: those the solid cut by
+// the plane (moved by offset along its normal) has on the plane, as that cut
+// solid has them, the neighbour of each edge the face of the solid beside it
+// on the kept side (the plane's Z side). The part's solid is not changed.
+// Empty when the cut fails.
+std::vector<SPtr<MbFace>> CutFacesForReading(const SPtr<MbSolid>& solid, const MbPlacement3D& place, double offset);
 
 // Finds the first point of the contour within Math::LengthEps of the point in
 // both coordinates, subtracts the shift from its x and sets its four weld
@@ -80,7 +80,7 @@ public:
   void ReadSCData(SC_Data& sc) const;
   // AK, BO, IK, SC: the same lists as the four readers above, with the
   // solid's faces asked for once, each machine plane's faces found once for
-  // all its blocks, and the one cut (IsCutByPlane) made once.
+  // all its blocks, and the faces of the one cut (IsCutByPlane) found once.
   void ReadNCData(DSTV_Data& data) const;
 
   void ReadAKDataByPlane(const MbPlacement3D& place, MachinePlane plane, ContourParams& contour) const;

@@ -31,8 +31,6 @@ const std::vector<CommandCase>& ActionCases() {
       {9, NotBuilt(L"CreateShapeLength", 0)},
       {995, NotBuilt(L"CreateShapeLength", 0)},
       {10, NotBuilt(L"CreateShapeCut", 6)},
-      {11, NotBuilt(L"CreatePlateStruct", 5)},
-      {993, NotBuilt(L"CreatePlateStruct", 5)},
       {12, NotBuilt(L"CreateJointCut", 8)},
       {992, NotBuilt(L"CreateJointCut", 8)},
       {13, NotBuilt(L"CreateEditShapeCut", 7)},
@@ -47,8 +45,6 @@ const std::vector<CommandCase>& ActionCases() {
       {19, NotBuilt(L"RunCopyStructures", 13)},
       {20, NotBuilt(L"RunCopyStructures", 14)},
       {23, L"note not built: RunFerrolanSpcWizzard"},
-      {24, NotBuilt(L"CreateSpecialBlading", 16)},
-      {986, NotBuilt(L"CreateSpecialBlading", 16)},
       {27, Welding(2)},
       {28, Welding(3)},
       {29, NotBuilt(L"CreateRounding", 17)},
@@ -110,9 +106,22 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The profile commands and their edit ids (no profile to edit: a new one).
+// The profile and plate commands and their edit ids (no object to edit: a
+// new one).
 TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
-  for (int id : {2, 998, 3, 997, 6, 996, 7}) {
+  for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993}) {
+    ClearJournal();
+    RunCommand(id, zkRunCommandNormal);
+    ASSERT_TRUE(part->RunningProcess()) << id;
+    EXPECT_TRUE(Journal().empty()) << id;
+    part->RunningProcess()->Stop();
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The special blading and its edit id (no blading to edit: a new one).
+TEST_F(CommandDispatchTest, TheBladingCommandStarts) {
+  for (int id : {CREATE_SPEC_BLADING, 986}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

@@ -25,10 +25,13 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
-// The kinds of the profile commands, which are built.
+// The kinds of the profile commands and of the plate command, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
-// The kinds of the hole-group and fastening commands, which are built.
-bool IsHoleKind(int kind) { return kind == ptCreateHole || kind == ptCreateFasteningElement; }
+// The hole-group and fastening commands are built too.
+bool IsBuiltKind(int kind) {
+  return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || kind == ptCreateHole ||
+         kind == ptCreateFasteningElement;
+}
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -43,7 +46,7 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   auto manager = Manager();
   ASSERT_TRUE(manager);
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
-    if (kind == ptLayersConfiguration || IsProfileKind(kind) || IsHoleKind(kind)) continue;
+    if (kind == ptLayersConfiguration || IsBuiltKind(kind)) continue;
     ClearJournal();
     manager->RunProcess(static_cast<FerrolanProcessType>(kind));
     EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: " + kKindEntries[kind] + L" kind " +
@@ -52,8 +55,9 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-TEST_F(ShapeManagerTest, TheProfileKindsStartTheirCommands) {
-  for (int kind = ptMetalStructByCurve; kind <= ptMetalStructByGnx; ++kind) {
+TEST_F(ShapeManagerTest, TheBuiltKindsStartTheirCommands) {
+  for (int kind = 0; kind <= ptLastProcessType; ++kind) {
+    if (!IsBuiltKind(kind)) continue;
     ClearJournal();
     Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
     ASSERT_TRUE(part->RunningProcess()) << kind;

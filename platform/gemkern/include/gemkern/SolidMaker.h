@@ -8,6 +8,7 @@
 
 #include <gemkern/MbCartPoint.h>
 #include <gemkern/MbCurve3D.h>
+#include <gemkern/MbFace.h>
 #include <gemkern/MbPlacement3D.h>
 #include <gemkern/MbRegion.h>
 #include <gemkern/MbSolid.h>
@@ -76,3 +77,27 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
 // is only read (its faces on the plane) and then dropped.
 SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
                               std::string* error = nullptr, MbeSolidCheck check = MbeSolidCheck::Full);
+
+// The separate volumes of the solid, each a solid of its own, the largest
+// first (one entry, a copy, for a solid of one volume).
+std::vector<SPtr<MbSolid>> SolidParts(const MbSolid& solid);
+
+// The solid grown by the distance (above zero) on every side: its faces move
+// outward along their normals and meet again at sharp edges.
+SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* error = nullptr);
+
+// The union of two solids that touch or overlap, with the faces of one
+// surface that the union leaves side by side merged into one face (a piece
+// added to the end of a bar gives a longer bar of the same faces).
+SPtr<MbSolid> MergeSolids(const MbSolid& first, const MbSolid& second, std::string* error = nullptr);
+
+// The faces the cut of the solid by the plane (CutSolidByPlane) has on the
+// plane, as that cut solid has them (its faces in the same order, each with
+// the same loops, edges and starting points), without making the cut solid:
+// each edge's neighbour face is the face of the solid itself that the cut
+// solid has beside the edge, on the kept side. For reading the cut only.
+// Where the plane runs along a face of the solid or leaves more than one
+// face on it, the cut solid is made and its faces on the plane are given.
+// Empty when the cut fails.
+std::vector<SPtr<MbFace>> PlaneCutFaces(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
+                                        std::string* error = nullptr);

@@ -29,6 +29,9 @@ MbCube BoxOfShape(const TopoDS_Shape& shape, bool tight);
 // that meet there. Immutable once built; faces and edges share it.
 struct SolidTopology {
   explicit SolidTopology(const TopoDS_Shape& s);
+  // Empty, for faces that belong to no solid of their own: the maps are
+  // filled by the maker.
+  SolidTopology() = default;
 
   TopoDS_Face Face(std::size_t index) const { return TopoDS::Face(faces(static_cast<int>(index) + 1)); }
   // Index of a face of this shape (any orientation); false when foreign.
@@ -50,6 +53,13 @@ struct SolidAccess {
   static TopoDS_Face Face(const MbFace& face) { return face.m_topology->Face(face.m_index); }
   static void FillLoops(const MbFace& face);  // fills the face's (mutable) loops
 };
+
+// The box a plane cut keeps of the shape (CutSolidByPlane): on the kept
+// side of the plane, larger than the shape, with one face on the plane. Null,
+// with a message, for an unusable plane or when nothing of the shape lies on
+// that side.
+TopoDS_Shape KeptSideBox(const TopoDS_Shape& shape, const MbPlacement3D& plane, bool keepPositive,
+                         std::string* error);
 
 // Appends the triangles of one face (the face must have been meshed).
 void AppendFaceMesh(const TopoDS_Face& face, MbMesh& mesh);

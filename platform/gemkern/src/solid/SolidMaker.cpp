@@ -16,6 +16,7 @@
 #include <BRepGProp.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -27,12 +28,14 @@
 #include <GProp_GProps.hxx>
 #include <Message_Report.hxx>
 #include <ShapeFix_Shape.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Mat.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -449,31 +452,83 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
   });
 }
 
-SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
-                              std::string* error, MbeSolidCheck check) {
+TopoDS_Shape gemkern::detail::KeptSideBox(const TopoDS_Shape& shape, const MbPlacement3D& plane, bool keepPositive,
+                                          std::string* error) {
   if (!occt::IsUsable(plane) || !Math::InModelExtent(plane.GetOrigin())) {
     occt::SetError(error, "plane cut: the plane's placement is degenerate or outside " + Math::ModelExtentText());
     return {};
   }
+  MbCube local = gemkern::detail::BoxOfShape(shape, false);
+  if (local.IsEmpty()) {
+    occt::SetError(error, "plane cut: the solid is empty");
+    return {};
+  }
+  local.Transform(plane.GetMatrixInto());
+  const double margin = 1.0 + 0.1 * local.GetDiagonal();
+  local.Enlarge(margin);
+  const double low = keepPositive ? 0.0 : local.pmin.z;
+  const double high = keepPositive ? local.pmax.z : 0.0;
+  if (high - low <= margin) {
+    occt::SetError(error, "plane cut: nothing of the solid lies on the kept side");
+    return {};
+  }
+  const MbPlacement3D corner(plane.PointFrom(MbCartPoint3D(local.pmin.x, local.pmin.y, low)), plane.GetAxisZ(),
+                             plane.GetAxisX(), !plane.IsRight());
+  return BoxShape(corner, local.GetLengthX(), local.GetLengthY(), high - low);
+}
+
+SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
+                              std::string* error, MbeSolidCheck check) {
   return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
-    // A box on the kept side, larger than the solid, with one face on the plane.
-    MbCube local = gemkern::detail::BoxOfShape(SolidAccess::Shape(solid), false);
-    if (local.IsEmpty()) {
-      occt::SetError(error, "plane cut: the solid is empty");
+    const TopoDS_Shape box = gemkern::detail::KeptSideBox(SolidAccess::Shape(solid), plane, keepPositive, error);
+    if (box.IsNull())
       return {};
-    }
-    local.Transform(plane.GetMatrixInto());
-    const double margin = 1.0 + 0.1 * local.GetDiagonal();
-    local.Enlarge(margin);
-    const double low = keepPositive ? 0.0 : local.pmin.z;
-    const double high = keepPositive ? local.pmax.z : 0.0;
-    if (high - low <= margin) {
-      occt::SetError(error, "plane cut: nothing of the solid lies on the kept side");
-      return {};
-    }
-    const MbPlacement3D corner(plane.PointFrom(MbCartPoint3D(local.pmin.x, local.pmin.y, low)), plane.GetAxisZ(),
-                               plane.GetAxisX(), !plane.IsRight());
-    const TopoDS_Shape box = BoxShape(corner, local.GetLengthX(), local.GetLengthY(), high - low);
     return Boolean(SolidAccess::Shape(solid), box, MbeBooleanType::Common, "plane cut", error, check);
+  });
+}
+
+std::vector<SPtr<MbSolid>> SolidParts(const MbSolid& solid) {
+  std::vector<std::pair<double, SPtr<MbSolid>>> parts;
+  for (TopExp_Explorer e(SolidAccess::Shape(solid), TopAbs_SOLID); e.More(); e.Next()) {
+    const TopoDS_Shape part = e.Current();
+    parts.emplace_back(std::fabs(Volume(part)), SolidAccess::Make(part));
+  }
+  std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<SPtr<MbSolid>> result;
+  for (auto& part : parts) result.push_back(std::move(part.second));
+  return result;
+}
+
+SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* error) {
+  if (!Size(distance)) {
+    occt::SetError(error, "offset: the distance must be above zero and within " + Math::ModelExtentText());
+    return {};
+  }
+  return occt::Guarded(error, "offset", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
+    BRepOffsetAPI_MakeOffsetShape offset;
+    offset.PerformByJoin(SolidAccess::Shape(solid), distance, 1.0e-6, BRepOffset_Skin, false, false,
+                         GeomAbs_Intersection);
+    if (!offset.IsDone()) {
+      occt::SetError(error, "offset: the faces cannot be moved that far");
+      return {};
+    }
+    TopoDS_Shape shape = offset.Shape();
+    if (shape.ShapeType() == TopAbs_SHELL) shape = BRepBuilderAPI_MakeSolid(TopoDS::Shell(shape)).Solid();
+    return FinishSolid(shape, "offset", error);
+  });
+}
+
+SPtr<MbSolid> MergeSolids(const MbSolid& first, const MbSolid& second, std::string* error) {
+  return occt::Guarded(error, "merge", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
+    std::string failure;
+    const TopoDS_Shape fused =
+        RunBoolean(SolidAccess::Shape(first), SolidAccess::Shape(second), MbeBooleanType::Union, failure);
+    if (fused.IsNull()) {
+      occt::SetError(error, "merge: " + failure);
+      return {};
+    }
+    ShapeUpgrade_UnifySameDomain unify(fused, true, true, false);
+    unify.Build();
+    return FinishSolid(unify.Shape(), "merge", error);
   });
 }

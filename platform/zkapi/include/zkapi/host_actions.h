@@ -95,6 +95,15 @@ public:
   ActionResult MoveManipulator(int id, const MbVector3D& move);
   ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis, double angle);
 
+  // The sketch sub-process of the running command: a segment drawn in the
+  // sketch's plane (refused when it does not start where the one before it
+  // ends), the sketch confirmed (refused, the sketch left open, when its
+  // segments make no closed loops) or cancelled. Esc while a sketch is drawn
+  // cancels it.
+  ActionResult SketchSegment(const zkapi::SketchSegment& segment);
+  ActionResult SketchConfirm();
+  ActionResult SketchCancel();
+
   // Selects an object (none: clears the selection) and shows its
   // properties from the library's sheet callback.
   ActionResult Select(const SmartPtr<zkapi::IModelObject>& object, const LibraryPropertiesCallback& sheets);
@@ -107,6 +116,8 @@ private:
   ActionResult TakePoint(HostProcess& process, const MbCartPoint3D& point);
   ActionResult TakeObject(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object);
   ActionResult HandOver(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object);
+  ActionResult NeedSketch(SmartPtr<HostProcess>& process) const;
+  ActionResult EndSketch(HostProcess& process, const SmartPtr<zkapi::IModelObject>& sketch);
   void SendFrameMouse(HostDocument3D& document, bool click);
 
   HostApplication& m_app;

@@ -1,0 +1,435 @@
+// The faces a plane cut leaves on its plane, read from the section of the
+// solid by the plane, without the cut solid.
+//
+// The cut's boolean (the solid and a box on the kept side, CutSolidByPlane)
+// intersects the two, splits the box's face on the plane by the section
+// edges, keeps the pieces inside the solid and then builds and classifies
+// every other face of both into a new solid. A reader of the cut needs only
+// the first of these pieces: here the same intersection is made and the same
+// face is split with the same edges in the same order, so the piece has the
+// loops, edges and starting points the cut solid's face has; the rest of the
+// boolean is left out.
+
+#include "Occt.h"
+#include "SolidAccess.h"
+
+#include <gemkern/SolidMaker.h>
+
+#include <BOPAlgo_BuilderFace.hxx>
+#include <BOPAlgo_PaveFiller.hxx>
+#include <BOPDS_Curve.hxx>
+#include <BOPDS_DS.hxx>
+#include <BOPDS_FaceInfo.hxx>
+#include <BOPDS_Interf.hxx>
+#include <BOPTools_AlgoTools2D.hxx>
+#include <BOPTools_AlgoTools3D.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Curve.hxx>
+#include <IntTools_Context.hxx>
+#include <Precision.hxx>
+#include <TColStd_ListOfInteger.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Solid.hxx>
+#include <gp_Pln.hxx>
+
+using gemkern::detail::SolidAccess;
+using gemkern::detail::SolidTopology;
+namespace occt = gemkern::occt;
+
+namespace {
+
+using Faces = std::vector<SPtr<MbFace>>;
+
+// How far (mm) a point is moved from an edge into a face beside it to see
+// where that face lies.
+constexpr double kSideStep = 1.0e-3;
+// Below this sine of the angle between a face of the solid and the plane,
+// which side of the face a point beside their section lies on is not told.
+constexpr double kMinSideSine = 1.0e-3;
+// A face of the cut solid lies on the plane (looser than any reader's test,
+// so that no face a reader would take is left out).
+constexpr double kOnPlaneDistance = 1.0e-4;
+constexpr double kOnPlaneAngle = 1.0e-6;
+
+// The plane of a planar face; false for other faces.
+bool PlaneOf(const TopoDS_Face& face, gp_Pln& plane) {
+  const BRepAdaptor_Surface surface(face, false);
+  if (surface.GetType() != GeomAbs_Plane)
+    return false;
+  plane = surface.Plane();
+  return true;
+}
+
+// The normal of the plane's parameters (dU x dV), which a face's orientation
+// turns outward or not.
+gp_Dir SurfaceNormal(const gp_Pln& plane) {
+  return plane.Position().XDirection().Crossed(plane.Position().YDirection());
+}
+
+gp_Dir OutwardNormal(const TopoDS_Face& face, const gp_Pln& plane) {
+  const gp_Dir normal = SurfaceNormal(plane);
+  return face.Orientation() == TopAbs_REVERSED ? normal.Reversed() : normal;
+}
+
+// The outward normal of the face at the edge's point of parameter t.
+bool OutwardNormalAt(const TopoDS_Edge& edge, double t, const TopoDS_Face& face, gp_Dir& normal) {
+  double u = 0.0, v = 0.0;
+  BOPTools_AlgoTools2D::PointOnSurface(edge, face, t, u, v);
+  gp_Pnt point;
+  gp_Vec du, dv;
+  BRepAdaptor_Surface(face, false).D1(u, v, point, du, dv);
+  const gp_Vec cross = du.Crossed(dv);
+  if (cross.Magnitude() <= gp::Resolution())
+    return false;
+  normal = gp_Dir(cross);
+  if (face.Orientation() == TopAbs_REVERSED)
+    normal.Reverse();
+  return true;
+}
+
+bool LiesOn(const gp_Pln& facePlane, const gp_Pln& cut, double distance, double angle) {
+  return facePlane.Axis().IsParallel(cut.Axis(), angle) && cut.Distance(facePlane.Location()) <= distance;
+}
+
+// The one solid of the shape; null when it holds none or several.
+TopoDS_Solid OnlySolid(const TopoDS_Shape& shape) {
+  TopoDS_Solid solid;
+  for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+    if (!solid.IsNull())
+      return {};
+    solid = TopoDS::Solid(e.Current());
+  }
+  return solid;
+}
+
+void AddOnce(TopTools_ListOfShape& list, const TopoDS_Shape& shape) {
+  for (const TopoDS_Shape& item : list)
+    if (item.IsSame(shape))
+      return;
+  list.Append(shape);
+}
+
+void AddFace(TopTools_IndexedDataMapOfShapeListOfShape& map, const TopoDS_Shape& edge, const TopoDS_Shape& face) {
+  if (!map.Contains(edge))
+    map.Add(edge, TopTools_ListOfShape());
+  AddOnce(map.ChangeFromKey(edge), face);
+}
+
+// The intersection of the solid with the kept-side box, as the cut's boolean
+// makes it, and the box's face on the plane.
+class PlaneSection {
+public:
+  PlaneSection(const MbSolid& solid, const TopoDS_Shape& box, const MbPlacement3D& plane, bool keepPositive)
+      : m_solid(solid), m_cut(occt::ToGp(plane)),
+        m_keptSide(keepPositive ? gp_Dir(occt::ToGp(plane.GetAxisZ())) : gp_Dir(occt::ToGp(-plane.GetAxisZ()))) {
+    TopTools_ListOfShape arguments;
+    arguments.Append(SolidAccess::Shape(solid));
+    arguments.Append(box);
+    m_filler.SetArguments(arguments);
+    m_filler.SetRunParallel(false);
+    m_filler.Perform();
+    if (!m_filler.HasErrors())
+      FindBoxFace(box);
+  }
+
+  // The piece of the box's face inside the solid, turned outward of the
+  // kept side, with the face of the solid beside each of its edges; null
+  // when the section is not simple (see PlaneCutFaces).
+  SPtr<MbFace> InnerFace() {
+    TopTools_ListOfShape edges;
+    const TopoDS_Solid solid = OnlySolid(SolidAccess::Shape(m_solid));
+    if (m_faceIndex < 0 || solid.IsNull() || !SplittingEdges(edges))
+      return {};
+    BOPAlgo_BuilderFace builder;
+    builder.SetFace(m_face);
+    builder.SetShapes(edges);
+    builder.SetContext(m_filler.Context());
+    builder.SetRunParallel(false);
+    builder.Perform();
+    if (builder.HasErrors())
+      return {};
+    const auto solidTopology = SolidAccess::Topology(m_solid);
+    const TopTools_IndexedDataMapOfShapeListOfShape edgeFaces = EdgeFaces(*solidTopology);
+    TopoDS_Face inner;
+    for (const TopoDS_Shape& area : builder.Areas()) {
+      if (!IsInside(TopoDS::Face(area), solid, edgeFaces, *solidTopology))
+        continue;
+      if (!inner.IsNull())
+        return {};
+      inner = TopoDS::Face(area);
+    }
+    return inner.IsNull() ? SPtr<MbFace>() : MakeFace(inner, edgeFaces, solidTopology);
+  }
+
+private:
+  BOPDS_DS& DS() const { return *m_filler.PDS(); }
+
+  void FindBoxFace(const TopoDS_Shape& box) {
+    const BOPDS_DS& ds = DS();
+    for (TopExp_Explorer e(box, TopAbs_FACE); e.More(); e.Next()) {
+      gp_Pln plane;
+      if (!PlaneOf(TopoDS::Face(e.Current()), plane) ||
+          !LiesOn(plane, m_cut, Precision::Confusion(), Precision::Angular()))
+        continue;
+      const int index = ds.Index(e.Current());
+      if (index < 0 || !ds.HasFaceInfo(index))
+        return;
+      m_faceIndex = index;
+      m_face = TopoDS::Face(ds.Shape(index));
+      return;
+    }
+  }
+
+  // The edges the boolean splits the box's face with, in its order: the
+  // face's own edges, then the solid's edges lying in it and the section
+  // edges, each both ways. False when the plane runs along a face of the
+  // solid or an edge of the box's face is cut.
+  bool SplittingEdges(TopTools_ListOfShape& edges) const {
+    const BOPDS_DS& ds = DS();
+    const BOPDS_FaceInfo& info = ds.FaceInfo(m_faceIndex);
+    TColStd_ListOfInteger alone;
+    ds.AloneVertices(m_faceIndex, alone);
+    if (!alone.IsEmpty() || !info.PaveBlocksOn().IsEmpty() || TouchesFace())
+      return false;
+    TopoDS_Face forward = m_face;
+    forward.Orientation(TopAbs_FORWARD);
+    for (TopExp_Explorer e(forward, TopAbs_EDGE); e.More(); e.Next()) {
+      const int index = ds.Index(e.Current());
+      if (index < 0)
+        return false;
+      if (ds.HasPaveBlocks(index)) {
+        const Handle(BOPDS_PaveBlock)& block = ds.PaveBlocks(index).First();
+        if (ds.PaveBlocks(index).Extent() != 1 || block->Edge() != index || ds.IsCommonBlock(block))
+          return false;
+      }
+      edges.Append(e.Current());
+    }
+    for (const BOPDS_IndexedMapOfPaveBlock* blocks : {&info.PaveBlocksIn(), &info.PaveBlocksSc()}) {
+      for (int i = 1; i <= blocks->Extent(); ++i) {
+        const int index = blocks->FindKey(i)->Edge();
+        if (index < 0)
+          return false;
+        TopoDS_Shape edge = ds.Shape(index);
+        edge.Orientation(TopAbs_FORWARD);
+        edges.Append(edge);
+        edge.Orientation(TopAbs_REVERSED);
+        edges.Append(edge);
+      }
+    }
+    BRepLib::BuildPCurveForEdgesOnPlane(edges, forward);
+    return true;
+  }
+
+  // Whether the box's face meets a face of the solid along a surface.
+  bool TouchesFace() const {
+    const BOPDS_VectorOfInterfFF& interferences = DS().InterfFF();
+    for (int i = 0; i < interferences.Length(); ++i) {
+      const BOPDS_InterfFF& interference = interferences(i);
+      int first = 0, second = 0;
+      interference.Indices(first, second);
+      if ((first == m_faceIndex || second == m_faceIndex) && interference.TangentFaces())
+        return true;
+    }
+    return false;
+  }
+
+  // A piece of the split face is inside the solid: none of its edges is one
+  // of the box's own, and the piece lies inside the solid (SideOfFace, or
+  // where that cannot tell, a point within the piece classified).
+  bool IsInside(const TopoDS_Face& area, const TopoDS_Solid& solid,
+                const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces, const SolidTopology& solidTopology) const {
+    const BOPDS_DS& ds = DS();
+    for (TopExp_Explorer e(area, TopAbs_EDGE); e.More(); e.Next()) {
+      const int index = ds.Index(e.Current());
+      if (index >= 0 && ds.Rank(index) == 1)
+        return false;
+    }
+    const TopAbs_State side = SideOfFace(area, edgeFaces, solidTopology);
+    if (side != TopAbs_UNKNOWN)
+      return side == TopAbs_IN;
+    const Handle(IntTools_Context)& context = m_filler.Context();
+    gp_Pnt point;
+    gp_Pnt2d uv;
+    if (BOPTools_AlgoTools3D::PointInFace(area, point, uv, context) != 0)
+      return false;
+    BRepClass3d_SolidClassifier& classifier = context->SolidClassifier(solid);
+    classifier.Perform(point, Precision::Confusion());
+    return classifier.State() == TopAbs_IN;
+  }
+
+  // On which side of the solid's boundary the piece lies, seen at an edge
+  // the plane's section with one face of the solid made: a point of the
+  // piece beside the edge is behind that face's outward normal (inside) or
+  // in front of it (outside). Unknown where no edge lies on one face only or
+  // the face meets the plane at too small an angle to tell.
+  TopAbs_State SideOfFace(const TopoDS_Face& area, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces,
+                          const SolidTopology& solidTopology) const {
+    const Handle(IntTools_Context)& context = m_filler.Context();
+    for (TopExp_Explorer e(area, TopAbs_EDGE); e.More(); e.Next()) {
+      const TopTools_ListOfShape* faces = edgeFaces.Seek(e.Current());
+      std::size_t index = 0;
+      if (!faces || faces->Extent() != 1 || !solidTopology.FaceIndex(faces->First(), index))
+        continue;
+      const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+      double first = 0.0, last = 0.0;
+      const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+      if (curve.IsNull())
+        continue;
+      const double t = 0.5 * (first + last);
+      gp_Pnt beside;
+      gp_Pnt2d uv;
+      if (BOPTools_AlgoTools3D::PointInFace(area, edge, t, kSideStep, beside, uv, context) != 0)
+        continue;
+      gp_Dir outward;
+      if (!OutwardNormalAt(edge, t, solidTopology.Face(index), outward))
+        continue;
+      const double side = gp_Vec(curve->Value(t), beside).Dot(gp_Vec(outward));
+      if (std::fabs(side) > kSideStep * kMinSideSine)
+        return side < 0.0 ? TopAbs_IN : TopAbs_OUT;
+    }
+    return TopAbs_UNKNOWN;
+  }
+
+  // For every edge on the box's face, the faces of the solid it lies on: the
+  // faces whose section with the box's face made it, and for an edge of the
+  // solid in the plane the faces around that edge.
+  TopTools_IndexedDataMapOfShapeListOfShape EdgeFaces(const SolidTopology& solidTopology) const {
+    const BOPDS_DS& ds = DS();
+    TopTools_IndexedDataMapOfShapeListOfShape faces;
+    const BOPDS_VectorOfInterfFF& interferences = DS().InterfFF();
+    for (int i = 0; i < interferences.Length(); ++i) {
+      const BOPDS_InterfFF& interference = interferences(i);
+      int first = 0, second = 0;
+      interference.Indices(first, second);
+      if (first != m_faceIndex && second != m_faceIndex)
+        continue;
+      const TopoDS_Shape& face = ds.Shape(first == m_faceIndex ? second : first);
+      const BOPDS_VectorOfCurve& curves = interference.Curves();
+      for (int j = 0; j < curves.Length(); ++j)
+        for (const Handle(BOPDS_PaveBlock)& block : curves(j).PaveBlocks())
+          if (block->HasEdge())
+            AddFace(faces, ds.Shape(block->Edge()), face);
+    }
+    const BOPDS_IndexedMapOfPaveBlock& in = ds.FaceInfo(m_faceIndex).PaveBlocksIn();
+    for (int i = 1; i <= in.Extent(); ++i) {
+      const Handle(BOPDS_PaveBlock)& block = in(i);
+      const int original = block->OriginalEdge();
+      if (original < 0 || !block->HasEdge())
+        continue;
+      if (const TopTools_ListOfShape* around = solidTopology.edgeFaces.Seek(ds.Shape(original)))
+        for (const TopoDS_Shape& face : *around)
+          AddFace(faces, ds.Shape(block->Edge()), face);
+    }
+    return faces;
+  }
+
+  // Of the faces an edge lies on, the one that reaches from the edge into the
+  // kept side (the one the cut solid keeps beside the edge); null when not
+  // exactly one does.
+  TopoDS_Face KeptNeighbour(const TopoDS_Edge& edge, const TopTools_ListOfShape& faces) const {
+    if (faces.Extent() == 1)
+      return TopoDS::Face(faces.First());
+    const BRepAdaptor_Curve curve(edge);
+    gp_Pnt middle;
+    gp_Vec tangent;
+    curve.D1(0.5 * (curve.FirstParameter() + curve.LastParameter()), middle, tangent);
+    TopoDS_Face kept;
+    for (const TopoDS_Shape& shape : faces) {
+      const TopoDS_Face& face = TopoDS::Face(shape);
+      gp_Pln plane;
+      if (!PlaneOf(face, plane))
+        return {};
+      gp_Vec across = gp_Vec(SurfaceNormal(plane)).Crossed(tangent);
+      if (across.Magnitude() <= gp::Resolution() ||
+          std::fabs(gp_Vec(m_keptSide).Dot(across.Normalized())) < kMinSideSine)
+        return {};
+      across.Normalize();
+      if (gp_Vec(m_keptSide).Dot(across) < 0.0)
+        across.Reverse();
+      if (!m_filler.Context()->IsValidPointForFace(middle.Translated(across * kSideStep), face, Precision::Confusion()))
+        continue;
+      if (!kept.IsNull())
+        return {};
+      kept = face;
+    }
+    return kept;
+  }
+
+  // The piece as a face whose edges' neighbours are the solid's faces.
+  SPtr<MbFace> MakeFace(TopoDS_Face piece, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces,
+                        const std::shared_ptr<const SolidTopology>& solidTopology) const {
+    gp_Pln plane;
+    if (!PlaneOf(piece, plane))
+      return {};
+    if (OutwardNormal(piece, plane).Dot(m_keptSide) > 0.0)
+      piece.Reverse();
+    auto topology = std::make_shared<SolidTopology>();
+    TopoDS_Compound compound;
+    BRep_Builder builder;
+    builder.MakeCompound(compound);
+    builder.Add(compound, piece);
+    topology->shape = compound;
+    topology->faces.Add(piece);
+    for (int i = 1; i <= solidTopology->faces.Extent(); ++i)
+      topology->faces.Add(solidTopology->faces(i));
+    for (TopExp_Explorer e(piece, TopAbs_EDGE); e.More(); e.Next()) {
+      if (topology->edgeFaces.Contains(e.Current()))
+        continue;
+      const TopTools_ListOfShape* faces = edgeFaces.Seek(e.Current());
+      const TopoDS_Face neighbour = faces ? KeptNeighbour(TopoDS::Edge(e.Current()), *faces) : TopoDS_Face();
+      if (neighbour.IsNull())
+        return {};
+      TopTools_ListOfShape around;
+      around.Append(piece);
+      around.Append(neighbour);
+      topology->edgeFaces.Add(e.Current(), around);
+    }
+    return SolidAccess::MakeFace(topology, 0);
+  }
+
+  const MbSolid& m_solid;
+  const gp_Pln m_cut;
+  const gp_Dir m_keptSide;
+  // Its queries are not const.
+  mutable BOPAlgo_PaveFiller m_filler;
+  int m_faceIndex = -1;
+  TopoDS_Face m_face;
+};
+
+// The faces of the cut solid that lie on the plane.
+Faces CutSolidFacesOnPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive, std::string* error) {
+  const SPtr<MbSolid> cut = CutSolidByPlane(solid, plane, keepPositive, error, MbeSolidCheck::Light);
+  if (!cut)
+    return {};
+  const gp_Pln cutPlane(occt::ToGp(plane));
+  Faces onPlane;
+  const auto topology = SolidAccess::Topology(*cut);
+  for (int i = 1; i <= topology->faces.Extent(); ++i) {
+    gp_Pln facePlane;
+    if (PlaneOf(TopoDS::Face(topology->faces(i)), facePlane) &&
+        LiesOn(facePlane, cutPlane, kOnPlaneDistance, kOnPlaneAngle))
+      if (SPtr<MbFace> face = SolidAccess::MakeFace(topology, static_cast<std::size_t>(i - 1)))
+        onPlane.push_back(face);
+  }
+  return onPlane;
+}
+
+} // namespace
+
+Faces PlaneCutFaces(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive, std::string* error) {
+  return occt::Guarded(error, "plane cut", Faces(), [&]() -> Faces {
+    const TopoDS_Shape box = gemkern::detail::KeptSideBox(SolidAccess::Shape(solid), plane, keepPositive, error);
+    if (box.IsNull())
+      return {};
+    if (SPtr<MbFace> face = PlaneSection(solid, box, plane, keepPositive).InnerFace())
+      return {face};
+    return CutSolidFacesOnPlane(solid, plane, keepPositive, error);
+  });
+}

@@ -1,0 +1,177 @@
+// The faces a plane cut leaves on its plane, read without the cut solid,
+// compared with the faces of the cut solid itself: the same faces, loops,
+// edges in the same order from the same starting points, and beside each
+// edge a face of the same surface as the cut solid's neighbour.
+
+#include <gemkern/MbFace.h>
+#include <gemkern/MbSolid.h>
+#include <gemkern/SolidMaker.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr double kEps = 1e-9;
+
+// The faces of the cut solid lying on the plane, in the cut solid's order.
+std::vector<SPtr<MbFace>> CutSolidFacesOnPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive) {
+  std::vector<SPtr<MbFace>> onPlane;
+  const SPtr<MbSolid> cut = CutSolidByPlane(solid, plane, keepPositive);
+  if (!cut)
+    return onPlane;
+  std::vector<SPtr<MbFace>> faces;
+  cut->GetFaces(faces);
+  for (const SPtr<MbFace>& face : faces) {
+    MbPlacement3D place;
+    if (face->GetPlacement(place) && place.GetAxisZ().Colinear(plane.GetAxisZ()) &&
+        std::fabs((place.GetOrigin() - plane.GetOrigin()) * plane.GetAxisZ()) < 1e-7)
+      onPlane.push_back(face);
+  }
+  return onPlane;
+}
+
+MbVector3D MiddleOutwardNormal(const MbFace& face) {
+  double umin = 0, umax = 0, vmin = 0, vmax = 0;
+  face.GetSurfaceRange(umin, umax, vmin, vmax);
+  MbVector3D normal = face.Normal(0.5 * (umin + umax), 0.5 * (vmin + vmax));
+  if (!face.IsSameSense())
+    normal.Invert();
+  return normal;
+}
+
+void ExpectSamePoint(const MbCartPoint3D& a, const MbCartPoint3D& b) { EXPECT_LT(a.DistanceToPoint(b), kEps); }
+
+void ExpectSameVector(const MbVector3D& a, const MbVector3D& b) { EXPECT_LT((a - b).Length(), kEps); }
+
+// The same surface, turned the same way: a plane's outward normal, or a
+// cylinder's axis and radius.
+void ExpectSameSurface(const MbFace& a, const MbFace& b) {
+  ASSERT_EQ(a.IsPlanar(), b.IsPlanar());
+  if (a.IsPlanar()) {
+    ExpectSameVector(MiddleOutwardNormal(a), MiddleOutwardNormal(b));
+    return;
+  }
+  MbAxis3D axisA, axisB;
+  double radiusA = 0, radiusB = 0;
+  ASSERT_TRUE(a.GetCylinderAxis(axisA, radiusA));
+  ASSERT_TRUE(b.GetCylinderAxis(axisB, radiusB));
+  EXPECT_NEAR(radiusA, radiusB, kEps);
+  EXPECT_TRUE(axisA.GetAxisZ().Colinear(axisB.GetAxisZ()));
+}
+
+void ExpectSameFaces(const std::vector<SPtr<MbFace>>& read, const std::vector<SPtr<MbFace>>& cut) {
+  ASSERT_EQ(read.size(), cut.size());
+  for (std::size_t f = 0; f < read.size(); ++f) {
+    const MbFace& a = *read[f];
+    const MbFace& b = *cut[f];
+    ExpectSameVector(MiddleOutwardNormal(a), MiddleOutwardNormal(b));
+    ASSERT_EQ(a.GetLoopsCount(), b.GetLoopsCount()) << "face " << f;
+    for (std::size_t l = 0; l < a.GetLoopsCount(); ++l) {
+      const MbLoop& loopA = a.GetLoop(l);
+      const MbLoop& loopB = b.GetLoop(l);
+      ASSERT_EQ(loopA.GetEdgesCount(), loopB.GetEdgesCount()) << "face " << f << " loop " << l;
+      for (std::size_t e = 0; e < loopA.GetEdgesCount(); ++e) {
+        SCOPED_TRACE("face " + std::to_string(f) + " loop " + std::to_string(l) + " edge " + std::to_string(e));
+        const MbOrientedEdge& edgeA = loopA.GetOrientedEdge(e);
+        const MbOrientedEdge& edgeB = loopB.GetOrientedEdge(e);
+        ExpectSamePoint(edgeA.GetBegPoint(), edgeB.GetBegPoint());
+        ExpectSamePoint(edgeA.GetEndPoint(), edgeB.GetEndPoint());
+        const SPtr<MbFace> neighbourA = edgeA.GetNeighbourFace();
+        const SPtr<MbFace> neighbourB = edgeB.GetNeighbourFace();
+        ASSERT_TRUE(neighbourA && neighbourB);
+        ExpectSameSurface(*neighbourA, *neighbourB);
+      }
+    }
+  }
+}
+
+SPtr<MbSolid> Drill(const SPtr<MbSolid>& solid, const MbCartPoint3D& start, const MbVector3D& axis, double radius) {
+  MbPlacement3D place;
+  place.Init(start, axis);
+  const SPtr<MbSolid> cylinder = CylinderSolid(place, radius, 1000);
+  return solid && cylinder ? BooleanSolid(*solid, *cylinder, MbeBooleanType::Cut) : SPtr<MbSolid>();
+}
+
+// The solid less what lies in front of the plane through the point.
+SPtr<MbSolid> CutOff(const SPtr<MbSolid>& solid, const MbCartPoint3D& point, const MbVector3D& normal) {
+  MbPlacement3D plane;
+  plane.Init(point, normal);
+  return solid ? CutSolidByPlane(*solid, plane, false) : SPtr<MbSolid>();
+}
+
+MbPlacement3D PlaneXY(const MbCartPoint3D& origin, const MbVector3D& x, const MbVector3D& y) {
+  MbPlacement3D place;
+  place.InitXY(origin, x, y);
+  return place;
+}
+
+// The region on the XZ plane, 60 deep along Y.
+SPtr<MbSolid> Prism(const MbPolygonRegion& region) {
+  return ExtrudeSolid(PlaneXY({0, 0, 0}, {1, 0, 0}, {0, 0, 1}), region, MbVector3D(0, 60, 0));
+}
+
+SPtr<MbSolid> Block() { return BoxSolid(MbPlacement3D(), 100, 60, 40); }
+
+// The plane y = 30, its Z along -Y (as a beam's web plane is read).
+const MbPlacement3D middleY = PlaneXY({0, 30, 0}, {1, 0, 0}, {0, 0, 1});
+
+struct PlaneCutCase {
+  const char* name;
+  std::function<SPtr<MbSolid>()> solid;
+  MbPlacement3D plane;
+};
+
+class PlaneCutFacesCase : public ::testing::TestWithParam<std::tuple<PlaneCutCase, bool>> {};
+
+} // namespace
+
+TEST_P(PlaneCutFacesCase, AreTheCutSolidsFacesOnThePlane) {
+  const auto& [c, keepPositive] = GetParam();
+  const SPtr<MbSolid> solid = c.solid();
+  ASSERT_TRUE(solid);
+  std::string error;
+  const std::vector<SPtr<MbFace>> read = PlaneCutFaces(*solid, c.plane, keepPositive, &error);
+  EXPECT_TRUE(error.empty()) << error;
+  EXPECT_FALSE(read.empty());
+  ExpectSameFaces(read, CutSolidFacesOnPlane(*solid, c.plane, keepPositive));
+}
+
+const PlaneCutCase kPlaneCuts[] = {
+    {"holes_through_the_plane",
+     [] {
+       SPtr<MbSolid> block = Drill(Block(), {30, -500, 20}, {0, 1, 0}, 6);
+       return Drill(block, {70, -500, 15}, {0, 1, 0}, 4);
+     },
+     middleY},
+    // The plane runs along an edge of the solid where the square end and a
+    // skewed end meet: each side keeps the face on its own side.
+    {"skewed_end_meeting_the_plane", [] { return CutOff(Block(), {0, 30, 0}, {-1, 0.3, 0}); }, middleY},
+    {"inclined_plane_across_a_hole", [] { return Drill(Block(), {-500, 30, 20}, {1, 0, 0}, 8); },
+     MbPlacement3D(MbCartPoint3D(50, 30, 20), MbVector3D(1, 0.2, 0.1), MbVector3D(0, 0, 1))},
+    // Not simple sections (a face of the solid on the plane, more than one
+    // face on it): the cut solid is made.
+    {"plane_along_a_face", [] { return Prism({{{0, 0}, {100, 0}, {100, 20}, {50, 20}, {50, 40}, {0, 40}}}); },
+     MbPlacement3D(MbCartPoint3D(0, 0, 20))},
+    {"hole_along_the_plane", [] { return Drill(Block(), {50, 30, -500}, {0, 0, 1}, 5); }, middleY},
+    {"two_pieces",
+     [] { return Prism({{{0, 0}, {100, 0}, {100, 40}, {80, 40}, {80, 10}, {20, 10}, {20, 40}, {0, 40}}}); },
+     MbPlacement3D(MbCartPoint3D(0, 0, 30))},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlaneCutFacesCase,
+                         ::testing::Combine(::testing::ValuesIn(kPlaneCuts), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "_keep_positive" : "_keep_negative");
+                         });
+
+TEST(PlaneCutFaces, PlaneBesideTheSolidGivesNone) {
+  const SPtr<MbSolid> block = Block();
+  std::string error;
+  EXPECT_TRUE(PlaneCutFaces(*block, MbPlacement3D(MbCartPoint3D(0, 0, 50)), true, &error).empty());
+  EXPECT_FALSE(error.empty());
+}

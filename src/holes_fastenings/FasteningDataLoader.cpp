@@ -245,20 +245,22 @@ void FasteningDataLoader::GetThreadDiameters(const std::wstring& standard, std::
     diameters.push_back(it->second.threadDiameter);
 }
 
-void FasteningDataLoader::GetThreadSteps(const std::wstring& standard, double diameter,
-                                         std::vector<double>& steps) const {
+void FasteningDataLoader::AppendOfDiameter(const std::wstring& standard, double diameter, double BOLT_PARAM::*field,
+                                           std::vector<double>& values) const {
   const auto* bolts = Bolts(standard);
   if (!bolts) return;
   auto [begin, end] = bolts->equal_range(KeyOf(diameter));
-  for (auto it = begin; it != end; ++it) AppendOnce(steps, it->second.threadStep);
+  for (auto it = begin; it != end; ++it) AppendOnce(values, it->second.*field);
+}
+
+void FasteningDataLoader::GetThreadSteps(const std::wstring& standard, double diameter,
+                                         std::vector<double>& steps) const {
+  AppendOfDiameter(standard, diameter, &BOLT_PARAM::threadStep, steps);
 }
 
 void FasteningDataLoader::GetBoltLengths(const std::wstring& standard, double diameter,
                                          std::vector<double>& lengths) const {
-  const auto* bolts = Bolts(standard);
-  if (!bolts) return;
-  auto [begin, end] = bolts->equal_range(KeyOf(diameter));
-  for (auto it = begin; it != end; ++it) AppendOnce(lengths, it->second.length);
+  AppendOfDiameter(standard, diameter, &BOLT_PARAM::length, lengths);
 }
 
 bool FasteningDataLoader::GetBoltByParam(const std::wstring& standard, double diameter, double step, double length,

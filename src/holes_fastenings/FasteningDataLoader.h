@@ -77,6 +77,9 @@ private:
   static const typename Standards<Record>::value_type* Find(const Standards<Record>& standards,
                                                            const std::wstring& name);
   const std::multimap<std::uint32_t, BOLT_PARAM>* Bolts(const std::wstring& standard) const;
+  // Appends a field of the bolts of a diameter, in file order, each value once.
+  void AppendOfDiameter(const std::wstring& standard, double diameter, double BOLT_PARAM::*field,
+                        std::vector<double>& values) const;
   // One kit side: appends its parts, adds their heights to width, fixes the
   // step with the first nut that fits; messages to message.
   void ChooseSide(const std::vector<FasteningElement>& side, bool above, const FasteningSet& kit,

@@ -29,7 +29,7 @@ std::wstring NumberText(double value) {
 
 FasteningElementProc::FasteningElementProc(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind,
                                            IModelObjectPtr workObject)
-    : FerrolanBaseProcess(std::make_shared<FasteningElementEditor>(mng, static_cast<bool>(workObject)), kind,
+    : HoleFasteningProcess(std::make_shared<FasteningElementEditor>(mng, static_cast<bool>(workObject)), kind,
                           workObject, true) {}
 
 FasteningElementProc::~FasteningElementProc() = default;
@@ -46,16 +46,6 @@ bool FasteningElementProc::IsSameIdCommand(int command) { return command == kFas
 bool FasteningElementProc::OpenHelp() {
   ZelkorAppl::OpenHelp(GetLibName(), kHelpTopic);
   return true;
-}
-
-void FasteningElementProc::RunProcess() {
-  auto document = GetDocument();
-  if (!Editor() || !Editor()->GetObjectsCount() || !PreparePanelProcess(document, true, GetHint())) return;
-  AdviseProcess3DEvents();
-  AdviseFrameEvents(document);
-  SetLoopProc(!Editor()->IsEditProcess());
-  StartProcess(false);
-  Refresh();
 }
 
 bool FasteningElementProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
@@ -257,7 +247,7 @@ bool FasteningElementProc::DeleteKit() {
 }
 
 bool FasteningElementProc::EndProcess() {
-  if (FerrolanBaseProcess::EndProcess()) return true;
+  if (HoleFasteningProcess::EndProcess()) return true;
   auto* editor = Editor();
   // Only a confirmed element is made, and only then is the next one prepared.
   if (m_confirmed && editor && editor->CreateObject() && m_loopProc) {
@@ -271,12 +261,4 @@ bool FasteningElementProc::EndProcess() {
     for (const auto& reason : editor->GetBuildErrors()) ZelkorAppl::Error(reason);
   TearDown();
   return true;
-}
-
-void FasteningElementProc::TearDown() {
-  UnAdviseFrameEvents();
-  ClearPhantom();
-  TerminateProcessEvents();
-  UnAdviseDocEvents();
-  if (auto editor = GetEditor()) editor->StopEditing();
 }

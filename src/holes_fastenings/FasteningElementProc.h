@@ -9,19 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "core/FerrolanBaseProcess.h"
+#include "holes_fastenings/HoleFasteningProcess.h"
 #include "holes_fastenings/FasteningElementEditor.h"
 
 // The kit list's two buttons: edit the kit, delete it.
 inline constexpr int kCustomizeKitButton = 13530;
 inline constexpr int kDeleteKitButton = 13617;
 
-class FasteningElementProc : public FerrolanBaseProcess {
+class FasteningElementProc : public HoleFasteningProcess {
 public:
   FasteningElementProc(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind, IModelObjectPtr workObject);
   ~FasteningElementProc() override;
 
-  void RunProcess() override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
   void SetEnterEnable() override;
@@ -48,9 +47,10 @@ public:
   bool NewKit();
   bool DeleteKit();
 
+protected:
+  void Refresh() override;
+
 private:
-  void Refresh();
   void FillNumbers(int id, const std::vector<double>& values, double current, bool enabled);
   bool ChangeNumber(int id, double value);
-  void TearDown();
 };

@@ -44,7 +44,7 @@ IPropertyListPtr TextList(PropertyManagerObject& panel, int id, std::initializer
 }  // namespace
 
 HoleGroupProcess::HoleGroupProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind, IModelObjectPtr workObject)
-    : FerrolanBaseProcess(std::make_shared<HoleGroupEditor>(mng, static_cast<bool>(workObject)), kind, workObject,
+    : HoleFasteningProcess(std::make_shared<HoleGroupEditor>(mng, static_cast<bool>(workObject)), kind, workObject,
                           true) {}
 
 HoleGroupProcess::~HoleGroupProcess() = default;
@@ -64,16 +64,6 @@ std::wstring HoleGroupProcess::GetHint() {
   auto* editor = Editor();
   if (editor && editor->GetDrilled().empty()) return LoadStr(IDS_HOLE_SET_OBJECT_PROMPT);
   return LoadStr(IDS_HOLE_SET_POSITION_PROMPT);
-}
-
-void HoleGroupProcess::RunProcess() {
-  auto document = GetDocument();
-  if (!Editor() || !Editor()->GetObjectsCount() || !PreparePanelProcess(document, true, GetHint())) return;
-  AdviseProcess3DEvents();
-  AdviseFrameEvents(document);
-  SetLoopProc(!Editor()->IsEditProcess());
-  StartProcess(false);
-  Refresh();
 }
 
 // ---- picks
@@ -237,7 +227,7 @@ bool HoleGroupProcess::OnSelectItem(IPropertyControlPtr control, int index, bool
 // ---- the end
 
 bool HoleGroupProcess::EndProcess() {
-  if (FerrolanBaseProcess::EndProcess()) return true;
+  if (HoleFasteningProcess::EndProcess()) return true;
   auto* editor = Editor();
   if (m_confirmed && editor) {
     if (!editor->CreateObject()) {
@@ -253,12 +243,4 @@ bool HoleGroupProcess::EndProcess() {
   }
   TearDown();
   return true;
-}
-
-void HoleGroupProcess::TearDown() {
-  UnAdviseFrameEvents();
-  ClearPhantom();
-  TerminateProcessEvents();
-  UnAdviseDocEvents();
-  if (auto editor = GetEditor()) editor->StopEditing();
 }

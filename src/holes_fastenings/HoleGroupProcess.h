@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/FerrolanBaseProcess.h"
+#include "holes_fastenings/HoleFasteningProcess.h"
 #include "holes_fastenings/HoleGroupEditor.h"
 
 namespace hole_ids {
@@ -30,12 +30,11 @@ inline constexpr int kDeleteRows = 2;
 inline constexpr int kHelpTopic = 21;
 }  // namespace hole_ids
 
-class HoleGroupProcess : public FerrolanBaseProcess {
+class HoleGroupProcess : public HoleFasteningProcess {
 public:
   HoleGroupProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind, IModelObjectPtr workObject);
   ~HoleGroupProcess() override;
 
-  void RunProcess() override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
   void SetEnterEnable() override;
@@ -57,10 +56,11 @@ public:
   // row down, so that each removes the body its row showed.
   void RemoveCheckedRows();
 
+protected:
+  void Refresh() override;
+
 private:
-  void Refresh();
   void FillObjectsList();
-  void TearDown();
 
   int m_selectedBody = -1;
 };

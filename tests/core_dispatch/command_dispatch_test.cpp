@@ -40,8 +40,6 @@ const std::vector<CommandCase>& ActionCases() {
       {990, NotBuilt(L"CreateChamfer", 11)},
       {16, NotBuilt(L"CreateGroove", 10)},
       {989, NotBuilt(L"CreateGroove", 10)},
-      {17, NotBuilt(L"CreateStiffeningPlate", 12)},
-      {988, NotBuilt(L"CreateStiffeningPlate", 12)},
       {19, NotBuilt(L"RunCopyStructures", 13)},
       {20, NotBuilt(L"RunCopyStructures", 14)},
       {23, L"note not built: RunFerrolanSpcWizzard"},
@@ -69,10 +67,6 @@ const std::vector<CommandCase>& ActionCases() {
       {977, NotBuilt(L"CreateBodyInsulation", 28)},
       {44, NotBuilt(L"CreateProfileInsulation", 29)},
       {976, NotBuilt(L"CreateProfileInsulation", 29)},
-      {45, NotBuilt(L"CreateKneePlate", 30)},
-      {975, NotBuilt(L"CreateKneePlate", 30)},
-      {46, NotBuilt(L"CreateButtKneePlate", 31)},
-      {974, NotBuilt(L"CreateButtKneePlate", 31)},
       {48, NotBuilt(L"FLCreateLofting", 36)},
       {49, NotBuilt(L"FLCreateAllowance", 33)},
       {972, NotBuilt(L"FLCreateAllowance", 33)},
@@ -119,9 +113,10 @@ TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The special blading and its edit id (no blading to edit: a new one).
-TEST_F(CommandDispatchTest, TheBladingCommandStarts) {
-  for (int id : {CREATE_SPEC_BLADING, 986}) {
+// The stiffening, knee and butt-knee plate commands, the special blading, and
+// their edit ids (nothing to edit: a new one).
+TEST_F(CommandDispatchTest, TheEnforcingPlateAndBladingCommandsStart) {
+  for (int id : {17, 988, 45, 975, 46, 974, static_cast<int>(CREATE_SPEC_BLADING), 986}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

@@ -27,10 +27,14 @@ const std::vector<std::wstring> kKindEntries = {
 
 // The kinds of the profile commands and of the plate command, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
+// The kinds of the enforcing-plate commands, which are built.
+bool IsEnforcingPlateKind(int kind) {
+  return kind == ptCreateStiffeningPlate || kind == ptCreateKneePlate || kind == ptCreateButtKneePlate;
+}
 // The hole-group and fastening commands are built too.
 bool IsBuiltKind(int kind) {
-  return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || kind == ptCreateHole ||
-         kind == ptCreateFasteningElement;
+  return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || IsEnforcingPlateKind(kind) ||
+         kind == ptCreateHole || kind == ptCreateFasteningElement;
 }
 
 class ShapeManagerTest : public PluginTest {
@@ -58,6 +62,16 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
 TEST_F(ShapeManagerTest, TheBuiltKindsStartTheirCommands) {
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
     if (!IsBuiltKind(kind)) continue;
+    ClearJournal();
+    Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
+    ASSERT_TRUE(part->RunningProcess()) << kind;
+    EXPECT_TRUE(Notes().empty()) << kind;
+    part->RunningProcess()->Stop();
+  }
+}
+
+TEST_F(ShapeManagerTest, TheEnforcingPlateKindsStartTheirCommands) {
+  for (int kind : {ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate}) {
     ClearJournal();
     Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
     ASSERT_TRUE(part->RunningProcess()) << kind;

@@ -210,6 +210,25 @@ void FerrolanShapeEditor::getImportParams(const MaterialIFCData& material, std::
   density = material.m_density / 1000.0;
 }
 
+void FerrolanShapeEditor::GiveConfiguredSpc(const FerrolanConfig& config,
+                                            const zkapi::SmartPtr<ISpcSynchronizeParam>& spc) {
+  if (!spc)
+    return;
+  const SpcSyncParamStruct& s = config.m_spcParams;
+  spc->SetLengthAdd(s.m_lengthAdd);
+  spc->SetThickAdd(s.m_thickAdd);
+  spc->SetThicknessLengthUnit(s.m_thicknessLengthUnit);
+  spc->SetMassAdd(s.m_massAdd);
+  spc->SetMassUnit(s.m_massUnit);
+  spc->SetSectionNum(s.m_sectionNum);
+  spc->SetSectionName(s.m_sectionName);
+  spc->SetAddNameUnit(s.m_addNameUnit);
+  spc->SetSquareUnit(s.m_squareUnit);
+  spc->SetValueType(s.m_valueType);
+  spc->SetRounding(s.m_rounding);
+  spc->SetRoundingMass(s.m_roundingMass);
+}
+
 void FerrolanShapeEditor::GiveBodyProperties(const IBodyPtr& body, std::uint32_t section) {
   constexpr std::int64_t kFormatProperty = 1;  // the host's: format of a body's specification line
   constexpr std::int64_t kPdmLibraryProperty = 262716908739;

@@ -14,6 +14,7 @@
 #include "core/Configuration.h"
 #include "core/FerrolanProcessType.h"
 #include "IFC/MetalStructIFCData.h"
+#include "mardune/MetalStructParam.h"
 #include "mardune/ShapeEditor.h"
 #include "mardune/ShapeMng.h"
 #include "zkapi/zkapi.h"
@@ -56,6 +57,10 @@ public:
   // kind (new objects only, when layers are used) and gives them the
   // object's colour (when the body-colour switch is on).
   void SetColorToBodies(UserObjectParam& object) override;
+
+  // Gives an object's specification settings the twelve values of the
+  // configuration's (all but the flat-dimensions switch).
+  static void GiveConfiguredSpc(const FerrolanConfig& config, const zkapi::SmartPtr<ISpcSynchronizeParam>& spc);
 
   // Material name and density of an import record's material; the density
   // goes from kilograms per cubic metre to grams per cubic centimetre, the

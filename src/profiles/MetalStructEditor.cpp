@@ -362,21 +362,7 @@ bool MetalStructEditor::CreateNewObjectByConfig() {
     profile->SetIsWeightCentre(last.m_isWeightCentre);
     profile->SetMirror(last.m_mirrorProfile);
   }
-  if (const ISpcSynchronizeParamPtr spc = profile->GetSpcSynchronizeParam()) {
-    const SpcSyncParamStruct& s = config->m_spcParams;
-    spc->SetLengthAdd(s.m_lengthAdd);
-    spc->SetThickAdd(s.m_thickAdd);
-    spc->SetThicknessLengthUnit(s.m_thicknessLengthUnit);
-    spc->SetMassAdd(s.m_massAdd);
-    spc->SetMassUnit(s.m_massUnit);
-    spc->SetSectionNum(s.m_sectionNum);
-    spc->SetSectionName(s.m_sectionName);
-    spc->SetAddNameUnit(s.m_addNameUnit);
-    spc->SetSquareUnit(s.m_squareUnit);
-    spc->SetValueType(s.m_valueType);
-    spc->SetRounding(s.m_rounding);
-    spc->SetRoundingMass(s.m_roundingMass);
-  }
+  GiveConfiguredSpc(*config, profile->GetSpcSynchronizeParam());
   return true;
 }
 

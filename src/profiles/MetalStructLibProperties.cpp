@@ -149,13 +149,9 @@ bool MetalStructLibProperties::GetProperty(int index, IPropertyParamPtr param) {
     case ID_PROP_VECTOR_LENGTH:
       param->SetLimits(0.1, 50000000.0);
       break;
-    case ID_PROP_PROFILE_SPC_SECTION: {
-      std::vector<std::wstring> names;
-      for (const auto& section : SpecificationSections(GetDocument()))
-        names.push_back(section.first);
-      param->SetListItems(names);
+    case ID_PROP_PROFILE_SPC_SECTION:
+      param->SetListItems(SPCParam::SectionNames(IAPIObjectPtr(ZelkorAppl::GetWorkPart(GetDocument()))));
       break;
-    }
     default:
       break;
   }

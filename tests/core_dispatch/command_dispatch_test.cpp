@@ -54,10 +54,6 @@ const std::vector<CommandCase>& ActionCases() {
       {983, NotBuilt(L"CreatePuncture", 21)},
       {36, NotBuilt(L"CreateUnstitch", 22)},
       {982, NotBuilt(L"CreateUnstitch", 22)},
-      {37, NotBuilt(L"CreateBeltStruct", 23)},
-      {981, NotBuilt(L"CreateBeltStruct", 23)},
-      {38, NotBuilt(L"CreateSurfacePlate", 24)},
-      {980, NotBuilt(L"CreateSurfacePlate", 24)},
       {39, NotBuilt(L"CreatePatch", 25)},
       {979, NotBuilt(L"CreatePatch", 25)},
       {41, NotBuilt(L"RunLoadStructuresByIFC", 26)},
@@ -100,10 +96,10 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The profile and plate commands and their edit ids (no object to edit: a
-// new one).
+// The profile, plate, surface plate and belt commands and their edit ids (no
+// object to edit: a new one).
 TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
-  for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993}) {
+  for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993, 37, 981, 38, 980}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

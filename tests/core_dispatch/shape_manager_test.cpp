@@ -25,16 +25,18 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
-// The kinds of the profile commands and of the plate command, which are built.
+// The kinds of the profile commands, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
 // The kinds of the enforcing-plate commands, which are built.
 bool IsEnforcingPlateKind(int kind) {
   return kind == ptCreateStiffeningPlate || kind == ptCreateKneePlate || kind == ptCreateButtKneePlate;
 }
+// The kinds of the surface plate and belt commands, which are built.
+bool IsSheetKind(int kind) { return kind == ptCreateBelt || kind == ptCreateSurfacePlate; }
 // The hole-group and fastening commands are built too.
 bool IsBuiltKind(int kind) {
   return IsProfileKind(kind) || kind == ptCreatePlate || kind == ptCreateSpecBlading || IsEnforcingPlateKind(kind) ||
-         kind == ptCreateHole || kind == ptCreateFasteningElement;
+         IsSheetKind(kind) || kind == ptCreateHole || kind == ptCreateFasteningElement;
 }
 
 class ShapeManagerTest : public PluginTest {

@@ -23,33 +23,18 @@ constexpr double kDegree = Math::PI / 180.0;
 constexpr const wchar_t* kSectionKeys[] = {kAssortType, kSectionContours, kTarsa, kQuorrel, kUser, kImportRecord};
 
 class MetalStructParamView : public IMetalStructObject3DParam,
-                             public IShapeObjectParam,
                              public ISpecificPoints3DParam,
                              public IShapeBodyParam,
                              public IImportAssortmentParam,
-                             public SpcRecordView,
-                             public zkapi::IUserParameters,
-                             public zkapi::RefCounted {
+                             public RecordParamView {
 public:
-  explicit MetalStructParamView(IUserParametersPtr record) : SpcRecordView(record), m_record(std::move(record)) {}
+  using RecordParamView::RecordParamView;
 
   std::wstring GetApiTypeName() const override { return L"MetalStructParam"; }
-  const IUserParametersPtr& Record() const { return m_record; }
-
-  // ---- IUserParameters (the record itself)
-  std::wstring GetGUID() const override { return m_record->GetGUID(); }
-  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
-  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
-  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
-  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
-  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
-  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
 
   // ---- IMetalStructObject3DParam: section
-  AssortmentType GetAssortmentType() const override {
-    return static_cast<AssortmentType>(GetInt(*m_record, kAssortType, at_Unknown));
-  }
-  void SetAssortmentType(AssortmentType type) override { m_record->SetParam(kAssortType, std::int32_t(type)); }
+  AssortmentType GetAssortmentType() const override { return GetSource(); }
+  void SetAssortmentType(AssortmentType type) override { SetSource(type); }
   MbContourPtrList GetSectionContours() const override {
     const std::optional<ProfileSection> section = SectionOfRecord(*m_record);
     return section ? SPtr<MbRegion>(new MbRegion(section->Region()))->GetContours() : MbContourPtrList();
@@ -211,13 +196,6 @@ public:
 
   // ---- IShapeObjectParam
   bool IsValid() const override { return IsGeometryDefined(); }
-  std::wstring GetDisplayName() const override { return GetText(*m_record, kDisplayName); }
-  void SetDisplayName(const std::wstring& name) override { m_record->SetParam(kDisplayName, name); }
-  bool GetUseMaterial() const override { return GetBool(*m_record, kUseMaterial, true); }
-  void SetUseMaterial(bool use) override { m_record->SetParam(kUseMaterial, use); }
-  std::wstring GetMaterialName() const override { return GetText(*m_record, kMaterialName); }
-  void SetMaterialName(const std::wstring& name) override { m_record->SetParam(kMaterialName, name); }
-  void SetImportMaterial(const std::wstring& name) override { m_record->SetParam(kImportMaterial, name); }
   bool TakeSectionOf(const IAPIObjectPtr& other) override {
     const IUserParametersPtr source = SectionSource(other);
     if (!source)
@@ -294,23 +272,6 @@ public:
   void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
 
 private:
-  // A number the record keeps only when it is finite.
-  void SetFinite(const wchar_t* key, double value) {
-    if (std::isfinite(value))
-      m_record->SetParam(key, value);
-  }
-  // A stored reference (none for an empty one, which removes the key).
-  zkapi::ObjectRef FirstRef(const wchar_t* key) const {
-    const auto refs = GetRefs(*m_record, key);
-    return refs.empty() ? zkapi::ObjectRef() : refs.front();
-  }
-  void SetRef(const wchar_t* key, const zkapi::ObjectRef& ref) {
-    if (ref.object == 0)
-      m_record->RemoveParam(key);
-    else
-      m_record->SetParam(key, std::vector<zkapi::ObjectRef>{ref});
-  }
-
   MbPlacement3D StartFrame() const {
     const std::optional<ProfilePath> path = PathOfRecord(*m_record);
     return path ? path->StartFrame() : MbPlacement3D();
@@ -324,8 +285,6 @@ private:
     const IUserParametersPtr record(other);
     return record && IsMetalStructKind(record->GetGUID()) ? record : nullptr;
   }
-
-  IUserParametersPtr m_record;
 };
 
 }  // namespace

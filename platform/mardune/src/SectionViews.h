@@ -1,7 +1,10 @@
 #pragma once
-// Views over a parameter record shared by the parameter objects of the
-// framework's shape kinds (profiles, plates): the packed parameters of one
-// section source, and the specification settings.
+// Parts of a parameter view that every kind with a sheet or profile section
+// shares (profiles, plates, surface plates, belts): the catalogue ("Tarsa"),
+// "Quorrel" and user sections over their packed parameters, the
+// specification settings, and the base of a view over a record, each kept in
+// the object's parameter record under the same keys for every kind.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +24,7 @@ public:
   PackedView(IUserParametersPtr record, const wchar_t* key) : m_record(std::move(record)), m_key(key) {}
 
 protected:
-  std::vector<std::uint8_t> Packed() const { return GetBytes(*m_record, m_key); }
+  std::vector<std::uint8_t> Packed() const { return msrecord::GetBytes(*m_record, m_key); }
   void SetPacked(const std::vector<std::uint8_t>& packed) { m_record->SetParam(m_key, packed); }
   SectionRecord Section() const { return UnpackSection(Packed()).value_or(SectionRecord()); }
 
@@ -32,7 +35,7 @@ private:
 
 class TarsaView : public IShapeTarsaParam, public PackedView {
 public:
-  explicit TarsaView(IUserParametersPtr record) : PackedView(std::move(record), kTarsa) {}
+  explicit TarsaView(IUserParametersPtr record) : PackedView(std::move(record), msrecord::kTarsa) {}
   std::wstring GetApiTypeName() const override { return L"ShapeTarsaParam"; }
   std::wstring GetDesignation() const override {
     const SectionRecord section = Section();
@@ -57,7 +60,7 @@ public:
 // the material name.
 class QuorrelView : public IShapeQuorrelParam, public PackedView {
 public:
-  explicit QuorrelView(IUserParametersPtr record) : PackedView(std::move(record), kQuorrel) {}
+  explicit QuorrelView(IUserParametersPtr record) : PackedView(std::move(record), msrecord::kQuorrel) {}
   std::wstring GetApiTypeName() const override { return L"ShapeQuorrelParam"; }
   std::wstring GetSortamentName() const override {
     const SectionRecord section = Section();
@@ -91,53 +94,94 @@ private:
   }
 };
 
-// The specification settings of a shape, kept under "spc." keys of its
-// record.
+// The specification settings of an object, kept in its record under the
+// "spc." keys. Unsigned numbers go into the record's 32-bit integers bit for
+// bit.
 class SpcRecordView : public ISpcSynchronizeParam {
 public:
   explicit SpcRecordView(IUserParametersPtr record) : m_spcRecord(std::move(record)) {}
 
-  // ---- ISpcSynchronizeParam
-  SpcSyncParamStruct GetSpcParams() const override {
-    SpcSyncParamStruct spc;
-    spc.m_lengthAdd = GetBool(Record(), L"spc.lengthAdd", spc.m_lengthAdd);
-    spc.m_thickAdd = GetBool(Record(), L"spc.thickAdd", spc.m_thickAdd);
-    spc.m_thicknessLengthUnit = GetInt(Record(), L"spc.thicknessLengthUnit", spc.m_thicknessLengthUnit);
-    spc.m_massAdd = GetBool(Record(), L"spc.massAdd", spc.m_massAdd);
-    spc.m_massUnit = GetInt(Record(), L"spc.massUnit", spc.m_massUnit);
-    spc.m_squareUnit = GetInt(Record(), L"spc.squareUnit", spc.m_squareUnit);
-    spc.m_addNameUnit = GetBool(Record(), L"spc.addNameUnit", spc.m_addNameUnit);
-    spc.m_valueType = Unsigned(L"spc.valueType", spc.m_valueType);
-    spc.m_sectionNum = Unsigned(L"spc.sectionNum", spc.m_sectionNum);
-    spc.m_sectionName = GetText(Record(), L"spc.sectionName");
-    spc.m_rounding = Unsigned(L"spc.rounding", spc.m_rounding);
-    spc.m_roundingMass = Unsigned(L"spc.roundingMass", spc.m_roundingMass);
-    return spc;
-  }
-  void SetLengthAdd(bool add) override { Record().SetParam(L"spc.lengthAdd", add); }
-  void SetThickAdd(bool add) override { Record().SetParam(L"spc.thickAdd", add); }
-  void SetThicknessLengthUnit(std::int32_t unit) override { Record().SetParam(L"spc.thicknessLengthUnit", unit); }
-  void SetMassAdd(bool add) override { Record().SetParam(L"spc.massAdd", add); }
-  void SetMassUnit(std::int32_t unit) override { Record().SetParam(L"spc.massUnit", unit); }
-  void SetSquareUnit(std::int32_t unit) override { Record().SetParam(L"spc.squareUnit", unit); }
-  void SetAddNameUnit(bool add) override { Record().SetParam(L"spc.addNameUnit", add); }
+  SpcSyncParamStruct GetSpcParams() const override;
+  void SetLengthAdd(bool add) override { m_spcRecord->SetParam(L"spc.lengthAdd", add); }
+  void SetThickAdd(bool add) override { m_spcRecord->SetParam(L"spc.thickAdd", add); }
+  void SetThicknessLengthUnit(std::int32_t unit) override { m_spcRecord->SetParam(L"spc.thicknessLengthUnit", unit); }
+  void SetMassAdd(bool add) override { m_spcRecord->SetParam(L"spc.massAdd", add); }
+  void SetMassUnit(std::int32_t unit) override { m_spcRecord->SetParam(L"spc.massUnit", unit); }
+  void SetSquareUnit(std::int32_t unit) override { m_spcRecord->SetParam(L"spc.squareUnit", unit); }
+  void SetAddNameUnit(bool add) override { m_spcRecord->SetParam(L"spc.addNameUnit", add); }
   void SetValueType(std::uint32_t type) override { SetUnsigned(L"spc.valueType", type); }
   void SetSectionNum(std::uint32_t section) override { SetUnsigned(L"spc.sectionNum", section); }
-  void SetSectionName(const std::wstring& name) override { Record().SetParam(L"spc.sectionName", name); }
+  void SetSectionName(const std::wstring& name) override { m_spcRecord->SetParam(L"spc.sectionName", name); }
   void SetRounding(std::uint32_t rounding) override { SetUnsigned(L"spc.rounding", rounding); }
   void SetRoundingMass(std::uint32_t rounding) override { SetUnsigned(L"spc.roundingMass", rounding); }
 
 private:
-  IUserParameters& Record() const { return *m_spcRecord; }
-  // Unsigned numbers go into the record's 32-bit integers bit for bit.
   void SetUnsigned(const wchar_t* key, std::uint32_t value) {
-    Record().SetParam(key, static_cast<std::int32_t>(value));
+    m_spcRecord->SetParam(key, static_cast<std::int32_t>(value));
   }
   std::uint32_t Unsigned(const wchar_t* key, std::uint32_t fallback) const {
-    return static_cast<std::uint32_t>(GetInt(Record(), key, static_cast<std::int32_t>(fallback)));
+    return static_cast<std::uint32_t>(msrecord::GetInt(*m_spcRecord, key, static_cast<std::int32_t>(fallback)));
   }
 
   IUserParametersPtr m_spcRecord;
+};
+
+// The base of an object's parameter view: the record itself (the view
+// answers the record's interface by passing every call on), the object's
+// name and material (IShapeObjectParam but for what each kind decides: its
+// validity and what it takes from another object) and its specification
+// settings.
+class RecordParamView : public IShapeObjectParam,
+                        public SpcRecordView,
+                        public zkapi::IUserParameters,
+                        public zkapi::RefCounted {
+public:
+  explicit RecordParamView(IUserParametersPtr record) : SpcRecordView(record), m_record(std::move(record)) {}
+  const IUserParametersPtr& Record() const { return m_record; }
+
+  // ---- IUserParameters
+  std::wstring GetGUID() const override { return m_record->GetGUID(); }
+  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
+  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
+  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
+  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
+  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
+  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
+
+  // ---- IShapeObjectParam
+  std::wstring GetDisplayName() const override { return msrecord::GetText(*m_record, msrecord::kDisplayName); }
+  void SetDisplayName(const std::wstring& name) override { m_record->SetParam(msrecord::kDisplayName, name); }
+  bool GetUseMaterial() const override { return msrecord::GetBool(*m_record, msrecord::kUseMaterial, true); }
+  void SetUseMaterial(bool use) override { m_record->SetParam(msrecord::kUseMaterial, use); }
+  std::wstring GetMaterialName() const override { return msrecord::GetText(*m_record, msrecord::kMaterialName); }
+  void SetMaterialName(const std::wstring& name) override { m_record->SetParam(msrecord::kMaterialName, name); }
+  void SetImportMaterial(const std::wstring& name) override { m_record->SetParam(msrecord::kImportMaterial, name); }
+
+  // The section source.
+  AssortmentType GetSource() const {
+    return static_cast<AssortmentType>(msrecord::GetInt(*m_record, msrecord::kAssortType, at_Unknown));
+  }
+  void SetSource(AssortmentType type) { m_record->SetParam(msrecord::kAssortType, std::int32_t(type)); }
+
+protected:
+  // A number the record keeps only when it is finite.
+  void SetFinite(const wchar_t* key, double value) {
+    if (std::isfinite(value))
+      m_record->SetParam(key, value);
+  }
+  // A stored reference (none for an empty one, which removes the key).
+  zkapi::ObjectRef FirstRef(const wchar_t* key) const {
+    const auto refs = msrecord::GetRefs(*m_record, key);
+    return refs.empty() ? zkapi::ObjectRef() : refs.front();
+  }
+  void SetRef(const wchar_t* key, const zkapi::ObjectRef& ref) {
+    if (ref.object == 0)
+      m_record->RemoveParam(key);
+    else
+      m_record->SetParam(key, std::vector<zkapi::ObjectRef>{ref});
+  }
+
+  IUserParametersPtr m_record;
 };
 
 }  // namespace mardune

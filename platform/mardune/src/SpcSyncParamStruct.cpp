@@ -78,4 +78,11 @@ std::vector<std::pair<std::wstring, std::uint32_t>> LtFillSectionsSPS(const IAPI
   return sections;
 }
 
+std::vector<std::wstring> SectionNames(const IAPIObjectPtr& part) {
+  std::vector<std::wstring> names;
+  for (const auto& section : LtFillSectionsSPS(part))
+    names.push_back(section.first);
+  return names;
+}
+
 }  // namespace SPCParam

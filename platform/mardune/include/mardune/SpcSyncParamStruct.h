@@ -45,4 +45,6 @@ SPCSectionType GetTypeBySection(std::uint32_t section);
 // The sections of a part's specification as (name, number), in the order
 // the specification lists them; empty without a part.
 std::vector<std::pair<std::wstring, std::uint32_t>> LtFillSectionsSPS(const IAPIObjectPtr& part);
+// The names of those sections, in the same order.
+std::vector<std::wstring> SectionNames(const IAPIObjectPtr& part);
 }  // namespace SPCParam

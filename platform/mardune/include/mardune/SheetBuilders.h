@@ -1,0 +1,43 @@
+#pragma once
+// The geometry of the sheet objects laid on faces: the surface plate and
+// the belt (docs/geometry.md, "Surface plates" and "Belts"). Their builders
+// are registered for their kinds; the belt editor asks the chain questions
+// below while faces are picked.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbVector3D.h"
+#include "zkapi/zkapi.h"
+// after zkapi.h, which includes it once the host API is whole
+#include "zkapi/model.h"
+
+// A planar face of a body as the sheet builders use it: its loops (outer
+// first) as points and its outward normal.
+struct SheetFace {
+  std::vector<std::vector<MbCartPoint3D>> loops;
+  MbVector3D normal;
+};
+
+// What a chain of faces gives a belt: the width axis (the direction of the
+// edges the faces meet along) and whether the chain closes on itself.
+struct BeltChain {
+  MbVector3D widthAxis;
+  bool closed = false;
+};
+
+namespace SheetBuilders {
+
+// The planar face a model object is (a face of a body that has a solid);
+// nullopt with a reason otherwise.
+std::optional<SheetFace> FaceOf(const IModelObjectPtr& object, std::wstring& error);
+// The chain of faces in order: each meets the next along a straight edge;
+// nullopt with a reason when they do not.
+std::optional<BeltChain> ChainOf(const std::vector<SheetFace>& faces, std::wstring& error);
+// The faces of a document named by their references; nullopt with a reason
+// when one is missing or is not planar.
+std::optional<std::vector<SheetFace>> FacesOf(const IZelkorDocument3DPtr& document,
+                                              const std::vector<zkapi::ObjectRef>& refs, std::wstring& error);
+
+}  // namespace SheetBuilders

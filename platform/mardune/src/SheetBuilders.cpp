@@ -1,0 +1,524 @@
+// Builders of surface plates and belts (docs/geometry.md, "Surface plates"
+// and "Belts"), and the face and chain questions they share.
+#include "mardune/SheetBuilders.h"
+#include "zkapi/builders.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "SheetRecord.h"
+#include "gemkern/MbFace.h"
+#include "gemkern/MbPlacement3D.h"
+#include "gemkern/SolidMaker.h"
+#include "mardune/BeltEndings.h"
+#include "mardune/Converters.h"
+#include "mardune/SheetParams.h"
+#include "mardune/ShapeBuilders.h"
+#include "mardune/ZelkorApplGeometry.h"
+
+namespace SheetBuilders {
+
+namespace {
+
+using namespace mardune::msrecord;
+using namespace mardune::sheetrecord;
+using Polygon = std::vector<MbCartPoint3D>;
+
+constexpr double kTolerance = 1e-6;
+
+std::wstring Number(std::size_t index) { return std::to_wstring(index + 1); }
+
+// The points of a loop: each edge's points but its last.
+Polygon LoopPoints(const MbLoop& loop) {
+  Polygon points;
+  const MbStepData step(0, 0.1);
+  for (const MbOrientedEdge& edge : loop.GetEdges()) {
+    std::vector<MbCartPoint3D> edgePoints;
+    if (edge.GetCurve())
+      edge.GetCurve()->CalculatePolygon(step, edgePoints);
+    if (edgePoints.size() < 2)
+      edgePoints = {edge.GetBegPoint(), edge.GetEndPoint()};
+    points.insert(points.end(), edgePoints.begin(), edgePoints.end() - 1);
+  }
+  return points;
+}
+
+// The part of a polygon on the side of the plane (through the point, with
+// the normal) where the normal points.
+Polygon Clip(const Polygon& polygon, const MbCartPoint3D& origin, const MbVector3D& normal) {
+  Polygon kept;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const MbCartPoint3D& a = polygon[i];
+    const MbCartPoint3D& b = polygon[(i + 1) % polygon.size()];
+    const double da = (a - origin) * normal;
+    const double db = (b - origin) * normal;
+    if (da >= -kTolerance)
+      kept.push_back(a);
+    if ((da < -kTolerance && db > kTolerance) || (da > kTolerance && db < -kTolerance))
+      kept.push_back(a + (b - a) * (da / (da - db)));
+  }
+  return kept.size() >= 3 ? kept : Polygon();
+}
+
+// Keeps what lies between two values along an axis.
+Polygon ClipBetween(const Polygon& polygon, const MbVector3D& axis, double from, double to) {
+  const MbCartPoint3D origin;
+  return Clip(Clip(polygon, origin + axis * from, axis), origin + axis * to, -axis);
+}
+
+double MinAlong(const Polygon& polygon, const MbVector3D& axis) {
+  double value = HUGE_VAL;
+  for (const MbCartPoint3D& p : polygon)
+    value = std::min(value, p.AsVector() * axis);
+  return value;
+}
+double MaxAlong(const Polygon& polygon, const MbVector3D& axis) { return -MinAlong(polygon, -axis); }
+
+// Loops on a face's plane moved along the normal by start and extruded by
+// length along it (a negative length extrudes against it).
+SPtr<MbSolid> Extrude(const std::vector<Polygon>& loops, const MbVector3D& normal, double start, double length,
+                      std::wstring& error) {
+  MbPlacement3D place;
+  const MbVector3D x = loops.front()[1] - loops.front()[0];
+  if (!place.Init(loops.front()[0] + normal * start, normal, x)) {
+    error = L"the face has no plane";
+    return nullptr;
+  }
+  MbPolygonRegion region;
+  for (const Polygon& loop : loops) {
+    std::vector<MbCartPoint>& flat = region.emplace_back();
+    for (const MbCartPoint3D& p : loop) {
+      const MbVector3D d = p - place.GetOrigin();
+      flat.emplace_back(d * place.GetAxisX(), d * place.GetAxisY());
+    }
+  }
+  std::string reason;
+  SPtr<MbSolid> solid = ExtrudeSolid(place, region, normal * length, &reason);
+  if (!solid)
+    error = Converters::FromUtf8(reason);
+  return solid;
+}
+
+// Joins the pieces into as few bodies as they make: a piece that does not
+// join the body before it starts a body of its own.
+void AddBodies(zkapi::IBuildContext& context, const std::vector<SPtr<MbSolid>>& pieces) {
+  std::vector<SPtr<MbSolid>> bodies;
+  for (const SPtr<MbSolid>& piece : pieces) {
+    SPtr<MbSolid> joined =
+        bodies.empty() ? nullptr : BooleanSolid(*bodies.back(), *piece, MbeBooleanType::Union);
+    if (joined && joined->CalculateMassProperties().volume >
+                      bodies.back()->CalculateMassProperties().volume + kTolerance)
+      bodies.back() = joined;
+    else
+      bodies.push_back(piece);
+  }
+  for (std::size_t i = 0; i < bodies.size(); ++i)
+    context.AddResultBody(static_cast<std::uint32_t>(i), bodies[i]);
+}
+
+std::optional<std::vector<SheetFace>> ResolveFaces(zkapi::IBuildContext& context,
+                                                   const std::vector<zkapi::ObjectRef>& refs, std::wstring& error) {
+  std::vector<SheetFace> faces;
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    std::wstring reason;
+    std::optional<SheetFace> face = FaceOf(context.Resolve(refs[i]), reason);
+    if (!face) {
+      error = L"base face " + Number(i) + L": " + reason;
+      return std::nullopt;
+    }
+    faces.push_back(std::move(*face));
+  }
+  return faces;
+}
+
+bool Fail(zkapi::IBuildContext& context, const std::wstring& text) {
+  context.SetError(text);
+  return false;
+}
+
+// ---- surface plate
+
+bool BuildSurfacePlate(zkapi::IBuildContext& context) {
+  const IUserParametersPtr record = context.GetParameters();
+  if (!record)
+    return Fail(context, L"the object has no parameters");
+  const double thick = GetDouble(*record, kThick, 0.0);
+  if (!(thick > kTolerance) || !std::isfinite(thick))
+    return Fail(context, L"the thickness must be above zero");
+  const std::vector<zkapi::ObjectRef> refs = GetRefs(*record, kBaseFaces);
+  if (refs.empty())
+    return Fail(context, L"no base face is picked");
+  std::wstring error;
+  const std::optional<std::vector<SheetFace>> faces = ResolveFaces(context, refs, error);
+  if (!faces)
+    return Fail(context, error);
+  const auto direction = static_cast<PlateThickDirection>(GetInt(*record, kThickDir, spbd_direct));
+  const double start = direction == spbd_back ? 0.0 : direction == spbd_both ? -thick / 2.0 : 0.0;
+  const double length = direction == spbd_back ? -thick : thick;
+  std::vector<SPtr<MbSolid>> pieces;
+  for (std::size_t i = 0; i < faces->size(); ++i) {
+    SPtr<MbSolid> piece = Extrude((*faces)[i].loops, (*faces)[i].normal, start, length, error);
+    if (!piece)
+      return Fail(context, L"base face " + Number(i) + L": " + error);
+    pieces.push_back(piece);
+  }
+  AddBodies(context, pieces);
+  return true;
+}
+
+// ---- belt
+
+std::optional<std::pair<MbCartPoint3D, MbCartPoint3D>> SharedEdge(const Polygon& a, const Polygon& b);
+
+struct BeltValues {
+  double width = 0.0;
+  double thick = 0.0;
+  double offset = 0.0;
+  std::int32_t widthDir = 3;
+  std::int32_t location = 1;
+  bool inside = false;
+  double gap = 0.0;
+};
+
+// The belt's band across the faces: from, to along the width axis.
+std::pair<double, double> Band(const std::vector<SheetFace>& faces, const MbVector3D& axis, const BeltValues& belt) {
+  double low = HUGE_VAL;
+  double high = -HUGE_VAL;
+  for (const SheetFace& face : faces) {
+    low = std::min(low, MinAlong(face.loops.front(), axis));
+    high = std::max(high, MaxAlong(face.loops.front(), axis));
+  }
+  const double line = (belt.location == 2 ? (low + high) / 2.0 : belt.location == 3 ? high : low) + belt.offset;
+  if (belt.widthDir == 1)
+    return {line, line + belt.width};
+  if (belt.widthDir == 2)
+    return {line - belt.width, line};
+  return {line - belt.width / 2.0, line + belt.width / 2.0};
+}
+
+// One end of the belt: the piece it is on, the running direction into the
+// belt, and what shapes the end.
+struct BeltEnd {
+  std::size_t piece = 0;
+  MbVector3D inward;
+  bool first = true;
+};
+
+// The point of a piece nearest its other pieces along the running axis
+// (the middle of the edge the faces meet along), or the face's middle.
+MbCartPoint3D Middle(const Polygon& polygon) {
+  MbVector3D sum;
+  for (const MbCartPoint3D& p : polygon)
+    sum += p.AsVector();
+  return MbCartPoint3D() + sum * (1.0 / polygon.size());
+}
+
+class BeltBuilder {
+public:
+  BeltBuilder(zkapi::IBuildContext& context, const IUserParametersPtr& record)
+      : m_context(context), m_record(record), m_endings(mardune::MakeBeltParamView(record)) {}
+
+  bool Build() {
+    if (!ReadValues())
+      return false;
+    std::wstring error;
+    const std::optional<std::vector<SheetFace>> faces =
+        ResolveFaces(m_context, GetRefs(*m_record, kBaseFaces), error);
+    const std::optional<BeltChain> chain = faces ? ChainOf(*faces, error) : std::nullopt;
+    if (!chain)
+      return Fail(m_context, error);
+    m_axis = chain->widthAxis;
+    const auto [from, to] = Band(*faces, m_axis, m_belt);
+    std::vector<Polygon> pieces;
+    for (std::size_t i = 0; i < faces->size(); ++i) {
+      pieces.push_back(ClipBetween((*faces)[i].loops.front(), m_axis, from, to));
+      if (pieces.back().empty())
+        return Fail(m_context, L"the belt misses base face " + Number(i));
+    }
+    m_middle = (from + to) / 2.0;
+    std::vector<std::vector<Polygon>> shapes(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      shapes[i] = {pieces[i]};
+    if (chain->closed) {
+      if (!OpenGap(*faces, shapes))
+        return false;
+    } else {
+      for (const bool first : {true, false})
+        if (!ShapeEnd(*faces, shapes, first))
+          return false;
+    }
+    return Extrude(*faces, shapes);
+  }
+
+private:
+  bool ReadValues() {
+    m_belt.width = GetDouble(*m_record, kWidth, 0.0);
+    m_belt.thick = GetDouble(*m_record, kThick, 0.0);
+    m_belt.offset = GetDouble(*m_record, kOffset, 0.0);
+    m_belt.widthDir = GetInt(*m_record, kWidthDir, 3);
+    m_belt.location = GetInt(*m_record, kLocation, 1);
+    m_belt.inside = GetBool(*m_record, kBeltThickDir, false);
+    m_belt.gap = GetDouble(*m_record, kGap, 1.0);
+    if (!(m_belt.thick > kTolerance) || !std::isfinite(m_belt.thick))
+      return Fail(m_context, L"the thickness must be above zero");
+    if (!(m_belt.width > kTolerance) || !std::isfinite(m_belt.width))
+      return Fail(m_context, L"the width must be above zero");
+    if (GetRefs(*m_record, kBaseFaces).empty())
+      return Fail(m_context, L"no base face is picked");
+    return true;
+  }
+
+  // The running direction on a face, pointing from the given end into the
+  // belt: along the face, across the width axis, towards the neighbour.
+  MbVector3D Inward(const std::vector<SheetFace>& faces, const std::vector<std::vector<Polygon>>& shapes,
+                    std::size_t piece, std::size_t neighbour, bool first) const {
+    MbVector3D run = (faces[piece].normal | m_axis).Normalized();
+    const MbCartPoint3D here = Middle(shapes[piece].front());
+    const MbVector3D towards =
+        piece == neighbour ? run * (first ? 1.0 : -1.0) : Middle(shapes[neighbour].front()) - here;
+    return run * towards >= 0.0 ? run : -run;
+  }
+
+  // A closed chain opens by the gap just after the edge its faces meet along
+  // nearest the gap point (without one: the edge between its last and first
+  // faces).
+  bool OpenGap(const std::vector<SheetFace>& faces, std::vector<std::vector<Polygon>>& shapes) {
+    const std::size_t count = shapes.size();
+    std::size_t after = 0;
+    const auto refs = GetRefs(*m_record, kGapVertex);
+    const std::optional<MbCartPoint3D> point =
+        refs.empty() ? std::nullopt : ZelkorAppl::GetPointOfObj(m_context.Resolve(refs.front()));
+    double nearest = HUGE_VAL;
+    for (std::size_t i = 0; point && i < count; ++i) {
+      const auto edge = SharedEdge(faces[i].loops.front(), faces[(i + 1) % count].loops.front());
+      const double distance = edge ? point->DistanceToPoint(edge->first + (edge->second - edge->first) * 0.5) : HUGE_VAL;
+      if (distance < nearest)
+        nearest = distance, after = (i + 1) % count;
+    }
+    const MbVector3D inward = Inward(faces, shapes, after, (after + 1) % count, true);
+    Polygon& piece = shapes[after].front();
+    piece = Clip(piece, MbCartPoint3D() + inward * (MinAlong(piece, inward) + m_belt.gap), inward);
+    if (piece.empty())
+      return Fail(m_context, L"the gap is longer than the face it opens");
+    return true;
+  }
+
+  // Border face, ending offset and ending shape of one end of an open chain.
+  bool ShapeEnd(const std::vector<SheetFace>& faces, std::vector<std::vector<Polygon>>& shapes, bool first) {
+    const std::size_t last = shapes.size() - 1;
+    const std::size_t index = first ? 0 : last;
+    const std::size_t neighbour = first ? std::min<std::size_t>(1, last) : (last == 0 ? 0 : last - 1);
+    const MbVector3D inward = Inward(faces, shapes, index, neighbour, first);
+    Polygon& piece = shapes[index].front();
+    if (!CutByBorder(piece, first, inward))
+      return false;
+    const bool symmetric = m_endings && m_endings->GetSymmetric();
+    const bool source = symmetric ? true : first;
+    const double offset = m_endings ? m_endings->GetOffset(source) : 0.0;
+    const double end = MinAlong(piece, inward) + std::max(0.0, offset);
+    piece = Clip(piece, MbCartPoint3D() + inward * end, inward);
+    if (piece.empty())
+      return Fail(m_context, L"the ending offset is longer than the belt");
+    if (!m_endings || m_endings->GetEndingType(source) != bet_userEnding)
+      return true;
+    return AddEndingShape(shapes[index], inward, end, source);
+  }
+
+  bool CutByBorder(Polygon& piece, bool first, const MbVector3D& inward) {
+    const auto refs = GetRefs(*m_record, BorderKey(first));
+    if (refs.empty())
+      return true;
+    const std::optional<MbPlacement3D> plane = ZelkorApplPlane(refs.front());
+    if (!plane)
+      return Fail(m_context, std::wstring(L"the border face of ending ") + (first ? L"1" : L"2") + L" is not a plane");
+    MbVector3D normal = plane->GetAxisZ();
+    if (normal * inward < 0.0)
+      normal = -normal;
+    piece = Clip(piece, plane->GetOrigin(), normal);
+    if (piece.empty())
+      return Fail(m_context, std::wstring(L"the border face of ending ") + (first ? L"1" : L"2") + L" cuts the whole belt off");
+    return true;
+  }
+
+  std::optional<MbPlacement3D> ZelkorApplPlane(const zkapi::ObjectRef& ref) {
+    std::wstring reason;
+    const std::optional<SheetFace> face = FaceOf(m_context.Resolve(ref), reason);
+    if (!face)
+      return std::nullopt;
+    MbPlacement3D place;
+    place.Init(face->loops.front().front(), face->normal);
+    return place;
+  }
+
+  // The end zone of the piece gives way to the ending's outline.
+  bool AddEndingShape(std::vector<Polygon>& shape, const MbVector3D& inward, double end, bool first) {
+    std::wstring error;
+    const std::wstring text = GetText(*m_record, EndingKey(first, kEndingText).c_str());
+    const std::optional<BeltEndingFile> file = BeltEndings::Parse(Converters::ToUtf8(text), error);
+    VariableMap values = m_endings->GetTyposizes(first);
+    values[L"W"] = m_belt.width;
+    values[L"T"] = m_belt.thick;
+    const std::optional<BeltEndingOutline> outline = file ? BeltEndings::Outline(*file, values, error) : std::nullopt;
+    if (!outline)
+      return Fail(m_context, std::wstring(L"ending ") + (first ? L"1" : L"2") + L": " + error);
+    Polygon& piece = shape.front();
+    // Where the band is partly off the face, so is the ending.
+    const double low = MinAlong(piece, m_axis);
+    const double high = MaxAlong(piece, m_axis);
+    if (MaxAlong(piece, inward) - end < outline->zone + kTolerance)
+      return Fail(m_context, std::wstring(L"ending ") + (first ? L"1" : L"2") + L" is longer than the belt");
+    piece = Clip(piece, MbCartPoint3D() + inward * (end + outline->zone), inward);
+    // The ending's points on the face: x along the belt, y across it.
+    const MbCartPoint3D q = piece.front();
+    const MbCartPoint3D origin =
+        q + inward * (end - q.AsVector() * inward) + m_axis * (m_middle - q.AsVector() * m_axis);
+    const double mirror = m_endings->GetDirection() ? 1.0 : -1.0;
+    Polygon ending;
+    for (const MbCartPoint& p : outline->points)
+      ending.push_back(origin + inward * p.x + m_axis * (p.y * mirror));
+    ending = ClipBetween(ending, m_axis, low, high);
+    if (!ending.empty())
+      shape.push_back(ending);
+    return true;
+  }
+
+  bool Extrude(const std::vector<SheetFace>& faces, const std::vector<std::vector<Polygon>>& shapes) {
+    std::vector<SPtr<MbSolid>> solids;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      const double length = m_belt.inside ? -m_belt.thick : m_belt.thick;
+      std::wstring error;
+      SPtr<MbSolid> solid;
+      for (const Polygon& part : shapes[i]) {
+        SPtr<MbSolid> piece = SheetBuilders::Extrude({part}, faces[i].normal, 0.0, length, error);
+        if (!piece)
+          return Fail(m_context, L"base face " + Number(i) + L": " + error);
+        SPtr<MbSolid> joined = solid ? BooleanSolid(*solid, *piece, MbeBooleanType::Union) : piece;
+        if (!joined)
+          return Fail(m_context, L"the ending does not join the belt on base face " + Number(i));
+        solid = joined;
+      }
+      solids.push_back(solid);
+    }
+    AddBodies(m_context, solids);
+    return true;
+  }
+
+  zkapi::IBuildContext& m_context;
+  IUserParametersPtr m_record;
+  zkapi::SmartPtr<IBeltEndingParam> m_endings;
+  BeltValues m_belt;
+  MbVector3D m_axis;
+  double m_middle = 0.0;
+};
+
+bool BuildBelt(zkapi::IBuildContext& context) {
+  const IUserParametersPtr record = context.GetParameters();
+  if (!record)
+    return Fail(context, L"the object has no parameters");
+  return BeltBuilder(context, record).Build();
+}
+
+const ShapeBuilders::Registrar kSurfacePlateBuilder(mardune::kSurfacePlateKind, BuildSurfacePlate);
+const ShapeBuilders::Registrar kBeltBuilder(mardune::kBeltKind, BuildBelt);
+
+// The straight edge two outer loops share: its two ends.
+std::optional<std::pair<MbCartPoint3D, MbCartPoint3D>> SharedEdge(const Polygon& a, const Polygon& b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const MbCartPoint3D& p = a[i];
+    const MbCartPoint3D& q = a[(i + 1) % a.size()];
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      const MbCartPoint3D& r = b[j];
+      const MbCartPoint3D& s = b[(j + 1) % b.size()];
+      if (p.DistanceToPoint(s) < 1e-4 && q.DistanceToPoint(r) < 1e-4)
+        return std::make_pair(p, q);
+      if (p.DistanceToPoint(r) < 1e-4 && q.DistanceToPoint(s) < 1e-4)
+        return std::make_pair(p, q);
+    }
+  }
+  return std::nullopt;
+}
+
+// The axis turned to run up: its Z positive, or without Z its Y, or else its
+// X (so that a belt's "start" is its lower side on a column).
+MbVector3D Upwards(const MbVector3D& axis) {
+  for (const double part : {axis.z, axis.y, axis.x})
+    if (std::fabs(part) > kTolerance)
+      return part < 0.0 ? -axis : axis;
+  return axis;
+}
+
+}  // namespace
+
+std::optional<SheetFace> FaceOf(const IModelObjectPtr& object, std::wstring& error) {
+  const IFacePtr face(object);
+  const IBodyPtr body = face ? face->GetBody() : nullptr;
+  const SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : nullptr;
+  const SPtr<MbFace> geometry = solid ? solid->GetFace(static_cast<std::size_t>(face->GetIndex())) : nullptr;
+  MbPlacement3D plane;
+  if (!geometry || !geometry->GetPlacement(plane)) {
+    error = object ? L"it is not a planar face of a body" : L"the face is missing";
+    return std::nullopt;
+  }
+  SheetFace result;
+  result.normal = geometry->IsSameSense() ? plane.GetAxisZ() : -plane.GetAxisZ();
+  for (std::size_t i = 0; i < geometry->GetLoopsCount(); ++i) {
+    Polygon loop = LoopPoints(geometry->GetLoop(i));
+    if (loop.size() >= 3)
+      result.loops.push_back(std::move(loop));
+  }
+  if (result.loops.empty()) {
+    error = L"the face has no outline";
+    return std::nullopt;
+  }
+  return result;
+}
+
+std::optional<BeltChain> ChainOf(const std::vector<SheetFace>& faces, std::wstring& error) {
+  if (faces.empty()) {
+    error = L"no base face is picked";
+    return std::nullopt;
+  }
+  BeltChain chain;
+  const Polygon& first = faces.front().loops.front();
+  if (faces.size() == 1) {
+    // One face: the belt goes across it, its width along the face's longest
+    // edge (up a column's side).
+    std::size_t longest = 0;
+    for (std::size_t i = 1; i < first.size(); ++i)
+      if (first[(i + 1) % first.size()].DistanceToPoint(first[i]) >
+          first[(longest + 1) % first.size()].DistanceToPoint(first[longest]))
+        longest = i;
+    chain.widthAxis = Upwards((first[(longest + 1) % first.size()] - first[longest]).Normalized());
+    return chain;
+  }
+  for (std::size_t i = 0; i + 1 < faces.size(); ++i) {
+    const auto edge = SharedEdge(faces[i].loops.front(), faces[i + 1].loops.front());
+    const MbVector3D along = edge ? (edge->second - edge->first).Normalized() : MbVector3D();
+    if (!edge || (i > 0 && !along.Colinear(chain.widthAxis))) {
+      error = L"base faces " + Number(i) + L" and " + Number(i + 1) + L" do not meet along an edge of the belt";
+      return std::nullopt;
+    }
+    if (i == 0)
+      chain.widthAxis = along;
+  }
+  chain.closed = faces.size() >= 3 && SharedEdge(faces.back().loops.front(), first).has_value();
+  chain.widthAxis = Upwards(chain.widthAxis);
+  return chain;
+}
+
+std::optional<std::vector<SheetFace>> FacesOf(const IZelkorDocument3DPtr& document,
+                                              const std::vector<zkapi::ObjectRef>& refs, std::wstring& error) {
+  std::vector<SheetFace> faces;
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    std::wstring reason;
+    std::optional<SheetFace> face = FaceOf(document ? document->FindObject(refs[i]) : nullptr, reason);
+    if (!face) {
+      error = L"base face " + Number(i) + L": " + reason;
+      return std::nullopt;
+    }
+    faces.push_back(std::move(*face));
+  }
+  return faces;
+}
+
+}  // namespace SheetBuilders

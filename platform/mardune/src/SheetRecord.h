@@ -1,0 +1,50 @@
+#pragma once
+// The keys of the parameter records of surface plates and belts, shared by
+// their parameter views and their builders. The section keys (source,
+// catalogue and Quorrel sections), the name and material keys and the
+// specification keys are those of profiles (MetalStructRecord.h).
+#include <string>
+
+#include "MetalStructRecord.h"
+#include "mardune/ConfigStorage.h"
+
+namespace mardune::sheetrecord {
+
+inline constexpr const wchar_t* kThick = L"thick";
+inline constexpr const wchar_t* kThickDir = L"thickDir";  // surface plate: PlateThickDirection
+inline constexpr const wchar_t* kBaseFaces = L"baseFaces";
+inline constexpr const wchar_t* kWidth = L"width";
+inline constexpr const wchar_t* kOffset = L"offset";
+inline constexpr const wchar_t* kWidthDir = L"widthDir";
+inline constexpr const wchar_t* kLocation = L"location";
+inline constexpr const wchar_t* kBeltThickDir = L"thickInside";
+inline constexpr const wchar_t* kClosed = L"closed";
+inline constexpr const wchar_t* kGap = L"gap";
+inline constexpr const wchar_t* kGapVertex = L"gapVertex";
+inline constexpr const wchar_t* kEndingsSymmetric = L"endingsSymmetric";
+inline constexpr const wchar_t* kEndingsDirection = L"endingsDirection";
+// Per ending: the key is the ending's prefix ("ending1." or "ending2.") and
+// one of these.
+inline constexpr const wchar_t* kEndingType = L"type";
+inline constexpr const wchar_t* kEndingOffset = L"offset";
+inline constexpr const wchar_t* kEndingFile = L"file";
+inline constexpr const wchar_t* kEndingAuto = L"auto";
+inline constexpr const wchar_t* kEndingSizeNames = L"sizeNames";
+inline constexpr const wchar_t* kEndingSizeValues = L"sizeValues";
+// The text of the ending file the ending was last brought up to date with:
+// the belt keeps its ending shape when the file later moves or changes.
+inline constexpr const wchar_t* kEndingText = L"text";
+
+const wchar_t* BorderKey(bool first);
+std::wstring EndingKey(bool first, const wchar_t* key);
+
+// The typesize map of an ending: its names as one text (a name a line) and
+// its values as a list in the same order. Empty when the two do not match.
+VariableMap GetVariableMap(const IUserParameters& record, bool first);
+void SetVariableMap(IUserParameters& record, bool first, const VariableMap& map);
+
+// Keys that say where an object lies (its faces, borders, gap point): what
+// the brush leaves as it is.
+bool IsPlaceKey(const std::wstring& key);
+
+}  // namespace mardune::sheetrecord

@@ -1,0 +1,562 @@
+#include "plates/BeltLibProperties.h"
+
+#include <cmath>
+
+#include "core/FrameworkHelpers.h"
+#include "core/ObjectKinds.h"
+#include "core/ed_Ferrolan.h"
+#include "mardune/ConfigStorage.h"
+#include "mardune/MatRefbookFunc.h"
+#include "mardune/ObjectProperties.h"
+#include "mardune/ProcessHelpers.h"
+#include "mardune/SpcSyncParamStruct.h"
+#include "mardune/TyposizeGrid.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/debug.h"
+#include "plates/BeltEditor.h"
+#include "plates/SheetObjectConfig.h"
+#include "res/Ferrolan_res.h"
+
+namespace {
+
+constexpr const wchar_t* kCacheStorage = L"FerrolanCfg";
+constexpr const wchar_t* kCacheKey = L"CashedPropParams";
+constexpr const wchar_t* kThickCacheKey = L"CashedPropThickParams";
+constexpr const wchar_t* kTyposizeStorage = L"CashedTyposizes";
+constexpr const wchar_t* kDirectionList = L"Ferrolan_VECTOR_DIRECTION";
+constexpr int kTarsaChoiceText = 30363;
+constexpr int kSectionRefusedText = 30609;
+constexpr int kAlongText = 30464;    // 30465: against
+constexpr int kPlainEndingText = 30147;
+constexpr int kLocationText = 30101;  // 30101..30103: locations 1..3
+constexpr int kGridValue = 1041;
+constexpr double kLargest = 50000000.0;
+
+// One row of the property table: its id, kind and when it is shown.
+struct Row {
+  int id;
+  zkObjectPropertyControlTypeEnum kind;
+  enum Shown { Always, ClosedOnly, OpenOnly } shown = Always;
+};
+
+constexpr Row kRows[] = {
+    {ID_PROP_BELT_GROUP, zkPropertyGroup},
+    {ID_PROP_BELT_SORTAMENT_TYPE, zkPropertyListString},
+    {ID_PROP_BELT_SORTAMENT, zkPropertyExternalStringEdit},
+    {ID_PROP_BELT_THICKNESS, zkPropertyEditDouble},
+    {ID_PROP_BELT_THICK_BUILD_DIRECTION, zkPropertyFontImageList},
+    {ID_PROP_BELT_WIDTH, zkPropertyEditDouble},
+    {ID_PROP_BELT_WIDTH_SYMMETRY, zkPropertyListCheck},
+    {ID_PROP_BELT_WIDTH_BUILD_DIRECTION, zkPropertyFontImageList},
+    {ID_PROP_BELT_LOCATION, zkPropertyListString},
+    {ID_PROP_BELT_OFFSET, zkPropertyEditDouble},
+    {ID_PROP_BELT_GAP, zkPropertyEditDouble, Row::ClosedOnly},
+    {ID_PROP_BELT_NAME, zkPropertyEdit},
+    {ID_PROP_BELT_USE_MATERIAL, zkPropertyListCheck},
+    {ID_PROP_BELT_MATERIAL_NAME, zkPropertyEdit},
+    {ID_PROP_BELT_CREATE_SPC_OBJ, zkPropertyListCheck},
+    {ID_PROP_BELT_SPC_SECTION, zkPropertyListString},
+    {ID_PROP_BELT_ENDINGS_GROUP, zkPropertyGroup, Row::OpenOnly},
+    {ID_PROP_BELT_ENDINGS_SYMMETRY, zkPropertyListCheck, Row::OpenOnly},
+    {ID_PROP_BELT_ENDINGS_TYP_1, zkPropertyListString, Row::OpenOnly},
+    {ID_PROP_BELT_ENDINGS_DIRECTION_1, zkPropertyFontImageList, Row::OpenOnly},
+    {ID_PROP_BELT_ENDINGS_OFFSET_1, zkPropertyEditDouble, Row::OpenOnly},
+    {ID_PROP_BELT_ENDINGS_AUTO_1, zkPropertyListCheck, Row::OpenOnly},
+    {ID_PROP_BELT_ENDINGS_SIZES_1, zkPropertyExternalStringEdit, Row::OpenOnly},
+    {ID_PROP_BELT_ENDINGS_TYP_2, zkPropertyListString, Row::OpenOnly},
+    {ID_PROP_BELT_ENDINGS_OFFSET_2, zkPropertyEditDouble, Row::OpenOnly},
+    {ID_PROP_BELT_ENDINGS_AUTO_2, zkPropertyListCheck, Row::OpenOnly},
+    {ID_PROP_BELT_ENDINGS_SIZES_2, zkPropertyExternalStringEdit, Row::OpenOnly},
+};
+
+const Row* RowOf(int id) {
+  for (const Row& row : kRows)
+    if (row.id == id)
+      return &row;
+  return nullptr;
+}
+
+std::wstring ShortName(const std::wstring& path) { return path.substr(path.find_last_of(L'/') + 1); }
+
+std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const IZelkorDocument3DPtr& doc) {
+  return SPCParam::LtFillSectionsSPS(IAPIObjectPtr(ZelkorAppl::GetWorkPart(doc)));
+}
+
+// A stored number; 0 for none or another type.
+double StoredDouble(const std::optional<zkapi::StorageValue>& value) {
+  const double* number = value ? std::get_if<double>(&*value) : nullptr;
+  return number ? *number : 0.0;
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) { return ZelkorAppl::CompareNoCase(a, b) == 0; }
+
+}  // namespace
+
+BeltLibProperties::BeltLibProperties(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr doc,
+                                     bool readOnly)
+    : BaseLibProperies(libName, resModule, std::move(doc), readOnly) {
+  if (const IBeltObjectParamPtr belt = SelectedParams())
+    m_assortmentType = belt->GetAssortmentType();
+  else
+    MARDUNE_ASSERT_FALSE();
+  const ShapeMngPtr mng = CreateShapeMng(GetLibName(), GetResModule(), GetDocument());
+  const auto* config = mng ? dynamic_cast<const FerrolanConfig*>(mng->GetWorkConfig().get()) : nullptr;
+  if (config)
+    SharedBeltEditor::FillEndigsFileNames(config->m_endingPath, m_fBeltNames);
+}
+
+BeltLibProperties::~BeltLibProperties() {
+  if (RefCount() != 0)
+    MARDUNE_ASSERT_FALSE();
+  if (!GetDocument())
+    return;
+  Undo3DHelper undo(GetDocument(), true);
+  ZelkorAppl::DeleteObjectFromStorage(GetDocument(), kCacheStorage, kCacheKey);
+  if (const IUserDataStoragePtr storage = GetDocument()->GetUserDataStorage(kTyposizeStorage, false))
+    for (const std::wstring& key : storage->GetKeys())
+      storage->RemoveValue(key);
+}
+
+IUserObject3DPtr BeltLibProperties::SelectedBelt() const {
+  return BeltEditor::GetBeltObj(IModelObjectPtr(GetSelectedObject()));
+}
+
+IBeltObjectParamPtr BeltLibProperties::SelectedParams() const {
+  const IUserObject3DPtr object = SelectedBelt();
+  return object ? IBeltObjectParamPtr(object->GetParameterObject()) : nullptr;
+}
+
+std::wstring BeltLibProperties::GetGroupName() { return LoadStr(IDS_GROUP_BELT); }
+
+int BeltLibProperties::GetPropertyID(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kRows)))
+    return 0;
+  const IBeltObjectParamPtr belt = SelectedParams();
+  const bool closed = belt && belt->IsClosed();
+  const Row& row = kRows[index];
+  if ((row.shown == Row::ClosedOnly && !closed) || (row.shown == Row::OpenOnly && closed))
+    return -1;
+  return row.id;
+}
+
+bool BeltLibProperties::GetProperty(int index, IPropertyParamPtr param) {
+  if (!param)
+    return false;
+  const int id = GetPropertyID(index);
+  param->SetId(id);
+  param->SetResModule(GetFerrolanResModule());
+  param->SetEditable(true);
+  if (const Row* row = RowOf(id))
+    param->SetControlType(row->kind);
+  switch (id) {
+    case ID_PROP_BELT_SORTAMENT_TYPE:
+      param->SetListItems({LoadStr(kTarsaChoiceText)});
+      break;
+    case ID_PROP_BELT_SORTAMENT:
+    case ID_PROP_BELT_ENDINGS_SIZES_1:
+    case ID_PROP_BELT_ENDINGS_SIZES_2:
+      param->SetChoiceButton(true);
+      param->SetOption(1);
+      break;
+    case ID_PROP_BELT_THICKNESS:
+    case ID_PROP_BELT_WIDTH:
+    case ID_PROP_BELT_ENDINGS_OFFSET_1:
+    case ID_PROP_BELT_ENDINGS_OFFSET_2:
+      param->SetLimits(0.0, kLargest);
+      break;
+    case ID_PROP_BELT_OFFSET:
+      param->SetLimits(-kLargest, kLargest);
+      break;
+    case ID_PROP_BELT_GAP:
+      param->SetLimits(0.00001, 1.7976931348623157e308);
+      break;
+    case ID_PROP_BELT_THICK_BUILD_DIRECTION:
+    case ID_PROP_BELT_WIDTH_BUILD_DIRECTION:
+    case ID_PROP_BELT_ENDINGS_DIRECTION_1:
+      param->SetImageListKey(kDirectionList);
+      break;
+    case ID_PROP_BELT_LOCATION:
+      param->SetListItems({LoadStr(kLocationText + 1), LoadStr(kLocationText), LoadStr(kLocationText + 2)});
+      break;
+    case ID_PROP_BELT_SPC_SECTION:
+      param->SetListItems(SPCParam::SectionNames(IAPIObjectPtr(ZelkorAppl::GetWorkPart(GetDocument()))));
+      break;
+    case ID_PROP_BELT_ENDINGS_TYP_1:
+    case ID_PROP_BELT_ENDINGS_TYP_2: {
+      std::vector<std::wstring> names;
+      for (const std::wstring& file : m_fBeltNames)
+        names.push_back(ShortName(file));
+      names.push_back(LoadStr(kPlainEndingText));
+      param->SetListItems(names);
+      break;
+    }
+    default:
+      break;
+  }
+  return id != 0;
+}
+
+void BeltLibProperties::UpdateEnding(const IPropertyParamPtr& param, const IBeltEndingParamPtr& endings, bool first,
+                                     int row) {
+  const bool editable = first || !endings->GetSymmetric();
+  param->SetEditable(editable);
+  switch (row) {
+    case 0:  // type
+      param->SetValue(endings->GetEndingType(first) == bet_userEnding ? ShortName(endings->GetFile(first))
+                                                                     : LoadStr(kPlainEndingText));
+      break;
+    case 1:  // offset
+      param->SetValue(endings->GetOffset(first));
+      break;
+    case 2:  // automatic
+      param->SetValue(endings->GetAuto(first));
+      break;
+    default:  // typesizes: no value
+      param->SetEditable(editable && !endings->GetAuto(first));
+      break;
+  }
+}
+
+bool BeltLibProperties::UpdateProperty(IPropertyParamPtr param) {
+  if (!param)
+    return false;
+  const IBeltObjectParamPtr belt = SelectedParams();
+  const IBeltEndingParamPtr endings = belt ? belt->GetEndingParam() : nullptr;
+  if (!endings)
+    return param->GetId() != 0;
+  param->SetResModule(GetFerrolanResModule());
+  const IShapeObjectParamPtr shape(belt);
+  switch (param->GetId()) {
+    case ID_PROP_BELT_SORTAMENT_TYPE:
+      param->SetValue(m_assortmentType == at_Tarsa ? LoadStr(kTarsaChoiceText) : DefaultMaterialText());
+      break;
+    case ID_PROP_BELT_SORTAMENT:
+      if (belt->GetAssortmentType() == at_Quorrel)
+        param->SetValue(belt->GetQuorrelParam()->GetSortamentName());
+      else if (belt->GetAssortmentType() == at_Tarsa)
+        param->SetValue(belt->GetTarsaParam()->GetDesignation());
+      else
+        param->SetValue(DefaultMaterialText());
+      break;
+    case ID_PROP_BELT_THICKNESS:
+      param->SetValue(belt->GetThick());
+      break;
+    case ID_PROP_BELT_THICK_BUILD_DIRECTION:
+      param->SetValue(std::int32_t(belt->GetThickDirection() ? kAlongText : kAlongText + 1));
+      break;
+    case ID_PROP_BELT_WIDTH:
+      param->SetValue(belt->GetWidth());
+      break;
+    case ID_PROP_BELT_WIDTH_SYMMETRY:
+      param->SetValue(belt->GetWidthDirection() == 3);
+      break;
+    case ID_PROP_BELT_WIDTH_BUILD_DIRECTION:
+      param->SetEditable(belt->GetWidthDirection() != 3);
+      if (belt->GetWidthDirection() != 3)
+        param->SetValue(std::int32_t(belt->GetWidthDirection() == 1 ? kAlongText : kAlongText + 1));
+      break;
+    case ID_PROP_BELT_LOCATION:
+      if (belt->GetLocation() >= 1 && belt->GetLocation() <= 3)
+        param->SetValue(LoadStr(kLocationText + belt->GetLocation() - 1));
+      break;
+    case ID_PROP_BELT_OFFSET:
+      param->SetValue(belt->GetOffset());
+      break;
+    case ID_PROP_BELT_GAP:
+      param->SetValue(belt->GetGap());
+      break;
+    case ID_PROP_BELT_NAME:
+      param->SetValue(shape->GetDisplayName());
+      break;
+    case ID_PROP_BELT_USE_MATERIAL:
+      param->SetValue(shape->GetUseMaterial());
+      break;
+    case ID_PROP_BELT_MATERIAL_NAME:
+      param->SetValue(shape->GetMaterialName());
+      break;
+    case ID_PROP_BELT_CREATE_SPC_OBJ:
+      if (const IBodyPtr body = ZelkorAppl::GetBodyObj(IModelObjectPtr(SelectedBelt())))
+        param->SetValue(ZelkorAppl::GetBodyCreateSpcObject(body));
+      break;
+    case ID_PROP_BELT_SPC_SECTION:
+      for (const auto& [name, section] : SpecificationSections(GetDocument()))
+        if (section == belt->GetSpcSynchronizeParam()->GetSectionNum()) {
+          param->SetValue(name);
+          break;
+        }
+      break;
+    case ID_PROP_BELT_ENDINGS_SYMMETRY:
+      param->SetValue(endings->GetSymmetric());
+      break;
+    case ID_PROP_BELT_ENDINGS_DIRECTION_1:
+      param->SetValue(std::int32_t(endings->GetDirection() ? kAlongText : kAlongText + 1));
+      break;
+    case ID_PROP_BELT_ENDINGS_TYP_1: UpdateEnding(param, endings, true, 0); break;
+    case ID_PROP_BELT_ENDINGS_OFFSET_1: UpdateEnding(param, endings, true, 1); break;
+    case ID_PROP_BELT_ENDINGS_AUTO_1: UpdateEnding(param, endings, true, 2); break;
+    case ID_PROP_BELT_ENDINGS_SIZES_1: UpdateEnding(param, endings, true, 3); break;
+    case ID_PROP_BELT_ENDINGS_TYP_2: UpdateEnding(param, endings, false, 0); break;
+    case ID_PROP_BELT_ENDINGS_OFFSET_2: UpdateEnding(param, endings, false, 1); break;
+    case ID_PROP_BELT_ENDINGS_AUTO_2: UpdateEnding(param, endings, false, 2); break;
+    case ID_PROP_BELT_ENDINGS_SIZES_2: UpdateEnding(param, endings, false, 3); break;
+    default:
+      break;
+  }
+  return param->GetId() != 0;
+}
+
+// ---- changing the belt
+
+int BeltLibProperties::ApplyProperty(IPropertyParamPtr param) {
+  const IUserObject3DPtr object = SelectedBelt();
+  const ShapeMngPtr mng = object && param ? CreateShapeMng(GetLibName(), GetResModule(), GetDocument()) : nullptr;
+  if (!mng)
+    return 1;
+  BeltEditor editor(mng, true);
+  editor.AddObject(IModelObjectPtr(object));
+  const IBeltObjectParamPtr belt(editor.GetObjectParam(IModelObjectPtr(object)));
+  if (!belt || !belt->GetEndingParam())
+    return 1;
+  const Rebuild rebuild = ApplyToEditor(editor, belt, param);
+  if (rebuild == Rebuild::EndingsAndBelt) {
+    editor.UpdateEndingParam(true);
+    editor.UpdateEndingParam(false);
+  }
+  if (rebuild != Rebuild::None && !editor.CreateObject())
+    editor.ReportBuildErrors();
+  editor.StopEditing();
+  return 1;
+}
+
+BeltLibProperties::Rebuild BeltLibProperties::ApplyToEditor(BeltEditor& editor, const IBeltObjectParamPtr& belt,
+                                                            const IPropertyParamPtr& param) {
+  const zkapi::PropertyValue value = param->GetValue();
+  const std::wstring text = ZelkorAppl::GetSafeStringValueFromPropertyValue(value);
+  const double number = ZelkorAppl::GetSafeDoubleValueFromPropertyValue(value);
+  const bool flag = ZelkorAppl::GetSafeBoolValueFromPropertyValue(value);
+  const std::int32_t picture = ZelkorAppl::GetSafeIntValueFromPropertyValue(value);
+  const IBeltEndingParamPtr endings = belt->GetEndingParam();
+  const IShapeObjectParamPtr shape(belt);
+  switch (param->GetId()) {
+    case ID_PROP_BELT_SORTAMENT_TYPE:
+      m_assortmentType = SameText(text, LoadStr(kTarsaChoiceText)) ? at_Tarsa : at_Unknown;
+      return Rebuild::None;
+    case ID_PROP_BELT_SORTAMENT:
+      ApplyParamsFromCache(belt);
+      if (m_assortmentType == at_Tarsa)
+        editor.SetDisplayBodyName(belt->GetTarsaParam()->GetDesignation());
+      if (m_assortmentType == at_Quorrel) {
+        // No thickness was ever cached by this program: only a stored
+        // thickness above zero is taken, never the empty value's zero.
+        const double thick = StoredDouble(ZelkorAppl::ReadObjectFromStorage(GetDocument(), kCacheStorage, kThickCacheKey));
+        if (thick > 0.0 && std::isfinite(thick))
+          belt->SetThick(thick);
+        editor.SetMaterialName(belt->GetQuorrelParam()->GetSortamentName());
+      }
+      return Rebuild::EndingsAndBelt;
+    case ID_PROP_BELT_THICKNESS:
+      editor.SetThick(number);
+      m_assortmentType = belt->GetAssortmentType();
+      return Rebuild::EndingsAndBelt;
+    case ID_PROP_BELT_THICK_BUILD_DIRECTION:
+      if (picture != kAlongText && picture != kAlongText + 1)
+        return Rebuild::None;
+      belt->SetThickDirection(picture == kAlongText);
+      return Rebuild::Belt;
+    case ID_PROP_BELT_WIDTH:
+      editor.SetWidth(number);
+      return Rebuild::EndingsAndBelt;
+    case ID_PROP_BELT_WIDTH_SYMMETRY:
+      belt->SetWidthDirection(flag ? 3 : 1);
+      return Rebuild::Belt;
+    case ID_PROP_BELT_WIDTH_BUILD_DIRECTION:
+      if (picture != kAlongText && picture != kAlongText + 1)
+        return Rebuild::None;
+      belt->SetWidthDirection(picture == kAlongText ? 1 : 2);
+      return Rebuild::Belt;
+    case ID_PROP_BELT_LOCATION:
+      for (int location = 1; location <= 3; ++location)
+        if (SameText(text, LoadStr(kLocationText + location - 1))) {
+          belt->SetLocation(location);
+          return Rebuild::Belt;
+        }
+      return Rebuild::None;
+    case ID_PROP_BELT_OFFSET:
+      belt->SetOffset(number);
+      return Rebuild::Belt;
+    case ID_PROP_BELT_GAP:
+      belt->SetGap(number);
+      return Rebuild::Belt;
+    case ID_PROP_BELT_NAME:
+      shape->SetDisplayName(text);
+      editor.SetChangeName(false);
+      return Rebuild::Belt;
+    case ID_PROP_BELT_USE_MATERIAL:
+      shape->SetUseMaterial(flag);
+      editor.SetChangeName(false);
+      return Rebuild::Belt;
+    case ID_PROP_BELT_MATERIAL_NAME:
+      shape->SetMaterialName(text);
+      editor.SetChangeName(false);
+      return Rebuild::Belt;
+    case ID_PROP_BELT_CREATE_SPC_OBJ:
+      editor.SetCreateSpcObj(flag);
+      editor.SetChangeName(false);
+      return Rebuild::Belt;
+    case ID_PROP_BELT_SPC_SECTION:
+      editor.SetChangeName(false);
+      for (const auto& [name, section] : SpecificationSections(GetDocument()))
+        if (SameText(name, text)) {
+          belt->GetSpcSynchronizeParam()->SetSectionNum(section);
+          return Rebuild::Belt;
+        }
+      return Rebuild::None;
+    case ID_PROP_BELT_ENDINGS_SYMMETRY:
+      endings->SetSymmetric(flag);
+      return Rebuild::EndingsAndBelt;
+    case ID_PROP_BELT_ENDINGS_TYP_1:
+    case ID_PROP_BELT_ENDINGS_TYP_2:
+      return ApplyEndingType(editor, endings, param->GetId() == ID_PROP_BELT_ENDINGS_TYP_1, text);
+    case ID_PROP_BELT_ENDINGS_DIRECTION_1:
+      endings->SetDirection(picture == kAlongText);
+      return Rebuild::EndingsAndBelt;
+    case ID_PROP_BELT_ENDINGS_OFFSET_1:
+    case ID_PROP_BELT_ENDINGS_OFFSET_2:
+      endings->SetOffset(param->GetId() == ID_PROP_BELT_ENDINGS_OFFSET_1, number);
+      return Rebuild::EndingsAndBelt;
+    case ID_PROP_BELT_ENDINGS_AUTO_1:
+    case ID_PROP_BELT_ENDINGS_AUTO_2:
+      endings->SetAuto(param->GetId() == ID_PROP_BELT_ENDINGS_AUTO_1, flag);
+      return Rebuild::EndingsAndBelt;
+    case ID_PROP_BELT_ENDINGS_SIZES_1:
+    case ID_PROP_BELT_ENDINGS_SIZES_2:
+      ApplyTyposizesFromCache(endings, param->GetId() == ID_PROP_BELT_ENDINGS_SIZES_1);
+      return Rebuild::EndingsAndBelt;
+    default:
+      return Rebuild::None;
+  }
+}
+
+BeltLibProperties::Rebuild BeltLibProperties::ApplyEndingType(BeltEditor& editor, const IBeltEndingParamPtr& endings,
+                                                              bool first, const std::wstring& text) {
+  if (SameText(text, LoadStr(kPlainEndingText))) {
+    endings->SetEndingType(first, bet_freeEnding);
+    return Rebuild::EndingsAndBelt;
+  }
+  for (std::size_t i = 0; i < m_fBeltNames.size(); ++i)
+    if (SameText(ShortName(m_fBeltNames[i]), text)) {
+      editor.SetEndingFileNames(m_fBeltNames);
+      editor.SetCurrentEndingIndex(first, i);
+      break;
+    }
+  return Rebuild::EndingsAndBelt;
+}
+
+// ---- choices
+
+bool BeltLibProperties::OnChoiceProperty(IPropertyParamPtr param) {
+  const IUserObject3DPtr object = SelectedBelt();
+  const ShapeMngPtr mng = object && param ? CreateShapeMng(GetLibName(), GetResModule(), GetDocument()) : nullptr;
+  if (!mng)
+    return false;
+  BeltEditor editor(mng, true);
+  editor.AddObject(IModelObjectPtr(object));
+  const IBeltObjectParamPtr belt(editor.GetObjectParam(IModelObjectPtr(object)));
+  const IBeltEndingParamPtr endings = belt ? belt->GetEndingParam() : nullptr;
+  bool chosen = false;
+  if (endings) {
+    switch (param->GetId()) {
+      case ID_PROP_BELT_SORTAMENT: chosen = ChooseSection(editor, belt); break;
+      case ID_PROP_BELT_ENDINGS_SIZES_1: chosen = ChooseTyposizes(endings, true); break;
+      case ID_PROP_BELT_ENDINGS_SIZES_2: chosen = ChooseTyposizes(endings, false); break;
+      default: break;
+    }
+  }
+  editor.StopEditing();  // no rebuild here: applying the row takes the cached choice
+  return chosen;
+}
+
+bool BeltLibProperties::ChooseSection(BeltEditor& editor, const IBeltObjectParamPtr& belt) {
+  const IShapeTarsaParamPtr tarsa = belt->GetTarsaParam();
+  const std::vector<std::uint8_t> kept = tarsa->GetPackedParams();
+  std::wstring location = tarsa->GetLocation();
+  if (location.empty())
+    location = MatRefbookFunc::GetRavelinSheetLocation();
+  if (!MatRefbookFunc::GetMaterialFromDialog(GetLibName(), GetResModule(), tarsa, location, lists)) {
+    tarsa->SetPackedParams(kept);
+    return false;
+  }
+  if (!editor.IsGoodSortament(tarsa)) {
+    tarsa->SetPackedParams(kept);
+    ZelkorAppl::Error(LoadStr(kSectionRefusedText));
+    return false;
+  }
+  belt->SetAssortmentType(at_Tarsa);
+  m_assortmentType = at_Tarsa;
+  SaveParamsToCache(belt);
+  return true;
+}
+
+bool BeltLibProperties::ChooseTyposizes(const IBeltEndingParamPtr& endings, bool first) {
+  VariableMap sizes = endings->GetTyposizes(first);
+  if (!QtAppBase::RunGridPictured(GetLibName(), GetResModule(), sizes, endings->GetFile(first),
+                                  {L"S", L"B", L"alpha", L"s"}, nullptr, kGridValue, true))
+    return false;
+  endings->SetTyposizes(first, sizes);
+  SaveTyposizesToCache(endings, first);
+  return true;
+}
+
+// ---- caches
+
+void BeltLibProperties::SaveParamsToCache(const IBeltObjectParamPtr& belt) {
+  if (!GetDocument())
+    return;
+  Undo3DHelper undo(GetDocument(), true);
+  const std::vector<std::uint8_t> buffer = m_assortmentType == at_Quorrel ? belt->GetQuorrelParam()->GetPackedParams()
+                                                                          : belt->GetTarsaParam()->GetPackedParams();
+  ZelkorAppl::WriteObjectToStorage(buffer, GetDocument(), kCacheStorage, kCacheKey);
+  m_paramsCached = true;
+}
+
+// Only a section this sheet chose is taken from the cache: the key is shared
+// with the other sheets, so anything else there is not this belt's choice.
+void BeltLibProperties::ApplyParamsFromCache(const IBeltObjectParamPtr& belt) {
+  if (!GetDocument() || !m_paramsCached)
+    return;
+  const auto stored = ZelkorAppl::ReadObjectFromStorage(GetDocument(), kCacheStorage, kCacheKey);
+  if (!stored)
+    return;
+  const std::vector<std::uint8_t> buffer = ZelkorAppl::GetSafeBufferValueFromStorageValue(stored);
+  if (m_assortmentType == at_Tarsa) {
+    belt->SetAssortmentType(at_Tarsa);
+    belt->GetTarsaParam()->SetPackedParams(buffer);
+  } else if (m_assortmentType == at_Quorrel) {
+    belt->SetAssortmentType(at_Quorrel);
+    belt->GetQuorrelParam()->SetPackedParams(buffer);
+  }
+}
+
+void BeltLibProperties::SaveTyposizesToCache(const IBeltEndingParamPtr& endings, bool first) {
+  if (!GetDocument())
+    return;
+  Undo3DHelper undo(GetDocument(), true);
+  VariableMap sizes = endings->GetTyposizes(first);
+  if (const IUserDataStoragePtr storage = GetDocument()->GetUserDataStorage(kTyposizeStorage, true)) {
+    ConfigStorage::ReadWriteVariableMap(L"", storage, true, sizes);
+    m_typosizesCached = true;
+  }
+}
+
+// Only a map this sheet chose is applied: without one the ending keeps its
+// typesizes (an empty map would lose them).
+void BeltLibProperties::ApplyTyposizesFromCache(const IBeltEndingParamPtr& endings, bool first) {
+  const IUserDataStoragePtr storage =
+      GetDocument() && m_typosizesCached ? GetDocument()->GetUserDataStorage(kTyposizeStorage, false) : nullptr;
+  if (!storage)
+    return;
+  VariableMap sizes;
+  ConfigStorage::ReadWriteVariableMap(L"", storage, false, sizes);
+  if (!sizes.empty())
+    endings->SetTyposizes(first, sizes);
+}

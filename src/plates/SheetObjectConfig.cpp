@@ -1,0 +1,43 @@
+// What a new surface plate or belt takes from the configuration.
+#include "plates/SheetObjectConfig.h"
+
+#include "mardune/ZelkorAppl.h"
+
+namespace {
+constexpr int kDefaultMaterialText = 30595;
+}  // namespace
+
+std::wstring DefaultMaterialText() { return ZelkorAppl::LoadMarduneStr(kDefaultMaterialText); }
+
+void ApplyConfiguredColour(FerrolanShapeEditor& editor, const FerrolanConfig& config, bool sourceColor,
+                           std::uint32_t color) {
+  if (editor.GetWorkObjects().empty())
+    return;
+  UserObjectParam& entry = editor.GetWorkObjects().back();
+  std::uint32_t layerColour = 0;
+  if (config.m_layersColorCfg.getUseLayers() &&
+      config.m_layersColorCfg.getLayerColorByCommand(static_cast<std::uint32_t>(editor.GetEditCommand()), layerColour))
+    editor.SetUseColorType(UserObjectParam::useLayerColor);
+  else
+    entry.m_useColorType = sourceColor ? UserObjectParam::useSourceColor : UserObjectParam::useOwnColor;
+  entry.m_color = color;
+}
+
+AssortmentType ApplyConfiguredSection(AssortmentType source, const std::vector<std::uint8_t>& tarsa,
+                                      const std::vector<std::uint8_t>& quorrel, const IShapeTarsaParamPtr& tarsaParam,
+                                      const IShapeQuorrelParamPtr& quorrelParam, const IShapeObjectParamPtr& shape) {
+  std::wstring material = DefaultMaterialText();
+  AssortmentType set = at_Unknown;
+  if (source == at_Tarsa && tarsaParam) {
+    tarsaParam->SetPackedParams(tarsa);
+    material = tarsaParam->GetMaterial();
+    set = at_Tarsa;
+  } else if (source == at_Quorrel && quorrelParam) {
+    quorrelParam->SetPackedParams(quorrel);
+    material = quorrelParam->GetSortamentName();
+    set = at_Quorrel;
+  }
+  if (shape)
+    shape->SetMaterialName(material);
+  return set;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The belt command (host command 37; edit command 981 re-opens a belt): a
+// strip of sheet laid along a chain of picked faces, bounded by a border face
+// at either end, with a shaped ending at each end taken from an ending file
+// of the endings folder, or across a closed chain with a gap.
+#include <memory>
+
+#include "mardune/TyposizeGrid.h"
+#include "plates/SheetProcess.h"
+
+class BeltEditor;
+
+enum BeltState : int { bps_undef = 0, bps_faces = 1, bps_borderFace = 2, bps_closedGapPoint = 3 };
+
+namespace belt_ids {
+inline constexpr int kCommand = 37;
+inline constexpr int kMenu = 13758;
+inline constexpr int kAutoFacesItem = 127;
+inline constexpr int kFirstTab = 30115;
+inline constexpr int kBaseFaces = 30701;
+inline constexpr int kWidth = 30702;
+inline constexpr int kThickness = 30703;
+inline constexpr int kWidthDirection = 30704;  // items: along, against, both ways
+inline constexpr int kLocation = 30705;        // items: texts 30101, 30102, 30103
+inline constexpr int kOffset = 30706;
+inline constexpr int kInside = 30707;
+inline constexpr int kGap = 30708;
+inline constexpr int kBorder1 = 30711;
+inline constexpr int kBorder2 = 30712;
+inline constexpr int kEnding1 = 30713;  // items: the ending files, then text 30147
+inline constexpr int kEnding2 = 30714;
+inline constexpr int kEndingOffset1 = 30715;
+inline constexpr int kEndingOffset2 = 30716;
+inline constexpr int kEndingAuto1 = 30717;
+inline constexpr int kEndingAuto2 = 30718;
+inline constexpr int kSizes1 = 30709;  // buttons: the typesize dialog of an ending
+inline constexpr int kSizes2 = 30710;
+inline constexpr int kSymmetricWidthText = 30719;
+inline constexpr int kGapPoint = 30720;
+inline constexpr int kGridValue = 1041;
+inline constexpr int kPlainEndingText = 30147;
+}  // namespace belt_ids
+
+class CreateBeltProcess : public SheetProcess, public PhantomCallback {
+public:
+  CreateBeltProcess(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType, IModelObjectPtr object);
+
+  bool ContextMenuState(int comm, bool& enable, bool& checked, IZelkorDocument3DPtr forDoc) override;
+  bool ContextMenuClick(int itemId) override;
+  int GetContextMenuID() override { return belt_ids::kMenu; }
+  void UpdateHighLighting() override;
+  void UpdateControls() override;
+  bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
+  bool MouseDown(IAPIObjectPtr object) override;
+  std::wstring GetProcessName() override;
+  int GetFirstTabID() override { return belt_ids::kFirstTab; }
+  std::vector<int> GetSpecToolBarButtons() override { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
+  void ShowControls() override;
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
+  void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override;
+  int GetBrushObjType() override { return o3d_UserObjectOperation; }
+
+  // The typesize dialog of an ending: the phantom follows the values.
+  void UpdatePhantomByVariables(const VariableMap& values) override;
+
+  BeltEditor* GetBeltEditor() const;
+  BeltState GetProcessState() const { return m_state; }
+
+protected:
+  std::size_t BaseFacesCount() override;
+  void ForgetPlace() override;
+  bool ChangeOwnControl(const IPropertyControlPtr& control) override;
+  void TakeSheetSection(double thick, const std::wstring& material) override;
+  IShapeTarsaParamPtr SectionTarsa() override;
+  AssortmentType SectionSource() override;
+  std::uint32_t SpcSection() override;
+  void SetSpcSection(std::uint32_t section) override;
+
+private:
+  void CreateEndingControls(bool first);
+  void UpdateEndingControls(bool first);
+  void ChangeEnding(bool first, const IPropertyControlPtr& control);
+  void RunTyposizeGrid(bool first);
+
+  BeltState m_state = bps_faces;
+  bool m_currentEnding = true;
+};
+
+void CreateBeltStruct(std::shared_ptr<ShapeMng> mng);

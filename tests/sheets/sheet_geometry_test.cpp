@@ -1,0 +1,229 @@
+// The solids of surface plates and belts built from their records: the
+// thickness direction, the belt's band across its faces, the gap of a closed
+// chain, border faces, ending offsets and ending shapes, and the reasons a
+// record does not build.
+#include <gtest/gtest.h>
+
+#include "mardune/SheetBuilders.h"
+#include "sheets_support.h"
+
+using namespace sheets_test;
+
+namespace {
+
+constexpr int kSurfacePlateType = 980;
+constexpr int kBeltType = 981;
+
+std::wstring Reason(const IUserObject3DPtr& object) {
+  return SmartPtr<zkhost::HostUserObject>(object)->GetBuildError();
+}
+
+class SurfacePlateTest : public ::testing::Test {
+protected:
+  IUserObject3DPtr Plate(std::vector<zkapi::ObjectRef> faces, double thick, PlateThickDirection direction) {
+    return host.Add(mardune::kSurfacePlateKind, kSurfacePlateType, [&](const IAPIObjectPtr& params) {
+      const ISurfacePlateObjectParamPtr plate(params);
+      plate->SetBaseFaces(faces);
+      plate->SetThick(thick);
+      plate->SetThickDir(direction);
+    });
+  }
+  Host host;
+  IUserObject3DPtr box = host.AddBox({0, 0, 0}, {300, 300, 100});
+};
+
+TEST_F(SurfacePlateTest, ThickensTheFaceAlongAgainstOrAboutItsOutwardNormal) {
+  const struct {
+    PlateThickDirection direction;
+    double bottom, top;
+  } cases[] = {{spbd_direct, 100, 120}, {spbd_back, 80, 100}, {spbd_both, 90, 110}};
+  for (const auto& c : cases) {
+    const IUserObject3DPtr plate = Plate({Host::Face(box, 5)}, 20, c.direction);
+    ASSERT_TRUE(IFeaturePtr(plate)->IsValid()) << Reason(plate);
+    EXPECT_NEAR(Volume(plate), 300.0 * 300.0 * 20.0, 1.0);
+    EXPECT_NEAR(Bounds(plate).pmin.z, c.bottom, 1e-6) << c.direction;
+    EXPECT_NEAR(Bounds(plate).pmax.z, c.top, 1e-6) << c.direction;
+  }
+}
+
+TEST_F(SurfacePlateTest, EveryBaseFaceIsThickened) {
+  const IUserObject3DPtr plate = Plate({Host::Face(box, 5), Host::Face(box, 0)}, 10, spbd_direct);
+  ASSERT_TRUE(IFeaturePtr(plate)->IsValid()) << Reason(plate);
+  EXPECT_NEAR(Volume(plate), 300.0 * 300.0 * 10.0 + 300.0 * 100.0 * 10.0, 1.0);
+}
+
+TEST_F(SurfacePlateTest, ADegenerateRecordIsRefusedWithItsReason) {
+  const struct {
+    std::vector<zkapi::ObjectRef> faces;
+    double thick;
+    const wchar_t* reason;
+  } cases[] = {
+      {{Host::Face(box, 5)}, 0.0, L"the thickness must be above zero"},
+      {{Host::Face(box, 5)}, -5.0, L"the thickness must be above zero"},
+      {{}, 10.0, L"no base face is picked"},
+      {{IModelObjectPtr(box)->GetRef()}, 10.0, L"base face 1: it is not a planar face of a body"},
+      {{Host::Face(box, 5), Host::Face(box, 17)}, 10.0, L"base face 2: the face is missing"},
+  };
+  for (const auto& c : cases) {
+    const IUserObject3DPtr plate = Plate(c.faces, c.thick, spbd_direct);
+    EXPECT_FALSE(IFeaturePtr(plate)->IsValid());
+    EXPECT_EQ(Reason(plate), c.reason);
+  }
+}
+
+class BeltTest : public ::testing::Test {
+protected:
+  // A column 200 x 200 x 1000; a belt 100 wide and 10 thick in the middle
+  // of its height unless fill says otherwise.
+  template <class Fill>
+  IUserObject3DPtr Belt(std::vector<int> faces, Fill fill) {
+    return host.Add(mardune::kBeltKind, kBeltType, [&](const IAPIObjectPtr& params) {
+      const IBeltObjectParamPtr belt(params);
+      std::vector<zkapi::ObjectRef> refs;
+      for (int face : faces)
+        refs.push_back(Host::Face(column, face));
+      belt->SetBaseFaces(refs);
+      belt->SetWidth(100);
+      belt->SetThick(10);
+      belt->SetLocation(2);
+      belt->SetWidthDirection(3);
+      fill(belt);
+    });
+  }
+  IUserObject3DPtr Belt(std::vector<int> faces) {
+    return Belt(faces, [](const IBeltObjectParamPtr&) {});
+  }
+  Host host;
+  IUserObject3DPtr column = host.AddBox({0, 0, 0}, {200, 200, 1000});
+};
+
+TEST_F(BeltTest, RunsAcrossAChainOfFacesOutsideOrInside) {
+  const IUserObject3DPtr belt = Belt({0, 2});
+  ASSERT_TRUE(IFeaturePtr(belt)->IsValid()) << Reason(belt);
+  EXPECT_NEAR(Volume(belt), 2 * 200.0 * 100.0 * 10.0, 1.0);
+  EXPECT_NEAR(Bounds(belt).pmin.x, -10.0, 1e-6);
+  const IUserObject3DPtr inside = Belt({0, 2}, [](const IBeltObjectParamPtr& b) { b->SetThickDirection(true); });
+  EXPECT_NEAR(Bounds(inside).pmin.x, 0.0, 1e-6);
+}
+
+TEST_F(BeltTest, TheBandLiesByLocationOffsetAndWidthDirection) {
+  const struct {
+    std::int32_t location, direction;
+    double offset, bottom, top;
+  } cases[] = {
+      {1, 1, 0, 0, 100},    {1, 3, 0, 0, 50},       {2, 3, 0, 450, 550}, {2, 2, 0, 400, 500},
+      {3, 2, 0, 900, 1000}, {2, 1, -100, 400, 500}, {3, 1, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const IUserObject3DPtr belt = Belt({0, 2}, [&](const IBeltObjectParamPtr& b) {
+      b->SetLocation(c.location);
+      b->SetWidthDirection(c.direction);
+      b->SetOffset(c.offset);
+    });
+    if (c.top == c.bottom) {
+      EXPECT_EQ(Reason(belt), L"the belt misses base face 1");
+      continue;
+    }
+    ASSERT_TRUE(IFeaturePtr(belt)->IsValid()) << Reason(belt);
+    // The faces meet along a vertical edge: the width axis runs up.
+    EXPECT_NEAR(Bounds(belt).pmin.z, c.bottom, 1e-6) << c.location << " " << c.direction;
+    EXPECT_NEAR(Bounds(belt).pmax.z, c.top, 1e-6) << c.location << " " << c.direction;
+    EXPECT_NEAR(Volume(belt), 2 * 200.0 * (c.top - c.bottom) * 10.0, 1.0);
+  }
+}
+
+TEST_F(BeltTest, AClosedChainOpensByTheGap) {
+  const IUserObject3DPtr belt = Belt({0, 2, 1, 3}, [](const IBeltObjectParamPtr& b) { b->SetGap(5); });
+  ASSERT_TRUE(IFeaturePtr(belt)->IsValid()) << Reason(belt);
+  EXPECT_NEAR(Volume(belt), (4 * 200.0 - 5.0) * 100.0 * 10.0, 1.0);
+  const IUserObject3DPtr wide = Belt({0, 2, 1, 3}, [](const IBeltObjectParamPtr& b) { b->SetGap(250); });
+  EXPECT_EQ(Reason(wide), L"the gap is longer than the face it opens");
+}
+
+TEST_F(BeltTest, AGapPointChoosesTheCornerTheGapOpensAt) {
+  const IUserObject3DPtr point = IUserObject3DPtr(zkapi::CreatePointObject(*host.document->GetWorkPart(), {200, 0, 500}));
+  host.document->GetWorkPart()->AddObject(point);
+  const IUserObject3DPtr belt = Belt({0, 2, 1, 3}, [&](const IBeltObjectParamPtr& b) {
+    b->SetGap(20);
+    b->SetGapVertex(IModelObjectPtr(point)->GetRef());
+  });
+  ASSERT_TRUE(IFeaturePtr(belt)->IsValid()) << Reason(belt);
+  EXPECT_NEAR(Volume(belt), (4 * 200.0 - 20.0) * 100.0 * 10.0, 1.0);
+  // The gap is on face 1 (x = 200) next to the corner at (200, 0): nothing
+  // of the belt lies there.
+  for (const IBodyPtr& body : IFeaturePtr(belt)->GetResultBodies()) {
+    MbSolidHit hit;
+    EXPECT_FALSE(zkapi::GetBodySolid(body)->Pick(MbAxis3D(MbCartPoint3D(205, 10, 0), MbVector3D(0, 0, 1)), hit));
+  }
+}
+
+TEST_F(BeltTest, BorderFacesAndEndingOffsetsShortenTheEnds) {
+  const IUserObject3DPtr wall = host.AddBox({-500, 150, 0}, {1000, 10, 1000});
+  const IUserObject3DPtr belt = Belt({2, 1}, [&](const IBeltObjectParamPtr& b) {
+    b->SetBorderFace(false, Host::Face(wall, 2));  // the wall's face y = 150 ends the belt on face 1
+    b->GetEndingParam()->SetOffset(true, 30);      // the start stands 30 back from x = 0
+  });
+  ASSERT_TRUE(IFeaturePtr(belt)->IsValid()) << Reason(belt);
+  EXPECT_NEAR(Volume(belt), ((200.0 - 30.0) + 150.0) * 100.0 * 10.0, 1.0);
+  const IUserObject3DPtr off = Belt({2, 1}, [&](const IBeltObjectParamPtr& b) {
+    b->GetEndingParam()->SetOffset(true, 250);
+  });
+  EXPECT_EQ(Reason(off), L"the ending offset is longer than the belt");
+}
+
+TEST_F(BeltTest, AUserEndingShapesTheEndFromTheKeptFileText) {
+  const std::wstring text = L"variables S B\nsize a S=100 B=60\nzone S\npoint 0 -B/2\npoint S -W/2\npoint S W/2\npoint 0 B/2\n";
+  const auto shaped = [&](const IBeltObjectParamPtr& b) {
+    const IBeltEndingParamPtr endings = b->GetEndingParam();
+    endings->SetEndingType(true, bet_userEnding);
+    endings->SetTyposizes(true, {{L"S", 100.0}, {L"B", 60.0}});
+    IUserParametersPtr(b)->SetParam(L"ending1.text", text);
+  };
+  const IUserObject3DPtr belt = Belt({2, 1}, shaped);
+  ASSERT_TRUE(IFeaturePtr(belt)->IsValid()) << Reason(belt);
+  // The tapered 100 long end keeps (100 + 60) / 2 of its 100 width.
+  EXPECT_NEAR(Volume(belt), (400.0 * 100.0 - 100.0 * 20.0) * 10.0, 1.0);
+  // Symmetric endings shape the second end the same way.
+  const IUserObject3DPtr both = Belt({2, 1}, [&](const IBeltObjectParamPtr& b) {
+    shaped(b);
+    b->GetEndingParam()->SetSymmetric(true);
+  });
+  EXPECT_NEAR(Volume(both), (400.0 * 100.0 - 2 * 100.0 * 20.0) * 10.0, 1.0);
+  // A band half off the faces has half its ending.
+  const IUserObject3DPtr half = Belt({2, 1}, [&](const IBeltObjectParamPtr& b) {
+    shaped(b);
+    b->SetLocation(1);
+  });
+  ASSERT_TRUE(IFeaturePtr(half)->IsValid()) << Reason(half);
+  EXPECT_NEAR(Volume(half), (400.0 * 50.0 - 100.0 * 10.0) * 10.0, 1.0);
+  EXPECT_NEAR(Bounds(half).pmin.z, 0.0, 1e-6);
+  const IUserObject3DPtr broken = Belt({2, 1}, [&](const IBeltObjectParamPtr& b) {
+    shaped(b);
+    b->GetEndingParam()->SetTyposizes(true, {{L"S", 100.0}});
+  });
+  EXPECT_EQ(Reason(broken), L"ending 1: \"-B/2\": no value of \"B\"");
+}
+
+TEST_F(BeltTest, ADegenerateBeltIsRefusedWithItsReason) {
+  const struct {
+    std::vector<int> faces;
+    double width, thick;
+    const wchar_t* reason;
+  } cases[] = {
+      {{0, 2}, 100, 0, L"the thickness must be above zero"},
+      {{0, 2}, 0, 10, L"the width must be above zero"},
+      {{}, 100, 10, L"no base face is picked"},
+      {{0, 1}, 100, 10, L"base faces 1 and 2 do not meet along an edge of the belt"},
+      {{0, 2, 5}, 100, 10, L"base faces 2 and 3 do not meet along an edge of the belt"},
+  };
+  for (const auto& c : cases) {
+    const IUserObject3DPtr belt = Belt(c.faces, [&](const IBeltObjectParamPtr& b) {
+      b->SetWidth(c.width);
+      b->SetThick(c.thick);
+    });
+    EXPECT_FALSE(IFeaturePtr(belt)->IsValid());
+    EXPECT_EQ(Reason(belt), c.reason);
+  }
+}
+
+}  // namespace

@@ -80,7 +80,7 @@ bool BeltEditor::CreateNewObjectByConfig() {
   if (!config)
     return true;
   const BeltCfg& last = config->m_beltCfg;
-  ApplyConfiguredColour(*this, *config, last.m_sourceColor, last.m_color);
+  TakeConfiguredColour(GetWorkObjects().back(), last.m_sourceColor, last.m_color);
   const IBeltObjectParamPtr belt(params);
   const IShapeObjectParamPtr shape(params);
   const IBeltEndingParamPtr endings = belt ? belt->GetEndingParam() : nullptr;

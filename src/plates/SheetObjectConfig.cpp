@@ -9,20 +9,6 @@ constexpr int kDefaultMaterialText = 30595;
 
 std::wstring DefaultMaterialText() { return ZelkorAppl::LoadMarduneStr(kDefaultMaterialText); }
 
-void ApplyConfiguredColour(FerrolanShapeEditor& editor, const FerrolanConfig& config, bool sourceColor,
-                           std::uint32_t color) {
-  if (editor.GetWorkObjects().empty())
-    return;
-  UserObjectParam& entry = editor.GetWorkObjects().back();
-  std::uint32_t layerColour = 0;
-  if (config.m_layersColorCfg.getUseLayers() &&
-      config.m_layersColorCfg.getLayerColorByCommand(static_cast<std::uint32_t>(editor.GetEditCommand()), layerColour))
-    editor.SetUseColorType(UserObjectParam::useLayerColor);
-  else
-    entry.m_useColorType = sourceColor ? UserObjectParam::useSourceColor : UserObjectParam::useOwnColor;
-  entry.m_color = color;
-}
-
 AssortmentType ApplyConfiguredSection(AssortmentType source, const std::vector<std::uint8_t>& tarsa,
                                       const std::vector<std::uint8_t>& quorrel, const IShapeTarsaParamPtr& tarsaParam,
                                       const IShapeQuorrelParamPtr& quorrelParam, const IShapeObjectParamPtr& shape) {

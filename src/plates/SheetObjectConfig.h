@@ -1,19 +1,12 @@
 #pragma once
 // What a new surface plate or belt takes from the configuration besides its
-// own record: its colour (or its layer's), its section by the configured
-// source, and the specification settings.
+// own record: its section by the configured source and the default material.
 #include <cstdint>
 #include <vector>
 
 #include "core/ed_Ferrolan.h"
 #include "mardune/FrameworkEnums.h"
 #include "mardune/MetalStructParam.h"
-
-// The colour of the editor's last work object: the layer's colour when the
-// layers give one for the editor's edit command, else its source colour or
-// its own colour.
-void ApplyConfiguredColour(FerrolanShapeEditor& editor, const FerrolanConfig& config, bool sourceColor,
-                           std::uint32_t color);
 
 // The section by the configured source: a catalogue or Quorrel section with
 // its packed parameters and material text; any other source is unknown with

@@ -38,7 +38,7 @@ bool SurfacePlateEditor::CreateNewObjectByConfig() {
   if (!config)
     return true;
   const SurfacePlateCfg& last = config->m_surfacePlateCfg;
-  ApplyConfiguredColour(*this, *config, last.m_sourceColor, last.m_color);
+  TakeConfiguredColour(GetWorkObjects().back(), last.m_sourceColor, last.m_color);
   const ISurfacePlateObjectParamPtr plate(params);
   const IShapeObjectParamPtr shape(params);
   if (!plate || !shape)

@@ -20,14 +20,9 @@ using namespace plate_ids;
 namespace {
 
 constexpr double kDegree = 0.017453292519943295;  // pi / 180
-constexpr double kLargest = 1.7976931348623157e308;
 constexpr int kPlacePrompt = 13268;        // IDS_PLATE_STRUCT_PLACE
 constexpr int kAxisPrompt = 13337;         // IDS_MANIPULATOR_AXIS_PLACE_PROMPT
-constexpr int kParamButtonHint = 13230;
 constexpr int kStateHint = 30602;
-constexpr int kNotSheetError = 30609;
-constexpr int kAutoDetectText = 13076;     // the text of a field with nothing picked
-constexpr int kPropertiesTab = 30346;
 
 template <class T>
 zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
@@ -246,10 +241,41 @@ std::wstring PlateStructProc::GetHint() {
   }
 }
 
+void PlateStructProc::UpdateTabWidget() {
+  const IProcess3DPtr process = GetProcess3D();
+  if (!process)
+    return;
+  process->SetViewButton({kParamViewButton, L":/BMP/plate_24.bmp", L":/BMP/plate_24_s1.bmp", !m_PosTabActive,
+                          m_showWidget});
+  process->SetViewButton({kPositionViewButton, L":/BMP/point_faced_24.bmp", L":/BMP/point_faced_24_s1.bmp",
+                          m_PosTabActive, m_showWidget});
+}
+
+bool PlateStructProc::ClickViewButton(int id) {
+  if (id != kParamViewButton && id != kPositionViewButton)
+    return false;
+  m_PosTabActive = id == kPositionViewButton;
+  m_showWidget = true;
+  ShowPhantom(false);
+  UpdateControls();
+  return true;
+}
+
 bool PlateStructProc::ShowPhantom(bool showErrors) {
   const bool shown = BaseProcess::ShowPhantom(showErrors);
+  UpdateTabWidget();
   UpdateManipulators();
   UpdateHotPoints();
+  // A hot point is dragged along the plate's axis its size runs along.
+  if (const IPlateObject3DParamPtr plate = Plate()) {
+    const MbPlacement3D frame = plate->GetPlacement();
+    for (const IHotPointPtr& hotPoint : GetHotPoints()) {
+      const int type = hotPoint->GetHotPointType();
+      hotPoint->SetDirection(type == kLengthHotPoint  ? frame.GetAxisX()
+                             : type == kWidthHotPoint ? frame.GetAxisY()
+                                                      : frame.GetAxisZ());
+    }
+  }
   return shown;
 }
 

@@ -317,13 +317,7 @@ bool MetalStructEditor::CreateNewObjectByConfig() {
   const MetalStructParam& last = config->m_metalStructParam;
   UserObjectParam& entry = GetWorkObjects().back();
 
-  std::uint32_t layerColour = 0;
-  if (config->m_layersColorCfg.getUseLayers() &&
-      config->m_layersColorCfg.getLayerColorByCommand(static_cast<std::uint32_t>(GetEditCommand()), layerColour))
-    SetUseColorType(UserObjectParam::useLayerColor);
-  else
-    entry.m_useColorType = last.m_sourceColor ? UserObjectParam::useSourceColor : UserObjectParam::useOwnColor;
-  entry.m_color = last.m_color;
+  TakeConfiguredColour(entry, last.m_sourceColor, last.m_color);
 
   const IShapeObjectParamPtr shape(params);
   const auto describe = [&](const std::wstring& material) {

@@ -93,16 +93,8 @@ public:
   void SetPointBuildingType(bool atStart, PointBuildingType type) override {
     m_record->SetParam(PointTypeKey(atStart), std::int32_t(type));
   }
-  zkapi::ObjectRef GetPointReference(bool atStart) const override {
-    const auto refs = GetRefs(*m_record, PointRefKey(atStart));
-    return refs.empty() ? zkapi::ObjectRef() : refs.front();
-  }
-  void SetPointReference(bool atStart, const zkapi::ObjectRef& ref) override {
-    if (ref.object == 0)
-      m_record->RemoveParam(PointRefKey(atStart));
-    else
-      m_record->SetParam(PointRefKey(atStart), std::vector<zkapi::ObjectRef>{ref});
-  }
+  zkapi::ObjectRef GetPointReference(bool atStart) const override { return FirstRef(PointRefKey(atStart)); }
+  void SetPointReference(bool atStart, const zkapi::ObjectRef& ref) override { SetRef(PointRefKey(atStart), ref); }
 
   // ---- point and vector
   MbVector3D GetDirection() const override {

@@ -164,22 +164,11 @@ public:
   void SetSource(AssortmentType type) { m_record->SetParam(msrecord::kAssortType, std::int32_t(type)); }
 
 protected:
-  // A number the record keeps only when it is finite.
-  void SetFinite(const wchar_t* key, double value) {
-    if (std::isfinite(value))
-      m_record->SetParam(key, value);
-  }
-  // A stored reference (none for an empty one, which removes the key).
-  zkapi::ObjectRef FirstRef(const wchar_t* key) const {
-    const auto refs = msrecord::GetRefs(*m_record, key);
-    return refs.empty() ? zkapi::ObjectRef() : refs.front();
-  }
-  void SetRef(const wchar_t* key, const zkapi::ObjectRef& ref) {
-    if (ref.object == 0)
-      m_record->RemoveParam(key);
-    else
-      m_record->SetParam(key, std::vector<zkapi::ObjectRef>{ref});
-  }
+  // A number the record keeps only when it is finite; a stored reference
+  // (none for an empty one, which removes the key).
+  void SetFinite(const wchar_t* key, double value) { msrecord::SetFinite(*m_record, key, value); }
+  zkapi::ObjectRef FirstRef(const wchar_t* key) const { return msrecord::FirstRef(*m_record, key); }
+  void SetRef(const wchar_t* key, const zkapi::ObjectRef& ref) { msrecord::SetRef(*m_record, key, ref); }
 
   IUserParametersPtr m_record;
 };

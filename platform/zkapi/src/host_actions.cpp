@@ -476,6 +476,28 @@ ActionResult UserActions::SetHotPoint(int type, double value) {
   return {};
 }
 
+ActionResult UserActions::PressViewButton(int id) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  const auto buttons = process->GetViewButtons();
+  const bool shown = std::any_of(buttons.begin(), buttons.end(), [&](const auto& b) { return b.id == id && b.visible; });
+  if (!shown) return ActionResult::Fail("the command shows no view button " + Describe(id));
+  process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.ClickViewButton(id); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::DragHotPoint(int type, const MbVector3D& drag) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  auto hotPoint = process->FindHotPoint(type);
+  if (!hotPoint || !hotPoint->IsVisible()) return ActionResult::Fail("the command shows no hot point " + Describe(type));
+  const MbVector3D direction = hotPoint->GetDirection();
+  if (direction.Length() < 1e-12) return ActionResult::Fail("the hot point " + Describe(type) + " cannot be dragged");
+  const double along = drag * direction * (1.0 / direction.Length());
+  return SetHotPoint(type, hotPoint->GetValue() + along);
+}
+
 ActionResult UserActions::MoveManipulator(int id, const MbVector3D& move) {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;
@@ -493,16 +515,24 @@ ActionResult UserActions::MoveManipulator(int id, const MbVector3D& move) {
 }
 
 ActionResult UserActions::RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis, double angle) {
+  return RotateManipulator(id, origin, axis, std::vector<double>{angle}, false);
+}
+
+ActionResult UserActions::RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis,
+                                            const std::vector<double>& steps, bool control) {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;
   auto manipulator = process->GetManipulator(id);
   if (!manipulator || !manipulator->IsVisible()) return ActionResult::Fail("the command shows no manipulator " + Describe(id));
   auto& sinks = process->ManipulatorSinks();
+  SetKeyDown(zelkor::Control, control);
   sinks.All([&](zkapi::IManipulatorEvents& s) { return s.BeginDragManipulator(id, 1); });
-  sinks.All([&](zkapi::IManipulatorEvents& s) {
-    return s.RotateManipulator(id, origin.x, origin.y, origin.z, axis.x, axis.y, axis.z, angle, false);
-  });
+  for (const double angle : steps)
+    sinks.All([&](zkapi::IManipulatorEvents& s) {
+      return s.RotateManipulator(id, origin.x, origin.y, origin.z, axis.x, axis.y, axis.z, angle, false);
+    });
   sinks.All([&](zkapi::IManipulatorEvents& s) { return s.EndDragManipulator(id, 1); });
+  SetKeyDown(zelkor::Control, false);
   m_app.RunPendingCommands();
   return {};
 }

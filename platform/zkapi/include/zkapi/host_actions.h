@@ -91,9 +91,19 @@ public:
   ActionResult Key(int keyCode, bool shift, bool control);
   // Types a value into a hot point of the running command.
   ActionResult SetHotPoint(int type, double value);
+  // Clicks an in-view button of the running command (refused when it shows
+  // none of that id).
+  ActionResult PressViewButton(int id);
+  // Drags a hot point by a vector: its value changes by the vector's part
+  // along the hot point's direction (refused for a hot point without one).
+  ActionResult DragHotPoint(int type, const MbVector3D& drag);
   // Drags a manipulator along a vector, or turns it about an axis.
   ActionResult MoveManipulator(int id, const MbVector3D& move);
   ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis, double angle);
+  // One drag of the rotation in steps (one rotate event each, in degrees),
+  // with Ctrl held throughout when control is set.
+  ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis,
+                                 const std::vector<double>& steps, bool control);
 
   // The sketch sub-process of the running command: a segment drawn in the
   // sketch's plane (refused when it does not start where the one before it

@@ -62,8 +62,23 @@ public:
   virtual void SetValue(double value) = 0;
   virtual bool IsVisible() const = 0;
   virtual void Show(bool visible) = 0;
+  // The direction in which dragging the hot point adds to its value (a unit
+  // vector; none: the hot point is typed into only). A drag by a vector
+  // changes the value by the vector's part along the direction.
+  virtual MbVector3D GetDirection() const { return {}; }
+  virtual void SetDirection(const MbVector3D& direction) { (void)direction; }
 };
 
+
+// A picture button a process shows in the view (beside the model, not on
+// its panel): a click on it arrives at the sinks' ClickViewButton.
+struct ViewButton {
+  int id = 0;
+  std::wstring picture;         // the picture, and the one shown while checked
+  std::wstring checkedPicture;
+  bool checked = false;
+  bool visible = true;
+};
 
 class IProcess : public virtual IZelkorAPIObject {
 public:
@@ -120,6 +135,9 @@ public:
   virtual SmartPtr<IHotPoint> CreateHotPoint(int type, const MbCartPoint3D& position) = 0;
   virtual std::vector<SmartPtr<IHotPoint>> GetHotPoints() = 0;
   virtual void RemoveHotPoints() = 0;
+  // In-view buttons: one of an id is added, or changed when it is there.
+  virtual void SetViewButton(const ViewButton& button) = 0;
+  virtual std::vector<ViewButton> GetViewButtons() const = 0;
 };
 
 // Events of a running process.
@@ -144,6 +162,8 @@ public:
   virtual bool HotPointChanged(SmartPtr<IHotPoint> hotPoint, double value) = 0;
   // The sketch sub-process ended (see IProcess::RunSketch).
   virtual bool ReturnFromSketch(SmartPtr<IModelObject> sketch) { return (void)sketch, false; }
+  // The user clicked an in-view button of the process (IProcess3D::SetViewButton).
+  virtual bool ClickViewButton(int id) { return (void)id, false; }
 };
 
 // Events of the manipulators of a process.

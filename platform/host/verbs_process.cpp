@@ -126,23 +126,36 @@ const VerbRegistrar key("key", "key [Shift+][Ctrl+]NAME", [](Session& s, const W
   Session::Check(s.Actions().Key(KeyCode(rest), shift, control));
 });
 
-const VerbRegistrar hotPoint("hotpoint", "hotpoint TYPE VALUE", [](Session& s, const Words& args) {
-  NeedArgs(args, 2, "hotpoint TYPE VALUE");
-  Session::Check(s.Actions().SetHotPoint(ParseInt(args[0]), ParseDouble(args[1])));
-});
+const VerbRegistrar hotPoint("hotpoint", "hotpoint TYPE VALUE | hotpoint TYPE drag DX DY DZ",
+                             [](Session& s, const Words& args) {
+                               if (args.size() == 5 && args[1] == "drag") {
+                                 const auto v = ParsePoint(args, 2);
+                                 return Session::Check(
+                                     s.Actions().DragHotPoint(ParseInt(args[0]), MbVector3D(v.x, v.y, v.z)));
+                               }
+                               NeedArgs(args, 2, "hotpoint TYPE VALUE | hotpoint TYPE drag DX DY DZ");
+                               Session::Check(s.Actions().SetHotPoint(ParseInt(args[0]), ParseDouble(args[1])));
+                             });
 
+// A rotation is one drag: each ANGLE one rotate event of it; "ctrl" last
+// holds Ctrl throughout.
 const VerbRegistrar manipulator(
-    "manipulator", "manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE",
+    "manipulator", "manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl]",
     [](Session& s, const Words& args) {
+      const char* usage = "usage: manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl]";
       if (args.size() == 5 && args[1] == "move") {
         const auto v = ParsePoint(args, 2);
         Session::Check(s.Actions().MoveManipulator(ParseInt(args[0]), MbVector3D(v.x, v.y, v.z)));
-      } else if (args.size() == 9 && args[1] == "rotate") {
+      } else if (args.size() >= 9 && args[1] == "rotate") {
+        const bool control = args.back() == "ctrl";
         const auto axis = ParsePoint(args, 5);
+        std::vector<double> steps;
+        for (size_t i = 8; i < args.size() - (control ? 1 : 0); ++i) steps.push_back(ParseDouble(args[i]));
+        if (steps.empty()) throw ScriptError(usage);
         Session::Check(s.Actions().RotateManipulator(ParseInt(args[0]), ParsePoint(args, 2),
-                                                     MbVector3D(axis.x, axis.y, axis.z), ParseDouble(args[8])));
+                                                     MbVector3D(axis.x, axis.y, axis.z), steps, control));
       } else {
-        throw ScriptError("usage: manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE");
+        throw ScriptError(usage);
       }
     });
 

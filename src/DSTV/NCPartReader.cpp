@@ -11,6 +11,7 @@
 #include "core/ObjectKinds.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/PlateParam.h"
 #include "mardune/SectionCatalogue.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ZelkorApplModel.h"
@@ -29,11 +30,12 @@ bool SameKind(const std::wstring& a, const wchar_t* b) { return Upper(a) == Uppe
 
 IMetalStructObject3DParamPtr ProfileParams(const IAPIObjectPtr& params) { return IMetalStructObject3DParamPtr(params); }
 
-// The catalogue section of a profile whose section comes from the catalogue.
+// The catalogue section of a profile or plate whose section comes from the
+// catalogue.
 IShapeTarsaParamPtr TarsaParams(const IAPIObjectPtr& params) {
-  const IMetalStructObject3DParamPtr profile = ProfileParams(params);
-  if (!profile || profile->GetAssortmentType() != at_Tarsa) return {};
-  return profile->GetTarsaParam();
+  if (GetProfileAssortmentType(params) != at_Tarsa) return {};
+  if (const IPlateObject3DParamPtr plate{params}) return plate->GetTarsaParam();
+  return ProfileParams(params)->GetTarsaParam();
 }
 
 // The header's properties in the DSTV property library.
@@ -58,6 +60,7 @@ bool IsPlateKind(const std::wstring& kindGuid) {
 }
 
 AssortmentType GetProfileAssortmentType(const IAPIObjectPtr& params) {
+  if (const IPlateObject3DParamPtr plate{params}) return plate->GetAssortmentType();
   const IMetalStructObject3DParamPtr profile = ProfileParams(params);
   return profile ? profile->GetAssortmentType() : at_Unknown;
 }
@@ -355,6 +358,11 @@ void PartReader::ReadSTData(ST_Data& st, bool needFullName) const {
     source.dimensions[type] = GetSTDimensionValueOf(params, source.kind, static_cast<STDimensionType>(type));
   }
   if (const IShapeBodyParamPtr body{params}) source.length = body->GetLength();
+  if (const IPlateObject3DParamPtr plate{params}) {
+    source.plateLength = plate->GetLength();
+    source.plateWidth = plate->GetWidth();
+    source.plateThickness = plate->GetThickness();
+  }
   source.sectionPerimeter = SectionPerimeter(params);
   if (const IShapeTarsaParamPtr tarsa = TarsaParams(params)) source.sectionDesignation = tarsa->GetDesignation();
   source.weightByMeter = GetWeightByMeterOf(params);

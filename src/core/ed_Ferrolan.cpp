@@ -10,7 +10,11 @@
 #include "holes_fastenings/HoleFasteningEntries.h"
 #include "import/ImportEntries.h"
 #include "insulation/InsulationEntries.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/SpcSyncParamStruct.h"
+#include "core/Ferrolan.h"
+#include "res/Ferrolan_res.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/debug.h"
 #include "operations/CuttingEntries.h"
@@ -204,4 +208,26 @@ IUserObject3DPtr GetUserObjCheckGUID(const wchar_t* guidStr, IModelObjectPtr obj
 void FerrolanShapeEditor::getImportParams(const MaterialIFCData& material, std::wstring& name, double& density) {
   name = material.m_name;
   density = material.m_density / 1000.0;
+}
+
+void FerrolanShapeEditor::GiveBodyProperties(const IBodyPtr& body, std::uint32_t section) {
+  constexpr std::int64_t kFormatProperty = 1;  // the host's: format of a body's specification line
+  constexpr std::int64_t kPdmLibraryProperty = 262716908739;
+  constexpr const wchar_t* kPdmLibrary = L"PDM_data.vqz";
+  constexpr int kDetailFormatText = 30345;
+  if (!body)
+    return;
+  void* module = GetFerrolanResModule();
+  ZelkorAppl::SetBodyCreateSpcObject(body, GetCreateSpcObj());
+  std::wstring format;
+  if (section == SPCParam::GetSectionByType(spSecDetail)) {
+    format = ZelkorAppl::GetSafeStringValueFromPropertyValue(
+        ZelkorAppl::GetPropertyValue(body, true, kFormatProperty, L"", nullptr, module));
+    if (format.empty())
+      format = LoadStr(kDetailFormatText);
+  }
+  ZelkorAppl::SetPropertyValue(body, format, true, kFormatProperty, L"", nullptr, module);
+  ZelkorAppl::SetPropertyValue(body, std::wstring(LIBRARYNAMEW()), true, kPdmLibraryProperty, kPdmLibrary, nullptr,
+                               module);
+  body->Update();
 }

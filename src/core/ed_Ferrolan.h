@@ -8,6 +8,7 @@
 // configuration, limits the phantoms shown, and colours result bodies and
 // puts them on the layer of their kind.
 #include <memory>
+#include <cstdint>
 #include <string>
 
 #include "core/Configuration.h"
@@ -60,6 +61,14 @@ public:
   // goes from kilograms per cubic metre to grams per cubic centimetre, the
   // unit of the host's mass calculation.
   static void getImportParams(const MaterialIFCData& material, std::wstring& name, double& density);
+
+  // The properties every result body of the plug-in's objects gets after a
+  // build: the editor's create-specification-object switch; the host's
+  // format property (1) keeps its text, or takes the framework text 30345
+  // when empty, for a body of the Detail section and is emptied for any other
+  // section; the plug-in's library name in property 262716908739 of
+  // "PDM_data.vqz". The body is then updated.
+  void GiveBodyProperties(const IBodyPtr& body, std::uint32_t section);
 
 private:
   void PutBodyOnKindLayer(const IBodyPtr& body);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/NotBuilt.h"
+#include "plates/PlateStructLibProperties.h"
 
 class ShapeMng;
 
@@ -14,6 +15,5 @@ void CreateSpecialBlading(std::shared_ptr<ShapeMng> mng);
 void CreateBeltStruct(std::shared_ptr<ShapeMng> mng);
 void CreateSurfacePlate(std::shared_ptr<ShapeMng> mng);
 
-FERROLAN_NOT_BUILT_SHEET(PlateStructLibProperties);
 FERROLAN_NOT_BUILT_SHEET(BeltLibProperties);
 FERROLAN_NOT_BUILT_SHEET(SpecialBladingLibProperties);

@@ -18,11 +18,7 @@ namespace {
 
 constexpr double kDefaultDensity = 7.856;  // g/cm3, when the section gives none
 constexpr double kPhantomSag = 0.5;        // mm, chord error of the light phantom's sections
-constexpr std::int64_t kFormatProperty = 1;    // the host's: format of a body's specification line
 constexpr std::int64_t kMaterialProperty = 4;  // the host's: material of a body
-constexpr std::int64_t kPdmLibraryProperty = 262716908739;
-constexpr const wchar_t* kPdmLibrary = L"PDM_data.vqz";
-constexpr int kDetailFormatText = 30345;
 constexpr int kProgressTitleText = 30312;  // the framework's: title of the progress bar
 constexpr int kProgressSection = 3;        // the progress bar's section of the objects
 constexpr int kProfileNotBuiltText = 18400;  // the plug-in's text, asked for by number
@@ -527,22 +523,7 @@ void MetalStructEditor::GiveProperties(UserObjectParam& entry, const Material& m
   SetMarkingToBodies(object);
   if (!material.location.empty())
     ZelkorAppl::SetObjectTarsaLocation(object, material.location, true);
-  const IBodyPtr body = ZelkorAppl::GetBodyObj(object);
-  if (!body)
-    return;
-  void* module = GetFerrolanResModule();
-  ZelkorAppl::SetBodyCreateSpcObject(body, GetCreateSpcObj());
-  std::wstring format;
-  if (section == SPCParam::GetSectionByType(spSecDetail)) {
-    format = ZelkorAppl::GetSafeStringValueFromPropertyValue(
-        ZelkorAppl::GetPropertyValue(body, true, kFormatProperty, L"", nullptr, module));
-    if (format.empty())
-      format = LoadStr(kDetailFormatText);
-  }
-  ZelkorAppl::SetPropertyValue(body, format, true, kFormatProperty, L"", nullptr, module);
-  ZelkorAppl::SetPropertyValue(body, std::wstring(LIBRARYNAMEW()), true, kPdmLibraryProperty, kPdmLibrary, nullptr,
-                               module);
-  body->Update();
+  GiveBodyProperties(ZelkorAppl::GetBodyObj(object), section);
 }
 
 // ---- phantoms

@@ -31,8 +31,6 @@ const std::vector<CommandCase>& ActionCases() {
       {9, NotBuilt(L"CreateShapeLength", 0)},
       {995, NotBuilt(L"CreateShapeLength", 0)},
       {10, NotBuilt(L"CreateShapeCut", 6)},
-      {11, NotBuilt(L"CreatePlateStruct", 5)},
-      {993, NotBuilt(L"CreatePlateStruct", 5)},
       {12, NotBuilt(L"CreateJointCut", 8)},
       {992, NotBuilt(L"CreateJointCut", 8)},
       {13, NotBuilt(L"CreateEditShapeCut", 7)},
@@ -114,9 +112,10 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The profile commands and their edit ids (no profile to edit: a new one).
+// The profile and plate commands and their edit ids (no object to edit: a
+// new one).
 TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
-  for (int id : {2, 998, 3, 997, 6, 996, 7}) {
+  for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

@@ -25,8 +25,9 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
-// The kinds of the profile commands, which are built.
+// The kinds of the profile commands and of the plate command, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
+bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate; }
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -41,7 +42,7 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   auto manager = Manager();
   ASSERT_TRUE(manager);
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
-    if (kind == ptLayersConfiguration || IsProfileKind(kind)) continue;
+    if (kind == ptLayersConfiguration || IsBuiltKind(kind)) continue;
     ClearJournal();
     manager->RunProcess(static_cast<FerrolanProcessType>(kind));
     EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: " + kKindEntries[kind] + L" kind " +

@@ -63,8 +63,9 @@ TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
   }
 }
 
-// The demo session builds a frame and writes the NC files of its eight
-// straight members into its working folder: one valid file per part.
+// The demo session builds a frame with four base plates and writes the NC
+// files of its eight straight members and its plates into its working
+// folder: one valid file per part.
 TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
   const std::string zelkor = test_paths::Zelkor().string();
   const std::string data = test_paths::TestData().string();
@@ -76,15 +77,25 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
 
   // Four 4 m columns, two 6 m and two 4 m beams.
   std::map<double, int> lengths;
+  int plates = 0, cutOuts = 0;
   for (const auto& entry : std::filesystem::directory_iterator(out.Path())) {
     if (entry.path().extension() != ".nc") continue;
     SCOPED_TRACE(entry.path().filename().string());
     const DstvFile parsed = ParseDstvFile(entry.path().string());
+    if (parsed.header.texts[7] == "B") {
+      ++plates;
+      EXPECT_DOUBLE_EQ(parsed.header.length, 400);
+      EXPECT_EQ(parsed.Blocks("AK").size(), 1u);
+      cutOuts += static_cast<int>(parsed.Blocks("IK").size());
+      continue;
+    }
     EXPECT_EQ(parsed.header.texts[7], "I");
     EXPECT_EQ(parsed.Blocks("AK").size(), 3u);  // web and both flanges
     ++lengths[parsed.header.length];
   }
   EXPECT_EQ(lengths, (std::map<double, int>{{4000, 6}, {6000, 2}}));
+  EXPECT_EQ(plates, 4);
+  EXPECT_EQ(cutOuts, 1);  // the sketched plate's
 }
 
 // Two beams of one section and steel grade, exported with the header option
@@ -158,4 +169,60 @@ TEST(NCExportSession, TheMarkingOfTheProfileCommandIsTheMarkingText) {
   ASSERT_EQ(marking.size(), 1u);
   ASSERT_EQ(marking.front()->texts.size(), 1u);
   EXPECT_EQ(marking.front()->texts.front().text, "B-12");
+}
+
+// A plate bounded by a sketch, with a square cut-out and two round holes,
+// exported by the host program: its file gives the plate's code and sizes,
+// the outer contour, the cut-out and both holes.
+TEST(NCExportSession, APlateGetsItsContourCutOutAndHoles) {
+  TempFolder out;
+  std::ostringstream script;
+  script << "language en\n"
+         << "new part\n"
+         << "command PLATE_CREATE_COMMAND\n"
+         << "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
+         << "dialog set cb_section 12\n"
+         << "dialog press pb_ok\n"
+         << "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+         << "press 30592 30593\n"
+         << "sketch line 0 0 400 0\nsketch line 400 0 400 300\nsketch line 400 300 0 300\nsketch line 0 300 0 0\n"
+         << "sketch line 150 100 250 100\nsketch line 250 100 250 200\nsketch line 250 200 150 200\n"
+         << "sketch line 150 200 150 100\n"
+         << "sketch circle 60 60 11\nsketch circle 340 240 11\n"
+         << "sketch ok\n"
+         << "enter\n"
+         << "esc\n"
+         << "command CONVERT_2_NC\n"
+         << "pick object 2\n"
+         << "dialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\n"
+         << "enter\n"
+         << "expect journal NC files written: 1\n"
+         << "esc\n";
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
+  ASSERT_EQ(files.size(), 1u);
+  const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
+  EXPECT_EQ(parsed.header.texts[7], "B");
+  EXPECT_DOUBLE_EQ(parsed.header.length, 400);
+  ASSERT_FALSE(parsed.header.numbers.empty());
+  EXPECT_DOUBLE_EQ(parsed.header.numbers[0], 300);  // the width, as the profile height field
+  EXPECT_EQ(parsed.Blocks("AK").size(), 1u);
+  ASSERT_EQ(parsed.Blocks("IK").size(), 1u);
+  // The cut-out: four corners and the closing point, 100 x 100 at (150, 100).
+  std::vector<double> xs, ys;
+  for (const DstvEntry& entry : parsed.Blocks("IK").front()->entries) {
+    xs.push_back(entry.values.at(0));
+    ys.push_back(entry.values.at(1));
+  }
+  EXPECT_DOUBLE_EQ(*std::min_element(xs.begin(), xs.end()), 150);
+  EXPECT_DOUBLE_EQ(*std::max_element(xs.begin(), xs.end()), 250);
+  EXPECT_DOUBLE_EQ(*std::max_element(ys.begin(), ys.end()) - *std::min_element(ys.begin(), ys.end()), 100);
+  std::size_t holes = 0;
+  for (const DstvBlock* block : parsed.Blocks("BO"))
+    for (const DstvEntry& entry : block->entries) {
+      ++holes;
+      EXPECT_DOUBLE_EQ(entry.values.at(2), 22);  // the diameter
+    }
+  EXPECT_EQ(holes, 2u);
 }

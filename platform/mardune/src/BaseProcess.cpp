@@ -89,6 +89,9 @@ public:
   bool ContextMenuItemState(int itemId, bool& enabled, bool& checked) override {
     return Call([&](Process3DObject* t) { return t->ContextMenuItemState(itemId, enabled, checked); });
   }
+  bool ReturnFromSketch(IModelObjectPtr sketch) override {
+    return Call([&](Process3DObject* t) { return t->ReturnFromSketch(sketch); });
+  }
   bool HotPointChanged(IHotPointPtr hotPoint, double value) override {
     return Call([&](Process3DObject* t) { return t->HotPointChanged(hotPoint, value); });
   }
@@ -310,6 +313,15 @@ bool Process3DObject::ContextMenuItemState(int /*itemId*/, bool& enabled, bool& 
   enabled = true;
   checked = false;
   return true;
+}
+
+bool BaseSketchEditProcess::RunModalSketchProcess(const IProcessPtr& process, const MbPlacement3D& plane,
+                                                  const IModelObjectPtr& sketch) {
+  const RunSketchSubProcess request = m_runSketchSubProcess;
+  m_runSketchSubProcess = spNoRun;
+  if (!process || request == spNoRun) return false;
+  m_returned = false;
+  return process->RunSketch(plane, request == spModify ? sketch : IModelObjectPtr());
 }
 
 bool Process3DObject::HotPointChanged(IHotPointPtr /*hotPoint*/, double /*value*/) { return false; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MetalStructRecord.h"
+#include "SectionViews.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/ProfileSides.h"
@@ -21,92 +22,16 @@ constexpr double kDegree = Math::PI / 180.0;
 // Keys of a profile's section: what TakeSectionOf copies.
 constexpr const wchar_t* kSectionKeys[] = {kAssortType, kSectionContours, kTarsa, kQuorrel, kUser, kImportRecord};
 
-// The packed parameters of one section source, kept under its own key.
-class PackedView : public zkapi::RefCounted {
-public:
-  PackedView(IUserParametersPtr record, const wchar_t* key) : m_record(std::move(record)), m_key(key) {}
-
-protected:
-  std::vector<std::uint8_t> Packed() const { return GetBytes(*m_record, m_key); }
-  void SetPacked(const std::vector<std::uint8_t>& packed) { m_record->SetParam(m_key, packed); }
-  SectionRecord Section() const { return UnpackSection(Packed()).value_or(SectionRecord()); }
-
-private:
-  IUserParametersPtr m_record;
-  const wchar_t* m_key;
-};
-
-class TarsaView : public IShapeTarsaParam, public PackedView {
-public:
-  explicit TarsaView(IUserParametersPtr record) : PackedView(std::move(record), kTarsa) {}
-  std::wstring GetApiTypeName() const override { return L"ShapeTarsaParam"; }
-  std::wstring GetDesignation() const override {
-    const SectionRecord section = Section();
-    return section.designation.empty() ? std::wstring() : section.DesignationText();
-  }
-  std::wstring GetMaterial() const override { return Section().material.grade; }
-  std::wstring GetLocation() const override { return Section().standard.location; }
-  std::wstring GetSectionType() const override { return Section().standard.code; }
-  std::wstring GetTypeCode() const override { return Section().standard.code; }
-  double GetDensity() const override { return Section().DensityGcm3(); }
-  MapSizes GetSizes() const override { return Section().Sizes(); }
-  std::map<std::wstring, double> GetVariables() const override { return Section().Variables(); }
-  std::wstring GetSortament() const override { return Section().standard.sortament; }
-  std::wstring GetStandardName() const override { return Section().standard.title; }
-  std::vector<std::uint8_t> GetPackedParams() const override { return Packed(); }
-  void SetPackedParams(const std::vector<std::uint8_t>& packed) override { SetPacked(packed); }
-};
-
-// The Quorrel source names a section by the product, its own typesize and
-// the standard's document ("Уголок 50x5 ГОСТ 8509-93"); without a product
-// the name is empty and the standard's Quorrel title and the typesize make
-// the material name.
-class QuorrelView : public IShapeQuorrelParam, public PackedView {
-public:
-  explicit QuorrelView(IUserParametersPtr record) : PackedView(std::move(record), kQuorrel) {}
-  std::wstring GetApiTypeName() const override { return L"ShapeQuorrelParam"; }
-  std::wstring GetSortamentName() const override {
-    const SectionRecord section = Section();
-    if (section.standard.product.empty() || section.quorrel.empty())
-      return {};
-    return section.standard.product + L" " + section.quorrel + L" " + section.standard.document;
-  }
-  std::wstring GetStandardName() const override { return Section().standard.quorrelTitle; }
-  std::wstring GetTyposize() const override { return Section().quorrel; }
-  double GetDensity() const override { return Section().DensityGcm3(); }
-  std::vector<std::uint8_t> GetPackedParams() const override { return Packed(); }
-  void SetPackedParams(const std::vector<std::uint8_t>& packed) override { SetPacked(packed); }
-};
-
-class UserView : public IUserSectionParam, public PackedView {
-public:
-  explicit UserView(IUserParametersPtr record) : PackedView(std::move(record), kUser) {}
-  std::wstring GetApiTypeName() const override { return L"UserSectionParam"; }
-  std::wstring GetName() const override { return User().name; }
-  std::wstring GetMaterial() const override { return User().material; }
-  std::wstring GetLocation() const override { return User().location; }
-  double GetDensity() const override { return User().density; }
-  std::vector<std::uint8_t> GetPackedParams() const override { return Packed(); }
-  void SetPackedParams(const std::vector<std::uint8_t>& packed) override { SetPacked(packed); }
-
-private:
-  UserSection User() const {
-    UserSection none;
-    none.density = 0.0;
-    return UnpackUserSection(Packed()).value_or(none);
-  }
-};
-
 class MetalStructParamView : public IMetalStructObject3DParam,
                              public IShapeObjectParam,
                              public ISpecificPoints3DParam,
                              public IShapeBodyParam,
                              public IImportAssortmentParam,
-                             public ISpcSynchronizeParam,
+                             public SpcRecordView,
                              public zkapi::IUserParameters,
                              public zkapi::RefCounted {
 public:
-  explicit MetalStructParamView(IUserParametersPtr record) : m_record(std::move(record)) {}
+  explicit MetalStructParamView(IUserParametersPtr record) : SpcRecordView(record), m_record(std::move(record)) {}
 
   std::wstring GetApiTypeName() const override { return L"MetalStructParam"; }
   const IUserParametersPtr& Record() const { return m_record; }
@@ -368,36 +293,6 @@ public:
   std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }
   void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
 
-  // ---- ISpcSynchronizeParam
-  SpcSyncParamStruct GetSpcParams() const override {
-    SpcSyncParamStruct spc;
-    spc.m_lengthAdd = GetBool(*m_record, L"spc.lengthAdd", spc.m_lengthAdd);
-    spc.m_thickAdd = GetBool(*m_record, L"spc.thickAdd", spc.m_thickAdd);
-    spc.m_thicknessLengthUnit = GetInt(*m_record, L"spc.thicknessLengthUnit", spc.m_thicknessLengthUnit);
-    spc.m_massAdd = GetBool(*m_record, L"spc.massAdd", spc.m_massAdd);
-    spc.m_massUnit = GetInt(*m_record, L"spc.massUnit", spc.m_massUnit);
-    spc.m_squareUnit = GetInt(*m_record, L"spc.squareUnit", spc.m_squareUnit);
-    spc.m_addNameUnit = GetBool(*m_record, L"spc.addNameUnit", spc.m_addNameUnit);
-    spc.m_valueType = Unsigned(L"spc.valueType", spc.m_valueType);
-    spc.m_sectionNum = Unsigned(L"spc.sectionNum", spc.m_sectionNum);
-    spc.m_sectionName = GetText(*m_record, L"spc.sectionName");
-    spc.m_rounding = Unsigned(L"spc.rounding", spc.m_rounding);
-    spc.m_roundingMass = Unsigned(L"spc.roundingMass", spc.m_roundingMass);
-    return spc;
-  }
-  void SetLengthAdd(bool add) override { m_record->SetParam(L"spc.lengthAdd", add); }
-  void SetThickAdd(bool add) override { m_record->SetParam(L"spc.thickAdd", add); }
-  void SetThicknessLengthUnit(std::int32_t unit) override { m_record->SetParam(L"spc.thicknessLengthUnit", unit); }
-  void SetMassAdd(bool add) override { m_record->SetParam(L"spc.massAdd", add); }
-  void SetMassUnit(std::int32_t unit) override { m_record->SetParam(L"spc.massUnit", unit); }
-  void SetSquareUnit(std::int32_t unit) override { m_record->SetParam(L"spc.squareUnit", unit); }
-  void SetAddNameUnit(bool add) override { m_record->SetParam(L"spc.addNameUnit", add); }
-  void SetValueType(std::uint32_t type) override { SetUnsigned(L"spc.valueType", type); }
-  void SetSectionNum(std::uint32_t section) override { SetUnsigned(L"spc.sectionNum", section); }
-  void SetSectionName(const std::wstring& name) override { m_record->SetParam(L"spc.sectionName", name); }
-  void SetRounding(std::uint32_t rounding) override { SetUnsigned(L"spc.rounding", rounding); }
-  void SetRoundingMass(std::uint32_t rounding) override { SetUnsigned(L"spc.roundingMass", rounding); }
-
 private:
   // A number the record keeps only when it is finite.
   void SetFinite(const wchar_t* key, double value) {
@@ -414,13 +309,6 @@ private:
       m_record->RemoveParam(key);
     else
       m_record->SetParam(key, std::vector<zkapi::ObjectRef>{ref});
-  }
-  // Unsigned numbers go into the record's 32-bit integers bit for bit.
-  void SetUnsigned(const wchar_t* key, std::uint32_t value) {
-    m_record->SetParam(key, static_cast<std::int32_t>(value));
-  }
-  std::uint32_t Unsigned(const wchar_t* key, std::uint32_t fallback) const {
-    return static_cast<std::uint32_t>(GetInt(*m_record, key, static_cast<std::int32_t>(fallback)));
   }
 
   MbPlacement3D StartFrame() const {

@@ -138,7 +138,7 @@ std::optional<MbContourPtrList> ContoursOfBytes(const std::vector<std::uint8_t>&
   return contours;
 }
 
-void SetContours(IUserParameters& record, const MbContourPtrList& contours) {
+std::vector<std::uint8_t> BytesOfContours(const MbContourPtrList& contours) {
   membuf buffer = StreamBuffer();
   auto out = writer::CreateMemWriter(buffer, io::out);
   std::size_t count = 0;
@@ -148,7 +148,11 @@ void SetContours(IUserParameters& record, const MbContourPtrList& contours) {
   for (const auto& contour : contours)
     if (contour)
       *out << static_cast<const MbCurve&>(*contour);
-  record.SetParam(kSectionContours, buffer.GetData());
+  return buffer.GetData();
+}
+
+void SetContours(IUserParameters& record, const MbContourPtrList& contours) {
+  record.SetParam(kSectionContours, BytesOfContours(contours));
 }
 
 }  // namespace mardune::msrecord

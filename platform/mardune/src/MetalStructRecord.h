@@ -78,6 +78,7 @@ void SetPieces(IUserParameters& record, const std::vector<MetalStructPathPiece>&
 // Section contours as one byte image (what SetContours keeps under
 // kSectionContours); nullopt for damaged bytes, an empty list for none.
 std::optional<MbContourPtrList> ContoursOfBytes(const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> BytesOfContours(const MbContourPtrList& contours);
 void SetContours(IUserParameters& record, const MbContourPtrList& contours);
 
 }  // namespace mardune::msrecord

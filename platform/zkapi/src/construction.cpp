@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "gemkern/MbArc.h"
 #include "gemkern/MbFace.h"
+#include "gemkern/MbLineSegment.h"
 #include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
 #include "zkapi/builders.h"
@@ -18,6 +20,10 @@ constexpr const wchar_t* kCornerKey = L"corner";
 constexpr const wchar_t* kSizesKey = L"sizes";
 constexpr const wchar_t* kAxisKey = L"axis";
 constexpr double kAxisLength = 1000.0;
+constexpr const wchar_t* kPlaneKey = L"plane";        // origin, normal, X axis: nine numbers
+constexpr const wchar_t* kSegmentsKey = L"segments";  // eight numbers a segment: kind, p1, p2, p3, radius
+constexpr std::size_t kSegmentStride = 8;
+constexpr std::size_t kMaxSketchSegments = 100000;
 
 // Points closer than this are one point.
 constexpr double kSamePoint = 1e-6;
@@ -140,7 +146,149 @@ SPtr<MbCurve3D> CurveOfEdge(zkhost::HostEdge& edge) {
   return {};
 }
 
+// ---- sketches
+
+bool InExtent2D(const MbCartPoint& p) { return Math::InModelExtent(MbCartPoint3D(p.x, p.y, 0.0)); }
+
+SPtr<MbCurve> SegmentCurve(const SketchSegment& segment, std::string* error) {
+  const bool circle = segment.kind == SketchSegment::Circle;
+  const bool arc = segment.kind == SketchSegment::Arc;
+  if (!circle && !arc && segment.kind != SketchSegment::Line)
+    return Fail(error, "unknown kind of sketch segment"), SPtr<MbCurve>();
+  for (const MbCartPoint* p : {&segment.p1, &segment.p2, &segment.p3})
+    if ((p == &segment.p1 || (p == &segment.p2 && !circle) || arc) && !InExtent2D(*p))
+      return Fail(error, OutsideExtent("a coordinate of the sketch")), SPtr<MbCurve>();
+  if (circle) {
+    if (!(segment.radius >= kSamePoint) || !InExtent2D(MbCartPoint(segment.radius, 0.0)))
+      return Fail(error, "a circle of the sketch needs a radius above zero within the model extent"),
+             SPtr<MbCurve>();
+    return SPtr<MbCurve>(new MbArc(segment.p1, segment.radius));
+  }
+  if (segment.p1.DistanceToPoint(segment.p2) < kSamePoint ||
+      (arc && (segment.p2.DistanceToPoint(segment.p3) < kSamePoint ||
+               segment.p1.DistanceToPoint(segment.p3) < kSamePoint)))
+    return Fail(error, "a segment of the sketch has no length"), SPtr<MbCurve>();
+  if (!arc) return SPtr<MbCurve>(new MbLineSegment(segment.p1, segment.p2));
+  SPtr<MbArc> made = MbArc::Create(segment.p1, segment.p2, segment.p3);
+  if (!made) return Fail(error, "the three points of an arc of the sketch lie on one line"), SPtr<MbCurve>();
+  return SPtr<MbCurve>(made.get());
+}
+
+std::vector<double> PlaneValues(const MbPlacement3D& plane) {
+  const MbCartPoint3D o = plane.GetOrigin();
+  const MbVector3D z = plane.GetAxisZ();
+  const MbVector3D x = plane.GetAxisX();
+  return {o.x, o.y, o.z, z.x, z.y, z.z, x.x, x.y, x.z};
+}
+
+std::optional<MbPlacement3D> PlaneOfValues(const std::vector<double>& v) {
+  if (v.size() != 9) return std::nullopt;
+  for (double value : v)
+    if (!std::isfinite(value)) return std::nullopt;
+  const MbCartPoint3D origin(v[0], v[1], v[2]);
+  if (!Math::InModelExtent(origin)) return std::nullopt;
+  MbPlacement3D plane;
+  if (!plane.Init(origin, MbVector3D(v[3], v[4], v[5]), MbVector3D(v[6], v[7], v[8]))) return std::nullopt;
+  return plane;
+}
+
+std::optional<std::vector<SketchSegment>> SegmentsOfValues(const std::vector<double>& v) {
+  if (v.size() % kSegmentStride != 0 || v.size() / kSegmentStride > kMaxSketchSegments) return std::nullopt;
+  std::vector<SketchSegment> segments;
+  for (size_t i = 0; i < v.size(); i += kSegmentStride) {
+    if (v[i] != 1.0 && v[i] != 2.0 && v[i] != 3.0) return std::nullopt;
+    SketchSegment segment;
+    segment.kind = static_cast<SketchSegment::Kind>(static_cast<int>(v[i]));
+    segment.p1 = MbCartPoint(v[i + 1], v[i + 2]);
+    segment.p2 = MbCartPoint(v[i + 3], v[i + 4]);
+    segment.p3 = MbCartPoint(v[i + 5], v[i + 6]);
+    segment.radius = v[i + 7];
+    segments.push_back(segment);
+  }
+  return segments;
+}
+
+std::vector<double> ValuesOfSegments(const std::vector<SketchSegment>& segments) {
+  std::vector<double> values;
+  for (const auto& s : segments)
+    values.insert(values.end(),
+                  {static_cast<double>(s.kind), s.p1.x, s.p1.y, s.p2.x, s.p2.y, s.p3.x, s.p3.y, s.radius});
+  return values;
+}
+
 }  // namespace
+
+bool CheckSketchSegment(const SketchSegment& segment, std::string* error) {
+  return static_cast<bool>(SegmentCurve(segment, error));
+}
+
+std::optional<std::vector<SPtr<MbContour>>> SketchLoops(const std::vector<SketchSegment>& segments,
+                                                       std::string* error) {
+  if (segments.empty()) return Fail(error, "the sketch has no segments"), std::nullopt;
+  if (segments.size() > kMaxSketchSegments) return Fail(error, "the sketch has too many segments"), std::nullopt;
+  std::vector<SPtr<MbContour>> loops;
+  SPtr<MbContour> loop;
+  MbCartPoint start, end;
+  for (const SketchSegment& segment : segments) {
+    SPtr<MbCurve> curve = SegmentCurve(segment, error);
+    if (!curve) return std::nullopt;
+    if (!loop) {
+      loop = SPtr<MbContour>(new MbContour());
+      start = segment.Start();
+    } else if (segment.kind == SketchSegment::Circle || segment.Start().DistanceToPoint(end) >= kSamePoint) {
+      return Fail(error, "a segment of the sketch does not start where the one before it ends"), std::nullopt;
+    }
+    loop->AddSegment(curve);
+    end = segment.End();
+    if (end.DistanceToPoint(start) < kSamePoint) {
+      loop->SetClosed(true);
+      if (loop->IsSelfIntersect()) return Fail(error, "a loop of the sketch crosses itself"), std::nullopt;
+      loops.push_back(loop);
+      loop.reset();
+    }
+  }
+  if (loop) return Fail(error, "the sketch is not closed: its last loop does not end where it began"), std::nullopt;
+  return loops;
+}
+
+bool WriteSketchRecord(IUserParameters& record, const MbPlacement3D& plane, const std::vector<SketchSegment>& segments,
+                       std::string* error) {
+  if (!Math::InModelExtent(plane.GetOrigin())) return Fail(error, OutsideExtent("the sketch's plane")), false;
+  if (!SketchLoops(segments, error)) return false;
+  record.SetParam(kPlaneKey, PlaneValues(plane));
+  record.SetParam(kSegmentsKey, ValuesOfSegments(segments));
+  return true;
+}
+
+SmartPtr<IUserObject3D> CreateSketchObject(IPart& part, const MbPlacement3D& plane,
+                                           const std::vector<SketchSegment>& segments, std::string* error) {
+  auto probe = zkapi::MakeObject<zkhost::HostParameterRecord>(kConstructionSketchKind, 0);
+  if (!WriteSketchRecord(*probe, plane, segments, error)) return {};
+  auto object = NewObject(part, kConstructionSketchKind, error);
+  if (object) WriteSketchRecord(*RecordOf(object), plane, segments, nullptr);
+  return object;
+}
+
+bool IsSketchObject(const SmartPtr<IModelObject>& object) {
+  return zkhost::SameGuid(KindOf(object), kConstructionSketchKind);
+}
+
+std::vector<SketchSegment> SketchSegmentsOf(const SmartPtr<IModelObject>& object) {
+  if (!IsSketchObject(object)) return {};
+  const auto values = DoublesOf(*SmartPtr<IUserParameters>(object), kSegmentsKey);
+  const auto segments = values ? SegmentsOfValues(*values) : std::nullopt;
+  return segments ? *segments : std::vector<SketchSegment>();
+}
+
+std::optional<SketchGeometry> SketchOfObject(const SmartPtr<IModelObject>& object) {
+  if (!IsSketchObject(object)) return std::nullopt;
+  const auto planeValues = DoublesOf(*SmartPtr<IUserParameters>(object), kPlaneKey);
+  const auto plane = planeValues ? PlaneOfValues(*planeValues) : std::nullopt;
+  const auto segments = SketchSegmentsOf(object);
+  auto loops = plane ? SketchLoops(segments, nullptr) : std::nullopt;
+  if (!loops) return std::nullopt;
+  return SketchGeometry{*plane, std::move(*loops)};
+}
 
 SmartPtr<IUserObject3D> CreatePointObject(IPart& part, const MbCartPoint3D& point, std::string* error) {
   if (!Math::InModelExtent(point)) return Fail(error, OutsideExtent("a coordinate")), SmartPtr<IUserObject3D>();

@@ -176,6 +176,64 @@ ActionResult UserActions::TakeObject(HostProcess& process, const SmartPtr<zkapi:
   return TakePoint(process, *point);
 }
 
+// ---- the sketch sub-process
+
+ActionResult UserActions::NeedSketch(SmartPtr<HostProcess>& process) const {
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  if (!process->IsSketchRunning()) return ActionResult::Fail("no sketch is being drawn");
+  return {};
+}
+
+ActionResult UserActions::EndSketch(HostProcess& process, const SmartPtr<zkapi::IModelObject>& sketch) {
+  process.EndSketch();
+  process.Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.ReturnFromSketch(sketch); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::SketchSegment(const zkapi::SketchSegment& segment) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedSketch(process); !r.ok) return r;
+  auto& segments = process->SketchSegments();
+  std::string error;
+  if (!zkapi::CheckSketchSegment(segment, &error)) return ActionResult::Fail(error);
+  // A segment goes on from the end of the one before it, unless that one
+  // closed its loop.
+  if (!segments.empty()) {
+    const auto loops = zkapi::SketchLoops(segments, nullptr);
+    if (!loops && (segment.kind == zkapi::SketchSegment::Circle ||
+                   segment.Start().DistanceToPoint(segments.back().End()) >= 1e-6))
+      return ActionResult::Fail("the segment does not start where the one before it ends");
+  }
+  segments.push_back(segment);
+  return {};
+}
+
+ActionResult UserActions::SketchConfirm() {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedSketch(process); !r.ok) return r;
+  std::string error;
+  const auto& segments = process->SketchSegments();
+  auto part = Document()->GetWorkPart();
+  SmartPtr<zkapi::IModelObject> sketch = process->EditedSketch();
+  if (SmartPtr<zkapi::IUserObject3D> edited{sketch}) {
+    auto record = edited->CloneParameters();
+    if (!zkapi::WriteSketchRecord(*record, process->SketchPlane(), segments, &error)) return ActionResult::Fail(error);
+    edited->SetParameters(record);
+  } else {
+    auto made = zkapi::CreateSketchObject(*part, process->SketchPlane(), segments, &error);
+    if (!made || !part->AddObject(made)) return ActionResult::Fail(error.empty() ? "the sketch cannot be kept" : error);
+    sketch = SmartPtr<zkapi::IModelObject>(made);
+  }
+  return EndSketch(*process, sketch);
+}
+
+ActionResult UserActions::SketchCancel() {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedSketch(process); !r.ok) return r;
+  return EndSketch(*process, {});
+}
+
 ActionResult UserActions::PickPoint(const MbCartPoint3D& point) {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;
@@ -333,6 +391,7 @@ ActionResult UserActions::Enter() { return PressButton(pbEnter); }
 ActionResult UserActions::Esc() {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;
+  if (process->IsSketchRunning()) return SketchCancel();
   if (process->GetTakeObject() != zkTakeNone) {
     // Esc first ends a take sub-process: the process hears of it with no object.
     process->EndTakeObject();
@@ -417,6 +476,17 @@ ActionResult UserActions::SetHotPoint(int type, double value) {
   return {};
 }
 
+ActionResult UserActions::DragHotPoint(int type, const MbVector3D& drag) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  auto hotPoint = process->FindHotPoint(type);
+  if (!hotPoint || !hotPoint->IsVisible()) return ActionResult::Fail("the command shows no hot point " + Describe(type));
+  const MbVector3D direction = hotPoint->GetDirection();
+  if (direction.Length() < 1e-12) return ActionResult::Fail("the hot point " + Describe(type) + " cannot be dragged");
+  const double along = drag * direction * (1.0 / direction.Length());
+  return SetHotPoint(type, hotPoint->GetValue() + along);
+}
+
 ActionResult UserActions::MoveManipulator(int id, const MbVector3D& move) {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;
@@ -434,16 +504,24 @@ ActionResult UserActions::MoveManipulator(int id, const MbVector3D& move) {
 }
 
 ActionResult UserActions::RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis, double angle) {
+  return RotateManipulator(id, origin, axis, std::vector<double>{angle}, false);
+}
+
+ActionResult UserActions::RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis,
+                                            const std::vector<double>& steps, bool control) {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;
   auto manipulator = process->GetManipulator(id);
   if (!manipulator || !manipulator->IsVisible()) return ActionResult::Fail("the command shows no manipulator " + Describe(id));
   auto& sinks = process->ManipulatorSinks();
+  SetKeyDown(zelkor::Control, control);
   sinks.All([&](zkapi::IManipulatorEvents& s) { return s.BeginDragManipulator(id, 1); });
-  sinks.All([&](zkapi::IManipulatorEvents& s) {
-    return s.RotateManipulator(id, origin.x, origin.y, origin.z, axis.x, axis.y, axis.z, angle, false);
-  });
+  for (const double angle : steps)
+    sinks.All([&](zkapi::IManipulatorEvents& s) {
+      return s.RotateManipulator(id, origin.x, origin.y, origin.z, axis.x, axis.y, axis.z, angle, false);
+    });
   sinks.All([&](zkapi::IManipulatorEvents& s) { return s.EndDragManipulator(id, 1); });
+  SetKeyDown(zelkor::Control, false);
   m_app.RunPendingCommands();
   return {};
 }

@@ -340,14 +340,31 @@ void HostProcess::Stop() {
   if (m_document) m_document->EndProcess(*this);
 }
 
+bool HostProcess::RunSketch(const MbPlacement3D& plane, const SmartPtr<zkapi::IModelObject>& sketch) {
+  if (!m_running || m_take != zkTakeNone || m_sketchRunning) return false;
+  m_sketchRunning = true;
+  m_editedSketch = zkapi::IsSketchObject(sketch) ? sketch : SmartPtr<zkapi::IModelObject>();
+  const auto edited = zkapi::SketchOfObject(m_editedSketch);
+  m_sketchPlane = edited ? edited->plane : plane;
+  m_sketchSegments = zkapi::SketchSegmentsOf(m_editedSketch);
+  return true;
+}
+
+void HostProcess::EndSketch() {
+  m_sketchRunning = false;
+  m_sketchSegments.clear();
+  m_editedSketch.reset();
+}
+
 bool HostProcess::RunTakeObject(zkTakeObjectEnum kind) {
-  if (!m_running || (kind != zkTakeBrushSource && kind != zkTakePoint3D && kind != zkTakeAxis2Points)) return false;
+  if (m_sketchRunning || !m_running || (kind != zkTakeBrushSource && kind != zkTakePoint3D && kind != zkTakeAxis2Points)) return false;
   m_take = kind;
   m_takePoints.clear();
   return true;
 }
 
 std::wstring HostProcess::GetPrompt() const {
+  if (m_sketchRunning) return L"Draw the sketch: closed loops of lines and arcs";
   switch (m_take) {
     case zkTakeBrushSource: return L"Select the object to copy the parameters from";
     case zkTakePoint3D: return L"Specify a point";

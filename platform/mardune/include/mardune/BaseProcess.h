@@ -97,6 +97,9 @@ public:
   // framework answers for its bases; see BaseProcess).
   virtual bool ContextMenuItemState(int itemId, bool& enabled, bool& checked);
   virtual bool HotPointChanged(IHotPointPtr hotPoint, double value);
+  // The host's sketch sub-process ended: the sketch drawn, or none when it
+  // was cancelled (IProcess::RunSketch).
+  virtual bool ReturnFromSketch(IModelObjectPtr sketch) { return (void)sketch, false; }
   // The host has let go of the process (it ended): the object stops
   // listening to everything (ProcessReleased) and lives on only while
   // someone else holds it.
@@ -458,6 +461,31 @@ public:
 protected:
   std::vector<IHotPointPtr> m_hotPoints;
   int m_subActive = -1;
+};
+
+// Modal editing of a sketch inside a command: the command asks for a new
+// sketch (spCreate) or for its sketch to be changed (spModify); the host's
+// sketch sub-process runs in the command's host process, and what it yields
+// comes back through ReturnToMainProc.
+enum RunSketchSubProcess : int { spNoRun = 0, spCreate = 1, spModify = 2 };
+
+class BaseSketchEditProcess {
+public:
+  virtual ~BaseSketchEditProcess() = default;
+  RunSketchSubProcess GetRunSketchSubProcess() const { return m_runSketchSubProcess; }
+  void SetRunSketchSubProcess(RunSketchSubProcess request) { m_runSketchSubProcess = request; }
+  // Starts the host's sketch sub-process on the plane (spModify: on the
+  // sketch given); false when the host does not start it. The request is
+  // cleared either way.
+  bool RunModalSketchProcess(const IProcessPtr& process, const MbPlacement3D& plane, const IModelObjectPtr& sketch);
+  // The sketch drawn, or none when the user cancelled.
+  virtual bool ReturnToMainProc(IModelObjectPtr sketch) = 0;
+  bool IsReturnedFromSubProcess() const { return m_returned; }
+  void SetReturnedFromSubProcess(bool returned) { m_returned = returned; }
+
+private:
+  RunSketchSubProcess m_runSketchSubProcess = spNoRun;
+  bool m_returned = false;
 };
 
 class BrushProcess {

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "gemkern/MbCartPoint.h"
 #include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbContour.h"
 #include "gemkern/MbCurve3D.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/SPtr.h"
@@ -25,6 +27,7 @@ namespace zkapi {
 inline constexpr const wchar_t kConstructionPointKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B01}";
 inline constexpr const wchar_t kConstructionCurveKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B02}";
 inline constexpr const wchar_t kConstructionBoxKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B03}";
+inline constexpr const wchar_t kConstructionSketchKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B04}";
 
 enum class ConstructionCurve : std::int32_t {
   Line = 1,      // two points
@@ -42,6 +45,56 @@ SmartPtr<IUserObject3D> CreateCurveObject(IPart& part, ConstructionCurve kind,
 // The box from the corner along +X, +Y and +Z by the three sizes.
 SmartPtr<IUserObject3D> CreateBoxObject(IPart& part, const MbCartPoint3D& corner, const MbVector3D& sizes,
                                         std::string* error = nullptr);
+
+// ---- sketches
+// A sketch: closed loops of lines and arcs drawn on a plane (its XY plane;
+// coordinates in the sketch are the plane's). It is drawn in the host's
+// sketch sub-process (IProcess::RunSketch) and has no body.
+
+// One piece of a sketch: a line from p1 to p2, an arc from p1 through p2
+// to p3, or a whole circle about p1 of the radius (a loop of its own).
+struct SketchSegment {
+  enum Kind : std::int32_t { Line = 1, Arc = 2, Circle = 3 };
+  Kind kind = Line;
+  MbCartPoint p1;
+  MbCartPoint p2;
+  MbCartPoint p3;
+  double radius = 0.0;
+  // Where the segment begins and ends (a circle: at its rightmost point).
+  MbCartPoint Start() const { return kind == Circle ? MbCartPoint(p1.x + radius, p1.y) : p1; }
+  MbCartPoint End() const { return kind == Circle ? Start() : kind == Arc ? p3 : p2; }
+};
+
+struct SketchGeometry {
+  MbPlacement3D plane;
+  std::vector<SPtr<MbContour>> loops;
+};
+
+// The loops the segments draw: every segment starts where the one before it
+// ends, and a loop is done when a segment ends where the loop began; the next
+// segment starts a new loop. Nullopt, with a reason, for no segments, a
+// segment of (nearly) no length or beyond the model extent, an arc through
+// points on one line, a segment that does not start where the one before
+// ends, a loop left open, or a loop that crosses itself.
+std::optional<std::vector<SPtr<MbContour>>> SketchLoops(const std::vector<SketchSegment>& segments,
+                                                       std::string* error = nullptr);
+// Whether one segment is drawable on its own (finite, within the extent, of
+// some length; an arc not through points on one line); false with a reason.
+bool CheckSketchSegment(const SketchSegment& segment, std::string* error = nullptr);
+// A new sketch object of the part (not yet in its tree); empty, with the
+// reason of SketchLoops, when the segments make no loops.
+SmartPtr<IUserObject3D> CreateSketchObject(IPart& part, const MbPlacement3D& plane,
+                                           const std::vector<SketchSegment>& segments, std::string* error = nullptr);
+// Writes a sketch into a record of kConstructionSketchKind (a sketch edited
+// again); false, the record unchanged, when the segments make no loops.
+bool WriteSketchRecord(IUserParameters& record, const MbPlacement3D& plane,
+                       const std::vector<SketchSegment>& segments, std::string* error = nullptr);
+// The plane and loops of a sketch object; nullopt for any other object or a
+// damaged record.
+std::optional<SketchGeometry> SketchOfObject(const SmartPtr<IModelObject>& object);
+// The segments a sketch object was drawn with (empty for other objects).
+std::vector<SketchSegment> SketchSegmentsOf(const SmartPtr<IModelObject>& object);
+bool IsSketchObject(const SmartPtr<IModelObject>& object);
 
 // An axis of the global coordinate system (1 X, 2 Y, 3 Z): a construction
 // line from the origin along the axis, 1000 long, that knows which axis it

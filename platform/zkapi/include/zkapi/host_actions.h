@@ -91,9 +91,25 @@ public:
   ActionResult Key(int keyCode, bool shift, bool control);
   // Types a value into a hot point of the running command.
   ActionResult SetHotPoint(int type, double value);
+  // Drags a hot point by a vector: its value changes by the vector's part
+  // along the hot point's direction (refused for a hot point without one).
+  ActionResult DragHotPoint(int type, const MbVector3D& drag);
   // Drags a manipulator along a vector, or turns it about an axis.
   ActionResult MoveManipulator(int id, const MbVector3D& move);
   ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis, double angle);
+  // One drag of the rotation in steps (one rotate event each, in degrees),
+  // with Ctrl held throughout when control is set.
+  ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis,
+                                 const std::vector<double>& steps, bool control);
+
+  // The sketch sub-process of the running command: a segment drawn in the
+  // sketch's plane (refused when it does not start where the one before it
+  // ends), the sketch confirmed (refused, the sketch left open, when its
+  // segments make no closed loops) or cancelled. Esc while a sketch is drawn
+  // cancels it.
+  ActionResult SketchSegment(const zkapi::SketchSegment& segment);
+  ActionResult SketchConfirm();
+  ActionResult SketchCancel();
 
   // Selects an object (none: clears the selection) and shows its
   // properties from the library's sheet callback.
@@ -107,6 +123,8 @@ private:
   ActionResult TakePoint(HostProcess& process, const MbCartPoint3D& point);
   ActionResult TakeObject(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object);
   ActionResult HandOver(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object);
+  ActionResult NeedSketch(SmartPtr<HostProcess>& process) const;
+  ActionResult EndSketch(HostProcess& process, const SmartPtr<zkapi::IModelObject>& sketch);
   void SendFrameMouse(HostDocument3D& document, bool click);
 
   HostApplication& m_app;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "zkapi/construction.h"
 #include "zkapi/zkapi.h"
 
 namespace zkhost {
@@ -372,10 +373,13 @@ public:
   void SetValue(double value) override { m_value = value; }
   bool IsVisible() const override { return m_visible; }
   void Show(bool visible) override { m_visible = visible; }
+  MbVector3D GetDirection() const override { return m_direction; }
+  void SetDirection(const MbVector3D& direction) override { m_direction = direction; }
 
 private:
   int m_type;
   MbCartPoint3D m_position;
+  MbVector3D m_direction{0.0, 0.0, 0.0};
   double m_value = 0.0;
   bool m_visible = true;
 };
@@ -409,6 +413,14 @@ public:
   // its end (the object was handed over, or the user cancelled).
   std::vector<MbCartPoint3D>& TakePoints() { return m_takePoints; }
   void EndTakeObject() { m_take = zkTakeNone, m_takePoints.clear(); }
+  bool RunSketch(const MbPlacement3D& plane, const SmartPtr<zkapi::IModelObject>& sketch) override;
+  bool IsSketchRunning() const override { return m_sketchRunning; }
+  // The sketch sub-process: its plane, the segments drawn so far, and the
+  // sketch it changes (empty: it makes a new one).
+  const MbPlacement3D& SketchPlane() const { return m_sketchPlane; }
+  std::vector<zkapi::SketchSegment>& SketchSegments() { return m_sketchSegments; }
+  SmartPtr<zkapi::IModelObject> EditedSketch() const { return m_editedSketch; }
+  void EndSketch();
   // IProcess3D
   void SetSelectionMode(int mode) override { m_selectionMode = mode; }
   int GetSelectionMode() const override { return m_selectionMode; }
@@ -465,6 +477,10 @@ private:
   std::vector<SmartPtr<HostHotPoint>> m_hotPoints;
   zkTakeObjectEnum m_take = zkTakeNone;
   std::vector<MbCartPoint3D> m_takePoints;
+  bool m_sketchRunning = false;
+  MbPlacement3D m_sketchPlane;
+  std::vector<zkapi::SketchSegment> m_sketchSegments;
+  SmartPtr<zkapi::IModelObject> m_editedSketch;
 };
 
 // ---- the property list

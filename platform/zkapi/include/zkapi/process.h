@@ -62,6 +62,11 @@ public:
   virtual void SetValue(double value) = 0;
   virtual bool IsVisible() const = 0;
   virtual void Show(bool visible) = 0;
+  // The direction in which dragging the hot point adds to its value (a unit
+  // vector; none: the hot point is typed into only). A drag by a vector
+  // changes the value by the vector's part along the direction.
+  virtual MbVector3D GetDirection() const { return {}; }
+  virtual void SetDirection(const MbVector3D& direction) { (void)direction; }
 };
 
 
@@ -96,6 +101,15 @@ public:
   // host does not offer or when the process does not run.
   virtual bool RunTakeObject(zkTakeObjectEnum kind) = 0;
   virtual zkTakeObjectEnum GetTakeObject() const = 0;
+  // Starts the host's sketch sub-process inside the running process: the
+  // user draws closed loops of lines and arcs on the XY plane of the
+  // placement and confirms or cancels. The sketch arrives at the sinks'
+  // ReturnFromSketch: a new sketch object in the part's tree, or the given
+  // sketch drawn anew on its own plane (sketch: an existing one to change);
+  // an empty object when the user cancels. False when the process does not
+  // run or another sub-process runs.
+  virtual bool RunSketch(const MbPlacement3D& plane, const SmartPtr<IModelObject>& sketch) = 0;
+  virtual bool IsSketchRunning() const = 0;
 };
 
 // The 3D side of a process: selection mode, manipulators and hot points.
@@ -133,6 +147,8 @@ public:
   virtual bool ContextMenuItemState(int itemId, bool& enabled, bool& checked) = 0;
   // The user dragged a hot point of the process (or typed its value).
   virtual bool HotPointChanged(SmartPtr<IHotPoint> hotPoint, double value) = 0;
+  // The sketch sub-process ended (see IProcess::RunSketch).
+  virtual bool ReturnFromSketch(SmartPtr<IModelObject> sketch) { return (void)sketch, false; }
 };
 
 // Events of the manipulators of a process.

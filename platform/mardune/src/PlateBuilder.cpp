@@ -1,0 +1,234 @@
+// The geometry and the builder of a flat plate.
+#include "mardune/PlateBuilder.h"
+
+#include <cmath>
+
+#include "PlateRecord.h"
+#include "gemkern/MbAxis3D.h"
+#include "gemkern/ModelExtent.h"
+#include "mardune/Converters.h"
+#include "mardune/ProfileBuilder.h"
+#include "zkapi/construction.h"
+
+namespace mardune {
+
+namespace {
+
+using namespace msrecord;
+using namespace platerecord;
+
+constexpr double kDegree = Math::PI / 180.0;
+
+void SetError(std::wstring* error, const std::wstring& text) {
+  if (error)
+    *error = text;
+}
+
+// The plate's frame while it has no sketch: the plane it was put on (else
+// the plane of its two directions), its origin at the point, turned by the
+// angle about the normal.
+MbPlacement3D PointOnSurfaceFrame(const IUserParameters& record) {
+  MbPlacement3D frame;
+  if (const std::optional<MbPlacement3D> plane = GetPlace(record, kPlanePlace)) {
+    frame = *plane;
+  } else {
+    const MbVector3D normal = GetPoint(record, kMainDir).value_or(MbCartPoint3D(0, 0, 1)).AsVector();
+    const MbVector3D along = GetPoint(record, kSecondDir).value_or(MbCartPoint3D(1, 0, 0)).AsVector();
+    if (!frame.Init(MbCartPoint3D(), normal, along))
+      frame = MbPlacement3D();
+  }
+  if (GetBool(record, kPointSet, false))
+    if (const std::optional<MbCartPoint3D> point = GetPoint(record, kPoint)) {
+      // The point is brought onto the plane along its normal.
+      const double height = (*point - frame.GetOrigin()) * frame.GetAxisZ();
+      frame = MbPlacement3D(*point - frame.GetAxisZ() * height, frame.GetAxisZ(), frame.GetAxisX());
+    }
+  frame.Rotate(MbAxis3D(frame.GetOrigin(), frame.GetAxisZ()), GetDouble(record, kAngle, 0.0) * kDegree);
+  return frame;
+}
+
+// The rectangle of a plate placed by a point: length along X, width along
+// Y, its positioning point (or its centre) at the origin.
+SPtr<MbRegion> RectangleRegion(const IUserParameters& record, std::wstring* error) {
+  const double length = GetDouble(record, kLength, 0.0);
+  const double width = GetDouble(record, kWidth, 0.0);
+  if (!(length > 0.0 && width > 0.0)) {
+    SetError(error, L"the plate's length and width must be above zero");
+    return nullptr;
+  }
+  if (!Math::InModelExtent(MbCartPoint3D(length, width, 0.0))) {
+    SetError(error, L"the plate is larger than the model extent " + Converters::FromUtf8(Math::ModelExtentText()));
+    return nullptr;
+  }
+  SPtr<MbContour> contour(new MbContour());
+  contour->InitByPoints({{0, 0}, {length, 0}, {length, width}, {0, width}}, true);
+  const std::optional<ProfileSection> section = ProfileSection::Make({contour}, error);
+  if (!section)
+    return nullptr;
+  const bool centre = GetBool(record, kWeightCentre, false);
+  const auto type = static_cast<SpecificPointType>(GetInt(record, kPositioningPoint, sp_Fifth));
+  const MbCartPoint anchor = section->SpecificPoint(centre ? sp_WeightCentre : type, false);
+  SPtr<MbRegion> region(new MbRegion(section->Region()));
+  region->Move(MbVector(-anchor.x, -anchor.y));
+  return region;
+}
+
+// The loops of the plate's sketch moved by its offsets.
+SPtr<MbRegion> SketchRegion(const IUserParameters& record, std::wstring* error) {
+  const std::optional<MbContourPtrList> loops = ContoursOfBytes(GetBytes(record, kSketchLoops));
+  if (!loops || loops->empty()) {
+    SetError(error, L"the plate's sketch holds no closed loops");
+    return nullptr;
+  }
+  std::wstring reason;
+  const std::optional<ProfileSection> section = ProfileSection::Make(*loops, &reason);
+  if (!section) {
+    SetError(error, L"the plate's sketch makes no contour: its loops must be closed, must not cross and its "
+                    L"cut-outs must lie inside its outer loop");
+    return nullptr;
+  }
+  SPtr<MbRegion> region(new MbRegion(section->Region()));
+  region->Move(MbVector(GetDouble(record, kSketchOffset1, 0.0), GetDouble(record, kSketchOffset2, 0.0)));
+  return region;
+}
+
+bool HasSketch(const IUserParameters& record) { return !GetRefs(record, kSketchRef).empty(); }
+
+// The plane a border object stands for: a planar face's plane, or the plane
+// through a straight curve that holds the plate's normal.
+std::optional<MbPlacement3D> BorderPlane(const IModelObjectPtr& object, const MbVector3D& normal) {
+  if (auto plane = zkapi::PlaneOfObject(object))
+    return plane;
+  const SPtr<MbCurve3D> curve = zkapi::CurveOfObject(object);
+  if (!curve || !curve->IsStraight())
+    return std::nullopt;
+  const MbCartPoint3D a = curve->PointOn(curve->GetTMin());
+  const MbVector3D along = curve->PointOn(curve->GetTMax()) - a;
+  MbVector3D side = along | normal;
+  if (side.Length() < Math::lengthEpsilon)
+    return std::nullopt;
+  MbPlacement3D plane;
+  if (!plane.Init(a, side, along))
+    return std::nullopt;
+  return plane;
+}
+
+// The solid that a border object given as a body takes out of the plate:
+// the body itself when it is fitted tightly, its box otherwise.
+SPtr<MbSolid> BorderTool(zkapi::IBuildContext& context, const IModelObjectPtr& object, bool tight) {
+  IBodyPtr body(object);
+  if (!body)
+    if (const zkapi::SmartPtr<zkapi::IFeature> feature = object ? object->GetFeature() : nullptr) {
+      const auto bodies = feature->GetResultBodies();
+      if (!bodies.empty())
+        body = bodies.front();
+    }
+  const SPtr<MbSolid> solid = body ? context.GetBodySolid(body) : nullptr;
+  if (!solid || tight)
+    return solid;
+  const MbCube box = solid->GetBoundingBox();
+  if (box.IsEmpty())
+    return nullptr;
+  return BoxSolid(MbPlacement3D(box.pmin), box.GetLengthX(), box.GetLengthY(), box.GetLengthZ());
+}
+
+// The plate less what its borders cut off; the plate as it was for borders
+// that are gone or cut nothing.
+SPtr<MbSolid> TrimByBorders(zkapi::IBuildContext& context, const IUserParameters& record,
+                            const PlateGeometry& plate, SPtr<MbSolid> solid) {
+  const std::vector<zkapi::ObjectRef> borders = GetRefs(record, kBorders);
+  const std::vector<bool> tight = GetFlags(record, kTightFits);
+  const MbPlacement3D lower = plate.LowerFace();
+  const MbCartPoint3D inside =
+      lower.PointOn(plate.Region().GetCentroid()) + lower.GetAxisZ() * (plate.Thickness() * 0.5);
+  for (std::size_t i = 0; i < borders.size() && solid; ++i) {
+    const IModelObjectPtr object = context.Resolve(borders[i]);
+    if (!object)
+      continue;
+    SPtr<MbSolid> trimmed;
+    if (const std::optional<MbPlacement3D> plane = BorderPlane(object, plate.Frame().GetAxisZ())) {
+      const double side = (inside - plane->GetOrigin()) * plane->GetAxisZ();
+      if (std::fabs(side) > Math::lengthEpsilon)
+        trimmed = CutSolidByPlane(*solid, *plane, side > 0.0);
+    } else if (const SPtr<MbSolid> tool = BorderTool(context, object, i < tight.size() && tight[i])) {
+      trimmed = BooleanSolid(*solid, *tool, MbeBooleanType::Cut);
+    }
+    if (trimmed)
+      solid = trimmed;
+  }
+  return solid;
+}
+
+}  // namespace
+
+PlateGeometry::PlateGeometry(MbPlacement3D frame, SPtr<MbRegion> region, double thickness,
+                             PlateThickDirection direction)
+    : m_frame(frame), m_region(std::move(region)), m_thickness(thickness), m_direction(direction) {}
+
+std::optional<PlateGeometry> PlateGeometry::Make(const IUserParameters& record, std::wstring* error) {
+  const double thickness = GetDouble(record, kThickness, 0.0);
+  if (!(thickness > 0.0)) {
+    SetError(error, L"the plate's thickness must be above zero");
+    return std::nullopt;
+  }
+  if (!Math::InModelExtent(MbCartPoint3D(thickness, 0, 0))) {
+    SetError(error, L"the plate's thickness lies beyond the model extent");
+    return std::nullopt;
+  }
+  const bool sketch = HasSketch(record);
+  std::optional<MbPlacement3D> frame = sketch ? GetPlace(record, kSketchPlace) : PointOnSurfaceFrame(record);
+  if (!frame) {
+    SetError(error, L"the plate's sketch has no plane");
+    return std::nullopt;
+  }
+  SPtr<MbRegion> region = sketch ? SketchRegion(record, error) : RectangleRegion(record, error);
+  if (!region)
+    return std::nullopt;
+  auto direction = static_cast<PlateThickDirection>(GetInt(record, kThickDir, spbd_direct));
+  if (direction != spbd_back && direction != spbd_both)
+    direction = spbd_direct;
+  return PlateGeometry(*frame, region, thickness, direction);
+}
+
+MbPlacement3D PlateGeometry::LowerFace() const {
+  const double shift = m_direction == spbd_back ? m_thickness : m_direction == spbd_both ? m_thickness * 0.5 : 0.0;
+  MbPlacement3D lower = m_frame;
+  lower.Move(m_frame.GetAxisZ() * -shift);
+  return lower;
+}
+
+MbCartPoint3D PlateGeometry::SpecificPoint(SpecificPointType type) const {
+  const std::optional<ProfileSection> section = ProfileSection::Make(m_region->GetContours());
+  return m_frame.PointOn(section ? section->SpecificPoint(type, false) : MbCartPoint());
+}
+
+SPtr<MbSolid> PlateGeometry::MakeSolid(std::wstring* error, MbeSolidCheck check) const {
+  std::string reason;
+  SPtr<MbSolid> solid =
+      ExtrudeSolid(LowerFace(), *m_region, LowerFace().GetAxisZ() * m_thickness, &reason, check);
+  if (!solid)
+    SetError(error, L"the plate cannot be made: " + Converters::FromUtf8(reason));
+  return solid;
+}
+
+bool BuildPlateStruct(zkapi::IBuildContext& context) {
+  const IUserParametersPtr record = context.GetParameters();
+  if (!record) {
+    context.SetError(L"the plate has no parameters");
+    return false;
+  }
+  std::wstring error;
+  const std::optional<PlateGeometry> plate = PlateGeometry::Make(*record, &error);
+  SPtr<MbSolid> solid =
+      plate ? plate->MakeSolid(&error, context.IsPreview() ? MbeSolidCheck::Light : MbeSolidCheck::Full) : nullptr;
+  if (solid)
+    solid = TrimByBorders(context, *record, *plate, solid);
+  if (!solid) {
+    context.SetError(error.empty() ? L"the plate cannot be made" : error);
+    return false;
+  }
+  context.AddResultBody(1, solid);
+  return true;
+}
+
+}  // namespace mardune

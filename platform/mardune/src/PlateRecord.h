@@ -1,0 +1,43 @@
+#pragma once
+// The keys of a flat plate's parameter record. Shared by the plate's
+// parameter view and its builder; the section, name, material and
+// specification keys are the profile's (MetalStructRecord.h).
+#include "MetalStructRecord.h"
+
+namespace mardune::platerecord {
+
+inline constexpr const wchar_t* kThickness = L"thickness";
+inline constexpr const wchar_t* kWidth = L"width";
+inline constexpr const wchar_t* kLength = L"length";
+inline constexpr const wchar_t* kThickDir = L"thickDir";
+inline constexpr const wchar_t* kAngle = L"angle";
+inline constexpr const wchar_t* kMainDir = L"mainDir";
+inline constexpr const wchar_t* kSecondDir = L"secondDir";
+inline constexpr const wchar_t* kSingleBody = L"singleBody";
+inline constexpr const wchar_t* kBorders = L"borders";
+inline constexpr const wchar_t* kTightFits = L"bordersTight";        // 1 or 0 per border
+inline constexpr const wchar_t* kInfinite = L"bordersInfinite";      // 1 or 0 per border
+inline constexpr const wchar_t* kPointSet = L"pos.pointSet";
+inline constexpr const wchar_t* kPoint = L"pos.point";
+inline constexpr const wchar_t* kPointRef = L"pos.pointRef";
+inline constexpr const wchar_t* kPlaneRef = L"pos.plane";
+inline constexpr const wchar_t* kPlanePlace = L"pos.planePlace";     // origin, normal, X axis
+inline constexpr const wchar_t* kPlanar1 = L"pos.planar1";
+inline constexpr const wchar_t* kPlanar2 = L"pos.planar2";
+inline constexpr const wchar_t* kOffset1 = L"pos.offset1";
+inline constexpr const wchar_t* kOffset2 = L"pos.offset2";
+inline constexpr const wchar_t* kSketchRef = L"sketch";
+inline constexpr const wchar_t* kSketchPlace = L"sketchPlace";        // origin, normal, X axis
+inline constexpr const wchar_t* kSketchLoops = L"sketchLoops";        // the loops as contours
+inline constexpr const wchar_t* kSketchOffset1 = L"sketchOffset1";
+inline constexpr const wchar_t* kSketchOffset2 = L"sketchOffset2";
+
+// A placement kept as nine numbers (origin, Z axis, X axis); nullopt unless
+// nine finite numbers make one.
+std::optional<MbPlacement3D> GetPlace(const IUserParameters& record, const wchar_t* key);
+void SetPlace(IUserParameters& record, const wchar_t* key, const MbPlacement3D& place);
+// Flags kept as numbers 1 and 0.
+std::vector<bool> GetFlags(const IUserParameters& record, const wchar_t* key);
+void SetFlags(IUserParameters& record, const wchar_t* key, const std::vector<bool>& flags);
+
+}  // namespace mardune::platerecord

@@ -1,0 +1,64 @@
+#include "plates/SheetObjectFinishing.h"
+
+#include "mardune/ObjectProperties.h"
+#include "mardune/ZelkorAppl.h"
+#include "res/Ferrolan_res.h"
+
+namespace {
+
+constexpr int kDefaultMaterialText = 30595;
+
+// Steps of one built object: material and density for the mass
+// calculation, reference-book location, colour or layer, marking, and the
+// properties of each result body.
+void FinishObject(FerrolanShapeEditor& editor, UserObjectParam& entry, const SheetMaterial& material,
+                  std::uint32_t section) {
+  const IModelObjectPtr& object = entry.m_object;
+  if (!material.name.empty())
+    ZelkorAppl::SetMassInertiaParams(object, false, material.density, 0.0, material.name, true);
+  if (!material.location.empty())
+    ZelkorAppl::SetObjectTarsaLocation(object, material.location, true);
+  editor.SetColorToBodies(entry);
+  editor.SetMarkingToBodies(object);
+  for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true))
+    editor.GiveBodyProperties(body, section);
+}
+
+}  // namespace
+
+SheetMaterial SheetMaterialOf(AssortmentType source, const IShapeTarsaParamPtr& tarsa,
+                              const IShapeQuorrelParamPtr& quorrel) {
+  SheetMaterial material{LoadStr(kDefaultMaterialText), {}, 7.856};
+  if (source == at_Tarsa && tarsa) {
+    // A section chosen without a steel grade keeps the default material
+    // name, so that its mass is still counted.
+    const std::wstring grade = tarsa->GetMaterial();
+    material = {grade.empty() ? material.name : grade, tarsa->GetLocation(), tarsa->GetDensity()};
+  } else if (source == at_Quorrel && quorrel) {
+    material.density = quorrel->GetDensity();
+    material.name = quorrel->GetSortamentName();
+    if (material.name.empty())
+      material.name = quorrel->GetStandardName() + L" " + quorrel->GetTyposize();
+  }
+  return material;
+}
+
+bool BuildSheetObjects(FerrolanShapeEditor& editor, const SheetBuild& sheet, const std::function<bool()>& build) {
+  const bool built = build();
+  std::vector<UserObjectParam>& entries = editor.GetWorkObjects();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const IUserObject3DPtr user(entries[i].m_object);
+    if (!user || !user->IsInModel())
+      continue;
+    const auto own = sheet.imported.find(i);
+    FinishObject(editor, entries[i], own != sheet.imported.end() ? own->second : sheet.material, sheet.section);
+  }
+  return built;
+}
+
+void SetBodyUserProperties(const IModelObjectPtr& object, double thick) {
+  for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true))
+    if (body)
+      ZelkorAppl::SetPropertyValue(body, thick / 1000.0, true, kPlateThicknessProperty, kFerrolanPropertyLibrary,
+                                   nullptr, GetFerrolanResModule());
+}

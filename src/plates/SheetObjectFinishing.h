@@ -1,0 +1,59 @@
+#pragma once
+// The finishing steps shared by the editors of sheet objects (plates,
+// surface plates, belts): after the framework has built the objects, each
+// built object gets its material and density for the mass calculation, its
+// reference-book location, its colour or layer, its marking and the
+// properties of its result bodies.
+//
+// How to use it in an editor's CreateObject (a FerrolanShapeEditor):
+//
+//   SheetBuild build;
+//   build.material = SheetMaterialOf(source, tarsa, quorrel);   // the section material rule
+//   build.section = <the specification section number, or kNoSpcSection>;
+//   // an imported object's own material: build.imported[index] = {name, density};
+//   return BuildSheetObjects(*this, build, [this] { return FerrolanShapeEditor::CreateObject(); });
+//
+// BuildSheetObjects runs the framework's build (the callable) and then the
+// finishing steps for every work object that is in the model, in list order;
+// its answer is the build's.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/ed_Ferrolan.h"
+#include "mardune/MetalStructParam.h"
+
+inline constexpr std::uint32_t kNoSpcSection = 0xFFFFFFFFu;
+
+// Material name, reference-book location and density (g/cm3) of a build.
+struct SheetMaterial {
+  std::wstring name;
+  std::wstring location;
+  double density = 7.856;
+};
+
+struct SheetBuild {
+  SheetMaterial material;                       // every object without its own
+  std::map<std::size_t, SheetMaterial> imported;  // by work-object index: an import record's material
+  std::uint32_t section = kNoSpcSection;        // the specification section of the build
+};
+
+// The section material rule: the default material (framework text 30595,
+// density 7.856); a catalogue section gives its density, material and
+// location, a Quorrel section its density and name; other sources keep the
+// default.
+SheetMaterial SheetMaterialOf(AssortmentType source, const IShapeTarsaParamPtr& tarsa,
+                              const IShapeQuorrelParamPtr& quorrel);
+
+// Runs build, then finishes every work object in the model; the answer is
+// build's.
+bool BuildSheetObjects(FerrolanShapeEditor& editor, const SheetBuild& sheet, const std::function<bool()>& build);
+
+// The plate-thickness property of the plug-in's property library on every
+// result body of the object, in metres (thick in mm).
+void SetBodyUserProperties(const IModelObjectPtr& object, double thick);
+
+// The plug-in's property library and the plate-thickness property in it.
+inline constexpr const wchar_t* kFerrolanPropertyLibrary = L"Ferrolan.vqz";
+inline constexpr std::int64_t kPlateThicknessProperty = 226778862707;

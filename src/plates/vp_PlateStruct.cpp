@@ -1,0 +1,743 @@
+#include "plates/vp_PlateStruct.h"
+
+#include <cmath>
+
+#include "core/FerrolanGlobalFunc.h"
+#include "core/FrameworkHelpers.h"
+#include "core/ObjectKinds.h"
+#include "gemkern/MbAxis3D.h"
+#include "mardune/MatRefbookFunc.h"
+#include "mardune/ProcessHelpers.h"
+#include "mardune/SpcSyncParamStruct.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "mardune/debug.h"
+#include "res/Ferrolan_res.h"
+#include "zkapi/construction.h"
+
+using namespace plate_ids;
+
+namespace {
+
+constexpr double kDegree = 0.017453292519943295;  // pi / 180
+constexpr int kPlacePrompt = 13268;        // IDS_PLATE_STRUCT_PLACE
+constexpr int kAxisPrompt = 13337;         // IDS_MANIPULATOR_AXIS_PLACE_PROMPT
+constexpr int kStateHint = 30602;
+
+template <class T>
+zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
+  return zkapi::SmartPtr<T>(panel.GetPropertyControl(id));
+}
+
+// The picked object as a model object: a body stands for itself, anything
+// else for what the host hands over.
+IModelObjectPtr AsModel(const IAPIObjectPtr& object) { return IModelObjectPtr(object); }
+
+bool IsPlaneCandidate(const IModelObjectPtr& object) {
+  return object && ZelkorAppl::GetSurfaceFromPlane(object).has_value();
+}
+
+}  // namespace
+
+PlateStructProc::PlateStructProc(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType,
+                                 IModelObjectPtr workObject)
+    : FerrolanBaseProcess(std::make_shared<PlateStructEditor>(owner, static_cast<bool>(workObject)), procType,
+                          workObject, true),
+      m_processState(workObject ? pls_undefined : pls_point) {}
+
+PlateStructProc::~PlateStructProc() = default;
+
+PlateStructEditor* PlateStructProc::GetPlateEditor() const { return dynamic_cast<PlateStructEditor*>(m_editor.get()); }
+
+IPlateObject3DParamPtr PlateStructProc::Plate() const {
+  auto* editor = GetPlateEditor();
+  return editor ? editor->GetWorkObjectParam() : nullptr;
+}
+
+IPointOnSurfaceParamPtr PlateStructProc::PointOnSurface() const {
+  const IPlateObject3DParamPtr plate = Plate();
+  return plate ? plate->GetPointOnSurfaceParam() : nullptr;
+}
+
+IUserSketchParamPtr PlateStructProc::Sketch() const {
+  const IPlateObject3DParamPtr plate = Plate();
+  return plate ? plate->GetSketchParam() : nullptr;
+}
+
+bool PlateStructProc::IsEditMode() const { return m_editor && m_editor->IsEditProcess(); }
+
+bool PlateStructProc::IsBounded() const {
+  const IPlateObject3DParamPtr plate = Plate();
+  const IUserSketchParamPtr sketch = Sketch();
+  return plate && ((sketch && sketch->IsSketchSpecified()) || plate->GetAssortmentType() == at_Import);
+}
+
+void PlateStructProc::SetProcessState(PlateStructState state) {
+  m_processState = state;
+  if (const IProcess3DPtr process = GetProcess3D())
+    process->SetSelectionMode(state == pls_borders ? 2 : 0);
+  SetProcessHintAndMenu();
+}
+
+PlateStructState PlateStructProc::CalcProcessState() const {
+  const IUserSketchParamPtr sketch = Sketch();
+  const IPointOnSurfaceParamPtr pos = PointOnSurface();
+  if (!sketch || !pos || sketch->IsSketchSpecified())
+    return pls_undefined;
+  if (!pos->GetPointIsSet())
+    return pls_point;
+  if (pos->GetPlane().object == 0)
+    return pls_plane;
+  if (pos->GetPlanarObject(0).object == 0)
+    return pls_planar1;
+  if (pos->GetPlanarObject(1).object == 0)
+    return pls_planar2;
+  return pls_undefined;
+}
+
+void PlateStructProc::Refresh(bool phantom) {
+  UpdateControls();
+  UpdateHighLighting();
+  if (phantom)
+    ShowPhantom(false);
+}
+
+// ---- run
+
+void PlateStructProc::RunProcess() {
+  const IZelkorDocument3DPtr document = GetDocument();
+  const IModelObjectPtr object = m_editor ? m_editor->GetObjectByIndex(0) : nullptr;
+  m_process = document ? document->CreateProcess() : IProcessPtr();
+  if (!document || !object || !m_process)
+    return;
+  AdviseProcess3DEvents();
+  AdviseFrameEvents(document);
+  CreateDoubleEdit(GetProcess3D());
+  CreateManipulator(GetProcess3D(), kManipulator, true, true, false, true, false, false, true, true, true);
+  AdviseForManipulator(GetProcess3D());
+  for (int type : {kLengthHotPoint, kWidthHotPoint, kThicknessHotPoint})
+    AddHotPoint(GetProcess3D(), type);
+  m_process->SetOptions(0xFFFE);
+  m_process->SetResModule(GetResModule());
+  m_process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
+  m_process->SetTakeMode(1);
+  m_process->SetPrompt(GetHint());
+  SetLoopProc(true);
+  if (!InitProcessParam() || !m_propertyManager)
+    return;
+  m_process->SetPropertyManager(m_propertyManager);
+  StartProcess(false);
+}
+
+bool PlateStructProc::Run() {
+  BaseProcess::Run();
+  SetRunSketchSubProcess(spNoRun);
+  ShowPhantom(IsEditMode());
+  UpdateControls();
+  UpdateHighLighting();
+  if (IsEditMode())
+    m_showWidget = true;
+  return true;
+}
+
+bool PlateStructProc::CreateConfirmedPlate() {
+  auto* editor = GetPlateEditor();
+  if (!editor)
+    return false;
+  ResetCurrentSubActiveHotPoint();
+  if (!editor->CreateObject()) {
+    // The user's values stay in the panel, so that they can be corrected.
+    editor->ReportBuildErrors();
+    return false;
+  }
+  if (IsEditMode())
+    return true;
+  const IModelObjectPtr created = editor->GetObjectByIndex(0);
+  const IUserObject3DPtr user = PlateStructEditor::GetPlateStructObj(created);
+  editor->StopEditing();
+  editor->CreateNewObjectByConfig();
+  if (user)
+    BrushObject(IModelObjectPtr(user));
+  // The next plate starts from its own point, not the last one's.
+  ClearPointOnSurface();
+  if (const IUserSketchParamPtr sketch = Sketch())
+    sketch->SetSketch(nullptr);
+  if (const IPlateObject3DParamPtr plate = Plate()) {
+    plate->SetBorderObjects({});
+    plate->SetTightFits({});
+    plate->SetInfiniteBorders({});
+  }
+  SetProcessState(pls_point);
+  return true;
+}
+
+bool PlateStructProc::EndProcess() {
+  if (BaseProcess::EndProcess())
+    return true;
+  m_keepAfterFailure = m_confirmed && !CreateConfirmedPlate();
+  m_showWidget = false;
+  if (m_confirmed && (m_keepAfterFailure || (!IsEditMode() && m_loopProc))) {
+    m_keepAfterFailure = false;
+    StartProcess(true);
+    Refresh(true);
+    return true;
+  }
+  TearDown();
+  return true;
+}
+
+void PlateStructProc::TearDown() {
+  DestroyAndUnAdviseForManipulator();
+  DestroyEdit();
+  ClearPhantom();
+  if (m_editor)
+    m_editor->StopEditing();
+  UnAdviseFrameEvents();
+  TerminateProcessEvents();
+  UnAdviseDocEvents();
+}
+
+bool PlateStructProc::ReturnToMainProc(IModelObjectPtr sketch) {
+  SetReturnedFromSubProcess(true);
+  if (sketch) {
+    if (const IUserSketchParamPtr param = Sketch())
+      param->SetSketch(sketch);
+    ClearPointOnSurface();
+    m_showWidget = false;
+  }
+  ApplyComputedState();
+  Refresh(true);
+  return true;
+}
+
+void PlateStructProc::SetEnterEnable() {
+  BaseProcess::SetEnterEnable();
+  const IPlateObject3DParamPtr plate = Plate();
+  const IPointOnSurfaceParamPtr pos = PointOnSurface();
+  const IUserSketchParamPtr sketch = Sketch();
+  if (!plate || !pos || !sketch)
+    return;
+  m_enterEnable = m_enterEnable && (pos->GetPointIsSet() || sketch->IsSketchSpecified() ||
+                                    plate->GetAssortmentType() == at_Import);
+}
+
+void PlateStructProc::NewSearch() {
+  BaseProcess::NewSearch();
+  if (const IPointOnSurfaceParamPtr pos = PointOnSurface())
+    pos->SetPointIsSet(false);
+  ApplyComputedState();
+  UpdateHighLighting();
+}
+
+std::wstring PlateStructProc::GetProcessName() { return LoadStr(13095); }
+
+std::wstring PlateStructProc::GetHint() {
+  switch (m_processState) {
+    case pls_point:
+    case pls_plane: return LoadStr(kPlacePrompt);
+    case pls_axis1:
+    case pls_axis2: return LoadStr(kAxisPrompt);
+    default: return LoadStr(kStateHint);
+  }
+}
+
+bool PlateStructProc::ShowPhantom(bool showErrors) {
+  const bool shown = BaseProcess::ShowPhantom(showErrors);
+  UpdateManipulators();
+  UpdateHotPoints();
+  // A hot point is dragged along the plate's axis its size runs along.
+  if (const IPlateObject3DParamPtr plate = Plate()) {
+    const MbPlacement3D frame = plate->GetPlacement();
+    for (const IHotPointPtr& hotPoint : GetHotPoints()) {
+      const int type = hotPoint->GetHotPointType();
+      hotPoint->SetDirection(type == kLengthHotPoint  ? frame.GetAxisX()
+                             : type == kWidthHotPoint ? frame.GetAxisY()
+                                                      : frame.GetAxisZ());
+    }
+  }
+  return shown;
+}
+
+void PlateStructProc::GetBrushObjectGUIDs(std::set<std::wstring>& guids) { guids.insert(PLATESTRUCT_GUID); }
+
+// The brush: the sheet, sizes, direction, angle and names of another plate.
+bool PlateStructProc::BrushObject(IModelObjectPtr source) {
+  const IUserObject3DPtr user = PlateStructEditor::GetPlateStructObj(source);
+  const IPlateObject3DParamPtr plate = Plate();
+  if (!user || !plate)
+    return false;
+  const IPlateObject3DParamPtr other(user->GetParameterObject());
+  const IShapeObjectParamPtr shape(plate);
+  const IShapeObjectParamPtr otherShape(other);
+  if (!other || !shape || !otherShape)
+    return false;
+  shape->TakeSectionOf(IAPIObjectPtr(user));
+  plate->SetLength(other->GetLength());
+  plate->SetWidth(other->GetWidth());
+  plate->SetThickDir(other->GetThickDir());
+  plate->SetAngle(other->GetAngle());
+  plate->SetIsWeightCentre(other->GetIsWeightCentre());
+  if (const auto points = other->GetSpecificPointsParam())
+    SetPositionPointType(points->GetPositioningPoint());
+  shape->SetDisplayName(otherShape->GetDisplayName());
+  shape->SetUseMaterial(otherShape->GetUseMaterial());
+  shape->SetMaterialName(otherShape->GetMaterialName());
+  return true;
+}
+
+// ---- picking
+
+bool PlateStructProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
+  const IModelObjectPtr entity = AsModel(object);
+  highlight = false;
+  if (!entity || !Plate() || !PointOnSurface())
+    return false;
+  bool accept = false;
+  switch (m_processState) {
+    case pls_point:
+    case pls_rePoint:
+    case pls_plane:
+      accept = ZelkorAppl::IsPoint(entity) || IsPlaneCandidate(entity) ||
+               FilterOtherSpecificStructSpecificPoint(object, false);
+      break;
+    case pls_planar1:
+    case pls_planar2: accept = IsPlaneCandidate(entity); break;
+    case pls_axis1:
+    case pls_axis2:
+      accept = ZelkorAppl::GetCurve3DFromObj(entity, true) || ZelkorAppl::GetSurfaceFromPlane(entity);
+      break;
+    case pls_sketch: accept = zkapi::IsSketchObject(entity); break;
+    case pls_borders:
+      accept = !ZelkorAppl::GetEntityCollection(entity, o3d_edge, false).empty() ||
+               entity->GetObjectType() == o3d_face || zkapi::CurveOfObject(entity);
+      break;
+    default: break;
+  }
+  highlight = accept;
+  return accept;
+}
+
+bool PlateStructProc::PlacementChange(const MbPlacement3D& placement) {
+  BaseProcess::PlacementChange(placement);
+  m_cursorPoint = placement.GetOrigin();
+  m_hasCursorPoint = true;
+  return true;
+}
+
+bool PlateStructProc::FilterObject(IAPIObjectPtr object) {
+  m_hasCursorPoint = false;
+  return BaseProcess::FilterObject(object);
+}
+
+void PlateStructProc::SetPointCoordinates(const MbCartPoint3D& point) {
+  if (const IPointOnSurfaceParamPtr pos = PointOnSurface()) {
+    pos->SetPoint(point);
+    pos->SetPointIsSet(true);
+  }
+}
+
+void PlateStructProc::SetPlaneFrom(const IModelObjectPtr& object) {
+  const IPointOnSurfaceParamPtr pos = PointOnSurface();
+  const std::optional<MbPlacement3D> plane = ZelkorAppl::GetSurfaceFromPlane(object);
+  if (pos && plane)
+    pos->SetPlane(object->GetRef(), plane);
+}
+
+void PlateStructProc::SetReferencePoint(const IModelObjectPtr& object) {
+  const IPointOnSurfaceParamPtr pos = PointOnSurface();
+  const std::optional<MbCartPoint3D> point = ZelkorAppl::GetPointOfObj(object);
+  if (!pos || !point)
+    return;
+  pos->SetReferencePoint(object->GetRef());
+  SetPointCoordinates(*point);
+}
+
+void PlateStructProc::ClearPointOnSurface() {
+  if (const IPointOnSurfaceParamPtr pos = PointOnSurface())
+    pos->Clear();
+}
+
+// A pick for the point or the plane: a point object, a plane (its centre,
+// or the clicked point on it, is the point), or a click in empty space.
+bool PlateStructProc::PickPointOrPlane(const IModelObjectPtr& object) {
+  if (object && ZelkorAppl::IsPoint(object)) {
+    SetReferencePoint(object);
+  } else if (object && IsPlaneCandidate(object)) {
+    const IPointOnSurfaceParamPtr pos = PointOnSurface();
+    const bool keepPoint = m_processState == pls_plane && pos && pos->GetPointIsSet();
+    SetPlaneFrom(object);
+    if (!keepPoint)
+      SetPointCoordinates(m_hasCursorPoint && m_clickFlag ? m_cursorPoint
+                                                          : ZelkorAppl::GetSurfaceFromPlane(object)->GetOrigin());
+  } else if (!object && m_hasCursorPoint) {
+    SetPointCoordinates(m_cursorPoint);
+  } else {
+    return false;
+  }
+  m_clickFlag = false;
+  ApplyComputedState();
+  m_showWidget = true;
+  return true;
+}
+
+bool PlateStructProc::MouseDown(IAPIObjectPtr object) {
+  ResetCurrentSubActiveHotPoint();
+  m_brushRequest = false;
+  const IModelObjectPtr entity = AsModel(object);
+  auto* editor = GetPlateEditor();
+  if (!Plate() || !Sketch() || !PointOnSurface() || !editor)
+    return false;
+  bool handled = false;
+  switch (m_processState) {
+    case pls_point:
+    case pls_rePoint:
+    case pls_plane: handled = PickPointOrPlane(entity); break;
+    case pls_planar1:
+    case pls_planar2:
+      if (entity) {
+        PointOnSurface()->SetPlanarObject(m_processState == pls_planar1 ? 0 : 1, entity->GetRef());
+        ApplyComputedState();
+        handled = true;
+      }
+      break;
+    case pls_axis1:
+    case pls_axis2:
+      handled = OrientedManipulatorAxis(entity, m_processState == pls_axis1);
+      ApplyComputedState();
+      break;
+    case pls_sketch:
+      if (zkapi::IsSketchObject(entity)) {
+        Sketch()->SetSketch(entity);
+        ClearPointOnSurface();
+        m_showWidget = false;
+        ApplyComputedState();
+        handled = true;
+      }
+      break;
+    case pls_borders:
+      if (entity) {
+        editor->AddOrRemoveBorderObject(entity);
+        handled = true;
+      }
+      break;
+    default: break;
+  }
+  m_clickFlag = false;
+  if (handled)
+    Refresh(true);
+  return handled;
+}
+
+bool PlateStructProc::CreateTakeObject(IModelObjectPtr object) {
+  if (BaseProcess::CreateTakeObject(object)) {
+    ApplyComputedState();
+    return true;
+  }
+  if (!object)
+    return false;
+  if (m_processState == pls_point)
+    SetReferencePoint(object);
+  else if (m_processState == pls_plane)
+    SetPlaneFrom(object);
+  else
+    return m_showWidget = true, false;
+  ApplyComputedState();
+  m_showWidget = true;
+  Refresh(true);
+  return true;
+}
+
+bool PlateStructProc::ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int) {
+  auto* editor = GetPlateEditor();
+  if (!editor || m_processState != pls_borders)
+    return false;
+  bool added = false;
+  for (const IZelkorAPIObjectPtr& object : objects) {
+    const IModelObjectPtr body(ZelkorAppl::GetBodyObj(IModelObjectPtr(object)));
+    if (body && editor->GetBorderObjectIndex(body) == PlateStructEditor::kNoBorder)
+      added = editor->AddOrRemoveBorderObject(body) || added;
+  }
+  if (added)
+    Refresh(true);
+  return added;
+}
+
+// ---- context menu
+
+bool PlateStructProc::ContextMenuClick(int command) {
+  switch (command) {
+    case kResetOrientation:
+      ResetOrientation();
+      UpdateControls();
+      ShowPhantom(false);
+      return true;
+    case kBrush: return StartBrush();
+    case kChooseFromTarsa:
+      if (!SelectFromTarsa())
+        return false;
+      UpdateControls();
+      ShowPhantom(false);
+      return true;
+    case kParamPoint:
+      if (m_processState == pls_point || !PointOnSurface())
+        return false;
+      SetProcessState(pls_point);
+      m_showWidget = false;
+      PointOnSurface()->SetPointIsSet(false);
+      PointOnSurface()->SetReferencePoint({});
+      UpdateControls();
+      ShowPhantom(false);
+      return true;
+    default: return false;
+  }
+}
+
+bool PlateStructProc::ContextMenuState(int command, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
+  switch (command) {
+    case kCommand:
+      enable = true;
+      checked = document && GetDocument() && zkapi::SameObject(GetDocument(), document);
+      return true;
+    case kParamTabActive:
+      if (checked)
+        checked = !m_PosTabActive;
+      return true;
+    case kPositionTabActive:
+      if (checked)
+        checked = m_PosTabActive;
+      return true;
+    case kParamPoint:
+      if (checked)
+        checked = m_processState == pls_point;
+      return true;
+    default: return false;
+  }
+}
+
+// ---- manipulator
+
+void PlateStructProc::GetManipulatorPlace(int, MbPlacement3D& place) {
+  const IPlateObject3DParamPtr plate = Plate();
+  if (!plate)
+    return;
+  place = plate->GetPlacement();
+  if (plate->GetThickDir() == spbd_back)
+    place.Init(place.GetOrigin(), -place.GetAxisZ(), place.GetAxisX());
+  place.Transform(ZelkorAppl::GetInplaceMatrix(GetDocument()));
+}
+
+bool PlateStructProc::IsManipulatorVisible(int) {
+  const IPlateObject3DParamPtr plate = Plate();
+  const IPointOnSurfaceParamPtr pos = PointOnSurface();
+  if (!plate || !pos || !m_phantomShown)
+    return false;
+  if (IsBounded())
+    return true;
+  return pos->GetPointIsSet() && GetRunSketchSubProcess() == spNoRun;
+}
+
+bool PlateStructProc::MoveManipulator(int, double vx, double vy, double vz, double delta, bool) {
+  const IPlateObject3DParamPtr plate = Plate();
+  if (!plate)
+    return true;
+  MbVector3D move = delta != 0.0 ? MbVector3D(vx, vy, vz) * delta : MbVector3D(vx, vy, vz);
+  move.Transform(ZelkorAppl::GetInplaceMatrix(GetDocument()).Inverted());
+  const IUserSketchParamPtr sketch = Sketch();
+  if (sketch && sketch->IsSketchSpecified()) {
+    // A plate bounded by a sketch moves in the sketch's plane.
+    const MbPlacement3D frame = plate->GetPlacement();
+    sketch->SetSketchOffset(0, sketch->GetSketchOffset(0) + move * frame.GetAxisX());
+    sketch->SetSketchOffset(1, sketch->GetSketchOffset(1) + move * frame.GetAxisY());
+  } else if (const IPointOnSurfaceParamPtr pos = PointOnSurface()) {
+    SetPointCoordinates(pos->GetPoint() + move);
+  }
+  ShowPhantom(false);
+  UpdateControls();
+  return true;
+}
+
+// The turn about the manipulator's axis: snapped to the configured step
+// (the remainder of the drag is kept until the next snap); with Ctrl held a
+// half turn per event. The plate turns about its normal; when the axis runs
+// off the plate's point, the point goes round the axis with it.
+bool PlateStructProc::RotateManipulator(int id, double x0, double y0, double z0, double, double, double,
+                                        double angle, bool fromEdit) {
+  const IPlateObject3DParamPtr plate = Plate();
+  const FerrolanConfigPtr config = GetPlateEditor() ? GetPlateEditor()->GetWorkConfig() : nullptr;
+  if (fromEdit || !plate || !config)
+    return true;
+  const double current = plate->GetAngle();
+  double next = current;
+  if (zelkor::IsKeyDown(zelkor::Control)) {
+    next = current + (std::fabs(std::fabs(angle) - 180.0) < Math::PI * 1e-8 / kDegree ? angle : 180.0);
+  } else {
+    m_dragAngle += angle;
+    next = current + m_dragAngle;
+    if (ZelkorAppl::AllowDiskrete(current, next, config->m_rotateAngleStep))
+      m_dragAngle = 0.0;
+  }
+  const double turn = next - current;
+  const IPointOnSurfaceParamPtr pos = PointOnSurface();
+  const IManipulator3DPtr manipulator = GetManipulator(id);
+  if (pos && manipulator && turn != 0.0 && !IsBounded()) {
+    const MbPlacement3D place = manipulator->GetPlacement();
+    const MbCartPoint3D centre = place.PointFrom(MbCartPoint3D(x0, y0, z0));
+    MbCartPoint3D point = pos->GetPoint();
+    point.Rotate(MbAxis3D(centre, plate->GetPlacement().GetAxisZ()), turn * kDegree);
+    SetPointCoordinates(point);
+  }
+  SetRotationAngle(next);
+  ShowPhantom(false);
+  UpdateControls();
+  return true;
+}
+
+bool PlateStructProc::EndDragManipulator(int id, int primitive) {
+  ManipulatorProcess::EndDragManipulator(id, primitive);
+  m_dragAngle = 0.0;
+  return true;
+}
+
+bool PlateStructProc::ClickManipulatorPrimitive(int, int primitive) {
+  if (primitive == 2)
+    SetProcessState(pls_axis2);
+  else if (primitive == 1)
+    SetProcessState(pls_axis1);
+  return true;
+}
+
+bool PlateStructProc::CreateManipulatorEdit(int, int primitive) {
+  m_editPrimitive = primitive;
+  const IPlateObject3DParamPtr plate = Plate();
+  if (m_doubleEdit)
+    m_doubleEdit->SetValue(primitive == 7 && plate ? plate->GetAngle() : 0.0);
+  return true;
+}
+
+bool PlateStructProc::ChangeManipulatorValue(int id, double value) {
+  BaseProcess::ChangeManipulatorValue(id, value);
+  if (m_editPrimitive == 7) {
+    SetRotationAngle(value);
+    ShowPhantom(false);
+    UpdateControls();
+    return true;
+  }
+  const IManipulator3DPtr manipulator = GetManipulator(id);
+  const MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
+  const MbVector3D axis = m_editPrimitive == 1   ? place.GetAxisX()
+                          : m_editPrimitive == 2 ? place.GetAxisY()
+                          : m_editPrimitive == 3 ? place.GetAxisZ()
+                                                 : MbVector3D(0, 0, 0);
+  const MbVector3D move = axis * value;
+  return MoveManipulator(id, move.x, move.y, move.z, 0.0, true);
+}
+
+bool PlateStructProc::OrientedManipulatorAxis(IModelObjectPtr directionObj, bool axisX) {
+  if (!directionObj || !Plate())
+    return false;
+  MbVector3D direction;
+  if (const SPtr<MbCurve3D> curve = ZelkorAppl::GetCurve3DFromObj(directionObj, true))
+    direction = curve->FirstDer(curve->GetTMin());
+  else if (const auto plane = ZelkorAppl::GetSurfaceFromPlane(directionObj))
+    direction = plane->GetAxisX();
+  if (direction.IsZero())
+    return false;
+  MbPlacement3D place;
+  GetManipulatorPlace(kManipulator, place);
+  place.Rotate(MbAxis3D(place.GetOrigin(), place.GetAxisZ()), -Plate()->GetAngle() * kDegree);
+  MbPlacement3D turned = place;
+  if (axisX)
+    turned.InitXZ(place.GetOrigin(), direction, place.GetAxisZ());
+  else
+    turned.InitYZ(place.GetOrigin(), direction, place.GetAxisZ());
+  const MbVector projection = place.VectorProjection(turned.GetAxisX());
+  SetRotationAngle(std::atan2(projection.y, projection.x) * 57.29577951308232);
+  return true;
+}
+
+// The default axis pair of a plate without a plane: (X, Y) -> (Y, Z) ->
+// (Z, X) -> (X, Y); nothing for an oblique main direction.
+void PlateStructProc::ChangeDirection() {
+  const IPlateObject3DParamPtr plate = Plate();
+  if (!plate)
+    return;
+  const MbVector3D x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+  const MbVector3D main = plate->GetMainDirection();
+  const auto same = [](const MbVector3D& a, const MbVector3D& b) { return (a - b).Length() < Math::region; };
+  if (same(main, x))
+    plate->SetDirections(y, z);
+  else if (same(main, y))
+    plate->SetDirections(z, x);
+  else if (same(main, z))
+    plate->SetDirections(x, y);
+  else
+    return;
+  ShowPhantom(false);
+  UpdateControls();
+}
+
+void PlateStructProc::ResetOrientation() {
+  if (const IPlateObject3DParamPtr plate = Plate())
+    plate->SetAngle(0.0);
+  if (const IPointOnSurfaceParamPtr pos = PointOnSurface()) {
+    pos->SetOffset(0, 0.0);
+    pos->SetOffset(1, 0.0);
+  }
+}
+
+// ---- hot points: length, width and thickness of the plate
+
+bool PlateStructProc::isVisibleHotPoints(int type) {
+  if (type > 9)
+    return false;
+  const IPointOnSurfaceParamPtr pos = PointOnSurface();
+  if (!Plate() || !pos)
+    return false;
+  switch (m_processState) {
+    case pls_point:
+    case pls_plane:
+    case pls_borders: return pos->GetPointIsSet();
+    default: return true;
+  }
+}
+
+bool PlateStructProc::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
+  const IPlateObject3DParamPtr plate = Plate();
+  if (!plate || !plate->IsGeometryDefined())
+    return false;
+  const MbPlacement3D frame = plate->GetPlacement();
+  switch (type) {
+    case kLengthHotPoint:
+      if (IsBounded())
+        return false;
+      value = plate->GetLength();
+      position = frame.GetOrigin() + frame.GetAxisX() * value;
+      return true;
+    case kWidthHotPoint:
+      if (IsBounded())
+        return false;
+      value = plate->GetWidth();
+      position = frame.GetOrigin() + frame.GetAxisY() * value;
+      return true;
+    case kThicknessHotPoint:
+      value = plate->GetThickness();
+      position = frame.GetOrigin() + frame.GetAxisZ() * value;
+      return true;
+    default: return false;
+  }
+}
+
+bool PlateStructProc::ApplyValueFromHotPoint(int type, double value) {
+  auto* editor = GetPlateEditor();
+  if (!editor)
+    return false;
+  switch (type) {
+    case kLengthHotPoint: editor->SetLength(value); break;
+    case kWidthHotPoint: editor->SetWidth(value); break;
+    case kThicknessHotPoint: editor->SetThickness(value); break;
+    default: return false;
+  }
+  ShowPhantom(false);
+  UpdateControls();
+  return true;
+}

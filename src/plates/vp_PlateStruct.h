@@ -1,0 +1,190 @@
+#pragma once
+// The command that places a flat plate in the active part (host command 11),
+// or re-opens a plate (edit command 993). A plate is placed by a point on a
+// surface (a point, the plane it lies in, and a manipulator to move and turn
+// it), bounded by a sketch drawn in the host's sketch sub-process or picked
+// in the model, and trimmed by border objects. Every value lives in the
+// parameters of the editor's plate 0; the command keeps only what the user
+// is picking now and the panel's own state.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/FerrolanBaseProcess.h"
+#include "mardune/PlateParam.h"
+#include "plates/PlateStructEditor.h"
+
+// What the next pick supplies (values fixed).
+enum PlateStructState : int {
+  pls_undefined = 0,
+  pls_point = 1,
+  pls_rePoint = 2,
+  pls_plane = 3,
+  pls_planar1 = 4,
+  pls_planar2 = 5,
+  pls_axis1 = 6,
+  pls_axis2 = 7,
+  pls_sketch = 8,
+  pls_borders = 9,
+};
+
+namespace plate_ids {
+inline constexpr int kCommand = 11;
+inline constexpr int kMenu = 13267;
+inline constexpr int kManipulator = 10016;
+// Parameters tab.
+inline constexpr int kPreview = 30365;
+inline constexpr int kThickness = 30576;
+inline constexpr int kDirectionButton = 30596;
+inline constexpr int kSymmetric = 30579;
+inline constexpr int kLength = 13115;
+inline constexpr int kWidth = 30116;
+inline constexpr int kSwitch = 13441;
+inline constexpr int kSketch = 30592;
+inline constexpr int kSketchButton = 30593;
+inline constexpr int kSingleBody = 31252;
+inline constexpr int kPositionPoint = 13034;
+inline constexpr int kBorderGroup = 30585;
+inline constexpr int kBorders = 30582;
+inline constexpr int kTightFit = 30586;
+inline constexpr int kInfinite = 30589;
+// Position tab.
+inline constexpr int kPositionTab = 30410;
+inline constexpr int kReferencePoint = 30413;
+inline constexpr int kTakePointButton = 30411;
+inline constexpr int kPlane = 30416;
+inline constexpr int kPlanar1 = 30430;
+inline constexpr int kOffset1 = 30424;
+inline constexpr int kPlanar2 = 30433;
+inline constexpr int kOffset2 = 30427;
+inline constexpr int kRotation = 30421;
+inline constexpr int kSketchOffset1 = 13478;
+inline constexpr int kSketchOffset2 = 13481;
+// Context menu.
+inline constexpr int kResetOrientation = 101;
+inline constexpr int kBrush = 103;
+inline constexpr int kChooseFromTarsa = 104;
+inline constexpr int kParamTabActive = 105;
+inline constexpr int kPositionTabActive = 106;
+inline constexpr int kParamPoint = 116;
+// Hot points: the plate's length, width and thickness.
+inline constexpr int kLengthHotPoint = 1;
+inline constexpr int kWidthHotPoint = 2;
+inline constexpr int kThicknessHotPoint = 3;
+}  // namespace plate_ids
+
+class PlateStructProc : public FerrolanBaseProcess, public BaseSketchEditProcess {
+public:
+  PlateStructProc(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType, IModelObjectPtr workObject);
+  ~PlateStructProc() override;
+
+  PlateStructEditor* GetPlateEditor() const;
+
+  // ---- run
+  void RunProcess() override;
+  bool Run() override;
+  bool EndProcess() override;
+  bool ReturnFromSketch(IModelObjectPtr sketch) override { return ReturnToMainProc(sketch); }
+  bool ReturnToMainProc(IModelObjectPtr sketch) override;
+  void SetEnterEnable() override;
+  void NewSearch() override;
+  std::wstring GetProcessName() override;
+  std::wstring GetHint() override;
+  int GetContextMenuID() override { return plate_ids::kMenu; }
+  bool IsSameIdCommand(int command) override { return command == plate_ids::kCommand; }
+  bool ShowPhantom(bool showErrors) override;
+  bool BrushObject(IModelObjectPtr source) override;
+  void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override;
+
+  // ---- picking
+  bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
+  bool MouseDown(IAPIObjectPtr object) override;
+  bool CreateTakeObject(IModelObjectPtr object) override;
+  bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int selectionType) override;
+  bool PlacementChange(const MbPlacement3D& placement) override;
+  bool FilterObject(IAPIObjectPtr object) override;
+
+  // ---- context menu
+  bool ContextMenuClick(int command) override;
+  bool ContextMenuState(int command, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
+
+  // ---- panel
+  void ShowControls() override;
+  void UpdateControls() override;
+  void UpdateHighLighting() override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+  bool OnControlCommand(IPropertyControlPtr control, int code) override;
+  bool OnUserMenuCommand(IPropertyControlPtr control, int command) override;
+  bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
+  int GetFirstTabID() override { return 13095; }
+  void SetPositionPointType(SpecificPointType type);
+  void SetRotationAngle(double degrees);
+  bool SelectFromTarsa();
+
+  // ---- manipulator and hot points
+  void GetManipulatorPlace(int id, MbPlacement3D& place) override;
+  bool IsManipulatorVisible(int id) override;
+  bool MoveManipulator(int id, double vx, double vy, double vz, double delta, bool fromEdit) override;
+  bool RotateManipulator(int id, double x0, double y0, double z0, double ax, double ay, double az, double angle,
+                         bool fromEdit) override;
+  bool EndDragManipulator(int id, int primitive) override;
+  bool ClickManipulatorPrimitive(int id, int primitive) override;
+  bool CreateManipulatorEdit(int id, int primitive) override;
+  bool ChangeManipulatorValue(int id, double value) override;
+  bool OrientedManipulatorAxis(IModelObjectPtr directionObj, bool axisX);
+  void ChangeDirection() override;
+  void ResetOrientation();
+  bool isVisibleHotPoints(int type) override;
+  bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
+  bool ApplyValueFromHotPoint(int type, double value) override;
+
+  // ---- state
+  PlateStructState GetProcessState() const { return m_processState; }
+  void SetProcessState(PlateStructState state);
+  bool CheckProcessState(PlateStructState state) const { return m_processState == state; }
+  // The state the plate's values call for: a sketch leaves nothing to pick;
+  // else the point, the plane and the planar objects in turn.
+  PlateStructState CalcProcessState() const;
+  bool IsPosTabActive() const { return m_PosTabActive; }
+  int GetSelectedBorder() const { return m_selectedBorder; }
+
+private:
+  IPlateObject3DParamPtr Plate() const;
+  IPointOnSurfaceParamPtr PointOnSurface() const;
+  IUserSketchParamPtr Sketch() const;
+  bool IsEditMode() const;
+  bool IsBounded() const;  // a sketch or an imported plate: no placement controls
+  void ApplyComputedState() { SetProcessState(CalcProcessState()); }
+  void Refresh(bool phantom);
+  void SetPointCoordinates(const MbCartPoint3D& point);
+  void SetPlaneFrom(const IModelObjectPtr& object);
+  void SetReferencePoint(const IModelObjectPtr& object);
+  bool PickPointOrPlane(const IModelObjectPtr& object);
+  void ClearPointOnSurface();
+  bool RunSketchSubProcess(RunSketchSubProcess request);
+  void RemoveMarkedBorders(const IPropertyControlPtr& control);
+  bool ChangeDirectionButton();
+  bool SwitchLengthAndWidth();
+  void ChangeSpcSection(const IPropertyControlPtr& control);
+  void FillSpcSectionList();
+  void CreatePropertyTab();
+  void CreatePositionTab();
+  void UpdateSelectionField(int id, const zkapi::ObjectRef& ref, bool current);
+  void UpdateParameters();
+  void UpdateBorders();
+  void UpdatePosition();
+  void UpdateProperties();
+  void TearDown();
+  bool CreateConfirmedPlate();
+
+  PlateStructState m_processState;
+  bool m_showWidget = false;
+  bool m_PosTabActive = false;
+  bool m_needPointUpdate = true;
+  int m_selectedBorder = -1;
+  int m_editPrimitive = 0;
+  double m_dragAngle = 0.0;  // degrees of the rotation drag since the last snap
+  bool m_keepAfterFailure = false;
+  bool m_hasCursorPoint = false;
+  MbCartPoint3D m_cursorPoint;
+};

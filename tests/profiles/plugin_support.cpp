@@ -6,29 +6,6 @@
 
 namespace profiles_test {
 
-void PluginFixture::SetUp() {
-  app = zkapi::MakeObject<zkhost::HostApplication>();
-  library = app->AddLibrary(L"Ferrolan", L"libFerrolan.so");
-  std::string error;
-  ASSERT_TRUE(library->GetHostDictionary()->LoadFile((PluginDir() / "Texts" / "Ferrolan.tsv").string(), &error))
-      << error;
-  ASSERT_TRUE(LoadZelkorLibrary(*app, actions));
-  document = SmartPtr<zkhost::HostDocument3D>(app->NewDocument(zkDocumentPart));
-  app->SetActiveDocument(SmartPtr<zkhost::HostDocument>(document));
-}
-
-void PluginFixture::TearDown() {
-  for (const auto& open : std::vector<SmartPtr<zkhost::HostDocument>>(app->Documents()))
-    app->CloseDocument(open);
-  document.reset();
-  ZelkorAppl::ResetZelkor();
-  FerrolanResModule.reset();
-}
-
-std::shared_ptr<ShapeMng> PluginFixture::Manager() const {
-  return CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(document));
-}
-
 FerrolanConfigPtr PluginFixture::Config(const std::shared_ptr<ShapeMng>& manager) const {
   return manager ? std::dynamic_pointer_cast<FerrolanConfig>(manager->GetWorkConfig()) : nullptr;
 }

@@ -11,6 +11,7 @@
 #include "mardune/DialogDriver.h"
 #include "mardune/MetalStructParam.h"
 #include "profiles/MetalStructEditor.h"
+#include "plugin_host.h"
 #include "profiles_support.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/host.h"
@@ -19,13 +20,8 @@ namespace profiles_test {
 
 using zkapi::SmartPtr;
 
-class PluginFixture : public ::testing::Test {
+class PluginFixture : public test_support::PluginHostFixture {
 protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // A shape manager of the document, its configuration read from it.
-  std::shared_ptr<ShapeMng> Manager() const;
   FerrolanConfigPtr Config(const std::shared_ptr<ShapeMng>& manager) const;
   // A profile between two points made and built through a new editor; the
   // manager's configuration gives its section unless a section is given.
@@ -35,12 +31,6 @@ protected:
   static IMetalStructObject3DParamPtr ParamsOf(const IUserObject3DPtr& object) {
     return IMetalStructObject3DParamPtr(object->GetParameterObject());
   }
-  std::size_t ErrorCount() const { return app->GetJournal().OfKind(zkhost::JournalEntry::Error).size(); }
-
-  SmartPtr<zkhost::HostApplication> app;
-  SmartPtr<zkhost::ProceduresLibrary> library;
-  zkhost::LibraryActions actions;
-  SmartPtr<zkhost::HostDocument3D> document;
 };
 
 // Answers the framework's dialogs in place of a person: each dialog gets the

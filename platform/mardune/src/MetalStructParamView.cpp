@@ -260,8 +260,9 @@ public:
     const std::optional<ProfilePath> path = PathOfRecord(*m_record);
     return path && path->IsStraight();
   }
+  // End operations act at the same points of the ends of a straight profile.
   zkapi::SmartPtr<ISpecificPoints3DParam> GetSpecificPoints(bool groove) override {
-    return groove ? nullptr : zkapi::SmartPtr<ISpecificPoints3DParam>(this);
+    return groove && !IsCanDoOperationOnTheButt(true) ? nullptr : zkapi::SmartPtr<ISpecificPoints3DParam>(this);
   }
   bool IsWeightCentreShown() const override { return GetIsWeightCentre(); }
   // Faces the NC export reads (mardune/ProfileSides.h).

@@ -54,29 +54,12 @@ SPtr<MbContour> ReadPolygon(const pugi::xml_node& node, std::wstring& error) {
     points.emplace_back(*x, *y);
     radii.push_back(r);
   }
-  SPtr<MbContour> contour(new MbContour);
-  if (points.size() < 3 || !contour->InitByPoints(points, true) || contour->GetSegmentsCount() != points.size()) {
-    error = L"a contour needs at least three distinct corners";
-    return {};
-  }
-  std::ptrdiff_t segment = 0;
-  for (std::size_t k = 1; k <= points.size(); ++k, ++segment) {
-    const double r = radii[k % points.size()];
-    if (r > 0.0 && !contour->FilletTwoSegments(segment, r)) {
-      error = L"a corner radius does not fit its corner";
-      return {};
-    }
-  }
-  return contour;
+  return CornerContour(points, radii, error);
 }
 
 SPtr<MbContour> ReadCircle(const pugi::xml_node& node, std::wstring& error) {
   const auto x = Number(node, "x"), y = Number(node, "y"), r = Number(node, "r");
-  if (!x || !y || !r || !(*r > 0.0)) {
-    error = L"a circle needs x, y and a positive r";
-    return {};
-  }
-  return SPtr<MbContour>(new MbContour(MbArc(MbCartPoint(*x, *y), *r), true));
+  return CircleContour(x.value_or(0.0), y.value_or(0.0), x && y && r ? *r : 0.0, error);
 }
 
 bool CheckRegion(UserSection& section, std::wstring* error) {
@@ -103,6 +86,33 @@ bool ReadText(reader& in, std::wstring& text) {
 }
 
 }  // namespace
+
+SPtr<MbContour> CornerContour(const std::vector<MbCartPoint>& points, const std::vector<double>& radii,
+                              std::wstring& error) {
+  SPtr<MbContour> contour(new MbContour);
+  if (points.size() < 3 || radii.size() != points.size() || !contour->InitByPoints(points, true) ||
+      contour->GetSegmentsCount() != points.size()) {
+    error = L"a contour needs at least three distinct corners";
+    return {};
+  }
+  std::ptrdiff_t segment = 0;
+  for (std::size_t k = 1; k <= points.size(); ++k, ++segment) {
+    const double r = radii[k % points.size()];
+    if (r > 0.0 && !contour->FilletTwoSegments(segment, r)) {
+      error = L"a corner radius does not fit its corner";
+      return {};
+    }
+  }
+  return contour;
+}
+
+SPtr<MbContour> CircleContour(double x, double y, double r, std::wstring& error) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r) || !(r > 0.0)) {
+    error = L"a circle needs x, y and a positive r";
+    return {};
+  }
+  return SPtr<MbContour>(new MbContour(MbArc(MbCartPoint(x, y), r), true));
+}
 
 std::optional<UserSection> ParseUserSection(const std::string& utf8, std::wstring* error) {
   pugi::xml_document document;

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "gemkern/MbCartPoint.h"
+#include "gemkern/MbContour.h"
 #include "gemkern/MbRegion.h"
 #include "gemkern/SPtr.h"
 
@@ -41,6 +43,14 @@ struct UserSection {
 std::optional<UserSection> LoadUserSectionFile(const std::wstring& path, std::wstring* error = nullptr);
 // Parses the text of a section file (as LoadUserSectionFile).
 std::optional<UserSection> ParseUserSection(const std::string& utf8, std::wstring* error = nullptr);
+
+// A closed contour through the corners in order, each corner rounded with
+// its radius (0: sharp), and a circle; empty with a reason when they make
+// no contour (fewer than three distinct corners, a radius that does not fit
+// its corner, a circle without a positive radius).
+SPtr<MbContour> CornerContour(const std::vector<MbCartPoint>& points, const std::vector<double>& radii,
+                              std::wstring& error);
+SPtr<MbContour> CircleContour(double x, double y, double r, std::wstring& error);
 
 std::vector<std::uint8_t> PackUserSection(const UserSection& section);
 // Nullopt for bytes that are not an intact packed user section.

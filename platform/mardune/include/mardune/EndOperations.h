@@ -1,0 +1,155 @@
+#pragma once
+// The host's parameter interfaces of the end and edge operations (groove,
+// chamfer, rounding) and the framework's geometry of them.
+//
+// An operation is a user object that acts on one body of an earlier object
+// (its operated object, kept as a reference): its builder takes that body's
+// solid as it is and gives the body new geometry (zkapi/builders.h). The
+// parameter object of an operation is a view over its record, as a
+// profile's is (mardune/MetalStructParam.h).
+//
+// Geometry (docs/geometry.md, "End and edge operations"): at a chosen corner
+// point of an end of a body (the specific points of its end, 1 to 9) the
+// groove cuts a notch of length 1 along the body's axis and length 2 across
+// the end, the chamfer cuts a bevel with the same two legs, and the rounding
+// rounds the body's longitudinal edge at that corner with a radius.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbSolid.h"
+#include "gemkern/MbVector3D.h"
+#include "gemkern/SPtr.h"
+#include "mardune/FrameworkEnums.h"
+#include "mardune/ShapeBodyParam.h"
+#include "zkapi/zkapi.h"
+// after zkapi.h, which includes it once the host API is whole
+#include "zkapi/model.h"
+
+namespace mardune {
+inline constexpr const wchar_t* kGrooveKind = L"{8FE1323A-1D90-4E2F-BEE5-1887B762FEB1}";
+inline constexpr const wchar_t* kChamferKind = L"{DE49C08F-46F4-4367-88D8-11F35D09B75C}";
+inline constexpr const wchar_t* kRoundingKind = L"{232CC8AA-469D-4BDE-A81F-50B5DC9198DA}";
+}  // namespace mardune
+
+// Corner points an end operation acts at; the flag is true for a point at
+// the beginning of the body (always true on plates).
+using GroovePoints = std::multimap<SpecificPointType, bool>;
+
+// The one body an operation acts on.
+class ISingleThreadOperationParam : public virtual zkapi::IZelkorAPIObject {
+public:
+  // The operated body as a reference (object 0: none).
+  virtual zkapi::ObjectRef GetOperatedRef() const = 0;
+  // Sets the operated body (a model object); an empty one clears it.
+  virtual void SetOperatedObject(const IAPIObjectPtr& object) = 0;
+};
+
+// Corner points of an end operation.
+class ICornerPointsParam : public virtual zkapi::IZelkorAPIObject {
+public:
+  virtual GroovePoints GetPoints() const = 0;
+  virtual void SetPoints(const GroovePoints& points) = 0;
+  virtual zkapi::SmartPtr<ISingleThreadOperationParam> GetSingleThreadParam() = 0;
+};
+
+// Common to groove and chamfer.
+class IBaseGrooveOperationParam : public virtual ICornerPointsParam {
+public:
+  virtual double GetLength1() const = 0;
+  virtual void SetLength1(double length) = 0;
+  virtual double GetLength2() const = 0;
+  virtual void SetLength2(double length) = 0;
+  virtual bool GetDirection() const = 0;
+  virtual void SetDirection(bool direction) = 0;
+};
+
+class IGrooveOperationParam : public virtual zkapi::IZelkorAPIObject {
+public:
+  virtual GrooveType GetGrooveType() const = 0;
+  virtual void SetGrooveType(GrooveType type) = 0;
+  virtual double GetRadius() const = 0;
+  virtual void SetRadius(double radius) = 0;
+  virtual double GetDiameter() const = 0;
+  virtual void SetDiameter(double diameter) = 0;
+};
+
+class IChamferOperationParam : public virtual zkapi::IZelkorAPIObject {
+public:
+  virtual ChamferType GetChamferType() const = 0;
+  virtual void SetChamferType(ChamferType type) = 0;
+  virtual double GetAngle() const = 0;  // degrees
+  virtual void SetAngle(double degrees) = 0;
+};
+
+class IRoundingOperationParam : public virtual ICornerPointsParam {
+public:
+  virtual double GetRadius() const = 0;
+  virtual void SetRadius(double radius) = 0;
+};
+
+using ISingleThreadOperationParamPtr = zkapi::SmartPtr<ISingleThreadOperationParam>;
+using ICornerPointsParamPtr = zkapi::SmartPtr<ICornerPointsParam>;
+using IBaseGrooveOperationParamPtr = zkapi::SmartPtr<IBaseGrooveOperationParam>;
+using IGrooveOperationParamPtr = zkapi::SmartPtr<IGrooveOperationParam>;
+using IChamferOperationParamPtr = zkapi::SmartPtr<IChamferOperationParam>;
+using IRoundingOperationParamPtr = zkapi::SmartPtr<IRoundingOperationParam>;
+
+namespace mardune {
+
+// Where an end operation acts: a corner point of one end of a body, the
+// centre of that end, the two axes across the end (section x to the right,
+// y up) and the direction along the body into it from that end.
+struct CornerFrame {
+  MbCartPoint3D corner;
+  MbCartPoint3D centre;
+  MbVector3D axisX;
+  MbVector3D axisY;
+  MbVector3D inward;
+  double bodyLength = 0.0;  // between the centres of the two ends
+};
+
+// The frame of a corner point at an end (begin true: the beginning) from the
+// body's specific points; nullopt when the set lacks the points, the point is
+// a centre (5 or 10), or the ends coincide.
+std::optional<CornerFrame> CornerFrameOf(const ISpecificPoints3DParam& points, SpecificPointType point, bool begin);
+
+// The tool solids cut from the body (nullptr with a reason when the sizes
+// make none). Groove: lengths along the axis (length1) and across the end
+// (length2, along the section's x, or y with direction), through the body to
+// its middle line; radius type rounds the inner corner of the notch, diameter
+// type adds a relief hole there. Chamfer: the bevel with the same legs.
+// Rounding: the corner edge along the whole body.
+struct GrooveSizes {
+  GrooveType type = gt_Simple;
+  double length1 = 0.0;
+  double length2 = 0.0;
+  double radius = 0.0;
+  double diameter = 0.0;
+  bool direction = false;
+};
+std::vector<SPtr<MbSolid>> GrooveTools(const CornerFrame& frame, const GrooveSizes& sizes, std::wstring& error);
+std::vector<SPtr<MbSolid>> ChamferTools(const CornerFrame& frame, double length1, double length2, bool direction,
+                                        std::wstring& error);
+std::vector<SPtr<MbSolid>> RoundingTools(const CornerFrame& frame, double radius, std::wstring& error);
+// Length 2 of a chamfer given by a length and an angle (degrees) between the
+// bevel and the body's axis.
+double ChamferLength2(ChamferType type, double length1, double length2, double angleDegrees);
+
+// Cuts every tool from the solid; nullptr with a reason when a cut fails.
+SPtr<MbSolid> CutTools(SPtr<MbSolid> solid, const std::vector<SPtr<MbSolid>>& tools, std::wstring& error);
+
+// Record helpers shared by the operation views and builders: the corner
+// points as pairs of numbers (point, end flag) and the operated body.
+GroovePoints PointsOfRecord(const IUserParameters& record);
+void SetPointsOfRecord(IUserParameters& record, const GroovePoints& points);
+zkapi::ObjectRef OperatedRefOfRecord(const IUserParameters& record);
+
+// The model's solid of the body an operation record refers to is resolved
+// by the host; this makes the parameter object of the owner of a body.
+ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body);
+
+}  // namespace mardune

@@ -1,0 +1,91 @@
+#pragma once
+// The host's parameter interfaces of the operations on plates: the puncture
+// (openings cut into plates where profiles pass through them, each shaped
+// by a fragment parametrised for its profile), the patch (a plate closing a
+// puncture's opening) and the unstitch (a plate split by border planes).
+// Geometry in docs/geometry.md ("Punctures, patches and unstitching").
+//
+// The cut and split bodies are any solid bodies (plates, or the host's
+// boxes); the forming objects are profiles.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gemkern/MbPlacement3D.h"
+#include "gemkern/MbRegion.h"
+#include "gemkern/MbSolid.h"
+#include "gemkern/SPtr.h"
+#include "zkapi/zkapi.h"
+// after zkapi.h, which includes it once the host API is whole
+#include "zkapi/model.h"
+
+namespace mardune {
+inline constexpr const wchar_t* kPunctureKind = L"{22B237A8-6608-4771-AB26-C330FB273754}";
+inline constexpr const wchar_t* kPatchKind = L"{E0AF02C6-5330-4133-B732-884787A4F897}";
+inline constexpr const wchar_t* kUnstitchKind = L"{76268198-8A80-4063-9F35-6145EF8A2BB2}";
+}  // namespace mardune
+
+using ObjectRefList = std::vector<zkapi::ObjectRef>;
+
+class IPunctureOperationParam : public virtual zkapi::IZelkorAPIObject {
+public:
+  virtual std::wstring GetFragmentFileName() const = 0;
+  virtual void SetFragmentFileName(const std::wstring& file) = 0;
+  // The plates cut and the profiles forming the openings.
+  virtual ObjectRefList GetCuttingObjects() const = 0;
+  virtual void SetCuttingObjects(const ObjectRefList& objects) = 0;
+  virtual ObjectRefList GetFormingObjects() const = 0;
+  virtual void SetFormingObjects(const ObjectRefList& objects) = 0;
+  // The opening of a forming object, read from a parametrised fragment file
+  // when it is given (a later change of the file changes nothing); false,
+  // nothing changed, when the object is not a forming object or the file no
+  // fragment.
+  virtual bool SetSection(const zkapi::ObjectRef& forming, const std::wstring& fragmentFile) = 0;
+  // The opening of a forming object in its section's plane; empty when none.
+  virtual SPtr<MbRegion> GetSection(const zkapi::ObjectRef& forming) const = 0;
+  // A puncture that cuts a plate with an opening can be closed by a patch.
+  virtual bool GetCanBePatched() const = 0;
+};
+
+class IPatchParam : public virtual zkapi::IZelkorAPIObject {
+public:
+  virtual zkapi::ObjectRef GetPuncture() const = 0;
+  virtual void SetPuncture(const IAPIObjectPtr& puncture) = 0;
+  // How far the patch reaches beyond the opening; 0: it fills the opening.
+  virtual double GetMargin() const = 0;
+  virtual void SetMargin(double margin) = 0;
+};
+
+class IUnstitchOperationParam : public virtual zkapi::IZelkorAPIObject {
+public:
+  virtual zkapi::ObjectRef GetPlate() const = 0;
+  virtual void SetPlate(const IAPIObjectPtr& plate) = 0;
+  // Planar faces (or objects with a planar face) along which it is split.
+  virtual ObjectRefList GetBorders() const = 0;
+  virtual void SetBorders(const ObjectRefList& borders) = 0;
+};
+
+using IPunctureOperationParamPtr = zkapi::SmartPtr<IPunctureOperationParam>;
+using IPatchParamPtr = zkapi::SmartPtr<IPatchParam>;
+using IUnstitchOperationParamPtr = zkapi::SmartPtr<IUnstitchOperationParam>;
+
+namespace mardune {
+
+// The solid taken out of a plate for one forming profile: the opening (a
+// region in the raw coordinates of the profile's section) placed on the
+// section's plane at the profile's beginning and carried along its axis
+// through the whole of the plate.
+SPtr<MbSolid> OpeningPrism(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
+                           const MbSolid& plate, std::wstring& error);
+// What closes the opening: the prism of the opening grown by the margin,
+// between the two faces of the plate (margin 0: it fills the opening), or,
+// with a margin, as thick as the plate on the plate's far face along the
+// axis. The plate's faces are its planar faces most square to the axis.
+SPtr<MbSolid> PatchSolid(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
+                         double margin, const MbSolid& plate, std::wstring& error);
+// The pieces of a solid split by planes (each piece on either side of each
+// plane); the solid itself when no plane crosses it.
+std::vector<SPtr<MbSolid>> SplitByPlanes(const SPtr<MbSolid>& solid, const std::vector<MbPlacement3D>& planes);
+
+}  // namespace mardune

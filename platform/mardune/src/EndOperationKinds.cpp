@@ -1,0 +1,204 @@
+// The groove, chamfer and rounding kinds in the host: their parameter views
+// over the record and their builders, registered when the framework loads.
+#include <cmath>
+
+#include "MetalStructRecord.h"
+#include "RecordView.h"
+#include "mardune/EndOperations.h"
+#include "mardune/ShapeBuilders.h"
+#include "mardune/ZelkorApplModel.h"
+#include "zkapi/builders.h"
+#include "zkapi/host_model.h"
+
+namespace mardune {
+
+namespace {
+
+using namespace msrecord;
+
+constexpr const wchar_t* kPoints = L"points";
+constexpr const wchar_t* kOperated = L"operated";
+constexpr const wchar_t* kLength1 = L"length1";
+constexpr const wchar_t* kLength2 = L"length2";
+constexpr const wchar_t* kDirection = L"direction";
+constexpr const wchar_t* kGrooveType = L"grooveType";
+constexpr const wchar_t* kRadius = L"radius";
+constexpr const wchar_t* kDiameter = L"diameter";
+constexpr const wchar_t* kChamferType = L"chamferType";
+constexpr const wchar_t* kAngle = L"angle";
+
+// ---- views
+
+class CornerOperationView : public RecordView,
+                            public virtual ISingleThreadOperationParam,
+                            public virtual ICornerPointsParam {
+public:
+  using RecordView::RecordView;
+  std::wstring GetApiTypeName() const override { return L"OperationParam"; }
+
+  zkapi::ObjectRef GetOperatedRef() const override { return OperatedRefOfRecord(*m_record); }
+  void SetOperatedObject(const IAPIObjectPtr& object) override {
+    const IModelObjectPtr model(object);
+    if (model)
+      m_record->SetParam(kOperated, std::vector<zkapi::ObjectRef>{model->GetRef()});
+    else
+      m_record->RemoveParam(kOperated);
+  }
+  GroovePoints GetPoints() const override { return PointsOfRecord(*m_record); }
+  void SetPoints(const GroovePoints& points) override { SetPointsOfRecord(*m_record, points); }
+  ISingleThreadOperationParamPtr GetSingleThreadParam() override { return this; }
+
+protected:
+  double Number(const wchar_t* key, double fallback) const { return GetDouble(*m_record, key, fallback); }
+  void SetNumber(const wchar_t* key, double value) { m_record->SetParam(key, value); }
+};
+
+class BaseGrooveView : public CornerOperationView, public virtual IBaseGrooveOperationParam {
+public:
+  using CornerOperationView::CornerOperationView;
+  double GetLength1() const override { return Number(kLength1, 10.0); }
+  void SetLength1(double length) override { SetNumber(kLength1, length); }
+  double GetLength2() const override { return Number(kLength2, 10.0); }
+  void SetLength2(double length) override { SetNumber(kLength2, length); }
+  bool GetDirection() const override { return GetBool(*m_record, kDirection, false); }
+  void SetDirection(bool direction) override { m_record->SetParam(kDirection, direction); }
+};
+
+class GrooveView final : public BaseGrooveView, public IGrooveOperationParam {
+public:
+  using BaseGrooveView::BaseGrooveView;
+  GrooveType GetGrooveType() const override {
+    return static_cast<GrooveType>(GetInt(*m_record, kGrooveType, gt_Simple));
+  }
+  void SetGrooveType(GrooveType type) override { m_record->SetParam(kGrooveType, std::int32_t(type)); }
+  double GetRadius() const override { return Number(kRadius, 3.0); }
+  void SetRadius(double radius) override { SetNumber(kRadius, radius); }
+  double GetDiameter() const override { return Number(kDiameter, 5.0); }
+  void SetDiameter(double diameter) override { SetNumber(kDiameter, diameter); }
+};
+
+class ChamferView final : public BaseGrooveView, public IChamferOperationParam {
+public:
+  using BaseGrooveView::BaseGrooveView;
+  ChamferType GetChamferType() const override {
+    return static_cast<ChamferType>(GetInt(*m_record, kChamferType, ct_byLengthAndAngle));
+  }
+  void SetChamferType(ChamferType type) override { m_record->SetParam(kChamferType, std::int32_t(type)); }
+  double GetAngle() const override { return Number(kAngle, 45.0); }
+  void SetAngle(double degrees) override { SetNumber(kAngle, degrees); }
+};
+
+class RoundingView final : public CornerOperationView, public IRoundingOperationParam {
+public:
+  using CornerOperationView::CornerOperationView;
+  double GetRadius() const override { return Number(kRadius, 10.0); }
+  void SetRadius(double radius) override { SetNumber(kRadius, radius); }
+};
+
+template <class View>
+IAPIObjectPtr MakeView(const IUserParametersPtr& record) {
+  return record ? IAPIObjectPtr(zkapi::MakeObject<View>(record)) : IAPIObjectPtr();
+}
+
+// ---- builders
+
+// Tools of one corner point of the operated body.
+using ToolMaker = std::vector<SPtr<MbSolid>> (*)(const IAPIObjectPtr& view, const CornerFrame& frame,
+                                                 std::wstring& error);
+
+std::vector<SPtr<MbSolid>> GrooveToolsOf(const IAPIObjectPtr& view, const CornerFrame& frame, std::wstring& error) {
+  const IBaseGrooveOperationParamPtr base(view);
+  const IGrooveOperationParamPtr groove(view);
+  GrooveSizes sizes;
+  sizes.type = groove->GetGrooveType();
+  sizes.length1 = base->GetLength1();
+  sizes.length2 = base->GetLength2();
+  sizes.radius = groove->GetRadius();
+  sizes.diameter = groove->GetDiameter();
+  sizes.direction = base->GetDirection();
+  return GrooveTools(frame, sizes, error);
+}
+
+std::vector<SPtr<MbSolid>> ChamferToolsOf(const IAPIObjectPtr& view, const CornerFrame& frame, std::wstring& error) {
+  const IBaseGrooveOperationParamPtr base(view);
+  const IChamferOperationParamPtr chamfer(view);
+  const double length2 =
+      ChamferLength2(chamfer->GetChamferType(), base->GetLength1(), base->GetLength2(), chamfer->GetAngle());
+  return ChamferTools(frame, base->GetLength1(), length2, base->GetDirection(), error);
+}
+
+std::vector<SPtr<MbSolid>> RoundingToolsOf(const IAPIObjectPtr& view, const CornerFrame& frame, std::wstring& error) {
+  return RoundingTools(frame, IRoundingOperationParamPtr(view)->GetRadius(), error);
+}
+
+bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
+  const IUserParametersPtr record = context.GetParameters();
+  const IAPIObjectPtr view = record ? zkhost::MakeParameterObject(record) : IAPIObjectPtr();
+  const ICornerPointsParamPtr corner(view);
+  if (!corner) return context.SetError(L"the operation has no parameters"), false;
+  const zkapi::ObjectRef ref = corner->GetSingleThreadParam()->GetOperatedRef();
+  const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
+  if (!body) return context.SetError(L"the body the operation acts on is missing"), false;
+  SPtr<MbSolid> solid = context.GetBodySolid(body);
+  const ISpecificPoints3DParamPtr points = SpecificPointsOfBody(body);
+  if (!solid || !points) return context.SetError(L"the body the operation acts on has no ends"), false;
+  std::vector<SPtr<MbSolid>> tools;
+  std::wstring error;
+  for (const auto& [point, begin] : corner->GetPoints()) {
+    const std::optional<CornerFrame> frame = CornerFrameOf(*points, point, begin);
+    if (!frame) continue;
+    std::vector<SPtr<MbSolid>> more = makeTools(view, *frame, error);
+    if (!error.empty()) return context.SetError(error), false;
+    tools.insert(tools.end(), more.begin(), more.end());
+  }
+  SPtr<MbSolid> result = CutTools(solid, tools, error);
+  if (!result) return context.SetError(error), false;
+  return context.SetBodySolid(body, result);
+}
+
+const bool kRegistered = [] {
+  zkhost::RegisterParameterView(kGrooveKind, MakeView<GrooveView>);
+  zkhost::RegisterParameterView(kChamferKind, MakeView<ChamferView>);
+  zkhost::RegisterParameterView(kRoundingKind, MakeView<RoundingView>);
+  ShapeBuilders::Register(kGrooveKind, [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, GrooveToolsOf); });
+  ShapeBuilders::Register(kChamferKind,
+                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, ChamferToolsOf); });
+  ShapeBuilders::Register(kRoundingKind,
+                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, RoundingToolsOf); });
+  return true;
+}();
+
+}  // namespace
+
+GroovePoints PointsOfRecord(const IUserParameters& record) {
+  GroovePoints points;
+  const std::vector<double> numbers = GetDoubles(record, kPoints);
+  for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+    const double type = numbers[i];
+    if (!(type >= double(sp_Fisrt) && type <= double(sp_WeightCentre)) || type != std::floor(type)) continue;
+    points.emplace(static_cast<SpecificPointType>(type), numbers[i + 1] != 0.0);
+  }
+  return points;
+}
+
+void SetPointsOfRecord(IUserParameters& record, const GroovePoints& points) {
+  std::vector<double> numbers;
+  for (const auto& [type, begin] : points) {
+    numbers.push_back(type);
+    numbers.push_back(begin ? 1.0 : 0.0);
+  }
+  record.SetParam(kPoints, numbers);
+}
+
+zkapi::ObjectRef OperatedRefOfRecord(const IUserParameters& record) {
+  const std::vector<zkapi::ObjectRef> refs = GetRefs(record, kOperated);
+  return refs.size() == 1 ? refs.front() : zkapi::ObjectRef();
+}
+
+ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body) {
+  const IUserObject3DPtr owner(ZelkorAppl::GetObjByBody(body));
+  const IShapeBodyParamPtr shape(owner ? owner->GetParameterObject() : IAPIObjectPtr());
+  return shape ? shape->GetSpecificPoints(true) : nullptr;
+}
+
+}  // namespace mardune

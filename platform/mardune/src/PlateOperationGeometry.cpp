@@ -1,0 +1,137 @@
+// The framework's geometry of punctures, patches and unstitching.
+#include <algorithm>
+#include <cmath>
+
+#include "gemkern/MbContour.h"
+#include "gemkern/MbFace.h"
+#include "gemkern/SolidMaker.h"
+#include "gemkern/Tolerance.h"
+#include "mardune/Converters.h"
+#include "mardune/PlateOperations.h"
+
+namespace mardune {
+
+namespace {
+
+// How far a tool reaches beyond the plate.
+constexpr double kMargin = 1.0;
+
+// The extent of a solid along a direction from a point: the projections of
+// its bounding box's corners.
+void Extent(const MbSolid& solid, const MbCartPoint3D& from, const MbVector3D& direction, double& low, double& high) {
+  const MbCube box = solid.GetBoundingBox();
+  low = 1e300, high = -1e300;
+  for (int i = 0; i < 8; ++i) {
+    const MbCartPoint3D corner(i & 1 ? box.pmax.x : box.pmin.x, i & 2 ? box.pmax.y : box.pmin.y,
+                               i & 4 ? box.pmax.z : box.pmin.z);
+    const double t = (corner - from) * direction;
+    low = std::min(low, t), high = std::max(high, t);
+  }
+}
+
+SPtr<MbSolid> Prism(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& region, double from,
+                    double to, std::wstring& error) {
+  MbPlacement3D place(sectionPlace);
+  place.Move(axis * from);
+  std::string reason;
+  SPtr<MbSolid> prism = ExtrudeSolid(place, region, axis * (to - from), &reason);
+  if (!prism) error = Converters::FromUtf8(reason);
+  return prism;
+}
+
+// The normal of the plate's planar faces most square to the axis, turned
+// along it; false when the plate has no planar face crossed by the axis.
+bool PlateNormal(const MbSolid& plate, const MbVector3D& axis, MbVector3D& normal) {
+  std::vector<SPtr<MbFace>> faces;
+  plate.GetFaces(faces);
+  double best = Math::angleRegion;
+  for (const auto& face : faces) {
+    MbPlacement3D place;
+    if (!face || !face->IsPlanar() || !face->GetPlacement(place)) continue;
+    const double along = place.GetAxisZ() * axis;
+    if (std::fabs(along) > best) best = std::fabs(along), normal = place.GetAxisZ() * (along < 0 ? -1.0 : 1.0);
+  }
+  return best > Math::angleRegion;
+}
+
+// The region grown outwards by a distance (its outer contour).
+SPtr<MbRegion> Grown(const MbRegion& region, double distance, std::wstring& error) {
+  const SPtr<MbContour> outer = region.GetOutContour();
+  // A counter-clockwise outer contour grows with a negative distance.
+  const SPtr<MbContour> grown =
+      outer ? OffsetContour(*outer, -distance, Math::metricRegion, Math::metricRegion, true) : nullptr;
+  if (!grown) {
+    error = L"the opening cannot be grown by the margin";
+    return nullptr;
+  }
+  return SPtr<MbRegion>(new MbRegion(*grown));
+}
+
+// The part of a solid between two planes square to a normal (at distances
+// low and high from the origin).
+SPtr<MbSolid> Between(const MbSolid& solid, const MbVector3D& normal, double low, double high, std::wstring& error) {
+  MbPlacement3D lower, upper;
+  lower.Init(MbCartPoint3D() + normal * low, normal);
+  upper.Init(MbCartPoint3D() + normal * high, normal);
+  std::string reason;
+  SPtr<MbSolid> above = CutSolidByPlane(solid, lower, true, &reason);
+  SPtr<MbSolid> result = above ? CutSolidByPlane(*above, upper, false, &reason) : nullptr;
+  if (!result) error = Converters::FromUtf8(reason);
+  return result;
+}
+
+}  // namespace
+
+SPtr<MbSolid> OpeningPrism(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
+                           const MbSolid& plate, std::wstring& error) {
+  double low = 0, high = 0;
+  Extent(plate, sectionPlace.GetOrigin(), axis, low, high);
+  return Prism(sectionPlace, axis, opening, low - kMargin, high + kMargin, error);
+}
+
+SPtr<MbSolid> PatchSolid(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
+                         double margin, const MbSolid& plate, std::wstring& error) {
+  MbVector3D normal;
+  if (!PlateNormal(plate, axis, normal)) {
+    error = L"the plate has no face across the profile";
+    return nullptr;
+  }
+  double low = 0, high = 0;
+  Extent(plate, MbCartPoint3D(), normal, low, high);
+  SPtr<MbRegion> region(new MbRegion(opening));
+  if (margin > 0.0) {
+    region = Grown(opening, margin, error);
+    if (!region) return nullptr;
+    // A lap plate as thick as the plate on its far face.
+    const double thickness = high - low;
+    low = high, high += thickness;
+  }
+  double from = 0, to = 0;
+  Extent(plate, sectionPlace.GetOrigin(), axis, from, to);
+  const double reach = std::max(std::fabs(from), std::fabs(to)) + (high - low) / std::max(normal * axis, 1e-3);
+  const SPtr<MbSolid> prism = Prism(sectionPlace, axis, *region, -reach - kMargin, reach + kMargin, error);
+  return prism ? Between(*prism, normal, low, high, error) : nullptr;
+}
+
+std::vector<SPtr<MbSolid>> SplitByPlanes(const SPtr<MbSolid>& solid, const std::vector<MbPlacement3D>& planes) {
+  std::vector<SPtr<MbSolid>> pieces{solid};
+  for (const MbPlacement3D& plane : planes) {
+    std::vector<SPtr<MbSolid>> next;
+    for (const auto& piece : pieces) {
+      std::string reason;
+      SPtr<MbSolid> positive = CutSolidByPlane(*piece, plane, true, &reason);
+      SPtr<MbSolid> negative = CutSolidByPlane(*piece, plane, false, &reason);
+      // A plane that misses the piece leaves it whole.
+      if (!positive || !negative) {
+        next.push_back(piece);
+        continue;
+      }
+      next.push_back(positive);
+      next.push_back(negative);
+    }
+    pieces = std::move(next);
+  }
+  return pieces;
+}
+
+}  // namespace mardune

@@ -1,0 +1,246 @@
+// The puncture, patch and unstitch kinds in the host: their parameter views
+// over the record and their builders, registered when the framework loads.
+#include <algorithm>
+
+#include "MetalStructRecord.h"
+#include "RecordView.h"
+#include "SectionViews.h"
+#include "gemkern/MbFace.h"
+#include "gemkern/SolidMaker.h"
+#include "mardune/Fragments.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/PlateOperations.h"
+#include "mardune/ShapeBuilders.h"
+#include "mardune/UserSection.h"
+#include "mardune/ZelkorApplModel.h"
+#include "zkapi/builders.h"
+#include "zkapi/host_model.h"
+
+namespace mardune {
+
+namespace {
+
+using namespace msrecord;
+
+constexpr const wchar_t* kFragmentFile = L"fragmentFile";
+constexpr const wchar_t* kCutting = L"cutting";
+constexpr const wchar_t* kForming = L"forming";
+constexpr const wchar_t* kSectionPrefix = L"section:";  // followed by the forming object's number
+constexpr const wchar_t* kPuncture = L"puncture";
+constexpr const wchar_t* kMargin = L"margin";
+constexpr const wchar_t* kPlate = L"plate";
+constexpr const wchar_t* kBorders = L"borders";
+
+std::wstring SectionKey(const zkapi::ObjectRef& forming) {
+  return kSectionPrefix + std::to_wstring(forming.object) + L"/" + std::to_wstring(forming.body);
+}
+
+zkapi::ObjectRef RefOf(const IAPIObjectPtr& object) {
+  const IModelObjectPtr model(object);
+  return model ? model->GetRef() : zkapi::ObjectRef();
+}
+
+// ---- views
+
+class PunctureView final : public RecordView, public IPunctureOperationParam {
+public:
+  using RecordView::RecordView;
+  std::wstring GetApiTypeName() const override { return L"PunctureParam"; }
+  std::wstring GetFragmentFileName() const override { return GetText(*m_record, kFragmentFile); }
+  void SetFragmentFileName(const std::wstring& file) override { m_record->SetParam(kFragmentFile, file); }
+  ObjectRefList GetCuttingObjects() const override { return GetRefs(*m_record, kCutting); }
+  void SetCuttingObjects(const ObjectRefList& objects) override { m_record->SetParam(kCutting, objects); }
+  ObjectRefList GetFormingObjects() const override { return GetRefs(*m_record, kForming); }
+  void SetFormingObjects(const ObjectRefList& objects) override {
+    // Openings of objects no longer forming go.
+    for (const zkapi::ObjectRef& old : GetFormingObjects())
+      if (std::find(objects.begin(), objects.end(), old) == objects.end()) m_record->RemoveParam(SectionKey(old));
+    m_record->SetParam(kForming, objects);
+  }
+  bool SetSection(const zkapi::ObjectRef& forming, const std::wstring& fragmentFile) override {
+    const ObjectRefList objects = GetFormingObjects();
+    if (forming.object == 0 || std::find(objects.begin(), objects.end(), forming) == objects.end()) return false;
+    const std::optional<Fragment> fragment = ReadFragmentFile(fragmentFile);
+    const SPtr<MbRegion> region = fragment ? FragmentRegion(*fragment, FragmentValues(*fragment, {})) : nullptr;
+    if (!region) return false;
+    UserSection section;
+    section.name = fragment->designation;
+    section.region = region;
+    m_record->SetParam(SectionKey(forming), PackUserSection(section));
+    return true;
+  }
+  SPtr<MbRegion> GetSection(const zkapi::ObjectRef& forming) const override {
+    const auto section = UnpackUserSection(GetBytes(*m_record, SectionKey(forming).c_str()));
+    return section ? section->region : nullptr;
+  }
+  bool GetCanBePatched() const override {
+    const ObjectRefList forming = GetFormingObjects();
+    return !GetCuttingObjects().empty() && !forming.empty() && GetSection(forming.front());
+  }
+};
+
+class PatchView final : public RecordView, public IPatchParam, public SpcRecordView {
+public:
+  explicit PatchView(IUserParametersPtr record) : RecordView(record), SpcRecordView(record) {}
+  std::wstring GetApiTypeName() const override { return L"PatchParam"; }
+  zkapi::ObjectRef GetPuncture() const override {
+    const ObjectRefList refs = GetRefs(*m_record, kPuncture);
+    return refs.size() == 1 ? refs.front() : zkapi::ObjectRef();
+  }
+  void SetPuncture(const IAPIObjectPtr& puncture) override {
+    m_record->SetParam(kPuncture, ObjectRefList{RefOf(puncture)});
+  }
+  double GetMargin() const override { return GetDouble(*m_record, kMargin, 0.0); }
+  void SetMargin(double margin) override { m_record->SetParam(kMargin, margin); }
+};
+
+class UnstitchView final : public RecordView, public IUnstitchOperationParam {
+public:
+  using RecordView::RecordView;
+  std::wstring GetApiTypeName() const override { return L"UnstitchParam"; }
+  zkapi::ObjectRef GetPlate() const override {
+    const ObjectRefList refs = GetRefs(*m_record, kPlate);
+    return refs.size() == 1 ? refs.front() : zkapi::ObjectRef();
+  }
+  void SetPlate(const IAPIObjectPtr& plate) override { m_record->SetParam(kPlate, ObjectRefList{RefOf(plate)}); }
+  ObjectRefList GetBorders() const override { return GetRefs(*m_record, kBorders); }
+  void SetBorders(const ObjectRefList& borders) override { m_record->SetParam(kBorders, borders); }
+};
+
+template <class View>
+IAPIObjectPtr MakeView(const IUserParametersPtr& record) {
+  return record ? IAPIObjectPtr(zkapi::MakeObject<View>(record)) : IAPIObjectPtr();
+}
+
+template <class Param>
+zkapi::SmartPtr<Param> ParamsOf(zkapi::IBuildContext& context) {
+  const IUserParametersPtr record = context.GetParameters();
+  return zkapi::SmartPtr<Param>(record ? zkhost::MakeParameterObject(record) : IAPIObjectPtr());
+}
+
+bool Fail(zkapi::IBuildContext& context, const std::wstring& reason) {
+  context.SetError(reason);
+  return false;
+}
+
+// A body the record refers to, with its solid.
+IBodyPtr SolidBody(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref, SPtr<MbSolid>& solid) {
+  const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
+  solid = body ? context.GetBodySolid(body) : nullptr;
+  return solid ? body : IBodyPtr();
+}
+
+// The section plane at the beginning of the profile a body belongs to and
+// the direction of its axis there.
+bool ProfileAxis(const IBodyPtr& body, MbPlacement3D& place, MbVector3D& axis) {
+  const IUserObject3DPtr owner(ZelkorAppl::GetObjByBody(body));
+  const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
+  const SPtr<MbCurve3D> path = profile ? profile->GetPathCurve() : nullptr;
+  if (!path) return false;
+  place = profile->GetSectionPlacement(true);
+  axis = path->GetLimitTangent(1);
+  return axis.Normalize();
+}
+
+// ---- builders
+
+bool BuildPuncture(zkapi::IBuildContext& context) {
+  const IPunctureOperationParamPtr params = ParamsOf<IPunctureOperationParam>(context);
+  if (!params) return Fail(context, L"the puncture has no parameters");
+  std::wstring error;
+  for (const zkapi::ObjectRef& cutting : params->GetCuttingObjects()) {
+    SPtr<MbSolid> plate;
+    const IBodyPtr body = SolidBody(context, cutting, plate);
+    if (!body) return Fail(context, L"a plate the puncture cuts is missing");
+    for (const zkapi::ObjectRef& forming : params->GetFormingObjects()) {
+      const SPtr<MbRegion> opening = params->GetSection(forming);
+      SPtr<MbSolid> profileSolid;
+      const IBodyPtr profile = SolidBody(context, forming, profileSolid);
+      MbPlacement3D place;
+      MbVector3D axis;
+      if (!opening || !profile || !ProfileAxis(profile, place, axis))
+        return Fail(context, L"a profile forming the puncture, or its opening, is missing");
+      const SPtr<MbSolid> prism = OpeningPrism(place, axis, *opening, *plate, error);
+      const SPtr<MbSolid> cut = prism ? BooleanSolid(*plate, *prism, MbeBooleanType::Cut) : nullptr;
+      if (!cut) return Fail(context, error.empty() ? L"the opening cannot be cut from the plate" : error);
+      plate = cut;
+    }
+    context.SetBodySolid(body, plate);
+  }
+  return true;
+}
+
+bool BuildPatch(zkapi::IBuildContext& context) {
+  const IPatchParamPtr params = ParamsOf<IPatchParam>(context);
+  const zkapi::ObjectRef ref = params ? params->GetPuncture() : zkapi::ObjectRef();
+  const IUserObject3DPtr puncture(ref.object ? context.Resolve(ref) : IModelObjectPtr());
+  const IPunctureOperationParamPtr punctureParams(puncture ? puncture->GetParameterObject() : IAPIObjectPtr());
+  if (!punctureParams || !punctureParams->GetCanBePatched()) return Fail(context, L"the puncture to close is missing");
+  // The first opening of the first plate.
+  SPtr<MbSolid> plate, profileSolid;
+  const zkapi::ObjectRef forming = punctureParams->GetFormingObjects().front();
+  const IBodyPtr plateBody = SolidBody(context, punctureParams->GetCuttingObjects().front(), plate);
+  const IBodyPtr profile = SolidBody(context, forming, profileSolid);
+  const SPtr<MbRegion> opening = punctureParams->GetSection(forming);
+  MbPlacement3D place;
+  MbVector3D axis;
+  if (!plateBody || !profile || !opening || !ProfileAxis(profile, place, axis))
+    return Fail(context, L"the puncture to close is missing its plate or profile");
+  std::wstring error;
+  const SPtr<MbSolid> patch = PatchSolid(place, axis, *opening, params->GetMargin(), *plate, error);
+  if (!patch) return Fail(context, error);
+  context.AddResultBody(1, patch);
+  return true;
+}
+
+// The plane of a border: a planar face, or the first planar face of an
+// object's body.
+std::optional<MbPlacement3D> BorderPlane(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref) {
+  const IModelObjectPtr object = ref.object ? context.Resolve(ref) : IModelObjectPtr();
+  IFacePtr face(object);
+  if (!face) {
+    const IBodyPtr body = object ? ZelkorAppl::GetBodyObj(object) : IBodyPtr();
+    const auto faces = body ? body->GetFaces() : std::vector<IFacePtr>();
+    if (!faces.empty()) face = faces.front();
+  }
+  // Read through the context, so that the split follows the border's body.
+  if (face && face->GetBody()) context.GetBodySolid(face->GetBody());
+  const zkapi::SmartPtr<zkhost::HostFace> host(face);
+  const SPtr<MbFace> math = host ? host->GetMathFace() : nullptr;
+  MbPlacement3D plane;
+  if (!math || !math->IsPlanar() || !math->GetPlacement(plane)) return std::nullopt;
+  return plane;
+}
+
+bool BuildUnstitch(zkapi::IBuildContext& context) {
+  const IUnstitchOperationParamPtr params = ParamsOf<IUnstitchOperationParam>(context);
+  if (!params) return Fail(context, L"the unstitch has no parameters");
+  SPtr<MbSolid> plate;
+  const IBodyPtr body = SolidBody(context, params->GetPlate(), plate);
+  if (!body) return Fail(context, L"the plate to split is missing");
+  std::vector<MbPlacement3D> planes;
+  for (const zkapi::ObjectRef& border : params->GetBorders()) {
+    const std::optional<MbPlacement3D> plane = BorderPlane(context, border);
+    if (!plane) return Fail(context, L"a border of the split is missing or not planar");
+    planes.push_back(*plane);
+  }
+  // The plate keeps the first piece; the others are the unstitch's bodies.
+  const std::vector<SPtr<MbSolid>> pieces = SplitByPlanes(plate, planes);
+  context.SetBodySolid(body, pieces.front());
+  for (std::size_t i = 1; i < pieces.size(); ++i) context.AddResultBody(static_cast<std::uint32_t>(i), pieces[i]);
+  return true;
+}
+
+const bool kRegistered = [] {
+  zkhost::RegisterParameterView(kPunctureKind, MakeView<PunctureView>);
+  zkhost::RegisterParameterView(kPatchKind, MakeView<PatchView>);
+  zkhost::RegisterParameterView(kUnstitchKind, MakeView<UnstitchView>);
+  ShapeBuilders::Register(kPunctureKind, BuildPuncture);
+  ShapeBuilders::Register(kPatchKind, BuildPatch);
+  ShapeBuilders::Register(kUnstitchKind, BuildUnstitch);
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace mardune

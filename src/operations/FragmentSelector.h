@@ -1,0 +1,38 @@
+#pragma once
+// The plug-in's fragment selector: the framework's selector with the
+// variable table read through a fragment's description, the table row of a
+// forming profile by its typesize, and the profile types by which the
+// commands choose the profiles a fragment is for.
+#include <cstddef>
+#include <map>
+#include <string>
+
+#include "mardune/FragmentSelector.h"
+
+// Reads a description file: its "path" and its columns (variable name ->
+// stored name, the first of a name kept; entries already in the map stay).
+// A file that cannot be read or is not well-formed leaves both as they were.
+void ReadProfileParametrisationData(const std::wstring& description, std::wstring& path,
+                                    std::map<std::wstring, std::wstring>& columns);
+
+class FerrolanFragmentSelectorImp : public FragmentSelectorImp {
+public:
+  // The table: one row per row of the fragment's table (typesize, the named
+  // columns under their stored names); empty without a description. The
+  // designation is the fragment's.
+  void FillVarTableFromFragment(const std::wstring& fragment) override;
+  // The row whose typesize is that of the profile's catalogue section
+  // (letter case ignored); -1 for none, a catalogue-less profile or an
+  // object that is no profile's body.
+  std::ptrdiff_t FindVarTableIndexByFormingProfile(const IZelkorAPIObjectPtr& object) override;
+  // The profile types of the current fragment: "type" and "refProfileType"
+  // of its description, each empty when the description lacks it.
+  void ReadProfileType();
+  const std::wstring& getQuorrelProfileType() const { return m_profileTypeForFiltering; }
+  const std::wstring& getTarsaProfileType() const { return m_TarsaprofileTypeForFiltering; }
+  const VarTable& GetVarTable() const { return m_varTable; }
+
+protected:
+  std::wstring m_profileTypeForFiltering;
+  std::wstring m_TarsaprofileTypeForFiltering;
+};

@@ -1,9 +1,0 @@
-// The end and edge operation entries while the feature is not built.
-#include "operations/EndOperationEntries.h"
-
-void CreateGroove(std::shared_ptr<ShapeMng>) { NoteNotBuilt(L"CreateGroove", ptCreateGroove); }
-void CreateChamfer(std::shared_ptr<ShapeMng>) { NoteNotBuilt(L"CreateChamfer", ptCreateChamfer); }
-void CreateRounding(std::shared_ptr<ShapeMng>) { NoteNotBuilt(L"CreateRounding", ptCreateRounding); }
-void CreatePuncture(std::shared_ptr<ShapeMng>) { NoteNotBuilt(L"CreatePuncture", ptCreatePuncture); }
-void CreateUnstitch(std::shared_ptr<ShapeMng>) { NoteNotBuilt(L"CreateUnstitch", ptCreateUnstitch); }
-void CreatePatch(std::shared_ptr<ShapeMng>) { NoteNotBuilt(L"CreatePatch", ptCreatePatch); }

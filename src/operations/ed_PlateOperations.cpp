@@ -1,0 +1,366 @@
+#include "operations/ed_PlateOperations.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cwchar>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "core/Ferrolan.h"
+#include "core/FrameworkHelpers.h"
+#include "core/ObjectKinds.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/ObjectProperties.h"
+#include "mardune/ProcessHelpers.h"
+#include "mardune/ZelkorAppl.h"
+#include "zkapi/builders.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "mardune/ZelkorApplModel.h"
+#include "res/Ferrolan_res.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPunctureNameText = 30242;
+constexpr int kPatchNameText = 30253;
+constexpr int kUnstitchNameText = 30177;
+constexpr int kSpecificationText = 30345;
+constexpr std::int64_t kFormatProperty = 1;  // the host's: format of a body's specification line
+constexpr std::int64_t kPdmLibraryProperty = 262716908739;
+constexpr const wchar_t* kPdmLibrary = L"PDM_data.vqz";
+
+// The session's folder of fragment copies, removed with everything in it
+// when the plug-in unloads.
+class FragmentCopies {
+public:
+  FragmentCopies() {
+    std::error_code error;
+    m_folder = fs::temp_directory_path(error) / ("ferrolan-fragments-" + std::to_string(::getpid()));
+  }
+  ~FragmentCopies() {
+    std::error_code error;
+    if (m_made) fs::remove_all(m_folder, error);
+  }
+  std::wstring NewName() {
+    std::error_code error;
+    m_made = fs::create_directories(m_folder, error) || m_made;
+    return (m_folder / ("fragment-" + std::to_string(m_next++) + ".zfr")).wstring();
+  }
+
+private:
+  fs::path m_folder;
+  std::atomic<unsigned> m_next{0};
+  bool m_made = false;
+};
+
+bool IsKind(const IBodyPtr& body, const wchar_t* guid) {
+  const IUserParametersPtr owner(ZelkorAppl::GetObjByBody(body));
+  return owner && wcscasecmp(owner->GetGUID().c_str(), guid) == 0;
+}
+
+IMetalStructObject3DParamPtr ProfileOf(const IBodyPtr& body) {
+  const IUserObject3DPtr owner(ZelkorAppl::GetObjByBody(body));
+  return IMetalStructObject3DParamPtr(owner && IsKind(body, METALSTRUCT_GUID) ? owner->GetParameterObject()
+                                                                                : IAPIObjectPtr());
+}
+
+zkapi::ObjectRef RefOf(const IModelObjectPtr& object) { return object ? object->GetRef() : zkapi::ObjectRef(); }
+
+// Toggles a reference in a list: true when it was added.
+bool ToggleRef(ObjectRefList& list, const zkapi::ObjectRef& ref) {
+  const auto found = std::find(list.begin(), list.end(), ref);
+  if (found != list.end()) {
+    list.erase(found);
+    return false;
+  }
+  list.push_back(ref);
+  return true;
+}
+
+// Colour source and colour of new punctures and patches: the layer colour
+// of the kind when layers are used, else the patch record's.
+void ColourNewObject(FerrolanShapeEditor& editor, const FerrolanConfig& config, int command) {
+  std::uint32_t layerColor = 0;
+  const std::size_t last = editor.GetObjectsCount() - 1;
+  if (config.m_layersColorCfg.getUseLayers() &&
+      config.m_layersColorCfg.getLayerColorByCommand(static_cast<std::uint32_t>(command), layerColor)) {
+    editor.SetUseColorType(UserObjectParam::useLayerColor);
+  } else {
+    editor.GetWorkObjects()[last].m_useColorType =
+        config.GetPatchParam().m_sourceColor ? UserObjectParam::useSourceColor : UserObjectParam::useOwnColor;
+  }
+  editor.GetWorkObjects()[last].m_color = config.GetPatchParam().m_color;
+}
+
+}  // namespace
+
+std::wstring NewFragmentCopyName() {
+  static FragmentCopies copies;
+  return copies.NewName();
+}
+
+bool IsPlateLikeBody(const IBodyPtr& body) {
+  return body && zkapi::GetBodySolid(body) && !IsKind(body, METALSTRUCT_GUID);
+}
+
+// ---- punctures
+
+PunctureEditor::PunctureEditor(std::shared_ptr<ShapeMng> owner, bool editProc)
+    : FerrolanShapeEditor(std::move(owner), editProc) {
+  const FerrolanConfigPtr config = GetWorkConfig();
+  if (!config) return;
+  m_createPatch = config->GetPunctureParam().m_createPatch;
+  if (InitByPath(config->m_puncturePath)) {
+    FillVarTableFromFragment(GetCurrentFileName());
+    ReadProfileType();
+  }
+  m_sectionNum = config->GetSPCParam().m_sectionNum;
+}
+
+IPunctureOperationParamPtr PunctureEditor::GetPunctureParam() {
+  return IPunctureOperationParamPtr(GetObjectParam(std::uint64_t{0}));
+}
+
+IAPIObjectPtr PunctureEditor::AddObject(const IModelObjectPtr& object) {
+  const IAPIObjectPtr params = ShapeEditor::AddObject(object);
+  if (const IPunctureOperationParamPtr puncture{params}) {
+    SetCurrentFileName(puncture->GetFragmentFileName());
+    ReadProfileType();
+  }
+  return params;
+}
+
+bool PunctureEditor::CreateNewObjectByConfig() {
+  if (!CreateNewObject()) return false;
+  const IModelObjectPtr object = GetObjectByIndex(GetObjectsCount() - 1);
+  if (const FerrolanConfigPtr config = GetWorkConfig()) {
+    ColourNewObject(*this, *config, GetEditCommand());
+    object->SetName(LoadStr(kPunctureNameText));
+    if (!GetCurrentFileName().empty()) SetSectionFromCurrentFile(object);
+  }
+  return true;
+}
+
+bool PunctureEditor::CreateObject() {
+  const bool patch = m_createPatch && IsCanPatched() && !IsEditProcess();
+  if (const FerrolanConfigPtr config = GetWorkConfig()) config->GetPunctureParam().m_createPatch = m_createPatch;
+  const bool built = ShapeEditor::CreateObject();
+  if (!patch || !built) return built;
+  auto patchEditor = std::make_shared<PatchEditor>(GetOwner(), false);
+  patchEditor->CreateNewObjectByConfig();
+  patchEditor->SetPuncture(GetObjectByIndex(0));
+  patchEditor->SetCreateSpcObj(GetCreateSpcObj());
+  patchEditor->SetSectionNum(m_sectionNum);
+  patchEditor->SetColor(GetColor(0));
+  patchEditor->SetUseColorType(GetUseColorType(0));
+  if (patchEditor->CreateObject()) return true;
+  for (const std::wstring& reason : patchEditor->GetBuildErrors()) ZelkorAppl::Error(reason);
+  return true;
+}
+
+std::wstring PunctureEditor::GetWorkObjectGuid() const { return PUNCTURE_GUID; }
+int PunctureEditor::GetEditCommand() const { return EDIT_CMD_PUNCTURE; }
+
+bool PunctureEditor::IsGoodCuttingObject(const IBodyPtr& body) const { return IsPlateLikeBody(body); }
+
+bool PunctureEditor::IsGoodFormingObject(const IBodyPtr& body) const {
+  const IMetalStructObject3DParamPtr profile = ProfileOf(body);
+  if (!profile) return false;
+  if (m_profileTypeForFiltering.empty()) return true;
+  switch (profile->GetAssortmentType()) {
+    case at_Quorrel: {
+      const IShapeQuorrelParamPtr quorrel = profile->GetQuorrelParam();
+      return quorrel && ZelkorAppl::CompareNoCase(quorrel->GetStandardName(), m_profileTypeForFiltering) == 0;
+    }
+    case at_Tarsa: {
+      const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam();
+      return tarsa && ((!m_TarsaprofileTypeForFiltering.empty() &&
+                        ZelkorAppl::CompareNoCase(tarsa->GetTypeCode(), m_TarsaprofileTypeForFiltering) == 0) ||
+                       ZelkorAppl::CompareNoCase(tarsa->GetStandardName(), m_profileTypeForFiltering) == 0);
+    }
+    default:
+      return false;
+  }
+}
+
+bool PunctureEditor::Toggle(const IBodyPtr& body, bool forming) {
+  const IPunctureOperationParamPtr params = GetPunctureParam();
+  if (!params || !(forming ? IsGoodFormingObject(body) : IsGoodCuttingObject(body))) return false;
+  ObjectRefList list = forming ? params->GetFormingObjects() : params->GetCuttingObjects();
+  ToggleRef(list, RefOf(IModelObjectPtr(body)));
+  if (!forming) {
+    params->SetCuttingObjects(list);
+    return true;
+  }
+  params->SetFormingObjects(list);
+  SetSectionFromCurrentFile(GetObjectByIndex(0));
+  return true;
+}
+
+bool PunctureEditor::AddOrRemoveCuttingObject(const IBodyPtr& body) { return Toggle(body, false); }
+bool PunctureEditor::AddOrRemoveFormingObject(const IBodyPtr& body) { return Toggle(body, true); }
+
+bool PunctureEditor::IsCanPatched() {
+  const IPunctureOperationParamPtr params = GetPunctureParam();
+  return params && params->GetCanBePatched();
+}
+
+bool PunctureEditor::SetCurrentFileName_(const std::wstring& type, const std::wstring& profileType) {
+  if (!SetCurrentNameByTypes(type, profileType)) return false;
+  SetSectionFromCurrentFile(GetObjectByIndex(0));
+  ReadProfileType();
+  return true;
+}
+
+bool PunctureEditor::SetSectionFromCurrentFile(const IModelObjectPtr& object) {
+  if (GetCurrentFileName().empty()) return false;
+  FillVarTableFromFragment(GetCurrentFileName());
+  const IPunctureOperationParamPtr params{object ? GetObjectParam(object) : IAPIObjectPtr()};
+  if (!params) return false;
+  // One copy of the fragment for each forming profile, parametrised for it.
+  for (const zkapi::ObjectRef& forming : params->GetFormingObjects()) {
+    const IBodyPtr body(ZelkorAppl::FindObject(GetDocument(), forming));
+    const std::wstring copy = GetFinalFragment(GetCurrentFileName(), IZelkorAPIObjectPtr(body), {});
+    if (!params->SetSection(forming, copy)) return false;
+  }
+  params->SetFragmentFileName(GetCurrentFileName());
+  return true;
+}
+
+std::wstring PunctureEditor::GetFinalFragment(const std::wstring& fragment, const IZelkorAPIObjectPtr& object,
+                                              const mardune::VariableMap& additional) {
+  const std::wstring copy = NewFragmentCopyName();
+  if (fragment.empty()) return copy;
+  // The sizes of the profile's section (its bounding rectangle) are there
+  // for every fragment, as W and H.
+  mardune::VariableMap values;
+  if (const IMetalStructObject3DParamPtr profile = ProfileOf(IBodyPtr(object))) {
+    MbRect box;
+    for (const auto& contour : profile->GetSectionContours())
+      if (contour) contour->AddYourGabaritTo(box);
+    if (!box.IsEmpty()) values = {{L"W", box.GetWidth()}, {L"H", box.GetHeight()}};
+  }
+  for (const auto& [name, value] : additional) values[name] = value;
+  const std::wstring current = GetCurrentFileName();
+  SetCurrentFileName(fragment);
+  ParametriseFragmentByObject(copy, object, values);
+  SetCurrentFileName(current);
+  return copy;
+}
+
+void PunctureEditor::GetFormingObjectNames(std::vector<std::wstring>& names) {
+  const IPunctureOperationParamPtr params = GetPunctureParam();
+  if (!params) return;
+  for (const zkapi::ObjectRef& forming : params->GetFormingObjects()) {
+    std::wstring name;
+    if (const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), forming))
+      ZelkorAppl::GetObjectName(IAPIObjectPtr(object), false, name);
+    ZelkorAppl::RemoveSpecSymbols(name);
+    names.push_back(name);
+  }
+}
+
+// ---- patches
+
+IPatchParamPtr PatchEditor::GetPatchParam() { return IPatchParamPtr(GetObjectParam(std::uint64_t{0})); }
+
+bool PatchEditor::IsPatchablePuncture(const IModelObjectPtr& object) {
+  const IUserObject3DPtr puncture = GetUserObjCheckGUID(PUNCTURE_GUID, object);
+  const IPunctureOperationParamPtr params(puncture ? puncture->GetParameterObject() : IAPIObjectPtr());
+  return params && params->GetCanBePatched();
+}
+
+bool PatchEditor::SetPuncture(const IModelObjectPtr& puncture) {
+  const IUserObject3DPtr user = GetUserObjCheckGUID(PUNCTURE_GUID, puncture);
+  const IPatchParamPtr params = GetPatchParam();
+  if (!params || !IsPatchablePuncture(puncture)) return false;
+  m_puncture = IModelObjectPtr(user);
+  params->SetPuncture(IAPIObjectPtr(user));
+  return true;
+}
+
+bool PatchEditor::CreateNewObjectByConfig() {
+  if (!CreateNewObject()) return false;
+  const std::size_t last = GetObjectsCount() - 1;
+  const FerrolanConfigPtr config = GetWorkConfig();
+  if (!config) return true;
+  ColourNewObject(*this, *config, GetEditCommand());
+  GetObjectByIndex(last)->SetName(LoadStr(kPatchNameText));
+  // The specification settings go to the new patch itself.
+  if (const ISpcSynchronizeParamPtr spc{GetObjectParam(std::uint64_t{last})}) {
+    const SpcSyncParamStruct& values = config->GetSPCParam();
+    spc->SetLengthAdd(values.m_lengthAdd);
+    spc->SetThickAdd(values.m_thickAdd);
+    spc->SetThicknessLengthUnit(values.m_thicknessLengthUnit);
+    spc->SetMassAdd(values.m_massAdd);
+    spc->SetMassUnit(values.m_massUnit);
+    spc->SetSquareUnit(values.m_squareUnit);
+    spc->SetAddNameUnit(values.m_addNameUnit);
+    spc->SetValueType(values.m_valueType);
+    spc->SetSectionNum(values.m_sectionNum);
+    spc->SetSectionName(values.m_sectionName);
+    spc->SetRounding(values.m_rounding);
+    spc->SetRoundingMass(values.m_roundingMass);
+  }
+  return true;
+}
+
+bool PatchEditor::CreateObject() {
+  if (const ISpcSynchronizeParamPtr spc{GetObjectParam(std::uint64_t{0})}) spc->SetSectionNum(m_sectionNum);
+  const bool built = ShapeEditor::CreateObject();
+  if (const FerrolanConfigPtr config = GetWorkConfig(); config && GetObjectsCount()) {
+    config->GetPatchParam().m_sourceColor = GetUseColorType(0) == UserObjectParam::useSourceColor;
+    config->GetPatchParam().m_color = GetColor(0);
+  }
+  // A patch is a line of the specification.
+  for (std::uint64_t i = 0; i < GetObjectsCount() && GetCreateSpcObj(); ++i)
+    for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(GetObjectByIndex(i), true)) {
+      if (!body) continue;
+      void* module = GetFerrolanResModule();
+      ZelkorAppl::SetPropertyValue(body, LoadStr(kSpecificationText), true, kFormatProperty, L"", nullptr, module);
+      ZelkorAppl::SetPropertyValue(body, std::wstring(LIBRARYNAMEW()), true, kPdmLibraryProperty, kPdmLibrary, nullptr,
+                                   module);
+    }
+  return built;
+}
+
+std::wstring PatchEditor::GetWorkObjectGuid() const { return PATCH_GUID; }
+int PatchEditor::GetEditCommand() const { return EDIT_CMD_PATCH; }
+
+// ---- unstitching
+
+IUnstitchOperationParamPtr UnstitchEditor::GetUnstitchParam() {
+  return IUnstitchOperationParamPtr(GetObjectParam(std::uint64_t{0}));
+}
+
+bool UnstitchEditor::AddOrRemoveUnstitchObject(const IBodyPtr& body) {
+  const IUnstitchOperationParamPtr params = GetUnstitchParam();
+  if (!params || !IsPlateLikeBody(body)) return false;
+  const bool again = params->GetPlate() == RefOf(IModelObjectPtr(body));
+  params->SetPlate(again ? IAPIObjectPtr() : IAPIObjectPtr(body));
+  return true;
+}
+
+bool UnstitchEditor::AddOrRemoveBorderObject(const IModelObjectPtr& border) {
+  const IUnstitchOperationParamPtr params = GetUnstitchParam();
+  if (!params || !border) return false;
+  const IFacePtr face(border);
+  const IBodyPtr body = face ? IBodyPtr() : ZelkorAppl::GetBodyObj(border);
+  if (!face && !body) return false;
+  ObjectRefList borders = params->GetBorders();
+  ToggleRef(borders, border->GetRef());
+  params->SetBorders(borders);
+  return true;
+}
+
+bool UnstitchEditor::CreateNewObjectByConfig() {
+  if (!CreateNewObject()) return false;
+  GetObjectByIndex(GetObjectsCount() - 1)->SetName(LoadStr(kUnstitchNameText));
+  return true;
+}
+
+std::wstring UnstitchEditor::GetWorkObjectGuid() const { return UNSTITCH_GUID; }
+int UnstitchEditor::GetEditCommand() const { return EDIT_CMD_UNSTITCH; }

@@ -1,0 +1,97 @@
+#include "operations/vp_OperationProcess.h"
+
+#include "mardune/ProcessHelpers.h"
+#include "mardune/ZelkorAppl.h"
+#include "res/Ferrolan_res.h"
+
+namespace {
+constexpr int kFirstTab = 30317;
+}  // namespace
+
+OperationProcess::OperationProcess(ShapeEditorPtr editor, FerrolanProcessType kind, IModelObjectPtr edited,
+                                   bool createEmptyObj, const Identity& identity)
+    : FerrolanBaseProcess(std::move(editor), kind, std::move(edited), createEmptyObj), m_identity(identity) {}
+
+void OperationProcess::RunProcess() {
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (!PreparePanelProcess(document, true, LoadStr(m_identity.createHint))) return;
+  GetProcess()->SetResModule(GetResModule());
+  GetProcess()->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
+  AdviseProcess3DEvents();
+  AdviseFrameEvents(document);
+  m_edit = CreateDoubleEdit(GetProcess3D());
+  StartParts();
+  SetLoopProc(true);
+  StartProcess(false);
+}
+
+bool OperationProcess::Run() {
+  BaseProcess::Run();
+  ShowPhantom(IsEditing());
+  UpdateControls();
+  UpdateHighLighting();
+  return true;
+}
+
+bool OperationProcess::EndProcess() {
+  if (BaseProcess::EndProcess()) return true;
+  const bool editing = IsEditing();
+  if (m_confirmed && m_editor) {
+    ResetCurrentSubActiveHotPoint();
+    if (!m_editor->CreateObject())
+      for (const std::wstring& reason : m_editor->GetBuildErrors()) ZelkorAppl::Error(reason);
+    AfterBuild(editing);
+    if (!editing) m_editor->StopEditing();
+  }
+  SetEditFeature(nullptr);
+  ReleaseChoice();
+  if (m_confirmed && !editing && GetLoopProc()) {
+    PrepareNext();
+    StartProcess(true);
+    return true;
+  }
+  TearDown();
+  return true;
+}
+
+void OperationProcess::TearDown() {
+  UnAdviseFrameEvents();
+  DestroyAndUnAdviseForManipulator();
+  DestroyEdit();
+  ClearPhantom();
+  if (m_editor) m_editor->StopEditing();
+  UnAdviseProcess3DEvents();
+  UnAdviseDocEvents();
+  TerminateProcessEvents();
+}
+
+void OperationProcess::SetEnterEnable() {
+  BaseProcess::SetEnterEnable();
+  m_enterEnable = m_enterEnable && IsComplete();
+}
+
+std::wstring OperationProcess::GetHint() {
+  return LoadStr(m_editor && m_editor->GetObjectsCount() && IsComplete() ? m_identity.hint : m_identity.createHint);
+}
+
+bool OperationProcess::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
+  if (commandId != m_identity.command) return false;
+  const IZelkorDocument3DPtr own = GetDocument();
+  checked = own && document && zkapi::SameObject(own, document);
+  enable = true;
+  return true;
+}
+
+bool OperationProcess::OpenHelp() {
+  ZelkorAppl::OpenHelp(GetLibName(), m_identity.command);
+  return true;
+}
+
+std::wstring OperationProcess::GetProcessName() { return LoadStr(m_identity.processName); }
+int OperationProcess::GetFirstTabID() { return kFirstTab; }
+
+void OperationProcess::Refresh() {
+  const auto refresh = RefreshWindowUtil::GetUtil(GetDocument());
+  UpdateControls();
+  ShowPhantom(true);
+}

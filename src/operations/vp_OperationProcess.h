@@ -1,0 +1,55 @@
+#pragma once
+// The base of the operation commands (groove, chamfer, rounding, puncture,
+// patch, unstitch): the start of the host process, the command cycle (Enter
+// builds the objects and a new command starts at once; a command opened on
+// an existing object rebuilds it and ends), and the texts and ids one
+// command differs in.
+#include <string>
+
+#include "core/FerrolanBaseProcess.h"
+
+class OperationProcess : public FerrolanBaseProcess {
+public:
+  struct Identity {
+    int command;      // the host command (also the help topic)
+    int processName;  // text of the panel's caption
+    int createHint;   // prompt while nothing is chosen
+    int hint;         // once something is chosen
+    int contextMenu;  // 0: none
+  };
+
+  OperationProcess(ShapeEditorPtr editor, FerrolanProcessType kind, IModelObjectPtr edited, bool createEmptyObj,
+                   const Identity& identity);
+
+  void RunProcess() override;
+  bool Run() override;
+  bool EndProcess() override;
+  void SetEnterEnable() override;
+  std::wstring GetHint() override;
+  int GetContextMenuID() override { return m_identity.contextMenu; }
+  bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
+  bool OpenHelp() override;
+  bool IsSameIdCommand(int command) override { return command == m_identity.command; }
+  std::wstring GetProcessName() override;
+  int GetFirstTabID() override;
+
+protected:
+  bool IsEditing() const { return m_editor && m_editor->IsEditProcess(); }
+  // Parts of the command made once its host process is prepared.
+  virtual void StartParts() {}
+  // Whether the user chose what the command needs to build.
+  virtual bool IsComplete() const { return m_editor && m_editor->GetObjectsCount() > 0; }
+  // After a confirmed build of new objects (editing false) or of an edited one.
+  virtual void AfterBuild(bool editing) { (void)editing; }
+  // What the next run of the command starts from.
+  virtual void PrepareNext() {}
+  // Lets go of what the command holds for the objects it chose.
+  virtual void ReleaseChoice() {}
+  // The panel and the phantom show new values.
+  void Refresh();
+
+private:
+  void TearDown();
+
+  Identity m_identity;
+};

@@ -1,0 +1,323 @@
+#include "operations/vp_PlateOperations.h"
+
+#include <algorithm>
+
+#include "core/ObjectKinds.h"
+#include "mardune/ProcessHelpers.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "mardune/ZelkorApplModel.h"
+#include "operations/EndOperationEntries.h"
+#include "res/Ferrolan_res.h"
+
+namespace {
+
+constexpr int kFragmentTypesList = 30243;
+constexpr int kProfileTypesList = 30246;
+constexpr int kPunctureReference = 30256;
+constexpr int kPlateHint = 30602;
+constexpr int kStartText = 30606;
+
+const OperationProcess::Identity kPunctureIdentity{CREATE_PUNCTURE, 30235, kStartText, kPlateHint,
+                                                   ID_PUNCTURE_MENU};
+const OperationProcess::Identity kPatchIdentity{CREATE_PATCH, 30254, IDP_CREATE_SHAPE_CUT_HINT1, kPlateHint, 0};
+const OperationProcess::Identity kUnstitchIdentity{CREATE_UNSTITCH, 30176, kStartText, kPlateHint, 0};
+
+template <class Process>
+void StartCommand(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind) {
+  if (!mng) return;
+  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(mng->GetDocument()));
+  auto process = std::make_shared<Process>(mng, kind, edited);
+  process->RunProcess();
+}
+
+IBodyPtr BodyOf(const IAPIObjectPtr& object) {
+  const IModelObjectPtr model(object);
+  return model ? ZelkorAppl::GetBodyObj(model) : IBodyPtr();
+}
+
+bool Listed(const ObjectRefList& list, const IBodyPtr& body) {
+  return body && std::find(list.begin(), list.end(), IModelObjectPtr(body)->GetRef()) != list.end();
+}
+
+}  // namespace
+
+void CreatePuncture(std::shared_ptr<ShapeMng> mng) { StartCommand<CreatePunctureProcess>(mng, ptCreatePuncture); }
+void CreatePatch(std::shared_ptr<ShapeMng> mng) { StartCommand<PatchProc>(mng, ptCreatePatch); }
+void CreateUnstitch(std::shared_ptr<ShapeMng> mng) { StartCommand<CreateUnstitchProcess>(mng, ptCreateUnstitch); }
+
+// ---- puncture
+
+CreatePunctureProcess::CreatePunctureProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited)
+    : OperationProcess(std::make_shared<PunctureEditor>(mng, static_cast<bool>(edited)), kind, edited, true,
+                       kPunctureIdentity) {
+  if (edited) m_state = ps_formObjects;
+}
+
+PunctureEditor* CreatePunctureProcess::GetPunctureEditor() const {
+  return dynamic_cast<PunctureEditor*>(m_editor.get());
+}
+
+bool CreatePunctureProcess::IsComplete() const {
+  const IPunctureOperationParamPtr params{m_editor ? m_editor->GetObjectParam(std::uint64_t{0}) : IAPIObjectPtr()};
+  return params && !params->GetCuttingObjects().empty() && !params->GetFormingObjects().empty();
+}
+
+void CreatePunctureProcess::PrepareNext() {
+  if (m_editor) m_editor->CreateNewObjectByConfig();
+  m_state = ps_cutObjects;
+}
+
+void CreatePunctureProcess::ShowControls() {
+  for (int id : {kFragmentTypesList, kProfileTypesList})
+    InitPropertyControl(CreateList(), id, id + 1, id + 2, true, zkNameAlwaysVisible, true);
+  CreateDisplayGroupControls(false, false);
+  UpdateControls();
+}
+
+void CreatePunctureProcess::FillList(int id, const std::vector<std::wstring>& items, const std::wstring& current) {
+  const IPropertyListPtr list{GetPropertyControl(id)};
+  if (!list) return;
+  list->ClearItems();
+  for (const std::wstring& item : items) list->AddItem(item);
+  list->SetCurrentIndex(list->GetIndexOfValue(current));
+}
+
+void CreatePunctureProcess::UpdateControls() {
+  if (PunctureEditor* editor = GetPunctureEditor()) {
+    std::wstring type, profileType;
+    editor->GetCurrentTypes(type, profileType);
+    std::vector<std::wstring> types, profileTypes;
+    editor->GetTypesNames(types);
+    editor->GetProfileTypesNames(type, profileTypes);
+    FillList(kFragmentTypesList, types, type);
+    FillList(kProfileTypesList, profileTypes, profileType);
+  }
+  UpdateDisplayGroupControls();
+  SetProcessHintAndMenu();
+}
+
+bool CreatePunctureProcess::OnChangeControlValue(IPropertyControlPtr control) {
+  PunctureEditor* editor = GetPunctureEditor();
+  const IPropertyListPtr list(control);
+  if (!editor || !control) return false;
+  const auto refresh = RefreshWindowUtil::GetUtil(GetDocument());
+  bool update = false;
+  switch (control->GetId()) {
+    case kFragmentTypesList: {
+      // The first fragment of the type.
+      std::vector<std::wstring> profileTypes;
+      editor->GetProfileTypesNames(list->GetCurrentValue(), profileTypes);
+      editor->SetCurrentFileName_(list->GetCurrentValue(), profileTypes.empty() ? L"" : profileTypes.front());
+      update = true;
+      break;
+    }
+    case kProfileTypesList: {
+      std::wstring type, profileType;
+      editor->GetCurrentTypes(type, profileType);
+      editor->SetCurrentFileName_(type, list->GetCurrentValue());
+      update = true;
+      break;
+    }
+    default:
+      if (!ChangeDisplayGroupControlValue(control, update)) return false;
+  }
+  if (update) UpdateControls();
+  UpdateHighLighting();
+  ShowPhantom(false);
+  return true;
+}
+
+bool CreatePunctureProcess::ContextMenuClick(int itemId) {
+  if (itemId != CM_PUNCTURE_PLATES && itemId != CM_PUNCTURE_PROFLIES) return false;
+  m_state = itemId == CM_PUNCTURE_PLATES ? ps_cutObjects : ps_formObjects;
+  UpdateControls();
+  return true;
+}
+
+bool CreatePunctureProcess::ContextMenuState(int commandId, bool& enable, bool& checked,
+                                             IZelkorDocument3DPtr document) {
+  if (commandId == CM_PUNCTURE_PLATES || commandId == CM_PUNCTURE_PROFLIES) {
+    if (enable && checked) checked = m_state == (commandId == CM_PUNCTURE_PLATES ? ps_cutObjects : ps_formObjects);
+    return true;
+  }
+  return OperationProcess::ContextMenuState(commandId, enable, checked, document);
+}
+
+bool CreatePunctureProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
+  PunctureEditor* editor = GetPunctureEditor();
+  const IBodyPtr body = BodyOf(object);
+  highlight = editor && body &&
+              (m_state == ps_formObjects ? editor->IsGoodFormingObject(body) : editor->IsGoodCuttingObject(body));
+  return highlight;
+}
+
+bool CreatePunctureProcess::Pick(const IBodyPtr& body, bool onlyAdd) {
+  PunctureEditor* editor = GetPunctureEditor();
+  const IPunctureOperationParamPtr params = editor ? editor->GetPunctureParam() : nullptr;
+  if (!params || !body) return false;
+  const bool forming = m_state == ps_formObjects;
+  if (onlyAdd && Listed(forming ? params->GetFormingObjects() : params->GetCuttingObjects(), body)) return false;
+  return forming ? editor->AddOrRemoveFormingObject(body) : editor->AddOrRemoveCuttingObject(body);
+}
+
+bool CreatePunctureProcess::MouseDown(IAPIObjectPtr object) {
+  ResetCurrentSubActiveHotPoint();
+  if (!object && !m_clickFlag) return false;
+  m_clickFlag = false;
+  if (!Pick(BodyOf(object), false)) return false;
+  ShowPhantom(false);
+  UpdateControls();
+  UpdateHighLighting();
+  return true;
+}
+
+bool CreatePunctureProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int) {
+  bool added = false;
+  for (const auto& object : objects) added = Pick(BodyOf(IAPIObjectPtr(object)), true) || added;
+  if (!added) return false;
+  ShowPhantom(false);
+  UpdateControls();
+  UpdateHighLighting();
+  return true;
+}
+
+void CreatePunctureProcess::UpdateHighLighting() {
+  const auto highlighter = GetHighlighter();
+  PunctureEditor* editor = GetPunctureEditor();
+  const IPunctureOperationParamPtr params = editor ? editor->GetPunctureParam() : nullptr;
+  if (!highlighter || !params) return;
+  highlighter->UnChooseAll(zkChMAllColors);
+  for (const zkapi::ObjectRef& forming : params->GetFormingObjects())
+    if (const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), forming))
+      highlighter->ChooseObject(object, zkChMLevel1Color2);
+}
+
+// ---- patch
+
+PatchProc::PatchProc(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited)
+    : OperationProcess(std::make_shared<PatchEditor>(mng, static_cast<bool>(edited)), kind, edited, true,
+                       kPatchIdentity) {}
+
+PatchEditor* PatchProc::GetPatchEditor() const { return dynamic_cast<PatchEditor*>(m_editor.get()); }
+
+bool PatchProc::IsComplete() const {
+  const IPatchParamPtr params{m_editor ? m_editor->GetObjectParam(std::uint64_t{0}) : IAPIObjectPtr()};
+  return params && params->GetPuncture().object != 0;
+}
+
+void PatchProc::PrepareNext() {
+  if (m_editor) m_editor->CreateNewObjectByConfig();
+}
+
+void PatchProc::ShowControls() {
+  InitPropertyControl(CreateEdit(zkControlEditCheckBox, true), kPunctureReference, kPunctureReference + 1,
+                      kPunctureReference + 2, true, zkNameAlwaysVisible, true);
+  CreateDisplayGroupControls(false, false);
+  UpdateControls();
+}
+
+void PatchProc::UpdateControls() {
+  const IPatchParamPtr params{m_editor ? m_editor->GetObjectParam(std::uint64_t{0}) : IAPIObjectPtr()};
+  if (const IPropertyEditPtr edit{GetPropertyControl(kPunctureReference)}) {
+    std::wstring name;
+    if (const IModelObjectPtr puncture =
+            params ? ZelkorAppl::FindObject(GetDocument(), params->GetPuncture()) : IModelObjectPtr())
+      ZelkorAppl::GetObjectName(IAPIObjectPtr(puncture), false, name);
+    edit->SetText(name);
+  }
+  UpdateDisplayGroupControls();
+  SetProcessHintAndMenu();
+}
+
+bool PatchProc::OnChangeControlValue(IPropertyControlPtr control) {
+  bool update = false;
+  if (!ChangeDisplayGroupControlValue(control, update)) return false;
+  if (update) UpdateControls();
+  ShowPhantom(false);
+  return true;
+}
+
+bool PatchProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
+  highlight = PatchEditor::IsPatchablePuncture(IModelObjectPtr(object));
+  return highlight;
+}
+
+bool PatchProc::MouseDown(IAPIObjectPtr object) {
+  ResetCurrentSubActiveHotPoint();
+  PatchEditor* editor = GetPatchEditor();
+  // The object clicked is checked again: only a puncture that can be
+  // closed is taken.
+  if (!editor || !editor->SetPuncture(IModelObjectPtr(object))) return false;
+  Refresh();
+  return true;
+}
+
+// ---- unstitch
+
+CreateUnstitchProcess::CreateUnstitchProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited)
+    : OperationProcess(std::make_shared<UnstitchEditor>(mng, static_cast<bool>(edited)), kind, edited, true,
+                       kUnstitchIdentity) {
+  if (edited) m_state = uss_borders;
+}
+
+UnstitchEditor* CreateUnstitchProcess::GetUnstitchEditor() const {
+  return dynamic_cast<UnstitchEditor*>(m_editor.get());
+}
+
+bool CreateUnstitchProcess::IsComplete() const {
+  const IUnstitchOperationParamPtr params{m_editor ? m_editor->GetObjectParam(std::uint64_t{0}) : IAPIObjectPtr()};
+  return params && params->GetPlate().object != 0 && !params->GetBorders().empty();
+}
+
+void CreateUnstitchProcess::PrepareNext() {
+  if (m_editor) m_editor->CreateNewObjectByConfig();
+  SetProcessState(uss_plate);
+}
+
+void CreateUnstitchProcess::SetProcessState(UnstitchState state) {
+  m_state = state;
+  if (const IProcess3DPtr process = GetProcess3D()) process->SetSelectionMode(state == uss_borders ? 2 : 0);
+}
+
+void CreateUnstitchProcess::ShowControls() { UpdateControls(); }
+void CreateUnstitchProcess::UpdateControls() { SetProcessHintAndMenu(); }
+
+bool CreateUnstitchProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
+  const IModelObjectPtr model(object);
+  highlight = m_state == uss_borders ? model && (IFacePtr(model) || ZelkorAppl::GetBodyObj(model))
+                                     : IsPlateLikeBody(BodyOf(object));
+  return highlight;
+}
+
+bool CreateUnstitchProcess::MouseDown(IAPIObjectPtr object) {
+  ResetCurrentSubActiveHotPoint();
+  UnstitchEditor* editor = GetUnstitchEditor();
+  // A click on empty space picks nothing.
+  if (!editor || !object) return false;
+  m_clickFlag = false;
+  if (m_state == uss_plate) {
+    if (!editor->AddOrRemoveUnstitchObject(BodyOf(object))) return false;
+    const IUnstitchOperationParamPtr params = editor->GetUnstitchParam();
+    if (params && params->GetPlate().object != 0) SetProcessState(uss_borders);
+  } else if (!editor->AddOrRemoveBorderObject(IModelObjectPtr(object))) {
+    return false;
+  }
+  Refresh();
+  return true;
+}
+
+bool CreateUnstitchProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int) {
+  UnstitchEditor* editor = GetUnstitchEditor();
+  const IUnstitchOperationParamPtr params = editor ? editor->GetUnstitchParam() : nullptr;
+  if (!params || m_state != uss_borders) return false;
+  bool added = false;
+  for (const auto& object : objects) {
+    const IModelObjectPtr model(object);
+    const ObjectRefList borders = params->GetBorders();
+    if (model && std::find(borders.begin(), borders.end(), model->GetRef()) == borders.end())
+      added = editor->AddOrRemoveBorderObject(model) || added;
+  }
+  if (added) Refresh();
+  return added;
+}

@@ -1,0 +1,101 @@
+// The tools of grooves, chamfers and roundings cut from a block 100 wide,
+// 200 high and 1000 long (x across, y up, the body along +z from z = 0),
+// checked against the volumes worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "gemkern/SolidMaker.h"
+#include "mardune/EndOperations.h"
+
+namespace {
+
+constexpr double kWidth = 100, kHeight = 200, kLength = 1000;
+
+SPtr<MbSolid> Block() {
+  MbPlacement3D place(MbCartPoint3D(-kWidth / 2, -kHeight / 2, 0));
+  return BoxSolid(place, kWidth, kHeight, kLength);
+}
+
+// The frame at the beginning of the block of a corner (sx, sy: -1 left or
+// bottom, 0 middle, +1 right or top).
+mardune::CornerFrame Frame(double sx, double sy) {
+  mardune::CornerFrame frame;
+  frame.corner = MbCartPoint3D(sx * kWidth / 2, sy * kHeight / 2, 0);
+  frame.centre = MbCartPoint3D(0, 0, 0);
+  frame.axisX = MbVector3D(1, 0, 0);
+  frame.axisY = MbVector3D(0, 1, 0);
+  frame.inward = MbVector3D(0, 0, 1);
+  frame.bodyLength = kLength;
+  return frame;
+}
+
+double Removed(const std::vector<SPtr<MbSolid>>& tools) {
+  std::wstring error;
+  const SPtr<MbSolid> block = Block();
+  const SPtr<MbSolid> cut = mardune::CutTools(block, tools, error);
+  EXPECT_TRUE(cut) << std::string(error.begin(), error.end());
+  return cut ? block->CalculateMassProperties(1).volume - cut->CalculateMassProperties(1).volume : -1;
+}
+
+struct GrooveCase {
+  const char* name;
+  double sx, sy;
+  mardune::GrooveSizes sizes;
+  double removed;
+};
+
+TEST(EndOperationTools, GroovesRemoveTheirNotches) {
+  const double r = 5, d = 8;
+  const GrooveCase cases[] = {
+      // Across the end along x, down to the middle line: 20 x 30 x 100.
+      {"simple at a corner", -1, 1, {gt_Simple, 20, 30, 0, 0, false}, 20 * 30 * 100},
+      // The direction flag turns the notch: 30 along y, 50 deep along x.
+      {"simple, other direction", -1, 1, {gt_Simple, 20, 30, 0, 0, true}, 20 * 30 * 50},
+      // At the middle of a side the notch is centred on it.
+      {"middle of the top", 0, 1, {gt_Simple, 20, 30, 0, 0, false}, 20 * 30 * 100},
+      {"rounded inner corner", 1, -1, {gt_Radius, 20, 30, r, 0, false},
+       (20 * 30 - (1 - std::numbers::pi / 4) * r * r) * 100},
+      // A relief hole at the inner corner: three quarters of it lie outside
+      // the notch.
+      {"relief hole", 1, 1, {gt_Diameter, 20, 30, 0, d, false},
+       (20 * 30 + 0.75 * std::numbers::pi * d * d / 4) * 100},
+  };
+  for (const GrooveCase& c : cases) {
+    std::wstring error;
+    EXPECT_NEAR(Removed(mardune::GrooveTools(Frame(c.sx, c.sy), c.sizes, error)), c.removed, 1e-3) << c.name;
+  }
+}
+
+TEST(EndOperationTools, ChamferRemovesItsTriangularPrism) {
+  std::wstring error;
+  EXPECT_NEAR(Removed(mardune::ChamferTools(Frame(-1, 1), 30, 20, false, error)), 0.5 * 30 * 20 * 100, 1e-3);
+  // By a length and an angle to the axis: 30 along, 30 tan 30° across.
+  const double across = mardune::ChamferLength2(ct_byLengthAndAngle, 30, 99, 30);
+  EXPECT_NEAR(across, 30 * std::tan(std::numbers::pi / 6), 1e-12);
+  EXPECT_EQ(mardune::ChamferLength2(ct_byTwoLengths, 30, 99, 30), 99);
+  // No chamfer at the middle of a side.
+  EXPECT_TRUE(mardune::ChamferTools(Frame(0, 1), 30, 20, false, error).empty());
+}
+
+TEST(EndOperationTools, RoundingRemovesTheCornerAlongTheBody) {
+  std::wstring error;
+  const double r = 10;
+  EXPECT_NEAR(Removed(mardune::RoundingTools(Frame(1, 1), r, error)), (1 - std::numbers::pi / 4) * r * r * kLength,
+              1e-2);
+}
+
+TEST(EndOperationTools, SizesThatMakeNoToolAreRefused) {
+  std::wstring error;
+  EXPECT_TRUE(mardune::GrooveTools(Frame(1, 1), {gt_Simple, 0, 30, 0, 0, false}, error).empty());
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_TRUE(mardune::ChamferTools(Frame(1, 1), 10, -1, false, error).empty());
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_TRUE(mardune::RoundingTools(Frame(1, 1), NAN, error).empty());
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

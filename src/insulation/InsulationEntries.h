@@ -1,8 +1,7 @@
 #pragma once
 // What the plug-in core calls in the insulation feature: the factories of its
-// three commands and the property sheets of its objects. Until the feature is
-// built they only note that they were asked for (NotBuilt.cpp); the feature
-// replaces both.
+// three commands (vp_Insulation.cpp) and the property sheets of its objects
+// (not built yet: they only note that they were asked for).
 #include <memory>
 
 #include "core/NotBuilt.h"

@@ -17,6 +17,11 @@
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepOffset_MakeOffset.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <BRepLib.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepLProp_SLProps.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -446,6 +451,61 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
                            std::string* error) {
   return occt::Guarded(error, "boolean", SPtr<MbSolid>(), [&] {
     return Boolean(SolidAccess::Shape(first), SolidAccess::Shape(second), operation, "boolean", error);
+  });
+}
+
+namespace {
+
+// The outward normal of a face of a solid at the middle of its parameters.
+gp_Dir OutwardNormal(const TopoDS_Face& face) {
+  BRepAdaptor_Surface surface(face);
+  const double u = 0.5 * (surface.FirstUParameter() + surface.LastUParameter());
+  const double v = 0.5 * (surface.FirstVParameter() + surface.LastVParameter());
+  BRepLProp_SLProps props(surface, u, v, 1, 1.0e-7);
+  gp_Dir normal = props.Normal();
+  if (face.Orientation() == TopAbs_REVERSED)
+    normal.Reverse();
+  return normal;
+}
+
+// A simple offset of a shape (a face thickened, or a solid grown), faces
+// meeting at an edge extended to meet again.
+TopoDS_Shape OffsetShape(const TopoDS_Shape& shape, double distance, bool thicken) {
+  BRepOffset_MakeOffset offset;
+  offset.Initialize(shape, distance, 1.0e-6, BRepOffset_Skin, Standard_False, Standard_False, GeomAbs_Intersection,
+                    thicken ? Standard_True : Standard_False);
+  offset.MakeOffsetShape();
+  if (!offset.IsDone())
+    return {};
+  return offset.Shape();
+}
+
+}  // namespace
+
+SPtr<MbSolid> ThickenFaceSolid(const MbFace& face, double thickness, std::string* error) {
+  if (!std::isfinite(thickness) || std::abs(thickness) < 1.0e-6 || std::abs(thickness) > 1.0e6) {
+    occt::SetError(error, "face layer: the thickness must be a finite length not near zero");
+    return {};
+  }
+  return occt::Guarded(error, "face layer", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
+    const TopoDS_Face base = SolidAccess::Face(face);
+    if (face.IsPlanar()) {
+      const gp_Vec along = gp_Vec(OutwardNormal(base)) * thickness;
+      return FinishSolid(BRepPrimAPI_MakePrism(base, along).Shape(), "face layer", error);
+    }
+    // The offset thickens along the face's own orientation; a face taken
+    // out of its solid keeps that orientation.
+    return FinishSolid(OffsetShape(base, thickness, true), "face layer", error);
+  });
+}
+
+SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* error) {
+  if (!std::isfinite(distance) || std::abs(distance) < 1.0e-6 || std::abs(distance) > 1.0e6) {
+    occt::SetError(error, "offset: the distance must be a finite length not near zero");
+    return {};
+  }
+  return occt::Guarded(error, "offset", SPtr<MbSolid>(), [&] {
+    return FinishSolid(OffsetShape(SolidAccess::Shape(solid), distance, false), "offset", error);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/ShapeMng.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -169,6 +170,8 @@ bool InsulationEditor::CreateObject() {
     kind->m_sourceColor = GetUseColorType(0) == UserObjectParam::useSourceColor;
     kind->m_color = GetColor(0);
     StoreKindConfig(*kind);
+    // Kept in the document, so that the next command starts from them.
+    if (const ShapeMngPtr owner = GetOwner()) owner->WriteConfig();
   }
   // Each object's mass from its own material's density (kg/m3 to g/cm3).
   SheetBuild build;

@@ -24,9 +24,8 @@ constexpr int kSchemaSectionsList = 13868;
 constexpr int kDeleteButton = 2;     // a list's tool-bar button: deletes the ticked entries
 constexpr int kSearchButton = 1;     // the subtracted bodies' button: the automatic search
 constexpr int kActivate = 0;         // a press on a list: it becomes current
-constexpr int kDeleteHint = 30313;
 constexpr int kSearchHint = 30298;
-constexpr int kProfileHint = 30602;
+constexpr int kProfileHint = 13877;  // "Select the profiles to insulate"
 
 const InsulationProcess::Kind kSurfaceKind{
     {CREATE_SURFACE_INSULATION, IDS_SURFACE_INSULATION_PROCESS_NAME, 0, 0, ID_SURFACE_INSULATION_MENU},
@@ -156,6 +155,7 @@ void InsulationProcess::ShowControls() {
   for (const ListControl& entry : m_panel.lists) {
     const IPropertyEditListPtr list = CreateEditList();
     if (!init(IPropertyControlPtr(list), entry.control)) continue;
+    if (entry.list == il_exBodies) AddAdditionalButton(IPropertyControlPtr(list), kSearchButton, 0, kSearchHint, 0);
     if (entry.list == il_borders) {
       if (const IPropertyEditPtr offset = CreateEditLength(); init(IPropertyControlPtr(offset), m_panel.borderOffsetEdit)) {
         offset->SetRange(-DBL_MAX, DBL_MAX);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "core/Ferrolan.h"
@@ -57,6 +58,29 @@ bool SolidsMeet(const MbSolid& first, const MbSolid& second) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- solids
+
+SPtr<MbSolid> InsulationSolidResult::GetShapeSolid(std::uint32_t number) const {
+  const auto found = solidsByUint.find(number);
+  return found != solidsByUint.end() ? found->second : nullptr;
+}
+
+void InsulationSolidResult::AddSolid(std::uint32_t number, SPtr<MbSolid> solid) {
+  solidsByUint[number] = std::move(solid);
+}
+
+std::uint32_t InsulationSolidResult::GenerateSolidNum() const {
+  if (solidsByUint.empty()) return 0;
+  const std::uint32_t highest = solidsByUint.rbegin()->first;
+  if (highest != std::numeric_limits<std::uint32_t>::max()) return highest + 1;
+  std::uint32_t free = 0;
+  for (const auto& kept : solidsByUint) {
+    if (kept.first != free) break;
+    ++free;
+  }
+  return free;
+}
 
 // ---------------------------------------------------------------- vocabulary
 
@@ -341,19 +365,26 @@ void InsulationEditor::ResetSubstractedBodies(const std::vector<IBodyPtr>& bodie
   params->SetSubstractedBodies(refs);
 }
 
-bool InsulationEditor::SearchInterferenceBodies() {
-  const IInsulationObjectParamPtr params = FirstInsulation();
-  if (!params) return false;
-  params->SetSubstractedBodies({});
-  // The insulation as it would be built now (a preview of its record).
+bool InsulationEditor::GetPhantomBodies(SolidKeeperResult& result) {
+  if (!FirstInsulation()) return false;
+  // A preview of the first insulation's record.
   UserObjectParam& entry = GetWorkObjects()[0];
   ClearPhantom(entry);
   SetResultNull();
   if (!ShowPhantom(entry)) return false;
-  std::vector<SPtr<MbSolid>> layers;
   for (std::uint32_t number = 1; number < GenerateSolidNum(); ++number)
-    if (SPtr<MbSolid> solid = GetShapeSolid(number)) layers.push_back(solid);
-  if (layers.empty()) return false;
+    if (SPtr<MbSolid> solid = GetShapeSolid(number)) result.AddSolid(result.GenerateSolidNum(), solid);
+  return true;
+}
+
+bool InsulationEditor::SearchInterferenceBodies() {
+  const IInsulationObjectParamPtr params = FirstInsulation();
+  if (!params) return false;
+  params->SetSubstractedBodies({});
+  InsulationSolidResult phantom;
+  if (!GetPhantomBodies(phantom) || phantom.solidsByUint.empty()) return false;
+  std::vector<SPtr<MbSolid>> layers;
+  for (const auto& kept : phantom.solidsByUint) layers.push_back(kept.second);
   // Never the insulation itself nor what it is laid on.
   const zkapi::ObjectRef own = RefOf(GetObjectByIndex(0));
   std::vector<std::uint32_t> excluded{own.object};

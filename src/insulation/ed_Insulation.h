@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,20 @@
 #include "core/ed_Ferrolan.h"
 #include "mardune/InsulationParam.h"
 #include "operations/FragmentSelector.h"
+
+// The solids of an insulation as it would be built now, by number.
+class InsulationSolidResult : public SolidKeeperResult {
+public:
+  SPtr<MbSolid> GetShapeSolid(std::uint32_t number) const override;
+  // Replaces a solid of the same number.
+  void AddSolid(std::uint32_t number, SPtr<MbSolid> solid) override;
+  void SetResultNull() override { solidsByUint.clear(); }
+  // One above the highest number kept (0 for none); the lowest free number
+  // once the highest is the largest there is, so that no solid is replaced.
+  std::uint32_t GenerateSolidNum() const override;
+
+  std::map<std::uint32_t, SPtr<MbSolid>> solidsByUint;
+};
 
 // The vocabulary: the types of the insulation types file with their
 // materials (and densities) and knots. Type names match exactly; with
@@ -95,6 +110,9 @@ public:
   void GetSubstractedBodies(std::vector<IBodyPtr>& bodies);
   void RemoveSubstractedBodyByIndex(std::size_t index);
   void ResetSubstractedBodies(const std::vector<IBodyPtr>& bodies);
+  // The first insulation's solids as it would be built now; false when it
+  // cannot be built.
+  bool GetPhantomBodies(SolidKeeperResult& result);
   // Lists as subtracted bodies every body of the part that meets the
   // insulation as it would be built now, except the insulation's own bodies
   // and the bodies, faces and profiles it is laid on. The list is cleared

@@ -62,22 +62,9 @@ const InsulationProcess::Kind kProfileKind{
      {13851, CM_PROFILE_INSULATION_BORDER, il_borders},
      {13829, CM_PROFILE_INSULATION_SUBSTRACTED_BODIES, il_exBodies}}};
 
-template <class Process>
-void StartCommand(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind) {
-  if (!mng) return;
-  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(mng->GetDocument()));
-  auto process = std::make_shared<Process>(mng, kind, edited);
-  process->RunProcess();
-}
-
 template <class T>
 zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
   return zkapi::SmartPtr<T>(panel.GetPropertyControl(id));
-}
-
-IBodyPtr BodyOf(const IAPIObjectPtr& object) {
-  const IModelObjectPtr model(object);
-  return model ? ZelkorAppl::GetBodyObj(model) : IBodyPtr();
 }
 
 // A planar face, or an object with a body (whose first planar face bounds).
@@ -95,13 +82,13 @@ void FillItems(const zkapi::SmartPtr<zkapi::IPropertyList>& list, const std::vec
 }  // namespace
 
 void CreateSurfaceInsulation(std::shared_ptr<ShapeMng> mng) {
-  StartCommand<SurfaceInsulationProcess>(mng, ptCreateSurfaceInsulation);
+  StartOperationCommand<SurfaceInsulationProcess>(mng, ptCreateSurfaceInsulation);
 }
 void CreateBodyInsulation(std::shared_ptr<ShapeMng> mng) {
-  StartCommand<BodyInsulationProcess>(mng, ptCreateBodyInsulation);
+  StartOperationCommand<BodyInsulationProcess>(mng, ptCreateBodyInsulation);
 }
 void CreateProfileInsulation(std::shared_ptr<ShapeMng> mng) {
-  StartCommand<ProfileInsulationProcess>(mng, ptCreateProfileInsulation);
+  StartOperationCommand<ProfileInsulationProcess>(mng, ptCreateProfileInsulation);
 }
 
 // ---------------------------------------------------------------- shared
@@ -362,7 +349,7 @@ bool InsulationProcess::AcceptsAny(InsulationList list, const IAPIObjectPtr& obj
     case il_borders: return IsBorderCandidate(object);
     case il_exBodies: {
       // Never the insulation's own bodies.
-      const IBodyPtr body = BodyOf(object);
+      const IBodyPtr body = PickedBody(object);
       const IModelObjectPtr own = m_editor ? m_editor->GetObjectByIndex(0) : IModelObjectPtr();
       const IModelObjectPtr owner = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
       return body && zkapi::GetBodySolid(body) && !(own && owner && zkapi::SameObject(own, owner));
@@ -381,7 +368,7 @@ bool InsulationProcess::ToggleAny(InsulationList list, const IAPIObjectPtr& obje
       m_curBorder = added ? count - 1 : InsulationEditor::kNone;
       return true;
     }
-    case il_exBodies: editor->AddOrRemoveSubstractedBody(BodyOf(object)); return true;
+    case il_exBodies: editor->AddOrRemoveSubstractedBody(PickedBody(object)); return true;
     default: return Toggle(list, object);
   }
 }
@@ -486,13 +473,13 @@ void BodyInsulationProcess::SetThickDir(InsulationThickDirection direction) { Bo
 
 bool BodyInsulationProcess::Accepts(InsulationList list, const IAPIObjectPtr& object) {
   if (list == il_exFaces) return static_cast<bool>(IFacePtr(IModelObjectPtr(object)));
-  const IBodyPtr body = BodyOf(object);
+  const IBodyPtr body = PickedBody(object);
   return list == il_bodies && body && zkapi::GetBodySolid(body);
 }
 
 bool BodyInsulationProcess::Toggle(InsulationList list, const IAPIObjectPtr& object) {
   if (list == il_exFaces) return Body()->AddOrRemoveExFace(IFacePtr(IModelObjectPtr(object))), true;
-  if (list == il_bodies) return Body()->AddOrRemoveBody(BodyOf(object)), true;
+  if (list == il_bodies) return Body()->AddOrRemoveBody(PickedBody(object)), true;
   return false;
 }
 
@@ -562,11 +549,11 @@ bool ProfileInsulationProcess::ChangeKindControl(int id) {
 }
 
 bool ProfileInsulationProcess::Accepts(InsulationList list, const IAPIObjectPtr& object) {
-  return list == il_profiles && Profile()->IsGoodFormingObject(BodyOf(object));
+  return list == il_profiles && Profile()->IsGoodFormingObject(PickedBody(object));
 }
 
 bool ProfileInsulationProcess::Toggle(InsulationList list, const IAPIObjectPtr& object) {
-  return list == il_profiles && Profile()->AddOrRemoveProfile(BodyOf(object));
+  return list == il_profiles && Profile()->AddOrRemoveProfile(PickedBody(object));
 }
 
 void ProfileInsulationProcess::Names(InsulationList list, std::vector<std::wstring>& names) {

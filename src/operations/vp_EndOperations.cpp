@@ -27,21 +27,13 @@ bool FirstCornerPoint(CornerOperationEditor& editor, MbCartPoint3D& position) {
   return points->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, type, position);
 }
 
-template <class Process>
-void StartCommand(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind) {
-  if (!mng) return;
-  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(mng->GetDocument()));
-  auto process = std::make_shared<Process>(mng, kind, edited);
-  process->RunProcess();
-}
-
 }  // namespace
 
 // ---- factories
 
-void CreateGroove(std::shared_ptr<ShapeMng> mng) { StartCommand<CreateGrooveProcess>(mng, ptCreateGroove); }
-void CreateChamfer(std::shared_ptr<ShapeMng> mng) { StartCommand<CreateChamferProcess>(mng, ptCreateChamfer); }
-void CreateRounding(std::shared_ptr<ShapeMng> mng) { StartCommand<RoundingProc>(mng, ptCreateRounding); }
+void CreateGroove(std::shared_ptr<ShapeMng> mng) { StartOperationCommand<CreateGrooveProcess>(mng, ptCreateGroove); }
+void CreateChamfer(std::shared_ptr<ShapeMng> mng) { StartOperationCommand<CreateChamferProcess>(mng, ptCreateChamfer); }
+void CreateRounding(std::shared_ptr<ShapeMng> mng) { StartOperationCommand<RoundingProc>(mng, ptCreateRounding); }
 
 // ---- CornerOperationProcess
 

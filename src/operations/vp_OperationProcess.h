@@ -4,9 +4,13 @@
 // builds the objects and a new command starts at once; a command opened on
 // an existing object rebuilds it and ends), and the texts and ids one
 // command differs in.
+#include <memory>
 #include <string>
 
 #include "core/FerrolanBaseProcess.h"
+#include "mardune/ShapeMng.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplModel.h"
 
 class OperationProcess : public FerrolanBaseProcess {
 public:
@@ -53,3 +57,19 @@ private:
 
   Identity m_identity;
 };
+
+// Starts an operation command: on the object being edited when the host
+// opened one, else for a new object.
+template <class Process>
+void StartOperationCommand(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind) {
+  if (!mng) return;
+  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(mng->GetDocument()));
+  auto process = std::make_shared<Process>(mng, kind, edited);
+  process->RunProcess();
+}
+
+// The body of a picked object (the object's own body for a body or a face).
+inline IBodyPtr PickedBody(const IAPIObjectPtr& object) {
+  const IModelObjectPtr model(object);
+  return model ? ZelkorAppl::GetBodyObj(model) : IBodyPtr();
+}

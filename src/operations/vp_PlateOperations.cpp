@@ -23,28 +23,15 @@ const OperationProcess::Identity kPunctureIdentity{CREATE_PUNCTURE, 30235, kStar
 const OperationProcess::Identity kPatchIdentity{CREATE_PATCH, 30254, IDP_CREATE_SHAPE_CUT_HINT1, kPlateHint, 0};
 const OperationProcess::Identity kUnstitchIdentity{CREATE_UNSTITCH, 30176, kStartText, kPlateHint, 0};
 
-template <class Process>
-void StartCommand(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind) {
-  if (!mng) return;
-  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(mng->GetDocument()));
-  auto process = std::make_shared<Process>(mng, kind, edited);
-  process->RunProcess();
-}
-
-IBodyPtr BodyOf(const IAPIObjectPtr& object) {
-  const IModelObjectPtr model(object);
-  return model ? ZelkorAppl::GetBodyObj(model) : IBodyPtr();
-}
-
 bool Listed(const ObjectRefList& list, const IBodyPtr& body) {
   return body && std::find(list.begin(), list.end(), IModelObjectPtr(body)->GetRef()) != list.end();
 }
 
 }  // namespace
 
-void CreatePuncture(std::shared_ptr<ShapeMng> mng) { StartCommand<CreatePunctureProcess>(mng, ptCreatePuncture); }
-void CreatePatch(std::shared_ptr<ShapeMng> mng) { StartCommand<PatchProc>(mng, ptCreatePatch); }
-void CreateUnstitch(std::shared_ptr<ShapeMng> mng) { StartCommand<CreateUnstitchProcess>(mng, ptCreateUnstitch); }
+void CreatePuncture(std::shared_ptr<ShapeMng> mng) { StartOperationCommand<CreatePunctureProcess>(mng, ptCreatePuncture); }
+void CreatePatch(std::shared_ptr<ShapeMng> mng) { StartOperationCommand<PatchProc>(mng, ptCreatePatch); }
+void CreateUnstitch(std::shared_ptr<ShapeMng> mng) { StartOperationCommand<CreateUnstitchProcess>(mng, ptCreateUnstitch); }
 
 // ---- puncture
 
@@ -146,7 +133,7 @@ bool CreatePunctureProcess::ContextMenuState(int commandId, bool& enable, bool& 
 
 bool CreatePunctureProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   PunctureEditor* editor = GetPunctureEditor();
-  const IBodyPtr body = BodyOf(object);
+  const IBodyPtr body = PickedBody(object);
   highlight = editor && body &&
               (m_state == ps_formObjects ? editor->IsGoodFormingObject(body) : editor->IsGoodCuttingObject(body));
   return highlight;
@@ -165,7 +152,7 @@ bool CreatePunctureProcess::MouseDown(IAPIObjectPtr object) {
   ResetCurrentSubActiveHotPoint();
   if (!object && !m_clickFlag) return false;
   m_clickFlag = false;
-  if (!Pick(BodyOf(object), false)) return false;
+  if (!Pick(PickedBody(object), false)) return false;
   ShowPhantom(false);
   UpdateControls();
   UpdateHighLighting();
@@ -174,7 +161,7 @@ bool CreatePunctureProcess::MouseDown(IAPIObjectPtr object) {
 
 bool CreatePunctureProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int) {
   bool added = false;
-  for (const auto& object : objects) added = Pick(BodyOf(IAPIObjectPtr(object)), true) || added;
+  for (const auto& object : objects) added = Pick(PickedBody(IAPIObjectPtr(object)), true) || added;
   if (!added) return false;
   ShowPhantom(false);
   UpdateControls();
@@ -286,7 +273,7 @@ void CreateUnstitchProcess::UpdateControls() { SetProcessHintAndMenu(); }
 bool CreateUnstitchProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   const IModelObjectPtr model(object);
   highlight = m_state == uss_borders ? model && (IFacePtr(model) || ZelkorAppl::GetBodyObj(model))
-                                     : IsPlateLikeBody(BodyOf(object));
+                                     : IsPlateLikeBody(PickedBody(object));
   return highlight;
 }
 
@@ -297,7 +284,7 @@ bool CreateUnstitchProcess::MouseDown(IAPIObjectPtr object) {
   if (!editor || !object) return false;
   m_clickFlag = false;
   if (m_state == uss_plate) {
-    if (!editor->AddOrRemoveUnstitchObject(BodyOf(object))) return false;
+    if (!editor->AddOrRemoveUnstitchObject(PickedBody(object))) return false;
     const IUnstitchOperationParamPtr params = editor->GetUnstitchParam();
     if (params && params->GetPlate().object != 0) SetProcessState(uss_borders);
   } else if (!editor->AddOrRemoveBorderObject(IModelObjectPtr(object))) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "KindSupport.h"
 #include "MetalStructRecord.h"
 #include "RecordView.h"
 #include "SectionViews.h"
@@ -256,22 +257,6 @@ public:
   }
 };
 
-template <class View>
-IAPIObjectPtr MakeView(const IUserParametersPtr& record) {
-  return record ? IAPIObjectPtr(zkapi::MakeObject<View>(record)) : IAPIObjectPtr();
-}
-
-template <class Param>
-zkapi::SmartPtr<Param> ParamsOf(zkapi::IBuildContext& context) {
-  const IUserParametersPtr record = context.GetParameters();
-  return zkapi::SmartPtr<Param>(record ? zkhost::MakeParameterObject(record) : IAPIObjectPtr());
-}
-
-bool Fail(zkapi::IBuildContext& context, const std::wstring& reason) {
-  context.SetError(reason);
-  return false;
-}
-
 std::wstring Reason(const std::string& text) { return Converters::FromUtf8(text); }
 
 // The kernel face of a face the record refers to, read through the context
@@ -288,32 +273,6 @@ SPtr<MbSolid> BodySolid(zkapi::IBuildContext& context, const zkapi::ObjectRef& r
   return body ? context.GetBodySolid(body) : nullptr;
 }
 
-// The plane of a border: a planar face, or the first planar face of an
-// object's body.
-std::optional<MbPlacement3D> BorderPlane(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref) {
-  const IModelObjectPtr object = ref.object ? context.Resolve(ref) : IModelObjectPtr();
-  IFacePtr face(object);
-  if (!face) {
-    const IBodyPtr body = object ? ZelkorAppl::GetBodyObj(object) : IBodyPtr();
-    const auto faces = body ? body->GetFaces() : std::vector<IFacePtr>();
-    for (const IFacePtr& candidate : faces) {
-      const zkapi::SmartPtr<zkhost::HostFace> host(candidate);
-      if (host && host->GetMathFace() && host->GetMathFace()->IsPlanar()) {
-        face = candidate;
-        break;
-      }
-    }
-  }
-  if (face && face->GetBody()) context.GetBodySolid(face->GetBody());
-  const zkapi::SmartPtr<zkhost::HostFace> host(face);
-  const SPtr<MbFace> math = host ? host->GetMathFace() : nullptr;
-  MbPlacement3D plane;
-  if (!math || !math->IsPlanar() || !math->GetPlacement(plane)) return std::nullopt;
-  // The outward side of the face is the plane's positive side.
-  if (!math->IsSameSense()) plane = MbPlacement3D(plane.GetOrigin(), -plane.GetAxisZ(), plane.GetAxisX(), false);
-  return plane;
-}
-
 // The layers less what the borders cut off and the subtracted bodies take;
 // each remaining layer becomes a result body (1, 2, ...).
 bool FinishLayers(zkapi::IBuildContext& context, const IInsulationObjectParam& params,
@@ -323,7 +282,7 @@ bool FinishLayers(zkapi::IBuildContext& context, const IInsulationObjectParam& p
   std::vector<bool> orients;
   params.GetBorderItems(borders, offsets, orients);
   for (std::size_t i = 0; i < borders.size(); ++i) {
-    std::optional<MbPlacement3D> plane = BorderPlane(context, borders[i]);
+    std::optional<MbPlacement3D> plane = BorderPlane(context, borders[i], true);
     if (!plane) return Fail(context, L"a border of the insulation is missing or not planar");
     const double offset = i < offsets.size() ? offsets[i] : 0.0;
     const bool keepOther = i < orients.size() && orients[i];

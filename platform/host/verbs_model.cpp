@@ -3,6 +3,7 @@
 // glTF files, and a summary of what the model holds.
 //
 //   add point X Y Z [as NAME]
+//   add plane X Y Z NX NY NZ [as NAME]
 //   add line X1 Y1 Z1 X2 Y2 Z2 [as NAME]
 //   add polyline X1 Y1 Z1 X2 Y2 Z2 [X3 Y3 Z3 ...] [as NAME]
 //   add arc X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3 [as NAME]     (start, a point on it, end)
@@ -97,6 +98,14 @@ const VerbRegistrar addBox("add box", "add box X Y Z DX DY DZ [as NAME]", [](Ses
   if (values.size() != 2) throw ScriptError("usage: add box X Y Z DX DY DZ [as NAME]");
   std::string error;
   AddToModel(s, zkapi::CreateBoxObject(WorkPart(s), values[0], values[1].AsVector(), &error), error, name);
+});
+
+const VerbRegistrar addPlane("add plane", "add plane X Y Z NX NY NZ [as NAME]", [](Session& s, const Words& args) {
+  std::wstring name;
+  const auto values = ParsePoints(SplitName(args, name), "add plane X Y Z NX NY NZ [as NAME]");
+  if (values.size() != 2) throw ScriptError("usage: add plane X Y Z NX NY NZ [as NAME]");
+  std::string error;
+  AddToModel(s, zkapi::CreatePlaneObject(WorkPart(s), values[0], values[1].AsVector(), &error), error, name);
 });
 
 // ---- editing an object

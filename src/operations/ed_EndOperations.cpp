@@ -35,8 +35,8 @@ bool CornerOperationEditor::IsGoodAssociationObject(const IBodyPtr& body) const 
 
 IBodyPtr CornerOperationEditor::GetOperatedBody(const ICornerPointsParamPtr& params) const {
   const ISingleThreadOperationParamPtr single = params ? params->GetSingleThreadParam() : nullptr;
-  if (!single || single->GetOperatedRef().object == 0) return {};
-  return IBodyPtr(ZelkorAppl::FindObject(GetDocument(), single->GetOperatedRef()));
+  if (!single || single->GetOperatedObject().object == 0) return {};
+  return IBodyPtr(ZelkorAppl::FindObject(GetDocument(), single->GetOperatedObject()));
 }
 
 bool CornerOperationEditor::AcceptNewAssociationObject(const IBodyPtr& body, bool begin, SpecificPointType point) {
@@ -46,7 +46,7 @@ bool CornerOperationEditor::AcceptNewAssociationObject(const IBodyPtr& body, boo
   for (std::uint64_t i = 0; i < GetObjectsCount(); ++i) {
     ICornerPointsParamPtr candidate(GetObjectParam(i));
     if (!candidate || !candidate->GetSingleThreadParam()) continue;
-    const bool unassociated = candidate->GetSingleThreadParam()->GetOperatedRef().object == 0;
+    const bool unassociated = candidate->GetSingleThreadParam()->GetOperatedObject().object == 0;
     const IBodyPtr operated = GetOperatedBody(candidate);
     if (unassociated || (operated && zkapi::SameObject(operated, body))) {
       params = candidate;
@@ -61,7 +61,7 @@ bool CornerOperationEditor::AcceptNewAssociationObject(const IBodyPtr& body, boo
   }
   const ISingleThreadOperationParamPtr single = params ? params->GetSingleThreadParam() : nullptr;
   if (!single) return true;
-  single->SetOperatedObject(IAPIObjectPtr(body));
+  single->SetOperatedObject(IModelObjectPtr(body));
   AddRemovePoint(*params, IsPlate(body) || begin, point);
   if (params->GetPoints().empty()) RemoveObject(index);
   return true;

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr int kSwitchValuesButton = IDP_GROOVE_SWITCH_VALUES_BTN;
+// The switch of the two lengths (a button of the panel, by its number).
+constexpr int kSwitchValuesButton = 13441;
 constexpr double kLengthLimit = 1000.0;
 constexpr double kAngleMin = 0.0001;
 constexpr double kAngleMax = 89.9999;
@@ -26,6 +27,7 @@ bool FirstCornerPoint(CornerOperationEditor& editor, MbCartPoint3D& position) {
   const auto& [type, begin] = *chosen.begin();
   return points->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, type, position);
 }
+
 
 }  // namespace
 

@@ -58,14 +58,13 @@ private:
   Identity m_identity;
 };
 
-// Starts an operation command: on the object being edited when the host
-// opened one, else for a new object.
+// The factory of an operation command: the command runs on the object the
+// host edits (none for a new one) and lives while the host runs it.
 template <class Process>
-void StartOperationCommand(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind) {
+void StartOperationCommand(const std::shared_ptr<ShapeMng>& mng, FerrolanProcessType kind) {
   if (!mng) return;
   const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(mng->GetDocument()));
-  auto process = std::make_shared<Process>(mng, kind, edited);
-  process->RunProcess();
+  std::make_shared<Process>(mng, kind, edited)->RunProcess();
 }
 
 // The body of a picked object (the object's own body for a body or a face).

@@ -23,6 +23,12 @@ const OperationProcess::Identity kPunctureIdentity{CREATE_PUNCTURE, 30235, kStar
 const OperationProcess::Identity kPatchIdentity{CREATE_PATCH, 30254, IDP_CREATE_SHAPE_CUT_HINT1, kPlateHint, 0};
 const OperationProcess::Identity kUnstitchIdentity{CREATE_UNSTITCH, 30176, kStartText, kPlateHint, 0};
 
+
+IBodyPtr BodyOf(const IAPIObjectPtr& object) {
+  const IModelObjectPtr model(object);
+  return model ? ZelkorAppl::GetBodyObj(model) : IBodyPtr();
+}
+
 bool Listed(const ObjectRefList& list, const IBodyPtr& body) {
   return body && std::find(list.begin(), list.end(), IModelObjectPtr(body)->GetRef()) != list.end();
 }
@@ -133,7 +139,7 @@ bool CreatePunctureProcess::ContextMenuState(int commandId, bool& enable, bool& 
 
 bool CreatePunctureProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   PunctureEditor* editor = GetPunctureEditor();
-  const IBodyPtr body = PickedBody(object);
+  const IBodyPtr body = BodyOf(object);
   highlight = editor && body &&
               (m_state == ps_formObjects ? editor->IsGoodFormingObject(body) : editor->IsGoodCuttingObject(body));
   return highlight;
@@ -152,7 +158,7 @@ bool CreatePunctureProcess::MouseDown(IAPIObjectPtr object) {
   ResetCurrentSubActiveHotPoint();
   if (!object && !m_clickFlag) return false;
   m_clickFlag = false;
-  if (!Pick(PickedBody(object), false)) return false;
+  if (!Pick(BodyOf(object), false)) return false;
   ShowPhantom(false);
   UpdateControls();
   UpdateHighLighting();
@@ -161,7 +167,7 @@ bool CreatePunctureProcess::MouseDown(IAPIObjectPtr object) {
 
 bool CreatePunctureProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int) {
   bool added = false;
-  for (const auto& object : objects) added = Pick(PickedBody(IAPIObjectPtr(object)), true) || added;
+  for (const auto& object : objects) added = Pick(BodyOf(IAPIObjectPtr(object)), true) || added;
   if (!added) return false;
   ShowPhantom(false);
   UpdateControls();
@@ -273,7 +279,7 @@ void CreateUnstitchProcess::UpdateControls() { SetProcessHintAndMenu(); }
 bool CreateUnstitchProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   const IModelObjectPtr model(object);
   highlight = m_state == uss_borders ? model && (IFacePtr(model) || ZelkorAppl::GetBodyObj(model))
-                                     : IsPlateLikeBody(PickedBody(object));
+                                     : IsPlateLikeBody(BodyOf(object));
   return highlight;
 }
 
@@ -284,7 +290,7 @@ bool CreateUnstitchProcess::MouseDown(IAPIObjectPtr object) {
   if (!editor || !object) return false;
   m_clickFlag = false;
   if (m_state == uss_plate) {
-    if (!editor->AddOrRemoveUnstitchObject(PickedBody(object))) return false;
+    if (!editor->AddOrRemoveUnstitchObject(BodyOf(object))) return false;
     const IUnstitchOperationParamPtr params = editor->GetUnstitchParam();
     if (params && params->GetPlate().object != 0) SetProcessState(uss_borders);
   } else if (!editor->AddOrRemoveBorderObject(IModelObjectPtr(object))) {

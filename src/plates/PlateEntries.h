@@ -16,4 +16,6 @@ void CreateBeltStruct(std::shared_ptr<ShapeMng> mng);
 void CreateSurfacePlate(std::shared_ptr<ShapeMng> mng);
 
 FERROLAN_NOT_BUILT_SHEET(BeltLibProperties);
-FERROLAN_NOT_BUILT_SHEET(SpecialBladingLibProperties);
+
+// The special blading: its command (BladingEntries.cpp) and property sheet.
+#include "plates/SpecialBladingLibProperties.h"

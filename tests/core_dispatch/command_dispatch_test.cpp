@@ -36,10 +36,6 @@ const std::vector<CommandCase>& ActionCases() {
       {13, NotBuilt(L"CreateEditShapeCut", 7)},
       {14, NotBuilt(L"CreateShapeAngleCut", 9)},
       {991, NotBuilt(L"CreateShapeAngleCut", 9)},
-      {15, NotBuilt(L"CreateChamfer", 11)},
-      {990, NotBuilt(L"CreateChamfer", 11)},
-      {16, NotBuilt(L"CreateGroove", 10)},
-      {989, NotBuilt(L"CreateGroove", 10)},
       {17, NotBuilt(L"CreateStiffeningPlate", 12)},
       {988, NotBuilt(L"CreateStiffeningPlate", 12)},
       {19, NotBuilt(L"RunCopyStructures", 13)},
@@ -47,27 +43,17 @@ const std::vector<CommandCase>& ActionCases() {
       {21, NotBuilt(L"CreateHoleGroup", 15)},
       {987, NotBuilt(L"CreateHoleGroup", 15)},
       {23, L"note not built: RunFerrolanSpcWizzard"},
-      {24, NotBuilt(L"CreateSpecialBlading", 16)},
-      {986, NotBuilt(L"CreateSpecialBlading", 16)},
       {27, Welding(2)},
       {28, Welding(3)},
-      {29, NotBuilt(L"CreateRounding", 17)},
-      {985, NotBuilt(L"CreateRounding", 17)},
       {30, NotBuilt(L"SaveStandartSolution", 18)},
       {31, NotBuilt(L"CreateStandartSolution", 19)},
       {33, NotBuilt(L"CreateStandartSolution", 19)},
       {32, NotBuilt(L"CreateFastenings", 20)},
       {984, NotBuilt(L"CreateFastenings", 20)},
-      {34, NotBuilt(L"CreatePuncture", 21)},
-      {983, NotBuilt(L"CreatePuncture", 21)},
-      {36, NotBuilt(L"CreateUnstitch", 22)},
-      {982, NotBuilt(L"CreateUnstitch", 22)},
       {37, NotBuilt(L"CreateBeltStruct", 23)},
       {981, NotBuilt(L"CreateBeltStruct", 23)},
       {38, NotBuilt(L"CreateSurfacePlate", 24)},
       {980, NotBuilt(L"CreateSurfacePlate", 24)},
-      {39, NotBuilt(L"CreatePatch", 25)},
-      {979, NotBuilt(L"CreatePatch", 25)},
       {41, NotBuilt(L"RunLoadStructuresByIFC", 26)},
       {42, NotBuilt(L"CreateSurfaceInsulation", 27)},
       {978, NotBuilt(L"CreateSurfaceInsulation", 27)},
@@ -125,6 +111,20 @@ TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
+// The special blading, the end and edge operations and the operations on
+// plates, and their edit ids (no object to edit: a new one).
+TEST_F(CommandDispatchTest, TheOperationCommandsStartTheirCommands) {
+  for (int id : {CREATE_SPEC_BLADING, 986, CREATE_CHAMFER, 990, CREATE_GROOVE, 989, CREATE_ROUNDING, 985,
+                 CREATE_PUNCTURE, 983, CREATE_UNSTITCH, 982, CREATE_PATCH, 979}) {
+    ClearJournal();
+    RunCommand(id, zkRunCommandNormal);
+    ASSERT_TRUE(part->RunningProcess()) << id;
+    EXPECT_TRUE(Journal().empty()) << id;
+    part->RunningProcess()->Stop();
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
 TEST_F(CommandDispatchTest, TheLayerColourAndNcExportCommandsOpenTheirPanels) {
   for (int id : {LAYERS_CONFIGURATION_COMMAND, CONVERT_2_NC}) {
     RunCommand(id, zkRunCommandNormal);
@@ -173,10 +173,10 @@ TEST_F(CommandDispatchTest, AnOlderFileGetsTheWarningBalloonAndTheCommandStillRu
   part->SetFileVersion(zkhost::kCurrentFileVersion - 1);
   const std::wstring balloon = L"balloon 48 " + LoadStr(30315);
   RunCommand(SHOW_HELP, zkRunCommandNormal);
-  RunCommand(CREATE_GROOVE, zkRunCommandNormal);
+  RunCommand(50, zkRunCommandNormal);
   RunCommand(18, zkRunCommandNormal);
-  EXPECT_EQ(Journal(),
-            (std::vector<std::wstring>{balloon, L"help Ferrolan 0", balloon, NotBuilt(L"CreateGroove", 10), balloon}));
+  EXPECT_EQ(Journal(), (std::vector<std::wstring>{balloon, L"help Ferrolan 0", balloon,
+                                                  NotBuilt(L"FLCreateLinkage", 34), balloon}));
 }
 
 // The drawing command takes the template flag and the template's full name

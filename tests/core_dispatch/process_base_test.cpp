@@ -11,6 +11,9 @@
 namespace dispatch_test {
 namespace {
 
+// A command of the plug-in not built yet (the linkage).
+constexpr int kLinkageCommand = 50;
+
 class ProcessBaseTest : public PluginTest {
 protected:
   std::shared_ptr<TestEditor> NewEditor(bool editProc = false) {
@@ -234,10 +237,10 @@ TEST_F(HandOverTest, RequestsThatDoNotConcernThisDocumentGoOnAsUsual) {
 TEST_F(HandOverTest, TheHostRunsTheRequestedCommandAfterTheRunningOneEnded) {
   auto command = RunningCommand();
   command->ownCommand = PLATE_CREATE_COMMAND;
-  EXPECT_FALSE(app->RequestLibCommand(L"Ferrolan", CREATE_GROOVE));
+  EXPECT_FALSE(app->RequestLibCommand(L"Ferrolan", kLinkageCommand));
   EXPECT_FALSE(command->GetProcess()->IsRunning());
   EXPECT_TRUE(command->IsConfirmed()) << "completed with Enter";
-  EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: CreateGroove kind 10"});
+  EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: FLCreateLinkage kind 34"});
 }
 
 // ---- smooth faces

@@ -25,9 +25,16 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
-// The kinds of the profile commands and of the plate command, which are built.
+// The kinds of the profile commands, the plate command and the end and plate
+// operations, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
-bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate; }
+bool IsOperationKind(int kind) {
+  for (int built : {ptCreateSpecBlading, ptCreateGroove, ptCreateChamfer, ptCreateRounding, ptCreatePuncture,
+                    ptCreateUnstitch, ptCreatePatch})
+    if (kind == built) return true;
+  return false;
+}
+bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate || IsOperationKind(kind); }
 
 class ShapeManagerTest : public PluginTest {
 protected:
@@ -51,8 +58,9 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-TEST_F(ShapeManagerTest, TheProfileKindsStartTheirCommands) {
-  for (int kind = ptMetalStructByCurve; kind <= ptMetalStructByGnx; ++kind) {
+TEST_F(ShapeManagerTest, TheBuiltKindsStartTheirCommands) {
+  for (int kind = 0; kind <= ptLastProcessType; ++kind) {
+    if (!IsBuiltKind(kind)) continue;
     ClearJournal();
     Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
     ASSERT_TRUE(part->RunningProcess()) << kind;
@@ -83,7 +91,7 @@ TEST_F(ShapeManagerTest, KindsOutsideTheTableRaiseTheAssertionAndStartNothing) {
 
 TEST_F(ShapeManagerTest, AManagerWithoutADocumentStartsNothing) {
   FerrolanShapeMng manager(LIBRARYNAMEW(), GetFerrolanResModule(), nullptr, nullptr);
-  manager.RunProcess(ptCreateGroove);
+  manager.RunProcess(ptCreateHole);
   EXPECT_EQ(debug::AssertCount(), 1);
   EXPECT_TRUE(Notes().empty());
 }

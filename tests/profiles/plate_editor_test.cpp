@@ -16,25 +16,6 @@ namespace {
 
 using PlateEditorTest = PluginFixture;
 
-// A new plate of the given sizes placed at the origin and built.
-IUserObject3DPtr MakePlate(const std::shared_ptr<ShapeMng>& manager, double length, double width, double thickness,
-                           bool* built = nullptr) {
-  PlateStructEditor editor(manager, false);
-  EXPECT_TRUE(editor.CreateNewObjectByConfig());
-  const IPlateObject3DParamPtr plate = editor.GetWorkObjectParam();
-  plate->SetLength(length);
-  plate->SetWidth(width);
-  plate->SetThickness(thickness);
-  plate->GetPointOnSurfaceParam()->SetPoint(MbCartPoint3D());
-  plate->GetPointOnSurfaceParam()->SetPointIsSet(true);
-  const bool ok = editor.CreateObject();
-  if (built)
-    *built = ok;
-  const IUserObject3DPtr object(editor.GetObjectByIndex(0));
-  editor.StopEditing();
-  return object;
-}
-
 double Volume(const IUserObject3DPtr& object) {
   double volume = 0.0;
   for (const IBodyPtr& body : zkapi::SmartPtr<zkapi::IFeature>(object)->GetResultBodies())

@@ -1,5 +1,7 @@
 #include "plugin_support.h"
 
+#include "plates/PlateStructEditor.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -72,6 +74,24 @@ std::function<int(QDialog&)> ChooseSection(const QString& standardTitle, const Q
     section->setCurrentIndex(section->findText(designation));
     return int(QDialog::Accepted);
   };
+}
+
+IUserObject3DPtr MakePlate(const std::shared_ptr<ShapeMng>& manager, double length, double width, double thickness,
+                           bool* built) {
+  PlateStructEditor editor(manager, false);
+  EXPECT_TRUE(editor.CreateNewObjectByConfig());
+  const IPlateObject3DParamPtr plate = editor.GetWorkObjectParam();
+  plate->SetLength(length);
+  plate->SetWidth(width);
+  plate->SetThickness(thickness);
+  plate->GetPointOnSurfaceParam()->SetPoint(MbCartPoint3D());
+  plate->GetPointOnSurfaceParam()->SetPointIsSet(true);
+  const bool ok = editor.CreateObject();
+  if (built)
+    *built = ok;
+  const IUserObject3DPtr object(editor.GetObjectByIndex(0));
+  editor.StopEditing();
+  return object;
 }
 
 }  // namespace profiles_test

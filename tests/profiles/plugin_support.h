@@ -33,6 +33,11 @@ protected:
   }
 };
 
+// A new plate of the given sizes placed at the origin and built (built tells
+// whether it was).
+IUserObject3DPtr MakePlate(const std::shared_ptr<ShapeMng>& manager, double length, double width, double thickness,
+                           bool* built = nullptr);
+
 // Answers the framework's dialogs in place of a person: each dialog gets the
 // next queued action (a function of the dialog that gives its result code);
 // file choosers get the next queued path.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "MetalStructRecord.h"
-#include "RecordView.h"
+#include "mardune/RecordView.h"
 #include "mardune/EndOperations.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/ZelkorApplModel.h"
@@ -31,14 +31,14 @@ constexpr const wchar_t* kAngle = L"angle";
 
 class CornerOperationView : public RecordView,
                             public virtual ISingleThreadOperationParam,
-                            public virtual ICornerPointsParam {
+                            public virtual ICornerPointsParam,
+                            public zkapi::RefCounted {
 public:
   using RecordView::RecordView;
   std::wstring GetApiTypeName() const override { return L"OperationParam"; }
 
-  zkapi::ObjectRef GetOperatedRef() const override { return OperatedRefOfRecord(*m_record); }
-  void SetOperatedObject(const IAPIObjectPtr& object) override {
-    const IModelObjectPtr model(object);
+  zkapi::ObjectRef GetOperatedObject() const override { return OperatedRefOfRecord(*m_record); }
+  void SetOperatedObject(const IModelObjectPtr& model) override {
     if (model)
       m_record->SetParam(kOperated, std::vector<zkapi::ObjectRef>{model->GetRef()});
     else
@@ -136,7 +136,7 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   const IAPIObjectPtr view = record ? zkhost::MakeParameterObject(record) : IAPIObjectPtr();
   const ICornerPointsParamPtr corner(view);
   if (!corner) return context.SetError(L"the operation has no parameters"), false;
-  const zkapi::ObjectRef ref = corner->GetSingleThreadParam()->GetOperatedRef();
+  const zkapi::ObjectRef ref = corner->GetSingleThreadParam()->GetOperatedObject();
   const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
   if (!body) return context.SetError(L"the body the operation acts on is missing"), false;
   SPtr<MbSolid> solid = context.GetBodySolid(body);

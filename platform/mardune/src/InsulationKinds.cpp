@@ -7,7 +7,7 @@
 
 #include "KindSupport.h"
 #include "MetalStructRecord.h"
-#include "RecordView.h"
+#include "mardune/RecordView.h"
 #include "SectionViews.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/SolidMaker.h"
@@ -161,7 +161,7 @@ private:
   bool m_orientations;
 };
 
-class SurfaceInsulationView final : public InsulationView, public ISurfaceInsulationObjectParam {
+class SurfaceInsulationView final : public InsulationView, public ISurfaceInsulationObjectParam, public zkapi::RefCounted {
 public:
   explicit SurfaceInsulationView(IUserParametersPtr record) : InsulationView(std::move(record), false) {}
   std::wstring GetApiTypeName() const override { return L"SurfaceInsulationParam"; }
@@ -202,7 +202,7 @@ public:
   }
 };
 
-class BodyInsulationView final : public InsulationView, public IBodyInsulationObjectParam {
+class BodyInsulationView final : public InsulationView, public IBodyInsulationObjectParam, public zkapi::RefCounted {
 public:
   explicit BodyInsulationView(IUserParametersPtr record) : InsulationView(std::move(record), true) {}
   std::wstring GetApiTypeName() const override { return L"BodyInsulationParam"; }
@@ -216,7 +216,7 @@ public:
   void SetExFaces(const InsulationRefList& faces) override { m_record->SetParam(kExFaces, faces); }
 };
 
-class ProfileInsulationView final : public InsulationView, public IProfileInsulationObjectParam {
+class ProfileInsulationView final : public InsulationView, public IProfileInsulationObjectParam, public zkapi::RefCounted {
 public:
   explicit ProfileInsulationView(IUserParametersPtr record) : InsulationView(std::move(record), true) {}
   std::wstring GetApiTypeName() const override { return L"ProfileInsulationParam"; }

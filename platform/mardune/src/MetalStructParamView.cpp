@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MetalStructRecord.h"
+#include "mardune/RecordView.h"
 #include "SectionViews.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ProfileBuilder.h"
@@ -28,22 +29,13 @@ class MetalStructParamView : public IMetalStructObject3DParam,
                              public IShapeBodyParam,
                              public IImportAssortmentParam,
                              public SpcRecordView,
-                             public zkapi::IUserParameters,
+                             public RecordView,
                              public zkapi::RefCounted {
 public:
-  explicit MetalStructParamView(IUserParametersPtr record) : SpcRecordView(record), m_record(std::move(record)) {}
+  explicit MetalStructParamView(IUserParametersPtr record) : SpcRecordView(record), RecordView(std::move(record)) {}
 
   std::wstring GetApiTypeName() const override { return L"MetalStructParam"; }
   const IUserParametersPtr& Record() const { return m_record; }
-
-  // ---- IUserParameters (the record itself)
-  std::wstring GetGUID() const override { return m_record->GetGUID(); }
-  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
-  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
-  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
-  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
-  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
-  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
 
   // ---- IMetalStructObject3DParam: section
   AssortmentType GetAssortmentType() const override {
@@ -326,7 +318,6 @@ private:
     return record && IsMetalStructKind(record->GetGUID()) ? record : nullptr;
   }
 
-  IUserParametersPtr m_record;
 };
 
 }  // namespace

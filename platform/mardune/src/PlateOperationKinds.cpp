@@ -4,7 +4,7 @@
 
 #include "MetalStructRecord.h"
 #include "KindSupport.h"
-#include "RecordView.h"
+#include "mardune/RecordView.h"
 #include "SectionViews.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/SolidMaker.h"
@@ -43,7 +43,7 @@ zkapi::ObjectRef RefOf(const IAPIObjectPtr& object) {
 
 // ---- views
 
-class PunctureView final : public RecordView, public IPunctureOperationParam {
+class PunctureView final : public RecordView, public IPunctureOperationParam, public zkapi::RefCounted {
 public:
   using RecordView::RecordView;
   std::wstring GetApiTypeName() const override { return L"PunctureParam"; }
@@ -80,7 +80,7 @@ public:
   }
 };
 
-class PatchView final : public RecordView, public IPatchParam, public SpcRecordView {
+class PatchView final : public RecordView, public IPatchParam, public SpcRecordView, public zkapi::RefCounted {
 public:
   explicit PatchView(IUserParametersPtr record) : RecordView(record), SpcRecordView(record) {}
   std::wstring GetApiTypeName() const override { return L"PatchParam"; }
@@ -95,7 +95,7 @@ public:
   void SetMargin(double margin) override { m_record->SetParam(kMargin, margin); }
 };
 
-class UnstitchView final : public RecordView, public IUnstitchOperationParam {
+class UnstitchView final : public RecordView, public IUnstitchOperationParam, public zkapi::RefCounted {
 public:
   using RecordView::RecordView;
   std::wstring GetApiTypeName() const override { return L"UnstitchParam"; }

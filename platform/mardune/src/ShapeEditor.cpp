@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gemkern/MbFace.h"
 #include "gemkern/MbMesh.h"
 #include "mardune/Converters.h"
 #include "mardune/MetalStructParam.h"
@@ -39,18 +40,29 @@ public:
     if (solid) solids.push_back(std::move(solid));
     return {};
   }
+  // An object in the model previews its change on the bodies as they were
+  // before it acted (not on what it and later operations made of them).
   SPtr<MbSolid> GetBodySolid(const zkapi::SmartPtr<zkapi::IBody>& body) override {
     readModel = true;
+    if (m_object && m_object->IsInModel()) return zkapi::GetBodySolidBefore(body, m_object->GetRef().object);
     return zkapi::GetBodySolid(body);
   }
   bool SetBodySolid(const zkapi::SmartPtr<zkapi::IBody>&, SPtr<MbSolid> solid) override {
     if (solid) solids.push_back(std::move(solid));
     return true;
   }
+  void NoteOperationSurfaces(const zkapi::SmartPtr<zkapi::IBody>&,
+                             const std::vector<zkapi::OperationSurface>& surfaces) override {
+    if (solids.empty()) return;
+    std::vector<SPtr<MbFace>> faces;
+    solids.back()->GetFaces(faces);
+    for (int index : zkapi::FacesOnSurfaces(*solids.back(), surfaces)) operationFaces.push_back(faces[index]);
+  }
   void SetError(const std::wstring& text) override { error = text; }
   bool IsPreview() const override { return true; }
 
   std::vector<SPtr<MbSolid>> solids;
+  std::vector<SPtr<MbFace>> operationFaces;  // faces of the solids an operation made
   std::wstring error;
   bool readModel = false;  // the build looked at the model beyond its record
 
@@ -343,6 +355,7 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
       built = false;
     }
     if (!built) return false;
+    object.m_operationFaces = std::move(context.operationFaces);
     std::vector<float> points;
     std::vector<std::int32_t> indices;
     for (const auto& solid : context.solids) {
@@ -373,6 +386,7 @@ void ShapeEditor::ClearPhantom() {
 
 void ShapeEditor::ClearPhantom(UserObjectParam& object) {
   object.m_shownRecord.reset();
+  object.m_operationFaces.clear();
   auto manager = GetTessMng();
   for (auto* phantom : {&object.m_sectionPhantom, &object.m_OperationFacesPhantom}) {
     if (!*phantom) continue;

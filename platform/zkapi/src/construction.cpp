@@ -19,6 +19,7 @@ constexpr const wchar_t* kPointsKey = L"points";
 constexpr const wchar_t* kCornerKey = L"corner";
 constexpr const wchar_t* kSizesKey = L"sizes";
 constexpr const wchar_t* kAxisKey = L"axis";
+constexpr const wchar_t* kNormalKey = L"normal";
 constexpr double kAxisLength = 1000.0;
 constexpr const wchar_t* kPlaneKey = L"plane";        // origin, normal, X axis: nine numbers
 constexpr const wchar_t* kSegmentsKey = L"segments";  // eight numbers a segment: kind, p1, p2, p3, radius
@@ -321,6 +322,18 @@ SmartPtr<IUserObject3D> CreateBoxObject(IPart& part, const MbCartPoint3D& corner
   return object;
 }
 
+SmartPtr<IUserObject3D> CreatePlaneObject(IPart& part, const MbCartPoint3D& point, const MbVector3D& normal,
+                                          std::string* error) {
+  if (!Math::InModelExtent(point) || !std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z))
+    return Fail(error, OutsideExtent("a coordinate")), SmartPtr<IUserObject3D>();
+  if (normal.Length() < kSamePoint) return Fail(error, "the normal of a plane has no length"), SmartPtr<IUserObject3D>();
+  auto object = NewObject(part, kConstructionPlaneKind, error);
+  if (!object) return {};
+  RecordOf(object)->SetParam(kPointKey, Flatten({point}));
+  RecordOf(object)->SetParam(kNormalKey, Flatten({MbCartPoint3D(normal.Normalized())}));
+  return object;
+}
+
 bool WriteAxisRecord(IUserParameters& record, int axis) {
   if (axis < 1 || axis > 3) return false;
   MbCartPoint3D end;
@@ -367,6 +380,14 @@ SPtr<MbCurve3D> CurveOfObject(const SmartPtr<IModelObject>& object) {
 }
 
 std::optional<MbPlacement3D> PlaneOfObject(const SmartPtr<IModelObject>& object) {
+  if (zkhost::SameGuid(KindOf(object), kConstructionPlaneKind)) {
+    const SmartPtr<IUserParameters> record(object);
+    const auto point = StoredPoint(*record, kPointKey);
+    const auto normal = StoredPoint(*record, kNormalKey);
+    MbPlacement3D plane;
+    if (!point || !normal || !plane.Init(*point, normal->AsVector())) return std::nullopt;
+    return plane;
+  }
   SmartPtr<zkhost::HostFace> face(object);
   if (!face || !face->GetMathFace()) return std::nullopt;
   const MbFace& math = *face->GetMathFace();

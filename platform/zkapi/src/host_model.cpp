@@ -157,6 +157,59 @@ SPtr<MbSolid> GetBodySolid(const SmartPtr<IBody>& body) {
   return host ? host->GetSolid() : SPtr<MbSolid>();
 }
 
+SPtr<MbSolid> GetBodySolidBefore(const SmartPtr<IBody>& body, std::uint32_t operation) {
+  SmartPtr<zkhost::HostBody> host(body);
+  return host ? host->GetSolidBefore(operation) : SPtr<MbSolid>();
+}
+
+namespace {
+
+constexpr double kOnSurfaceDistance = 1.0e-4;  // mm
+constexpr double kOnSurfaceAngle = 1.0e-6;     // rad
+
+bool LiesOn(const MbFace& face, const OperationSurface& surface) {
+  MbPlacement3D place;
+  if (!face.GetPlacement(place)) return false;
+  double umin = 0, umax = 0, vmin = 0, vmax = 0;
+  face.GetSurfaceRange(umin, umax, vmin, vmax);
+  const double u = 0.5 * (umin + umax), v = 0.5 * (vmin + vmax);
+  MbVector3D normal = face.Normal(u, v);
+  if (!face.IsSameSense()) normal.Invert();
+  if (normal.Angle(surface.plane.GetAxisZ()) > kOnSurfaceAngle) return false;
+  const MbCartPoint3D middle = face.PointOn(u, v);
+  const double distance = (middle - surface.plane.GetOrigin()) * surface.plane.GetAxisZ();
+  if (std::fabs(distance) > kOnSurfaceDistance) return false;
+  return !surface.bounded || surface.box.Contains(middle, kOnSurfaceDistance);
+}
+
+}  // namespace
+
+std::vector<int> FacesOnSurfaces(const MbSolid& solid, const std::vector<OperationSurface>& surfaces) {
+  std::vector<int> found;
+  std::vector<SPtr<MbFace>> faces;
+  solid.GetFaces(faces);
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    for (const auto& surface : surfaces) {
+      if (faces[i] && LiesOn(*faces[i], surface)) {
+        found.push_back(static_cast<int>(i));
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+std::vector<OperationFaces> OperationFacesOfBody(const SmartPtr<IBody>& body) {
+  std::vector<OperationFaces> result;
+  SmartPtr<zkhost::HostBody> host(body);
+  if (!host || !host->GetSolid()) return result;
+  for (const auto& [operation, surfaces] : host->OperationSurfaces()) {
+    auto faces = FacesOnSurfaces(*host->GetSolid(), surfaces);
+    if (!faces.empty()) result.push_back({ObjectRef{operation, -1, -1, -1}, std::move(faces)});
+  }
+  return result;
+}
+
 }  // namespace zkapi
 
 namespace zkhost {
@@ -287,6 +340,31 @@ void HostBody::SetSolid(SPtr<MbSolid> solid) {
   m_topologyMade = false;
 }
 
+void HostBody::SetSolidByOperation(std::uint32_t operation, SPtr<MbSolid> solid) {
+  m_solidsBefore[operation] = m_solid;
+  SetSolid(std::move(solid));
+}
+
+void HostBody::ResetOperations() {
+  m_solidsBefore.clear();
+  m_operationSurfaces.clear();
+}
+
+SPtr<MbSolid> HostBody::GetSolidBefore(std::uint32_t operation) const {
+  const auto found = m_solidsBefore.find(operation);
+  return found == m_solidsBefore.end() ? m_solid : found->second;
+}
+
+void HostBody::NoteOperationSurfaces(std::uint32_t operation, std::vector<zkapi::OperationSurface> surfaces) {
+  for (auto& entry : m_operationSurfaces) {
+    if (entry.first == operation) {
+      entry.second = std::move(surfaces);
+      return;
+    }
+  }
+  m_operationSurfaces.emplace_back(operation, std::move(surfaces));
+}
+
 void HostBody::MakeTopology() {
   if (m_topologyMade) return;
   m_topologyMade = true;
@@ -414,8 +492,12 @@ public:
     SmartPtr<HostBody> host(body);
     if (!host || !host->Owner()) return false;
     Note(changes, host->Owner()->GetId());
-    host->SetSolid(std::move(solid));
+    host->SetSolidByOperation(m_object.GetId(), std::move(solid));
     return true;
+  }
+  void NoteOperationSurfaces(const SmartPtr<zkapi::IBody>& body,
+                             const std::vector<zkapi::OperationSurface>& surfaces) override {
+    if (SmartPtr<HostBody> host(body); host && host->Owner()) host->NoteOperationSurfaces(m_object.GetId(), surfaces);
   }
   void SetError(const std::wstring& text) override { m_error = text; }
   const std::wstring& Error() const { return m_error; }
@@ -473,6 +555,7 @@ bool HostUserObject::Build(HostDocument3D& document) {
 SmartPtr<HostBody> HostUserObject::AddBody(std::uint32_t number, SPtr<MbSolid> solid) {
   auto& body = m_bodies[number];
   if (!body) body = zkapi::MakeObject<HostBody>(this, number);
+  body->ResetOperations();
   body->SetSolid(std::move(solid));
   return body;
 }

@@ -76,11 +76,6 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
 // curved face is offset, so that a layer on a cylinder is a tube.
 SPtr<MbSolid> ThickenFaceSolid(const MbFace& face, double thickness, std::string* error = nullptr);
 
-// The solid grown outward by the distance on every face; faces meeting at
-// an edge are extended until they meet again, so that a box stays a box
-// (every size larger by twice the distance).
-SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* error = nullptr);
-
 // The part of the solid on one side of the XY plane of the placement: the
 // side Z points to when keepPositive, the other side otherwise. The cut
 // surface becomes a face of the result. With the light check the result is
@@ -88,6 +83,21 @@ SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* er
 // is only read (its faces on the plane) and then dropped.
 SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
                               std::string* error = nullptr, MbeSolidCheck check = MbeSolidCheck::Full);
+
+// The separate volumes of the solid, each a solid of its own, the largest
+// first (one entry, a copy, for a solid of one volume).
+std::vector<SPtr<MbSolid>> SolidParts(const MbSolid& solid);
+
+// The solid grown by the distance on every side (shrunk by a negative one):
+// its faces move outward (inward) along their normals and meet again at
+// sharp edges, so that a box stays a box, every size changed by twice the
+// distance.
+SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* error = nullptr);
+
+// The union of two solids that touch or overlap, with the faces of one
+// surface that the union leaves side by side merged into one face (a piece
+// added to the end of a bar gives a longer bar of the same faces).
+SPtr<MbSolid> MergeSolids(const MbSolid& first, const MbSolid& second, std::string* error = nullptr);
 
 // The faces the cut of the solid by the plane (CutSolidByPlane) has on the
 // plane, as that cut solid has them (its faces in the same order, each with

@@ -16,6 +16,7 @@
 #include <BRepGProp.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffset_MakeOffset.hxx>
 #include <BRepTools_ReShape.hxx>
@@ -32,12 +33,14 @@
 #include <GProp_GProps.hxx>
 #include <Message_Report.hxx>
 #include <ShapeFix_Shape.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Mat.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -468,12 +471,11 @@ gp_Dir OutwardNormal(const TopoDS_Face& face) {
   return normal;
 }
 
-// A simple offset of a shape (a face thickened, or a solid grown), faces
-// meeting at an edge extended to meet again.
-TopoDS_Shape OffsetShape(const TopoDS_Shape& shape, double distance, bool thicken) {
+// A face thickened into a solid by an offset of its surface.
+TopoDS_Shape ThickenedFace(const TopoDS_Face& face, double distance) {
   BRepOffset_MakeOffset offset;
-  offset.Initialize(shape, distance, 1.0e-6, BRepOffset_Skin, Standard_False, Standard_False, GeomAbs_Intersection,
-                    thicken ? Standard_True : Standard_False);
+  offset.Initialize(face, distance, 1.0e-6, BRepOffset_Skin, Standard_False, Standard_False, GeomAbs_Intersection,
+                    Standard_True);
   offset.MakeOffsetShape();
   if (!offset.IsDone())
     return {};
@@ -495,17 +497,7 @@ SPtr<MbSolid> ThickenFaceSolid(const MbFace& face, double thickness, std::string
     }
     // The offset thickens along the face's own orientation; a face taken
     // out of its solid keeps that orientation.
-    return FinishSolid(OffsetShape(base, thickness, true), "face layer", error);
-  });
-}
-
-SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* error) {
-  if (!std::isfinite(distance) || std::abs(distance) < 1.0e-6 || std::abs(distance) > 1.0e6) {
-    occt::SetError(error, "offset: the distance must be a finite length not near zero");
-    return {};
-  }
-  return occt::Guarded(error, "offset", SPtr<MbSolid>(), [&] {
-    return FinishSolid(OffsetShape(SolidAccess::Shape(solid), distance, false), "offset", error);
+    return FinishSolid(ThickenedFace(base, thickness), "face layer", error);
   });
 }
 
@@ -541,5 +533,51 @@ SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, 
     if (box.IsNull())
       return {};
     return Boolean(SolidAccess::Shape(solid), box, MbeBooleanType::Common, "plane cut", error, check);
+  });
+}
+
+std::vector<SPtr<MbSolid>> SolidParts(const MbSolid& solid) {
+  std::vector<std::pair<double, SPtr<MbSolid>>> parts;
+  for (TopExp_Explorer e(SolidAccess::Shape(solid), TopAbs_SOLID); e.More(); e.Next()) {
+    const TopoDS_Shape part = e.Current();
+    parts.emplace_back(std::fabs(Volume(part)), SolidAccess::Make(part));
+  }
+  std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<SPtr<MbSolid>> result;
+  for (auto& part : parts) result.push_back(std::move(part.second));
+  return result;
+}
+
+SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* error) {
+  if (!Size(std::abs(distance))) {
+    occt::SetError(error, "offset: the distance must not be zero and within " + Math::ModelExtentText());
+    return {};
+  }
+  return occt::Guarded(error, "offset", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
+    BRepOffsetAPI_MakeOffsetShape offset;
+    offset.PerformByJoin(SolidAccess::Shape(solid), distance, 1.0e-6, BRepOffset_Skin, false, false,
+                         GeomAbs_Intersection);
+    if (!offset.IsDone()) {
+      occt::SetError(error, "offset: the faces cannot be moved that far");
+      return {};
+    }
+    TopoDS_Shape shape = offset.Shape();
+    if (shape.ShapeType() == TopAbs_SHELL) shape = BRepBuilderAPI_MakeSolid(TopoDS::Shell(shape)).Solid();
+    return FinishSolid(shape, "offset", error);
+  });
+}
+
+SPtr<MbSolid> MergeSolids(const MbSolid& first, const MbSolid& second, std::string* error) {
+  return occt::Guarded(error, "merge", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
+    std::string failure;
+    const TopoDS_Shape fused =
+        RunBoolean(SolidAccess::Shape(first), SolidAccess::Shape(second), MbeBooleanType::Union, failure);
+    if (fused.IsNull()) {
+      occt::SetError(error, "merge: " + failure);
+      return {};
+    }
+    ShapeUpgrade_UnifySameDomain unify(fused, true, true, false);
+    unify.Build();
+    return FinishSolid(unify.Shape(), "merge", error);
   });
 }

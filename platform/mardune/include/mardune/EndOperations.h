@@ -24,6 +24,7 @@
 #include "gemkern/MbVector3D.h"
 #include "gemkern/SPtr.h"
 #include "mardune/FrameworkEnums.h"
+#include "mardune/OperationParams.h"
 #include "mardune/ShapeBodyParam.h"
 #include "zkapi/zkapi.h"
 // after zkapi.h, which includes it once the host API is whole
@@ -35,18 +36,12 @@ inline constexpr const wchar_t* kChamferKind = L"{DE49C08F-46F4-4367-88D8-11F35D
 inline constexpr const wchar_t* kRoundingKind = L"{232CC8AA-469D-4BDE-A81F-50B5DC9198DA}";
 }  // namespace mardune
 
+// The body an operation acts on is kept by ISingleThreadOperationParam
+// (mardune/OperationParams.h), shared with the cutting operations.
+
 // Corner points an end operation acts at; the flag is true for a point at
 // the beginning of the body (always true on plates).
 using GroovePoints = std::multimap<SpecificPointType, bool>;
-
-// The one body an operation acts on.
-class ISingleThreadOperationParam : public virtual zkapi::IZelkorAPIObject {
-public:
-  // The operated body as a reference (object 0: none).
-  virtual zkapi::ObjectRef GetOperatedRef() const = 0;
-  // Sets the operated body (a model object); an empty one clears it.
-  virtual void SetOperatedObject(const IAPIObjectPtr& object) = 0;
-};
 
 // Corner points of an end operation.
 class ICornerPointsParam : public virtual zkapi::IZelkorAPIObject {
@@ -91,7 +86,6 @@ public:
   virtual void SetRadius(double radius) = 0;
 };
 
-using ISingleThreadOperationParamPtr = zkapi::SmartPtr<ISingleThreadOperationParam>;
 using ICornerPointsParamPtr = zkapi::SmartPtr<ICornerPointsParam>;
 using IBaseGrooveOperationParamPtr = zkapi::SmartPtr<IBaseGrooveOperationParam>;
 using IGrooveOperationParamPtr = zkapi::SmartPtr<IGrooveOperationParam>;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "gemkern/MbFace.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/SPtr.h"
 #include "mardune/ShapeBodyParam.h"
@@ -69,6 +70,9 @@ struct UserObjectParam {
     std::vector<SPtr<MbSolid>> solids;
   };
   std::optional<ShownRecord> m_shownRecord;
+  // The faces the object made as an operation in its last phantom (on the
+  // phantom's solids): what the operation-faces overlay shows.
+  std::vector<SPtr<MbFace>> m_operationFaces;
 };
 
 // The parameter record behind a parameter object (the object itself when it

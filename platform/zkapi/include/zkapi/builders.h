@@ -8,11 +8,32 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
+#include "gemkern/MbCube.h"
+#include "gemkern/MbPlacement3D.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/SPtr.h"
 #include "zkapi/zkapi.h"
 
 namespace zkapi {
+
+// A surface an operation cut a body along. The faces of the body that lie on
+// the plane (XY of the placement) with their outward normal along its Z are
+// faces the operation made; a bounded surface counts only faces whose middle
+// lies in its box (a face of another body the operation cut against).
+struct OperationSurface {
+  MbPlacement3D plane;
+  bool bounded = false;
+  MbCube box;
+};
+
+// The faces of an operation on one body: the operation and the indices of
+// the body's faces it made (faces of the body's present solid).
+struct OperationFaces {
+  ObjectRef operation;
+  std::vector<int> faces;
+};
 
 class IBuildContext {
 public:
@@ -27,6 +48,12 @@ public:
   virtual SPtr<MbSolid> GetBodySolid(const SmartPtr<IBody>& body) = 0;
   // Gives a body new geometry (an operation on an earlier object's body).
   virtual bool SetBodySolid(const SmartPtr<IBody>& body, SPtr<MbSolid> solid) = 0;
+  // Notes the surfaces along which the operation built now cut the body
+  // (after SetBodySolid): the host then knows the faces the operation made,
+  // through later operations too (OperationFacesOfBody).
+  virtual void NoteOperationSurfaces(const SmartPtr<IBody>& body, const std::vector<OperationSurface>& surfaces) {
+    (void)body, (void)surfaces;
+  }
   // Why the build failed (kept with the object, reported by the host).
   virtual void SetError(const std::wstring& text) = 0;
   // Whether the build is a preview of a command (shown for a moment and made
@@ -48,5 +75,15 @@ ObjectBuilder FindObjectBuilder(const std::wstring& guid);
 
 // The solid of a body (empty for a body without geometry).
 SPtr<MbSolid> GetBodySolid(const SmartPtr<IBody>& body);
+// The solid the body had before the operation (an object number) changed it
+// in the last build of the model; the present solid when it did not change
+// it. A command re-editing an operation shows its preview on that solid.
+SPtr<MbSolid> GetBodySolidBefore(const SmartPtr<IBody>& body, std::uint32_t operation);
+
+// The indices of the solid's faces lying on the surfaces.
+std::vector<int> FacesOnSurfaces(const MbSolid& solid, const std::vector<OperationSurface>& surfaces);
+// The faces the operations made on the body, operation by operation in the
+// order they were built; only operations with faces left are listed.
+std::vector<OperationFaces> OperationFacesOfBody(const SmartPtr<IBody>& body);
 
 }  // namespace zkapi

@@ -27,7 +27,8 @@ namespace zkapi {
 inline constexpr const wchar_t kConstructionPointKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B01}";
 inline constexpr const wchar_t kConstructionCurveKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B02}";
 inline constexpr const wchar_t kConstructionBoxKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B03}";
-inline constexpr const wchar_t kConstructionSketchKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B04}";
+inline constexpr const wchar_t kConstructionPlaneKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B04}";
+inline constexpr const wchar_t kConstructionSketchKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B05}";
 
 enum class ConstructionCurve : std::int32_t {
   Line = 1,      // two points
@@ -45,6 +46,12 @@ SmartPtr<IUserObject3D> CreateCurveObject(IPart& part, ConstructionCurve kind,
 // The box from the corner along +X, +Y and +Z by the three sizes.
 SmartPtr<IUserObject3D> CreateBoxObject(IPart& part, const MbCartPoint3D& corner, const MbVector3D& sizes,
                                         std::string* error = nullptr);
+
+// A construction plane through the point with the normal (no body; a
+// command takes it as a plane, PlaneOfObject). Empty for a normal of no
+// length.
+SmartPtr<IUserObject3D> CreatePlaneObject(IPart& part, const MbCartPoint3D& point, const MbVector3D& normal,
+                                          std::string* error = nullptr);
 
 // ---- sketches
 // A sketch: closed loops of lines and arcs drawn on a plane (its XY plane;
@@ -115,8 +122,9 @@ std::optional<MbCartPoint3D> PointOfObject(const SmartPtr<IModelObject>& object)
 // The curve of a construction curve or of an edge of a body, in model
 // coordinates (a copy the caller may change); empty for other objects.
 SPtr<MbCurve3D> CurveOfObject(const SmartPtr<IModelObject>& object);
-// The plane of a planar face: origin a point of the face, Z its outward
-// normal; nullopt for other objects.
+// The plane of a planar face (origin a point of the face, Z its outward
+// normal) or of a construction plane (its point and normal); nullopt for
+// other objects.
 std::optional<MbPlacement3D> PlaneOfObject(const SmartPtr<IModelObject>& object);
 
 }  // namespace zkapi

@@ -17,6 +17,7 @@
 #include "gemkern/MbFace.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/SPtr.h"
+#include "zkapi/builders.h"
 #include "zkapi/zkapi.h"
 
 namespace zkhost {
@@ -159,6 +160,17 @@ public:
 
   const SPtr<MbSolid>& GetSolid() const { return m_solid; }
   void SetSolid(SPtr<MbSolid> solid);
+  // An operation (object number) gives the body a new solid: the solid it
+  // had is kept as the one before that operation.
+  void SetSolidByOperation(std::uint32_t operation, SPtr<MbSolid> solid);
+  // The body is made afresh by its own object: no operation has acted yet.
+  void ResetOperations();
+  SPtr<MbSolid> GetSolidBefore(std::uint32_t operation) const;
+  void NoteOperationSurfaces(std::uint32_t operation, std::vector<zkapi::OperationSurface> surfaces);
+  // The operations with the surfaces they cut along, in build order.
+  const std::vector<std::pair<std::uint32_t, std::vector<zkapi::OperationSurface>>>& OperationSurfaces() const {
+    return m_operationSurfaces;
+  }
   HostUserObject* Owner() const { return m_owner; }
   // The colour the body shows (its own, its layer's, ...), resolved.
   COLORREF GetShownColor() const;
@@ -181,6 +193,8 @@ private:
   std::vector<SmartPtr<HostFace>> m_faces;
   std::vector<SmartPtr<HostEdge>> m_edges;
   int m_updates = 0;
+  std::map<std::uint32_t, SPtr<MbSolid>> m_solidsBefore;
+  std::vector<std::pair<std::uint32_t, std::vector<zkapi::OperationSurface>>> m_operationSurfaces;
 };
 
 // ---- user objects

@@ -1,9 +1,11 @@
 #pragma once
-// The base of a parameter view of an operation kind: the view is the record
-// as well (IUserParameters forwards to it), so that an editor's working copy
-// and the builder reach the same values.
+// The base of a parameter view over a record: a kind's parameter object
+// answers the record's own interface by handing every call to the record
+// (the committed one or an editor's working copy), so that the framework
+// finds the record behind the view.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zkapi/zkapi.h"
@@ -12,9 +14,10 @@
 
 namespace mardune {
 
-class RecordView : public virtual zkapi::IUserParameters, public zkapi::RefCounted {
+class RecordView : public zkapi::IUserParameters {
 public:
   explicit RecordView(IUserParametersPtr record) : m_record(std::move(record)) {}
+  const IUserParametersPtr& Record() const { return m_record; }
 
   std::wstring GetGUID() const override { return m_record->GetGUID(); }
   int GetTypeNumber() const override { return m_record->GetTypeNumber(); }

@@ -1,0 +1,409 @@
+// The cutting operations in the host: the parameter view of each kind and
+// its builder, registered when the framework is loaded. A builder takes the
+// operated body's present solid (made by its object and the operations
+// created before this one), gives the body the cut solid and notes the
+// surfaces it cut along, so the host knows the faces the operation made.
+// An operation that would leave no solid fails with its reason and leaves
+// the body as it was. Conventions: docs/geometry.md, "Cutting operations".
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MetalStructRecord.h"
+#include "gemkern/MbFace.h"
+#include "gemkern/SolidMaker.h"
+#include "mardune/Converters.h"
+#include "mardune/OperationParams.h"
+#include "mardune/ProfileBuilder.h"
+#include "mardune/ShapeBuilders.h"
+#include "zkapi/builders.h"
+#include "zkapi/construction.h"
+#include "zkapi/host_model.h"
+
+namespace mardune {
+
+namespace {
+
+using namespace msrecord;
+
+// ---- record keys
+constexpr const wchar_t* kOperatedKey = L"operated";
+constexpr const wchar_t* kExt1Key = L"ext1";
+constexpr const wchar_t* kExt2Key = L"ext2";
+constexpr const wchar_t* kBordersKey = L"borders";
+constexpr const wchar_t* kDirectionsKey = L"directions";
+constexpr const wchar_t* kByNormalKey = L"byNormal";
+constexpr const wchar_t* kKeepGreatPartKey = L"keepGreatPart";
+constexpr const wchar_t* kOffsetKey = L"offset";
+constexpr const wchar_t* kFormingKey = L"forming";
+constexpr const wchar_t* kWeldGapKey = L"weldGap";
+constexpr const wchar_t* kOthersKey = L"others";
+constexpr const wchar_t* kGapKey = L"gap";
+
+// A solid below this volume is no solid (mm3).
+constexpr double kNoVolume = 1.0e-3;
+
+std::vector<zkapi::ObjectRef> RefsOf(const std::vector<IModelObjectPtr>& objects) {
+  std::vector<zkapi::ObjectRef> refs;
+  for (const auto& object : objects)
+    if (object) refs.push_back(object->GetRef());
+  return refs;
+}
+
+std::vector<bool> Flags(const IUserParameters& record, const wchar_t* key) {
+  std::vector<bool> flags;
+  for (double value : GetDoubles(record, key)) flags.push_back(value != 0.0);
+  return flags;
+}
+
+void SetFlags(IUserParameters& record, const wchar_t* key, const std::vector<bool>& flags) {
+  std::vector<double> values;
+  for (bool flag : flags) values.push_back(flag ? 1.0 : 0.0);
+  record.SetParam(key, values);
+}
+
+zkapi::ObjectRef FirstRef(const IUserParameters& record, const wchar_t* key) {
+  const auto refs = GetRefs(record, key);
+  return refs.empty() ? zkapi::ObjectRef() : refs.front();
+}
+
+void SetSingleRef(IUserParameters& record, const wchar_t* key, const IModelObjectPtr& object) {
+  record.SetParam(key, object ? std::vector<zkapi::ObjectRef>{object->GetRef()} : std::vector<zkapi::ObjectRef>());
+}
+
+// One view answers the interfaces of all four kinds over a record.
+class OperationParamView : public ISingleThreadOperationParam,
+                           public IShapeOperationLengthParam,
+                           public IShapeOperationCutParam,
+                           public IJointCutOperationParam,
+                           public IShapeOperationAngleCutParam,
+                           public zkapi::IUserParameters,
+                           public zkapi::RefCounted {
+public:
+  explicit OperationParamView(IUserParametersPtr record) : m_record(std::move(record)) {}
+  std::wstring GetApiTypeName() const override { return L"ShapeOperationParam"; }
+
+  // IUserParameters (the record itself)
+  std::wstring GetGUID() const override { return m_record->GetGUID(); }
+  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
+  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
+  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
+  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
+  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
+  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
+
+  // ISingleThreadOperationParam
+  zkapi::ObjectRef GetOperatedObject() const override { return FirstRef(*m_record, kOperatedKey); }
+  void SetOperatedObject(const IModelObjectPtr& body) override { SetSingleRef(*m_record, kOperatedKey, body); }
+
+  // IShapeOperationLengthParam
+  double GetExt1() const override { return GetDouble(*m_record, kExt1Key, 0.0); }
+  void SetExt1(double value) override { m_record->SetParam(kExt1Key, value); }
+  double GetExt2() const override { return GetDouble(*m_record, kExt2Key, 0.0); }
+  void SetExt2(double value) override { m_record->SetParam(kExt2Key, value); }
+
+  // IShapeOperationCutParam
+  std::vector<zkapi::ObjectRef> GetBorders() const override { return GetRefs(*m_record, kBordersKey); }
+  void SetBorders(const std::vector<IModelObjectPtr>& planes) override { m_record->SetParam(kBordersKey, RefsOf(planes)); }
+  std::vector<bool> GetDirections() const override { return Flags(*m_record, kDirectionsKey); }
+  void SetDirections(const std::vector<bool>& directions) override { SetFlags(*m_record, kDirectionsKey, directions); }
+  std::vector<bool> GetByNormal() const override { return Flags(*m_record, kByNormalKey); }
+  void SetByNormal(const std::vector<bool>& byNormal) override { SetFlags(*m_record, kByNormalKey, byNormal); }
+  bool GetKeepGreatPart() const override { return GetBool(*m_record, kKeepGreatPartKey, false); }
+  void SetKeepGreatPart(bool keep) override { m_record->SetParam(kKeepGreatPartKey, keep); }
+  double GetOffset() const override { return GetDouble(*m_record, kOffsetKey, 0.0); }
+  void SetOffset(double offset) override { m_record->SetParam(kOffsetKey, offset); }
+
+  // IJointCutOperationParam
+  zkapi::ObjectRef GetFormingObject() const override { return FirstRef(*m_record, kFormingKey); }
+  void SetFormingObject(const IModelObjectPtr& body) override { SetSingleRef(*m_record, kFormingKey, body); }
+  bool IsFormingObject() const override { return GetFormingObject().object != 0; }
+  double GetWeldGap() const override { return GetDouble(*m_record, kWeldGapKey, 0.0); }
+  void SetWeldGap(double gap) override { m_record->SetParam(kWeldGapKey, gap); }
+
+  // IShapeOperationAngleCutParam
+  std::vector<zkapi::ObjectRef> GetOtherObjects() const override { return GetRefs(*m_record, kOthersKey); }
+  void SetOtherObjects(const std::vector<IModelObjectPtr>& bodies) override {
+    m_record->SetParam(kOthersKey, RefsOf(bodies));
+  }
+  double GetGap() const override { return GetDouble(*m_record, kGapKey, 0.0); }
+  void SetGap(double gap) override { m_record->SetParam(kGapKey, gap); }
+
+private:
+  IUserParametersPtr m_record;
+};
+
+IAPIObjectPtr MakeOperationParamView(const IUserParametersPtr& record) {
+  return record ? zkapi::MakeObject<OperationParamView>(record) : nullptr;
+}
+
+// ---- building
+
+std::wstring Wide(const std::string& text) { return Converters::FromUtf8(text); }
+
+// The body an operation acts on, with its present solid.
+struct Operated {
+  IBodyPtr body;
+  SPtr<MbSolid> solid;
+};
+
+std::optional<Operated> BodyOf(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref, const wchar_t* what) {
+  const IBodyPtr body(ref.object != 0 ? context.Resolve(ref) : IModelObjectPtr());
+  SPtr<MbSolid> solid = body ? context.GetBodySolid(body) : SPtr<MbSolid>();
+  if (!solid) {
+    context.SetError(std::wstring(what) + L" is missing or has no solid");
+    return std::nullopt;
+  }
+  return Operated{body, solid};
+}
+
+// The record of the profile that made a body; empty for another body.
+IUserParametersPtr ProfileRecordOf(const IBodyPtr& body) {
+  const IUserParametersPtr record(body ? IModelObjectPtr(body->GetFeature()) : IModelObjectPtr());
+  return record && IsMetalStructKind(record->GetGUID()) ? record : IUserParametersPtr();
+}
+
+double VolumeOf(const SPtr<MbSolid>& solid) { return solid ? solid->CalculateMassProperties().volume : 0.0; }
+
+// Gives the body the operation's solid; a result of no volume is refused.
+bool Apply(zkapi::IBuildContext& context, const Operated& operated, SPtr<MbSolid> result,
+           const std::vector<zkapi::OperationSurface>& surfaces, const std::string& failure) {
+  if (!result || VolumeOf(result) < kNoVolume) {
+    context.SetError(failure.empty() ? L"the operation leaves nothing of the body"
+                                     : L"the operation leaves nothing of the body (" + Wide(failure) + L")");
+    return false;
+  }
+  if (!context.SetBodySolid(operated.body, result)) {
+    context.SetError(L"the body cannot take the operation's solid");
+    return false;
+  }
+  context.NoteOperationSurfaces(operated.body, surfaces);
+  return true;
+}
+
+zkapi::OperationSurface PlaneSurface(const MbPlacement3D& plane) { return {plane, false, MbCube()}; }
+
+// The part of the solid on the positive side of the plane (Z), or the
+// larger of its two sides; the plane turned to point out of the kept side.
+SPtr<MbSolid> CutByPlane(const MbSolid& solid, MbPlacement3D plane, bool keepLarger, zkapi::OperationSurface& surface,
+                         std::string& failure) {
+  SPtr<MbSolid> kept = CutSolidByPlane(solid, plane, true, &failure);
+  if (keepLarger) {
+    std::string other;
+    SPtr<MbSolid> behind = CutSolidByPlane(solid, plane, false, &other);
+    if (VolumeOf(behind) > VolumeOf(kept)) {
+      kept = behind;
+      plane.Init(plane.GetOrigin(), -plane.GetAxisZ());
+      surface = PlaneSurface(plane);
+      return kept;
+    }
+  }
+  MbPlacement3D out;
+  out.Init(plane.GetOrigin(), -plane.GetAxisZ());
+  surface = PlaneSurface(out);
+  return kept;
+}
+
+// ---- length change
+
+bool BuildLength(zkapi::IBuildContext& context) {
+  const OperationParamView view(context.GetParameters());
+  auto operated = BodyOf(context, view.GetOperatedObject(), L"the profile to lengthen");
+  if (!operated) return false;
+  const IUserParametersPtr record = ProfileRecordOf(operated->body);
+  std::wstring reason;
+  const auto geometry = record ? GeometryOfRecord(*record, &reason) : std::nullopt;
+  if (!geometry) {
+    context.SetError(record ? L"the profile has no geometry: " + reason : L"only a profile's length can change");
+    return false;
+  }
+  if (!geometry->Path().IsStraight()) {
+    context.SetError(L"only a straight profile's length can change");
+    return false;
+  }
+  SPtr<MbSolid> solid = operated->solid;
+  std::vector<zkapi::OperationSurface> surfaces;
+  std::string failure;
+  for (const auto position : {crp_buttBegin, crp_buttEnd}) {
+    const double ext = position == crp_buttBegin ? view.GetExt1() : view.GetExt2();
+    if (std::fabs(ext) < Math::lengthEpsilon || !solid) continue;
+    const MbPlacement3D frame = geometry->Frame(position);
+    const MbVector3D outward = position == crp_buttBegin ? -frame.GetAxisZ() : frame.GetAxisZ();
+    MbPlacement3D end;
+    end.Init(frame.GetOrigin() + outward * ext, outward);
+    surfaces.push_back(PlaneSurface(end));
+    if (ext < 0.0) {
+      solid = CutSolidByPlane(*solid, end, false, &failure);
+    } else {
+      const auto piece = ExtrudeSolid(geometry->SectionPlacement(position), geometry->Section().Region(),
+                                      outward * ext, &failure);
+      solid = piece ? MergeSolids(*solid, *piece, &failure) : SPtr<MbSolid>();
+    }
+  }
+  return Apply(context, *operated, solid, surfaces, failure);
+}
+
+// ---- cut by planes
+
+bool BuildCut(zkapi::IBuildContext& context) {
+  const OperationParamView view(context.GetParameters());
+  auto operated = BodyOf(context, view.GetOperatedObject(), L"the body to cut");
+  if (!operated) return false;
+  const auto borders = view.GetBorders();
+  const auto directions = view.GetDirections();
+  if (borders.empty() || directions.size() != borders.size()) {
+    context.SetError(L"the cut has no planes");
+    return false;
+  }
+  SPtr<MbSolid> solid = operated->solid;
+  std::vector<zkapi::OperationSurface> surfaces;
+  std::string failure;
+  for (std::size_t i = 0; i < borders.size() && solid; ++i) {
+    const auto plane = zkapi::PlaneOfObject(context.Resolve(borders[i]));
+    if (!plane) {
+      context.SetError(L"cutting plane " + std::to_wstring(i + 1) + L" is missing or not planar");
+      return false;
+    }
+    // The side kept: behind the normal when the direction is set.
+    MbPlacement3D cut;
+    const MbVector3D kept = directions[i] ? -plane->GetAxisZ() : plane->GetAxisZ();
+    cut.Init(plane->GetOrigin() + kept * view.GetOffset(), kept);
+    zkapi::OperationSurface surface;
+    solid = CutByPlane(*solid, cut, view.GetKeepGreatPart(), surface, failure);
+    surfaces.push_back(surface);
+  }
+  return Apply(context, *operated, solid, surfaces, failure);
+}
+
+// ---- joint cut
+
+// The planar faces of the forming solid as the surfaces the cut body takes
+// (normals turned to face out of the cut body), each bounded by its face.
+std::vector<zkapi::OperationSurface> ToolSurfaces(const MbSolid& tool) {
+  std::vector<zkapi::OperationSurface> surfaces;
+  std::vector<SPtr<MbFace>> faces;
+  tool.GetFaces(faces);
+  for (const auto& face : faces) {
+    MbPlacement3D plane;
+    if (!face || !face->GetPlacement(plane)) continue;
+    zkapi::OperationSurface surface;
+    surface.plane.Init(plane.GetOrigin(), face->IsSameSense() ? -plane.GetAxisZ() : plane.GetAxisZ());
+    surface.bounded = true;
+    for (std::size_t l = 0; l < face->GetLoopsCount(); ++l)
+      for (const auto& edge : face->GetLoop(l).GetEdges()) surface.box.Include(edge.GetBegPoint());
+    surface.box.Enlarge(1.0);
+    surfaces.push_back(surface);
+  }
+  return surfaces;
+}
+
+bool BuildJointCut(zkapi::IBuildContext& context) {
+  const OperationParamView view(context.GetParameters());
+  auto operated = BodyOf(context, view.GetOperatedObject(), L"the body to cut");
+  if (!operated) return false;
+  auto forming = BodyOf(context, view.GetFormingObject(), L"the forming body");
+  if (!forming) return false;
+  if (zkapi::SameObject(operated->body, forming->body)) {
+    context.SetError(L"a body cannot be cut by itself");
+    return false;
+  }
+  std::string failure;
+  SPtr<MbSolid> tool = forming->solid;
+  if (view.GetWeldGap() > 0.0) tool = OffsetSolid(*tool, view.GetWeldGap(), &failure);
+  SPtr<MbSolid> solid = tool ? BooleanSolid(*operated->solid, *tool, MbeBooleanType::Cut, &failure) : nullptr;
+  if (solid && view.GetKeepGreatPart()) {
+    const auto parts = SolidParts(*solid);
+    if (!parts.empty()) solid = parts.front();
+  }
+  return Apply(context, *operated, solid, tool ? ToolSurfaces(*tool) : std::vector<zkapi::OperationSurface>(),
+               failure);
+}
+
+// ---- angle cut
+
+// A straight line of a profile: its start, end and direction.
+struct Axis {
+  MbCartPoint3D begin;
+  MbCartPoint3D end;
+  MbVector3D direction;
+};
+
+std::optional<Axis> AxisOf(const IBodyPtr& body) {
+  const IUserParametersPtr record = ProfileRecordOf(body);
+  const auto path = record ? PathOfRecord(*record) : std::nullopt;
+  if (!path) return std::nullopt;
+  const auto& curve = *path->Curve();
+  Axis axis{curve.PointOn(curve.GetTMin()), curve.PointOn(curve.GetTMax()), {}};
+  axis.direction = (axis.end - axis.begin).Normalized();
+  return axis;
+}
+
+// The point where two axes meet (the middle of their closest points); none
+// for parallel axes.
+std::optional<MbCartPoint3D> Meeting(const Axis& a, const Axis& b) {
+  const MbVector3D w = a.begin - b.begin;
+  const double ab = a.direction * b.direction;
+  const double denominator = 1.0 - ab * ab;
+  if (denominator < 1.0e-9) return std::nullopt;
+  const double s = (ab * (b.direction * w) - (a.direction * w)) / denominator;
+  const double t = ((b.direction * w) - ab * (a.direction * w)) / denominator;
+  const MbCartPoint3D pa = a.begin + a.direction * s;
+  const MbCartPoint3D pb = b.begin + b.direction * t;
+  return MbCartPoint3D(0.5 * (pa.x + pb.x), 0.5 * (pa.y + pb.y), 0.5 * (pa.z + pb.z));
+}
+
+// The direction from the meeting point into the profile: towards its far end.
+MbVector3D Into(const Axis& axis, const MbCartPoint3D& meeting) {
+  const double toBegin = meeting.DistanceToPoint(axis.begin);
+  const double toEnd = meeting.DistanceToPoint(axis.end);
+  return toBegin <= toEnd ? axis.direction : -axis.direction;
+}
+
+bool BuildAngleCut(zkapi::IBuildContext& context) {
+  const OperationParamView view(context.GetParameters());
+  auto operated = BodyOf(context, view.GetOperatedObject(), L"the profile to cut");
+  if (!operated) return false;
+  const auto own = AxisOf(operated->body);
+  if (!own) {
+    context.SetError(L"only straight profiles are cut at an angle");
+    return false;
+  }
+  SPtr<MbSolid> solid = operated->solid;
+  std::vector<zkapi::OperationSurface> surfaces;
+  std::string failure;
+  for (const auto& ref : view.GetOtherObjects()) {
+    const IBodyPtr other(context.Resolve(ref));
+    const auto axis = other && !zkapi::SameObject(other, operated->body) ? AxisOf(other) : std::nullopt;
+    const auto meeting = axis ? Meeting(*own, *axis) : std::nullopt;
+    if (!meeting) {
+      context.SetError(L"a neighbour is no profile meeting this one at an angle");
+      return false;
+    }
+    // The plane halving the angle, moved by half the gap into this profile;
+    // this profile's side is kept.
+    const MbVector3D normal = (Into(*own, *meeting) - Into(*axis, *meeting)).Normalized();
+    MbPlacement3D plane;
+    plane.Init(*meeting + normal * (0.5 * view.GetGap()), normal);
+    solid = solid ? CutSolidByPlane(*solid, plane, true, &failure) : nullptr;
+    MbPlacement3D out;
+    out.Init(plane.GetOrigin(), -normal);
+    surfaces.push_back(PlaneSurface(out));
+  }
+  return Apply(context, *operated, solid, surfaces, failure);
+}
+
+const bool kRegistered = [] {
+  for (const wchar_t* kind : {kShapeLengthKind, kShapeCutKind, kJointCutKind, kShapeAngleCutKind})
+    zkhost::RegisterParameterView(kind, MakeOperationParamView);
+  return true;
+}();
+
+const ShapeBuilders::Registrar kLengthBuilder(kShapeLengthKind, BuildLength);
+const ShapeBuilders::Registrar kCutBuilder(kShapeCutKind, BuildCut);
+const ShapeBuilders::Registrar kJointCutBuilder(kJointCutKind, BuildJointCut);
+const ShapeBuilders::Registrar kAngleCutBuilder(kShapeAngleCutKind, BuildAngleCut);
+
+}  // namespace
+
+}  // namespace mardune

@@ -1,0 +1,367 @@
+// The special blading kind in the host: its parameter view over the record
+// and its builder, registered when the framework is loaded. The geometry is
+// told in docs/geometry.md, "Special bladings".
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "MetalStructRecord.h"
+#include "gemkern/ModelExtent.h"
+#include "gemkern/SolidMaker.h"
+#include "mardune/PlateBuilder.h"
+#include "mardune/ProfileBuilder.h"
+#include "mardune/ShapeBuilders.h"
+#include "mardune/ShapeContourBuilder.h"
+#include "mardune/SpecBladingParam.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "zkapi/host_model.h"
+
+namespace mardune {
+
+namespace {
+
+using namespace msrecord;
+
+constexpr const wchar_t* kTable = L"table";
+constexpr const wchar_t* kTyposize = L"typosize";
+constexpr const wchar_t* kDimensionPrefix = L"dim:";
+constexpr const wchar_t* kBladingType = L"bladingType";
+constexpr const wchar_t* kIndent = L"indent";
+constexpr const wchar_t* kPoints = L"points";  // pairs (point type, 1 at the beginning / 0 at the end)
+constexpr const wchar_t* kAngle2Pos = L"angle2Pos";
+constexpr const wchar_t* kPlatePos = L"platePos";
+constexpr const wchar_t* kBodies = L"bodies";
+
+bool IsDimensionKey(const std::wstring& key) { return key.rfind(kDimensionPrefix, 0) == 0; }
+
+VariableMap DimensionsOf(const IUserParameters& record) {
+  VariableMap dimensions;
+  const size_t prefix = std::wstring(kDimensionPrefix).size();
+  for (const std::wstring& key : record.GetParamKeys())
+    if (IsDimensionKey(key))
+      dimensions[key.substr(prefix)] = GetDouble(record, key.c_str(), 0.0);
+  return dimensions;
+}
+
+GroovePoints PointsOf(const IUserParameters& record) {
+  const std::vector<double> values = GetDoubles(record, kPoints);
+  GroovePoints points;
+  for (size_t i = 0; i + 1 < values.size(); i += 2)
+    if (std::isfinite(values[i]))
+      points.emplace(static_cast<SpecificPointType>(std::lround(values[i])), values[i + 1] != 0.0);
+  return points;
+}
+
+IZelkorDocument3DPtr ActiveDocument() { return IZelkorDocument3DPtr(ZelkorAppl::GetActiveZelkorDocument()); }
+
+class SpecBladingParamView : public ISpecBladingOperationParam,
+                             public IMultiThreadOperationParam,
+                             public zkapi::IUserParameters,
+                             public zkapi::RefCounted {
+public:
+  explicit SpecBladingParamView(IUserParametersPtr record) : m_record(std::move(record)) {}
+  std::wstring GetApiTypeName() const override { return L"SpecBladingOperationParam"; }
+
+  // ---- IUserParameters (the record itself)
+  std::wstring GetGUID() const override { return m_record->GetGUID(); }
+  int GetTypeNumber() const override { return m_record->GetTypeNumber(); }
+  void SetTypeNumber(int typeNumber) override { m_record->SetTypeNumber(typeNumber); }
+  void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override { m_record->SetParam(key, value); }
+  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
+  bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
+  std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
+
+  // ---- ISpecBladingOperationParam
+  SpcBladingProfile GetProfileType() const override {
+    return static_cast<SpcBladingProfile>(GetInt(*m_record, kTable, bp_unknown));
+  }
+  void SetProfileType(SpcBladingProfile table) override { m_record->SetParam(kTable, std::int32_t(table)); }
+  std::wstring GetTyposize() const override { return GetText(*m_record, kTyposize); }
+  void SetTyposize(const std::wstring& name) override { m_record->SetParam(kTyposize, name); }
+  VariableMap GetVariables() const override { return DimensionsOf(*m_record); }
+  void SetVariables(const VariableMap& dimensions) override {
+    for (const std::wstring& key : m_record->GetParamKeys())
+      if (IsDimensionKey(key))
+        m_record->RemoveParam(key);
+    for (const auto& [name, value] : dimensions)
+      m_record->SetParam(kDimensionPrefix + name, value);
+  }
+  SpcBladingType GetBladingType() const override {
+    return static_cast<SpcBladingType>(GetInt(*m_record, kBladingType, bt_unknown));
+  }
+  void SetBladingType(SpcBladingType type) override { m_record->SetParam(kBladingType, std::int32_t(type)); }
+  double GetIndent() const override { return GetDouble(*m_record, kIndent, 0.0); }
+  void SetIndent(double indent) override { m_record->SetParam(kIndent, indent); }
+  GroovePoints GetPoints() const override { return PointsOf(*m_record); }
+  void SetPoints(const GroovePoints& points) override {
+    std::vector<double> values;
+    for (const auto& [type, begin] : points) {
+      values.push_back(static_cast<double>(type));
+      values.push_back(begin ? 1.0 : 0.0);
+    }
+    m_record->SetParam(kPoints, values);
+  }
+  bool GetAngle2Pos() const override { return GetBool(*m_record, kAngle2Pos, true); }
+  void SetAngle2Pos(bool longLegOnBody) override { m_record->SetParam(kAngle2Pos, longLegOnBody); }
+  bool GetPlatePos() const override { return GetBool(*m_record, kPlatePos, false); }
+  void SetPlatePos(bool otherSide) override { m_record->SetParam(kPlatePos, otherSide); }
+  IMultiThreadOperationParamPtr GetMultiThreadParam() override { return IMultiThreadOperationParamPtr(this); }
+
+  // ---- IMultiThreadOperationParam: references resolved in the active document
+  std::vector<IAPIObjectPtr> GetOperatedObjects() const override {
+    std::vector<IAPIObjectPtr> objects;
+    const IZelkorDocument3DPtr document = ActiveDocument();
+    for (const zkapi::ObjectRef& ref : GetRefs(*m_record, kBodies))
+      if (IModelObjectPtr object = document ? ZelkorAppl::FindObject(document, ref) : nullptr)
+        objects.emplace_back(object);
+    return objects;
+  }
+  void SetOperatedObjects(const std::vector<IAPIObjectPtr>& objects) override {
+    std::vector<zkapi::ObjectRef> refs;
+    for (const IAPIObjectPtr& object : objects)
+      if (const IModelObjectPtr model{object})
+        refs.push_back(model->GetRef());
+    m_record->SetParam(kBodies, refs);
+  }
+
+private:
+  IUserParametersPtr m_record;
+};
+
+// ---- the piece
+
+// Where the piece sits on a profile: the chosen point moved inward by the
+// indent, the direction into the body along its axis and the direction away
+// from the body's surface at that point.
+struct Seat {
+  MbCartPoint3D point;
+  MbVector3D inward;
+  MbVector3D outward;
+};
+
+// The side of the section a point lies on, in the section's own axes.
+MbVector3D OutwardOf(SpecificPointType type, const MbPlacement3D& section) {
+  switch (type) {
+    case sp_Fisrt:
+    case sp_Second:
+    case sp_Third:
+      return section.GetAxisY() * -1.0;
+    case sp_Fourth:
+      return section.GetAxisX();
+    case sp_Sixth:
+      return section.GetAxisX() * -1.0;
+    default:
+      return section.GetAxisY();
+  }
+}
+
+std::optional<Seat> SeatOnProfile(const IUserParameters& profile, SpecificPointType type, bool begin, double indent,
+                                  std::wstring& error) {
+  const std::optional<ProfileGeometry> geometry = GeometryOfRecord(profile, &error);
+  if (!geometry) {
+    error = L"the profile it is attached to cannot be built: " + error;
+    return std::nullopt;
+  }
+  const ConstructionRelativePos butt = begin ? crp_buttBegin : crp_buttEnd;
+  const MbVector3D along = geometry->Frame(butt).GetAxisZ();
+  Seat seat;
+  seat.inward = begin ? along : along * -1.0;
+  seat.outward = OutwardOf(type, geometry->SectionPlacement(butt)).Normalized();
+  seat.point = geometry->SpecificPoint(butt, type) + seat.inward * indent;
+  return seat;
+}
+
+// On a plate the point is one of its contour's box on the face of the chosen
+// side (its normal's side, or the other one), and the indent runs along the
+// plate's length from the side of the box the point lies on.
+std::optional<Seat> SeatOnPlate(const IUserParameters& plate, SpecificPointType type, bool otherSide, double indent,
+                                std::wstring& error) {
+  const std::optional<PlateGeometry> geometry = PlateGeometry::Make(plate, &error);
+  if (!geometry) {
+    error = L"the plate it is attached to cannot be built: " + error;
+    return std::nullopt;
+  }
+  const MbPlacement3D& frame = geometry->Frame();
+  const MbVector3D normal = frame.GetAxisZ();
+  const double lower = (geometry->LowerFace().GetOrigin() - frame.GetOrigin()) * normal;
+  const bool rightColumn = type == sp_Fisrt || type == sp_Fourth || type == sp_Seventh;
+  Seat seat;
+  seat.outward = otherSide ? normal * -1.0 : normal;
+  seat.inward = rightColumn ? frame.GetAxisX() * -1.0 : frame.GetAxisX();
+  seat.point = geometry->SpecificPoint(type) + normal * (otherSide ? lower : lower + geometry->Thickness()) +
+               seat.inward * indent;
+  return seat;
+}
+
+double Dimension(const VariableMap& dimensions, const wchar_t* name) {
+  const auto it = dimensions.find(name);
+  return it == dimensions.end() ? 0.0 : it->second;
+}
+
+// The section template and its sizes from a table row.
+std::pair<std::wstring, MapSizes> TemplateOf(SpcBladingProfile table, const VariableMap& d) {
+  const auto dim = [&](const wchar_t* name) { return Dimension(d, name); };
+  switch (table) {
+    case bp_an8509:
+      return {L"L", {{L"Ширина полки", dim(L"b")}, {L"Толщина полки", dim(L"d")},
+                     {L"Радиус внутреннего закругления", dim(L"r")}, {L"Радиус закругления полки", dim(L"edge_radius")}}};
+    case bp_an8510:
+      return {L"LU", {{L"Ширина большей полки", dim(L"B")}, {L"Ширина меньшей полки", dim(L"b")},
+                      {L"Толщина полки", dim(L"d")}, {L"Радиус внутреннего закругления", dim(L"r")},
+                      {L"Радиус закругления полки", dim(L"edge_radius")}}};
+    case bp_dt8239:
+    case bp_ch8240:
+      return {table == bp_dt8239 ? L"I" : L"U",
+              {{L"Высота", dim(L"height")}, {L"Ширина полки", dim(L"width")}, {L"Толщина стенки", dim(L"e")},
+               {L"Толщина полки", dim(L"flange_thickness")}, {L"Радиус внутреннего закругления", dim(L"r")},
+               {L"Радиус закругления полки", dim(L"edge_radius")},
+               {L"Уклон внутренних граней полок", dim(L"slope")}}};
+    default:
+      return {};
+  }
+}
+
+struct PieceSpec {
+  SpcBladingProfile table = bp_unknown;
+  VariableMap dimensions;
+  SpcBladingType type = bt_type1;
+  bool longLegOnBody = true;
+};
+
+bool IsAngle(SpcBladingProfile table) { return table == bp_an8509 || table == bp_an8510; }
+
+double PieceLength(const PieceSpec& spec) {
+  if (IsAngle(spec.table))
+    return Dimension(spec.dimensions, L"h");
+  return Dimension(spec.dimensions, spec.type == bt_type2 ? L"L2" : L"L1");
+}
+
+SPtr<MbSolid> Cut(const SPtr<MbSolid>& solid, const MbCartPoint3D& origin, const MbVector3D& keepSide,
+                  std::wstring& error) {
+  std::string reason;
+  SPtr<MbSolid> result = CutSolidByPlane(*solid, [&] { MbPlacement3D plane; plane.Init(origin, keepSide); return plane; }(), true, &reason);
+  if (!result)
+    error = L"the piece cannot be cut to its shape";
+  return result;
+}
+
+// An angle lies with its heel at the seat: one leg across the body's axis,
+// flush with the body's end at indent 0, the other along the body's surface;
+// its length runs across both, centred on the point. An I-beam or channel
+// stands out from the body's surface for its length, its web across the
+// body's axis at the seat.
+SPtr<MbSolid> MakePiece(const PieceSpec& spec, const Seat& seat, std::wstring& error) {
+  const auto [templateName, sizes] = TemplateOf(spec.table, spec.dimensions);
+  MbContourPtrList contours;
+  NamedFaces faces;
+  if (templateName.empty() ||
+      !ShapeContourBuilder::CalcShapeContour(cba_Other, templateName, sizes, contours, faces, &error)) {
+    error = L"the blading's section cannot be drawn: " + (error.empty() ? L"no section table" : error);
+    return nullptr;
+  }
+  const std::optional<ProfileSection> section = ProfileSection::Make(contours, &error);
+  const double length = PieceLength(spec);
+  if (!section)
+    return nullptr;
+  if (!(length > 0.0) || !Math::InModelExtent(length)) {
+    error = L"the blading's length is not a positive number";
+    return nullptr;
+  }
+  const MbRect& box = section->Box();
+  const bool angle = IsAngle(spec.table);
+  // Section x and y in the model, and the direction of the piece's length.
+  MbVector3D x = seat.inward, y = seat.outward;
+  if (spec.table == bp_an8510 && spec.longLegOnBody)
+    std::swap(x, y);
+  if (!angle)
+    y = seat.outward | seat.inward;
+  const MbVector3D along = x | y;
+  const double yStart = angle ? box.bottom : box.GetCentre().y;
+  MbCartPoint3D origin = seat.point - x * box.left - y * yStart;
+  if (angle)
+    origin -= along * (length / 2.0);
+  std::string reason;
+  SPtr<MbSolid> solid =
+      ExtrudeSolid(MbPlacement3D(origin, along, x), section->Region(), along * length, &reason);
+  if (!solid) {
+    error = L"the blading's solid cannot be made";
+    return nullptr;
+  }
+  if (angle)
+    return solid;
+  const double height = box.GetHeight();
+  if (spec.type == bt_type2)  // cut lengthwise: one flange and part of the web remain
+    return Cut(solid, seat.point + y * (Dimension(spec.dimensions, L"h2") - height / 2), y * -1.0, error);
+  // Type 1: full height for l1 from the body, then the lower flange cut on a
+  // slope to h1 at the free end.
+  const double l1 = Dimension(spec.dimensions, L"l1"), h1 = Dimension(spec.dimensions, L"h1");
+  if (!(l1 > 0.0 && l1 < length && h1 > 0.0 && h1 < height))
+    return solid;
+  const MbCartPoint3D start = seat.point + along * l1 - y * (height / 2);
+  const MbVector3D slope = along * (length - l1) + y * (height - h1);
+  MbVector3D keep = slope | x;
+  if (keep * y < 0.0)
+    keep = keep * -1.0;
+  return Cut(solid, start, keep, error);
+}
+
+bool Fail(zkapi::IBuildContext& context, const std::wstring& error) {
+  context.SetError(error);
+  return false;
+}
+
+const bool kRegistered = [] {
+  zkhost::RegisterParameterView(kSpecBladingKind, MakeSpecBladingParamView);
+  ShapeBuilders::Register(kSpecBladingKind, BuildSpecBlading);
+  return true;
+}();
+
+}  // namespace
+
+IAPIObjectPtr MakeSpecBladingParamView(const IUserParametersPtr& record) {
+  return record ? IAPIObjectPtr(zkapi::MakeObject<SpecBladingParamView>(record)) : IAPIObjectPtr();
+}
+
+bool BuildSpecBlading(zkapi::IBuildContext& context) {
+  const IUserParametersPtr record = context.GetParameters();
+  if (!record)
+    return Fail(context, L"the blading has no parameters");
+  const std::vector<zkapi::ObjectRef> bodies = GetRefs(*record, kBodies);
+  if (bodies.size() != 1)
+    return Fail(context, L"the blading is attached to no body");
+  const GroovePoints points = PointsOf(*record);
+  if (points.size() != 1)
+    return Fail(context, L"the blading has no point of the body to sit at");
+  const double indent = GetDouble(*record, kIndent, 0.0);
+  if (!(indent >= 0.0) || !Math::InModelExtent(indent))
+    return Fail(context, L"the blading's indent is not a number of zero or more");
+  const IModelObjectPtr owner = ZelkorAppl::GetObjByBody(IBodyPtr(context.Resolve(bodies.front())));
+  const IUserParametersPtr profile(owner);
+  if (!profile)
+    return Fail(context, L"the body the blading is attached to is gone");
+  const bool onPlate = IsPlateStructKind(profile->GetGUID());
+  if (!onPlate && !IsMetalStructKind(profile->GetGUID()))
+    return Fail(context, L"a blading can be attached to a profile or a plate only");
+  std::wstring error;
+  const auto [point, begin] = *points.begin();
+  const std::optional<Seat> seat = onPlate ? SeatOnPlate(*profile, point, GetBool(*record, kPlatePos, false), indent, error)
+                                           : SeatOnProfile(*profile, point, begin, indent, error);
+  if (!seat)
+    return Fail(context, error);
+  PieceSpec spec;
+  spec.table = static_cast<SpcBladingProfile>(GetInt(*record, kTable, bp_unknown));
+  spec.dimensions = DimensionsOf(*record);
+  spec.type = static_cast<SpcBladingType>(GetInt(*record, kBladingType, bt_type1));
+  spec.longLegOnBody = GetBool(*record, kAngle2Pos, true);
+  SPtr<MbSolid> solid = MakePiece(spec, *seat, error);
+  if (!solid)
+    return Fail(context, error);
+  // The face the piece lies on the body with: what the blading made on it.
+  zkapi::OperationSurface contact;
+  contact.plane.Init(seat->point, seat->outward * -1.0);
+  context.NoteOperationSurfaces(context.AddResultBody(1, solid), {contact});
+  return true;
+}
+
+}  // namespace mardune

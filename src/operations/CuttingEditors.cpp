@@ -1,0 +1,289 @@
+// The editors of the cutting operations.
+#include "operations/CuttingEditors.h"
+
+#include "core/Configuration.h"
+#include "core/ObjectKinds.h"
+#include "res/Ferrolan_res.h"
+
+namespace {
+
+template <class Param>
+zkapi::SmartPtr<Param> ParamsOf(ShapeEditor& editor, std::size_t index) {
+  return zkapi::SmartPtr<Param>(editor.GetObjectParam(std::uint64_t{index}));
+}
+
+// Calls f on the parameters of every work object that offers Param.
+template <class Param, class F>
+void ForEach(ShapeEditor& editor, F f) {
+  for (std::size_t i = 0; i < editor.GetObjectsCount(); ++i)
+    if (auto params = ParamsOf<Param>(editor, i)) f(*params);
+}
+
+void NameNewObject(ShapeEditor& editor, int nameId) {
+  if (auto object = editor.GetObjectByIndex(editor.GetObjectsCount() - 1); object && !IUserObject3DPtr(object)->IsInModel())
+    object->SetName(LoadStr(nameId));
+}
+
+std::vector<IModelObjectPtr> AsObjects(const std::vector<IBodyPtr>& bodies) {
+  return std::vector<IModelObjectPtr>(bodies.begin(), bodies.end());
+}
+
+}  // namespace
+
+// ---- length change
+
+std::wstring ShapeOperationLengthEditor::GetWorkObjectGuid() const { return SHAPEOPERATIONLENGTH_GUID; }
+int ShapeOperationLengthEditor::GetEditCommand() const { return EDIT_CMD_SHAPE_LENGTH; }
+
+bool ShapeOperationLengthEditor::IsGoodOperatedBody(const IBodyPtr& body) const {
+  return IsProfileBody(body) && ProfileLength(body) > 0.0;
+}
+
+double ShapeOperationLengthEditor::GetDepth(bool begin) {
+  const auto params = ParamsOf<IShapeOperationLengthParam>(*this, 0);
+  return params ? (begin ? params->GetExt1() : params->GetExt2()) : 0.0;
+}
+
+void ShapeOperationLengthEditor::SetDepth(bool begin, double value) {
+  ForEach<IShapeOperationLengthParam>(*this, [&](IShapeOperationLengthParam& p) {
+    begin ? p.SetExt1(value) : p.SetExt2(value);
+  });
+}
+
+double ShapeOperationLengthEditor::GetObjectLength(std::size_t index) {
+  const auto params = ParamsOf<IShapeOperationLengthParam>(*this, index);
+  const double length = ProfileLength(GetOperatedBody(index));
+  return params && length > 0.0 ? length + params->GetExt1() + params->GetExt2() : 0.0;
+}
+
+void ShapeOperationLengthEditor::InitNewObject(const IAPIObjectPtr& params) {
+  NameNewObject(*this, 13190);
+  const IShapeOperationLengthParamPtr made(params);
+  const auto first = ParamsOf<IShapeOperationLengthParam>(*this, 0);
+  if (!made || !first || first.get() == made.get()) return;
+  made->SetExt1(first->GetExt1());
+  made->SetExt2(first->GetExt2());
+}
+
+// ---- cut by planes
+
+std::wstring ShapeCutEditor::GetWorkObjectGuid() const { return SHAPEOPERATIONCUT_GUID; }
+int ShapeCutEditor::GetEditCommand() const { return EDIT_CMD_SHAPE_CUT; }
+
+bool ShapeCutEditor::IsGoodOperatedBody(const IBodyPtr& body) const { return IsProfileBody(body) || IsPlateBody(body); }
+
+void ShapeCutEditor::SetPlanes(const std::vector<IModelObjectPtr>& planes, const std::vector<bool>& directions) {
+  ForEach<IShapeOperationCutParam>(*this, [&](IShapeOperationCutParam& p) {
+    p.SetBorders(planes);
+    p.SetDirections(directions);
+    p.SetByNormal(std::vector<bool>(planes.size(), false));
+  });
+}
+
+std::vector<IModelObjectPtr> ShapeCutEditor::GetPlanes() {
+  std::vector<IModelObjectPtr> planes;
+  if (const auto params = ParamsOf<IShapeOperationCutParam>(*this, 0))
+    for (const auto& ref : params->GetBorders()) planes.push_back(FindModelObject(ref));
+  return planes;
+}
+
+std::vector<bool> ShapeCutEditor::GetDirections() {
+  const auto params = ParamsOf<IShapeOperationCutParam>(*this, 0);
+  return params ? params->GetDirections() : std::vector<bool>();
+}
+
+void ShapeCutEditor::SetKeepGreatPart(bool keep) {
+  ForEach<IShapeOperationCutParam>(*this, [&](IShapeOperationCutParam& p) { p.SetKeepGreatPart(keep); });
+  if (IShapeOperationCutParamPtr process{GetProcessParam()}) process->SetKeepGreatPart(keep);
+}
+
+bool ShapeCutEditor::GetKeepGreatPart() {
+  IShapeOperationCutParamPtr params = ParamsOf<IShapeOperationCutParam>(*this, 0);
+  if (!params) params = IShapeOperationCutParamPtr(GetProcessParam());
+  return params && params->GetKeepGreatPart();
+}
+
+void ShapeCutEditor::SetOffset(double offset) {
+  ForEach<IShapeOperationCutParam>(*this, [&](IShapeOperationCutParam& p) { p.SetOffset(offset); });
+  if (IShapeOperationCutParamPtr process{GetProcessParam()}) process->SetOffset(offset);
+  if (auto config = GetWorkConfig()) {
+    config->GetCuttingParam().m_offset = offset;
+    if (auto owner = GetOwner()) owner->WriteConfig();
+  }
+}
+
+double ShapeCutEditor::GetOffset() {
+  if (const auto params = ParamsOf<IShapeOperationCutParam>(*this, 0)) return params->GetOffset();
+  if (IShapeOperationCutParamPtr process{GetProcessParam()}) return process->GetOffset();
+  auto config = GetWorkConfig();
+  return config ? config->GetCuttingParam().m_offset : 0.0;
+}
+
+void ShapeCutEditor::SynchronizeWithConfig() {
+  IShapeOperationCutParamPtr process{GetProcessParam()};
+  auto config = GetWorkConfig();
+  if (!process || !config) return;
+  process->SetOffset(config->GetCuttingParam().m_offset);
+  process->SetKeepGreatPart(false);
+}
+
+void ShapeCutEditor::InitNewObject(const IAPIObjectPtr& params) {
+  NameNewObject(*this, 13191);
+  const IShapeOperationCutParamPtr made(params);
+  if (!made) return;
+  made->SetOffset(GetOffset());
+  made->SetKeepGreatPart(GetKeepGreatPart());
+  const auto first = ParamsOf<IShapeOperationCutParam>(*this, 0);
+  if (!first || first.get() == made.get()) return;
+  std::vector<IModelObjectPtr> planes = GetPlanes();
+  made->SetBorders(planes);
+  made->SetDirections(first->GetDirections());
+  made->SetByNormal(first->GetByNormal());
+}
+
+// ---- joint cut
+
+std::wstring JointCutEditor::GetWorkObjectGuid() const { return JOINTOPERATIONCUT_GUID; }
+int JointCutEditor::GetEditCommand() const { return EDIT_CMD_JOINT_CUT; }
+
+bool JointCutEditor::IsGoodOperatedBody(const IBodyPtr& body) const {
+  if (!IsProfileBody(body) && !IsPlateBody(body)) return false;
+  // The forming body is never cut by itself.
+  const IJointCutOperationParamPtr process{GetProcessParam()};
+  auto* self = const_cast<JointCutEditor*>(this);
+  return !process || !zkapi::SameObject(self->FindModelObject(process->GetFormingObject()), body);
+}
+
+bool JointCutEditor::IsGoodFormingBody(const IBodyPtr& body) {
+  return (IsProfileBody(body) || IsPlateBody(body)) && IndexOfBody(body) < 0;
+}
+
+IBodyPtr JointCutEditor::GetFormingObject() {
+  IJointCutOperationParamPtr params = ParamsOf<IJointCutOperationParam>(*this, 0);
+  if (!params) params = IJointCutOperationParamPtr(GetProcessParam());
+  return params ? IBodyPtr(FindModelObject(params->GetFormingObject())) : IBodyPtr();
+}
+
+void JointCutEditor::SetFormingEverywhere(const IBodyPtr& body) {
+  ForEach<IJointCutOperationParam>(*this, [&](IJointCutOperationParam& p) { p.SetFormingObject(IModelObjectPtr(body)); });
+  if (IJointCutOperationParamPtr process{GetProcessParam()}) process->SetFormingObject(IModelObjectPtr(body));
+}
+
+void JointCutEditor::AcceptNewFormingObject(const IBodyPtr& body) {
+  const bool same = body && zkapi::SameObject(GetFormingObject(), body);
+  SetFormingEverywhere(same ? IBodyPtr() : body);
+}
+
+void JointCutEditor::ClearFormingObject() { SetFormingEverywhere(IBodyPtr()); }
+
+bool JointCutEditor::HasFormingObject() {
+  if (GetObjectsCount() == 0) return false;
+  for (std::size_t i = 0; i < GetObjectsCount(); ++i) {
+    const auto params = ParamsOf<IJointCutOperationParam>(*this, i);
+    if (!params || !FindModelObject(params->GetFormingObject())) return false;
+  }
+  return true;
+}
+
+double JointCutEditor::GetWeldGap() {
+  IJointCutOperationParamPtr params = ParamsOf<IJointCutOperationParam>(*this, 0);
+  if (!params) params = IJointCutOperationParamPtr(GetProcessParam());
+  return params ? params->GetWeldGap() : 0.0;
+}
+
+void JointCutEditor::SetWeldGap(double gap) {
+  ForEach<IJointCutOperationParam>(*this, [&](IJointCutOperationParam& p) { p.SetWeldGap(gap); });
+  if (IJointCutOperationParamPtr process{GetProcessParam()}) process->SetWeldGap(gap);
+}
+
+void JointCutEditor::SynchronizeWithConfig() {
+  IJointCutOperationParamPtr process{GetProcessParam()};
+  auto config = GetWorkConfig();
+  if (!process || !config) return;
+  process->SetWeldGap(config->GetJointCutParam().m_weldGap);
+  process->SetKeepGreatPart(config->GetJointCutParam().m_keepGreatPart);
+}
+
+void JointCutEditor::InitNewObject(const IAPIObjectPtr& params) {
+  NameNewObject(*this, 13193);
+  const IJointCutOperationParamPtr made(params);
+  if (!made) return;
+  const IJointCutOperationParamPtr process{GetProcessParam()};
+  auto config = GetWorkConfig();
+  made->SetWeldGap(process ? process->GetWeldGap() : 0.0);
+  made->SetKeepGreatPart(config ? config->GetJointCutParam().m_keepGreatPart : true);
+  if (process) made->SetFormingObject(FindModelObject(process->GetFormingObject()));
+}
+
+// ---- angle cut
+
+std::wstring ShapeAngleCutEditor::GetWorkObjectGuid() const { return SHAPEOPERATIONANGLECUT_GUID; }
+int ShapeAngleCutEditor::GetEditCommand() const { return EDIT_CMD_ANGLE_CUT; }
+
+bool ShapeAngleCutEditor::IsGoodOperatedBody(const IBodyPtr& body) const {
+  return IsProfileBody(body) && ProfileLength(body) > 0.0;
+}
+
+std::vector<std::size_t> ShapeAngleCutEditor::Neighbours(std::size_t index, std::size_t count, bool closed) {
+  std::vector<std::size_t> neighbours;
+  if (count < 2 || index >= count) return neighbours;
+  const bool ring = closed && count > 2;
+  if (index + 1 < count) neighbours.push_back(index + 1);
+  else if (ring) neighbours.push_back(0);
+  if (index > 0) neighbours.push_back(index - 1);
+  else if (ring) neighbours.push_back(count - 1);
+  return neighbours;
+}
+
+void ShapeAngleCutEditor::SynchronizeCuttingObjects(const std::vector<IBodyPtr>& chain, bool closed) {
+  const double gap = GetIndent();
+  for (std::size_t i = GetObjectsCount(); i-- > 0;) RemoveObject(std::uint64_t{i});
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    if (!CreateNewObjectByConfig()) return;
+    const auto params = ParamsOf<ISingleThreadOperationParam>(*this, GetObjectsCount() - 1);
+    if (params) params->SetOperatedObject(IModelObjectPtr(chain[i]));
+    std::vector<IBodyPtr> others;
+    for (std::size_t n : Neighbours(i, chain.size(), closed)) others.push_back(chain[n]);
+    SetOtherAngleCutObjs(GetObjectsCount() - 1, others);
+  }
+  SetIndent(gap);
+}
+
+void ShapeAngleCutEditor::SetOtherAngleCutObjs(std::size_t index, const std::vector<IBodyPtr>& others) {
+  if (const auto params = ParamsOf<IShapeOperationAngleCutParam>(*this, index)) params->SetOtherObjects(AsObjects(others));
+}
+
+bool ShapeAngleCutEditor::AddNeighbours(const std::vector<IBodyPtr>& bodies) {
+  const auto params = ParamsOf<IShapeOperationAngleCutParam>(*this, 0);
+  const IBodyPtr own = GetOperatedBody(0);
+  if (!params || !own) return false;
+  std::vector<IModelObjectPtr> others;
+  for (const auto& ref : params->GetOtherObjects()) others.push_back(FindModelObject(ref));
+  bool added = false;
+  for (const auto& body : bodies) {
+    const bool listed = std::any_of(others.begin(), others.end(),
+                                    [&](const IModelObjectPtr& o) { return zkapi::SameObject(o, body); });
+    // The edited object's own body is never its own neighbour.
+    if (!body || listed || zkapi::SameObject(body, own) || !IsGoodOperatedBody(body)) continue;
+    others.push_back(IModelObjectPtr(body));
+    added = true;
+  }
+  if (added) params->SetOtherObjects(others);
+  return added;
+}
+
+double ShapeAngleCutEditor::GetIndent() {
+  IShapeOperationAngleCutParamPtr params = ParamsOf<IShapeOperationAngleCutParam>(*this, 0);
+  if (!params) params = IShapeOperationAngleCutParamPtr(GetProcessParam());
+  return params ? params->GetGap() : 0.0;
+}
+
+void ShapeAngleCutEditor::SetIndent(double gap) {
+  ForEach<IShapeOperationAngleCutParam>(*this, [&](IShapeOperationAngleCutParam& p) { p.SetGap(gap); });
+  if (IShapeOperationAngleCutParamPtr process{GetProcessParam()}) process->SetGap(gap);
+}
+
+void ShapeAngleCutEditor::InitNewObject(const IAPIObjectPtr& params) {
+  NameNewObject(*this, 13192);
+  if (const IShapeOperationAngleCutParamPtr made{params}) made->SetGap(GetIndent());
+}

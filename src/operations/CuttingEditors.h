@@ -1,0 +1,99 @@
+#pragma once
+// The editors of the four cutting operations: the length change, the cut by
+// planes, the joint cut and the angle cut (mitre). Every setter writes all
+// work objects (and the process parameter, the values the panel shows).
+#include <vector>
+
+#include "operations/OperationEditor.h"
+
+class ShapeOperationLengthEditor : public ShapeOperationEditor {
+public:
+  using ShapeOperationEditor::ShapeOperationEditor;
+  std::wstring GetWorkObjectGuid() const override;
+  int GetEditCommand() const override;
+  // Straight profiles only.
+  bool IsGoodOperatedBody(const IBodyPtr& body) const override;
+  // The change at an end (true: the beginning) of the first object; 0 without one.
+  double GetDepth(bool begin);
+  // Sets the change at an end on every object.
+  void SetDepth(bool begin, double value);
+  // The length of a profile after the change (path length + both changes);
+  // 0 without the object.
+  double GetObjectLength(std::size_t index);
+
+protected:
+  // A new operation takes the first object's changes.
+  void InitNewObject(const IAPIObjectPtr& params) override;
+};
+
+class ShapeCutEditor : public ShapeOperationEditor {
+public:
+  using ShapeOperationEditor::ShapeOperationEditor;
+  std::wstring GetWorkObjectGuid() const override;
+  int GetEditCommand() const override;
+  bool IsGoodOperatedBody(const IBodyPtr& body) const override;
+  // The planes with their sides (true: the side behind the normal is kept),
+  // given to every object; by-normal flags all false.
+  void SetPlanes(const std::vector<IModelObjectPtr>& planes, const std::vector<bool>& directions);
+  std::vector<IModelObjectPtr> GetPlanes();
+  std::vector<bool> GetDirections();
+  void SetKeepGreatPart(bool keep);
+  bool GetKeepGreatPart();
+  // The offset goes to every object, the process parameter and the
+  // configuration at once.
+  void SetOffset(double offset);
+  // The first object's offset; without objects the process parameter's,
+  // else the configuration's.
+  double GetOffset();
+  void SynchronizeWithConfig() override;
+
+protected:
+  void InitNewObject(const IAPIObjectPtr& params) override;
+};
+
+class JointCutEditor : public ShapeOperationEditor {
+public:
+  using ShapeOperationEditor::ShapeOperationEditor;
+  std::wstring GetWorkObjectGuid() const override;
+  int GetEditCommand() const override;
+  // Profiles and plates; never the forming body.
+  bool IsGoodOperatedBody(const IBodyPtr& body) const override;
+  // Profiles and plates that are no body to cut.
+  bool IsGoodFormingBody(const IBodyPtr& body);
+  // Sets the forming body of the process parameter and every object; the
+  // same body again (or an empty one) clears it everywhere.
+  void AcceptNewFormingObject(const IBodyPtr& body);
+  void ClearFormingObject();
+  IBodyPtr GetFormingObject();
+  double GetWeldGap();
+  void SetWeldGap(double gap);
+  void SynchronizeWithConfig() override;
+  // Whether every object has a forming body.
+  bool HasFormingObject();
+
+protected:
+  void InitNewObject(const IAPIObjectPtr& params) override;
+  void SetFormingEverywhere(const IBodyPtr& body);
+};
+
+class ShapeAngleCutEditor : public ShapeOperationEditor {
+public:
+  using ShapeOperationEditor::ShapeOperationEditor;
+  std::wstring GetWorkObjectGuid() const override;
+  int GetEditCommand() const override;
+  bool IsGoodOperatedBody(const IBodyPtr& body) const override;
+  // One object per body of the chain, each with its neighbours: the body
+  // before and after it (closed: the first and last meet too).
+  void SynchronizeCuttingObjects(const std::vector<IBodyPtr>& chain, bool closed);
+  // The neighbours of a chain member (pure: for the editor and its tests).
+  static std::vector<std::size_t> Neighbours(std::size_t index, std::size_t count, bool closed);
+  // Appends bodies to the first object's neighbours (an edit run); its own
+  // body and bodies listed already are left out.
+  bool AddNeighbours(const std::vector<IBodyPtr>& bodies);
+  double GetIndent();
+  void SetIndent(double gap);
+  void SetOtherAngleCutObjs(std::size_t index, const std::vector<IBodyPtr>& others);
+
+protected:
+  void InitNewObject(const IAPIObjectPtr& params) override;
+};

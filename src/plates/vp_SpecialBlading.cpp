@@ -1,0 +1,528 @@
+#include "plates/vp_SpecialBlading.h"
+
+#include "core/FrameworkHelpers.h"
+#include "core/ObjectKinds.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "mardune/debug.h"
+#include "plates/SpecBladingDataLoader.h"
+#include "res/Ferrolan_res.h"
+
+namespace {
+
+constexpr int kPartNameCaption = 30301;  // framework text of a text edit
+constexpr int kHelpTopic = 24;
+constexpr int kTurnOverHint = 13427;  // "press the direction button to turn the blading over"
+
+// The buttons of the table row and the tables they choose, in order.
+constexpr std::pair<int, SpcBladingProfile> kTableButtons[] = {
+    {IDS_GOST_8509, bp_an8509}, {IDS_GOST_8510, bp_an8510}, {IDS_GOST_8239, bp_dt8239}, {IDS_GOST_8240, bp_ch8240}};
+
+bool IsBeamTable(SpcBladingProfile table) { return table == bp_dt8239 || table == bp_ch8240; }
+
+}  // namespace
+
+SpecialBladingProc::SpecialBladingProc(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType,
+                                       IModelObjectPtr workObject)
+    : FerrolanBaseProcess(std::make_shared<SpecBladingEditor>(owner, bool(workObject)), procType, workObject, true) {
+  m_processState = spbs_bladingProfile;
+  if (GetSpecBldingEditor() && GetSpecBldingEditor()->IsEditProcess())
+    ChangeAssociationObject();
+}
+
+SpecialBladingProc::~SpecialBladingProc() = default;
+
+SpecBladingEditor* SpecialBladingProc::GetSpecBldingEditor() const {
+  return dynamic_cast<SpecBladingEditor*>(GetEditor().get());
+}
+
+ISpecBladingOperationParamPtr SpecialBladingProc::BladingParam() const {
+  SpecBladingEditor* editor = GetSpecBldingEditor();
+  return editor ? editor->GetBladingParam() : nullptr;
+}
+
+IBodyPtr SpecialBladingProc::SingleBody() const {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  const IMultiThreadOperationParamPtr bodies = params ? params->GetMultiThreadParam() : nullptr;
+  if (!bodies)
+    return {};
+  const std::vector<IAPIObjectPtr> list = bodies->GetOperatedObjects();
+  return list.size() == 1 ? IBodyPtr(list.front()) : IBodyPtr();
+}
+
+// ---- the framework's process
+
+void SpecialBladingProc::RunProcess() {
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (!document)
+    return;
+  m_process = document->CreateProcess();
+  const IProcess3DPtr process = GetProcess3D();
+  if (!process)
+    return;
+  AdviseProcess3DEvents();
+  AdviseFrameEvents(document);
+  CreateDoubleEdit(process);
+  AdviseForManipulator(process);
+  CreateOtherSpecificStructSpecificPointsControl();
+  AddHotPoint(process, kIndentHotPoint);
+  m_process->SetOptions(0xFFFE);
+  m_process->SetResModule(GetResModule());
+  m_process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
+  m_process->SetTakeMode(1);
+  m_process->SetPrompt(GetHint());
+  SetLoopProc(true);
+  m_startedByRunProcess = true;
+  if (!InitProcessParam() || !m_propertyManager)
+    return;
+  m_process->SetPropertyManager(m_propertyManager);
+  StartProcess(false);
+}
+
+bool SpecialBladingProc::Run() {
+  BaseProcess::Run();
+  if (GetSpecBldingEditor() && GetSpecBldingEditor()->IsEditProcess())
+    m_processState = spbs_bladingProfile;
+  ShowPhantom(GetSpecBldingEditor() && GetSpecBldingEditor()->IsEditProcess());
+  UpdateControls();
+  UpdateHighLighting();
+  return true;
+}
+
+bool SpecialBladingProc::EndProcess() {
+  if (BaseProcess::EndProcess())
+    return true;
+  SpecBladingEditor* editor = GetSpecBldingEditor();
+  const bool editing = editor && editor->IsEditProcess();
+  bool keep = false;  // a blading that did not build keeps the user's values
+  if (m_confirmed && editor) {
+    ResetCurrentSubActiveHotPoint();
+    if (!editor->CreateObject()) {
+      editor->ReportBuildErrors();
+      keep = true;
+    } else if (!editing) {
+      editor->StopEditing();
+      editor->CreateNewObjectByConfig();
+      m_processState = spbs_bladingProfile;
+    }
+  }
+  m_VisibleUtil.clear();
+  if (m_confirmed && (keep || (!editing && m_startedByRunProcess && GetLoopProc()))) {
+    ChangeAssociationObject();
+    StartProcess(true);
+    return true;
+  }
+  TearDown();
+  return true;
+}
+
+void SpecialBladingProc::TearDown() {
+  DestroyAndUnAdviseForManipulator();
+  DestroyEdit();
+  ClearPhantom();
+  if (SpecBladingEditor* editor = GetSpecBldingEditor())
+    editor->StopEditing();
+  UnAdviseFrameEvents();
+  TerminateProcessEvents();
+  UnAdviseDocEvents();
+}
+
+void SpecialBladingProc::SetEnterEnable() {
+  BaseProcess::SetEnterEnable();
+  // A blading sits on a body: without one there is nothing to make.
+  m_enterEnable = m_enterEnable && SingleBody();
+}
+
+bool SpecialBladingProc::IsSameIdCommand(int command) { return command == CREATE_SPEC_BLADING; }
+
+bool SpecialBladingProc::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
+  if (commandId == CM_SPEC_BLADING_BRUSH) {
+    enable = true;
+    return true;
+  }
+  if (commandId == CREATE_SPEC_BLADING) {
+    const IZelkorDocument3DPtr own = GetDocument();
+    enable = true;
+    checked = own && document && zkapi::SameObject(own, document);
+    return true;
+  }
+  return false;
+}
+
+bool SpecialBladingProc::ContextMenuClick(int itemId) {
+  if (itemId != CM_SPEC_BLADING_BRUSH)
+    return false;
+  StartBrush();
+  return true;
+}
+
+int SpecialBladingProc::GetContextMenuID() { return ID_SPEC_BLADING_MENU; }
+
+bool SpecialBladingProc::OpenHelp() {
+  ZelkorAppl::OpenHelp(GetLibName(), kHelpTopic);
+  return true;
+}
+
+bool SpecialBladingProc::ShowPhantom(bool showErrors) {
+  const bool shown = BaseProcess::ShowPhantom(showErrors);
+  UpdateHotPoints();
+  return shown;
+}
+
+void SpecialBladingProc::ChangeDirection() {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  if (!params)
+    return;
+  if (params->GetProfileType() == bp_an8510)
+    params->SetAngle2Pos(!params->GetAngle2Pos());
+  else if (IsBeamTable(params->GetProfileType()) && SpecBladingEditor::IsPlate(SingleBody()))
+    params->SetPlatePos(!params->GetPlatePos());
+  else
+    return;
+  UpdateControls();
+  ShowPhantom(false);
+}
+
+bool SpecialBladingProc::BrushObject(IModelObjectPtr source) {
+  const IUserParametersPtr record = source ? IUserParametersPtr(GetUserObjCheckGUID(SPECBLADING_GUID, source))
+                                           : IUserParametersPtr();
+  if (record) {
+    // Another blading gives its section and placement; this one stays where it is.
+    const ISpecBladingOperationParamPtr params = BladingParam();
+    if (!params)
+      return false;
+    const IMultiThreadOperationParamPtr bodies = params->GetMultiThreadParam();
+    const std::vector<IAPIObjectPtr> keptBodies = bodies->GetOperatedObjects();
+    const GroovePoints keptPoints = params->GetPoints();
+    const double keptIndent = params->GetIndent();
+    if (!BaseProcess::BrushObject(IModelObjectPtr(GetUserObjCheckGUID(SPECBLADING_GUID, source))))
+      return false;
+    bodies->SetOperatedObjects(keptBodies);
+    params->SetPoints(keptPoints);
+    params->SetIndent(keptIndent);
+    UpdateLists();  // the table may have changed
+    return true;
+  }
+  if (GetUserObjCheckGUID(METALSTRUCT_GUID, source)) {
+    SpecBladingEditor* editor = GetSpecBldingEditor();
+    if (editor && editor->TryBrushProfileParam(source)) {
+      UpdateLists();
+      return true;
+    }
+    if (const IApplicationPtr app = ZelkorAppl::GetZelkor())
+      app->MessageBox(LoadStr(IDS_SPEC_BLADING_WRONG_PROFILE), zkMessageInformation);
+  }
+  return false;
+}
+
+void SpecialBladingProc::GetBrushObjectGUIDs(std::set<std::wstring>& guids) {
+  guids.insert(METALSTRUCT_GUID);
+  guids.insert(SPECBLADING_GUID);
+}
+
+int SpecialBladingProc::GetBrushObjType() { return o3d_UserObjectOperation; }
+
+void SpecialBladingProc::NewSearch() {
+  if (const ISpecBladingOperationParamPtr params = BladingParam()) {
+    params->GetMultiThreadParam()->SetOperatedObjects({});
+    params->SetPoints({});
+  }
+  ChangeAssociationObject();
+  UpdateControls();
+  ShowPhantom(false);
+}
+
+// The body stays in view: the user places the piece on it and may pick
+// another of its points.
+void SpecialBladingProc::ChangeAssociationObject() {
+  m_VisibleUtil.clear();
+  if (const IBodyPtr body = SingleBody())
+    m_VisibleUtil.push_back(std::make_shared<UtilShowHideObject>(body, false));
+}
+
+// ---- picking the body's point
+
+bool SpecialBladingProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
+  const IModelObjectPtr model(object);
+  SpecBladingEditor* editor = GetSpecBldingEditor();
+  const IBodyPtr body = model ? ZelkorAppl::GetBodyObj(model) : nullptr;
+  if (!editor || !body || !editor->GetShapeBodyParam(body) || m_procType != ptCreateSpecBlading)
+    return false;
+  highlight = false;
+  return editor->IsGoodAssociationObject(body) && FilterOtherSpecificStructSpecificPoint(object, false);
+}
+
+bool SpecialBladingProc::MouseMove(IModelObjectPtr object) {
+  if (!m_moveFlag)
+    return false;
+  m_moveFlag = false;
+  const bool onPoint = m_procType == ptCreateSpecBlading && PickInOtherSpecificStructSpecificPoint(object, false);
+  if (onPoint)
+    ShowPhantom(false);
+  SetProcessHintAndMenu();
+  UpdateCheckPoints();
+  return onPoint;
+}
+
+bool SpecialBladingProc::MouseDown(IAPIObjectPtr /*object*/) {
+  m_clickFlag = false;
+  if (m_procType != ptCreateSpecBlading || !ClickInOtherSpecificStructSpecificPoint(false, false))
+    return false;
+  ShowPhantom(false);
+  UpdateControls();
+  return true;
+}
+
+void SpecialBladingProc::SetOtherMetalStructPositionPoint(IBodyPtr body, bool begin, SpecificPointType point) {
+  if (SpecBladingEditor* editor = GetSpecBldingEditor())
+    editor->AcceptNewAssociationObject(body, begin, point);
+  ChangeAssociationObject();
+}
+
+void SpecialBladingProc::UpdateCheckPoints() {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  const IBodyPtr body = SingleBody();
+  if (params && body && zkapi::SameObject(body, m_curSpecPntObj))
+    UpdateVisibleCheckPoints(params->GetPoints(), !SpecBladingEditor::IsPlate(body));
+}
+
+bool SpecialBladingProc::CreateTakeObject(IModelObjectPtr object) {
+  const bool taken = BaseProcess::CreateTakeObject(object);
+  if (taken)
+    m_processState = spbs_bladingProfile;
+  return taken;
+}
+
+// ---- the indent's hot point
+
+bool SpecialBladingProc::ApplyValueFromHotPoint(int type, double value) {
+  SpecBladingEditor* editor = GetSpecBldingEditor();
+  if (type != kIndentHotPoint || !editor || !BladingParam())
+    return false;
+  editor->SetIndent(value);
+  UpdateControls();
+  ShowPhantom(false);
+  return true;
+}
+
+bool SpecialBladingProc::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  SpecBladingEditor* editor = GetSpecBldingEditor();
+  const IBodyPtr body = SingleBody();
+  const IShapeBodyParamPtr shape = editor && body ? editor->GetShapeBodyParam(body) : nullptr;
+  const ISpecificPoints3DParamPtr points = shape ? shape->GetSpecificPoints(false) : nullptr;
+  const GroovePoints chosen = params ? params->GetPoints() : GroovePoints();
+  if (type != kIndentHotPoint || !points || chosen.size() != 1)
+    return false;
+  const auto [point, begin] = *chosen.begin();
+  if (!points->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, point, position))
+    return false;
+  value = params->GetIndent();
+  // The hot point sits where the indent ends: into the profile along its axis.
+  if (const IMetalStructObject3DParamPtr profile{shape}; profile && !SpecBladingEditor::IsPlate(body)) {
+    const MbVector3D along = profile->GetSectionPlacement(begin).GetAxisZ();
+    position += (begin ? along : along * -1.0) * value;
+  }
+  return true;
+}
+
+void SpecialBladingProc::SetRangeToSubActiveHotPoint() {
+  if (GetSubActiveHotPoint() == kIndentHotPoint && m_edit && GetSpecBldingEditor())
+    m_edit->SetRange(0.0, GetSpecBldingEditor()->GetMaxIndentLen());
+}
+
+std::wstring SpecialBladingProc::GetHint() {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  if (!params)
+    return LoadStr(-1);
+  const IBodyPtr body = SingleBody();
+  if (body && (params->GetProfileType() == bp_an8510 ||
+               (IsBeamTable(params->GetProfileType()) && SpecBladingEditor::IsPlate(body))))
+    return LoadStr(kTurnOverHint);
+  return LoadStr(IDS_SPEC_BLDNG_SEL_PROMPT);
+}
+
+// ---- the panel
+
+std::wstring SpecialBladingProc::GetProcessName() { return LoadStr(IDS_SPECIAL_BLADE_CAPTION); }
+int SpecialBladingProc::GetFirstTabID() { return IDB_SPEC_BLADING; }
+int SpecialBladingProc::GetFirstTabBmpImage() { return IDB_SPEC_BLADING; }
+std::vector<int> SpecialBladingProc::GetSpecToolBarButtons() { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
+
+void SpecialBladingProc::ShowControls() {
+  if (!BladingParam())
+    return;
+  const auto init = [&](const IPropertyControlPtr& control, int id, int hint, int tips) {
+    InitPropertyControl(control, id, hint, tips, true, zkNameAlwaysVisible, true);
+  };
+  const IPropertyMultiButtonPtr tables = CreateMultiButton(zkControlMultiButton, true);
+  init(IPropertyControlPtr(tables), IDP_PROFILE_GOST, IDS_PROFILE_GOST_HINT, IDS_PROFILE_GOST_TIPS);
+  for (const auto& [button, table] : kTableButtons)
+    AddButtonToMultiButton(tables, button, false, true);
+  init(IPropertyControlPtr(CreateList()), IDP_NUM_PROFILE, IDS_NUM_PROFILE_HINT, IDS_NUM_PROFILE_TIPS);
+  const IPropertyMultiButtonPtr types = CreateMultiButton(zkControlMultiButton, true);
+  init(IPropertyControlPtr(types), IDP_BLADING_TYPE, IDS_BLADING_TYPE_HINT, IDS_BLADING_TYPE_TIPS);
+  AddButtonToMultiButton(types, IDS_BLADING_TYPE_ONE, false, true);
+  AddButtonToMultiButton(types, IDS_BLADING_TYPE_TWO, false, true);
+  CreateSeparator(zkSeparatorDownName);
+  const IPropertyEditPtr part = CreateEdit(zkControlEdit, false, kPartNameCaption);
+  init(IPropertyControlPtr(part), IDP_PART_EDIT, IDS_PART_EDIT_HINT, IDS_PART_EDIT_TIPS);
+  if (part)
+    part->SetReadOnly(true);
+  const int position = 2 - (BladingParam()->GetAngle2Pos() ? 1 : 0);
+  const IPropertyMultiButtonPtr placement = CreateTwinSwitcher(IDP_ANGLE2_ALLOC, IDP_ANGLE2_ALLOC2, position);
+  InitPropertyControl(IPropertyControlPtr(placement), IDP_ANGLE2_ALLOC, IDS_ANGLE2_ALLOC_TIPS, IDS_ANGLE2_ALLOC_TIPS,
+                      true, zkNameAlwaysVisible, false);
+  init(IPropertyControlPtr(CreateEditLength()), IDP_INDENT_COUNTER, IDS_INDENT_COUNTER_HINT, IDS_INDENT_COUNTER_TIPS);
+  UpdateLists();
+  UpdateControls();
+}
+
+void SpecialBladingProc::UpdateLists() {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  const IPropertyListPtr list(GetPropertyControl(IDP_NUM_PROFILE));
+  if (!params || !list)
+    return;
+  list->ClearItems();
+  for (const std::wstring& name : SpecBladingDataLoader::Instance().GetTyposizesNames(params->GetProfileType()))
+    list->AddItem(name);
+}
+
+void SpecialBladingProc::UpdateControls() {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  SpecBladingEditor* editor = GetSpecBldingEditor();
+  if (!params || !editor) {
+    SetProcessHintAndMenu();
+    return;
+  }
+  const SpcBladingProfile table = params->GetProfileType();
+  if (const IPropertyMultiButtonPtr tables{GetPropertyControl(IDP_PROFILE_GOST)})
+    for (const auto& [button, buttonTable] : kTableButtons)
+      tables->SetButtonChecked(button, buttonTable == table);
+  if (const IPropertyListPtr list{GetPropertyControl(IDP_NUM_PROFILE)})
+    list->SetCurrentIndex(list->GetIndexOfValue(params->GetTyposize()));
+  if (const IPropertyEditPtr part{GetPropertyControl(IDP_PART_EDIT)}) {
+    const std::vector<IAPIObjectPtr> bodies = params->GetMultiThreadParam()->GetOperatedObjects();
+    std::wstring name;
+    if (!bodies.empty())
+      ZelkorAppl::GetObjectName(bodies.front(), false, name);
+    part->SetText(name);
+  }
+  if (const IPropertyEditPtr indent{GetPropertyControl(IDP_INDENT_COUNTER)}) {
+    indent->SetRange(0.0, std::max(0.0, editor->GetMaxIndentLen()));
+    indent->SetValue(params->GetIndent());
+  }
+  const IPropertyMultiButtonPtr types{GetPropertyControl(IDP_BLADING_TYPE)};
+  const IPropertyMultiButtonPtr placement{GetPropertyControl(IDP_ANGLE2_ALLOC)};
+  const auto setPlacement = [&](int value) {
+    if (!placement)
+      return;
+    placement->SetButtonChecked(IDP_ANGLE2_ALLOC, value == zkTwinSwitcherPos1);
+    placement->SetButtonChecked(IDP_ANGLE2_ALLOC2, value != zkTwinSwitcherPos1);
+  };
+  if (IsBeamTable(table)) {
+    if (types) {
+      types->SetVisible(true);
+      types->SetButtonChecked(IDS_BLADING_TYPE_ONE, params->GetBladingType() == bt_type1);
+      types->SetButtonChecked(IDS_BLADING_TYPE_TWO, params->GetBladingType() == bt_type2);
+    }
+    // The side of a plate only: hidden on a profile's end and without a body.
+    const IBodyPtr body = SingleBody();
+    if (placement)
+      placement->SetVisible(SpecBladingEditor::IsPlate(body));
+    if (body)
+      setPlacement(1 + (params->GetPlatePos() ? 1 : 0));
+  } else if (table == bp_an8509) {
+    if (types)
+      types->SetVisible(false);
+    if (placement)
+      placement->SetVisible(false);
+  } else if (table == bp_an8510) {
+    if (types)
+      types->SetVisible(false);
+    if (placement) {
+      placement->SetVisible(true);
+      setPlacement(2 - (params->GetAngle2Pos() ? 1 : 0));
+    }
+  }
+  SetProcessHintAndMenu();
+}
+
+void SpecialBladingProc::ApplyPlacement(int value) {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  if (!params)
+    return;
+  if (IsBeamTable(params->GetProfileType()))
+    params->SetPlatePos(value != zkTwinSwitcherPos1);
+  else
+    params->SetAngle2Pos(value == zkTwinSwitcherPos1);
+  UpdateControls();
+}
+
+bool SpecialBladingProc::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  SpecBladingEditor* editor = GetSpecBldingEditor();
+  if (!control || !params || !editor)
+    return false;
+  switch (control->GetId()) {
+    case IDP_BLADING_TYPE:
+      if (buttonId != IDS_BLADING_TYPE_ONE && buttonId != IDS_BLADING_TYPE_TWO)
+        return false;
+      params->SetBladingType(buttonId == IDS_BLADING_TYPE_ONE ? bt_type1 : bt_type2);
+      break;
+    case IDP_PROFILE_GOST: {
+      const auto* entry = std::find_if(std::begin(kTableButtons), std::end(kTableButtons),
+                                       [&](const auto& button) { return button.first == buttonId; });
+      if (entry == std::end(kTableButtons))
+        return false;
+      editor->SetBladingSketchParam(entry->second, std::wstring());
+      UpdateLists();
+      UpdateControls();
+      break;
+    }
+    case IDP_ANGLE2_ALLOC:
+      // The host's switcher reports the button pressed: its first or second.
+      if (buttonId != IDP_ANGLE2_ALLOC && buttonId != IDP_ANGLE2_ALLOC2)
+        return false;
+      ApplyPlacement(buttonId == IDP_ANGLE2_ALLOC ? zkTwinSwitcherPos1 : zkTwinSwitcherPos2);
+      break;
+    default:
+      return false;
+  }
+  ShowPhantom(false);
+  return true;
+}
+
+bool SpecialBladingProc::OnChangeControlValue(IPropertyControlPtr control) {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  SpecBladingEditor* editor = GetSpecBldingEditor();
+  if (!control || !params || !editor)
+    return false;
+  switch (control->GetId()) {
+    case IDP_ANGLE2_ALLOC: {
+      const IPropertyMultiButtonPtr placement(control);
+      ApplyPlacement(placement && placement->GetButtonChecked(IDP_ANGLE2_ALLOC) ? zkTwinSwitcherPos1
+                                                                                : zkTwinSwitcherPos2);
+      break;
+    }
+    case IDP_INDENT_COUNTER:
+      if (const IPropertyEditPtr edit{control})
+        editor->SetIndent(edit->GetValue());
+      UpdateControls();
+      break;
+    case IDP_NUM_PROFILE: {
+      const IPropertyListPtr list(control);
+      const std::wstring name = list ? list->GetCurrentValue() : std::wstring();
+      if (name.empty())
+        return false;
+      editor->SetBladingSketchParam(params->GetProfileType(), name);
+      UpdateControls();
+      break;
+    }
+    default:
+      return false;
+  }
+  ShowPhantom(false);
+  return true;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The special-blading command (command 24, edit 986): the user picks a
+// specific point of a profile's end, chooses the GOST table, typesize, blading
+// type and placement on the panel, drags or types the indent with a hot point,
+// may copy the values of another blading or the section of a profile (brush),
+// and confirms; a new blading then starts at once, an edit ends.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/FerrolanBaseProcess.h"
+#include "mardune/ProcessHelpers.h"
+#include "plates/SpecBladingEditor.h"
+
+enum SpecialBladingProcState : std::int32_t { sbps_unknown = 0, spbs_bladingProfile = 1 };
+
+class SpecialBladingProc : public FerrolanBaseProcess {
+public:
+  // The hot point of the indent.
+  static constexpr int kIndentHotPoint = 0;
+
+  SpecialBladingProc(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType, IModelObjectPtr workObject);
+  ~SpecialBladingProc() override;
+
+  SpecBladingEditor* GetSpecBldingEditor() const;
+
+  // ---- the framework's process
+  void RunProcess() override;
+  bool Run() override;
+  bool EndProcess() override;
+  bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
+  bool ContextMenuClick(int itemId) override;
+  int GetContextMenuID() override;
+  void ChangeDirection() override;
+  bool OpenHelp() override;
+  bool ShowPhantom(bool showErrors) override;
+  bool BrushObject(IModelObjectPtr source) override;
+  void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override;
+  int GetBrushObjType() override;
+  void NewSearch() override;
+  bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
+  bool MouseMove(IModelObjectPtr object) override;
+  bool MouseDown(IAPIObjectPtr object) override;
+  bool ApplyValueFromHotPoint(int type, double value) override;
+  bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
+  void SetRangeToSubActiveHotPoint() override;
+  std::wstring GetHint() override;
+  bool CreateTakeObject(IModelObjectPtr object) override;
+  void SetOtherMetalStructPositionPoint(IBodyPtr body, bool begin, SpecificPointType point) override;
+  bool IsSameIdCommand(int command) override;
+  void SetEnterEnable() override;
+
+  // ---- the panel
+  std::wstring GetProcessName() override;
+  int GetFirstTabID() override;
+  int GetFirstTabBmpImage() override;
+  std::vector<int> GetSpecToolBarButtons() override;
+  void ShowControls() override;
+  void UpdateControls() override;
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+
+  SpecialBladingProcState GetProcessState() const { return m_processState; }
+
+private:
+  ISpecBladingOperationParamPtr BladingParam() const;
+  // Exactly one body is attached.
+  IBodyPtr SingleBody() const;
+  void UpdateLists();
+  void UpdateCheckPoints();
+  void ChangeAssociationObject();
+  // The placement switcher's value 1 or 2 taken into the blading.
+  void ApplyPlacement(int value);
+  void TearDown();
+
+  SpecialBladingProcState m_processState = spbs_bladingProfile;
+  std::vector<std::shared_ptr<UtilShowHideObject>> m_VisibleUtil;
+  bool m_startedByRunProcess = false;
+};

@@ -55,12 +55,6 @@ const std::vector<CommandCase>& ActionCases() {
       {38, NotBuilt(L"CreateSurfacePlate", 24)},
       {980, NotBuilt(L"CreateSurfacePlate", 24)},
       {41, NotBuilt(L"RunLoadStructuresByIFC", 26)},
-      {42, NotBuilt(L"CreateSurfaceInsulation", 27)},
-      {978, NotBuilt(L"CreateSurfaceInsulation", 27)},
-      {43, NotBuilt(L"CreateBodyInsulation", 28)},
-      {977, NotBuilt(L"CreateBodyInsulation", 28)},
-      {44, NotBuilt(L"CreateProfileInsulation", 29)},
-      {976, NotBuilt(L"CreateProfileInsulation", 29)},
       {45, NotBuilt(L"CreateKneePlate", 30)},
       {975, NotBuilt(L"CreateKneePlate", 30)},
       {46, NotBuilt(L"CreateButtKneePlate", 31)},
@@ -116,6 +110,18 @@ TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
 TEST_F(CommandDispatchTest, TheOperationCommandsStartTheirCommands) {
   for (int id : {CREATE_SPEC_BLADING, 986, CREATE_CHAMFER, 990, CREATE_GROOVE, 989, CREATE_ROUNDING, 985,
                  CREATE_PUNCTURE, 983, CREATE_UNSTITCH, 982, CREATE_PATCH, 979}) {
+    ClearJournal();
+    RunCommand(id, zkRunCommandNormal);
+    ASSERT_TRUE(part->RunningProcess()) << id;
+    EXPECT_TRUE(Journal().empty()) << id;
+    part->RunningProcess()->Stop();
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The insulation commands and their edit ids (no object to edit: a new one).
+TEST_F(CommandDispatchTest, TheInsulationCommandsStartTheirCommands) {
+  for (int id : {CREATE_SURFACE_INSULATION, 978, CREATE_BODY_INSULATION, 977, CREATE_PROFILE_INSULATION, 976}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

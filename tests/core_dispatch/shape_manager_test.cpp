@@ -25,8 +25,8 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
-// The kinds of the profile commands, the plate command and the end and plate
-// operations, which are built.
+// The kinds of the profile commands, the plate command, the end and plate
+// operations and the insulation commands, which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
 bool IsOperationKind(int kind) {
   for (int built : {ptCreateSpecBlading, ptCreateGroove, ptCreateChamfer, ptCreateRounding, ptCreatePuncture,
@@ -34,7 +34,12 @@ bool IsOperationKind(int kind) {
     if (kind == built) return true;
   return false;
 }
-bool IsBuiltKind(int kind) { return IsProfileKind(kind) || kind == ptCreatePlate || IsOperationKind(kind); }
+bool IsInsulationKind(int kind) {
+  return kind == ptCreateSurfaceInsulation || kind == ptCreateBodyInsulation || kind == ptCreateProfileInsulation;
+}
+bool IsBuiltKind(int kind) {
+  return IsProfileKind(kind) || kind == ptCreatePlate || IsOperationKind(kind) || IsInsulationKind(kind);
+}
 
 class ShapeManagerTest : public PluginTest {
 protected:

@@ -5,6 +5,7 @@
 
 #include "mardune/ZelkorAppl.h"
 #include "session.h"
+#include "zkapi/construction.h"
 
 namespace zkhost {
 namespace {
@@ -155,6 +156,42 @@ const VerbRegistrar listControls("list controls", "list controls", [](Session& s
               << Quoted(Label(s, *c)) << " " << KindName(c->GetKind()) << " = " << value
               << (c->GetEnabled() ? "" : " disabled") << (c->GetVisible() ? "" : " hidden") << "\n";
     }
+  }
+});
+
+}  // namespace
+}  // namespace zkhost
+
+namespace zkhost {
+namespace {
+
+// The faces of an object's first body, so that a user can name the face to
+// pick: its number, its surface and, for a flat face, its outward normal and
+// a point of it.
+const VerbRegistrar listFaces("list faces", "list faces REF", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "list faces REF");
+  const auto object = s.FindObject(args[0]);
+  SmartPtr<zkapi::IBody> body(object);
+  if (!body)
+    if (SmartPtr<zkapi::IFeature> feature{object})
+      for (const auto& each : feature->GetResultBodies())
+        if (each) {
+          body = each;
+          break;
+        }
+  if (!body) throw ScriptError("the object " + args[0] + " has no body");
+  const auto faces = body->GetFaces();
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const auto plane = zkapi::PlaneOfObject(SmartPtr<zkapi::IModelObject>(faces[i]));
+    s.Out() << "  " << i;
+    if (!plane) {
+      s.Out() << " curved\n";
+      continue;
+    }
+    const MbVector3D& n = plane->GetAxisZ();
+    const MbCartPoint3D& p = plane->GetOrigin();
+    s.Out() << " flat normal (" << n.x << " " << n.y << " " << n.z << ") at (" << p.x << " " << p.y << " " << p.z
+            << ")\n";
   }
 });
 

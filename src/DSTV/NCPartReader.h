@@ -30,7 +30,8 @@ std::wstring GetTarsaVariableName(STDimensionType type, ProfileType kind);
 // IMetalStructObject3DParam and IShapeBodyParam; anything else gives the
 // empty answers (at_Unknown, ncpt_unknown, 0, no planes).
 //
-// Whether the kind GUID is a flat plate's or a stiffening plate's.
+// Whether the kind GUID is a flat plate's or an enforcing plate's (stiffening,
+// knee or butt-knee plate).
 bool IsPlateKind(const std::wstring& kindGuid);
 AssortmentType GetProfileAssortmentType(const IAPIObjectPtr& params);
 // The catalogue code of a profile's catalogue section, empty without one.

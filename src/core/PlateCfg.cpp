@@ -1,6 +1,7 @@
 #include "core/PlateCfg.h"
 
 #include "mardune/ConfigStorage.h"
+#include "mardune/EnforcePlate.h"
 #include "res/Ferrolan_res.h"
 
 using ConfigStorage::Fields;
@@ -38,6 +39,8 @@ void PlateStructParam::readWriteConfig(const std::wstring& prefix, const IUserDa
 StiffeningPlateCfg::StiffeningPlateCfg() {
   m_form = spf_multiAngle;
   m_name = LoadStr(IDS_DEFAULT_NAME_STPLATE);
+  for (StiffeningPlateForm form : {spf_multiAngle, spf_triangle, spf_rect_spec_v1, spf_rect_spec_v2, spf_simple_plate})
+    m_typosizes[form] = mardune::DefaultPlateSizes(mardune::kStiffeningPlateKind, form);
 }
 
 void StiffeningPlateCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage,

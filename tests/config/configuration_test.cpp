@@ -281,8 +281,25 @@ TEST_F(ConfigTest, LoadedValuesAreStoredBackUnchanged) {
   std::map<std::wstring, StorageValue> stored;
   for (auto& [key, value] : Stored(config)) stored.emplace(key, value);
   std::set<std::wstring> differing;
-  for (const auto& [key, value] : loaded)
-    if (stored.at(key) != value) differing.insert(key);
+  // A map of named sizes is stored by name: its entries come back in the
+  // order of their names, which may differ from the order they were loaded in.
+  std::map<std::wstring, std::multiset<std::wstring>> loadedEntries, storedEntries;
+  const auto entryOf = [](const std::wstring& key, const std::map<std::wstring, StorageValue>& values,
+                          std::map<std::wstring, std::multiset<std::wstring>>& entries) {
+    const size_t name = key.rfind(L"_Name_");
+    if (name == std::wstring::npos) return false;
+    const std::wstring value = key.substr(0, name) + L"_Value_" + key.substr(name + 6);
+    entries[key.substr(0, name)].insert(std::get<std::wstring>(values.at(key)) + L"=" +
+                                        std::to_wstring(std::get<double>(values.at(value))));
+    return true;
+  };
+  const std::map<std::wstring, StorageValue> loadedValues(loaded.begin(), loaded.end());
+  for (const auto& [key, value] : loaded) {
+    const bool mapName = entryOf(key, loadedValues, loadedEntries) && entryOf(key, stored, storedEntries);
+    const bool mapValue = key.find(L"_Value_") != std::wstring::npos && key.find(L"Map_") != std::wstring::npos;
+    if (!mapName && !mapValue && stored.at(key) != value) differing.insert(key);
+  }
+  EXPECT_EQ(loadedEntries, storedEntries);
   EXPECT_EQ(differing, (std::set<std::wstring>{L"endingsPath", L"pncturePath", L"insulationPath"}));
   EXPECT_EQ(stored.size(), loaded.size());
   EXPECT_EQ(config.m_metalStructParam.m_packedTarsaParams, (Bytes{1, 2, 3, 4}));

@@ -19,6 +19,31 @@ struct RecordCase {
   Entries expected;
 };
 
+// Size maps per form as a record stores them under "typosizes": the count,
+// then per form its number and its map (names in their order).
+using Sizes = std::vector<std::pair<std::wstring, double>>;
+Entries FormMaps(const std::vector<std::pair<I, Sizes>>& maps) {
+  Entries entries{{L"typosizesCount", U(maps.size())}};
+  for (size_t i = 0; i < maps.size(); ++i) {
+    const std::wstring map = L"typosizesMap_" + std::to_wstring(i) + L"_";
+    entries.emplace_back(L"typosizesForm_" + std::to_wstring(i), maps[i].first);
+    entries.emplace_back(map + L"Count", U(maps[i].second.size()));
+    for (size_t j = 0; j < maps[i].second.size(); ++j) {
+      entries.emplace_back(map + L"Name_" + std::to_wstring(j), maps[i].second[j].first);
+      entries.emplace_back(map + L"Value_" + std::to_wstring(j), maps[i].second[j].second);
+    }
+  }
+  return entries;
+}
+
+Entries Join(std::initializer_list<Entries> parts) {
+  Entries all;
+  for (const Entries& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+const Entries kNoSection{{L"packedTarsaParams", Bytes{}}, {L"packedQuorrelParams", Bytes{}}, {L"assortType", I{0}}};
+
 template <class Record>
 std::function<Entries()> StoreDefault() {
   return [] {
@@ -48,12 +73,17 @@ std::vector<RecordCase> Cases() {
         {L"length", 300.0},           {L"width", 200.0},           {L"positioningPoint", I{5}},
         {L"thickDir", I{1}},          {L"defaultAxis", I{3}},      {L"useMaterial", true},
         {L"displayName", TextOf(30188)}, {L"isWeightCentre", false}, {L"angle", 0.0}}},
+      // A first plate of each kind is whole: every form starts with its sizes.
       {"StiffeningPlateCfg", StoreDefault<StiffeningPlateCfg>(),
-       {{L"packedTarsaParams", Bytes{}}, {L"packedQuorrelParams", Bytes{}}, {L"assortType", I{0}},
-        {L"typosizesCount", U{0}},       {L"thickness", 10.0},              {L"form", I{1}},
-        {L"thickDir", I{1}},             {L"location", I{1}},               {L"offset", 0.0},
-        {L"angle", 0.0},                 {L"sourceColor", true},            {L"color", U{0}},
-        {L"useMaterial", true},          {L"name", TextOf(IDS_DEFAULT_NAME_STPLATE)}}},
+       Join({kNoSection,
+             FormMaps({{1, {{L"a", 80}, {L"b", 80}, {L"c", 15}, {L"d", 40}, {L"e", 40}}},
+                       {2, {{L"a", 80}, {L"b", 120}, {L"c", 15}}},
+                       {3, {{L"L1", 0}, {L"a", 80}, {L"c", 15}}},
+                       {4, {{L"a", 80}, {L"c", 15}}},
+                       {5, {{L"a", 0}}}}),
+             {{L"thickness", 10.0}, {L"form", I{1}}, {L"thickDir", I{1}}, {L"location", I{1}}, {L"offset", 0.0},
+              {L"angle", 0.0}, {L"sourceColor", true}, {L"color", U{0}}, {L"useMaterial", true},
+              {L"name", TextOf(IDS_DEFAULT_NAME_STPLATE)}}})},
       {"GrooveParam", StoreDefault<GrooveParam>(),
        {{L"grooveType", I{1}}, {L"length1", 10.0}, {L"length2", 10.0},
         {L"radius", 3.0},      {L"diameter", 5.0}, {L"direction", false}}},
@@ -113,21 +143,26 @@ std::vector<RecordCase> Cases() {
         {L"valueType", U{1}},      {L"sectionNum", U{0xFFFFFFFF}}, {L"sectionName", S{}},
         {L"rounding", U{4}},       {L"roundingMass", U{7}}}},
       {"KneePlateCfg", StoreDefault<KneePlateCfg>(),
-       {{L"packedTarsaParams", Bytes{}}, {L"packedQuorrelParams", Bytes{}}, {L"assortType", I{0}},
-        {L"typosizesCount", U{0}},       {L"thickness", 10.0},              {L"form", I{6}},
-        {L"thickDir", I{1}},             {L"location", I{1}},               {L"offset", 0.0},
+       Join({kNoSection,
+             FormMaps({{6, {{L"a", 200}, {L"b", 200}, {L"c", 10}, {L"d", 40}, {L"e", 40}, {L"r", 10}}},
+                       {7, {{L"R", 250}, {L"a", 200}, {L"b", 200}, {L"c", 10}, {L"d", 40}, {L"e", 40}, {L"r", 10}}},
+                       {8, {{L"R", 250}, {L"a", 200}, {L"b", 200}, {L"c", 10}, {L"d", 40}, {L"e", 40}, {L"r", 10}}},
+                       {9, {{L"a", 200}, {L"b", 200}, {L"c", 10}, {L"c1", 10}, {L"d", 40}, {L"r", 10}, {L"r1", 10}}},
+                       {10, {{L"a", 200}, {L"c", 20}, {L"c1", 20}, {L"d", 100}, {L"r", 20}, {L"r1", 20}}},
+                       {11, {{L"R", 20}, {L"a", 200}, {L"b", 200}, {L"c", 10}, {L"d", 80}, {L"e", 80}, {L"r", 10}}}}),
+             {{L"thickness", 10.0},          {L"form", I{6}},
+        {L"thickDir", I{3}},             {L"location", I{1}},               {L"offset", 0.0},
         {L"angle", 0.0},                 {L"sourceColor", true},            {L"color", U{0}},
         {L"useMaterial", true},          {L"name", ZelkorAppl::LoadMarduneStr(30003)},
         {L"useFlange", false},           {L"flangeDirection", false},       {L"flangeWidth", 40.0},
         {L"bendRadius", 5.0},            {L"useCut", false},                {L"cutType", I{1}},
         {L"cutPosition", I{3}},          {L"cutLength1", 10.0},             {L"cutRadius1", 5.0},
         {L"cutLength2", 10.0},           {L"cutRadius2", 5.0},              {L"cornerForm", I{0}},
-        {L"chamfer1", 10.0},             {L"chamfer2", 10.0}}},
+        {L"chamfer1", 10.0},             {L"chamfer2", 10.0}}})},
       {"ButtKneePlateCfg", StoreDefault<ButtKneePlateCfg>(),
-       {{L"packedTarsaParams", Bytes{}}, {L"packedQuorrelParams", Bytes{}}, {L"assortType", I{0}},
-        {L"typosizesCount", U{0}},       {L"thickness", 10.0},              {L"form", I{1}},
-        {L"location", I{1}},             {L"offset", 0.0},                  {L"sourceColor", true},
-        {L"color", U{0}},                {L"useMaterial", true},            {L"name", S{}}}},
+       Join({kNoSection, FormMaps({{1, {{L"a", 150}, {L"b", 150}, {L"c", 30}, {L"d", 30}}}}),
+             {{L"thickness", 10.0}, {L"form", I{1}}, {L"location", I{1}}, {L"offset", 0.0}, {L"sourceColor", true},
+              {L"color", U{0}}, {L"useMaterial", true}, {L"name", S{}}}})},
       {"BeltCfg", StoreDefault<BeltCfg>(),
        {{L"width", 100.0},                 {L"thickness", 10.0},          {L"widthDirection", I{3}},
         {L"location", I{1}},               {L"offset", 0.0},              {L"assortType", I{0}},

@@ -36,8 +36,6 @@ const std::vector<CommandCase>& ActionCases() {
       {13, NotBuilt(L"CreateEditShapeCut", 7)},
       {14, NotBuilt(L"CreateShapeAngleCut", 9)},
       {991, NotBuilt(L"CreateShapeAngleCut", 9)},
-      {17, NotBuilt(L"CreateStiffeningPlate", 12)},
-      {988, NotBuilt(L"CreateStiffeningPlate", 12)},
       {19, NotBuilt(L"RunCopyStructures", 13)},
       {20, NotBuilt(L"RunCopyStructures", 14)},
       {21, NotBuilt(L"CreateHoleGroup", 15)},
@@ -55,10 +53,6 @@ const std::vector<CommandCase>& ActionCases() {
       {38, NotBuilt(L"CreateSurfacePlate", 24)},
       {980, NotBuilt(L"CreateSurfacePlate", 24)},
       {41, NotBuilt(L"RunLoadStructuresByIFC", 26)},
-      {45, NotBuilt(L"CreateKneePlate", 30)},
-      {975, NotBuilt(L"CreateKneePlate", 30)},
-      {46, NotBuilt(L"CreateButtKneePlate", 31)},
-      {974, NotBuilt(L"CreateButtKneePlate", 31)},
       {48, NotBuilt(L"FLCreateLofting", 36)},
       {49, NotBuilt(L"FLCreateAllowance", 33)},
       {972, NotBuilt(L"FLCreateAllowance", 33)},
@@ -105,10 +99,9 @@ TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The special blading, the end and edge operations and the operations on
-// plates, and their edit ids (no object to edit: a new one).
+// The end and edge operations and the operations on plates, and their edit ids (no object to edit: a new one).
 TEST_F(CommandDispatchTest, TheOperationCommandsStartTheirCommands) {
-  for (int id : {CREATE_SPEC_BLADING, 986, CREATE_CHAMFER, 990, CREATE_GROOVE, 989, CREATE_ROUNDING, 985,
+  for (int id : {CREATE_CHAMFER, 990, CREATE_GROOVE, 989, CREATE_ROUNDING, 985,
                  CREATE_PUNCTURE, 983, CREATE_UNSTITCH, 982, CREATE_PATCH, 979}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
@@ -122,6 +115,19 @@ TEST_F(CommandDispatchTest, TheOperationCommandsStartTheirCommands) {
 // The insulation commands and their edit ids (no object to edit: a new one).
 TEST_F(CommandDispatchTest, TheInsulationCommandsStartTheirCommands) {
   for (int id : {CREATE_SURFACE_INSULATION, 978, CREATE_BODY_INSULATION, 977, CREATE_PROFILE_INSULATION, 976}) {
+    ClearJournal();
+    RunCommand(id, zkRunCommandNormal);
+    ASSERT_TRUE(part->RunningProcess()) << id;
+    EXPECT_TRUE(Journal().empty()) << id;
+    part->RunningProcess()->Stop();
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The stiffening, knee and butt-knee plate commands, the special blading, and
+// their edit ids (nothing to edit: a new one).
+TEST_F(CommandDispatchTest, TheEnforcingPlateAndBladingCommandsStart) {
+  for (int id : {17, 988, 45, 975, 46, 974, static_cast<int>(CREATE_SPEC_BLADING), 986}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

@@ -25,8 +25,9 @@ const std::vector<std::wstring> kKindEntries = {
     L"FLCreateLofting",
 };
 
-// The kinds of the profile commands, the plate command, the end and plate
-// operations and the insulation commands, which are built.
+// The kinds of the profile commands, the plate command, the blading, the end
+// and plate operations, the insulation and the enforcing-plate commands,
+// which are built.
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
 bool IsOperationKind(int kind) {
   for (int built : {ptCreateSpecBlading, ptCreateGroove, ptCreateChamfer, ptCreateRounding, ptCreatePuncture,
@@ -37,8 +38,13 @@ bool IsOperationKind(int kind) {
 bool IsInsulationKind(int kind) {
   return kind == ptCreateSurfaceInsulation || kind == ptCreateBodyInsulation || kind == ptCreateProfileInsulation;
 }
+// The kinds of the enforcing-plate commands, which are built.
+bool IsEnforcingPlateKind(int kind) {
+  return kind == ptCreateStiffeningPlate || kind == ptCreateKneePlate || kind == ptCreateButtKneePlate;
+}
 bool IsBuiltKind(int kind) {
-  return IsProfileKind(kind) || kind == ptCreatePlate || IsOperationKind(kind) || IsInsulationKind(kind);
+  return IsProfileKind(kind) || kind == ptCreatePlate || IsOperationKind(kind) || IsInsulationKind(kind) ||
+         IsEnforcingPlateKind(kind);
 }
 
 class ShapeManagerTest : public PluginTest {
@@ -66,6 +72,16 @@ TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
 TEST_F(ShapeManagerTest, TheBuiltKindsStartTheirCommands) {
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
     if (!IsBuiltKind(kind)) continue;
+    ClearJournal();
+    Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
+    ASSERT_TRUE(part->RunningProcess()) << kind;
+    EXPECT_TRUE(Notes().empty()) << kind;
+    part->RunningProcess()->Stop();
+  }
+}
+
+TEST_F(ShapeManagerTest, TheEnforcingPlateKindsStartTheirCommands) {
+  for (int kind : {ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate}) {
     ClearJournal();
     Manager()->RunProcess(static_cast<FerrolanProcessType>(kind));
     ASSERT_TRUE(part->RunningProcess()) << kind;

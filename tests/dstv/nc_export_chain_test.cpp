@@ -2,9 +2,12 @@
 // by an independent strict reader.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 #include "DSTV/NCFileWriter.h"
 #include "DSTV/NCPartGeometry.h"
 #include "DSTV/NCPartReader.h"
+#include "core/ObjectKinds.h"
 #include "DstvFileReader.h"
 #include "TempFolder.h"
 #include "TestSolids.h"
@@ -87,4 +90,23 @@ TEST(NCExportChain, PlateWithHolesAndACutOut) {
   EXPECT_EQ(file.blocks[1].name, "AK");
   EXPECT_EQ(file.blocks[2].name, "IK");
   EXPECT_EQ(file.blocks[2].entries.size(), 5u);
+}
+
+// Stiffening, knee and butt-knee plates are plates to the export: a part of
+// each kind is written as a plate (code B) and read back as one.
+TEST(NCExportChain, EnforcingPlatesAreWrittenAsPlates) {
+  for (const wchar_t* kind : {STIFFENINGPLATE_GUID, KNEE_PLATE_GUID, BUTT_KNEE_PLATE_GUID}) {
+    SCOPED_TRACE(std::string(kind, kind + std::wcslen(kind)));
+    EXPECT_TRUE(IsPlateKind(kind));
+    PartHeaderSource header;
+    header.kind = GetProfileTypeOf(kind, IAPIObjectPtr());
+    ASSERT_EQ(header.kind, ncpt_B);
+    header.plateLength = PL;
+    header.plateWidth = PW;
+    header.plateThickness = PT;
+    const DstvFile file = ExportAndParse(PlateGeometry(Plate(false)), header);
+    EXPECT_EQ(file.header.texts[7], "B");
+    EXPECT_DOUBLE_EQ(file.header.numbers[3], PT);
+    EXPECT_EQ(file.Blocks("AK").size(), 1u);
+  }
 }

@@ -1,5 +1,6 @@
 #include "mardune/FrameworkConfigs.h"
 
+#include "mardune/EnforcePlate.h"
 #include "mardune/ZelkorAppl.h"
 
 using ConfigStorage::Fields;
@@ -56,7 +57,10 @@ void BaseEnforcePlateCfg::readWriteConfig(const std::wstring& prefix, const IUse
 
 KneePlateCfg::KneePlateCfg() {
   m_form = spf_knee_form1;
+  m_thickDir = spbd_both;  // centred on the line between the members
   m_name = ZelkorAppl::LoadMarduneStr(kKneePlateNameText);
+  for (std::int32_t form = spf_knee_form1; form <= spf_knee_form6; ++form)
+    m_typosizes[static_cast<StiffeningPlateForm>(form)] = mardune::DefaultPlateSizes(mardune::kKneePlateKind, form);
 }
 
 void KneePlateCfg::Assign(const KneePlateCfg& other) {
@@ -81,6 +85,10 @@ void KneePlateCfg::readWriteConfig(const std::wstring& prefix, const IUserDataSt
   field(L"cornerForm", m_cornerForm);
   field(L"chamfer1", m_chamfer1);
   field(L"chamfer2", m_chamfer2);
+}
+
+ButtKneePlateCfg::ButtKneePlateCfg() {
+  m_typosizes[bkf_trapezoid] = mardune::DefaultPlateSizes(mardune::kButtKneePlateKind, bkf_trapezoid);
 }
 
 void ButtKneePlateCfg::Assign(const ButtKneePlateCfg& other) {

@@ -326,4 +326,12 @@ IAPIObjectPtr MakeMetalStructParamView(const IUserParametersPtr& record) {
   return record ? zkapi::MakeObject<MetalStructParamView>(record) : nullptr;
 }
 
+zkapi::SmartPtr<IShapeTarsaParam> TarsaParamOfRecord(const IUserParametersPtr& record) {
+  return record ? zkapi::MakeObject<TarsaView>(record) : nullptr;
+}
+
+zkapi::SmartPtr<IShapeQuorrelParam> QuorrelParamOfRecord(const IUserParametersPtr& record) {
+  return record ? zkapi::MakeObject<QuorrelView>(record) : nullptr;
+}
+
 }  // namespace mardune

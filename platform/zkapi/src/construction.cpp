@@ -379,6 +379,11 @@ SPtr<MbCurve3D> CurveOfObject(const SmartPtr<IModelObject>& object) {
   return CurveOfRecord(*SmartPtr<IUserParameters>(object));
 }
 
+SPtr<MbFace> MathFaceOf(const SmartPtr<IModelObject>& object) {
+  SmartPtr<zkhost::HostFace> face(object);
+  return face ? face->GetMathFace() : SPtr<MbFace>();
+}
+
 std::optional<MbPlacement3D> PlaneOfObject(const SmartPtr<IModelObject>& object) {
   if (zkhost::SameGuid(KindOf(object), kConstructionPlaneKind)) {
     const SmartPtr<IUserParameters> record(object);

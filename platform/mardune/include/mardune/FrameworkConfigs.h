@@ -18,6 +18,8 @@ using ByteVector = std::vector<std::uint8_t>;
 // Keys: "packedTarsaParams", "packedQuorrelParams", "assortType",
 // "typosizes" (maps per form), "thickness", "form", "thickDir", "location",
 // "offset", "angle", "sourceColor", "color", "useMaterial", "name".
+// The stiffening and knee records start with the sizes of every form
+// (mardune::DefaultPlateSizes), so that a first plate is whole.
 class BaseEnforcePlateCfg {
 public:
   BaseEnforcePlateCfg() = default;
@@ -80,7 +82,7 @@ public:
 // "location", "offset", "sourceColor", "color", "useMaterial", "name".
 class ButtKneePlateCfg {
 public:
-  ButtKneePlateCfg() = default;
+  ButtKneePlateCfg();
   ButtKneePlateCfg(const ButtKneePlateCfg&) = default;
   ButtKneePlateCfg& operator=(const ButtKneePlateCfg&) = default;
   virtual ~ButtKneePlateCfg() = default;

@@ -284,6 +284,10 @@ namespace mardune {
 // The parameter object of a profile over its record (what the host hands out
 // for the kind); empty for no record.
 IAPIObjectPtr MakeMetalStructParamView(const IUserParametersPtr& record);
+// The catalogue section and the Quorrel section that any object keeps in its
+// record the way a profile does (plates, enforcing plates); empty for no record.
+zkapi::SmartPtr<IShapeTarsaParam> TarsaParamOfRecord(const IUserParametersPtr& record);
+zkapi::SmartPtr<IShapeQuorrelParam> QuorrelParamOfRecord(const IUserParametersPtr& record);
 }  // namespace mardune
 
 using IMetalStructObject3DParamPtr = zkapi::SmartPtr<IMetalStructObject3DParam>;

@@ -17,6 +17,7 @@
 #include "gemkern/MbCartPoint3D.h"
 #include "gemkern/MbContour.h"
 #include "gemkern/MbCurve3D.h"
+#include "gemkern/MbFace.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/SPtr.h"
 #include "zkapi/zkapi.h"
@@ -126,5 +127,7 @@ SPtr<MbCurve3D> CurveOfObject(const SmartPtr<IModelObject>& object);
 // normal) or of a construction plane (its point and normal); nullopt for
 // other objects.
 std::optional<MbPlacement3D> PlaneOfObject(const SmartPtr<IModelObject>& object);
+// The kernel face of a face of a body; empty for other objects.
+SPtr<MbFace> MathFaceOf(const SmartPtr<IModelObject>& object);
 
 }  // namespace zkapi

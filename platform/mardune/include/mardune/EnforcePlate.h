@@ -1,0 +1,139 @@
+#pragma once
+// Enforcing plates in the framework: stiffening plates (ribs), knee plates
+// and butt-knee plates. Each is a user object whose parameter record holds
+// the plate's values; EnforcePlateRecord reads and writes them, and the
+// builder registered for the three kinds (EnforcePlateKind.cpp) makes the
+// plate's solid from them: the contour of its form, from the form's sizes,
+// laid out between its base faces and given its thickness.
+//
+// Conventions (docs/geometry.md, "Enforcing plates"): the contour is drawn in
+// a plane frame (s, w) of the base faces. For two facing parallel faces s is
+// the distance from the first face (0 to the gap) and w runs across the first
+// face; for two faces at an angle s is the distance from the first face and w
+// the distance from the second.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gemkern/MbCartPoint.h"
+#include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbPlacement3D.h"
+#include "gemkern/MbSolid.h"
+#include "gemkern/SPtr.h"
+#include "mardune/ConfigStorage.h"
+#include "mardune/FrameworkEnums.h"
+#include "zkapi/zkapi.h"
+// after zkapi.h, which includes it once the host API is whole
+#include "zkapi/model.h"
+
+namespace mardune {
+
+// Kind GUIDs of the three plates.
+inline constexpr const wchar_t* kStiffeningPlateKind = L"{EFC6F7FA-BBA4-4DAE-B343-DD650E34F931}";
+inline constexpr const wchar_t* kKneePlateKind = L"{87D37D93-C04F-4354-9A8C-262D093B0422}";
+inline constexpr const wchar_t* kButtKneePlateKind = L"{F40095C0-1606-4BF0-B444-96228A6010F8}";
+
+// Whether the kind is one of the three.
+bool IsEnforcePlateKind(const std::wstring& guid);
+
+// How the base faces of a plate stand to each other.
+enum StffeningPlateFacesTypes : std::int32_t {
+  spface_planeFace_planeFace = 0,
+  spface_planeFace_cylinder = 1,
+  spface_cylinder_cylinder = 2,
+  spface_plane_plane = 3,
+  spface_plane_planeFace = 4,
+  spface_plane_cylinder = 5,
+};
+
+// The record of an enforcing plate: typed access to its values. The sizes of
+// every form are kept apart ("size.<form>.<name>"), so a plate switched to
+// another form and back finds its sizes again.
+class EnforcePlateRecord {
+public:
+  explicit EnforcePlateRecord(IUserParametersPtr record) : m_record(std::move(record)) {}
+  // The record behind a plate's parameter object or user object; empty when
+  // it is not an enforcing plate.
+  static std::optional<EnforcePlateRecord> Of(const IAPIObjectPtr& object);
+
+  const IUserParametersPtr& Record() const { return m_record; }
+  std::wstring Kind() const;
+
+  std::int32_t GetForm() const;
+  void SetForm(std::int32_t form);
+  VariableMap GetVariables(std::int32_t form) const;
+  // An empty map changes nothing: the plate keeps the sizes it has.
+  void SetVariables(std::int32_t form, const VariableMap& sizes);
+  void SetVariableValue(std::int32_t form, const std::wstring& name, double value);
+
+  double GetThickness() const;
+  void SetThickness(double thickness);
+  PlateThickDirection GetThickDir() const;
+  void SetThickDir(PlateThickDirection dir);
+  std::int32_t GetLocation() const;
+  void SetLocation(std::int32_t location);
+  double GetOffset() const;
+  void SetOffset(double offset);
+  double GetAngle() const;
+  void SetAngle(double degrees);
+  AssortmentType GetAssortmentType() const;
+  void SetAssortmentType(AssortmentType type);
+  std::vector<std::uint8_t> GetPackedParams(AssortmentType source) const;
+  void SetPackedParams(AssortmentType source, const std::vector<std::uint8_t>& bytes);
+
+  // Base faces 1 to 3 (the butt-knee plate: 1 the base face, 2 the mate face).
+  std::optional<zkapi::ObjectRef> GetBaseFace(int index) const;
+  void SetBaseFace(int index, const std::optional<zkapi::ObjectRef>& face);
+  // Picks a face: the first free base face takes it, a face already held is
+  // released. False when every base face is taken.
+  bool AddRemoveBaseFace(const zkapi::ObjectRef& face, int maxFaces);
+  // Where the plate stands along its faces (a picked point); none: their middle.
+  std::optional<MbCartPoint3D> GetPositionPoint() const;
+  void SetPositionPoint(const std::optional<MbCartPoint3D>& point);
+
+  // Knee plates.
+  KneeCornerForm GetCornerForm() const;
+  void SetCornerForm(KneeCornerForm form);
+  double GetChamfer(int which) const;  // 1 or 2
+  void SetChamfer(int which, double value);
+
+  // Name and material of the plate.
+  std::wstring GetName() const;
+  void SetName(const std::wstring& name);
+  bool GetUseMaterial() const;
+  void SetUseMaterial(bool use);
+  std::wstring GetMaterialName() const;
+  void SetMaterialName(const std::wstring& name);
+  // The specification section the plate goes to.
+  std::int32_t GetSpcSection() const;
+  void SetSpcSection(std::int32_t section);
+
+private:
+  IUserParametersPtr m_record;
+};
+
+// The contour of a form in the plane frame (s, w), counter-clockwise, with
+// its chamfers and roundings. gap: the distance between two facing base
+// faces (0 for faces at an angle). An empty contour with a reason when the
+// sizes make no plate.
+struct PlateContourInput {
+  std::wstring kind;  // kind GUID
+  std::int32_t form = 0;
+  VariableMap sizes;
+  double gap = 0.0;
+  double width = 0.0;  // the first face's width across w (facing faces)
+  KneeCornerForm cornerForm = kcf_chamfer;
+  double chamfer1 = 0.0;
+  double chamfer2 = 0.0;
+};
+std::vector<MbCartPoint> EnforcePlateContour(const PlateContourInput& input, std::wstring& error);
+
+// The area of a closed polygon (positive counter-clockwise).
+double PolygonArea(const std::vector<MbCartPoint>& polygon);
+
+// The sizes a new plate of a form starts with.
+VariableMap DefaultPlateSizes(const std::wstring& kind, std::int32_t form);
+
+}  // namespace mardune

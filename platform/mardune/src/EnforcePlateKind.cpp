@@ -1,0 +1,189 @@
+// The builder of the enforcing plates: the contour of the plate's form laid
+// out between its base faces and extruded by its thickness.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+
+#include "gemkern/MbAxis3D.h"
+#include "gemkern/MbFace.h"
+#include "gemkern/SolidMaker.h"
+#include "mardune/EnforcePlate.h"
+#include "mardune/ShapeBuilders.h"
+#include "zkapi/construction.h"
+
+namespace mardune {
+namespace {
+
+constexpr double kParallel = 1e-6;
+
+struct PlaneFace {
+  MbCartPoint3D origin;
+  MbVector3D normal;  // outward, into the free space beside the face
+  std::vector<MbCartPoint3D> vertices;
+};
+
+struct Extent {
+  double lo = std::numeric_limits<double>::max();
+  double hi = std::numeric_limits<double>::lowest();
+  double Mid() const { return (lo + hi) / 2; }
+  bool Empty() const { return lo > hi; }
+};
+
+Extent ExtentAlong(const std::vector<MbCartPoint3D>& points, const MbCartPoint3D& origin, const MbVector3D& dir) {
+  Extent e;
+  for (const MbCartPoint3D& p : points) {
+    const double t = (p - origin) * dir;
+    e.lo = std::min(e.lo, t);
+    e.hi = std::max(e.hi, t);
+  }
+  return e;
+}
+
+std::optional<PlaneFace> ResolveFace(zkapi::IBuildContext& context, const EnforcePlateRecord& record, int index,
+                                     std::wstring& error) {
+  const auto ref = record.GetBaseFace(index);
+  const SPtr<MbFace> face = ref ? zkapi::MathFaceOf(context.Resolve(*ref)) : SPtr<MbFace>();
+  MbPlacement3D plane;
+  if (!face || !face->GetPlacement(plane)) {
+    error = ref ? L"base face " + std::to_wstring(index) + L" is not a flat face of a body"
+                : L"base face " + std::to_wstring(index) + L" is not chosen";
+    return std::nullopt;
+  }
+  PlaneFace result{plane.GetOrigin(), face->IsSameSense() ? plane.GetAxisZ() : -plane.GetAxisZ(), {}};
+  if (face->GetLoopsCount() > 0)
+    for (const MbOrientedEdge& edge : face->GetLoop(0).GetEdges()) result.vertices.push_back(edge.GetBegPoint());
+  if (result.vertices.empty()) result.vertices.push_back(result.origin);
+  return result;
+}
+
+// The direction of the face's longest straight extent across the normal.
+MbVector3D LongDirection(const PlaneFace& face, const MbVector3D& normal) {
+  MbVector3D best;
+  double bestLength = 0.0;
+  const auto& v = face.vertices;
+  for (size_t i = 0; i < v.size(); ++i) {
+    MbVector3D d = v[(i + 1) % v.size()] - v[i];
+    d -= normal * (d * normal);
+    if (d.Length() > bestLength) bestLength = d.Length(), best = d;
+  }
+  if (bestLength <= 0) best = std::fabs(normal.z) < 0.9 ? MbVector3D(0, 0, 1) | normal : MbVector3D(1, 0, 0) | normal;
+  // One sense whatever the order of the face's edges: its largest component
+  // positive, so that left and right stay where they were after a rebuild.
+  const double largest = std::fabs(best.x) >= std::max(std::fabs(best.y), std::fabs(best.z)) ? best.x
+                         : std::fabs(best.y) >= std::fabs(best.z)                           ? best.y
+                                                                                            : best.z;
+  return (largest < 0 ? -best : best).Normalized();
+}
+
+// The frame of a plate: X across the gap (s), Y along w, Z the thickness.
+struct Frame {
+  MbCartPoint3D origin;
+  MbVector3D x, y, z;
+  double gap = 0.0;    // facing faces
+  Extent across;       // facing faces: the first face across w
+  Extent along;        // the faces along Z
+};
+
+bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstring& error) {
+  frame.x = f1.normal;
+  const double k = f1.normal * f2.normal;
+  if (k < -(1.0 - kParallel)) {  // facing faces
+    frame.gap = (f2.origin - f1.origin) * frame.x;
+    if (frame.gap <= 1e-6) return error = L"the base faces do not face each other", false;
+    frame.origin = f1.origin;
+    frame.z = LongDirection(f1, frame.x);
+    frame.y = frame.z | frame.x;
+    frame.across = ExtentAlong(f1.vertices, frame.origin, frame.y);
+    frame.along = ExtentAlong(f1.vertices, frame.origin, frame.z);
+    return true;
+  }
+  if (k > 1.0 - kParallel) return error = L"the base faces are parallel and do not face each other", false;
+  frame.z = (f1.normal | f2.normal).Normalized();
+  frame.y = frame.z | frame.x;
+  // The point of the planes' common line nearest to the first face's middle.
+  MbVector3D sum;
+  for (const MbCartPoint3D& p : f1.vertices) sum += p - MbCartPoint3D();
+  const MbCartPoint3D c = MbCartPoint3D() + sum / static_cast<double>(f1.vertices.size());
+  const double A = -(f1.normal * (c - f1.origin)), B = -(f2.normal * (c - f2.origin)), det = 1 - k * k;
+  frame.origin = c + f1.normal * ((A - k * B) / det) + f2.normal * ((B - k * A) / det);
+  const Extent e1 = ExtentAlong(f1.vertices, frame.origin, frame.z), e2 = ExtentAlong(f2.vertices, frame.origin, frame.z);
+  frame.along = {std::max(e1.lo, e2.lo), std::min(e1.hi, e2.hi)};
+  if (frame.along.Empty()) frame.along = e1;
+  return true;
+}
+
+bool BuildEnforcePlate(zkapi::IBuildContext& context) {
+  const IUserParametersPtr params = context.GetParameters();
+  if (!params) return context.SetError(L"no parameters"), false;
+  const EnforcePlateRecord record(params);
+  std::wstring error;
+  const auto f1 = ResolveFace(context, record, 1, error);
+  const auto f2 = f1 ? ResolveFace(context, record, 2, error) : std::nullopt;
+  Frame frame;
+  if (!f1 || !f2 || !MakeFrame(*f1, *f2, frame, error)) return context.SetError(error), false;
+  const double thickness = record.GetThickness();
+  if (!(thickness > 0) || !std::isfinite(thickness)) return context.SetError(L"the thickness is not above zero"), false;
+
+  PlateContourInput input;
+  input.kind = record.Kind();
+  input.form = record.GetForm();
+  input.sizes = record.GetVariables(input.form);
+  input.gap = frame.gap;
+  input.width = frame.across.Empty() ? 0.0 : frame.across.hi - frame.across.lo;
+  input.cornerForm = record.GetCornerForm();
+  input.chamfer1 = record.GetChamfer(1);
+  input.chamfer2 = record.GetChamfer(2);
+  std::vector<MbCartPoint> contour = EnforcePlateContour(input, error);
+  if (contour.empty()) return context.SetError(error), false;
+
+  const std::int32_t location = record.GetLocation();
+  double zpos = 0.0;
+  if (frame.gap > 0) {
+    // Across the first face: flush with one of its edges, or in its middle;
+    // a third base face, when chosen, is the edge the plate stands against.
+    double cw = 0.0;
+    for (const MbCartPoint& p : contour) cw = std::max(cw, p.y);
+    double w0 = location == spl_right ? frame.across.hi : location == spl_left ? frame.across.lo
+                                                                                 : frame.across.Mid() - cw / 2;
+    bool mirrored = location == spl_right;
+    std::wstring thirdError;
+    if (const auto f3 = record.GetBaseFace(3) ? ResolveFace(context, record, 3, thirdError) : std::nullopt) {
+      w0 = (f3->origin - frame.origin) * frame.y;
+      mirrored = f3->normal * frame.y < 0;
+    }
+    for (MbCartPoint& p : contour) p.y = mirrored ? w0 - p.y : w0 + p.y;
+    const auto point = record.GetPositionPoint();
+    zpos = point ? (*point - frame.origin) * frame.z : frame.along.Mid();
+    if (const double angle = record.GetAngle(); angle != 0.0) {
+      const MbAxis3D axis(frame.origin, frame.x);
+      frame.y.Rotate(axis, angle * std::numbers::pi / 180.0);
+      frame.z.Rotate(axis, angle * std::numbers::pi / 180.0);
+    }
+  } else {
+    const auto point = record.GetPositionPoint();
+    zpos = point                       ? (*point - frame.origin) * frame.z
+           : location == spl_left      ? frame.along.lo
+           : location == spl_right     ? frame.along.hi
+                                       : frame.along.Mid();
+  }
+  zpos += record.GetOffset();
+  const PlateThickDirection dir = record.GetThickDir();
+  const double start = dir == spbd_back ? zpos - thickness : dir == spbd_both ? zpos - thickness / 2 : zpos;
+  const MbPlacement3D place(frame.origin + frame.z * start, frame.z, frame.x);
+  std::string kernelError;
+  SPtr<MbSolid> solid = ExtrudeSolid(place, MbPolygonRegion{contour}, frame.z * thickness, &kernelError);
+  if (!solid) return context.SetError(L"the plate cannot be made: " + std::wstring(kernelError.begin(), kernelError.end())), false;
+  context.AddResultBody(0, std::move(solid));
+  return true;
+}
+
+const bool kRegistered = [] {
+  for (const wchar_t* kind : {kStiffeningPlateKind, kKneePlateKind, kButtKneePlateKind})
+    ShapeBuilders::Register(kind, BuildEnforcePlate);
+  return true;
+}();
+
+}  // namespace
+}  // namespace mardune

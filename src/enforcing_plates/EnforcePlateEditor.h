@@ -1,0 +1,131 @@
+#pragma once
+// The editors of the enforcing plates: stiffening plates (ribs), knee plates
+// and butt-knee plates. A new plate starts from the configuration's record of
+// its kind; a created one writes its values back, so the next plate starts
+// with them; an edited one leaves the configuration alone. Each created or
+// rebuilt plate gets its mass, colour, marking and specification properties.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ed_Ferrolan.h"
+#include "mardune/EnforcePlate.h"
+#include "mardune/FrameworkEnums.h"
+#include "mardune/MetalStructParam.h"
+#include "plates/SheetObjectFinishing.h"
+
+using mardune::EnforcePlateRecord;
+using FormMaps = std::map<std::int32_t, VariableMap>;
+
+// The maps a plate is given from a record's maps. forms: the forms in the
+// order they are given; required: the forms whose maps must all hold sizes,
+// else no map is given (a form of the list without a map gets an empty one
+// in the record). A plate's own form (skip) is left out.
+std::vector<std::pair<std::int32_t, VariableMap>> SizeMapsToGive(FormMaps& maps, const std::vector<std::int32_t>& forms,
+                                                                   const std::vector<std::int32_t>& required,
+                                                                   std::int32_t skip = 0);
+
+class BaseEnforcePlateEditor : public FerrolanShapeEditor {
+public:
+  BaseEnforcePlateEditor(std::shared_ptr<ShapeMng> owner, bool editProc);
+
+  // The plate of entry i; none past the entries.
+  std::optional<EnforcePlateRecord> GetWorkObjectParamByIndex(std::int64_t index);
+  std::optional<EnforcePlateRecord> GetWorkObjectParam() { return GetWorkObjectParamByIndex(0); }
+  std::size_t GetParamCount() const { return GetWorkObjects().size(); }
+
+  bool CreateNewObjectByConfig() override;
+  // Writes a new plate's values back to the configuration, builds every
+  // entry and gives it its properties. False when a plate did not build.
+  bool CreateObject() override;
+  // The plates that did not build, told to the user.
+  void ReportBuildErrors() const;
+
+  // Setters act on every plate of the editor.
+  void SetThickness(double thickness);
+  void SetOffset(double offset);
+  void SetAngle(double degrees);
+  void SetForm(std::int32_t form);
+  void SetVariableValue(std::int32_t form, const std::wstring& name, double value);
+  void SetVariables(std::int32_t form, const VariableMap& sizes);
+  void SetThickDir(PlateThickDirection dir);
+  void SetLocation(std::int32_t location);
+  // A catalogue sheet as the plates' section: source Tarsa, the packed
+  // section, the sheet's thickness. False (nothing changed) for a section
+  // that is not a sheet.
+  bool ApplyTarsaParam(const std::vector<std::uint8_t>& packed);
+  static bool IsGoodSortament(const IShapeTarsaParamPtr& tarsa);
+  // The sheet thickness of a catalogue section; 0 when it is none.
+  static double SheetThickness(const IShapeTarsaParamPtr& tarsa);
+
+  // How many base faces the kind takes.
+  virtual int GetMaxBaseFaces() const { return 2; }
+  // The object's kind text, as a plate of this editor; empty for others.
+  IUserObject3DPtr PlateObject(const IModelObjectPtr& object) const;
+
+protected:
+  // Fills the new plate from the kind's configuration record.
+  virtual void FillFromConfig(EnforcePlateRecord& plate, FerrolanConfig& config) = 0;
+  // Writes a created plate back to the kind's configuration record.
+  virtual void StoreInConfig(const EnforcePlateRecord& plate, FerrolanConfig& config) = 0;
+  // The name of a new plate in the model tree.
+  virtual std::wstring NewObjectName() const = 0;
+
+  // Shared parts of filling and storing, for the three records.
+  template <class Cfg>
+  void FillCommon(EnforcePlateRecord& plate, const Cfg& record, FerrolanConfig& config);
+  template <class Cfg>
+  void StoreCommon(const EnforcePlateRecord& plate, Cfg& record, FerrolanConfig& config);
+
+private:
+  // The plate's material for the mass calculation: its section's, or steel.
+  static SheetMaterial MaterialOf(const EnforcePlateRecord& plate);
+};
+
+class StiffeningPlateEditor : public BaseEnforcePlateEditor {
+public:
+  using BaseEnforcePlateEditor::BaseEnforcePlateEditor;
+  IAPIObjectPtr AddObject(const IModelObjectPtr& object) override;
+  std::wstring GetWorkObjectGuid() const override;
+  int GetEditCommand() const override;
+  int GetMaxBaseFaces() const override { return 3; }
+  static IUserObject3DPtr GetStiffeningPlateObj(const IModelObjectPtr& object);
+
+protected:
+  void FillFromConfig(EnforcePlateRecord& plate, FerrolanConfig& config) override;
+  void StoreInConfig(const EnforcePlateRecord& plate, FerrolanConfig& config) override;
+  std::wstring NewObjectName() const override;
+};
+
+class KneePlateEditor : public BaseEnforcePlateEditor {
+public:
+  using BaseEnforcePlateEditor::BaseEnforcePlateEditor;
+  IAPIObjectPtr AddObject(const IModelObjectPtr& object) override;
+  std::wstring GetWorkObjectGuid() const override;
+  int GetEditCommand() const override;
+  static IUserObject3DPtr GetKneePlateObj(const IModelObjectPtr& object);
+
+  void SetCornerForm(KneeCornerForm form);
+  void SetChamfer(int which, double value);
+
+protected:
+  void FillFromConfig(EnforcePlateRecord& plate, FerrolanConfig& config) override;
+  void StoreInConfig(const EnforcePlateRecord& plate, FerrolanConfig& config) override;
+  std::wstring NewObjectName() const override;
+};
+
+class ButtKneePlateEditor : public BaseEnforcePlateEditor {
+public:
+  using BaseEnforcePlateEditor::BaseEnforcePlateEditor;
+  std::wstring GetWorkObjectGuid() const override;
+  int GetEditCommand() const override;
+  static IUserObject3DPtr GetButtKneePlateObj(const IModelObjectPtr& object);
+
+protected:
+  void FillFromConfig(EnforcePlateRecord& plate, FerrolanConfig& config) override;
+  void StoreInConfig(const EnforcePlateRecord& plate, FerrolanConfig& config) override;
+  std::wstring NewObjectName() const override;
+};

@@ -1,0 +1,622 @@
+#include "enforcing_plates/EnforcePlateProcess.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "core/ObjectKinds.h"
+#include "mardune/MatRefbookFunc.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "mardune/debug.h"
+#include "res/Ferrolan_res.h"
+#include "zkapi/construction.h"
+
+using namespace enforce_ids;
+
+namespace {
+
+constexpr int kChooseSortament = 104;  // CM_CHOOSE_SORTAMENT_FROM_TARSA
+constexpr int kBrush = 103;            // CM_BRUSH
+constexpr int kStartHint = 13007;
+constexpr int kMateFaceHint = 30182;
+constexpr int kBaseFaceHint = 30181;
+constexpr int kEnterHint = 30183;
+constexpr int kRefusedSectionText = 30609;
+constexpr int kDefaultMaterialText = 30595;
+constexpr int kLocationTexts[] = {30102, 30101, 30103};  // the lists' order
+constexpr std::int32_t kLocationOfText[] = {spl_left, spl_center, spl_right};
+constexpr double kLargest = 50000000.0;
+constexpr int kHpThicknessFlagsEnd = 0;
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
+}
+
+std::wstring FaceName(const IZelkorDocument3DPtr& document, const zkapi::ObjectRef& ref) {
+  const IModelObjectPtr object = document ? ZelkorAppl::FindObject(document, ref) : IModelObjectPtr();
+  std::wstring owner;
+  if (object)
+    if (const IFeaturePtr feature = object->GetFeature()) owner = IModelObjectPtr(feature)->GetName();
+  return owner + L" / " + std::to_wstring(ref.face);
+}
+
+}  // namespace
+
+std::int32_t LocationOfText(const std::wstring& text) {
+  for (size_t i = 0; i < std::size(kLocationTexts); ++i)
+    if (SameText(text, LoadStr(kLocationTexts[i]))) return kLocationOfText[i];
+  return spl_unknown;
+}
+
+std::wstring TextOfLocation(std::int32_t location) {
+  for (size_t i = 0; i < std::size(kLocationTexts); ++i)
+    if (kLocationOfText[i] == location) return LoadStr(kLocationTexts[i]);
+  return {};
+}
+
+std::vector<std::wstring> LocationTexts() {
+  std::vector<std::wstring> texts;
+  for (int id : kLocationTexts) texts.push_back(LoadStr(id));
+  return texts;
+}
+
+// ---- the frame
+
+BaseEnforcePlateProcess::BaseEnforcePlateProcess(std::shared_ptr<BaseEnforcePlateEditor> editor,
+                                                 FerrolanProcessType kind, IModelObjectPtr workObject)
+    : FerrolanBaseProcess(editor, kind, std::move(workObject), true), m_plateEditor(std::move(editor)) {}
+
+void BaseEnforcePlateProcess::RunProcess() {
+  const IZelkorDocument3DPtr document = GetDocument();
+  m_process = document ? document->CreateProcess() : IProcessPtr();
+  if (!m_process || !Plate()) return;
+  AdviseProcess3DEvents();
+  AdviseFrameEvents(document);
+  for (int type : {kHpThickness, kHpOffset, kHpAngle}) AddHotPoint(GetProcess3D(), type);
+  for (const SizeHotPoint& hp : Info().hotPoints) AddHotPoint(GetProcess3D(), hp.type);
+  m_process->SetOptions(0xFFFE);
+  m_process->SetResModule(GetResModule());
+  m_process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
+  m_process->SetTakeMode(1);
+  m_process->SetPrompt(LoadStr(kStartHint));
+  SetLoopProc(!Editor().IsEditProcess());
+  if (!InitProcessParam() || !m_propertyManager) return;
+  m_process->SetPropertyManager(m_propertyManager);
+  StartProcess(false);
+}
+
+bool BaseEnforcePlateProcess::Run() {
+  BaseProcess::Run();
+  Refresh();
+  return true;
+}
+
+void BaseEnforcePlateProcess::Refresh() {
+  ShowPhantom(false);
+  UpdateControls();
+  SetProcessHintAndMenu();
+  UpdateHighLighting();
+}
+
+bool BaseEnforcePlateProcess::EndProcess() {
+  if (BaseProcess::EndProcess()) return true;
+  const bool editing = Editor().IsEditProcess();
+  if (m_confirmed) {
+    if (!Editor().CreateObject()) {
+      // The user's values stay, so that they can be corrected.
+      Editor().ReportBuildErrors();
+      StartProcess(true);
+      return true;
+    }
+    if (!editing) {
+      Editor().StopEditing();
+      Editor().CreateNewObjectByConfig();
+      StartProcess(true);
+      return true;
+    }
+  }
+  TearDown();
+  return true;
+}
+
+void BaseEnforcePlateProcess::TearDown() {
+  UnAdviseFrameEvents();
+  DestroyAndUnAdviseForManipulator();
+  ClearPhantom();
+  TerminateProcessEvents();
+  UnAdviseDocEvents();
+  Editor().StopEditing();
+}
+
+void BaseEnforcePlateProcess::SetEnterEnable() {
+  BaseProcess::SetEnterEnable();
+  const auto plate = Plate();
+  m_enterEnable = m_enterEnable && plate && plate->GetBaseFace(1) && plate->GetBaseFace(2) && m_phantomShown;
+}
+
+// ---- picking
+
+bool BaseEnforcePlateProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
+  const IModelObjectPtr model(object);
+  highlight = false;
+  if (!model || !ZelkorAppl::IsFace(model) || !ZelkorAppl::GetSurfaceFromPlane(model)) return false;
+  // A plate's own faces are no base faces of it.
+  const auto plate = Plate();
+  const IModelObjectPtr own = Editor().GetObjectByIndex(0);
+  if (own && model->GetFeature() && zkapi::SameObject(model->GetFeature(), own->GetFeature())) return false;
+  highlight = plate.has_value();
+  return plate.has_value();
+}
+
+bool BaseEnforcePlateProcess::MouseDown(IAPIObjectPtr object) {
+  ResetCurrentSubActiveHotPoint();
+  bool highlight = false;
+  const IModelObjectPtr face(object);
+  auto plate = Plate();
+  if (!face || !plate || !ProcessFilter(object, highlight)) return false;
+  const zkapi::ObjectRef ref = face->GetRef();
+  for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
+    if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i)))
+      each->AddRemoveBaseFace(ref, Editor().GetMaxBaseFaces());
+  Refresh();
+  return true;
+}
+
+bool BaseEnforcePlateProcess::FacesFaceEachOther() const {
+  const auto plate = Plate();
+  const IZelkorDocument3DPtr document = m_editor ? m_editor->GetDocument() : IZelkorDocument3DPtr();
+  if (!plate || !document || !plate->GetBaseFace(1) || !plate->GetBaseFace(2)) return false;
+  const auto p1 = ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *plate->GetBaseFace(1)));
+  const auto p2 = ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *plate->GetBaseFace(2)));
+  return p1 && p2 && p1->GetAxisZ() * p2->GetAxisZ() < -0.999999;
+}
+
+// ---- hot points and values
+
+bool BaseEnforcePlateProcess::ApplyValueFromHotPoint(int type, double value) {
+  if (type == kHpThickness)
+    Editor().SetThickness(value);
+  else if (type == kHpOffset)
+    Editor().SetOffset(value);
+  else if (type == kHpAngle)
+    Editor().SetAngle(value);
+  else {
+    const auto& hps = Info().hotPoints;
+    const auto it = std::find_if(hps.begin(), hps.end(), [type](const SizeHotPoint& hp) { return hp.type == type; });
+    if (it == hps.end()) return false;
+    Editor().SetVariableValue(it->form, it->name, value);
+  }
+  Refresh();
+  return true;
+}
+
+bool BaseEnforcePlateProcess::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
+  const auto plate = Plate();
+  if (!plate) return false;
+  if (type == kHpThickness)
+    value = plate->GetThickness();
+  else if (type == kHpOffset)
+    value = plate->GetOffset();
+  else if (type == kHpAngle)
+    value = plate->GetAngle();
+  else {
+    const auto& hps = Info().hotPoints;
+    const auto it = std::find_if(hps.begin(), hps.end(), [type](const SizeHotPoint& hp) { return hp.type == type; });
+    if (it == hps.end() || it->form != plate->GetForm()) return false;
+    const VariableMap sizes = plate->GetVariables(it->form);
+    const auto size = sizes.find(it->name);
+    value = size == sizes.end() ? 0.0 : size->second;
+  }
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (const auto face = plate->GetBaseFace(1); face && document)
+    if (const auto plane = ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *face)))
+      position = plane->GetOrigin();
+  return true;
+}
+
+void BaseEnforcePlateProcess::UpdatePhantomByVariables(const VariableMap& sizes) {
+  if (const auto plate = Plate()) Editor().SetVariables(plate->GetForm(), sizes);
+  ShowPhantom(false);
+}
+
+void BaseEnforcePlateProcess::ChangeDirection() {
+  const auto plate = Plate();
+  if (!plate) return;
+  // The thickness goes to the other side of the plate's plane.
+  Editor().SetThickDir(plate->GetThickDir() == spbd_back ? spbd_direct : spbd_back);
+  Refresh();
+}
+
+bool BaseEnforcePlateProcess::BrushObject(IModelObjectPtr source) {
+  auto plate = Plate();
+  if (!plate) return false;
+  std::optional<zkapi::ObjectRef> faces[3];
+  for (int i = 0; i < 3; ++i) faces[i] = plate->GetBaseFace(i + 1);
+  const auto point = plate->GetPositionPoint();
+  if (!FerrolanBaseProcess::BrushObject(source)) return false;
+  for (int i = 0; i < 3; ++i) plate->SetBaseFace(i + 1, faces[i]);
+  plate->SetPositionPoint(point);
+  return true;
+}
+
+// ---- forms and sizes
+
+const PlateFormEntry* BaseEnforcePlateProcess::EntryOfForm(std::int32_t form) const {
+  for (const PlateFormEntry& entry : Info().forms)
+    if (IsFormChecked(entry, form)) return &entry;
+  return nullptr;
+}
+
+void BaseEnforcePlateProcess::SetForm(std::int32_t form) {
+  Editor().SetForm(form);
+  Refresh();
+}
+
+bool BaseEnforcePlateProcess::EditPlateTyposizes() {
+  const auto plate = Plate();
+  const PlateFormEntry* entry = plate ? EntryOfForm(plate->GetForm()) : nullptr;
+  if (!entry) return false;
+  const std::int32_t form = plate->GetForm();
+  const VariableMap kept = plate->GetVariables(form);
+  VariableMap sizes = kept;
+  if (QtAppBase::RunGridPictured(GetLibName(), GetResModule(), sizes, PictureOf(*entry), this, 1041, HiddenSizes()))
+    Editor().SetVariables(form, sizes);
+  else
+    Editor().SetVariables(form, kept);  // what the dialog showed on the way is taken back
+  Refresh();
+  return true;
+}
+
+bool BaseEnforcePlateProcess::SelectFromTarsa() {
+  const auto plate = Plate();
+  if (!plate) return false;
+  const IShapeTarsaParamPtr tarsa = mardune::TarsaParamOfRecord(plate->Record());
+  const std::vector<std::uint8_t> kept = tarsa->GetPackedParams();
+  const std::wstring location = tarsa->GetLocation().empty() ? MatRefbookFunc::GetRavelinSheetLocation()
+                                                             : tarsa->GetLocation();
+  bool taken = false;
+  if (MatRefbookFunc::GetMaterialFromDialog(GetLibName(), GetResModule(), tarsa, location, lists)) {
+    const std::vector<std::uint8_t> chosen = tarsa->GetPackedParams();
+    tarsa->SetPackedParams(kept);
+    taken = Editor().ApplyTarsaParam(chosen);
+    if (!taken) ZelkorAppl::Error(ZelkorAppl::LoadMarduneStr(kRefusedSectionText));
+  } else {
+    tarsa->SetPackedParams(kept);
+  }
+  Refresh();
+  return taken;
+}
+
+// ---- panel
+
+void BaseEnforcePlateProcess::ShowControls() {
+  if (!m_controls) {
+    MARDUNE_ASSERT_FALSE();
+    return;
+  }
+  InitPropertyControl(CreateTextPreview(), kPreview, 0, 0, true, zkNameAlwaysVisible, true);
+  auto thickness = CreateEditLength();
+  InitPropertyControl(IPropertyControlPtr(thickness), kThickness, 30577, 30578, true, zkNameAlwaysVisible, true);
+  if (thickness) thickness->SetRange(0.1, kLargest);
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kSymmetry, 30097, 30097, true,
+                      zkNameAlwaysVisible, true);
+  CreateSeparator(zkSeparatorDownName);
+  if (const int formControl = Info().formControl) {
+    auto buttons = CreateMultiButton(zkControlMultiButton, true);
+    InitPropertyControl(IPropertyControlPtr(buttons), formControl, formControl + 1, formControl + 2, true,
+                        zkNameAlwaysVisible, true);
+    for (const PlateFormEntry& entry : Info().forms) AddButtonToMultiButton(buttons, entry.button, false, true);
+  }
+  const zkapi::SmartPtr<zkapi::IPropertyButtons> sizes(AddControl(zkControlButton));
+  InitPropertyControl(IPropertyControlPtr(sizes), kSizes, 30105, 30106, true, zkNameAlwaysVisible, true);
+  if (sizes) sizes->AddButton(kSizes, LoadStr(30105), false, true);
+  CreateExtraControls();
+  CreateSeparator(zkSeparatorDownName);
+  InitPropertyControl(IPropertyControlPtr(CreateEditList()), kBaseFaces, 30600, 30601, true, zkNameAlwaysVisible,
+                      true);
+  auto location = CreateList();
+  InitPropertyControl(IPropertyControlPtr(location), kLocation, 30099, 30100, true, zkNameAlwaysVisible, true);
+  if (location)
+    for (const std::wstring& text : LocationTexts()) location->AddItem(text);
+  auto offset = CreateEditLength();
+  InitPropertyControl(IPropertyControlPtr(offset), kOffset, 30108, 30109, true, zkNameAlwaysVisible, true);
+  auto angle = CreateEditAngle();
+  InitPropertyControl(IPropertyControlPtr(angle), kAngle, 30095, 30096, true, zkNameAlwaysVisible, true);
+  UpdateControls();
+}
+
+void BaseEnforcePlateProcess::FillBaseFaceList() {
+  const auto list = IPropertyEditListPtr(GetPropertyControl(kBaseFaces));
+  const auto plate = Plate();
+  if (!list || !plate) return;
+  list->ClearItems();
+  for (int i = 1; i <= Editor().GetMaxBaseFaces(); ++i)
+    if (const auto face = plate->GetBaseFace(i)) list->AddItem(FaceName(GetDocument(), *face));
+  list->SetActive(true);
+}
+
+void BaseEnforcePlateProcess::UpdateControls() {
+  const auto plate = Plate();
+  if (!plate || !m_controls) return;
+  const IShapeTarsaParamPtr tarsa = mardune::TarsaParamOfRecord(plate->Record());
+  if (const zkapi::SmartPtr<zkapi::IPropertyPreviewText> preview{GetPropertyControl(kPreview)})
+    preview->SetText(plate->GetAssortmentType() == at_Tarsa ? tarsa->GetDesignation()
+                                                            : ZelkorAppl::LoadMarduneStr(kDefaultMaterialText));
+  const PlateThickDirection dir = plate->GetThickDir();
+  if (const IPropertyEditPtr thickness{GetPropertyControl(kThickness)}) {
+    thickness->SetValue(plate->GetThickness());
+    // A catalogue sheet gives the thickness.
+    thickness->SetEnabled(plate->GetAssortmentType() != at_Tarsa);
+  }
+  if (const IPropertyCheckBoxPtr symmetry{GetPropertyControl(kSymmetry)}) symmetry->SetChecked(dir == spbd_both);
+  if (const IPropertyMultiButtonPtr buttons{GetPropertyControl(Info().formControl)})
+    for (const PlateFormEntry& entry : Info().forms)
+      buttons->SetButtonChecked(entry.button, IsFormChecked(entry, plate->GetForm()));
+  if (const IPropertyControlPtr sizes = GetPropertyControl(kSizes))
+    sizes->SetEnabled(EntryOfForm(plate->GetForm()) != nullptr);
+  FillBaseFaceList();
+  const bool facing = FacesFaceEachOther();
+  if (const IPropertyListPtr location{GetPropertyControl(kLocation)})
+    location->SetCurrentIndex(static_cast<int>(
+        std::find(std::begin(kLocationOfText), std::end(kLocationOfText), plate->GetLocation()) - std::begin(kLocationOfText)));
+  if (const IPropertyEditPtr offset{GetPropertyControl(kOffset)}) offset->SetValue(plate->GetOffset());
+  if (const IPropertyEditPtr angle{GetPropertyControl(kAngle)}) {
+    angle->SetValue(plate->GetAngle());
+    angle->SetVisible(facing);  // a plate at a corner stands as the faces say
+  }
+  UpdateExtraControls();
+}
+
+bool BaseEnforcePlateProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  if (!control) return false;
+  const int id = control->GetId();
+  if (id == kSizes) return EditPlateTyposizes();
+  if (id == kBaseFaces && buttonId == zkListItemDelete) {
+    // The list's delete: the plate's faces are picked again.
+    for (int i = 1; i <= 3; ++i) Editor().GetWorkObjectParam()->SetBaseFace(i, std::nullopt);
+    Refresh();
+    return true;
+  }
+  if (id == Info().formControl && id != 0) {
+    for (const PlateFormEntry& entry : Info().forms)
+      if (entry.button == buttonId) {
+        SetForm(FormOfEntry(entry));
+        return true;
+      }
+    return false;
+  }
+  return ChangeExtraControl(id, control);
+}
+
+bool BaseEnforcePlateProcess::OnChangeControlValue(IPropertyControlPtr control) {
+  if (!control) return false;
+  const int id = control->GetId();
+  const IPropertyEditPtr edit(control);
+  switch (id) {
+    case kThickness:
+      Editor().SetThickness(edit->GetValue());
+      break;
+    case kSymmetry:
+      Editor().SetThickDir(IPropertyCheckBoxPtr(control)->GetChecked() ? spbd_both : spbd_direct);
+      break;
+    case kLocation:
+      if (const std::int32_t location = LocationOfText(IPropertyListPtr(control)->GetCurrentValue()))
+        Editor().SetLocation(location);
+      break;
+    case kOffset:
+      Editor().SetOffset(edit->GetValue());
+      break;
+    case kAngle:
+      Editor().SetAngle(edit->GetValue());
+      break;
+    default:
+      if (!ChangeExtraControl(id, control)) return true;
+  }
+  Refresh();
+  return true;
+}
+
+bool BaseEnforcePlateProcess::OnSelectItem(IPropertyControlPtr, int, bool) { return true; }
+
+bool BaseEnforcePlateProcess::ContextMenuClick(int command) {
+  if (command == kChooseSortament) return SelectFromTarsa();
+  if (command == kBrush) return StartBrush();
+  for (const PlateFormEntry& entry : Info().forms)
+    if (entry.menuItem == command) {
+      SetForm(FormOfEntry(entry));
+      return true;
+    }
+  return false;
+}
+
+bool BaseEnforcePlateProcess::ContextMenuState(int command, bool& enable, bool& checked,
+                                               IZelkorDocument3DPtr document) {
+  if (command == Info().command) {
+    enable = true;
+    checked = GetDocument() && document && zkapi::SameObject(GetDocument(), document);
+    return true;
+  }
+  const auto plate = Plate();
+  for (const PlateFormEntry& entry : Info().forms)
+    if (entry.menuItem == command) {
+      if (!plate) return false;
+      checked = IsFormChecked(entry, plate->GetForm());
+      return true;
+    }
+  return BaseProcess::ContextMenuState(command, enable, checked, document);
+}
+
+std::wstring BaseEnforcePlateProcess::FaceHint(int picked) const {
+  if (picked == 0) return LoadStr(IDS_SPLATE_RECT_FACE1_PROMPT);
+  if (picked == 1) return LoadStr(IDS_SPLATE_RECT_FACE2_PROMPT);
+  return LoadStr(kEnterHint);
+}
+
+std::wstring BaseEnforcePlateProcess::GetHint() {
+  const auto plate = Plate();
+  if (!plate) return FaceHint(0);
+  int picked = 0;
+  while (picked < Editor().GetMaxBaseFaces() && plate->GetBaseFace(picked + 1)) ++picked;
+  return FaceHint(picked);
+}
+
+bool BaseEnforcePlateProcess::OpenHelp() {
+  ZelkorAppl::OpenHelp(GetLibName(), Info().helpTopic);
+  return true;
+}
+
+std::wstring BaseEnforcePlateProcess::GetProcessName() { return LoadStr(Info().processName); }
+
+std::vector<int> BaseEnforcePlateProcess::GetSpecToolBarButtons() { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
+
+// ---- stiffening plates
+
+StiffeningPlateProcess::StiffeningPlateProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind,
+                                               IModelObjectPtr workObject)
+    : BaseEnforcePlateProcess(std::make_shared<StiffeningPlateEditor>(mng, static_cast<bool>(workObject)), kind,
+                              workObject) {}
+
+const BaseEnforcePlateProcess::KindInfo& StiffeningPlateProcess::Info() const {
+  static const KindInfo info{
+      STIFFENING_PLATE_CREATE,
+      17,
+      IDP_STIFFENING_PLATE_PROC_NAME,
+      ID_STIFFENING_PLATE_STRUCT_MENU,
+      kStiffeningForms,
+      {{spf_multiAngle, 13197, CM_SPLATE_MULTIANGLE, L":/BMP/M_Algle_Rib.bmp", nullptr},
+       {spf_triangle, 13200, CM_SPLATE_TRIANGLE, L":/BMP/T_Angle_Rib.bmp", nullptr},
+       {spf_rect_spec_v1, 13203, CM_SPLATE_RECTANGLE, L":/BMP/Q_Rib_1.bmp", nullptr},
+       {spf_rect_spec_v2, 0, 0, L":/BMP/Q_Rib_2.bmp", nullptr}},
+      {{2, spf_multiAngle, L"a"}, {3, spf_multiAngle, L"b"}, {4, spf_multiAngle, L"c"}, {5, spf_multiAngle, L"d"},
+       {6, spf_multiAngle, L"e"}, {7, spf_triangle, L"a"}, {8, spf_triangle, L"b"}, {9, spf_triangle, L"c"},
+       {10, spf_rect_spec_v1, L"a"}, {11, spf_rect_spec_v1, L"c"}, {12, spf_rect_spec_v1, L"L1"},
+       {13, spf_rect_spec_v2, L"a"}, {14, spf_rect_spec_v2, L"c"}},
+      STIFFENINGPLATE_GUID};
+  return info;
+}
+
+// The rectangle stands on a third face when one is picked.
+std::int32_t StiffeningPlateProcess::FormOfEntry(const PlateFormEntry& entry) const {
+  if (entry.form != spf_rect_spec_v1) return entry.form;
+  const auto plate = Plate();
+  return plate && plate->GetBaseFace(3) ? spf_rect_spec_v2 : spf_rect_spec_v1;
+}
+
+bool StiffeningPlateProcess::IsFormChecked(const PlateFormEntry& entry, std::int32_t form) const {
+  if (entry.button == 0) return false;  // the second rectangle shares the first one's button
+  return entry.form == form || (entry.form == spf_rect_spec_v1 && form == spf_rect_spec_v2);
+}
+
+// ---- knee plates
+
+KneePlateProcess::KneePlateProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind,
+                                   IModelObjectPtr workObject)
+    : BaseEnforcePlateProcess(std::make_shared<KneePlateEditor>(mng, static_cast<bool>(workObject)), kind,
+                              workObject) {}
+
+KneePlateEditor& KneePlateProcess::KneeEditor() const { return static_cast<KneePlateEditor&>(Editor()); }
+
+const BaseEnforcePlateProcess::KindInfo& KneePlateProcess::Info() const {
+  static const KindInfo info{
+      CREATE_KNEE_PLATE,
+      45,
+      30014,
+      ID_KNEE_PLATE_STRUCT_MENU,
+      kKneeForms,
+      {{spf_knee_form1, 30004, CM_KNEE_PLATE_FORM_1, L":/BMP/Knee_type_1_1.bmp", L":/BMP/Knee_type_1_2.bmp"},
+       {spf_knee_form2, 30006, CM_KNEE_PLATE_FORM_2, L":/BMP/Knee_type_2_1.bmp", L":/BMP/Knee_type_2_2.bmp"},
+       {spf_knee_form3, 30008, CM_KNEE_PLATE_FORM_3, L":/BMP/Knee_type_3_1.bmp", L":/BMP/Knee_type_3_2.bmp"},
+       {spf_knee_form6, 30029, CM_KNEE_PLATE_FORM_6, L":/BMP/Knee_type_6_1.bmp", L":/BMP/Knee_type_6_2.bmp"},
+       {spf_knee_form4, 30010, CM_KNEE_PLATE_FORM_4, L":/BMP/Knee_type_4_1.bmp", L":/BMP/Knee_type_4_2.bmp"},
+       {spf_knee_form5, 30012, CM_KNEE_PLATE_FORM_5, L":/BMP/Knee_type_5_1.bmp", L":/BMP/Knee_type_5_2.bmp"}},
+      {{16, spf_knee_form1, L"a"}, {17, spf_knee_form1, L"b"}, {18, spf_knee_form1, L"c"}, {19, spf_knee_form1, L"d"},
+       {20, spf_knee_form1, L"e"}, {21, spf_knee_form1, L"r"}, {22, spf_knee_form2, L"a"}, {23, spf_knee_form2, L"b"},
+       {24, spf_knee_form2, L"c"}, {25, spf_knee_form2, L"d"}, {26, spf_knee_form2, L"e"}, {27, spf_knee_form2, L"r"},
+       {28, spf_knee_form2, L"R"}, {29, spf_knee_form3, L"a"}, {30, spf_knee_form3, L"b"}, {31, spf_knee_form3, L"c"},
+       {32, spf_knee_form3, L"d"}, {33, spf_knee_form3, L"e"}, {34, spf_knee_form3, L"r"}, {35, spf_knee_form3, L"R"},
+       {36, spf_knee_form4, L"a"}, {37, spf_knee_form4, L"b"}, {38, spf_knee_form4, L"c"}, {39, spf_knee_form4, L"c1"},
+       {40, spf_knee_form4, L"d"}, {41, spf_knee_form4, L"r"}, {42, spf_knee_form4, L"r1"}, {43, spf_knee_form5, L"a"},
+       {44, spf_knee_form5, L"d"}, {45, spf_knee_form5, L"c"}, {46, spf_knee_form5, L"c1"}, {47, spf_knee_form5, L"r"},
+       {48, spf_knee_form5, L"r1"}, {49, spf_knee_form6, L"a"}, {50, spf_knee_form6, L"b"}, {51, spf_knee_form6, L"c"},
+       {52, spf_knee_form6, L"d"}, {53, spf_knee_form6, L"e"}, {54, spf_knee_form6, L"R"}, {55, spf_knee_form6, L"r"}},
+      KNEE_PLATE_GUID};
+  return info;
+}
+
+std::set<std::wstring> KneePlateProcess::HiddenSizes() const {
+  const auto plate = Plate();
+  if (plate && plate->GetCornerForm() == kcf_round) return {L"c", L"c1"};
+  return {L"r", L"r1"};
+}
+
+const wchar_t* KneePlateProcess::PictureOf(const PlateFormEntry& entry) const {
+  const auto plate = Plate();
+  return plate && plate->GetCornerForm() == kcf_round ? entry.roundPicture : entry.picture;
+}
+
+void KneePlateProcess::CreateExtraControls() {
+  InitPropertyControl(IPropertyControlPtr(CreateTwinSwitcher(30017, 30019, 1)), kCornerForm, 30017, 30018, true,
+                      zkNameAlwaysVisible, true);
+  for (const auto& [id, hint, tip] : {std::tuple{kChamfer1, 30088, 30089}, std::tuple{kChamfer2, 30091, 30092}}) {
+    auto edit = CreateEditLength();
+    InitPropertyControl(IPropertyControlPtr(edit), id, hint, tip, true, zkNameAlwaysVisible, true);
+    if (edit) edit->SetRange(0.0, kLargest);
+  }
+}
+
+void KneePlateProcess::UpdateExtraControls() {
+  const auto plate = Plate();
+  if (!plate) return;
+  if (const IPropertyMultiButtonPtr corner{GetPropertyControl(kCornerForm)}) {
+    corner->SetButtonChecked(30017, plate->GetCornerForm() == kcf_chamfer);
+    corner->SetButtonChecked(30019, plate->GetCornerForm() == kcf_round);
+  }
+  const std::int32_t form = plate->GetForm();
+  const bool chamfers = form == spf_knee_form1 || form == spf_knee_form2 || form == spf_knee_form3 ||
+                        form == spf_knee_form6;
+  for (int which : {1, 2})
+    if (const IPropertyEditPtr edit{GetPropertyControl(which == 1 ? kChamfer1 : kChamfer2)}) {
+      edit->SetValue(plate->GetChamfer(which));
+      edit->SetEnabled(chamfers);
+    }
+}
+
+bool KneePlateProcess::ChangeExtraControl(int id, const IPropertyControlPtr& control) {
+  if (id == kCornerForm) {
+    const IPropertyMultiButtonPtr corner(control);
+    KneeEditor().SetCornerForm(corner && corner->GetButtonChecked(30019) ? kcf_round : kcf_chamfer);
+  } else if (id == kChamfer1 || id == kChamfer2) {
+    KneeEditor().SetChamfer(id == kChamfer1 ? 1 : 2, IPropertyEditPtr(control)->GetValue());
+  } else {
+    return false;
+  }
+  Refresh();
+  return true;
+}
+
+// ---- butt-knee plates
+
+ButtKneePlateProcess::ButtKneePlateProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind,
+                                           IModelObjectPtr workObject)
+    : BaseEnforcePlateProcess(std::make_shared<ButtKneePlateEditor>(mng, static_cast<bool>(workObject)), kind,
+                              workObject) {}
+
+const BaseEnforcePlateProcess::KindInfo& ButtKneePlateProcess::Info() const {
+  static const KindInfo info{CREATE_BUTT_KNEE_PLATE,
+                             46,
+                             46,
+                             ID_BUTT_KNEE_PLATE_STRUCT_MENU,
+                             0,
+                             {{bkf_trapezoid, 0, 0, L":/BMP/Butt_Knee_Trapezoid_Sym.bmp", nullptr}},
+                             {{2, bkf_trapezoid, L"a"}, {3, bkf_trapezoid, L"b"}, {4, bkf_trapezoid, L"c"},
+                              {5, bkf_trapezoid, L"d"}},
+                             BUTT_KNEE_PLATE_GUID};
+  return info;
+}
+
+std::wstring ButtKneePlateProcess::FaceHint(int picked) const {
+  if (picked == 0) return LoadStr(kBaseFaceHint);
+  if (picked == 1) return LoadStr(kMateFaceHint);
+  return BaseEnforcePlateProcess::FaceHint(picked);
+}

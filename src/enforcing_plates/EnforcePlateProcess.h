@@ -1,0 +1,184 @@
+#pragma once
+// The commands of the enforcing plates: the stiffening plate, the knee plate
+// and the butt-knee plate. One command frame picks the base faces (a second
+// pick of a face releases it), shows the plate as it would be, and keeps the
+// panel: section, thickness, symmetry, form, sizes (the size dialog), base
+// faces, location, offset and angle. Enter creates the plate and a creating
+// command goes on with the next one, which starts with the values of the
+// last; an editing command ends after its plate.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/FerrolanBaseProcess.h"
+#include "enforcing_plates/EnforcePlateEditor.h"
+#include "mardune/GridPicturedDialog.h"
+
+// What a panel button, a menu item and a size dialog do for one form.
+struct PlateFormEntry {
+  std::int32_t form;
+  int button;                // id of its button in the panel's row of forms
+  int menuItem;              // id of its context-menu item
+  const wchar_t* picture;    // the size dialog's picture
+  const wchar_t* roundPicture;  // the picture for rounded corners (knee plates), or null
+};
+
+// A hot point that edits one size of one form.
+struct SizeHotPoint {
+  int type;
+  std::int32_t form;
+  const wchar_t* name;
+};
+
+// Controls of the panel (framework and plug-in ids).
+namespace enforce_ids {
+inline constexpr int kPreview = 30365;
+inline constexpr int kThickness = 30576;
+inline constexpr int kSymmetry = 30097;
+inline constexpr int kSizes = 30104;
+inline constexpr int kBaseFaces = 30599;
+inline constexpr int kLocation = 30098;
+inline constexpr int kOffset = 30107;
+inline constexpr int kAngle = 30094;
+inline constexpr int kStiffeningForms = 30184;
+inline constexpr int kKneeForms = 30020;
+inline constexpr int kCornerForm = 30016;
+inline constexpr int kChamfer1 = 30087;
+inline constexpr int kChamfer2 = 30090;
+// Hot points of every plate.
+inline constexpr int kHpThickness = 0;
+inline constexpr int kHpOffset = 1;
+inline constexpr int kHpAngle = 15;
+inline constexpr int kHpChamfer1 = 56;
+inline constexpr int kHpChamfer2 = 57;
+}  // namespace enforce_ids
+
+// The location texts of the panel and the sheets, in the lists' order
+// (left, centre, right) and the location each names.
+std::int32_t LocationOfText(const std::wstring& text);  // 0 for no location text
+std::wstring TextOfLocation(std::int32_t location);       // empty for none
+std::vector<std::wstring> LocationTexts();
+
+class BaseEnforcePlateProcess : public FerrolanBaseProcess, public PhantomCallback {
+public:
+  // What distinguishes the three commands.
+  struct KindInfo {
+    int command;         // the host command that starts it
+    int helpTopic;
+    int processName;     // text id
+    int menu;            // context menu id
+    int formControl;     // the panel's row of forms (0: none)
+    std::vector<PlateFormEntry> forms;
+    std::vector<SizeHotPoint> hotPoints;
+    const wchar_t* guid;
+  };
+
+  BaseEnforcePlateProcess(std::shared_ptr<BaseEnforcePlateEditor> editor, FerrolanProcessType kind,
+                          IModelObjectPtr workObject);
+
+  void RunProcess() override;
+  bool Run() override;
+  bool EndProcess() override;
+  bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
+  bool MouseDown(IAPIObjectPtr object) override;
+  bool ApplyValueFromHotPoint(int type, double value) override;
+  // The common hot points and those of the plate's form show its values,
+  // at the first base face.
+  bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
+  void SetEnterEnable() override;
+  void ShowControls() override;
+  void UpdateControls() override;
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+  bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
+  bool ContextMenuClick(int command) override;
+  bool ContextMenuState(int command, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
+  std::wstring GetHint() override;
+  int GetContextMenuID() override { return Info().menu; }
+  bool OpenHelp() override;
+  bool IsSameIdCommand(int command) override { return command == Info().command; }
+  std::wstring GetProcessName() override;
+  int GetFirstTabID() override { return Info().processName; }
+  std::vector<int> GetSpecToolBarButtons() override;
+  void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override { guids.insert(Info().guid); }
+  int GetBrushObjType() override { return o3d_UserObjectOperation; }
+  // The brush takes the source plate's form, sizes, thickness and section;
+  // the plate keeps its own base faces and place.
+  bool BrushObject(IModelObjectPtr source) override;
+  void ChangeDirection() override;
+  void UpdatePhantomByVariables(const VariableMap& sizes) override;
+
+  // The size dialog of the plate's form; false when the form has none.
+  virtual bool EditPlateTyposizes();
+  // The catalogue choice of the plate's sheet; a section that is no sheet
+  // is refused with a message.
+  bool SelectFromTarsa();
+
+  BaseEnforcePlateEditor& Editor() const { return *m_plateEditor; }
+  std::optional<EnforcePlateRecord> Plate() const { return m_plateEditor->GetWorkObjectParam(); }
+
+protected:
+  virtual const KindInfo& Info() const = 0;
+  // The form a button or menu item chooses (the stiffening rectangle depends
+  // on the third face).
+  virtual std::int32_t FormOfEntry(const PlateFormEntry& entry) const { return entry.form; }
+  virtual bool IsFormChecked(const PlateFormEntry& entry, std::int32_t form) const { return entry.form == form; }
+  // Sizes the dialog leaves out for the plate as it is.
+  virtual std::set<std::wstring> HiddenSizes() const { return {}; }
+  virtual const wchar_t* PictureOf(const PlateFormEntry& entry) const { return entry.picture; }
+  virtual void CreateExtraControls() {}
+  virtual void UpdateExtraControls() {}
+  virtual bool ChangeExtraControl(int id, const IPropertyControlPtr& control) { return (void)id, (void)control, false; }
+  // The hint while faces are still to be picked.
+  virtual std::wstring FaceHint(int picked) const;
+
+  void Refresh();
+  void SetForm(std::int32_t form);
+  const PlateFormEntry* EntryOfForm(std::int32_t form) const;
+
+private:
+  void TearDown();
+  void FillBaseFaceList();
+  // Whether the picked faces face each other (a gap between them).
+  bool FacesFaceEachOther() const;
+
+  std::shared_ptr<BaseEnforcePlateEditor> m_plateEditor;
+};
+
+class StiffeningPlateProcess : public BaseEnforcePlateProcess {
+public:
+  StiffeningPlateProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind, IModelObjectPtr workObject);
+
+protected:
+  const KindInfo& Info() const override;
+  std::int32_t FormOfEntry(const PlateFormEntry& entry) const override;
+  bool IsFormChecked(const PlateFormEntry& entry, std::int32_t form) const override;
+};
+
+class KneePlateProcess : public BaseEnforcePlateProcess {
+public:
+  KneePlateProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind, IModelObjectPtr workObject);
+
+protected:
+  const KindInfo& Info() const override;
+  std::set<std::wstring> HiddenSizes() const override;
+  const wchar_t* PictureOf(const PlateFormEntry& entry) const override;
+  void CreateExtraControls() override;
+  void UpdateExtraControls() override;
+  bool ChangeExtraControl(int id, const IPropertyControlPtr& control) override;
+
+private:
+  KneePlateEditor& KneeEditor() const;
+};
+
+class ButtKneePlateProcess : public BaseEnforcePlateProcess {
+public:
+  ButtKneePlateProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind, IModelObjectPtr workObject);
+
+protected:
+  const KindInfo& Info() const override;
+  std::wstring FaceHint(int picked) const override;
+};

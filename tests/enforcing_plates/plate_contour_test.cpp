@@ -1,0 +1,129 @@
+// The contours of the plate forms: their areas from the forms' sizes, with
+// chamfers and roundings, and the sizes that make no plate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "mardune/EnforcePlate.h"
+
+using namespace mardune;
+
+namespace {
+
+struct ContourCase {
+  const char* what;
+  const wchar_t* kind;
+  std::int32_t form;
+  VariableMap sizes;
+  double gap;
+  double area;  // expected; 0: no plate
+  KneeCornerForm corner = kcf_chamfer;
+  double chamfer1 = 0.0;
+  double chamfer2 = 0.0;
+  double width = 0.0;
+};
+
+const double kSqrt2 = std::sqrt(2.0);
+// A circular segment of radius R over a chord c.
+double Segment(double R, double c) {
+  const double angle = 2 * std::asin(c / (2 * R));
+  return R * R / 2 * (angle - std::sin(angle));
+}
+// What a fillet of radius r takes from a right-angled corner.
+const double kFillet10 = 100 - std::numbers::pi * 100 / 4;
+
+const ContourCase kCases[] = {
+    {"rib rectangle shorter than the gap", kStiffeningPlateKind, spf_rect_spec_v1, {{L"a", 95}, {L"c", 0}, {L"L1", 180}},
+     183, 95 * 180},
+    {"rib rectangle over the whole gap, chamfered", kStiffeningPlateKind, spf_rect_spec_v1,
+     {{L"a", 80}, {L"c", 15}, {L"L1", 0}}, 183, 80 * 183 - 2 * 112.5},
+    {"rib rectangle on a third face", kStiffeningPlateKind, spf_rect_spec_v2, {{L"a", 60}, {L"c", 10}}, 100,
+     6000 - 100},
+    {"triangular rib", kStiffeningPlateKind, spf_triangle, {{L"a", 80}, {L"b", 120}, {L"c", 15}}, 183,
+     80 * 120 / 2.0 - 112.5},
+    {"triangular rib longer than the gap", kStiffeningPlateKind, spf_triangle, {{L"a", 80}, {L"b", 120}, {L"c", 0}},
+     100, 80 * 100 / 2.0},
+    {"multi-angle rib", kStiffeningPlateKind, spf_multiAngle,
+     {{L"a", 80}, {L"b", 60}, {L"c", 0}, {L"d", 40}, {L"e", 40}}, 200, 200 * 80 - 120 * 20 / 2.0 - 40 * 20},
+    {"multi-angle rib between faces at an angle", kStiffeningPlateKind, spf_multiAngle,
+     {{L"a", 80}, {L"b", 80}, {L"c", 0}, {L"d", 40}, {L"e", 40}}, 0, 0},
+    {"multi-angle rib whose ends overlap", kStiffeningPlateKind, spf_multiAngle,
+     {{L"a", 80}, {L"b", 80}, {L"c", 0}, {L"d", 120}, {L"e", 120}}, 200, 0},
+    {"plain plate over the face's width", kStiffeningPlateKind, spf_simple_plate, {{L"a", 0}}, 150, 150 * 70, kcf_chamfer,
+     0, 0, 70},
+    {"knee form 1, chamfered", kKneePlateKind, spf_knee_form1,
+     {{L"a", 200}, {L"b", 200}, {L"c", 10}, {L"d", 40}, {L"e", 40}, {L"r", 10}}, 0,
+     200 * 200 - 160 * 160 / 2.0 - 2 * 50 * std::sin(3 * std::numbers::pi / 4) - 50, kcf_chamfer, 10, 10},
+    {"knee form 4, rounded", kKneePlateKind, spf_knee_form4,
+     {{L"a", 200}, {L"b", 100}, {L"d", 100}, {L"r", 10}, {L"r1", 10}, {L"c", 50}, {L"c1", 50}}, 0,
+     200 * 100 - 2 * kFillet10, kcf_round},
+    {"knee form 5, chamfered", kKneePlateKind, spf_knee_form5,
+     {{L"a", 200}, {L"d", 100}, {L"c", 20}, {L"c1", 20}}, 0, 200 * 100 - 2 * 200},
+    {"knee form 2, concave edge", kKneePlateKind, spf_knee_form2,
+     {{L"a", 200}, {L"b", 200}, {L"d", 40}, {L"e", 40}, {L"R", 250}}, 0,
+     200 * 200 - 160 * 160 / 2.0 - Segment(250, 160 * kSqrt2)},
+    {"knee form 3, convex edge", kKneePlateKind, spf_knee_form3,
+     {{L"a", 200}, {L"b", 200}, {L"d", 40}, {L"e", 40}, {L"R", 250}}, 0,
+     200 * 200 - 160 * 160 / 2.0 + Segment(250, 160 * kSqrt2)},
+    {"knee form 2, radius below half the edge", kKneePlateKind, spf_knee_form2,
+     {{L"a", 200}, {L"b", 200}, {L"d", 40}, {L"e", 40}, {L"R", 100}}, 0, 0},
+    {"knee form 6, stepped", kKneePlateKind, spf_knee_form6,
+     {{L"a", 200}, {L"b", 200}, {L"d", 80}, {L"e", 80}, {L"R", 0}, {L"c", 0}}, 0, 200 * 200 - 120 * 120},
+    {"knee chamfer longer than its edge", kKneePlateKind, spf_knee_form1,
+     {{L"a", 200}, {L"b", 200}, {L"c", 0}, {L"d", 40}, {L"e", 40}}, 0, 0, kcf_chamfer, 300, 10},
+    {"butt-knee trapezoid", kButtKneePlateKind, bkf_trapezoid, {{L"a", 150}, {L"b", 150}, {L"c", 30}, {L"d", 30}}, 0,
+     150 * 150 - 120 * 120 / 2.0},
+    {"butt-knee of no size", kButtKneePlateKind, bkf_trapezoid, {}, 0, 0},
+    {"unknown form", kStiffeningPlateKind, 42, {{L"a", 10}}, 100, 0},
+};
+
+}  // namespace
+
+TEST(PlateContour, AreaFollowsTheFormsSizes) {
+  for (const ContourCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    PlateContourInput input{c.kind, c.form, c.sizes, c.gap, c.width, c.corner, c.chamfer1, c.chamfer2};
+    std::wstring error;
+    const auto contour = EnforcePlateContour(input, error);
+    if (c.area == 0) {
+      EXPECT_TRUE(contour.empty());
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    ASSERT_FALSE(contour.empty()) << std::string(error.begin(), error.end());
+    // Arcs are drawn as chords: within a tenth of a per cent.
+    EXPECT_NEAR(std::fabs(PolygonArea(contour)), c.area, c.area * 1e-3);
+    for (const MbCartPoint& p : contour) {
+      EXPECT_GE(p.x, -1e-9);
+      EXPECT_GE(p.y, -1e-9);
+      if (c.gap > 0) {
+        EXPECT_LE(p.x, c.gap + 1e-9);
+      }
+    }
+  }
+}
+
+TEST(PlateContour, EveryFormStartsWithSizesThatMakeAPlate) {
+  for (std::int32_t form = spf_multiAngle; form <= spf_rect_spec_v2; ++form) {
+    std::wstring error;
+    EXPECT_FALSE(EnforcePlateContour({kStiffeningPlateKind, form, DefaultPlateSizes(kStiffeningPlateKind, form), 183},
+                                     error)
+                     .empty())
+        << form;
+  }
+  for (std::int32_t form = spf_knee_form1; form <= spf_knee_form6; ++form)
+    for (KneeCornerForm corner : {kcf_chamfer, kcf_round}) {
+      std::wstring error;
+      EXPECT_FALSE(EnforcePlateContour({kKneePlateKind, form, DefaultPlateSizes(kKneePlateKind, form), 0, 0, corner, 10,
+                                        10},
+                                       error)
+                       .empty())
+          << form << " " << corner;
+    }
+  std::wstring error;
+  EXPECT_FALSE(EnforcePlateContour({kButtKneePlateKind, bkf_trapezoid,
+                                    DefaultPlateSizes(kButtKneePlateKind, bkf_trapezoid)},
+                                   error)
+                   .empty());
+}

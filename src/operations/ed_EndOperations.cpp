@@ -3,6 +3,9 @@
 #include <cwchar>
 
 #include "core/ObjectKinds.h"
+#include "gemkern/MbAxis3D.h"
+#include "gemkern/MbFace.h"
+#include "operations/OperationFaces.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
@@ -211,6 +214,31 @@ bool RoundingEditor::CreateObject() {
   const FerrolanConfigPtr config = GetWorkConfig();
   if (!IsEditProcess() && process && config) config->GetRoundingParam().m_radius = process->GetRadius();
   return ShapeEditor::CreateObject();
+}
+
+void RoundingEditor::UpdateOperationFacesHighlighting() {
+  // The rounded faces lie on the cylinders of the rounding's tools.
+  for (UserObjectParam& object : GetWorkObjects()) {
+    object.m_operationFaces.clear();
+    const IRoundingOperationParamPtr params(object.m_params);
+    const IBodyPtr body = GetOperatedBody(ICornerPointsParamPtr(params));
+    const ISpecificPoints3DParamPtr points = mardune::SpecificPointsOfBody(body);
+    if (!points) continue;
+    for (const auto& [point, begin] : params->GetPoints()) {
+      const std::optional<mardune::CornerFrame> frame = mardune::CornerFrameOf(*points, point, begin);
+      std::wstring error;
+      for (const SPtr<MbSolid>& tool : frame ? mardune::RoundingTools(*frame, params->GetRadius(), error)
+                                             : std::vector<SPtr<MbSolid>>()) {
+        std::vector<SPtr<MbFace>> faces;
+        tool->GetFaces(faces);
+        MbAxis3D axis;
+        double radius = 0;
+        for (const SPtr<MbFace>& face : faces)
+          if (face->GetCylinderAxis(axis, radius)) object.m_operationFaces.push_back(face);
+      }
+    }
+  }
+  OperationFaces::UpdateOperationFacesHighlighting(*this, true);
 }
 
 std::wstring RoundingEditor::GetWorkObjectGuid() const { return ROUNDING_GUID; }

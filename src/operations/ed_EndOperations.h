@@ -84,6 +84,8 @@ class RoundingEditor : public CornerOperationEditor {
 public:
   using CornerOperationEditor::CornerOperationEditor;
   void SetRadius(double radius);
+  // Shows the rounded faces of every rounding over its phantom.
+  void UpdateOperationFacesHighlighting() override;
   void SynchronizeWithConfig() override;
   bool CreateObject() override;
   std::wstring GetWorkObjectGuid() const override;

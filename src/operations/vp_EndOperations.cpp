@@ -50,6 +50,12 @@ CornerOperationProcess::CornerOperationProcess(std::shared_ptr<CornerOperationEd
     if (from && to)
       for (const std::wstring& key : from->GetParamKeys())
         if (auto value = from->GetParam(key)) to->SetParam(key, *value);
+    // Its sizes only: a further object the command makes takes no points
+    // and no body from it.
+    if (const ICornerPointsParamPtr sizes{process}) {
+      sizes->SetPoints({});
+      sizes->GetSingleThreadParam()->SetOperatedObject(nullptr);
+    }
     ChangeAssociationObject();
   } else {
     editor->SynchronizeWithConfig();

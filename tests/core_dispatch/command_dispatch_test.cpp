@@ -99,19 +99,6 @@ TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The end and edge operations and the operations on plates, and their edit ids (no object to edit: a new one).
-TEST_F(CommandDispatchTest, TheOperationCommandsStartTheirCommands) {
-  for (int id : {CREATE_CHAMFER, 990, CREATE_GROOVE, 989, CREATE_ROUNDING, 985,
-                 CREATE_PUNCTURE, 983, CREATE_UNSTITCH, 982, CREATE_PATCH, 979}) {
-    ClearJournal();
-    RunCommand(id, zkRunCommandNormal);
-    ASSERT_TRUE(part->RunningProcess()) << id;
-    EXPECT_TRUE(Journal().empty()) << id;
-    part->RunningProcess()->Stop();
-  }
-  EXPECT_EQ(debug::AssertCount(), 0);
-}
-
 // The insulation commands and their edit ids (no object to edit: a new one).
 TEST_F(CommandDispatchTest, TheInsulationCommandsStartTheirCommands) {
   for (int id : {CREATE_SURFACE_INSULATION, 978, CREATE_BODY_INSULATION, 977, CREATE_PROFILE_INSULATION, 976}) {
@@ -124,10 +111,13 @@ TEST_F(CommandDispatchTest, TheInsulationCommandsStartTheirCommands) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The stiffening, knee and butt-knee plate commands, the special blading, and
-// their edit ids (nothing to edit: a new one).
-TEST_F(CommandDispatchTest, TheEnforcingPlateAndBladingCommandsStart) {
-  for (int id : {17, 988, 45, 975, 46, 974, static_cast<int>(CREATE_SPEC_BLADING), 986}) {
+// The enforcing plates, the special blading, the end and edge operations and
+// the operations on plates, and their edit ids (nothing to edit: a new one).
+TEST_F(CommandDispatchTest, TheEnforcingPlateAndOperationCommandsStart) {
+  for (int id : {17, 988, 45, 975, 46, 974, static_cast<int>(CREATE_SPEC_BLADING), 986, static_cast<int>(CREATE_CHAMFER),
+                 990, static_cast<int>(CREATE_GROOVE), 989, static_cast<int>(CREATE_ROUNDING), 985,
+                 static_cast<int>(CREATE_PUNCTURE), 983, static_cast<int>(CREATE_UNSTITCH), 982,
+                 static_cast<int>(CREATE_PATCH), 979}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

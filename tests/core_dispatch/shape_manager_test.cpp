@@ -31,20 +31,15 @@ const std::vector<std::wstring> kKindEntries = {
 bool IsProfileKind(int kind) { return kind >= ptMetalStructByCurve && kind <= ptMetalStructByGnx; }
 bool IsOperationKind(int kind) {
   for (int built : {ptCreateSpecBlading, ptCreateGroove, ptCreateChamfer, ptCreateRounding, ptCreatePuncture,
-                    ptCreateUnstitch, ptCreatePatch})
+                    ptCreateUnstitch, ptCreatePatch, ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate})
     if (kind == built) return true;
   return false;
 }
 bool IsInsulationKind(int kind) {
   return kind == ptCreateSurfaceInsulation || kind == ptCreateBodyInsulation || kind == ptCreateProfileInsulation;
 }
-// The kinds of the enforcing-plate commands, which are built.
-bool IsEnforcingPlateKind(int kind) {
-  return kind == ptCreateStiffeningPlate || kind == ptCreateKneePlate || kind == ptCreateButtKneePlate;
-}
 bool IsBuiltKind(int kind) {
-  return IsProfileKind(kind) || kind == ptCreatePlate || IsOperationKind(kind) || IsInsulationKind(kind) ||
-         IsEnforcingPlateKind(kind);
+  return IsProfileKind(kind) || kind == ptCreatePlate || IsOperationKind(kind) || IsInsulationKind(kind);
 }
 
 class ShapeManagerTest : public PluginTest {

@@ -159,6 +159,25 @@ const VerbRegistrar manipulator(
       }
     });
 
+// In-view buttons of the running command.
+const VerbRegistrar viewButton("view button", "view button ID", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "view button ID");
+  Session::Check(s.Actions().PressViewButton(s.ResolveId(args[0])));
+});
+
+const VerbRegistrar expectViewButton(
+    "expect view button", "expect view button ID checked|unchecked|hidden", [](Session& s, const Words& args) {
+      NeedArgs(args, 2, "expect view button ID checked|unchecked|hidden");
+      auto process = s.Actions().Running();
+      const auto buttons = process ? process->GetViewButtons() : std::vector<zkapi::ViewButton>();
+      const int id = s.ResolveId(args[0]);
+      const auto found = std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b.id == id; });
+      const std::string state = found == buttons.end() || !found->visible ? "hidden"
+                                : found->checked                         ? "checked"
+                                                                         : "unchecked";
+      if (state != args[1]) throw ScriptError("the view button " + args[0] + " is " + state);
+    });
+
 // The document's yes/no state that running commands ask before they act on
 // the document (Shift+Space, a command handed over).
 const VerbRegistrar editable("document editable", "document editable on|off", [](Session& s, const Words& args) {

@@ -1,5 +1,7 @@
 #include "core/FerrolanBaseProcess.h"
 
+#include "mardune/SpcSyncParamStruct.h"
+
 #include <vector>
 
 #include "core/Ferrolan.h"
@@ -310,4 +312,58 @@ void FerrolanBaseProcess::UpdateVisibleCheckPoints(GroovePoints groovePoints, bo
 SpecificPointType FerrolanBaseProcess::GetPositionPointTypeByRay(PointsControlPtr widget, const MbCartPoint3D& point,
                                                                  const MbVector3D& direction, double /*scale*/) {
   return widget ? widget->Pick(point, direction) : sp_Unknown;
+}
+
+// ---- the properties tab
+
+void FerrolanBaseProcess::CreatePropertiesTab(bool drawPhantomBtn, bool showAllPhantoms) {
+  if (!CreateTab(kPropertiesTabId, kPropertiesTabId)) return;
+  InitPropertyControl(AddControl(zkControlMarking), kMarkingControl, 30403, 30404, true, zkNameVerticalVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEdit, false, 30301)), kDisplayNameControl, 0, 0, true,
+                      zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kUseMaterialControl, 30350, 30349, true,
+                      zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEdit, false, 30301)), kMaterialControl, 0, 0, true,
+                      zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kCreateSpcControl, 30358, 30359, true,
+                      zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateList()), kSpcSectionControl, 30361, 30362, true, zkNameAlwaysVisible, true);
+  CreateDisplayGroupControls(drawPhantomBtn, showAllPhantoms);
+}
+
+void FerrolanBaseProcess::FillSpcSectionList(std::uint32_t current) {
+  zkapi::SmartPtr<zkapi::IPropertyList> list(GetPropertyControl(kSpcSectionControl));
+  if (!list) return;
+  list->ClearItems();
+  int index = -1;
+  const auto sections = SPCParam::LtFillSectionsSPS(IAPIObjectPtr(GetWorkPart()));
+  for (size_t i = 0; i < sections.size(); ++i) {
+    list->AddItem(sections[i].first);
+    if (sections[i].second == current) index = static_cast<int>(i);
+  }
+  list->SetCurrentIndex(index);
+}
+
+void FerrolanBaseProcess::UpdatePropertiesTab(const ISpcSynchronizeParamPtr& spc) {
+  auto editor = GetEditor();
+  if (!editor) return;
+  if (zkapi::SmartPtr<zkapi::IPropertyEdit> displayName{GetPropertyControl(kDisplayNameControl)}) {
+    std::wstring name;
+    editor->GetDisplayBodyName(name);
+    displayName->SetText(name);
+  }
+  if (zkapi::SmartPtr<zkapi::IPropertyCheckBox> useMaterial{GetPropertyControl(kUseMaterialControl)}) {
+    useMaterial->SetChecked(editor->GetUseMaterial());
+    useMaterial->SetVisible(!spc || SPCParam::GetTypeBySection(spc->GetSectionNum()) != spSecMaterials);
+  }
+  if (zkapi::SmartPtr<zkapi::IPropertyEdit> material{GetPropertyControl(kMaterialControl)}) {
+    std::wstring name;
+    editor->GetMaterialName(name);
+    material->SetText(name);
+  }
+  if (zkapi::SmartPtr<zkapi::IPropertyCheckBox> createSpc{GetPropertyControl(kCreateSpcControl)})
+    createSpc->SetChecked(editor->GetCreateSpcObj());
+  UpdateDisplayGroupControls();
+  if (zkapi::SmartPtr<zkapi::IPropertyPreviewText> marking{GetPropertyControl(kMarkingControl)})
+    marking->SetText(editor->GetMarking());
 }

@@ -15,6 +15,7 @@
 #include "gemkern/MbVector3D.h"
 #include "mardune/BaseProcess.h"
 #include "mardune/FrameworkEnums.h"
+#include "mardune/MetalStructParam.h"
 #include "mardune/PointsControl.h"
 #include "mardune/ShapeEditor.h"
 #include "zkapi/zkapi.h"
@@ -34,6 +35,14 @@ inline constexpr int kDisplayColorSourceControl = 30351;
 inline constexpr int kDisplayColorControl = 30354;
 inline constexpr int kPhantomLinkControl = 30436;
 inline constexpr int kShowAllPhantomsEntry = 30439;
+// Controls of the properties tab (framework ids).
+inline constexpr int kPropertiesTabId = 30346;
+inline constexpr int kMarkingControl = 30402;
+inline constexpr int kDisplayNameControl = 30347;
+inline constexpr int kUseMaterialControl = 30348;
+inline constexpr int kMaterialControl = 30364;
+inline constexpr int kCreateSpcControl = 30357;
+inline constexpr int kSpcSectionControl = 30360;
 
 class FerrolanBaseProcess : public BaseProcess {
 public:
@@ -76,6 +85,15 @@ protected:
   // True when the control is one of the group's and the change was taken;
   // updateCtrls set to true asks the caller to refresh its controls.
   bool ChangeDisplayGroupControlValue(IPropertyControlPtr control, bool& updateCtrls);
+
+  // ---- the properties tab of a command that makes objects: marking, name,
+  // use of material, material name, specification object and section, and
+  // the display group. Filled from the editor; the section list marks the
+  // section of spc (none without it).
+
+  void CreatePropertiesTab(bool drawPhantomBtn, bool showAllPhantoms);
+  void FillSpcSectionList(std::uint32_t current);
+  void UpdatePropertiesTab(const ISpcSynchronizeParamPtr& spc);
 
   // ---- specific points of other profiles (groove: the points end
   // operations act at, else the section points)

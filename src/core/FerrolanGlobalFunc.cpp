@@ -1,5 +1,9 @@
 #include "core/FerrolanGlobalFunc.h"
 
+#include "mardune/SpcSyncParamStruct.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/debug.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -44,4 +48,27 @@ zkTablePointEnum ConvertSpecificPointToBasePointControlValue(SpecificPointType p
   if (point == sp_WeightCentre) return zkTPCenter;
   auto it = std::find_if(std::begin(kGrid), std::end(kGrid), [point](const GridPoint& g) { return g.point == point; });
   return it == std::end(kGrid) ? zkTPUndefined : it->table;
+}
+
+int PositionPointResID(const ISpecificPoints3DParamPtr& points) {
+  constexpr int kFirstPointText = 13019;  // IDS_POSITION_POINT_1
+  if (!points)
+    return 0;
+  const SpecificPointType point = points->GetPositioningPoint();
+  if (point >= sp_Fisrt && point <= sp_Ninth)
+    return kFirstPointText + (point - sp_Fisrt);
+  if (point != sp_WeightCentre)
+    MARDUNE_ASSERT_FALSE();
+  return 0;
+}
+
+SpecificPointType PositionPointOfResID(int id) {
+  constexpr int kFirstPointText = 13019, kLastPointText = 13027;
+  if (id < kFirstPointText || id > kLastPointText)
+    return sp_Unknown;
+  return static_cast<SpecificPointType>(sp_Fisrt + (id - kFirstPointText));
+}
+
+std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const IZelkorDocument3DPtr& doc) {
+  return SPCParam::LtFillSectionsSPS(IAPIObjectPtr(ZelkorAppl::GetWorkPart(doc)));
 }

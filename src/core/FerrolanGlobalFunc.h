@@ -1,7 +1,13 @@
 #pragma once
 // Specific points as references (copying of structures) and as values of the
 // panel's base-point control.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "mardune/FrameworkEnums.h"
+#include "mardune/ShapeBodyParam.h"
 #include "mardune/ShapeReferences.h"
 #include "zkapi/zkapi.h"
 
@@ -15,3 +21,14 @@ ShapeBaseReferencePtr CreateShapeSpecificPointReference(IAPIObjectPtr refObj, Sp
 // zkTPUndefined. The weight centre shows as the centre of the table.
 SpecificPointType ConvertBasePointControlValueToSpecificPoint(zkTablePointEnum value);
 zkTablePointEnum ConvertSpecificPointToBasePointControlValue(SpecificPointType point);
+
+// The position point as the property list shows it: the resource id
+// IDS_POSITION_POINT_1 (13019) + type - 1 for the point types 1 to 9; 0 for
+// the weight centre or without points (sp_Unknown also raises the framework
+// assertion). And back: 13019..13027 give the types 1 to 9, any other id
+// sp_Unknown.
+int PositionPointResID(const ISpecificPoints3DParamPtr& points);
+SpecificPointType PositionPointOfResID(int id);
+
+// The specification sections of the document's work part: name and number.
+std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const IZelkorDocument3DPtr& doc);

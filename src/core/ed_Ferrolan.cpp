@@ -231,3 +231,29 @@ void FerrolanShapeEditor::GiveBodyProperties(const IBodyPtr& body, std::uint32_t
                                module);
   body->Update();
 }
+
+void FerrolanShapeEditor::WriteSpcSettings(ISpcSynchronizeParam& spc, const SpcSyncParamStruct& s) {
+  spc.SetLengthAdd(s.m_lengthAdd);
+  spc.SetThickAdd(s.m_thickAdd);
+  spc.SetThicknessLengthUnit(s.m_thicknessLengthUnit);
+  spc.SetMassAdd(s.m_massAdd);
+  spc.SetMassUnit(s.m_massUnit);
+  spc.SetSectionNum(s.m_sectionNum);
+  spc.SetSectionName(s.m_sectionName);
+  spc.SetAddNameUnit(s.m_addNameUnit);
+  spc.SetSquareUnit(s.m_squareUnit);
+  spc.SetValueType(s.m_valueType);
+  spc.SetRounding(s.m_rounding);
+  spc.SetRoundingMass(s.m_roundingMass);
+}
+
+void FerrolanShapeEditor::TakeConfiguredColour(UserObjectParam& entry, bool sourceColour, std::uint32_t colour) {
+  const FerrolanConfigPtr config = GetWorkConfig();
+  std::uint32_t layerColour = 0;
+  if (config && config->m_layersColorCfg.getUseLayers() &&
+      config->m_layersColorCfg.getLayerColorByCommand(static_cast<std::uint32_t>(GetEditCommand()), layerColour))
+    SetUseColorType(UserObjectParam::useLayerColor);
+  else
+    entry.m_useColorType = sourceColour ? UserObjectParam::useSourceColor : UserObjectParam::useOwnColor;
+  entry.m_color = colour;
+}

@@ -13,6 +13,7 @@
 
 #include "core/Configuration.h"
 #include "core/FerrolanProcessType.h"
+#include "mardune/MetalStructParam.h"
 #include "IFC/MetalStructIFCData.h"
 #include "mardune/ShapeEditor.h"
 #include "mardune/ShapeMng.h"
@@ -69,6 +70,14 @@ public:
   // section; the plug-in's library name in property 262716908739 of
   // "PDM_data.vqz". The body is then updated.
   void GiveBodyProperties(const IBodyPtr& body, std::uint32_t section);
+  // A new work object's colour: the layer colour of the editor's kind when
+  // layers are used and one is set for it (all work objects then take their
+  // layer's), else the source colour or its own as configured; the colour
+  // itself in any case.
+  void TakeConfiguredColour(UserObjectParam& entry, bool sourceColour, std::uint32_t colour);
+  // A new object's specification settings from the configuration's (all
+  // of them but the flat-dimensions switch).
+  static void WriteSpcSettings(ISpcSynchronizeParam& spc, const SpcSyncParamStruct& settings);
 
 private:
   void PutBodyOnKindLayer(const IBodyPtr& body);

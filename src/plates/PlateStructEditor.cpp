@@ -315,34 +315,44 @@ std::size_t PlateStructEditor::GetBordersCount() {
   return plate ? plate->GetBorderObjects().size() : 0;
 }
 
-bool PlateStructEditor::GetTightFitByIndex(std::size_t index) {
-  const IPlateObject3DParamPtr plate = GetWorkObjectParam();
-  const std::vector<bool> flags = plate ? plate->GetTightFits() : std::vector<bool>();
+// One border flag of the first plate: the list read by getter, written by
+// setter; an index outside the list reads false and changes nothing.
+namespace {
+
+using FlagsGetter = std::vector<bool> (IPlateObject3DParam::*)() const;
+using FlagsSetter = void (IPlateObject3DParam::*)(const std::vector<bool>&);
+
+bool GetFlag(const IPlateObject3DParamPtr& plate, FlagsGetter getter, std::size_t index) {
+  const std::vector<bool> flags = plate ? ((*plate).*getter)() : std::vector<bool>();
   return index < flags.size() && flags[index];
+}
+
+void SetFlag(const IPlateObject3DParamPtr& plate, FlagsGetter getter, FlagsSetter setter, std::size_t index,
+             bool value) {
+  std::vector<bool> flags = plate ? ((*plate).*getter)() : std::vector<bool>();
+  if (index >= flags.size())
+    return;
+  flags[index] = value;
+  ((*plate).*setter)(flags);
+}
+
+}  // namespace
+
+bool PlateStructEditor::GetTightFitByIndex(std::size_t index) {
+  return GetFlag(GetWorkObjectParam(), &IPlateObject3DParam::GetTightFits, index);
 }
 
 void PlateStructEditor::SetTightFitByIndex(std::size_t index, bool tight) {
-  const IPlateObject3DParamPtr plate = GetWorkObjectParam();
-  std::vector<bool> flags = plate ? plate->GetTightFits() : std::vector<bool>();
-  if (index >= flags.size())
-    return;
-  flags[index] = tight;
-  plate->SetTightFits(flags);
+  SetFlag(GetWorkObjectParam(), &IPlateObject3DParam::GetTightFits, &IPlateObject3DParam::SetTightFits, index, tight);
 }
 
 bool PlateStructEditor::GetInfiniteBorderByIndex(std::size_t index) {
-  const IPlateObject3DParamPtr plate = GetWorkObjectParam();
-  const std::vector<bool> flags = plate ? plate->GetInfiniteBorders() : std::vector<bool>();
-  return index < flags.size() && flags[index];
+  return GetFlag(GetWorkObjectParam(), &IPlateObject3DParam::GetInfiniteBorders, index);
 }
 
 void PlateStructEditor::SetInfiniteBorderByIndex(std::size_t index, bool infinite) {
-  const IPlateObject3DParamPtr plate = GetWorkObjectParam();
-  std::vector<bool> flags = plate ? plate->GetInfiniteBorders() : std::vector<bool>();
-  if (index >= flags.size())
-    return;
-  flags[index] = infinite;
-  plate->SetInfiniteBorders(flags);
+  SetFlag(GetWorkObjectParam(), &IPlateObject3DParam::GetInfiniteBorders, &IPlateObject3DParam::SetInfiniteBorders,
+          index, infinite);
 }
 
 bool PlateStructEditor::IsFittableObjByIndex(std::size_t index) {
@@ -378,13 +388,7 @@ bool PlateStructEditor::CreateNewObjectByConfig() {
     return true;
   const PlateStructParam& last = config->m_plateParam;
 
-  std::uint32_t layerColour = 0;
-  if (config->m_layersColorCfg.getUseLayers() &&
-      config->m_layersColorCfg.getLayerColorByCommand(static_cast<std::uint32_t>(GetEditCommand()), layerColour))
-    SetUseColorType(UserObjectParam::useLayerColor);
-  else
-    entry.m_useColorType = last.m_sourceColor ? UserObjectParam::useSourceColor : UserObjectParam::useOwnColor;
-  entry.m_color = last.m_color;
+  TakeConfiguredColour(entry, last.m_sourceColor, last.m_color);
 
   plate->SetIsWeightCentre(last.m_isWeightCentre);
   plate->SetThickness(last.m_thick);
@@ -414,21 +418,8 @@ bool PlateStructEditor::CreateNewObjectByConfig() {
     shape->SetMaterialName(LoadStr(kDefaultMaterialText));
   }
 
-  if (const ISpcSynchronizeParamPtr spc = plate->GetSpcSynchronizeParam()) {
-    const SpcSyncParamStruct& s = config->m_spcParams;
-    spc->SetLengthAdd(s.m_lengthAdd);
-    spc->SetThickAdd(s.m_thickAdd);
-    spc->SetThicknessLengthUnit(s.m_thicknessLengthUnit);
-    spc->SetMassAdd(s.m_massAdd);
-    spc->SetMassUnit(s.m_massUnit);
-    spc->SetSectionNum(s.m_sectionNum);
-    spc->SetSectionName(s.m_sectionName);
-    spc->SetAddNameUnit(s.m_addNameUnit);
-    spc->SetSquareUnit(s.m_squareUnit);
-    spc->SetValueType(s.m_valueType);
-    spc->SetRounding(s.m_rounding);
-    spc->SetRoundingMass(s.m_roundingMass);
-  }
+  if (const ISpcSynchronizeParamPtr spc = plate->GetSpcSynchronizeParam())
+    WriteSpcSettings(*spc, config->m_spcParams);
   if (const ISpecificPoints3DParamPtr specific = plate->GetSpecificPointsParam())
     specific->SetPositioningPoint(last.m_positioningPoint);
   return true;

@@ -4,6 +4,7 @@
 
 #include "core/ObjectKinds.h"
 #include "core/ed_Ferrolan.h"
+#include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ObjectProperties.h"
@@ -56,10 +57,6 @@ const Row* RowOf(int id) {
     if (row.id == id)
       return &row;
   return nullptr;
-}
-
-std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const IZelkorDocument3DPtr& doc) {
-  return SPCParam::LtFillSectionsSPS(IAPIObjectPtr(ZelkorAppl::GetWorkPart(doc)));
 }
 
 }  // namespace
@@ -132,22 +129,10 @@ bool PlateStructLibProperties::GetProperty(int index, IPropertyParamPtr param) {
 }
 
 int PlateStructLibProperties::GetSpecialPointResID(const IPlateObject3DParamPtr& params) {
-  const ISpecificPoints3DParamPtr specific = params ? params->GetSpecificPointsParam() : nullptr;
-  if (!specific)
-    return 0;
-  const SpecificPointType point = specific->GetPositioningPoint();
-  if (point >= sp_Fisrt && point <= sp_Ninth)
-    return IDS_POSITION_POINT_1 + (point - sp_Fisrt);
-  if (point == sp_Unknown)
-    MARDUNE_ASSERT_FALSE();
-  return 0;
+  return PositionPointResID(params ? params->GetSpecificPointsParam() : nullptr);
 }
 
-SpecificPointType PlateStructLibProperties::GetSpecialPointTypeByResID(int id) {
-  if (id < IDS_POSITION_POINT_1 || id > IDS_POSITION_POINT_9)
-    return sp_Unknown;
-  return static_cast<SpecificPointType>(sp_Fisrt + (id - IDS_POSITION_POINT_1));
-}
+SpecificPointType PlateStructLibProperties::GetSpecialPointTypeByResID(int id) { return PositionPointOfResID(id); }
 
 bool PlateStructLibProperties::UpdateProperty(IPropertyParamPtr param) {
   if (!param)

@@ -241,8 +241,29 @@ std::wstring PlateStructProc::GetHint() {
   }
 }
 
+void PlateStructProc::UpdateTabWidget() {
+  const IProcess3DPtr process = GetProcess3D();
+  if (!process)
+    return;
+  process->SetViewButton({kParamViewButton, L":/BMP/plate_24.bmp", L":/BMP/plate_24_s1.bmp", !m_PosTabActive,
+                          m_showWidget});
+  process->SetViewButton({kPositionViewButton, L":/BMP/point_faced_24.bmp", L":/BMP/point_faced_24_s1.bmp",
+                          m_PosTabActive, m_showWidget});
+}
+
+bool PlateStructProc::ClickViewButton(int id) {
+  if (id != kParamViewButton && id != kPositionViewButton)
+    return false;
+  m_PosTabActive = id == kPositionViewButton;
+  m_showWidget = true;
+  ShowPhantom(false);
+  UpdateControls();
+  return true;
+}
+
 bool PlateStructProc::ShowPhantom(bool showErrors) {
   const bool shown = BaseProcess::ShowPhantom(showErrors);
+  UpdateTabWidget();
   UpdateManipulators();
   UpdateHotPoints();
   // A hot point is dragged along the plate's axis its size runs along.

@@ -67,6 +67,10 @@ inline constexpr int kChooseFromTarsa = 104;
 inline constexpr int kParamTabActive = 105;
 inline constexpr int kPositionTabActive = 106;
 inline constexpr int kParamPoint = 116;
+// In-view buttons that switch the panel between its parameters and its
+// position tab.
+inline constexpr int kParamViewButton = 13095;
+inline constexpr int kPositionViewButton = 30410;
 // Hot points: the plate's length, width and thickness.
 inline constexpr int kLengthHotPoint = 1;
 inline constexpr int kWidthHotPoint = 2;
@@ -86,6 +90,8 @@ public:
   bool EndProcess() override;
   bool ReturnFromSketch(IModelObjectPtr sketch) override { return ReturnToMainProc(sketch); }
   bool ReturnToMainProc(IModelObjectPtr sketch) override;
+  // A click on a tab button: that tab becomes the active one.
+  bool ClickViewButton(int id) override;
   void SetEnterEnable() override;
   void NewSearch() override;
   std::wstring GetProcessName() override;
@@ -156,6 +162,8 @@ private:
   bool IsBounded() const;  // a sketch or an imported plate: no placement controls
   void ApplyComputedState() { SetProcessState(CalcProcessState()); }
   void Refresh(bool phantom);
+  // The tab buttons: shown while the plate may be placed, the active tab's checked.
+  void UpdateTabWidget();
   void SetPointCoordinates(const MbCartPoint3D& point);
   void SetPlaneFrom(const IModelObjectPtr& object);
   void SetReferencePoint(const IModelObjectPtr& object);
@@ -166,8 +174,6 @@ private:
   bool ChangeDirectionButton();
   bool SwitchLengthAndWidth();
   void ChangeSpcSection(const IPropertyControlPtr& control);
-  void FillSpcSectionList();
-  void CreatePropertyTab();
   void CreatePositionTab();
   void UpdateSelectionField(int id, const zkapi::ObjectRef& ref, bool current);
   void UpdateParameters();

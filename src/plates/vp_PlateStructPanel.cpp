@@ -18,13 +18,12 @@ using namespace plate_ids;
 namespace {
 
 constexpr double kLargest = 1.7976931348623157e308;
-constexpr int kPropertiesTab = 30346;
-constexpr int kMarking = 30402;
-constexpr int kDisplayName = 30347;
-constexpr int kUseMaterial = 30348;
-constexpr int kMaterial = 30364;
-constexpr int kCreateSpc = 30357;
-constexpr int kSpcSection = 30360;
+constexpr int kMarking = kMarkingControl;
+constexpr int kDisplayName = kDisplayNameControl;
+constexpr int kUseMaterial = kUseMaterialControl;
+constexpr int kMaterial = kMaterialControl;
+constexpr int kCreateSpc = kCreateSpcControl;
+constexpr int kSpcSection = kSpcSectionControl;
 constexpr int kSortMenu = 13593;           // ID_PLATE_SORT_MENU
 constexpr int kAutoDetectText = 13076;     // IDS_OBJECT_AUTO_DETECT
 constexpr int kNotSheetError = 30609;
@@ -80,7 +79,7 @@ void PlateStructProc::ShowControls() {
   init(IPropertyControlPtr(CreateCheckBox(false, true)), kInfinite, 30590, 30591);
   EndPropertyGroup();
   CreatePositionTab();
-  CreatePropertyTab();
+  CreatePropertiesTab(false, false);
   UpdateControls();
 }
 
@@ -108,39 +107,6 @@ void PlateStructProc::CreatePositionTab() {
   InitPropertyControl(IPropertyControlPtr(CreateEditAngle()), kRotation, 0, 0, true, zkNameAlwaysVisible, true);
   length(kSketchOffset1, 13479, 13480);
   length(kSketchOffset2, 13482, 13483);
-}
-
-void PlateStructProc::CreatePropertyTab() {
-  if (!CreateTab(kPropertiesTab, kPropertiesTab))
-    return;
-  InitPropertyControl(AddControl(zkControlMarking), kMarking, 30403, 30404, true, zkNameVerticalVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEdit, false, 30301)), kDisplayName, 0, 0, true,
-                      zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kUseMaterial, 30350, 30349, true,
-                      zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEdit, false, 30301)), kMaterial, 0, 0, true,
-                      zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kCreateSpc, 30358, 30359, true,
-                      zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateList()), kSpcSection, 30361, 30362, true, zkNameAlwaysVisible, true);
-  FillSpcSectionList();
-  CreateDisplayGroupControls(false, false);
-}
-
-void PlateStructProc::FillSpcSectionList() {
-  auto list = ControlAs<zkapi::IPropertyList>(*this, kSpcSection);
-  auto* editor = GetPlateEditor();
-  if (!list || !editor)
-    return;
-  list->ClearItems();
-  int current = -1;
-  const auto sections = SPCParam::LtFillSectionsSPS(IAPIObjectPtr(GetWorkPart()));
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    list->AddItem(sections[i].first);
-    if (sections[i].second == editor->GetSpcSectionNumber())
-      current = static_cast<int>(i);
-  }
-  list->SetCurrentIndex(current);
 }
 
 // ---- refresh
@@ -270,29 +236,8 @@ void PlateStructProc::UpdatePosition() {
 }
 
 void PlateStructProc::UpdateProperties() {
-  auto* editor = GetPlateEditor();
-  const IPlateObject3DParamPtr plate = Plate();
-  if (auto name = ControlAs<zkapi::IPropertyEdit>(*this, kDisplayName)) {
-    std::wstring text;
-    editor->GetDisplayBodyName(text);
-    name->SetText(text);
-  }
-  if (auto use = ControlAs<zkapi::IPropertyCheckBox>(*this, kUseMaterial)) {
-    use->SetChecked(editor->GetUseMaterial());
-    const ISpcSynchronizeParamPtr spc = plate->GetSpcSynchronizeParam();
-    use->SetVisible(!spc || SPCParam::GetTypeBySection(spc->GetSectionNum()) != spSecMaterials);
-  }
-  if (auto material = ControlAs<zkapi::IPropertyEdit>(*this, kMaterial)) {
-    std::wstring text;
-    editor->GetMaterialName(text);
-    material->SetText(text);
-  }
-  if (auto spc = ControlAs<zkapi::IPropertyCheckBox>(*this, kCreateSpc))
-    spc->SetChecked(editor->GetCreateSpcObj());
-  if (auto marking = ControlAs<zkapi::IPropertyPreviewText>(*this, kMarking))
-    marking->SetText(editor->GetMarking());
-  FillSpcSectionList();
-  UpdateDisplayGroupControls();
+  UpdatePropertiesTab(Plate()->GetSpcSynchronizeParam());
+  FillSpcSectionList(GetPlateEditor()->GetSpcSectionNumber());
 }
 
 void PlateStructProc::UpdateControls() {
@@ -302,6 +247,7 @@ void PlateStructProc::UpdateControls() {
     UpdatePosition();
     UpdateProperties();
   }
+  UpdateTabWidget();
   SetProcessHintAndMenu();
 }
 

@@ -121,34 +121,14 @@ void CreationProcess::CreateOrientationControls(bool createOffset, bool createPo
 }
 
 void CreationProcess::CreatePropertyTab() {
-  if (!CreateTab(kPropertiesTab, kPropertiesTab)) return;
-  InitPropertyControl(AddControl(zkControlMarking), kMarking, 30403, 30404, true, zkNameVerticalVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEdit, false, 30301)), kDisplayName, 0, 0, true,
-                      zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kUseMaterial, 30350, 30349, true,
-                      zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEdit, false, 30301)), kMaterial, 0, 0, true,
-                      zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kCreateSpc, 30358, 30359, true,
-                      zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateList()), kSpcSection, 30361, 30362, true, zkNameAlwaysVisible, true);
-  FillSpcSectionList();
   auto* editor = GetMetalStructEditor();
-  CreateDisplayGroupControls(true, editor && editor->GetShowAllPhantoms());
+  CreatePropertiesTab(true, editor && editor->GetShowAllPhantoms());
+  FillSpcSectionList();
 }
 
 void CreationProcess::FillSpcSectionList() {
-  auto list = ControlAs<zkapi::IPropertyList>(*this, kSpcSection);
   auto* editor = GetMetalStructEditor();
-  if (!list || !editor || !GetWorkConfig()) return;
-  list->ClearItems();
-  int current = -1;
-  const auto sections = SPCParam::LtFillSectionsSPS(IAPIObjectPtr(GetWorkPart()));
-  for (size_t i = 0; i < sections.size(); ++i) {
-    list->AddItem(sections[i].first);
-    if (sections[i].second == editor->GetSpcSectionNumber()) current = static_cast<int>(i);
-  }
-  list->SetCurrentIndex(current);
+  if (editor && GetWorkConfig()) FerrolanBaseProcess::FillSpcSectionList(editor->GetSpcSectionNumber());
 }
 
 // ---- points controls
@@ -357,26 +337,7 @@ void CreationProcess::UpdateOrientation(const IMetalStructObject3DParamPtr& para
 }
 
 void CreationProcess::UpdatePropertyControls(const IMetalStructObject3DParamPtr& params) {
-  auto editor = GetEditor();
-  if (!editor) return;
-  if (auto displayName = ControlAs<zkapi::IPropertyEdit>(*this, kDisplayName)) {
-    std::wstring name;
-    editor->GetDisplayBodyName(name);
-    displayName->SetText(name);
-  }
-  if (auto useMaterial = ControlAs<zkapi::IPropertyCheckBox>(*this, kUseMaterial)) {
-    useMaterial->SetChecked(editor->GetUseMaterial());
-    auto spc = params->GetSpcSynchronizeParam();
-    useMaterial->SetVisible(!spc || SPCParam::GetTypeBySection(spc->GetSectionNum()) != spSecMaterials);
-  }
-  if (auto material = ControlAs<zkapi::IPropertyEdit>(*this, kMaterial)) {
-    std::wstring name;
-    editor->GetMaterialName(name);
-    material->SetText(name);
-  }
-  if (auto createSpc = ControlAs<zkapi::IPropertyCheckBox>(*this, kCreateSpc)) createSpc->SetChecked(editor->GetCreateSpcObj());
-  UpdateDisplayGroupControls();
-  if (auto marking = ControlAs<zkapi::IPropertyPreviewText>(*this, kMarking)) marking->SetText(editor->GetMarking());
+  UpdatePropertiesTab(params->GetSpcSynchronizeParam());
 }
 
 // ---- phantom

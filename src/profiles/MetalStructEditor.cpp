@@ -317,13 +317,7 @@ bool MetalStructEditor::CreateNewObjectByConfig() {
   const MetalStructParam& last = config->m_metalStructParam;
   UserObjectParam& entry = GetWorkObjects().back();
 
-  std::uint32_t layerColour = 0;
-  if (config->m_layersColorCfg.getUseLayers() &&
-      config->m_layersColorCfg.getLayerColorByCommand(static_cast<std::uint32_t>(GetEditCommand()), layerColour))
-    SetUseColorType(UserObjectParam::useLayerColor);
-  else
-    entry.m_useColorType = last.m_sourceColor ? UserObjectParam::useSourceColor : UserObjectParam::useOwnColor;
-  entry.m_color = last.m_color;
+  TakeConfiguredColour(entry, last.m_sourceColor, last.m_color);
 
   const IShapeObjectParamPtr shape(params);
   const auto describe = [&](const std::wstring& material) {
@@ -362,21 +356,8 @@ bool MetalStructEditor::CreateNewObjectByConfig() {
     profile->SetIsWeightCentre(last.m_isWeightCentre);
     profile->SetMirror(last.m_mirrorProfile);
   }
-  if (const ISpcSynchronizeParamPtr spc = profile->GetSpcSynchronizeParam()) {
-    const SpcSyncParamStruct& s = config->m_spcParams;
-    spc->SetLengthAdd(s.m_lengthAdd);
-    spc->SetThickAdd(s.m_thickAdd);
-    spc->SetThicknessLengthUnit(s.m_thicknessLengthUnit);
-    spc->SetMassAdd(s.m_massAdd);
-    spc->SetMassUnit(s.m_massUnit);
-    spc->SetSectionNum(s.m_sectionNum);
-    spc->SetSectionName(s.m_sectionName);
-    spc->SetAddNameUnit(s.m_addNameUnit);
-    spc->SetSquareUnit(s.m_squareUnit);
-    spc->SetValueType(s.m_valueType);
-    spc->SetRounding(s.m_rounding);
-    spc->SetRoundingMass(s.m_roundingMass);
-  }
+  if (const ISpcSynchronizeParamPtr spc = profile->GetSpcSynchronizeParam())
+    WriteSpcSettings(*spc, config->m_spcParams);
   return true;
 }
 

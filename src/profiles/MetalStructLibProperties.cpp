@@ -1,5 +1,6 @@
 #include "profiles/MetalStructLibProperties.h"
 
+#include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "core/ed_Ferrolan.h"
@@ -53,10 +54,6 @@ const Row* RowOf(int id) {
     if (row.id == id)
       return &row;
   return nullptr;
-}
-
-std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const IZelkorDocument3DPtr& doc) {
-  return SPCParam::LtFillSectionsSPS(IAPIObjectPtr(ZelkorAppl::GetWorkPart(doc)));
 }
 
 }  // namespace
@@ -163,22 +160,10 @@ bool MetalStructLibProperties::GetProperty(int index, IPropertyParamPtr param) {
 }
 
 int MetalStructLibProperties::GetSpecialPointResID(const IMetalStructObject3DParamPtr& params) {
-  const ISpecificPoints3DParamPtr specific = params ? params->GetSpecificPointsParam() : nullptr;
-  if (!specific)
-    return 0;
-  const SpecificPointType point = specific->GetPositioningPoint();
-  if (point >= sp_Fisrt && point <= sp_Ninth)
-    return IDS_POSITION_POINT_1 + (point - sp_Fisrt);
-  if (point != sp_WeightCentre)
-    MARDUNE_ASSERT_FALSE();
-  return 0;
+  return PositionPointResID(params ? params->GetSpecificPointsParam() : nullptr);
 }
 
-SpecificPointType MetalStructLibProperties::GetSpecialPointTypeByResID(int id) {
-  if (id < IDS_POSITION_POINT_1 || id > IDS_POSITION_POINT_9)
-    return sp_Unknown;
-  return static_cast<SpecificPointType>(sp_Fisrt + (id - IDS_POSITION_POINT_1));
-}
+SpecificPointType MetalStructLibProperties::GetSpecialPointTypeByResID(int id) { return PositionPointOfResID(id); }
 
 bool MetalStructLibProperties::UpdateProperty(IPropertyParamPtr param) {
   if (!param)

@@ -89,6 +89,9 @@ public:
   bool ContextMenuItemState(int itemId, bool& enabled, bool& checked) override {
     return Call([&](Process3DObject* t) { return t->ContextMenuItemState(itemId, enabled, checked); });
   }
+  bool ClickViewButton(int id) override {
+    return Call([&](Process3DObject* t) { return t->ClickViewButton(id); });
+  }
   bool ReturnFromSketch(IModelObjectPtr sketch) override {
     return Call([&](Process3DObject* t) { return t->ReturnFromSketch(sketch); });
   }

@@ -100,16 +100,8 @@ public:
   void SetPointBuildingType(bool atStart, PointBuildingType type) override {
     m_record->SetParam(PointTypeKey(atStart), std::int32_t(type));
   }
-  zkapi::ObjectRef GetPointReference(bool atStart) const override {
-    const auto refs = GetRefs(*m_record, PointRefKey(atStart));
-    return refs.empty() ? zkapi::ObjectRef() : refs.front();
-  }
-  void SetPointReference(bool atStart, const zkapi::ObjectRef& ref) override {
-    if (ref.object == 0)
-      m_record->RemoveParam(PointRefKey(atStart));
-    else
-      m_record->SetParam(PointRefKey(atStart), std::vector<zkapi::ObjectRef>{ref});
-  }
+  zkapi::ObjectRef GetPointReference(bool atStart) const override { return FirstRef(PointRefKey(atStart)); }
+  void SetPointReference(bool atStart, const zkapi::ObjectRef& ref) override { SetRef(PointRefKey(atStart), ref); }
 
   // ---- point and vector
   MbVector3D GetDirection() const override {
@@ -287,22 +279,9 @@ public:
   void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
 
 private:
-  // A number the record keeps only when it is finite.
-  void SetFinite(const wchar_t* key, double value) {
-    if (std::isfinite(value))
-      m_record->SetParam(key, value);
-  }
-  // A stored reference (none for an empty one, which removes the key).
-  zkapi::ObjectRef FirstRef(const wchar_t* key) const {
-    const auto refs = GetRefs(*m_record, key);
-    return refs.empty() ? zkapi::ObjectRef() : refs.front();
-  }
-  void SetRef(const wchar_t* key, const zkapi::ObjectRef& ref) {
-    if (ref.object == 0)
-      m_record->RemoveParam(key);
-    else
-      m_record->SetParam(key, std::vector<zkapi::ObjectRef>{ref});
-  }
+  void SetFinite(const wchar_t* key, double value) { msrecord::SetFinite(*m_record, key, value); }
+  zkapi::ObjectRef FirstRef(const wchar_t* key) const { return msrecord::FirstRef(*m_record, key); }
+  void SetRef(const wchar_t* key, const zkapi::ObjectRef& ref) { msrecord::SetRef(*m_record, key, ref); }
 
   MbPlacement3D StartFrame() const {
     const std::optional<ProfilePath> path = PathOfRecord(*m_record);

@@ -72,6 +72,23 @@ std::vector<zkapi::ObjectRef> GetRefs(const IUserParameters& record, const wchar
   return Get<std::vector<zkapi::ObjectRef>>(record, key).value_or(std::vector<zkapi::ObjectRef>());
 }
 
+void SetFinite(IUserParameters& record, const wchar_t* key, double value) {
+  if (std::isfinite(value))
+    record.SetParam(key, value);
+}
+
+zkapi::ObjectRef FirstRef(const IUserParameters& record, const wchar_t* key) {
+  const auto refs = GetRefs(record, key);
+  return refs.empty() ? zkapi::ObjectRef() : refs.front();
+}
+
+void SetRef(IUserParameters& record, const wchar_t* key, const zkapi::ObjectRef& ref) {
+  if (ref.object == 0)
+    record.RemoveParam(key);
+  else
+    record.SetParam(key, std::vector<zkapi::ObjectRef>{ref});
+}
+
 std::optional<MbCartPoint3D> GetPoint(const IUserParameters& record, const wchar_t* key) {
   const std::vector<double> values = GetDoubles(record, key);
   if (values.size() != 3 || !std::isfinite(values[0]) || !std::isfinite(values[1]) || !std::isfinite(values[2]))

@@ -65,6 +65,13 @@ std::vector<std::uint8_t> GetBytes(const IUserParameters& record, const wchar_t*
 std::vector<double> GetDoubles(const IUserParameters& record, const wchar_t* key);
 std::vector<zkapi::ObjectRef> GetRefs(const IUserParameters& record, const wchar_t* key);
 
+// A number the record keeps only when it is finite.
+void SetFinite(IUserParameters& record, const wchar_t* key, double value);
+// The first stored reference (an empty one for none); an empty reference
+// set removes the key.
+zkapi::ObjectRef FirstRef(const IUserParameters& record, const wchar_t* key);
+void SetRef(IUserParameters& record, const wchar_t* key, const zkapi::ObjectRef& ref);
+
 // A point or vector stored as three doubles; nullopt unless exactly three
 // finite numbers are stored.
 std::optional<MbCartPoint3D> GetPoint(const IUserParameters& record, const wchar_t* key);

@@ -273,20 +273,9 @@ public:
   }
 
 private:
-  void SetFinite(const wchar_t* key, double value) {
-    if (std::isfinite(value))
-      m_record->SetParam(key, value);
-  }
-  zkapi::ObjectRef FirstRef(const wchar_t* key) const {
-    const auto refs = GetRefs(*m_record, key);
-    return refs.empty() ? zkapi::ObjectRef() : refs.front();
-  }
-  void SetRef(const wchar_t* key, const zkapi::ObjectRef& ref) {
-    if (ref.object == 0)
-      m_record->RemoveParam(key);
-    else
-      m_record->SetParam(key, std::vector<zkapi::ObjectRef>{ref});
-  }
+  void SetFinite(const wchar_t* key, double value) { msrecord::SetFinite(*m_record, key, value); }
+  zkapi::ObjectRef FirstRef(const wchar_t* key) const { return msrecord::FirstRef(*m_record, key); }
+  void SetRef(const wchar_t* key, const zkapi::ObjectRef& ref) { msrecord::SetRef(*m_record, key, ref); }
 
   static IUserParametersPtr SheetSource(const IAPIObjectPtr& other) {
     if (const auto* view = dynamic_cast<PlateParamView*>(other.get()))

@@ -476,6 +476,17 @@ ActionResult UserActions::SetHotPoint(int type, double value) {
   return {};
 }
 
+ActionResult UserActions::PressViewButton(int id) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  const auto buttons = process->GetViewButtons();
+  const bool shown = std::any_of(buttons.begin(), buttons.end(), [&](const auto& b) { return b.id == id && b.visible; });
+  if (!shown) return ActionResult::Fail("the command shows no view button " + Describe(id));
+  process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.ClickViewButton(id); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
 ActionResult UserActions::DragHotPoint(int type, const MbVector3D& drag) {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;

@@ -350,6 +350,15 @@ bool HostProcess::RunSketch(const MbPlacement3D& plane, const SmartPtr<zkapi::IM
   return true;
 }
 
+void HostProcess::SetViewButton(const zkapi::ViewButton& button) {
+  for (auto& kept : m_viewButtons)
+    if (kept.id == button.id) {
+      kept = button;
+      return;
+    }
+  m_viewButtons.push_back(button);
+}
+
 void HostProcess::EndSketch() {
   m_sketchRunning = false;
   m_sketchSegments.clear();

@@ -100,6 +100,8 @@ public:
   // The host's sketch sub-process ended: the sketch drawn, or none when it
   // was cancelled (IProcess::RunSketch).
   virtual bool ReturnFromSketch(IModelObjectPtr sketch) { return (void)sketch, false; }
+  // A click on one of the process's in-view buttons.
+  virtual bool ClickViewButton(int id) { return (void)id, false; }
   // The host has let go of the process (it ended): the object stops
   // listening to everything (ProcessReleased) and lives on only while
   // someone else holds it.

@@ -91,6 +91,9 @@ public:
   ActionResult Key(int keyCode, bool shift, bool control);
   // Types a value into a hot point of the running command.
   ActionResult SetHotPoint(int type, double value);
+  // Clicks an in-view button of the running command (refused when it shows
+  // none of that id).
+  ActionResult PressViewButton(int id);
   // Drags a hot point by a vector: its value changes by the vector's part
   // along the hot point's direction (refused for a hot point without one).
   ActionResult DragHotPoint(int type, const MbVector3D& drag);

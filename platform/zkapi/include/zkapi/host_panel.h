@@ -434,6 +434,8 @@ public:
   SmartPtr<zkapi::IHotPoint> CreateHotPoint(int type, const MbCartPoint3D& position) override;
   std::vector<SmartPtr<zkapi::IHotPoint>> GetHotPoints() override;
   void RemoveHotPoints() override { m_hotPoints.clear(); }
+  void SetViewButton(const zkapi::ViewButton& button) override;
+  std::vector<zkapi::ViewButton> GetViewButtons() const override { return m_viewButtons; }
 
   std::int32_t GetId() const { return m_id; }
   SmartPtr<HostPropertyManager> Panel() const { return m_panel; }
@@ -477,6 +479,7 @@ private:
   std::vector<SmartPtr<HostHotPoint>> m_hotPoints;
   zkTakeObjectEnum m_take = zkTakeNone;
   std::vector<MbCartPoint3D> m_takePoints;
+  std::vector<zkapi::ViewButton> m_viewButtons;
   bool m_sketchRunning = false;
   MbPlacement3D m_sketchPlane;
   std::vector<zkapi::SketchSegment> m_sketchSegments;

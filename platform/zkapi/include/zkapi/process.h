@@ -70,6 +70,16 @@ public:
 };
 
 
+// A picture button a process shows in the view (beside the model, not on
+// its panel): a click on it arrives at the sinks' ClickViewButton.
+struct ViewButton {
+  int id = 0;
+  std::wstring picture;         // the picture, and the one shown while checked
+  std::wstring checkedPicture;
+  bool checked = false;
+  bool visible = true;
+};
+
 class IProcess : public virtual IZelkorAPIObject {
 public:
   virtual void SetOptions(std::uint32_t options) = 0;
@@ -125,6 +135,9 @@ public:
   virtual SmartPtr<IHotPoint> CreateHotPoint(int type, const MbCartPoint3D& position) = 0;
   virtual std::vector<SmartPtr<IHotPoint>> GetHotPoints() = 0;
   virtual void RemoveHotPoints() = 0;
+  // In-view buttons: one of an id is added, or changed when it is there.
+  virtual void SetViewButton(const ViewButton& button) = 0;
+  virtual std::vector<ViewButton> GetViewButtons() const = 0;
 };
 
 // Events of a running process.
@@ -149,6 +162,8 @@ public:
   virtual bool HotPointChanged(SmartPtr<IHotPoint> hotPoint, double value) = 0;
   // The sketch sub-process ended (see IProcess::RunSketch).
   virtual bool ReturnFromSketch(SmartPtr<IModelObject> sketch) { return (void)sketch, false; }
+  // The user clicked an in-view button of the process (IProcess3D::SetViewButton).
+  virtual bool ClickViewButton(int id) { return (void)id, false; }
 };
 
 // Events of the manipulators of a process.

@@ -4,9 +4,24 @@
 #include <system_error>
 
 #include "core/FrameworkHelpers.h"
+#include "core/ObjectKinds.h"
+#include "core/ed_Ferrolan.h"
+#include "mardune/ZelkorAppl.h"
+#include "operations/ed_PlateOperations.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/SectionCatalogue.h"
 #include "mardune/ZelkorApplModel.h"
+
+namespace {
+
+// The parameters of the profile a body belongs to; empty for another body.
+IMetalStructObject3DParamPtr ProfileOf(const IBodyPtr& body) {
+  const IUserObject3DPtr owner = body ? GetUserObjCheckGUID(METALSTRUCT_GUID, ZelkorAppl::GetObjByBody(body))
+                                      : IUserObject3DPtr();
+  return IMetalStructObject3DParamPtr(owner ? owner->GetParameterObject() : IAPIObjectPtr());
+}
+
+}  // namespace
 
 void ReadProfileParametrisationData(const std::wstring& description, std::wstring& path,
                                     std::map<std::wstring, std::wstring>& columns) {
@@ -60,4 +75,46 @@ void FerrolanFragmentSelectorImp::ReadProfileType() {
   if (!read) return;
   m_profileTypeForFiltering = read->type.value_or(L"");
   m_TarsaprofileTypeForFiltering = read->refProfileType.value_or(L"");
+}
+
+bool FerrolanFragmentSelectorImp::IsProfileForCurrentFragment(const IBodyPtr& body) const {
+  const IMetalStructObject3DParamPtr profile = ProfileOf(body);
+  if (!profile) return false;
+  if (m_profileTypeForFiltering.empty()) return true;
+  switch (profile->GetAssortmentType()) {
+    case at_Quorrel: {
+      const IShapeQuorrelParamPtr quorrel = profile->GetQuorrelParam();
+      return quorrel && ZelkorAppl::CompareNoCase(quorrel->GetStandardName(), m_profileTypeForFiltering) == 0;
+    }
+    case at_Tarsa: {
+      const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam();
+      return tarsa && ((!m_TarsaprofileTypeForFiltering.empty() &&
+                        ZelkorAppl::CompareNoCase(tarsa->GetTypeCode(), m_TarsaprofileTypeForFiltering) == 0) ||
+                       ZelkorAppl::CompareNoCase(tarsa->GetStandardName(), m_profileTypeForFiltering) == 0);
+    }
+    default:
+      return false;
+  }
+}
+
+std::wstring FerrolanFragmentSelectorImp::ParametrisedCopy(const std::wstring& fragment,
+                                                           const IZelkorAPIObjectPtr& object,
+                                                           const mardune::VariableMap& additional) {
+  const std::wstring copy = NewFragmentCopyName();
+  if (fragment.empty()) return copy;
+  // The sizes of the profile's section (its bounding rectangle) are there
+  // for every fragment, as W and H.
+  mardune::VariableMap values;
+  if (const IMetalStructObject3DParamPtr profile = ProfileOf(IBodyPtr(object))) {
+    MbRect box;
+    for (const auto& contour : profile->GetSectionContours())
+      if (contour) contour->AddYourGabaritTo(box);
+    if (!box.IsEmpty()) values = {{L"W", box.GetWidth()}, {L"H", box.GetHeight()}};
+  }
+  for (const auto& [name, value] : additional) values[name] = value;
+  const std::wstring current = GetCurrentFileName();
+  SetCurrentFileName(fragment);
+  ParametriseFragmentByObject(copy, object, values);
+  SetCurrentFileName(current);
+  return copy;
 }

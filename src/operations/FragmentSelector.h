@@ -8,6 +8,9 @@
 #include <string>
 
 #include "mardune/FragmentSelector.h"
+#include "mardune/Fragments.h"
+#include "zkapi/zkapi.h"
+#include "zkapi/model.h"
 
 // Reads a description file: its "path" and its columns (variable name ->
 // stored name, the first of a name kept; entries already in the map stay).
@@ -28,6 +31,15 @@ public:
   // The profile types of the current fragment: "type" and "refProfileType"
   // of its description, each empty when the description lacks it.
   void ReadProfileType();
+  // A profile's body the current fragment is for: any profile while no
+  // profile type filters; a catalogue profile by its standard name or its
+  // profile code, another section by its standard name.
+  bool IsProfileForCurrentFragment(const IBodyPtr& body) const;
+  // A parametrised copy of a fragment for a profile's body (in the session's
+  // folder of copies): the table row of the profile's typesize, the sizes of
+  // its section as W and H, then the additional values.
+  std::wstring ParametrisedCopy(const std::wstring& fragment, const IZelkorAPIObjectPtr& object,
+                                const mardune::VariableMap& additional);
   const std::wstring& getQuorrelProfileType() const { return m_profileTypeForFiltering; }
   const std::wstring& getTarsaProfileType() const { return m_TarsaprofileTypeForFiltering; }
   const VarTable& GetVarTable() const { return m_varTable; }

@@ -61,12 +61,6 @@ bool IsKind(const IBodyPtr& body, const wchar_t* guid) {
   return owner && wcscasecmp(owner->GetGUID().c_str(), guid) == 0;
 }
 
-IMetalStructObject3DParamPtr ProfileOf(const IBodyPtr& body) {
-  const IUserObject3DPtr owner(ZelkorAppl::GetObjByBody(body));
-  return IMetalStructObject3DParamPtr(owner && IsKind(body, METALSTRUCT_GUID) ? owner->GetParameterObject()
-                                                                                : IAPIObjectPtr());
-}
-
 zkapi::ObjectRef RefOf(const IModelObjectPtr& object) { return object ? object->GetRef() : zkapi::ObjectRef(); }
 
 // Toggles a reference in a list: true when it was added.
@@ -166,25 +160,7 @@ int PunctureEditor::GetEditCommand() const { return EDIT_CMD_PUNCTURE; }
 
 bool PunctureEditor::IsGoodCuttingObject(const IBodyPtr& body) const { return IsPlateLikeBody(body); }
 
-bool PunctureEditor::IsGoodFormingObject(const IBodyPtr& body) const {
-  const IMetalStructObject3DParamPtr profile = ProfileOf(body);
-  if (!profile) return false;
-  if (m_profileTypeForFiltering.empty()) return true;
-  switch (profile->GetAssortmentType()) {
-    case at_Quorrel: {
-      const IShapeQuorrelParamPtr quorrel = profile->GetQuorrelParam();
-      return quorrel && ZelkorAppl::CompareNoCase(quorrel->GetStandardName(), m_profileTypeForFiltering) == 0;
-    }
-    case at_Tarsa: {
-      const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam();
-      return tarsa && ((!m_TarsaprofileTypeForFiltering.empty() &&
-                        ZelkorAppl::CompareNoCase(tarsa->GetTypeCode(), m_TarsaprofileTypeForFiltering) == 0) ||
-                       ZelkorAppl::CompareNoCase(tarsa->GetStandardName(), m_profileTypeForFiltering) == 0);
-    }
-    default:
-      return false;
-  }
-}
+bool PunctureEditor::IsGoodFormingObject(const IBodyPtr& body) const { return IsProfileForCurrentFragment(body); }
 
 bool PunctureEditor::Toggle(const IBodyPtr& body, bool forming) {
   const IPunctureOperationParamPtr params = GetPunctureParam();
@@ -232,23 +208,7 @@ bool PunctureEditor::SetSectionFromCurrentFile(const IModelObjectPtr& object) {
 
 std::wstring PunctureEditor::GetFinalFragment(const std::wstring& fragment, const IZelkorAPIObjectPtr& object,
                                               const mardune::VariableMap& additional) {
-  const std::wstring copy = NewFragmentCopyName();
-  if (fragment.empty()) return copy;
-  // The sizes of the profile's section (its bounding rectangle) are there
-  // for every fragment, as W and H.
-  mardune::VariableMap values;
-  if (const IMetalStructObject3DParamPtr profile = ProfileOf(IBodyPtr(object))) {
-    MbRect box;
-    for (const auto& contour : profile->GetSectionContours())
-      if (contour) contour->AddYourGabaritTo(box);
-    if (!box.IsEmpty()) values = {{L"W", box.GetWidth()}, {L"H", box.GetHeight()}};
-  }
-  for (const auto& [name, value] : additional) values[name] = value;
-  const std::wstring current = GetCurrentFileName();
-  SetCurrentFileName(fragment);
-  ParametriseFragmentByObject(copy, object, values);
-  SetCurrentFileName(current);
-  return copy;
+  return ParametrisedCopy(fragment, object, additional);
 }
 
 void PunctureEditor::GetFormingObjectNames(std::vector<std::wstring>& names) {

@@ -10,6 +10,7 @@
 #include "core/FerrolanBaseProcess.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplModel.h"
 
 class EndOperationProcess : public FerrolanBaseProcess {
 public:
@@ -64,4 +65,10 @@ void StartOperationCommand(const std::shared_ptr<ShapeMng>& mng, FerrolanProcess
   if (!mng) return;
   const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(mng->GetDocument()));
   std::make_shared<Process>(mng, kind, edited)->RunProcess();
+}
+
+// The body of a picked object (the object's own body for a body or a face).
+inline IBodyPtr PickedBody(const IAPIObjectPtr& object) {
+  const IModelObjectPtr model(object);
+  return model ? ZelkorAppl::GetBodyObj(model) : IBodyPtr();
 }

@@ -37,12 +37,6 @@ const std::vector<CommandCase>& ActionCases() {
       {31, NotBuilt(L"CreateStandartSolution", 19)},
       {33, NotBuilt(L"CreateStandartSolution", 19)},
       {41, NotBuilt(L"RunLoadStructuresByIFC", 26)},
-      {42, NotBuilt(L"CreateSurfaceInsulation", 27)},
-      {978, NotBuilt(L"CreateSurfaceInsulation", 27)},
-      {43, NotBuilt(L"CreateBodyInsulation", 28)},
-      {977, NotBuilt(L"CreateBodyInsulation", 28)},
-      {44, NotBuilt(L"CreateProfileInsulation", 29)},
-      {976, NotBuilt(L"CreateProfileInsulation", 29)},
       {48, NotBuilt(L"FLCreateLofting", 36)},
       {49, NotBuilt(L"FLCreateAllowance", 33)},
       {972, NotBuilt(L"FLCreateAllowance", 33)},
@@ -80,6 +74,18 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
 // edit ids (no object to edit: a new one).
 TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
   for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993, 37, 981, 38, 980, 9, 995, 10, 12, 992, 13, 14, 991}) {
+    ClearJournal();
+    RunCommand(id, zkRunCommandNormal);
+    ASSERT_TRUE(part->RunningProcess()) << id;
+    EXPECT_TRUE(Journal().empty()) << id;
+    part->RunningProcess()->Stop();
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The insulation commands and their edit ids (no object to edit: a new one).
+TEST_F(CommandDispatchTest, TheInsulationCommandsStartTheirCommands) {
+  for (int id : {CREATE_SURFACE_INSULATION, 978, CREATE_BODY_INSULATION, 977, CREATE_PROFILE_INSULATION, 976}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

@@ -34,7 +34,8 @@ bool IsBuiltKind(int kind) {
                     ptCreateShapeCut, ptEditShapeCut, ptCreateJointCut, ptCreateShapeAngleCut, ptCreateGroove,
                     ptCreateChamfer, ptCreateRounding, ptCreatePuncture, ptCreateUnstitch, ptCreatePatch,
                     ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate, ptCreateHole,
-                    ptCreateFasteningElement})
+                    ptCreateFasteningElement, ptCreateSurfaceInsulation, ptCreateBodyInsulation,
+                    ptCreateProfileInsulation})
     if (kind == built) return true;
   return IsProfileKind(kind);
 }

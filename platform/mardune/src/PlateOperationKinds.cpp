@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MetalStructRecord.h"
+#include "KindSupport.h"
 #include "mardune/RecordView.h"
 #include "SectionViews.h"
 #include "gemkern/MbFace.h"
@@ -107,22 +108,6 @@ public:
   void SetBorders(const ObjectRefList& borders) override { m_record->SetParam(kBorders, borders); }
 };
 
-template <class View>
-IAPIObjectPtr MakeView(const IUserParametersPtr& record) {
-  return record ? IAPIObjectPtr(zkapi::MakeObject<View>(record)) : IAPIObjectPtr();
-}
-
-template <class Param>
-zkapi::SmartPtr<Param> ParamsOf(zkapi::IBuildContext& context) {
-  const IUserParametersPtr record = context.GetParameters();
-  return zkapi::SmartPtr<Param>(record ? zkhost::MakeParameterObject(record) : IAPIObjectPtr());
-}
-
-bool Fail(zkapi::IBuildContext& context, const std::wstring& reason) {
-  context.SetError(reason);
-  return false;
-}
-
 // A body the record refers to, with its solid.
 IBodyPtr SolidBody(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref, SPtr<MbSolid>& solid) {
   const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
@@ -191,25 +176,6 @@ bool BuildPatch(zkapi::IBuildContext& context) {
   if (!patch) return Fail(context, error);
   context.AddResultBody(1, patch);
   return true;
-}
-
-// The plane of a border: a planar face, or the first planar face of an
-// object's body.
-std::optional<MbPlacement3D> BorderPlane(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref) {
-  const IModelObjectPtr object = ref.object ? context.Resolve(ref) : IModelObjectPtr();
-  IFacePtr face(object);
-  if (!face) {
-    const IBodyPtr body = object ? ZelkorAppl::GetBodyObj(object) : IBodyPtr();
-    const auto faces = body ? body->GetFaces() : std::vector<IFacePtr>();
-    if (!faces.empty()) face = faces.front();
-  }
-  // Read through the context, so that the split follows the border's body.
-  if (face && face->GetBody()) context.GetBodySolid(face->GetBody());
-  const zkapi::SmartPtr<zkhost::HostFace> host(face);
-  const SPtr<MbFace> math = host ? host->GetMathFace() : nullptr;
-  MbPlacement3D plane;
-  if (!math || !math->IsPlanar() || !math->GetPlacement(plane)) return std::nullopt;
-  return plane;
 }
 
 bool BuildUnstitch(zkapi::IBuildContext& context) {

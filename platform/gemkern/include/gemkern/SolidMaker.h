@@ -70,6 +70,12 @@ SPtr<MbSolid> CylinderSolid(const MbPlacement3D& place, double radius, double he
 SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBooleanType operation,
                            std::string* error = nullptr);
 
+// A layer on a face of a solid: the face thickened by the thickness along
+// its outward normal (positive) or against it (negative). A planar face is
+// extruded (the layer's volume is the face's area times the thickness); a
+// curved face is offset, so that a layer on a cylinder is a tube.
+SPtr<MbSolid> ThickenFaceSolid(const MbFace& face, double thickness, std::string* error = nullptr);
+
 // The part of the solid on one side of the XY plane of the placement: the
 // side Z points to when keepPositive, the other side otherwise. The cut
 // surface becomes a face of the result. With the light check the result is
@@ -82,8 +88,10 @@ SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, 
 // first (one entry, a copy, for a solid of one volume).
 std::vector<SPtr<MbSolid>> SolidParts(const MbSolid& solid);
 
-// The solid grown by the distance (above zero) on every side: its faces move
-// outward along their normals and meet again at sharp edges.
+// The solid grown by the distance on every side (shrunk by a negative one):
+// its faces move outward (inward) along their normals and meet again at
+// sharp edges, so that a box stays a box, every size changed by twice the
+// distance.
 SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* error = nullptr);
 
 // The union of two solids that touch or overlap, with the faces of one

@@ -18,6 +18,11 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepOffset_MakeOffset.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <BRepLib.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepLProp_SLProps.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -452,6 +457,50 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
   });
 }
 
+namespace {
+
+// The outward normal of a face of a solid at the middle of its parameters.
+gp_Dir OutwardNormal(const TopoDS_Face& face) {
+  BRepAdaptor_Surface surface(face);
+  const double u = 0.5 * (surface.FirstUParameter() + surface.LastUParameter());
+  const double v = 0.5 * (surface.FirstVParameter() + surface.LastVParameter());
+  BRepLProp_SLProps props(surface, u, v, 1, 1.0e-7);
+  gp_Dir normal = props.Normal();
+  if (face.Orientation() == TopAbs_REVERSED)
+    normal.Reverse();
+  return normal;
+}
+
+// A face thickened into a solid by an offset of its surface.
+TopoDS_Shape ThickenedFace(const TopoDS_Face& face, double distance) {
+  BRepOffset_MakeOffset offset;
+  offset.Initialize(face, distance, 1.0e-6, BRepOffset_Skin, Standard_False, Standard_False, GeomAbs_Intersection,
+                    Standard_True);
+  offset.MakeOffsetShape();
+  if (!offset.IsDone())
+    return {};
+  return offset.Shape();
+}
+
+}  // namespace
+
+SPtr<MbSolid> ThickenFaceSolid(const MbFace& face, double thickness, std::string* error) {
+  if (!std::isfinite(thickness) || std::abs(thickness) < 1.0e-6 || std::abs(thickness) > 1.0e6) {
+    occt::SetError(error, "face layer: the thickness must be a finite length not near zero");
+    return {};
+  }
+  return occt::Guarded(error, "face layer", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
+    const TopoDS_Face base = SolidAccess::Face(face);
+    if (face.IsPlanar()) {
+      const gp_Vec along = gp_Vec(OutwardNormal(base)) * thickness;
+      return FinishSolid(BRepPrimAPI_MakePrism(base, along).Shape(), "face layer", error);
+    }
+    // The offset thickens along the face's own orientation; a face taken
+    // out of its solid keeps that orientation.
+    return FinishSolid(ThickenedFace(base, thickness), "face layer", error);
+  });
+}
+
 TopoDS_Shape gemkern::detail::KeptSideBox(const TopoDS_Shape& shape, const MbPlacement3D& plane, bool keepPositive,
                                           std::string* error) {
   if (!occt::IsUsable(plane) || !Math::InModelExtent(plane.GetOrigin())) {
@@ -500,8 +549,8 @@ std::vector<SPtr<MbSolid>> SolidParts(const MbSolid& solid) {
 }
 
 SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* error) {
-  if (!Size(distance)) {
-    occt::SetError(error, "offset: the distance must be above zero and within " + Math::ModelExtentText());
+  if (!Size(std::abs(distance))) {
+    occt::SetError(error, "offset: the distance must not be zero and within " + Math::ModelExtentText());
     return {};
   }
   return occt::Guarded(error, "offset", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {

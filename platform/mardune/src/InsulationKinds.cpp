@@ -1,0 +1,434 @@
+// The three insulation kinds in the host: their parameter views over the
+// record and their builders, registered when the framework loads. Geometry
+// in docs/geometry.md ("Insulation").
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+#include "KindSupport.h"
+#include "MetalStructRecord.h"
+#include "mardune/RecordView.h"
+#include "SectionViews.h"
+#include "gemkern/MbFace.h"
+#include "gemkern/SolidMaker.h"
+#include "mardune/Converters.h"
+#include "mardune/Fragments.h"
+#include "mardune/InsulationParam.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/ShapeBuilders.h"
+#include "mardune/UserSection.h"
+#include "mardune/ZelkorApplModel.h"
+#include "zkapi/builders.h"
+#include "zkapi/host_model.h"
+
+namespace mardune {
+
+bool IsInsulationKind(const std::wstring& guid) {
+  for (const wchar_t* kind : {kSurfaceInsulationKind, kBodyInsulationKind, kProfileInsulationKind})
+    if (wcscasecmp(guid.c_str(), kind) == 0) return true;
+  return false;
+}
+
+namespace {
+
+using namespace msrecord;
+
+constexpr const wchar_t* kType = L"insulationType";
+constexpr const wchar_t* kMaterial = L"insulationMaterial";
+constexpr const wchar_t* kDensity = L"insulationDensity";
+constexpr const wchar_t* kKnot = L"insulationKnot";
+constexpr const wchar_t* kThick = L"thick";
+constexpr const wchar_t* kThickDir = L"thickDir";
+constexpr const wchar_t* kSimplify = L"simplify";
+constexpr const wchar_t* kBorders = L"borders";
+constexpr const wchar_t* kBorderOffsets = L"borderOffsets";
+constexpr const wchar_t* kBorderOrients = L"borderOrients";
+constexpr const wchar_t* kSubtracted = L"subtracted";
+constexpr const wchar_t* kBaseFaces = L"baseFaces";
+constexpr const wchar_t* kBasePoints = L"basePoints";  // u, v a face
+constexpr const wchar_t* kBodies = L"bodies";
+constexpr const wchar_t* kExFaces = L"exFaces";
+constexpr const wchar_t* kProfiles = L"profiles";
+constexpr const wchar_t* kSchemaFile = L"schemaFile";
+constexpr const wchar_t* kSchemaPrefix = L"schema:";  // followed by the profile's body reference
+
+zkapi::ObjectRef RefOf(const IAPIObjectPtr& object) {
+  const IModelObjectPtr model(object);
+  return model ? model->GetRef() : zkapi::ObjectRef();
+}
+
+std::wstring SchemaKey(const zkapi::ObjectRef& profile) {
+  return kSchemaPrefix + std::to_wstring(profile.object) + L"/" + std::to_wstring(profile.body);
+}
+
+// Toggles a reference in a list: true when it was added. A null object is
+// neither.
+bool ToggleRef(IUserParameters& record, const wchar_t* key, const IAPIObjectPtr& object) {
+  const zkapi::ObjectRef ref = RefOf(object);
+  if (ref.object == 0) return false;
+  InsulationRefList list = GetRefs(record, key);
+  const auto found = std::find(list.begin(), list.end(), ref);
+  const bool added = found == list.end();
+  if (added)
+    list.push_back(ref);
+  else
+    list.erase(found);
+  record.SetParam(key, list);
+  return added;
+}
+
+std::vector<double> DoublesOf(const std::vector<bool>& flags) {
+  std::vector<double> values;
+  for (bool flag : flags) values.push_back(flag ? 1.0 : 0.0);
+  return values;
+}
+
+// ---- views
+
+class InsulationView : public RecordView, public virtual IInsulationObjectParam, public SpcRecordView {
+public:
+  InsulationView(IUserParametersPtr record, bool orientations)
+      : RecordView(record), SpcRecordView(record), m_orientations(orientations) {}
+
+  void SetType(const std::wstring& type) override { m_record->SetParam(kType, type); }
+  std::wstring GetType() const override { return GetText(*m_record, kType); }
+  void SetMaterial(const std::wstring& material, double density) override {
+    m_record->SetParam(kMaterial, material);
+    m_record->SetParam(kDensity, density);
+  }
+  void GetMaterial(std::wstring& material, double& density) const override {
+    if (!m_record->GetParam(kMaterial)) return;
+    material = GetText(*m_record, kMaterial);
+    density = GetDouble(*m_record, kDensity, density);
+  }
+  void SetKnot(const std::wstring& knot) override { m_record->SetParam(kKnot, knot); }
+  std::wstring GetKnot() const override { return GetText(*m_record, kKnot); }
+  double GetThick() const override { return GetDouble(*m_record, kThick, 0.0); }
+  void SetThick(double thick) override { m_record->SetParam(kThick, thick); }
+  ISpcSynchronizeParamPtr GetSpcSynchronizeParam() override { return ISpcSynchronizeParamPtr(this); }
+
+  bool AddOrRemoveBorderItem(const IAPIObjectPtr& item) override {
+    const zkapi::ObjectRef ref = RefOf(item);
+    if (ref.object == 0) return false;
+    InsulationRefList items;
+    std::vector<double> offsets;
+    std::vector<bool> orients;
+    GetBorderItems(items, offsets, orients);
+    if (offsets.size() != items.size() || (m_orientations && orients.size() != items.size())) return false;
+    const auto found = std::find(items.begin(), items.end(), ref);
+    const bool added = found == items.end();
+    if (added) {
+      items.push_back(ref);
+      offsets.push_back(0.0);
+      if (m_orientations) orients.push_back(false);
+    } else {
+      const auto index = found - items.begin();
+      items.erase(found);
+      offsets.erase(offsets.begin() + index);
+      if (m_orientations) orients.erase(orients.begin() + index);
+    }
+    SetBorderItems(items, offsets, orients);
+    return added;
+  }
+  void GetBorderItems(InsulationRefList& items, std::vector<double>& offsets,
+                      std::vector<bool>& orientations) const override {
+    items = GetRefs(*m_record, kBorders);
+    offsets = GetDoubles(*m_record, kBorderOffsets);
+    orientations.clear();
+    if (m_orientations)
+      for (double value : GetDoubles(*m_record, kBorderOrients)) orientations.push_back(value != 0.0);
+  }
+  void SetBorderItems(const InsulationRefList& items, const std::vector<double>& offsets,
+                      const std::vector<bool>& orientations) override {
+    m_record->SetParam(kBorders, items);
+    m_record->SetParam(kBorderOffsets, offsets);
+    if (m_orientations) m_record->SetParam(kBorderOrients, DoublesOf(orientations));
+  }
+
+  bool AddOrRemoveSubstractedBody(const IAPIObjectPtr& body) override {
+    return ToggleRef(*m_record, kSubtracted, body);
+  }
+  InsulationRefList GetSubstractedBodies() const override { return GetRefs(*m_record, kSubtracted); }
+  void SetSubstractedBodies(const InsulationRefList& bodies) override { m_record->SetParam(kSubtracted, bodies); }
+
+protected:
+  InsulationThickDirection Direction() const {
+    const std::int32_t value = GetInt(*m_record, kThickDir, itd_normal);
+    return value >= itd_normal && value <= itd_both ? static_cast<InsulationThickDirection>(value) : itd_unknown;
+  }
+
+private:
+  bool m_orientations;
+};
+
+class SurfaceInsulationView final : public InsulationView, public ISurfaceInsulationObjectParam, public zkapi::RefCounted {
+public:
+  explicit SurfaceInsulationView(IUserParametersPtr record) : InsulationView(std::move(record), false) {}
+  std::wstring GetApiTypeName() const override { return L"SurfaceInsulationParam"; }
+  InsulationThickDirection GetThickDir() const override { return Direction(); }
+  void SetThickDir(InsulationThickDirection direction) override { m_record->SetParam(kThickDir, direction); }
+  bool GetSimplify() const override { return GetBool(*m_record, kSimplify, false); }
+  void SetSimplify(bool simplify) override { m_record->SetParam(kSimplify, simplify); }
+  bool AddOrRemoveBaseFace(const IAPIObjectPtr& face, const MbCartPoint& point) override {
+    const zkapi::ObjectRef ref = RefOf(face);
+    if (ref.object == 0) return false;
+    InsulationRefList faces;
+    std::vector<MbCartPoint> points;
+    GetBaseFaces(faces, points);
+    if (faces.size() != points.size()) return false;
+    const auto found = std::find(faces.begin(), faces.end(), ref);
+    const bool added = found == faces.end();
+    if (added) {
+      faces.push_back(ref);
+      points.push_back(point);
+    } else {
+      points.erase(points.begin() + (found - faces.begin()));
+      faces.erase(found);
+    }
+    SetBaseFaces(faces, points);
+    return added;
+  }
+  void GetBaseFaces(InsulationRefList& faces, std::vector<MbCartPoint>& points) const override {
+    faces = GetRefs(*m_record, kBaseFaces);
+    points.clear();
+    const std::vector<double> values = GetDoubles(*m_record, kBasePoints);
+    for (std::size_t i = 0; i + 1 < values.size(); i += 2) points.emplace_back(values[i], values[i + 1]);
+  }
+  void SetBaseFaces(const InsulationRefList& faces, const std::vector<MbCartPoint>& points) override {
+    std::vector<double> values;
+    for (const MbCartPoint& point : points) values.insert(values.end(), {point.x, point.y});
+    m_record->SetParam(kBaseFaces, faces);
+    m_record->SetParam(kBasePoints, values);
+  }
+};
+
+class BodyInsulationView final : public InsulationView, public IBodyInsulationObjectParam, public zkapi::RefCounted {
+public:
+  explicit BodyInsulationView(IUserParametersPtr record) : InsulationView(std::move(record), true) {}
+  std::wstring GetApiTypeName() const override { return L"BodyInsulationParam"; }
+  InsulationThickDirection GetThickDir() const override { return Direction(); }
+  void SetThickDir(InsulationThickDirection direction) override { m_record->SetParam(kThickDir, direction); }
+  bool AddOrRemoveBody(const IAPIObjectPtr& body) override { return ToggleRef(*m_record, kBodies, body); }
+  InsulationRefList GetBodies() const override { return GetRefs(*m_record, kBodies); }
+  void SetBodies(const InsulationRefList& bodies) override { m_record->SetParam(kBodies, bodies); }
+  bool AddOrRemoveExFace(const IAPIObjectPtr& face) override { return ToggleRef(*m_record, kExFaces, face); }
+  InsulationRefList GetExFaces() const override { return GetRefs(*m_record, kExFaces); }
+  void SetExFaces(const InsulationRefList& faces) override { m_record->SetParam(kExFaces, faces); }
+};
+
+class ProfileInsulationView final : public InsulationView, public IProfileInsulationObjectParam, public zkapi::RefCounted {
+public:
+  explicit ProfileInsulationView(IUserParametersPtr record) : InsulationView(std::move(record), true) {}
+  std::wstring GetApiTypeName() const override { return L"ProfileInsulationParam"; }
+  bool AddOrRemoveProfile(const IAPIObjectPtr& profile) override {
+    const bool added = ToggleRef(*m_record, kProfiles, profile);
+    if (!added) m_record->RemoveParam(SchemaKey(RefOf(profile)));
+    return added;
+  }
+  InsulationRefList GetProfiles() const override { return GetRefs(*m_record, kProfiles); }
+  void SetProfiles(const InsulationRefList& profiles) override {
+    // Schemas of profiles no longer listed go.
+    for (const zkapi::ObjectRef& old : GetProfiles())
+      if (std::find(profiles.begin(), profiles.end(), old) == profiles.end()) m_record->RemoveParam(SchemaKey(old));
+    m_record->SetParam(kProfiles, profiles);
+  }
+  std::wstring GetSchemaFile() const override { return GetText(*m_record, kSchemaFile); }
+  void SetSchemaFile(const std::wstring& file) override { m_record->SetParam(kSchemaFile, file); }
+  bool SetProfileSchemaFile(const IAPIObjectPtr& profile, const std::wstring& file) override {
+    const zkapi::ObjectRef ref = RefOf(profile);
+    const InsulationRefList profiles = GetProfiles();
+    if (ref.object == 0 || std::find(profiles.begin(), profiles.end(), ref) == profiles.end()) return false;
+    if (file.empty()) {
+      m_record->RemoveParam(SchemaKey(ref));
+      return true;
+    }
+    const std::optional<Fragment> fragment = ReadFragmentFile(file);
+    const SPtr<MbRegion> region = fragment ? FragmentRegion(*fragment, FragmentValues(*fragment, {})) : nullptr;
+    if (!region) return false;
+    UserSection section;
+    section.name = fragment->designation;
+    section.region = region;
+    m_record->SetParam(SchemaKey(ref), PackUserSection(section));
+    return true;
+  }
+  SPtr<MbRegion> GetProfileSchema(const zkapi::ObjectRef& profile) const override {
+    const auto section = UnpackUserSection(GetBytes(*m_record, SchemaKey(profile).c_str()));
+    return section ? section->region : nullptr;
+  }
+};
+
+std::wstring Reason(const std::string& text) { return Converters::FromUtf8(text); }
+
+// The kernel face of a face the record refers to, read through the context
+// so that the insulation follows its body.
+SPtr<MbFace> MathFace(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref) {
+  const IFacePtr face(ref.object ? context.Resolve(ref) : IModelObjectPtr());
+  if (!face || !face->GetBody() || !context.GetBodySolid(face->GetBody())) return nullptr;
+  const zkapi::SmartPtr<zkhost::HostFace> host(face);
+  return host ? host->GetMathFace() : nullptr;
+}
+
+SPtr<MbSolid> BodySolid(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref) {
+  const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
+  return body ? context.GetBodySolid(body) : nullptr;
+}
+
+// The layers less what the borders cut off and the subtracted bodies take;
+// each remaining layer becomes a result body (1, 2, ...).
+bool FinishLayers(zkapi::IBuildContext& context, const IInsulationObjectParam& params,
+                  std::vector<SPtr<MbSolid>> layers) {
+  InsulationRefList borders;
+  std::vector<double> offsets;
+  std::vector<bool> orients;
+  params.GetBorderItems(borders, offsets, orients);
+  for (std::size_t i = 0; i < borders.size(); ++i) {
+    std::optional<MbPlacement3D> plane = BorderPlane(context, borders[i], true);
+    if (!plane) return Fail(context, L"a border of the insulation is missing or not planar");
+    const double offset = i < offsets.size() ? offsets[i] : 0.0;
+    const bool keepOther = i < orients.size() && orients[i];
+    plane->Move(plane->GetAxisZ() * offset);
+    std::vector<SPtr<MbSolid>> kept;
+    for (const SPtr<MbSolid>& layer : layers) {
+      std::string error;
+      // A layer wholly on the side cut off is left out.
+      if (SPtr<MbSolid> cut = CutSolidByPlane(*layer, *plane, !keepOther, &error)) kept.push_back(cut);
+    }
+    layers = std::move(kept);
+  }
+  for (const zkapi::ObjectRef& ref : params.GetSubstractedBodies()) {
+    const SPtr<MbSolid> subtracted = BodySolid(context, ref);
+    if (!subtracted) return Fail(context, L"a body subtracted from the insulation is missing");
+    std::vector<SPtr<MbSolid>> kept;
+    for (const SPtr<MbSolid>& layer : layers)
+      if (SPtr<MbSolid> cut = BooleanSolid(*layer, *subtracted, MbeBooleanType::Cut)) kept.push_back(cut);
+    layers = std::move(kept);
+  }
+  if (layers.empty()) return Fail(context, L"nothing of the insulation is left");
+  for (std::size_t i = 0; i < layers.size(); ++i) context.AddResultBody(static_cast<std::uint32_t>(i + 1), layers[i]);
+  return true;
+}
+
+bool CheckThick(zkapi::IBuildContext& context, double thick) {
+  if (std::isfinite(thick) && thick > 1.0e-6 && thick <= 1.0e5) return true;
+  return Fail(context, L"the insulation's thickness must be above 0 and at most 100000 mm");
+}
+
+// ---- builders
+
+bool BuildSurfaceInsulation(zkapi::IBuildContext& context) {
+  const ISurfaceInsulationObjectParamPtr params = ParamsOf<ISurfaceInsulationObjectParam>(context);
+  if (!params) return Fail(context, L"the insulation has no parameters");
+  const double thick = params->GetThick();
+  if (!CheckThick(context, thick)) return false;
+  InsulationRefList faces;
+  std::vector<MbCartPoint> points;
+  params->GetBaseFaces(faces, points);
+  if (faces.empty()) return Fail(context, L"the insulation has no faces to lie on");
+  const InsulationThickDirection direction = params->GetThickDir();
+  std::vector<SPtr<MbSolid>> layers;
+  for (const zkapi::ObjectRef& ref : faces) {
+    const SPtr<MbFace> face = MathFace(context, ref);
+    if (!face) return Fail(context, L"a face the insulation lies on is missing");
+    std::string error;
+    for (double side : {1.0, -1.0}) {
+      const bool wanted = direction == itd_both || (side > 0 ? direction != itd_reverse : direction == itd_reverse);
+      if (!wanted) continue;
+      const SPtr<MbSolid> layer = ThickenFaceSolid(*face, side * thick, &error);
+      if (!layer) return Fail(context, L"the layer on a face cannot be made: " + Reason(error));
+      layers.push_back(layer);
+    }
+  }
+  return FinishLayers(context, *params, std::move(layers));
+}
+
+// The layer around a body: outside it (normal), inside it (reverse) or
+// both, open on its excluded faces.
+SPtr<MbSolid> BodyLayer(const MbSolid& body, double thick, InsulationThickDirection direction, std::string& error) {
+  const SPtr<MbSolid> outer = direction == itd_reverse ? body.Duplicate() : OffsetSolid(body, thick, &error);
+  const SPtr<MbSolid> inner = direction == itd_normal ? body.Duplicate() : OffsetSolid(body, -thick, &error);
+  if (!outer || !inner) return nullptr;
+  return BooleanSolid(*outer, *inner, MbeBooleanType::Cut, &error);
+}
+
+bool BuildBodyInsulation(zkapi::IBuildContext& context) {
+  const IBodyInsulationObjectParamPtr params = ParamsOf<IBodyInsulationObjectParam>(context);
+  if (!params) return Fail(context, L"the insulation has no parameters");
+  const double thick = params->GetThick();
+  if (!CheckThick(context, thick)) return false;
+  const InsulationRefList bodies = params->GetBodies();
+  if (bodies.empty()) return Fail(context, L"the insulation has no bodies to cover");
+  const InsulationThickDirection direction = params->GetThickDir();
+  std::vector<SPtr<MbSolid>> layers;
+  for (const zkapi::ObjectRef& ref : bodies) {
+    const SPtr<MbSolid> body = BodySolid(context, ref);
+    if (!body) return Fail(context, L"a body the insulation covers is missing");
+    std::string error;
+    SPtr<MbSolid> layer = BodyLayer(*body, thick, direction, error);
+    if (!layer) return Fail(context, L"the layer around a body cannot be made: " + Reason(error));
+    layers.push_back(layer);
+  }
+  // An excluded face is left bare: what lies over it, as far as the layer
+  // reaches, goes.
+  for (const zkapi::ObjectRef& ref : params->GetExFaces()) {
+    const SPtr<MbFace> face = MathFace(context, ref);
+    if (!face) return Fail(context, L"an excluded face of the insulation is missing");
+    std::string error;
+    const double reach = direction == itd_normal ? thick : -thick;
+    SPtr<MbSolid> bare = ThickenFaceSolid(*face, reach, &error);
+    if (direction == itd_both && bare) {
+      const SPtr<MbSolid> other = ThickenFaceSolid(*face, thick, &error);
+      bare = other ? BooleanSolid(*bare, *other, MbeBooleanType::Union, &error) : nullptr;
+    }
+    if (!bare) return Fail(context, L"an excluded face cannot be left bare: " + Reason(error));
+    for (SPtr<MbSolid>& layer : layers)
+      if (SPtr<MbSolid> cut = BooleanSolid(*layer, *bare, MbeBooleanType::Cut)) layer = cut;
+  }
+  return FinishLayers(context, *params, std::move(layers));
+}
+
+// The layer along a profile: the schema's section on the profile's section
+// plane, carried along the profile's path.
+SPtr<MbSolid> ProfileLayer(const IMetalStructObject3DParam& profile, const MbRegion& schema, std::string& error) {
+  const SPtr<MbCurve3D> path = profile.GetPathCurve();
+  if (!path) return nullptr;
+  const MbPlacement3D place = profile.GetSectionPlacement(true);
+  if (path->IsStraight())
+    return ExtrudeSolid(place, schema, place.GetAxisZ() * path->GetLength(), &error);
+  return SweepSolid(place, schema, *path, &error);
+}
+
+bool BuildProfileInsulation(zkapi::IBuildContext& context) {
+  const IProfileInsulationObjectParamPtr params = ParamsOf<IProfileInsulationObjectParam>(context);
+  if (!params) return Fail(context, L"the insulation has no parameters");
+  const InsulationRefList profiles = params->GetProfiles();
+  if (profiles.empty()) return Fail(context, L"the insulation has no profiles to cover");
+  std::vector<SPtr<MbSolid>> layers;
+  for (const zkapi::ObjectRef& ref : profiles) {
+    const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
+    if (body) context.GetBodySolid(body);
+    const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+    const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
+    if (!profile) return Fail(context, L"a profile the insulation covers is missing");
+    const SPtr<MbRegion> schema = params->GetProfileSchema(ref);
+    if (!schema) return Fail(context, L"a profile of the insulation has no insulation schema");
+    std::string error;
+    const SPtr<MbSolid> layer = ProfileLayer(*profile, *schema, error);
+    if (!layer) return Fail(context, L"the layer along a profile cannot be made: " + Reason(error));
+    layers.push_back(layer);
+  }
+  return FinishLayers(context, *params, std::move(layers));
+}
+
+const bool kRegistered = [] {
+  zkhost::RegisterParameterView(kSurfaceInsulationKind, MakeView<SurfaceInsulationView>);
+  zkhost::RegisterParameterView(kBodyInsulationKind, MakeView<BodyInsulationView>);
+  zkhost::RegisterParameterView(kProfileInsulationKind, MakeView<ProfileInsulationView>);
+  ShapeBuilders::Register(kSurfaceInsulationKind, BuildSurfaceInsulation);
+  ShapeBuilders::Register(kBodyInsulationKind, BuildBodyInsulation);
+  ShapeBuilders::Register(kProfileInsulationKind, BuildProfileInsulation);
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace mardune

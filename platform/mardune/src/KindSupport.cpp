@@ -1,0 +1,44 @@
+#include "KindSupport.h"
+
+#include "gemkern/MbFace.h"
+#include "mardune/ZelkorApplModel.h"
+
+namespace mardune {
+
+bool Fail(zkapi::IBuildContext& context, const std::wstring& reason) {
+  context.SetError(reason);
+  return false;
+}
+
+namespace {
+
+SPtr<MbFace> MathFaceOf(const IFacePtr& face) {
+  const zkapi::SmartPtr<zkhost::HostFace> host(face);
+  return host ? host->GetMathFace() : nullptr;
+}
+
+}  // namespace
+
+std::optional<MbPlacement3D> BorderPlane(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref, bool outward) {
+  const IModelObjectPtr object = ref.object ? context.Resolve(ref) : IModelObjectPtr();
+  IFacePtr face(object);
+  if (!face) {
+    const IBodyPtr body = object ? ZelkorAppl::GetBodyObj(object) : IBodyPtr();
+    for (const IFacePtr& candidate : body ? body->GetFaces() : std::vector<IFacePtr>()) {
+      const SPtr<MbFace> math = MathFaceOf(candidate);
+      if (math && math->IsPlanar()) {
+        face = candidate;
+        break;
+      }
+    }
+  }
+  if (face && face->GetBody()) context.GetBodySolid(face->GetBody());
+  const SPtr<MbFace> math = MathFaceOf(face);
+  MbPlacement3D plane;
+  if (!math || !math->IsPlanar() || !math->GetPlacement(plane)) return std::nullopt;
+  if (outward && !math->IsSameSense())
+    plane = MbPlacement3D(plane.GetOrigin(), -plane.GetAxisZ(), plane.GetAxisX(), false);
+  return plane;
+}
+
+}  // namespace mardune

@@ -1,0 +1,37 @@
+#pragma once
+// What the parameter views and builders of the framework's object kinds
+// share: the view factory of a kind, a builder's parameters and failure,
+// and the plane of a border item.
+#include <optional>
+#include <string>
+
+#include "gemkern/MbPlacement3D.h"
+#include "zkapi/builders.h"
+#include "zkapi/host_model.h"
+
+namespace mardune {
+
+template <class View>
+IAPIObjectPtr MakeView(const IUserParametersPtr& record) {
+  return record ? IAPIObjectPtr(zkapi::MakeObject<View>(record)) : IAPIObjectPtr();
+}
+
+// The parameter interface of the object being built; empty when its
+// record does not offer it.
+template <class Param>
+zkapi::SmartPtr<Param> ParamsOf(zkapi::IBuildContext& context) {
+  const IUserParametersPtr record = context.GetParameters();
+  return zkapi::SmartPtr<Param>(record ? zkhost::MakeParameterObject(record) : IAPIObjectPtr());
+}
+
+// Sets the reason and answers false.
+bool Fail(zkapi::IBuildContext& context, const std::wstring& reason);
+
+// The plane of a border: a planar face, or the first planar face of an
+// object's body, read through the context so that the build follows the
+// border's body. Z is the surface's normal, or with outward the face's
+// outward normal.
+std::optional<MbPlacement3D> BorderPlane(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref,
+                                         bool outward = false);
+
+}  // namespace mardune

@@ -1,0 +1,571 @@
+#include "insulation/vp_Insulation.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "core/ObjectKinds.h"
+#include "insulation/InsulationEntries.h"
+#include "mardune/ProcessHelpers.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "mardune/ZelkorApplModel.h"
+#include "res/Ferrolan_res.h"
+#include "zkapi/builders.h"
+
+namespace {
+
+// Panel controls shared by the three kinds.
+constexpr int kTypesList = 13826;
+constexpr int kMaterialsList = 13881;
+constexpr int kKnotsList = 13884;
+constexpr int kBorderOrientation = 13136;  // "Reverse": the border keeps the other side
+constexpr int kSchemaTypesList = 13865;
+constexpr int kSchemaSectionsList = 13868;
+constexpr int kDeleteButton = 2;     // a list's tool-bar button: deletes the ticked entries
+constexpr int kSearchButton = 1;     // the subtracted bodies' button: the automatic search
+constexpr int kActivate = 0;         // a press on a list: it becomes current
+constexpr int kSearchHint = 30298;
+constexpr int kProfileHint = 13877;  // "Select the profiles to insulate"
+
+const InsulationProcess::Kind kSurfaceKind{
+    {CREATE_SURFACE_INSULATION, IDS_SURFACE_INSULATION_PROCESS_NAME, 0, 0, ID_SURFACE_INSULATION_MENU},
+    13808,
+    13811,
+    13814,
+    13823,
+    false,
+    {{13817, CM_SURFACE_INSULATION_BASE_FACES, il_baseFaces},
+     {13820, CM_SURFACE_INSULATION_BORDER, il_borders},
+     {13829, CM_SURFACE_INSULATION_SUBSTRACTED_BODIES, il_exBodies}}};
+
+const InsulationProcess::Kind kBodyKind{
+    {CREATE_BODY_INSULATION, IDS_BODY_INSULATION_PROCESS_NAME, 0, 0, ID_BODY_INSULATION_MENU},
+    13836,
+    13839,
+    0,
+    13854,
+    true,
+    {{13845, CM_BODY_INSULATION_BASE_BODIES, il_bodies},
+     {13848, CM_BODY_INSULATION_EXCLUDED_FACES, il_exFaces},
+     {13851, CM_BODY_INSULATION_BORDER, il_borders},
+     {13829, CM_BODY_INSULATION_SUBSTRACTED_BODIES, il_exBodies}}};
+
+const InsulationProcess::Kind kProfileKind{
+    {CREATE_PROFILE_INSULATION, IDS_PROFILE_INSULATION_PROCESS_NAME, kProfileHint, kProfileHint,
+     ID_PROFILE_INSULATION_MENU},
+    13878,
+    0,
+    0,
+    13854,
+    true,
+    {{13875, CM_PROFILE_INSULATION_PROFILES, il_profiles},
+     {13851, CM_PROFILE_INSULATION_BORDER, il_borders},
+     {13829, CM_PROFILE_INSULATION_SUBSTRACTED_BODIES, il_exBodies}}};
+
+template <class T>
+zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
+  return zkapi::SmartPtr<T>(panel.GetPropertyControl(id));
+}
+
+// A planar face, or an object with a body (whose first planar face bounds).
+bool IsBorderCandidate(const IAPIObjectPtr& object) {
+  const IModelObjectPtr model(object);
+  return model && (IFacePtr(model) || ZelkorAppl::GetBodyObj(model));
+}
+
+void FillItems(const zkapi::SmartPtr<zkapi::IPropertyList>& list, const std::vector<std::wstring>& items) {
+  if (!list) return;
+  list->ClearItems();
+  for (const std::wstring& item : items) list->AddItem(item);
+}
+
+}  // namespace
+
+void CreateSurfaceInsulation(std::shared_ptr<ShapeMng> mng) {
+  StartOperationCommand<SurfaceInsulationProcess>(mng, ptCreateSurfaceInsulation);
+}
+void CreateBodyInsulation(std::shared_ptr<ShapeMng> mng) {
+  StartOperationCommand<BodyInsulationProcess>(mng, ptCreateBodyInsulation);
+}
+void CreateProfileInsulation(std::shared_ptr<ShapeMng> mng) {
+  StartOperationCommand<ProfileInsulationProcess>(mng, ptCreateProfileInsulation);
+}
+
+// ---------------------------------------------------------------- shared
+
+InsulationProcess::InsulationProcess(std::shared_ptr<InsulationEditor> editor, FerrolanProcessType kind,
+                                     IModelObjectPtr edited, const Kind& panel)
+    : EndOperationProcess(std::move(editor), kind, edited, true, panel.identity), m_panel(panel) {
+  m_state = m_panel.lists.front().list;
+}
+
+const InsulationProcess::ListControl* InsulationProcess::FindList(int control) const {
+  for (const ListControl& entry : m_panel.lists)
+    if (entry.control == control) return &entry;
+  return nullptr;
+}
+
+const InsulationProcess::ListControl* InsulationProcess::FindList(InsulationList list) const {
+  for (const ListControl& entry : m_panel.lists)
+    if (entry.list == list) return &entry;
+  return nullptr;
+}
+
+bool InsulationProcess::IsComplete() const { return HasBase(); }
+
+void InsulationProcess::PrepareNext() {
+  if (m_editor) m_editor->CreateNewObjectByConfig();
+  m_curBorder = InsulationEditor::kNone;
+  SetState(m_panel.lists.front().list);
+}
+
+void InsulationProcess::SetState(InsulationList state) {
+  if (!FindList(state)) return;
+  m_state = state;
+  const bool faces = state == il_baseFaces || state == il_exFaces || state == il_borders;
+  if (const IProcess3DPtr process = GetProcess3D()) process->SetSelectionMode(faces ? 2 : 0);
+}
+
+void InsulationProcess::ShowControls() {
+  const auto init = [&](const IPropertyControlPtr& control, int id) {
+    return control && InitPropertyControl(control, id, id + 1, id + 2, true, zkNameAlwaysVisible, true);
+  };
+  for (int id : {kTypesList, kMaterialsList, kKnotsList}) init(IPropertyControlPtr(CreateList()), id);
+  ShowKindControls();
+  if (const IPropertyEditPtr thick = CreateEditLength(); init(IPropertyControlPtr(thick), m_panel.thickEdit)) {
+    thick->SetRange(0.0, DBL_MAX);
+    SetPredefineNumber(IPropertyControlPtr(thick), 1);
+    if (m_panel.directionButton)
+      AddAdditionalButton(IPropertyControlPtr(thick), m_panel.directionButton, 63266, m_panel.directionButton + 2, 0);
+  }
+  if (m_panel.simplifyBox) init(IPropertyControlPtr(CreateCheckBox(false, true)), m_panel.simplifyBox);
+  for (const ListControl& entry : m_panel.lists) {
+    const IPropertyEditListPtr list = CreateEditList();
+    if (!init(IPropertyControlPtr(list), entry.control)) continue;
+    if (entry.list == il_exBodies) AddAdditionalButton(IPropertyControlPtr(list), kSearchButton, 0, kSearchHint, 0);
+    if (entry.list == il_borders) {
+      if (const IPropertyEditPtr offset = CreateEditLength(); init(IPropertyControlPtr(offset), m_panel.borderOffsetEdit)) {
+        offset->SetRange(-DBL_MAX, DBL_MAX);
+        SetPredefineNumber(IPropertyControlPtr(offset), 1);
+      }
+      if (m_panel.borderOrientation) init(IPropertyControlPtr(CreateCheckBox(false, true)), kBorderOrientation);
+    }
+  }
+  CreateDisplayGroupControls(false, false);
+  UpdateControls();
+}
+
+void InsulationProcess::FillTypes() {
+  InsulationEditor* editor = Editor();
+  std::wstring type, material, knot;
+  editor->GetInsulationType(type);
+  editor->GetInsulationMaterial(material);
+  editor->GetInsulationKnot(knot);
+  std::vector<std::wstring> types, materials, knots;
+  editor->GetInsulationTypes(types);
+  editor->GetInsulationMaterials(type, materials);
+  editor->GetInsulationKnots(type, knots);
+  const std::pair<int, std::pair<const std::vector<std::wstring>*, const std::wstring*>> lists[] = {
+      {kTypesList, {&types, &type}}, {kMaterialsList, {&materials, &material}}, {kKnotsList, {&knots, &knot}}};
+  for (const auto& [id, content] : lists) {
+    const auto list = ControlAs<zkapi::IPropertyList>(*this, id);
+    if (!list) continue;
+    FillItems(list, *content.first);
+    list->SetCurrentIndex(list->GetIndexOfValue(*content.second));
+  }
+}
+
+void InsulationProcess::UpdateBorderControls() {
+  InsulationEditor* editor = Editor();
+  if (m_curBorder != InsulationEditor::kNone && m_curBorder >= editor->GetBorderItemsCount())
+    m_curBorder = InsulationEditor::kNone;
+  const bool none = m_curBorder == InsulationEditor::kNone;
+  if (const auto offset = ControlAs<zkapi::IPropertyEdit>(*this, m_panel.borderOffsetEdit)) {
+    offset->SetEnabled(!none);
+    offset->SetValue(none ? 0.0 : editor->GetBorderOffsetByIndex(m_curBorder));
+  }
+  if (const auto orient = ControlAs<zkapi::IPropertyCheckBox>(*this, kBorderOrientation)) {
+    orient->SetEnabled(!none);
+    orient->SetChecked(!none && editor->GetBorderOrientByIndex(m_curBorder));
+  }
+}
+
+void InsulationProcess::UpdateControls() {
+  if (Editor()) {
+    FillTypes();
+    UpdateKindControls();
+    if (const auto thick = ControlAs<zkapi::IPropertyEdit>(*this, m_panel.thickEdit)) {
+      thick->SetValue(Editor()->GetThick());
+      if (m_panel.directionButton)
+        thick->SetAdditionalButtonEnabled(m_panel.directionButton, ThickDir() != itd_both);
+    }
+    for (const ListControl& entry : m_panel.lists) {
+      const auto list = ControlAs<zkapi::IPropertyEditList>(*this, entry.control);
+      if (!list) continue;
+      std::vector<std::wstring> names;
+      NamesOf(entry.list, names);
+      FillItems(zkapi::SmartPtr<zkapi::IPropertyList>(list), names);
+      list->SetActive(entry.list == m_state);
+      if (entry.list == il_borders && m_curBorder != InsulationEditor::kNone)
+        list->SetCurrentIndex(static_cast<int>(m_curBorder));
+    }
+    UpdateBorderControls();
+  }
+  UpdateDisplayGroupControls();
+  SetProcessHintAndMenu();
+}
+
+bool InsulationProcess::ChangeTypes(int id, const std::wstring& value) {
+  InsulationEditor* editor = Editor();
+  switch (id) {
+    case kTypesList: {
+      // A new type starts with its first material and knot.
+      editor->SetInsulationType(value);
+      std::vector<std::wstring> materials, knots;
+      editor->GetInsulationMaterials(value, materials);
+      editor->GetInsulationKnots(value, knots);
+      editor->SetInsulationMaterial(materials.empty() ? L"" : materials.front());
+      editor->SetInsulationKnot(knots.empty() ? L"" : knots.front());
+      return true;
+    }
+    case kMaterialsList: editor->SetInsulationMaterial(value); return true;
+    case kKnotsList: editor->SetInsulationKnot(value); return true;
+    default: return false;
+  }
+}
+
+void InsulationProcess::AfterChange() {
+  UpdateControls();
+  UpdateHighLighting();
+  ShowPhantom(false);
+}
+
+bool InsulationProcess::OnChangeControlValue(IPropertyControlPtr control) {
+  InsulationEditor* editor = Editor();
+  if (!editor || !control) return false;
+  const int id = control->GetId();
+  const auto refresh = RefreshWindowUtil::GetUtil(GetDocument());
+  if (const zkapi::SmartPtr<zkapi::IPropertyList> list{control}; list && ChangeTypes(id, list->GetCurrentValue())) {
+    AfterChange();
+    return true;
+  }
+  if (id == m_panel.thickEdit) {
+    editor->SetThick(zkapi::SmartPtr<zkapi::IPropertyEdit>(control)->GetValue());
+  } else if (id == m_panel.simplifyBox && m_panel.simplifyBox) {
+    if (auto* surface = dynamic_cast<SurfaceInsulationEditor*>(editor))
+      surface->SetSimplify(zkapi::SmartPtr<zkapi::IPropertyCheckBox>(control)->GetChecked());
+  } else if (id == m_panel.borderOffsetEdit) {
+    editor->SetBorderOffsetByIndex(m_curBorder, zkapi::SmartPtr<zkapi::IPropertyEdit>(control)->GetValue());
+  } else if (id == kBorderOrientation) {
+    editor->SetBorderOrientByIndex(m_curBorder, zkapi::SmartPtr<zkapi::IPropertyCheckBox>(control)->GetChecked());
+  } else if (!ChangeKindControl(id)) {
+    bool update = false;
+    if (!ChangeDisplayGroupControlValue(control, update)) return false;
+  }
+  AfterChange();
+  return true;
+}
+
+void InsulationProcess::RemoveEntries(InsulationList list, const std::vector<std::size_t>& positions) {
+  InsulationEditor::RemoveByIndexes(positions, [&](std::size_t index) {
+    if (list == il_borders) {
+      const std::size_t count = Editor()->GetBorderItemsCount();
+      if (index >= count) return;
+      m_curBorder = InsulationEditor::IndexAfterRemoval(m_curBorder, index, count - 1);
+      Editor()->RemoveBorderItemByIndex(index);
+    } else if (list == il_exBodies) {
+      Editor()->RemoveSubstractedBodyByIndex(index);
+    } else {
+      RemoveAt(list, index);
+    }
+  });
+}
+
+bool InsulationProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  const ListControl* entry = control ? FindList(control->GetId()) : nullptr;
+  if (control && m_panel.directionButton && control->GetId() == m_panel.thickEdit &&
+      buttonId == m_panel.directionButton) {
+    // The button turns the layer to the other side of the faces.
+    SetThickDir(ThickDir() == itd_normal ? itd_reverse : itd_normal);
+    AfterChange();
+    return true;
+  }
+  if (!entry || !Editor()) return false;
+  switch (buttonId) {
+    case kActivate:
+      SetState(entry->list);
+      AfterChange();
+      return true;
+    case kDeleteButton: {
+      const auto list = zkapi::SmartPtr<zkapi::IPropertyList>(control);
+      std::vector<std::size_t> ticked;
+      for (int i = 0; list && i < list->GetItemCount(); ++i)
+        if (list->GetItem(i).checked) ticked.push_back(static_cast<std::size_t>(i));
+      if (ticked.empty()) return false;
+      RemoveEntries(entry->list, ticked);
+      AfterChange();
+      return true;
+    }
+    case kSearchButton:
+      if (entry->list != il_exBodies || !Editor()->SearchInterferenceBodies()) return false;
+      AfterChange();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool InsulationProcess::OnSelectItem(IPropertyControlPtr control, int index, bool selected) {
+  const ListControl* entry = control ? FindList(control->GetId()) : nullptr;
+  if (!entry || entry->list != il_borders) return false;
+  if (selected && index >= 0) m_curBorder = static_cast<std::size_t>(index);
+  UpdateBorderControls();
+  UpdateHighLighting();
+  return true;
+}
+
+bool InsulationProcess::ContextMenuClick(int itemId) {
+  for (const ListControl& entry : m_panel.lists)
+    if (entry.menuItem == itemId) {
+      SetState(entry.list);
+      UpdateControls();
+      return true;
+    }
+  return false;
+}
+
+bool InsulationProcess::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
+  for (const ListControl& entry : m_panel.lists)
+    if (entry.menuItem == commandId) {
+      enable = true;
+      checked = entry.list == m_state;
+      return true;
+    }
+  return EndOperationProcess::ContextMenuState(commandId, enable, checked, document);
+}
+
+bool InsulationProcess::AcceptsAny(InsulationList list, const IAPIObjectPtr& object) {
+  switch (list) {
+    case il_borders: return IsBorderCandidate(object);
+    case il_exBodies: {
+      // Never the insulation's own bodies.
+      const IBodyPtr body = PickedBody(object);
+      const IModelObjectPtr own = m_editor ? m_editor->GetObjectByIndex(0) : IModelObjectPtr();
+      const IModelObjectPtr owner = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
+      return body && zkapi::GetBodySolid(body) && !(own && owner && zkapi::SameObject(own, owner));
+    }
+    default: return Accepts(list, object);
+  }
+}
+
+bool InsulationProcess::ToggleAny(InsulationList list, const IAPIObjectPtr& object) {
+  InsulationEditor* editor = Editor();
+  switch (list) {
+    case il_borders: {
+      const bool added = editor->AddOrRemoveBorderItem(IModelObjectPtr(object));
+      const std::size_t count = editor->GetBorderItemsCount();
+      // A border removed by a pick leaves no current border behind it.
+      m_curBorder = added ? count - 1 : InsulationEditor::kNone;
+      return true;
+    }
+    case il_exBodies: editor->AddOrRemoveSubstractedBody(PickedBody(object)); return true;
+    default: return Toggle(list, object);
+  }
+}
+
+void InsulationProcess::NamesOf(InsulationList list, std::vector<std::wstring>& names) {
+  switch (list) {
+    case il_borders: Editor()->GetBorderItemsNames(names); break;
+    case il_exBodies: Editor()->GetSubstractedBodiesNames(names); break;
+    default: Names(list, names);
+  }
+}
+
+bool InsulationProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
+  highlight = Editor() && object && AcceptsAny(m_state, object);
+  return highlight;
+}
+
+bool InsulationProcess::MouseDown(IAPIObjectPtr object) {
+  ResetCurrentSubActiveHotPoint();
+  if (!Editor() || !object || !AcceptsAny(m_state, object)) return false;
+  m_clickFlag = false;
+  if (!ToggleAny(m_state, object)) return false;
+  AfterChange();
+  return true;
+}
+
+bool InsulationProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int) {
+  bool changed = false;
+  for (const auto& object : objects)
+    if (AcceptsAny(m_state, IAPIObjectPtr(object))) changed = ToggleAny(m_state, IAPIObjectPtr(object)) || changed;
+  if (changed) AfterChange();
+  return changed;
+}
+
+void InsulationProcess::UpdateHighLighting() {
+  const auto highlighter = GetHighlighter();
+  InsulationEditor* editor = Editor();
+  const IInsulationObjectParamPtr params{editor ? editor->GetObjectParam(std::uint64_t{0}) : IAPIObjectPtr()};
+  if (!highlighter || !params) return;
+  highlighter->UnChooseAll(zkChMAllColors);
+  // The borders: the current one in the second colour.
+  InsulationRefList borders;
+  std::vector<double> offsets;
+  std::vector<bool> orients;
+  params->GetBorderItems(borders, offsets, orients);
+  for (std::size_t i = 0; i < borders.size(); ++i)
+    if (const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), borders[i]))
+      highlighter->ChooseObject(object, i == m_curBorder ? zkChMLevel1Color2 : zkChMLevel1Color1);
+  for (const zkapi::ObjectRef& ref : params->GetSubstractedBodies())
+    if (const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), ref))
+      highlighter->ChooseObject(object, zkChMLevel1Color1);
+}
+
+// ---------------------------------------------------------------- surface
+
+SurfaceInsulationProcess::SurfaceInsulationProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited)
+    : InsulationProcess(std::make_shared<SurfaceInsulationEditor>(mng, static_cast<bool>(edited)), kind, edited,
+                        kSurfaceKind) {}
+
+InsulationThickDirection SurfaceInsulationProcess::ThickDir() { return Surface()->GetThickDir(); }
+void SurfaceInsulationProcess::SetThickDir(InsulationThickDirection direction) { Surface()->SetThickDir(direction); }
+
+void SurfaceInsulationProcess::UpdateKindControls() {
+  if (const auto simplify = ControlAs<zkapi::IPropertyCheckBox>(*this, kSurfaceKind.simplifyBox))
+    simplify->SetChecked(Surface()->GetSimplify());
+}
+
+bool SurfaceInsulationProcess::ChangeKindControl(int) { return false; }
+
+bool SurfaceInsulationProcess::Accepts(InsulationList list, const IAPIObjectPtr& object) {
+  return list == il_baseFaces && IFacePtr(IModelObjectPtr(object));
+}
+
+bool SurfaceInsulationProcess::Toggle(InsulationList list, const IAPIObjectPtr& object) {
+  if (list != il_baseFaces) return false;
+  Surface()->AddOrRemoveBaseFace(IFacePtr(IModelObjectPtr(object)));
+  return true;
+}
+
+void SurfaceInsulationProcess::Names(InsulationList list, std::vector<std::wstring>& names) {
+  if (list == il_baseFaces) Surface()->GetBaseFacesNames(names);
+}
+
+void SurfaceInsulationProcess::RemoveAt(InsulationList list, std::size_t index) {
+  if (list == il_baseFaces) Surface()->RemoveBaseFaceByIndex(index);
+}
+
+bool SurfaceInsulationProcess::HasBase() const {
+  std::vector<std::wstring> names;
+  if (Surface()) Surface()->GetBaseFacesNames(names);
+  return !names.empty();
+}
+
+// ---------------------------------------------------------------- body
+
+BodyInsulationProcess::BodyInsulationProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited)
+    : InsulationProcess(std::make_shared<BodyInsulationEditor>(mng, static_cast<bool>(edited)), kind, edited,
+                        kBodyKind) {}
+
+InsulationThickDirection BodyInsulationProcess::ThickDir() { return Body()->GetThickDir(); }
+void BodyInsulationProcess::SetThickDir(InsulationThickDirection direction) { Body()->SetThickDir(direction); }
+
+bool BodyInsulationProcess::Accepts(InsulationList list, const IAPIObjectPtr& object) {
+  if (list == il_exFaces) return static_cast<bool>(IFacePtr(IModelObjectPtr(object)));
+  const IBodyPtr body = PickedBody(object);
+  return list == il_bodies && body && zkapi::GetBodySolid(body);
+}
+
+bool BodyInsulationProcess::Toggle(InsulationList list, const IAPIObjectPtr& object) {
+  if (list == il_exFaces) return Body()->AddOrRemoveExFace(IFacePtr(IModelObjectPtr(object))), true;
+  if (list == il_bodies) return Body()->AddOrRemoveBody(PickedBody(object)), true;
+  return false;
+}
+
+void BodyInsulationProcess::Names(InsulationList list, std::vector<std::wstring>& names) {
+  if (list == il_bodies) Body()->GetBodiesNames(names);
+  if (list == il_exFaces) Body()->GetExFacesNames(names);
+}
+
+void BodyInsulationProcess::RemoveAt(InsulationList list, std::size_t index) {
+  if (list == il_bodies) Body()->RemoveBodyByIndex(index);
+  if (list == il_exFaces) Body()->RemoveExFaceByIndex(index);
+}
+
+bool BodyInsulationProcess::HasBase() const {
+  std::vector<std::wstring> names;
+  if (Body()) Body()->GetBodiesNames(names);
+  return !names.empty();
+}
+
+// ---------------------------------------------------------------- profile
+
+ProfileInsulationProcess::ProfileInsulationProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited)
+    : InsulationProcess(std::make_shared<ProfileInsulationEditor>(mng, static_cast<bool>(edited)), kind, edited,
+                        kProfileKind) {}
+
+void ProfileInsulationProcess::ShowKindControls() {
+  for (int id : {kSchemaTypesList, kSchemaSectionsList})
+    InitPropertyControl(IPropertyControlPtr(CreateList()), id, id + 1, id + 2, true, zkNameAlwaysVisible, true);
+}
+
+void ProfileInsulationProcess::FillList(int id, const std::vector<std::wstring>& items, const std::wstring& current) {
+  const auto list = ControlAs<zkapi::IPropertyList>(*this, id);
+  if (!list) return;
+  FillItems(list, items);
+  list->SetCurrentIndex(list->GetIndexOfValue(current));
+}
+
+void ProfileInsulationProcess::UpdateKindControls() {
+  ProfileInsulationEditor* editor = Profile();
+  std::wstring type, profileType;
+  editor->GetCurrentTypes(type, profileType);
+  std::vector<std::wstring> types, profileTypes;
+  editor->GetTypesNames(types);
+  editor->GetProfileTypesNames(type, profileTypes);
+  FillList(kSchemaTypesList, types, type);
+  FillList(kSchemaSectionsList, profileTypes, profileType);
+}
+
+bool ProfileInsulationProcess::ChangeKindControl(int id) {
+  ProfileInsulationEditor* editor = Profile();
+  const auto list = ControlAs<zkapi::IPropertyList>(*this, id);
+  if (!list) return false;
+  if (id == kSchemaTypesList) {
+    // The first schema of the type.
+    std::vector<std::wstring> profileTypes;
+    editor->GetProfileTypesNames(list->GetCurrentValue(), profileTypes);
+    editor->SetCurrentFileName_(list->GetCurrentValue(), profileTypes.empty() ? L"" : profileTypes.front());
+    return true;
+  }
+  if (id == kSchemaSectionsList) {
+    std::wstring type, profileType;
+    editor->GetCurrentTypes(type, profileType);
+    editor->SetCurrentFileName_(type, list->GetCurrentValue());
+    return true;
+  }
+  return false;
+}
+
+bool ProfileInsulationProcess::Accepts(InsulationList list, const IAPIObjectPtr& object) {
+  return list == il_profiles && Profile()->IsGoodFormingObject(PickedBody(object));
+}
+
+bool ProfileInsulationProcess::Toggle(InsulationList list, const IAPIObjectPtr& object) {
+  return list == il_profiles && Profile()->AddOrRemoveProfile(PickedBody(object));
+}
+
+void ProfileInsulationProcess::Names(InsulationList list, std::vector<std::wstring>& names) {
+  if (list == il_profiles) Profile()->GetProfilesNames(names);
+}
+
+void ProfileInsulationProcess::RemoveAt(InsulationList list, std::size_t index) {
+  if (list == il_profiles) Profile()->RemoveProfileByIndex(index);
+}
+
+bool ProfileInsulationProcess::HasBase() const {
+  std::vector<std::wstring> names;
+  if (Profile()) Profile()->GetProfilesNames(names);
+  return !names.empty();
+}

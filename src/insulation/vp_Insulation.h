@@ -1,0 +1,163 @@
+#pragma once
+// The insulation commands: surface insulation (42), body insulation (43) and
+// profile insulation (44). One command base serves the three kinds: the
+// panel groups of insulation types (type, material, knot), the thickness
+// with its direction button, the lists the user picks into (one of them is
+// current; the context menu or a press on a list makes another current),
+// the borders with their offsets and orientations, and the subtracted
+// bodies with their automatic search. The command cycle is the operation
+// commands' (Enter builds and a new insulation starts; a command opened on
+// an existing insulation rebuilds it and ends).
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "insulation/ed_Insulation.h"
+#include "operations/vp_EndOperationProcess.h"
+
+// The lists of an insulation command; the state of a command is the list
+// the next pick goes to.
+enum InsulationList : int {
+  il_none = 0,
+  il_baseFaces,     // surface: faces to insulate
+  il_bodies,        // body: bodies to insulate
+  il_exFaces,       // body: faces left bare
+  il_profiles,      // profile: profiles to insulate
+  il_borders,       // borders
+  il_exBodies,      // subtracted bodies
+};
+
+class InsulationProcess : public EndOperationProcess {
+public:
+  // One list of a kind: its control, the context-menu item that makes it
+  // current, and what it holds.
+  struct ListControl {
+    int control;
+    int menuItem;
+    InsulationList list;
+  };
+  struct Kind {
+    Identity identity;
+    int thickEdit;
+    int directionButton;  // 0: none
+    int simplifyBox;      // 0: none
+    int borderOffsetEdit;
+    bool borderOrientation;
+    std::vector<ListControl> lists;  // in menu order; the first is current at start
+  };
+
+  InsulationProcess(std::shared_ptr<InsulationEditor> editor, FerrolanProcessType kind, IModelObjectPtr edited,
+                    const Kind& panel);
+
+  void ShowControls() override;
+  void UpdateControls() override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
+  bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
+  bool ContextMenuClick(int itemId) override;
+  bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
+  bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
+  bool MouseDown(IAPIObjectPtr object) override;
+  bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int selectionType) override;
+  void UpdateHighLighting() override;
+
+  InsulationList GetState() const { return m_state; }
+  std::size_t GetCurrentBorder() const { return m_curBorder; }
+  // Makes a list current (the next pick goes to it).
+  void SetState(InsulationList state);
+  // Removes the entries at the positions from a list, the highest first;
+  // the current border follows the entry it was on, or is none.
+  void RemoveEntries(InsulationList list, const std::vector<std::size_t>& positions);
+
+protected:
+  bool IsComplete() const override;
+  void PrepareNext() override;
+  InsulationEditor* Editor() const { return dynamic_cast<InsulationEditor*>(m_editor.get()); }
+
+  // ---- what a kind adds
+  // The kind's own controls after the types group (profile: schema lists).
+  virtual void ShowKindControls() {}
+  virtual void UpdateKindControls() {}
+  virtual bool ChangeKindControl(int id) { return (void)id, false; }
+  virtual InsulationThickDirection ThickDir() { return itd_unknown; }
+  virtual void SetThickDir(InsulationThickDirection direction) { (void)direction; }
+  // A kind's own lists: whether a pick is taken, the toggle, the names and
+  // the removal of one entry.
+  virtual bool Accepts(InsulationList list, const IAPIObjectPtr& object) = 0;
+  virtual bool Toggle(InsulationList list, const IAPIObjectPtr& object) = 0;
+  virtual void Names(InsulationList list, std::vector<std::wstring>& names) = 0;
+  virtual void RemoveAt(InsulationList list, std::size_t index) = 0;
+  // The base list is filled (Enter is possible).
+  virtual bool HasBase() const = 0;
+
+private:
+  const ListControl* FindList(int control) const;
+  const ListControl* FindList(InsulationList list) const;
+  bool AcceptsAny(InsulationList list, const IAPIObjectPtr& object);
+  bool ToggleAny(InsulationList list, const IAPIObjectPtr& object);
+  void NamesOf(InsulationList list, std::vector<std::wstring>& names);
+  void FillTypes();
+  void UpdateBorderControls();
+  bool ChangeTypes(int id, const std::wstring& value);
+  void AfterChange();
+
+  Kind m_panel;
+  InsulationList m_state = il_none;
+  std::size_t m_curBorder = InsulationEditor::kNone;
+};
+
+class SurfaceInsulationProcess : public InsulationProcess {
+public:
+  SurfaceInsulationProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited);
+
+protected:
+  InsulationThickDirection ThickDir() override;
+  void SetThickDir(InsulationThickDirection direction) override;
+  void UpdateKindControls() override;
+  bool ChangeKindControl(int id) override;
+  bool Accepts(InsulationList list, const IAPIObjectPtr& object) override;
+  bool Toggle(InsulationList list, const IAPIObjectPtr& object) override;
+  void Names(InsulationList list, std::vector<std::wstring>& names) override;
+  void RemoveAt(InsulationList list, std::size_t index) override;
+  bool HasBase() const override;
+
+private:
+  SurfaceInsulationEditor* Surface() const { return dynamic_cast<SurfaceInsulationEditor*>(m_editor.get()); }
+};
+
+class BodyInsulationProcess : public InsulationProcess {
+public:
+  BodyInsulationProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited);
+
+protected:
+  InsulationThickDirection ThickDir() override;
+  void SetThickDir(InsulationThickDirection direction) override;
+  bool Accepts(InsulationList list, const IAPIObjectPtr& object) override;
+  bool Toggle(InsulationList list, const IAPIObjectPtr& object) override;
+  void Names(InsulationList list, std::vector<std::wstring>& names) override;
+  void RemoveAt(InsulationList list, std::size_t index) override;
+  bool HasBase() const override;
+
+private:
+  BodyInsulationEditor* Body() const { return dynamic_cast<BodyInsulationEditor*>(m_editor.get()); }
+};
+
+class ProfileInsulationProcess : public InsulationProcess {
+public:
+  ProfileInsulationProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited);
+
+protected:
+  void ShowKindControls() override;
+  void UpdateKindControls() override;
+  bool ChangeKindControl(int id) override;
+  bool Accepts(InsulationList list, const IAPIObjectPtr& object) override;
+  bool Toggle(InsulationList list, const IAPIObjectPtr& object) override;
+  void Names(InsulationList list, std::vector<std::wstring>& names) override;
+  void RemoveAt(InsulationList list, std::size_t index) override;
+  bool HasBase() const override;
+
+private:
+  ProfileInsulationEditor* Profile() const { return dynamic_cast<ProfileInsulationEditor*>(m_editor.get()); }
+  void FillList(int id, const std::vector<std::wstring>& items, const std::wstring& current);
+};

@@ -1,0 +1,205 @@
+// The insulation editors where the commands and sheets rely on them: the
+// vocabulary of the insulation types file, the lists kept in step, the
+// removal of several entries, the solid numbers of a preview and the
+// automatic search of bodies to subtract.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "core/ObjectKinds.h"
+#include "gemkern/SolidMaker.h"
+#include "insulation/ed_Insulation.h"
+#include "mardune/ZelkorApplModel.h"
+#include "plugin_host.h"
+#include "zkapi/builders.h"
+#include "zkapi/construction.h"
+
+namespace {
+
+constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
+
+class InsulationEditorsTest : public test_support::PluginHostFixture {
+protected:
+  IModelObjectPtr Box(double x, double y, double z, double dx, double dy, double dz) {
+    auto box = zkapi::CreateBoxObject(*document->GetTopPart(), MbCartPoint3D(x, y, z), MbVector3D(dx, dy, dz));
+    document->GetTopPart()->AddObject(box);
+    return IModelObjectPtr(box);
+  }
+  static IBodyPtr BodyOf(const IModelObjectPtr& object) { return ZelkorAppl::GetBodyObj(object); }
+};
+
+TEST(InsulationSolidResultTest, NumbersNeverReplaceAKeptSolid) {
+  const SPtr<MbSolid> solid = BoxSolid(MbPlacement3D(), 1, 1, 1);
+  struct Case {
+    std::vector<std::uint32_t> kept;
+    std::uint32_t next;
+  };
+  for (const Case& c : std::vector<Case>{{{}, 0},
+                                         {{0, 5}, 6},
+                                         {{0, 1, kMax}, 2},
+                                         {{1, kMax}, 0},
+                                         {{kMax - 1}, kMax}}) {
+    InsulationSolidResult result;
+    for (std::uint32_t number : c.kept) result.AddSolid(number, solid);
+    EXPECT_EQ(result.GenerateSolidNum(), c.next) << c.kept.size() << " kept";
+  }
+  InsulationSolidResult result;
+  result.AddSolid(3, solid);
+  const SPtr<MbSolid> other = BoxSolid(MbPlacement3D(), 2, 2, 2);
+  result.AddSolid(3, other);
+  EXPECT_EQ(result.solidsByUint.size(), 1u);
+  EXPECT_EQ(result.GetShapeSolid(3), other);
+  EXPECT_EQ(result.GetShapeSolid(4), nullptr);
+}
+
+TEST(InsulationListsTest, SeveralEntriesGoFromTheHighestDown) {
+  struct Case {
+    std::vector<std::size_t> ticked;
+    std::vector<char> left;
+  };
+  for (const Case& c : std::vector<Case>{{{0, 2}, {'b', 'd', 'e'}},
+                                         {{3, 0, 3}, {'b', 'c', 'e'}},
+                                         {{4, 3, 2, 1, 0}, {}},
+                                         {{7}, {'a', 'b', 'c', 'd', 'e'}}}) {
+    std::vector<char> list{'a', 'b', 'c', 'd', 'e'};
+    InsulationEditor::RemoveByIndexes(c.ticked, [&](std::size_t index) {
+      if (index < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    });
+    EXPECT_EQ(list, c.left);
+  }
+}
+
+TEST(InsulationListsTest, TheCurrentEntryFollowsARemoval) {
+  constexpr std::size_t none = InsulationEditor::kNone;
+  struct Case {
+    std::size_t current, removed, count, after;
+  };
+  for (const Case& c : std::vector<Case>{{none, 0, 3, none},  // none stays none
+                                         {2, 0, 3, 1},        // a lower entry went: shifted down
+                                         {1, 1, 3, none},     // the current one went
+                                         {0, 2, 3, 0},        // a higher one went: unchanged
+                                         {5, 0, 3, none}})    // past the end: none
+    EXPECT_EQ(InsulationEditor::IndexAfterRemoval(c.current, c.removed, c.count), c.after)
+        << c.current << " " << c.removed;
+}
+
+TEST_F(InsulationEditorsTest, TheVocabularyComesFromTheInsulationTypesFile) {
+  SurfaceInsulationEditor editor(Manager(), false);
+  std::vector<std::wstring> types, materials, knots;
+  editor.GetInsulationTypes(types);
+  ASSERT_FALSE(types.empty());
+  EXPECT_EQ(types.front(), L"Минеральная вата (каменная)");
+  editor.GetInsulationMaterials(types.front(), materials);
+  editor.GetInsulationKnots(types.front(), knots);
+  EXPECT_EQ(materials.size(), 7u);
+  EXPECT_EQ(knots.size(), 3u);
+  EXPECT_DOUBLE_EQ(editor.GetDensity(types.front(), L"Маты прошивные М-125"), 125.0);
+  // Names match exactly; an unknown type has nothing.
+  EXPECT_DOUBLE_EQ(editor.GetDensity(L"минеральная вата (каменная)", L"Маты прошивные М-125"), 0.0);
+  materials.clear();
+  editor.GetInsulationMaterials(L"", materials);
+  EXPECT_TRUE(materials.empty());
+
+  // Without an object: defaults, outputs untouched.
+  EXPECT_DOUBLE_EQ(editor.GetThick(), 0.0);
+  EXPECT_EQ(editor.GetThickDir(), itd_unknown);
+  EXPECT_FALSE(editor.GetSimplify());
+  EXPECT_EQ(editor.GetSectionNum(), 0xFFFFFFFFu);
+  std::wstring type = L"kept";
+  editor.GetInsulationType(type);
+  EXPECT_EQ(type, L"kept");
+
+  // A material keeps the density of the object's type; 0 for an unknown one.
+  ASSERT_TRUE(editor.CreateNewObjectByConfig());
+  editor.SetInsulationMaterial(L"Маты прошивные М-125");
+  std::wstring material;
+  double density = -1;
+  editor.GetSurfaceParam()->GetMaterial(material, density);
+  EXPECT_DOUBLE_EQ(density, 125.0);
+  editor.SetInsulationType(L"unknown");
+  editor.SetInsulationMaterial(L"Маты прошивные М-125");
+  editor.GetSurfaceParam()->GetMaterial(material, density);
+  EXPECT_DOUBLE_EQ(density, 0.0);
+}
+
+TEST_F(InsulationEditorsTest, BorderListsOutOfStepAreLeftAlone) {
+  const IModelObjectPtr wall = Box(0, 0, 0, 10, 10, 10);
+  const IModelObjectPtr other = Box(20, 0, 0, 10, 10, 10);
+  BodyInsulationEditor editor(Manager(), false);
+  ASSERT_TRUE(editor.CreateNewObjectByConfig());
+  const IBodyInsulationObjectParamPtr params = editor.GetBodyParam();
+  // A stored record with one offset for two borders.
+  params->SetBorderItems({wall->GetRef(), other->GetRef()}, {7.0}, {false, true});
+  editor.RemoveBorderItemByIndex(1);
+  editor.SetBorderOffsetByIndex(1, 5.0);
+  editor.SetBorderOrientByIndex(0, true);
+  EXPECT_DOUBLE_EQ(editor.GetBorderOffsetByIndex(1), 0.0);
+  EXPECT_FALSE(editor.GetBorderOrientByIndex(1));
+  EXPECT_FALSE(editor.AddOrRemoveBorderItem(wall));
+  InsulationRefList items;
+  std::vector<double> offsets;
+  std::vector<bool> orients;
+  params->GetBorderItems(items, offsets, orients);
+  EXPECT_EQ(items.size(), 2u);
+  EXPECT_EQ(offsets, std::vector<double>{7.0});
+  EXPECT_EQ(orients, (std::vector<bool>{false, true}));
+
+  // In step, removal by index takes the item, its offset and orientation.
+  params->SetBorderItems({wall->GetRef(), other->GetRef()}, {7.0, 8.0}, {false, true});
+  editor.RemoveBorderItemByIndex(0);
+  params->GetBorderItems(items, offsets, orients);
+  EXPECT_EQ(items, InsulationRefList{other->GetRef()});
+  EXPECT_EQ(offsets, std::vector<double>{8.0});
+  EXPECT_EQ(orients, std::vector<bool>{true});
+  editor.RemoveBorderItemByIndex(3);
+  EXPECT_EQ(editor.GetBorderItemsCount(), 1u);
+}
+
+TEST_F(InsulationEditorsTest, TheSearchFindsNeitherTheInsulationNorWhatItCovers) {
+  const IModelObjectPtr block = Box(0, 0, 0, 100, 100, 100);
+  const IModelObjectPtr touching = Box(120, 0, 0, 50, 50, 50);  // in the 50 mm layer
+  Box(400, 0, 0, 10, 10, 10);                                    // far away
+  IModelObjectPtr insulation;
+  {
+    BodyInsulationEditor editor(Manager(), false);
+    ASSERT_TRUE(editor.CreateNewObjectByConfig());
+    ASSERT_TRUE(editor.AddOrRemoveBody(BodyOf(block)));
+    ASSERT_TRUE(editor.CreateObject());
+    insulation = editor.GetObjectByIndex(0);
+  }
+  BodyInsulationEditor editor(Manager(), true);
+  editor.AddObject(insulation);
+  ASSERT_TRUE(editor.SearchInterferenceBodies());
+  std::vector<IBodyPtr> found;
+  editor.GetSubstractedBodies(found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(zkapi::SameObject(found.front(), BodyOf(touching)));
+  // The list is appended to.
+  editor.GetSubstractedBodies(found);
+  EXPECT_EQ(found.size(), 2u);
+}
+
+TEST_F(InsulationEditorsTest, CreatingKeepsTheValuesUsedForTheNextInsulation) {
+  const IModelObjectPtr block = Box(0, 0, 0, 100, 100, 100);
+  const auto manager = Manager();
+  auto config = std::dynamic_pointer_cast<FerrolanConfig>(manager->GetWorkConfig());
+  BodyInsulationEditor editor(manager, false);
+  ASSERT_TRUE(editor.CreateNewObjectByConfig());
+  EXPECT_DOUBLE_EQ(editor.GetThick(), config->GetBodyInsulationParam().m_thick);
+  editor.AddOrRemoveBody(BodyOf(block));
+  editor.SetThick(80);
+  editor.SetThickDir(itd_reverse);
+  editor.SetInsulationType(L"Стеклянная вата");
+  editor.SetInsulationMaterial(L"Плиты из стеклянного волокна");
+  ASSERT_TRUE(editor.CreateObject());
+  const BodyInsulationCfg& kept = config->GetBodyInsulationParam();
+  EXPECT_DOUBLE_EQ(kept.m_thick, 80.0);
+  EXPECT_EQ(kept.m_thickDir, itd_reverse);
+  EXPECT_EQ(kept.m_material, L"Плиты из стеклянного волокна");
+  EXPECT_DOUBLE_EQ(kept.m_density, 35.0);
+  // Read from the document by a new manager.
+  auto reread = std::dynamic_pointer_cast<FerrolanConfig>(Manager()->GetWorkConfig());
+  EXPECT_DOUBLE_EQ(reread->GetBodyInsulationParam().m_thick, 80.0);
+}
+
+}  // namespace

@@ -9,12 +9,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <utility>
 
@@ -87,6 +90,11 @@ WidgetState StateOf(QWidget& widget) {
     state.text = Utf8(tabs->tabText(tabs->currentIndex()));
   } else if (auto* label = qobject_cast<QLabel*>(&widget)) {
     state.text = Utf8(label->text());
+  } else if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+    state.index = list->currentRow();
+    state.text = list->currentItem() ? Utf8(list->currentItem()->text()) : std::string();
+  } else if (auto* tree = qobject_cast<QTreeWidget*>(&widget)) {
+    state.text = tree->currentItem() ? Utf8(tree->currentItem()->text(0)) : std::string();
   }
   return state;
 }
@@ -124,6 +132,32 @@ int EntryIndex(const std::string& value, int count, TextAt textAt) {
   } catch (const ScriptError&) {
     return -1;
   }
+}
+
+// An item of a tree: by a path of indices ("1/0": the first child of the
+// second top item), else the first item of that text, depth first.
+QTreeWidgetItem* TreeItem(QTreeWidget& tree, const std::string& value) {
+  QTreeWidgetItem* found = nullptr;
+  std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+    if (found) return;
+    if (Utf8(item->text(0)) == value) found = item;
+    for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+  };
+  for (int i = 0; i < tree.topLevelItemCount(); ++i) walk(tree.topLevelItem(i));
+  if (found || value.empty() || value.find_first_not_of("0123456789/") != std::string::npos) return found;
+  QTreeWidgetItem* item = nullptr;
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    const std::size_t end = std::min(value.find('/', start), value.size());
+    const std::string part = value.substr(start, end - start);
+    if (part.empty()) return nullptr;
+    const int index = std::stoi(part);
+    const int count = item ? item->childCount() : tree.topLevelItemCount();
+    if (index >= count) return nullptr;
+    item = item ? item->child(index) : tree.topLevelItem(index);
+    start = end + 1;
+  }
+  return item;
 }
 
 std::string SetCheck(QWidget& widget, bool checked) {
@@ -177,6 +211,20 @@ std::string SetValue(QWidget& widget, const std::string& value) {
     const int index = EntryIndex(value, tabs->count(), [&](int i) { return tabs->tabText(i); });
     if (index < 0) return "it has no tab '" + value + "'";
     tabs->setCurrentIndex(index);
+    return {};
+  }
+  if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+    const int index = EntryIndex(value, list->count(), [&](int i) { return list->item(i)->text(); });
+    if (index < 0) return "it has no entry '" + value + "'";
+    list->setCurrentRow(index);
+    return {};
+  }
+  if (auto* tree = qobject_cast<QTreeWidget*>(&widget)) {
+    QTreeWidgetItem* item = TreeItem(*tree, value);
+    if (!item) return "it has no item '" + value + "'";
+    tree->clearSelection();
+    tree->setCurrentItem(item);
+    item->setSelected(true);
     return {};
   }
   if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {

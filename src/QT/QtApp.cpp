@@ -1,6 +1,7 @@
 #include "QT/QtApp.h"
 
 #include "QT/ConfigDialog.h"
+#include "QT/FasteningDialog.h"
 #include "core/Ferrolan.h"
 #include "mardune/DialogDriver.h"
 #include "mardune/QtUtils.h"
@@ -22,4 +23,18 @@ bool QtApp::RunConfiguration(FerrolanConfigPtr config) {
     result = driver.Exec(dialog);
   }
   return result == QDialog::Accepted;
+}
+
+bool QtApp::RunFastening(FasteningSet& kit) {
+  mardune::DialogDriver& driver = mardune::GetDialogDriver();
+  if (!driver.EnsureApplication()) return false;
+  const IApplicationPtr app = ZelkorAppl::GetZelkor();
+  ProxyWidget proxy(app ? app->GetMainWindowHandle() : 0);
+  proxy.Center();
+  FasteningDialog dialog(LIBRARYNAMEW(), GetFerrolanResModule(), proxy.GetParent());
+  dialog.setConfig(kit);
+  const bool accepted = driver.Exec(dialog) == QDialog::Accepted;
+  // After Cancel the dialog's kit is the one given: only OK changes it.
+  if (accepted) kit = dialog.getKit();
+  return accepted;
 }

@@ -9,4 +9,7 @@ public:
   // when the user closed the dialog with OK: after Cancel, Esc or the close
   // button the caller must drop the copy.
   static bool RunConfiguration(FerrolanConfigPtr config);
+  // Runs the bolt-kit dialog on kit. True only when the user closed it with
+  // OK; kit then holds what the dialog made of it, and is unchanged otherwise.
+  static bool RunFastening(FasteningSet& kit);
 };

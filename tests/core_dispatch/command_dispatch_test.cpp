@@ -30,16 +30,12 @@ const std::vector<CommandCase>& ActionCases() {
       {5, Wireframe(2)},
       {19, NotBuilt(L"RunCopyStructures", 13)},
       {20, NotBuilt(L"RunCopyStructures", 14)},
-      {21, NotBuilt(L"CreateHoleGroup", 15)},
-      {987, NotBuilt(L"CreateHoleGroup", 15)},
       {23, L"note not built: RunFerrolanSpcWizzard"},
       {27, Welding(2)},
       {28, Welding(3)},
       {30, NotBuilt(L"SaveStandartSolution", 18)},
       {31, NotBuilt(L"CreateStandartSolution", 19)},
       {33, NotBuilt(L"CreateStandartSolution", 19)},
-      {32, NotBuilt(L"CreateFastenings", 20)},
-      {984, NotBuilt(L"CreateFastenings", 20)},
       {41, NotBuilt(L"RunLoadStructuresByIFC", 26)},
       {42, NotBuilt(L"CreateSurfaceInsulation", 27)},
       {978, NotBuilt(L"CreateSurfaceInsulation", 27)},
@@ -100,6 +96,18 @@ TEST_F(CommandDispatchTest, TheEnforcingPlateAndOperationCommandsStart) {
                  990, static_cast<int>(CREATE_GROOVE), 989, static_cast<int>(CREATE_ROUNDING), 985,
                  static_cast<int>(CREATE_PUNCTURE), 983, static_cast<int>(CREATE_UNSTITCH), 982,
                  static_cast<int>(CREATE_PATCH), 979}) {
+    ClearJournal();
+    RunCommand(id, zkRunCommandNormal);
+    ASSERT_TRUE(part->RunningProcess()) << id;
+    EXPECT_TRUE(Journal().empty()) << id;
+    part->RunningProcess()->Stop();
+  }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The hole-group and fastening commands and their edit ids.
+TEST_F(CommandDispatchTest, TheHoleAndFasteningCommandsStartTheirCommands) {
+  for (int id : {21, 987, 32, 984}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

@@ -33,7 +33,8 @@ bool IsBuiltKind(int kind) {
   for (int built : {ptCreatePlate, ptCreateSpecBlading, ptCreateBelt, ptCreateSurfacePlate, ptCreateShapeLength,
                     ptCreateShapeCut, ptEditShapeCut, ptCreateJointCut, ptCreateShapeAngleCut, ptCreateGroove,
                     ptCreateChamfer, ptCreateRounding, ptCreatePuncture, ptCreateUnstitch, ptCreatePatch,
-                    ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate})
+                    ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate, ptCreateHole,
+                    ptCreateFasteningElement})
     if (kind == built) return true;
   return IsProfileKind(kind);
 }

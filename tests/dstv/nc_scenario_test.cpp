@@ -346,3 +346,44 @@ TEST(NCExportSession, EnforcingPlatesAreWrittenAsPlates) {
     }
   }
 }
+
+// A hole group drilled through the web of a beam reaches its NC file: two
+// 22 mm holes 100 mm apart on the web face, parsed back from the BO block.
+TEST(NCExportSession, HolesOfAHoleGroupBecomeBORecords) {
+  const std::string data = test_paths::TestData().string();
+  TempFolder out;
+  std::ostringstream script;
+  script << "language en\n"
+         << "open " << data << "/dstv/beams.zkd\n"
+         << "command CREATE_HOLE\n"
+         << "pick face B1 4\n"
+         << "set IDP_HOLE_DIAMETER 22\n"
+         << "set 30450 2\n"
+         << "set 30452 100\n"
+         << "enter\n"
+         << "esc\n"
+         << "expect object 3 valid\n"
+         << "command CONVERT_2_NC\n"
+         << "pick object B1\n"
+         << "dialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\n"
+         << "enter\n"
+         << "esc\n";
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
+  ASSERT_EQ(files.size(), 1u);
+  const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
+  std::vector<std::pair<double, double>> holes;  // x along the beam, diameter
+  for (const DstvBlock* block : parsed.Blocks("BO")) {
+    for (const DstvEntry& entry : block->entries) {
+      if (entry.plane != 'v') continue;
+      ASSERT_GE(entry.values.size(), 3u);
+      holes.emplace_back(entry.values[0], entry.values[2]);
+    }
+  }
+  std::sort(holes.begin(), holes.end());
+  ASSERT_EQ(holes.size(), 2u);
+  EXPECT_NEAR(holes[1].first - holes[0].first, 100.0, 1e-6);
+  EXPECT_NEAR(holes[0].second, 22.0, 1e-6);
+  EXPECT_NEAR(holes[1].second, 22.0, 1e-6);
+}

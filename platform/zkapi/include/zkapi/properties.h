@@ -23,6 +23,7 @@ enum zkObjectPropertyControlTypeEnum : std::int32_t {
   zkPropertyListString = 17,
   zkPropertyEdit = 31,
   zkPropertyExternalStringEdit = 35,
+  zkPropertyEditInt = 10,
   zkPropertyFontImageList = 38,
 };
 

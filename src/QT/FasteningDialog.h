@@ -1,0 +1,62 @@
+#pragma once
+// The bolt-kit dialog: the kit's name, its bolt standard and the nuts,
+// washers and split washers on the bolt-head side and on the nut side,
+// chosen from the standards of the fastener reference book. The tree holds
+// two groups: the bolt-head side, whose first child is always the bolt, and
+// the nut side. Elements move down the bolt-head side, across to the top of
+// the nut side and on, and back; they never pass the bolt.
+#include <QDialog>
+#include <QString>
+#include <string>
+
+#include "core/FasteningCfg.h"
+#include "ui_FasteningDialog.h"
+
+class QTreeWidgetItem;
+
+class FasteningDialog : public QDialog {
+  Q_OBJECT
+
+public:
+  // The resource module is accepted for the framework's sake; the texts come
+  // through LoadStr.
+  FasteningDialog(const std::wstring& libname, void* resModule, QWidget* parent);
+  ~FasteningDialog() override;
+
+  // Loads a kit (copied) into the list of standards and the tree.
+  void setConfig(const FasteningSet& kit);
+  // Modal through the framework's dialog driver, or shown without blocking.
+  void ShowDialog(bool isModal);
+  // The kit: as loaded until OK writes the tree into it.
+  const FasteningSet& getKit() const { return m_kit; }
+  // Enables up, down and remove for the current item of the tree.
+  void UpdateControls();
+  void appyResourceStrings();
+
+  static QString toQString(const std::wstring& text);
+  static std::wstring tows(const QString& text);
+
+  Ui::FasteningDialog ui;
+
+public slots:
+  void onOk();
+  void onHelp();
+  void onSelchangedTree();
+  void onBtnMove();
+  void onBtnUp();
+  void onBtnDown();
+  void onBtnDelete();
+
+private:
+  QTreeWidgetItem* AboveGroup() const;
+  QTreeWidgetItem* UnderGroup() const;
+  bool IsGroup(const QTreeWidgetItem* item) const;
+  // The bolt's place: the first child of the bolt-head group, whatever its
+  // text names.
+  bool IsBoltSlot(const QTreeWidgetItem* item) const;
+  FasteningElementType KindOf(const QString& name) const;
+  void MakeCurrent(QTreeWidgetItem* item);
+
+  FasteningSet m_kit;
+  std::wstring m_libname;
+};

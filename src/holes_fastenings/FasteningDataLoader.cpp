@@ -1,0 +1,396 @@
+#include "holes_fastenings/FasteningDataLoader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include <pugixml.hpp>
+
+#include "mardune/Converters.h"
+#include "mardune/ZelkorAppl.h"
+#include "res/Ferrolan_res.h"
+#include "zkapi/files.h"
+
+namespace {
+
+constexpr std::uintmax_t kMaxXmlBytes = 16u << 20;  // XML data files
+constexpr double kSameValue = 1e-30;
+
+// Letter case folded for the names of the reference files, whatever the
+// process's locale: Latin and Cyrillic letters.
+wchar_t Fold(wchar_t c) {
+  if (c >= L'A' && c <= L'Z') return static_cast<wchar_t>(c + 0x20);
+  if (c >= 0x410 && c <= 0x42F) return static_cast<wchar_t>(c + 0x20);
+  if (c >= 0x400 && c <= 0x40F) return static_cast<wchar_t>(c + 0x50);
+  return c;
+}
+
+bool SameNoCase(const std::wstring& a, const std::wstring& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return Fold(x) == Fold(y); });
+}
+
+bool Same(double a, double b) { return std::fabs(a - b) < kSameValue; }
+
+void AppendOnce(std::vector<double>& values, double value) {
+  if (std::none_of(values.begin(), values.end(), [&](double v) { return Same(v, value); })) values.push_back(value);
+}
+
+// Parses a reference file; false for a missing, unreadable or broken one.
+bool LoadXml(const std::wstring& path, pugi::xml_document& doc) {
+  std::string content, error;
+  if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kMaxXmlBytes, content, error)) return false;
+  return static_cast<bool>(doc.load_buffer(content.data(), content.size()));
+}
+
+std::wstring Attribute(const pugi::xml_node& node, const char* name) {
+  return Converters::FromUtf8(node.attribute(name).as_string(""));
+}
+
+// The ".xml" files of a folder, by name, so that the first of two files
+// giving one standard is always the same one.
+std::vector<std::filesystem::path> XmlFiles(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() == ".xml" && it->is_regular_file(ec)) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A message of the reference book: a loaded text with the standard's name in
+// its one placeholder.
+std::wstring Message(int id, const std::wstring& name) { return ZelkorAppl::FormatText(LoadStr(id), {name}); }
+
+// The fields a fixed parameter name fills, per kind.
+struct Field {
+  const wchar_t* name;
+  double* value;
+};
+
+std::vector<Field> FieldsOf(BOLT_PARAM& r) {
+  return {{L"Диаметр резьбы", &r.threadDiameter}, {L"Длина стержня", &r.length},
+          {L"Высота головки", &r.headLength},     {L"Размер под гаечный ключ", &r.spannerSize},
+          {L"Шаг резьбы", &r.threadStep},         {L"Длина резьбы", &r.threadLength}};
+}
+std::vector<Field> FieldsOf(NUT_PARAM& r) {
+  return {{L"Диаметр резьбы", &r.threadDiameter},
+          {L"Размер под гаечный ключ", &r.spannerSize},
+          {L"Высота гайки", &r.nutLength},
+          {L"Шаг резьбы", &r.threadStep}};
+}
+std::vector<Field> FieldsOf(WASHER_PARAM& r) {
+  return {{L"Наружный диаметр", &r.outDiam},
+          {L"Внутренний диаметр", &r.innerDiam},
+          {L"Толщина шайбы", &r.height},
+          {L"Диаметр крепежной детали", &r.fasteningDiam}};
+}
+std::vector<Field> FieldsOf(SPLIT_WASHER_PARAM& r) {
+  return {{L"Ширина кольца", &r.circleWidth},
+          {L"Внутренний диаметр", &r.innerDiam},
+          {L"Толщина шайбы", &r.height},
+          {L"Диаметр крепежной детали", &r.fasteningDiam}};
+}
+
+double KeyDiameter(const BOLT_PARAM& r) { return r.threadDiameter; }
+double KeyDiameter(const NUT_PARAM& r) { return r.threadDiameter; }
+double KeyDiameter(const WASHER_PARAM& r) { return r.fasteningDiam; }
+double KeyDiameter(const SPLIT_WASHER_PARAM& r) { return r.fasteningDiam; }
+
+// The first record of a key, or null.
+template <class Record>
+const Record* FirstOf(const std::multimap<std::uint32_t, Record>& records, std::uint32_t key) {
+  auto it = records.find(key);
+  return it == records.end() ? nullptr : &it->second;
+}
+
+Fastener MakeFastener(const WASHER_PARAM& r, bool above) {
+  Fastener f;
+  f.typ = washer;
+  f.washerParam = {r, above};
+  return f;
+}
+Fastener MakeFastener(const SPLIT_WASHER_PARAM& r, bool above) {
+  Fastener f;
+  f.typ = splitWasher;
+  f.splitWasherParam = {r, above};
+  return f;
+}
+
+}  // namespace
+
+std::int32_t GetRoundedValue(double value, double multiplier) {
+  const double product = value * multiplier;
+  if (std::isnan(product)) return 0;
+  const double rounded = product > 0 ? product + 0.5 : product - 0.5;
+  constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr double kMin = std::numeric_limits<std::int32_t>::min();
+  if (rounded >= kMax) return std::numeric_limits<std::int32_t>::max();
+  if (rounded <= kMin) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(rounded);
+}
+
+std::uint32_t FasteningDataLoader::KeyOf(double value) {
+  return static_cast<std::uint32_t>(std::max<std::int32_t>(0, GetRoundedValue(value, 1000.0)));
+}
+
+double FasteningDataLoader::ReadNumber(std::wstring text) {
+  std::replace(text.begin(), text.end(), L',', L'.');
+  std::string narrow;
+  std::size_t i = 0;
+  while (i < text.size() && std::iswspace(text[i])) ++i;
+  if (i < text.size() && text[i] == L'+') ++i;
+  for (; i < text.size() && text[i] < 0x80; ++i) narrow.push_back(static_cast<char>(text[i]));
+  double value = 0;
+  const auto [end, ec] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+  (void)end;
+  if (ec != std::errc() || !std::isfinite(value)) return 0;
+  return value;
+}
+
+FasteningDataLoader::FasteningDataLoader() : m_folder(ZelkorAppl::GetModuleDirectory(GetFerrolanResModule())) {
+  Load();
+}
+
+FasteningDataLoader::FasteningDataLoader(std::wstring folder) : m_folder(std::move(folder)) {
+  if (!m_folder.empty() && m_folder.back() != L'/') m_folder += L'/';
+  Load();
+}
+
+void FasteningDataLoader::Load() {
+  ListStandards(L"Fastenings/Bolts/", bolt_data);
+  ListStandards(L"Fastenings/Nuts/", nut_data);
+  ListStandards(L"Fastenings/Washers/", washer_data);
+  ListStandards(L"Fastenings/Split_washers/", split_washer_data);
+  ReadParamData();
+  ReadStandards(bolt_data, [](BOLT_PARAM& r) { return FieldsOf(r); });
+  ReadStandards(nut_data, [](NUT_PARAM& r) { return FieldsOf(r); });
+  ReadStandards(washer_data, [](WASHER_PARAM& r) { return FieldsOf(r); });
+  ReadStandards(split_washer_data, [](SPLIT_WASHER_PARAM& r) { return FieldsOf(r); });
+}
+
+template <class Record>
+void FasteningDataLoader::ListStandards(const wchar_t* subfolder, Standards<Record>& standards) {
+  // Names go through UTF-8 by hand: the process's locale may not convert them.
+  for (const auto& file : XmlFiles(std::filesystem::path(Converters::ToUtf8(m_folder + subfolder)))) {
+    const std::wstring name = Converters::FromUtf8(file.stem().string());
+    standards.try_emplace(name, Converters::FromUtf8(file.string()), std::multimap<std::uint32_t, Record>{});
+  }
+}
+
+bool FasteningDataLoader::ReadParamData() {
+  paramConnData.clear();
+  pugi::xml_document doc;
+  if (!LoadXml(m_folder + L"Fastenings/ParamData.xml", doc)) return false;
+  const pugi::xml_node root = doc.first_child();
+  for (pugi::xml_node element = root.child("element"); element; element = element.next_sibling("element")) {
+    std::map<std::wstring, std::wstring> names;
+    for (pugi::xml_node param = element.child("param"); param; param = param.next_sibling("param"))
+      names.try_emplace(Attribute(param, "partLibName"), Attribute(param, "name"));
+    paramConnData.try_emplace(Attribute(element, "name"), std::move(names));
+  }
+  return true;
+}
+
+std::wstring FasteningDataLoader::GetParamNameByRefBookParamName(const std::wstring& el,
+                                                                  const std::wstring& refParam) {
+  if (paramConnData.empty()) ReadParamData();
+  auto standard = paramConnData.find(el);
+  if (standard == paramConnData.end()) return {};
+  auto name = standard->second.find(refParam);
+  return name == standard->second.end() ? std::wstring() : name->second;
+}
+
+template <class Record, class Fill>
+void FasteningDataLoader::ReadStandards(Standards<Record>& standards, Fill fill) {
+  for (auto& [standard, entry] : standards) {
+    pugi::xml_document doc;
+    if (!LoadXml(entry.first, doc)) continue;
+    const pugi::xml_node root = doc.first_child();
+    for (pugi::xml_node element = root.child("element"); element; element = element.next_sibling("element")) {
+      Record record;
+      record.location = Attribute(element, "partLibID");
+      record.designation = Attribute(element, "name");
+      const std::vector<Field> fields = fill(record);
+      for (pugi::xml_node param = element.child("param"); param; param = param.next_sibling("param")) {
+        const std::wstring fixed = GetParamNameByRefBookParamName(standard, Attribute(param, "name"));
+        if (fixed.empty()) continue;
+        for (const Field& field : fields)
+          if (SameNoCase(fixed, field.name)) *field.value = ReadNumber(Attribute(param, "value"));
+      }
+      entry.second.emplace(KeyOf(KeyDiameter(record)), record);
+    }
+  }
+}
+
+template <class Record>
+const typename FasteningDataLoader::Standards<Record>::value_type* FasteningDataLoader::Find(
+    const Standards<Record>& standards, const std::wstring& name) {
+  for (const auto& entry : standards)
+    if (SameNoCase(entry.first, name)) return &entry;
+  return nullptr;
+}
+
+const std::multimap<std::uint32_t, BOLT_PARAM>* FasteningDataLoader::Bolts(const std::wstring& standard) const {
+  const auto* entry = Find(bolt_data, standard);
+  return entry ? &entry->second.second : nullptr;
+}
+
+void FasteningDataLoader::GetThreadDiameters(const std::wstring& standard, std::vector<double>& diameters) const {
+  const auto* bolts = Bolts(standard);
+  if (!bolts) return;
+  for (auto it = bolts->begin(); it != bolts->end(); it = bolts->upper_bound(it->first))
+    diameters.push_back(it->second.threadDiameter);
+}
+
+void FasteningDataLoader::AppendOfDiameter(const std::wstring& standard, double diameter, double BOLT_PARAM::*field,
+                                           std::vector<double>& values) const {
+  const auto* bolts = Bolts(standard);
+  if (!bolts) return;
+  auto [begin, end] = bolts->equal_range(KeyOf(diameter));
+  for (auto it = begin; it != end; ++it) AppendOnce(values, it->second.*field);
+}
+
+void FasteningDataLoader::GetThreadSteps(const std::wstring& standard, double diameter,
+                                         std::vector<double>& steps) const {
+  AppendOfDiameter(standard, diameter, &BOLT_PARAM::threadStep, steps);
+}
+
+void FasteningDataLoader::GetBoltLengths(const std::wstring& standard, double diameter,
+                                         std::vector<double>& lengths) const {
+  AppendOfDiameter(standard, diameter, &BOLT_PARAM::length, lengths);
+}
+
+bool FasteningDataLoader::GetBoltByParam(const std::wstring& standard, double diameter, double step, double length,
+                                         Fastener& fastener) const {
+  const auto* bolts = Bolts(standard);
+  if (!bolts) return false;
+  auto [begin, end] = bolts->equal_range(KeyOf(diameter));
+  for (auto it = begin; it != end; ++it) {
+    if (Same(it->second.threadStep, step) && Same(it->second.length, length)) {
+      fastener.boltParam = it->second;
+      return true;
+    }
+  }
+  return false;
+}
+
+void FasteningDataLoader::GetAvailableElements(ElementList& elements) const {
+  for (const auto& entry : bolt_data) elements.emplace_back(bolt, entry.first);
+  for (const auto& entry : nut_data) elements.emplace_back(nut, entry.first);
+  for (const auto& entry : washer_data) elements.emplace_back(washer, entry.first);
+  for (const auto& entry : split_washer_data) elements.emplace_back(splitWasher, entry.first);
+}
+
+FasteningElementType FasteningDataLoader::GetElementTypeByName(const std::wstring& name) const {
+  if (bolt_data.count(name)) return bolt;
+  if (nut_data.count(name)) return nut;
+  if (washer_data.count(name)) return washer;
+  if (split_washer_data.count(name)) return splitWasher;
+  return unknown;
+}
+
+void FasteningDataLoader::ChooseSide(const std::vector<FasteningElement>& side, bool above, const FasteningSet& kit,
+                                     std::uint32_t key, double diameter, double& step, double& width,
+                                     std::vector<Fastener>& param, std::wstring& message) const {
+  for (const auto& [name, kind] : side) {
+    if (kind == washer || kind == splitWasher) {
+      const WASHER_PARAM* plain = nullptr;
+      const SPLIT_WASHER_PARAM* split = nullptr;
+      if (kind == washer) {
+        if (const auto* entry = Find(washer_data, name)) plain = FirstOf(entry->second.second, key);
+      } else if (const auto* entry = Find(split_washer_data, name)) {
+        split = FirstOf(entry->second.second, key);
+      }
+      if (plain) param.push_back(MakeFastener(*plain, above)), width += plain->height;
+      if (split) param.push_back(MakeFastener(*split, above)), width += split->height;
+      continue;
+    }
+    if (kind != nut) continue;
+    const auto* entry = Find(nut_data, name);
+    if (!entry) continue;
+    const auto& nuts = entry->second.second;
+    if (nuts.lower_bound(key) == nuts.end()) {
+      message += Message(IDS_FASTENING_THREAD_DIAM_ERR, name);
+      continue;
+    }
+    std::vector<double> boltSteps;
+    GetThreadSteps(kit.bolt, diameter, boltSteps);
+    bool taken = false;
+    auto [begin, end] = nuts.equal_range(key);
+    for (auto it = begin; it != end && !taken; ++it) {
+      const double nutStep = it->second.threadStep;
+      const bool fixed = step > kSameValue;
+      const bool fits = fixed ? Same(nutStep, step)
+                              : std::any_of(boltSteps.begin(), boltSteps.end(), [&](double s) { return Same(s, nutStep); });
+      if (!fits) continue;
+      Fastener f;
+      f.typ = nut;
+      f.nutParam = {it->second, above};
+      param.push_back(f);
+      width += it->second.nutLength;
+      if (!fixed) step = nutStep;
+      taken = true;
+    }
+    if (!taken) message += Message(IDS_FASTENING_THREAD_STEP_ERR, name);
+  }
+}
+
+bool FasteningDataLoader::GetSuitableParam(double diam, double fasteningWidth, const FasteningSet& kit,
+                                           std::vector<Fastener>& param, std::wstring& errorMessage) const {
+  const auto* bolts = Bolts(kit.bolt);
+  if (!bolts || bolts->empty()) return false;
+  std::wstring aboveMessage, underMessage;
+
+  // The key of the bolts: the asked diameter's, else the nearest one below
+  // (the smallest one, with a message, below every key).
+  const std::uint32_t asked = KeyOf(diam);
+  const std::uint32_t kmin = bolts->begin()->first;
+  std::uint32_t key = 0;
+  double diameter = 0;
+  if (asked < kmin) {
+    aboveMessage += Message(IDS_FASTENING_BIG_THREAD_DIAM_ERR, kit.bolt);
+    key = kmin;
+    diameter = bolts->begin()->second.threadDiameter;
+  } else if (const BOLT_PARAM* first = FirstOf(*bolts, asked)) {
+    key = asked;
+    diameter = first->threadDiameter;
+  } else {
+    // Above every key, or between two: the last bolt of the largest key below.
+    auto below = std::prev(bolts->upper_bound(asked));
+    key = below->first;
+    diameter = below->second.threadDiameter;
+  }
+
+  double step = 0;
+  double width = fasteningWidth;
+  std::vector<Fastener> parts;
+  ChooseSide(kit.above_fasteners, true, kit, key, diameter, step, width, parts, aboveMessage);
+  ChooseSide(kit.under_fasteners, false, kit, key, diameter, step, width, parts, underMessage);
+
+  // The bolt: of the fixed step, or of any step when no nut fixed one; the
+  // first in file order longer than the joint with two steps of thread out.
+  const bool stepFixed = step > kSameValue;
+  Fastener boltPart;
+  boltPart.typ = bolt;
+  bool chosen = false;
+  auto [begin, end] = bolts->equal_range(key);
+  for (auto it = begin; it != end && !chosen; ++it) {
+    const BOLT_PARAM& candidate = it->second;
+    if (stepFixed && !Same(candidate.threadStep, step)) continue;
+    boltPart.boltParam = candidate;
+    const double required = width + 2.0 * candidate.threadStep;
+    chosen = candidate.length - required >= 1e-10 && 5e7 - candidate.length >= 1e-10;
+  }
+  const double required = width + 2.0 * boltPart.boltParam.threadStep;
+  if (required - boltPart.boltParam.length > kSameValue)
+    aboveMessage += Message(IDS_FASTENING_NOT_ENOUGH_LEN_ERR, kit.bolt);
+  param.push_back(boltPart);
+  param.insert(param.end(), parts.begin(), parts.end());
+
+  if (!aboveMessage.empty()) errorMessage += LoadStr(IDS_FASTENING_ABOVE_ERR) + aboveMessage;
+  if (!underMessage.empty()) errorMessage += LoadStr(IDS_FASTENING_UNDER_ERR) + underMessage;
+  return chosen;
+}

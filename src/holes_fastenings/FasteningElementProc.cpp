@@ -1,0 +1,264 @@
+#include "holes_fastenings/FasteningElementProc.h"
+
+#include "QT/QtApp.h"
+#include "core/FrameworkHelpers.h"
+#include "core/ObjectKinds.h"
+#include "holes_fastenings/FasteningDataLoader.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "res/Ferrolan_res.h"
+
+namespace {
+
+constexpr int kFasteningCommand = 32;
+constexpr int kHelpTopic = 32;
+constexpr int kDirectionButton = 30596;
+constexpr int kDirectionImage = 63266;
+constexpr int kDirectionTip = 30598;
+constexpr int kCustomizeImage = 63177;
+constexpr int kDeleteImage = 63237;
+
+// A number as a list shows it: without trailing zeros ("2.5", "20").
+std::wstring NumberText(double value) {
+  std::wstring text = std::to_wstring(value);
+  ZelkorAppl::TrimDouble(text);
+  return text;
+}
+
+}  // namespace
+
+FasteningElementProc::FasteningElementProc(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind,
+                                           IModelObjectPtr workObject)
+    : HoleFasteningProcess(std::make_shared<FasteningElementEditor>(mng, static_cast<bool>(workObject)), kind,
+                          workObject, true) {}
+
+FasteningElementProc::~FasteningElementProc() = default;
+
+FasteningElementEditor* FasteningElementProc::Editor() const {
+  return dynamic_cast<FasteningElementEditor*>(GetEditor().get());
+}
+
+std::wstring FasteningElementProc::GetProcessName() { return LoadStr(IDS_FASTENING_ELEMENT_PROC_NAME); }
+std::wstring FasteningElementProc::GetHint() { return LoadStr(IDS_FASTENING_INFO); }
+int FasteningElementProc::GetFirstTabID() { return IDS_FASTENING_ELEMENT_TAB; }
+bool FasteningElementProc::IsSameIdCommand(int command) { return command == kFasteningCommand; }
+
+bool FasteningElementProc::OpenHelp() {
+  ZelkorAppl::OpenHelp(GetLibName(), kHelpTopic);
+  return true;
+}
+
+bool FasteningElementProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
+  highlight = true;
+  return static_cast<bool>(GetUserObjCheckGUID(HOLEGROUP_GUID, IModelObjectPtr(object)));
+}
+
+bool FasteningElementProc::MouseDown(IAPIObjectPtr object) {
+  auto* editor = Editor();
+  IUserObject3DPtr group = GetUserObjCheckGUID(HOLEGROUP_GUID, IModelObjectPtr(object));
+  if (!editor || !group) return true;
+  editor->SetHoles(IModelObjectPtr(group));
+  editor->UpdateFasteningSetByHoles();
+  Refresh();
+  return true;
+}
+
+void FasteningElementProc::SetEnterEnable() {
+  FerrolanBaseProcess::SetEnterEnable();
+  auto* editor = Editor();
+  m_enterEnable = m_enterEnable && editor && editor->GetHolesRecord();
+}
+
+void FasteningElementProc::ShowControls() {
+  IPropertyEditPtr holes = CreateEdit(zkControlEditCheckBox);
+  InitPropertyControl(holes, IDP_FASTENING_ELEMENT_HOLES, IDS_FASTENING_ELEMENT_HOLES_HINT,
+                      IDS_FASTENING_ELEMENT_HOLES_TIPS, true, zkNameAlwaysVisible, true);
+  AddAdditionalButton(holes, kDirectionButton, kDirectionImage, kDirectionTip, 0);
+  IPropertyListPtr kits = CreateList();
+  InitPropertyControl(kits, IDP_FASTENING_KIT, IDS_FASTENING_KIT_HINT, IDS_FASTENING_KIT_TIPS, true,
+                      zkNameAlwaysVisible, true);
+  AddAdditionalButton(kits, kCustomizeKitButton, kCustomizeImage, IDS_FASTENING_CUSTOMIZE_KIT_TIPS, 0);
+  AddAdditionalButton(kits, kDeleteKitButton, kDeleteImage, IDS_FASTENING_DEL_TIPS, 0);
+  const std::pair<int, std::pair<int, int>> lists[] = {
+      {IDP_FASTENING_THREAD_DIAM, {IDS_FASTENING_THREAD_DIAM_HINT, IDS_FASTENING_THREAD_DIAM_TIPS}},
+      {IDP_FASTENING_THREAD_STEP, {IDS_FASTENING_THREAD_STEP_HINT, IDS_FASTENING_THREAD_STEP_TIPS}}};
+  for (const auto& [id, texts] : lists)
+    InitPropertyControl(CreateList(), id, texts.first, texts.second, true, zkNameAlwaysVisible, true);
+  IPropertyCheckBoxPtr automatic = CreateCheckBox(Editor() && Editor()->GetAutoWidth(), false);
+  InitPropertyControl(automatic, IDP_FASTENING_AUTO_WIDTH_CHK, IDS_FASTENING_AUTO_WIDTH_CHK_HINT,
+                      IDS_FASTENING_AUTO_WIDTH_CHK_TIPS, true, zkNameAlwaysVisible, true);
+  IPropertyEditPtr width = CreateEditLength();
+  InitPropertyControl(width, IDP_FASTENING_WIDTH, IDS_FASTENING_WIDTH_HINT, IDS_FASTENING_WIDTH_TIPS, true,
+                      zkNameAlwaysVisible, true);
+  if (width) width->SetRange(0.0, 1e7);
+  InitPropertyControl(CreateList(), IDP_FASTENING_BOLT_LENGTH, IDS_FASTENING_BOLT_LENGTH_HINT,
+                      IDS_FASTENING_BOLT_LENGTH_TIPS, true, zkNameAlwaysVisible, true);
+  UpdateControls();
+}
+
+void FasteningElementProc::UpdateControls() {
+  auto* editor = Editor();
+  if (!editor) return;
+  if (IPropertyEditPtr holes{GetPropertyControl(IDP_FASTENING_ELEMENT_HOLES)}) {
+    IModelObjectPtr group(editor->GetHolesRecord());
+    holes->SetText(group ? group->GetName() : std::wstring());
+  }
+  if (IPropertyListPtr kits{GetPropertyControl(IDP_FASTENING_KIT)}) {
+    kits->ClearItems();
+    const auto list = editor->GetKits();
+    for (const FasteningSet& kit : list) kits->AddItem(kit.setName);
+    kits->AddItem(LoadStr(IDS_NEW_KIT));
+    kits->SetCurrentIndex(static_cast<int>(editor->GetCurrentKit()));
+    kits->SetAdditionalButtonEnabled(kDeleteKitButton, list.size() > 1);
+  }
+  const bool hasGroup = static_cast<bool>(editor->GetHolesRecord());
+  const auto kits = editor->GetKits();
+  const std::wstring standard = editor->GetCurrentKit() < kits.size() ? kits[editor->GetCurrentKit()].bolt : std::wstring();
+  const FasteningDataLoader& book = FasteningDataLoader::Instance();
+  std::vector<double> diameters, steps, lengths;
+  book.GetThreadDiameters(standard, diameters);
+  const double diameter = editor->GetBolt() ? editor->GetWorkThreadDiam() : (diameters.empty() ? 0.0 : diameters.front());
+  book.GetThreadSteps(standard, diameter, steps);
+  book.GetBoltLengths(standard, diameter, lengths);
+  FillNumbers(IDP_FASTENING_THREAD_DIAM, diameters, diameter, hasGroup);
+  FillNumbers(IDP_FASTENING_THREAD_STEP, steps, editor->GetBoltThreadStep(), hasGroup);
+  FillNumbers(IDP_FASTENING_BOLT_LENGTH, lengths, editor->GetBoltLength(), hasGroup);
+  if (IPropertyEditPtr width{GetPropertyControl(IDP_FASTENING_WIDTH)}) {
+    width->SetValue(editor->GetFasteningWidth());
+    width->SetEnabled(!editor->GetAutoWidth());
+  }
+}
+
+void FasteningElementProc::FillNumbers(int id, const std::vector<double>& values, double current, bool enabled) {
+  IPropertyListPtr list(GetPropertyControl(id));
+  if (!list) return;
+  list->ClearItems();
+  int chosen = values.empty() ? -1 : 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    list->AddItem(NumberText(values[i]));
+    if (values[i] == current) chosen = static_cast<int>(i);
+  }
+  if (chosen >= 0) list->SetCurrentIndex(chosen);
+  list->SetEnabled(enabled);
+}
+
+void FasteningElementProc::Refresh() {
+  UpdateControls();
+  ShowPhantom(false);
+  AfterEvent();
+}
+
+bool FasteningElementProc::ChangeNumber(int id, double value) {
+  auto* editor = Editor();
+  switch (id) {
+    case IDP_FASTENING_THREAD_DIAM: return editor->UpdateFasteningSet(value, editor->GetFasteningWidth());
+    case IDP_FASTENING_THREAD_STEP: return editor->UpdateBoltParam(editor->GetBoltLength(), value);
+    case IDP_FASTENING_BOLT_LENGTH: return editor->UpdateBoltParam(value, editor->GetBoltThreadStep());
+    default: return false;
+  }
+}
+
+bool FasteningElementProc::OnChangeControlValue(IPropertyControlPtr control) {
+  auto* editor = Editor();
+  IPropertyListPtr list(control);
+  if (!editor || !control) return false;
+  const int id = control->GetId();
+  if (id == IDP_FASTENING_AUTO_WIDTH_CHK || id == IDP_FASTENING_WIDTH) {
+    if (IPropertyCheckBoxPtr box{control}) editor->SetAutoWidth(box->GetChecked());
+    if (IPropertyEditPtr edit{control}) editor->SetWidth(edit->GetValue());
+    editor->UpdateFasteningSetByHoles();
+    Refresh();
+    return true;
+  }
+  if (list && (id == IDP_FASTENING_THREAD_DIAM || id == IDP_FASTENING_THREAD_STEP || id == IDP_FASTENING_BOLT_LENGTH)) {
+    // A value without a bolt of it leaves the bolt as it is.
+    const bool changed = ChangeNumber(id, FasteningDataLoader::ReadNumber(list->GetCurrentValue()));
+    Refresh();
+    return changed;
+  }
+  if (!list || id != IDP_FASTENING_KIT) return false;
+  const int index = list->GetCurrentIndex();
+  if (index == static_cast<int>(editor->GetKits().size())) return NewKit();
+  if (index < 0 || !editor->SetCurrentKit(static_cast<std::uint32_t>(index))) return false;
+  editor->UpdateFasteningSetByHoles();
+  Refresh();
+  return true;
+}
+
+void FasteningElementProc::ChangeDirection() {
+  auto* editor = Editor();
+  if (!editor) return;
+  editor->SetDirection(!editor->GetDirection());
+  if (FerrolanConfigPtr config = editor->GetWorkConfig()) config->GetFasteningParam().m_direction = editor->GetDirection();
+  Refresh();
+}
+
+bool FasteningElementProc::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  if (control && control->GetId() == IDP_FASTENING_ELEMENT_HOLES && buttonId == kDirectionButton && Editor()) {
+    Editor()->SetDirection(!Editor()->GetDirection());  // this element only
+    Refresh();
+    return true;
+  }
+  if (!control || control->GetId() != IDP_FASTENING_KIT) return false;
+  if (buttonId == kCustomizeKitButton) return CustomizeKit();
+  if (buttonId == kDeleteKitButton) return DeleteKit();
+  return false;
+}
+
+bool FasteningElementProc::CustomizeKit() {
+  auto* editor = Editor();
+  const auto kits = editor ? editor->GetKits() : std::vector<FasteningSet>{};
+  if (!editor || editor->GetCurrentKit() >= kits.size()) return false;
+  FasteningSet kit = kits[editor->GetCurrentKit()];
+  const bool accepted = QtApp::RunFastening(kit) && editor->ChangeCurrentKit(kit);
+  if (accepted) {
+    editor->StoreKits();
+    editor->UpdateFasteningSetAgain();
+  }
+  Refresh();
+  return accepted;
+}
+
+bool FasteningElementProc::NewKit() {
+  auto* editor = Editor();
+  const auto kits = editor ? editor->GetKits() : std::vector<FasteningSet>{};
+  if (!editor || editor->GetCurrentKit() >= kits.size()) return false;
+  FasteningSet kit = kits[editor->GetCurrentKit()];
+  kit.setName = editor->CalcDefaultKitName();
+  const bool accepted = QtApp::RunFastening(kit);
+  if (accepted) {
+    editor->AddKit(kit);
+    editor->StoreKits();
+    editor->UpdateFasteningSetAgain();
+  }
+  Refresh();  // after Cancel the list shows the kit it showed before
+  return accepted;
+}
+
+bool FasteningElementProc::DeleteKit() {
+  auto* editor = Editor();
+  const bool deleted = editor && editor->DeleteCurrentKit();
+  if (deleted) {
+    editor->StoreKits();
+    editor->UpdateFasteningSetAgain();
+  }
+  Refresh();
+  return deleted;
+}
+
+bool FasteningElementProc::EndProcess() {
+  if (HoleFasteningProcess::EndProcess()) return true;
+  auto* editor = Editor();
+  // Only a confirmed element is made, and only then is the next one prepared.
+  if (m_confirmed && editor && editor->CreateObject() && m_loopProc) {
+    editor->StopEditing();
+    editor->CreateNewObjectByConfig();
+    StartProcess(true);
+    Refresh();
+    return true;
+  }
+  if (m_confirmed && editor)
+    for (const auto& reason : editor->GetBuildErrors()) ZelkorAppl::Error(reason);
+  TearDown();
+  return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The geometry of a fastening element: the parts of its kit set into every
+// hole of a hole group, as solids (bolt: hexagon head and shank; nut: hexagon
+// with a bore; washer and split washer: rings), stacked from the two faces of
+// the joint outwards along the hole axis. Conventions in docs/geometry.md,
+// "Fastening elements".
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "gemkern/MbSolid.h"
+#include "gemkern/SPtr.h"
+#include "holes_fastenings/FastenerRecords.h"
+#include "holes_fastenings/HoleGroupGeometry.h"
+
+namespace fastening_keys {
+inline constexpr wchar_t kHoleGroup[] = L"holeGroup";
+inline constexpr wchar_t kDirection[] = L"direction";  // the bolt head on the side the hole axis points to
+inline constexpr wchar_t kKit[] = L"kit";
+inline constexpr wchar_t kParts[] = L"parts";          // five numbers a part: kind and four sizes
+inline constexpr wchar_t kDesignations[] = L"designations";
+inline constexpr wchar_t kWidth[] = L"width";          // the joint the parts were chosen for
+inline constexpr wchar_t kAutoWidth[] = L"autoWidth";  // the joint measured from the model
+}  // namespace fastening_keys
+
+// A part's sizes as the element keeps them: bolt d, length, across flats,
+// head height; nut d, across flats, height; washer inner, outer diameter,
+// thickness (a split washer's outer diameter is its inner one and two ring
+// widths).
+struct FastenerPart {
+  FasteningElementType kind = unknown;
+  bool above = true;
+  double a = 0, b = 0, c = 0, d = 0;
+};
+std::vector<FastenerPart> PartsOf(const std::vector<Fastener>& fasteners);
+std::vector<double> PackParts(const std::vector<FastenerPart>& parts);
+std::vector<FastenerPart> UnpackParts(const std::vector<double>& packed);
+
+// Where the joint lies along a hole: the nearest and farthest axis
+// coordinates of the solids met beside the hole (the hole's wall off the
+// axis by 'side'); nullopt when the line meets none.
+std::optional<std::pair<double, double>> JointSpan(const std::vector<SPtr<MbSolid>>& solids, const HoleAxis& hole,
+                                                   double side);
+
+// The solids of the parts at one hole whose joint runs from 'from' to 'to'
+// along the axis (the bolt head beyond 'to'); empty entries for parts that
+// cannot be made.
+std::vector<SPtr<MbSolid>> FastenerSolids(const std::vector<FastenerPart>& parts, const HoleAxis& hole, double from,
+                                          double to, bool headAlongAxis);
+
+// The density of the fasteners' steel, g/cm3.
+double FastenerDensity();

@@ -1,0 +1,191 @@
+#include "holes_fastenings/HoleGroupEditor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mardune/ShapeMng.h"
+#include "res/Ferrolan_res.h"
+
+using namespace hole_keys;
+
+namespace {
+
+std::vector<double> Coordinates(double x, double y, double z) { return {x, y, z}; }
+
+}  // namespace
+
+HoleGroupEditor::HoleGroupEditor(std::shared_ptr<ShapeMng> mng, bool edit) : FerrolanShapeEditor(std::move(mng), edit) {}
+
+IUserParametersPtr HoleGroupEditor::Record() {
+  return GetObjectsCount() ? GetParameterRecord(GetObjectParam(std::uint64_t{0})) : IUserParametersPtr();
+}
+
+bool HoleGroupEditor::CreateNewObjectByConfig() {
+  if (!CreateNewObject()) return false;
+  if (IModelObjectPtr object = GetObjectByIndex(GetObjectsCount() - 1)) object->SetName(LoadStr(IDS_HOLE_GROUP_PREFIX));
+  IUserParametersPtr record = GetParameterRecord(GetObjectParam(GetObjectsCount() - 1));
+  FerrolanConfigPtr config = GetWorkConfig();
+  if (!record || !config) return true;
+  const HoleGroupCfg& cfg = config->GetHoleGroupParam();
+  RecordSet(record, kDiameter, cfg.m_diameter > 0 ? cfg.m_diameter : 12.0);
+  RecordSet(record, kChamferDepth, cfg.m_champerDepth);
+  RecordSet(record, kChamferAngle, cfg.m_champerAngle);
+  RecordSet(record, kBothChamfer, cfg.m_bothChamfer);
+  const GridCfg& g = cfg.GetGridParam();
+  HoleGrid grid;
+  grid.axisDir1 = g.m_axisDir1;
+  grid.axisDir2 = g.m_axisDir2;
+  grid.incline = g.m_incline;
+  grid.openAngle = g.m_openAngle;
+  grid.n1 = ClampGridCount(g.m_N1);
+  grid.n2 = ClampGridCount(g.m_N2);
+  grid.step1 = g.m_stepValue1 > 0 ? g.m_stepValue1 : 50.0;
+  grid.step2 = g.m_stepValue2 > 0 ? g.m_stepValue2 : 50.0;
+  grid.mode1 = g.m_stepMode1;
+  grid.mode2 = g.m_stepMode2;
+  grid.scheme = g.m_scheme;
+  grid.excluded = g.m_excludedPoints;
+  WriteGrid(record, grid);
+  RecordSet(record, kDrilled, std::vector<zkapi::ObjectRef>{});
+  return true;
+}
+
+bool HoleGroupEditor::CreateObject() {
+  FerrolanConfigPtr config = GetWorkConfig();
+  IUserParametersPtr record = Record();
+  if (!IsEditProcess() && config && record) {
+    HoleGroupCfg& cfg = config->GetHoleGroupParam();
+    cfg.m_diameter = GetDiameter();
+    cfg.m_champerDepth = RecordDouble(record, kChamferDepth, cfg.m_champerDepth);
+    cfg.m_champerAngle = RecordDouble(record, kChamferAngle, cfg.m_champerAngle);
+    if (auto both = record->GetParam(kBothChamfer); both && std::holds_alternative<bool>(*both))
+      cfg.m_bothChamfer = std::get<bool>(*both);
+    const HoleGrid grid = Grid();
+    GridCfg& g = cfg.GetGridParam();
+    g.m_axisDir1 = grid.axisDir1;
+    g.m_axisDir2 = grid.axisDir2;
+    g.m_incline = grid.incline;
+    g.m_openAngle = grid.openAngle;
+    g.m_N1 = grid.n1;
+    g.m_N2 = grid.n2;
+    g.m_stepValue1 = grid.step1;
+    g.m_stepValue2 = grid.step2;
+    g.m_stepMode1 = grid.mode1;
+    g.m_stepMode2 = grid.mode2;
+    g.m_scheme = grid.scheme;
+    g.m_excludedPoints = grid.excluded;
+  }
+  const bool made = ShapeEditor::CreateObject();
+  if (made && !IsEditProcess() && config && GetOwner()) GetOwner()->WriteConfig();
+  return made;
+}
+
+// ---- drilled bodies
+
+std::vector<zkapi::ObjectRef> HoleGroupEditor::GetDrilled() {
+  IUserParametersPtr record = Record();
+  const auto value = record ? record->GetParam(kDrilled) : std::nullopt;
+  if (!value || !std::holds_alternative<std::vector<zkapi::ObjectRef>>(*value)) return {};
+  return std::get<std::vector<zkapi::ObjectRef>>(*value);
+}
+
+std::size_t HoleGroupEditor::GetAssociationObjectIndex(const IBodyPtr& body) {
+  if (!body) return static_cast<std::size_t>(-1);
+  const auto drilled = GetDrilled();
+  const auto it = std::find(drilled.begin(), drilled.end(), body->GetRef());
+  return it == drilled.end() ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(it - drilled.begin());
+}
+
+void HoleGroupEditor::AddRemoveObject(const IBodyPtr& body) {
+  IUserParametersPtr record = Record();
+  if (!body || !record) return;
+  auto drilled = GetDrilled();
+  const std::size_t index = GetAssociationObjectIndex(body);
+  if (index == static_cast<std::size_t>(-1))
+    drilled.push_back(body->GetRef());
+  else
+    drilled.erase(drilled.begin() + static_cast<std::ptrdiff_t>(index));
+  record->SetParam(kDrilled, drilled);
+}
+
+bool HoleGroupEditor::RemoveBaseObjectByIndex(int index) {
+  IUserParametersPtr record = Record();
+  auto drilled = GetDrilled();
+  if (!record || index < 0 || static_cast<std::size_t>(index) >= drilled.size()) return false;
+  drilled.erase(drilled.begin() + index);
+  record->SetParam(kDrilled, drilled);
+  return true;
+}
+
+// ---- placement
+
+void HoleGroupEditor::Place(const MbCartPoint3D& point, const MbVector3D& normal, const MbVector3D& axisX) {
+  IUserParametersPtr record = Record();
+  if (!record) return;
+  RecordSet(record, kOrigin, Coordinates(point.x, point.y, point.z));
+  RecordSet(record, kNormal, Coordinates(normal.x, normal.y, normal.z));
+  RecordSet(record, kAxisX, Coordinates(axisX.x, axisX.y, axisX.z));
+}
+
+bool HoleGroupEditor::IsPlaced() { return GroupPlacement(Record()).has_value(); }
+
+// ---- values
+
+double HoleGroupEditor::GetDouble(const wchar_t* key) { return RecordDouble(Record(), key, 0.0); }
+void HoleGroupEditor::SetDouble(const wchar_t* key, double value) {
+  if (std::isfinite(value)) RecordSet(Record(), key, value);
+}
+
+HoleGrid HoleGroupEditor::Grid() { return ReadGrid(Record()); }
+void HoleGroupEditor::SetGrid(const HoleGrid& grid) { WriteGrid(Record(), grid); }
+
+double HoleGroupEditor::GetDiameter() { return GetDouble(kDiameter); }
+bool HoleGroupEditor::SetDiameter(double diameter) {
+  if (!(diameter > 0.0) || !std::isfinite(diameter) || !Record()) return false;
+  SetDouble(kDiameter, diameter);
+  return true;
+}
+
+std::uint32_t HoleGroupEditor::GetN1() { return Record() ? Grid().n1 : 0; }
+std::uint32_t HoleGroupEditor::GetN2() { return Record() ? Grid().n2 : 0; }
+void HoleGroupEditor::SetN1(long long count) {
+  if (!Record()) return;
+  HoleGrid grid = Grid();
+  grid.n1 = ClampGridCount(count);
+  SetGrid(grid);
+}
+void HoleGroupEditor::SetN2(long long count) {
+  if (!Record()) return;
+  HoleGrid grid = Grid();
+  grid.n2 = ClampGridCount(count);
+  SetGrid(grid);
+}
+
+double HoleGroupEditor::GetStepVal1() { return Record() ? Grid().step1 : 0.0; }
+double HoleGroupEditor::GetStepVal2() { return Record() ? Grid().step2 : 0.0; }
+bool HoleGroupEditor::SetStepVal1(double step) {
+  if (!(step > 0.0) || !std::isfinite(step) || !Record()) return false;
+  SetDouble(kStep1, step);
+  return true;
+}
+bool HoleGroupEditor::SetStepVal2(double step) {
+  if (!(step > 0.0) || !std::isfinite(step) || !Record()) return false;
+  SetDouble(kStep2, step);
+  return true;
+}
+
+GridStepMode HoleGroupEditor::GetStepMode1() { return Record() ? Grid().mode1 : gm_Unknown; }
+GridStepMode HoleGroupEditor::GetStepMode2() { return Record() ? Grid().mode2 : gm_Unknown; }
+void HoleGroupEditor::SetStepMode1(GridStepMode mode) { RecordSet(Record(), kMode1, static_cast<std::int32_t>(mode)); }
+void HoleGroupEditor::SetStepMode2(GridStepMode mode) { RecordSet(Record(), kMode2, static_cast<std::int32_t>(mode)); }
+GridScheme HoleGroupEditor::GetGridScheme() { return Record() ? Grid().scheme : gs_Unknown; }
+void HoleGroupEditor::SetGridScheme(GridScheme scheme) {
+  if (scheme >= gs_standart && scheme <= gs_chess2) RecordSet(Record(), kScheme, static_cast<std::int32_t>(scheme));
+}
+
+double HoleGroupEditor::GetOffSet1() { return GetDouble(kOffset1); }
+double HoleGroupEditor::GetOffSet2() { return GetDouble(kOffset2); }
+void HoleGroupEditor::SetOffSet1(double offset) { SetDouble(kOffset1, offset); }
+void HoleGroupEditor::SetOffSet2(double offset) { SetDouble(kOffset2, offset); }
+double HoleGroupEditor::GetRotationAngle() { return GetDouble(kRotation); }
+void HoleGroupEditor::SetRotationAngle(double degrees) { SetDouble(kRotation, degrees); }

@@ -1,0 +1,72 @@
+#pragma once
+// The object editor of hole groups: a new group from the configuration's
+// last-used values, the bodies it drills (toggled by identity), its placement
+// on a picked face and typed access to the hole and grid values of the first
+// edited group. A new group's values become the configuration's last-used
+// ones when it is made; editing a group never changes the configuration.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ObjectKinds.h"
+#include "core/ed_Ferrolan.h"
+#include "holes_fastenings/HoleGroupGeometry.h"
+
+class HoleGroupEditor : public FerrolanShapeEditor {
+public:
+  HoleGroupEditor(std::shared_ptr<ShapeMng> mng, bool edit);
+
+  bool CreateNewObjectByConfig() override;
+  bool CreateObject() override;
+  std::wstring GetWorkObjectGuid() const override { return HOLEGROUP_GUID; }
+  int GetEditCommand() const override { return EDIT_CMD_HOLE_GROUP; }
+
+  // The drilled bodies: index of a body (size_t(-1) when not listed), the
+  // toggle, and removal by index (an index outside the list changes nothing).
+  std::size_t GetAssociationObjectIndex(const IBodyPtr& body);
+  void AddRemoveObject(const IBodyPtr& body);
+  bool RemoveBaseObjectByIndex(int index);
+  std::vector<zkapi::ObjectRef> GetDrilled();
+
+  // Places the grid at a point of a face: the hole axis along the normal,
+  // grid axis 1 towards axisX (projected into the face).
+  void Place(const MbCartPoint3D& point, const MbVector3D& normal, const MbVector3D& axisX);
+  bool IsPlaced();
+
+  // Values of the first edited group (zero values without one). Setters
+  // refuse (false) a diameter or a step that is not above zero; counts are
+  // clamped to 1..65535.
+  double GetDiameter();
+  bool SetDiameter(double diameter);
+  std::uint32_t GetN1();
+  std::uint32_t GetN2();
+  void SetN1(long long count);
+  void SetN2(long long count);
+  double GetStepVal1();
+  double GetStepVal2();
+  bool SetStepVal1(double step);
+  bool SetStepVal2(double step);
+  GridStepMode GetStepMode1();
+  GridStepMode GetStepMode2();
+  void SetStepMode1(GridStepMode mode);
+  void SetStepMode2(GridStepMode mode);
+  GridScheme GetGridScheme();
+  void SetGridScheme(GridScheme scheme);
+  double GetOffSet1();
+  double GetOffSet2();
+  void SetOffSet1(double offset);
+  void SetOffSet2(double offset);
+  double GetRotationAngle();
+  void SetRotationAngle(double degrees);
+
+  // The working record of the first edited group; empty without one.
+  IUserParametersPtr Record();
+
+private:
+  void SetDouble(const wchar_t* key, double value);
+  double GetDouble(const wchar_t* key);
+  HoleGrid Grid();
+  void SetGrid(const HoleGrid& grid);
+};

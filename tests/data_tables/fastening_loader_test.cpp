@@ -1,0 +1,227 @@
+// The fastener reference book on small folders written by the tests:
+// translation of parameter names, decimal commas, missing and broken files,
+// keys of diameters and the choice of a bolt kit.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data_tables_support.h"
+#include "holes_fastenings/FasteningDataLoader.h"
+#include "mardune/Converters.h"
+
+namespace data_tables_test {
+namespace {
+
+struct FolderBook : FasteningDataLoader {
+  explicit FolderBook(const std::wstring& folder) : FasteningDataLoader(folder) {}
+};
+
+const std::string kBolts = "Болт Т";
+const std::string kNuts = "Гайка Т";
+const std::string kWashers = "Шайба Т";
+
+// A reference folder: the translation file, and standard files by kind.
+class Fixture {
+public:
+  explicit Fixture(const fs::path& root) : m_root(root / "book") {
+    for (const char* kind : {"Bolts", "Nuts", "Washers", "Split_washers"}) fs::create_directories(m_root / "Fastenings" / kind);
+  }
+  void Translation(const std::string& body) const { Write(m_root / "Fastenings" / "ParamData.xml", body); }
+  void Standard(const char* kind, const std::string& name, const std::string& elements) const {
+    Write(m_root / "Fastenings" / kind / (name + ".xml"), "<r>" + elements + "</r>");
+  }
+  std::wstring Folder() const { return Converters::FromUtf8(m_root.string()); }
+
+private:
+  static void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+  fs::path m_root;
+};
+
+std::string Element(const std::string& name, const std::string& params) {
+  return "<element partLibID=\"id-" + name + "\" name=\"" + name + "\">" + params + "</element>";
+}
+std::string Param(const std::string& name, const std::string& value) {
+  return "<param name=\"" + name + "\" value=\"" + value + "\"/>";
+}
+std::string Bolt(const std::string& d, const std::string& p, const std::string& l) {
+  return Element("B" + d + "x" + l, Param("d", d) + Param("P", p) + Param("l", l));
+}
+std::string Nut(const std::string& d, const std::string& p, const std::string& m) {
+  return Element("N" + d + "x" + p, Param("d", d) + Param("P", p) + Param("m", m));
+}
+std::string Washer(const std::string& d, const std::string& s) { return Element("W" + d, Param("d", d) + Param("s", s)); }
+
+// The translation of the three test standards (short names to fixed ones).
+std::string Translation() {
+  return "<ParamData>"
+         "<element name=\"" + kBolts + "\"><param name=\"Диаметр резьбы\" partLibName=\"d\"/>"
+         "<param name=\"Шаг резьбы\" partLibName=\"P\"/><param name=\"Длина стержня\" partLibName=\"l\"/>"
+         "<param name=\"Длина стержня\" partLibName=\"d\"/></element>"
+         "<element name=\"" + kNuts + "\"><param name=\"Диаметр резьбы\" partLibName=\"d\"/>"
+         "<param name=\"шаг резьбы\" partLibName=\"P\"/><param name=\"Высота гайки\" partLibName=\"m\"/></element>"
+         "<element name=\"" + kWashers + "\"><param name=\"Диаметр крепежной детали\" partLibName=\"d\"/>"
+         "<param name=\"Толщина шайбы\" partLibName=\"s\"/></element>"
+         "<element name=\"" + kBolts + "\"><param name=\"Высота головки\" partLibName=\"d\"/></element>"
+         "</ParamData>";
+}
+
+FasteningSet Kit(std::vector<FasteningElement> above, std::vector<FasteningElement> under) {
+  FasteningSet kit;
+  kit.bolt = Converters::FromUtf8(kBolts);
+  kit.above_fasteners = std::move(above);
+  kit.under_fasteners = std::move(under);
+  return kit;
+}
+
+class FasteningBook : public ::testing::Test {
+protected:
+  ScratchDir dir;
+  Fixture fixture{dir.path()};
+  const std::wstring bolts = Converters::FromUtf8(kBolts);
+  const std::wstring nuts = Converters::FromUtf8(kNuts);
+  const std::wstring washers = Converters::FromUtf8(kWashers);
+};
+
+TEST_F(FasteningBook, CommaDecimalsFirstTranslationAndCaseBlindNames) {
+  fixture.Translation(Translation());
+  fixture.Standard("Bolts", kBolts, Bolt("12,5", "1,75", "40") + Bolt("12.5", "1.25", "45") + Bolt("10", "1,5", "x"));
+  FolderBook book(fixture.Folder());
+  std::vector<double> diameters;
+  book.GetThreadDiameters(L"болт т", diameters);  // another letter case finds the standard
+  EXPECT_EQ(diameters, (std::vector<double>{10, 12.5}));
+  std::vector<double> steps;
+  book.GetThreadSteps(bolts, 12.5, steps);
+  book.GetThreadSteps(bolts, 12.5, steps);  // nothing twice
+  EXPECT_EQ(steps, (std::vector<double>{1.75, 1.25}));
+  std::vector<double> lengths;
+  book.GetBoltLengths(bolts, 10, lengths);
+  EXPECT_EQ(lengths, (std::vector<double>{0}));  // "x" is not a number
+  // "d" translates to the diameter (first entry), never to the length.
+  Fastener f;
+  EXPECT_TRUE(book.GetBoltByParam(bolts, 12.5, 1.25, 45, f));
+  EXPECT_EQ(f.boltParam.designation, L"B12.5x45");
+  EXPECT_EQ(f.boltParam.location, L"id-B12.5x45");
+  EXPECT_EQ(f.boltParam.headLength, 0);
+  EXPECT_EQ(book.GetElementTypeByName(bolts), bolt);
+  EXPECT_EQ(book.GetElementTypeByName(L"болт т"), unknown);
+}
+
+TEST_F(FasteningBook, MissingOrBrokenFiles) {
+  fixture.Standard("Bolts", kBolts, Bolt("12", "1.75", "40"));
+  fixture.Standard("Nuts", kNuts, "<element");  // broken: listed, no record
+  {
+    FolderBook book(fixture.Folder());  // no translation file: every number reads 0
+    std::vector<double> diameters;
+    book.GetThreadDiameters(bolts, diameters);
+    EXPECT_EQ(diameters, (std::vector<double>{0}));
+    FasteningDataLoader::ElementList elements;
+    book.GetAvailableElements(elements);
+    EXPECT_EQ(elements, (FasteningDataLoader::ElementList{{bolt, bolts}, {nut, nuts}}));
+  }
+  fixture.Translation("<ParamData><element name=");  // broken translation file
+  FolderBook broken(fixture.Folder());
+  std::vector<Fastener> parts;
+  std::wstring message;
+  EXPECT_FALSE(broken.GetSuitableParam(12, 10, Kit({}, {{nuts, nut}}), parts, message));
+  FolderBook empty(dir.wpath() + L"/nowhere");
+  EXPECT_FALSE(empty.GetSuitableParam(12, 10, Kit({}, {}), parts, message));
+  FasteningDataLoader::ElementList none;
+  empty.GetAvailableElements(none);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST_F(FasteningBook, KeysRoundAndClamp) {
+  EXPECT_EQ(GetRoundedValue(11.9995, 1000), 12000);
+  EXPECT_EQ(GetRoundedValue(-2.5, 1), -3);
+  EXPECT_EQ(GetRoundedValue(1e12, 1000), 2147483647);  // clamped, not wrapped
+  EXPECT_EQ(GetRoundedValue(-1e12, 1000), -2147483647 - 1);
+  EXPECT_EQ(GetRoundedValue(std::nan(""), 1000), 0);
+  EXPECT_EQ(FasteningDataLoader::KeyOf(-5), 0u);
+  EXPECT_EQ(FasteningDataLoader::ReadNumber(L" 12,5mm"), 12.5);
+  EXPECT_EQ(FasteningDataLoader::ReadNumber(L"inf"), 0);
+  EXPECT_EQ(FasteningDataLoader::ReadNumber(L"abc"), 0);
+}
+
+// The bolt length by the clamped thickness, for several diameters: a kit of
+// a washer on either side and a nut; the bolt must pass the joint, both
+// washers (3 each), the nut and two thread steps.
+TEST_F(FasteningBook, BoltLengthByThickness) {
+  fixture.Translation(Translation());
+  fixture.Standard("Bolts", kBolts,
+                   Bolt("10", "1.5", "30") + Bolt("10", "1.5", "50") + Bolt("10", "1.5", "40") +
+                       Bolt("12", "1.75", "30") + Bolt("12", "1.75", "40") + Bolt("16", "2", "60"));
+  fixture.Standard("Nuts", kNuts, Nut("10", "1.5", "8") + Nut("12", "1.25", "10") + Nut("12", "1.75", "10") + Nut("16", "2", "13"));
+  fixture.Standard("Washers", kWashers, Washer("10", "3") + Washer("12", "3") + Washer("16", "3"));
+  FolderBook book(fixture.Folder());
+  const FasteningSet kit = Kit({{washers, washer}}, {{washers, washer}, {nuts, nut}});
+  struct Case {
+    double diameter, width, length;
+    bool chosen;
+  };
+  // 10: 6 + 8 + 3 = 17 beyond the joint; 12: 6 + 10 + 3.5 = 19.5; 16: 6 + 13 + 4 = 23.
+  const Case cases[] = {
+      {10, 5, 30, true},      // 22 needed: the first in file order
+      {10, 13, 50, true},     // exactly 30 needed: not longer; the next long enough in file order, not 40
+      {12, 10, 30, true},     // 29.5
+      {12, 20.5, 40, false},  // 40 exactly: no longer bolt; the last one examined stays
+      {16, 30, 60, true},     // 53
+      {11.9994, 5, 30, true}, // falls below the 12 key: the bolts of 10
+      {24, 5, 60, true},      // above every key: the largest one, no message
+  };
+  for (const Case& c : cases) {
+    std::vector<Fastener> parts;
+    std::wstring message;
+    const bool chosen = book.GetSuitableParam(c.diameter, c.width, kit, parts, message);
+    SCOPED_TRACE(testing::Message() << "d " << c.diameter << " width " << c.width);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[0].typ, bolt);
+    EXPECT_EQ(parts[1].typ, washer);
+    EXPECT_TRUE(parts[1].washerParam.aboveDetails);
+    EXPECT_EQ(parts[2].typ, washer);
+    EXPECT_FALSE(parts[2].washerParam.aboveDetails);
+    EXPECT_EQ(parts[3].typ, nut);
+    if (c.chosen) {
+      EXPECT_TRUE(chosen);
+      EXPECT_EQ(parts[0].boltParam.length, c.length);
+    }
+  }
+  std::vector<Fastener> parts;
+  std::wstring message;
+  EXPECT_FALSE(book.GetSuitableParam(12, 20.5, kit, parts, message));
+  EXPECT_EQ(parts[0].boltParam.length, 40);
+}
+
+TEST_F(FasteningBook, NutsFixTheStepAndAKitWithoutNutStillGetsABolt) {
+  fixture.Translation(Translation());
+  fixture.Standard("Bolts", kBolts, Bolt("12", "1.25", "30") + Bolt("12", "1.75", "40") + Bolt("16", "2", "60"));
+  fixture.Standard("Nuts", kNuts, Nut("12", "1.75", "10") + Nut("12", "1.25", "10") + Nut("20", "2.5", "16"));
+  fixture.Standard("Washers", kWashers, Washer("12", "3"));
+  FolderBook book(fixture.Folder());
+
+  // The first nut that matches a bolt step fixes it; the bolt follows.
+  std::vector<Fastener> parts;
+  std::wstring message;
+  EXPECT_TRUE(book.GetSuitableParam(12, 5, Kit({}, {{nuts, nut}, {nuts, nut}}), parts, message));
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].boltParam.threadStep, 1.75);
+  EXPECT_EQ(parts[2].nutParam.param.threadStep, 1.75);
+
+  // A washer-only kit: no step is fixed, so a bolt of any step qualifies
+  // (the first long enough: 3 + 5 + 2 x 1.25 = 10.5 < 30).
+  parts.clear();
+  message.clear();
+  EXPECT_TRUE(book.GetSuitableParam(12, 5, Kit({}, {{washers, washer}}), parts, message));
+  EXPECT_EQ(parts[0].boltParam.length, 30);
+
+  // No nut of the bolt's key: the nut is left out and no step is fixed.
+  parts.clear();
+  EXPECT_TRUE(book.GetSuitableParam(16, 5, Kit({}, {{nuts, nut}}), parts, message));
+  EXPECT_EQ(parts.size(), 1u);
+  // A diameter below every key: the smallest key.
+  parts.clear();
+  book.GetSuitableParam(6, 5, Kit({}, {}), parts, message);
+  EXPECT_EQ(parts[0].boltParam.threadDiameter, 12);
+}
+
+}  // namespace
+}  // namespace data_tables_test

@@ -6,6 +6,7 @@
 // PartGeometry and reads through a PartGeometryReader.
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,20 @@ std::vector<SPtr<MbFace>> CutFacesForReading(const SPtr<MbSolid>& solid, const M
 // values. Nothing when no point matches.
 void SetWeldPreparationByPoint(ContourParams& contour, const MbCartPoint& point, double shift, double w1, double y1,
                                double w2, double y2);
+
+// A flat part read from its solid alone (a part whose parameters give no
+// plate placement): the placement of its upper face, the sizes of the
+// tightest box round it with the box's sides along an edge of that face.
+// The face is the one across which the solid is thinnest; X runs along the
+// box's longer side, Z is the face's outward normal, and the origin is the
+// box's corner where X and Y start. None for a solid without planar faces.
+struct SheetFrame {
+  MbPlacement3D place;
+  double length = 0.0;
+  double width = 0.0;
+  double thickness = 0.0;
+};
+std::optional<SheetFrame> SheetFrameOfSolid(const SPtr<MbSolid>& solid);
 
 struct PartGeometry {
   SPtr<MbSolid> solid;  // empty: nothing is read

@@ -32,10 +32,13 @@ IMetalStructObject3DParamPtr ProfileParams(const IAPIObjectPtr& params) { return
 
 // The catalogue section of a profile or plate whose section comes from the
 // catalogue.
+// Objects without a plate's or a profile's parameters (enforcing plates)
+// keep it in their record the way a profile does.
 IShapeTarsaParamPtr TarsaParams(const IAPIObjectPtr& params) {
   if (GetProfileAssortmentType(params) != at_Tarsa) return {};
   if (const IPlateObject3DParamPtr plate{params}) return plate->GetTarsaParam();
-  return ProfileParams(params)->GetTarsaParam();
+  if (const IMetalStructObject3DParamPtr profile = ProfileParams(params)) return profile->GetTarsaParam();
+  return mardune::TarsaParamOfRecord(IUserParametersPtr(params));
 }
 
 // The header's properties in the DSTV property library.
@@ -62,8 +65,8 @@ bool IsPlateKind(const std::wstring& kindGuid) {
 
 AssortmentType GetProfileAssortmentType(const IAPIObjectPtr& params) {
   if (const IPlateObject3DParamPtr plate{params}) return plate->GetAssortmentType();
-  const IMetalStructObject3DParamPtr profile = ProfileParams(params);
-  return profile ? profile->GetAssortmentType() : at_Unknown;
+  if (const IMetalStructObject3DParamPtr profile = ProfileParams(params)) return profile->GetAssortmentType();
+  return mardune::AssortmentTypeOfRecord(IUserParametersPtr(params));
 }
 
 std::wstring GetTarsaProfileCodeOf(const IAPIObjectPtr& params) {
@@ -316,26 +319,44 @@ double PartReader::GetTarsaTyposizeValue(const std::wstring& name) const {
 
 double PartReader::GetWeigthByMeter() const { return GetWeightByMeterOf(Params()); }
 
+std::optional<SheetFrame> PartReader::SolidFrame(const IAPIObjectPtr& params, ProfileType kind) const {
+  if (kind != ncpt_B || IShapeBodyParamPtr(params)) return std::nullopt;
+  return SheetFrameOfSolid(zkapi::GetBodySolid(m_body));
+}
+
+MachinePlanes PartReader::Planes(const IAPIObjectPtr& params, ProfileType kind) const {
+  const std::optional<SheetFrame> frame = SolidFrame(params, kind);
+  if (!frame) return GetMachinePlanesOf(params, kind);
+  MachinePlanes planes;
+  for (const MachinePlaneSide& side : GetMachinePlaneSides(kind)) planes[side.plane] = frame->place;
+  return planes;
+}
+
+MbPlacement3D PartReader::DSTVSystem(const IAPIObjectPtr& params, ProfileType kind) const {
+  const std::optional<SheetFrame> frame = SolidFrame(params, kind);
+  return frame ? frame->place : GetDSTVCoordSystemOf(params, kind);
+}
+
 void PartReader::GetMachinePlanes(MachinePlanes& planes) const {
-  MachinePlanes found = GetMachinePlanesOf(Params(), GetProfileType());
+  MachinePlanes found = Planes(Params(), GetProfileType());
   MoveToPartStart(found);
   planes.insert(found.begin(), found.end());
 }
 
 void PartReader::GetDSTVCoordSystem(MbPlacement3D& place) const {
-  place = GetDSTVCoordSystemOf(Params(), GetProfileType());
+  place = DSTVSystem(Params(), GetProfileType());
   MachinePlanes none;
   MoveToPartStart(none, &place);
 }
 
 std::optional<PartExtent> PartReader::Extent() const {
-  return OperatedExtent(m_body, GetDSTVCoordSystemOf(Params(), GetProfileType()));
+  return OperatedExtent(m_body, DSTVSystem(Params(), GetProfileType()));
 }
 
 void PartReader::MoveToPartStart(MachinePlanes& planes, MbPlacement3D* system) const {
   const auto extent = Extent();
   if (!extent) return;
-  const MbVector3D along = GetDSTVCoordSystemOf(Params(), GetProfileType()).GetAxisX() * extent->start;
+  const MbVector3D along = DSTVSystem(Params(), GetProfileType()).GetAxisX() * extent->start;
   for (auto& [plane, place] : planes) place.Move(along);
   if (system) system->Move(along);
 }
@@ -349,8 +370,10 @@ PartGeometryReader PartReader::Geometry() const {
     geometry.solid = zkapi::GetBodySolid(m_body);
     geometry.kind = GetProfileTypeOf(KindGuid(), params);
     geometry.dimensions = GetSTDimensionsOf(params, geometry.kind);
-    geometry.planes = GetMachinePlanesOf(params, geometry.kind);
-    geometry.dstvSystem = GetDSTVCoordSystemOf(params, geometry.kind);
+    geometry.planes = Planes(params, geometry.kind);
+    geometry.dstvSystem = DSTVSystem(params, geometry.kind);
+    if (const auto frame = SolidFrame(params, geometry.kind); frame && geometry.dimensions[stdt_webThick] <= 0.0)
+      geometry.dimensions[stdt_webThick] = frame->thickness;
     MoveToPartStart(geometry.planes, &geometry.dstvSystem);
   }
   return PartGeometryReader(std::move(geometry));
@@ -394,6 +417,10 @@ void PartReader::ReadSTData(ST_Data& st, bool needFullName) const {
     source.plateLength = plate->GetLength();
     source.plateWidth = plate->GetWidth();
     source.plateThickness = plate->GetThickness();
+  } else if (const auto frame = SolidFrame(params, source.kind)) {
+    source.plateLength = frame->length;
+    source.plateWidth = frame->width;
+    source.plateThickness = frame->thickness;
   }
   source.sectionPerimeter = SectionPerimeter(params);
   if (const IShapeTarsaParamPtr tarsa = TarsaParams(params)) source.sectionDesignation = tarsa->GetDesignation();

@@ -27,8 +27,10 @@ std::wstring GetTarsaVariableName(STDimensionType type, ProfileType kind);
 
 // What the reader takes of a part's parameter object (the parameter object of
 // the user object that made the body). A profile's answers
-// IMetalStructObject3DParam and IShapeBodyParam; anything else gives the
-// empty answers (at_Unknown, ncpt_unknown, 0, no planes).
+// IMetalStructObject3DParam and IShapeBodyParam, a plate's IPlateObject3DParam
+// and IShapeBodyParam; an enforcing plate's is its record, which keeps its
+// section the way a profile's does. Anything else gives the empty answers
+// (at_Unknown, ncpt_unknown, 0, no planes).
 //
 // Whether the kind GUID is a flat plate's or an enforcing plate's (stiffening,
 // knee or butt-knee plate).
@@ -121,6 +123,13 @@ private:
   std::wstring KindGuid() const;
   IAPIObjectPtr Params() const;
   PartGeometryReader Geometry() const;
+  // A plate whose parameters give no plate placement (an enforcing plate) is
+  // read on the frame of its solid; none for every other part.
+  std::optional<SheetFrame> SolidFrame(const IAPIObjectPtr& params, ProfileType kind) const;
+  // The machine planes and the DSTV system of the part, before any move to
+  // where an operated part starts.
+  MachinePlanes Planes(const IAPIObjectPtr& params, ProfileType kind) const;
+  MbPlacement3D DSTVSystem(const IAPIObjectPtr& params, ProfileType kind) const;
   std::wstring TextProperty(NumericId id) const;
   // The extent of a part the cutting operations changed (none otherwise),
   // and the planes and system moved to where the part starts.

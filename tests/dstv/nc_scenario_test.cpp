@@ -281,6 +281,72 @@ TEST(NCExportSession, ACutProfileIsWrittenAsItIsCut) {
   EXPECT_NEAR(cuts.front()->entries.front().values.front(), 1700, 1e-6);
 }
 
+// Enforcing plates with a catalogue sheet go through the export like flat
+// plates: a knee plate at the corner of a column and a beam, and a
+// stiffening rib between a beam's flanges, each a code B file read on the
+// plate's face with the outline of its form.
+TEST(NCExportSession, EnforcingPlatesAreWrittenAsPlates) {
+  TempFolder out;
+  std::ostringstream script;
+  const auto section = [&](const char* standard, const char* size) {
+    script << "dialog set cb_standard \"" << standard << "\"\n"
+           << "dialog set cb_section " << size << "\n"
+           << "dialog press pb_ok\n"
+           << "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n";
+  };
+  const char* beams = "Двутавр с параллельными гранями полок по ГОСТ 26020-83";
+  const char* sheets = "Прокат листовой горячекатаный по ГОСТ 19903-2015";
+  script << "language en\nstrict on\nnew part\ncommand METALL_BY_TWO_POINTS_COMMAND\n";
+  section(beams, "20К1");
+  script << "pick point 0 0 0\npick point 0 0 2000\nenter\n";
+  section(beams, "20Б1");
+  script << "pick point 0 97.5 1800\npick point 0 2097.5 1800\nenter\n"
+         << "pick point 0 3000 0\npick point 1000 3000 0\nenter\nesc\n"
+         // The knee plate between the column's flange and the beam's underside.
+         << "command CREATE_KNEE_PLATE\npick face 1 8\npick face 2 0\n";
+  section(sheets, "10");
+  // The rib between the inner faces of the other beam's flanges, 183 apart.
+  script << "enter\nesc\ncommand STIFFENING_PLATE_CREATE\npick face 3 2\npick face 3 6\n";
+  section(sheets, "12");
+  script << "enter\nesc\nexpect objects 5\n"
+         << "command CONVERT_2_NC\npick object 4\npick object 5\n"
+         << "dialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\nenter\nexpect journal NC files written: 2\nesc\n";
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
+  ASSERT_EQ(files, (std::vector<std::string>{"Knee_plate_body_0.nc", "Stiffening_plate_body_0.nc"}));
+
+  const struct {
+    const char* profile;
+    double length, width, thickness;
+    std::size_t corners;  // points of the closed outline, the first repeated
+  } expected[] = {
+      {"Лист 10 ГОСТ 19903-2015", 200, 200, 10, 9},  // legs 200, ends 30, chamfered corners
+      {"Лист 12 ГОСТ 19903-2015", 183, 80, 12, 9},   // the gap by 80, two chamfers of 15
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i]);
+    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files[i]).string());
+    EXPECT_EQ(parsed.header.texts[6], expected[i].profile);
+    EXPECT_EQ(parsed.header.texts[7], "B");
+    EXPECT_DOUBLE_EQ(parsed.header.length, expected[i].length);
+    ASSERT_GE(parsed.header.numbers.size(), 4u);
+    EXPECT_DOUBLE_EQ(parsed.header.numbers[0], expected[i].width);
+    EXPECT_DOUBLE_EQ(parsed.header.numbers[3], expected[i].thickness);
+    const auto outlines = parsed.Blocks("AK");
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines[0]->entries.size(), expected[i].corners);
+    // The outline lies in the header's box on the plate's face.
+    for (const DstvEntry& point : outlines[0]->entries) {
+      EXPECT_EQ(point.plane, 'v');
+      EXPECT_GE(point.values[0], 0.0);
+      EXPECT_LE(point.values[0], expected[i].length);
+      EXPECT_GE(point.values[1], 0.0);
+      EXPECT_LE(point.values[1], expected[i].width);
+    }
+  }
+}
+
 // A hole group drilled through the web of a beam reaches its NC file: two
 // 22 mm holes 100 mm apart on the web face, parsed back from the BO block.
 TEST(NCExportSession, HolesOfAHoleGroupBecomeBORecords) {

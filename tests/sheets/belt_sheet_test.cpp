@@ -44,7 +44,7 @@ protected:
     const IBeltObjectParamPtr belt = editor.GetWorkBeltObjectParam();
     belt->SetWidth(100);
     belt->SetThick(10);
-    belt->SetLocation(2);
+    belt->SetLocation(1);
     EXPECT_TRUE(editor.CreateObject());
     const IUserObject3DPtr object(editor.GetObjectByIndex(0));
     editor.StopEditing();
@@ -105,7 +105,7 @@ TEST_F(BeltSheetTest, RowsShowTheBeltAndTheirEditability) {
     return param;
   };
   EXPECT_EQ(std::get<double>(value(ID_PROP_BELT_WIDTH)->GetValue()), 100.0);
-  EXPECT_EQ(std::get<std::wstring>(value(ID_PROP_BELT_LOCATION)->GetValue()), ZelkorAppl::LoadMarduneStr(30102));
+  EXPECT_EQ(std::get<std::wstring>(value(ID_PROP_BELT_LOCATION)->GetValue()), ZelkorAppl::LoadMarduneStr(30101));
   EXPECT_EQ(std::get<bool>(value(ID_PROP_BELT_WIDTH_SYMMETRY)->GetValue()), true);
   // Symmetric width: no direction to choose.
   EXPECT_FALSE(value(ID_PROP_BELT_WIDTH_BUILD_DIRECTION)->GetEditable());
@@ -160,7 +160,7 @@ TEST_F(BeltSheetTest, AppliedRowsRebuildTheBelt) {
       EXPECT_NEAR(Volume(belt), c.volume, 1.0) << c.id;
     }
   }
-  EXPECT_EQ(Params(belt)->GetLocation(), 2);
+  EXPECT_EQ(Params(belt)->GetLocation(), 1);
   EXPECT_NEAR(Bounds(belt).pmin.z, 50.0, 1e-6);
   EXPECT_EQ(Params(belt)->GetEndingParam()->GetEndingType(false), bet_userEnding);
   // A zero thickness is refused: the belt stays as it was.

@@ -85,7 +85,7 @@ protected:
       belt->SetBaseFaces(refs);
       belt->SetWidth(100);
       belt->SetThick(10);
-      belt->SetLocation(2);
+      belt->SetLocation(1);
       belt->SetWidthDirection(3);
       fill(belt);
     });
@@ -111,8 +111,8 @@ TEST_F(BeltTest, TheBandLiesByLocationOffsetAndWidthDirection) {
     std::int32_t location, direction;
     double offset, bottom, top;
   } cases[] = {
-      {1, 1, 0, 0, 100},    {1, 3, 0, 0, 50},       {2, 3, 0, 450, 550}, {2, 2, 0, 400, 500},
-      {3, 2, 0, 900, 1000}, {2, 1, -100, 400, 500}, {3, 1, 0, 0, 0},
+      {2, 1, 0, 0, 100},    {2, 3, 0, 0, 50},       {1, 3, 0, 450, 550}, {1, 2, 0, 400, 500},
+      {3, 2, 0, 900, 1000}, {1, 1, -100, 400, 500}, {3, 1, 0, 0, 0},
   };
   for (const auto& c : cases) {
     const IUserObject3DPtr belt = Belt({0, 2}, [&](const IBeltObjectParamPtr& b) {
@@ -192,7 +192,7 @@ TEST_F(BeltTest, AUserEndingShapesTheEndFromTheKeptFileText) {
   // A band half off the faces has half its ending.
   const IUserObject3DPtr half = Belt({2, 1}, [&](const IBeltObjectParamPtr& b) {
     shaped(b);
-    b->SetLocation(1);
+    b->SetLocation(2);
   });
   ASSERT_TRUE(IFeaturePtr(half)->IsValid()) << Reason(half);
   EXPECT_NEAR(Volume(half), (400.0 * 50.0 - 100.0 * 10.0) * 10.0, 1.0);

@@ -291,6 +291,10 @@ zkapi::SmartPtr<IShapeTarsaParam> TarsaParamOfRecord(const IUserParametersPtr& r
   return record ? zkapi::MakeObject<TarsaView>(record) : nullptr;
 }
 
+AssortmentType AssortmentTypeOfRecord(const IUserParametersPtr& record) {
+  return record ? static_cast<AssortmentType>(GetInt(*record, kAssortType, at_Unknown)) : at_Unknown;
+}
+
 zkapi::SmartPtr<IShapeQuorrelParam> QuorrelParamOfRecord(const IUserParametersPtr& record) {
   return record ? zkapi::MakeObject<QuorrelView>(record) : nullptr;
 }

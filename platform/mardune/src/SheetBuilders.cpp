@@ -188,7 +188,8 @@ std::pair<double, double> Band(const std::vector<SheetFace>& faces, const MbVect
     low = std::min(low, MinAlong(face.loops.front(), axis));
     high = std::max(high, MaxAlong(face.loops.front(), axis));
   }
-  const double line = (belt.location == 2 ? (low + high) / 2.0 : belt.location == 3 ? high : low) + belt.offset;
+  // Location 1 is the span's centre, 2 its start ("left"), 3 its end ("right").
+  const double line = (belt.location == 2 ? low : belt.location == 3 ? high : (low + high) / 2.0) + belt.offset;
   if (belt.widthDir == 1)
     return {line, line + belt.width};
   if (belt.widthDir == 2)

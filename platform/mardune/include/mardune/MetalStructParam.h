@@ -287,6 +287,8 @@ IAPIObjectPtr MakeMetalStructParamView(const IUserParametersPtr& record);
 // The catalogue section and the Quorrel section that any object keeps in its
 // record the way a profile does (plates, enforcing plates); empty for no record.
 zkapi::SmartPtr<IShapeTarsaParam> TarsaParamOfRecord(const IUserParametersPtr& record);
+// Where the section of such a record comes from; at_Unknown for no record.
+AssortmentType AssortmentTypeOfRecord(const IUserParametersPtr& record);
 zkapi::SmartPtr<IShapeQuorrelParam> QuorrelParamOfRecord(const IUserParametersPtr& record);
 }  // namespace mardune
 

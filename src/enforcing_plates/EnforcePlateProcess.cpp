@@ -26,7 +26,6 @@ constexpr int kDefaultMaterialText = 30595;
 constexpr int kLocationTexts[] = {30102, 30101, 30103};  // the lists' order
 constexpr std::int32_t kLocationOfText[] = {spl_left, spl_center, spl_right};
 constexpr double kLargest = 50000000.0;
-constexpr int kHpThicknessFlagsEnd = 0;
 
 bool SameText(const std::wstring& a, const std::wstring& b) {
   return a.size() == b.size() &&

@@ -21,9 +21,6 @@ using mardune::EnforcePlateRecord;
 
 namespace {
 
-constexpr const wchar_t* kCacheStorage = L"FerrolanCfg";
-constexpr const wchar_t* kParamsKey = L"CashedPropParams";
-constexpr const wchar_t* kThickKey = L"CashedPropThickParams";
 constexpr const wchar_t* kTyposizesStorage = L"CashedTyposizes";
 constexpr int kTarsaChoiceText = 30363;
 constexpr int kDefaultMaterialText = 30595;
@@ -77,8 +74,6 @@ BaseEnforcePlateLibProperties::BaseEnforcePlateLibProperties(const std::wstring&
 BaseEnforcePlateLibProperties::~BaseEnforcePlateLibProperties() {
   if (RefCount() != 0) MARDUNE_ASSERT_FALSE();
   Undo3DHelper undo(GetDocument(), true);
-  ZelkorAppl::DeleteObjectFromStorage(GetDocument(), kCacheStorage, kParamsKey);
-  ZelkorAppl::DeleteObjectFromStorage(GetDocument(), kCacheStorage, kThickKey);
   if (const IUserDataStoragePtr storage = GetDocument() ? GetDocument()->GetUserDataStorage(kTyposizesStorage, false)
                                                         : nullptr)
     for (const std::wstring& key : storage->GetKeys()) storage->RemoveValue(key);
@@ -91,17 +86,14 @@ std::optional<EnforcePlateRecord> BaseEnforcePlateLibProperties::SelectedPlate()
 // ---- the cache
 
 void BaseEnforcePlateLibProperties::SaveParamsToCache(const EnforcePlateRecord& plate) {
-  if (!GetDocument()) return;
-  Undo3DHelper undo(GetDocument(), true);
-  const AssortmentType source = m_assortmentType == at_Quorrel ? at_Quorrel : at_Tarsa;
-  ZelkorAppl::WriteObjectToStorage(plate.GetPackedParams(source), GetDocument(), kCacheStorage, kParamsKey);
+  m_cache.Store(plate.GetPackedParams(m_assortmentType == at_Quorrel ? at_Quorrel : at_Tarsa));
 }
 
 void BaseEnforcePlateLibProperties::ApplyParamsFromCache(EnforcePlateRecord& plate) {
-  const auto stored = ZelkorAppl::ReadObjectFromStorage(GetDocument(), kCacheStorage, kParamsKey);
-  if (!stored || (m_assortmentType != at_Tarsa && m_assortmentType != at_Quorrel)) return;
+  const std::optional<std::vector<std::uint8_t>> section = m_cache.Section();
+  if (!section || (m_assortmentType != at_Tarsa && m_assortmentType != at_Quorrel)) return;
   plate.SetAssortmentType(m_assortmentType);
-  plate.SetPackedParams(m_assortmentType, ZelkorAppl::GetSafeBufferValueFromStorageValue(stored));
+  plate.SetPackedParams(m_assortmentType, *section);
 }
 
 void BaseEnforcePlateLibProperties::SaveTyposizesToCache(const EnforcePlateRecord& plate) {
@@ -326,9 +318,7 @@ bool BaseEnforcePlateLibProperties::ApplyToPlate(BaseEnforcePlateEditor& editor,
         editor.SetMaterialName(mardune::TarsaParamOfRecord(plate.Record())->GetMaterial());
       } else if (m_assortmentType == at_Quorrel) {
         // Only a stored thickness is taken: none leaves the plate's own.
-        const auto stored = ZelkorAppl::ReadObjectFromStorage(GetDocument(), kCacheStorage, kThickKey);
-        const double* thick = stored ? std::get_if<double>(&*stored) : nullptr;
-        if (thick && *thick > 0) plate.SetThickness(*thick);
+        if (const std::optional<double> thick = m_cache.Thickness()) plate.SetThickness(*thick);
         editor.SetMaterialName(mardune::QuorrelParamOfRecord(plate.Record())->GetSortamentName());
       }
       return true;

@@ -6,6 +6,7 @@
 // lives as long as the sheet: "CashedPropParams" (the packed section) in the
 // storage "FerrolanCfg" and the storage "CashedTyposizes" (the sizes of the
 // plate's form).
+#include "core/SectionCache.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -89,6 +90,7 @@ protected:
   AssortmentType m_assortmentType = at_Unknown;
 
 private:
+  SheetSectionCache m_cache{GetDocument()};
   const Row* RowOfId(int id) const;
   // Applies a changed value to the plate in the editor; true when it is rebuilt.
   bool ApplyToPlate(BaseEnforcePlateEditor& editor, mardune::EnforcePlateRecord& plate, PlateRow role,

@@ -14,9 +14,6 @@
 namespace {
 
 constexpr double kThickMax = 5.0e7;
-constexpr const wchar_t* kCacheStorage = L"FerrolanCfg";
-constexpr const wchar_t* kCacheKey = L"CashedPropParams";
-constexpr const wchar_t* kThickCacheKey = L"CashedPropThickParams";
 
 zkObjectPropertyControlTypeEnum ControlOf(int id) {
   switch (id) {
@@ -46,11 +43,7 @@ std::wstring NameOf(Name name, InsulationEditor& editor) {
 
 }  // namespace
 
-InsulationLibProperties::~InsulationLibProperties() {
-  Undo3DHelper undo(GetDocument(), true);
-  ZelkorAppl::DeleteObjectFromStorage(GetDocument(), kCacheStorage, kCacheKey);
-  ZelkorAppl::DeleteObjectFromStorage(GetDocument(), kCacheStorage, kThickCacheKey);
-}
+InsulationLibProperties::~InsulationLibProperties() = default;
 
 std::wstring InsulationLibProperties::GetGroupName() { return LoadStr(IDS_GROUP_INSULATION); }
 

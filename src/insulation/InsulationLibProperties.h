@@ -3,6 +3,7 @@
 // in the property list goes into the selected insulation through an editor
 // of its kind (InsulationEditor), which rebuilds it and keeps the values used
 // as the kind's last-used ones, as the command does.
+#include "core/SectionCache.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ protected:
   virtual std::unique_ptr<InsulationEditor> MakeEditor(const std::shared_ptr<ShapeMng>& mng) const = 0;
 
 private:
+  SheetSectionCache m_cache{GetDocument()};  // removed with the sheet
   IUserObject3DPtr SelectedObject() const;
   // An editor holding the selected insulation; empty without one.
   std::unique_ptr<InsulationEditor> OpenSelected() const;

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr const wchar_t* kCacheStorage = L"FerrolanCfg";
-constexpr const wchar_t* kCacheKey = L"CashedPropParams";
-constexpr const wchar_t* kThickCacheKey = L"CashedPropThickParams";
 constexpr const wchar_t* kTyposizeStorage = L"CashedTyposizes";
 constexpr const wchar_t* kDirectionList = L"Ferrolan_VECTOR_DIRECTION";
 constexpr int kTarsaChoiceText = 30363;
@@ -82,12 +79,6 @@ std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const 
   return SPCParam::LtFillSectionsSPS(IAPIObjectPtr(ZelkorAppl::GetWorkPart(doc)));
 }
 
-// A stored number; 0 for none or another type.
-double StoredDouble(const std::optional<zkapi::StorageValue>& value) {
-  const double* number = value ? std::get_if<double>(&*value) : nullptr;
-  return number ? *number : 0.0;
-}
-
 bool SameText(const std::wstring& a, const std::wstring& b) { return ZelkorAppl::CompareNoCase(a, b) == 0; }
 
 }  // namespace
@@ -111,7 +102,6 @@ BeltLibProperties::~BeltLibProperties() {
   if (!GetDocument())
     return;
   Undo3DHelper undo(GetDocument(), true);
-  ZelkorAppl::DeleteObjectFromStorage(GetDocument(), kCacheStorage, kCacheKey);
   if (const IUserDataStoragePtr storage = GetDocument()->GetUserDataStorage(kTyposizeStorage, false))
     for (const std::wstring& key : storage->GetKeys())
       storage->RemoveValue(key);
@@ -348,9 +338,8 @@ BeltLibProperties::Rebuild BeltLibProperties::ApplyToEditor(BeltEditor& editor, 
       if (m_assortmentType == at_Quorrel) {
         // No thickness was ever cached by this program: only a stored
         // thickness above zero is taken, never the empty value's zero.
-        const double thick = StoredDouble(ZelkorAppl::ReadObjectFromStorage(GetDocument(), kCacheStorage, kThickCacheKey));
-        if (thick > 0.0 && std::isfinite(thick))
-          belt->SetThick(thick);
+        if (const std::optional<double> thick = m_cache.Thickness())
+          belt->SetThick(*thick);
         editor.SetMaterialName(belt->GetQuorrelParam()->GetSortamentName());
       }
       return Rebuild::EndingsAndBelt;
@@ -510,24 +499,17 @@ bool BeltLibProperties::ChooseTyposizes(const IBeltEndingParamPtr& endings, bool
 // ---- caches
 
 void BeltLibProperties::SaveParamsToCache(const IBeltObjectParamPtr& belt) {
-  if (!GetDocument())
-    return;
-  Undo3DHelper undo(GetDocument(), true);
-  const std::vector<std::uint8_t> buffer = m_assortmentType == at_Quorrel ? belt->GetQuorrelParam()->GetPackedParams()
-                                                                          : belt->GetTarsaParam()->GetPackedParams();
-  ZelkorAppl::WriteObjectToStorage(buffer, GetDocument(), kCacheStorage, kCacheKey);
-  m_paramsCached = true;
+  m_cache.Store(m_assortmentType == at_Quorrel ? belt->GetQuorrelParam()->GetPackedParams()
+                                               : belt->GetTarsaParam()->GetPackedParams());
 }
 
 // Only a section this sheet chose is taken from the cache: the key is shared
 // with the other sheets, so anything else there is not this belt's choice.
 void BeltLibProperties::ApplyParamsFromCache(const IBeltObjectParamPtr& belt) {
-  if (!GetDocument() || !m_paramsCached)
+  const std::optional<std::vector<std::uint8_t>> section = m_cache.Section();
+  if (!section)
     return;
-  const auto stored = ZelkorAppl::ReadObjectFromStorage(GetDocument(), kCacheStorage, kCacheKey);
-  if (!stored)
-    return;
-  const std::vector<std::uint8_t> buffer = ZelkorAppl::GetSafeBufferValueFromStorageValue(stored);
+  const std::vector<std::uint8_t>& buffer = *section;
   if (m_assortmentType == at_Tarsa) {
     belt->SetAssortmentType(at_Tarsa);
     belt->GetTarsaParam()->SetPackedParams(buffer);

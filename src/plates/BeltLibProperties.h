@@ -7,6 +7,7 @@
 // choice leaves it in a cache of the document ("CashedPropParams" of the
 // storage "FerrolanCfg", the storage "CashedTyposizes"), and applying the
 // row takes it from there. The caches end with the sheet.
+#include "core/SectionCache.h"
 #include <string>
 #include <vector>
 
@@ -49,6 +50,6 @@ private:
 
   AssortmentType m_assortmentType = at_Unknown;
   std::vector<std::wstring> m_fBeltNames;
-  bool m_paramsCached = false;     // this sheet put a section into the cache
+  SheetSectionCache m_cache{GetDocument()};
   bool m_typosizesCached = false;  // this sheet put a typesize map into the cache
 };

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr const wchar_t* kCacheStorage = L"FerrolanCfg";
-constexpr const wchar_t* kCacheKey = L"CashedPropParams";
-constexpr const wchar_t* kThickCacheKey = L"CashedPropThickParams";
 constexpr int kTarsaChoiceText = 30363;
 constexpr int kDefaultMaterialText = 30595;
 constexpr int kNotSheetText = 30609;
@@ -72,11 +69,7 @@ PlateStructLibProperties::PlateStructLibProperties(const std::wstring& libname, 
   m_assortmentType = params->GetAssortmentType();
 }
 
-PlateStructLibProperties::~PlateStructLibProperties() {
-  Undo3DHelper undo(GetDocument(), true);
-  ZelkorAppl::DeleteObjectFromStorage(GetDocument(), kCacheStorage, kCacheKey);
-  ZelkorAppl::DeleteObjectFromStorage(GetDocument(), kCacheStorage, kThickCacheKey);
-}
+PlateStructLibProperties::~PlateStructLibProperties() = default;
 
 IUserObject3DPtr PlateStructLibProperties::SelectedPlate() const {
   return PlateStructEditor::GetPlateStructObj(IModelObjectPtr(GetSelectedObject()));
@@ -321,13 +314,10 @@ bool PlateStructLibProperties::OnChoiceProperty(IPropertyParamPtr param) {
 }
 
 void PlateStructLibProperties::SaveParamsToCache(const IPlateObject3DParamPtr& params) {
-  if (!GetDocument() || !SelectedPlate())
+  if (!SelectedPlate())
     return;
-  Undo3DHelper undo(GetDocument(), true);
-  const std::vector<std::uint8_t> buffer = m_assortmentType == at_Quorrel ? params->GetQuorrelParam()->GetPackedParams()
-                                                                           : params->GetTarsaParam()->GetPackedParams();
-  ZelkorAppl::WriteObjectToStorage(buffer, GetDocument(), kCacheStorage, kCacheKey);
-  m_cacheWritten = true;
+  m_cache.Store(m_assortmentType == at_Quorrel ? params->GetQuorrelParam()->GetPackedParams()
+                                               : params->GetTarsaParam()->GetPackedParams());
 }
 
 // Only a section this sheet chose is taken from the cache: the profile
@@ -336,23 +326,17 @@ void PlateStructLibProperties::SaveParamsToCache(const IPlateObject3DParamPtr& p
 // zero is stored (nothing else writes it; without it the plate keeps its
 // own).
 void PlateStructLibProperties::ApplyParamsFromCache(const IPlateObject3DParamPtr& params) {
-  if (!GetDocument() || !m_cacheWritten)
+  const std::optional<std::vector<std::uint8_t>> section = m_cache.Section();
+  if (!section)
     return;
-  const std::optional<zkapi::StorageValue> stored =
-      ZelkorAppl::ReadObjectFromStorage(GetDocument(), kCacheStorage, kCacheKey);
-  if (!stored)
-    return;
-  const std::vector<std::uint8_t> buffer = ZelkorAppl::GetSafeBufferValueFromStorageValue(stored);
+  const std::vector<std::uint8_t>& buffer = *section;
   if (m_assortmentType == at_Tarsa && params->GetTarsaParam()) {
     params->SetAssortmentType(at_Tarsa);
     params->GetTarsaParam()->SetPackedParams(buffer);
   } else if (m_assortmentType == at_Quorrel && params->GetQuorrelParam()) {
     params->SetAssortmentType(at_Quorrel);
     params->GetQuorrelParam()->SetPackedParams(buffer);
-    const std::optional<zkapi::StorageValue> thick =
-        ZelkorAppl::ReadObjectFromStorage(GetDocument(), kCacheStorage, kThickCacheKey);
-    const double* value = thick ? std::get_if<double>(&*thick) : nullptr;
-    if (value && *value > 0.0)
-      params->SetThickness(*value);
+    if (const std::optional<double> thick = m_cache.Thickness())
+      params->SetThickness(*thick);
   }
 }

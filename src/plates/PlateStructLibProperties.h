@@ -7,6 +7,7 @@
 // packed parameters in the document's storage ("FerrolanCfg",
 // "CashedPropParams"), and applying the section property takes them from
 // there into the plate.
+#include "core/SectionCache.h"
 #include <cstdint>
 #include <string>
 
@@ -46,5 +47,5 @@ private:
   void ApplyParamsFromCache(const IPlateObject3DParamPtr& params);
 
   AssortmentType m_assortmentType = at_Unknown;
-  bool m_cacheWritten = false;  // this sheet put a section into the cache
+  SheetSectionCache m_cache{GetDocument()};
 };

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const wchar_t* kCacheStorage = L"FerrolanCfg";
-constexpr const wchar_t* kCacheKey = L"CashedPropParams";
 constexpr int kTarsaChoiceText = 30363;
 constexpr int kSectionRefusedText = 30609;
 constexpr int kLengthDirectionText = 30464;  // 30464 one way, 30465 the other
@@ -71,10 +69,7 @@ MetalStructLibProperties::MetalStructLibProperties(const std::wstring& libname, 
     m_editCommand = command;
 }
 
-MetalStructLibProperties::~MetalStructLibProperties() {
-  Undo3DHelper undo(GetDocument(), true);
-  ZelkorAppl::DeleteObjectFromStorage(GetDocument(), kCacheStorage, kCacheKey);
-}
+MetalStructLibProperties::~MetalStructLibProperties() = default;
 
 IUserObject3DPtr MetalStructLibProperties::SelectedProfile() const {
   const IZelkorAPIObjectPtr selected = GetSelectedObject();
@@ -418,7 +413,6 @@ bool MetalStructLibProperties::ChooseCatalogueSection(MetalStructEditor& editor,
 void MetalStructLibProperties::SaveSketchParamsToCache(const IMetalStructObject3DParamPtr& params) {
   if (!GetDocument())
     return;
-  Undo3DHelper undo(GetDocument(), true);
   std::vector<std::uint8_t> buffer;
   if (m_assortmentType == at_User)
     buffer = params->GetUserSectionParam()->GetPackedParams();
@@ -426,17 +420,13 @@ void MetalStructLibProperties::SaveSketchParamsToCache(const IMetalStructObject3
     buffer = params->GetTarsaParam()->GetPackedParams();
   else
     MARDUNE_ASSERT_FALSE();
-  ZelkorAppl::WriteObjectToStorage(buffer, GetDocument(), kCacheStorage, kCacheKey);
-  m_cacheWritten = true;
+  m_cache.Store(buffer);
 }
 
 // Only a section this sheet chose is taken from the cache (another sheet's
 // section, or one cached before, is not this profile's choice).
 bool MetalStructLibProperties::ApplySketchParamsFromCache(const IMetalStructObject3DParamPtr& params) {
-  if (!GetDocument() || !m_cacheWritten)
-    return false;
-  const std::vector<std::uint8_t> buffer = ZelkorAppl::GetSafeBufferValueFromStorageValue(
-      ZelkorAppl::ReadObjectFromStorage(GetDocument(), kCacheStorage, kCacheKey));
+  const std::vector<std::uint8_t> buffer = m_cache.Section().value_or(std::vector<std::uint8_t>());
   if (buffer.empty())
     return false;
   if (m_assortmentType == at_User) {

@@ -6,6 +6,7 @@
 // the chosen section's packed parameters in the document's storage
 // ("FerrolanCfg", "CashedPropParams"), and applying property 3084 takes them
 // from there into the profile.
+#include "core/SectionCache.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,5 +56,5 @@ private:
 
   AssortmentType m_assortmentType = at_Tarsa;
   int m_editCommand = 0;
-  bool m_cacheWritten = false;  // this sheet put a section into the cache
+  SheetSectionCache m_cache{GetDocument()};
 };

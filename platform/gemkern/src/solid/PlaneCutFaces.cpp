@@ -5,10 +5,14 @@
 // intersects the two, splits the box's face on the plane by the section
 // edges, keeps the pieces inside the solid and then builds and classifies
 // every other face of both into a new solid. A reader of the cut needs only
-// the first of these pieces: here the same intersection is made and the same
-// face is split with the same edges in the same order, so the piece has the
-// loops, edges and starting points the cut solid's face has; the rest of the
-// boolean is left out.
+// the first of these pieces: here the box's face is split with the same edges
+// in the same order, so the piece has the loops, edges and starting points the
+// cut solid's face has; the rest of the boolean is left out.
+//
+// The general intersection of the solid with the box, which finds those edges
+// for any solid, costs most of the time. Where the section is simple (the
+// plane crossing straight edges, planar faces and round holes square to it)
+// the edges are made here, face by face as the intersection gives them.
 
 #include "Occt.h"
 #include "SolidAccess.h"
@@ -604,14 +608,14 @@ private:
   TopTools_IndexedMapOfShape m_boxEdges;
 };
 
-// The split of the box's face on the plane: made here where the section is
-// simple, else by the general intersection.
-bool SplitBoxFace(const MbSolid& solid, const TopoDS_Shape& box, const gp_Pln& cut, FaceSplit& split) {
+// The split of the box's face on the plane, as the section asked for makes
+// it; false when that section cannot.
+bool SplitBoxFace(const MbSolid& solid, const TopoDS_Shape& box, const gp_Pln& cut, MbePlaneSection section,
+                  FaceSplit& split) {
   const auto topology = SolidAccess::Topology(solid);
-  if (OwnSection(*topology, cut).Split(BoxFaceOn(box, cut), split))
-    return true;
-  split = FaceSplit();
-  return GeneralSection(solid, box, cut).Split(*topology, split);
+  if (section == MbePlaneSection::General)
+    return GeneralSection(solid, box, cut).Split(*topology, split);
+  return OwnSection(*topology, cut).Split(BoxFaceOn(box, cut), split);
 }
 
 // The faces of the cut solid that lie on the plane.
@@ -634,7 +638,8 @@ Faces CutSolidFacesOnPlane(const MbSolid& solid, const MbPlacement3D& plane, boo
 
 } // namespace
 
-Faces PlaneCutFaces(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive, std::string* error) {
+Faces PlaneCutFaces(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive, std::string* error,
+                    MbePlaneSection section) {
   return occt::Guarded(error, "plane cut", Faces(), [&]() -> Faces {
     const TopoDS_Shape box = gemkern::detail::KeptSideBox(SolidAccess::Shape(solid), plane, keepPositive, error);
     if (box.IsNull())
@@ -642,7 +647,14 @@ Faces PlaneCutFaces(const MbSolid& solid, const MbPlacement3D& plane, bool keepP
     const gp_Pln cut(occt::ToGp(plane));
     const gp_Dir keptSide = keepPositive ? cut.Axis().Direction() : cut.Axis().Direction().Reversed();
     FaceSplit split;
-    if (SplitBoxFace(solid, box, cut, split))
+    bool made = SplitBoxFace(solid, box, cut, section, split);
+    if (!made && section == MbePlaneSection::Direct)
+      return {};
+    if (!made && section == MbePlaneSection::Any) {
+      split = FaceSplit();
+      made = SplitBoxFace(solid, box, cut, MbePlaneSection::General, split);
+    }
+    if (made)
       if (SPtr<MbFace> face = InnerFaceOfSplit(solid, keptSide, split).Face())
         return {face};
     return CutSolidFacesOnPlane(solid, plane, keepPositive, error);

@@ -216,6 +216,8 @@ const PlaneCutCase kPlaneCuts[] = {
      MbPlacement3D(MbCartPoint3D(50, 30, 20), MbVector3D(1, 0.2, 0.1), MbVector3D(0, 0, 1)), false},
     // A round notch in the end: the plane crosses a part of a cylinder.
     {"notch_across_the_plane", [] { return Drill(Block(), {0, -500, 20}, {0, 1, 0}, 6); }, middleY, false},
+    // The plane cuts the hole's wall along its length and crosses its rims.
+    {"hole_wall_cut_lengthwise", [] { return Drill(Block(), {50, 32, -500}, {0, 0, 1}, 5); }, middleY, false},
     // The plane runs along the hole's rims and its wall.
     {"hole_along_the_plane", [] { return Drill(Block(), {50, 30, -500}, {0, 0, 1}, 5); }, middleY, false},
     // A face of the solid on the plane: the cut solid's faces are taken.

@@ -73,6 +73,10 @@ constexpr double kMinSideSine = 1.0e-3;
 // so that no face a reader would take is left out).
 constexpr double kOnPlaneDistance = 1.0e-4;
 constexpr double kOnPlaneAngle = 1.0e-6;
+// A vertex of the solid this near the plane (beyond its own tolerance), or an
+// edge or face reaching this near it, is one the general intersection may
+// find on the plane: the section is then not made directly.
+constexpr double kNearPlane = 1.0e-4;
 
 // The plane of a planar face; false for other faces.
 bool PlaneOf(const TopoDS_Face& face, gp_Pln& plane) {
@@ -332,8 +336,8 @@ private:
       for (const double y : {ymin, ymax})
         for (const double z : {zmin, zmax}) {
           const double d = Distance(gp_Pnt(x, y, z));
-          below = below || d < kOnPlaneDistance;
-          above = above || d > -kOnPlaneDistance;
+          below = below || d < kNearPlane;
+          above = above || d > -kNearPlane;
         }
     return !(below && above);
   }
@@ -345,7 +349,7 @@ private:
     TopExp::MapShapes(m_solid.shape, TopAbs_VERTEX, vertices);
     for (int i = 1; i <= vertices.Extent(); ++i) {
       const TopoDS_Vertex& vertex = TopoDS::Vertex(vertices(i));
-      if (std::fabs(Distance(BRep_Tool::Pnt(vertex))) <= kOnPlaneDistance + BRep_Tool::Tolerance(vertex))
+      if (std::fabs(Distance(BRep_Tool::Pnt(vertex))) <= kNearPlane + BRep_Tool::Tolerance(vertex))
         return false;
     }
     for (int i = 1; i <= m_solid.edgeFaces.Extent(); ++i) {
@@ -397,6 +401,8 @@ private:
       return Clear(box);
     }
     if (type == GeomAbs_Plane) {
+      // The solid's face first, as the intersection pairs them: the line
+      // runs the same way, so its pieces come in the same order.
       const IntAna_QuadQuadGeo section(surface.Plane(), m_box, Precision::Angular(), Precision::Confusion());
       if (!section.IsDone() || section.TypeInter() != IntAna_Line || section.NbSolutions() != 1)
         return false;

@@ -53,6 +53,7 @@
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Solid.hxx>
+#include <gp_Cylinder.hxx>
 #include <gp_Pln.hxx>
 
 using gemkern::detail::SolidAccess;
@@ -98,14 +99,33 @@ gp_Dir OutwardNormal(const TopoDS_Face& face, const gp_Pln& plane) {
   return face.Orientation() == TopAbs_REVERSED ? normal.Reversed() : normal;
 }
 
-// The outward normal of the face at the edge's point of parameter t.
-bool OutwardNormalAt(const TopoDS_Edge& edge, double t, const TopoDS_Face& face, gp_Dir& normal) {
+// The normal of the surface's parameters (dU x dV) at the edge's point of
+// parameter t, which lies on the face: a plane's everywhere, a cylinder's
+// straight out from its axis (in for a left-handed one), else from the
+// point's parameters on the face.
+gp_Vec SurfaceNormalAt(const TopoDS_Edge& edge, double t, const gp_Pnt& point, const TopoDS_Face& face) {
+  const BRepAdaptor_Surface surface(face, false);
+  if (surface.GetType() == GeomAbs_Plane)
+    return gp_Vec(SurfaceNormal(surface.Plane()));
+  if (surface.GetType() == GeomAbs_Cylinder) {
+    const gp_Cylinder cylinder = surface.Cylinder();
+    const gp_Ax1& axis = cylinder.Axis();
+    const gp_Vec fromAxis(axis.Location(), point);
+    const gp_Vec out = fromAxis - gp_Vec(axis.Direction()) * fromAxis.Dot(gp_Vec(axis.Direction()));
+    return cylinder.Direct() ? out : out.Reversed();
+  }
   double u = 0.0, v = 0.0;
   BOPTools_AlgoTools2D::PointOnSurface(edge, face, t, u, v);
-  gp_Pnt point;
+  gp_Pnt onSurface;
   gp_Vec du, dv;
-  BRepAdaptor_Surface(face, false).D1(u, v, point, du, dv);
-  const gp_Vec cross = du.Crossed(dv);
+  surface.D1(u, v, onSurface, du, dv);
+  return du.Crossed(dv);
+}
+
+// The outward normal of the face at the edge's point of parameter t.
+bool OutwardNormalAt(const TopoDS_Edge& edge, double t, const gp_Pnt& point, const TopoDS_Face& face,
+                     gp_Dir& normal) {
+  const gp_Vec cross = SurfaceNormalAt(edge, t, point, face);
   if (cross.Magnitude() <= gp::Resolution())
     return false;
   normal = gp_Dir(cross);
@@ -535,10 +555,11 @@ private:
       gp_Pnt2d uv;
       if (BOPTools_AlgoTools3D::PointInFace(area, edge, t, kSideStep, beside, uv, context) != 0)
         continue;
+      const gp_Pnt onEdge = curve->Value(t);
       gp_Dir outward;
-      if (!OutwardNormalAt(edge, t, solidTopology.Face(index), outward))
+      if (!OutwardNormalAt(edge, t, onEdge, solidTopology.Face(index), outward))
         continue;
-      const double side = gp_Vec(curve->Value(t), beside).Dot(gp_Vec(outward));
+      const double side = gp_Vec(onEdge, beside).Dot(gp_Vec(outward));
       if (std::fabs(side) > kSideStep * kMinSideSine)
         return side < 0.0 ? TopAbs_IN : TopAbs_OUT;
     }

@@ -74,6 +74,7 @@ void BaseEnforcePlateProcess::RunProcess() {
   AdviseFrameEvents(document);
   for (int type : {kHpThickness, kHpOffset, kHpAngle}) AddHotPoint(GetProcess3D(), type);
   for (const SizeHotPoint& hp : Info().hotPoints) AddHotPoint(GetProcess3D(), hp.type);
+  for (int type : ExtraHotPoints()) AddHotPoint(GetProcess3D(), type);
   m_process->SetOptions(0xFFFE);
   m_process->SetResModule(GetResModule());
   m_process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
@@ -180,7 +181,7 @@ bool BaseEnforcePlateProcess::ApplyValueFromHotPoint(int type, double value) {
     Editor().SetOffset(value);
   else if (type == kHpAngle)
     Editor().SetAngle(value);
-  else {
+  else if (!ApplyExtraHotPoint(type, value)) {
     const auto& hps = Info().hotPoints;
     const auto it = std::find_if(hps.begin(), hps.end(), [type](const SizeHotPoint& hp) { return hp.type == type; });
     if (it == hps.end()) return false;
@@ -199,7 +200,9 @@ bool BaseEnforcePlateProcess::GetValueForHotPoint(int type, double& value, MbCar
     value = plate->GetOffset();
   else if (type == kHpAngle)
     value = plate->GetAngle();
-  else {
+  else if (const std::vector<int> extra = ExtraHotPoints(); std::ranges::find(extra, type) != extra.end()) {
+    if (!ValueOfExtraHotPoint(type, value)) return false;
+  } else {
     const auto& hps = Info().hotPoints;
     const auto it = std::find_if(hps.begin(), hps.end(), [type](const SizeHotPoint& hp) { return hp.type == type; });
     if (it == hps.end() || it->form != plate->GetForm()) return false;
@@ -322,6 +325,7 @@ void BaseEnforcePlateProcess::ShowControls() {
   InitPropertyControl(IPropertyControlPtr(offset), kOffset, 30108, 30109, true, zkNameAlwaysVisible, true);
   auto angle = CreateEditAngle();
   InitPropertyControl(IPropertyControlPtr(angle), kAngle, 30095, 30096, true, zkNameAlwaysVisible, true);
+  CreateExtraTabs();
   UpdateControls();
 }
 
@@ -562,6 +566,146 @@ void KneePlateProcess::CreateExtraControls() {
     InitPropertyControl(IPropertyControlPtr(edit), id, hint, tip, true, zkNameAlwaysVisible, true);
     if (edit) edit->SetRange(0.0, kLargest);
   }
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kFlange, 30033, 30034, true,
+                      zkNameAlwaysVisible, true);
+}
+
+void KneePlateProcess::CreateExtraTabs() {
+  CreateTab(kFlangeTab, 0);
+  const auto check = [this](int id) {
+    InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), id, id, id, true, zkNameAlwaysVisible, true);
+  };
+  const auto list = [this](int id, std::initializer_list<int> items) {
+    const IPropertyListPtr control = CreateList();
+    InitPropertyControl(IPropertyControlPtr(control), id, id, id, true, zkNameAlwaysVisible, true);
+    if (control)
+      for (int item : items) control->AddItem(ZelkorAppl::LoadMarduneStr(item));
+  };
+  const auto length = [this](int id, double lowest, double highest) {
+    const IPropertyEditPtr edit = CreateEditLength();
+    InitPropertyControl(IPropertyControlPtr(edit), id, id, id, true, zkNameAlwaysVisible, true);
+    if (edit) edit->SetRange(lowest, highest);
+  };
+  length(kFlangeWidth, 0.1, kLargest);
+  length(kBendRadius, 0.0001, kLargest / 2);
+  check(kFlangeDirection);
+  check(kUseCut);
+  list(kCutForm, {kStraightCutText, kRoundCutText});
+  list(kCutPosition, {kCutBottomText, kCutBottomText + 1, kCutBottomText + 2});
+  length(kCutLength1, 0.1, kLargest);
+  length(kCutLength2, 0.1, kLargest);
+  length(kCutRadius1, 0.0001, kLargest / 2);
+  length(kCutRadius2, 0.0001, kLargest / 2);
+}
+
+// The flange tab shows only while form 1 carries a flange: its controls are
+// hidden otherwise, and the flange keeps its values.
+void KneePlateProcess::UpdateFlangeTab(const EnforcePlateRecord& plate) {
+  const mardune::KneeFlange f = plate.GetFlange();
+  const bool shown = f.use && plate.GetForm() == spf_knee_form1;
+  const bool straight = f.cutType != kfct_round;
+  const auto show = [this](int id, bool visible, bool enabled = true) {
+    if (const IPropertyControlPtr control = GetPropertyControl(id)) {
+      control->SetVisible(visible);
+      control->SetEnabled(enabled);
+    }
+  };
+  const auto value = [this](int id, double v) {
+    if (const IPropertyEditPtr edit{GetPropertyControl(id)}) edit->SetValue(v);
+  };
+  value(kFlangeWidth, f.width);
+  value(kBendRadius, f.bendRadius);
+  value(kCutLength1, f.cutLength1);
+  value(kCutLength2, f.cutLength2);
+  value(kCutRadius1, f.cutRadius1);
+  value(kCutRadius2, f.cutRadius2);
+  if (const IPropertyCheckBoxPtr box{GetPropertyControl(kFlangeDirection)}) box->SetChecked(f.direction);
+  if (const IPropertyCheckBoxPtr box{GetPropertyControl(kUseCut)}) box->SetChecked(f.useCut);
+  if (const IPropertyListPtr forms{GetPropertyControl(kCutForm)}) forms->SetCurrentIndex(straight ? 0 : 1);
+  if (const IPropertyListPtr positions{GetPropertyControl(kCutPosition)})
+    positions->SetCurrentIndex(f.cutPosition >= kfcp_bottom ? f.cutPosition - kfcp_bottom : -1);
+  for (int id : {kFlangeWidth, kBendRadius, kFlangeDirection, kUseCut}) show(id, shown);
+  show(kCutForm, shown && f.useCut);
+  show(kCutPosition, shown && f.useCut);
+  const bool end1 = f.cutPosition == kfcp_bottom || f.cutPosition == kfcp_both;
+  const bool end2 = f.cutPosition == kfcp_top || f.cutPosition == kfcp_both;
+  show(kCutLength1, shown && f.useCut && straight, end1);
+  show(kCutLength2, shown && f.useCut && straight, end2);
+  show(kCutRadius1, shown && f.useCut && !straight, end1);
+  show(kCutRadius2, shown && f.useCut && !straight, end2);
+}
+
+bool KneePlateProcess::ChangeFlangeControl(int id, const IPropertyControlPtr& control) {
+  const IPropertyEditPtr edit(control);
+  const double number = edit ? edit->GetValue() : 0.0;
+  const IPropertyCheckBoxPtr box(control);
+  const bool checked = box && box->GetChecked();
+  const IPropertyListPtr list(control);
+  const int index = list ? list->GetCurrentIndex() : -1;
+  switch (id) {
+    case kFlange: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.use = checked; }); break;
+    case kFlangeWidth: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.width = number; }); break;
+    case kBendRadius: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.bendRadius = number; }); break;
+    case kFlangeDirection: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.direction = checked; }); break;
+    case kUseCut: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.useCut = checked; }); break;
+    case kCutForm:
+      KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutType = index == 1 ? kfct_round : kfct_straight; });
+      break;
+    case kCutPosition:
+      if (index < 0 || index > 2) return false;
+      KneeEditor().ChangeFlange(
+          [&](mardune::KneeFlange& f) { f.cutPosition = static_cast<FlangeCutPosition>(kfcp_bottom + index); });
+      break;
+    case kCutLength1: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutLength1 = number; }); break;
+    case kCutLength2: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutLength2 = number; }); break;
+    case kCutRadius1: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutRadius1 = number; }); break;
+    case kCutRadius2: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutRadius2 = number; }); break;
+    default: return false;
+  }
+  return true;
+}
+
+std::vector<int> KneePlateProcess::ExtraHotPoints() const {
+  return {kHpChamfer1,    kHpChamfer2,     kHpFlangeWidth,  kHpBendRadius,
+          kHpStraightCut1, kHpStraightCut2, kHpRoundCut1, kHpRoundCut2};
+}
+
+bool KneePlateProcess::ApplyExtraHotPoint(int type, double value) {
+  switch (type) {
+    case kHpChamfer1: KneeEditor().SetChamfer(1, value); return true;
+    case kHpChamfer2: KneeEditor().SetChamfer(2, value); return true;
+    case kHpFlangeWidth: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.width = value; }); return true;
+    case kHpBendRadius: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.bendRadius = value; }); return true;
+    case kHpStraightCut1: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutLength1 = value; }); return true;
+    case kHpStraightCut2: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutLength2 = value; }); return true;
+    case kHpRoundCut1: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutRadius1 = value; }); return true;
+    case kHpRoundCut2: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutRadius2 = value; }); return true;
+    default: return false;
+  }
+}
+
+// A flange hot point shows while the flange (and its cut at that end) is
+// made; the chamfers' on the forms that have them.
+bool KneePlateProcess::ValueOfExtraHotPoint(int type, double& value) const {
+  const auto plate = Plate();
+  if (!plate) return false;
+  const std::int32_t form = plate->GetForm();
+  if (type == kHpChamfer1 || type == kHpChamfer2) {
+    value = plate->GetChamfer(type == kHpChamfer1 ? 1 : 2);
+    return form == spf_knee_form1 || form == spf_knee_form2 || form == spf_knee_form3 || form == spf_knee_form6;
+  }
+  const mardune::KneeFlange f = plate->GetFlange();
+  if (!f.use || form != spf_knee_form1) return false;
+  const bool straight = f.cutType == kfct_straight, round = f.cutType == kfct_round;
+  switch (type) {
+    case kHpFlangeWidth: value = f.width; return true;
+    case kHpBendRadius: value = f.bendRadius; return true;
+    case kHpStraightCut1: value = f.cutLength1; return straight && f.CutsEnd(1);
+    case kHpStraightCut2: value = f.cutLength2; return straight && f.CutsEnd(2);
+    case kHpRoundCut1: value = f.cutRadius1; return round && f.CutsEnd(1);
+    case kHpRoundCut2: value = f.cutRadius2; return round && f.CutsEnd(2);
+    default: return false;
+  }
 }
 
 void KneePlateProcess::UpdateExtraControls() {
@@ -579,6 +723,12 @@ void KneePlateProcess::UpdateExtraControls() {
       edit->SetValue(plate->GetChamfer(which));
       edit->SetEnabled(chamfers);
     }
+  // The flange is made on form 1 only; another form keeps it switched on.
+  if (const IPropertyCheckBoxPtr flange{GetPropertyControl(kFlange)}) {
+    flange->SetChecked(plate->GetFlange().use);
+    flange->SetEnabled(form == spf_knee_form1);
+  }
+  UpdateFlangeTab(*plate);
 }
 
 bool KneePlateProcess::ChangeExtraControl(int id, const IPropertyControlPtr& control) {
@@ -587,7 +737,7 @@ bool KneePlateProcess::ChangeExtraControl(int id, const IPropertyControlPtr& con
     KneeEditor().SetCornerForm(corner && corner->GetButtonChecked(30019) ? kcf_round : kcf_chamfer);
   } else if (id == kChamfer1 || id == kChamfer2) {
     KneeEditor().SetChamfer(id == kChamfer1 ? 1 : 2, IPropertyEditPtr(control)->GetValue());
-  } else {
+  } else if (!ChangeFlangeControl(id, control)) {
     return false;
   }
   Refresh();

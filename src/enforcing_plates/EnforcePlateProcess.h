@@ -54,6 +54,31 @@ inline constexpr int kHpOffset = 1;
 inline constexpr int kHpAngle = 15;
 inline constexpr int kHpChamfer1 = 56;
 inline constexpr int kHpChamfer2 = 57;
+// The knee plate's bent flange: the check box of the main tab, its tab and
+// the tab's controls.
+inline constexpr int kFlange = 30032;
+inline constexpr int kFlangeTab = 30031;
+inline constexpr int kUseCut = 30035;
+inline constexpr int kCutForm = 30036;
+inline constexpr int kCutPosition = 30037;
+inline constexpr int kCutLength1 = 30038;
+inline constexpr int kCutLength2 = 30039;
+inline constexpr int kCutRadius1 = 30043;
+inline constexpr int kCutRadius2 = 30044;
+inline constexpr int kFlangeWidth = 30045;
+inline constexpr int kBendRadius = 30046;
+inline constexpr int kFlangeDirection = 30047;
+// Texts of the cut forms and positions (list items).
+inline constexpr int kStraightCutText = 30041;
+inline constexpr int kRoundCutText = 30042;
+inline constexpr int kCutBottomText = 30084;  // then top 30085, both ends 30086
+// Hot points of the flange.
+inline constexpr int kHpFlangeWidth = 100;
+inline constexpr int kHpBendRadius = 101;
+inline constexpr int kHpStraightCut1 = 102;
+inline constexpr int kHpStraightCut2 = 103;
+inline constexpr int kHpRoundCut1 = 104;
+inline constexpr int kHpRoundCut2 = 105;
 }  // namespace enforce_ids
 
 // The location texts of the panel and the sheets, in the lists' order
@@ -130,6 +155,13 @@ protected:
   virtual std::set<std::wstring> HiddenSizes() const { return {}; }
   virtual const wchar_t* PictureOf(const PlateFormEntry& entry) const { return entry.picture; }
   virtual void CreateExtraControls() {}
+  // Tabs of the kind after the main tab.
+  virtual void CreateExtraTabs() {}
+  // Hot points of the kind beyond the sizes of its forms: made with the
+  // others, their values set and shown by the kind.
+  virtual std::vector<int> ExtraHotPoints() const { return {}; }
+  virtual bool ApplyExtraHotPoint(int type, double value) { return (void)type, (void)value, false; }
+  virtual bool ValueOfExtraHotPoint(int type, double& value) const { return (void)type, (void)value, false; }
   virtual void UpdateExtraControls() {}
   virtual bool ChangeExtraControl(int id, const IPropertyControlPtr& control) { return (void)id, (void)control, false; }
   // The hint while faces are still to be picked.
@@ -167,11 +199,17 @@ protected:
   std::set<std::wstring> HiddenSizes() const override;
   const wchar_t* PictureOf(const PlateFormEntry& entry) const override;
   void CreateExtraControls() override;
+  void CreateExtraTabs() override;
   void UpdateExtraControls() override;
   bool ChangeExtraControl(int id, const IPropertyControlPtr& control) override;
+  std::vector<int> ExtraHotPoints() const override;
+  bool ApplyExtraHotPoint(int type, double value) override;
+  bool ValueOfExtraHotPoint(int type, double& value) const override;
 
 private:
   KneePlateEditor& KneeEditor() const;
+  void UpdateFlangeTab(const EnforcePlateRecord& plate);
+  bool ChangeFlangeControl(int id, const IPropertyControlPtr& control);
 };
 
 class ButtKneePlateProcess : public BaseEnforcePlateProcess {

@@ -114,6 +114,54 @@ bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstr
   return true;
 }
 
+// Where the plate's contour lies in space: its frame, the face the
+// thickness starts from, and how w was laid across the first face.
+struct PlateSpace {
+  const Frame& frame;
+  double start;  // along Z: the plate's face the thickness starts from
+  double thickness;
+  double w0;
+  bool mirrored;
+
+  MbCartPoint3D Point(const MbCartPoint& p, double z) const {
+    const double w = mirrored ? w0 - p.y : w0 + p.y;
+    return frame.origin + frame.x * p.x + frame.y * w + frame.z * (start + z);
+  }
+  MbVector3D Vector(const MbVector& v) const { return frame.x * v.x + frame.y * (mirrored ? -v.y : v.y); }
+};
+
+// The plate with its bent flange: the flange's section swept along the free
+// edge, less its round cuts, joined to the flat part.
+SPtr<MbSolid> WithFlange(const MbSolid& plate, const PlateSpace& space, const FlangeEdge& edge,
+                         const KneeFlange& flange, std::wstring& error, std::string& kernelError) {
+  const std::vector<MbCartPoint> section = KneeFlangeSection(flange, space.thickness, error);
+  if (section.empty()) return {};
+  const double length = std::hypot(edge.to.x - edge.from.x, edge.to.y - edge.from.y);
+  const MbVector alongPlane((edge.to.x - edge.from.x) / length, (edge.to.y - edge.from.y) / length);
+  const MbVector3D along = space.Vector(alongPlane).Normalized();
+  const MbVector3D u = space.Vector(edge.outward).Normalized();
+  // v runs from the plate's face on the flange's outer side towards the flange.
+  const MbVector3D v = flange.direction ? -space.frame.z : space.frame.z;
+  const double face = flange.direction ? space.thickness : 0.0;
+  const auto at = [&](double t, double height) {
+    return space.Point(MbCartPoint(edge.from.x + alongPlane.x * t, edge.from.y + alongPlane.y * t), face) + v * height;
+  };
+  const MbPlacement3D place(at(edge.start, 0.0), u | v, u);
+  SPtr<MbSolid> solid = ExtrudeSolid(place, MbPolygonRegion{section}, along * (edge.end - edge.start), &kernelError);
+  if (flange.cutType == kfct_round)
+    for (int which : {1, 2}) {
+      if (!solid || !flange.CutsEnd(which)) continue;
+      // A cylinder across the flange about its free corner at that end.
+      const double radius = which == 1 ? flange.cutRadius1 : flange.cutRadius2;
+      const double depth = space.thickness + flange.bendRadius;
+      const MbPlacement3D axis(at(which == 1 ? length : 0.0, flange.width) - u * (depth + 1.0), u, along);
+      const SPtr<MbSolid> cutter = CylinderSolid(axis, radius, depth + 2.0, &kernelError);
+      solid = cutter ? BooleanSolid(*solid, *cutter, MbeBooleanType::Cut, &kernelError) : SPtr<MbSolid>();
+    }
+  if (!solid) return {};
+  return MergeSolids(plate, *solid, &kernelError);
+}
+
 bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr params = context.GetParameters();
   if (!params) return context.SetError(L"no parameters"), false;
@@ -135,19 +183,24 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   input.cornerForm = record.GetCornerForm();
   input.chamfer1 = record.GetChamfer(1);
   input.chamfer2 = record.GetChamfer(2);
+  input.flange = record.GetFlange();
+  input.thickness = thickness;
   std::vector<MbCartPoint> contour = EnforcePlateContour(input, error);
   if (contour.empty()) return context.SetError(error), false;
 
   const std::int32_t location = record.GetLocation();
   double zpos = 0.0;
+  double w0 = 0.0;
+  bool mirrored = false;
   if (frame.gap > 0) {
     // Across the first face: flush with one of its edges, or in its middle;
     // a third base face, when chosen, is the edge the plate stands against.
     double cw = 0.0;
     for (const MbCartPoint& p : contour) cw = std::max(cw, p.y);
-    double w0 = location == spl_right ? frame.across.hi : location == spl_left ? frame.across.lo
-                                                                                 : frame.across.Mid() - cw / 2;
-    bool mirrored = location == spl_right;
+    w0 = location == spl_right  ? frame.across.hi
+         : location == spl_left ? frame.across.lo
+                                : frame.across.Mid() - cw / 2;
+    mirrored = location == spl_right;
     std::wstring thirdError;
     if (const auto f3 = record.GetBaseFace(3) ? ResolveFace(context, record, 3, thirdError) : std::nullopt) {
       w0 = (f3->origin - frame.origin) * frame.y;
@@ -174,6 +227,12 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   const MbPlacement3D place(frame.origin + frame.z * start, frame.z, frame.x);
   std::string kernelError;
   SPtr<MbSolid> solid = ExtrudeSolid(place, MbPolygonRegion{contour}, frame.z * thickness, &kernelError);
+  if (solid)
+    if (const auto edge = KneeFlangeEdge(input)) {
+      const PlateSpace space{frame, start, thickness, w0, mirrored};
+      solid = WithFlange(*solid, space, *edge, input.flange, error, kernelError);
+      if (!error.empty()) return context.SetError(error), false;
+    }
   if (!solid) return context.SetError(L"the plate cannot be made: " + std::wstring(kernelError.begin(), kernelError.end())), false;
   context.AddResultBody(0, std::move(solid));
   return true;

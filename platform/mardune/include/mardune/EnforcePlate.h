@@ -21,6 +21,7 @@
 #include "gemkern/MbCartPoint3D.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/MbSolid.h"
+#include "gemkern/MbVector.h"
 #include "gemkern/SPtr.h"
 #include "mardune/ConfigStorage.h"
 #include "mardune/FrameworkEnums.h"
@@ -46,6 +47,34 @@ enum StffeningPlateFacesTypes : std::int32_t {
   spface_plane_plane = 3,
   spface_plane_planeFace = 4,
   spface_plane_cylinder = 5,
+};
+
+// The bent flange a knee plate of form 1 may carry along its free edge (from
+// the corner (a,d) to the corner (e,b)). width: the flange's height over the
+// plate's face on its outer side, bend and leg included; bendRadius: the
+// inner radius of the bend; direction: the flange rises against the plate's
+// normal (Z) when set, along it otherwise. A cut shortens the flange at its
+// ends: cut 1 at the end (e,b) ("bottom"), cut 2 at the end (a,d) ("top");
+// straight by a length, or round: a quarter circle of the radius taken off
+// the flange's free corner.
+struct KneeFlange {
+  bool use = false;
+  bool direction = false;
+  double width = 40.0;
+  double bendRadius = 5.0;
+  bool useCut = false;
+  FlangeCutType cutType = kfct_straight;
+  FlangeCutPosition cutPosition = kfcp_both;
+  double cutLength1 = 10.0;
+  double cutLength2 = 10.0;
+  double cutRadius1 = 5.0;
+  double cutRadius2 = 5.0;
+
+  // Whether cut 1 (at (e,b)) or cut 2 (at (a,d)) is made.
+  bool CutsEnd(int which) const {
+    return useCut && (cutPosition == kfcp_both || cutPosition == (which == 1 ? kfcp_bottom : kfcp_top));
+  }
+  bool operator==(const KneeFlange&) const = default;
 };
 
 // The record of an enforcing plate: typed access to its values. The sizes of
@@ -98,6 +127,9 @@ public:
   void SetCornerForm(KneeCornerForm form);
   double GetChamfer(int which) const;  // 1 or 2
   void SetChamfer(int which, double value);
+  // The bent flange (knee plates of form 1).
+  KneeFlange GetFlange() const;
+  void SetFlange(const KneeFlange& flange);
 
   // Name and material of the plate.
   std::wstring GetName() const;
@@ -127,8 +159,33 @@ struct PlateContourInput {
   KneeCornerForm cornerForm = kcf_chamfer;
   double chamfer1 = 0.0;
   double chamfer2 = 0.0;
+  // A knee plate of form 1 with its flange on: the flat part ends where the
+  // bend starts, thickness + bend radius inside the free edge, along the
+  // flange's length.
+  KneeFlange flange{};
+  double thickness = 0.0;
 };
 std::vector<MbCartPoint> EnforcePlateContour(const PlateContourInput& input, std::wstring& error);
+
+// Where the flange of a knee plate stands in the plane frame: its outer face
+// lies on the free edge from 'from' (the corner (a,d)) to 'to' (the corner
+// (e,b)); 'outward' is the unit normal of the edge away from the plate. The
+// flange runs along the edge from 'start' to 'end' (distances from 'from';
+// the straight cuts left out). None when the plate carries no flange.
+struct FlangeEdge {
+  MbCartPoint from, to;
+  MbVector outward;
+  double start = 0.0, end = 0.0;
+};
+std::optional<FlangeEdge> KneeFlangeEdge(const PlateContourInput& input);
+
+// The flange's section across the edge in (u, v): u along 'outward' (0 on
+// the edge, the flange's outer face), v away from the plate's face on the
+// flange's outer side (the plate fills v from 0 to the thickness, u below
+// -(thickness + bend radius)). Its bend is drawn with chords as the arcs of
+// the contours. Empty with a reason when the flange is not wider than the
+// thickness and the bend radius.
+std::vector<MbCartPoint> KneeFlangeSection(const KneeFlange& flange, double thickness, std::wstring& error);
 
 // The area of a closed polygon (positive counter-clockwise).
 double PolygonArea(const std::vector<MbCartPoint>& polygon);

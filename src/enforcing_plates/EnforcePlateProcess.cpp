@@ -75,6 +75,9 @@ void BaseEnforcePlateProcess::RunProcess() {
   for (int type : {kHpThickness, kHpOffset, kHpAngle}) AddHotPoint(GetProcess3D(), type);
   for (const SizeHotPoint& hp : Info().hotPoints) AddHotPoint(GetProcess3D(), hp.type);
   for (int type : ExtraHotPoints()) AddHotPoint(GetProcess3D(), type);
+  CreateManipulator(GetProcess3D(), kManipulator, false, false, true, false, false, false, false, false, false);
+  AdviseForManipulator(GetProcess3D());
+  if (Editor().IsEditProcess()) m_selectedPlane = 0;
   m_process->SetOptions(0xFFFE);
   m_process->SetResModule(GetResModule());
   m_process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
@@ -159,6 +162,52 @@ bool BaseEnforcePlateProcess::MouseDown(IAPIObjectPtr object) {
   for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
     if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i)))
       each->AddRemoveBaseFace(ref, Editor().GetMaxBaseFaces());
+  // The selected plane follows the last base face that holds one.
+  m_selectedPlane = -1;
+  for (int i = 1; i <= Editor().GetMaxBaseFaces(); ++i)
+    if (plate->GetBaseFace(i)) m_selectedPlane = i - 1;
+  Refresh();
+  return true;
+}
+
+// ---- the manipulator and the in-view buttons
+
+bool BaseEnforcePlateProcess::ShowPhantom(bool showErrors) {
+  const bool shown = FerrolanBaseProcess::ShowPhantom(showErrors);
+  UpdateManipulators();
+  UpdateFormWidget();
+  return shown;
+}
+
+bool BaseEnforcePlateProcess::IsManipulatorVisible(int id) {
+  const auto plate = Plate();
+  return id == kManipulator && plate && ManipulatorOnPlane(m_selectedPlane) &&
+         plate->GetBaseFace(m_selectedPlane + 1).has_value();
+}
+
+// At the middle of the face, its Z the face's outward normal, reversed while
+// the face's direction flag is set.
+void BaseEnforcePlateProcess::GetManipulatorPlace(int id, MbPlacement3D& placement) {
+  const auto plate = Plate();
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (id != kManipulator || !plate || !document || !ManipulatorOnPlane(m_selectedPlane)) return;
+  const auto face = plate->GetBaseFace(m_selectedPlane + 1);
+  const auto plane = face ? ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *face)) : std::nullopt;
+  if (!plane) return;
+  const MbVector3D normal = plate->GetDirectionFlag(m_selectedPlane + 1) ? -plane->GetAxisZ() : plane->GetAxisZ();
+  placement = MbPlacement3D(plane->GetOrigin(), normal, plane->GetAxisX());
+  placement.Transform(ZelkorAppl::GetInplaceMatrix(document));
+}
+
+bool BaseEnforcePlateProcess::ClickManipulatorPrimitive(int id, int) {
+  const auto plate = Plate();
+  if (id == kManipulator && plate && ManipulatorOnPlane(m_selectedPlane)) {
+    const int which = m_selectedPlane + 1;
+    const bool set = !plate->GetDirectionFlag(which);
+    for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
+      if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i)))
+        each->SetDirectionFlag(which, set);
+  }
   Refresh();
   return true;
 }
@@ -225,8 +274,18 @@ void BaseEnforcePlateProcess::UpdatePhantomByVariables(const VariableMap& sizes)
 void BaseEnforcePlateProcess::ChangeDirection() {
   const auto plate = Plate();
   if (!plate) return;
-  // The thickness goes to the other side of the plate's plane.
-  Editor().SetThickDir(plate->GetThickDir() == spbd_back ? spbd_direct : spbd_back);
+  bool first = plate->GetDirectionFlag(1), second = plate->GetDirectionFlag(2);
+  if (plate->GetForm() == spf_rect_spec_v2)
+    second = !second;  // the rectangle on a third face turns over its second face only
+  else if (first == second)
+    first = !first;
+  else
+    second = !second;
+  for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
+    if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) {
+      each->SetDirectionFlag(1, first);
+      each->SetDirectionFlag(2, second);
+    }
   Refresh();
 }
 
@@ -420,7 +479,12 @@ bool BaseEnforcePlateProcess::OnChangeControlValue(IPropertyControlPtr control) 
   return true;
 }
 
-bool BaseEnforcePlateProcess::OnSelectItem(IPropertyControlPtr, int, bool) { return true; }
+bool BaseEnforcePlateProcess::OnSelectItem(IPropertyControlPtr control, int index, bool) {
+  if (!control || control->GetId() != kBaseFaces) return false;
+  m_selectedPlane = index;
+  Refresh();
+  return true;
+}
 
 bool BaseEnforcePlateProcess::ContextMenuClick(int command) {
   if (command == kChooseSortament) return SelectFromTarsa();
@@ -504,6 +568,46 @@ std::int32_t StiffeningPlateProcess::FormOfEntry(const PlateFormEntry& entry) co
   if (entry.form != spf_rect_spec_v1) return entry.form;
   const auto plate = Plate();
   return plate && plate->GetBaseFace(3) ? spf_rect_spec_v2 : spf_rect_spec_v1;
+}
+
+namespace {
+struct FormWidgetButton {
+  int id;  // the panel button of the same form
+  const wchar_t* picture;
+  const wchar_t* checkedPicture;
+};
+constexpr FormWidgetButton kFormWidget[] = {{13197, L":/BMP/QRib_24.bmp", L":/BMP/QRib_24_s1.bmp"},
+                                            {13200, L":/BMP/TRib.bmp", L":/BMP/TRib_s1.bmp"},
+                                            {13203, L":/BMP/PPRib_24.bmp", L":/BMP/PPRib_24_s1.bmp"}};
+}  // namespace
+
+void StiffeningPlateProcess::UpdateFormWidget() {
+  const IProcess3DPtr process = GetProcess3D();
+  if (!process) return;
+  const auto plate = Plate();
+  // The buttons stand by the plate: they show while it has its two faces.
+  const bool shown = plate && plate->GetBaseFace(1) && plate->GetBaseFace(2);
+  for (const FormWidgetButton& button : kFormWidget) {
+    const PlateFormEntry* entry = plate ? EntryOfForm(plate->GetForm()) : nullptr;
+    process->SetViewButton({button.id, button.picture, button.checkedPicture, entry && entry->button == button.id,
+                            shown});
+  }
+}
+
+bool StiffeningPlateProcess::ClickViewButton(int id) {
+  if (!Plate()) return false;
+  for (const PlateFormEntry& entry : Info().forms)
+    if (entry.button == id && id != 0) {
+      SetForm(FormOfEntry(entry));
+      return true;
+    }
+  return false;
+}
+
+bool StiffeningPlateProcess::ManipulatorOnPlane(int plane) const {
+  const auto plate = Plate();
+  if (plate && plate->GetForm() == spf_rect_spec_v2) return plane == 1;
+  return BaseEnforcePlateProcess::ManipulatorOnPlane(plane);
 }
 
 bool StiffeningPlateProcess::IsFormChecked(const PlateFormEntry& entry, std::int32_t form) const {

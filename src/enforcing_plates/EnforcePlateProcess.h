@@ -52,6 +52,9 @@ inline constexpr int kChamfer2 = 30090;
 inline constexpr int kHpThickness = 0;
 inline constexpr int kHpOffset = 1;
 inline constexpr int kHpAngle = 15;
+// The manipulator on the selected base face: an arrow along the side of the
+// face the plate stands on; a click turns the plate over that face.
+inline constexpr int kManipulator = 10016;
 inline constexpr int kHpChamfer1 = 56;
 inline constexpr int kHpChamfer2 = 57;
 // The knee plate's bent flange: the check box of the main tab, its tab and
@@ -133,8 +136,18 @@ public:
   // The brush takes the source plate's form, sizes, thickness and section;
   // the plate keeps its own base faces and place.
   bool BrushObject(IModelObjectPtr source) override;
+  // The direction flags of base faces 1 and 2 step through (off, off),
+  // (on, off), (on, on), (off, on).
   void ChangeDirection() override;
   void UpdatePhantomByVariables(const VariableMap& sizes) override;
+  bool ShowPhantom(bool showErrors) override;
+  // The manipulator stands on the selected base face.
+  void GetManipulatorPlace(int id, MbPlacement3D& placement) override;
+  bool IsManipulatorVisible(int id) override;
+  bool ClickManipulatorPrimitive(int id, int primitive) override;
+  // The base face the panel's list marks and the manipulator stands on
+  // (0 to 2; -1: none).
+  int GetSelectedPlane() const { return m_selectedPlane; }
 
   // The size dialog of the plate's form; false when the form has none.
   virtual bool EditPlateTyposizes();
@@ -166,6 +179,10 @@ protected:
   virtual bool ChangeExtraControl(int id, const IPropertyControlPtr& control) { return (void)id, (void)control, false; }
   // The hint while faces are still to be picked.
   virtual std::wstring FaceHint(int picked) const;
+  // The kind's buttons in the view; called with every phantom.
+  virtual void UpdateFormWidget() {}
+  // Whether the base face of the selected plane takes the manipulator.
+  virtual bool ManipulatorOnPlane(int plane) const { return plane >= 0 && plane < 2; }
 
   void Refresh();
   void SetForm(std::int32_t form);
@@ -178,6 +195,7 @@ private:
   bool FacesFaceEachOther() const;
 
   std::shared_ptr<BaseEnforcePlateEditor> m_plateEditor;
+  int m_selectedPlane = -1;
 };
 
 class StiffeningPlateProcess : public BaseEnforcePlateProcess {
@@ -188,6 +206,13 @@ protected:
   const KindInfo& Info() const override;
   std::int32_t FormOfEntry(const PlateFormEntry& entry) const override;
   bool IsFormChecked(const PlateFormEntry& entry, std::int32_t form) const override;
+  // Three picture buttons in the view choose the form as the panel's do
+  // (QRib the multi-angle rib, TRib the triangle, PRib the rectangle); they
+  // show once the plate has its two base faces.
+  void UpdateFormWidget() override;
+  bool ClickViewButton(int id) override;
+  // The rectangle on a third face takes the manipulator on the second face only.
+  bool ManipulatorOnPlane(int plane) const override;
 };
 
 class KneePlateProcess : public BaseEnforcePlateProcess {

@@ -114,20 +114,46 @@ bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstr
   return true;
 }
 
+// The direction flags of the base faces turn the contour over in its plane
+// frame. Between facing faces the plate stays between them: flag 1 starts
+// the form from the second face (s mirrored across the gap), flag 2 lays it
+// the other way across the first face (w mirrored within the contour).
+// Between faces at an angle flag 1 puts the plate behind the first face
+// (s < 0), flag 2 behind the second (w < 0).
+struct Turn {
+  bool s = false, w = false;
+  double sSpan = 0.0, wSpan = 0.0;
+
+  MbCartPoint Point(const MbCartPoint& p) const { return {s ? sSpan - p.x : p.x, w ? wSpan - p.y : p.y}; }
+  MbVector Vector(const MbVector& v) const { return {s ? -v.x : v.x, w ? -v.y : v.y}; }
+};
+
+Turn TurnOf(const EnforcePlateRecord& record, const Frame& frame, const std::vector<MbCartPoint>& contour) {
+  Turn turn{record.GetDirectionFlag(1), record.GetDirectionFlag(2), frame.gap, 0.0};
+  if (frame.gap > 0)
+    for (const MbCartPoint& p : contour) turn.wSpan = std::max(turn.wSpan, p.y);
+  return turn;
+}
+
 // Where the plate's contour lies in space: its frame, the face the
 // thickness starts from, and how w was laid across the first face.
 struct PlateSpace {
   const Frame& frame;
+  const Turn& turn;
   double start;  // along Z: the plate's face the thickness starts from
   double thickness;
   double w0;
   bool mirrored;
 
-  MbCartPoint3D Point(const MbCartPoint& p, double z) const {
+  MbCartPoint3D Point(const MbCartPoint& contour, double z) const {
+    const MbCartPoint p = turn.Point(contour);
     const double w = mirrored ? w0 - p.y : w0 + p.y;
     return frame.origin + frame.x * p.x + frame.y * w + frame.z * (start + z);
   }
-  MbVector3D Vector(const MbVector& v) const { return frame.x * v.x + frame.y * (mirrored ? -v.y : v.y); }
+  MbVector3D Vector(const MbVector& contour) const {
+    const MbVector v = turn.Vector(contour);
+    return frame.x * v.x + frame.y * (mirrored ? -v.y : v.y);
+  }
 };
 
 // The plate with its bent flange: the flange's section swept along the free
@@ -187,6 +213,8 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   input.thickness = thickness;
   std::vector<MbCartPoint> contour = EnforcePlateContour(input, error);
   if (contour.empty()) return context.SetError(error), false;
+  const Turn turn = TurnOf(record, frame, contour);
+  for (MbCartPoint& p : contour) p = turn.Point(p);
 
   const std::int32_t location = record.GetLocation();
   double zpos = 0.0;
@@ -229,7 +257,7 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   SPtr<MbSolid> solid = ExtrudeSolid(place, MbPolygonRegion{contour}, frame.z * thickness, &kernelError);
   if (solid)
     if (const auto edge = KneeFlangeEdge(input)) {
-      const PlateSpace space{frame, start, thickness, w0, mirrored};
+      const PlateSpace space{frame, turn, start, thickness, w0, mirrored};
       solid = WithFlange(*solid, space, *edge, input.flange, error, kernelError);
       if (!error.empty()) return context.SetError(error), false;
     }

@@ -390,6 +390,13 @@ void EnforcePlateRecord::SetPositionPoint(const std::optional<MbCartPoint3D>& po
     m_record->RemoveParam(kPosition);
 }
 
+bool EnforcePlateRecord::GetDirectionFlag(int which) const {
+  return GetBool(*m_record, (L"direction" + std::to_wstring(which)).c_str(), false);
+}
+void EnforcePlateRecord::SetDirectionFlag(int which, bool set) {
+  m_record->SetParam(L"direction" + std::to_wstring(which), set);
+}
+
 KneeCornerForm EnforcePlateRecord::GetCornerForm() const {
   return GetInt(*m_record, kCornerForm, kcf_chamfer) == kcf_round ? kcf_round : kcf_chamfer;
 }

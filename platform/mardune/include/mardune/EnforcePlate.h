@@ -122,6 +122,11 @@ public:
   std::optional<MbCartPoint3D> GetPositionPoint() const;
   void SetPositionPoint(const std::optional<MbCartPoint3D>& point);
 
+  // The direction flags of base faces 1 and 2: a set flag turns the plate
+  // over that face (docs/geometry.md, "The plane frame").
+  bool GetDirectionFlag(int which) const;  // 1 or 2
+  void SetDirectionFlag(int which, bool set);
+
   // Knee plates.
   KneeCornerForm GetCornerForm() const;
   void SetCornerForm(KneeCornerForm form);

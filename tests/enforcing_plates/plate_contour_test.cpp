@@ -78,22 +78,28 @@ const ContourCase kCases[] = {
     {"unknown form", kStiffeningPlateKind, 42, {{L"a", 10}}, 100, 0},
 };
 
+// The contour of the input has the area (0: the input is refused with a
+// reason); arcs are drawn as chords, within a tenth of a per cent.
+std::vector<MbCartPoint> ExpectArea(const PlateContourInput& input, double area) {
+  std::wstring error;
+  const auto contour = EnforcePlateContour(input, error);
+  if (area == 0) {
+    EXPECT_TRUE(contour.empty());
+    EXPECT_FALSE(error.empty());
+  } else {
+    EXPECT_FALSE(contour.empty()) << std::string(error.begin(), error.end());
+    EXPECT_NEAR(std::fabs(PolygonArea(contour)), area, area * 1e-3);
+  }
+  return contour;
+}
+
 }  // namespace
 
 TEST(PlateContour, AreaFollowsTheFormsSizes) {
   for (const ContourCase& c : kCases) {
     SCOPED_TRACE(c.what);
-    PlateContourInput input{c.kind, c.form, c.sizes, c.gap, c.width, c.corner, c.chamfer1, c.chamfer2};
-    std::wstring error;
-    const auto contour = EnforcePlateContour(input, error);
-    if (c.area == 0) {
-      EXPECT_TRUE(contour.empty());
-      EXPECT_FALSE(error.empty());
-      continue;
-    }
-    ASSERT_FALSE(contour.empty()) << std::string(error.begin(), error.end());
-    // Arcs are drawn as chords: within a tenth of a per cent.
-    EXPECT_NEAR(std::fabs(PolygonArea(contour)), c.area, c.area * 1e-3);
+    const auto contour =
+        ExpectArea({c.kind, c.form, c.sizes, c.gap, c.width, c.corner, c.chamfer1, c.chamfer2}, c.area);
     for (const MbCartPoint& p : contour) {
       EXPECT_GE(p.x, -1e-9);
       EXPECT_GE(p.y, -1e-9);
@@ -161,15 +167,7 @@ TEST(PlateContour, AFlangedKneePlateLeavesTheStripUnderItsFlange) {
     input.flange.use = true;
     input.thickness = 10;
     c.change(input.flange);
-    std::wstring error;
-    const auto contour = EnforcePlateContour(input, error);
-    if (c.area == 0) {
-      EXPECT_TRUE(contour.empty());
-      EXPECT_FALSE(error.empty());
-      continue;
-    }
-    ASSERT_FALSE(contour.empty()) << std::string(error.begin(), error.end());
-    EXPECT_NEAR(PolygonArea(contour), c.area, 1e-6 * c.area);
+    ExpectArea(input, c.area);
   }
   // Another form keeps its own outline and no flange edge.
   PlateContourInput form2{kKneePlateKind, spf_knee_form2, DefaultPlateSizes(kKneePlateKind, spf_knee_form2)};

@@ -273,7 +273,7 @@ void BaseEnforcePlateProcess::UpdatePhantomByVariables(const VariableMap& sizes)
 
 void BaseEnforcePlateProcess::ChangeDirection() {
   const auto plate = Plate();
-  if (!plate) return;
+  if (!plate || (!ManipulatorOnPlane(0) && !ManipulatorOnPlane(1))) return;
   bool first = plate->GetDirectionFlag(1), second = plate->GetDirectionFlag(2);
   if (plate->GetForm() == spf_rect_spec_v2)
     second = !second;  // the rectangle on a third face turns over its second face only
@@ -395,6 +395,8 @@ void BaseEnforcePlateProcess::FillBaseFaceList() {
   list->ClearItems();
   for (int i = 1; i <= Editor().GetMaxBaseFaces(); ++i)
     if (const auto face = plate->GetBaseFace(i)) list->AddItem(FaceName(GetDocument(), *face));
+  // The selected plane is the list's current entry.
+  list->SetCurrentIndex(m_selectedPlane);
   list->SetActive(true);
 }
 

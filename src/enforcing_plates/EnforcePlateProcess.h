@@ -244,4 +244,7 @@ public:
 protected:
   const KindInfo& Info() const override;
   std::wstring FaceHint(int picked) const override;
+  // The butt-knee plate stands at its profile's end as its faces say: no
+  // manipulator, and the change-direction key does nothing.
+  bool ManipulatorOnPlane(int) const override { return false; }
 };

@@ -143,7 +143,8 @@ void BaseEnforcePlateProcess::SetEnterEnable() {
 bool BaseEnforcePlateProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   const IModelObjectPtr model(object);
   highlight = false;
-  if (!model || !ZelkorAppl::IsFace(model) || !ZelkorAppl::GetSurfaceFromPlane(model)) return false;
+  if (!model || !ZelkorAppl::IsFace(model) || !(ZelkorAppl::GetSurfaceFromPlane(model) || ZelkorAppl::IsCylinderFace(model)))
+    return false;
   // A plate's own faces are no base faces of it.
   const auto plate = Plate();
   const IModelObjectPtr own = Editor().GetObjectByIndex(0);
@@ -181,8 +182,12 @@ bool BaseEnforcePlateProcess::ShowPhantom(bool showErrors) {
 
 bool BaseEnforcePlateProcess::IsManipulatorVisible(int id) {
   const auto plate = Plate();
-  return id == kManipulator && plate && ManipulatorOnPlane(m_selectedPlane) &&
-         plate->GetBaseFace(m_selectedPlane + 1).has_value();
+  const auto face = plate && ManipulatorOnPlane(m_selectedPlane) ? plate->GetBaseFace(m_selectedPlane + 1)
+                                                                   : std::nullopt;
+  const IZelkorDocument3DPtr document = GetDocument();
+  // A flat face only: the side of a cylinder is not turned over.
+  return id == kManipulator && face && document &&
+         ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *face)).has_value();
 }
 
 // At the middle of the face, its Z the face's outward normal, reversed while
@@ -210,6 +215,16 @@ bool BaseEnforcePlateProcess::ClickManipulatorPrimitive(int id, int) {
   }
   Refresh();
   return true;
+}
+
+bool BaseEnforcePlateProcess::StandsOnCylinder() const {
+  const auto plate = Plate();
+  const IZelkorDocument3DPtr document = m_editor ? m_editor->GetDocument() : IZelkorDocument3DPtr();
+  if (!plate || !document) return false;
+  for (int i : {1, 2})
+    if (const auto face = plate->GetBaseFace(i))
+      if (ZelkorAppl::IsCylinderFace(ZelkorAppl::FindObject(document, *face))) return true;
+  return false;
 }
 
 bool BaseEnforcePlateProcess::FacesFaceEachOther() const {
@@ -274,6 +289,12 @@ void BaseEnforcePlateProcess::UpdatePhantomByVariables(const VariableMap& sizes)
 void BaseEnforcePlateProcess::ChangeDirection() {
   const auto plate = Plate();
   if (!plate || (!ManipulatorOnPlane(0) && !ManipulatorOnPlane(1))) return;
+  if (StandsOnCylinder()) {
+    // The plate turns a quarter about the cylinder's axis.
+    Editor().SetAngle(plate->GetAngle() + 90.0);
+    Refresh();
+    return;
+  }
   bool first = plate->GetDirectionFlag(1), second = plate->GetDirectionFlag(2);
   if (plate->GetForm() == spf_rect_spec_v2)
     second = !second;  // the rectangle on a third face turns over its second face only
@@ -427,7 +448,9 @@ void BaseEnforcePlateProcess::UpdateControls() {
   if (const IPropertyEditPtr offset{GetPropertyControl(kOffset)}) offset->SetValue(plate->GetOffset());
   if (const IPropertyEditPtr angle{GetPropertyControl(kAngle)}) {
     angle->SetValue(plate->GetAngle());
-    angle->SetVisible(facing);  // a plate at a corner stands as the faces say
+    // A plate at a corner stands as the faces say; between facing faces it
+    // turns about s, on a cylinder about its axis.
+    angle->SetVisible(facing || StandsOnCylinder());
   }
   UpdateExtraControls();
 }

@@ -193,6 +193,8 @@ private:
   void FillBaseFaceList();
   // Whether the picked faces face each other (a gap between them).
   bool FacesFaceEachOther() const;
+  // Whether one of the first two base faces is a cylinder.
+  bool StandsOnCylinder() const;
 
   std::shared_ptr<BaseEnforcePlateEditor> m_plateEditor;
   int m_selectedPlane = -1;

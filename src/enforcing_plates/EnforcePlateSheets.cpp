@@ -5,7 +5,6 @@
 #include "core/ed_Ferrolan.h"
 #include "enforcing_plates/EnforcePlateEditor.h"
 #include "enforcing_plates/EnforcePlateProcess.h"
-#include "gemkern/MbAxis3D.h"
 #include "mardune/GridPicturedDialog.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ObjectProperties.h"
@@ -161,12 +160,6 @@ std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const 
   return SPCParam::LtFillSectionsSPS(IAPIObjectPtr(ZelkorAppl::GetWorkPart(doc)));
 }
 
-bool IsCylinder(const IModelObjectPtr& object) {
-  const SPtr<MbFace> face = zkapi::MathFaceOf(object);
-  MbAxis3D axis;
-  double radius = 0;
-  return face && face->GetCylinderAxis(axis, radius);
-}
 
 }  // namespace
 
@@ -232,8 +225,8 @@ std::uint32_t BaseEnforcePlateLibProperties::GetBaseFacesType(const EnforcePlate
   const IModelObjectPtr f1 = ZelkorAppl::FindObject(GetDocument(), *r1), f2 = ZelkorAppl::FindObject(GetDocument(), *r2);
   const bool s1 = zkapi::MathFaceOf(f1) != nullptr, s2 = zkapi::MathFaceOf(f2) != nullptr;
   if (!s1 && !s2) return mardune::spface_plane_plane;
-  if (s1 != s2) return IsCylinder(s1 ? f1 : f2) ? mardune::spface_plane_cylinder : mardune::spface_plane_planeFace;
-  const bool c1 = IsCylinder(f1), c2 = IsCylinder(f2);
+  if (s1 != s2) return ZelkorAppl::IsCylinderFace(s1 ? f1 : f2) ? mardune::spface_plane_cylinder : mardune::spface_plane_planeFace;
+  const bool c1 = ZelkorAppl::IsCylinderFace(f1), c2 = ZelkorAppl::IsCylinderFace(f2);
   if (c1 && c2) return mardune::spface_cylinder_cylinder;
   return c1 || c2 ? mardune::spface_planeFace_cylinder : mardune::spface_planeFace_planeFace;
 }

@@ -41,13 +41,40 @@ Extent ExtentAlong(const std::vector<MbCartPoint3D>& points, const MbCartPoint3D
   return e;
 }
 
+// A cylindrical base face: its axis and radius, and whether its outward
+// side faces away from the axis (a pipe's outer face) or towards it.
+struct CylinderFace {
+  MbCartPoint3D origin;
+  MbVector3D axis;
+  double radius = 0.0;
+  bool outward = true;
+};
+
+std::optional<CylinderFace> ResolveCylinder(zkapi::IBuildContext& context, const EnforcePlateRecord& record,
+                                            int index) {
+  const auto ref = record.GetBaseFace(index);
+  const SPtr<MbFace> face = ref ? zkapi::MathFaceOf(context.Resolve(*ref)) : SPtr<MbFace>();
+  MbAxis3D axis;
+  double radius = 0.0;
+  if (!face || !face->GetCylinderAxis(axis, radius) || radius <= 0) return std::nullopt;
+  // Outward: the face's normal at a point of it, away from the axis or not.
+  double umin = 0, umax = 0, vmin = 0, vmax = 0;
+  face->GetSurfaceRange(umin, umax, vmin, vmax);
+  const double u = (umin + umax) / 2, v = (vmin + vmax) / 2;
+  const MbVector3D normal = face->IsSameSense() ? face->Normal(u, v) : -face->Normal(u, v);
+  MbVector3D fromAxis = face->PointOn(u, v) - axis.GetOrigin();
+  const MbVector3D direction = axis.GetAxisZ().Normalized();
+  fromAxis -= direction * (fromAxis * direction);
+  return CylinderFace{axis.GetOrigin(), direction, radius, normal * fromAxis > 0};
+}
+
 std::optional<PlaneFace> ResolveFace(zkapi::IBuildContext& context, const EnforcePlateRecord& record, int index,
                                      std::wstring& error) {
   const auto ref = record.GetBaseFace(index);
   const SPtr<MbFace> face = ref ? zkapi::MathFaceOf(context.Resolve(*ref)) : SPtr<MbFace>();
   MbPlacement3D plane;
   if (!face || !face->GetPlacement(plane)) {
-    error = ref ? L"base face " + std::to_wstring(index) + L" is not a flat face of a body"
+    error = ref ? L"base face " + std::to_wstring(index) + L" is not a flat or cylindrical face of a body"
                 : L"base face " + std::to_wstring(index) + L" is not chosen";
     return std::nullopt;
   }
@@ -85,6 +112,39 @@ struct Frame {
   Extent across;       // facing faces: the first face across w
   Extent along;        // the faces along Z
 };
+
+// A flat face and a cylinder whose axis meets it (a pipe standing on a
+// plate): the plate stands in a plane through the axis, turned about it by
+// the angle from the direction towards the flat face's middle (or, for a
+// face centred on the axis, the model's X). s runs from the first face, w
+// from the second: along the axis from the flat face, radially from the
+// cylinder's surface.
+bool MakeCylinderFrame(const PlaneFace& flat, const CylinderFace& cylinder, bool flatFirst, double angle,
+                       Frame& frame, std::wstring& error) {
+  MbVector3D axis = cylinder.axis;
+  const double k = axis * flat.normal;
+  if (std::fabs(k) < 1e-3) return error = L"the cylinder's axis runs along the flat face", false;
+  if (k < 0) axis = -axis;  // away from the flat face, into the free space
+  const MbCartPoint3D foot = cylinder.origin + axis * (((flat.origin - cylinder.origin) * flat.normal) / (axis * flat.normal));
+  MbVector3D sum;
+  for (const MbCartPoint3D& p : flat.vertices) sum += p - foot;
+  MbVector3D radial = sum / static_cast<double>(flat.vertices.size());
+  for (const MbVector3D& fallback : {MbVector3D(1, 0, 0), MbVector3D(0, 1, 0)}) {
+    radial -= axis * (radial * axis);
+    if (radial.Length() > 1e-6) break;
+    radial = fallback;
+  }
+  radial = radial.Normalized();
+  radial.Rotate(MbAxis3D(MbCartPoint3D(), axis), angle * std::numbers::pi / 180.0);
+  frame.origin = foot + radial * cylinder.radius;
+  // Inside a pipe the plate grows towards the axis.
+  const MbVector3D fromSurface = cylinder.outward ? radial : -radial;
+  frame.x = flatFirst ? axis : fromSurface;
+  frame.y = flatFirst ? fromSurface : axis;
+  frame.z = frame.x | frame.y;
+  frame.along = {0.0, 0.0};
+  return true;
+}
 
 bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstring& error) {
   frame.x = f1.normal;
@@ -188,15 +248,28 @@ SPtr<MbSolid> WithFlange(const MbSolid& plate, const PlateSpace& space, const Fl
   return MergeSolids(plate, *solid, &kernelError);
 }
 
+// The frame of the plate's first two base faces: two flat faces, or a flat
+// face and a cylinder.
+bool MakeFrameOfFaces(zkapi::IBuildContext& context, const EnforcePlateRecord& record, Frame& frame,
+                      std::wstring& error) {
+  const auto c1 = ResolveCylinder(context, record, 1), c2 = ResolveCylinder(context, record, 2);
+  if (c1 && c2) return error = L"plates between two cylindrical faces are not built", false;
+  const auto f1 = c1 ? std::nullopt : ResolveFace(context, record, 1, error);
+  if (!c1 && !f1) return false;
+  const auto f2 = c2 ? std::nullopt : ResolveFace(context, record, 2, error);
+  if (!c2 && !f2) return false;
+  if (c1) return MakeCylinderFrame(*f2, *c1, false, record.GetAngle(), frame, error);
+  if (c2) return MakeCylinderFrame(*f1, *c2, true, record.GetAngle(), frame, error);
+  return MakeFrame(*f1, *f2, frame, error);
+}
+
 bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr params = context.GetParameters();
   if (!params) return context.SetError(L"no parameters"), false;
   const EnforcePlateRecord record(params);
   std::wstring error;
-  const auto f1 = ResolveFace(context, record, 1, error);
-  const auto f2 = f1 ? ResolveFace(context, record, 2, error) : std::nullopt;
   Frame frame;
-  if (!f1 || !f2 || !MakeFrame(*f1, *f2, frame, error)) return context.SetError(error), false;
+  if (!MakeFrameOfFaces(context, record, frame, error)) return context.SetError(error), false;
   const double thickness = record.GetThickness();
   if (!(thickness > 0) || !std::isfinite(thickness)) return context.SetError(L"the thickness is not above zero"), false;
 

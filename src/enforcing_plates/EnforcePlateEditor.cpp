@@ -278,19 +278,7 @@ void KneePlateEditor::FillFromConfig(EnforcePlateRecord& plate, FerrolanConfig& 
   plate.SetCornerForm(record.m_cornerForm);
   plate.SetChamfer(1, record.m_chamfer1);
   plate.SetChamfer(2, record.m_chamfer2);
-  mardune::KneeFlange flange;
-  flange.use = record.m_useFlange;
-  flange.direction = record.m_flangeDirection;
-  flange.width = record.m_flangeWidth;
-  flange.bendRadius = record.m_bendRadius;
-  flange.useCut = record.m_useCut;
-  flange.cutType = record.m_cutType;
-  flange.cutPosition = record.m_cutPosition;
-  flange.cutLength1 = record.m_cutLength1;
-  flange.cutLength2 = record.m_cutLength2;
-  flange.cutRadius1 = record.m_cutRadius1;
-  flange.cutRadius2 = record.m_cutRadius2;
-  plate.SetFlange(flange);
+  plate.SetFlange(record.m_flange);
   FormMaps maps = ToFormMaps(record.m_typosizes);
   GiveMaps(plate, SizeMapsToGive(maps, kKneeForms, kKneeForms));
   FromFormMaps(maps, record.m_typosizes);
@@ -306,18 +294,7 @@ void KneePlateEditor::StoreInConfig(const EnforcePlateRecord& plate, FerrolanCon
   record.m_cornerForm = plate.GetCornerForm();
   record.m_chamfer1 = plate.GetChamfer(1);
   record.m_chamfer2 = plate.GetChamfer(2);
-  const mardune::KneeFlange flange = plate.GetFlange();
-  record.m_useFlange = flange.use;
-  record.m_flangeDirection = flange.direction;
-  record.m_flangeWidth = flange.width;
-  record.m_bendRadius = flange.bendRadius;
-  record.m_useCut = flange.useCut;
-  record.m_cutType = flange.cutType;
-  record.m_cutPosition = flange.cutPosition;
-  record.m_cutLength1 = flange.cutLength1;
-  record.m_cutLength2 = flange.cutLength2;
-  record.m_cutRadius1 = flange.cutRadius1;
-  record.m_cutRadius2 = flange.cutRadius2;
+  record.m_flange = plate.GetFlange();
 }
 
 IAPIObjectPtr KneePlateEditor::AddObject(const IModelObjectPtr& object) {

@@ -277,9 +277,8 @@ bool CopyStructures::OnControlCommand(IPropertyControlPtr control, int buttonId)
     std::vector<IModelObjectPtr> objects;
     editor->GetCopyObjects(objects);
     // One row a press: the current one.
-    IPropertyListPtr list(control);
-    const int row = list ? list->GetCurrentIndex() : -1;
-    if (row < 0 || row >= static_cast<int>(objects.size())) return true;
+    const std::int32_t row = m_currentObj;
+    if (row < 0 || row >= static_cast<std::int32_t>(objects.size())) return true;
     editor->AddOrRemoveObj(objects[row]);
     m_currentObj = 0;
   } else if (id == kObjectsList && buttonId == kChooseButton) {
@@ -505,11 +504,12 @@ void CopyStructuresByPlace::GetManipulatorPlace(int, MbPlacement3D& place) {
   if (CopyEditorInPlace* editor = Editor()) place = editor->GetNewObjectsPlace();
 }
 
-bool CopyStructuresByPlace::MoveManipulator(int, double vx, double vy, double vz, double, bool) {
+bool CopyStructuresByPlace::MoveManipulator(int, double vx, double vy, double vz, double delta, bool) {
   CopyEditorInPlace* editor = Editor();
   if (!editor) return true;
+  // The host reports a drag as its direction and its length.
   MbPlacement3D place = editor->GetNewObjectsPlace();
-  place.Move(MbVector3D(vx, vy, vz));
+  place.Move(MbVector3D(vx, vy, vz) * delta);
   editor->SetNewObjectsPlace(place);
   ShowPhantom(false);
   UpdateControls();

@@ -109,6 +109,20 @@ bool NearlyEqual(const std::vector<double>& a, const std::vector<double>& b, dou
   return true;
 }
 
+// A plate put on a point without a plane lies in the plane of its two
+// directions through the origin; that plane is written out before a move, so
+// that it moves with the point.
+void KeepPlatePlane(IUserParameters& record) {
+  using namespace platerecord;
+  if (!zkhost::SameGuid(record.GetGUID(), kPlateStructKind) || GetPlace(record, kPlanePlace) ||
+      record.GetParam(kSketchPlace))
+    return;
+  const MbVector3D normal = msrecord::GetPoint(record, kMainDir).value_or(MbCartPoint3D(0, 0, 1)).AsVector();
+  const MbVector3D along = msrecord::GetPoint(record, kSecondDir).value_or(MbCartPoint3D(1, 0, 0)).AsVector();
+  MbPlacement3D plane;
+  if (plane.Init(MbCartPoint3D(), normal, along)) SetPlace(record, kPlanePlace, plane);
+}
+
 }  // namespace
 
 void RegisterRecordPositions(const std::wstring& guid, std::vector<PositionKey> keys) {
@@ -123,6 +137,7 @@ std::vector<PositionKey> RecordPositions(const std::wstring& guid) {
 }
 
 void MoveRecord(IUserParameters& record, const MbVector3D& shift) {
+  KeepPlatePlane(record);
   for (const PositionKey& position : RecordPositions(record.GetGUID()))
     if (const auto numbers = NumbersOf(record, position.key))
       record.SetParam(position.key, Moved(*numbers, position.layout, shift));

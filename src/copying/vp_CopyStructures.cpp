@@ -181,6 +181,14 @@ bool CopyStructures::MouseDown(IAPIObjectPtr object) {
   return true;
 }
 
+bool CopyStructures::CreateTakeObject(IModelObjectPtr object) {
+  if (BaseProcess::CreateTakeObject(object)) return true;
+  // The new point button: the point the user made is picked for the field.
+  if (!object || !HandleObject(object)) return false;
+  Refresh();
+  return true;
+}
+
 void CopyStructures::SetOtherMetalStructPositionPoint(IBodyPtr body, bool begin, SpecificPointType point) {
   m_clickedPoint = std::make_shared<CopyPoint>(IAPIObjectPtr(body), point, begin);
 }
@@ -288,6 +296,9 @@ bool CopyStructures::OnControlCommand(IPropertyControlPtr control, int buttonId)
     editor->SetBasePoint({});
   } else if (id == kBasePointField && buttonId == kChooseButton) {
     SetProcessState(cs_basePoint);
+  } else if (id == kBasePointField && buttonId == kNewPointButton) {
+    SetProcessState(cs_basePoint);
+    RunTakeObjectProcess(prPoint3D);
   } else {
     return false;
   }
@@ -438,6 +449,9 @@ bool CopyStructuresByPoints::OnControlCommand(IPropertyControlPtr control, int b
     editor->ClearInsertPoints();
   } else if (buttonId == kChooseButton) {
     SetProcessState(cs_insertPoint);
+  } else if (buttonId == kNewPointButton) {
+    SetProcessState(cs_insertPoint);
+    RunTakeObjectProcess(prPoint3D);
   } else {
     return false;
   }

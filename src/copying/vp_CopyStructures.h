@@ -44,6 +44,8 @@ public:
   void HidePhantom() override;
   void ClearPhantom() override;
   bool OpenHelp() override;
+  // A point made with a field's new-point button (the host's point command).
+  bool CreateTakeObject(IModelObjectPtr object) override;
   // The specific point clicked becomes the point the pick gives.
   void SetOtherMetalStructPositionPoint(IBodyPtr body, bool begin, SpecificPointType point) override;
 

@@ -70,9 +70,15 @@ TEST(RecordMove, APlateOnAPointTakesItsPlaneAlong) {
   plate->SetParam(L"pos.point", Numbers{100, 200, 0});
   plate->SetParam(L"mainDir", Numbers{0, 0, 1});
   plate->SetParam(L"secondDir", Numbers{1, 0, 0});
+  const IUserParametersPtr original = Record(mardune::kPlateStructKind);
+  for (const auto& [key, value] : zkapi::ValuesOf(*plate)) original->SetParam(key, value);
   mardune::MoveRecord(*plate, MbVector3D(0, 0, 500));
   EXPECT_EQ(NumbersOf(plate, L"pos.point"), (Numbers{100, 200, 500}));
   EXPECT_EQ(NumbersOf(plate, L"pos.planePlace"), (Numbers{0, 0, 500, 0, 0, 1, 1, 0, 0}));
+  // The plate without a plane is found at the new place as the moved one,
+  // which has its plane written out.
+  EXPECT_TRUE(mardune::IsMovedRecord(*original, *plate, MbVector3D(0, 0, 500), 1e-6));
+  EXPECT_FALSE(mardune::IsMovedRecord(*original, *plate, MbVector3D(0, 0, 400), 1e-6));
 }
 
 TEST(RecordMove, AMovedRecordIsFoundOnlyWithEveryOtherValueEqual) {

@@ -123,6 +123,14 @@ void KeepPlatePlane(IUserParameters& record) {
   if (plane.Init(MbCartPoint3D(), normal, along)) SetPlace(record, kPlanePlace, plane);
 }
 
+// A copy of the record with what a move writes into it before moving.
+IUserParametersPtr Completed(const IUserParameters& record) {
+  const IUserParametersPtr copy(zkapi::MakeObject<zkhost::HostParameterRecord>(record.GetGUID(), record.GetTypeNumber()));
+  for (const auto& [key, value] : zkapi::ValuesOf(record)) copy->SetParam(key, value);
+  KeepPlatePlane(*copy);
+  return copy;
+}
+
 }  // namespace
 
 void RegisterRecordPositions(const std::wstring& guid, std::vector<PositionKey> keys) {
@@ -158,13 +166,16 @@ std::optional<MbCartPoint3D> RecordBasePoint(const IUserParameters& record) {
 bool IsMovedRecord(const IUserParameters& original, const IUserParameters& candidate, const MbVector3D& shift,
                    double tolerance) {
   if (!zkhost::SameGuid(original.GetGUID(), candidate.GetGUID())) return false;
-  std::vector<std::wstring> keys = original.GetParamKeys(), otherKeys = candidate.GetParamKeys();
+  // Both as a move writes them (a plate's plane written out), so that a copy
+  // is found like an object made at the new place.
+  const IUserParametersPtr from = Completed(original), to = Completed(candidate);
+  std::vector<std::wstring> keys = from->GetParamKeys(), otherKeys = to->GetParamKeys();
   std::sort(keys.begin(), keys.end());
   std::sort(otherKeys.begin(), otherKeys.end());
   if (keys != otherKeys) return false;
   const std::vector<PositionKey> positions = RecordPositions(original.GetGUID());
   for (const std::wstring& key : keys) {
-    const auto value = original.GetParam(key), other = candidate.GetParam(key);
+    const auto value = from->GetParam(key), other = to->GetParam(key);
     const PositionKey* position = FindKey(positions, key);
     const std::vector<double>* numbers = Numbers(value);
     const std::vector<double>* otherNumbers = Numbers(other);

@@ -72,6 +72,16 @@ double LengthOf(const IBodyPtr& body, const IModelObjectPtr& object, const std::
   return 0.0;
 }
 
+// The object's name without the index the model gives copies of a name
+// ("Plate:2" -> "Plate"), so that equal parts share one position.
+std::wstring NameWithoutIndex(const std::wstring& name) {
+  const std::size_t colon = name.rfind(L':');
+  if (colon == std::wstring::npos || colon == 0 || colon + 1 == name.size()) return name;
+  for (std::size_t i = colon + 1; i < name.size(); ++i)
+    if (name[i] < L'0' || name[i] > L'9') return name;
+  return name.substr(0, colon);
+}
+
 }  // namespace
 
 SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, std::uint32_t defaultSection,
@@ -80,7 +90,7 @@ SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, 
   const IModelObjectPtr object = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
   if (!object) return row;
   row.designation = DesignationOf(object);
-  row.name = object->GetName();
+  row.name = NameWithoutIndex(object->GetName());
   row.material = MaterialOf(object);
   row.length = LengthOf(body, object, propLibrary, userLengthId);
   const double density = ParamOr<double>(IUserParametersPtr(object), ZelkorAppl::kMassDensityKey, 0.0);

@@ -213,7 +213,7 @@ std::vector<IBodyPtr> ProductionObjectProcess::InitialParts() const {
 
 void ProductionObjectProcess::ShowOwnControls() {
   if (const IUserParametersPtr record = EditedRecord()) ReadValue(record);
-  IPropertyEditPtr value = CreateEdit(zkControlEdit);
+  IPropertyEditPtr value = MakeValueControl();
   InitPropertyControl(value, kValueField, kValueField, 0, true, zkNameAlwaysVisible, true);
   ShowValue(value);
 }
@@ -262,6 +262,7 @@ LinkageProcess::LinkageProcess(const std::wstring& libName, void* resModule, IZe
 
 std::wstring LinkageProcess::GetProcessName() { return Text(kLinkageName); }
 std::wstring LinkageProcess::GetPrompt() const { return Text(kLinkagePrompt); }
+IPropertyEditPtr LinkageProcess::MakeValueControl() { return CreateEdit(zkControlEdit); }
 void LinkageProcess::WriteValue(const IUserParametersPtr& record) const { record->SetParam(production::kName, m_name); }
 void LinkageProcess::ReadValue(const IUserParametersPtr& record) {
   const auto value = record ? record->GetParam(production::kName) : std::nullopt;
@@ -298,14 +299,17 @@ void AllowanceProcess::ReadValue(const IUserParametersPtr& record) {
   const auto value = record ? record->GetParam(production::kAllowance) : std::nullopt;
   if (const auto* allowance = value ? std::get_if<double>(&*value) : nullptr) m_allowance = *allowance;
 }
+IPropertyEditPtr AllowanceProcess::MakeValueControl() {
+  IPropertyEditPtr edit = CreateEdit(zkControlEditReal);
+  if (edit) edit->SetRange(0, 100);
+  return edit;
+}
 void AllowanceProcess::ShowValue(const IPropertyEditPtr& edit) const {
-  if (edit) edit->SetText(Converters::FromUtf8(output::FormatNumber(m_allowance, 1)));
+  if (edit) edit->SetValue(m_allowance);
 }
 bool AllowanceProcess::TakeValue(const IPropertyEditPtr& edit) {
-  const std::wstring text = edit->GetText();
-  wchar_t* end = nullptr;
-  const double value = std::wcstod(text.c_str(), &end);
-  if (text.empty() || !end || *end != L'\0' || !(value >= 0 && value <= 100)) return false;
+  const double value = edit->GetValue();
+  if (!(value >= 0 && value <= 100)) return false;
   m_allowance = value;
   return true;
 }

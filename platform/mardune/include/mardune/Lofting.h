@@ -143,7 +143,8 @@ protected:
   std::vector<IBodyPtr> InitialParts() const override;
   void ShowOwnControls() override;
   bool ChangeOwnControl(const IPropertyControlPtr& control) override;
-  // The object's value in its record and in the panel.
+  // The object's value: its control, in its record and in the panel.
+  virtual IPropertyEditPtr MakeValueControl() = 0;
   virtual void WriteValue(const IUserParametersPtr& record) const = 0;
   virtual void ReadValue(const IUserParametersPtr& record) = 0;
   virtual void ShowValue(const IPropertyEditPtr& edit) const = 0;
@@ -166,6 +167,7 @@ public:
 
 protected:
   std::wstring GetPrompt() const override;
+  IPropertyEditPtr MakeValueControl() override;
   void WriteValue(const IUserParametersPtr& record) const override;
   void ReadValue(const IUserParametersPtr& record) override;
   void ShowValue(const IPropertyEditPtr& edit) const override;
@@ -183,6 +185,8 @@ public:
 
 protected:
   std::wstring GetPrompt() const override;
+  // A number from 0 to 100 mm.
+  IPropertyEditPtr MakeValueControl() override;
   void WriteValue(const IUserParametersPtr& record) const override;
   void ReadValue(const IUserParametersPtr& record) override;
   void ShowValue(const IPropertyEditPtr& edit) const override;

@@ -3,6 +3,7 @@
 #include "core/ObjectKinds.h"
 #include "mardune/PlateParam.h"
 #include "mardune/ShapeBodyParam.h"
+#include "mardune/SheetBuilders.h"
 #include "mardune/SheetParams.h"
 #include "output/OutputEntries.h"
 #include "output/OutputKinds.h"
@@ -32,10 +33,26 @@ bool FerrolanDocEditor::CalcViewPort(IBodyPtr body, MbPlacement3D& place) {
   return shape && shape->GetDSTVCoordSystem(true, place);
 }
 
+namespace {
+
+// A belt runs straight when its chain of faces lies in one plane: every
+// face has the first one's normal.
+bool BeltRunsStraight(const IBeltObjectParamPtr& belt, const IZelkorDocument3DPtr& doc) {
+  std::wstring error;
+  const auto faces = belt ? SheetBuilders::FacesOf(doc, belt->GetBaseFaces(), error) : std::nullopt;
+  if (!faces || faces->empty()) return false;
+  for (const SheetFace& face : *faces)
+    if (!face.normal.Colinear(faces->front().normal) || face.normal * faces->front().normal < 0) return false;
+  return true;
+}
+
+}  // namespace
+
 bool FerrolanDocEditor::IsStraight(IBodyPtr body) {
   const IShapeBodyParamPtr shape = ShapeBodyOf(body);
-  const SPtr<MbCurve3D> guide = shape ? shape->GetGuideCurve() : SPtr<MbCurve3D>();
-  return guide && guide->IsStraight();
+  if (const SPtr<MbCurve3D> guide = shape ? shape->GetGuideCurve() : SPtr<MbCurve3D>()) return guide->IsStraight();
+  // A belt has no guide curve of its own: its chain of faces tells.
+  return BeltRunsStraight(IBeltObjectParamPtr(ParametersOf(IAPIObjectPtr(body))), GetDocument());
 }
 
 bool FerrolanDocEditor::NeedProjView(IBodyPtr body) {

@@ -17,6 +17,7 @@ public:
   bool NeedProjView(IBodyPtr body) override;
   // A profile 0.2; a belt 1.0 straight, 0.5 curved; anything else 1.0.
   double GetMainViewQuota(IBodyPtr body) override;
-  // The body's guide curve is straight.
+  // The body's guide curve is straight; a belt, which has none, runs straight
+  // when its faces lie in one plane.
   bool IsStraight(IBodyPtr body);
 };

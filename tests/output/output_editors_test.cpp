@@ -13,7 +13,10 @@
 #include "output/FerrolanLofting.h"
 #include "output/FerrolanSpcWizzard.h"
 #include "plugin_host.h"
+#include "mardune/SheetParams.h"
 #include "zkapi/builders.h"
+#include "zkapi/construction.h"
+#include "zkapi/host_model.h"
 
 namespace {
 
@@ -66,7 +69,7 @@ TEST_F(OutputEditors, KindsAnswerAsTheDrawingAndTheSpecificationNeed) {
   } rows[] = {
       {METALSTRUCT_GUID, true, true, 0.2, true, BaseSpcWizzard::ot_profile},
       {PLATESTRUCT_GUID, true, false, 1.0, true, BaseSpcWizzard::ot_plate},
-      // A belt with no straight guide curve is drawn as a curved one.
+      // A belt without faces is not known to run straight.
       {BELT_GUID, true, true, 0.5, false, BaseSpcWizzard::ot_unknown},
       {KNEE_PLATE_GUID, true, false, 1.0, false, BaseSpcWizzard::ot_unknown},
       {BUTT_KNEE_PLATE_GUID, true, false, 1.0, false, BaseSpcWizzard::ot_unknown},
@@ -92,6 +95,36 @@ TEST_F(OutputEditors, KindsAnswerAsTheDrawingAndTheSpecificationNeed) {
   EXPECT_DOUBLE_EQ(doc.GetViewScaleK(), 0.5);
   EXPECT_EQ(wizzard.GetPropLibraryName(), L"Ferrolan.vqz");
   EXPECT_DOUBLE_EQ(wizzard.GetUserLenPropID(), 235833998283.0);
+}
+
+// A belt along one plane is drawn in one view over the whole area; one bent
+// round a corner gets the projection view and half the area.
+TEST_F(OutputEditors, StraightAndBentBelts) {
+  const IPartPtr part = document->GetWorkPart();
+  const auto box = zkapi::CreateBoxObject(*part, MbCartPoint3D(), MbVector3D(200, 200, 1000));
+  ASSERT_TRUE(box && part->AddObject(box));
+  const IBodyPtr boxBody = ZelkorAppl::GetBodyObj(IModelObjectPtr(box));
+  ASSERT_TRUE(boxBody);
+  const auto faces = boxBody->GetFaces();
+  FerrolanDocEditor doc((IZelkorDocument3DPtr(document)));
+  struct Case {
+    std::vector<int> faces;
+    bool straight;
+  } cases[] = {{{0}, true}, {{0, 1}, false}, {{}, false}};
+  for (const Case& c : cases) {
+    const IUserObject3DPtr belt = part->CreateUserObject(BELT_GUID, 0);
+    const IUserParametersPtr record = belt->CloneParameters();
+    std::vector<zkapi::ObjectRef> refs;
+    for (int face : c.faces) refs.push_back(faces[static_cast<std::size_t>(face)]->GetRef());
+    IBeltObjectParamPtr(zkhost::MakeParameterObject(record))->SetBaseFaces(refs);
+    ASSERT_TRUE(belt->SetParameters(record));
+    ASSERT_TRUE(part->AddObject(belt));
+    const IBodyPtr body = ZelkorAppl::GetResultBodies(IModelObjectPtr(belt), true).front();
+    SCOPED_TRACE(c.faces.size());
+    EXPECT_EQ(doc.IsStraight(body), c.straight);
+    EXPECT_EQ(doc.NeedProjView(body), !c.straight);
+    EXPECT_DOUBLE_EQ(doc.GetMainViewQuota(body), c.straight ? 1.0 : 0.5);
+  }
 }
 
 TEST_F(OutputEditors, BodyWithoutModelObjectIsNeitherDrawnNorSpecified) {

@@ -11,6 +11,7 @@
 #include "gemkern/SolidProjection.h"
 #include "mardune/DocEditor.h"
 #include "mardune/Lofting.h"
+#include "mardune/SpcWizzard.h"
 #include "mardune/OutputSheet.h"
 #include "scratch_folder.h"
 
@@ -249,4 +250,31 @@ TEST_F(OutputFiles, SheetRendersInCommonViewersAsAPictureThatIsNotEmpty) {
   const double svgShare = DarkShare(folder / "svg.pdf", folder);
   EXPECT_GT(svgShare, 0.002);
   EXPECT_LT(svgShare, 0.5);
+}
+
+TEST(SpecificationTable, EqualPartsShareAPositionAndTheTotalIsEveryPartsMass) {
+  const auto row = [](const wchar_t* designation, double length, double mass) {
+    SpcRow r;
+    r.designation = designation;
+    r.name = L"Plate";
+    r.material = L"C245";
+    r.length = length;
+    r.mass = mass;
+    return r;
+  };
+  // Three equal plates and one drilled (lighter); two beams of one section
+  // but of other lengths.
+  const std::vector<SpcRow> rows = {row(L"Sheet 20", 400, 25.12), row(L"Sheet 20", 400, 25.12),
+                                    row(L"Sheet 20", 400, 23.83), row(L"Sheet 20", 400, 25.12),
+                                    row(L"I 30", 6000, 196.66),   row(L"I 30", 4000, 128.06)};
+  const auto table = spc::MakeTable(rows, IAPIObjectPtr());
+  ASSERT_EQ(table.size(), 1u);
+  const auto& positions = table[0].positions;
+  ASSERT_EQ(positions.size(), 4u);
+  EXPECT_EQ(positions[0].position, 1);
+  EXPECT_EQ(positions[0].row.quantity, 3);
+  EXPECT_EQ(positions[1].row.quantity, 1);
+  EXPECT_DOUBLE_EQ(positions[1].row.mass, 23.83);
+  EXPECT_EQ(positions[3].position, 4);
+  EXPECT_NEAR(spc::TotalMass(table), 3 * 25.12 + 23.83 + 196.66 + 128.06, 1e-9);
 }

@@ -178,7 +178,8 @@ std::vector<TableSection> MakeTable(const std::vector<SpcRow>& rows, const IAPIO
     const auto same = std::find_if(section.positions.begin(), section.positions.end(), [&](const TablePosition& p) {
       return std::tie(p.row.designation, p.row.name, p.row.material) ==
                  std::tie(row.designation, row.name, row.material) &&
-             std::lround(p.row.length * 10) == std::lround(row.length * 10);
+             std::lround(p.row.length * 10) == std::lround(row.length * 10) &&
+             std::llround(p.row.mass * 100) == std::llround(row.mass * 100);
     });
     if (same != section.positions.end()) {
       same->row.quantity += row.quantity;

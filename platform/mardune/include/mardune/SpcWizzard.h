@@ -56,8 +56,9 @@ std::vector<SpcRow> ReadRows(const IPartPtr& part);
 // stands for the same model object. False when the host makes none.
 bool WriteRow(const IPartPtr& part, const SpcRow& row);
 
-// A table line: rows of one designation, name, material and length (to the
-// tenth of a millimetre) in one section are one position with their count.
+// A table line: rows of one designation, name, material, length (to the
+// tenth of a millimetre) and mass (to 10 g) in one section are one position
+// with their count; a part cut or drilled otherwise is a position of its own.
 struct TablePosition {
   int position = 0;
   SpcRow row;  // quantity: the count; mass: of one piece

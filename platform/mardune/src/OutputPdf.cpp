@@ -43,8 +43,12 @@ void DrawSheet(cairo_t* cr, const Sheet& sheet) {
     cairo_translate(cr, text.at.x, text.at.y);
     cairo_scale(cr, 1.0, -1.0);  // glyphs upright
     cairo_set_font_size(cr, text.height * 1.4);
+    const std::string utf8 = Converters::ToUtf8(text.text);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, utf8.c_str(), &extents);
+    if (text.maxWidth > 0 && extents.x_advance > text.maxWidth) cairo_scale(cr, text.maxWidth / extents.x_advance, 1.0);
     cairo_move_to(cr, 0.0, 0.0);
-    cairo_show_text(cr, Converters::ToUtf8(text.text).c_str());
+    cairo_show_text(cr, utf8.c_str());
     cairo_restore(cr);
   }
   cairo_restore(cr);

@@ -74,8 +74,8 @@ void Sheet::AddRectangle(LineStyle style, double x, double y, double w, double h
   AddLine(style, {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, true);
 }
 
-void Sheet::AddText(double x, double y, double textHeight, std::wstring text) {
-  texts.push_back(SheetText{{x, y}, textHeight, std::move(text)});
+void Sheet::AddText(double x, double y, double textHeight, std::wstring text, double maxWidth) {
+  texts.push_back(SheetText{{x, y}, textHeight, std::move(text), maxWidth});
 }
 
 bool CommitTemporary(const std::filesystem::path& temporary, const std::filesystem::path& path, bool written,

@@ -250,13 +250,15 @@ std::string CsvText(const std::vector<TableSection>& table) {
 }
 
 // A4 pages: the columns' left edges and widths in millimetres.
-constexpr double kColumns[] = {10, 22, 82, 127, 152, 164, 180, 193};
-constexpr double kRight = 205, kTop = 287, kBottom = 12, kRowHeight = 7;
+constexpr double kColumns[] = {10, 20, 75, 120, 142, 152, 168, 184};
+constexpr double kRight = 200, kTop = 287, kBottom = 12, kRowHeight = 7;
 
 void AddTableRow(output::Sheet& page, double y, const std::vector<std::wstring>& cells) {
   page.AddLine(output::LineStyle::Thin, {{kColumns[0], y}, {kRight, y}});
-  for (std::size_t i = 0; i < cells.size() && i < std::size(kColumns); ++i)
-    if (!cells[i].empty()) page.AddText(kColumns[i] + 1, y + 2, 2.5, cells[i]);
+  for (std::size_t i = 0; i < cells.size() && i < std::size(kColumns); ++i) {
+    const double right = i + 1 < std::size(kColumns) ? kColumns[i + 1] : kRight;
+    if (!cells[i].empty()) page.AddText(kColumns[i] + 1, y + 2, 2.2, cells[i], right - kColumns[i] - 2);
+  }
 }
 
 std::vector<output::Sheet> TablePages(const std::vector<TableSection>& table) {

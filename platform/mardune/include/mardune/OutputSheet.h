@@ -43,6 +43,7 @@ struct SheetText {
   MbCartPoint at;
   double height = 3.5;
   std::wstring text;
+  double maxWidth = 0.0;  // above 0: a longer text is narrowed to it (PDF)
 };
 
 struct Sheet {
@@ -54,7 +55,7 @@ struct Sheet {
 
   void AddLine(LineStyle style, std::vector<MbCartPoint> points, bool closed = false);
   void AddRectangle(LineStyle style, double x, double y, double w, double h);
-  void AddText(double x, double y, double height, std::wstring text);
+  void AddText(double x, double y, double height, std::wstring text, double maxWidth = 0.0);
 };
 
 bool WriteSvg(const Sheet& sheet, const std::filesystem::path& path, std::string& error);

@@ -249,7 +249,7 @@ void ProductionObjectProcess::Produce() {
     part->AddObject(object);
   }
   ZelkorAppl::ShowBalloon(
-      ZelkorAppl::FormatText(Text(m_kind == LINKAGE_GUID ? kLinkageMade : kAllowanceMade),
+      ZelkorAppl::FormatText(Text(GetSavedText()),
                              {static_cast<long long>(refs.size())}),
       zkMessageInformation);
 }
@@ -262,6 +262,7 @@ LinkageProcess::LinkageProcess(const std::wstring& libName, void* resModule, IZe
 
 std::wstring LinkageProcess::GetProcessName() { return Text(kLinkageName); }
 std::wstring LinkageProcess::GetPrompt() const { return Text(kLinkagePrompt); }
+int LinkageProcess::GetSavedText() const { return kLinkageMade; }
 IPropertyEditPtr LinkageProcess::MakeValueControl() { return CreateEdit(zkControlEdit); }
 void LinkageProcess::WriteValue(const IUserParametersPtr& record) const { record->SetParam(production::kName, m_name); }
 void LinkageProcess::ReadValue(const IUserParametersPtr& record) {
@@ -299,6 +300,7 @@ void AllowanceProcess::ReadValue(const IUserParametersPtr& record) {
   const auto value = record ? record->GetParam(production::kAllowance) : std::nullopt;
   if (const auto* allowance = value ? std::get_if<double>(&*value) : nullptr) m_allowance = *allowance;
 }
+int AllowanceProcess::GetSavedText() const { return kAllowanceMade; }
 IPropertyEditPtr AllowanceProcess::MakeValueControl() {
   IPropertyEditPtr edit = CreateEdit(zkControlEditReal);
   if (edit) edit->SetRange(0, 100);

@@ -149,6 +149,8 @@ protected:
   virtual void ReadValue(const IUserParametersPtr& record) = 0;
   virtual void ShowValue(const IPropertyEditPtr& edit) const = 0;
   virtual bool TakeValue(const IPropertyEditPtr& edit) = 0;
+  // The text reporting the object saved ("%i": the number of parts).
+  virtual int GetSavedText() const = 0;
 
   std::shared_ptr<ProductionObjectEditor> m_editor;
   IZelkorAPIObjectPtr m_macro;
@@ -172,6 +174,7 @@ protected:
   void ReadValue(const IUserParametersPtr& record) override;
   void ShowValue(const IPropertyEditPtr& edit) const override;
   bool TakeValue(const IPropertyEditPtr& edit) override;
+  int GetSavedText() const override;
 
 private:
   std::wstring m_name;
@@ -191,6 +194,7 @@ protected:
   void ReadValue(const IUserParametersPtr& record) override;
   void ShowValue(const IPropertyEditPtr& edit) const override;
   bool TakeValue(const IPropertyEditPtr& edit) override;
+  int GetSavedText() const override;
 
 private:
   double m_allowance = 5.0;

@@ -46,11 +46,7 @@ void LoadStructuresByIFC::RunProcess() {
   const IProcessPtr process = GetProcess();
   if (!process)
     return;
-  AdviseProcess3DEvents();
-  process->SetOptions(0xFFFE);
-  process->SetResModule(GetResModule());
-  process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
-  process->SetTakeMode(0);
+  ConfigureHostProcess(process, 0);
   if (!InitProcessParam() || !GetPropertyManager())
     return;
   process->SetPropertyManager(GetPropertyManager());

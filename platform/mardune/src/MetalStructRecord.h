@@ -88,6 +88,10 @@ void SetPieces(IUserParameters& record, const std::vector<MetalStructPathPiece>&
 std::optional<MbContourPtrList> ContoursOfBytes(const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> BytesOfContours(const MbContourPtrList& contours);
 void SetContours(IUserParameters& record, const MbContourPtrList& contours);
+// The section an import gave (kSectionContours, empty for none or damaged
+// bytes) and the text of its descriptor (kImportDesc).
+MbContourPtrList ImportContours(const IUserParameters& record);
+void SetImportSectionOf(IUserParameters& record, const MbContourPtrList& contours, const std::wstring& description);
 
 }  // namespace mardune::msrecord
 

@@ -214,13 +214,10 @@ public:
   // ---- IImportAssortmentParam
   std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }
   void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
-  MbContourPtrList GetImportContours() const override {
-    return ContoursOfBytes(GetBytes(*m_record, kSectionContours)).value_or(MbContourPtrList());
-  }
+  MbContourPtrList GetImportContours() const override { return ImportContours(*m_record); }
   std::wstring GetImportDescription() const override { return GetText(*m_record, kImportDesc); }
   void SetImportSection(const MbContourPtrList& contours, const std::wstring& description) override {
-    SetContours(*m_record, contours);
-    m_record->SetParam(kImportDesc, description);
+    SetImportSectionOf(*m_record, contours, description);
   }
 
   // ---- IPointOnSurfaceParam

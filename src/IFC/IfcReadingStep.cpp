@@ -1,6 +1,7 @@
 // The reading step of the IFC import: one IFC file into the import records
 // of its beams, columns and plates.
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include <ifcpp/IFC4/include/IfcArbitraryClosedProfileDef.h>
@@ -66,7 +67,6 @@ using import_xml::ImportPluginType;
 
 namespace {
 
-using Associations = std::vector<std::shared_ptr<IfcRelAssociatesMaterial>>;
 
 std::wstring labelOf(const std::shared_ptr<IfcLabel>& label) { return label ? label->m_value : std::wstring(); }
 
@@ -282,17 +282,24 @@ std::optional<COLORREF> colourOf(const IfcMaterial& material) {
   return std::nullopt;
 }
 
-// Fills the material of the product with that entity id from the
-// associations that name it; true when one does.
-bool findMaterial(int entityId, const Associations& associations, MaterialIFCData& data) {
-  bool found = false;
-  for (const auto& association : associations) {
-    for (const auto& related : association->m_RelatedObjects) {
-      const auto product = std::dynamic_pointer_cast<IfcProduct>(related);
-      if (!product || product->m_entity_id != entityId)
-        continue;
-      found = true;
-      const auto material = std::dynamic_pointer_cast<IfcMaterial>(association->m_RelatingMaterial);
+// The material associations met so far, by the entity id of each product
+// they name (in the order of the associations and of their products).
+class MaterialAssociations {
+public:
+  void add(const IfcRelAssociatesMaterial& association) {
+    const auto material = std::dynamic_pointer_cast<IfcMaterial>(association.m_RelatingMaterial);
+    for (const auto& related : association.m_RelatedObjects)
+      if (const auto product = std::dynamic_pointer_cast<IfcProduct>(related))
+        m_byProduct.emplace(product->m_entity_id, material);
+  }
+  bool empty() const { return m_byProduct.empty(); }
+
+  // Fills the material of the product from every association that names
+  // it, later ones over earlier ones; true when one does.
+  bool find(int entityId, MaterialIFCData& data) const {
+    const auto [first, last] = m_byProduct.equal_range(entityId);
+    for (auto it = first; it != last; ++it) {
+      const std::shared_ptr<IfcMaterial>& material = it->second;
       if (!material)
         continue;
       if (material->m_Name)
@@ -302,9 +309,12 @@ bool findMaterial(int entityId, const Associations& associations, MaterialIFCDat
       if (const std::optional<COLORREF> colour = colourOf(*material))
         data.m_color = *colour;
     }
+    return first != last;
   }
-  return found;
-}
+
+private:
+  std::multimap<int, std::shared_ptr<IfcMaterial>> m_byProduct;
+};
 
 // Drops the model's links that a damaged file may close into a loop (a
 // placement relative to itself, a curve made of itself), so that the model's
@@ -393,11 +403,11 @@ void IFCLoader::getDataFromIFC(const std::wstring& path) {
   }
   scaleLengths(*model, millimetresPerUnit(*model));
 
-  Associations associations;
+  MaterialAssociations associations;
   std::vector<MetalStructIFCData> records, postponed;
   for (const auto& [id, entity] : model->getMapIfcEntities()) {
     if (const auto association = std::dynamic_pointer_cast<IfcRelAssociatesMaterial>(entity)) {
-      associations.push_back(association);
+      associations.add(*association);
       continue;
     }
     const auto product = std::dynamic_pointer_cast<IfcProduct>(entity);
@@ -418,7 +428,7 @@ void IFCLoader::getDataFromIFC(const std::wstring& path) {
       continue;
     }
     ++(kind == ImportPluginType::plate ? m_summary.plates : m_summary.members);
-    if (findMaterial(record->m_ifc_id, associations, record->m_materialData))
+    if (associations.find(record->m_ifc_id, record->m_materialData))
       records.push_back(std::move(*record));
     else
       postponed.push_back(std::move(*record));
@@ -426,7 +436,7 @@ void IFCLoader::getDataFromIFC(const std::wstring& path) {
   // Associations listed after their products: those products get their
   // material now and follow the others.
   for (MetalStructIFCData& record : postponed) {
-    findMaterial(record.m_ifc_id, associations, record.m_materialData);
+    associations.find(record.m_ifc_id, record.m_materialData);
     records.push_back(std::move(record));
   }
   m_metalstucturesData = std::move(records);

@@ -140,9 +140,11 @@ const VerbRegistrar hotPoint("hotpoint", "hotpoint TYPE VALUE | hotpoint TYPE dr
 // A rotation is one drag: each ANGLE one rotate event of it; "ctrl" last
 // holds Ctrl throughout.
 const VerbRegistrar manipulator(
-    "manipulator", "manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl]",
+    "manipulator", "manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl] | manipulator ID click "
+    "PRIMITIVE | manipulator ID type PRIMITIVE VALUE",
     [](Session& s, const Words& args) {
-      const char* usage = "usage: manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl]";
+      const char* usage = "usage: manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl] | "
+                          "manipulator ID click PRIMITIVE | manipulator ID type PRIMITIVE VALUE";
       if (args.size() == 5 && args[1] == "move") {
         const auto v = ParsePoint(args, 2);
         Session::Check(s.Actions().MoveManipulator(ParseInt(args[0]), MbVector3D(v.x, v.y, v.z)));
@@ -154,6 +156,10 @@ const VerbRegistrar manipulator(
         if (steps.empty()) throw ScriptError(usage);
         Session::Check(s.Actions().RotateManipulator(ParseInt(args[0]), ParsePoint(args, 2),
                                                      MbVector3D(axis.x, axis.y, axis.z), steps, control));
+      } else if (args.size() == 3 && args[1] == "click") {
+        Session::Check(s.Actions().ClickManipulator(ParseInt(args[0]), ParseInt(args[2])));
+      } else if (args.size() == 4 && args[1] == "type") {
+        Session::Check(s.Actions().TypeManipulatorValue(ParseInt(args[0]), ParseInt(args[2]), ParseDouble(args[3])));
       } else {
         throw ScriptError(usage);
       }

@@ -104,6 +104,11 @@ public:
   // with Ctrl held throughout when control is set.
   ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis,
                                  const std::vector<double>& steps, bool control);
+  // A click on a primitive of a manipulator (1, 2, 3 the move arrows along X,
+  // Y, Z; 7 the turn in its XY plane), and a value typed into the edit the
+  // manipulator shows for a primitive (a move along the arrow, an angle).
+  ActionResult ClickManipulator(int id, int primitive);
+  ActionResult TypeManipulatorValue(int id, int primitive, double value);
 
   // The sketch sub-process of the running command: a segment drawn in the
   // sketch's plane (refused when it does not start where the one before it

@@ -91,13 +91,12 @@ SPtr<MbSolid> HoleTool(const HoleAxis& hole, double radius, double half, const s
   return CutSolidByPlane(*cylinder, *limit, entryPositive, &why);
 }
 
-// Where the probe along the hole's axis is inside the solid: the distances
-// along the axis from the centre where the hole enters (second) and leaves
-// (first) it; nullopt when the hole misses the solid.
-std::optional<std::pair<double, double>> HoleSpan(const MbSolid& solid, const HoleAxis& hole, double half,
-                                                  const std::optional<MbPlacement3D>& limit) {
+// Where the line of the hole's axis is inside the solid (a thin probe along
+// it): the distances along the axis from the centre where it enters (second)
+// and leaves (first) the solid; nullopt when it misses the solid.
+std::optional<std::pair<double, double>> HoleSpan(const MbSolid& solid, const HoleAxis& hole, double half) {
   std::string why;
-  SPtr<MbSolid> probe = HoleTool(hole, kThinRadius, half, limit, why);
+  SPtr<MbSolid> probe = HoleTool(hole, kThinRadius, half, std::nullopt, why);
   SPtr<MbSolid> inside = probe ? BooleanSolid(solid, *probe, MbeBooleanType::Common, &why) : SPtr<MbSolid>();
   if (!inside) return std::nullopt;
   const MbCube box = inside->GetBoundingBox();
@@ -127,19 +126,20 @@ SPtr<MbSolid> CountersinkTool(const HoleAxis& hole, double at, const MbVector3D&
 }
 
 // The tools of one hole in one body: the hole and its countersinks where it
-// enters the body and, for both sides, where it leaves it (not where a limit
-// surface ends it inside).
+// enters the body and, for both sides, where it leaves it: not where a limit
+// surface ends it inside the body, none where the limit keeps it out.
 bool HoleTools(const MbSolid& solid, const HoleAxis& hole, double half, const std::optional<MbPlacement3D>& limit,
                const HoleChamfer& chamfer, std::vector<SPtr<MbSolid>>& tools, std::string& why) {
+  constexpr double kTouch = 1e-6;
   SPtr<MbSolid> tool = HoleTool(hole, hole.radius, half, limit, why);
   if (!tool) return why.empty();
   tools.push_back(tool);
   if (!(chamfer.depth > 0.0)) return true;
-  const auto span = HoleSpan(solid, hole, half, limit);
-  if (!span) return true;
+  const auto span = HoleSpan(solid, hole, half);
   const auto end = limit ? LimitAlong(hole, *limit) : std::nullopt;
+  if (!span || (end && *end >= span->second - kTouch)) return true;
   std::vector<std::pair<double, MbVector3D>> sinks{{span->second, hole.axis}};
-  if (chamfer.bothSides && !(end && std::fabs(span->first - *end) < 1e-6)) sinks.emplace_back(span->first, -hole.axis);
+  if (chamfer.bothSides && !(end && *end > span->first + kTouch)) sinks.emplace_back(span->first, -hole.axis);
   for (const auto& [at, outwards] : sinks) {
     SPtr<MbSolid> cone = CountersinkTool(hole, at, outwards, chamfer, why);
     if (!cone) return false;

@@ -348,7 +348,7 @@ void HoleGroupProcess::FillObjectsList() {
 }
 
 // The grid points left out, each as its place along axis 1 and axis 2
-// (counted from 1).
+// (counted from 1); the last one left out is the current row.
 void HoleGroupProcess::FillExcludedList() {
   IPropertyEditListPtr list(GetPropertyControl(kExcludedList));
   auto* editor = Editor();
@@ -356,6 +356,7 @@ void HoleGroupProcess::FillExcludedList() {
   list->ClearItems();
   for (std::uint32_t index : editor->GetExcluded())
     list->AddItem(std::to_wstring((index & 0xFFFF) + 1) + L", " + std::to_wstring((index >> 16) + 1));
+  if (list->GetItemCount() > 0) list->SetCurrentIndex(list->GetItemCount() - 1);
 }
 
 void HoleGroupProcess::UpdateSelectionField(int id, const zkapi::ObjectRef& ref, HoleProcessState state) {

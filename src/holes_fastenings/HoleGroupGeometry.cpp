@@ -433,6 +433,15 @@ std::optional<MbPlacement3D> LimitPlane(const IUserParametersPtr& record) {
   return RecordPlace(record, kLimitOrigin, kLimitNormal, nullptr);
 }
 
+double GroupHoleDiameter(const IUserParametersPtr& record) {
+  if (!HasSketch(record)) return RecordDouble(record, kDiameter, 0.0);
+  const auto circles = Get<std::vector<double>>(record, kSketchCircles).value_or(std::vector<double>{});
+  double smallest = 0.0;
+  for (std::size_t k = 2; k < circles.size(); k += 3)
+    if (circles[k] > 0.0 && (smallest == 0.0 || circles[k] < smallest)) smallest = circles[k];
+  return 2.0 * smallest;
+}
+
 HoleChamfer ReadChamfer(const IUserParametersPtr& record) {
   HoleChamfer chamfer;
   chamfer.depth = RecordDouble(record, kChamferDepth, 0.0);

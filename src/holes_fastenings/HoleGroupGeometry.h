@@ -157,6 +157,10 @@ struct HoleAxis {
 };
 std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring* error = nullptr);
 
+// The diameter the fasteners of a group are chosen for: the group's
+// diameter, or with a sketch its smallest circle's (0 without one).
+double GroupHoleDiameter(const IUserParametersPtr& record);
+
 // The countersink of the holes: depth along the axis, angle of its cone to
 // the axis (degrees), at the entry side only or at both.
 struct HoleChamfer {

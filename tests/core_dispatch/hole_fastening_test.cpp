@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/ManipulatorTurn.h"
 #include "dispatch_support.h"
 #include "holes_fastenings/FasteningElementEditor.h"
 #include "holes_fastenings/HoleGroupEditor.h"
@@ -134,6 +135,30 @@ TEST(HoleGrid, PickingAndTogglingPoints) {
   EXPECT_EQ(grid.excluded, (std::vector<std::uint32_t>{GridPointIndex(1, 1)}));
   ToggleExcluded(grid, GridPointIndex(1, 1));
   EXPECT_TRUE(grid.excluded.empty());
+}
+
+// One drag of a manipulator's turn, event by event: collected until a whole
+// step of 5 degrees is reached; with Ctrl half a turn per event.
+TEST(ManipulatorTurn, SnapsWithinADragAndHalfTurnsWithControl) {
+  struct Case {
+    double current;
+    std::vector<double> drag;
+    bool control;
+    double angle;  // after the drag
+    double left;   // collected and not yet taken
+  };
+  const Case cases[] = {
+      {0, {2}, false, 0, 2},          {0, {2, 2}, false, 5, 0},      {0, {2, 2, 2}, false, 5, 2},
+      {10, {-3}, false, 5, 0},        {0, {12}, false, 10, 0},       {0, {30}, true, 180, 0},
+      {5, {-180}, true, -175, 0},     {5, {30, 30}, true, 365, 0},
+  };
+  for (const Case& c : cases) {
+    double angle = c.current, left = 0;
+    for (double step : c.drag) angle = SnappedManipulatorTurn(angle, step, c.control, 5.0, left);
+    SCOPED_TRACE(testing::Message() << c.current << " control " << c.control);
+    EXPECT_NEAR(angle, c.angle, 1e-9);
+    EXPECT_NEAR(left, c.left, 1e-9);
+  }
 }
 
 class HoleEditorTest : public PluginTest {

@@ -509,3 +509,17 @@ std::optional<std::uint32_t> GridPointUnderRay(const IUserParametersPtr& record,
   const double within = std::max(kPickDistance, RecordDouble(record, kDiameter, 0.0) / 2.0);
   return NearestGridPoint(grid, *place, rayPoint, rayDirection, within);
 }
+
+std::optional<std::pair<MbVector3D, MbVector3D>> GridAxes(const IUserParametersPtr& record) {
+  const auto place = GroupPlacement(record);
+  if (!place || HasSketch(record)) return std::nullopt;
+  std::wstring error;
+  const HoleGrid grid = PlacedGrid(record, *place, error);
+  if (!error.empty()) return std::nullopt;
+  const double a1 = grid.axisAngle1.value_or(grid.incline) * kDegree;
+  const double a2 = grid.axisAngle2 ? *grid.axisAngle2 * kDegree : a1 + grid.openAngle * kDegree;
+  const auto axis = [&](double angle, bool reversed) {
+    return place->VectorOn(MbVector(std::cos(angle), std::sin(angle))) * (reversed ? -1.0 : 1.0);
+  };
+  return std::pair{axis(a1, grid.axisDir1), axis(a2, grid.axisDir2)};
+}

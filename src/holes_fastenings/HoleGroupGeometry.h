@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gemkern/MbPlacement3D.h"
@@ -156,6 +157,11 @@ struct HoleAxis {
   double radius = 0.0;
 };
 std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring* error = nullptr);
+
+// The directions of the grid's axes 1 and 2 in the model (turned back where
+// the group says so); nullopt for a group not placed, placed by a sketch,
+// or whose axes cannot be laid out.
+std::optional<std::pair<MbVector3D, MbVector3D>> GridAxes(const IUserParametersPtr& record);
 
 // The diameter the fasteners of a group are chosen for: the group's
 // diameter, or with a sketch its smallest circle's (0 without one).

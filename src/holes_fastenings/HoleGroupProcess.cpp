@@ -1,5 +1,6 @@
 #include "holes_fastenings/HoleGroupProcess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -140,6 +141,8 @@ void HoleGroupProcess::PrepareView() {
   CreateDoubleEdit(GetProcess3D());
   CreateManipulator(GetProcess3D(), kManipulator, true, true, false, true, false, false, true, true, true);
   AdviseForManipulator(GetProcess3D());
+  for (int type : {kDiameterHotPoint, kStep1HotPoint, kStep2HotPoint, kN1HotPoint, kN2HotPoint})
+    AddHotPoint(GetProcess3D(), type);
 }
 
 bool HoleGroupProcess::Run() {
@@ -557,7 +560,75 @@ bool HoleGroupProcess::ShowPhantom(bool showErrors) {
   const bool shown = HoleFasteningProcess::ShowPhantom(showErrors);
   UpdateTabWidget();
   UpdateManipulators();
+  // The diameter and step 1 are dragged along grid axis 1, step 2 along axis 2.
+  auto* editor = Editor();
+  if (const auto axes = editor ? GridAxes(editor->Record()) : std::nullopt)
+    for (const IHotPointPtr& hotPoint : GetHotPoints()) {
+      const int type = hotPoint->GetHotPointType();
+      if (type == kDiameterHotPoint || type == kStep1HotPoint || type == kStep2HotPoint)
+        hotPoint->SetDirection(type == kStep2HotPoint ? axes->second : axes->first);
+    }
   return shown;
+}
+
+// ---- hot points
+
+bool HoleGroupProcess::isVisibleHotPoints(int type) {
+  if (type == kDiameterHotPoint) return m_activeTabIndex == 0;
+  return type >= kStep1HotPoint && type <= kN2HotPoint && m_activeTabIndex == 2 && !m_showExcluded;
+}
+
+bool HoleGroupProcess::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
+  auto* editor = Editor();
+  const auto place = editor ? editor->GetPlacement() : std::nullopt;
+  const auto axes = editor ? GridAxes(editor->Record()) : std::nullopt;
+  if (!place || !axes) return false;
+  const MbCartPoint3D& origin = place->GetOrigin();
+  switch (type) {
+    case kDiameterHotPoint:
+      value = editor->GetDiameter();
+      position = origin + axes->first * (value / 2.0);
+      return true;
+    case kStep1HotPoint:
+    case kStep2HotPoint:
+      value = type == kStep1HotPoint ? editor->GetStepVal1() : editor->GetStepVal2();
+      position = origin + (type == kStep1HotPoint ? axes->first : axes->second) * value;
+      return true;
+    case kN1HotPoint:
+    case kN2HotPoint: {
+      value = type == kN1HotPoint ? editor->GetN1() : editor->GetN2();
+      const double step = type == kN1HotPoint ? editor->GetStepVal1() : editor->GetStepVal2();
+      position = origin + (type == kN1HotPoint ? axes->first : axes->second) * (step * std::max(1.0, value - 1.0));
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool HoleGroupProcess::ApplyValueFromHotPoint(int type, double value) {
+  auto* editor = Editor();
+  if (!editor) return false;
+  switch (type) {
+    case kDiameterHotPoint: editor->SetDiameter(value); break;
+    case kStep1HotPoint: editor->SetStepVal1(value); break;
+    case kStep2HotPoint: editor->SetStepVal2(value); break;
+    case kN1HotPoint:
+    case kN2HotPoint: {
+      // A count typed here keeps to the command's own range, as its edit does.
+      const long long count = std::clamp<long long>(std::llround(value), 1, kMaxCommandCount);
+      if (type == kN1HotPoint) editor->SetN1(count);
+      else editor->SetN2(count);
+      break;
+    }
+    default: return false;
+  }
+  Refresh();
+  return true;
+}
+
+void HoleGroupProcess::SetRangeToSubActiveHotPoint() {
+  const int type = GetSubActiveHotPoint();
+  if (m_edit && (type == kN1HotPoint || type == kN2HotPoint)) m_edit->SetRange(1, kMaxCommandCount);
 }
 
 void HoleGroupProcess::GetManipulatorPlace(int, MbPlacement3D& placement) {

@@ -46,6 +46,12 @@ inline constexpr int kDeleteRows = 2;
 inline constexpr int kHelpTopic = 21;
 inline constexpr int kManipulator = 10016;
 inline constexpr int kResetOrientation = 101;
+// Hot points: the diameter, the two steps and the two counts of the grid.
+inline constexpr int kDiameterHotPoint = 20;
+inline constexpr int kStep1HotPoint = 0;
+inline constexpr int kStep2HotPoint = 1;
+inline constexpr int kN1HotPoint = 2;
+inline constexpr int kN2HotPoint = 3;
 }  // namespace hole_ids
 
 // What the next pick in the model means.
@@ -110,6 +116,14 @@ public:
   bool ClickManipulatorPrimitive(int id, int primitive) override;
   bool CreateManipulatorEdit(int id, int primitive) override;
   bool ChangeManipulatorValue(int id, double value) override;
+
+  // Hot points: the diameter at the first hole while the parameters tab is
+  // in front, the steps and counts of the grid while the grid tab is (and
+  // no points are being left out); none with a sketch.
+  bool isVisibleHotPoints(int type) override;
+  bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
+  bool ApplyValueFromHotPoint(int type, double value) override;
+  void SetRangeToSubActiveHotPoint() override;
 
   HoleGroupEditor* Editor() const;
   HoleProcessState GetProcessState() const { return m_processState; }

@@ -556,10 +556,52 @@ bool HoleGroupProcess::ClickViewButton(int id) {
   return false;
 }
 
+void HoleGroupProcess::ShowGridAxes() {
+  auto* editor = Editor();
+  const IExternalTessellationManagerPtr manager = editor ? editor->GetTessMng() : nullptr;
+  if (!manager) return;
+  for (auto* phantom : {&m_axis1Phantom, &m_axis2Phantom})
+    if (!*phantom) *phantom = manager->CreateObject();
+  const auto place = editor->GetPlacement();
+  const auto axes = GridAxes(editor->Record());
+  if (place && axes) {
+    // A row of one hole is drawn as one of two.
+    const auto span = [](double step, GridStepMode mode, std::uint32_t count) {
+      return mode == gm_outer ? step : step * (std::max<std::uint32_t>(count, 2) - 1);
+    };
+    const MbCartPoint3D& origin = place->GetOrigin();
+    const MbCartPoint3D end1 = origin + axes->first * span(editor->GetStepVal1(), editor->GetStepMode1(), editor->GetN1());
+    const MbCartPoint3D end2 = origin + axes->second * span(editor->GetStepVal2(), editor->GetStepMode2(), editor->GetN2());
+    constexpr COLORREF kSelected = 0xFFFF, kOther = 0;
+    const bool second = m_processState == ph_axis2;
+    ZelkorAppl::DrawLineByPoints(GetDocument(), origin, end1, m_axis1Phantom, 2, zkCS3DDashed, second ? kOther : kSelected);
+    ZelkorAppl::DrawLineByPoints(GetDocument(), origin, end2, m_axis2Phantom, 2, zkCS3DDashed, second ? kSelected : kOther);
+  }
+  m_axis1Phantom->Show(place && axes);
+  m_axis2Phantom->Show(place && axes);
+}
+
+void HoleGroupProcess::HidePhantom() {
+  for (const auto& phantom : {m_axis1Phantom, m_axis2Phantom})
+    if (phantom) phantom->Show(false);
+  HoleFasteningProcess::HidePhantom();
+}
+
+void HoleGroupProcess::ClearPhantom() {
+  auto* editor = Editor();
+  const IExternalTessellationManagerPtr manager = editor ? editor->GetTessMng() : nullptr;
+  for (auto* phantom : {&m_axis1Phantom, &m_axis2Phantom}) {
+    if (*phantom && manager) manager->RemoveObject(*phantom);
+    phantom->reset();
+  }
+  HoleFasteningProcess::ClearPhantom();
+}
+
 bool HoleGroupProcess::ShowPhantom(bool showErrors) {
   const bool shown = HoleFasteningProcess::ShowPhantom(showErrors);
   UpdateTabWidget();
   UpdateManipulators();
+  ShowGridAxes();
   // The diameter and step 1 are dragged along grid axis 1, step 2 along axis 2.
   auto* editor = Editor();
   if (const auto axes = editor ? GridAxes(editor->Record()) : std::nullopt)

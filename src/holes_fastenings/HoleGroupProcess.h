@@ -95,7 +95,12 @@ public:
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
   bool OpenHelp() override;
   bool IsSameIdCommand(int command) override;
+  // The phantom: the group's holes in its bodies, and the two grid axes as
+  // dashed lines from the first hole over the length of the rows (the axis
+  // picked for, or else axis 1, in yellow).
   bool ShowPhantom(bool showErrors) override;
+  void HidePhantom() override;
+  void ClearPhantom() override;
 
   // The sketch sub-process.
   bool ReturnFromSketch(IModelObjectPtr sketch) override { return ReturnToMainProc(sketch); }
@@ -149,6 +154,7 @@ private:
   void UpdateSelectionField(int id, const zkapi::ObjectRef& ref, HoleProcessState state);
   void UpdateVisibility();
   void UpdateTabWidget();
+  void ShowGridAxes();
   // A selection field of the panel made the next pick's target (0), cleared
   // (2) or its button pressed; false for any other control.
   bool SelectionFieldCommand(int id, int command);
@@ -160,4 +166,6 @@ private:
   bool m_showExcluded = false;  // the grid points are offered for leaving out
   double m_dragAngle = 0.0;     // the part of a turning drag not yet snapped
   int m_editPrimitive = 0;      // the manipulator primitive whose value is typed
+  IExternalTessellationObjectPtr m_axis1Phantom;
+  IExternalTessellationObjectPtr m_axis2Phantom;
 };

@@ -209,8 +209,10 @@ void HoleGroupEditor::ClearAxisObject(int axis) {
 
 zkapi::ObjectRef HoleGroupEditor::GetAxisObject(int axis) { return RecordRef(Record(), AxisObjectKey(axis)); }
 
-bool HoleGroupEditor::GetAxisDir(int axis) { return axis == 1 ? Grid().axisDir1 : Grid().axisDir2; }
-void HoleGroupEditor::SetAxisDir(int axis, bool reversed) { RecordSet(Record(), axis == 1 ? kAxisDir1 : kAxisDir2, reversed); }
+bool HoleGroupEditor::GetAxisDir1() { return Record() && Grid().axisDir1; }
+bool HoleGroupEditor::GetAxisDir2() { return Record() && Grid().axisDir2; }
+void HoleGroupEditor::SetAxisDir1(bool reversed) { RecordSet(Record(), kAxisDir1, reversed); }
+void HoleGroupEditor::SetAxisDir2(bool reversed) { RecordSet(Record(), kAxisDir2, reversed); }
 double HoleGroupEditor::GetIncline() { return GetDouble(kIncline); }
 void HoleGroupEditor::SetIncline(double degrees) { SetDouble(kIncline, degrees); }
 double HoleGroupEditor::GetOpenAngle() { return Record() ? Grid().openAngle : 0.0; }

@@ -81,8 +81,11 @@ public:
   bool SetAxisObject(int axis, const IModelObjectPtr& object);
   void ClearAxisObject(int axis);
   zkapi::ObjectRef GetAxisObject(int axis);
-  bool GetAxisDir(int axis);
-  void SetAxisDir(int axis, bool reversed);
+  // The grid's axis directions (true: turned back), incline and open angle.
+  bool GetAxisDir1();
+  bool GetAxisDir2();
+  void SetAxisDir1(bool reversed);
+  void SetAxisDir2(bool reversed);
   double GetIncline();
   void SetIncline(double degrees);
   double GetOpenAngle();

@@ -186,6 +186,13 @@ TEST_F(HoleEditorTest, NewGroupValuesAndTheDrilledList) {
   editor.SetN2(1LL << 33);
   EXPECT_EQ(editor.GetN1(), 1u);
   EXPECT_EQ(editor.GetN2(), 65535u);
+  editor.SetAxisDir2(true);
+  editor.SetIncline(30);
+  editor.SetOpenAngle(60);
+  EXPECT_FALSE(editor.GetAxisDir1());
+  EXPECT_TRUE(editor.GetAxisDir2());
+  EXPECT_EQ(editor.GetIncline(), 30);
+  EXPECT_EQ(editor.GetOpenAngle(), 60);
 
   const IBodyPtr a = Box(0), b = Box(20), c = Box(40);
   editor.AddRemoveObject(a);

@@ -265,6 +265,23 @@ bool HoleGroupProcess::CreateTakeObject(IModelObjectPtr object) {
   return true;
 }
 
+bool HoleGroupProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int) {
+  auto* editor = Editor();
+  if (!editor) return false;
+  bool any = false;
+  for (const IZelkorAPIObjectPtr& object : objects) {
+    const IModelObjectPtr model(object);
+    if (!model) continue;
+    any = true;
+    const IBodyPtr body = ZelkorAppl::GetBodyObj(model);
+    if (body && editor->GetAssociationObjectIndex(body) == static_cast<std::size_t>(-1)) editor->AddRemoveObject(body);
+  }
+  if (!any) return false;
+  m_selectedBody = static_cast<int>(editor->GetDrilled().size()) - 1;
+  Refresh();
+  return true;
+}
+
 void HoleGroupProcess::SetEnterEnable() {
   FerrolanBaseProcess::SetEnterEnable();
   auto* editor = Editor();

@@ -80,6 +80,8 @@ public:
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
   bool CreateTakeObject(IModelObjectPtr object) override;
+  // A frame selection adds every body not yet drilled; it takes none off.
+  bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int selectionType) override;
   void SetEnterEnable() override;
   bool EndProcess() override;
   std::wstring GetProcessName() override;

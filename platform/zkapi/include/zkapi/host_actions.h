@@ -97,6 +97,8 @@ public:
   // Drags a hot point by a vector: its value changes by the vector's part
   // along the hot point's direction (refused for a hot point without one).
   ActionResult DragHotPoint(int type, const MbVector3D& drag);
+  // Clicks a primitive of a manipulator without dragging it (0: the whole).
+  ActionResult ClickManipulator(int id, int primitive);
   // Drags a manipulator along a vector, or turns it about an axis.
   ActionResult MoveManipulator(int id, const MbVector3D& move);
   ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis, double angle);
@@ -104,10 +106,9 @@ public:
   // with Ctrl held throughout when control is set.
   ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis,
                                  const std::vector<double>& steps, bool control);
-  // A click on a primitive of a manipulator (1, 2, 3 the move arrows along X,
-  // Y, Z; 7 the turn in its XY plane), and a value typed into the edit the
-  // manipulator shows for a primitive (a move along the arrow, an angle).
-  ActionResult ClickManipulator(int id, int primitive);
+  // A value typed into the edit a manipulator shows for a primitive (1, 2, 3
+  // the move arrows along X, Y, Z: a move along the arrow; 7 the turn in its
+  // XY plane: an angle).
   ActionResult TypeManipulatorValue(int id, int primitive, double value);
 
   // The sketch sub-process of the running command: a segment drawn in the

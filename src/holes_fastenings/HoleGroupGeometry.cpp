@@ -8,6 +8,7 @@
 
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
+#include "mardune/RecordMove.h"
 #include "mardune/ShapeBuilders.h"
 #include "zkapi/construction.h"
 
@@ -213,6 +214,10 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
 }
 
 const ShapeBuilders::Registrar kHoleGroupBuilder(HOLEGROUP_GUID, BuildHoleGroup);
+
+// The group's picked point is its position: a copy moves it (the axes stay).
+const bool kHoleGroupPositions =
+    (mardune::RegisterRecordPositions(HOLEGROUP_GUID, {{kOrigin, mardune::StoredPosition::Point}}), true);
 
 }  // namespace
 

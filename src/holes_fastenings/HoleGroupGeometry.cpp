@@ -215,9 +215,14 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
 
 const ShapeBuilders::Registrar kHoleGroupBuilder(HOLEGROUP_GUID, BuildHoleGroup);
 
-// The group's picked point is its position: a copy moves it (the axes stay).
+// The group's picked point, its sketch's plane and its limit surface's plane
+// are its positions: a copy moves them (the axes, the sketch's circles on
+// its plane and the grid axes' directions stay).
 const bool kHoleGroupPositions =
-    (mardune::RegisterRecordPositions(HOLEGROUP_GUID, {{kOrigin, mardune::StoredPosition::Point}}), true);
+    (mardune::RegisterRecordPositions(HOLEGROUP_GUID, {{kOrigin, mardune::StoredPosition::Point},
+                                                       {kSketchOrigin, mardune::StoredPosition::Point},
+                                                       {kLimitOrigin, mardune::StoredPosition::Point}}),
+     true);
 
 }  // namespace
 

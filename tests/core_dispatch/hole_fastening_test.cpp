@@ -9,6 +9,7 @@
 #include "dispatch_support.h"
 #include "holes_fastenings/FasteningElementEditor.h"
 #include "holes_fastenings/HoleGroupEditor.h"
+#include "mardune/RecordMove.h"
 #include "mardune/ShapeMng.h"
 #include "zkapi/construction.h"
 
@@ -253,6 +254,11 @@ TEST_F(HoleEditorTest, SketchLimitAndAxisObjects) {
   EXPECT_EQ(editor.GetSketchOffSet(1), -4);
   holes = GroupHoles(editor.Record());
   EXPECT_NEAR((holes[0].centre - MbCartPoint3D(25, 26, 10)).Length(), 0, 1e-9);
+  // A copy moved by its record carries the sketch and the limit surface.
+  mardune::MoveRecord(*editor.Record(), MbVector3D(100, 0, 50));
+  holes = GroupHoles(editor.Record());
+  EXPECT_NEAR((holes[0].centre - MbCartPoint3D(125, 26, 60)).Length(), 0, 1e-9);
+  EXPECT_NEAR(LimitPlane(editor.Record())->GetOrigin().z, 55, 1e-9);
 
   editor.ClearSketch();
   editor.ClearLimitSurface();

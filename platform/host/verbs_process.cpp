@@ -142,10 +142,11 @@ const VerbRegistrar hotPoint("hotpoint", "hotpoint TYPE VALUE | hotpoint TYPE dr
 // holds Ctrl throughout.
 const VerbRegistrar manipulator(
     "manipulator",
-    "manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl] | manipulator ID click [PRIMITIVE]",
+    "manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl] | manipulator ID click [PRIMITIVE] | "
+    "manipulator ID type PRIMITIVE VALUE",
     [](Session& s, const Words& args) {
       const char* usage = "usage: manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl] | "
-                          "manipulator ID click [PRIMITIVE]";
+                          "manipulator ID click [PRIMITIVE] | manipulator ID type PRIMITIVE VALUE";
       if ((args.size() == 2 || args.size() == 3) && args[1] == "click") {
         Session::Check(s.Actions().ClickManipulator(ParseInt(args[0]), args.size() == 3 ? ParseInt(args[2]) : 0));
       } else if (args.size() == 5 && args[1] == "move") {
@@ -159,6 +160,8 @@ const VerbRegistrar manipulator(
         if (steps.empty()) throw ScriptError(usage);
         Session::Check(s.Actions().RotateManipulator(ParseInt(args[0]), ParsePoint(args, 2),
                                                      MbVector3D(axis.x, axis.y, axis.z), steps, control));
+      } else if (args.size() == 4 && args[1] == "type") {
+        Session::Check(s.Actions().TypeManipulatorValue(ParseInt(args[0]), ParseInt(args[2]), ParseDouble(args[3])));
       } else {
         throw ScriptError(usage);
       }

@@ -325,6 +325,25 @@ void PartGeometryReader::ReadIKDataOn(const PlaneFaces& faces, const MbPlacement
   }
 }
 
+namespace {
+
+// The cylinder of a round hole behind a loop's closed edge: the face across
+// the edge, or, for a countersunk hole, the face across the countersink's
+// inner circle.
+bool HoleCylinder(const MbOrientedEdge& edge, const MbFace& face, MbAxis3D& axis, double& radius) {
+  const SPtr<MbFace> wall = edge.GetNeighbourFace();
+  if (!wall) return false;
+  if (wall->GetCylinderAxis(axis, radius)) return true;
+  for (std::size_t i = 0; i < wall->GetLoopsCount(); ++i)
+    for (const MbOrientedEdge& inner : wall->GetLoop(i).GetEdges()) {
+      const SPtr<MbFace> next = inner.IsClosed() ? inner.GetNeighbourFace() : SPtr<MbFace>();
+      if (next && !next->IsSame(face) && !next->IsSame(*wall) && next->GetCylinderAxis(axis, radius)) return true;
+    }
+  return false;
+}
+
+}  // namespace
+
 void PartGeometryReader::ReadBODataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                                       HoleParams& holes) const {
   const std::wstring planeName = GetMachinePlaneName(plane);
@@ -333,10 +352,9 @@ void PartGeometryReader::ReadBODataOn(const PlaneFaces& faces, const MbPlacement
     for (std::size_t i = 1; i < face.GetLoopsCount(); ++i) {
       const MbLoop& loop = face.GetLoop(i);
       if (loop.GetEdgesCount() != 1 || !loop.GetOrientedEdge(0).IsClosed()) continue;
-      const SPtr<MbFace> wall = loop.GetOrientedEdge(0).GetNeighbourFace();
       MbAxis3D axis;
       double radius = 0;
-      if (!wall || !wall->GetCylinderAxis(axis, radius)) continue;
+      if (!HoleCylinder(loop.GetOrientedEdge(0), face, axis, radius)) continue;
       std::vector<MbCartPoint3D> centres;
       face.IntersectLine(axis, centres);
       if (centres.size() != 1) continue;

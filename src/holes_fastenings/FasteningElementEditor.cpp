@@ -137,17 +137,15 @@ double FasteningElementEditor::GetMaxHoleDepth() {
   for (const auto& ref : std::get<std::vector<zkapi::ObjectRef>>(*drilled))
     if (auto solid = zkapi::GetBodySolid(IBodyPtr(ZelkorAppl::FindObject(GetDocument(), ref)))) solids.push_back(solid);
   double depth = 0.0;
-  const double side = RecordDouble(group, hole_keys::kDiameter, 0.0) / 2.0 + 0.5;
   for (const HoleAxis& hole : holes)
-    if (const auto span = JointSpan(solids, hole, side)) depth = std::max(depth, span->second - span->first);
+    if (const auto span = JointSpan(solids, hole, hole.radius + 0.5)) depth = std::max(depth, span->second - span->first);
   return depth;
 }
 
 bool FasteningElementEditor::UpdateFasteningSetByHoles() {
   IUserParametersPtr group = GetHolesRecord();
   if (!group) return false;
-  const double diameter = RecordDouble(group, hole_keys::kDiameter, 0.0);
-  return UpdateFasteningSet(ThreadDiameterOfHole(diameter), GetFasteningWidth());
+  return UpdateFasteningSet(ThreadDiameterOfHole(GroupHoleDiameter(group)), GetFasteningWidth());
 }
 
 bool FasteningElementEditor::UpdateFasteningSet(double threadDiam, double width) {

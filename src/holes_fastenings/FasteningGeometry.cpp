@@ -58,10 +58,9 @@ bool BuildFastening(zkapi::IBuildContext& context) {
                                                                      : std::vector<FastenerPart>{};
   const auto direction = record->GetParam(kDirection);
   const bool headAlong = !direction || !std::holds_alternative<bool>(*direction) || std::get<bool>(*direction);
-  const double side = RecordDouble(group, hole_keys::kDiameter, 0.0) / 2.0 + 0.5;
   std::uint32_t number = 0;
   for (const HoleAxis& hole : GroupHoles(group)) {
-    const auto span = JointSpan(joint, hole, side);
+    const auto span = JointSpan(joint, hole, hole.radius + 0.5);
     if (!span) continue;
     for (const auto& solid : FastenerSolids(parts, hole, span->first, span->second, headAlong))
       if (solid) context.AddResultBody(number++, solid);

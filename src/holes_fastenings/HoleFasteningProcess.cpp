@@ -6,6 +6,7 @@ void HoleFasteningProcess::RunProcess() {
   if (!editor || !editor->GetObjectsCount() || !PreparePanelProcess(document, true, GetHint())) return;
   AdviseProcess3DEvents();
   AdviseFrameEvents(document);
+  PrepareView();
   SetLoopProc(!editor->IsEditProcess());
   StartProcess(false);
   Refresh();

@@ -14,6 +14,9 @@ public:
 protected:
   // The panel and the phantom after a change.
   virtual void Refresh() = 0;
+  // What the command shows in the view besides its phantom (manipulators,
+  // the context menu), made once its host process exists. Nothing by default.
+  virtual void PrepareView() {}
   // Ends the command: the events, the phantom and the editor's objects go.
   void TearDown();
 };

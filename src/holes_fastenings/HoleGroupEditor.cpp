@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mardune/ZelkorApplGeometry.h"
+
 #include "mardune/ShapeMng.h"
 #include "res/Ferrolan_res.h"
 
@@ -128,6 +130,112 @@ void HoleGroupEditor::Place(const MbCartPoint3D& point, const MbVector3D& normal
 }
 
 bool HoleGroupEditor::IsPlaced() { return GroupPlacement(Record()).has_value(); }
+std::optional<MbPlacement3D> HoleGroupEditor::GetPlacement() { return GroupPlacement(Record()); }
+
+void HoleGroupEditor::MovePlacement(const MbVector3D& move) {
+  IUserParametersPtr record = Record();
+  if (!record) return;
+  if (::HasSketch(record)) {
+    // The sketch moves in its own plane, by its offsets along the plane's X and Y.
+    if (const auto plane = SketchPlane(record)) {
+      SetSketchOffSet(0, GetSketchOffSet(0) + move * plane->GetAxisX());
+      SetSketchOffSet(1, GetSketchOffSet(1) + move * plane->GetAxisY());
+    }
+    return;
+  }
+  const auto picked = PickedPlacement(record);
+  if (!picked) return;
+  const MbCartPoint3D point = picked->GetOrigin() + move;
+  if (std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z))
+    RecordSet(record, kOrigin, Coordinates(point.x, point.y, point.z));
+}
+
+// ---- sketch, limit surface and grid axes
+
+bool HoleGroupEditor::SetSketch(const IModelObjectPtr& sketch) {
+  IUserParametersPtr record = Record();
+  if (!WriteSketch(record, sketch)) return false;
+  for (const wchar_t* key : {kOrigin, kNormal, kAxisX}) record->RemoveParam(key);
+  return true;
+}
+
+void HoleGroupEditor::ClearSketch() { ::ClearSketch(Record()); }
+bool HoleGroupEditor::HasSketch() { return ::HasSketch(Record()); }
+zkapi::ObjectRef HoleGroupEditor::GetSketch() { return RecordRef(Record(), kSketch); }
+double HoleGroupEditor::GetSketchOffSet(int index) { return GetDouble(index == 0 ? kSketchOffset1 : kSketchOffset2); }
+void HoleGroupEditor::SetSketchOffSet(int index, double offset) {
+  SetDouble(index == 0 ? kSketchOffset1 : kSketchOffset2, offset);
+}
+
+bool HoleGroupEditor::SetLimitSurface(const IModelObjectPtr& surface) {
+  IUserParametersPtr record = Record();
+  const auto plane = surface ? ZelkorAppl::GetSurfaceFromPlane(surface) : std::nullopt;
+  if (!record || !plane) return false;
+  const MbCartPoint3D& origin = plane->GetOrigin();
+  const MbVector3D& normal = plane->GetAxisZ();
+  RecordSet(record, kLimit, std::vector<zkapi::ObjectRef>{surface->GetRef()});
+  RecordSet(record, kLimitOrigin, Coordinates(origin.x, origin.y, origin.z));
+  RecordSet(record, kLimitNormal, Coordinates(normal.x, normal.y, normal.z));
+  return true;
+}
+
+void HoleGroupEditor::ClearLimitSurface() {
+  if (IUserParametersPtr record = Record())
+    for (const wchar_t* key : {kLimit, kLimitOrigin, kLimitNormal}) record->RemoveParam(key);
+}
+
+zkapi::ObjectRef HoleGroupEditor::GetLimitSurface() { return RecordRef(Record(), kLimit); }
+
+namespace {
+const wchar_t* AxisObjectKey(int axis) { return axis == 1 ? kAxisObject1 : kAxisObject2; }
+const wchar_t* AxisDirectionKey(int axis) { return axis == 1 ? kAxisDirection1 : kAxisDirection2; }
+}  // namespace
+
+bool HoleGroupEditor::SetAxisObject(int axis, const IModelObjectPtr& object) {
+  IUserParametersPtr record = Record();
+  const SPtr<MbCurve3D> curve = object ? ZelkorAppl::GetCurve3DFromObj(object, true) : SPtr<MbCurve3D>();
+  if (!record || !curve) return false;
+  const MbVector3D direction = curve->GetLimitPoint(2) - curve->GetLimitPoint(1);
+  if (direction.Length() < 1e-9) return false;
+  RecordSet(record, AxisObjectKey(axis), std::vector<zkapi::ObjectRef>{object->GetRef()});
+  RecordSet(record, AxisDirectionKey(axis), Coordinates(direction.x, direction.y, direction.z));
+  return true;
+}
+
+void HoleGroupEditor::ClearAxisObject(int axis) {
+  if (IUserParametersPtr record = Record())
+    for (const wchar_t* key : {AxisObjectKey(axis), AxisDirectionKey(axis)}) record->RemoveParam(key);
+}
+
+zkapi::ObjectRef HoleGroupEditor::GetAxisObject(int axis) { return RecordRef(Record(), AxisObjectKey(axis)); }
+
+bool HoleGroupEditor::GetAxisDir1() { return Record() && Grid().axisDir1; }
+bool HoleGroupEditor::GetAxisDir2() { return Record() && Grid().axisDir2; }
+void HoleGroupEditor::SetAxisDir1(bool reversed) { RecordSet(Record(), kAxisDir1, reversed); }
+void HoleGroupEditor::SetAxisDir2(bool reversed) { RecordSet(Record(), kAxisDir2, reversed); }
+double HoleGroupEditor::GetIncline() { return GetDouble(kIncline); }
+void HoleGroupEditor::SetIncline(double degrees) { SetDouble(kIncline, degrees); }
+double HoleGroupEditor::GetOpenAngle() { return Record() ? Grid().openAngle : 0.0; }
+void HoleGroupEditor::SetOpenAngle(double degrees) { SetDouble(kOpenAngle, degrees); }
+
+void HoleGroupEditor::ToggleExcluded(std::uint32_t index) {
+  if (!Record()) return;
+  HoleGrid grid = Grid();
+  ::ToggleExcluded(grid, index);
+  SetGrid(grid);
+}
+
+std::vector<std::uint32_t> HoleGroupEditor::GetExcluded() { return Record() ? Grid().excluded : std::vector<std::uint32_t>{}; }
+
+void HoleGroupEditor::IncludeExcluded(const std::vector<int>& places) {
+  if (!Record()) return;
+  HoleGrid grid = Grid();
+  std::vector<std::uint32_t> kept;
+  for (std::size_t k = 0; k < grid.excluded.size(); ++k)
+    if (std::find(places.begin(), places.end(), static_cast<int>(k)) == places.end()) kept.push_back(grid.excluded[k]);
+  grid.excluded = kept;
+  SetGrid(grid);
+}
 
 // ---- values
 

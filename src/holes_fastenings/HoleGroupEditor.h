@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,44 @@ public:
   void SetOffSet2(double offset);
   double GetRotationAngle();
   void SetRotationAngle(double degrees);
+
+  // The placing sketch: taken from a sketch object (its circles are the
+  // holes; false for any other object), which drops the picked point; or
+  // none. Its offsets move it along the sketch plane's X (0) and Y (1).
+  bool SetSketch(const IModelObjectPtr& sketch);
+  void ClearSketch();
+  bool HasSketch();
+  zkapi::ObjectRef GetSketch();
+  double GetSketchOffSet(int index);
+  void SetSketchOffSet(int index, double offset);
+  // The surface the holes end at: a planar face or a plane (false for any
+  // other object), or none.
+  bool SetLimitSurface(const IModelObjectPtr& surface);
+  void ClearLimitSurface();
+  zkapi::ObjectRef GetLimitSurface();
+  // The object grid axis 1 or 2 follows: a curve or a straight edge (false
+  // for any other object), or none.
+  bool SetAxisObject(int axis, const IModelObjectPtr& object);
+  void ClearAxisObject(int axis);
+  zkapi::ObjectRef GetAxisObject(int axis);
+  // The grid's axis directions (true: turned back), incline and open angle.
+  bool GetAxisDir1();
+  bool GetAxisDir2();
+  void SetAxisDir1(bool reversed);
+  void SetAxisDir2(bool reversed);
+  double GetIncline();
+  void SetIncline(double degrees);
+  double GetOpenAngle();
+  void SetOpenAngle(double degrees);
+  // Grid points left out: a point taken out or back in, the list, and the
+  // removal (taking back in) of the listed points at the given places.
+  void ToggleExcluded(std::uint32_t index);
+  std::vector<std::uint32_t> GetExcluded();
+  void IncludeExcluded(const std::vector<int>& places);
+  // The holes' placement (nullopt before they are placed) and a move of the
+  // picked point, or of the sketch along its plane.
+  std::optional<MbPlacement3D> GetPlacement();
+  void MovePlacement(const MbVector3D& move);
 
   // The working record of the first edited group; empty without one.
   IUserParametersPtr Record();

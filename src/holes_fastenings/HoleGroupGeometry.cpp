@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "gemkern/SolidMaker.h"
 #include "mardune/RecordMove.h"
 #include "mardune/ShapeBuilders.h"
+#include "zkapi/construction.h"
 
 using namespace hole_keys;
 
@@ -55,49 +57,155 @@ bool InScheme(GridScheme scheme, std::uint32_t i, std::uint32_t j, std::uint32_t
   }
 }
 
-// Drills one body through at every hole; the body keeps its solid when a cut
-// fails (the reason goes to error).
+constexpr double kThinRadius = 0.05;  // the probe that finds where a hole enters and leaves a body
+
+// A line along the axis through the centre, as a placement whose Z is the axis.
+MbPlacement3D AxisPlace(const HoleAxis& hole, double along) {
+  MbPlacement3D place;
+  place.Init(hole.centre + hole.axis * along, hole.axis);
+  return place;
+}
+
+// Where the limit plane meets the hole's axis, as a distance along it from
+// the centre; nullopt for an axis that runs along the plane.
+std::optional<double> LimitAlong(const HoleAxis& hole, const MbPlacement3D& limit) {
+  const double across = hole.axis * limit.GetAxisZ();
+  if (std::fabs(across) < 1e-9) return std::nullopt;
+  return ((limit.GetOrigin() - hole.centre) * limit.GetAxisZ()) / across;
+}
+
+// The drilling tool of a hole: a cylinder along the axis from beyond the
+// body on the entry side (the side the axis points to) through it, or only
+// down to the limit plane. A limit plane the axis runs along stops nothing.
+// Empty, with no reason, when the limit lies beyond the entry side.
+SPtr<MbSolid> HoleTool(const HoleAxis& hole, double radius, double half, const std::optional<MbPlacement3D>& limit,
+                       std::string& why) {
+  const auto at = limit ? LimitAlong(hole, *limit) : std::nullopt;
+  if (at && *at >= half) return {};
+  if (!at || *at <= -half) return CylinderSolid(AxisPlace(hole, -half), radius, 2.0 * half, &why);
+  if (std::fabs(hole.axis * limit->GetAxisZ()) > 1.0 - 1e-12)
+    return CylinderSolid(AxisPlace(hole, *at), radius, half - *at, &why);
+  // An oblique limit: the tool ends on the plane itself.
+  SPtr<MbSolid> cylinder = CylinderSolid(AxisPlace(hole, -half), radius, 2.0 * half, &why);
+  if (!cylinder) return {};
+  const bool entryPositive = (hole.centre + hole.axis * half - limit->GetOrigin()) * limit->GetAxisZ() > 0;
+  return CutSolidByPlane(*cylinder, *limit, entryPositive, &why);
+}
+
+// Where the line of the hole's axis is inside the solid (a thin probe along
+// it): the distances along the axis from the centre where it enters (second)
+// and leaves (first) the solid; nullopt when it misses the solid.
+std::optional<std::pair<double, double>> HoleSpan(const MbSolid& solid, const HoleAxis& hole, double half) {
+  std::string why;
+  SPtr<MbSolid> probe = HoleTool(hole, kThinRadius, half, std::nullopt, why);
+  SPtr<MbSolid> inside = probe ? BooleanSolid(solid, *probe, MbeBooleanType::Common, &why) : SPtr<MbSolid>();
+  if (!inside) return std::nullopt;
+  const MbCube box = inside->GetBoundingBox();
+  double low = std::numeric_limits<double>::max(), high = -low;
+  for (int corner = 0; corner < 8; ++corner) {
+    const MbCartPoint3D p(corner & 1 ? box.pmax.x : box.pmin.x, corner & 2 ? box.pmax.y : box.pmin.y,
+                          corner & 4 ? box.pmax.z : box.pmin.z);
+    const double along = (p - hole.centre) * hole.axis;
+    low = std::min(low, along);
+    high = std::max(high, along);
+  }
+  // Across an oblique axis the probe's own width widens the span by a few
+  // hundredths of a millimetre at most.
+  return std::pair{low, high};
+}
+
+// The cone of a countersink at a distance along the axis, widening outwards
+// (towards the side the direction points to) from the hole's radius; it
+// reaches a little beyond the face so that it cuts cleanly.
+SPtr<MbSolid> CountersinkTool(const HoleAxis& hole, double at, const MbVector3D& outwards, const HoleChamfer& chamfer,
+                              std::string& why) {
+  constexpr double kBeyond = 1.0;
+  const double height = chamfer.depth + kBeyond;
+  MbPlacement3D place;
+  place.Init(hole.centre + hole.axis * at - outwards * chamfer.depth, outwards);
+  return ConeSolid(place, hole.radius, hole.radius + height * std::tan(chamfer.angle * kDegree), height, &why);
+}
+
+// The tools of one hole in one body: the hole and its countersinks where it
+// enters the body and, for both sides, where it leaves it: not where a limit
+// surface ends it inside the body, none where the limit keeps it out.
+bool HoleTools(const MbSolid& solid, const HoleAxis& hole, double half, const std::optional<MbPlacement3D>& limit,
+               const HoleChamfer& chamfer, std::vector<SPtr<MbSolid>>& tools, std::string& why) {
+  constexpr double kTouch = 1e-6;
+  SPtr<MbSolid> tool = HoleTool(hole, hole.radius, half, limit, why);
+  if (!tool) return why.empty();
+  tools.push_back(tool);
+  if (!(chamfer.depth > 0.0)) return true;
+  const auto span = HoleSpan(solid, hole, half);
+  const auto end = limit ? LimitAlong(hole, *limit) : std::nullopt;
+  if (!span || (end && *end >= span->second - kTouch)) return true;
+  std::vector<std::pair<double, MbVector3D>> sinks{{span->second, hole.axis}};
+  if (chamfer.bothSides && !(end && *end > span->first + kTouch)) sinks.emplace_back(span->first, -hole.axis);
+  for (const auto& [at, outwards] : sinks) {
+    SPtr<MbSolid> cone = CountersinkTool(hole, at, outwards, chamfer, why);
+    if (!cone) return false;
+    tools.push_back(cone);
+  }
+  return true;
+}
+
+// Drills one body at every hole; the body keeps its solid when a cut fails
+// (the reason goes to error).
 bool DrillBody(zkapi::IBuildContext& context, const IBodyPtr& body, const std::vector<HoleAxis>& holes,
-               double radius, std::wstring& error) {
+               const std::optional<MbPlacement3D>& limit, const HoleChamfer& chamfer, std::wstring& error) {
   SPtr<MbSolid> solid = context.GetBodySolid(body);
   if (!solid) return false;
-  const double reach = solid->GetBoundingBox().GetDiagonal() + 1.0;
+  const MbCube box = solid->GetBoundingBox();
+  const double reach = box.GetDiagonal() + 1.0;
   for (const HoleAxis& hole : holes) {
-    // A cylinder along the axis, reaching beyond the body on both sides.
-    const double distance = (hole.centre - solid->GetBoundingBox().GetCentre()) * hole.axis;
-    const double half = std::fabs(distance) + reach;
-    MbPlacement3D place;
-    place.Init(hole.centre - hole.axis * half, hole.axis);
+    const double half = std::fabs((hole.centre - box.GetCentre()) * hole.axis) + reach;
     std::string why;
-    SPtr<MbSolid> tool = CylinderSolid(place, radius, 2.0 * half, &why);
-    SPtr<MbSolid> cut = tool ? BooleanSolid(*solid, *tool, MbeBooleanType::Cut, &why) : SPtr<MbSolid>();
-    if (!cut) {
+    std::vector<SPtr<MbSolid>> tools;
+    bool done = HoleTools(*solid, hole, half, limit, chamfer, tools, why);
+    for (std::size_t i = 0; done && i < tools.size(); ++i) {
+      SPtr<MbSolid> cut = BooleanSolid(*solid, *tools[i], MbeBooleanType::Cut, &why);
+      done = static_cast<bool>(cut);
+      if (cut) solid = cut;
+    }
+    if (!done) {
       error = L"A hole cannot be drilled: " + std::wstring(why.begin(), why.end());
       return false;
     }
-    solid = cut;
   }
   return context.SetBodySolid(body, solid);
+}
+
+std::optional<std::wstring> ChamferFault(const HoleChamfer& chamfer) {
+  if (!std::isfinite(chamfer.depth) || chamfer.depth < 0.0) return L"The chamfer depth of the holes must not be below zero.";
+  if (chamfer.depth > 0.0 && !(chamfer.angle > 0.0 && chamfer.angle < 90.0))
+    return L"The chamfer angle of the holes must lie between 0 and 90 degrees.";
+  return std::nullopt;
 }
 
 bool BuildHoleGroup(zkapi::IBuildContext& context) {
   IUserParametersPtr record = context.GetParameters();
   const double diameter = RecordDouble(record, kDiameter, 0.0);
-  if (!(diameter > 0.0) || !std::isfinite(diameter)) {
+  if (!HasSketch(record) && (!(diameter > 0.0) || !std::isfinite(diameter))) {
     context.SetError(L"The hole diameter must be above zero.");
     return false;
   }
+  const HoleChamfer chamfer = ReadChamfer(record);
   std::wstring error;
-  if (!GridPoints(ReadGrid(record), &error)) {
+  if (const auto fault = ChamferFault(chamfer)) {
+    context.SetError(*fault);
+    return false;
+  }
+  const std::vector<HoleAxis> holes = GroupHoles(record, &error);
+  if (!error.empty()) {
     context.SetError(error);
     return false;
   }
-  const std::vector<HoleAxis> holes = GroupHoles(record);
   if (holes.empty()) return true;  // not placed yet: nothing to drill
+  const auto limit = LimitPlane(record);
   for (const auto& ref : Get<std::vector<zkapi::ObjectRef>>(record, kDrilled).value_or(std::vector<zkapi::ObjectRef>{})) {
     IBodyPtr body(context.Resolve(ref));
     if (!body) continue;
-    if (!DrillBody(context, body, holes, diameter / 2.0, error)) {
+    if (!DrillBody(context, body, holes, limit, chamfer, error)) {
       if (!error.empty()) context.SetError(error);
       return false;
     }
@@ -107,9 +215,14 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
 
 const ShapeBuilders::Registrar kHoleGroupBuilder(HOLEGROUP_GUID, BuildHoleGroup);
 
-// The group's picked point is its position: a copy moves it (the axes stay).
+// The group's picked point, its sketch's plane and its limit surface's plane
+// are its positions: a copy moves them (the axes, the sketch's circles on
+// its plane and the grid axes' directions stay).
 const bool kHoleGroupPositions =
-    (mardune::RegisterRecordPositions(HOLEGROUP_GUID, {{kOrigin, mardune::StoredPosition::Point}}), true);
+    (mardune::RegisterRecordPositions(HOLEGROUP_GUID, {{kOrigin, mardune::StoredPosition::Point},
+                                                       {kSketchOrigin, mardune::StoredPosition::Point},
+                                                       {kLimitOrigin, mardune::StoredPosition::Point}}),
+     true);
 
 }  // namespace
 
@@ -146,8 +259,9 @@ std::optional<std::vector<GridPoint>> GridPoints(const HoleGrid& grid, std::wstr
     return fail(L"The steps of the grid must be above zero.");
   if (static_cast<std::uint64_t>(n1) * n2 > kMaxGroupHoles)
     return fail(L"A hole group takes at most 10000 holes.");
-  const double a1 = grid.incline * kDegree;
-  const double a2 = (grid.incline + grid.openAngle) * kDegree;
+  const double first = grid.axisAngle1.value_or(grid.incline);
+  const double a1 = first * kDegree;
+  const double a2 = grid.axisAngle2.value_or(first + grid.openAngle) * kDegree;
   const double d1 = Spacing(grid.step1, grid.mode1, n1) * (grid.axisDir1 ? -1.0 : 1.0);
   const double d2 = Spacing(grid.step2, grid.mode2, n2) * (grid.axisDir2 ? -1.0 : 1.0);
   std::vector<GridPoint> points;
@@ -203,28 +317,219 @@ void WriteGrid(const IUserParametersPtr& record, const HoleGrid& grid) {
   RecordSet(record, kExcluded, std::vector<double>(grid.excluded.begin(), grid.excluded.end()));
 }
 
-std::optional<MbPlacement3D> GroupPlacement(const IUserParametersPtr& record) {
-  const auto origin = RecordVector(record, kOrigin);
-  const auto normal = RecordVector(record, kNormal);
-  if (!origin || !normal || normal->Length() < 1e-9) return std::nullopt;
-  const MbVector3D z = normal->Normalized();
-  MbPlacement3D base;
-  const auto axisX = RecordVector(record, kAxisX);
-  if (!axisX || !base.Init(MbCartPoint3D(origin->x, origin->y, origin->z), z, *axisX))
-    base.Init(MbCartPoint3D(origin->x, origin->y, origin->z), z);
-  const double angle = RecordDouble(record, kRotation, 0.0) * kDegree;
-  const MbVector3D x = base.GetAxisX() * std::cos(angle) + base.GetAxisY() * std::sin(angle);
-  const MbCartPoint3D at = base.GetOrigin() + base.GetAxisX() * RecordDouble(record, kOffset1, 0.0) +
-                           base.GetAxisY() * RecordDouble(record, kOffset2, 0.0);
-  return MbPlacement3D(at, z, x);
+std::optional<std::uint32_t> NearestGridPoint(const HoleGrid& grid, const MbPlacement3D& place,
+                                              const MbCartPoint3D& rayPoint, const MbVector3D& rayDirection,
+                                              double within) {
+  HoleGrid all = grid;
+  all.excluded.clear();
+  const auto points = GridPoints(all);
+  const double length = rayDirection.Length();
+  if (!points || length < 1e-12) return std::nullopt;
+  const MbVector3D ray = rayDirection / length;
+  std::optional<std::uint32_t> nearest;
+  double best = within;
+  for (const GridPoint& p : *points) {
+    const MbVector3D to = place.PointOn(MbCartPoint(p.x, p.y)) - rayPoint;
+    const double distance = (to - ray * (to * ray)).Length();
+    if (distance <= best) best = distance, nearest = GridPointIndex(p.i, p.j);
+  }
+  return nearest;
 }
 
-std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record) {
+void ToggleExcluded(HoleGrid& grid, std::uint32_t index) {
+  const auto it = std::find(grid.excluded.begin(), grid.excluded.end(), index);
+  if (it == grid.excluded.end())
+    grid.excluded.push_back(index);
+  else
+    grid.excluded.erase(it);
+}
+
+zkapi::ObjectRef RecordRef(const IUserParametersPtr& record, const wchar_t* key) {
+  const auto refs = Get<std::vector<zkapi::ObjectRef>>(record, key);
+  return refs && !refs->empty() ? refs->front() : zkapi::ObjectRef();
+}
+
+bool HasSketch(const IUserParametersPtr& record) { return RecordRef(record, kSketch).object != 0; }
+
+namespace {
+
+std::vector<double> Coordinates(const MbVector3D& v) { return {v.x, v.y, v.z}; }
+
+std::optional<MbPlacement3D> RecordPlace(const IUserParametersPtr& record, const wchar_t* originKey,
+                                         const wchar_t* normalKey, const wchar_t* axisXKey) {
+  const auto origin = RecordVector(record, originKey);
+  const auto normal = RecordVector(record, normalKey);
+  if (!origin || !normal || normal->Length() < 1e-9) return std::nullopt;
+  const MbCartPoint3D at(origin->x, origin->y, origin->z);
+  MbPlacement3D place;
+  const auto axisX = axisXKey ? RecordVector(record, axisXKey) : std::nullopt;
+  if (!axisX || !place.Init(at, normal->Normalized(), *axisX)) place.Init(at, normal->Normalized());
+  return place;
+}
+
+// The placement turned by the rotation about its normal.
+MbPlacement3D Turned(const MbPlacement3D& base, double degrees) {
+  const double angle = degrees * kDegree;
+  const MbVector3D x = base.GetAxisX() * std::cos(angle) + base.GetAxisY() * std::sin(angle);
+  return MbPlacement3D(base.GetOrigin(), base.GetAxisZ(), x);
+}
+
+// The direction of an axis object as an angle in the placement's plane.
+std::optional<double> AxisAngle(const IUserParametersPtr& record, const wchar_t* objectKey, const wchar_t* directionKey,
+                                const MbPlacement3D& place, std::wstring* error) {
+  if (RecordRef(record, objectKey).object == 0) return std::nullopt;
+  const auto direction = RecordVector(record, directionKey);
+  const MbVector projected = direction ? place.VectorProjection(*direction) : MbVector();
+  if (projected.Length() < 1e-9) {
+    if (error) *error = L"An object a grid axis follows stands square to the holes' face.";
+    return std::nullopt;
+  }
+  return std::atan2(projected.y, projected.x) / kDegree;
+}
+
+}  // namespace
+
+std::optional<MbPlacement3D> PickedPlacement(const IUserParametersPtr& record) {
+  return RecordPlace(record, kOrigin, kNormal, kAxisX);
+}
+
+std::optional<MbPlacement3D> SketchPlane(const IUserParametersPtr& record) {
+  return HasSketch(record) ? RecordPlace(record, kSketchOrigin, kSketchNormal, kSketchAxisX) : std::nullopt;
+}
+
+std::optional<MbPlacement3D> GroupPlacement(const IUserParametersPtr& record) {
+  const double rotation = RecordDouble(record, kRotation, 0.0);
+  if (HasSketch(record)) {
+    const auto plane = SketchPlane(record);
+    if (!plane) return std::nullopt;
+    const MbCartPoint3D at = plane->GetOrigin() + plane->GetAxisX() * RecordDouble(record, kSketchOffset1, 0.0) +
+                             plane->GetAxisY() * RecordDouble(record, kSketchOffset2, 0.0);
+    return Turned(MbPlacement3D(at, plane->GetAxisZ(), plane->GetAxisX()), rotation);
+  }
+  const auto base = PickedPlacement(record);
+  if (!base) return std::nullopt;
+  const MbCartPoint3D at = base->GetOrigin() + base->GetAxisX() * RecordDouble(record, kOffset1, 0.0) +
+                           base->GetAxisY() * RecordDouble(record, kOffset2, 0.0);
+  return Turned(MbPlacement3D(at, base->GetAxisZ(), base->GetAxisX()), rotation);
+}
+
+bool WriteSketch(const IUserParametersPtr& record, const IModelObjectPtr& sketch) {
+  const auto geometry = zkapi::SketchOfObject(sketch);
+  if (!record || !geometry) return false;
+  std::vector<double> circles;
+  for (const auto& segment : zkapi::SketchSegmentsOf(sketch))
+    if (segment.kind == zkapi::SketchSegment::Circle)
+      circles.insert(circles.end(), {segment.p1.x, segment.p1.y, segment.radius});
+  // Every loop that is not a circle is one of lines and arcs.
+  const auto others = static_cast<std::int32_t>(geometry->loops.size() - circles.size() / 3);
+  const MbCartPoint3D& origin = geometry->plane.GetOrigin();
+  record->SetParam(kSketch, std::vector<zkapi::ObjectRef>{sketch->GetRef()});
+  record->SetParam(kSketchOrigin, std::vector<double>{origin.x, origin.y, origin.z});
+  record->SetParam(kSketchNormal, Coordinates(geometry->plane.GetAxisZ()));
+  record->SetParam(kSketchAxisX, Coordinates(geometry->plane.GetAxisX()));
+  record->SetParam(kSketchCircles, circles);
+  record->SetParam(kSketchOtherLoops, others);
+  return true;
+}
+
+void ClearSketch(const IUserParametersPtr& record) {
+  if (!record) return;
+  for (const wchar_t* key : {kSketch, kSketchOrigin, kSketchNormal, kSketchAxisX, kSketchCircles, kSketchOtherLoops})
+    record->RemoveParam(key);
+}
+
+std::optional<MbPlacement3D> LimitPlane(const IUserParametersPtr& record) {
+  if (RecordRef(record, kLimit).object == 0) return std::nullopt;
+  return RecordPlace(record, kLimitOrigin, kLimitNormal, nullptr);
+}
+
+double GroupHoleDiameter(const IUserParametersPtr& record) {
+  if (!HasSketch(record)) return RecordDouble(record, kDiameter, 0.0);
+  const auto circles = Get<std::vector<double>>(record, kSketchCircles).value_or(std::vector<double>{});
+  double smallest = 0.0;
+  for (std::size_t k = 2; k < circles.size(); k += 3)
+    if (circles[k] > 0.0 && (smallest == 0.0 || circles[k] < smallest)) smallest = circles[k];
+  return 2.0 * smallest;
+}
+
+HoleChamfer ReadChamfer(const IUserParametersPtr& record) {
+  HoleChamfer chamfer;
+  chamfer.depth = RecordDouble(record, kChamferDepth, 0.0);
+  chamfer.angle = RecordDouble(record, kChamferAngle, 45.0);
+  chamfer.bothSides = RecordBool(record, kBothChamfer, true);
+  return chamfer;
+}
+
+namespace {
+
+// The grid with the directions of the axes that follow objects.
+HoleGrid PlacedGrid(const IUserParametersPtr& record, const MbPlacement3D& place, std::wstring& error) {
+  HoleGrid grid = ReadGrid(record);
+  grid.axisAngle1 = AxisAngle(record, kAxisObject1, kAxisDirection1, place, &error);
+  grid.axisAngle2 = AxisAngle(record, kAxisObject2, kAxisDirection2, place, &error);
+  return grid;
+}
+
+std::vector<HoleAxis> SketchHoles(const IUserParametersPtr& record, const MbPlacement3D& place, std::wstring* error) {
+  const auto fail = [&](const wchar_t* why) {
+    if (error) *error = why;
+    return std::vector<HoleAxis>{};
+  };
+  if (RecordInt(record, kSketchOtherLoops, 0) != 0)
+    return fail(L"The sketch of a hole group may hold only circles: each circle is a hole.");
+  const auto circles = Get<std::vector<double>>(record, kSketchCircles).value_or(std::vector<double>{});
+  if (circles.empty() || circles.size() % 3 != 0) return fail(L"The sketch of the hole group holds no circle.");
+  if (circles.size() / 3 > kMaxGroupHoles) return fail(L"A hole group takes at most 10000 holes.");
   std::vector<HoleAxis> holes;
-  const auto place = GroupPlacement(record);
-  const auto points = GridPoints(ReadGrid(record));
-  if (!place || !points) return holes;
-  for (const GridPoint& p : *points)
-    holes.push_back({place->GetOrigin() + place->GetAxisX() * p.x + place->GetAxisY() * p.y, place->GetAxisZ()});
+  for (std::size_t k = 0; k < circles.size(); k += 3) {
+    if (!(circles[k + 2] > 0.0) || !std::isfinite(circles[k + 2])) return fail(L"A circle of the sketch has no radius.");
+    holes.push_back({place.PointOn(MbCartPoint(circles[k], circles[k + 1])), place.GetAxisZ(), circles[k + 2]});
+  }
   return holes;
+}
+
+}  // namespace
+
+std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring* error) {
+  const auto place = GroupPlacement(record);
+  if (!place) return {};
+  if (HasSketch(record)) return SketchHoles(record, *place, error);
+  std::wstring why;
+  const HoleGrid grid = PlacedGrid(record, *place, why);
+  if (!why.empty()) {
+    if (error) *error = why;
+    return {};
+  }
+  const auto points = GridPoints(grid, error);
+  if (!points) return {};
+  const double radius = RecordDouble(record, kDiameter, 0.0) / 2.0;
+  std::vector<HoleAxis> holes;
+  for (const GridPoint& p : *points) holes.push_back({place->PointOn(MbCartPoint(p.x, p.y)), place->GetAxisZ(), radius});
+  return holes;
+}
+
+std::optional<std::uint32_t> GridPointUnderRay(const IUserParametersPtr& record, const MbCartPoint3D& rayPoint,
+                                               const MbVector3D& rayDirection) {
+  constexpr double kPickDistance = 5.0;
+  const auto place = GroupPlacement(record);
+  if (!place || HasSketch(record)) return std::nullopt;
+  std::wstring error;
+  const HoleGrid grid = PlacedGrid(record, *place, error);
+  if (!error.empty()) return std::nullopt;
+  const double within = std::max(kPickDistance, RecordDouble(record, kDiameter, 0.0) / 2.0);
+  return NearestGridPoint(grid, *place, rayPoint, rayDirection, within);
+}
+
+std::optional<std::pair<MbVector3D, MbVector3D>> GridAxes(const IUserParametersPtr& record) {
+  const auto place = GroupPlacement(record);
+  if (!place || HasSketch(record)) return std::nullopt;
+  std::wstring error;
+  const HoleGrid grid = PlacedGrid(record, *place, error);
+  if (!error.empty()) return std::nullopt;
+  const double a1 = grid.axisAngle1.value_or(grid.incline) * kDegree;
+  const double a2 = grid.axisAngle2 ? *grid.axisAngle2 * kDegree : a1 + grid.openAngle * kDegree;
+  const auto axis = [&](double angle, bool reversed) {
+    return place->VectorOn(MbVector(std::cos(angle), std::sin(angle))) * (reversed ? -1.0 : 1.0);
+  };
+  return std::pair{axis(a1, grid.axisDir1), axis(a2, grid.axisDir2)};
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gemkern/MbPlacement3D.h"
@@ -37,6 +38,26 @@ inline constexpr wchar_t kOrigin[] = L"origin";  // x, y, z of the picked point
 inline constexpr wchar_t kNormal[] = L"normal";  // the hole axis, out of the picked face
 inline constexpr wchar_t kAxisX[] = L"axisX";    // grid axis 1 before the rotation
 inline constexpr wchar_t kDrilled[] = L"drilled";
+// Grid axes along picked objects: the object (a reference) and its direction
+// when it was picked.
+inline constexpr wchar_t kAxisObject1[] = L"axisObject1";
+inline constexpr wchar_t kAxisObject2[] = L"axisObject2";
+inline constexpr wchar_t kAxisDirection1[] = L"axisDirection1";
+inline constexpr wchar_t kAxisDirection2[] = L"axisDirection2";
+// The placing sketch (a reference) and a copy of its plane and circles
+// (x, y, radius of each), moved by the two offsets along the plane's X and Y.
+inline constexpr wchar_t kSketch[] = L"sketch";
+inline constexpr wchar_t kSketchOrigin[] = L"sketchOrigin";
+inline constexpr wchar_t kSketchNormal[] = L"sketchNormal";
+inline constexpr wchar_t kSketchAxisX[] = L"sketchAxisX";
+inline constexpr wchar_t kSketchCircles[] = L"sketchCircles";
+inline constexpr wchar_t kSketchOtherLoops[] = L"sketchOtherLoops";
+inline constexpr wchar_t kSketchOffset1[] = L"sketchOffset1";
+inline constexpr wchar_t kSketchOffset2[] = L"sketchOffset2";
+// The limit surface (a reference) and its plane when it was picked.
+inline constexpr wchar_t kLimit[] = L"limit";
+inline constexpr wchar_t kLimitOrigin[] = L"limitOrigin";
+inline constexpr wchar_t kLimitNormal[] = L"limitNormal";
 }  // namespace hole_keys
 
 // Bounds of a grid: counts per axis and holes of a group.
@@ -57,6 +78,11 @@ struct HoleGrid {
   bool axisDir1 = false;    // axis 1 reversed
   bool axisDir2 = false;
   std::vector<std::uint32_t> excluded;  // point indices j << 16 | i
+  // Directions of axes that follow picked objects, degrees in the
+  // placement's plane: axis 1 in place of the incline, axis 2 in place of
+  // axis 1 turned by the open angle.
+  std::optional<double> axisAngle1;
+  std::optional<double> axisAngle2;
 };
 
 // One hole centre in the placement's XY plane; i along axis 1, j along axis 2.
@@ -76,13 +102,38 @@ inline std::uint32_t GridPointIndex(std::uint32_t i, std::uint32_t j) { return (
 // the grid cannot be laid out (a step not above zero, more holes than a group
 // takes).
 std::optional<std::vector<GridPoint>> GridPoints(const HoleGrid& grid, std::wstring* error = nullptr);
+// The grid point (excluded or not) whose centre the ray passes nearest,
+// within the distance; nullopt when none is that near.
+std::optional<std::uint32_t> NearestGridPoint(const HoleGrid& grid, const MbPlacement3D& place,
+                                              const MbCartPoint3D& rayPoint, const MbVector3D& rayDirection,
+                                              double within);
+// The grid point of a group placed without a sketch whose hole the ray
+// passes through (within the hole's radius, at least 5 mm of its centre).
+std::optional<std::uint32_t> GridPointUnderRay(const IUserParametersPtr& record, const MbCartPoint3D& rayPoint,
+                                               const MbVector3D& rayDirection);
+// Takes a point out of the grid, or back into it.
+void ToggleExcluded(HoleGrid& grid, std::uint32_t index);
 
 // The grid and placement a record holds (defaults for what it lacks).
 HoleGrid ReadGrid(const IUserParametersPtr& record);
 void WriteGrid(const IUserParametersPtr& record, const HoleGrid& grid);
-// The placement of the grid: at the picked point moved by the offsets, turned
-// by the rotation about the hole axis; nullopt before a point is picked.
+// The placement of the holes, turned by the rotation about the hole axis:
+// with a sketch, the sketch's plane moved by the sketch offsets; otherwise
+// the picked point moved by the offsets; nullopt before either is given.
 std::optional<MbPlacement3D> GroupPlacement(const IUserParametersPtr& record);
+// The picked point and face normal of a group placed without a sketch.
+std::optional<MbPlacement3D> PickedPlacement(const IUserParametersPtr& record);
+bool HasSketch(const IUserParametersPtr& record);
+// The plane of the group's sketch as it was drawn (not moved, not turned).
+std::optional<MbPlacement3D> SketchPlane(const IUserParametersPtr& record);
+// Copies the plane and circles of a sketch object into the record; false,
+// the record unchanged, for an object that is not a sketch.
+bool WriteSketch(const IUserParametersPtr& record, const IModelObjectPtr& sketch);
+void ClearSketch(const IUserParametersPtr& record);
+// The limit surface's plane (origin, Z its normal); nullopt without one.
+std::optional<MbPlacement3D> LimitPlane(const IUserParametersPtr& record);
+// The first reference of a reference list key (object 0 without one).
+zkapi::ObjectRef RecordRef(const IUserParametersPtr& record, const wchar_t* key);
 
 // The framework's picture ids (and texts) of the grid schemes and step modes:
 // a scheme's id (0 for gs_Unknown), and the scheme of an id (gs_Unknown for
@@ -96,11 +147,31 @@ GridScheme SchemeByPictureId(int id);
 double RecordDouble(const IUserParametersPtr& record, const wchar_t* key, double fallback);
 void RecordSet(const IUserParametersPtr& record, const wchar_t* key, const zkapi::ParamValue& value);
 
-// The holes of a group in the model: centre and axis of each (the axis out of
-// the picked face), for the fasteners set into them. Empty for a group that
-// is not placed.
+// The holes of a group in the model: centre, axis (out of the picked face or
+// along the sketch plane's normal) and radius of each, for the drilling and
+// the fasteners set into them. Empty for a group that is not placed or
+// whose grid or sketch cannot be laid out (the reason in error).
 struct HoleAxis {
   MbCartPoint3D centre;
   MbVector3D axis;
+  double radius = 0.0;
 };
-std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record);
+std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring* error = nullptr);
+
+// The directions of the grid's axes 1 and 2 in the model (turned back where
+// the group says so); nullopt for a group not placed, placed by a sketch,
+// or whose axes cannot be laid out.
+std::optional<std::pair<MbVector3D, MbVector3D>> GridAxes(const IUserParametersPtr& record);
+
+// The diameter the fasteners of a group are chosen for: the group's
+// diameter, or with a sketch its smallest circle's (0 without one).
+double GroupHoleDiameter(const IUserParametersPtr& record);
+
+// The countersink of the holes: depth along the axis, angle of its cone to
+// the axis (degrees), at the entry side only or at both.
+struct HoleChamfer {
+  double depth = 0.0;
+  double angle = 45.0;
+  bool bothSides = true;
+};
+HoleChamfer ReadChamfer(const IUserParametersPtr& record);

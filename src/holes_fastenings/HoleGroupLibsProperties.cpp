@@ -58,12 +58,19 @@ IUserParametersPtr HoleGroupLibsProperties::SelectedRecord() const {
 
 int HoleGroupLibsProperties::GetPropertyID(int index) {
   if (!GetSelectedObject() || index < 0 || index >= static_cast<int>(std::size(kRows))) return 0;
-  // The grid's axes follow no picked objects here, so incline and open angle
-  // are shown and the axis directions are not.
+  // An axis that follows an object shows its direction in place of the
+  // incline (axis 1) or the open angle (axis 2).
   const int id = kRows[index].id;
-  if (id == ID_PROP_HOLE_GRID_DIR1 || id == ID_PROP_HOLE_GRID_DIR2) return -1;
-  if ((id == ID_PROP_HOLE_GRID_INCLINE || id == ID_PROP_HOLE_GRID_OPEN_ANGLE) && !SelectedRecord()) return -1;
-  return id;
+  const IUserParametersPtr record = SelectedRecord();
+  const bool follows1 = RecordRef(record, hole_keys::kAxisObject1).object != 0;
+  const bool follows2 = RecordRef(record, hole_keys::kAxisObject2).object != 0;
+  switch (id) {
+    case ID_PROP_HOLE_GRID_INCLINE: return record && !follows1 ? id : -1;
+    case ID_PROP_HOLE_GRID_OPEN_ANGLE: return record && !follows2 ? id : -1;
+    case ID_PROP_HOLE_GRID_DIR1: return follows1 ? id : -1;
+    case ID_PROP_HOLE_GRID_DIR2: return follows2 ? id : -1;
+    default: return id;
+  }
 }
 
 bool HoleGroupLibsProperties::GetProperty(int index, IPropertyParamPtr param) {

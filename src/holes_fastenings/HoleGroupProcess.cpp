@@ -1,16 +1,24 @@
 #include "holes_fastenings/HoleGroupProcess.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "core/ManipulatorTurn.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
+#include "mardune/ZelkorApplModel.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/construction.h"
 
 using namespace hole_ids;
 
 namespace {
 
 constexpr int kCreateHoleCommand = 21;
+constexpr int kStateHint = 30602;
+constexpr int kTabButtons[] = {IDT_HOLE_PARAM_TAB, kPositionTab, kGridTab};
+constexpr double kLargest = std::numeric_limits<double>::max();
 
 // The grid's first axis on a face: the part's X projected into it, or its Y
 // when X stands square to the face.
@@ -22,15 +30,24 @@ MbVector3D FaceAxisX(const MbVector3D& normal) {
   return MbVector3D(1, 0, 0);
 }
 
+template <class T>
+zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
+  return zkapi::SmartPtr<T>(panel.GetPropertyControl(id));
+}
+
 IPropertyEditPtr NumberEdit(PropertyManagerObject& panel, int id, bool length, double low, double high) {
   IPropertyEditPtr edit = length ? panel.CreateEditLength() : panel.CreateEdit(zkControlEditReal);
   panel.InitPropertyControl(edit, id, id, id, true, zkNameAlwaysVisible, true);
-  if (edit && !length) edit->SetRange(low, high);
+  if (edit && (!length || low < 0)) edit->SetRange(low, high);
   return edit;
 }
 
 void SetEditValue(PropertyManagerObject& panel, int id, double value) {
-  if (IPropertyEditPtr edit{panel.GetPropertyControl(id)}) edit->SetValue(value);
+  if (auto edit = ControlAs<zkapi::IPropertyEdit>(panel, id)) edit->SetValue(value);
+}
+
+void SetVisible(PropertyManagerObject& panel, int id, bool visible) {
+  if (IPropertyControlPtr control = panel.GetPropertyControl(id)) control->SetVisible(visible);
 }
 
 IPropertyListPtr TextList(PropertyManagerObject& panel, int id, std::initializer_list<int> texts) {
@@ -41,11 +58,51 @@ IPropertyListPtr TextList(PropertyManagerObject& panel, int id, std::initializer
   return list;
 }
 
+// A field the next pick fills: an edit with a check box.
+IPropertyEditPtr SelectionField(PropertyManagerObject& panel, int id, int hintId, int tipId) {
+  IPropertyEditPtr edit = panel.CreateEdit(zkControlEditCheckBox, false, kSelectionField);
+  panel.InitPropertyControl(edit, id, hintId, tipId, true, zkNameAlwaysVisible, true);
+  return edit;
+}
+
+// The ticked rows of a list, from the highest down.
+std::vector<int> CheckedRows(const IPropertyEditListPtr& list) {
+  std::vector<int> rows;
+  for (int row = list ? list->GetItemCount() - 1 : -1; row >= 0; --row)
+    if (list->GetItem(row).checked) rows.push_back(row);
+  return rows;
+}
+
+// The tab a control of the panel lies on.
+int TabOfControl(int id) {
+  switch (id) {
+    case kOffset1:
+    case kOffset2:
+    case kRotation:
+    case IDP_SKETCH_DIR_OBJ1_DIST_EDIT:
+    case IDP_SKETCH_DIR_OBJ2_DIST_EDIT: return 1;
+    case kN1:
+    case kN2:
+    case kStep1:
+    case kStep2:
+    case kMode1:
+    case kMode2:
+    case kScheme:
+    case kAxis1:
+    case kAxis2:
+    case kExcludedList:
+    case kExcludedCheck: return 2;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 HoleGroupProcess::HoleGroupProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind, IModelObjectPtr workObject)
     : HoleFasteningProcess(std::make_shared<HoleGroupEditor>(mng, static_cast<bool>(workObject)), kind, workObject,
-                          true) {}
+                          true) {
+  if (auto* editor = Editor()) m_showLimitPlane = editor->GetLimitSurface().object != 0;
+}
 
 HoleGroupProcess::~HoleGroupProcess() = default;
 
@@ -53,6 +110,7 @@ HoleGroupEditor* HoleGroupProcess::Editor() const { return dynamic_cast<HoleGrou
 
 std::wstring HoleGroupProcess::GetProcessName() { return LoadStr(IDS_HOLE_PROCESS_NAME); }
 int HoleGroupProcess::GetFirstTabID() { return IDT_HOLE_PARAM_TAB; }
+int HoleGroupProcess::GetContextMenuID() { return ID_HOLES_MENU; }
 bool HoleGroupProcess::IsSameIdCommand(int command) { return command == kCreateHoleCommand; }
 
 bool HoleGroupProcess::OpenHelp() {
@@ -60,10 +118,38 @@ bool HoleGroupProcess::OpenHelp() {
   return true;
 }
 
+void HoleGroupProcess::SetProcessState(HoleProcessState state) {
+  m_processState = state;
+  if (const IProcess3DPtr process = GetProcess3D()) process->SetSelectionMode(state == ph_baseObject ? 2 : 0);
+}
+
 std::wstring HoleGroupProcess::GetHint() {
   auto* editor = Editor();
-  if (editor && editor->GetDrilled().empty()) return LoadStr(IDS_HOLE_SET_OBJECT_PROMPT);
-  return LoadStr(IDS_HOLE_SET_POSITION_PROMPT);
+  switch (m_activeTabIndex) {
+    case 0:
+      return LoadStr(editor && editor->GetDrilled().empty() ? IDS_HOLE_SET_OBJECT_PROMPT : kStateHint);
+    case 1: return LoadStr(IDS_HOLE_SET_POSITION_PROMPT);
+    case 2:
+      return LoadStr(m_processState == ph_axis1   ? IDS_HOLE_SET_AXIS1_PROMPT
+                     : m_processState == ph_axis2 ? IDS_HOLE_SET_AXIS2_PROMPT
+                                                  : kStateHint);
+    default: return LoadStr(kStateHint);
+  }
+}
+
+void HoleGroupProcess::PrepareView() {
+  CreateDoubleEdit(GetProcess3D());
+  CreateManipulator(GetProcess3D(), kManipulator, true, true, false, true, false, false, true, true, true);
+  AdviseForManipulator(GetProcess3D());
+  for (int type : {kDiameterHotPoint, kStep1HotPoint, kStep2HotPoint, kN1HotPoint, kN2HotPoint})
+    AddHotPoint(GetProcess3D(), type);
+}
+
+bool HoleGroupProcess::Run() {
+  HoleFasteningProcess::Run();
+  SetRunSketchSubProcess(spNoRun);
+  if (auto* editor = Editor()) m_showLimitPlane = m_showLimitPlane || editor->GetLimitSurface().object != 0;
+  return true;
 }
 
 // ---- picks
@@ -71,22 +157,32 @@ std::wstring HoleGroupProcess::GetHint() {
 bool HoleGroupProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   IModelObjectPtr model(object);
   highlight = true;
-  if (!model) return false;
-  const auto type = model->GetObjectType();
-  if (type != o3d_face && type != o3d_body) return false;
-  // The group's own bodies (none) and the fasteners are not drilled.
-  IBodyPtr body = type == o3d_face ? IFacePtr(model)->GetBody() : IBodyPtr(model);
-  return static_cast<bool>(body);
+  if (!model || !Editor()) return false;
+  switch (m_processState) {
+    case ph_baseObject: {
+      const auto type = model->GetObjectType();
+      if (type != o3d_face && type != o3d_body) return false;
+      IBodyPtr body = type == o3d_face ? IFacePtr(model)->GetBody() : IBodyPtr(model);
+      return static_cast<bool>(body);
+    }
+    case ph_limitPlane: return ZelkorAppl::GetSurfaceFromPlane(model).has_value();
+    case ph_axis1:
+    case ph_axis2: return static_cast<bool>(ZelkorAppl::GetCurve3DFromObj(model, true));
+    case ph_manAxisX:
+    case ph_manAxisY:
+      return ZelkorAppl::GetCurve3DFromObj(model, true) || ZelkorAppl::GetSurfaceFromPlane(model).has_value();
+    case ph_sketch: return zkapi::IsSketchObject(model);
+    default: return false;
+  }
 }
 
-bool HoleGroupProcess::MouseDown(IAPIObjectPtr object) {
+void HoleGroupProcess::PickBody(const IModelObjectPtr& model) {
   auto* editor = Editor();
-  IModelObjectPtr model(object);
-  if (!editor || !model) return true;
   IFacePtr face(model);
   IBodyPtr body = face ? face->GetBody() : IBodyPtr(model);
-  if (!body) return true;
+  if (!body) return;
   editor->AddRemoveObject(body);
+  m_selectedBody = static_cast<int>(editor->GetDrilled().size()) - 1;
   const auto plane = face ? ZelkorAppl::GetSurfaceFromPlane(IModelObjectPtr(face)) : std::nullopt;
   if (plane && !editor->IsPlaced()) {
     // The picked point: where the cursor ray meets the face's plane.
@@ -97,6 +193,91 @@ bool HoleGroupProcess::MouseDown(IAPIObjectPtr object) {
     if (std::fabs(along) > 1e-12) point = pick.m_point + pick.m_dir * (((plane->GetOrigin() - pick.m_point) * normal) / along);
     editor->Place(point, normal, FaceAxisX(normal));
   }
+}
+
+void HoleGroupProcess::PickGridPoint() {
+  auto* editor = Editor();
+  const ProcPickData& pick = GetClickPickData();
+  if (const auto index = GridPointUnderRay(editor->Record(), pick.m_point, pick.m_dir)) editor->ToggleExcluded(*index);
+}
+
+bool HoleGroupProcess::PickForState(const IModelObjectPtr& model) {
+  auto* editor = Editor();
+  switch (m_processState) {
+    case ph_baseObject: PickBody(model); return true;
+    case ph_limitPlane:
+      if (!editor->SetLimitSurface(model)) return false;
+      SetProcessState(ph_undefine_incomplete);
+      return true;
+    case ph_axis1:
+    case ph_axis2:
+      if (!editor->SetAxisObject(m_processState == ph_axis1 ? 1 : 2, model)) return false;
+      SetProcessState(ph_undefine_incomplete);
+      return true;
+    case ph_manAxisX:
+    case ph_manAxisY: {
+      MbPlacement3D place;
+      GetManipulatorPlace(kManipulator, place);
+      const auto angle = TurnAlongObject(place, editor->GetRotationAngle(), model, m_processState == ph_manAxisX);
+      if (!angle) return false;
+      editor->SetRotationAngle(*angle);
+      SetProcessState(ph_undefine_incomplete);
+      return true;
+    }
+    case ph_sketch:
+      if (!editor->SetSketch(model)) return false;
+      SetProcessState(ph_undefine_incomplete);
+      return true;
+    default: return false;
+  }
+}
+
+bool HoleGroupProcess::MouseDown(IAPIObjectPtr object) {
+  ResetCurrentSubActiveHotPoint();
+  auto* editor = Editor();
+  IModelObjectPtr model(object);
+  if (!editor) return false;
+  bool handled = false;
+  if (model) {
+    handled = PickForState(model);
+  } else if (m_processState == ph_limitPlane && editor->GetLimitSurface().object != 0) {
+    // A click in empty space takes the limit surface away.
+    editor->ClearLimitSurface();
+    handled = true;
+  } else if (m_processState == ph_excluded) {
+    PickGridPoint();
+    handled = true;
+  }
+  m_clickFlag = false;
+  if (handled) Refresh();
+  return true;
+}
+
+bool HoleGroupProcess::CreateTakeObject(IModelObjectPtr object) {
+  if (HoleFasteningProcess::CreateTakeObject(object)) {
+    SetProcessState(ph_baseObject);
+    return true;
+  }
+  auto* editor = Editor();
+  if (!object || !editor || (m_processState != ph_axis1 && m_processState != ph_axis2)) return false;
+  if (!editor->SetAxisObject(m_processState == ph_axis1 ? 1 : 2, object)) return false;
+  Refresh();
+  return true;
+}
+
+bool HoleGroupProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int) {
+  auto* editor = Editor();
+  if (!editor) return false;
+  bool any = false;
+  for (const IZelkorAPIObjectPtr& object : objects) {
+    const IModelObjectPtr model(object);
+    if (!model) continue;
+    any = true;
+    const IBodyPtr body = ZelkorAppl::GetBodyObj(model);
+    if (body && editor->GetAssociationObjectIndex(body) == static_cast<std::size_t>(-1)) editor->AddRemoveObject(body);
+  }
+  if (!any) return false;
+  m_selectedBody = static_cast<int>(editor->GetDrilled().size()) - 1;
   Refresh();
   return true;
 }
@@ -105,6 +286,26 @@ void HoleGroupProcess::SetEnterEnable() {
   FerrolanBaseProcess::SetEnterEnable();
   auto* editor = Editor();
   m_enterEnable = m_enterEnable && editor && !editor->GetDrilled().empty() && editor->IsPlaced();
+}
+
+// ---- the sketch
+
+bool HoleGroupProcess::RunSketchSubProcess(::RunSketchSubProcess request) {
+  auto* editor = Editor();
+  if (!editor) return false;
+  SetRunSketchSubProcess(request);
+  // A new sketch is drawn where the holes stand, else on the part's XY plane.
+  const IModelObjectPtr current = ZelkorAppl::FindObject(GetDocument(), editor->GetSketch());
+  const MbPlacement3D plane = editor->GetPlacement().value_or(MbPlacement3D());
+  return RunModalSketchProcess(m_process, plane, current);
+}
+
+bool HoleGroupProcess::ReturnToMainProc(IModelObjectPtr sketch) {
+  SetReturnedFromSubProcess(true);
+  if (auto* editor = Editor(); editor && sketch) editor->SetSketch(sketch);
+  SetProcessState(ph_baseObject);
+  Refresh();
+  return true;
 }
 
 // ---- the panel
@@ -118,11 +319,22 @@ void HoleGroupProcess::ShowControls() {
   IPropertyEditListPtr objects = CreateEditList();
   InitPropertyControl(objects, IDP_HOLE_OBJECTS_LIST, IDS_HOLE_OBJECTS_LIST_HINT, IDS_HOLE_OBJECTS_LIST_TIPS, true,
                       zkNameAlwaysVisible, true);
+  IPropertyEditPtr sketch = CreateEdit(zkControlEditCheckBox, true, kSelectionField);
+  InitPropertyControl(sketch, kSketch, 0, 0, true, zkNameAlwaysVisible, true);
+  AddAdditionalButton(sketch, kSketchButton, kSketchButtonPicture, kSketchButtonTip, 0);
+  IPropertyCheckBoxPtr limit = CreateCheckBox(m_showLimitPlane, true);
+  InitPropertyControl(limit, IDP_HOLE_LIMIT_SURFACE_BTNS_CHK, IDS_HOLE_LIMIT_SURFACE_BTNS_CHK_HINT,
+                      IDS_HOLE_LIMIT_SURFACE_BTNS_CHK_TIPS, true, zkNameAlwaysVisible, true);
+  SelectionField(*this, IDP_HOLE_LIMIT_SURFACE_EDIT, IDP_HOLE_LIMIT_SURFACE_EDIT_HINT, IDP_HOLE_LIMIT_SURFACE_EDIT_TIPS);
+
   CreateTab(kPositionTab, kPositionTab);
   NumberEdit(*this, kOffset1, true, 0, 0);
   NumberEdit(*this, kOffset2, true, 0, 0);
   IPropertyEditPtr rotation = CreateEditAngle();
   InitPropertyControl(rotation, kRotation, kRotation, kRotation, true, zkNameAlwaysVisible, true);
+  NumberEdit(*this, IDP_SKETCH_DIR_OBJ1_DIST_EDIT, true, -kLargest, kLargest);
+  NumberEdit(*this, IDP_SKETCH_DIR_OBJ2_DIST_EDIT, true, -kLargest, kLargest);
+
   CreateTab(kGridTab, kGridTab);
   NumberEdit(*this, kN1, false, 1, kMaxCommandCount);
   NumberEdit(*this, kN2, false, 1, kMaxCommandCount);
@@ -133,6 +345,12 @@ void HoleGroupProcess::ShowControls() {
   TextList(*this, kScheme,
            {SchemePictureId(gs_standart), SchemePictureId(gs_without_inner), SchemePictureId(gs_along_axes),
             SchemePictureId(gs_chess1), SchemePictureId(gs_chess2)});
+  AddAdditionalButton(SelectionField(*this, kAxis1, kAxis1, kAxis1), kAxis1Button, 0, kAxis1Button, 0);
+  AddAdditionalButton(SelectionField(*this, kAxis2, kAxis2, kAxis2), kAxis2Button, 0, kAxis2Button, 0);
+  IPropertyCheckBoxPtr excluded = CreateCheckBox(false, true);
+  InitPropertyControl(excluded, kExcludedCheck, kExcludedCheck, kExcludedCheck, true, zkNameAlwaysVisible, true);
+  IPropertyEditListPtr points = CreateEditList();
+  InitPropertyControl(points, kExcludedList, kExcludedList, kExcludedList, true, zkNameAlwaysVisible, true);
   UpdateControls();
 }
 
@@ -145,8 +363,45 @@ void HoleGroupProcess::FillObjectsList() {
     IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), ref);
     list->AddItem(object ? object->GetName() : std::wstring(L"?"));
   }
-  if (m_selectedBody >= list->GetItemCount()) m_selectedBody = -1;
+  if (m_selectedBody >= list->GetItemCount()) m_selectedBody = list->GetItemCount() - 1;
   if (m_selectedBody >= 0) list->SetCurrentIndex(m_selectedBody);
+}
+
+// The grid points left out, each as its place along axis 1 and axis 2
+// (counted from 1); the last one left out is the current row.
+void HoleGroupProcess::FillExcludedList() {
+  IPropertyEditListPtr list(GetPropertyControl(kExcludedList));
+  auto* editor = Editor();
+  if (!list || !editor) return;
+  list->ClearItems();
+  for (std::uint32_t index : editor->GetExcluded())
+    list->AddItem(std::to_wstring((index & 0xFFFF) + 1) + L", " + std::to_wstring((index >> 16) + 1));
+  if (list->GetItemCount() > 0) list->SetCurrentIndex(list->GetItemCount() - 1);
+}
+
+void HoleGroupProcess::UpdateSelectionField(int id, const zkapi::ObjectRef& ref, HoleProcessState state) {
+  auto edit = ControlAs<zkapi::IPropertyEdit>(*this, id);
+  if (!edit) return;
+  std::wstring text;
+  const IModelObjectPtr object = ref.object != 0 ? ZelkorAppl::FindObject(GetDocument(), ref) : IModelObjectPtr();
+  const bool named = object && !ZelkorAppl::GetObjectName(IAPIObjectPtr(object), true, text);
+  edit->SetText(named ? text : std::wstring());
+  edit->SetChecked(named);
+  edit->SetCheckState(m_processState == state ? zkCheckCurrent : zkCheckUndefined);
+}
+
+// With a sketch the holes are its circles: no diameter, no picked point and
+// its offsets; the rotation only while no grid axis follows an object.
+void HoleGroupProcess::UpdateVisibility() {
+  auto* editor = Editor();
+  const bool sketch = editor->HasSketch();
+  SetVisible(*this, IDP_HOLE_DIAMETER, !sketch);
+  SetVisible(*this, kOffset1, !sketch);
+  SetVisible(*this, kOffset2, !sketch);
+  SetVisible(*this, IDP_SKETCH_DIR_OBJ1_DIST_EDIT, sketch);
+  SetVisible(*this, IDP_SKETCH_DIR_OBJ2_DIST_EDIT, sketch);
+  SetVisible(*this, IDP_HOLE_LIMIT_SURFACE_EDIT, m_showLimitPlane);
+  SetVisible(*this, kRotation, editor->GetAxisObject(1).object == 0 && editor->GetAxisObject(2).object == 0);
 }
 
 void HoleGroupProcess::UpdateControls() {
@@ -156,14 +411,26 @@ void HoleGroupProcess::UpdateControls() {
   SetEditValue(*this, kOffset1, editor->GetOffSet1());
   SetEditValue(*this, kOffset2, editor->GetOffSet2());
   SetEditValue(*this, kRotation, editor->GetRotationAngle());
+  SetEditValue(*this, IDP_SKETCH_DIR_OBJ1_DIST_EDIT, editor->GetSketchOffSet(0));
+  SetEditValue(*this, IDP_SKETCH_DIR_OBJ2_DIST_EDIT, editor->GetSketchOffSet(1));
   SetEditValue(*this, kN1, editor->GetN1());
   SetEditValue(*this, kN2, editor->GetN2());
   SetEditValue(*this, kStep1, editor->GetStepVal1());
   SetEditValue(*this, kStep2, editor->GetStepVal2());
-  if (IPropertyListPtr list{GetPropertyControl(kMode1)}) list->SetCurrentIndex(editor->GetStepMode1() == gm_outer);
-  if (IPropertyListPtr list{GetPropertyControl(kMode2)}) list->SetCurrentIndex(editor->GetStepMode2() == gm_outer);
-  if (IPropertyListPtr list{GetPropertyControl(kScheme)}) list->SetCurrentIndex(editor->GetGridScheme() - gs_standart);
+  if (auto list = ControlAs<zkapi::IPropertyList>(*this, kMode1)) list->SetCurrentIndex(editor->GetStepMode1() == gm_outer);
+  if (auto list = ControlAs<zkapi::IPropertyList>(*this, kMode2)) list->SetCurrentIndex(editor->GetStepMode2() == gm_outer);
+  if (auto list = ControlAs<zkapi::IPropertyList>(*this, kScheme))
+    list->SetCurrentIndex(editor->GetGridScheme() - gs_standart);
+  if (auto check = ControlAs<zkapi::IPropertyCheckBox>(*this, IDP_HOLE_LIMIT_SURFACE_BTNS_CHK))
+    check->SetChecked(m_showLimitPlane);
+  if (auto check = ControlAs<zkapi::IPropertyCheckBox>(*this, kExcludedCheck)) check->SetChecked(m_showExcluded);
+  UpdateSelectionField(kSketch, editor->GetSketch(), ph_sketch);
+  UpdateSelectionField(IDP_HOLE_LIMIT_SURFACE_EDIT, editor->GetLimitSurface(), ph_limitPlane);
+  UpdateSelectionField(kAxis1, editor->GetAxisObject(1), ph_axis1);
+  UpdateSelectionField(kAxis2, editor->GetAxisObject(2), ph_axis2);
+  UpdateVisibility();
   FillObjectsList();
+  FillExcludedList();
 }
 
 void HoleGroupProcess::Refresh() {
@@ -178,13 +445,17 @@ bool HoleGroupProcess::OnChangeControlValue(IPropertyControlPtr control) {
   if (!control || !editor) return false;
   IPropertyEditPtr edit(control);
   IPropertyListPtr list(control);
+  IPropertyCheckBoxPtr check(control);
   const double value = edit ? edit->GetValue() : 0.0;
+  const bool ticked = check && check->GetChecked();
   bool taken = true;
   switch (control->GetId()) {
     case IDP_HOLE_DIAMETER: taken = editor->SetDiameter(value); break;
     case kOffset1: editor->SetOffSet1(value); break;
     case kOffset2: editor->SetOffSet2(value); break;
     case kRotation: editor->SetRotationAngle(value); break;
+    case IDP_SKETCH_DIR_OBJ1_DIST_EDIT: editor->SetSketchOffSet(0, value); break;
+    case IDP_SKETCH_DIR_OBJ2_DIST_EDIT: editor->SetSketchOffSet(1, value); break;
     case kN1: editor->SetN1(std::llround(value)); break;
     case kN2: editor->SetN2(std::llround(value)); break;
     case kStep1: taken = editor->SetStepVal1(value); break;
@@ -194,8 +465,19 @@ bool HoleGroupProcess::OnChangeControlValue(IPropertyControlPtr control) {
     case kScheme:
       if (list) editor->SetGridScheme(static_cast<GridScheme>(gs_standart + list->GetCurrentIndex()));
       break;
+    case IDP_HOLE_LIMIT_SURFACE_BTNS_CHK:
+      // Ticked: the next pick is the surface; cleared: the holes go through.
+      m_showLimitPlane = ticked;
+      SetProcessState(ticked ? ph_limitPlane : ph_undefine_incomplete);
+      if (!ticked) editor->ClearLimitSurface();
+      break;
+    case kExcludedCheck:
+      m_showExcluded = ticked;
+      SetProcessState(ticked ? ph_excluded : ph_undefine_incomplete);
+      break;
     default: return false;
   }
+  m_activeTabIndex = TabOfControl(control->GetId());
   // A refused value goes back to what the group keeps.
   Refresh();
   return taken;
@@ -205,22 +487,300 @@ void HoleGroupProcess::RemoveCheckedRows() {
   IPropertyEditListPtr list(GetPropertyControl(IDP_HOLE_OBJECTS_LIST));
   auto* editor = Editor();
   if (!list || !editor) return;
-  for (int row = list->GetItemCount() - 1; row >= 0; --row)
-    if (list->GetItem(row).checked) editor->RemoveBaseObjectByIndex(row);
-  m_selectedBody = -1;
+  for (int row : CheckedRows(list)) editor->RemoveBaseObjectByIndex(row);
+  m_selectedBody = editor->GetDrilled().empty() ? -1 : 0;
+}
+
+bool HoleGroupProcess::SelectionFieldCommand(int id, int command) {
+  auto* editor = Editor();
+  struct Field {
+    int id;
+    HoleProcessState state;
+    void (HoleGroupEditor::*clear)();
+  };
+  static const Field kFields[] = {{IDP_HOLE_LIMIT_SURFACE_EDIT, ph_limitPlane, &HoleGroupEditor::ClearLimitSurface},
+                                  {kSketch, ph_sketch, &HoleGroupEditor::ClearSketch}};
+  for (const Field& field : kFields) {
+    if (field.id != id || (command != kMakeCurrent && command != kDeleteRows)) continue;
+    if (command == kDeleteRows) (editor->*field.clear)();
+    SetProcessState(command == kMakeCurrent ? field.state : ph_baseObject);
+    return true;
+  }
+  for (int axis : {1, 2}) {
+    if (id != (axis == 1 ? kAxis1 : kAxis2)) continue;
+    const HoleProcessState state = axis == 1 ? ph_axis1 : ph_axis2;
+    if (command == kDeleteRows) editor->ClearAxisObject(axis);
+    else if (command == (axis == 1 ? kAxis1Button : kAxis2Button)) RunTakeObjectProcess(prCAxis2Points);
+    else if (command != kMakeCurrent) return false;
+    SetProcessState(state);
+    return true;
+  }
+  return false;
 }
 
 bool HoleGroupProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
-  if (!control || control->GetId() != IDP_HOLE_OBJECTS_LIST || buttonId != kDeleteRows) return false;
-  RemoveCheckedRows();
+  auto* editor = Editor();
+  if (!control || !editor) return false;
+  const int id = control->GetId();
+  bool handled = true;
+  if (id == IDP_HOLE_OBJECTS_LIST) {
+    SetProcessState(ph_baseObject);
+    if (buttonId == kDeleteRows) RemoveCheckedRows();
+  } else if (id == kExcludedList) {
+    if (buttonId == kDeleteRows) editor->IncludeExcluded(CheckedRows(IPropertyEditListPtr(control)));
+    m_showExcluded = true;
+    SetProcessState(ph_excluded);
+  } else if (id == kSketch && (buttonId == kSketchButton || buttonId == kModifySketch)) {
+    return RunSketchSubProcess(buttonId == kSketchButton ? spCreate : spModify);
+  } else {
+    handled = SelectionFieldCommand(id, buttonId);
+  }
+  if (!handled) return false;
+  m_activeTabIndex = TabOfControl(id);
   Refresh();
   return true;
 }
 
 bool HoleGroupProcess::OnSelectItem(IPropertyControlPtr control, int index, bool /*selected*/) {
   IPropertyListPtr list(control);
-  const bool inList = list && control->GetId() == IDP_HOLE_OBJECTS_LIST && index >= 0 && index < list->GetItemCount();
-  m_selectedBody = inList ? index : -1;
+  if (!list || control->GetId() != IDP_HOLE_OBJECTS_LIST) return true;
+  SetProcessState(ph_baseObject);
+  m_selectedBody = index >= 0 && index < list->GetItemCount() ? index : -1;
+  return true;
+}
+
+// ---- the view: tab buttons, phantom and manipulator
+
+void HoleGroupProcess::UpdateTabWidget() {
+  const IProcess3DPtr process = GetProcess3D();
+  auto* editor = Editor();
+  if (!process || !editor) return;
+  static const wchar_t* const kPictures[][2] = {{L":/BMP/group_holes_24.bmp", L":/BMP/group_holes_24_s1.bmp"},
+                                                {L":/BMP/point_faced_24.bmp", L":/BMP/point_faced_24_s1.bmp"},
+                                                {L":/BMP/coinsid_24.bmp", L":/BMP/coinsid_24_s1.bmp"}};
+  const bool placed = editor->IsPlaced();
+  for (int tab = 0; tab < 3; ++tab)
+    process->SetViewButton({kTabButtons[tab], kPictures[tab][0], kPictures[tab][1], tab == m_activeTabIndex, placed});
+}
+
+bool HoleGroupProcess::ClickViewButton(int id) {
+  for (int tab = 0; tab < 3; ++tab) {
+    if (kTabButtons[tab] != id) continue;
+    m_activeTabIndex = tab;
+    Refresh();
+    return true;
+  }
+  return false;
+}
+
+void HoleGroupProcess::ShowGridAxes() {
+  auto* editor = Editor();
+  const IExternalTessellationManagerPtr manager = editor ? editor->GetTessMng() : nullptr;
+  if (!manager) return;
+  for (auto* phantom : {&m_axis1Phantom, &m_axis2Phantom})
+    if (!*phantom) *phantom = manager->CreateObject();
+  const auto place = editor->GetPlacement();
+  const auto axes = GridAxes(editor->Record());
+  if (place && axes) {
+    // A row of one hole is drawn as one of two.
+    const auto span = [](double step, GridStepMode mode, std::uint32_t count) {
+      return mode == gm_outer ? step : step * (std::max<std::uint32_t>(count, 2) - 1);
+    };
+    const MbCartPoint3D& origin = place->GetOrigin();
+    const MbCartPoint3D end1 = origin + axes->first * span(editor->GetStepVal1(), editor->GetStepMode1(), editor->GetN1());
+    const MbCartPoint3D end2 = origin + axes->second * span(editor->GetStepVal2(), editor->GetStepMode2(), editor->GetN2());
+    constexpr COLORREF kSelected = 0xFFFF, kOther = 0;
+    const bool second = m_processState == ph_axis2;
+    ZelkorAppl::DrawLineByPoints(GetDocument(), origin, end1, m_axis1Phantom, 2, zkCS3DDashed, second ? kOther : kSelected);
+    ZelkorAppl::DrawLineByPoints(GetDocument(), origin, end2, m_axis2Phantom, 2, zkCS3DDashed, second ? kSelected : kOther);
+  }
+  m_axis1Phantom->Show(place && axes);
+  m_axis2Phantom->Show(place && axes);
+}
+
+void HoleGroupProcess::HidePhantom() {
+  for (const auto& phantom : {m_axis1Phantom, m_axis2Phantom})
+    if (phantom) phantom->Show(false);
+  HoleFasteningProcess::HidePhantom();
+}
+
+void HoleGroupProcess::ClearPhantom() {
+  auto* editor = Editor();
+  const IExternalTessellationManagerPtr manager = editor ? editor->GetTessMng() : nullptr;
+  for (auto* phantom : {&m_axis1Phantom, &m_axis2Phantom}) {
+    if (*phantom && manager) manager->RemoveObject(*phantom);
+    phantom->reset();
+  }
+  HoleFasteningProcess::ClearPhantom();
+}
+
+bool HoleGroupProcess::ShowPhantom(bool showErrors) {
+  const bool shown = HoleFasteningProcess::ShowPhantom(showErrors);
+  UpdateTabWidget();
+  UpdateManipulators();
+  ShowGridAxes();
+  // The diameter and step 1 are dragged along grid axis 1, step 2 along axis 2.
+  auto* editor = Editor();
+  if (const auto axes = editor ? GridAxes(editor->Record()) : std::nullopt)
+    for (const IHotPointPtr& hotPoint : GetHotPoints()) {
+      const int type = hotPoint->GetHotPointType();
+      if (type == kDiameterHotPoint || type == kStep1HotPoint || type == kStep2HotPoint)
+        hotPoint->SetDirection(type == kStep2HotPoint ? axes->second : axes->first);
+    }
+  return shown;
+}
+
+// ---- hot points
+
+bool HoleGroupProcess::isVisibleHotPoints(int type) {
+  if (type == kDiameterHotPoint) return m_activeTabIndex == 0;
+  return type >= kStep1HotPoint && type <= kN2HotPoint && m_activeTabIndex == 2 && !m_showExcluded;
+}
+
+bool HoleGroupProcess::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
+  auto* editor = Editor();
+  const auto place = editor ? editor->GetPlacement() : std::nullopt;
+  const auto axes = editor ? GridAxes(editor->Record()) : std::nullopt;
+  if (!place || !axes) return false;
+  const MbCartPoint3D& origin = place->GetOrigin();
+  switch (type) {
+    case kDiameterHotPoint:
+      value = editor->GetDiameter();
+      position = origin + axes->first * (value / 2.0);
+      return true;
+    case kStep1HotPoint:
+    case kStep2HotPoint:
+      value = type == kStep1HotPoint ? editor->GetStepVal1() : editor->GetStepVal2();
+      position = origin + (type == kStep1HotPoint ? axes->first : axes->second) * value;
+      return true;
+    case kN1HotPoint:
+    case kN2HotPoint: {
+      value = type == kN1HotPoint ? editor->GetN1() : editor->GetN2();
+      const double step = type == kN1HotPoint ? editor->GetStepVal1() : editor->GetStepVal2();
+      position = origin + (type == kN1HotPoint ? axes->first : axes->second) * (step * std::max(1.0, value - 1.0));
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool HoleGroupProcess::ApplyValueFromHotPoint(int type, double value) {
+  auto* editor = Editor();
+  if (!editor) return false;
+  switch (type) {
+    case kDiameterHotPoint: editor->SetDiameter(value); break;
+    case kStep1HotPoint: editor->SetStepVal1(value); break;
+    case kStep2HotPoint: editor->SetStepVal2(value); break;
+    case kN1HotPoint:
+    case kN2HotPoint: {
+      // A count typed here keeps to the command's own range, as its edit does.
+      const long long count = std::clamp<long long>(std::llround(value), 1, kMaxCommandCount);
+      if (type == kN1HotPoint) editor->SetN1(count);
+      else editor->SetN2(count);
+      break;
+    }
+    default: return false;
+  }
+  Refresh();
+  return true;
+}
+
+void HoleGroupProcess::SetRangeToSubActiveHotPoint() {
+  const int type = GetSubActiveHotPoint();
+  if (m_edit && (type == kN1HotPoint || type == kN2HotPoint)) m_edit->SetRange(1, kMaxCommandCount);
+}
+
+void HoleGroupProcess::GetManipulatorPlace(int, MbPlacement3D& placement) {
+  auto* editor = Editor();
+  const auto place = editor ? editor->GetPlacement() : std::nullopt;
+  if (!place) return;
+  placement = *place;
+  placement.Transform(ZelkorAppl::GetInplaceMatrix(GetDocument()));
+}
+
+bool HoleGroupProcess::IsManipulatorVisible(int) {
+  auto* editor = Editor();
+  return editor && m_activeTabIndex == 1 && editor->IsPlaced() && GetRunSketchSubProcess() == spNoRun;
+}
+
+bool HoleGroupProcess::MoveManipulator(int, double vx, double vy, double vz, double delta, bool) {
+  auto* editor = Editor();
+  if (!editor) return true;
+  MbVector3D move = delta != 0.0 ? MbVector3D(vx, vy, vz) * delta : MbVector3D(vx, vy, vz);
+  move.Transform(ZelkorAppl::GetInplaceMatrix(GetDocument()).Inverted());
+  editor->MovePlacement(move);
+  Refresh();
+  return true;
+}
+
+bool HoleGroupProcess::RotateManipulator(int, double, double, double, double, double, double, double angle,
+                                         bool fromEdit) {
+  auto* editor = Editor();
+  const FerrolanConfigPtr config = editor ? editor->GetWorkConfig() : nullptr;
+  if (fromEdit || !editor || !config) return true;
+  editor->SetRotationAngle(SnappedManipulatorTurn(editor->GetRotationAngle(), angle, zelkor::IsKeyDown(zelkor::Control),
+                                                  config->m_rotateAngleStep, m_dragAngle));
+  Refresh();
+  return true;
+}
+
+bool HoleGroupProcess::EndDragManipulator(int id, int primitive) {
+  ManipulatorProcess::EndDragManipulator(id, primitive);
+  m_dragAngle = 0.0;
+  return true;
+}
+
+bool HoleGroupProcess::ClickManipulatorPrimitive(int, int primitive) {
+  if (primitive == 1) SetProcessState(ph_manAxisX);
+  if (primitive == 2) SetProcessState(ph_manAxisY);
+  SetProcessHintAndMenu();
+  return true;
+}
+
+bool HoleGroupProcess::CreateManipulatorEdit(int, int primitive) {
+  m_editPrimitive = primitive;
+  auto* editor = Editor();
+  if (m_doubleEdit) m_doubleEdit->SetValue(primitive == 7 && editor ? editor->GetRotationAngle() : 0.0);
+  return true;
+}
+
+// A typed value: the turn for the rotation, else a move along the arrow.
+bool HoleGroupProcess::ChangeManipulatorValue(int id, double value) {
+  BaseProcess::ChangeManipulatorValue(id, value);
+  auto* editor = Editor();
+  if (!editor) return true;
+  if (m_editPrimitive == 7) {
+    editor->SetRotationAngle(value);
+    Refresh();
+    return true;
+  }
+  const IManipulator3DPtr manipulator = GetManipulator(id);
+  const MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
+  const MbVector3D axis = m_editPrimitive == 1   ? place.GetAxisX()
+                          : m_editPrimitive == 2 ? place.GetAxisY()
+                          : m_editPrimitive == 3 ? place.GetAxisZ()
+                                                 : MbVector3D(0, 0, 0);
+  const MbVector3D move = axis * value;
+  return MoveManipulator(id, move.x, move.y, move.z, 0.0, false);
+}
+
+void HoleGroupProcess::ResetOrientation() {
+  auto* editor = Editor();
+  if (!editor) return;
+  editor->SetRotationAngle(0.0);
+  if (editor->HasSketch()) {
+    editor->SetSketchOffSet(0, 0.0);
+    editor->SetSketchOffSet(1, 0.0);
+  } else {
+    editor->SetOffSet1(0.0);
+    editor->SetOffSet2(0.0);
+  }
+}
+
+bool HoleGroupProcess::ContextMenuClick(int command) {
+  if (command != kResetOrientation) return false;
+  ResetOrientation();
+  Refresh();
   return true;
 }
 
@@ -231,16 +791,26 @@ bool HoleGroupProcess::EndProcess() {
   auto* editor = Editor();
   if (m_confirmed && editor) {
     if (!editor->CreateObject()) {
+      // The values stay in the panel, so that they can be corrected.
       for (const auto& reason : editor->GetBuildErrors()) ZelkorAppl::Error(reason);
-    } else if (m_loopProc) {
+      StartProcess(true);
+      Refresh();
+      return true;
+    }
+    if (m_loopProc) {
       editor->StopEditing();
       editor->CreateNewObjectByConfig();
       m_selectedBody = -1;
+      m_showLimitPlane = m_showExcluded = false;
+      m_activeTabIndex = 0;
+      SetProcessState(ph_baseObject);
       StartProcess(true);
       Refresh();
       return true;
     }
   }
+  DestroyAndUnAdviseForManipulator();
+  DestroyEdit();
   TearDown();
   return true;
 }

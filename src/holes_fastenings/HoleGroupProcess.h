@@ -2,10 +2,13 @@
 // The command that drills a hole group (host command 21) or re-opens one
 // (edit command 987). A pick on a face drills the face's body (a second pick
 // of the body takes it off the list) and, for the first body, places the
-// grid at the picked point with the hole axis along the face's normal. The
-// panel sets the diameter, the offsets and turn of the grid, the counts,
-// steps, step modes and scheme. Enter makes the group; a new group is then
-// started with the values just used.
+// grid at the picked point with the hole axis along the face's normal; or a
+// sketch, drawn or picked, gives the holes (its circles). The panel sets the
+// diameter, the limit surface, the offsets and turn of the grid, the counts,
+// steps, step modes and scheme, the objects the grid axes follow and the
+// grid points left out; the manipulator moves and turns the holes in the
+// view. Enter makes the group; a new group is then started with the values
+// just used.
 #include <memory>
 #include <string>
 
@@ -25,22 +28,66 @@ inline constexpr int kStep2 = 30453;
 inline constexpr int kMode1 = 30454;
 inline constexpr int kMode2 = 30455;
 inline constexpr int kScheme = 30456;
+inline constexpr int kAxis1 = 30440;
+inline constexpr int kAxis1Button = 30448;
+inline constexpr int kAxis2 = 30457;
+inline constexpr int kAxis2Button = 30458;
+inline constexpr int kExcludedList = 30447;
+inline constexpr int kExcludedCheck = 30463;
+inline constexpr int kSketch = 30592;
+inline constexpr int kSketchButton = 30593;
+inline constexpr int kSketchButtonTip = 30594;
+inline constexpr int kSketchButtonPicture = 59548;
+inline constexpr int kModifySketch = 5;
+inline constexpr int kSelectionField = 30301;
 inline constexpr int kMaxCommandCount = 100;
+inline constexpr int kMakeCurrent = 0;
 inline constexpr int kDeleteRows = 2;
 inline constexpr int kHelpTopic = 21;
+inline constexpr int kManipulator = 10016;
+inline constexpr int kResetOrientation = 101;
+// Hot points: the diameter, the two steps and the two counts of the grid.
+inline constexpr int kDiameterHotPoint = 20;
+inline constexpr int kStep1HotPoint = 0;
+inline constexpr int kStep2HotPoint = 1;
+inline constexpr int kN1HotPoint = 2;
+inline constexpr int kN2HotPoint = 3;
 }  // namespace hole_ids
 
-class HoleGroupProcess : public HoleFasteningProcess {
+// What the next pick in the model means.
+enum HoleProcessState {
+  ph_undefine_incomplete = 0,  // nothing; only the in-view tab buttons react
+  ph_baseObject = 1,           // a body to drill or to take off; the first also places the grid
+  ph_limitPlane = 2,           // the surface the holes end at (a click in empty space clears it)
+  ph_pointObject = 3,
+  ph_plane = 4,
+  ph_object1 = 5,
+  ph_object2 = 6,
+  ph_axis1 = 7,                // the object grid axis 1 follows
+  ph_axis2 = 8,                // the object grid axis 2 follows
+  ph_manAxisX = 9,             // the object the manipulator's X axis is turned along
+  ph_manAxisY = 10,            // the object the manipulator's Y axis is turned along
+  ph_excluded = 11,            // the grid point under the cursor is left out, or taken back
+  ph_sketch = 12,              // the sketch that gives the holes
+};
+
+class HoleGroupProcess : public HoleFasteningProcess, public BaseSketchEditProcess {
 public:
   HoleGroupProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind, IModelObjectPtr workObject);
   ~HoleGroupProcess() override;
 
+  bool Run() override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
+  bool CreateTakeObject(IModelObjectPtr object) override;
+  // A frame selection adds every body not yet drilled; it takes none off.
+  bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int selectionType) override;
   void SetEnterEnable() override;
   bool EndProcess() override;
   std::wstring GetProcessName() override;
   std::wstring GetHint() override;
+  int GetContextMenuID() override;
+  bool ContextMenuClick(int command) override;
   int GetFirstTabID() override;
   int GetFirstTabBmpImage() override { return GetFirstTabID(); }
   void ShowControls() override;
@@ -50,17 +97,77 @@ public:
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
   bool OpenHelp() override;
   bool IsSameIdCommand(int command) override;
+  // The phantom: the group's holes in its bodies, and the two grid axes as
+  // dashed lines from the first hole over the length of the rows (the axis
+  // picked for, or else axis 1, in yellow).
+  bool ShowPhantom(bool showErrors) override;
+  void HidePhantom() override;
+  void ClearPhantom() override;
+
+  // The sketch sub-process.
+  bool ReturnFromSketch(IModelObjectPtr sketch) override { return ReturnToMainProc(sketch); }
+  bool ReturnToMainProc(IModelObjectPtr sketch) override;
+
+  // The in-view tab buttons: parameters, position, grid.
+  bool ClickViewButton(int id) override;
+
+  // The manipulator: it stands at the holes' placement while the position
+  // tab is in front; it moves the picked point (or the sketch in its plane)
+  // and turns the holes about their axis, snapped to the angle step.
+  void GetManipulatorPlace(int id, MbPlacement3D& placement) override;
+  bool IsManipulatorVisible(int id) override;
+  bool MoveManipulator(int id, double vx, double vy, double vz, double delta, bool fromEdit) override;
+  bool RotateManipulator(int id, double x0, double y0, double z0, double ax, double ay, double az, double angle,
+                         bool fromEdit) override;
+  bool EndDragManipulator(int id, int primitive) override;
+  bool ClickManipulatorPrimitive(int id, int primitive) override;
+  bool CreateManipulatorEdit(int id, int primitive) override;
+  bool ChangeManipulatorValue(int id, double value) override;
+
+  // Hot points: the diameter at the first hole while the parameters tab is
+  // in front, the steps and counts of the grid while the grid tab is (and
+  // no points are being left out); none with a sketch.
+  bool isVisibleHotPoints(int type) override;
+  bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
+  bool ApplyValueFromHotPoint(int type, double value) override;
+  void SetRangeToSubActiveHotPoint() override;
 
   HoleGroupEditor* Editor() const;
+  HoleProcessState GetProcessState() const { return m_processState; }
+  void SetProcessState(HoleProcessState state);
   // Removes the rows of the objects list that are ticked, from the highest
   // row down, so that each removes the body its row showed.
   void RemoveCheckedRows();
+  // The rotation back to 0 and the offsets (of the sketch, or of the
+  // picked point) back to 0.
+  void ResetOrientation();
 
 protected:
   void Refresh() override;
+  void PrepareView() override;
 
 private:
+  void PickBody(const IModelObjectPtr& model);
+  void PickGridPoint();
+  bool PickForState(const IModelObjectPtr& model);
+  bool RunSketchSubProcess(::RunSketchSubProcess request);
   void FillObjectsList();
+  void FillExcludedList();
+  void UpdateSelectionField(int id, const zkapi::ObjectRef& ref, HoleProcessState state);
+  void UpdateVisibility();
+  void UpdateTabWidget();
+  void ShowGridAxes();
+  // A selection field of the panel made the next pick's target (0), cleared
+  // (2) or its button pressed; false for any other control.
+  bool SelectionFieldCommand(int id, int command);
 
+  HoleProcessState m_processState = ph_baseObject;
+  int m_activeTabIndex = 0;  // 0 parameters, 1 position, 2 grid
   int m_selectedBody = -1;
+  bool m_showLimitPlane = false;
+  bool m_showExcluded = false;  // the grid points are offered for leaving out
+  double m_dragAngle = 0.0;     // the part of a turning drag not yet snapped
+  int m_editPrimitive = 0;      // the manipulator primitive whose value is typed
+  IExternalTessellationObjectPtr m_axis1Phantom;
+  IExternalTessellationObjectPtr m_axis2Phantom;
 };

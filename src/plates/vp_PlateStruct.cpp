@@ -4,6 +4,7 @@
 
 #include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
+#include "core/ManipulatorTurn.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/MbAxis3D.h"
 #include "mardune/MatRefbookFunc.h"
@@ -588,15 +589,8 @@ bool PlateStructProc::RotateManipulator(int id, double x0, double y0, double z0,
   if (fromEdit || !plate || !config)
     return true;
   const double current = plate->GetAngle();
-  double next = current;
-  if (zelkor::IsKeyDown(zelkor::Control)) {
-    next = current + (std::fabs(std::fabs(angle) - 180.0) < Math::PI * 1e-8 / kDegree ? angle : 180.0);
-  } else {
-    m_dragAngle += angle;
-    next = current + m_dragAngle;
-    if (ZelkorAppl::AllowDiskrete(current, next, config->m_rotateAngleStep))
-      m_dragAngle = 0.0;
-  }
+  const double next =
+      SnappedManipulatorTurn(current, angle, zelkor::IsKeyDown(zelkor::Control), config->m_rotateAngleStep, m_dragAngle);
   const double turn = next - current;
   const IPointOnSurfaceParamPtr pos = PointOnSurface();
   const IManipulator3DPtr manipulator = GetManipulator(id);
@@ -654,26 +648,14 @@ bool PlateStructProc::ChangeManipulatorValue(int id, double value) {
 }
 
 bool PlateStructProc::OrientedManipulatorAxis(IModelObjectPtr directionObj, bool axisX) {
-  if (!directionObj || !Plate())
-    return false;
-  MbVector3D direction;
-  if (const SPtr<MbCurve3D> curve = ZelkorAppl::GetCurve3DFromObj(directionObj, true))
-    direction = curve->FirstDer(curve->GetTMin());
-  else if (const auto plane = ZelkorAppl::GetSurfaceFromPlane(directionObj))
-    direction = plane->GetAxisX();
-  if (direction.IsZero())
+  if (!Plate())
     return false;
   MbPlacement3D place;
   GetManipulatorPlace(kManipulator, place);
-  place.Rotate(MbAxis3D(place.GetOrigin(), place.GetAxisZ()), -Plate()->GetAngle() * kDegree);
-  MbPlacement3D turned = place;
-  if (axisX)
-    turned.InitXZ(place.GetOrigin(), direction, place.GetAxisZ());
-  else
-    turned.InitYZ(place.GetOrigin(), direction, place.GetAxisZ());
-  const MbVector projection = place.VectorProjection(turned.GetAxisX());
-  SetRotationAngle(std::atan2(projection.y, projection.x) * 57.29577951308232);
-  return true;
+  const auto angle = TurnAlongObject(place, Plate()->GetAngle(), directionObj, axisX);
+  if (angle)
+    SetRotationAngle(*angle);
+  return angle.has_value();
 }
 
 // The default axis pair of a plate without a plane: (X, Y) -> (Y, Z) ->

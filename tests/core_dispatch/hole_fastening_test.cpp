@@ -3,10 +3,13 @@
 // the fastening-element editor.
 #include <cmath>
 #include <memory>
+#include <optional>
 
+#include "core/ManipulatorTurn.h"
 #include "dispatch_support.h"
 #include "holes_fastenings/FasteningElementEditor.h"
 #include "holes_fastenings/HoleGroupEditor.h"
+#include "mardune/RecordMove.h"
 #include "mardune/ShapeMng.h"
 #include "zkapi/construction.h"
 
@@ -70,6 +73,95 @@ TEST(HoleGrid, ExcludedPointsTurnsAndBounds) {
   EXPECT_FALSE(GridPoints(grid, &error));
 }
 
+// Axes that follow picked objects replace the incline (axis 1) and axis 1
+// turned by the open angle (axis 2); the reversal flags still apply.
+TEST(HoleGrid, AxesAlongObjects) {
+  struct Case {
+    std::optional<double> angle1, angle2;
+    bool reversed1;
+    double x1, y1;  // the hole (1, 0)
+    double x2, y2;  // the hole (0, 1)
+  };
+  const double h = 50 * std::sqrt(0.5);
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, false, 50, 0, 0, 50},  // incline 0, open angle 90
+      {45.0, std::nullopt, false, h, h, -h, h},           // axis 2 follows axis 1 by 90
+      {45.0, std::nullopt, true, -h, -h, -h, h},          // axis 1 turned back, axis 2 kept
+      {std::nullopt, 180.0, false, 50, 0, -50, 0},        // axis 2 along its object only
+      {90.0, 0.0, false, 0, 50, 50, 0},
+  };
+  for (const Case& c : cases) {
+    HoleGrid grid;
+    grid.n1 = grid.n2 = 2;
+    grid.incline = 0;
+    grid.axisAngle1 = c.angle1;
+    grid.axisAngle2 = c.angle2;
+    grid.axisDir1 = c.reversed1;
+    const auto points = GridPoints(grid);
+    ASSERT_TRUE(points && points->size() == 4u);
+    SCOPED_TRACE(testing::Message() << c.angle1.value_or(-1) << " " << c.angle2.value_or(-1) << " " << c.reversed1);
+    EXPECT_NEAR((*points)[1].x, c.x1, 1e-9);
+    EXPECT_NEAR((*points)[1].y, c.y1, 1e-9);
+    EXPECT_NEAR((*points)[2].x, c.x2, 1e-9);
+    EXPECT_NEAR((*points)[2].y, c.y2, 1e-9);
+  }
+}
+
+// A point is picked by the ray through its hole (excluded points too, so
+// that they can be taken back); points outside the scheme and rays that
+// pass too far pick nothing. A pick toggles the point's exclusion.
+TEST(HoleGrid, PickingAndTogglingPoints) {
+  HoleGrid grid;
+  grid.n1 = 3;
+  grid.n2 = 2;
+  grid.step1 = 50;
+  grid.step2 = 40;
+  grid.scheme = gs_chess1;  // (1, 0) and (0, 1) and (2, 1) are not holes
+  grid.excluded = {GridPointIndex(2, 0)};
+  const MbPlacement3D place(MbCartPoint3D(100, 100, 10), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+  const MbVector3D down(0, 0, -1);
+  struct Case {
+    double x, y;
+    std::optional<std::uint32_t> picked;
+  };
+  const Case cases[] = {
+      {100, 100, GridPointIndex(0, 0)}, {203, 101, GridPointIndex(2, 0)},  // excluded, still picked
+      {150, 140, GridPointIndex(1, 1)}, {150, 100, std::nullopt},          // not in the scheme
+      {100, 106, std::nullopt},                                            // beyond 5 mm
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NearestGridPoint(grid, place, MbCartPoint3D(c.x, c.y, 500), down, 5.0), c.picked) << c.x << "," << c.y;
+  ToggleExcluded(grid, GridPointIndex(1, 1));
+  ToggleExcluded(grid, GridPointIndex(2, 0));
+  EXPECT_EQ(grid.excluded, (std::vector<std::uint32_t>{GridPointIndex(1, 1)}));
+  ToggleExcluded(grid, GridPointIndex(1, 1));
+  EXPECT_TRUE(grid.excluded.empty());
+}
+
+// One drag of a manipulator's turn, event by event: collected until a whole
+// step of 5 degrees is reached; with Ctrl half a turn per event.
+TEST(ManipulatorTurn, SnapsWithinADragAndHalfTurnsWithControl) {
+  struct Case {
+    double current;
+    std::vector<double> drag;
+    bool control;
+    double angle;  // after the drag
+    double left;   // collected and not yet taken
+  };
+  const Case cases[] = {
+      {0, {2}, false, 0, 2},          {0, {2, 2}, false, 5, 0},      {0, {2, 2, 2}, false, 5, 2},
+      {10, {-3}, false, 5, 0},        {0, {12}, false, 10, 0},       {0, {30}, true, 180, 0},
+      {5, {-180}, true, -175, 0},     {5, {30, 30}, true, 365, 0},
+  };
+  for (const Case& c : cases) {
+    double angle = c.current, left = 0;
+    for (double step : c.drag) angle = SnappedManipulatorTurn(angle, step, c.control, 5.0, left);
+    SCOPED_TRACE(testing::Message() << c.current << " control " << c.control);
+    EXPECT_NEAR(angle, c.angle, 1e-9);
+    EXPECT_NEAR(left, c.left, 1e-9);
+  }
+}
+
 class HoleEditorTest : public PluginTest {
 protected:
   ShapeMngPtr Manager() { return CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(part)); }
@@ -95,6 +187,13 @@ TEST_F(HoleEditorTest, NewGroupValuesAndTheDrilledList) {
   editor.SetN2(1LL << 33);
   EXPECT_EQ(editor.GetN1(), 1u);
   EXPECT_EQ(editor.GetN2(), 65535u);
+  editor.SetAxisDir2(true);
+  editor.SetIncline(30);
+  editor.SetOpenAngle(60);
+  EXPECT_FALSE(editor.GetAxisDir1());
+  EXPECT_TRUE(editor.GetAxisDir2());
+  EXPECT_EQ(editor.GetIncline(), 30);
+  EXPECT_EQ(editor.GetOpenAngle(), 60);
 
   const IBodyPtr a = Box(0), b = Box(20), c = Box(40);
   editor.AddRemoveObject(a);
@@ -108,6 +207,98 @@ TEST_F(HoleEditorTest, NewGroupValuesAndTheDrilledList) {
   EXPECT_FALSE(editor.RemoveBaseObjectByIndex(2));
   EXPECT_TRUE(editor.RemoveBaseObjectByIndex(0));
   EXPECT_EQ(editor.GetDrilled(), (std::vector<zkapi::ObjectRef>{c->GetRef()}));
+  editor.StopEditing();
+}
+
+// The references of a group: a sketch (its circles, a loop of lines
+// counted), a limit surface and the objects the grid axes follow; each
+// refuses an object of another kind and leaves the record as it was.
+TEST_F(HoleEditorTest, SketchLimitAndAxisObjects) {
+  HoleGroupEditor editor(Manager(), false);
+  ASSERT_TRUE(editor.CreateNewObjectByConfig());
+  IPartPtr work = part->GetWorkPart();
+  auto add = [&](zkapi::SmartPtr<IUserObject3D> object) {
+    work->AddObject(object);
+    return IModelObjectPtr(object);
+  };
+  const IModelObjectPtr line = add(zkapi::CreateCurveObject(*work, zkapi::ConstructionCurve::Line,
+                                                            {MbCartPoint3D(0, 0, 0), MbCartPoint3D(10, 10, 0)}));
+  const IModelObjectPtr plane = add(zkapi::CreatePlaneObject(*work, MbCartPoint3D(0, 0, 5), MbVector3D(0, 0, 1)));
+  zkapi::SketchSegment circle;
+  circle.kind = zkapi::SketchSegment::Circle;
+  circle.p1 = MbCartPoint(20, 30);
+  circle.radius = 6;
+  const MbPlacement3D sketchPlane(MbCartPoint3D(0, 0, 10), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+  const IModelObjectPtr sketch = add(zkapi::CreateSketchObject(*work, sketchPlane, {circle}));
+
+  EXPECT_FALSE(editor.SetSketch(line));
+  EXPECT_FALSE(editor.SetLimitSurface(line));
+  EXPECT_FALSE(editor.SetAxisObject(1, plane));
+  EXPECT_FALSE(editor.HasSketch());
+  EXPECT_EQ(editor.GetLimitSurface().object, 0u);
+
+  editor.Place(MbCartPoint3D(1, 2, 3), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+  ASSERT_TRUE(editor.SetSketch(sketch));
+  EXPECT_FALSE(PickedPlacement(editor.Record()));  // the sketch replaces the picked point
+  ASSERT_TRUE(editor.SetLimitSurface(plane));
+  ASSERT_TRUE(editor.SetAxisObject(1, line));
+  EXPECT_EQ(editor.GetAxisObject(1), line->GetRef());
+  std::wstring error;
+  auto holes = GroupHoles(editor.Record(), &error);
+  ASSERT_EQ(holes.size(), 1u) << std::string(error.begin(), error.end());
+  EXPECT_NEAR(holes[0].radius, 6, 1e-12);
+  EXPECT_NEAR((holes[0].centre - MbCartPoint3D(20, 30, 10)).Length(), 0, 1e-9);
+  // The manipulator's move goes into the sketch's offsets.
+  editor.MovePlacement(MbVector3D(5, -4, 7));
+  EXPECT_EQ(editor.GetSketchOffSet(0), 5);
+  EXPECT_EQ(editor.GetSketchOffSet(1), -4);
+  holes = GroupHoles(editor.Record());
+  EXPECT_NEAR((holes[0].centre - MbCartPoint3D(25, 26, 10)).Length(), 0, 1e-9);
+  // A copy moved by its record carries the sketch and the limit surface.
+  mardune::MoveRecord(*editor.Record(), MbVector3D(100, 0, 50));
+  holes = GroupHoles(editor.Record());
+  EXPECT_NEAR((holes[0].centre - MbCartPoint3D(125, 26, 60)).Length(), 0, 1e-9);
+  EXPECT_NEAR(LimitPlane(editor.Record())->GetOrigin().z, 55, 1e-9);
+
+  editor.ClearSketch();
+  editor.ClearLimitSurface();
+  editor.ClearAxisObject(1);
+  EXPECT_FALSE(editor.HasSketch());
+  EXPECT_FALSE(LimitPlane(editor.Record()));
+  EXPECT_EQ(editor.GetAxisObject(1).object, 0u);
+  editor.StopEditing();
+}
+
+// Faults of a record the builder reports instead of drilling: a sketch
+// with loops that are not circles, a countersink that cannot be made, an
+// axis object square to the face.
+TEST_F(HoleEditorTest, RecordsThatGiveNoHoles) {
+  HoleGroupEditor editor(Manager(), false);
+  ASSERT_TRUE(editor.CreateNewObjectByConfig());
+  const IUserParametersPtr record = editor.Record();
+  editor.Place(MbCartPoint3D(0, 0, 0), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+  record->SetParam(hole_keys::kAxisObject1, std::vector<zkapi::ObjectRef>{{7, -1, -1, -1}});
+  record->SetParam(hole_keys::kAxisDirection1, std::vector<double>{0, 0, 5});
+  std::wstring error;
+  EXPECT_TRUE(GroupHoles(record, &error).empty());
+  EXPECT_NE(error.find(L"square"), std::wstring::npos);
+  editor.ClearAxisObject(1);
+  error.clear();
+  EXPECT_EQ(GroupHoles(record, &error).size(), 1u);
+  EXPECT_TRUE(error.empty());
+
+  record->SetParam(hole_keys::kSketch, std::vector<zkapi::ObjectRef>{{7, -1, -1, -1}});
+  record->SetParam(hole_keys::kSketchOrigin, std::vector<double>{0, 0, 0});
+  record->SetParam(hole_keys::kSketchNormal, std::vector<double>{0, 0, 1});
+  record->SetParam(hole_keys::kSketchCircles, std::vector<double>{0, 0, 5});
+  record->SetParam(hole_keys::kSketchOtherLoops, std::int32_t{1});
+  EXPECT_TRUE(GroupHoles(record, &error).empty());
+  EXPECT_NE(error.find(L"only circles"), std::wstring::npos);
+  record->SetParam(hole_keys::kSketchOtherLoops, std::int32_t{0});
+  record->SetParam(hole_keys::kSketchCircles, std::vector<double>{0, 0, -5});
+  error.clear();
+  EXPECT_TRUE(GroupHoles(record, &error).empty());
+  EXPECT_FALSE(error.empty());
   editor.StopEditing();
 }
 

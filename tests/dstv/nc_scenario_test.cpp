@@ -60,6 +60,16 @@ bool RunAndParseOneFile(const TempFolder& out, const std::string& script, DstvFi
   return true;
 }
 
+// The holes of the BO blocks on one plane: x and diameter of each.
+std::vector<std::pair<double, double>> HolesOnPlane(const DstvFile& parsed, char plane) {
+  std::vector<std::pair<double, double>> holes;
+  for (const DstvBlock* block : parsed.Blocks("BO"))
+    for (const DstvEntry& entry : block->entries)
+      if (entry.plane == plane && entry.values.size() >= 3) holes.emplace_back(entry.values[0], entry.values[2]);
+  std::sort(holes.begin(), holes.end());
+  return holes;
+}
+
 }  // namespace
 
 TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
@@ -382,17 +392,56 @@ TEST(NCExportSession, HolesOfAHoleGroupBecomeBORecords) {
   RunSession(out, script.str(), files);
   ASSERT_EQ(files.size(), 1u);
   const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
-  std::vector<std::pair<double, double>> holes;  // x along the beam, diameter
-  for (const DstvBlock* block : parsed.Blocks("BO")) {
-    for (const DstvEntry& entry : block->entries) {
-      if (entry.plane != 'v') continue;
-      ASSERT_GE(entry.values.size(), 3u);
-      holes.emplace_back(entry.values[0], entry.values[2]);
-    }
-  }
+  std::vector<std::pair<double, double>> holes = HolesOnPlane(parsed, 'v');  // x along the beam, diameter
   std::sort(holes.begin(), holes.end());
   ASSERT_EQ(holes.size(), 2u);
   EXPECT_NEAR(holes[1].first - holes[0].first, 100.0, 1e-6);
   EXPECT_NEAR(holes[0].second, 22.0, 1e-6);
   EXPECT_NEAR(holes[1].second, 22.0, 1e-6);
+}
+
+// Countersunk holes of a plate (the document's hole settings: 2 mm deep on
+// both sides) keep their BO records with the hole's own diameter: a grid
+// group of 22 mm holes and a group from a sketch's two circles.
+TEST(NCExportSession, CountersunkAndSketchedHolesBecomeBORecords) {
+  const std::string data = test_paths::TestData().string();
+  TempFolder out;
+  std::ostringstream script;
+  script << "language en\n"
+         << "open " << data << "/documents/hole_chamfer_settings.zkd\n"
+         << "command PLATE_CREATE_COMMAND\n"
+         << "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
+         << "dialog set cb_section 12\n"
+         << "dialog press pb_ok\n"
+         << "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+         << "set 13115 400\n"
+         << "set 30116 300\n"
+         << "pick point 0 0 0\n"
+         << "enter\n"
+         << "esc\n"
+         << "command CREATE_HOLE\n"
+         << "pick face 1 5\n"
+         << "set IDP_HOLE_DIAMETER 22\n"
+         << "set 30450 2\n"
+         << "set 30452 300\n"
+         << "set 30424 -150\n"
+         << "enter\n"
+         // The drilled plate's top face is now its face 4.
+         << "pick face 1 4\n"
+         << "press 30592 30593\n"
+         << "sketch circle -50 -100 8\n"
+         << "sketch circle 50 -100 13\n"
+         << "sketch ok\n"
+         << "enter\n"
+         << "esc\n"
+         << ExportOnePart(out, 1);
+  DstvFile parsed;
+  if (!RunAndParseOneFile(out, script.str(), parsed)) return;
+  const auto holes = HolesOnPlane(parsed, 'v');
+  const std::vector<std::pair<double, double>> expected = {{50, 22}, {150, 16}, {250, 26}, {350, 22}};
+  ASSERT_EQ(holes.size(), expected.size());
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    EXPECT_NEAR(holes[i].first, expected[i].first, 1e-6) << i;
+    EXPECT_NEAR(holes[i].second, expected[i].second, 1e-6) << i;
+  }
 }

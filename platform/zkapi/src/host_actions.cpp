@@ -547,6 +547,19 @@ ActionResult UserActions::RotateManipulator(int id, const MbCartPoint3D& origin,
   return {};
 }
 
+ActionResult UserActions::TypeManipulatorValue(int id, int primitive, double value) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  auto manipulator = process->GetManipulator(id);
+  if (!manipulator || !manipulator->IsVisible()) return ActionResult::Fail("the command shows no manipulator " + Describe(id));
+  auto& sinks = process->ManipulatorSinks();
+  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.CreateManipulatorEdit(id, primitive); });
+  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.ChangeManipulatorValue(id, value); });
+  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.DestroyManipulatorEdit(id); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
 ActionResult UserActions::Select(const SmartPtr<zkapi::IModelObject>& object, const LibraryPropertiesCallback& sheets) {
   auto document = Document();
   if (!document) return ActionResult::Fail("no active 3D document");

@@ -67,6 +67,12 @@ SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double length
 // rising along +Z.
 SPtr<MbSolid> CylinderSolid(const MbPlacement3D& place, double radius, double height, std::string* error = nullptr);
 
+// The cone (a frustum when both radii are above zero) on the XY plane of the
+// placement: the bottom radius at its origin, the top radius at the height
+// along +Z.
+SPtr<MbSolid> ConeSolid(const MbPlacement3D& place, double bottomRadius, double topRadius, double height,
+                        std::string* error = nullptr);
+
 SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBooleanType operation,
                            std::string* error = nullptr);
 

@@ -25,6 +25,7 @@
 #include <BRepLProp_SLProps.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
@@ -447,6 +448,22 @@ SPtr<MbSolid> CylinderSolid(const MbPlacement3D& place, double radius, double he
     const gp_Ax2 axis(occt::ToGp(place.GetOrigin()), gp_Dir(occt::ToGp(place.GetAxisZ())),
                       gp_Dir(occt::ToGp(place.GetAxisX())));
     return FinishSolid(BRepPrimAPI_MakeCylinder(axis, radius, height).Shape(), "cylinder", error);
+  });
+}
+
+SPtr<MbSolid> ConeSolid(const MbPlacement3D& place, double bottomRadius, double topRadius, double height,
+                        std::string* error) {
+  if (!Size(height) || !(bottomRadius >= 0.0) || !(topRadius >= 0.0) || !(bottomRadius + topRadius > 0.0) ||
+      !Math::InModelExtent(bottomRadius) || !Math::InModelExtent(topRadius) || !occt::IsUsable(place) ||
+      !Math::InModelExtent(place.GetOrigin())) {
+    occt::SetError(error, "cone: the height and a radius must be positive, no radius below zero, the placement "
+                          "valid, all within " + Math::ModelExtentText());
+    return {};
+  }
+  return occt::Guarded(error, "cone", SPtr<MbSolid>(), [&] {
+    const gp_Ax2 axis(occt::ToGp(place.GetOrigin()), gp_Dir(occt::ToGp(place.GetAxisZ())),
+                      gp_Dir(occt::ToGp(place.GetAxisX())));
+    return FinishSolid(BRepPrimAPI_MakeCone(axis, bottomRadius, topRadius, height).Shape(), "cone", error);
   });
 }
 

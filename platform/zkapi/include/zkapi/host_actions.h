@@ -106,6 +106,10 @@ public:
   // with Ctrl held throughout when control is set.
   ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis,
                                  const std::vector<double>& steps, bool control);
+  // A value typed into the edit a manipulator shows for a primitive (1, 2, 3
+  // the move arrows along X, Y, Z: a move along the arrow; 7 the turn in its
+  // XY plane: an angle).
+  ActionResult TypeManipulatorValue(int id, int primitive, double value);
 
   // The sketch sub-process of the running command: a segment drawn in the
   // sketch's plane (refused when it does not start where the one before it

@@ -15,6 +15,20 @@
 #include "standard_solutions/StandartSolutionParamTable.h"
 #include "standard_solutions/StandartSolutionRecords.h"
 
+// Old and new ids of one object made again (ids of the host's main names and
+// operation threads).
+struct CopyOneReferenceData {
+  std::int32_t m_mainID = 0;
+  std::int32_t m_threadID = 0;
+};
+using CopyReferenceList = std::vector<std::pair<CopyOneReferenceData, CopyOneReferenceData>>;
+using ThreadList = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// Paints a body in the appearance of a base object.
+void PaintBaseObj(const IBodyPtr& body);
+// The kind GUID of the user object that made a body; empty when none.
+std::wstring GetObjIdByBody(const IBodyPtr& body);
+
 class StdSolutionBaseEditor : public FerrolanShapeEditor {
 public:
   static constexpr std::uint32_t kNoIndex = 0xFFFFFFFFu;
@@ -94,6 +108,29 @@ public:
   void SetFileDescription(const std::wstring& text) { m_fileDescription = text; }
   const std::wstring& GetFileName() const { return m_TMPfullFileName; }
   void SetFileName(const std::wstring& name) { m_TMPfullFileName = name; }
+
+  // ---- creation records and re-creation (StdSolutionCreation.cpp)
+  // Appends a record per knot object (tree objects by index, then the others).
+  void FillKnotObjectsParam(std::vector<SSolCreationParam>& pars) const;
+  void FillKnotObjectParam(const IModelObjectPtr& object, SSolCreationParam& param) const;
+  // Appends a record per base object of the model that is a user object.
+  void FillBaseObjectsParam(std::vector<SSolCreationParam>& pars) const;
+  // Appends the four base-object properties of the record whose body it is.
+  void FillAdditionalProps(const IBodyPtr& body,
+                           std::vector<std::pair<std::uint64_t, ZelkorAppl::StorageValue>>& props) const;
+  // Makes the object of a record in a part, carried by the knot placement
+  // (into knot coordinates when saving, out of them when applying), its
+  // references re-linked to the objects already made in this run (a
+  // reference to an object not made is dropped). Empty, with no
+  // bookkeeping, when the record has no object or the host makes none.
+  IModelObjectPtr MakeObject(const IPartPtr& part, SSolCreationParam& singleParam, CopyReferenceList& refs,
+                             ThreadList& threads, const std::map<std::uint32_t, bool>& reverse, bool makeUpdate);
+  // Gives the references of a record the new main ids and threads.
+  static void ChangeThreadsInCreationParam(SSolCreationParam& creationParam, const CopyReferenceList& refs,
+                                           const ThreadList& threads);
+  // True when every reference has the owner thread of the first (false for none).
+  static bool IsFromSameOwner(const std::vector<BaseReferenceDataPtr>& refData);
+  void SetTreeBaseObjects(const std::map<std::int32_t, IModelObjectPtr>& objects) { m_treeBaseObjects = objects; }
 
   // ---- parameter table (StandartSolutionParamTable.cpp)
   ParamTableObjectType GetParamTableObjectTypeByUid(const std::wstring& objGUID) const;

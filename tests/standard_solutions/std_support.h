@@ -16,7 +16,9 @@ class Editor : public StdSolutionBaseEditor {
 public:
   using StdSolutionBaseEditor::StdSolutionBaseEditor;
   bool IsComplete() const override { return true; }
+  bool IsSave() override { return save; }
   using StdSolutionBaseEditor::m_baseObjects;
+  bool save = false;  // the save direction: into knot coordinates
 };
 
 class Fixture : public test_support::PluginHostFixture {

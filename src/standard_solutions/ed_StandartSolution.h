@@ -132,6 +132,19 @@ public:
   static bool IsFromSameOwner(const std::vector<BaseReferenceDataPtr>& refData);
   void SetTreeBaseObjects(const std::map<std::int32_t, IModelObjectPtr>& objects) { m_treeBaseObjects = objects; }
 
+  // ---- the macro of an applied solution (StdSolutionMacro.cpp); an object
+  // that is no macro changes nothing
+  // Writes the user-parameter block (always in the newest form), the
+  // library's identity, the edit command 33 and the macro's settings.
+  void SetUserParam(const IModelObjectPtr& macro);
+  // Reads the block back; one that does not read leaves the parameters.
+  void GetUserParam(const IModelObjectPtr& macro);
+  // Keeps the bodies of the base objects as association objects, by position.
+  void WriteAssociationObjs(const IModelObjectPtr& macro);
+  // Gives the base-object records the macro's association objects by
+  // position (an empty position an empty body) and places the knot again.
+  void ReadAssociationObjs(const IModelObjectPtr& macro);
+
   // ---- parameter table (StandartSolutionParamTable.cpp)
   ParamTableObjectType GetParamTableObjectTypeByUid(const std::wstring& objGUID) const;
   void SetParamToCurrentRow(const IModelObjectPtr& object, std::uint32_t paramType, const AddtionalPropValue& value);

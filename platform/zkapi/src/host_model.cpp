@@ -484,7 +484,7 @@ SmartPtr<zkapi::IAPIObject> HostUserObject::GetParameterObject() {
 
 bool HostUserObject::SetParameters(const SmartPtr<zkapi::IUserParameters>& record) {
   if (!record || !SameGuid(record->GetGUID(), m_record->GetGUID())) return false;
-  auto copy = zkapi::MakeObject<HostParameterRecord>(m_record->GetGUID(), m_record->GetTypeNumber());
+  auto copy = zkapi::MakeObject<HostParameterRecord>(m_record->GetGUID(), record->GetTypeNumber());
   for (const auto& key : record->GetParamKeys())
     if (auto value = record->GetParam(key)) copy->SetParam(key, *value);
   m_record = copy;

@@ -140,7 +140,7 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   // document, so it is dropped.
   zkapi::RemapRecordReferences(*record, [&refs](std::uint32_t old) -> std::uint32_t {
     for (const auto& [from, to] : refs)
-      if (static_cast<std::uint32_t>(from.m_mainID) == old)
+      if (from.m_mainID == old)
         return static_cast<std::uint32_t>(to.m_mainID);
     return 0;
   });
@@ -164,8 +164,8 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
         PaintBaseObj(body);
     }
   }
-  refs.push_back({{static_cast<std::int32_t>(singleParam.mainID), static_cast<std::int32_t>(singleParam.threadID)},
-                  {static_cast<std::int32_t>(newMain), static_cast<std::int32_t>(newThread)}});
+  refs.push_back({{singleParam.mainID, static_cast<std::int32_t>(singleParam.threadID)},
+                  {newMain, static_cast<std::int32_t>(newThread)}});
   if (newThread != kNoThread && singleParam.threadID != kNoThread)
     threads.emplace_back(singleParam.threadID, newThread);
   if (makeUpdate)
@@ -178,10 +178,11 @@ void StdSolutionBaseEditor::ChangeThreadsInCreationParam(SSolCreationParam& crea
   for (const BaseReferenceDataPtr& ref : creationParam.refData) {
     if (!ref)
       continue;
-    const auto main = static_cast<std::int32_t>(ref->name.GetMainName());
+    const std::int64_t main = ref->name.GetMainName();
     for (const auto& [from, to] : refs)
       if (from.m_mainID == main) {
-        ref->name.SetMainName(static_cast<SimpleName>(to.m_mainID == -4 ? -5 : to.m_mainID));
+        const std::int64_t renamed = to.m_mainID == -4 ? -5 : to.m_mainID;
+        ref->name.SetMainName(static_cast<SimpleName>(renamed));
         break;
       }
     for (const auto& [from, to] : threads)

@@ -55,10 +55,4 @@ void TransformToWorkPart(const IZelkorDocument3DPtr& doc, const IPartPtr& part, 
 
 }  // namespace ZelkorAppl
 
-VersionChangerHelper::VersionChangerHelper(int appVersion) : saveVersion(VersionContainer::defaultVersionContainer()) {
-  VersionContainer changed = saveVersion;
-  changed.SetVersion(VersionContainer::AppIndex, static_cast<VERSION>(appVersion));
-  VersionContainer::SetDefaultVersion(changed);
-}
 
-VersionChangerHelper::~VersionChangerHelper() { VersionContainer::SetDefaultVersion(saveVersion); }

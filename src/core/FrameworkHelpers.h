@@ -8,6 +8,7 @@
 #include "gemkern/MbCurve3D.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/VersionContainer.h"
+#include "mardune/SerializeData.h"
 #include "zkapi/zkapi.h"
 
 namespace ZelkorAppl {
@@ -36,13 +37,4 @@ void TransformToWorkPart(const IZelkorDocument3DPtr& doc, const IPartPtr& part, 
 
 // While it lives, the kernel's streams are written and read with the given
 // application version; the version in force before comes back after.
-class VersionChangerHelper {
-public:
-  explicit VersionChangerHelper(int appVersion);
-  ~VersionChangerHelper();
-  VersionChangerHelper(const VersionChangerHelper&) = delete;
-  VersionChangerHelper& operator=(const VersionChangerHelper&) = delete;
-
-private:
-  VersionContainer saveVersion;
-};
+using ZelkorAppl::VersionChangerHelper;

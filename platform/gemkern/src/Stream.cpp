@@ -558,6 +558,8 @@ reader& operator>>(reader& in, MbMatrix3D& value) {
 reader& operator>>(reader& in, MbName& value) {
   const std::size_t count = in.ReadCOUNT();
   std::vector<SimpleName> names;
+  if (count > in.BytesLeft() / sizeof(SimpleName))
+    in.setState(io::fail);  // more names than the bytes left can hold
   for (std::size_t i = 0; i < count && in.good(); ++i) {
     SimpleName n = 0;
     in >> n;

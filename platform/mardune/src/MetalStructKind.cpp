@@ -2,6 +2,9 @@
 // registered when the framework is loaded; its mass properties come from
 // its bodies.
 #include "MetalStructRecord.h"
+
+#include <cmath>
+
 #include "mardune/ProfileBuilder.h"
 #include "mardune/ShapeBuilders.h"
 #include "zkapi/builders.h"
@@ -32,9 +35,45 @@ MbMassProperties Combine(const MbMassProperties& a, const MbMassProperties& b) {
   return sum;
 }
 
+MbCartPoint3D Carried(MbCartPoint3D point, const MbMatrix3D& matrix) {
+  point.Transform(matrix);
+  return point;
+}
+
+// A profile moved in space: its end points, direction and path pieces are
+// carried, and its section keeps its turn about the path (the frame the path
+// gives after the move is turned onto the old frame carried by the matrix).
+void TransformMetalStruct(IUserParameters& record, const MbMatrix3D& matrix) {
+  using namespace msrecord;
+  const std::optional<ProfilePath> before = PathOfRecord(record);
+  for (bool atStart : {true, false})
+    if (const auto point = GetPoint(record, PointKey(atStart)))
+      SetPoint(record, PointKey(atStart), Carried(*point, matrix));
+  if (const auto direction = GetPoint(record, kDirection)) {
+    MbVector3D v = direction->AsVector();
+    v.Transform(matrix);
+    SetPoint(record, kDirection, MbCartPoint3D(v.x, v.y, v.z));
+  }
+  if (auto pieces = GetPieces(record)) {
+    for (auto& piece : *pieces)
+      for (MbCartPoint3D* p : {&piece.p1, &piece.p2, &piece.p3})
+        *p = Carried(*p, matrix);
+    SetPieces(record, *pieces);
+  }
+  const std::optional<ProfilePath> after = PathOfRecord(record);
+  if (!before || !after)
+    return;
+  MbVector3D wanted = before->StartFrame().GetAxisX();
+  wanted.Transform(matrix);
+  const MbPlacement3D& frame = after->StartFrame();
+  const double turn = std::atan2((frame.GetAxisX() | wanted) * frame.GetAxisZ(), frame.GetAxisX() * wanted);
+  SetFinite(record, kRotateAngle, GetDouble(record, kRotateAngle, 0.0) + turn * 180.0 / Math::PI);
+}
+
 const bool kRegistered = [] {
   zkhost::RegisterParameterView(kMetalStructKind, MakeMetalStructParamView);
   ShapeBuilders::Register(kMetalStructKind, BuildMetalStruct);
+  zkapi::RegisterRecordTransformer(kMetalStructKind, TransformMetalStruct);
   return true;
 }();
 

@@ -11,6 +11,7 @@
 #include "mardune/PlateBuilder.h"
 #include "mardune/RecordView.h"
 #include "mardune/ShapeBuilders.h"
+#include "zkapi/builders.h"
 #include "zkapi/construction.h"
 #include "zkapi/host_model.h"
 
@@ -276,9 +277,30 @@ private:
   }
 };
 
+// A plate moved in space: its point, its planes and its two directions are
+// carried (the sketch's loops lie in the sketch plane's own coordinates).
+void TransformPlateStruct(IUserParameters& record, const MbMatrix3D& matrix) {
+  if (auto point = msrecord::GetPoint(record, kPoint)) {
+    point->Transform(matrix);
+    msrecord::SetPoint(record, kPoint, *point);
+  }
+  for (const wchar_t* key : {kMainDir, kSecondDir})
+    if (const auto stored = msrecord::GetPoint(record, key)) {
+      MbVector3D v = stored->AsVector();
+      v.Transform(matrix);
+      msrecord::SetPoint(record, key, MbCartPoint3D(v.x, v.y, v.z));
+    }
+  for (const wchar_t* key : {kPlanePlace, kSketchPlace})
+    if (auto place = GetPlace(record, key)) {
+      place->Transform(matrix);
+      SetPlace(record, key, *place);
+    }
+}
+
 const bool kRegistered = [] {
   zkhost::RegisterParameterView(kPlateStructKind, MakePlateParamView);
   ShapeBuilders::Register(kPlateStructKind, BuildPlateStruct);
+  zkapi::RegisterRecordTransformer(kPlateStructKind, TransformPlateStruct);
   return true;
 }();
 

@@ -122,8 +122,34 @@ bool BuildBox(IBuildContext& context) {
   return static_cast<bool>(context.AddResultBody(1, solid));
 }
 
+// Carries the points of a key (three numbers each) by a matrix.
+void TransformPoints(IUserParameters& record, const wchar_t* key, const MbMatrix3D& matrix) {
+  if (auto values = DoublesOf(record, key)) {
+    std::vector<MbCartPoint3D> points = Unflatten(*values);
+    for (auto& p : points) p.Transform(matrix);
+    record.SetParam(key, Flatten(points));
+  }
+}
+
+// Points and curves follow their points; a plane its origin and two directions.
+void TransformConstruction(IUserParameters& record, const MbMatrix3D& matrix) {
+  TransformPoints(record, kPointKey, matrix);
+  TransformPoints(record, kPointsKey, matrix);
+  if (auto plane = DoublesOf(record, kPlaneKey); plane && plane->size() == 9) {
+    MbCartPoint3D origin((*plane)[0], (*plane)[1], (*plane)[2]);
+    MbVector3D normal((*plane)[3], (*plane)[4], (*plane)[5]), axisX((*plane)[6], (*plane)[7], (*plane)[8]);
+    origin.Transform(matrix);
+    normal.Transform(matrix);
+    axisX.Transform(matrix);
+    record.SetParam(kPlaneKey, std::vector<double>{origin.x, origin.y, origin.z, normal.x, normal.y, normal.z,
+                                                   axisX.x, axisX.y, axisX.z});
+  }
+}
+
 const bool registered = [] {
   RegisterObjectBuilder(kConstructionBoxKind, BuildBox);
+  for (const wchar_t* kind : {kConstructionPointKind, kConstructionCurveKind, kConstructionPlaneKind})
+    RegisterRecordTransformer(kind, TransformConstruction);
   return true;
 }();
 

@@ -128,6 +128,11 @@ GuidTable<zkapi::ObjectBuilder>& Builders() {
   return table;
 }
 
+GuidTable<zkapi::RecordTransformer>& Transformers() {
+  static GuidTable<zkapi::RecordTransformer> table;
+  return table;
+}
+
 }  // namespace
 
 void RegisterParameterView(const std::wstring& guid, ParameterViewFactory factory) {
@@ -151,6 +156,28 @@ void RegisterObjectBuilder(const std::wstring& guid, ObjectBuilder builder) {
 }
 bool UnregisterObjectBuilder(const std::wstring& guid) { return zkhost::Builders().Remove(guid); }
 ObjectBuilder FindObjectBuilder(const std::wstring& guid) { return zkhost::Builders().Find(guid); }
+
+void RegisterRecordTransformer(const std::wstring& guid, RecordTransformer transformer) {
+  zkhost::Transformers().Set(guid, std::move(transformer));
+}
+
+bool TransformRecord(IUserParameters& record, const MbMatrix3D& matrix) {
+  const RecordTransformer transformer = zkhost::Transformers().Find(record.GetGUID());
+  if (!transformer) return false;
+  transformer(record, matrix);
+  return true;
+}
+
+void RemapRecordReferences(IUserParameters& record, const std::function<std::uint32_t(std::uint32_t)>& map) {
+  for (const std::wstring& key : record.GetParamKeys()) {
+    auto value = record.GetParam(key);
+    auto* refs = value ? std::get_if<std::vector<ObjectRef>>(&*value) : nullptr;
+    if (!refs) continue;
+    for (ObjectRef& ref : *refs)
+      if (ref.object != 0) ref.object = map(ref.object);
+    record.SetParam(key, *value);
+  }
+}
 
 SPtr<MbSolid> GetBodySolid(const SmartPtr<IBody>& body) {
   SmartPtr<zkhost::HostBody> host(body);
@@ -457,7 +484,7 @@ SmartPtr<zkapi::IAPIObject> HostUserObject::GetParameterObject() {
 
 bool HostUserObject::SetParameters(const SmartPtr<zkapi::IUserParameters>& record) {
   if (!record || !SameGuid(record->GetGUID(), m_record->GetGUID())) return false;
-  auto copy = zkapi::MakeObject<HostParameterRecord>(m_record->GetGUID(), m_record->GetTypeNumber());
+  auto copy = zkapi::MakeObject<HostParameterRecord>(m_record->GetGUID(), record->GetTypeNumber());
   for (const auto& key : record->GetParamKeys())
     if (auto value = record->GetParam(key)) copy->SetParam(key, *value);
   m_record = copy;

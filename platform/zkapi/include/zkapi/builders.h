@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gemkern/MbCube.h"
+#include "gemkern/MbMatrix3D.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/SPtr.h"
@@ -72,6 +73,17 @@ using ObjectBuilder = std::function<bool(IBuildContext& context)>;
 void RegisterObjectBuilder(const std::wstring& guid, ObjectBuilder builder);
 bool UnregisterObjectBuilder(const std::wstring& guid);
 ObjectBuilder FindObjectBuilder(const std::wstring& guid);
+
+// How a kind's record follows its object moved in space by a matrix: every
+// point, direction and placement the record keeps is carried. One per kind,
+// registered beside its builder; registering again replaces it.
+using RecordTransformer = std::function<void(IUserParameters& record, const MbMatrix3D& matrix)>;
+void RegisterRecordTransformer(const std::wstring& guid, RecordTransformer transformer);
+// False, the record unchanged, for a kind that has no transformer.
+bool TransformRecord(IUserParameters& record, const MbMatrix3D& matrix);
+// Gives every reference a record holds the object number the map gives for
+// its own (references to nothing stay so).
+void RemapRecordReferences(IUserParameters& record, const std::function<std::uint32_t(std::uint32_t)>& map);
 
 // The solid of a body (empty for a body without geometry).
 SPtr<MbSolid> GetBodySolid(const SmartPtr<IBody>& body);

@@ -155,7 +155,8 @@ public:
   // or the record itself.
   virtual SmartPtr<IAPIObject> GetParameterObject() = 0;
   // A detached copy of the committed record to edit; SetParameters commits a
-  // record of the same kind (and rebuilds when the object is in the tree).
+  // record of the same kind, values and type number (and rebuilds when the
+  // object is in the tree).
   virtual SmartPtr<IUserParameters> CloneParameters() const = 0;
   virtual bool SetParameters(const SmartPtr<IUserParameters>& record) = 0;
   // Whether the object is a node of its part's tree yet.

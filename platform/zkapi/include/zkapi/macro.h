@@ -1,0 +1,48 @@
+#pragma once
+// Macro objects: a node of the model tree with which a library groups the
+// objects it made. A macro keeps the library's parameter bytes, the library
+// that made it (file and name) and the edit command that re-opens it, two
+// settings of the host, and its association objects: objects of the model
+// the macro was made on, by position. Its parameter object answers
+// IMacroObject3D and ILibraryParameters.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zkapi/zkapi.h"
+
+namespace zkapi {
+
+inline constexpr const wchar_t kMacroObjectKind[] = L"{6B1C2A40-5D37-4E8A-9F10-3A7C0D5E2B06}";
+
+// The parameters a library keeps on an object it made.
+class ILibraryParameters : public virtual IZelkorAPIObject {
+public:
+  virtual void SetUserParams(const std::vector<std::uint8_t>& bytes) = 0;
+  virtual std::vector<std::uint8_t> GetUserParams() const = 0;
+  virtual void SetLibraryFileName(const std::wstring& fileName) = 0;
+  virtual std::wstring GetLibraryFileName() const = 0;
+  virtual void SetLibraryName(const std::wstring& name) = 0;
+  virtual std::wstring GetLibraryName() const = 0;
+  // The edit command (the object's type number).
+  virtual void SetEditCommand(int command) = 0;
+  virtual int GetEditCommand() const = 0;
+};
+
+class IMacroObject3D : public virtual IZelkorAPIObject {
+public:
+  // The association object at a position (a body or another model object);
+  // an empty reference leaves the position empty. Positions before it that
+  // were never set stay empty.
+  virtual void SetAssociationObject(std::uint32_t index, const ObjectRef& object) = 0;
+  // An empty reference for a position that holds none.
+  virtual ObjectRef GetAssociationObject(std::uint32_t index) const = 0;
+  // The host's two settings of a macro (numbers 1 and 2).
+  virtual void SetSetting(int number, bool value) = 0;
+  virtual bool GetSetting(int number) const = 0;
+};
+
+}  // namespace zkapi
+
+using IMacroObject3DPtr = zkapi::SmartPtr<zkapi::IMacroObject3D>;
+using ILibraryParametersPtr = zkapi::SmartPtr<zkapi::ILibraryParameters>;

@@ -1,0 +1,201 @@
+// Creation records of the objects of a joint and their making in another
+// part under the knot transform.
+#include <algorithm>
+
+#include "core/FrameworkHelpers.h"
+#include "core/ObjectKinds.h"
+#include "mardune/ObjectProperties.h"
+#include "mardune/ZelkorApplModel.h"
+#include "res/Ferrolan_res.h"
+#include "standard_solutions/ed_StandartSolution.h"
+#include "zkapi/builders.h"
+
+namespace {
+
+constexpr std::uint32_t kNoThread = 0xFFFFFFFFu;
+constexpr const wchar_t* kPropertyLibrary = L"Ferrolan.vqz";
+constexpr COLORREF kBaseObjectColour = 4152831;
+
+// The host's main name of a model object: its number in its document.
+std::uint32_t MainNameOf(const IModelObjectPtr& object) { return object ? object->GetRef().object : 0; }
+
+zkapi::PropertyValue PropertyOf(const ZelkorAppl::StorageValue& value) {
+  return std::visit(
+      [](const auto& v) -> zkapi::PropertyValue {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, std::wstring> || std::is_same_v<V, double>)
+          return v;
+        else if constexpr (std::is_integral_v<V>)
+          return static_cast<std::int32_t>(v);
+        else
+          return std::monostate{};
+      },
+      value);
+}
+
+PluginRefType RefTypeOf(const zkapi::ObjectRef& ref) {
+  return ref.edge >= 0 ? prt_edge : ref.face >= 0 ? prt_face : prt_unknown;
+}
+
+}  // namespace
+
+void PaintBaseObj(const IBodyPtr& body) {
+  const IColorParamPtr colour(body);
+  if (!colour)
+    return;
+  colour->SetUseColor(useColorOur);
+  colour->SetColor(kBaseObjectColour);
+  body->Update();
+}
+
+std::wstring GetObjIdByBody(const IBodyPtr& body) {
+  const IUserParametersPtr record(ZelkorAppl::GetObjByBody(body));
+  return record ? record->GetGUID() : std::wstring();
+}
+
+void StdSolutionBaseEditor::FillKnotObjectsParam(std::vector<SSolCreationParam>& pars) const {
+  auto fill = [&](const IModelObjectPtr& object) {
+    if (!object)
+      return;
+    SSolCreationParam record;
+    FillKnotObjectParam(object, record);
+    pars.push_back(std::move(record));
+  };
+  for (const auto& [index, object] : m_treeKnotObjects)
+    fill(object);
+  for (const auto& object : m_otherObjs)
+    fill(object);
+}
+
+void StdSolutionBaseEditor::FillKnotObjectParam(const IModelObjectPtr& object, SSolCreationParam& param) const {
+  if (!zkapi::SameObject(param.copiedObj, object))
+    param.copiedObj = object;
+  if (!object)
+    return;
+  if (const IUserParametersPtr record{object}) {
+    param.objId = record->GetGUID();
+    param.comm = static_cast<std::uint32_t>(record->GetTypeNumber());
+    param.threadID = MainNameOf(object);
+    // The references the record holds, each named by the object it refers to.
+    param.refData.clear();
+    for (const std::wstring& key : record->GetParamKeys()) {
+      const auto value = record->GetParam(key);
+      if (const auto* refs = value ? std::get_if<std::vector<zkapi::ObjectRef>>(&*value) : nullptr)
+        for (const auto& ref : *refs)
+          if (ref.object != 0)
+            param.refData.push_back(std::make_shared<BaseReferenceData>(
+                BaseReferenceData{MbName(ref.object), ref.object, RefTypeOf(ref), MbPlacement3D()}));
+    }
+  }
+  param.mainID = MainNameOf(object);
+  param.objType = object->GetObjectType();
+  param.m_ownerObjType = o3d_unknown;
+}
+
+void StdSolutionBaseEditor::FillBaseObjectsParam(std::vector<SSolCreationParam>& pars) const {
+  for (const auto& [index, object] : m_treeBaseObjects) {
+    const IUserParametersPtr record(object);
+    if (!record)
+      continue;
+    SSolCreationParam param;
+    param.copiedObj = object;
+    param.objId = record->GetGUID();
+    param.comm = static_cast<std::uint32_t>(record->GetTypeNumber());
+    param.mainID = MainNameOf(object);
+    param.threadID = MainNameOf(object);
+    param.objType = object->GetObjectType();
+    if (const IBodyPtr body = ZelkorAppl::GetBodyObj(object))
+      FillAdditionalProps(body, param.additProps);
+    pars.push_back(std::move(param));
+  }
+}
+
+void StdSolutionBaseEditor::FillAdditionalProps(
+    const IBodyPtr& body, std::vector<std::pair<std::uint64_t, ZelkorAppl::StorageValue>>& props) const {
+  auto it = std::find_if(m_baseObjects.begin(), m_baseObjects.end(),
+                         [&](const StandartSolutionBaseObject& r) { return zkapi::SameObject(r.body, body); });
+  if (it == m_baseObjects.end())
+    return;
+  props.emplace_back(kBaseObjectMarkProperty, true);
+  props.emplace_back(kBaseObjectIndexProperty, it->sameIndex);
+  props.emplace_back(kBaseObjectHintProperty, it->userHint);
+  props.emplace_back(kBaseObjectRoleProperty, static_cast<std::int32_t>(it->objTyp));
+}
+
+IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCreationParam& singleParam,
+                                                  CopyReferenceList& refs, ThreadList& threads,
+                                                  const std::map<std::uint32_t, bool>& reverse, bool makeUpdate) {
+  const IUserObject3DPtr source(singleParam.copiedObj);
+  if (!source || !part)
+    return {};
+  const IUserParametersPtr record = source->CloneParameters();
+  IUserObject3DPtr made = record ? part->CreateUserObject(record->GetGUID(), record->GetTypeNumber()) : nullptr;
+  if (!made)
+    return {};  // nothing made: nothing recorded, nothing appended
+
+  const MbMatrix3D matrix = IsSave() ? m_defaultPlace.GetMatrixInto() : m_defaultPlace.GetMatrixFrom();
+  zkapi::TransformRecord(*record, matrix);
+  // References to objects made in this run point at their new selves; a
+  // reference to anything else would name an unrelated object of the target
+  // document, so it is dropped.
+  zkapi::RemapRecordReferences(*record, [&refs](std::uint32_t old) -> std::uint32_t {
+    for (const auto& [from, to] : refs)
+      if (static_cast<std::uint32_t>(from.m_mainID) == old)
+        return static_cast<std::uint32_t>(to.m_mainID);
+    return 0;
+  });
+  made->SetParameters(record);
+  made->SetName(source->GetName());
+  if (!part->AddObject(made))
+    return {};
+  ReverseParam(IAPIObjectPtr(made), reverse, singleParam.objId);
+  ChangeThreadsInCreationParam(singleParam, refs, threads);
+
+  const IModelObjectPtr object(made);
+  const std::uint32_t newMain = MainNameOf(object);
+  std::uint32_t newThread = kNoThread;
+  if (const IBodyPtr body = ZelkorAppl::GetBodyObj(object)) {
+    newThread = newMain;
+    void* module = GetOwner() ? GetOwner()->GetResModule() : nullptr;
+    for (const auto& [id, value] : singleParam.additProps) {
+      ZelkorAppl::SetPropertyValue(body, PropertyOf(value), true, static_cast<std::int64_t>(id), kPropertyLibrary,
+                                   nullptr, module);
+      if (id == kBaseObjectMarkProperty && std::holds_alternative<bool>(value) && std::get<bool>(value))
+        PaintBaseObj(body);
+    }
+  }
+  refs.push_back({{static_cast<std::int32_t>(singleParam.mainID), static_cast<std::int32_t>(singleParam.threadID)},
+                  {static_cast<std::int32_t>(newMain), static_cast<std::int32_t>(newThread)}});
+  if (newThread != kNoThread && singleParam.threadID != kNoThread)
+    threads.emplace_back(singleParam.threadID, newThread);
+  if (makeUpdate)
+    m_createdObjs.push_back(object);
+  return object;
+}
+
+void StdSolutionBaseEditor::ChangeThreadsInCreationParam(SSolCreationParam& creationParam,
+                                                         const CopyReferenceList& refs, const ThreadList& threads) {
+  for (const BaseReferenceDataPtr& ref : creationParam.refData) {
+    if (!ref)
+      continue;
+    const auto main = static_cast<std::int32_t>(ref->name.GetMainName());
+    for (const auto& [from, to] : refs)
+      if (from.m_mainID == main) {
+        ref->name.SetMainName(static_cast<SimpleName>(to.m_mainID == -4 ? -5 : to.m_mainID));
+        break;
+      }
+    for (const auto& [from, to] : threads)
+      if (from == ref->ownerThread) {
+        ref->ownerThread = to;
+        break;
+      }
+  }
+}
+
+bool StdSolutionBaseEditor::IsFromSameOwner(const std::vector<BaseReferenceDataPtr>& refData) {
+  if (refData.empty())
+    return false;
+  return std::all_of(refData.begin(), refData.end(), [&](const BaseReferenceDataPtr& r) {
+    return r && refData.front() && r->ownerThread == refData.front()->ownerThread;
+  });
+}

@@ -1,0 +1,77 @@
+// The user parameters and association objects of an applied solution's macro.
+#include "core/Ferrolan.h"
+#include "core/FrameworkHelpers.h"
+#include "core/ObjectKinds.h"
+#include "mardune/ZelkorAppl.h"
+#include "res/Ferrolan_res.h"
+#include "standard_solutions/ed_StandartSolution.h"
+#include "zkapi/host_model.h"
+#include "zkapi/macro.h"
+
+namespace {
+
+// Changes a macro's record through its parameter object and commits it.
+template <class Change>
+void ChangeMacro(const IModelObjectPtr& macro, Change&& change) {
+  const IUserObject3DPtr object(macro);
+  const IUserParametersPtr record = object ? object->CloneParameters() : nullptr;
+  if (!record)
+    return;
+  const auto view = zkhost::MakeParameterObject(record);
+  const IMacroObject3DPtr asMacro(view);
+  const ILibraryParametersPtr library(view);
+  if (!asMacro || !library)
+    return;
+  change(*asMacro, *library);
+  object->SetParameters(record);
+}
+
+// The parameter object of a macro, to read.
+template <class Interface>
+zkapi::SmartPtr<Interface> MacroParameters(const IModelObjectPtr& macro) {
+  const IUserObject3DPtr object(macro);
+  return object ? zkapi::SmartPtr<Interface>(object->GetParameterObject()) : nullptr;
+}
+
+}  // namespace
+
+void StdSolutionBaseEditor::SetUserParam(const IModelObjectPtr& macro) {
+  ChangeMacro(macro, [this](zkapi::IMacroObject3D& asMacro, zkapi::ILibraryParameters& library) {
+    // The block always carries every field of its format.
+    VersionChangerHelper version(kStdParamRowNameVersion);
+    std::vector<std::uint8_t> bytes;
+    ZelkorAppl::WriteUserParam(m_param, bytes);
+    library.SetUserParams(bytes);
+    library.SetLibraryFileName(ZelkorAppl::GetModuleFileName(GetFerrolanResModule()));
+    library.SetLibraryName(LIBRARYNAMEW());
+    library.SetEditCommand(EDIT_CMD_STANDART_SOLUTION);
+    asMacro.SetSetting(1, true);
+    asMacro.SetSetting(2, false);
+  });
+}
+
+void StdSolutionBaseEditor::GetUserParam(const IModelObjectPtr& macro) {
+  if (const auto library = MacroParameters<zkapi::ILibraryParameters>(macro))
+    ZelkorAppl::ReadUserParam(library->GetUserParams(), m_param);
+}
+
+void StdSolutionBaseEditor::WriteAssociationObjs(const IModelObjectPtr& macro) {
+  ChangeMacro(macro, [this](zkapi::IMacroObject3D& asMacro, zkapi::ILibraryParameters&) {
+    for (std::size_t i = 0; i < m_baseObjects.size(); ++i) {
+      const IBodyPtr& body = m_baseObjects[i].body;
+      asMacro.SetAssociationObject(static_cast<std::uint32_t>(i), body ? body->GetRef() : zkapi::ObjectRef());
+    }
+  });
+}
+
+void StdSolutionBaseEditor::ReadAssociationObjs(const IModelObjectPtr& macro) {
+  const auto asMacro = MacroParameters<zkapi::IMacroObject3D>(macro);
+  if (!asMacro)
+    return;
+  const IZelkorDocument3DPtr document = GetDocument();
+  for (std::size_t i = 0; i < m_baseObjects.size(); ++i) {
+    const zkapi::ObjectRef ref = asMacro->GetAssociationObject(static_cast<std::uint32_t>(i));
+    m_baseObjects[i].body = document && ref.object != 0 ? IBodyPtr(document->FindObject(ref)) : IBodyPtr();
+  }
+  CalcKnotPlace();
+}

@@ -1,0 +1,321 @@
+#include "standard_solutions/ed_StandartSolution.h"
+
+#include <algorithm>
+
+#include "core/FrameworkHelpers.h"
+#include "core/ObjectKinds.h"
+#include "mardune/ProfileBuilder.h"
+#include "mardune/SpcSyncParamStruct.h"
+#include "mardune/ZelkorApplModel.h"
+#include "res/Ferrolan_res.h"
+
+namespace {
+
+constexpr std::uint32_t kDefaultSpcSection = 20;
+
+bool IsKind(const std::wstring& guid, const wchar_t* kind) { return ZelkorAppl::CompareNoCase(guid, kind) == 0; }
+
+template <std::size_t N>
+bool IsOneOf(const std::wstring& guid, const wchar_t* const (&kinds)[N]) {
+  return std::any_of(std::begin(kinds), std::end(kinds), [&](const wchar_t* k) { return IsKind(guid, k); });
+}
+
+// The record of a user object (a model object or the node of a body).
+IUserParametersPtr RecordOf(const IModelObjectPtr& object) {
+  return IUserParametersPtr(ZelkorAppl::GetFeatureObject(object));
+}
+std::wstring KindOf(const IModelObjectPtr& object) {
+  const auto record = RecordOf(object);
+  return record ? record->GetGUID() : std::wstring();
+}
+
+int HintId(StandartSolutionBaseObjectType role) {
+  switch (role) {
+    case ssbt_pillar: return 13564;
+    case ssbt_beam: return 13567;
+    case ssbt_mainBeam: return 13588;
+    case ssbt_secondaryBeam: return 13579;
+    case ssbt_baseObj: return 13598;
+    case ssbt_link: return 13604;
+    default: return 0;
+  }
+}
+
+std::vector<StandartSolutionBaseObjectType> DefaultRoles(StandartSolutionType type) {
+  switch (type) {
+    case sst_pillar_base: return {ssbt_pillar};
+    case sst_pillar_beam_join: return {ssbt_pillar, ssbt_beam};
+    case sst_pillar_beam_supp: return {ssbt_pillar};
+    case sst_main_beam_join: return {ssbt_mainBeam};
+    case sst_links: return {ssbt_baseObj, ssbt_link};
+    default: return {};
+  }
+}
+
+// The geometry of a profile body from its record; none for other bodies.
+std::optional<mardune::ProfileGeometry> ProfileOf(const IBodyPtr& body) {
+  if (!body) return std::nullopt;
+  const auto object = ZelkorAppl::GetObjByBody(body);
+  const auto record = RecordOf(object);
+  if (!record || !IsKind(record->GetGUID(), METALSTRUCT_GUID)) return std::nullopt;
+  return mardune::GeometryOfRecord(*record);
+}
+
+SPtr<MbCurve3D> AxisOf(const std::optional<mardune::ProfileGeometry>& profile) {
+  return profile ? profile->Path().Curve()->Duplicate() : SPtr<MbCurve3D>();
+}
+
+// The section placement of a profile at an end, moved to specific point 5.
+MbPlacement3D EndPlacement(const mardune::ProfileGeometry& profile, ConstructionRelativePos end) {
+  MbPlacement3D place = profile.SectionPlacement(end);
+  place.SetOrigin(profile.SpecificPoint(end, sp_Fifth));
+  return place;
+}
+
+}  // namespace
+
+StdSolutionBaseEditor::StdSolutionBaseEditor(ShapeMngPtr owner, bool editProc)
+    : FerrolanShapeEditor(std::move(owner), editProc) {
+  m_param.m_sectionSpcNum = kDefaultSpcSection;
+  if (const auto config = GetWorkConfig()) {
+    m_param.m_SolutionLibName = config->m_standartSolutionLibName;
+    m_param.m_createSpcObj = config->m_createStdSolutionSpcObjs;
+    for (const auto& [name, number] : SPCParam::LtFillSectionsSPS(IAPIObjectPtr(GetWorkPart())))
+      if (number == kDefaultSpcSection) {
+        m_param.m_sectionSpcName = name;
+        break;
+      }
+  }
+}
+
+StdSolutionBaseEditor::~StdSolutionBaseEditor() = default;
+
+void StdSolutionBaseEditor::ReverseParam(const IAPIObjectPtr&, const std::map<std::uint32_t, bool>&,
+                                         const std::wstring&) {}
+
+IModelObjectPtr StdSolutionBaseEditor::GetKnotObjByIndex(std::uint32_t) { return {}; }
+
+ParamTableObjectType StdSolutionBaseEditor::GetParamTableObjectType(std::uint32_t) { return ptot_unknown; }
+
+// ---- knot objects
+
+void StdSolutionBaseEditor::AddTreeObj(std::int32_t treeIndex, const IModelObjectPtr& object) {
+  if (treeIndex == -1)
+    m_otherObjs.push_back(object);
+  else
+    m_treeKnotObjects.emplace(treeIndex, object);
+}
+
+void StdSolutionBaseEditor::RemoveTreeObj(std::int32_t treeIndex, const IModelObjectPtr& object) {
+  if (treeIndex != -1) {
+    m_treeKnotObjects.erase(treeIndex);
+    return;
+  }
+  auto it = std::find_if(m_otherObjs.begin(), m_otherObjs.end(),
+                         [&](const IModelObjectPtr& o) { return zkapi::SameObject(o, object); });
+  if (it != m_otherObjs.end())
+    m_otherObjs.erase(it);
+}
+
+bool StdSolutionBaseEditor::IsThreadCreatedOperation(const IModelObjectPtr& object) const {
+  static const wchar_t* const kinds[] = {METALSTRUCT_GUID, PLATESTRUCT_GUID, STIFFENINGPLATE_GUID,
+                                         FASTENINGELEMENT_GUID};
+  return object && IsOneOf(KindOf(object), kinds);
+}
+
+// ---- base objects
+
+void StdSolutionBaseEditor::GetBaseObjects(std::vector<StandartSolutionBaseObject>& out,
+                                           StandartSolutionBaseObjectType role) const {
+  if (role == ssbt_unknown) {
+    out = m_baseObjects;
+    return;
+  }
+  for (const auto& record : m_baseObjects)
+    if (record.objTyp == role)
+      out.push_back(record);
+}
+
+std::uint32_t StdSolutionBaseEditor::GetBaseObjectIndex(StandartSolutionBaseObjectType role,
+                                                        std::uint32_t sameIndex) const {
+  for (std::size_t i = 0; i < m_baseObjects.size(); ++i)
+    if (m_baseObjects[i].objTyp == role && m_baseObjects[i].sameIndex == sameIndex)
+      return static_cast<std::uint32_t>(i);
+  return kNoIndex;
+}
+
+IBodyPtr StdSolutionBaseEditor::GetBaseObjectBody(StandartSolutionBaseObjectType role, std::uint32_t sameIndex) const {
+  const std::uint32_t i = GetBaseObjectIndex(role, sameIndex);
+  return i == kNoIndex ? IBodyPtr() : m_baseObjects[i].body;
+}
+
+bool StdSolutionBaseEditor::SetBaseObjectBody(StandartSolutionBaseObjectType role, std::uint32_t sameIndex,
+                                              const IBodyPtr& body) {
+  const std::uint32_t i = GetBaseObjectIndex(role, sameIndex);
+  if (i == kNoIndex)
+    return false;
+  m_baseObjects[i].body = body;
+  return true;
+}
+
+void StdSolutionBaseEditor::AppendBaseObject(StandartSolutionBaseObjectType role, const IBodyPtr& body) {
+  const auto next = static_cast<std::uint32_t>(
+      std::count_if(m_baseObjects.begin(), m_baseObjects.end(), [&](const auto& r) { return r.objTyp == role; }));
+  m_baseObjects.push_back({body, role, std::wstring(), next});
+}
+
+std::wstring StdSolutionBaseEditor::GetDefaultUserHint(StandartSolutionBaseObjectType role) const {
+  const int id = HintId(role);
+  return id ? LoadStr(id) : std::wstring();
+}
+
+void StdSolutionBaseEditor::SetUserHint(StandartSolutionBaseObjectType role, std::uint32_t sameIndex,
+                                        const std::wstring& hint) {
+  const std::uint32_t i = GetBaseObjectIndex(role, sameIndex);
+  if (i != kNoIndex)
+    m_baseObjects[i].userHint = hint;
+}
+
+std::wstring StdSolutionBaseEditor::GetUserHint(StandartSolutionBaseObjectType role, std::uint32_t sameIndex) const {
+  const std::uint32_t i = GetBaseObjectIndex(role, sameIndex);
+  if (i == kNoIndex || m_baseObjects[i].userHint.empty())
+    return GetDefaultUserHint(role);
+  return m_baseObjects[i].userHint;
+}
+
+void StdSolutionBaseEditor::AddDefaultBaseObjParams() {
+  for (StandartSolutionBaseObjectType role : DefaultRoles(m_sjType))
+    if (GetBaseObjectIndex(role, 0) == kNoIndex)
+      m_baseObjects.push_back({IBodyPtr(), role, GetDefaultUserHint(role), 0});
+}
+
+void StdSolutionBaseEditor::RewriteDefaultBaseObjParams(StandartSolutionType type) {
+  m_baseObjects.clear();
+  for (StandartSolutionBaseObjectType role : DefaultRoles(type))
+    m_baseObjects.push_back({IBodyPtr(), role, GetDefaultUserHint(role), 0});
+}
+
+// ---- acceptance
+
+bool StdSolutionBaseEditor::IsGoodBaseObject(const IBodyPtr& body, StandartSolutionBaseObjectType role) const {
+  const std::wstring kind = KindOf(ZelkorAppl::GetObjByBody(body));
+  if (kind.empty())
+    return false;
+  if (role == ssbt_baseObj)
+    return IsKind(kind, PLATESTRUCT_GUID) || IsKind(kind, STIFFENINGPLATE_GUID);
+  return IsKind(kind, METALSTRUCT_GUID);
+}
+
+bool StdSolutionBaseEditor::IsGoodOperation(const IModelObjectPtr& object) const {
+  static const wchar_t* const kinds[] = {SHAPEOPERATIONLENGTH_GUID, SHAPEOPERATIONCUT_GUID, JOINTOPERATIONCUT_GUID,
+                                         SHAPEOPERATIONANGLECUT_GUID, CHAMFER_GUID, GROOVE_GUID,
+                                         HOLEGROUP_GUID, SPECBLADING_GUID, ROUNDING_GUID};
+  return object && IsOneOf(KindOf(object), kinds);
+}
+
+// ---- type, orientation, placement
+
+std::wstring StdSolutionBaseEditor::GetCurrentSolutionTypeName() const {
+  const int id = StandartSolutionTypeNameId(m_sjType);
+  return id ? LoadStr(id) : std::wstring();
+}
+
+void StdSolutionBaseEditor::SetRotationState(RotationState state) {
+  m_rotationState = state;
+  m_param.m_rotationState = state;
+  CalcKnotPlace();
+}
+
+KnotGeometry StdSolutionBaseEditor::ReadKnotGeometry() const {
+  KnotGeometry g;
+  const auto pillar = ProfileOf(GetBaseObjectBody(ssbt_pillar, 0));
+  g.pillar = AxisOf(pillar);
+  if (pillar) {
+    g.pillarBegin = EndPlacement(*pillar, crp_buttBegin);
+    g.pillarEnd = EndPlacement(*pillar, crp_buttEnd);
+  }
+  g.beam = AxisOf(ProfileOf(GetBaseObjectBody(ssbt_beam, 0)));
+  if (g.beam && GetDocument())
+    ZelkorAppl::TransformToWorkPart(GetDocument(), GetWorkPart(), *g.beam);
+  g.secondBeam = AxisOf(ProfileOf(GetBaseObjectBody(ssbt_beam, 1)));
+  g.mainBeam = AxisOf(ProfileOf(GetBaseObjectBody(ssbt_mainBeam, 0)));
+  g.secondaryBeam = AxisOf(ProfileOf(GetBaseObjectBody(ssbt_secondaryBeam, 0)));
+  g.link = AxisOf(ProfileOf(GetBaseObjectBody(ssbt_link, 0)));
+  if (const IBodyPtr base = GetBaseObjectBody(ssbt_baseObj, 0)) {
+    MbPlacement3D local;
+    if (const auto shape = GetShapeBodyParam(base); shape && shape->GetPlatePlacement(local))
+      g.baseLocal = local;
+  }
+  return g;
+}
+
+bool StdSolutionBaseEditor::CalcKnotPlace() {
+  return CalcKnotPlacement(m_sjType, m_rotationState, ReadKnotGeometry(), m_defaultPlace);
+}
+
+// ---- parameter table
+
+ParamTableObjectType StdSolutionBaseEditor::GetParamTableObjectTypeByUid(const std::wstring& objGUID) const {
+  static const std::pair<const wchar_t*, ParamTableObjectType> kinds[] = {
+      {METALSTRUCT_GUID, ptot_metalStruct}, {PLATESTRUCT_GUID, ptot_plate}, {STIFFENINGPLATE_GUID, ptot_splate},
+      {HOLEGROUP_GUID, ptot_hole},          {FASTENINGELEMENT_GUID, ptot_fast}};
+  for (const auto& [kind, type] : kinds)
+    if (IsKind(objGUID, kind))
+      return type;
+  return ptot_unknown;
+}
+
+void StdSolutionBaseEditor::SetParamToCurrentRow(const IModelObjectPtr& object, std::uint32_t paramType,
+                                                 const AddtionalPropValue& value) {
+  if (!object)
+    return;
+  auto it = m_currentParam.second.find(ObjectNameOf(object));
+  if (it != m_currentParam.second.end() && it->second)
+    it->second->SetParam(paramType, value);
+}
+
+ZelkorAppl::StorageValue StdSolutionBaseEditor::GetParamFromCurrentRow(const IModelObjectPtr& object,
+                                                                       std::uint32_t paramType) const {
+  if (!object)
+    return {};
+  auto it = m_currentParam.second.find(ObjectNameOf(object));
+  return it != m_currentParam.second.end() && it->second ? it->second->GetParam(paramType) : ZelkorAppl::StorageValue();
+}
+
+void StdSolutionBaseEditor::ChangeCurrentParams(const std::wstring& rowName) {
+  auto row = m_paramTable.find(rowName);
+  if (row == m_paramTable.end())
+    return;
+  m_currentParam.first = rowName;
+  m_currentParam.second.clear();
+  for (const auto& [name, set] : row->second)
+    if (set)
+      m_currentParam.second.emplace(name, set->CreateCopy());
+  m_param.m_rowName = rowName;
+}
+
+bool StdSolutionBaseEditor::RemoveCurrentRow() {
+  if (m_paramTable.size() <= 1)
+    return false;
+  auto row = m_paramTable.find(m_currentParam.first);
+  if (row == m_paramTable.end())
+    return false;
+  m_paramTable.erase(row);
+  ChangeCurrentParams(m_paramTable.begin()->first);
+  return true;
+}
+
+void StdSolutionBaseEditor::SaveCurrentParams() { m_paramTable[m_currentParam.first] = m_currentParam.second; }
+
+void StdSolutionBaseEditor::SaveCurrentParamsAs(const std::wstring& name) {
+  m_currentParam.first = name;
+  SaveCurrentParams();
+  ChangeCurrentParams(name);
+}
+
+std::vector<std::wstring> StdSolutionBaseEditor::GetParamTableRowsNames() const {
+  std::vector<std::wstring> names;
+  for (const auto& [name, row] : m_paramTable)
+    names.push_back(name);
+  return names;
+}

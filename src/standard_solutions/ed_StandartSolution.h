@@ -1,0 +1,178 @@
+#pragma once
+// The common base of the editors that save a joint as a standard solution and
+// apply a saved one: the working model of one solution (its type, base
+// objects with their roles, knot objects, orientation and knot placement,
+// parameter table and the user-parameter block of its macro).
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ed_Ferrolan.h"
+#include "gemkern/MbPlacement3D.h"
+#include "standard_solutions/KnotPlacement.h"
+#include "standard_solutions/StandartSolutionParamTable.h"
+#include "standard_solutions/StandartSolutionRecords.h"
+
+// Old and new ids of one object made again (ids of the host's main names and
+// operation threads).
+struct CopyOneReferenceData {
+  std::int32_t m_mainID = 0;
+  std::int32_t m_threadID = 0;
+};
+using CopyReferenceList = std::vector<std::pair<CopyOneReferenceData, CopyOneReferenceData>>;
+using ThreadList = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// Paints a body in the appearance of a base object.
+void PaintBaseObj(const IBodyPtr& body);
+// The kind GUID of the user object that made a body; empty when none.
+std::wstring GetObjIdByBody(const IBodyPtr& body);
+
+class StdSolutionBaseEditor : public FerrolanShapeEditor {
+public:
+  static constexpr std::uint32_t kNoIndex = 0xFFFFFFFFu;
+
+  StdSolutionBaseEditor(ShapeMngPtr owner, bool editProc);
+  ~StdSolutionBaseEditor() override;
+
+  bool CreateNewObjectByConfig() override { return false; }
+  std::wstring GetWorkObjectGuid() const override { return {}; }
+  int GetEditCommand() const override { return 0; }
+
+  // Hooks of the save and apply editors.
+  virtual void ReverseParam(const IAPIObjectPtr& object, const std::map<std::uint32_t, bool>& reverse,
+                            const std::wstring& kindGuid);
+  virtual void Reset() {}
+  virtual bool IsComplete() const = 0;
+  virtual bool IsSave() { return false; }
+  virtual IZelkorDocument3DPtr GetKnotDocument() { return {}; }
+  virtual IModelObjectPtr GetKnotObjByIndex(std::uint32_t index);
+  virtual ParamTableObjectType GetParamTableObjectType(std::uint32_t index);
+  virtual void ApplyCurrentParams() {}
+
+  // ---- knot objects
+  // Index -1 appends to the objects without a tree index (duplicates too);
+  // another index is taken unless it is there already.
+  void AddTreeObj(std::int32_t treeIndex, const IModelObjectPtr& object);
+  // Index -1 removes the first same object without a tree index; another
+  // index removes that entry.
+  void RemoveTreeObj(std::int32_t treeIndex, const IModelObjectPtr& object);
+  void GetTreeKnotObjects(std::map<std::int32_t, IModelObjectPtr>& objects) const { objects = m_treeKnotObjects; }
+  const std::vector<IModelObjectPtr>& GetOtherObjects() const { return m_otherObjs; }
+  void GetCreatedObjects(std::vector<IModelObjectPtr>& objects) const { objects = m_createdObjs; }
+  // Profiles, plates, stiffening plates and fastening elements.
+  bool IsThreadCreatedOperation(const IModelObjectPtr& object) const;
+
+  // ---- base objects
+  // All records for ssbt_unknown (replacing out), else those of the role appended.
+  void GetBaseObjects(std::vector<StandartSolutionBaseObject>& out, StandartSolutionBaseObjectType role) const;
+  IBodyPtr GetBaseObjectBody(StandartSolutionBaseObjectType role, std::uint32_t sameIndex) const;
+  // kNoIndex when there is no such record.
+  std::uint32_t GetBaseObjectIndex(StandartSolutionBaseObjectType role, std::uint32_t sameIndex) const;
+  // Gives the record of a role and index a body (the save and apply commands
+  // fill the roles with the user's picks); false without such a record.
+  bool SetBaseObjectBody(StandartSolutionBaseObjectType role, std::uint32_t sameIndex, const IBodyPtr& body);
+  // Appends a record of a role with the next index of that role.
+  void AppendBaseObject(StandartSolutionBaseObjectType role, const IBodyPtr& body);
+  std::wstring GetDefaultUserHint(StandartSolutionBaseObjectType role) const;
+  void SetUserHint(StandartSolutionBaseObjectType role, std::uint32_t sameIndex, const std::wstring& hint);
+  // The record's hint; the role's default when it has none or there is no record.
+  std::wstring GetUserHint(StandartSolutionBaseObjectType role, std::uint32_t sameIndex) const;
+  // Adds the default records of the type that are missing (role by role).
+  void AddDefaultBaseObjParams();
+  // Replaces every record by the default records of a type.
+  void RewriteDefaultBaseObjParams(StandartSolutionType type);
+
+  // ---- acceptance
+  // A profile for every role; a plate or stiffening plate as the base object of links.
+  bool IsGoodBaseObject(const IBodyPtr& body, StandartSolutionBaseObjectType role) const;
+  bool IsGoodOperation(const IModelObjectPtr& object) const;
+
+  // ---- type, orientation, placement
+  void SetSolutionType(StandartSolutionType type) { m_sjType = type; }
+  StandartSolutionType GetSolutionType() const { return m_sjType; }
+  std::wstring GetCurrentSolutionTypeName() const;
+  RotationState GetRotationState() const { return m_rotationState; }
+  // Sets the state here and in the user parameters, and places the knot again.
+  void SetRotationState(RotationState state);
+  void GetKnotPlace(MbPlacement3D& place) const { place = m_defaultPlace; }
+  // Recomputes the knot placement from the base objects (identity and false
+  // when it cannot be made).
+  bool CalcKnotPlace();
+
+  StandartSolParam& GetParam() { return m_param; }
+  const std::wstring& GetFragmentName() const { return m_fragmentName; }
+  void SetFragmentName(const std::wstring& name) { m_fragmentName = name; }
+  const std::wstring& GetFileDescription() const { return m_fileDescription; }
+  void SetFileDescription(const std::wstring& text) { m_fileDescription = text; }
+  const std::wstring& GetFileName() const { return m_TMPfullFileName; }
+  void SetFileName(const std::wstring& name) { m_TMPfullFileName = name; }
+
+  // ---- creation records and re-creation (StdSolutionCreation.cpp)
+  // Appends a record per knot object (tree objects by index, then the others).
+  void FillKnotObjectsParam(std::vector<SSolCreationParam>& pars) const;
+  void FillKnotObjectParam(const IModelObjectPtr& object, SSolCreationParam& param) const;
+  // Appends a record per base object of the model that is a user object.
+  void FillBaseObjectsParam(std::vector<SSolCreationParam>& pars) const;
+  // Appends the four base-object properties of the record whose body it is.
+  void FillAdditionalProps(const IBodyPtr& body,
+                           std::vector<std::pair<std::uint64_t, ZelkorAppl::StorageValue>>& props) const;
+  // Makes the object of a record in a part, carried by the knot placement
+  // (into knot coordinates when saving, out of them when applying), its
+  // references re-linked to the objects already made in this run (a
+  // reference to an object not made is dropped). Empty, with no
+  // bookkeeping, when the record has no object or the host makes none.
+  IModelObjectPtr MakeObject(const IPartPtr& part, SSolCreationParam& singleParam, CopyReferenceList& refs,
+                             ThreadList& threads, const std::map<std::uint32_t, bool>& reverse, bool makeUpdate);
+  // Gives the references of a record the new main ids and threads.
+  static void ChangeThreadsInCreationParam(SSolCreationParam& creationParam, const CopyReferenceList& refs,
+                                           const ThreadList& threads);
+  // True when every reference has the owner thread of the first (false for none).
+  static bool IsFromSameOwner(const std::vector<BaseReferenceDataPtr>& refData);
+  void SetTreeBaseObjects(const std::map<std::int32_t, IModelObjectPtr>& objects) { m_treeBaseObjects = objects; }
+
+  // ---- the macro of an applied solution (StdSolutionMacro.cpp); an object
+  // that is no macro changes nothing
+  // Writes the user-parameter block (always in the newest form), the
+  // library's identity, the edit command 33 and the macro's settings.
+  void SetUserParam(const IModelObjectPtr& macro);
+  // Reads the block back; one that does not read leaves the parameters.
+  void GetUserParam(const IModelObjectPtr& macro);
+  // Keeps the bodies of the base objects as association objects, by position.
+  void WriteAssociationObjs(const IModelObjectPtr& macro);
+  // Gives the base-object records the macro's association objects by
+  // position (an empty position an empty body) and places the knot again.
+  void ReadAssociationObjs(const IModelObjectPtr& macro);
+
+  // ---- parameter table (StandartSolutionParamTable.cpp)
+  ParamTableObjectType GetParamTableObjectTypeByUid(const std::wstring& objGUID) const;
+  void SetParamToCurrentRow(const IModelObjectPtr& object, std::uint32_t paramType, const AddtionalPropValue& value);
+  ZelkorAppl::StorageValue GetParamFromCurrentRow(const IModelObjectPtr& object, std::uint32_t paramType) const;
+  void ChangeCurrentParams(const std::wstring& rowName);
+  bool RemoveCurrentRow();
+  void SaveCurrentParams();
+  void SaveCurrentParamsAs(const std::wstring& name);
+  std::vector<std::wstring> GetParamTableRowsNames() const;
+  const std::wstring& GetCurrentRowName() const { return m_currentParam.first; }
+  KnotParamTable& GetParamTable() { return m_paramTable; }
+
+protected:
+  // The geometry of the base objects the type needs, read from their records.
+  KnotGeometry ReadKnotGeometry() const;
+
+  StandartSolParam m_param;
+  std::wstring m_fragmentName;
+  std::wstring m_TMPfullFileName;
+  KnotParamTable m_paramTable;
+  std::pair<std::wstring, KnotParamSingleData> m_currentParam;
+  StandartSolutionType m_sjType = sst_pillar_base;
+  std::vector<StandartSolutionBaseObject> m_baseObjects;
+  std::map<std::int32_t, IModelObjectPtr> m_treeKnotObjects;
+  std::map<std::int32_t, IModelObjectPtr> m_treeBaseObjects;
+  std::vector<IModelObjectPtr> m_otherObjs;
+  MbPlacement3D m_defaultPlace;
+  std::vector<IModelObjectPtr> m_createdObjs;
+  RotationState m_rotationState = rs_state0;
+  std::wstring m_fileDescription;
+};

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/Ferrolan.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "mardune/ObjectProperties.h"
@@ -174,6 +175,17 @@ IModelObjectPtr StdSolutionInserter::GetKnotObjByIndex(std::uint32_t index) {
 
 ParamTableObjectType StdSolutionInserter::GetParamTableObjectType(std::uint32_t index) {
   return index < m_knotPars.size() ? GetParamTableObjectTypeByUid(m_knotPars[index].objId) : ptot_unknown;
+}
+
+void StdSolutionInserter::ApplyCurrentParams() {
+  const IZelkorDocument3DPtr doc = m_solution.Document();
+  if (!doc || !GetOwner()) return;
+  const ShapeMngPtr knotManager = CreateShapeMng(LIBRARYNAMEW(), GetOwner()->GetResModule(), doc);
+  for (const SSolCreationParam& record : m_knotPars) {
+    if (!record.copiedObj) continue;
+    const auto set = m_currentParam.second.find(ObjectNameOf(record.copiedObj));
+    if (set != m_currentParam.second.end() && set->second) set->second->ApplyParamToObject(knotManager, record.copiedObj);
+  }
 }
 
 std::vector<std::wstring> StdSolutionInserter::GetKnotObjectNames() const {

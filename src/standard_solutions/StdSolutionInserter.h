@@ -34,6 +34,10 @@ public:
   IZelkorDocument3DPtr GetKnotDocument() override { return m_solution.Document(); }
   IModelObjectPtr GetKnotObjByIndex(std::uint32_t index) override;
   ParamTableObjectType GetParamTableObjectType(std::uint32_t index) override;
+  // Writes the working row into the knot document's objects, so that the
+  // next insertion makes them with the row's values; objects without a set
+  // in the row are left as they are.
+  void ApplyCurrentParams() override;
   std::vector<std::wstring> GetKnotObjectNames() const;
   void RemoveKnotObjByIndex(std::uint32_t index);
 

@@ -179,6 +179,22 @@ TEST_F(Inserter, RowsAddedBeforeAnInsertionAreWrittenBackIntoTheEntry) {
   EXPECT_NE(std::find(rows.begin(), rows.end(), L"Heavy"), rows.end());
 }
 
+// A row chosen before the insertion gives the made objects its values; the
+// entry itself changes only by the table written back.
+TEST_F(Inserter, ChosenRowIsAppliedToTheObjectsMade) {
+  const IModelObjectPtr plate = SaveColumnBase();
+  auto inserter = Load();
+  inserter->SaveCurrentParamsAs(L"Thick");
+  inserter->SetParamToCurrentRow(inserter->GetKnotObjByIndex(0), ppt_thick, 20.0);
+  inserter->ApplyCurrentParams();
+  inserter->HandleBaseObject(BodyOf(Profile(P(5000, 0, 10), P(5000, 0, 3000))), ssbt_pillar, 0);
+  ASSERT_TRUE(inserter->CreateSolution());
+  std::vector<IModelObjectPtr> made;
+  inserter->GetCreatedObjects(made);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_NEAR(VolumeOf(made[0]), 2 * VolumeOf(plate), 1e-6 * VolumeOf(plate));
+}
+
 TEST_F(Inserter, ReadOutCopiesGoWithTheSolution) {
   SaveColumnBase();
   auto inserter = Load();

@@ -216,6 +216,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14120, {std::wstring(L"InsulationData.xml"), std::wstring(L"no document element"), 42LL}},
       {14121, {std::wstring(L"InsulationData.xml"), std::wstring(L"GOST 5915-70")}},
       {14122, name},  // the property library cannot be read
+      {18700, name},  // a copy not built (asked for by number)
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

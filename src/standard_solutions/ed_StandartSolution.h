@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CopyReferenceData.h"
 #include "core/ed_Ferrolan.h"
 #include "gemkern/MbPlacement3D.h"
 #include "standard_solutions/KnotPlacement.h"
@@ -17,10 +18,6 @@
 
 // Old and new ids of one object made again (ids of the host's main names and
 // operation threads).
-struct CopyOneReferenceData {
-  std::int32_t m_mainID = 0;
-  std::int32_t m_threadID = 0;
-};
 using CopyReferenceList = std::vector<std::pair<CopyOneReferenceData, CopyOneReferenceData>>;
 using ThreadList = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 

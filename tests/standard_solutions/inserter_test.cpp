@@ -4,11 +4,10 @@
 // solution and its column.
 #include <filesystem>
 
+#include "library_support.h"
 #include "mardune/SolutionLibrary.h"
 #include "standard_solutions/StdSolutionInserter.h"
 #include "standard_solutions/StdSolutionSaver.h"
-#include "std_support.h"
-#include "zkapi/builders.h"
 #include "zkapi/macro.h"
 
 namespace fs = std::filesystem;
@@ -17,32 +16,11 @@ namespace {
 
 using P = MbCartPoint3D;
 
-MbCube BoxOf(const IModelObjectPtr& object) {
-  const auto solid = zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(object));
-  return solid ? solid->GetBoundingBox() : MbCube();
-}
+using std_test::BoxOf;
+using std_test::VolumeOf;
 
-double VolumeOf(const IModelObjectPtr& object) {
-  const auto solid = zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(object));
-  return solid ? solid->CalculateMassProperties().volume : 0.0;
-}
-
-class Inserter : public std_test::Fixture {
+class Inserter : public std_test::LibraryFixture {
 protected:
-  void SetUp() override {
-    std_test::Fixture::SetUp();
-    folder = fs::temp_directory_path() / ("ferrolan_inserter_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    fs::copy_file(test_paths::PluginDir() / "StandartSolutions.zla", folder / "lib.zla");
-    library = (folder / "lib.zla").wstring();
-    mng = Manager();
-  }
-  void TearDown() override {
-    mng.reset();
-    fs::remove_all(folder);
-    std_test::Fixture::TearDown();
-  }
-
   // Saves "Base" from a column standing at the origin with a plate under it.
   IModelObjectPtr SaveColumnBase() {
     column = Profile(P(0, 0, 10), P(0, 0, 3000));
@@ -67,9 +45,6 @@ protected:
     return inserter;
   }
 
-  fs::path folder;
-  std::wstring library;
-  ShapeMngPtr mng;
   IUserObject3DPtr column;
 };
 

@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "mardune/SolutionLibrary.h"
+#include "library_support.h"
 #include "scratch_folder.h"
 #include "standard_solutions/StdSolutionLibrary.h"
-#include "std_support.h"
 
 namespace fs = std::filesystem;
 
@@ -28,20 +28,8 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class Library : public std_test::Fixture {
+class Library : public std_test::LibraryFixture {
 protected:
-  void SetUp() override {
-    std_test::Fixture::SetUp();
-    folder = fs::temp_directory_path() / ("ferrolan_library_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    fs::copy_file(test_paths::PluginDir() / "StandartSolutions.zla", folder / "lib.zla");
-    library = (folder / "lib.zla").wstring();
-  }
-  void TearDown() override {
-    fs::remove_all(folder);
-    std_test::Fixture::TearDown();
-  }
-
   // The active part with a plate, type and table saved to a file.
   std::wstring SavedSolution(StandartSolutionType type, const KnotParamTable& table) {
     Plate();
@@ -64,8 +52,6 @@ protected:
         << error;
   }
 
-  fs::path folder;
-  std::wstring library;
 };
 
 TEST_F(Library, ShippedLibraryIsEmpty) {
@@ -120,9 +106,12 @@ TEST_F(Library, NamesAreUniqueWithoutRegardToCase) {
   EXPECT_FALSE(IsSolutionNameUnique(library, L"B1"));
   EXPECT_FALSE(IsSolutionNameUnique(library, L"b1"));
   EXPECT_TRUE(IsSolutionNameUnique(library, L"B2"));
+  ASSERT_TRUE(ZelkorAppl::AddFragmentToLibrary(library, (folder / "knot.zkd").wstring(), L"Типовое соединение",
+                                               kStdSolutionExt, L"", L""));
+  EXPECT_FALSE(IsSolutionNameUnique(library, L"ТИПОВОЕ СОЕДИНЕНИЕ"));
+  EXPECT_TRUE(IsSolutionNameUnique(library, L"Типовое соединение 2"));
   // The same name in another library is free.
-  fs::copy_file(test_paths::PluginDir() / "StandartSolutions.zla", folder / "other.zla");
-  EXPECT_TRUE(IsSolutionNameUnique((folder / "other.zla").wstring(), L"B1"));
+  EXPECT_TRUE(IsSolutionNameUnique(NewLibrary("other.zla"), L"B1"));
 }
 
 TEST_F(Library, RefusedAdditionsLeaveTheLibraryAsItWas) {
@@ -226,9 +215,8 @@ TEST_F(Library, DamagedEntriesAreRefusedAndNotReplaced) {
   EXPECT_EQ(ExtractedFilesLeft(), filesBefore);
 
   // A sound archive whose entry is no part document.
-  fs::copy_file(test_paths::PluginDir() / "StandartSolutions.zla", folder / "text.zla");
+  const std::wstring textLibrary = NewLibrary("text.zla");
   WriteBytes(folder / "note.zkd", "{ not a document");
-  const std::wstring textLibrary = (folder / "text.zla").wstring();
   ASSERT_TRUE(ZelkorAppl::AddFragmentToLibrary(textLibrary, (folder / "note.zkd").wstring(), L"N", kStdSolutionExt,
                                                L"", L""));
   const std::string before = test_files::FileBytes(folder / "text.zla");

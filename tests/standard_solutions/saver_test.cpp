@@ -2,13 +2,12 @@
 // save writes (or, refused, does not write) into a library of the test's own.
 #include <filesystem>
 
+#include "library_support.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/SolutionLibrary.h"
 #include "scratch_folder.h"
 #include "standard_solutions/StdSolutionLibrary.h"
 #include "standard_solutions/StdSolutionSaver.h"
-#include "std_support.h"
-#include "zkapi/builders.h"
 
 namespace fs = std::filesystem;
 
@@ -16,28 +15,19 @@ namespace {
 
 using P = MbCartPoint3D;
 
-double VolumeOf(const IModelObjectPtr& object) {
-  const auto solid = zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(object));
-  return solid ? solid->CalculateMassProperties().volume : 0.0;
-}
+using std_test::VolumeOf;
 
-class Saver : public std_test::Fixture {
+class Saver : public std_test::LibraryFixture {
 protected:
   void SetUp() override {
-    std_test::Fixture::SetUp();
-    folder = fs::temp_directory_path() / ("ferrolan_saver_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    fs::copy_file(test_paths::PluginDir() / "StandartSolutions.zla", folder / "lib.zla");
-    mng = Manager();
+    std_test::LibraryFixture::SetUp();
     saver = std::make_unique<StdSolutionSaver>(mng, false);
-    saver->GetWorkConfig()->m_standartSolutionLibName.SetFullFileName((folder / "lib.zla").wstring());
+    saver->GetWorkConfig()->m_standartSolutionLibName.SetFullFileName(library);
     saver->RewriteDefaultBaseObjParams(sst_pillar_base);
   }
   void TearDown() override {
     saver.reset();
-    mng.reset();
-    fs::remove_all(folder);
-    std_test::Fixture::TearDown();
+    std_test::LibraryFixture::TearDown();
   }
 
   // A column with a base plate under it, the column picked and the plate in the knot.
@@ -54,8 +44,6 @@ protected:
 
   std::wstring TempFile() const { return (folder / "solution.zpd").wstring(); }
 
-  fs::path folder;
-  ShapeMngPtr mng;
   std::unique_ptr<StdSolutionSaver> saver;
 };
 
@@ -119,13 +107,13 @@ TEST_F(Saver, SaveAddsTheEntryWithTypeTableAndObjectsInKnotCoordinates) {
   EXPECT_EQ(document->GetTopPart()->GetModelObjects().size(), before);  // the model is not touched
 
   std::vector<ZelkorAppl::LibraryEntry> entries;
-  ASSERT_TRUE(ZelkorAppl::ListLibrary((folder / "lib.zla").wstring(), entries));
+  ASSERT_TRUE(ZelkorAppl::ListLibrary(library, entries));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].path, saver->GetCurrentSolutionTypeName() + L"/Base 1.zpd");
   EXPECT_EQ(entries[0].description, L"Four anchors");
 
   ExtractedSolution solution;
-  ASSERT_TRUE(solution.Extract((folder / "lib.zla").wstring(), L"Base 1.zpd", &error)) << error;
+  ASSERT_TRUE(solution.Extract(library, L"Base 1.zpd", &error)) << error;
   EXPECT_EQ(ReadSolutionType(solution.Document()), sst_pillar_base);
   const auto objects = solution.Document()->GetTopPart()->GetModelObjects();
   ASSERT_EQ(objects.size(), 2u);  // the column's copy, then the plate
@@ -174,7 +162,7 @@ TEST_F(Saver, WithoutADocumentNothingIsWritten) {
   EXPECT_FALSE(empty.PerformSave(TempFile(), &error));
   EXPECT_FALSE(error.empty());
   std::vector<ZelkorAppl::LibraryEntry> entries;
-  ASSERT_TRUE(ZelkorAppl::ListLibrary((folder / "lib.zla").wstring(), entries));
+  ASSERT_TRUE(ZelkorAppl::ListLibrary(library, entries));
   EXPECT_TRUE(entries.empty());
 }
 

@@ -199,6 +199,18 @@ const VerbRegistrar selectObject("select", "select REF|none", [](Session& s, con
   Session::Check(s.Actions().Select(object, s.Plugin().actions.propertiesObject));
 });
 
+// Ctrl+click: objects added to the selection; the property list stays as
+// it is.
+const VerbRegistrar selectAdd("select add", "select add REF...", [](Session& s, const Words& args) {
+  if (args.empty()) throw ScriptError("usage: select add REF...");
+  const auto selection = s.Active3D()->GetSelectionManager();
+  for (const std::string& ref : args) {
+    auto object = s.FindObject(ref);
+    if (!object) throw ScriptError("'" + ref + "' is no object of the model tree");
+    selection->Select(SmartPtr<zkapi::IZelkorAPIObject>(object));
+  }
+});
+
 const VerbRegistrar property("property", "property ID VALUE", [](Session& s, const Words& args) {
   if (args.size() < 2) throw ScriptError("usage: property ID VALUE");
   int result = 0;

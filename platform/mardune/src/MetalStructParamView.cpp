@@ -245,6 +245,7 @@ public:
       place = *found;
     return found.has_value();
   }
+  SPtr<MbCurve3D> GetGuideCurve() const override { return GetPathCurve(); }
   bool GetDSTVCoordSystem(bool /*flag*/, MbPlacement3D& place) const override {
     const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*m_record);
     if (geometry)

@@ -8,3 +8,10 @@ find_package(benchmark REQUIRED)
 find_package(pugixml REQUIRED CONFIG)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# The IFC object model and STEP reader (libifcplusplus-dev); Debian ships no
+# CMake package for it. Its headers lie in the system's include folder.
+find_path(IFCPP_INCLUDE_DIR ifcpp/model/BuildingModel.h REQUIRED)
+find_library(IFCPP_LIBRARY IfcPlusPlus PATHS /usr/lib/ifcplusplus REQUIRED)
+add_library(IfcPlusPlus::IfcPlusPlus UNKNOWN IMPORTED)
+set_target_properties(IfcPlusPlus::IfcPlusPlus PROPERTIES
+  IMPORTED_LOCATION ${IFCPP_LIBRARY})

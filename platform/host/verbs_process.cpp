@@ -483,5 +483,12 @@ const VerbRegistrar expectPhantoms("expect phantoms", "expect phantoms N", [](Se
   Expect(shown == ParseInt(args[0]), "the document shows " + std::to_string(shown) + " phantoms");
 });
 
+const VerbRegistrar expectUndoSteps("expect undo steps", "expect undo steps N", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "expect undo steps N");
+  const std::size_t steps = s.Active3D()->UndoSteps().size();
+  Expect(steps == static_cast<std::size_t>(ParseInt(args[0])),
+         "the document recorded " + std::to_string(steps) + " undo steps");
+});
+
 }  // namespace
 }  // namespace zkhost

@@ -35,7 +35,6 @@ const std::vector<CommandCase>& ActionCases() {
       {30, NotBuilt(L"SaveStandartSolution", 18)},
       {31, NotBuilt(L"CreateStandartSolution", 19)},
       {33, NotBuilt(L"CreateStandartSolution", 19)},
-      {41, NotBuilt(L"RunLoadStructuresByIFC", 26)},
   };
   return cases;
 }
@@ -82,6 +81,15 @@ TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
     EXPECT_TRUE(Journal().empty()) << id;
     part->RunningProcess()->Stop();
   }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The IFC import starts its command.
+TEST_F(CommandDispatchTest, TheIfcImportStartsItsCommand) {
+  RunCommand(LOAD_METALSTRUCT_BY_IFC, zkRunCommandNormal);
+  ASSERT_TRUE(part->RunningProcess());
+  EXPECT_TRUE(Journal().empty());
+  part->RunningProcess()->Stop();
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 

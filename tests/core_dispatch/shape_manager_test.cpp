@@ -36,7 +36,7 @@ bool IsBuiltKind(int kind) {
                     ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate, ptCreateHole,
                     ptCreateFasteningElement, ptCreateSurfaceInsulation, ptCreateBodyInsulation,
                     ptCreateProfileInsulation, ptCreateAllowance, ptCreateLinkage, ptDXFConvert,
-                    ptCopyStructuresByPoints, ptCopyStructuresByPlace})
+                    ptLoadMetalStructByIFC, ptCopyStructuresByPoints, ptCopyStructuresByPlace})
     if (kind == built) return true;
   return IsProfileKind(kind);
 }

@@ -37,9 +37,9 @@ protected:
 };
 
 TEST_F(RegistrationTest, CommandsThenResourcesThenOneClose) {
-  ASSERT_EQ(events.size(), 905u + 1u);
+  ASSERT_EQ(events.size(), 908u + 1u);
   EXPECT_EQ(commands.size(), 116u);
-  EXPECT_EQ(resources.size(), 789u);
+  EXPECT_EQ(resources.size(), 792u);
   auto firstResource = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.kind == Event::Resource; });
   EXPECT_EQ(firstResource - events.begin(), 116);
   EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.kind == Event::Close; }), 1);
@@ -79,7 +79,7 @@ TEST_F(RegistrationTest, SpotChecksOfOrderNamesAndNumbers) {
       {false, 788, L"IDS_QTUI_REPORTTAB_LABEL_ROUND_MASS", 15118},
   };
   ASSERT_EQ(commands.size(), 116u);
-  ASSERT_EQ(resources.size(), 789u);
+  ASSERT_EQ(resources.size(), 792u);
   for (const Spot& s : spots) {
     const Event& e = (s.command ? commands : resources)[s.index];
     SCOPED_TRACE(testing::Message() << (s.command ? "command " : "resource ") << s.index);
@@ -183,9 +183,9 @@ TEST_F(RegistrationTest, ResourceNamesAndNumbersAreUniqueAndKeepClearOfMenus) {
     }
     if (e.name.starts_with(L"ID_PROP_")) properties.push_back(e.id);
   }
-  EXPECT_EQ(names.size(), 789u);
-  EXPECT_EQ(ids.size(), 789u);
-  EXPECT_EQ(byPrefix, (std::map<std::wstring, int>{{L"IDS_QTUI_", 48}, {L"IDS_", 423}, {L"IDP_", 116},
+  EXPECT_EQ(names.size(), 792u);
+  EXPECT_EQ(ids.size(), 792u);
+  EXPECT_EQ(byPrefix, (std::map<std::wstring, int>{{L"IDS_QTUI_", 48}, {L"IDS_", 426}, {L"IDP_", 116},
                                                    {L"IDB_", 19}, {L"IDT_", 2}, {L"ID_PROP_", 180}, {L"IDR_", 1}}));
   for (const Event& e : commands) {
     if (IsMenu(e)) {

@@ -216,6 +216,9 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14120, {std::wstring(L"InsulationData.xml"), std::wstring(L"no document element"), 42LL}},
       {14121, {std::wstring(L"InsulationData.xml"), std::wstring(L"GOST 5915-70")}},
       {14122, name},  // the property library cannot be read
+      {IDS_IFC_IMPORT_SUMMARY, {42LL, 42LL, 42LL}},
+      {IDS_IFC_IMPORT_UNREADABLE, {std::wstring(L"GOST 5915-70"), std::wstring(L"truncated")}},
+      {IDS_IFC_IMPORT_SKIPPED, name},
       {18700, name},  // a copy not built (asked for by number)
   };
   for (const std::string language : {"", "ru"}) {

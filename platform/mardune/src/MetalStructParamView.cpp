@@ -21,7 +21,8 @@ using namespace msrecord;
 constexpr double kDegree = Math::PI / 180.0;
 
 // Keys of a profile's section: what TakeSectionOf copies.
-constexpr const wchar_t* kSectionKeys[] = {kAssortType, kSectionContours, kTarsa, kQuorrel, kUser, kImportRecord};
+constexpr const wchar_t* kSectionKeys[] = {kAssortType, kSectionContours, kTarsa, kQuorrel, kUser, kImportRecord,
+                                           kImportDesc};
 
 class MetalStructParamView : public IMetalStructObject3DParam,
                              public ISpecificPoints3DParam,
@@ -265,6 +266,11 @@ public:
   // ---- IImportAssortmentParam
   std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }
   void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
+  MbContourPtrList GetImportContours() const override { return ImportContours(*m_record); }
+  std::wstring GetImportDescription() const override { return GetText(*m_record, kImportDesc); }
+  void SetImportSection(const MbContourPtrList& contours, const std::wstring& description) override {
+    SetImportSectionOf(*m_record, contours, description);
+  }
 
 private:
   MbPlacement3D StartFrame() const {

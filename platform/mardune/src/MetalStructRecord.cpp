@@ -172,6 +172,15 @@ void SetContours(IUserParameters& record, const MbContourPtrList& contours) {
   record.SetParam(kSectionContours, BytesOfContours(contours));
 }
 
+MbContourPtrList ImportContours(const IUserParameters& record) {
+  return ContoursOfBytes(GetBytes(record, kSectionContours)).value_or(MbContourPtrList());
+}
+
+void SetImportSectionOf(IUserParameters& record, const MbContourPtrList& contours, const std::wstring& description) {
+  SetContours(record, contours);
+  record.SetParam(kImportDesc, description);
+}
+
 }  // namespace mardune::msrecord
 
 namespace mardune {

@@ -94,6 +94,19 @@ SPtr<MbRegion> SketchRegion(const IUserParameters& record, std::wstring* error) 
 
 bool HasSketch(const IUserParameters& record) { return !GetRefs(record, kSketchRef).empty(); }
 
+bool IsImported(const IUserParameters& record) { return GetInt(record, kAssortType, at_Unknown) == at_Import; }
+
+// The outline an import gave the plate, in the plate's frame.
+SPtr<MbRegion> ImportRegion(const IUserParameters& record, std::wstring* error) {
+  const std::optional<MbContourPtrList> loops = ContoursOfBytes(GetBytes(record, kSectionContours));
+  if (!loops || loops->empty()) {
+    SetError(error, L"the imported plate has no outline");
+    return nullptr;
+  }
+  const std::optional<ProfileSection> section = ProfileSection::Make(*loops, error);
+  return section ? SPtr<MbRegion>(new MbRegion(section->Region())) : nullptr;
+}
+
 // The plane a border object stands for: a planar face's plane, or the plane
 // through a straight curve that holds the plate's normal.
 std::optional<MbPlacement3D> BorderPlane(const IModelObjectPtr& object, const MbVector3D& normal) {
@@ -181,7 +194,9 @@ std::optional<PlateGeometry> PlateGeometry::Make(const IUserParameters& record, 
     SetError(error, L"the plate's sketch has no plane");
     return std::nullopt;
   }
-  SPtr<MbRegion> region = sketch ? SketchRegion(record, error) : RectangleRegion(record, error);
+  SPtr<MbRegion> region = sketch               ? SketchRegion(record, error)
+                          : IsImported(record) ? ImportRegion(record, error)
+                                               : RectangleRegion(record, error);
   if (!region)
     return std::nullopt;
   auto direction = static_cast<PlateThickDirection>(GetInt(record, kThickDir, spbd_direct));

@@ -84,6 +84,12 @@ bool HostEditControl::SetValueText(const std::wstring& text) {
   return true;
 }
 
+bool HostFileNameControl::SetValueText(const std::wstring& text) {
+  if (text.empty()) return false;
+  m_path = text;
+  return true;
+}
+
 bool HostCheckBoxControl::SetValueText(const std::wstring& text) {
   if (text == L"1" || text == L"on" || text == L"true") return m_checked = true, true;
   if (text == L"0" || text == L"off" || text == L"false") return m_checked = false, true;
@@ -235,6 +241,7 @@ SmartPtr<HostControl> MakeControl(zkControlTypeEnum kind) {
     case zkControlBasePoint: return zkapi::MakeObject<HostBasePointControl>(kind);
     case zkControlTextPreview:
     case zkControlMarking: return zkapi::MakeObject<HostPreviewControl>(kind);
+    case zkControlFileName: return zkapi::MakeObject<HostFileNameControl>(kind);
     default: return zkapi::MakeObject<HostControl>(kind);
   }
 }

@@ -6,6 +6,8 @@ find_package(nlohmann_json REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(pugixml REQUIRED CONFIG)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # The IFC object model and STEP reader (libifcplusplus-dev); Debian ships no
 # CMake package for it. Its headers lie in the system's include folder.
 find_path(IFCPP_INCLUDE_DIR ifcpp/model/BuildingModel.h REQUIRED)

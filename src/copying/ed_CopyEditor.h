@@ -15,17 +15,11 @@
 #include <vector>
 
 #include "copying/CopyPoint.h"
+#include "core/CopyReferenceData.h"
 #include "core/ed_Ferrolan.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/MbVector3D.h"
 
-// One object as the copy commands name it: its number in the document (main
-// id) and its place in the model tree (thread id); -1 while not known.
-struct CopyOneReferenceData {
-  std::int64_t m_mainID = -1;
-  std::int32_t m_threadID = -1;
-  bool operator==(const CopyOneReferenceData&) const = default;
-};
 // (source, copy) pairs of one set of copies.
 using CopyReferencePairs = std::vector<std::pair<CopyOneReferenceData, CopyOneReferenceData>>;
 // The copy made of the source with that main id (the first pair naming it as

@@ -9,16 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "copying/ed_CopyEditor.h"
+#include "core/CopyReferenceData.h"
 #include "core/ed_Ferrolan.h"
 #include "gemkern/MbPlacement3D.h"
 #include "standard_solutions/KnotPlacement.h"
 #include "standard_solutions/StandartSolutionParamTable.h"
 #include "standard_solutions/StandartSolutionRecords.h"
 
-// (old, new) ids of the objects made again in one run, as the copy commands
-// keep them.
-using CopyReferenceList = CopyReferencePairs;
+// Old and new ids of one object made again (ids of the host's main names and
+// operation threads).
+using CopyReferenceList = std::vector<std::pair<CopyOneReferenceData, CopyOneReferenceData>>;
 using ThreadList = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 // Paints a body in the appearance of a base object.

@@ -13,15 +13,8 @@ namespace {
 
 using P = MbCartPoint3D;
 
-MbCube BoxOf(const IModelObjectPtr& object) {
-  const auto solid = zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(object));
-  return solid ? solid->GetBoundingBox() : MbCube();
-}
-
-double VolumeOf(const IModelObjectPtr& object) {
-  const auto solid = zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(object));
-  return solid ? solid->CalculateMassProperties().volume : 0.0;
-}
+using std_test::BoxOf;
+using std_test::VolumeOf;
 
 // The first specific point of a profile's section at its beginning.
 P SectionCorner(const IModelObjectPtr& profile) {

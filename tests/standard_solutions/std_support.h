@@ -8,8 +8,19 @@
 #include "plugin_host.h"
 #include "profiles/MetalStructEditor.h"
 #include "standard_solutions/ed_StandartSolution.h"
+#include "zkapi/builders.h"
 
 namespace std_test {
+
+// The box and the volume of an object's solid (empty and 0 without one).
+inline MbCube BoxOf(const IModelObjectPtr& object) {
+  const auto solid = zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(object));
+  return solid ? solid->GetBoundingBox() : MbCube();
+}
+inline double VolumeOf(const IModelObjectPtr& object) {
+  const auto solid = zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(object));
+  return solid ? solid->CalculateMassProperties().volume : 0.0;
+}
 
 // The base editor as the save and apply editors derive it.
 class Editor : public StdSolutionBaseEditor {

@@ -1,0 +1,261 @@
+#include "standard_solutions/StdSolutionInserter.h"
+
+#include <filesystem>
+
+#include "core/Ferrolan.h"
+#include "core/FrameworkHelpers.h"
+#include "core/ObjectKinds.h"
+#include "mardune/ObjectProperties.h"
+#include "mardune/ProfileBuilder.h"
+#include "mardune/SolutionLibrary.h"
+#include "mardune/ZelkorApplModel.h"
+#include "zkapi/macro.h"
+
+namespace {
+
+constexpr const wchar_t* kPropertyLibrary = L"Ferrolan.vqz";
+
+zkapi::PropertyValue BaseProperty(const IBodyPtr& body, std::uint64_t id) {
+  return ZelkorAppl::GetPropertyValue(body, true, static_cast<std::int64_t>(id), kPropertyLibrary, nullptr, nullptr);
+}
+
+// A body of a base-member copy carries the base-object mark.
+bool IsBaseObject(const IBodyPtr& body) {
+  return body && BaseProperty(body, kBaseObjectMarkProperty) == zkapi::PropertyValue(true);
+}
+
+std::uint32_t MainIdOf(const IModelObjectPtr& object) { return object ? object->GetRef().object : 0; }
+
+// Whether a profile's start lies strictly nearer a point than its end;
+// nullopt for anything that is no profile.
+std::optional<bool> StartNearer(const IModelObjectPtr& object, const MbCartPoint3D& point) {
+  const IUserParametersPtr record(ZelkorAppl::GetFeatureObject(object));
+  if (!record || ZelkorAppl::CompareNoCase(record->GetGUID(), METALSTRUCT_GUID) != 0) return std::nullopt;
+  const auto geometry = mardune::GeometryOfRecord(*record);
+  if (!geometry) return std::nullopt;
+  const MbCartPoint3D start = geometry->SpecificPoint(crp_buttBegin, sp_Fifth);
+  const MbCartPoint3D end = geometry->SpecificPoint(crp_buttEnd, sp_Fifth);
+  return start.DistanceToPoint(point) < end.DistanceToPoint(point);
+}
+
+}  // namespace
+
+StdSolutionInserter::StdSolutionInserter(ShapeMngPtr owner, bool editProc)
+    : StdSolutionBaseEditor(std::move(owner), editProc) {}
+
+bool StdSolutionInserter::LoadSolution(const std::wstring& library, const std::wstring& entry,
+                                       std::wstring* error) {
+  Escape();
+  if (!m_solution.Extract(library, entry, error)) return false;
+  const std::filesystem::path entryPath(entry);
+  m_TMPfullFileName = m_solution.Path();
+  m_fragmentName = entryPath.stem().wstring();
+  m_param.m_SolutionLibName.SetFileName(std::filesystem::path(library).filename().wstring());
+  m_param.m_SolutionLibName.SetFullFileName(library);
+  m_param.m_FragmentName = entry;
+  std::vector<ZelkorAppl::LibraryEntry> entries;
+  m_fileDescription.clear();
+  if (ZelkorAppl::ListLibrary(library, entries))
+    for (const auto& listed : entries)
+      if (listed.path == entry || listed.fileName == entry) {
+        m_fileDescription = listed.description;
+        break;
+      }
+  SetRotationState(rs_state0);
+  if (ReadSolutionData()) return true;
+  if (error) *error = entry + L" holds no standard solution";
+  Escape();
+  return false;
+}
+
+void StdSolutionInserter::Escape() {
+  m_knotPars.clear();
+  m_treeKnotObjects.clear();
+  m_otherObjs.clear();
+  m_solution.Remove();
+  m_TMPfullFileName.clear();
+}
+
+bool StdSolutionInserter::ReadSolutionData() {
+  const IZelkorDocument3DPtr doc = m_solution.Document();
+  if (m_TMPfullFileName.empty() || !doc) return false;
+  ReadKnotParamsData(doc, m_paramTable);
+  if (!m_paramTable.empty()) {
+    ChangeCurrentParams(m_paramTable.begin()->first);
+    if (!m_param.m_rowName.empty()) ChangeCurrentParams(m_param.m_rowName);
+  }
+  // A document without a type of solution offers no base members to pick.
+  m_sjType = ReadSolutionType(doc).value_or(sst_unknoun);
+  m_savedMembers.clear();
+  m_baseObjects.clear();
+  m_knotPars.clear();
+  m_treeKnotObjects.clear();
+  m_treeBaseObjects.clear();
+  m_otherObjs.clear();
+  const IPartPtr part = doc->GetTopPart();
+  if (!part) return false;
+
+  const std::vector<IModelObjectPtr> objects = part->GetModelObjects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const IModelObjectPtr& object = objects[i];
+    const IBodyPtr body = ZelkorAppl::GetBodyObj(object);
+    if (!IsBaseObject(body)) {
+      // The knot objects and the operations made on them or on the base
+      // members, in the order they were made.
+      if (IUserObject3DPtr(object)) AddTreeObj(static_cast<std::int32_t>(i), object);
+      continue;
+    }
+    StandartSolutionBaseObject slot;
+    slot.objTyp = static_cast<StandartSolutionBaseObjectType>(
+        ZelkorAppl::GetSafeIntValueFromPropertyValue(BaseProperty(body, kBaseObjectRoleProperty)));
+    slot.sameIndex = static_cast<std::uint32_t>(
+        ZelkorAppl::GetSafeIntValueFromPropertyValue(BaseProperty(body, kBaseObjectIndexProperty)));
+    slot.userHint = ZelkorAppl::GetSafeStringValueFromPropertyValue(BaseProperty(body, kBaseObjectHintProperty));
+    m_baseObjects.push_back(slot);
+    SavedMember saved;
+    saved.mainId = saved.threadId = MainIdOf(object);
+    // In the knot document the knot placement is the model's own system.
+    if (const auto nearer = StartNearer(object, MbCartPoint3D())) {
+      saved.hasOrientation = true;
+      saved.startNearer = *nearer;
+    }
+    m_savedMembers.push_back(saved);
+  }
+  FillKnotObjectsParam(m_knotPars);
+
+  if (m_paramTable.empty()) {
+    KnotParamSingleData row;
+    for (const SSolCreationParam& record : m_knotPars) {
+      BaseTableObjParamPtr set = CreateTableObjParamByType(GetParamTableObjectTypeByUid(record.objId));
+      if (!set) continue;
+      set->FillParamByObject(GetOwner(), record.copiedObj);
+      row.emplace(ObjectNameOf(record.copiedObj), set);
+    }
+    m_paramTable[kDefaultParamRowName] = row;
+    ChangeCurrentParams(kDefaultParamRowName);
+  }
+  return true;
+}
+
+bool StdSolutionInserter::HandleBaseObject(const IBodyPtr& body, StandartSolutionBaseObjectType type,
+                                           std::uint32_t sameIndex) {
+  if (body) {
+    for (StandartSolutionBaseObject& slot : m_baseObjects) {
+      if (slot.objTyp != type || slot.sameIndex != sameIndex) continue;
+      slot.body = zkapi::SameObject(slot.body, body) ? IBodyPtr() : body;
+      break;
+    }
+  }
+  return CalcKnotPlace();
+}
+
+void StdSolutionInserter::Reset() {
+  m_baseObjects.clear();
+  m_treeBaseObjects.clear();
+  m_createdObjs.clear();
+  m_treeKnotObjects.clear();
+  m_otherObjs.clear();
+  m_knotPars.clear();
+  m_savedMembers.clear();
+  m_defaultPlace = MbPlacement3D();
+  ReadSolutionData();
+  ChangeCurrentParams(m_param.m_rowName);
+}
+
+bool StdSolutionInserter::IsComplete() const {
+  if (m_TMPfullFileName.empty() || m_baseObjects.empty()) return false;
+  for (const StandartSolutionBaseObject& slot : m_baseObjects)
+    if (!slot.body) return false;
+  return true;
+}
+
+IModelObjectPtr StdSolutionInserter::GetKnotObjByIndex(std::uint32_t index) {
+  return index < m_knotPars.size() ? m_knotPars[index].copiedObj : IModelObjectPtr();
+}
+
+ParamTableObjectType StdSolutionInserter::GetParamTableObjectType(std::uint32_t index) {
+  return index < m_knotPars.size() ? GetParamTableObjectTypeByUid(m_knotPars[index].objId) : ptot_unknown;
+}
+
+void StdSolutionInserter::ApplyCurrentParams() {
+  const IZelkorDocument3DPtr doc = m_solution.Document();
+  if (!doc || !GetOwner()) return;
+  const ShapeMngPtr knotManager = CreateShapeMng(LIBRARYNAMEW(), GetOwner()->GetResModule(), doc);
+  for (const SSolCreationParam& record : m_knotPars) {
+    if (!record.copiedObj) continue;
+    const auto set = m_currentParam.second.find(ObjectNameOf(record.copiedObj));
+    if (set != m_currentParam.second.end() && set->second) set->second->ApplyParamToObject(knotManager, record.copiedObj);
+  }
+}
+
+std::vector<std::wstring> StdSolutionInserter::GetKnotObjectNames() const {
+  std::vector<std::wstring> names;
+  for (const SSolCreationParam& record : m_knotPars)
+    if (record.copiedObj) names.push_back(record.copiedObj->GetName());
+  return names;
+}
+
+void StdSolutionInserter::RemoveKnotObjByIndex(std::uint32_t index) {
+  if (index < m_knotPars.size()) m_knotPars.erase(m_knotPars.begin() + index);
+}
+
+std::map<std::uint32_t, bool> StdSolutionInserter::ReverseData() const {
+  std::map<std::uint32_t, bool> reverse;
+  for (std::size_t i = 0; i < m_baseObjects.size(); ++i) {
+    const IModelObjectPtr object = ZelkorAppl::GetObjByBody(m_baseObjects[i].body);
+    if (!object) continue;
+    const std::optional<bool> nearer = StartNearer(object, m_defaultPlace.GetOrigin());
+    const bool saved = i < m_savedMembers.size() && m_savedMembers[i].hasOrientation;
+    reverse.emplace(MainIdOf(object), nearer && saved && *nearer != m_savedMembers[i].startNearer);
+  }
+  return reverse;
+}
+
+IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
+  if (!IsComplete()) return {};
+  if (const auto config = GetWorkConfig()) config->m_createStdSolutionSpcObjs = m_param.m_createSpcObj;
+  const IZelkorDocument3DPtr doc = GetDocument();
+  const IPartPtr part = doc ? doc->GetTopPart() : IPartPtr();
+  IModelObjectPtr macro;
+  if (part) {
+    // References to a saved base-member copy go to the member picked for
+    // its slot: saved (main, thread) to picked (main, thread).
+    CopyReferenceList refs;
+    ThreadList threads;
+    for (std::size_t i = 0; i < m_baseObjects.size() && i < m_savedMembers.size(); ++i) {
+      const std::uint32_t picked = MainIdOf(ZelkorAppl::GetObjByBody(m_baseObjects[i].body));
+      if (!picked) continue;
+      const SavedMember& saved = m_savedMembers[i];
+      refs.push_back({{static_cast<std::int32_t>(saved.mainId), static_cast<std::int32_t>(saved.threadId)},
+                      {static_cast<std::int32_t>(picked), static_cast<std::int32_t>(picked)}});
+      threads.emplace_back(saved.threadId, picked);
+    }
+    const std::map<std::uint32_t, bool> reverse = ReverseData();
+    m_createdObjs.clear();
+    for (const SSolCreationParam& knot : m_knotPars) {
+      // The records stay as read, for the next insertion.
+      SSolCreationParam record = knot;
+      for (BaseReferenceDataPtr& ref : record.refData)
+        if (ref) ref = std::make_shared<BaseReferenceData>(*ref);
+      MakeObject(part, record, refs, threads, reverse, true);
+    }
+    if (!m_createdObjs.empty()) macro = PutCreatedObjsToMacro();
+  }
+  if (!RewriteStandartSolutionParamTable(m_param.m_SolutionLibName.GetFullFileName(), m_param.m_FragmentName,
+                                         m_paramTable, error) &&
+      error)
+    *error = L"the parameter table was not written back: " + *error;
+  return macro;
+}
+
+IModelObjectPtr StdSolutionInserter::PutCreatedObjsToMacro() {
+  const IZelkorDocument3DPtr doc = GetDocument();
+  const IPartPtr part = doc ? doc->GetTopPart() : IPartPtr();
+  const IUserObject3DPtr macro = part ? part->CreateUserObject(zkapi::kMacroObjectKind, 0) : nullptr;
+  if (!macro || !part->AddObject(macro)) return {};
+  macro->SetName(m_fragmentName);
+  const IModelObjectPtr object(macro);
+  SetUserParam(object);
+  WriteAssociationObjs(object);
+  return object;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The editor behind the apply-standard-solution command: it holds one
+// solution read out of the library (its knot document kept open), the slots
+// of the base members the solution is placed on, filled by the user's
+// picks, and makes the knot's objects again at the picked members, grouped
+// by a macro that remembers the solution and its members.
+#include <string>
+#include <vector>
+
+#include "standard_solutions/StdSolutionLibrary.h"
+#include "standard_solutions/ed_StandartSolution.h"
+
+class StdSolutionInserter : public StdSolutionBaseEditor {
+public:
+  StdSolutionInserter(ShapeMngPtr owner, bool editProc);
+
+  // Reads an entry of a library out (the copy read before is removed), with
+  // its name and description, and reads the solution from it. False with
+  // the reason, and no solution held, when it cannot be read.
+  bool LoadSolution(const std::wstring& library, const std::wstring& entry, std::wstring* error = nullptr);
+  // Lets the solution go: the knot document is closed and its copy removed.
+  void Escape();
+
+  // Reads type, table, base-member slots, knot objects and their records
+  // from the knot document; false without one.
+  bool ReadSolutionData();
+  // Puts a picked body into the slot of a role and index, or empties the
+  // slot when it holds that body already; places the knot again.
+  bool HandleBaseObject(const IBodyPtr& body, StandartSolutionBaseObjectType type, std::uint32_t sameIndex);
+
+  // Forgets the picks and reads the solution again, keeping edited rows.
+  void Reset() override;
+  bool IsComplete() const override;
+  IZelkorDocument3DPtr GetKnotDocument() override { return m_solution.Document(); }
+  IModelObjectPtr GetKnotObjByIndex(std::uint32_t index) override;
+  ParamTableObjectType GetParamTableObjectType(std::uint32_t index) override;
+  // Writes the working row into the knot document's objects, so that the
+  // next insertion makes them with the row's values; objects without a set
+  // in the row are left as they are.
+  void ApplyCurrentParams() override;
+  std::vector<std::wstring> GetKnotObjectNames() const;
+  void RemoveKnotObjByIndex(std::uint32_t index);
+
+  // Makes the knot's objects at the picked members and the macro over them,
+  // and writes the parameter table back into the library entry. The macro,
+  // empty when nothing could be made. error tells why the table could not
+  // be written back (the objects stay made).
+  IModelObjectPtr CreateSolution(std::wstring* error = nullptr);
+  // Which picked profiles run the other way than their saved copies (by
+  // body thread id): those whose start is not the nearer end to the knot
+  // while the saved one's was, or the reverse. A slot without a saved
+  // orientation is not reversed; the first slot of a body wins.
+  std::map<std::uint32_t, bool> ReverseData() const;
+
+private:
+  // What the knot document tells of the base-member copy of one slot.
+  struct SavedMember {
+    std::uint32_t mainId = 0;
+    std::uint32_t threadId = 0;
+    bool hasOrientation = false;
+    bool startNearer = false;
+  };
+
+  IModelObjectPtr PutCreatedObjsToMacro();
+
+  ExtractedSolution m_solution;
+  std::vector<SavedMember> m_savedMembers;  // one per slot of m_baseObjects
+  std::vector<SSolCreationParam> m_knotPars;
+};

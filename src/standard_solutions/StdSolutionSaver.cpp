@@ -1,0 +1,99 @@
+#include "standard_solutions/StdSolutionSaver.h"
+
+#include "mardune/FragmentLibrary.h"
+#include "mardune/SolutionLibrary.h"
+#include "standard_solutions/StdSolutionLibrary.h"
+
+namespace {
+
+constexpr const wchar_t* kDefaultSolutionName = L"Типовое соединение";
+
+bool Fail(std::wstring* error, const std::wstring& why) {
+  if (error) *error = why;
+  return false;
+}
+
+}  // namespace
+
+StdSolutionSaver::StdSolutionSaver(ShapeMngPtr owner, bool editProc)
+    : StdSolutionBaseEditor(owner, editProc), m_solName(kDefaultSolutionName) {
+  if (owner && owner->GetDocument()) m_sourcePart = owner->GetDocument()->GetTopPart();
+}
+
+std::size_t StdSolutionSaver::GetKnotObjectIndex(const IModelObjectPtr& object) const {
+  for (const auto& [index, knot] : m_treeKnotObjects)
+    if (zkapi::SameObject(knot, object)) return static_cast<std::size_t>(index);
+  for (const auto& knot : m_otherObjs)
+    if (zkapi::SameObject(knot, object)) return kInKnotWithoutIndex;
+  return kNotInKnot;
+}
+
+bool StdSolutionSaver::IsComplete() const {
+  if (m_treeKnotObjects.empty() && m_otherObjs.empty()) return false;
+  auto set = [this](StandartSolutionBaseObjectType role) { return static_cast<bool>(GetBaseObjectBody(role, 0)); };
+  switch (m_sjType) {
+    case sst_pillar_base: return set(ssbt_pillar);
+    case sst_pillar_beam_join:
+    case sst_pillar_beam_supp: return set(ssbt_pillar) && set(ssbt_beam);
+    case sst_main_beam_join: return set(ssbt_mainBeam) && set(ssbt_secondaryBeam);
+    case sst_beam_beam_join: return GetBaseObjectIndex(ssbt_beam, 0) != kNoIndex;
+    case sst_links: return set(ssbt_baseObj) && set(ssbt_link);
+    default: return false;
+  }
+}
+
+void StdSolutionSaver::Reset() {
+  m_baseObjects.clear();
+  m_treeKnotObjects.clear();
+  m_treeBaseObjects.clear();
+  m_otherObjs.clear();
+  m_createdObjs.clear();
+  m_defaultPlace = MbPlacement3D();
+  m_solName = kDefaultSolutionName;
+  m_fileDescription.clear();
+  m_paramTable.clear();
+  RewriteDefaultBaseObjParams(m_sjType);
+}
+
+void StdSolutionSaver::MakeSolutionObjects(const IPartPtr& part) {
+  std::vector<SSolCreationParam> baseRecords, knotRecords;
+  FillBaseObjectsParam(baseRecords);
+  FillKnotObjectsParam(knotRecords);
+  CopyReferenceList refs;
+  ThreadList threads;
+  for (SSolCreationParam& record : baseRecords) MakeObject(part, record, refs, threads, {}, true);
+  m_paramTable.clear();
+  KnotParamSingleData row;
+  for (SSolCreationParam& record : knotRecords) {
+    const IModelObjectPtr made = MakeObject(part, record, refs, threads, {}, true);
+    const ParamTableObjectType kind = GetParamTableObjectTypeByUid(record.objId);
+    BaseTableObjParamPtr set = made ? CreateTableObjParamByType(kind) : nullptr;
+    if (!set) continue;
+    set->FillParamByObject(GetOwner(), made);
+    row.emplace(ObjectNameOf(made), set);
+  }
+  m_paramTable[kDefaultParamRowName] = row;
+}
+
+bool StdSolutionSaver::PerformSave(const std::wstring& fileName, std::wstring* error) {
+  if (fileName.empty()) return Fail(error, L"no file to save the solution to");
+  // Nothing to take the solution from, or no library named: the library is
+  // not touched.
+  if (!m_sourcePart) return Fail(error, L"there is no part to take the solution from");
+  const auto config = GetWorkConfig();
+  if (!config) return Fail(error, L"there is no configuration naming the library");
+  const IZelkorDocument3DPtr document = ZelkorAppl::CreatePartDocument();
+  const IPartPtr part = document ? document->GetTopPart() : IPartPtr();
+  if (!part) return Fail(error, L"no document can be made for the solution");
+
+  MakeSolutionObjects(part);
+  WriteSolutionType(document, m_sjType);
+  WriteKnotParamsData(document, m_paramTable);
+  bool saved = ZelkorAppl::SavePartDocument(document, fileName, error);
+  if (saved)
+    saved = ZelkorAppl::AddFragmentToLibrary(config->m_standartSolutionLibName.GetFullFileName(), fileName,
+                                             m_solName, kStdSolutionExt, GetCurrentSolutionTypeName(),
+                                             m_fileDescription, error);
+  ZelkorAppl::zkRemoveUniqueFile(fileName);
+  return saved;
+}

@@ -1,0 +1,188 @@
+// Applying a saved solution: a column base saved from one column is read
+// back from the library, its slot filled by picks, and made again at other
+// columns as the same plate moved there, under a macro that remembers the
+// solution and its column.
+#include <filesystem>
+
+#include "library_support.h"
+#include "mardune/SolutionLibrary.h"
+#include "standard_solutions/StdSolutionInserter.h"
+#include "standard_solutions/StdSolutionSaver.h"
+#include "zkapi/macro.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using P = MbCartPoint3D;
+
+using std_test::BoxOf;
+using std_test::VolumeOf;
+
+class Inserter : public std_test::LibraryFixture {
+protected:
+  // Saves "Base" from a column standing at the origin with a plate under it.
+  IModelObjectPtr SaveColumnBase() {
+    column = Profile(P(0, 0, 10), P(0, 0, 3000));
+    const IModelObjectPtr plate(Plate());
+    StdSolutionSaver saver(mng, false);
+    saver.GetWorkConfig()->m_standartSolutionLibName.SetFullFileName(library);
+    saver.RewriteDefaultBaseObjParams(sst_pillar_base);
+    EXPECT_TRUE(saver.SetBaseObjectBody(ssbt_pillar, 0, BodyOf(column)));
+    saver.SetTreeBaseObjects({{0, IModelObjectPtr(column)}});
+    saver.CalcKnotPlace();
+    saver.AddTreeObj(1, plate);
+    saver.SetSolName(L"Base");
+    std::wstring error;
+    EXPECT_TRUE(saver.PerformSave((folder / "save.zpd").wstring(), &error)) << error;
+    return plate;
+  }
+
+  std::unique_ptr<StdSolutionInserter> Load() {
+    auto inserter = std::make_unique<StdSolutionInserter>(mng, false);
+    std::wstring error;
+    EXPECT_TRUE(inserter->LoadSolution(library, L"Base.zpd", &error)) << error;
+    return inserter;
+  }
+
+  IUserObject3DPtr column;
+};
+
+TEST_F(Inserter, SolutionIsReadWithItsSlotRecordsAndDefaultRow) {
+  SaveColumnBase();
+  auto inserter = Load();
+  EXPECT_EQ(inserter->GetSolutionType(), sst_pillar_base);
+  std::vector<StandartSolutionBaseObject> slots;
+  inserter->GetBaseObjects(slots, ssbt_unknown);
+  ASSERT_EQ(slots.size(), 1u);
+  EXPECT_EQ(slots[0].objTyp, ssbt_pillar);
+  EXPECT_FALSE(slots[0].body);
+  EXPECT_EQ(inserter->GetKnotObjectNames().size(), 1u);
+  EXPECT_EQ(inserter->GetParamTableObjectType(0), ptot_plate);
+  EXPECT_EQ(inserter->GetParamTableObjectType(1), ptot_unknown);
+  EXPECT_FALSE(inserter->GetKnotObjByIndex(1));
+  EXPECT_EQ(inserter->GetCurrentRowName(), kDefaultParamRowName);
+  EXPECT_FALSE(inserter->IsComplete());
+  inserter->RemoveKnotObjByIndex(5);
+  EXPECT_EQ(inserter->GetKnotObjectNames().size(), 1u);
+}
+
+// Picking fills the slot of the role and index; the same body again empties
+// it, another body replaces it; a pick for no slot changes none.
+TEST_F(Inserter, PicksFillAndEmptySlots) {
+  SaveColumnBase();
+  auto inserter = Load();
+  const auto a = Profile(P(5000, 0, 10), P(5000, 0, 3000));
+  const auto b = Profile(P(9000, 0, 10), P(9000, 0, 3000));
+  struct Step {
+    IUserObject3DPtr pick;
+    StandartSolutionBaseObjectType role;
+    std::uint32_t index;
+    IUserObject3DPtr expected;
+  } const steps[] = {
+      {a, ssbt_pillar, 0, a},   {a, ssbt_pillar, 0, nullptr}, {a, ssbt_pillar, 0, a},
+      {b, ssbt_pillar, 0, b},   {a, ssbt_beam, 0, b},         {a, ssbt_pillar, 1, b},
+  };
+  for (const Step& s : steps) {
+    inserter->HandleBaseObject(BodyOf(s.pick), s.role, s.index);
+    EXPECT_TRUE(zkapi::SameObject(inserter->GetBaseObjectBody(ssbt_pillar, 0),
+                                  s.expected ? BodyOf(s.expected) : IBodyPtr()));
+    EXPECT_EQ(inserter->IsComplete(), static_cast<bool>(s.expected));
+  }
+}
+
+TEST_F(Inserter, AppliedAtThreeColumnsGivesTheSamePlateMovedToEach) {
+  const IModelObjectPtr plate = SaveColumnBase();
+  const MbCube original = BoxOf(plate);
+  auto inserter = Load();
+  const P places[] = {P(6000, 0, 0), P(0, 6000, 0), P(-4000, 7000, 0)};
+  for (const P& at : places) {
+    const auto other = Profile(P(at.x, at.y, at.z + 10), P(at.x, at.y, at.z + 3000));
+    inserter->Reset();
+    inserter->HandleBaseObject(BodyOf(other), ssbt_pillar, 0);
+    ASSERT_TRUE(inserter->IsComplete());
+    std::wstring error;
+    const IModelObjectPtr macro = inserter->CreateSolution(&error);
+    ASSERT_TRUE(macro) << error;
+    EXPECT_TRUE(error.empty()) << error;
+    std::vector<IModelObjectPtr> made;
+    inserter->GetCreatedObjects(made);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(VolumeOf(made[0]), VolumeOf(plate), 1e-6 * VolumeOf(plate));
+    const MbCube box = BoxOf(made[0]);
+    EXPECT_NEAR(box.pmin.x - original.pmin.x, at.x, 1e-6);
+    EXPECT_NEAR(box.pmin.y - original.pmin.y, at.y, 1e-6);
+    EXPECT_NEAR(box.pmin.z - original.pmin.z, at.z, 1e-6);
+    EXPECT_EQ(macro->GetName(), L"Base");
+    const auto asMacro = zkapi::SmartPtr<zkapi::IMacroObject3D>(IUserObject3DPtr(macro)->GetParameterObject());
+    EXPECT_EQ(asMacro->GetAssociationObject(0).object, BodyOf(other)->GetRef().object);
+  }
+}
+
+// The orientation of a picked profile against its saved copy: reversed only
+// when its start and the saved copy's start lie at different ends of the knot.
+TEST_F(Inserter, PickedProfilesRunningTheOtherWayAreReversed) {
+  SaveColumnBase();  // the saved column starts at the knot
+  auto inserter = Load();
+  struct Case {
+    P from, to;
+    bool reversed;
+  } const cases[] = {
+      {P(5000, 0, 10), P(5000, 0, 3000), false},
+      {P(5000, 0, 3000), P(5000, 0, 10), true},
+  };
+  for (const Case& c : cases) {
+    const auto picked = Profile(c.from, c.to);
+    inserter->Reset();
+    inserter->HandleBaseObject(BodyOf(picked), ssbt_pillar, 0);
+    const auto reverse = inserter->ReverseData();
+    ASSERT_EQ(reverse.size(), 1u);
+    EXPECT_EQ(reverse.begin()->second, c.reversed) << c.from.z;
+  }
+}
+
+TEST_F(Inserter, RowsAddedBeforeAnInsertionAreWrittenBackIntoTheEntry) {
+  SaveColumnBase();
+  auto inserter = Load();
+  inserter->SaveCurrentParamsAs(L"Heavy");
+  inserter->HandleBaseObject(BodyOf(Profile(P(5000, 0, 10), P(5000, 0, 3000))), ssbt_pillar, 0);
+  std::wstring error;
+  ASSERT_TRUE(inserter->CreateSolution(&error)) << error;
+  auto again = Load();
+  const auto rows = again->GetParamTableRowsNames();
+  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), L"Heavy"), rows.end());
+}
+
+// A row chosen before the insertion gives the made objects its values; the
+// entry itself changes only by the table written back.
+TEST_F(Inserter, ChosenRowIsAppliedToTheObjectsMade) {
+  const IModelObjectPtr plate = SaveColumnBase();
+  auto inserter = Load();
+  inserter->SaveCurrentParamsAs(L"Thick");
+  inserter->SetParamToCurrentRow(inserter->GetKnotObjByIndex(0), ppt_thick, 20.0);
+  inserter->ApplyCurrentParams();
+  inserter->HandleBaseObject(BodyOf(Profile(P(5000, 0, 10), P(5000, 0, 3000))), ssbt_pillar, 0);
+  ASSERT_TRUE(inserter->CreateSolution());
+  std::vector<IModelObjectPtr> made;
+  inserter->GetCreatedObjects(made);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_NEAR(VolumeOf(made[0]), 2 * VolumeOf(plate), 1e-6 * VolumeOf(plate));
+}
+
+TEST_F(Inserter, ReadOutCopiesGoWithTheSolution) {
+  SaveColumnBase();
+  auto inserter = Load();
+  const std::wstring first = inserter->GetFileName();
+  ASSERT_TRUE(fs::exists(first));
+  ASSERT_TRUE(inserter->LoadSolution(library, L"Base.zpd"));
+  EXPECT_FALSE(fs::exists(first));
+  const std::wstring second = inserter->GetFileName();
+  inserter->Escape();
+  EXPECT_FALSE(fs::exists(second));
+  EXPECT_FALSE(inserter->IsComplete());
+  EXPECT_FALSE(inserter->LoadSolution(library, L"Missing.zpd"));
+  EXPECT_TRUE(inserter->GetFileName().empty());
+}
+
+}  // namespace

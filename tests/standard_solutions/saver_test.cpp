@@ -1,0 +1,169 @@
+// The saver: when a selection is complete, what Reset keeps, and the entry a
+// save writes (or, refused, does not write) into a library of the test's own.
+#include <filesystem>
+
+#include "library_support.h"
+#include "mardune/ObjectProperties.h"
+#include "mardune/SolutionLibrary.h"
+#include "scratch_folder.h"
+#include "standard_solutions/StdSolutionLibrary.h"
+#include "standard_solutions/StdSolutionSaver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using P = MbCartPoint3D;
+
+using std_test::VolumeOf;
+
+class Saver : public std_test::LibraryFixture {
+protected:
+  void SetUp() override {
+    std_test::LibraryFixture::SetUp();
+    saver = std::make_unique<StdSolutionSaver>(mng, false);
+    saver->GetWorkConfig()->m_standartSolutionLibName.SetFullFileName(library);
+    saver->RewriteDefaultBaseObjParams(sst_pillar_base);
+  }
+  void TearDown() override {
+    saver.reset();
+    std_test::LibraryFixture::TearDown();
+  }
+
+  // A column with a base plate under it, the column picked and the plate in the knot.
+  IModelObjectPtr ColumnBase() {
+    const auto column = Profile(P(0, 0, 10), P(0, 0, 3000));
+    const IModelObjectPtr plate(Plate());
+    EXPECT_TRUE(saver->SetBaseObjectBody(ssbt_pillar, 0, BodyOf(column)));
+    std::map<std::int32_t, IModelObjectPtr> base{{0, IModelObjectPtr(column)}};
+    saver->SetTreeBaseObjects(base);
+    saver->CalcKnotPlace();
+    saver->AddTreeObj(1, plate);
+    return plate;
+  }
+
+  std::wstring TempFile() const { return (folder / "solution.zpd").wstring(); }
+
+  std::unique_ptr<StdSolutionSaver> saver;
+};
+
+TEST_F(Saver, CompleteOnlyWithTheBaseMembersOfTheTypeAndAKnotObject) {
+  const auto a = Profile(P(0, 0, 0), P(0, 0, 3000));
+  const auto b = Profile(P(0, 0, 2500), P(3000, 0, 2500));
+  const IModelObjectPtr plate(Plate());
+  struct Case {
+    StandartSolutionType type;
+    bool knot;
+    std::vector<std::pair<StandartSolutionBaseObjectType, IUserObject3DPtr>> members;
+    bool complete;
+  } const cases[] = {
+      {sst_pillar_base, true, {{ssbt_pillar, a}}, true},
+      {sst_pillar_base, false, {{ssbt_pillar, a}}, false},
+      {sst_pillar_base, true, {}, false},
+      {sst_pillar_beam_join, true, {{ssbt_pillar, a}}, false},
+      {sst_pillar_beam_join, true, {{ssbt_pillar, a}, {ssbt_beam, b}}, true},
+      {sst_main_beam_join, true, {{ssbt_mainBeam, a}, {ssbt_secondaryBeam, b}}, true},
+      {sst_beam_beam_join, true, {{ssbt_beam, b}}, true},
+      {sst_beam_beam_join, true, {}, false},
+      {sst_unknoun, true, {{ssbt_pillar, a}}, false},
+  };
+  for (const Case& c : cases) {
+    saver->SetSolutionType(c.type);
+    saver->Reset();
+    if (c.knot) saver->AddTreeObj(3, plate);
+    for (const auto& [role, member] : c.members)
+      if (!saver->SetBaseObjectBody(role, 0, BodyOf(member))) saver->AppendBaseObject(role, BodyOf(member));
+    EXPECT_EQ(saver->IsComplete(), c.complete) << "type " << c.type << ", " << c.members.size() << " members";
+  }
+}
+
+TEST_F(Saver, ResetKeepsTheTypeWithItsDefaultRecords) {
+  saver->SetSolutionType(sst_pillar_beam_join);
+  ColumnBase();
+  saver->SetSolName(L"Joint A");
+  saver->SetFileDescription(L"text");
+  saver->Reset();
+  EXPECT_EQ(saver->GetSolutionType(), sst_pillar_beam_join);
+  EXPECT_EQ(saver->GetSolName(), L"Типовое соединение");
+  EXPECT_TRUE(saver->GetFileDescription().empty());
+  std::vector<StandartSolutionBaseObject> records;
+  saver->GetBaseObjects(records, ssbt_unknown);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_FALSE(records[0].body);
+  EXPECT_EQ(records[1].objTyp, ssbt_beam);
+  EXPECT_EQ(records[1].userHint, saver->GetDefaultUserHint(ssbt_beam));
+  EXPECT_EQ(saver->GetKnotObjectIndex(IModelObjectPtr(Plate())), StdSolutionSaver::kNotInKnot);
+}
+
+TEST_F(Saver, SaveAddsTheEntryWithTypeTableAndObjectsInKnotCoordinates) {
+  const IModelObjectPtr plate = ColumnBase();
+  saver->SetSolName(L"Base 1");
+  saver->SetFileDescription(L"Four anchors");
+  ASSERT_TRUE(saver->IsComplete());
+  const std::size_t before = document->GetTopPart()->GetModelObjects().size();
+  std::wstring error;
+  ASSERT_TRUE(saver->PerformSave(TempFile(), &error)) << error;
+  EXPECT_FALSE(fs::exists(TempFile()));
+  EXPECT_EQ(document->GetTopPart()->GetModelObjects().size(), before);  // the model is not touched
+
+  std::vector<ZelkorAppl::LibraryEntry> entries;
+  ASSERT_TRUE(ZelkorAppl::ListLibrary(library, entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].path, saver->GetCurrentSolutionTypeName() + L"/Base 1.zpd");
+  EXPECT_EQ(entries[0].description, L"Four anchors");
+
+  ExtractedSolution solution;
+  ASSERT_TRUE(solution.Extract(library, L"Base 1.zpd", &error)) << error;
+  EXPECT_EQ(ReadSolutionType(solution.Document()), sst_pillar_base);
+  const auto objects = solution.Document()->GetTopPart()->GetModelObjects();
+  ASSERT_EQ(objects.size(), 2u);  // the column's copy, then the plate
+  const zkapi::PropertyValue mark = ZelkorAppl::GetPropertyValue(
+      ZelkorAppl::GetBodyObj(objects[0]), true, kBaseObjectMarkProperty, L"Ferrolan.vqz", nullptr, nullptr);
+  EXPECT_EQ(mark, zkapi::PropertyValue(true));
+  EXPECT_NEAR(VolumeOf(objects[1]), VolumeOf(plate), 1e-6 * VolumeOf(plate));
+  KnotParamTable table;
+  ReadKnotParamsData(solution.Document(), table);
+  ASSERT_EQ(table.size(), 1u);
+  const KnotParamSingleData& row = table.at(kDefaultParamRowName);
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row.begin()->first, ObjectNameOf(objects[1]));
+  EXPECT_EQ(row.begin()->second->GetType(), ptot_plate);
+}
+
+// A save that cannot be made or is refused reports failure and leaves the
+// library as it was and no file behind.
+TEST_F(Saver, RefusedSavesLeaveTheLibraryAsItWas) {
+  ColumnBase();
+  saver->SetSolName(L"Base 1");
+  ASSERT_TRUE(saver->PerformSave(TempFile()));
+  const std::string before = test_files::FileBytes(folder / "lib.zla");
+
+  std::wstring error;
+  EXPECT_FALSE(saver->PerformSave(L"", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(saver->PerformSave(TempFile(), &error)) << "the same name again";
+  EXPECT_NE(error.find(L"Base 1"), std::wstring::npos);
+  EXPECT_FALSE(fs::exists(TempFile()));
+  EXPECT_EQ(test_files::FileBytes(folder / "lib.zla"), before);
+
+  saver->GetWorkConfig()->m_standartSolutionLibName.SetFullFileName((folder / "none.zla").wstring());
+  saver->SetSolName(L"Base 2");
+  EXPECT_FALSE(saver->PerformSave(TempFile()));
+  EXPECT_FALSE(fs::exists(folder / "none.zla"));
+  EXPECT_FALSE(fs::exists(TempFile()));
+}
+
+// Without a document there is nothing to save: no entry is written and the
+// save is not reported as made.
+TEST_F(Saver, WithoutADocumentNothingIsWritten) {
+  auto lone = CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr());
+  StdSolutionSaver empty(lone, false);
+  std::wstring error;
+  EXPECT_FALSE(empty.PerformSave(TempFile(), &error));
+  EXPECT_FALSE(error.empty());
+  std::vector<ZelkorAppl::LibraryEntry> entries;
+  ASSERT_TRUE(ZelkorAppl::ListLibrary(library, entries));
+  EXPECT_TRUE(entries.empty());
+}
+
+}  // namespace

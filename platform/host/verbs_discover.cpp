@@ -119,6 +119,7 @@ const char* KindName(zkControlTypeEnum kind) {
     case zkControlColor: return "colour";
     case zkControlLinkButton: return "link";
     case zkControlBmpList: return "picture-list";
+    case zkControlFileName: return "file";
     default: return "other";
   }
 }

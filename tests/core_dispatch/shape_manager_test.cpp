@@ -35,7 +35,7 @@ bool IsBuiltKind(int kind) {
                     ptCreateChamfer, ptCreateRounding, ptCreatePuncture, ptCreateUnstitch, ptCreatePatch,
                     ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate, ptCreateHole,
                     ptCreateFasteningElement, ptCreateSurfaceInsulation, ptCreateBodyInsulation,
-                    ptCreateProfileInsulation})
+                    ptCreateProfileInsulation, ptLoadMetalStructByAveva})
     if (kind == built) return true;
   return IsProfileKind(kind);
 }

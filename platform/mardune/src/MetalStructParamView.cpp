@@ -21,7 +21,8 @@ using namespace msrecord;
 constexpr double kDegree = Math::PI / 180.0;
 
 // Keys of a profile's section: what TakeSectionOf copies.
-constexpr const wchar_t* kSectionKeys[] = {kAssortType, kSectionContours, kTarsa, kQuorrel, kUser, kImportRecord};
+constexpr const wchar_t* kSectionKeys[] = {kAssortType, kSectionContours, kTarsa,        kQuorrel,
+                                            kUser,       kImportRecord,    kImportSection};
 
 class MetalStructParamView : public IMetalStructObject3DParam,
                              public ISpecificPoints3DParam,
@@ -264,6 +265,14 @@ public:
   // ---- IImportAssortmentParam
   std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }
   void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
+  MbContourPtrList GetImportContours() const override {
+    return msrecord::ContoursOfBytes(GetBytes(*m_record, kSectionContours)).value_or(MbContourPtrList());
+  }
+  std::wstring GetImportSectionName() const override { return GetText(*m_record, msrecord::kImportSection); }
+  void SetImportContours(const MbContourPtrList& contours, const std::wstring& sectionName) override {
+    msrecord::SetContours(*m_record, contours);
+    m_record->SetParam(msrecord::kImportSection, sectionName);
+  }
 
 private:
   MbPlacement3D StartFrame() const {

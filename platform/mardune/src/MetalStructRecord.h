@@ -45,6 +45,7 @@ inline constexpr const wchar_t* kDisplayName = L"displayName";
 inline constexpr const wchar_t* kUseMaterial = L"useMaterial";
 inline constexpr const wchar_t* kMaterialName = L"materialName";
 inline constexpr const wchar_t* kImportMaterial = L"importMaterial";
+inline constexpr const wchar_t* kImportSection = L"importSection";  // section name of the import contours
 // Set by the mass calculation (ZelkorAppl::SetMassInertiaParams).
 inline constexpr const wchar_t* kMassDensity = ZelkorAppl::kMassDensityKey;
 inline constexpr const wchar_t* kMassMaterial = ZelkorAppl::kMassMaterialKey;

@@ -56,7 +56,8 @@ namespace {
 using namespace platerecord;
 
 // Keys of a plate's section and sheet: what TakeSectionOf copies.
-constexpr const wchar_t* kSheetKeys[] = {kAssortType, kTarsa, kQuorrel, kImportRecord, kThickness};
+constexpr const wchar_t* kSheetKeys[] = {kAssortType,      kTarsa,         kQuorrel,  kImportRecord,
+                                          kSectionContours, kImportSection, kThickness};
 
 class PlateParamView : public IPlateObject3DParam,
                        public IShapeObjectParam,
@@ -213,6 +214,14 @@ public:
   // ---- IImportAssortmentParam
   std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }
   void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
+  MbContourPtrList GetImportContours() const override {
+    return msrecord::ContoursOfBytes(GetBytes(*m_record, kSectionContours)).value_or(MbContourPtrList());
+  }
+  std::wstring GetImportSectionName() const override { return GetText(*m_record, msrecord::kImportSection); }
+  void SetImportContours(const MbContourPtrList& contours, const std::wstring& sectionName) override {
+    msrecord::SetContours(*m_record, contours);
+    m_record->SetParam(msrecord::kImportSection, sectionName);
+  }
 
   // ---- IPointOnSurfaceParam
   bool GetPointIsSet() const override { return GetBool(*m_record, kPointSet, false); }

@@ -235,6 +235,7 @@ SmartPtr<HostControl> MakeControl(zkControlTypeEnum kind) {
     case zkControlBasePoint: return zkapi::MakeObject<HostBasePointControl>(kind);
     case zkControlTextPreview:
     case zkControlMarking: return zkapi::MakeObject<HostPreviewControl>(kind);
+    case zkControlFileName: return zkapi::MakeObject<HostFileNameControl>(kind);
     default: return zkapi::MakeObject<HostControl>(kind);
   }
 }
@@ -429,6 +430,12 @@ void HostProcess::ReleaseSinks() {
 bool HostPreviewControl::SetValueText(const std::wstring& text) {
   if (GetKind() != zkControlMarking) return false;
   m_text = text;
+  return true;
+}
+
+bool HostFileNameControl::SetValueText(const std::wstring& text) {
+  if (text.empty()) return false;
+  m_path = text;
   return true;
 }
 

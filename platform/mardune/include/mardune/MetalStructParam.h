@@ -257,6 +257,12 @@ class IImportAssortmentParam : public virtual zkapi::IZelkorAPIObject {
 public:
   virtual std::wstring GetImportRecord() const = 0;  // XML text
   virtual void SetImportRecord(const std::wstring& text) = 0;
+  // The contours the import gave (a profile's section, a plate's outline;
+  // outer first) and the name of the section they show. A profile's section
+  // contours and these are one list.
+  virtual MbContourPtrList GetImportContours() const = 0;
+  virtual std::wstring GetImportSectionName() const = 0;
+  virtual void SetImportContours(const MbContourPtrList& contours, const std::wstring& sectionName) = 0;
 };
 
 // Specification settings of a profile.

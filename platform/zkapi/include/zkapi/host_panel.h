@@ -271,6 +271,23 @@ private:
   SmartPtr<zkapi::IMenu> m_menu;
 };
 
+class HostFileNameControl : public HostControl, public zkapi::IPropertyFileName {
+public:
+  using HostControl::HostControl;
+  std::wstring GetFileName() const override { return m_path; }
+  void SetFileName(const std::wstring& path) override { m_path = path; }
+  std::wstring GetFilter() const override { return m_filter; }
+  void SetFilter(const std::wstring& filter) override { m_filter = filter; }
+  std::wstring GetDialogTitle() const override { return m_title; }
+  void SetDialogTitle(const std::wstring& title) override { m_title = title; }
+  // The path; choosing one takes any text that is not empty.
+  std::wstring GetValueText() const override { return m_path; }
+  bool SetValueText(const std::wstring& text) override;
+
+private:
+  std::wstring m_path, m_filter, m_title;
+};
+
 // A control of a kind (the class that offers that kind's interface).
 SmartPtr<HostControl> MakeControl(zkControlTypeEnum kind);
 

@@ -29,6 +29,7 @@ enum zkControlTypeEnum : std::int32_t {
   zkControlEditList = 13,     // list of objects with rows and checks
   zkControlColor = 14,
   zkControlLinkButton = 15,
+  zkControlFileName = 16,     // a file's path with a button that opens the file dialog
   zkControlBmpList = 24,      // list of texts with pictures
   zkControlAggregateTriple = 40,
 };
@@ -232,6 +233,19 @@ public:
   virtual void SetText(const std::wstring& text) = 0;
   virtual void SetUserMenu(SmartPtr<IMenu> menu) = 0;
   virtual SmartPtr<IMenu> GetUserMenu() const = 0;
+};
+
+// A file's path (zkControlFileName). The host's file dialog opened from it
+// shows the filter (e.g. "Hull XML exports (*.xml)") and the title; a path
+// chosen there (or typed) becomes the control's value.
+class IPropertyFileName : public virtual IPropertyControl {
+public:
+  virtual std::wstring GetFileName() const = 0;
+  virtual void SetFileName(const std::wstring& path) = 0;
+  virtual std::wstring GetFilter() const = 0;
+  virtual void SetFilter(const std::wstring& filter) = 0;
+  virtual std::wstring GetDialogTitle() const = 0;
+  virtual void SetDialogTitle(const std::wstring& title) = 0;
 };
 
 // The controls of one tab, in the order they were added. A group opened with

@@ -6,22 +6,6 @@
 #include "IFC/XmlText.h"
 #include "mardune/Converters.h"
 
-namespace import_xml {
-
-const std::wstring metalStructIFCDataName = L"MetalStructIFCData";
-const std::wstring idIFCName = L"ifc_id";
-const std::wstring nameXMLName = L"name";
-const std::wstring guidIFCName = L"ifc_guid";
-const std::wstring fileNameIFCName = L"ifc_file_name";
-const std::wstring profileMarkXMLName = L"profileMark";
-const std::wstring profileTypeXMLName = L"profileType";
-const std::wstring lengthXMLName = L"length";
-const std::wstring materialParamsXMLName = L"materialParams";
-const std::wstring densityXMLName = L"density";
-const std::wstring colorXMLName = L"color";
-
-}  // namespace import_xml
-
 namespace {
 
 using namespace import_xml;

@@ -13,39 +13,12 @@
 #include <gemkern/SPtr.h>
 
 #include "IFC/ProfileDesc.h"
+#include "import/import_constants.h"
 #include "zkapi/zkapi.h"
 
 class MbContour;
 using MbPlacement3DPtr = std::shared_ptr<MbPlacement3D>;
 
-namespace import_xml {
-
-// Kind of imported object.
-enum class ImportPluginType : std::int32_t {
-  unknown = 0,
-  metalStruct = 1,
-  plate = 2,
-  cutout = 3,
-  surfacePlate = 4,
-  curvedMetalStruct = 5,
-  hole = 6,
-  faceplate = 7,
-};
-
-// Element and attribute names of the record's text.
-extern const std::wstring metalStructIFCDataName;
-extern const std::wstring idIFCName;
-extern const std::wstring nameXMLName;
-extern const std::wstring guidIFCName;
-extern const std::wstring fileNameIFCName;
-extern const std::wstring profileMarkXMLName;
-extern const std::wstring profileTypeXMLName;
-extern const std::wstring lengthXMLName;
-extern const std::wstring materialParamsXMLName;
-extern const std::wstring densityXMLName;
-extern const std::wstring colorXMLName;
-
-}  // namespace import_xml
 
 struct MaterialIFCData {
   std::wstring m_name;

@@ -2,6 +2,10 @@
 #include "import/AvevaLoader.h"
 
 #include "import/HullXmlReader.h"
+#include <pugixml.hpp>
+
+#include "mardune/Converters.h"
+#include "mardune/ImportXml.h"
 #include "mardune/PlateParam.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ZelkorAppl.h"
@@ -101,6 +105,9 @@ bool AvevaLoader::load(const std::wstring& path) {
         case ImportPluginType::metalStruct:
           prepareProfile(record);
           break;
+        case ImportPluginType::curvedMetalStruct:
+          prepareCurvedProfile(record);
+          break;
         case ImportPluginType::plate:
           preparePlate(record);
           break;
@@ -124,16 +131,27 @@ bool AvevaLoader::load(const std::wstring& path) {
   return true;
 }
 
+// A new imported profile of the building type with the record's name,
+// positioned by its specific point 3; empty when none could be made.
+IMetalStructObject3DParamPtr AvevaLoader::newProfile(const ImportMetalStructData& record,
+                                                     MetalStructBuildingType type) {
+  const NewObject made = MakeNew(*m_metalCreater);
+  const IMetalStructObject3DParamPtr profile{made.params};
+  if (!made.object || !profile) return nullptr;
+  Name(made, record);
+  profile->SetBuildingType(type);
+  profile->SetAssortmentType(at_Import);
+  if (const ISpecificPoints3DParamPtr points = profile->GetSpecificPointsParam())
+    points->SetPositioningPoint(sp_Third);
+  return profile;
+}
+
 // A straight stiffener: a profile between two points along the trace, its
 // section the group's cross-section. An inverse one runs from the trace's end
 // to its start, offset the other way and turned half round.
 void AvevaLoader::prepareProfile(ImportMetalStructData& record) {
-  const NewObject made = MakeNew(*m_metalCreater);
-  const IMetalStructObject3DParamPtr profile{made.params};
-  if (!made.object || !profile) return;
-  Name(made, record);
-  profile->SetBuildingType(msb_Points);
-  profile->SetAssortmentType(at_Import);
+  const IMetalStructObject3DParamPtr profile = newProfile(record, msb_Points);
+  if (!profile) return;
   profile->SetLength(record.m_length);
   const MbCartPoint3D start = record.m_place.GetOrigin();
   const MbCartPoint3D end = start + record.m_extrudedDir * record.m_length;
@@ -143,9 +161,32 @@ void AvevaLoader::prepareProfile(ImportMetalStructData& record) {
   across.Normalize();
   record.m_place.Move(across * (record.m_inverse ? -record.m_offset : record.m_offset));
   profile->SetPlacement(record.m_place);
-  if (const ISpecificPoints3DParamPtr points = profile->GetSpecificPointsParam())
-    points->SetPositioningPoint(sp_Third);
   if (record.m_inverse) profile->SetRotateAngle(profile->GetRotateAngle() + 180.0);
+  SetImportParam(profile->GetImportParam(), record);
+}
+
+// A curved stiffener: a profile along the straight pieces of its trace, its
+// section turned a quarter round.
+void AvevaLoader::prepareCurvedProfile(const ImportMetalStructData& record) {
+  std::vector<MbCartPoint3D> points;
+  pugi::xml_document doc;
+  const std::string text = Converters::ToUtf8(record.m_traceCurve);
+  if (!doc.load_buffer(text.data(), text.size()) || !getTracePoints(doc.first_child(), points) ||
+      points.size() < 2) {
+    ++m_skipped;
+    return;
+  }
+  std::vector<MetalStructPathPiece> pieces;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    MetalStructPathPiece piece;
+    piece.p1 = points[i - 1];
+    piece.p2 = points[i];
+    pieces.push_back(piece);
+  }
+  const IMetalStructObject3DParamPtr profile = newProfile(record, msb_Curve);
+  if (!profile) return;
+  profile->SetPathPieces(pieces);
+  profile->SetRotateAngle(90.0);
   SetImportParam(profile->GetImportParam(), record);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The object editor of the hull XML import. It reads an export into import
 // records, prepares one new object per record in the editor of its kind
-// (plates, profiles) with the record's values and the record itself as the
+// (plates, straight and curved profiles) with the record's values and the record itself as the
 // object's import record, and builds them when the command is confirmed.
 // Every import makes new objects; those of an earlier import stay as they are.
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "core/ed_Ferrolan.h"
 #include "import/import_constants.h"
+#include "mardune/MetalStructParam.h"
 
 class MetalStructEditor;
 class PlateStructEditor;
@@ -45,14 +46,17 @@ public:
   const OperationsData& cuts() const { return m_cutsData; }
 
 private:
+  IMetalStructObject3DParamPtr newProfile(const import_xml::ImportMetalStructData& record,
+                                         MetalStructBuildingType type);
   void prepareProfile(import_xml::ImportMetalStructData& record);
+  void prepareCurvedProfile(const import_xml::ImportMetalStructData& record);
   void preparePlate(const import_xml::ImportMetalStructData& record);
 
   std::shared_ptr<MetalStructEditor> m_metalCreater;
   std::shared_ptr<PlateStructEditor> m_plateCreater;
   ObjsData m_objsData;
   OperationsData m_cutsData;
-  // Records of kinds the import does not build (curved stiffeners,
-  // faceplates, surface plates), counted for the user.
+  // Records of kinds the import does not build (faceplates, surface
+  // plates) or whose trace makes no path, counted for the user.
   std::size_t m_skipped = 0;
 };

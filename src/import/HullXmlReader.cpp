@@ -233,7 +233,7 @@ private:
         record.m_sizes = section;
         record.m_name = Attribute(child, nameAttrName);
         record.m_file_name = m_path;
-        const bool made = curved ? CurvedStiffener(child, record) : Stiffener(child, place, record, where);
+        const bool made = curved ? CurvedStiffener(child, record, where) : Stiffener(child, place, record, where);
         if (!m_error.empty()) return false;
         if (made) AddParam(panel, *compId, std::move(record));
       }
@@ -241,10 +241,16 @@ private:
     return true;
   }
 
-  // A curved stiffener keeps its trace as text and runs against it.
-  static bool CurvedStiffener(const pugi::xml_node& stiffener, ImportMetalStructData& record) {
-    if (const pugi::xml_node trace = stiffener.child(Utf8(traceNodeName).c_str()))
+  // A curved stiffener keeps its trace (checked here) as text and runs
+  // against it.
+  bool CurvedStiffener(const pugi::xml_node& stiffener, ImportMetalStructData& record, const std::wstring& where) {
+    if (const pugi::xml_node trace = stiffener.child(Utf8(traceNodeName).c_str())) {
+      std::vector<MbCartPoint3D> points;
+      std::wstring reason;
+      if (!getTracePoints(trace, points, &reason))
+        return Fail(Place(where, stiffener, static_cast<std::uint32_t>(record.m_comp_id)), reason);
       record.m_traceCurve = XmlText(trace);
+    }
     record.m_pluginType = ImportPluginType::curvedMetalStruct;
     record.m_inverse = true;
     return true;

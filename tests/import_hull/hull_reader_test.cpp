@@ -285,6 +285,8 @@ TEST(HullReader, AMalformedFileAddsNothingAndSaysWhy) {
       {Panel("<PlateGroup><Plate CompId=\"7\"><SimpleContour><StartPoint2d U=\"1e999\" V=\"0\"/>"
              "</SimpleContour></Plate></PlateGroup>"),
        L"\"1e999\" is not a number"},
+      {Panel("<PlateGroup><Material><Thickness>2e7</Thickness></Material></PlateGroup>"),
+       L"Thickness: \"2e7\" lies beyond the model extent"},
       {Panel("<PlateGroup><Plate CompId=\"7\"><SimpleContour><Segment2d><Node2d U=\"1\" V=\"0\"/></Segment2d>"
              "</SimpleContour></Plate></PlateGroup>"),
        L"Segment2d 1: comes before StartPoint2d"},
@@ -296,6 +298,10 @@ TEST(HullReader, AMalformedFileAddsNothingAndSaysWhy) {
       {Panel("", "<CoordSys><Uaxis X=\"1\" Y=\"0\" Z=\"0\"/></CoordSys>"), L"CoordSys: Waxis is missing"},
       {Panel("<StiffenerGroup>" + kBar + Stiffener("3", "<Offset>x</Offset>") + "</StiffenerGroup>"),
        L"Stiffener 3: Offset: \"x\" is not a number"},
+      {"<Ship><Block><CurvedPanel ObjId=\"C\"><StiffenerGroup>" + kBar +
+           Stiffener("5", "<Trace><StartPoint3d X=\"0\" Y=\"0\" Z=\"0\"/><Segment3d/></Trace>") +
+           "</StiffenerGroup></CurvedPanel></Block></Ship>",
+       L"CurvedPanel \"C\": Stiffener 5: Trace: Segment3d 1: Node3d is missing"},
   };
   for (const Case& c : cases) {
     ObjsData objects;

@@ -9,6 +9,7 @@
 #include "gemkern/MbArc.h"
 #include "gemkern/MbLineSegment.h"
 #include "gemkern/MbVector3D.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/Converters.h"
 
 namespace import_xml {
@@ -91,6 +92,11 @@ std::optional<double> ReadNumber(const char* text, std::wstring* error) {
     Fail(error, L"\"" + Converters::FromUtf8(std::string(begin, end)) + L"\" is not a number");
     return std::nullopt;
   }
+  if (!Math::InModelExtent(value)) {
+    Fail(error, L"\"" + Converters::FromUtf8(std::string(begin, end)) + L"\" lies beyond the model extent " +
+                    Converters::FromUtf8(Math::ModelExtentText()));
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -140,6 +146,32 @@ bool getSectionData(const pugi::xml_node& node, bool replace, SPtr<MbContour>& c
   if (replace) contour->DeleteSegments();
   for (const SPtr<MbCurve>& piece : pieces) contour->AddSegment(piece);
   if (pieces.size() > 1) contour->CheckClosed();
+  return true;
+}
+
+bool getTracePoints(const pugi::xml_node& node, std::vector<MbCartPoint3D>& points, std::wstring* error) {
+  const std::wstring where = Name(node) + L": ";
+  std::vector<MbCartPoint3D> read;
+  for (const pugi::xml_node& child : node.children()) {
+    const std::string name = child.name();
+    std::wstring reason;
+    if (name == "StartPoint3d") {
+      if (!read.empty()) return Fail(error, where + L"a second StartPoint3d");
+      const auto start = Point3D(child, &reason);
+      if (!start) return Fail(error, where + reason);
+      read.push_back(*start);
+    } else if (name == "Segment3d") {
+      const std::wstring segment = where + L"Segment3d " + std::to_wstring(read.size()) + L": ";
+      if (read.empty()) return Fail(error, segment + L"comes before StartPoint3d");
+      const pugi::xml_node end = child.child("Node3d");
+      if (!end) return Fail(error, segment + L"Node3d is missing");
+      const auto to = Point3D(end, &reason);
+      if (!to) return Fail(error, segment + reason);
+      if ((*to - read.back()).Length() < Math::lengthEpsilon) return Fail(error, segment + L"has no length");
+      read.push_back(*to);
+    }
+  }
+  points = std::move(read);
   return true;
 }
 

@@ -172,6 +172,15 @@ void SetContours(IUserParameters& record, const MbContourPtrList& contours) {
   record.SetParam(kSectionContours, BytesOfContours(contours));
 }
 
+MbContourPtrList GetImportContours(const IUserParameters& record) {
+  return ContoursOfBytes(GetBytes(record, kSectionContours)).value_or(MbContourPtrList());
+}
+
+void SetImportContours(IUserParameters& record, const MbContourPtrList& contours, const std::wstring& sectionName) {
+  SetContours(record, contours);
+  record.SetParam(kImportSection, sectionName);
+}
+
 }  // namespace mardune::msrecord
 
 namespace mardune {

@@ -88,6 +88,10 @@ void SetPieces(IUserParameters& record, const std::vector<MetalStructPathPiece>&
 std::optional<MbContourPtrList> ContoursOfBytes(const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> BytesOfContours(const MbContourPtrList& contours);
 void SetContours(IUserParameters& record, const MbContourPtrList& contours);
+// The contours an import gave (kSectionContours) and their section name
+// (kImportSection); no contours for damaged bytes.
+MbContourPtrList GetImportContours(const IUserParameters& record);
+void SetImportContours(IUserParameters& record, const MbContourPtrList& contours, const std::wstring& sectionName);
 
 }  // namespace mardune::msrecord
 

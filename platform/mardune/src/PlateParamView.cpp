@@ -214,13 +214,10 @@ public:
   // ---- IImportAssortmentParam
   std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }
   void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
-  MbContourPtrList GetImportContours() const override {
-    return msrecord::ContoursOfBytes(GetBytes(*m_record, kSectionContours)).value_or(MbContourPtrList());
-  }
+  MbContourPtrList GetImportContours() const override { return msrecord::GetImportContours(*m_record); }
   std::wstring GetImportSectionName() const override { return GetText(*m_record, msrecord::kImportSection); }
-  void SetImportContours(const MbContourPtrList& contours, const std::wstring& sectionName) override {
-    msrecord::SetContours(*m_record, contours);
-    m_record->SetParam(msrecord::kImportSection, sectionName);
+  void SetImportContours(const MbContourPtrList& contours, const std::wstring& name) override {
+    msrecord::SetImportContours(*m_record, contours, name);
   }
 
   // ---- IPointOnSurfaceParam

@@ -5,11 +5,12 @@
 // docs/data.md, "Hull XML exports".
 //
 // Numbers are read strictly: an attribute or text that is absent reads as 0,
-// one that is present must be a finite decimal number. Whatever is malformed
+// one that is present must be a decimal number within the model extent. Whatever is malformed
 // is refused with a reason naming the element; the out values are then left
 // as they were.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -20,7 +21,7 @@
 namespace import_xml {
 
 // A number of the export: nullopt (with a reason) for a text that is not a
-// finite decimal number; 0 for an empty text.
+// decimal number within the model extent; 0 for an empty text.
 std::optional<double> ReadNumber(const char* text, std::wstring* error);
 
 // Reads a CoordSys element (Origin, Uaxis, Waxis, each with X, Y and Z) into
@@ -36,5 +37,11 @@ std::wstring getPlace(const pugi::xml_node& node, MbPlacement3D& place, std::wst
 // contour unchanged) for a malformed contour.
 bool getSectionData(const pugi::xml_node& node, bool replace, SPtr<MbContour>& contour,
                     std::wstring* error = nullptr);
+
+// Reads the 3D trace of an element (StartPoint3d, then Segment3d elements
+// each with its end point Node3d; X, Y and Z each) as the points of its
+// straight pieces, start point first. False (error set, points unchanged)
+// for a malformed trace.
+bool getTracePoints(const pugi::xml_node& node, std::vector<MbCartPoint3D>& points, std::wstring* error = nullptr);
 
 }  // namespace import_xml

@@ -3,6 +3,7 @@
 // manipulators; selection and the property list; the model tree; and the
 // expect forms that check them.
 #include <algorithm>
+#include <sstream>
 #include <cmath>
 #include <iostream>
 
@@ -140,10 +141,14 @@ const VerbRegistrar hotPoint("hotpoint", "hotpoint TYPE VALUE | hotpoint TYPE dr
 // A rotation is one drag: each ANGLE one rotate event of it; "ctrl" last
 // holds Ctrl throughout.
 const VerbRegistrar manipulator(
-    "manipulator", "manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl]",
+    "manipulator",
+    "manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl] | manipulator ID click [PRIMITIVE]",
     [](Session& s, const Words& args) {
-      const char* usage = "usage: manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl]";
-      if (args.size() == 5 && args[1] == "move") {
+      const char* usage = "usage: manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl] | "
+                          "manipulator ID click [PRIMITIVE]";
+      if ((args.size() == 2 || args.size() == 3) && args[1] == "click") {
+        Session::Check(s.Actions().ClickManipulator(ParseInt(args[0]), args.size() == 3 ? ParseInt(args[2]) : 0));
+      } else if (args.size() == 5 && args[1] == "move") {
         const auto v = ParsePoint(args, 2);
         Session::Check(s.Actions().MoveManipulator(ParseInt(args[0]), MbVector3D(v.x, v.y, v.z)));
       } else if (args.size() >= 9 && args[1] == "rotate") {
@@ -364,18 +369,35 @@ const VerbRegistrar expectControl(
       }
     });
 
-const VerbRegistrar expectManipulator("expect manipulator", "expect manipulator ID shown|hidden",
-                                      [](Session& s, const Words& args) {
-                                        NeedArgs(args, 2, "expect manipulator ID shown|hidden");
-                                        if (args[1] != "shown" && args[1] != "hidden")
-                                          throw ScriptError("usage: expect manipulator ID shown|hidden");
-                                        auto process = s.Actions().Running();
-                                        auto manipulator = process ? process->GetManipulator(s.ResolveId(args[0]))
-                                                                   : SmartPtr<zkapi::IManipulator3D>();
-                                        const bool shown = manipulator && manipulator->IsVisible();
-                                        Expect(shown == (args[1] == "shown"),
-                                               "the manipulator " + args[0] + " is " + (shown ? "shown" : "hidden"));
-                                      });
+// "at X Y Z along DX DY DZ": the manipulator shows with its origin at the
+// point and its Z axis along the direction.
+const VerbRegistrar expectManipulator(
+    "expect manipulator", "expect manipulator ID shown|hidden | expect manipulator ID at X Y Z along DX DY DZ",
+    [](Session& s, const Words& args) {
+      const char* usage = "usage: expect manipulator ID shown|hidden | expect manipulator ID at X Y Z along DX DY DZ";
+      const bool placed = args.size() == 9 && args[1] == "at" && args[5] == "along";
+      if (!placed && (args.size() != 2 || (args[1] != "shown" && args[1] != "hidden"))) throw ScriptError(usage);
+      auto process = s.Actions().Running();
+      auto manipulator =
+          process ? process->GetManipulator(s.ResolveId(args[0])) : SmartPtr<zkapi::IManipulator3D>();
+      const bool shown = manipulator && manipulator->IsVisible();
+      if (!placed) {
+        Expect(shown == (args[1] == "shown"), "the manipulator " + args[0] + " is " + (shown ? "shown" : "hidden"));
+        return;
+      }
+      Expect(shown, "the manipulator " + args[0] + " is hidden");
+      const auto at = ParsePoint(args, 2), along = ParsePoint(args, 6);
+      const MbPlacement3D place = manipulator->GetPlacement();
+      const MbCartPoint3D origin = place.GetOrigin();
+      MbVector3D direction(along.x, along.y, along.z);
+      const MbVector3D z = place.GetAxisZ();
+      const bool same = (origin - MbCartPoint3D(at.x, at.y, at.z)).Length() < 1e-6 && direction.Length() > 0 &&
+                        (z - direction.Normalized()).Length() < 1e-6;
+      std::ostringstream where;
+      where << "the manipulator " << args[0] << " is at " << origin.x << " " << origin.y << " " << origin.z
+            << " along " << z.x << " " << z.y << " " << z.z;
+      Expect(same, where.str());
+    });
 
 const VerbRegistrar expectRunning("expect running", "expect running [none]", [](Session& s, const Words& args) {
   if (args.size() > 1 || (args.size() == 1 && args[0] != "none")) throw ScriptError("usage: expect running [none]");

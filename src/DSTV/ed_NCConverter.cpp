@@ -13,6 +13,7 @@
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "mardune/Converters.h"
+#include "mardune/EnforcePlate.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PropertyLibrary.h"
 #include "mardune/ShapeMng.h"
@@ -99,7 +100,12 @@ bool NCEditor::IsGoodAssociationObject(const IBodyPtr& body) const {
   const IUserParametersPtr record(OwnerOf(body));
   if (!record) return false;
   const std::wstring kind = record->GetGUID();
-  if (IsPlateKind(kind)) return true;
+  if (IsPlateKind(kind)) {
+    // A knee plate with its bent flange is no flat plate part.
+    const auto plate = mardune::EnforcePlateRecord::Of(IAPIObjectPtr(record));
+    return !plate || plate->GetForm() != spf_knee_form1 || !plate->GetFlange().use ||
+           ZelkorAppl::CompareNoCase(kind, KNEE_PLATE_GUID) != 0;
+  }
   if (ZelkorAppl::CompareNoCase(kind, METALSTRUCT_GUID) != 0) return false;
   const IMetalStructObject3DParamPtr profile(ParamsOf(body));
   const SPtr<MbCurve3D> path = profile ? profile->GetPathCurve() : SPtr<MbCurve3D>();

@@ -176,6 +176,14 @@ void BaseEnforcePlateEditor::SetThickDir(PlateThickDirection dir) { FOR_EACH_PLA
 void BaseEnforcePlateEditor::SetLocation(std::int32_t location) { FOR_EACH_PLATE(SetLocation(location)); }
 void KneePlateEditor::SetCornerForm(KneeCornerForm form) { FOR_EACH_PLATE(SetCornerForm(form)); }
 void KneePlateEditor::SetChamfer(int which, double value) { FOR_EACH_PLATE(SetChamfer(which, value)); }
+void KneePlateEditor::ChangeFlange(const std::function<void(mardune::KneeFlange&)>& change) {
+  for (std::size_t i = 0; i < GetParamCount(); ++i)
+    if (auto plate = GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) {
+      mardune::KneeFlange flange = plate->GetFlange();
+      change(flange);
+      plate->SetFlange(flange);
+    }
+}
 
 #undef FOR_EACH_PLATE
 
@@ -270,6 +278,7 @@ void KneePlateEditor::FillFromConfig(EnforcePlateRecord& plate, FerrolanConfig& 
   plate.SetCornerForm(record.m_cornerForm);
   plate.SetChamfer(1, record.m_chamfer1);
   plate.SetChamfer(2, record.m_chamfer2);
+  plate.SetFlange(record.m_flange);
   FormMaps maps = ToFormMaps(record.m_typosizes);
   GiveMaps(plate, SizeMapsToGive(maps, kKneeForms, kKneeForms));
   FromFormMaps(maps, record.m_typosizes);
@@ -285,6 +294,7 @@ void KneePlateEditor::StoreInConfig(const EnforcePlateRecord& plate, FerrolanCon
   record.m_cornerForm = plate.GetCornerForm();
   record.m_chamfer1 = plate.GetChamfer(1);
   record.m_chamfer2 = plate.GetChamfer(2);
+  record.m_flange = plate.GetFlange();
 }
 
 IAPIObjectPtr KneePlateEditor::AddObject(const IModelObjectPtr& object) {

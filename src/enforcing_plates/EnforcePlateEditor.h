@@ -5,6 +5,7 @@
 // with them; an edited one leaves the configuration alone. Each created or
 // rebuilt plate gets its mass, colour, marking and specification properties.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,6 +111,8 @@ public:
 
   void SetCornerForm(KneeCornerForm form);
   void SetChamfer(int which, double value);
+  // Changes the bent flange of every plate.
+  void ChangeFlange(const std::function<void(mardune::KneeFlange&)>& change);
 
 protected:
   void FillFromConfig(EnforcePlateRecord& plate, FerrolanConfig& config) override;

@@ -74,6 +74,10 @@ void BaseEnforcePlateProcess::RunProcess() {
   AdviseFrameEvents(document);
   for (int type : {kHpThickness, kHpOffset, kHpAngle}) AddHotPoint(GetProcess3D(), type);
   for (const SizeHotPoint& hp : Info().hotPoints) AddHotPoint(GetProcess3D(), hp.type);
+  for (int type : ExtraHotPoints()) AddHotPoint(GetProcess3D(), type);
+  CreateManipulator(GetProcess3D(), kManipulator, false, false, true, false, false, false, false, false, false);
+  AdviseForManipulator(GetProcess3D());
+  if (Editor().IsEditProcess()) m_selectedPlane = 0;
   m_process->SetOptions(0xFFFE);
   m_process->SetResModule(GetResModule());
   m_process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
@@ -139,7 +143,8 @@ void BaseEnforcePlateProcess::SetEnterEnable() {
 bool BaseEnforcePlateProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   const IModelObjectPtr model(object);
   highlight = false;
-  if (!model || !ZelkorAppl::IsFace(model) || !ZelkorAppl::GetSurfaceFromPlane(model)) return false;
+  if (!model || !ZelkorAppl::IsFace(model) || !(ZelkorAppl::GetSurfaceFromPlane(model) || ZelkorAppl::IsCylinderFace(model)))
+    return false;
   // A plate's own faces are no base faces of it.
   const auto plate = Plate();
   const IModelObjectPtr own = Editor().GetObjectByIndex(0);
@@ -158,8 +163,68 @@ bool BaseEnforcePlateProcess::MouseDown(IAPIObjectPtr object) {
   for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
     if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i)))
       each->AddRemoveBaseFace(ref, Editor().GetMaxBaseFaces());
+  // The selected plane follows the last base face that holds one.
+  m_selectedPlane = -1;
+  for (int i = 1; i <= Editor().GetMaxBaseFaces(); ++i)
+    if (plate->GetBaseFace(i)) m_selectedPlane = i - 1;
   Refresh();
   return true;
+}
+
+// ---- the manipulator and the in-view buttons
+
+bool BaseEnforcePlateProcess::ShowPhantom(bool showErrors) {
+  const bool shown = FerrolanBaseProcess::ShowPhantom(showErrors);
+  UpdateManipulators();
+  UpdateFormWidget();
+  return shown;
+}
+
+bool BaseEnforcePlateProcess::IsManipulatorVisible(int id) {
+  const auto plate = Plate();
+  const auto face = plate && ManipulatorOnPlane(m_selectedPlane) ? plate->GetBaseFace(m_selectedPlane + 1)
+                                                                   : std::nullopt;
+  const IZelkorDocument3DPtr document = GetDocument();
+  // A flat face only: the side of a cylinder is not turned over.
+  return id == kManipulator && face && document &&
+         ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *face)).has_value();
+}
+
+// At the middle of the face, its Z the face's outward normal, reversed while
+// the face's direction flag is set.
+void BaseEnforcePlateProcess::GetManipulatorPlace(int id, MbPlacement3D& placement) {
+  const auto plate = Plate();
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (id != kManipulator || !plate || !document || !ManipulatorOnPlane(m_selectedPlane)) return;
+  const auto face = plate->GetBaseFace(m_selectedPlane + 1);
+  const auto plane = face ? ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *face)) : std::nullopt;
+  if (!plane) return;
+  const MbVector3D normal = plate->GetDirectionFlag(m_selectedPlane + 1) ? -plane->GetAxisZ() : plane->GetAxisZ();
+  placement = MbPlacement3D(plane->GetOrigin(), normal, plane->GetAxisX());
+  placement.Transform(ZelkorAppl::GetInplaceMatrix(document));
+}
+
+bool BaseEnforcePlateProcess::ClickManipulatorPrimitive(int id, int) {
+  const auto plate = Plate();
+  if (id == kManipulator && plate && ManipulatorOnPlane(m_selectedPlane)) {
+    const int which = m_selectedPlane + 1;
+    const bool set = !plate->GetDirectionFlag(which);
+    for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
+      if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i)))
+        each->SetDirectionFlag(which, set);
+  }
+  Refresh();
+  return true;
+}
+
+bool BaseEnforcePlateProcess::StandsOnCylinder() const {
+  const auto plate = Plate();
+  const IZelkorDocument3DPtr document = m_editor ? m_editor->GetDocument() : IZelkorDocument3DPtr();
+  if (!plate || !document) return false;
+  for (int i : {1, 2})
+    if (const auto face = plate->GetBaseFace(i))
+      if (ZelkorAppl::IsCylinderFace(ZelkorAppl::FindObject(document, *face))) return true;
+  return false;
 }
 
 bool BaseEnforcePlateProcess::FacesFaceEachOther() const {
@@ -180,7 +245,7 @@ bool BaseEnforcePlateProcess::ApplyValueFromHotPoint(int type, double value) {
     Editor().SetOffset(value);
   else if (type == kHpAngle)
     Editor().SetAngle(value);
-  else {
+  else if (!ApplyExtraHotPoint(type, value)) {
     const auto& hps = Info().hotPoints;
     const auto it = std::find_if(hps.begin(), hps.end(), [type](const SizeHotPoint& hp) { return hp.type == type; });
     if (it == hps.end()) return false;
@@ -199,7 +264,9 @@ bool BaseEnforcePlateProcess::GetValueForHotPoint(int type, double& value, MbCar
     value = plate->GetOffset();
   else if (type == kHpAngle)
     value = plate->GetAngle();
-  else {
+  else if (const std::vector<int> extra = ExtraHotPoints(); std::ranges::find(extra, type) != extra.end()) {
+    if (!ValueOfExtraHotPoint(type, value)) return false;
+  } else {
     const auto& hps = Info().hotPoints;
     const auto it = std::find_if(hps.begin(), hps.end(), [type](const SizeHotPoint& hp) { return hp.type == type; });
     if (it == hps.end() || it->form != plate->GetForm()) return false;
@@ -221,9 +288,25 @@ void BaseEnforcePlateProcess::UpdatePhantomByVariables(const VariableMap& sizes)
 
 void BaseEnforcePlateProcess::ChangeDirection() {
   const auto plate = Plate();
-  if (!plate) return;
-  // The thickness goes to the other side of the plate's plane.
-  Editor().SetThickDir(plate->GetThickDir() == spbd_back ? spbd_direct : spbd_back);
+  if (!plate || (!ManipulatorOnPlane(0) && !ManipulatorOnPlane(1))) return;
+  if (StandsOnCylinder()) {
+    // The plate turns a quarter about the cylinder's axis.
+    Editor().SetAngle(plate->GetAngle() + 90.0);
+    Refresh();
+    return;
+  }
+  bool first = plate->GetDirectionFlag(1), second = plate->GetDirectionFlag(2);
+  if (plate->GetForm() == spf_rect_spec_v2)
+    second = !second;  // the rectangle on a third face turns over its second face only
+  else if (first == second)
+    first = !first;
+  else
+    second = !second;
+  for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
+    if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) {
+      each->SetDirectionFlag(1, first);
+      each->SetDirectionFlag(2, second);
+    }
   Refresh();
 }
 
@@ -322,6 +405,7 @@ void BaseEnforcePlateProcess::ShowControls() {
   InitPropertyControl(IPropertyControlPtr(offset), kOffset, 30108, 30109, true, zkNameAlwaysVisible, true);
   auto angle = CreateEditAngle();
   InitPropertyControl(IPropertyControlPtr(angle), kAngle, 30095, 30096, true, zkNameAlwaysVisible, true);
+  CreateExtraTabs();
   UpdateControls();
 }
 
@@ -332,6 +416,8 @@ void BaseEnforcePlateProcess::FillBaseFaceList() {
   list->ClearItems();
   for (int i = 1; i <= Editor().GetMaxBaseFaces(); ++i)
     if (const auto face = plate->GetBaseFace(i)) list->AddItem(FaceName(GetDocument(), *face));
+  // The selected plane is the list's current entry.
+  list->SetCurrentIndex(m_selectedPlane);
   list->SetActive(true);
 }
 
@@ -362,7 +448,9 @@ void BaseEnforcePlateProcess::UpdateControls() {
   if (const IPropertyEditPtr offset{GetPropertyControl(kOffset)}) offset->SetValue(plate->GetOffset());
   if (const IPropertyEditPtr angle{GetPropertyControl(kAngle)}) {
     angle->SetValue(plate->GetAngle());
-    angle->SetVisible(facing);  // a plate at a corner stands as the faces say
+    // A plate at a corner stands as the faces say; between facing faces it
+    // turns about s, on a cylinder about its axis.
+    angle->SetVisible(facing || StandsOnCylinder());
   }
   UpdateExtraControls();
 }
@@ -416,7 +504,12 @@ bool BaseEnforcePlateProcess::OnChangeControlValue(IPropertyControlPtr control) 
   return true;
 }
 
-bool BaseEnforcePlateProcess::OnSelectItem(IPropertyControlPtr, int, bool) { return true; }
+bool BaseEnforcePlateProcess::OnSelectItem(IPropertyControlPtr control, int index, bool) {
+  if (!control || control->GetId() != kBaseFaces) return false;
+  m_selectedPlane = index;
+  Refresh();
+  return true;
+}
 
 bool BaseEnforcePlateProcess::ContextMenuClick(int command) {
   if (command == kChooseSortament) return SelectFromTarsa();
@@ -502,6 +595,46 @@ std::int32_t StiffeningPlateProcess::FormOfEntry(const PlateFormEntry& entry) co
   return plate && plate->GetBaseFace(3) ? spf_rect_spec_v2 : spf_rect_spec_v1;
 }
 
+namespace {
+struct FormWidgetButton {
+  int id;  // the panel button of the same form
+  const wchar_t* picture;
+  const wchar_t* checkedPicture;
+};
+constexpr FormWidgetButton kFormWidget[] = {{13197, L":/BMP/QRib_24.bmp", L":/BMP/QRib_24_s1.bmp"},
+                                            {13200, L":/BMP/TRib.bmp", L":/BMP/TRib_s1.bmp"},
+                                            {13203, L":/BMP/PPRib_24.bmp", L":/BMP/PPRib_24_s1.bmp"}};
+}  // namespace
+
+void StiffeningPlateProcess::UpdateFormWidget() {
+  const IProcess3DPtr process = GetProcess3D();
+  if (!process) return;
+  const auto plate = Plate();
+  // The buttons stand by the plate: they show while it has its two faces.
+  const bool shown = plate && plate->GetBaseFace(1) && plate->GetBaseFace(2);
+  for (const FormWidgetButton& button : kFormWidget) {
+    const PlateFormEntry* entry = plate ? EntryOfForm(plate->GetForm()) : nullptr;
+    process->SetViewButton({button.id, button.picture, button.checkedPicture, entry && entry->button == button.id,
+                            shown});
+  }
+}
+
+bool StiffeningPlateProcess::ClickViewButton(int id) {
+  if (!Plate()) return false;
+  for (const PlateFormEntry& entry : Info().forms)
+    if (entry.button == id && id != 0) {
+      SetForm(FormOfEntry(entry));
+      return true;
+    }
+  return false;
+}
+
+bool StiffeningPlateProcess::ManipulatorOnPlane(int plane) const {
+  const auto plate = Plate();
+  if (plate && plate->GetForm() == spf_rect_spec_v2) return plane == 1;
+  return BaseEnforcePlateProcess::ManipulatorOnPlane(plane);
+}
+
 bool StiffeningPlateProcess::IsFormChecked(const PlateFormEntry& entry, std::int32_t form) const {
   if (entry.button == 0) return false;  // the second rectangle shares the first one's button
   return entry.form == form || (entry.form == spf_rect_spec_v1 && form == spf_rect_spec_v2);
@@ -562,6 +695,146 @@ void KneePlateProcess::CreateExtraControls() {
     InitPropertyControl(IPropertyControlPtr(edit), id, hint, tip, true, zkNameAlwaysVisible, true);
     if (edit) edit->SetRange(0.0, kLargest);
   }
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kFlange, 30033, 30034, true,
+                      zkNameAlwaysVisible, true);
+}
+
+void KneePlateProcess::CreateExtraTabs() {
+  CreateTab(kFlangeTab, 0);
+  const auto check = [this](int id) {
+    InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), id, id, id, true, zkNameAlwaysVisible, true);
+  };
+  const auto list = [this](int id, std::initializer_list<int> items) {
+    const IPropertyListPtr control = CreateList();
+    InitPropertyControl(IPropertyControlPtr(control), id, id, id, true, zkNameAlwaysVisible, true);
+    if (control)
+      for (int item : items) control->AddItem(ZelkorAppl::LoadMarduneStr(item));
+  };
+  const auto length = [this](int id, double lowest, double highest) {
+    const IPropertyEditPtr edit = CreateEditLength();
+    InitPropertyControl(IPropertyControlPtr(edit), id, id, id, true, zkNameAlwaysVisible, true);
+    if (edit) edit->SetRange(lowest, highest);
+  };
+  length(kFlangeWidth, 0.1, kLargest);
+  length(kBendRadius, 0.0001, kLargest / 2);
+  check(kFlangeDirection);
+  check(kUseCut);
+  list(kCutForm, {kStraightCutText, kRoundCutText});
+  list(kCutPosition, {kCutBottomText, kCutBottomText + 1, kCutBottomText + 2});
+  length(kCutLength1, 0.1, kLargest);
+  length(kCutLength2, 0.1, kLargest);
+  length(kCutRadius1, 0.0001, kLargest / 2);
+  length(kCutRadius2, 0.0001, kLargest / 2);
+}
+
+// The flange tab shows only while form 1 carries a flange: its controls are
+// hidden otherwise, and the flange keeps its values.
+void KneePlateProcess::UpdateFlangeTab(const EnforcePlateRecord& plate) {
+  const mardune::KneeFlange f = plate.GetFlange();
+  const bool shown = f.use && plate.GetForm() == spf_knee_form1;
+  const bool straight = f.cutType != kfct_round;
+  const auto show = [this](int id, bool visible, bool enabled = true) {
+    if (const IPropertyControlPtr control = GetPropertyControl(id)) {
+      control->SetVisible(visible);
+      control->SetEnabled(enabled);
+    }
+  };
+  const auto value = [this](int id, double v) {
+    if (const IPropertyEditPtr edit{GetPropertyControl(id)}) edit->SetValue(v);
+  };
+  value(kFlangeWidth, f.width);
+  value(kBendRadius, f.bendRadius);
+  value(kCutLength1, f.cutLength1);
+  value(kCutLength2, f.cutLength2);
+  value(kCutRadius1, f.cutRadius1);
+  value(kCutRadius2, f.cutRadius2);
+  if (const IPropertyCheckBoxPtr box{GetPropertyControl(kFlangeDirection)}) box->SetChecked(f.direction);
+  if (const IPropertyCheckBoxPtr box{GetPropertyControl(kUseCut)}) box->SetChecked(f.useCut);
+  if (const IPropertyListPtr forms{GetPropertyControl(kCutForm)}) forms->SetCurrentIndex(straight ? 0 : 1);
+  if (const IPropertyListPtr positions{GetPropertyControl(kCutPosition)})
+    positions->SetCurrentIndex(f.cutPosition >= kfcp_bottom ? f.cutPosition - kfcp_bottom : -1);
+  for (int id : {kFlangeWidth, kBendRadius, kFlangeDirection, kUseCut}) show(id, shown);
+  show(kCutForm, shown && f.useCut);
+  show(kCutPosition, shown && f.useCut);
+  const bool end1 = f.cutPosition == kfcp_bottom || f.cutPosition == kfcp_both;
+  const bool end2 = f.cutPosition == kfcp_top || f.cutPosition == kfcp_both;
+  show(kCutLength1, shown && f.useCut && straight, end1);
+  show(kCutLength2, shown && f.useCut && straight, end2);
+  show(kCutRadius1, shown && f.useCut && !straight, end1);
+  show(kCutRadius2, shown && f.useCut && !straight, end2);
+}
+
+bool KneePlateProcess::ChangeFlangeControl(int id, const IPropertyControlPtr& control) {
+  const IPropertyEditPtr edit(control);
+  const double number = edit ? edit->GetValue() : 0.0;
+  const IPropertyCheckBoxPtr box(control);
+  const bool checked = box && box->GetChecked();
+  const IPropertyListPtr list(control);
+  const int index = list ? list->GetCurrentIndex() : -1;
+  switch (id) {
+    case kFlange: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.use = checked; }); break;
+    case kFlangeWidth: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.width = number; }); break;
+    case kBendRadius: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.bendRadius = number; }); break;
+    case kFlangeDirection: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.direction = checked; }); break;
+    case kUseCut: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.useCut = checked; }); break;
+    case kCutForm:
+      KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutType = index == 1 ? kfct_round : kfct_straight; });
+      break;
+    case kCutPosition:
+      if (index < 0 || index > 2) return false;
+      KneeEditor().ChangeFlange(
+          [&](mardune::KneeFlange& f) { f.cutPosition = static_cast<FlangeCutPosition>(kfcp_bottom + index); });
+      break;
+    case kCutLength1: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutLength1 = number; }); break;
+    case kCutLength2: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutLength2 = number; }); break;
+    case kCutRadius1: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutRadius1 = number; }); break;
+    case kCutRadius2: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutRadius2 = number; }); break;
+    default: return false;
+  }
+  return true;
+}
+
+std::vector<int> KneePlateProcess::ExtraHotPoints() const {
+  return {kHpChamfer1,    kHpChamfer2,     kHpFlangeWidth,  kHpBendRadius,
+          kHpStraightCut1, kHpStraightCut2, kHpRoundCut1, kHpRoundCut2};
+}
+
+bool KneePlateProcess::ApplyExtraHotPoint(int type, double value) {
+  switch (type) {
+    case kHpChamfer1: KneeEditor().SetChamfer(1, value); return true;
+    case kHpChamfer2: KneeEditor().SetChamfer(2, value); return true;
+    case kHpFlangeWidth: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.width = value; }); return true;
+    case kHpBendRadius: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.bendRadius = value; }); return true;
+    case kHpStraightCut1: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutLength1 = value; }); return true;
+    case kHpStraightCut2: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutLength2 = value; }); return true;
+    case kHpRoundCut1: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutRadius1 = value; }); return true;
+    case kHpRoundCut2: KneeEditor().ChangeFlange([&](mardune::KneeFlange& f) { f.cutRadius2 = value; }); return true;
+    default: return false;
+  }
+}
+
+// A flange hot point shows while the flange (and its cut at that end) is
+// made; the chamfers' on the forms that have them.
+bool KneePlateProcess::ValueOfExtraHotPoint(int type, double& value) const {
+  const auto plate = Plate();
+  if (!plate) return false;
+  const std::int32_t form = plate->GetForm();
+  if (type == kHpChamfer1 || type == kHpChamfer2) {
+    value = plate->GetChamfer(type == kHpChamfer1 ? 1 : 2);
+    return form == spf_knee_form1 || form == spf_knee_form2 || form == spf_knee_form3 || form == spf_knee_form6;
+  }
+  const mardune::KneeFlange f = plate->GetFlange();
+  if (!f.use || form != spf_knee_form1) return false;
+  const bool straight = f.cutType == kfct_straight, round = f.cutType == kfct_round;
+  switch (type) {
+    case kHpFlangeWidth: value = f.width; return true;
+    case kHpBendRadius: value = f.bendRadius; return true;
+    case kHpStraightCut1: value = f.cutLength1; return straight && f.CutsEnd(1);
+    case kHpStraightCut2: value = f.cutLength2; return straight && f.CutsEnd(2);
+    case kHpRoundCut1: value = f.cutRadius1; return round && f.CutsEnd(1);
+    case kHpRoundCut2: value = f.cutRadius2; return round && f.CutsEnd(2);
+    default: return false;
+  }
 }
 
 void KneePlateProcess::UpdateExtraControls() {
@@ -579,6 +852,12 @@ void KneePlateProcess::UpdateExtraControls() {
       edit->SetValue(plate->GetChamfer(which));
       edit->SetEnabled(chamfers);
     }
+  // The flange is made on form 1 only; another form keeps it switched on.
+  if (const IPropertyCheckBoxPtr flange{GetPropertyControl(kFlange)}) {
+    flange->SetChecked(plate->GetFlange().use);
+    flange->SetEnabled(form == spf_knee_form1);
+  }
+  UpdateFlangeTab(*plate);
 }
 
 bool KneePlateProcess::ChangeExtraControl(int id, const IPropertyControlPtr& control) {
@@ -587,7 +866,7 @@ bool KneePlateProcess::ChangeExtraControl(int id, const IPropertyControlPtr& con
     KneeEditor().SetCornerForm(corner && corner->GetButtonChecked(30019) ? kcf_round : kcf_chamfer);
   } else if (id == kChamfer1 || id == kChamfer2) {
     KneeEditor().SetChamfer(id == kChamfer1 ? 1 : 2, IPropertyEditPtr(control)->GetValue());
-  } else {
+  } else if (!ChangeFlangeControl(id, control)) {
     return false;
   }
   Refresh();

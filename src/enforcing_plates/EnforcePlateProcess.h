@@ -52,8 +52,36 @@ inline constexpr int kChamfer2 = 30090;
 inline constexpr int kHpThickness = 0;
 inline constexpr int kHpOffset = 1;
 inline constexpr int kHpAngle = 15;
+// The manipulator on the selected base face: an arrow along the side of the
+// face the plate stands on; a click turns the plate over that face.
+inline constexpr int kManipulator = 10016;
 inline constexpr int kHpChamfer1 = 56;
 inline constexpr int kHpChamfer2 = 57;
+// The knee plate's bent flange: the check box of the main tab, its tab and
+// the tab's controls.
+inline constexpr int kFlange = 30032;
+inline constexpr int kFlangeTab = 30031;
+inline constexpr int kUseCut = 30035;
+inline constexpr int kCutForm = 30036;
+inline constexpr int kCutPosition = 30037;
+inline constexpr int kCutLength1 = 30038;
+inline constexpr int kCutLength2 = 30039;
+inline constexpr int kCutRadius1 = 30043;
+inline constexpr int kCutRadius2 = 30044;
+inline constexpr int kFlangeWidth = 30045;
+inline constexpr int kBendRadius = 30046;
+inline constexpr int kFlangeDirection = 30047;
+// Texts of the cut forms and positions (list items).
+inline constexpr int kStraightCutText = 30041;
+inline constexpr int kRoundCutText = 30042;
+inline constexpr int kCutBottomText = 30084;  // then top 30085, both ends 30086
+// Hot points of the flange.
+inline constexpr int kHpFlangeWidth = 100;
+inline constexpr int kHpBendRadius = 101;
+inline constexpr int kHpStraightCut1 = 102;
+inline constexpr int kHpStraightCut2 = 103;
+inline constexpr int kHpRoundCut1 = 104;
+inline constexpr int kHpRoundCut2 = 105;
 }  // namespace enforce_ids
 
 // The location texts of the panel and the sheets, in the lists' order
@@ -108,8 +136,18 @@ public:
   // The brush takes the source plate's form, sizes, thickness and section;
   // the plate keeps its own base faces and place.
   bool BrushObject(IModelObjectPtr source) override;
+  // The direction flags of base faces 1 and 2 step through (off, off),
+  // (on, off), (on, on), (off, on).
   void ChangeDirection() override;
   void UpdatePhantomByVariables(const VariableMap& sizes) override;
+  bool ShowPhantom(bool showErrors) override;
+  // The manipulator stands on the selected base face.
+  void GetManipulatorPlace(int id, MbPlacement3D& placement) override;
+  bool IsManipulatorVisible(int id) override;
+  bool ClickManipulatorPrimitive(int id, int primitive) override;
+  // The base face the panel's list marks and the manipulator stands on
+  // (0 to 2; -1: none).
+  int GetSelectedPlane() const { return m_selectedPlane; }
 
   // The size dialog of the plate's form; false when the form has none.
   virtual bool EditPlateTyposizes();
@@ -130,10 +168,21 @@ protected:
   virtual std::set<std::wstring> HiddenSizes() const { return {}; }
   virtual const wchar_t* PictureOf(const PlateFormEntry& entry) const { return entry.picture; }
   virtual void CreateExtraControls() {}
+  // Tabs of the kind after the main tab.
+  virtual void CreateExtraTabs() {}
+  // Hot points of the kind beyond the sizes of its forms: made with the
+  // others, their values set and shown by the kind.
+  virtual std::vector<int> ExtraHotPoints() const { return {}; }
+  virtual bool ApplyExtraHotPoint(int type, double value) { return (void)type, (void)value, false; }
+  virtual bool ValueOfExtraHotPoint(int type, double& value) const { return (void)type, (void)value, false; }
   virtual void UpdateExtraControls() {}
   virtual bool ChangeExtraControl(int id, const IPropertyControlPtr& control) { return (void)id, (void)control, false; }
   // The hint while faces are still to be picked.
   virtual std::wstring FaceHint(int picked) const;
+  // The kind's buttons in the view; called with every phantom.
+  virtual void UpdateFormWidget() {}
+  // Whether the base face of the selected plane takes the manipulator.
+  virtual bool ManipulatorOnPlane(int plane) const { return plane >= 0 && plane < 2; }
 
   void Refresh();
   void SetForm(std::int32_t form);
@@ -144,8 +193,11 @@ private:
   void FillBaseFaceList();
   // Whether the picked faces face each other (a gap between them).
   bool FacesFaceEachOther() const;
+  // Whether one of the first two base faces is a cylinder.
+  bool StandsOnCylinder() const;
 
   std::shared_ptr<BaseEnforcePlateEditor> m_plateEditor;
+  int m_selectedPlane = -1;
 };
 
 class StiffeningPlateProcess : public BaseEnforcePlateProcess {
@@ -156,6 +208,13 @@ protected:
   const KindInfo& Info() const override;
   std::int32_t FormOfEntry(const PlateFormEntry& entry) const override;
   bool IsFormChecked(const PlateFormEntry& entry, std::int32_t form) const override;
+  // Three picture buttons in the view choose the form as the panel's do
+  // (QRib the multi-angle rib, TRib the triangle, PRib the rectangle); they
+  // show once the plate has its two base faces.
+  void UpdateFormWidget() override;
+  bool ClickViewButton(int id) override;
+  // The rectangle on a third face takes the manipulator on the second face only.
+  bool ManipulatorOnPlane(int plane) const override;
 };
 
 class KneePlateProcess : public BaseEnforcePlateProcess {
@@ -167,11 +226,17 @@ protected:
   std::set<std::wstring> HiddenSizes() const override;
   const wchar_t* PictureOf(const PlateFormEntry& entry) const override;
   void CreateExtraControls() override;
+  void CreateExtraTabs() override;
   void UpdateExtraControls() override;
   bool ChangeExtraControl(int id, const IPropertyControlPtr& control) override;
+  std::vector<int> ExtraHotPoints() const override;
+  bool ApplyExtraHotPoint(int type, double value) override;
+  bool ValueOfExtraHotPoint(int type, double& value) const override;
 
 private:
   KneePlateEditor& KneeEditor() const;
+  void UpdateFlangeTab(const EnforcePlateRecord& plate);
+  bool ChangeFlangeControl(int id, const IPropertyControlPtr& control);
 };
 
 class ButtKneePlateProcess : public BaseEnforcePlateProcess {
@@ -181,4 +246,7 @@ public:
 protected:
   const KindInfo& Info() const override;
   std::wstring FaceHint(int picked) const override;
+  // The butt-knee plate stands at its profile's end as its faces say: no
+  // manipulator, and the change-direction key does nothing.
+  bool ManipulatorOnPlane(int) const override { return false; }
 };

@@ -5,7 +5,6 @@
 #include "core/ed_Ferrolan.h"
 #include "enforcing_plates/EnforcePlateEditor.h"
 #include "enforcing_plates/EnforcePlateProcess.h"
-#include "gemkern/MbAxis3D.h"
 #include "mardune/GridPicturedDialog.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ObjectProperties.h"
@@ -40,10 +39,120 @@ zkObjectPropertyControlTypeEnum KindOf(PlateRow role) {
     case PlateRow::Symmetry:
     case PlateRow::UseMaterial:
     case PlateRow::CreateSpc: return zkPropertyListCheck;
-    case PlateRow::Direction: return zkPropertyFontImageList;
+    case PlateRow::Direction:
+    case PlateRow::StraightCutPosition:
+    case PlateRow::RoundCutPosition:
+    case PlateRow::FlangeDirection: return zkPropertyFontImageList;
+    case PlateRow::FlangeGroup: return zkPropertyGroup;
+    case PlateRow::UseFlange:
+    case PlateRow::UseCut: return zkPropertyListCheck;
+    case PlateRow::CutForm: return zkPropertyListString;
     case PlateRow::Name:
     case PlateRow::MaterialName: return zkPropertyEdit;
     default: return zkPropertyEditDouble;
+  }
+}
+
+// ---- the knee plate's bent flange
+
+constexpr int kStraightCutText = 30041;  // 30042 the round cut
+constexpr int kCutBottomItem = 30084;    // 30085 top, 30086 both ends
+
+bool IsFlangeRow(PlateRow role) { return role >= PlateRow::FlangeGroup && role <= PlateRow::FlangeDirection; }
+
+// Whether a flange row shows for the flange as it is (the plate is of form 1).
+bool IsFlangeRowShown(PlateRow role, const mardune::KneeFlange& f) {
+  switch (role) {
+    case PlateRow::FlangeGroup:
+    case PlateRow::UseFlange: return true;
+    case PlateRow::CutForm: return f.use && f.useCut;
+    case PlateRow::StraightCutPosition:
+    case PlateRow::CutLength1:
+    case PlateRow::CutLength2: return f.use && f.useCut && f.cutType == kfct_straight;
+    case PlateRow::RoundCutPosition:
+    case PlateRow::CutRadius1:
+    case PlateRow::CutRadius2: return f.use && f.useCut && f.cutType == kfct_round;
+    default: return f.use;
+  }
+}
+
+void DescribeFlangeRow(PlateRow role, const IPropertyParamPtr& param) {
+  switch (role) {
+    case PlateRow::CutForm:
+      param->SetListItems({ZelkorAppl::LoadMarduneStr(kStraightCutText), ZelkorAppl::LoadMarduneStr(kStraightCutText + 1)});
+      break;
+    case PlateRow::StraightCutPosition: param->SetImageListKey(L"Ferrolan_KNEE_FLANGE_LBLADING_POS"); break;
+    case PlateRow::RoundCutPosition: param->SetImageListKey(L"Ferrolan_KNEE_FLANGE_RBLADING_POS"); break;
+    case PlateRow::FlangeDirection: param->SetImageListKey(L"Ferrolan_VECTOR_DIRECTION"); break;
+    case PlateRow::CutLength1:
+    case PlateRow::CutLength2: param->SetLimits(0.1, kLargest); break;
+    case PlateRow::CutRadius1:
+    case PlateRow::CutRadius2:
+    case PlateRow::BendRadius: param->SetLimits(0.0001, kLargest / 2); break;
+    default: break;
+  }
+}
+
+void ShowFlangeRow(PlateRow role, const mardune::KneeFlange& f, const IPropertyParamPtr& param) {
+  const bool end1 = f.cutPosition == kfcp_bottom || f.cutPosition == kfcp_both;
+  const bool end2 = f.cutPosition == kfcp_top || f.cutPosition == kfcp_both;
+  switch (role) {
+    case PlateRow::UseFlange: param->SetValue(f.use); break;
+    case PlateRow::UseCut: param->SetValue(f.useCut); break;
+    case PlateRow::CutForm:
+      if (f.cutType == kfct_straight || f.cutType == kfct_round)
+        param->SetValue(ZelkorAppl::LoadMarduneStr(kStraightCutText + (f.cutType == kfct_round ? 1 : 0)));
+      break;
+    case PlateRow::StraightCutPosition:
+    case PlateRow::RoundCutPosition:
+      if (f.cutPosition >= kfcp_bottom) param->SetValue(std::int32_t(kCutBottomItem + f.cutPosition - kfcp_bottom));
+      break;
+    case PlateRow::CutLength1:
+    case PlateRow::CutRadius1:
+      param->SetValue(role == PlateRow::CutLength1 ? f.cutLength1 : f.cutRadius1);
+      param->SetEditable(param->GetEditable() && end1);
+      break;
+    case PlateRow::CutLength2:
+    case PlateRow::CutRadius2:
+      param->SetValue(role == PlateRow::CutLength2 ? f.cutLength2 : f.cutRadius2);
+      param->SetEditable(param->GetEditable() && end2);
+      break;
+    case PlateRow::FlangeWidth: param->SetValue(f.width); break;
+    case PlateRow::BendRadius: param->SetValue(f.bendRadius); break;
+    case PlateRow::FlangeDirection: param->SetValue(std::int32_t(kDirectText + (f.direction ? 0 : 1))); break;
+    default: break;
+  }
+}
+
+// A changed flange value; the plate is rebuilt whatever the value was.
+void ApplyFlangeRow(PlateRow role, const zkapi::PropertyValue& value, mardune::KneeFlange& f) {
+  const double number = ZelkorAppl::GetSafeDoubleValueFromPropertyValue(value);
+  const bool flag = ZelkorAppl::GetSafeBoolValueFromPropertyValue(value);
+  const std::int32_t item = ZelkorAppl::GetSafeIntValueFromPropertyValue(value);
+  switch (role) {
+    case PlateRow::UseFlange: f.use = flag; break;
+    case PlateRow::UseCut: f.useCut = flag; break;
+    case PlateRow::CutForm: {
+      const std::wstring text = ZelkorAppl::GetSafeStringValueFromPropertyValue(value);
+      if (ZelkorAppl::CompareNoCase(text, ZelkorAppl::LoadMarduneStr(kStraightCutText)) == 0) f.cutType = kfct_straight;
+      if (ZelkorAppl::CompareNoCase(text, ZelkorAppl::LoadMarduneStr(kStraightCutText + 1)) == 0) f.cutType = kfct_round;
+      break;
+    }
+    case PlateRow::StraightCutPosition:
+    case PlateRow::RoundCutPosition:
+      if (item >= kCutBottomItem && item <= kCutBottomItem + 2)
+        f.cutPosition = static_cast<FlangeCutPosition>(kfcp_bottom + item - kCutBottomItem);
+      break;
+    case PlateRow::CutLength1: f.cutLength1 = number; break;
+    case PlateRow::CutLength2: f.cutLength2 = number; break;
+    case PlateRow::CutRadius1: f.cutRadius1 = number; break;
+    case PlateRow::CutRadius2: f.cutRadius2 = number; break;
+    case PlateRow::FlangeWidth: f.width = number; break;
+    case PlateRow::BendRadius: f.bendRadius = number; break;
+    case PlateRow::FlangeDirection:
+      if (item == kDirectText || item == kDirectText + 1) f.direction = item == kDirectText;
+      break;
+    default: break;
   }
 }
 
@@ -51,12 +160,6 @@ std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const 
   return SPCParam::LtFillSectionsSPS(IAPIObjectPtr(ZelkorAppl::GetWorkPart(doc)));
 }
 
-bool IsCylinder(const IModelObjectPtr& object) {
-  const SPtr<MbFace> face = zkapi::MathFaceOf(object);
-  MbAxis3D axis;
-  double radius = 0;
-  return face && face->GetCylinderAxis(axis, radius);
-}
 
 }  // namespace
 
@@ -122,8 +225,8 @@ std::uint32_t BaseEnforcePlateLibProperties::GetBaseFacesType(const EnforcePlate
   const IModelObjectPtr f1 = ZelkorAppl::FindObject(GetDocument(), *r1), f2 = ZelkorAppl::FindObject(GetDocument(), *r2);
   const bool s1 = zkapi::MathFaceOf(f1) != nullptr, s2 = zkapi::MathFaceOf(f2) != nullptr;
   if (!s1 && !s2) return mardune::spface_plane_plane;
-  if (s1 != s2) return IsCylinder(s1 ? f1 : f2) ? mardune::spface_plane_cylinder : mardune::spface_plane_planeFace;
-  const bool c1 = IsCylinder(f1), c2 = IsCylinder(f2);
+  if (s1 != s2) return ZelkorAppl::IsCylinderFace(s1 ? f1 : f2) ? mardune::spface_plane_cylinder : mardune::spface_plane_planeFace;
+  const bool c1 = ZelkorAppl::IsCylinderFace(f1), c2 = ZelkorAppl::IsCylinderFace(f2);
   if (c1 && c2) return mardune::spface_cylinder_cylinder;
   return c1 || c2 ? mardune::spface_planeFace_cylinder : mardune::spface_planeFace_planeFace;
 }
@@ -203,6 +306,7 @@ bool BaseEnforcePlateLibProperties::GetProperty(int index, IPropertyParamPtr par
       param->SetImageListKey(L"Ferrolan_VECTOR_DIRECTION");
       break;
     default:
+      DescribeFlangeRow(row->role, param);
       break;
   }
   return true;
@@ -275,6 +379,7 @@ bool BaseEnforcePlateLibProperties::UpdateProperty(IPropertyParamPtr param) {
       break;
     }
     default:
+      ShowFlangeRow(row->role, plate->GetFlange(), param);
       break;
   }
   return true;
@@ -373,7 +478,13 @@ bool BaseEnforcePlateLibProperties::ApplyToPlate(BaseEnforcePlateEditor& editor,
         }
       return false;
     default:
-      return false;
+      if (!IsFlangeRow(role)) return false;
+      {
+        mardune::KneeFlange flange = plate.GetFlange();
+        ApplyFlangeRow(role, value, flange);
+        plate.SetFlange(flange);
+      }
+      return true;
   }
 }
 
@@ -488,6 +599,19 @@ const std::vector<BaseEnforcePlateLibProperties::Row>& KneePlateStructLibPropert
       {PlateRow::MaterialName, ID_PROP_KPLATE_MATERIAL_NAME},
       {PlateRow::CreateSpc, ID_PROP_KPLATE_CREATE_SPC_OBJ},
       {PlateRow::SpcSection, ID_PROP_KPLATE_SPC_SECTION},
+      {PlateRow::FlangeGroup, ID_PROP_KPLATE_FLANGE_GROUP},
+      {PlateRow::UseFlange, ID_PROP_KPLATE_USE_FLANGE},
+      {PlateRow::UseCut, ID_PROP_KPLATE_USE_CUT},
+      {PlateRow::CutForm, ID_PROP_KPLATE_CUT_FORM},
+      {PlateRow::StraightCutPosition, ID_PROP_KPLATE_CUT_STR_POS},
+      {PlateRow::RoundCutPosition, ID_PROP_KPLATE_CUT_RAD_POS},
+      {PlateRow::CutLength1, ID_PROP_KPLATE_CUT_LEN_1},
+      {PlateRow::CutLength2, ID_PROP_KPLATE_CUT_LEN_2},
+      {PlateRow::CutRadius1, ID_PROP_KPLATE_CUT_RAD_1},
+      {PlateRow::CutRadius2, ID_PROP_KPLATE_CUT_RAD_2},
+      {PlateRow::FlangeWidth, ID_PROP_KPLATE_FlANGE_WIDTH},
+      {PlateRow::BendRadius, ID_PROP_KPLATE_FlANGE_RADIUS},
+      {PlateRow::FlangeDirection, ID_PROP_KPLATE_FlANGE_DIRECTION},
   };
   return rows;
 }
@@ -516,6 +640,9 @@ const wchar_t* KneePlateStructLibProperties::PictureOfForm(std::int32_t form, co
 }
 
 bool KneePlateStructLibProperties::IsShown(PlateRow role, const EnforcePlateRecord& plate) const {
+  // The flange's rows belong to form 1; a row the flange does not use now
+  // is left out.
+  if (IsFlangeRow(role)) return plate.GetForm() == spf_knee_form1 && IsFlangeRowShown(role, plate.GetFlange());
   if (role == PlateRow::Chamfer1 || role == PlateRow::Chamfer2) {
     const std::int32_t form = plate.GetForm();
     return form == spf_knee_form1 || form == spf_knee_form2 || form == spf_knee_form3 || form == spf_knee_form6;

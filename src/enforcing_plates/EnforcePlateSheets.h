@@ -41,6 +41,20 @@ enum class PlateRow {
   MaterialName,
   CreateSpc,
   SpcSection,
+  // The knee plate's bent flange.
+  FlangeGroup,
+  UseFlange,
+  UseCut,
+  CutForm,
+  StraightCutPosition,
+  RoundCutPosition,
+  CutLength1,
+  CutLength2,
+  CutRadius1,
+  CutRadius2,
+  FlangeWidth,
+  BendRadius,
+  FlangeDirection,
 };
 
 class BaseEnforcePlateLibProperties : public BaseLibProperies {

@@ -4,6 +4,7 @@
 
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "core/SheetRows.h"
 #include "core/ed_Ferrolan.h"
 #include "mardune/ConfigStorage.h"
 #include "mardune/MatRefbookFunc.h"
@@ -29,14 +30,10 @@ constexpr int kLocationText = 30101;  // 30101..30103: locations 1..3
 constexpr int kGridValue = 1041;
 constexpr double kLargest = 50000000.0;
 
-// One row of the property table: its id, kind and when it is shown.
-struct Row {
-  int id;
-  zkObjectPropertyControlTypeEnum kind;
-  enum Shown { Always, ClosedOnly, OpenOnly } shown = Always;
-};
+constexpr int kClosedOnly = 1;
+constexpr int kOpenOnly = 2;
 
-constexpr Row kRows[] = {
+constexpr SheetRow kRows[] = {
     {ID_PROP_BELT_GROUP, zkPropertyGroup},
     {ID_PROP_BELT_SORTAMENT_TYPE, zkPropertyListString},
     {ID_PROP_BELT_SORTAMENT, zkPropertyExternalStringEdit},
@@ -47,37 +44,29 @@ constexpr Row kRows[] = {
     {ID_PROP_BELT_WIDTH_BUILD_DIRECTION, zkPropertyFontImageList},
     {ID_PROP_BELT_LOCATION, zkPropertyListString},
     {ID_PROP_BELT_OFFSET, zkPropertyEditDouble},
-    {ID_PROP_BELT_GAP, zkPropertyEditDouble, Row::ClosedOnly},
+    {ID_PROP_BELT_GAP, zkPropertyEditDouble, kClosedOnly},
     {ID_PROP_BELT_NAME, zkPropertyEdit},
     {ID_PROP_BELT_USE_MATERIAL, zkPropertyListCheck},
     {ID_PROP_BELT_MATERIAL_NAME, zkPropertyEdit},
     {ID_PROP_BELT_CREATE_SPC_OBJ, zkPropertyListCheck},
     {ID_PROP_BELT_SPC_SECTION, zkPropertyListString},
-    {ID_PROP_BELT_ENDINGS_GROUP, zkPropertyGroup, Row::OpenOnly},
-    {ID_PROP_BELT_ENDINGS_SYMMETRY, zkPropertyListCheck, Row::OpenOnly},
-    {ID_PROP_BELT_ENDINGS_TYP_1, zkPropertyListString, Row::OpenOnly},
-    {ID_PROP_BELT_ENDINGS_DIRECTION_1, zkPropertyFontImageList, Row::OpenOnly},
-    {ID_PROP_BELT_ENDINGS_OFFSET_1, zkPropertyEditDouble, Row::OpenOnly},
-    {ID_PROP_BELT_ENDINGS_AUTO_1, zkPropertyListCheck, Row::OpenOnly},
-    {ID_PROP_BELT_ENDINGS_SIZES_1, zkPropertyExternalStringEdit, Row::OpenOnly},
-    {ID_PROP_BELT_ENDINGS_TYP_2, zkPropertyListString, Row::OpenOnly},
-    {ID_PROP_BELT_ENDINGS_OFFSET_2, zkPropertyEditDouble, Row::OpenOnly},
-    {ID_PROP_BELT_ENDINGS_AUTO_2, zkPropertyListCheck, Row::OpenOnly},
-    {ID_PROP_BELT_ENDINGS_SIZES_2, zkPropertyExternalStringEdit, Row::OpenOnly},
+    {ID_PROP_BELT_ENDINGS_GROUP, zkPropertyGroup, kOpenOnly},
+    {ID_PROP_BELT_ENDINGS_SYMMETRY, zkPropertyListCheck, kOpenOnly},
+    {ID_PROP_BELT_ENDINGS_TYP_1, zkPropertyListString, kOpenOnly},
+    {ID_PROP_BELT_ENDINGS_DIRECTION_1, zkPropertyFontImageList, kOpenOnly},
+    {ID_PROP_BELT_ENDINGS_OFFSET_1, zkPropertyEditDouble, kOpenOnly},
+    {ID_PROP_BELT_ENDINGS_AUTO_1, zkPropertyListCheck, kOpenOnly},
+    {ID_PROP_BELT_ENDINGS_SIZES_1, zkPropertyExternalStringEdit, kOpenOnly},
+    {ID_PROP_BELT_ENDINGS_TYP_2, zkPropertyListString, kOpenOnly},
+    {ID_PROP_BELT_ENDINGS_OFFSET_2, zkPropertyEditDouble, kOpenOnly},
+    {ID_PROP_BELT_ENDINGS_AUTO_2, zkPropertyListCheck, kOpenOnly},
+    {ID_PROP_BELT_ENDINGS_SIZES_2, zkPropertyExternalStringEdit, kOpenOnly},
 };
 
-const Row* RowOf(int id) {
-  for (const Row& row : kRows)
-    if (row.id == id)
-      return &row;
-  return nullptr;
-}
+constexpr ObjectSheetRows kObjectRows({ID_PROP_BELT_NAME, ID_PROP_BELT_USE_MATERIAL, ID_PROP_BELT_MATERIAL_NAME,
+                                       ID_PROP_BELT_CREATE_SPC_OBJ, ID_PROP_BELT_SPC_SECTION});
 
 std::wstring ShortName(const std::wstring& path) { return path.substr(path.find_last_of(L'/') + 1); }
-
-std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const IZelkorDocument3DPtr& doc) {
-  return SPCParam::LtFillSectionsSPS(IAPIObjectPtr(ZelkorAppl::GetWorkPart(doc)));
-}
 
 bool SameText(const std::wstring& a, const std::wstring& b) { return ZelkorAppl::CompareNoCase(a, b) == 0; }
 
@@ -119,25 +108,18 @@ IBeltObjectParamPtr BeltLibProperties::SelectedParams() const {
 std::wstring BeltLibProperties::GetGroupName() { return LoadStr(IDS_GROUP_BELT); }
 
 int BeltLibProperties::GetPropertyID(int index) {
-  if (index < 0 || index >= static_cast<int>(std::size(kRows)))
-    return 0;
   const IBeltObjectParamPtr belt = SelectedParams();
   const bool closed = belt && belt->IsClosed();
-  const Row& row = kRows[index];
-  if ((row.shown == Row::ClosedOnly && !closed) || (row.shown == Row::OpenOnly && closed))
-    return -1;
-  return row.id;
+  return SheetRowId(kRows, index, [&](int when) { return (when == kClosedOnly) == closed; });
 }
 
 bool BeltLibProperties::GetProperty(int index, IPropertyParamPtr param) {
   if (!param)
     return false;
   const int id = GetPropertyID(index);
-  param->SetId(id);
-  param->SetResModule(GetFerrolanResModule());
-  param->SetEditable(true);
-  if (const Row* row = RowOf(id))
-    param->SetControlType(row->kind);
+  DescribeSheetRow(kRows, id, param);
+  if (kObjectRows.Describe(param, GetDocument()))
+    return true;
   switch (id) {
     case ID_PROP_BELT_SORTAMENT_TYPE:
       param->SetListItems({LoadStr(kTarsaChoiceText)});
@@ -167,9 +149,6 @@ bool BeltLibProperties::GetProperty(int index, IPropertyParamPtr param) {
       break;
     case ID_PROP_BELT_LOCATION:
       param->SetListItems({LoadStr(kLocationText + 1), LoadStr(kLocationText), LoadStr(kLocationText + 2)});
-      break;
-    case ID_PROP_BELT_SPC_SECTION:
-      param->SetListItems(SPCParam::SectionNames(IAPIObjectPtr(ZelkorAppl::GetWorkPart(GetDocument()))));
       break;
     case ID_PROP_BELT_ENDINGS_TYP_1:
     case ID_PROP_BELT_ENDINGS_TYP_2: {
@@ -215,7 +194,10 @@ bool BeltLibProperties::UpdateProperty(IPropertyParamPtr param) {
   if (!endings)
     return param->GetId() != 0;
   param->SetResModule(GetFerrolanResModule());
-  const IShapeObjectParamPtr shape(belt);
+  if (kObjectRows.Update(param, {IModelObjectPtr(SelectedBelt()), IShapeObjectParamPtr(belt),
+                                  belt->GetSpcSynchronizeParam()},
+                         GetDocument()))
+    return true;
   switch (param->GetId()) {
     case ID_PROP_BELT_SORTAMENT_TYPE:
       param->SetValue(m_assortmentType == at_Tarsa ? LoadStr(kTarsaChoiceText) : DefaultMaterialText());
@@ -254,26 +236,6 @@ bool BeltLibProperties::UpdateProperty(IPropertyParamPtr param) {
       break;
     case ID_PROP_BELT_GAP:
       param->SetValue(belt->GetGap());
-      break;
-    case ID_PROP_BELT_NAME:
-      param->SetValue(shape->GetDisplayName());
-      break;
-    case ID_PROP_BELT_USE_MATERIAL:
-      param->SetValue(shape->GetUseMaterial());
-      break;
-    case ID_PROP_BELT_MATERIAL_NAME:
-      param->SetValue(shape->GetMaterialName());
-      break;
-    case ID_PROP_BELT_CREATE_SPC_OBJ:
-      if (const IBodyPtr body = ZelkorAppl::GetBodyObj(IModelObjectPtr(SelectedBelt())))
-        param->SetValue(ZelkorAppl::GetBodyCreateSpcObject(body));
-      break;
-    case ID_PROP_BELT_SPC_SECTION:
-      for (const auto& [name, section] : SpecificationSections(GetDocument()))
-        if (section == belt->GetSpcSynchronizeParam()->GetSectionNum()) {
-          param->SetValue(name);
-          break;
-        }
       break;
     case ID_PROP_BELT_ENDINGS_SYMMETRY:
       param->SetValue(endings->GetSymmetric());
@@ -326,7 +288,10 @@ BeltLibProperties::Rebuild BeltLibProperties::ApplyToEditor(BeltEditor& editor, 
   const bool flag = ZelkorAppl::GetSafeBoolValueFromPropertyValue(value);
   const std::int32_t picture = ZelkorAppl::GetSafeIntValueFromPropertyValue(value);
   const IBeltEndingParamPtr endings = belt->GetEndingParam();
-  const IShapeObjectParamPtr shape(belt);
+  if (const std::optional<bool> rebuild = kObjectRows.Apply(
+          param, editor, {IModelObjectPtr(SelectedBelt()), IShapeObjectParamPtr(belt), belt->GetSpcSynchronizeParam()},
+          GetDocument()))
+    return *rebuild ? Rebuild::Belt : Rebuild::None;
   switch (param->GetId()) {
     case ID_PROP_BELT_SORTAMENT_TYPE:
       m_assortmentType = SameText(text, LoadStr(kTarsaChoiceText)) ? at_Tarsa : at_Unknown;
@@ -376,30 +341,6 @@ BeltLibProperties::Rebuild BeltLibProperties::ApplyToEditor(BeltEditor& editor, 
     case ID_PROP_BELT_GAP:
       belt->SetGap(number);
       return Rebuild::Belt;
-    case ID_PROP_BELT_NAME:
-      shape->SetDisplayName(text);
-      editor.SetChangeName(false);
-      return Rebuild::Belt;
-    case ID_PROP_BELT_USE_MATERIAL:
-      shape->SetUseMaterial(flag);
-      editor.SetChangeName(false);
-      return Rebuild::Belt;
-    case ID_PROP_BELT_MATERIAL_NAME:
-      shape->SetMaterialName(text);
-      editor.SetChangeName(false);
-      return Rebuild::Belt;
-    case ID_PROP_BELT_CREATE_SPC_OBJ:
-      editor.SetCreateSpcObj(flag);
-      editor.SetChangeName(false);
-      return Rebuild::Belt;
-    case ID_PROP_BELT_SPC_SECTION:
-      editor.SetChangeName(false);
-      for (const auto& [name, section] : SpecificationSections(GetDocument()))
-        if (SameText(name, text)) {
-          belt->GetSpcSynchronizeParam()->SetSectionNum(section);
-          return Rebuild::Belt;
-        }
-      return Rebuild::None;
     case ID_PROP_BELT_ENDINGS_SYMMETRY:
       endings->SetSymmetric(flag);
       return Rebuild::EndingsAndBelt;

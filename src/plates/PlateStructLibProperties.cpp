@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/ObjectKinds.h"
+#include "core/SheetRows.h"
 #include "core/ed_Ferrolan.h"
 #include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
@@ -24,21 +25,17 @@ constexpr int kDirectText = 30464;  // the build direction: 30464 direct, 30465 
 constexpr int kBackText = 30465;
 constexpr double kLargestSize = 50000000.0;
 
-struct Row {
-  int id;
-  zkObjectPropertyControlTypeEnum kind;
-  bool hiddenWithSketch = false;
-};
+constexpr int kHiddenWithSketch = 1;
 
-constexpr Row kRows[] = {
+constexpr SheetRow kRows[] = {
     {ID_PROP_PLATE_PARAMS_GROUP, zkPropertyGroup},
     {ID_PROP_PLATE_SORTAMENT_TYPE, zkPropertyListString},
     {ID_PROP_PLATE_SORTAMENT, zkPropertyExternalStringEdit},
     {ID_PROP_PLATE_THICKNESS, zkPropertyEditDouble},
-    {ID_PROP_PLATE_LENGTH, zkPropertyEditDouble, true},
-    {ID_PROP_PLATE_WIDTH, zkPropertyEditDouble, true},
-    {ID_PROP_PLATE_POS_POINT, zkPropertyFontImageList, true},
-    {ID_PROP_IS_WEIGHT_CENTRE, zkPropertyListCheck, true},
+    {ID_PROP_PLATE_LENGTH, zkPropertyEditDouble, kHiddenWithSketch},
+    {ID_PROP_PLATE_WIDTH, zkPropertyEditDouble, kHiddenWithSketch},
+    {ID_PROP_PLATE_POS_POINT, zkPropertyFontImageList, kHiddenWithSketch},
+    {ID_PROP_IS_WEIGHT_CENTRE, zkPropertyListCheck, kHiddenWithSketch},
     {ID_PROP_PLATE_SYMMETRY, zkPropertyListCheck},
     {ID_PROP_PLATE_BUILD_DIRECTION, zkPropertyFontImageList},
     {ID_PROP_PLATE_ANGLE, zkPropertyEditDouble},
@@ -49,12 +46,8 @@ constexpr Row kRows[] = {
     {ID_PROP_PLATE_SPC_SECTION, zkPropertyListString},
 };
 
-const Row* RowOf(int id) {
-  for (const Row& row : kRows)
-    if (row.id == id)
-      return &row;
-  return nullptr;
-}
+constexpr ObjectSheetRows kObjectRows({ID_PROP_PLATE_NAME, ID_PROP_PLATE_USE_MATERIAL, ID_PROP_PLATE_MATERIAL_NAME,
+                                       ID_PROP_PLATE_CREATE_SPC_OBJ, ID_PROP_PLATE_SPC_SECTION});
 
 }  // namespace
 
@@ -85,21 +78,18 @@ std::wstring PlateStructLibProperties::GetGroupName() { return LoadStr(IDS_GROUP
 int PlateStructLibProperties::GetPropertyID(int index) {
   const IPlateObject3DParamPtr params = SelectedParams();
   const IUserSketchParamPtr sketch = params ? params->GetSketchParam() : nullptr;
-  if (index < 0 || index >= static_cast<int>(std::size(kRows)) || !sketch)
+  if (!sketch)
     return 0;
-  const Row& row = kRows[index];
-  return row.hiddenWithSketch && sketch->IsSketchSpecified() ? -1 : row.id;
+  return SheetRowId(kRows, index, [&](int) { return !sketch->IsSketchSpecified(); });
 }
 
 bool PlateStructLibProperties::GetProperty(int index, IPropertyParamPtr param) {
   if (!param)
     return false;
   const int id = GetPropertyID(index);
-  param->SetId(id);
-  param->SetResModule(GetFerrolanResModule());
-  param->SetEditable(true);
-  if (const Row* row = RowOf(id))
-    param->SetControlType(row->kind);
+  DescribeSheetRow(kRows, id, param);
+  if (kObjectRows.Describe(param, GetDocument()))
+    return true;
   switch (id) {
     case ID_PROP_PLATE_SORTAMENT_TYPE: param->SetListItems({LoadStr(kTarsaChoiceText)}); break;
     case ID_PROP_PLATE_SORTAMENT: param->SetChoiceButton(true); break;
@@ -109,13 +99,6 @@ bool PlateStructLibProperties::GetProperty(int index, IPropertyParamPtr param) {
     case ID_PROP_PLATE_POS_POINT: param->SetImageListKey(L"Ferrolan_POSITION_POINT"); break;
     case ID_PROP_PLATE_BUILD_DIRECTION: param->SetImageListKey(L"Ferrolan_VECTOR_DIRECTION"); break;
     case ID_PROP_PLATE_ANGLE: param->SetLimits(-360.0, 360.0); break;
-    case ID_PROP_PLATE_SPC_SECTION: {
-      std::vector<std::wstring> names;
-      for (const auto& section : SpecificationSections(GetDocument()))
-        names.push_back(section.first);
-      param->SetListItems(names);
-      break;
-    }
     default: break;
   }
   return id != 0;
@@ -134,7 +117,10 @@ bool PlateStructLibProperties::UpdateProperty(IPropertyParamPtr param) {
   const IPlateObject3DParamPtr params = SelectedParams();
   if (!params)
     return param->GetId() != 0;
-  const IShapeObjectParamPtr shape(params);
+  if (kObjectRows.Update(param, {IModelObjectPtr(SelectedPlate()), IShapeObjectParamPtr(params),
+                                  params->GetSpcSynchronizeParam()},
+                         GetDocument()))
+    return true;
   switch (param->GetId()) {
     case ID_PROP_PLATE_SORTAMENT_TYPE:
       param->SetValue(LoadStr(m_assortmentType == at_Tarsa ? kTarsaChoiceText : kDefaultMaterialText));
@@ -165,31 +151,6 @@ bool PlateStructLibProperties::UpdateProperty(IPropertyParamPtr param) {
       }
       break;
     case ID_PROP_PLATE_ANGLE: param->SetValue(params->GetAngle()); break;
-    case ID_PROP_PLATE_NAME:
-      if (shape)
-        param->SetValue(shape->GetDisplayName());
-      break;
-    case ID_PROP_PLATE_USE_MATERIAL:
-      if (shape)
-        param->SetValue(shape->GetUseMaterial());
-      break;
-    case ID_PROP_PLATE_MATERIAL_NAME:
-      if (shape)
-        param->SetValue(shape->GetMaterialName());
-      break;
-    case ID_PROP_PLATE_CREATE_SPC_OBJ:
-      if (const IBodyPtr body = ZelkorAppl::GetBodyObj(IModelObjectPtr(SelectedPlate())))
-        param->SetValue(ZelkorAppl::GetBodyCreateSpcObject(body));
-      break;
-    case ID_PROP_PLATE_SPC_SECTION: {
-      const ISpcSynchronizeParamPtr spc = params->GetSpcSynchronizeParam();
-      for (const auto& [name, section] : SpecificationSections(GetDocument()))
-        if (spc && section == spc->GetSectionNum()) {
-          param->SetValue(name);
-          break;
-        }
-      break;
-    }
     default: break;
   }
   return param->GetId() != 0;
@@ -217,11 +178,10 @@ bool PlateStructLibProperties::ApplyToEditor(PlateStructEditor& editor, const IP
   const auto text = [&] { return ZelkorAppl::GetSafeStringValueFromPropertyValue(value); };
   const auto number = [&] { return ZelkorAppl::GetSafeDoubleValueFromPropertyValue(value); };
   const auto flag = [&] { return ZelkorAppl::GetSafeBoolValueFromPropertyValue(value); };
-  const auto keepName = [&](bool apply) {
-    editor.SetChangeName(false);
-    return apply;
-  };
-  const IShapeObjectParamPtr shape(params);
+  if (const std::optional<bool> rebuild = kObjectRows.Apply(
+          param, editor, {IModelObjectPtr(SelectedPlate()), IShapeObjectParamPtr(params), params->GetSpcSynchronizeParam()},
+          GetDocument()))
+    return *rebuild;
   switch (param->GetId()) {
     case ID_PROP_PLATE_SORTAMENT_TYPE:
       m_assortmentType =
@@ -264,19 +224,6 @@ bool PlateStructLibProperties::ApplyToEditor(PlateStructEditor& editor, const IP
       return true;
     }
     case ID_PROP_PLATE_ANGLE: params->SetAngle(number()); return true;
-    case ID_PROP_PLATE_NAME: return shape && keepName((shape->SetDisplayName(text()), true));
-    case ID_PROP_PLATE_USE_MATERIAL: return shape && keepName((shape->SetUseMaterial(flag()), true));
-    case ID_PROP_PLATE_MATERIAL_NAME: return shape && keepName((shape->SetMaterialName(text()), true));
-    case ID_PROP_PLATE_CREATE_SPC_OBJ:
-      editor.SetCreateSpcObj(flag());
-      return keepName(true);
-    case ID_PROP_PLATE_SPC_SECTION:
-      for (const auto& [name, section] : SpecificationSections(GetDocument()))
-        if (ZelkorAppl::CompareNoCase(name, text()) == 0) {
-          editor.SetSpcSectionNumber(section);
-          return keepName(true);
-        }
-      return false;
     default: return false;
   }
 }

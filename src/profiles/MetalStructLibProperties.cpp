@@ -3,6 +3,7 @@
 #include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "core/SheetRows.h"
 #include "core/ed_Ferrolan.h"
 #include "mardune/FragmentLibrary.h"
 #include "mardune/MatRefbookFunc.h"
@@ -21,24 +22,19 @@ constexpr int kSectionRefusedText = 30609;
 constexpr int kLengthDirectionText = 30464;  // 30464 one way, 30465 the other
 constexpr int kUserSectionLibraryMode = 4;
 
-// One row of the property table: its id, kind and when it is shown.
-struct Row {
-  int id;
-  zkObjectPropertyControlTypeEnum kind;
-  enum Shown { Always, NotPointAndVector, OnlyPointAndVector } shown = Always;
-};
+enum Shown { Always, NotPointAndVector, OnlyPointAndVector };
 
-constexpr Row kRows[] = {
+constexpr SheetRow kRows[] = {
     {ID_PROP_PROFILE_PARAMS_GROUP, zkPropertyGroup},
     {ID_PROP_SORTAMENT_TYPE, zkPropertyListString},
     {ID_PROP_PROFILE, zkPropertyExternalStringEdit},
     {ID_PROP_POS_POINT, zkPropertyFontImageList},
     {ID_PROP_IS_WEIGHT_CENTRE, zkPropertyListCheck},
     {ID_PROP_ANGLE, zkPropertyEditDouble},
-    {ID_PROP_OFFSET_X, zkPropertyEditDouble, Row::NotPointAndVector},
-    {ID_PROP_OFFSET_Y, zkPropertyEditDouble, Row::NotPointAndVector},
-    {ID_PROP_VECTOR_LENGTH, zkPropertyEditDouble, Row::OnlyPointAndVector},
-    {ID_PROP_VECTOR_DIRECTION, zkPropertyFontImageList, Row::OnlyPointAndVector},
+    {ID_PROP_OFFSET_X, zkPropertyEditDouble, NotPointAndVector},
+    {ID_PROP_OFFSET_Y, zkPropertyEditDouble, NotPointAndVector},
+    {ID_PROP_VECTOR_LENGTH, zkPropertyEditDouble, OnlyPointAndVector},
+    {ID_PROP_VECTOR_DIRECTION, zkPropertyFontImageList, OnlyPointAndVector},
     {ID_PROP_MIRROR, zkPropertyListCheck},
     {ID_PROP_PROFILE_NAME, zkPropertyEdit},
     {ID_PROP_PROFILE_USE_MATERIAL, zkPropertyListCheck},
@@ -47,12 +43,8 @@ constexpr Row kRows[] = {
     {ID_PROP_PROFILE_SPC_SECTION, zkPropertyListString},
 };
 
-const Row* RowOf(int id) {
-  for (const Row& row : kRows)
-    if (row.id == id)
-      return &row;
-  return nullptr;
-}
+constexpr ObjectSheetRows kObjectRows({ID_PROP_PROFILE_NAME, ID_PROP_PROFILE_USE_MATERIAL, ID_PROP_PROFILE_MATERIAL_NAME,
+                                       ID_PROP_PROFILE_CREATE_SPC_OBJ, ID_PROP_PROFILE_SPC_SECTION});
 
 }  // namespace
 
@@ -103,25 +95,19 @@ std::wstring MetalStructLibProperties::GetGroupName() {
 }
 
 int MetalStructLibProperties::GetPropertyID(int index) {
-  if (index < 0 || index >= static_cast<int>(std::size(kRows)) || !SelectedParams())
+  if (!SelectedParams())
     return 0;
-  const Row& row = kRows[index];
   const bool pointAndVector = IsPointAndVector();
-  if ((row.shown == Row::NotPointAndVector && pointAndVector) ||
-      (row.shown == Row::OnlyPointAndVector && !pointAndVector))
-    return -1;
-  return row.id;
+  return SheetRowId(kRows, index, [&](int when) { return (when == OnlyPointAndVector) == pointAndVector; });
 }
 
 bool MetalStructLibProperties::GetProperty(int index, IPropertyParamPtr param) {
   if (!param)
     return false;
   const int id = GetPropertyID(index);
-  param->SetId(id);
-  param->SetResModule(GetFerrolanResModule());
-  param->SetEditable(true);
-  if (const Row* row = RowOf(id))
-    param->SetControlType(row->kind);
+  DescribeSheetRow(kRows, id, param);
+  if (kObjectRows.Describe(param, GetDocument()))
+    return true;
   switch (id) {
     case ID_PROP_SORTAMENT_TYPE:
       param->SetListItems({LoadStr(kTarsaChoiceText), LoadStr(IDP_SORTAMENT_USER_BTN)});
@@ -140,9 +126,6 @@ bool MetalStructLibProperties::GetProperty(int index, IPropertyParamPtr param) {
       break;
     case ID_PROP_VECTOR_LENGTH:
       param->SetLimits(0.1, 50000000.0);
-      break;
-    case ID_PROP_PROFILE_SPC_SECTION:
-      param->SetListItems(SPCParam::SectionNames(IAPIObjectPtr(ZelkorAppl::GetWorkPart(GetDocument()))));
       break;
     default:
       break;
@@ -163,7 +146,10 @@ bool MetalStructLibProperties::UpdateProperty(IPropertyParamPtr param) {
   const IMetalStructObject3DParamPtr params = SelectedParams();
   if (!params)
     return param->GetId() != 0;
-  const IShapeObjectParamPtr shape(params);
+  if (kObjectRows.Update(param, {IModelObjectPtr(SelectedProfile()), IShapeObjectParamPtr(params),
+                                  params->GetSpcSynchronizeParam()},
+                         GetDocument()))
+    return true;
   switch (param->GetId()) {
     case ID_PROP_SORTAMENT_TYPE:
       param->SetValue(LoadStr(m_assortmentType == at_Tarsa ? kTarsaChoiceText : IDP_SORTAMENT_USER_BTN));
@@ -201,31 +187,6 @@ bool MetalStructLibProperties::UpdateProperty(IPropertyParamPtr param) {
     case ID_PROP_MIRROR:
       param->SetValue(params->GetMirror());
       break;
-    case ID_PROP_PROFILE_NAME:
-      if (shape)
-        param->SetValue(shape->GetDisplayName());
-      break;
-    case ID_PROP_PROFILE_USE_MATERIAL:
-      if (shape)
-        param->SetValue(shape->GetUseMaterial());
-      break;
-    case ID_PROP_PROFILE_MATERIAL_NAME:
-      if (shape)
-        param->SetValue(shape->GetMaterialName());
-      break;
-    case ID_PROP_PROFILE_CREATE_SPC_OBJ:
-      if (const IBodyPtr body = ZelkorAppl::GetBodyObj(IModelObjectPtr(SelectedProfile())))
-        param->SetValue(ZelkorAppl::GetBodyCreateSpcObject(body));
-      break;
-    case ID_PROP_PROFILE_SPC_SECTION: {
-      const std::uint32_t number = params->GetSpcSynchronizeParam()->GetSectionNum();
-      for (const auto& [name, section] : SpecificationSections(GetDocument()))
-        if (section == number) {
-          param->SetValue(name);
-          break;
-        }
-      break;
-    }
     default:
       break;
   }
@@ -256,7 +217,10 @@ bool MetalStructLibProperties::ApplyToEditor(MetalStructEditor& editor, const IM
   const auto text = [&] { return ZelkorAppl::GetSafeStringValueFromPropertyValue(value); };
   const auto number = [&] { return ZelkorAppl::GetSafeDoubleValueFromPropertyValue(value); };
   const auto flag = [&] { return ZelkorAppl::GetSafeBoolValueFromPropertyValue(value); };
-  const IShapeObjectParamPtr shape(params);
+  if (const std::optional<bool> rebuild = kObjectRows.Apply(
+          param, editor, {IModelObjectPtr(SelectedProfile()), IShapeObjectParamPtr(params), params->GetSpcSynchronizeParam()},
+          GetDocument()))
+    return *rebuild;
   const int id = param->GetId();
   if (id != ID_PROP_IS_WEIGHT_CENTRE && id != ID_PROP_MIRROR)
     editor.SetChangeName(id == ID_PROP_PROFILE);
@@ -305,22 +269,6 @@ bool MetalStructLibProperties::ApplyToEditor(MetalStructEditor& editor, const IM
     case ID_PROP_MIRROR:
       params->SetMirror(flag());
       return true;
-    case ID_PROP_PROFILE_NAME:
-      return shape && (shape->SetDisplayName(text()), true);
-    case ID_PROP_PROFILE_USE_MATERIAL:
-      return shape && (shape->SetUseMaterial(flag()), true);
-    case ID_PROP_PROFILE_MATERIAL_NAME:
-      return shape && (shape->SetMaterialName(text()), true);
-    case ID_PROP_PROFILE_CREATE_SPC_OBJ:
-      editor.SetCreateSpcObj(flag());
-      return true;
-    case ID_PROP_PROFILE_SPC_SECTION:
-      for (const auto& [name, section] : SpecificationSections(GetDocument()))
-        if (ZelkorAppl::CompareNoCase(name, text()) == 0) {
-          editor.SetSpcSectionNumber(section);
-          return true;
-        }
-      return false;
     default:
       return false;
   }

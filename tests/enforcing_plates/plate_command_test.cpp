@@ -112,10 +112,14 @@ TEST_F(PlateCommandTest, PanelRules) {
     EXPECT_TRUE(Enabled(kThickness));
     ASSERT_TRUE(host.user->SetControl(kSymmetry, L"on").ok);
     EXPECT_EQ(process->Plate()->GetThickDir(), spbd_both);
-    process->ChangeDirection();
-    EXPECT_EQ(process->Plate()->GetThickDir(), spbd_back);
-    process->ChangeDirection();
-    EXPECT_EQ(process->Plate()->GetThickDir(), spbd_direct);
+    // The change-direction key walks the faces' direction flags round and back.
+    const std::pair<bool, bool> flags[] = {{true, false}, {true, true}, {false, true}, {false, false}};
+    for (const auto& [first, second] : flags) {
+      process->ChangeDirection();
+      EXPECT_EQ(process->Plate()->GetDirectionFlag(1), first);
+      EXPECT_EQ(process->Plate()->GetDirectionFlag(2), second);
+    }
+    EXPECT_EQ(process->Plate()->GetThickDir(), spbd_both);
     ASSERT_TRUE(process->Editor().ApplyTarsaParam(
         mardune::PackSection(*mardune::SectionCatalogue::OfModule(GetFerrolanResModule())
                                   ->Find(L"GOST 19903-2015", L"12"))));
@@ -135,6 +139,16 @@ TEST_F(PlateCommandTest, PanelRules) {
     EXPECT_EQ(Enabled(kChamfer2), chamfers) << button;
   }
   EXPECT_FALSE(Visible(kAngle));  // a knee at a corner stands as its faces say
+  // The flange check box only on form 1; on another form it keeps its state
+  // and the flange tab's controls hide.
+  ASSERT_TRUE(host.user->SetControl(kKneeForms, L"30004").ok);
+  ASSERT_TRUE(host.user->SetControl(kFlange, L"on").ok);
+  EXPECT_TRUE(Visible(kFlangeWidth));
+  EXPECT_FALSE(Visible(kCutForm));  // no cut asked for
+  ASSERT_TRUE(host.user->SetControl(kKneeForms, L"30006").ok);
+  EXPECT_FALSE(Enabled(kFlange));
+  EXPECT_TRUE(knee->Plate()->GetFlange().use);
+  EXPECT_FALSE(Visible(kFlangeWidth));
 }
 
 // Enter creates the plate and a creating command goes on with a new one;

@@ -78,22 +78,28 @@ const ContourCase kCases[] = {
     {"unknown form", kStiffeningPlateKind, 42, {{L"a", 10}}, 100, 0},
 };
 
+// The contour of the input has the area (0: the input is refused with a
+// reason); arcs are drawn as chords, within a tenth of a per cent.
+std::vector<MbCartPoint> ExpectArea(const PlateContourInput& input, double area) {
+  std::wstring error;
+  const auto contour = EnforcePlateContour(input, error);
+  if (area == 0) {
+    EXPECT_TRUE(contour.empty());
+    EXPECT_FALSE(error.empty());
+  } else {
+    EXPECT_FALSE(contour.empty()) << std::string(error.begin(), error.end());
+    EXPECT_NEAR(std::fabs(PolygonArea(contour)), area, area * 1e-3);
+  }
+  return contour;
+}
+
 }  // namespace
 
 TEST(PlateContour, AreaFollowsTheFormsSizes) {
   for (const ContourCase& c : kCases) {
     SCOPED_TRACE(c.what);
-    PlateContourInput input{c.kind, c.form, c.sizes, c.gap, c.width, c.corner, c.chamfer1, c.chamfer2};
-    std::wstring error;
-    const auto contour = EnforcePlateContour(input, error);
-    if (c.area == 0) {
-      EXPECT_TRUE(contour.empty());
-      EXPECT_FALSE(error.empty());
-      continue;
-    }
-    ASSERT_FALSE(contour.empty()) << std::string(error.begin(), error.end());
-    // Arcs are drawn as chords: within a tenth of a per cent.
-    EXPECT_NEAR(std::fabs(PolygonArea(contour)), c.area, c.area * 1e-3);
+    const auto contour =
+        ExpectArea({c.kind, c.form, c.sizes, c.gap, c.width, c.corner, c.chamfer1, c.chamfer2}, c.area);
     for (const MbCartPoint& p : contour) {
       EXPECT_GE(p.x, -1e-9);
       EXPECT_GE(p.y, -1e-9);
@@ -126,4 +132,60 @@ TEST(PlateContour, EveryFormStartsWithSizesThatMakeAPlate) {
                                     DefaultPlateSizes(kButtKneePlateKind, bkf_trapezoid)},
                                    error)
                    .empty());
+}
+
+// The flat part of a flanged knee plate of form 1 ends where the bend starts
+// (thickness + bend radius inside the free edge), along the flange's length:
+// a straight cut gives the plate its outline back there. Flanges that cannot
+// be made are refused with a reason.
+TEST(PlateContour, AFlangedKneePlateLeavesTheStripUnderItsFlange) {
+  const VariableMap sizes{{L"a", 200}, {L"b", 200}, {L"c", 10}, {L"d", 40}, {L"e", 40}, {L"r", 10}};
+  const double edge = 160 * kSqrt2;
+  struct FlangeCase {
+    const char* what;
+    void (*change)(KneeFlange&);
+    double area;  // 0: refused
+  };
+  const FlangeCase cases[] = {
+      {"whole edge", [](KneeFlange&) {}, 27150 - edge * 15},
+      {"straight cuts at both ends",
+       [](KneeFlange& f) { f.useCut = true, f.cutLength1 = 20, f.cutLength2 = 30; }, 27150 - (edge - 50) * 15},
+      {"a straight cut at the bottom only",
+       [](KneeFlange& f) { f.useCut = true, f.cutPosition = kfcp_bottom, f.cutLength1 = 20; }, 27150 - (edge - 20) * 15},
+      {"round cuts keep the whole strip", [](KneeFlange& f) { f.useCut = true, f.cutType = kfct_round; },
+       27150 - edge * 15},
+      {"cuts that leave no flange", [](KneeFlange& f) { f.useCut = true, f.cutLength1 = f.cutLength2 = 120; }, 0},
+      {"a cut length below zero", [](KneeFlange& f) { f.useCut = true, f.cutLength1 = -5; }, 0},
+      {"a round cut without a radius", [](KneeFlange& f) { f.useCut = true, f.cutType = kfct_round, f.cutRadius2 = 0; },
+       0},
+      {"no bend radius", [](KneeFlange& f) { f.bendRadius = 0; }, 0},
+      {"a bend deeper than the plate", [](KneeFlange& f) { f.bendRadius = 150; }, 0},
+  };
+  for (const FlangeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlateContourInput input{kKneePlateKind, spf_knee_form1, sizes, 0, 0, kcf_chamfer, 10, 10};
+    input.flange.use = true;
+    input.thickness = 10;
+    c.change(input.flange);
+    ExpectArea(input, c.area);
+  }
+  // Another form keeps its own outline and no flange edge.
+  PlateContourInput form2{kKneePlateKind, spf_knee_form2, DefaultPlateSizes(kKneePlateKind, spf_knee_form2)};
+  form2.flange.use = true;
+  EXPECT_FALSE(KneeFlangeEdge(form2));
+}
+
+// The flange's section: the quarter ring of the bend and the straight leg;
+// a flange not wider than the thickness and the bend radius is refused.
+TEST(PlateContour, FlangeSection) {
+  KneeFlange flange;
+  flange.width = 40;
+  flange.bendRadius = 5;
+  std::wstring error;
+  const auto section = KneeFlangeSection(flange, 10, error);
+  ASSERT_FALSE(section.empty());
+  EXPECT_NEAR(PolygonArea(section), std::numbers::pi / 4 * (15 * 15 - 5 * 5) + 10 * 25, 0.1);
+  flange.width = 15;
+  EXPECT_TRUE(KneeFlangeSection(flange, 10, error).empty());
+  EXPECT_FALSE(error.empty());
 }

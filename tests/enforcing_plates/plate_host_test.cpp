@@ -114,9 +114,9 @@ protected:
     document->GetSelectionManager()->Select(IZelkorAPIObjectPtr(object));
     return SmartPtr<Sheet>(new Sheet(L"Ferrolan", GetFerrolanResModule(), IZelkorDocument3DPtr(document), false));
   }
-  static std::vector<int> Ids(BaseLibProperies& sheet) {
+  static std::vector<int> Ids(BaseLibProperies& sheet, int count = 17) {
     std::vector<int> ids;
-    for (int i = 0; i < 17; ++i) ids.push_back(sheet.GetPropertyID(i));
+    for (int i = 0; i < count; ++i) ids.push_back(sheet.GetPropertyID(i));
     return ids;
   }
   static IPropertyParamPtr Param(int id, const zkapi::PropertyValue& value = {}) {
@@ -245,10 +245,41 @@ TEST_F(PlateHostTest, SheetRowsByIndex) {
   EXPECT_EQ(Ids(*butt), (std::vector<int>{3165, 3166, 3167, 3168, 3169, 3170, -1, -1, 3171, -1, -1, 3172, 3173, 3174,
                                           3175, 3176, 0}));
   const auto knee = SheetOf<KneePlateStructLibProperties>(MakePlate<KneePlateEditor>(spf_knee_form4));
-  const std::vector<int> kneeIds = Ids(*knee);
+  const std::vector<int> kneeIds = Ids(*knee, 32);
   EXPECT_EQ(kneeIds[1], 3146);
   EXPECT_EQ(kneeIds[11], -1);  // chamfers only for forms 1, 2, 3 and 6
   EXPECT_EQ(kneeIds[12], -1);
+  EXPECT_EQ(kneeIds[18], -1);  // the flange only on form 1
+  EXPECT_EQ(kneeIds[31], 0);
+}
+
+// The flange's rows of a knee plate of form 1 follow what the flange uses.
+TEST_F(PlateHostTest, FlangeRowsFollowTheFlange) {
+  struct RowsCase {
+    const char* what;
+    void (*change)(mardune::KneeFlange&);
+    std::vector<int> ids;  // indices 18 to 30
+  };
+  const RowsCase cases[] = {
+      {"flange off", [](mardune::KneeFlange& f) { f.use = false; },
+       {3177, 3178, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+      {"flange without cuts", [](mardune::KneeFlange& f) { f.use = true, f.useCut = false; },
+       {3177, 3178, 3179, -1, -1, -1, -1, -1, -1, -1, 3187, 3188, 3189}},
+      {"straight cuts", [](mardune::KneeFlange& f) { f.use = f.useCut = true, f.cutType = kfct_straight; },
+       {3177, 3178, 3179, 3180, 3181, -1, 3183, 3184, -1, -1, 3187, 3188, 3189}},
+      {"round cuts", [](mardune::KneeFlange& f) { f.use = f.useCut = true, f.cutType = kfct_round; },
+       {3177, 3178, 3179, 3180, -1, 3182, -1, -1, 3185, 3186, 3187, 3188, 3189}},
+  };
+  for (const RowsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const IUserObject3DPtr object = MakePlate<KneePlateEditor>(spf_knee_form1);
+    EnforcePlateRecord plate = Plate(object);
+    mardune::KneeFlange flange = plate.GetFlange();
+    c.change(flange);
+    plate.SetFlange(flange);
+    const std::vector<int> ids = Ids(*SheetOf<KneePlateStructLibProperties>(object), 32);
+    EXPECT_EQ(std::vector<int>(ids.begin() + 18, ids.begin() + 31), c.ids);
+  }
 }
 
 TEST_F(PlateHostTest, LocationTexts) {

@@ -173,6 +173,17 @@ TEST_F(BeltSheetTest, AppliedRowsRebuildTheBelt) {
   EXPECT_EQ(Params(belt)->GetEndingParam()->GetEndingType(false), bet_freeEnding);
 }
 
+// A belt in the materials section is counted by its mass, as every other
+// object there; a section no specification has changes nothing.
+TEST_F(BeltSheetTest, TheSpecificationSectionSetsHowTheBeltIsCounted) {
+  const IUserObject3DPtr belt = MakeBelt({0, 2});
+  Sheet()->ApplyProperty(Param(ID_PROP_BELT_SPC_SECTION, std::wstring(L"Материалы")));
+  EXPECT_EQ(Params(belt)->GetSpcSynchronizeParam()->GetSectionNum(), 35u);
+  EXPECT_EQ(Params(belt)->GetSpcSynchronizeParam()->GetValueType(), 2u);
+  Sheet()->ApplyProperty(Param(ID_PROP_BELT_SPC_SECTION, std::wstring(L"Чертежи")));
+  EXPECT_EQ(Params(belt)->GetSpcSynchronizeParam()->GetSectionNum(), 35u);
+}
+
 TEST_F(BeltSheetTest, TheSourceRowChangesOnlyTheSheet) {
   const IUserObject3DPtr belt = MakeBelt({0, 2});
   auto sheet = Sheet();

@@ -41,13 +41,40 @@ Extent ExtentAlong(const std::vector<MbCartPoint3D>& points, const MbCartPoint3D
   return e;
 }
 
+// A cylindrical base face: its axis and radius, and whether its outward
+// side faces away from the axis (a pipe's outer face) or towards it.
+struct CylinderFace {
+  MbCartPoint3D origin;
+  MbVector3D axis;
+  double radius = 0.0;
+  bool outward = true;
+};
+
+std::optional<CylinderFace> ResolveCylinder(zkapi::IBuildContext& context, const EnforcePlateRecord& record,
+                                            int index) {
+  const auto ref = record.GetBaseFace(index);
+  const SPtr<MbFace> face = ref ? zkapi::MathFaceOf(context.Resolve(*ref)) : SPtr<MbFace>();
+  MbAxis3D axis;
+  double radius = 0.0;
+  if (!face || !face->GetCylinderAxis(axis, radius) || radius <= 0) return std::nullopt;
+  // Outward: the face's normal at a point of it, away from the axis or not.
+  double umin = 0, umax = 0, vmin = 0, vmax = 0;
+  face->GetSurfaceRange(umin, umax, vmin, vmax);
+  const double u = (umin + umax) / 2, v = (vmin + vmax) / 2;
+  const MbVector3D normal = face->IsSameSense() ? face->Normal(u, v) : -face->Normal(u, v);
+  MbVector3D fromAxis = face->PointOn(u, v) - axis.GetOrigin();
+  const MbVector3D direction = axis.GetAxisZ().Normalized();
+  fromAxis -= direction * (fromAxis * direction);
+  return CylinderFace{axis.GetOrigin(), direction, radius, normal * fromAxis > 0};
+}
+
 std::optional<PlaneFace> ResolveFace(zkapi::IBuildContext& context, const EnforcePlateRecord& record, int index,
                                      std::wstring& error) {
   const auto ref = record.GetBaseFace(index);
   const SPtr<MbFace> face = ref ? zkapi::MathFaceOf(context.Resolve(*ref)) : SPtr<MbFace>();
   MbPlacement3D plane;
   if (!face || !face->GetPlacement(plane)) {
-    error = ref ? L"base face " + std::to_wstring(index) + L" is not a flat face of a body"
+    error = ref ? L"base face " + std::to_wstring(index) + L" is not a flat or cylindrical face of a body"
                 : L"base face " + std::to_wstring(index) + L" is not chosen";
     return std::nullopt;
   }
@@ -86,6 +113,39 @@ struct Frame {
   Extent along;        // the faces along Z
 };
 
+// A flat face and a cylinder whose axis meets it (a pipe standing on a
+// plate): the plate stands in a plane through the axis, turned about it by
+// the angle from the direction towards the flat face's middle (or, for a
+// face centred on the axis, the model's X). s runs from the first face, w
+// from the second: along the axis from the flat face, radially from the
+// cylinder's surface.
+bool MakeCylinderFrame(const PlaneFace& flat, const CylinderFace& cylinder, bool flatFirst, double angle,
+                       Frame& frame, std::wstring& error) {
+  MbVector3D axis = cylinder.axis;
+  const double k = axis * flat.normal;
+  if (std::fabs(k) < 1e-3) return error = L"the cylinder's axis runs along the flat face", false;
+  if (k < 0) axis = -axis;  // away from the flat face, into the free space
+  const MbCartPoint3D foot = cylinder.origin + axis * (((flat.origin - cylinder.origin) * flat.normal) / (axis * flat.normal));
+  MbVector3D sum;
+  for (const MbCartPoint3D& p : flat.vertices) sum += p - foot;
+  MbVector3D radial = sum / static_cast<double>(flat.vertices.size());
+  for (const MbVector3D& fallback : {MbVector3D(1, 0, 0), MbVector3D(0, 1, 0)}) {
+    radial -= axis * (radial * axis);
+    if (radial.Length() > 1e-6) break;
+    radial = fallback;
+  }
+  radial = radial.Normalized();
+  radial.Rotate(MbAxis3D(MbCartPoint3D(), axis), angle * std::numbers::pi / 180.0);
+  frame.origin = foot + radial * cylinder.radius;
+  // Inside a pipe the plate grows towards the axis.
+  const MbVector3D fromSurface = cylinder.outward ? radial : -radial;
+  frame.x = flatFirst ? axis : fromSurface;
+  frame.y = flatFirst ? fromSurface : axis;
+  frame.z = frame.x | frame.y;
+  frame.along = {0.0, 0.0};
+  return true;
+}
+
 bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstring& error) {
   frame.x = f1.normal;
   const double k = f1.normal * f2.normal;
@@ -114,15 +174,102 @@ bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstr
   return true;
 }
 
+// The direction flags of the base faces turn the contour over in its plane
+// frame. Between facing faces the plate stays between them: flag 1 starts
+// the form from the second face (s mirrored across the gap), flag 2 lays it
+// the other way across the first face (w mirrored within the contour).
+// Between faces at an angle flag 1 puts the plate behind the first face
+// (s < 0), flag 2 behind the second (w < 0).
+struct Turn {
+  bool s = false, w = false;
+  double sSpan = 0.0, wSpan = 0.0;
+
+  MbCartPoint Point(const MbCartPoint& p) const { return {s ? sSpan - p.x : p.x, w ? wSpan - p.y : p.y}; }
+  MbVector Vector(const MbVector& v) const { return {s ? -v.x : v.x, w ? -v.y : v.y}; }
+};
+
+Turn TurnOf(const EnforcePlateRecord& record, const Frame& frame, const std::vector<MbCartPoint>& contour) {
+  Turn turn{record.GetDirectionFlag(1), record.GetDirectionFlag(2), frame.gap, 0.0};
+  if (frame.gap > 0)
+    for (const MbCartPoint& p : contour) turn.wSpan = std::max(turn.wSpan, p.y);
+  return turn;
+}
+
+// Where the plate's contour lies in space: its frame, the face the
+// thickness starts from, and how w was laid across the first face.
+struct PlateSpace {
+  const Frame& frame;
+  const Turn& turn;
+  double start;  // along Z: the plate's face the thickness starts from
+  double thickness;
+  double w0;
+  bool mirrored;
+
+  MbCartPoint3D Point(const MbCartPoint& contour, double z) const {
+    const MbCartPoint p = turn.Point(contour);
+    const double w = mirrored ? w0 - p.y : w0 + p.y;
+    return frame.origin + frame.x * p.x + frame.y * w + frame.z * (start + z);
+  }
+  MbVector3D Vector(const MbVector& contour) const {
+    const MbVector v = turn.Vector(contour);
+    return frame.x * v.x + frame.y * (mirrored ? -v.y : v.y);
+  }
+};
+
+// The plate with its bent flange: the flange's section swept along the free
+// edge, less its round cuts, joined to the flat part.
+SPtr<MbSolid> WithFlange(const MbSolid& plate, const PlateSpace& space, const FlangeEdge& edge,
+                         const KneeFlange& flange, std::wstring& error, std::string& kernelError) {
+  const std::vector<MbCartPoint> section = KneeFlangeSection(flange, space.thickness, error);
+  if (section.empty()) return {};
+  const double length = std::hypot(edge.to.x - edge.from.x, edge.to.y - edge.from.y);
+  const MbVector alongPlane((edge.to.x - edge.from.x) / length, (edge.to.y - edge.from.y) / length);
+  const MbVector3D along = space.Vector(alongPlane).Normalized();
+  const MbVector3D u = space.Vector(edge.outward).Normalized();
+  // v runs from the plate's face on the flange's outer side towards the flange.
+  const MbVector3D v = flange.direction ? -space.frame.z : space.frame.z;
+  const double face = flange.direction ? space.thickness : 0.0;
+  const auto at = [&](double t, double height) {
+    return space.Point(MbCartPoint(edge.from.x + alongPlane.x * t, edge.from.y + alongPlane.y * t), face) + v * height;
+  };
+  const MbPlacement3D place(at(edge.start, 0.0), u | v, u);
+  SPtr<MbSolid> solid = ExtrudeSolid(place, MbPolygonRegion{section}, along * (edge.end - edge.start), &kernelError);
+  if (flange.cutType == kfct_round)
+    for (int which : {1, 2}) {
+      if (!solid || !flange.CutsEnd(which)) continue;
+      // A cylinder across the flange about its free corner at that end.
+      const double radius = which == 1 ? flange.cutRadius1 : flange.cutRadius2;
+      const double depth = space.thickness + flange.bendRadius;
+      const MbPlacement3D axis(at(which == 1 ? length : 0.0, flange.width) - u * (depth + 1.0), u, along);
+      const SPtr<MbSolid> cutter = CylinderSolid(axis, radius, depth + 2.0, &kernelError);
+      solid = cutter ? BooleanSolid(*solid, *cutter, MbeBooleanType::Cut, &kernelError) : SPtr<MbSolid>();
+    }
+  if (!solid) return {};
+  return MergeSolids(plate, *solid, &kernelError);
+}
+
+// The frame of the plate's first two base faces: two flat faces, or a flat
+// face and a cylinder.
+bool MakeFrameOfFaces(zkapi::IBuildContext& context, const EnforcePlateRecord& record, Frame& frame,
+                      std::wstring& error) {
+  const auto c1 = ResolveCylinder(context, record, 1), c2 = ResolveCylinder(context, record, 2);
+  if (c1 && c2) return error = L"plates between two cylindrical faces are not built", false;
+  const auto f1 = c1 ? std::nullopt : ResolveFace(context, record, 1, error);
+  if (!c1 && !f1) return false;
+  const auto f2 = c2 ? std::nullopt : ResolveFace(context, record, 2, error);
+  if (!c2 && !f2) return false;
+  if (c1) return MakeCylinderFrame(*f2, *c1, false, record.GetAngle(), frame, error);
+  if (c2) return MakeCylinderFrame(*f1, *c2, true, record.GetAngle(), frame, error);
+  return MakeFrame(*f1, *f2, frame, error);
+}
+
 bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr params = context.GetParameters();
   if (!params) return context.SetError(L"no parameters"), false;
   const EnforcePlateRecord record(params);
   std::wstring error;
-  const auto f1 = ResolveFace(context, record, 1, error);
-  const auto f2 = f1 ? ResolveFace(context, record, 2, error) : std::nullopt;
   Frame frame;
-  if (!f1 || !f2 || !MakeFrame(*f1, *f2, frame, error)) return context.SetError(error), false;
+  if (!MakeFrameOfFaces(context, record, frame, error)) return context.SetError(error), false;
   const double thickness = record.GetThickness();
   if (!(thickness > 0) || !std::isfinite(thickness)) return context.SetError(L"the thickness is not above zero"), false;
 
@@ -135,19 +282,26 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   input.cornerForm = record.GetCornerForm();
   input.chamfer1 = record.GetChamfer(1);
   input.chamfer2 = record.GetChamfer(2);
+  input.flange = record.GetFlange();
+  input.thickness = thickness;
   std::vector<MbCartPoint> contour = EnforcePlateContour(input, error);
   if (contour.empty()) return context.SetError(error), false;
+  const Turn turn = TurnOf(record, frame, contour);
+  for (MbCartPoint& p : contour) p = turn.Point(p);
 
   const std::int32_t location = record.GetLocation();
   double zpos = 0.0;
+  double w0 = 0.0;
+  bool mirrored = false;
   if (frame.gap > 0) {
     // Across the first face: flush with one of its edges, or in its middle;
     // a third base face, when chosen, is the edge the plate stands against.
     double cw = 0.0;
     for (const MbCartPoint& p : contour) cw = std::max(cw, p.y);
-    double w0 = location == spl_right ? frame.across.hi : location == spl_left ? frame.across.lo
-                                                                                 : frame.across.Mid() - cw / 2;
-    bool mirrored = location == spl_right;
+    w0 = location == spl_right  ? frame.across.hi
+         : location == spl_left ? frame.across.lo
+                                : frame.across.Mid() - cw / 2;
+    mirrored = location == spl_right;
     std::wstring thirdError;
     if (const auto f3 = record.GetBaseFace(3) ? ResolveFace(context, record, 3, thirdError) : std::nullopt) {
       w0 = (f3->origin - frame.origin) * frame.y;
@@ -174,6 +328,12 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   const MbPlacement3D place(frame.origin + frame.z * start, frame.z, frame.x);
   std::string kernelError;
   SPtr<MbSolid> solid = ExtrudeSolid(place, MbPolygonRegion{contour}, frame.z * thickness, &kernelError);
+  if (solid)
+    if (const auto edge = KneeFlangeEdge(input)) {
+      const PlateSpace space{frame, turn, start, thickness, w0, mirrored};
+      solid = WithFlange(*solid, space, *edge, input.flange, error, kernelError);
+      if (!error.empty()) return context.SetError(error), false;
+    }
   if (!solid) return context.SetError(L"the plate cannot be made: " + std::wstring(kernelError.begin(), kernelError.end())), false;
   context.AddResultBody(0, std::move(solid));
   return true;

@@ -26,6 +26,18 @@ constexpr const wchar_t* kSpcSection = L"spcSection";
 constexpr const wchar_t* kName = L"displayName";
 constexpr const wchar_t* kUseMat = L"useMaterial";
 constexpr const wchar_t* kMatName = L"materialName";
+// The flange of a knee plate.
+constexpr const wchar_t* kUseFlange = L"flange.use";
+constexpr const wchar_t* kFlangeDirection = L"flange.direction";
+constexpr const wchar_t* kFlangeWidth = L"flange.width";
+constexpr const wchar_t* kBendRadius = L"flange.bendRadius";
+constexpr const wchar_t* kUseCut = L"flange.useCut";
+constexpr const wchar_t* kCutType = L"flange.cutType";
+constexpr const wchar_t* kCutPosition = L"flange.cutPosition";
+constexpr const wchar_t* kCutLength1 = L"flange.cutLength1";
+constexpr const wchar_t* kCutLength2 = L"flange.cutLength2";
+constexpr const wchar_t* kCutRadius1 = L"flange.cutRadius1";
+constexpr const wchar_t* kCutRadius2 = L"flange.cutRadius2";
 constexpr int kArcSegments = 36;  // chords of an arc: its area within 0.05 %
 
 std::wstring SizePrefix(std::int32_t form) { return L"size." + std::to_wstring(form) + L"."; }
@@ -178,11 +190,55 @@ Polygon StiffeningOutline(const PlateContourInput& in, std::vector<Corner>& corn
   }
 }
 
+// Whether the point lies inside the polygon (not on its border).
+bool Inside(const Polygon& polygon, const MbCartPoint& point) {
+  bool inside = false;
+  for (size_t i = 0, n = polygon.size(), j = n - 1; i < n; j = i++) {
+    const MbCartPoint& p = polygon[i];
+    const MbCartPoint& q = polygon[j];
+    if ((p.y > point.y) != (q.y > point.y) && point.x < (q.x - p.x) * (point.y - p.y) / (q.y - p.y) + p.x)
+      inside = !inside;
+  }
+  return inside;
+}
+
+// Knee form 1 with its flange: the outer corners stay sharp (the flange runs
+// to them) and the flat part leaves the strip under the bend and the leg.
+Polygon FlangedKneeOutline(const PlateContourInput& in, const FlangeEdge& flange, std::vector<Corner>& corners,
+                           std::wstring& error) {
+  const KneeFlange& f = in.flange;
+  if (!(f.bendRadius > 0)) return error = L"the flange's bend radius is not above zero", Polygon{};
+  if (f.useCut && f.cutType == kfct_round &&
+      ((f.CutsEnd(1) && !(f.cutRadius1 > 0)) || (f.CutsEnd(2) && !(f.cutRadius2 > 0))))
+    return error = L"a round cut of the flange has no radius", Polygon{};
+  if (flange.start < 0 || flange.end > Distance(flange.from, flange.to) + 1e-9)
+    return error = L"a cut length of the flange is below zero", Polygon{};
+  if (flange.end - flange.start <= 1e-6) return error = L"the cuts leave no flange", Polygon{};
+  const VariableMap& z = in.sizes;
+  const double a = Size(z, L"a"), b = Size(z, L"b");
+  const Polygon plain{{0, 0}, {a, 0}, flange.from, flange.to, {0, b}};
+  const double depth = in.thickness + f.bendRadius;
+  const MbVector along((flange.to.x - flange.from.x) / Distance(flange.from, flange.to),
+                       (flange.to.y - flange.from.y) / Distance(flange.from, flange.to));
+  const auto at = [&](double t, double inward) {
+    return MbCartPoint(flange.from.x + along.x * t - flange.outward.x * inward,
+                       flange.from.y + along.y * t - flange.outward.y * inward);
+  };
+  const MbCartPoint inner1 = at(flange.start, depth), inner2 = at(flange.end, depth);
+  if (!Inside(plain, inner1) || !Inside(plain, inner2))
+    return error = L"the flange's bend does not fit the plate", Polygon{};
+  Polygon p{{0, 0}, {a, 0}, flange.from, at(flange.start, 0), inner1, inner2, at(flange.end, 0), flange.to, {0, b}};
+  corners.assign(p.size(), Corner{});
+  corners[0] = InnerChamfer(in);
+  return p;
+}
+
 Polygon KneeOutline(const PlateContourInput& in, std::vector<Corner>& corners, std::wstring& error) {
   const VariableMap& z = in.sizes;
   const double a = Size(z, L"a"), b = Size(z, L"b"), d = Size(z, L"d"), e = Size(z, L"e");
   switch (in.form) {
     case spf_knee_form1:
+      if (const auto flange = KneeFlangeEdge(in)) return FlangedKneeOutline(in, *flange, corners, error);
       corners = {InnerChamfer(in), {}, KneeCorner(in, L"c", L"r"), KneeCorner(in, L"c", L"r"), {}};
       return {{0, 0}, {a, 0}, {a, d}, {e, b}, {0, b}};
     case spf_knee_form2:
@@ -334,12 +390,53 @@ void EnforcePlateRecord::SetPositionPoint(const std::optional<MbCartPoint3D>& po
     m_record->RemoveParam(kPosition);
 }
 
+bool EnforcePlateRecord::GetDirectionFlag(int which) const {
+  return GetBool(*m_record, (L"direction" + std::to_wstring(which)).c_str(), false);
+}
+void EnforcePlateRecord::SetDirectionFlag(int which, bool set) {
+  m_record->SetParam(L"direction" + std::to_wstring(which), set);
+}
+
 KneeCornerForm EnforcePlateRecord::GetCornerForm() const {
   return GetInt(*m_record, kCornerForm, kcf_chamfer) == kcf_round ? kcf_round : kcf_chamfer;
 }
 void EnforcePlateRecord::SetCornerForm(KneeCornerForm form) { m_record->SetParam(kCornerForm, std::int32_t{form}); }
 double EnforcePlateRecord::GetChamfer(int which) const { return GetDouble(*m_record, ChamferKey(which).c_str(), 0.0); }
 void EnforcePlateRecord::SetChamfer(int which, double value) { m_record->SetParam(ChamferKey(which), value); }
+
+KneeFlange EnforcePlateRecord::GetFlange() const {
+  const KneeFlange d;
+  KneeFlange f;
+  f.use = GetBool(*m_record, kUseFlange, d.use);
+  f.direction = GetBool(*m_record, kFlangeDirection, d.direction);
+  f.width = GetDouble(*m_record, kFlangeWidth, d.width);
+  f.bendRadius = GetDouble(*m_record, kBendRadius, d.bendRadius);
+  f.useCut = GetBool(*m_record, kUseCut, d.useCut);
+  const std::int32_t type = GetInt(*m_record, kCutType, d.cutType);
+  f.cutType = type >= kfct_unknown && type <= kfct_round ? static_cast<FlangeCutType>(type) : kfct_unknown;
+  const std::int32_t position = GetInt(*m_record, kCutPosition, d.cutPosition);
+  f.cutPosition = position >= kfcp_unknown && position <= kfcp_both ? static_cast<FlangeCutPosition>(position)
+                                                                     : kfcp_unknown;
+  f.cutLength1 = GetDouble(*m_record, kCutLength1, d.cutLength1);
+  f.cutLength2 = GetDouble(*m_record, kCutLength2, d.cutLength2);
+  f.cutRadius1 = GetDouble(*m_record, kCutRadius1, d.cutRadius1);
+  f.cutRadius2 = GetDouble(*m_record, kCutRadius2, d.cutRadius2);
+  return f;
+}
+
+void EnforcePlateRecord::SetFlange(const KneeFlange& f) {
+  m_record->SetParam(kUseFlange, f.use);
+  m_record->SetParam(kFlangeDirection, f.direction);
+  m_record->SetParam(kFlangeWidth, f.width);
+  m_record->SetParam(kBendRadius, f.bendRadius);
+  m_record->SetParam(kUseCut, f.useCut);
+  m_record->SetParam(kCutType, std::int32_t{f.cutType});
+  m_record->SetParam(kCutPosition, std::int32_t{f.cutPosition});
+  m_record->SetParam(kCutLength1, f.cutLength1);
+  m_record->SetParam(kCutLength2, f.cutLength2);
+  m_record->SetParam(kCutRadius1, f.cutRadius1);
+  m_record->SetParam(kCutRadius2, f.cutRadius2);
+}
 
 std::wstring EnforcePlateRecord::GetName() const { return GetText(*m_record, kName); }
 void EnforcePlateRecord::SetName(const std::wstring& name) { m_record->SetParam(kName, name); }
@@ -379,6 +476,45 @@ std::vector<MbCartPoint> EnforcePlateContour(const PlateContourInput& input, std
     return {};
   }
   return Cleaned(cornered, error);
+}
+
+std::optional<FlangeEdge> KneeFlangeEdge(const PlateContourInput& input) {
+  if (!SameGuid(input.kind, kKneePlateKind) || input.form != spf_knee_form1 || !input.flange.use) return std::nullopt;
+  const VariableMap& z = input.sizes;
+  FlangeEdge edge;
+  edge.from = MbCartPoint(Size(z, L"a"), Size(z, L"d"));
+  edge.to = MbCartPoint(Size(z, L"e"), Size(z, L"b"));
+  const double length = Distance(edge.from, edge.to);
+  if (length <= 1e-9) return std::nullopt;
+  // The contour runs counter-clockwise: the plate lies left of the edge.
+  edge.outward = MbVector((edge.to.y - edge.from.y) / length, -(edge.to.x - edge.from.x) / length);
+  const KneeFlange& f = input.flange;
+  const bool straight = f.cutType == kfct_straight;
+  edge.start = straight && f.CutsEnd(2) ? f.cutLength2 : 0.0;
+  edge.end = length - (straight && f.CutsEnd(1) ? f.cutLength1 : 0.0);
+  return edge;
+}
+
+std::vector<MbCartPoint> KneeFlangeSection(const KneeFlange& flange, double thickness, std::wstring& error) {
+  const double t = thickness, r = flange.bendRadius, k = t + r;
+  if (!(flange.width > k + 1e-6) || !std::isfinite(flange.width)) {
+    error = L"the flange is not wider than the plate's thickness and the bend radius";
+    return {};
+  }
+  std::vector<MbCartPoint> section;
+  // The bend about the axis at (-k, k): its outer side from the plate's
+  // face to the leg's outer face, then the leg, then its inner side back.
+  for (int i = 0; i <= kArcSegments; ++i) {
+    const double angle = std::numbers::pi / 2 * (static_cast<double>(i) / kArcSegments - 1);
+    section.emplace_back(-k + k * std::cos(angle), k + k * std::sin(angle));
+  }
+  section.emplace_back(0.0, flange.width);
+  section.emplace_back(-t, flange.width);
+  for (int i = 0; i <= kArcSegments; ++i) {
+    const double angle = -std::numbers::pi / 2 * static_cast<double>(i) / kArcSegments;
+    section.emplace_back(-k + r * std::cos(angle), k + r * std::sin(angle));
+  }
+  return section;
 }
 
 VariableMap DefaultPlateSizes(const std::wstring& kind, std::int32_t form) {

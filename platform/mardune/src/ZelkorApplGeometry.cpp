@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "gemkern/MbAxis3D.h"
+#include "gemkern/MbFace.h"
 #include "gemkern/MbMesh.h"
 #include "zkapi/construction.h"
 #include "zkapi/host.h"
@@ -65,6 +67,13 @@ SPtr<MbCurve3D> GetCurve3DFromObj(const IModelObjectPtr& object, bool withAxes) 
 
 std::optional<MbPlacement3D> GetSurfaceFromPlane(const IModelObjectPtr& object) {
   return object ? zkapi::PlaneOfObject(object) : std::nullopt;
+}
+
+bool IsCylinderFace(const IModelObjectPtr& object) {
+  const SPtr<MbFace> face = object ? zkapi::MathFaceOf(object) : SPtr<MbFace>();
+  MbAxis3D axis;
+  double radius = 0;
+  return face && face->GetCylinderAxis(axis, radius);
 }
 
 bool IsSmoothlyConnectedCurve(const IModelObjectPtr& object) {

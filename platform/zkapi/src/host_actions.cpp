@@ -498,6 +498,16 @@ ActionResult UserActions::DragHotPoint(int type, const MbVector3D& drag) {
   return SetHotPoint(type, hotPoint->GetValue() + along);
 }
 
+ActionResult UserActions::ClickManipulator(int id, int primitive) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  auto manipulator = process->GetManipulator(id);
+  if (!manipulator || !manipulator->IsVisible()) return ActionResult::Fail("the command shows no manipulator " + Describe(id));
+  process->ManipulatorSinks().All([&](zkapi::IManipulatorEvents& s) { return s.ClickManipulatorPrimitive(id, primitive); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
 ActionResult UserActions::MoveManipulator(int id, const MbVector3D& move) {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;

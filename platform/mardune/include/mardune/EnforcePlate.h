@@ -21,9 +21,11 @@
 #include "gemkern/MbCartPoint3D.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/MbSolid.h"
+#include "gemkern/MbVector.h"
 #include "gemkern/SPtr.h"
 #include "mardune/ConfigStorage.h"
 #include "mardune/FrameworkEnums.h"
+#include "mardune/KneeFlange.h"
 #include "zkapi/zkapi.h"
 // after zkapi.h, which includes it once the host API is whole
 #include "zkapi/model.h"
@@ -93,11 +95,19 @@ public:
   std::optional<MbCartPoint3D> GetPositionPoint() const;
   void SetPositionPoint(const std::optional<MbCartPoint3D>& point);
 
+  // The direction flags of base faces 1 and 2: a set flag turns the plate
+  // over that face (docs/geometry.md, "The plane frame").
+  bool GetDirectionFlag(int which) const;  // 1 or 2
+  void SetDirectionFlag(int which, bool set);
+
   // Knee plates.
   KneeCornerForm GetCornerForm() const;
   void SetCornerForm(KneeCornerForm form);
   double GetChamfer(int which) const;  // 1 or 2
   void SetChamfer(int which, double value);
+  // The bent flange (knee plates of form 1).
+  KneeFlange GetFlange() const;
+  void SetFlange(const KneeFlange& flange);
 
   // Name and material of the plate.
   std::wstring GetName() const;
@@ -127,8 +137,33 @@ struct PlateContourInput {
   KneeCornerForm cornerForm = kcf_chamfer;
   double chamfer1 = 0.0;
   double chamfer2 = 0.0;
+  // A knee plate of form 1 with its flange on: the flat part ends where the
+  // bend starts, thickness + bend radius inside the free edge, along the
+  // flange's length.
+  KneeFlange flange{};
+  double thickness = 0.0;
 };
 std::vector<MbCartPoint> EnforcePlateContour(const PlateContourInput& input, std::wstring& error);
+
+// Where the flange of a knee plate stands in the plane frame: its outer face
+// lies on the free edge from 'from' (the corner (a,d)) to 'to' (the corner
+// (e,b)); 'outward' is the unit normal of the edge away from the plate. The
+// flange runs along the edge from 'start' to 'end' (distances from 'from';
+// the straight cuts left out). None when the plate carries no flange.
+struct FlangeEdge {
+  MbCartPoint from, to;
+  MbVector outward;
+  double start = 0.0, end = 0.0;
+};
+std::optional<FlangeEdge> KneeFlangeEdge(const PlateContourInput& input);
+
+// The flange's section across the edge in (u, v): u along 'outward' (0 on
+// the edge, the flange's outer face), v away from the plate's face on the
+// flange's outer side (the plate fills v from 0 to the thickness, u below
+// -(thickness + bend radius)). Its bend is drawn with chords as the arcs of
+// the contours. Empty with a reason when the flange is not wider than the
+// thickness and the bend radius.
+std::vector<MbCartPoint> KneeFlangeSection(const KneeFlange& flange, double thickness, std::wstring& error);
 
 // The area of a closed polygon (positive counter-clockwise).
 double PolygonArea(const std::vector<MbCartPoint>& polygon);

@@ -10,6 +10,7 @@
 
 #include "mardune/ConfigStorage.h"
 #include "mardune/FrameworkEnums.h"
+#include "mardune/KneeFlange.h"
 #include "zkapi/zkapi.h"
 
 using ByteVector = std::vector<std::uint8_t>;
@@ -61,17 +62,7 @@ public:
   void Assign(const KneePlateCfg& other);
   void readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) override;
 
-  bool m_useFlange = false;
-  bool m_flangeDirection = false;
-  double m_flangeWidth = 40.0;
-  double m_bendRadius = 5.0;
-  bool m_useCut = false;
-  FlangeCutType m_cutType = kfct_straight;
-  FlangeCutPosition m_cutPosition = kfcp_both;
-  double m_cutLength1 = 10.0;
-  double m_cutRadius1 = 5.0;
-  double m_cutLength2 = 10.0;
-  double m_cutRadius2 = 5.0;
+  mardune::KneeFlange m_flange;
   KneeCornerForm m_cornerForm = kcf_chamfer;
   double m_chamfer1 = 10.0;
   double m_chamfer2 = 10.0;

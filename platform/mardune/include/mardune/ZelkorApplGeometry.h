@@ -33,6 +33,8 @@ std::optional<MbCartPoint3D> GetPointOfObj(const IModelObjectPtr& object);
 SPtr<MbCurve3D> GetCurve3DFromObj(const IModelObjectPtr& object, bool withAxes);
 // The plane of a planar face (Z its outward normal); nullopt otherwise.
 std::optional<MbPlacement3D> GetSurfaceFromPlane(const IModelObjectPtr& object);
+// Whether the object is a face of a body on a cylinder.
+bool IsCylinderFace(const IModelObjectPtr& object);
 // A curve object that is one connected curve (it joins a path whole).
 bool IsSmoothlyConnectedCurve(const IModelObjectPtr& object);
 // The edges an object brings: an edge itself, a curve object itself (it is

@@ -97,6 +97,8 @@ public:
   // Drags a hot point by a vector: its value changes by the vector's part
   // along the hot point's direction (refused for a hot point without one).
   ActionResult DragHotPoint(int type, const MbVector3D& drag);
+  // Clicks a primitive of a manipulator without dragging it (0: the whole).
+  ActionResult ClickManipulator(int id, int primitive);
   // Drags a manipulator along a vector, or turns it about an axis.
   ActionResult MoveManipulator(int id, const MbVector3D& move);
   ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis, double angle);

@@ -21,19 +21,9 @@ AvevaLoader* LoadStructuresByAveva::GetAvevaLoader() const { return dynamic_cast
 
 void LoadStructuresByAveva::RunProcess() {
   const IZelkorDocument3DPtr document = GetDocument();
-  SetProcess(document ? document->CreateProcess() : IProcessPtr());
-  const IProcessPtr process = GetProcess();
-  if (!process) return;
-  AdviseFrameEvents(document);
+  if (!PreparePanelProcess(document, true, LoadStr(IDS_LOAD_BY_AVEVA_PROMPT))) return;
   AdviseProcess3DEvents();
-  process->SetOptions(0xFFFE);
-  process->SetResModule(GetResModule());
-  process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
-  process->SetTakeMode(1);
-  process->SetPrompt(LoadStr(IDS_LOAD_BY_AVEVA_PROMPT));
-  if (const IProcess3DPtr process3D{process}) process3D->SetSelectionMode(0);
-  if (!InitProcessParam() || !GetPropertyManager()) return;
-  process->SetPropertyManager(GetPropertyManager());
+  AdviseFrameEvents(document);
   m_started = StartProcess(false);
 }
 

@@ -1,6 +1,7 @@
 #include "core/FrameworkHelpers.h"
 
 #include <cwchar>
+#include <cwctype>
 
 #include "gemkern/MbMatrix3D.h"
 #include "mardune/ZelkorAppl.h"
@@ -9,6 +10,17 @@ namespace ZelkorAppl {
 namespace {
 
 std::wstring UpToNull(const std::wstring& text) { return std::wstring(text.c_str()); }
+
+// The lower-case form of a letter of the Latin and Cyrillic alphabets, in
+// any locale; other characters go to the C library's folding.
+wchar_t FoldCase(wchar_t c) {
+  if (c >= L'A' && c <= L'Z') return static_cast<wchar_t>(c + 0x20);
+  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<wchar_t>(c + 0x20);  // Latin-1 capitals
+  if (c >= 0x410 && c <= 0x42F) return static_cast<wchar_t>(c + 0x20);                // А..Я
+  if (c >= 0x400 && c <= 0x40F) return static_cast<wchar_t>(c + 0x50);                // Ѐ..Џ (Ё among them)
+  if (c < 0x80 || (c >= 0x430 && c <= 0x45F)) return c;
+  return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+}
 
 template <class Object>
 void Transform(const IZelkorDocument3DPtr& doc, const IPartPtr& part, Object& object) {
@@ -35,7 +47,15 @@ void ReplaceAll(std::wstring& text, std::wstring find, std::wstring replacement)
     text.replace(at, find.size(), replacement);
 }
 
-int CompareNoCase(const std::wstring& a, const std::wstring& b) { return wcscasecmp(a.c_str(), b.c_str()); }
+int CompareNoCase(const std::wstring& a, const std::wstring& b) {
+  const wchar_t* x = a.c_str();
+  const wchar_t* y = b.c_str();
+  for (;; ++x, ++y) {
+    const wchar_t fx = FoldCase(*x), fy = FoldCase(*y);
+    if (fx != fy) return fx < fy ? -1 : 1;
+    if (fx == L'\0') return 0;
+  }
+}
 
 void TrimDouble(std::wstring& text) {
   // With a "." in the text, the last character that is not "0" exists.

@@ -18,9 +18,11 @@ void RemoveSpecSymbols(std::wstring& text);
 // Replaces every occurrence, left to right; a replacement is never searched
 // again. An empty text to find changes nothing.
 void ReplaceAll(std::wstring& text, std::wstring find, std::wstring replacement);
-// Case-blind comparison by the C library's wide case folding (the process's
-// character-type locale): negative, 0 or positive; each text ends at its
-// first null character.
+// Case-blind comparison: negative, 0 or positive; each text ends at its first
+// null character. Latin and Cyrillic letters fold in any locale ("Параметры"
+// equals "ПАРАМЕТРЫ", "Ё" equals "ё"); other letters by the C library's wide
+// folding of the process's character-type locale. The one comparison of
+// names and kind GUIDs without regard to case.
 int CompareNoCase(const std::wstring& a, const std::wstring& b);
 // A number as text without its trailing fraction zeros and point: "12.500"
 // becomes "12.5", "2.000" "2"; a text without "." keeps its zeros.

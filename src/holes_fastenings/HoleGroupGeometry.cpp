@@ -7,6 +7,7 @@
 
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
+#include "mardune/RecordMove.h"
 #include "mardune/ShapeBuilders.h"
 
 using namespace hole_keys;
@@ -105,6 +106,10 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
 }
 
 const ShapeBuilders::Registrar kHoleGroupBuilder(HOLEGROUP_GUID, BuildHoleGroup);
+
+// The group's picked point is its position: a copy moves it (the axes stay).
+const bool kHoleGroupPositions =
+    (mardune::RegisterRecordPositions(HOLEGROUP_GUID, {{kOrigin, mardune::StoredPosition::Point}}), true);
 
 }  // namespace
 

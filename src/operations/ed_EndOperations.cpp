@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/MbAxis3D.h"
 #include "gemkern/MbFace.h"
@@ -18,7 +19,7 @@ std::wstring KindOfBody(const IBodyPtr& body) {
   return owner ? owner->GetGUID() : std::wstring();
 }
 
-bool SameKind(const std::wstring& kind, const wchar_t* guid) { return wcscasecmp(kind.c_str(), guid) == 0; }
+bool SameKind(const std::wstring& kind, const wchar_t* guid) { return ZelkorAppl::CompareNoCase(kind, guid) == 0; }
 
 }  // namespace
 

@@ -58,7 +58,7 @@ private:
 
 bool IsKind(const IBodyPtr& body, const wchar_t* guid) {
   const IUserParametersPtr owner(ZelkorAppl::GetObjByBody(body));
-  return owner && wcscasecmp(owner->GetGUID().c_str(), guid) == 0;
+  return owner && ZelkorAppl::CompareNoCase(owner->GetGUID(), guid) == 0;
 }
 
 zkapi::ObjectRef RefOf(const IModelObjectPtr& object) { return object ? object->GetRef() : zkapi::ObjectRef(); }

@@ -1,4 +1,5 @@
-// The standard-solution and copying entries while the feature is not built.
+// The standard-solution entries while the feature is not built (the copy
+// commands are in copying/).
 #include "standard_solutions/StandardSolutionEntries.h"
 
 #include "core/NotBuilt.h"
@@ -8,7 +9,4 @@ void SaveStandartSolution(std::shared_ptr<ShapeMng>) {
 }
 void CreateStandartSolution(std::shared_ptr<ShapeMng>) {
   NoteNotBuilt(L"CreateStandartSolution", ptCreateStandartSolution);
-}
-void RunCopyStructures(std::shared_ptr<ShapeMng>, FerrolanProcessType kind) {
-  NoteNotBuilt(L"RunCopyStructures", kind);
 }

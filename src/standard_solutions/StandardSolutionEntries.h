@@ -1,9 +1,9 @@
 #pragma once
 // What the plug-in core calls in the standard-solution and copying feature:
 // the factories of its commands. The copy entry takes the command kind
-// (ptCopyStructuresByPoints or ptCopyStructuresByPlace). Until the feature is
-// built they only note that they were asked for (NotBuilt.cpp); the feature
-// replaces both.
+// (ptCopyStructuresByPoints or ptCopyStructuresByPlace) and is built
+// (copying/CopyEntries.cpp). Until the standard solutions are built their
+// entries only note that they were asked for (NotBuilt.cpp).
 #include <memory>
 
 #include "core/FerrolanProcessType.h"

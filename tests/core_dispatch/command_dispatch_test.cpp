@@ -28,8 +28,6 @@ const std::vector<CommandCase>& ActionCases() {
   static const std::vector<CommandCase> cases = {
       {4, Wireframe(1)},
       {5, Wireframe(2)},
-      {19, NotBuilt(L"RunCopyStructures", 13)},
-      {20, NotBuilt(L"RunCopyStructures", 14)},
       {23, L"note not built: RunFerrolanSpcWizzard"},
       {27, Welding(2)},
       {28, Welding(3)},
@@ -112,9 +110,10 @@ TEST_F(CommandDispatchTest, TheEnforcingPlateAndOperationCommandsStart) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The hole-group and fastening commands and their edit ids.
-TEST_F(CommandDispatchTest, TheHoleAndFasteningCommandsStartTheirCommands) {
-  for (int id : {21, 987, 32, 984}) {
+// The hole-group and fastening commands and their edit ids, and the copy
+// commands (to points, by place).
+TEST_F(CommandDispatchTest, TheHoleFasteningAndCopyCommandsStart) {
+  for (int id : {21, 987, 32, 984, 19, 20}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;

@@ -2,7 +2,6 @@
 // text, transform and stream-version helpers.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -140,21 +139,33 @@ TEST(FrameworkTexts, ReplaceAll) {
 }
 
 TEST(FrameworkTexts, CompareNoCase) {
-  EXPECT_EQ(ZelkorAppl::CompareNoCase(L"Abc", L"aBC"), 0);
-  EXPECT_LT(ZelkorAppl::CompareNoCase(L"abc", L"ABD"), 0);
-  EXPECT_GT(ZelkorAppl::CompareNoCase(L"abd", L"ABC"), 0);
-  EXPECT_LT(ZelkorAppl::CompareNoCase(L"ab", L"abc"), 0);
-  EXPECT_EQ(ZelkorAppl::CompareNoCase(std::wstring(L"ab\0x", 4), L"AB"), 0);
-}
-
-TEST(FrameworkTexts, CompareNoCaseFollowsTheCharacterLocale) {
-  const char* previous = std::setlocale(LC_CTYPE, nullptr);
-  const std::string saved = previous ? previous : "C";
-  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no UTF-8 locale";
-  EXPECT_EQ(ZelkorAppl::CompareNoCase(L"\u0428\u0432\u0435\u043B\u043B\u0435\u0440",
-                                      L"\u0448\u0432\u0435\u043B\u043B\u0435\u0440"),
-            0);
-  std::setlocale(LC_CTYPE, saved.c_str());
+  struct Case {
+    std::wstring a, b;
+    int sign;
+  };
+  // Cyrillic folds in the C locale too (the tests run in C.UTF-8; the program
+  // may run in any).
+  const std::vector<Case> cases = {
+      {L"Abc", L"aBC", 0},
+      {L"abc", L"ABD", -1},
+      {L"abd", L"ABC", 1},
+      {L"ab", L"abc", -1},
+      {std::wstring(L"ab\0x", 4), L"AB", 0},
+      {L"{fefe7046-9716-4e19-9ecc-6f9b95839984}", L"{FEFE7046-9716-4E19-9ECC-6F9B95839984}", 0},
+      {L"\u041F\u0430\u0440\u0430\u043C\u0435\u0442\u0440\u044B", L"\u043F\u0410\u0420\u0410\u041C\u0415\u0422\u0420\u042B", 0},
+      {L"\u0422\u0438\u043F\u043E\u0432\u043E\u0435", L"\u0422\u0418\u041F\u041E\u0412\u041E\u0415", 0},
+      {L"\u0401\u0436", L"\u0451\u0416", 0},          // Ё outside the main block
+      {L"\u00C9t\u00E9", L"\u00E9T\u00C9", 0},        // Latin-1
+      {L"\u0430", L"\u0411", -1},                       // а before Б
+      {L"\u00D7", L"\u00F7", -1},                       // × and ÷ are no letters
+      {L"\u0411\u0435\u0442\u043E\u043D", L"\u0411\u0415\u0422\u041E\u041D\u0430", -1},
+  };
+  for (const auto& c : cases) {
+    const int result = ZelkorAppl::CompareNoCase(c.a, c.b);
+    EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a.size() << " " << c.b.size();
+    const int reverse = ZelkorAppl::CompareNoCase(c.b, c.a);
+    EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign);
+  }
 }
 
 TEST(FrameworkTexts, TrimDouble) {

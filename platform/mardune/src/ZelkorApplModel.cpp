@@ -33,6 +33,19 @@ std::vector<IBodyPtr> GetResultBodies(const IModelObjectPtr& object, bool all) {
 
 IFeaturePtr GetFeatureObject(const IModelObjectPtr& object) { return object ? object->GetFeature() : IFeaturePtr(); }
 
+std::vector<IModelObjectPtr> SubFeatureCollection(const IFeaturePtr& feature) {
+  std::vector<IModelObjectPtr> operations;
+  const IModelObjectPtr node(feature);
+  const IPartPtr part = node ? node->GetPart() : IPartPtr();
+  if (!part) return operations;
+  const std::uint32_t number = node->GetRef().object;
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    const auto* user = dynamic_cast<const zkhost::HostUserObject*>(object.get());
+    if (user && user->GetId() != number && user->Changes().count(number)) operations.push_back(object);
+  }
+  return operations;
+}
+
 IBodyPtr GetBodyObj(const IModelObjectPtr& object) {
   if (!object) return {};
   if (IBodyPtr body{object}) return body;

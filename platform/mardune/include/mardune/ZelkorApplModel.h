@@ -18,6 +18,9 @@ IFeaturePtr GetFeatureObject(const IModelObjectPtr& object);
 // The body an object is or belongs to (a face's or edge's body, a node's
 // first body); empty for other objects.
 IBodyPtr GetBodyObj(const IModelObjectPtr& object);
+// The operations applied to a node: the nodes of its part whose last build
+// changed one of its bodies, in the order of the model tree.
+std::vector<IModelObjectPtr> SubFeatureCollection(const IFeaturePtr& feature);
 // The node that made a body.
 IModelObjectPtr GetObjByBody(const IBodyPtr& body);
 // Whether the faces meeting at an edge join without a crease.

@@ -15,6 +15,9 @@
 #include "mardune/MetalStructParam.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/SectionCatalogue.h"
+#include "TestSolids.h"
+#include "face_comparison.h"
+#include "gemkern/SolidMaker.h"
 #include "zkapi/host_model.h"
 #include "test_paths.h"
 
@@ -149,4 +152,39 @@ TEST(CatalogueProfile, SlopedFlangesKeepTheOuterFaces) {
   ExpectCycle(ak.contourParamsO, {{0, 0}, {1200, 0}, {1200, 100}, {0, 100}}, L"o");
   ExpectCycle(ak.contourParamsV, {{0, 0}, {1200, 0}, {1200, 200}, {0, 200}}, L"v");
   ExpectCycle(ak.contourParamsU, {{0, 0}, {1200, 0}, {1200, 100}, {0, 100}}, L"u");
+}
+
+// A rolled beam's web plane, the beam with round holes in its web and a
+// flange and its end cut on the skew: the section is made directly, root
+// fillets and sloped flange faces beside the plane notwithstanding, and it
+// is the general intersection's.
+TEST(CatalogueProfile, IBeamWebSectionIsMadeDirectly) {
+  const struct {
+    std::wstring standard, designation;
+  } cases[] = {{L"GOST 26020-83", L"20Б1"}, {L"GOST 26020-83", L"30Ш1"}, {L"GOST 8239-89", L"20"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.designation.begin(), c.designation.end()));
+    const CatalogueProfile beam(c.standard, c.designation, 1500);
+    PartGeometry geometry = beam.Geometry();
+    const double h = Size(beam.section, L"h"), b = Size(beam.section, L"b");
+    const MbPlacement3D web = geometry.planes.at(ncmp_v), top = geometry.planes.at(ncmp_o);
+    SPtr<MbSolid> solid = Drill(geometry.solid, web.PointOn(MbCartPoint(200, h / 2)), web.GetAxisZ(), 20);
+    solid = Drill(solid, web.PointOn(MbCartPoint(1100, h / 2 - 20)), web.GetAxisZ(), 16);
+    solid = Drill(solid, top.PointOn(MbCartPoint(300, b / 5)), top.GetAxisZ(), 8);
+    solid = CutOff(solid, web.PointOn(MbCartPoint(1500, h / 2)), top.GetAxisX() + top.GetAxisZ());
+    ASSERT_TRUE(solid);
+
+    std::string error;
+    const auto direct = PlaneCutFaces(*solid, web, true, &error, MbePlaneSection::Direct);
+    const auto general = PlaneCutFaces(*solid, web, true, &error, MbePlaneSection::General);
+    EXPECT_TRUE(error.empty()) << error;
+    ASSERT_EQ(direct.size(), 1u);
+    face_comparison::ExpectSameFaces(direct, general);
+
+    geometry.solid = solid;
+    BO_Data bo;
+    PartGeometryReader(geometry).ReadBOData(bo);
+    EXPECT_EQ(bo.holeParamsV.size(), 2u);
+    EXPECT_EQ(bo.holeParamsO.size(), 1u);
+  }
 }

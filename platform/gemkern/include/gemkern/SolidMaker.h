@@ -107,5 +107,14 @@ SPtr<MbSolid> MergeSolids(const MbSolid& first, const MbSolid& second, std::stri
 // Where the plane runs along a face of the solid or leaves more than one
 // face on it, the cut solid is made and its faces on the plane are given.
 // Empty when the cut fails.
+//
+// The section: Any makes it directly where the solid allows that (no vertex
+// on the plane, every edge the plane crosses straight, every face it crosses
+// planar or a cylinder square to the plane) and by the general intersection
+// otherwise, as the cut's boolean; Direct and General make it one way only,
+// and Direct gives nothing (no error) where the solid does not allow it. All
+// three give the same faces.
+enum class MbePlaneSection { Any, Direct, General };
 std::vector<SPtr<MbFace>> PlaneCutFaces(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
-                                        std::string* error = nullptr);
+                                        std::string* error = nullptr,
+                                        MbePlaneSection section = MbePlaneSection::Any);

@@ -5,10 +5,14 @@
 // intersects the two, splits the box's face on the plane by the section
 // edges, keeps the pieces inside the solid and then builds and classifies
 // every other face of both into a new solid. A reader of the cut needs only
-// the first of these pieces: here the same intersection is made and the same
-// face is split with the same edges in the same order, so the piece has the
-// loops, edges and starting points the cut solid's face has; the rest of the
-// boolean is left out.
+// the first of these pieces: here the box's face is split with the same edges
+// in the same order, so the piece has the loops, edges and starting points the
+// cut solid's face has; the rest of the boolean is left out.
+//
+// The general intersection of the solid with the box, which finds those edges
+// for any solid, costs most of the time. Where the section is simple (the
+// plane crossing straight edges, planar faces and round holes square to it)
+// the edges are made here, face by face as the intersection gives them.
 
 #include "Occt.h"
 #include "SolidAccess.h"
@@ -16,6 +20,18 @@
 #include <gemkern/SolidMaker.h>
 
 #include <BOPAlgo_BuilderFace.hxx>
+#include <BOPTools_AlgoTools.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <ElCLib.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Line.hxx>
+#include <IntAna_QuadQuadGeo.hxx>
+#include <IntTools_Curve.hxx>
+#include <TopExp.hxx>
+#include <TopTools_DataMapOfShapeShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <BOPAlgo_PaveFiller.hxx>
 #include <BOPDS_Curve.hxx>
 #include <BOPDS_DS.hxx>
@@ -37,6 +53,7 @@
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Solid.hxx>
+#include <gp_Cylinder.hxx>
 #include <gp_Pln.hxx>
 
 using gemkern::detail::SolidAccess;
@@ -57,6 +74,10 @@ constexpr double kMinSideSine = 1.0e-3;
 // so that no face a reader would take is left out).
 constexpr double kOnPlaneDistance = 1.0e-4;
 constexpr double kOnPlaneAngle = 1.0e-6;
+// A vertex of the solid this near the plane (beyond its own tolerance), or an
+// edge or face reaching this near it, is one the general intersection may
+// find on the plane: the section is then not made directly.
+constexpr double kNearPlane = 1.0e-4;
 
 // The plane of a planar face; false for other faces.
 bool PlaneOf(const TopoDS_Face& face, gp_Pln& plane) {
@@ -78,14 +99,33 @@ gp_Dir OutwardNormal(const TopoDS_Face& face, const gp_Pln& plane) {
   return face.Orientation() == TopAbs_REVERSED ? normal.Reversed() : normal;
 }
 
-// The outward normal of the face at the edge's point of parameter t.
-bool OutwardNormalAt(const TopoDS_Edge& edge, double t, const TopoDS_Face& face, gp_Dir& normal) {
+// The normal of the surface's parameters (dU x dV) at the edge's point of
+// parameter t, which lies on the face: a plane's everywhere, a cylinder's
+// straight out from its axis (in for a left-handed one), else from the
+// point's parameters on the face.
+gp_Vec SurfaceNormalAt(const TopoDS_Edge& edge, double t, const gp_Pnt& point, const TopoDS_Face& face) {
+  const BRepAdaptor_Surface surface(face, false);
+  if (surface.GetType() == GeomAbs_Plane)
+    return gp_Vec(SurfaceNormal(surface.Plane()));
+  if (surface.GetType() == GeomAbs_Cylinder) {
+    const gp_Cylinder cylinder = surface.Cylinder();
+    const gp_Ax1& axis = cylinder.Axis();
+    const gp_Vec fromAxis(axis.Location(), point);
+    const gp_Vec out = fromAxis - gp_Vec(axis.Direction()) * fromAxis.Dot(gp_Vec(axis.Direction()));
+    return cylinder.Direct() ? out : out.Reversed();
+  }
   double u = 0.0, v = 0.0;
   BOPTools_AlgoTools2D::PointOnSurface(edge, face, t, u, v);
-  gp_Pnt point;
+  gp_Pnt onSurface;
   gp_Vec du, dv;
-  BRepAdaptor_Surface(face, false).D1(u, v, point, du, dv);
-  const gp_Vec cross = du.Crossed(dv);
+  surface.D1(u, v, onSurface, du, dv);
+  return du.Crossed(dv);
+}
+
+// The outward normal of the face at the edge's point of parameter t.
+bool OutwardNormalAt(const TopoDS_Edge& edge, double t, const gp_Pnt& point, const TopoDS_Face& face,
+                     gp_Dir& normal) {
+  const gp_Vec cross = SurfaceNormalAt(edge, t, point, face);
   if (cross.Magnitude() <= gp::Resolution())
     return false;
   normal = gp_Dir(cross);
@@ -122,86 +162,83 @@ void AddFace(TopTools_IndexedDataMapOfShapeListOfShape& map, const TopoDS_Shape&
   AddOnce(map.ChangeFromKey(edge), face);
 }
 
-// The intersection of the solid with the kept-side box, as the cut's boolean
-// makes it, and the box's face on the plane.
-class PlaneSection {
+// The box's face on the plane and what the cut's boolean splits it with: the
+// face's own edges, then the solid's edges lying in it and the section edges,
+// each both ways, in the boolean's order; for every edge on the face, the
+// faces of the solid it lies on.
+struct FaceSplit {
+  TopoDS_Face face;
+  TopTools_ListOfShape edges;
+  TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+  Handle(IntTools_Context) context;
+};
+
+// The box's face on the plane, as the box has it; null when it has none.
+TopoDS_Face BoxFaceOn(const TopoDS_Shape& box, const gp_Pln& cut) {
+  for (TopExp_Explorer e(box, TopAbs_FACE); e.More(); e.Next()) {
+    gp_Pln plane;
+    if (PlaneOf(TopoDS::Face(e.Current()), plane) && LiesOn(plane, cut, Precision::Confusion(), Precision::Angular()))
+      return TopoDS::Face(e.Current());
+  }
+  return {};
+}
+
+// The box face's own edges, forward, which begin the splitting edges.
+void AddOwnEdges(const TopoDS_Face& face, TopTools_ListOfShape& edges) {
+  TopoDS_Face forward = face;
+  forward.Orientation(TopAbs_FORWARD);
+  for (TopExp_Explorer e(forward, TopAbs_EDGE); e.More(); e.Next())
+    edges.Append(e.Current());
+}
+
+void AddBothWays(TopoDS_Shape edge, TopTools_ListOfShape& edges) {
+  edge.Orientation(TopAbs_FORWARD);
+  edges.Append(edge);
+  edge.Orientation(TopAbs_REVERSED);
+  edges.Append(edge);
+}
+
+// The splitting edges get their curves on the box's plane.
+void BuildPCurves(FaceSplit& split) {
+  TopoDS_Face forward = split.face;
+  forward.Orientation(TopAbs_FORWARD);
+  BRepLib::BuildPCurveForEdgesOnPlane(split.edges, forward);
+}
+
+// The section by the general intersection of the solid with the kept-side
+// box, as the cut's boolean makes it.
+class GeneralSection {
 public:
-  PlaneSection(const MbSolid& solid, const TopoDS_Shape& box, const MbPlacement3D& plane, bool keepPositive)
-      : m_solid(solid), m_cut(occt::ToGp(plane)),
-        m_keptSide(keepPositive ? gp_Dir(occt::ToGp(plane.GetAxisZ())) : gp_Dir(occt::ToGp(-plane.GetAxisZ()))) {
+  GeneralSection(const MbSolid& solid, const TopoDS_Shape& box, const gp_Pln& cut) {
     TopTools_ListOfShape arguments;
     arguments.Append(SolidAccess::Shape(solid));
     arguments.Append(box);
     m_filler.SetArguments(arguments);
     m_filler.SetRunParallel(false);
     m_filler.Perform();
-    if (!m_filler.HasErrors())
-      FindBoxFace(box);
-  }
-
-  // The piece of the box's face inside the solid, turned outward of the
-  // kept side, with the face of the solid beside each of its edges; null
-  // when the section is not simple (see PlaneCutFaces).
-  SPtr<MbFace> InnerFace() {
-    TopTools_ListOfShape edges;
-    const TopoDS_Solid solid = OnlySolid(SolidAccess::Shape(m_solid));
-    if (m_faceIndex < 0 || solid.IsNull() || !SplittingEdges(edges))
-      return {};
-    BOPAlgo_BuilderFace builder;
-    builder.SetFace(m_face);
-    builder.SetShapes(edges);
-    builder.SetContext(m_filler.Context());
-    builder.SetRunParallel(false);
-    builder.Perform();
-    if (builder.HasErrors())
-      return {};
-    const auto solidTopology = SolidAccess::Topology(m_solid);
-    const TopTools_IndexedDataMapOfShapeListOfShape edgeFaces = EdgeFaces(*solidTopology);
-    TopoDS_Face inner;
-    for (const TopoDS_Shape& area : builder.Areas()) {
-      if (!IsInside(TopoDS::Face(area), solid, edgeFaces, *solidTopology))
-        continue;
-      if (!inner.IsNull())
-        return {};
-      inner = TopoDS::Face(area);
-    }
-    return inner.IsNull() ? SPtr<MbFace>() : MakeFace(inner, edgeFaces, solidTopology);
-  }
-
-private:
-  BOPDS_DS& DS() const { return *m_filler.PDS(); }
-
-  void FindBoxFace(const TopoDS_Shape& box) {
-    const BOPDS_DS& ds = DS();
-    for (TopExp_Explorer e(box, TopAbs_FACE); e.More(); e.Next()) {
-      gp_Pln plane;
-      if (!PlaneOf(TopoDS::Face(e.Current()), plane) ||
-          !LiesOn(plane, m_cut, Precision::Confusion(), Precision::Angular()))
-        continue;
-      const int index = ds.Index(e.Current());
-      if (index < 0 || !ds.HasFaceInfo(index))
-        return;
-      m_faceIndex = index;
-      m_face = TopoDS::Face(ds.Shape(index));
+    if (m_filler.HasErrors())
       return;
-    }
+    const TopoDS_Face face = BoxFaceOn(box, cut);
+    const int index = face.IsNull() ? -1 : DS().Index(face);
+    if (index >= 0 && DS().HasFaceInfo(index))
+      m_faceIndex = index;
   }
 
-  // The edges the boolean splits the box's face with, in its order: the
-  // face's own edges, then the solid's edges lying in it and the section
-  // edges, each both ways. False when the plane runs along a face of the
-  // solid or an edge of the box's face is cut.
-  bool SplittingEdges(TopTools_ListOfShape& edges) const {
+  // False when the plane runs along a face of the solid or an edge of the
+  // box's face is cut.
+  bool Split(const SolidTopology& solidTopology, FaceSplit& split) const {
     const BOPDS_DS& ds = DS();
+    if (m_faceIndex < 0)
+      return false;
     const BOPDS_FaceInfo& info = ds.FaceInfo(m_faceIndex);
     TColStd_ListOfInteger alone;
     ds.AloneVertices(m_faceIndex, alone);
     if (!alone.IsEmpty() || !info.PaveBlocksOn().IsEmpty() || TouchesFace())
       return false;
-    TopoDS_Face forward = m_face;
-    forward.Orientation(TopAbs_FORWARD);
-    for (TopExp_Explorer e(forward, TopAbs_EDGE); e.More(); e.Next()) {
-      const int index = ds.Index(e.Current());
+    split.face = TopoDS::Face(ds.Shape(m_faceIndex));
+    AddOwnEdges(split.face, split.edges);
+    for (const TopoDS_Shape& edge : split.edges) {
+      const int index = ds.Index(edge);
       if (index < 0)
         return false;
       if (ds.HasPaveBlocks(index)) {
@@ -209,23 +246,23 @@ private:
         if (ds.PaveBlocks(index).Extent() != 1 || block->Edge() != index || ds.IsCommonBlock(block))
           return false;
       }
-      edges.Append(e.Current());
     }
     for (const BOPDS_IndexedMapOfPaveBlock* blocks : {&info.PaveBlocksIn(), &info.PaveBlocksSc()}) {
       for (int i = 1; i <= blocks->Extent(); ++i) {
         const int index = blocks->FindKey(i)->Edge();
         if (index < 0)
           return false;
-        TopoDS_Shape edge = ds.Shape(index);
-        edge.Orientation(TopAbs_FORWARD);
-        edges.Append(edge);
-        edge.Orientation(TopAbs_REVERSED);
-        edges.Append(edge);
+        AddBothWays(ds.Shape(index), split.edges);
       }
     }
-    BRepLib::BuildPCurveForEdgesOnPlane(edges, forward);
+    BuildPCurves(split);
+    split.edgeFaces = EdgeFaces(solidTopology);
+    split.context = m_filler.Context();
     return true;
   }
+
+private:
+  BOPDS_DS& DS() const { return *m_filler.PDS(); }
 
   // Whether the box's face meets a face of the solid along a surface.
   bool TouchesFace() const {
@@ -240,66 +277,8 @@ private:
     return false;
   }
 
-  // A piece of the split face is inside the solid: none of its edges is one
-  // of the box's own, and the piece lies inside the solid (SideOfFace, or
-  // where that cannot tell, a point within the piece classified).
-  bool IsInside(const TopoDS_Face& area, const TopoDS_Solid& solid,
-                const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces, const SolidTopology& solidTopology) const {
-    const BOPDS_DS& ds = DS();
-    for (TopExp_Explorer e(area, TopAbs_EDGE); e.More(); e.Next()) {
-      const int index = ds.Index(e.Current());
-      if (index >= 0 && ds.Rank(index) == 1)
-        return false;
-    }
-    const TopAbs_State side = SideOfFace(area, edgeFaces, solidTopology);
-    if (side != TopAbs_UNKNOWN)
-      return side == TopAbs_IN;
-    const Handle(IntTools_Context)& context = m_filler.Context();
-    gp_Pnt point;
-    gp_Pnt2d uv;
-    if (BOPTools_AlgoTools3D::PointInFace(area, point, uv, context) != 0)
-      return false;
-    BRepClass3d_SolidClassifier& classifier = context->SolidClassifier(solid);
-    classifier.Perform(point, Precision::Confusion());
-    return classifier.State() == TopAbs_IN;
-  }
-
-  // On which side of the solid's boundary the piece lies, seen at an edge
-  // the plane's section with one face of the solid made: a point of the
-  // piece beside the edge is behind that face's outward normal (inside) or
-  // in front of it (outside). Unknown where no edge lies on one face only or
-  // the face meets the plane at too small an angle to tell.
-  TopAbs_State SideOfFace(const TopoDS_Face& area, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces,
-                          const SolidTopology& solidTopology) const {
-    const Handle(IntTools_Context)& context = m_filler.Context();
-    for (TopExp_Explorer e(area, TopAbs_EDGE); e.More(); e.Next()) {
-      const TopTools_ListOfShape* faces = edgeFaces.Seek(e.Current());
-      std::size_t index = 0;
-      if (!faces || faces->Extent() != 1 || !solidTopology.FaceIndex(faces->First(), index))
-        continue;
-      const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
-      double first = 0.0, last = 0.0;
-      const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
-      if (curve.IsNull())
-        continue;
-      const double t = 0.5 * (first + last);
-      gp_Pnt beside;
-      gp_Pnt2d uv;
-      if (BOPTools_AlgoTools3D::PointInFace(area, edge, t, kSideStep, beside, uv, context) != 0)
-        continue;
-      gp_Dir outward;
-      if (!OutwardNormalAt(edge, t, solidTopology.Face(index), outward))
-        continue;
-      const double side = gp_Vec(curve->Value(t), beside).Dot(gp_Vec(outward));
-      if (std::fabs(side) > kSideStep * kMinSideSine)
-        return side < 0.0 ? TopAbs_IN : TopAbs_OUT;
-    }
-    return TopAbs_UNKNOWN;
-  }
-
-  // For every edge on the box's face, the faces of the solid it lies on: the
-  // faces whose section with the box's face made it, and for an edge of the
-  // solid in the plane the faces around that edge.
+  // The faces whose section with the box's face made an edge, and for an
+  // edge of the solid in the plane the faces around that edge.
   TopTools_IndexedDataMapOfShapeListOfShape EdgeFaces(const SolidTopology& solidTopology) const {
     const BOPDS_DS& ds = DS();
     TopTools_IndexedDataMapOfShapeListOfShape faces;
@@ -330,6 +309,263 @@ private:
     return faces;
   }
 
+  // Its queries are not const.
+  mutable BOPAlgo_PaveFiller m_filler;
+  int m_faceIndex = -1;
+};
+
+// The same section made here, without the general intersection, where it is
+// simple: no vertex of the solid lies on the plane, every edge the plane
+// crosses is straight (so it crosses once), and every face it crosses is
+// planar (its section a line) or a cylinder square to the plane (a circle,
+// crossed by one edge: a round hole's wall). Each face's pieces are made as
+// the boolean makes them: face by face in the solid's order, the pieces of a
+// line from one crossed edge to the next along the line where they lie in
+// the face, each crossing one vertex shared by the faces beside its edge.
+class OwnSection {
+public:
+  OwnSection(const SolidTopology& solidTopology, const gp_Pln& cut)
+      : m_solid(solidTopology), m_cut(cut), m_normal(cut.Axis().Direction()) {}
+
+  // False when the section is not simple.
+  bool Split(const TopoDS_Face& boxFace, FaceSplit& split) {
+    if (boxFace.IsNull() || !CrossEdges())
+      return false;
+    split.face = boxFace;
+    AddOwnEdges(boxFace, split.edges);
+    split.context = new IntTools_Context();
+    m_box = BRepAdaptor_Surface(boxFace, false).Plane();
+    for (int i = 1; i <= m_solid.faces.Extent(); ++i)
+      if (!SectionOfFace(TopoDS::Face(m_solid.faces(i)), split))
+        return false;
+    BuildPCurves(split);
+    return true;
+  }
+
+private:
+  double Distance(const gp_Pnt& point) const { return gp_Vec(m_cut.Location(), point).Dot(gp_Vec(m_normal)); }
+
+  // Whether the box lies wholly on one side of the plane, clear of it.
+  bool Clear(const Bnd_Box& box) const {
+    if (box.IsVoid())
+      return true;
+    double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
+    box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
+    bool below = false, above = false;
+    for (const double x : {xmin, xmax})
+      for (const double y : {ymin, ymax})
+        for (const double z : {zmin, zmax}) {
+          const double d = Distance(gp_Pnt(x, y, z));
+          below = below || d < kNearPlane;
+          above = above || d > -kNearPlane;
+        }
+    return !(below && above);
+  }
+
+  // The vertex where the plane crosses each edge it crosses; false where a
+  // vertex lies on the plane or an edge that is not straight reaches it.
+  bool CrossEdges() {
+    TopTools_IndexedMapOfShape vertices;
+    TopExp::MapShapes(m_solid.shape, TopAbs_VERTEX, vertices);
+    for (int i = 1; i <= vertices.Extent(); ++i) {
+      const TopoDS_Vertex& vertex = TopoDS::Vertex(vertices(i));
+      if (std::fabs(Distance(BRep_Tool::Pnt(vertex))) <= kNearPlane + BRep_Tool::Tolerance(vertex))
+        return false;
+    }
+    for (int i = 1; i <= m_solid.edgeFaces.Extent(); ++i) {
+      const TopoDS_Edge& edge = TopoDS::Edge(m_solid.edgeFaces.FindKey(i));
+      if (BRep_Tool::Degenerated(edge))
+        continue;
+      const BRepAdaptor_Curve curve(edge);
+      if (curve.GetType() != GeomAbs_Line) {
+        Bnd_Box box;
+        BRepBndLib::Add(edge, box, false);
+        if (!Clear(box))
+          return false;
+        continue;
+      }
+      const double first = curve.FirstParameter(), last = curve.LastParameter();
+      const double d1 = Distance(curve.Value(first)), d2 = Distance(curve.Value(last));
+      if ((d1 < 0.0) == (d2 < 0.0))
+        continue;
+      TopoDS_Vertex vertex;
+      BRep_Builder().MakeVertex(vertex, curve.Value(first + (last - first) * d1 / (d1 - d2)),
+                                std::max(Precision::Confusion(), BRep_Tool::Tolerance(edge)));
+      m_crossings.Bind(edge, vertex);
+    }
+    return true;
+  }
+
+  // The vertices where the plane crosses the face's edges.
+  std::vector<TopoDS_Vertex> CrossingsOf(const TopoDS_Face& face) const {
+    std::vector<TopoDS_Vertex> crossings;
+    TopTools_MapOfShape seen;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+      if (seen.Add(e.Current()))
+        if (const TopoDS_Shape* vertex = m_crossings.Seek(e.Current()))
+          crossings.push_back(TopoDS::Vertex(*vertex));
+    return crossings;
+  }
+
+  bool SectionOfFace(const TopoDS_Face& face, FaceSplit& split) {
+    const std::vector<TopoDS_Vertex> crossings = CrossingsOf(face);
+    const BRepAdaptor_Surface surface(face, false);
+    const GeomAbs_SurfaceType type = surface.GetType();
+    if (crossings.empty()) {
+      // A plane or a cylinder the plane crosses has an edge it crosses (a
+      // whole cylinder its seam).
+      if (type == GeomAbs_Plane || type == GeomAbs_Cylinder)
+        return true;
+      Bnd_Box box;
+      BRepBndLib::Add(face, box, false);
+      return Clear(box);
+    }
+    if (type == GeomAbs_Plane) {
+      // The solid's face first, as the intersection pairs them: the line
+      // runs the same way, so its pieces come in the same order.
+      const IntAna_QuadQuadGeo section(surface.Plane(), m_box, Precision::Angular(), Precision::Confusion());
+      if (!section.IsDone() || section.TypeInter() != IntAna_Line || section.NbSolutions() != 1)
+        return false;
+      return LinePieces(face, section.Line(1), crossings, split);
+    }
+    if (type == GeomAbs_Cylinder && crossings.size() == 1) {
+      const IntAna_QuadQuadGeo section(m_box, surface.Cylinder(), Precision::Angular(), Precision::Confusion());
+      if (!section.IsDone() || section.TypeInter() != IntAna_Circle || section.NbSolutions() != 1)
+        return false;
+      const gp_Circ circle = section.Circle(1);
+      const double start = ElCLib::Parameter(circle, BRep_Tool::Pnt(crossings.front()));
+      if (!split.context->IsValidPointForFace(ElCLib::Value(start + M_PI, circle), face, Precision::Confusion()))
+        return false;
+      AddPiece(face, new Geom_Circle(circle), crossings.front(), start, crossings.front(), start + 2.0 * M_PI, split);
+      return true;
+    }
+    return false;
+  }
+
+  // The pieces of the line between the crossings along it that lie in the
+  // face.
+  bool LinePieces(const TopoDS_Face& face, const gp_Lin& line, const std::vector<TopoDS_Vertex>& crossings,
+                  FaceSplit& split) {
+    std::vector<std::pair<double, TopoDS_Vertex>> along;
+    for (const TopoDS_Vertex& vertex : crossings)
+      along.emplace_back(ElCLib::Parameter(line, BRep_Tool::Pnt(vertex)), vertex);
+    std::sort(along.begin(), along.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const Handle(Geom_Line) curve = new Geom_Line(line);
+    for (std::size_t i = 1; i < along.size(); ++i) {
+      const auto& [from, start] = along[i - 1];
+      const auto& [to, end] = along[i];
+      if (to - from <= Precision::Confusion())
+        return false;
+      if (split.context->IsValidPointForFace(ElCLib::Value(0.5 * (from + to), line), face, Precision::Confusion()))
+        AddPiece(face, curve, start, from, end, to, split);
+    }
+    return true;
+  }
+
+  void AddPiece(const TopoDS_Face& face, const Handle(Geom_Curve)& curve, const TopoDS_Vertex& start, double from,
+                const TopoDS_Vertex& end, double to, FaceSplit& split) {
+    TopoDS_Edge edge;
+    BOPTools_AlgoTools::MakeEdge(IntTools_Curve(curve, nullptr, nullptr), start, from, end, to,
+                                 Precision::Confusion(), edge);
+    AddBothWays(edge, split.edges);
+    AddFace(split.edgeFaces, edge, face);
+  }
+
+  const SolidTopology& m_solid;
+  const gp_Pln m_cut;
+  const gp_Dir m_normal;
+  gp_Pln m_box;
+  TopTools_DataMapOfShapeShape m_crossings;
+};
+
+// The piece of the box's face inside the solid, from the split.
+class InnerFaceOfSplit {
+public:
+  InnerFaceOfSplit(const MbSolid& solid, const gp_Dir& keptSide, const FaceSplit& split)
+      : m_solid(solid), m_keptSide(keptSide), m_split(split) {
+    TopExp::MapShapes(split.face, TopAbs_EDGE, m_boxEdges);
+  }
+
+  // The piece, turned outward of the kept side, with the face of the solid
+  // beside each of its edges; null when it is not one piece.
+  SPtr<MbFace> Face() const {
+    const TopoDS_Solid solid = OnlySolid(SolidAccess::Shape(m_solid));
+    if (solid.IsNull())
+      return {};
+    BOPAlgo_BuilderFace builder;
+    builder.SetFace(m_split.face);
+    builder.SetShapes(m_split.edges);
+    builder.SetContext(m_split.context);
+    builder.SetRunParallel(false);
+    builder.Perform();
+    if (builder.HasErrors())
+      return {};
+    const auto solidTopology = SolidAccess::Topology(m_solid);
+    TopoDS_Face inner;
+    for (const TopoDS_Shape& area : builder.Areas()) {
+      if (!IsInside(TopoDS::Face(area), solid, *solidTopology))
+        continue;
+      if (!inner.IsNull())
+        return {};
+      inner = TopoDS::Face(area);
+    }
+    return inner.IsNull() ? SPtr<MbFace>() : MakeFace(inner, solidTopology);
+  }
+
+private:
+  // A piece of the split face is inside the solid: none of its edges is one
+  // of the box's own, and the piece lies inside the solid (SideOfFace, or
+  // where that cannot tell, a point within the piece classified).
+  bool IsInside(const TopoDS_Face& area, const TopoDS_Solid& solid, const SolidTopology& solidTopology) const {
+    for (TopExp_Explorer e(area, TopAbs_EDGE); e.More(); e.Next())
+      if (m_boxEdges.Contains(e.Current()))
+        return false;
+    const TopAbs_State side = SideOfFace(area, solidTopology);
+    if (side != TopAbs_UNKNOWN)
+      return side == TopAbs_IN;
+    const Handle(IntTools_Context)& context = m_split.context;
+    gp_Pnt point;
+    gp_Pnt2d uv;
+    if (BOPTools_AlgoTools3D::PointInFace(area, point, uv, context) != 0)
+      return false;
+    BRepClass3d_SolidClassifier& classifier = context->SolidClassifier(solid);
+    classifier.Perform(point, Precision::Confusion());
+    return classifier.State() == TopAbs_IN;
+  }
+
+  // On which side of the solid's boundary the piece lies, seen at an edge
+  // the plane's section with one face of the solid made: a point of the
+  // piece beside the edge is behind that face's outward normal (inside) or
+  // in front of it (outside). Unknown where no edge lies on one face only or
+  // the face meets the plane at too small an angle to tell.
+  TopAbs_State SideOfFace(const TopoDS_Face& area, const SolidTopology& solidTopology) const {
+    const Handle(IntTools_Context)& context = m_split.context;
+    for (TopExp_Explorer e(area, TopAbs_EDGE); e.More(); e.Next()) {
+      const TopTools_ListOfShape* faces = m_split.edgeFaces.Seek(e.Current());
+      std::size_t index = 0;
+      if (!faces || faces->Extent() != 1 || !solidTopology.FaceIndex(faces->First(), index))
+        continue;
+      const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+      double first = 0.0, last = 0.0;
+      const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+      if (curve.IsNull())
+        continue;
+      const double t = 0.5 * (first + last);
+      gp_Pnt beside;
+      gp_Pnt2d uv;
+      if (BOPTools_AlgoTools3D::PointInFace(area, edge, t, kSideStep, beside, uv, context) != 0)
+        continue;
+      const gp_Pnt onEdge = curve->Value(t);
+      gp_Dir outward;
+      if (!OutwardNormalAt(edge, t, onEdge, solidTopology.Face(index), outward))
+        continue;
+      const double side = gp_Vec(onEdge, beside).Dot(gp_Vec(outward));
+      if (std::fabs(side) > kSideStep * kMinSideSine)
+        return side < 0.0 ? TopAbs_IN : TopAbs_OUT;
+    }
+    return TopAbs_UNKNOWN;
+  }
+
   // Of the faces an edge lies on, the one that reaches from the edge into the
   // kept side (the one the cut solid keeps beside the edge); null when not
   // exactly one does.
@@ -353,7 +589,7 @@ private:
       across.Normalize();
       if (gp_Vec(m_keptSide).Dot(across) < 0.0)
         across.Reverse();
-      if (!m_filler.Context()->IsValidPointForFace(middle.Translated(across * kSideStep), face, Precision::Confusion()))
+      if (!m_split.context->IsValidPointForFace(middle.Translated(across * kSideStep), face, Precision::Confusion()))
         continue;
       if (!kept.IsNull())
         return {};
@@ -363,8 +599,7 @@ private:
   }
 
   // The piece as a face whose edges' neighbours are the solid's faces.
-  SPtr<MbFace> MakeFace(TopoDS_Face piece, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces,
-                        const std::shared_ptr<const SolidTopology>& solidTopology) const {
+  SPtr<MbFace> MakeFace(TopoDS_Face piece, const std::shared_ptr<const SolidTopology>& solidTopology) const {
     gp_Pln plane;
     if (!PlaneOf(piece, plane))
       return {};
@@ -382,7 +617,7 @@ private:
     for (TopExp_Explorer e(piece, TopAbs_EDGE); e.More(); e.Next()) {
       if (topology->edgeFaces.Contains(e.Current()))
         continue;
-      const TopTools_ListOfShape* faces = edgeFaces.Seek(e.Current());
+      const TopTools_ListOfShape* faces = m_split.edgeFaces.Seek(e.Current());
       const TopoDS_Face neighbour = faces ? KeptNeighbour(TopoDS::Edge(e.Current()), *faces) : TopoDS_Face();
       if (neighbour.IsNull())
         return {};
@@ -395,13 +630,20 @@ private:
   }
 
   const MbSolid& m_solid;
-  const gp_Pln m_cut;
   const gp_Dir m_keptSide;
-  // Its queries are not const.
-  mutable BOPAlgo_PaveFiller m_filler;
-  int m_faceIndex = -1;
-  TopoDS_Face m_face;
+  const FaceSplit& m_split;
+  TopTools_IndexedMapOfShape m_boxEdges;
 };
+
+// The split of the box's face on the plane, as the section asked for makes
+// it; false when that section cannot.
+bool SplitBoxFace(const MbSolid& solid, const TopoDS_Shape& box, const gp_Pln& cut, MbePlaneSection section,
+                  FaceSplit& split) {
+  const auto topology = SolidAccess::Topology(solid);
+  if (section == MbePlaneSection::General)
+    return GeneralSection(solid, box, cut).Split(*topology, split);
+  return OwnSection(*topology, cut).Split(BoxFaceOn(box, cut), split);
+}
 
 // The faces of the cut solid that lie on the plane.
 Faces CutSolidFacesOnPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive, std::string* error) {
@@ -423,13 +665,25 @@ Faces CutSolidFacesOnPlane(const MbSolid& solid, const MbPlacement3D& plane, boo
 
 } // namespace
 
-Faces PlaneCutFaces(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive, std::string* error) {
+Faces PlaneCutFaces(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive, std::string* error,
+                    MbePlaneSection section) {
   return occt::Guarded(error, "plane cut", Faces(), [&]() -> Faces {
     const TopoDS_Shape box = gemkern::detail::KeptSideBox(SolidAccess::Shape(solid), plane, keepPositive, error);
     if (box.IsNull())
       return {};
-    if (SPtr<MbFace> face = PlaneSection(solid, box, plane, keepPositive).InnerFace())
-      return {face};
+    const gp_Pln cut(occt::ToGp(plane));
+    const gp_Dir keptSide = keepPositive ? cut.Axis().Direction() : cut.Axis().Direction().Reversed();
+    FaceSplit split;
+    bool made = SplitBoxFace(solid, box, cut, section, split);
+    if (!made && section == MbePlaneSection::Direct)
+      return {};
+    if (!made && section == MbePlaneSection::Any) {
+      split = FaceSplit();
+      made = SplitBoxFace(solid, box, cut, MbePlaneSection::General, split);
+    }
+    if (made)
+      if (SPtr<MbFace> face = InnerFaceOfSplit(solid, keptSide, split).Face())
+        return {face};
     return CutSolidFacesOnPlane(solid, plane, keepPositive, error);
   });
 }

@@ -199,6 +199,18 @@ const VerbRegistrar selectObject("select", "select REF|none", [](Session& s, con
   Session::Check(s.Actions().Select(object, s.Plugin().actions.propertiesObject));
 });
 
+// Ctrl+click: objects added to the selection; the property list stays as
+// it is.
+const VerbRegistrar selectAdd("select add", "select add REF...", [](Session& s, const Words& args) {
+  if (args.empty()) throw ScriptError("usage: select add REF...");
+  const auto selection = s.Active3D()->GetSelectionManager();
+  for (const std::string& ref : args) {
+    auto object = s.FindObject(ref);
+    if (!object) throw ScriptError("'" + ref + "' is no object of the model tree");
+    selection->Select(SmartPtr<zkapi::IZelkorAPIObject>(object));
+  }
+});
+
 const VerbRegistrar property("property", "property ID VALUE", [](Session& s, const Words& args) {
   if (args.size() < 2) throw ScriptError("usage: property ID VALUE");
   int result = 0;
@@ -469,6 +481,13 @@ const VerbRegistrar expectPhantoms("expect phantoms", "expect phantoms N", [](Se
   NeedArgs(args, 1, "expect phantoms N");
   const int shown = s.Active3D()->Tessellation()->VisibleCount();
   Expect(shown == ParseInt(args[0]), "the document shows " + std::to_string(shown) + " phantoms");
+});
+
+const VerbRegistrar expectUndoSteps("expect undo steps", "expect undo steps N", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "expect undo steps N");
+  const std::size_t steps = s.Active3D()->UndoSteps().size();
+  Expect(steps == static_cast<std::size_t>(ParseInt(args[0])),
+         "the document recorded " + std::to_string(steps) + " undo steps");
 });
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "DSTV/NCFileWriter.h"
 #include "DSTV/ed_NCConverter.h"
+#include "IFC/MetalStructIFCData.h"
 #include "core/ObjectKinds.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ObjectProperties.h"
@@ -39,6 +40,32 @@ IShapeTarsaParamPtr TarsaParams(const IAPIObjectPtr& params) {
   if (const IPlateObject3DParamPtr plate{params}) return plate->GetTarsaParam();
   if (const IMetalStructObject3DParamPtr profile = ProfileParams(params)) return profile->GetTarsaParam();
   return mardune::TarsaParamOfRecord(IUserParametersPtr(params));
+}
+
+// The import parameters of an imported profile or plate; empty for others.
+IImportAssortmentParamPtr ImportParams(const IAPIObjectPtr& params) {
+  if (GetProfileAssortmentType(params) != at_Import) return {};
+  if (const IPlateObject3DParamPtr plate{params}) return plate->GetImportParam();
+  if (const IMetalStructObject3DParamPtr profile = ProfileParams(params)) return profile->GetImportParam();
+  return {};
+}
+
+// The section kind an import record gives; unknown without one.
+ImportProfileType ImportedSectionType(const IImportAssortmentParamPtr& import) {
+  MetalStructIFCData record;
+  return import && record.load(import->GetImportRecord()) ? record.m_profileType : ImportProfileType::unknown;
+}
+
+// The standard dimensions of the imported section's descriptor; zeros
+// without one.
+std::array<double, 5> ImportedDimensions(const IAPIObjectPtr& params) {
+  std::array<double, 5> dimensions{};
+  const IImportAssortmentParamPtr import = ImportParams(params);
+  const IProfileDescPtr desc = import ? createDesc(ImportedSectionType(import)) : nullptr;
+  if (!desc || !desc->load(import->GetImportDescription())) return dimensions;
+  for (int type = stdt_heigth; type <= stdt_radius; ++type)
+    dimensions[type] = desc->GetSTDimensionValue(static_cast<STDimensionType>(type));
+  return dimensions;
 }
 
 // The header's properties in the DSTV property library.
@@ -87,17 +114,21 @@ ProfileType GetProfileTypeOf(const std::wstring& kindGuid, const IAPIObjectPtr& 
   switch (GetProfileAssortmentType(params)) {
     case at_Tarsa:
       return ProfileTypeFromTarsaCode(GetTarsaProfileCodeOf(params));
+    case at_Import:
+      return ProfileTypeFromImportType(ImportedSectionType(ImportParams(params)));
     default:
       return ncpt_unknown;
   }
 }
 
 double GetSTDimensionValueOf(const IAPIObjectPtr& params, ProfileType kind, STDimensionType type) {
+  if (GetProfileAssortmentType(params) == at_Import) return ImportedDimensions(params)[type];
   if (GetProfileAssortmentType(params) != at_Tarsa) return 0.0;
   return GetTarsaTyposizeValueOf(params, GetTarsaVariableName(type, kind));
 }
 
 std::array<double, 5> GetSTDimensionsOf(const IAPIObjectPtr& params, ProfileType kind) {
+  if (GetProfileAssortmentType(params) == at_Import) return ImportedDimensions(params);
   std::array<double, 5> dimensions{};
   const IShapeTarsaParamPtr tarsa = TarsaParams(params);
   if (!tarsa) return dimensions;

@@ -129,7 +129,8 @@ bool NCEditor::AddRemoveNewObject(const IBodyPtr& body) {
     RemoveProfileByIndex(listed);
     return true;
   }
-  if (GetAssortmentType(body) != at_Tarsa) {
+  const AssortmentType source = GetAssortmentType(body);
+  if (source != at_Tarsa && source != at_Import) {
     ZelkorAppl::ShowBalloon(LoadStr(kRefusedPartText), zkMessageWarning);
     return false;
   }

@@ -104,6 +104,14 @@ void FerrolanBaseProcess::HookUpEditor(const IModelObjectPtr& workObject, bool c
     SetEditFeature(std::make_shared<EditFeatureHelper>(document, feature));
 }
 
+void FerrolanBaseProcess::ConfigureHostProcess(const IProcessPtr& process, int takeMode) {
+  AdviseProcess3DEvents();
+  process->SetOptions(0xFFFE);
+  process->SetResModule(GetResModule());
+  process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
+  process->SetTakeMode(takeMode);
+}
+
 // ---- keys
 
 bool FerrolanBaseProcess::KeyDown(int& keyCode, int keyFlags, IPressedKeysPtr keys) {

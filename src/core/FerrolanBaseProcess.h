@@ -72,6 +72,10 @@ public:
   // Whether the id starts this very command; true for every id here.
   virtual bool IsSameIdCommand(int command);
 
+  // Hears the host process's 3D events and gives it the plug-in's panel
+  // options, resources, the command's context menu and the pick mode.
+  void ConfigureHostProcess(const IProcessPtr& process, int takeMode);
+
   // Grows the set by every face reachable across smooth edges.
   void collectSmoothlyConnectedFaces(FaceSet& connectedFaces);
 

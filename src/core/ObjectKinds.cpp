@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "mardune/Lofting.h"
+
 namespace {
 
 struct EditKind {
@@ -36,6 +38,9 @@ constexpr EditKind kEditKinds[] = {
     {EDIT_CMD_METALSTRUCT_BY_POINTS, METALSTRUCT_GUID},
     {EDIT_CMD_METALSTRUCT_BY_POINT_AND_VECTOR, METALSTRUCT_GUID},
     {EDIT_CMD_METALSTRUCT_BY_CURVE, METALSTRUCT_GUID},
+    // Production output: the framework's linkage and allowance objects.
+    {EDIT_CMD_LINKAGE, LINKAGE_GUID},
+    {EDIT_CMD_ALLOWANCE, ALLOWANCE_GUID},
 };
 
 }  // namespace

@@ -39,7 +39,7 @@ void SetImportParam(const IImportAssortmentParamPtr& import, const ImportMetalSt
   record.save(text);
   import->SetImportRecord(text);
   if (!record.m_sectionContours.empty() || !record.m_sizes.empty())
-    import->SetImportContours(record.m_sectionContours, record.m_sizes);
+    import->SetImportSection(record.m_sectionContours, record.m_sizes);
 }
 
 void Name(const NewObject& made, const ImportMetalStructData& record) {

@@ -286,6 +286,28 @@ pugi::xml_node RecordElement(const std::wstring& text, const std::wstring& name,
   return root && ToUtf8(name) == root.name() ? root : pugi::xml_node();
 }
 
+// The fields both records have: which component of which panel of which
+// file, its sizes and its kind.
+template <class Record>
+void SaveComponent(pugi::xml_node& node, const Record& record) {
+  SetText(node, objIdXMLName, record.m_obj_id);
+  SetText(node, compTypeXMLName, record.m_comp_type);
+  SetValue(node, compIdXMLName, record.m_comp_id);
+  SetText(node, fileNameXMLName, record.m_file_name);
+  SetText(node, sizesXMLName, record.m_sizes);
+  SetValue(node, pluginTypeXMLName, static_cast<int>(record.m_pluginType));
+}
+
+template <class Record>
+void LoadComponent(const pugi::xml_node& node, Values& values, Record& record) {
+  record.m_obj_id = Text(node, objIdXMLName);
+  record.m_comp_type = Text(node, compTypeXMLName);
+  record.m_comp_id = values.Int32(compIdXMLName);
+  record.m_file_name = Text(node, fileNameXMLName);
+  record.m_sizes = Text(node, sizesXMLName);
+  record.m_pluginType = values.PluginType();
+}
+
 }  // namespace
 
 namespace import_xml {
@@ -293,14 +315,9 @@ namespace import_xml {
 void ImportMetalStructData::save(std::wstring& text) const {
   pugi::xml_document doc;
   pugi::xml_node node = doc.append_child(ToUtf8(metalStructXMLDataName).c_str());
-  SetText(node, objIdXMLName, m_obj_id);
-  SetText(node, compTypeXMLName, m_comp_type);
-  SetValue(node, compIdXMLName, m_comp_id);
-  SetText(node, fileNameXMLName, m_file_name);
-  SetText(node, sizesXMLName, m_sizes);
+  SaveComponent(node, *this);
   SetText(node, nameXMLName, m_name);
   SetText(node, profileMarkXMLName, m_profileMark);
-  SetValue(node, pluginTypeXMLName, static_cast<int>(m_pluginType));
   SetValue(node, lengthXMLName, m_length);
   SetValue(node, materialSideKey, static_cast<int>(m_materialSide));
   SetText(node, facetSurfaceXMLName, m_facetSurface);
@@ -329,14 +346,9 @@ bool ImportMetalStructData::load(const std::wstring& text) {
     return false;
   Values values(node);
   ImportMetalStructData record;
-  record.m_obj_id = Text(node, objIdXMLName);
-  record.m_comp_type = Text(node, compTypeXMLName);
-  record.m_comp_id = values.Int32(compIdXMLName);
-  record.m_file_name = Text(node, fileNameXMLName);
-  record.m_sizes = Text(node, sizesXMLName);
+  LoadComponent(node, values, record);
   record.m_name = Text(node, nameXMLName);
   record.m_profileMark = Text(node, profileMarkXMLName);
-  record.m_pluginType = values.PluginType();
   record.m_length = values.Double(lengthXMLName);
   record.m_materialSide =
       static_cast<MaterialSideEnum>(values.Integer(materialSideKey, 0, static_cast<int>(MaterialSideEnum::Out)));
@@ -372,12 +384,7 @@ bool ImportMetalStructData::load(const std::wstring& text) {
 void ImportOperationData::save(std::wstring& text) const {
   pugi::xml_document doc;
   pugi::xml_node node = doc.append_child(ToUtf8(operationXMLDataName).c_str());
-  SetText(node, objIdXMLName, m_obj_id);
-  SetText(node, compTypeXMLName, m_comp_type);
-  SetValue(node, compIdXMLName, m_comp_id);
-  SetText(node, fileNameXMLName, m_file_name);
-  SetText(node, sizesXMLName, m_sizes);
-  SetValue(node, pluginTypeXMLName, static_cast<int>(m_pluginType));
+  SaveComponent(node, *this);
   SetText(node, Converters::FromUtf8(refObjIdKey), m_ref.first);
   SetValue(node, refCompIdKey, m_ref.second);
   SetValue(node, geometryKey, WriteGeometry({MbPlacement3D(), MbVector3D(), m_sectionContours}).c_str());
@@ -391,12 +398,7 @@ bool ImportOperationData::load(const std::wstring& text) {
     return false;
   Values values(node);
   ImportOperationData record;
-  record.m_obj_id = Text(node, objIdXMLName);
-  record.m_comp_type = Text(node, compTypeXMLName);
-  record.m_comp_id = values.Int32(compIdXMLName);
-  record.m_file_name = Text(node, fileNameXMLName);
-  record.m_sizes = Text(node, sizesXMLName);
-  record.m_pluginType = values.PluginType();
+  LoadComponent(node, values, record);
   record.m_ref.first = xmltext::ReadText(node, refObjIdKey);
   record.m_ref.second = static_cast<std::int32_t>(values.Integer(refCompIdKey, INT32_MIN, INT32_MAX));
   Geometry geometry;

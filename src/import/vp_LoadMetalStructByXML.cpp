@@ -57,7 +57,7 @@ void LoadStructuresByAveva::ShowControls() {
     InitPropertyControl(control, kFileControl, IDS_LOAD_BY_AVEVA_FILE, IDS_LOAD_BY_AVEVA_FILE, true,
                         zkNameAlwaysVisible, true);
     file->SetFilter(LoadStr(IDS_LOAD_BY_AVEVA_FILTER));
-    file->SetDialogTitle(LoadStr(IDS_LOAD_BY_AVEVA_TAB_NAME));
+    file->SetTitle(LoadStr(IDS_LOAD_BY_AVEVA_TAB_NAME));
   }
   UpdateControls();
 }

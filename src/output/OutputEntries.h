@@ -1,12 +1,12 @@
 #pragma once
 // What the plug-in core calls in the production-output feature: allowances,
 // linkages and lofting (command kinds), the specification wizard and the
-// drawing command. Until the feature is built they only note that they were
-// asked for (NotBuilt.cpp); the feature replaces both files. The NC export
-// command is built (DSTV/vp_NCConverter.h).
+// drawing command. The NC export command is in DSTV/vp_NCConverter.h.
 #include <memory>
 #include <string>
 
+#include "core/Ferrolan.h"
+#include "res/Ferrolan_res.h"
 #include "zkapi/zkapi.h"
 
 class ShapeMng;

@@ -40,11 +40,7 @@ void SheetProcess::RunProcess() {
   AdviseForManipulator(IProcess3DPtr(process));
   if (!process)
     return;
-  AdviseProcess3DEvents();
-  process->SetOptions(0xFFFE);
-  process->SetResModule(GetResModule());
-  process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
-  process->SetTakeMode(1);
+  ConfigureHostProcess(process, 1);
   SetLoopProc(true);
   if (!InitProcessParam() || !GetPropertyManager())
     return;

@@ -28,18 +28,13 @@ const std::vector<CommandCase>& ActionCases() {
   static const std::vector<CommandCase> cases = {
       {4, Wireframe(1)},
       {5, Wireframe(2)},
-      {23, L"note not built: RunFerrolanSpcWizzard"},
+      // The wizard with nothing selected.
+      {23, L"balloon 48 " + LoadStr(IDS_SPC_WIZZARD_NO_OBJ_MSG)},
       {27, Welding(2)},
       {28, Welding(3)},
       {30, NotBuilt(L"SaveStandartSolution", 18)},
       {31, NotBuilt(L"CreateStandartSolution", 19)},
       {33, NotBuilt(L"CreateStandartSolution", 19)},
-      {41, NotBuilt(L"RunLoadStructuresByIFC", 26)},
-      {48, NotBuilt(L"FLCreateLofting", 36)},
-      {49, NotBuilt(L"FLCreateAllowance", 33)},
-      {972, NotBuilt(L"FLCreateAllowance", 33)},
-      {50, NotBuilt(L"FLCreateLinkage", 34)},
-      {969, NotBuilt(L"FLCreateLinkage", 34)},
   };
   return cases;
 }
@@ -54,6 +49,13 @@ std::vector<int> AllTableIds() {
   ids.push_back(53);  // the hull XML import
   for (int id = 969; id <= 998; ++id) ids.push_back(id);
   return ids;
+}
+
+// The texts of the errors in the journal.
+std::vector<std::wstring> ErrorsOf(zkhost::HostApplication& app) {
+  std::vector<std::wstring> texts;
+  for (const auto& entry : app.GetJournal().OfKind(zkhost::JournalEntry::Error)) texts.push_back(entry.text);
+  return texts;
 }
 
 std::wstring ErrorNo3DDocument() { return L"error " + LoadStr(30316); }
@@ -72,13 +74,23 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
 // The profile, plate, surface plate, belt and cutting commands and their
 // edit ids (no object to edit: a new one).
 TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
-  for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993, 37, 981, 38, 980, 9, 995, 10, 12, 992, 13, 14, 991}) {
+  for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993, 37, 981, 38, 980, 9, 995, 10, 12, 992, 13, 14, 991, 48, 49,
+                 972, 50, 969}) {
     ClearJournal();
     RunCommand(id, zkRunCommandNormal);
     ASSERT_TRUE(part->RunningProcess()) << id;
     EXPECT_TRUE(Journal().empty()) << id;
     part->RunningProcess()->Stop();
   }
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The IFC import starts its command.
+TEST_F(CommandDispatchTest, TheIfcImportStartsItsCommand) {
+  RunCommand(LOAD_METALSTRUCT_BY_IFC, zkRunCommandNormal);
+  ASSERT_TRUE(part->RunningProcess());
+  EXPECT_TRUE(Journal().empty());
+  part->RunningProcess()->Stop();
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
@@ -171,29 +183,38 @@ TEST_F(CommandDispatchTest, AnOlderFileGetsTheWarningBalloonAndTheCommandStillRu
   part->SetFileVersion(zkhost::kCurrentFileVersion - 1);
   const std::wstring balloon = L"balloon 48 " + LoadStr(30315);
   RunCommand(SHOW_HELP, zkRunCommandNormal);
-  RunCommand(50, zkRunCommandNormal);
+  RunCommand(SPC_WIZZARD, zkRunCommandNormal);
   RunCommand(18, zkRunCommandNormal);
   EXPECT_EQ(Journal(), (std::vector<std::wstring>{balloon, L"help Ferrolan 0", balloon,
-                                                  NotBuilt(L"FLCreateLinkage", 34), balloon}));
+                                                  L"balloon 48 " + LoadStr(IDS_SPC_WIZZARD_NO_OBJ_MSG), balloon}));
 }
 
 // The drawing command takes the template flag and the template's full name
-// from the configuration stored in the document when the command starts.
-TEST_F(CommandDispatchTest, DrawingPassesTheTemplateFlagAndAlwaysTheFullTemplateName) {
+// from the configuration stored in the document when the command starts:
+// with the flag set the template is read (the default one is not on this
+// machine, and the command says so, naming it); without it the command runs
+// on the plain sheet.
+TEST_F(CommandDispatchTest, DrawingReadsTheTemplateOnlyWhenTheFlagIsSet) {
   auto stored = StoredConfig(part);
   ASSERT_TRUE(stored);
   const std::wstring fullName = stored->m_documentationTemplateFile.GetFullFileName();
   ASSERT_FALSE(fullName.empty());
-  const auto expected = [&](int flag) {
-    return L"note not built: RunDocumentationCommand template " + std::to_wstring(flag) + L" " + fullName;
-  };
   for (int stored_flag : {0, 1, 7, -3}) {
     auto manager = CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(part));
     std::dynamic_pointer_cast<FerrolanConfig>(manager->GetWorkConfig())->m_templateEnabled = stored_flag;
     manager->WriteConfig();
     ClearJournal();
     RunCommand(CREATE_DRAWING, zkRunCommandNormal);
-    EXPECT_EQ(Journal(), std::vector<std::wstring>{expected(stored_flag != 0 ? 1 : 0)}) << stored_flag;
+    if (stored_flag == 0) {
+      ASSERT_TRUE(part->RunningProcess());
+      EXPECT_TRUE(Journal().empty());
+      part->RunningProcess()->Stop();
+      continue;
+    }
+    EXPECT_FALSE(part->RunningProcess()) << stored_flag;
+    const auto errors = ErrorsOf(*app);
+    ASSERT_EQ(errors.size(), 1u) << stored_flag;
+    EXPECT_NE(errors[0].find(fullName + L": no such file"), std::wstring::npos) << errors[0];
   }
 }
 
@@ -203,12 +224,13 @@ TEST_F(CommandDispatchTest, CommandsOfAnotherDocumentUseThatDocumentsConfigurati
   std::dynamic_pointer_cast<FerrolanConfig>(manager->GetWorkConfig())->m_templateEnabled = 1;
   manager->WriteConfig();
   RunCommand(CREATE_DRAWING, zkRunCommandNormal);
+  EXPECT_EQ(ErrorsOf(*app).size(), 1u);
+  EXPECT_FALSE(second->RunningProcess());
   app->SetActiveDocument(SmartPtr<zkhost::HostDocument>(part));
   RunCommand(CREATE_DRAWING, zkRunCommandNormal);
-  const auto notes = Notes();
-  ASSERT_EQ(notes.size(), 2u);
-  EXPECT_NE(notes[0].find(L"template 1 "), std::wstring::npos);
-  EXPECT_NE(notes[1].find(L"template 0 "), std::wstring::npos);
+  EXPECT_EQ(ErrorsOf(*app).size(), 1u);
+  ASSERT_TRUE(part->RunningProcess());
+  part->RunningProcess()->Stop();
 }
 
 }  // namespace

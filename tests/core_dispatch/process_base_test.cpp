@@ -11,7 +11,7 @@
 namespace dispatch_test {
 namespace {
 
-// A command of the plug-in not built yet (the linkage).
+// Another command of the plug-in (the linkage).
 constexpr int kLinkageCommand = 50;
 
 class ProcessBaseTest : public PluginTest {
@@ -240,7 +240,10 @@ TEST_F(HandOverTest, TheHostRunsTheRequestedCommandAfterTheRunningOneEnded) {
   EXPECT_FALSE(app->RequestLibCommand(L"Ferrolan", kLinkageCommand));
   EXPECT_FALSE(command->GetProcess()->IsRunning());
   EXPECT_TRUE(command->IsConfirmed()) << "completed with Enter";
-  EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: FLCreateLinkage kind 34"});
+  ASSERT_TRUE(part->RunningProcess()) << "the linkage command runs";
+  EXPECT_NE(part->RunningProcess().get(), command->GetProcess().get());
+  EXPECT_TRUE(Notes().empty());
+  part->RunningProcess()->Stop();
 }
 
 // ---- smooth faces

@@ -35,7 +35,8 @@ bool IsBuiltKind(int kind) {
                     ptCreateChamfer, ptCreateRounding, ptCreatePuncture, ptCreateUnstitch, ptCreatePatch,
                     ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate, ptCreateHole,
                     ptCreateFasteningElement, ptCreateSurfaceInsulation, ptCreateBodyInsulation,
-                    ptCreateProfileInsulation, ptCopyStructuresByPoints, ptCopyStructuresByPlace,
+                    ptCreateProfileInsulation, ptCreateAllowance, ptCreateLinkage, ptDXFConvert,
+                    ptLoadMetalStructByIFC, ptCopyStructuresByPoints, ptCopyStructuresByPlace,
                     ptLoadMetalStructByAveva})
     if (kind == built) return true;
   return IsProfileKind(kind);

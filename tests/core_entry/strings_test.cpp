@@ -219,6 +219,9 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {IDS_LOAD_BY_AVEVA_BAD_FILE, {std::wstring(L"GOST 5915-70"), std::wstring(L"no such file")}},
       {IDS_LOAD_BY_AVEVA_PREPARED, {42LL, 42LL}},
       {IDS_LOAD_BY_AVEVA_SKIPPED, number},
+      {IDS_IFC_IMPORT_SUMMARY, {42LL, 42LL, 42LL}},
+      {IDS_IFC_IMPORT_UNREADABLE, {std::wstring(L"GOST 5915-70"), std::wstring(L"truncated")}},
+      {IDS_IFC_IMPORT_SKIPPED, name},
       {18700, name},  // a copy not built (asked for by number)
   };
   for (const std::string language : {"", "ru"}) {

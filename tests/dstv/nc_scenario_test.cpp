@@ -90,7 +90,9 @@ TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
 
 // The demo session builds a frame with four base plates and writes the NC
 // files of its eight straight members and its plates into its working
-// folder: one valid file per part.
+// folder: one valid file per part. It also imports a platform of an IFC
+// file (columns PC1 to PC4, beams PB1 to PB4, the plate Deck) and writes its
+// nine members.
 TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
   const std::string zelkor = test_paths::Zelkor().string();
   const std::string data = test_paths::TestData().string();
@@ -102,11 +104,17 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
 
   // Four 4 m columns, two 6 m and two 4 m beams.
   std::map<double, int> lengths;
+  std::map<std::string, int> imported;  // profile code -> files of the platform
   int plates = 0, cutOuts = 0;
   for (const auto& entry : std::filesystem::directory_iterator(out.Path())) {
     if (entry.path().extension() != ".nc") continue;
     SCOPED_TRACE(entry.path().filename().string());
     const DstvFile parsed = ParseDstvFile(entry.path().string());
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("PC", 0) == 0 || name.rfind("PB", 0) == 0 || name.rfind("Deck", 0) == 0) {
+      ++imported[parsed.header.texts[7]];
+      continue;
+    }
     if (parsed.header.texts[7] == "B") {
       ++plates;
       EXPECT_DOUBLE_EQ(parsed.header.length, 400);
@@ -121,6 +129,7 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
   EXPECT_EQ(lengths, (std::map<double, int>{{4000, 6}, {6000, 2}}));
   EXPECT_EQ(plates, 4);
   EXPECT_EQ(cutOuts, 1);  // the sketched plate's
+  EXPECT_EQ(imported, (std::map<std::string, int>{{"I", 4}, {"U", 4}, {"B", 1}}));
 }
 
 // Two beams of one section and steel grade, exported with the header option

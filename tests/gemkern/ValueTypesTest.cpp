@@ -185,6 +185,12 @@ TEST(Placement3D, MissingOrParallelSecondDirectionGetsAFixedPerpendicular) {
   EXPECT_FALSE(p.InitYZ(MbCartPoint3D(5, 5, 5), MbVector3D(0, 1, 0), MbVector3D()));
   ExpectPoint(p.GetOrigin(), 5, 5, 5);
   EXPECT_TRUE(p.GetAxisZ().IsSame(before.GetAxisZ()));
+  // A zero Y direction (a stiffener without inclination) gives a fixed
+  // perpendicular, not NaN axes.
+  MbPlacement3D upright;
+  ASSERT_TRUE(upright.InitYZ(MbCartPoint3D(), MbVector3D(), MbVector3D(0, 0, 2)));
+  ExpectOrthonormalRight(upright);
+  ExpectVector(upright.GetAxisZ(), 0, 0, 1);
 }
 
 TEST(Placement3D, MatricesAndLocalCoordinates) {

@@ -57,7 +57,7 @@ TEST_F(HullCommandTest, EnterMakesTheObjectsInOneUndoStepWithTheirRecords) {
   ASSERT_TRUE(inverse);
   EXPECT_TRUE(inverse->GetPoint(true) == MbCartPoint3D(4500, 2000, 1000));
   EXPECT_TRUE(inverse->GetPoint(false) == MbCartPoint3D(4500, 0, 1000));
-  EXPECT_EQ(inverse->GetImportParam()->GetImportSectionName(), L"FB120x10");
+  EXPECT_EQ(inverse->GetImportParam()->GetImportDescription(), L"FB120x10");
 }
 
 TEST_F(HullCommandTest, EscAndAMalformedFileMakeNothing) {

@@ -21,8 +21,8 @@ using namespace msrecord;
 constexpr double kDegree = Math::PI / 180.0;
 
 // Keys of a profile's section: what TakeSectionOf copies.
-constexpr const wchar_t* kSectionKeys[] = {kAssortType, kSectionContours, kTarsa,        kQuorrel,
-                                            kUser,       kImportRecord,    kImportSection};
+constexpr const wchar_t* kSectionKeys[] = {kAssortType, kSectionContours, kTarsa, kQuorrel, kUser, kImportRecord,
+                                           kImportDesc};
 
 class MetalStructParamView : public IMetalStructObject3DParam,
                              public ISpecificPoints3DParam,
@@ -246,6 +246,7 @@ public:
       place = *found;
     return found.has_value();
   }
+  SPtr<MbCurve3D> GetGuideCurve() const override { return GetPathCurve(); }
   bool GetDSTVCoordSystem(bool /*flag*/, MbPlacement3D& place) const override {
     const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*m_record);
     if (geometry)
@@ -265,10 +266,10 @@ public:
   // ---- IImportAssortmentParam
   std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }
   void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
-  MbContourPtrList GetImportContours() const override { return msrecord::GetImportContours(*m_record); }
-  std::wstring GetImportSectionName() const override { return GetText(*m_record, msrecord::kImportSection); }
-  void SetImportContours(const MbContourPtrList& contours, const std::wstring& name) override {
-    msrecord::SetImportContours(*m_record, contours, name);
+  MbContourPtrList GetImportContours() const override { return ImportContours(*m_record); }
+  std::wstring GetImportDescription() const override { return GetText(*m_record, kImportDesc); }
+  void SetImportSection(const MbContourPtrList& contours, const std::wstring& description) override {
+    SetImportSectionOf(*m_record, contours, description);
   }
 
 private:

@@ -172,13 +172,13 @@ void SetContours(IUserParameters& record, const MbContourPtrList& contours) {
   record.SetParam(kSectionContours, BytesOfContours(contours));
 }
 
-MbContourPtrList GetImportContours(const IUserParameters& record) {
+MbContourPtrList ImportContours(const IUserParameters& record) {
   return ContoursOfBytes(GetBytes(record, kSectionContours)).value_or(MbContourPtrList());
 }
 
-void SetImportContours(IUserParameters& record, const MbContourPtrList& contours, const std::wstring& sectionName) {
+void SetImportSectionOf(IUserParameters& record, const MbContourPtrList& contours, const std::wstring& description) {
   SetContours(record, contours);
-  record.SetParam(kImportSection, sectionName);
+  record.SetParam(kImportDesc, description);
 }
 
 }  // namespace mardune::msrecord

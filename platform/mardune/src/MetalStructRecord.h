@@ -45,7 +45,7 @@ inline constexpr const wchar_t* kDisplayName = L"displayName";
 inline constexpr const wchar_t* kUseMaterial = L"useMaterial";
 inline constexpr const wchar_t* kMaterialName = L"materialName";
 inline constexpr const wchar_t* kImportMaterial = L"importMaterial";
-inline constexpr const wchar_t* kImportSection = L"importSection";  // section name of the import contours
+inline constexpr const wchar_t* kImportDesc = L"importDesc";
 // Set by the mass calculation (ZelkorAppl::SetMassInertiaParams).
 inline constexpr const wchar_t* kMassDensity = ZelkorAppl::kMassDensityKey;
 inline constexpr const wchar_t* kMassMaterial = ZelkorAppl::kMassMaterialKey;
@@ -88,10 +88,10 @@ void SetPieces(IUserParameters& record, const std::vector<MetalStructPathPiece>&
 std::optional<MbContourPtrList> ContoursOfBytes(const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> BytesOfContours(const MbContourPtrList& contours);
 void SetContours(IUserParameters& record, const MbContourPtrList& contours);
-// The contours an import gave (kSectionContours) and their section name
-// (kImportSection); no contours for damaged bytes.
-MbContourPtrList GetImportContours(const IUserParameters& record);
-void SetImportContours(IUserParameters& record, const MbContourPtrList& contours, const std::wstring& sectionName);
+// The section an import gave (kSectionContours, empty for none or damaged
+// bytes) and the text of its descriptor (kImportDesc).
+MbContourPtrList ImportContours(const IUserParameters& record);
+void SetImportSectionOf(IUserParameters& record, const MbContourPtrList& contours, const std::wstring& description);
 
 }  // namespace mardune::msrecord
 

@@ -73,38 +73,39 @@ SPtr<MbRegion> RectangleRegion(const IUserParameters& record, std::wstring* erro
   return region;
 }
 
-// The region of a plate's loops kept as one byte image; 'owner' names the
-// loops in the reasons.
-SPtr<MbRegion> LoopsRegion(const std::vector<std::uint8_t>& bytes, const std::wstring& owner, std::wstring* error) {
-  const std::optional<MbContourPtrList> loops = ContoursOfBytes(bytes);
+// The loops of the plate's sketch moved by its offsets.
+SPtr<MbRegion> SketchRegion(const IUserParameters& record, std::wstring* error) {
+  const std::optional<MbContourPtrList> loops = ContoursOfBytes(GetBytes(record, kSketchLoops));
   if (!loops || loops->empty()) {
-    SetError(error, owner + L" holds no closed loops");
+    SetError(error, L"the plate's sketch holds no closed loops");
     return nullptr;
   }
   std::wstring reason;
   const std::optional<ProfileSection> section = ProfileSection::Make(*loops, &reason);
   if (!section) {
-    SetError(error, owner + L" makes no contour: its loops must be closed, must not cross and its "
+    SetError(error, L"the plate's sketch makes no contour: its loops must be closed, must not cross and its "
                     L"cut-outs must lie inside its outer loop");
     return nullptr;
   }
-  return SPtr<MbRegion>(new MbRegion(section->Region()));
-}
-
-// The loops of the plate's sketch moved by its offsets.
-SPtr<MbRegion> SketchRegion(const IUserParameters& record, std::wstring* error) {
-  SPtr<MbRegion> region = LoopsRegion(GetBytes(record, kSketchLoops), L"the plate's sketch", error);
-  if (region)
-    region->Move(MbVector(GetDouble(record, kSketchOffset1, 0.0), GetDouble(record, kSketchOffset2, 0.0)));
+  SPtr<MbRegion> region(new MbRegion(section->Region()));
+  region->Move(MbVector(GetDouble(record, kSketchOffset1, 0.0), GetDouble(record, kSketchOffset2, 0.0)));
   return region;
 }
 
-// An imported plate without a sketch takes its outline from the import.
-bool HasImportOutline(const IUserParameters& record) {
-  return GetInt(record, kAssortType, at_Unknown) == at_Import && !GetBytes(record, kSectionContours).empty();
-}
-
 bool HasSketch(const IUserParameters& record) { return !GetRefs(record, kSketchRef).empty(); }
+
+bool IsImported(const IUserParameters& record) { return GetInt(record, kAssortType, at_Unknown) == at_Import; }
+
+// The outline an import gave the plate, in the plate's frame.
+SPtr<MbRegion> ImportRegion(const IUserParameters& record, std::wstring* error) {
+  const std::optional<MbContourPtrList> loops = ContoursOfBytes(GetBytes(record, kSectionContours));
+  if (!loops || loops->empty()) {
+    SetError(error, L"the imported plate has no outline");
+    return nullptr;
+  }
+  const std::optional<ProfileSection> section = ProfileSection::Make(*loops, error);
+  return section ? SPtr<MbRegion>(new MbRegion(section->Region())) : nullptr;
+}
 
 // The plane a border object stands for: a planar face's plane, or the plane
 // through a straight curve that holds the plate's normal.
@@ -193,10 +194,9 @@ std::optional<PlateGeometry> PlateGeometry::Make(const IUserParameters& record, 
     SetError(error, L"the plate's sketch has no plane");
     return std::nullopt;
   }
-  SPtr<MbRegion> region = sketch                     ? SketchRegion(record, error)
-                          : HasImportOutline(record) ? LoopsRegion(GetBytes(record, kSectionContours),
-                                                                   L"the plate's imported outline", error)
-                                                     : RectangleRegion(record, error);
+  SPtr<MbRegion> region = sketch               ? SketchRegion(record, error)
+                          : IsImported(record) ? ImportRegion(record, error)
+                                               : RectangleRegion(record, error);
   if (!region)
     return std::nullopt;
   auto direction = static_cast<PlateThickDirection>(GetInt(record, kThickDir, spbd_direct));

@@ -56,8 +56,8 @@ namespace {
 using namespace platerecord;
 
 // Keys of a plate's section and sheet: what TakeSectionOf copies.
-constexpr const wchar_t* kSheetKeys[] = {kAssortType,      kTarsa,         kQuorrel,  kImportRecord,
-                                          kSectionContours, kImportSection, kThickness};
+constexpr const wchar_t* kSheetKeys[] = {kAssortType, kTarsa, kQuorrel, kImportRecord, kSectionContours, kImportDesc,
+                                         kThickness};
 
 class PlateParamView : public IPlateObject3DParam,
                        public IShapeObjectParam,
@@ -214,10 +214,10 @@ public:
   // ---- IImportAssortmentParam
   std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }
   void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
-  MbContourPtrList GetImportContours() const override { return msrecord::GetImportContours(*m_record); }
-  std::wstring GetImportSectionName() const override { return GetText(*m_record, msrecord::kImportSection); }
-  void SetImportContours(const MbContourPtrList& contours, const std::wstring& name) override {
-    msrecord::SetImportContours(*m_record, contours, name);
+  MbContourPtrList GetImportContours() const override { return ImportContours(*m_record); }
+  std::wstring GetImportDescription() const override { return GetText(*m_record, kImportDesc); }
+  void SetImportSection(const MbContourPtrList& contours, const std::wstring& description) override {
+    SetImportSectionOf(*m_record, contours, description);
   }
 
   // ---- IPointOnSurfaceParam

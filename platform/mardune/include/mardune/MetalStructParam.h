@@ -257,12 +257,13 @@ class IImportAssortmentParam : public virtual zkapi::IZelkorAPIObject {
 public:
   virtual std::wstring GetImportRecord() const = 0;  // XML text
   virtual void SetImportRecord(const std::wstring& text) = 0;
-  // The contours the import gave (a profile's section, a plate's outline;
-  // outer first) and the name of the section they show. A profile's section
-  // contours and these are one list.
+  // The imported section (a profile's section, a plate's outline; outer
+  // contour first, in the section's or plate's own plane) and the text of
+  // its parametric descriptor (empty for none). A plate whose section source
+  // is the import is built from this outline.
   virtual MbContourPtrList GetImportContours() const = 0;
-  virtual std::wstring GetImportSectionName() const = 0;
-  virtual void SetImportContours(const MbContourPtrList& contours, const std::wstring& sectionName) = 0;
+  virtual std::wstring GetImportDescription() const = 0;
+  virtual void SetImportSection(const MbContourPtrList& contours, const std::wstring& description) = 0;
 };
 
 // Specification settings of a profile.

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbCurve3D.h"
 #include "gemkern/MbPlacement3D.h"
+#include "gemkern/SPtr.h"
 #include "mardune/FrameworkEnums.h"
 #include "mardune/ProcessEnums.h"
 #include "zkapi/zkapi.h"
@@ -46,6 +48,8 @@ public:
   virtual bool GetDSTVCoordSystem(bool flag, MbPlacement3D& place) const {
     return (void)flag, (void)place, false;
   }
+  // The curve the body runs along (a profile's path); empty when it has none.
+  virtual SPtr<MbCurve3D> GetGuideCurve() const { return {}; }
 };
 
 using ISpecificPoints3DParamPtr = zkapi::SmartPtr<ISpecificPoints3DParam>;

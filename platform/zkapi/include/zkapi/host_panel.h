@@ -276,16 +276,18 @@ public:
   using HostControl::HostControl;
   std::wstring GetFileName() const override { return m_path; }
   void SetFileName(const std::wstring& path) override { m_path = path; }
-  std::wstring GetFilter() const override { return m_filter; }
   void SetFilter(const std::wstring& filter) override { m_filter = filter; }
-  std::wstring GetDialogTitle() const override { return m_title; }
-  void SetDialogTitle(const std::wstring& title) override { m_title = title; }
-  // The path; choosing one takes any text that is not empty.
+  std::wstring GetFilter() const override { return m_filter; }
+  void SetTitle(const std::wstring& title) override { m_title = title; }
+  std::wstring GetTitle() const override { return m_title; }
   std::wstring GetValueText() const override { return m_path; }
+  // The user chose this file in the dialog (any path; an empty one is no choice).
   bool SetValueText(const std::wstring& text) override;
 
 private:
-  std::wstring m_path, m_filter, m_title;
+  std::wstring m_path;
+  std::wstring m_filter;
+  std::wstring m_title;
 };
 
 // A control of a kind (the class that offers that kind's interface).

@@ -29,7 +29,7 @@ enum zkControlTypeEnum : std::int32_t {
   zkControlEditList = 13,     // list of objects with rows and checks
   zkControlColor = 14,
   zkControlLinkButton = 15,
-  zkControlFileName = 16,     // a file's path with a button that opens the file dialog
+  zkControlFileName = 16,     // a file chosen by the user (a path)
   zkControlBmpList = 24,      // list of texts with pictures
   zkControlAggregateTriple = 40,
 };
@@ -235,17 +235,16 @@ public:
   virtual SmartPtr<IMenu> GetUserMenu() const = 0;
 };
 
-// A file's path (zkControlFileName). The host's file dialog opened from it
-// shows the filter (e.g. "Hull XML exports (*.xml)") and the title; a path
-// chosen there (or typed) becomes the control's value.
+// A file field (zkControlFileName): the path of the file the user chose, with
+// the filter of the file dialog and its title.
 class IPropertyFileName : public virtual IPropertyControl {
 public:
   virtual std::wstring GetFileName() const = 0;
   virtual void SetFileName(const std::wstring& path) = 0;
-  virtual std::wstring GetFilter() const = 0;
   virtual void SetFilter(const std::wstring& filter) = 0;
-  virtual std::wstring GetDialogTitle() const = 0;
-  virtual void SetDialogTitle(const std::wstring& title) = 0;
+  virtual std::wstring GetFilter() const = 0;
+  virtual void SetTitle(const std::wstring& title) = 0;
+  virtual std::wstring GetTitle() const = 0;
 };
 
 // The controls of one tab, in the order they were added. A group opened with

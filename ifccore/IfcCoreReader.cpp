@@ -1,0 +1,267 @@
+#include "IfcCoreReader.h"
+
+#include <cctype>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <ifcpp/IFC4/include/IfcArcIndex.h>
+#include <ifcpp/IFC4/include/IfcIndexedPolyCurve.h>
+#include <ifcpp/IFC4/include/IfcLineIndex.h>
+
+namespace {
+
+std::string ToUtf8(const std::wstring& text) {
+  std::string out;
+  for (const wchar_t wc : text) {
+    const auto c = static_cast<std::uint32_t>(wc);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | c >> 6));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | c >> 12));
+      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | c >> 18));
+      out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// The text without STEP comments and with every blank removed outside
+// strings, upper-cased outside strings: keywords and numbers compare plainly.
+std::string Compact(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      out.push_back(c);
+      if (c == '\'')
+        inString = false;
+    } else if (c == '\'') {
+      inString = true;
+      out.push_back(c);
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const std::size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else if (!IsSpace(c)) {
+      out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+  }
+  return out;
+}
+
+// Reads "(i,j,...)" at pos; false for anything else.
+bool ReadIndexList(const std::string& text, std::size_t& pos, std::vector<IfcPositiveInteger>& indices) {
+  if (pos >= text.size() || text[pos] != '(')
+    return false;
+  ++pos;
+  while (pos < text.size()) {
+    std::size_t used = 0;
+    int value = 0;
+    try {
+      value = std::stoi(text.substr(pos, 12), &used);
+    } catch (const std::exception&) {
+      return false;
+    }
+    if (used == 0)
+      return false;
+    indices.emplace_back(value);
+    pos += used;
+    if (pos < text.size() && text[pos] == ',') {
+      ++pos;
+      continue;
+    }
+    if (pos < text.size() && text[pos] == ')') {
+      ++pos;
+      return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+// Reads a segment list "(IFCLINEINDEX((1,2)),IFCARCINDEX((2,3,4)),...)" of
+// compacted text at pos. The list also takes the single-parenthesis form
+// "IFCLINEINDEX(1,2)".
+bool ReadSegments(const std::string& text, std::size_t pos, std::vector<shared_ptr<IfcSegmentIndexSelect>>& segments) {
+  if (pos >= text.size() || text[pos] != '(')
+    return false;
+  ++pos;
+  if (pos < text.size() && text[pos] == ')')
+    return true;
+  while (pos < text.size()) {
+    shared_ptr<IfcSegmentIndexSelect> segment;
+    std::vector<IfcPositiveInteger>* indices = nullptr;
+    if (text.compare(pos, 13, "IFCLINEINDEX(") == 0) {
+      auto line = std::make_shared<IfcLineIndex>();
+      indices = &line->m_vec;
+      segment = line;
+      pos += 12;
+    } else if (text.compare(pos, 12, "IFCARCINDEX(") == 0) {
+      auto arc = std::make_shared<IfcArcIndex>();
+      indices = &arc->m_vec;
+      segment = arc;
+      pos += 11;
+    } else {
+      return false;
+    }
+    // IFCLINEINDEX((1,2)) or IFCLINEINDEX(1,2)
+    const bool doubled = pos + 1 < text.size() && text[pos + 1] == '(';
+    if (doubled)
+      ++pos;
+    if (!ReadIndexList(text, pos, *indices))
+      return false;
+    if (doubled) {
+      if (pos >= text.size() || text[pos] != ')')
+        return false;
+      ++pos;
+    }
+    segments.push_back(segment);
+    if (pos < text.size() && text[pos] == ',') {
+      ++pos;
+      continue;
+    }
+    return pos < text.size() && text[pos] == ')';
+  }
+  return false;
+}
+
+// Position just after the first top-level comma of the argument text that
+// starts at pos (inside the entity's parentheses), or npos.
+std::size_t AfterFirstArgument(const std::string& text, std::size_t pos) {
+  int depth = 0;
+  bool inString = false;
+  for (; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (inString) {
+      inString = c != '\'';
+    } else if (c == '\'') {
+      inString = true;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (--depth < 0)
+        return std::string::npos;
+    } else if (c == ',' && depth == 0) {
+      return pos + 1;
+    } else if (c == ';') {
+      return std::string::npos;
+    }
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+namespace ifccore {
+
+std::wstring CheckExchangeFile(const std::string& content) {
+  const std::string text = Compact(content);
+  if (text.rfind("ISO-10303-21;", 0) != 0)
+    return L"the file is not a STEP exchange file (it does not begin with ISO-10303-21;)";
+  if (text.size() < 17 || text.compare(text.size() - 17, 17, "END-ISO-10303-21;") != 0)
+    return L"the file is truncated (it does not end with END-ISO-10303-21;)";
+  if (text.find("DATA;") == std::string::npos)
+    return L"the file has no DATA section";
+  return {};
+}
+
+void FillIndexedPolyCurveSegments(const std::string& content, BuildingModel& model) {
+  const std::string keyword = "=IFCINDEXEDPOLYCURVE(";
+  std::string text;
+  for (const auto& [id, entity] : model.getMapIfcEntities()) {
+    const auto curve = std::dynamic_pointer_cast<IfcIndexedPolyCurve>(entity);
+    if (!curve)
+      continue;
+    if (text.empty())
+      text = Compact(content);
+    curve->m_Segments.clear();
+    const std::string head = "#" + std::to_string(id) + keyword;
+    std::size_t at = text.find(head);
+    // The statement must start there, not inside a longer id.
+    while (at != std::string::npos && at > 0 && text[at - 1] != ';')
+      at = text.find(head, at + 1);
+    if (at == std::string::npos)
+      continue;
+    const std::size_t segments = AfterFirstArgument(text, at + head.size());
+    std::vector<shared_ptr<IfcSegmentIndexSelect>> read;
+    if (segments != std::string::npos && ReadSegments(text, segments, read))
+      curve->m_Segments = std::move(read);
+  }
+}
+
+std::wstring WithoutIndexedPolyCurveLines(const std::wstring& text) {
+  std::wstring kept;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(L'\n', start);
+    if (end == std::wstring::npos)
+      end = text.size();
+    const std::wstring line = text.substr(start, end - start);
+    const std::size_t equals = line.find(L'=');
+    if (line.empty() || line[0] != L'#' || equals == std::wstring::npos ||
+        line.compare(equals + 1, 20, L"IfcIndexedPolyCurve:") != 0)
+      kept += (kept.empty() ? L"" : L"\n") + line;
+    start = end + 1;
+  }
+  return kept;
+}
+
+}  // namespace ifccore
+
+void IfcCoreReader::messageCallback(shared_ptr<Message> message) {
+  if (message && message->m_message_type == MESSAGE_TYPE_ERROR) {
+    message->m_message_text = ifccore::WithoutIndexedPolyCurveLines(message->m_message_text);
+    if (message->m_message_text.empty())
+      return;
+  }
+  ReaderSTEP::messageCallback(message);
+}
+
+void IfcCoreReader::loadModelFromFile(const std::wstring& filePath, shared_ptr<BuildingModel>& targetModel) {
+  std::ifstream file(ToUtf8(filePath), std::ios::binary);
+  if (!file) {
+    messageCallback(L"cannot open the file", StatusCallback::MESSAGE_TYPE_ERROR, __func__);
+    return;
+  }
+  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) {
+    messageCallback(L"cannot read the file", StatusCallback::MESSAGE_TYPE_ERROR, __func__);
+    return;
+  }
+  loadModelFromString(content, targetModel);
+}
+
+void IfcCoreReader::loadModelFromString(std::string& content, shared_ptr<BuildingModel>& targetModel) {
+  if (!targetModel)
+    return;
+  const std::wstring refused = ifccore::CheckExchangeFile(content);
+  if (!refused.empty()) {
+    targetModel->clearIfcModel();
+    messageCallback(refused, StatusCallback::MESSAGE_TYPE_ERROR, __func__);
+    return;
+  }
+  try {
+    const std::string original = content;  // the library edits its copy
+    ReaderSTEP::loadModelFromString(content, targetModel);
+    ifccore::FillIndexedPolyCurveSegments(original, *targetModel);
+  } catch (const std::exception& error) {
+    targetModel->clearIfcModel();
+    messageCallback(error.what(), StatusCallback::MESSAGE_TYPE_ERROR, __func__);
+  } catch (...) {
+    targetModel->clearIfcModel();
+    messageCallback(L"the file cannot be read", StatusCallback::MESSAGE_TYPE_ERROR, __func__);
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Plane pictures of solids for production output: the hidden-line view of a
+// solid seen along a direction, and the flat contour of a sheet part (its
+// largest plane face with the holes and cut-outs in it).
+//
+// Lines come as polylines in millimetres in the plane's own coordinates;
+// curves are split so that no chord strays farther than the sag from the
+// curve. Failures give false and, when 'error' is given, a message; no
+// exception leaves these functions.
+
+#include <gemkern/MbCartPoint.h>
+#include <gemkern/MbPlacement3D.h>
+#include <gemkern/MbSolid.h>
+
+#include <string>
+#include <vector>
+
+using MbPolyline2D = std::vector<MbCartPoint>;
+
+// The edges of a solid as seen in a view: visible ones (sharp edges and the
+// outlines of curved faces) and the ones other faces hide.
+struct MbProjectionLines {
+  std::vector<MbPolyline2D> visible;
+  std::vector<MbPolyline2D> hidden;
+};
+
+// The solid seen from the view's +Z looking down its -Z; the picture lies in
+// the view's XY plane (X to the right, Y up).
+bool ProjectSolid(const MbSolid& solid, const MbPlacement3D& view, MbProjectionLines& lines, double sag = 0.1,
+                  std::string* error = nullptr);
+
+// One closed loop of a flat contour: a whole circle (a round hole) or a
+// polyline whose last point is its first.
+struct MbFlatLoop {
+  bool circle = false;
+  MbCartPoint centre;
+  double radius = 0.0;
+  MbPolyline2D points;  // empty for a circle
+};
+
+// The flat contour of a sheet part: its largest plane face seen from
+// outside the solid (placement: origin and axes of that view), its outer
+// loop and the loops inside it, and the part's thickness across the face.
+struct MbFlatContour {
+  MbPlacement3D plane;
+  MbFlatLoop outer;
+  std::vector<MbFlatLoop> inner;
+  double thickness = 0.0;
+};
+
+bool FlatContourOfSolid(const MbSolid& solid, MbFlatContour& contour, double sag = 0.05,
+                        std::string* error = nullptr);

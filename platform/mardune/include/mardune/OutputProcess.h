@@ -1,0 +1,79 @@
+#pragma once
+// The framework's base of the production-output commands (drawings, lofting,
+// linkages, allowances): the user picks the parts in the model (a pick takes
+// a part into the list or, picked again, out of it; what was selected before
+// the command is taken at its start), chooses the output folder where the
+// command writes files, and confirms; the command does its work and ends.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mardune/BaseProcess.h"
+#include "mardune/ProcessHelpers.h"
+
+class OutputPartsProcess : public PropertyManagerObject, public BaseDocumentFrameEventObject {
+public:
+  // Panel controls (framework texts).
+  static constexpr int kPartsList = 31700;
+  static constexpr int kFolderField = 31701;
+  static constexpr int kNoFolderText = 30229;
+  static constexpr int kDeleteButton = zkListItemDelete;
+
+  OutputPartsProcess(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr doc, int commandId);
+  ~OutputPartsProcess() override;
+
+  // Starts the host process with the panel; false without a document or a
+  // host process.
+  bool RunProcess();
+
+  const std::vector<IBodyPtr>& GetParts() const { return m_parts; }
+  const std::wstring& GetFolder() const { return m_folder; }
+  void SetFolder(const std::wstring& folder) { m_folder = folder; }
+  IZelkorDocument3DPtr GetDocument() const { return m_doc; }
+  int GetCommandId() const { return m_commandId; }
+
+  bool Run() override;
+  bool FilterObject(IAPIObjectPtr object) override;
+  bool PlacementChange(const MbPlacement3D& placement) override;
+  bool MouseDown(int keys, long x, long y) override;
+  bool EndProcess() override;
+  bool OnButtonClick(int buttonId) override;
+  bool OnButtonUpdate(int buttonId, bool& enable, bool& checked) override;
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+  bool InitProcessParam() override;
+  void ShowControls() override;
+
+protected:
+  // Whether a body may be taken as a part.
+  virtual bool AcceptsBody(const IBodyPtr& body) const = 0;
+  // The work on Enter.
+  virtual void Produce() = 0;
+  // Whether the command writes files (then a folder is asked for).
+  virtual bool WritesFiles() const { return true; }
+  // The command's own controls below the parts and their changes.
+  virtual void ShowOwnControls() {}
+  virtual bool ChangeOwnControl(const IPropertyControlPtr& control) { return (void)control, false; }
+  virtual bool CanProduce() const { return !m_parts.empty() && (!WritesFiles() || !m_folder.empty()); }
+  virtual std::wstring GetPrompt() const = 0;
+  // The parts the command starts with (the selection's by default).
+  virtual std::vector<IBodyPtr> InitialParts() const;
+
+  void SetParts(std::vector<IBodyPtr> parts) { m_parts = std::move(parts); }
+  // The body an object stands for when it may be taken; empty otherwise.
+  IBodyPtr PartOf(const IAPIObjectPtr& object) const;
+  void UpdateControls();
+  static std::wstring PartName(const IBodyPtr& body);
+
+private:
+  void TogglePart(const IBodyPtr& body);
+  void UpdateHighlighting();
+
+  IZelkorDocument3DPtr m_doc;
+  int m_commandId;
+  Highlighter m_highlighter;
+  std::vector<IBodyPtr> m_parts;
+  std::wstring m_folder;
+  IBodyPtr m_hovered;
+  bool m_confirmed = false;
+};

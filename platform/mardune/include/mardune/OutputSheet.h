@@ -1,0 +1,110 @@
+#pragma once
+// The framework's production sheets: a page of lines and texts in
+// millimetres (origin at the lower left corner, Y up), as the drawing
+// generator lays out views and the specification its table, and the writers
+// that put pages into files: SVG, PDF (several pages) and DXF.
+//
+// Every writer writes a temporary file beside the target and moves it into
+// place only when it is whole: a failed write leaves no file and an older
+// file of the same name untouched. A failure gives false and a reason.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gemkern/MbCartPoint.h"
+
+namespace output {
+
+// A number with a point as the decimal separator and the decimals given,
+// whatever the locale.
+std::string FormatNumber(double value, int decimals);
+
+// The file FOLDER/NAME+EXTENSION, the characters a file name cannot hold
+// ("/\\:*?\"<>|" and controls) replaced by "_" in NAME; an empty NAME is "part".
+std::filesystem::path OutputFilePath(const std::wstring& folder, const std::wstring& name,
+                                     const std::wstring& extension);
+
+enum class LineStyle { Visible, Hidden, Thin };
+
+struct SheetLine {
+  LineStyle style = LineStyle::Visible;
+  std::vector<MbCartPoint> points;
+  bool closed = false;
+};
+
+struct SheetCircle {
+  LineStyle style = LineStyle::Visible;
+  MbCartPoint centre;
+  double radius = 0.0;
+};
+
+// A text whose baseline starts at 'at'; height in millimetres.
+struct SheetText {
+  MbCartPoint at;
+  double height = 3.5;
+  std::wstring text;
+  double maxWidth = 0.0;  // above 0: a longer text is narrowed to it (PDF)
+};
+
+struct Sheet {
+  double width = 420.0;  // A3 landscape
+  double height = 297.0;
+  std::vector<SheetLine> lines;
+  std::vector<SheetCircle> circles;
+  std::vector<SheetText> texts;
+
+  void AddLine(LineStyle style, std::vector<MbCartPoint> points, bool closed = false);
+  void AddRectangle(LineStyle style, double x, double y, double w, double h);
+  void AddText(double x, double y, double height, std::wstring text, double maxWidth = 0.0);
+};
+
+bool WriteSvg(const Sheet& sheet, const std::filesystem::path& path, std::string& error);
+// One page per sheet, each of its own size.
+bool WritePdf(const std::vector<Sheet>& pages, const std::filesystem::path& path, std::string& error);
+
+// ---- DXF
+
+// The layer an entity goes on: name and colour number (1 red ... 7 white).
+struct DxfLayer {
+  std::string name = "0";
+  int colour = 7;
+  bool dashed = false;  // drawn with the dashed line type
+};
+
+// Entities in millimetres, written in the exchange format's R12 form (the
+// widest read: POLYLINE, CIRCLE, TEXT), which every DXF reader takes.
+class DxfDrawing {
+public:
+  void AddPolyline(const DxfLayer& layer, const std::vector<MbCartPoint>& points, bool closed);
+  void AddCircle(const DxfLayer& layer, const MbCartPoint& centre, double radius);
+  void AddText(const DxfLayer& layer, const MbCartPoint& at, double height, const std::wstring& text);
+  bool Write(const std::filesystem::path& path, std::string& error) const;
+  // The whole file's text.
+  std::string Text() const;
+
+private:
+  void UseLayer(const DxfLayer& layer);
+  std::vector<DxfLayer> m_layers;
+  std::string m_entities;
+};
+
+// A sheet as DXF: visible lines on layer "VISIBLE", hidden ones on "HIDDEN"
+// (dashed), thin ones (frame, table) and texts on "THIN".
+bool WriteDxf(const Sheet& sheet, const std::filesystem::path& path, std::string& error);
+
+// Writes a file whole or not at all (a temporary file beside the target,
+// then renamed): 'write' gets the temporary file's path and answers whether
+// it wrote it.
+template <class Write>
+bool WriteWholeFile(const std::filesystem::path& path, std::string& error, Write&& write);
+bool CommitTemporary(const std::filesystem::path& temporary, const std::filesystem::path& path, bool written,
+                     std::string& error);
+
+template <class Write>
+bool WriteWholeFile(const std::filesystem::path& path, std::string& error, Write&& write) {
+  std::filesystem::path temporary = path;
+  temporary += ".part";
+  return CommitTemporary(temporary, path, write(temporary), error);
+}
+
+}  // namespace output

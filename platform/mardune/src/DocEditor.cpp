@@ -1,0 +1,257 @@
+#include "mardune/DocEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <pugixml.hpp>
+
+#include "gemkern/SolidProjection.h"
+#include "mardune/Converters.h"
+#include "mardune/SpcSyncParamStruct.h"
+#include "mardune/SpcWizzard.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplModel.h"
+#include "zkapi/builders.h"
+#include "zkapi/files.h"
+
+BaseShapeDocEditor::BaseShapeDocEditor(IZelkorDocument3DPtr doc) : m_doc(std::move(doc)) {}
+
+BaseShapeDocEditor::~BaseShapeDocEditor() = default;
+
+namespace drawing {
+
+namespace {
+
+// Texts of the command and the title block.
+constexpr int kPromptText = 31704, kProcessText = 31705, kWrittenText = 31706, kNotDrawnText = 31707,
+              kTemplateText = 31708;
+constexpr int kNameCaption = 31710, kDesignationCaption = 31711, kMaterialCaption = 31712, kMassCaption = 31713,
+              kScaleCaption = 31714, kLengthCaption = 31715;
+
+constexpr std::uintmax_t kTemplateLimit = 16u << 20;
+// The frame (left edge for binding), the title block and its rows.
+constexpr double kFrameLeft = 20, kFrameMargin = 5, kTitleWidth = 185, kTitleRow = 9, kTitleLabel = 45;
+constexpr int kTitleRows = 6;
+
+// Standard scales, largest first.
+constexpr double kScales[] = {10, 5, 4, 2.5, 2, 1, 1 / 2.0, 1 / 2.5, 1 / 4.0, 1 / 5.0, 1 / 10.0, 1 / 15.0,
+                              1 / 20.0, 1 / 25.0, 1 / 40.0, 1 / 50.0, 1 / 75.0, 1 / 100.0, 1 / 200.0,
+                              1 / 400.0, 1 / 500.0, 1 / 800.0, 1 / 1000.0};
+
+struct Box {
+  double xmin = std::numeric_limits<double>::max(), ymin = xmin, xmax = -xmin, ymax = -xmin;
+  void Add(const MbCartPoint& p) {
+    xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x);
+    ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
+  }
+  double Width() const { return xmax - xmin; }
+  double Height() const { return ymax - ymin; }
+};
+
+struct View {
+  MbProjectionLines lines;
+  Box box;
+};
+
+bool MakeView(const MbSolid& solid, const MbPlacement3D& place, View& view, std::string& error) {
+  if (!ProjectSolid(solid, place, view.lines, 0.1, &error)) return false;
+  for (const auto* group : {&view.lines.visible, &view.lines.hidden})
+    for (const MbPolyline2D& line : *group)
+      for (const MbCartPoint& p : line) view.box.Add(p);
+  return true;
+}
+
+// The view at the scale, centred in the band [x0, x1] x [y0, y1].
+void PlaceView(const View& view, double scale, double x0, double y0, double x1, double y1, output::Sheet& sheet) {
+  const double cx = (view.box.xmin + view.box.xmax) / 2, cy = (view.box.ymin + view.box.ymax) / 2;
+  const double sx = (x0 + x1) / 2, sy = (y0 + y1) / 2;
+  const auto place = [&](const MbPolyline2D& line) {
+    std::vector<MbCartPoint> points;
+    points.reserve(line.size());
+    for (const MbCartPoint& p : line) points.emplace_back(sx + (p.x - cx) * scale, sy + (p.y - cy) * scale);
+    return points;
+  };
+  for (const MbPolyline2D& line : view.lines.hidden) sheet.AddLine(output::LineStyle::Hidden, place(line));
+  for (const MbPolyline2D& line : view.lines.visible) sheet.AddLine(output::LineStyle::Visible, place(line));
+}
+
+std::wstring Kilograms(double kg) { return Converters::FromUtf8(output::FormatNumber(kg, 2)); }
+
+void AddTitleBlock(const std::vector<std::pair<int, std::wstring>>& rows, const SheetFormat& format,
+                   output::Sheet& sheet) {
+  const double x0 = format.width - kFrameMargin - kTitleWidth, y0 = kFrameMargin;
+  sheet.AddRectangle(output::LineStyle::Visible, x0, y0, kTitleWidth, kTitleRow * kTitleRows);
+  sheet.AddLine(output::LineStyle::Thin, {{x0 + kTitleLabel, y0}, {x0 + kTitleLabel, y0 + kTitleRow * kTitleRows}});
+  for (int i = 1; i < kTitleRows; ++i)
+    sheet.AddLine(output::LineStyle::Thin, {{x0, y0 + i * kTitleRow}, {x0 + kTitleWidth, y0 + i * kTitleRow}});
+  for (std::size_t i = 0; i < rows.size() && i < kTitleRows; ++i) {
+    const double y = y0 + (kTitleRows - 1 - static_cast<double>(i)) * kTitleRow + 3;
+    if (rows[i].first) sheet.AddText(x0 + 2, y, 3.0, ZelkorAppl::LoadMarduneStr(rows[i].first));
+    sheet.AddText(x0 + kTitleLabel + 2, y, 3.0, rows[i].second);
+  }
+}
+
+}  // namespace
+
+bool ReadTemplate(const std::wstring& path, SheetFormat& format, std::string& error) {
+  std::string content;
+  if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kTemplateLimit, content, error)) return false;
+  pugi::xml_document xml;
+  if (!xml.load_buffer(content.data(), content.size())) {
+    error = "it is not an XML file";
+    return false;
+  }
+  const pugi::xml_node root = xml.child("drawingTemplate");
+  const double width = root.attribute("width").as_double(0), height = root.attribute("height").as_double(0);
+  if (!root || !(width >= 100 && width <= 2000) || !(height >= 100 && height <= 2000)) {
+    error = "it gives no sheet of 100 to 2000 mm by 100 to 2000 mm (<drawingTemplate width=... height=...>)";
+    return false;
+  }
+  format.width = width;
+  format.height = height;
+  format.organisation = Converters::FromUtf8(root.attribute("organisation").as_string());
+  return true;
+}
+
+double StandardScale(double pictureWidth, double pictureHeight, double width, double height) {
+  for (double scale : kScales)
+    if (pictureWidth * scale <= width && pictureHeight * scale <= height) return scale;
+  return 0.0;
+}
+
+std::wstring ScaleText(double scale) {
+  const auto number = [](double value) {
+    std::string text = output::FormatNumber(value, 1);
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+    return Converters::FromUtf8(text);
+  };
+  return scale >= 1 ? number(scale) + L":1" : L"1:" + number(1 / scale);
+}
+
+bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetFormat& format, output::Sheet& sheet,
+               std::string& error) {
+  const SPtr<MbSolid> solid = zkapi::GetBodySolid(body);
+  const IModelObjectPtr object = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
+  if (!solid || !object) {
+    error = "the part has no solid";
+    return false;
+  }
+  MbPlacement3D place;
+  if (!editor.CalcViewPort(body, place)) place = MbPlacement3D();
+  View main, projection;
+  if (!MakeView(*solid, place, main, error)) return false;
+  const bool projected = editor.NeedProjView(body);
+  if (projected) {
+    // Looking along the body's X axis from its start, the body's Y up as in
+    // the main view.
+    const MbPlacement3D along(place.GetOrigin(), -place.GetAxisX(), place.GetAxisZ());
+    if (!MakeView(*solid, along, projection, error)) return false;
+  }
+  sheet = output::Sheet();
+  sheet.width = format.width;
+  sheet.height = format.height;
+  sheet.AddRectangle(output::LineStyle::Thin, 0, 0, format.width, format.height);
+  const double x0 = kFrameLeft, x1 = format.width - kFrameMargin, top = format.height - kFrameMargin;
+  const double bottom = kFrameMargin + kTitleRow * kTitleRows;
+  sheet.AddRectangle(output::LineStyle::Visible, x0, kFrameMargin, x1 - x0, top - kFrameMargin);
+  // The main view takes its quota of the drawing area's height from the top.
+  const double quota = projected ? std::clamp(editor.GetMainViewQuota(body), 0.05, 0.95) : 1.0;
+  const double split = top - (top - bottom) * quota;
+  const double fill = std::clamp(editor.GetViewScaleK(), 0.05, 1.0);
+  // Each view at the largest standard scale that fits its band; the
+  // projection view's scale is written under it when it differs.
+  const double scale = StandardScale(main.box.Width(), main.box.Height(), (x1 - x0) * fill, (top - split) * fill);
+  const double projectionScale =
+      projected ? StandardScale(projection.box.Width(), projection.box.Height(), (x1 - x0) * fill,
+                                (split - bottom) * fill)
+                : scale;
+  if (!(scale > 0) || !(projectionScale > 0)) {
+    error = "the part does not fit the sheet at 1:1000";
+    return false;
+  }
+  PlaceView(main, scale, x0, split, x1, top, sheet);
+  if (projected) {
+    PlaceView(projection, projectionScale, x0, bottom, x1, split, sheet);
+    if (projectionScale != scale) {
+      const double below = (bottom + split) / 2 - projection.box.Height() * projectionScale / 2 - 8;
+      sheet.AddText((x0 + x1) / 2 - 6, std::max(bottom + 2, below), 3.5, L"(" + ScaleText(projectionScale) + L")");
+    }
+  }
+
+  std::wstring name = object->GetName();
+  editor.ChangeBodyName(body, name);
+  IUserObject3DPtr user(object);
+  const SpcRow row = spc::RowOfBody(body, editor.GetSPCParam(user ? user->GetParameterObject() : IAPIObjectPtr()),
+                                    SPCParam::GetSectionByType(spSecDetail), L"", 0);
+  std::vector<std::pair<int, std::wstring>> rows = {
+      {kNameCaption, name},
+      {kDesignationCaption, row.designation},
+      {kMaterialCaption, row.material},
+      {kMassCaption, row.mass > 0 ? Kilograms(row.mass) : std::wstring()},
+      {kLengthCaption, row.length > 0 ? Converters::FromUtf8(output::FormatNumber(row.length, 0)) : std::wstring()},
+      {kScaleCaption, ScaleText(scale)}};
+  if (!format.organisation.empty()) rows.insert(rows.begin(), {0, format.organisation}), rows.pop_back();
+  AddTitleBlock(rows, format, sheet);
+  return true;
+}
+
+}  // namespace drawing
+
+// ---- the command
+
+CreateDocProcess::CreateDocProcess(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr doc,
+                                   std::shared_ptr<BaseShapeDocEditor> editor, bool templateEnabled,
+                                   std::wstring templateFilePath)
+    : OutputPartsProcess(libName, resModule, std::move(doc), 26),
+      m_editor(std::move(editor)),
+      m_templateEnabled(templateEnabled),
+      m_templateFilePath(std::move(templateFilePath)) {}
+
+bool CreateDocProcess::RunProcess() {
+  if (!m_editor) return false;
+  if (m_templateEnabled) {
+    std::string error;
+    if (!drawing::ReadTemplate(m_templateFilePath, m_format, error)) {
+      ZelkorAppl::Error(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(drawing::kTemplateText),
+                                               {m_templateFilePath + L": " + Converters::FromUtf8(error)}));
+      return false;
+    }
+  }
+  return OutputPartsProcess::RunProcess();
+}
+
+std::wstring CreateDocProcess::GetProcessName() { return ZelkorAppl::LoadMarduneStr(drawing::kProcessText); }
+
+std::wstring CreateDocProcess::GetPrompt() const { return ZelkorAppl::LoadMarduneStr(drawing::kPromptText); }
+
+bool CreateDocProcess::AcceptsBody(const IBodyPtr& body) const {
+  return body && m_editor->IsGoodAssociationObject(body);
+}
+
+void CreateDocProcess::Produce() {
+  long long written = 0;
+  for (const IBodyPtr& body : GetParts()) {
+    output::Sheet sheet;
+    std::string error;
+    const std::wstring name = PartName(body);
+    const std::filesystem::path base = output::OutputFilePath(GetFolder(), name, L"");
+    bool done = drawing::MakeSheet(*m_editor, body, m_format, sheet, error);
+    for (const wchar_t* extension : {L".svg", L".pdf", L".dxf"}) {
+      if (!done) break;
+      std::filesystem::path path = base;
+      path += extension;
+      done = extension[1] == L's'   ? output::WriteSvg(sheet, path, error)
+             : extension[1] == L'p' ? output::WritePdf({sheet}, path, error)
+                                    : output::WriteDxf(sheet, path, error);
+    }
+    if (done) {
+      ++written;
+    } else {
+      ZelkorAppl::Error(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(drawing::kNotDrawnText),
+                                               {name, Converters::FromUtf8(error)}));
+    }
+  }
+  ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(drawing::kWrittenText), {written}),
+                          zkMessageInformation);
+}

@@ -1,0 +1,317 @@
+#include "mardune/Lofting.h"
+
+#include <cmath>
+
+#include <pugixml.hpp>
+
+#include "gemkern/SolidProjection.h"
+#include "mardune/Converters.h"
+#include "mardune/ObjectProperties.h"
+#include "mardune/PlateParam.h"
+#include "mardune/SheetParams.h"
+#include "mardune/ShapeMng.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplModel.h"
+#include "zkapi/builders.h"
+#include "zkapi/files.h"
+
+namespace {
+
+constexpr int kLoftingPrompt = 31730, kLoftingName = 31731, kLoftingWritten = 31732, kSettingsText = 31733,
+              kNoContourText = 31734;
+constexpr int kLinkagePrompt = 31740, kLinkageName = 31741, kLinkageMade = 31743;
+constexpr int kAllowancePrompt = 31750, kAllowanceName = 31751, kAllowanceMade = 31753;
+constexpr int kNoNewObjectText = 31510;
+constexpr std::uintmax_t kSettingsLimit = 16u << 20;
+constexpr double kPartGap = 50.0;  // between parts side by side in one file
+
+std::wstring Text(int id) { return ZelkorAppl::LoadMarduneStr(id); }
+
+}  // namespace
+
+// ---- lofting
+
+namespace lofting {
+
+bool ReadSettings(const std::wstring& path, DxfSettings& settings, std::string& error) {
+  std::string content;
+  if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kSettingsLimit, content, error)) return false;
+  pugi::xml_document xml;
+  const pugi::xml_node root = xml.load_buffer(content.data(), content.size()) ? xml.child("dxfSettings")
+                                                                               : pugi::xml_node();
+  if (!root) {
+    error = "it is no DXF settings file (<dxfSettings>)";
+    return false;
+  }
+  for (const pugi::xml_node layer : root.children("layer")) {
+    const std::string role = layer.attribute("role").as_string();
+    output::DxfLayer* target = role == "outer" ? &settings.outer : role == "inner" ? &settings.inner
+                               : role == "marking" ? &settings.marking : nullptr;
+    const std::string name = layer.attribute("name").as_string();
+    const int colour = layer.attribute("colour").as_int(-1);
+    if (!target || name.empty() || name.find_first_of("<>/\\\":;?*|=`\n\r") != std::string::npos ||
+        colour < 1 || colour > 255) {
+      error = "layer \"" + role + "\": a role outer, inner or marking, a name and a colour 1 to 255 are needed";
+      return false;
+    }
+    target->name = name;
+    target->colour = colour;
+  }
+  if (const pugi::xml_node marking = root.child("marking")) {
+    const double height = marking.attribute("height").as_double(0);
+    if (!(height > 0 && height <= 1000)) {
+      error = "marking: a text height above 0 and up to 1000 is needed";
+      return false;
+    }
+    settings.textHeight = height;
+  }
+  return true;
+}
+
+namespace {
+
+void AddLoop(const MbFlatLoop& loop, const output::DxfLayer& layer, double dx, double dy, output::DxfDrawing& dxf) {
+  if (loop.circle) {
+    dxf.AddCircle(layer, MbCartPoint(loop.centre.x + dx, loop.centre.y + dy), loop.radius);
+    return;
+  }
+  std::vector<MbCartPoint> points = loop.points;
+  for (MbCartPoint& p : points) p.Move(dx, dy);
+  dxf.AddPolyline(layer, points, true);
+}
+
+}  // namespace
+
+bool AddPart(const MbSolid& solid, const std::wstring& marking, const DxfSettings& settings, double offset,
+             output::DxfDrawing& dxf, double& width, std::string& error) {
+  MbFlatContour contour;
+  if (!FlatContourOfSolid(solid, contour, 0.05, &error)) return false;
+  double xmin = contour.outer.centre.x - contour.outer.radius, ymin = contour.outer.centre.y - contour.outer.radius;
+  double xmax = contour.outer.centre.x + contour.outer.radius;
+  if (!contour.outer.circle) {
+    xmin = ymin = HUGE_VAL;
+    xmax = -HUGE_VAL;
+    for (const MbCartPoint& p : contour.outer.points) {
+      xmin = std::min(xmin, p.x), ymin = std::min(ymin, p.y), xmax = std::max(xmax, p.x);
+    }
+  }
+  // Each part starts at its lower left corner.
+  const double dx = offset - xmin, dy = -ymin;
+  AddLoop(contour.outer, settings.outer, dx, dy, dxf);
+  for (const MbFlatLoop& loop : contour.inner) AddLoop(loop, settings.inner, dx, dy, dxf);
+  if (!marking.empty()) dxf.AddText(settings.marking, MbCartPoint(offset + 5, 5), settings.textHeight, marking);
+  width = xmax - xmin;
+  return true;
+}
+
+}  // namespace lofting
+
+LoftingEditor::LoftingEditor(std::shared_ptr<ShapeMng> mng) : m_mng(std::move(mng)) {}
+
+LoftingEditor::~LoftingEditor() = default;
+
+LoftingProcess::LoftingProcess(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr doc,
+                               std::shared_ptr<LoftingEditor> editor, int commandId)
+    : OutputPartsProcess(libName, resModule, std::move(doc), commandId), m_editor(std::move(editor)) {}
+
+bool LoftingProcess::RunProcess() {
+  if (!m_editor) return false;
+  std::string error;
+  const std::wstring file = m_editor->GetXMLSettingDXFFile();
+  if (!lofting::ReadSettings(file, m_settings, error)) {
+    ZelkorAppl::Error(ZelkorAppl::FormatText(Text(kSettingsText), {file + L": " + Converters::FromUtf8(error)}));
+    return false;
+  }
+  return OutputPartsProcess::RunProcess();
+}
+
+std::wstring LoftingProcess::GetProcessName() { return Text(kLoftingName); }
+std::wstring LoftingProcess::GetPrompt() const { return Text(kLoftingPrompt); }
+
+bool LoftingProcess::AcceptsBody(const IBodyPtr& body) const {
+  const IUserObject3DPtr user(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  const IAPIObjectPtr params = user ? user->GetParameterObject() : IAPIObjectPtr();
+  return params && (IPlateObject3DParamPtr(params) || zkapi::SmartPtr<ISurfacePlateObjectParam>(params));
+}
+
+void LoftingProcess::Produce() {
+  output::DxfDrawing together;
+  double offset = 0.0;
+  long long written = 0;
+  for (const IBodyPtr& body : GetParts()) {
+    const SPtr<MbSolid> solid = zkapi::GetBodySolid(body);
+    const std::wstring marking = m_editor->m_writeMarking
+                                     ? ZelkorAppl::GetSafeStringValueFromPropertyValue(ZelkorAppl::GetPropertyValue(
+                                           body, false, ZelkorAppl::kMarkingPropertyId, L"", nullptr, nullptr))
+                                     : std::wstring();
+    output::DxfDrawing single;
+    output::DxfDrawing& dxf = m_editor->m_oneFilePerPart ? single : together;
+    double width = 0.0;
+    std::string error;
+    bool done = solid && lofting::AddPart(*solid, marking, m_settings, m_editor->m_oneFilePerPart ? 0.0 : offset,
+                                          dxf, width, error);
+    if (done && m_editor->m_oneFilePerPart) done = single.Write(output::OutputFilePath(GetFolder(), PartName(body), L".dxf"), error);
+    if (!done) {
+      ZelkorAppl::Error(ZelkorAppl::FormatText(Text(kNoContourText), {PartName(body), Converters::FromUtf8(error)}));
+      continue;
+    }
+    offset += width + kPartGap;
+    ++written;
+  }
+  if (!m_editor->m_oneFilePerPart && written > 0) {
+    std::string error;
+    if (!together.Write(output::OutputFilePath(GetFolder(), L"lofting", L".dxf"), error)) {
+      ZelkorAppl::Error(Converters::FromUtf8(error));
+      written = 0;
+    }
+  }
+  ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(Text(kLoftingWritten), {written}), zkMessageInformation);
+}
+
+// ---- linkages and allowances
+
+ProductionObjectEditor::ProductionObjectEditor(std::shared_ptr<ShapeMng> mng, bool edit)
+    : m_mng(std::move(mng)), m_edit(edit) {}
+
+ProductionObjectEditor::~ProductionObjectEditor() = default;
+
+ProductionObjectProcess::ProductionObjectProcess(const std::wstring& libName, void* resModule,
+                                                 IZelkorDocument3DPtr doc,
+                                                 std::shared_ptr<ProductionObjectEditor> editor,
+                                                 IZelkorAPIObjectPtr macro, int commandId, const wchar_t* kind)
+    : OutputPartsProcess(libName, resModule, std::move(doc), commandId),
+      m_editor(std::move(editor)),
+      m_macro(std::move(macro)),
+      m_kind(kind) {}
+
+bool ProductionObjectProcess::AcceptsBody(const IBodyPtr& body) const {
+  const IUserParametersPtr record(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  // Parts are the library's objects with a body, not other linkages.
+  return record && wcscasecmp(record->GetGUID().c_str(), LINKAGE_GUID) != 0 &&
+         wcscasecmp(record->GetGUID().c_str(), ALLOWANCE_GUID) != 0;
+}
+
+IUserParametersPtr ProductionObjectProcess::EditedRecord() const {
+  const IUserObject3DPtr edited(m_macro);
+  return edited ? edited->CloneParameters() : IUserParametersPtr();
+}
+
+std::vector<IBodyPtr> ProductionObjectProcess::InitialParts() const {
+  const IUserParametersPtr record = EditedRecord();
+  if (!record) return OutputPartsProcess::InitialParts();
+  std::vector<IBodyPtr> parts;
+  const auto value = record ? record->GetParam(production::kParts) : std::nullopt;
+  const auto* refs = value ? std::get_if<std::vector<zkapi::ObjectRef>>(&*value) : nullptr;
+  const IZelkorDocument3DPtr doc = GetDocument();
+  for (const zkapi::ObjectRef& ref : refs ? *refs : std::vector<zkapi::ObjectRef>()) {
+    const IModelObjectPtr object = doc ? doc->FindObject(zkapi::ObjectRef{ref.object}) : IModelObjectPtr();
+    if (IBodyPtr body = object ? ZelkorAppl::GetBodyObj(object) : IBodyPtr(); body && AcceptsBody(body))
+      parts.push_back(body);
+  }
+  return parts;
+}
+
+void ProductionObjectProcess::ShowOwnControls() {
+  if (const IUserParametersPtr record = EditedRecord()) ReadValue(record);
+  IPropertyEditPtr value = MakeValueControl();
+  InitPropertyControl(value, kValueField, kValueField, 0, true, zkNameAlwaysVisible, true);
+  ShowValue(value);
+}
+
+bool ProductionObjectProcess::ChangeOwnControl(const IPropertyControlPtr& control) {
+  const IPropertyEditPtr edit(control);
+  if (!edit || control->GetId() != kValueField) return false;
+  const bool taken = TakeValue(edit);
+  ShowValue(edit);
+  return taken;
+}
+
+void ProductionObjectProcess::Produce() {
+  const IZelkorDocument3DPtr doc = GetDocument();
+  const IPartPtr part = doc ? doc->GetWorkPart() : IPartPtr();
+  if (!part) return;
+  IUserObject3DPtr object(m_macro);
+  const bool made = !object;
+  if (made) object = part->CreateUserObject(m_kind, m_editor->GetCompObjectEditCommand());
+  if (!object) {
+    ZelkorAppl::Error(Text(kNoNewObjectText));
+    return;
+  }
+  const IUserParametersPtr record = object->CloneParameters();
+  std::vector<zkapi::ObjectRef> refs;
+  for (const IBodyPtr& body : GetParts())
+    if (const IModelObjectPtr owner = ZelkorAppl::GetObjByBody(body)) refs.push_back(zkapi::ObjectRef{owner->GetRef().object});
+  record->SetParam(production::kParts, refs);
+  WriteValue(record);
+  object->SetParameters(record);
+  if (made) {
+    object->SetName(GetProcessName());
+    part->AddObject(object);
+  }
+  ZelkorAppl::ShowBalloon(
+      ZelkorAppl::FormatText(Text(GetSavedText()),
+                             {static_cast<long long>(refs.size())}),
+      zkMessageInformation);
+}
+
+LinkageProcess::LinkageProcess(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr doc,
+                               std::shared_ptr<LinkageEditor> editor, IZelkorAPIObjectPtr macro, int commandId)
+    : ProductionObjectProcess(libName, resModule, std::move(doc), std::move(editor), std::move(macro), commandId,
+                              LINKAGE_GUID),
+      m_name(Text(kLinkageName)) {}
+
+std::wstring LinkageProcess::GetProcessName() { return Text(kLinkageName); }
+std::wstring LinkageProcess::GetPrompt() const { return Text(kLinkagePrompt); }
+int LinkageProcess::GetSavedText() const { return kLinkageMade; }
+IPropertyEditPtr LinkageProcess::MakeValueControl() { return CreateEdit(zkControlEdit); }
+void LinkageProcess::WriteValue(const IUserParametersPtr& record) const { record->SetParam(production::kName, m_name); }
+void LinkageProcess::ReadValue(const IUserParametersPtr& record) {
+  const auto value = record ? record->GetParam(production::kName) : std::nullopt;
+  if (const auto* name = value ? std::get_if<std::wstring>(&*value) : nullptr) m_name = *name;
+}
+void LinkageProcess::ShowValue(const IPropertyEditPtr& edit) const {
+  if (edit) edit->SetText(m_name);
+}
+bool LinkageProcess::TakeValue(const IPropertyEditPtr& edit) {
+  const std::wstring name = edit->GetText();
+  if (name.empty()) return false;
+  m_name = name;
+  return true;
+}
+
+namespace {
+std::shared_ptr<ShapeMng> ManagerOf(const std::shared_ptr<AllowanceEditor>& editor) {
+  return editor ? editor->GetShapeMng() : nullptr;
+}
+}  // namespace
+
+AllowanceProcess::AllowanceProcess(IZelkorDocument3DPtr doc, std::shared_ptr<AllowanceEditor> editor,
+                                   IZelkorAPIObjectPtr macro, int commandId)
+    : ProductionObjectProcess(ManagerOf(editor) ? ManagerOf(editor)->GetLibName() : std::wstring(),
+                              ManagerOf(editor) ? ManagerOf(editor)->GetResModule() : nullptr, std::move(doc),
+                              editor, std::move(macro), commandId, ALLOWANCE_GUID) {}
+
+std::wstring AllowanceProcess::GetProcessName() { return Text(kAllowanceName); }
+std::wstring AllowanceProcess::GetPrompt() const { return Text(kAllowancePrompt); }
+void AllowanceProcess::WriteValue(const IUserParametersPtr& record) const {
+  record->SetParam(production::kAllowance, m_allowance);
+}
+void AllowanceProcess::ReadValue(const IUserParametersPtr& record) {
+  const auto value = record ? record->GetParam(production::kAllowance) : std::nullopt;
+  if (const auto* allowance = value ? std::get_if<double>(&*value) : nullptr) m_allowance = *allowance;
+}
+int AllowanceProcess::GetSavedText() const { return kAllowanceMade; }
+IPropertyEditPtr AllowanceProcess::MakeValueControl() {
+  IPropertyEditPtr edit = CreateEdit(zkControlEditReal);
+  if (edit) edit->SetRange(0, 100);
+  return edit;
+}
+void AllowanceProcess::ShowValue(const IPropertyEditPtr& edit) const {
+  if (edit) edit->SetValue(m_allowance);
+}
+bool AllowanceProcess::TakeValue(const IPropertyEditPtr& edit) {
+  const double value = edit->GetValue();
+  if (!(value >= 0 && value <= 100)) return false;
+  m_allowance = value;
+  return true;
+}

@@ -1,0 +1,81 @@
+// PDF pages drawn with cairo.
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include "mardune/Converters.h"
+#include "mardune/OutputSheet.h"
+
+namespace output {
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+void Stroke(cairo_t* cr, LineStyle style) {
+  const double dash[] = {3.0, 1.5};
+  cairo_set_line_width(cr, style == LineStyle::Visible ? 0.5 : 0.25);
+  cairo_set_dash(cr, dash, style == LineStyle::Hidden ? 2 : 0, 0.0);
+  cairo_stroke(cr);
+}
+
+void DrawSheet(cairo_t* cr, const Sheet& sheet) {
+  cairo_save(cr);
+  // Millimetres with Y up, as the sheet has them.
+  cairo_scale(cr, kPointsPerMm, kPointsPerMm);
+  cairo_translate(cr, 0.0, sheet.height);
+  cairo_scale(cr, 1.0, -1.0);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const SheetLine& line : sheet.lines) {
+    if (line.points.empty()) continue;
+    cairo_move_to(cr, line.points[0].x, line.points[0].y);
+    for (std::size_t i = 1; i < line.points.size(); ++i) cairo_line_to(cr, line.points[i].x, line.points[i].y);
+    if (line.closed) cairo_close_path(cr);
+    Stroke(cr, line.style);
+  }
+  for (const SheetCircle& circle : sheet.circles) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, circle.centre.x, circle.centre.y, circle.radius, 0.0, 6.283185307179586);
+    Stroke(cr, circle.style);
+  }
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  for (const SheetText& text : sheet.texts) {
+    cairo_save(cr);
+    cairo_translate(cr, text.at.x, text.at.y);
+    cairo_scale(cr, 1.0, -1.0);  // glyphs upright
+    cairo_set_font_size(cr, text.height * 1.4);
+    const std::string utf8 = Converters::ToUtf8(text.text);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, utf8.c_str(), &extents);
+    if (text.maxWidth > 0 && extents.x_advance > text.maxWidth) cairo_scale(cr, text.maxWidth / extents.x_advance, 1.0);
+    cairo_move_to(cr, 0.0, 0.0);
+    cairo_show_text(cr, utf8.c_str());
+    cairo_restore(cr);
+  }
+  cairo_restore(cr);
+}
+
+bool DrawPages(const std::vector<Sheet>& pages, const std::filesystem::path& file) {
+  if (pages.empty()) return false;
+  cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), pages[0].width * kPointsPerMm,
+                                                      pages[0].height * kPointsPerMm);
+  cairo_t* cr = cairo_create(surface);
+  for (const Sheet& page : pages) {
+    cairo_pdf_surface_set_size(surface, page.width * kPointsPerMm, page.height * kPointsPerMm);
+    DrawSheet(cr, page);
+    cairo_show_page(cr);
+  }
+  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return drawn && finished;
+}
+
+}  // namespace
+
+bool WritePdf(const std::vector<Sheet>& pages, const std::filesystem::path& path, std::string& error) {
+  return WriteWholeFile(path, error, [&](const std::filesystem::path& file) { return DrawPages(pages, file); });
+}
+
+}  // namespace output

@@ -1,0 +1,200 @@
+#include "mardune/OutputProcess.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "mardune/Converters.h"
+#include "mardune/FolderChoice.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "mardune/ZelkorApplModel.h"
+
+namespace {
+
+constexpr int kPartsTip = 31703, kDeleteTip = 30230;
+
+// The folder of the document's file; empty for a document never saved.
+std::wstring DocumentFolder(const IZelkorDocument3DPtr& doc) {
+  const std::wstring path = doc ? doc->GetPathName() : std::wstring();
+  if (path.empty()) return {};
+  const std::filesystem::path folder = std::filesystem::path(Converters::ToUtf8(path)).parent_path();
+  return folder.empty() ? std::wstring(L".") : Converters::FromUtf8(folder.string());
+}
+
+}  // namespace
+
+OutputPartsProcess::OutputPartsProcess(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr doc,
+                                       int commandId)
+    : PropertyManagerObject(libName, resModule),
+      m_doc(std::move(doc)),
+      m_commandId(commandId),
+      m_highlighter(m_doc),
+      m_folder(DocumentFolder(m_doc)) {}
+
+OutputPartsProcess::~OutputPartsProcess() { UnAdviseFrameEvents(); }
+
+bool OutputPartsProcess::RunProcess() {
+  if (!PreparePanelProcess(m_doc, true, GetPrompt())) return false;
+  AdviseFrameEvents(m_doc);
+  return GetProcess()->Start(0, true);
+}
+
+bool OutputPartsProcess::InitProcessParam() {
+  const bool made = PropertyManagerObject::InitProcessParam();
+  AdviseProcess3DEvents();
+  return made;
+}
+
+std::vector<IBodyPtr> OutputPartsProcess::InitialParts() const {
+  std::vector<IBodyPtr> parts;
+  const ISelectionManagerPtr selection = m_doc ? m_doc->GetSelectionManager() : ISelectionManagerPtr();
+  if (!selection) return parts;
+  for (const IZelkorAPIObjectPtr& object : selection->GetSelected()) {
+    const IBodyPtr body = PartOf(IAPIObjectPtr(object));
+    if (body && std::none_of(parts.begin(), parts.end(), [&](const IBodyPtr& b) { return zkapi::SameObject(b, body); }))
+      parts.push_back(body);
+  }
+  selection->UnselectAll();
+  return parts;
+}
+
+bool OutputPartsProcess::Run() {
+  SetStarting(false);
+  if (m_parts.empty()) m_parts = InitialParts();
+  m_confirmed = false;
+  UpdateControls();
+  UpdateHighlighting();
+  return true;
+}
+
+bool OutputPartsProcess::EndProcess() {
+  const auto keep = shared_from_this();  // the host's sinks may hold the last reference
+  if (m_confirmed) Produce();
+  m_confirmed = false;
+  TerminateProcessEvents();
+  UnAdviseFrameEvents();
+  m_highlighter.UnChooseAll(zkChMAllColors);
+  return true;
+}
+
+// ---- picking
+
+IBodyPtr OutputPartsProcess::PartOf(const IAPIObjectPtr& object) const {
+  const IModelObjectPtr model(object);
+  if (!model) return {};
+  IBodyPtr body(model);
+  if (!body) {
+    body = ZelkorAppl::GetBodyObj(model);
+    if (!body || !zkapi::SameObject(ZelkorAppl::GetObjByBody(body), model)) return {};
+  }
+  return AcceptsBody(body) ? body : IBodyPtr();
+}
+
+bool OutputPartsProcess::FilterObject(IAPIObjectPtr object) {
+  m_hovered = PartOf(object);
+  return static_cast<bool>(m_hovered);
+}
+
+bool OutputPartsProcess::PlacementChange(const MbPlacement3D&) {
+  m_hovered = nullptr;
+  return false;
+}
+
+bool OutputPartsProcess::MouseDown(int, long, long) {
+  if (IBodyPtr body = std::exchange(m_hovered, nullptr)) TogglePart(body);
+  return true;
+}
+
+void OutputPartsProcess::TogglePart(const IBodyPtr& body) {
+  const auto listed =
+      std::find_if(m_parts.begin(), m_parts.end(), [&](const IBodyPtr& b) { return zkapi::SameObject(b, body); });
+  if (listed != m_parts.end()) {
+    m_parts.erase(listed);
+  } else {
+    m_parts.push_back(body);
+  }
+  m_highlighter.UnSelectAll();
+  UpdateControls();
+  UpdateHighlighting();
+}
+
+// ---- the panel
+
+std::wstring OutputPartsProcess::PartName(const IBodyPtr& body) {
+  std::wstring name;
+  ZelkorAppl::GetObjectName(IAPIObjectPtr(ZelkorAppl::GetObjByBody(body)), false, name);
+  return name;
+}
+
+void OutputPartsProcess::ShowControls() {
+  IPropertyEditListPtr parts = CreateEditList();
+  InitPropertyControl(parts, kPartsList, kPartsList, kPartsTip, true, zkNameAlwaysVisible, true);
+  AddAdditionalButton(parts, kDeleteButton, 0, kDeleteTip, 0);
+  if (WritesFiles()) {
+    IPropertyEditPtr folder = CreateEdit(zkControlEdit);
+    InitPropertyControl(folder, kFolderField, kFolderField, 0, true, zkNameAlwaysVisible, true);
+  }
+  ShowOwnControls();
+  UpdateControls();
+}
+
+void OutputPartsProcess::UpdateControls() {
+  if (IPropertyListPtr list{GetPropertyControl(kPartsList)}) {
+    list->ClearItems();
+    for (const IBodyPtr& body : m_parts) list->AddItem(PartName(body));
+    list->SetCurrentIndex(static_cast<int>(m_parts.size()) - 1);
+  }
+  if (IPropertyEditPtr folder{GetPropertyControl(kFolderField)}) {
+    folder->SetText(m_folder.empty() ? LoadText(kNoFolderText) : m_folder);
+  }
+  if (IPropertyManagerPtr panel = GetPropertyManager()) panel->SetButtonEnabled(pbEnter, CanProduce());
+}
+
+void OutputPartsProcess::UpdateHighlighting() {
+  m_highlighter.UnChooseAll(zkChMAllColors);
+  for (const IBodyPtr& body : m_parts) m_highlighter.ChooseObject(IModelObjectPtr(body), zkChMLevel1ColorBase);
+}
+
+bool OutputPartsProcess::OnButtonUpdate(int buttonId, bool& enable, bool&) {
+  if (buttonId == pbEnter) enable = CanProduce();
+  return true;
+}
+
+bool OutputPartsProcess::OnButtonClick(int buttonId) {
+  if (buttonId == pbEnter) {
+    if (!CanProduce()) return false;
+    m_confirmed = true;
+  }
+  bool result = PropertyManagerObject::OnButtonClick(buttonId);
+  if (buttonId == pbHelp) {
+    ZelkorAppl::OpenHelp(GetLibName(), m_commandId);
+    result = true;
+  }
+  return result;
+}
+
+bool OutputPartsProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  if (!control) return false;
+  const int id = control->GetId();
+  if (id == kPartsList && buttonId == kDeleteButton) {
+    const IPropertyListPtr list(control);
+    const int index = list ? list->GetCurrentIndex() : -1;
+    if (index < 0 || index >= static_cast<int>(m_parts.size())) return false;
+    m_parts.erase(m_parts.begin() + index);
+  } else if (id == kFolderField && (buttonId == 0 || buttonId == kFolderField)) {
+    const std::wstring folder = ZelkorAppl::LibChoiceFolder(m_folder);
+    if (!folder.empty()) m_folder = folder;
+  } else {
+    return false;
+  }
+  UpdateControls();
+  UpdateHighlighting();
+  return true;
+}
+
+bool OutputPartsProcess::OnChangeControlValue(IPropertyControlPtr control) {
+  if (!control || !ChangeOwnControl(control)) return false;
+  UpdateControls();
+  return true;
+}

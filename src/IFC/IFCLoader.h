@@ -1,0 +1,100 @@
+#pragma once
+// The editor of the IFC import: it reads an IFC file into one import record
+// per beam, column and plate whose geometry is an extruded section, finds the
+// objects an earlier import of a file of the same name made in the part,
+// updates them and makes new ones for the members seen for the first time
+// (beams and columns become profiles, plates become plates), and deletes the
+// earlier objects whose members are gone from the file.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IFC/MetalStructIFCData.h"
+#include "core/ed_Ferrolan.h"
+#include "plates/PlateStructEditor.h"
+#include "profiles/MetalStructEditor.h"
+
+class BuildingModel;
+class IfcProduct;
+class IfcProfileDef;
+class IfcRelAssociatesMaterial;
+
+// An object of an earlier import found in the part.
+struct ObjectParam {
+  import_xml::ImportPluginType m_pluginType = import_xml::ImportPluginType::unknown;
+  IAPIObjectPtr m_mkAPIParam;       // its parameter object, as its editor handed it out
+  IModelObjectPtr m_zelkorAPIObj;   // the model object
+};
+
+// What the last reading of a file found.
+struct IFCReadSummary {
+  std::wstring error;          // why the file could not be read; empty when it was
+  std::size_t members = 0;     // beams and columns taken
+  std::size_t plates = 0;      // plates taken
+  std::size_t skipped = 0;     // building elements not taken (other kinds, or no usable geometry)
+  std::vector<std::wstring> skippedReasons;  // one line per beam, column or plate not taken
+};
+
+class IFCLoader : public FerrolanShapeEditor {
+public:
+  IFCLoader(std::shared_ptr<ShapeMng> owner, bool editProc);
+  ~IFCLoader() override;
+
+  // The import makes no object of its own kind.
+  bool CreateNewObjectByConfig() override { return false; }
+  std::wstring GetWorkObjectGuid() const override { return {}; }
+  int GetEditCommand() const override { return -1; }
+  bool ShowPhantom() override;
+  void ClearPhantom() override;
+
+  // Collects the objects earlier imports of a file of this short name made
+  // in the part and adds them to the editors.
+  void getMetalStructsWithIFC(const std::wstring& path);
+  // Reads the file into the import records (the reading step).
+  void getDataFromIFC(const std::wstring& path);
+  // Reads the file, updates or makes an object per record and takes the
+  // earlier objects no record matched out of the editors. A file that
+  // cannot be read changes nothing: no object is prepared, none deleted.
+  void load(const std::wstring& path);
+  // Builds the prepared objects; loadColor: each takes its material colour.
+  bool createObjs(bool loadColor);
+  // Deletes the earlier objects no record matched.
+  void deleteOldObjs();
+  // Stops editing in both editors and forgets the records and the earlier
+  // objects (so that choosing another file starts afresh).
+  void reset();
+  IModelObjectPtr getFirstObj() const;
+  bool isEmpty() const;
+
+  const std::vector<MetalStructIFCData>& GetRecords() const { return m_metalstucturesData; }
+  const IFCReadSummary& GetReadSummary() const { return m_summary; }
+  MetalStructEditor& GetProfileEditor() { return m_metalCreater; }
+  PlateStructEditor& GetPlateEditor() { return m_plateCreater; }
+  // The earlier objects that no record has matched (yet).
+  const std::map<std::wstring, ObjectParam>& GetUnmatchedObjects() const { return m_guidWithParams; }
+
+  // The kind of a product: beams and columns (with their subtypes) are
+  // profiles, plates are plates, the rest unknown.
+  static import_xml::ImportPluginType getImportPluginType(const std::shared_ptr<IfcProduct>& product);
+  static ImportProfileType getProfileSectionType(const std::shared_ptr<IfcProfileDef>& profile);
+
+private:
+  IAPIObjectPtr addObject(const IModelObjectPtr& object, import_xml::ImportPluginType kind);
+  IAPIObjectPtr getObjectParam(const IModelObjectPtr& object, import_xml::ImportPluginType kind);
+  void removeObject(const IModelObjectPtr& object, import_xml::ImportPluginType kind);
+  FerrolanShapeEditor& editorOf(import_xml::ImportPluginType kind);
+  // Writes a record onto one object: new (made now) or an earlier one.
+  void apply(const MetalStructIFCData& record, const IModelObjectPtr& object, const IAPIObjectPtr& params);
+  void applyPlate(const MetalStructIFCData& record, const IModelObjectPtr& object, const IAPIObjectPtr& params);
+  void applyProfile(const MetalStructIFCData& record, const IModelObjectPtr& object, const IAPIObjectPtr& params);
+  static void setImportParam(const IImportAssortmentParamPtr& import, const MetalStructIFCData& record);
+  // The colour of the work object of that model object in its editor.
+  static void setObjectColor(FerrolanShapeEditor& editor, const IModelObjectPtr& object, COLORREF color);
+
+  MetalStructEditor m_metalCreater;
+  PlateStructEditor m_plateCreater;
+  std::vector<MetalStructIFCData> m_metalstucturesData;
+  std::map<std::wstring, ObjectParam> m_guidWithParams;
+  IFCReadSummary m_summary;
+};

@@ -1,0 +1,115 @@
+#include "IFC/IfcCommonAlgo.h"
+
+#include <cmath>
+#include <set>
+
+#include <gemkern/MbMatrix3D.h>
+#include <ifcpp/IFC4/include/IfcAxis2Placement2D.h>
+#include <ifcpp/IFC4/include/IfcAxis2Placement3D.h>
+#include <ifcpp/IFC4/include/IfcCartesianPoint.h>
+#include <ifcpp/IFC4/include/IfcCartesianTransformationOperator2D.h>
+#include <ifcpp/IFC4/include/IfcDirection.h>
+#include <ifcpp/IFC4/include/IfcLengthMeasure.h>
+#include <ifcpp/IFC4/include/IfcLocalPlacement.h>
+#include <ifcpp/IFC4/include/IfcReal.h>
+
+namespace ifc::import4 {
+
+namespace {
+
+template <class Value>
+std::vector<double> valuesOf(const std::vector<std::shared_ptr<Value>>& values) {
+  std::vector<double> result;
+  result.reserve(values.size());
+  for (const auto& value : values)
+    result.push_back(valueOf(value));
+  return result;
+}
+
+// The two ratios multiplied by the inverse of their length, unless that
+// length is below 1e-30.
+MbVector normalised(double dx, double dy) {
+  const double length = std::hypot(dx, dy);
+  return length >= 1e-30 ? MbVector(dx / length, dy / length) : MbVector(dx, dy);
+}
+
+}  // namespace
+
+std::vector<double> coordinatesOf(const std::shared_ptr<IfcCartesianPoint>& point) {
+  return point ? valuesOf(point->m_Coordinates) : std::vector<double>();
+}
+
+std::vector<double> ratiosOf(const std::shared_ptr<IfcDirection>& direction) {
+  return direction ? valuesOf(direction->m_DirectionRatios) : std::vector<double>();
+}
+
+void transformCurveFromLCS(const SPtr<MbCurve>& curve, const MbPlacement& place) {
+  if (!curve)
+    return;
+  MbMatrix from;
+  place.GetMatrixFrom(from);
+  curve->Transform(from);
+}
+
+void calcSummMatrix(const MbPlacement3D& first, MbPlacement3D& sum) {
+  MbMatrix3D product;
+  product.Init(sum.GetMatrixFrom(), first.GetMatrixFrom());
+  sum = MbPlacement3D(product);
+}
+
+void makePlacement2D(const IfcAxis2Placement2D& axis, MbPlacement& place) {
+  const std::vector<double> origin = coordinatesOf(axis.m_Location);
+  const std::vector<double> ratios = ratiosOf(axis.m_RefDirection);
+  if (!axis.m_Location || !axis.m_RefDirection || origin.size() != 2 || ratios.size() != 2)
+    return;
+  place.Init(MbCartPoint(origin[0], origin[1]), MbDirection(normalised(ratios[0], ratios[1])), false);
+}
+
+void makePlacement2D(const IfcCartesianTransformationOperator2D& op, MbPlacement& place) {
+  if (!op.m_LocalOrigin)
+    return;
+  const MbCartPoint origin = makePoint2D(*op.m_LocalOrigin);
+  const std::vector<double> x = ratiosOf(op.m_Axis1);
+  const std::vector<double> y = ratiosOf(op.m_Axis2);
+  if (op.m_Axis1 && op.m_Axis2 && x.size() == 2 && y.size() == 2 &&
+      place.Init(origin, normalised(x[0], x[1]), normalised(y[0], y[1])))
+    return;
+  place.Move(origin - place.GetOrigin());
+}
+
+MbCartPoint makePoint2D(const IfcCartesianPoint& point) {
+  const std::vector<double> xy = valuesOf(point.m_Coordinates);
+  return MbCartPoint(xy.size() > 0 ? xy[0] : 0.0, xy.size() > 1 ? xy[1] : 0.0);
+}
+
+void getPlace(const std::shared_ptr<IfcCartesianPoint>& location, const std::shared_ptr<IfcDirection>& axisX,
+              const std::shared_ptr<IfcDirection>& axisZ, MbPlacement3D& place) {
+  const std::vector<double> xyz = coordinatesOf(location);
+  const MbCartPoint3D origin = xyz.size() == 3 ? MbCartPoint3D(xyz[0], xyz[1], xyz[2]) : MbCartPoint3D();
+  const std::vector<double> x = ratiosOf(axisX);
+  const std::vector<double> z = ratiosOf(axisZ);
+  if (x.size() == 3 && z.size() == 3 &&
+      place.InitXZ(origin, MbVector3D(x[0], x[1], x[2]), MbVector3D(z[0], z[1], z[2])))
+    return;
+  place.SetOrigin(origin);
+}
+
+void getPlace(const IfcLocalPlacement& local, MbPlacement3D& place) {
+  if (const auto axis = std::dynamic_pointer_cast<IfcAxis2Placement3D>(local.m_RelativePlacement))
+    getPlace(axis->m_Location, axis->m_RefDirection, axis->m_Axis, place);
+}
+
+bool calcSummMatrix(const IfcLocalPlacement& local, MbPlacement3D& sum) {
+  std::set<const IfcLocalPlacement*> met{&local};
+  for (auto parent = std::dynamic_pointer_cast<IfcLocalPlacement>(local.m_PlacementRelTo); parent;
+       parent = std::dynamic_pointer_cast<IfcLocalPlacement>(parent->m_PlacementRelTo)) {
+    if (!met.insert(parent.get()).second)
+      return false;
+    MbPlacement3D place;
+    getPlace(*parent, place);
+    calcSummMatrix(place, sum);
+  }
+  return true;
+}
+
+}  // namespace ifc::import4

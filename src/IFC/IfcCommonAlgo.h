@@ -1,0 +1,63 @@
+#pragma once
+// IFC placements, points and directions as kernel values, and the one way
+// placements are composed in the IFC import.
+#include <memory>
+#include <vector>
+
+#include <gemkern/MbCartPoint.h>
+#include <gemkern/MbCurve.h>
+#include <gemkern/MbPlacement.h>
+#include <gemkern/MbPlacement3D.h>
+
+class IfcAxis2Placement2D;
+class IfcCartesianPoint;
+class IfcCartesianTransformationOperator2D;
+class IfcDirection;
+class IfcLocalPlacement;
+
+namespace ifc::import4 {
+
+// The value of an optional IFC number (a measure, a ratio, a parameter);
+// fallback when it is absent.
+template <class Measure>
+double valueOf(const std::shared_ptr<Measure>& measure, double fallback = 0.0) {
+  return measure ? measure->m_value : fallback;
+}
+
+// The coordinates or ratios of an IFC point or direction; absent entries
+// count as 0. Empty for an absent point or direction.
+std::vector<double> coordinatesOf(const std::shared_ptr<IfcCartesianPoint>& point);
+std::vector<double> ratiosOf(const std::shared_ptr<IfcDirection>& direction);
+
+// Transforms the curve from the placement's local system into the system
+// the placement is given in. Nothing for an empty curve.
+void transformCurveFromLCS(const SPtr<MbCurve>& curve, const MbPlacement& place);
+
+// Places sum inside first: afterwards sum maps its local coordinates
+// through the old sum and then through first. Every composition of the
+// import goes through here.
+void calcSummMatrix(const MbPlacement3D& first, MbPlacement3D& sum);
+
+// A 2D axis placement; place unchanged unless it has a location of two
+// coordinates and a reference direction of two ratios.
+void makePlacement2D(const IfcAxis2Placement2D& axis, MbPlacement& place);
+// A 2D transformation operator: the origin (missing coordinates count as 0),
+// and both axes when Axis1 and Axis2 each have two ratios. Nothing without a
+// local origin. The scale is not used.
+void makePlacement2D(const IfcCartesianTransformationOperator2D& op, MbPlacement& place);
+// The first two coordinates; missing ones count as 0.
+MbCartPoint makePoint2D(const IfcCartesianPoint& point);
+
+// A 3D placement from a location and X and Z directions: the origin when the
+// point has three coordinates (else the global origin), the axes when both
+// directions have three ratios (else they stay).
+void getPlace(const std::shared_ptr<IfcCartesianPoint>& location, const std::shared_ptr<IfcDirection>& axisX,
+              const std::shared_ptr<IfcDirection>& axisZ, MbPlacement3D& place);
+// The relative placement of a local placement (a 3D axis placement).
+void getPlace(const IfcLocalPlacement& local, MbPlacement3D& place);
+// Places sum inside the placements of the chain the local placement is
+// relative to, up to its root. False (and sum as far as it got) when the
+// chain comes back to a placement already met.
+bool calcSummMatrix(const IfcLocalPlacement& local, MbPlacement3D& sum);
+
+}  // namespace ifc::import4

@@ -1,0 +1,18 @@
+#pragma once
+// The length unit of an IFC file. The import works in millimetres: after
+// reading, every length the import takes (coordinates, depths, section sizes,
+// radii) is brought from the file's unit into millimetres.
+class BuildingModel;
+
+namespace ifc::import4 {
+
+// Millimetres per length unit of the file: its project's length unit (an SI
+// unit with its prefix, or a unit converted from one). A file that states no
+// length unit is taken to be in millimetres; a unit that cannot be worked out
+// also counts as millimetres.
+double millimetresPerUnit(const BuildingModel& model);
+
+// Multiplies the lengths the import reads by the factor (nothing for 1).
+void scaleLengths(BuildingModel& model, double factor);
+
+}  // namespace ifc::import4

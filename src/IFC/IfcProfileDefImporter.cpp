@@ -1,0 +1,215 @@
+#include "IFC/IfcProfileDefImporter.h"
+
+#include <ifcpp/IFC4/include/IfcArbitraryClosedProfileDef.h>
+#include <ifcpp/IFC4/include/IfcArbitraryProfileDefWithVoids.h>
+#include <ifcpp/IFC4/include/IfcCShapeProfileDef.h>
+#include <ifcpp/IFC4/include/IfcCircleHollowProfileDef.h>
+#include <ifcpp/IFC4/include/IfcCircleProfileDef.h>
+#include <ifcpp/IFC4/include/IfcCurve.h>
+#include <ifcpp/IFC4/include/IfcEllipseProfileDef.h>
+#include <ifcpp/IFC4/include/IfcIShapeProfileDef.h>
+#include <ifcpp/IFC4/include/IfcLShapeProfileDef.h>
+#include <ifcpp/IFC4/include/IfcNonNegativeLengthMeasure.h>
+#include <ifcpp/IFC4/include/IfcPlaneAngleMeasure.h>
+#include <ifcpp/IFC4/include/IfcPositiveLengthMeasure.h>
+#include <ifcpp/IFC4/include/IfcRectangleHollowProfileDef.h>
+#include <ifcpp/IFC4/include/IfcTShapeProfileDef.h>
+#include <ifcpp/IFC4/include/IfcUShapeProfileDef.h>
+
+#include "IFC/IfcCommonAlgo.h"
+#include "IFC/IfcCurveImporter/IfcCurveImporter.h"
+#include "IFC/ProfileContours.h"
+
+namespace ifc::import4 {
+
+namespace {
+
+constexpr double kDegree = 0.017453292519943295;
+
+template <class... Measures>
+bool allPresent(const Measures&... measures) {
+  return (static_cast<bool>(measures) && ...);
+}
+
+// Optional lengths and slopes: 0 when absent; slopes in degrees to radians.
+template <class Measure>
+double optional(const std::shared_ptr<Measure>& measure) {
+  return valueOf(measure);
+}
+double slope(const std::shared_ptr<IfcPlaneAngleMeasure>& angle) { return valueOf(angle) * kDegree; }
+
+// The descriptor of the kind replaces desc; the contour is its builder's.
+template <class Desc, class Builder>
+SPtr<MbContour> contourOf(const Desc& value, Builder builder, IProfileDescPtr& desc) {
+  const auto made = std::make_shared<Desc>(value);
+  desc = made;
+  return SPtr<MbContour>(builder(*made));
+}
+
+template <class Desc, class Builder>
+SPtr<MbRegion> regionOf(const Desc& value, Builder builder, IProfileDescPtr& desc) {
+  const auto made = std::make_shared<Desc>(value);
+  desc = made;
+  return SPtr<MbRegion>(builder(*made));
+}
+
+// A closed contour free of self-intersection.
+bool isUsable(const SPtr<MbContour>& contour) {
+  return contour && contour->IsClosed() && !contour->IsSelfIntersect(Math::lengthEpsilon, true);
+}
+
+}  // namespace
+
+// ---- converters: defaults unless every required attribute is present
+
+aecmath::ProfileRectangleDesc CIfcProfileDefImporter::convertIfcRectangleProfile(const IfcRectangleProfileDef& p) {
+  if (!allPresent(p.m_XDim, p.m_YDim))
+    return {300, 300};
+  return {p.m_XDim->m_value, p.m_YDim->m_value};
+}
+
+aecmath::ProfileEllipseDesc CIfcProfileDefImporter::convertIfcCircleProfile(const IfcCircleProfileDef& p) {
+  if (!allPresent(p.m_Radius))
+    return {300, 300};
+  return {2 * p.m_Radius->m_value, 2 * p.m_Radius->m_value};
+}
+
+aecmath::ProfileEllipseDesc CIfcProfileDefImporter::convertIfcEllipseProfile(const IfcEllipseProfileDef& p) {
+  if (!allPresent(p.m_SemiAxis1, p.m_SemiAxis2))
+    return {300, 300};
+  return {2 * p.m_SemiAxis1->m_value, 2 * p.m_SemiAxis2->m_value};
+}
+
+aecmath::ProfileIShapeDesc CIfcProfileDefImporter::convertIfcIShapeProfile(const IfcIShapeProfileDef& p) {
+  if (!allPresent(p.m_OverallWidth, p.m_OverallDepth, p.m_WebThickness, p.m_FlangeThickness))
+    return {300, 400, 100, 100, 0};
+  return {p.m_OverallWidth->m_value, p.m_OverallDepth->m_value, p.m_WebThickness->m_value,
+          p.m_FlangeThickness->m_value, optional(p.m_FilletRadius)};
+}
+
+aecmath::ProfileTShapeDesc CIfcProfileDefImporter::convertIfcTShapeProfile(const IfcTShapeProfileDef& p) {
+  if (!allPresent(p.m_Depth, p.m_FlangeWidth, p.m_WebThickness, p.m_FlangeThickness))
+    return {400, 300, 100, 100, 0, 0, 0, 0, 0};
+  return {p.m_Depth->m_value,         p.m_FlangeWidth->m_value,     p.m_WebThickness->m_value,
+          p.m_FlangeThickness->m_value, optional(p.m_FilletRadius), optional(p.m_FlangeEdgeRadius),
+          optional(p.m_WebEdgeRadius), slope(p.m_WebSlope),         slope(p.m_FlangeSlope)};
+}
+
+aecmath::ProfileUShapeDesc CIfcProfileDefImporter::convertIfcUShapeProfile(const IfcUShapeProfileDef& p) {
+  if (!allPresent(p.m_Depth, p.m_FlangeWidth, p.m_WebThickness, p.m_FlangeThickness))
+    return {400, 300, 100, 100, 0, 0, 0};
+  return {p.m_Depth->m_value,          p.m_FlangeWidth->m_value,   p.m_WebThickness->m_value,
+          p.m_FlangeThickness->m_value, optional(p.m_FilletRadius), optional(p.m_EdgeRadius),
+          slope(p.m_FlangeSlope)};
+}
+
+aecmath::ProfileLShapeDesc CIfcProfileDefImporter::convertIfcLShapeProfile(const IfcLShapeProfileDef& p) {
+  if (!allPresent(p.m_Depth, p.m_Thickness))
+    return {300, 300, 100, 0, 0, 0};
+  const double depth = p.m_Depth->m_value;
+  return {depth, valueOf(p.m_Width, depth), p.m_Thickness->m_value, optional(p.m_FilletRadius),
+          optional(p.m_EdgeRadius), slope(p.m_LegSlope)};
+}
+
+aecmath::ProfileCShapeDesc CIfcProfileDefImporter::convertIfcCShapeProfile(const IfcCShapeProfileDef& p) {
+  if (!allPresent(p.m_Depth, p.m_Width, p.m_WallThickness, p.m_Girth))
+    return {400, 300, 20, 50, 0};
+  return {p.m_Depth->m_value, p.m_Width->m_value, p.m_WallThickness->m_value, p.m_Girth->m_value,
+          optional(p.m_InternalFilletRadius)};
+}
+
+aecmath::ProfileHollowRectangleDesc CIfcProfileDefImporter::convertIfcRectangleHollowProfile(
+    const IfcRectangleHollowProfileDef& p) {
+  if (!allPresent(p.m_XDim, p.m_YDim, p.m_WallThickness))
+    return {300, 300, 50, 0, 0};
+  return {p.m_XDim->m_value, p.m_YDim->m_value, p.m_WallThickness->m_value, optional(p.m_InnerFilletRadius),
+          optional(p.m_OuterFilletRadius)};
+}
+
+aecmath::ProfileHollowCircleDesc CIfcProfileDefImporter::convertIfcCircleHollowProfile(
+    const IfcCircleHollowProfileDef& p) {
+  if (!allPresent(p.m_Radius, p.m_WallThickness))
+    return {150, 50};
+  return {p.m_Radius->m_value, p.m_WallThickness->m_value};
+}
+
+// ---- contours and regions
+
+SPtr<MbContour> CIfcProfileDefImporter::importIfcProfileAsCurve2D(const IfcProfileDef& profile,
+                                                                  IProfileDescPtr& desc) const {
+  if (const auto* arbitrary = dynamic_cast<const IfcArbitraryClosedProfileDef*>(&profile)) {
+    if (!arbitrary->m_OuterCurve)
+      return nullptr;
+    CIfcCurveImporter curves;
+    SPtr<MbContour> contour = curves.importAsClosedContour2D(*arbitrary->m_OuterCurve);
+    m_foundCycle = curves.foundCycle();
+    return contour;
+  }
+  if (const auto* parameterized = dynamic_cast<const IfcParameterizedProfileDef*>(&profile))
+    return importIfcParameterizedProfileAsContour_internal(*parameterized, desc);
+  return nullptr;
+}
+
+SPtr<MbContour> CIfcProfileDefImporter::importIfcParameterizedProfileAsContour_internal(
+    const IfcParameterizedProfileDef& profile, IProfileDescPtr& desc) const {
+  using namespace aecmath;
+  if (const auto* p = dynamic_cast<const IfcCShapeProfileDef*>(&profile))
+    return contourOf(convertIfcCShapeProfile(*p), createCShapeContour, desc);
+  if (const auto* p = dynamic_cast<const IfcCircleProfileDef*>(&profile))
+    return contourOf(convertIfcCircleProfile(*p), createEllipseShapeContour, desc);
+  if (const auto* p = dynamic_cast<const IfcRectangleProfileDef*>(&profile))
+    return contourOf(convertIfcRectangleProfile(*p), createRectangleShapeContour, desc);
+  if (const auto* p = dynamic_cast<const IfcEllipseProfileDef*>(&profile))
+    return contourOf(convertIfcEllipseProfile(*p), createEllipseShapeContour, desc);
+  if (const auto* p = dynamic_cast<const IfcTShapeProfileDef*>(&profile))
+    return contourOf(convertIfcTShapeProfile(*p), createTShapeContour, desc);
+  if (const auto* p = dynamic_cast<const IfcLShapeProfileDef*>(&profile))
+    return contourOf(convertIfcLShapeProfile(*p), createLShapeContour, desc);
+  if (const auto* p = dynamic_cast<const IfcUShapeProfileDef*>(&profile))
+    return contourOf(convertIfcUShapeProfile(*p), createUShapeContour, desc);
+  if (const auto* p = dynamic_cast<const IfcIShapeProfileDef*>(&profile))
+    return contourOf(convertIfcIShapeProfile(*p), createIShapeContour, desc);
+  return nullptr;
+}
+
+std::vector<SPtr<MbRegion>> CIfcProfileDefImporter::importIfcProfileRegions(const IfcProfileDef& profile,
+                                                                           IProfileDescPtr& desc) const {
+  SPtr<MbRegion> region;
+  if (const auto* voids = dynamic_cast<const IfcArbitraryProfileDefWithVoids*>(&profile))
+    region = importIfcProfileWithVoiding(*voids);
+  else if (const auto* rect = dynamic_cast<const IfcRectangleHollowProfileDef*>(&profile))
+    region = regionOf(convertIfcRectangleHollowProfile(*rect), aecmath::createHollowRectangleShapeContour, desc);
+  else if (const auto* circle = dynamic_cast<const IfcCircleHollowProfileDef*>(&profile))
+    region = regionOf(convertIfcCircleHollowProfile(*circle), aecmath::createHollowCircleShapeContour, desc);
+  if (region)
+    region->SetCorrect();
+  return {region};
+}
+
+SPtr<MbRegion> CIfcProfileDefImporter::importIfcProfileWithVoiding(const IfcArbitraryProfileDefWithVoids& profile) const {
+  if (!profile.m_OuterCurve)
+    return nullptr;
+  CIfcCurveImporter curves;
+  const SPtr<MbContour> outer = curves.importAsClosedContour2D(*profile.m_OuterCurve);
+  m_foundCycle = curves.foundCycle();
+  if (!outer)
+    return nullptr;
+  std::vector<SPtr<MbContour>> contours{SPtr<MbContour>(new MbContour(*outer, true))};
+  for (const auto& inner : profile.m_InnerCurves) {
+    const SPtr<MbContour> hole = inner ? curves.importAsClosedContour2D(*inner) : nullptr;
+    m_foundCycle = m_foundCycle || curves.foundCycle();
+    if (!hole)
+      continue;
+    SPtr<MbContour> reversed(new MbContour(*hole, false));
+    reversed->Inverse();
+    contours.push_back(reversed);
+  }
+  SPtr<MbRegion> region(new MbRegion(contours, true));
+  for (const SPtr<MbContour>& contour : region->GetContours())
+    if (!isUsable(contour))
+      return nullptr;
+  region->SetCorrect();
+  return region;
+}
+
+}  // namespace ifc::import4

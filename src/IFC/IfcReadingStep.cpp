@@ -1,0 +1,443 @@
+// The reading step of the IFC import: one IFC file into the import records
+// of its beams, columns and plates.
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include <ifcpp/IFC4/include/IfcArbitraryClosedProfileDef.h>
+#include <ifcpp/IFC4/include/IfcArbitraryProfileDefWithVoids.h>
+#include <ifcpp/IFC4/include/IfcAxis2Placement2D.h>
+#include <ifcpp/IFC4/include/IfcAxis2Placement3D.h>
+#include <ifcpp/IFC4/include/IfcBeam.h>
+#include <ifcpp/IFC4/include/IfcCShapeProfileDef.h>
+#include <ifcpp/IFC4/include/IfcCartesianPoint.h>
+#include <ifcpp/IFC4/include/IfcCartesianTransformationOperator2D.h>
+#include <ifcpp/IFC4/include/IfcCartesianTransformationOperator3D.h>
+#include <ifcpp/IFC4/include/IfcCircleHollowProfileDef.h>
+#include <ifcpp/IFC4/include/IfcColourRgb.h>
+#include <ifcpp/IFC4/include/IfcColumn.h>
+#include <ifcpp/IFC4/include/IfcCompositeCurveSegment.h>
+#include <ifcpp/IFC4/include/IfcDerivedProfileDef.h>
+#include <ifcpp/IFC4/include/IfcDirection.h>
+#include <ifcpp/IFC4/include/IfcElement.h>
+#include <ifcpp/IFC4/include/IfcEllipseProfileDef.h>
+#include <ifcpp/IFC4/include/IfcExtendedProperties.h>
+#include <ifcpp/IFC4/include/IfcExtrudedAreaSolid.h>
+#include <ifcpp/IFC4/include/IfcGloballyUniqueId.h>
+#include <ifcpp/IFC4/include/IfcIShapeProfileDef.h>
+#include <ifcpp/IFC4/include/IfcIdentifier.h>
+#include <ifcpp/IFC4/include/IfcLShapeProfileDef.h>
+#include <ifcpp/IFC4/include/IfcLabel.h>
+#include <ifcpp/IFC4/include/IfcLocalPlacement.h>
+#include <ifcpp/IFC4/include/IfcMappedItem.h>
+#include <ifcpp/IFC4/include/IfcMaterial.h>
+#include <ifcpp/IFC4/include/IfcMaterialDefinitionRepresentation.h>
+#include <ifcpp/IFC4/include/IfcMaterialProperties.h>
+#include <ifcpp/IFC4/include/IfcNormalisedRatioMeasure.h>
+#include <ifcpp/IFC4/include/IfcPlate.h>
+#include <ifcpp/IFC4/include/IfcPositiveLengthMeasure.h>
+#include <ifcpp/IFC4/include/IfcPresentationStyleAssignment.h>
+#include <ifcpp/IFC4/include/IfcProduct.h>
+#include <ifcpp/IFC4/include/IfcProductRepresentation.h>
+#include <ifcpp/IFC4/include/IfcPropertySingleValue.h>
+#include <ifcpp/IFC4/include/IfcReal.h>
+#include <ifcpp/IFC4/include/IfcRectangleHollowProfileDef.h>
+#include <ifcpp/IFC4/include/IfcRelAssociatesMaterial.h>
+#include <ifcpp/IFC4/include/IfcRepresentation.h>
+#include <ifcpp/IFC4/include/IfcRepresentationMap.h>
+#include <ifcpp/IFC4/include/IfcStyledItem.h>
+#include <ifcpp/IFC4/include/IfcStyledRepresentation.h>
+#include <ifcpp/IFC4/include/IfcSurfaceStyle.h>
+#include <ifcpp/IFC4/include/IfcSurfaceStyleShading.h>
+#include <ifcpp/IFC4/include/IfcTShapeProfileDef.h>
+#include <ifcpp/IFC4/include/IfcTrimmedCurve.h>
+#include <ifcpp/IFC4/include/IfcUShapeProfileDef.h>
+#include <ifcpp/model/BuildingModel.h>
+#include <ifcpp/reader/ReaderSTEP.h>
+
+#include "IFC/IFCCoreModule3D.h"
+#include "IFC/IFCLoader.h"
+#include "IFC/IfcCommonAlgo.h"
+#include "IFC/IfcLengthUnit.h"
+#include "IFC/IfcProfileDefImporter.h"
+#include "mardune/Converters.h"
+
+using namespace ifc::import4;
+using import_xml::ImportPluginType;
+
+namespace {
+
+
+std::wstring labelOf(const std::shared_ptr<IfcLabel>& label) { return label ? label->m_value : std::wstring(); }
+
+// The errors the reader reports while it reads.
+struct ReadErrors {
+  std::vector<std::wstring> texts;
+  static void Collect(void* self, shared_ptr<StatusCallback::Message> message) {
+    if (message && message->m_message_type == StatusCallback::MESSAGE_TYPE_ERROR)
+      static_cast<ReadErrors*>(self)->texts.push_back(message->m_message_text);
+  }
+};
+
+// The extruded solid of a product's representation, with the placement of
+// any mapping composed into the product's placement.
+std::shared_ptr<IfcExtrudedAreaSolid> solidOf(const IfcProduct& product, MbPlacement3D& place) {
+  if (!product.m_Representation)
+    return nullptr;
+  for (const auto& representation : product.m_Representation->m_Representations) {
+    if (!representation || representation->m_Items.empty())
+      continue;
+    const auto& item = representation->m_Items.front();
+    std::shared_ptr<IfcExtrudedAreaSolid> solid;
+    if (const auto mapped = std::dynamic_pointer_cast<IfcMappedItem>(item)) {
+      const auto& source = mapped->m_MappingSource;
+      if (!source || !source->m_MappedRepresentation)
+        continue;
+      const auto& items = source->m_MappedRepresentation->m_Items;
+      solid = items.empty() ? nullptr : std::dynamic_pointer_cast<IfcExtrudedAreaSolid>(items.front());
+      // The mapped representation lies in the product's system moved by
+      // the mapping target.
+      if (const auto target = std::dynamic_pointer_cast<IfcCartesianTransformationOperator3D>(mapped->m_MappingTarget)) {
+        MbPlacement3D mapping;
+        getPlace(target->m_LocalOrigin, target->m_Axis1, target->m_Axis3, mapping);
+        calcSummMatrix(place, mapping);
+        place = mapping;
+      }
+    } else {
+      solid = std::dynamic_pointer_cast<IfcExtrudedAreaSolid>(item);
+    }
+    if (!solid)
+      continue;
+    if (const auto& position = solid->m_Position) {
+      MbPlacement3D extrusion;
+      getPlace(position->m_Location, position->m_RefDirection, position->m_Axis, extrusion);
+      calcSummMatrix(place, extrusion);
+      place = extrusion;
+    }
+    return solid;
+  }
+  return nullptr;
+}
+
+// The section placement of a parameterised profile with a whole Position, in
+// the extrusion's combined placement.
+std::shared_ptr<MbPlacement3D> sectionPlaceOf(const IfcProfileDef& profile, const MbPlacement3D& combined) {
+  const auto* parameterized = dynamic_cast<const IfcParameterizedProfileDef*>(&profile);
+  const auto& position = parameterized ? parameterized->m_Position : nullptr;
+  if (!position || !position->m_Location || !position->m_RefDirection)
+    return nullptr;
+  const std::vector<double> origin = coordinatesOf(position->m_Location);
+  const std::vector<double> ratios = ratiosOf(position->m_RefDirection);
+  if (origin.size() != 2 || ratios.size() != 2)
+    return nullptr;
+  double dx = ratios[0], dy = ratios[1];
+  const double length = std::hypot(dx, dy);
+  if (length >= 1e-30)
+    dx /= length, dy /= length;
+  // In the extrusion's system the section plane is its XY plane.
+  MbPlacement3D section(MbCartPoint3D(origin[0], origin[1], 0), MbVector3D(0, 0, 1), MbVector3D(dx, dy, 0), false);
+  calcSummMatrix(combined, section);
+  return std::make_shared<MbPlacement3D>(section);
+}
+
+// The section contours of the record's kind.
+void importSection(const IfcProfileDef& profile, MetalStructIFCData& record, bool& foundCycle) {
+  const CIfcProfileDefImporter importer;
+  switch (record.m_profileType) {
+    case ImportProfileType::rectangleHollow:
+    case ImportProfileType::circleHollow:
+    case ImportProfileType::arbitraryWithVoids:
+      for (const SPtr<MbRegion>& region : importer.importIfcProfileRegions(profile, record.m_desc))
+        if (region)
+          for (const SPtr<MbContour>& contour : region->GetContours())
+            if (contour)
+              record.m_sectionContours.push_back(SPtr<MbContour>(new MbContour(*contour, true)));
+      break;
+    case ImportProfileType::arbitraryClosed:
+      if (const SPtr<MbContour> contour = importer.importIfcProfileAsCurve2D(profile, record.m_desc))
+        record.m_sectionContours = {contour};
+      break;
+    default:
+      if (const auto* parameterized = dynamic_cast<const IfcParameterizedProfileDef*>(&profile))
+        if (const SPtr<MbContour> contour =
+                importer.importIfcParameterizedProfileAsContour_internal(*parameterized, record.m_desc))
+          record.m_sectionContours = {contour};
+      break;
+  }
+  foundCycle = importer.foundCurveCycle();
+}
+
+// Steps 5 to 11: the record of one product, or why there is none.
+std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
+                                              const std::wstring& path, std::wstring& reason) {
+  MbPlacement3D place;
+  if (const auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(product->m_ObjectPlacement)) {
+    getPlace(*local, place);
+    if (!calcSummMatrix(*local, place)) {
+      reason = L"its placement refers back to itself";
+      return std::nullopt;
+    }
+  }
+  const std::shared_ptr<IfcExtrudedAreaSolid> solid = solidOf(*product, place);
+  if (!solid || !solid->m_ExtrudedDirection || solid->m_ExtrudedDirection->m_DirectionRatios.size() != 3 ||
+      !solid->m_Depth) {
+    reason = L"its shape is not an extruded section";
+    return std::nullopt;
+  }
+  std::shared_ptr<IfcProfileDef> section = solid->m_SweptArea;
+  ImportProfileType sectionType = IFCLoader::getProfileSectionType(section);
+  const auto derived = std::dynamic_pointer_cast<IfcDerivedProfileDef>(section);
+  if (derived) {
+    section = derived->m_ParentProfile;
+    sectionType = IFCLoader::getProfileSectionType(section);
+  }
+  if (!section || sectionType == ImportProfileType::unknown || sectionType == ImportProfileType::derived) {
+    reason = L"its section is of a kind that is not imported";
+    return std::nullopt;
+  }
+
+  MetalStructIFCData record;
+  record.m_pluginType = kind;
+  record.m_ifc_id = product->m_entity_id;
+  record.m_profileType = sectionType;
+  record.m_place = place;
+  record.m_length = solid->m_Depth->m_value;
+  record.m_name = labelOf(product->m_Name);
+  record.m_ifc_file_name = path;
+  record.m_ifc_guid = product->m_GlobalId->m_value;
+  record.m_profileMark = labelOf(section->m_ProfileName);
+  const std::vector<double> ratios = ratiosOf(solid->m_ExtrudedDirection);
+  record.m_extrudedDir = MbVector3D(ratios[0], ratios[1], ratios[2]);
+  record.needInverseBeamDir = true;
+  bool foundCycle = false;
+  importSection(*section, record, foundCycle);
+  if (record.m_sectionContours.empty() || !record.m_sectionContours.front()) {
+    reason = foundCycle ? L"a curve of its section refers back to itself" : L"its section gives no contour";
+    return std::nullopt;
+  }
+  record.m_sectionPlace = sectionPlaceOf(*section, place);
+  if (place.GetAxisZ().Colinear(record.m_extrudedDir, Math::angleRegion))
+    record.needInverseBeamDir = false;
+  if (derived && derived->m_Operator) {
+    MbPlacement operatorPlace;
+    makePlacement2D(*derived->m_Operator, operatorPlace);
+    for (const SPtr<MbContour>& contour : record.m_sectionContours)
+      transformCurveFromLCS(contour, operatorPlace);
+  }
+  return record;
+}
+
+// ---- materials
+
+std::optional<double> densityOf(const IfcMaterial& material) {
+  for (const auto& weak : material.m_HasProperties_inverse) {
+    const auto properties = weak.lock();
+    if (!properties)
+      continue;
+    for (const auto& property : properties->m_Properties) {
+      const auto single = std::dynamic_pointer_cast<IfcPropertySingleValue>(property);
+      if (!single || !single->m_Name || single->m_Name->m_value != import_xml::densityIFCName)
+        continue;
+      if (const auto real = std::dynamic_pointer_cast<IfcReal>(single->m_NominalValue))
+        return real->m_value;
+    }
+  }
+  return std::nullopt;
+}
+
+// The shading of a styled item: its first style, a surface style itself or
+// the first of a style assignment, whose first element is a shading.
+std::shared_ptr<IfcSurfaceStyleShading> shadingOf(const IfcStyledItem& item) {
+  if (item.m_Styles.empty())
+    return nullptr;
+  std::shared_ptr<IfcSurfaceStyle> style = std::dynamic_pointer_cast<IfcSurfaceStyle>(item.m_Styles.front());
+  if (const auto assignment = std::dynamic_pointer_cast<IfcPresentationStyleAssignment>(item.m_Styles.front()))
+    style = assignment->m_Styles.empty() ? nullptr : std::dynamic_pointer_cast<IfcSurfaceStyle>(assignment->m_Styles.front());
+  if (!style || style->m_Styles.empty())
+    return nullptr;
+  return std::dynamic_pointer_cast<IfcSurfaceStyleShading>(style->m_Styles.front());
+}
+
+COLORREF componentOf(const std::shared_ptr<IfcNormalisedRatioMeasure>& value) {
+  return static_cast<COLORREF>(static_cast<long long>(value->m_value * 255)) & 0xFF;
+}
+
+std::optional<COLORREF> colourOf(const IfcMaterial& material) {
+  for (const auto& weak : material.m_HasRepresentation_inverse) {
+    const auto definition = weak.lock();
+    if (!definition)
+      continue;
+    for (const auto& representation : definition->m_Representations) {
+      if (!std::dynamic_pointer_cast<IfcStyledRepresentation>(representation))
+        continue;
+      for (const auto& entry : representation->m_Items) {
+        const auto item = std::dynamic_pointer_cast<IfcStyledItem>(entry);
+        const auto shading = item ? shadingOf(*item) : nullptr;
+        const auto& rgb = shading ? shading->m_SurfaceColour : nullptr;
+        if (rgb && rgb->m_Red && rgb->m_Green && rgb->m_Blue)
+          return componentOf(rgb->m_Red) | componentOf(rgb->m_Green) << 8 | componentOf(rgb->m_Blue) << 16;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The material associations met so far, by the entity id of each product
+// they name (in the order of the associations and of their products).
+class MaterialAssociations {
+public:
+  void add(const IfcRelAssociatesMaterial& association) {
+    const auto material = std::dynamic_pointer_cast<IfcMaterial>(association.m_RelatingMaterial);
+    for (const auto& related : association.m_RelatedObjects)
+      if (const auto product = std::dynamic_pointer_cast<IfcProduct>(related))
+        m_byProduct.emplace(product->m_entity_id, material);
+  }
+  bool empty() const { return m_byProduct.empty(); }
+
+  // Fills the material of the product from every association that names
+  // it, later ones over earlier ones; true when one does.
+  bool find(int entityId, MaterialIFCData& data) const {
+    const auto [first, last] = m_byProduct.equal_range(entityId);
+    for (auto it = first; it != last; ++it) {
+      const std::shared_ptr<IfcMaterial>& material = it->second;
+      if (!material)
+        continue;
+      if (material->m_Name)
+        data.m_name = material->m_Name->m_value;
+      if (const std::optional<double> density = densityOf(*material))
+        data.m_density = *density;
+      if (const std::optional<COLORREF> colour = colourOf(*material))
+        data.m_color = *colour;
+    }
+    return first != last;
+  }
+
+private:
+  std::multimap<int, std::shared_ptr<IfcMaterial>> m_byProduct;
+};
+
+// Drops the model's links that a damaged file may close into a loop (a
+// placement relative to itself, a curve made of itself), so that the model's
+// entities are freed with it.
+struct ModelRelease {
+  BuildingModel& model;
+  ~ModelRelease() {
+    for (const auto& [id, entity] : model.getMapIfcEntities()) {
+      if (const auto placement = std::dynamic_pointer_cast<IfcLocalPlacement>(entity))
+        placement->m_PlacementRelTo.reset();
+      else if (const auto segment = std::dynamic_pointer_cast<IfcCompositeCurveSegment>(entity))
+        segment->m_ParentCurve.reset();
+      else if (const auto trimmed = std::dynamic_pointer_cast<IfcTrimmedCurve>(entity))
+        trimmed->m_BasisCurve.reset();
+    }
+    model.clearIfcModel();
+  }
+};
+
+std::wstring describe(const IfcProduct& product) {
+  std::wstring text = L"#" + std::to_wstring(product.m_entity_id) + L" " + Converters::FromUtf8(product.className());
+  if (product.m_Name)
+    text += L" \"" + product.m_Name->m_value + L"\"";
+  return text;
+}
+
+}  // namespace
+
+// ---- kinds
+
+ImportPluginType IFCLoader::getImportPluginType(const std::shared_ptr<IfcProduct>& product) {
+  if (std::dynamic_pointer_cast<IfcBeam>(product) || std::dynamic_pointer_cast<IfcColumn>(product))
+    return ImportPluginType::metalStruct;
+  if (std::dynamic_pointer_cast<IfcPlate>(product))
+    return ImportPluginType::plate;
+  return ImportPluginType::unknown;
+}
+
+ImportProfileType IFCLoader::getProfileSectionType(const std::shared_ptr<IfcProfileDef>& profile) {
+  const IfcProfileDef* p = profile.get();
+  if (dynamic_cast<const IfcUShapeProfileDef*>(p))
+    return ImportProfileType::ushape;
+  if (dynamic_cast<const IfcIShapeProfileDef*>(p))
+    return ImportProfileType::ishape;
+  if (dynamic_cast<const IfcLShapeProfileDef*>(p))
+    return ImportProfileType::lshape;
+  if (dynamic_cast<const IfcTShapeProfileDef*>(p))
+    return ImportProfileType::tshape;
+  if (dynamic_cast<const IfcCShapeProfileDef*>(p))
+    return ImportProfileType::cshape;
+  if (dynamic_cast<const IfcEllipseProfileDef*>(p))
+    return ImportProfileType::ellipse;
+  if (dynamic_cast<const IfcRectangleProfileDef*>(p))
+    return dynamic_cast<const IfcRectangleHollowProfileDef*>(p) ? ImportProfileType::rectangleHollow
+                                                                : ImportProfileType::rectangle;
+  if (dynamic_cast<const IfcCircleProfileDef*>(p))
+    return dynamic_cast<const IfcCircleHollowProfileDef*>(p) ? ImportProfileType::circleHollow
+                                                             : ImportProfileType::circle;
+  if (dynamic_cast<const IfcArbitraryClosedProfileDef*>(p))
+    return dynamic_cast<const IfcArbitraryProfileDefWithVoids*>(p) ? ImportProfileType::arbitraryWithVoids
+                                                                   : ImportProfileType::arbitraryClosed;
+  if (dynamic_cast<const IfcDerivedProfileDef*>(p))
+    return ImportProfileType::derived;
+  return ImportProfileType::unknown;
+}
+
+// ---- the reading step
+
+void IFCLoader::getDataFromIFC(const std::wstring& path) {
+  m_summary = IFCReadSummary();
+  const IFCCoreModule& core = Singleton<IFCCoreModule>::Instance();
+  std::shared_ptr<BuildingModel> model = core.createBuildingModel();
+  const std::shared_ptr<ReaderSTEP> reader = core.createReaderSTEP();
+  if (!model || !reader) {
+    m_summary.error = L"the IFC core library " + core.GetFullFileName() + L" cannot be used";
+    return;
+  }
+  ReadErrors errors;
+  const ModelRelease release{*model};
+  reader->setMessageCallBack(&errors, &ReadErrors::Collect);
+  reader->loadModelFromFile(path, model);
+  reader->unsetMessageCallBack();
+  if (!errors.texts.empty()) {
+    m_summary.error = errors.texts.front();
+    return;
+  }
+  scaleLengths(*model, millimetresPerUnit(*model));
+
+  MaterialAssociations associations;
+  std::vector<MetalStructIFCData> records, postponed;
+  for (const auto& [id, entity] : model->getMapIfcEntities()) {
+    if (const auto association = std::dynamic_pointer_cast<IfcRelAssociatesMaterial>(entity)) {
+      associations.add(*association);
+      continue;
+    }
+    const auto product = std::dynamic_pointer_cast<IfcProduct>(entity);
+    if (!product)
+      continue;
+    const ImportPluginType kind = getImportPluginType(product);
+    if (kind == ImportPluginType::unknown) {
+      if (std::dynamic_pointer_cast<IfcElement>(product))
+        ++m_summary.skipped;
+      continue;
+    }
+    std::wstring reason = L"it has no GlobalId";
+    std::optional<MetalStructIFCData> record =
+        product->m_GlobalId ? readProduct(product, kind, path, reason) : std::nullopt;
+    if (!record) {
+      ++m_summary.skipped;
+      m_summary.skippedReasons.push_back(describe(*product) + L": " + reason);
+      continue;
+    }
+    ++(kind == ImportPluginType::plate ? m_summary.plates : m_summary.members);
+    if (associations.find(record->m_ifc_id, record->m_materialData))
+      records.push_back(std::move(*record));
+    else
+      postponed.push_back(std::move(*record));
+  }
+  // Associations listed after their products: those products get their
+  // material now and follow the others.
+  for (MetalStructIFCData& record : postponed) {
+    associations.find(record.m_ifc_id, record.m_materialData);
+    records.push_back(std::move(record));
+  }
+  m_metalstucturesData = std::move(records);
+}

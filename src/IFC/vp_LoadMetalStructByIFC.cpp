@@ -1,0 +1,172 @@
+#include "IFC/vp_LoadMetalStructByIFC.h"
+
+#include "IFC/IFCCoreModule3D.h"
+#include "import/ImportEntries.h"
+#include "mardune/ProcessHelpers.h"
+#include "mardune/ShapeMng.h"
+#include "mardune/ZelkorAppl.h"
+#include "res/Ferrolan_res.h"
+
+namespace {
+
+// Framework texts of the file field: the dialog's filter and title.
+constexpr int kFileFilterText = 30533;
+constexpr int kFileTitleText = 30534;
+
+}  // namespace
+
+void RunLoadStructuresByIFC(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind) {
+  if (const auto command = std::make_shared<LoadStructuresByIFC>(std::move(mng), kind))
+    command->RunProcess();
+}
+
+LoadStructuresByIFC::LoadStructuresByIFC(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind)
+    : FerrolanBaseProcess(std::make_shared<IFCLoader>(mng, false), kind, nullptr, false) {}
+
+LoadStructuresByIFC::~LoadStructuresByIFC() = default;
+
+IFCLoader* LoadStructuresByIFC::GetIFCLoader() const { return dynamic_cast<IFCLoader*>(GetEditor().get()); }
+
+bool LoadStructuresByIFC::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
+  if (commandId != kCommand)
+    return false;
+  const IZelkorDocument3DPtr own = GetDocument();
+  enable = true;
+  checked = own && document && zkapi::SameObject(own, document);
+  return true;
+}
+
+void LoadStructuresByIFC::RunProcess() {
+  checkIFCCoreModule();
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (!document)
+    return;
+  AdviseFrameEvents(document);
+  SetProcess(document->CreateProcess());
+  const IProcessPtr process = GetProcess();
+  if (!process)
+    return;
+  ConfigureHostProcess(process, 0);
+  if (!InitProcessParam() || !GetPropertyManager())
+    return;
+  process->SetPropertyManager(GetPropertyManager());
+  StartProcess(false);
+}
+
+bool LoadStructuresByIFC::OpenHelp() {
+  ZelkorAppl::OpenHelp(GetLibName(), kCommand);
+  return true;
+}
+
+void LoadStructuresByIFC::SetEnterEnable() {
+  BaseProcess::SetEnterEnable();
+  const IFCLoader* loader = GetIFCLoader();
+  m_enterEnable = m_process && m_process->IsRunning() && loader && !loader->isEmpty();
+}
+
+void LoadStructuresByIFC::UpdateControls() {
+  if (const IPropertyCheckBoxPtr box{GetPropertyControl(IDS_LOAD_COLOR)})
+    box->SetChecked(m_loadColor);
+  SetProcessHintAndMenu();
+}
+
+bool LoadStructuresByIFC::ProcessFilter(IAPIObjectPtr, bool& highlight) {
+  highlight = false;
+  return false;
+}
+
+std::wstring LoadStructuresByIFC::GetHint() {
+  return LoadStr(m_processState == ls_specifyIFCDoc ? IDS_LOAD_BY_IFC_HINT : IDS_BASE_GROOVE_HINT);
+}
+
+int LoadStructuresByIFC::GetFirstTabID() { return IDS_LOAD_BY_IFC_TAB_NAME; }
+int LoadStructuresByIFC::GetFirstTabBmpImage() { return IDS_LOAD_BY_IFC_TAB_NAME; }
+std::wstring LoadStructuresByIFC::GetProcessName() { return LoadStr(IDS_LOAD_BY_IFC_TAB_NAME); }
+
+void LoadStructuresByIFC::ShowControls() {
+  if (const zkapi::SmartPtr<zkapi::IPropertyFileName> file{AddControl(zkControlFileName)}) {
+    InitPropertyControl(IPropertyControlPtr(file), kFileControl, 0, 0, true, zkNameAlwaysVisible, true);
+    file->SetFilter(LoadText(kFileFilterText));
+    file->SetTitle(LoadText(kFileTitleText));
+  }
+  CreateSeparator(zkSeparatorDownName);
+  const IPropertyCheckBoxPtr box = CreateCheckBox(m_loadColor, true);
+  InitPropertyControl(IPropertyControlPtr(box), IDS_LOAD_COLOR, IDS_LOAD_COLOR_HINT, IDS_LOAD_COLOR_TIPS, true,
+                      zkNameAlwaysVisible, true);
+  UpdateControls();
+}
+
+bool LoadStructuresByIFC::OnChangeControlValue(IPropertyControlPtr control) {
+  const auto refresh = RefreshWindowUtil::GetUtil(GetDocument());
+  if (!control)
+    return false;
+  if (control->GetId() == IDS_LOAD_COLOR) {
+    if (const IPropertyCheckBoxPtr box{control})
+      m_loadColor = box->GetChecked();
+    return true;
+  }
+  if (control->GetId() == kFileControl)
+    if (const zkapi::SmartPtr<zkapi::IPropertyFileName> file{control})
+      ChooseFile(file->GetFileName());
+  return false;
+}
+
+void LoadStructuresByIFC::ChooseFile(const std::wstring& path) {
+  IFCLoader* loader = GetIFCLoader();
+  if (!loader)
+    return;
+  SetEditFeature(nullptr);
+  ClearPhantom();
+  // Another file starts afresh: nothing of the file chosen before is kept.
+  loader->reset();
+  loader->getMetalStructsWithIFC(path);
+  if (const IModelObjectPtr first = loader->getFirstObj())
+    if (const IZelkorDocument3DPtr document = GetDocument())
+      SetEditFeature(std::make_shared<EditFeatureHelper>(document, first->GetFeature()));
+  loader->load(path);
+  m_processState = ls_undefCompl;
+
+  const IFCReadSummary& summary = loader->GetReadSummary();
+  if (!summary.error.empty()) {
+    SetEditFeature(nullptr);
+    ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_UNREADABLE), {path, summary.error}),
+                            zkMessageError);
+  } else {
+    for (const std::wstring& reason : summary.skippedReasons)
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_SKIPPED), {reason}));
+    ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_SUMMARY),
+                                                   {static_cast<long long>(summary.members),
+                                                    static_cast<long long>(summary.plates),
+                                                    static_cast<long long>(summary.skipped)}),
+                            zkMessageInformation);
+  }
+  ShowPhantom(false);
+  SetProcessHintAndMenu();
+}
+
+bool LoadStructuresByIFC::EndProcess() {
+  if (BaseProcess::EndProcess())
+    return true;
+  IFCLoader* loader = GetIFCLoader();
+  if (m_confirmed && loader) {
+    const IZelkorDocument3DPtr document = GetDocument();
+    TreeNeedRebuildUtil rebuild(document, true);
+    const Undo3DHelper undo(document, false, GetProcessName());
+    loader->createObjs(m_loadColor);
+    SetEditFeature(nullptr);
+    loader->deleteOldObjs();
+  }
+  m_confirmed = false;
+  TearDown();
+  return true;
+}
+
+void LoadStructuresByIFC::TearDown() {
+  DestroyAndUnAdviseForManipulator();
+  ClearPhantom();
+  if (IFCLoader* loader = GetIFCLoader())
+    loader->reset();
+  UnAdviseFrameEvents();
+  TerminateProcessEvents();
+  UnAdviseDocEvents();
+}

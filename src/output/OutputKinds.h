@@ -1,0 +1,12 @@
+#pragma once
+// The kind of the object that owns a body, as every production-output
+// editor reads it.
+#include "zkapi/zkapi.h"
+
+// The kind GUID of the body's model object; empty without one.
+std::wstring KindOfBody(const IBodyPtr& body);
+// Whether that kind is one of the given kinds (letter case ignored).
+bool BodyIsOfKind(const IBodyPtr& body, std::initializer_list<const wchar_t*> kinds);
+// The parameter object of the object (or of a body's model object); empty
+// without one.
+IAPIObjectPtr ParametersOf(const IAPIObjectPtr& object);

@@ -1,0 +1,224 @@
+// The reading step of the IFC import on the authored IFC files: which
+// members become records, their placements, sections, lengths and
+// materials, and the files it refuses.
+#include <gemkern/MbRegion.h>
+
+#include "ifc_support.h"
+
+using namespace ifc_test;
+using import_xml::ImportPluginType;
+
+namespace {
+
+using ReadingStep = IfcFixture;
+
+const MetalStructIFCData* Find(const std::vector<MetalStructIFCData>& records, const std::wstring& name) {
+  for (const MetalStructIFCData& record : records)
+    if (record.m_name == name)
+      return &record;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ReadingStep, FrameGivesItsMembersWithPlacementLengthAndMaterial) {
+  IFCLoader& loader = Loader();
+  loader.getDataFromIFC(Fixture("frame.ifc"));
+  ASSERT_EQ(loader.GetReadSummary().error, L"");
+  const auto& records = loader.GetRecords();
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(loader.GetReadSummary().members, 3u);
+  EXPECT_EQ(loader.GetReadSummary().plates, 1u);
+
+  const MetalStructIFCData* column = Find(records, L"C2");
+  ASSERT_TRUE(column);
+  EXPECT_EQ(column->m_pluginType, ImportPluginType::metalStruct);
+  EXPECT_EQ(column->m_profileType, ImportProfileType::ishape);
+  EXPECT_EQ(column->m_profileMark, L"HEA200");
+  EXPECT_EQ(column->m_length, 3000);
+  EXPECT_TRUE(column->m_place.GetOrigin().IsSame(MbCartPoint3D(6000, 0, 0)));
+  EXPECT_FALSE(column->needInverseBeamDir);  // extruded along its own Z
+  EXPECT_EQ(column->m_ifc_file_name, Fixture("frame.ifc"));
+  ASSERT_TRUE(column->m_desc);
+  EXPECT_DOUBLE_EQ(column->m_desc->GetSTDimensionValue(stdt_heigth), 190);
+  EXPECT_DOUBLE_EQ(column->m_desc->GetSTDimensionValue(stdt_width), 200);
+  EXPECT_EQ(column->m_materialData.m_name, L"S355");
+  EXPECT_EQ(column->m_materialData.m_density, 7850);
+  EXPECT_EQ(column->m_materialData.m_color, 0xFF3F7Fu);  // (0.5, 0.25, 1.0): red 127, green 63, blue 255
+
+  const MetalStructIFCData* beam = Find(records, L"B1");
+  ASSERT_TRUE(beam);
+  EXPECT_EQ(beam->m_profileType, ImportProfileType::rectangle);
+  EXPECT_TRUE(beam->m_place.GetAxisZ().IsSame(MbVector3D(1, 0, 0)));
+  EXPECT_TRUE(beam->m_place.GetAxisX().IsSame(MbVector3D(0, 1, 0)));
+  EXPECT_TRUE(beam->m_place.GetOrigin().IsSame(MbCartPoint3D(0, 0, 3000)));
+
+  const MetalStructIFCData* plate = Find(records, L"P1");
+  ASSERT_TRUE(plate);
+  EXPECT_EQ(plate->m_pluginType, ImportPluginType::plate);
+  EXPECT_EQ(plate->m_profileType, ImportProfileType::arbitraryClosed);
+  EXPECT_EQ(plate->m_length, 10);
+  EXPECT_FALSE(plate->m_desc);
+  ASSERT_EQ(plate->m_sectionContours.size(), 1u);
+  EXPECT_NEAR(std::fabs(plate->m_sectionContours[0]->GetArea()), 400.0 * 300.0, 1e-6);
+}
+
+TEST_F(ReadingStep, LengthsComeInMillimetresWhateverTheFileUnit) {
+  IFCLoader& loader = Loader();
+  loader.getDataFromIFC(Fixture("frame_metres.ifc"));
+  ASSERT_EQ(loader.GetReadSummary().error, L"");
+  const MetalStructIFCData* column = Find(loader.GetRecords(), L"C2");
+  ASSERT_TRUE(column);
+  EXPECT_NEAR(column->m_length, 3000, 1e-9);
+  EXPECT_TRUE(column->m_place.GetOrigin().IsSame(MbCartPoint3D(6000, 0, 0), 1e-6));
+  EXPECT_NEAR(column->m_desc->GetSTDimensionValue(stdt_width), 200, 1e-9);
+  const MetalStructIFCData* plate = Find(loader.GetRecords(), L"P1");
+  ASSERT_TRUE(plate);
+  EXPECT_NEAR(std::fabs(plate->m_sectionContours[0]->GetArea()), 400.0 * 300.0, 1e-6);
+}
+
+TEST_F(ReadingStep, EverySectionKindGivesItsDescriptorAndContours) {
+  IFCLoader& loader = Loader();
+  loader.getDataFromIFC(Fixture("profiles.ifc"));
+  ASSERT_EQ(loader.GetReadSummary().error, L"");
+  const struct {
+    const wchar_t* name;
+    ImportProfileType type;
+    std::size_t contours;
+    double height, width;  // the standard dimensions the descriptor answers (0: none)
+  } cases[] = {
+      {L"I", ImportProfileType::ishape, 1, 200, 100},     {L"T", ImportProfileType::tshape, 1, 100, 100},
+      {L"U", ImportProfileType::ushape, 1, 160, 64},      {L"L", ImportProfileType::lshape, 1, 80, 80},
+      {L"C", ImportProfileType::cshape, 1, 0, 0},         {L"RECT", ImportProfileType::rectangle, 1, 0, 0},
+      {L"RHS", ImportProfileType::rectangleHollow, 2, 0, 0}, {L"CIRC", ImportProfileType::circle, 1, 0, 0},
+      {L"CHS", ImportProfileType::circleHollow, 2, 0, 0}, {L"ELL", ImportProfileType::ellipse, 1, 0, 0},
+  };
+  ASSERT_EQ(loader.GetRecords().size(), std::size(cases));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name);
+    const MetalStructIFCData* record = Find(loader.GetRecords(), c.name);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->m_profileType, c.type);
+    ASSERT_EQ(record->m_sectionContours.size(), c.contours);
+    for (const auto& contour : record->m_sectionContours)
+      EXPECT_TRUE(contour && contour->IsClosed());
+    ASSERT_TRUE(record->m_desc);
+    if (c.height > 0) {
+      EXPECT_NEAR(record->m_desc->GetSTDimensionValue(stdt_heigth), c.height, 1e-9);
+      EXPECT_NEAR(record->m_desc->GetSTDimensionValue(stdt_width), c.width, 1e-9);
+    }
+    // The materials are listed after the members: every member has one.
+    EXPECT_EQ(record->m_materialData.m_name, L"S245");
+  }
+  // The hollow circle: outer and inner circle, the ring's area.
+  const MetalStructIFCData* chs = Find(loader.GetRecords(), L"CHS");
+  const MbRegion ring(chs->m_sectionContours, true);
+  EXPECT_NEAR(ring.GetArea(), M_PI * (44.5 * 44.5 - 40.5 * 40.5), 1.0);
+}
+
+TEST_F(ReadingStep, CurvesOfArbitrarySectionsGiveClosedOutlines) {
+  IFCLoader& loader = Loader();
+  loader.getDataFromIFC(Fixture("curves.ifc"));
+  ASSERT_EQ(loader.GetReadSummary().error, L"");
+  const struct {
+    const wchar_t* name;
+    std::size_t contours;
+    double area;
+  } cases[] = {
+      {L"polyline", 1, 100.0 * 100.0 / 2},
+      {L"indexed", 1, 100.0 * 50.0 + M_PI * 25.0 * 25.0},
+      {L"composite", 1, M_PI * 50.0 * 50.0 / 2},
+      {L"circle", 1, M_PI * 30.0 * 30.0},
+      {L"voids", 2, 200.0 * 100.0 - M_PI * 20.0 * 20.0},
+  };
+  ASSERT_EQ(loader.GetRecords().size(), std::size(cases));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name);
+    const MetalStructIFCData* record = Find(loader.GetRecords(), c.name);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->m_sectionContours.size(), c.contours);
+    for (const auto& contour : record->m_sectionContours)
+      EXPECT_TRUE(contour && contour->IsClosed());
+    const MbRegion region(record->m_sectionContours, true);
+    EXPECT_NEAR(region.GetArea(), c.area, c.area * 1e-3);
+  }
+}
+
+TEST_F(ReadingStep, PlacementsMappingsDerivedSectionsAndSubtypes) {
+  IFCLoader& loader = Loader();
+  loader.getDataFromIFC(Fixture("placements.ifc"));
+  ASSERT_EQ(loader.GetReadSummary().error, L"");
+  const auto& records = loader.GetRecords();
+
+  // The mapped column: the product is turned a quarter about Z, so the
+  // mapping's move of 100 along its X goes along the world's Y.
+  const MetalStructIFCData* mapped = Find(records, L"mapped");
+  ASSERT_TRUE(mapped);
+  EXPECT_TRUE(mapped->m_place.GetOrigin().IsSame(MbCartPoint3D(1000, 100, 0), 1e-6));
+  EXPECT_EQ(mapped->m_length, 2000);
+
+  // The derived section takes its parent's kind and turned outline.
+  const MetalStructIFCData* derived = Find(records, L"derived");
+  ASSERT_TRUE(derived);
+  EXPECT_EQ(derived->m_profileType, ImportProfileType::rectangle);
+  const MbRect box = derived->m_sectionContours[0]->GetGabarit();
+  EXPECT_NEAR(box.GetWidth(), 40, 1e-6);
+  EXPECT_NEAR(box.GetHeight(), 80, 1e-6);
+  EXPECT_NEAR(box.GetCentre().x, 10, 1e-6);
+
+  // A chain of local placements: the storey's height and the beam's offset.
+  const MetalStructIFCData* chained = Find(records, L"chained");
+  ASSERT_TRUE(chained);
+  EXPECT_TRUE(chained->m_place.GetOrigin().IsSame(MbCartPoint3D(500, 0, 3000), 1e-6));
+  EXPECT_TRUE(chained->m_place.GetAxisZ().IsSame(MbVector3D(0, 1, 0)));
+
+  // Subtypes of beams, columns and plates are beams, columns and plates.
+  for (const wchar_t* name : {L"standard beam", L"standard column", L"standard plate"})
+    EXPECT_TRUE(Find(records, name)) << name;
+  EXPECT_EQ(Find(records, L"standard plate")->m_pluginType, ImportPluginType::plate);
+
+  // Not taken: the wall (another kind), the beam without GlobalId, the beam
+  // whose placements loop and the plate whose section curve refers to itself.
+  for (const wchar_t* name : {L"wall", L"no id", L"looping", L"self curve"})
+    EXPECT_FALSE(Find(records, name)) << name;
+  EXPECT_EQ(loader.GetReadSummary().skipped, 4u);
+  const auto& reasons = loader.GetReadSummary().skippedReasons;
+  ASSERT_EQ(reasons.size(), 3u);
+  EXPECT_NE(reasons[0].find(L"GlobalId"), std::wstring::npos) << reasons[0];
+  EXPECT_NE(reasons[1].find(L"placement refers back"), std::wstring::npos) << reasons[1];
+  EXPECT_NE(reasons[2].find(L"curve of its section refers back"), std::wstring::npos) << reasons[2];
+}
+
+TEST_F(ReadingStep, FilesThatAreNotWholeIfcFilesAreRefused) {
+  const std::string frame = ReadFile(Fixture("frame.ifc"));
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"truncated", frame.substr(0, frame.size() * 2 / 3)},
+      {"without its end", frame.substr(0, frame.rfind("END-ISO"))},
+      {"empty", ""},
+      {"not a STEP file", "<xml/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Scratch("damaged.ifc", c.text);
+    IFCLoader& loader = Loader();
+    loader.getDataFromIFC(Fixture("frame.ifc"));
+    ASSERT_EQ(loader.GetRecords().size(), 4u);
+    loader.getDataFromIFC(Converters::FromUtf8(path));
+    EXPECT_NE(loader.GetReadSummary().error, L"");
+    EXPECT_EQ(loader.GetRecords().size(), 4u);  // the records of the last good file stay
+  }
+  IFCLoader& loader = Loader();
+  loader.getDataFromIFC(L"/no/such/file.ifc");
+  EXPECT_NE(loader.GetReadSummary().error, L"");
+}
+
+TEST_F(ReadingStep, AnyFileNameIsRead) {
+  const std::string path = Scratch("frame copy.step.txt", ReadFile(Fixture("frame.ifc")));
+  IFCLoader& loader = Loader();
+  loader.getDataFromIFC(Converters::FromUtf8(path));
+  EXPECT_EQ(loader.GetReadSummary().error, L"");
+  EXPECT_EQ(loader.GetRecords().size(), 4u);
+}

@@ -1,0 +1,144 @@
+// Production output through the host program, as a user types it: a known
+// beam and a plate with a hole are drawn, specified and lofted, and the
+// files are read back; linkage and allowance objects are re-opened by their
+// edit ids.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "DxfReader.h"
+#include "scratch_folder.h"
+#include "test_paths.h"
+
+namespace {
+
+// A 30B1 beam 6000 long along X, and a 400 x 300 plate of the plate
+// command's default sheet with a round hole of radius 50.
+const char* const kModel = R"(language en
+new part
+command METALL_BY_TWO_POINTS_COMMAND
+dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
+dialog set cb_section 30Б1
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 0 0
+pick point 6000 0 0
+enter
+esc
+command PLATE_CREATE_COMMAND
+set 13115 400
+set 30116 300
+press 30592 30593
+sketch line 0 0 400 0
+sketch line 400 0 400 300
+sketch line 400 300 0 300
+sketch line 0 300 0 0
+sketch circle 200 150 50
+sketch ok
+enter
+esc
+)";
+
+class OutputSession : public test_files::ScratchFolderTest {
+protected:
+  OutputSession() : ScratchFolderTest("ferrolan_output_session_") {}
+
+  // Runs the model and the lines in the folder; the program's output.
+  std::string Run(const std::string& lines) {
+    const auto script = folder / "session.zks";
+    std::ofstream(script) << kModel << lines;
+    const auto log = folder / "log.txt";
+    const std::string command = "cd \"" + folder.string() + "\" && \"" + test_paths::Zelkor().string() + "\" \"" +
+                                script.string() + "\" > \"" + log.string() + "\" 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string output = test_files::FileBytes(log);
+    EXPECT_EQ(status, 0) << output;
+    return output;
+  }
+};
+
+// The points of the SVG's thick (visible) polylines and polygons.
+std::vector<std::pair<double, double>> VisiblePoints(const std::string& svg) {
+  std::vector<std::pair<double, double>> points;
+  const std::regex line(R"re(<poly(?:line|gon)[^>]*stroke-width="0.5"[^>]*points="([^"]+)")re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator(); ++it) {
+    std::istringstream in((*it)[1].str());
+    std::string pair;
+    while (in >> pair) {
+      const auto comma = pair.find(',');
+      points.emplace_back(std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1)));
+    }
+  }
+  return points;
+}
+
+}  // namespace
+
+TEST_F(OutputSession, DrawingOfABeamHoldsItsOutlineAtTheSheetsScale) {
+  Run("command CREATE_DRAWING\npick object 1\ndialog choose .\npress 31701\nenter\n"
+      "expect journal \"Drawings written: 1\"\n");
+  const std::string svg = test_files::FileBytes(folder / "Двутавр 30Б1 ГОСТ 26020-83_1.svg");
+  ASSERT_FALSE(svg.empty());
+  EXPECT_NE(svg.find(">1:40<"), std::string::npos) << "6000 mm at 1:40 fill half the sheet's width";
+  // The main view (the upper fifth of the drawing area, which a profile's
+  // main view takes; SVG's Y runs down): 6000 long and 296 high (the 30B1's
+  // height) at 1:40.
+  double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+  for (const auto& [x, y] : VisiblePoints(svg)) {
+    if (y <= 5.5 || y > 51 || x <= 20.5 || x >= 414.5) continue;  // the frame and the lower part
+    xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+  }
+  EXPECT_NEAR(xmax - xmin, 6000 / 40.0, 0.01);
+  EXPECT_NEAR(ymax - ymin, 296 / 40.0, 0.01);
+  // The title block names the beam, its section and its steel.
+  for (const char* text : {"Двутавр 30Б1 ГОСТ 26020-83:1", "Двутавр 30Б1 ГОСТ 26020-83", "С245", "6000"})
+    EXPECT_NE(svg.find(std::string(">") + text + "<"), std::string::npos) << text;
+  // The PDF and DXF of the same sheet are there too.
+  EXPECT_EQ(test_files::FileBytes(folder / "Двутавр 30Б1 ГОСТ 26020-83_1.pdf").substr(0, 5), "%PDF-");
+  EXPECT_TRUE(dxftest::ReadDxf(test_files::FileBytes(folder / "Двутавр 30Б1 ГОСТ 26020-83_1.dxf")).complete);
+}
+
+TEST_F(OutputSession, SpecificationTableMassesAreTheModelsMasses) {
+  const std::string output = Run(
+      "summary\nselect 1\nselect add 3\ncommand SPC_WIZZARD\nexpect journal \"Specification objects created: 2\"\n"
+      "command SPC_WIZZARD\nexpect objects 5\nexport specification spec.csv\nexport specification spec.pdf\n");
+  std::smatch total;
+  ASSERT_TRUE(std::regex_search(output, total, std::regex("total mass: ([0-9.]+) kg")));
+  const std::string csv = test_files::FileBytes(folder / "spec.csv");
+  // Each position's mass column and the total, as the summary gives them.
+  std::smatch beam, plate, sum;
+  ASSERT_TRUE(std::regex_search(csv, beam, std::regex("\"Двутавр 30Б1 ГОСТ 26020-83\",\"[^\"]*\",\"С245\",\"1\",\"6000\",\"([0-9.]+)\"")));
+  ASSERT_TRUE(std::regex_search(output, plate, std::regex("Plate:1: ([0-9.]+) kg")));
+  EXPECT_NE(csv.find("\"" + plate[1].str() + "\""), std::string::npos) << csv;
+  ASSERT_TRUE(std::regex_search(csv, sum, std::regex("\"Total\",\"\",\"\",\"\",\"\",\"\",\"([0-9.]+)\"")));
+  EXPECT_EQ(sum[1].str(), total[1].str());
+  EXPECT_NE(output.find("specification: 2 positions, total mass " + total[1].str() + " kg"), std::string::npos);
+  EXPECT_EQ(test_files::FileBytes(folder / "spec.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(OutputSession, LoftingOfAPlateWritesItsOutlineAndHole) {
+  Run("command CONVERT_2_DXF\nexpect refused 1\npick object 3\ndialog choose .\npress 31701\nenter\n"
+      "expect journal \"DXF files written: 1\"\n");
+  const dxftest::Drawing dxf = dxftest::ReadDxf(test_files::FileBytes(folder / "Plate_1.dxf"));
+  ASSERT_EQ(dxf.polylines.size(), 1u);
+  EXPECT_EQ(dxf.polylines[0].layer, "CONTOUR");
+  EXPECT_EQ(dxf.polylines[0].points.size(), 4u);
+  ASSERT_EQ(dxf.circles.size(), 1u);
+  EXPECT_EQ(dxf.circles[0].layer, "HOLES");
+  EXPECT_NEAR(dxf.circles[0].r, 50, 1e-3);
+}
+
+TEST_F(OutputSession, LinkageAndAllowanceAreReopenedByTheirEditIds) {
+  Run("command 50\npick object 1\npick object 3\nset 31702 \"Frame A\"\nenter\n"
+      "command CREATE_ALLOW\npick object 3\nset 31702 3\nexpect refused set 31702 -1\nenter\n"
+      "expect object 4 type 969\nexpect object 4 param name \"Frame A\"\nexpect object 5 type 972\n"
+      "expect object 5 param allowance 3\n"
+      "edit 4\nexpect control 31702 value \"Frame A\"\nexpect control 31700 items 2\npick object 1\n"
+      "set 31702 \"Frame B\"\nenter\nexpect object 4 param name \"Frame B\"\nexpect object 4 param parts 3/-1/-1/-1\n"
+      "edit 5\nexpect control 31702 value 3.0\nset 31702 4.5\nenter\nexpect object 5 param allowance 4.5\n"
+      "expect objects 5\nsave production.json\nclose\nopen production.json\nedit 4\n"
+      "expect control 31702 value \"Frame B\"\nesc\n");
+}

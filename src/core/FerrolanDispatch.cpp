@@ -76,6 +76,7 @@ constexpr CommandRow kCommands[] = {
     {CREATE_PATCH, EDIT_CMD_PATCH, Action::Kind, ptCreatePatch},
     {CONVERT_2_NC, 0, Action::NcExport, 0},
     {LOAD_METALSTRUCT_BY_IFC, 0, Action::Kind, ptLoadMetalStructByIFC},
+    {LOAD_METALSTRUCT_BY_XML, 0, Action::Kind, ptLoadMetalStructByAveva},
     {CREATE_SURFACE_INSULATION, EDIT_CMD_SURFACE_INSULATION, Action::Kind, ptCreateSurfaceInsulation},
     {CREATE_BODY_INSULATION, EDIT_CMD_BODY_INSULATION, Action::Kind, ptCreateBodyInsulation},
     {CREATE_PROFILE_INSULATION, EDIT_CMD_PROFILE_INSULATION, Action::Kind, ptCreateProfileInsulation},

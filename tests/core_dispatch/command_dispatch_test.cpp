@@ -40,12 +40,13 @@ const std::vector<CommandCase>& ActionCases() {
 }
 
 // Ids inside and around the table that do nothing.
-const std::vector<int> kIdsThatDoNothing = {-1, 0, 1, 18, 25, 35, 47, 52, 968, 970, 971, 973, 994, 999, 2000};
+const std::vector<int> kIdsThatDoNothing = {-1, 0, 1, 18, 25, 35, 47, 52, 54, 968, 970, 971, 973, 994, 999, 2000};
 
 // Every id of the table (help, settings, drawings and layer colours too).
 std::vector<int> AllTableIds() {
   std::vector<int> ids;
   for (int id = 2; id <= 51; ++id) ids.push_back(id);
+  ids.push_back(53);  // the hull XML import
   for (int id = 969; id <= 998; ++id) ids.push_back(id);
   return ids;
 }

@@ -36,7 +36,8 @@ bool IsBuiltKind(int kind) {
                     ptCreateStiffeningPlate, ptCreateKneePlate, ptCreateButtKneePlate, ptCreateHole,
                     ptCreateFasteningElement, ptCreateSurfaceInsulation, ptCreateBodyInsulation,
                     ptCreateProfileInsulation, ptCreateAllowance, ptCreateLinkage, ptDXFConvert,
-                    ptLoadMetalStructByIFC, ptCopyStructuresByPoints, ptCopyStructuresByPlace})
+                    ptLoadMetalStructByIFC, ptCopyStructuresByPoints, ptCopyStructuresByPlace,
+                    ptLoadMetalStructByAveva})
     if (kind == built) return true;
   return IsProfileKind(kind);
 }

@@ -37,11 +37,11 @@ protected:
 };
 
 TEST_F(RegistrationTest, CommandsThenResourcesThenOneClose) {
-  ASSERT_EQ(events.size(), 908u + 1u);
-  EXPECT_EQ(commands.size(), 116u);
-  EXPECT_EQ(resources.size(), 792u);
+  ASSERT_EQ(events.size(), 915u + 1u);
+  EXPECT_EQ(commands.size(), 117u);
+  EXPECT_EQ(resources.size(), 798u);
   auto firstResource = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.kind == Event::Resource; });
-  EXPECT_EQ(firstResource - events.begin(), 116);
+  EXPECT_EQ(firstResource - events.begin(), 117);
   EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.kind == Event::Close; }), 1);
   EXPECT_EQ(events.back().kind, Event::Close);
 }
@@ -58,10 +58,11 @@ TEST_F(RegistrationTest, SpotChecksOfOrderNamesAndNumbers) {
       {true, 1, L"CREATE_SHAPE_LENGTH", 9},
       {true, 21, L"SPC_WIZZARD", 23},
       {true, 40, L"CREATE_ALLOW", 49},
-      {true, 41, L"ID_SPEC_BLADING_MENU", 13428},
-      {true, 49, L"CM_PUNCTURE_PROFLIES", 129},
-      {true, 88, L"ID_KNEE_PLATE_STRUCT_MENU", 14082},
-      {true, 115, L"CM_BRUSH", 103},
+      {true, 41, L"LOAD_METALSTRUCT_BY_XML", 53},
+      {true, 42, L"ID_SPEC_BLADING_MENU", 13428},
+      {true, 50, L"CM_PUNCTURE_PROFLIES", 129},
+      {true, 89, L"ID_KNEE_PLATE_STRUCT_MENU", 14082},
+      {true, 116, L"CM_BRUSH", 103},
       {false, 0, L"IDR_LIBID", 2000},
       {false, 1, L"IDP_PROC_CREATE_METAL_HINT", 13007},
       {false, 43, L"IDS_GNX_LIST_TIPS", 13059},
@@ -77,9 +78,11 @@ TEST_F(RegistrationTest, SpotChecksOfOrderNamesAndNumbers) {
       {false, 645, L"IDP_DSTV_MARK_X", 13789},
       {false, 741, L"IDS_QTUI_CFGDLG_CONFIG_WINDOW_TITLE", 15001},
       {false, 788, L"IDS_QTUI_REPORTTAB_LABEL_ROUND_MASS", 15118},
+      {false, 789, L"IDS_LOAD_BY_AVEVA_PROMPT", 14029},
+      {false, 794, L"IDS_LOAD_BY_AVEVA_SKIPPED", 14035},
   };
-  ASSERT_EQ(commands.size(), 116u);
-  ASSERT_EQ(resources.size(), 792u);
+  ASSERT_EQ(commands.size(), 117u);
+  ASSERT_EQ(resources.size(), 798u);
   for (const Spot& s : spots) {
     const Event& e = (s.command ? commands : resources)[s.index];
     SCOPED_TRACE(testing::Message() << (s.command ? "command " : "resource ") << s.index);
@@ -88,17 +91,17 @@ TEST_F(RegistrationTest, SpotChecksOfOrderNamesAndNumbers) {
   }
 }
 
-TEST_F(RegistrationTest, FortyCommandsWithTheirHostIds) {
-  ASSERT_GE(commands.size(), 41u);
+TEST_F(RegistrationTest, FortyOneCommandsWithTheirHostIds) {
+  ASSERT_GE(commands.size(), 42u);
   std::set<int> ids;
-  for (size_t i = 1; i <= 40; ++i) {
+  for (size_t i = 1; i <= 41; ++i) {
     EXPECT_FALSE(IsMenu(commands[i]) || IsItem(commands[i])) << i;
     ids.insert(commands[i].id);
   }
-  EXPECT_EQ(ids.size(), 40u);
+  EXPECT_EQ(ids.size(), 41u);
   EXPECT_EQ(*ids.begin(), 2);
-  EXPECT_EQ(*ids.rbegin(), 51);
-  for (int unnamed : {4, 18, 20, 25, 27, 28, 33, 35, 47, 50}) EXPECT_EQ(ids.count(unnamed), 0u) << unnamed;
+  EXPECT_EQ(*ids.rbegin(), 53);
+  for (int unnamed : {4, 18, 20, 25, 27, 28, 33, 35, 47, 50, 52}) EXPECT_EQ(ids.count(unnamed), 0u) << unnamed;
 }
 
 TEST_F(RegistrationTest, EachMenuIsFollowedByItsItems) {
@@ -119,7 +122,7 @@ TEST_F(RegistrationTest, EachMenuIsFollowedByItsItems) {
       {L"ID_STIFFENING_PLATE_STRUCT_MENU", 13279, 5}, {L"ID_PLATE_STRUCT_MENU", 13267, 5},
       {L"ID_STEEL_STRUCT_BY_VECTOR_MENU", 13382, 3}, {L"ID_STEEL_STRUCT_MENU", 13045, 2},
   };
-  size_t at = 41;
+  size_t at = 42;
   for (const Menu& m : menus) {
     ASSERT_LT(at, commands.size());
     EXPECT_EQ(commands[at].name, m.name);
@@ -183,9 +186,9 @@ TEST_F(RegistrationTest, ResourceNamesAndNumbersAreUniqueAndKeepClearOfMenus) {
     }
     if (e.name.starts_with(L"ID_PROP_")) properties.push_back(e.id);
   }
-  EXPECT_EQ(names.size(), 792u);
-  EXPECT_EQ(ids.size(), 792u);
-  EXPECT_EQ(byPrefix, (std::map<std::wstring, int>{{L"IDS_QTUI_", 48}, {L"IDS_", 426}, {L"IDP_", 116},
+  EXPECT_EQ(names.size(), 798u);
+  EXPECT_EQ(ids.size(), 798u);
+  EXPECT_EQ(byPrefix, (std::map<std::wstring, int>{{L"IDS_QTUI_", 48}, {L"IDS_", 432}, {L"IDP_", 116},
                                                    {L"IDB_", 19}, {L"IDT_", 2}, {L"ID_PROP_", 180}, {L"IDR_", 1}}));
   for (const Event& e : commands) {
     if (IsMenu(e)) {

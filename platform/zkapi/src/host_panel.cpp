@@ -84,12 +84,6 @@ bool HostEditControl::SetValueText(const std::wstring& text) {
   return true;
 }
 
-bool HostFileNameControl::SetValueText(const std::wstring& text) {
-  if (text.empty()) return false;
-  m_path = text;
-  return true;
-}
-
 bool HostCheckBoxControl::SetValueText(const std::wstring& text) {
   if (text == L"1" || text == L"on" || text == L"true") return m_checked = true, true;
   if (text == L"0" || text == L"off" || text == L"false") return m_checked = false, true;
@@ -436,6 +430,12 @@ void HostProcess::ReleaseSinks() {
 bool HostPreviewControl::SetValueText(const std::wstring& text) {
   if (GetKind() != zkControlMarking) return false;
   m_text = text;
+  return true;
+}
+
+bool HostFileNameControl::SetValueText(const std::wstring& text) {
+  if (text.empty()) return false;
+  m_path = text;
   return true;
 }
 

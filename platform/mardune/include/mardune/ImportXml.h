@@ -1,0 +1,47 @@
+#pragma once
+// The framework's readers of the geometry inside a hull-structure XML export:
+// a panel's coordinate system and the 2D contours (plate outlines, sections,
+// cut-outs, traces on a flat panel). The element layout is described in
+// docs/data.md, "Hull XML exports".
+//
+// Numbers are read strictly: an attribute or text that is absent reads as 0,
+// one that is present must be a decimal number within the model extent. Whatever is malformed
+// is refused with a reason naming the element; the out values are then left
+// as they were.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "gemkern/MbContour.h"
+#include "gemkern/MbPlacement3D.h"
+#include "gemkern/SPtr.h"
+
+namespace import_xml {
+
+// A number of the export: nullopt (with a reason) for a text that is not a
+// decimal number within the model extent; 0 for an empty text.
+std::optional<double> ReadNumber(const char* text, std::wstring* error);
+
+// Reads a CoordSys element (Origin, Uaxis, Waxis, each with X, Y and Z) into
+// the placement: origin at Origin, Z along Waxis, X towards Uaxis. The answer
+// is the coordinate system as text (nine numbers: origin, U axis, W axis),
+// empty when the element is refused (error set).
+std::wstring getPlace(const pugi::xml_node& node, MbPlacement3D& place, std::wstring* error = nullptr);
+
+// Reads the 2D contour of an element (StartPoint2d, then Segment2d elements,
+// each with its end point Node2d and an optional arc height Amplitude2d) into
+// the contour. With 'replace' the contour's segments are dropped first. A
+// contour whose last node meets its start point is closed. False (error set,
+// contour unchanged) for a malformed contour.
+bool getSectionData(const pugi::xml_node& node, bool replace, SPtr<MbContour>& contour,
+                    std::wstring* error = nullptr);
+
+// Reads the 3D trace of an element (StartPoint3d, then Segment3d elements
+// each with its end point Node3d; X, Y and Z each) as the points of its
+// straight pieces, start point first. False (error set, points unchanged)
+// for a malformed trace.
+bool getTracePoints(const pugi::xml_node& node, std::vector<MbCartPoint3D>& points, std::wstring* error = nullptr);
+
+}  // namespace import_xml

@@ -1,0 +1,62 @@
+#pragma once
+// The object editor of the hull XML import. It reads an export into import
+// records, prepares one new object per record in the editor of its kind
+// (plates, straight and curved profiles) with the record's values and the record itself as the
+// object's import record, and builds them when the command is confirmed.
+// Every import makes new objects; those of an earlier import stay as they are.
+#include <memory>
+#include <string>
+
+#include "core/ed_Ferrolan.h"
+#include "import/import_constants.h"
+#include "mardune/MetalStructParam.h"
+
+class MetalStructEditor;
+class PlateStructEditor;
+
+class AvevaLoader : public FerrolanShapeEditor {
+public:
+  AvevaLoader(std::shared_ptr<ShapeMng> owner, bool editProc);
+  ~AvevaLoader() override;
+  AvevaLoader(const AvevaLoader&) = delete;
+  AvevaLoader& operator=(const AvevaLoader&) = delete;
+
+  // The loader edits no object kind of its own.
+  bool CreateNewObjectByConfig() override { return false; }
+  std::wstring GetWorkObjectGuid() const override { return {}; }
+  int GetEditCommand() const override { return -1; }
+  // The phantoms of the prepared profiles and plates.
+  bool ShowPhantom() override;
+  void ClearPhantom() override;
+
+  // Reads the export and prepares its objects, after dropping what an
+  // earlier file prepared. A file that cannot be read or is malformed is
+  // reported to the user and prepares nothing (false).
+  bool load(const std::wstring& path);
+  // Builds the prepared objects (plates, then profiles) and reports those
+  // that could not be built; false when one could not.
+  bool createObjs();
+  // Drops the prepared objects and the records.
+  void reset();
+  // No plate and no profile is prepared.
+  bool isEmpty() const;
+
+  // The records of the last file read.
+  const ObjsData& objects() const { return m_objsData; }
+  const OperationsData& cuts() const { return m_cutsData; }
+
+private:
+  IMetalStructObject3DParamPtr newProfile(const import_xml::ImportMetalStructData& record,
+                                         MetalStructBuildingType type);
+  void prepareProfile(import_xml::ImportMetalStructData& record);
+  void prepareCurvedProfile(const import_xml::ImportMetalStructData& record);
+  void preparePlate(const import_xml::ImportMetalStructData& record);
+
+  std::shared_ptr<MetalStructEditor> m_metalCreater;
+  std::shared_ptr<PlateStructEditor> m_plateCreater;
+  ObjsData m_objsData;
+  OperationsData m_cutsData;
+  // Records of kinds the import does not build (faceplates, surface
+  // plates) or whose trace makes no path, counted for the user.
+  std::size_t m_skipped = 0;
+};

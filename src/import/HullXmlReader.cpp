@@ -1,0 +1,429 @@
+// The reader of hull-structure XML exports.
+#include "import/HullXmlReader.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "mardune/Converters.h"
+#include "mardune/ImportXml.h"
+#include "zkapi/files.h"
+
+namespace hullxml {
+namespace {
+
+using namespace import_xml;
+
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
+std::string Utf8(const std::wstring& name) { return Converters::ToUtf8(name); }
+
+bool Is(const pugi::xml_node& node, const std::wstring& name) { return node.name() == Utf8(name); }
+
+std::wstring Attribute(const pugi::xml_node& node, const std::wstring& name) {
+  return Converters::FromUtf8(node.attribute(Utf8(name).c_str()).value());
+}
+
+// An element printed as the export holds it, one tab per level.
+std::wstring XmlText(const pugi::xml_node& node) {
+  std::ostringstream out;
+  node.print(out, "\t", pugi::format_indent, pugi::encoding_utf8, 0);
+  return Converters::FromUtf8(out.str());
+}
+
+ImportPluginType OperationType(const pugi::xml_node& node) {
+  if (Is(node, cutoutNodeName) || Is(node, cutoutRefNodeName)) return ImportPluginType::cutout;
+  if (Is(node, holeNodeName) || Is(node, holeRefNodeName)) return ImportPluginType::hole;
+  return ImportPluginType::unknown;
+}
+
+// The line of a place in the text, for the reason of a parse failure.
+std::size_t LineOf(const std::string& text, std::ptrdiff_t offset) {
+  const auto end = text.begin() + std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size()));
+  return 1 + static_cast<std::size_t>(std::count(text.begin(), end, '\n'));
+}
+
+// Reads one export into maps of its own; a malformed part stops it with the
+// reason, prefixed by where it lies.
+class Reader {
+public:
+  explicit Reader(const std::wstring& path) : m_path(path) {}
+
+  bool Read(const pugi::xml_document& doc) {
+    for (const pugi::xml_node& ship : doc.children(Utf8(shipNodeName).c_str()))
+      for (const pugi::xml_node& block : ship.children(Utf8(blockNodeName).c_str()))
+        for (const pugi::xml_node& panel : block.children())
+          if (!Panel(panel)) return false;
+    return true;
+  }
+
+  ObjsData m_objs;
+  OperationsData m_cuts;
+  std::wstring m_error;
+
+private:
+  bool Fail(const std::wstring& where, const std::wstring& reason) {
+    m_error = where + reason;
+    return false;
+  }
+
+  std::optional<double> Number(const char* text, const std::wstring& where) {
+    std::wstring reason;
+    const std::optional<double> value = ReadNumber(text, &reason);
+    if (!value) Fail(where, reason);
+    return value;
+  }
+  std::optional<double> TextNumber(const pugi::xml_node& node, const std::wstring& where) {
+    return Number(node.child_value(), where + Converters::FromUtf8(node.name()) + L": ");
+  }
+
+  // A CompId: a whole number from 0 to 2147483647; absent reads as 0.
+  std::optional<std::uint32_t> CompId(const pugi::xml_node& node, const std::wstring& where) {
+    const std::wstring text = Attribute(node, compIdAttrName);
+    if (text.empty()) return 0u;
+    std::uint64_t value = 0;
+    for (const wchar_t c : text) {
+      if (c < L'0' || c > L'9' || value > std::numeric_limits<std::int32_t>::max())
+        return Fail(where, L"CompId \"" + text + L"\" is not a whole number from 0 to 2147483647"), std::nullopt;
+      value = value * 10 + static_cast<std::uint64_t>(c - L'0');
+    }
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+      return Fail(where, L"CompId \"" + text + L"\" is not a whole number from 0 to 2147483647"), std::nullopt;
+    return static_cast<std::uint32_t>(value);
+  }
+
+  bool Contour(const pugi::xml_node& node, SPtr<MbContour>& contour, const std::wstring& where) {
+    std::wstring reason;
+    return getSectionData(node, true, contour, &reason) || Fail(where, reason);
+  }
+
+  // Where an element lies: "PlanePanel "P1": Plate 3: ".
+  static std::wstring Place(const std::wstring& outer, const pugi::xml_node& node, std::uint32_t id) {
+    return outer + Converters::FromUtf8(node.name()) + L" " + std::to_wstring(id) + L": ";
+  }
+
+  void AddParam(const std::wstring& panel, std::uint32_t compId, ImportMetalStructData&& record) {
+    m_objs[panel].try_emplace({record.m_comp_type, compId}, std::move(record));
+  }
+
+  bool Panel(const pugi::xml_node& panel) {
+    const std::wstring id = Attribute(panel, objIdAttrName);
+    const std::wstring where = Converters::FromUtf8(panel.name()) + L" \"" + id + L"\": ";
+    if (Is(panel, panelNodeName)) return PlanePanel(panel, id, where);
+    if (!Is(panel, curvedPanelNodeName)) return true;
+    for (const pugi::xml_node& group : panel.children()) {
+      const MbPlacement3D place;
+      if (Is(group, plateGroupNodeName) && !Plates(group, id, place, where)) return false;
+      if (Is(group, stiffenerGroupNodeName) && !Stiffeners(group, id, place, true, where)) return false;
+    }
+    return true;
+  }
+
+  bool PlanePanel(const pugi::xml_node& panel, const std::wstring& id, const std::wstring& where) {
+    MbPlacement3D place;
+    std::wstring system;
+    for (const pugi::xml_node& group : panel.children()) {
+      bool good = true;
+      if (Is(group, csNodeName)) {
+        std::wstring reason;
+        system = getPlace(group, place, &reason);
+        good = !system.empty() || Fail(where, reason);
+      } else if (Is(group, plateGroupNodeName)) {
+        good = Plates(group, id, place, where);
+      } else if (Is(group, stiffenerGroupNodeName)) {
+        good = Stiffeners(group, id, place, false, where);
+      } else if (Is(group, cutoutGroupNodeName) || Is(group, holeGroupNodeName)) {
+        good = Cutouts(group, id, where);
+      } else if (Is(group, faceplateGroupNodeName)) {
+        good = Faceplates(group, id, system, where);
+      }
+      if (!good) return false;
+    }
+    return true;
+  }
+
+  bool Plates(const pugi::xml_node& group, const std::wstring& panel, const MbPlacement3D& place,
+              const std::wstring& where) {
+    double thickness = 0.0;
+    MaterialSideEnum side = MaterialSideEnum::Aft;
+    for (const pugi::xml_node& child : group.children()) {
+      if (Is(child, materialNodeName)) {
+        if (const pugi::xml_node node = child.child(Utf8(thicknessNodeName).c_str())) {
+          const auto value = TextNumber(node, where);
+          if (!value) return false;
+          thickness = *value;
+        }
+      } else if (Is(child, materialSideNodeName)) {
+        const auto found = materialSideData.find(Converters::FromUtf8(child.child_value()));
+        if (found != materialSideData.end()) side = found->second;
+      } else if (Is(child, plateNodeName) && !Plate(child, panel, place, thickness, side, where)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Plate(const pugi::xml_node& plate, const std::wstring& panel, const MbPlacement3D& place, double thickness,
+             MaterialSideEnum side, const std::wstring& where) {
+    const auto compId = CompId(plate, where + L"Plate: ");
+    if (!compId) return false;
+    const std::wstring at = Place(where, plate, *compId);
+    ImportMetalStructData record;
+    for (const pugi::xml_node& child : plate.children()) {
+      if (Is(child, simpleContourNodeName)) {
+        SPtr<MbContour> outline(new MbContour());
+        if (!Contour(child, outline, at)) return false;
+        record.m_comp_type = plateNodeName;
+        record.m_comp_id = static_cast<std::int32_t>(*compId);
+        record.m_obj_id = panel;
+        record.m_pluginType = ImportPluginType::plate;
+        record.m_place = place;
+        record.m_length = thickness;
+        record.m_name = Attribute(plate, nameAttrName);
+        record.m_file_name = m_path;
+        record.m_sectionContours = {outline};
+        record.m_materialSide = side;
+      } else if (Is(child, cutoutRefNodeName) || Is(child, holeRefNodeName)) {
+        const auto refId = CompId(child, at + Converters::FromUtf8(child.name()) + L": ");
+        if (!refId) return false;
+        record.m_operations.emplace(Attribute(child, objIdAttrName), std::make_pair(OperationType(child), *refId));
+      } else if (Is(child, facetSurfaceNodeName)) {
+        record.m_pluginType = ImportPluginType::surfacePlate;
+        record.m_facetSurface = XmlText(child);
+      }
+    }
+    AddParam(panel, *compId, std::move(record));
+    return true;
+  }
+
+  // The section of a stiffener or faceplate group: its BarShape's name and,
+  // for stiffeners, its cross-section. Every Material gives a contour of its
+  // own, so that stiffeners read before a later Material keep their section.
+  bool Material(const pugi::xml_node& material, std::wstring& section, SPtr<MbContour>& contour,
+                const std::wstring& where) {
+    const pugi::xml_node shape = material.child(Utf8(barShapeNodeName).c_str());
+    if (!shape) return true;
+    section = Attribute(shape, barSectionIdAttrName);
+    const pugi::xml_node cross = shape.child(Utf8(crossectionNodeName).c_str());
+    if (!cross) return true;
+    SPtr<MbContour> read(new MbContour());
+    if (!Contour(cross, read, where + L"Material \"" + section + L"\": ")) return false;
+    contour = read;
+    return true;
+  }
+
+  bool Stiffeners(const pugi::xml_node& group, const std::wstring& panel, const MbPlacement3D& place, bool curved,
+                  const std::wstring& where) {
+    std::wstring section;
+    SPtr<MbContour> contour(new MbContour());
+    for (const pugi::xml_node& child : group.children()) {
+      if (Is(child, materialNodeName)) {
+        if (!Material(child, section, contour, where)) return false;
+      } else if (Is(child, stiffenerNodeName) && !section.empty() && contour->GetSegmentsCount() > 0) {
+        const auto compId = CompId(child, where + L"Stiffener: ");
+        if (!compId) return false;
+        ImportMetalStructData record;
+        record.m_comp_type = stiffenerNodeName;
+        record.m_comp_id = static_cast<std::int32_t>(*compId);
+        record.m_obj_id = panel;
+        record.m_sectionContours = {contour};
+        record.m_sizes = section;
+        record.m_name = Attribute(child, nameAttrName);
+        record.m_file_name = m_path;
+        const bool made = curved ? CurvedStiffener(child, record, where) : Stiffener(child, place, record, where);
+        if (!m_error.empty()) return false;
+        if (made) AddParam(panel, *compId, std::move(record));
+      }
+    }
+    return true;
+  }
+
+  // A curved stiffener keeps its trace (checked here) as text and runs
+  // against it.
+  bool CurvedStiffener(const pugi::xml_node& stiffener, ImportMetalStructData& record, const std::wstring& where) {
+    if (const pugi::xml_node trace = stiffener.child(Utf8(traceNodeName).c_str())) {
+      std::vector<MbCartPoint3D> points;
+      std::wstring reason;
+      if (!getTracePoints(trace, points, &reason))
+        return Fail(Place(where, stiffener, static_cast<std::uint32_t>(record.m_comp_id)), reason);
+      record.m_traceCurve = XmlText(trace);
+    }
+    record.m_pluginType = ImportPluginType::curvedMetalStruct;
+    record.m_inverse = true;
+    return true;
+  }
+
+  // A straight stiffener: its trace must be one segment in the panel's plane.
+  // False without an error for a trace of no segment or of several.
+  bool Stiffener(const pugi::xml_node& stiffener, const MbPlacement3D& place, ImportMetalStructData& record,
+                 const std::wstring& where) {
+    const std::wstring at = Place(where, stiffener, static_cast<std::uint32_t>(record.m_comp_id));
+    SPtr<MbContour> trace(new MbContour());
+    if (const pugi::xml_node node = stiffener.child(Utf8(traceNodeName).c_str()))
+      if (!Contour(node, trace, at)) return false;
+    MbVector3D inclination;
+    const pugi::xml_node vector = stiffener.child(Utf8(inclinationNodeName).c_str()).first_child();
+    if (Is(vector, vector3dNodeName)) {
+      double uvw[3] = {};
+      const std::wstring* names[3] = {&uAttrName, &vAttrName, &wAttrName};
+      for (int i = 0; i < 3; ++i) {
+        const auto value = Number(vector.attribute(Utf8(*names[i]).c_str()).value(),
+                                  at + L"Vector3d " + *names[i] + L": ");
+        if (!value) return false;
+        uvw[i] = *value;
+      }
+      inclination = place.VectorFrom(MbVector3D(uvw[0], uvw[1], uvw[2]));
+    }
+    if (const pugi::xml_node offset = stiffener.child(Utf8(offsetNodeName).c_str())) {
+      const auto value = TextNumber(offset, at);
+      if (!value) return false;
+      record.m_offset = *value;
+    }
+    if (const pugi::xml_node web = stiffener.child(Utf8(webNodeName).c_str()))
+      record.m_inverse = Attribute(web, materialDirectionAttrName) == positiveAttrValueName;
+    if (trace->GetSegmentsCount() != 1) return false;
+    const double t0 = trace->GetTMin();
+    const MbVector d = trace->FirstDer(t0);
+    const MbCartPoint p = trace->PointOn(t0);
+    MbVector3D direction = place.VectorOn(d);
+    direction.Normalize();
+    record.m_extrudedDir = direction;
+    record.m_place.InitYZ(place.PointOn(p), inclination, direction);
+    record.m_length = d.Length();
+    record.m_pluginType = ImportPluginType::metalStruct;
+    return true;
+  }
+
+  bool Cutouts(const pugi::xml_node& group, const std::wstring& panel, const std::wstring& where) {
+    const std::wstring holeDef = Attribute(group.child(Utf8(holeShapeNodeName).c_str()), holeDefIdAttrName);
+    for (const pugi::xml_node& child : group.children()) {
+      if (!Is(child, cutoutNodeName) && !Is(child, holeNodeName)) continue;
+      const ImportPluginType kind = OperationType(child);
+      const auto compId = CompId(child, where + Converters::FromUtf8(child.name()) + L": ");
+      if (!compId) return false;
+      const std::wstring at = Place(where, child, *compId);
+      ImportOperationData record;
+      record.m_comp_id = static_cast<std::int32_t>(*compId);
+      record.m_obj_id = panel;
+      record.m_file_name = m_path;
+      record.m_comp_type = Converters::FromUtf8(child.name());
+      record.m_pluginType = kind;
+      record.m_sizes = holeDef;
+      for (const pugi::xml_node& part : child.children()) {
+        if (Is(part, contourNodeName)) {
+          SPtr<MbContour> outline(new MbContour());
+          if (!Contour(part, outline, at)) return false;
+          record.m_sectionContours = {outline};
+        } else if (Is(part, modelRefNodeName)) {
+          const auto refId = CompId(part, at + L"ModelRef: ");
+          if (!refId) return false;
+          record.m_ref = {Attribute(part, objIdAttrName), static_cast<std::int32_t>(*refId)};
+        }
+      }
+      m_cuts[panel].try_emplace(*compId, std::move(record));
+    }
+    return true;
+  }
+
+  // The numbers of a faceplate section's Parameters, separated by blanks.
+  std::optional<std::vector<double>> Numbers(const pugi::xml_node& node, const std::wstring& where) {
+    std::istringstream words(node.child_value());
+    std::vector<double> numbers;
+    for (std::string word; words >> word;) {
+      const auto value = Number(word.c_str(), where + L"Parameters: ");
+      if (!value) return std::nullopt;
+      numbers.push_back(*value);
+    }
+    return numbers;
+  }
+
+  bool Faceplates(const pugi::xml_node& group, const std::wstring& panel, const std::wstring& system,
+                  const std::wstring& where) {
+    std::wstring section;
+    std::vector<double> sizes;
+    for (const pugi::xml_node& child : group.children()) {
+      if (Is(child, materialNodeName)) {
+        const pugi::xml_node shape = child.child(Utf8(barShapeNodeName).c_str());
+        if (!shape) continue;
+        section = Attribute(shape, barSectionIdAttrName);
+        if (section.find(flatBarName) == std::wstring::npos) {
+          section.clear();
+        } else if (const pugi::xml_node parameters = shape.child(Utf8(parametersNodeName).c_str())) {
+          const auto numbers = Numbers(parameters, where + L"Material \"" + section + L"\": ");
+          if (!numbers) return false;
+          sizes = *numbers;
+        }
+      } else if (Is(child, faceplateNodeName) && !section.empty() && sizes.size() == 2) {
+        if (!Faceplate(child, panel, section, sizes, system, where)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool Faceplate(const pugi::xml_node& faceplate, const std::wstring& panel, const std::wstring& section,
+                 const std::vector<double>& sizes, const std::wstring& system, const std::wstring& where) {
+    const auto compId = CompId(faceplate, where + L"Faceplate: ");
+    if (!compId) return false;
+    ImportMetalStructData record;
+    record.m_comp_id = static_cast<std::int32_t>(*compId);
+    record.m_pluginType = ImportPluginType::faceplate;
+    record.m_comp_type = faceplateNodeName;
+    record.m_file_name = m_path;
+    record.m_obj_id = panel;
+    record.m_sizes = section;
+    record.m_width = sizes[0];
+    record.m_thick = sizes[1];
+    record.m_coordSys = system;
+    if (const pugi::xml_node trace = faceplate.child(Utf8(traceNodeName).c_str()))
+      record.m_traceCurve = XmlText(trace);
+    if (const pugi::xml_node offset = faceplate.child(Utf8(offsetNodeName).c_str())) {
+      const auto value = TextNumber(offset, Place(where, faceplate, *compId));
+      if (!value) return false;
+      record.m_offset = *value;
+    }
+    if (const pugi::xml_node web = faceplate.child(Utf8(webNodeName).c_str())) {
+      record.m_web = XmlText(web);
+      record.m_thickDir = Attribute(web, materialDirectionAttrName) == positiveAttrValueName;
+    }
+    AddParam(panel, *compId, std::move(record));
+    return true;
+  }
+
+  const std::wstring& m_path;
+};
+
+}  // namespace
+
+bool ReadHullXml(const std::string& text, const std::wstring& filePath, ObjsData& objects, OperationsData& cuts,
+                 std::wstring& error) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed =
+      doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+  if (!parsed) {
+    error = L"line " + std::to_wstring(LineOf(text, parsed.offset)) + L": " +
+            Converters::FromUtf8(parsed.description());
+    return false;
+  }
+  Reader reader(filePath);
+  if (!reader.Read(doc)) {
+    error = reader.m_error;
+    return false;
+  }
+  for (auto& [panel, records] : reader.m_objs) objects[panel].merge(records);
+  for (auto& [panel, records] : reader.m_cuts) cuts[panel].merge(records);
+  return true;
+}
+
+bool ReadHullXmlFile(const std::wstring& filePath, ObjsData& objects, OperationsData& cuts, std::wstring& error) {
+  std::string text, reason;
+  if (!zkapi::ReadOutsideFile(Converters::ToUtf8(filePath), kMaxFileBytes, text, reason)) {
+    error = Converters::FromUtf8(reason);
+    return false;
+  }
+  return ReadHullXml(text, filePath, objects, cuts, error);
+}
+
+}  // namespace hullxml

@@ -1,0 +1,25 @@
+#pragma once
+// The reader of hull-structure XML exports: every plate, stiffener,
+// faceplate, cut-out and hole of the export becomes an import record. It
+// touches no model object. The layout of the file is in docs/data.md, "Hull
+// XML exports".
+#include <string>
+
+#include "import/import_constants.h"
+
+namespace hullxml {
+
+// Reads the export held in 'text' (the bytes of the file at 'filePath', which
+// the records keep) and adds its records to the two maps: objects by panel
+// ObjId and (component type, CompId), cut-outs and holes by panel ObjId and
+// CompId; a key already taken keeps its first record. A file that is not
+// well-formed XML, or whose numbers, identifiers or contours are malformed,
+// adds nothing: the answer is false with the reason.
+bool ReadHullXml(const std::string& text, const std::wstring& filePath, ObjsData& objects, OperationsData& cuts,
+                 std::wstring& error);
+
+// The same for the file at 'filePath' (at most 16 MB, read as a file from
+// outside the program).
+bool ReadHullXmlFile(const std::wstring& filePath, ObjsData& objects, OperationsData& cuts, std::wstring& error);
+
+}  // namespace hullxml

@@ -1,0 +1,84 @@
+// The hull import command on the host model: one undo step for what it
+// makes, the import record each object keeps, an inverse stiffener's ends,
+// and nothing made or picked without a confirmed file.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "import/import_constants.h"
+#include "mardune/MetalStructParam.h"
+#include "plugin_host.h"
+#include "zkapi/host_actions.h"
+
+namespace {
+
+class HullCommandTest : public test_support::PluginHostFixture {
+protected:
+  void SetUp() override {
+    PluginHostFixture::SetUp();
+    library->SetCommandRunner(actions.runCommand);
+    ui = std::make_unique<zkhost::UserActions>(*app);
+  }
+  void Choose(const std::string& sample) {
+    RunCommand(LOAD_METALSTRUCT_BY_XML, zkRunCommandNormal);
+    ASSERT_TRUE(ui->Running());
+    ASSERT_TRUE(ui->SetControl(30373, (test_paths::TestData() / "hull" / sample).wstring()).ok);
+  }
+  std::vector<IModelObjectPtr> Objects() { return document->GetWorkPart()->GetModelObjects(); }
+  static import_xml::ImportMetalStructData RecordOf(const IModelObjectPtr& object) {
+    const IImportAssortmentParamPtr import(IUserObject3DPtr(object)->GetParameterObject());
+    import_xml::ImportMetalStructData record;
+    EXPECT_TRUE(import && record.load(import->GetImportRecord()));
+    return record;
+  }
+
+  std::unique_ptr<zkhost::UserActions> ui;
+};
+
+TEST_F(HullCommandTest, EnterMakesTheObjectsInOneUndoStepWithTheirRecords) {
+  Choose("flat_panel.xml");
+  const std::size_t steps = document->UndoSteps().size();
+  ASSERT_TRUE(ui->Enter().ok);
+  EXPECT_FALSE(ui->Running());
+  ASSERT_EQ(document->UndoSteps().size(), steps + 1);
+  EXPECT_EQ(document->UndoSteps().back(), LoadStr(IDS_LOAD_BY_AVEVA_TAB_NAME));
+
+  const std::vector<IModelObjectPtr> objects = Objects();
+  ASSERT_EQ(objects.size(), 4u);
+  // Plates first, then the stiffeners, each telling its panel and component.
+  const std::vector<std::tuple<std::wstring, std::wstring, std::int32_t>> expected = {
+      {L"P100", L"Plate", 1}, {L"P100", L"Plate", 2}, {L"P100", L"Stiffener", 10}, {L"P100", L"Stiffener", 11}};
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const import_xml::ImportMetalStructData record = RecordOf(objects[i]);
+    EXPECT_EQ(std::make_tuple(record.m_obj_id, record.m_comp_type, record.m_comp_id), expected[i]) << i;
+  }
+  // The inverse stiffener runs from its trace's end to its start.
+  const IMetalStructObject3DParamPtr inverse(IUserObject3DPtr(objects[3])->GetParameterObject());
+  ASSERT_TRUE(inverse);
+  EXPECT_TRUE(inverse->GetPoint(true) == MbCartPoint3D(4500, 2000, 1000));
+  EXPECT_TRUE(inverse->GetPoint(false) == MbCartPoint3D(4500, 0, 1000));
+  EXPECT_EQ(inverse->GetImportParam()->GetImportDescription(), L"FB120x10");
+}
+
+TEST_F(HullCommandTest, EscAndAMalformedFileMakeNothing) {
+  const std::size_t steps = document->UndoSteps().size();
+  Choose("flat_panel.xml");
+  ASSERT_TRUE(ui->Esc().ok);
+  Choose("bad_number.xml");
+  EXPECT_FALSE(ui->Running()->Panel()->GetButtonEnabled(pbEnter));
+  EXPECT_EQ(Errors().size(), 1u);
+  ASSERT_TRUE(ui->Esc().ok);
+  EXPECT_TRUE(Objects().empty());
+  EXPECT_EQ(document->UndoSteps().size(), steps);
+}
+
+TEST_F(HullCommandTest, NoModelObjectIsPicked) {
+  IUserObject3DPtr box = document->GetWorkPart()->CreateUserObject(L"{00000000-0000-0000-0000-000000000001}", 1);
+  document->GetWorkPart()->AddObject(box);
+  Choose("flat_panel.xml");
+  bool accepted = true;
+  ASSERT_TRUE(ui->HoverObject(IModelObjectPtr(box), accepted).ok);
+  EXPECT_FALSE(accepted);
+}
+
+}  // namespace

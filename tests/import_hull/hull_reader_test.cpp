@@ -1,0 +1,329 @@
+// The hull XML reader: the records it makes of the sample exports, the rules
+// of the element tree, and the refusal of malformed files.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "import/HullXmlReader.h"
+#include "test_paths.h"
+
+namespace {
+
+using import_xml::ImportMetalStructData;
+using import_xml::ImportPluginType;
+using import_xml::MaterialSideEnum;
+
+std::string Sample(const std::string& name) {
+  std::ifstream in(test_paths::TestData() / "hull" / name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Read {
+  ObjsData objects;
+  OperationsData cuts;
+  std::wstring error;
+  bool ok = false;
+};
+
+Read ReadText(const std::string& text) {
+  Read read;
+  read.ok = hullxml::ReadHullXml(text, L"/ship/file.xml", read.objects, read.cuts, read.error);
+  return read;
+}
+
+// A file of one flat panel holding the given groups.
+std::string Panel(const std::string& groups, const std::string& coordSys = "") {
+  return "<Ship><Block><PlanePanel ObjId=\"P\">" + coordSys + groups + "</PlanePanel></Block></Ship>";
+}
+
+const std::string kSquare =
+    "<StartPoint2d U=\"0\" V=\"0\"/><Segment2d><Node2d U=\"100\" V=\"0\"/></Segment2d>"
+    "<Segment2d><Node2d U=\"100\" V=\"100\"/></Segment2d><Segment2d><Node2d U=\"0\" V=\"100\"/></Segment2d>"
+    "<Segment2d><Node2d U=\"0\" V=\"0\"/></Segment2d>";
+const std::string kDeck =
+    "<CoordSys><Origin X=\"0\" Y=\"0\" Z=\"1000\"/><Uaxis X=\"1\" Y=\"0\" Z=\"0\"/><Waxis X=\"0\" Y=\"0\" "
+    "Z=\"1\"/></CoordSys>";
+const std::string kBar =
+    "<Material><BarShape BarSectionId=\"FB\"><Crossection>" + kSquare + "</Crossection></BarShape></Material>";
+
+std::string Stiffener(const std::string& id, const std::string& inner) {
+  return "<Stiffener CompId=\"" + id + "\" Name=\"S" + id + "\">" + inner + "</Stiffener>";
+}
+const std::string kTrace =
+    "<Trace><StartPoint2d U=\"500\" V=\"0\"/><Segment2d><Node2d U=\"500\" V=\"2000\"/></Segment2d></Trace>";
+
+const ImportMetalStructData* Find(const Read& read, const std::wstring& panel, const std::wstring& type,
+                                  std::uint32_t id) {
+  const auto p = read.objects.find(panel);
+  if (p == read.objects.end()) return nullptr;
+  const auto r = p->second.find({type, id});
+  return r == p->second.end() ? nullptr : &r->second;
+}
+
+bool IsFinite(const MbPlacement3D& place) {
+  for (const MbVector3D& v : {place.GetOrigin().AsVector(), place.GetAxisX(), place.GetAxisY(), place.GetAxisZ()})
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+  return true;
+}
+
+TEST(HullReader, TheFlatSampleGivesPlatesStiffenersFaceplateAndOperations) {
+  const Read read = ReadText(Sample("flat_panel.xml"));
+  ASSERT_TRUE(read.ok) << std::string(read.error.begin(), read.error.end());
+
+  const ImportMetalStructData* plate = Find(read, L"P100", L"Plate", 1);
+  ASSERT_TRUE(plate);
+  EXPECT_EQ(plate->m_pluginType, ImportPluginType::plate);
+  EXPECT_EQ(plate->m_name, L"P100-1");
+  EXPECT_EQ(plate->m_file_name, L"/ship/file.xml");
+  EXPECT_DOUBLE_EQ(plate->m_length, 10.0);
+  EXPECT_EQ(plate->m_materialSide, MaterialSideEnum::Top);
+  EXPECT_DOUBLE_EQ(plate->m_place.GetOrigin().z, 1000.0);
+  ASSERT_EQ(plate->m_sectionContours.size(), 1u);
+  EXPECT_TRUE(plate->m_sectionContours[0]->IsClosed());
+  EXPECT_NEAR(plate->m_sectionContours[0]->GetArea(), 3000.0 * 2000.0, 1e-6);
+  const std::vector<std::pair<std::wstring, std::pair<ImportPluginType, std::uint32_t>>> operations(
+      plate->m_operations.begin(), plate->m_operations.end());
+  EXPECT_EQ(operations, (decltype(operations){{L"P100", {ImportPluginType::cutout, 30}},
+                                              {L"P100", {ImportPluginType::hole, 40}}}));
+  EXPECT_TRUE(Find(read, L"P100", L"Plate", 2));
+
+  // A straight stiffener runs along its trace in the deck's plane, its web
+  // (Y) up the inclination.
+  const ImportMetalStructData* straight = Find(read, L"P100", L"Stiffener", 10);
+  ASSERT_TRUE(straight);
+  EXPECT_EQ(straight->m_pluginType, ImportPluginType::metalStruct);
+  EXPECT_EQ(straight->m_sizes, L"FB120x10");
+  EXPECT_FALSE(straight->m_inverse);
+  EXPECT_DOUBLE_EQ(straight->m_length, 2000.0);
+  EXPECT_TRUE(straight->m_place.GetOrigin() == MbCartPoint3D(500, 0, 1000));
+  EXPECT_NEAR(straight->m_extrudedDir.y, 1.0, 1e-12);
+  EXPECT_NEAR(straight->m_place.GetAxisY().z, 1.0, 1e-12);
+  ASSERT_EQ(straight->m_sectionContours.size(), 1u);
+  EXPECT_NEAR(straight->m_sectionContours[0]->GetArea(), 1200.0, 1e-6);
+
+  const ImportMetalStructData* inverse = Find(read, L"P100", L"Stiffener", 11);
+  ASSERT_TRUE(inverse);
+  EXPECT_TRUE(inverse->m_inverse);
+  EXPECT_DOUBLE_EQ(inverse->m_offset, 10.0);
+  // The stiffeners of a group share its section.
+  EXPECT_EQ(inverse->m_sectionContours[0].get(), straight->m_sectionContours[0].get());
+
+  const ImportMetalStructData* faceplate = Find(read, L"P100", L"Faceplate", 50);
+  ASSERT_TRUE(faceplate);
+  EXPECT_EQ(faceplate->m_pluginType, ImportPluginType::faceplate);
+  EXPECT_DOUBLE_EQ(faceplate->m_width, 100.0);
+  EXPECT_DOUBLE_EQ(faceplate->m_thick, 12.0);
+  EXPECT_DOUBLE_EQ(faceplate->m_offset, 5.0);
+  EXPECT_TRUE(faceplate->m_thickDir);
+  EXPECT_EQ(faceplate->m_coordSys, L"0 0 1000 1 0 0 0 0 1");
+  EXPECT_NE(faceplate->m_traceCurve.find(L"<Trace>\n\t<StartPoint2d"), std::wstring::npos);
+
+  const auto& cuts = read.cuts.at(L"P100");
+  ASSERT_EQ(cuts.size(), 2u);
+  const import_xml::ImportOperationData& cutout = cuts.at(30);
+  EXPECT_EQ(cutout.m_pluginType, ImportPluginType::cutout);
+  EXPECT_EQ(cutout.m_comp_type, L"Cutout");
+  EXPECT_EQ(cutout.m_sizes, L"LH600x200");
+  EXPECT_EQ(cutout.m_ref, (std::pair<std::wstring, std::int32_t>{L"P100", 1}));
+  // The oval of two half circles of radius 100 and two straights of 600.
+  ASSERT_EQ(cutout.m_sectionContours.size(), 1u);
+  EXPECT_NEAR(std::fabs(cutout.m_sectionContours[0]->GetArea()), 600.0 * 200.0 + M_PI * 100.0 * 100.0, 1e-3);
+  const import_xml::ImportOperationData& hole = cuts.at(40);
+  EXPECT_EQ(hole.m_pluginType, ImportPluginType::hole);
+  EXPECT_NEAR(std::fabs(hole.m_sectionContours[0]->GetArea()), M_PI * 15.0 * 15.0, 1e-3);
+}
+
+TEST(HullReader, TheCurvedSampleKeepsItsSurfaceAndTraceAsText) {
+  const Read read = ReadText(Sample("curved_panel.xml"));
+  ASSERT_TRUE(read.ok);
+  // A plate given by its facets only is kept under an empty component type.
+  const ImportMetalStructData* shell = Find(read, L"C200", L"", 1);
+  ASSERT_TRUE(shell);
+  EXPECT_EQ(shell->m_pluginType, ImportPluginType::surfacePlate);
+  EXPECT_NE(shell->m_facetSurface.find(L"<FacetSurface>"), std::wstring::npos);
+  const ImportMetalStructData* curved = Find(read, L"C200", L"Stiffener", 5);
+  ASSERT_TRUE(curved);
+  EXPECT_EQ(curved->m_pluginType, ImportPluginType::curvedMetalStruct);
+  EXPECT_TRUE(curved->m_inverse);
+  EXPECT_NE(curved->m_traceCurve.find(L"<StartPoint3d"), std::wstring::npos);
+  // Cut-outs of a curved panel are not read.
+  EXPECT_TRUE(read.cuts.empty());
+}
+
+// The rules of the tree, each on a small file: what becomes a record.
+TEST(HullReader, RecordsFollowTheOrderAndNamesOfTheElements) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::wstring type;
+    std::uint32_t id;
+    bool expected;
+  };
+  const std::string plate = "<Plate CompId=\"1\"><SimpleContour>" + kSquare + "</SimpleContour></Plate>";
+  const std::vector<Case> cases = {
+      {"another root", "<Yard><Block><PlanePanel ObjId=\"P\"><PlateGroup>" + plate + "</PlateGroup></PlanePanel></Block></Yard>",
+       L"Plate", 1, false},
+      {"names are case-sensitive", Panel("<plategroup>" + plate + "</plategroup>"), L"Plate", 1, false},
+      {"a stiffener before its group's material", Panel("<StiffenerGroup>" + Stiffener("3", kTrace) + kBar +
+                                                        "</StiffenerGroup>"),
+       L"Stiffener", 3, false},
+      {"a stiffener after it", Panel("<StiffenerGroup>" + kBar + Stiffener("3", kTrace) + "</StiffenerGroup>"),
+       L"Stiffener", 3, true},
+      {"a trace of two segments",
+       Panel("<StiffenerGroup>" + kBar +
+             Stiffener("3", "<Trace><StartPoint2d U=\"0\" V=\"0\"/><Segment2d><Node2d U=\"9\" V=\"0\"/></Segment2d>"
+                            "<Segment2d><Node2d U=\"9\" V=\"9\"/></Segment2d></Trace>") +
+             "</StiffenerGroup>"),
+       L"Stiffener", 3, false},
+      {"a faceplate section without FlatBar",
+       Panel("<FaceplateGroup><Material><BarShape BarSectionId=\"HP100\"><Parameters>100 12</Parameters></BarShape>"
+             "</Material><Faceplate CompId=\"4\"/></FaceplateGroup>"),
+       L"Faceplate", 4, false},
+      {"a faceplate with three sizes",
+       Panel("<FaceplateGroup><Material><BarShape BarSectionId=\"FlatBar\"><Parameters>100 12 3</Parameters>"
+             "</BarShape></Material><Faceplate CompId=\"4\"/></FaceplateGroup>"),
+       L"Faceplate", 4, false},
+  };
+  for (const Case& c : cases) {
+    const Read read = ReadText(c.text);
+    ASSERT_TRUE(read.ok) << c.what;
+    EXPECT_EQ(Find(read, L"P", c.type, c.id) != nullptr, c.expected) << c.what;
+  }
+}
+
+TEST(HullReader, TheFirstRecordOfAKeyStaysAndKindsDoNotCollide) {
+  const std::string first = "<Plate CompId=\"1\" Name=\"first\"><SimpleContour>" + kSquare + "</SimpleContour></Plate>";
+  const std::string second = "<Plate CompId=\"1\" Name=\"second\"><SimpleContour>" + kSquare + "</SimpleContour></Plate>";
+  const Read read = ReadText(Panel("<PlateGroup>" + first + second + "</PlateGroup><StiffenerGroup>" + kBar +
+                                   Stiffener("1", kTrace) + "</StiffenerGroup>"));
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(Find(read, L"P", L"Plate", 1)->m_name, L"first");
+  EXPECT_TRUE(Find(read, L"P", L"Stiffener", 1));
+}
+
+TEST(HullReader, ACoordinateSystemCountsForTheGroupsAfterIt) {
+  const std::string plates = "<PlateGroup><Plate CompId=\"1\"><SimpleContour>" + kSquare +
+                             "</SimpleContour></Plate></PlateGroup>";
+  const Read before = ReadText(Panel(plates + kDeck));
+  const Read after = ReadText(Panel(plates, kDeck));
+  ASSERT_TRUE(before.ok && after.ok);
+  EXPECT_DOUBLE_EQ(Find(before, L"P", L"Plate", 1)->m_place.GetOrigin().z, 0.0);
+  EXPECT_DOUBLE_EQ(Find(after, L"P", L"Plate", 1)->m_place.GetOrigin().z, 1000.0);
+}
+
+TEST(HullReader, MaterialSideAndThicknessAreThoseBeforeThePlate) {
+  const std::string plate = "<Plate CompId=\"%\"><SimpleContour>" + kSquare + "</SimpleContour></Plate>";
+  auto numbered = [&](char id) {
+    std::string p = plate;
+    p[p.find('%')] = id;
+    return p;
+  };
+  const Read read = ReadText(Panel("<PlateGroup>" + numbered('1') +
+                                   "<Material><Thickness>8</Thickness></Material><MaterialSide>Bottom</MaterialSide>" +
+                                   numbered('2') + "<MaterialSide>bottom</MaterialSide>" + numbered('3') +
+                                   "</PlateGroup>"));
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(Find(read, L"P", L"Plate", 1)->m_materialSide, MaterialSideEnum::Aft);
+  EXPECT_DOUBLE_EQ(Find(read, L"P", L"Plate", 1)->m_length, 0.0);
+  EXPECT_EQ(Find(read, L"P", L"Plate", 2)->m_materialSide, MaterialSideEnum::Bottom);
+  EXPECT_DOUBLE_EQ(Find(read, L"P", L"Plate", 2)->m_length, 8.0);
+  // A text that is not exactly a side's keeps the side before.
+  EXPECT_EQ(Find(read, L"P", L"Plate", 3)->m_materialSide, MaterialSideEnum::Bottom);
+}
+
+// Without an inclination the kernel picks a Y axis across the trace: the
+// placement is a frame, not NaN.
+TEST(HullReader, AStiffenerWithoutInclinationGetsAFrame) {
+  const Read read = ReadText(Panel("<StiffenerGroup>" + kBar + Stiffener("3", kTrace) + "</StiffenerGroup>"));
+  ASSERT_TRUE(read.ok);
+  const ImportMetalStructData* stiffener = Find(read, L"P", L"Stiffener", 3);
+  ASSERT_TRUE(stiffener);
+  EXPECT_TRUE(IsFinite(stiffener->m_place));
+  EXPECT_FALSE(stiffener->m_place.IsDegenerate());
+  EXPECT_NEAR(stiffener->m_place.GetAxisZ().y, 1.0, 1e-12);
+}
+
+// A later Material of a group gives the stiffeners after it its section;
+// those before keep theirs.
+TEST(HullReader, AStiffenerKeepsTheSectionItWasReadWith) {
+  const std::string small = "<Material><BarShape BarSectionId=\"small\"><Crossection><StartPoint2d U=\"0\" V=\"0\"/>"
+                            "<Segment2d><Node2d U=\"5\" V=\"0\"/></Segment2d><Segment2d><Node2d U=\"5\" V=\"5\"/>"
+                            "</Segment2d><Segment2d><Node2d U=\"0\" V=\"0\"/></Segment2d></Crossection></BarShape>"
+                            "</Material>";
+  const Read read = ReadText(Panel("<StiffenerGroup>" + kBar + Stiffener("1", kTrace) + small +
+                                   Stiffener("2", kTrace) + "</StiffenerGroup>"));
+  ASSERT_TRUE(read.ok);
+  EXPECT_NEAR(Find(read, L"P", L"Stiffener", 1)->m_sectionContours[0]->GetArea(), 10000.0, 1e-6);
+  EXPECT_EQ(Find(read, L"P", L"Stiffener", 1)->m_sizes, L"FB");
+  EXPECT_NEAR(std::fabs(Find(read, L"P", L"Stiffener", 2)->m_sectionContours[0]->GetArea()), 12.5, 1e-6);
+}
+
+// A malformed file adds nothing to the maps and says where the fault is.
+TEST(HullReader, AMalformedFileAddsNothingAndSaysWhy) {
+  struct Case {
+    std::string text;
+    std::wstring reason;
+  };
+  const std::string plate = "<PlateGroup><Plate CompId=\"1\"><SimpleContour>" + kSquare + "</SimpleContour></Plate>";
+  const std::vector<Case> cases = {
+      {Sample("truncated.xml"), L"line 3: "},
+      {Sample("bad_number.xml"), L"PlanePanel \"P1\": Thickness: \"1O\" is not a number"},
+      {Panel(plate + "<Plate CompId=\"-3\"/></PlateGroup>"),
+       L"PlanePanel \"P\": Plate: CompId \"-3\" is not a whole number from 0 to 2147483647"},
+      {Panel(plate + "<Plate CompId=\"2147483648\"/></PlateGroup>"), L"CompId \"2147483648\""},
+      {Panel("<PlateGroup><Plate CompId=\"7\"><SimpleContour><StartPoint2d U=\"0\" V=\"0\"/><Segment2d/>"
+             "</SimpleContour></Plate></PlateGroup>"),
+       L"PlanePanel \"P\": Plate 7: SimpleContour: Segment2d 1: Node2d is missing"},
+      {Panel("<PlateGroup><Plate CompId=\"7\"><SimpleContour><StartPoint2d U=\"0\" V=\"nan\"/>"
+             "</SimpleContour></Plate></PlateGroup>"),
+       L"StartPoint2d V: \"nan\" is not a number"},
+      {Panel("<PlateGroup><Plate CompId=\"7\"><SimpleContour><StartPoint2d U=\"1e999\" V=\"0\"/>"
+             "</SimpleContour></Plate></PlateGroup>"),
+       L"\"1e999\" is not a number"},
+      {Panel("<PlateGroup><Material><Thickness>2e7</Thickness></Material></PlateGroup>"),
+       L"Thickness: \"2e7\" lies beyond the model extent"},
+      {Panel("<PlateGroup><Plate CompId=\"7\"><SimpleContour><Segment2d><Node2d U=\"1\" V=\"0\"/></Segment2d>"
+             "</SimpleContour></Plate></PlateGroup>"),
+       L"Segment2d 1: comes before StartPoint2d"},
+      {Panel("<PlateGroup><Plate CompId=\"7\"><SimpleContour><StartPoint2d U=\"0\" V=\"0\"/><Segment2d><Node2d U=\"0\" "
+             "V=\"0\"/></Segment2d></SimpleContour></Plate></PlateGroup>"),
+       L"Segment2d 1: has no length"},
+      {Panel("", "<CoordSys><Uaxis X=\"1\" Y=\"0\" Z=\"0\"/><Waxis X=\"2\" Y=\"0\" Z=\"0\"/></CoordSys>"),
+       L"CoordSys: Uaxis and Waxis are parallel"},
+      {Panel("", "<CoordSys><Uaxis X=\"1\" Y=\"0\" Z=\"0\"/></CoordSys>"), L"CoordSys: Waxis is missing"},
+      {Panel("<StiffenerGroup>" + kBar + Stiffener("3", "<Offset>x</Offset>") + "</StiffenerGroup>"),
+       L"Stiffener 3: Offset: \"x\" is not a number"},
+      {"<Ship><Block><CurvedPanel ObjId=\"C\"><StiffenerGroup>" + kBar +
+           Stiffener("5", "<Trace><StartPoint3d X=\"0\" Y=\"0\" Z=\"0\"/><Segment3d/></Trace>") +
+           "</StiffenerGroup></CurvedPanel></Block></Ship>",
+       L"CurvedPanel \"C\": Stiffener 5: Trace: Segment3d 1: Node3d is missing"},
+  };
+  for (const Case& c : cases) {
+    ObjsData objects;
+    objects[L"kept"];
+    OperationsData cuts;
+    std::wstring error;
+    EXPECT_FALSE(hullxml::ReadHullXml(c.text, L"f.xml", objects, cuts, error));
+    EXPECT_NE(error.find(c.reason), std::wstring::npos) << std::string(error.begin(), error.end());
+    EXPECT_EQ(objects.size(), 1u);
+    EXPECT_TRUE(cuts.empty());
+  }
+}
+
+TEST(HullReader, AFileThatCannotBeReadIsNamedWithTheReason) {
+  ObjsData objects;
+  OperationsData cuts;
+  std::wstring error;
+  EXPECT_FALSE(hullxml::ReadHullXmlFile(L"/no/such/hull.xml", objects, cuts, error));
+  EXPECT_EQ(error, L"no such file");
+  EXPECT_FALSE(hullxml::ReadHullXmlFile(test_paths::TestData().wstring(), objects, cuts, error));
+  EXPECT_EQ(error, L"it is a folder, not a file");
+  EXPECT_TRUE(objects.empty());
+}
+
+}  // namespace

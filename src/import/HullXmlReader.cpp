@@ -53,8 +53,11 @@ public:
   explicit Reader(const std::wstring& path) : m_path(path) {}
 
   bool Read(const pugi::xml_document& doc) {
-    for (const pugi::xml_node& ship : doc.children(Utf8(shipNodeName).c_str()))
-      for (const pugi::xml_node& block : ship.children(Utf8(blockNodeName).c_str()))
+    // The names outlive the loops: a child range keeps only a pointer to its name.
+    const std::string shipName = Utf8(shipNodeName);
+    const std::string blockName = Utf8(blockNodeName);
+    for (const pugi::xml_node& ship : doc.children(shipName.c_str()))
+      for (const pugi::xml_node& block : ship.children(blockName.c_str()))
         for (const pugi::xml_node& panel : block.children())
           if (!Panel(panel)) return false;
     return true;

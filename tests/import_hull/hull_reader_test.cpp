@@ -169,6 +169,9 @@ TEST(HullReader, RecordsFollowTheOrderAndNamesOfTheElements) {
       {"another root", "<Yard><Block><PlanePanel ObjId=\"P\"><PlateGroup>" + plate + "</PlateGroup></PlanePanel></Block></Yard>",
        L"Plate", 1, false},
       {"names are case-sensitive", Panel("<plategroup>" + plate + "</plategroup>"), L"Plate", 1, false},
+      {"a panel in a second block",
+       "<Ship><Block/><Block><PlanePanel ObjId=\"P\"><PlateGroup>" + plate + "</PlateGroup></PlanePanel></Block></Ship>",
+       L"Plate", 1, true},
       {"a stiffener before its group's material", Panel("<StiffenerGroup>" + Stiffener("3", kTrace) + kBar +
                                                         "</StiffenerGroup>"),
        L"Stiffener", 3, false},

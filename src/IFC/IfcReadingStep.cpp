@@ -421,7 +421,8 @@ void IFCLoader::getDataFromIFC(const std::wstring& path) {
     }
     std::wstring reason = L"it has no GlobalId";
     std::optional<MetalStructIFCData> record =
-        product->m_GlobalId ? readProduct(product, kind, path, reason) : std::nullopt;
+        product->m_GlobalId && !product->m_GlobalId->m_value.empty() ? readProduct(product, kind, path, reason)
+                                                                        : std::nullopt;
     if (!record) {
       ++m_summary.skipped;
       m_summary.skippedReasons.push_back(describe(*product) + L": " + reason);

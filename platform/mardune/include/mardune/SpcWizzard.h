@@ -1,9 +1,8 @@
 #pragma once
-// The framework's specification: the specification objects of a part (one
-// per model object, made or brought up to date by the specification wizard
-// for the selection), the row data the wizard reads from a body, and the
-// table of a part's specification written as CSV or as printable PDF pages,
-// grouped by the specification's sections.
+// The framework's bill of materials: its objects in a part (one per model
+// object, made or brought up to date by the wizard for the selection), the
+// row data the wizard reads from a body, and a part's table written as CSV
+// or as printable PDF pages, grouped by its sections.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -5,6 +5,7 @@
 #include "MetalStructRecord.h"
 #include "mardune/RecordView.h"
 #include "mardune/EndOperations.h"
+#include "mardune/PlateParam.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/ZelkorApplModel.h"
 #include "zkapi/builders.h"
@@ -144,9 +145,11 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   if (!solid || !points) return context.SetError(L"the body the operation acts on has no ends"), false;
   std::vector<SPtr<MbSolid>> tools;
   std::wstring error;
+  const bool throughBody = IsCutThroughBody(body);
   for (const auto& [point, begin] : corner->GetPoints()) {
-    const std::optional<CornerFrame> frame = CornerFrameOf(*points, point, begin);
+    std::optional<CornerFrame> frame = CornerFrameOf(*points, point, begin);
     if (!frame) continue;
+    frame->throughBody = throughBody;
     std::vector<SPtr<MbSolid>> more = makeTools(view, *frame, error);
     if (!error.empty()) return context.SetError(error), false;
     tools.insert(tools.end(), more.begin(), more.end());
@@ -199,6 +202,11 @@ ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body) {
   const IUserObject3DPtr owner(ZelkorAppl::GetObjByBody(body));
   const IShapeBodyParamPtr shape(owner ? owner->GetParameterObject() : IAPIObjectPtr());
   return shape ? shape->GetSpecificPoints(true) : nullptr;
+}
+
+bool IsCutThroughBody(const IBodyPtr& body) {
+  const IUserParametersPtr owner(ZelkorAppl::GetObjByBody(body));
+  return owner && IsPlateStructKind(owner->GetGUID());
 }
 
 }  // namespace mardune

@@ -173,13 +173,11 @@ std::optional<Seat> SeatOnPlate(const IUserParameters& plate, SpecificPointType 
   }
   const MbPlacement3D& frame = geometry->Frame();
   const MbVector3D normal = frame.GetAxisZ();
-  const double lower = (geometry->LowerFace().GetOrigin() - frame.GetOrigin()) * normal;
   const bool rightColumn = type == sp_Fisrt || type == sp_Fourth || type == sp_Seventh;
   Seat seat;
   seat.outward = otherSide ? normal * -1.0 : normal;
   seat.inward = rightColumn ? frame.GetAxisX() * -1.0 : frame.GetAxisX();
-  seat.point = geometry->SpecificPoint(type) + normal * (otherSide ? lower : lower + geometry->Thickness()) +
-               seat.inward * indent;
+  seat.point = geometry->FacePoint(type, !otherSide) + seat.inward * indent;
   return seat;
 }
 

@@ -104,11 +104,16 @@ struct CornerFrame {
   MbVector3D axisY;
   MbVector3D inward;
   double bodyLength = 0.0;  // between the centres of the two ends
+  // A plate: its "ends" are its two faces and its axis is its normal, so
+  // that grooves and chamfers lie across the end (in the plate's plane) and
+  // go through the whole body, as a rounding does.
+  bool throughBody = false;
 };
 
 // The frame of a corner point at an end (begin true: the beginning) from the
 // body's specific points; nullopt when the set lacks the points, the point is
-// a centre (5 or 10), or the ends coincide.
+// a centre (5 or 10), or the ends coincide. throughBody is left false: the
+// caller sets it for a plate.
 std::optional<CornerFrame> CornerFrameOf(const ISpecificPoints3DParam& points, SpecificPointType point, bool begin);
 
 // The tool solids cut from the body (nullptr with a reason when the sizes
@@ -116,7 +121,9 @@ std::optional<CornerFrame> CornerFrameOf(const ISpecificPoints3DParam& points, S
 // (length2, along the section's x, or y with direction), through the body to
 // its middle line; radius type rounds the inner corner of the notch, diameter
 // type adds a relief hole there. Chamfer: the bevel with the same legs.
-// Rounding: the corner edge along the whole body.
+// Rounding: the corner edge along the whole body. On a plate (throughBody)
+// the groove and the chamfer lie in its plane, length 1 along the section's
+// x (y with direction) and length 2 along the other, through the thickness.
 struct GrooveSizes {
   GrooveType type = gt_Simple;
   double length1 = 0.0;
@@ -145,5 +152,7 @@ zkapi::ObjectRef OperatedRefOfRecord(const IUserParameters& record);
 // The model's solid of the body an operation record refers to is resolved
 // by the host; this makes the parameter object of the owner of a body.
 ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body);
+// Whether the operations cut a body through its thickness (a plate's).
+bool IsCutThroughBody(const IBodyPtr& body);
 
 }  // namespace mardune

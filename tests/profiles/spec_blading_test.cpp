@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/ObjectKinds.h"
+#include "gemkern/SolidMaker.h"
 #include "plates/SpecBladingEditor.h"
 #include "plates/SpecialBladingLibProperties.h"
 #include "plates/vp_SpecialBlading.h"
@@ -198,8 +199,9 @@ TEST_F(BladingTest, IBeamsAndChannelsAreSnipedAtTheAttachedEnd) {
     const IUserObject3DPtr piece(editor->GetObjectByIndex(0));
     editor->StopEditing();
     EXPECT_TRUE(IFeaturePtr(piece)->IsValid());
-    return std::pair(zkapi::GetBodySolid(BodyOf(piece))->CalculateMassProperties(1.0).volume, d);
+    return std::pair(zkapi::GetBodySolid(BodyOf(piece)), d);
   };
+  const auto volumeOf = [](const SPtr<MbSolid>& solid) { return solid->CalculateMassProperties(1.0).volume; };
   struct Case {
     SpcBladingProfile table;
     const wchar_t* typosize;
@@ -211,9 +213,27 @@ TEST_F(BladingTest, IBeamsAndChannelsAreSnipedAtTheAttachedEnd) {
     const double snipe = d.at(L"c"), web = d.at(L"e"), r = d.at(L"r");
     const double triangle = snipe * snipe / 2 * web;
     const double fillets = c.filletsPerSnipe * (1 - std::numbers::pi / 4) * r * r * snipe;
-    EXPECT_GE(whole - sniped, 2 * triangle - 1e-3) << c.typosize;
-    EXPECT_LE(whole - sniped, 2 * (triangle + fillets)) << c.typosize;
+    EXPECT_GE(volumeOf(whole) - volumeOf(sniped), 2 * triangle - 1e-3) << c.typosize;
+    EXPECT_LE(volumeOf(whole) - volumeOf(sniped), 2 * (triangle + fillets)) << c.typosize;
   }
+  // Where: the I-beam stands up from the beam's top at its end, its web in
+  // the middle of x, its height along y. A probe in the web just under the
+  // flange's root at the attached end is emptied; the same probe at the
+  // free end keeps its material.
+  const auto [whole, unused] = pieceVolume(bp_dt8239, L"20", false);
+  const auto [sniped, d] = pieceVolume(bp_dt8239, L"20", true);
+  const MbCube box = whole->GetBoundingBox();
+  const double overhang = (d.at(L"width") - d.at(L"e")) / 2;
+  const double root = d.at(L"flange_thickness") + d.at(L"slope") / 100.0 * overhang / 2;
+  const double x = (box.pmin.x + box.pmax.x) / 2, y = box.pmax.y - root - 2;
+  const auto inProbe = [&](const SPtr<MbSolid>& solid, double z) {
+    const SPtr<MbSolid> probe = BoxSolid(MbPlacement3D(MbCartPoint3D(x - 1, y, z)), 2, 1, 1);
+    const SPtr<MbSolid> common = BooleanSolid(*solid, *probe, MbeBooleanType::Common);
+    return common ? volumeOf(common) : 0.0;
+  };
+  EXPECT_NEAR(inProbe(whole, box.pmin.z + 0.5), 2.0, 1e-6);
+  EXPECT_NEAR(inProbe(sniped, box.pmin.z + 0.5), 0.0, 1e-6);
+  EXPECT_NEAR(inProbe(sniped, box.pmax.z - 1.5), inProbe(whole, box.pmax.z - 1.5), 1e-6);
 }
 
 TEST_F(BladingTest, ThePhantomShowsTheFaceThePieceLiesOnTheBodyWith) {

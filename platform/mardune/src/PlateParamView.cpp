@@ -8,6 +8,7 @@
 
 #include "PlateRecord.h"
 #include "SectionViews.h"
+#include "mardune/EndOperations.h"
 #include "mardune/PlateBuilder.h"
 #include "mardune/RecordView.h"
 #include "mardune/ShapeBuilders.h"
@@ -59,34 +60,6 @@ using namespace platerecord;
 // Keys of a plate's section and sheet: what TakeSectionOf copies.
 constexpr const wchar_t* kSheetKeys[] = {kAssortType, kTarsa, kQuorrel, kImportRecord, kSectionContours, kImportDesc,
                                          kThickness};
-
-// The points end operations act at on a plate: the corners and the middles
-// of the sides of its contour's box (not its centre, where no operation
-// acts), on its lower face at the beginning and on its upper face at the
-// end, so that the plate's axis is its normal.
-class PlateCornerPoints : public ISpecificPoints3DParam, public zkapi::RefCounted {
-public:
-  explicit PlateCornerPoints(IUserParametersPtr record) : m_record(std::move(record)) {}
-  std::wstring GetApiTypeName() const override { return L"PlateCornerPoints"; }
-  std::vector<SpecificPointType> GetPointTypes() const override {
-    if (!PlateGeometry::Make(*m_record))
-      return {};
-    return {sp_Fisrt, sp_Second, sp_Third, sp_Fourth, sp_Sixth, sp_Seventh, sp_Eighth, sp_Ninth};
-  }
-  bool GetSpecificPoint(ConstructionRelativePos position, SpecificPointType type,
-                        MbCartPoint3D& point) const override {
-    const std::optional<PlateGeometry> plate = PlateGeometry::Make(*m_record);
-    if (!plate || type < sp_Fisrt || type > sp_Ninth)
-      return false;
-    point = plate->FacePoint(type, position == crp_buttEnd);
-    return true;
-  }
-  SpecificPointType GetPositioningPoint() const override { return sp_Fifth; }
-  void SetPositioningPoint(SpecificPointType) override {}
-
-private:
-  IUserParametersPtr m_record;
-};
 
 class PlateParamView : public IPlateObject3DParam,
                        public IShapeObjectParam,
@@ -222,9 +195,10 @@ public:
   // ---- IShapeBodyParam (GetLength above)
   bool IsCanDoOperationOnTheButt(bool) const override { return false; }
   zkapi::SmartPtr<ISpecificPoints3DParam> GetSpecificPoints(bool groove) override {
-    if (groove)
-      return zkapi::MakeObject<PlateCornerPoints>(m_record);
-    return this;
+    if (!groove)
+      return this;
+    const std::optional<PlateGeometry> plate = PlateGeometry::Make(*m_record);
+    return plate ? SheetCornerPoints(plate->LowerFace(), plate->Region().GetGabarit(), plate->Thickness()) : nullptr;
   }
   bool IsWeightCentreShown() const override { return GetIsWeightCentre(); }
   // The NC export reads a plate on its upper face: X along the length, Z

@@ -14,12 +14,15 @@
 // the end, the chamfer cuts a bevel with the same two legs, and the rounding
 // rounds the body's longitudinal edge at that corner with a radius.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbPlacement3D.h"
+#include "gemkern/MbRect.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/MbVector3D.h"
 #include "gemkern/SPtr.h"
@@ -149,10 +152,21 @@ GroovePoints PointsOfRecord(const IUserParameters& record);
 void SetPointsOfRecord(IUserParameters& record, const GroovePoints& points);
 zkapi::ObjectRef OperatedRefOfRecord(const IUserParameters& record);
 
-// The model's solid of the body an operation record refers to is resolved
-// by the host; this makes the parameter object of the owner of a body.
-ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body);
-// Whether the operations cut a body through its thickness (a plate's).
+// The points end operations act at on a flat plate: the corners and the
+// middles of the sides of its outline's box (on the lower face, not its
+// centre, where no operation acts), on the lower face at the beginning and
+// on the upper face at the end, so that the plate's axis is its normal. The
+// grid is numbered as a section's specific points.
+ISpecificPoints3DParamPtr SheetCornerPoints(const MbPlacement3D& lower, const MbRect& box, double thickness);
+
+// The points end operations act at on a body: its owner's (a profile's
+// ends, a plate's corners), or a stiffening plate's corners, its base faces
+// found by `resolve` (by default in the active document). Empty when the
+// body offers none.
+ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body,
+                                               const std::function<IModelObjectPtr(const zkapi::ObjectRef&)>& resolve = {});
+// Whether the operations cut a body through its thickness (a plate's or a
+// stiffening plate's).
 bool IsCutThroughBody(const IBodyPtr& body);
 
 }  // namespace mardune

@@ -235,7 +235,7 @@ private:
 };
 
 bool IsStiffeningPlate(const IUserParametersPtr& owner) {
-  return owner && owner->GetGUID() == std::wstring(kStiffeningPlateKind);
+  return owner && zkhost::SameGuid(owner->GetGUID(), kStiffeningPlateKind);
 }
 
 }  // namespace

@@ -375,3 +375,27 @@ void FerrolanBaseProcess::UpdatePropertiesTab(const ISpcSynchronizeParamPtr& spc
   if (zkapi::SmartPtr<zkapi::IPropertyPreviewText> marking{GetPropertyControl(kMarkingControl)})
     marking->SetText(editor->GetMarking());
 }
+
+// ---- the manipulator
+
+bool FerrolanBaseProcess::EndDragManipulator(int id, int primitive) {
+  ManipulatorProcess::EndDragManipulator(id, primitive);
+  m_dragAngle = 0.0;
+  return true;
+}
+
+void FerrolanBaseProcess::StartManipulatorEdit(int primitive, double turn) {
+  m_editPrimitive = primitive;
+  if (m_doubleEdit) m_doubleEdit->SetValue(primitive == zkMPConturXY ? turn : 0.0);
+}
+
+MbVector3D FerrolanBaseProcess::ManipulatorMove(int id, int primitive, double value) const {
+  const IManipulator3DPtr manipulator = GetManipulator(id);
+  const MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
+  switch (primitive) {
+    case zkMPAxisX: return place.GetAxisX() * value;
+    case zkMPAxisY: return place.GetAxisY() * value;
+    case zkMPAxisZ: return place.GetAxisZ() * value;
+    default: return MbVector3D();
+  }
+}

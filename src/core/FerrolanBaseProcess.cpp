@@ -389,13 +389,15 @@ void FerrolanBaseProcess::StartManipulatorEdit(int primitive, double turn) {
   if (m_doubleEdit) m_doubleEdit->SetValue(primitive == zkMPConturXY ? turn : 0.0);
 }
 
-MbVector3D FerrolanBaseProcess::ManipulatorMove(int id, int primitive, double value) const {
+bool FerrolanBaseProcess::MoveByTypedValue(int id, double value, bool fromEdit) {
   const IManipulator3DPtr manipulator = GetManipulator(id);
   const MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
-  switch (primitive) {
-    case zkMPAxisX: return place.GetAxisX() * value;
-    case zkMPAxisY: return place.GetAxisY() * value;
-    case zkMPAxisZ: return place.GetAxisZ() * value;
-    default: return MbVector3D();
+  MbVector3D move;
+  switch (m_editPrimitive) {
+    case zkMPAxisX: move = place.GetAxisX() * value; break;
+    case zkMPAxisY: move = place.GetAxisY() * value; break;
+    case zkMPAxisZ: move = place.GetAxisZ() * value; break;
+    default: break;
   }
+  return MoveManipulator(id, move.x, move.y, move.z, 0.0, fromEdit);
 }

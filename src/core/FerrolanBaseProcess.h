@@ -135,9 +135,10 @@ protected:
   // The edit of a handle starts: it shows turn for the rotation ring and 0
   // for any other handle.
   void StartManipulatorEdit(int primitive, double turn);
-  // The move a typed value asks for along an arrow handle (the axis of the
-  // manipulator's placement); none for any other handle.
-  MbVector3D ManipulatorMove(int id, int primitive, double value) const;
+  // A value typed for the handle being edited: an arrow handle moves the
+  // object that far along its axis of the manipulator's placement (through
+  // MoveManipulator, whose answer is returned); any other handle, no move.
+  bool MoveByTypedValue(int id, double value, bool fromEdit);
 
   double m_dragAngle = 0.0;  // the part of a turning drag not yet snapped (in the command's own unit)
   int m_editPrimitive = zkMPNone;  // the handle whose value the manipulator's edit takes

@@ -747,8 +747,7 @@ bool HoleGroupProcess::ChangeManipulatorValue(int id, double value) {
     Refresh();
     return true;
   }
-  const MbVector3D move = ManipulatorMove(id, m_editPrimitive, value);
-  return MoveManipulator(id, move.x, move.y, move.z, 0.0, false);
+  return MoveByTypedValue(id, value, false);
 }
 
 void HoleGroupProcess::ResetOrientation() {

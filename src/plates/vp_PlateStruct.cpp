@@ -629,8 +629,7 @@ bool PlateStructProc::ChangeManipulatorValue(int id, double value) {
     UpdateControls();
     return true;
   }
-  const MbVector3D move = ManipulatorMove(id, m_editPrimitive, value);
-  return MoveManipulator(id, move.x, move.y, move.z, 0.0, true);
+  return MoveByTypedValue(id, value, true);
 }
 
 bool PlateStructProc::OrientedManipulatorAxis(IModelObjectPtr directionObj, bool axisX) {

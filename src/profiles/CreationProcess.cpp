@@ -918,8 +918,7 @@ bool CreationProcess::TakeProfileManipulatorValue(int id, double value) {
     UpdateControls();
     return true;
   }
-  const MbVector3D move = ManipulatorMove(id, m_editPrimitive, value);
-  MoveManipulator(id, move.x, move.y, move.z, 0.0, false);
+  MoveByTypedValue(id, value, false);
   return false;
 }
 

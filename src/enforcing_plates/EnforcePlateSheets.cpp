@@ -1,5 +1,6 @@
 #include "enforcing_plates/EnforcePlateSheets.h"
 
+#include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "core/ed_Ferrolan.h"
@@ -155,11 +156,6 @@ void ApplyFlangeRow(PlateRow role, const zkapi::PropertyValue& value, mardune::K
     default: break;
   }
 }
-
-std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const IZelkorDocument3DPtr& doc) {
-  return SPCParam::LtFillSectionsSPS(IAPIObjectPtr(ZelkorAppl::GetWorkPart(doc)));
-}
-
 
 }  // namespace
 

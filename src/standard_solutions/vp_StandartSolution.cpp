@@ -32,9 +32,9 @@ constexpr int kRefusedSectionText = 30609;
 constexpr int kTyposizeDialogCode = 1041;
 
 // Edits whose value goes into the row as a double, and the two counts.
-constexpr std::array<std::uint32_t, 13> kNumberEdits = {kLength,    kDiameter, kAngle,     kOffset,   kWidth,
-                                                        kRotation,  kDistance1, kDistance2, kIncline, kOpenAngle,
-                                                        kStep1,     kStep2,    kThickness};
+constexpr std::array<std::uint32_t, 13> kNumberEdits = {kLength,   kDiameter,  kAngle,     kOffset,  kWidth,
+                                                        kRotation, kDistance1, kDistance2, kIncline, kOpenAngle,
+                                                        kStep1,    kStep2,     kThickness};
 constexpr std::array<std::uint32_t, 2> kCountEdits = {kCount1, kCount2};
 
 template <std::size_t N>
@@ -47,8 +47,8 @@ struct ButtonValue {
   std::uint32_t button;
   std::int32_t value;
 };
-constexpr ButtonValue kSchemeButtons[] = {{30443, gs_standart}, {30444, gs_without_inner}, {30441, gs_along_axes},
-                                          {30442, gs_chess1},   {30502, gs_chess2}};
+constexpr ButtonValue kSchemeButtons[] = {
+    {30443, gs_standart}, {30444, gs_without_inner}, {30441, gs_along_axes}, {30442, gs_chess1}, {30502, gs_chess2}};
 constexpr ButtonValue kLocationButtons[] = {
     {kLocationCentre, spl_center}, {kLocationLeft, spl_left}, {kLocationRight, spl_right}};
 constexpr ButtonValue kModeButtons[] = {{kModeNeighbour, gm_neighbor}, {kModeOuter, gm_outer}};
@@ -57,7 +57,8 @@ constexpr ButtonValue kModeButtons[] = {{kModeNeighbour, gm_neighbor}, {kModeOut
 template <std::size_t N>
 void PressButtonOf(const zkapi::SmartPtr<zkapi::IPropertyButtons>& buttons, const ButtonValue (&table)[N],
                    std::int32_t value) {
-  for (const ButtonValue& entry : table) buttons->SetButtonChecked(static_cast<int>(entry.button), entry.value == value);
+  for (const ButtonValue& entry : table)
+    buttons->SetButtonChecked(static_cast<int>(entry.button), entry.value == value);
 }
 template <std::size_t N>
 const ButtonValue* ValueOfButton(const ButtonValue (&table)[N], int button) {
@@ -97,11 +98,10 @@ ParamTableProcess::~ParamTableProcess() = default;
 void ParamTableProcess::FillControl2ParamBinds() {
   m_control2paramTable[ptot_plate] = {{kThickness, ppt_thick}, {kLength, ppt_len}, {kWidth, ppt_width}};
   m_control2paramTable[ptot_splate] = {{kThickness, sppt_thick}, {kOffset, sppt_offset}, {kAngle, sppt_angle}};
-  m_control2paramTable[ptot_hole] = {{kDiameter, ht_diameter}, {kIncline, ht_gridIncline},
-                                     {kOpenAngle, ht_gridOpenAngle}, {kCount1, ht_gridN1},
-                                     {kCount2, ht_gridN2},       {kStep1, ht_gridStep1},
-                                     {kStep2, ht_gridStep2},     {kRotation, ht_angle},
-                                     {kDistance1, ht_distance1}, {kDistance2, ht_distance2}};
+  m_control2paramTable[ptot_hole] = {
+      {kDiameter, ht_diameter},   {kIncline, ht_gridIncline}, {kOpenAngle, ht_gridOpenAngle}, {kCount1, ht_gridN1},
+      {kCount2, ht_gridN2},       {kStep1, ht_gridStep1},     {kStep2, ht_gridStep2},         {kRotation, ht_angle},
+      {kDistance1, ht_distance1}, {kDistance2, ht_distance2}};
 }
 
 StdSolutionBaseEditor& ParamTableProcess::GetStandartSolutionBaseEditor() const { return *m_solutionEditor; }
@@ -133,6 +133,9 @@ void ParamTableProcess::WriteRow(std::uint32_t key, const AddtionalPropValue& va
 void ParamTableProcess::ApplyRow() {
   if (m_solutionEditor) m_solutionEditor->ApplyCurrentParams();
   ShowPhantom(false);
+  // What one control changed can change what others show (the symmetric box
+  // disables the direction button).
+  UpdateControls();
 }
 
 // ---- queries
@@ -150,7 +153,8 @@ bool ParamTableProcess::IsVisibleParamControl(std::uint32_t ctrlID) {
   const bool splate = kind == ptot_splate;
   switch (ctrlID) {
     case kLength:
-    case kWidth: return kind == ptot_plate;
+    case kWidth:
+      return kind == ptot_plate;
     case kDiameter:
     case kRotation:
     case kDistance1:
@@ -158,28 +162,39 @@ bool ParamTableProcess::IsVisibleParamControl(std::uint32_t ctrlID) {
     case kIncline:
     case kOpenAngle:
     case kScheme:
-    case kAxis: return hole;
+    case kAxis:
+      return hole;
     case kSizes:
-    case kForm: return splate;
+    case kForm:
+      return splate;
     case kPreview:
     case kThickness:
-    case kSymmetric: return kind == ptot_plate || splate || kind == ptot_metalStruct;
+    case kSymmetric:
+      return kind == ptot_plate || splate || kind == ptot_metalStruct;
     case kMode1:
     case kCount1:
-    case kStep1: return hole && m_holeActiveFirstAxis;
+    case kStep1:
+      return hole && m_holeActiveFirstAxis;
     case kMode2:
     case kCount2:
-    case kStep2: return hole && !m_holeActiveFirstAxis;
-    default: break;
+    case kStep2:
+      return hole && !m_holeActiveFirstAxis;
+    default:
+      break;
   }
   if (!splate) return false;
   const StffeningPlateFacesTypes faces = GetStiffeningPlateFacesType(CurrentObject());
   switch (ctrlID) {
-    case kAngle: return faces == spface_planeFace_cylinder || faces == spface_plane_cylinder;
-    case kLocation: return faces != spface_cylinder_cylinder && faces != spface_plane_plane;
-    case kOffset: return faces == spface_planeFace_planeFace || faces == spface_plane_plane || faces == spface_plane_planeFace;
-    case kCylinderPosition: return faces == spface_cylinder_cylinder;
-    default: return false;
+    case kAngle:
+      return faces == spface_planeFace_cylinder || faces == spface_plane_cylinder;
+    case kLocation:
+      return faces != spface_cylinder_cylinder && faces != spface_plane_plane;
+    case kOffset:
+      return faces == spface_planeFace_planeFace || faces == spface_plane_plane || faces == spface_plane_planeFace;
+    case kCylinderPosition:
+      return faces == spface_cylinder_cylinder;
+    default:
+      return false;
   }
 }
 
@@ -270,11 +285,13 @@ bool ParamTableProcess::SetObjectMaterial(IModelObjectPtr obj, AssortmentType ty
       editor = profile;
       break;
     }
-    default: return false;
+    default:
+      return false;
   }
   bool taken = false;
   if (editor && tarsa && editor->GetObjectsCount() > 0)
-    taken = type == at_Tarsa ? ChooseTarsaSection(*m_solutionEditor, editor, tarsa) : ChooseUserSection(editor, user, obj);
+    taken =
+        type == at_Tarsa ? ChooseTarsaSection(*m_solutionEditor, editor, tarsa) : ChooseUserSection(editor, user, obj);
   if (taken) editor->CreateObject();
   if (editor) editor->StopEditing();
   return taken;
@@ -358,80 +375,71 @@ bool ParamTableProcess::ChooseUserSection(const std::shared_ptr<FerrolanShapeEdi
 
 // ---- building the panel
 
-namespace {
-
-struct ControlSpec {
-  std::uint32_t id;
-  int hint;
-  int tips;
-};
-
-}  // namespace
+bool ParamTableProcess::InitControl(const IPropertyControlPtr& control, const ControlSpec& spec) {
+  return control &&
+         InitPropertyControl(control, static_cast<int>(spec.id), spec.hint, spec.tips, true, zkNameAlwaysVisible, true);
+}
 
 void ParamTableProcess::CreatePlateControls() {
-  const auto init = [&](const IPropertyControlPtr& control, const ControlSpec& spec) {
-    return control && InitPropertyControl(control, static_cast<int>(spec.id), spec.hint, spec.tips, true,
-                                          zkNameAlwaysVisible, true);
-  };
-  if (const IPropertyControlPtr preview = CreateTextPreview(); init(preview, {kPreview, 0, 0}))
+  if (const IPropertyControlPtr preview = CreateTextPreview(); InitControl(preview, {kPreview, 0, 0}))
     if (const auto text = As<zkapi::IPropertyPreviewText>(preview))
       text->SetUserMenu(ZelkorAppl::CreateMenu(kSortMenu, GetLibName(), GetResModule()));
-  if (const IPropertyEditPtr thickness = CreateEditLength(); init(IPropertyControlPtr(thickness), {kThickness, 30577, 30578})) {
+  if (const IPropertyEditPtr thickness = CreateEditLength();
+      InitControl(IPropertyControlPtr(thickness), {kThickness, 30577, 30578})) {
     thickness->SetRange(0.0, kLargest);
     AddAdditionalButton(IPropertyControlPtr(thickness), kDirectionButton, 63266, 30598, 0);
   }
-  init(IPropertyControlPtr(CreateCheckBox(false, true)), {kSymmetric, 30580, 30581});
+  InitControl(IPropertyControlPtr(CreateCheckBox(false, true)), {kSymmetric, 30580, 30581});
   CreateSeparator(zkSeparatorDownName);
-  if (const IPropertyEditPtr length = CreateEditLength(); init(IPropertyControlPtr(length), {kLength, 13116, 13117}))
+  if (const IPropertyEditPtr length = CreateEditLength();
+      InitControl(IPropertyControlPtr(length), {kLength, 13116, 13117}))
     length->SetRange(0.0, kLargest);
-  if (const IPropertyEditPtr width = CreateEditLength(); init(IPropertyControlPtr(width), {kWidth, 30117, 30118}))
+  if (const IPropertyEditPtr width = CreateEditLength();
+      InitControl(IPropertyControlPtr(width), {kWidth, 30117, 30118}))
     width->SetRange(0.0, kLargest);
 }
 
 void ParamTableProcess::CreateStiffeningPlateControls() {
-  const auto init = [&](const IPropertyControlPtr& control, const ControlSpec& spec) {
-    return control && InitPropertyControl(control, static_cast<int>(spec.id), spec.hint, spec.tips, true,
-                                          zkNameAlwaysVisible, true);
-  };
   if (const IPropertyMultiButtonPtr forms = CreateMultiButton(zkControlMultiButton, true);
-      init(IPropertyControlPtr(forms), {kForm, 30185, 30186}))
+      InitControl(IPropertyControlPtr(forms), {kForm, 30185, 30186}))
     for (const std::uint32_t button : {kFormMultiAngle, kFormTriangle, kFormRectangle})
       AddButtonToMultiButton(forms, static_cast<int>(button), false, true);
   const auto textButton = [&](const ControlSpec& spec) {
     const zkapi::SmartPtr<zkapi::IPropertyButtons> button(AddControl(zkControlButton));
-    if (init(IPropertyControlPtr(button), spec)) button->AddButton(static_cast<int>(spec.id), LoadText(spec.hint), false, true);
+    if (InitControl(IPropertyControlPtr(button), spec))
+      button->AddButton(static_cast<int>(spec.id), LoadText(spec.hint), false, true);
   };
   textButton({kSizes, 30105, 30106});
-  if (const IPropertyLinkButtonPtr location = CreateLinkButton(); init(IPropertyControlPtr(location), {kLocation, 30099, 30100}))
+  if (const IPropertyLinkButtonPtr location = CreateLinkButton();
+      InitControl(IPropertyControlPtr(location), {kLocation, 30099, 30100}))
     for (const std::uint32_t link : {kLocationLeft, kLocationCentre, kLocationRight})
       AddLinkButton(location, static_cast<int>(link), false, true);
-  init(IPropertyControlPtr(CreateEditLength()), {kOffset, 30108, 30109});
+  InitControl(IPropertyControlPtr(CreateEditLength()), {kOffset, 30108, 30109});
   textButton({kCylinderPosition, 30111, 30112});
-  if (const IPropertyEditPtr angle = CreateEditAngle(); init(IPropertyControlPtr(angle), {kAngle, 30095, 30096}))
+  if (const IPropertyEditPtr angle = CreateEditAngle(); InitControl(IPropertyControlPtr(angle), {kAngle, 30095, 30096}))
     angle->SetRange(0.0, 360.0);
 }
 
 void ParamTableProcess::CreateHolesControls() {
-  const auto init = [&](const IPropertyControlPtr& control, const ControlSpec& spec) {
-    return control && InitPropertyControl(control, static_cast<int>(spec.id), spec.hint, spec.tips, true,
-                                          zkNameAlwaysVisible, true);
-  };
   // A number edit with its range and, when given, its predefined number.
   const auto number = [&](IPropertyEditPtr edit, const ControlSpec& spec, double minimum, double maximum,
                           int predefined) {
-    if (!init(IPropertyControlPtr(edit), spec)) return;
+    if (!InitControl(IPropertyControlPtr(edit), spec)) return;
     edit->SetRange(minimum, maximum);
     if (predefined >= 0) SetPredefineNumber(IPropertyControlPtr(edit), predefined);
   };
   const auto modes = [&](const ControlSpec& spec) {
-    if (const IPropertyMultiButtonPtr buttons = CreateMultiButton(zkControlMultiButton, true); init(IPropertyControlPtr(buttons), spec))
-      for (const ButtonValue& mode : kModeButtons) AddButtonToMultiButton(buttons, static_cast<int>(mode.button), false, true);
+    if (const IPropertyMultiButtonPtr buttons = CreateMultiButton(zkControlMultiButton, true);
+        InitControl(IPropertyControlPtr(buttons), spec))
+      for (const ButtonValue& mode : kModeButtons)
+        AddButtonToMultiButton(buttons, static_cast<int>(mode.button), false, true);
   };
   number(CreateEditLength(), {kDiameter, 13344, 13345}, 0.01, 10000.0, 10);
   number(CreateEditAngle(), {kRotation, 30422, 30423}, -360.0, 360.0, -1);
   number(CreateEditLength(), {kDistance1, 30425, 30426}, -kLargest, kLargest, -1);
   number(CreateEditLength(), {kDistance2, 30428, 30429}, -kLargest, kLargest, -1);
-  if (const IPropertyLinkButtonPtr axis = CreateLinkButton(); init(IPropertyControlPtr(axis), {kAxis, 30498, 30499})) {
+  if (const IPropertyLinkButtonPtr axis = CreateLinkButton();
+      InitControl(IPropertyControlPtr(axis), {kAxis, 30498, 30499})) {
     AddLinkButton(axis, kFirstAxis, m_holeActiveFirstAxis, true);
     AddLinkButton(axis, kSecondAxis, !m_holeActiveFirstAxis, true);
   }
@@ -446,7 +454,7 @@ void ParamTableProcess::CreateHolesControls() {
   modes({kMode2, 30474, 30475});
   CreateSeparator(zkSeparatorDownName);
   if (const IPropertyMultiButtonPtr schemes = CreateMultiButton(zkControlMultiButton, true);
-      init(IPropertyControlPtr(schemes), {kScheme, 30482, 30483}))
+      InitControl(IPropertyControlPtr(schemes), {kScheme, 30482, 30483}))
     for (const ButtonValue& scheme : kSchemeButtons)
       AddButtonToMultiButton(schemes, static_cast<int>(scheme.button), scheme.value == gs_standart, true);
 }
@@ -545,10 +553,15 @@ bool ParamTableProcess::OnChangeControlValue(IPropertyControlPtr control) {
 bool ParamTableProcess::OnControlCommand(IPropertyControlPtr control, int buttonID) {
   if (!control) return false;
   switch (static_cast<std::uint32_t>(control->GetId())) {
-    case kThickness: return buttonID == static_cast<int>(kDirectionButton) && ToggleDirection();
-    case kForm: return ChooseForm(buttonID);
-    case kSizes: EditTyposizes(); return false;
-    case kLocation: return ChooseLocation(buttonID);
+    case kThickness:
+      return buttonID == static_cast<int>(kDirectionButton) && ToggleDirection();
+    case kForm:
+      return ChooseForm(buttonID);
+    case kSizes:
+      EditTyposizes();
+      return false;
+    case kLocation:
+      return ChooseLocation(buttonID);
     case kCylinderPosition: {
       const std::int32_t position = RowInt(sppt_cylCylPos);
       WriteRow(sppt_cylCylPos, std::int32_t{position == spccp_four ? spccp_one : position + 1});
@@ -561,9 +574,12 @@ bool ParamTableProcess::OnControlCommand(IPropertyControlPtr control, int button
                std::int32_t{buttonID == static_cast<int>(kModeNeighbour) ? gm_neighbor : gm_outer});
       ApplyRow();
       return true;
-    case kScheme: return ChooseScheme(buttonID);
-    case kAxis: return SwitchHoleAxis(buttonID);
-    default: return false;
+    case kScheme:
+      return ChooseScheme(buttonID);
+    case kAxis:
+      return SwitchHoleAxis(buttonID);
+    default:
+      return false;
   }
 }
 
@@ -588,12 +604,18 @@ bool ParamTableProcess::ToggleDirection() {
 
 bool ParamTableProcess::ChooseForm(int buttonID) {
   switch (static_cast<std::uint32_t>(buttonID)) {
-    case kFormMultiAngle: WriteRow(sppt_form, std::uint32_t{spf_multiAngle}); break;
-    case kFormTriangle: WriteRow(sppt_form, std::uint32_t{spf_triangle}); break;
-    case kFormRectangle:
-      WriteRow(sppt_form, std::int32_t{IsThreePlateStiffeningPlate(CurrentObject()) ? spf_rect_spec_v2 : spf_rect_spec_v1});
+    case kFormMultiAngle:
+      WriteRow(sppt_form, std::uint32_t{spf_multiAngle});
       break;
-    default: return false;
+    case kFormTriangle:
+      WriteRow(sppt_form, std::uint32_t{spf_triangle});
+      break;
+    case kFormRectangle:
+      WriteRow(sppt_form,
+               std::int32_t{IsThreePlateStiffeningPlate(CurrentObject()) ? spf_rect_spec_v2 : spf_rect_spec_v1});
+      break;
+    default:
+      return false;
   }
   ApplyRow();
   return true;

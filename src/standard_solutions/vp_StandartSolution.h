@@ -64,7 +64,7 @@ inline constexpr std::uint32_t kMode2 = 30452;
 inline constexpr std::uint32_t kModeNeighbour = 30445;
 inline constexpr std::uint32_t kModeOuter = 30446;
 inline constexpr std::uint32_t kScheme = 30456;
-inline constexpr std::uint32_t kSortMenu = 13593;  // ID_PLATE_SORT_MENU
+inline constexpr std::uint32_t kSortMenu = 13593;    // ID_PLATE_SORT_MENU
 inline constexpr std::uint32_t kPanelGroup = 13620;  // IDP_STANDART_SOLUTION_OBJ_PROP_GROUP
 }  // namespace param_panel
 
@@ -115,7 +115,16 @@ protected:
   ControlToParamTable m_control2paramTable;
 
 private:
+  // A control of the panel: its id, and the ids of its caption and tip.
+  struct ControlSpec {
+    std::uint32_t id;
+    int hint;
+    int tips;
+  };
+
   void FillControl2ParamBinds();
+  // Sets a control up, shown and enabled; false for an empty one.
+  bool InitControl(const IPropertyControlPtr& control, const ControlSpec& spec);
   // The current knot object and its kind, asked of the editor at each use.
   IModelObjectPtr CurrentObject();
   ParamTableObjectType CurrentKind();
@@ -123,7 +132,7 @@ private:
   double RowDouble(std::uint32_t key);
   std::int32_t RowInt(std::uint32_t key);
   void WriteRow(std::uint32_t key, const AddtionalPropValue& value);
-  // Applies the working row and redraws the preview.
+  // Applies the working row, redraws the preview and refreshes the controls.
   void ApplyRow();
   // Control commands by control; false when not handled.
   bool ToggleDirection();

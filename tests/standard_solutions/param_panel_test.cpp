@@ -2,12 +2,18 @@
 // small command over a knot document with a plate, a stiffening plate and a
 // hole group; what it shows for each object, what the user's changes write
 // into the working row, and the objects rebuilt from it.
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <cmath>
+#include <cwchar>
+#include <optional>
 
 #include "core/ObjectKinds.h"
 #include "enforcing_plates/EnforcePlateEditor.h"
 #include "holes_fastenings/HoleGroupEditor.h"
 #include "mardune/ObjectProperties.h"
+#include "box_faces.h"
+#include "queued_dialogs.h"
 #include "standard_solutions/vp_StandartSolution.h"
 #include "std_support.h"
 #include "zkapi/construction.h"
@@ -15,11 +21,18 @@
 
 using namespace param_panel;
 using ZelkorAppl::StorageValue;
+using test_support::FaceWithNormal;
 using zkapi::SmartPtr;
 
 namespace {
 
-enum Knot : std::uint32_t { kPlate = 0, kRib = 1, kHoles = 2 };
+// The bytes a value holds; none for another alternative.
+std::vector<std::uint8_t> BytesOf(const StorageValue& value) {
+  const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&value);
+  return bytes ? *bytes : std::vector<std::uint8_t>();
+}
+
+enum Knot : std::uint32_t { kPlate = 0, kRib = 1, kHoles = 2, kProfile = 3 };
 
 // The editor of a solution whose knot objects lie in the active document:
 // its working row "A" holds a set per object, filled from it.
@@ -37,11 +50,17 @@ public:
   IModelObjectPtr GetKnotObjByIndex(std::uint32_t index) override {
     return index < objects.size() ? objects[index] : IModelObjectPtr();
   }
-  ParamTableObjectType GetParamTableObjectType(std::uint32_t index) override { return KindOf(GetKnotObjByIndex(index)); }
+  ParamTableObjectType GetParamTableObjectType(std::uint32_t index) override {
+    return KindOf(GetKnotObjByIndex(index));
+  }
   void ApplyCurrentParams() override {
     ++applied;
     for (const IModelObjectPtr& object : objects)
       m_currentParam.second.at(ObjectNameOf(object))->ApplyParamToObject(GetOwner(), object);
+  }
+  // Gives an object a set of its own in the working row.
+  void ReplaceSet(std::uint32_t index, BaseTableObjParamPtr set) {
+    m_currentParam.second[ObjectNameOf(objects[index])] = std::move(set);
   }
   ParamTableObjectType KindOf(const IModelObjectPtr& object) const {
     const IUserParametersPtr record(ZelkorAppl::GetFeatureObject(object));
@@ -87,7 +106,8 @@ protected:
     plate = IModelObjectPtr(Plate());
     rib = IModelObjectPtr(Rib());
     holes = IModelObjectPtr(HoleGroup());
-    editor = std::make_shared<KnotEditor>(Manager(), std::vector<IModelObjectPtr>{plate, rib, holes});
+    profile = IModelObjectPtr(Profile(MbCartPoint3D(3000, 0, 0), MbCartPoint3D(3000, 0, 1000)));
+    editor = std::make_shared<KnotEditor>(Manager(), std::vector<IModelObjectPtr>{plate, rib, holes, profile});
     process = std::make_shared<PanelProcess>(editor);
     ASSERT_TRUE(process->Start());
   }
@@ -105,18 +125,10 @@ protected:
     EXPECT_TRUE(box && part->AddObject(box));
     return box;
   }
-  static zkapi::ObjectRef FaceWithNormal(const IUserObject3DPtr& box, double z) {
-    for (const auto& body : IFeaturePtr(box)->GetResultBodies())
-      for (const auto& face : body ? body->GetFaces() : std::vector<IFacePtr>()) {
-        const auto plane = zkapi::PlaneOfObject(IModelObjectPtr(face));
-        if (plane && plane->GetAxisZ().z * z > 0.99) return IModelObjectPtr(face)->GetRef();
-      }
-    return {};
-  }
   // A rib between two slabs 140 apart, away from the plate.
   IUserObject3DPtr Rib() {
-    const auto lower = Box({1000, 0, 0}, {200, 100, 10});
-    const auto upper = Box({1000, 0, 150}, {200, 100, 10});
+    lower = Box({1000, 0, 0}, {200, 100, 10});
+    upper = Box({1000, 0, 150}, {200, 100, 10});
     StiffeningPlateEditor made(Manager(), false);
     EXPECT_TRUE(made.CreateNewObjectByConfig());
     auto record = made.GetWorkObjectParam();
@@ -155,7 +167,8 @@ protected:
   void Check(const zkhost::ActionResult& result) { ASSERT_TRUE(result.ok) << result.error; }
 
   std::unique_ptr<zkhost::UserActions> user;  // the user at the host
-  IModelObjectPtr plate, rib, holes;
+  IModelObjectPtr plate, rib, holes, profile;
+  IUserObject3DPtr lower, upper;  // the slabs the rib stands between
   IUserObject3DPtr slab;
   std::shared_ptr<KnotEditor> editor;
   std::shared_ptr<PanelProcess> process;
@@ -166,12 +179,12 @@ protected:
 TEST_F(ParamPanel, ControlsOfTheCurrentObjectAreShownFromTheRow) {
   const std::uint32_t plateIds[] = {kPreview, kThickness, kSymmetric, kLength, kWidth};
   const std::uint32_t ribIds[] = {kPreview, kThickness, kSymmetric, kForm, kSizes, kLocation, kOffset};
-  const std::uint32_t holeIds[] = {kDiameter, kRotation, kDistance1, kDistance2, kAxis, kIncline,
-                                   kOpenAngle, kCount1, kStep1, kMode1, kScheme};
-  const std::uint32_t all[] = {kPreview, kThickness, kSymmetric, kLength, kWidth, kForm, kSizes, kLocation,
-                               kOffset, kCylinderPosition, kAngle, kDiameter, kRotation, kDistance1, kDistance2,
-                               kAxis, kIncline, kOpenAngle, kCount1, kCount2, kStep1, kStep2, kMode1, kMode2,
-                               kScheme};
+  const std::uint32_t holeIds[] = {kDiameter,  kRotation, kDistance1, kDistance2, kAxis,  kIncline,
+                                   kOpenAngle, kCount1,   kStep1,     kMode1,     kScheme};
+  const std::uint32_t all[] = {
+      kPreview,          kThickness, kSymmetric, kLength,   kWidth,     kForm,      kSizes, kLocation, kOffset,
+      kCylinderPosition, kAngle,     kDiameter,  kRotation, kDistance1, kDistance2, kAxis,  kIncline,  kOpenAngle,
+      kCount1,           kCount2,    kStep1,     kStep2,    kMode1,     kMode2,     kScheme};
   struct Case {
     std::uint32_t current;
     std::vector<std::uint32_t> shown;
@@ -180,6 +193,7 @@ TEST_F(ParamPanel, ControlsOfTheCurrentObjectAreShownFromTheRow) {
       {kPlate, {std::begin(plateIds), std::end(plateIds)}},
       {kRib, {std::begin(ribIds), std::end(ribIds)}},
       {kHoles, {std::begin(holeIds), std::end(holeIds)}},
+      {kProfile, {kPreview, kThickness, kSymmetric}},
       {7, {}},
   };
   for (const Case& c : cases) {
@@ -242,6 +256,236 @@ TEST_F(ParamPanel, TypedValuesChangeTheRowAndTheObject) {
   }
   EXPECT_EQ(editor->applied, applied);
   EXPECT_NEAR(std_test::VolumeOf(plate), 300.0 * 50 * 20, 1e-6 * 300 * 50 * 20);
+}
+
+// The buttons write their fixed values into the row, step by step; each
+// step is applied and redrawn.
+TEST_F(ParamPanel, ButtonsWriteTheirValues) {
+  using IntValue = std::int32_t;
+  struct Step {
+    Knot knot;
+    std::uint32_t control;
+    std::uint32_t button;
+    std::uint32_t key;
+    StorageValue stored;
+  } const steps[] = {
+      {kPlate, kThickness, kDirectionButton, ppt_symm, IntValue{spbd_direct}},  // filled: 1 -> 2 -> 1
+      {kPlate, kThickness, kDirectionButton, ppt_symm, IntValue{spbd_back}},
+      {kRib, kForm, kFormMultiAngle, sppt_form, std::uint32_t{spf_multiAngle}},
+      {kRib, kForm, kFormRectangle, sppt_form, IntValue{spf_rect_spec_v1}},  // two base faces
+      {kRib, kForm, kFormTriangle, sppt_form, std::uint32_t{spf_triangle}},
+      {kRib, kLocation, kLocationLeft, sppt_location, IntValue{spl_left}},
+      {kRib, kLocation, kLocationRight, sppt_location, IntValue{spl_right}},
+      {kHoles, kMode1, kModeOuter, ht_gridMode1, IntValue{gm_outer}},
+      {kHoles, kScheme, 30444, ht_gridScheme, IntValue{gs_without_inner}},
+      {kHoles, kScheme, 30502, ht_gridScheme, IntValue{gs_chess2}},
+  };
+  // The plate starts with its direction filled from the object; the first
+  // click turns it to the other side and back.
+  editor->SetParamToCurrentRow(plate, ppt_symm, IntValue{spbd_back});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "control " << step.control << " button " << step.button);
+    process->Choose(step.knot);
+    const int previews = process->previews;
+    Check(user->PressControl(static_cast<int>(step.control), static_cast<int>(step.button)));
+    EXPECT_TRUE(Row(step.knot, step.key) == step.stored) << Row(step.knot, step.key).index();
+    EXPECT_EQ(process->previews, previews + 1);
+  }
+  process->Choose(kRib);
+  EXPECT_EQ(mardune::EnforcePlateRecord::Of(IAPIObjectPtr(rib))->GetLocation(), spl_right);
+  const auto forms = SmartPtr<zkapi::IPropertyButtons>(Ctl(kForm));
+  EXPECT_TRUE(forms->GetButtonChecked(kFormTriangle));
+  process->Choose(kHoles);
+  EXPECT_TRUE(SmartPtr<zkapi::IPropertyButtons>(Ctl(kScheme))->GetButtonChecked(30502));
+  EXPECT_TRUE(SmartPtr<zkapi::IPropertyButtons>(Ctl(kMode1))->GetButtonChecked(kModeOuter));
+
+  // The cylinder position cycles through its four places.
+  process->Choose(kRib);
+  editor->SetParamToCurrentRow(rib, sppt_cylCylPos, IntValue{spccp_one});
+  for (const IntValue expected : {spccp_two, spccp_three, spccp_four, spccp_one}) {
+    EXPECT_TRUE(process->OnControlCommand(IPropertyControlPtr(Ctl(kCylinderPosition)), 0));
+    EXPECT_TRUE(Row(kRib, sppt_cylCylPos) == StorageValue(expected));
+  }
+  // Buttons of other controls, and controls of no knot object, are left to
+  // the derived command.
+  EXPECT_FALSE(process->OnControlCommand(IPropertyControlPtr(Ctl(kLocation)), 4711));
+  EXPECT_FALSE(process->OnControlCommand(IPropertyControlPtr(Ctl(kThickness)), 4711));
+}
+
+// The symmetric box switches the direction to both sides and back to the
+// first side, whatever it was; while it is on, the direction button is
+// disabled and refuses a click.
+TEST_F(ParamPanel, SymmetricThicknessAndDirection) {
+  process->Choose(kPlate);
+  editor->SetParamToCurrentRow(plate, ppt_symm, std::int32_t{spbd_back});
+  process->UpdateControls();
+  const auto thickness = Ctl(kThickness);
+  EXPECT_TRUE(thickness->GetAdditionalButtonChecked(kDirectionButton));
+  Check(user->SetControl(kSymmetric, L"1"));
+  EXPECT_TRUE(Row(kPlate, ppt_symm) == StorageValue(std::int32_t{spbd_both}));
+  EXPECT_FALSE(thickness->GetAdditionalButtonEnabled(kDirectionButton));
+  EXPECT_EQ(Shown(kSymmetric), L"1");
+  EXPECT_FALSE(process->OnControlCommand(IPropertyControlPtr(thickness), kDirectionButton));
+  EXPECT_TRUE(Row(kPlate, ppt_symm) == StorageValue(std::int32_t{spbd_both}));
+  Check(user->SetControl(kSymmetric, L"0"));
+  EXPECT_TRUE(Row(kPlate, ppt_symm) == StorageValue(std::int32_t{spbd_direct}));
+  EXPECT_TRUE(thickness->GetAdditionalButtonEnabled(kDirectionButton));
+  EXPECT_FALSE(thickness->GetAdditionalButtonChecked(kDirectionButton));
+
+  // A profile shows thickness and box but has no key for them: a change is
+  // applied and redrawn and writes nothing; the box and the direction are
+  // refused.
+  process->Choose(kProfile);
+  const int applied = editor->applied;
+  Check(user->SetControl(kThickness, L"7"));
+  EXPECT_EQ(editor->applied, applied + 1);
+  EXPECT_FALSE(process->OnChangeControlValue(IPropertyControlPtr(Ctl(kSymmetric))));
+  EXPECT_FALSE(process->OnControlCommand(IPropertyControlPtr(thickness), kDirectionButton));
+  EXPECT_EQ(editor->applied, applied + 1);
+}
+
+// The hole group's axis link shows the count, step and step mode of one axis
+// at a time; the values of both stay in the row.
+TEST_F(ParamPanel, HoleAxisSwitchKeepsBothAxes) {
+  process->Choose(kHoles);
+  const double oneHole = std_test::VolumeOf(IModelObjectPtr(slab));
+  Check(user->SetControl(kCount1, L"3"));
+  Check(user->SetControl(kStep1, L"25"));
+  Check(user->PressControl(kAxis, kSecondAxis));
+  EXPECT_FALSE(Visible(kCount1));
+  EXPECT_TRUE(Visible(kCount2));
+  EXPECT_TRUE(Visible(kStep2));
+  EXPECT_TRUE(Visible(kMode2));
+  Check(user->SetControl(kCount2, L"2"));
+  EXPECT_TRUE(Row(kHoles, ht_gridN1) == StorageValue(std::int32_t{3}));
+  EXPECT_TRUE(Row(kHoles, ht_gridN2) == StorageValue(std::int32_t{2}));
+  EXPECT_TRUE(Row(kHoles, ht_gridStep1) == StorageValue(25.0));
+  Check(user->PressControl(kAxis, kFirstAxis));
+  EXPECT_TRUE(Visible(kCount1));
+  EXPECT_EQ(Shown(kCount1), L"3");
+  EXPECT_EQ(Shown(kStep1), L"25");
+  HoleGroupEditor check(Manager(), true);
+  check.AddObject(holes);
+  EXPECT_EQ(check.GetN1(), 3u);
+  EXPECT_EQ(check.GetN2(), 2u);
+  check.StopEditing();
+  // More holes of 12 drilled through the 10 mm slab.
+  const double hole = 3.14159265358979 * 6 * 6 * 10;
+  EXPECT_LT(std_test::VolumeOf(IModelObjectPtr(slab)), oneHole - 2 * hole);
+}
+
+// Keys never filled stay out of what is applied: a plate whose set in the
+// row holds only the width typed keeps its thickness and direction.
+TEST_F(ParamPanel, KeysNeverFilledAreNotApplied) {
+  editor->ReplaceSet(kPlate, CreateTableObjParamByType(ptot_plate));
+  process->Choose(kPlate);
+  Check(user->SetControl(kWidth, L"50"));
+  EXPECT_TRUE(Row(kPlate, ppt_thick) == StorageValue(std::wstring()));
+  EXPECT_NEAR(std_test::VolumeOf(plate), 300.0 * 50 * 10, 1e-6 * 300 * 50 * 10);
+  PlateStructEditor check(Manager(), true);
+  check.AddObject(plate);
+  EXPECT_DOUBLE_EQ(check.GetThickness(), 10.0);
+  EXPECT_EQ(check.GetThickDir(), spbd_direct);
+  check.StopEditing();
+}
+
+// The sizes dialog of the rib's form: accepted, the rib is rebuilt with the
+// sizes, which the row keeps; cancelled, nothing changes. The command is
+// left to the derived command either way.
+TEST_F(ParamPanel, TyposizeDialogOfTheRib) {
+  process->Choose(kRib);
+  test_support::QueuedDialogs dialogs;
+  const double before = std_test::VolumeOf(rib);
+  const auto sizes = IPropertyControlPtr(Ctl(kSizes));
+  EXPECT_FALSE(process->OnControlCommand(sizes, kSizes));  // cancelled
+  EXPECT_EQ(dialogs.opened, 1);
+  EXPECT_DOUBLE_EQ(std_test::VolumeOf(rib), before);
+  const StorageValue kept = Row(kRib, sppt_typosizes);
+
+  dialogs.queue.push_back([](QDialog& dialog) {
+    dialog.findChild<QDoubleSpinBox*>(QStringLiteral("sb_a"))->setValue(40);
+    return int(QDialog::Accepted);
+  });
+  const int applied = editor->applied;
+  EXPECT_FALSE(process->OnControlCommand(sizes, kSizes));
+  EXPECT_EQ(editor->applied, applied + 1);
+  EXPECT_EQ(mardune::EnforcePlateRecord::Of(IAPIObjectPtr(rib))->GetVariables(spf_triangle).at(L"a"), 40);
+  EXPECT_LT(std_test::VolumeOf(rib), before - 1.0);
+  EXPECT_FALSE(Row(kRib, sppt_typosizes) == kept);
+
+  // The packed sizes of the row give another rib the same sizes.
+  StiffeningPlateEditor other(Manager(), true);
+  other.AddObject(rib);
+  EXPECT_TRUE(other.SetPackedCurrentTyposizeParams(BytesOf(Row(kRib, sppt_typosizes))));
+  EXPECT_FALSE(other.SetPackedCurrentTyposizeParams({1, 2, 3}));
+  other.StopEditing();
+}
+
+// The sheet of a plate from the catalogue: the chosen sheet's thickness and
+// bytes go into the row and the plate is rebuilt with them; a cancelled
+// choice changes nothing.
+TEST_F(ParamPanel, SheetChosenFromTheCatalogue) {
+  process->Choose(kPlate);
+  test_support::QueuedDialogs dialogs;
+  Check(user->ControlMenu(kPreview, 104));
+  EXPECT_EQ(dialogs.opened, 1);
+  EXPECT_TRUE(Row(kPlate, ppt_thick) == StorageValue(10.0));
+
+  dialogs.queue.push_back([](QDialog& dialog) {
+    auto* section = dialog.findChild<QComboBox*>(QStringLiteral("cb_section"));
+    if (!section) return int(QDialog::Rejected);
+    section->setCurrentIndex(section->findText(QStringLiteral("12")));
+    return int(QDialog::Accepted);
+  });
+  const int previews = process->previews;
+  Check(user->ControlMenu(kPreview, 104));
+  EXPECT_TRUE(Row(kPlate, ppt_thick) == StorageValue(12.0));
+  EXPECT_TRUE(Row(kPlate, ppt_assortType) == StorageValue(std::uint32_t{at_Tarsa}));
+  EXPECT_FALSE(BytesOf(Row(kPlate, ppt_Tarsa)).empty());
+  EXPECT_NEAR(std_test::VolumeOf(plate), 300.0 * 200 * 12, 1e-6 * 300 * 200 * 12);
+  EXPECT_EQ(process->previews, previews + 1);
+  EXPECT_EQ(Shown(kPreview), process->GetMaterial(plate));
+  EXPECT_FALSE(process->GetMaterial(plate).empty());
+  EXPECT_EQ(ErrorCount(), 0u);
+}
+
+// Which faces a rib stands on decides which of its placing controls show.
+TEST_F(ParamPanel, FacesOfTheRibChooseItsControls) {
+  const IPartPtr part = IZelkorDocument3DPtr(document)->GetWorkPart();
+  const auto planeObject = zkapi::CreatePlaneObject(*part, MbCartPoint3D(1000, 0, 10), MbVector3D(0, 0, 1));
+  ASSERT_TRUE(planeObject && part->AddObject(planeObject));
+  const auto face = FaceWithNormal(lower, 1), other = FaceWithNormal(upper, -1);
+  const zkapi::ObjectRef plane = IModelObjectPtr(planeObject)->GetRef();
+  struct Case {
+    std::optional<zkapi::ObjectRef> first, second;
+    mardune::StffeningPlateFacesTypes faces;
+  } const cases[] = {
+      {face, other, mardune::spface_planeFace_planeFace},
+      {plane, other, mardune::spface_plane_planeFace},
+      {face, plane, mardune::spface_plane_planeFace},
+      {plane, plane, mardune::spface_plane_plane},
+      {std::nullopt, other, mardune::spface_planeFace_planeFace},
+  };
+  process->Choose(kRib);
+  auto record = *mardune::EnforcePlateRecord::Of(IAPIObjectPtr(rib));
+  for (const Case& c : cases) {
+    record.SetBaseFace(1, c.first);
+    record.SetBaseFace(2, c.second);
+    EXPECT_EQ(process->GetStiffeningPlateFacesType(rib), c.faces);
+    EXPECT_EQ(process->IsVisibleParamControl(kLocation), c.faces != mardune::spface_plane_plane);
+    EXPECT_TRUE(process->IsVisibleParamControl(kOffset));
+    EXPECT_FALSE(process->IsVisibleParamControl(kAngle));
+    EXPECT_FALSE(process->IsVisibleParamControl(kCylinderPosition));
+  }
+  EXPECT_EQ(process->GetStiffeningPlateFacesType(IModelObjectPtr()), mardune::spface_planeFace_planeFace);
+  // A third base face makes the rectangular form the second one.
+  EXPECT_FALSE(process->IsThreePlateStiffeningPlate(rib));
+  record.SetBaseFace(3, plane);
+  EXPECT_TRUE(process->IsThreePlateStiffeningPlate(rib));
+  EXPECT_TRUE(process->OnControlCommand(IPropertyControlPtr(Ctl(kForm)), kFormRectangle));
+  EXPECT_TRUE(Row(kRib, sppt_form) == StorageValue(std::int32_t{spf_rect_spec_v2}));
+  process->UpdateControls();
+  EXPECT_TRUE(SmartPtr<zkapi::IPropertyButtons>(Ctl(kForm))->GetButtonChecked(kFormRectangle));
 }
 
 }  // namespace

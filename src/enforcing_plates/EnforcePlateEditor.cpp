@@ -174,11 +174,8 @@ void BaseEnforcePlateEditor::SetVariables(std::int32_t form, const VariableMap& 
   FOR_EACH_PLATE(SetVariables(form, sizes));
 }
 
-std::vector<std::uint8_t> BaseEnforcePlateEditor::GetPackedCurrentTyposizeParams() {
-  const auto plate = GetWorkObjectParam();
+std::vector<std::uint8_t> PackTyposizes(const VariableMap& sizes) {
   std::vector<std::uint8_t> bytes;
-  if (!plate) return bytes;
-  const VariableMap sizes = plate->GetVariables(plate->GetForm());
   ZelkorAppl::WriteData(ZelkorAppl::WriteStreamBlock([&sizes](writer& out) {
                           out.WriteCOUNT(sizes.size());
                           for (const auto& [name, value] : sizes) {
@@ -190,25 +187,36 @@ std::vector<std::uint8_t> BaseEnforcePlateEditor::GetPackedCurrentTyposizeParams
   return bytes;
 }
 
-bool BaseEnforcePlateEditor::SetPackedCurrentTyposizeParams(const std::vector<std::uint8_t>& bytes) {
+std::optional<VariableMap> UnpackTyposizes(const std::vector<std::uint8_t>& bytes) {
   ZelkorAppl::SerializeStruct block;
   VariableMap sizes;
   bool whole = false;
-  if (!ZelkorAppl::ReadData(bytes, block) || !ZelkorAppl::ReadStreamBlock(block, [&](reader& in) {
-        const std::size_t count = in.ReadCOUNT();
-        for (std::size_t i = 0; i < count && in.good(); ++i) {
-          std::wstring name;
-          double value = 0.0;
-          in.ReadTCHAR(name);
-          in >> value;
-          sizes[name] = value;
-        }
-        whole = in.good();
-      }))
-    return false;
-  if (!whole || sizes.empty()) return false;
+  const auto readSizes = [&](reader& in) {
+    const std::size_t count = in.ReadCOUNT();
+    for (std::size_t i = 0; i < count && in.good(); ++i) {
+      std::wstring name;
+      double value = 0.0;
+      in.ReadTCHAR(name);
+      in >> value;
+      sizes[name] = value;
+    }
+    whole = in.good();
+  };
+  if (!ZelkorAppl::ReadData(bytes, block) || !ZelkorAppl::ReadStreamBlock(block, readSizes) || !whole)
+    return std::nullopt;
+  return sizes;
+}
+
+std::vector<std::uint8_t> BaseEnforcePlateEditor::GetPackedCurrentTyposizeParams() {
+  const auto plate = GetWorkObjectParam();
+  return plate ? PackTyposizes(plate->GetVariables(plate->GetForm())) : std::vector<std::uint8_t>();
+}
+
+bool BaseEnforcePlateEditor::SetPackedCurrentTyposizeParams(const std::vector<std::uint8_t>& bytes) {
+  const std::optional<VariableMap> sizes = UnpackTyposizes(bytes);
+  if (!sizes || sizes->empty()) return false;
   for (std::size_t i = 0; i < GetParamCount(); ++i)
-    if (auto plate = GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) plate->SetVariables(plate->GetForm(), sizes);
+    if (auto plate = GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) plate->SetVariables(plate->GetForm(), *sizes);
   return true;
 }
 

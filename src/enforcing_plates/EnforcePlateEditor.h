@@ -29,6 +29,11 @@ std::vector<std::pair<std::int32_t, VariableMap>> SizeMapsToGive(FormMaps& maps,
                                                                    const std::vector<std::int32_t>& required,
                                                                    std::int32_t skip = 0);
 
+// The sizes of a plate's form as bytes (docs/data.md, "Packed typesizes"),
+// and back; none for bytes that do not read whole.
+std::vector<std::uint8_t> PackTyposizes(const VariableMap& sizes);
+std::optional<VariableMap> UnpackTyposizes(const std::vector<std::uint8_t>& bytes);
+
 class BaseEnforcePlateEditor : public FerrolanShapeEditor {
 public:
   BaseEnforcePlateEditor(std::shared_ptr<ShapeMng> owner, bool editProc);

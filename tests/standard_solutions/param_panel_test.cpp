@@ -8,11 +8,11 @@
 #include <cwchar>
 #include <optional>
 
+#include "box_faces.h"
 #include "core/ObjectKinds.h"
 #include "enforcing_plates/EnforcePlateEditor.h"
 #include "holes_fastenings/HoleGroupEditor.h"
 #include "mardune/ObjectProperties.h"
-#include "box_faces.h"
 #include "queued_dialogs.h"
 #include "standard_solutions/vp_StandartSolution.h"
 #include "std_support.h"
@@ -20,8 +20,8 @@
 #include "zkapi/host_actions.h"
 
 using namespace param_panel;
-using ZelkorAppl::StorageValue;
 using test_support::FaceWithNormal;
+using ZelkorAppl::StorageValue;
 using zkapi::SmartPtr;
 
 namespace {
@@ -421,6 +421,21 @@ TEST_F(ParamPanel, TyposizeDialogOfTheRib) {
   other.StopEditing();
 }
 
+// Packed sizes read back whole or not at all.
+TEST(PackedTyposizes, ReadBackWholeOrNotAtAll) {
+  const VariableMap sizes{{L"a", 80}, {L"b", 120.5}, {L"c", 15}};
+  const std::vector<std::uint8_t> packed = PackTyposizes(sizes);
+  ASSERT_EQ(UnpackTyposizes(packed), sizes);
+  EXPECT_EQ(UnpackTyposizes(PackTyposizes({})), VariableMap());
+  for (std::size_t n = 0; n < packed.size(); ++n)
+    EXPECT_FALSE(UnpackTyposizes(std::vector<std::uint8_t>(packed.begin(), packed.begin() + n))) << "prefix " << n;
+  // A count far beyond the bytes: no sizes are its only data, the count.
+  std::vector<std::uint8_t> huge = PackTyposizes({});
+  ASSERT_GE(huge.size(), 4u);
+  std::fill(huge.end() - 4, huge.end(), std::uint8_t{0xFF});
+  EXPECT_FALSE(UnpackTyposizes(huge));
+}
+
 // The sheet of a plate from the catalogue: the chosen sheet's thickness and
 // bytes go into the row and the plate is rebuilt with them; a cancelled
 // choice changes nothing.
@@ -446,7 +461,27 @@ TEST_F(ParamPanel, SheetChosenFromTheCatalogue) {
   EXPECT_EQ(process->previews, previews + 1);
   EXPECT_EQ(Shown(kPreview), process->GetMaterial(plate));
   EXPECT_FALSE(process->GetMaterial(plate).empty());
+
+  // A profile is offered the catalogue's profiles; the section it has is
+  // taken as it is.
+  process->Choose(kProfile);
+  dialogs.queue.push_back([](QDialog& dialog) {
+    auto* standard = dialog.findChild<QComboBox*>(QStringLiteral("cb_standard"));
+    return standard && standard->count() > 0 ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  const double profileVolume = std_test::VolumeOf(profile);
+  Check(user->ControlMenu(kPreview, 104));
+  EXPECT_TRUE(Row(kProfile, mst_assortType) == StorageValue(std::uint32_t{at_Tarsa}));
+  EXPECT_FALSE(BytesOf(Row(kProfile, mst_Tarsa)).empty());
+  EXPECT_NEAR(std_test::VolumeOf(profile), profileVolume, 1e-6 * profileVolume);
   EXPECT_EQ(ErrorCount(), 0u);
+
+  // Other sources are not chosen here; nor is anything for a hole group.
+  for (const AssortmentType type : {at_Unknown, at_Quorrel, at_Import})
+    EXPECT_FALSE(process->SetObjectMaterial(profile, type));
+  process->Choose(kHoles);
+  EXPECT_FALSE(process->SetObjectMaterial(holes, at_Tarsa));
+  EXPECT_EQ(dialogs.opened, 3);
 }
 
 // Which faces a rib stands on decides which of its placing controls show.

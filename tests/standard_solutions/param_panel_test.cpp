@@ -476,12 +476,16 @@ TEST_F(ParamPanel, SheetChosenFromTheCatalogue) {
   EXPECT_NEAR(std_test::VolumeOf(profile), profileVolume, 1e-6 * profileVolume);
   EXPECT_EQ(ErrorCount(), 0u);
 
-  // Other sources are not chosen here; nor is anything for a hole group.
+  // A user section the user does not choose from the fragment library
+  // changes nothing; other sources are not chosen here, nor is anything for
+  // a hole group.
+  EXPECT_FALSE(process->SetObjectMaterial(profile, at_User));
+  EXPECT_TRUE(Row(kProfile, mst_assortType) == StorageValue(std::uint32_t{at_Tarsa}));
   for (const AssortmentType type : {at_Unknown, at_Quorrel, at_Import})
     EXPECT_FALSE(process->SetObjectMaterial(profile, type));
   process->Choose(kHoles);
   EXPECT_FALSE(process->SetObjectMaterial(holes, at_Tarsa));
-  EXPECT_EQ(dialogs.opened, 3);
+  EXPECT_EQ(dialogs.opened, 4);
 }
 
 // Which faces a rib stands on decides which of its placing controls show.

@@ -1,7 +1,8 @@
 #pragma once
 // Answers the framework's dialogs in place of a person: each dialog gets the
 // next queued action, a function of the open dialog that gives its result
-// code; a dialog with nothing queued is cancelled.
+// code; a dialog with nothing queued is cancelled. File choosers give the
+// next queued path (none: cancelled).
 #include <QApplication>
 #include <QDialog>
 #include <deque>
@@ -33,8 +34,17 @@ public:
     return action(dialog);
   }
 
+  QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    ++opened;
+    if (files.empty()) return {};
+    const QString file = files.front();
+    files.pop_front();
+    return file;
+  }
+
   std::deque<std::function<int(QDialog&)>> queue;
-  int opened = 0;
+  std::deque<QString> files;
+  int opened = 0;  // dialogs and file choosers shown
 
 private:
   mardune::DialogDriver* m_previous;

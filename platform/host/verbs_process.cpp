@@ -350,7 +350,7 @@ const VerbRegistrar expectLayer("expect layer", "expect layer NAME colour C | ex
                                 });
 
 const VerbRegistrar expectControl(
-    "expect control", "expect control CONTROL value V | enabled | disabled | visible | hidden | items N | missing",
+    "expect control", "expect control CONTROL value V | enabled | disabled | visible | hidden | items N | button B STATE | missing",
     [](Session& s, const Words& args) {
       if (args.size() < 2) throw ScriptError("usage: expect control CONTROL value V | enabled | disabled | visible | hidden | items N | missing");
       const int id = s.ResolveId(args[0]);
@@ -374,13 +374,20 @@ const VerbRegistrar expectControl(
       } else if (what == "button" && args.size() == 4) {
         const int button = s.ResolveId(args[2]);
         bool enabled = control->GetAdditionalButtonEnabled(button);
+        bool checked = control->GetAdditionalButtonChecked(button);
         if (SmartPtr<HostButtonsControl> buttons{control}) {
           zkapi::PropertyButtonEntry entry;
-          if (buttons->FindButton(button, entry)) enabled = entry.enabled;
+          if (buttons->FindButton(button, entry)) enabled = entry.enabled, checked = entry.checked;
         }
-        Expect(enabled == (args[3] == "enabled"), "the button " + args[2] + " is " + (enabled ? "enabled" : "disabled"));
+        const std::string& state = args[3];
+        if (state == "enabled" || state == "disabled")
+          Expect(enabled == (state == "enabled"), "the button " + args[2] + " is " + (enabled ? "enabled" : "disabled"));
+        else if (state == "checked" || state == "unchecked")
+          Expect(checked == (state == "checked"), "the button " + args[2] + " is " + (checked ? "checked" : "unchecked"));
+        else
+          throw ScriptError("usage: expect control CONTROL button B enabled|disabled|checked|unchecked");
       } else {
-        throw ScriptError("usage: expect control CONTROL value V | enabled | disabled | visible | hidden | items N | button B enabled|disabled");
+        throw ScriptError("usage: expect control CONTROL value V | enabled | disabled | visible | hidden | items N | button B enabled|disabled|checked|unchecked");
       }
     });
 

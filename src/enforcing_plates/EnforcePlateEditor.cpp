@@ -3,6 +3,7 @@
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/SerializeData.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
@@ -172,6 +173,53 @@ void BaseEnforcePlateEditor::SetVariableValue(std::int32_t form, const std::wstr
 void BaseEnforcePlateEditor::SetVariables(std::int32_t form, const VariableMap& sizes) {
   FOR_EACH_PLATE(SetVariables(form, sizes));
 }
+
+std::vector<std::uint8_t> PackTyposizes(const VariableMap& sizes) {
+  std::vector<std::uint8_t> bytes;
+  ZelkorAppl::WriteData(ZelkorAppl::WriteStreamBlock([&sizes](writer& out) {
+                          out.WriteCOUNT(sizes.size());
+                          for (const auto& [name, value] : sizes) {
+                            out.WriteTCHAR(name);
+                            out << value;
+                          }
+                        }),
+                        bytes);
+  return bytes;
+}
+
+std::optional<VariableMap> UnpackTyposizes(const std::vector<std::uint8_t>& bytes) {
+  ZelkorAppl::SerializeStruct block;
+  VariableMap sizes;
+  bool whole = false;
+  const auto readSizes = [&](reader& in) {
+    const std::size_t count = in.ReadCOUNT();
+    for (std::size_t i = 0; i < count && in.good(); ++i) {
+      std::wstring name;
+      double value = 0.0;
+      in.ReadTCHAR(name);
+      in >> value;
+      sizes[name] = value;
+    }
+    whole = in.good();
+  };
+  if (!ZelkorAppl::ReadData(bytes, block) || !ZelkorAppl::ReadStreamBlock(block, readSizes) || !whole)
+    return std::nullopt;
+  return sizes;
+}
+
+std::vector<std::uint8_t> BaseEnforcePlateEditor::GetPackedCurrentTyposizeParams() {
+  const auto plate = GetWorkObjectParam();
+  return plate ? PackTyposizes(plate->GetVariables(plate->GetForm())) : std::vector<std::uint8_t>();
+}
+
+bool BaseEnforcePlateEditor::SetPackedCurrentTyposizeParams(const std::vector<std::uint8_t>& bytes) {
+  const std::optional<VariableMap> sizes = UnpackTyposizes(bytes);
+  if (!sizes || sizes->empty()) return false;
+  for (std::size_t i = 0; i < GetParamCount(); ++i)
+    if (auto plate = GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) plate->SetVariables(plate->GetForm(), *sizes);
+  return true;
+}
+
 void BaseEnforcePlateEditor::SetThickDir(PlateThickDirection dir) { FOR_EACH_PLATE(SetThickDir(dir)); }
 void BaseEnforcePlateEditor::SetLocation(std::int32_t location) { FOR_EACH_PLATE(SetLocation(location)); }
 void KneePlateEditor::SetCornerForm(KneeCornerForm form) { FOR_EACH_PLATE(SetCornerForm(form)); }

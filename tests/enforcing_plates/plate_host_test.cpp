@@ -20,6 +20,8 @@
 #include "mardune/ObjectProperties.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
+#include "box_faces.h"
+#include "queued_dialogs.h"
 #include "test_paths.h"
 #include "zkapi/builders.h"
 #include "zkapi/construction.h"
@@ -30,29 +32,8 @@ using zkapi::SmartPtr;
 
 namespace {
 
-// Answers each dialog with the next queued action.
-class Dialogs : public mardune::DialogDriver {
-public:
-  Dialogs() : m_previous(mardune::SetDialogDriver(this)) {}
-  ~Dialogs() override { mardune::SetDialogDriver(m_previous); }
-  bool EnsureApplication() override {
-    static int argc = 1;
-    static char name[] = "test_enforcing_plates";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-    return true;
-  }
-  int Exec(QDialog& dialog) override {
-    if (queue.empty()) return QDialog::Rejected;
-    auto action = queue.front();
-    queue.erase(queue.begin());
-    return action(dialog);
-  }
-  std::vector<std::function<int(QDialog&)>> queue;
-
-private:
-  mardune::DialogDriver* m_previous;
-};
+using Dialogs = test_support::QueuedDialogs;
+using test_support::FaceWithNormal;
 
 class PlateHostTest : public ::testing::Test {
 protected:
@@ -83,15 +64,6 @@ protected:
   }
   std::shared_ptr<ShapeMng> Manager() const {
     return CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(document));
-  }
-  // The face of a box whose outward normal is +Z (1) or -Z (-1).
-  static zkapi::ObjectRef FaceWithNormal(const IUserObject3DPtr& box, double z) {
-    for (const auto& body : IFeaturePtr(box)->GetResultBodies())
-      for (const auto& face : body ? body->GetFaces() : std::vector<IFacePtr>()) {
-        const auto plane = zkapi::PlaneOfObject(IModelObjectPtr(face));
-        if (plane && plane->GetAxisZ().z * z > 0.99) return IModelObjectPtr(face)->GetRef();
-      }
-    return {};
   }
   // A plate made by an editor of the kind between the two faces.
   template <class Editor>

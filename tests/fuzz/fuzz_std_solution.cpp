@@ -1,8 +1,10 @@
 // The stored forms of standard solutions that come from other users'
 // libraries: the user-parameter block of an applied solution, the parameter
-// table and a stream of storable values. A block that reads writes again into a block that reads
+// table, a stream of storable values and the packed sizes of a stiffening
+// plate in a row. A block that reads writes again into a block that reads
 // to the same record; nothing read may crash or allocate beyond the input.
 #include "FuzzSupport.h"
+#include "enforcing_plates/EnforcePlateEditor.h"
 #include "gemkern/VariantStream.h"
 #include "standard_solutions/StandartSolutionParamTable.h"
 #include "standard_solutions/StandartSolutionRecords.h"
@@ -39,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::Broken("a parameter table does not read back after writing");
   } else if (!table.empty()) {
     fuzz::Broken("a damaged parameter table added rows");
+  }
+
+  // Packed sizes that read write again into bytes that read to the same sizes.
+  if (const auto sizes = UnpackTyposizes(bytes)) {
+    const std::vector<std::uint8_t> packed = PackTyposizes(*sizes);
+    const auto reread = UnpackTyposizes(packed);
+    if (!reread || PackTyposizes(*reread) != packed) fuzz::Broken("packed sizes do not read back after writing");
   }
   return 0;
 }

@@ -46,6 +46,9 @@ StdSolutionInserter::StdSolutionInserter(ShapeMngPtr owner, bool editProc)
 bool StdSolutionInserter::LoadSolution(const std::wstring& library, const std::wstring& entry,
                                        std::wstring* error) {
   Escape();
+  // Rows of the solution read before are no rows of this one.
+  m_paramTable.clear();
+  m_currentParam = {};
   if (!m_solution.Extract(library, entry, error)) return false;
   const std::filesystem::path entryPath(entry);
   m_TMPfullFileName = m_solution.Path();
@@ -257,5 +260,6 @@ IModelObjectPtr StdSolutionInserter::PutCreatedObjsToMacro() {
   const IModelObjectPtr object(macro);
   SetUserParam(object);
   WriteAssociationObjs(object);
+  WriteMacroContent(object);
   return object;
 }

@@ -216,6 +216,8 @@ std::map<std::uint32_t, bool> StdSolutionInserter::ReverseData() const {
 
 IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
   if (!IsComplete()) return {};
+  // The macro remembers the row its objects were made with.
+  m_param.m_rowName = m_currentParam.first;
   if (const auto config = GetWorkConfig()) config->m_createStdSolutionSpcObjs = m_param.m_createSpcObj;
   const IZelkorDocument3DPtr doc = GetDocument();
   const IPartPtr part = doc ? doc->GetTopPart() : IPartPtr();

@@ -1,5 +1,7 @@
 #include "standard_solutions/vp_StandartSolution.h"
 
+#include <algorithm>
+
 #include "core/ObjectKinds.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeMng.h"
@@ -106,13 +108,12 @@ bool CreateStdSolProc::EndProcess() {
     Undo3DHelper undo(document, false, GetProcessName());
     std::wstring error;
     editor.CreateSolution(&error);
-    if (!error.empty()) ZelkorAppl::ShowBalloon(error, zkMessageError);
+    if (!error.empty()) ZelkorAppl::Error(error);
     std::vector<IModelObjectPtr> made;
     editor.GetCreatedObjects(made);
     for (const IModelObjectPtr& object : made)
       if (const IFeaturePtr feature{object}; feature && !feature->IsValid())
-        ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(IDS_STD_SOLUTION_OBJECT_FAILED), {object->GetName()}),
-                                zkMessageError);
+        ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(IDS_STD_SOLUTION_OBJECT_FAILED), {object->GetName()}));
     // The edited macro goes with its objects; the new one takes its place.
     if (m_editObjMacro && document)
       if (const IPartPtr part = document->GetTopPart()) part->RemoveObject(m_editObjMacro);
@@ -164,7 +165,7 @@ bool CreateStdSolProc::SelectStdSolutionFromLib() {
   std::wstring error;
   const zkChoiceFromLibraryResultEnum kind =
       ZelkorAppl::ChooseFromSolutionLibrary(file, start, kLibraryDialogMode, chosen, &error);
-  if (!error.empty()) ZelkorAppl::ShowBalloon(file + L": " + error, zkMessageError);
+  if (!error.empty()) ZelkorAppl::Error(file + L": " + error);
   if (chosen.empty() || kind != zkChoiceFromLibraryDocument) return false;
   const std::size_t bar = chosen.find(L'|');
   return ChangeStdSolution(library, bar == std::wstring::npos ? chosen : chosen.substr(bar + 1));
@@ -182,7 +183,7 @@ bool CreateStdSolProc::ChangeStdSolution(const std::wstring& libName, const std:
     Refresh();
     return true;
   }
-  ZelkorAppl::ShowBalloon(error, zkMessageError);
+  ZelkorAppl::Error(error);
   editor.GetParam().m_FragmentName.clear();
   editor.SetFragmentName({});
   editor.SetFileDescription({});
@@ -330,7 +331,16 @@ bool CreateStdSolProc::MouseDown(IAPIObjectPtr object) {
   const IBodyPtr body = PickedBody(object);
   if (!body) return false;
   StdSolutionInserter& editor = GetStandartSolutionEditor();
-  switch (m_processState) {
+  std::vector<StandartSolutionBaseObject> slots;
+  editor.GetBaseObjects(slots, ssbt_unknown);
+  const auto held = std::find_if(slots.begin(), slots.end(),
+                                 [&body](const StandartSolutionBaseObject& slot) { return zkapi::SameObject(slot.body, body); });
+  // A member picked again leaves its slot, whichever role is being picked:
+  // one member never stands in two slots.
+  if (held != slots.end()) {
+    editor.HandleBaseObject(body, held->objTyp, held->sameIndex);
+  } else {
+    switch (m_processState) {
     case asss_pillar:
     case asss_mainBeam:
     case asss_baseObj:
@@ -346,6 +356,7 @@ bool CreateStdSolProc::MouseDown(IAPIObjectPtr object) {
       PickIntoList(body, ssbt_secondaryBeam, m_currentSecBeam);
       break;
     default: return true;
+    }
   }
   m_processState = CalcProcessState();
   Refresh();

@@ -79,7 +79,9 @@ int CreateStdSolProc::GetFirstTabID() { return IDS_APPLY_STD_SOLUTION_TAB; }
 int CreateStdSolProc::GetFirstTabBmpImage() { return IDS_APPLY_STD_SOLUTION_TAB; }
 
 bool CreateStdSolProc::IsVisibleControl(std::uint32_t id) const {
-  const int type = GetStandartSolutionEditor().GetSolutionType();
+  // Without a solution no member is asked for.
+  const StdSolutionInserter& editor = GetStandartSolutionEditor();
+  const int type = editor.GetFileName().empty() ? sst_unknoun : editor.GetSolutionType();
   switch (id) {
     case IDP_PILLAR:
     case IDP_PILLAR_TIP: return type >= sst_pillar_base && type <= sst_pillar_beam_supp;
@@ -217,7 +219,8 @@ void CreateStdSolProc::UpdateListsAndRows() {
 
 void CreateStdSolProc::UpdateControls() {
   StdSolutionInserter& editor = GetStandartSolutionEditor();
-  SetEditText(*this, IDP_STANDART_SOLUTION_SECTION, editor.GetCurrentSolutionTypeName());
+  SetEditText(*this, IDP_STANDART_SOLUTION_SECTION,
+              editor.GetFileName().empty() ? std::wstring() : editor.GetCurrentSolutionTypeName());
   UpdateMemberControls();
   UpdateListsAndRows();
   SetEditText(*this, kEntryNameEdit, editor.GetFragmentName());

@@ -219,6 +219,8 @@ IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
   // The macro remembers the row its objects were made with.
   m_param.m_rowName = m_currentParam.first;
   if (const auto config = GetWorkConfig()) config->m_createStdSolutionSpcObjs = m_param.m_createSpcObj;
+  // The next solution applied in this document starts with the same choice.
+  if (GetOwner()) GetOwner()->WriteConfig();
   const IZelkorDocument3DPtr doc = GetDocument();
   const IPartPtr part = doc ? doc->GetTopPart() : IPartPtr();
   IModelObjectPtr macro;

@@ -17,6 +17,7 @@ namespace {
 constexpr int kLibraryDialogMode = 4;
 constexpr int kTurnHintText = 30607;  // framework text: how to turn the knot
 constexpr int kHelpTopic = APPLY_STANDART_SOLUTION;
+constexpr int kObjectFailedText = 14301;  // an object of the solution does not build
 
 // The body of a pick: a model object's body, or the object itself.
 IBodyPtr PickedBody(const IAPIObjectPtr& object) {
@@ -113,7 +114,7 @@ bool CreateStdSolProc::EndProcess() {
     editor.GetCreatedObjects(made);
     for (const IModelObjectPtr& object : made)
       if (const IFeaturePtr feature{object}; feature && !feature->IsValid())
-        ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(IDS_STD_SOLUTION_OBJECT_FAILED), {object->GetName()}));
+        ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kObjectFailedText), {object->GetName()}));
     // The edited macro goes with its objects; the new one takes its place.
     if (m_editObjMacro && document)
       if (const IPartPtr part = document->GetTopPart()) part->RemoveObject(m_editObjMacro);

@@ -7,6 +7,7 @@
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SolutionLibraryDialogs.h"
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
 #include "res/Ferrolan_res.h"
 #include "standard_solutions/vp_StandartSolution.h"
@@ -56,10 +57,11 @@ const MemberControl* FindMember(int field) {
   return nullptr;
 }
 
-// The name a picked member is shown by: its object's.
+// The name a picked member is shown by: its body's, as the host names it.
 std::wstring MemberName(const IBodyPtr& body) {
-  const IModelObjectPtr object = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
-  return object ? object->GetName() : std::wstring();
+  std::wstring name;
+  if (body) ZelkorAppl::GetObjectName(IAPIObjectPtr(body), false, name);
+  return name;
 }
 
 void SetEditText(PropertyManagerObject& panel, int id, const std::wstring& text) {

@@ -33,8 +33,6 @@ const std::vector<CommandCase>& ActionCases() {
       {27, Welding(2)},
       {28, Welding(3)},
       {30, NotBuilt(L"SaveStandartSolution", 18)},
-      {31, NotBuilt(L"CreateStandartSolution", 19)},
-      {33, NotBuilt(L"CreateStandartSolution", 19)},
   };
   return cases;
 }

@@ -207,8 +207,6 @@ std::string Session::ExpandVariables(const std::string& line) const {
       const std::string name = line.substr(i + 2, end - i - 2);
       if (name == "SCRIPT_DIR") {
         out += m_scriptDir;
-      } else if (name == "PLUGIN_DIR") {
-        out += std::filesystem::path(m_plugin.path).parent_path().string();
       } else if (const char* value = std::getenv(name.c_str())) {
         out += value;
       } else {

@@ -110,8 +110,8 @@ public:
   LoadedPlugin& Plugin() { return m_plugin; }
   std::ostream& Out() { return m_out; }
   // Replaces ${NAME} by the environment variable NAME; ${SCRIPT_DIR} is the
-  // folder of the running script, ${PLUGIN_DIR} that of the loaded plug-in.
-  // Relative file names are taken from the working directory.
+  // folder of the running script. Relative file names are taken from the
+  // working directory.
   std::string ExpandVariables(const std::string& line) const;
 
   // The active document as a 3D part, or a script error.

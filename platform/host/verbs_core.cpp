@@ -1,6 +1,5 @@
 // Session verbs of the host itself: documents, commands, the journal.
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 
 #include "session.h"
@@ -29,14 +28,6 @@ const VerbRegistrar closeDoc("close", "close", [](Session& s, const Words& args)
   auto doc = s.App().GetActiveHostDocument();
   if (!doc) throw ScriptError("no active document");
   s.App().CloseDocument(doc);
-});
-
-const VerbRegistrar copyFile("copy", "copy FILE TARGET", [](Session&, const Words& args) {
-  NeedArgs(args, 2, "copy FILE TARGET");
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(args[0], error)) throw ScriptError(args[0] + ": no such file");
-  std::filesystem::copy_file(args[0], args[1], std::filesystem::copy_options::overwrite_existing, error);
-  if (error) throw ScriptError("cannot copy " + args[0] + " to " + args[1] + ": " + error.message());
 });
 
 const VerbRegistrar save("save", "save FILE", [](Session& s, const Words& args) {

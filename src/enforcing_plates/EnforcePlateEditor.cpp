@@ -3,6 +3,7 @@
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/SerializeData.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
@@ -172,6 +173,45 @@ void BaseEnforcePlateEditor::SetVariableValue(std::int32_t form, const std::wstr
 void BaseEnforcePlateEditor::SetVariables(std::int32_t form, const VariableMap& sizes) {
   FOR_EACH_PLATE(SetVariables(form, sizes));
 }
+
+std::vector<std::uint8_t> BaseEnforcePlateEditor::GetPackedCurrentTyposizeParams() {
+  const auto plate = GetWorkObjectParam();
+  std::vector<std::uint8_t> bytes;
+  if (!plate) return bytes;
+  const VariableMap sizes = plate->GetVariables(plate->GetForm());
+  ZelkorAppl::WriteData(ZelkorAppl::WriteStreamBlock([&sizes](writer& out) {
+                          out.WriteCOUNT(sizes.size());
+                          for (const auto& [name, value] : sizes) {
+                            out.WriteTCHAR(name);
+                            out << value;
+                          }
+                        }),
+                        bytes);
+  return bytes;
+}
+
+bool BaseEnforcePlateEditor::SetPackedCurrentTyposizeParams(const std::vector<std::uint8_t>& bytes) {
+  ZelkorAppl::SerializeStruct block;
+  VariableMap sizes;
+  bool whole = false;
+  if (!ZelkorAppl::ReadData(bytes, block) || !ZelkorAppl::ReadStreamBlock(block, [&](reader& in) {
+        const std::size_t count = in.ReadCOUNT();
+        for (std::size_t i = 0; i < count && in.good(); ++i) {
+          std::wstring name;
+          double value = 0.0;
+          in.ReadTCHAR(name);
+          in >> value;
+          sizes[name] = value;
+        }
+        whole = in.good();
+      }))
+    return false;
+  if (!whole || sizes.empty()) return false;
+  for (std::size_t i = 0; i < GetParamCount(); ++i)
+    if (auto plate = GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) plate->SetVariables(plate->GetForm(), sizes);
+  return true;
+}
+
 void BaseEnforcePlateEditor::SetThickDir(PlateThickDirection dir) { FOR_EACH_PLATE(SetThickDir(dir)); }
 void BaseEnforcePlateEditor::SetLocation(std::int32_t location) { FOR_EACH_PLATE(SetLocation(location)); }
 void KneePlateEditor::SetCornerForm(KneeCornerForm form) { FOR_EACH_PLATE(SetCornerForm(form)); }

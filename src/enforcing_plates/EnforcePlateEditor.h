@@ -52,6 +52,12 @@ public:
   void SetForm(std::int32_t form);
   void SetVariableValue(std::int32_t form, const std::wstring& name, double value);
   void SetVariables(std::int32_t form, const VariableMap& sizes);
+  // The sizes of the first plate's form as bytes (docs/data.md, "Packed
+  // typesizes"); empty without a plate.
+  std::vector<std::uint8_t> GetPackedCurrentTyposizeParams();
+  // Gives every plate those sizes for its own form; false, nothing changed,
+  // for bytes that do not read whole.
+  bool SetPackedCurrentTyposizeParams(const std::vector<std::uint8_t>& bytes);
   void SetThickDir(PlateThickDirection dir);
   void SetLocation(std::int32_t location);
   // A catalogue sheet as the plates' section: source Tarsa, the packed

@@ -23,17 +23,7 @@ namespace {
 // key never filled) or a vector.
 template <class T>
 std::optional<T> Number(const StorageValue& value) {
-  return std::visit(
-      [](const auto& v) -> std::optional<T> {
-        using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_enum_v<V>)
-          return static_cast<T>(static_cast<std::underlying_type_t<V>>(v));
-        else if constexpr (std::is_arithmetic_v<V>)
-          return static_cast<T>(v);
-        else
-          return std::nullopt;
-      },
-      value);
+  return ZelkorAppl::StoredNumber<T>(value);
 }
 
 std::optional<std::vector<std::uint8_t>> Bytes(const StorageValue& value) {
@@ -132,6 +122,7 @@ public:
     Store(sppt_quorrel, plate->GetPackedParams(at_Quorrel));
     Store(sppt_Tarsa, plate->GetPackedParams(at_Tarsa));
     Store(sppt_assortType, static_cast<std::uint32_t>(plate->GetAssortmentType()));
+    Store(sppt_typosizes, e->GetPackedCurrentTyposizeParams());
     Store(sppt_location, static_cast<std::uint32_t>(plate->GetLocation()));
     Store(sppt_offset, plate->GetOffset());
     Store(sppt_angle, plate->GetAngle());
@@ -149,6 +140,7 @@ public:
     if (source == at_Quorrel || source == at_Tarsa)
       ApplyBytes(*this, source == at_Quorrel ? sppt_quorrel : sppt_Tarsa,
                  [&](const auto& v) { plate->SetPackedParams(source, v); });
+    ApplyBytes(*this, sppt_typosizes, [&](const auto& v) { e->SetPackedCurrentTyposizeParams(v); });
     ApplyNumber<std::int32_t>(*this, sppt_location, [&](std::int32_t v) { e->SetLocation(v); });
     ApplyNumber<double>(*this, sppt_offset, [&](double v) { e->SetOffset(v); });
     ApplyNumber<double>(*this, sppt_angle, [&](double v) { e->SetAngle(v); });

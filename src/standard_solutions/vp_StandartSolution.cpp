@@ -1,365 +1,641 @@
 #include "standard_solutions/vp_StandartSolution.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
-#include "core/ObjectKinds.h"
+#include "core/FrameworkHelpers.h"
+#include "enforcing_plates/EnforcePlateEditor.h"
+#include "mardune/FragmentLibrary.h"
+#include "mardune/GridPicturedDialog.h"
+#include "mardune/MatRefbookFunc.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
-#include "mardune/ShapeMng.h"
-#include "mardune/SolutionLibraryDialogs.h"
 #include "mardune/ZelkorAppl.h"
-#include "mardune/ZelkorApplModel.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "plates/PlateStructEditor.h"
+#include "profiles/MetalStructEditor.h"
 #include "res/Ferrolan_res.h"
-#include "standard_solutions/StandardSolutionEntries.h"
-#include "zkapi/macro.h"
+
+using namespace param_panel;
+using mardune::spface_cylinder_cylinder;
+using mardune::spface_plane_cylinder;
+using mardune::spface_plane_plane;
+using mardune::spface_plane_planeFace;
+using mardune::spface_planeFace_cylinder;
+using mardune::spface_planeFace_planeFace;
 
 namespace {
 
-constexpr int kLibraryDialogMode = 4;
-constexpr int kTurnHintText = 30607;  // framework text: how to turn the knot
-constexpr int kHelpTopic = APPLY_STANDART_SOLUTION;
-constexpr int kObjectFailedText = 14301;  // an object of the solution does not build
+constexpr double kLargest = std::numeric_limits<double>::max();
+constexpr int kRefusedSectionText = 30609;
+constexpr int kTyposizeDialogCode = 1041;
 
-// The body of a pick: a model object's body, or the object itself.
-IBodyPtr PickedBody(const IAPIObjectPtr& object) {
-  if (const IModelObjectPtr model{object})
-    if (const IBodyPtr body = ZelkorAppl::GetBodyObj(model)) return body;
-  return IBodyPtr(object);
+// Edits whose value goes into the row as a double, and the two counts.
+constexpr std::array<std::uint32_t, 13> kNumberEdits = {kLength,    kDiameter, kAngle,     kOffset,   kWidth,
+                                                        kRotation,  kDistance1, kDistance2, kIncline, kOpenAngle,
+                                                        kStep1,     kStep2,    kThickness};
+constexpr std::array<std::uint32_t, 2> kCountEdits = {kCount1, kCount2};
+
+template <std::size_t N>
+bool Holds(const std::array<std::uint32_t, N>& ids, std::uint32_t id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// A button of a multi-button or link button and the value it stands for.
+struct ButtonValue {
+  std::uint32_t button;
+  std::int32_t value;
+};
+constexpr ButtonValue kSchemeButtons[] = {{30443, gs_standart}, {30444, gs_without_inner}, {30441, gs_along_axes},
+                                          {30442, gs_chess1},   {30502, gs_chess2}};
+constexpr ButtonValue kLocationButtons[] = {
+    {kLocationCentre, spl_center}, {kLocationLeft, spl_left}, {kLocationRight, spl_right}};
+constexpr ButtonValue kModeButtons[] = {{kModeNeighbour, gm_neighbor}, {kModeOuter, gm_outer}};
+
+// Presses the button that stands for the value; releases the others.
+template <std::size_t N>
+void PressButtonOf(const zkapi::SmartPtr<zkapi::IPropertyButtons>& buttons, const ButtonValue (&table)[N],
+                   std::int32_t value) {
+  for (const ButtonValue& entry : table) buttons->SetButtonChecked(static_cast<int>(entry.button), entry.value == value);
+}
+template <std::size_t N>
+const ButtonValue* ValueOfButton(const ButtonValue (&table)[N], int button) {
+  for (const ButtonValue& entry : table)
+    if (static_cast<int>(entry.button) == button) return &entry;
+  return nullptr;
+}
+
+// The pictures of the typesize dialog, by stiffening-plate form 1 to 4.
+const wchar_t* const kFormPictures[] = {L":/BMP/M_Algle_Rib.bmp", L":/BMP/T_Angle_Rib.bmp", L":/BMP/Q_Rib_1.bmp",
+                                        L":/BMP/Q_Rib_2.bmp"};
+
+template <class T>
+zkapi::SmartPtr<T> As(const IPropertyControlPtr& control) {
+  return zkapi::SmartPtr<T>(control);
+}
+
+// The base face of a stiffening plate as the document holds it: none for an
+// empty entry or an object the document does not have.
+IModelObjectPtr BaseFaceObject(const IZelkorDocument3DPtr& doc, const mardune::EnforcePlateRecord& plate, int index) {
+  const auto ref = plate.GetBaseFace(index);
+  return doc && ref && ref->object != 0 ? doc->FindObject(*ref) : IModelObjectPtr();
 }
 
 }  // namespace
 
-void CreateStandartSolution(std::shared_ptr<ShapeMng> mng) {
-  const IZelkorDocument3DPtr document = mng ? mng->GetDocument() : IZelkorDocument3DPtr();
-  if (!document) return;
-  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(document));
-  std::make_shared<CreateStdSolProc>(mng, edited)->RunProcess();
+// ---- life
+
+ParamTableProcess::ParamTableProcess(ShapeEditorPtr editor, FerrolanProcessType procType, IModelObjectPtr)
+    : FerrolanBaseProcess(editor, procType, IModelObjectPtr(), false),
+      m_solutionEditor(dynamic_cast<StdSolutionBaseEditor*>(editor.get())) {
+  FillControl2ParamBinds();
 }
 
-CreateStdSolProc::CreateStdSolProc(std::shared_ptr<ShapeMng> mng, IModelObjectPtr editObj)
-    : FerrolanBaseProcess(std::make_shared<StdSolutionInserter>(mng, static_cast<bool>(editObj)),
-                          ptCreateStandartSolution, IModelObjectPtr(), false),
-      m_editObjMacro(std::move(editObj)) {
-  const IZelkorDocument3DPtr document = GetDocument();
-  if (!document || !m_editObjMacro) return;
-  StdSolutionInserter& editor = GetStandartSolutionEditor();
-  // The macro's first object stands for it while it is edited.
-  if (const IMacroObject3DPtr macro{IUserObject3DPtr(m_editObjMacro)->GetParameterObject()}) {
-    const std::vector<zkapi::ObjectRef> content = macro->GetObjects();
-    if (const IFeaturePtr first{content.empty() ? IModelObjectPtr() : document->FindObject(content.front())})
-      SetEditFeature(std::make_shared<EditFeatureHelper>(document, first));
-  }
-  editor.GetUserParam(m_editObjMacro);
-  // A turn outside the known states (a damaged macro) is no turn.
-  const std::uint32_t stored = editor.GetParam().m_rotationState;
-  const RotationState turn = stored <= rs_state7 ? static_cast<RotationState>(stored) : rs_state0;
-  const StandartSolParam& param = editor.GetParam();
-  ChangeStdSolution(param.m_SolutionLibName.GetFullFileName(), param.m_FragmentName);
-  editor.ReadAssociationObjs(m_editObjMacro);
-  editor.SetRotationState(turn);
+ParamTableProcess::~ParamTableProcess() = default;
+
+void ParamTableProcess::FillControl2ParamBinds() {
+  m_control2paramTable[ptot_plate] = {{kThickness, ppt_thick}, {kLength, ppt_len}, {kWidth, ppt_width}};
+  m_control2paramTable[ptot_splate] = {{kThickness, sppt_thick}, {kOffset, sppt_offset}, {kAngle, sppt_angle}};
+  m_control2paramTable[ptot_hole] = {{kDiameter, ht_diameter}, {kIncline, ht_gridIncline},
+                                     {kOpenAngle, ht_gridOpenAngle}, {kCount1, ht_gridN1},
+                                     {kCount2, ht_gridN2},       {kStep1, ht_gridStep1},
+                                     {kStep2, ht_gridStep2},     {kRotation, ht_angle},
+                                     {kDistance1, ht_distance1}, {kDistance2, ht_distance2}};
 }
 
-CreateStdSolProc::~CreateStdSolProc() = default;
+StdSolutionBaseEditor& ParamTableProcess::GetStandartSolutionBaseEditor() const { return *m_solutionEditor; }
 
-StdSolutionInserter& CreateStdSolProc::GetStandartSolutionEditor() const {
-  return *std::static_pointer_cast<StdSolutionInserter>(GetEditor());
+IModelObjectPtr ParamTableProcess::CurrentObject() {
+  return m_solutionEditor ? m_solutionEditor->GetKnotObjByIndex(m_currentObj) : IModelObjectPtr();
 }
 
-bool CreateStdSolProc::IsEditing() const { return GetEditor() && GetEditor()->IsEditProcess(); }
-
-// ---- start and end
-
-void CreateStdSolProc::RunProcess() {
-  const IZelkorDocument3DPtr document = GetDocument();
-  if (!PreparePanelProcess(document, true, GetHint())) return;
-  GetProcess()->SetResModule(GetResModule());
-  AdviseProcess3DEvents();
-  AdviseFrameEvents(document);
-  SetLoopProc(true);
-  StartProcess(false);
+ParamTableObjectType ParamTableProcess::CurrentKind() {
+  return m_solutionEditor ? m_solutionEditor->GetParamTableObjectType(m_currentObj) : ptot_unknown;
 }
 
-bool CreateStdSolProc::Run() {
-  const bool result = BaseProcess::Run();
-  if (m_showDialog) {
-    m_showDialog = false;
-    if (!IsEditing())
-      SelectStdSolutionFromLib();
-    else
-      Refresh();
-  }
-  UpdateControls();
-  SetEnterEnable();
-  m_confirmed = false;
-  return result;
+double ParamTableProcess::RowDouble(std::uint32_t key) {
+  return m_solutionEditor ? ZelkorAppl::GetSafeDoubleValueFromStorageValue(
+                                m_solutionEditor->GetParamFromCurrentRow(CurrentObject(), key))
+                          : 0.0;
 }
 
-void CreateStdSolProc::Refresh() {
-  SetEnterEnable();
+std::int32_t ParamTableProcess::RowInt(std::uint32_t key) {
+  return m_solutionEditor ? ZelkorAppl::GetSafeIntValueFromStorageValue(
+                                m_solutionEditor->GetParamFromCurrentRow(CurrentObject(), key))
+                          : 0;
+}
+
+void ParamTableProcess::WriteRow(std::uint32_t key, const AddtionalPropValue& value) {
+  if (m_solutionEditor && key != kNoKey) m_solutionEditor->SetParamToCurrentRow(CurrentObject(), key, value);
+}
+
+void ParamTableProcess::ApplyRow() {
+  if (m_solutionEditor) m_solutionEditor->ApplyCurrentParams();
   ShowPhantom(false);
-  UpdateControls();
-  UpdateHighLighting();
-  SetProcessHintAndMenu();
 }
 
-bool CreateStdSolProc::EndProcess() {
-  if (BaseProcess::EndProcess()) return true;
-  StdSolutionInserter& editor = GetStandartSolutionEditor();
-  const IZelkorDocument3DPtr document = GetDocument();
-  if (m_confirmed) {
-    Undo3DHelper undo(document, false, GetProcessName());
-    std::wstring error;
-    editor.CreateSolution(&error);
-    if (!error.empty()) ZelkorAppl::Error(error);
-    std::vector<IModelObjectPtr> made;
-    editor.GetCreatedObjects(made);
-    for (const IModelObjectPtr& object : made)
-      if (const IFeaturePtr feature{object}; feature && !feature->IsValid())
-        ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kObjectFailedText), {object->GetName()}));
-    // The edited macro goes with its objects; the new one takes its place.
-    if (m_editObjMacro && document)
-      if (const IPartPtr part = document->GetTopPart()) part->RemoveObject(m_editObjMacro);
-    m_editObjMacro = {};
+// ---- queries
+
+std::uint32_t ParamTableProcess::GetPtamTypeByCtrlID(std::uint32_t ctrlID) {
+  const auto kind = m_control2paramTable.find(CurrentKind());
+  if (kind == m_control2paramTable.end()) return kNoKey;
+  const auto key = kind->second.find(ctrlID);
+  return key == kind->second.end() ? kNoKey : key->second;
+}
+
+bool ParamTableProcess::IsVisibleParamControl(std::uint32_t ctrlID) {
+  const ParamTableObjectType kind = CurrentKind();
+  const bool hole = kind == ptot_hole;
+  const bool splate = kind == ptot_splate;
+  switch (ctrlID) {
+    case kLength:
+    case kWidth: return kind == ptot_plate;
+    case kDiameter:
+    case kRotation:
+    case kDistance1:
+    case kDistance2:
+    case kIncline:
+    case kOpenAngle:
+    case kScheme:
+    case kAxis: return hole;
+    case kSizes:
+    case kForm: return splate;
+    case kPreview:
+    case kThickness:
+    case kSymmetric: return kind == ptot_plate || splate || kind == ptot_metalStruct;
+    case kMode1:
+    case kCount1:
+    case kStep1: return hole && m_holeActiveFirstAxis;
+    case kMode2:
+    case kCount2:
+    case kStep2: return hole && !m_holeActiveFirstAxis;
+    default: break;
   }
-  editor.Reset();
-  SetEditFeature({});
-  if (m_confirmed && GetLoopProc()) {
-    m_processState = FirstState(editor.GetSolutionType(), m_processState);
-    StartProcess(true);
-    Refresh();
-    return true;
+  if (!splate) return false;
+  const StffeningPlateFacesTypes faces = GetStiffeningPlateFacesType(CurrentObject());
+  switch (ctrlID) {
+    case kAngle: return faces == spface_planeFace_cylinder || faces == spface_plane_cylinder;
+    case kLocation: return faces != spface_cylinder_cylinder && faces != spface_plane_plane;
+    case kOffset: return faces == spface_planeFace_planeFace || faces == spface_plane_plane || faces == spface_plane_planeFace;
+    case kCylinderPosition: return faces == spface_cylinder_cylinder;
+    default: return false;
   }
-  editor.Escape();
-  if (m_knotPhantom) {
-    m_knotPhantom->Show(false);
-    if (const auto manager = editor.GetTessMng()) manager->RemoveObject(m_knotPhantom);
-    m_knotPhantom = {};
+}
+
+std::wstring ParamTableProcess::GetMaterial(IModelObjectPtr obj) {
+  if (!obj) return {};
+  const IUserObject3DPtr user(obj);
+  if (!user) return {};
+  if (const IShapeObjectParamPtr shape{user->GetParameterObject()}) return shape->GetMaterialName();
+  const auto plate = mardune::EnforcePlateRecord::Of(IAPIObjectPtr(user));
+  return plate ? plate->GetMaterialName() : std::wstring();
+}
+
+StffeningPlateFacesTypes ParamTableProcess::GetStiffeningPlateFacesType(IModelObjectPtr obj) {
+  const auto plate = obj ? mardune::EnforcePlateRecord::Of(IAPIObjectPtr(obj)) : std::nullopt;
+  if (!plate || !m_solutionEditor) return spface_planeFace_planeFace;
+  const IZelkorDocument3DPtr doc = m_solutionEditor->GetKnotDocument();
+  const IModelObjectPtr first = BaseFaceObject(doc, *plate, 1);
+  const IModelObjectPtr second = BaseFaceObject(doc, *plate, 2);
+  if (!first || !second) return spface_planeFace_planeFace;
+  // A face of a body gives a surface; a construction plane gives none.
+  const bool firstFace = ZelkorAppl::IsFace(first), secondFace = ZelkorAppl::IsFace(second);
+  const bool firstCylinder = firstFace && ZelkorAppl::IsCylinderFace(first);
+  const bool secondCylinder = secondFace && ZelkorAppl::IsCylinderFace(second);
+  if (firstFace && secondFace) {
+    if (firstCylinder && secondCylinder) return spface_cylinder_cylinder;
+    return firstCylinder || secondCylinder ? spface_planeFace_cylinder : spface_planeFace_planeFace;
   }
-  if (const auto highlighter = GetHighlighter()) highlighter->UnChooseAll(zkChMAllColors);
+  if (firstFace) return firstCylinder ? spface_plane_cylinder : spface_plane_planeFace;
+  if (secondFace) return secondCylinder ? spface_plane_cylinder : spface_plane_planeFace;
+  return spface_plane_plane;
+}
+
+bool ParamTableProcess::IsThreePlateStiffeningPlate(IModelObjectPtr obj) {
+  const auto plate = obj ? mardune::EnforcePlateRecord::Of(IAPIObjectPtr(obj)) : std::nullopt;
+  return plate && m_solutionEditor && BaseFaceObject(m_solutionEditor->GetKnotDocument(), *plate, 3);
+}
+
+void ParamTableProcess::GetCurrentVariables(IModelObjectPtr obj, VariableMap& vars) {
+  const auto plate = obj ? mardune::EnforcePlateRecord::Of(IAPIObjectPtr(obj)) : std::nullopt;
+  if (plate) vars = plate->GetVariables(plate->GetForm());
+}
+
+void ParamTableProcess::SetCurrentVariables(IModelObjectPtr obj, const VariableMap& vars) {
+  if (!obj || !m_solutionEditor) return;
+  const ShapeMngPtr mng = CreateShapeMng(GetLibName(), GetResModule(), m_solutionEditor->GetKnotDocument());
+  if (!mng) return;
+  StiffeningPlateEditor editor(mng, true);
+  editor.AddObject(obj);
+  const auto plate = editor.GetWorkObjectParam();
+  if (!plate) return;
+  editor.SetVariables(plate->GetForm(), vars);
+  m_solutionEditor->SetParamToCurrentRow(CurrentObject(), sppt_typosizes, editor.GetPackedCurrentTyposizeParams());
+  editor.CreateObject();
   editor.StopEditing();
-  UnAdviseFrameEvents();
-  UnAdviseProcess3DEvents();
-  UnAdviseDocEvents();
-  TerminateProcessEvents();
-  return true;
 }
 
-bool CreateStdSolProc::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
-  if (commandId != APPLY_STANDART_SOLUTION) return true;
-  const IZelkorDocument3DPtr own = GetDocument();
-  enable = true;
-  checked = own && document && zkapi::SameObject(own, document);
-  return true;
-}
+// ---- the material choice
 
-bool CreateStdSolProc::OpenHelp() {
-  ZelkorAppl::OpenHelp(GetLibName(), kHelpTopic);
-  return true;
-}
-
-// ---- the solution
-
-bool CreateStdSolProc::SelectStdSolutionFromLib() {
-  const std::wstring library = GetStandartSolutionEditor().GetParam().m_SolutionLibName.GetFullFileName();
-  if (library.empty()) return false;
-  const auto [file, start] = ZelkorAppl::SplitLibrarySetting(library);
-  std::wstring chosen;
-  std::wstring error;
-  const zkChoiceFromLibraryResultEnum kind =
-      ZelkorAppl::ChooseFromSolutionLibrary(file, start, kLibraryDialogMode, chosen, &error);
-  if (!error.empty()) ZelkorAppl::Error(file + L": " + error);
-  if (chosen.empty() || kind != zkChoiceFromLibraryDocument) return false;
-  const std::size_t bar = chosen.find(L'|');
-  return ChangeStdSolution(library, bar == std::wstring::npos ? chosen : chosen.substr(bar + 1));
-}
-
-bool CreateStdSolProc::ChangeStdSolution(const std::wstring& libName, const std::wstring& fNameInLib) {
-  if (libName.empty()) return false;
-  StdSolutionInserter& editor = GetStandartSolutionEditor();
-  // The caller may pass the editor's own entry name, which loading replaces.
-  const std::wstring entry = fNameInLib;
-  std::wstring error;
-  if (editor.LoadSolution(ZelkorAppl::SplitLibrarySetting(libName).first, entry, &error)) {
-    m_processState = FirstState(editor.GetSolutionType(), m_processState);
-    m_currentObj = 0;
-    Refresh();
-    return true;
-  }
-  ZelkorAppl::Error(error);
-  editor.GetParam().m_FragmentName.clear();
-  editor.SetFragmentName({});
-  editor.SetFileDescription({});
-  editor.SetSolutionType(sst_unknoun);
-  editor.Reset();
-  m_currentObj = kNoSlot;
-  Refresh();
-  return false;
-}
-
-// ---- states
-
-StandartSolutionBaseObjectType CreateStdSolProc::GetObjectTypeByProcState(ApplyStdSolState state) {
-  return state >= asss_pillar && state <= asss_link ? static_cast<StandartSolutionBaseObjectType>(state - 1)
-                                                    : ssbt_unknown;
-}
-
-ApplyStdSolState CreateStdSolProc::FirstState(StandartSolutionType type, ApplyStdSolState current) {
-  switch (type) {
-    case sst_pillar_base:
-    case sst_pillar_beam_join:
-    case sst_pillar_beam_supp: return asss_pillar;
-    case sst_main_beam_join: return asss_mainBeam;
-    case sst_beam_beam_join: return asss_beam;
-    case sst_links: return asss_baseObj;
-    default: return current;
-  }
-}
-
-ApplyStdSolState CreateStdSolProc::CalcProcessState() const {
-  const StdSolutionInserter& editor = GetStandartSolutionEditor();
-  const auto has = [&editor](StandartSolutionBaseObjectType role) {
-    return static_cast<bool>(editor.GetBaseObjectBody(role, 0));
-  };
-  switch (editor.GetSolutionType()) {
-    case sst_pillar_beam_join: return !has(ssbt_pillar) ? asss_pillar : !has(ssbt_beam) ? asss_beam : m_processState;
-    case sst_pillar_beam_supp: return has(ssbt_pillar) ? asss_beam : m_processState;
-    case sst_main_beam_join: return has(ssbt_mainBeam) ? asss_secondaryBeam : m_processState;
-    case sst_links: return !has(ssbt_baseObj) ? asss_baseObj : !has(ssbt_link) ? asss_link : m_processState;
-    default: return m_processState;
-  }
-}
-
-RotationState CreateStdSolProc::NextRotationState(StandartSolutionType type, RotationState state) {
-  switch (type) {
-    case sst_pillar_base: return static_cast<RotationState>((state + 1) % (rs_state7 + 1));
-    case sst_main_beam_join: return state >= rs_state3 ? rs_state0 : static_cast<RotationState>(state + 1);
-    case sst_beam_beam_join:
-    case sst_links: return state == rs_state0 ? rs_state1 : state == rs_state1 ? rs_state0 : state;
-    default: return state;
-  }
-}
-
-void CreateStdSolProc::ChangeDirection() {
-  StdSolutionInserter& editor = GetStandartSolutionEditor();
-  editor.SetRotationState(NextRotationState(editor.GetSolutionType(), editor.GetRotationState()));
-  ShowPhantom(false);
-}
-
-std::uint32_t CreateStdSolProc::GetCurrentBaseObj() const {
-  const StdSolutionInserter& editor = GetStandartSolutionEditor();
-  const StandartSolutionBaseObjectType role = GetObjectTypeByProcState(m_processState);
-  if (role == ssbt_unknown) return kNoSlot;
-  if (role != ssbt_beam && role != ssbt_secondaryBeam) return editor.GetBaseObjectIndex(role, 0);
-  std::vector<StandartSolutionBaseObject> listed;
-  editor.GetBaseObjects(listed, role);
-  const std::uint32_t current = role == ssbt_beam ? m_currentBeam : m_currentSecBeam;
-  if (current >= listed.size()) return kNoSlot;
-  std::vector<StandartSolutionBaseObject> all;
-  editor.GetBaseObjects(all, ssbt_unknown);
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (all[i] == listed[current]) return static_cast<std::uint32_t>(i);
-  return kNoSlot;
-}
-
-std::wstring CreateStdSolProc::GetCurrentSubHint() const {
-  const StandartSolutionBaseObjectType role = GetObjectTypeByProcState(m_processState);
-  if (role == ssbt_unknown) return {};
-  // Only the listed roles have more than one slot.
-  const std::uint32_t index = role == ssbt_beam ? m_currentBeam : role == ssbt_secondaryBeam ? m_currentSecBeam : 0;
-  return GetStandartSolutionEditor().GetUserHint(role, index);
-}
-
-std::wstring CreateStdSolProc::GetHint() {
-  const StdSolutionInserter& editor = GetStandartSolutionEditor();
-  if (editor.GetFileName().empty()) return LoadStr(IDS_APPLY_STD_SOLUTION_SELECT_BTN_HINT);
-  switch (editor.GetSolutionType()) {
-    case sst_pillar_base:
-    case sst_main_beam_join:
-    case sst_beam_beam_join:
-    case sst_links: return GetCurrentSubHint() + L". " + ZelkorAppl::LoadMarduneStr(kTurnHintText);
-    case sst_pillar_beam_join:
-    case sst_pillar_beam_supp: return GetCurrentSubHint();
-    default: return {};
-  }
-}
-
-void CreateStdSolProc::SetEnterEnable() { m_enterEnable = GetStandartSolutionEditor().IsComplete(); }
-
-bool CreateStdSolProc::ShowPhantom(bool) {
-  GetStandartSolutionEditor().ShowKnotPhantom(m_knotPhantom);
-  return true;
-}
-
-void CreateStdSolProc::UpdateHighLighting() {
-  const auto highlighter = GetHighlighter();
-  if (!highlighter) return;
-  highlighter->UnChooseAll(zkChMAllColors);
-  std::vector<StandartSolutionBaseObject> slots;
-  GetStandartSolutionEditor().GetBaseObjects(slots, ssbt_unknown);
-  const std::uint32_t current = GetCurrentBaseObj();
-  for (std::size_t i = 0; i < slots.size(); ++i)
-    if (slots[i].body)
-      highlighter->ChooseObject(IModelObjectPtr(slots[i].body), i == current ? zkChMLevel1Color2 : zkChMLevel1ColorBase);
-}
-
-// ---- picks
-
-bool CreateStdSolProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
-  const StandartSolutionBaseObjectType role = GetObjectTypeByProcState(m_processState);
-  if (role == ssbt_unknown) return false;
-  const IBodyPtr body = PickedBody(object);
-  highlight = body && GetStandartSolutionEditor().IsGoodBaseObject(body, role);
-  return highlight;
-}
-
-void CreateStdSolProc::PickIntoList(const IBodyPtr& body, StandartSolutionBaseObjectType role,
-                                    std::uint32_t& current) {
-  StdSolutionInserter& editor = GetStandartSolutionEditor();
-  const auto firstEmpty = [&editor, role]() -> std::optional<std::uint32_t> {
-    std::vector<StandartSolutionBaseObject> listed;
-    editor.GetBaseObjects(listed, role);
-    for (const StandartSolutionBaseObject& slot : listed)
-      if (!slot.body) return slot.sameIndex;
-    return std::nullopt;
-  };
-  const auto empty = firstEmpty();
-  if (!empty) return;  // every slot of the role is filled
-  current = *empty;
-  editor.HandleBaseObject(body, role, current);
-  if (const auto next = firstEmpty()) current = *next;
-}
-
-bool CreateStdSolProc::MouseDown(IAPIObjectPtr object) {
-  const IBodyPtr body = PickedBody(object);
-  if (!body) return false;
-  StdSolutionInserter& editor = GetStandartSolutionEditor();
-  std::vector<StandartSolutionBaseObject> slots;
-  editor.GetBaseObjects(slots, ssbt_unknown);
-  const auto held = std::find_if(slots.begin(), slots.end(),
-                                 [&body](const StandartSolutionBaseObject& slot) { return zkapi::SameObject(slot.body, body); });
-  // A member picked again leaves its slot, whichever role is being picked:
-  // one member never stands in two slots.
-  if (held != slots.end()) {
-    editor.HandleBaseObject(body, held->objTyp, held->sameIndex);
-  } else {
-    switch (m_processState) {
-    case asss_pillar:
-    case asss_mainBeam:
-    case asss_baseObj:
-    case asss_link: editor.HandleBaseObject(body, GetObjectTypeByProcState(m_processState), 0); break;
-    case asss_beam:
-      if (editor.GetSolutionType() == sst_pillar_beam_join)
-        editor.HandleBaseObject(body, ssbt_beam, 0);
-      else
-        PickIntoList(body, ssbt_beam, m_currentBeam);
+bool ParamTableProcess::SetObjectMaterial(IModelObjectPtr obj, AssortmentType type) {
+  if (!obj || !m_solutionEditor || (type != at_Tarsa && type != at_User)) return false;
+  const ShapeMngPtr mng = CreateShapeMng(GetLibName(), GetResModule(), m_solutionEditor->GetKnotDocument());
+  if (!mng) return false;
+  std::shared_ptr<FerrolanShapeEditor> editor;
+  IShapeTarsaParamPtr tarsa;
+  IUserSectionParamPtr user;
+  switch (CurrentKind()) {
+    case ptot_plate: {
+      auto plate = std::make_shared<PlateStructEditor>(mng, true);
+      plate->AddObject(obj);
+      if (const IPlateObject3DParamPtr params = plate->GetWorkObjectParam()) tarsa = params->GetTarsaParam();
+      editor = plate;
       break;
-    case asss_secondaryBeam:
-      ++m_currentSecBeam;
-      PickIntoList(body, ssbt_secondaryBeam, m_currentSecBeam);
+    }
+    case ptot_splate: {
+      auto plate = std::make_shared<StiffeningPlateEditor>(mng, true);
+      plate->AddObject(obj);
+      if (const auto record = plate->GetWorkObjectParam()) tarsa = mardune::TarsaParamOfRecord(record->Record());
+      editor = plate;
       break;
-    default: return true;
+    }
+    case ptot_metalStruct: {
+      auto profile = std::make_shared<MetalStructEditor>(mng, true);
+      profile->AddObject(obj);
+      if (const IMetalStructObject3DParamPtr params{profile->GetObjectParam(std::uint64_t{0})}) {
+        tarsa = params->GetTarsaParam();
+        user = params->GetUserSectionParam();
+      }
+      editor = profile;
+      break;
+    }
+    default: return false;
+  }
+  bool taken = false;
+  if (editor && tarsa && editor->GetObjectsCount() > 0)
+    taken = type == at_Tarsa ? ChooseTarsaSection(*m_solutionEditor, editor, tarsa) : ChooseUserSection(editor, user, obj);
+  if (taken) editor->CreateObject();
+  if (editor) editor->StopEditing();
+  return taken;
+}
+
+bool ParamTableProcess::ChooseTarsaSection(StdSolutionBaseEditor& solution,
+                                           const std::shared_ptr<FerrolanShapeEditor>& editor,
+                                           const IShapeTarsaParamPtr& tarsa) {
+  auto* profile = dynamic_cast<MetalStructEditor*>(editor.get());
+  const std::vector<std::uint8_t> kept = tarsa->GetPackedParams();
+  std::wstring location = tarsa->GetLocation();
+  if (location.empty())
+    location = profile ? MatRefbookFunc::GetRavelinProfileLocation() : MatRefbookFunc::GetRavelinSheetLocation();
+  if (!MatRefbookFunc::GetMaterialFromDialog(GetLibName(), GetResModule(), tarsa, location,
+                                             profile ? RavelinDlgType::profile : lists)) {
+    tarsa->SetPackedParams(kept);
+    return false;
+  }
+  const std::vector<std::uint8_t> chosen = tarsa->GetPackedParams();
+  const IModelObjectPtr current = CurrentObject();
+  bool good = false;
+  if (auto* stiffening = dynamic_cast<StiffeningPlateEditor*>(editor.get())) {
+    tarsa->SetPackedParams(kept);
+    good = stiffening->ApplyTarsaParam(chosen);
+    if (good) {
+      solution.SetParamToCurrentRow(current, sppt_thick, stiffening->GetWorkObjectParam()->GetThickness());
+      solution.SetParamToCurrentRow(current, sppt_assortType, std::uint32_t{at_Tarsa});
+      solution.SetParamToCurrentRow(current, sppt_Tarsa, chosen);
+    }
+  } else if (auto* plate = dynamic_cast<PlateStructEditor*>(editor.get())) {
+    good = PlateStructEditor::IsGoodSortament(tarsa) && plate->ApplyTarsaParamToAllPlates();
+    if (good) {
+      solution.SetParamToCurrentRow(current, ppt_thick, plate->GetThickness());
+      solution.SetParamToCurrentRow(current, ppt_assortType, std::uint32_t{at_Tarsa});
+      solution.SetParamToCurrentRow(current, ppt_Tarsa, chosen);
+    }
+  } else if (profile) {
+    good = profile->SetSketch(L"", at_Tarsa);
+    if (good) {
+      solution.SetParamToCurrentRow(current, mst_assortType, std::uint32_t{at_Tarsa});
+      solution.SetParamToCurrentRow(current, mst_Tarsa, chosen);
     }
   }
-  m_processState = CalcProcessState();
-  Refresh();
+  if (!good) {
+    tarsa->SetPackedParams(kept);
+    ZelkorAppl::Error(LoadStr(kRefusedSectionText));
+    return false;
+  }
+  editor->SetMaterialName(tarsa->GetMaterial());
+  return true;
+}
+
+bool ParamTableProcess::ChooseUserSection(const std::shared_ptr<FerrolanShapeEditor>& editor,
+                                          const IUserSectionParamPtr& user, const IModelObjectPtr& obj) {
+  auto* profile = dynamic_cast<MetalStructEditor*>(editor.get());
+  const FerrolanConfigPtr config = editor->GetWorkConfig();
+  if (!profile || !user || !config) return false;
+  const std::vector<std::uint8_t> kept = user->GetPackedParams();
+  const auto [library, entry] = ZelkorAppl::SplitLibrarySetting(config->m_cfgZqfFile.GetFullFileName());
+  std::wstring chosen;
+  if (ZelkorAppl::ChooseFromLibrary(library, entry, 4, chosen) != zkChoiceFromLibraryDocument || chosen.empty())
+    return false;
+  const std::wstring prepared = HandleFragmentFromLib(chosen, user, true);
+  if (prepared.empty()) {
+    user->SetPackedParams(kept);
+    return false;
+  }
+  const bool taken = profile->SetSketch(prepared, at_User);
+  ZelkorAppl::zkRemoveUniqueFile(prepared);
+  if (!taken) {
+    user->SetPackedParams(kept);
+    return false;
+  }
+  obj->SetName(user->GetName());
+  profile->SetChangeName(true);
+  profile->SetMaterialName(user->GetMaterial());
+  m_solutionEditor->SetParamToCurrentRow(CurrentObject(), mst_assortType, std::uint32_t{at_User});
+  m_solutionEditor->SetParamToCurrentRow(CurrentObject(), mst_userParam, user->GetPackedParams());
+  return true;
+}
+
+// ---- building the panel
+
+namespace {
+
+struct ControlSpec {
+  std::uint32_t id;
+  int hint;
+  int tips;
+};
+
+}  // namespace
+
+void ParamTableProcess::CreatePlateControls() {
+  const auto init = [&](const IPropertyControlPtr& control, const ControlSpec& spec) {
+    return control && InitPropertyControl(control, static_cast<int>(spec.id), spec.hint, spec.tips, true,
+                                          zkNameAlwaysVisible, true);
+  };
+  if (const IPropertyControlPtr preview = CreateTextPreview(); init(preview, {kPreview, 0, 0}))
+    if (const auto text = As<zkapi::IPropertyPreviewText>(preview))
+      text->SetUserMenu(ZelkorAppl::CreateMenu(kSortMenu, GetLibName(), GetResModule()));
+  if (const IPropertyEditPtr thickness = CreateEditLength(); init(IPropertyControlPtr(thickness), {kThickness, 30577, 30578})) {
+    thickness->SetRange(0.0, kLargest);
+    AddAdditionalButton(IPropertyControlPtr(thickness), kDirectionButton, 63266, 30598, 0);
+  }
+  init(IPropertyControlPtr(CreateCheckBox(false, true)), {kSymmetric, 30580, 30581});
+  CreateSeparator(zkSeparatorDownName);
+  if (const IPropertyEditPtr length = CreateEditLength(); init(IPropertyControlPtr(length), {kLength, 13116, 13117}))
+    length->SetRange(0.0, kLargest);
+  if (const IPropertyEditPtr width = CreateEditLength(); init(IPropertyControlPtr(width), {kWidth, 30117, 30118}))
+    width->SetRange(0.0, kLargest);
+}
+
+void ParamTableProcess::CreateStiffeningPlateControls() {
+  const auto init = [&](const IPropertyControlPtr& control, const ControlSpec& spec) {
+    return control && InitPropertyControl(control, static_cast<int>(spec.id), spec.hint, spec.tips, true,
+                                          zkNameAlwaysVisible, true);
+  };
+  if (const IPropertyMultiButtonPtr forms = CreateMultiButton(zkControlMultiButton, true);
+      init(IPropertyControlPtr(forms), {kForm, 30185, 30186}))
+    for (const std::uint32_t button : {kFormMultiAngle, kFormTriangle, kFormRectangle})
+      AddButtonToMultiButton(forms, static_cast<int>(button), false, true);
+  const auto textButton = [&](const ControlSpec& spec) {
+    const zkapi::SmartPtr<zkapi::IPropertyButtons> button(AddControl(zkControlButton));
+    if (init(IPropertyControlPtr(button), spec)) button->AddButton(static_cast<int>(spec.id), LoadText(spec.hint), false, true);
+  };
+  textButton({kSizes, 30105, 30106});
+  if (const IPropertyLinkButtonPtr location = CreateLinkButton(); init(IPropertyControlPtr(location), {kLocation, 30099, 30100}))
+    for (const std::uint32_t link : {kLocationLeft, kLocationCentre, kLocationRight})
+      AddLinkButton(location, static_cast<int>(link), false, true);
+  init(IPropertyControlPtr(CreateEditLength()), {kOffset, 30108, 30109});
+  textButton({kCylinderPosition, 30111, 30112});
+  if (const IPropertyEditPtr angle = CreateEditAngle(); init(IPropertyControlPtr(angle), {kAngle, 30095, 30096}))
+    angle->SetRange(0.0, 360.0);
+}
+
+void ParamTableProcess::CreateHolesControls() {
+  const auto init = [&](const IPropertyControlPtr& control, const ControlSpec& spec) {
+    return control && InitPropertyControl(control, static_cast<int>(spec.id), spec.hint, spec.tips, true,
+                                          zkNameAlwaysVisible, true);
+  };
+  // A number edit with its range and, when given, its predefined number.
+  const auto number = [&](IPropertyEditPtr edit, const ControlSpec& spec, double minimum, double maximum,
+                          int predefined) {
+    if (!init(IPropertyControlPtr(edit), spec)) return;
+    edit->SetRange(minimum, maximum);
+    if (predefined >= 0) SetPredefineNumber(IPropertyControlPtr(edit), predefined);
+  };
+  const auto modes = [&](const ControlSpec& spec) {
+    if (const IPropertyMultiButtonPtr buttons = CreateMultiButton(zkControlMultiButton, true); init(IPropertyControlPtr(buttons), spec))
+      for (const ButtonValue& mode : kModeButtons) AddButtonToMultiButton(buttons, static_cast<int>(mode.button), false, true);
+  };
+  number(CreateEditLength(), {kDiameter, 13344, 13345}, 0.01, 10000.0, 10);
+  number(CreateEditAngle(), {kRotation, 30422, 30423}, -360.0, 360.0, -1);
+  number(CreateEditLength(), {kDistance1, 30425, 30426}, -kLargest, kLargest, -1);
+  number(CreateEditLength(), {kDistance2, 30428, 30429}, -kLargest, kLargest, -1);
+  if (const IPropertyLinkButtonPtr axis = CreateLinkButton(); init(IPropertyControlPtr(axis), {kAxis, 30498, 30499})) {
+    AddLinkButton(axis, kFirstAxis, m_holeActiveFirstAxis, true);
+    AddLinkButton(axis, kSecondAxis, !m_holeActiveFirstAxis, true);
+  }
+  number(CreateEditLength(), {kIncline, 30470, 30471}, -180.0, 180.0, 10);
+  number(CreateEditLength(), {kOpenAngle, 30480, 30481}, -180.0, 180.0, 11);
+  CreateSeparator(zkSeparatorDownName);
+  number(CreateEditLength(), {kCount1, 30476, 30477}, 1.0, 100.0, 12);
+  number(CreateEditLength(), {kCount2, 30478, 30479}, 1.0, 100.0, 13);
+  number(CreateEditLength(), {kStep1, 30487, 30486}, 0.0, kLargest, 14);
+  number(CreateEditLength(), {kStep2, 30489, 30488}, 0.0, kLargest, 15);
+  modes({kMode1, 30472, 30473});
+  modes({kMode2, 30474, 30475});
+  CreateSeparator(zkSeparatorDownName);
+  if (const IPropertyMultiButtonPtr schemes = CreateMultiButton(zkControlMultiButton, true);
+      init(IPropertyControlPtr(schemes), {kScheme, 30482, 30483}))
+    for (const ButtonValue& scheme : kSchemeButtons)
+      AddButtonToMultiButton(schemes, static_cast<int>(scheme.button), scheme.value == gs_standart, true);
+}
+
+// ---- refresh
+
+void ParamTableProcess::UpdateControls() {
+  const ParamTableObjectType kind = CurrentKind();
+  const bool sheet = kind == ptot_plate || kind == ptot_splate || kind == ptot_metalStruct;
+  const bool plate = kind == ptot_plate, splate = kind == ptot_splate, hole = kind == ptot_hole;
+  const bool first = hole && m_holeActiveFirstAxis, second = hole && !m_holeActiveFirstAxis;
+  const auto control = [&](std::uint32_t id) { return GetPropertyControl(static_cast<int>(id)); };
+  const auto edit = [&](std::uint32_t id, bool visible, double value) {
+    if (const auto e = As<zkapi::IPropertyEdit>(control(id))) {
+      e->SetValue(value);
+      e->SetVisible(visible);
+    }
+  };
+  const auto buttons = [&](std::uint32_t id, bool visible) {
+    const auto b = As<zkapi::IPropertyButtons>(control(id));
+    if (b) b->SetVisible(visible);
+    return b;
+  };
+
+  if (const auto preview = As<zkapi::IPropertyPreviewText>(control(kPreview))) {
+    preview->SetUserMenu(ZelkorAppl::CreateMenu(kSortMenu, GetLibName(), GetResModule()));
+    preview->SetText(GetMaterial(CurrentObject()));
+    preview->SetVisible(sheet);
+  }
+  const std::int32_t direction = RowInt(ppt_symm);  // the same key for plates and stiffening plates
+  if (const auto thickness = As<zkapi::IPropertyEdit>(control(kThickness))) {
+    thickness->SetValue(RowDouble(GetPtamTypeByCtrlID(kThickness)));
+    thickness->SetVisible(sheet);
+    if (direction == spbd_direct || direction == spbd_back) {
+      thickness->SetAdditionalButtonChecked(kDirectionButton, direction == spbd_back);
+      thickness->SetAdditionalButtonEnabled(kDirectionButton, true);
+    } else if (direction == spbd_both) {
+      thickness->SetAdditionalButtonEnabled(kDirectionButton, false);
+    }
+  }
+  if (const auto symmetric = As<zkapi::IPropertyCheckBox>(control(kSymmetric))) {
+    symmetric->SetChecked(direction == spbd_both);
+    symmetric->SetVisible(sheet);
+  }
+  edit(kLength, plate, RowDouble(ppt_len));
+  edit(kWidth, plate, RowDouble(ppt_width));
+  if (const auto forms = buttons(kForm, splate)) {
+    const std::int32_t form = RowInt(sppt_form);
+    forms->SetButtonChecked(kFormMultiAngle, form == spf_multiAngle);
+    forms->SetButtonChecked(kFormTriangle, form == spf_triangle);
+    forms->SetButtonChecked(kFormRectangle, form == spf_rect_spec_v1 || form == spf_rect_spec_v2);
+  }
+  buttons(kSizes, splate);
+  edit(kDiameter, hole, RowDouble(ht_diameter));
+  buttons(kAxis, hole);
+  edit(kIncline, hole, RowDouble(ht_gridIncline));
+  edit(kOpenAngle, hole, RowDouble(ht_gridOpenAngle));
+  edit(kCount1, first, RowInt(ht_gridN1));
+  edit(kCount2, second, RowInt(ht_gridN2));
+  edit(kStep1, first, RowDouble(ht_gridStep1));
+  edit(kStep2, second, RowDouble(ht_gridStep2));
+  if (const auto mode = buttons(kMode1, first)) PressButtonOf(mode, kModeButtons, RowInt(ht_gridMode1));
+  if (const auto mode = buttons(kMode2, second)) PressButtonOf(mode, kModeButtons, RowInt(ht_gridMode2));
+  if (const auto scheme = buttons(kScheme, hole)) PressButtonOf(scheme, kSchemeButtons, RowInt(ht_gridScheme));
+  edit(kRotation, hole, RowDouble(ht_angle));
+  edit(kDistance1, hole, RowDouble(ht_distance1));
+  edit(kDistance2, hole, RowDouble(ht_distance2));
+  if (const auto location = buttons(kLocation, IsVisibleParamControl(kLocation)))
+    PressButtonOf(location, kLocationButtons, RowInt(sppt_location));
+  edit(kOffset, IsVisibleParamControl(kOffset), RowDouble(sppt_offset));
+  edit(kAngle, IsVisibleParamControl(kAngle), RowDouble(sppt_angle));
+  buttons(kCylinderPosition, IsVisibleParamControl(kCylinderPosition));
+}
+
+// ---- events
+
+bool ParamTableProcess::OnChangeControlValue(IPropertyControlPtr control) {
+  if (!control) return false;
+  const auto id = static_cast<std::uint32_t>(control->GetId());
+  const auto edit = As<zkapi::IPropertyEdit>(control);
+  if (Holds(kNumberEdits, id) && edit) {
+    WriteRow(GetPtamTypeByCtrlID(id), edit->GetValue());
+  } else if (Holds(kCountEdits, id) && edit) {
+    WriteRow(GetPtamTypeByCtrlID(id), ZelkorAppl::GetSafeIntValueFromStorageValue(edit->GetValue()));
+  } else if (id == kSymmetric) {
+    const ParamTableObjectType kind = CurrentKind();
+    if (kind != ptot_plate && kind != ptot_splate) return false;
+    WriteRow(ppt_symm, std::int32_t{RowInt(ppt_symm) == spbd_both ? spbd_direct : spbd_both});
+  } else {
+    return false;
+  }
+  ApplyRow();
+  return true;
+}
+
+bool ParamTableProcess::OnControlCommand(IPropertyControlPtr control, int buttonID) {
+  if (!control) return false;
+  switch (static_cast<std::uint32_t>(control->GetId())) {
+    case kThickness: return buttonID == static_cast<int>(kDirectionButton) && ToggleDirection();
+    case kForm: return ChooseForm(buttonID);
+    case kSizes: EditTyposizes(); return false;
+    case kLocation: return ChooseLocation(buttonID);
+    case kCylinderPosition: {
+      const std::int32_t position = RowInt(sppt_cylCylPos);
+      WriteRow(sppt_cylCylPos, std::int32_t{position == spccp_four ? spccp_one : position + 1});
+      ApplyRow();
+      return true;
+    }
+    case kMode1:
+    case kMode2:
+      WriteRow(control->GetId() == static_cast<int>(kMode1) ? ht_gridMode1 : ht_gridMode2,
+               std::int32_t{buttonID == static_cast<int>(kModeNeighbour) ? gm_neighbor : gm_outer});
+      ApplyRow();
+      return true;
+    case kScheme: return ChooseScheme(buttonID);
+    case kAxis: return SwitchHoleAxis(buttonID);
+    default: return false;
+  }
+}
+
+bool ParamTableProcess::OnUserMenuCommand(IPropertyControlPtr control, int) {
+  if (!control || control->GetId() != static_cast<int>(kPreview)) return false;
+  if (SetObjectMaterial(CurrentObject(), at_Tarsa)) {
+    ShowPhantom(false);
+    UpdateControls();
+  }
+  return true;
+}
+
+bool ParamTableProcess::ToggleDirection() {
+  const ParamTableObjectType kind = CurrentKind();
+  if (kind != ptot_plate && kind != ptot_splate) return false;
+  const std::int32_t direction = RowInt(ppt_symm);
+  if (direction != spbd_unknown && direction != spbd_direct && direction != spbd_back) return false;
+  WriteRow(ppt_symm, std::int32_t{direction == spbd_direct ? spbd_back : spbd_direct});
+  ApplyRow();
+  return true;
+}
+
+bool ParamTableProcess::ChooseForm(int buttonID) {
+  switch (static_cast<std::uint32_t>(buttonID)) {
+    case kFormMultiAngle: WriteRow(sppt_form, std::uint32_t{spf_multiAngle}); break;
+    case kFormTriangle: WriteRow(sppt_form, std::uint32_t{spf_triangle}); break;
+    case kFormRectangle:
+      WriteRow(sppt_form, std::int32_t{IsThreePlateStiffeningPlate(CurrentObject()) ? spf_rect_spec_v2 : spf_rect_spec_v1});
+      break;
+    default: return false;
+  }
+  ApplyRow();
+  return true;
+}
+
+void ParamTableProcess::EditTyposizes() {
+  const std::int32_t form = RowInt(sppt_form);
+  if (form < spf_multiAngle || form > spf_rect_spec_v2) return;
+  const IModelObjectPtr object = CurrentObject();
+  VariableMap sizes;
+  GetCurrentVariables(object, sizes);
+  if (!QtAppBase::RunGridPictured(GetLibName(), GetResModule(), sizes, kFormPictures[form - 1], nullptr,
+                                  kTyposizeDialogCode))
+    return;
+  SetCurrentVariables(object, sizes);
+  ApplyRow();
+}
+
+bool ParamTableProcess::ChooseLocation(int buttonID) {
+  const ButtonValue* location = ValueOfButton(kLocationButtons, buttonID);
+  if (!location) return false;
+  WriteRow(sppt_location, location->value);
+  ApplyRow();
+  return true;
+}
+
+bool ParamTableProcess::ChooseScheme(int buttonID) {
+  if (const ButtonValue* scheme = ValueOfButton(kSchemeButtons, buttonID)) WriteRow(ht_gridScheme, scheme->value);
+  ApplyRow();
+  return true;
+}
+
+bool ParamTableProcess::SwitchHoleAxis(int buttonID) {
+  const auto links = As<zkapi::IPropertyButtons>(GetPropertyControl(static_cast<int>(kAxis)));
+  const auto id = static_cast<std::uint32_t>(buttonID);
+  if (id == kFirstAxis || id == kSecondAxis) {
+    m_holeActiveFirstAxis = id == kFirstAxis;
+    if (links) {
+      links->SetButtonChecked(kFirstAxis, m_holeActiveFirstAxis);
+      links->SetButtonChecked(kSecondAxis, !m_holeActiveFirstAxis);
+    }
+  }
+  UpdateControls();
   return true;
 }

@@ -1,17 +1,146 @@
 #pragma once
-// The command that applies a standard solution: the user chooses an entry
-// of the library, picks the base members the solution asks for role by
-// role, sees the knot at the computed placement, turns it, chooses or edits
-// a parameter row and confirms; the knot's objects are made again there
-// under one macro, in one undo step, and the command starts over on the
-// same solution. Opened on such a macro, it reads the solution, its row,
-// its turn and its members back and replaces the macro on confirmation.
+// The command base that shows and edits the parameters of one knot object of
+// a standard solution in the working row of the solution's parameter table:
+// the panel group of the object's parameters (plates, stiffening plates,
+// hole groups, the material preview of profiles; fastening elements have
+// none), its refresh from the working row, the writes of typed values into
+// the row, the sheet choice from the catalogue and the typesize dialog of
+// stiffening plates. After every applied change the editor applies the row
+// to the knot objects and the preview is redrawn (ShowPhantom).
+//
+// The derived command owns the row list and its commands, chooses the
+// current knot object (m_currentObj) and builds its panel: between
+// BeginPropertyGroup(IDP_STANDART_SOLUTION_OBJ_PROP_GROUP) and
+// EndPropertyGroup it calls CreatePlateControls, CreateStiffeningPlateControls
+// and CreateHolesControls. Its event handlers call the ones of this class
+// first and handle their own controls when these answer false.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/FerrolanBaseProcess.h"
+#include "mardune/ConfigStorage.h"
+#include "mardune/EnforcePlate.h"
 #include "standard_solutions/StdSolutionInserter.h"
+#include "standard_solutions/ed_StandartSolution.h"
+
+using mardune::StffeningPlateFacesTypes;
+using ControlToParamTable = std::map<ParamTableObjectType, std::map<std::uint32_t, std::uint32_t>>;
+
+// Ids of the panel's controls and buttons.
+namespace param_panel {
+inline constexpr std::uint32_t kPreview = 30365;
+inline constexpr std::uint32_t kThickness = 30576;
+inline constexpr std::uint32_t kDirectionButton = 30596;
+inline constexpr std::uint32_t kSymmetric = 30579;
+inline constexpr std::uint32_t kLength = 13115;  // IDP_PLATE_HEIGHT
+inline constexpr std::uint32_t kWidth = 30116;
+inline constexpr std::uint32_t kForm = 30184;
+inline constexpr std::uint32_t kFormMultiAngle = 13197;
+inline constexpr std::uint32_t kFormTriangle = 13200;
+inline constexpr std::uint32_t kFormRectangle = 13203;
+inline constexpr std::uint32_t kSizes = 30104;
+inline constexpr std::uint32_t kLocation = 30098;
+inline constexpr std::uint32_t kLocationCentre = 30101;
+inline constexpr std::uint32_t kLocationLeft = 30102;
+inline constexpr std::uint32_t kLocationRight = 30103;
+inline constexpr std::uint32_t kOffset = 30107;
+inline constexpr std::uint32_t kCylinderPosition = 30110;
+inline constexpr std::uint32_t kAngle = 30094;
+inline constexpr std::uint32_t kDiameter = 13343;  // IDP_HOLE_DIAMETER
+inline constexpr std::uint32_t kRotation = 30421;
+inline constexpr std::uint32_t kDistance1 = 30424;
+inline constexpr std::uint32_t kDistance2 = 30427;
+inline constexpr std::uint32_t kAxis = 30497;
+inline constexpr std::uint32_t kFirstAxis = 30500;
+inline constexpr std::uint32_t kSecondAxis = 30501;
+inline constexpr std::uint32_t kIncline = 30450;
+inline constexpr std::uint32_t kOpenAngle = 30455;
+inline constexpr std::uint32_t kCount1 = 30453;
+inline constexpr std::uint32_t kCount2 = 30454;
+inline constexpr std::uint32_t kStep1 = 30460;
+inline constexpr std::uint32_t kStep2 = 30461;
+inline constexpr std::uint32_t kMode1 = 30451;
+inline constexpr std::uint32_t kMode2 = 30452;
+inline constexpr std::uint32_t kModeNeighbour = 30445;
+inline constexpr std::uint32_t kModeOuter = 30446;
+inline constexpr std::uint32_t kScheme = 30456;
+inline constexpr std::uint32_t kSortMenu = 13593;  // ID_PLATE_SORT_MENU
+inline constexpr std::uint32_t kPanelGroup = 13620;  // IDP_STANDART_SOLUTION_OBJ_PROP_GROUP
+}  // namespace param_panel
+
+class ParamTableProcess : public FerrolanBaseProcess {
+public:
+  static constexpr std::uint32_t kNoObject = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kNoKey = 0xFFFFFFFFu;
+
+  // The editor must be a standard-solution editor. The base takes no object
+  // into it, whatever workObject is: the derived command keeps the object it
+  // edits itself.
+  ParamTableProcess(ShapeEditorPtr editor, FerrolanProcessType procType, IModelObjectPtr workObject);
+  ~ParamTableProcess() override;
+
+  StdSolutionBaseEditor& GetStandartSolutionBaseEditor() const;
+  // The key bound to a control for the current knot object's kind; kNoKey
+  // when the kind or the control has none.
+  std::uint32_t GetPtamTypeByCtrlID(std::uint32_t ctrlID);
+  bool IsVisibleParamControl(std::uint32_t ctrlID);
+  // The object's material name; empty when it has none.
+  std::wstring GetMaterial(IModelObjectPtr obj);
+  StffeningPlateFacesTypes GetStiffeningPlateFacesType(IModelObjectPtr obj);
+  bool IsThreePlateStiffeningPlate(IModelObjectPtr obj);
+  // The sizes of the stiffening plate's current form.
+  void GetCurrentVariables(IModelObjectPtr obj, VariableMap& vars);
+  // Rebuilds the stiffening plate with these sizes and keeps them in the
+  // working row.
+  void SetCurrentVariables(IModelObjectPtr obj, const VariableMap& vars);
+  // The section choice of the current knot object (at_Tarsa: a catalogue
+  // sheet or section, at_User: a profile's user section from the fragment
+  // library); true when the object was rebuilt with it.
+  bool SetObjectMaterial(IModelObjectPtr obj, AssortmentType type);
+
+  void UpdateControls() override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+  bool OnControlCommand(IPropertyControlPtr control, int buttonID) override;
+  bool OnUserMenuCommand(IPropertyControlPtr control, int index) override;
+
+protected:
+  void CreatePlateControls();
+  void CreateStiffeningPlateControls();
+  void CreateHolesControls();
+  void CreateFastControls() {}
+  void CreateProfileControls() {}
+
+  std::uint32_t m_currentObj = kNoObject;
+  bool m_holeActiveFirstAxis = true;
+  ControlToParamTable m_control2paramTable;
+
+private:
+  void FillControl2ParamBinds();
+  // The current knot object and its kind, asked of the editor at each use.
+  IModelObjectPtr CurrentObject();
+  ParamTableObjectType CurrentKind();
+  // Values of the current object in the working row.
+  double RowDouble(std::uint32_t key);
+  std::int32_t RowInt(std::uint32_t key);
+  void WriteRow(std::uint32_t key, const AddtionalPropValue& value);
+  // Applies the working row and redraws the preview.
+  void ApplyRow();
+  // Control commands by control; false when not handled.
+  bool ToggleDirection();
+  bool ChooseForm(int buttonID);
+  void EditTyposizes();
+  bool ChooseLocation(int buttonID);
+  bool SwitchHoleAxis(int buttonID);
+  bool ChooseScheme(int buttonID);
+  bool ChooseTarsaSection(StdSolutionBaseEditor& editor, const std::shared_ptr<FerrolanShapeEditor>& shapeEditor,
+                          const IShapeTarsaParamPtr& tarsa);
+  bool ChooseUserSection(const std::shared_ptr<FerrolanShapeEditor>& shapeEditor, const IUserSectionParamPtr& user,
+                         const IModelObjectPtr& obj);
+
+  StdSolutionBaseEditor* m_solutionEditor = nullptr;
+};
 
 // The role being picked.
 enum ApplyStdSolState : std::int32_t {
@@ -24,7 +153,16 @@ enum ApplyStdSolState : std::int32_t {
   asss_link = 6,
 };
 
-class CreateStdSolProc : public FerrolanBaseProcess {
+// The command that applies a standard solution: the user chooses an entry
+// of the library, picks the base members the solution asks for role by
+// role, sees the knot at the computed placement, turns it, chooses or edits
+// a parameter row and confirms; the knot's objects are made again there
+// under one macro, in one undo step, and the command starts over on the
+// same solution. Opened on such a macro, it reads the solution, its row,
+// its turn and its members back and replaces the macro on confirmation.
+// The process is vp_ApplyStandartSolution.cpp, its panel
+// vp_StandartSolutionPanel.cpp.
+class CreateStdSolProc : public ParamTableProcess {
 public:
   static constexpr std::uint32_t kNoSlot = StdSolutionBaseEditor::kNoIndex;
 
@@ -113,7 +251,6 @@ private:
 
   std::uint32_t m_currentBeam = 0;
   std::uint32_t m_currentSecBeam = 0;
-  std::uint32_t m_currentObj = kNoSlot;
   ApplyStdSolState m_processState = asss_pillar;
   IExternalTessellationObjectPtr m_knotPhantom;
   bool m_showDialog = true;

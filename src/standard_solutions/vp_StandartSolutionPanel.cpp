@@ -136,6 +136,11 @@ void CreateStdSolProc::CreateSolutionControls() {
                       IDS_SAVE_STD_SOLUTION_KNOT_OBJECTS_HINT, IDS_SAVE_STD_SOLUTION_KNOT_OBJECTS_TIPS, true,
                       zkNameAlwaysVisible, true);
   AddAdditionalButton(IPropertyControlPtr(objects), kDeleteItem, 0, 0, 0);
+  BeginPropertyGroup(param_panel::kPanelGroup, true);
+  CreatePlateControls();
+  CreateStiffeningPlateControls();
+  CreateHolesControls();
+  EndPropertyGroup();
   BeginPropertyGroup(kEntryGroup, true);
   AddReadOnlyEdit(*this, kEntryNameEdit, 0, 0, true);
   AddReadOnlyEdit(*this, IDS_SAVE_STD_DESCR_EDIT, 0, 0, true);
@@ -207,7 +212,7 @@ void CreateStdSolProc::UpdateListsAndRows() {
   if (const IPropertyEditListPtr objects{GetPropertyControl(IDP_SAVE_STD_SOLUTION_KNOT_OBJECTS)}) {
     objects->ClearItems();
     for (const std::wstring& name : editor.GetKnotObjectNames()) objects->AddItem(name);
-    objects->SetCurrentIndex(m_currentObj == kNoSlot ? -1 : static_cast<int>(m_currentObj));
+    objects->SetCurrentIndex(m_currentObj == kNoObject ? -1 : static_cast<int>(m_currentObj));
     objects->SetActive(false);
   }
   if (const IPropertyListPtr rows{GetPropertyControl(IDP_STANDART_SOLUTION_PARAMS_LIST)}) {
@@ -229,6 +234,7 @@ void CreateStdSolProc::UpdateControls() {
   SetEditText(*this, IDS_SAVE_STD_DESCR_EDIT, editor.GetFileDescription());
   if (const IPropertyCheckBoxPtr spc{GetPropertyControl(kCreateSpcControl)})
     spc->SetChecked(editor.GetParam().m_createSpcObj);
+  ParamTableProcess::UpdateControls();
 }
 
 // ---- events
@@ -249,6 +255,10 @@ bool CreateStdSolProc::OnSelectItem(IPropertyControlPtr control, int index, bool
 
 bool CreateStdSolProc::OnChangeControlValue(IPropertyControlPtr control) {
   if (!control) return false;
+  if (ParamTableProcess::OnChangeControlValue(control)) {
+    Refresh();
+    return true;
+  }
   StdSolutionInserter& editor = GetStandartSolutionEditor();
   StandartSolParam& param = editor.GetParam();
   switch (control->GetId()) {
@@ -343,8 +353,9 @@ bool CreateStdSolProc::RowCommand(int buttonId) {
 bool CreateStdSolProc::OnControlCommand(IPropertyControlPtr control, int buttonId) {
   if (!control) return false;
   const int id = control->GetId();
-  bool handled = false;
-  if (MemberCommand(id, buttonId, handled)) {
+  bool handled = ParamTableProcess::OnControlCommand(control, buttonId);
+  if (handled) {
+  } else if (MemberCommand(id, buttonId, handled)) {
   } else if (id == IDP_STANDART_SOLUTION_PARAMS_LIST) {
     handled = RowCommand(buttonId);
   } else if (id == IDP_SAVE_STD_SOLUTION_KNOT_OBJECTS) {

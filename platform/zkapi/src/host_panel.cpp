@@ -36,25 +36,37 @@ bool ParseWhole(const std::wstring& text, long long& value) {
 // ---- controls
 
 bool HostControl::AddAdditionalButton(int buttonId, int imageId, int tipId) {
-  for (const auto& b : m_buttons)
-    if (b.id == buttonId) return false;
-  m_buttons.push_back({buttonId, imageId, tipId, true});
+  if (FindAdditionalButton(buttonId)) return false;
+  m_buttons.push_back({buttonId, imageId, tipId, true, false});
   return true;
 }
 
-bool HostControl::SetAdditionalButtonEnabled(int buttonId, bool enabled) {
+HostControl::AdditionalButton* HostControl::FindAdditionalButton(int buttonId) {
   for (auto& b : m_buttons)
-    if (b.id == buttonId) {
-      b.enabled = enabled;
-      return true;
-    }
-  return false;
+    if (b.id == buttonId) return &b;
+  return nullptr;
+}
+
+bool HostControl::SetAdditionalButtonEnabled(int buttonId, bool enabled) {
+  AdditionalButton* button = FindAdditionalButton(buttonId);
+  if (button) button->enabled = enabled;
+  return button != nullptr;
 }
 
 bool HostControl::GetAdditionalButtonEnabled(int buttonId) const {
-  for (const auto& b : m_buttons)
-    if (b.id == buttonId) return b.enabled;
-  return false;
+  const AdditionalButton* button = const_cast<HostControl*>(this)->FindAdditionalButton(buttonId);
+  return button && button->enabled;
+}
+
+bool HostControl::SetAdditionalButtonChecked(int buttonId, bool checked) {
+  AdditionalButton* button = FindAdditionalButton(buttonId);
+  if (button) button->checked = checked;
+  return button != nullptr;
+}
+
+bool HostControl::GetAdditionalButtonChecked(int buttonId) const {
+  const AdditionalButton* button = const_cast<HostControl*>(this)->FindAdditionalButton(buttonId);
+  return button && button->checked;
 }
 
 std::vector<int> HostControl::GetAdditionalButtons() const {

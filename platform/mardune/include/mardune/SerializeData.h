@@ -8,8 +8,12 @@
 //   offset 12 uint32 math version the image was written with
 //   offset 16 L bytes, the image (gemkern Stream.h)
 // all little-endian. A block whose size is not exactly 16 + L is refused.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "gemkern/Stream.h"
@@ -20,6 +24,37 @@ namespace ZelkorAppl {
 
 // The framework's variant of storable values (kernel stream form: sa::WriteVariant).
 using StorageValue = sa::StorageValue;
+
+// The number a value of any numeric alternative holds; none for the empty
+// value, a text, a date or a vector. A floating value taken as an integer is
+// cut toward zero and kept within the integer's range (NaN gives 0).
+template <class T>
+std::optional<T> StoredNumber(const StorageValue& value) {
+  return std::visit(
+      [](const auto& v) -> std::optional<T> {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_enum_v<V>) {
+          return static_cast<T>(static_cast<std::underlying_type_t<V>>(v));
+        } else if constexpr (std::is_floating_point_v<V> && std::is_integral_v<T>) {
+          if (std::isnan(v)) return T{0};
+          if (v <= static_cast<V>(std::numeric_limits<T>::lowest())) return std::numeric_limits<T>::lowest();
+          if (v >= static_cast<V>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+          return static_cast<T>(v);
+        } else if constexpr (std::is_arithmetic_v<V>) {
+          return static_cast<T>(v);
+        } else {
+          return std::nullopt;
+        }
+      },
+      value);
+}
+// The number a value holds as the editors take it; 0 when it holds none.
+inline double GetSafeDoubleValueFromStorageValue(const StorageValue& value) {
+  return StoredNumber<double>(value).value_or(0.0);
+}
+inline std::int32_t GetSafeIntValueFromStorageValue(const StorageValue& value) {
+  return StoredNumber<std::int32_t>(value).value_or(0);
+}
 
 // Makes an application version the process default for its lifetime and
 // restores the previous default when it ends.

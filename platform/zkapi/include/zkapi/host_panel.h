@@ -82,6 +82,8 @@ public:
   bool AddAdditionalButton(int buttonId, int imageId, int tipId) override;
   bool SetAdditionalButtonEnabled(int buttonId, bool enabled) override;
   bool GetAdditionalButtonEnabled(int buttonId) const override;
+  bool SetAdditionalButtonChecked(int buttonId, bool checked) override;
+  bool GetAdditionalButtonChecked(int buttonId) const override;
   std::vector<int> GetAdditionalButtons() const override;
   std::wstring GetValueText() const override { return {}; }
   bool SetValueText(const std::wstring&) override { return false; }
@@ -98,7 +100,9 @@ private:
     int imageId;
     int tipId;
     bool enabled;
+    bool checked;
   };
+  AdditionalButton* FindAdditionalButton(int buttonId);
   zkControlTypeEnum m_kind;
   int m_id = 0;
   bool m_enabled = true;

@@ -119,6 +119,9 @@ public:
   virtual bool AddAdditionalButton(int buttonId, int imageId, int tipId) = 0;
   virtual bool SetAdditionalButtonEnabled(int buttonId, bool enabled) = 0;
   virtual bool GetAdditionalButtonEnabled(int buttonId) const = 0;
+  // The pressed state of an additional button that stands for a setting.
+  virtual bool SetAdditionalButtonChecked(int buttonId, bool checked) = 0;
+  virtual bool GetAdditionalButtonChecked(int buttonId) const = 0;
   virtual std::vector<int> GetAdditionalButtons() const = 0;
   // The value as the user would type it ("12.5", "1" for a ticked box, the
   // current item's text of a list); false when the text does not fit.

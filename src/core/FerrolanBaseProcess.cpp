@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Ferrolan.h"
+#include "mardune/EndOperations.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
@@ -246,8 +247,13 @@ bool FerrolanBaseProcess::ChangeDisplayGroupControlValue(IPropertyControlPtr con
 
 ISpecificPoints3DParamPtr FerrolanBaseProcess::SpecificPointsOf(const IBodyPtr& body, bool groove) const {
   if (!m_editor || !body) return {};
-  IShapeBodyParamPtr parameters = m_editor->GetShapeBodyParam(body);
-  ISpecificPoints3DParamPtr points = parameters ? parameters->GetSpecificPoints(groove) : nullptr;
+  // The points end operations act at are the framework's for every body
+  // that has them (stiffening plates too); the others come with the body's
+  // shape parameters.
+  IShapeBodyParamPtr parameters = groove ? nullptr : m_editor->GetShapeBodyParam(body);
+  ISpecificPoints3DParamPtr points = groove       ? mardune::SpecificPointsOfBody(body)
+                                     : parameters ? parameters->GetSpecificPoints(false)
+                                                  : nullptr;
   return points && !points->GetPointTypes().empty() ? points : nullptr;
 }
 
@@ -374,4 +380,30 @@ void FerrolanBaseProcess::UpdatePropertiesTab(const ISpcSynchronizeParamPtr& spc
   UpdateDisplayGroupControls();
   if (zkapi::SmartPtr<zkapi::IPropertyPreviewText> marking{GetPropertyControl(kMarkingControl)})
     marking->SetText(editor->GetMarking());
+}
+
+// ---- the manipulator
+
+bool FerrolanBaseProcess::EndDragManipulator(int id, int primitive) {
+  ManipulatorProcess::EndDragManipulator(id, primitive);
+  m_dragAngle = 0.0;
+  return true;
+}
+
+void FerrolanBaseProcess::StartManipulatorEdit(int primitive, double turn) {
+  m_editPrimitive = primitive;
+  if (m_doubleEdit) m_doubleEdit->SetValue(primitive == zkMPConturXY ? turn : 0.0);
+}
+
+bool FerrolanBaseProcess::MoveByTypedValue(int id, double value, bool fromEdit) {
+  const IManipulator3DPtr manipulator = GetManipulator(id);
+  const MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
+  MbVector3D move;
+  switch (m_editPrimitive) {
+    case zkMPAxisX: move = place.GetAxisX() * value; break;
+    case zkMPAxisY: move = place.GetAxisY() * value; break;
+    case zkMPAxisZ: move = place.GetAxisZ() * value; break;
+    default: break;
+  }
+  return MoveManipulator(id, move.x, move.y, move.z, 0.0, fromEdit);
 }

@@ -37,6 +37,9 @@ bool CanEditFeature(const IZelkorDocument3DPtr& document, const IModelObjectPtr&
 // o3d_planeYOZ, o3d_pointCS, o3d_axisOX, o3d_axisOY, o3d_axisOZ). This host's
 // parts have the three axes; they have no default planes or origin object.
 IModelObjectPtr GetDefaultObject(const IPartPtr& part, zkObj3dTypeEnum type);
+// The body a picked object stands for as a whole: a body itself, or the body
+// of the node that made it; empty for a face, an edge or anything else.
+IBodyPtr GetPickedBody(const IModelObjectPtr& object);
 // Whether the faces meeting at an edge join without a crease.
 bool isSmoothMathEdge(const IModelObjectPtr& edge);
 // The matrix from the coordinates of one part into another's (the host's

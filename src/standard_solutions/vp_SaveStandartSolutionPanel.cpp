@@ -76,11 +76,11 @@ SaveStdSolState StateOfRole(StandartSolutionBaseObjectType role) {
   return static_cast<SaveStdSolState>(static_cast<std::int32_t>(role) + ssss_pillar);
 }
 
-// The texts of the ticked rows of a list.
-std::vector<std::wstring> MarkedRows(const IPropertyListPtr& list) {
-  std::vector<std::wstring> rows;
+// The ticked rows of a list.
+std::vector<std::size_t> MarkedRows(const IPropertyListPtr& list) {
+  std::vector<std::size_t> rows;
   for (int i = 0; list && i < list->GetItemCount(); ++i)
-    if (list->GetItem(i).checked) rows.push_back(list->GetItem(i).text);
+    if (list->GetItem(i).checked) rows.push_back(static_cast<std::size_t>(i));
   return rows;
 }
 
@@ -201,17 +201,27 @@ bool SaveStdSolProc::OnControlCommand(IPropertyControlPtr control, int buttonId)
     SetProcessState(knotList ? ssss_knotObjects : StateOfRole(role->role));
   } else if (buttonId == kRemoveCommand && role && role->kind == Kind::Field) {
     // The member of the field's own role goes, whatever is being picked now.
-    const IPropertyEditPtr field(control);
-    saver->RemoveBaseObjectWithSubObjects(field ? field->GetText() : std::wstring(), role->role);
-    if (field) field->SetText(std::wstring());
+    // Members are taken out as the objects the rows stand for, not by their
+    // names: members of one section share a name.
+    if (const IBodyPtr body = saver->GetBaseObjectBody(role->role, 0)) saver->HandleBaseObject(body, role->role);
   } else if (buttonId == kRemoveCommand) {
-    const std::vector<std::wstring> rows = MarkedRows(IPropertyListPtr(control));
+    const std::vector<std::size_t> rows = MarkedRows(IPropertyListPtr(control));
     if (rows.empty()) return false;
-    for (const std::wstring& row : rows) {
-      if (knotList)
-        saver->RemoveTreeKnotObjectWithSubObjects(row);
-      else
-        saver->RemoveBaseObjectWithSubObjects(row, role->role);
+    if (knotList) {
+      const std::vector<IModelObjectPtr> objects = KnotObjectsInOrder();
+      std::vector<IModelObjectPtr> marked;
+      for (std::size_t row : rows)
+        if (row < objects.size()) marked.push_back(objects[row]);
+      // An operation ticked with its object has left with it already.
+      for (const IModelObjectPtr& object : marked)
+        if (saver->GetKnotObjectIndex(object) != StdSolutionSaver::kNotInKnot) saver->HandleKnotObject(object);
+    } else {
+      std::vector<StandartSolutionBaseObject> records;
+      saver->GetBaseObjects(records, role->role);
+      std::vector<IBodyPtr> marked;
+      for (std::size_t row : rows)
+        if (row < records.size() && records[row].body) marked.push_back(records[row].body);
+      for (const IBodyPtr& body : marked) saver->HandleBaseObject(body, role->role);
     }
   } else {
     return false;

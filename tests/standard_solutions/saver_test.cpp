@@ -230,3 +230,45 @@ TEST_F(Saver, BaseMembersByRole) {
   saver->HandleBaseObject(BodyOf(first), ssbt_mainBeam);
   EXPECT_EQ(saver->GetBaseObjectIndex(ssbt_mainBeam, 0), StdSolutionSaver::kNoIndex);
 }
+
+// A reference to an axis of the part survives a save whose knot keeps the
+// model's axes, and goes where the knot turns them.
+TEST_F(Saver, ReferencesToThePartsAxesAreKeptWhereTheKnotKeepsThem) {
+  const IPartPtr part = document->GetTopPart();
+  const IModelObjectPtr axisX = ZelkorAppl::GetDefaultObject(part, o3d_axisOX);
+  ASSERT_TRUE(axisX);
+  const std::vector<zkapi::ObjectRef> kept{axisX->GetRef()};
+  struct Case {
+    P from, to;  // the column
+    bool kept;
+  } const cases[] = {{P(0, 0, 10), P(0, 0, 3000), true}, {P(0, 0, 10), P(3000, 0, 10), false}};
+  int number = 0;
+  for (const Case& c : cases) {
+    saver->Reset();
+    const auto column = Profile(c.from, c.to);
+    const IUserObject3DPtr plate = Plate();
+    HoleGroupEditor holes(Manager(), false);
+    ASSERT_TRUE(holes.CreateNewObjectByConfig());
+    holes.Place(P(0, 0, 0), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+    holes.AddRemoveObject(BodyOf(plate));
+    ASSERT_TRUE(holes.SetAxisObject(1, axisX));
+    ASSERT_TRUE(holes.CreateObject());
+    holes.StopEditing();
+    saver->HandleBaseObject(BodyOf(column), ssbt_pillar);
+    saver->HandleKnotObject(IModelObjectPtr(plate));
+    MbPlacement3D knot;
+    saver->GetKnotPlace(knot);
+    const std::wstring name = L"Axes " + std::to_wstring(++number);
+    saver->SetSolName(name);
+    std::wstring error;
+    ASSERT_TRUE(saver->PerformSave(TempFile(), &error)) << std::string(error.begin(), error.end());
+    ExtractedSolution solution;
+    ASSERT_TRUE(solution.Extract(library, name + L".zpd", &error));
+    const auto objects = solution.Document()->GetTopPart()->GetModelObjects();
+    ASSERT_EQ(objects.size(), 3u);  // the column's copy, the plate, its holes
+    const auto axis = IUserParametersPtr(objects[2])->GetParam(L"axisObject1");
+    const bool hasAxis = axis && std::get<std::vector<zkapi::ObjectRef>>(*axis) == kept;
+    EXPECT_EQ(hasAxis, c.kept) << "knot axis Z " << knot.GetAxisZ().x << " " << knot.GetAxisZ().y << " "
+                               << knot.GetAxisZ().z << ", origin " << knot.GetOrigin().x;
+  }
+}

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include "session.h"
 
 #include <dlfcn.h>

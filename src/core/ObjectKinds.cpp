@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "mardune/Lofting.h"
+#include "zkapi/macro.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ constexpr EditKind kEditKinds[] = {
     // Production output: the framework's linkage and allowance objects.
     {EDIT_CMD_LINKAGE, LINKAGE_GUID},
     {EDIT_CMD_ALLOWANCE, ALLOWANCE_GUID},
+    // An applied standard solution: the host's macro that groups its objects.
+    {EDIT_CMD_STANDART_SOLUTION, zkapi::kMacroObjectKind},
 };
 
 }  // namespace

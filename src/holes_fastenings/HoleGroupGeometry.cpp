@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/RecordMove.h"
 #include "mardune/ShapeBuilders.h"
+#include "zkapi/builders.h"
 #include "zkapi/construction.h"
 
 using namespace hole_keys;
@@ -223,6 +225,32 @@ const bool kHoleGroupPositions =
                                                        {kSketchOrigin, mardune::StoredPosition::Point},
                                                        {kLimitOrigin, mardune::StoredPosition::Point}}),
      true);
+
+// A hole group carried by a matrix (a standard solution made at another
+// knot): its points move with it and its directions turn with it.
+void TransformHoleGroup(zkapi::IUserParameters& record, const MbMatrix3D& matrix) {
+  const auto stored = [&record](const wchar_t* key) -> std::optional<std::vector<double>> {
+    const auto value = record.GetParam(key);
+    const auto* numbers = value ? std::get_if<std::vector<double>>(&*value) : nullptr;
+    if (!numbers || numbers->size() != 3) return std::nullopt;
+    return *numbers;
+  };
+  for (const wchar_t* key : {kOrigin, kSketchOrigin, kLimitOrigin})
+    if (const auto xyz = stored(key)) {
+      MbCartPoint3D point((*xyz)[0], (*xyz)[1], (*xyz)[2]);
+      point.Transform(matrix);
+      record.SetParam(key, std::vector<double>{point.x, point.y, point.z});
+    }
+  for (const wchar_t* key :
+       {kNormal, kAxisX, kAxisDirection1, kAxisDirection2, kSketchNormal, kSketchAxisX, kLimitNormal})
+    if (const auto xyz = stored(key)) {
+      MbVector3D direction((*xyz)[0], (*xyz)[1], (*xyz)[2]);
+      direction.Transform(matrix);
+      record.SetParam(key, std::vector<double>{direction.x, direction.y, direction.z});
+    }
+}
+
+const bool kHoleGroupTransformer = (zkapi::RegisterRecordTransformer(HOLEGROUP_GUID, TransformHoleGroup), true);
 
 }  // namespace
 

@@ -73,6 +73,13 @@ SpecificPointType GetSpecificPoint(const IMetalStructObject3DParamPtr& params, b
   return static_cast<SpecificPointType>(*typeValue);
 }
 
+bool TurnSpecificPointButt(const IMetalStructObject3DParamPtr& params, bool atStart) {
+  bool begin = true;
+  if (GetSpecificPoint(params, atStart, begin) == sp_Unknown) return false;
+  GetParameterRecord(IAPIObjectPtr(params))->SetParam(ButtKey(atStart), !begin);
+  return true;
+}
+
 IModelObjectPtr GetReference(const IMetalStructObject3DParamPtr& params, bool atStart,
                              const IZelkorDocument3DPtr& document) {
   return params ? ZelkorAppl::FindObject(document, params->GetPointReference(atStart)) : IModelObjectPtr();

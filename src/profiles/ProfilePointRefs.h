@@ -27,6 +27,9 @@ void SetSpecificPoint(const IMetalStructObject3DParamPtr& params, bool atStart, 
 // The specific point stored for the point (sp_Unknown when none), its butt
 // through begin.
 SpecificPointType GetSpecificPoint(const IMetalStructObject3DParamPtr& params, bool atStart, bool& begin);
+// Takes the stored specific point at the other butt of its profile (its
+// type, reference and coordinates stay); false when none is stored.
+bool TurnSpecificPointButt(const IMetalStructObject3DParamPtr& params, bool atStart);
 // The object the point was taken from, found in the document (none when the
 // point has no reference or the object is gone).
 IModelObjectPtr GetReference(const IMetalStructObject3DParamPtr& params, bool atStart,

@@ -35,6 +35,9 @@ StdSolutionInserter::StdSolutionInserter(ShapeMngPtr owner, bool editProc)
 bool StdSolutionInserter::LoadSolution(const std::wstring& library, const std::wstring& entry,
                                        std::wstring* error) {
   Escape();
+  // Rows of the solution read before are no rows of this one.
+  m_paramTable.clear();
+  m_currentParam = {};
   if (!m_solution.Extract(library, entry, error)) return false;
   const std::filesystem::path entryPath(entry);
   m_TMPfullFileName = m_solution.Path();
@@ -202,7 +205,11 @@ std::map<std::uint32_t, bool> StdSolutionInserter::ReverseData() const {
 
 IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
   if (!IsComplete()) return {};
+  // The macro remembers the row its objects were made with.
+  m_param.m_rowName = m_currentParam.first;
   if (const auto config = GetWorkConfig()) config->m_createStdSolutionSpcObjs = m_param.m_createSpcObj;
+  // The next solution applied in this document starts with the same choice.
+  if (GetOwner()) GetOwner()->WriteConfig();
   const IZelkorDocument3DPtr doc = GetDocument();
   const IPartPtr part = doc ? doc->GetTopPart() : IPartPtr();
   IModelObjectPtr macro;
@@ -246,5 +253,6 @@ IModelObjectPtr StdSolutionInserter::PutCreatedObjsToMacro() {
   const IModelObjectPtr object(macro);
   SetUserParam(object);
   WriteAssociationObjs(object);
+  WriteMacroContent(object);
   return object;
 }

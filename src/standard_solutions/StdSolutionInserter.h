@@ -52,6 +52,21 @@ public:
   // orientation is not reversed; the first slot of a body wins.
   std::map<std::uint32_t, bool> ReverseData() const;
 
+  // ---- preview and reversal (StdSolutionPreview.cpp)
+  // Shows the knot's own bodies (neither the base-member copies nor those of
+  // records taken out) at the knot placement once every slot holds a body,
+  // and hides them otherwise. The phantom is made once, through the
+  // editor's tessellation manager, and refilled on every call.
+  void ShowKnotPhantom(IExternalTessellationObjectPtr& phantom);
+  // True when a record of the knot is the body's object.
+  bool IsBodyExist(const IBodyPtr& body) const;
+  // A new object that hangs on a member running the other way than its
+  // saved copy gets its end-related values turned over: a length change
+  // swaps its changes at start and end, a profile between two points takes
+  // its specific point at the other end of that member.
+  void ReverseParam(const IAPIObjectPtr& object, const std::map<std::uint32_t, bool>& reverse,
+                    const std::wstring& kindGuid) override;
+
 private:
   // What the knot document tells of the base-member copy of one slot.
   struct SavedMember {

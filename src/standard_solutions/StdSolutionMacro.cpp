@@ -10,20 +10,14 @@
 
 namespace {
 
-// Changes a macro's record through its parameter object and commits it.
+// Changes a macro's record through its macro and library views.
 template <class Change>
 void ChangeMacro(const IModelObjectPtr& macro, Change&& change) {
-  const IUserObject3DPtr object(macro);
-  const IUserParametersPtr record = object ? object->CloneParameters() : nullptr;
-  if (!record)
-    return;
-  const auto view = zkhost::MakeParameterObject(record);
-  const IMacroObject3DPtr asMacro(view);
-  const ILibraryParametersPtr library(view);
-  if (!asMacro || !library)
-    return;
-  change(*asMacro, *library);
-  object->SetParameters(record);
+  ChangeObjectParameters(macro, [&change](const IAPIObjectPtr& view) {
+    const IMacroObject3DPtr asMacro(view);
+    const ILibraryParametersPtr library(view);
+    if (asMacro && library) change(*asMacro, *library);
+  });
 }
 
 // The parameter object of a macro, to read.
@@ -34,6 +28,15 @@ zkapi::SmartPtr<Interface> MacroParameters(const IModelObjectPtr& macro) {
 }
 
 }  // namespace
+
+bool ChangeObjectParameters(const IModelObjectPtr& object,
+                            const std::function<void(const IAPIObjectPtr&)>& change) {
+  const IUserObject3DPtr user(object);
+  const IUserParametersPtr record = user ? user->CloneParameters() : nullptr;
+  if (!record) return false;
+  change(zkhost::MakeParameterObject(record));
+  return user->SetParameters(record);
+}
 
 void StdSolutionBaseEditor::SetUserParam(const IModelObjectPtr& macro) {
   ChangeMacro(macro, [this](zkapi::IMacroObject3D& asMacro, zkapi::ILibraryParameters& library) {
@@ -61,6 +64,15 @@ void StdSolutionBaseEditor::WriteAssociationObjs(const IModelObjectPtr& macro) {
       const IBodyPtr& body = m_baseObjects[i].body;
       asMacro.SetAssociationObject(static_cast<std::uint32_t>(i), body ? body->GetRef() : zkapi::ObjectRef());
     }
+  });
+}
+
+void StdSolutionBaseEditor::WriteMacroContent(const IModelObjectPtr& macro) {
+  ChangeMacro(macro, [this](zkapi::IMacroObject3D& asMacro, zkapi::ILibraryParameters&) {
+    std::vector<zkapi::ObjectRef> content;
+    for (const IModelObjectPtr& object : m_createdObjs)
+      if (object) content.push_back(object->GetRef());
+    asMacro.SetObjects(content);
   });
 }
 

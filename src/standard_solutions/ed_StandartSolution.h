@@ -4,6 +4,7 @@
 // objects with their roles, knot objects, orientation and knot placement,
 // parameter table and the user-parameter block of its macro).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -29,6 +30,10 @@ inline constexpr std::uint32_t kNoMainName = 0xFFFFFFFFu;
 std::uint32_t GetDefaultObjectMainName(const IPartPtr& part, zkObj3dTypeEnum type);
 // The kind GUID of the user object that made a body; empty when none.
 std::wstring GetObjIdByBody(const IBodyPtr& body);
+// Changes a user object's parameters through its parameter object and
+// commits them (the object is built again); false for an object that is no
+// user object.
+bool ChangeObjectParameters(const IModelObjectPtr& object, const std::function<void(const IAPIObjectPtr&)>& change);
 
 class StdSolutionBaseEditor : public FerrolanShapeEditor {
 public:
@@ -181,6 +186,8 @@ public:
   // Gives the base-object records the macro's association objects by
   // position (an empty position an empty body) and places the knot again.
   void ReadAssociationObjs(const IModelObjectPtr& macro);
+  // Makes the objects of the last insertion the macro's content.
+  void WriteMacroContent(const IModelObjectPtr& macro);
 
   // ---- parameter table (StandartSolutionParamTable.cpp)
   ParamTableObjectType GetParamTableObjectTypeByUid(const std::wstring& objGUID) const;

@@ -13,9 +13,6 @@ struct CommandCase {
   std::wstring line;  // the one journal line the command leaves
 };
 
-std::wstring NotBuilt(const std::wstring& entry, int kind) {
-  return L"note not built: " + entry + L" kind " + std::to_wstring(kind);
-}
 std::wstring Wireframe(int command) {
   return L"libcommand " + std::to_wstring(command) + L" Latticor3D/Latticor3D.zpx false";
 }
@@ -32,8 +29,6 @@ const std::vector<CommandCase>& ActionCases() {
       {23, L"balloon 48 " + LoadStr(IDS_SPC_WIZZARD_NO_OBJ_MSG)},
       {27, Welding(2)},
       {28, Welding(3)},
-      {31, NotBuilt(L"CreateStandartSolution", 19)},
-      {33, NotBuilt(L"CreateStandartSolution", 19)},
   };
   return cases;
 }

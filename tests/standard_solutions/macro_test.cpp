@@ -100,3 +100,22 @@ TEST_F(Macro, BaseObjectsByPositionPlaceTheKnotAgain) {
   reopened->GetKnotPlace(place);
   EXPECT_NEAR(place.GetOrigin().z, 2500.0, 1e-9);
 }
+
+// The macro holds the objects it groups; taking it out of the part takes
+// them with it and leaves the other objects.
+TEST_F(Macro, ContentGoesWithTheMacro) {
+  const IModelObjectPtr kept(Plate());
+  const IModelObjectPtr grouped(Plate());
+  const IModelObjectPtr macro = MakeMacro();
+  auto editor = MakeEditor();
+  editor->m_createdObjs = {grouped};
+  editor->WriteMacroContent(macro);
+  const auto asMacro = zkapi::SmartPtr<zkapi::IMacroObject3D>(IUserObject3DPtr(macro)->GetParameterObject());
+  ASSERT_EQ(asMacro->GetObjects().size(), 1u);
+  EXPECT_EQ(asMacro->GetObjects()[0].object, grouped->GetRef().object);
+  const std::size_t before = document->AllObjects().size();
+  ASSERT_TRUE(document->GetTopPart()->RemoveObject(macro));
+  EXPECT_EQ(document->AllObjects().size(), before - 2);
+  EXPECT_TRUE(document->FindObject(kept->GetRef()));
+  EXPECT_FALSE(document->FindObject(grouped->GetRef()));
+}

@@ -30,6 +30,7 @@ public:
   bool IsComplete() const override { return true; }
   bool IsSave() override { return save; }
   using StdSolutionBaseEditor::m_baseObjects;
+  using StdSolutionBaseEditor::m_createdObjs;
   bool save = false;  // the save direction: into knot coordinates
 };
 

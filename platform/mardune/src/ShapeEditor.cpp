@@ -73,9 +73,6 @@ private:
   IUserParametersPtr m_record;
 };
 
-// A preview is coarser than the model's own meshes: it is shown while the
-// user picks and replaced by the kept object.
-constexpr double kPreviewSag = 1.0;  // mm
 constexpr int kNoNewObjectText = 31510;  // the document has used every object number
 
 // Runs the builder of the record's kind on the record alone, as a preview
@@ -95,11 +92,6 @@ bool BuildsFromRecord(const IZelkorDocument3DPtr& document, const IUserObject3DP
   }
   if (!built) reason = context.error.empty() ? L"the object cannot be built" : context.error;
   return built;
-}
-
-void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices) {
-  MbMesh mesh;
-  if (solid.CalculateMesh(MbStepData(ist_SpaceStep, kPreviewSag), mesh)) ZelkorAppl::AppendMesh(mesh, points, indices);
 }
 
 zkUseColorEnum BodyColorUse(UserObjectParam::UseColorType type) {
@@ -354,7 +346,7 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
     std::vector<std::int32_t> indices;
     for (const auto& solid : context.solids) {
       AddSolid(GenerateSolidNum(), solid);
-      AppendMesh(*solid, points, indices);
+      ZelkorAppl::AppendMesh(*solid, points, indices);
     }
     if (!object.m_sectionPhantom) object.m_sectionPhantom = manager->CreateObject();
     if (!object.m_sectionPhantom) return false;

@@ -7,6 +7,7 @@
 #include "gemkern/MbAxis3D.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/MbMesh.h"
+#include "gemkern/MbSolid.h"
 #include "zkapi/construction.h"
 #include "zkapi/host.h"
 
@@ -223,6 +224,14 @@ void AppendMesh(const MbMesh& mesh, std::vector<float>& points, std::vector<std:
     points.push_back(static_cast<float>(p.z));
   }
   for (auto index : mesh.triangles) indices.push_back(base + static_cast<std::int32_t>(index));
+}
+
+void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices) {
+  // A preview is coarser than the model's own meshes: it is shown while the
+  // user picks and replaced by the kept object.
+  constexpr double kPreviewSag = 1.0;  // mm
+  MbMesh mesh;
+  if (solid.CalculateMesh(MbStepData(ist_SpaceStep, kPreviewSag), mesh)) AppendMesh(mesh, points, indices);
 }
 
 }  // namespace ZelkorAppl

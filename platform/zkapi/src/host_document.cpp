@@ -7,6 +7,7 @@
 
 #include "zkapi/construction.h"
 #include "zkapi/host.h"
+#include "zkapi/macro.h"
 #include "zkapi/progress.h"
 
 namespace zkhost {
@@ -77,12 +78,21 @@ bool HostPart::AddObject(const SmartPtr<zkapi::IUserObject3D>& object) {
 
 bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) {
   SmartPtr<HostUserObject> host(object);
-  const size_t index = host ? IndexOf(host.get()) : m_objects.size();
-  if (index >= m_objects.size()) return false;
-  m_byId.erase(m_objects[index]->GetId());
-  ForgetUses(*m_objects[index]);
-  m_objects[index]->Detach();
-  m_objects.erase(m_objects.begin() + static_cast<long>(index));
+  if (!host || IndexOf(host.get()) >= m_objects.size()) return false;
+  // A macro goes with the objects it groups.
+  std::vector<SmartPtr<HostUserObject>> removed{host};
+  if (const SmartPtr<zkapi::IMacroObject3D> macro{host->GetParameterObject()})
+    for (const zkapi::ObjectRef& ref : macro->GetObjects())
+      if (const auto found = m_byId.find(ref.object); found != m_byId.end() && found->second != host.get())
+        removed.emplace_back(found->second);
+  for (const auto& gone : removed) {
+    const size_t index = IndexOf(gone.get());
+    if (index >= m_objects.size()) continue;
+    m_byId.erase(gone->GetId());
+    ForgetUses(*gone);
+    gone->Detach();
+    m_objects.erase(m_objects.begin() + static_cast<long>(index));
+  }
   Rebuild();
   return true;
 }

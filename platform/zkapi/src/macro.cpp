@@ -9,6 +9,7 @@ constexpr const wchar_t* kUserParamsKey = L"userParams";
 constexpr const wchar_t* kLibraryFileKey = L"libraryFile";
 constexpr const wchar_t* kLibraryNameKey = L"libraryName";
 constexpr const wchar_t* kAssociationsKey = L"associations";
+constexpr const wchar_t* kObjectsKey = L"objects";
 constexpr const wchar_t* kSetting1Key = L"setting1";
 constexpr const wchar_t* kSetting2Key = L"setting2";
 // More association positions than this are refused.
@@ -49,6 +50,10 @@ public:
   ObjectRef GetAssociationObject(std::uint32_t index) const override {
     const auto refs = Stored(*m_record, kAssociationsKey, std::vector<ObjectRef>());
     return index < refs.size() ? refs[index] : ObjectRef();
+  }
+  void SetObjects(const std::vector<ObjectRef>& objects) override { m_record->SetParam(kObjectsKey, objects); }
+  std::vector<ObjectRef> GetObjects() const override {
+    return Stored(*m_record, kObjectsKey, std::vector<ObjectRef>());
   }
   void SetSetting(int number, bool value) override {
     if (number == 1 || number == 2) m_record->SetParam(number == 1 ? kSetting1Key : kSetting2Key, value);

@@ -19,6 +19,7 @@
 enum zkCurveStyle3DEnum : std::int32_t { zkCS3DSolid = 0, zkCS3DDashed = 1 };
 
 class MbMesh;
+class MbSolid;
 
 namespace ZelkorAppl {
 
@@ -64,6 +65,8 @@ bool GetPointBySurface(const IModelObjectPtr& object, MbCartPoint3D& point);
 // Appends a mesh to a phantom's triangles: its points (three floats a
 // point) and its triangles (indices after the points already there).
 void AppendMesh(const MbMesh& mesh, std::vector<float>& points, std::vector<std::int32_t>& indices);
+// The same for a solid, meshed as the previews of commands are (1 mm sag).
+void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices);
 
 // The name of an object for a panel (written into name when there is an
 // object); true when the object is missing: none, or no longer in its model.

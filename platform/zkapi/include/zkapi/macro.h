@@ -3,8 +3,8 @@
 // objects it made. A macro keeps the library's parameter bytes, the library
 // that made it (file and name) and the edit command that re-opens it, two
 // settings of the host, and its association objects: objects of the model
-// the macro was made on, by position. Its parameter object answers
-// IMacroObject3D and ILibraryParameters.
+// the macro was made on, by position, and the objects it groups. Its
+// parameter object answers IMacroObject3D and ILibraryParameters.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +37,10 @@ public:
   virtual void SetAssociationObject(std::uint32_t index, const ObjectRef& object) = 0;
   // An empty reference for a position that holds none.
   virtual ObjectRef GetAssociationObject(std::uint32_t index) const = 0;
+  // The objects the macro groups (its content), in order. Taking the macro
+  // out of its part takes its content out with it.
+  virtual void SetObjects(const std::vector<ObjectRef>& objects) = 0;
+  virtual std::vector<ObjectRef> GetObjects() const = 0;
   // The host's two settings of a macro (numbers 1 and 2).
   virtual void SetSetting(int number, bool value) = 0;
   virtual bool GetSetting(int number) const = 0;

@@ -1,0 +1,365 @@
+#include "standard_solutions/vp_StandartSolution.h"
+
+#include <algorithm>
+
+#include "core/ObjectKinds.h"
+#include "mardune/ProcessHelpers.h"
+#include "mardune/ShapeMng.h"
+#include "mardune/SolutionLibraryDialogs.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplModel.h"
+#include "res/Ferrolan_res.h"
+#include "standard_solutions/StandardSolutionEntries.h"
+#include "zkapi/macro.h"
+
+namespace {
+
+constexpr int kLibraryDialogMode = 4;
+constexpr int kTurnHintText = 30607;  // framework text: how to turn the knot
+constexpr int kHelpTopic = APPLY_STANDART_SOLUTION;
+constexpr int kObjectFailedText = 14301;  // an object of the solution does not build
+
+// The body of a pick: a model object's body, or the object itself.
+IBodyPtr PickedBody(const IAPIObjectPtr& object) {
+  if (const IModelObjectPtr model{object})
+    if (const IBodyPtr body = ZelkorAppl::GetBodyObj(model)) return body;
+  return IBodyPtr(object);
+}
+
+}  // namespace
+
+void CreateStandartSolution(std::shared_ptr<ShapeMng> mng) {
+  const IZelkorDocument3DPtr document = mng ? mng->GetDocument() : IZelkorDocument3DPtr();
+  if (!document) return;
+  const IModelObjectPtr edited(ZelkorAppl::GetEditMacroObject(document));
+  std::make_shared<CreateStdSolProc>(mng, edited)->RunProcess();
+}
+
+CreateStdSolProc::CreateStdSolProc(std::shared_ptr<ShapeMng> mng, IModelObjectPtr editObj)
+    : ParamTableProcess(std::make_shared<StdSolutionInserter>(mng, static_cast<bool>(editObj)),
+                        ptCreateStandartSolution, IModelObjectPtr()),
+      m_editObjMacro(std::move(editObj)) {
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (!document || !m_editObjMacro) return;
+  StdSolutionInserter& editor = GetStandartSolutionEditor();
+  // The macro's first object stands for it while it is edited.
+  if (const IMacroObject3DPtr macro{IUserObject3DPtr(m_editObjMacro)->GetParameterObject()}) {
+    const std::vector<zkapi::ObjectRef> content = macro->GetObjects();
+    if (const IFeaturePtr first{content.empty() ? IModelObjectPtr() : document->FindObject(content.front())})
+      SetEditFeature(std::make_shared<EditFeatureHelper>(document, first));
+  }
+  editor.GetUserParam(m_editObjMacro);
+  // A turn outside the known states (a damaged macro) is no turn.
+  const std::uint32_t stored = editor.GetParam().m_rotationState;
+  const RotationState turn = stored <= rs_state7 ? static_cast<RotationState>(stored) : rs_state0;
+  const StandartSolParam& param = editor.GetParam();
+  ChangeStdSolution(param.m_SolutionLibName.GetFullFileName(), param.m_FragmentName);
+  editor.ReadAssociationObjs(m_editObjMacro);
+  editor.SetRotationState(turn);
+}
+
+CreateStdSolProc::~CreateStdSolProc() = default;
+
+StdSolutionInserter& CreateStdSolProc::GetStandartSolutionEditor() const {
+  return *std::static_pointer_cast<StdSolutionInserter>(GetEditor());
+}
+
+bool CreateStdSolProc::IsEditing() const { return GetEditor() && GetEditor()->IsEditProcess(); }
+
+// ---- start and end
+
+void CreateStdSolProc::RunProcess() {
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (!PreparePanelProcess(document, true, GetHint())) return;
+  GetProcess()->SetResModule(GetResModule());
+  AdviseProcess3DEvents();
+  AdviseFrameEvents(document);
+  SetLoopProc(true);
+  StartProcess(false);
+}
+
+bool CreateStdSolProc::Run() {
+  const bool result = BaseProcess::Run();
+  if (m_showDialog) {
+    m_showDialog = false;
+    if (!IsEditing())
+      SelectStdSolutionFromLib();
+    else
+      Refresh();
+  }
+  UpdateControls();
+  SetEnterEnable();
+  m_confirmed = false;
+  return result;
+}
+
+void CreateStdSolProc::Refresh() {
+  SetEnterEnable();
+  ShowPhantom(false);
+  UpdateControls();
+  UpdateHighLighting();
+  SetProcessHintAndMenu();
+}
+
+bool CreateStdSolProc::EndProcess() {
+  if (BaseProcess::EndProcess()) return true;
+  StdSolutionInserter& editor = GetStandartSolutionEditor();
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (m_confirmed) {
+    Undo3DHelper undo(document, false, GetProcessName());
+    std::wstring error;
+    editor.CreateSolution(&error);
+    if (!error.empty()) ZelkorAppl::Error(error);
+    std::vector<IModelObjectPtr> made;
+    editor.GetCreatedObjects(made);
+    for (const IModelObjectPtr& object : made)
+      if (const IFeaturePtr feature{object}; feature && !feature->IsValid())
+        ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kObjectFailedText), {object->GetName()}));
+    // The edited macro goes with its objects; the new one takes its place.
+    if (m_editObjMacro && document)
+      if (const IPartPtr part = document->GetTopPart()) part->RemoveObject(m_editObjMacro);
+    m_editObjMacro = {};
+  }
+  editor.Reset();
+  SetEditFeature({});
+  if (m_confirmed && GetLoopProc()) {
+    m_processState = FirstState(editor.GetSolutionType(), m_processState);
+    StartProcess(true);
+    Refresh();
+    return true;
+  }
+  editor.Escape();
+  if (m_knotPhantom) {
+    m_knotPhantom->Show(false);
+    if (const auto manager = editor.GetTessMng()) manager->RemoveObject(m_knotPhantom);
+    m_knotPhantom = {};
+  }
+  if (const auto highlighter = GetHighlighter()) highlighter->UnChooseAll(zkChMAllColors);
+  editor.StopEditing();
+  UnAdviseFrameEvents();
+  UnAdviseProcess3DEvents();
+  UnAdviseDocEvents();
+  TerminateProcessEvents();
+  return true;
+}
+
+bool CreateStdSolProc::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
+  if (commandId != APPLY_STANDART_SOLUTION) return true;
+  const IZelkorDocument3DPtr own = GetDocument();
+  enable = true;
+  checked = own && document && zkapi::SameObject(own, document);
+  return true;
+}
+
+bool CreateStdSolProc::OpenHelp() {
+  ZelkorAppl::OpenHelp(GetLibName(), kHelpTopic);
+  return true;
+}
+
+// ---- the solution
+
+bool CreateStdSolProc::SelectStdSolutionFromLib() {
+  const std::wstring library = GetStandartSolutionEditor().GetParam().m_SolutionLibName.GetFullFileName();
+  if (library.empty()) return false;
+  const auto [file, start] = ZelkorAppl::SplitLibrarySetting(library);
+  std::wstring chosen;
+  std::wstring error;
+  const zkChoiceFromLibraryResultEnum kind =
+      ZelkorAppl::ChooseFromSolutionLibrary(file, start, kLibraryDialogMode, chosen, &error);
+  if (!error.empty()) ZelkorAppl::Error(file + L": " + error);
+  if (chosen.empty() || kind != zkChoiceFromLibraryDocument) return false;
+  const std::size_t bar = chosen.find(L'|');
+  return ChangeStdSolution(library, bar == std::wstring::npos ? chosen : chosen.substr(bar + 1));
+}
+
+bool CreateStdSolProc::ChangeStdSolution(const std::wstring& libName, const std::wstring& fNameInLib) {
+  if (libName.empty()) return false;
+  StdSolutionInserter& editor = GetStandartSolutionEditor();
+  // The caller may pass the editor's own entry name, which loading replaces.
+  const std::wstring entry = fNameInLib;
+  std::wstring error;
+  if (editor.LoadSolution(ZelkorAppl::SplitLibrarySetting(libName).first, entry, &error)) {
+    m_processState = FirstState(editor.GetSolutionType(), m_processState);
+    m_currentObj = 0;
+    Refresh();
+    return true;
+  }
+  ZelkorAppl::Error(error);
+  editor.GetParam().m_FragmentName.clear();
+  editor.SetFragmentName({});
+  editor.SetFileDescription({});
+  editor.SetSolutionType(sst_unknoun);
+  editor.Reset();
+  m_currentObj = kNoObject;
+  Refresh();
+  return false;
+}
+
+// ---- states
+
+StandartSolutionBaseObjectType CreateStdSolProc::GetObjectTypeByProcState(ApplyStdSolState state) {
+  return state >= asss_pillar && state <= asss_link ? static_cast<StandartSolutionBaseObjectType>(state - 1)
+                                                    : ssbt_unknown;
+}
+
+ApplyStdSolState CreateStdSolProc::FirstState(StandartSolutionType type, ApplyStdSolState current) {
+  switch (type) {
+    case sst_pillar_base:
+    case sst_pillar_beam_join:
+    case sst_pillar_beam_supp: return asss_pillar;
+    case sst_main_beam_join: return asss_mainBeam;
+    case sst_beam_beam_join: return asss_beam;
+    case sst_links: return asss_baseObj;
+    default: return current;
+  }
+}
+
+ApplyStdSolState CreateStdSolProc::CalcProcessState() const {
+  const StdSolutionInserter& editor = GetStandartSolutionEditor();
+  const auto has = [&editor](StandartSolutionBaseObjectType role) {
+    return static_cast<bool>(editor.GetBaseObjectBody(role, 0));
+  };
+  switch (editor.GetSolutionType()) {
+    case sst_pillar_beam_join: return !has(ssbt_pillar) ? asss_pillar : !has(ssbt_beam) ? asss_beam : m_processState;
+    case sst_pillar_beam_supp: return has(ssbt_pillar) ? asss_beam : m_processState;
+    case sst_main_beam_join: return has(ssbt_mainBeam) ? asss_secondaryBeam : m_processState;
+    case sst_links: return !has(ssbt_baseObj) ? asss_baseObj : !has(ssbt_link) ? asss_link : m_processState;
+    default: return m_processState;
+  }
+}
+
+RotationState CreateStdSolProc::NextRotationState(StandartSolutionType type, RotationState state) {
+  switch (type) {
+    case sst_pillar_base: return static_cast<RotationState>((state + 1) % (rs_state7 + 1));
+    case sst_main_beam_join: return state >= rs_state3 ? rs_state0 : static_cast<RotationState>(state + 1);
+    case sst_beam_beam_join:
+    case sst_links: return state == rs_state0 ? rs_state1 : state == rs_state1 ? rs_state0 : state;
+    default: return state;
+  }
+}
+
+void CreateStdSolProc::ChangeDirection() {
+  StdSolutionInserter& editor = GetStandartSolutionEditor();
+  editor.SetRotationState(NextRotationState(editor.GetSolutionType(), editor.GetRotationState()));
+  ShowPhantom(false);
+}
+
+std::uint32_t CreateStdSolProc::GetCurrentBaseObj() const {
+  const StdSolutionInserter& editor = GetStandartSolutionEditor();
+  const StandartSolutionBaseObjectType role = GetObjectTypeByProcState(m_processState);
+  if (role == ssbt_unknown) return kNoSlot;
+  if (role != ssbt_beam && role != ssbt_secondaryBeam) return editor.GetBaseObjectIndex(role, 0);
+  std::vector<StandartSolutionBaseObject> listed;
+  editor.GetBaseObjects(listed, role);
+  const std::uint32_t current = role == ssbt_beam ? m_currentBeam : m_currentSecBeam;
+  if (current >= listed.size()) return kNoSlot;
+  std::vector<StandartSolutionBaseObject> all;
+  editor.GetBaseObjects(all, ssbt_unknown);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i] == listed[current]) return static_cast<std::uint32_t>(i);
+  return kNoSlot;
+}
+
+std::wstring CreateStdSolProc::GetCurrentSubHint() const {
+  const StandartSolutionBaseObjectType role = GetObjectTypeByProcState(m_processState);
+  if (role == ssbt_unknown) return {};
+  // Only the listed roles have more than one slot.
+  const std::uint32_t index = role == ssbt_beam ? m_currentBeam : role == ssbt_secondaryBeam ? m_currentSecBeam : 0;
+  return GetStandartSolutionEditor().GetUserHint(role, index);
+}
+
+std::wstring CreateStdSolProc::GetHint() {
+  const StdSolutionInserter& editor = GetStandartSolutionEditor();
+  if (editor.GetFileName().empty()) return LoadStr(IDS_APPLY_STD_SOLUTION_SELECT_BTN_HINT);
+  switch (editor.GetSolutionType()) {
+    case sst_pillar_base:
+    case sst_main_beam_join:
+    case sst_beam_beam_join:
+    case sst_links: return GetCurrentSubHint() + L". " + ZelkorAppl::LoadMarduneStr(kTurnHintText);
+    case sst_pillar_beam_join:
+    case sst_pillar_beam_supp: return GetCurrentSubHint();
+    default: return {};
+  }
+}
+
+void CreateStdSolProc::SetEnterEnable() { m_enterEnable = GetStandartSolutionEditor().IsComplete(); }
+
+bool CreateStdSolProc::ShowPhantom(bool) {
+  GetStandartSolutionEditor().ShowKnotPhantom(m_knotPhantom);
+  return true;
+}
+
+void CreateStdSolProc::UpdateHighLighting() {
+  const auto highlighter = GetHighlighter();
+  if (!highlighter) return;
+  highlighter->UnChooseAll(zkChMAllColors);
+  std::vector<StandartSolutionBaseObject> slots;
+  GetStandartSolutionEditor().GetBaseObjects(slots, ssbt_unknown);
+  const std::uint32_t current = GetCurrentBaseObj();
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    if (slots[i].body)
+      highlighter->ChooseObject(IModelObjectPtr(slots[i].body), i == current ? zkChMLevel1Color2 : zkChMLevel1ColorBase);
+}
+
+// ---- picks
+
+bool CreateStdSolProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
+  const StandartSolutionBaseObjectType role = GetObjectTypeByProcState(m_processState);
+  if (role == ssbt_unknown) return false;
+  const IBodyPtr body = PickedBody(object);
+  highlight = body && GetStandartSolutionEditor().IsGoodBaseObject(body, role);
+  return highlight;
+}
+
+void CreateStdSolProc::PickIntoList(const IBodyPtr& body, StandartSolutionBaseObjectType role,
+                                    std::uint32_t& current) {
+  StdSolutionInserter& editor = GetStandartSolutionEditor();
+  const auto firstEmpty = [&editor, role]() -> std::optional<std::uint32_t> {
+    std::vector<StandartSolutionBaseObject> listed;
+    editor.GetBaseObjects(listed, role);
+    for (const StandartSolutionBaseObject& slot : listed)
+      if (!slot.body) return slot.sameIndex;
+    return std::nullopt;
+  };
+  const auto empty = firstEmpty();
+  if (!empty) return;  // every slot of the role is filled
+  current = *empty;
+  editor.HandleBaseObject(body, role, current);
+  if (const auto next = firstEmpty()) current = *next;
+}
+
+bool CreateStdSolProc::MouseDown(IAPIObjectPtr object) {
+  const IBodyPtr body = PickedBody(object);
+  if (!body) return false;
+  StdSolutionInserter& editor = GetStandartSolutionEditor();
+  std::vector<StandartSolutionBaseObject> slots;
+  editor.GetBaseObjects(slots, ssbt_unknown);
+  const auto held = std::find_if(slots.begin(), slots.end(),
+                                 [&body](const StandartSolutionBaseObject& slot) { return zkapi::SameObject(slot.body, body); });
+  // A member picked again leaves its slot, whichever role is being picked:
+  // one member never stands in two slots.
+  if (held != slots.end()) {
+    editor.HandleBaseObject(body, held->objTyp, held->sameIndex);
+  } else {
+    switch (m_processState) {
+    case asss_pillar:
+    case asss_mainBeam:
+    case asss_baseObj:
+    case asss_link: editor.HandleBaseObject(body, GetObjectTypeByProcState(m_processState), 0); break;
+    case asss_beam:
+      if (editor.GetSolutionType() == sst_pillar_beam_join)
+        editor.HandleBaseObject(body, ssbt_beam, 0);
+      else
+        PickIntoList(body, ssbt_beam, m_currentBeam);
+      break;
+    case asss_secondaryBeam:
+      ++m_currentSecBeam;
+      PickIntoList(body, ssbt_secondaryBeam, m_currentSecBeam);
+      break;
+    default: return true;
+    }
+  }
+  m_processState = CalcProcessState();
+  Refresh();
+  return true;
+}

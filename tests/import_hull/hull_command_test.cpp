@@ -7,6 +7,7 @@
 
 #include "import/import_constants.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/PlateOperations.h"
 #include "plugin_host.h"
 #include "zkapi/host_actions.h"
 
@@ -44,11 +45,16 @@ TEST_F(HullCommandTest, EnterMakesTheObjectsInOneUndoStepWithTheirRecords) {
   EXPECT_EQ(document->UndoSteps().back(), LoadStr(IDS_LOAD_BY_AVEVA_TAB_NAME));
 
   const std::vector<IModelObjectPtr> objects = Objects();
-  ASSERT_EQ(objects.size(), 4u);
-  // Plates first, then the stiffeners, each telling its panel and component.
+  ASSERT_EQ(objects.size(), 7u);
+  // Plates first, then the stiffeners and the faceplate, each telling its
+  // panel and component; then the cut-out and the hole of plate 1.
   const std::vector<std::tuple<std::wstring, std::wstring, std::int32_t>> expected = {
-      {L"P100", L"Plate", 1}, {L"P100", L"Plate", 2}, {L"P100", L"Stiffener", 10}, {L"P100", L"Stiffener", 11}};
-  for (std::size_t i = 0; i < objects.size(); ++i) {
+      {L"P100", L"Plate", 1},
+      {L"P100", L"Plate", 2},
+      {L"P100", L"Stiffener", 10},
+      {L"P100", L"Stiffener", 11},
+      {L"P100", L"Faceplate", 50}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
     const import_xml::ImportMetalStructData record = RecordOf(objects[i]);
     EXPECT_EQ(std::make_tuple(record.m_obj_id, record.m_comp_type, record.m_comp_id), expected[i]) << i;
   }
@@ -58,6 +64,25 @@ TEST_F(HullCommandTest, EnterMakesTheObjectsInOneUndoStepWithTheirRecords) {
   EXPECT_TRUE(inverse->GetPoint(true) == MbCartPoint3D(4500, 2000, 1000));
   EXPECT_TRUE(inverse->GetPoint(false) == MbCartPoint3D(4500, 0, 1000));
   EXPECT_EQ(inverse->GetImportParam()->GetImportDescription(), L"FB120x10");
+
+  // One puncture cuts the oval cut-out out of plate 1 on the deck's plane;
+  // its owner (ModelRef) is a plate, not a profile of the import, so none
+  // is kept.
+  const IPunctureOperationParamPtr puncture(IUserObject3DPtr(objects[5])->GetParameterObject());
+  ASSERT_TRUE(puncture);
+  EXPECT_EQ(puncture->GetPunctureType(), PunctureType::byImportContours);
+  EXPECT_EQ(puncture->GetCuttingObjects(), (ObjectRefList{IBodyPtr(objects[0]->GetFeature()->GetResultBodies()[1])->GetRef()}));
+  EXPECT_EQ(puncture->GetImportParam()->GetImportContours().size(), 1u);
+  EXPECT_TRUE(puncture->GetImportOwners().empty());
+  ASSERT_TRUE(puncture->GetImportPlane());
+  EXPECT_DOUBLE_EQ(puncture->GetImportPlane()->GetOrigin().z, 1000.0);
+
+  // The hole group keeps the hole's record.
+  const IUserParametersPtr group = IUserObject3DPtr(objects[6])->CloneParameters();
+  import_xml::ImportOperationData hole;
+  ASSERT_TRUE(hole.load(mardune::ImportParamOf(group)->GetImportRecord()));
+  EXPECT_EQ(std::make_tuple(hole.m_obj_id, hole.m_comp_type, hole.m_comp_id, hole.m_sizes),
+            std::make_tuple(std::wstring(L"P100"), std::wstring(L"Hole"), 40, std::wstring(L"D30")));
 }
 
 TEST_F(HullCommandTest, EscAndAMalformedFileMakeNothing) {

@@ -141,10 +141,14 @@ TEST(HullReader, TheFlatSampleGivesPlatesStiffenersFaceplateAndOperations) {
 TEST(HullReader, TheCurvedSampleKeepsItsSurfaceAndTraceAsText) {
   const Read read = ReadText(Sample("curved_panel.xml"));
   ASSERT_TRUE(read.ok);
-  // A plate given by its facets only is kept under an empty component type.
-  const ImportMetalStructData* shell = Find(read, L"C200", L"", 1);
+  // A plate given by its facets only is a plate of its panel and group all
+  // the same: its name, thickness and material side are kept.
+  const ImportMetalStructData* shell = Find(read, L"C200", L"Plate", 1);
   ASSERT_TRUE(shell);
   EXPECT_EQ(shell->m_pluginType, ImportPluginType::surfacePlate);
+  EXPECT_EQ(shell->m_name, L"C200-1");
+  EXPECT_DOUBLE_EQ(shell->m_length, 12.0);
+  EXPECT_EQ(shell->m_materialSide, MaterialSideEnum::Out);
   EXPECT_NE(shell->m_facetSurface.find(L"<FacetSurface>"), std::wstring::npos);
   const ImportMetalStructData* curved = Find(read, L"C200", L"Stiffener", 5);
   ASSERT_TRUE(curved);

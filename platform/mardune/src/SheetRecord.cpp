@@ -38,8 +38,49 @@ void SetVariableMap(IUserParameters& record, bool first, const VariableMap& map)
   record.SetParam(EndingKey(first, kEndingSizeValues), values);
 }
 
+Facets GetFacets(const IUserParameters& record) {
+  const std::vector<double> values = msrecord::GetDoubles(record, kImportFacets);
+  Facets facets;
+  for (std::size_t at = 0; at < values.size();) {
+    const double count = values[at++];
+    if (!(count >= 3.0) || count != std::floor(count) || count > static_cast<double>((values.size() - at) / 3))
+      return {};
+    std::vector<MbCartPoint3D>& facet = facets.emplace_back();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i, at += 3)
+      facet.emplace_back(values[at], values[at + 1], values[at + 2]);
+  }
+  return facets;
+}
+
+void SetFacets(IUserParameters& record, const Facets& facets) {
+  std::vector<double> values;
+  for (const auto& facet : facets) {
+    values.push_back(static_cast<double>(facet.size()));
+    for (const MbCartPoint3D& p : facet) values.insert(values.end(), {p.x, p.y, p.z});
+  }
+  record.SetParam(kImportFacets, values);
+}
+
+std::vector<MbCartPoint3D> GetPoints(const IUserParameters& record, const wchar_t* key) {
+  const std::vector<double> values = msrecord::GetDoubles(record, key);
+  if (values.size() % 3 != 0) return {};
+  std::vector<MbCartPoint3D> points;
+  for (std::size_t at = 0; at < values.size(); at += 3) points.emplace_back(values[at], values[at + 1], values[at + 2]);
+  return points;
+}
+
+void SetPoints(IUserParameters& record, const wchar_t* key, const std::vector<MbCartPoint3D>& points) {
+  std::vector<double> values;
+  for (const MbCartPoint3D& p : points) values.insert(values.end(), {p.x, p.y, p.z});
+  record.SetParam(key, values);
+}
+
+bool IsImported(const IUserParameters& record) {
+  return record.GetParam(kImportFacets).has_value() || record.GetParam(kImportLine).has_value();
+}
+
 bool IsPlaceKey(const std::wstring& key) {
-  return key == kBaseFaces || key == BorderKey(true) || key == BorderKey(false) || key == kGapVertex ||
+  return key == kBaseFaces || key == kImportFacets || key == kImportLine || key == kImportNormal || key == BorderKey(true) || key == BorderKey(false) || key == kGapVertex ||
          key == kClosed || key == msrecord::kMassDensity || key == msrecord::kMassMaterial ||
          key.rfind(L"property|", 0) == 0;
 }

@@ -1,8 +1,11 @@
 // The object editor of the hull XML import.
 #include "import/AvevaLoader.h"
 
-#include "import/HullXmlReader.h"
+#include <algorithm>
+
 #include <pugixml.hpp>
+
+#include "import/HullXmlReader.h"
 
 #include "holes_fastenings/HoleGroupEditor.h"
 #include "mardune/Converters.h"

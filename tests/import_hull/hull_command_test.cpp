@@ -3,8 +3,11 @@
 // and nothing made or picked without a confirmed file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "core/ObjectKinds.h"
 #include "import/import_constants.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateOperations.h"
@@ -20,10 +23,11 @@ protected:
     library->SetCommandRunner(actions.runCommand);
     ui = std::make_unique<zkhost::UserActions>(*app);
   }
-  void Choose(const std::string& sample) {
+  void Choose(const std::string& sample) { ChooseFile(test_paths::TestData() / "hull" / sample); }
+  void ChooseFile(const std::filesystem::path& path) {
     RunCommand(LOAD_METALSTRUCT_BY_XML, zkRunCommandNormal);
     ASSERT_TRUE(ui->Running());
-    ASSERT_TRUE(ui->SetControl(30373, (test_paths::TestData() / "hull" / sample).wstring()).ok);
+    ASSERT_TRUE(ui->SetControl(30373, path.wstring()).ok);
   }
   std::vector<IModelObjectPtr> Objects() { return document->GetWorkPart()->GetModelObjects(); }
   static import_xml::ImportMetalStructData RecordOf(const IModelObjectPtr& object) {
@@ -83,6 +87,59 @@ TEST_F(HullCommandTest, EnterMakesTheObjectsInOneUndoStepWithTheirRecords) {
   ASSERT_TRUE(hole.load(mardune::ImportParamOf(group)->GetImportRecord()));
   EXPECT_EQ(std::make_tuple(hole.m_obj_id, hole.m_comp_type, hole.m_comp_id, hole.m_sizes),
             std::make_tuple(std::wstring(L"P100"), std::wstring(L"Hole"), 40, std::wstring(L"D30")));
+}
+
+// A 2D square contour of the export.
+std::string Square(const char* element, double u, double v, double size) {
+  const auto node = [](double a, double b) {
+    return "<Segment2d><Node2d U=\"" + std::to_string(a) + "\" V=\"" + std::to_string(b) + "\"/></Segment2d>";
+  };
+  return std::string("<") + element + "><StartPoint2d U=\"" + std::to_string(u) + "\" V=\"" + std::to_string(v) +
+         "\"/>" + node(u + size, v) + node(u + size, v + size) + node(u, v + size) + node(u, v) + "</" + element + ">";
+}
+
+// Plate A1 refers to a cut-out of its own panel and one of panel B, and to
+// two holes; plate B2 refers only to a cut-out of panel A.
+TEST_F(HullCommandTest, APlateGetsOnePunctureOfAllItsCutOutsAndAHoleGroupPerHole) {
+  const auto plate = [](const char* id, const std::string& refs) {
+    return std::string("<PlateGroup><Material><Thickness>10</Thickness></Material><Plate CompId=\"") + id + "\">" +
+           Square("SimpleContour", 0, 0, 1000) + refs + "</Plate></PlateGroup>";
+  };
+  const auto cut = [](const char* kind, const char* id, double u) {
+    return std::string("<") + kind + " CompId=\"" + id + "\">" + Square("Contour", u, 100, 100) + "</" + kind + ">";
+  };
+  const std::string text =
+      "<Ship><Block><PlanePanel ObjId=\"A\">" +
+      plate("1", "<CutoutRef ObjId=\"A\" CompId=\"30\"/><CutoutRef ObjId=\"B\" CompId=\"31\"/>"
+                 "<HoleRef ObjId=\"A\" CompId=\"40\"/><HoleRef ObjId=\"A\" CompId=\"41\"/>") +
+      "<CutoutGroup>" + cut("Cutout", "30", 100) + "</CutoutGroup><HoleGroup>" + cut("Hole", "40", 600) +
+      cut("Hole", "41", 800) + "</HoleGroup></PlanePanel><PlanePanel ObjId=\"B\">" +
+      plate("2", "<CutoutRef ObjId=\"A\" CompId=\"30\"/>") + "<CutoutGroup>" + cut("Cutout", "31", 300) +
+      "</CutoutGroup></PlanePanel></Block></Ship>";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "hull_command_refs.xml";
+  std::ofstream(path) << text;
+  ChooseFile(path);
+  ASSERT_TRUE(ui->Enter().ok);
+  std::filesystem::remove(path);
+
+  const std::vector<IModelObjectPtr> objects = Objects();
+  ASSERT_EQ(objects.size(), 5u);
+  const IPunctureOperationParamPtr puncture(IUserObject3DPtr(objects[2])->GetParameterObject());
+  ASSERT_TRUE(puncture);
+  EXPECT_EQ(puncture->GetImportParam()->GetImportContours().size(), 2u);
+  for (const std::size_t group : {3, 4}) {
+    EXPECT_TRUE(IFeaturePtr(objects[group])->IsValid()) << group;
+    EXPECT_EQ(IUserObject3DPtr(objects[group])->CloneParameters()->GetGUID(), std::wstring(HOLEGROUP_GUID));
+  }
+  // Plate A1 less its two cut-outs and two holes; plate B2 whole.
+  const auto volume = [](const IModelObjectPtr& object) {
+    double sum = 0.0;
+    for (const IBodyPtr& body : IFeaturePtr(object)->GetResultBodies())
+      if (body) sum += zkapi::GetBodySolid(body)->CalculateMassProperties().volume;
+    return sum;
+  };
+  EXPECT_NEAR(volume(objects[0]), (1000.0 * 1000.0 - 4 * 100.0 * 100.0) * 10.0, 1.0);
+  EXPECT_NEAR(volume(objects[1]), 1000.0 * 1000.0 * 10.0, 1.0);
 }
 
 TEST_F(HullCommandTest, EscAndAMalformedFileMakeNothing) {

@@ -180,12 +180,13 @@ std::optional<MbPlacement3D> placeOfText(const std::wstring& text) {
   std::vector<double> values;
   const char* at = narrow.c_str();
   const char* const end = at + narrow.size();
-  while (at < end && values.size() < 10) {
+  while (values.size() < 10) {
     while (at < end && *at == ' ') ++at;
+    if (at == end) break;
     const char* word = at;
     while (at < end && *at != ' ') ++at;
     const auto value = ReadNumber(std::string(word, at).c_str(), nullptr);
-    if (!value || word == at) return std::nullopt;
+    if (!value) return std::nullopt;
     values.push_back(*value);
   }
   if (values.size() != 9) return std::nullopt;

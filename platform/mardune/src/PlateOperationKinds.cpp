@@ -33,7 +33,7 @@ constexpr const wchar_t* kMargin = L"margin";
 constexpr const wchar_t* kPlate = L"plate";
 constexpr const wchar_t* kBorders = L"borders";
 constexpr const wchar_t* kPunctureType = L"punctureType";
-constexpr const wchar_t* kImportPlane = L"importPlane";
+constexpr const wchar_t* kImportPlane = L"importPlane";  // a position of the kind (RecordMove.cpp)
 constexpr const wchar_t* kImportOwners = L"importOwners";
 
 std::wstring SectionKey(const zkapi::ObjectRef& forming) {

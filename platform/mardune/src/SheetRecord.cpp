@@ -39,26 +39,28 @@ void SetVariableMap(IUserParameters& record, bool first, const VariableMap& map)
 }
 
 Facets GetFacets(const IUserParameters& record) {
-  const std::vector<double> values = msrecord::GetDoubles(record, kImportFacets);
+  const std::vector<MbCartPoint3D> points = GetPoints(record, kImportFacets);
   Facets facets;
-  for (std::size_t at = 0; at < values.size();) {
-    const double count = values[at++];
-    if (!(count >= 3.0) || count != std::floor(count) || count > static_cast<double>((values.size() - at) / 3))
-      return {};
-    std::vector<MbCartPoint3D>& facet = facets.emplace_back();
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i, at += 3)
-      facet.emplace_back(values[at], values[at + 1], values[at + 2]);
+  std::size_t at = 0;
+  for (const double size : msrecord::GetDoubles(record, kImportFacetSizes)) {
+    if (!(size >= 3.0) || size != std::floor(size) || size > static_cast<double>(points.size() - at)) return {};
+    const auto count = static_cast<std::size_t>(size);
+    facets.emplace_back(points.begin() + static_cast<std::ptrdiff_t>(at),
+                        points.begin() + static_cast<std::ptrdiff_t>(at + count));
+    at += count;
   }
-  return facets;
+  return at == points.size() ? facets : Facets();
 }
 
 void SetFacets(IUserParameters& record, const Facets& facets) {
-  std::vector<double> values;
+  std::vector<MbCartPoint3D> points;
+  std::vector<double> sizes;
   for (const auto& facet : facets) {
-    values.push_back(static_cast<double>(facet.size()));
-    for (const MbCartPoint3D& p : facet) values.insert(values.end(), {p.x, p.y, p.z});
+    points.insert(points.end(), facet.begin(), facet.end());
+    sizes.push_back(static_cast<double>(facet.size()));
   }
-  record.SetParam(kImportFacets, values);
+  SetPoints(record, kImportFacets, points);
+  record.SetParam(kImportFacetSizes, sizes);
 }
 
 std::vector<MbCartPoint3D> GetPoints(const IUserParameters& record, const wchar_t* key) {
@@ -80,7 +82,8 @@ bool IsImported(const IUserParameters& record) {
 }
 
 bool IsPlaceKey(const std::wstring& key) {
-  return key == kBaseFaces || key == kImportFacets || key == kImportLine || key == kImportNormal || key == BorderKey(true) || key == BorderKey(false) || key == kGapVertex ||
+  return key == kBaseFaces || key == kImportFacets || key == kImportFacetSizes || key == kImportLine ||
+         key == kImportNormal || key == BorderKey(true) || key == BorderKey(false) || key == kGapVertex ||
          key == kClosed || key == msrecord::kMassDensity || key == msrecord::kMassMaterial ||
          key.rfind(L"property|", 0) == 0;
 }

@@ -36,9 +36,11 @@ inline constexpr const wchar_t* kEndingSizeValues = L"sizeValues";
 inline constexpr const wchar_t* kEndingText = L"text";
 
 // What an imported sheet is built from in place of base faces: the facets of
-// a surface plate (each its number of points, then x, y, z of each), the line
-// of a belt (x, y, z of each point) and the normal of its plane.
+// a surface plate (the points of all, x, y, z each, and the number of points
+// of each), the line of a belt (x, y, z of each point) and the normal of its
+// plane.
 inline constexpr const wchar_t* kImportFacets = L"importFacets";
+inline constexpr const wchar_t* kImportFacetSizes = L"importFacetSizes";
 inline constexpr const wchar_t* kImportLine = L"importLine";
 inline constexpr const wchar_t* kImportNormal = L"importNormal";
 

@@ -362,19 +362,24 @@ void AvevaLoader::createOperations() {
   }
 }
 
-// One puncture holding the openings of all the plate's cut-outs, on the
-// panel's plane; their owners are the profiles of the import they belong to.
+// One puncture holding the openings of all the plate's cut-outs the file
+// has, on the panel's plane; their owners are the profiles of the import
+// they belong to. None when the file has none of them.
 void AvevaLoader::createCutGroup(const IBodyPtr& plate, const ImportMetalStructData& record,
                                  const MetalStructsBodies& profiles) {
+  std::vector<const ImportOperationData*> cuts;
+  for (const auto& [panel, entry] : record.m_operations)
+    if (const ImportOperationData* cut = findOperation(panel, entry.second);
+        cut && cut->m_pluginType == ImportPluginType::cutout)
+      cuts.push_back(cut);
+  if (cuts.empty()) return;
   const NewObject made = MakeNew(*m_punctureCreater);
   const IPunctureOperationParamPtr puncture{made.params};
   if (!made.object || !puncture) return;
   puncture->SetPunctureType(PunctureType::byImportContours);
   puncture->SetCuttingObjects({RefOfBody(plate)});
   puncture->SetImportPlane(record.m_place);
-  for (const auto& [panel, entry] : record.m_operations) {
-    const ImportOperationData* cut = findOperation(panel, entry.second);
-    if (!cut || cut->m_pluginType != ImportPluginType::cutout) continue;
+  for (const ImportOperationData* cut : cuts) {
     IBodyPtr owner;
     if (const auto ownerPanel = profiles.find(cut->m_ref.first); ownerPanel != profiles.end())
       if (const auto body = ownerPanel->second.find(static_cast<std::uint32_t>(cut->m_ref.second));

@@ -98,8 +98,9 @@ std::string Square(const char* element, double u, double v, double size) {
          "\"/>" + node(u + size, v) + node(u + size, v + size) + node(u, v + size) + node(u, v) + "</" + element + ">";
 }
 
-// Plate A1 refers to a cut-out of its own panel and one of panel B, and to
-// two holes; plate B2 refers only to a cut-out of panel A.
+// Plate A1 refers to a cut-out of its own panel (belonging to the panel's
+// stiffener) and one of panel B, and to two holes; plate B2 refers only to a
+// cut-out of panel A.
 TEST_F(HullCommandTest, APlateGetsOnePunctureOfAllItsCutOutsAndAHoleGroupPerHole) {
   const auto plate = [](const char* id, const std::string& refs) {
     return std::string("<PlateGroup><Material><Thickness>10</Thickness></Material><Plate CompId=\"") + id + "\">" +
@@ -112,7 +113,11 @@ TEST_F(HullCommandTest, APlateGetsOnePunctureOfAllItsCutOutsAndAHoleGroupPerHole
       "<Ship><Block><PlanePanel ObjId=\"A\">" +
       plate("1", "<CutoutRef ObjId=\"A\" CompId=\"30\"/><CutoutRef ObjId=\"B\" CompId=\"31\"/>"
                  "<HoleRef ObjId=\"A\" CompId=\"40\"/><HoleRef ObjId=\"A\" CompId=\"41\"/>") +
-      "<CutoutGroup>" + cut("Cutout", "30", 100) + "</CutoutGroup><HoleGroup>" + cut("Hole", "40", 600) +
+      "<StiffenerGroup><Material><BarShape BarSectionId=\"FB\">" + Square("Crossection", 0, 0, 10) +
+      "</BarShape></Material><Stiffener CompId=\"10\"><Trace><StartPoint2d U=\"150\" V=\"0\"/><Segment2d>"
+      "<Node2d U=\"150\" V=\"1000\"/></Segment2d></Trace></Stiffener></StiffenerGroup>"
+      "<CutoutGroup><Cutout CompId=\"30\">" + Square("Contour", 100, 100, 100) +
+      "<ModelRef ObjId=\"A\" CompId=\"10\"/></Cutout></CutoutGroup><HoleGroup>" + cut("Hole", "40", 600) +
       cut("Hole", "41", 800) + "</HoleGroup></PlanePanel><PlanePanel ObjId=\"B\">" +
       plate("2", "<CutoutRef ObjId=\"A\" CompId=\"30\"/>") + "<CutoutGroup>" + cut("Cutout", "31", 300) +
       "</CutoutGroup></PlanePanel></Block></Ship>";
@@ -123,11 +128,13 @@ TEST_F(HullCommandTest, APlateGetsOnePunctureOfAllItsCutOutsAndAHoleGroupPerHole
   std::filesystem::remove(path);
 
   const std::vector<IModelObjectPtr> objects = Objects();
-  ASSERT_EQ(objects.size(), 5u);
-  const IPunctureOperationParamPtr puncture(IUserObject3DPtr(objects[2])->GetParameterObject());
+  ASSERT_EQ(objects.size(), 6u);
+  const IPunctureOperationParamPtr puncture(IUserObject3DPtr(objects[3])->GetParameterObject());
   ASSERT_TRUE(puncture);
   EXPECT_EQ(puncture->GetImportParam()->GetImportContours().size(), 2u);
-  for (const std::size_t group : {3, 4}) {
+  ASSERT_EQ(puncture->GetImportOwners().size(), 1u);
+  EXPECT_EQ(puncture->GetImportOwners().front().object, objects[2]->GetRef().object);
+  for (const std::size_t group : {4, 5}) {
     EXPECT_TRUE(IFeaturePtr(objects[group])->IsValid()) << group;
     EXPECT_EQ(IUserObject3DPtr(objects[group])->CloneParameters()->GetGUID(), std::wstring(HOLEGROUP_GUID));
   }

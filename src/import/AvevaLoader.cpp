@@ -5,9 +5,8 @@
 
 #include <pugixml.hpp>
 
-#include "import/HullXmlReader.h"
-
 #include "holes_fastenings/HoleGroupEditor.h"
+#include "import/HullXmlReader.h"
 #include "mardune/Converters.h"
 #include "mardune/ImportXml.h"
 #include "mardune/PlateOperations.h"

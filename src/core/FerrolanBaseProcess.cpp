@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Ferrolan.h"
+#include "mardune/EndOperations.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
@@ -246,8 +247,13 @@ bool FerrolanBaseProcess::ChangeDisplayGroupControlValue(IPropertyControlPtr con
 
 ISpecificPoints3DParamPtr FerrolanBaseProcess::SpecificPointsOf(const IBodyPtr& body, bool groove) const {
   if (!m_editor || !body) return {};
-  IShapeBodyParamPtr parameters = m_editor->GetShapeBodyParam(body);
-  ISpecificPoints3DParamPtr points = parameters ? parameters->GetSpecificPoints(groove) : nullptr;
+  // The points end operations act at are the framework's for every body
+  // that has them (stiffening plates too); the others come with the body's
+  // shape parameters.
+  IShapeBodyParamPtr parameters = groove ? nullptr : m_editor->GetShapeBodyParam(body);
+  ISpecificPoints3DParamPtr points = groove       ? mardune::SpecificPointsOfBody(body)
+                                     : parameters ? parameters->GetSpecificPoints(false)
+                                                  : nullptr;
   return points && !points->GetPointTypes().empty() ? points : nullptr;
 }
 

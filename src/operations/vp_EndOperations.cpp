@@ -82,9 +82,7 @@ void CornerOperationProcess::AfterBuild(bool editing) {
 
 bool CornerOperationProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   highlight = false;
-  const IModelObjectPtr model(object);
-  const IBodyPtr body = model ? ZelkorAppl::GetBodyObj(model) : IBodyPtr();
-  return body && m_editor && m_editor->GetShapeBodyParam(body) && FilterOtherSpecificStructSpecificPoint(object, true);
+  return FilterOtherSpecificStructSpecificPoint(object, true);
 }
 
 bool CornerOperationProcess::MouseMove(IModelObjectPtr object) {

@@ -263,6 +263,39 @@ TEST(NCExportSession, APlateGetsItsContourCutOutAndHoles) {
   EXPECT_EQ(holes, 2u);
 }
 
+// A plate of the plate command (400 x 300, 12 mm sheet) with a 30 x 20
+// groove at one corner and a 40 x 20 chamfer at the opposite one: its
+// outline, read from its solid, runs round the notch and along the bevel.
+TEST(NCExportSession, APlatesOutlineFollowsItsGroovesAndChamfers) {
+  TempFolder out;
+  std::ostringstream script;
+  script << "language en\n"
+         << "new part\n"
+         << "command PLATE_CREATE_COMMAND\n"
+         << "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
+         << "dialog set cb_section 12\n"
+         << "dialog press pb_ok\n"
+         << "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+         << "set 13115 400\nset 30116 300\npick point 0 0 0\nenter\nesc\n"
+         << "command CREATE_GROOVE\npick object 1\npick point -200 -150 12\n"
+         << "set IDP_GROOVE_LENGTH1_EDIT 30\nset IDP_GROOVE_LENGTH2_EDIT 20\nenter\nesc\n"
+         << "command CREATE_CHAMFER\npress IDP_CHAMFER_BUILDING_TYPE_BTNS IDB_CHAMFER_BY_TWO_SIDES_BTN\n"
+         << "pick object 1\npick point 200 150 12\n"
+         << "set IDP_GROOVE_LENGTH1_EDIT 40\nset IDP_GROOVE_LENGTH2_EDIT 20\nenter\nesc\n"
+         << ExportOnePart(out, 1);
+  DstvFile parsed;
+  ASSERT_TRUE(RunAndParseOneFile(out, script.str(), parsed));
+  EXPECT_DOUBLE_EQ(parsed.header.length, 400);
+  const auto outlines = parsed.Blocks("AK");
+  ASSERT_EQ(outlines.size(), 1u);
+  std::vector<std::pair<double, double>> points;
+  for (const DstvEntry& entry : outlines.front()->entries) points.emplace_back(entry.values.at(0), entry.values.at(1));
+  // Closed, starting where the export starts it: the notch's inner corner.
+  const std::vector<std::pair<double, double>> expected{{30, 20},   {30, 0},  {400, 0}, {400, 280},
+                                                        {360, 300}, {0, 300}, {0, 20},  {30, 20}};
+  EXPECT_EQ(points, expected);
+}
+
 // A beam shortened by 100 mm at its start and cut by a sloping plane near its
 // end: the header length is the part's own (1800 mm), every contour runs
 // from 0 to at most that length, and the sloping cut is a cut (SC) where the

@@ -86,6 +86,86 @@ TEST(EndOperationTools, RoundingRemovesTheCornerAlongTheBody) {
               1e-2);
 }
 
+// A plate 400 along x, 200 along y and 10 thick from z = 0: its corner
+// points lie on its lower face and its axis is its normal, so that the tools
+// go through it.
+constexpr double kPlateLength = 400, kPlateWidth = 200, kPlateThickness = 10;
+
+mardune::CornerFrame PlateFrame(double sx, double sy) {
+  mardune::CornerFrame frame;
+  frame.corner = MbCartPoint3D(sx * kPlateLength / 2, sy * kPlateWidth / 2, 0);
+  frame.axisX = MbVector3D(1, 0, 0);
+  frame.axisY = MbVector3D(0, 1, 0);
+  frame.inward = MbVector3D(0, 0, 1);
+  frame.bodyLength = kPlateThickness;
+  frame.throughBody = true;
+  return frame;
+}
+
+// What the tools leave of the plate: its volume, and what is left in the
+// probe (x0, y0, x1, y1) through its thickness.
+struct PlateLeft {
+  double removed = -1;
+  double inProbe = -1;
+};
+
+PlateLeft CutPlate(const std::vector<SPtr<MbSolid>>& tools, const double (&probe)[4]) {
+  std::wstring error;
+  const SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(MbCartPoint3D(-kPlateLength / 2, -kPlateWidth / 2, 0)),
+                                       kPlateLength, kPlateWidth, kPlateThickness);
+  const SPtr<MbSolid> cut = mardune::CutTools(plate, tools, error);
+  EXPECT_TRUE(cut) << std::string(error.begin(), error.end());
+  if (!cut) return {};
+  const SPtr<MbSolid> box = BoxSolid(MbPlacement3D(MbCartPoint3D(probe[0], probe[1], -1)), probe[2] - probe[0],
+                                     probe[3] - probe[1], kPlateThickness + 2);
+  const SPtr<MbSolid> common = BooleanSolid(*cut, *box, MbeBooleanType::Common);
+  return {plate->CalculateMassProperties(1).volume - cut->CalculateMassProperties(1).volume,
+          common ? common->CalculateMassProperties(1).volume : 0.0};
+}
+
+struct PlateCase {
+  const char* name;
+  double sx, sy;
+  mardune::GrooveSizes sizes;  // the chamfer's legs as lengths 1 and 2 when chamfer is set
+  bool chamfer;
+  double removed;
+  double probe[4];  // a region the tool must empty
+};
+
+TEST(EndOperationTools, OnAPlateTheToolsGoThroughItsThickness) {
+  const double t = kPlateThickness, r = 5, d = 8;
+  const PlateCase cases[] = {
+      // Length 1 along the plate's length, length 2 across it.
+      {"groove at a corner", -1, -1, {gt_Simple, 30, 20, 0, 0, false}, false, 30 * 20 * t, {-200, -100, -170, -80}},
+      // The direction flag turns it: length 1 across, length 2 along.
+      {"groove, other direction", -1, -1, {gt_Simple, 30, 20, 0, 0, true}, false, 30 * 20 * t,
+       {-200, -100, -180, -70}},
+      // At the middle of a side: length 1 deep into the plate, length 2 along the side.
+      {"groove at the middle of a side", 0, 1, {gt_Simple, 30, 40, 0, 0, false}, false, 30 * 40 * t,
+       {-20, 70, 20, 100}},
+      {"groove with a rounded inner corner", 1, 1, {gt_Radius, 30, 20, r, 0, false}, false,
+       (30 * 20 - (1 - std::numbers::pi / 4) * r * r) * t, {175, 80, 200, 100}},
+      {"groove with a relief hole", 1, -1, {gt_Diameter, 30, 20, 0, d, false}, false,
+       (30 * 20 + 0.75 * std::numbers::pi * d * d / 4) * t, {170, -100, 200, -80}},
+      // A chamfer: half the rectangle of its legs; the corner itself goes.
+      {"chamfer", -1, 1, {gt_Simple, 40, 20, 0, 0, false}, true, 0.5 * 40 * 20 * t, {-200, 95, -195, 100}},
+  };
+  for (const PlateCase& c : cases) {
+    std::wstring error;
+    const auto tools = c.chamfer ? mardune::ChamferTools(PlateFrame(c.sx, c.sy), c.sizes.length1, c.sizes.length2,
+                                                         c.sizes.direction, error)
+                                 : mardune::GrooveTools(PlateFrame(c.sx, c.sy), c.sizes, error);
+    const PlateLeft left = CutPlate(tools, c.probe);
+    EXPECT_NEAR(left.removed, c.removed, 1e-3) << c.name;
+    EXPECT_NEAR(left.inProbe, 0, 1e-6) << c.name;
+  }
+  // The rounding rounds the corner through the thickness.
+  std::wstring error;
+  const PlateLeft rounded = CutPlate(mardune::RoundingTools(PlateFrame(1, -1), 20, error), {199, -100, 200, -99});
+  EXPECT_NEAR(rounded.removed, (1 - std::numbers::pi / 4) * 20 * 20 * t, 1e-2);
+  EXPECT_NEAR(rounded.inProbe, 0, 1e-6);
+}
+
 TEST(EndOperationTools, SizesThatMakeNoToolAreRefused) {
   std::wstring error;
   EXPECT_TRUE(mardune::GrooveTools(Frame(1, 1), {gt_Simple, 0, 30, 0, 0, false}, error).empty());

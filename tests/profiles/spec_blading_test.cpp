@@ -1,7 +1,10 @@
 // Special bladings on profiles: the editor's table switching, attaching and
 // indent limits, the brush from a profile, the command's states and the
 // property sheet's rows and applied values.
+#include <numbers>
+
 #include "core/ObjectKinds.h"
+#include "gemkern/SolidMaker.h"
 #include "plates/SpecBladingEditor.h"
 #include "plates/SpecialBladingLibProperties.h"
 #include "plates/vp_SpecialBlading.h"
@@ -151,10 +154,11 @@ TEST_F(BladingTest, APieceHasTheTablesAreaOverItsLength) {
   struct Case {
     SpcBladingProfile table;
     const wchar_t* typosize;
-    double volume;  // mm3: area x length
+    double volume;  // mm3: area x length less the chamfers
   };
-  // 50x50x5: 4.80 cm2 x h 80; 63x40x5: 4.98 cm2 x h 90.
-  for (const Case& c : {Case{bp_an8509, L"50x50x5", 38400.0}, Case{bp_an8510, L"63x40x5", 44820.0}}) {
+  // 50x50x5: 4.80 cm2 x h 80 less two chamfers 15 x 15 / 2 x 5; 63x40x5
+  // (its short leg free): 4.98 cm2 x h 90 less two chamfers 10 x 10 / 2 x 5.
+  for (const Case& c : {Case{bp_an8509, L"50x50x5", 38400.0 - 1125.0}, Case{bp_an8510, L"63x40x5", 44820.0 - 500.0}}) {
     const IUserObject3DPtr blading = MakeBlading(c.table, c.typosize, 100);
     ASSERT_TRUE(blading);
     ASSERT_TRUE(IFeaturePtr(blading)->IsValid());
@@ -178,6 +182,58 @@ TEST_F(BladingTest, APieceHasTheTablesAreaOverItsLength) {
     EXPECT_LT(volume, prism * 0.99) << type;
     EXPECT_GT(volume, prism * 0.3) << type;
   }
+}
+
+// The snipes c of an I-beam or a channel take the web's two corners at its
+// flanges at the attached end: each at least the triangle c x c / 2 through
+// the web, at most that with the fillets r beside the web, and nothing of
+// the flanges. Measured against the same piece without snipes.
+TEST_F(BladingTest, IBeamsAndChannelsAreSnipedAtTheAttachedEnd) {
+  const auto pieceVolume = [&](SpcBladingProfile table, const std::wstring& typosize, bool sniped) {
+    auto editor = NewBlading(table, typosize);
+    VariableMap d = editor->GetBladingParam()->GetVariables();
+    if (!sniped) d[L"c"] = 0.0;
+    editor->GetBladingParam()->SetVariables(d);
+    editor->AcceptNewAssociationObject(BodyOf(beam), false, kTop);
+    EXPECT_TRUE(editor->CreateObject());
+    const IUserObject3DPtr piece(editor->GetObjectByIndex(0));
+    editor->StopEditing();
+    EXPECT_TRUE(IFeaturePtr(piece)->IsValid());
+    return std::pair(zkapi::GetBodySolid(BodyOf(piece)), d);
+  };
+  const auto volumeOf = [](const SPtr<MbSolid>& solid) { return solid->CalculateMassProperties(1.0).volume; };
+  struct Case {
+    SpcBladingProfile table;
+    const wchar_t* typosize;
+    int filletsPerSnipe;  // the I-beam's web has fillets on both sides
+  };
+  for (const Case& c : {Case{bp_dt8239, L"20", 2}, Case{bp_ch8240, L"16", 1}}) {
+    const auto [whole, dimensions] = pieceVolume(c.table, c.typosize, false);
+    const auto [sniped, d] = pieceVolume(c.table, c.typosize, true);
+    const double snipe = d.at(L"c"), web = d.at(L"e"), r = d.at(L"r");
+    const double triangle = snipe * snipe / 2 * web;
+    const double fillets = c.filletsPerSnipe * (1 - std::numbers::pi / 4) * r * r * snipe;
+    EXPECT_GE(volumeOf(whole) - volumeOf(sniped), 2 * triangle - 1e-3) << c.typosize;
+    EXPECT_LE(volumeOf(whole) - volumeOf(sniped), 2 * (triangle + fillets)) << c.typosize;
+  }
+  // Where: the I-beam stands up from the beam's top at its end, its web in
+  // the middle of x, its height along y. A probe in the web just under the
+  // flange's root at the attached end is emptied; the same probe at the
+  // free end keeps its material.
+  const auto [whole, unused] = pieceVolume(bp_dt8239, L"20", false);
+  const auto [sniped, d] = pieceVolume(bp_dt8239, L"20", true);
+  const MbCube box = whole->GetBoundingBox();
+  const double overhang = (d.at(L"width") - d.at(L"e")) / 2;
+  const double root = d.at(L"flange_thickness") + d.at(L"slope") / 100.0 * overhang / 2;
+  const double x = (box.pmin.x + box.pmax.x) / 2, y = box.pmax.y - root - 2;
+  const auto inProbe = [&](const SPtr<MbSolid>& solid, double z) {
+    const SPtr<MbSolid> probe = BoxSolid(MbPlacement3D(MbCartPoint3D(x - 1, y, z)), 2, 1, 1);
+    const SPtr<MbSolid> common = BooleanSolid(*solid, *probe, MbeBooleanType::Common);
+    return common ? volumeOf(common) : 0.0;
+  };
+  EXPECT_NEAR(inProbe(whole, box.pmin.z + 0.5), 2.0, 1e-6);
+  EXPECT_NEAR(inProbe(sniped, box.pmin.z + 0.5), 0.0, 1e-6);
+  EXPECT_NEAR(inProbe(sniped, box.pmax.z - 1.5), inProbe(whole, box.pmax.z - 1.5), 1e-6);
 }
 
 TEST_F(BladingTest, ThePhantomShowsTheFaceThePieceLiesOnTheBodyWith) {
@@ -248,7 +304,7 @@ TEST_F(BladingTest, OnAPlateThePieceSitsOnTheChosenSide) {
   ASSERT_TRUE(editor->CreateObject());
   const IUserObject3DPtr blading(editor->GetObjectByIndex(0));
   EXPECT_TRUE(IFeaturePtr(blading)->IsValid());
-  EXPECT_NEAR(zkapi::GetBodySolid(BodyOf(blading))->CalculateMassProperties(1.0).volume, 38400.0, 192.0);
+  EXPECT_NEAR(zkapi::GetBodySolid(BodyOf(blading))->CalculateMassProperties(1.0).volume, 38400.0 - 1125.0, 192.0);
   // The same point picked again, at whichever end: detached.
   editor->AcceptNewAssociationObject(BodyOf(plate), false, sp_Third);
   EXPECT_FALSE(editor->GetAssociatedBody());

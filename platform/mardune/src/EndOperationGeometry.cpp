@@ -99,6 +99,35 @@ SPtr<MbSolid> Prism(const MbCartPoint3D& origin, const MbVector3D& xAxis, const 
 
 bool Positive(double value) { return std::isfinite(value) && value > kFlat; }
 
+// The plane a groove's notch or a chamfer's triangle is drawn in (u across
+// the end from the corner, w its length 1) and how far it is carried. At a
+// profile's end w runs along the body's axis and the plane is carried from
+// the corner to the middle line; on a plate w runs along the section's x
+// (y with the direction flag), u along the other, and the plane is carried
+// through the thickness.
+struct NotchPlace {
+  NotchPlace(const CornerFrame& frame, bool direction)
+      : across(AcrossOf(frame, frame.throughBody ? !direction : direction)) {
+    u = across.along;
+    if (frame.throughBody) {
+      w = across.depth;
+      origin = frame.corner - frame.inward * kMargin;
+      carry = frame.inward * (frame.bodyLength + 2 * kMargin);
+    } else {
+      w = frame.inward;
+      origin = frame.corner - across.depth * kMargin;
+      carry = across.depth * (across.depthLength + kMargin);
+    }
+  }
+  SPtr<MbSolid> Tool(const MbRegion& region, std::wstring& error) const {
+    return Prism(origin, u, w, region, carry, error);
+  }
+
+  Across across;
+  MbVector3D u, w, carry;
+  MbCartPoint3D origin;
+};
+
 }  // namespace
 
 std::optional<CornerFrame> CornerFrameOf(const ISpecificPoints3DParam& points, SpecificPointType point, bool begin) {
@@ -125,10 +154,10 @@ std::vector<SPtr<MbSolid>> GrooveTools(const CornerFrame& frame, const GrooveSiz
     error = L"the lengths of a groove must be above zero";
     return {};
   }
-  const Across across = AcrossOf(frame, sizes.direction);
+  const NotchPlace place(frame, sizes.direction);
+  const Across& across = place.across;
   if (!Positive(across.depthLength)) return {};
-  // The notch in the plane of the end's axis and the axis along which it
-  // runs across the end: u across, w along the body's axis.
+  // The notch in its plane: u across the end, w its length 1.
   const double u0 = across.middleOfSide ? -sizes.length2 / 2 : -kMargin;
   const double u1 = across.middleOfSide ? sizes.length2 / 2 : sizes.length2;
   const double w0 = -kMargin;
@@ -146,10 +175,8 @@ std::vector<SPtr<MbSolid>> GrooveTools(const CornerFrame& frame, const GrooveSiz
     loop.LineTo(MbCartPoint(u1, w1));
     loop.LineTo(MbCartPoint(u0, w1));
   }
-  const MbCartPoint3D origin = frame.corner - across.depth * kMargin;
-  const MbVector3D along = across.depth * (across.depthLength + kMargin);
   std::vector<SPtr<MbSolid>> tools;
-  if (auto notch = Prism(origin, across.along, frame.inward, loop.Close(), along, error))
+  if (auto notch = place.Tool(loop.Close(), error))
     tools.push_back(notch);
   else
     return {};
@@ -157,7 +184,7 @@ std::vector<SPtr<MbSolid>> GrooveTools(const CornerFrame& frame, const GrooveSiz
     // A relief hole at the inner corner of the notch (at both of them in
     // the middle of a side).
     for (double u : across.middleOfSide ? std::vector<double>{u0, u1} : std::vector<double>{u1}) {
-      if (auto tool = Prism(origin, across.along, frame.inward, Circle(u, w1, sizes.diameter / 2), along, error))
+      if (auto tool = place.Tool(Circle(u, w1, sizes.diameter / 2), error))
         tools.push_back(tool);
       else
         return {};
@@ -177,17 +204,15 @@ std::vector<SPtr<MbSolid>> ChamferTools(const CornerFrame& frame, double length1
     error = L"the legs of a chamfer must be above zero";
     return {};
   }
-  const Across across = AcrossOf(frame, direction);
-  if (across.middleOfSide || !Positive(across.depthLength)) return {};
+  const NotchPlace place(frame, direction);
+  if (place.across.middleOfSide || !Positive(place.across.depthLength)) return {};
   // The triangle cut off the corner, its long side carried on past both
   // legs so that it reaches beyond the body.
   constexpr double e = 0.1;
   Loop triangle(MbCartPoint(length2 * (1 + e), -e * length1));
   triangle.LineTo(MbCartPoint(-e * length2, length1 * (1 + e)));
   triangle.LineTo(MbCartPoint(-e * length2, -e * length1));
-  const MbCartPoint3D origin = frame.corner - across.depth * kMargin;
-  const MbVector3D along = across.depth * (across.depthLength + kMargin);
-  if (auto tool = Prism(origin, across.along, frame.inward, triangle.Close(), along, error)) return {tool};
+  if (auto tool = place.Tool(triangle.Close(), error)) return {tool};
   return {};
 }
 

@@ -5,6 +5,9 @@
 #include "MetalStructRecord.h"
 #include "mardune/RecordView.h"
 #include "mardune/EndOperations.h"
+#include "mardune/EnforcePlate.h"
+#include "mardune/ZelkorApplGeometry.h"
+#include "mardune/PlateParam.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/ZelkorApplModel.h"
 #include "zkapi/builders.h"
@@ -140,13 +143,16 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
   if (!body) return context.SetError(L"the body the operation acts on is missing"), false;
   SPtr<MbSolid> solid = context.GetBodySolid(body);
-  const ISpecificPoints3DParamPtr points = SpecificPointsOfBody(body);
+  const ISpecificPoints3DParamPtr points =
+      SpecificPointsOfBody(body, [&](const zkapi::ObjectRef& face) { return context.Resolve(face); });
   if (!solid || !points) return context.SetError(L"the body the operation acts on has no ends"), false;
   std::vector<SPtr<MbSolid>> tools;
   std::wstring error;
+  const bool throughBody = IsCutThroughBody(body);
   for (const auto& [point, begin] : corner->GetPoints()) {
-    const std::optional<CornerFrame> frame = CornerFrameOf(*points, point, begin);
+    std::optional<CornerFrame> frame = CornerFrameOf(*points, point, begin);
     if (!frame) continue;
+    frame->throughBody = throughBody;
     std::vector<SPtr<MbSolid>> more = makeTools(view, *frame, error);
     if (!error.empty()) return context.SetError(error), false;
     tools.insert(tools.end(), more.begin(), more.end());
@@ -195,10 +201,71 @@ zkapi::ObjectRef OperatedRefOfRecord(const IUserParameters& record) {
   return refs.size() == 1 ? refs.front() : zkapi::ObjectRef();
 }
 
-ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body) {
+namespace {
+
+class SheetPoints final : public ISpecificPoints3DParam, public zkapi::RefCounted {
+public:
+  SheetPoints(const MbPlacement3D& lower, const MbRect& box, double thickness)
+      : m_lower(lower), m_box(box), m_thickness(thickness) {}
+  std::wstring GetApiTypeName() const override { return L"SheetCornerPoints"; }
+  std::vector<SpecificPointType> GetPointTypes() const override {
+    return {sp_Fisrt, sp_Second, sp_Third, sp_Fourth, sp_Sixth, sp_Seventh, sp_Eighth, sp_Ninth};
+  }
+  bool GetSpecificPoint(ConstructionRelativePos position, SpecificPointType type,
+                        MbCartPoint3D& point) const override {
+    if (type < sp_Fisrt || type > sp_Ninth)
+      return false;
+    // Three to a row, the bottom row first, right to left.
+    const int index = type - sp_Fisrt;
+    const MbCartPoint centre = m_box.GetCentre();
+    const double xs[3] = {m_box.right, centre.x, m_box.left};
+    const double ys[3] = {m_box.bottom, centre.y, m_box.top};
+    point = m_lower.PointOn(MbCartPoint(xs[index % 3], ys[index / 3]));
+    if (position == crp_buttEnd)
+      point = point + m_lower.GetAxisZ() * m_thickness;
+    return true;
+  }
+  SpecificPointType GetPositioningPoint() const override { return sp_Fifth; }
+  void SetPositioningPoint(SpecificPointType) override {}
+
+private:
+  MbPlacement3D m_lower;
+  MbRect m_box;
+  double m_thickness;
+};
+
+bool IsStiffeningPlate(const IUserParametersPtr& owner) {
+  return owner && zkhost::SameGuid(owner->GetGUID(), kStiffeningPlateKind);
+}
+
+}  // namespace
+
+ISpecificPoints3DParamPtr SheetCornerPoints(const MbPlacement3D& lower, const MbRect& box, double thickness) {
+  if (box.IsEmpty() || !(thickness > 0.0))
+    return nullptr;
+  return zkapi::MakeObject<SheetPoints>(lower, box, thickness);
+}
+
+ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body,
+                                               const std::function<IModelObjectPtr(const zkapi::ObjectRef&)>& resolve) {
   const IUserObject3DPtr owner(ZelkorAppl::GetObjByBody(body));
   const IShapeBodyParamPtr shape(owner ? owner->GetParameterObject() : IAPIObjectPtr());
-  return shape ? shape->GetSpecificPoints(true) : nullptr;
+  if (shape)
+    return shape->GetSpecificPoints(true);
+  const IUserParametersPtr record(owner);
+  if (!IsStiffeningPlate(record))
+    return nullptr;
+  const FaceResolver inDocument = [document = IZelkorDocument3DPtr(ZelkorAppl::GetActiveZelkorDocument())](
+                                      const zkapi::ObjectRef& ref) {
+    return document ? ZelkorAppl::FindObject(document, ref) : IModelObjectPtr();
+  };
+  const std::optional<FlatOutline> outline = EnforcePlateOutline(record, resolve ? resolve : inDocument);
+  return outline ? SheetCornerPoints(outline->lower, outline->box, outline->thickness) : nullptr;
+}
+
+bool IsCutThroughBody(const IBodyPtr& body) {
+  const IUserParametersPtr owner(ZelkorAppl::GetObjByBody(body));
+  return owner && (IsPlateStructKind(owner->GetGUID()) || IsStiffeningPlate(owner));
 }
 
 }  // namespace mardune

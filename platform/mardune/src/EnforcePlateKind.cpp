@@ -50,10 +50,10 @@ struct CylinderFace {
   bool outward = true;
 };
 
-std::optional<CylinderFace> ResolveCylinder(zkapi::IBuildContext& context, const EnforcePlateRecord& record,
+std::optional<CylinderFace> ResolveCylinder(const FaceResolver& resolve, const EnforcePlateRecord& record,
                                             int index) {
   const auto ref = record.GetBaseFace(index);
-  const SPtr<MbFace> face = ref ? zkapi::MathFaceOf(context.Resolve(*ref)) : SPtr<MbFace>();
+  const SPtr<MbFace> face = ref ? zkapi::MathFaceOf(resolve(*ref)) : SPtr<MbFace>();
   MbAxis3D axis;
   double radius = 0.0;
   if (!face || !face->GetCylinderAxis(axis, radius) || radius <= 0) return std::nullopt;
@@ -68,10 +68,10 @@ std::optional<CylinderFace> ResolveCylinder(zkapi::IBuildContext& context, const
   return CylinderFace{axis.GetOrigin(), direction, radius, normal * fromAxis > 0};
 }
 
-std::optional<PlaneFace> ResolveFace(zkapi::IBuildContext& context, const EnforcePlateRecord& record, int index,
+std::optional<PlaneFace> ResolveFace(const FaceResolver& resolve, const EnforcePlateRecord& record, int index,
                                      std::wstring& error) {
   const auto ref = record.GetBaseFace(index);
-  const SPtr<MbFace> face = ref ? zkapi::MathFaceOf(context.Resolve(*ref)) : SPtr<MbFace>();
+  const SPtr<MbFace> face = ref ? zkapi::MathFaceOf(resolve(*ref)) : SPtr<MbFace>();
   MbPlacement3D plane;
   if (!face || !face->GetPlacement(plane)) {
     error = ref ? L"base face " + std::to_wstring(index) + L" is not a flat or cylindrical face of a body"
@@ -250,30 +250,41 @@ SPtr<MbSolid> WithFlange(const MbSolid& plate, const PlateSpace& space, const Fl
 
 // The frame of the plate's first two base faces: two flat faces, or a flat
 // face and a cylinder.
-bool MakeFrameOfFaces(zkapi::IBuildContext& context, const EnforcePlateRecord& record, Frame& frame,
+bool MakeFrameOfFaces(const FaceResolver& resolve, const EnforcePlateRecord& record, Frame& frame,
                       std::wstring& error) {
-  const auto c1 = ResolveCylinder(context, record, 1), c2 = ResolveCylinder(context, record, 2);
+  const auto c1 = ResolveCylinder(resolve, record, 1), c2 = ResolveCylinder(resolve, record, 2);
   if (c1 && c2) return error = L"plates between two cylindrical faces are not built", false;
-  const auto f1 = c1 ? std::nullopt : ResolveFace(context, record, 1, error);
+  const auto f1 = c1 ? std::nullopt : ResolveFace(resolve, record, 1, error);
   if (!c1 && !f1) return false;
-  const auto f2 = c2 ? std::nullopt : ResolveFace(context, record, 2, error);
+  const auto f2 = c2 ? std::nullopt : ResolveFace(resolve, record, 2, error);
   if (!c2 && !f2) return false;
   if (c1) return MakeCylinderFrame(*f2, *c1, false, record.GetAngle(), frame, error);
   if (c2) return MakeCylinderFrame(*f1, *c2, true, record.GetAngle(), frame, error);
   return MakeFrame(*f1, *f2, frame, error);
 }
 
-bool BuildEnforcePlate(zkapi::IBuildContext& context) {
-  const IUserParametersPtr params = context.GetParameters();
-  if (!params) return context.SetError(L"no parameters"), false;
-  const EnforcePlateRecord record(params);
-  std::wstring error;
+// The plate laid out in space: its frame, its contour on the face its
+// thickness starts from, and the values its flange is placed by.
+struct Layout {
   Frame frame;
-  if (!MakeFrameOfFaces(context, record, frame, error)) return context.SetError(error), false;
-  const double thickness = record.GetThickness();
-  if (!(thickness > 0) || !std::isfinite(thickness)) return context.SetError(L"the thickness is not above zero"), false;
-
+  Turn turn;
   PlateContourInput input;
+  std::vector<MbCartPoint> contour;
+  double start = 0.0;  // along Z: the plate's face the thickness starts from
+  double w0 = 0.0;
+  bool mirrored = false;
+
+  MbPlacement3D Place() const { return MbPlacement3D(frame.origin + frame.z * start, frame.z, frame.x); }
+};
+
+std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateRecord& record, std::wstring& error) {
+  Layout layout;
+  Frame& frame = layout.frame;
+  if (!MakeFrameOfFaces(resolve, record, frame, error)) return std::nullopt;
+  const double thickness = record.GetThickness();
+  if (!(thickness > 0) || !std::isfinite(thickness)) return error = L"the thickness is not above zero", std::nullopt;
+
+  PlateContourInput& input = layout.input;
   input.kind = record.Kind();
   input.form = record.GetForm();
   input.sizes = record.GetVariables(input.form);
@@ -284,30 +295,29 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   input.chamfer2 = record.GetChamfer(2);
   input.flange = record.GetFlange();
   input.thickness = thickness;
-  std::vector<MbCartPoint> contour = EnforcePlateContour(input, error);
-  if (contour.empty()) return context.SetError(error), false;
-  const Turn turn = TurnOf(record, frame, contour);
-  for (MbCartPoint& p : contour) p = turn.Point(p);
+  std::vector<MbCartPoint>& contour = layout.contour;
+  contour = EnforcePlateContour(input, error);
+  if (contour.empty()) return std::nullopt;
+  layout.turn = TurnOf(record, frame, contour);
+  for (MbCartPoint& p : contour) p = layout.turn.Point(p);
 
   const std::int32_t location = record.GetLocation();
   double zpos = 0.0;
-  double w0 = 0.0;
-  bool mirrored = false;
   if (frame.gap > 0) {
     // Across the first face: flush with one of its edges, or in its middle;
     // a third base face, when chosen, is the edge the plate stands against.
     double cw = 0.0;
     for (const MbCartPoint& p : contour) cw = std::max(cw, p.y);
-    w0 = location == spl_right  ? frame.across.hi
-         : location == spl_left ? frame.across.lo
-                                : frame.across.Mid() - cw / 2;
-    mirrored = location == spl_right;
+    layout.w0 = location == spl_right  ? frame.across.hi
+                : location == spl_left ? frame.across.lo
+                                       : frame.across.Mid() - cw / 2;
+    layout.mirrored = location == spl_right;
     std::wstring thirdError;
-    if (const auto f3 = record.GetBaseFace(3) ? ResolveFace(context, record, 3, thirdError) : std::nullopt) {
-      w0 = (f3->origin - frame.origin) * frame.y;
-      mirrored = f3->normal * frame.y < 0;
+    if (const auto f3 = record.GetBaseFace(3) ? ResolveFace(resolve, record, 3, thirdError) : std::nullopt) {
+      layout.w0 = (f3->origin - frame.origin) * frame.y;
+      layout.mirrored = f3->normal * frame.y < 0;
     }
-    for (MbCartPoint& p : contour) p.y = mirrored ? w0 - p.y : w0 + p.y;
+    for (MbCartPoint& p : contour) p.y = layout.mirrored ? layout.w0 - p.y : layout.w0 + p.y;
     const auto point = record.GetPositionPoint();
     zpos = point ? (*point - frame.origin) * frame.z : frame.along.Mid();
     if (const double angle = record.GetAngle(); angle != 0.0) {
@@ -324,14 +334,26 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   }
   zpos += record.GetOffset();
   const PlateThickDirection dir = record.GetThickDir();
-  const double start = dir == spbd_back ? zpos - thickness : dir == spbd_both ? zpos - thickness / 2 : zpos;
-  const MbPlacement3D place(frame.origin + frame.z * start, frame.z, frame.x);
+  layout.start = dir == spbd_back ? zpos - thickness : dir == spbd_both ? zpos - thickness / 2 : zpos;
+  return layout;
+}
+
+bool BuildEnforcePlate(zkapi::IBuildContext& context) {
+  const IUserParametersPtr params = context.GetParameters();
+  if (!params) return context.SetError(L"no parameters"), false;
+  const EnforcePlateRecord record(params);
+  std::wstring error;
+  const std::optional<Layout> layout =
+      LayOut([&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); }, record, error);
+  if (!layout) return context.SetError(error), false;
+  const double thickness = layout->input.thickness;
   std::string kernelError;
-  SPtr<MbSolid> solid = ExtrudeSolid(place, MbPolygonRegion{contour}, frame.z * thickness, &kernelError);
+  SPtr<MbSolid> solid =
+      ExtrudeSolid(layout->Place(), MbPolygonRegion{layout->contour}, layout->frame.z * thickness, &kernelError);
   if (solid)
-    if (const auto edge = KneeFlangeEdge(input)) {
-      const PlateSpace space{frame, turn, start, thickness, w0, mirrored};
-      solid = WithFlange(*solid, space, *edge, input.flange, error, kernelError);
+    if (const auto edge = KneeFlangeEdge(layout->input)) {
+      const PlateSpace space{layout->frame, layout->turn, layout->start, thickness, layout->w0, layout->mirrored};
+      solid = WithFlange(*solid, space, *edge, layout->input.flange, error, kernelError);
       if (!error.empty()) return context.SetError(error), false;
     }
   if (!solid) return context.SetError(L"the plate cannot be made: " + std::wstring(kernelError.begin(), kernelError.end())), false;
@@ -346,4 +368,15 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+std::optional<FlatOutline> EnforcePlateOutline(const IUserParametersPtr& params, const FaceResolver& resolve) {
+  if (!params || !IsEnforcePlateKind(params->GetGUID())) return std::nullopt;
+  std::wstring error;
+  const std::optional<Layout> layout = LayOut(resolve, EnforcePlateRecord(params), error);
+  if (!layout) return std::nullopt;
+  MbRect box;
+  for (const MbCartPoint& p : layout->contour) box.Include(p);
+  return FlatOutline{layout->Place(), box, layout->input.thickness};
+}
+
 }  // namespace mardune

@@ -217,6 +217,12 @@ MbCartPoint3D PlateGeometry::SpecificPoint(SpecificPointType type) const {
   return m_frame.PointOn(section ? section->SpecificPoint(type, false) : MbCartPoint());
 }
 
+MbCartPoint3D PlateGeometry::FacePoint(SpecificPointType type, bool upper) const {
+  const MbVector3D normal = m_frame.GetAxisZ();
+  const double lower = (LowerFace().GetOrigin() - m_frame.GetOrigin()) * normal;
+  return SpecificPoint(type) + normal * (upper ? lower + m_thickness : lower);
+}
+
 SPtr<MbSolid> PlateGeometry::MakeSolid(std::wstring* error, MbeSolidCheck check) const {
   std::string reason;
   SPtr<MbSolid> solid =

@@ -8,6 +8,7 @@
 
 #include "PlateRecord.h"
 #include "SectionViews.h"
+#include "mardune/EndOperations.h"
 #include "mardune/PlateBuilder.h"
 #include "mardune/RecordView.h"
 #include "mardune/ShapeBuilders.h"
@@ -195,7 +196,10 @@ public:
   // ---- IShapeBodyParam (GetLength above)
   bool IsCanDoOperationOnTheButt(bool) const override { return false; }
   zkapi::SmartPtr<ISpecificPoints3DParam> GetSpecificPoints(bool groove) override {
-    return groove ? nullptr : zkapi::SmartPtr<ISpecificPoints3DParam>(this);
+    if (!groove)
+      return this;
+    const std::optional<PlateGeometry> plate = PlateGeometry::Make(*m_record);
+    return plate ? SheetCornerPoints(plate->LowerFace(), plate->Region().GetGabarit(), plate->Thickness()) : nullptr;
   }
   bool IsWeightCentreShown() const override { return GetIsWeightCentre(); }
   // The NC export reads a plate on its upper face: X along the length, Z

@@ -173,13 +173,11 @@ std::optional<Seat> SeatOnPlate(const IUserParameters& plate, SpecificPointType 
   }
   const MbPlacement3D& frame = geometry->Frame();
   const MbVector3D normal = frame.GetAxisZ();
-  const double lower = (geometry->LowerFace().GetOrigin() - frame.GetOrigin()) * normal;
   const bool rightColumn = type == sp_Fisrt || type == sp_Fourth || type == sp_Seventh;
   Seat seat;
   seat.outward = otherSide ? normal * -1.0 : normal;
   seat.inward = rightColumn ? frame.GetAxisX() * -1.0 : frame.GetAxisX();
-  seat.point = geometry->SpecificPoint(type) + normal * (otherSide ? lower : lower + geometry->Thickness()) +
-               seat.inward * indent;
+  seat.point = geometry->FacePoint(type, !otherSide) + seat.inward * indent;
   return seat;
 }
 
@@ -235,6 +233,74 @@ SPtr<MbSolid> Cut(const SPtr<MbSolid>& solid, const MbCartPoint3D& origin, const
   return result;
 }
 
+// How far a corner cut reaches beyond the faces of the piece it leaves, so
+// that no face of the cut lies on one of them.
+constexpr double kCutMargin = 1.0;
+
+// A 45° corner cut of legs c: the triangle at a corner whose legs run along a
+// and b into the piece, reaching mA beyond the corner against a and mB
+// against b, carried along `through` from `from` to `to` (lengths from the
+// corner). The triangle's two legs lie on the faces it cuts back.
+SPtr<MbSolid> CornerCut(const SPtr<MbSolid>& solid, const MbCartPoint3D& corner, const MbVector3D& a,
+                        const MbVector3D& b, double c, double mA, double mB, const MbVector3D& through, double from,
+                        double to, std::wstring& error) {
+  MbPlacement3D place;
+  if (!place.InitXY(corner + through * from, a, b, true)) {
+    error = L"the piece's corner cannot be cut";
+    return nullptr;
+  }
+  const MbPolygonRegion triangle{{{-mA, -mB}, {c + mB, -mB}, {-mA, c + mA}}};
+  std::string reason;
+  const SPtr<MbSolid> tool = ExtrudeSolid(place, triangle, through * (to - from), &reason);
+  SPtr<MbSolid> result = tool ? BooleanSolid(*solid, *tool, MbeBooleanType::Cut, &reason) : nullptr;
+  if (!result)
+    error = L"the piece's corner cannot be cut";
+  return result;
+}
+
+// An angle's chamfers c: the two outer corners of its free leg (the one
+// standing out from the body, `width` wide from the heel at the seat and
+// `thickness` thick along the body's axis), at both ends of the piece.
+SPtr<MbSolid> ChamferFreeLeg(SPtr<MbSolid> solid, const Seat& seat, const MbVector3D& along, double length,
+                             double width, double thickness, double c, std::wstring& error) {
+  for (const double end : {-1.0, 1.0}) {
+    if (!solid)
+      break;
+    const MbCartPoint3D corner = seat.point + seat.outward * width + along * (end * length / 2);
+    solid = CornerCut(solid, corner, along * -end, seat.outward * -1.0, c, kCutMargin, kCutMargin, seat.inward,
+                      -kCutMargin, thickness + kCutMargin, error);
+  }
+  return solid;
+}
+
+// The snipes c of an I-beam or channel: the web's corners at its two
+// flanges at the attached end, through the web and its fillets. The
+// section's x runs along the body's axis from its left side at the seat, y
+// across with the section's centre at the seat, and the piece runs along
+// `along` away from the body.
+SPtr<MbSolid> SnipeWeb(SPtr<MbSolid> solid, const Seat& seat, const MbVector3D& x, const MbVector3D& y,
+                       const MbVector3D& along, bool channel, const VariableMap& d, std::wstring& error) {
+  const double c = Dimension(d, L"c"), web = Dimension(d, L"e"), r = Dimension(d, L"r");
+  const double width = Dimension(d, L"width"), height = Dimension(d, L"height");
+  // The flanges are thickest at the web, by half the slope over their
+  // overhang beyond their mean thickness.
+  const double overhang = channel ? width - web : (width - web) / 2;
+  const double root = Dimension(d, L"flange_thickness") + Dimension(d, L"slope") / 100.0 * overhang / 2;
+  if (!(c > 0.0) || !(height / 2 - root > c))
+    return solid;
+  // Along x: a channel's web at its left side with its fillets on the
+  // inside, an I-beam's in the middle with fillets on both sides.
+  const double x0 = channel ? -kCutMargin : (width - web) / 2 - r - kCutMargin;
+  const double x1 = channel ? web + r + kCutMargin : (width + web) / 2 + r + kCutMargin;
+  for (const double side : {-1.0, 1.0}) {
+    if (!solid)
+      break;
+    const MbCartPoint3D corner = seat.point + y * (side * (height / 2 - root));
+    solid = CornerCut(solid, corner, along, y * -side, c, kCutMargin, 0.0, x, x0, x1, error);
+  }
+  return solid;
+}
+
 // An angle lies with its heel at the seat: one leg across the body's axis,
 // flush with the body's end at indent 0, the other along the body's surface;
 // its length runs across both, centred on the point. An I-beam or channel
@@ -261,7 +327,8 @@ SPtr<MbSolid> MakePiece(const PieceSpec& spec, const Seat& seat, std::wstring& e
   const bool angle = IsAngle(spec.table);
   // Section x and y in the model, and the direction of the piece's length.
   MbVector3D x = seat.inward, y = seat.outward;
-  if (spec.table == bp_an8510 && spec.longLegOnBody)
+  const bool swapped = spec.table == bp_an8510 && spec.longLegOnBody;
+  if (swapped)
     std::swap(x, y);
   if (!angle)
     y = seat.outward | seat.inward;
@@ -277,8 +344,18 @@ SPtr<MbSolid> MakePiece(const PieceSpec& spec, const Seat& seat, std::wstring& e
     error = L"the blading's solid cannot be made";
     return nullptr;
   }
-  if (angle)
-    return solid;
+  if (angle) {
+    // The free leg runs outward: the section's left leg, or its bottom one
+    // when the section is turned.
+    const double width = swapped ? box.GetWidth() : box.GetHeight();
+    const double c = Dimension(spec.dimensions, L"c"), d = Dimension(spec.dimensions, L"d");
+    if (!(c > 0.0) || !(c < width - d))
+      return solid;
+    return ChamferFreeLeg(solid, seat, along, length, width, d, c, error);
+  }
+  solid = SnipeWeb(solid, seat, x, y, along, spec.table == bp_ch8240, spec.dimensions, error);
+  if (!solid)
+    return nullptr;
   const double height = box.GetHeight();
   if (spec.type == bt_type2)  // cut lengthwise: one flange and part of the web remain
     return Cut(solid, seat.point + y * (Dimension(spec.dimensions, L"h2") - height / 2), y * -1.0, error);

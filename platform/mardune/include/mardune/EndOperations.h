@@ -14,12 +14,15 @@
 // the end, the chamfer cuts a bevel with the same two legs, and the rounding
 // rounds the body's longitudinal edge at that corner with a radius.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbPlacement3D.h"
+#include "gemkern/MbRect.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/MbVector3D.h"
 #include "gemkern/SPtr.h"
@@ -104,11 +107,16 @@ struct CornerFrame {
   MbVector3D axisY;
   MbVector3D inward;
   double bodyLength = 0.0;  // between the centres of the two ends
+  // A plate: its "ends" are its two faces and its axis is its normal, so
+  // that grooves and chamfers lie across the end (in the plate's plane) and
+  // go through the whole body, as a rounding does.
+  bool throughBody = false;
 };
 
 // The frame of a corner point at an end (begin true: the beginning) from the
 // body's specific points; nullopt when the set lacks the points, the point is
-// a centre (5 or 10), or the ends coincide.
+// a centre (5 or 10), or the ends coincide. throughBody is left false: the
+// caller sets it for a plate.
 std::optional<CornerFrame> CornerFrameOf(const ISpecificPoints3DParam& points, SpecificPointType point, bool begin);
 
 // The tool solids cut from the body (nullptr with a reason when the sizes
@@ -116,7 +124,9 @@ std::optional<CornerFrame> CornerFrameOf(const ISpecificPoints3DParam& points, S
 // (length2, along the section's x, or y with direction), through the body to
 // its middle line; radius type rounds the inner corner of the notch, diameter
 // type adds a relief hole there. Chamfer: the bevel with the same legs.
-// Rounding: the corner edge along the whole body.
+// Rounding: the corner edge along the whole body. On a plate (throughBody)
+// the groove and the chamfer lie in its plane, length 1 along the section's
+// x (y with direction) and length 2 along the other, through the thickness.
 struct GrooveSizes {
   GrooveType type = gt_Simple;
   double length1 = 0.0;
@@ -142,8 +152,21 @@ GroovePoints PointsOfRecord(const IUserParameters& record);
 void SetPointsOfRecord(IUserParameters& record, const GroovePoints& points);
 zkapi::ObjectRef OperatedRefOfRecord(const IUserParameters& record);
 
-// The model's solid of the body an operation record refers to is resolved
-// by the host; this makes the parameter object of the owner of a body.
-ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body);
+// The points end operations act at on a flat plate: the corners and the
+// middles of the sides of its outline's box (on the lower face, not its
+// centre, where no operation acts), on the lower face at the beginning and
+// on the upper face at the end, so that the plate's axis is its normal. The
+// grid is numbered as a section's specific points.
+ISpecificPoints3DParamPtr SheetCornerPoints(const MbPlacement3D& lower, const MbRect& box, double thickness);
+
+// The points end operations act at on a body: its owner's (a profile's
+// ends, a plate's corners), or a stiffening plate's corners, its base faces
+// found by `resolve` (by default in the active document). Empty when the
+// body offers none.
+ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body,
+                                               const std::function<IModelObjectPtr(const zkapi::ObjectRef&)>& resolve = {});
+// Whether the operations cut a body through its thickness (a plate's or a
+// stiffening plate's).
+bool IsCutThroughBody(const IBodyPtr& body);
 
 }  // namespace mardune

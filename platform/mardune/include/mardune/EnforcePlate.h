@@ -12,6 +12,7 @@
 // face; for two faces at an angle s is the distance from the first face and w
 // the distance from the second.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "gemkern/MbCartPoint.h"
 #include "gemkern/MbCartPoint3D.h"
 #include "gemkern/MbPlacement3D.h"
+#include "gemkern/MbRect.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/MbVector.h"
 #include "gemkern/SPtr.h"
@@ -39,6 +41,21 @@ inline constexpr const wchar_t* kButtKneePlateKind = L"{F40095C0-1606-4BF0-B444-
 
 // Whether the kind is one of the three.
 bool IsEnforcePlateKind(const std::wstring& guid);
+
+// Finds the face a plate's base face reference names (the build context's
+// resolution while the plate is built, the document's otherwise).
+using FaceResolver = std::function<IModelObjectPtr(const zkapi::ObjectRef&)>;
+
+// Where the flat part of an enforcing plate lies: the face its thickness
+// starts from (X along s, Z the side the thickness goes to), the box of its
+// outline on that face and its thickness. None when the plate cannot be
+// laid out (a base face gone, sizes that make no contour).
+struct FlatOutline {
+  MbPlacement3D lower;
+  MbRect box;
+  double thickness = 0.0;
+};
+std::optional<FlatOutline> EnforcePlateOutline(const IUserParametersPtr& params, const FaceResolver& resolve);
 
 // How the base faces of a plate stand to each other.
 enum StffeningPlateFacesTypes : std::int32_t {

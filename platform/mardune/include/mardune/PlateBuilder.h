@@ -36,6 +36,8 @@ public:
   // A specific point of the contour's box on the frame (1 to 9, or the
   // weight centre), at the frame's height.
   MbCartPoint3D SpecificPoint(SpecificPointType type) const;
+  // The same point on the lower face or on the upper one.
+  MbCartPoint3D FacePoint(SpecificPointType type, bool upper) const;
   // The plate without its borders.
   SPtr<MbSolid> MakeSolid(std::wstring* error = nullptr, MbeSolidCheck check = MbeSolidCheck::Full) const;
 

@@ -107,14 +107,8 @@ bool NCConverterProcess::EndProcess() {
 // ---- picking
 
 IBodyPtr NCConverterProcess::ExportableBody(const IAPIObjectPtr& object) const {
-  const IModelObjectPtr model(object);
-  if (!model) return {};
-  IBodyPtr body(model);
-  if (!body) {
-    body = ZelkorAppl::GetBodyObj(model);
-    if (!body || !zkapi::SameObject(ZelkorAppl::GetObjByBody(body), model)) return {};
-  }
-  return m_editor->IsGoodAssociationObject(body) ? body : IBodyPtr();
+  const IBodyPtr body = ZelkorAppl::GetPickedBody(IModelObjectPtr(object));
+  return body && m_editor->IsGoodAssociationObject(body) ? body : IBodyPtr();
 }
 
 bool NCConverterProcess::FilterObject(IAPIObjectPtr object) {

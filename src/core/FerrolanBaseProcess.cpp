@@ -381,3 +381,29 @@ void FerrolanBaseProcess::UpdatePropertiesTab(const ISpcSynchronizeParamPtr& spc
   if (zkapi::SmartPtr<zkapi::IPropertyPreviewText> marking{GetPropertyControl(kMarkingControl)})
     marking->SetText(editor->GetMarking());
 }
+
+// ---- the manipulator
+
+bool FerrolanBaseProcess::EndDragManipulator(int id, int primitive) {
+  ManipulatorProcess::EndDragManipulator(id, primitive);
+  m_dragAngle = 0.0;
+  return true;
+}
+
+void FerrolanBaseProcess::StartManipulatorEdit(int primitive, double turn) {
+  m_editPrimitive = primitive;
+  if (m_doubleEdit) m_doubleEdit->SetValue(primitive == zkMPConturXY ? turn : 0.0);
+}
+
+bool FerrolanBaseProcess::MoveByTypedValue(int id, double value, bool fromEdit) {
+  const IManipulator3DPtr manipulator = GetManipulator(id);
+  const MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
+  MbVector3D move;
+  switch (m_editPrimitive) {
+    case zkMPAxisX: move = place.GetAxisX() * value; break;
+    case zkMPAxisY: move = place.GetAxisY() * value; break;
+    case zkMPAxisZ: move = place.GetAxisZ() * value; break;
+    default: break;
+  }
+  return MoveManipulator(id, move.x, move.y, move.z, 0.0, fromEdit);
+}

@@ -44,6 +44,24 @@ inline constexpr int kMaterialControl = 30364;
 inline constexpr int kCreateSpcControl = 30357;
 inline constexpr int kSpcSectionControl = 30360;
 
+// The host's manipulator handles (what was clicked, dragged or typed into).
+enum zkManipulatorPrimitiveEnum : int {
+  zkMPNone = 0,
+  zkMPAxisX = 1,
+  zkMPAxisY = 2,
+  zkMPAxisZ = 3,
+  zkMPPlaceXOY = 4,
+  zkMPPlaceXOZ = 5,
+  zkMPPlaceYOZ = 6,
+  zkMPConturXY = 7,
+  zkMPConturXZ = 8,
+  zkMPConturYZ = 9,
+  zkMPTextX = 10,
+  zkMPTextY = 11,
+  zkMPTextZ = 12,
+  zkMPOriginal = 13,
+};
+
 class FerrolanBaseProcess : public BaseProcess {
 public:
   // editor: the command's editor; procType: its kind; workObject: the object
@@ -109,6 +127,21 @@ protected:
   void UpdateVisibleCheckPoints(GroovePoints groovePoints, bool checkButt);
   SpecificPointType GetPositionPointTypeByRay(PointsControlPtr widget, const MbCartPoint3D& point,
                                               const MbVector3D& direction, double scale);
+
+  // ---- the manipulator of a command that moves and turns its object
+
+  // Ends the drag and drops the part of a turning drag not yet snapped.
+  bool EndDragManipulator(int id, int primitive) override;
+  // The edit of a handle starts: it shows turn for the rotation ring and 0
+  // for any other handle.
+  void StartManipulatorEdit(int primitive, double turn);
+  // A value typed for the handle being edited: an arrow handle moves the
+  // object that far along its axis of the manipulator's placement (through
+  // MoveManipulator, whose answer is returned); any other handle, no move.
+  bool MoveByTypedValue(int id, double value, bool fromEdit);
+
+  double m_dragAngle = 0.0;  // the part of a turning drag not yet snapped (in the command's own unit)
+  int m_editPrimitive = zkMPNone;  // the handle whose value the manipulator's edit takes
 
   FerrolanProcessType m_procType;
   PointsControlPtr m_currentButtSpecificPoints;

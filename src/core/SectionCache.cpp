@@ -10,6 +10,7 @@ namespace {
 constexpr const wchar_t* kStorage = L"FerrolanCfg";
 constexpr const wchar_t* kSectionKey = L"CashedPropParams";
 constexpr const wchar_t* kThicknessKey = L"CashedPropThickParams";
+constexpr const wchar_t* kSizesStorage = L"CashedTyposizes";
 }  // namespace
 
 SheetSectionCache::~SheetSectionCache() {
@@ -45,4 +46,30 @@ std::optional<double> SheetSectionCache::Thickness() const {
   if (!value || !(*value > 0.0) || !std::isfinite(*value))
     return std::nullopt;
   return *value;
+}
+
+SheetSizesCache::~SheetSizesCache() {
+  if (!m_document)
+    return;
+  Undo3DHelper undo(m_document, true);
+  if (const IUserDataStoragePtr storage = m_document->GetUserDataStorage(kSizesStorage, false))
+    for (const std::wstring& key : storage->GetKeys())
+      storage->RemoveValue(key);
+}
+
+void SheetSizesCache::Store(VariableMap sizes) {
+  if (!m_document)
+    return;
+  Undo3DHelper undo(m_document, true);
+  if (const IUserDataStoragePtr storage = m_document->GetUserDataStorage(kSizesStorage, true)) {
+    ConfigStorage::ReadWriteVariableMap(L"", storage, true, sizes);
+    m_stored = true;
+  }
+}
+
+VariableMap SheetSizesCache::Sizes() const {
+  VariableMap sizes;
+  if (m_document)
+    ConfigStorage::ReadWriteVariableMap(L"", m_document->GetUserDataStorage(kSizesStorage, false), false, sizes);
+  return sizes;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "mardune/ConfigStorage.h"
 #include "mardune/MetalStructParam.h"
 
 class SheetSectionCache {
@@ -24,6 +25,28 @@ public:
   std::optional<std::vector<std::uint8_t>> Section() const;
   // A stored thickness above zero (none otherwise).
   std::optional<double> Thickness() const;
+
+private:
+  IZelkorDocument3DPtr m_document;
+  bool m_stored = false;
+};
+
+// The document's cache between a sheet's choice of sizes (the typesizes of an
+// ending or of a plate's form) and their application: one map in the storage
+// "CashedTyposizes", kept out of the undo history and emptied when the sheet
+// ends.
+class SheetSizesCache {
+public:
+  explicit SheetSizesCache(IZelkorDocument3DPtr document) : m_document(std::move(document)) {}
+  ~SheetSizesCache();
+  SheetSizesCache(const SheetSizesCache&) = delete;
+  SheetSizesCache& operator=(const SheetSizesCache&) = delete;
+
+  void Store(VariableMap sizes);
+  // The sizes cached (by this sheet or another); empty when there are none.
+  VariableMap Sizes() const;
+  // Whether this cache stored sizes during its life.
+  bool Stored() const { return m_stored; }
 
 private:
   IZelkorDocument3DPtr m_document;

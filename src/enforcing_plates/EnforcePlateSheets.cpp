@@ -1,5 +1,6 @@
 #include "enforcing_plates/EnforcePlateSheets.h"
 
+#include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "core/ed_Ferrolan.h"
@@ -20,7 +21,6 @@ using mardune::EnforcePlateRecord;
 
 namespace {
 
-constexpr const wchar_t* kTyposizesStorage = L"CashedTyposizes";
 constexpr int kTarsaChoiceText = 30363;
 constexpr int kDefaultMaterialText = 30595;
 constexpr int kRefusedSectionText = 30609;
@@ -156,11 +156,6 @@ void ApplyFlangeRow(PlateRow role, const zkapi::PropertyValue& value, mardune::K
   }
 }
 
-std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const IZelkorDocument3DPtr& doc) {
-  return SPCParam::LtFillSectionsSPS(IAPIObjectPtr(ZelkorAppl::GetWorkPart(doc)));
-}
-
-
 }  // namespace
 
 BaseEnforcePlateLibProperties::BaseEnforcePlateLibProperties(const std::wstring& libName, void* resModule,
@@ -176,10 +171,6 @@ BaseEnforcePlateLibProperties::BaseEnforcePlateLibProperties(const std::wstring&
 
 BaseEnforcePlateLibProperties::~BaseEnforcePlateLibProperties() {
   if (RefCount() != 0) MARDUNE_ASSERT_FALSE();
-  Undo3DHelper undo(GetDocument(), true);
-  if (const IUserDataStoragePtr storage = GetDocument() ? GetDocument()->GetUserDataStorage(kTyposizesStorage, false)
-                                                        : nullptr)
-    for (const std::wstring& key : storage->GetKeys()) storage->RemoveValue(key);
 }
 
 std::optional<EnforcePlateRecord> BaseEnforcePlateLibProperties::SelectedPlate() const {
@@ -200,17 +191,11 @@ void BaseEnforcePlateLibProperties::ApplyParamsFromCache(EnforcePlateRecord& pla
 }
 
 void BaseEnforcePlateLibProperties::SaveTyposizesToCache(const EnforcePlateRecord& plate) {
-  if (!GetDocument()) return;
-  Undo3DHelper undo(GetDocument(), true);
-  VariableMap sizes = plate.GetVariables(plate.GetForm());
-  ConfigStorage::ReadWriteVariableMap(L"", GetDocument()->GetUserDataStorage(kTyposizesStorage, true), true, sizes);
+  m_sizesCache.Store(plate.GetVariables(plate.GetForm()));
 }
 
 void BaseEnforcePlateLibProperties::ApplyTyposizesFromCache(EnforcePlateRecord& plate) {
-  const IUserDataStoragePtr storage =
-      GetDocument() ? GetDocument()->GetUserDataStorage(kTyposizesStorage, false) : nullptr;
-  VariableMap sizes;
-  ConfigStorage::ReadWriteVariableMap(L"", storage, false, sizes);
+  const VariableMap sizes = m_sizesCache.Sizes();
   // Without a cache (another sheet closed and cleared it) the plate keeps its sizes.
   if (!sizes.empty()) plate.SetVariables(plate.GetForm(), sizes);
 }

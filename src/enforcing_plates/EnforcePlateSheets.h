@@ -105,6 +105,7 @@ protected:
 
 private:
   SheetSectionCache m_cache{GetDocument()};
+  SheetSizesCache m_sizesCache{GetDocument()};
   const Row* RowOfId(int id) const;
   // Applies a changed value to the plate in the editor; true when it is rebuilt.
   bool ApplyToPlate(BaseEnforcePlateEditor& editor, mardune::EnforcePlateRecord& plate, PlateRow role,

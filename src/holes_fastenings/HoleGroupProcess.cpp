@@ -724,12 +724,6 @@ bool HoleGroupProcess::RotateManipulator(int, double, double, double, double, do
   return true;
 }
 
-bool HoleGroupProcess::EndDragManipulator(int id, int primitive) {
-  ManipulatorProcess::EndDragManipulator(id, primitive);
-  m_dragAngle = 0.0;
-  return true;
-}
-
 bool HoleGroupProcess::ClickManipulatorPrimitive(int, int primitive) {
   if (primitive == 1) SetProcessState(ph_manAxisX);
   if (primitive == 2) SetProcessState(ph_manAxisY);
@@ -738,9 +732,8 @@ bool HoleGroupProcess::ClickManipulatorPrimitive(int, int primitive) {
 }
 
 bool HoleGroupProcess::CreateManipulatorEdit(int, int primitive) {
-  m_editPrimitive = primitive;
   auto* editor = Editor();
-  if (m_doubleEdit) m_doubleEdit->SetValue(primitive == 7 && editor ? editor->GetRotationAngle() : 0.0);
+  StartManipulatorEdit(primitive, editor ? editor->GetRotationAngle() : 0.0);
   return true;
 }
 
@@ -749,19 +742,12 @@ bool HoleGroupProcess::ChangeManipulatorValue(int id, double value) {
   BaseProcess::ChangeManipulatorValue(id, value);
   auto* editor = Editor();
   if (!editor) return true;
-  if (m_editPrimitive == 7) {
+  if (m_editPrimitive == zkMPConturXY) {
     editor->SetRotationAngle(value);
     Refresh();
     return true;
   }
-  const IManipulator3DPtr manipulator = GetManipulator(id);
-  const MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
-  const MbVector3D axis = m_editPrimitive == 1   ? place.GetAxisX()
-                          : m_editPrimitive == 2 ? place.GetAxisY()
-                          : m_editPrimitive == 3 ? place.GetAxisZ()
-                                                 : MbVector3D(0, 0, 0);
-  const MbVector3D move = axis * value;
-  return MoveManipulator(id, move.x, move.y, move.z, 0.0, false);
+  return MoveByTypedValue(id, value, false);
 }
 
 void HoleGroupProcess::ResetOrientation() {

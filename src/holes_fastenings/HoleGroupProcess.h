@@ -119,7 +119,6 @@ public:
   bool MoveManipulator(int id, double vx, double vy, double vz, double delta, bool fromEdit) override;
   bool RotateManipulator(int id, double x0, double y0, double z0, double ax, double ay, double az, double angle,
                          bool fromEdit) override;
-  bool EndDragManipulator(int id, int primitive) override;
   bool ClickManipulatorPrimitive(int id, int primitive) override;
   bool CreateManipulatorEdit(int id, int primitive) override;
   bool ChangeManipulatorValue(int id, double value) override;
@@ -166,8 +165,6 @@ private:
   int m_selectedBody = -1;
   bool m_showLimitPlane = false;
   bool m_showExcluded = false;  // the grid points are offered for leaving out
-  double m_dragAngle = 0.0;     // the part of a turning drag not yet snapped
-  int m_editPrimitive = 0;      // the manipulator primitive whose value is typed
   IExternalTessellationObjectPtr m_axis1Phantom;
   IExternalTessellationObjectPtr m_axis2Phantom;
 };

@@ -1,5 +1,6 @@
 #include "insulation/InsulationLibProperties.h"
 
+#include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "core/ed_Ferrolan.h"
@@ -23,10 +24,6 @@ zkObjectPropertyControlTypeEnum ControlOf(int id) {
     case ID_PROP_INSULATION_CREATE_SPC_OBJ: return zkPropertyListCheck;
     default: return zkPropertyListString;
   }
-}
-
-std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const IZelkorDocument3DPtr& doc) {
-  return SPCParam::LtFillSectionsSPS(IAPIObjectPtr(ZelkorAppl::GetWorkPart(doc)));
 }
 
 // The first insulation's type, material or knot.

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const wchar_t* kTyposizeStorage = L"CashedTyposizes";
 constexpr const wchar_t* kDirectionList = L"Ferrolan_VECTOR_DIRECTION";
 constexpr int kTarsaChoiceText = 30363;
 constexpr int kSectionRefusedText = 30609;
@@ -88,12 +87,6 @@ BeltLibProperties::BeltLibProperties(const std::wstring& libName, void* resModul
 BeltLibProperties::~BeltLibProperties() {
   if (RefCount() != 0)
     MARDUNE_ASSERT_FALSE();
-  if (!GetDocument())
-    return;
-  Undo3DHelper undo(GetDocument(), true);
-  if (const IUserDataStoragePtr storage = GetDocument()->GetUserDataStorage(kTyposizeStorage, false))
-    for (const std::wstring& key : storage->GetKeys())
-      storage->RemoveValue(key);
 }
 
 IUserObject3DPtr BeltLibProperties::SelectedBelt() const {
@@ -461,25 +454,15 @@ void BeltLibProperties::ApplyParamsFromCache(const IBeltObjectParamPtr& belt) {
 }
 
 void BeltLibProperties::SaveTyposizesToCache(const IBeltEndingParamPtr& endings, bool first) {
-  if (!GetDocument())
-    return;
-  Undo3DHelper undo(GetDocument(), true);
-  VariableMap sizes = endings->GetTyposizes(first);
-  if (const IUserDataStoragePtr storage = GetDocument()->GetUserDataStorage(kTyposizeStorage, true)) {
-    ConfigStorage::ReadWriteVariableMap(L"", storage, true, sizes);
-    m_typosizesCached = true;
-  }
+  m_sizesCache.Store(endings->GetTyposizes(first));
 }
 
 // Only a map this sheet chose is applied: without one the ending keeps its
 // typesizes (an empty map would lose them).
 void BeltLibProperties::ApplyTyposizesFromCache(const IBeltEndingParamPtr& endings, bool first) {
-  const IUserDataStoragePtr storage =
-      GetDocument() && m_typosizesCached ? GetDocument()->GetUserDataStorage(kTyposizeStorage, false) : nullptr;
-  if (!storage)
+  if (!m_sizesCache.Stored())
     return;
-  VariableMap sizes;
-  ConfigStorage::ReadWriteVariableMap(L"", storage, false, sizes);
+  const VariableMap sizes = m_sizesCache.Sizes();
   if (!sizes.empty())
     endings->SetTyposizes(first, sizes);
 }

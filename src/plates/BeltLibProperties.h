@@ -51,5 +51,5 @@ private:
   AssortmentType m_assortmentType = at_Unknown;
   std::vector<std::wstring> m_fBeltNames;
   SheetSectionCache m_cache{GetDocument()};
-  bool m_typosizesCached = false;  // this sheet put a typesize map into the cache
+  SheetSizesCache m_sizesCache{GetDocument()};
 };

@@ -607,12 +607,6 @@ bool PlateStructProc::RotateManipulator(int id, double x0, double y0, double z0,
   return true;
 }
 
-bool PlateStructProc::EndDragManipulator(int id, int primitive) {
-  ManipulatorProcess::EndDragManipulator(id, primitive);
-  m_dragAngle = 0.0;
-  return true;
-}
-
 bool PlateStructProc::ClickManipulatorPrimitive(int, int primitive) {
   if (primitive == 2)
     SetProcessState(pls_axis2);
@@ -622,29 +616,20 @@ bool PlateStructProc::ClickManipulatorPrimitive(int, int primitive) {
 }
 
 bool PlateStructProc::CreateManipulatorEdit(int, int primitive) {
-  m_editPrimitive = primitive;
   const IPlateObject3DParamPtr plate = Plate();
-  if (m_doubleEdit)
-    m_doubleEdit->SetValue(primitive == 7 && plate ? plate->GetAngle() : 0.0);
+  StartManipulatorEdit(primitive, plate ? plate->GetAngle() : 0.0);
   return true;
 }
 
 bool PlateStructProc::ChangeManipulatorValue(int id, double value) {
   BaseProcess::ChangeManipulatorValue(id, value);
-  if (m_editPrimitive == 7) {
+  if (m_editPrimitive == zkMPConturXY) {
     SetRotationAngle(value);
     ShowPhantom(false);
     UpdateControls();
     return true;
   }
-  const IManipulator3DPtr manipulator = GetManipulator(id);
-  const MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
-  const MbVector3D axis = m_editPrimitive == 1   ? place.GetAxisX()
-                          : m_editPrimitive == 2 ? place.GetAxisY()
-                          : m_editPrimitive == 3 ? place.GetAxisZ()
-                                                 : MbVector3D(0, 0, 0);
-  const MbVector3D move = axis * value;
-  return MoveManipulator(id, move.x, move.y, move.z, 0.0, true);
+  return MoveByTypedValue(id, value, true);
 }
 
 bool PlateStructProc::OrientedManipulatorAxis(IModelObjectPtr directionObj, bool axisX) {

@@ -133,7 +133,6 @@ public:
   bool MoveManipulator(int id, double vx, double vy, double vz, double delta, bool fromEdit) override;
   bool RotateManipulator(int id, double x0, double y0, double z0, double ax, double ay, double az, double angle,
                          bool fromEdit) override;
-  bool EndDragManipulator(int id, int primitive) override;
   bool ClickManipulatorPrimitive(int id, int primitive) override;
   bool CreateManipulatorEdit(int id, int primitive) override;
   bool ChangeManipulatorValue(int id, double value) override;
@@ -188,8 +187,6 @@ private:
   bool m_PosTabActive = false;
   bool m_needPointUpdate = true;
   int m_selectedBorder = -1;
-  int m_editPrimitive = 0;
-  double m_dragAngle = 0.0;  // degrees of the rotation drag since the last snap
   bool m_keepAfterFailure = false;
   bool m_hasCursorPoint = false;
   MbCartPoint3D m_cursorPoint;

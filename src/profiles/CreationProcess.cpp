@@ -685,7 +685,7 @@ bool CreationProcess::RotateManipulator(int manipulatorId, double x0, double y0,
   MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
   MbAxis3D axis(MbCartPoint3D(x0, y0, z0), MbVector3D(axisX, axisY, axisZ));
   axis.Transform(MbMatrix3D(place));
-  m_dragAngle += angle * kDegree;
+  m_dragAngle += angle * kDegree;  // the profile commands collect the drag in radians
   place.Rotate(axis, m_dragAngle);
   const double oldAngle = params->GetRotateAngle();
   TurnProfile(params, place);
@@ -698,8 +698,7 @@ bool CreationProcess::RotateManipulator(int manipulatorId, double x0, double y0,
 }
 
 bool CreationProcess::EndDragManipulator(int id, int primitive) {
-  ManipulatorProcess::EndDragManipulator(id, primitive);
-  m_dragAngle = 0.0;
+  FerrolanBaseProcess::EndDragManipulator(id, primitive);
   ShowPhantom(false);
   UpdateControls();
   return true;
@@ -752,17 +751,6 @@ void CreationProcess::TurnProfileAboutOwnAxis(double angleDegrees) {
   TurnProfile(params, place);
   ShowPhantom(false);
   UpdateControls();
-}
-
-MbVector3D CreationProcess::ManipulatorMove(int id, int primitive, double value) {
-  auto manipulator = GetManipulator(id);
-  const MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
-  switch (primitive) {
-    case zkMPAxisX: return place.GetAxisX() * value;
-    case zkMPAxisY: return place.GetAxisY() * value;
-    case zkMPAxisZ: return place.GetAxisZ() * value;
-    default: return MbVector3D();
-  }
 }
 
 void CreationProcess::CreateProfileManipulator() {
@@ -917,9 +905,8 @@ std::wstring CreationProcess::PointText(bool atStart, bool& missing) const {
 }
 
 bool CreationProcess::StartProfileManipulatorEdit(int primitive) {
-  m_editPrimitive = primitive;
   auto params = GetProfileParams();
-  if (m_doubleEdit) m_doubleEdit->SetValue(primitive == zkMPConturXY && params ? params->GetRotateAngle() : 0.0);
+  StartManipulatorEdit(primitive, params ? params->GetRotateAngle() : 0.0);
   return true;
 }
 
@@ -931,8 +918,7 @@ bool CreationProcess::TakeProfileManipulatorValue(int id, double value) {
     UpdateControls();
     return true;
   }
-  const MbVector3D move = ManipulatorMove(id, m_editPrimitive, value);
-  MoveManipulator(id, move.x, move.y, move.z, 0.0, false);
+  MoveByTypedValue(id, value, false);
   return false;
 }
 

@@ -52,24 +52,6 @@ inline constexpr int kCatalogueErrorText = 18401;
 inline constexpr int kPointsCoincideText = 18403;
 }  // namespace creation_ids
 
-// The host's manipulator handles (what was clicked, dragged or typed into).
-enum zkManipulatorPrimitiveEnum : int {
-  zkMPNone = 0,
-  zkMPAxisX = 1,
-  zkMPAxisY = 2,
-  zkMPAxisZ = 3,
-  zkMPPlaceXOY = 4,
-  zkMPPlaceXOZ = 5,
-  zkMPPlaceYOZ = 6,
-  zkMPConturXY = 7,
-  zkMPConturXZ = 8,
-  zkMPConturYZ = 9,
-  zkMPTextX = 10,
-  zkMPTextY = 11,
-  zkMPTextZ = 12,
-  zkMPOriginal = 13,
-};
-
 // The drag a manipulator event reports: the vector, scaled by the distance
 // when the host gives the direction and the distance apart (a distance of 0
 // means the vector is the whole drag).
@@ -196,8 +178,6 @@ protected:
   // The Ctrl-rotation of the two points, curves and generatrices commands:
   // the profile turns about its own axis.
   void TurnProfileAboutOwnAxis(double angleDegrees);
-  // The vector of a typed manipulator value along the handle's axis.
-  MbVector3D ManipulatorMove(int id, int primitive, double value);
   // The profile's manipulator: made with the nine flags of the commands whose
   // profile moves and turns.
   void CreateProfileManipulator();
@@ -244,8 +224,6 @@ protected:
   PointsControlPtr m_endButtSpecificPoints;
   PointsControlPtr m_referenceSpecificPoints;
   bool m_needPointUpdate = true;
-  double m_dragAngle = 0.0;  // radians of the rotation drag since the last snap
-  int m_editPrimitive = zkMPNone;  // the handle whose value the manipulator's edit takes
 
 private:
   void ShowPhantomPointsControl(const PointsControlPtr& control, const ISpecificPoints3DParamPtr& points,

@@ -81,14 +81,8 @@ bool OutputPartsProcess::EndProcess() {
 // ---- picking
 
 IBodyPtr OutputPartsProcess::PartOf(const IAPIObjectPtr& object) const {
-  const IModelObjectPtr model(object);
-  if (!model) return {};
-  IBodyPtr body(model);
-  if (!body) {
-    body = ZelkorAppl::GetBodyObj(model);
-    if (!body || !zkapi::SameObject(ZelkorAppl::GetObjByBody(body), model)) return {};
-  }
-  return AcceptsBody(body) ? body : IBodyPtr();
+  const IBodyPtr body = ZelkorAppl::GetPickedBody(IModelObjectPtr(object));
+  return body && AcceptsBody(body) ? body : IBodyPtr();
 }
 
 bool OutputPartsProcess::FilterObject(IAPIObjectPtr object) {

@@ -62,6 +62,13 @@ IModelObjectPtr GetObjByBody(const IBodyPtr& body) {
   return body ? IModelObjectPtr(body->GetFeature()) : IModelObjectPtr();
 }
 
+IBodyPtr GetPickedBody(const IModelObjectPtr& object) {
+  if (!object) return {};
+  if (IBodyPtr body{object}) return body;
+  const IBodyPtr body = GetBodyObj(object);
+  return body && zkapi::SameObject(GetObjByBody(body), object) ? body : IBodyPtr();
+}
+
 bool isSmoothMathEdge(const IModelObjectPtr& edge) {
   IEdgePtr asEdge(edge);
   return asEdge && asEdge->IsSmooth();

@@ -23,6 +23,9 @@ IBodyPtr GetBodyObj(const IModelObjectPtr& object);
 std::vector<IModelObjectPtr> SubFeatureCollection(const IFeaturePtr& feature);
 // The node that made a body.
 IModelObjectPtr GetObjByBody(const IBodyPtr& body);
+// The body a picked object stands for as a whole: a body itself, or the body
+// of the node that made it; empty for a face, an edge or anything else.
+IBodyPtr GetPickedBody(const IModelObjectPtr& object);
 // Whether the faces meeting at an edge join without a crease.
 bool isSmoothMathEdge(const IModelObjectPtr& edge);
 // The matrix from the coordinates of one part into another's (the host's

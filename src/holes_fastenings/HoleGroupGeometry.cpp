@@ -9,6 +9,8 @@
 
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/PlateOperations.h"
 #include "mardune/RecordMove.h"
 #include "mardune/ShapeBuilders.h"
 #include "zkapi/builders.h"
@@ -184,8 +186,32 @@ std::optional<std::wstring> ChamferFault(const HoleChamfer& chamfer) {
   return std::nullopt;
 }
 
+// The drilled bodies of a record.
+std::vector<zkapi::ObjectRef> Drilled(const IUserParametersPtr& record) {
+  return Get<std::vector<zkapi::ObjectRef>>(record, kDrilled).value_or(std::vector<zkapi::ObjectRef>{});
+}
+
+// Cuts the imported openings out of every drilled body.
+bool BuildImportedHoles(zkapi::IBuildContext& context, const IUserParametersPtr& record, const MbPlacement3D& plane) {
+  const MbContourPtrList contours = mardune::ImportParamOf(record)->GetImportContours();
+  for (const auto& ref : Drilled(record)) {
+    IBodyPtr body(context.Resolve(ref));
+    const SPtr<MbSolid> solid = body ? context.GetBodySolid(body) : nullptr;
+    if (!solid) continue;
+    std::wstring error;
+    const SPtr<MbSolid> cut = mardune::CutContourOpenings(solid, plane, contours, error);
+    if (!cut) {
+      context.SetError(L"A hole cannot be cut: " + error);
+      return false;
+    }
+    context.SetBodySolid(body, cut);
+  }
+  return true;
+}
+
 bool BuildHoleGroup(zkapi::IBuildContext& context) {
   IUserParametersPtr record = context.GetParameters();
+  if (const auto plane = ImportPlane(record)) return BuildImportedHoles(context, record, *plane);
   const double diameter = RecordDouble(record, kDiameter, 0.0);
   if (!HasSketch(record) && (!(diameter > 0.0) || !std::isfinite(diameter))) {
     context.SetError(L"The hole diameter must be above zero.");
@@ -204,7 +230,7 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
   }
   if (holes.empty()) return true;  // not placed yet: nothing to drill
   const auto limit = LimitPlane(record);
-  for (const auto& ref : Get<std::vector<zkapi::ObjectRef>>(record, kDrilled).value_or(std::vector<zkapi::ObjectRef>{})) {
+  for (const auto& ref : Drilled(record)) {
     IBodyPtr body(context.Resolve(ref));
     if (!body) continue;
     if (!DrillBody(context, body, holes, limit, chamfer, error)) {
@@ -223,6 +249,7 @@ const ShapeBuilders::Registrar kHoleGroupBuilder(HOLEGROUP_GUID, BuildHoleGroup)
 const bool kHoleGroupPositions =
     (mardune::RegisterRecordPositions(HOLEGROUP_GUID, {{kOrigin, mardune::StoredPosition::Point},
                                                        {kSketchOrigin, mardune::StoredPosition::Point},
+                                                       {kImportOrigin, mardune::StoredPosition::Point},
                                                        {kLimitOrigin, mardune::StoredPosition::Point}}),
      true);
 
@@ -419,6 +446,20 @@ std::optional<double> AxisAngle(const IUserParametersPtr& record, const wchar_t*
 
 std::optional<MbPlacement3D> PickedPlacement(const IUserParametersPtr& record) {
   return RecordPlace(record, kOrigin, kNormal, kAxisX);
+}
+
+void SetImportPlane(const IUserParametersPtr& record, const MbPlacement3D& plane) {
+  if (!record) return;
+  record->SetParam(kOperationType, std::int32_t(HoleOperationType::byImportContours));
+  const MbCartPoint3D& origin = plane.GetOrigin();
+  record->SetParam(kImportOrigin, std::vector<double>{origin.x, origin.y, origin.z});
+  record->SetParam(kImportNormal, Coordinates(plane.GetAxisZ()));
+  record->SetParam(kImportAxisX, Coordinates(plane.GetAxisX()));
+}
+
+std::optional<MbPlacement3D> ImportPlane(const IUserParametersPtr& record) {
+  if (RecordInt(record, kOperationType, 0) != std::int32_t(HoleOperationType::byImportContours)) return std::nullopt;
+  return RecordPlace(record, kImportOrigin, kImportNormal, kImportAxisX);
 }
 
 std::optional<MbPlacement3D> SketchPlane(const IUserParametersPtr& record) {

@@ -58,7 +58,16 @@ inline constexpr wchar_t kSketchOffset2[] = L"sketchOffset2";
 inline constexpr wchar_t kLimit[] = L"limit";
 inline constexpr wchar_t kLimitOrigin[] = L"limitOrigin";
 inline constexpr wchar_t kLimitNormal[] = L"limitNormal";
+// How the holes are made: by the grid or sketch, or as the openings an
+// import gave (contours on the import plane, kept as the group's import
+// section, cut through every drilled body along the plane's normal).
+inline constexpr wchar_t kOperationType[] = L"operationType";
+inline constexpr wchar_t kImportOrigin[] = L"importOrigin";
+inline constexpr wchar_t kImportNormal[] = L"importNormal";
+inline constexpr wchar_t kImportAxisX[] = L"importAxisX";
 }  // namespace hole_keys
+
+enum class HoleOperationType : std::int32_t { byGrid = 0, byImportContours = 2 };
 
 // Bounds of a grid: counts per axis and holes of a group.
 inline constexpr std::uint32_t kMaxGridCount = 65535;
@@ -97,6 +106,12 @@ struct GridPoint {
 std::uint32_t ClampGridCount(long long count);
 // The index of a grid point.
 inline std::uint32_t GridPointIndex(std::uint32_t i, std::uint32_t j) { return (j << 16) | (i & 0xFFFF); }
+
+// Makes the group one of imported openings on the plane (their contours go
+// to the group's import section); the plane of such a group, nullopt for
+// any other.
+void SetImportPlane(const IUserParametersPtr& record, const MbPlacement3D& plane);
+std::optional<MbPlacement3D> ImportPlane(const IUserParametersPtr& record);
 
 // The centres of the grid's holes, by j then i; nullopt with a reason when
 // the grid cannot be laid out (a step not above zero, more holes than a group

@@ -1,15 +1,23 @@
 // The object editor of the hull XML import.
 #include "import/AvevaLoader.h"
 
-#include "import/HullXmlReader.h"
+#include <algorithm>
+
 #include <pugixml.hpp>
 
+#include "holes_fastenings/HoleGroupEditor.h"
+#include "import/HullXmlReader.h"
 #include "mardune/Converters.h"
 #include "mardune/ImportXml.h"
+#include "mardune/PlateOperations.h"
 #include "mardune/PlateParam.h"
 #include "mardune/ShapeBodyParam.h"
+#include "mardune/SheetParams.h"
 #include "mardune/ZelkorAppl.h"
+#include "operations/ed_PlateOperations.h"
+#include "plates/BeltEditor.h"
 #include "plates/PlateStructEditor.h"
+#include "plates/SurfacePlateEditor.h"
 #include "profiles/MetalStructEditor.h"
 #include "res/Ferrolan_res.h"
 
@@ -19,6 +27,8 @@ namespace {
 
 // Imported profiles are shown in blue.
 constexpr COLORREF kProfileColour = 0xFF3232;
+// How far a faceplate's line leaves an arc of its trace (mm).
+constexpr double kTraceSag = 0.1;
 
 // The work object just made by an editor: its model object and parameters.
 struct NewObject {
@@ -42,10 +52,40 @@ void SetImportParam(const IImportAssortmentParamPtr& import, const ImportMetalSt
     import->SetImportSection(record.m_sectionContours, record.m_sizes);
 }
 
+// An object takes the component's name; one without (a faceplate) keeps its
+// kind's.
 void Name(const NewObject& made, const ImportMetalStructData& record) {
+  if (record.m_name.empty()) return;
   if (made.object) made.object->SetName(record.m_name);
   if (const IShapeObjectParamPtr shape{made.params}) shape->SetDisplayName(record.m_name);
 }
+
+// An element kept as text in a record, read again.
+pugi::xml_node ParseText(pugi::xml_document& doc, const std::wstring& text) {
+  const std::string utf8 = Converters::ToUtf8(text);
+  return doc.load_buffer(utf8.data(), utf8.size()) ? doc.first_child() : pugi::xml_node();
+}
+
+// The first body an object made in the model.
+IBodyPtr FirstBody(const IModelObjectPtr& object) {
+  for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true))
+    if (body) return body;
+  return nullptr;
+}
+
+// The import record an editor's work object keeps; false without one.
+bool StoredRecord(ShapeEditor& editor, std::uint64_t index, ImportMetalStructData& record) {
+  const IImportAssortmentParamPtr import = mardune::ImportParamOf(GetParameterRecord(editor.GetObjectParam(index)));
+  return import && record.load(import->GetImportRecord());
+}
+
+// Whether the operations hold one of the kind in the plate's own panel.
+bool HasOwnOperation(const ImportMetalStructData& record, ImportPluginType kind) {
+  const auto [from, to] = record.m_operations.equal_range(record.m_obj_id);
+  return std::any_of(from, to, [&](const auto& entry) { return entry.second.first == kind; });
+}
+
+zkapi::ObjectRef RefOfBody(const IBodyPtr& body) { return body ? IModelObjectPtr(body)->GetRef() : zkapi::ObjectRef(); }
 
 // The side the plate's thickness goes to: the material side's.
 PlateThickDirection ThickDirection(MaterialSideEnum side) {
@@ -65,31 +105,43 @@ PlateThickDirection ThickDirection(MaterialSideEnum side) {
 AvevaLoader::AvevaLoader(std::shared_ptr<ShapeMng> owner, bool editProc)
     : FerrolanShapeEditor(owner, editProc),
       m_metalCreater(std::make_shared<MetalStructEditor>(owner, true)),
-      m_plateCreater(std::make_shared<PlateStructEditor>(owner, true)) {}
+      m_plateCreater(std::make_shared<PlateStructEditor>(owner, true)),
+      m_punctureCreater(std::make_shared<PunctureEditor>(owner, true)),
+      m_surfacePlateCreater(std::make_shared<SurfacePlateEditor>(owner, true)),
+      m_holeCreater(std::make_shared<HoleGroupEditor>(owner, true)),
+      m_beltEditor(std::make_shared<BeltEditor>(owner, true)) {}
 
 AvevaLoader::~AvevaLoader() = default;
 
 bool AvevaLoader::ShowPhantom() {
   const bool profiles = m_metalCreater->ShowPhantom();
   const bool plates = m_plateCreater->FerrolanShapeEditor::ShowPhantom();
-  return profiles || plates;
+  const bool surfaces = m_surfacePlateCreater->FerrolanShapeEditor::ShowPhantom();
+  const bool belts = m_beltEditor->FerrolanShapeEditor::ShowPhantom();
+  return profiles || plates || surfaces || belts;
 }
 
 void AvevaLoader::ClearPhantom() {
   m_metalCreater->ClearPhantom();
   m_plateCreater->ClearPhantom();
+  m_punctureCreater->ClearPhantom();
+  m_surfacePlateCreater->ClearPhantom();
+  m_beltEditor->ClearPhantom();
 }
 
 void AvevaLoader::reset() {
-  m_metalCreater->StopEditing();
-  m_plateCreater->StopEditing();
+  for (ShapeEditor* editor : std::initializer_list<ShapeEditor*>{
+           m_metalCreater.get(), m_plateCreater.get(), m_punctureCreater.get(), m_surfacePlateCreater.get(),
+           m_holeCreater.get(), m_beltEditor.get()})
+    editor->StopEditing();
   m_objsData.clear();
   m_cutsData.clear();
   m_skipped = 0;
 }
 
 bool AvevaLoader::isEmpty() const {
-  return m_metalCreater->GetObjectsCount() == 0 && m_plateCreater->GetObjectsCount() == 0;
+  return m_metalCreater->GetObjectsCount() == 0 && m_plateCreater->GetObjectsCount() == 0 &&
+         m_surfacePlateCreater->GetObjectsCount() == 0 && m_beltEditor->GetObjectsCount() == 0;
 }
 
 bool AvevaLoader::load(const std::wstring& path) {
@@ -111,19 +163,24 @@ bool AvevaLoader::load(const std::wstring& path) {
         case ImportPluginType::plate:
           preparePlate(record);
           break;
-        case ImportPluginType::unknown:
+        case ImportPluginType::surfacePlate:
+          prepareSurfacePlate(record);
+          break;
+        case ImportPluginType::faceplate:
+          prepareFaceplate(record);
           break;
         default:
-          ++m_skipped;
           break;
       }
     }
   m_metalCreater->SetColor(kProfileColour);
   m_metalCreater->SetUseColorType(UserObjectParam::useOwnColor);
-  ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(IDS_LOAD_BY_AVEVA_PREPARED),
-                                                 {static_cast<long long>(m_plateCreater->GetObjectsCount()),
-                                                  static_cast<long long>(m_metalCreater->GetObjectsCount())}),
-                          zkMessageInformation);
+  const auto count = [](const ShapeEditor& editor) { return static_cast<long long>(editor.GetObjectsCount()); };
+  ZelkorAppl::ShowBalloon(
+      ZelkorAppl::FormatText(LoadStr(IDS_LOAD_BY_AVEVA_PREPARED),
+                             {count(*m_plateCreater), count(*m_surfacePlateCreater), count(*m_metalCreater),
+                              count(*m_beltEditor)}),
+      zkMessageInformation);
   if (m_skipped > 0)
     ZelkorAppl::ShowBalloon(
         ZelkorAppl::FormatText(LoadStr(IDS_LOAD_BY_AVEVA_SKIPPED), {static_cast<long long>(m_skipped)}),
@@ -170,9 +227,7 @@ void AvevaLoader::prepareProfile(ImportMetalStructData& record) {
 void AvevaLoader::prepareCurvedProfile(const ImportMetalStructData& record) {
   std::vector<MbCartPoint3D> points;
   pugi::xml_document doc;
-  const std::string text = Converters::ToUtf8(record.m_traceCurve);
-  if (!doc.load_buffer(text.data(), text.size()) || !getTracePoints(doc.first_child(), points) ||
-      points.size() < 2) {
+  if (!getTracePoints(ParseText(doc, record.m_traceCurve), points) || points.size() < 2) {
     ++m_skipped;
     return;
   }
@@ -209,15 +264,148 @@ void AvevaLoader::preparePlate(const ImportMetalStructData& record) {
   plate->SetThickDir(ThickDirection(record.m_materialSide));
 }
 
+// A curved plate: its facets thickened along their normals.
+void AvevaLoader::prepareSurfacePlate(const ImportMetalStructData& record) {
+  std::vector<std::vector<MbCartPoint3D>> facets;
+  pugi::xml_document doc;
+  if (!getFacets(ParseText(doc, record.m_facetSurface), facets)) {
+    ++m_skipped;
+    return;
+  }
+  const NewObject made = MakeNew(*m_surfacePlateCreater);
+  const ISurfacePlateObjectParamPtr plate{made.params};
+  if (!made.object || !plate) return;
+  Name(made, record);
+  plate->SetAssortmentType(at_Import);
+  plate->SetThick(record.m_length);
+  plate->SetThickDir(spbd_direct);
+  plate->SetImportFacets(facets);
+  SetImportParam(plate->GetImportParam(), record);
+}
+
+// A faceplate: a belt along its trace on the panel's plane, as wide as its
+// flat bar across the plane.
+void AvevaLoader::prepareFaceplate(const ImportMetalStructData& record) {
+  SPtr<MbContour> trace(new MbContour());
+  pugi::xml_document doc;
+  const MbPlacement3D panel = record.m_coordSys.empty() ? MbPlacement3D()
+                                                        : placeOfText(record.m_coordSys).value_or(MbPlacement3D());
+  if (!getSectionData(ParseText(doc, record.m_traceCurve), true, trace) || trace->GetSegmentsCount() == 0) {
+    ++m_skipped;
+    return;
+  }
+  std::vector<MbCartPoint> flat;
+  trace->CalculatePolygon(kTraceSag, flat);
+  std::vector<MbCartPoint3D> line;
+  for (const MbCartPoint& p : flat) line.push_back(panel.PointOn(p));
+  const NewObject made = MakeNew(*m_beltEditor);
+  const IBeltObjectParamPtr belt{made.params};
+  if (!made.object || !belt) return;
+  Name(made, record);
+  belt->SetAssortmentType(at_Import);
+  belt->SetWidth(record.m_width);
+  belt->SetThick(record.m_thick);
+  belt->SetThickDirection(record.m_thickDir);
+  belt->SetOffset(record.m_offset);
+  belt->SetImportLine(line, panel.GetAxisZ());
+  SetImportParam(belt->GetImportParam(), record);
+}
+
 bool AvevaLoader::createObjs() {
   bool built = true;
-  if (m_plateCreater->GetObjectsCount() > 0 && !m_plateCreater->CreateObject()) {
-    m_plateCreater->ReportBuildErrors();
+  const auto build = [&](auto& editor) {
+    if (editor.GetObjectsCount() == 0 || editor.CreateObject()) return;
     built = false;
-  }
-  if (m_metalCreater->GetObjectsCount() > 0 && !m_metalCreater->CreateObject()) {
-    m_metalCreater->ReportBuildErrors();
-    built = false;
-  }
+    if constexpr (requires { editor.ReportBuildErrors(); })
+      editor.ReportBuildErrors();
+    else
+      for (const std::wstring& reason : editor.GetBuildErrors()) ZelkorAppl::Error(reason);
+  };
+  build(*m_plateCreater);
+  build(*m_surfacePlateCreater);
+  build(*m_metalCreater);
+  build(*m_beltEditor);
+  createOperations();
+  build(*m_punctureCreater);
+  build(*m_holeCreater);
   return built;
+}
+
+const ImportOperationData* AvevaLoader::findOperation(const std::wstring& panel, std::uint32_t compId) const {
+  const auto found = m_cutsData.find(panel);
+  if (found == m_cutsData.end()) return nullptr;
+  const auto operation = found->second.find(compId);
+  return operation == found->second.end() ? nullptr : &operation->second;
+}
+
+// The cut-outs and holes of the plates made, once the plates and profiles
+// are in the model.
+void AvevaLoader::createOperations() {
+  MetalStructsBodies profiles;
+  for (std::uint64_t i = 0; i < m_metalCreater->GetObjectsCount(); ++i) {
+    ImportMetalStructData stored;
+    const IBodyPtr body = FirstBody(m_metalCreater->GetObjectByIndex(i));
+    if (body && StoredRecord(*m_metalCreater, i, stored))
+      profiles[stored.m_obj_id].try_emplace(static_cast<std::uint32_t>(stored.m_comp_id), body);
+  }
+  for (std::uint64_t i = 0; i < m_plateCreater->GetObjectsCount(); ++i) {
+    ImportMetalStructData stored;
+    const IBodyPtr body = FirstBody(m_plateCreater->GetObjectByIndex(i));
+    if (!body || !StoredRecord(*m_plateCreater, i, stored)) continue;
+    const auto panel = m_objsData.find(stored.m_obj_id);
+    if (panel == m_objsData.end()) continue;
+    const auto found = panel->second.find({stored.m_comp_type, static_cast<std::uint32_t>(stored.m_comp_id)});
+    if (found == panel->second.end() || found->second.m_operations.empty()) continue;
+    if (HasOwnOperation(found->second, ImportPluginType::cutout)) createCutGroup(body, found->second, profiles);
+    if (HasOwnOperation(found->second, ImportPluginType::hole)) createHoleGroups(body, found->second);
+  }
+}
+
+// One puncture holding the openings of all the plate's cut-outs the file
+// has, on the panel's plane; their owners are the profiles of the import
+// they belong to. None when the file has none of them.
+void AvevaLoader::createCutGroup(const IBodyPtr& plate, const ImportMetalStructData& record,
+                                 const MetalStructsBodies& profiles) {
+  std::vector<const ImportOperationData*> cuts;
+  for (const auto& [panel, entry] : record.m_operations)
+    if (const ImportOperationData* cut = findOperation(panel, entry.second);
+        cut && cut->m_pluginType == ImportPluginType::cutout)
+      cuts.push_back(cut);
+  if (cuts.empty()) return;
+  const NewObject made = MakeNew(*m_punctureCreater);
+  const IPunctureOperationParamPtr puncture{made.params};
+  if (!made.object || !puncture) return;
+  puncture->SetPunctureType(PunctureType::byImportContours);
+  puncture->SetCuttingObjects({RefOfBody(plate)});
+  puncture->SetImportPlane(record.m_place);
+  for (const ImportOperationData* cut : cuts) {
+    IBodyPtr owner;
+    if (const auto ownerPanel = profiles.find(cut->m_ref.first); ownerPanel != profiles.end())
+      if (const auto body = ownerPanel->second.find(static_cast<std::uint32_t>(cut->m_ref.second));
+          body != ownerPanel->second.end())
+        owner = body->second;
+    puncture->AddImportContour(RefOfBody(owner), cut->m_sectionContours);
+  }
+}
+
+// One hole group for each hole the plate refers to, its opening on the
+// panel's plane and its record as its import record.
+void AvevaLoader::createHoleGroups(const IBodyPtr& plate, const ImportMetalStructData& record) {
+  for (const auto& [panel, entry] : record.m_operations) {
+    if (entry.first != ImportPluginType::hole) continue;
+    const ImportOperationData* hole = findOperation(panel, entry.second);
+    if (!hole) continue;
+    const NewObject made = MakeNew(*m_holeCreater);
+    const IUserParametersPtr group = GetParameterRecord(made.params);
+    if (!made.object || !group) continue;
+    SetImportPlane(group, record.m_place);
+    group->SetParam(hole_keys::kDrilled, std::vector<zkapi::ObjectRef>{RefOfBody(plate)});
+    group->SetParam(hole_keys::kN1, std::int32_t{1});
+    group->SetParam(hole_keys::kN2, std::int32_t{1});
+    const IImportAssortmentParamPtr import = mardune::ImportParamOf(group);
+    std::wstring text;
+    hole->save(text);
+    import->SetImportRecord(text);
+    if (!hole->m_sectionContours.empty()) import->SetImportSection(hole->m_sectionContours, hole->m_sizes);
+  }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The object editor of the hull XML import. It reads an export into import
 // records, prepares one new object per record in the editor of its kind
-// (plates, straight and curved profiles) with the record's values and the record itself as the
-// object's import record, and builds them when the command is confirmed.
+// (plates, curved plates, straight and curved profiles, faceplates) with the
+// record's values and the record itself as the object's import record, and
+// builds them when the command is confirmed; then the cut-outs and holes the
+// plates refer to are cut into them (a puncture and hole groups per plate).
 // Every import makes new objects; those of an earlier import stay as they are.
 #include <memory>
 #include <string>
@@ -11,8 +13,12 @@
 #include "import/import_constants.h"
 #include "mardune/MetalStructParam.h"
 
+class BeltEditor;
+class HoleGroupEditor;
 class MetalStructEditor;
 class PlateStructEditor;
+class PunctureEditor;
+class SurfacePlateEditor;
 
 class AvevaLoader : public FerrolanShapeEditor {
 public:
@@ -25,7 +31,8 @@ public:
   bool CreateNewObjectByConfig() override { return false; }
   std::wstring GetWorkObjectGuid() const override { return {}; }
   int GetEditCommand() const override { return -1; }
-  // The phantoms of the prepared profiles and plates.
+  // The phantoms of the prepared profiles, plates, curved plates and
+  // faceplates.
   bool ShowPhantom() override;
   void ClearPhantom() override;
 
@@ -33,12 +40,13 @@ public:
   // earlier file prepared. A file that cannot be read or is malformed is
   // reported to the user and prepares nothing (false).
   bool load(const std::wstring& path);
-  // Builds the prepared objects (plates, then profiles) and reports those
-  // that could not be built; false when one could not.
+  // Builds the prepared objects (plates, curved plates, profiles,
+  // faceplates), then the cut-outs and holes of the plates, and reports
+  // those that could not be built; false when one could not.
   bool createObjs();
   // Drops the prepared objects and the records.
   void reset();
-  // No plate and no profile is prepared.
+  // Nothing is prepared.
   bool isEmpty() const;
 
   // The records of the last file read.
@@ -51,12 +59,23 @@ private:
   void prepareProfile(import_xml::ImportMetalStructData& record);
   void prepareCurvedProfile(const import_xml::ImportMetalStructData& record);
   void preparePlate(const import_xml::ImportMetalStructData& record);
+  void prepareSurfacePlate(const import_xml::ImportMetalStructData& record);
+  void prepareFaceplate(const import_xml::ImportMetalStructData& record);
+  void createOperations();
+  void createCutGroup(const IBodyPtr& plate, const import_xml::ImportMetalStructData& record,
+                      const MetalStructsBodies& profiles);
+  void createHoleGroups(const IBodyPtr& plate, const import_xml::ImportMetalStructData& record);
+  const import_xml::ImportOperationData* findOperation(const std::wstring& panel, std::uint32_t compId) const;
 
   std::shared_ptr<MetalStructEditor> m_metalCreater;
   std::shared_ptr<PlateStructEditor> m_plateCreater;
+  std::shared_ptr<PunctureEditor> m_punctureCreater;
+  std::shared_ptr<SurfacePlateEditor> m_surfacePlateCreater;
+  std::shared_ptr<HoleGroupEditor> m_holeCreater;
+  std::shared_ptr<BeltEditor> m_beltEditor;
   ObjsData m_objsData;
   OperationsData m_cutsData;
-  // Records of kinds the import does not build (faceplates, surface
-  // plates) or whose trace makes no path, counted for the user.
+  // Records whose geometry makes nothing (a curved stiffener's trace of no
+  // piece), counted for the user.
   std::size_t m_skipped = 0;
 };

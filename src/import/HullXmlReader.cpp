@@ -175,26 +175,34 @@ private:
     if (!compId) return false;
     const std::wstring at = Place(where, plate, *compId);
     ImportMetalStructData record;
+    // A flat plate and a curved one are told apart by their geometry; both
+    // are plates of the panel, of the group's thickness and material side.
+    const auto plateOfKind = [&](ImportPluginType kind) {
+      record.m_comp_type = plateNodeName;
+      record.m_comp_id = static_cast<std::int32_t>(*compId);
+      record.m_obj_id = panel;
+      record.m_pluginType = kind;
+      record.m_place = place;
+      record.m_length = thickness;
+      record.m_name = Attribute(plate, nameAttrName);
+      record.m_file_name = m_path;
+      record.m_materialSide = side;
+    };
     for (const pugi::xml_node& child : plate.children()) {
       if (Is(child, simpleContourNodeName)) {
         SPtr<MbContour> outline(new MbContour());
         if (!Contour(child, outline, at)) return false;
-        record.m_comp_type = plateNodeName;
-        record.m_comp_id = static_cast<std::int32_t>(*compId);
-        record.m_obj_id = panel;
-        record.m_pluginType = ImportPluginType::plate;
-        record.m_place = place;
-        record.m_length = thickness;
-        record.m_name = Attribute(plate, nameAttrName);
-        record.m_file_name = m_path;
+        plateOfKind(ImportPluginType::plate);
         record.m_sectionContours = {outline};
-        record.m_materialSide = side;
       } else if (Is(child, cutoutRefNodeName) || Is(child, holeRefNodeName)) {
         const auto refId = CompId(child, at + Converters::FromUtf8(child.name()) + L": ");
         if (!refId) return false;
         record.m_operations.emplace(Attribute(child, objIdAttrName), std::make_pair(OperationType(child), *refId));
       } else if (Is(child, facetSurfaceNodeName)) {
-        record.m_pluginType = ImportPluginType::surfacePlate;
+        std::vector<std::vector<MbCartPoint3D>> facets;
+        std::wstring reason;
+        if (!getFacets(child, facets, &reason)) return Fail(at, reason);
+        plateOfKind(ImportPluginType::surfacePlate);
         record.m_facetSurface = XmlText(child);
       }
     }
@@ -380,8 +388,11 @@ private:
     record.m_width = sizes[0];
     record.m_thick = sizes[1];
     record.m_coordSys = system;
-    if (const pugi::xml_node trace = faceplate.child(Utf8(traceNodeName).c_str()))
+    if (const pugi::xml_node trace = faceplate.child(Utf8(traceNodeName).c_str())) {
+      SPtr<MbContour> line(new MbContour());
+      if (!Contour(trace, line, Place(where, faceplate, *compId))) return false;
       record.m_traceCurve = XmlText(trace);
+    }
     if (const pugi::xml_node offset = faceplate.child(Utf8(offsetNodeName).c_str())) {
       const auto value = TextNumber(offset, Place(where, faceplate, *compId));
       if (!value) return false;

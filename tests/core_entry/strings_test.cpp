@@ -217,7 +217,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14121, {std::wstring(L"InsulationData.xml"), std::wstring(L"GOST 5915-70")}},
       {14122, name},  // the property library cannot be read
       {IDS_LOAD_BY_AVEVA_BAD_FILE, {std::wstring(L"GOST 5915-70"), std::wstring(L"no such file")}},
-      {IDS_LOAD_BY_AVEVA_PREPARED, {42LL, 42LL}},
+      {IDS_LOAD_BY_AVEVA_PREPARED, {42LL, 42LL, 42LL, 42LL}},
       {IDS_LOAD_BY_AVEVA_SKIPPED, number},
       {IDS_IFC_IMPORT_SUMMARY, {42LL, 42LL, 42LL}},
       {IDS_IFC_IMPORT_UNREADABLE, {std::wstring(L"GOST 5915-70"), std::wstring(L"truncated")}},

@@ -3,10 +3,14 @@
 // and nothing made or picked without a confirmed file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "core/ObjectKinds.h"
 #include "import/import_constants.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/PlateOperations.h"
 #include "plugin_host.h"
 #include "zkapi/host_actions.h"
 
@@ -19,10 +23,11 @@ protected:
     library->SetCommandRunner(actions.runCommand);
     ui = std::make_unique<zkhost::UserActions>(*app);
   }
-  void Choose(const std::string& sample) {
+  void Choose(const std::string& sample) { ChooseFile(test_paths::TestData() / "hull" / sample); }
+  void ChooseFile(const std::filesystem::path& path) {
     RunCommand(LOAD_METALSTRUCT_BY_XML, zkRunCommandNormal);
     ASSERT_TRUE(ui->Running());
-    ASSERT_TRUE(ui->SetControl(30373, (test_paths::TestData() / "hull" / sample).wstring()).ok);
+    ASSERT_TRUE(ui->SetControl(30373, path.wstring()).ok);
   }
   std::vector<IModelObjectPtr> Objects() { return document->GetWorkPart()->GetModelObjects(); }
   static import_xml::ImportMetalStructData RecordOf(const IModelObjectPtr& object) {
@@ -44,11 +49,16 @@ TEST_F(HullCommandTest, EnterMakesTheObjectsInOneUndoStepWithTheirRecords) {
   EXPECT_EQ(document->UndoSteps().back(), LoadStr(IDS_LOAD_BY_AVEVA_TAB_NAME));
 
   const std::vector<IModelObjectPtr> objects = Objects();
-  ASSERT_EQ(objects.size(), 4u);
-  // Plates first, then the stiffeners, each telling its panel and component.
+  ASSERT_EQ(objects.size(), 7u);
+  // Plates first, then the stiffeners and the faceplate, each telling its
+  // panel and component; then the cut-out and the hole of plate 1.
   const std::vector<std::tuple<std::wstring, std::wstring, std::int32_t>> expected = {
-      {L"P100", L"Plate", 1}, {L"P100", L"Plate", 2}, {L"P100", L"Stiffener", 10}, {L"P100", L"Stiffener", 11}};
-  for (std::size_t i = 0; i < objects.size(); ++i) {
+      {L"P100", L"Plate", 1},
+      {L"P100", L"Plate", 2},
+      {L"P100", L"Stiffener", 10},
+      {L"P100", L"Stiffener", 11},
+      {L"P100", L"Faceplate", 50}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
     const import_xml::ImportMetalStructData record = RecordOf(objects[i]);
     EXPECT_EQ(std::make_tuple(record.m_obj_id, record.m_comp_type, record.m_comp_id), expected[i]) << i;
   }
@@ -58,6 +68,85 @@ TEST_F(HullCommandTest, EnterMakesTheObjectsInOneUndoStepWithTheirRecords) {
   EXPECT_TRUE(inverse->GetPoint(true) == MbCartPoint3D(4500, 2000, 1000));
   EXPECT_TRUE(inverse->GetPoint(false) == MbCartPoint3D(4500, 0, 1000));
   EXPECT_EQ(inverse->GetImportParam()->GetImportDescription(), L"FB120x10");
+
+  // One puncture cuts the oval cut-out out of plate 1 on the deck's plane;
+  // its owner (ModelRef) is a plate, not a profile of the import, so none
+  // is kept.
+  const IPunctureOperationParamPtr puncture(IUserObject3DPtr(objects[5])->GetParameterObject());
+  ASSERT_TRUE(puncture);
+  EXPECT_EQ(puncture->GetPunctureType(), PunctureType::byImportContours);
+  EXPECT_EQ(puncture->GetCuttingObjects(), (ObjectRefList{IBodyPtr(objects[0]->GetFeature()->GetResultBodies()[1])->GetRef()}));
+  EXPECT_EQ(puncture->GetImportParam()->GetImportContours().size(), 1u);
+  EXPECT_TRUE(puncture->GetImportOwners().empty());
+  ASSERT_TRUE(puncture->GetImportPlane());
+  EXPECT_DOUBLE_EQ(puncture->GetImportPlane()->GetOrigin().z, 1000.0);
+
+  // The hole group keeps the hole's record.
+  const IUserParametersPtr group = IUserObject3DPtr(objects[6])->CloneParameters();
+  import_xml::ImportOperationData hole;
+  ASSERT_TRUE(hole.load(mardune::ImportParamOf(group)->GetImportRecord()));
+  EXPECT_EQ(std::make_tuple(hole.m_obj_id, hole.m_comp_type, hole.m_comp_id, hole.m_sizes),
+            std::make_tuple(std::wstring(L"P100"), std::wstring(L"Hole"), 40, std::wstring(L"D30")));
+}
+
+// A 2D square contour of the export.
+std::string Square(const char* element, double u, double v, double size) {
+  const auto node = [](double a, double b) {
+    return "<Segment2d><Node2d U=\"" + std::to_string(a) + "\" V=\"" + std::to_string(b) + "\"/></Segment2d>";
+  };
+  return std::string("<") + element + "><StartPoint2d U=\"" + std::to_string(u) + "\" V=\"" + std::to_string(v) +
+         "\"/>" + node(u + size, v) + node(u + size, v + size) + node(u, v + size) + node(u, v) + "</" + element + ">";
+}
+
+// Plate A1 refers to a cut-out of its own panel (belonging to the panel's
+// stiffener) and one of panel B, and to two holes; plate B2 refers only to a
+// cut-out of panel A.
+TEST_F(HullCommandTest, APlateGetsOnePunctureOfAllItsCutOutsAndAHoleGroupPerHole) {
+  const auto plate = [](const char* id, const std::string& refs) {
+    return std::string("<PlateGroup><Material><Thickness>10</Thickness></Material><Plate CompId=\"") + id + "\">" +
+           Square("SimpleContour", 0, 0, 1000) + refs + "</Plate></PlateGroup>";
+  };
+  const auto cut = [](const char* kind, const char* id, double u) {
+    return std::string("<") + kind + " CompId=\"" + id + "\">" + Square("Contour", u, 100, 100) + "</" + kind + ">";
+  };
+  const std::string text =
+      "<Ship><Block><PlanePanel ObjId=\"A\">" +
+      plate("1", "<CutoutRef ObjId=\"A\" CompId=\"30\"/><CutoutRef ObjId=\"B\" CompId=\"31\"/>"
+                 "<HoleRef ObjId=\"A\" CompId=\"40\"/><HoleRef ObjId=\"A\" CompId=\"41\"/>") +
+      "<StiffenerGroup><Material><BarShape BarSectionId=\"FB\">" + Square("Crossection", 0, 0, 10) +
+      "</BarShape></Material><Stiffener CompId=\"10\"><Trace><StartPoint2d U=\"150\" V=\"0\"/><Segment2d>"
+      "<Node2d U=\"150\" V=\"1000\"/></Segment2d></Trace></Stiffener></StiffenerGroup>"
+      "<CutoutGroup><Cutout CompId=\"30\">" + Square("Contour", 100, 100, 100) +
+      "<ModelRef ObjId=\"A\" CompId=\"10\"/></Cutout></CutoutGroup><HoleGroup>" + cut("Hole", "40", 600) +
+      cut("Hole", "41", 800) + "</HoleGroup></PlanePanel><PlanePanel ObjId=\"B\">" +
+      plate("2", "<CutoutRef ObjId=\"A\" CompId=\"30\"/>") + "<CutoutGroup>" + cut("Cutout", "31", 300) +
+      "</CutoutGroup></PlanePanel></Block></Ship>";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "hull_command_refs.xml";
+  std::ofstream(path) << text;
+  ChooseFile(path);
+  ASSERT_TRUE(ui->Enter().ok);
+  std::filesystem::remove(path);
+
+  const std::vector<IModelObjectPtr> objects = Objects();
+  ASSERT_EQ(objects.size(), 6u);
+  const IPunctureOperationParamPtr puncture(IUserObject3DPtr(objects[3])->GetParameterObject());
+  ASSERT_TRUE(puncture);
+  EXPECT_EQ(puncture->GetImportParam()->GetImportContours().size(), 2u);
+  ASSERT_EQ(puncture->GetImportOwners().size(), 1u);
+  EXPECT_EQ(puncture->GetImportOwners().front().object, objects[2]->GetRef().object);
+  for (const std::size_t group : {4, 5}) {
+    EXPECT_TRUE(IFeaturePtr(objects[group])->IsValid()) << group;
+    EXPECT_EQ(IUserObject3DPtr(objects[group])->CloneParameters()->GetGUID(), std::wstring(HOLEGROUP_GUID));
+  }
+  // Plate A1 less its two cut-outs and two holes; plate B2 whole.
+  const auto volume = [](const IModelObjectPtr& object) {
+    double sum = 0.0;
+    for (const IBodyPtr& body : IFeaturePtr(object)->GetResultBodies())
+      if (body) sum += zkapi::GetBodySolid(body)->CalculateMassProperties().volume;
+    return sum;
+  };
+  EXPECT_NEAR(volume(objects[0]), (1000.0 * 1000.0 - 4 * 100.0 * 100.0) * 10.0, 1.0);
+  EXPECT_NEAR(volume(objects[1]), 1000.0 * 1000.0 * 10.0, 1.0);
 }
 
 TEST_F(HullCommandTest, EscAndAMalformedFileMakeNothing) {

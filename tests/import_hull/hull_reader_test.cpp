@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include "import/HullXmlReader.h"
+#include "mardune/ImportXml.h"
 #include "test_paths.h"
 
 namespace {
@@ -141,10 +144,14 @@ TEST(HullReader, TheFlatSampleGivesPlatesStiffenersFaceplateAndOperations) {
 TEST(HullReader, TheCurvedSampleKeepsItsSurfaceAndTraceAsText) {
   const Read read = ReadText(Sample("curved_panel.xml"));
   ASSERT_TRUE(read.ok);
-  // A plate given by its facets only is kept under an empty component type.
-  const ImportMetalStructData* shell = Find(read, L"C200", L"", 1);
+  // A plate given by its facets only is a plate of its panel and group all
+  // the same: its name, thickness and material side are kept.
+  const ImportMetalStructData* shell = Find(read, L"C200", L"Plate", 1);
   ASSERT_TRUE(shell);
   EXPECT_EQ(shell->m_pluginType, ImportPluginType::surfacePlate);
+  EXPECT_EQ(shell->m_name, L"C200-1");
+  EXPECT_DOUBLE_EQ(shell->m_length, 12.0);
+  EXPECT_EQ(shell->m_materialSide, MaterialSideEnum::Out);
   EXPECT_NE(shell->m_facetSurface.find(L"<FacetSurface>"), std::wstring::npos);
   const ImportMetalStructData* curved = Find(read, L"C200", L"Stiffener", 5);
   ASSERT_TRUE(curved);
@@ -153,6 +160,43 @@ TEST(HullReader, TheCurvedSampleKeepsItsSurfaceAndTraceAsText) {
   EXPECT_NE(curved->m_traceCurve.find(L"<StartPoint3d"), std::wstring::npos);
   // Cut-outs of a curved panel are not read.
   EXPECT_TRUE(read.cuts.empty());
+}
+
+// A faceplate's panel is kept as the text of its coordinate system, read
+// back when the faceplate is made.
+TEST(HullReader, ThePanelTextGivesThePanelBack) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string("<CoordSys><Origin X=\"1\" Y=\"2\" Z=\"3\"/><Uaxis X=\"0\" Y=\"2\" Z=\"0\"/>"
+                              "<Waxis X=\"1\" Y=\"0\" Z=\"0\"/></CoordSys>"));
+  MbPlacement3D place;
+  const std::wstring text = import_xml::getPlace(doc.first_child(), place);
+  const auto back = import_xml::placeOfText(text);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->GetOrigin() == place.GetOrigin());
+  EXPECT_TRUE(back->GetAxisX() == place.GetAxisX());
+  EXPECT_TRUE(back->GetAxisZ() == place.GetAxisZ());
+  for (const wchar_t* bad : {L"", L"1 2 3", L"0 0 0 1 0 0 2 0 0", L"0 0 0 1 0 0 0 0 x", L"0 0 0 1 0 0 0 0 1 5"})
+    EXPECT_FALSE(import_xml::placeOfText(bad)) << std::wstring(bad);
+}
+
+// Four points of two rows make one facet when they lie on a plane, two
+// triangles when they do not.
+TEST(HullReader, FacetsFollowTheRowsOfTheSurface) {
+  const auto surface = [](double lift) {
+    return "<FacetSurface><StripRow><Point X=\"0\" Y=\"0\" Z=\"0\"/><Point X=\"100\" Y=\"0\" Z=\"0\"/>"
+           "<Point X=\"200\" Y=\"0\" Z=\"0\"/></StripRow><StripRow><Point X=\"0\" Y=\"100\" Z=\"0\"/>"
+           "<Point X=\"100\" Y=\"100\" Z=\"0\"/><Point X=\"200\" Y=\"100\" Z=\"" +
+           std::to_string(lift) + "\"/></StripRow></FacetSurface>";
+  };
+  for (const auto& [lift, count] : {std::pair{0.0, 2u}, std::pair{50.0, 3u}}) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(surface(lift).c_str()));
+    std::vector<std::vector<MbCartPoint3D>> facets;
+    ASSERT_TRUE(import_xml::getFacets(doc.first_child(), facets));
+    EXPECT_EQ(facets.size(), count) << lift;
+    EXPECT_EQ(facets.front().size(), 4u);
+    EXPECT_TRUE(facets.front()[2] == MbCartPoint3D(100, 100, 0));
+  }
 }
 
 // The rules of the tree, each on a small file: what becomes a record.
@@ -305,6 +349,24 @@ TEST(HullReader, AMalformedFileAddsNothingAndSaysWhy) {
            Stiffener("5", "<Trace><StartPoint3d X=\"0\" Y=\"0\" Z=\"0\"/><Segment3d/></Trace>") +
            "</StiffenerGroup></CurvedPanel></Block></Ship>",
        L"CurvedPanel \"C\": Stiffener 5: Trace: Segment3d 1: Node3d is missing"},
+      {"<Ship><Block><CurvedPanel ObjId=\"C\"><PlateGroup><Plate CompId=\"1\"><FacetSurface>"
+       "<StripRow><Point X=\"0\" Y=\"0\" Z=\"0\"/><Point X=\"0\" Y=\"9\" Z=\"0\"/></StripRow>"
+       "<StripRow><Point X=\"0\" Y=\"0\" Z=\"9\"/></StripRow></FacetSurface></Plate></PlateGroup>"
+       "</CurvedPanel></Block></Ship>",
+       L"CurvedPanel \"C\": Plate 1: FacetSurface: StripRow 2: has fewer than two points"},
+      {"<Ship><Block><CurvedPanel ObjId=\"C\"><PlateGroup><Plate CompId=\"1\"><FacetSurface>"
+       "<StripRow><Point X=\"0\" Y=\"0\" Z=\"0\"/><Point X=\"0\" Y=\"9\" Z=\"0\"/></StripRow>"
+       "</FacetSurface></Plate></PlateGroup></CurvedPanel></Block></Ship>",
+       L"FacetSurface: has fewer than two rows"},
+      {"<Ship><Block><CurvedPanel ObjId=\"C\"><PlateGroup><Plate CompId=\"1\"><FacetSurface>"
+       "<StripRow><Point X=\"0\" Y=\"0\" Z=\"0\"/><Point X=\"0\" Y=\"9\" Z=\"0\"/></StripRow>"
+       "<StripRow><Point X=\"0\" Y=\"0\" Z=\"0\"/><Point X=\"0\" Y=\"9\" Z=\"0\"/></StripRow>"
+       "</FacetSurface></Plate></PlateGroup></CurvedPanel></Block></Ship>",
+       L"FacetSurface: has no facet of some area"},
+      {Panel("<FaceplateGroup><Material><BarShape BarSectionId=\"FlatBar\"><Parameters>100 12</Parameters>"
+             "</BarShape></Material><Faceplate CompId=\"4\"><Trace><StartPoint2d U=\"0\" V=\"0\"/>"
+             "<Segment2d/></Trace></Faceplate></FaceplateGroup>"),
+       L"PlanePanel \"P\": Faceplate 4: Trace: Segment2d 1: Node2d is missing"},
   };
   for (const Case& c : cases) {
     ObjsData objects;

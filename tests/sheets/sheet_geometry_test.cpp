@@ -4,6 +4,7 @@
 // record does not build.
 #include <gtest/gtest.h>
 
+#include "mardune/RecordMove.h"
 #include "mardune/SheetBuilders.h"
 #include "sheets_support.h"
 
@@ -224,6 +225,78 @@ TEST_F(BeltTest, ADegenerateBeltIsRefusedWithItsReason) {
     EXPECT_FALSE(IFeaturePtr(belt)->IsValid());
     EXPECT_EQ(Reason(belt), c.reason);
   }
+}
+
+// Imported sheets have no base faces: a surface plate thickens its facets
+// along the turn of their points, a belt runs along its line on a plane.
+class ImportedSheetTest : public ::testing::Test {
+protected:
+  using Line = std::vector<MbCartPoint3D>;
+  IUserObject3DPtr Surface(const std::vector<Line>& facets) {
+    return host.Add(mardune::kSurfacePlateKind, kSurfacePlateType, [&](const IAPIObjectPtr& params) {
+      const ISurfacePlateObjectParamPtr plate(params);
+      plate->SetThick(10);
+      plate->SetImportFacets(facets);
+    });
+  }
+  IUserObject3DPtr Belt(const Line& line, bool inside) {
+    return host.Add(mardune::kBeltKind, kBeltType, [&](const IAPIObjectPtr& params) {
+      const IBeltObjectParamPtr belt(params);
+      belt->SetWidth(100);
+      belt->SetThick(10);
+      belt->SetOffset(5);
+      belt->SetThickDirection(inside);
+      belt->SetImportLine(line, MbVector3D(0, 0, 1));
+    });
+  }
+  Host host;
+};
+
+TEST_F(ImportedSheetTest, ASurfacePlateThickensItsFacetsAlongTheirTurn) {
+  const Line up = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
+  const Line down(up.rbegin(), up.rend());
+  const Line wall = {{100, 0, 0}, {100, 100, 0}, {100, 100, 50}, {100, 0, 50}};
+  const struct {
+    std::vector<Line> facets;
+    double volume, low, high;
+  } cases[] = {{{up}, 100000, 0, 10}, {{down}, 100000, -10, 0}, {{up, wall}, 150000, 0, 50}};
+  for (const auto& c : cases) {
+    const IUserObject3DPtr plate = Surface(c.facets);
+    ASSERT_TRUE(IFeaturePtr(plate)->IsValid()) << Reason(plate);
+    EXPECT_NEAR(Volume(plate), c.volume, 1.0);
+    EXPECT_NEAR(Bounds(plate).pmin.z, c.low, 1e-6);
+    EXPECT_NEAR(Bounds(plate).pmax.z, c.high, 1e-6);
+  }
+  // A copy moves the facets with it.
+  const IUserObject3DPtr plate = Surface({up});
+  IUserParametersPtr record = plate->CloneParameters();
+  mardune::MoveRecord(*record, MbVector3D(0, 0, 200));
+  ASSERT_TRUE(plate->SetParameters(record));
+  EXPECT_NEAR(Bounds(plate).pmin.z, 200.0, 1e-6);
+}
+
+TEST_F(ImportedSheetTest, ABeltRunsAlongItsLineAcrossThePlane) {
+  // The width across the plane about the offset line, the thickness to the
+  // right of the line (seen from above) or, inside, to its left.
+  const IUserObject3DPtr right = Belt({{0, 0, 0}, {1000, 0, 0}}, false);
+  ASSERT_TRUE(IFeaturePtr(right)->IsValid()) << Reason(right);
+  EXPECT_NEAR(Volume(right), 1000.0 * 100.0 * 10.0, 1.0);
+  EXPECT_NEAR(Bounds(right).pmin.y, -10.0, 1e-6);
+  EXPECT_NEAR(Bounds(right).pmin.z, -45.0, 1e-6);
+  EXPECT_NEAR(Bounds(right).pmax.z, 55.0, 1e-6);
+  // Two pieces turning left: inside, they overlap at the corner and join.
+  const IUserObject3DPtr corner = Belt({{0, 0, 0}, {1000, 0, 0}, {1000, 500, 0}}, true);
+  ASSERT_TRUE(IFeaturePtr(corner)->IsValid()) << Reason(corner);
+  EXPECT_EQ(IFeaturePtr(corner)->GetResultBodies().size(), 1u);
+  EXPECT_NEAR(Volume(corner), 1500.0 * 100.0 * 10.0 - 10.0 * 10.0 * 100.0, 1.0);
+  EXPECT_NEAR(Bounds(corner).pmin.y, 0.0, 1e-6);
+  EXPECT_NEAR(Bounds(corner).pmin.x, 0.0, 1e-6);
+
+  const IUserObject3DPtr none = Belt({{0, 0, 0}}, false);
+  EXPECT_FALSE(IFeaturePtr(none)->IsValid());
+  EXPECT_EQ(Reason(none), L"the imported line of the belt has no piece or no plane");
+  const IUserObject3DPtr across = Belt({{0, 0, 0}, {0, 0, 100}}, false);
+  EXPECT_EQ(Reason(across), L"piece 1 of the imported line of the belt runs across its plane");
 }
 
 }  // namespace

@@ -175,4 +175,74 @@ bool getTracePoints(const pugi::xml_node& node, std::vector<MbCartPoint3D>& poin
   return true;
 }
 
+std::optional<MbPlacement3D> placeOfText(const std::wstring& text) {
+  const std::string narrow = Converters::ToUtf8(text);
+  std::vector<double> values;
+  const char* at = narrow.c_str();
+  const char* const end = at + narrow.size();
+  while (values.size() < 10) {
+    while (at < end && *at == ' ') ++at;
+    if (at == end) break;
+    const char* word = at;
+    while (at < end && *at != ' ') ++at;
+    const auto value = ReadNumber(std::string(word, at).c_str(), nullptr);
+    if (!value) return std::nullopt;
+    values.push_back(*value);
+  }
+  if (values.size() != 9) return std::nullopt;
+  const MbVector3D u(values[3], values[4], values[5]), w(values[6], values[7], values[8]);
+  if ((u | w).Length() < Math::lengthEpsilon * u.Length() * w.Length()) return std::nullopt;
+  MbPlacement3D place;
+  place.InitXZ(MbCartPoint3D(values[0], values[1], values[2]), u, w);
+  return place;
+}
+
+namespace {
+
+// The facets between two rows of points.
+void RowFacets(const std::vector<MbCartPoint3D>& a, const std::vector<MbCartPoint3D>& b,
+               std::vector<std::vector<MbCartPoint3D>>& facets) {
+  const auto add = [&](std::vector<MbCartPoint3D> facet) {
+    MbVector3D normal;
+    for (std::size_t i = 0; i < facet.size(); ++i)
+      normal += facet[i].AsVector() | facet[(i + 1) % facet.size()].AsVector();
+    if (normal.Length() > Math::lengthEpsilon) facets.push_back(std::move(facet));
+  };
+  for (std::size_t j = 0; j + 1 < a.size(); ++j) {
+    const MbVector3D across = (b[j + 1] - a[j]) | (b[j] - a[j + 1]);
+    const double height = across.Length() > Math::lengthEpsilon ? (b[j] - a[j]) * across.Normalized() : 0.0;
+    if (std::fabs(height) < Math::metricRegion) {
+      add({a[j], a[j + 1], b[j + 1], b[j]});
+    } else {
+      add({a[j], a[j + 1], b[j + 1]});
+      add({a[j], b[j + 1], b[j]});
+    }
+  }
+}
+
+}  // namespace
+
+bool getFacets(const pugi::xml_node& node, std::vector<std::vector<MbCartPoint3D>>& facets, std::wstring* error) {
+  const std::wstring where = Name(node) + L": ";
+  std::vector<std::vector<MbCartPoint3D>> rows;
+  for (const pugi::xml_node& row : node.children("StripRow")) {
+    const std::wstring at = where + L"StripRow " + std::to_wstring(rows.size() + 1) + L": ";
+    std::vector<MbCartPoint3D>& points = rows.emplace_back();
+    for (const pugi::xml_node& point : row.children("Point")) {
+      std::wstring reason;
+      const auto read = Point3D(point, &reason);
+      if (!read) return Fail(error, at + reason);
+      points.push_back(*read);
+    }
+    if (points.size() < 2) return Fail(error, at + L"has fewer than two points");
+    if (points.size() != rows.front().size()) return Fail(error, at + L"has not as many points as the first row");
+  }
+  if (rows.size() < 2) return Fail(error, where + L"has fewer than two rows");
+  std::vector<std::vector<MbCartPoint3D>> read;
+  for (std::size_t i = 0; i + 1 < rows.size(); ++i) RowFacets(rows[i], rows[i + 1], read);
+  if (read.empty()) return Fail(error, where + L"has no facet of some area");
+  facets = std::move(read);
+  return true;
+}
+
 }  // namespace import_xml

@@ -27,10 +27,11 @@ constexpr const wchar_t* kSectionKeys[] = {kAssortType, kSectionContours, kTarsa
 class MetalStructParamView : public IMetalStructObject3DParam,
                              public ISpecificPoints3DParam,
                              public IShapeBodyParam,
-                             public IImportAssortmentParam,
+                             public ImportRecordParamView,
                              public RecordParamView {
 public:
-  using RecordParamView::RecordParamView;
+  explicit MetalStructParamView(IUserParametersPtr record)
+      : ImportRecordParamView(record), RecordParamView(std::move(record)) {}
 
   std::wstring GetApiTypeName() const override { return L"MetalStructParam"; }
 
@@ -261,15 +262,6 @@ public:
     const wchar_t* key = source == at_Tarsa ? kTarsa : kQuorrel;
     const std::optional<SectionRecord> section = UnpackSection(GetBytes(*m_record, key));
     return section ? section->standard.code : std::wstring();
-  }
-
-  // ---- IImportAssortmentParam
-  std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }
-  void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
-  MbContourPtrList GetImportContours() const override { return ImportContours(*m_record); }
-  std::wstring GetImportDescription() const override { return GetText(*m_record, kImportDesc); }
-  void SetImportSection(const MbContourPtrList& contours, const std::wstring& description) override {
-    SetImportSectionOf(*m_record, contours, description);
   }
 
 private:

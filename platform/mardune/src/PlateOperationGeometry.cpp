@@ -89,6 +89,22 @@ SPtr<MbSolid> OpeningPrism(const MbPlacement3D& sectionPlace, const MbVector3D& 
   return Prism(sectionPlace, axis, opening, low - kMargin, high + kMargin, error);
 }
 
+SPtr<MbSolid> CutContourOpenings(const SPtr<MbSolid>& solid, const MbPlacement3D& plane,
+                                 const MbContourPtrList& contours, std::wstring& error) {
+  SPtr<MbSolid> result = solid;
+  for (std::size_t i = 0; result && i < contours.size(); ++i) {
+    MbRegion opening(*contours[i]);
+    if (!contours[i]->IsClosed() || !opening.SetCorrect()) {
+      error = L"opening " + std::to_wstring(i + 1) + L" is not a closed contour";
+      return nullptr;
+    }
+    const SPtr<MbSolid> prism = OpeningPrism(plane, plane.GetAxisZ(), opening, *result, error);
+    result = prism ? BooleanSolid(*result, *prism, MbeBooleanType::Cut) : nullptr;
+    if (!result && error.empty()) error = L"opening " + std::to_wstring(i + 1) + L" cannot be cut";
+  }
+  return result;
+}
+
 SPtr<MbSolid> PatchSolid(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
                          double margin, const MbSolid& plate, std::wstring& error) {
   MbVector3D normal;

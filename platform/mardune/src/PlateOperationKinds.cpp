@@ -4,6 +4,7 @@
 
 #include "MetalStructRecord.h"
 #include "KindSupport.h"
+#include "PlateRecord.h"
 #include "mardune/RecordView.h"
 #include "SectionViews.h"
 #include "gemkern/MbFace.h"
@@ -31,6 +32,9 @@ constexpr const wchar_t* kPuncture = L"puncture";
 constexpr const wchar_t* kMargin = L"margin";
 constexpr const wchar_t* kPlate = L"plate";
 constexpr const wchar_t* kBorders = L"borders";
+constexpr const wchar_t* kPunctureType = L"punctureType";
+constexpr const wchar_t* kImportPlane = L"importPlane";  // a position of the kind (RecordMove.cpp)
+constexpr const wchar_t* kImportOwners = L"importOwners";
 
 std::wstring SectionKey(const zkapi::ObjectRef& forming) {
   return kSectionPrefix + std::to_wstring(forming.object) + L"/" + std::to_wstring(forming.body);
@@ -43,9 +47,12 @@ zkapi::ObjectRef RefOf(const IAPIObjectPtr& object) {
 
 // ---- views
 
-class PunctureView final : public RecordView, public IPunctureOperationParam, public zkapi::RefCounted {
+class PunctureView final : public RecordView,
+                           public IPunctureOperationParam,
+                           public ImportRecordParamView,
+                           public zkapi::RefCounted {
 public:
-  using RecordView::RecordView;
+  explicit PunctureView(IUserParametersPtr record) : RecordView(record), ImportRecordParamView(record) {}
   std::wstring GetApiTypeName() const override { return L"PunctureParam"; }
   std::wstring GetFragmentFileName() const override { return GetText(*m_record, kFragmentFile); }
   void SetFragmentFileName(const std::wstring& file) override { m_record->SetParam(kFragmentFile, file); }
@@ -78,6 +85,33 @@ public:
     const ObjectRefList forming = GetFormingObjects();
     return !GetCuttingObjects().empty() && !forming.empty() && GetSection(forming.front());
   }
+  PunctureType GetPunctureType() const override {
+    return GetInt(*m_record, kPunctureType, 0) == std::int32_t(PunctureType::byImportContours)
+               ? PunctureType::byImportContours
+               : PunctureType::byFragments;
+  }
+  void SetPunctureType(PunctureType type) override { m_record->SetParam(kPunctureType, std::int32_t(type)); }
+  std::optional<MbPlacement3D> GetImportPlane() const override { return platerecord::GetPlace(*m_record, kImportPlane); }
+  void SetImportPlane(const MbPlacement3D& plane) override { platerecord::SetPlace(*m_record, kImportPlane, plane); }
+  void AddImportContour(const zkapi::ObjectRef& owner, const MbContourPtrList& contours) override {
+    MbContourPtrList all = GetImportContours();
+    all.insert(all.end(), contours.begin(), contours.end());
+    SetImportSection(all, GetImportDescription());
+    ObjectRefList owners = GetImportOwners();
+    if (owner.object != 0 && std::find(owners.begin(), owners.end(), owner) == owners.end()) {
+      owners.push_back(owner);
+      m_record->SetParam(kImportOwners, owners);
+    }
+  }
+  ObjectRefList GetImportOwners() const override { return GetRefs(*m_record, kImportOwners); }
+  zkapi::SmartPtr<IImportAssortmentParam> GetImportParam() override { return this; }
+};
+
+// The import parameters alone, over any record.
+class ImportOnlyView final : public ImportRecordParamView, public zkapi::RefCounted {
+public:
+  using ImportRecordParamView::ImportRecordParamView;
+  std::wstring GetApiTypeName() const override { return L"ImportParam"; }
 };
 
 class PatchView final : public RecordView, public IPatchParam, public SpcRecordView, public zkapi::RefCounted {
@@ -129,9 +163,27 @@ bool ProfileAxis(const IBodyPtr& body, MbPlacement3D& place, MbVector3D& axis) {
 
 // ---- builders
 
+// Cuts the openings an import gave out of every plate.
+bool BuildImportPuncture(zkapi::IBuildContext& context, IPunctureOperationParam& params) {
+  const std::optional<MbPlacement3D> plane = params.GetImportPlane();
+  if (!plane) return Fail(context, L"the puncture has no plane for its imported openings");
+  const MbContourPtrList contours = params.GetImportParam()->GetImportContours();
+  for (const zkapi::ObjectRef& cutting : params.GetCuttingObjects()) {
+    SPtr<MbSolid> plate;
+    const IBodyPtr body = SolidBody(context, cutting, plate);
+    if (!body) return Fail(context, L"a plate the puncture cuts is missing");
+    std::wstring error;
+    const SPtr<MbSolid> cut = CutContourOpenings(plate, *plane, contours, error);
+    if (!cut) return Fail(context, error);
+    context.SetBodySolid(body, cut);
+  }
+  return true;
+}
+
 bool BuildPuncture(zkapi::IBuildContext& context) {
   const IPunctureOperationParamPtr params = ParamsOf<IPunctureOperationParam>(context);
   if (!params) return Fail(context, L"the puncture has no parameters");
+  if (params->GetPunctureType() == PunctureType::byImportContours) return BuildImportPuncture(context, *params);
   std::wstring error;
   for (const zkapi::ObjectRef& cutting : params->GetCuttingObjects()) {
     SPtr<MbSolid> plate;
@@ -208,5 +260,9 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+zkapi::SmartPtr<IImportAssortmentParam> ImportParamOf(const IUserParametersPtr& record) {
+  return record ? zkapi::MakeObject<ImportOnlyView>(record) : nullptr;
+}
 
 }  // namespace mardune

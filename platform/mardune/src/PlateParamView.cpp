@@ -65,14 +65,15 @@ class PlateParamView : public IPlateObject3DParam,
                        public IShapeObjectParam,
                        public ISpecificPoints3DParam,
                        public IShapeBodyParam,
-                       public IImportAssortmentParam,
+                       public ImportRecordParamView,
                        public IPointOnSurfaceParam,
                        public IUserSketchParam,
                        public SpcRecordView,
                        public RecordView,
                        public zkapi::RefCounted {
 public:
-  explicit PlateParamView(IUserParametersPtr record) : SpcRecordView(record), RecordView(std::move(record)) {}
+  explicit PlateParamView(IUserParametersPtr record)
+      : ImportRecordParamView(record), SpcRecordView(record), RecordView(std::move(record)) {}
 
   std::wstring GetApiTypeName() const override { return L"PlateParam"; }
 
@@ -215,15 +216,6 @@ public:
     return true;
   }
   bool GetDSTVCoordSystem(bool, MbPlacement3D& place) const override { return GetPlatePlacement(place); }
-
-  // ---- IImportAssortmentParam
-  std::wstring GetImportRecord() const override { return GetText(*m_record, kImportRecord); }
-  void SetImportRecord(const std::wstring& text) override { m_record->SetParam(kImportRecord, text); }
-  MbContourPtrList GetImportContours() const override { return ImportContours(*m_record); }
-  std::wstring GetImportDescription() const override { return GetText(*m_record, kImportDesc); }
-  void SetImportSection(const MbContourPtrList& contours, const std::wstring& description) override {
-    SetImportSectionOf(*m_record, contours, description);
-  }
 
   // ---- IPointOnSurfaceParam
   bool GetPointIsSet() const override { return GetBool(*m_record, kPointSet, false); }

@@ -8,9 +8,12 @@
 
 #include "MetalStructRecord.h"
 #include "PlateRecord.h"
+#include "SheetRecord.h"
 #include "mardune/EnforcePlate.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/PlateOperations.h"
 #include "mardune/PlateParam.h"
+#include "mardune/SheetParams.h"
 #include "zkapi/construction.h"
 #include "zkapi/host_model.h"
 
@@ -36,6 +39,11 @@ Table BuiltInTable() {
       {Upper(kStiffeningPlateKind), enforcePlate},
       {Upper(kKneePlateKind), enforcePlate},
       {Upper(kButtKneePlateKind), enforcePlate},
+      // Sheets and openings an import gave where no picked face or profile
+      // places them.
+      {Upper(kSurfacePlateKind), {{sheetrecord::kImportFacets, P::PointList}}},
+      {Upper(kBeltKind), {{sheetrecord::kImportLine, P::PointList}}},
+      {Upper(kPunctureKind), {{L"importPlane", P::PlaceOrigin}}},
       {Upper(zkapi::kConstructionPointKind), {{L"point", P::Point}}},
       {Upper(zkapi::kConstructionPlaneKind), {{L"point", P::Point}}},
       {Upper(zkapi::kConstructionCurveKind), {{L"points", P::PointList}}},

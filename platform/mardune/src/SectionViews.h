@@ -127,6 +127,25 @@ private:
   IUserParametersPtr m_spcRecord;
 };
 
+// What an imported object keeps of its import, in its record under the same
+// keys for every kind: the record text, the imported contours and the
+// descriptor of the imported section.
+class ImportRecordParamView : public IImportAssortmentParam {
+public:
+  explicit ImportRecordParamView(IUserParametersPtr record) : m_importRecord(std::move(record)) {}
+
+  std::wstring GetImportRecord() const override { return GetText(*m_importRecord, kImportRecord); }
+  void SetImportRecord(const std::wstring& text) override { m_importRecord->SetParam(kImportRecord, text); }
+  MbContourPtrList GetImportContours() const override { return ImportContours(*m_importRecord); }
+  std::wstring GetImportDescription() const override { return GetText(*m_importRecord, kImportDesc); }
+  void SetImportSection(const MbContourPtrList& contours, const std::wstring& description) override {
+    SetImportSectionOf(*m_importRecord, contours, description);
+  }
+
+private:
+  IUserParametersPtr m_importRecord;
+};
+
 // The base of an object's parameter view: the record itself (the view
 // answers the record's interface by passing every call on), the object's
 // name and material (IShapeObjectParam but for what each kind decides: its

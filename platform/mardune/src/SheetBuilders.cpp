@@ -136,7 +136,35 @@ bool Fail(zkapi::IBuildContext& context, const std::wstring& text) {
   return false;
 }
 
+// The polygon's normal by the right-hand turn of its points (Newell's sum).
+MbVector3D PolygonNormal(const Polygon& polygon) {
+  MbVector3D sum;
+  for (std::size_t i = 0; i < polygon.size(); ++i)
+    sum += polygon[i].AsVector() | polygon[(i + 1) % polygon.size()].AsVector();
+  return sum.Normalized();
+}
+
 // ---- surface plate
+
+// The faces a surface plate thickens: its picked faces, or the facets an
+// import gave.
+std::optional<std::vector<SheetFace>> SurfaceFaces(zkapi::IBuildContext& context, const IUserParameters& record,
+                                                   std::wstring& error) {
+  if (IsImported(record)) {
+    std::vector<SheetFace> faces;
+    for (Polygon& facet : GetFacets(record))
+      faces.push_back({{facet}, PolygonNormal(facet)});
+    if (faces.empty())
+      error = L"the imported surface has no facet";
+    return faces.empty() ? std::nullopt : std::optional(std::move(faces));
+  }
+  const std::vector<zkapi::ObjectRef> refs = GetRefs(record, kBaseFaces);
+  if (refs.empty()) {
+    error = L"no base face is picked";
+    return std::nullopt;
+  }
+  return ResolveFaces(context, refs, error);
+}
 
 bool BuildSurfacePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
@@ -145,11 +173,8 @@ bool BuildSurfacePlate(zkapi::IBuildContext& context) {
   const double thick = GetDouble(*record, kThick, 0.0);
   if (!(thick > kTolerance) || !std::isfinite(thick))
     return Fail(context, L"the thickness must be above zero");
-  const std::vector<zkapi::ObjectRef> refs = GetRefs(*record, kBaseFaces);
-  if (refs.empty())
-    return Fail(context, L"no base face is picked");
   std::wstring error;
-  const std::optional<std::vector<SheetFace>> faces = ResolveFaces(context, refs, error);
+  const std::optional<std::vector<SheetFace>> faces = SurfaceFaces(context, *record, error);
   if (!faces)
     return Fail(context, error);
   const auto direction = static_cast<PlateThickDirection>(GetInt(*record, kThickDir, spbd_direct));
@@ -223,9 +248,16 @@ public:
     if (!ReadValues())
       return false;
     std::wstring error;
-    const std::optional<std::vector<SheetFace>> faces =
-        ResolveFaces(m_context, GetRefs(*m_record, kBaseFaces), error);
-    const std::optional<BeltChain> chain = faces ? ChainOf(*faces, error) : std::nullopt;
+    std::optional<std::vector<SheetFace>> faces;
+    std::optional<BeltChain> chain;
+    if (IsImported(*m_record)) {
+      faces = ImportFaces(error);
+      if (faces)
+        chain = BeltChain{GetPoint(*m_record, kImportNormal).value_or(MbCartPoint3D()).AsVector().Normalized(), false};
+    } else {
+      faces = ResolveFaces(m_context, GetRefs(*m_record, kBaseFaces), error);
+      chain = faces ? ChainOf(*faces, error) : std::nullopt;
+    }
     if (!chain)
       return Fail(m_context, error);
     m_axis = chain->widthAxis;
@@ -264,9 +296,35 @@ private:
       return Fail(m_context, L"the thickness must be above zero");
     if (!(m_belt.width > kTolerance) || !std::isfinite(m_belt.width))
       return Fail(m_context, L"the width must be above zero");
-    if (GetRefs(*m_record, kBaseFaces).empty())
+    if (GetRefs(*m_record, kBaseFaces).empty() && !IsImported(*m_record))
       return Fail(m_context, L"no base face is picked");
     return true;
+  }
+
+  // An imported belt lies on faces through the straight pieces of its line,
+  // square to its plane, wide enough across the plane to hold the belt
+  // wherever its offset puts it; each face's normal is the side to the
+  // right of its piece (looking against the plane's normal).
+  std::optional<std::vector<SheetFace>> ImportFaces(std::wstring& error) const {
+    const std::vector<MbCartPoint3D> line = GetPoints(*m_record, kImportLine);
+    MbVector3D normal = GetPoint(*m_record, kImportNormal).value_or(MbCartPoint3D()).AsVector();
+    if (line.size() < 2 || !normal.Normalize()) {
+      error = L"the imported line of the belt has no piece or no plane";
+      return std::nullopt;
+    }
+    const double reach = m_belt.width + std::fabs(m_belt.offset) + 1.0;
+    std::vector<SheetFace> faces;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      MbVector3D along = line[i + 1] - line[i];
+      along -= normal * (along * normal);
+      if (!along.Normalize()) {
+        error = L"piece " + Number(i) + L" of the imported line of the belt runs across its plane";
+        return std::nullopt;
+      }
+      const MbVector3D up = normal * reach;
+      faces.push_back({{{line[i] - up, line[i + 1] - up, line[i + 1] + up, line[i] + up}}, along | normal});
+    }
+    return faces;
   }
 
   // The running direction on a face, pointing from the given end into the

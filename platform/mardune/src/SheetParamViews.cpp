@@ -20,7 +20,7 @@ class SheetRecordView : public RecordParamView {
 public:
   using RecordParamView::RecordParamView;
 
-  bool IsValid() const override { return !GetRefs(*m_record, kBaseFaces).empty(); }
+  bool IsValid() const override { return !GetRefs(*m_record, kBaseFaces).empty() || IsImported(*m_record); }
   // Takes every value of another object of the same kind but its faces
   // (what the brush hands from one object to the next).
   bool TakeSectionOf(const IAPIObjectPtr& other) override {
@@ -35,9 +35,10 @@ public:
   }
 };
 
-class SurfacePlateParamView : public ISurfacePlateObjectParam, public SheetRecordView {
+class SurfacePlateParamView : public ISurfacePlateObjectParam, public ImportRecordParamView, public SheetRecordView {
 public:
-  using SheetRecordView::SheetRecordView;
+  explicit SurfacePlateParamView(IUserParametersPtr record)
+      : ImportRecordParamView(record), SheetRecordView(std::move(record)) {}
   std::wstring GetApiTypeName() const override { return L"SurfacePlateParam"; }
 
   double GetThick() const override { return GetDouble(*m_record, kThick, 0.0); }
@@ -53,11 +54,17 @@ public:
   zkapi::SmartPtr<ISpcSynchronizeParam> GetSpcSynchronizeParam() override { return this; }
   zkapi::SmartPtr<IShapeQuorrelParam> GetQuorrelParam() override { return zkapi::MakeObject<QuorrelView>(m_record); }
   zkapi::SmartPtr<IShapeTarsaParam> GetTarsaParam() override { return zkapi::MakeObject<TarsaView>(m_record); }
+  zkapi::SmartPtr<IImportAssortmentParam> GetImportParam() override { return this; }
+  Facets GetImportFacets() const override { return GetFacets(*m_record); }
+  void SetImportFacets(const Facets& facets) override { SetFacets(*m_record, facets); }
 };
 
-class BeltParamView : public IBeltObjectParam, public IBeltEndingParam, public SheetRecordView {
+class BeltParamView : public IBeltObjectParam,
+                      public IBeltEndingParam,
+                      public ImportRecordParamView,
+                      public SheetRecordView {
 public:
-  using SheetRecordView::SheetRecordView;
+  explicit BeltParamView(IUserParametersPtr record) : ImportRecordParamView(record), SheetRecordView(std::move(record)) {}
   std::wstring GetApiTypeName() const override { return L"BeltParam"; }
 
   // ---- IBeltObjectParam
@@ -86,6 +93,15 @@ public:
   zkapi::ObjectRef GetGapVertex() const override { return FirstRef(kGapVertex); }
   void SetGapVertex(const zkapi::ObjectRef& vertex) override { SetRef(kGapVertex, vertex); }
   zkapi::SmartPtr<IBeltEndingParam> GetEndingParam() override { return this; }
+  zkapi::SmartPtr<IImportAssortmentParam> GetImportParam() override { return this; }
+  std::vector<MbCartPoint3D> GetImportLine() const override { return GetPoints(*m_record, kImportLine); }
+  MbVector3D GetImportNormal() const override {
+    return msrecord::GetPoint(*m_record, kImportNormal).value_or(MbCartPoint3D()).AsVector();
+  }
+  void SetImportLine(const std::vector<MbCartPoint3D>& points, const MbVector3D& normal) override {
+    SetPoints(*m_record, kImportLine, points);
+    msrecord::SetPoint(*m_record, kImportNormal, MbCartPoint3D() + normal);
+  }
   zkapi::SmartPtr<ISpcSynchronizeParam> GetSpcSynchronizeParam() override { return this; }
   zkapi::SmartPtr<IShapeQuorrelParam> GetQuorrelParam() override { return zkapi::MakeObject<QuorrelView>(m_record); }
   zkapi::SmartPtr<IShapeTarsaParam> GetTarsaParam() override { return zkapi::MakeObject<TarsaView>(m_record); }

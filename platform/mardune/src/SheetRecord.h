@@ -35,6 +35,25 @@ inline constexpr const wchar_t* kEndingSizeValues = L"sizeValues";
 // the belt keeps its ending shape when the file later moves or changes.
 inline constexpr const wchar_t* kEndingText = L"text";
 
+// What an imported sheet is built from in place of base faces: the facets of
+// a surface plate (the points of all, x, y, z each, and the number of points
+// of each), the line of a belt (x, y, z of each point) and the normal of its
+// plane.
+inline constexpr const wchar_t* kImportFacets = L"importFacets";
+inline constexpr const wchar_t* kImportFacetSizes = L"importFacetSizes";
+inline constexpr const wchar_t* kImportLine = L"importLine";
+inline constexpr const wchar_t* kImportNormal = L"importNormal";
+
+using Facets = std::vector<std::vector<MbCartPoint3D>>;
+// The stored facets; empty for none or for a list that is not whole.
+Facets GetFacets(const IUserParameters& record);
+void SetFacets(IUserParameters& record, const Facets& facets);
+// Points stored as x, y, z each; empty for a list that is not whole.
+std::vector<MbCartPoint3D> GetPoints(const IUserParameters& record, const wchar_t* key);
+void SetPoints(IUserParameters& record, const wchar_t* key, const std::vector<MbCartPoint3D>& points);
+// The record builds from what an import gave rather than base faces.
+bool IsImported(const IUserParameters& record);
+
 const wchar_t* BorderKey(bool first);
 std::wstring EndingKey(bool first, const wchar_t* key);
 

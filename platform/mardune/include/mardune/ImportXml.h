@@ -44,4 +44,18 @@ bool getSectionData(const pugi::xml_node& node, bool replace, SPtr<MbContour>& c
 // for a malformed trace.
 bool getTracePoints(const pugi::xml_node& node, std::vector<MbCartPoint3D>& points, std::wstring* error = nullptr);
 
+// The placement of a coordinate-system text that getPlace gave; nullopt for
+// a text that is not nine numbers making such a system.
+std::optional<MbPlacement3D> placeOfText(const std::wstring& text);
+
+// Reads the facets of a FacetSurface element: rows of points (StripRow, each
+// with its Point elements, X Y Z), every row as many points as the first and
+// at least two, at least two rows. Each four neighbouring points of two rows
+// make a facet (row i point j, j + 1, row i + 1 point j + 1, j), split into
+// two triangles where it is not plane; facets of no area are left out.
+// False (error set, facets unchanged) for a malformed surface or one of no
+// facet.
+bool getFacets(const pugi::xml_node& node, std::vector<std::vector<MbCartPoint3D>>& facets,
+               std::wstring* error = nullptr);
+
 }  // namespace import_xml

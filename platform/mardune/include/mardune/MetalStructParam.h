@@ -266,6 +266,12 @@ public:
   virtual void SetImportSection(const MbContourPtrList& contours, const std::wstring& description) = 0;
 };
 
+namespace mardune {
+// The import parameters kept in any object's record (the keys every kind
+// with an import uses); empty for no record.
+zkapi::SmartPtr<IImportAssortmentParam> ImportParamOf(const IUserParametersPtr& record);
+}  // namespace mardune
+
 // Specification settings of a profile.
 class ISpcSynchronizeParam : public virtual zkapi::IZelkorAPIObject {
 public:

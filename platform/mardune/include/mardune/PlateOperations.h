@@ -16,6 +16,7 @@
 #include "gemkern/MbRegion.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/SPtr.h"
+#include "mardune/MetalStructParam.h"
 #include "zkapi/zkapi.h"
 // after zkapi.h, which includes it once the host API is whole
 #include "zkapi/model.h"
@@ -27,6 +28,10 @@ inline constexpr const wchar_t* kUnstitchKind = L"{76268198-8A80-4063-9F35-6145E
 }  // namespace mardune
 
 using ObjectRefList = std::vector<zkapi::ObjectRef>;
+
+// How a puncture shapes its openings: by the fragments of its forming
+// profiles, or by contours an import gave.
+enum class PunctureType : std::int32_t { byFragments = 0, byImportContours = 2 };
 
 class IPunctureOperationParam : public virtual zkapi::IZelkorAPIObject {
 public:
@@ -46,6 +51,19 @@ public:
   virtual SPtr<MbRegion> GetSection(const zkapi::ObjectRef& forming) const = 0;
   // A puncture that cuts a plate with an opening can be closed by a patch.
   virtual bool GetCanBePatched() const = 0;
+
+  virtual PunctureType GetPunctureType() const = 0;
+  virtual void SetPunctureType(PunctureType type) = 0;
+  // Openings given by an import: closed contours on the import plane, each
+  // cut through the whole of every plate the puncture cuts, along the
+  // plane's normal. Each contour keeps the object it belongs to (none when
+  // that is not in the model); the contours are those of the import
+  // parameters, in the order they were added.
+  virtual std::optional<MbPlacement3D> GetImportPlane() const = 0;
+  virtual void SetImportPlane(const MbPlacement3D& plane) = 0;
+  virtual void AddImportContour(const zkapi::ObjectRef& owner, const MbContourPtrList& contours) = 0;
+  virtual ObjectRefList GetImportOwners() const = 0;
+  virtual zkapi::SmartPtr<IImportAssortmentParam> GetImportParam() = 0;
 };
 
 class IPatchParam : public virtual zkapi::IZelkorAPIObject {
@@ -84,6 +102,11 @@ SPtr<MbSolid> OpeningPrism(const MbPlacement3D& sectionPlace, const MbVector3D& 
 // axis. The plate's faces are its planar faces most square to the axis.
 SPtr<MbSolid> PatchSolid(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
                          double margin, const MbSolid& plate, std::wstring& error);
+// The solid cut by prisms of closed contours on a plane, each carried along
+// the plane's normal through the whole of the solid; null (error set) when
+// a contour is not closed or a cut fails.
+SPtr<MbSolid> CutContourOpenings(const SPtr<MbSolid>& solid, const MbPlacement3D& plane,
+                                 const MbContourPtrList& contours, std::wstring& error);
 // The pieces of a solid split by planes (each piece on either side of each
 // plane); the solid itself when no plane crosses it.
 std::vector<SPtr<MbSolid>> SplitByPlanes(const SPtr<MbSolid>& solid, const std::vector<MbPlacement3D>& planes);

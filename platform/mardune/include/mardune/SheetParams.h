@@ -41,6 +41,14 @@ public:
   virtual zkapi::SmartPtr<ISpcSynchronizeParam> GetSpcSynchronizeParam() = 0;
   virtual zkapi::SmartPtr<IShapeQuorrelParam> GetQuorrelParam() = 0;
   virtual zkapi::SmartPtr<IShapeTarsaParam> GetTarsaParam() = 0;
+  // What an imported surface plate keeps of its import.
+  virtual zkapi::SmartPtr<IImportAssortmentParam> GetImportParam() = 0;
+  // An imported surface plate has no base faces: it is built from facets,
+  // each a plane polygon (at least three points) in the model's
+  // coordinates, thickened along the polygon's normal (the right-hand turn
+  // of its points) or against it.
+  virtual std::vector<std::vector<MbCartPoint3D>> GetImportFacets() const = 0;
+  virtual void SetImportFacets(const std::vector<std::vector<MbCartPoint3D>>& facets) = 0;
 };
 
 // The two shaped endings of a belt. Most operations take first: true for the
@@ -109,6 +117,17 @@ public:
   virtual zkapi::SmartPtr<ISpcSynchronizeParam> GetSpcSynchronizeParam() = 0;
   virtual zkapi::SmartPtr<IShapeQuorrelParam> GetQuorrelParam() = 0;
   virtual zkapi::SmartPtr<IShapeTarsaParam> GetTarsaParam() = 0;
+  // What an imported belt keeps of its import.
+  virtual zkapi::SmartPtr<IImportAssortmentParam> GetImportParam() = 0;
+  // An imported belt has no base faces: it runs along a line of straight
+  // pieces (at least two points, in the model's coordinates) on a plane
+  // with the given normal; its width lies along the normal (the width
+  // direction and the offset as for faces), its thickness in the plane,
+  // square to the line: to the left of it (looking against the normal)
+  // when the thickness goes inside, else to the right.
+  virtual std::vector<MbCartPoint3D> GetImportLine() const = 0;
+  virtual MbVector3D GetImportNormal() const = 0;
+  virtual void SetImportLine(const std::vector<MbCartPoint3D>& points, const MbVector3D& normal) = 0;
 };
 
 namespace mardune {

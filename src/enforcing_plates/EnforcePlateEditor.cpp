@@ -97,6 +97,8 @@ void BaseEnforcePlateEditor::FillCommon(EnforcePlateRecord& plate, const Cfg& re
   else
     SetUseColorType(record.m_sourceColor ? UserObjectParam::useSourceColor : UserObjectParam::useOwnColor);
   SetColor(record.m_color);
+  // Between two pipes a new plate starts at the first placement.
+  plate.SetCylinderCylinderPosition(spccp_one);
   plate.SetName(record.m_name);
   plate.SetUseMaterial(record.m_useMaterial);
   plate.SetOffset(record.m_offset);
@@ -166,6 +168,9 @@ void BaseEnforcePlateEditor::ReportBuildErrors() const {
 void BaseEnforcePlateEditor::SetThickness(double thickness) { FOR_EACH_PLATE(SetThickness(thickness)); }
 void BaseEnforcePlateEditor::SetOffset(double offset) { FOR_EACH_PLATE(SetOffset(offset)); }
 void BaseEnforcePlateEditor::SetAngle(double degrees) { FOR_EACH_PLATE(SetAngle(degrees)); }
+void BaseEnforcePlateEditor::SetCylinderCylinderPosition(SPlateCylinderCylinderPosition position) {
+  FOR_EACH_PLATE(SetCylinderCylinderPosition(position));
+}
 void BaseEnforcePlateEditor::SetForm(std::int32_t form) { FOR_EACH_PLATE(SetForm(form)); }
 void BaseEnforcePlateEditor::SetVariableValue(std::int32_t form, const std::wstring& name, double value) {
   FOR_EACH_PLATE(SetVariableValue(form, name, value));

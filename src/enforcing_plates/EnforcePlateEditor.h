@@ -54,6 +54,7 @@ public:
   void SetThickness(double thickness);
   void SetOffset(double offset);
   void SetAngle(double degrees);
+  void SetCylinderCylinderPosition(SPlateCylinderCylinderPosition position);
   void SetForm(std::int32_t form);
   void SetVariableValue(std::int32_t form, const std::wstring& name, double value);
   void SetVariables(std::int32_t form, const VariableMap& sizes);

@@ -20,6 +20,7 @@ constexpr int kBrush = 103;            // CM_BRUSH
 constexpr int kStartHint = 13007;
 constexpr int kMateFaceHint = 30182;
 constexpr int kBaseFaceHint = 30181;
+constexpr int kNotBuiltText = 18404;  // the plate cannot be built
 constexpr int kEnterHint = 30183;
 constexpr int kRefusedSectionText = 30609;
 constexpr int kDefaultMaterialText = 30595;
@@ -217,14 +218,15 @@ bool BaseEnforcePlateProcess::ClickManipulatorPrimitive(int id, int) {
   return true;
 }
 
-bool BaseEnforcePlateProcess::StandsOnCylinder() const {
+int BaseEnforcePlateProcess::CylinderBaseFaces() const {
   const auto plate = Plate();
   const IZelkorDocument3DPtr document = m_editor ? m_editor->GetDocument() : IZelkorDocument3DPtr();
-  if (!plate || !document) return false;
+  if (!plate || !document) return 0;
+  int count = 0;
   for (int i : {1, 2})
     if (const auto face = plate->GetBaseFace(i))
-      if (ZelkorAppl::IsCylinderFace(ZelkorAppl::FindObject(document, *face))) return true;
-  return false;
+      if (ZelkorAppl::IsCylinderFace(ZelkorAppl::FindObject(document, *face))) ++count;
+  return count;
 }
 
 bool BaseEnforcePlateProcess::FacesFaceEachOther() const {
@@ -288,8 +290,12 @@ void BaseEnforcePlateProcess::UpdatePhantomByVariables(const VariableMap& sizes)
 
 void BaseEnforcePlateProcess::ChangeDirection() {
   const auto plate = Plate();
-  if (!plate || (!ManipulatorOnPlane(0) && !ManipulatorOnPlane(1))) return;
-  if (StandsOnCylinder()) {
+  if (!plate) return;
+  // Between two pipes, which take no manipulator, the key steps the placement.
+  const int cylinders = CylinderBaseFaces();
+  if (cylinders == 2) return StepCylinderPosition();
+  if (!ManipulatorOnPlane(0) && !ManipulatorOnPlane(1)) return;
+  if (cylinders == 1) {
     // The plate turns a quarter about the cylinder's axis.
     Editor().SetAngle(plate->GetAngle() + 90.0);
     Refresh();
@@ -390,9 +396,7 @@ void BaseEnforcePlateProcess::ShowControls() {
                         zkNameAlwaysVisible, true);
     for (const PlateFormEntry& entry : Info().forms) AddButtonToMultiButton(buttons, entry.button, false, true);
   }
-  const zkapi::SmartPtr<zkapi::IPropertyButtons> sizes(AddControl(zkControlButton));
-  InitPropertyControl(IPropertyControlPtr(sizes), kSizes, 30105, 30106, true, zkNameAlwaysVisible, true);
-  if (sizes) sizes->AddButton(kSizes, LoadStr(30105), false, true);
+  AddTextButton(kSizes, 30105, 30106);
   CreateExtraControls();
   CreateSeparator(zkSeparatorDownName);
   InitPropertyControl(IPropertyControlPtr(CreateEditList()), kBaseFaces, 30600, 30601, true, zkNameAlwaysVisible,
@@ -405,8 +409,24 @@ void BaseEnforcePlateProcess::ShowControls() {
   InitPropertyControl(IPropertyControlPtr(offset), kOffset, 30108, 30109, true, zkNameAlwaysVisible, true);
   auto angle = CreateEditAngle();
   InitPropertyControl(IPropertyControlPtr(angle), kAngle, 30095, 30096, true, zkNameAlwaysVisible, true);
+  AddTextButton(kChangePosition, 30111, 30112);
   CreateExtraTabs();
   UpdateControls();
+}
+
+void BaseEnforcePlateProcess::AddTextButton(int id, int nameText, int tipText) {
+  const zkapi::SmartPtr<zkapi::IPropertyButtons> button(AddControl(zkControlButton));
+  InitPropertyControl(IPropertyControlPtr(button), id, nameText, tipText, true, zkNameAlwaysVisible, true);
+  if (button) button->AddButton(id, LoadStr(nameText), false, true);
+}
+
+void BaseEnforcePlateProcess::StepCylinderPosition() {
+  const auto plate = Plate();
+  if (!plate) return;
+  // One, two, three, four and round again.
+  Editor().SetCylinderCylinderPosition(
+      static_cast<SPlateCylinderCylinderPosition>((plate->GetCylinderCylinderPosition() + 1) % (spccp_four + 1)));
+  Refresh();
 }
 
 void BaseEnforcePlateProcess::FillBaseFaceList() {
@@ -442,15 +462,24 @@ void BaseEnforcePlateProcess::UpdateControls() {
     sizes->SetEnabled(EntryOfForm(plate->GetForm()) != nullptr);
   FillBaseFaceList();
   const bool facing = FacesFaceEachOther();
-  if (const IPropertyListPtr location{GetPropertyControl(kLocation)})
+  // Between two pipes the position button places the plate; elsewhere the
+  // location does, and on one cylinder the angle too.
+  const int cylinders = CylinderBaseFaces();
+  if (const IPropertyListPtr location{GetPropertyControl(kLocation)}) {
     location->SetCurrentIndex(static_cast<int>(
         std::find(std::begin(kLocationOfText), std::end(kLocationOfText), plate->GetLocation()) - std::begin(kLocationOfText)));
-  if (const IPropertyEditPtr offset{GetPropertyControl(kOffset)}) offset->SetValue(plate->GetOffset());
+    location->SetVisible(cylinders < 2);
+  }
+  if (const IPropertyControlPtr position = GetPropertyControl(kChangePosition)) position->SetVisible(cylinders == 2);
+  if (const IPropertyEditPtr offset{GetPropertyControl(kOffset)}) {
+    offset->SetValue(plate->GetOffset());
+    offset->SetVisible(cylinders < 2);
+  }
   if (const IPropertyEditPtr angle{GetPropertyControl(kAngle)}) {
     angle->SetValue(plate->GetAngle());
     // A plate at a corner stands as the faces say; between facing faces it
     // turns about s, on a cylinder about its axis.
-    angle->SetVisible(facing || StandsOnCylinder());
+    angle->SetVisible(facing || cylinders == 1);
   }
   UpdateExtraControls();
 }
@@ -459,6 +488,7 @@ bool BaseEnforcePlateProcess::OnControlCommand(IPropertyControlPtr control, int 
   if (!control) return false;
   const int id = control->GetId();
   if (id == kSizes) return EditPlateTyposizes();
+  if (id == kChangePosition) return StepCylinderPosition(), true;
   if (id == kBaseFaces && buttonId == zkListItemDelete) {
     // The list's delete: the plate's faces are picked again.
     for (int i = 1; i <= 3; ++i) Editor().GetWorkObjectParam()->SetBaseFace(i, std::nullopt);
@@ -550,6 +580,9 @@ std::wstring BaseEnforcePlateProcess::GetHint() {
   if (!plate) return FaceHint(0);
   int picked = 0;
   while (picked < Editor().GetMaxBaseFaces() && plate->GetBaseFace(picked + 1)) ++picked;
+  // Faces that make no plate: why, instead of the Enter hint.
+  if (picked >= 2 && !Editor().GetPhantomErrors().empty())
+    return LoadStr(kNotBuiltText) + L": " + Editor().GetPhantomErrors().front();
   return FaceHint(picked);
 }
 

@@ -43,6 +43,8 @@ inline constexpr int kBaseFaces = 30599;
 inline constexpr int kLocation = 30098;
 inline constexpr int kOffset = 30107;
 inline constexpr int kAngle = 30094;
+// Steps the placement of a plate between two pipes.
+inline constexpr int kChangePosition = 30110;
 inline constexpr int kStiffeningForms = 30184;
 inline constexpr int kKneeForms = 30020;
 inline constexpr int kCornerForm = 30016;
@@ -193,8 +195,12 @@ private:
   void FillBaseFaceList();
   // Whether the picked faces face each other (a gap between them).
   bool FacesFaceEachOther() const;
-  // Whether one of the first two base faces is a cylinder.
-  bool StandsOnCylinder() const;
+  // How many of the first two base faces are cylinders.
+  int CylinderBaseFaces() const;
+  // A text button of the panel: the control and its one button share the id.
+  void AddTextButton(int id, int nameText, int tipText);
+  // The placement between two pipes steps to the next one.
+  void StepCylinderPosition();
 
   std::shared_ptr<BaseEnforcePlateEditor> m_plateEditor;
   int m_selectedPlane = -1;

@@ -27,6 +27,15 @@ constexpr int kRefusedSectionText = 30609;
 constexpr int kDirectText = 30464;  // the thickness on the plate's side; 30465 the other side
 constexpr double kLargest = 50000000.0;
 constexpr int kDialogCode = 1041;
+// The texts of the four placements between two pipes, in their order.
+constexpr int kFirstCylinderPositionText = 13019;
+
+std::vector<std::wstring> CylinderPositionTexts() {
+  std::vector<std::wstring> texts;
+  for (int position = spccp_one; position <= spccp_four; ++position)
+    texts.push_back(LoadStr(kFirstCylinderPositionText + position));
+  return texts;
+}
 
 zkObjectPropertyControlTypeEnum KindOf(PlateRow role) {
   switch (role) {
@@ -35,6 +44,7 @@ zkObjectPropertyControlTypeEnum KindOf(PlateRow role) {
     case PlateRow::Sortament: return zkPropertyExternalStringEdit;
     case PlateRow::SortamentType:
     case PlateRow::Location:
+    case PlateRow::CylinderPosition:
     case PlateRow::SpcSection: return zkPropertyListString;
     case PlateRow::Symmetry:
     case PlateRow::UseMaterial:
@@ -227,6 +237,8 @@ bool BaseEnforcePlateLibProperties::IsShown(PlateRow role, const EnforcePlateRec
       return type == 0 || type == 3 || type == 4;
     case PlateRow::Angle:
       return type == 1 || type == 5;
+    case PlateRow::CylinderPosition:
+      return type == mardune::spface_cylinder_cylinder;
     case PlateRow::None:
       return false;
     default:
@@ -287,6 +299,9 @@ bool BaseEnforcePlateLibProperties::GetProperty(int index, IPropertyParamPtr par
     case PlateRow::Location:
       param->SetListItems(LocationTexts());
       break;
+    case PlateRow::CylinderPosition:
+      param->SetListItems(CylinderPositionTexts());
+      break;
     case PlateRow::Direction:
       param->SetImageListKey(L"Ferrolan_VECTOR_DIRECTION");
       break;
@@ -336,6 +351,9 @@ bool BaseEnforcePlateLibProperties::UpdateProperty(IPropertyParamPtr param) {
       break;
     case PlateRow::Angle:
       param->SetValue(plate->GetAngle());
+      break;
+    case PlateRow::CylinderPosition:
+      param->SetValue(LoadStr(kFirstCylinderPositionText + plate->GetCylinderCylinderPosition()));
       break;
     case PlateRow::Chamfer1:
     case PlateRow::Chamfer2:
@@ -439,6 +457,14 @@ bool BaseEnforcePlateLibProperties::ApplyToPlate(BaseEnforcePlateEditor& editor,
     case PlateRow::Angle:
       plate.SetAngle(number);
       return true;
+    case PlateRow::CylinderPosition: {
+      // Matched as the list gives it, letter case included.
+      const std::vector<std::wstring> texts = CylinderPositionTexts();
+      const auto match = std::find(texts.begin(), texts.end(), text);
+      if (match == texts.end()) return false;
+      plate.SetCylinderCylinderPosition(static_cast<SPlateCylinderCylinderPosition>(match - texts.begin()));
+      return true;
+    }
     case PlateRow::Chamfer1:
     case PlateRow::Chamfer2:
       plate.SetChamfer(role == PlateRow::Chamfer1 ? 1 : 2, number);
@@ -530,7 +556,7 @@ const std::vector<BaseEnforcePlateLibProperties::Row>& StiffeningPlateStructLibP
       {PlateRow::Direction, ID_PROP_STIFFENING_PLATE_BUILD_DIRECTION},
       {PlateRow::Offset, ID_PROP_STIFFENING_PLATE_OFFSET},
       {PlateRow::Angle, ID_PROP_STIFFENING_PLATE_ANGLE},
-      {PlateRow::None, ID_PROP_STIFFENING_PLATE_CYL_CYL_LOCATION},
+      {PlateRow::CylinderPosition, ID_PROP_STIFFENING_PLATE_CYL_CYL_LOCATION},
       {PlateRow::Name, ID_PROP_SPLATE_NAME},
       {PlateRow::UseMaterial, ID_PROP_SPLATE_USE_MATERIAL},
       {PlateRow::MaterialName, ID_PROP_SPLATE_MATERIAL_NAME},
@@ -576,7 +602,7 @@ const std::vector<BaseEnforcePlateLibProperties::Row>& KneePlateStructLibPropert
       {PlateRow::Direction, ID_PROP_KNEE_PLATE_BUILD_DIRECTION},
       {PlateRow::Offset, ID_PROP_KNEE_PLATE_OFFSET},
       {PlateRow::Angle, ID_PROP_KNEE_PLATE_ANGLE},
-      {PlateRow::None, ID_PROP_KNEE_PLATE_CYL_CYL_LOCATION},
+      {PlateRow::CylinderPosition, ID_PROP_KNEE_PLATE_CYL_CYL_LOCATION},
       {PlateRow::Chamfer1, ID_PROP_KPLATE_CHAMFER_1},
       {PlateRow::Chamfer2, ID_PROP_KPLATE_CHAMFER_2},
       {PlateRow::Name, ID_PROP_KPLATE_NAME},

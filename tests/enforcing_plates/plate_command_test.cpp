@@ -50,14 +50,15 @@ TEST_F(PlateCommandTest, PicksTakeAndReleaseBaseFaces) {
     int faces;  // picked after the step
     int prompt;
     bool enter;
+    const wchar_t* reason = nullptr;  // faces that make no plate: the prompt tells why
   };
   const Step steps[] = {
       {LowerTop(), 1, IDS_SPLATE_RECT_FACE2_PROMPT, false},
       {UpperUnder(), 2, 30183, true},
       {WallSide(), 3, 30183, true},
       // Released: the upper slab and the wall move up; a multi-angle rib needs
-      // two facing faces, so there is no plate to create.
-      {LowerTop(), 2, 30183, false},
+      // two facing faces, so there is no plate to create, and the prompt says so.
+      {LowerTop(), 2, 18404, false, L": the form needs two facing base faces"},
       {UpperUnder(), 1, IDS_SPLATE_RECT_FACE2_PROMPT, false},
   };
   EXPECT_EQ(host.Prompt(), Text(IDS_SPLATE_RECT_FACE1_PROMPT));
@@ -68,7 +69,7 @@ TEST_F(PlateCommandTest, PicksTakeAndReleaseBaseFaces) {
     int picked = 0;
     while (picked < 3 && plate->GetBaseFace(picked + 1)) ++picked;
     EXPECT_EQ(picked, step.faces);
-    EXPECT_EQ(host.Prompt(), Text(step.prompt));
+    EXPECT_EQ(host.Prompt(), Text(step.prompt) + (step.reason ? step.reason : L""));
     EXPECT_EQ(host.EnterEnabled(), step.enter);
   }
   EXPECT_EQ(*process->Plate()->GetBaseFace(1), WallSide()->GetRef());

@@ -160,6 +160,20 @@ TEST_F(PlateHostTest, AnEmptyMapLeavesAPlatesSizes) {
   EXPECT_EQ(plate.GetVariables(spf_rect_spec_v1), before);
 }
 
+// A stored placement between pipes out of the four (a damaged or foreign
+// record) reads as the first, never as a value the builder does not know.
+TEST_F(PlateHostTest, AStoredPipePlacementOutOfRangeReadsAsTheFirst) {
+  const IUserObject3DPtr rib = MakePlate<StiffeningPlateEditor>(spf_rect_spec_v1);
+  EnforcePlateRecord plate(rib->CloneParameters());
+  EXPECT_EQ(plate.GetCylinderCylinderPosition(), spccp_one);
+  plate.SetCylinderCylinderPosition(spccp_four);
+  EXPECT_EQ(plate.GetCylinderCylinderPosition(), spccp_four);
+  for (std::int32_t stored : {-1, 4, 1000}) {
+    plate.Record()->SetParam(L"cylinderPosition", stored);
+    EXPECT_EQ(plate.GetCylinderCylinderPosition(), spccp_one) << stored;
+  }
+}
+
 TEST_F(PlateHostTest, ACreatedPlateIsTheNextPlatesStartAnEditedOneChangesNothing) {
   {
     StiffeningPlateEditor editor(Manager(), false);

@@ -48,6 +48,7 @@ struct CylinderFace {
   MbVector3D axis;
   double radius = 0.0;
   bool outward = true;
+  Extent length;  // the face's extent along the axis, from origin
 };
 
 std::optional<CylinderFace> ResolveCylinder(const FaceResolver& resolve, const EnforcePlateRecord& record,
@@ -65,7 +66,10 @@ std::optional<CylinderFace> ResolveCylinder(const FaceResolver& resolve, const E
   MbVector3D fromAxis = face->PointOn(u, v) - axis.GetOrigin();
   const MbVector3D direction = axis.GetAxisZ().Normalized();
   fromAxis -= direction * (fromAxis * direction);
-  return CylinderFace{axis.GetOrigin(), direction, radius, normal * fromAxis > 0};
+  const std::vector<MbCartPoint3D> corners{face->PointOn(umin, vmin), face->PointOn(umin, vmax),
+                                           face->PointOn(umax, vmin), face->PointOn(umax, vmax)};
+  return CylinderFace{axis.GetOrigin(), direction, radius, normal * fromAxis > 0,
+                      ExtentAlong(corners, axis.GetOrigin(), direction)};
 }
 
 std::optional<PlaneFace> ResolveFace(const FaceResolver& resolve, const EnforcePlateRecord& record, int index,
@@ -85,6 +89,15 @@ std::optional<PlaneFace> ResolveFace(const FaceResolver& resolve, const EnforceP
   return result;
 }
 
+// The unit vector of the direction with its largest component positive: one
+// sense for a direction whatever the faces or axes it came from.
+MbVector3D PositiveSense(const MbVector3D& v) {
+  const double largest = std::fabs(v.x) >= std::max(std::fabs(v.y), std::fabs(v.z)) ? v.x
+                         : std::fabs(v.y) >= std::fabs(v.z)                        ? v.y
+                                                                                   : v.z;
+  return (largest < 0 ? -v : v).Normalized();
+}
+
 // The direction of the face's longest straight extent across the normal.
 MbVector3D LongDirection(const PlaneFace& face, const MbVector3D& normal) {
   MbVector3D best;
@@ -96,12 +109,9 @@ MbVector3D LongDirection(const PlaneFace& face, const MbVector3D& normal) {
     if (d.Length() > bestLength) bestLength = d.Length(), best = d;
   }
   if (bestLength <= 0) best = std::fabs(normal.z) < 0.9 ? MbVector3D(0, 0, 1) | normal : MbVector3D(1, 0, 0) | normal;
-  // One sense whatever the order of the face's edges: its largest component
-  // positive, so that left and right stay where they were after a rebuild.
-  const double largest = std::fabs(best.x) >= std::max(std::fabs(best.y), std::fabs(best.z)) ? best.x
-                         : std::fabs(best.y) >= std::fabs(best.z)                           ? best.y
-                                                                                            : best.z;
-  return (largest < 0 ? -best : best).Normalized();
+  // One sense whatever the order of the face's edges, so that left and right
+  // stay where they were after a rebuild.
+  return PositiveSense(best);
 }
 
 // The frame of a plate: X across the gap (s), Y along w, Z the thickness.
@@ -111,6 +121,8 @@ struct Frame {
   double gap = 0.0;    // facing faces
   Extent across;       // facing faces: the first face across w
   Extent along;        // the faces along Z
+  // Cylinders the plate reaches into: their bodies are cut from it.
+  std::vector<CylinderFace> cutters;
 };
 
 // A flat face and a cylinder whose axis meets it (a pipe standing on a
@@ -119,11 +131,10 @@ struct Frame {
 // face centred on the axis, the model's X). s runs from the first face, w
 // from the second: along the axis from the flat face, radially from the
 // cylinder's surface.
-bool MakeCylinderFrame(const PlaneFace& flat, const CylinderFace& cylinder, bool flatFirst, double angle,
-                       Frame& frame, std::wstring& error) {
+void MakeCylinderFrame(const PlaneFace& flat, const CylinderFace& cylinder, bool flatFirst, double angle,
+                       Frame& frame) {
   MbVector3D axis = cylinder.axis;
   const double k = axis * flat.normal;
-  if (std::fabs(k) < 1e-3) return error = L"the cylinder's axis runs along the flat face", false;
   if (k < 0) axis = -axis;  // away from the flat face, into the free space
   const MbCartPoint3D foot = cylinder.origin + axis * (((flat.origin - cylinder.origin) * flat.normal) / (axis * flat.normal));
   MbVector3D sum;
@@ -143,6 +154,93 @@ bool MakeCylinderFrame(const PlaneFace& flat, const CylinderFace& cylinder, bool
   frame.y = flatFirst ? fromSurface : axis;
   frame.z = frame.x | frame.y;
   frame.along = {0.0, 0.0};
+}
+
+// A cylinder whose axis runs along a flat face (a pipe lying over a plate or
+// beside a wall): the plate stands on the flat face, s from the face to the
+// axis, w along the axis; turned by the angle about the face's normal, so at
+// 0 it runs along the pipe and at 90 across it. The cylinder's body is cut
+// from the plate, which so ends on the pipe's surface (across it: a saddle).
+bool MakeAlongFaceFrame(const PlaneFace& flat, const CylinderFace& cylinder, Frame& frame, std::wstring& error) {
+  if (!cylinder.outward) return error = L"the plate stands on the outer face of the cylinder", false;
+  const double height = (cylinder.origin - flat.origin) * flat.normal;
+  if (height - cylinder.radius <= 1e-6)
+    return error = L"the cylinder touches or cuts into the flat face: there is no room for a plate between them", false;
+  const double middle = cylinder.length.Empty() ? 0.0 : cylinder.length.Mid();
+  frame.origin = cylinder.origin + cylinder.axis * middle - flat.normal * height;
+  frame.x = flat.normal;
+  frame.z = PositiveSense(flat.normal | cylinder.axis);
+  frame.y = frame.z | frame.x;
+  frame.gap = height;
+  const double half = cylinder.length.Empty() ? 0.0 : (cylinder.length.hi - cylinder.length.lo) / 2;
+  frame.across = {-half, half};
+  frame.along = {0.0, 0.0};
+  frame.cutters = {cylinder};
+  return true;
+}
+
+// The common extent of two parallel cylinders along the first one's axis,
+// from the first one's origin (the first one's alone when they do not
+// overlap).
+Extent CommonLength(const CylinderFace& c1, const CylinderFace& c2) {
+  const double shift = (c2.origin - c1.origin) * c1.axis * (c1.axis * c2.axis > 0 ? 1.0 : -1.0);
+  Extent second = c2.length;
+  if (c1.axis * c2.axis < 0) second = {-second.hi, -second.lo};
+  const Extent common{std::max(c1.length.lo, second.lo + shift), std::min(c1.length.hi, second.hi + shift)};
+  return common.Empty() ? c1.length : common;
+}
+
+// Two parallel pipes (docs/geometry.md): the plate stands between them in
+// one of four placements. One: in the plane through both axes, from surface
+// to surface, w along the pipes. Two and three: on the plane tangent to both
+// on one side or the other, w along the pipes. Four: across the pipes, in
+// the plane square to the axes through the middle of their common length,
+// from axis to axis with the pipes' bodies cut out of it.
+bool MakePipesFrame(const CylinderFace& c1, const CylinderFace& c2, SPlateCylinderCylinderPosition position,
+                    Frame& frame, std::wstring& error) {
+  if (!c1.outward || !c2.outward) return error = L"the plate stands on the outer faces of the cylinders", false;
+  const MbVector3D axis = c1.axis;
+  if (std::fabs(axis * c2.axis) < 1.0 - kParallel) return error = L"the cylinders' axes are not parallel", false;
+  MbVector3D between = c2.origin - c1.origin;
+  between -= axis * (between * axis);
+  const double distance = between.Length();
+  if (distance <= c1.radius + c2.radius + 1e-6)
+    return error = L"the cylinders are coaxial, touch or overlap: there is no room for a plate between them", false;
+  const MbVector3D u = between / distance, n = PositiveSense(axis | u);
+  const Extent length = CommonLength(c1, c2);
+  const MbCartPoint3D middle = c1.origin + axis * length.Mid();
+  const double half = (length.hi - length.lo) / 2;
+  frame.cutters = {c1, c2};
+  frame.along = {0.0, 0.0};
+  if (position == spccp_four) {
+    frame.origin = middle;
+    frame.x = u;
+    frame.z = PositiveSense(axis);
+    frame.y = frame.z | frame.x;
+    frame.gap = distance;
+    const double r = std::min(c1.radius, c2.radius);
+    frame.across = {-r, r};
+    return true;
+  }
+  // The normal of the plate's plane, away from the pipes; through the axes
+  // it is n itself.
+  MbVector3D normal = n;
+  double gap = distance - c1.radius - c2.radius;
+  frame.origin = middle + u * c1.radius;
+  frame.x = u;
+  if (position != spccp_one) {
+    const double side = position == spccp_two ? 1.0 : -1.0;
+    const double k = (c1.radius - c2.radius) / distance;
+    normal = u * k + n * (side * std::sqrt(1.0 - k * k));
+    gap = std::sqrt(distance * distance - (c1.radius - c2.radius) * (c1.radius - c2.radius));
+    frame.origin = middle + normal * c1.radius;
+    const MbCartPoint3D to = middle + between + normal * c2.radius;
+    frame.x = (to - frame.origin).Normalized();
+  }
+  frame.z = normal;
+  frame.y = frame.z | frame.x;
+  frame.gap = gap;
+  frame.across = {-half, half};
   return true;
 }
 
@@ -253,14 +351,17 @@ SPtr<MbSolid> WithFlange(const MbSolid& plate, const PlateSpace& space, const Fl
 bool MakeFrameOfFaces(const FaceResolver& resolve, const EnforcePlateRecord& record, Frame& frame,
                       std::wstring& error) {
   const auto c1 = ResolveCylinder(resolve, record, 1), c2 = ResolveCylinder(resolve, record, 2);
-  if (c1 && c2) return error = L"plates between two cylindrical faces are not built", false;
+  if (c1 && c2) return MakePipesFrame(*c1, *c2, record.GetCylinderCylinderPosition(), frame, error);
   const auto f1 = c1 ? std::nullopt : ResolveFace(resolve, record, 1, error);
   if (!c1 && !f1) return false;
   const auto f2 = c2 ? std::nullopt : ResolveFace(resolve, record, 2, error);
   if (!c2 && !f2) return false;
-  if (c1) return MakeCylinderFrame(*f2, *c1, false, record.GetAngle(), frame, error);
-  if (c2) return MakeCylinderFrame(*f1, *c2, true, record.GetAngle(), frame, error);
-  return MakeFrame(*f1, *f2, frame, error);
+  if (!c1 && !c2) return MakeFrame(*f1, *f2, frame, error);
+  const PlaneFace& flat = c1 ? *f2 : *f1;
+  const CylinderFace& cylinder = c1 ? *c1 : *c2;
+  if (std::fabs(cylinder.axis * flat.normal) < 1e-3) return MakeAlongFaceFrame(flat, cylinder, frame, error);
+  MakeCylinderFrame(flat, cylinder, !c1, record.GetAngle(), frame);
+  return true;
 }
 
 // The plate laid out in space: its frame, its contour on the face its
@@ -338,6 +439,26 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
   return layout;
 }
 
+// The plate less the bodies of the cylinders it reaches into, each cut by a
+// solid cylinder as long as the plate's extent along its axis.
+SPtr<MbSolid> WithoutCylinders(SPtr<MbSolid> solid, const Layout& layout, std::string& kernelError) {
+  const MbPlacement3D place = layout.Place();
+  std::vector<MbCartPoint3D> corners;
+  for (const MbCartPoint& p : layout.contour)
+    for (double z : {0.0, layout.input.thickness})
+      corners.push_back(place.GetOrigin() + layout.frame.x * p.x + layout.frame.y * p.y + layout.frame.z * z);
+  for (const CylinderFace& cylinder : layout.frame.cutters) {
+    const Extent reach = ExtentAlong(corners, cylinder.origin, cylinder.axis);
+    const MbPlacement3D base(cylinder.origin + cylinder.axis * (reach.lo - 1.0), cylinder.axis,
+                             std::fabs(cylinder.axis.z) < 0.9 ? MbVector3D(0, 0, 1) | cylinder.axis
+                                                              : MbVector3D(1, 0, 0) | cylinder.axis);
+    const SPtr<MbSolid> cutter = CylinderSolid(base, cylinder.radius, reach.hi - reach.lo + 2.0, &kernelError);
+    solid = cutter ? BooleanSolid(*solid, *cutter, MbeBooleanType::Cut, &kernelError) : SPtr<MbSolid>();
+    if (!solid) return {};
+  }
+  return solid;
+}
+
 bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr params = context.GetParameters();
   if (!params) return context.SetError(L"no parameters"), false;
@@ -350,6 +471,7 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   std::string kernelError;
   SPtr<MbSolid> solid =
       ExtrudeSolid(layout->Place(), MbPolygonRegion{layout->contour}, layout->frame.z * thickness, &kernelError);
+  if (solid) solid = WithoutCylinders(std::move(solid), *layout, kernelError);
   if (solid)
     if (const auto edge = KneeFlangeEdge(layout->input)) {
       const PlateSpace space{layout->frame, layout->turn, layout->start, thickness, layout->w0, layout->mirrored};

@@ -19,6 +19,7 @@ constexpr const wchar_t* kThickDir = L"thickDir";
 constexpr const wchar_t* kLocation = L"location";
 constexpr const wchar_t* kOffsetKey = L"offset";
 constexpr const wchar_t* kAngle = L"angle";
+constexpr const wchar_t* kCylinderPosition = L"cylinderPosition";
 constexpr const wchar_t* kAssort = L"assortType";
 constexpr const wchar_t* kPosition = L"positionPoint";
 constexpr const wchar_t* kCornerForm = L"cornerForm";
@@ -342,6 +343,13 @@ double EnforcePlateRecord::GetOffset() const { return GetDouble(*m_record, kOffs
 void EnforcePlateRecord::SetOffset(double offset) { m_record->SetParam(kOffsetKey, offset); }
 double EnforcePlateRecord::GetAngle() const { return GetDouble(*m_record, kAngle, 0.0); }
 void EnforcePlateRecord::SetAngle(double degrees) { m_record->SetParam(kAngle, degrees); }
+SPlateCylinderCylinderPosition EnforcePlateRecord::GetCylinderCylinderPosition() const {
+  const std::int32_t stored = GetInt(*m_record, kCylinderPosition, spccp_one);
+  return stored >= spccp_one && stored <= spccp_four ? static_cast<SPlateCylinderCylinderPosition>(stored) : spccp_one;
+}
+void EnforcePlateRecord::SetCylinderCylinderPosition(SPlateCylinderCylinderPosition position) {
+  m_record->SetParam(kCylinderPosition, std::int32_t{position});
+}
 AssortmentType EnforcePlateRecord::GetAssortmentType() const {
   return static_cast<AssortmentType>(GetInt(*m_record, kAssort, at_Unknown));
 }

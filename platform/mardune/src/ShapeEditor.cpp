@@ -340,7 +340,10 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
     } catch (const std::exception&) {
       built = false;
     }
-    if (!built) return false;
+    if (!built) {
+      m_phantomErrors.push_back(context.error.empty() ? L"the object cannot be built" : context.error);
+      return false;
+    }
     object.m_operationFaces = std::move(context.operationFaces);
     std::vector<float> points;
     std::vector<std::int32_t> indices;
@@ -360,6 +363,7 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
 }
 
 void ShapeEditor::HidePhantom() {
+  m_phantomErrors.clear();
   for (auto& object : m_objects) {
     if (object.m_sectionPhantom) object.m_sectionPhantom->Show(false);
     if (object.m_OperationFacesPhantom) object.m_OperationFacesPhantom->Show(false);

@@ -97,6 +97,10 @@ public:
   void SetOffset(double offset);
   double GetAngle() const;
   void SetAngle(double degrees);
+  // Between two parallel pipes: which of the four placements the plate takes
+  // (a stored value out of range reads as the first).
+  SPlateCylinderCylinderPosition GetCylinderCylinderPosition() const;
+  void SetCylinderCylinderPosition(SPlateCylinderCylinderPosition position);
   AssortmentType GetAssortmentType() const;
   void SetAssortmentType(AssortmentType type);
   std::vector<std::uint8_t> GetPackedParams(AssortmentType source) const;

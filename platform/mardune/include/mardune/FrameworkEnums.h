@@ -53,7 +53,7 @@ enum StiffeningPlateForm : std::int32_t {
 
 enum StiffeningPlateLocation : std::int32_t { spl_unknown = 0, spl_center = 1, spl_left = 2, spl_right = 3 };
 
-// Which of the four places between two cylinders a stiffening plate takes.
+// Where a plate between two parallel pipes stands (docs/geometry.md).
 enum SPlateCylinderCylinderPosition : std::int32_t { spccp_one = 0, spccp_two = 1, spccp_three = 2, spccp_four = 3 };
 
 enum KneeCornerForm : std::int32_t { kcf_chamfer = 0, kcf_round = 1 };

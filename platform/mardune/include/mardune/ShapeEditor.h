@@ -190,6 +190,8 @@ public:
   // The reasons why objects of the last CreateObject did not build, one per
   // object left out.
   const std::vector<std::wstring>& GetBuildErrors() const { return m_buildErrors; }
+  // The reasons why objects of the phantom on show could not be shown.
+  const std::vector<std::wstring>& GetPhantomErrors() const { return m_phantomErrors; }
 
   // The work objects.
   std::vector<UserObjectParam>& GetWorkObjects() { return m_objects; }
@@ -217,6 +219,7 @@ private:
   IAPIObjectPtr m_processParam;
   std::vector<std::pair<std::uint32_t, SPtr<MbSolid>>> m_solids;
   std::vector<std::wstring> m_buildErrors;
+  std::vector<std::wstring> m_phantomErrors;
 };
 
 using ShapeEditorPtr = std::shared_ptr<ShapeEditor>;

@@ -124,6 +124,7 @@ public:
     Store(sppt_assortType, static_cast<std::uint32_t>(plate->GetAssortmentType()));
     Store(sppt_typosizes, e->GetPackedCurrentTyposizeParams());
     Store(sppt_location, static_cast<std::uint32_t>(plate->GetLocation()));
+    Store(sppt_cylCylPos, static_cast<std::uint32_t>(plate->GetCylinderCylinderPosition()));
     Store(sppt_offset, plate->GetOffset());
     Store(sppt_angle, plate->GetAngle());
   }
@@ -142,6 +143,9 @@ public:
                  [&](const auto& v) { plate->SetPackedParams(source, v); });
     ApplyBytes(*this, sppt_typosizes, [&](const auto& v) { e->SetPackedCurrentTyposizeParams(v); });
     ApplyNumber<std::int32_t>(*this, sppt_location, [&](std::int32_t v) { e->SetLocation(v); });
+    ApplyNumber<std::int32_t>(*this, sppt_cylCylPos, [&](std::int32_t v) {
+      e->SetCylinderCylinderPosition(static_cast<SPlateCylinderCylinderPosition>(v));
+    });
     ApplyNumber<double>(*this, sppt_offset, [&](double v) { e->SetOffset(v); });
     ApplyNumber<double>(*this, sppt_angle, [&](double v) { e->SetAngle(v); });
     Rebuild(*e);

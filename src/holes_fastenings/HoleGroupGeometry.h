@@ -58,6 +58,12 @@ inline constexpr wchar_t kSketchOffset2[] = L"sketchOffset2";
 inline constexpr wchar_t kLimit[] = L"limit";
 inline constexpr wchar_t kLimitOrigin[] = L"limitOrigin";
 inline constexpr wchar_t kLimitNormal[] = L"limitNormal";
+// The point object the picked point was taken from (a reference; none when
+// the point was picked on a face or moved since).
+inline constexpr wchar_t kReferencePoint[] = L"referencePoint";
+// How the holes are given (HoleOperationType; by the group's own values
+// when absent).
+inline constexpr wchar_t kOperationType[] = L"operationType";
 }  // namespace hole_keys
 
 // Bounds of a grid: counts per axis and holes of a group.
@@ -146,6 +152,10 @@ GridScheme SchemeByPictureId(int id);
 // Record values by key.
 double RecordDouble(const IUserParametersPtr& record, const wchar_t* key, double fallback);
 void RecordSet(const IUserParametersPtr& record, const wchar_t* key, const zkapi::ParamValue& value);
+std::int32_t RecordInt(const IUserParametersPtr& record, const wchar_t* key, std::int32_t fallback);
+bool RecordBool(const IUserParametersPtr& record, const wchar_t* key, bool fallback);
+// Three finite numbers (x, y, z); nullopt for anything else.
+std::optional<MbVector3D> RecordVector(const IUserParametersPtr& record, const wchar_t* key);
 
 // The holes of a group in the model: centre, axis (out of the picked face or
 // along the sketch plane's normal) and radius of each, for the drilling and

@@ -61,13 +61,7 @@ std::size_t CopyEditor::GetCopyObjIndex(const IModelObjectPtr& object) const {
 }
 
 std::int32_t CopyEditor::GetObjTreeIndex(const IModelObjectPtr& object) const {
-  const IUserObject3DPtr user(object);
-  const IPartPtr part = user ? user->GetPart() : IPartPtr();
-  if (!part || !user->IsInModel()) return -1;
-  const auto objects = part->GetModelObjects();
-  for (std::size_t i = 0; i < objects.size() && i < INT32_MAX; ++i)
-    if (zkapi::SameObject(objects[i], object)) return static_cast<std::int32_t>(i);
-  return -1;
+  return ZelkorAppl::LtGetObjectTreeIndex(IAPIObjectPtr(object));
 }
 
 std::vector<IModelObjectPtr> CopyEditor::GetObjOperations(const IModelObjectPtr& object) const {

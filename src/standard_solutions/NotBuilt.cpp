@@ -1,12 +1,9 @@
-// The standard-solution entries while the feature is not built (the copy
-// commands are in copying/).
+// The apply entry while it is not built (the save command is in
+// vp_SaveStandartSolution.cpp, the copy commands in copying/).
 #include "standard_solutions/StandardSolutionEntries.h"
 
 #include "core/NotBuilt.h"
 
-void SaveStandartSolution(std::shared_ptr<ShapeMng>) {
-  NoteNotBuilt(L"SaveStandartSolution", ptSaveStandartSolution);
-}
 void CreateStandartSolution(std::shared_ptr<ShapeMng>) {
   NoteNotBuilt(L"CreateStandartSolution", ptCreateStandartSolution);
 }

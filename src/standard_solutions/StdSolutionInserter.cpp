@@ -13,17 +13,6 @@
 
 namespace {
 
-constexpr const wchar_t* kPropertyLibrary = L"Ferrolan.vqz";
-
-zkapi::PropertyValue BaseProperty(const IBodyPtr& body, std::uint64_t id) {
-  return ZelkorAppl::GetPropertyValue(body, true, static_cast<std::int64_t>(id), kPropertyLibrary, nullptr, nullptr);
-}
-
-// A body of a base-member copy carries the base-object mark.
-bool IsBaseObject(const IBodyPtr& body) {
-  return body && BaseProperty(body, kBaseObjectMarkProperty) == zkapi::PropertyValue(true);
-}
-
 std::uint32_t MainIdOf(const IModelObjectPtr& object) { return object ? object->GetRef().object : 0; }
 
 // Whether a profile's start lies strictly nearer a point than its end;
@@ -107,10 +96,10 @@ bool StdSolutionInserter::ReadSolutionData() {
     }
     StandartSolutionBaseObject slot;
     slot.objTyp = static_cast<StandartSolutionBaseObjectType>(
-        ZelkorAppl::GetSafeIntValueFromPropertyValue(BaseProperty(body, kBaseObjectRoleProperty)));
+        ZelkorAppl::GetSafeIntValueFromPropertyValue(BaseObjectProperty(body, kBaseObjectRoleProperty)));
     slot.sameIndex = static_cast<std::uint32_t>(
-        ZelkorAppl::GetSafeIntValueFromPropertyValue(BaseProperty(body, kBaseObjectIndexProperty)));
-    slot.userHint = ZelkorAppl::GetSafeStringValueFromPropertyValue(BaseProperty(body, kBaseObjectHintProperty));
+        ZelkorAppl::GetSafeIntValueFromPropertyValue(BaseObjectProperty(body, kBaseObjectIndexProperty)));
+    slot.userHint = ZelkorAppl::GetSafeStringValueFromPropertyValue(BaseObjectProperty(body, kBaseObjectHintProperty));
     m_baseObjects.push_back(slot);
     SavedMember saved;
     saved.mainId = saved.threadId = MainIdOf(object);

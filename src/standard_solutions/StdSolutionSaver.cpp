@@ -1,7 +1,10 @@
 #include "standard_solutions/StdSolutionSaver.h"
 
+#include <algorithm>
+
 #include "mardune/FragmentLibrary.h"
 #include "mardune/SolutionLibrary.h"
+#include "mardune/ZelkorApplModel.h"
 #include "standard_solutions/StdSolutionLibrary.h"
 
 namespace {
@@ -26,6 +29,65 @@ std::size_t StdSolutionSaver::GetKnotObjectIndex(const IModelObjectPtr& object) 
   for (const auto& knot : m_otherObjs)
     if (zkapi::SameObject(knot, object)) return kInKnotWithoutIndex;
   return kNotInKnot;
+}
+
+void StdSolutionSaver::HandleKnotObject(const IModelObjectPtr& object) {
+  if (!object) return;
+  const bool inKnot = GetKnotObjectIndex(object) != kNotInKnot;
+  std::vector<IModelObjectPtr> operations;
+  GetObjOperations(object, operations);
+  const auto handle = [&](const IModelObjectPtr& o) {
+    if (inKnot)
+      RemoveTreeObj(GetObjTreeIndex(o), o);
+    else
+      AddTreeObj(GetObjTreeIndex(o), o);
+  };
+  handle(object);
+  for (const IModelObjectPtr& operation : operations) handle(operation);
+}
+
+void StdSolutionSaver::ReleaseBaseMember(std::size_t pos, const IModelObjectPtr& object) {
+  m_treeBaseObjects.erase(GetObjTreeIndex(object));
+  std::vector<IModelObjectPtr> operations;
+  GetObjOperations(object, operations);
+  for (const IModelObjectPtr& operation : operations) RemoveTreeObj(GetObjTreeIndex(operation), operation);
+  const StandartSolutionBaseObjectType role = m_baseObjects[pos].objTyp;
+  if (IsListRole(role)) {
+    m_baseObjects.erase(m_baseObjects.begin() + static_cast<std::ptrdiff_t>(pos));
+    RenumberRole(role);
+  } else {
+    m_baseObjects[pos].body = {};
+  }
+}
+
+void StdSolutionSaver::HandleBaseObject(const IBodyPtr& body, StandartSolutionBaseObjectType role) {
+  const IModelObjectPtr object = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
+  if (!object) return;
+  const auto member = [this](const IBodyPtr& b) {
+    const auto it = std::find_if(m_baseObjects.begin(), m_baseObjects.end(),
+                                 [&](const StandartSolutionBaseObject& r) { return r.body && zkapi::SameObject(r.body, b); });
+    return static_cast<std::size_t>(it - m_baseObjects.begin());
+  };
+  if (const std::size_t pos = member(body); pos < m_baseObjects.size()) {
+    ReleaseBaseMember(pos, object);
+  } else if (IsListRole(role)) {
+    AppendBaseObject(role, body);
+    m_baseObjects.back().userHint = GetDefaultUserHint(role);
+  } else {
+    const std::uint32_t slot = GetBaseObjectIndex(role, 0);
+    if (slot == kNoIndex) return;
+    // The role's previous member goes with what came with it.
+    if (const IBodyPtr previous = m_baseObjects[slot].body)
+      ReleaseBaseMember(slot, ZelkorAppl::GetObjByBody(previous));
+    m_baseObjects[slot].body = body;
+  }
+  if (member(body) < m_baseObjects.size()) {
+    m_treeBaseObjects.emplace(GetObjTreeIndex(object), object);
+    std::vector<IModelObjectPtr> operations;
+    GetObjOperations(object, operations);
+    for (const IModelObjectPtr& operation : operations) AddTreeObj(GetObjTreeIndex(operation), operation);
+  }
+  CalcKnotPlace();
 }
 
 bool StdSolutionSaver::IsComplete() const {
@@ -61,6 +123,7 @@ void StdSolutionSaver::MakeSolutionObjects(const IPartPtr& part) {
   FillKnotObjectsParam(knotRecords);
   CopyReferenceList refs;
   ThreadList threads;
+  SeedDefaultObjects(part, refs);
   for (SSolCreationParam& record : baseRecords) MakeObject(part, record, refs, threads, {}, true);
   m_paramTable.clear();
   KnotParamSingleData row;
@@ -73,6 +136,24 @@ void StdSolutionSaver::MakeSolutionObjects(const IPartPtr& part) {
     row.emplace(ObjectNameOf(made), set);
   }
   m_paramTable[kDefaultParamRowName] = row;
+}
+
+void StdSolutionSaver::SeedDefaultObjects(const IPartPtr& part, CopyReferenceList& refs) const {
+  constexpr double kOriginTolerance = 1e-10;
+  constexpr double kAngleTolerance = 3.141592653589793e-8;
+  const bool atOrigin = m_defaultPlace.GetOrigin().DistanceToPoint(MbCartPoint3D()) < kOriginTolerance;
+  const bool alongAxes = m_defaultPlace.GetAxisX().Angle(MbVector3D(1, 0, 0)) < kAngleTolerance &&
+                         m_defaultPlace.GetAxisY().Angle(MbVector3D(0, 1, 0)) < kAngleTolerance &&
+                         m_defaultPlace.GetAxisZ().Angle(MbVector3D(0, 0, 1)) < kAngleTolerance;
+  std::map<std::uint32_t, std::uint32_t> source, target;
+  FillDefaultObjectNames(m_sourcePart, source, atOrigin, alongAxes, atOrigin && alongAxes);
+  FillDefaultObjectNames(part, target, atOrigin, alongAxes, atOrigin && alongAxes);
+  for (const auto& [sourceName, type] : source)
+    for (const auto& [targetName, targetType] : target)
+      if (targetType == type) {
+        refs.push_back({{sourceName, -1}, {targetName, -1}});
+        break;
+      }
 }
 
 bool StdSolutionSaver::PerformSave(const std::wstring& fileName, std::wstring* error) {

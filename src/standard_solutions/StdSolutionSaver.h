@@ -20,6 +20,16 @@ public:
   // The object's tree index when it is a knot object, kInKnotWithoutIndex
   // when it is one without an index, kNotInKnot otherwise.
   std::size_t GetKnotObjectIndex(const IModelObjectPtr& object) const;
+  // Takes an object with the operations built on it into the knot, or out
+  // of it when it is there.
+  void HandleKnotObject(const IModelObjectPtr& object);
+  // Takes a body in as a base member of a role, with the operations built
+  // on it into the knot, or out again (with them) when it is a base member
+  // already; the knot is placed again. A single role that holds another body
+  // lets that one go first. A body without a model object, a role the type
+  // has no record for, or ssbt_unknown for a body that is no member, change
+  // nothing.
+  void HandleBaseObject(const IBodyPtr& body, StandartSolutionBaseObjectType role);
 
   // The base members the type needs are set and the knot holds an object.
   bool IsComplete() const override;
@@ -40,6 +50,13 @@ private:
   // Re-makes the base and knot objects in the part; the table gets one row
   // with the parameter set of every re-made knot object of a parameter kind.
   void MakeSolutionObjects(const IPartPtr& part);
+  // References to the source part's default objects that the knot placement
+  // leaves where they are go to the same objects of the new part.
+  void SeedDefaultObjects(const IPartPtr& part, CopyReferenceList& refs) const;
+  // Lets a base member's body go: its model object leaves the base objects
+  // and its operations the knot; the record at pos is erased (a list role)
+  // or keeps its role without a body.
+  void ReleaseBaseMember(std::size_t pos, const IModelObjectPtr& object);
 
   IPartPtr m_sourcePart;
   std::wstring m_solName;

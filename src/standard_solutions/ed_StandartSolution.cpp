@@ -1,17 +1,37 @@
 #include "standard_solutions/ed_StandartSolution.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/SpcSyncParamStruct.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
 #include "res/Ferrolan_res.h"
 
 namespace {
 
 constexpr std::uint32_t kDefaultSpcSection = 20;
+constexpr const wchar_t* kPropertyLibrary = L"Ferrolan.vqz";
+
+// The name the host shows for an object.
+std::wstring NameOf(const IAPIObjectPtr& object) {
+  std::wstring name;
+  if (object) ZelkorAppl::GetObjectName(object, false, name);
+  return name;
+}
+
+// Host types of the host's own objects a knot may hold: the default
+// planes, sketches, construction axes and planes, points, wireframes and
+// designation groups.
+bool IsKnotHostType(zkObj3dTypeEnum type) {
+  return (type >= o3d_planeXOY && type <= o3d_planeYOZ) || type == o3d_sketch ||
+         (type >= 9 && type <= 23 && type != o3d_body) || type == o3d_point3D || type == o3d_userWireframe ||
+         type == o3d_UserDesignationCompObj;
+}
 
 bool IsKind(const std::wstring& guid, const wchar_t* kind) { return ZelkorAppl::CompareNoCase(guid, kind) == 0; }
 
@@ -123,6 +143,36 @@ bool StdSolutionBaseEditor::IsThreadCreatedOperation(const IModelObjectPtr& obje
   return object && IsOneOf(KindOf(object), kinds);
 }
 
+void StdSolutionBaseEditor::RemoveTreeKnotObjectWithSubObjects(const std::wstring& objectName) {
+  std::set<std::int32_t> indices;
+  for (const auto& [index, object] : m_treeKnotObjects) {
+    if (NameOf(IAPIObjectPtr(object)) != objectName) continue;
+    indices.insert(index);
+    if (!IsThreadCreatedOperation(object)) continue;
+    std::vector<IModelObjectPtr> operations;
+    GetObjOperations(object, operations);
+    for (const IModelObjectPtr& operation : operations) indices.insert(GetObjTreeIndex(operation));
+  }
+  for (std::int32_t index : indices) m_treeKnotObjects.erase(index);
+  if (!indices.empty()) return;
+  const auto other = std::find_if(m_otherObjs.begin(), m_otherObjs.end(), [&](const IModelObjectPtr& object) {
+    return NameOf(IAPIObjectPtr(object)) == objectName;
+  });
+  if (other != m_otherObjs.end()) m_otherObjs.erase(other);
+}
+
+void StdSolutionBaseEditor::GetObjOperations(const IModelObjectPtr& object, std::vector<IModelObjectPtr>& out) const {
+  out.clear();
+  const IBodyPtr body = ZelkorAppl::GetBodyObj(object);
+  if (!body) return;
+  for (const IModelObjectPtr& operation : ZelkorAppl::SubFeatureCollection(body->GetFeature()))
+    if (IsGoodOperation(operation)) out.push_back(operation);
+}
+
+std::int32_t StdSolutionBaseEditor::GetObjTreeIndex(const IModelObjectPtr& object) const {
+  return ZelkorAppl::LtGetObjectTreeIndex(IAPIObjectPtr(object));
+}
+
 // ---- base objects
 
 void StdSolutionBaseEditor::GetBaseObjects(std::vector<StandartSolutionBaseObject>& out,
@@ -164,6 +214,73 @@ void StdSolutionBaseEditor::AppendBaseObject(StandartSolutionBaseObjectType role
   m_baseObjects.push_back({body, role, std::wstring(), next});
 }
 
+bool StdSolutionBaseEditor::IsListRole(StandartSolutionBaseObjectType role) const {
+  return role == ssbt_secondaryBeam ||
+         (role == ssbt_beam && (m_sjType == sst_pillar_beam_supp || m_sjType == sst_beam_beam_join));
+}
+
+std::vector<std::wstring> StdSolutionBaseEditor::GetBaseObjectsNames(StandartSolutionBaseObjectType role) const {
+  std::vector<std::wstring> names;
+  if (role == ssbt_unknown) return names;
+  std::vector<StandartSolutionBaseObject> records;
+  GetBaseObjects(records, role);
+  for (const StandartSolutionBaseObject& record : records) {
+    std::wstring name = record.body ? NameOf(IAPIObjectPtr(record.body)) : std::wstring();
+    if (!name.empty()) names.push_back(std::move(name));
+  }
+  const bool all = role == ssbt_beam || role == ssbt_secondaryBeam;
+  if (!all && names.size() > 1) names.resize(1);
+  return names;
+}
+
+void StdSolutionBaseEditor::RemoveBodyFromBaseObject(const std::wstring& bodyName) {
+  for (StandartSolutionBaseObject& record : m_baseObjects)
+    if (record.body && ZelkorAppl::CompareNoCase(record.body->GetName(), bodyName) == 0) {
+      record.body = {};
+      return;
+    }
+}
+
+void StdSolutionBaseEditor::RemoveBaseObjectWithSubObjects(const std::wstring& objectName,
+                                                           StandartSolutionBaseObjectType type) {
+  const auto record = std::find_if(m_baseObjects.begin(), m_baseObjects.end(), [&](const auto& r) {
+    return r.body && ZelkorAppl::CompareNoCase(r.body->GetName(), objectName) == 0;
+  });
+  std::vector<IModelObjectPtr> operations;
+  for (auto entry = m_treeBaseObjects.begin(); entry != m_treeBaseObjects.end(); ++entry) {
+    const IBodyPtr body = ZelkorAppl::GetBodyObj(entry->second);
+    if (!body || body->GetName() != objectName) continue;
+    GetObjOperations(entry->second, operations);
+    m_treeBaseObjects.erase(entry);
+    break;
+  }
+  for (const IModelObjectPtr& operation : operations) RemoveTreeObj(GetObjTreeIndex(operation), operation);
+  if (record != m_baseObjects.end()) {
+    if (IsListRole(type)) {
+      m_baseObjects.erase(record);
+      RenumberRole(type);
+    } else {
+      record->body = {};
+    }
+  }
+  CalcKnotPlace();
+}
+
+void StdSolutionBaseEditor::RenumberRole(StandartSolutionBaseObjectType role) {
+  std::uint32_t next = 0;
+  for (StandartSolutionBaseObject& record : m_baseObjects)
+    if (record.objTyp == role) record.sameIndex = next++;
+}
+
+zkapi::PropertyValue StdSolutionBaseEditor::BaseObjectProperty(const IBodyPtr& body, std::uint64_t id) {
+  void* module = GetOwner() ? GetOwner()->GetResModule() : nullptr;
+  return ZelkorAppl::GetPropertyValue(body, true, static_cast<std::int64_t>(id), kPropertyLibrary, nullptr, module);
+}
+
+bool StdSolutionBaseEditor::IsBaseObject(const IBodyPtr& body) {
+  return body && BaseObjectProperty(body, kBaseObjectMarkProperty) == zkapi::PropertyValue(true);
+}
+
 std::wstring StdSolutionBaseEditor::GetDefaultUserHint(StandartSolutionBaseObjectType role) const {
   const int id = HintId(role);
   return id ? LoadStr(id) : std::wstring();
@@ -196,6 +313,16 @@ void StdSolutionBaseEditor::RewriteDefaultBaseObjParams(StandartSolutionType typ
 }
 
 // ---- acceptance
+
+bool StdSolutionBaseEditor::IsGoodKnotObject(const IModelObjectPtr& object) const {
+  const IModelObjectPtr feature(ZelkorAppl::GetFeatureObject(object));
+  if (!feature) return false;
+  const zkObj3dTypeEnum type = ZelkorAppl::GetObjectType(feature);
+  if (type != o3d_UserObjectOperation) return IsKnotHostType(type);
+  static const wchar_t* const kinds[] = {METALSTRUCT_GUID, PLATESTRUCT_GUID, STIFFENINGPLATE_GUID,
+                                         FASTENINGELEMENT_GUID, WELDING_SINGLE_OBJ_GUID};
+  return IsOneOf(KindOf(feature), kinds);
+}
 
 bool StdSolutionBaseEditor::IsGoodBaseObject(const IBodyPtr& body, StandartSolutionBaseObjectType role) const {
   const std::wstring kind = KindOf(ZelkorAppl::GetObjByBody(body));
@@ -251,6 +378,23 @@ KnotGeometry StdSolutionBaseEditor::ReadKnotGeometry() const {
 
 bool StdSolutionBaseEditor::CalcKnotPlace() {
   return CalcKnotPlacement(m_sjType, m_rotationState, ReadKnotGeometry(), m_defaultPlace);
+}
+
+std::uint32_t GetDefaultObjectMainName(const IPartPtr& part, zkObj3dTypeEnum type) {
+  const IModelObjectPtr object = ZelkorAppl::GetDefaultObject(part, type);
+  return object ? ZelkorAppl::LtGetMainName(IAPIObjectPtr(object)) : kNoMainName;
+}
+
+void StdSolutionBaseEditor::FillDefaultObjectNames(const IPartPtr& part, std::map<std::uint32_t, std::uint32_t>& names,
+                                                   bool useOrigin, bool useAxes, bool usePlanes) const {
+  std::vector<zkObj3dTypeEnum> types;
+  if (usePlanes) types.insert(types.end(), {o3d_planeXOY, o3d_planeXOZ, o3d_planeYOZ});
+  if (useOrigin) types.push_back(o3d_pointCS);
+  if (useAxes) types.insert(types.end(), {o3d_axisOX, o3d_axisOY, o3d_axisOZ});
+  for (zkObj3dTypeEnum type : types) {
+    const std::uint32_t name = GetDefaultObjectMainName(part, type);
+    if (name != kNoMainName) names.emplace(name, static_cast<std::uint32_t>(type));
+  }
 }
 
 // ---- parameter table

@@ -23,6 +23,10 @@ using ThreadList = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 // Paints a body in the appearance of a base object.
 void PaintBaseObj(const IBodyPtr& body);
+// The main name of the part's default object of a host type; kNoMainName
+// without a part or when the part has no such object.
+inline constexpr std::uint32_t kNoMainName = 0xFFFFFFFFu;
+std::uint32_t GetDefaultObjectMainName(const IPartPtr& part, zkObj3dTypeEnum type);
 // The kind GUID of the user object that made a body; empty when none.
 std::wstring GetObjIdByBody(const IBodyPtr& body);
 
@@ -60,6 +64,15 @@ public:
   void GetCreatedObjects(std::vector<IModelObjectPtr>& objects) const { objects = m_createdObjs; }
   // Profiles, plates, stiffening plates and fastening elements.
   bool IsThreadCreatedOperation(const IModelObjectPtr& object) const;
+  // Takes out every knot object of that name (letter case counts) and, for
+  // those that carry operations, the operations built on them; when no
+  // object with a tree index has it, the first object without one of it.
+  void RemoveTreeKnotObjectWithSubObjects(const std::wstring& objectName);
+  // The operations built on an object (the ones IsGoodOperation takes), in
+  // the order of the tree; out is emptied first.
+  void GetObjOperations(const IModelObjectPtr& object, std::vector<IModelObjectPtr>& out) const;
+  // The object's place in its part's tree; -1 for none.
+  std::int32_t GetObjTreeIndex(const IModelObjectPtr& object) const;
 
   // ---- base objects
   // All records for ssbt_unknown (replacing out), else those of the role appended.
@@ -72,6 +85,23 @@ public:
   bool SetBaseObjectBody(StandartSolutionBaseObjectType role, std::uint32_t sameIndex, const IBodyPtr& body);
   // Appends a record of a role with the next index of that role.
   void AppendBaseObject(StandartSolutionBaseObjectType role, const IBodyPtr& body);
+  // Whether a role has a record per picked body (the secondary beams; the
+  // beams of a beam support and of a beam-to-beam joint) rather than one.
+  bool IsListRole(StandartSolutionBaseObjectType role) const;
+  // The names of the bodies of a role's records (empty names left out): all
+  // of them for the beams and secondary beams, the first for the other
+  // roles, none for ssbt_unknown.
+  std::vector<std::wstring> GetBaseObjectsNames(StandartSolutionBaseObjectType role) const;
+  // The first record whose body has that name (letter case aside) loses its body.
+  void RemoveBodyFromBaseObject(const std::wstring& bodyName);
+  // Takes the base member of that body name out, with its model object and
+  // the operations built on it (which belong to the knot): a record of a
+  // list role is erased and its role numbered again, another keeps its role
+  // and hint without a body. The knot is placed again.
+  void RemoveBaseObjectWithSubObjects(const std::wstring& objectName, StandartSolutionBaseObjectType type);
+  // Whether a body is the copy of a base member in a saved solution (it
+  // carries the base-object mark).
+  bool IsBaseObject(const IBodyPtr& body);
   std::wstring GetDefaultUserHint(StandartSolutionBaseObjectType role) const;
   void SetUserHint(StandartSolutionBaseObjectType role, std::uint32_t sameIndex, const std::wstring& hint);
   // The record's hint; the role's default when it has none or there is no record.
@@ -82,6 +112,10 @@ public:
   void RewriteDefaultBaseObjParams(StandartSolutionType type);
 
   // ---- acceptance
+  // A profile, plate, stiffening plate, fastening element or weld seam of
+  // the plug-in; of the host's objects a plane, sketch, point, construction
+  // axis or plane, wireframe or designation object.
+  bool IsGoodKnotObject(const IModelObjectPtr& object) const;
   // A profile for every role; a plate or stiffening plate as the base object of links.
   bool IsGoodBaseObject(const IBodyPtr& body, StandartSolutionBaseObjectType role) const;
   bool IsGoodOperation(const IModelObjectPtr& object) const;
@@ -105,6 +139,12 @@ public:
   void SetFileDescription(const std::wstring& text) { m_fileDescription = text; }
   const std::wstring& GetFileName() const { return m_TMPfullFileName; }
   void SetFileName(const std::wstring& name) { m_TMPfullFileName = name; }
+  // Adds (main name -> host type) of the part's default objects: with
+  // usePlanes the three planes, with useOrigin the origin, with useAxes the
+  // three axes, in that order; a key present stays, an object the part lacks
+  // is left out.
+  void FillDefaultObjectNames(const IPartPtr& part, std::map<std::uint32_t, std::uint32_t>& names, bool useOrigin,
+                              bool useAxes, bool usePlanes) const;
 
   // ---- creation records and re-creation (StdSolutionCreation.cpp)
   // Appends a record per knot object (tree objects by index, then the others).
@@ -157,6 +197,10 @@ public:
 protected:
   // The geometry of the base objects the type needs, read from their records.
   KnotGeometry ReadKnotGeometry() const;
+  // A property of the plug-in's property library on a body.
+  zkapi::PropertyValue BaseObjectProperty(const IBodyPtr& body, std::uint64_t id);
+  // Gives the records of a role the indices 0, 1, 2 ... in their order.
+  void RenumberRole(StandartSolutionBaseObjectType role);
 
   StandartSolParam m_param;
   std::wstring m_fragmentName;

@@ -32,7 +32,6 @@ const std::vector<CommandCase>& ActionCases() {
       {23, L"balloon 48 " + LoadStr(IDS_SPC_WIZZARD_NO_OBJ_MSG)},
       {27, Welding(2)},
       {28, Welding(3)},
-      {30, NotBuilt(L"SaveStandartSolution", 18)},
       {31, NotBuilt(L"CreateStandartSolution", 19)},
       {33, NotBuilt(L"CreateStandartSolution", 19)},
   };
@@ -88,6 +87,15 @@ TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
 // The IFC import starts its command.
 TEST_F(CommandDispatchTest, TheIfcImportStartsItsCommand) {
   RunCommand(LOAD_METALSTRUCT_BY_IFC, zkRunCommandNormal);
+  ASSERT_TRUE(part->RunningProcess());
+  EXPECT_TRUE(Journal().empty());
+  part->RunningProcess()->Stop();
+  EXPECT_EQ(debug::AssertCount(), 0);
+}
+
+// The save-standard-solution command starts its command.
+TEST_F(CommandDispatchTest, TheSaveStandardSolutionStartsItsCommand) {
+  RunCommand(SAVE_STANDART_SOLUTION, zkRunCommandNormal);
   ASSERT_TRUE(part->RunningProcess());
   EXPECT_TRUE(Journal().empty());
   part->RunningProcess()->Stop();

@@ -37,7 +37,7 @@ bool IsBuiltKind(int kind) {
                     ptCreateFasteningElement, ptCreateSurfaceInsulation, ptCreateBodyInsulation,
                     ptCreateProfileInsulation, ptCreateAllowance, ptCreateLinkage, ptDXFConvert,
                     ptLoadMetalStructByIFC, ptCopyStructuresByPoints, ptCopyStructuresByPlace,
-                    ptLoadMetalStructByAveva})
+                    ptLoadMetalStructByAveva, ptSaveStandartSolution})
     if (kind == built) return true;
   return IsProfileKind(kind);
 }

@@ -228,3 +228,49 @@ TEST_F(Library, DamagedEntriesAreRefusedAndNotReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+class SampleLibrary : public std_test::Fixture {};
+
+}  // namespace
+
+// The sample library shipped beside the plug-in, made by the save command
+// from the example sessions: each entry under its type's section reads back
+// as that type, with its base-member copies marked, the joint's plate and
+// hole group, and a parameter row holding the plate's set.
+TEST_F(SampleLibrary, EveryShippedSolutionReadsBack) {
+  const std::wstring library = (test_paths::PluginDir() / "SampleSolutions.zla").wstring();
+  std::vector<LibraryEntry> entries;
+  std::wstring error;
+  ASSERT_TRUE(ZelkorAppl::ListLibrary(library, entries, &error)) << std::string(error.begin(), error.end());
+  struct Expected {
+    StandartSolutionType type;
+    std::size_t members;
+  } const expected[] = {{sst_pillar_base, 1}, {sst_pillar_beam_join, 2}, {sst_beam_beam_join, 2}};
+  ASSERT_EQ(entries.size(), std::size(expected));
+  auto editor = MakeEditor();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    editor->SetSolutionType(expected[i].type);
+    EXPECT_EQ(entries[i].section, editor->GetCurrentSolutionTypeName());
+    EXPECT_FALSE(entries[i].description.empty());
+    ExtractedSolution solution;
+    ASSERT_TRUE(solution.Extract(library, entries[i].path, &error)) << std::string(error.begin(), error.end());
+    EXPECT_EQ(ReadSolutionType(solution.Document()), expected[i].type);
+    std::size_t members = 0, knot = 0;
+    for (const IModelObjectPtr& object : solution.Document()->GetTopPart()->GetModelObjects()) {
+      EXPECT_TRUE(IUserObject3DPtr(object)->IsInModel());
+      if (editor->IsBaseObject(ZelkorAppl::GetBodyObj(object)))
+        ++members;
+      else
+        ++knot;
+    }
+    EXPECT_EQ(members, expected[i].members);
+    EXPECT_EQ(knot, 2u);  // the plate and its hole group
+    KnotParamTable table;
+    ReadKnotParamsData(solution.Document(), table);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table.begin()->first, kDefaultParamRowName);
+    EXPECT_FALSE(table.begin()->second.empty());
+  }
+}

@@ -167,3 +167,108 @@ TEST_F(Saver, WithoutADocumentNothingIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+using P = MbCartPoint3D;
+
+std::size_t KnotSize(const StdSolutionSaver& saver) {
+  std::map<std::int32_t, IModelObjectPtr> tree;
+  saver.GetTreeKnotObjects(tree);
+  return tree.size() + saver.GetOtherObjects().size();
+}
+
+}  // namespace
+
+// A pick takes an object into the joint with the operations built on it; a
+// second takes them all out again.
+TEST_F(Saver, KnotObjectsComeAndGoWithTheirOperations) {
+  const IUserObject3DPtr plate = Plate();
+  const IModelObjectPtr hole = Drill(plate, P(0, 0, 0));
+  saver->HandleKnotObject(IModelObjectPtr(plate));
+  EXPECT_EQ(KnotSize(*saver), 2u);
+  EXPECT_NE(saver->GetKnotObjectIndex(hole), StdSolutionSaver::kNotInKnot);
+  saver->HandleKnotObject(IModelObjectPtr(plate));
+  EXPECT_EQ(KnotSize(*saver), 0u);
+  saver->HandleKnotObject(IModelObjectPtr());
+  EXPECT_EQ(KnotSize(*saver), 0u);
+}
+
+// Secondary beams are a list: each pick appends, a second pick of one takes
+// it out and the others close up. The pillar is one: another body replaces
+// it, the first leaving with its operations.
+TEST_F(Saver, BaseMembersByRole) {
+  saver->SetSolutionType(sst_main_beam_join);
+  saver->Reset();
+  const IBodyPtr main = BodyOf(Profile(P(0, 0, 3000), P(6000, 0, 3000)));
+  std::vector<IBodyPtr> beams;
+  for (double x : {1000.0, 2000.0, 3000.0}) beams.push_back(BodyOf(Profile(P(x, 100, 3000), P(x, 4000, 3000))));
+  saver->HandleBaseObject(main, ssbt_mainBeam);
+  for (const IBodyPtr& beam : beams) saver->HandleBaseObject(beam, ssbt_secondaryBeam);
+  saver->HandleBaseObject(beams[1], ssbt_secondaryBeam);
+  std::vector<StandartSolutionBaseObject> records;
+  saver->GetBaseObjects(records, ssbt_secondaryBeam);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_TRUE(zkapi::SameObject(records[1].body, beams[2]));
+  EXPECT_EQ(records[1].sameIndex, 1u);
+  EXPECT_EQ(records[1].userHint, saver->GetDefaultUserHint(ssbt_secondaryBeam));
+  EXPECT_TRUE(zkapi::SameObject(saver->GetBaseObjectBody(ssbt_mainBeam, 0), main));
+
+  saver->SetSolutionType(sst_links);
+  saver->Reset();
+  const IUserObject3DPtr first = Plate(), second = Plate();
+  Drill(first, P(0, 0, 0));
+  saver->HandleBaseObject(BodyOf(first), ssbt_baseObj);
+  EXPECT_EQ(KnotSize(*saver), 1u);  // the member's hole group
+  saver->HandleBaseObject(BodyOf(second), ssbt_baseObj);
+  EXPECT_EQ(KnotSize(*saver), 0u);
+  EXPECT_TRUE(zkapi::SameObject(saver->GetBaseObjectBody(ssbt_baseObj, 0), BodyOf(second)));
+  saver->HandleBaseObject(BodyOf(second), ssbt_baseObj);  // picked again: out
+  EXPECT_FALSE(saver->GetBaseObjectBody(ssbt_baseObj, 0));
+  EXPECT_NE(saver->GetBaseObjectIndex(ssbt_baseObj, 0), StdSolutionSaver::kNoIndex);
+  // A role the type has no record for takes nothing.
+  saver->HandleBaseObject(BodyOf(first), ssbt_mainBeam);
+  EXPECT_EQ(saver->GetBaseObjectIndex(ssbt_mainBeam, 0), StdSolutionSaver::kNoIndex);
+}
+
+// A reference to an axis of the part survives a save whose knot keeps the
+// model's axes, and goes where the knot turns them.
+TEST_F(Saver, ReferencesToThePartsAxesAreKeptWhereTheKnotKeepsThem) {
+  const IPartPtr part = document->GetTopPart();
+  const IModelObjectPtr axisX = ZelkorAppl::GetDefaultObject(part, o3d_axisOX);
+  ASSERT_TRUE(axisX);
+  const std::vector<zkapi::ObjectRef> kept{axisX->GetRef()};
+  struct Case {
+    P from, to;  // the column
+    bool kept;
+  } const cases[] = {{P(0, 0, 10), P(0, 0, 3000), true}, {P(0, 0, 10), P(3000, 0, 10), false}};
+  int number = 0;
+  for (const Case& c : cases) {
+    saver->Reset();
+    const auto column = Profile(c.from, c.to);
+    const IUserObject3DPtr plate = Plate();
+    HoleGroupEditor holes(Manager(), false);
+    ASSERT_TRUE(holes.CreateNewObjectByConfig());
+    holes.Place(P(0, 0, 0), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+    holes.AddRemoveObject(BodyOf(plate));
+    ASSERT_TRUE(holes.SetAxisObject(1, axisX));
+    ASSERT_TRUE(holes.CreateObject());
+    holes.StopEditing();
+    saver->HandleBaseObject(BodyOf(column), ssbt_pillar);
+    saver->HandleKnotObject(IModelObjectPtr(plate));
+    MbPlacement3D knot;
+    saver->GetKnotPlace(knot);
+    const std::wstring name = L"Axes " + std::to_wstring(++number);
+    saver->SetSolName(name);
+    std::wstring error;
+    ASSERT_TRUE(saver->PerformSave(TempFile(), &error)) << std::string(error.begin(), error.end());
+    ExtractedSolution solution;
+    ASSERT_TRUE(solution.Extract(library, name + L".zpd", &error));
+    const auto objects = solution.Document()->GetTopPart()->GetModelObjects();
+    ASSERT_EQ(objects.size(), 3u);  // the column's copy, the plate, its holes
+    const auto axis = IUserParametersPtr(objects[2])->GetParam(L"axisObject1");
+    const bool hasAxis = axis && std::get<std::vector<zkapi::ObjectRef>>(*axis) == kept;
+    EXPECT_EQ(hasAxis, c.kept) << "knot axis Z " << knot.GetAxisZ().x << " " << knot.GetAxisZ().y << " "
+                               << knot.GetAxisZ().z << ", origin " << knot.GetOrigin().x;
+  }
+}

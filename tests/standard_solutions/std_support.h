@@ -3,6 +3,7 @@
 // active part, and members made through their own editors.
 #include <gtest/gtest.h>
 
+#include "holes_fastenings/HoleGroupEditor.h"
 #include "mardune/ZelkorApplModel.h"
 #include "plates/PlateStructEditor.h"
 #include "plugin_host.h"
@@ -62,6 +63,19 @@ protected:
     plate->GetPointOnSurfaceParam()->SetPointIsSet(true);
     EXPECT_TRUE(editor.CreateObject());
     IUserObject3DPtr made(editor.GetObjectByIndex(0));
+    editor.StopEditing();
+    return made;
+  }
+
+  // One hole of the configured diameter through a body, at a point of its
+  // top face (normal +Z).
+  IModelObjectPtr Drill(const IUserObject3DPtr& object, const MbCartPoint3D& at) {
+    HoleGroupEditor editor(Manager(), false);
+    EXPECT_TRUE(editor.CreateNewObjectByConfig());
+    editor.Place(at, MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+    editor.AddRemoveObject(BodyOf(object));
+    EXPECT_TRUE(editor.CreateObject());
+    IModelObjectPtr made(editor.GetObjectByIndex(0));
     editor.StopEditing();
     return made;
   }

@@ -167,6 +167,22 @@ bool SetContent(zip_t* archive, zip_uint64_t index, const std::string& bytes, co
 
 }  // namespace
 
+bool CreateLibrary(const std::wstring& library, std::wstring* error) {
+  // An archive without entries is its end-of-directory record alone.
+  static const char kEmptyArchive[22] = {'P', 'K', 5, 6};
+  std::error_code ignored;
+  if (fs::exists(fs::symlink_status(fs::path(library), ignored)))
+    return Fail(error, L"the library " + library + L" exists already");
+  {
+    std::ofstream out(fs::path(library), std::ios::binary);
+    out.write(kEmptyArchive, sizeof kEmptyArchive);
+    out.close();
+    if (out) return true;
+  }
+  fs::remove(fs::path(library), ignored);
+  return Fail(error, L"the library " + library + L" cannot be written");
+}
+
 bool ListLibrary(const std::wstring& library, std::vector<LibraryEntry>& entries, std::wstring* error) {
   Archive archive = OpenLibrary(library, false, error);
   if (!archive) return false;

@@ -114,8 +114,19 @@ zkObj3dTypeEnum GetObjectType(const IModelObjectPtr& object) {
     case 3:
       return o3d_axisOZ;
     default:
-      return object->GetObjectType();
+      break;
   }
+  // The host's own construction objects by their kind.
+  static const std::pair<const wchar_t*, zkObj3dTypeEnum> kHostKinds[] = {
+      {zkapi::kConstructionPointKind, o3d_point3D},   {zkapi::kConstructionCurveKind, o3d_userWireframe},
+      {zkapi::kConstructionBoxKind, o3d_bossExtrusion}, {zkapi::kConstructionPlaneKind, o3d_planeOffset},
+      {zkapi::kConstructionSketchKind, o3d_sketch}};
+  if (const IUserParametersPtr record{object}) {
+    const std::wstring kind = record->GetGUID();
+    for (const auto& [hostKind, type] : kHostKinds)
+      if (kind == hostKind) return type;
+  }
+  return object->GetObjectType();
 }
 
 // The axes of the part's own coordinate system; they are no objects of its

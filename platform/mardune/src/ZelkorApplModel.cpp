@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "zkapi/host.h"
 
 namespace ZelkorAppl {
@@ -44,6 +45,37 @@ std::vector<IModelObjectPtr> SubFeatureCollection(const IFeaturePtr& feature) {
     if (user && user->GetId() != number && user->Changes().count(number)) operations.push_back(object);
   }
   return operations;
+}
+
+std::int32_t LtGetObjectTreeIndex(const IAPIObjectPtr& object) {
+  const IUserObject3DPtr user(object);
+  const IPartPtr part = user ? user->GetPart() : IPartPtr();
+  if (!part || !user->IsInModel()) return -1;
+  const auto objects = part->GetModelObjects();
+  for (std::size_t i = 0; i < objects.size() && i < INT32_MAX; ++i)
+    if (zkapi::SameObject(objects[i], user)) return static_cast<std::int32_t>(i);
+  return -1;
+}
+
+std::uint32_t LtGetMainName(const IAPIObjectPtr& object) {
+  const IModelObjectPtr model(object);
+  return model ? model->GetRef().object : 0;
+}
+
+bool CanEditFeature(const IZelkorDocument3DPtr& document, const IModelObjectPtr& object) {
+  const IModelObjectPtr node(GetFeatureObject(object));
+  const IPartPtr part = node ? node->GetPart() : IPartPtr();
+  const IPartPtr work = document ? document->GetWorkPart() : IPartPtr();
+  return part && work && zkapi::SameObject(part, work) && LtGetObjectTreeIndex(IAPIObjectPtr(node)) >= 0;
+}
+
+IModelObjectPtr GetDefaultObject(const IPartPtr& part, zkObj3dTypeEnum type) {
+  switch (type) {
+    case o3d_axisOX: return GetDefaultAxisFromCurrLCS(part, a_AxisX);
+    case o3d_axisOY: return GetDefaultAxisFromCurrLCS(part, a_AxisY);
+    case o3d_axisOZ: return GetDefaultAxisFromCurrLCS(part, a_AxisZ);
+    default: return {};
+  }
 }
 
 IBodyPtr GetBodyObj(const IModelObjectPtr& object) {

@@ -73,8 +73,18 @@ static bool ShowsText(zkControlTypeEnum kind) { return kind == zkControlEdit || 
 
 std::wstring HostEditControl::GetValueText() const { return ShowsText(GetKind()) ? m_text : FormatNumber(m_value); }
 
+// A refused text fails the user's step (the session reports it); the two
+// messages are not shown by this host.
+void HostEditControl::SetValidator(const std::wstring& pattern, int, int) {
+  if (pattern.empty())
+    m_validator.reset();
+  else
+    m_validator.emplace(pattern, std::regex_constants::ECMAScript);
+}
+
 bool HostEditControl::SetValueText(const std::wstring& text) {
   if (ShowsText(GetKind())) {
+    if (m_validator && !std::regex_match(text, *m_validator)) return false;
     m_text = text;
     return true;
   }

@@ -28,6 +28,10 @@ struct LibraryEntry {
 inline constexpr std::uint64_t kMaxLibraryEntryBytes = 64u << 20;
 inline constexpr std::uint64_t kMaxLibraryEntries = 100000;
 
+// Makes a new, empty library; false with the reason when something is at
+// that path already (it is left as it is) or the file cannot be written.
+bool CreateLibrary(const std::wstring& library, std::wstring* error = nullptr);
+
 // The entries of a library in archive order; false with the reason when the
 // file cannot be read or is no sound library.
 bool ListLibrary(const std::wstring& library, std::vector<LibraryEntry>& entries, std::wstring* error = nullptr);

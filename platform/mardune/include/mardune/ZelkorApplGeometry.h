@@ -46,8 +46,12 @@ bool GetEdges(const IModelObjectPtr& object, std::vector<IModelObjectPtr>& edges
 // the faces of its bodies); visibleOnly is not used by this host.
 std::vector<IModelObjectPtr> GetEntityCollection(const IModelObjectPtr& object, zkObj3dTypeEnum type,
                                                  bool visibleOnly);
-// The model-tree type of an object as the commands tell axes apart: an axis
-// of the global system answers o3d_axisOX, o3d_axisOY or o3d_axisOZ.
+// The model-tree type of an object as the host tells its own objects apart:
+// an axis of the global system answers o3d_axisOX, o3d_axisOY or o3d_axisOZ,
+// a construction point o3d_point3D, a curve o3d_userWireframe, a box
+// o3d_bossExtrusion, a construction plane o3d_planeOffset, a sketch
+// o3d_sketch; any other object its own type (o3d_UserObjectOperation for a
+// library's user object).
 zkObj3dTypeEnum GetObjectType(const IModelObjectPtr& object);
 // The axis of that kind of the current local system of the part (the global
 // one here): the part's axis object, made the first time it is asked for.

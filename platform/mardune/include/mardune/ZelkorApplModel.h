@@ -2,6 +2,7 @@
 // The framework's helpers for the model: bodies of objects, features,
 // edges, part transforms, context menus and window redraws. Included by
 // ZelkorAppl.h.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,19 @@ IBodyPtr GetBodyObj(const IModelObjectPtr& object);
 std::vector<IModelObjectPtr> SubFeatureCollection(const IFeaturePtr& feature);
 // The node that made a body.
 IModelObjectPtr GetObjByBody(const IBodyPtr& body);
+// A node's place in its part's model tree (from 0); -1 for anything that is
+// no node of a tree (an axis of the part, an object not added yet).
+std::int32_t LtGetObjectTreeIndex(const IAPIObjectPtr& object);
+// The kernel's main name of an object: its number in its document (0 for
+// none). Saving and opening keep it.
+std::uint32_t LtGetMainName(const IAPIObjectPtr& object);
+// Whether the node that made an object belongs to the document's work part
+// (so that a command of the document may take it).
+bool CanEditFeature(const IZelkorDocument3DPtr& document, const IModelObjectPtr& object);
+// The part's default object of a host type (o3d_planeXOY, o3d_planeXOZ,
+// o3d_planeYOZ, o3d_pointCS, o3d_axisOX, o3d_axisOY, o3d_axisOZ). This host's
+// parts have the three axes; they have no default planes or origin object.
+IModelObjectPtr GetDefaultObject(const IPartPtr& part, zkObj3dTypeEnum type);
 // The body a picked object stands for as a whole: a body itself, or the body
 // of the node that made it; empty for a face, an edge or anything else.
 IBodyPtr GetPickedBody(const IModelObjectPtr& object);

@@ -3,6 +3,8 @@
 // panel.h, process.h and properties.h. Included by host.h.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,11 +127,14 @@ public:
   void SetChecked(bool checked) override { m_checked = checked; }
   CheckStateEnum GetCheckState() const override { return m_checkState; }
   void SetCheckState(CheckStateEnum state) override { m_checkState = state; }
+  void SetValidator(const std::wstring& pattern, int emptyMessageId, int badMessageId) override;
   std::wstring GetValueText() const override;
-  // A number within the range for number edits (text for text edits).
+  // A number within the range for number edits (text for text edits: one the
+  // validator takes).
   bool SetValueText(const std::wstring& text) override;
 
 private:
+  std::optional<std::wregex> m_validator;
   std::wstring m_text;
   double m_value = 0.0;
   double m_min = -1.0e300;

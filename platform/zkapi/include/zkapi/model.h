@@ -16,15 +16,22 @@
 #include "zkapi/zkapi.h"
 
 // Kinds of model objects. The numbers the plug-in compares are the host's
-// own; o3d_body and o3d_feature are this host's choice.
+// own; o3d_body is this host's choice. Every node of the tree answers
+// o3d_UserObjectOperation; ZelkorAppl::GetObjectType tells the host's own
+// construction objects apart (a point, a plane, a sketch, a curve, a box).
 enum zkObj3dTypeEnum : std::int32_t {
   o3d_unknown = 0,
-  o3d_feature = 1,  // a node of the model tree made by the host itself
+  o3d_planeXOY = 1,  // the default planes of a part
+  o3d_planeXOZ = 2,
+  o3d_planeYOZ = 3,
+  o3d_pointCS = 4,  // the origin of a part
   o3d_sketch = 5,
   o3d_face = 6,
   o3d_edge = 7,
   o3d_vertex = 8,
   o3d_body = 9,
+  o3d_planeOffset = 14,  // a construction plane
+  o3d_bossExtrusion = 24,  // a solid made by the host (a box)
   o3d_point3D = 70,
   o3d_axisOX = 71,
   o3d_axisOY = 72,
@@ -33,6 +40,8 @@ enum zkObj3dTypeEnum : std::int32_t {
   o3d_UserObjectOperation = 584,  // a user object of an application library
   o3d_wireframe = 588,
   o3d_userWireframe = 602,
+  o3d_UserDesignationObject3D = 607,
+  o3d_UserDesignationCompObj = 611,
 };
 
 // Where a body takes its colour from.

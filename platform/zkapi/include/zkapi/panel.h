@@ -142,6 +142,10 @@ public:
   // The selection-field mark of zkControlEditCheckBox.
   virtual CheckStateEnum GetCheckState() const = 0;
   virtual void SetCheckState(CheckStateEnum state) = 0;
+  // A text the user types must match the pattern whole (ECMAScript); the
+  // host refuses another with one of the two messages (framework text ids:
+  // for an empty text, for any other). An empty pattern takes every text.
+  virtual void SetValidator(const std::wstring& pattern, int emptyMessageId, int badMessageId) = 0;
 };
 
 class IPropertyCheckBox : public virtual IPropertyControl {

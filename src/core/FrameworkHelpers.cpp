@@ -5,6 +5,7 @@
 
 #include "gemkern/MbMatrix3D.h"
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
 
 namespace ZelkorAppl {
 namespace {
@@ -55,6 +56,10 @@ int CompareNoCase(const std::wstring& a, const std::wstring& b) {
     if (fx != fy) return fx < fy ? -1 : 1;
     if (fx == L'\0') return 0;
   }
+}
+
+std::wstring CoordinatesText(const MbCartPoint3D& point) {
+  return L"X = " + FormatValue(point.x, 2) + L" Y = " + FormatValue(point.y, 2) + L" Z = " + FormatValue(point.z, 2);
 }
 
 void TrimDouble(std::wstring& text) {

@@ -28,6 +28,8 @@ int CompareNoCase(const std::wstring& a, const std::wstring& b);
 // A number as text without its trailing fraction zeros and point: "12.500"
 // becomes "12.5", "2.000" "2"; a text without "." keeps its zeros.
 void TrimDouble(std::wstring& text);
+// A point as the panels show it: "X = 1.00 Y = 2.00 Z = 3.00".
+std::wstring CoordinatesText(const MbCartPoint3D& point);
 
 // Brings an object given in the coordinates of part into those of the
 // document's work part; nothing without a document or a part.

@@ -130,6 +130,38 @@ void HoleGroupEditor::Place(const MbCartPoint3D& point, const MbVector3D& normal
 }
 
 bool HoleGroupEditor::IsPlaced() { return GroupPlacement(Record()).has_value(); }
+
+bool HoleGroupEditor::SetReferencePoint(const IModelObjectPtr& point) {
+  IUserParametersPtr record = Record();
+  const auto at = point && ZelkorAppl::IsPoint(point) ? ZelkorAppl::GetPointOfObj(point) : std::nullopt;
+  if (!record || !at) return false;
+  const MbVector3D normal = RecordVector(record, kNormal).value_or(MbVector3D(0, 0, 1));
+  const MbVector3D axisX = RecordVector(record, kAxisX).value_or(MbVector3D(1, 0, 0));
+  Place(*at, normal, axisX);
+  RecordSet(record, kReferencePoint, std::vector<zkapi::ObjectRef>{point->GetRef()});
+  return true;
+}
+
+void HoleGroupEditor::ClearReferencePoint() {
+  if (IUserParametersPtr record = Record())
+    for (const wchar_t* key : {kReferencePoint, kOrigin}) record->RemoveParam(key);
+}
+
+zkapi::ObjectRef HoleGroupEditor::GetReferencePoint() { return RecordRef(Record(), kReferencePoint); }
+
+std::optional<MbCartPoint3D> HoleGroupEditor::GetPickedPoint() {
+  const auto picked = PickedPlacement(Record());
+  return picked ? std::optional(picked->GetOrigin()) : std::nullopt;
+}
+
+HoleOperationType HoleGroupEditor::GetOperationType() {
+  const auto kind = static_cast<HoleOperationType>(RecordInt(Record(), kOperationType, 0));
+  return kind == HoleOperationType::byImportContours ? kind : HoleOperationType::byBuildingParams;
+}
+
+void HoleGroupEditor::SetOperationType(HoleOperationType type) {
+  RecordSet(Record(), kOperationType, static_cast<std::int32_t>(type));
+}
 std::optional<MbPlacement3D> HoleGroupEditor::GetPlacement() { return GroupPlacement(Record()); }
 
 void HoleGroupEditor::MovePlacement(const MbVector3D& move) {
@@ -146,8 +178,11 @@ void HoleGroupEditor::MovePlacement(const MbVector3D& move) {
   const auto picked = PickedPlacement(record);
   if (!picked) return;
   const MbCartPoint3D point = picked->GetOrigin() + move;
-  if (std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z))
+  if (std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z)) {
     RecordSet(record, kOrigin, Coordinates(point.x, point.y, point.z));
+    // The holes no longer stand at the point object they were put on.
+    if (move.Length() > 0.0) record->RemoveParam(kReferencePoint);
+  }
 }
 
 // ---- sketch, limit surface and grid axes

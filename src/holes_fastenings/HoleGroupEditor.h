@@ -35,6 +35,19 @@ public:
   // grid axis 1 towards axisX (projected into the face).
   void Place(const MbCartPoint3D& point, const MbVector3D& normal, const MbVector3D& axisX);
   bool IsPlaced();
+  // The point object the holes stand at: the picked point moves onto it,
+  // keeping the hole axis (along the part's Z for a group not yet placed);
+  // false, nothing changed, for an object that is not a point. Cleared, the
+  // point goes with it and the group waits to be placed again.
+  bool SetReferencePoint(const IModelObjectPtr& point);
+  void ClearReferencePoint();
+  zkapi::ObjectRef GetReferencePoint();
+  // The picked point without offsets and turn (nullopt before it is given).
+  std::optional<MbCartPoint3D> GetPickedPoint();
+  // How the holes are given: by the group's own values, or as contours an
+  // import took over (a group that says nothing is of the first kind).
+  HoleOperationType GetOperationType();
+  void SetOperationType(HoleOperationType type);
 
   // Values of the first edited group (zero values without one). Setters
   // refuse (false) a diameter or a step that is not above zero; counts are

@@ -30,6 +30,8 @@ std::optional<T> Get(const IUserParametersPtr& record, const wchar_t* key) {
   return std::get<T>(*value);
 }
 
+}  // namespace
+
 std::int32_t RecordInt(const IUserParametersPtr& record, const wchar_t* key, std::int32_t fallback) {
   return Get<std::int32_t>(record, key).value_or(fallback);
 }
@@ -45,6 +47,8 @@ std::optional<MbVector3D> RecordVector(const IUserParametersPtr& record, const w
   if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return std::nullopt;
   return v;
 }
+
+namespace {
 
 // The spacing of neighbouring holes along an axis.
 double Spacing(double step, GridStepMode mode, std::uint32_t count) {

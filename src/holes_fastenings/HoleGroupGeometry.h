@@ -58,16 +58,18 @@ inline constexpr wchar_t kSketchOffset2[] = L"sketchOffset2";
 inline constexpr wchar_t kLimit[] = L"limit";
 inline constexpr wchar_t kLimitOrigin[] = L"limitOrigin";
 inline constexpr wchar_t kLimitNormal[] = L"limitNormal";
-// How the holes are made: by the grid or sketch, or as the openings an
-// import gave (contours on the import plane, kept as the group's import
-// section, cut through every drilled body along the plane's normal).
+// The point object the picked point was taken from (a reference; none when
+// the point was picked on a face or moved since).
+inline constexpr wchar_t kReferencePoint[] = L"referencePoint";
+// How the holes are made (HoleOperationType): by the grid or sketch (the
+// group's own values, also when absent), or as the openings an import gave
+// (contours on the import plane, kept as the group's import section, cut
+// through every drilled body along the plane's normal).
 inline constexpr wchar_t kOperationType[] = L"operationType";
 inline constexpr wchar_t kImportOrigin[] = L"importOrigin";
 inline constexpr wchar_t kImportNormal[] = L"importNormal";
 inline constexpr wchar_t kImportAxisX[] = L"importAxisX";
 }  // namespace hole_keys
-
-enum class HoleOperationType : std::int32_t { byGrid = 0, byImportContours = 2 };
 
 // Bounds of a grid: counts per axis and holes of a group.
 inline constexpr std::uint32_t kMaxGridCount = 65535;
@@ -161,6 +163,10 @@ GridScheme SchemeByPictureId(int id);
 // Record values by key.
 double RecordDouble(const IUserParametersPtr& record, const wchar_t* key, double fallback);
 void RecordSet(const IUserParametersPtr& record, const wchar_t* key, const zkapi::ParamValue& value);
+std::int32_t RecordInt(const IUserParametersPtr& record, const wchar_t* key, std::int32_t fallback);
+bool RecordBool(const IUserParametersPtr& record, const wchar_t* key, bool fallback);
+// Three finite numbers (x, y, z); nullopt for anything else.
+std::optional<MbVector3D> RecordVector(const IUserParametersPtr& record, const wchar_t* key);
 
 // The holes of a group in the model: centre, axis (out of the picked face or
 // along the sketch plane's normal) and radius of each, for the drilling and

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/FrameworkHelpers.h"
 #include "core/ManipulatorTurn.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -73,27 +74,17 @@ std::vector<int> CheckedRows(const IPropertyEditListPtr& list) {
   return rows;
 }
 
+constexpr int kPositionControls[] = {kReferencePoint, kOffset1, kOffset2, kRotation, IDP_SKETCH_DIR_OBJ1_DIST_EDIT,
+                                     IDP_SKETCH_DIR_OBJ2_DIST_EDIT};
+constexpr int kGridControls[] = {kN1,    kN2,    kStep1,        kStep2,         kMode1,
+                                 kMode2, kScheme, kAxis1,       kAxis2,         kExcludedList,
+                                 kExcludedCheck};
+
 // The tab a control of the panel lies on.
 int TabOfControl(int id) {
-  switch (id) {
-    case kOffset1:
-    case kOffset2:
-    case kRotation:
-    case IDP_SKETCH_DIR_OBJ1_DIST_EDIT:
-    case IDP_SKETCH_DIR_OBJ2_DIST_EDIT: return 1;
-    case kN1:
-    case kN2:
-    case kStep1:
-    case kStep2:
-    case kMode1:
-    case kMode2:
-    case kScheme:
-    case kAxis1:
-    case kAxis2:
-    case kExcludedList:
-    case kExcludedCheck: return 2;
-    default: return 0;
-  }
+  if (std::ranges::find(kPositionControls, id) != std::end(kPositionControls)) return 1;
+  if (std::ranges::find(kGridControls, id) != std::end(kGridControls)) return 2;
+  return 0;
 }
 
 }  // namespace
@@ -166,6 +157,9 @@ bool HoleGroupProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
       return static_cast<bool>(body);
     }
     case ph_limitPlane: return ZelkorAppl::GetSurfaceFromPlane(model).has_value();
+    case ph_pointObject:
+      return ZelkorAppl::IsPoint(model) ||
+             (model->GetObjectType() == o3d_face && ZelkorAppl::GetSurfaceFromPlane(model).has_value());
     case ph_axis1:
     case ph_axis2: return static_cast<bool>(ZelkorAppl::GetCurve3DFromObj(model, true));
     case ph_manAxisX:
@@ -183,16 +177,37 @@ void HoleGroupProcess::PickBody(const IModelObjectPtr& model) {
   if (!body) return;
   editor->AddRemoveObject(body);
   m_selectedBody = static_cast<int>(editor->GetDrilled().size()) - 1;
-  const auto plane = face ? ZelkorAppl::GetSurfaceFromPlane(IModelObjectPtr(face)) : std::nullopt;
-  if (plane && !editor->IsPlaced()) {
-    // The picked point: where the cursor ray meets the face's plane.
-    const ProcPickData& pick = GetClickPickData();
-    const MbVector3D normal = plane->GetAxisZ().Normalized();
-    const double along = pick.m_dir * normal;
-    MbCartPoint3D point = plane->GetOrigin();
-    if (std::fabs(along) > 1e-12) point = pick.m_point + pick.m_dir * (((plane->GetOrigin() - pick.m_point) * normal) / along);
-    editor->Place(point, normal, FaceAxisX(normal));
+  if (face && !editor->IsPlaced()) PlaceOnFace(face);
+}
+
+// The picked point: where the cursor ray meets the face's plane.
+void HoleGroupProcess::PlaceOnFace(const IFacePtr& face) {
+  auto* editor = Editor();
+  const auto plane = ZelkorAppl::GetSurfaceFromPlane(IModelObjectPtr(face));
+  if (!plane) return;
+  const ProcPickData& pick = GetClickPickData();
+  const MbVector3D normal = plane->GetAxisZ().Normalized();
+  const double along = pick.m_dir * normal;
+  MbCartPoint3D point = plane->GetOrigin();
+  if (std::fabs(along) > 1e-12) point = pick.m_point + pick.m_dir * (((plane->GetOrigin() - pick.m_point) * normal) / along);
+  editor->ClearReferencePoint();
+  editor->Place(point, normal, FaceAxisX(normal));
+}
+
+bool HoleGroupProcess::PickPoint(const IModelObjectPtr& model) {
+  auto* editor = Editor();
+  if (!editor->SetReferencePoint(model)) {
+    const IFacePtr face(model);
+    if (!face || !ZelkorAppl::GetSurfaceFromPlane(model)) return false;
+    PlaceOnFace(face);
+    // A group without bodies drills the face's.
+    if (editor->GetDrilled().empty()) {
+      if (const IBodyPtr body = face->GetBody()) editor->AddRemoveObject(body);
+      m_selectedBody = 0;
+    }
   }
+  SetProcessState(ph_undefine_incomplete);
+  return true;
 }
 
 void HoleGroupProcess::PickGridPoint() {
@@ -205,6 +220,7 @@ bool HoleGroupProcess::PickForState(const IModelObjectPtr& model) {
   auto* editor = Editor();
   switch (m_processState) {
     case ph_baseObject: PickBody(model); return true;
+    case ph_pointObject: return PickPoint(model);
     case ph_limitPlane:
       if (!editor->SetLimitSurface(model)) return false;
       SetProcessState(ph_undefine_incomplete);
@@ -259,6 +275,11 @@ bool HoleGroupProcess::CreateTakeObject(IModelObjectPtr object) {
     return true;
   }
   auto* editor = Editor();
+  if (object && editor && m_processState == ph_pointObject) {
+    if (!editor->SetReferencePoint(object)) return false;
+    Refresh();
+    return true;
+  }
   if (!object || !editor || (m_processState != ph_axis1 && m_processState != ph_axis2)) return false;
   if (!editor->SetAxisObject(m_processState == ph_axis1 ? 1 : 2, object)) return false;
   Refresh();
@@ -326,8 +347,14 @@ void HoleGroupProcess::ShowControls() {
   InitPropertyControl(limit, IDP_HOLE_LIMIT_SURFACE_BTNS_CHK, IDS_HOLE_LIMIT_SURFACE_BTNS_CHK_HINT,
                       IDS_HOLE_LIMIT_SURFACE_BTNS_CHK_TIPS, true, zkNameAlwaysVisible, true);
   SelectionField(*this, IDP_HOLE_LIMIT_SURFACE_EDIT, IDP_HOLE_LIMIT_SURFACE_EDIT_HINT, IDP_HOLE_LIMIT_SURFACE_EDIT_TIPS);
+  const zkapi::SmartPtr<zkapi::IPropertyButtons> convert(AddControl(zkControlButton));
+  InitPropertyControl(IPropertyControlPtr(convert), kConvert, kConvert + 1, kConvert + 2, true, zkNameAlwaysVisible,
+                      true);
+  if (convert) convert->AddButton(kConvert, LoadStr(kConvert), false, true);
 
   CreateTab(kPositionTab, kPositionTab);
+  AddAdditionalButton(SelectionField(*this, kReferencePoint, kReferencePoint, kReferencePoint), kTakePointButton, 0,
+                      kTakePointButton, 0);
   NumberEdit(*this, kOffset1, true, 0, 0);
   NumberEdit(*this, kOffset2, true, 0, 0);
   IPropertyEditPtr rotation = CreateEditAngle();
@@ -391,17 +418,40 @@ void HoleGroupProcess::UpdateSelectionField(int id, const zkapi::ObjectRef& ref,
 }
 
 // With a sketch the holes are its circles: no diameter, no picked point and
-// its offsets; the rotation only while no grid axis follows an object.
+// its offsets; the rotation only while no grid axis follows an object. Holes
+// an import took over show only their bodies and the conversion.
 void HoleGroupProcess::UpdateVisibility() {
   auto* editor = Editor();
   const bool sketch = editor->HasSketch();
-  SetVisible(*this, IDP_HOLE_DIAMETER, !sketch);
-  SetVisible(*this, kOffset1, !sketch);
-  SetVisible(*this, kOffset2, !sketch);
-  SetVisible(*this, IDP_SKETCH_DIR_OBJ1_DIST_EDIT, sketch);
-  SetVisible(*this, IDP_SKETCH_DIR_OBJ2_DIST_EDIT, sketch);
-  SetVisible(*this, IDP_HOLE_LIMIT_SURFACE_EDIT, m_showLimitPlane);
-  SetVisible(*this, kRotation, editor->GetAxisObject(1).object == 0 && editor->GetAxisObject(2).object == 0);
+  const bool own = editor->GetOperationType() == HoleOperationType::byBuildingParams;
+  SetVisible(*this, IDP_HOLE_DIAMETER, own && !sketch);
+  SetVisible(*this, kSketch, own);
+  SetVisible(*this, IDP_HOLE_LIMIT_SURFACE_BTNS_CHK, own);
+  SetVisible(*this, IDP_HOLE_LIMIT_SURFACE_EDIT, own && m_showLimitPlane);
+  SetVisible(*this, kConvert, !own);
+  SetVisible(*this, kReferencePoint, own && !sketch);
+  SetVisible(*this, kOffset1, own && !sketch);
+  SetVisible(*this, kOffset2, own && !sketch);
+  SetVisible(*this, IDP_SKETCH_DIR_OBJ1_DIST_EDIT, own && sketch);
+  SetVisible(*this, IDP_SKETCH_DIR_OBJ2_DIST_EDIT, own && sketch);
+  SetVisible(*this, kRotation, own && editor->GetAxisObject(1).object == 0 && editor->GetAxisObject(2).object == 0);
+  for (int id : kGridControls) SetVisible(*this, id, own);
+}
+
+// The point the holes stand at: the point object's name, else the picked
+// point's coordinates, else nothing.
+void HoleGroupProcess::UpdateReferencePoint() {
+  auto* editor = Editor();
+  if (editor->GetReferencePoint().object != 0) {
+    UpdateSelectionField(kReferencePoint, editor->GetReferencePoint(), ph_pointObject);
+    return;
+  }
+  auto edit = ControlAs<zkapi::IPropertyEdit>(*this, kReferencePoint);
+  if (!edit) return;
+  const auto point = editor->GetPickedPoint();
+  edit->SetText(point ? ZelkorAppl::CoordinatesText(*point) : std::wstring());
+  edit->SetChecked(false);
+  edit->SetCheckState(m_processState == ph_pointObject ? zkCheckCurrent : zkCheckUndefined);
 }
 
 void HoleGroupProcess::UpdateControls() {
@@ -428,6 +478,7 @@ void HoleGroupProcess::UpdateControls() {
   UpdateSelectionField(IDP_HOLE_LIMIT_SURFACE_EDIT, editor->GetLimitSurface(), ph_limitPlane);
   UpdateSelectionField(kAxis1, editor->GetAxisObject(1), ph_axis1);
   UpdateSelectionField(kAxis2, editor->GetAxisObject(2), ph_axis2);
+  UpdateReferencePoint();
   UpdateVisibility();
   FillObjectsList();
   FillExcludedList();
@@ -506,6 +557,13 @@ bool HoleGroupProcess::SelectionFieldCommand(int id, int command) {
     SetProcessState(command == kMakeCurrent ? field.state : ph_baseObject);
     return true;
   }
+  if (id == kReferencePoint) {
+    if (command == kDeleteRows) editor->ClearReferencePoint();
+    else if (command == kTakePointButton) RunTakeObjectProcess(prPoint3D);
+    else if (command != kMakeCurrent) return false;
+    SetProcessState(ph_pointObject);
+    return true;
+  }
   for (int axis : {1, 2}) {
     if (id != (axis == 1 ? kAxis1 : kAxis2)) continue;
     const HoleProcessState state = axis == 1 ? ph_axis1 : ph_axis2;
@@ -530,6 +588,8 @@ bool HoleGroupProcess::OnControlCommand(IPropertyControlPtr control, int buttonI
     if (buttonId == kDeleteRows) editor->IncludeExcluded(CheckedRows(IPropertyEditListPtr(control)));
     m_showExcluded = true;
     SetProcessState(ph_excluded);
+  } else if (id == kConvert) {
+    editor->SetOperationType(HoleOperationType::byBuildingParams);
   } else if (id == kSketch && (buttonId == kSketchButton || buttonId == kModifySketch)) {
     return RunSketchSubProcess(buttonId == kSketchButton ? spCreate : spModify);
   } else {
@@ -559,8 +619,10 @@ void HoleGroupProcess::UpdateTabWidget() {
                                                 {L":/BMP/point_faced_24.bmp", L":/BMP/point_faced_24_s1.bmp"},
                                                 {L":/BMP/coinsid_24.bmp", L":/BMP/coinsid_24_s1.bmp"}};
   const bool placed = editor->IsPlaced();
+  const bool own = editor->GetOperationType() == HoleOperationType::byBuildingParams;
   for (int tab = 0; tab < 3; ++tab)
-    process->SetViewButton({kTabButtons[tab], kPictures[tab][0], kPictures[tab][1], tab == m_activeTabIndex, placed});
+    process->SetViewButton(
+        {kTabButtons[tab], kPictures[tab][0], kPictures[tab][1], tab == m_activeTabIndex, placed && (tab == 0 || own)});
 }
 
 bool HoleGroupProcess::ClickViewButton(int id) {

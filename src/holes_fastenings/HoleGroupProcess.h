@@ -18,6 +18,9 @@
 namespace hole_ids {
 inline constexpr int kPositionTab = 30410;
 inline constexpr int kGridTab = 30496;
+inline constexpr int kReferencePoint = 30413;
+inline constexpr int kTakePointButton = 30411;
+inline constexpr int kConvert = 30603;
 inline constexpr int kRotation = 30421;
 inline constexpr int kOffset1 = 30424;
 inline constexpr int kOffset2 = 30427;
@@ -147,6 +150,10 @@ protected:
 
 private:
   void PickBody(const IModelObjectPtr& model);
+  void PlaceOnFace(const IFacePtr& face);
+  // A point object, or a point of a planar face, where the holes stand.
+  bool PickPoint(const IModelObjectPtr& model);
+  void UpdateReferencePoint();
   void PickGridPoint();
   bool PickForState(const IModelObjectPtr& model);
   bool RunSketchSubProcess(::RunSketchSubProcess request);

@@ -201,8 +201,7 @@ void PlateStructProc::UpdatePosition() {
       UpdateSelectionField(kReferencePoint, pos->GetReferencePoint(), false);
     } else if (pos->GetPointIsSet()) {
       const MbCartPoint3D p = pos->GetPoint();
-      point->SetText(L"X = " + ZelkorAppl::FormatValue(p.x, 2) + L" Y = " + ZelkorAppl::FormatValue(p.y, 2) +
-                     L" Z = " + ZelkorAppl::FormatValue(p.z, 2));
+      point->SetText(ZelkorAppl::CoordinatesText(p));
       point->SetChecked(false);
     } else {
       point->SetText(LoadStr(kAutoDetectText));

@@ -886,8 +886,7 @@ std::wstring CreationProcess::PointText(bool atStart, bool& missing) const {
   switch (params->GetPointBuildingType(atStart)) {
     case pb_Coordinates: {
       const MbCartPoint3D p = params->GetPoint(atStart);
-      return L"X = " + ZelkorAppl::FormatValue(p.x, 2) + L" Y = " + ZelkorAppl::FormatValue(p.y, 2) + L" Z = " +
-             ZelkorAppl::FormatValue(p.z, 2);
+      return ZelkorAppl::CoordinatesText(p);
     }
     case pb_ModelPoint:
       if (reference) missing = ZelkorAppl::GetObjectName(IAPIObjectPtr(reference), true, text);

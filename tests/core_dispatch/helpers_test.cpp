@@ -180,6 +180,12 @@ TEST(FrameworkTexts, TrimDouble) {
   }
 }
 
+// The point row of the panels: two decimals at most, no trailing zeros.
+TEST(FrameworkTexts, CoordinatesText) {
+  EXPECT_EQ(ZelkorAppl::CoordinatesText(MbCartPoint3D(200, 0, 10)), L"X = 200 Y = 0 Z = 10");
+  EXPECT_EQ(ZelkorAppl::CoordinatesText(MbCartPoint3D(1.234, -2.5, 1e-4)), L"X = 1.23 Y = -2.5 Z = 0");
+}
+
 // ---- transforms and stream versions
 
 TEST(FrameworkTransforms, NothingMovesWithoutADocumentOrAPart) {

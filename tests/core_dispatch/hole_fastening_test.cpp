@@ -269,6 +269,70 @@ TEST_F(HoleEditorTest, SketchLimitAndAxisObjects) {
   editor.StopEditing();
 }
 
+// The point object the holes stand at: only a point is taken; a group not
+// yet placed stands along the part's Z there, a placed one keeps its axis;
+// a move leaves the point behind; cleared, the group is not placed but keeps
+// its axis for the next point.
+TEST_F(HoleEditorTest, ReferencePoint) {
+  HoleGroupEditor editor(Manager(), false);
+  ASSERT_TRUE(editor.CreateNewObjectByConfig());
+  IPartPtr work = part->GetWorkPart();
+  auto add = [&](zkapi::SmartPtr<IUserObject3D> object) {
+    work->AddObject(object);
+    return IModelObjectPtr(object);
+  };
+  const IModelObjectPtr point = add(zkapi::CreatePointObject(*work, MbCartPoint3D(10, 20, 30)));
+  const IModelObjectPtr line = add(zkapi::CreateCurveObject(*work, zkapi::ConstructionCurve::Line,
+                                                            {MbCartPoint3D(0, 0, 0), MbCartPoint3D(10, 10, 0)}));
+  EXPECT_FALSE(editor.SetReferencePoint(line));
+  EXPECT_FALSE(editor.SetReferencePoint(nullptr));
+  EXPECT_FALSE(editor.IsPlaced());
+  EXPECT_EQ(editor.GetReferencePoint().object, 0u);
+
+  ASSERT_TRUE(editor.SetReferencePoint(point));
+  EXPECT_EQ(editor.GetReferencePoint(), point->GetRef());
+  auto place = editor.GetPlacement();
+  ASSERT_TRUE(place);
+  EXPECT_NEAR((place->GetOrigin() - MbCartPoint3D(10, 20, 30)).Length(), 0, 1e-12);
+  EXPECT_NEAR((place->GetAxisZ() - MbVector3D(0, 0, 1)).Length(), 0, 1e-12);
+
+  editor.Place(MbCartPoint3D(0, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  ASSERT_TRUE(editor.SetReferencePoint(point));
+  place = editor.GetPlacement();
+  EXPECT_NEAR((place->GetOrigin() - MbCartPoint3D(10, 20, 30)).Length(), 0, 1e-12);
+  EXPECT_NEAR((place->GetAxisZ() - MbVector3D(1, 0, 0)).Length(), 0, 1e-12);
+
+  editor.MovePlacement(MbVector3D(0, 0, 0));
+  EXPECT_EQ(editor.GetReferencePoint(), point->GetRef());
+  editor.MovePlacement(MbVector3D(0, 5, 0));
+  EXPECT_EQ(editor.GetReferencePoint().object, 0u);
+  EXPECT_NEAR((*editor.GetPickedPoint() - MbCartPoint3D(10, 25, 30)).Length(), 0, 1e-12);
+
+  ASSERT_TRUE(editor.SetReferencePoint(point));
+  editor.ClearReferencePoint();
+  EXPECT_EQ(editor.GetReferencePoint().object, 0u);
+  EXPECT_FALSE(editor.IsPlaced());
+  EXPECT_FALSE(editor.GetPickedPoint());
+  ASSERT_TRUE(editor.SetReferencePoint(point));
+  EXPECT_NEAR((editor.GetPlacement()->GetAxisZ() - MbVector3D(1, 0, 0)).Length(), 0, 1e-12);
+  editor.StopEditing();
+}
+
+// How the holes are given: a new group by its own values; a stored kind
+// other than the two known ones reads as its own values.
+TEST_F(HoleEditorTest, OperationType) {
+  HoleGroupEditor editor(Manager(), false);
+  ASSERT_TRUE(editor.CreateNewObjectByConfig());
+  EXPECT_EQ(editor.GetOperationType(), HoleOperationType::byBuildingParams);
+  editor.SetOperationType(HoleOperationType::byImportContours);
+  EXPECT_EQ(editor.GetOperationType(), HoleOperationType::byImportContours);
+  for (std::int32_t stored : {0, 7, -1}) {
+    RecordSet(editor.Record(), hole_keys::kOperationType, stored);
+    EXPECT_EQ(editor.GetOperationType(), HoleOperationType::byBuildingParams) << stored;
+  }
+  editor.StopEditing();
+}
+
 // Faults of a record the builder reports instead of drilling: a sketch
 // with loops that are not circles, a countersink that cannot be made, an
 // axis object square to the face.

@@ -35,6 +35,10 @@ enum SpcBladingType : std::int32_t { bt_unknown = 0, bt_type1 = 1, bt_type2 = 2 
 
 enum InsulationThickDirection : std::int32_t { itd_unknown = 0, itd_normal = 1, itd_reverse = 2, itd_both = 3 };
 
+// How the holes of a group are given: by its own diameter and placement, or
+// as hole contours an import took over.
+enum class HoleOperationType : std::int32_t { unknown = 0, byBuildingParams = 1, byImportContours = 2 };
+
 // Forms of stiffening plates (1..5) and knee plates (6..11).
 enum StiffeningPlateForm : std::int32_t {
   spf_unknown = 0,

@@ -70,6 +70,14 @@ std::vector<std::pair<double, double>> HolesOnPlane(const DstvFile& parsed, char
   return holes;
 }
 
+// The plate command started with a 12 mm hot-rolled sheet chosen.
+constexpr const char* kPlateOf12mmSheet =
+    "command PLATE_CREATE_COMMAND\n"
+    "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
+    "dialog set cb_section 12\n"
+    "dialog press pb_ok\n"
+    "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n";
+
 }  // namespace
 
 TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
@@ -223,11 +231,7 @@ TEST(NCExportSession, APlateGetsItsContourCutOutAndHoles) {
   std::ostringstream script;
   script << "language en\n"
          << "new part\n"
-         << "command PLATE_CREATE_COMMAND\n"
-         << "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
-         << "dialog set cb_section 12\n"
-         << "dialog press pb_ok\n"
-         << "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+         << kPlateOf12mmSheet
          << "press 30592 30593\n"
          << "sketch line 0 0 400 0\nsketch line 400 0 400 300\nsketch line 400 300 0 300\nsketch line 0 300 0 0\n"
          << "sketch line 150 100 250 100\nsketch line 250 100 250 200\nsketch line 250 200 150 200\n"
@@ -271,11 +275,7 @@ TEST(NCExportSession, APlatesOutlineFollowsItsGroovesAndChamfers) {
   std::ostringstream script;
   script << "language en\n"
          << "new part\n"
-         << "command PLATE_CREATE_COMMAND\n"
-         << "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
-         << "dialog set cb_section 12\n"
-         << "dialog press pb_ok\n"
-         << "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+         << kPlateOf12mmSheet
          << "set 13115 400\nset 30116 300\npick point 0 0 0\nenter\nesc\n"
          << "command CREATE_GROOVE\npick object 1\npick point -200 -150 12\n"
          << "set IDP_GROOVE_LENGTH1_EDIT 30\nset IDP_GROOVE_LENGTH2_EDIT 20\nenter\nesc\n"
@@ -442,11 +442,7 @@ TEST(NCExportSession, CountersunkAndSketchedHolesBecomeBORecords) {
   std::ostringstream script;
   script << "language en\n"
          << "open " << data << "/documents/hole_chamfer_settings.zkd\n"
-         << "command PLATE_CREATE_COMMAND\n"
-         << "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
-         << "dialog set cb_section 12\n"
-         << "dialog press pb_ok\n"
-         << "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+         << kPlateOf12mmSheet
          << "set 13115 400\n"
          << "set 30116 300\n"
          << "pick point 0 0 0\n"

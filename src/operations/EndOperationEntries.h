@@ -1,11 +1,13 @@
 #pragma once
 // What the plug-in core calls in the profile end and edge operations feature
 // (groove, chamfer, rounding, puncture, unstitch, patch): the factories of its
-// commands and the property sheets of its objects. Entries of parts not built
-// yet only note that they were asked for (NotBuiltEndOperations.cpp).
+// commands and the property sheets of its objects.
 #include <memory>
 
-#include "core/NotBuilt.h"
+#include <string>
+
+#include "core/FerrolanProcessType.h"
+#include "mardune/BaseLibProperies.h"
 
 class ShapeMng;
 

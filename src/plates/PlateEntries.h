@@ -3,7 +3,10 @@
 // factories of its commands and the property sheets of its objects.
 #include <memory>
 
-#include "core/NotBuilt.h"
+#include <string>
+
+#include "core/FerrolanProcessType.h"
+#include "mardune/BaseLibProperies.h"
 #include "plates/PlateStructLibProperties.h"
 // Surface plates and belts.
 #include "plates/BeltLibProperties.h"

@@ -7,7 +7,10 @@
 // vp_ classes of this folder.
 #include <memory>
 
-#include "core/NotBuilt.h"
+#include <string>
+
+#include "core/FerrolanProcessType.h"
+#include "mardune/BaseLibProperies.h"
 
 class ShapeMng;
 

@@ -1,9 +1,7 @@
 #pragma once
 // The plug-in loaded into the real host model as the host program loads it:
 // the library "Ferrolan" with the plug-in's own texts, its four callbacks,
-// and an active 3D part document. Features that are not built leave notes in
-// the journal ("not built: ENTRY kind N"), which is how the tests see which
-// factory or sheet the dispatch reached.
+// and an active 3D part document.
 #include <gtest/gtest.h>
 
 #include <string>

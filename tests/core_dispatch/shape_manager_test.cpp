@@ -50,18 +50,13 @@ protected:
   }
 };
 
-TEST_F(ShapeManagerTest, EveryKindStartsItsFactoryWithTheKindPassedThrough) {
+TEST_F(ShapeManagerTest, EveryKindHasACommand) {
   ASSERT_EQ(kKindEntries.size(), static_cast<size_t>(ptLastProcessType + 1));
-  auto manager = Manager();
-  ASSERT_TRUE(manager);
   for (int kind = 0; kind <= ptLastProcessType; ++kind) {
-    if (kind == ptLayersConfiguration || IsBuiltKind(kind)) continue;
-    ClearJournal();
-    manager->RunProcess(static_cast<FerrolanProcessType>(kind));
-    EXPECT_EQ(Notes(), std::vector<std::wstring>{L"not built: " + kKindEntries[kind] + L" kind " +
-                                                 std::to_wstring(kind)});
+    if (kind != ptLayersConfiguration) {
+      EXPECT_TRUE(IsBuiltKind(kind)) << kKindEntries[kind];
+    }
   }
-  EXPECT_EQ(debug::AssertCount(), 0);
 }
 
 TEST_F(ShapeManagerTest, TheBuiltKindsStartTheirCommands) {

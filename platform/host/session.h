@@ -5,7 +5,6 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,14 +63,14 @@ private:
 
 struct VerbRegistrar {
   VerbRegistrar(std::string name, std::string usage, VerbHandler handler,
-                std::source_location where = std::source_location::current()) {
-    VerbTable::Instance().Add({std::move(name), std::move(usage), std::move(handler), where.file_name()});
+                const char* file = __builtin_FILE()) {
+    VerbTable::Instance().Add({std::move(name), std::move(usage), std::move(handler), file});
   }
 };
 
 struct VerbGroup {
-  VerbGroup(int order, std::string title, std::source_location where = std::source_location::current()) {
-    VerbTable::Instance().AddGroup(order, std::move(title), where.file_name());
+  VerbGroup(int order, std::string title, const char* file = __builtin_FILE()) {
+    VerbTable::Instance().AddGroup(order, std::move(title), file);
   }
 };
 

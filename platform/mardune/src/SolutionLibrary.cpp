@@ -269,10 +269,12 @@ IZelkorDocument3DPtr CreatePartDocument() {
 bool OpenPartDocument(const std::wstring& file, IZelkorDocument3DPtr& doc, std::wstring* error,
                       const std::wstring& shownAs) {
   zkapi::SmartPtr<zkhost::HostDocument> loaded;
-  const zkhost::DocumentIOResult result = zkhost::LoadDocument(zkhost::ToUtf8(file), loaded, zkhost::ToUtf8(shownAs));
+  const zkhost::DocumentIOResult result =
+      zkhost::LoadDocument(zkhost::ToUtf8(file), loaded, zkhost::ToUtf8(shownAs));
   if (!result.ok) return Fail(error, zkhost::FromUtf8(result.error));
   IZelkorDocument3DPtr opened(loaded);
-  if (!opened || !opened->GetTopPart()) return Fail(error, (shownAs.empty() ? file : shownAs) + L" holds no part document");
+  if (!opened || !opened->GetTopPart())
+    return Fail(error, (shownAs.empty() ? file : shownAs) + L" holds no part document");
   doc = opened;
   return true;
 }

@@ -516,7 +516,8 @@ DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& l
   const std::string target = FileBehind(path, error);
   if (error.empty()) RemoveLeftTemporaries(target);
   std::string text;
-  if (!zkapi::ReadOutsideFile(path, kMaxDocumentBytes, text, error)) return {false, "cannot open " + name + ": " + error};
+  if (!zkapi::ReadOutsideFile(path, kMaxDocumentBytes, text, error))
+    return {false, "cannot open " + name + ": " + error};
   if (const std::string place = TooDeepAt(text); !place.empty())
     return {false, name + ": parse error at " + place + ": values nested deeper than " +
                        std::to_string(kDeepestNesting) + " levels"};

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hostile_input.h"
 #include "scratch_folder.h"
 #include "zkapi/host.h"
 

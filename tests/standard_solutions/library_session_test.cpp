@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mardune/SolutionLibrary.h"
+#include "hostile_input.h"
 #include "scratch_folder.h"
 #include "zelkor_session.h"
 

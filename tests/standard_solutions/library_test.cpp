@@ -6,6 +6,7 @@
 
 #include "mardune/SolutionLibrary.h"
 #include "library_support.h"
+#include "hostile_input.h"
 #include "scratch_folder.h"
 #include "standard_solutions/StdSolutionLibrary.h"
 

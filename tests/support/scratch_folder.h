@@ -3,7 +3,6 @@
 // temporary folder, made before each test and removed after it, and the
 // whole content of a file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -37,22 +36,6 @@ inline std::string FileBytes(const std::filesystem::path& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
-}
-
-// The text of a part document whose one stored value is lists nested that
-// many levels deep.
-inline std::string DeeplyNestedDocument(std::size_t levels) {
-  return R"({"format": "zelkor-document", "fileVersion": 1, "type": 4, "storages": [{"name": "s", "values": [)"
-         R"({"key": "k", "type": "int", "value": )" +
-         std::string(levels, '[') + std::string(levels, ']') + "}]}]}";
-}
-
-// The number of a process that has ended.
-inline pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
 }
 
 }  // namespace test_files

@@ -1,5 +1,6 @@
 #include "core/Ferrolan.h"
 
+#include "mardune/SolutionLibrary.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
 
@@ -10,6 +11,8 @@ bool LoadZelkorLibrary(zkapi::IApplication& app, IZelkorLibraryActions& libaryAc
   libaryActions.SetPropertiesObjectCallback(LibraryPropertiesCallback(GetLibraryPropertiesObject));
   libaryActions.SetMenuIdCallback(LibraryMenuIdCallback(GetMenuId));
   ZelkorAppl::SetZelkor(app);
+  // Copies of solutions that killed sessions left in the temporary folder.
+  ZelkorAppl::RemoveLeftUniqueFiles();
   LoadResources(app);
   return true;
 }

@@ -35,7 +35,7 @@ bool ExtractedSolution::Extract(const std::wstring& library, const std::wstring&
   std::wstring path = ZelkorAppl::ExtractFromLibrary(library, entry, kStdSolutionExt, error);
   if (path.empty()) return false;
   IZelkorDocument3DPtr document;
-  if (!ZelkorAppl::OpenPartDocument(path, document, error)) {
+  if (!ZelkorAppl::OpenPartDocument(path, document, error, L"the entry " + entry + L" of " + library)) {
     ZelkorAppl::zkRemoveUniqueFile(path);
     return false;
   }

@@ -14,6 +14,7 @@
 
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/host.h"
+#include "zkapi/leftovers.h"
 
 namespace fuzz {
 
@@ -29,14 +30,30 @@ inline zkhost::HostApplication& Host() {
   return *app;
 }
 
-// A folder of this process under the system's temporary folder.
+// Removes the work folder when the run ends; a run stopped by a finding or
+// a kill leaves it to the next run's start.
+inline void RemoveWorkFolder();
+
+// A folder of this process under the system's temporary folder. Folders of
+// runs that have ended are cleared first.
 inline const std::filesystem::path& WorkFolder() {
   static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("ferrolan-fuzz-" + std::to_string(::getpid()));
+    constexpr const char* kPrefix = "ferrolan-fuzz-";
+    const auto temp = std::filesystem::temp_directory_path();
+    zkapi::RemoveLeftovers(temp, {kPrefix, '\0', true, true});
+    auto path = temp / (kPrefix + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     return path;
   }();
+  // Registered after the folder's path is made, so that it runs before the
+  // path is destroyed.
+  [[maybe_unused]] static const bool removedAtExit = std::atexit(RemoveWorkFolder) == 0;
   return folder;
+}
+
+inline void RemoveWorkFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(WorkFolder(), ignored);
 }
 
 // Writes the input as the file name in the work folder and gives its path.

@@ -14,6 +14,7 @@
 
 #include "scratch_folder.h"
 #include "test_paths.h"
+#include "zelkor_session.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -27,19 +28,12 @@ protected:
   DocumentSession() : ScratchFolderTest("zk_docsession_") {}
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    zelkor = test_paths::Zelkor().string();
     // base.zkd: a part with one point, object 1.
     ASSERT_EQ(Run("new part\nadd point 0 0 0\nsave base.zkd\n"), 0) << output;
   }
 
   // Runs a script in the folder; the output is kept in `output`.
-  int Run(const std::string& script) {
-    std::ofstream(folder / "run.zks") << script;
-    const std::string command = "cd \"" + folder.string() + "\" && \"" + zelkor + "\" run.zks > log.txt 2>&1";
-    const int status = std::system(command.c_str());
-    output = FileBytes(folder / "log.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Run(const std::string& script) { return test_files::RunZelkor(folder, script, output); }
   // Writes name: base.zkd with a change made to its JSON text.
   void Edited(const std::string& name, const std::function<void(json&)>& change) const {
     json j = json::parse(FileBytes(folder / "base.zkd"));
@@ -47,7 +41,7 @@ protected:
     std::ofstream(folder / name) << j.dump();
   }
 
-  std::string zelkor, output;
+  std::string output;
 };
 
 TEST_F(DocumentSession, ObjectNumbersEndWithoutWrappingAndTheFileOpensAgain) {
@@ -92,6 +86,38 @@ TEST_F(DocumentSession, DamagedFilesAreRefusedNamingWhatIsWrong) {
   }
 }
 
+// Values nested far deeper than any document nests them are refused at the
+// place the nesting passes the bound, before anything walks them; a value
+// nested up to the bound is shown by its start.
+TEST_F(DocumentSession, DeeplyNestedValuesAreRefusedAtTheirPlace) {
+  const auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  // base.zkd with the point's value replaced by text.
+  const auto pointValue = [&](const std::string& text) {
+    json j = json::parse(FileBytes(folder / "base.zkd"));
+    j["model"]["objects"][0]["params"][0]["value"] = "@value@";
+    std::string document = j.dump();
+    document.replace(document.find("\"@value@\""), 9, text);
+    return document;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"a whole file 100000 levels deep", nested(100000),
+       "bad.zkd: parse error at line 1, column 513: values nested deeper than 512 levels"},
+      {"a value 100000 levels deep", pointValue(nested(100000)), "values nested deeper than 512 levels"},
+      {"a value nested to the bound", pointValue(nested(506)),
+       "object 1: parameter \"point\": expected a number, found [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[...\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(folder / "bad.zkd") << c.text;
+    EXPECT_EQ(Run("open bad.zkd\n"), 1) << output;
+    EXPECT_NE(output.find(c.message), std::string::npos) << output;
+  }
+}
+
 TEST_F(DocumentSession, SavingKeepsLinksAndLeavesDevices) {
   fs::create_symlink("base.zkd", folder / "link.zkd");
   EXPECT_EQ(Run("open link.zkd\nadd point 5 5 5\nsave link.zkd\nopen base.zkd\nexpect objects 2\n"), 0) << output;
@@ -105,8 +131,8 @@ TEST_F(DocumentSession, SavingKeepsLinksAndLeavesDevices) {
 }
 
 TEST_F(DocumentSession, AScriptThatIsAFolderIsNotRun) {
-  const std::string command = "\"" + zelkor + "\" \"" + folder.string() + "\" > \"" + (folder / "log.txt").string() +
-                              "\" 2>&1";
+  const std::string command = "\"" + test_paths::Zelkor().string() + "\" \"" + folder.string() + "\" > \"" +
+                              (folder / "log.txt").string() + "\" 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
   EXPECT_NE(FileBytes(folder / "log.txt").find("cannot open " + folder.string() + ": it is a folder, not a file"),

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hostile_input.h"
 #include "scratch_folder.h"
 #include "zkapi/host.h"
 
@@ -89,16 +89,8 @@ TEST_F(SaveTarget, WhatIsNotARegularFileIsLeftAsItIs) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"dangling.zkd", "folder.zkd", "null.zkd", "pipe.zkd"}));
 }
 
-// The number of a process that has ended.
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
-}
-
 TEST_F(SaveTarget, TemporaryFilesOfEndedSavesGoAtTheNextSaveOrOpen) {
-  const std::string ended = std::to_string(EndedProcess());
+  const std::string ended = std::to_string(test_files::EndedProcess());
   const std::string running = std::to_string(::getppid());
   for (const bool open : {false, true}) {
     SCOPED_TRACE(open ? "open" : "save");

@@ -6,6 +6,7 @@
 
 #include "mardune/SolutionLibrary.h"
 #include "library_support.h"
+#include "hostile_input.h"
 #include "scratch_folder.h"
 #include "standard_solutions/StdSolutionLibrary.h"
 
@@ -225,6 +226,37 @@ TEST_F(Library, DamagedEntriesAreRefusedAndNotReplaced) {
   EXPECT_EQ(test_files::FileBytes(folder / "text.zla"), before);
   EXPECT_EQ(ExtractedFilesLeft(), filesBefore);
   EXPECT_FALSE(solution.Extract(library, L"missing.zpd"));
+}
+
+// An entry of a sound archive that holds no sound part document is refused
+// naming the entry and its library (not the copy it was read through), and
+// no copy is left.
+TEST_F(Library, EntriesOfNoSoundDocumentAreRefusedByTheirName) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const wchar_t* reason;
+  } const cases[] = {
+      {"no JSON", "{ not a document", L"parse error"},
+      {"nested 100000 levels deep", test_files::DeeplyNestedDocument(100000), L"values nested deeper than 512 levels"},
+      {"a drawing", R"({"format": "zelkor-document", "fileVersion": 1, "type": 1, "storages": []})",
+       L"holds no part document"},
+  };
+  const std::size_t filesBefore = ExtractedFilesLeft();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(folder / "note.zkd", c.bytes);
+    const std::wstring textLibrary = NewLibrary(std::string("text") + std::to_string(&c - cases) + ".zla");
+    ASSERT_TRUE(ZelkorAppl::AddFragmentToLibrary(textLibrary, (folder / "note.zkd").wstring(), L"N", kStdSolutionExt,
+                                                 L"Notes", L""));
+    ExtractedSolution solution;
+    std::wstring error;
+    EXPECT_FALSE(solution.Extract(textLibrary, L"N.zpd", &error));
+    EXPECT_EQ(error.rfind(L"the entry N.zpd of " + textLibrary, 0), 0u) << std::string(error.begin(), error.end());
+    EXPECT_NE(error.find(c.reason), std::wstring::npos) << std::string(error.begin(), error.end());
+    EXPECT_EQ(error.find(L"zk_document_"), std::wstring::npos);
+    EXPECT_EQ(ExtractedFilesLeft(), filesBefore);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Saving and opening host documents (JSON).
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 
 #include "zkapi/files.h"
 #include "zkapi/host.h"
+#include "zkapi/leftovers.h"
 
 namespace zkhost {
 namespace {
@@ -62,10 +62,34 @@ struct DocumentError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The start of a value as the file writes it, up to a little beyond limit
+// characters: only what is shown is walked, so a value of any size or depth
+// costs no more than its first characters.
+void WriteStart(const json& value, std::string& out, std::size_t limit) {
+  const auto text = [limit](const std::string& t) {
+    // A long text is cut before it is quoted (a cut letter shows as U+FFFD).
+    return json(t.substr(0, limit)).dump(-1, ' ', true, json::error_handler_t::replace);
+  };
+  if (value.is_string()) {
+    out += text(value.get_ref<const json::string_t&>());
+  } else if (value.is_array() || value.is_object()) {
+    out += value.is_array() ? '[' : '{';
+    for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
+      if (it != value.begin()) out += ',';
+      if (value.is_object()) out += text(it.key()) + ':';
+      WriteStart(*it, out, limit);
+    }
+    out += value.is_array() ? ']' : '}';
+  } else {
+    out += value.dump();
+  }
+}
+
 // A value as the file has it, shortened for a message.
 std::string Shown(const json& value) {
   constexpr size_t kLongest = 40;
-  std::string text = value.dump(-1, ' ', true);
+  std::string text;
+  WriteStart(value, text, kLongest);
   if (text.size() > kLongest) text = text.substr(0, kLongest - 3) + "...";
   return text;
 }
@@ -385,19 +409,8 @@ std::string FileBehind(const std::string& path, std::string& error) {
 // left: its save is not over.
 void RemoveLeftTemporaries(const std::string& target) {
   const fs::path file(target);
-  const std::string prefix = file.filename().string() + kTempMark;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(file.has_parent_path() ? file.parent_path() : fs::path("."), ec)) {
-    const std::string name = entry.path().filename().string();
-    const std::string digits = name.substr(std::min(prefix.size(), name.size()));
-    if (name.compare(0, prefix.size(), prefix) != 0 || digits.empty() || digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      continue;
-    const auto pid = static_cast<pid_t>(std::stol(digits));
-    const bool gone = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
-    std::error_code kindError;
-    if (gone && entry.symlink_status(kindError).type() == fs::file_type::regular) fs::remove(entry.path(), kindError);
-  }
+  zkapi::RemoveLeftovers(file.has_parent_path() ? file.parent_path() : fs::path("."),
+                         {file.filename().string() + kTempMark, '\0', false, true});
 }
 
 std::string Failure(const char* what) { return what + std::string(": ") + std::strerror(errno); }
@@ -440,6 +453,37 @@ std::string WriteWhole(const std::string& target, const json& document, const st
   return {};
 }
 
+// Values nested deeper than this are refused before the text is parsed:
+// the reader, its checks and its messages walk values level by level, and a
+// document nests its values a few levels deep.
+constexpr std::size_t kDeepestNesting = 512;
+
+// Where the text opens a list or record deeper than kDeepestNesting ("line
+// 3, column 17", counted as the JSON reader counts); empty when it does not.
+// Brackets inside texts do not count.
+std::string TooDeepAt(const std::string& text) {
+  std::size_t depth = 0, line = 1, column = 0;
+  bool inText = false, escaped = false;
+  for (const char c : text) {
+    ++column;
+    if (c == '\n') {
+      ++line;
+      column = 0;
+    }
+    if (inText) {
+      inText = escaped || c != '"';
+      escaped = !escaped && c == '\\';
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kDeepestNesting) return "line " + std::to_string(line) + ", column " + std::to_string(column);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return {};
+}
+
 // A parse error of the JSON reader without its internal prefix.
 std::string ParseErrorText(const json::exception& e) {
   const std::string text = e.what();
@@ -466,21 +510,26 @@ DocumentIOResult SaveDocument(HostDocument& document, const std::string& path) {
   return {true, {}};
 }
 
-DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& loaded) {
+DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& loaded, const std::string& shownAs) {
+  const std::string& name = shownAs.empty() ? path : shownAs;
   std::string error;
   const std::string target = FileBehind(path, error);
   if (error.empty()) RemoveLeftTemporaries(target);
   std::string text;
-  if (!zkapi::ReadOutsideFile(path, kMaxDocumentBytes, text, error)) return {false, "cannot open " + path + ": " + error};
+  if (!zkapi::ReadOutsideFile(path, kMaxDocumentBytes, text, error))
+    return {false, "cannot open " + name + ": " + error};
+  if (const std::string place = TooDeepAt(text); !place.empty())
+    return {false, name + ": parse error at " + place + ": values nested deeper than " +
+                       std::to_string(kDeepestNesting) + " levels"};
   try {
     auto doc = DocumentFromJson(json::parse(text));
     doc->SetPathName(FromUtf8(path));
     loaded = doc;
     return {true, {}};
   } catch (const json::exception& e) {
-    return {false, path + ": " + ParseErrorText(e)};
+    return {false, name + ": " + ParseErrorText(e)};
   } catch (const std::exception& e) {
-    return {false, path + ": " + e.what()};
+    return {false, name + ": " + e.what()};
   }
 }
 

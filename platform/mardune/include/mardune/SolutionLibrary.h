@@ -63,12 +63,19 @@ bool ReplaceLibraryEntry(const std::wstring& library, const std::wstring& entry,
 IZelkorDocument3DPtr CreatePartDocument();
 // Opens a saved part document (the host's own document file) without
 // showing it; false with the reason, doc untouched, when it cannot be read.
-bool OpenPartDocument(const std::wstring& file, IZelkorDocument3DPtr& doc, std::wstring* error = nullptr);
+// The reason names the file as shownAs when given (a copy taken out of a
+// library is named as its entry), else by its path.
+bool OpenPartDocument(const std::wstring& file, IZelkorDocument3DPtr& doc, std::wstring* error = nullptr,
+                      const std::wstring& shownAs = {});
 // Saves a part document to a file; false with the reason.
 bool SavePartDocument(const IZelkorDocument3DPtr& doc, const std::wstring& file, std::wstring* error = nullptr);
 
 // A path in the temporary folder that no file has, ending in "." and the
-// extension; each call gives another.
+// extension; each call gives another. The name carries the process number.
 std::wstring zkUniqueFileName(const std::wstring& ext);
+// Removes the files zkUniqueFileName named for processes that have ended (a
+// program killed while it saved or applied a solution leaves its copy);
+// those of running processes stay.
+void RemoveLeftUniqueFiles();
 
 }  // namespace ZelkorAppl

@@ -15,11 +15,16 @@
 
 #include "zkapi/files.h"
 #include "zkapi/host.h"
+#include "zkapi/leftovers.h"
 
 namespace fs = std::filesystem;
 
 namespace ZelkorAppl {
 namespace {
+
+// The files of zkUniqueFileName: the prefix, the process number, "_" and a
+// count.
+constexpr const char* kUniqueFilePrefix = "zk_document_";
 
 // A library file larger than this is not opened.
 constexpr std::uintmax_t kMaxLibraryBytes = std::uintmax_t{1} << 30;
@@ -261,12 +266,15 @@ IZelkorDocument3DPtr CreatePartDocument() {
   return IZelkorDocument3DPtr(zkapi::MakeObject<zkhost::HostDocument3D>(zkDocumentPart));
 }
 
-bool OpenPartDocument(const std::wstring& file, IZelkorDocument3DPtr& doc, std::wstring* error) {
+bool OpenPartDocument(const std::wstring& file, IZelkorDocument3DPtr& doc, std::wstring* error,
+                      const std::wstring& shownAs) {
   zkapi::SmartPtr<zkhost::HostDocument> loaded;
-  const zkhost::DocumentIOResult result = zkhost::LoadDocument(zkhost::ToUtf8(file), loaded);
+  const zkhost::DocumentIOResult result =
+      zkhost::LoadDocument(zkhost::ToUtf8(file), loaded, zkhost::ToUtf8(shownAs));
   if (!result.ok) return Fail(error, zkhost::FromUtf8(result.error));
   IZelkorDocument3DPtr opened(loaded);
-  if (!opened || !opened->GetTopPart()) return Fail(error, file + L" holds no part document");
+  if (!opened || !opened->GetTopPart())
+    return Fail(error, (shownAs.empty() ? file : shownAs) + L" holds no part document");
   doc = opened;
   return true;
 }
@@ -283,10 +291,16 @@ std::wstring zkUniqueFileName(const std::wstring& ext) {
   std::error_code error;
   const fs::path folder = fs::temp_directory_path(error);
   for (;;) {
-    const fs::path candidate = folder / ("zk_document_" + std::to_string(::getpid()) + "_" +
+    const fs::path candidate = folder / (kUniqueFilePrefix + std::to_string(::getpid()) + "_" +
                                          std::to_string(counter++) + "." + zkhost::ToUtf8(ext));
     if (!fs::exists(candidate, error)) return candidate.wstring();
   }
+}
+
+void RemoveLeftUniqueFiles() {
+  std::error_code error;
+  const fs::path folder = fs::temp_directory_path(error);
+  if (!error) zkapi::RemoveLeftovers(folder, {kUniqueFilePrefix, '_', false, false});
 }
 
 }  // namespace ZelkorAppl

@@ -240,7 +240,10 @@ struct DocumentIOResult {
   std::string error;
 };
 DocumentIOResult SaveDocument(HostDocument& document, const std::string& path);
-DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& loaded);
+// A load's errors name the file as shownAs when given (a copy of a library
+// entry is named as the entry), else by its path.
+DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& loaded,
+                              const std::string& shownAs = {});
 
 // A registration made through a resource module, in the order it was made.
 struct Registration {

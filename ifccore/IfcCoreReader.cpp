@@ -3,8 +3,7 @@
 #include <cctype>
 #include <exception>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <cstdint>
 
 #include <ifcpp/IFC4/include/IfcArcIndex.h>
 #include <ifcpp/IFC4/include/IfcIndexedPolyCurve.h>
@@ -30,33 +29,6 @@ std::string ToUtf8(const std::wstring& text) {
       out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
       out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
       out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// The text without STEP comments and with every blank removed outside
-// strings, upper-cased outside strings: keywords and numbers compare plainly.
-std::string Compact(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      out.push_back(c);
-      if (c == '\'')
-        inString = false;
-    } else if (c == '\'') {
-      inString = true;
-      out.push_back(c);
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-      const std::size_t end = text.find("*/", i + 2);
-      i = end == std::string::npos ? text.size() : end + 1;
-    } else if (!IsSpace(c)) {
-      out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     }
   }
   return out;
@@ -167,37 +139,20 @@ std::size_t AfterFirstArgument(const std::string& text, std::size_t pos) {
 
 namespace ifccore {
 
-std::wstring CheckExchangeFile(const std::string& content) {
-  const std::string text = Compact(content);
-  if (text.rfind("ISO-10303-21;", 0) != 0)
-    return L"the file is not a STEP exchange file (it does not begin with ISO-10303-21;)";
-  if (text.size() < 17 || text.compare(text.size() - 17, 17, "END-ISO-10303-21;") != 0)
-    return L"the file is truncated (it does not end with END-ISO-10303-21;)";
-  if (text.find("DATA;") == std::string::npos)
-    return L"the file has no DATA section";
-  return {};
-}
-
-void FillIndexedPolyCurveSegments(const std::string& content, BuildingModel& model) {
-  const std::string keyword = "=IFCINDEXEDPOLYCURVE(";
-  std::string text;
+void FillIndexedPolyCurveSegments(const std::unordered_map<int, std::string>& texts, BuildingModel& model) {
   for (const auto& [id, entity] : model.getMapIfcEntities()) {
     const auto curve = std::dynamic_pointer_cast<IfcIndexedPolyCurve>(entity);
     if (!curve)
       continue;
-    if (text.empty())
-      text = Compact(content);
     curve->m_Segments.clear();
-    const std::string head = "#" + std::to_string(id) + keyword;
-    std::size_t at = text.find(head);
-    // The statement must start there, not inside a longer id.
-    while (at != std::string::npos && at > 0 && text[at - 1] != ';')
-      at = text.find(head, at + 1);
-    if (at == std::string::npos)
+    const auto text = texts.find(id);
+    if (text == texts.end())
       continue;
-    const std::size_t segments = AfterFirstArgument(text, at + head.size());
+    const std::size_t arguments = text->second.find('(');
+    const std::size_t segments =
+        arguments == std::string::npos ? std::string::npos : AfterFirstArgument(text->second, arguments + 1);
     std::vector<shared_ptr<IfcSegmentIndexSelect>> read;
-    if (segments != std::string::npos && ReadSegments(text, segments, read))
+    if (segments != std::string::npos && ReadSegments(text->second, segments, read))
       curve->m_Segments = std::move(read);
   }
 }
@@ -231,13 +186,20 @@ void IfcCoreReader::messageCallback(shared_ptr<Message> message) {
 }
 
 void IfcCoreReader::loadModelFromFile(const std::wstring& filePath, shared_ptr<BuildingModel>& targetModel) {
-  std::ifstream file(ToUtf8(filePath), std::ios::binary);
+  std::ifstream file(ToUtf8(filePath), std::ios::binary | std::ios::ate);
   if (!file) {
     messageCallback(L"cannot open the file", StatusCallback::MESSAGE_TYPE_ERROR, __func__);
     return;
   }
-  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
+  const std::streamoff size = file.tellg();
+  if (size < 0 || static_cast<std::uint64_t>(size) > ifccore::kMaxFileBytes) {
+    messageCallback(L"the file is larger than " + std::to_wstring(ifccore::kMaxFileBytes) + L" bytes",
+                    StatusCallback::MESSAGE_TYPE_ERROR, __func__);
+    return;
+  }
+  std::string content(static_cast<std::size_t>(size), '\0');
+  file.seekg(0);
+  if (!file.read(content.data(), size)) {
     messageCallback(L"cannot read the file", StatusCallback::MESSAGE_TYPE_ERROR, __func__);
     return;
   }
@@ -247,16 +209,15 @@ void IfcCoreReader::loadModelFromFile(const std::wstring& filePath, shared_ptr<B
 void IfcCoreReader::loadModelFromString(std::string& content, shared_ptr<BuildingModel>& targetModel) {
   if (!targetModel)
     return;
-  const std::wstring refused = ifccore::CheckExchangeFile(content);
-  if (!refused.empty()) {
+  ifccore::StepSelection selection = ifccore::SelectInstances(content);
+  if (!selection.error.empty()) {
     targetModel->clearIfcModel();
-    messageCallback(refused, StatusCallback::MESSAGE_TYPE_ERROR, __func__);
+    messageCallback(selection.error, StatusCallback::MESSAGE_TYPE_ERROR, __func__);
     return;
   }
   try {
-    const std::string original = content;  // the library edits its copy
-    ReaderSTEP::loadModelFromString(content, targetModel);
-    ifccore::FillIndexedPolyCurveSegments(original, *targetModel);
+    ReaderSTEP::loadModelFromString(selection.content, targetModel);
+    ifccore::FillIndexedPolyCurveSegments(selection.polyCurves, *targetModel);
   } catch (const std::exception& error) {
     targetModel->clearIfcModel();
     messageCallback(error.what(), StatusCallback::MESSAGE_TYPE_ERROR, __func__);

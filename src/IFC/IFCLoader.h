@@ -80,6 +80,9 @@ public:
   static ImportProfileType getProfileSectionType(const std::shared_ptr<IfcProfileDef>& profile);
 
 private:
+  // The records of the model of the file read; BadIfcData for data it
+  // cannot take.
+  void readRecords(BuildingModel& model, const std::wstring& path);
   IAPIObjectPtr addObject(const IModelObjectPtr& object, import_xml::ImportPluginType kind);
   IAPIObjectPtr getObjectParam(const IModelObjectPtr& object, import_xml::ImportPluginType kind);
   void removeObject(const IModelObjectPtr& object, import_xml::ImportPluginType kind);

@@ -1,9 +1,9 @@
 #include "IfcCoreReader.h"
 
-#include <cctype>
+#include <cstdint>
+#include <cwctype>
 #include <exception>
 #include <fstream>
-#include <cstdint>
 
 #include <ifcpp/IFC4/include/IfcArcIndex.h>
 #include <ifcpp/IFC4/include/IfcIndexedPolyCurve.h>
@@ -157,19 +157,40 @@ void FillIndexedPolyCurveSegments(const std::unordered_map<int, std::string>& te
   }
 }
 
-std::wstring WithoutIndexedPolyCurveLines(const std::wstring& text) {
+std::wstring ReadableComplaints(const std::wstring& text) {
+  // Each complaint starts with "#<number>=" at the start of the text, of a
+  // line or right after the one before.
+  std::vector<std::size_t> starts;
+  for (std::size_t at = text.find(L'#'); at != std::wstring::npos; at = text.find(L'#', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < text.size() && std::iswdigit(text[end]))
+      ++end;
+    if (end > at + 1 && end < text.size() && text[end] == L'=')
+      starts.push_back(at);
+  }
+  if (starts.empty() || starts.front() != 0)
+    starts.insert(starts.begin(), 0);
   std::wstring kept;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(L'\n', start);
-    if (end == std::wstring::npos)
-      end = text.size();
-    const std::wstring line = text.substr(start, end - start);
-    const std::size_t equals = line.find(L'=');
-    if (line.empty() || line[0] != L'#' || equals == std::wstring::npos ||
-        line.compare(equals + 1, 20, L"IfcIndexedPolyCurve:") != 0)
-      kept += (kept.empty() ? L"" : L"\n") + line;
-    start = end + 1;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    std::wstring complaint = text.substr(starts[i], end - starts[i]);
+    while (!complaint.empty() && std::iswspace(complaint.back()))
+      complaint.pop_back();
+    const std::size_t equals = complaint.find(L'=');
+    const std::size_t colon = complaint.find(L": ");
+    if (!complaint.empty() && complaint[0] == L'#' && equals != std::wstring::npos && colon != std::wstring::npos &&
+        colon > equals) {
+      const std::wstring type = complaint.substr(equals + 1, colon - equals - 1);
+      if (type == L"IfcIndexedPolyCurve")
+        continue;  // its segments are read here
+      std::wstring reason = complaint.substr(colon + 2);
+      // The library's number conversions give only their own name.
+      if (reason == L"stod" || reason == L"stof" || reason == L"stoi" || reason == L"stol")
+        reason = L"an attribute that must be a number is not one";
+      complaint = complaint.substr(0, equals) + L" " + type + L": " + reason;
+    }
+    if (!complaint.empty())
+      kept += (kept.empty() ? L"" : L"; ") + complaint;
   }
   return kept;
 }
@@ -177,10 +198,16 @@ std::wstring WithoutIndexedPolyCurveLines(const std::wstring& text) {
 }  // namespace ifccore
 
 void IfcCoreReader::messageCallback(shared_ptr<Message> message) {
-  if (message && message->m_message_type == MESSAGE_TYPE_ERROR) {
-    message->m_message_text = ifccore::WithoutIndexedPolyCurveLines(message->m_message_text);
+  // An instance whose attributes the library could not all read is only a
+  // warning to it; here it refuses the file.
+  const bool unreadAttributes = message && message->m_message_type == MESSAGE_TYPE_WARNING &&
+                                message->m_reporting_function &&
+                                std::string(message->m_reporting_function) == "readEntityArguments";
+  if (message && (message->m_message_type == MESSAGE_TYPE_ERROR || unreadAttributes)) {
+    message->m_message_text = ifccore::ReadableComplaints(message->m_message_text);
     if (message->m_message_text.empty())
       return;
+    message->m_message_type = MESSAGE_TYPE_ERROR;
   }
   ReaderSTEP::messageCallback(message);
 }

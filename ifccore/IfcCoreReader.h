@@ -20,7 +20,9 @@ public:
   void loadModelFromFile(const std::wstring& filePath, shared_ptr<BuildingModel>& targetModel) override;
   void loadModelFromString(std::string& content, shared_ptr<BuildingModel>& targetModel) override;
   // Passes the messages on without the library's complaints about the
-  // segments of indexed poly-curves, which this reader reads itself.
+  // segments of indexed poly-curves, which this reader reads itself, and
+  // with the library's warnings about attributes it could not read as
+  // errors (ReadableComplaints).
   void messageCallback(shared_ptr<Message> message) override;
   using ReaderSTEP::messageCallback;
 };
@@ -32,8 +34,9 @@ namespace ifccore {
 // cannot be read gets none.
 void FillIndexedPolyCurveSegments(const std::unordered_map<int, std::string>& texts, BuildingModel& model);
 
-// The lines of a message text ("#id=IfcClass: reason", one per line) less
-// those about indexed poly-curves.
-std::wstring WithoutIndexedPolyCurveLines(const std::wstring& text);
+// The complaints of a message text ("#id=IfcClass: reason", one after the
+// other) less those about indexed poly-curves, each as "#id IfcClass:
+// reason" and a number conversion's bare name put in words; "; " between.
+std::wstring ReadableComplaints(const std::wstring& text);
 
 }  // namespace ifccore

@@ -1,8 +1,9 @@
 // The IFC import's reading step on a generated IFC file of many members
 // (columns, beams and plates of a frame, each with its own placement and
-// section, one material for all), with the independent reader web-ifc
-// (tests/webifc, run by node) parsing the same file beside it as the floor:
-// "ratio" is our reading time over web-ifc's. Without node or web-ifc the
+// section, one material for all; in one case also a million points nothing
+// uses), with the independent reader web-ifc (tests/webifc, run by node)
+// parsing the same file beside it as the floor: "ratio" is our reading time
+// over web-ifc's. Without node or web-ifc the
 // benchmark says so and stops.
 #include <cstdlib>
 #include <fstream>
@@ -15,8 +16,9 @@
 namespace {
 
 // An IFC4 file of `members` members in millimetres: columns of an I
-// section, beams of a rectangle and plates of a polyline outline, in turn.
-std::string FrameFile(int members) {
+// section, beams of a rectangle and plates of a polyline outline, in turn;
+// then `unused` points nothing refers to.
+std::string FrameFile(int members, int unused) {
   std::ostringstream out;
   int id = 0;
   const auto add = [&](const std::string& text) {
@@ -43,7 +45,7 @@ std::string FrameFile(int members) {
   std::string related;
   for (int i = 0; i < members; ++i) {
     const int kind = i % 3;
-    const double at = 1000.0 * (i / 3);
+    const long long at = 1000LL * (i / 3);
     std::ostringstream where;
     where << "IFCCARTESIANPOINT((" << at << ".," << (kind * 500) << ".," << (kind == 1 ? 3000 : 0) << ".))";
     // A beam runs along Y (its Z axis), the others stand upright.
@@ -65,6 +67,8 @@ std::string FrameFile(int members) {
   }
   const std::string material = add("IFCMATERIAL('S355',$,$)");
   add("IFCRELASSOCIATESMATERIAL('2Bench0000000000000000',$,$,$,(" + related + ")," + material + ")");
+  for (int i = 0; i < unused; ++i)
+    add("IFCCARTESIANPOINT((" + std::to_string(i) + ".,1.,2.))");
   out << "ENDSEC;\nEND-ISO-10303-21;\n";
   return out.str();
 }
@@ -82,7 +86,7 @@ void BM_IfcReading(benchmark::State& state) {
   const int members = static_cast<int>(state.range(0));
   const bench::TempFolder folder("ifc_import");
   const std::filesystem::path file = folder.Path() / "frame.ifc";
-  std::ofstream(file, std::ios::binary) << FrameFile(members);
+  std::ofstream(file, std::ios::binary) << FrameFile(members, static_cast<int>(state.range(1)));
   const std::string webIfc = std::string("node '") + FERROLAN_WEBIFC_HELPER + "' '" + file.string() + "' > /dev/null";
   bench::FloorComparison comparison(state, members);
   for (auto _ : state) {
@@ -103,4 +107,5 @@ void BM_IfcReading(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_IfcReading)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Members, unused points.
+BENCHMARK(BM_IfcReading)->Args({500, 0})->Args({5000, 0})->Args({500, 1000000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,10 +1,9 @@
 #include "IfcCoreReader.h"
 
-#include <cctype>
+#include <cstdint>
+#include <cwctype>
 #include <exception>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include <ifcpp/IFC4/include/IfcArcIndex.h>
 #include <ifcpp/IFC4/include/IfcIndexedPolyCurve.h>
@@ -30,33 +29,6 @@ std::string ToUtf8(const std::wstring& text) {
       out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
       out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
       out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// The text without STEP comments and with every blank removed outside
-// strings, upper-cased outside strings: keywords and numbers compare plainly.
-std::string Compact(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      out.push_back(c);
-      if (c == '\'')
-        inString = false;
-    } else if (c == '\'') {
-      inString = true;
-      out.push_back(c);
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-      const std::size_t end = text.find("*/", i + 2);
-      i = end == std::string::npos ? text.size() : end + 1;
-    } else if (!IsSpace(c)) {
-      out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     }
   }
   return out;
@@ -167,54 +139,58 @@ std::size_t AfterFirstArgument(const std::string& text, std::size_t pos) {
 
 namespace ifccore {
 
-std::wstring CheckExchangeFile(const std::string& content) {
-  const std::string text = Compact(content);
-  if (text.rfind("ISO-10303-21;", 0) != 0)
-    return L"the file is not a STEP exchange file (it does not begin with ISO-10303-21;)";
-  if (text.size() < 17 || text.compare(text.size() - 17, 17, "END-ISO-10303-21;") != 0)
-    return L"the file is truncated (it does not end with END-ISO-10303-21;)";
-  if (text.find("DATA;") == std::string::npos)
-    return L"the file has no DATA section";
-  return {};
-}
-
-void FillIndexedPolyCurveSegments(const std::string& content, BuildingModel& model) {
-  const std::string keyword = "=IFCINDEXEDPOLYCURVE(";
-  std::string text;
+void FillIndexedPolyCurveSegments(const std::unordered_map<int, std::string>& texts, BuildingModel& model) {
   for (const auto& [id, entity] : model.getMapIfcEntities()) {
     const auto curve = std::dynamic_pointer_cast<IfcIndexedPolyCurve>(entity);
     if (!curve)
       continue;
-    if (text.empty())
-      text = Compact(content);
     curve->m_Segments.clear();
-    const std::string head = "#" + std::to_string(id) + keyword;
-    std::size_t at = text.find(head);
-    // The statement must start there, not inside a longer id.
-    while (at != std::string::npos && at > 0 && text[at - 1] != ';')
-      at = text.find(head, at + 1);
-    if (at == std::string::npos)
+    const auto text = texts.find(id);
+    if (text == texts.end())
       continue;
-    const std::size_t segments = AfterFirstArgument(text, at + head.size());
+    const std::size_t arguments = text->second.find('(');
+    const std::size_t segments =
+        arguments == std::string::npos ? std::string::npos : AfterFirstArgument(text->second, arguments + 1);
     std::vector<shared_ptr<IfcSegmentIndexSelect>> read;
-    if (segments != std::string::npos && ReadSegments(text, segments, read))
+    if (segments != std::string::npos && ReadSegments(text->second, segments, read))
       curve->m_Segments = std::move(read);
   }
 }
 
-std::wstring WithoutIndexedPolyCurveLines(const std::wstring& text) {
+std::wstring ReadableComplaints(const std::wstring& text) {
+  // Each complaint starts with "#<number>=" at the start of the text, of a
+  // line or right after the one before.
+  std::vector<std::size_t> starts;
+  for (std::size_t at = text.find(L'#'); at != std::wstring::npos; at = text.find(L'#', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < text.size() && std::iswdigit(text[end]))
+      ++end;
+    if (end > at + 1 && end < text.size() && text[end] == L'=')
+      starts.push_back(at);
+  }
+  if (starts.empty() || starts.front() != 0)
+    starts.insert(starts.begin(), 0);
   std::wstring kept;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(L'\n', start);
-    if (end == std::wstring::npos)
-      end = text.size();
-    const std::wstring line = text.substr(start, end - start);
-    const std::size_t equals = line.find(L'=');
-    if (line.empty() || line[0] != L'#' || equals == std::wstring::npos ||
-        line.compare(equals + 1, 20, L"IfcIndexedPolyCurve:") != 0)
-      kept += (kept.empty() ? L"" : L"\n") + line;
-    start = end + 1;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    std::wstring complaint = text.substr(starts[i], end - starts[i]);
+    while (!complaint.empty() && std::iswspace(complaint.back()))
+      complaint.pop_back();
+    const std::size_t equals = complaint.find(L'=');
+    const std::size_t colon = complaint.find(L": ");
+    if (!complaint.empty() && complaint[0] == L'#' && equals != std::wstring::npos && colon != std::wstring::npos &&
+        colon > equals) {
+      const std::wstring type = complaint.substr(equals + 1, colon - equals - 1);
+      if (type == L"IfcIndexedPolyCurve")
+        continue;  // its segments are read here
+      std::wstring reason = complaint.substr(colon + 2);
+      // The library's number conversions give only their own name.
+      if (reason == L"stod" || reason == L"stof" || reason == L"stoi" || reason == L"stol")
+        reason = L"an attribute that must be a number is not one";
+      complaint = complaint.substr(0, equals) + L" " + type + L": " + reason;
+    }
+    if (!complaint.empty())
+      kept += (kept.empty() ? L"" : L"; ") + complaint;
   }
   return kept;
 }
@@ -222,22 +198,35 @@ std::wstring WithoutIndexedPolyCurveLines(const std::wstring& text) {
 }  // namespace ifccore
 
 void IfcCoreReader::messageCallback(shared_ptr<Message> message) {
-  if (message && message->m_message_type == MESSAGE_TYPE_ERROR) {
-    message->m_message_text = ifccore::WithoutIndexedPolyCurveLines(message->m_message_text);
+  // An instance whose attributes the library could not all read is only a
+  // warning to it; here it refuses the file.
+  const bool unreadAttributes = message && message->m_message_type == MESSAGE_TYPE_WARNING &&
+                                message->m_reporting_function &&
+                                std::string(message->m_reporting_function) == "readEntityArguments";
+  if (message && (message->m_message_type == MESSAGE_TYPE_ERROR || unreadAttributes)) {
+    message->m_message_text = ifccore::ReadableComplaints(message->m_message_text);
     if (message->m_message_text.empty())
       return;
+    message->m_message_type = MESSAGE_TYPE_ERROR;
   }
   ReaderSTEP::messageCallback(message);
 }
 
 void IfcCoreReader::loadModelFromFile(const std::wstring& filePath, shared_ptr<BuildingModel>& targetModel) {
-  std::ifstream file(ToUtf8(filePath), std::ios::binary);
+  std::ifstream file(ToUtf8(filePath), std::ios::binary | std::ios::ate);
   if (!file) {
     messageCallback(L"cannot open the file", StatusCallback::MESSAGE_TYPE_ERROR, __func__);
     return;
   }
-  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
+  const std::streamoff size = file.tellg();
+  if (size < 0 || static_cast<std::uint64_t>(size) > ifccore::kMaxFileBytes) {
+    messageCallback(L"the file is larger than " + std::to_wstring(ifccore::kMaxFileBytes) + L" bytes",
+                    StatusCallback::MESSAGE_TYPE_ERROR, __func__);
+    return;
+  }
+  std::string content(static_cast<std::size_t>(size), '\0');
+  file.seekg(0);
+  if (!file.read(content.data(), size)) {
     messageCallback(L"cannot read the file", StatusCallback::MESSAGE_TYPE_ERROR, __func__);
     return;
   }
@@ -247,16 +236,15 @@ void IfcCoreReader::loadModelFromFile(const std::wstring& filePath, shared_ptr<B
 void IfcCoreReader::loadModelFromString(std::string& content, shared_ptr<BuildingModel>& targetModel) {
   if (!targetModel)
     return;
-  const std::wstring refused = ifccore::CheckExchangeFile(content);
-  if (!refused.empty()) {
+  ifccore::StepSelection selection = ifccore::SelectInstances(content);
+  if (!selection.error.empty()) {
     targetModel->clearIfcModel();
-    messageCallback(refused, StatusCallback::MESSAGE_TYPE_ERROR, __func__);
+    messageCallback(selection.error, StatusCallback::MESSAGE_TYPE_ERROR, __func__);
     return;
   }
   try {
-    const std::string original = content;  // the library edits its copy
-    ReaderSTEP::loadModelFromString(content, targetModel);
-    ifccore::FillIndexedPolyCurveSegments(original, *targetModel);
+    ReaderSTEP::loadModelFromString(selection.content, targetModel);
+    ifccore::FillIndexedPolyCurveSegments(selection.polyCurves, *targetModel);
   } catch (const std::exception& error) {
     targetModel->clearIfcModel();
     messageCallback(error.what(), StatusCallback::MESSAGE_TYPE_ERROR, __func__);

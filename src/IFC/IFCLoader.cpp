@@ -1,8 +1,11 @@
 #include "IFC/IFCLoader.h"
 
+#include <algorithm>
+
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateParam.h"
 #include "mardune/ZelkorAppl.h"
+#include "res/Ferrolan_res.h"
 
 using import_xml::ImportPluginType;
 
@@ -31,6 +34,11 @@ IImportAssortmentParamPtr ImportParamOf(const IAPIObjectPtr& params, ImportPlugi
   return nullptr;
 }
 
+// A member as the user finds it in the file: its name, instance and GlobalId.
+std::wstring DescribeMember(const MetalStructIFCData& record) {
+  return L"\"" + record.m_name + L"\" (#" + std::to_wstring(record.m_ifc_id) + L", GlobalId " + record.m_ifc_guid + L")";
+}
+
 }  // namespace
 
 IFCLoader::IFCLoader(std::shared_ptr<ShapeMng> owner, bool editProc)
@@ -55,18 +63,6 @@ FerrolanShapeEditor& IFCLoader::editorOf(ImportPluginType kind) {
   return m_plateCreater;
 }
 
-IAPIObjectPtr IFCLoader::addObject(const IModelObjectPtr& object, ImportPluginType kind) {
-  return editorOf(kind).AddObject(object);
-}
-
-IAPIObjectPtr IFCLoader::getObjectParam(const IModelObjectPtr& object, ImportPluginType kind) {
-  return editorOf(kind).GetObjectParam(object);
-}
-
-void IFCLoader::removeObject(const IModelObjectPtr& object, ImportPluginType kind) {
-  editorOf(kind).RemoveObject(object);
-}
-
 void IFCLoader::getMetalStructsWithIFC(const std::wstring& path) {
   const std::wstring shortName = ShortFileName(path);
   const IPartPtr part = GetWorkPart();
@@ -81,12 +77,16 @@ void IFCLoader::getMetalStructsWithIFC(const std::wstring& path) {
     MetalStructIFCData record;
     if (!import || !record.load(import->GetImportRecord()) || ShortFileName(record.m_ifc_file_name) != shortName)
       continue;
-    const IAPIObjectPtr params = addObject(object, kind);
-    m_guidWithParams.try_emplace(record.m_ifc_guid, ObjectParam{kind, params, object});
+    FerrolanShapeEditor& editor = editorOf(kind);
+    const IAPIObjectPtr params = editor.AddObject(object);
+    if (params && !editor.GetWorkObjects().empty())
+      m_guidWithParams.try_emplace(record.m_ifc_guid,
+                                   ObjectParam{kind, params, object, editor.GetWorkObjects().size() - 1});
   }
 }
 
 void IFCLoader::load(const std::wstring& path) {
+  m_prepared.clear();
   getDataFromIFC(path);
   if (!m_summary.error.empty()) {
     // An unreadable file neither prepares nor deletes anything.
@@ -94,40 +94,50 @@ void IFCLoader::load(const std::wstring& path) {
     return;
   }
   for (const MetalStructIFCData& record : m_metalstucturesData) {
-    IModelObjectPtr object;
-    IAPIObjectPtr params;
-    const auto earlier = m_guidWithParams.find(record.m_ifc_guid);
-    if (earlier == m_guidWithParams.end()) {
-      FerrolanShapeEditor& editor = editorOf(record.m_pluginType);
-      if (editor.CreateNewObjectByConfig() && !editor.GetWorkObjects().empty()) {
-        object = editor.GetWorkObjects().back().m_object;
-        params = getObjectParam(object, record.m_pluginType);
-      }
-    } else {
-      object = earlier->second.m_zelkorAPIObj;
-      params = earlier->second.m_mkAPIParam;
-      m_guidWithParams.erase(earlier);
+    UserObjectParam* entry = entryFor(record);
+    if (entry && entry->m_object && IShapeObjectParamPtr(entry->m_params)) {
+      apply(record, *entry);
+      m_prepared.emplace_back(entry->m_object, static_cast<std::size_t>(&record - m_metalstucturesData.data()));
     }
-    if (object && params && IShapeObjectParamPtr(params))
-      apply(record, object, params);
   }
-  for (const auto& [guid, earlier] : m_guidWithParams)
-    removeObject(earlier.m_zelkorAPIObj, earlier.m_pluginType);
+  dropUnmatched();
 }
 
-void IFCLoader::apply(const MetalStructIFCData& record, const IModelObjectPtr& object, const IAPIObjectPtr& params) {
-  const IShapeObjectParamPtr shape(params);
-  object->SetName(record.m_name);
+UserObjectParam* IFCLoader::entryFor(const MetalStructIFCData& record) {
+  FerrolanShapeEditor& editor = editorOf(record.m_pluginType);
+  std::vector<UserObjectParam>& entries = editor.GetWorkObjects();
+  const auto earlier = m_guidWithParams.find(record.m_ifc_guid);
+  if (earlier == m_guidWithParams.end())
+    return editor.CreateNewObjectByConfig() && !entries.empty() ? &entries.back() : nullptr;
+  const std::size_t index = earlier->second.m_entry;
+  m_guidWithParams.erase(earlier);
+  return index < entries.size() ? &entries[index] : nullptr;
+}
+
+void IFCLoader::dropUnmatched() {
+  // From the last work object to the first, so that the places of the
+  // others stay.
+  std::vector<std::pair<std::size_t, ImportPluginType>> unmatched;
+  for (const auto& [guid, earlier] : m_guidWithParams)
+    unmatched.emplace_back(earlier.m_entry, earlier.m_pluginType);
+  std::sort(unmatched.rbegin(), unmatched.rend());
+  for (const auto& [index, kind] : unmatched)
+    editorOf(kind).RemoveObject(static_cast<std::uint64_t>(index));
+}
+
+void IFCLoader::apply(const MetalStructIFCData& record, UserObjectParam& entry) {
+  const IShapeObjectParamPtr shape(entry.m_params);
+  entry.m_object->SetName(record.m_name);
   shape->SetDisplayName(record.m_name);
   shape->SetMaterialName(record.m_materialData.m_name);
+  entry.m_color = record.m_materialData.m_color;
   if (record.m_pluginType == ImportPluginType::plate)
-    applyPlate(record, object, params);
+    applyPlate(record, entry.m_params);
   else if (record.m_pluginType == ImportPluginType::metalStruct)
-    applyProfile(record, object, params);
+    applyProfile(record, entry.m_params);
 }
 
-void IFCLoader::applyPlate(const MetalStructIFCData& record, const IModelObjectPtr& object,
-                           const IAPIObjectPtr& params) {
+void IFCLoader::applyPlate(const MetalStructIFCData& record, const IAPIObjectPtr& params) {
   const IPlateObject3DParamPtr plate(params);
   if (!plate)
     return;
@@ -145,11 +155,9 @@ void IFCLoader::applyPlate(const MetalStructIFCData& record, const IModelObjectP
   plate->SetDirections(record.m_place.GetAxisZ(), record.m_place.GetAxisX());
   plate->SetAngle(0);
   setImportParam(plate->GetImportParam(), record);
-  setObjectColor(m_plateCreater, object, record.m_materialData.m_color);
 }
 
-void IFCLoader::applyProfile(const MetalStructIFCData& record, const IModelObjectPtr& object,
-                             const IAPIObjectPtr& params) {
+void IFCLoader::applyProfile(const MetalStructIFCData& record, const IAPIObjectPtr& params) {
   const IMetalStructObject3DParamPtr profile(params);
   if (!profile)
     return;
@@ -164,7 +172,6 @@ void IFCLoader::applyProfile(const MetalStructIFCData& record, const IModelObjec
   profile->SetPoint(record.needInverseBeamDir, far);
   setImportParam(profile->GetImportParam(), record);
   profile->SetPlacement(record.m_sectionPlace ? *record.m_sectionPlace : place);
-  setObjectColor(m_metalCreater, object, record.m_materialData.m_color);
 }
 
 void IFCLoader::setImportParam(const IImportAssortmentParamPtr& import, const MetalStructIFCData& record) {
@@ -181,12 +188,6 @@ void IFCLoader::setImportParam(const IImportAssortmentParamPtr& import, const Me
   import->SetImportSection(record.m_sectionContours, description);
 }
 
-void IFCLoader::setObjectColor(FerrolanShapeEditor& editor, const IModelObjectPtr& object, COLORREF color) {
-  for (UserObjectParam& entry : editor.GetWorkObjects())
-    if (zkapi::SameObject(entry.m_object, object))
-      entry.m_color = color;
-}
-
 bool IFCLoader::createObjs(bool loadColor) {
   if (loadColor) {
     m_metalCreater.SetUseColorType(UserObjectParam::useOwnColor);
@@ -198,7 +199,27 @@ bool IFCLoader::createObjs(bool loadColor) {
     m_metalCreater.ReportBuildErrors();
   if (!plates)
     m_plateCreater.ReportBuildErrors();
+  for (const MetalStructIFCData* record : unbuiltRecords())
+    ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_NOT_BUILT), {DescribeMember(*record)}));
   return profiles && plates;
+}
+
+std::vector<const MetalStructIFCData*> IFCLoader::unbuiltRecords() const {
+  std::vector<const MetalStructIFCData*> unbuilt;
+  for (const auto& [object, index] : m_prepared) {
+    const MetalStructIFCData& record = m_metalstucturesData[index];
+    // An object that was not built is not in the model, or (one of an
+    // earlier import) keeps the record it had.
+    const IUserObject3DPtr user(object);
+    ImportPluginType kind = ImportPluginType::unknown;
+    const IImportAssortmentParamPtr import =
+        user && user->IsInModel() ? ImportParamOf(user->GetParameterObject(), kind) : nullptr;
+    std::wstring text;
+    record.save(text);
+    if (!import || import->GetImportRecord() != text)
+      unbuilt.push_back(&record);
+  }
+  return unbuilt;
 }
 
 void IFCLoader::deleteOldObjs() {
@@ -216,6 +237,7 @@ void IFCLoader::reset() {
   m_plateCreater.StopEditing();
   m_metalstucturesData.clear();
   m_guidWithParams.clear();
+  m_prepared.clear();
 }
 
 IModelObjectPtr IFCLoader::getFirstObj() const { return m_metalCreater.GetObjectByIndex(0); }

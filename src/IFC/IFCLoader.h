@@ -25,6 +25,7 @@ struct ObjectParam {
   import_xml::ImportPluginType m_pluginType = import_xml::ImportPluginType::unknown;
   IAPIObjectPtr m_mkAPIParam;       // its parameter object, as its editor handed it out
   IModelObjectPtr m_zelkorAPIObj;   // the model object
+  std::size_t m_entry = 0;          // its place among its editor's work objects
 };
 
 // What the last reading of a file found.
@@ -58,7 +59,10 @@ public:
   // cannot be read changes nothing: no object is prepared, none deleted.
   void load(const std::wstring& path);
   // Builds the prepared objects; loadColor: each takes its material colour.
+  // Each member whose object could not be built is named in an error.
   bool createObjs(bool loadColor);
+  // The records whose objects the last createObjs did not build as read.
+  std::vector<const MetalStructIFCData*> unbuiltRecords() const;
   // Deletes the earlier objects no record matched.
   void deleteOldObjs();
   // Stops editing in both editors and forgets the records and the earlier
@@ -80,21 +84,27 @@ public:
   static ImportProfileType getProfileSectionType(const std::shared_ptr<IfcProfileDef>& profile);
 
 private:
-  IAPIObjectPtr addObject(const IModelObjectPtr& object, import_xml::ImportPluginType kind);
-  IAPIObjectPtr getObjectParam(const IModelObjectPtr& object, import_xml::ImportPluginType kind);
-  void removeObject(const IModelObjectPtr& object, import_xml::ImportPluginType kind);
+  // The records of the model of the file read; BadIfcData for data it
+  // cannot take.
+  void readRecords(BuildingModel& model, const std::wstring& path);
   FerrolanShapeEditor& editorOf(import_xml::ImportPluginType kind);
-  // Writes a record onto one object: new (made now) or an earlier one.
-  void apply(const MetalStructIFCData& record, const IModelObjectPtr& object, const IAPIObjectPtr& params);
-  void applyPlate(const MetalStructIFCData& record, const IModelObjectPtr& object, const IAPIObjectPtr& params);
-  void applyProfile(const MetalStructIFCData& record, const IModelObjectPtr& object, const IAPIObjectPtr& params);
+  // The work object a record is written onto: a new one, or the earlier
+  // object of its GlobalId (then no longer unmatched). Null when none can be
+  // had.
+  UserObjectParam* entryFor(const MetalStructIFCData& record);
+  // Takes the earlier objects no record matched out of the editors.
+  void dropUnmatched();
+  // Writes a record onto one work object: new (made now) or an earlier one.
+  void apply(const MetalStructIFCData& record, UserObjectParam& entry);
+  void applyPlate(const MetalStructIFCData& record, const IAPIObjectPtr& params);
+  void applyProfile(const MetalStructIFCData& record, const IAPIObjectPtr& params);
   static void setImportParam(const IImportAssortmentParamPtr& import, const MetalStructIFCData& record);
-  // The colour of the work object of that model object in its editor.
-  static void setObjectColor(FerrolanShapeEditor& editor, const IModelObjectPtr& object, COLORREF color);
 
   MetalStructEditor m_metalCreater;
   PlateStructEditor m_plateCreater;
   std::vector<MetalStructIFCData> m_metalstucturesData;
   std::map<std::wstring, ObjectParam> m_guidWithParams;
+  // The object each record was written onto, by the record's index.
+  std::vector<std::pair<IModelObjectPtr, std::size_t>> m_prepared;
   IFCReadSummary m_summary;
 };

@@ -12,6 +12,7 @@
 #include <ifcpp/IFC4/include/IfcLengthMeasure.h>
 #include <ifcpp/IFC4/include/IfcLocalPlacement.h>
 #include <ifcpp/IFC4/include/IfcReal.h>
+#include <ifcpp/model/BuildingObject.h>
 
 namespace ifc::import4 {
 
@@ -34,6 +35,9 @@ MbVector normalised(double dx, double dy) {
 }
 
 }  // namespace
+
+BadIfcData::BadIfcData(const BuildingEntity& entity, const std::string& reason)
+    : std::runtime_error("#" + std::to_string(entity.m_entity_id) + " " + entity.className() + ": " + reason) {}
 
 std::vector<double> coordinatesOf(const std::shared_ptr<IfcCartesianPoint>& point) {
   return point ? valuesOf(point->m_Coordinates) : std::vector<double>();
@@ -85,7 +89,10 @@ MbCartPoint makePoint2D(const IfcCartesianPoint& point) {
 void getPlace(const std::shared_ptr<IfcCartesianPoint>& location, const std::shared_ptr<IfcDirection>& axisX,
               const std::shared_ptr<IfcDirection>& axisZ, MbPlacement3D& place) {
   const std::vector<double> xyz = coordinatesOf(location);
-  const MbCartPoint3D origin = xyz.size() == 3 ? MbCartPoint3D(xyz[0], xyz[1], xyz[2]) : MbCartPoint3D();
+  if (location && xyz.size() != 3)
+    throw BadIfcData(*location, "the location of a 3D placement has " + std::to_string(xyz.size()) +
+                                    " coordinates instead of 3");
+  const MbCartPoint3D origin = location ? MbCartPoint3D(xyz[0], xyz[1], xyz[2]) : MbCartPoint3D();
   const std::vector<double> x = ratiosOf(axisX);
   const std::vector<double> z = ratiosOf(axisZ);
   if (x.size() == 3 && z.size() == 3 &&

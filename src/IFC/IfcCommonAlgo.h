@@ -2,6 +2,8 @@
 // IFC placements, points and directions as kernel values, and the one way
 // placements are composed in the IFC import.
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gemkern/MbCartPoint.h>
@@ -9,6 +11,7 @@
 #include <gemkern/MbPlacement.h>
 #include <gemkern/MbPlacement3D.h>
 
+class BuildingEntity;
 class IfcAxis2Placement2D;
 class IfcCartesianPoint;
 class IfcCartesianTransformationOperator2D;
@@ -16,6 +19,13 @@ class IfcDirection;
 class IfcLocalPlacement;
 
 namespace ifc::import4 {
+
+// Data of the file the import cannot take: the file is refused. what() names
+// the instance at fault ("#41 IfcCartesianPoint: ...", UTF-8).
+class BadIfcData : public std::runtime_error {
+public:
+  BadIfcData(const BuildingEntity& entity, const std::string& reason);
+};
 
 // The value of an optional IFC number (a measure, a ratio, a parameter);
 // fallback when it is absent.
@@ -48,9 +58,10 @@ void makePlacement2D(const IfcCartesianTransformationOperator2D& op, MbPlacement
 // The first two coordinates; missing ones count as 0.
 MbCartPoint makePoint2D(const IfcCartesianPoint& point);
 
-// A 3D placement from a location and X and Z directions: the origin when the
-// point has three coordinates (else the global origin), the axes when both
-// directions have three ratios (else they stay).
+// A 3D placement from a location and X and Z directions: the origin (the
+// global origin without a location; BadIfcData for a location that has not
+// three coordinates), the axes when both directions have three ratios (else
+// they stay).
 void getPlace(const std::shared_ptr<IfcCartesianPoint>& location, const std::shared_ptr<IfcDirection>& axisX,
               const std::shared_ptr<IfcDirection>& axisZ, MbPlacement3D& place);
 // The relative placement of a local placement (a 3D axis placement).

@@ -1,6 +1,10 @@
 #include "IFC/IfcLengthUnit.h"
 
+#include "IFC/IfcCommonAlgo.h"
+
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include <ifcpp/IFC4/include/IfcCShapeProfileDef.h>
 #include <ifcpp/IFC4/include/IfcCartesianPoint.h>
@@ -61,78 +65,99 @@ bool isLengthUnit(const IfcNamedUnit& unit) {
   return unit.m_UnitType && unit.m_UnitType->m_enum == IfcUnitEnum::ENUM_LENGTHUNIT;
 }
 
-// Metres per unit; 0 when it cannot be worked out. depth guards a chain of
-// converted units.
-double metresPerUnit(const std::shared_ptr<IfcUnit>& unit, int depth) {
-  if (depth > 8)
-    return 0;
-  if (const auto si = std::dynamic_pointer_cast<IfcSIUnit>(unit)) {
-    if (!si->m_Name || si->m_Name->m_enum != IfcSIUnitName::ENUM_METRE)
-      return 0;
-    return std::pow(10.0, prefixPower(si->m_Prefix));
-  }
-  if (const auto converted = std::dynamic_pointer_cast<IfcConversionBasedUnit>(unit)) {
-    const auto& factor = converted->m_ConversionFactor;
-    if (!factor)
-      return 0;
-    double value = 0;
-    if (const auto length = std::dynamic_pointer_cast<IfcLengthMeasure>(factor->m_ValueComponent))
-      value = length->m_value;
-    else if (const auto ratio = std::dynamic_pointer_cast<IfcRatioMeasure>(factor->m_ValueComponent))
-      value = ratio->m_value;
-    else if (const auto real = std::dynamic_pointer_cast<IfcReal>(factor->m_ValueComponent))
-      value = real->m_value;
-    return value * metresPerUnit(factor->m_UnitComponent, depth + 1);
-  }
-  return 0;
+std::string numberText(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
 }
 
+const BuildingEntity& entityOf(const IfcUnit& unit) { return dynamic_cast<const BuildingEntity&>(unit); }
+
+// The conversion factor of a converted unit, as given (before its own unit).
+double factorOf(const IfcConversionBasedUnit& unit) {
+  const auto& factor = unit.m_ConversionFactor;
+  const auto& value = factor ? factor->m_ValueComponent : nullptr;
+  if (const auto length = std::dynamic_pointer_cast<IfcLengthMeasure>(value))
+    return length->m_value;
+  if (const auto ratio = std::dynamic_pointer_cast<IfcRatioMeasure>(value))
+    return ratio->m_value;
+  if (const auto real = std::dynamic_pointer_cast<IfcReal>(value))
+    return real->m_value;
+  throw BadIfcData(unit, "the length unit has no conversion factor that is a number");
+}
+
+// Metres per unit; BadIfcData for a unit that cannot be worked out. depth
+// guards a chain of converted units.
+double metresPerUnit(const IfcUnit& unit, int depth) {
+  if (depth > 8)
+    throw BadIfcData(entityOf(unit), "the length unit is defined through more than 8 other units");
+  if (const auto* si = dynamic_cast<const IfcSIUnit*>(&unit)) {
+    if (!si->m_Name || si->m_Name->m_enum != IfcSIUnitName::ENUM_METRE)
+      throw BadIfcData(*si, "the length unit is not a unit of metres");
+    return std::pow(10.0, prefixPower(si->m_Prefix));
+  }
+  const auto* converted = dynamic_cast<const IfcConversionBasedUnit*>(&unit);
+  if (!converted)
+    throw BadIfcData(entityOf(unit), "the length unit is neither an SI unit nor converted from one");
+  const double factor = factorOf(*converted);
+  if (!(factor > 0) || !std::isfinite(factor))
+    throw BadIfcData(*converted, "the conversion factor " + numberText(factor) + " of the length unit is not above 0");
+  const auto& component = converted->m_ConversionFactor->m_UnitComponent;
+  if (!component)
+    throw BadIfcData(*converted, "the length unit is converted from no unit");
+  return factor * metresPerUnit(*component, depth + 1);
+}
+
+// Multiplies the length; BadIfcData when it leaves the range of numbers.
 template <class Measure>
-void scale(const std::shared_ptr<Measure>& measure, double factor) {
-  if (measure)
-    measure->m_value *= factor;
+void scale(const BuildingEntity& entity, const std::shared_ptr<Measure>& measure, double factor) {
+  if (!measure)
+    return;
+  measure->m_value *= factor;
+  if (!std::isfinite(measure->m_value))
+    throw BadIfcData(entity, "a length is out of range in millimetres");
 }
 
 template <class... Measures>
-void scaleAll(double factor, const Measures&... measures) {
-  (scale(measures, factor), ...);
+void scaleAll(const BuildingEntity& entity, double factor, const Measures&... measures) {
+  (scale(entity, measures, factor), ...);
 }
 
 void scaleEntity(BuildingEntity& entity, double f) {
   if (auto* p = dynamic_cast<IfcCartesianPoint*>(&entity)) {
     for (const auto& c : p->m_Coordinates)
-      scale(c, f);
+      scale(entity, c, f);
   } else if (auto* list = dynamic_cast<IfcCartesianPointList2D*>(&entity)) {
     for (const auto& entry : list->m_CoordList)
       for (const auto& c : entry)
-        scale(c, f);
+        scale(entity, c, f);
   } else if (auto* solid = dynamic_cast<IfcExtrudedAreaSolid*>(&entity)) {
-    scale(solid->m_Depth, f);
+    scale(entity, solid->m_Depth, f);
   } else if (auto* circle = dynamic_cast<IfcCircle*>(&entity)) {
-    scale(circle->m_Radius, f);
+    scale(entity, circle->m_Radius, f);
   } else if (auto* p = dynamic_cast<IfcRectangleHollowProfileDef*>(&entity)) {
-    scaleAll(f, p->m_XDim, p->m_YDim, p->m_WallThickness, p->m_InnerFilletRadius, p->m_OuterFilletRadius);
+    scaleAll(entity, f, p->m_XDim, p->m_YDim, p->m_WallThickness, p->m_InnerFilletRadius, p->m_OuterFilletRadius);
   } else if (auto* p = dynamic_cast<IfcRectangleProfileDef*>(&entity)) {
-    scaleAll(f, p->m_XDim, p->m_YDim);
+    scaleAll(entity, f, p->m_XDim, p->m_YDim);
   } else if (auto* p = dynamic_cast<IfcCircleHollowProfileDef*>(&entity)) {
-    scaleAll(f, p->m_Radius, p->m_WallThickness);
+    scaleAll(entity, f, p->m_Radius, p->m_WallThickness);
   } else if (auto* p = dynamic_cast<IfcCircleProfileDef*>(&entity)) {
-    scale(p->m_Radius, f);
+    scale(entity, p->m_Radius, f);
   } else if (auto* p = dynamic_cast<IfcEllipseProfileDef*>(&entity)) {
-    scaleAll(f, p->m_SemiAxis1, p->m_SemiAxis2);
+    scaleAll(entity, f, p->m_SemiAxis1, p->m_SemiAxis2);
   } else if (auto* p = dynamic_cast<IfcIShapeProfileDef*>(&entity)) {
-    scaleAll(f, p->m_OverallWidth, p->m_OverallDepth, p->m_WebThickness, p->m_FlangeThickness, p->m_FilletRadius,
+    scaleAll(entity, f, p->m_OverallWidth, p->m_OverallDepth, p->m_WebThickness, p->m_FlangeThickness, p->m_FilletRadius,
              p->m_FlangeEdgeRadius);
   } else if (auto* p = dynamic_cast<IfcTShapeProfileDef*>(&entity)) {
-    scaleAll(f, p->m_Depth, p->m_FlangeWidth, p->m_WebThickness, p->m_FlangeThickness, p->m_FilletRadius,
+    scaleAll(entity, f, p->m_Depth, p->m_FlangeWidth, p->m_WebThickness, p->m_FlangeThickness, p->m_FilletRadius,
              p->m_FlangeEdgeRadius, p->m_WebEdgeRadius);
   } else if (auto* p = dynamic_cast<IfcUShapeProfileDef*>(&entity)) {
-    scaleAll(f, p->m_Depth, p->m_FlangeWidth, p->m_WebThickness, p->m_FlangeThickness, p->m_FilletRadius,
+    scaleAll(entity, f, p->m_Depth, p->m_FlangeWidth, p->m_WebThickness, p->m_FlangeThickness, p->m_FilletRadius,
              p->m_EdgeRadius);
   } else if (auto* p = dynamic_cast<IfcLShapeProfileDef*>(&entity)) {
-    scaleAll(f, p->m_Depth, p->m_Width, p->m_Thickness, p->m_FilletRadius, p->m_EdgeRadius);
+    scaleAll(entity, f, p->m_Depth, p->m_Width, p->m_Thickness, p->m_FilletRadius, p->m_EdgeRadius);
   } else if (auto* p = dynamic_cast<IfcCShapeProfileDef*>(&entity)) {
-    scaleAll(f, p->m_Depth, p->m_Width, p->m_WallThickness, p->m_Girth, p->m_InternalFilletRadius);
+    scaleAll(entity, f, p->m_Depth, p->m_Width, p->m_WallThickness, p->m_Girth, p->m_InternalFilletRadius);
   }
 }
 
@@ -147,8 +172,10 @@ double millimetresPerUnit(const BuildingModel& model) {
       const auto named = std::dynamic_pointer_cast<IfcNamedUnit>(unit);
       if (!named || !isLengthUnit(*named))
         continue;
-      const double metres = metresPerUnit(unit, 0);
-      return metres > 0 && std::isfinite(metres) ? metres * 1000.0 : 1.0;
+      const double millimetres = metresPerUnit(*unit, 0) * 1000.0;
+      if (!(millimetres > 0) || !std::isfinite(millimetres))
+        throw BadIfcData(*named, "the length unit is out of range in millimetres");
+      return millimetres;
     }
   }
   return 1.0;

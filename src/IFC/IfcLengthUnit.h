@@ -8,11 +8,13 @@ namespace ifc::import4 {
 
 // Millimetres per length unit of the file: its project's length unit (an SI
 // unit with its prefix, or a unit converted from one). A file that states no
-// length unit is taken to be in millimetres; a unit that cannot be worked out
-// also counts as millimetres.
+// length unit is taken to be in millimetres. A unit that cannot be worked out
+// (not of metres, a factor that is not above 0, no factor, a chain of more
+// than 8 units) throws BadIfcData.
 double millimetresPerUnit(const BuildingModel& model);
 
-// Multiplies the lengths the import reads by the factor (nothing for 1).
+// Multiplies the lengths the import reads by the factor (nothing for 1);
+// BadIfcData when one leaves the range of numbers.
 void scaleLengths(BuildingModel& model, double factor);
 
 }  // namespace ifc::import4

@@ -334,6 +334,15 @@ struct ModelRelease {
   }
 };
 
+// Every point the file gives has two or three coordinates.
+void checkPoints(const BuildingModel& model) {
+  for (const auto& [id, entity] : model.getMapIfcEntities())
+    if (const auto point = std::dynamic_pointer_cast<IfcCartesianPoint>(entity))
+      if (point->m_Coordinates.size() < 2 || point->m_Coordinates.size() > 3)
+        throw BadIfcData(*point, "a point has " + std::to_string(point->m_Coordinates.size()) +
+                                     " coordinates instead of 2 or 3");
+}
+
 std::wstring describe(const IfcProduct& product) {
   std::wstring text = L"#" + std::to_wstring(product.m_entity_id) + L" " + Converters::FromUtf8(product.className());
   if (product.m_Name)
@@ -401,11 +410,21 @@ void IFCLoader::getDataFromIFC(const std::wstring& path) {
     m_summary.error = errors.texts.front();
     return;
   }
-  scaleLengths(*model, millimetresPerUnit(*model));
+  try {
+    readRecords(*model, path);
+  } catch (const BadIfcData& bad) {
+    m_summary = IFCReadSummary();
+    m_summary.error = Converters::FromUtf8(bad.what());
+  }
+}
+
+void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
+  checkPoints(model);
+  scaleLengths(model, millimetresPerUnit(model));
 
   MaterialAssociations associations;
   std::vector<MetalStructIFCData> records, postponed;
-  for (const auto& [id, entity] : model->getMapIfcEntities()) {
+  for (const auto& [id, entity] : model.getMapIfcEntities()) {
     if (const auto association = std::dynamic_pointer_cast<IfcRelAssociatesMaterial>(entity)) {
       associations.add(*association);
       continue;

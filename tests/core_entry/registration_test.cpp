@@ -37,9 +37,9 @@ protected:
 };
 
 TEST_F(RegistrationTest, CommandsThenResourcesThenOneClose) {
-  ASSERT_EQ(events.size(), 915u + 1u);
+  ASSERT_EQ(events.size(), 916u + 1u);
   EXPECT_EQ(commands.size(), 117u);
-  EXPECT_EQ(resources.size(), 798u);
+  EXPECT_EQ(resources.size(), 799u);
   auto firstResource = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.kind == Event::Resource; });
   EXPECT_EQ(firstResource - events.begin(), 117);
   EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.kind == Event::Close; }), 1);
@@ -82,7 +82,7 @@ TEST_F(RegistrationTest, SpotChecksOfOrderNamesAndNumbers) {
       {false, 794, L"IDS_LOAD_BY_AVEVA_SKIPPED", 14035},
   };
   ASSERT_EQ(commands.size(), 117u);
-  ASSERT_EQ(resources.size(), 798u);
+  ASSERT_EQ(resources.size(), 799u);
   for (const Spot& s : spots) {
     const Event& e = (s.command ? commands : resources)[s.index];
     SCOPED_TRACE(testing::Message() << (s.command ? "command " : "resource ") << s.index);
@@ -186,9 +186,9 @@ TEST_F(RegistrationTest, ResourceNamesAndNumbersAreUniqueAndKeepClearOfMenus) {
     }
     if (e.name.starts_with(L"ID_PROP_")) properties.push_back(e.id);
   }
-  EXPECT_EQ(names.size(), 798u);
-  EXPECT_EQ(ids.size(), 798u);
-  EXPECT_EQ(byPrefix, (std::map<std::wstring, int>{{L"IDS_QTUI_", 48}, {L"IDS_", 432}, {L"IDP_", 116},
+  EXPECT_EQ(names.size(), 799u);
+  EXPECT_EQ(ids.size(), 799u);
+  EXPECT_EQ(byPrefix, (std::map<std::wstring, int>{{L"IDS_QTUI_", 48}, {L"IDS_", 433}, {L"IDP_", 116},
                                                    {L"IDB_", 19}, {L"IDT_", 2}, {L"ID_PROP_", 180}, {L"IDR_", 1}}));
   for (const Event& e : commands) {
     if (IsMenu(e)) {

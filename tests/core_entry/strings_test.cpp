@@ -222,6 +222,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {IDS_IFC_IMPORT_SUMMARY, {42LL, 42LL, 42LL}},
       {IDS_IFC_IMPORT_UNREADABLE, {std::wstring(L"GOST 5915-70"), std::wstring(L"truncated")}},
       {IDS_IFC_IMPORT_SKIPPED, name},
+      {IDS_IFC_IMPORT_NOT_BUILT, name},
       {18700, name},  // a copy not built (asked for by number)
       {14301, name},  // an object of an applied standard solution not built (asked for by number)
   };

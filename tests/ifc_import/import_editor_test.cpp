@@ -18,13 +18,18 @@ protected:
         return object;
     return nullptr;
   }
-  // One whole import, as the command runs it on a file choice and Enter.
-  void Import(const std::wstring& file) {
+  // One whole import, as the command runs it on a file choice and Enter;
+  // the names of the members not built.
+  std::vector<std::wstring> Import(const std::wstring& file) {
     IFCLoader& loader = Loader();
     loader.getMetalStructsWithIFC(file);
     loader.load(file);
     loader.createObjs(true);
     loader.deleteOldObjs();
+    std::vector<std::wstring> unbuilt;
+    for (const MetalStructIFCData* record : loader.unbuiltRecords())
+      unbuilt.push_back(record->m_name);
+    return unbuilt;
   }
 };
 
@@ -59,4 +64,26 @@ TEST_F(ImportEditor, AnUnreadableFileOfTheSameNamePreparesAndDeletesNothing) {
   EXPECT_TRUE(loader.GetUnmatchedObjects().empty());
   loader.deleteOldObjs();
   EXPECT_EQ(Objects().size(), 4u);
+}
+
+TEST_F(ImportEditor, MembersThatCannotBeBuiltAreNamedAndLeaveTheirObjectsAsTheyWere) {
+  // The first column without length: a profile cannot be built on it.
+  std::string frame = ReadFile(Fixture("frame.ifc"));
+  const std::string solid = "#37=IFCEXTRUDEDAREASOLID(#20,#35,#36,";
+  frame.replace(frame.find(solid) + solid.size(), 6, "0.0");
+  const std::wstring flat = Converters::FromUtf8(Scratch("frame.ifc", frame));
+
+  EXPECT_EQ(Import(flat), std::vector<std::wstring>{L"C1"});  // a new object: not made
+  EXPECT_EQ(Objects().size(), 3u);
+  EXPECT_FALSE(Named(L"C1"));
+
+  EXPECT_TRUE(Import(Fixture("frame.ifc")).empty());
+  ASSERT_TRUE(Named(L"C1"));
+  const IMetalStructObject3DParamPtr params(IUserObject3DPtr(Named(L"C1"))->GetParameterObject());
+  EXPECT_TRUE(params->GetPoint(false).IsSame(MbCartPoint3D(0, 0, 3000)));
+
+  EXPECT_EQ(Import(flat), std::vector<std::wstring>{L"C1"});  // an earlier object: kept as it was
+  EXPECT_EQ(Objects().size(), 4u);
+  const IMetalStructObject3DParamPtr kept(IUserObject3DPtr(Named(L"C1"))->GetParameterObject());
+  EXPECT_TRUE(kept->GetPoint(false).IsSame(MbCartPoint3D(0, 0, 3000)));
 }

@@ -222,3 +222,96 @@ TEST_F(ReadingStep, AnyFileNameIsRead) {
   EXPECT_EQ(loader.GetReadSummary().error, L"");
   EXPECT_EQ(loader.GetRecords().size(), 4u);
 }
+
+namespace {
+
+// The text with the first `from` replaced by `to` (which must be there).
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The frame's length unit as a unit converted from metres by that factor
+// measure, the measure's unit being #92 or the one given.
+std::string ConvertedUnit(const std::string& frame, const std::string& factor, const std::string& unit = "#92") {
+  return Replaced(frame, "#4=IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.);",
+                  "#4=IFCCONVERSIONBASEDUNIT(#90,.LENGTHUNIT.,'FOOT',#91);\n"
+                  "#90=IFCDIMENSIONALEXPONENTS(1,0,0,0,0,0,0);\n"
+                  "#91=IFCMEASUREWITHUNIT(" + factor + "," + unit + ");\n"
+                  "#92=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);");
+}
+
+}  // namespace
+
+TEST_F(ReadingStep, BadDataRefusesTheFileNamingWhereItIs) {
+  const std::string frame = ReadFile(Fixture("frame.ifc"));
+  const std::string c2 = "#41=IFCCARTESIANPOINT((6000.0,0.0,0.0));";
+  const struct {
+    const char* what;
+    std::string text;
+    const wchar_t* error;
+  } cases[] = {
+      {"a NUL byte in a name", Replaced(frame, "'C2'", std::string("'C\0" "2'", 4)),
+       L"line 57: the file holds a NUL byte"},
+      {"a coordinate out of range", Replaced(frame, c2, "#41=IFCCARTESIANPOINT((1.E999,0.0,0.0));"),
+       L"line 48: #41 IFCCARTESIANPOINT: the number 1.E999 is out of range"},
+      {"a coordinate that is no number", Replaced(frame, c2, "#41=IFCCARTESIANPOINT((6000.0.0,0.0,0.0));"),
+       L"line 48: #41 IFCCARTESIANPOINT: 6000.0.0 is not a number"},
+      {"a number that is a word", Replaced(frame, "IFCREAL(7850.0)", "IFCREAL(x)"),
+       L"#9 IfcPropertySingleValue: an attribute that must be a number is not one"},
+      {"a depth that is a text", Replaced(frame, "#46,3000.0);", "#46,'x');"),
+       L"#47 IfcExtrudedAreaSolid: an attribute that must be a number is not one"},
+      {"a point without coordinates", Replaced(frame, c2, "#41=IFCCARTESIANPOINT(());"),
+       L"#41 IfcCartesianPoint: a point has 0 coordinates instead of 2 or 3"},
+      {"a point of one coordinate", Replaced(frame, c2, "#41=IFCCARTESIANPOINT((6000.0));"),
+       L"#41 IfcCartesianPoint: a point has 1 coordinates instead of 2 or 3"},
+      {"a 3D location of two coordinates", Replaced(frame, c2, "#41=IFCCARTESIANPOINT((6000.0,0.0));"),
+       L"#41 IfcCartesianPoint: the location of a 3D placement has 2 coordinates instead of 3"},
+      {"a name longer than texts may be", Replaced(frame, "'C2'", "'" + std::string(65537, 'C') + "'"),
+       L"line 57: a text is longer than 65536 characters"},
+      {"a unit factor of 0", ConvertedUnit(frame, "IFCRATIOMEASURE(0.)"),
+       L"#4 IfcConversionBasedUnit: the conversion factor 0 of the length unit is not above 0"},
+      {"a negative unit factor", ConvertedUnit(frame, "IFCRATIOMEASURE(-0.3048)"),
+       L"#4 IfcConversionBasedUnit: the conversion factor -0.3048 of the length unit is not above 0"},
+      {"a unit factor that is no number", ConvertedUnit(frame, "$"),
+       L"#4 IfcConversionBasedUnit: the length unit has no conversion factor that is a number"},
+      {"a unit defined by itself", ConvertedUnit(frame, "IFCRATIOMEASURE(0.3048)", "#4"),
+       L"line 11: #4 IFCCONVERSIONBASEDUNIT: it refers back to itself through #91"},
+      {"a unit that is no length", Replaced(frame, ".MILLI.,.METRE.", "$,.SQUARE_METRE."),
+       L"#4 IfcSIUnit: the length unit is not a unit of metres"},
+      {"a length out of range in millimetres",
+       Replaced(Replaced(frame, ".MILLI.,.METRE.", "$,.METRE."), "3000.0);", "1.E307);"),
+       L"#37 IfcExtrudedAreaSolid: a length is out of range in millimetres"},
+      {"an instance that refers to itself",
+       Replaced(frame, "#16=IFCMATERIALDEFINITIONREPRESENTATION($,$,(#15),#8);",
+                "#16=IFCMATERIALDEFINITIONREPRESENTATION($,$,(#15),#16);"),
+       L"line 23: #16 IFCMATERIALDEFINITIONREPRESENTATION: it refers back to itself"},
+      {"a shape mapped into itself",
+       Replaced(frame, "#38=IFCSHAPEREPRESENTATION(#3,'Body','SweptSolid',(#37));",
+                "#38=IFCSHAPEREPRESENTATION(#3,'Body','MappedRepresentation',(#93));\n"
+                "#93=IFCMAPPEDITEM(#94,#95);\n#94=IFCREPRESENTATIONMAP(#2,#38);\n"
+                "#95=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#1,$,$);"),
+       L"line 45: #38 IFCSHAPEREPRESENTATION: it refers back to itself through #94"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IFCLoader& loader = Loader();
+    loader.getDataFromIFC(Fixture("frame.ifc"));
+    ASSERT_EQ(loader.GetRecords().size(), 4u);
+    loader.getDataFromIFC(Converters::FromUtf8(Scratch("bad.ifc", c.text)));
+    EXPECT_EQ(loader.GetReadSummary().error, c.error);
+    EXPECT_EQ(loader.GetReadSummary().members + loader.GetReadSummary().plates, 0u);
+    EXPECT_EQ(loader.GetRecords().size(), 4u);  // the records of the last good file stay
+  }
+}
+
+TEST_F(ReadingStep, ConvertedLengthUnitsScaleByTheirFactor) {
+  IFCLoader& loader = Loader();
+  const std::string feet = ConvertedUnit(ReadFile(Fixture("frame.ifc")), "IFCRATIOMEASURE(0.3048)");
+  loader.getDataFromIFC(Converters::FromUtf8(Scratch("feet.ifc", feet)));
+  ASSERT_EQ(loader.GetReadSummary().error, L"");
+  const MetalStructIFCData* column = Find(loader.GetRecords(), L"C2");
+  ASSERT_TRUE(column);
+  EXPECT_NEAR(column->m_length, 3000 * 304.8, 1e-6);
+}

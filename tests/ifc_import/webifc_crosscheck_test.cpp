@@ -60,7 +60,8 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
   const std::map<std::string, std::size_t> leftOut = {{"placements.ifc", 2}};
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(test_paths::TestData() / "ifc")) {
-    if (entry.path().extension() != ".ifc" || entry.path().filename() == "truncated.ifc")
+    if (entry.path().extension() != ".ifc" || entry.path().filename() == "truncated.ifc" ||
+        entry.path().filename() == "bad_coordinate.ifc")
       continue;
     SCOPED_TRACE(entry.path().string());
     ++files;

@@ -1,0 +1,533 @@
+#include "StepSelection.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <ifcpp/IFC4/EntityFactory.h>
+#include <ifcpp/IFC4/include/IfcBeam.h>
+#include <ifcpp/IFC4/include/IfcColumn.h>
+#include <ifcpp/IFC4/include/IfcCompositeCurveSegment.h>
+#include <ifcpp/IFC4/include/IfcElement.h>
+#include <ifcpp/IFC4/include/IfcIndexedPolyCurve.h>
+#include <ifcpp/IFC4/include/IfcLocalPlacement.h>
+#include <ifcpp/IFC4/include/IfcMaterialDefinitionRepresentation.h>
+#include <ifcpp/IFC4/include/IfcMaterialProperties.h>
+#include <ifcpp/IFC4/include/IfcPlate.h>
+#include <ifcpp/IFC4/include/IfcProduct.h>
+#include <ifcpp/IFC4/include/IfcProject.h>
+#include <ifcpp/IFC4/include/IfcRelAssociatesMaterial.h>
+#include <ifcpp/IFC4/include/IfcTrimmedCurve.h>
+
+namespace ifccore {
+
+namespace {
+
+const char* const kNotStep = "the file is not a STEP exchange file (it does not begin with ISO-10303-21;)";
+const char* const kTruncated = "the file is truncated (it does not end with END-ISO-10303-21;)";
+const char* const kNoData = "the file has no DATA section";
+
+// A file refused, with its reason.
+struct Refusal {
+  std::string reason;
+};
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// What the import makes of the instances of one type.
+enum class Use {
+  unused,    // kept only when a kept instance refers to it
+  imported,  // kept with everything it refers to
+  element,   // a building element not imported: kept bare, to be counted
+  product,   // another product: kept bare when a kept instance refers to it
+};
+
+struct TypeInfo {
+  Use use = Use::unused;
+  bool releasedLinks = false;  // its references that may loop are released by the import
+  bool polyCurve = false;
+  std::size_t attributes = 0;
+};
+
+TypeInfo InfoOf(const std::string& upperType) {
+  TypeInfo info;
+  const std::unique_ptr<BuildingEntity> entity(upperType.empty() ? nullptr : EntityFactory::createEntityObject(upperType));
+  if (!entity)
+    return info;
+  const BuildingEntity* e = entity.get();
+  info.attributes = entity->getNumAttributes();
+  if (dynamic_cast<const IfcBeam*>(e) || dynamic_cast<const IfcColumn*>(e) || dynamic_cast<const IfcPlate*>(e) ||
+      dynamic_cast<const IfcProject*>(e) || dynamic_cast<const IfcRelAssociatesMaterial*>(e) ||
+      dynamic_cast<const IfcMaterialProperties*>(e) || dynamic_cast<const IfcMaterialDefinitionRepresentation*>(e))
+    info.use = Use::imported;
+  else if (dynamic_cast<const IfcElement*>(e))
+    info.use = Use::element;
+  else if (dynamic_cast<const IfcProduct*>(e))
+    info.use = Use::product;
+  info.releasedLinks = dynamic_cast<const IfcLocalPlacement*>(e) || dynamic_cast<const IfcCompositeCurveSegment*>(e) ||
+                       dynamic_cast<const IfcTrimmedCurve*>(e);
+  info.polyCurve = dynamic_cast<const IfcIndexedPolyCurve*>(e) != nullptr;
+  return info;
+}
+
+struct Instance {
+  std::size_t begin = 0, end = 0;  // from '#' to just after ';'
+  std::size_t typeBegin = 0, typeEnd = 0;
+  std::size_t line = 0;
+  int id = 0;
+  const TypeInfo* info = nullptr;
+};
+
+// Reads the statements of the file from the start, keeping count of lines.
+class Scanner {
+public:
+  explicit Scanner(const std::string& text) : m_text(text) {}
+
+  std::size_t Pos() const { return m_pos; }
+  std::size_t Line() const { return m_line; }
+  bool AtEnd() const { return m_pos >= m_text.size(); }
+  char Peek() const { return AtEnd() ? '\0' : m_text[m_pos]; }
+
+  // Past blanks and comments.
+  void SkipBlanks() {
+    while (!AtEnd()) {
+      if (IsSpace(m_text[m_pos])) {
+        Advance();
+      } else if (m_text.compare(m_pos, 2, "/*") == 0) {
+        const std::size_t end = m_text.find("*/", m_pos + 2);
+        AdvanceTo(end == std::string::npos ? m_text.size() : end + 2);
+      } else {
+        return;
+      }
+    }
+  }
+
+  // The word at the position (letters, digits, '_' and '-'), upper-cased.
+  std::string Word() {
+    const std::size_t start = m_pos;
+    while (!AtEnd() && IsWordChar(m_text[m_pos]))
+      ++m_pos;
+    return Upper(m_text.substr(start, m_pos - start));
+  }
+
+  // Past the ';' that ends the statement; false when the file ends first.
+  bool ToStatementEnd() {
+    while (!AtEnd()) {
+      const char c = m_text[m_pos];
+      if (c == ';') {
+        ++m_pos;
+        return true;
+      }
+      if (c == '\'' || c == '"')
+        SkipText();
+      else if (c == '/' && m_text.compare(m_pos, 2, "/*") == 0)
+        SkipBlanks();
+      else
+        Advance();
+    }
+    return false;
+  }
+
+  // Reads one statement that is not an instance; its keyword, or empty when
+  // the file ends before the statement does.
+  std::string Statement() {
+    SkipBlanks();
+    std::string keyword = Word();
+    if (!ToStatementEnd())
+      return {};
+    return keyword;
+  }
+
+  // Reads the instance that starts at '#'.
+  Instance ReadInstance() {
+    Instance instance;
+    instance.begin = m_pos;
+    instance.line = m_line;
+    ++m_pos;
+    long long id = 0;
+    const std::size_t digits = m_pos;
+    while (!AtEnd() && IsDigit(m_text[m_pos])) {
+      id = id * 10 + (m_text[m_pos++] - '0');
+      if (id > INT_MAX)
+        throw Refusal{At(instance.line) + "the instance number is out of range"};
+    }
+    SkipBlanks();
+    if (m_pos == digits || Peek() != '=')
+      throw Refusal{At(instance.line) + "a statement of the DATA section is not an instance (#number=...)"};
+    ++m_pos;
+    SkipBlanks();
+    instance.id = static_cast<int>(id);
+    instance.typeBegin = m_pos;
+    while (!AtEnd() && (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '_'))
+      ++m_pos;
+    instance.typeEnd = m_pos;
+    if (!ToStatementEnd())
+      throw Refusal{kTruncated};
+    instance.end = m_pos;
+    return instance;
+  }
+
+  static std::string At(std::size_t line) { return "line " + std::to_string(line) + ": "; }
+
+private:
+  void Advance() {
+    if (m_text[m_pos] == '\n')
+      ++m_line;
+    ++m_pos;
+  }
+  void AdvanceTo(std::size_t end) {
+    m_line += static_cast<std::size_t>(std::count(m_text.begin() + static_cast<std::ptrdiff_t>(m_pos),
+                                                  m_text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    m_pos = end;
+  }
+  // Past a quoted text ('' is a quote inside it); a text longer than the
+  // bound refuses the file.
+  void SkipText() {
+    const char quote = m_text[m_pos];
+    const std::size_t line = m_line;
+    const std::size_t start = m_pos + 1;
+    std::size_t end = start;
+    while (true) {
+      end = m_text.find(quote, end);
+      if (end == std::string::npos) {
+        AdvanceTo(m_text.size());
+        return;
+      }
+      if (quote == '\'' && end + 1 < m_text.size() && m_text[end + 1] == '\'') {
+        end += 2;
+        continue;
+      }
+      break;
+    }
+    if (end - start > kMaxTextChars)
+      throw Refusal{At(line) + "a text is longer than " + std::to_string(kMaxTextChars) + " characters"};
+    AdvanceTo(end + 1);
+  }
+
+  const std::string& m_text;
+  std::size_t m_pos = 0;
+  std::size_t m_line = 1;
+};
+
+class Selector {
+public:
+  explicit Selector(const std::string& file) : m_file(file) {}
+
+  StepSelection Run() {
+    StepSelection out;
+    try {
+      RefuseNul();
+      ReadFrame();
+      Select();
+      CheckLoops();
+      Write(out);
+    } catch (const Refusal& refusal) {
+      out = StepSelection();
+      out.error.assign(refusal.reason.begin(), refusal.reason.end());
+    }
+    return out;
+  }
+
+private:
+  void RefuseNul() const {
+    const void* nul = std::memchr(m_file.data(), '\0', m_file.size());
+    if (!nul)
+      return;
+    const auto at = static_cast<const char*>(nul);
+    throw Refusal{Scanner::At(1 + static_cast<std::size_t>(std::count(m_file.data(), at, '\n'))) +
+                  "the file holds a NUL byte"};
+  }
+
+  // The statements of the file: the header, then the instances of every
+  // DATA section, up to END-ISO-10303-21;.
+  void ReadFrame() {
+    Scanner scanner(m_file);
+    if (scanner.Statement() != "ISO-10303-21")
+      throw Refusal{kNotStep};
+    for (;;) {
+      scanner.SkipBlanks();
+      if (scanner.AtEnd())
+        throw Refusal{m_dataStart ? kTruncated : kNoData};
+      const std::string keyword = scanner.Statement();
+      if (keyword.empty() && scanner.AtEnd())
+        throw Refusal{kTruncated};
+      if (keyword == "END-ISO-10303-21")
+        break;
+      if (keyword == "DATA") {
+        if (!m_dataStart)
+          m_dataStart = scanner.Pos();
+        ReadData(scanner);
+      }
+    }
+    if (!m_dataStart)
+      throw Refusal{kNoData};
+    scanner.SkipBlanks();
+    if (!scanner.AtEnd())
+      throw Refusal{kTruncated};
+  }
+
+  void ReadData(Scanner& scanner) {
+    for (;;) {
+      scanner.SkipBlanks();
+      if (scanner.AtEnd())
+        throw Refusal{kTruncated};
+      if (scanner.Peek() != '#') {
+        const std::size_t line = scanner.Line();
+        const std::string keyword = scanner.Statement();
+        if (keyword == "ENDSEC")
+          return;
+        if (keyword.empty() && scanner.AtEnd())
+          throw Refusal{kTruncated};
+        throw Refusal{Scanner::At(line) + "a statement of the DATA section is not an instance (#number=...)"};
+      }
+      m_instances.push_back(scanner.ReadInstance());
+    }
+  }
+
+  const TypeInfo& TypeOf(const Instance& instance) {
+    std::string type = Upper(m_file.substr(instance.typeBegin, instance.typeEnd - instance.typeBegin));
+    const auto known = m_types.find(type);
+    if (known != m_types.end())
+      return known->second;
+    TypeInfo info = InfoOf(type);
+    return m_types.emplace(std::move(type), info).first->second;
+  }
+
+  std::string Place(const Instance& instance) const {
+    return Scanner::At(instance.line) + "#" + std::to_string(instance.id) + " " +
+           m_file.substr(instance.typeBegin, instance.typeEnd - instance.typeBegin);
+  }
+
+  // Index of the instance of that number, or npos.
+  std::size_t Find(int id) const {
+    const auto it = std::lower_bound(m_byId.begin(), m_byId.end(), std::make_pair(id, std::size_t{0}));
+    return it != m_byId.end() && it->first == id ? it->second : std::string::npos;
+  }
+
+  void Keep(std::size_t index, std::vector<std::size_t>& pending) {
+    Instance& instance = m_instances[index];
+    if (m_kept[index] != Kept::no)
+      return;
+    const Use use = instance.info->use;
+    if (use == Use::element || use == Use::product) {
+      m_kept[index] = Kept::bare;
+    } else {
+      m_kept[index] = Kept::whole;
+      pending.push_back(index);
+    }
+  }
+
+  void Select() {
+    m_byId.reserve(m_instances.size());
+    m_kept.assign(m_instances.size(), Kept::no);
+    for (std::size_t i = 0; i < m_instances.size(); ++i) {
+      m_byId.emplace_back(m_instances[i].id, i);
+      m_instances[i].info = &TypeOf(m_instances[i]);
+    }
+    // The first instance of a number is the one referred to.
+    const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(m_byId.begin(), m_byId.end(), byNumber))
+      std::stable_sort(m_byId.begin(), m_byId.end(), byNumber);
+    m_byId.erase(std::unique(m_byId.begin(), m_byId.end(),
+                             [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 m_byId.end());
+    std::vector<std::size_t> pending;
+    for (std::size_t i = 0; i < m_instances.size(); ++i)
+      if (m_instances[i].info->use == Use::imported || m_instances[i].info->use == Use::element)
+        Keep(i, pending);
+    while (!pending.empty()) {
+      const std::size_t index = pending.back();
+      pending.pop_back();
+      for (const int id : ReadArguments(m_instances[index])) {
+        const std::size_t referred = Find(id);
+        if (referred == std::string::npos)
+          continue;
+        Keep(referred, pending);
+        if (!m_instances[index].info->releasedLinks && m_kept[referred] == Kept::whole)
+          m_links.emplace_back(index, referred);
+      }
+    }
+  }
+
+  // The instance numbers the arguments refer to; refuses numbers that are
+  // not numbers or out of range.
+  std::vector<int> ReadArguments(const Instance& instance) const {
+    std::vector<int> refs;
+    const std::string& t = m_file;
+    std::size_t i = instance.typeEnd;
+    const std::size_t end = instance.end;
+    while (i < end) {
+      const char c = t[i];
+      if (c == '\'' || c == '"') {
+        for (++i; i < end; ++i) {
+          if (t[i] == c) {
+            if (c == '\'' && i + 1 < end && t[i + 1] == '\'')
+              ++i;
+            else
+              break;
+          }
+        }
+        ++i;
+      } else if (c == '/' && i + 1 < end && t[i + 1] == '*') {
+        const std::size_t close = t.find("*/", i + 2);
+        i = close == std::string::npos ? end : close + 2;
+      } else if (c == '#') {
+        long long id = 0;
+        for (++i; i < end && IsDigit(t[i]) && id <= INT_MAX; ++i)
+          id = id * 10 + (t[i] - '0');
+        if (id <= INT_MAX)
+          refs.push_back(static_cast<int>(id));
+      } else if (c == '.' && i + 1 < end && IsLetter(t[i + 1])) {
+        const std::size_t close = t.find('.', i + 1);
+        i = close == std::string::npos || close > end ? end : close + 1;
+      } else if (IsLetter(c)) {
+        while (i < end && (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '_'))
+          ++i;
+      } else if (IsDigit(c) || c == '+' || c == '-' || c == '.') {
+        const std::size_t start = i;
+        while (i < end && (IsDigit(t[i]) || t[i] == '.' || t[i] == '+' || t[i] == '-' || t[i] == 'E' || t[i] == 'e'))
+          ++i;
+        CheckNumber(instance, t.substr(start, i - start));
+      } else {
+        ++i;
+      }
+    }
+    return refs;
+  }
+
+  void CheckNumber(const Instance& instance, const std::string& token) const {
+    const char* first = token.data() + (token[0] == '+' ? 1 : 0);
+    const char* last = token.data() + token.size();
+    double value = 0;
+    const auto [at, error] = std::from_chars(first, last, value);
+    const std::string shown = token.size() > 40 ? token.substr(0, 40) + "..." : token;
+    if (error == std::errc::result_out_of_range)
+      throw Refusal{Place(instance) + ": the number " + shown + " is out of range"};
+    if (error != std::errc() || at != last || first == last)
+      throw Refusal{Place(instance) + ": " + shown + " is not a number"};
+  }
+
+  // Refuses an instance that refers back to itself, other than through the
+  // links the import releases.
+  void CheckLoops() const {
+    std::vector<std::pair<std::size_t, std::size_t>> links = m_links;
+    std::sort(links.begin(), links.end());
+    enum : char { unseen, open, done };
+    std::vector<char> state(m_instances.size(), unseen);
+    const auto linksOf = [&](std::size_t from) {
+      const auto first = std::lower_bound(links.begin(), links.end(), std::make_pair(from, std::size_t{0}));
+      auto last = first;
+      while (last != links.end() && last->first == from)
+        ++last;
+      return std::make_pair(first, last);
+    };
+    for (std::size_t root = 0; root < m_instances.size(); ++root) {
+      if (m_kept[root] != Kept::whole || state[root] != unseen)
+        continue;
+      // Depth first, without recursion: each entry is an instance and its next link.
+      std::vector<std::pair<std::size_t, decltype(links)::const_iterator>> path;
+      state[root] = open;
+      path.emplace_back(root, linksOf(root).first);
+      while (!path.empty()) {
+        auto& [from, next] = path.back();
+        if (next == links.cend() || next->first != from) {
+          state[from] = done;
+          path.pop_back();
+          continue;
+        }
+        const std::size_t to = (next++)->second;
+        if (state[to] == open) {
+          const Instance& looped = m_instances[to];
+          const std::string through =
+              from == to ? std::string() : " through #" + std::to_string(m_instances[from].id);
+          throw Refusal{Place(looped) + ": it refers back to itself" + through};
+        }
+        if (state[to] == unseen) {
+          state[to] = open;
+          path.emplace_back(to, linksOf(to).first);
+        }
+      }
+    }
+  }
+
+  // The header, the kept instances in the file's order (a bare one as its
+  // type with every attribute unset) and the end.
+  void Write(StepSelection& out) const {
+    std::string& text = out.content;
+    text.assign(m_file, 0, m_dataStart);
+    text += '\n';
+    for (std::size_t i = 0; i < m_instances.size(); ++i) {
+      const Instance& instance = m_instances[i];
+      if (m_kept[i] == Kept::whole) {
+        text.append(m_file, instance.begin, instance.end - instance.begin);
+        if (instance.info->polyCurve)
+          out.polyCurves.emplace(instance.id, Compact(m_file.substr(instance.begin, instance.end - instance.begin)));
+      } else if (m_kept[i] == Kept::bare) {
+        text += '#' + std::to_string(instance.id) + '=';
+        text.append(m_file, instance.typeBegin, instance.typeEnd - instance.typeBegin);
+        text += '(';
+        for (std::size_t a = 0; a < instance.info->attributes; ++a)
+          text += a ? ",$" : "$";
+        text += ");";
+      } else {
+        continue;
+      }
+      text += '\n';
+    }
+    text += "ENDSEC;\nEND-ISO-10303-21;\n";
+  }
+
+  enum class Kept : char { no, whole, bare };
+
+  const std::string& m_file;
+  std::size_t m_dataStart = 0;
+  std::vector<Instance> m_instances;
+  std::vector<std::pair<int, std::size_t>> m_byId;
+  std::vector<Kept> m_kept;
+  std::vector<std::pair<std::size_t, std::size_t>> m_links;
+  std::unordered_map<std::string, TypeInfo> m_types;
+};
+
+}  // namespace
+
+StepSelection SelectInstances(const std::string& file) { return Selector(file).Run(); }
+
+std::string Compact(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      out.push_back(c);
+      if (c == '\'')
+        inString = false;
+    } else if (c == '\'') {
+      inString = true;
+      out.push_back(c);
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const std::size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else if (!IsSpace(c)) {
+      out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+  }
+  return out;
+}
+
+}  // namespace ifccore

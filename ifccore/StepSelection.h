@@ -1,0 +1,47 @@
+#pragma once
+// The first pass over a STEP exchange file, before the IFC library reads it.
+// It checks the file's frame (ISO-10303-21; ... DATA; ... END-ISO-10303-21;)
+// and what the library would take badly or at great cost, and it selects the
+// instances the IFC import uses, so that the library builds only those:
+//
+//  - beams, columns, plates (and their subtypes), the project (for the
+//    units), the material associations and the materials' properties and
+//    representations, with every instance they refer to, directly or not;
+//  - every other building element, and any other product one of those
+//    refers to, as a bare instance of its type (all attributes unset): the
+//    import counts the elements it does not import and reads nothing else
+//    of them.
+//
+// Everything else (unused points, other relationships, the geometry of
+// walls...) is passed over after finding where it ends. A file is refused,
+// with the line and instance at fault, when it holds a NUL byte, a text
+// longer than kMaxTextChars, a number that is not one or is out of range in a
+// selected instance, or a selected instance that refers back to itself other
+// than through the links the import reports and releases itself (a local
+// placement's parent, a composite curve segment's curve, a trimmed curve's
+// basis curve).
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+namespace ifccore {
+
+// The largest file read, and the longest text (in bytes between the quotes).
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
+constexpr std::size_t kMaxTextChars = 65536;
+
+struct StepSelection {
+  std::wstring error;  // why the file is refused; empty when it is not
+  std::string content;  // the file as the library is to read it: its header and the selected instances
+  // The text of every selected indexed poly-curve, without blanks and comments
+  // and upper-cased outside strings, by instance number.
+  std::unordered_map<int, std::string> polyCurves;
+};
+
+StepSelection SelectInstances(const std::string& file);
+
+// The text without STEP comments and with every blank removed outside
+// strings, upper-cased outside strings: keywords and numbers compare plainly.
+std::string Compact(const std::string& text);
+
+}  // namespace ifccore

@@ -1,0 +1,78 @@
+// The IFC core library's first pass over a file: the library is handed only
+// the instances the import uses, so that unused data costs no more than
+// finding where it ends.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "StepSelection.h"
+#include "test_paths.h"
+
+namespace {
+
+std::string Frame() {
+  std::ifstream in(test_paths::TestData() / "ifc" / "frame.ifc", std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The frame with more instances before its end of DATA.
+std::string FrameWith(const std::string& instances) {
+  std::string text = Frame();
+  return text.insert(text.rfind("ENDSEC;"), instances);
+}
+
+std::size_t InstancesOf(const std::string& content) {
+  std::size_t count = 0;
+  for (std::size_t at = content.find("\n#"); at != std::string::npos; at = content.find("\n#", at + 1))
+    ++count;
+  return count;
+}
+
+}  // namespace
+
+TEST(StepSelection, OnlyWhatTheImportUsesIsHandedOn) {
+  const ifccore::StepSelection frame = ifccore::SelectInstances(Frame());
+  ASSERT_EQ(frame.error, L"");
+  const std::size_t used = InstancesOf(frame.content);
+  EXPECT_EQ(used, 73u);  // every instance of the frame serves its members
+
+  // Points nothing refers to, a wall with its own shape and the spatial
+  // structure that lists everything: the wall stays as a bare instance (it
+  // is counted as not imported), the rest is left out.
+  std::string more;
+  for (int id = 1000; id < 6000; ++id)
+    more += "#" + std::to_string(id) + "=IFCCARTESIANPOINT((" + std::to_string(id) + ".,0.,0.));\n";
+  more += "#100=IFCEXTRUDEDAREASOLID(#24,#35,#36,2500.0);\n"
+          "#101=IFCSHAPEREPRESENTATION(#3,'Body','SweptSolid',(#100));\n"
+          "#102=IFCPRODUCTDEFINITIONSHAPE($,$,(#101));\n"
+          "#103=IFCWALL('3Wall000000000000000000',$,'W1',$,$,#33,#102,$,$);\n"
+          "#104=IFCBUILDINGSTOREY('3Storey00000000000000000',$,'S',$,$,#33,$,$,.ELEMENT.,0.);\n"
+          "#105=IFCRELCONTAINEDINSPATIALSTRUCTURE('3Rel000000000000000000',$,$,$,(#40,#50,#62,#72,#103),#104);\n";
+  const ifccore::StepSelection padded = ifccore::SelectInstances(FrameWith(more));
+  ASSERT_EQ(padded.error, L"");
+  EXPECT_EQ(InstancesOf(padded.content), used + 1);
+  EXPECT_NE(padded.content.find("\n#103=IFCWALL($,$,$,$,$,$,$,$,$);\n"), std::string::npos);
+  for (const char* left : {"#1000=", "#5999=", "#100=", "#104=", "#105="})
+    EXPECT_EQ(padded.content.find(left), std::string::npos) << left;
+  EXPECT_LT(padded.content.size(), Frame().size() + 100);
+}
+
+TEST(StepSelection, TheSegmentsOfIndexedCurvesAreKeptByInstance) {
+  const std::string curve =
+      "#200=IFCCARTESIANPOINTLIST2D(((0.,0.),(10.,0.),(10.,10.)),$);\n"
+      "#201 = IfcIndexedPolyCurve(#200, (IfcLineIndex((1, 2)), /* turn */ IFCARCINDEX((2,3,1))), .F.);\n"
+      "#202=IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,'X',#201);\n"
+      "#203=IFCEXTRUDEDAREASOLID(#202,#35,#36,10.0);\n"
+      "#204=IFCSHAPEREPRESENTATION(#3,'Body','SweptSolid',(#203));\n"
+      "#205=IFCPRODUCTDEFINITIONSHAPE($,$,(#204));\n"
+      "#206=IFCPLATE('3Plate00000000000000000',$,'P2',$,$,#33,#205,$,$);\n"
+      "#207=IFCINDEXEDPOLYCURVE(#200,$,.F.);\n";  // unused: not kept
+  const ifccore::StepSelection selection = ifccore::SelectInstances(FrameWith(curve));
+  ASSERT_EQ(selection.error, L"");
+  ASSERT_EQ(selection.polyCurves.size(), 1u);
+  EXPECT_EQ(selection.polyCurves.at(201),
+            "#201=IFCINDEXEDPOLYCURVE(#200,(IFCLINEINDEX((1,2)),IFCARCINDEX((2,3,1))),.F.);");
+}

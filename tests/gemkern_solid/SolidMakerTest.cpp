@@ -6,6 +6,7 @@
 #include <gemkern/MbFace.h>
 #include <gemkern/MbSolid.h>
 #include <gemkern/ModelExtent.h>
+#include <gemkern/PlaneCut.h>
 #include <gemkern/SolidMaker.h>
 
 #include <gtest/gtest.h>
@@ -284,6 +285,53 @@ TEST(PlaneCut, PlaneBesideTheSolid) {
   EXPECT_FALSE(CutSolidByPlane(*box, plane, true, &error));
   EXPECT_FALSE(error.empty());
   ExpectVolume(CutSolidByPlane(*box, plane, false), 1000);
+}
+
+// The larger side from one split: the side, its volume and its faces are
+// those of the cut that keeps that side. A U-shaped bar cut across its legs
+// leaves two pieces on one side, whose volumes count together.
+TEST(PlaneCut, TheLargerSideIsTheCutOfThatSide) {
+  const SPtr<MbSolid> box = BoxSolid(MbPlacement3D(), 100, 60, 40);
+  const SPtr<MbSolid> u = ExtrudeSolid(MbPlacement3D(),
+                                       MbPolygonRegion{{{0, 0}, {100, 0}, {100, 100}, {90, 100}, {90, 10}, {10, 10},
+                                                        {10, 100}, {0, 100}}},
+                                       MbVector3D(0, 0, 10));
+  ASSERT_TRUE(box && u);
+  const MbVector3D alongX(1, 0, 0), alongY(0, 1, 0);
+  struct Case {
+    const char* name;
+    const SPtr<MbSolid>& solid;
+    MbPlacement3D plane;
+    bool positive;    // the side kept
+    double volume;
+  };
+  const Case cases[] = {
+      {"more behind the plane", box, MbPlacement3D(MbCartPoint3D(70, 0, 0), alongX, alongY), false, 70 * 60 * 40},
+      {"more in front of it", box, MbPlacement3D(MbCartPoint3D(30, 0, 0), alongX, alongY), true, 70 * 60 * 40},
+      {"beside the solid, which lies behind", box,
+       MbPlacement3D(MbCartPoint3D(0, 0, 50), MbVector3D(0, 0, 1), alongX), false, 100 * 60 * 40},
+      {"across both legs of a U: two pieces in front", u, MbPlacement3D(MbCartPoint3D(0, 20, 0), alongY, alongX),
+       true, 2 * 10 * 80 * 10},
+      {"across both legs of a U: the two pieces behind", u,
+       MbPlacement3D(MbCartPoint3D(0, 80, 0), alongY, alongX), false, (100 * 10 + 2 * 10 * 70) * 10},
+  };
+  for (const Case& c : cases) {
+    for (const MbeSolidCheck check : {MbeSolidCheck::Full, MbeSolidCheck::Light}) {
+      bool positive = !c.positive;
+      const SPtr<MbSolid> larger = CutSolidByPlaneLarger(*c.solid, c.plane, positive, nullptr, check);
+      ASSERT_TRUE(larger) << c.name;
+      EXPECT_EQ(positive, c.positive) << c.name;
+      EXPECT_NEAR(Volume(larger), c.volume, c.volume * 1e-9) << c.name;
+      const SPtr<MbSolid> cut = CutSolidByPlane(*c.solid, c.plane, c.positive, nullptr, check);
+      ASSERT_TRUE(cut) << c.name;
+      EXPECT_EQ(larger->GetFacesCount(), cut->GetFacesCount()) << c.name;
+      EXPECT_TRUE(larger->GetBoundingBox().IsSame(cut->GetBoundingBox(), 1e-7)) << c.name;
+    }
+  }
+  bool positive = true;
+  std::string error;
+  EXPECT_FALSE(CutSolidByPlaneLarger(*box, MbPlacement3D(MbCartPoint3D(0, 0, 1e20)), positive, &error));
+  EXPECT_FALSE(error.empty());
 }
 
 // Beyond the model extent every entry point refuses at once, naming the

@@ -3,6 +3,8 @@
 #include "host_model_support.h"
 #include "mardune/ObjectProperties.h"
 
+#include <utility>
+
 namespace hostmodel {
 namespace {
 
@@ -167,6 +169,82 @@ TEST(ModelTree, AnEditedObjectIsBuiltAgainWithWhatDependsOnItAlone) {
   ASSERT_TRUE(part->Rebuild());
   EXPECT_NEAR(Volume(a), 80 * 100, 1e-6);
   EXPECT_NEAR(Volume(b), 50 * 100, 1e-6);
+}
+
+// Counts the builds of each object while it lives, by wrapping the builders
+// of the box and the cut.
+class BuildCounter {
+public:
+  BuildCounter() {
+    for (const std::wstring& guid : {kBoxGuid, kCutGuid}) {
+      auto inner = zkapi::FindObjectBuilder(guid);
+      ShapeBuilders::Register(guid, [this, inner](zkapi::IBuildContext& context) {
+        ++m_builds[SmartPtr<HostUserObject>(context.GetObject())->GetId()];
+        return inner(context);
+      });
+    }
+  }
+  ~BuildCounter() { RegisterTestBuilders(); }
+  // The builds since the last call, by object number.
+  std::map<std::uint32_t, int> Take() { return std::exchange(m_builds, {}); }
+
+private:
+  std::map<std::uint32_t, int> m_builds;
+};
+
+SmartPtr<HostUserObject> AddCut(const IPartPtr& part, const SmartPtr<HostUserObject>& target, double at) {
+  SmartPtr<HostUserObject> cut(part->CreateUserObject(kCutGuid, kCutType));
+  cut->SetParam(L"targets", std::vector<zkapi::ObjectRef>{target->GetRef()});
+  cut->SetParam(L"at", at);
+  part->AddObject(IUserObject3DPtr(cut.get()));
+  return cut;
+}
+
+TEST(ModelTree, ACommandBuildsWhatItChangedWithWhatDependsOnItAndNothingElse) {
+  // A command's rebuild at its end, a removal and an edit each build every
+  // object they concern once and leave the others alone; what they leave is
+  // what building the whole tree gives.
+  Host host;
+  const IPartPtr part = host.document->GetWorkPart();
+  const IZelkorDocument3DPtr document(host.document);
+  auto a = host.AddBox(100);
+  auto b = host.AddBox(100, 200);
+  std::vector<SmartPtr<HostUserObject>> others;
+  for (int i = 0; i < 5; ++i) others.push_back(host.AddBox(100, 400 + 200 * i));
+  auto cutB = AddCut(part, b, 250);
+  BuildCounter counter;
+  using Builds = std::map<std::uint32_t, int>;
+
+  SmartPtr<HostUserObject> cutA;
+  {
+    TreeNeedRebuildUtil rebuild(document, true);
+    cutA = AddCut(part, a, 60);
+  }
+  EXPECT_EQ(counter.Take(), (Builds{{cutA->GetId(), 1}})) << "a cut added by a command";
+
+  {
+    TreeNeedRebuildUtil rebuild(document, true);
+    b->SetParam(L"length", 80.0);  // changed in place, as a command may
+  }
+  EXPECT_EQ(counter.Take(), (Builds{{b->GetId(), 1}, {cutB->GetId(), 1}})) << "a record changed in place";
+
+  {
+    TreeNeedRebuildUtil rebuild(document, true);
+  }
+  EXPECT_EQ(counter.Take(), Builds{}) << "a command that changed nothing";
+
+  ASSERT_TRUE(part->RemoveObject(IModelObjectPtr(cutA)));
+  EXPECT_EQ(counter.Take(), (Builds{{a->GetId(), 1}})) << "a cut removed: its box whole again";
+  EXPECT_NEAR(Volume(a), 100 * 100, 1e-6);
+
+  ASSERT_TRUE(part->RemoveObject(IModelObjectPtr(others[2])));
+  EXPECT_EQ(counter.Take(), Builds{}) << "a box nothing uses removed";
+
+  const double volumeB = Volume(b);
+  ASSERT_TRUE(part->Rebuild());
+  EXPECT_NEAR(Volume(b), volumeB, 1e-6);
+  EXPECT_NEAR(volumeB, 50 * 100, 1e-6);
+  EXPECT_EQ(counter.Take().size(), part->GetModelObjects().size()) << "an explicit whole rebuild";
 }
 
 TEST(ModelTree, AFailedBuildLeavesTheObjectInvalidWithoutBodies) {

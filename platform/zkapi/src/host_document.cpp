@@ -85,16 +85,36 @@ bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) {
     for (const zkapi::ObjectRef& ref : macro->GetObjects())
       if (const auto found = m_byId.find(ref.object); found != m_byId.end() && found->second != host.get())
         removed.emplace_back(found->second);
+  // What used the removed objects, and the objects whose bodies they changed,
+  // are built again without them; the rest of the tree stays as it is.
+  std::set<std::uint32_t> affected;
+  for (const auto& gone : removed) {
+    if (const auto users = m_users.find(gone->GetId()); users != m_users.end())
+      affected.insert(users->second.begin(), users->second.end());
+    affected.insert(gone->Changes().begin(), gone->Changes().end());
+  }
   for (const auto& gone : removed) {
     const size_t index = IndexOf(gone.get());
     if (index >= m_objects.size()) continue;
     m_byId.erase(gone->GetId());
+    m_users.erase(gone->GetId());
     ForgetUses(*gone);
     gone->Detach();
     m_objects.erase(m_objects.begin() + static_cast<long>(index));
   }
-  Rebuild();
+  std::vector<HostUserObject*> due;
+  for (const std::uint32_t id : affected)
+    if (auto found = FindObject(id)) due.push_back(found.get());
+  RebuildDue(due);
   return true;
+}
+
+bool HostPart::RebuildChanged() {
+  if (!m_document) return false;
+  std::vector<HostUserObject*> changed;
+  for (const auto& object : m_objects)
+    if (object->RecordChanged()) changed.push_back(object.get());
+  return RebuildDue(changed);
 }
 
 namespace {
@@ -145,7 +165,9 @@ bool HostPart::Build(HostUserObject& object) {
   return ok;
 }
 
-bool HostPart::RebuildFrom(HostUserObject& edited) {
+bool HostPart::RebuildFrom(HostUserObject& edited) { return RebuildDue({&edited}) && edited.IsValid(); }
+
+bool HostPart::RebuildDue(const std::vector<HostUserObject*>& changed) {
   if (!m_document) return false;
   // Objects due to build, by their place in the tree; an object taken in
   // brings the objects that use it and the objects it changes.
@@ -168,7 +190,7 @@ bool HostPart::RebuildFrom(HostUserObject& edited) {
       for (const std::uint32_t id : object->Changes()) take(FindObject(id).get());
     }
   };
-  take(&edited);
+  for (HostUserObject* object : changed) take(object);
   spread();
   bool ok = true;
   for (auto next = due.begin(); next != due.end(); next = due.upper_bound(built - 1)) {
@@ -179,11 +201,11 @@ bool HostPart::RebuildFrom(HostUserObject& edited) {
       if (const auto users = m_users.find(id); users != m_users.end())
         for (const std::uint32_t user : users->second) take(FindObject(user).get());
     spread();
-    // It changed an object built already, from before the edit: only the
+    // It changed an object built already, from before the change: only the
     // whole tree built again is sure to be right.
-    if (behind) return Rebuild() && edited.IsValid();
+    if (behind) return Rebuild();
   }
-  return ok && edited.IsValid();
+  return ok;
 }
 
 void HostPart::RestoreObject(SmartPtr<HostUserObject> object) { Insert(std::move(object)); }

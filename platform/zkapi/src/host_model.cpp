@@ -15,7 +15,18 @@ namespace zkhost {
 
 // ---- records and views
 
+std::uint64_t HostParameterRecord::NextRevision() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+void HostParameterRecord::SetTypeNumber(int typeNumber) {
+  m_type = typeNumber;
+  m_revision = NextRevision();
+}
+
 void HostParameterRecord::SetParam(const std::wstring& key, const zkapi::ParamValue& value) {
+  m_revision = NextRevision();
   for (auto& kv : m_values)
     if (kv.first == key) {
       kv.second = value;
@@ -34,6 +45,7 @@ bool HostParameterRecord::RemoveParam(const std::wstring& key) {
   auto it = std::find_if(m_values.begin(), m_values.end(), [&](const auto& kv) { return kv.first == key; });
   if (it == m_values.end()) return false;
   m_values.erase(it);
+  m_revision = NextRevision();
   return true;
 }
 
@@ -566,6 +578,7 @@ bool HostUserObject::Build(HostDocument3D& document) {
     m_changes.clear();
   }
   if (!ok) built.clear();
+  m_builtRevision = m_record->Revision();
   // Bodies the build did not make again are gone.
   for (auto it = m_bodies.begin(); it != m_bodies.end();) {
     if (built.count(it->first)) {

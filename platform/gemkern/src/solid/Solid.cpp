@@ -56,6 +56,12 @@ SPtr<MbSolid> SolidAccess::MakePrism(const TopoDS_Shape& shape, const TopoDS_Fac
 
 const TopoDS_Shape& SolidAccess::Shape(const MbSolid& solid) { return solid.m_impl->shape; }
 
+const TopoDS_Face& SolidAccess::PrismBase(const MbSolid& solid) { return solid.m_impl->prismBase; }
+
+void SolidAccess::KeepVolumeProperties(const MbSolid& solid, const GProp_GProps& properties) {
+  solid.m_impl->volumeProperties = properties;
+}
+
 std::shared_ptr<const SolidTopology> SolidAccess::Topology(const MbSolid& solid) {
   if (!solid.m_impl->topology)
     solid.m_impl->topology = std::make_shared<const SolidTopology>(solid.m_impl->shape);
@@ -93,14 +99,19 @@ bool MbSolid::Transform(const MbMatrix3D& matrix) {
     m_impl->shape = moved;
     m_impl->prismBase.Nullify();
     m_impl->topology.reset();
+    m_impl->volumeProperties.reset();
     return true;
   });
 }
 
 MbMassProperties MbSolid::CalculateMassProperties(double density) const {
   return occt::Guarded(nullptr, "mass properties", MbMassProperties(), [&] {
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(m_impl->shape, props);
+    if (!m_impl->volumeProperties) {
+      GProp_GProps measured;
+      BRepGProp::VolumeProperties(m_impl->shape, measured);
+      m_impl->volumeProperties = measured;
+    }
+    const GProp_GProps& props = *m_impl->volumeProperties;
     MbMassProperties result;
     result.volume = props.Mass();
     result.mass = result.volume * density;

@@ -6,6 +6,7 @@
 #include <gemkern/MbMesh.h>
 #include <gemkern/MbSolid.h>
 
+#include <GProp_GProps.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -15,6 +16,7 @@
 #include <gp_Vec.hxx>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace gemkern::detail {
@@ -48,6 +50,10 @@ struct SolidAccess {
   // The solid of a prism with the face and the vector it was made of.
   static SPtr<MbSolid> MakePrism(const TopoDS_Shape& shape, const TopoDS_Face& base, const gp_Vec& vector);
   static const TopoDS_Shape& Shape(const MbSolid& solid);
+  // The face a preview's prism was made of (MakePrism); null for any other solid.
+  static const TopoDS_Face& PrismBase(const MbSolid& solid);
+  // Hands the solid the volume properties of its shape, measured already.
+  static void KeepVolumeProperties(const MbSolid& solid, const GProp_GProps& properties);
   static std::shared_ptr<const SolidTopology> Topology(const MbSolid& solid);
   static SPtr<MbFace> MakeFace(const std::shared_ptr<const SolidTopology>& topology, std::size_t index);
   static TopoDS_Face Face(const MbFace& face) { return face.m_topology->Face(face.m_index); }
@@ -87,4 +93,7 @@ struct MbSolid::Impl {
   gp_Vec prismVector;
   // Built on first use; dropped when the shape changes.
   mutable std::shared_ptr<const gemkern::detail::SolidTopology> topology;
+  // The volume properties, measured on first use; dropped when the shape
+  // changes.
+  mutable std::optional<GProp_GProps> volumeProperties;
 };

@@ -4,11 +4,14 @@
 #include "SolidAccess.h"
 
 #include <gemkern/ModelExtent.h>
+#include <gemkern/PlaneCut.h>
 #include <gemkern/SolidMaker.h>
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
@@ -30,6 +33,7 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Message_Report.hxx>
@@ -81,11 +85,13 @@ bool RegionInExtent(const MbPlacement3D& place, const Region& region, const char
   return false;
 }
 
-double Volume(const TopoDS_Shape& shape) {
+GProp_GProps VolumeProperties(const TopoDS_Shape& shape) {
   GProp_GProps props;
   BRepGProp::VolumeProperties(shape, props);
-  return props.Mass();
+  return props;
 }
+
+double Volume(const TopoDS_Shape& shape) { return VolumeProperties(shape).Mass(); }
 
 bool IsValid(const TopoDS_Shape& shape) { return BRepCheck_Analyzer(shape).IsValid(); }
 
@@ -108,21 +114,31 @@ SPtr<MbSolid> FinishSolid(TopoDS_Shape shape, const char* what, std::string* err
     }
   }
   std::vector<TopoDS_Solid> solids;
+  GProp_GProps outward;  // of the one solid, when it was outward as made
+  bool turned = false;
   for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
     TopoDS_Solid solid = TopoDS::Solid(e.Current());
-    const double volume = Volume(solid);
+    const GProp_GProps props = VolumeProperties(solid);
+    const double volume = props.Mass();
     if (std::fabs(volume) < emptyVolume)
       continue;
-    if (volume < 0.0)
+    if (volume < 0.0) {
       solid.Reverse();
+      turned = true;
+    }
+    outward = props;
     solids.push_back(solid);
   }
   if (solids.empty()) {
     occt::SetError(error, std::string(what) + ": the result is empty");
     return {};
   }
-  if (solids.size() == 1)
-    return SolidAccess::Make(solids.front());
+  if (solids.size() == 1) {
+    SPtr<MbSolid> made = SolidAccess::Make(solids.front());
+    if (made && !turned)
+      SolidAccess::KeepVolumeProperties(*made, outward);  // measured once
+    return made;
+  }
   TopoDS_Compound compound;
   BRep_Builder builder;
   builder.MakeCompound(compound);
@@ -131,7 +147,7 @@ SPtr<MbSolid> FinishSolid(TopoDS_Shape shape, const char* what, std::string* err
   return SolidAccess::Make(compound);
 }
 
-std::string Errors(const BRepAlgoAPI_BooleanOperation& operation) {
+std::string Errors(const BRepAlgoAPI_Algo& operation) {
   std::ostringstream text;
   operation.DumpErrors(text);
   std::string message = text.str();
@@ -309,10 +325,15 @@ SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, st
   if (!gemkern::detail::ProfileFace(loops, face, error, check == MbeSolidCheck::Full))
     return {};
   BRepPrimAPI_MakePrism prism(face, occt::ToGp(direction), true);
-  if (check == MbeSolidCheck::Light && prism.IsDone() && prism.Shape().ShapeType() == TopAbs_SOLID)
-    // a prism of a face is one closed solid, turned outward
+  if (!prism.IsDone() || prism.Shape().ShapeType() != TopAbs_SOLID)
+    return FinishSolid(prism.Shape(), "extrusion", error, check);
+  // A prism of a face is one closed solid, turned outward, and valid when its
+  // face is: the full check has checked the face, so neither checks the solid
+  // again nor measures its volume to turn it. A preview's solid keeps its face
+  // and vector, to be meshed from them.
+  if (check == MbeSolidCheck::Light)
     return SolidAccess::MakePrism(prism.Shape(), face, occt::ToGp(direction));
-  return FinishSolid(prism.Shape(), "extrusion", error, check);
+  return SolidAccess::Make(prism.Shape());
 }
 
 SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::string* error, MbeSolidCheck check) {
@@ -416,11 +437,16 @@ SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbPolygonRegion& regi
 SPtr<MbSolid> CheckSolid(const MbSolid& solid, std::string* error) {
   return occt::Guarded(error, "check", SPtr<MbSolid>(), [&] {
     const TopoDS_Shape& shape = SolidAccess::Shape(solid);
-    if (!IsValid(shape)) {
+    // A prism is valid when its face is (and the extrusion's full check makes
+    // it as it is); any other solid is checked whole.
+    const TopoDS_Face& prismBase = SolidAccess::PrismBase(solid);
+    if (!IsValid(prismBase.IsNull() ? shape : prismBase)) {
       occt::SetError(error, "check: the solid is not valid");
       return SPtr<MbSolid>();
     }
     BRepTools::Clean(shape);  // a preview's coarse mesh is not the solid's
+    if (!prismBase.IsNull())
+      return SolidAccess::Make(shape);
     return FinishSolid(shape, "check", error, MbeSolidCheck::Light);
   });
 }
@@ -518,8 +544,12 @@ SPtr<MbSolid> ThickenFaceSolid(const MbFace& face, double thickness, std::string
   });
 }
 
-TopoDS_Shape gemkern::detail::KeptSideBox(const TopoDS_Shape& shape, const MbPlacement3D& plane, bool keepPositive,
-                                          std::string* error) {
+namespace {
+
+// A box that holds the shape, in the coordinates of the placement, larger
+// than the shape by the margin on every side. Empty, with a message, for an
+// unusable plane or an empty shape.
+MbCube BoxOnPlane(const TopoDS_Shape& shape, const MbPlacement3D& plane, double& margin, std::string* error) {
   if (!occt::IsUsable(plane) || !Math::InModelExtent(plane.GetOrigin())) {
     occt::SetError(error, "plane cut: the plane's placement is degenerate or outside " + Math::ModelExtentText());
     return {};
@@ -530,8 +560,35 @@ TopoDS_Shape gemkern::detail::KeptSideBox(const TopoDS_Shape& shape, const MbPla
     return {};
   }
   local.Transform(plane.GetMatrixInto());
-  const double margin = 1.0 + 0.1 * local.GetDiagonal();
+  margin = 1.0 + 0.1 * local.GetDiagonal();
   local.Enlarge(margin);
+  return local;
+}
+
+// The distance of the solid's farthest vertex from the plane, signed by the
+// side it lies on; for a solid without a vertex off the plane, that of its
+// centre of mass.
+double SideOfPlane(const TopoDS_Shape& solid, const gp_Pln& plane, const GProp_GProps& props) {
+  double farthest = 0.0;
+  for (TopExp_Explorer e(solid, TopAbs_VERTEX); e.More(); e.Next()) {
+    const gp_XYZ offset = BRep_Tool::Pnt(TopoDS::Vertex(e.Current())).XYZ() - plane.Location().XYZ();
+    const double distance = offset.Dot(plane.Axis().Direction().XYZ());
+    if (std::fabs(distance) > std::fabs(farthest))
+      farthest = distance;
+  }
+  if (std::fabs(farthest) > Math::region)
+    return farthest;
+  return (props.CentreOfMass().XYZ() - plane.Location().XYZ()).Dot(plane.Axis().Direction().XYZ());
+}
+
+} // namespace
+
+TopoDS_Shape gemkern::detail::KeptSideBox(const TopoDS_Shape& shape, const MbPlacement3D& plane, bool keepPositive,
+                                          std::string* error) {
+  double margin = 0.0;
+  const MbCube local = BoxOnPlane(shape, plane, margin, error);
+  if (local.IsEmpty())
+    return {};
   const double low = keepPositive ? 0.0 : local.pmin.z;
   const double high = keepPositive ? local.pmax.z : 0.0;
   if (high - low <= margin) {
@@ -550,6 +607,46 @@ SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, 
     if (box.IsNull())
       return {};
     return Boolean(SolidAccess::Shape(solid), box, MbeBooleanType::Common, "plane cut", error, check);
+  });
+}
+
+SPtr<MbSolid> CutSolidByPlaneLarger(const MbSolid& solid, const MbPlacement3D& plane, bool& positive,
+                                    std::string* error, MbeSolidCheck check) {
+  return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
+    const TopoDS_Shape& shape = SolidAccess::Shape(solid);
+    double margin = 0.0;
+    const MbCube local = BoxOnPlane(shape, plane, margin, error);
+    if (local.IsEmpty())
+      return {};
+    // The plane as a face across the whole box; every piece of the split lies
+    // on one side of it.
+    const double reach = std::max({-local.pmin.x, local.pmax.x, -local.pmin.y, local.pmax.y});
+    const gp_Pln onPlane(occt::ToGp(plane.GetOrigin()), gp_Dir(occt::ToGp(plane.GetAxisZ())));
+    BRepAlgoAPI_Splitter splitter;
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(shape);
+    tools.Append(BRepBuilderAPI_MakeFace(onPlane, -reach, reach, -reach, reach).Face());
+    splitter.SetArguments(arguments);
+    splitter.SetTools(tools);
+    splitter.SetRunParallel(false);
+    splitter.Build();
+    if (!splitter.IsDone() || splitter.HasErrors()) {
+      occt::SetError(error, "plane cut: " + Errors(splitter));
+      return {};
+    }
+    BRep_Builder builder;
+    TopoDS_Compound sides[2];  // positive, negative
+    double volumes[2] = {0.0, 0.0};
+    for (TopoDS_Compound& side : sides)
+      builder.MakeCompound(side);
+    for (TopExp_Explorer e(splitter.Shape(), TopAbs_SOLID); e.More(); e.Next()) {
+      const GProp_GProps props = VolumeProperties(e.Current());
+      const int side = SideOfPlane(e.Current(), onPlane, props) > 0.0 ? 0 : 1;
+      builder.Add(sides[side], e.Current());
+      volumes[side] += std::fabs(props.Mass());
+    }
+    positive = !(volumes[1] > volumes[0]);
+    return FinishSolid(sides[positive ? 0 : 1], "plane cut", error, check);
   });
 }
 

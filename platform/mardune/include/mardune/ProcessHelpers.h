@@ -83,7 +83,7 @@ private:
   bool m_step;
 };
 
-// Rebuilds the work part once when the helper goes (when asked).
+// Builds again what changed in the work part meanwhile, when the helper goes (when asked).
 class TreeNeedRebuildUtil {
 public:
   TreeNeedRebuildUtil(IZelkorDocument3DPtr document, bool rebuild);

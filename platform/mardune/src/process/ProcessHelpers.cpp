@@ -113,9 +113,11 @@ Undo3DHelper::~Undo3DHelper() {
 TreeNeedRebuildUtil::TreeNeedRebuildUtil(IZelkorDocument3DPtr document, bool rebuild)
     : m_document(std::move(document)), m_rebuild(rebuild) {}
 
+// The objects whose records changed meanwhile are built again with what
+// depends on them; objects added meanwhile were built when they were added.
 TreeNeedRebuildUtil::~TreeNeedRebuildUtil() {
   if (!m_rebuild || !m_document) return;
-  if (auto part = m_document->GetWorkPart()) part->Rebuild();
+  if (const zkapi::SmartPtr<zkhost::HostPart> part{m_document->GetWorkPart()}) part->RebuildChanged();
 }
 
 // ---- process mix-ins

@@ -88,6 +88,10 @@ public:
   // afresh), the objects that read or change any of those, and so on; in
   // creation order. The rest of the tree stays as it is.
   bool RebuildFrom(HostUserObject& edited);
+  // Builds the objects whose records changed since their last build, with
+  // what depends on them, as RebuildFrom does; the rest of the tree stays as
+  // it is. False when a build failed.
+  bool RebuildChanged();
 
   HostDocument3D* Document() const { return m_document; }
   const std::vector<SmartPtr<HostUserObject>>& Objects() const { return m_objects; }
@@ -108,6 +112,9 @@ private:
   void Insert(SmartPtr<HostUserObject> object);
   // Builds one object and keeps what it looked at in m_users.
   bool Build(HostUserObject& object);
+  // Builds the objects with what depends on them, as RebuildFrom does for
+  // one; false when a build failed.
+  bool RebuildDue(const std::vector<HostUserObject*>& changed);
   void ForgetUses(const HostUserObject& object);
 
   std::wstring m_name;

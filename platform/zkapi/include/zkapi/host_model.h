@@ -33,11 +33,12 @@ class HostUserObject;
 
 class HostParameterRecord : public zkapi::IUserParameters, public zkapi::RefCounted {
 public:
-  HostParameterRecord(std::wstring guid, int typeNumber) : m_guid(std::move(guid)), m_type(typeNumber) {}
+  HostParameterRecord(std::wstring guid, int typeNumber)
+      : m_guid(std::move(guid)), m_type(typeNumber), m_revision(NextRevision()) {}
   std::wstring GetApiTypeName() const override { return L"UserParameters"; }
   std::wstring GetGUID() const override { return m_guid; }
   int GetTypeNumber() const override { return m_type; }
-  void SetTypeNumber(int typeNumber) override { m_type = typeNumber; }
+  void SetTypeNumber(int typeNumber) override;
   void SetParam(const std::wstring& key, const zkapi::ParamValue& value) override;
   std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override;
   bool RemoveParam(const std::wstring& key) override;
@@ -45,10 +46,17 @@ public:
 
   SmartPtr<HostParameterRecord> Clone() const;
   const std::vector<std::pair<std::wstring, zkapi::ParamValue>>& Values() const { return m_values; }
+  // Changes with every change of the record; no two records, nor two states
+  // of one, share a revision, so an object knows whether the record it holds
+  // is the one it was built from.
+  std::uint64_t Revision() const { return m_revision; }
 
 private:
+  static std::uint64_t NextRevision();
+
   std::wstring m_guid;
   int m_type;
+  std::uint64_t m_revision;
   std::vector<std::pair<std::wstring, zkapi::ParamValue>> m_values;
 };
 
@@ -243,6 +251,8 @@ public:
   const std::set<std::uint32_t>& Reads() const { return m_reads; }
   const std::set<std::uint32_t>& Changes() const { return m_changes; }
   const std::wstring& GetBuildError() const { return m_error; }
+  // Its record changed since its last build (or it was never built).
+  bool RecordChanged() const { return m_record->Revision() != m_builtRevision; }
   // Result bodies by number (present ones only).
   const std::map<std::uint32_t, SmartPtr<HostBody>>& Bodies() const { return m_bodies; }
   SmartPtr<HostBody> AddBody(std::uint32_t number, SPtr<MbSolid> solid);
@@ -263,6 +273,7 @@ private:
   std::map<std::uint32_t, BodyLook> m_looks;
   std::set<std::uint32_t> m_reads;
   std::set<std::uint32_t> m_changes;
+  std::uint64_t m_builtRevision = 0;  // of the record its last build read
 };
 
 // ---- layers

@@ -91,7 +91,7 @@ public:
   virtual SmartPtr<IUserObject3D> CreateUserObject(const std::wstring& guid, int typeNumber) = 0;
   // Appends a user object made by CreateUserObject to the tree and builds it.
   virtual bool AddObject(const SmartPtr<IUserObject3D>& object) = 0;
-  // Takes a node out of the tree; what follows is rebuilt.
+  // Takes a node out of the tree; what used it or what it changed is rebuilt.
   virtual bool RemoveObject(const SmartPtr<IModelObject>& object) = 0;
   // Rebuilds every node in creation order; false when one failed.
   virtual bool Rebuild() = 0;

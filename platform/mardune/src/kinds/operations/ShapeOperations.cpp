@@ -12,6 +12,7 @@
 
 #include "MetalStructRecord.h"
 #include "gemkern/MbFace.h"
+#include "gemkern/PlaneCut.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/Converters.h"
 #include "mardune/OperationParams.h"
@@ -183,15 +184,13 @@ MbeSolidCheck CheckOf(const zkapi::IBuildContext& context) {
 // larger of its two sides; the plane turned to point out of the kept side.
 SPtr<MbSolid> CutByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepLarger, zkapi::OperationSurface& surface,
                          std::string& failure, MbeSolidCheck check) {
-  SPtr<MbSolid> kept = CutSolidByPlane(solid, plane, true, &failure, check);
-  if (keepLarger) {
-    std::string other;
-    SPtr<MbSolid> behind = CutSolidByPlane(solid, plane, false, &other, check);
-    if (VolumeOf(behind) > VolumeOf(kept)) {
-      // The cut face of the part behind the plane looks along its normal.
-      surface = PlaneSurface(plane);
-      return behind;
-    }
+  bool positive = true;
+  SPtr<MbSolid> kept = keepLarger ? CutSolidByPlaneLarger(solid, plane, positive, &failure, check)
+                                  : CutSolidByPlane(solid, plane, true, &failure, check);
+  if (!positive) {
+    // The cut face of the part behind the plane looks along its normal.
+    surface = PlaneSurface(plane);
+    return kept;
   }
   MbPlacement3D out;
   out.Init(plane.GetOrigin(), -plane.GetAxisZ());

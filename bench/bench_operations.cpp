@@ -1,0 +1,133 @@
+// One change in a large model, as the user makes it in the host program's
+// session: its cost should not grow with the members around the changed one.
+//   cut       a member cut by a new plane (the cut command, keeping the
+//             larger part), a little shorter each time;
+//   plate     a plate placed by a point in empty space (the plate command);
+//   copy      a member copied to a point (the copy-to-points command);
+//   property  a member turned about its axis in the property list.
+// The models hold N straight catalogue I-beams side by side; the change
+// concerns member 1 alone (a copy and a plate are new objects beside them).
+// Floor: the kernel's part of the change, once: the member's solid cut by the
+// plane; the plate's box; the member's prism (a copy and a turned member are
+// built from their records). Compare a change's time at 10, 1,000 and 5,000
+// members. Times are CPU times of the thread.
+#include <string>
+#include <vector>
+
+#include "BenchModel.h"
+#include "BenchSections.h"
+#include "BenchSupport.h"
+#include "gemkern/SolidMaker.h"
+#include "zkapi/builders.h"
+
+namespace {
+
+enum class Change { Cut, Plate, Copy, Property };
+
+// The plane of the change's k-th cut: member 1 runs from x = 0 to 1000, each
+// plane cuts off 5 mm more.
+int CutAt(int k) { return 900 - 5 * (k % 150); }
+
+// The script lines of the change's k-th run in a model.
+std::vector<std::string> Lines(Change change, int k) {
+  const std::string n = std::to_string(k);
+  switch (change) {
+    case Change::Cut:
+      return {"add plane " + std::to_string(CutAt(k)) + " 0 0 1 0 0 as CUT" + n,
+              "command CREATE_SHAPE_CUT",
+              "pick object P1",
+              "pick object CUT" + n,
+              "enter",
+              "esc"};
+    case Change::Plate:
+      return {"command PLATE_CREATE_COMMAND",
+              "set 30576 20",
+              "set 13115 300",
+              "set 30116 300",
+              "pick point 2000 " + std::to_string(600 * k) + " 0",
+              "enter",
+              "esc"};
+    case Change::Copy:
+      return {"add point 0 0 " + std::to_string(1000 * (k + 1)) + " as TO" + n,
+              "command COPY_IN_POINTS_COMMAND",
+              "pick object P1",
+              "press IDS_POINTS_NAME 0",
+              "pick object TO" + n,
+              "enter"};
+    case Change::Property:
+      return {"select P1", std::string("property 3090 ") + (k % 2 ? "45" : "0"), "select none"};
+  }
+  return {};
+}
+
+// Runs the change's lines; the first failure is kept in 'failure'.
+void Run(bench::ProfileModel& model, Change change, int k, std::string& failure) {
+  for (const std::string& line : Lines(change, k)) {
+    try {
+      model.Session().RunLine(line);
+    } catch (const std::exception& error) {
+      if (failure.empty()) failure = line + ": " + error.what();
+      return;
+    }
+  }
+}
+
+// The kernel's part of the change, once.
+double Floor(Change change, int k, const MbSolid& member) {
+  SPtr<MbSolid> solid;
+  switch (change) {
+    case Change::Cut:
+      solid = CutSolidByPlane(member, MbPlacement3D(MbCartPoint3D(CutAt(k), 0, 0), MbVector3D(1, 0, 0),
+                                                    MbVector3D(0, 1, 0)), false);
+      break;
+    case Change::Plate:
+      solid = ExtrudeSolid(MbPlacement3D(), MbPolygonRegion{{{0, 0}, {300, 0}, {300, 300}, {0, 300}}},
+                           MbVector3D(0, 0, 20));
+      break;
+    case Change::Copy:
+    case Change::Property: {
+      static const SPtr<MbRegion> region =
+          bench::BuildSectionRegion(*bench::CatalogueSections({bench::SectionShape::IBeam}).front());
+      solid = ExtrudeSolid(MbPlacement3D(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0)), *region,
+                           MbVector3D(1000, 0, 0));
+      break;
+    }
+  }
+  return solid ? solid->CalculateMassProperties().volume : 0.0;
+}
+
+void BM_Change(benchmark::State& state, Change change) {
+  const auto members = static_cast<std::size_t>(state.range(0));
+  bench::ProfileModel model;
+  SPtr<MbSolid> member;
+  try {
+    model.Grow(members);
+    model.Session().RunLine("strict on");
+    member = zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(IModelObjectPtr(model.Profiles().front())));
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+  bench::FloorComparison comparison(state, 1, bench::Clock::ThreadCpu);
+  std::string failure;
+  double floor = 0.0;
+  int k = 0;
+  for (auto _ : state) {
+    comparison.Iterate([&] { Run(model, change, k, failure); }, [&] { floor = Floor(change, k, *member); });
+    ++k;
+  }
+  if (!failure.empty()) state.SkipWithError(failure.c_str());
+  if (floor <= 0.0) state.SkipWithError("the kernel made no solid");
+  comparison.Report();
+}
+
+#define FERROLAN_CHANGE_BENCHMARK(name, change)                                                          \
+  BENCHMARK_CAPTURE(BM_Change, name, change)                                                             \
+      ->Arg(10)->Arg(1000)->Arg(5000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond)
+
+FERROLAN_CHANGE_BENCHMARK(cut, Change::Cut);
+FERROLAN_CHANGE_BENCHMARK(plate, Change::Plate);
+FERROLAN_CHANGE_BENCHMARK(copy, Change::Copy);
+FERROLAN_CHANGE_BENCHMARK(property, Change::Property);
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -324,6 +325,10 @@ bool DialogScript::EnsureApplication() {
   static char* argv[] = {name, nullptr};
   // The application lives as long as the host program.
   static QApplication* application = new QApplication(argc, argv);
+  // Qt takes the user's locale for the C library too; numbers are read and
+  // written with a decimal point throughout the program (the plug-in's data
+  // files, the scripts), so the numeric part goes back to the C locale.
+  std::setlocale(LC_NUMERIC, "C");
   return application != nullptr;
 }
 

@@ -84,6 +84,7 @@ SmartPtr<HostControl> PanelControl(Session& s, const std::string& name) {
 // A row of buttons lists its buttons: id, registered name, caption and state.
 void ListButtons(Session& s, const HostButtonsControl& buttons) {
   for (const auto& entry : buttons.GetButtons()) {
+    if (entry.id == 0) continue;  // a placeholder no user can press
     const std::string caption = entry.caption.empty() ? s.TextOf(entry.id) : ToUtf8(entry.caption);
     s.Out() << "  " << entry.id << " " << RegisteredName(s, entry.id, Registration::Resource) << " " << Quoted(caption)
             << (entry.checked ? " checked" : "") << (entry.enabled ? "" : " disabled") << "\n";
@@ -95,7 +96,7 @@ const VerbRegistrar listItems("list items", "list items CONTROL", [](Session& s,
   auto control = PanelControl(s, args[0]);
   if (SmartPtr<HostButtonsControl> buttons{control}) return ListButtons(s, *buttons);
   SmartPtr<HostListControl> list(control);
-  if (!list) throw ScriptError("the control " + args[0] + " has no items (it is no list or row of buttons)");
+  if (!list) throw ScriptError("the control " + args[0] + " is no list or row of buttons");
   for (int i = 0; i < list->GetItemCount(); ++i) {
     const auto item = list->GetItem(i);
     s.Out() << "  #" << i << " " << Quoted(ToUtf8(item.text)) << (i == list->GetCurrentIndex() ? " current" : "")

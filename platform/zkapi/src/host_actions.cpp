@@ -407,7 +407,7 @@ ActionResult UserActions::CheckItem(int id, int index, bool checked) {
   if (auto r = UsableControl(control, id); !r.ok) return r;
   SmartPtr<HostListControl> list(control);
   if (!list || !list->SetItemChecked(index, checked))
-    return ActionResult::Fail("the control " + Describe(id) + " has no item " + Describe(index));
+    return ActionResult::Fail("the control " + Describe(id) + " has no item " + Describe(index) + WhyRefused(*control));
   SmartPtr<zkapi::IPropertyControl> asControl(control);
   Running()->Panel()->Sinks().All(
       [&](zkapi::IPropertyManagerEvents& s) { return s.OnCheckItem(asControl, index, checked); });

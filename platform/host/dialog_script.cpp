@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -30,6 +31,9 @@ namespace {
 [[maybe_unused]] const bool kInstalled = (mardune::SetDialogDriver(&DialogScript::Instance()), true);
 
 void Settle() { QCoreApplication::processEvents(); }
+
+// What a script must do for its dialog lines to be taken.
+constexpr const char* kQueueBefore = "dialog lines are queued before the line that opens the dialog";
 
 // Whether an environment variable has a value (an empty one counts as unset).
 bool HasValue(const char* name) {
@@ -65,6 +69,20 @@ std::optional<double> ParseNumber(const std::string& text) {
   }
 }
 
+// Entries by index, each with its text.
+template <class TextAt>
+std::vector<std::pair<std::string, std::string>> Entries(int count, TextAt textAt) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 0; i < count; ++i) entries.emplace_back(std::to_string(i), Utf8(textAt(i)));
+  return entries;
+}
+
+// A tree's items depth first, each by its path of indices ("1/0").
+void TreeEntries(QTreeWidgetItem& item, const std::string& path, std::vector<std::pair<std::string, std::string>>& out) {
+  out.emplace_back(path, Utf8(item.text(0)));
+  for (int i = 0; i < item.childCount(); ++i) TreeEntries(*item.child(i), path + "/" + std::to_string(i), out);
+}
+
 WidgetState StateOf(QWidget& widget) {
   WidgetState state;
   state.enabled = widget.isEnabled();
@@ -83,18 +101,22 @@ WidgetState StateOf(QWidget& widget) {
   } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
     state.index = combo->currentIndex();
     state.text = Utf8(combo->currentText());
+    state.entries = Entries(combo->count(), [&](int i) { return combo->itemText(i); });
   } else if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
     state.text = Utf8(edit->text());
   } else if (auto* tabs = qobject_cast<QTabWidget*>(&widget)) {
     state.index = tabs->currentIndex();
     state.text = Utf8(tabs->tabText(tabs->currentIndex()));
+    state.entries = Entries(tabs->count(), [&](int i) { return tabs->tabText(i); });
   } else if (auto* label = qobject_cast<QLabel*>(&widget)) {
     state.text = Utf8(label->text());
   } else if (auto* list = qobject_cast<QListWidget*>(&widget)) {
     state.index = list->currentRow();
     state.text = list->currentItem() ? Utf8(list->currentItem()->text()) : std::string();
+    state.entries = Entries(list->count(), [&](int i) { return list->item(i)->text(); });
   } else if (auto* tree = qobject_cast<QTreeWidget*>(&widget)) {
     state.text = tree->currentItem() ? Utf8(tree->currentItem()->text(0)) : std::string();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) TreeEntries(*tree->topLevelItem(i), std::to_string(i), state.entries);
   }
   return state;
 }
@@ -276,6 +298,12 @@ std::string CompareWidgetState(const WidgetState& state, const std::string& expe
   return expected == state.text ? std::string() : "'" + shown + "'";
 }
 
+void DialogScript::ReportUnused(std::ostream& err) const {
+  if (PendingActions() == 0) return;
+  err << "zelkor: " << PendingActions() << " queued dialog line(s) found no dialog to answer (" << kQueueBefore
+      << ")\n";
+}
+
 DialogScript& DialogScript::Instance() {
   static DialogScript script;
   return script;
@@ -297,6 +325,10 @@ bool DialogScript::EnsureApplication() {
   static char* argv[] = {name, nullptr};
   // The application lives as long as the host program.
   static QApplication* application = new QApplication(argc, argv);
+  // Qt takes the user's locale for the C library too; numbers are read and
+  // written with a decimal point throughout the program (the plug-in's data
+  // files, the scripts), so the numeric part goes back to the C locale.
+  std::setlocale(LC_NUMERIC, "C");
   return application != nullptr;
 }
 
@@ -368,7 +400,8 @@ int DialogScript::Exec(QDialog& dialog) {
   if (dialog.isVisible()) {
     if (Interactive()) return dialog.exec();
     std::cerr << "zelkor: the script left the dialog " << m_lastDialog
-              << " open and no one else can answer it: closed as cancelled\n";
+              << " open and no one else can answer it: closed as cancelled (" << kQueueBefore
+              << "; 'dialog items WIDGET' now lists a widget's entries)\n";
     dialog.reject();
   }
   return dialog.result();
@@ -381,7 +414,8 @@ std::optional<QString> DialogScript::NextChoice(const char* what, const QString&
     return QString::fromStdString(path);
   }
   if (Interactive()) return std::nullopt;
-  std::cerr << "zelkor: no answer queued for the " << what << " chooser '" << Utf8(title) << "': cancelled\n";
+  std::cerr << "zelkor: no answer queued for the " << what << " chooser '" << Utf8(title) << "': cancelled ("
+            << kQueueBefore << ")\n";
   return QString();
 }
 

@@ -8,9 +8,12 @@
 // screen finishes what the script left open.
 #include <QString>
 #include <deque>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mardune/DialogDriver.h"
 
@@ -27,6 +30,9 @@ struct WidgetState {
   std::optional<double> number;
   std::optional<bool> checked;
   bool enabled = true;
+  // The entries of a combo box, list, tab widget or tree: what "dialog set"
+  // takes to choose each (an index, a tree's path of indices) and its text.
+  std::vector<std::pair<std::string, std::string>> entries;
 };
 
 // Empty when the state matches the expected value ("enabled", "disabled", a
@@ -55,7 +61,9 @@ public:
   // The answer of the next file or folder chooser; an empty path cancels it.
   void QueueChoice(std::string path) { m_choices.push_back(std::move(path)); }
   void Clear();
-  size_t PendingActions() const { return m_actions.size(); }
+  size_t PendingActions() const { return m_actions.size() + m_choices.size(); }
+  // Tells of queued lines no dialog took (at the end of a run).
+  void ReportUnused(std::ostream& err) const;
 
   // The widgets of the last dialog by object name, as they were when it opened.
   const std::map<std::string, WidgetState>& LastOpened() const { return m_opened; }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dialog_script.h"
 #include "session.h"
 #include "zkapi/files.h"
 
@@ -141,22 +142,31 @@ int RunProgram(const std::vector<std::string>& args, std::istream& in, bool term
     return 2;
   }
   if (options.scripts.empty()) options.scripts.push_back("-");
+  int status = 0;
   for (const auto& name : options.scripts) {
+    if (session.QuitAsked()) break;
+    bool ran = true;
     if (name == "-") {
-      const bool ran = options.interactive || terminal ? session.RunInteractive(in, out) : session.RunScript(in, "<stdin>");
-      if (!ran) return 1;
-      continue;
+      ran = options.interactive || terminal ? session.RunInteractive(in, out) : session.RunScript(in, "<stdin>");
+    } else {
+      // A script is read only from a regular file: a folder or a device is refused.
+      std::string text, error;
+      if (!zkapi::ReadOutsideFile(name, kMaxScriptBytes, text, error)) {
+        err << "zelkor: cannot open " << name << ": " << error << "\n";
+        return 2;
+      }
+      std::istringstream script(text);
+      ran = session.RunScript(script, name);
     }
-    // A script is read only from a regular file: a folder or a device is refused.
-    std::string text, error;
-    if (!zkapi::ReadOutsideFile(name, kMaxScriptBytes, text, error)) {
-      err << "zelkor: cannot open " << name << ": " << error << "\n";
-      return 2;
+    if (!ran) {
+      status = 1;
+      break;
     }
-    std::istringstream script(text);
-    if (!session.RunScript(script, name)) return 1;
   }
-  return 0;
+  // The queue is the program's: what this run left is told of and dropped.
+  DialogScript::Instance().ReportUnused(err);
+  DialogScript::Instance().Clear();
+  return status;
 }
 
 }  // namespace zkhost

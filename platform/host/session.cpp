@@ -1,4 +1,3 @@
-#include <filesystem>
 #include "session.h"
 
 #include <dlfcn.h>
@@ -83,14 +82,19 @@ Words SplitWords(const std::string& line) {
 }
 
 int ParseInt(const std::string& text) {
+  long long v = 0;
   try {
     size_t used = 0;
-    long v = std::stol(text, &used, 0);
-    if (used != text.size() || v < INT32_MIN || v > INT32_MAX) throw std::invalid_argument("");
-    return static_cast<int>(v);
+    v = std::stoll(text, &used, 0);
+    if (used != text.size()) throw std::invalid_argument("");
+  } catch (const std::out_of_range&) {
+    v = text[0] == '-' ? INT64_MIN : INT64_MAX;
   } catch (const std::exception&) {
     throw ScriptError("expected a whole number, got '" + text + "'");
   }
+  if (v < INT32_MIN || v > INT32_MAX)
+    throw ScriptError("the number " + text + " is outside the whole numbers from -2147483648 to 2147483647");
+  return static_cast<int>(v);
 }
 
 COLORREF ParseColor(const std::string& text) {
@@ -142,6 +146,7 @@ Session::Session(std::ostream& out, std::ostream& err)
   m_previousDisplay = zkProgressBar::Instance().SetDisplay(&m_progress);
   // The user sees the plug-in's messages as they come, as the host shows them.
   m_app->GetJournal().SetListener([this](const JournalEntry& entry) {
+    if (entry.kind == JournalEntry::Help) ShowHelp(entry);
     if (!IsShownMessage(entry)) return;
     const std::string message = DescribeMessage(entry);
     m_err << "zelkor: " << message << std::endl;
@@ -220,6 +225,32 @@ std::string Session::ExpandVariables(const std::string& line) const {
   return out;
 }
 
+#ifndef ZELKOR_DOCS_DIR
+#define ZELKOR_DOCS_DIR "docs"
+#endif
+
+void Session::ShowHelp(const JournalEntry& entry) {
+  m_out << Say(HostText::Help, {ToUtf8(entry.text), std::to_string(entry.number), ZELKOR_DOCS_DIR}) << "\n";
+}
+
+std::string Session::TextOf(int id) {
+  if (id <= 0 || !m_plugin.loaded) return {};
+  const std::wstring text = m_app->FindLibrary(m_plugin.name)->GetHostDictionary()->GetString(nullptr, id);
+  return ToUtf8(text.empty() ? ZelkorAppl::LoadMarduneStr(id) : text);
+}
+
+std::string Session::RunningPrompt() {
+  const auto process = m_actions->Running();
+  return process ? ToUtf8(process->GetPrompt()) : std::string();
+}
+
+void Session::ShowChangedPrompt(std::ostream& out) {
+  const std::string prompt = RunningPrompt();
+  if (prompt == m_shownPrompt) return;
+  m_shownPrompt = prompt;
+  if (!prompt.empty()) out << Say(HostText::Prompt, {prompt}) << "\n";
+}
+
 SmartPtr<HostDocument3D> Session::Active3D() {
   SmartPtr<HostDocument3D> doc(m_app->GetActiveHostDocument());
   if (!doc) throw ScriptError("no active 3D document");
@@ -269,7 +300,9 @@ SmartPtr<zkapi::IModelObject> ObjectOfTree(HostDocument3D& document, const std::
   const std::wstring name = FromUtf8(ref);
   for (const auto& object : objects)
     if (object->GetName() == name) return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get()));
-  throw ScriptError("the model tree has no object named '" + ref + "'");
+  throw ScriptError("the model tree has no object named '" + ref +
+                    "' (the plug-in names its objects in the interface language; their numbers, as 'list' shows "
+                    "them, hold in every language)");
 }
 
 }  // namespace
@@ -349,7 +382,7 @@ bool Session::RunScript(std::istream& script, const std::string& scriptName) {
   m_scriptDir = slash == std::string::npos ? "." : scriptName.substr(0, slash);
   std::string line;
   int lineNo = 0;
-  while (std::getline(script, line)) {
+  while (!m_quit && std::getline(script, line)) {
     ++lineNo;
     try {
       RunLine(line);
@@ -365,7 +398,8 @@ bool Session::RunInteractive(std::istream& in, std::ostream& prompt) {
   m_scriptDir = ".";
   bool allRan = true;
   std::string line;
-  for (;;) {
+  m_shownPrompt.clear();
+  while (!m_quit) {
     prompt << "zelkor> " << std::flush;
     if (!std::getline(in, line)) break;
     try {
@@ -374,8 +408,9 @@ bool Session::RunInteractive(std::istream& in, std::ostream& prompt) {
       m_err << "zelkor: " << e.what() << std::endl;
       allRan = false;
     }
+    ShowChangedPrompt(prompt);
   }
-  prompt << "\n";
+  if (!m_quit) prompt << "\n";
   return allRan;
 }
 

@@ -11,6 +11,7 @@
 
 #include "zkapi/host.h"
 #include "zkapi/host_actions.h"
+#include "host_texts.h"
 #include "progress_line.h"
 
 namespace zkhost {
@@ -119,6 +120,20 @@ public:
   // starts it (a running command may take it over).
   void RunCommand(const std::string& nameOrId);
 
+  // The text of a number as the plug-in reads it: its own dictionary, else
+  // the framework's texts ("" when neither has one).
+  std::string TextOf(int id);
+  // The host's own words in the interface language.
+  std::string Say(HostText text, std::initializer_list<std::string> values = {}) const {
+    return zkhost::Say(*m_app, text, values);
+  }
+  // The running command's prompt ("" without one).
+  std::string RunningPrompt();
+
+  // "quit" or "exit": no line after it runs, in this script or another.
+  void Quit() { m_quit = true; }
+  bool QuitAsked() const { return m_quit; }
+
   // The progress bar's line on the error stream.
   ProgressLine& Progress() { return m_progress; }
 
@@ -138,6 +153,11 @@ private:
   // Reads the loaded plug-in's texts in the interface language; every
   // problem with them goes to the error stream.
   void LoadPluginTexts();
+  // Interactive mode: shows the running command's prompt when it is not the
+  // one shown last.
+  void ShowChangedPrompt(std::ostream& out);
+  // Shows where a help topic the plug-in opened is.
+  void ShowHelp(const JournalEntry& entry);
 
   std::ostream& m_out;
   std::ostream& m_err;
@@ -148,6 +168,8 @@ private:
   LoadedPlugin m_plugin;
   std::string m_scriptDir = ".";
   bool m_strict = false;
+  bool m_quit = false;
+  std::string m_shownPrompt;   // the prompt interactive mode showed last
   int m_failures = 0;          // failures the plug-in reported so far
   std::string m_lastFailure;   // the text of the last one
 };

@@ -101,8 +101,10 @@ const VerbRegistrar expectRegistered(
     });
 
 const VerbRegistrar registrations("registrations", "registrations", [](Session& s, const Words&) {
-  s.Out() << "registrations: " << CountRegistrations(s, "") << " (" << CountRegistrations(s, "command")
-          << " command, " << CountRegistrations(s, "resource") << " resource)\n";
+  s.Out() << s.Say(HostText::Registrations,
+                   {std::to_string(CountRegistrations(s, "")), std::to_string(CountRegistrations(s, "command")),
+                    std::to_string(CountRegistrations(s, "resource"))})
+          << "\n";
 });
 
 const VerbRegistrar echo("echo", "echo TEXT", [](Session& s, const Words& args) { s.Out() << JoinWords(args) << "\n"; });
@@ -113,6 +115,15 @@ const VerbRegistrar help("help", "help", [](Session& s, const Words&) {
     for (const Verb* verb : lines.verbs) s.Out() << "  " << verb->usage << "\n";
   }
 });
+
+// Ends the session: no line after it runs, in this script or the next.
+void Quit(Session& s, const Words& args, const char* usage) {
+  NeedArgs(args, 0, usage);
+  s.Quit();
+}
+
+const VerbRegistrar quit("quit", "quit", [](Session& s, const Words& args) { Quit(s, args, "quit"); });
+const VerbRegistrar exitLine("exit", "exit", [](Session& s, const Words& args) { Quit(s, args, "exit"); });
 
 const VerbRegistrar strict("strict", "strict on|off", [](Session& s, const Words& args) {
   NeedArgs(args, 1, "strict on|off");

@@ -81,5 +81,17 @@ const VerbRegistrar dialog_widgets("dialog widgets", "dialog widgets", [](Sessio
   }
 });
 
+// The entries of a combo box, list, tab widget or tree of the last dialog,
+// as "dialog set" takes them.
+const VerbRegistrar dialog_items("dialog items", "dialog items WIDGET", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "dialog items WIDGET");
+  const WidgetState& state = OpenedWidget(args[0]);
+  if (state.entries.empty() && !state.index)
+    throw ScriptError("the widget " + args[0] + " has no entries (it is no combo box, list, tab widget or tree)");
+  for (const auto& [key, text] : state.entries)
+    s.Out() << "  " << key << " \"" << text << "\"" << (state.index && key == std::to_string(*state.index) ? " current" : "")
+            << "\n";
+});
+
 }  // namespace
 }  // namespace zkhost

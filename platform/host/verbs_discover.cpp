@@ -21,14 +21,6 @@ SmartPtr<ProceduresLibrary> PluginLibrary(Session& s) {
   return s.App().FindLibrary(s.Plugin().name);
 }
 
-// The text of a number as the plug-in reads it: its own dictionary, else the
-// framework's texts ("" when neither has one).
-std::string Text(Session& s, int id) {
-  if (id <= 0) return {};
-  const std::wstring text = PluginLibrary(s)->GetHostDictionary()->GetString(nullptr, id);
-  return ToUtf8(text.empty() ? ZelkorAppl::LoadMarduneStr(id) : text);
-}
-
 // The name the plug-in registered for a number, of the kind asked for first.
 std::string RegisteredName(Session& s, int id, Registration::Kind first) {
   const auto& registrations = PluginLibrary(s)->GetModule()->Registrations();
@@ -60,7 +52,7 @@ const VerbRegistrar listCommands("list commands", "list commands", [](Session& s
   for (const auto& r : library->GetModule()->Registrations())
     if (IsStartable(r, libraryId)) commands.push_back(r);
   std::stable_sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
-  for (const auto& r : commands) s.Out() << r.id << " " << ToUtf8(r.name) << " " << Quoted(Text(s, r.id)) << "\n";
+  for (const auto& r : commands) s.Out() << r.id << " " << ToUtf8(r.name) << " " << Quoted(s.TextOf(r.id)) << "\n";
 });
 
 const VerbRegistrar listMenu("list menu", "list menu", [](Session& s, const Words& args) {
@@ -69,7 +61,7 @@ const VerbRegistrar listMenu("list menu", "list menu", [](Session& s, const Word
   if (!process) throw ScriptError("no command is running");
   auto menu = process->GetContextMenu();
   const auto items = menu ? menu->GetItems() : std::vector<zkapi::MenuItem>();
-  if (items.empty()) s.Out() << "(the command has no context menu)\n";
+  if (items.empty()) s.Out() << s.Say(HostText::NoContextMenu) << "\n";
   for (const auto& item : items) {
     if (item.id == 0) {
       s.Out() << "  ----\n";
@@ -77,23 +69,34 @@ const VerbRegistrar listMenu("list menu", "list menu", [](Session& s, const Word
     }
     bool enabled = true, checked = false;
     process->Sinks().All([&](zkapi::IProcess3DEvents& sink) { return sink.ContextMenuItemState(item.id, enabled, checked); });
-    const std::string text = item.text.empty() ? Text(s, item.id) : ToUtf8(item.text);
+    const std::string text = item.text.empty() ? s.TextOf(item.id) : ToUtf8(item.text);
     s.Out() << "  " << item.id << " " << RegisteredName(s, item.id, Registration::Command) << " " << Quoted(text)
             << (enabled ? "" : " disabled") << (checked ? " checked" : "") << "\n";
   }
 });
 
-SmartPtr<HostListControl> ListControl(Session& s, const std::string& name) {
+SmartPtr<HostControl> PanelControl(Session& s, const std::string& name) {
   auto control = s.Actions().FindControl(s.ResolveId(name));
   if (!control) throw ScriptError("the panel has no control " + name);
-  SmartPtr<HostListControl> list(control);
-  if (!list) throw ScriptError("the control " + name + " is no list");
-  return list;
+  return control;
+}
+
+// A row of buttons lists its buttons: id, registered name, caption and state.
+void ListButtons(Session& s, const HostButtonsControl& buttons) {
+  for (const auto& entry : buttons.GetButtons()) {
+    if (entry.id == 0) continue;  // a placeholder no user can press
+    const std::string caption = entry.caption.empty() ? s.TextOf(entry.id) : ToUtf8(entry.caption);
+    s.Out() << "  " << entry.id << " " << RegisteredName(s, entry.id, Registration::Resource) << " " << Quoted(caption)
+            << (entry.checked ? " checked" : "") << (entry.enabled ? "" : " disabled") << "\n";
+  }
 }
 
 const VerbRegistrar listItems("list items", "list items CONTROL", [](Session& s, const Words& args) {
   NeedArgs(args, 1, "list items CONTROL");
-  auto list = ListControl(s, args[0]);
+  auto control = PanelControl(s, args[0]);
+  if (SmartPtr<HostButtonsControl> buttons{control}) return ListButtons(s, *buttons);
+  SmartPtr<HostListControl> list(control);
+  if (!list) throw ScriptError("the control " + args[0] + " is no list or row of buttons");
   for (int i = 0; i < list->GetItemCount(); ++i) {
     const auto item = list->GetItem(i);
     s.Out() << "  #" << i << " " << Quoted(ToUtf8(item.text)) << (i == list->GetCurrentIndex() ? " current" : "")
@@ -128,20 +131,27 @@ const char* KindName(zkControlTypeEnum kind) {
 // text of its id (its name on the panel), else its hint.
 std::string Label(Session& s, const HostControl& control) {
   if (!control.GetCaption().empty()) return ToUtf8(control.GetCaption());
-  const std::string name = Text(s, control.GetId());
-  return name.empty() ? Text(s, control.GetHintId()) : name;
+  const std::string name = s.TextOf(control.GetId());
+  return name.empty() ? s.TextOf(control.GetHintId()) : name;
 }
 
 // The base-point table's value with the place of the section it names.
-std::string BasePointValue(const std::wstring& value) {
-  static const char* const kPlaces[] = {"undefined",  "left bottom",  "left middle",   "left top", "top centre",
-                                        "right top", "right middle", "right bottom", "bottom centre", "centre"};
-  try {
-    const int point = std::stoi(ToUtf8(value));
-    if (point >= 0 && point <= 9) return ToUtf8(value) + " (" + kPlaces[point] + ")";
-  } catch (const std::exception&) {
+std::string BasePointValue(Session& s, const std::wstring& value) {
+  const std::string text = ToUtf8(value);
+  if (text.size() != 1 || !std::isdigit(static_cast<unsigned char>(text[0]))) return text;
+  const int place = static_cast<int>(HostText::PlaceUndefined) + (text[0] - '0');
+  return text + " (" + s.Say(static_cast<HostText>(place)) + ")";
+}
+
+// The buttons beside a control, one line each: id, registered name, tip and
+// state.
+void ListAdditionalButtons(Session& s, const HostControl& control) {
+  for (const int id : control.GetAdditionalButtons()) {
+    const std::string tip = s.TextOf(control.GetAdditionalButtonTipId(id));
+    s.Out() << "    button " << id << " " << RegisteredName(s, id, Registration::Resource) << " "
+            << Quoted(tip.empty() ? s.TextOf(id) : tip) << (control.GetAdditionalButtonEnabled(id) ? "" : " disabled")
+            << (control.GetAdditionalButtonChecked(id) ? " checked" : "") << "\n";
   }
-  return ToUtf8(value);
 }
 
 const VerbRegistrar listControls("list controls", "list controls", [](Session& s, const Words& args) {
@@ -149,13 +159,14 @@ const VerbRegistrar listControls("list controls", "list controls", [](Session& s
   auto process = s.Actions().Running();
   if (!process || !process->Panel()) throw ScriptError("no command with a panel is running");
   for (const auto& tab : process->Panel()->Tabs()) {
-    s.Out() << "tab " << tab->GetTabId() << " " << Quoted(Text(s, tab->GetTabId())) << "\n";
+    s.Out() << "tab " << tab->GetTabId() << " " << Quoted(s.TextOf(tab->GetTabId())) << "\n";
     for (const auto& c : tab->Controls()) {
       const std::string value =
-          c->GetKind() == zkControlBasePoint ? BasePointValue(c->GetValueText()) : Quoted(ToUtf8(c->GetValueText()));
+          c->GetKind() == zkControlBasePoint ? BasePointValue(s, c->GetValueText()) : Quoted(ToUtf8(c->GetValueText()));
       s.Out() << "  " << c->GetId() << " " << RegisteredName(s, c->GetId(), Registration::Resource) << " "
               << Quoted(Label(s, *c)) << " " << KindName(c->GetKind()) << " = " << value
               << (c->GetEnabled() ? "" : " disabled") << (c->GetVisible() ? "" : " hidden") << "\n";
+      ListAdditionalButtons(s, *c);
     }
   }
 });

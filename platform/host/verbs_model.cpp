@@ -160,7 +160,7 @@ const VerbRegistrar exportModel("export", "export step|gltf FILE", [](Session& s
   const bool written = args[0] == "step" ? WriteStepFile(args[1], items, &error, "Zelkor")
                                          : WriteGlbFile(args[1], items, MbStepData(ist_SpaceStep, 0.5), &error);
   if (!written) throw ScriptError("cannot write " + args[1] + ": " + error);
-  s.Out() << "exported " << items.size() << " bodies to " << args[1] << "\n";
+  s.Out() << s.Say(HostText::Exported, {std::to_string(items.size()), args[1]}) << "\n";
 });
 
 // ---- summary and mass
@@ -203,11 +203,11 @@ const VerbRegistrar summary("summary", "summary", [](Session& s, const Words& ar
     const ObjectMass mass = MassOf(*object);
     if (!mass.hasDensity) continue;
     total += mass.mass;
-    lines << "  " << ToUtf8(object->GetName()) << ": " << Kilograms(mass.mass) << " kg\n";
+    lines << s.Say(HostText::ObjectMass, {ToUtf8(object->GetName()), Kilograms(mass.mass)}) << "\n";
   }
-  s.Out() << "objects: " << objects << ", bodies: " << bodies;
-  if (invalid) s.Out() << ", failed to build: " << invalid;
-  s.Out() << "\n" << lines.str() << "total mass: " << Kilograms(total) << " kg\n";
+  s.Out() << s.Say(HostText::Summary, {std::to_string(objects), std::to_string(bodies)});
+  if (invalid) s.Out() << s.Say(HostText::SummaryFailed, {std::to_string(invalid)});
+  s.Out() << "\n" << lines.str() << s.Say(HostText::TotalMass, {Kilograms(total)}) << "\n";
 });
 
 // The object named by the words, a wanted value and its tolerance (percent).

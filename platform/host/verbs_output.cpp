@@ -22,11 +22,10 @@ const VerbRegistrar exportSpecification(
       if (!spc::WriteTable(table, args[0], error)) throw ScriptError(error);
       std::size_t positions = 0;
       for (const auto& section : table) positions += section.positions.size();
-      std::ostringstream line;
-      line.imbue(std::locale::classic());
-      line << "specification: " << positions << " positions, total mass " << std::fixed << std::setprecision(2)
-           << spc::TotalMass(table) << " kg, written to " << args[0] << "\n";
-      s.Out() << line.str();
+      std::ostringstream mass;
+      mass.imbue(std::locale::classic());
+      mass << std::fixed << std::setprecision(2) << spc::TotalMass(table);
+      s.Out() << s.Say(HostText::Specification, {std::to_string(positions), mass.str(), args[0]}) << "\n";
     });
 
 }  // namespace

@@ -233,15 +233,38 @@ std::string Describe(const HostUserObject& object) {
          " bodies " + std::to_string(object.Bodies().size()) + (object.IsValid() ? "" : " invalid");
 }
 
+// A record's value as "list" shows it: bytes (a packed section, a kept
+// solid) by their count, everything else as it reads.
+std::string ListedValue(const zkapi::ParamValue& value) {
+  if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&value))
+    return "(" + std::to_string(bytes->size()) + " bytes)";
+  return ToUtf8(FormatParamValue(value));
+}
+
 const VerbRegistrar listObjects("list", "list", [](Session& s, const Words& args) {
   NeedArgs(args, 0, "list");
   const auto objects = s.Active3D()->AllObjects();
   for (size_t i = 0; i < objects.size(); ++i) {
     s.Out() << i + 1 << " " << Describe(*objects[i]) << "\n";
     for (const auto& [key, value] : objects[i]->Record()->Values())
-      s.Out() << "    " << ToUtf8(key) << " = " << ToUtf8(FormatParamValue(value)) << "\n";
+      s.Out() << "    " << ToUtf8(key) << " = " << ListedValue(value) << "\n";
   }
 });
+
+// A row's value as the property list shows it: a list row its item's text, a
+// row of pictures the text of the picture chosen, else the value.
+std::string ShownValue(Session& s, const HostPropertyParam& row) {
+  const zkapi::PropertyValue value = row.GetValue();
+  if (const auto* index = std::get_if<std::int32_t>(&value)) {
+    const auto items = row.GetListItems();
+    if (*index >= 0 && static_cast<size_t>(*index) < items.size()) return ToUtf8(items[static_cast<size_t>(*index)]);
+    if (row.GetControlType() == zkPropertyFontImageList)
+      if (const std::string text = s.TextOf(*index); !text.empty()) return text;
+  }
+  return ToUtf8(FormatPropertyValue(value));
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 const VerbRegistrar listProperties("list properties", "list properties", [](Session& s, const Words& args) {
   NeedArgs(args, 0, "list properties");
@@ -249,7 +272,8 @@ const VerbRegistrar listProperties("list properties", "list properties", [](Sess
   if (!list.HasSheet()) throw ScriptError("no object with properties is selected");
   s.Out() << ToUtf8(list.GroupName()) << "\n";
   for (const auto& row : list.Rows())
-    s.Out() << "  " << row->GetId() << " = " << ToUtf8(FormatPropertyValue(row->GetValue())) << "\n";
+    s.Out() << "  " << row->GetId() << " " << Quoted(s.TextOf(row->GetId())) << " = " << Quoted(ShownValue(s, *row))
+            << "\n";
 });
 
 // ---- expectations
@@ -439,6 +463,13 @@ const VerbRegistrar expectEnter("expect enter", "expect enter enabled|disabled",
   Expect(enabled == (args[0] == "enabled"), std::string("Enter is ") + (enabled ? "enabled" : "disabled"));
 });
 
+// What the running command asks for, as the host shows it.
+const VerbRegistrar prompt("prompt", "prompt", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "prompt");
+  Expect(static_cast<bool>(s.Actions().Running()), "no command is running");
+  s.Out() << s.Say(HostText::Prompt, {s.RunningPrompt()}) << "\n";
+});
+
 const VerbRegistrar expectPrompt("expect prompt", "expect prompt TEXT", [](Session& s, const Words& args) {
   auto process = s.Actions().Running();
   Expect(static_cast<bool>(process), "no command is running");
@@ -474,8 +505,13 @@ const VerbRegistrar expectProperty("expect property", "expect property ID VALUE 
                                      if (args.size() == 2 && args[1] == "missing")
                                        return Expect(!row, "the property list has " + args[0]);
                                      Expect(static_cast<bool>(row), "the property list has no property " + args[0]);
+                                     // The value as stored, or as the list shows it.
                                      const std::string got = ToUtf8(FormatPropertyValue(row->GetValue()));
-                                     Expect(SameValue(got, JoinWords(args, 1)), "the property " + args[0] + " is '" + got + "'");
+                                     const std::string shown = ShownValue(s, *row);
+                                     const std::string wanted = JoinWords(args, 1);
+                                     Expect(SameValue(got, wanted) || shown == wanted,
+                                            "the property " + args[0] + " is '" + got + "'" +
+                                                (shown == got ? "" : " (shown as '" + shown + "')"));
                                    });
 
 const VerbRegistrar expectProperties("expect properties", "expect properties N|none", [](Session& s, const Words& args) {

@@ -110,14 +110,15 @@ TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
 // files of its eight straight members and its plates into its working
 // folder: one valid file per part. It also imports a platform of an IFC
 // file (columns PC1 to PC4, beams PB1 to PB4, the plate Deck) and writes its
-// nine members.
+// nine members. It runs as a user with a Russian locale runs it: the demo
+// pins its language, so its lines hold in any locale.
 TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
   const std::string zelkor = test_paths::Zelkor().string();
   const std::string data = test_paths::TestData().string();
   const std::filesystem::path demo = std::filesystem::path(data) / ".." / ".." / "examples" / "demo.zks";
   TempFolder out;
-  const std::string command = "cd \"" + out.Path().string() + "\" && \"" + zelkor + "\" \"" + demo.string() +
-                              "\" > log.txt 2>&1";
+  const std::string command = "cd \"" + out.Path().string() + "\" && env LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 \"" +
+                              zelkor + "\" \"" + demo.string() + "\" > log.txt 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
 
   // Four 4 m columns, two 6 m and two 4 m beams.

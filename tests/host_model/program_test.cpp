@@ -172,6 +172,94 @@ TEST_F(Program, InteractiveModePromptsAndGoesOnAfterAMistypedLine) {
   EXPECT_EQ(script.out.find("never"), std::string::npos);
 }
 
+// A person at the prompt sees what the running command asks for as it
+// changes, and again on "prompt"; Enter refused says what the command still
+// waits for; "quit" ends the session.
+TEST_F(Program, InteractiveModeShowsWhatTheCommandAsksFor) {
+  const ProgramRun run = Start("-i", "language en\nnew part\ncommand STIFFENING_PLATE_CREATE\necho between\nprompt\n"
+                                     "enter\nesc\nquit\necho never\n");
+  const std::string asks = "prompt: Select the first face\n";
+  const auto first = run.out.find(asks);
+  ASSERT_NE(first, std::string::npos) << run.out;
+  // Shown when it came, not again after a line that left it as it was; the
+  // "prompt" line shows it on demand.
+  const auto between = run.out.find("between\n");
+  ASSERT_NE(between, std::string::npos) << run.out;
+  EXPECT_LT(first, between);
+  EXPECT_EQ(run.out.find(asks, first + 1), run.out.rfind(asks)) << run.out;
+  EXPECT_GT(run.out.rfind(asks), between) << run.out;
+  EXPECT_NE(run.err.find("Enter is disabled; the command asks: Select the first face"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("never"), std::string::npos) << run.out;
+  EXPECT_EQ(run.status, 1);  // the refused Enter
+}
+
+// Without a pinned language the host follows the locale, and its own lines
+// read in the user's language as the plug-in's do.
+TEST_F(Program, TheHostSpeaksTheLanguageOfTheLocale) {
+  const std::string script = Script("summary.zks", "new part\nadd box 0 0 0 10 10 10\nsummary\nregistrations\n");
+  struct Case {
+    std::string environment;
+    std::string summary;
+  };
+  const Case cases[] = {
+      {"LC_ALL=ru_RU.UTF-8", "объектов: 1, тел: 1\nобщая масса: 0.00 кг\n"},
+      {"LC_ALL= LC_MESSAGES= LANG=ru_RU.UTF-8", "объектов: 1, тел: 1\nобщая масса: 0.00 кг\n"},
+      {"LC_ALL=C.UTF-8", "objects: 1, bodies: 1\ntotal mass: 0.00 kg\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = Start(script, "", c.environment);
+    EXPECT_EQ(run.status, 0) << c.environment << ": " << run.err;
+    EXPECT_EQ(run.out.find(c.summary), 0u) << c.environment << ": " << run.out;
+  }
+}
+
+// Qt takes the user's locale at its start; the data files read after a
+// dialog opened (the insulation's contour fragments, "4.5" in a table) still
+// read with a decimal point in a Russian locale (where the locale is there).
+TEST_F(Program, DataFilesReadAlikeAfterADialogInARussianLocale) {
+  const ProgramRun run = Start("--strict " + Script("after_dialog.zks", "language en\nnew part\ndialog press pb_cancel\n"
+                                                                      "command CONFIGURATION_COMMAND\n"
+                                                                      "command CREATE_PROFILE_INSULATION\nesc\n"),
+                               "", "LC_ALL=ru_RU.UTF-8");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("is left out"), std::string::npos) << run.err;
+}
+
+// What a script needs to find: the dialog's entries, the buttons of a row
+// and beside a control, the property rows as the list shows them, and a
+// note where dialog lines came too late.
+TEST_F(Program, ListingsShowWhatAUserActsOn) {
+  const ProgramRun run = Start(Script("listings.zks", "language en\nnew part\ncommand CONFIGURATION_COMMAND\n"
+                                                      "dialog items tw_main\ncommand PLATE_CREATE_COMMAND\n"
+                                                      "list items 13441\nlist controls\npick point 0 0 0\nenter\nesc\n"
+                                                      "select 1\nlist properties\nexpect property 3081 Centre\n"
+                                                      "dialog press pb_ok\n"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* shown : {"  0 \"", "  1 \"", "  2 \"", "    button 30596 ", "  3081 \"Positioning point\" = \"Centre\"\n",
+                            "  3078 \"Thickness\" = \"5\"\n"})
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << " in:\n" << run.out;
+  EXPECT_NE(run.out.find("\n  13441 "), std::string::npos) << run.out;  // the row's one button
+  EXPECT_NE(run.err.find("closed as cancelled (dialog lines are queued before the line that opens the dialog"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("1 queued dialog line(s) found no dialog to answer"), std::string::npos) << run.err;
+}
+
+// Refusals give the range; the help a command opens says where the
+// documentation is.
+TEST_F(Program, RefusalsGiveTheRangeAndHelpSaysWhereItIs) {
+  const ProgramRun run =
+      Start("-i", "language en\nnew part\ncommand SHOW_HELP\ncommand PLATE_CREATE_COMMAND\nset 30576 -5\n"
+                  "expect objects 99999999999\nexit\n");
+  EXPECT_NE(run.out.find("help: Ferrolan, topic 0: this host shows no help pages; the documentation is in"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.err.find("'-5' is no value of the control 30576 (it takes 0 or more)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("the number 99999999999 is outside the whole numbers from -2147483648 to 2147483647"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(Program, DialogsOpenWithoutQtStartUpRemarks) {
   const ProgramRun run = Start(Script("settings.zks", "new part\ndialog press pb_cancel\ncommand CONFIGURATION_COMMAND\n"
                                                "expect dialog pb_ok enabled\n"),

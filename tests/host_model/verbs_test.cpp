@@ -120,6 +120,18 @@ TEST_F(Verbs, ObjectReferencesReachBodiesFacesAndEdges) {
 }
 
 
+// "list" shows bytes (a packed section, a kept solid) by their count, not as
+// kilobytes of hex; "quit" ends the script at once.
+TEST_F(Verbs, ListShowsBytesByTheirCountAndQuitEndsTheScript) {
+  ASSERT_EQ(Run("new part\n"), "");
+  AddBoxTo(*session.Active3D(), 30)->SetParam(L"section", std::vector<std::uint8_t>(4096, 0xAB));
+  out.str("");
+  EXPECT_EQ(Run("list\nquit\necho never\n"), "");
+  EXPECT_NE(out.str().find("    section = (4096 bytes)\n"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("abab"), std::string::npos);
+  EXPECT_EQ(out.str().find("never"), std::string::npos);
+  EXPECT_TRUE(session.QuitAsked());
+}
 
 // The listings name what a user can act on: the library's commands with
 // their menu texts (no context menu or menu item among them), the running

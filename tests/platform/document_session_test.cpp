@@ -148,7 +148,7 @@ TEST_F(DocumentSession, NumbersTooLargeForAScriptLineAreNamed) {
       {"expect object 99999999999999999999 name Object1", "the model tree has no object 99999999999999999999 (it has 1)"},
       {"expect layer 0 colour 99999999999", "expected a colour from 0 to 0xFFFFFFFF (0xBBGGRR), got '99999999999'"},
       {"expect layer 0 colour -1", "expected a colour from 0 to 0xFFFFFFFF (0xBBGGRR), got '-1'"},
-      {"expect body 1/b99999999999 visible", "expected a whole number, got '99999999999'"},
+      {"expect body 1/b99999999999 visible", "the number 99999999999 is outside the whole numbers"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

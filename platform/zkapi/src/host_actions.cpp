@@ -38,6 +38,40 @@ MbCartPoint3D PickPointOf(const SmartPtr<zkapi::IModelObject>& object) {
 
 std::string Describe(int id) { return std::to_string(id); }
 
+// The numbers a number edit or a row takes, as " (it takes MIN to MAX)"; ""
+// when it takes any.
+std::string RangeText(double minimum, double maximum) {
+  const bool low = minimum > -1.0e299, high = maximum < 1.0e299;
+  auto number = [](double v) { return ToUtf8(FormatParamValue(zkapi::ParamValue(v))); };
+  if (low && high) return " (it takes " + number(minimum) + " to " + number(maximum) + ")";
+  if (low) return " (it takes " + number(minimum) + " or more)";
+  if (high) return " (it takes up to " + number(maximum) + ")";
+  return {};
+}
+
+// Why a control refused a value, where it can tell: the range of a number
+// edit, the number of a list's items.
+std::string WhyRefused(const HostControl& control) {
+  const zkControlTypeEnum kind = control.GetKind();
+  if (const auto* edit = dynamic_cast<const HostEditControl*>(&control))
+    return kind == zkControlEdit || kind == zkControlEditCheckBox ? std::string()
+                                                                  : RangeText(edit->GetMinimum(), edit->GetMaximum());
+  if (const auto* list = dynamic_cast<const HostListControl*>(&control))
+    return " (it has " + std::to_string(list->GetItemCount()) + " items, #0 to #" +
+           std::to_string(list->GetItemCount() - 1) + ")";
+  return {};
+}
+
+// A toolbar button as a user knows it.
+std::string ButtonName(int button) {
+  switch (button) {
+    case pbEnter: return "Enter";
+    case pbEsc: return "Esc";
+    case pbHelp: return "help";
+    default: return "the button " + Describe(button);
+  }
+}
+
 // An edit with a check box or a list of objects: a field that picks fill.
 bool IsSelectionField(const zkapi::IPropertyControl& control) {
   return control.GetKind() == zkControlEditCheckBox || control.GetKind() == zkControlEditList;
@@ -90,8 +124,14 @@ ActionResult PropertyList::Apply(int id, const std::wstring& text, int& result) 
   if (!row) return ActionResult::Fail("the property list has no property " + Describe(id));
   if (!row->GetEditable()) return ActionResult::Fail("the property " + Describe(id) + " cannot be changed");
   zkapi::PropertyValue value;
-  if (!ParsePropertyValue(*row, text, value))
-    return ActionResult::Fail("'" + ToUtf8(text) + "' is no value of the property " + Describe(id));
+  if (!ParsePropertyValue(*row, text, value)) {
+    const auto items = row->GetListItems();
+    const std::string why = !items.empty() ? " (it has " + std::to_string(items.size()) + " items)"
+                            : std::holds_alternative<std::wstring>(row->GetValue())
+                                ? std::string()
+                                : RangeText(row->GetMinimum(), row->GetMaximum());
+    return ActionResult::Fail("'" + ToUtf8(text) + "' is no value of the property " + Describe(id) + why);
+  }
   row->SetValue(value);
   result = m_sheet->ApplyProperty(row);
   Refresh();
@@ -316,7 +356,8 @@ ActionResult UserActions::SetControl(int id, const std::wstring& value) {
     return PressControl(id, static_cast<int>(buttonId));
   }
   if (!control->SetValueText(value))
-    return ActionResult::Fail("'" + ToUtf8(value) + "' is no value of the control " + Describe(id));
+    return ActionResult::Fail("'" + ToUtf8(value) + "' is no value of the control " + Describe(id) +
+                              WhyRefused(*control));
   if (SmartPtr<HostEditListControl> list{control}) {
     const int index = list->GetCurrentIndex();
     panel->Sinks().All([&](zkapi::IPropertyManagerEvents& s) { return s.OnSelectItem(asControl, index, true); });
@@ -366,7 +407,7 @@ ActionResult UserActions::CheckItem(int id, int index, bool checked) {
   if (auto r = UsableControl(control, id); !r.ok) return r;
   SmartPtr<HostListControl> list(control);
   if (!list || !list->SetItemChecked(index, checked))
-    return ActionResult::Fail("the control " + Describe(id) + " has no item " + Describe(index));
+    return ActionResult::Fail("the control " + Describe(id) + " has no item " + Describe(index) + WhyRefused(*control));
   SmartPtr<zkapi::IPropertyControl> asControl(control);
   Running()->Panel()->Sinks().All(
       [&](zkapi::IPropertyManagerEvents& s) { return s.OnCheckItem(asControl, index, checked); });
@@ -380,7 +421,12 @@ ActionResult UserActions::PressButton(int button) {
   auto panel = process->Panel();
   if (!panel || !panel->HasButton(button))
     return ActionResult::Fail("the command's panel has no button " + Describe(button));
-  if (!panel->GetButtonEnabled(button)) return ActionResult::Fail("the button " + Describe(button) + " is disabled");
+  if (!panel->GetButtonEnabled(button)) {
+    // The prompt says what the command still waits for.
+    const std::wstring prompt = process->GetPrompt();
+    return ActionResult::Fail(ButtonName(button) + " is disabled" +
+                              (prompt.empty() ? std::string() : "; the command asks: " + ToUtf8(prompt)));
+  }
   panel->Sinks().All([&](zkapi::IPropertyManagerEvents& s) { return s.OnButtonClick(button); });
   m_app.RunPendingCommands();
   return {};

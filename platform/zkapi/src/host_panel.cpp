@@ -58,6 +58,11 @@ bool HostControl::GetAdditionalButtonEnabled(int buttonId) const {
   return button && button->enabled;
 }
 
+int HostControl::GetAdditionalButtonTipId(int buttonId) const {
+  const AdditionalButton* button = const_cast<HostControl*>(this)->FindAdditionalButton(buttonId);
+  return button ? button->tipId : 0;
+}
+
 bool HostControl::SetAdditionalButtonChecked(int buttonId, bool checked) {
   AdditionalButton* button = FindAdditionalButton(buttonId);
   if (button) button->checked = checked;

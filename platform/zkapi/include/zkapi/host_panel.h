@@ -85,6 +85,8 @@ public:
   bool SetAdditionalButtonChecked(int buttonId, bool checked) override;
   bool GetAdditionalButtonChecked(int buttonId) const override;
   std::vector<int> GetAdditionalButtons() const override;
+  // The text id of an additional button's tip (0: none, or no such button).
+  int GetAdditionalButtonTipId(int buttonId) const;
   std::wstring GetValueText() const override { return {}; }
   bool SetValueText(const std::wstring&) override { return false; }
 

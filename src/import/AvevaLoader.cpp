@@ -116,7 +116,8 @@ AvevaLoader::~AvevaLoader() = default;
 bool AvevaLoader::ShowPhantom() {
   const bool profiles = m_metalCreater->ShowPhantom();
   const bool plates = m_plateCreater->FerrolanShapeEditor::ShowPhantom();
-  const bool surfaces = m_surfacePlateCreater->FerrolanShapeEditor::ShowPhantom();
+  // Curved plates show their facets: their solids are built on Enter only.
+  const bool surfaces = m_surfacePlateCreater->ShowFacetPhantoms();
   const bool belts = m_beltEditor->FerrolanShapeEditor::ShowPhantom();
   return profiles || plates || surfaces || belts;
 }
@@ -357,8 +358,19 @@ void AvevaLoader::createOperations() {
     const auto found = panel->second.find({stored.m_comp_type, static_cast<std::uint32_t>(stored.m_comp_id)});
     if (found == panel->second.end() || found->second.m_operations.empty()) continue;
     if (HasOwnOperation(found->second, ImportPluginType::cutout)) createCutGroup(body, found->second, profiles);
-    if (HasOwnOperation(found->second, ImportPluginType::hole)) createHoleGroups(body, found->second);
+    if (HasOwnOperation(found->second, ImportPluginType::hole)) createHoleGroup(body, found->second);
   }
+}
+
+// The cut-outs or holes (the kind) the plate refers to that the file has.
+std::vector<const ImportOperationData*> AvevaLoader::operationsOf(const ImportMetalStructData& record,
+                                                                  ImportPluginType kind) const {
+  std::vector<const ImportOperationData*> found;
+  for (const auto& [panel, entry] : record.m_operations)
+    if (const ImportOperationData* operation = findOperation(panel, entry.second);
+        entry.first == kind && operation && operation->m_pluginType == kind)
+      found.push_back(operation);
+  return found;
 }
 
 // One puncture holding the openings of all the plate's cut-outs the file
@@ -366,11 +378,7 @@ void AvevaLoader::createOperations() {
 // they belong to. None when the file has none of them.
 void AvevaLoader::createCutGroup(const IBodyPtr& plate, const ImportMetalStructData& record,
                                  const MetalStructsBodies& profiles) {
-  std::vector<const ImportOperationData*> cuts;
-  for (const auto& [panel, entry] : record.m_operations)
-    if (const ImportOperationData* cut = findOperation(panel, entry.second);
-        cut && cut->m_pluginType == ImportPluginType::cutout)
-      cuts.push_back(cut);
+  const std::vector<const ImportOperationData*> cuts = operationsOf(record, ImportPluginType::cutout);
   if (cuts.empty()) return;
   const NewObject made = MakeNew(*m_punctureCreater);
   const IPunctureOperationParamPtr puncture{made.params};
@@ -388,24 +396,32 @@ void AvevaLoader::createCutGroup(const IBodyPtr& plate, const ImportMetalStructD
   }
 }
 
-// One hole group for each hole the plate refers to, its opening on the
-// panel's plane and its record as its import record.
-void AvevaLoader::createHoleGroups(const IBodyPtr& plate, const ImportMetalStructData& record) {
-  for (const auto& [panel, entry] : record.m_operations) {
-    if (entry.first != ImportPluginType::hole) continue;
-    const ImportOperationData* hole = findOperation(panel, entry.second);
-    if (!hole) continue;
-    const NewObject made = MakeNew(*m_holeCreater);
-    const IUserParametersPtr group = GetParameterRecord(made.params);
-    if (!made.object || !group) continue;
-    SetImportPlane(group, record.m_place);
-    group->SetParam(hole_keys::kDrilled, std::vector<zkapi::ObjectRef>{RefOfBody(plate)});
-    group->SetParam(hole_keys::kN1, std::int32_t{1});
-    group->SetParam(hole_keys::kN2, std::int32_t{1});
-    const IImportAssortmentParamPtr import = mardune::ImportParamOf(group);
-    std::wstring text;
-    hole->save(text);
-    import->SetImportRecord(text);
-    if (!hole->m_sectionContours.empty()) import->SetImportSection(hole->m_sectionContours, hole->m_sizes);
+// One hole group of all the holes the plate refers to, their openings on the
+// panel's plane, so that they are cut in one operation (a group a hole would
+// cut the plate again for every hole, each cut working through the holes
+// before it). Its import record is its first hole's; its section names the
+// hole shapes, each once.
+void AvevaLoader::createHoleGroup(const IBodyPtr& plate, const ImportMetalStructData& record) {
+  const std::vector<const ImportOperationData*> holes = operationsOf(record, ImportPluginType::hole);
+  if (holes.empty()) return;
+  const NewObject made = MakeNew(*m_holeCreater);
+  const IUserParametersPtr group = GetParameterRecord(made.params);
+  if (!made.object || !group) return;
+  SetImportPlane(group, record.m_place);
+  group->SetParam(hole_keys::kDrilled, std::vector<zkapi::ObjectRef>{RefOfBody(plate)});
+  group->SetParam(hole_keys::kN1, std::int32_t{1});
+  group->SetParam(hole_keys::kN2, std::int32_t{1});
+  const IImportAssortmentParamPtr import = mardune::ImportParamOf(group);
+  std::wstring text;
+  holes.front()->save(text);
+  import->SetImportRecord(text);
+  std::vector<SPtr<MbContour>> openings;
+  std::vector<std::wstring> shapes;
+  for (const ImportOperationData* hole : holes) {
+    openings.insert(openings.end(), hole->m_sectionContours.begin(), hole->m_sectionContours.end());
+    if (std::find(shapes.begin(), shapes.end(), hole->m_sizes) == shapes.end()) shapes.push_back(hole->m_sizes);
   }
+  std::wstring names;
+  for (const std::wstring& shape : shapes) names += (names.empty() ? L"" : L", ") + shape;
+  if (!openings.empty()) import->SetImportSection(openings, names);
 }

@@ -4,10 +4,12 @@
 // (plates, curved plates, straight and curved profiles, faceplates) with the
 // record's values and the record itself as the object's import record, and
 // builds them when the command is confirmed; then the cut-outs and holes the
-// plates refer to are cut into them (a puncture and hole groups per plate).
+// plates refer to are cut into them (a puncture and a hole group per plate,
+// each cutting all its openings in one operation).
 // Every import makes new objects; those of an earlier import stay as they are.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ed_Ferrolan.h"
 #include "import/import_constants.h"
@@ -64,7 +66,9 @@ private:
   void createOperations();
   void createCutGroup(const IBodyPtr& plate, const import_xml::ImportMetalStructData& record,
                       const MetalStructsBodies& profiles);
-  void createHoleGroups(const IBodyPtr& plate, const import_xml::ImportMetalStructData& record);
+  void createHoleGroup(const IBodyPtr& plate, const import_xml::ImportMetalStructData& record);
+  std::vector<const import_xml::ImportOperationData*> operationsOf(const import_xml::ImportMetalStructData& record,
+                                                                   import_xml::ImportPluginType kind) const;
   const import_xml::ImportOperationData* findOperation(const std::wstring& panel, std::uint32_t compId) const;
 
   std::shared_ptr<MetalStructEditor> m_metalCreater;

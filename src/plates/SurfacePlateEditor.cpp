@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ObjectKinds.h"
+#include "mardune/ProcessHelpers.h"
 #include "mardune/SharedBeltEditor.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
@@ -78,6 +79,26 @@ void SurfacePlateEditor::WriteBackConfig() {
 bool SurfacePlateEditor::CreateObject() {
   WriteBackConfig();
   return CreateSheetObjects(*this, GetSectionNum());
+}
+
+bool SurfacePlateEditor::ShowFacetPhantoms() {
+  HidePhantom();
+  bool shown = true;
+  for (UserObjectParam& object : GetWorkObjects()) {
+    const ISurfacePlateObjectParamPtr plate(object.m_params);
+    std::vector<float> points;
+    std::vector<std::int32_t> indices;
+    for (const std::vector<MbCartPoint3D>& facet : plate ? plate->GetImportFacets() : std::vector<std::vector<MbCartPoint3D>>()) {
+      const auto first = static_cast<std::int32_t>(points.size() / 3);
+      for (const MbCartPoint3D& p : facet)
+        points.insert(points.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+      for (std::int32_t k = 1; k + 1 < static_cast<std::int32_t>(facet.size()); ++k)
+        indices.insert(indices.end(), {first, first + k, first + k + 1});
+    }
+    shown = !indices.empty() && ShowMeshPhantom(object, points, indices) && shown;
+  }
+  RefreshWindowUtil::tryRefreshWindow(GetDocument());
+  return shown;
 }
 
 bool SurfacePlateEditor::AddOrRemoveBaseFace(const IModelObjectPtr& object) {

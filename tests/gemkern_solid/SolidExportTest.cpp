@@ -82,6 +82,35 @@ TEST_F(SolidExport, StepRoundTripKeepsVolumesNamesAndColours) {
   }
 }
 
+// A model larger than the part the writer transfers at a time is written in
+// pieces joined into one file: every item comes back with its solid, name
+// and colour, also names holding the characters the joining must pass over
+// (a quote, an entity number's #) and names outside ASCII in a later piece.
+TEST_F(SolidExport, StepOfManyItemsIsOneFileOfThemAll) {
+  std::vector<MbExportItem> items;
+  for (int i = 0; i < 300; ++i) {
+    const double size = 10.0 + i;
+    const std::string name = i % 3 == 0 ? "Rib #" + std::to_string(i) + " 'A'" : i % 3 == 1 ? "Ребро " + std::to_string(i) : "Beam";
+    items.push_back({BoxSolid(MbPlacement3D(MbCartPoint3D(100.0 * i, 0, 0)), size, 20, 30), name,
+                     static_cast<std::uint8_t>(i % 256), 7, 200});
+  }
+  const fs::path path = m_dir / "model.step";
+  std::string error;
+  ASSERT_TRUE(WriteStepFile(path, items, &error)) << error;
+  EXPECT_FALSE(fs::exists(m_dir / "model.step.part"));
+  EXPECT_FALSE(fs::exists(m_dir / "model.step.part.part"));
+  std::vector<MbExportItem> back;
+  ASSERT_TRUE(ReadStepFile(path, back, &error)) << error;
+  ASSERT_EQ(back.size(), items.size());
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(back[i].solid->CalculateMassProperties().volume, (10.0 + i) * 600.0, 1e-6);
+    EXPECT_EQ(back[i].name, items[i].name);
+    EXPECT_NEAR(back[i].red, items[i].red, 1);
+    EXPECT_NEAR(back[i].blue, items[i].blue, 1);
+  }
+}
+
 TEST_F(SolidExport, StepHeaderNamesTheFileAndTheSystem) {
   const fs::path path = m_dir / "Рама 1.step";
   std::string error;

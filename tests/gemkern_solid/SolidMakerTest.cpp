@@ -243,6 +243,77 @@ TEST(Boolean, PiecesAndEmptyResults) {
   EXPECT_FALSE(error.empty());
 }
 
+// Many tools in one operation: one boolean, whatever their number.
+TEST(Boolean, ManyToolsAtOnce) {
+  const double r = 5, t = 10;
+  const SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(), 500, 100, t);
+  std::vector<SPtr<MbSolid>> drills;
+  for (int i = 0; i < 20; ++i)
+    drills.push_back(CylinderSolid(MbPlacement3D(MbCartPoint3D(12.5 + 25 * i, 50, -5)), r, 2 * t));
+  const std::uint64_t before = BooleanOperationCount();
+  std::string error;
+  const SPtr<MbSolid> holed = BooleanSolid(*plate, drills, MbeBooleanType::Cut, &error);
+  EXPECT_EQ(BooleanOperationCount(), before + 1);
+  ASSERT_TRUE(holed) << error;
+  ExpectVolume(holed, 500 * 100 * t - 20 * Math::PI * r * r * t);
+  // Union: two boxes overlapping a third and each other give one solid of all.
+  const SPtr<MbSolid> a = BoxSolid(MbPlacement3D(), 10, 10, 10);
+  ExpectVolume(BooleanSolid(*a, {BoxSolid(MbPlacement3D(MbCartPoint3D(5, 0, 0)), 10, 10, 10),
+                                 BoxSolid(MbPlacement3D(MbCartPoint3D(0, 5, 0)), 10, 10, 10)},
+                            MbeBooleanType::Union),
+               2000);
+  // No tools: the first as it is; a missing tool: refused.
+  ExpectVolume(BooleanSolid(*a, std::vector<SPtr<MbSolid>>{}, MbeBooleanType::Cut), 1000);
+  error.clear();
+  EXPECT_FALSE(BooleanSolid(*a, std::vector<SPtr<MbSolid>>{nullptr}, MbeBooleanType::Cut, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+// A cube of 2 x 2 x 2 as 12 triangles turned outward.
+MbMesh CubeMesh() {
+  MbMesh mesh;
+  for (int i = 0; i < 8; ++i) mesh.points.emplace_back(i & 1 ? 2 : 0, i & 2 ? 2 : 0, i & 4 ? 2 : 0);
+  mesh.triangles = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                    2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+  return mesh;
+}
+
+TEST(MeshSolid, AClosedMeshBoundsItsSolidWithoutBooleans) {
+  const std::uint64_t before = BooleanOperationCount();
+  MbMesh inward = CubeMesh();
+  for (std::size_t t = 0; t < inward.triangles.size(); t += 3) std::swap(inward.triangles[t + 1], inward.triangles[t + 2]);
+  for (const MbMesh& mesh : {CubeMesh(), inward}) {
+    std::string error;
+    const SPtr<MbSolid> solid = MeshSolid(mesh, &error);
+    ExpectVolume(solid, 8);
+    ASSERT_TRUE(solid) << error;
+    EXPECT_EQ(solid->GetFacesCount(), 12u);
+  }
+  EXPECT_EQ(BooleanOperationCount(), before);
+}
+
+TEST(MeshSolid, RefusesWhatBoundsNoSolid) {
+  const struct {
+    const char* name;
+    std::function<void(MbMesh&)> damage;
+    const char* reason;
+  } cases[] = {
+      {"empty", [](MbMesh& m) { m.triangles.clear(); }, "no whole triangles"},
+      {"open", [](MbMesh& m) { m.triangles.resize(m.triangles.size() - 3); }, "not closed"},
+      {"one turned over", [](MbMesh& m) { std::swap(m.triangles[1], m.triangles[2]); }, "the same way"},
+      {"no such point", [](MbMesh& m) { m.triangles[4] = 8; }, "does not have"},
+      {"no area", [](MbMesh& m) { m.points[3] = m.points[0]; }, "no area"},
+      {"not finite", [](MbMesh& m) { m.points[7].z = std::numeric_limits<double>::infinity(); }, "not finite"},
+  };
+  for (const auto& c : cases) {
+    MbMesh mesh = CubeMesh();
+    c.damage(mesh);
+    std::string error;
+    EXPECT_FALSE(MeshSolid(mesh, &error)) << c.name;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+  }
+}
+
 TEST(PlaneCut, KeepsEitherSide) {
   const SPtr<MbSolid> box = BoxSolid(MbPlacement3D(), 100, 60, 40);
   ASSERT_TRUE(box);

@@ -3,11 +3,13 @@
 // and nothing made or picked without a confirmed file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "core/ObjectKinds.h"
+#include "gemkern/SolidMaker.h"
 #include "import/import_constants.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateOperations.h"
@@ -101,7 +103,7 @@ std::string Square(const char* element, double u, double v, double size) {
 // Plate A1 refers to a cut-out of its own panel (belonging to the panel's
 // stiffener) and one of panel B, and to two holes; plate B2 refers only to a
 // cut-out of panel A.
-TEST_F(HullCommandTest, APlateGetsOnePunctureOfAllItsCutOutsAndAHoleGroupPerHole) {
+TEST_F(HullCommandTest, APlateGetsOnePunctureOfAllItsCutOutsAndOneHoleGroupOfAllItsHoles) {
   const auto plate = [](const char* id, const std::string& refs) {
     return std::string("<PlateGroup><Material><Thickness>10</Thickness></Material><Plate CompId=\"") + id + "\">" +
            Square("SimpleContour", 0, 0, 1000) + refs + "</Plate></PlateGroup>";
@@ -117,8 +119,9 @@ TEST_F(HullCommandTest, APlateGetsOnePunctureOfAllItsCutOutsAndAHoleGroupPerHole
       "</BarShape></Material><Stiffener CompId=\"10\"><Trace><StartPoint2d U=\"150\" V=\"0\"/><Segment2d>"
       "<Node2d U=\"150\" V=\"1000\"/></Segment2d></Trace></Stiffener></StiffenerGroup>"
       "<CutoutGroup><Cutout CompId=\"30\">" + Square("Contour", 100, 100, 100) +
-      "<ModelRef ObjId=\"A\" CompId=\"10\"/></Cutout></CutoutGroup><HoleGroup>" + cut("Hole", "40", 600) +
-      cut("Hole", "41", 800) + "</HoleGroup></PlanePanel><PlanePanel ObjId=\"B\">" +
+      "<ModelRef ObjId=\"A\" CompId=\"10\"/></Cutout></CutoutGroup><HoleGroup><HoleShape HoleDefId=\"D10\"/>" +
+      cut("Hole", "40", 600) + "</HoleGroup><HoleGroup><HoleShape HoleDefId=\"D20\"/>" + cut("Hole", "41", 800) +
+      "</HoleGroup></PlanePanel><PlanePanel ObjId=\"B\">" +
       plate("2", "<CutoutRef ObjId=\"A\" CompId=\"30\"/>") + "<CutoutGroup>" + cut("Cutout", "31", 300) +
       "</CutoutGroup></PlanePanel></Block></Ship>";
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "hull_command_refs.xml";
@@ -128,16 +131,22 @@ TEST_F(HullCommandTest, APlateGetsOnePunctureOfAllItsCutOutsAndAHoleGroupPerHole
   std::filesystem::remove(path);
 
   const std::vector<IModelObjectPtr> objects = Objects();
-  ASSERT_EQ(objects.size(), 6u);
+  ASSERT_EQ(objects.size(), 5u);
   const IPunctureOperationParamPtr puncture(IUserObject3DPtr(objects[3])->GetParameterObject());
   ASSERT_TRUE(puncture);
   EXPECT_EQ(puncture->GetImportParam()->GetImportContours().size(), 2u);
   ASSERT_EQ(puncture->GetImportOwners().size(), 1u);
   EXPECT_EQ(puncture->GetImportOwners().front().object, objects[2]->GetRef().object);
-  for (const std::size_t group : {4, 5}) {
-    EXPECT_TRUE(IFeaturePtr(objects[group])->IsValid()) << group;
-    EXPECT_EQ(IUserObject3DPtr(objects[group])->CloneParameters()->GetGUID(), std::wstring(HOLEGROUP_GUID));
-  }
+  // The hole group holds both holes, keeps the first one's record and names
+  // their shapes.
+  EXPECT_TRUE(IFeaturePtr(objects[4])->IsValid());
+  const IUserParametersPtr group = IUserObject3DPtr(objects[4])->CloneParameters();
+  EXPECT_EQ(group->GetGUID(), std::wstring(HOLEGROUP_GUID));
+  EXPECT_EQ(mardune::ImportParamOf(group)->GetImportContours().size(), 2u);
+  EXPECT_EQ(mardune::ImportParamOf(group)->GetImportDescription(), L"D10, D20");
+  import_xml::ImportOperationData hole;
+  ASSERT_TRUE(hole.load(mardune::ImportParamOf(group)->GetImportRecord()));
+  EXPECT_EQ(hole.m_comp_id, 40);
   // Plate A1 less its two cut-outs and two holes; plate B2 whole.
   const auto volume = [](const IModelObjectPtr& object) {
     double sum = 0.0;
@@ -147,6 +156,75 @@ TEST_F(HullCommandTest, APlateGetsOnePunctureOfAllItsCutOutsAndAHoleGroupPerHole
   };
   EXPECT_NEAR(volume(objects[0]), (1000.0 * 1000.0 - 4 * 100.0 * 100.0) * 10.0, 1.0);
   EXPECT_NEAR(volume(objects[1]), 1000.0 * 1000.0 * 10.0, 1.0);
+}
+
+// A plate of many holes: the holes are cut in one operation, so making the
+// plate runs as many booleans whatever its number of holes (a hole group a
+// hole cut the plate again for each, through all the holes before).
+TEST_F(HullCommandTest, APlateOfManyHolesCostsTheBooleansOfOne) {
+  const auto booleans = [&](int holes) {
+    // Each plate in a model of its own.
+    for (const IModelObjectPtr& earlier : Objects()) document->GetWorkPart()->RemoveObject(earlier);
+    std::string text = "<Ship><Block><PlanePanel ObjId=\"A\"><PlateGroup><Material><Thickness>10</Thickness>"
+                       "</Material><Plate CompId=\"1\">" + Square("SimpleContour", 0, 0, 2000);
+    std::string group = "<HoleGroup>";
+    for (int i = 0; i < holes; ++i) {
+      const std::string id = std::to_string(100 + i);
+      text += "<HoleRef ObjId=\"A\" CompId=\"" + id + "\"/>";
+      group += "<Hole CompId=\"" + id + "\">" + Square("Contour", 100.0 + 300.0 * (i % 6), 100.0 + 300.0 * (i / 6), 20) +
+               "</Hole>";
+    }
+    text += "</Plate></PlateGroup>" + group + "</HoleGroup></PlanePanel></Block></Ship>";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "hull_command_holes.xml";
+    std::ofstream(path) << text;
+    ChooseFile(path);
+    const std::uint64_t before = BooleanOperationCount();
+    EXPECT_TRUE(ui->Enter().ok);
+    std::filesystem::remove(path);
+    double volume = 0.0;
+    for (const IBodyPtr& body : IFeaturePtr(Objects().at(Objects().size() - 2))->GetResultBodies())
+      if (body) volume += zkapi::GetBodySolid(body)->CalculateMassProperties().volume;
+    EXPECT_NEAR(volume, (2000.0 * 2000.0 - holes * 400.0) * 10.0, 1.0);
+    return BooleanOperationCount() - before;
+  };
+  const std::uint64_t few = booleans(2);
+  EXPECT_GT(few, 0u);
+  EXPECT_EQ(booleans(30), few);
+}
+
+// A curved plate is shown by its facets until Enter (no solid is built for
+// the preview) and made as one layer without a boolean operation.
+TEST_F(HullCommandTest, ACurvedPlateIsPreviewedByItsFacetsAndMadeWithoutBooleans) {
+  std::string rows;
+  for (int i = 0; i < 6; ++i) {
+    rows += "<StripRow>";
+    for (int j = 0; j < 6; ++j)
+      rows += "<Point X=\"" + std::to_string(2000.0 * std::sin(0.05 * i)) + "\" Y=\"" + std::to_string(100.0 * j) +
+              "\" Z=\"" + std::to_string(2000.0 * std::cos(0.05 * i)) + "\"/>";
+    rows += "</StripRow>";
+  }
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "hull_command_curved.xml";
+  std::ofstream(path) << "<Ship><Block><CurvedPanel ObjId=\"C\"><PlateGroup><Material><Thickness>12</Thickness>"
+                         "</Material><Plate CompId=\"1\"><FacetSurface>" + rows +
+                             "</FacetSurface></Plate></PlateGroup></CurvedPanel></Block></Ship>";
+  const std::uint64_t before = BooleanOperationCount();
+  ChooseFile(path);
+  std::filesystem::remove(path);
+  // 25 quads, two triangles each.
+  std::size_t shown = 0;
+  for (const auto& phantom : document->Tessellation()->Objects())
+    if (phantom->IsVisible()) shown += phantom->Indices().size();
+  EXPECT_EQ(shown, 25u * 2u * 3u);
+  ASSERT_TRUE(ui->Enter().ok);
+  EXPECT_EQ(BooleanOperationCount(), before);
+  ASSERT_EQ(Objects().size(), 1u);
+  std::vector<IBodyPtr> bodies;
+  for (const IBodyPtr& body : IFeaturePtr(Objects().front())->GetResultBodies())
+    if (body) bodies.push_back(body);
+  ASSERT_EQ(bodies.size(), 1u);
+  // 500 mm along the bend (2000 x 0.25 rad, less the chords' sag) by 500 mm
+  // by 12 mm.
+  EXPECT_NEAR(zkapi::GetBodySolid(bodies.front())->CalculateMassProperties().volume, 500.0 * 500.0 * 12.0, 3000.0 * 12.0);
 }
 
 TEST_F(HullCommandTest, EscAndAMalformedFileMakeNothing) {

@@ -4,6 +4,9 @@
 // record does not build.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "gemkern/SolidMaker.h"
 #include "mardune/RecordMove.h"
 #include "mardune/SheetBuilders.h"
 #include "sheets_support.h"
@@ -273,6 +276,39 @@ TEST_F(ImportedSheetTest, ASurfacePlateThickensItsFacetsAlongTheirTurn) {
   mardune::MoveRecord(*record, MbVector3D(0, 0, 200));
   ASSERT_TRUE(plate->SetParameters(record));
   EXPECT_NEAR(Bounds(plate).pmin.z, 200.0, 1e-6);
+}
+
+// A curved plate of many facets (a bent strip of 7 x 5 quads, and a second
+// strip apart from it) is thickened as one layer a strip, made without a
+// boolean operation: joining facet by facet made each join work through all
+// the facets joined before.
+TEST_F(ImportedSheetTest, ACurvedSurfaceOfManyFacetsIsOneLayerAPieceWithoutBooleans) {
+  const auto strip = [](double y0) {
+    std::vector<Line> facets;
+    const auto at = [](int i, double y) {
+      return MbCartPoint3D(1000.0 * std::sin(0.05 * i), y, 1000.0 * std::cos(0.05 * i));
+    };
+    for (int i = 0; i < 7; ++i)
+      for (int j = 0; j < 5; ++j)
+        facets.push_back({at(i, y0 + 100.0 * j), at(i + 1, y0 + 100.0 * j), at(i + 1, y0 + 100.0 * (j + 1)),
+                          at(i, y0 + 100.0 * (j + 1))});
+    return facets;
+  };
+  std::vector<Line> facets = strip(0.0);
+  double area = 0.0;
+  for (const Line& f : facets) area += ((f[1] - f[0]) | (f[3] - f[0])).Length();
+  // The first facet's layer rises from its edge along its normal, 1.4 degrees
+  // off the vertical.
+  const std::vector<Line> apart = strip(2000.0);
+  facets.insert(facets.end(), apart.begin(), apart.end());
+  const std::uint64_t before = BooleanOperationCount();
+  const IUserObject3DPtr plate = Surface(facets);
+  EXPECT_EQ(BooleanOperationCount(), before);
+  ASSERT_TRUE(IFeaturePtr(plate)->IsValid()) << Reason(plate);
+  EXPECT_EQ(IFeaturePtr(plate)->GetResultBodies().size(), 2u);
+  // The facets turn outward (+Z at the top): the layer lies outside them.
+  EXPECT_NEAR(Volume(plate), 2.0 * area * 10.0, 2.0 * area * 10.0 * 0.01);
+  EXPECT_NEAR(Bounds(plate).pmax.z, 1000.0 + 10.0 * std::cos(0.025), 1e-6);
 }
 
 TEST_F(ImportedSheetTest, ABeltRunsAlongItsLineAcrossThePlane) {

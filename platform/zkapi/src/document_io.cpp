@@ -381,10 +381,8 @@ SmartPtr<HostDocument> DocumentFromJson(const json& j) {
       }
     });
   }
-  if (auto* document3D = dynamic_cast<HostDocument3D*>(doc.get()); document3D && j.contains("model")) {
+  if (auto* document3D = dynamic_cast<HostDocument3D*>(doc.get()); document3D && j.contains("model"))
     At(j, "model", [&](const json& model) { ModelFromJson(model, *document3D); });
-    document3D->TopPart()->Rebuild();
-  }
   return doc;
 }
 
@@ -522,7 +520,13 @@ DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& l
     return {false, name + ": parse error at " + place + ": values nested deeper than " +
                        std::to_string(kDeepestNesting) + " levels"};
   try {
-    auto doc = DocumentFromJson(json::parse(text));
+    // The file's text and its parsed tree go before the model is built: for
+    // a large model they are several times the size of its records.
+    json parsed = json::parse(text);
+    std::string().swap(text);
+    auto doc = DocumentFromJson(parsed);
+    json().swap(parsed);
+    if (auto* document3D = dynamic_cast<HostDocument3D*>(doc.get())) document3D->TopPart()->Rebuild();
     doc->SetPathName(FromUtf8(path));
     loaded = doc;
     return {true, {}};

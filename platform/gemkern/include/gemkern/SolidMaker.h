@@ -9,11 +9,13 @@
 #include <gemkern/MbCartPoint.h>
 #include <gemkern/MbCurve3D.h>
 #include <gemkern/MbFace.h>
+#include <gemkern/MbMesh.h>
 #include <gemkern/MbPlacement3D.h>
 #include <gemkern/MbRegion.h>
 #include <gemkern/MbSolid.h>
 #include <gemkern/SPtr.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,27 @@ SPtr<MbSolid> ConeSolid(const MbPlacement3D& place, double bottomRadius, double 
 
 SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBooleanType operation,
                            std::string* error = nullptr);
+// One operation of the first solid with all the others at once: the union
+// of all, the first less all the others, or what of the first is in any of
+// the others. Far cheaper than one operation per solid when there are many
+// (every operation works through the whole of the solid it is given). No
+// others give a copy of the first.
+SPtr<MbSolid> BooleanSolid(const MbSolid& first, const std::vector<SPtr<MbSolid>>& others, MbeBooleanType operation,
+                           std::string* error = nullptr);
+
+// The solid bounded by a closed mesh of plane triangles (its normals are not
+// read): every side of a triangle is the side of exactly one other, run the
+// other way, and the triangles turn counter-clockwise seen from outside (all
+// of them the other way gives the same solid). Triangles that share a side
+// share the solid's edge, so a mesh of many triangles makes a solid in one
+// pass, without operations between pieces. Refused with the reason when the
+// mesh is not closed, a triangle has no area or a point is not finite.
+SPtr<MbSolid> MeshSolid(const MbMesh& mesh, std::string* error = nullptr);
+
+// How many boolean operations the kernel has run since the program started
+// (every boolean, plane cut and union of the functions here): for tests that
+// guard how much work a command does.
+std::uint64_t BooleanOperationCount();
 
 // A layer on a face of a solid: the face thickened by the thickness along
 // its outward normal (positive) or against it (negative). A planar face is

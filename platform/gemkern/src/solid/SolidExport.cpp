@@ -23,7 +23,9 @@
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -42,8 +44,13 @@ public:
     application->NewDocument("MDTV-XCAF", doc);
   }
   ~Document() {
-    if (!doc.IsNull() && doc->IsOpened())
-      application->Close(doc);
+    // A failure while closing (memory running out as an export fails) must
+    // not leave the destructor.
+    try {
+      if (!doc.IsNull() && doc->IsOpened())
+        application->Close(doc);
+    } catch (...) {
+    }
   }
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
@@ -106,10 +113,13 @@ bool CheckItems(const std::vector<MbExportItem>& items, std::string* error) {
   return true;
 }
 
-void FillDocument(const Document& document, const std::vector<MbExportItem>& items) {
+// Puts the items from 'first' up to 'last' into the document.
+void FillDocument(const Document& document, const std::vector<MbExportItem>& items, std::size_t first,
+                  std::size_t last) {
   const Handle(XCAFDoc_ShapeTool) shapes = document.Shapes();
   const Handle(XCAFDoc_ColorTool) colours = document.Colours();
-  for (const MbExportItem& item : items) {
+  for (std::size_t i = first; i < last; ++i) {
+    const MbExportItem& item = items[i];
     const TDF_Label label = shapes->AddShape(SolidAccess::Shape(*item.solid), false);
     TDataStd_Name::Set(label, TCollection_ExtendedString(item.name.c_str(), true));
     const Quantity_Color colour(item.red / 255.0, item.green / 255.0, item.blue / 255.0, Quantity_TOC_sRGB);
@@ -167,27 +177,95 @@ void AppendHex(std::string& out, char32_t code, int digits) {
     out += kHex[(code >> shift) & 0xF];
 }
 
-// Moves the file's text through EncodeStepText.
-bool EncodeStepFile(const std::string& path, std::string* error) {
-  std::string text;
-  {
-    std::ifstream in(path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-      occt::SetError(error, "STEP export: cannot read back " + path);
+// How many items a piece of a STEP export takes: the kernel keeps all it
+// transfers for a file in memory (several times the file's size), so a
+// large model is transferred and written in pieces, each released before
+// the next.
+constexpr std::size_t kStepItemsPerPiece = 256;
+
+// Joins the pieces of a STEP export, each a whole file of its own, into one
+// file: the header of the first, then the entities of every piece, their
+// numbers moved on by those of the pieces before, with every character
+// outside ASCII written as the format encodes it (EncodeStepText).
+class StepJoiner {
+public:
+  explicit StepJoiner(std::ostream& out) : m_out(out) {}
+
+  bool Add(const std::string& piece, std::string* error) {
+    std::ifstream in(piece, std::ios::binary);
+    if (!in) {
+      occt::SetError(error, "STEP export: cannot read back " + piece);
       return false;
     }
+    const bool first = m_pieces++ == 0;
+    std::string line;
+    bool inData = false;
+    m_inString = m_quoteSeen = false;
+    std::uint64_t highest = 0;
+    while (std::getline(in, line)) {
+      if (!inData) {
+        inData = line == "DATA;";
+        if (first)
+          m_out << EncodeStepText(line) << '\n';
+        continue;
+      }
+      if (!m_inString && line == "ENDSEC;")
+        break;
+      m_out << EncodeStepText(Renumbered(line, highest)) << '\n';
+    }
+    if (!inData || in.bad()) {
+      occt::SetError(error, "STEP export: a piece of the file is damaged: " + piece);
+      return false;
+    }
+    m_offset += highest;
+    return true;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  const std::string encoded = EncodeStepText(text);
-  out.write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
-  out.close();
-  if (!out) {
-    occt::SetError(error, "STEP export: cannot write " + path);
-    return false;
+
+  void Finish() { m_out << "ENDSEC;\nEND-ISO-10303-21;\n"; }
+
+private:
+  // The line with every entity number outside a text moved on by the
+  // offset; 'highest' keeps the highest number read.
+  std::string Renumbered(const std::string& line, std::uint64_t& highest) {
+    std::string out;
+    out.reserve(line.size() + 16);
+    for (std::size_t at = 0; at < line.size(); ++at) {
+      const char c = line[at];
+      if (m_quoteSeen) {
+        // A quote in a text ends it, unless another follows (a quote in it).
+        m_quoteSeen = false;
+        if (c == '\'') {
+          out += c;
+          continue;
+        }
+        m_inString = false;
+      }
+      if (m_inString) {
+        m_quoteSeen = c == '\'';
+        out += c;
+        continue;
+      }
+      if (c == '\'')
+        m_inString = true;
+      if (c != '#' || at + 1 >= line.size() || !std::isdigit(static_cast<unsigned char>(line[at + 1]))) {
+        out += c;
+        continue;
+      }
+      std::uint64_t number = 0;
+      while (at + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[at + 1])))
+        number = number * 10 + static_cast<std::uint64_t>(line[++at] - '0');
+      highest = std::max(highest, number);
+      out += '#' + std::to_string(number + m_offset);
+    }
+    return out;
   }
-  return true;
-}
+
+  std::ostream& m_out;
+  std::size_t m_pieces = 0;
+  std::uint64_t m_offset = 0;
+  bool m_inString = false;
+  bool m_quoteSeen = false;
+};
 
 // The header's file name and originating system.
 void FillStepHeader(STEPControl_Writer& writer, const std::filesystem::path& path, const std::string& system) {
@@ -197,6 +275,30 @@ void FillStepHeader(STEPControl_Writer& writer, const std::filesystem::path& pat
   // No author or organization is known: empty rather than placeholders.
   header.SetAuthorValue(1, new TCollection_HAsciiString(""));
   header.SetOrganizationValue(1, new TCollection_HAsciiString(""));
+}
+
+// One piece of a STEP export, a whole file of its own: the items from
+// 'first', as many as a piece takes, with the header of the target.
+bool WriteStepPiece(const std::string& piece, const std::filesystem::path& target,
+                    const std::vector<MbExportItem>& items, std::size_t first, const std::string& system,
+                    std::string* error) {
+  Document document;
+  FillDocument(document, items, first, std::min(items.size(), first + kStepItemsPerPiece));
+  STEPCAFControl_Writer writer;
+  writer.SetNameMode(true);
+  writer.SetColorMode(true);
+  Interface_Static::SetCVal("write.step.schema", "AP214IS");
+  Interface_Static::SetCVal("write.step.unit", "MM");
+  if (!writer.Transfer(document.doc, STEPControl_AsIs)) {
+    occt::SetError(error, "STEP export: cannot write " + target.string());
+    return false;
+  }
+  FillStepHeader(writer.ChangeWriter(), target, system);
+  if (writer.Write(piece.c_str()) != IFSelect_RetDone) {
+    occt::SetError(error, "STEP export: cannot write " + target.string());
+    return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -234,24 +336,22 @@ bool WriteStepFile(const std::filesystem::path& path, const std::vector<MbExport
   if (!CheckItems(items, error))
     return false;
   return occt::Guarded(error, "STEP export", false, [&] {
-    Document document;
-    FillDocument(document, items);
-    STEPCAFControl_Writer writer;
-    writer.SetNameMode(true);
-    writer.SetColorMode(true);
-    Interface_Static::SetCVal("write.step.schema", "AP214IS");
-    Interface_Static::SetCVal("write.step.unit", "MM");
     PendingFile file(path);
-    if (!writer.Transfer(document.doc, STEPControl_AsIs)) {
+    PendingFile piece(file.Path());
+    std::ofstream out(file.Path(), std::ios::binary | std::ios::trunc);
+    StepJoiner joiner(out);
+    for (std::size_t first = 0; first < items.size(); first += kStepItemsPerPiece) {
+      if (!WriteStepPiece(piece.Path(), path, items, first, originatingSystem, error) ||
+          !joiner.Add(piece.Path(), error))
+        return false;
+    }
+    joiner.Finish();
+    out.close();
+    if (!out) {
       occt::SetError(error, "STEP export: cannot write " + path.string());
       return false;
     }
-    FillStepHeader(writer.ChangeWriter(), path, originatingSystem);
-    if (writer.Write(file.Path().c_str()) != IFSelect_RetDone) {
-      occt::SetError(error, "STEP export: cannot write " + path.string());
-      return false;
-    }
-    return EncodeStepFile(file.Path(), error) && file.Commit(error);
+    return file.Commit(error);
   });
 }
 
@@ -266,7 +366,7 @@ bool WriteGlbFile(const std::filesystem::path& path, const std::vector<MbExportI
         return false;
       }
     Document document;
-    FillDocument(document, items);
+    FillDocument(document, items, 0, items.size());
     PendingFile file(path);
     RWGltf_CafWriter writer(file.Path().c_str(), true);
     writer.SetMergeFaces(true);  // one primitive per solid, not one per face

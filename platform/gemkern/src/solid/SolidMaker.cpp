@@ -13,6 +13,8 @@
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -37,16 +39,23 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Message_Report.hxx>
+#include <Precision.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_GTrsf.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Mat.hxx>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 using gemkern::detail::ProfileLoops;
@@ -156,17 +165,20 @@ std::string Errors(const BRepAlgoAPI_Algo& operation) {
   return message.empty() ? "the operation failed" : message;
 }
 
-TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
+std::atomic<std::uint64_t> booleanCount{0};
+
+// One boolean operation of the first shape with all the tools at once.
+TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation,
                         std::string& failure) {
+  ++booleanCount;
   std::unique_ptr<BRepAlgoAPI_BooleanOperation> algo;
   switch (operation) {
   case MbeBooleanType::Union: algo = std::make_unique<BRepAlgoAPI_Fuse>(); break;
   case MbeBooleanType::Common: algo = std::make_unique<BRepAlgoAPI_Common>(); break;
   case MbeBooleanType::Cut: algo = std::make_unique<BRepAlgoAPI_Cut>(); break;
   }
-  TopTools_ListOfShape arguments, tools;
+  TopTools_ListOfShape arguments;
   arguments.Append(first);
-  tools.Append(second);
   algo->SetArguments(arguments);
   algo->SetTools(tools);
   algo->SetRunParallel(false);
@@ -178,15 +190,29 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, M
   return algo->Shape();
 }
 
-SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
+TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
+                        std::string& failure) {
+  TopTools_ListOfShape tools;
+  tools.Append(second);
+  return RunBoolean(first, tools, operation, failure);
+}
+
+SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation,
                       const char* what, std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
   std::string failure;
-  const TopoDS_Shape result = RunBoolean(first, second, operation, failure);
+  const TopoDS_Shape result = RunBoolean(first, tools, operation, failure);
   if (result.IsNull()) {
     occt::SetError(error, std::string(what) + ": " + failure);
     return {};
   }
   return FinishSolid(result, what, error, check);
+}
+
+SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
+                      const char* what, std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
+  TopTools_ListOfShape tools;
+  tools.Append(second);
+  return Boolean(first, tools, operation, what, error, check);
 }
 
 // A box spanning the placement's axes from its origin; left-handed
@@ -499,6 +525,99 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBoole
     return Boolean(SolidAccess::Shape(first), SolidAccess::Shape(second), operation, "boolean", error);
   });
 }
+
+SPtr<MbSolid> BooleanSolid(const MbSolid& first, const std::vector<SPtr<MbSolid>>& others, MbeBooleanType operation,
+                           std::string* error) {
+  for (const SPtr<MbSolid>& other : others)
+    if (!other) {
+      occt::SetError(error, "boolean: a solid is missing");
+      return {};
+    }
+  if (others.empty())
+    return SolidAccess::Make(SolidAccess::Shape(first));
+  return occt::Guarded(error, "boolean", SPtr<MbSolid>(), [&] {
+    TopTools_ListOfShape tools;
+    for (const SPtr<MbSolid>& other : others)
+      tools.Append(SolidAccess::Shape(*other));
+    return Boolean(SolidAccess::Shape(first), tools, operation, "boolean", error);
+  });
+}
+
+namespace {
+
+// Why a mesh cannot bound a solid; empty when it can. Every side of a
+// triangle must be run once each way.
+std::string MeshFault(const MbMesh& mesh) {
+  if (mesh.triangles.empty() || mesh.triangles.size() % 3 != 0)
+    return "the mesh has no whole triangles";
+  for (const MbCartPoint3D& p : mesh.points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      return "a point is not finite";
+  std::map<std::pair<std::uint32_t, std::uint32_t>, int> sides;
+  for (std::size_t t = 0; t < mesh.triangles.size(); t += 3) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint32_t a = mesh.triangles[t + k], b = mesh.triangles[t + (k + 1) % 3];
+      if (a >= mesh.points.size() || b >= mesh.points.size())
+        return "triangle " + std::to_string(t / 3 + 1) + " names a point the mesh does not have";
+      if (++sides[{a, b}] > 1)
+        return "two triangles run a side the same way";
+    }
+    const MbCartPoint3D& a = mesh.points[mesh.triangles[t]];
+    const MbVector3D normal = (mesh.points[mesh.triangles[t + 1]] - a) | (mesh.points[mesh.triangles[t + 2]] - a);
+    if (!(normal.Length() > Math::lengthEpsilon * Math::lengthEpsilon))
+      return "triangle " + std::to_string(t / 3 + 1) + " has no area";
+  }
+  for (const auto& [side, count] : sides)
+    if (!sides.count({side.second, side.first}))
+      return "the mesh is not closed";
+  return {};
+}
+
+} // namespace
+
+SPtr<MbSolid> MeshSolid(const MbMesh& mesh, std::string* error) {
+  if (const std::string fault = MeshFault(mesh); !fault.empty()) {
+    occt::SetError(error, "closed mesh: " + fault);
+    return {};
+  }
+  return occt::Guarded(error, "closed mesh", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
+    std::vector<TopoDS_Vertex> vertices;
+    vertices.reserve(mesh.points.size());
+    BRep_Builder builder;
+    for (const MbCartPoint3D& p : mesh.points) {
+      TopoDS_Vertex vertex;
+      builder.MakeVertex(vertex, occt::ToGp(p), Precision::Confusion());
+      vertices.push_back(vertex);
+    }
+    // One edge a side, made from its lower point to its higher one.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, TopoDS_Edge> edges;
+    const auto edge = [&](std::uint32_t a, std::uint32_t b) {
+      const auto key = std::minmax(a, b);
+      auto found = edges.find(key);
+      if (found == edges.end())
+        found = edges.emplace(key, BRepBuilderAPI_MakeEdge(vertices[key.first], vertices[key.second]).Edge()).first;
+      return a < b ? found->second : TopoDS::Edge(found->second.Reversed());
+    };
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    for (std::size_t t = 0; t < mesh.triangles.size(); t += 3) {
+      const std::uint32_t* corner = &mesh.triangles[t];
+      TopoDS_Wire wire;
+      builder.MakeWire(wire);
+      for (std::size_t k = 0; k < 3; ++k)
+        builder.Add(wire, edge(corner[k], corner[(k + 1) % 3]));
+      wire.Closed(true);
+      const MbCartPoint3D& a = mesh.points[corner[0]];
+      const MbVector3D normal = (mesh.points[corner[1]] - a) | (mesh.points[corner[2]] - a);
+      const gp_Pln plane(occt::ToGp(a), gp_Dir(normal.x, normal.y, normal.z));
+      builder.Add(shell, BRepBuilderAPI_MakeFace(plane, wire, true).Face());
+    }
+    shell.Closed(true);
+    return FinishSolid(BRepBuilderAPI_MakeSolid(shell).Solid(), "closed mesh", error);
+  });
+}
+
+std::uint64_t BooleanOperationCount() { return booleanCount.load(); }
 
 namespace {
 

@@ -103,8 +103,8 @@ SPtr<MbSolid> OpeningPrism(const MbPlacement3D& sectionPlace, const MbVector3D& 
 SPtr<MbSolid> PatchSolid(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
                          double margin, const MbSolid& plate, std::wstring& error);
 // The solid cut by prisms of closed contours on a plane, each carried along
-// the plane's normal through the whole of the solid; null (error set) when
-// a contour is not closed or a cut fails.
+// the plane's normal through the whole of the solid, all in one cut; null
+// (error set) when a contour is not closed or the cut fails.
 SPtr<MbSolid> CutContourOpenings(const SPtr<MbSolid>& solid, const MbPlacement3D& plane,
                                  const MbContourPtrList& contours, std::wstring& error);
 // The pieces of a solid split by planes (each piece on either side of each

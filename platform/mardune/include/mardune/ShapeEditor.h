@@ -148,6 +148,12 @@ public:
   // The phantom of one work object: shown while the command runs; false when
   // it cannot be made.
   bool ShowPhantom(UserObjectParam& object);
+  // The phantom of one work object shown as the triangles given (each point
+  // its x, y, z; three point numbers a triangle) rather than its built
+  // solids: for objects whose solids cost more to build than a preview is
+  // worth. False when the phantom cannot be made.
+  bool ShowMeshPhantom(UserObjectParam& object, const std::vector<float>& points,
+                       const std::vector<std::int32_t>& indices);
 
   bool IsEditProcess() const { return m_editProc; }
   bool GetCreateSpcObj() const { return m_createSpcObj; }

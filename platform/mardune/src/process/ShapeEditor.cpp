@@ -351,12 +351,22 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
       AddSolid(GenerateSolidNum(), solid);
       ZelkorAppl::AppendMesh(*solid, points, indices);
     }
-    if (!object.m_sectionPhantom) object.m_sectionPhantom = manager->CreateObject();
-    if (!object.m_sectionPhantom) return false;
-    object.m_sectionPhantom->SetTriangles(points, indices);
+    if (!ShowMeshPhantom(object, points, indices)) return false;
     if (!context.readModel)
       object.m_shownRecord = UserObjectParam::ShownRecord{typeNumber, std::move(values), std::move(context.solids)};
+    return true;
   }
+  object.m_sectionPhantom->SetColor(object.m_color, object.m_advancedColorSettings.transparancy);
+  object.m_sectionPhantom->Show(true);
+  return true;
+}
+
+bool ShapeEditor::ShowMeshPhantom(UserObjectParam& object, const std::vector<float>& points,
+                                  const std::vector<std::int32_t>& indices) {
+  const auto manager = GetTessMng();
+  if (!object.m_sectionPhantom && manager) object.m_sectionPhantom = manager->CreateObject();
+  if (!object.m_sectionPhantom) return false;
+  object.m_sectionPhantom->SetTriangles(points, indices);
   object.m_sectionPhantom->SetColor(object.m_color, object.m_advancedColorSettings.transparancy);
   object.m_sectionPhantom->Show(true);
   return true;

@@ -91,17 +91,22 @@ SPtr<MbSolid> OpeningPrism(const MbPlacement3D& sectionPlace, const MbVector3D& 
 
 SPtr<MbSolid> CutContourOpenings(const SPtr<MbSolid>& solid, const MbPlacement3D& plane,
                                  const MbContourPtrList& contours, std::wstring& error) {
-  SPtr<MbSolid> result = solid;
-  for (std::size_t i = 0; result && i < contours.size(); ++i) {
+  std::vector<SPtr<MbSolid>> prisms;
+  for (std::size_t i = 0; i < contours.size(); ++i) {
     MbRegion opening(*contours[i]);
     if (!contours[i]->IsClosed() || !opening.SetCorrect()) {
       error = L"opening " + std::to_wstring(i + 1) + L" is not a closed contour";
       return nullptr;
     }
-    const SPtr<MbSolid> prism = OpeningPrism(plane, plane.GetAxisZ(), opening, *result, error);
-    result = prism ? BooleanSolid(*result, *prism, MbeBooleanType::Cut) : nullptr;
-    if (!result && error.empty()) error = L"opening " + std::to_wstring(i + 1) + L" cannot be cut";
+    const SPtr<MbSolid> prism = OpeningPrism(plane, plane.GetAxisZ(), opening, *solid, error);
+    if (!prism) return nullptr;
+    prisms.push_back(prism);
   }
+  // One cut of all the openings: a cut per opening would work through every
+  // opening cut before it again.
+  std::string reason;
+  const SPtr<MbSolid> result = BooleanSolid(*solid, prisms, MbeBooleanType::Cut, &reason);
+  if (!result) error = L"the openings cannot be cut: " + Converters::FromUtf8(reason);
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FacetSolids.h"
 #include "SheetRecord.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/MbPlacement3D.h"
@@ -173,13 +174,22 @@ bool BuildSurfacePlate(zkapi::IBuildContext& context) {
   const double thick = GetDouble(*record, kThick, 0.0);
   if (!(thick > kTolerance) || !std::isfinite(thick))
     return Fail(context, L"the thickness must be above zero");
+  const auto direction = static_cast<PlateThickDirection>(GetInt(*record, kThickDir, spbd_direct));
+  const double start = direction == spbd_back ? 0.0 : direction == spbd_both ? -thick / 2.0 : 0.0;
+  const double length = direction == spbd_back ? -thick : thick;
+  // Imported facets that make a well-turned surface are thickened in one
+  // pass; others, and picked faces, a face at a time.
+  if (IsImported(*record))
+    if (const std::vector<SPtr<MbSolid>> solids = mardune::ThickFacetSolids(GetFacets(*record), start, length);
+        !solids.empty()) {
+      for (std::size_t i = 0; i < solids.size(); ++i)
+        context.AddResultBody(static_cast<std::uint32_t>(i), solids[i]);
+      return true;
+    }
   std::wstring error;
   const std::optional<std::vector<SheetFace>> faces = SurfaceFaces(context, *record, error);
   if (!faces)
     return Fail(context, error);
-  const auto direction = static_cast<PlateThickDirection>(GetInt(*record, kThickDir, spbd_direct));
-  const double start = direction == spbd_back ? 0.0 : direction == spbd_both ? -thick / 2.0 : 0.0;
-  const double length = direction == spbd_back ? -thick : thick;
   std::vector<SPtr<MbSolid>> pieces;
   for (std::size_t i = 0; i < faces->size(); ++i) {
     SPtr<MbSolid> piece = Extrude((*faces)[i].loops, (*faces)[i].normal, start, length, error);

@@ -1,0 +1,151 @@
+// The solids of a surface given by its facets.
+#include "FacetSolids.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <tuple>
+
+#include "gemkern/MbMesh.h"
+#include "gemkern/SolidMaker.h"
+
+namespace mardune {
+
+namespace {
+
+using Polygon = std::vector<MbCartPoint3D>;
+using Side = std::pair<std::uint32_t, std::uint32_t>;
+
+// A fold between facets sharper than this (the cosine of half its angle)
+// would make the layer cross itself.
+constexpr double kLeastHalfFoldCosine = 0.5;
+
+// The facets with their points numbered: a point shared by facets is one.
+struct IndexedFacets {
+  std::vector<MbCartPoint3D> points;
+  std::vector<std::vector<std::uint32_t>> corners;
+  std::vector<MbVector3D> normals;
+};
+
+// The polygon's normal by the right-hand turn of its points (Newell's sum).
+MbVector3D PolygonNormal(const Polygon& polygon) {
+  MbVector3D sum;
+  for (std::size_t i = 0; i < polygon.size(); ++i)
+    sum += polygon[i].AsVector() | polygon[(i + 1) % polygon.size()].AsVector();
+  return sum.Normalized();
+}
+
+IndexedFacets Index(const std::vector<Polygon>& facets) {
+  IndexedFacets indexed;
+  std::map<std::tuple<double, double, double>, std::uint32_t> numbers;
+  for (const Polygon& facet : facets) {
+    std::vector<std::uint32_t>& corners = indexed.corners.emplace_back();
+    for (const MbCartPoint3D& p : facet) {
+      const auto [at, added] =
+          numbers.try_emplace({p.x, p.y, p.z}, static_cast<std::uint32_t>(indexed.points.size()));
+      if (added) indexed.points.push_back(p);
+      corners.push_back(at->second);
+    }
+    indexed.normals.push_back(PolygonNormal(facet));
+  }
+  return indexed;
+}
+
+// The pieces of facets that share points: each facet's piece number, the
+// pieces numbered in the order of their first facets.
+std::vector<std::size_t> Pieces(const IndexedFacets& facets) {
+  std::vector<std::size_t> parent(facets.corners.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  const auto root = [&](std::size_t f) {
+    while (parent[f] != f) f = parent[f] = parent[parent[f]];
+    return f;
+  };
+  std::vector<std::size_t> firstFacet(facets.points.size(), facets.corners.size());
+  for (std::size_t f = 0; f < facets.corners.size(); ++f)
+    for (const std::uint32_t point : facets.corners[f]) {
+      if (firstFacet[point] == facets.corners.size())
+        firstFacet[point] = f;
+      else
+        parent[std::max(root(f), root(firstFacet[point]))] = std::min(root(f), root(firstFacet[point]));
+    }
+  std::map<std::size_t, std::size_t> numbers;
+  std::vector<std::size_t> piece(facets.corners.size());
+  for (std::size_t f = 0; f < piece.size(); ++f)
+    piece[f] = numbers.try_emplace(root(f), numbers.size()).first->second;
+  return piece;
+}
+
+// How far each point moves for a unit distance from the surface: along the
+// mean of its facets' normals, so far that the layer keeps its thickness
+// square to every facet where two meet. False at a fold too sharp for that.
+bool PointMoves(const IndexedFacets& facets, std::vector<MbVector3D>& moves) {
+  std::vector<MbVector3D> sums(facets.points.size());
+  for (std::size_t f = 0; f < facets.corners.size(); ++f)
+    for (const std::uint32_t point : facets.corners[f]) sums[point] += facets.normals[f];
+  std::vector<double> leastCosine(facets.points.size(), 1.0);
+  for (std::size_t f = 0; f < facets.corners.size(); ++f)
+    for (const std::uint32_t point : facets.corners[f])
+      leastCosine[point] = std::min(leastCosine[point], sums[point].Normalized() * facets.normals[f]);
+  moves.resize(facets.points.size());
+  for (std::size_t point = 0; point < moves.size(); ++point) {
+    if (!(leastCosine[point] >= kLeastHalfFoldCosine)) return false;
+    moves[point] = sums[point].Normalized() * (1.0 / leastCosine[point]);
+  }
+  return true;
+}
+
+// The sides of the facets that no other facet has: the layer's walls.
+// False when two facets run a side the same way (turned unlike each other)
+// or more than two share it.
+bool OpenSides(const IndexedFacets& facets, std::vector<std::pair<std::size_t, Side>>& open) {
+  std::map<Side, std::size_t> sides;
+  for (std::size_t f = 0; f < facets.corners.size(); ++f) {
+    const std::vector<std::uint32_t>& c = facets.corners[f];
+    for (std::size_t k = 0; k < c.size(); ++k)
+      if (!sides.try_emplace({c[k], c[(k + 1) % c.size()]}, f).second) return false;
+  }
+  for (const auto& [side, facet] : sides)
+    if (!sides.count({side.second, side.first})) open.emplace_back(facet, side);
+  return true;
+}
+
+}  // namespace
+
+std::vector<SPtr<MbSolid>> ThickFacetSolids(const std::vector<Polygon>& facets, double start, double length) {
+  const IndexedFacets indexed = Index(facets);
+  std::vector<MbVector3D> moves;
+  std::vector<std::pair<std::size_t, Side>> open;
+  if (facets.empty() || !PointMoves(indexed, moves) || !OpenSides(indexed, open)) return {};
+  // Every point twice: at the start of the layer (numbered as the point)
+  // and at its end (after all of those).
+  const auto count = static_cast<std::uint32_t>(indexed.points.size());
+  MbMesh layer;
+  for (const double distance : {start, start + length})
+    for (std::uint32_t point = 0; point < count; ++point)
+      layer.points.push_back(indexed.points[point] + moves[point] * distance);
+  // The face along the normals is the end of the layer when it grows along
+  // them, its start when it grows against them.
+  const std::uint32_t upper = length > 0.0 ? count : 0, lower = count - upper;
+  const std::vector<std::size_t> piece = Pieces(indexed);
+  std::vector<std::vector<std::uint32_t>> triangles(piece.empty() ? 0 : *std::max_element(piece.begin(), piece.end()) + 1);
+  for (std::size_t f = 0; f < indexed.corners.size(); ++f) {
+    const std::vector<std::uint32_t>& c = indexed.corners[f];
+    for (std::size_t k = 1; k + 1 < c.size(); ++k)
+      triangles[piece[f]].insert(triangles[piece[f]].end(), {upper + c[0], upper + c[k], upper + c[k + 1],
+                                                              lower + c[0], lower + c[k + 1], lower + c[k]});
+  }
+  for (const auto& [facet, side] : open)
+    triangles[piece[facet]].insert(triangles[piece[facet]].end(),
+                                   {lower + side.first, lower + side.second, upper + side.second,
+                                    lower + side.first, upper + side.second, upper + side.first});
+  std::vector<SPtr<MbSolid>> solids;
+  for (std::vector<std::uint32_t>& part : triangles) {
+    layer.triangles = std::move(part);
+    SPtr<MbSolid> solid = MeshSolid(layer);
+    if (!solid) return {};
+    solids.push_back(solid);
+  }
+  return solids;
+}
+
+}  // namespace mardune

@@ -47,24 +47,27 @@ ViewDimension Vertical(const MbCartPoint& a, const MbCartPoint& b, Side side) {
 }
 
 // The point of the view's lines farthest along the direction; among
-// equals the lowest, then the leftmost.
-MbCartPoint Extreme(const View& view, const MbVector& direction) {
-  const auto along = [&](const MbCartPoint& p) { return (p - MbCartPoint()) * direction; };
+// equals the one farthest along 'tie'.
+MbCartPoint Extreme(const View& view, const MbVector& direction, const MbVector& tie) {
+  const auto along = [](const MbCartPoint& p, const MbVector& d) { return (p - MbCartPoint()) * d; };
   double most = -std::numeric_limits<double>::max();
   for (const auto* group : {&view.lines.visible, &view.lines.hidden})
     for (const MbPolyline2D& line : *group)
-      for (const MbCartPoint& p : line) most = std::max(most, along(p));
-  MbCartPoint best(0.0, std::numeric_limits<double>::max());
+      for (const MbCartPoint& p : line) most = std::max(most, along(p, direction));
+  MbCartPoint best;
+  double bestTie = -std::numeric_limits<double>::max();
   for (const auto* group : {&view.lines.visible, &view.lines.hidden})
     for (const MbPolyline2D& line : *group)
       for (const MbCartPoint& p : line)
-        if (along(p) > most - kSame && (p.y < best.y || (p.y == best.y && p.x < best.x))) best = p;
+        if (along(p, direction) > most - kSame && along(p, tie) > bestTie) best = p, bestTie = along(p, tie);
   return best;
 }
 
+const MbVector kLeft(-1, 0), kRight(1, 0), kDown(0, -1), kUp(0, 1);
+
 void AddOverall(const View& view, bool withHeight, std::vector<ViewDimension>& out) {
-  out.push_back(Horizontal(Extreme(view, {-1, 0}), Extreme(view, {1, 0}), Side::Below));
-  if (withHeight) out.push_back(Vertical(Extreme(view, {0, -1}), Extreme(view, {0, 1}), Side::Left));
+  out.push_back(Horizontal(Extreme(view, kLeft, kDown), Extreme(view, kRight, kDown), Side::Below));
+  if (withHeight) out.push_back(Vertical(Extreme(view, kDown, kLeft), Extreme(view, kUp, kLeft), Side::Left));
 }
 
 // ---- holes
@@ -156,7 +159,7 @@ void AddHoles(const MbSolid& solid, const MbPlacement3D& place, const View& view
   const std::vector<SeenHole> holes = SeenHoles(solid, place);
   if (holes.empty()) return;
   // Positions from the part's left end along the length, below the view.
-  const MbCartPoint left = Extreme(view, {-1, 0}), bottom = Extreme(view, {0, -1});
+  const MbCartPoint left = Extreme(view, kLeft, kDown), bottom = Extreme(view, kDown, kRight);
   std::vector<double> xs, ys;
   for (const SeenHole& hole : holes) {
     xs.push_back(hole.centre.x);
@@ -239,17 +242,22 @@ std::vector<CutTrace> CutTraces(const zkapi::SmartPtr<zkapi::IBody>& body, const
   return traces;
 }
 
-// The angle at the lower end of each cut between the cut and the length
-// axis (the acute one).
+// The acute angle between each cut and the length axis, at the end of the
+// cut where it lies outside the part: between the cut and the part's edge
+// carried on beyond it.
 void AddCutAngles(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid, const MbPlacement3D& place,
-                  std::vector<ViewDimension>& out) {
+                  const View& view, std::vector<ViewDimension>& out) {
+  const double middle = (view.box.xmin + view.box.xmax) / 2;
   for (const CutTrace& trace : CutTraces(body, solid, place)) {
     const MbVector up = trace.high - trace.low;
+    const bool atLow = (trace.low.x >= middle) == (up.x > 0);
+    const MbCartPoint vertex = atLow ? trace.low : trace.high;
+    const MbVector outward(vertex.x >= middle ? 1.0 : -1.0, 0.0);
     ViewDimension d;
     d.shape.kind = DimensionKind::Angle;
-    d.shape.centre = trace.low;
-    d.shape.a = trace.low + MbVector(up.x >= 0 ? 1.0 : -1.0, 0.0) * up.Length();
-    d.shape.b = trace.high;
+    d.shape.centre = vertex;
+    d.shape.a = vertex + outward * up.Length();
+    d.shape.b = atLow ? trace.high : trace.low;
     d.shape.text = AngleText(std::atan2(std::fabs(up.y), std::fabs(up.x)) * 180.0 / kPi);
     d.side = Side::AtVertex;
     out.push_back(d);
@@ -304,21 +312,28 @@ void AddNotches(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPlacement3D& 
 
 // ---- placing
 
-// The distance of a side's rows from the view's box on the sheet.
-double RowOffset(int row) { return kFirstRow + kRowStep * row; }
-
-// The dimension line's point of a linear dimension in row 'row' of its side.
-MbCartPoint LinePoint(const output::SheetDimension& d, Side side, int row, double left, double bottom, double right,
-                      double top) {
-  const double offset = RowOffset(row);
-  switch (side) {
-    case Side::Below: return {d.a.x, bottom - offset};
-    case Side::Above: return {d.a.x, top + offset};
-    case Side::Left: return {left - offset, d.a.y};
-    case Side::Right: return {right + offset, d.a.y};
-    case Side::AtVertex: break;
+// How far beyond each side of the box [low, high] the picture of a
+// dimension reaches.
+void Reach(const output::SheetDimension& d, const MbCartPoint& low, const MbCartPoint& high,
+           std::map<Side, double>& reach) {
+  const output::DimensionPicture picture = output::PictureOf(d);
+  const double half = output::TextWidth(picture.text.text, picture.text.height) / 2;
+  std::vector<MbCartPoint> points = {picture.text.at + MbVector(-half, 0),
+                                     picture.text.at + MbVector(half, picture.text.height)};
+  for (const output::SheetLine& line : picture.lines) points.insert(points.end(), line.points.begin(), line.points.end());
+  for (const MbCartPoint& p : points) {
+    reach[Side::Below] = std::max(reach[Side::Below], low.y - p.y);
+    reach[Side::Above] = std::max(reach[Side::Above], p.y - high.y);
+    reach[Side::Left] = std::max(reach[Side::Left], low.x - p.x);
+    reach[Side::Right] = std::max(reach[Side::Right], p.x - high.x);
   }
-  return d.a;
+}
+
+// The angle's arc between its legs, at most a share of the shorter leg.
+MbCartPoint ArcPoint(const output::SheetDimension& d) {
+  const MbVector legA = d.a - d.centre, legB = d.b - d.centre;
+  const double radius = std::min(kArcRadius, 0.6 * std::min(legA.Length(), legB.Length()));
+  return d.centre + (legA.Normalized() + legB.Normalized()).Normalized() * radius;
 }
 
 // The text's span of a callout whose leader leaves b up at 45 degrees to
@@ -327,6 +342,31 @@ std::pair<double, double> CalloutSpan(const output::SheetDimension& d, double y)
   const double x = d.b.x + (y - d.b.y);
   return {x, x + output::TextWidth(d.text, output::kDimensionTextHeight) + 1.0};
 }
+
+// Diameter callouts above the view, each in the first row (from 'base' up)
+// where its text overlaps no other.
+class CalloutRows {
+public:
+  explicit CalloutRows(double base) : m_base(base) {}
+  MbCartPoint Place(const output::SheetDimension& d) {
+    std::size_t row = 0;
+    while (row < m_spans.size() && Overlaps(m_spans[row], CalloutSpan(d, Height(row)))) ++row;
+    if (row == m_spans.size()) m_spans.emplace_back();
+    const auto span = CalloutSpan(d, Height(row));
+    m_spans[row].push_back(span);
+    return {span.first, Height(row)};
+  }
+
+private:
+  double Height(std::size_t row) const { return m_base + kRowStep * static_cast<double>(row); }
+  static bool Overlaps(const std::vector<std::pair<double, double>>& spans, std::pair<double, double> span) {
+    return std::any_of(spans.begin(), spans.end(), [&](const auto& other) {
+      return span.first < other.second + 1.0 && other.first < span.second + 1.0;
+    });
+  }
+  double m_base;
+  std::vector<std::vector<std::pair<double, double>>> m_spans;
+};
 
 }  // namespace
 
@@ -351,7 +391,7 @@ std::vector<ViewDimension> MainViewDimensions(const zkapi::SmartPtr<zkapi::IBody
   AddNotches(body, place, view, dimensions);
   AddHoles(solid, place, view, dimensions);
   AddOverall(view, withHeight, dimensions);
-  AddCutAngles(body, solid, place, dimensions);
+  AddCutAngles(body, solid, place, view, dimensions);
   return dimensions;
 }
 
@@ -365,36 +405,42 @@ void PlaceDimensions(const std::vector<ViewDimension>& dimensions, const View& v
                      output::Sheet& sheet) {
   const MbCartPoint low = onSheet.ToSheet({view.box.xmin, view.box.ymin});
   const MbCartPoint high = onSheet.ToSheet({view.box.xmax, view.box.ymax});
-  std::map<Side, int> rows;
-  // The texts' spans of the callouts in each of their rows.
-  std::vector<std::vector<std::pair<double, double>>> callouts;
+  std::vector<output::SheetDimension> placed;
   for (const ViewDimension& measured : dimensions) {
     output::SheetDimension d = measured.shape;
     d.a = onSheet.ToSheet(d.a);
     d.b = onSheet.ToSheet(d.b);
     d.centre = onSheet.ToSheet(d.centre);
-    if (d.kind == DimensionKind::Linear) {
-      d.at = LinePoint(d, measured.side, rows[measured.side]++, low.x, low.y, high.x, high.y);
-    } else if (d.kind == DimensionKind::Angle) {
-      const MbVector legA = (d.a - d.centre).Normalized(), legB = (d.b - d.centre).Normalized();
-      d.at = d.centre + (legA + legB).Normalized() * kArcRadius;
-    } else {
-      // The callouts' rows start beyond the linear dimensions above.
-      std::size_t row = 0;
-      const auto overlaps = [&](std::size_t r, std::pair<double, double> span) {
-        return r < callouts.size() && std::any_of(callouts[r].begin(), callouts[r].end(), [&](const auto& other) {
-                 return span.first < other.second + 1.0 && other.first < span.second + 1.0;
-               });
-      };
-      const double base = high.y + RowOffset(rows[Side::Above]) - kFirstRow + kCalloutRow;
-      while (overlaps(row, CalloutSpan(d, base + kRowStep * static_cast<double>(row)))) ++row;
-      const double y = base + kRowStep * static_cast<double>(row);
-      if (callouts.size() <= row) callouts.resize(row + 1);
-      callouts[row].push_back(CalloutSpan(d, y));
-      d.at = {CalloutSpan(d, y).first, y};
-    }
-    sheet.dimensions.push_back(std::move(d));
+    d.lengthFactor = 1.0 / onSheet.scale;
+    placed.push_back(d);
   }
+  // The angles first: the rows of each side start beyond their arcs and
+  // texts, so that no dimension line runs through them.
+  std::map<Side, double> reach;
+  for (output::SheetDimension& d : placed)
+    if (d.kind == DimensionKind::Angle) {
+      d.at = ArcPoint(d);
+      Reach(d, low, high, reach);
+    }
+  std::map<Side, int> rows;
+  const auto offset = [&](Side side, int row) {
+    return std::max(kFirstRow, reach[side] + kFirstRow / 2) + kRowStep * row;
+  };
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    output::SheetDimension& d = placed[i];
+    const Side side = dimensions[i].side;
+    if (d.kind != DimensionKind::Linear) continue;
+    const double distance = offset(side, rows[side]++);
+    d.at = side == Side::Below   ? MbCartPoint(d.a.x, low.y - distance)
+           : side == Side::Above ? MbCartPoint(d.a.x, high.y + distance)
+           : side == Side::Left  ? MbCartPoint(low.x - distance, d.a.y)
+                                 : MbCartPoint(high.x + distance, d.a.y);
+  }
+  // The callouts beyond the linear dimensions above.
+  CalloutRows callouts(high.y + offset(Side::Above, rows[Side::Above]) - kFirstRow + kCalloutRow);
+  for (output::SheetDimension& d : placed)
+    if (d.kind == DimensionKind::Diameter) d.at = callouts.Place(d);
+  sheet.dimensions.insert(sheet.dimensions.end(), placed.begin(), placed.end());
 }
 
 }  // namespace drawing

@@ -1,5 +1,6 @@
 #include "mardune/OutputSheet.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,9 +20,9 @@ std::string FormatNumber(double value, int decimals) {
 
 namespace {
 
-// Up to three decimals, trailing zeros dropped.
-std::string Number(double value) {
-  std::string text = FormatNumber(value, 3);
+// Up to three decimals (or the ones given), trailing zeros dropped.
+std::string Number(double value, int decimals = 3) {
+  std::string text = FormatNumber(value, decimals);
   while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text == "-0" ? "0" : text;
@@ -190,11 +191,15 @@ std::string DxfText(const std::wstring& text) {
 
 namespace {
 
-void Point(std::string& out, int code, const MbCartPoint& p) {
-  Group(out, code, Number(p.x));
-  Group(out, code + 10, Number(p.y));
+void Point(std::string& out, int code, const MbCartPoint& p, int decimals = 3) {
+  Group(out, code, Number(p.x, decimals));
+  Group(out, code + 10, Number(p.y, decimals));
   Group(out, code + 20, "0");
 }
+
+// A dimension's definition points are measured again by readers: at the
+// part's scale a thousandth of a sheet millimetre would show.
+void DefinitionPoint(std::string& out, int code, const MbCartPoint& p) { Point(out, code, p, 6); }
 
 void TextEntity(std::string& out, const std::string& layer, const SheetText& text) {
   Group(out, 0, "TEXT");
@@ -224,7 +229,8 @@ void PolylineEntity(std::string& out, const std::string& layer, const std::vecto
 }
 
 // A line of a dimension's picture: a filled arrowhead as a SOLID (its third
-// corner given twice), two points as a LINE, more as a POLYLINE.
+// corner given twice), any other as LINEs (a block's polyline has no owner
+// a reader can tie its vertices to in this form).
 void PictureLine(std::string& out, const std::string& layer, const SheetLine& line) {
   if (line.filled && line.points.size() == 3) {
     Group(out, 0, "SOLID");
@@ -233,14 +239,19 @@ void PictureLine(std::string& out, const std::string& layer, const SheetLine& li
     Point(out, 11, line.points[1]);
     Point(out, 12, line.points[2]);
     Point(out, 13, line.points[2]);
-  } else if (line.points.size() == 2 && !line.closed) {
+    return;
+  }
+  const std::size_t count = line.points.size();
+  for (std::size_t i = 0; i + 1 < count + (line.closed && count > 2 ? 1 : 0); ++i) {
     Group(out, 0, "LINE");
     Group(out, 8, layer);
-    Point(out, 10, line.points[0]);
-    Point(out, 11, line.points[1]);
-  } else if (line.points.size() >= 2) {
-    PolylineEntity(out, layer, line.points, line.closed);
+    Point(out, 10, line.points[i]);
+    Point(out, 11, line.points[(i + 1) % count]);
   }
+}
+
+std::string DimensionStyle(double lengthFactor) {
+  return lengthFactor == 1.0 ? std::string("STANDARD") : "SCALE_" + Number(lengthFactor);
 }
 
 // The type of a DIMENSION and its definition points: a linear one's line
@@ -252,25 +263,28 @@ void DimensionGroups(std::string& out, const SheetDimension& d) {
     case DimensionKind::Linear: {
       const MbVector along = d.along.Normalized(), normal(-along.y, along.x);
       Group(out, 70, "0");
-      Point(out, 10, d.b + normal * ((d.at - d.b) * normal));
-      Point(out, 13, d.a);
-      Point(out, 14, d.b);
+      DefinitionPoint(out, 10, d.b + normal * ((d.at - d.b) * normal));
+      DefinitionPoint(out, 13, d.a);
+      DefinitionPoint(out, 14, d.b);
       Group(out, 50, Number(std::atan2(along.y, along.x) * 180.0 / 3.14159265358979323846));
       break;
     }
     case DimensionKind::Diameter:
       Group(out, 70, "3");
-      Point(out, 10, d.a);
-      Point(out, 15, d.b);
+      DefinitionPoint(out, 10, d.a);
+      DefinitionPoint(out, 15, d.b);
       Group(out, 40, Number(d.b.DistanceToPoint(d.at)));
       break;
-    case DimensionKind::Angle:
+    case DimensionKind::Angle: {
+      // Readers measure from the first leg to the second counter-clockwise.
+      const bool turned = ((d.a - d.centre) | (d.b - d.centre)) < 0;
       Group(out, 70, "5");
-      Point(out, 10, d.at);
-      Point(out, 13, d.a);
-      Point(out, 14, d.b);
-      Point(out, 15, d.centre);
+      DefinitionPoint(out, 10, d.at);
+      DefinitionPoint(out, 13, turned ? d.b : d.a);
+      DefinitionPoint(out, 14, turned ? d.a : d.b);
+      DefinitionPoint(out, 15, d.centre);
       break;
+    }
   }
 }
 
@@ -310,6 +324,9 @@ void DxfDrawing::AddText(const DxfLayer& layer, const SheetText& text) {
 
 void DxfDrawing::AddDimension(const DxfLayer& layer, const SheetDimension& dimension) {
   UseLayer(layer);
+  const std::string style = DimensionStyle(dimension.lengthFactor);
+  if (std::none_of(m_dimensionStyles.begin(), m_dimensionStyles.end(), [&](const auto& s) { return s.first == style; }))
+    m_dimensionStyles.emplace_back(style, dimension.lengthFactor);
   const std::string block = "*D" + std::to_string(++m_dimensionBlocks);
   const DimensionPicture picture = PictureOf(dimension);
   Group(m_blocks, 0, "BLOCK");
@@ -326,7 +343,7 @@ void DxfDrawing::AddDimension(const DxfLayer& layer, const SheetDimension& dimen
   Group(m_entities, 0, "DIMENSION");
   Group(m_entities, 8, layer.name);
   Group(m_entities, 2, block);
-  Group(m_entities, 3, "STANDARD");
+  Group(m_entities, 3, style);
   Group(m_entities, 1, DxfText(dimension.text));
   Point(m_entities, 11, picture.text.at);
   DimensionGroups(m_entities, dimension);
@@ -374,23 +391,27 @@ std::string DxfDrawing::Text() const {
     Group(out, 6, layer.dashed ? "DASHED" : "CONTINUOUS");
   }
   Group(out, 0, "ENDTAB");
-  if (m_dimensionBlocks > 0) {
-    // The style the dimensions name; their pictures are in their blocks.
+  if (!m_dimensionStyles.empty()) {
+    // The styles the dimensions name, one per scale; their pictures are in
+    // their blocks.
     Group(out, 0, "TABLE");
     Group(out, 2, "DIMSTYLE");
-    Group(out, 70, "1");
-    Group(out, 0, "DIMSTYLE");
-    Group(out, 2, "STANDARD");
-    Group(out, 70, "0");
-    Group(out, 40, "1");                           // scale
-    Group(out, 41, Number(kArrowLength));          // arrow size
-    Group(out, 42, "1");                           // extension line offset
-    Group(out, 44, "2");                           // extension line overshoot
-    Group(out, 140, Number(kDimensionTextHeight)); // text height
+    Group(out, 70, std::to_string(m_dimensionStyles.size()));
+    for (const auto& [name, factor] : m_dimensionStyles) {
+      Group(out, 0, "DIMSTYLE");
+      Group(out, 2, name);
+      Group(out, 70, "0");
+      Group(out, 40, "1");                            // overall scale
+      Group(out, 41, Number(kArrowLength));           // arrow size
+      Group(out, 42, "1");                            // extension line offset
+      Group(out, 44, "2");                            // extension line overshoot
+      Group(out, 140, Number(kDimensionTextHeight));  // text height
+      Group(out, 144, Number(factor));                // length factor
+    }
     Group(out, 0, "ENDTAB");
   }
   Group(out, 0, "ENDSEC");
-  if (m_dimensionBlocks > 0) {
+  if (!m_dimensionStyles.empty()) {
     Group(out, 0, "SECTION");
     Group(out, 2, "BLOCKS");
     out += m_blocks;

@@ -9,6 +9,7 @@
 // file of the same name untouched. A failure gives false and a reason.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gemkern/MbCartPoint.h"
@@ -70,6 +71,7 @@ struct SheetDimension {
   MbCartPoint a, b, centre, at;
   MbVector along{1.0, 0.0};
   std::wstring text;
+  double lengthFactor = 1.0;  // millimetres of the part per sheet millimetre (the view's scale)
 };
 
 // What a dimension is drawn of: thin lines (extension, dimension and leader
@@ -112,8 +114,11 @@ struct DxfLayer {
 
 // Entities in millimetres, written in the exchange format's R12 form (the
 // widest read: POLYLINE, CIRCLE, TEXT, DIMENSION), which every DXF reader
-// takes. A dimension is the DIMENSION entity with its definition points and
-// the anonymous block "*Dn" that holds its picture (what a reader shows).
+// takes. A dimension is the DIMENSION entity with its definition points, its
+// text and the anonymous block "*Dn" that holds its picture (what a reader
+// shows); it names the dimension style of its view's scale ("STANDARD" at
+// 1:1, else "SCALE_F" with the length factor F), so that a reader measuring
+// it again finds the part's value.
 class DxfDrawing {
 public:
   void AddPolyline(const DxfLayer& layer, const std::vector<MbCartPoint>& points, bool closed);
@@ -131,6 +136,7 @@ private:
   std::string m_entities;
   std::string m_blocks;
   int m_dimensionBlocks = 0;
+  std::vector<std::pair<std::string, double>> m_dimensionStyles;  // name, length factor
 };
 
 // A sheet as DXF: visible lines on layer "VISIBLE", hidden ones on "HIDDEN"

@@ -214,7 +214,8 @@ TEST_F(ConfigTest, AssigningAConfigurationToItselfChangesNothing) {
   before.m_config2D = config.m_config2D;
   before.m_metalStructParam.m_mirrorProfile = config.m_metalStructParam.m_mirrorProfile;
   config.Assign(config);
-  config = config;
+  FerrolanConfig& same = config;
+  config = same;
   EXPECT_TRUE(DifferingKeys(config, before).empty());
 }
 

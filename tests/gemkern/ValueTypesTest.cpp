@@ -393,7 +393,8 @@ TEST(SharedPointer, CountsSharesAndDeletesOnce) {
     EXPECT_EQ(a.use_count(), 4u);
     b = nullptr;
     d.reset();
-    moved = moved;  // self-assignment keeps the item
+    SPtr<Counted>& same = moved;
+    moved = same;  // self-assignment keeps the item
     EXPECT_EQ(a.use_count(), 2u);
     RefItemSPtr item = a;
     EXPECT_EQ(deaths, 0);

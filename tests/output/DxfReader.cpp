@@ -1,5 +1,6 @@
 #include "DxfReader.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -86,6 +87,22 @@ Drawing ReadDxf(const std::string& text) {
     if (section == "BLOCKS") ReadBlockGroup(entity, c, v, drawing);
   }
   return drawing;
+}
+
+double Measured(const Drawing& drawing, const Dimension& d) {
+  const auto style = drawing.lengthFactors.find(d.style);
+  const double factor = style != drawing.lengthFactors.end() ? style->second : 1.0;
+  const auto point = [&](int code) { return d.points.count(code) ? d.points.at(code) : std::pair<double, double>(); };
+  if (d.type == 0) {
+    const double turn = d.rotation * M_PI / 180;
+    const auto p = point(13), q = point(14);
+    return std::fabs((q.first - p.first) * std::cos(turn) + (q.second - p.second) * std::sin(turn)) * factor;
+  }
+  if (d.type == 3) return std::hypot(point(15).first - point(10).first, point(15).second - point(10).second) * factor;
+  const auto v = point(15), a = point(13), b = point(14);
+  double turn = std::atan2(b.second - v.second, b.first - v.first) - std::atan2(a.second - v.second, a.first - v.first);
+  if (turn < 0) turn += 2 * M_PI;
+  return turn * 180 / M_PI;
 }
 
 }  // namespace dxftest

@@ -45,6 +45,11 @@ struct Drawing {
   bool complete = false;            // ends with EOF
 };
 
+// What a reader measures a dimension to be: a linear one's points along its
+// turn and a diameter's ends apart, times its style's length factor; an
+// angle counter-clockwise from its first leg to its second, in degrees.
+double Measured(const Drawing& drawing, const Dimension& dimension);
+
 // Reads the text of a DXF file; 'complete' false when it is cut short.
 Drawing ReadDxf(const std::string& text);
 std::string ReadFile(const std::string& path);

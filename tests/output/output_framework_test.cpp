@@ -424,10 +424,6 @@ std::vector<output::SheetDimension> OneOfEachKind() {
   return all;
 }
 
-double Distance(std::pair<double, double> a, std::pair<double, double> b) {
-  return std::hypot(a.first - b.first, a.second - b.second);
-}
-
 }  // namespace
 
 TEST(DrawingDimensions, PictureHasItsArrowsOnWhatItMeasuresAndItsTextByItsLine) {
@@ -481,24 +477,8 @@ TEST_F(OutputFiles, DxfDimensionsAreEntitiesThatAReaderMeasuresAsTheirTexts) {
     EXPECT_EQ(d.type, expected[i].type) << i;
     EXPECT_EQ(d.text, expected[i].text) << i;
     ASSERT_EQ(read.lengthFactors.count(d.style), 1u) << d.style;
-    const double factor = read.lengthFactors.at(d.style);
-    EXPECT_DOUBLE_EQ(factor, 20);
-    double measured = 0;
-    if (d.type == 0) {
-      // Along the dimension's turn.
-      const double turn = d.rotation * M_PI / 180;
-      const auto p = d.points.at(13), q = d.points.at(14);
-      measured = std::fabs((q.first - p.first) * std::cos(turn) + (q.second - p.second) * std::sin(turn)) * factor;
-    } else if (d.type == 3) {
-      measured = Distance(d.points.at(10), d.points.at(15)) * factor;
-    } else {
-      // Counter-clockwise from the first leg to the second.
-      const auto v = d.points.at(15), a = d.points.at(13), b = d.points.at(14);
-      double turn = std::atan2(b.second - v.second, b.first - v.first) - std::atan2(a.second - v.second, a.first - v.first);
-      if (turn < 0) turn += 2 * M_PI;
-      measured = turn * 180 / M_PI;
-    }
-    EXPECT_NEAR(measured, expected[i].value, 1e-3) << i;
+    EXPECT_DOUBLE_EQ(read.lengthFactors.at(d.style), 20);
+    EXPECT_NEAR(dxftest::Measured(read, d), expected[i].value, 1e-3) << i;
     // Its picture: an anonymous block of its own, ended, with its text.
     const auto block = std::find_if(read.blocks.begin(), read.blocks.end(),
                                     [&](const dxftest::Block& b) { return b.name == d.block; });

@@ -156,11 +156,14 @@ std::vector<std::string> Sorted(std::vector<std::string> texts) {
   return texts;
 }
 
-// The number a dimension's text ends with ("4 × Ø22": 22).
+// The last number of a dimension's text ("4 × Ø22": 22, "60°": 60).
 double ValueOf(const std::string& text) {
-  std::size_t start = text.size();
-  while (start > 0 && (std::isdigit(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '.')) --start;
-  return std::stod(text.substr(start));
+  const auto isNumber = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; };
+  std::size_t end = text.size();
+  while (end > 0 && !isNumber(text[end - 1])) --end;
+  std::size_t start = end;
+  while (start > 0 && isNumber(text[start - 1])) --start;
+  return std::stod(text.substr(start, end - start));
 }
 
 }  // namespace
@@ -194,18 +197,7 @@ TEST_F(OutputSession, DrawingOfAWorkedBeamGivesItsDimensionsInEveryFormat) {
     shown = std::regex_replace(shown, std::regex("%%d"), "°");
     shown = std::regex_replace(shown, std::regex(R"(\\U\+00D7)"), "×");
     dxfTexts.push_back(shown);
-    const double factor = dxf.lengthFactors.count(d.style) ? dxf.lengthFactors.at(d.style) : 1.0;
-    if (d.type == 0) {
-      const double turn = d.rotation * M_PI / 180;
-      const auto p = d.points.at(13), q = d.points.at(14);
-      EXPECT_NEAR(std::fabs((q.first - p.first) * std::cos(turn) + (q.second - p.second) * std::sin(turn)) * factor,
-                  ValueOf(shown), 0.05) << shown;
-    } else if (d.type == 3) {
-      const auto p = d.points.at(10), q = d.points.at(15);
-      EXPECT_NEAR(std::hypot(q.first - p.first, q.second - p.second) * factor, 22, 1e-3);
-    } else {
-      EXPECT_EQ(d.type, 5) << shown;
-    }
+    EXPECT_NEAR(dxftest::Measured(dxf, d), ValueOf(shown), 0.05) << shown;
   }
   EXPECT_EQ(Sorted(dxfTexts), Sorted(kWorkedBeamTexts));
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 #include <map>
 
 #include "gemkern/MbFace.h"
@@ -11,6 +10,7 @@
 #include "mardune/EndOperations.h"
 #include "mardune/ZelkorApplModel.h"
 #include "zkapi/builders.h"
+#include "zkapi/host_model.h"
 
 namespace drawing {
 
@@ -166,7 +166,8 @@ void AddHoles(const MbSolid& solid, const MbPlacement3D& place, const View& view
     if (hole.endOn) ys.push_back(hole.centre.y);
   }
   for (double x : Distinct(xs)) {
-    const auto hole = std::find_if(holes.begin(), holes.end(), [&](const SeenHole& h) { return std::fabs(h.centre.x - x) < kSame; });
+    const auto hole =
+        std::find_if(holes.begin(), holes.end(), [&](const SeenHole& h) { return std::fabs(h.centre.x - x) < kSame; });
     out.push_back(Horizontal(left, hole->centre, Side::Below));
   }
   // Heights of the holes seen as circles from the part's lower edge, at the
@@ -199,7 +200,6 @@ void AddHoles(const MbSolid& solid, const MbPlacement3D& place, const View& view
 // it makes in the view, from its lower end up.
 struct CutTrace {
   MbVector normal;
-  double offset = 0.0;
   MbCartPoint low, high;
 };
 
@@ -216,7 +216,7 @@ std::vector<CutTrace> CutTraces(const zkapi::SmartPtr<zkapi::IBody>& body, const
       const MbVector normal = MbVector(n.x, n.y).Normalized();
       MbVector along(-normal.y, normal.x);
       if (along.y < 0) along = -along;
-      CutTrace trace{normal, (place.PointProjection(plane.GetOrigin()) - MbCartPoint()) * normal, {}, {}};
+      CutTrace trace{normal, {}, {}};
       double low = std::numeric_limits<double>::max(), high = -low;
       for (std::size_t l = 0; l < face->GetLoopsCount(); ++l)
         for (const MbOrientedEdge& edge : face->GetLoop(l).GetEdges()) {
@@ -266,11 +266,6 @@ void AddCutAngles(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& soli
 
 // ---- notches
 
-bool SameGuid(const std::wstring& a, const std::wstring& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return std::towupper(x) == std::towupper(y); });
-}
-
 // The box, in the view's coordinates, of what each groove took off the body.
 std::vector<Box> NotchesOf(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPlacement3D& place) {
   std::vector<Box> notches;
@@ -278,7 +273,7 @@ std::vector<Box> NotchesOf(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPl
       ZelkorAppl::SubFeatureCollection(ZelkorAppl::GetFeatureObject(IModelObjectPtr(body)));
   for (std::size_t i = 0; i < operations.size(); ++i) {
     const IUserParametersPtr record(operations[i]);
-    if (!record || !SameGuid(record->GetGUID(), mardune::kGrooveKind)) continue;
+    if (!record || !zkhost::SameGuid(record->GetGUID(), mardune::kGrooveKind)) continue;
     const SPtr<MbSolid> before = zkapi::GetBodySolidBefore(body, operations[i]->GetRef().object);
     const SPtr<MbSolid> after = i + 1 < operations.size()
                                     ? zkapi::GetBodySolidBefore(body, operations[i + 1]->GetRef().object)

@@ -3,6 +3,8 @@
 // back, the lofting settings file, and sheets rendered by common viewers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -10,6 +12,7 @@
 #include "gemkern/SolidMaker.h"
 #include "gemkern/SolidProjection.h"
 #include "mardune/DocEditor.h"
+#include "mardune/DrawingDimensions.h"
 #include "mardune/Lofting.h"
 #include "mardune/SpcWizzard.h"
 #include "mardune/OutputSheet.h"
@@ -120,8 +123,10 @@ TEST(DrawingScale, LargestStandardScaleThatFits) {
   }
 }
 
-TEST(OutputFileNames, CharactersNoFileNameHoldsAreReplaced) {
-  EXPECT_EQ(output::OutputFilePath(L"out", L"Двутавр 20К1:1", L".svg").string(), "out/Двутавр 20К1_1.svg");
+TEST(OutputFileNames, BlanksAndCharactersNoFileNameHoldsAreReplaced) {
+  // As the NC export names its files: blanks become "_" too.
+  EXPECT_EQ(output::OutputFilePath(L"out", L"Двутавр 20К1:1", L".svg").string(), "out/Двутавр_20К1_1.svg");
+  EXPECT_EQ(output::OutputFilePath(L"out", L"a\u00A0b\tc", L".pdf").string(), "out/a_b_c.pdf");
   EXPECT_EQ(output::OutputFilePath(L"out", L"a/b\\c*?", L".dxf").string(), "out/a_b_c__.dxf");
   EXPECT_EQ(output::OutputFilePath(L"out", L"..", L"").string(), "out/part");
   EXPECT_EQ(output::OutputFilePath(L"out", L"", L".dxf").string(), "out/part.dxf");
@@ -277,4 +282,213 @@ TEST(SpecificationTable, EqualPartsShareAPositionAndTheTotalIsEveryPartsMass) {
   EXPECT_DOUBLE_EQ(positions[1].row.mass, 23.83);
   EXPECT_EQ(positions[3].position, 4);
   EXPECT_NEAR(spc::TotalMass(table), 3 * 25.12 + 23.83 + 196.66 + 128.06, 1e-9);
+}
+
+// ---- dimensions
+
+namespace {
+
+// The dimensions of a part seen from above (its main view), with their
+// view's box.
+std::vector<drawing::ViewDimension> DimensionsSeenFromAbove(const MbSolid& solid, drawing::View& view) {
+  EXPECT_TRUE(ProjectSolid(solid, MbPlacement3D(), view.lines));
+  for (const auto* group : {&view.lines.visible, &view.lines.hidden})
+    for (const auto& line : *group)
+      for (const auto& p : line) view.box.Add(p);
+  return drawing::MainViewDimensions({}, solid, MbPlacement3D(), view, true);
+}
+
+// The texts of the dimensions of a kind on a side, sorted.
+std::vector<std::wstring> Texts(const std::vector<drawing::ViewDimension>& dimensions, output::DimensionKind kind,
+                                drawing::Side side) {
+  std::vector<std::wstring> texts;
+  for (const auto& d : dimensions)
+    if (d.shape.kind == kind && d.side == side) texts.push_back(d.shape.text);
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+SPtr<MbSolid> Drilled(SPtr<MbSolid> solid, const MbCartPoint3D& at, double radius, double height) {
+  return BooleanSolid(*solid, *CylinderSolid(MbPlacement3D(at), radius, height), MbeBooleanType::Cut);
+}
+
+}  // namespace
+
+TEST(DrawingDimensions, PlateGetsItsSizesHolePositionsAndOneCalloutPerDiameter) {
+  // A 400 x 300 x 20 plate: two holes of 20 at (100, 100) and (300, 100), one
+  // of 30 at (200, 200), and a slot's half-round end at the left edge, which
+  // is no hole.
+  SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(), 400, 300, 20);
+  for (double x : {100.0, 300.0}) plate = Drilled(plate, {x, 100, -1}, 10, 22);
+  plate = Drilled(plate, {200, 200, -1}, 15, 22);
+  plate = Drilled(plate, {0, 250, -1}, 12, 22);
+  drawing::View view;
+  const auto dimensions = DimensionsSeenFromAbove(*plate, view);
+  using output::DimensionKind;
+  using drawing::Side;
+  // Positions from the left end below, heights from the lower edge at the
+  // right, the overall length outermost below and the height at the left.
+  EXPECT_EQ(Texts(dimensions, DimensionKind::Linear, Side::Below),
+            (std::vector<std::wstring>{L"100", L"200", L"300", L"400"}));
+  EXPECT_EQ(Texts(dimensions, DimensionKind::Linear, Side::Right), (std::vector<std::wstring>{L"100", L"200"}));
+  EXPECT_EQ(Texts(dimensions, DimensionKind::Linear, Side::Left), (std::vector<std::wstring>{L"300"}));
+  EXPECT_EQ(Texts(dimensions, DimensionKind::Diameter, Side::Above),
+            (std::vector<std::wstring>{L"2 \u00D7 \u00D820", L"\u00D830"}));
+  EXPECT_TRUE(Texts(dimensions, DimensionKind::Angle, Side::AtVertex).empty());
+  // The hole positions are measured to the holes' centres.
+  for (const auto& d : dimensions)
+    if (d.shape.kind == DimensionKind::Linear && d.side == Side::Below && d.shape.text != L"400") {
+      EXPECT_NEAR(d.shape.a.x, 0, 1e-6);
+      EXPECT_NEAR(std::fabs(d.shape.b.x - d.shape.a.x), std::stod(d.shape.text), 1e-6);
+    }
+
+  // On the sheet: every dimension line and callout outside the view, the
+  // overall length the outermost below.
+  output::Sheet sheet;
+  const drawing::ViewOnSheet onSheet{0.5, {200, 150}, {210, 150}};
+  drawing::PlaceDimensions(dimensions, view, onSheet, sheet);
+  ASSERT_EQ(sheet.dimensions.size(), dimensions.size());
+  const MbCartPoint low = onSheet.ToSheet({0, 0}), high = onSheet.ToSheet({400, 300});
+  double lowest = 1e9;
+  std::vector<double> rows;
+  for (const auto& d : sheet.dimensions) {
+    const bool inside = d.at.x > low.x && d.at.x < high.x && d.at.y > low.y && d.at.y < high.y;
+    EXPECT_FALSE(inside) << d.at.x << ", " << d.at.y;
+    EXPECT_DOUBLE_EQ(d.lengthFactor, 2.0);
+    if (d.kind == output::DimensionKind::Linear && d.along.y == 0) {
+      EXPECT_TRUE(std::find(rows.begin(), rows.end(), d.at.y) == rows.end()) << "two in one row";
+      rows.push_back(d.at.y);
+      if (d.at.y < lowest) lowest = d.at.y;
+    }
+  }
+  for (const auto& d : sheet.dimensions)
+    if (d.at.y == lowest) EXPECT_EQ(d.text, L"400");
+}
+
+TEST(DrawingDimensions, HoleSeenFromTheSideIsPlacedAtItsAxis) {
+  // A 500 x 100 x 200 block drilled down from its top at x = 120: seen from
+  // the front (looking along +Y), the hole runs up the view.
+  const SPtr<MbSolid> block = Drilled(BoxSolid(MbPlacement3D(), 500, 100, 200), {120, 50, 150}, 9, 60);
+  const MbPlacement3D front(MbCartPoint3D(), MbVector3D(0, -1, 0), MbVector3D(1, 0, 0));
+  drawing::View view;
+  ASSERT_TRUE(ProjectSolid(*block, front, view.lines));
+  for (const auto& line : view.lines.visible)
+    for (const auto& p : line) view.box.Add(p);
+  const auto dimensions = drawing::MainViewDimensions({}, *block, front, view, true);
+  using output::DimensionKind;
+  EXPECT_EQ(Texts(dimensions, DimensionKind::Linear, drawing::Side::Below), (std::vector<std::wstring>{L"120", L"500"}));
+  EXPECT_TRUE(Texts(dimensions, DimensionKind::Linear, drawing::Side::Right).empty()) << "no height of its centre";
+  const auto callout = std::find_if(dimensions.begin(), dimensions.end(),
+                                    [](const auto& d) { return d.shape.kind == DimensionKind::Diameter; });
+  ASSERT_NE(callout, dimensions.end());
+  EXPECT_EQ(callout->shape.text, L"\u00D818");
+  // Across the hole at its upper end, the block's top.
+  EXPECT_NEAR(callout->shape.b.x - callout->shape.a.x, 18, 1e-6);
+  EXPECT_NEAR(callout->shape.a.y, 200, 1e-6);
+}
+
+TEST(DrawingDimensions, ValuesAreWrittenToATenthAsAFabricatorReadsThem) {
+  const struct {
+    double value;
+    const wchar_t* length;
+    const wchar_t* angle;
+  } cases[] = {{6000, L"6000", L"6000\u00B0"},  {152.5, L"152.5", L"152.5\u00B0"}, {8.48, L"8.5", L"8.5\u00B0"},
+               {59.99999, L"60", L"60\u00B0"}, {-0.01, L"0", L"0\u00B0"},         {0.04, L"0", L"0\u00B0"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(drawing::LengthText(c.value), c.length) << c.value;
+    EXPECT_EQ(drawing::AngleText(c.value), c.angle) << c.value;
+  }
+}
+
+namespace {
+
+// One dimension of each kind on a sheet at 1:20 (20 mm of the part per mm).
+std::vector<output::SheetDimension> OneOfEachKind() {
+  output::SheetDimension length, vertical, diameter, angle;
+  length.a = {100, 100}, length.b = {175, 100}, length.at = {100, 90}, length.text = L"1500";
+  vertical.kind = output::DimensionKind::Linear;
+  vertical.a = {100, 100}, vertical.b = {100, 110}, vertical.along = {0, 1}, vertical.at = {90, 100};
+  vertical.text = L"200";
+  diameter.kind = output::DimensionKind::Diameter;
+  diameter.a = {130, 105}, diameter.b = {131, 105}, diameter.at = {136, 112}, diameter.text = L"\u00D820";
+  // 60 degrees between the edge (along +X) and the cut, which ends lower
+  // right of the vertex: the short way round runs clockwise.
+  angle.kind = output::DimensionKind::Angle;
+  angle.centre = {175, 110};
+  angle.a = {185, 110};
+  angle.b = {175 + 10 * std::cos(-M_PI / 3), 110 + 10 * std::sin(-M_PI / 3)};
+  angle.at = angle.centre + MbVector(std::cos(-M_PI / 6), std::sin(-M_PI / 6)) * 5;
+  angle.text = L"60\u00B0";
+  std::vector<output::SheetDimension> all = {length, vertical, diameter, angle};
+  for (auto& d : all) d.lengthFactor = 20;
+  return all;
+}
+
+}  // namespace
+
+TEST(DrawingDimensions, PictureHasItsArrowsOnWhatItMeasuresAndItsTextByItsLine) {
+  const auto dimensions = OneOfEachKind();
+  // The arrows' tips: the feet of a linear dimension on its line, a
+  // diameter's at the hole, an angle's on its legs at the arc's radius.
+  const std::vector<std::vector<MbCartPoint>> tips = {
+      {{100, 90}, {175, 90}}, {{90, 100}, {90, 110}}, {{131, 105}}, {{180, 110}, {177.5, 110 - 2.5 * std::sqrt(3.0)}}};
+  for (std::size_t i = 0; i < dimensions.size(); ++i) {
+    const output::DimensionPicture picture = output::PictureOf(dimensions[i]);
+    std::vector<MbCartPoint> found;
+    for (const auto& line : picture.lines)
+      if (line.filled) found.push_back(line.points.front());
+    ASSERT_EQ(found.size(), tips[i].size()) << i;
+    for (const MbCartPoint& tip : tips[i])
+      EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const MbCartPoint& p) { return p.DistanceToPoint(tip) < 1e-9; }))
+          << i << ": " << tip.x << ", " << tip.y;
+    EXPECT_EQ(picture.text.text, dimensions[i].text);
+  }
+  // A length's text centred just above its line; a height's turned to read
+  // from the right, at the left of its line.
+  const auto length = output::PictureOf(dimensions[0]).text;
+  EXPECT_TRUE(length.centred);
+  EXPECT_NEAR(length.at.x, 137.5, 1e-9);
+  EXPECT_GT(length.at.y, 90);
+  EXPECT_LT(length.at.y, 93);
+  const auto height = output::PictureOf(dimensions[1]).text;
+  EXPECT_DOUBLE_EQ(height.angle, 90);
+  EXPECT_LT(height.at.x, 90);
+}
+
+TEST_F(OutputFiles, DxfDimensionsAreEntitiesThatAReaderMeasuresAsTheirTexts) {
+  output::Sheet sheet;
+  sheet.dimensions = OneOfEachKind();
+  std::string error;
+  ASSERT_TRUE(output::WriteDxf(sheet, folder / "dimensions.dxf", error)) << error;
+  const dxftest::Drawing read = dxftest::ReadDxf(dxftest::ReadFile((folder / "dimensions.dxf").string()));
+  ASSERT_TRUE(read.complete);
+  ASSERT_EQ(read.dimensions.size(), 4u);
+  EXPECT_NE(std::find(read.layers.begin(), read.layers.end(), "DIMENSIONS"), read.layers.end());
+  // Value = what the definition points measure x the length factor of the
+  // style the dimension names.
+  const struct {
+    int type;
+    const char* text;
+    double value;
+  } expected[] = {{0, "1500", 1500}, {0, "200", 200}, {3, "%%c20", 20}, {5, "60%%d", 60}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const dxftest::Dimension& d = read.dimensions[i];
+    EXPECT_EQ(d.layer, "DIMENSIONS");
+    EXPECT_EQ(d.type, expected[i].type) << i;
+    EXPECT_EQ(d.text, expected[i].text) << i;
+    ASSERT_EQ(read.lengthFactors.count(d.style), 1u) << d.style;
+    EXPECT_DOUBLE_EQ(read.lengthFactors.at(d.style), 20);
+    EXPECT_NEAR(dxftest::Measured(read, d), expected[i].value, 1e-3) << i;
+    // Its picture: an anonymous block of its own, ended, with its text.
+    const auto block = std::find_if(read.blocks.begin(), read.blocks.end(),
+                                    [&](const dxftest::Block& b) { return b.name == d.block; });
+    ASSERT_NE(block, read.blocks.end()) << d.block;
+    EXPECT_EQ(block->name.substr(0, 2), "*D");
+    EXPECT_EQ(block->flags & 1, 1);
+    EXPECT_TRUE(block->ended);
+    EXPECT_EQ(block->texts, std::vector<std::string>{d.text});
+    EXPECT_GE(std::count(block->entities.begin(), block->entities.end(), "SOLID"), 1);
+  }
+  // Each dimension has a block of its own.
+  EXPECT_EQ(read.blocks.size(), 4u);
 }

@@ -4,6 +4,8 @@
 // edit ids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -80,7 +82,7 @@ std::vector<std::pair<double, double>> VisiblePoints(const std::string& svg) {
 TEST_F(OutputSession, DrawingOfABeamHoldsItsOutlineAtTheSheetsScale) {
   Run("command CREATE_DRAWING\npick object 1\ndialog choose .\npress 31701\nenter\n"
       "expect journal \"Drawings written: 1\"\n");
-  const std::string svg = test_files::FileBytes(folder / "Двутавр 30Б1 ГОСТ 26020-83_1.svg");
+  const std::string svg = test_files::FileBytes(folder / "Двутавр_30Б1_ГОСТ_26020-83_1.svg");
   ASSERT_FALSE(svg.empty());
   EXPECT_NE(svg.find(">1:40<"), std::string::npos) << "6000 mm at 1:40 fill half the sheet's width";
   // The main view (the upper fifth of the drawing area, which a profile's
@@ -96,9 +98,114 @@ TEST_F(OutputSession, DrawingOfABeamHoldsItsOutlineAtTheSheetsScale) {
   // The title block names the beam, its section and its steel.
   for (const char* text : {"Двутавр 30Б1 ГОСТ 26020-83:1", "Двутавр 30Б1 ГОСТ 26020-83", "С245", "6000"})
     EXPECT_NE(svg.find(std::string(">") + text + "<"), std::string::npos) << text;
-  // The PDF and DXF of the same sheet are there too.
-  EXPECT_EQ(test_files::FileBytes(folder / "Двутавр 30Б1 ГОСТ 26020-83_1.pdf").substr(0, 5), "%PDF-");
-  EXPECT_TRUE(dxftest::ReadDxf(test_files::FileBytes(folder / "Двутавр 30Б1 ГОСТ 26020-83_1.dxf")).complete);
+  // The PDF and DXF of the same sheet are there too, named with "_" for the
+  // blanks and the colon as the NC files are.
+  EXPECT_EQ(test_files::FileBytes(folder / "Двутавр_30Б1_ГОСТ_26020-83_1.pdf").substr(0, 5), "%PDF-");
+  EXPECT_TRUE(dxftest::ReadDxf(test_files::FileBytes(folder / "Двутавр_30Б1_ГОСТ_26020-83_1.dxf")).complete);
+}
+
+namespace {
+
+// The beam drilled, mitred and notched: a grid of 2 x 2 holes of 22 on the
+// web, 100 apart from its middle (3000 from the start, on the axis) along
+// the beam and down; its end cut by a plane at 60 degrees to the axis
+// through (5900, 0), so that the top flange reaches 5900 + 148 / tan 60 =
+// 5985.4; a groove at the top corner of its start, 50 along the beam and
+// down to the beam's middle line (148 deep).
+const char* const kWorkedBeam = R"(command CREATE_HOLE
+pick face 1 4
+set IDP_HOLE_DIAMETER 22
+set 30450 2
+set 30451 2
+set 30452 100
+set 30453 100
+enter
+esc
+add plane 5900 0 0 0.8660254037844386 0 -0.5 as P
+command CREATE_SHAPE_CUT
+pick object 1
+pick object P
+set 13137 on
+enter
+esc
+command CREATE_GROOVE
+pick object 1
+pick point 0 -70 148
+set IDP_GROOVE_LENGTH1_EDIT 80
+set IDP_GROOVE_LENGTH2_EDIT 50
+press 13441
+enter
+esc
+command CREATE_DRAWING
+pick object 1
+dialog choose .
+press 31701
+enter
+expect journal "Drawings written: 1"
+)";
+
+// What a fabricator reads off that beam's drawing: the notch (50 along,
+// 148 deep), the holes' places from the start (3000, 3100) and from the
+// lower edge (48, 148), their callout, the overall length, the cut's angle,
+// and the section's width and height.
+const std::vector<std::string> kWorkedBeamTexts = {"50",      "148",   "3000",   "3100", "48", "148",
+                                                   "4 × Ø22", "5985.4", "60°", "140", "296"};
+
+std::vector<std::string> Sorted(std::vector<std::string> texts) {
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+// The last number of a dimension's text ("4 × Ø22": 22, "60°": 60).
+double ValueOf(const std::string& text) {
+  const auto isNumber = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; };
+  std::size_t end = text.size();
+  while (end > 0 && !isNumber(text[end - 1])) --end;
+  std::size_t start = end;
+  while (start > 0 && isNumber(text[start - 1])) --start;
+  return std::stod(text.substr(start, end - start));
+}
+
+}  // namespace
+
+TEST_F(OutputSession, DrawingOfAWorkedBeamGivesItsDimensionsInEveryFormat) {
+  Run(kWorkedBeam);
+  const std::string base = (folder / "Двутавр_30Б1_ГОСТ_26020-83_1").string();
+
+  // SVG: the texts of the dimension groups, none within the main view.
+  const std::string svg = test_files::FileBytes(base + ".svg");
+  double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+  for (const auto& [x, y] : VisiblePoints(svg)) {
+    if (y <= 5.5 || y > 51 || x <= 20.5 || x >= 414.5) continue;  // the frame and the section view
+    xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+  }
+  std::vector<std::string> svgTexts;
+  const std::regex text(R"re(<g class="dimension">[^]*?<text x="([-0-9.]+)" y="([-0-9.]+)"[^>]*>([^<]*)</text>)re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it) {
+    svgTexts.push_back((*it)[3].str());
+    const double x = std::stod((*it)[1].str()), y = std::stod((*it)[2].str());
+    EXPECT_FALSE(x > xmin && x < xmax && y > ymin && y < ymax) << (*it)[3].str() << " stands in the view";
+  }
+  EXPECT_EQ(Sorted(svgTexts), Sorted(kWorkedBeamTexts));
+
+  // DXF: DIMENSION entities whose definition points, at their style's
+  // length factor, measure what their texts say.
+  const dxftest::Drawing dxf = dxftest::ReadDxf(test_files::FileBytes(base + ".dxf"));
+  std::vector<std::string> dxfTexts;
+  for (const dxftest::Dimension& d : dxf.dimensions) {
+    std::string shown = std::regex_replace(d.text, std::regex("%%c"), "Ø");
+    shown = std::regex_replace(shown, std::regex("%%d"), "°");
+    shown = std::regex_replace(shown, std::regex(R"(\\U\+00D7)"), "×");
+    dxfTexts.push_back(shown);
+    EXPECT_NEAR(dxftest::Measured(dxf, d), ValueOf(shown), 0.05) << shown;
+  }
+  EXPECT_EQ(Sorted(dxfTexts), Sorted(kWorkedBeamTexts));
+
+  // PDF: the same texts, as a reader of the page finds them.
+  const std::string pdfText = (folder / "pdf.txt").string();
+  ASSERT_EQ(std::system(("pdftotext \"" + base + ".pdf\" \"" + pdfText + "\"").c_str()), 0);
+  const std::string pdf = test_files::FileBytes(pdfText);
+  for (const std::string& expected : kWorkedBeamTexts) EXPECT_NE(pdf.find(expected), std::string::npos) << expected;
 }
 
 TEST_F(OutputSession, SpecificationTableMassesAreTheModelsMasses) {

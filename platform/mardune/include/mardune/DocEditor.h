@@ -4,9 +4,10 @@
 // which bodies it may draw, where each body stands, whether it needs a
 // projection view and what share of the sheet its main view takes; then it
 // makes one sheet per part: the hidden-line main view (and the projection
-// view) of the part's solid at a standard scale, the frame and the title
-// block with the part's name and specification data, written as SVG, PDF
-// and DXF into the chosen folder.
+// view) of the part's solid at a standard scale with the part's dimensions
+// (DrawingDimensions.h), the frame and the title block with the part's name
+// and specification data, written as SVG, PDF and DXF into the chosen
+// folder.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,8 +74,8 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
 }  // namespace drawing
 
 // The drawing command: chosen parts, the output folder; Enter writes the
-// sheets of every part (NAME.svg, NAME.pdf, NAME.dxf after the part's name)
-// and ends.
+// sheets of every part (NAME.svg, NAME.pdf, NAME.dxf after the part's name,
+// its blanks as "_": output::OutputFilePath) and ends.
 class CreateDocProcess : public OutputPartsProcess {
 public:
   CreateDocProcess(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr doc,

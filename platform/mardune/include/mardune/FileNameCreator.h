@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+// The text as one file name: blanks and the characters a file name cannot
+// hold (\ / : * ? " < > | and control characters) become "_".
+std::wstring FileNameOf(std::wstring text);
+
 // How a file name is made.
 enum FileNameTypeEnum : std::int32_t {
   fnt_unknown = -1,

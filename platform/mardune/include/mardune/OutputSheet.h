@@ -9,6 +9,7 @@
 // file of the same name untouched. A failure gives false and a reason.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gemkern/MbCartPoint.h"
@@ -19,8 +20,9 @@ namespace output {
 // whatever the locale.
 std::string FormatNumber(double value, int decimals);
 
-// The file FOLDER/NAME+EXTENSION, the characters a file name cannot hold
-// ("/\\:*?\"<>|" and controls) replaced by "_" in NAME; an empty NAME is "part".
+// The file FOLDER/NAME+EXTENSION, blanks and the characters a file name
+// cannot hold ("/\\:*?\"<>|" and controls) replaced by "_" in NAME, as the NC
+// export names its files; an empty NAME is "part".
 std::filesystem::path OutputFilePath(const std::wstring& folder, const std::wstring& name,
                                      const std::wstring& extension);
 
@@ -30,6 +32,7 @@ struct SheetLine {
   LineStyle style = LineStyle::Visible;
   std::vector<MbCartPoint> points;
   bool closed = false;
+  bool filled = false;  // a closed line filled black (an arrowhead)
 };
 
 struct SheetCircle {
@@ -38,13 +41,50 @@ struct SheetCircle {
   double radius = 0.0;
 };
 
-// A text whose baseline starts at 'at'; height in millimetres.
+// A text whose baseline starts at 'at' (is centred on it when 'centred');
+// height in millimetres, turned by 'angle' degrees counter-clockwise.
 struct SheetText {
   MbCartPoint at;
   double height = 3.5;
   std::wstring text;
   double maxWidth = 0.0;  // above 0: a longer text is narrowed to it (PDF)
+  bool centred = false;
+  double angle = 0.0;
 };
+
+// The width a text of the height takes on the sheet, as near as the writers'
+// font gives it.
+double TextWidth(const std::wstring& text, double height);
+
+enum class DimensionKind { Linear, Diameter, Angle };
+
+// A dimension of a drawing in sheet millimetres; its text is the value
+// measured on the part (the sheet's scale does not enter it).
+// - Linear: the distance between the points a and b along 'along' (a unit
+//   vector); the dimension line runs through 'at'.
+// - Diameter: a and b are the two ends of a diameter of a hole; the leader
+//   runs from b to 'at', where the text stands.
+// - Angle: between the legs from 'centre' through a and through b; the arc
+//   passes through 'at'.
+struct SheetDimension {
+  DimensionKind kind = DimensionKind::Linear;
+  MbCartPoint a, b, centre, at;
+  MbVector along{1.0, 0.0};
+  std::wstring text;
+  double lengthFactor = 1.0;  // millimetres of the part per sheet millimetre (the view's scale)
+};
+
+// What a dimension is drawn of: thin lines (extension, dimension and leader
+// lines, the arc), filled arrowheads and its text.
+struct DimensionPicture {
+  std::vector<SheetLine> lines;
+  SheetText text;
+};
+DimensionPicture PictureOf(const SheetDimension& dimension);
+
+// The text height of dimensions and the size of their arrowheads, mm.
+inline constexpr double kDimensionTextHeight = 2.5;
+inline constexpr double kArrowLength = 2.5;
 
 struct Sheet {
   double width = 420.0;  // A3 landscape
@@ -52,6 +92,7 @@ struct Sheet {
   std::vector<SheetLine> lines;
   std::vector<SheetCircle> circles;
   std::vector<SheetText> texts;
+  std::vector<SheetDimension> dimensions;
 
   void AddLine(LineStyle style, std::vector<MbCartPoint> points, bool closed = false);
   void AddRectangle(LineStyle style, double x, double y, double w, double h);
@@ -72,12 +113,19 @@ struct DxfLayer {
 };
 
 // Entities in millimetres, written in the exchange format's R12 form (the
-// widest read: POLYLINE, CIRCLE, TEXT), which every DXF reader takes.
+// widest read: POLYLINE, CIRCLE, TEXT, DIMENSION), which every DXF reader
+// takes. A dimension is the DIMENSION entity with its definition points, its
+// text and the anonymous block "*Dn" that holds its picture (what a reader
+// shows); it names the dimension style of its view's scale ("STANDARD" at
+// 1:1, else "SCALE_F" with the length factor F), so that a reader measuring
+// it again finds the part's value.
 class DxfDrawing {
 public:
   void AddPolyline(const DxfLayer& layer, const std::vector<MbCartPoint>& points, bool closed);
   void AddCircle(const DxfLayer& layer, const MbCartPoint& centre, double radius);
   void AddText(const DxfLayer& layer, const MbCartPoint& at, double height, const std::wstring& text);
+  void AddText(const DxfLayer& layer, const SheetText& text);
+  void AddDimension(const DxfLayer& layer, const SheetDimension& dimension);
   bool Write(const std::filesystem::path& path, std::string& error) const;
   // The whole file's text.
   std::string Text() const;
@@ -86,10 +134,14 @@ private:
   void UseLayer(const DxfLayer& layer);
   std::vector<DxfLayer> m_layers;
   std::string m_entities;
+  std::string m_blocks;
+  int m_dimensionBlocks = 0;
+  std::vector<std::pair<std::string, double>> m_dimensionStyles;  // name, length factor
 };
 
 // A sheet as DXF: visible lines on layer "VISIBLE", hidden ones on "HIDDEN"
-// (dashed), thin ones (frame, table) and texts on "THIN".
+// (dashed), thin ones (frame, table) and texts on "THIN", dimensions on
+// "DIMENSIONS" (colour 2).
 bool WriteDxf(const Sheet& sheet, const std::filesystem::path& path, std::string& error);
 
 // Writes a file whole or not at all (a temporary file beside the target,

@@ -47,6 +47,12 @@ bool FitsFileName(wchar_t c) {
 
 }  // namespace
 
+std::wstring FileNameOf(std::wstring text) {
+  for (wchar_t& c : text)
+    if (!FitsFileName(c)) c = L'_';
+  return text;
+}
+
 void ZelkorFileNameCreator::CalcFileName() {
   switch (m_type) {
     case fnt_manual:
@@ -69,7 +75,5 @@ void ZelkorFileNameCreator::CalcFileName() {
       m_fileName = Join({&m_name, &m_visualDesignation});
       break;
   }
-  for (wchar_t& c : m_fileName) {
-    if (!FitsFileName(c)) c = L'_';
-  }
+  m_fileName = FileNameOf(std::move(m_fileName));
 }

@@ -8,6 +8,7 @@
 
 #include "gemkern/SolidProjection.h"
 #include "mardune/Converters.h"
+#include "mardune/DrawingDimensions.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/SpcWizzard.h"
 #include "mardune/ZelkorAppl.h"
@@ -39,21 +40,6 @@ constexpr double kScales[] = {10, 5, 4, 2.5, 2, 1, 1 / 2.0, 1 / 2.5, 1 / 4.0, 1 
                               1 / 20.0, 1 / 25.0, 1 / 40.0, 1 / 50.0, 1 / 75.0, 1 / 100.0, 1 / 200.0,
                               1 / 400.0, 1 / 500.0, 1 / 800.0, 1 / 1000.0};
 
-struct Box {
-  double xmin = std::numeric_limits<double>::max(), ymin = xmin, xmax = -xmin, ymax = -xmin;
-  void Add(const MbCartPoint& p) {
-    xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x);
-    ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
-  }
-  double Width() const { return xmax - xmin; }
-  double Height() const { return ymax - ymin; }
-};
-
-struct View {
-  MbProjectionLines lines;
-  Box box;
-};
-
 bool MakeView(const MbSolid& solid, const MbPlacement3D& place, View& view, std::string& error) {
   if (!ProjectSolid(solid, place, view.lines, 0.1, &error)) return false;
   for (const auto* group : {&view.lines.visible, &view.lines.hidden})
@@ -62,18 +48,22 @@ bool MakeView(const MbSolid& solid, const MbPlacement3D& place, View& view, std:
   return true;
 }
 
-// The view at the scale, centred in the band [x0, x1] x [y0, y1].
-void PlaceView(const View& view, double scale, double x0, double y0, double x1, double y1, output::Sheet& sheet) {
-  const double cx = (view.box.xmin + view.box.xmax) / 2, cy = (view.box.ymin + view.box.ymax) / 2;
-  const double sx = (x0 + x1) / 2, sy = (y0 + y1) / 2;
+// The view at the scale, centred in the band [x0, x1] x [y0, y1], with its
+// dimensions around it.
+void PlaceView(const View& view, const std::vector<ViewDimension>& dimensions, double scale, double x0, double y0,
+               double x1, double y1, output::Sheet& sheet) {
+  const ViewOnSheet onSheet{scale,
+                            {(view.box.xmin + view.box.xmax) / 2, (view.box.ymin + view.box.ymax) / 2},
+                            {(x0 + x1) / 2, (y0 + y1) / 2}};
   const auto place = [&](const MbPolyline2D& line) {
     std::vector<MbCartPoint> points;
     points.reserve(line.size());
-    for (const MbCartPoint& p : line) points.emplace_back(sx + (p.x - cx) * scale, sy + (p.y - cy) * scale);
+    for (const MbCartPoint& p : line) points.push_back(onSheet.ToSheet(p));
     return points;
   };
   for (const MbPolyline2D& line : view.lines.hidden) sheet.AddLine(output::LineStyle::Hidden, place(line));
   for (const MbPolyline2D& line : view.lines.visible) sheet.AddLine(output::LineStyle::Visible, place(line));
+  PlaceDimensions(dimensions, view, onSheet, sheet);
 }
 
 std::wstring Kilograms(double kg) { return Converters::FromUtf8(output::FormatNumber(kg, 2)); }
@@ -170,11 +160,12 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
     error = "the part does not fit the sheet at 1:1000";
     return false;
   }
-  PlaceView(main, scale, x0, split, x1, top, sheet);
+  PlaceView(main, MainViewDimensions(body, *solid, place, main, !projected), scale, x0, split, x1, top, sheet);
   if (projected) {
-    PlaceView(projection, projectionScale, x0, bottom, x1, split, sheet);
+    PlaceView(projection, SectionDimensions(projection), projectionScale, x0, bottom, x1, split, sheet);
     if (projectionScale != scale) {
-      const double below = (bottom + split) / 2 - projection.box.Height() * projectionScale / 2 - 8;
+      // Below the section's width dimension.
+      const double below = (bottom + split) / 2 - projection.box.Height() * projectionScale / 2 - 16;
       sheet.AddText((x0 + x1) / 2 - 6, std::max(bottom + 2, below), 3.5, L"(" + ScaleText(projectionScale) + L")");
     }
   }

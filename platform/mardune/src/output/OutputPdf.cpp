@@ -18,6 +18,30 @@ void Stroke(cairo_t* cr, LineStyle style) {
   cairo_stroke(cr);
 }
 
+void DrawLine(cairo_t* cr, const SheetLine& line) {
+  if (line.points.empty()) return;
+  cairo_move_to(cr, line.points[0].x, line.points[0].y);
+  for (std::size_t i = 1; i < line.points.size(); ++i) cairo_line_to(cr, line.points[i].x, line.points[i].y);
+  if (line.closed) cairo_close_path(cr);
+  if (line.filled) cairo_fill_preserve(cr);
+  Stroke(cr, line.style);
+}
+
+void DrawText(cairo_t* cr, const SheetText& text) {
+  cairo_save(cr);
+  cairo_translate(cr, text.at.x, text.at.y);
+  cairo_rotate(cr, text.angle * 3.14159265358979323846 / 180.0);
+  cairo_scale(cr, 1.0, -1.0);  // glyphs upright
+  cairo_set_font_size(cr, text.height * 1.4);
+  const std::string utf8 = Converters::ToUtf8(text.text);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, utf8.c_str(), &extents);
+  if (text.maxWidth > 0 && extents.x_advance > text.maxWidth) cairo_scale(cr, text.maxWidth / extents.x_advance, 1.0);
+  cairo_move_to(cr, text.centred ? -extents.x_advance / 2 : 0.0, 0.0);
+  cairo_show_text(cr, utf8.c_str());
+  cairo_restore(cr);
+}
+
 void DrawSheet(cairo_t* cr, const Sheet& sheet) {
   cairo_save(cr);
   // Millimetres with Y up, as the sheet has them.
@@ -25,31 +49,18 @@ void DrawSheet(cairo_t* cr, const Sheet& sheet) {
   cairo_translate(cr, 0.0, sheet.height);
   cairo_scale(cr, 1.0, -1.0);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  for (const SheetLine& line : sheet.lines) {
-    if (line.points.empty()) continue;
-    cairo_move_to(cr, line.points[0].x, line.points[0].y);
-    for (std::size_t i = 1; i < line.points.size(); ++i) cairo_line_to(cr, line.points[i].x, line.points[i].y);
-    if (line.closed) cairo_close_path(cr);
-    Stroke(cr, line.style);
-  }
+  for (const SheetLine& line : sheet.lines) DrawLine(cr, line);
   for (const SheetCircle& circle : sheet.circles) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, circle.centre.x, circle.centre.y, circle.radius, 0.0, 6.283185307179586);
     Stroke(cr, circle.style);
   }
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  for (const SheetText& text : sheet.texts) {
-    cairo_save(cr);
-    cairo_translate(cr, text.at.x, text.at.y);
-    cairo_scale(cr, 1.0, -1.0);  // glyphs upright
-    cairo_set_font_size(cr, text.height * 1.4);
-    const std::string utf8 = Converters::ToUtf8(text.text);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, utf8.c_str(), &extents);
-    if (text.maxWidth > 0 && extents.x_advance > text.maxWidth) cairo_scale(cr, text.maxWidth / extents.x_advance, 1.0);
-    cairo_move_to(cr, 0.0, 0.0);
-    cairo_show_text(cr, utf8.c_str());
-    cairo_restore(cr);
+  for (const SheetText& text : sheet.texts) DrawText(cr, text);
+  for (const SheetDimension& dimension : sheet.dimensions) {
+    const DimensionPicture picture = PictureOf(dimension);
+    for (const SheetLine& line : picture.lines) DrawLine(cr, line);
+    DrawText(cr, picture.text);
   }
   cairo_restore(cr);
 }

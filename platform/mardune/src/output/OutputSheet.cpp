@@ -1,10 +1,14 @@
 #include "mardune/OutputSheet.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <system_error>
 
 #include "mardune/Converters.h"
+#include "mardune/FileNameCreator.h"
 
 namespace output {
 
@@ -16,9 +20,9 @@ std::string FormatNumber(double value, int decimals) {
 
 namespace {
 
-// Up to three decimals, trailing zeros dropped.
-std::string Number(double value) {
-  std::string text = FormatNumber(value, 3);
+// Up to three decimals (or the ones given), trailing zeros dropped.
+std::string Number(double value, int decimals = 3) {
+  std::string text = FormatNumber(value, decimals);
   while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text == "-0" ? "0" : text;
@@ -58,9 +62,7 @@ const char* SvgStroke(LineStyle style) {
 
 std::filesystem::path OutputFilePath(const std::wstring& folder, const std::wstring& name,
                                      const std::wstring& extension) {
-  std::wstring file = name.empty() ? std::wstring(L"part") : name;
-  for (wchar_t& c : file)
-    if (c < 0x20 || std::wstring_view(L"/\\:*?\"<>|").find(c) != std::wstring_view::npos) c = L'_';
+  std::wstring file = name.empty() ? std::wstring(L"part") : FileNameOf(name);
   if (file == L"." || file == L"..") file = L"part";
   // Paths are made of UTF-8 bytes: no conversion that depends on the locale.
   return std::filesystem::path(Converters::ToUtf8(folder)) / Converters::ToUtf8(file + extension);
@@ -90,33 +92,65 @@ bool CommitTemporary(const std::filesystem::path& temporary, const std::filesyst
 
 // ---- SVG: one user unit is a millimetre; Y turned down as SVG has it.
 
-bool WriteSvg(const Sheet& sheet, const std::filesystem::path& path, std::string& error) {
-  const auto y = [&](double value) { return Number(sheet.height - value); };
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                    Number(sheet.width) + "mm\" height=\"" + Number(sheet.height) + "mm\" viewBox=\"0 0 " +
-                    Number(sheet.width) + " " + Number(sheet.height) + "\">\n";
-  out += "<rect x=\"0\" y=\"0\" width=\"" + Number(sheet.width) + "\" height=\"" + Number(sheet.height) +
-         "\" fill=\"white\"/>\n";
-  for (const SheetLine& line : sheet.lines) {
+namespace {
+
+class SvgWriter {
+public:
+  explicit SvgWriter(double height) : m_height(height) {}
+
+  void Line(const SheetLine& line) {
     out += line.closed ? "<polygon" : "<polyline";
-    out += " fill=\"none\" ";
+    out += line.filled ? " fill=\"black\" " : " fill=\"none\" ";
     out += SvgStroke(line.style);
     out += " points=\"";
-    for (std::size_t i = 0; i < line.points.size(); ++i) {
-      out += (i ? " " : "") + Number(line.points[i].x) + "," + y(line.points[i].y);
-    }
+    for (std::size_t i = 0; i < line.points.size(); ++i)
+      out += (i ? " " : "") + Number(line.points[i].x) + "," + Y(line.points[i].y);
     out += "\"/>\n";
   }
-  for (const SheetCircle& circle : sheet.circles) {
+
+  void Circle(const SheetCircle& circle) {
     out += "<circle fill=\"none\" " + std::string(SvgStroke(circle.style)) + " cx=\"" + Number(circle.centre.x) +
-           "\" cy=\"" + y(circle.centre.y) + "\" r=\"" + Number(circle.radius) + "\"/>\n";
+           "\" cy=\"" + Y(circle.centre.y) + "\" r=\"" + Number(circle.radius) + "\"/>\n";
   }
-  for (const SheetText& text : sheet.texts) {
-    out += "<text x=\"" + Number(text.at.x) + "\" y=\"" + y(text.at.y) + "\" font-family=\"DejaVu Sans, sans-serif\" "
-           "font-size=\"" + Number(text.height * 1.4) + "\">" + XmlEscaped(text.text) + "</text>\n";
+
+  // SVG turns clockwise, as its Y runs down.
+  void Text(const SheetText& text) {
+    const std::string x = Number(text.at.x), y = Y(text.at.y);
+    out += "<text x=\"" + x + "\" y=\"" + y + "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"" +
+           Number(text.height * 1.4) + "\"";
+    if (text.centred) out += " text-anchor=\"middle\"";
+    if (text.angle != 0) out += " transform=\"rotate(" + Number(-text.angle) + " " + x + " " + y + ")\"";
+    out += ">" + XmlEscaped(text.text) + "</text>\n";
   }
-  out += "</svg>\n";
-  return WriteWholeFile(path, error, [&](const std::filesystem::path& file) { return WriteText(file, out); });
+
+  std::string out;
+
+private:
+  std::string Y(double value) const { return Number(m_height - value); }
+  double m_height;
+};
+
+}  // namespace
+
+bool WriteSvg(const Sheet& sheet, const std::filesystem::path& path, std::string& error) {
+  SvgWriter svg(sheet.height);
+  svg.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+            Number(sheet.width) + "mm\" height=\"" + Number(sheet.height) + "mm\" viewBox=\"0 0 " +
+            Number(sheet.width) + " " + Number(sheet.height) + "\">\n";
+  svg.out += "<rect x=\"0\" y=\"0\" width=\"" + Number(sheet.width) + "\" height=\"" + Number(sheet.height) +
+             "\" fill=\"white\"/>\n";
+  for (const SheetLine& line : sheet.lines) svg.Line(line);
+  for (const SheetCircle& circle : sheet.circles) svg.Circle(circle);
+  for (const SheetText& text : sheet.texts) svg.Text(text);
+  for (const SheetDimension& dimension : sheet.dimensions) {
+    const DimensionPicture picture = PictureOf(dimension);
+    svg.out += "<g class=\"dimension\">\n";
+    for (const SheetLine& line : picture.lines) svg.Line(line);
+    svg.Text(picture.text);
+    svg.out += "</g>\n";
+  }
+  svg.out += "</svg>\n";
+  return WriteWholeFile(path, error, [&](const std::filesystem::path& file) { return WriteText(file, svg.out); });
 }
 
 // ---- DXF
@@ -130,12 +164,17 @@ void Group(std::string& out, int code, const std::string& value) {
   out += '\n';
 }
 
-// DXF texts of this form are 8-bit: characters outside ASCII go as the
-// format's \U+XXXX escapes.
+// DXF texts of this form are 8-bit: the diameter and degree signs go as the
+// format's %%c and %%d, other characters outside ASCII as its \U+XXXX
+// escapes.
 std::string DxfText(const std::wstring& text) {
   std::string out;
   for (wchar_t c : text) {
-    if (c >= 0x20 && c < 0x7F) {
+    if (c == L'\u00D8') {
+      out += "%%c";
+    } else if (c == L'\u00B0') {
+      out += "%%d";
+    } else if (c >= 0x20 && c < 0x7F) {
       out += static_cast<char>(c);
     } else if (c >= 0x80 && c <= 0xFFFF) {
       char buffer[16];
@@ -146,6 +185,107 @@ std::string DxfText(const std::wstring& text) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+namespace {
+
+void Point(std::string& out, int code, const MbCartPoint& p, int decimals = 3) {
+  Group(out, code, Number(p.x, decimals));
+  Group(out, code + 10, Number(p.y, decimals));
+  Group(out, code + 20, "0");
+}
+
+// A dimension's definition points are measured again by readers: at the
+// part's scale a thousandth of a sheet millimetre would show.
+void DefinitionPoint(std::string& out, int code, const MbCartPoint& p) { Point(out, code, p, 6); }
+
+void TextEntity(std::string& out, const std::string& layer, const SheetText& text) {
+  Group(out, 0, "TEXT");
+  Group(out, 8, layer);
+  Point(out, 10, text.at);
+  Group(out, 40, Number(text.height));
+  Group(out, 1, DxfText(text.text));
+  if (text.angle != 0) Group(out, 50, Number(text.angle));
+  if (text.centred) {
+    Group(out, 72, "1");
+    Point(out, 11, text.at);
+  }
+}
+
+void PolylineEntity(std::string& out, const std::string& layer, const std::vector<MbCartPoint>& points, bool closed) {
+  Group(out, 0, "POLYLINE");
+  Group(out, 8, layer);
+  Group(out, 66, "1");
+  Group(out, 70, closed ? "1" : "0");
+  for (const MbCartPoint& p : points) {
+    Group(out, 0, "VERTEX");
+    Group(out, 8, layer);
+    Point(out, 10, p);
+  }
+  Group(out, 0, "SEQEND");
+  Group(out, 8, layer);
+}
+
+// A line of a dimension's picture: a filled arrowhead as a SOLID (its third
+// corner given twice), any other as LINEs (a block's polyline has no owner
+// a reader can tie its vertices to in this form).
+void PictureLine(std::string& out, const std::string& layer, const SheetLine& line) {
+  if (line.filled && line.points.size() == 3) {
+    Group(out, 0, "SOLID");
+    Group(out, 8, layer);
+    Point(out, 10, line.points[0]);
+    Point(out, 11, line.points[1]);
+    Point(out, 12, line.points[2]);
+    Point(out, 13, line.points[2]);
+    return;
+  }
+  const std::size_t count = line.points.size();
+  for (std::size_t i = 0; i + 1 < count + (line.closed && count > 2 ? 1 : 0); ++i) {
+    Group(out, 0, "LINE");
+    Group(out, 8, layer);
+    Point(out, 10, line.points[i]);
+    Point(out, 11, line.points[(i + 1) % count]);
+  }
+}
+
+std::string DimensionStyle(double lengthFactor) {
+  return lengthFactor == 1.0 ? std::string("STANDARD") : "SCALE_" + Number(lengthFactor);
+}
+
+// The type of a DIMENSION and its definition points: a linear one's line
+// (10, at the second point's extension line), its two points (13, 14) and
+// turn (50); a diameter's two ends (10, 15) and leader length (40); a
+// three-point angle's arc point (10), legs (13, 14) and vertex (15).
+void DimensionGroups(std::string& out, const SheetDimension& d) {
+  switch (d.kind) {
+    case DimensionKind::Linear: {
+      const MbVector along = d.along.Normalized(), normal(-along.y, along.x);
+      Group(out, 70, "0");
+      DefinitionPoint(out, 10, d.b + normal * ((d.at - d.b) * normal));
+      DefinitionPoint(out, 13, d.a);
+      DefinitionPoint(out, 14, d.b);
+      Group(out, 50, Number(std::atan2(along.y, along.x) * 180.0 / 3.14159265358979323846));
+      break;
+    }
+    case DimensionKind::Diameter:
+      Group(out, 70, "3");
+      DefinitionPoint(out, 10, d.a);
+      DefinitionPoint(out, 15, d.b);
+      Group(out, 40, Number(d.b.DistanceToPoint(d.at)));
+      break;
+    case DimensionKind::Angle: {
+      // Readers measure from the first leg to the second counter-clockwise.
+      const bool turned = ((d.a - d.centre) | (d.b - d.centre)) < 0;
+      Group(out, 70, "5");
+      DefinitionPoint(out, 10, d.at);
+      DefinitionPoint(out, 13, turned ? d.b : d.a);
+      DefinitionPoint(out, 14, turned ? d.a : d.b);
+      DefinitionPoint(out, 15, d.centre);
+      break;
+    }
+  }
 }
 
 }  // namespace
@@ -162,40 +302,51 @@ void DxfDrawing::AddPolyline(const DxfLayer& layer, const std::vector<MbCartPoin
   std::vector<MbCartPoint> vertices = points;
   // A closed polyline is written without repeating its first point.
   if (closed && vertices.size() > 2 && vertices.front().DistanceToPoint(vertices.back()) < 1e-9) vertices.pop_back();
-  Group(m_entities, 0, "POLYLINE");
-  Group(m_entities, 8, layer.name);
-  Group(m_entities, 66, "1");
-  Group(m_entities, 70, closed ? "1" : "0");
-  for (const MbCartPoint& p : vertices) {
-    Group(m_entities, 0, "VERTEX");
-    Group(m_entities, 8, layer.name);
-    Group(m_entities, 10, Number(p.x));
-    Group(m_entities, 20, Number(p.y));
-    Group(m_entities, 30, "0");
-  }
-  Group(m_entities, 0, "SEQEND");
-  Group(m_entities, 8, layer.name);
+  PolylineEntity(m_entities, layer.name, vertices, closed);
 }
 
 void DxfDrawing::AddCircle(const DxfLayer& layer, const MbCartPoint& centre, double radius) {
   UseLayer(layer);
   Group(m_entities, 0, "CIRCLE");
   Group(m_entities, 8, layer.name);
-  Group(m_entities, 10, Number(centre.x));
-  Group(m_entities, 20, Number(centre.y));
-  Group(m_entities, 30, "0");
+  Point(m_entities, 10, centre);
   Group(m_entities, 40, Number(radius));
 }
 
 void DxfDrawing::AddText(const DxfLayer& layer, const MbCartPoint& at, double height, const std::wstring& text) {
+  AddText(layer, SheetText{at, height, text});
+}
+
+void DxfDrawing::AddText(const DxfLayer& layer, const SheetText& text) {
   UseLayer(layer);
-  Group(m_entities, 0, "TEXT");
+  TextEntity(m_entities, layer.name, text);
+}
+
+void DxfDrawing::AddDimension(const DxfLayer& layer, const SheetDimension& dimension) {
+  UseLayer(layer);
+  const std::string style = DimensionStyle(dimension.lengthFactor);
+  if (std::none_of(m_dimensionStyles.begin(), m_dimensionStyles.end(), [&](const auto& s) { return s.first == style; }))
+    m_dimensionStyles.emplace_back(style, dimension.lengthFactor);
+  const std::string block = "*D" + std::to_string(++m_dimensionBlocks);
+  const DimensionPicture picture = PictureOf(dimension);
+  Group(m_blocks, 0, "BLOCK");
+  Group(m_blocks, 8, layer.name);
+  Group(m_blocks, 2, block);
+  Group(m_blocks, 70, "1");  // anonymous
+  Point(m_blocks, 10, MbCartPoint());
+  Group(m_blocks, 3, block);
+  for (const SheetLine& line : picture.lines) PictureLine(m_blocks, layer.name, line);
+  TextEntity(m_blocks, layer.name, picture.text);
+  Group(m_blocks, 0, "ENDBLK");
+  Group(m_blocks, 8, layer.name);
+
+  Group(m_entities, 0, "DIMENSION");
   Group(m_entities, 8, layer.name);
-  Group(m_entities, 10, Number(at.x));
-  Group(m_entities, 20, Number(at.y));
-  Group(m_entities, 30, "0");
-  Group(m_entities, 40, Number(height));
-  Group(m_entities, 1, DxfText(text));
+  Group(m_entities, 2, block);
+  Group(m_entities, 3, style);
+  Group(m_entities, 1, DxfText(dimension.text));
+  Point(m_entities, 11, picture.text.at);
+  DimensionGroups(m_entities, dimension);
 }
 
 std::string DxfDrawing::Text() const {
@@ -240,7 +391,32 @@ std::string DxfDrawing::Text() const {
     Group(out, 6, layer.dashed ? "DASHED" : "CONTINUOUS");
   }
   Group(out, 0, "ENDTAB");
+  if (!m_dimensionStyles.empty()) {
+    // The styles the dimensions name, one per scale; their pictures are in
+    // their blocks.
+    Group(out, 0, "TABLE");
+    Group(out, 2, "DIMSTYLE");
+    Group(out, 70, std::to_string(m_dimensionStyles.size()));
+    for (const auto& [name, factor] : m_dimensionStyles) {
+      Group(out, 0, "DIMSTYLE");
+      Group(out, 2, name);
+      Group(out, 70, "0");
+      Group(out, 40, "1");                            // overall scale
+      Group(out, 41, Number(kArrowLength));           // arrow size
+      Group(out, 42, "1");                            // extension line offset
+      Group(out, 44, "2");                            // extension line overshoot
+      Group(out, 140, Number(kDimensionTextHeight));  // text height
+      Group(out, 144, Number(factor));                // length factor
+    }
+    Group(out, 0, "ENDTAB");
+  }
   Group(out, 0, "ENDSEC");
+  if (!m_dimensionStyles.empty()) {
+    Group(out, 0, "SECTION");
+    Group(out, 2, "BLOCKS");
+    out += m_blocks;
+    Group(out, 0, "ENDSEC");
+  }
   Group(out, 0, "SECTION");
   Group(out, 2, "ENTITIES");
   out += m_entities;
@@ -262,7 +438,9 @@ bool WriteDxf(const Sheet& sheet, const std::filesystem::path& path, std::string
   DxfDrawing dxf;
   for (const SheetLine& line : sheet.lines) dxf.AddPolyline(layerOf(line.style), line.points, line.closed);
   for (const SheetCircle& circle : sheet.circles) dxf.AddCircle(layerOf(circle.style), circle.centre, circle.radius);
-  for (const SheetText& text : sheet.texts) dxf.AddText(thin, text.at, text.height, text.text);
+  for (const SheetText& text : sheet.texts) dxf.AddText(thin, text);
+  const DxfLayer dimensions{"DIMENSIONS", 2, false};
+  for (const SheetDimension& dimension : sheet.dimensions) dxf.AddDimension(dimensions, dimension);
   return dxf.Write(path, error);
 }
 

@@ -1,0 +1,441 @@
+#include "mardune/DrawingDimensions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "gemkern/MbFace.h"
+#include "gemkern/SolidMaker.h"
+#include "mardune/Converters.h"
+#include "mardune/EndOperations.h"
+#include "mardune/ZelkorApplModel.h"
+#include "zkapi/builders.h"
+#include "zkapi/host_model.h"
+
+namespace drawing {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Lengths closer than this are one (mm); directions whose cosine to an
+// axis is closer to 1 than this run along it.
+constexpr double kSame = 1e-3, kAlong = 1e-6;
+// Sheet millimetres: the first row of linear dimensions from the view, the
+// step between rows, the first row of diameter callouts above the view and
+// the radius of an angle's arc.
+constexpr double kFirstRow = 8.0, kRowStep = 7.0, kCalloutRow = 5.0, kArcRadius = 10.0;
+
+using output::DimensionKind;
+
+ViewDimension Linear(const MbCartPoint& a, const MbCartPoint& b, const MbVector& along, Side side, double value) {
+  ViewDimension d;
+  d.shape.kind = DimensionKind::Linear;
+  d.shape.a = a;
+  d.shape.b = b;
+  d.shape.along = along;
+  d.shape.text = LengthText(value);
+  d.side = side;
+  return d;
+}
+
+ViewDimension Horizontal(const MbCartPoint& a, const MbCartPoint& b, Side side) {
+  return Linear(a, b, {1.0, 0.0}, side, std::fabs(b.x - a.x));
+}
+
+ViewDimension Vertical(const MbCartPoint& a, const MbCartPoint& b, Side side) {
+  return Linear(a, b, {0.0, 1.0}, side, std::fabs(b.y - a.y));
+}
+
+// The point of the view's lines farthest along the direction; among
+// equals the one farthest along 'tie'.
+MbCartPoint Extreme(const View& view, const MbVector& direction, const MbVector& tie) {
+  const auto along = [](const MbCartPoint& p, const MbVector& d) { return (p - MbCartPoint()) * d; };
+  double most = -std::numeric_limits<double>::max();
+  for (const auto* group : {&view.lines.visible, &view.lines.hidden})
+    for (const MbPolyline2D& line : *group)
+      for (const MbCartPoint& p : line) most = std::max(most, along(p, direction));
+  MbCartPoint best;
+  double bestTie = -std::numeric_limits<double>::max();
+  for (const auto* group : {&view.lines.visible, &view.lines.hidden})
+    for (const MbPolyline2D& line : *group)
+      for (const MbCartPoint& p : line)
+        if (along(p, direction) > most - kSame && along(p, tie) > bestTie) best = p, bestTie = along(p, tie);
+  return best;
+}
+
+const MbVector kLeft(-1, 0), kRight(1, 0), kDown(0, -1), kUp(0, 1);
+
+void AddOverall(const View& view, bool withHeight, std::vector<ViewDimension>& out) {
+  out.push_back(Horizontal(Extreme(view, kLeft, kDown), Extreme(view, kRight, kDown), Side::Below));
+  if (withHeight) out.push_back(Vertical(Extreme(view, kDown, kLeft), Extreme(view, kUp, kLeft), Side::Left));
+}
+
+// ---- holes
+
+// A round hole through the part, in the view's coordinates: a point of its
+// axis, the axis, its radius and how far it reaches along the axis.
+struct Hole {
+  MbCartPoint3D origin;
+  MbVector3D axis;
+  double radius = 0.0;
+  double turn = 0.0;  // the angle its faces go round, summed
+  double from = std::numeric_limits<double>::max(), to = -std::numeric_limits<double>::max();
+  bool SameLine(const MbCartPoint3D& point, const MbVector3D& direction, double r) const {
+    return std::fabs(r - radius) < kSame && std::fabs(std::fabs(direction * axis) - 1.0) < kAlong &&
+           ((point - origin) | axis).Length() < kSame;
+  }
+};
+
+// A face of a hole: a cylinder the material lies outside of (its outward
+// normal points at the axis).
+bool HoleFace(const MbFace& face, MbAxis3D& axis, double& radius, double& u0, double& u1, double& v0, double& v1) {
+  if (!face.GetCylinderAxis(axis, radius)) return false;
+  face.GetSurfaceRange(u0, u1, v0, v1);
+  const double u = (u0 + u1) / 2, v = (v0 + v1) / 2;
+  const MbCartPoint3D point = face.PointOn(u, v);
+  const MbVector3D normal = face.Normal(u, v) * (face.IsSameSense() ? 1.0 : -1.0);
+  const MbVector3D fromAxis = point - axis.GetOrigin();
+  const MbVector3D radial = fromAxis - axis.GetAxisZ() * (fromAxis * axis.GetAxisZ());
+  return normal * radial < 0;
+}
+
+std::vector<Hole> HolesOf(const MbSolid& solid, const MbPlacement3D& place) {
+  std::vector<Hole> holes;
+  std::vector<SPtr<MbFace>> faces;
+  solid.GetFaces(faces);
+  for (const SPtr<MbFace>& face : faces) {
+    MbAxis3D axis;
+    double radius = 0, u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    if (!face || !HoleFace(*face, axis, radius, u0, u1, v0, v1)) continue;
+    const MbCartPoint3D origin = place.PointInto(axis.GetOrigin());
+    const MbVector3D direction = place.VectorInto(axis.GetAxisZ());
+    auto hole = std::find_if(holes.begin(), holes.end(),
+                             [&](const Hole& h) { return h.SameLine(origin, direction, radius); });
+    if (hole == holes.end()) hole = holes.insert(holes.end(), Hole{origin, direction, radius});
+    hole->turn += u1 - u0;
+    for (double v : {v0, v1}) {
+      const double along = (place.PointInto(face->PointOn((u0 + u1) / 2, v)) - hole->origin) * hole->axis;
+      hole->from = std::min(hole->from, along), hole->to = std::max(hole->to, along);
+    }
+  }
+  // Only whole circles are holes (a rounded notch corner is not).
+  std::erase_if(holes, [](const Hole& h) { return h.turn < 2 * kPi - 1e-3; });
+  return holes;
+}
+
+// A hole as the view shows it: seen end-on (a circle about its centre) or
+// from the side (an axis running up the view, 'centre' at its upper end).
+struct SeenHole {
+  MbCartPoint centre;
+  double radius = 0.0;
+  bool endOn = true;
+};
+
+std::vector<SeenHole> SeenHoles(const MbSolid& solid, const MbPlacement3D& place) {
+  std::vector<SeenHole> seen;
+  for (const Hole& hole : HolesOf(solid, place)) {
+    if (std::fabs(std::fabs(hole.axis.z) - 1.0) < kAlong) {
+      seen.push_back({{hole.origin.x, hole.origin.y}, hole.radius, true});
+    } else if (std::fabs(std::fabs(hole.axis.y) - 1.0) < kAlong) {
+      const double top = hole.origin.y + std::max(hole.axis.y * hole.from, hole.axis.y * hole.to);
+      seen.push_back({{hole.origin.x, top}, hole.radius, false});
+    }
+  }
+  std::sort(seen.begin(), seen.end(), [](const SeenHole& a, const SeenHole& b) {
+    return a.centre.x < b.centre.x - kSame || (a.centre.x < b.centre.x + kSame && a.centre.y < b.centre.y);
+  });
+  return seen;
+}
+
+// Each distinct value once, in rising order.
+std::vector<double> Distinct(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end(), [](double a, double b) { return b - a < kSame; }),
+               values.end());
+  return values;
+}
+
+void AddHoles(const MbSolid& solid, const MbPlacement3D& place, const View& view, std::vector<ViewDimension>& out) {
+  const std::vector<SeenHole> holes = SeenHoles(solid, place);
+  if (holes.empty()) return;
+  // Positions from the part's left end along the length, below the view.
+  const MbCartPoint left = Extreme(view, kLeft, kDown), bottom = Extreme(view, kDown, kRight);
+  std::vector<double> xs, ys;
+  for (const SeenHole& hole : holes) {
+    xs.push_back(hole.centre.x);
+    if (hole.endOn) ys.push_back(hole.centre.y);
+  }
+  for (double x : Distinct(xs)) {
+    const auto hole =
+        std::find_if(holes.begin(), holes.end(), [&](const SeenHole& h) { return std::fabs(h.centre.x - x) < kSame; });
+    out.push_back(Horizontal(left, hole->centre, Side::Below));
+  }
+  // Heights of the holes seen as circles from the part's lower edge, at the
+  // right of the view.
+  for (double y : Distinct(ys)) {
+    const auto hole = std::find_if(holes.begin(), holes.end(),
+                                   [&](const SeenHole& h) { return h.endOn && std::fabs(h.centre.y - y) < kSame; });
+    out.push_back(Vertical(bottom, hole->centre, Side::Right));
+  }
+  // One callout per diameter, at its leftmost hole, with the count of holes.
+  std::map<long long, std::vector<const SeenHole*>> byDiameter;
+  for (const SeenHole& hole : holes) byDiameter[std::llround(hole.radius * 2 / kSame)].push_back(&hole);
+  for (const auto& [key, group] : byDiameter) {
+    const SeenHole& hole = *group.front();
+    ViewDimension d;
+    d.shape.kind = DimensionKind::Diameter;
+    const MbVector across = hole.endOn ? MbVector(1, 1).Normalized() * hole.radius : MbVector(hole.radius, 0);
+    d.shape.a = hole.centre - across;
+    d.shape.b = hole.centre + across;
+    const std::wstring diameter = L"\u00D8" + LengthText(hole.radius * 2);
+    d.shape.text = group.size() > 1 ? std::to_wstring(group.size()) + L" \u00D7 " + diameter : diameter;
+    d.side = Side::Above;
+    out.push_back(d);
+  }
+}
+
+// ---- cut ends
+
+// A plane face the view sees edge-on, oblique to the length axis: the line
+// it makes in the view, from its lower end up.
+struct CutTrace {
+  MbVector normal;
+  MbCartPoint low, high;
+};
+
+std::vector<CutTrace> CutTraces(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid,
+                                const MbPlacement3D& place) {
+  std::vector<CutTrace> traces;
+  for (const zkapi::OperationFaces& made : zkapi::OperationFacesOfBody(body)) {
+    for (int index : made.faces) {
+      const SPtr<MbFace> face = index >= 0 ? solid.GetFace(static_cast<std::size_t>(index)) : SPtr<MbFace>();
+      MbPlacement3D plane;
+      if (!face || !face->GetPlacement(plane)) continue;
+      const MbVector3D n = place.VectorInto(plane.GetAxisZ());
+      if (std::fabs(n.z) > kAlong || std::fabs(n.x) < kSame || std::fabs(n.y) < kSame) continue;
+      const MbVector normal = MbVector(n.x, n.y).Normalized();
+      MbVector along(-normal.y, normal.x);
+      if (along.y < 0) along = -along;
+      CutTrace trace{normal, {}, {}};
+      double low = std::numeric_limits<double>::max(), high = -low;
+      for (std::size_t l = 0; l < face->GetLoopsCount(); ++l)
+        for (const MbOrientedEdge& edge : face->GetLoop(l).GetEdges()) {
+          const MbCartPoint p = place.PointProjection(edge.GetBegPoint());
+          const double t = (p - MbCartPoint()) * along;
+          if (t < low) low = t, trace.low = p;
+          if (t > high) high = t, trace.high = p;
+        }
+      if (!(high > low)) continue;
+      // The faces of one cut (a flange's and the web's) make one line.
+      const auto same = std::find_if(traces.begin(), traces.end(), [&](const CutTrace& c) {
+        return std::fabs(std::fabs(c.normal * normal) - 1.0) < kAlong &&
+               std::fabs((trace.low - c.low) * c.normal) < kSame;
+      });
+      if (same == traces.end()) {
+        traces.push_back(trace);
+      } else {
+        if (trace.low.y < same->low.y) same->low = trace.low;
+        if (trace.high.y > same->high.y) same->high = trace.high;
+      }
+    }
+  }
+  return traces;
+}
+
+// The acute angle between each cut and the length axis, at the end of the
+// cut where it lies outside the part: between the cut and the part's edge
+// carried on beyond it.
+void AddCutAngles(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid, const MbPlacement3D& place,
+                  const View& view, std::vector<ViewDimension>& out) {
+  const double middle = (view.box.xmin + view.box.xmax) / 2;
+  for (const CutTrace& trace : CutTraces(body, solid, place)) {
+    const MbVector up = trace.high - trace.low;
+    const bool atLow = (trace.low.x >= middle) == (up.x > 0);
+    const MbCartPoint vertex = atLow ? trace.low : trace.high;
+    const MbVector outward(vertex.x >= middle ? 1.0 : -1.0, 0.0);
+    ViewDimension d;
+    d.shape.kind = DimensionKind::Angle;
+    d.shape.centre = vertex;
+    d.shape.a = vertex + outward * up.Length();
+    d.shape.b = atLow ? trace.high : trace.low;
+    d.shape.text = AngleText(std::atan2(std::fabs(up.y), std::fabs(up.x)) * 180.0 / kPi);
+    d.side = Side::AtVertex;
+    out.push_back(d);
+  }
+}
+
+// ---- notches
+
+// The box, in the view's coordinates, of what each groove took off the body.
+std::vector<Box> NotchesOf(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPlacement3D& place) {
+  std::vector<Box> notches;
+  const std::vector<IModelObjectPtr> operations =
+      ZelkorAppl::SubFeatureCollection(ZelkorAppl::GetFeatureObject(IModelObjectPtr(body)));
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    const IUserParametersPtr record(operations[i]);
+    if (!record || !zkhost::SameGuid(record->GetGUID(), mardune::kGrooveKind)) continue;
+    const SPtr<MbSolid> before = zkapi::GetBodySolidBefore(body, operations[i]->GetRef().object);
+    const SPtr<MbSolid> after = i + 1 < operations.size()
+                                    ? zkapi::GetBodySolidBefore(body, operations[i + 1]->GetRef().object)
+                                    : zkapi::GetBodySolid(body);
+    SPtr<MbSolid> taken = before && after ? BooleanSolid(*before, *after, MbeBooleanType::Cut) : SPtr<MbSolid>();
+    if (!taken || !taken->Transform(place.GetMatrixInto())) continue;
+    const MbCube cube = taken->GetBoundingBox();
+    if (cube.IsEmpty() || cube.GetLengthX() < kSame || cube.GetLengthY() < kSame) continue;
+    Box box;
+    box.Add({cube.pmin.x, cube.pmin.y});
+    box.Add({cube.pmax.x, cube.pmax.y});
+    notches.push_back(box);
+  }
+  return notches;
+}
+
+// A notch's length along the part at the edge it opens to (above or below
+// the view) and its depth at its inner end (at the end of the part it lies
+// at).
+void AddNotches(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPlacement3D& place, const View& view,
+                std::vector<ViewDimension>& out) {
+  for (const Box& notch : NotchesOf(body, place)) {
+    const bool top = notch.ymax >= view.box.ymax - kSame;
+    const double edge = top ? notch.ymax : notch.ymin;
+    out.push_back(Horizontal({notch.xmin, edge}, {notch.xmax, edge}, top ? Side::Above : Side::Below));
+    const bool atLeft = notch.xmin <= view.box.xmin + kSame;
+    const double inner = atLeft ? notch.xmax : notch.xmin;
+    out.push_back(Vertical({inner, notch.ymin}, {inner, notch.ymax}, atLeft ? Side::Left : Side::Right));
+  }
+}
+
+// ---- placing
+
+// How far beyond each side of the box [low, high] the picture of a
+// dimension reaches.
+void Reach(const output::SheetDimension& d, const MbCartPoint& low, const MbCartPoint& high,
+           std::map<Side, double>& reach) {
+  const output::DimensionPicture picture = output::PictureOf(d);
+  const double half = output::TextWidth(picture.text.text, picture.text.height) / 2;
+  std::vector<MbCartPoint> points = {picture.text.at + MbVector(-half, 0),
+                                     picture.text.at + MbVector(half, picture.text.height)};
+  for (const output::SheetLine& line : picture.lines) points.insert(points.end(), line.points.begin(), line.points.end());
+  for (const MbCartPoint& p : points) {
+    reach[Side::Below] = std::max(reach[Side::Below], low.y - p.y);
+    reach[Side::Above] = std::max(reach[Side::Above], p.y - high.y);
+    reach[Side::Left] = std::max(reach[Side::Left], low.x - p.x);
+    reach[Side::Right] = std::max(reach[Side::Right], p.x - high.x);
+  }
+}
+
+// The angle's arc between its legs, at most a share of the shorter leg.
+MbCartPoint ArcPoint(const output::SheetDimension& d) {
+  const MbVector legA = d.a - d.centre, legB = d.b - d.centre;
+  const double radius = std::min(kArcRadius, 0.6 * std::min(legA.Length(), legB.Length()));
+  return d.centre + (legA.Normalized() + legB.Normalized()).Normalized() * radius;
+}
+
+// The text's span of a callout whose leader leaves b up at 45 degrees to
+// the height y.
+std::pair<double, double> CalloutSpan(const output::SheetDimension& d, double y) {
+  const double x = d.b.x + (y - d.b.y);
+  return {x, x + output::TextWidth(d.text, output::kDimensionTextHeight) + 1.0};
+}
+
+// Diameter callouts above the view, each in the first row (from 'base' up)
+// where its text overlaps no other.
+class CalloutRows {
+public:
+  explicit CalloutRows(double base) : m_base(base) {}
+  MbCartPoint Place(const output::SheetDimension& d) {
+    std::size_t row = 0;
+    while (row < m_spans.size() && Overlaps(m_spans[row], CalloutSpan(d, Height(row)))) ++row;
+    if (row == m_spans.size()) m_spans.emplace_back();
+    const auto span = CalloutSpan(d, Height(row));
+    m_spans[row].push_back(span);
+    return {span.first, Height(row)};
+  }
+
+private:
+  double Height(std::size_t row) const { return m_base + kRowStep * static_cast<double>(row); }
+  static bool Overlaps(const std::vector<std::pair<double, double>>& spans, std::pair<double, double> span) {
+    return std::any_of(spans.begin(), spans.end(), [&](const auto& other) {
+      return span.first < other.second + 1.0 && other.first < span.second + 1.0;
+    });
+  }
+  double m_base;
+  std::vector<std::vector<std::pair<double, double>>> m_spans;
+};
+
+}  // namespace
+
+void Box::Add(const MbCartPoint& p) {
+  xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x);
+  ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
+}
+
+std::wstring LengthText(double mm) {
+  std::string text = output::FormatNumber(std::round(mm * 10) / 10, 1);
+  if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+  if (text == "-0") text = "0";
+  return Converters::FromUtf8(text);
+}
+
+std::wstring AngleText(double degrees) { return LengthText(degrees) + L"\u00B0"; }
+
+std::vector<ViewDimension> MainViewDimensions(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid,
+                                              const MbPlacement3D& place, const View& view, bool withHeight) {
+  // Nearest the view first: notches, holes, then the overall sizes.
+  std::vector<ViewDimension> dimensions;
+  AddNotches(body, place, view, dimensions);
+  AddHoles(solid, place, view, dimensions);
+  AddOverall(view, withHeight, dimensions);
+  AddCutAngles(body, solid, place, view, dimensions);
+  return dimensions;
+}
+
+std::vector<ViewDimension> SectionDimensions(const View& view) {
+  std::vector<ViewDimension> dimensions;
+  AddOverall(view, true, dimensions);
+  return dimensions;
+}
+
+void PlaceDimensions(const std::vector<ViewDimension>& dimensions, const View& view, const ViewOnSheet& onSheet,
+                     output::Sheet& sheet) {
+  const MbCartPoint low = onSheet.ToSheet({view.box.xmin, view.box.ymin});
+  const MbCartPoint high = onSheet.ToSheet({view.box.xmax, view.box.ymax});
+  std::vector<output::SheetDimension> placed;
+  for (const ViewDimension& measured : dimensions) {
+    output::SheetDimension d = measured.shape;
+    d.a = onSheet.ToSheet(d.a);
+    d.b = onSheet.ToSheet(d.b);
+    d.centre = onSheet.ToSheet(d.centre);
+    d.lengthFactor = 1.0 / onSheet.scale;
+    placed.push_back(d);
+  }
+  // The angles first: the rows of each side start beyond their arcs and
+  // texts, so that no dimension line runs through them.
+  std::map<Side, double> reach;
+  for (output::SheetDimension& d : placed)
+    if (d.kind == DimensionKind::Angle) {
+      d.at = ArcPoint(d);
+      Reach(d, low, high, reach);
+    }
+  std::map<Side, int> rows;
+  const auto offset = [&](Side side, int row) {
+    return std::max(kFirstRow, reach[side] + kFirstRow / 2) + kRowStep * row;
+  };
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    output::SheetDimension& d = placed[i];
+    const Side side = dimensions[i].side;
+    if (d.kind != DimensionKind::Linear) continue;
+    const double distance = offset(side, rows[side]++);
+    d.at = side == Side::Below   ? MbCartPoint(d.a.x, low.y - distance)
+           : side == Side::Above ? MbCartPoint(d.a.x, high.y + distance)
+           : side == Side::Left  ? MbCartPoint(low.x - distance, d.a.y)
+                                 : MbCartPoint(high.x + distance, d.a.y);
+  }
+  // The callouts beyond the linear dimensions above.
+  CalloutRows callouts(high.y + offset(Side::Above, rows[Side::Above]) - kFirstRow + kCalloutRow);
+  for (output::SheetDimension& d : placed)
+    if (d.kind == DimensionKind::Diameter) d.at = callouts.Place(d);
+  sheet.dimensions.insert(sheet.dimensions.end(), placed.begin(), placed.end());
+}
+
+}  // namespace drawing

@@ -1,8 +1,10 @@
 #pragma once
 // The command kinds: every process of the plug-in runs as one of them, and the
 // shape manager starts a kind's process through the feature's factory.
+// The underlying type is fixed so that a number from outside the table (a
+// stored or passed kind) is a value the range check can refuse.
 
-enum FerrolanProcessType {
+enum FerrolanProcessType : int {
   ptCreateShapeLength = 0,
   ptMetalStructByCurve = 1,
   ptMetalStructByPointAndVector = 2,

@@ -40,10 +40,8 @@ const VerbRegistrar save("save", "save FILE", [](Session& s, const Words& args) 
 
 const VerbRegistrar open("open", "open FILE", [](Session& s, const Words& args) {
   NeedArgs(args, 1, "open FILE");
-  SmartPtr<HostDocument> doc;
-  auto result = LoadDocument(args[0], doc);
+  auto result = s.App().OpenDocument(args[0]);
   if (!result.ok) throw ScriptError(result.error);
-  s.App().AddDocument(doc);
 });
 
 const VerbRegistrar language("language", "language en|ru", [](Session& s, const Words& args) {

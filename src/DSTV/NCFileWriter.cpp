@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 #include "mardune/Converters.h"
 
@@ -62,13 +64,8 @@ void AppendPosition(std::string& out, const std::wstring& plane, double x, const
   AppendRounded(out, q, width);
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  return written && closed;
-}
+// What the system says of the last failed call.
+std::string LastFailure() { return std::generic_category().message(errno); }
 
 }  // namespace
 
@@ -92,18 +89,24 @@ double GetRVal(double value) {
 
 NCWriter::NCWriter(const std::wstring& folder, const std::wstring& fileName) : m_fileName(folder + L"/" + fileName) {}
 
-bool NCWriter::Write(const DSTV_Data& data) const {
+std::string WriteWholeFile(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) return LastFailure();
+  std::string reason;
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) reason = LastFailure();
+  if (std::fclose(file) != 0 && reason.empty()) reason = LastFailure();
+  return reason;
+}
+
+bool NCWriter::Write(const DSTV_Data& data, std::string* reason) const {
   const std::string target = Converters::ToUtf8(m_fileName);
   const std::string partial = target + ".part";
-  if (!WriteWholeFile(partial, FormatFile(data))) {
-    std::remove(partial.c_str());
-    return false;
-  }
-  if (std::rename(partial.c_str(), target.c_str()) != 0) {
-    std::remove(partial.c_str());
-    return false;
-  }
-  return true;
+  std::string failure = WriteWholeFile(partial, FormatFile(data));
+  if (failure.empty() && std::rename(partial.c_str(), target.c_str()) != 0) failure = LastFailure();
+  if (failure.empty()) return true;
+  std::remove(partial.c_str());
+  if (reason) *reason = failure;
+  return false;
 }
 
 std::string NCWriter::FormatFile(const DSTV_Data& data) const {

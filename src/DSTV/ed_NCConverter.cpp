@@ -27,9 +27,11 @@ namespace DSTV {
 namespace {
 
 constexpr int kRefusedPartText = 30272;     // framework text: the part cannot be exported
-constexpr int kFileNotWrittenText = 13755;  // "NC file not written: %ls"
+constexpr int kFileNotWrittenText = 13755;  // "NC file not written: %ls: %ls" (the file, why)
 constexpr int kFilesReplacedText = 13756;   // "replaced: %ls"
 constexpr int kFileInTheWayText = 13757;    // another kind of file holds the name: "%ls"
+constexpr int kNameTakenText = 13758;       // why not written: an earlier part of the export has the file
+constexpr int kBadNameText = 13759;         // why not written: no plain file name
 constexpr int kProgressSection = 3;         // the kind of the export's section of the progress bar
 constexpr int kUnreadableLibraryText = 14122;  // the property library cannot be read: the reason
 
@@ -213,12 +215,20 @@ ConvertResult NCEditor::Convert() {
       reader.ReadNCData(data);
       reader.ReadSTData(data.st, m_stFullName == zkTwinSwitcherPos1);
       reader.ReadMarkingData(m_markingSettings, data.si);
-      if (IsValidFileName(m_fileNames[i]) && taken.insert(m_fileNames[i]).second && writer.Write(data)) {
+      std::string failure;
+      std::wstring reason;
+      if (!IsValidFileName(m_fileNames[i]))
+        reason = LoadStr(kBadNameText);
+      else if (!taken.insert(m_fileNames[i]).second)
+        reason = LoadStr(kNameTakenText);
+      else if (!writer.Write(data, &failure))
+        reason = Converters::FromUtf8(failure);
+      if (reason.empty()) {
         ++result.written;
         if (target == Target::OwnFile) result.replaced.push_back(m_fileNames[i]);
       } else {
         result.failed.push_back(writer.GetFileName());
-        ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kFileNotWrittenText), {writer.GetFileName()}),
+        ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kFileNotWrittenText), {writer.GetFileName(), reason}),
                                 zkMessageWarning);
       }
       progress.Add(static_cast<int>(i + 1));

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr std::uintmax_t kMaxXmlBytes = 16u << 20;  // XML data files
+constexpr const wchar_t* kTranslationFile = L"Fastenings/ParamData.xml";
 constexpr double kSameValue = 1e-30;
 
 // Letter case folded for the names of the reference files, whatever the
@@ -37,24 +38,45 @@ void AppendOnce(std::vector<double>& values, double value) {
   if (std::none_of(values.begin(), values.end(), [&](double v) { return Same(v, value); })) values.push_back(value);
 }
 
-// Parses a reference file; false for a missing, unreadable or broken one.
-bool LoadXml(const std::wstring& path, pugi::xml_document& doc) {
-  std::string content, error;
-  if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kMaxXmlBytes, content, error)) return false;
-  return static_cast<bool>(doc.load_buffer(content.data(), content.size()));
+// A reference file as read: its text (for the lines of its nodes) and tree.
+struct XmlFile {
+  std::wstring path;
+  std::string content;
+  pugi::xml_document doc;
+};
+
+// "PATH: line L" of a place in the file's text ("PATH" alone for none).
+std::wstring PlaceIn(const XmlFile& file, std::ptrdiff_t offset) {
+  if (offset < 0 || static_cast<std::size_t>(offset) > file.content.size()) return file.path;
+  const auto line = 1 + std::count(file.content.begin(), file.content.begin() + offset, '\n');
+  return file.path + L": line " + std::to_wstring(line);
+}
+
+// Parses a reference file; the fault, naming the file and its place, for a
+// missing, unreadable or broken one ("PATH: line 3: ..."), else empty.
+std::wstring LoadXml(const std::wstring& path, XmlFile& file) {
+  file.path = path;
+  std::string error;
+  if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kMaxXmlBytes, file.content, error))
+    return path + L": " + Converters::FromUtf8(error);
+  const pugi::xml_parse_result parsed = file.doc.load_buffer(file.content.data(), file.content.size());
+  if (parsed) return {};
+  return PlaceIn(file, parsed.offset) + L": " + Converters::FromUtf8(parsed.description());
 }
 
 std::wstring Attribute(const pugi::xml_node& node, const char* name) {
   return Converters::FromUtf8(node.attribute(name).as_string(""));
 }
 
-// The ".xml" files of a folder, by name, so that the first of two files
-// giving one standard is always the same one.
+// The ".xml" entries of a folder, by name, so that the first of two files
+// giving one standard is always the same one. Whatever stands under such a
+// name is listed (a folder, a link to a device), so that reading it tells
+// why it is no standard file.
 std::vector<std::filesystem::path> XmlFiles(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().extension() == ".xml" && it->is_regular_file(ec)) files.push_back(it->path());
+    if (it->path().extension() == ".xml") files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -63,6 +85,9 @@ std::vector<std::filesystem::path> XmlFiles(const std::filesystem::path& folder)
 // A message of the reference book: a loaded text with the standard's name in
 // its one placeholder.
 std::wstring Message(int id, const std::wstring& name) { return ZelkorAppl::FormatText(LoadStr(id), {name}); }
+
+// The text of the faults of the files a kit needs.
+constexpr int kKitFaultsText = 13619;
 
 // The fields a fixed parameter name fills, per kind.
 struct Field {
@@ -98,6 +123,31 @@ double KeyDiameter(const BOLT_PARAM& r) { return r.threadDiameter; }
 double KeyDiameter(const NUT_PARAM& r) { return r.threadDiameter; }
 double KeyDiameter(const WASHER_PARAM& r) { return r.fasteningDiam; }
 double KeyDiameter(const SPLIT_WASHER_PARAM& r) { return r.fasteningDiam; }
+
+// Reads one record's fields from an element of a standard file by the
+// standard's translation of its parameter names; the fault, naming the file
+// and the line, when a field is missing or not a size above zero.
+std::wstring ReadRecord(const std::map<std::wstring, std::wstring>& names, const XmlFile& file,
+                        const pugi::xml_node& element, const std::vector<Field>& fields) {
+  const std::wstring designation = L"\"" + Attribute(element, "name") + L"\"";
+  std::vector<bool> given(fields.size(), false);
+  for (pugi::xml_node param = element.child("param"); param; param = param.next_sibling("param")) {
+    const auto translated = names.find(Attribute(param, "name"));
+    const std::wstring fixed = translated == names.end() ? std::wstring() : translated->second;
+    for (std::size_t i = 0; i < fields.size() && !fixed.empty(); ++i) {
+      if (!SameNoCase(fixed, fields[i].name)) continue;
+      const std::wstring text = Attribute(param, "value");
+      *fields[i].value = FasteningDataLoader::ReadNumber(text);
+      given[i] = true;
+      if (!(*fields[i].value > 0.0))
+        return PlaceIn(file, param.offset_debug()) + L": \"" + fields[i].name + L"\" of " + designation +
+               L" is not a size above zero: \"" + text + L"\"";
+    }
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (!given[i]) return PlaceIn(file, element.offset_debug()) + L": " + designation + L" gives no \"" + fields[i].name + L"\"";
+  return {};
+}
 
 // The first record of a key, or null.
 template <class Record>
@@ -182,9 +232,10 @@ void FasteningDataLoader::ListStandards(const wchar_t* subfolder, Standards<Reco
 
 bool FasteningDataLoader::ReadParamData() {
   paramConnData.clear();
-  pugi::xml_document doc;
-  if (!LoadXml(m_folder + L"Fastenings/ParamData.xml", doc)) return false;
-  const pugi::xml_node root = doc.first_child();
+  XmlFile file;
+  m_translationFault = LoadXml(m_folder + kTranslationFile, file);
+  if (!m_translationFault.empty()) return false;
+  const pugi::xml_node root = file.doc.first_child();
   for (pugi::xml_node element = root.child("element"); element; element = element.next_sibling("element")) {
     std::map<std::wstring, std::wstring> names;
     for (pugi::xml_node param = element.child("param"); param; param = param.next_sibling("param"))
@@ -205,25 +256,34 @@ std::wstring FasteningDataLoader::GetParamNameByRefBookParamName(const std::wstr
 
 template <class Record, class Fill>
 void FasteningDataLoader::ReadStandards(Standards<Record>& standards, Fill fill) {
+  // Without the translation no record can be read (the fault is told for every kit).
+  if (!m_translationFault.empty()) return;
+  const std::map<std::wstring, std::wstring> untranslated;
   for (auto& [standard, entry] : standards) {
-    pugi::xml_document doc;
-    if (!LoadXml(entry.first, doc)) continue;
-    const pugi::xml_node root = doc.first_child();
-    for (pugi::xml_node element = root.child("element"); element; element = element.next_sibling("element")) {
+    const auto translation = paramConnData.find(standard);
+    const auto& names = translation == paramConnData.end() ? untranslated : translation->second;
+    XmlFile file;
+    std::wstring fault = LoadXml(entry.first, file);
+    if (fault.empty() && translation == paramConnData.end())
+      fault = m_folder + kTranslationFile + L": no element \"" + standard + L"\" translates its parameters";
+    const pugi::xml_node root = file.doc.first_child();
+    for (pugi::xml_node element = root.child("element"); fault.empty() && element;
+         element = element.next_sibling("element")) {
       Record record;
       record.location = Attribute(element, "partLibID");
       record.designation = Attribute(element, "name");
-      const std::vector<Field> fields = fill(record);
-      for (pugi::xml_node param = element.child("param"); param; param = param.next_sibling("param")) {
-        const std::wstring fixed = GetParamNameByRefBookParamName(standard, Attribute(param, "name"));
-        if (fixed.empty()) continue;
-        for (const Field& field : fields)
-          if (SameNoCase(fixed, field.name)) *field.value = ReadNumber(Attribute(param, "value"));
-      }
+      fault = ReadRecord(names, file, element, fill(record));
       entry.second.emplace(KeyOf(KeyDiameter(record)), record);
+    }
+    if (fault.empty() && entry.second.empty()) fault = entry.first + L": the file holds no fastener";
+    // A file with a fault is refused whole: its standard has no record.
+    if (!fault.empty()) {
+      entry.second.clear();
+      m_faults[entry.first] = fault;
     }
   }
 }
+
 
 template <class Record>
 const typename FasteningDataLoader::Standards<Record>::value_type* FasteningDataLoader::Find(
@@ -338,8 +398,38 @@ void FasteningDataLoader::ChooseSide(const std::vector<FasteningElement>& side, 
   }
 }
 
+template <class Record>
+void FasteningDataLoader::AddFaultOf(const Standards<Record>& standards, const std::wstring& name,
+                                     std::vector<std::wstring>& faults) const {
+  const auto* entry = Find(standards, name);
+  const auto fault = entry ? m_faults.find(entry->second.first) : m_faults.end();
+  if (fault != m_faults.end() && std::find(faults.begin(), faults.end(), fault->second) == faults.end())
+    faults.push_back(fault->second);
+}
+
+std::vector<std::wstring> FasteningDataLoader::FaultsOf(const FasteningSet& kit) const {
+  if (!m_translationFault.empty()) return {m_translationFault};
+  std::vector<std::wstring> faults;
+  if (!Find(bolt_data, kit.bolt)) faults.push_back(m_folder + L"Fastenings/Bolts/" + kit.bolt + L".xml: no such file");
+  AddFaultOf(bolt_data, kit.bolt, faults);
+  for (const auto* side : {&kit.above_fasteners, &kit.under_fasteners}) {
+    for (const auto& [name, kind] : *side) {
+      if (kind == nut) AddFaultOf(nut_data, name, faults);
+      if (kind == washer) AddFaultOf(washer_data, name, faults);
+      if (kind == splitWasher) AddFaultOf(split_washer_data, name, faults);
+    }
+  }
+  return faults;
+}
+
 bool FasteningDataLoader::GetSuitableParam(double diam, double fasteningWidth, const FasteningSet& kit,
                                            std::vector<Fastener>& param, std::wstring& errorMessage) const {
+  if (const std::vector<std::wstring> faults = FaultsOf(kit); !faults.empty()) {
+    std::wstring list;
+    for (const std::wstring& fault : faults) list += (list.empty() ? L"" : L"; ") + fault;
+    errorMessage += Message(kKitFaultsText, list);
+    return false;
+  }
   const auto* bolts = Bolts(kit.bolt);
   if (!bolts || bolts->empty()) return false;
   std::wstring aboveMessage, underMessage;

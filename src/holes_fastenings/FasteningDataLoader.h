@@ -26,6 +26,8 @@ public:
   // fasteningWidth: the bolt first, then the bolt-head side's parts, then the
   // nut side's, in the kit's order. What does not fit is told in
   // errorMessage. True when a bolt long enough was found. Appends only.
+  // When a file the kit needs is at fault (FaultsOf), no part is given and
+  // errorMessage tells the faults.
   bool GetSuitableParam(double diam, double fasteningWidth, const FasteningSet& kit, std::vector<Fastener>& param,
                         std::wstring& errorMessage) const;
   // Appends the thread diameters of a bolt standard, ascending.
@@ -47,6 +49,12 @@ public:
   std::wstring GetParamNameByRefBookParamName(const std::wstring& el, const std::wstring& refParam);
   // Reads the translation file again; true when it exists and parses.
   bool ReadParamData();
+  // Why the book cannot give the kit, each fault naming its file and place:
+  // the translation file's fault, a bolt standard it does not have, and the
+  // faults of the standard files the kit names (a file that cannot be read or
+  // parsed, that holds no fastener, or whose fastener lacks a size or gives
+  // one not above zero: such a file is refused whole). Empty when none.
+  std::vector<std::wstring> FaultsOf(const FasteningSet& kit) const;
 
   // Part-library look-ups are not kept by this reference book.
   bool GetBoltParamByLocation(const std::wstring&, BOLT_PARAM&) const { return false; }
@@ -76,6 +84,9 @@ private:
   template <class Record>
   static const typename Standards<Record>::value_type* Find(const Standards<Record>& standards,
                                                            const std::wstring& name);
+  // Appends the fault of the named standard's file once.
+  template <class Record>
+  void AddFaultOf(const Standards<Record>& standards, const std::wstring& name, std::vector<std::wstring>& faults) const;
   const std::multimap<std::uint32_t, BOLT_PARAM>* Bolts(const std::wstring& standard) const;
   // Appends a field of the bolts of a diameter, in file order, each value once.
   void AppendOfDiameter(const std::wstring& standard, double diameter, double BOLT_PARAM::*field,
@@ -92,4 +103,6 @@ private:
   Standards<WASHER_PARAM> washer_data;
   Standards<SPLIT_WASHER_PARAM> split_washer_data;
   std::map<std::wstring, std::map<std::wstring, std::wstring>> paramConnData;
+  std::wstring m_translationFault;              // why the translation file cannot be read
+  std::map<std::wstring, std::wstring> m_faults;  // by a standard file's path: why it is refused
 };

@@ -153,12 +153,18 @@ bool FasteningElementEditor::UpdateFasteningSet(double threadDiam, double width)
   const std::uint32_t current = GetCurrentKit();
   IUserParametersPtr record = Record();
   if (current >= kits.size() || !record || !GetHolesRecord()) return false;
-  m_threadDiam = threadDiam;
-  m_width = width;
   std::vector<Fastener> parts;
   std::wstring message;
   FasteningDataLoader::Instance().GetSuitableParam(threadDiam, width, kits[current], parts, message);
+  if (parts.empty()) {
+    // The book cannot give the kit (its files are at fault): the element
+    // keeps the parts it has.
+    ZelkorAppl::Error(message);
+    return false;
+  }
   if (!message.empty()) ZelkorAppl::ShowBalloon(message, zkMessageWarning);
+  m_threadDiam = threadDiam;
+  m_width = width;
   m_fasteners = parts;
   record->SetParam(kWidth, width);
   WriteParts();
@@ -178,6 +184,12 @@ void FasteningElementEditor::WriteParts() {
   }
   record->SetParam(kParts, PackParts(PartsOf(m_fasteners)));
   record->SetParam(kDesignations, names);
+}
+
+bool FasteningElementEditor::HasParts() {
+  const auto packed = Record() ? Record()->GetParam(kParts) : std::nullopt;
+  return packed && std::holds_alternative<std::vector<double>>(*packed) &&
+         !std::get<std::vector<double>>(*packed).empty();
 }
 
 const BOLT_PARAM* FasteningElementEditor::GetBolt() const {

@@ -50,11 +50,15 @@ public:
   double GetMaxHoleDepth();
   // The parts of the current kit for the group's holes; false without a
   // group or a current kit. What does not fit is shown in a warning balloon
-  // and the parts found are kept all the same.
+  // and the parts found are kept all the same. When the reference book
+  // cannot give the kit (its files are at fault) the error message says why
+  // and the element keeps the parts it had (false).
   bool UpdateFasteningSetByHoles();
   bool UpdateFasteningSet(double threadDiam, double width);
   // The parts chosen last.
   const std::vector<Fastener>& GetFasteners() const { return m_fasteners; }
+  // Whether the element's record holds parts to build.
+  bool HasParts();
   // The bolt among them (null without one), its thread and length.
   const BOLT_PARAM* GetBolt() const;
   double GetWorkThreadDiam() const;

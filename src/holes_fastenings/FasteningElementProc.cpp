@@ -66,7 +66,8 @@ bool FasteningElementProc::MouseDown(IAPIObjectPtr object) {
 void FasteningElementProc::SetEnterEnable() {
   FerrolanBaseProcess::SetEnterEnable();
   auto* editor = Editor();
-  m_enterEnable = m_enterEnable && editor && editor->GetHolesRecord();
+  // An element is made only with parts from the reference book.
+  m_enterEnable = m_enterEnable && editor && editor->GetHolesRecord() && editor->HasParts();
 }
 
 void FasteningElementProc::ShowControls() {

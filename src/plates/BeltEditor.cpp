@@ -111,10 +111,10 @@ bool BeltEditor::CreateNewObjectByConfig() {
   belt->SetOffset(last.m_offset);
   belt->SetThickDirection(last.m_thickDir);
   shape->SetUseMaterial(last.m_useMaterial);
-  if (last.m_firstEndingType != bet_freeEnding)
-    UpdateEndingParam(true);
-  if (last.m_secondEndingType != bet_freeEnding)
-    UpdateEndingParam(false);
+  // An ending whose file cannot be read (reported) is plain on the new belt.
+  for (const bool first : {true, false})
+    if (endings->GetEndingType(first) != bet_freeEnding && !UpdateEndingParam(first))
+      endings->SetEndingType(first, bet_freeEnding);
   GiveConfiguredSpc(*config, belt->GetSpcSynchronizeParam());
   return true;
 }

@@ -369,8 +369,8 @@ BeltLibProperties::Rebuild BeltLibProperties::ApplyEndingType(BeltEditor& editor
   for (std::size_t i = 0; i < m_fBeltNames.size(); ++i)
     if (SameText(ShortName(m_fBeltNames[i]), text)) {
       editor.SetEndingFileNames(m_fBeltNames);
-      editor.SetCurrentEndingIndex(first, i);
-      break;
+      // A file that cannot be read is reported and changes nothing.
+      return editor.SetCurrentEndingIndex(first, i) ? Rebuild::EndingsAndBelt : Rebuild::None;
     }
   return Rebuild::EndingsAndBelt;
 }

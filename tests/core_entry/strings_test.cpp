@@ -210,7 +210,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {IDS_FASTENING_THREAD_STEP_ERR, name},   {IDS_FASTENING_NOT_ENOUGH_LEN_ERR, name},
       {IDS_FASTENING_NOT_ENOUGH_THREAD_ERR, name}, {IDS_FASTENING_WASHER_DIAM_ERR, name},
       {IDS_FASTENING_THREAD_DIAM_ERR, name},   {IDS_FASTENING_BIG_THREAD_DIAM_ERR, name},
-      {13755, name},  // an NC file not written (asked for by number)
+      {13755, {std::wstring(L"GOST 5915-70"), std::wstring(L"No space left on device")}},  // an NC file not written
       {13756, name},  // the NC files that replaced earlier ones
       {13757, name},  // an NC file not written: another file has its name
       {14120, {std::wstring(L"InsulationData.xml"), std::wstring(L"no document element"), 42LL}},
@@ -225,6 +225,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {IDS_IFC_IMPORT_NOT_BUILT, name},
       {18700, name},  // a copy not built (asked for by number)
       {14301, name},  // an object of an applied standard solution not built (asked for by number)
+      {13619, name},  // the faults of the fastener files of a kit (asked for by number)
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

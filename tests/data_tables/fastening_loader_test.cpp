@@ -1,7 +1,8 @@
 // The fastener reference book on small folders written by the tests:
-// translation of parameter names, decimal commas, missing and broken files,
-// keys of diameters and the choice of a bolt kit.
+// translation of parameter names, decimal commas, missing and broken files
+// told with their place, keys of diameters and the choice of a bolt kit.
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,40 +28,51 @@ public:
     for (const char* kind : {"Bolts", "Nuts", "Washers", "Split_washers"}) fs::create_directories(m_root / "Fastenings" / kind);
   }
   void Translation(const std::string& body) const { Write(m_root / "Fastenings" / "ParamData.xml", body); }
+  // The file of a standard: each element on a line of its own, from line 2.
   void Standard(const char* kind, const std::string& name, const std::string& elements) const {
-    Write(m_root / "Fastenings" / kind / (name + ".xml"), "<r>" + elements + "</r>");
+    Write(File(kind, name), "<r>\n" + elements + "</r>");
   }
+  fs::path File(const char* kind, const std::string& name) const { return m_root / "Fastenings" / kind / (name + ".xml"); }
+  fs::path TranslationFile() const { return m_root / "Fastenings" / "ParamData.xml"; }
   std::wstring Folder() const { return Converters::FromUtf8(m_root.string()); }
+  static void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 private:
-  static void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
   fs::path m_root;
 };
 
 std::string Element(const std::string& name, const std::string& params) {
-  return "<element partLibID=\"id-" + name + "\" name=\"" + name + "\">" + params + "</element>";
+  return "<element partLibID=\"id-" + name + "\" name=\"" + name + "\">" + params + "</element>\n";
 }
 std::string Param(const std::string& name, const std::string& value) {
   return "<param name=\"" + name + "\" value=\"" + value + "\"/>";
 }
+// The head, across flats and thread length of the test bolts.
+const std::string kHead = Param("k", "10") + Param("S", "24") + Param("b", "30");
 std::string Bolt(const std::string& d, const std::string& p, const std::string& l) {
-  return Element("B" + d + "x" + l, Param("d", d) + Param("P", p) + Param("l", l));
+  return Element("B" + d + "x" + l, Param("d", d) + Param("P", p) + Param("l", l) + kHead);
 }
 std::string Nut(const std::string& d, const std::string& p, const std::string& m) {
-  return Element("N" + d + "x" + p, Param("d", d) + Param("P", p) + Param("m", m));
+  return Element("N" + d + "x" + p, Param("d", d) + Param("P", p) + Param("m", m) + Param("S", "24"));
 }
-std::string Washer(const std::string& d, const std::string& s) { return Element("W" + d, Param("d", d) + Param("s", s)); }
+std::string Washer(const std::string& d, const std::string& s) {
+  return Element("W" + d, Param("d", d) + Param("s", s) + Param("d1", "9") + Param("D", "30"));
+}
 
 // The translation of the three test standards (short names to fixed ones).
 std::string Translation() {
   return "<ParamData>"
          "<element name=\"" + kBolts + "\"><param name=\"Диаметр резьбы\" partLibName=\"d\"/>"
          "<param name=\"Шаг резьбы\" partLibName=\"P\"/><param name=\"Длина стержня\" partLibName=\"l\"/>"
-         "<param name=\"Длина стержня\" partLibName=\"d\"/></element>"
+         "<param name=\"Длина стержня\" partLibName=\"d\"/><param name=\"Высота головки\" partLibName=\"k\"/>"
+         "<param name=\"Размер под гаечный ключ\" partLibName=\"S\"/><param name=\"Длина резьбы\" partLibName=\"b\"/>"
+         "</element>"
          "<element name=\"" + kNuts + "\"><param name=\"Диаметр резьбы\" partLibName=\"d\"/>"
-         "<param name=\"шаг резьбы\" partLibName=\"P\"/><param name=\"Высота гайки\" partLibName=\"m\"/></element>"
+         "<param name=\"шаг резьбы\" partLibName=\"P\"/><param name=\"Высота гайки\" partLibName=\"m\"/>"
+         "<param name=\"Размер под гаечный ключ\" partLibName=\"S\"/></element>"
          "<element name=\"" + kWashers + "\"><param name=\"Диаметр крепежной детали\" partLibName=\"d\"/>"
-         "<param name=\"Толщина шайбы\" partLibName=\"s\"/></element>"
+         "<param name=\"Толщина шайбы\" partLibName=\"s\"/><param name=\"Внутренний диаметр\" partLibName=\"d1\"/>"
+         "<param name=\"Наружный диаметр\" partLibName=\"D\"/></element>"
          "<element name=\"" + kBolts + "\"><param name=\"Высота головки\" partLibName=\"d\"/></element>"
          "</ParamData>";
 }
@@ -84,7 +96,7 @@ protected:
 
 TEST_F(FasteningBook, CommaDecimalsFirstTranslationAndCaseBlindNames) {
   fixture.Translation(Translation());
-  fixture.Standard("Bolts", kBolts, Bolt("12,5", "1,75", "40") + Bolt("12.5", "1.25", "45") + Bolt("10", "1,5", "x"));
+  fixture.Standard("Bolts", kBolts, Bolt("12,5", "1,75", "40") + Bolt("12.5", "1.25", "45") + Bolt("10", "1,5", "30mm"));
   FolderBook book(fixture.Folder());
   std::vector<double> diameters;
   book.GetThreadDiameters(L"болт т", diameters);  // another letter case finds the standard
@@ -95,13 +107,13 @@ TEST_F(FasteningBook, CommaDecimalsFirstTranslationAndCaseBlindNames) {
   EXPECT_EQ(steps, (std::vector<double>{1.75, 1.25}));
   std::vector<double> lengths;
   book.GetBoltLengths(bolts, 10, lengths);
-  EXPECT_EQ(lengths, (std::vector<double>{0}));  // "x" is not a number
+  EXPECT_EQ(lengths, (std::vector<double>{30}));  // the leading number
   // "d" translates to the diameter (first entry), never to the length.
   Fastener f;
   EXPECT_TRUE(book.GetBoltByParam(bolts, 12.5, 1.25, 45, f));
   EXPECT_EQ(f.boltParam.designation, L"B12.5x45");
   EXPECT_EQ(f.boltParam.location, L"id-B12.5x45");
-  EXPECT_EQ(f.boltParam.headLength, 0);
+  EXPECT_EQ(f.boltParam.headLength, 10);  // the second element of the standard is not read
   EXPECT_EQ(book.GetElementTypeByName(bolts), bolt);
   EXPECT_EQ(book.GetElementTypeByName(L"болт т"), unknown);
 }
@@ -110,10 +122,10 @@ TEST_F(FasteningBook, MissingOrBrokenFiles) {
   fixture.Standard("Bolts", kBolts, Bolt("12", "1.75", "40"));
   fixture.Standard("Nuts", kNuts, "<element");  // broken: listed, no record
   {
-    FolderBook book(fixture.Folder());  // no translation file: every number reads 0
+    FolderBook book(fixture.Folder());  // no translation file: no record is read
     std::vector<double> diameters;
     book.GetThreadDiameters(bolts, diameters);
-    EXPECT_EQ(diameters, (std::vector<double>{0}));
+    EXPECT_TRUE(diameters.empty());
     FasteningDataLoader::ElementList elements;
     book.GetAvailableElements(elements);
     EXPECT_EQ(elements, (FasteningDataLoader::ElementList{{bolt, bolts}, {nut, nuts}}));
@@ -128,6 +140,74 @@ TEST_F(FasteningBook, MissingOrBrokenFiles) {
   FasteningDataLoader::ElementList none;
   empty.GetAvailableElements(none);
   EXPECT_TRUE(none.empty());
+}
+
+// Files the kit needs that are at fault: the book gives no part, and each
+// fault names its file and, inside it, the line.
+TEST_F(FasteningBook, AKitsFaultyFilesAreToldWithTheirPlace) {
+  const auto boltFile = [&] { return fixture.File("Bolts", kBolts); };
+  const std::string good = Bolt("12", "1.75", "40");
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    std::string told;  // after the file's path
+  } cases[] = {
+      {"no translation file", [&] { fs::remove(fixture.TranslationFile()); }, "ParamData.xml: no such file"},
+      {"a truncated translation file", [&] { fixture.Write(fixture.TranslationFile(), "<ParamData>\n<element name="); },
+       "ParamData.xml: line 2: "},
+      {"a standard the translation does not name",
+       [&] {
+         std::string text = Translation();
+         for (auto at = text.find(kBolts); at != std::string::npos; at = text.find(kBolts)) text.replace(at, kBolts.size(), "other");
+         fixture.Translation(text);
+       },
+       "ParamData.xml: no element \"" + kBolts + "\" translates its parameters"},
+      {"no bolt file", [&] { fs::remove(boltFile()); }, kBolts + ".xml: no such file"},
+      {"a truncated bolt file", [&] { fixture.Write(boltFile(), "<r>\n" + good + "<element partLibID="); },
+       kBolts + ".xml: line 3: "},
+      {"a folder in its place", [&] { fs::remove(boltFile()), fs::create_directory(boltFile()); },
+       kBolts + ".xml: it is a folder, not a file"},
+      {"a link to a device in its place", [&] { fs::remove(boltFile()), fs::create_symlink("/dev/zero", boltFile()); },
+       kBolts + ".xml: it is not a regular file"},
+      {"a bolt file without bolts", [&] { fixture.Standard("Bolts", kBolts, ""); }, kBolts + ".xml: the file holds no fastener"},
+      {"a length that is no number", [&] { fixture.Standard("Bolts", kBolts, good + Bolt("12", "1.75", "x")); },
+       kBolts + ".xml: line 3: \"Длина стержня\" of \"B12xx\" is not a size above zero: \"x\""},
+      {"a negative thread pitch", [&] { fixture.Standard("Bolts", kBolts, Bolt("12", "-1.75", "45")); },
+       kBolts + ".xml: line 2: \"Шаг резьбы\" of \"B12x45\" is not a size above zero: \"-1.75\""},
+      {"a size missing",
+       [&] { fixture.Standard("Bolts", kBolts, good + Element("B12", Param("d", "12") + Param("P", "1.75") + kHead)); },
+       kBolts + ".xml: line 3: \"B12\" gives no \"Длина стержня\""},
+      {"a broken nut file of the kit", [&] { fixture.Standard("Nuts", kNuts, Nut("12", "1.75", "0")); },
+       kNuts + ".xml: line 2: \"Высота гайки\" of \"N12x1.75\" is not a size above zero: \"0\""},
+      {"a broken washer file of the kit", [&] { fixture.Standard("Washers", kWashers, "<element"); },
+       kWashers + ".xml: line 2: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture.Translation(Translation());
+    fs::remove_all(boltFile());
+    fixture.Standard("Bolts", kBolts, good);
+    fixture.Standard("Nuts", kNuts, Nut("12", "1.75", "10"));
+    fixture.Standard("Washers", kWashers, Washer("12", "3"));
+    c.damage();
+    FolderBook book(fixture.Folder());
+    const FasteningSet kit = Kit({{washers, washer}}, {{nuts, nut}});
+    const std::vector<std::wstring> faults = book.FaultsOf(kit);
+    ASSERT_EQ(faults.size(), 1u);
+    const std::string fault = Converters::ToUtf8(faults[0]);
+    EXPECT_EQ(fault.rfind(Converters::ToUtf8(fixture.Folder()) + "/Fastenings/", 0), 0u) << fault;
+    EXPECT_NE(fault.find(c.told), std::string::npos) << fault;
+    std::vector<Fastener> parts;
+    std::wstring message;
+    EXPECT_FALSE(book.GetSuitableParam(12, 10, kit, parts, message));
+    EXPECT_TRUE(parts.empty());
+  }
+  // The same files whole give the kit.
+  fixture.Translation(Translation());
+  fixture.Standard("Nuts", kNuts, Nut("12", "1.75", "10"));
+  fixture.Standard("Washers", kWashers, Washer("12", "3"));
+  FolderBook book(fixture.Folder());
+  EXPECT_TRUE(book.FaultsOf(Kit({{washers, washer}}, {{nuts, nut}})).empty());
 }
 
 TEST_F(FasteningBook, KeysRoundAndClamp) {

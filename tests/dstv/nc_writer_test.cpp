@@ -306,6 +306,31 @@ TEST(NCWriter, AFileThatCannotBeOpenedIsReportedAndLeavesNothing) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"taken.nc"});
 }
 
+// Why a file is not written, as the system tells it: the folder is missing,
+// is no folder, or a folder holds the name; and a full disk.
+TEST(NCWriter, AFailedWriteTellsTheSystemsReason) {
+  TempFolder folder;
+  std::ofstream(folder.Path() / "plain") << "a file, not a folder";
+  std::filesystem::create_directory(folder.Path() / "taken.nc");
+  const struct {
+    std::filesystem::path folder;
+    std::wstring name;
+    std::string reason;
+  } cases[] = {
+      {folder.Path() / "no-such-folder", L"part.nc", "No such file or directory"},
+      {folder.Path() / "plain", L"part.nc", "Not a directory"},
+      {folder.Path(), L"taken.nc", "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_FALSE(NCWriter(c.folder.wstring(), c.name).Write(FixturePart(), &reason)) << c.reason;
+    EXPECT_EQ(reason, c.reason);
+  }
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"plain", "taken.nc"}));
+  EXPECT_EQ(WriteWholeFile("/dev/full", std::string(100, 'x')), "No space left on device");
+  EXPECT_EQ(WriteWholeFile((folder.Path() / "whole.nc").string(), "ST\n"), "");
+}
+
 TEST(NCWriter, RewritingReplacesTheWholeOldFile) {
   TempFolder folder;
   WriteAndRead(folder, FixturePart());

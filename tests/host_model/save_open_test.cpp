@@ -206,6 +206,49 @@ TEST(SaveOpen, TheLastObjectAndLayerNumbersAreNeverGivenTwice) {
   EXPECT_FALSE(reopened->GetWorkPart()->CreateUserObject(kBoxGuid, kBoxType));
 }
 
+// Opening a document tells, once, which objects cannot be built and why;
+// their records stay as stored.
+TEST(SaveOpen, ObjectsThatCannotBeBuiltAreToldOnceWhenTheDocumentOpens) {
+  const struct {
+    int good, bad;
+    std::wstring told;  // the warning after the file's name; empty: none
+  } cases[] = {
+      {3, 0, L""},
+      {1, 1, L": 1 object cannot be built: object 2 \"Box 2\": the length must be positive"},
+      {0, 12,
+       L": 12 objects cannot be built: object 1 \"Box 1\": the length must be positive; object 2 \"Box 2\": the "
+       L"length must be positive; object 3 \"Box 3\": the length must be positive; object 4 \"Box 4\": the length "
+       L"must be positive; object 5 \"Box 5\": the length must be positive; object 6 \"Box 6\": the length must be "
+       L"positive; object 7 \"Box 7\": the length must be positive; object 8 \"Box 8\": the length must be "
+       L"positive; object 9 \"Box 9\": the length must be positive; object 10 \"Box 10\": the length must be "
+       L"positive; and 2 more"},
+  };
+  for (const auto& c : cases) {
+    Host host;
+    for (int i = 0; i < c.good + c.bad; ++i) {
+      auto box = host.AddBox(i < c.good ? 10.0 : -1.0);
+      box->SetName(L"Box " + std::to_wstring(i + 1));
+    }
+    const auto path = TempPath("unbuilt.zkd");
+    ASSERT_TRUE(SaveDocument(*host.document, path).ok);
+    host.app->GetJournal().Clear();
+    const auto opened = host.app->OpenDocument(path);
+    std::remove(path.c_str());
+    ASSERT_TRUE(opened.ok) << opened.error;
+    const auto balloons = host.app->GetJournal().OfKind(JournalEntry::Balloon);
+    if (c.told.empty()) {
+      EXPECT_TRUE(balloons.empty()) << c.bad;
+      continue;
+    }
+    ASSERT_EQ(balloons.size(), 1u) << c.bad;
+    EXPECT_EQ(balloons[0].number, zkMessageWarning);
+    EXPECT_EQ(balloons[0].text, FromUtf8(path) + c.told);
+    SmartPtr<HostDocument3D> document(host.app->GetActiveHostDocument());
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->TopPart()->Objects().back()->Record()->Values(), host.document->TopPart()->Objects().back()->Record()->Values());
+  }
+}
+
 }  // namespace
 }  // namespace hostmodel
 

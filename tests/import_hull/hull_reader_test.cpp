@@ -333,7 +333,7 @@ TEST(HullReader, AMalformedFileAddsNothingAndSaysWhy) {
              "</SimpleContour></Plate></PlateGroup>"),
        L"\"1e999\" is not a number"},
       {Panel("<PlateGroup><Material><Thickness>2e7</Thickness></Material></PlateGroup>"),
-       L"Thickness: \"2e7\" lies beyond the model extent"},
+       L"Thickness: \"2e7\" lies beyond the model extent (+/-10000000 mm)"},
       {Panel("<PlateGroup><Plate CompId=\"7\"><SimpleContour><Segment2d><Node2d U=\"1\" V=\"0\"/></Segment2d>"
              "</SimpleContour></Plate></PlateGroup>"),
        L"Segment2d 1: comes before StartPoint2d"},

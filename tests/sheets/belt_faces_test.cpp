@@ -135,4 +135,38 @@ TEST_F(BeltFacesTest, AnEndingTakesTheVariablesOfItsFile) {
   EXPECT_EQ(belt.GetCurrentEndingName(false), L"");
 }
 
+// A file with a fault is refused when chosen, with the host's error naming
+// the file and its line, and the ending stays as it was. A chosen file that
+// breaks later leaves the belt the text it read before, without a word; an
+// ending that has no text to go on says why.
+TEST_F(BeltFacesTest, AnEndingFileWithAFaultIsToldAndChangesNothing) {
+  const std::filesystem::path good = folder / "Good.ending";
+  const std::filesystem::path broken = folder / "Broken.ending";
+  const char* const text = "variables S\nsize a S=50\nzone S\npoint 0 0\npoint S -W/2\npoint S W/2\n";
+  std::ofstream(good) << text;
+  std::ofstream(broken) << "variables S B\nsize a S=50\n";
+  belt.SetEndingFileNames({Converters::FromUtf8(good.string()), Converters::FromUtf8(broken.string())});
+  const IBeltEndingParamPtr endings = belt.Belt()->GetEndingParam();
+  const auto errors = [&] { return host.app->GetJournal().OfKind(zkhost::JournalEntry::Error); };
+
+  EXPECT_FALSE(belt.SetCurrentEndingIndex(true, 1));
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0].text, Converters::FromUtf8(broken.string()) + L": line 2: typesize \"a\" gives no \"B\"");
+  EXPECT_EQ(endings->GetEndingType(true), bet_freeEnding);
+  EXPECT_EQ(belt.GetCurrentEndingIndex(true), 0u) << "as it was";
+
+  ASSERT_TRUE(belt.SetCurrentEndingIndex(true, 0));
+  std::ofstream(good) << "zone";  // the file breaks after it was read
+  EXPECT_FALSE(belt.UpdateEndingParam(true));
+  EXPECT_EQ(errors().size(), 1u);
+  EXPECT_EQ(std::get<std::wstring>(*IUserParametersPtr(belt.Belt())->GetParam(L"ending1.text")),
+            Converters::FromUtf8(text));
+
+  endings->SetEndingType(false, bet_userEnding);  // a file never read
+  endings->SetFile(false, Converters::FromUtf8(good.string()));
+  EXPECT_FALSE(belt.UpdateEndingParam(false));
+  ASSERT_EQ(errors().size(), 2u);
+  EXPECT_EQ(errors()[1].text.rfind(Converters::FromUtf8(good.string()) + L": line 1: ", 0), 0u);
+}
+
 }  // namespace

@@ -198,14 +198,21 @@ std::optional<int> ResourcesModule::FindResource(const std::wstring& name) const
 
 namespace {
 
-std::string Unescape(const std::string& s) {
+// The text of a line with its escapes \n, \t and \\ replaced. A backslash
+// before anything else is kept as written, and the first such one is told in
+// stray (so that a text never loses a backslash unnoticed).
+std::string Unescape(const std::string& s, std::string& stray) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 1 < s.size()) {
-      char n = s[++i];
-      out += n == 'n' ? '\n' : n == 't' ? '\t' : n;
-    } else {
+    const char next = i + 1 < s.size() ? s[i + 1] : '\0';
+    if (s[i] != '\\') {
       out += s[i];
+    } else if (next == 'n' || next == 't' || next == '\\') {
+      out += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
+      ++i;
+    } else {
+      if (stray.empty()) stray = std::string("\\") + (next > ' ' && next < 0x7F ? std::string(1, next) : "");
+      out += '\\';
     }
   }
   return out;
@@ -269,7 +276,10 @@ TextTable ReadTextTable(std::istream& in, const std::string& source) {
                                std::to_string(first->second) + ")");
       continue;
     }
-    table.texts[*id] = FromUtf8(Unescape(line.substr(line.find('\t') + 1)));
+    std::string stray;
+    table.texts[*id] = FromUtf8(Unescape(line.substr(line.find('\t') + 1), stray));
+    if (!stray.empty())
+      table.problems.push_back(place + "\"" + stray + "\" is no escape (\\n, \\t or \\\\); the backslash is kept");
   }
   return table;
 }
@@ -386,6 +396,41 @@ void HostApplication::AddDocument(SmartPtr<HostDocument> document) {
   m_active = document;
   SmartPtr<zkapi::IZelkorDocument> asDocument(document);
   m_appEvents.All([&](zkapi::IApplicationEvents& s) { return s.ChangeActiveDocument(asDocument); });
+}
+
+namespace {
+
+// The most unbuilt objects one warning names; the rest are counted.
+constexpr std::size_t kUnbuiltNamed = 10;
+
+// "N objects cannot be built: object 3 "Beam": why; ..." for the objects of
+// a document that failed to build; empty when every one is built.
+std::wstring UnbuiltObjects(const HostDocument3D& document) {
+  std::wstring list;
+  std::size_t count = 0;
+  for (const auto& object : document.AllObjects()) {
+    if (object->IsValid()) continue;
+    if (++count > kUnbuiltNamed) continue;
+    const std::wstring& why = object->GetBuildError();
+    list += (list.empty() ? L"" : L"; ") + std::wstring(L"object ") + std::to_wstring(object->GetId()) + L" \"" +
+            object->GetName() + L"\": " + (why.empty() ? L"no reason given" : why);
+  }
+  if (count == 0) return {};
+  if (count > kUnbuiltNamed) list += L"; and " + std::to_wstring(count - kUnbuiltNamed) + L" more";
+  return std::to_wstring(count) + (count == 1 ? L" object cannot" : L" objects cannot") + L" be built: " + list;
+}
+
+}  // namespace
+
+DocumentIOResult HostApplication::OpenDocument(const std::string& path) {
+  SmartPtr<HostDocument> document;
+  DocumentIOResult result = LoadDocument(path, document);
+  if (!result.ok) return result;
+  AddDocument(document);
+  if (const auto* document3D = dynamic_cast<const HostDocument3D*>(document.get()))
+    if (const std::wstring unbuilt = UnbuiltObjects(*document3D); !unbuilt.empty())
+      ShowBalloon(FromUtf8(path) + L": " + unbuilt, zkMessageWarning);
+  return result;
 }
 
 void HostApplication::CloseDocument(const SmartPtr<HostDocument>& document) {

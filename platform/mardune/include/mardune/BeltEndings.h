@@ -41,7 +41,8 @@ inline constexpr std::size_t kMaxFileBytes = 64 * 1024;
 // Reads an ending from its text; nullopt with a reason ("line 4: ...").
 std::optional<BeltEndingFile> Parse(const std::string& text, std::wstring& error);
 // Reads an ending file (a regular file of at most kMaxFileBytes); the text
-// it holds comes back in text.
+// it holds comes back in text. The reason names the file
+// ("PATH: line 4: ...", "PATH: no such file").
 std::optional<BeltEndingFile> ReadFile(const std::wstring& path, std::string& text, std::wstring& error);
 // The ending files of a folder (full paths, by name); empty for a missing
 // folder.

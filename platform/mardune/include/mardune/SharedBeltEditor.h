@@ -33,10 +33,12 @@ public:
 
   // The ending file chosen for an ending: an index into the list (the size
   // of the list: none). Choosing a file makes the ending a user ending of
-  // that file and brings it up to date.
+  // that file and brings it up to date. A file that cannot be read is
+  // refused with the host's error message naming it and the fault's line
+  // ("FILE: line 3: ..."), and the ending stays as it was (false).
   std::size_t GetCurrentEndingIndex(bool first) const { return first ? m_firstIndex : m_secondIndex; }
   void SetCurrentEndingIndexOnly(bool first, std::size_t index) { (first ? m_firstIndex : m_secondIndex) = index; }
-  void SetCurrentEndingIndex(bool first, std::size_t index);
+  bool SetCurrentEndingIndex(bool first, std::size_t index);
   // The short name of the ending's file; empty for a plain ending.
   std::wstring GetCurrentEndingName(bool first);
 
@@ -67,9 +69,11 @@ public:
   // Brings an ending up to date with its file: the file's text is kept with
   // the belt, an automatic ending takes the typesize that fits the belt's
   // width, and a typesize map missing a variable takes the file's first
-  // typesize. A plain ending, or a file that cannot be read, is left as it
-  // is (the build then says why).
-  void UpdateEndingParam(bool first);
+  // typesize. A plain ending is left as it is. A file that cannot be read
+  // leaves the ending as it is too (false): one that keeps the text of an
+  // earlier reading is built from it; one without is reported with the
+  // host's error message naming the file and the fault's line.
+  bool UpdateEndingParam(bool first);
 
   // ---- section and sizes
   IShapeTarsaParamPtr GetSectionTarsaParams();

@@ -99,7 +99,7 @@ bool RunGridPictured(const std::wstring& /*libName*/, void* /*resModule*/, Varia
   std::wstring error;
   const std::optional<BeltEndingFile> ending = BeltEndings::ReadFile(file, text, error);
   if (!ending) {
-    ZelkorAppl::Error(file + L": " + error);
+    ZelkorAppl::Error(error);
     return false;
   }
   if (!mardune::GetDialogDriver().EnsureApplication())

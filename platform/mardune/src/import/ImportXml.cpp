@@ -93,7 +93,7 @@ std::optional<double> ReadNumber(const char* text, std::wstring* error) {
     return std::nullopt;
   }
   if (!Math::InModelExtent(value)) {
-    Fail(error, L"\"" + Converters::FromUtf8(std::string(begin, end)) + L"\" lies beyond the model extent " +
+    Fail(error, L"\"" + Converters::FromUtf8(std::string(begin, end)) + L"\" lies beyond " +
                     Converters::FromUtf8(Math::ModelExtentText()));
     return std::nullopt;
   }

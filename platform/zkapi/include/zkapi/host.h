@@ -414,6 +414,10 @@ public:
   SmartPtr<ProceduresLibrary> FindLibrary(const std::wstring& name) const;
   SmartPtr<HostDocument> NewDocument(DocumentTypeEnum type);
   void AddDocument(SmartPtr<HostDocument> document);
+  // Opens a saved document (LoadDocument) and makes it the active one. The
+  // objects that cannot be built from their records are told once, in one
+  // warning naming each (number, name) and why; their records stay as stored.
+  DocumentIOResult OpenDocument(const std::string& path);
   void SetActiveDocument(SmartPtr<HostDocument> document) { m_active = std::move(document); }
   SmartPtr<HostDocument> GetActiveHostDocument() const { return m_active; }
   const std::vector<SmartPtr<HostDocument>>& Documents() const { return m_documents; }

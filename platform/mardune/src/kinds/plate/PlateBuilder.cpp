@@ -57,7 +57,7 @@ SPtr<MbRegion> RectangleRegion(const IUserParameters& record, std::wstring* erro
     return nullptr;
   }
   if (!Math::InModelExtent(MbCartPoint3D(length, width, 0.0))) {
-    SetError(error, L"the plate is larger than the model extent " + Converters::FromUtf8(Math::ModelExtentText()));
+    SetError(error, L"the plate is larger than " + Converters::FromUtf8(Math::ModelExtentText()));
     return nullptr;
   }
   SPtr<MbContour> contour(new MbContour());

@@ -286,10 +286,13 @@ std::optional<BeltEndingFile> Parse(const std::string& text, std::wstring& error
 std::optional<BeltEndingFile> ReadFile(const std::wstring& path, std::string& text, std::wstring& error) {
   std::string reason;
   if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kMaxFileBytes, text, reason)) {
-    error = Converters::FromUtf8(reason);
+    error = path + L": " + Converters::FromUtf8(reason);
     return std::nullopt;
   }
-  return Parse(text, error);
+  std::optional<BeltEndingFile> file = Parse(text, error);
+  if (!file)
+    error = path + L": " + error;
+  return file;
 }
 
 std::vector<std::wstring> ListFiles(const std::wstring& folder) {

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
+#include "MetalStructRecord.h"
 #include "SheetRecord.h"
 #include "gemkern/MbFace.h"
 #include "mardune/BeltEndings.h"
 #include "mardune/Converters.h"
 #include "mardune/SheetBuilders.h"
+#include "mardune/ZelkorAppl.h"
 #include "zkapi/builders.h"
 
 using namespace mardune::sheetrecord;
@@ -16,16 +18,22 @@ void SharedBeltEditor::FillEndigsFileNames(const std::wstring& folder, std::vect
   list = BeltEndings::ListFiles(folder);
 }
 
-void SharedBeltEditor::SetCurrentEndingIndex(bool first, std::size_t index) {
+bool SharedBeltEditor::SetCurrentEndingIndex(bool first, std::size_t index) {
   const IBeltObjectParamPtr belt = GetWorkBeltObjectParam();
   const IBeltEndingParamPtr endings = belt ? belt->GetEndingParam() : nullptr;
   if (!endings || index >= m_endingFiles.size())
-    return;
+    return false;
+  std::string text;
+  std::wstring error;
+  if (!BeltEndings::ReadFile(m_endingFiles[index], text, error)) {
+    ZelkorAppl::Error(error);
+    return false;
+  }
   SetCurrentEndingIndexOnly(first, index);
   endings->SetEndingType(first, bet_userEnding);
   endings->SetFile(first, m_endingFiles[index]);
   endings->SetTyposizes(first, {});
-  UpdateEndingParam(first);
+  return UpdateEndingParam(first);
 }
 
 std::wstring SharedBeltEditor::GetCurrentEndingName(bool first) {
@@ -172,17 +180,20 @@ std::vector<std::wstring> SharedBeltEditor::GetVariablesNames(bool first) {
   return file ? file->variables : std::vector<std::wstring>();
 }
 
-void SharedBeltEditor::UpdateEndingParam(bool first) {
+bool SharedBeltEditor::UpdateEndingParam(bool first) {
   const IBeltObjectParamPtr belt = GetWorkBeltObjectParam();
   const IBeltEndingParamPtr endings = belt ? belt->GetEndingParam() : nullptr;
   const IUserParametersPtr record(belt);
   if (!endings || !record || endings->GetEndingType(first) != bet_userEnding)
-    return;
+    return true;
   std::string text;
   std::wstring error;
   const std::optional<BeltEndingFile> file = BeltEndings::ReadFile(endings->GetFile(first), text, error);
-  if (!file)
-    return;
+  if (!file) {
+    if (mardune::msrecord::GetText(*record, EndingKey(first, kEndingText).c_str()).empty())
+      ZelkorAppl::Error(error);
+    return false;
+  }
   record->SetParam(EndingKey(first, kEndingText), Converters::FromUtf8(text));
   // Only the file's variables are kept (a typesize may also give the belt
   // width it fits, "W", which the belt itself gives).
@@ -195,6 +206,7 @@ void SharedBeltEditor::UpdateEndingParam(bool first) {
     sizes[name] = own != kept.end() ? own->second : fallback.at(name);
   }
   endings->SetTyposizes(first, sizes);
+  return true;
 }
 
 IShapeTarsaParamPtr SharedBeltEditor::GetSectionTarsaParams() {

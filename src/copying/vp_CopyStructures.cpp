@@ -487,7 +487,8 @@ int CopyStructuresByPlace::GetContextMenuID() { return ID_COPY_BY_SHIFT_MENU; }
 int CopyStructuresByPlace::CommandId() const { return kCopyByPlaceCommand; }
 
 void CopyStructuresByPlace::CreateManipulators() {
-  CreateManipulator(GetProcess3D(), kPlaceManipulator, true, true, true, false, false, false, true, true, false);
+  CreateManipulator(GetProcess3D(), kPlaceManipulator,
+                    {.moveX = true, .moveY = true, .moveZ = true, .planeYZ = true, .planeXZ = true});
   AdviseForManipulator(GetProcess3D());
 }
 

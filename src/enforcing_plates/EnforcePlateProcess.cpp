@@ -76,7 +76,7 @@ void BaseEnforcePlateProcess::RunProcess() {
   for (int type : {kHpThickness, kHpOffset, kHpAngle}) AddHotPoint(GetProcess3D(), type);
   for (const SizeHotPoint& hp : Info().hotPoints) AddHotPoint(GetProcess3D(), hp.type);
   for (int type : ExtraHotPoints()) AddHotPoint(GetProcess3D(), type);
-  CreateManipulator(GetProcess3D(), kManipulator, false, false, true, false, false, false, false, false, false);
+  CreateManipulator(GetProcess3D(), kManipulator, {.moveZ = true});
   AdviseForManipulator(GetProcess3D());
   if (Editor().IsEditProcess()) m_selectedPlane = 0;
   m_process->SetOptions(0xFFFE);

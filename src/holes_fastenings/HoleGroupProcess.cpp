@@ -130,7 +130,8 @@ std::wstring HoleGroupProcess::GetHint() {
 
 void HoleGroupProcess::PrepareView() {
   CreateDoubleEdit(GetProcess3D());
-  CreateManipulator(GetProcess3D(), kManipulator, true, true, false, true, false, false, true, true, true);
+  CreateManipulator(GetProcess3D(), kManipulator,
+                    {.moveX = true, .moveY = true, .rotateX = true, .planeYZ = true, .planeXZ = true, .planeXY = true});
   AdviseForManipulator(GetProcess3D());
   for (int type : {kDiameterHotPoint, kStep1HotPoint, kStep2HotPoint, kN1HotPoint, kN2HotPoint})
     AddHotPoint(GetProcess3D(), type);

@@ -50,7 +50,7 @@ std::wstring CreateShapeCutProcess::GetProcessName() {
 void CreateShapeCutProcess::RunProcess() {
   OperationProcess::RunProcess();
   if (!GetProcess3D()) return;
-  CreateManipulator(GetProcess3D(), kCutManipulator, false, false, true, false, false, false, false, false, false);
+  CreateManipulator(GetProcess3D(), kCutManipulator, {.moveZ = true});
   AdviseForManipulator(GetProcess3D());
   UpdateManipulators();
 }

@@ -73,7 +73,7 @@ bool SameText(const std::wstring& a, const std::wstring& b) { return ZelkorAppl:
 
 BeltLibProperties::BeltLibProperties(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr doc,
                                      bool readOnly)
-    : BaseLibProperies(libName, resModule, std::move(doc), readOnly) {
+    : ObjectSheet(libName, resModule, std::move(doc), readOnly, kRows, kObjectRows, at_Unknown) {
   if (const IBeltObjectParamPtr belt = SelectedParams())
     m_assortmentType = belt->GetAssortmentType();
   else
@@ -89,30 +89,18 @@ BeltLibProperties::~BeltLibProperties() {
     MARDUNE_ASSERT_FALSE();
 }
 
-IUserObject3DPtr BeltLibProperties::SelectedBelt() const {
+IUserObject3DPtr BeltLibProperties::SelectedObject() const {
   return BeltEditor::GetBeltObj(IModelObjectPtr(GetSelectedObject()));
-}
-
-IBeltObjectParamPtr BeltLibProperties::SelectedParams() const {
-  const IUserObject3DPtr object = SelectedBelt();
-  return object ? IBeltObjectParamPtr(object->GetParameterObject()) : nullptr;
 }
 
 std::wstring BeltLibProperties::GetGroupName() { return LoadStr(IDS_GROUP_BELT); }
 
-int BeltLibProperties::GetPropertyID(int index) {
+bool BeltLibProperties::IsShown(int when) const {
   const IBeltObjectParamPtr belt = SelectedParams();
-  const bool closed = belt && belt->IsClosed();
-  return SheetRowId(kRows, index, [&](int when) { return (when == kClosedOnly) == closed; });
+  return (when == kClosedOnly) == (belt && belt->IsClosed());
 }
 
-bool BeltLibProperties::GetProperty(int index, IPropertyParamPtr param) {
-  if (!param)
-    return false;
-  const int id = GetPropertyID(index);
-  DescribeSheetRow(kRows, id, param);
-  if (kObjectRows.Describe(param, GetDocument()))
-    return true;
+void BeltLibProperties::DescribeRow(int id, const IPropertyParamPtr& param) {
   switch (id) {
     case ID_PROP_BELT_SORTAMENT_TYPE:
       param->SetListItems({LoadStr(kTarsaChoiceText)});
@@ -155,7 +143,6 @@ bool BeltLibProperties::GetProperty(int index, IPropertyParamPtr param) {
     default:
       break;
   }
-  return id != 0;
 }
 
 void BeltLibProperties::UpdateEnding(const IPropertyParamPtr& param, const IBeltEndingParamPtr& endings, bool first,
@@ -179,18 +166,10 @@ void BeltLibProperties::UpdateEnding(const IPropertyParamPtr& param, const IBelt
   }
 }
 
-bool BeltLibProperties::UpdateProperty(IPropertyParamPtr param) {
-  if (!param)
-    return false;
-  const IBeltObjectParamPtr belt = SelectedParams();
-  const IBeltEndingParamPtr endings = belt ? belt->GetEndingParam() : nullptr;
+void BeltLibProperties::ShowRow(const IBeltObjectParamPtr& belt, const IPropertyParamPtr& param) {
+  const IBeltEndingParamPtr endings = belt->GetEndingParam();
   if (!endings)
-    return param->GetId() != 0;
-  param->SetResModule(GetFerrolanResModule());
-  if (kObjectRows.Update(param, {IModelObjectPtr(SelectedBelt()), IShapeObjectParamPtr(belt),
-                                  belt->GetSpcSynchronizeParam()},
-                         GetDocument()))
-    return true;
+    return;
   switch (param->GetId()) {
     case ID_PROP_BELT_SORTAMENT_TYPE:
       param->SetValue(m_assortmentType == at_Tarsa ? LoadStr(kTarsaChoiceText) : DefaultMaterialText());
@@ -247,50 +226,36 @@ bool BeltLibProperties::UpdateProperty(IPropertyParamPtr param) {
     default:
       break;
   }
-  return param->GetId() != 0;
 }
 
 // ---- changing the belt
 
-int BeltLibProperties::ApplyProperty(IPropertyParamPtr param) {
-  const IUserObject3DPtr object = SelectedBelt();
-  const ShapeMngPtr mng = object && param ? CreateShapeMng(GetLibName(), GetResModule(), GetDocument()) : nullptr;
-  if (!mng)
-    return 1;
-  BeltEditor editor(mng, true);
-  editor.AddObject(IModelObjectPtr(object));
-  const IBeltObjectParamPtr belt(editor.GetObjectParam(IModelObjectPtr(object)));
-  if (!belt || !belt->GetEndingParam())
-    return 1;
-  const Rebuild rebuild = ApplyToEditor(editor, belt, param);
+bool BeltLibProperties::ApplyRow(BeltEditor& editor, const IBeltObjectParamPtr& belt,
+                                 const IPropertyParamPtr& param) {
+  if (!belt->GetEndingParam())
+    return false;
+  const Rebuild rebuild = ApplyToBelt(editor, belt, param);
   if (rebuild == Rebuild::EndingsAndBelt) {
     editor.UpdateEndingParam(true);
     editor.UpdateEndingParam(false);
   }
-  if (rebuild != Rebuild::None && !editor.CreateObject())
-    editor.ReportBuildErrors();
-  editor.StopEditing();
-  return 1;
+  return rebuild != Rebuild::None;
 }
 
-BeltLibProperties::Rebuild BeltLibProperties::ApplyToEditor(BeltEditor& editor, const IBeltObjectParamPtr& belt,
-                                                            const IPropertyParamPtr& param) {
+BeltLibProperties::Rebuild BeltLibProperties::ApplyToBelt(BeltEditor& editor, const IBeltObjectParamPtr& belt,
+                                                           const IPropertyParamPtr& param) {
   const zkapi::PropertyValue value = param->GetValue();
   const std::wstring text = ZelkorAppl::GetSafeStringValueFromPropertyValue(value);
   const double number = ZelkorAppl::GetSafeDoubleValueFromPropertyValue(value);
   const bool flag = ZelkorAppl::GetSafeBoolValueFromPropertyValue(value);
   const std::int32_t picture = ZelkorAppl::GetSafeIntValueFromPropertyValue(value);
   const IBeltEndingParamPtr endings = belt->GetEndingParam();
-  if (const std::optional<bool> rebuild = kObjectRows.Apply(
-          param, editor, {IModelObjectPtr(SelectedBelt()), IShapeObjectParamPtr(belt), belt->GetSpcSynchronizeParam()},
-          GetDocument()))
-    return *rebuild ? Rebuild::Belt : Rebuild::None;
   switch (param->GetId()) {
     case ID_PROP_BELT_SORTAMENT_TYPE:
       m_assortmentType = SameText(text, LoadStr(kTarsaChoiceText)) ? at_Tarsa : at_Unknown;
       return Rebuild::None;
     case ID_PROP_BELT_SORTAMENT:
-      ApplyParamsFromCache(belt);
+      TakeSheetSection(belt);
       if (m_assortmentType == at_Tarsa)
         editor.SetDisplayBodyName(belt->GetTarsaParam()->GetDesignation());
       if (m_assortmentType == at_Quorrel) {
@@ -377,26 +342,17 @@ BeltLibProperties::Rebuild BeltLibProperties::ApplyEndingType(BeltEditor& editor
 
 // ---- choices
 
-bool BeltLibProperties::OnChoiceProperty(IPropertyParamPtr param) {
-  const IUserObject3DPtr object = SelectedBelt();
-  const ShapeMngPtr mng = object && param ? CreateShapeMng(GetLibName(), GetResModule(), GetDocument()) : nullptr;
-  if (!mng)
+bool BeltLibProperties::ChooseRow(BeltEditor& editor, const IBeltObjectParamPtr& belt,
+                                  const IPropertyParamPtr& param) {
+  const IBeltEndingParamPtr endings = belt->GetEndingParam();
+  if (!endings)
     return false;
-  BeltEditor editor(mng, true);
-  editor.AddObject(IModelObjectPtr(object));
-  const IBeltObjectParamPtr belt(editor.GetObjectParam(IModelObjectPtr(object)));
-  const IBeltEndingParamPtr endings = belt ? belt->GetEndingParam() : nullptr;
-  bool chosen = false;
-  if (endings) {
-    switch (param->GetId()) {
-      case ID_PROP_BELT_SORTAMENT: chosen = ChooseSection(editor, belt); break;
-      case ID_PROP_BELT_ENDINGS_SIZES_1: chosen = ChooseTyposizes(endings, true); break;
-      case ID_PROP_BELT_ENDINGS_SIZES_2: chosen = ChooseTyposizes(endings, false); break;
-      default: break;
-    }
+  switch (param->GetId()) {
+    case ID_PROP_BELT_SORTAMENT: return ChooseSection(editor, belt);
+    case ID_PROP_BELT_ENDINGS_SIZES_1: return ChooseTyposizes(endings, true);
+    case ID_PROP_BELT_ENDINGS_SIZES_2: return ChooseTyposizes(endings, false);
+    default: return false;
   }
-  editor.StopEditing();  // no rebuild here: applying the row takes the cached choice
-  return chosen;
 }
 
 bool BeltLibProperties::ChooseSection(BeltEditor& editor, const IBeltObjectParamPtr& belt) {
@@ -416,7 +372,7 @@ bool BeltLibProperties::ChooseSection(BeltEditor& editor, const IBeltObjectParam
   }
   belt->SetAssortmentType(at_Tarsa);
   m_assortmentType = at_Tarsa;
-  SaveParamsToCache(belt);
+  CacheSheetSection(belt);
   return true;
 }
 
@@ -431,27 +387,6 @@ bool BeltLibProperties::ChooseTyposizes(const IBeltEndingParamPtr& endings, bool
 }
 
 // ---- caches
-
-void BeltLibProperties::SaveParamsToCache(const IBeltObjectParamPtr& belt) {
-  m_cache.Store(m_assortmentType == at_Quorrel ? belt->GetQuorrelParam()->GetPackedParams()
-                                               : belt->GetTarsaParam()->GetPackedParams());
-}
-
-// Only a section this sheet chose is taken from the cache: the key is shared
-// with the other sheets, so anything else there is not this belt's choice.
-void BeltLibProperties::ApplyParamsFromCache(const IBeltObjectParamPtr& belt) {
-  const std::optional<std::vector<std::uint8_t>> section = m_cache.Section();
-  if (!section)
-    return;
-  const std::vector<std::uint8_t>& buffer = *section;
-  if (m_assortmentType == at_Tarsa) {
-    belt->SetAssortmentType(at_Tarsa);
-    belt->GetTarsaParam()->SetPackedParams(buffer);
-  } else if (m_assortmentType == at_Quorrel) {
-    belt->SetAssortmentType(at_Quorrel);
-    belt->GetQuorrelParam()->SetPackedParams(buffer);
-  }
-}
 
 void BeltLibProperties::SaveTyposizesToCache(const IBeltEndingParamPtr& endings, bool first) {
   m_sizesCache.Store(endings->GetTyposizes(first));

@@ -53,7 +53,7 @@ constexpr ObjectSheetRows kObjectRows({ID_PROP_PLATE_NAME, ID_PROP_PLATE_USE_MAT
 
 PlateStructLibProperties::PlateStructLibProperties(const std::wstring& libname, void* ResModule,
                                                    IZelkorDocument3DPtr doc, bool readOnly)
-    : BaseLibProperies(libname, ResModule, std::move(doc), readOnly) {
+    : ObjectSheet(libname, ResModule, std::move(doc), readOnly, kRows, kObjectRows, at_Unknown) {
   const IPlateObject3DParamPtr params = SelectedParams();
   if (!params) {
     MARDUNE_ASSERT_FALSE();
@@ -64,32 +64,19 @@ PlateStructLibProperties::PlateStructLibProperties(const std::wstring& libname, 
 
 PlateStructLibProperties::~PlateStructLibProperties() = default;
 
-IUserObject3DPtr PlateStructLibProperties::SelectedPlate() const {
+IUserObject3DPtr PlateStructLibProperties::SelectedObject() const {
   return PlateStructEditor::GetPlateStructObj(IModelObjectPtr(GetSelectedObject()));
-}
-
-IPlateObject3DParamPtr PlateStructLibProperties::SelectedParams() const {
-  const IUserObject3DPtr object = SelectedPlate();
-  return object ? IPlateObject3DParamPtr(object->GetParameterObject()) : nullptr;
 }
 
 std::wstring PlateStructLibProperties::GetGroupName() { return LoadStr(IDS_GROUP_PLATE); }
 
-int PlateStructLibProperties::GetPropertyID(int index) {
+bool PlateStructLibProperties::IsShown(int) const {
   const IPlateObject3DParamPtr params = SelectedParams();
   const IUserSketchParamPtr sketch = params ? params->GetSketchParam() : nullptr;
-  if (!sketch)
-    return 0;
-  return SheetRowId(kRows, index, [&](int) { return !sketch->IsSketchSpecified(); });
+  return sketch && !sketch->IsSketchSpecified();
 }
 
-bool PlateStructLibProperties::GetProperty(int index, IPropertyParamPtr param) {
-  if (!param)
-    return false;
-  const int id = GetPropertyID(index);
-  DescribeSheetRow(kRows, id, param);
-  if (kObjectRows.Describe(param, GetDocument()))
-    return true;
+void PlateStructLibProperties::DescribeRow(int id, const IPropertyParamPtr& param) {
   switch (id) {
     case ID_PROP_PLATE_SORTAMENT_TYPE: param->SetListItems({LoadStr(kTarsaChoiceText)}); break;
     case ID_PROP_PLATE_SORTAMENT: param->SetChoiceButton(true); break;
@@ -101,7 +88,6 @@ bool PlateStructLibProperties::GetProperty(int index, IPropertyParamPtr param) {
     case ID_PROP_PLATE_ANGLE: param->SetLimits(-360.0, 360.0); break;
     default: break;
   }
-  return id != 0;
 }
 
 int PlateStructLibProperties::GetSpecialPointResID(const IPlateObject3DParamPtr& params) {
@@ -110,17 +96,7 @@ int PlateStructLibProperties::GetSpecialPointResID(const IPlateObject3DParamPtr&
 
 SpecificPointType PlateStructLibProperties::GetSpecialPointTypeByResID(int id) { return PositionPointOfResID(id); }
 
-bool PlateStructLibProperties::UpdateProperty(IPropertyParamPtr param) {
-  if (!param)
-    return false;
-  param->SetResModule(GetFerrolanResModule());
-  const IPlateObject3DParamPtr params = SelectedParams();
-  if (!params)
-    return param->GetId() != 0;
-  if (kObjectRows.Update(param, {IModelObjectPtr(SelectedPlate()), IShapeObjectParamPtr(params),
-                                  params->GetSpcSynchronizeParam()},
-                         GetDocument()))
-    return true;
+void PlateStructLibProperties::ShowRow(const IPlateObject3DParamPtr& params, const IPropertyParamPtr& param) {
   switch (param->GetId()) {
     case ID_PROP_PLATE_SORTAMENT_TYPE:
       param->SetValue(LoadStr(m_assortmentType == at_Tarsa ? kTarsaChoiceText : kDefaultMaterialText));
@@ -153,42 +129,23 @@ bool PlateStructLibProperties::UpdateProperty(IPropertyParamPtr param) {
     case ID_PROP_PLATE_ANGLE: param->SetValue(params->GetAngle()); break;
     default: break;
   }
-  return param->GetId() != 0;
 }
 
 // ---- changing the plate
 
-int PlateStructLibProperties::ApplyProperty(IPropertyParamPtr param) {
-  const IUserObject3DPtr object = SelectedPlate();
-  const std::shared_ptr<ShapeMng> mng =
-      object && param ? CreateShapeMng(GetLibName(), GetResModule(), GetDocument()) : nullptr;
-  if (!mng)
-    return 1;
-  PlateStructEditor editor(mng, true);
-  const IPlateObject3DParamPtr params(editor.AddObject(IModelObjectPtr(object)));
-  if (params && ApplyToEditor(editor, params, param) && !editor.CreateObject())
-    editor.ReportBuildErrors();
-  editor.StopEditing();
-  return 1;
-}
-
-bool PlateStructLibProperties::ApplyToEditor(PlateStructEditor& editor, const IPlateObject3DParamPtr& params,
-                                             const IPropertyParamPtr& param) {
+bool PlateStructLibProperties::ApplyRow(PlateStructEditor& editor, const IPlateObject3DParamPtr& params,
+                                        const IPropertyParamPtr& param) {
   const zkapi::PropertyValue value = param->GetValue();
   const auto text = [&] { return ZelkorAppl::GetSafeStringValueFromPropertyValue(value); };
   const auto number = [&] { return ZelkorAppl::GetSafeDoubleValueFromPropertyValue(value); };
   const auto flag = [&] { return ZelkorAppl::GetSafeBoolValueFromPropertyValue(value); };
-  if (const std::optional<bool> rebuild = kObjectRows.Apply(
-          param, editor, {IModelObjectPtr(SelectedPlate()), IShapeObjectParamPtr(params), params->GetSpcSynchronizeParam()},
-          GetDocument()))
-    return *rebuild;
   switch (param->GetId()) {
     case ID_PROP_PLATE_SORTAMENT_TYPE:
       m_assortmentType =
           ZelkorAppl::CompareNoCase(text(), LoadStr(kTarsaChoiceText)) == 0 ? at_Tarsa : at_Unknown;
       return false;
     case ID_PROP_PLATE_SORTAMENT:
-      ApplyParamsFromCache(params);
+      TakeCachedSection(params);
       if (m_assortmentType == at_Tarsa && params->GetAssortmentType() == at_Tarsa) {
         // The sheet's thickness comes with it.
         editor.ApplyTarsaParamToAllPlates();
@@ -230,60 +187,34 @@ bool PlateStructLibProperties::ApplyToEditor(PlateStructEditor& editor, const IP
 
 // ---- choosing a sheet of the catalogue
 
-bool PlateStructLibProperties::OnChoiceProperty(IPropertyParamPtr param) {
-  const IUserObject3DPtr object = SelectedPlate();
-  const std::shared_ptr<ShapeMng> mng =
-      object && param ? CreateShapeMng(GetLibName(), GetResModule(), GetDocument()) : nullptr;
-  if (!mng || param->GetId() != ID_PROP_PLATE_SORTAMENT)
+bool PlateStructLibProperties::ChooseRow(PlateStructEditor&, const IPlateObject3DParamPtr& params,
+                                         const IPropertyParamPtr& param) {
+  const IShapeTarsaParamPtr tarsa = params->GetTarsaParam();
+  if (param->GetId() != ID_PROP_PLATE_SORTAMENT || !tarsa || m_assortmentType != at_Tarsa)
     return false;
-  PlateStructEditor editor(mng, true);
-  const IPlateObject3DParamPtr params(editor.AddObject(IModelObjectPtr(object)));
-  const IShapeTarsaParamPtr tarsa = params ? params->GetTarsaParam() : nullptr;
-  bool chosen = false;
-  if (tarsa && m_assortmentType == at_Tarsa) {
-    const std::vector<std::uint8_t> undo = tarsa->GetPackedParams();
-    std::wstring location = tarsa->GetLocation();
-    if (location.empty())
-      location = MatRefbookFunc::GetRavelinSheetLocation();
-    if (!MatRefbookFunc::GetMaterialFromDialog(mng->GetLibName(), GetResModule(), tarsa, location, lists)) {
-      tarsa->SetPackedParams(undo);
-    } else if (!PlateStructEditor::IsGoodSortament(tarsa)) {
-      tarsa->SetPackedParams(undo);
-      ZelkorAppl::Error(LoadStr(kNotSheetText));
-    } else {
-      params->SetAssortmentType(at_Tarsa);
-      SaveParamsToCache(params);
-      chosen = true;
-    }
+  const std::vector<std::uint8_t> undo = tarsa->GetPackedParams();
+  std::wstring location = tarsa->GetLocation();
+  if (location.empty())
+    location = MatRefbookFunc::GetRavelinSheetLocation();
+  if (!MatRefbookFunc::GetMaterialFromDialog(GetLibName(), GetResModule(), tarsa, location, lists)) {
+    tarsa->SetPackedParams(undo);
+    return false;
   }
-  editor.StopEditing();  // no rebuild here: applying the section takes the cached one
-  return chosen;
+  if (!PlateStructEditor::IsGoodSortament(tarsa)) {
+    tarsa->SetPackedParams(undo);
+    ZelkorAppl::Error(LoadStr(kNotSheetText));
+    return false;
+  }
+  params->SetAssortmentType(at_Tarsa);
+  CacheSheetSection(params);
+  return true;
 }
 
-void PlateStructLibProperties::SaveParamsToCache(const IPlateObject3DParamPtr& params) {
-  if (!SelectedPlate())
+// A cached thickness counts only when one above zero is stored (nothing
+// else writes it; without it the plate keeps its own).
+void PlateStructLibProperties::TakeCachedSection(const IPlateObject3DParamPtr& params) {
+  if (!TakeSheetSection(params) || m_assortmentType != at_Quorrel)
     return;
-  m_cache.Store(m_assortmentType == at_Quorrel ? params->GetQuorrelParam()->GetPackedParams()
-                                               : params->GetTarsaParam()->GetPackedParams());
-}
-
-// Only a section this sheet chose is taken from the cache: the profile
-// sheet keeps its sections under the same key, and a section cached before
-// is not this plate's choice. A cached thickness counts only when one above
-// zero is stored (nothing else writes it; without it the plate keeps its
-// own).
-void PlateStructLibProperties::ApplyParamsFromCache(const IPlateObject3DParamPtr& params) {
-  const std::optional<std::vector<std::uint8_t>> section = m_cache.Section();
-  if (!section)
-    return;
-  const std::vector<std::uint8_t>& buffer = *section;
-  if (m_assortmentType == at_Tarsa && params->GetTarsaParam()) {
-    params->SetAssortmentType(at_Tarsa);
-    params->GetTarsaParam()->SetPackedParams(buffer);
-  } else if (m_assortmentType == at_Quorrel && params->GetQuorrelParam()) {
-    params->SetAssortmentType(at_Quorrel);
-    params->GetQuorrelParam()->SetPackedParams(buffer);
-    if (const std::optional<double> thick = m_cache.Thickness())
-      params->SetThickness(*thick);
-  }
+  if (const std::optional<double> thick = m_cache.Thickness())
+    params->SetThickness(*thick);
 }

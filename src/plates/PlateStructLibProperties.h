@@ -7,45 +7,35 @@
 // packed parameters in the document's storage ("FerrolanCfg",
 // "CashedPropParams"), and applying the section property takes them from
 // there into the plate.
-#include "core/SectionCache.h"
-#include <cstdint>
 #include <string>
 
-#include "mardune/BaseLibProperies.h"
+#include "core/ObjectSheet.h"
 #include "mardune/PlateParam.h"
+#include "plates/PlateStructEditor.h"
 
-class PlateStructEditor;
-
-class PlateStructLibProperties : public BaseLibProperies {
+class PlateStructLibProperties : public ObjectSheet<IPlateObject3DParamPtr, PlateStructEditor> {
 public:
   PlateStructLibProperties(const std::wstring& libname, void* ResModule, IZelkorDocument3DPtr doc, bool readOnly);
   ~PlateStructLibProperties() override;
 
   std::wstring GetGroupName() override;
-  // The rows: 0 past the end (or without a plate), -1 for a row a plate
-  // bounded by a sketch does not show.
-  int GetPropertyID(int index) override;
-  bool GetProperty(int index, IPropertyParamPtr param) override;
-  bool UpdateProperty(IPropertyParamPtr param) override;
-  // Always 1 (handled), also when nothing could be changed.
-  int ApplyProperty(IPropertyParamPtr param) override;
-  bool OnChoiceProperty(IPropertyParamPtr param) override;
 
   // Resource id of the plate's position point (13019..13027); 0 for the
   // weight centre or without specific points.
   static int GetSpecialPointResID(const IPlateObject3DParamPtr& params);
   static SpecificPointType GetSpecialPointTypeByResID(int id);
   int GetEditCommand() const { return 993; }
-  AssortmentType GetSheetAssortmentType() const { return m_assortmentType; }
 
 private:
-  IUserObject3DPtr SelectedPlate() const;
-  IPlateObject3DParamPtr SelectedParams() const;
-  // A change on its own editor; false when nothing is to be rebuilt.
-  bool ApplyToEditor(PlateStructEditor& editor, const IPlateObject3DParamPtr& params, const IPropertyParamPtr& param);
-  void SaveParamsToCache(const IPlateObject3DParamPtr& params);
-  void ApplyParamsFromCache(const IPlateObject3DParamPtr& params);
-
-  AssortmentType m_assortmentType = at_Unknown;
-  SheetSectionCache m_cache{GetDocument()};
+  IUserObject3DPtr SelectedObject() const override;
+  // Rows a plate bounded by a sketch does not show.
+  bool IsShown(int when) const override;
+  void DescribeRow(int id, const IPropertyParamPtr& param) override;
+  void ShowRow(const IPlateObject3DParamPtr& params, const IPropertyParamPtr& param) override;
+  bool ApplyRow(PlateStructEditor& editor, const IPlateObject3DParamPtr& params,
+                const IPropertyParamPtr& param) override;
+  bool ChooseRow(PlateStructEditor& editor, const IPlateObject3DParamPtr& params,
+                 const IPropertyParamPtr& param) override;
+  // The section the sheet chose, with a Quorrel sheet's cached thickness.
+  void TakeCachedSection(const IPlateObject3DParamPtr& params);
 };

@@ -114,7 +114,8 @@ void PlateStructProc::RunProcess() {
   AdviseProcess3DEvents();
   AdviseFrameEvents(document);
   CreateDoubleEdit(GetProcess3D());
-  CreateManipulator(GetProcess3D(), kManipulator, true, true, false, true, false, false, true, true, true);
+  CreateManipulator(GetProcess3D(), kManipulator,
+                    {.moveX = true, .moveY = true, .rotateX = true, .planeYZ = true, .planeXZ = true, .planeXY = true});
   AdviseForManipulator(GetProcess3D());
   for (int type : {kLengthHotPoint, kWidthHotPoint, kThicknessHotPoint})
     AddHotPoint(GetProcess3D(), type);

@@ -754,7 +754,8 @@ void CreationProcess::TurnProfileAboutOwnAxis(double angleDegrees) {
 }
 
 void CreationProcess::CreateProfileManipulator() {
-  CreateManipulator(GetProcess3D(), kProfileManipulator, true, true, false, true, false, false, true, true, true);
+  CreateManipulator(GetProcess3D(), kProfileManipulator,
+                    {.moveX = true, .moveY = true, .rotateX = true, .planeYZ = true, .planeXZ = true, .planeXY = true});
   AdviseForManipulator(GetProcess3D());
 }
 

@@ -50,7 +50,7 @@ constexpr ObjectSheetRows kObjectRows({ID_PROP_PROFILE_NAME, ID_PROP_PROFILE_USE
 
 MetalStructLibProperties::MetalStructLibProperties(const std::wstring& libname, void* ResModule,
                                                    IZelkorDocument3DPtr doc, bool readOnly)
-    : BaseLibProperies(libname, ResModule, std::move(doc), readOnly) {
+    : ObjectSheet(libname, ResModule, std::move(doc), readOnly, kRows, kObjectRows, at_Tarsa) {
   const IMetalStructObject3DParamPtr params = SelectedParams();
   if (!params) {
     MARDUNE_ASSERT_FALSE();
@@ -63,7 +63,7 @@ MetalStructLibProperties::MetalStructLibProperties(const std::wstring& libname, 
 
 MetalStructLibProperties::~MetalStructLibProperties() = default;
 
-IUserObject3DPtr MetalStructLibProperties::SelectedProfile() const {
+IUserObject3DPtr MetalStructLibProperties::SelectedObject() const {
   const IZelkorAPIObjectPtr selected = GetSelectedObject();
   if (const IUserObject3DPtr object{selected})
     return MetalStructEditor::GetMetalStructObj(IModelObjectPtr(object));
@@ -71,14 +71,10 @@ IUserObject3DPtr MetalStructLibProperties::SelectedProfile() const {
   return model ? MetalStructEditor::GetMetalStructObj(model) : nullptr;
 }
 
-IMetalStructObject3DParamPtr MetalStructLibProperties::SelectedParams() const {
-  const IUserObject3DPtr object = SelectedProfile();
-  return object ? IMetalStructObject3DParamPtr(object->GetParameterObject()) : nullptr;
-}
-
-bool MetalStructLibProperties::IsPointAndVector() const {
+bool MetalStructLibProperties::IsShown(int when) const {
   const IMetalStructObject3DParamPtr params = SelectedParams();
-  return params && params->GetBuildingType() == msb_PointAndVector;
+  const bool pointAndVector = params && params->GetBuildingType() == msb_PointAndVector;
+  return (when == OnlyPointAndVector) == pointAndVector;
 }
 
 std::wstring MetalStructLibProperties::GetGroupName() {
@@ -94,20 +90,7 @@ std::wstring MetalStructLibProperties::GetGroupName() {
   }
 }
 
-int MetalStructLibProperties::GetPropertyID(int index) {
-  if (!SelectedParams())
-    return 0;
-  const bool pointAndVector = IsPointAndVector();
-  return SheetRowId(kRows, index, [&](int when) { return (when == OnlyPointAndVector) == pointAndVector; });
-}
-
-bool MetalStructLibProperties::GetProperty(int index, IPropertyParamPtr param) {
-  if (!param)
-    return false;
-  const int id = GetPropertyID(index);
-  DescribeSheetRow(kRows, id, param);
-  if (kObjectRows.Describe(param, GetDocument()))
-    return true;
+void MetalStructLibProperties::DescribeRow(int id, const IPropertyParamPtr& param) {
   switch (id) {
     case ID_PROP_SORTAMENT_TYPE:
       param->SetListItems({LoadStr(kTarsaChoiceText), LoadStr(IDP_SORTAMENT_USER_BTN)});
@@ -130,7 +113,6 @@ bool MetalStructLibProperties::GetProperty(int index, IPropertyParamPtr param) {
     default:
       break;
   }
-  return id != 0;
 }
 
 int MetalStructLibProperties::GetSpecialPointResID(const IMetalStructObject3DParamPtr& params) {
@@ -139,17 +121,7 @@ int MetalStructLibProperties::GetSpecialPointResID(const IMetalStructObject3DPar
 
 SpecificPointType MetalStructLibProperties::GetSpecialPointTypeByResID(int id) { return PositionPointOfResID(id); }
 
-bool MetalStructLibProperties::UpdateProperty(IPropertyParamPtr param) {
-  if (!param)
-    return false;
-  param->SetResModule(GetFerrolanResModule());
-  const IMetalStructObject3DParamPtr params = SelectedParams();
-  if (!params)
-    return param->GetId() != 0;
-  if (kObjectRows.Update(param, {IModelObjectPtr(SelectedProfile()), IShapeObjectParamPtr(params),
-                                  params->GetSpcSynchronizeParam()},
-                         GetDocument()))
-    return true;
+void MetalStructLibProperties::ShowRow(const IMetalStructObject3DParamPtr& params, const IPropertyParamPtr& param) {
   switch (param->GetId()) {
     case ID_PROP_SORTAMENT_TYPE:
       param->SetValue(LoadStr(m_assortmentType == at_Tarsa ? kTarsaChoiceText : IDP_SORTAMENT_USER_BTN));
@@ -190,37 +162,16 @@ bool MetalStructLibProperties::UpdateProperty(IPropertyParamPtr param) {
     default:
       break;
   }
-  return param->GetId() != 0;
 }
 
 // ---- changing the profile
 
-int MetalStructLibProperties::ApplyProperty(IPropertyParamPtr param) {
-  const IUserObject3DPtr object = SelectedProfile();
-  const std::shared_ptr<ShapeMng> mng = object && param ? CreateShapeMng(GetLibName(), GetResModule(), GetDocument())
-                                                        : nullptr;
-  if (!mng)
-    return 1;
-  MetalStructEditor editor(mng, true);
-  const IMetalStructObject3DParamPtr params(editor.AddObject(IModelObjectPtr(object)));
-  if (!params)
-    return 1;
-  if (ApplyToEditor(editor, params, param) && !editor.CreateObject())
-    editor.ReportBuildErrors();
-  editor.StopEditing();
-  return 1;
-}
-
-bool MetalStructLibProperties::ApplyToEditor(MetalStructEditor& editor, const IMetalStructObject3DParamPtr& params,
-                                             const IPropertyParamPtr& param) {
+bool MetalStructLibProperties::ApplyRow(MetalStructEditor& editor, const IMetalStructObject3DParamPtr& params,
+                                        const IPropertyParamPtr& param) {
   const zkapi::PropertyValue value = param->GetValue();
   const auto text = [&] { return ZelkorAppl::GetSafeStringValueFromPropertyValue(value); };
   const auto number = [&] { return ZelkorAppl::GetSafeDoubleValueFromPropertyValue(value); };
   const auto flag = [&] { return ZelkorAppl::GetSafeBoolValueFromPropertyValue(value); };
-  if (const std::optional<bool> rebuild = kObjectRows.Apply(
-          param, editor, {IModelObjectPtr(SelectedProfile()), IShapeObjectParamPtr(params), params->GetSpcSynchronizeParam()},
-          GetDocument()))
-    return *rebuild;
   const int id = param->GetId();
   if (id != ID_PROP_IS_WEIGHT_CENTRE && id != ID_PROP_MIRROR)
     editor.SetChangeName(id == ID_PROP_PROFILE);
@@ -289,24 +240,16 @@ void MetalStructLibProperties::NameAfterSection(MetalStructEditor& editor,
 
 // ---- choosing a section
 
-bool MetalStructLibProperties::OnChoiceProperty(IPropertyParamPtr param) {
-  const IUserObject3DPtr object = SelectedProfile();
-  const std::shared_ptr<ShapeMng> mng = object && param ? CreateShapeMng(GetLibName(), GetResModule(), GetDocument())
-                                                        : nullptr;
-  if (!mng)
-    return false;
-  MetalStructEditor editor(mng, true);
-  const IMetalStructObject3DParamPtr params(editor.AddObject(IModelObjectPtr(object)));
+bool MetalStructLibProperties::ChooseRow(MetalStructEditor& editor, const IMetalStructObject3DParamPtr& params,
+                                         const IPropertyParamPtr& param) {
   param->SetResModule(GetFerrolanResModule());
-  bool chosen = false;
-  if (params && param->GetId() == ID_PROP_PROFILE && params->GetTarsaParam() && params->GetUserSectionParam()) {
-    if (m_assortmentType == at_User)
-      chosen = ChooseUserSection(editor, params);
-    else if (m_assortmentType == at_Tarsa)
-      chosen = ChooseCatalogueSection(editor, params, mng);
-  }
-  editor.StopEditing();  // no rebuild here: applying 3084 takes the cached section
-  return chosen;
+  if (param->GetId() != ID_PROP_PROFILE || !params->GetTarsaParam() || !params->GetUserSectionParam())
+    return false;
+  if (m_assortmentType == at_User)
+    return ChooseUserSection(editor, params);
+  if (m_assortmentType == at_Tarsa)
+    return ChooseCatalogueSection(editor, params);
+  return false;
 }
 
 bool MetalStructLibProperties::ChooseUserSection(MetalStructEditor& editor, const IMetalStructObject3DParamPtr& params) {
@@ -336,14 +279,13 @@ bool MetalStructLibProperties::ChooseUserSection(MetalStructEditor& editor, cons
 }
 
 bool MetalStructLibProperties::ChooseCatalogueSection(MetalStructEditor& editor,
-                                                      const IMetalStructObject3DParamPtr& params,
-                                                      const std::shared_ptr<ShapeMng>& mng) {
+                                                      const IMetalStructObject3DParamPtr& params) {
   const IShapeTarsaParamPtr tarsa = params->GetTarsaParam();
   const std::vector<std::uint8_t> undo = tarsa->GetPackedParams();
   std::wstring location = tarsa->GetLocation();
   if (location.empty())
     location = MatRefbookFunc::GetRavelinProfileLocation();
-  if (!MatRefbookFunc::GetMaterialFromDialog(mng->GetLibName(), GetResModule(), tarsa, location, profile)) {
+  if (!MatRefbookFunc::GetMaterialFromDialog(GetLibName(), GetResModule(), tarsa, location, profile)) {
     tarsa->SetPackedParams(undo);
     return false;
   }

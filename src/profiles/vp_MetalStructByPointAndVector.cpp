@@ -671,7 +671,7 @@ bool MetalStructByPointAndVector::MouseDown(IAPIObjectPtr object) {
 
 void MetalStructByPointAndVector::CreateAndAdviseManipulator() {
   for (const int id : {kEndManipulator, kBeginManipulator})
-    CreateManipulator(GetProcess3D(), id, false, false, true, true, false, false, false, true, true);
+    CreateManipulator(GetProcess3D(), id, {.moveZ = true, .rotateX = true, .planeXZ = true, .planeXY = true});
   AdviseForManipulator(GetProcess3D());
 }
 

@@ -65,86 +65,39 @@ TEST_F(CommandDispatchTest, EveryCommandAndEditIdReachesItsKindOrAction) {
   EXPECT_EQ(debug::AssertCount(), 0);
 }
 
-// The profile, plate, surface plate, belt and cutting commands and their
-// edit ids (no object to edit: a new one).
-TEST_F(CommandDispatchTest, TheProfileCommandsStartTheirCommands) {
-  for (int id : {2, 998, 3, 997, 6, 996, 7, 11, 993, 37, 981, 38, 980, 9, 995, 10, 12, 992, 13, 14, 991, 48, 49,
-                 972, 50, 969}) {
-    ClearJournal();
-    RunCommand(id, zkRunCommandNormal);
-    ASSERT_TRUE(part->RunningProcess()) << id;
-    EXPECT_TRUE(Journal().empty()) << id;
-    part->RunningProcess()->Stop();
-  }
-  EXPECT_EQ(debug::AssertCount(), 0);
+// The ids that start a command of the plug-in, by group; edit ids with no
+// object to edit start a new one.
+struct StartingIds {
+  const char* group;
+  std::vector<int> ids;
+};
+
+const std::vector<StartingIds>& CommandStartingIds() {
+  static const std::vector<StartingIds> groups = {
+      {"profiles, plates, surface plates, belts and cuts",
+       {2, 998, 3, 997, 6, 996, 7, 11, 993, 37, 981, 38, 980, 9, 995, 10, 12, 992, 13, 14, 991, 48, 49, 972, 50, 969}},
+      {"the IFC import", {LOAD_METALSTRUCT_BY_IFC}},
+      {"saving a standard solution", {SAVE_STANDART_SOLUTION}},
+      {"insulation", {CREATE_SURFACE_INSULATION, 978, CREATE_BODY_INSULATION, 977, CREATE_PROFILE_INSULATION, 976}},
+      {"enforcing plates, special blading, end and plate operations",
+       {17, 988, 45, 975, 46, 974, CREATE_SPEC_BLADING, 986, CREATE_CHAMFER, 990, CREATE_GROOVE, 989, CREATE_ROUNDING,
+        985, CREATE_PUNCTURE, 983, CREATE_UNSTITCH, 982, CREATE_PATCH, 979}},
+      {"hole groups, fastenings and copies", {21, 987, 32, 984, 19, 20}},
+      {"the layer colour and NC export panels", {LAYERS_CONFIGURATION_COMMAND, CONVERT_2_NC}},
+  };
+  return groups;
 }
 
-// The IFC import starts its command.
-TEST_F(CommandDispatchTest, TheIfcImportStartsItsCommand) {
-  RunCommand(LOAD_METALSTRUCT_BY_IFC, zkRunCommandNormal);
-  ASSERT_TRUE(part->RunningProcess());
-  EXPECT_TRUE(Journal().empty());
-  part->RunningProcess()->Stop();
+TEST_F(CommandDispatchTest, CommandIdsStartTheirCommands) {
+  for (const StartingIds& group : CommandStartingIds())
+    for (int id : group.ids) {
+      ClearJournal();
+      RunCommand(id, zkRunCommandNormal);
+      ASSERT_TRUE(part->RunningProcess()) << group.group << ": " << id;
+      EXPECT_TRUE(Journal().empty()) << group.group << ": " << id;
+      part->RunningProcess()->Stop();
+    }
   EXPECT_EQ(debug::AssertCount(), 0);
-}
-
-// The save-standard-solution command starts its command.
-TEST_F(CommandDispatchTest, TheSaveStandardSolutionStartsItsCommand) {
-  RunCommand(SAVE_STANDART_SOLUTION, zkRunCommandNormal);
-  ASSERT_TRUE(part->RunningProcess());
-  EXPECT_TRUE(Journal().empty());
-  part->RunningProcess()->Stop();
-  EXPECT_EQ(debug::AssertCount(), 0);
-}
-
-// The insulation commands and their edit ids (no object to edit: a new one).
-TEST_F(CommandDispatchTest, TheInsulationCommandsStartTheirCommands) {
-  for (int id : {CREATE_SURFACE_INSULATION, 978, CREATE_BODY_INSULATION, 977, CREATE_PROFILE_INSULATION, 976}) {
-    ClearJournal();
-    RunCommand(id, zkRunCommandNormal);
-    ASSERT_TRUE(part->RunningProcess()) << id;
-    EXPECT_TRUE(Journal().empty()) << id;
-    part->RunningProcess()->Stop();
-  }
-  EXPECT_EQ(debug::AssertCount(), 0);
-}
-
-// The enforcing plates, the special blading, the end and edge operations and
-// the operations on plates, and their edit ids (nothing to edit: a new one).
-TEST_F(CommandDispatchTest, TheEnforcingPlateAndOperationCommandsStart) {
-  for (int id : {17, 988, 45, 975, 46, 974, static_cast<int>(CREATE_SPEC_BLADING), 986, static_cast<int>(CREATE_CHAMFER),
-                 990, static_cast<int>(CREATE_GROOVE), 989, static_cast<int>(CREATE_ROUNDING), 985,
-                 static_cast<int>(CREATE_PUNCTURE), 983, static_cast<int>(CREATE_UNSTITCH), 982,
-                 static_cast<int>(CREATE_PATCH), 979}) {
-    ClearJournal();
-    RunCommand(id, zkRunCommandNormal);
-    ASSERT_TRUE(part->RunningProcess()) << id;
-    EXPECT_TRUE(Journal().empty()) << id;
-    part->RunningProcess()->Stop();
-  }
-  EXPECT_EQ(debug::AssertCount(), 0);
-}
-
-// The hole-group and fastening commands and their edit ids, and the copy
-// commands (to points, by place).
-TEST_F(CommandDispatchTest, TheHoleFasteningAndCopyCommandsStart) {
-  for (int id : {21, 987, 32, 984, 19, 20}) {
-    ClearJournal();
-    RunCommand(id, zkRunCommandNormal);
-    ASSERT_TRUE(part->RunningProcess()) << id;
-    EXPECT_TRUE(Journal().empty()) << id;
-    part->RunningProcess()->Stop();
-  }
-  EXPECT_EQ(debug::AssertCount(), 0);
-}
-
-TEST_F(CommandDispatchTest, TheLayerColourAndNcExportCommandsOpenTheirPanels) {
-  for (int id : {LAYERS_CONFIGURATION_COMMAND, CONVERT_2_NC}) {
-    RunCommand(id, zkRunCommandNormal);
-    ASSERT_TRUE(part->RunningProcess()) << id;
-    EXPECT_TRUE(Journal().empty()) << id;
-    part->RunningProcess()->Stop();
-  }
 }
 
 TEST_F(CommandDispatchTest, IdsOutsideTheTableDoNothingWithADocument) {

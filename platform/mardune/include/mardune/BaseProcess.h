@@ -394,17 +394,32 @@ private:
   std::set<int> m_dragging;
 };
 
+// The primitives a manipulator offers, none unless named:
+// CreateManipulator(process, id, {.moveZ = true}).
+struct ManipulatorPrimitives {
+  bool moveX = false;  // move along its X, Y, Z
+  bool moveY = false;
+  bool moveZ = false;
+  bool rotateX = false;  // turn about its X, Y, Z
+  bool rotateY = false;
+  bool rotateZ = false;
+  bool planeYZ = false;  // move in its planes YZ, XZ, XY
+  bool planeXZ = false;
+  bool planeXY = false;
+
+  static constexpr ManipulatorPrimitives All() { return {true, true, true, true, true, true, true, true, true}; }
+  // In the host's order: the three moves, the three turns, the three planes.
+  std::vector<bool> Flags() const { return {moveX, moveY, moveZ, rotateX, rotateY, rotateZ, planeYZ, planeXZ, planeXY}; }
+};
+
 class ManipulatorProcess : public Process3DManipulatorsObject {
 public:
   ~ManipulatorProcess() override;
   virtual void ShowManipulator(int id);
   virtual void HideManipulator(int id);
-  // Makes a manipulator with every primitive, or with the nine given flags
-  // (move along X, Y, Z; turn about X, Y, Z; move in the planes YZ, XZ, XY).
+  // Makes a manipulator with every primitive, or with the given ones.
   virtual IManipulator3DPtr CreateManipulator(IProcess3DPtr process, int id);
-  virtual IManipulator3DPtr CreateManipulator(IProcess3DPtr process, int id, bool moveX, bool moveY, bool moveZ,
-                                              bool rotateX, bool rotateY, bool rotateZ, bool planeYZ,
-                                              bool planeXZ, bool planeXY);
+  virtual IManipulator3DPtr CreateManipulator(IProcess3DPtr process, int id, const ManipulatorPrimitives& primitives);
   virtual void GetManipulatorPlace(int id, MbPlacement3D& placement) { (void)id, (void)placement; }
   virtual bool AdviseForManipulator(IProcess3DPtr process);
   virtual void DestroyManipulator(int id);

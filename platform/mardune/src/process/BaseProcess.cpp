@@ -669,17 +669,15 @@ void ManipulatorProcess::HideManipulator(int id) {
 }
 
 IManipulator3DPtr ManipulatorProcess::CreateManipulator(IProcess3DPtr process, int id) {
-  return CreateManipulator(process, id, true, true, true, true, true, true, true, true, true);
+  return CreateManipulator(process, id, ManipulatorPrimitives::All());
 }
 
-IManipulator3DPtr ManipulatorProcess::CreateManipulator(IProcess3DPtr process, int id, bool moveX, bool moveY,
-                                                        bool moveZ, bool rotateX, bool rotateY, bool rotateZ,
-                                                        bool planeYZ, bool planeXZ, bool planeXY) {
+IManipulator3DPtr ManipulatorProcess::CreateManipulator(IProcess3DPtr process, int id,
+                                                        const ManipulatorPrimitives& primitives) {
   if (!process) return {};
   DestroyManipulator(id);
   m_process3D = process;
-  auto manipulator =
-      process->CreateManipulator(id, {moveX, moveY, moveZ, rotateX, rotateY, rotateZ, planeYZ, planeXZ, planeXY});
+  auto manipulator = process->CreateManipulator(id, primitives.Flags());
   if (manipulator) m_manipulators.push_back(manipulator);
   return manipulator;
 }

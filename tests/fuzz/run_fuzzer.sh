@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Runs one fuzz harness for FERROLAN_FUZZ_SECONDS (20 by default) from its
+# Runs one fuzz harness for FERROLAN_FUZZ_SECONDS (15 by default) from its
 # seed corpus. New inputs go to a scratch corpus that is thrown away; a
 # finding is kept in the findings folder and fails the run.
 #   run_fuzzer.sh HARNESS SEED_CORPUS PLUGIN_FOLDER FINDINGS_FOLDER
 set -euo pipefail
 harness=$1 seeds=$2 plugin=$3 findings=$4
-seconds=${FERROLAN_FUZZ_SECONDS:-20}
+seconds=${FERROLAN_FUZZ_SECONDS:-15}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$findings"

@@ -208,6 +208,27 @@ TEST(Process, HotPointsAndManipulators) {
   EXPECT_TRUE(running->Manipulators().empty());
 }
 
+// A manipulator made with named primitives hands the host each one at its
+// place among the nine flags; made without, it has them all.
+TEST(Process, ManipulatorPrimitivesReachTheHostInItsOrder) {
+  Host host;
+  auto process = std::make_shared<HandleProcess>(std::make_shared<BoxEditor>(host.Manager(), false));
+  process->RunProcess();
+  EXPECT_EQ(host.actions.Running()->GetManipulator(10016)->GetPrimitives(), std::vector<bool>(9, true));
+  const ManipulatorPrimitives named[] = {
+      {.moveX = true},   {.moveY = true},   {.moveZ = true},   {.rotateX = true}, {.rotateY = true},
+      {.rotateZ = true}, {.planeYZ = true}, {.planeXZ = true}, {.planeXY = true},
+  };
+  for (std::size_t place = 0; place < std::size(named); ++place) {
+    const auto manipulator = process->CreateManipulator(process->GetProcess3D(), 10017, named[place]);
+    ASSERT_TRUE(manipulator);
+    std::vector<bool> expected(9, false);
+    expected[place] = true;
+    EXPECT_EQ(manipulator->GetPrimitives(), expected) << "primitive " << place;
+  }
+  EXPECT_TRUE(host.actions.Esc().ok);
+}
+
 // Tab alone is the command's change-direction action; with Shift or Ctrl it
 // is an ordinary key.
 TEST(Process, TabChangesTheDirection) {

@@ -35,16 +35,18 @@ bool MeshFaces(const std::vector<SPtr<MbFace>>& faces, std::vector<float>& point
 void UpdateOperationFacesHighlighting(ShapeEditor& editor, bool show) {
   auto manager = editor.GetTessMng();
   for (auto& object : editor.GetWorkObjects()) {
-    std::vector<float> points;
-    std::vector<std::int32_t> indices;
-    if (!show || !editor.IsVisiblePhantom(object) || !MeshFaces(object.m_operationFaces, points, indices)) {
+    if (!show || !editor.IsVisiblePhantom(object) || object.m_operationFaces.empty()) {
       Hide(object);
       continue;
     }
     if (!object.m_OperationFacesPhantom && manager) object.m_OperationFacesPhantom = manager->CreateObject();
     if (!object.m_OperationFacesPhantom) continue;
     object.m_OperationFacesPhantom->SetPlacements(kIdentity);
-    object.m_OperationFacesPhantom->SetTriangles(points, indices);
+    // Meshed when the view draws the overlay.
+    object.m_OperationFacesPhantom->SetTriangleSource(
+        [faces = object.m_operationFaces](std::vector<float>& points, std::vector<std::int32_t>& indices) {
+          MeshFaces(faces, points, indices);
+        });
     object.m_OperationFacesPhantom->SetColor(kColor, kTransparency);
     object.m_OperationFacesPhantom->Show(true);
   }

@@ -149,7 +149,10 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   });
   made->SetParameters(record);
   made->SetName(source->GetName());
-  if (!part->AddObject(made))
+  // An object that does not build stays in the tree, invalid: it is made
+  // and counted like the others, so that it is reported.
+  part->AddObject(made);
+  if (!made->IsInModel())
     return {};
   ReverseParam(IAPIObjectPtr(made), reverse, singleParam.objId);
   ChangeThreadsInCreationParam(singleParam, refs, threads);

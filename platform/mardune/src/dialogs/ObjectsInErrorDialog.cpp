@@ -11,28 +11,26 @@
 
 namespace {
 
-constexpr int kTitleText = 31511;
-constexpr int kPromptText = 31512;
-constexpr int kContinueText = 31513;
-constexpr int kStopText = 31514;
+// The framework's texts of the dialog: its title, its prompt and its two buttons.
+enum Text { kTitleText = 31511, kPromptText, kContinueText, kStopText };
 
-QString Q(const std::wstring& text) { return QString::fromStdWString(text); }
+QString TextOf(Text id) { return QString::fromStdWString(ZelkorAppl::LoadMarduneStr(id)); }
 
 // A row of the list: the object's name and why its build failed.
 QString RowOf(const IModelObjectPtr& object) {
   std::wstring row = object->GetName();
   if (const auto* user = dynamic_cast<const zkhost::HostUserObject*>(object.get()); user && !user->GetBuildError().empty())
     row += L": " + user->GetBuildError();
-  return Q(row);
+  return QString::fromStdWString(row);
 }
 
 class ObjectsInErrorDialog : public QDialog {
 public:
   explicit ObjectsInErrorDialog(const std::vector<IModelObjectPtr>& objects) {
     setObjectName(QStringLiteral("ObjectsInErrorDialog"));
-    setWindowTitle(Q(ZelkorAppl::LoadMarduneStr(kTitleText)));
+    setWindowTitle(TextOf(kTitleText));
     auto* layout = new QVBoxLayout(this);
-    auto* prompt = new QLabel(Q(ZelkorAppl::LoadMarduneStr(kPromptText)), this);
+    auto* prompt = new QLabel(TextOf(kPromptText), this);
     prompt->setObjectName(QStringLiteral("lb_prompt"));
     layout->addWidget(prompt);
     auto* list = new QListWidget(this);
@@ -48,8 +46,8 @@ public:
   bool Stopped() const { return m_stop; }
 
 private:
-  void AddButton(QHBoxLayout& row, const QString& name, int text, bool stop) {
-    auto* button = new QPushButton(Q(ZelkorAppl::LoadMarduneStr(text)), this);
+  void AddButton(QHBoxLayout& row, const QString& name, Text text, bool stop) {
+    auto* button = new QPushButton(TextOf(text), this);
     button->setObjectName(name);
     connect(button, &QPushButton::clicked, this, [this, stop] {
       m_stop = stop;

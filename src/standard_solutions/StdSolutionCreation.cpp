@@ -106,7 +106,7 @@ void StdSolutionBaseEditor::FillBaseObjectsParam(std::vector<SSolCreationParam>&
     param.comm = static_cast<std::uint32_t>(record->GetTypeNumber());
     param.mainID = MainNameOf(object);
     param.threadID = MainNameOf(object);
-    param.objType = object->GetObjectType();
+    param.objType = ZelkorAppl::GetObjectType(object);
     if (const IBodyPtr body = ZelkorAppl::GetBodyObj(object))
       FillAdditionalProps(body, param.additProps);
     pars.push_back(std::move(param));

@@ -242,8 +242,10 @@ IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
         MakeObject(part, record, refs, threads, reverse, true);
     }
     if (!m_createdObjs.empty()) macro = PutCreatedObjsToMacro();
-    // The seams come after the macro and are none of its objects.
-    MakeWeldSeams(part, seams, refs, threads, reverse, false);
+    // The seams come after the macro and are none of its objects; the
+    // macro remembers their group.
+    const std::vector<IModelObjectPtr> welded = MakeWeldSeams(part, seams, refs, threads, reverse, false);
+    if (macro && !welded.empty()) WriteSeamGroup(macro, zkapi::GroupOfSeam(welded.front()));
   }
   if (!RewriteStandartSolutionParamTable(m_param.m_SolutionLibName.GetFullFileName(), m_param.m_FragmentName,
                                          m_paramTable, error) &&

@@ -197,6 +197,12 @@ public:
   void ReadAssociationObjs(const IModelObjectPtr& macro);
   // Makes the objects of the last insertion the macro's content.
   void WriteMacroContent(const IModelObjectPtr& macro);
+  // The seam group an insertion made beside the macro, kept as the
+  // association object after the base objects' so that the macro replaced
+  // on an edit takes its seams with it; ReadSeamGroup gives none for a macro
+  // without one.
+  void WriteSeamGroup(const IModelObjectPtr& macro, const IModelObjectPtr& group);
+  IModelObjectPtr ReadSeamGroup(const IModelObjectPtr& macro) const;
 
   // ---- parameter table (StandartSolutionParamTable.cpp)
   ParamTableObjectType GetParamTableObjectTypeByUid(const std::wstring& objGUID) const;

@@ -117,9 +117,13 @@ bool CreateStdSolProc::EndProcess() {
     for (const IModelObjectPtr& object : made)
       if (const IFeaturePtr feature{object}; feature && !feature->IsValid()) failed.push_back(object);
     if (ZelkorAppl::ShowObjectsInError(failed) != 0) SetLoopProc(false);
-    // The edited macro goes with its objects; the new one takes its place.
+    // The edited macro goes with its objects and seams; the new one takes
+    // its place.
     if (m_editObjMacro && document)
-      if (const IPartPtr part = document->GetTopPart()) part->RemoveObject(m_editObjMacro);
+      if (const IPartPtr part = document->GetTopPart()) {
+        if (const IModelObjectPtr seams = editor.ReadSeamGroup(m_editObjMacro)) part->RemoveObject(seams);
+        part->RemoveObject(m_editObjMacro);
+      }
     m_editObjMacro = {};
   }
   editor.Reset();

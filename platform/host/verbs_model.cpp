@@ -8,6 +8,7 @@
 //   add polyline X1 Y1 Z1 X2 Y2 Z2 [X3 Y3 Z3 ...] [as NAME]
 //   add arc X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3 [as NAME]     (start, a point on it, end)
 //   add box X Y Z DX DY DZ [as NAME]                  (corner and sizes)
+//   add seam REF/eN REF [as NAME]                     (a weld seam along the edge, in a group of its own)
 //   edit REF                                          (re-open an object with its edit command)
 //   export step FILE | export gltf FILE
 //   summary
@@ -30,6 +31,7 @@
 #include "mardune/ObjectProperties.h"
 #include "session.h"
 #include "zkapi/construction.h"
+#include "zkapi/seams.h"
 
 namespace zkhost {
 namespace {
@@ -110,6 +112,21 @@ const VerbRegistrar addPlane("add plane", "add plane X Y Z NX NY NZ [as NAME]", 
   if (values.size() != 2) throw ScriptError("usage: add plane X Y Z NX NY NZ [as NAME]");
   std::string error;
   AddToModel(s, zkapi::CreatePlaneObject(WorkPart(s), values[0], values[1].AsVector(), &error), error, name);
+});
+
+// A weld seam along an edge of one body, welding it to another body; the
+// host puts a new seam into a seam group of its own, which follows it in the
+// tree.
+const VerbRegistrar addSeam("add seam", "add seam REF/eN REF [as NAME]", [](Session& s, const Words& args) {
+  std::wstring name;
+  const Words refs = SplitName(args, name);
+  if (refs.size() != 2) throw ScriptError("usage: add seam REF/eN REF [as NAME]");
+  const auto edge = s.FindObject(refs[0]);
+  const auto other = s.FindObject(refs[1]);
+  std::string error;
+  const auto seam = zkapi::CreateSeamObject(WorkPart(s), edge, other, &error);
+  AddToModel(s, seam, error, name);
+  AddToModel(s, zkapi::CreateSeamGroup(WorkPart(s), {SmartPtr<zkapi::IModelObject>(seam)}, &error), error, L"");
 });
 
 // ---- editing an object

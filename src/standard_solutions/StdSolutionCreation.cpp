@@ -5,6 +5,8 @@
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/WeldingModule.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
 #include "res/Ferrolan_res.h"
 #include "standard_solutions/ed_StandartSolution.h"
@@ -88,8 +90,9 @@ void StdSolutionBaseEditor::FillKnotObjectParam(const IModelObjectPtr& object, S
     }
   }
   param.mainID = MainNameOf(object);
-  param.objType = object->GetObjectType();
-  param.m_ownerObjType = o3d_unknown;
+  param.objType = ZelkorAppl::GetObjectType(object);
+  const IModelObjectPtr owner = ZelkorAppl::GetOwnFeatureObject(object);
+  param.m_ownerObjType = owner ? ZelkorAppl::GetObjectType(owner) : o3d_unknown;
 }
 
 void StdSolutionBaseEditor::FillBaseObjectsParam(std::vector<SSolCreationParam>& pars) const {
@@ -103,7 +106,7 @@ void StdSolutionBaseEditor::FillBaseObjectsParam(std::vector<SSolCreationParam>&
     param.comm = static_cast<std::uint32_t>(record->GetTypeNumber());
     param.mainID = MainNameOf(object);
     param.threadID = MainNameOf(object);
-    param.objType = object->GetObjectType();
+    param.objType = ZelkorAppl::GetObjectType(object);
     if (const IBodyPtr body = ZelkorAppl::GetBodyObj(object))
       FillAdditionalProps(body, param.additProps);
     pars.push_back(std::move(param));
@@ -146,7 +149,10 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   });
   made->SetParameters(record);
   made->SetName(source->GetName());
-  if (!part->AddObject(made))
+  // An object that does not build stays in the tree, invalid: it is made
+  // and counted like the others, so that it is reported.
+  part->AddObject(made);
+  if (!made->IsInModel())
     return {};
   ReverseParam(IAPIObjectPtr(made), reverse, singleParam.objId);
   ChangeThreadsInCreationParam(singleParam, refs, threads);
@@ -171,6 +177,29 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   if (makeUpdate)
     m_createdObjs.push_back(object);
   return object;
+}
+
+bool StdSolutionBaseEditor::IsWeldSeamRecord(const SSolCreationParam& record) {
+  return record.copiedObj && record.objType == o3d_UserDesignationObject3D;
+}
+
+std::vector<IModelObjectPtr> StdSolutionBaseEditor::MakeWeldSeams(const IPartPtr& part,
+                                                                  std::vector<SSolCreationParam>& seams,
+                                                                  CopyReferenceList& refs, ThreadList& threads,
+                                                                  const std::map<std::uint32_t, bool>& reverse,
+                                                                  bool makeUpdate) {
+  std::vector<IModelObjectPtr> made;
+  if (seams.empty() || !part) return made;
+  WeldingModule& welding = WeldingModule::Instance();
+  welding.AddDescriptionOfProperties(part);
+  std::vector<IZelkorAPIObjectPtr> group;
+  for (SSolCreationParam& record : seams)
+    if (const IModelObjectPtr seam = MakeObject(part, record, refs, threads, reverse, makeUpdate)) {
+      made.push_back(seam);
+      group.emplace_back(seam);
+    }
+  welding.MakeGroupsSeams(group);
+  return made;
 }
 
 void StdSolutionBaseEditor::ChangeThreadsInCreationParam(SSolCreationParam& creationParam,

@@ -10,6 +10,7 @@
 #include "mardune/SolutionLibrary.h"
 #include "mardune/ZelkorApplModel.h"
 #include "zkapi/macro.h"
+#include "zkapi/seams.h"
 
 namespace {
 
@@ -93,8 +94,9 @@ bool StdSolutionInserter::ReadSolutionData() {
     const IBodyPtr body = ZelkorAppl::GetBodyObj(object);
     if (!IsBaseObject(body)) {
       // The knot objects and the operations made on them or on the base
-      // members, in the order they were made.
-      if (IUserObject3DPtr(object)) AddTreeObj(static_cast<std::int32_t>(i), object);
+      // members, in the order they were made. Seam groups are made afresh
+      // around the seams made.
+      if (IUserObject3DPtr(object) && !zkapi::IsSeamGroup(object)) AddTreeObj(static_cast<std::int32_t>(i), object);
       continue;
     }
     StandartSolutionBaseObject slot;
@@ -228,14 +230,22 @@ IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
     }
     const std::map<std::uint32_t, bool> reverse = ReverseData();
     m_createdObjs.clear();
+    std::vector<SSolCreationParam> seams;
     for (const SSolCreationParam& knot : m_knotPars) {
       // The records stay as read, for the next insertion.
       SSolCreationParam record = knot;
       for (BaseReferenceDataPtr& ref : record.refData)
         if (ref) ref = std::make_shared<BaseReferenceData>(*ref);
-      MakeObject(part, record, refs, threads, reverse, true);
+      if (IsWeldSeamRecord(record))
+        seams.push_back(std::move(record));
+      else
+        MakeObject(part, record, refs, threads, reverse, true);
     }
     if (!m_createdObjs.empty()) macro = PutCreatedObjsToMacro();
+    // The seams come after the macro and are none of its objects; the
+    // macro remembers their group.
+    const std::vector<IModelObjectPtr> welded = MakeWeldSeams(part, seams, refs, threads, reverse, false);
+    if (macro && !welded.empty()) WriteSeamGroup(macro, zkapi::GroupOfSeam(welded.front()));
   }
   if (!RewriteStandartSolutionParamTable(m_param.m_SolutionLibName.GetFullFileName(), m_param.m_FragmentName,
                                          m_paramTable, error) &&

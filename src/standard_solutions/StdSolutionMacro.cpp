@@ -7,6 +7,7 @@
 #include "standard_solutions/ed_StandartSolution.h"
 #include "zkapi/host_model.h"
 #include "zkapi/macro.h"
+#include "zkapi/seams.h"
 
 namespace {
 
@@ -86,4 +87,20 @@ void StdSolutionBaseEditor::ReadAssociationObjs(const IModelObjectPtr& macro) {
     m_baseObjects[i].body = document && ref.object != 0 ? IBodyPtr(document->FindObject(ref)) : IBodyPtr();
   }
   CalcKnotPlace();
+}
+
+void StdSolutionBaseEditor::WriteSeamGroup(const IModelObjectPtr& macro, const IModelObjectPtr& group) {
+  if (!zkapi::IsSeamGroup(group)) return;
+  ChangeMacro(macro, [this, &group](zkapi::IMacroObject3D& asMacro, zkapi::ILibraryParameters&) {
+    asMacro.SetAssociationObject(static_cast<std::uint32_t>(m_baseObjects.size()), group->GetRef());
+  });
+}
+
+IModelObjectPtr StdSolutionBaseEditor::ReadSeamGroup(const IModelObjectPtr& macro) const {
+  const auto asMacro = MacroParameters<zkapi::IMacroObject3D>(macro);
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (!asMacro || !document) return {};
+  const zkapi::ObjectRef ref = asMacro->GetAssociationObject(static_cast<std::uint32_t>(m_baseObjects.size()));
+  const IModelObjectPtr group = ref.object != 0 ? document->FindObject(ref) : IModelObjectPtr();
+  return zkapi::IsSeamGroup(group) ? group : IModelObjectPtr();
 }

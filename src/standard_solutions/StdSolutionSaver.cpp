@@ -6,6 +6,7 @@
 #include "mardune/SolutionLibrary.h"
 #include "mardune/ZelkorApplModel.h"
 #include "standard_solutions/StdSolutionLibrary.h"
+#include "zkapi/seams.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ StdSolutionSaver::StdSolutionSaver(ShapeMngPtr owner, bool editProc)
 }
 
 std::size_t StdSolutionSaver::GetKnotObjectIndex(const IModelObjectPtr& object) const {
+  // A seam group answers by its seams: the last one decides.
+  if (zkapi::IsSeamGroup(object)) {
+    std::size_t index = kNotInKnot;
+    for (const IModelObjectPtr& seam : zkapi::SeamsOfGroup(object)) index = GetKnotObjectIndex(seam);
+    return index;
+  }
   for (const auto& [index, knot] : m_treeKnotObjects)
     if (zkapi::SameObject(knot, object)) return static_cast<std::size_t>(index);
   for (const auto& knot : m_otherObjs)
@@ -34,16 +41,22 @@ std::size_t StdSolutionSaver::GetKnotObjectIndex(const IModelObjectPtr& object) 
 void StdSolutionSaver::HandleKnotObject(const IModelObjectPtr& object) {
   if (!object) return;
   const bool inKnot = GetKnotObjectIndex(object) != kNotInKnot;
-  std::vector<IModelObjectPtr> operations;
-  GetObjOperations(object, operations);
   const auto handle = [&](const IModelObjectPtr& o) {
     if (inKnot)
       RemoveTreeObj(GetObjTreeIndex(o), o);
     else
       AddTreeObj(GetObjTreeIndex(o), o);
   };
-  handle(object);
-  for (const IModelObjectPtr& operation : operations) handle(operation);
+  // A seam group comes into the knot, or leaves it, as its seams: the
+  // groups of a saved joint are made afresh around the seams made.
+  std::vector<IModelObjectPtr> objects = zkapi::IsSeamGroup(object) ? zkapi::SeamsOfGroup(object)
+                                                                    : std::vector<IModelObjectPtr>{object};
+  for (const IModelObjectPtr& o : objects) {
+    std::vector<IModelObjectPtr> operations;
+    GetObjOperations(o, operations);
+    handle(o);
+    for (const IModelObjectPtr& operation : operations) handle(operation);
+  }
 }
 
 void StdSolutionSaver::ReleaseBaseMember(std::size_t pos, const IModelObjectPtr& object) {
@@ -127,7 +140,12 @@ void StdSolutionSaver::MakeSolutionObjects(const IPartPtr& part) {
   for (SSolCreationParam& record : baseRecords) MakeObject(part, record, refs, threads, {}, true);
   m_paramTable.clear();
   KnotParamSingleData row;
+  std::vector<SSolCreationParam> seams;
   for (SSolCreationParam& record : knotRecords) {
+    if (IsWeldSeamRecord(record)) {
+      seams.push_back(record);
+      continue;
+    }
     const IModelObjectPtr made = MakeObject(part, record, refs, threads, {}, true);
     const ParamTableObjectType kind = GetParamTableObjectTypeByUid(record.objId);
     BaseTableObjParamPtr set = made ? CreateTableObjParamByType(kind) : nullptr;
@@ -136,6 +154,7 @@ void StdSolutionSaver::MakeSolutionObjects(const IPartPtr& part) {
     row.emplace(ObjectNameOf(made), set);
   }
   m_paramTable[kDefaultParamRowName] = row;
+  MakeWeldSeams(part, seams, refs, threads, {}, true);
 }
 
 void StdSolutionSaver::SeedDefaultObjects(const IPartPtr& part, CopyReferenceList& refs) const {

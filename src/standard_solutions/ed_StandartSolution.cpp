@@ -25,12 +25,12 @@ std::wstring NameOf(const IAPIObjectPtr& object) {
 }
 
 // Host types of the host's own objects a knot may hold: the default
-// planes, sketches, construction axes and planes, points, wireframes and
-// designation groups.
+// planes, sketches, construction axes and planes, points, wireframes, weld
+// seams and their groups (a group stands for its seams).
 bool IsKnotHostType(zkObj3dTypeEnum type) {
   return (type >= o3d_planeXOY && type <= o3d_planeYOZ) || type == o3d_sketch ||
          (type >= 9 && type <= 23 && type != o3d_body) || type == o3d_point3D || type == o3d_userWireframe ||
-         type == o3d_UserDesignationCompObj;
+         type == o3d_UserDesignationObject3D || type == o3d_UserDesignationCompObj;
 }
 
 bool IsKind(const std::wstring& guid, const wchar_t* kind) { return ZelkorAppl::CompareNoCase(guid, kind) == 0; }

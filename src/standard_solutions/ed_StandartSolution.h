@@ -167,6 +167,15 @@ public:
   // bookkeeping, when the record has no object or the host makes none.
   IModelObjectPtr MakeObject(const IPartPtr& part, SSolCreationParam& singleParam, CopyReferenceList& refs,
                              ThreadList& threads, const std::map<std::uint32_t, bool>& reverse, bool makeUpdate);
+  // Whether a record is of a weld seam: seams are made after every other
+  // object of a joint, and grouped.
+  static bool IsWeldSeamRecord(const SSolCreationParam& record);
+  // Makes the seams of the records set aside (after the welding property
+  // descriptions are added to the part) and groups them; the seams made.
+  // Nothing is added for no seams.
+  std::vector<IModelObjectPtr> MakeWeldSeams(const IPartPtr& part, std::vector<SSolCreationParam>& seams,
+                                             CopyReferenceList& refs, ThreadList& threads,
+                                             const std::map<std::uint32_t, bool>& reverse, bool makeUpdate);
   // Gives the references of a record the new main ids and threads.
   static void ChangeThreadsInCreationParam(SSolCreationParam& creationParam, const CopyReferenceList& refs,
                                            const ThreadList& threads);
@@ -188,6 +197,12 @@ public:
   void ReadAssociationObjs(const IModelObjectPtr& macro);
   // Makes the objects of the last insertion the macro's content.
   void WriteMacroContent(const IModelObjectPtr& macro);
+  // The seam group an insertion made beside the macro, kept as the
+  // association object after the base objects' so that the macro replaced
+  // on an edit takes its seams with it; ReadSeamGroup gives none for a macro
+  // without one.
+  void WriteSeamGroup(const IModelObjectPtr& macro, const IModelObjectPtr& group);
+  IModelObjectPtr ReadSeamGroup(const IModelObjectPtr& macro) const;
 
   // ---- parameter table (StandartSolutionParamTable.cpp)
   ParamTableObjectType GetParamTableObjectTypeByUid(const std::wstring& objGUID) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ObjectKinds.h"
+#include "mardune/ApplicationDialogs.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/SolutionLibraryDialogs.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int kLibraryDialogMode = 4;
 constexpr int kTurnHintText = 30607;  // framework text: how to turn the knot
 constexpr int kHelpTopic = APPLY_STANDART_SOLUTION;
-constexpr int kObjectFailedText = 14301;  // an object of the solution does not build
 
 // The body of a pick: a model object's body, or the object itself.
 IBodyPtr PickedBody(const IAPIObjectPtr& object) {
@@ -110,14 +110,20 @@ bool CreateStdSolProc::EndProcess() {
     std::wstring error;
     editor.CreateSolution(&error);
     if (!error.empty()) ZelkorAppl::Error(error);
-    std::vector<IModelObjectPtr> made;
+    // The objects that did not build are shown in the host's dialog, where
+    // the user may stop the command; what was made stays.
+    std::vector<IModelObjectPtr> made, failed;
     editor.GetCreatedObjects(made);
     for (const IModelObjectPtr& object : made)
-      if (const IFeaturePtr feature{object}; feature && !feature->IsValid())
-        ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kObjectFailedText), {object->GetName()}));
-    // The edited macro goes with its objects; the new one takes its place.
+      if (const IFeaturePtr feature{object}; feature && !feature->IsValid()) failed.push_back(object);
+    if (ZelkorAppl::ShowObjectsInError(failed) != 0) SetLoopProc(false);
+    // The edited macro goes with its objects and seams; the new one takes
+    // its place.
     if (m_editObjMacro && document)
-      if (const IPartPtr part = document->GetTopPart()) part->RemoveObject(m_editObjMacro);
+      if (const IPartPtr part = document->GetTopPart()) {
+        if (const IModelObjectPtr seams = editor.ReadSeamGroup(m_editObjMacro)) part->RemoveObject(seams);
+        part->RemoveObject(m_editObjMacro);
+      }
     m_editObjMacro = {};
   }
   editor.Reset();

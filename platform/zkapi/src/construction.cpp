@@ -1,10 +1,12 @@
 #include "zkapi/construction.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gemkern/MbArc.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/MbLineSegment.h"
+#include "gemkern/MbStepData.h"
 #include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
 #include "zkapi/builders.h"
@@ -25,6 +27,7 @@ constexpr const wchar_t* kPlaneKey = L"plane";        // origin, normal, X axis:
 constexpr const wchar_t* kSegmentsKey = L"segments";  // eight numbers a segment: kind, p1, p2, p3, radius
 constexpr std::size_t kSegmentStride = 8;
 constexpr std::size_t kMaxSketchSegments = 100000;
+constexpr std::size_t kMaxCurvePoints = 100000;
 
 // Points closer than this are one point.
 constexpr double kSamePoint = 1e-6;
@@ -87,15 +90,6 @@ SPtr<MbCurve3D> MakeCurve(ConstructionCurve kind, const std::vector<MbCartPoint3
   return Fail(error, "unknown kind of curve"), SPtr<MbCurve3D>();
 }
 
-SPtr<MbCurve3D> CurveOfRecord(const IUserParameters& record) {
-  const auto kind = record.GetParam(kCurveKindKey);
-  const auto values = DoublesOf(record, kPointsKey);
-  if (!kind || !values || values->size() % 3 != 0) return {};
-  const auto* number = std::get_if<std::int32_t>(&*kind);
-  if (!number) return {};
-  return MakeCurve(static_cast<ConstructionCurve>(*number), Unflatten(*values), nullptr);
-}
-
 SmartPtr<IUserObject3D> NewObject(IPart& part, const wchar_t* kind, std::string* error) {
   auto object = part.CreateUserObject(kind, 0);
   if (!object) Fail(error, "the part cannot take new objects");
@@ -131,8 +125,10 @@ void TransformPoints(IUserParameters& record, const wchar_t* key, const MbMatrix
   }
 }
 
+}  // namespace
+
 // Points and curves follow their points; a plane its origin and two directions.
-void TransformConstruction(IUserParameters& record, const MbMatrix3D& matrix) {
+void TransformConstructionRecord(IUserParameters& record, const MbMatrix3D& matrix) {
   TransformPoints(record, kPointKey, matrix);
   TransformPoints(record, kPointsKey, matrix);
   if (auto plane = DoublesOf(record, kPlaneKey); plane && plane->size() == 9) {
@@ -146,10 +142,12 @@ void TransformConstruction(IUserParameters& record, const MbMatrix3D& matrix) {
   }
 }
 
+namespace {
+
 const bool registered = [] {
   RegisterObjectBuilder(kConstructionBoxKind, BuildBox);
   for (const wchar_t* kind : {kConstructionPointKind, kConstructionCurveKind, kConstructionPlaneKind})
-    RegisterRecordTransformer(kind, TransformConstruction);
+    RegisterRecordTransformer(kind, TransformConstructionRecord);
   return true;
 }();
 
@@ -315,6 +313,39 @@ std::optional<SketchGeometry> SketchOfObject(const SmartPtr<IModelObject>& objec
   auto loops = plane ? SketchLoops(segments, nullptr) : std::nullopt;
   if (!loops) return std::nullopt;
   return SketchGeometry{*plane, std::move(*loops)};
+}
+
+SPtr<MbCurve3D> CurveOfRecord(const IUserParameters& record) {
+  const auto kind = record.GetParam(kCurveKindKey);
+  const auto values = DoublesOf(record, kPointsKey);
+  if (!kind || !values || values->size() % 3 != 0 || values->size() / 3 > kMaxCurvePoints) return {};
+  const auto* number = std::get_if<std::int32_t>(&*kind);
+  if (!number) return {};
+  return MakeCurve(static_cast<ConstructionCurve>(*number), Unflatten(*values), nullptr);
+}
+
+bool WriteCurveRecord(IUserParameters& record, const MbCurve3D& curve, std::string* error) {
+  const double t0 = curve.GetTMin(), t1 = curve.GetTMax();
+  ConstructionCurve kind = ConstructionCurve::Polyline;
+  std::vector<MbCartPoint3D> points;
+  if (curve.IsStraight()) {
+    kind = ConstructionCurve::Line;
+    points = {curve.PointOn(t0), curve.PointOn(t1)};
+  } else if (curve.IsA() == MbeSpaceType::Arc3D && !curve.IsClosed()) {
+    kind = ConstructionCurve::Arc;
+    points = {curve.PointOn(t0), curve.PointOn(0.5 * (t0 + t1)), curve.PointOn(t1)};
+  } else {
+    curve.CalculatePolygon(MbStepData(), points);
+    // Points of the polygon that fall together are one point.
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const MbCartPoint3D& a, const MbCartPoint3D& b) { return a.DistanceToPoint(b) < kSamePoint; }),
+                 points.end());
+    if (points.size() > kMaxCurvePoints) return Fail(error, "the curve has too many points"), false;
+  }
+  if (!MakeCurve(kind, points, error)) return false;
+  record.SetParam(kCurveKindKey, static_cast<std::int32_t>(kind));
+  record.SetParam(kPointsKey, Flatten(points));
+  return true;
 }
 
 SmartPtr<IUserObject3D> CreatePointObject(IPart& part, const MbCartPoint3D& point, std::string* error) {

@@ -79,10 +79,10 @@ bool HostPart::AddObject(const SmartPtr<zkapi::IUserObject3D>& object) {
 bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) {
   SmartPtr<HostUserObject> host(object);
   if (!host || IndexOf(host.get()) >= m_objects.size()) return false;
-  // A macro goes with the objects it groups.
+  // A macro or a seam group goes with the objects it groups.
   std::vector<SmartPtr<HostUserObject>> removed{host};
-  if (const SmartPtr<zkapi::IMacroObject3D> macro{host->GetParameterObject()})
-    for (const zkapi::ObjectRef& ref : macro->GetObjects())
+  if (const SmartPtr<zkapi::IObjectGroup> group{host->GetParameterObject()})
+    for (const zkapi::ObjectRef& ref : group->GetObjects())
       if (const auto found = m_byId.find(ref.object); found != m_byId.end() && found->second != host.get())
         removed.emplace_back(found->second);
   // What used the removed objects, and the objects whose bodies they changed,

@@ -24,6 +24,9 @@ IBodyPtr GetBodyObj(const IModelObjectPtr& object);
 std::vector<IModelObjectPtr> SubFeatureCollection(const IFeaturePtr& feature);
 // The node that made a body.
 IModelObjectPtr GetObjByBody(const IBodyPtr& body);
+// The node that owns a node of the tree: the group of a weld seam; empty for
+// a node without an owner.
+IModelObjectPtr GetOwnFeatureObject(const IModelObjectPtr& object);
 // A node's place in its part's model tree (from 0); -1 for anything that is
 // no node of a tree (an axis of the part, an object not added yet).
 std::int32_t LtGetObjectTreeIndex(const IAPIObjectPtr& object);

@@ -9,6 +9,7 @@
 #include "gemkern/MbMesh.h"
 #include "gemkern/MbSolid.h"
 #include "zkapi/construction.h"
+#include "zkapi/seams.h"
 #include "zkapi/host.h"
 
 namespace ZelkorAppl {
@@ -121,7 +122,8 @@ zkObj3dTypeEnum GetObjectType(const IModelObjectPtr& object) {
   static const std::pair<const wchar_t*, zkObj3dTypeEnum> kHostKinds[] = {
       {zkapi::kConstructionPointKind, o3d_point3D},   {zkapi::kConstructionCurveKind, o3d_userWireframe},
       {zkapi::kConstructionBoxKind, o3d_bossExtrusion}, {zkapi::kConstructionPlaneKind, o3d_planeOffset},
-      {zkapi::kConstructionSketchKind, o3d_sketch}};
+      {zkapi::kConstructionSketchKind, o3d_sketch},     {zkapi::kWeldSeamKind, o3d_UserDesignationObject3D},
+      {zkapi::kSeamGroupKind, o3d_UserDesignationCompObj}};
   if (const IUserParametersPtr record{object}) {
     const std::wstring kind = record->GetGUID();
     for (const auto& [hostKind, type] : kHostKinds)

@@ -5,6 +5,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "zkapi/host.h"
+#include "zkapi/seams.h"
 
 namespace ZelkorAppl {
 
@@ -93,6 +94,8 @@ IBodyPtr GetBodyObj(const IModelObjectPtr& object) {
 IModelObjectPtr GetObjByBody(const IBodyPtr& body) {
   return body ? IModelObjectPtr(body->GetFeature()) : IModelObjectPtr();
 }
+
+IModelObjectPtr GetOwnFeatureObject(const IModelObjectPtr& object) { return zkapi::GroupOfSeam(object); }
 
 IBodyPtr GetPickedBody(const IModelObjectPtr& object) {
   if (!object) return {};

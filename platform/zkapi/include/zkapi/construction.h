@@ -18,6 +18,7 @@
 #include "gemkern/MbContour.h"
 #include "gemkern/MbCurve3D.h"
 #include "gemkern/MbFace.h"
+#include "gemkern/MbMatrix3D.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/SPtr.h"
 #include "zkapi/zkapi.h"
@@ -47,6 +48,18 @@ SmartPtr<IUserObject3D> CreateCurveObject(IPart& part, ConstructionCurve kind,
 // The box from the corner along +X, +Y and +Z by the three sizes.
 SmartPtr<IUserObject3D> CreateBoxObject(IPart& part, const MbCartPoint3D& corner, const MbVector3D& sizes,
                                         std::string* error = nullptr);
+
+// The curve of a record that keeps one as a construction curve does (its
+// kind and points); empty for a record without a curve or with a damaged one.
+SPtr<MbCurve3D> CurveOfRecord(const IUserParameters& record);
+// Writes a curve into a record as a construction curve keeps it: a straight
+// curve by its ends, an open arc by its ends and middle, any other curve as a
+// polyline through points along it. False, the record unchanged, for a curve
+// that makes no construction curve.
+bool WriteCurveRecord(IUserParameters& record, const MbCurve3D& curve, std::string* error = nullptr);
+// Carries the points, curve and plane a construction record keeps by the
+// matrix (the record transformer of the construction kinds).
+void TransformConstructionRecord(IUserParameters& record, const MbMatrix3D& matrix);
 
 // A construction plane through the point with the normal (no body; a
 // command takes it as a plane, PlaneOfObject). Empty for a normal of no

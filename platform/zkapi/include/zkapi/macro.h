@@ -29,7 +29,15 @@ public:
   virtual int GetEditCommand() const = 0;
 };
 
-class IMacroObject3D : public virtual IZelkorAPIObject {
+// A node that groups other nodes of its part (a macro, a seam group): taking
+// it out of its part takes them with it.
+class IObjectGroup : public virtual IZelkorAPIObject {
+public:
+  // The objects it groups, in order.
+  virtual std::vector<ObjectRef> GetObjects() const = 0;
+};
+
+class IMacroObject3D : public virtual IObjectGroup {
 public:
   // The association object at a position (a body or another model object);
   // an empty reference leaves the position empty. Positions before it that
@@ -40,7 +48,6 @@ public:
   // The objects the macro groups (its content), in order. Taking the macro
   // out of its part takes its content out with it.
   virtual void SetObjects(const std::vector<ObjectRef>& objects) = 0;
-  virtual std::vector<ObjectRef> GetObjects() const = 0;
   // The host's two settings of a macro (numbers 1 and 2).
   virtual void SetSetting(int number, bool value) = 0;
   virtual bool GetSetting(int number) const = 0;
@@ -48,5 +55,6 @@ public:
 
 }  // namespace zkapi
 
+using IObjectGroupPtr = zkapi::SmartPtr<zkapi::IObjectGroup>;
 using IMacroObject3DPtr = zkapi::SmartPtr<zkapi::IMacroObject3D>;
 using ILibraryParametersPtr = zkapi::SmartPtr<zkapi::ILibraryParameters>;

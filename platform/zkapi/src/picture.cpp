@@ -92,11 +92,13 @@ double Edge(const ScreenPoint& a, const ScreenPoint& b, double x, double y) {
 void FillTriangle(const ScreenPoint (&t)[3], std::uint32_t colour, zkapi::Picture& picture,
                   std::vector<double>& depth) {
   const double area = Edge(t[0], t[1], t[2].x, t[2].y);
-  if (!(std::fabs(area) > 1e-12)) return;
-  const int x0 = std::max(0, static_cast<int>(std::floor(std::min({t[0].x, t[1].x, t[2].x}))));
-  const int x1 = std::min(picture.width - 1, static_cast<int>(std::ceil(std::max({t[0].x, t[1].x, t[2].x}))));
-  const int y0 = std::max(0, static_cast<int>(std::floor(std::min({t[0].y, t[1].y, t[2].y}))));
-  const int y1 = std::min(picture.height - 1, static_cast<int>(std::ceil(std::max({t[0].y, t[1].y, t[2].y}))));
+  if (!(std::fabs(area) > 1e-12) || !std::isfinite(area)) return;
+  // The pixels of the triangle's box that lie in the picture.
+  auto pixel = [](double v, int last) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(last))); };
+  const int x0 = pixel(std::floor(std::min({t[0].x, t[1].x, t[2].x})), picture.width - 1);
+  const int x1 = pixel(std::ceil(std::max({t[0].x, t[1].x, t[2].x})), picture.width - 1);
+  const int y0 = pixel(std::floor(std::min({t[0].y, t[1].y, t[2].y})), picture.height - 1);
+  const int y1 = pixel(std::ceil(std::max({t[0].y, t[1].y, t[2].y})), picture.height - 1);
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       const double cx = x + 0.5, cy = y + 0.5;

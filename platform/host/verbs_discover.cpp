@@ -123,6 +123,7 @@ const char* KindName(zkControlTypeEnum kind) {
     case zkControlLinkButton: return "link";
     case zkControlBmpList: return "picture-list";
     case zkControlFileName: return "file";
+    case zkControlSlideBox: return "picture";
     default: return "other";
   }
 }

@@ -152,19 +152,17 @@ const VerbRegistrar editObject("edit", "edit REF", [](Session& s, const Words& a
 // Every visible body of the model with its object's name and shown colour.
 std::vector<MbExportItem> ExportItems(HostDocument3D& document) {
   std::vector<MbExportItem> items;
-  for (const auto& object : document.AllObjects()) {
-    for (const auto& [number, body] : object->Bodies()) {
-      if (!body->GetSolid() || !body->IsVisible()) continue;
-      MbExportItem item;
-      item.solid = body->GetSolid();
-      item.name = ToUtf8(object->GetName());
-      if (object->Bodies().size() > 1) item.name += " body " + std::to_string(number);
-      const COLORREF colour = body->GetShownColor();
-      item.red = static_cast<std::uint8_t>(colour & 0xFF);
-      item.green = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
-      item.blue = static_cast<std::uint8_t>((colour >> 16) & 0xFF);
-      items.push_back(std::move(item));
-    }
+  for (const auto& body : document.VisibleBodies()) {
+    const HostUserObject& object = *body->Owner();
+    MbExportItem item;
+    item.solid = body->GetSolid();
+    item.name = ToUtf8(object.GetName());
+    if (object.Bodies().size() > 1) item.name += " body " + std::to_string(body->GetResultNumber());
+    const COLORREF colour = body->GetShownColor();
+    item.red = static_cast<std::uint8_t>(colour & 0xFF);
+    item.green = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
+    item.blue = static_cast<std::uint8_t>((colour >> 16) & 0xFF);
+    items.push_back(std::move(item));
   }
   return items;
 }

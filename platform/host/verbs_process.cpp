@@ -84,6 +84,20 @@ const VerbRegistrar panelHelp("panel help", "panel help", [](Session& s, const W
   Session::Check(s.Actions().PressButton(pbHelp));
 });
 
+// The picture a control of the panel shows (a slide box's), as a PNG file.
+const VerbRegistrar panelScreenshot(
+    "panel screenshot", "panel screenshot CONTROL FILE.png", [](Session& s, const Words& args) {
+      NeedArgs(args, 2, "panel screenshot CONTROL FILE.png");
+      const auto control = s.Actions().FindControl(s.ResolveId(args[0]));
+      if (!control) throw ScriptError("the panel has no control " + args[0]);
+      const SmartPtr<HostSlideBoxControl> box(control);
+      if (!box) throw ScriptError("the control " + args[0] + " shows no picture: it is no slide box");
+      if (box->GetPicture().IsEmpty())
+        throw ScriptError("the control " + args[0] + " shows no picture" +
+                          (box->GetValueText().empty() ? "" : " (" + ToUtf8(box->GetValueText()) + ")"));
+      if (const std::string why = WritePictureFile(args[1], box->GetPicture()); !why.empty()) throw ScriptError(why);
+    });
+
 // A context-menu item, or with a control first an item of that control's own menu.
 const VerbRegistrar menu("menu", "menu ITEM | menu CONTROL ITEM", [](Session& s, const Words& args) {
   if (args.size() == 2) return Session::Check(s.Actions().ControlMenu(s.ResolveId(args[0]), s.ResolveId(args[1])));

@@ -252,6 +252,7 @@ private:
   void CreateSpcTab();
   void UpdateMemberControls();
   void UpdateListsAndRows();
+  void UpdatePicture();
   bool RemovePickedFromList(const IPropertyControlPtr& control, StandartSolutionBaseObjectType role,
                             std::uint32_t& current);
   // Runs a button of the row list; false for no button of it.

@@ -151,6 +151,10 @@ void CreateStdSolProc::CreateSolutionControls() {
                       zkNameAlwaysVisible, true);
   if (select) select->AddButton(IDP_APPLY_STD_SOLUTION_SELECT_BTN, LoadStr(IDS_APPLY_STD_SOLUTION_SELECT_BTN_TIPS),
                                 false, true);
+  BeginPropertyGroup(IDS_SLIDE_GROUPE, true);
+  InitPropertyControl(AddControl(zkControlSlideBox), IDP_VIEW, IDP_VIEW_HINT_TIPS, IDP_VIEW_HINT_TIPS, true,
+                      zkNameAlwaysVisible, true);
+  EndPropertyGroup();
 }
 
 void CreateStdSolProc::CreateSpcTab() {
@@ -224,6 +228,16 @@ void CreateStdSolProc::UpdateListsAndRows() {
   }
 }
 
+// The picture the solution's document was saved with; none without a
+// solution (a failed choice leaves none), so that no other solution's picture
+// stays in view.
+void CreateStdSolProc::UpdatePicture() {
+  const IPropertySlideBoxPtr box{GetPropertyControl(IDP_VIEW)};
+  if (!box) return;
+  const std::wstring& file = GetStandartSolutionEditor().GetFileName();
+  box->SetPicture(file.empty() ? zkapi::Picture() : box->LoadPicture(file));
+}
+
 void CreateStdSolProc::UpdateControls() {
   StdSolutionInserter& editor = GetStandartSolutionEditor();
   SetEditText(*this, IDP_STANDART_SOLUTION_SECTION,
@@ -232,6 +246,7 @@ void CreateStdSolProc::UpdateControls() {
   UpdateListsAndRows();
   SetEditText(*this, kEntryNameEdit, editor.GetFragmentName());
   SetEditText(*this, IDS_SAVE_STD_DESCR_EDIT, editor.GetFileDescription());
+  UpdatePicture();
   if (const IPropertyCheckBoxPtr spc{GetPropertyControl(kCreateSpcControl)})
     spc->SetChecked(editor.GetParam().m_createSpcObj);
   ParamTableProcess::UpdateControls();

@@ -329,7 +329,7 @@ void ModelFromJson(const json& j, HostDocument3D& document) {
   document.SetNextObjectId(std::max<std::uint32_t>(next, 1));
 }
 
-json DocumentToJson(HostDocument& document) {
+json DocumentToJson(HostDocument& document, bool withPicture) {
   json storages = json::array();
   for (const auto& storage : document.Storages()) {
     json values = json::array();
@@ -344,7 +344,10 @@ json DocumentToJson(HostDocument& document) {
               {"fileVersion", kCurrentFileVersion},
               {"type", static_cast<int>(document.GetDocumentType())},
               {"storages", std::move(storages)}};
-  if (auto* document3D = dynamic_cast<HostDocument3D*>(&document)) out["model"] = ModelToJson(*document3D);
+  if (auto* document3D = dynamic_cast<HostDocument3D*>(&document)) {
+    out["model"] = ModelToJson(*document3D);
+    if (withPicture) out["picture"] = ToHex(EncodePicture(DocumentPicture(*document3D)));
+  }
   return out;
 }
 
@@ -489,9 +492,27 @@ std::string ParseErrorText(const json::exception& e) {
   return end == std::string::npos ? text : text.substr(end + 2);
 }
 
+// The parsed text of a document file; the reason, naming the file as name,
+// when it cannot be read or parsed. The file's text goes once it is parsed.
+std::string ParseFile(const std::string& path, const std::string& name, json& parsed) {
+  std::string text, error;
+  if (!zkapi::ReadOutsideFile(path, kMaxDocumentBytes, text, error)) return "cannot open " + name + ": " + error;
+  if (const std::string place = TooDeepAt(text); !place.empty())
+    return name + ": parse error at " + place + ": values nested deeper than " + std::to_string(kDeepestNesting) +
+           " levels";
+  try {
+    parsed = json::parse(text);
+  } catch (const json::exception& e) {
+    return name + ": " + ParseErrorText(e);
+  } catch (const std::exception& e) {
+    return name + ": " + e.what();
+  }
+  return {};
+}
+
 }  // namespace
 
-DocumentIOResult SaveDocument(HostDocument& document, const std::string& path) {
+DocumentIOResult SaveDocument(HostDocument& document, const std::string& path, bool withPicture) {
   std::string error;
   const std::string target = FileBehind(path, error);
   if (!error.empty()) return {false, "cannot save " + path + ": " + error};
@@ -501,7 +522,7 @@ DocumentIOResult SaveDocument(HostDocument& document, const std::string& path) {
     return {false, "cannot save over " + path + ": it is " +
                        (S_ISDIR(existing.st_mode) ? "a folder" : "not a regular file") + "; it is left as it is"};
   RemoveLeftTemporaries(target);
-  if (auto why = WriteWhole(target, DocumentToJson(document), replaces ? &existing : nullptr); !why.empty())
+  if (auto why = WriteWhole(target, DocumentToJson(document, withPicture), replaces ? &existing : nullptr); !why.empty())
     return {false, "cannot write " + path + ": " + why};
   document.SetPathName(FromUtf8(path));
   document.SetFileVersion(kCurrentFileVersion);
@@ -513,17 +534,11 @@ DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& l
   std::string error;
   const std::string target = FileBehind(path, error);
   if (error.empty()) RemoveLeftTemporaries(target);
-  std::string text;
-  if (!zkapi::ReadOutsideFile(path, kMaxDocumentBytes, text, error))
-    return {false, "cannot open " + name + ": " + error};
-  if (const std::string place = TooDeepAt(text); !place.empty())
-    return {false, name + ": parse error at " + place + ": values nested deeper than " +
-                       std::to_string(kDeepestNesting) + " levels"};
+  json parsed;
+  if (error = ParseFile(path, name, parsed); !error.empty()) return {false, error};
   try {
-    // The file's text and its parsed tree go before the model is built: for
-    // a large model they are several times the size of its records.
-    json parsed = json::parse(text);
-    std::string().swap(text);
+    // The parsed tree goes before the model is built: for a large model it
+    // is several times the size of its records.
     auto doc = DocumentFromJson(parsed);
     json().swap(parsed);
     if (auto* document3D = dynamic_cast<HostDocument3D*>(doc.get())) document3D->TopPart()->Rebuild();
@@ -535,6 +550,24 @@ DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& l
   } catch (const std::exception& e) {
     return {false, name + ": " + e.what()};
   }
+}
+
+bool ReadDocumentPicture(const std::string& path, zkapi::Picture& picture, std::string& why) {
+  json parsed;
+  if (why = ParseFile(path, path, parsed); !why.empty()) return false;
+  const auto format = parsed.is_object() ? parsed.find("format") : parsed.end();
+  if (format == parsed.end() || *format != kFormat) return why = path + ": not a Zelkor document", false;
+  const auto found = parsed.find("picture");
+  if (found == parsed.end()) return why = "the document was saved without a picture", false;
+  std::vector<std::uint8_t> png;
+  try {
+    png = FromHex(*found);
+  } catch (const DocumentError& e) {
+    return why = std::string("the document's picture is damaged: ") + e.what(), false;
+  }
+  std::string reason;
+  if (!DecodePicture(png, picture, reason)) return why = "the document's picture is damaged: " + reason, false;
+  return true;
 }
 
 }  // namespace zkhost

@@ -247,6 +247,14 @@ std::vector<SmartPtr<HostUserObject>> HostDocument3D::AllObjects() const {
   return out;
 }
 
+std::vector<SmartPtr<HostBody>> HostDocument3D::VisibleBodies() const {
+  std::vector<SmartPtr<HostBody>> out;
+  for (const auto& object : AllObjects())
+    for (const auto& [number, body] : object->Bodies())
+      if (body->GetSolid() && body->IsVisible()) out.push_back(body);
+  return out;
+}
+
 SmartPtr<zkapi::IModelObject> HostDocument3D::FindObject(const zkapi::ObjectRef& ref) {
   SmartPtr<HostUserObject> object = m_inPlacePart ? m_inPlacePart->FindObject(ref.object) : nullptr;
   if (!object) object = m_topPart->FindObject(ref.object);

@@ -263,8 +263,27 @@ SmartPtr<HostControl> MakeControl(zkControlTypeEnum kind) {
     case zkControlTextPreview:
     case zkControlMarking: return zkapi::MakeObject<HostPreviewControl>(kind);
     case zkControlFileName: return zkapi::MakeObject<HostFileNameControl>(kind);
+    case zkControlSlideBox: return zkapi::MakeObject<HostSlideBoxControl>(kind);
     default: return zkapi::MakeObject<HostControl>(kind);
   }
+}
+
+zkapi::Picture HostSlideBoxControl::LoadPicture(const std::wstring& documentFile) {
+  zkapi::Picture picture;
+  std::string why;
+  m_missing = ReadDocumentPicture(ToUtf8(documentFile), picture, why) ? std::wstring() : FromUtf8(why);
+  return picture;
+}
+
+void HostSlideBoxControl::SetPicture(const zkapi::Picture& picture) {
+  m_picture = picture;
+  if (!picture.IsEmpty()) m_missing.clear();
+}
+
+std::wstring HostSlideBoxControl::GetValueText() const {
+  if (!m_picture.IsEmpty())
+    return L"picture " + std::to_wstring(m_picture.width) + L"x" + std::to_wstring(m_picture.height);
+  return m_missing.empty() ? std::wstring() : L"no picture: " + m_missing;
 }
 
 // ---- tabs and panels

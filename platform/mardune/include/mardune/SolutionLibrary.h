@@ -67,7 +67,8 @@ IZelkorDocument3DPtr CreatePartDocument();
 // library is named as its entry), else by its path.
 bool OpenPartDocument(const std::wstring& file, IZelkorDocument3DPtr& doc, std::wstring* error = nullptr,
                       const std::wstring& shownAs = {});
-// Saves a part document to a file; false with the reason.
+// Saves a part document to a file with the picture of its bodies (which the
+// panels that show the entry show); false with the reason.
 bool SavePartDocument(const IZelkorDocument3DPtr& doc, const std::wstring& file, std::wstring* error = nullptr);
 
 // A path in the temporary folder that no file has, ending in "." and the

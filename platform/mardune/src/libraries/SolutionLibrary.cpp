@@ -282,7 +282,7 @@ bool OpenPartDocument(const std::wstring& file, IZelkorDocument3DPtr& doc, std::
 bool SavePartDocument(const IZelkorDocument3DPtr& doc, const std::wstring& file, std::wstring* error) {
   auto* document = dynamic_cast<zkhost::HostDocument*>(doc.get());
   if (!document) return Fail(error, L"there is no document to save");
-  const zkhost::DocumentIOResult result = zkhost::SaveDocument(*document, zkhost::ToUtf8(file));
+  const zkhost::DocumentIOResult result = zkhost::SaveDocument(*document, zkhost::ToUtf8(file), true);
   return result.ok || Fail(error, zkhost::FromUtf8(result.error));
 }
 

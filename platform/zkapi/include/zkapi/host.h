@@ -14,6 +14,7 @@
 
 #include "zkapi/host_model.h"
 #include "zkapi/host_panel.h"
+#include "zkapi/picture.h"
 #include "zkapi/zkapi.h"
 
 namespace zkhost {
@@ -198,6 +199,8 @@ public:
   void SetNextObjectId(std::uint32_t id) { m_nextObjectId = id; }
   // Every user object of the document's parts, in creation order.
   std::vector<SmartPtr<HostUserObject>> AllObjects() const;
+  // The bodies with a solid that are shown, by object in creation order.
+  std::vector<SmartPtr<HostBody>> VisibleBodies() const;
 
   // The cursor: a ray in model coordinates, or none.
   void SetCursorRay(const MbCartPoint3D& point, const MbVector3D& direction);
@@ -246,11 +249,19 @@ struct DocumentIOResult {
   bool ok = false;
   std::string error;
 };
-DocumentIOResult SaveDocument(HostDocument& document, const std::string& path);
+// With withPicture a 3D document's file also keeps the picture of its
+// visible bodies, drawn as it is saved (picture.h); the file of a library
+// entry keeps one for the panels that show the entry.
+DocumentIOResult SaveDocument(HostDocument& document, const std::string& path, bool withPicture = false);
 // A load's errors name the file as shownAs when given (a copy of a library
 // entry is named as the entry), else by its path.
 DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& loaded,
                               const std::string& shownAs = {});
+// The picture a saved document keeps, read without building its model; false
+// with the reason when the file cannot be read, holds no picture (it was
+// saved without one) or a damaged one. Opening the document does not look at
+// its picture.
+bool ReadDocumentPicture(const std::string& path, zkapi::Picture& picture, std::string& why);
 
 // A registration made through a resource module, in the order it was made.
 struct Registration {

@@ -301,6 +301,23 @@ private:
   std::wstring m_title;
 };
 
+// A slide box: the picture it shows, or why it shows none (the reason a
+// document file gave no picture), which is what the box reads out in place
+// of the picture.
+class HostSlideBoxControl : public HostControl, public zkapi::IPropertySlideBox {
+public:
+  using HostControl::HostControl;
+  zkapi::Picture LoadPicture(const std::wstring& documentFile) override;
+  void SetPicture(const zkapi::Picture& picture) override;
+  zkapi::Picture GetPicture() const override { return m_picture; }
+  // "picture WIDTHxHEIGHT", or "no picture: REASON" after a file gave none.
+  std::wstring GetValueText() const override;
+
+private:
+  zkapi::Picture m_picture;
+  std::wstring m_missing;  // why the last file read gave no picture
+};
+
 // A control of a kind (the class that offers that kind's interface).
 SmartPtr<HostControl> MakeControl(zkControlTypeEnum kind);
 

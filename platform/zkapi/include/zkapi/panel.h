@@ -30,6 +30,7 @@ enum zkControlTypeEnum : std::int32_t {
   zkControlColor = 14,
   zkControlLinkButton = 15,
   zkControlFileName = 16,     // a file chosen by the user (a path)
+  zkControlSlideBox = 17,     // a picture (of a document)
   zkControlBmpList = 24,      // list of texts with pictures
   zkControlAggregateTriple = 40,
 };
@@ -254,6 +255,28 @@ public:
   virtual std::wstring GetTitle() const = 0;
 };
 
+// A picture: rows of pixels from the top, each 0xAARRGGBB.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  bool IsEmpty() const { return pixels.empty(); }
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// A box that shows a picture (zkControlSlideBox), such as the picture a
+// document keeps in its file.
+class IPropertySlideBox : public virtual IPropertyControl {
+public:
+  // The picture a document file keeps; an empty one when the file holds none
+  // or cannot be read (the box then tells why it shows none).
+  virtual Picture LoadPicture(const std::wstring& documentFile) = 0;
+  // Shows a picture; an empty one empties the box.
+  virtual void SetPicture(const Picture& picture) = 0;
+  virtual Picture GetPicture() const = 0;
+};
+
 // The controls of one tab, in the order they were added. A group opened with
 // BeginGroup takes the controls added until EndGroup.
 class IPropertyControls : public virtual IZelkorAPIObject {
@@ -349,4 +372,5 @@ using IPropertyLinkButtonPtr = zkapi::SmartPtr<zkapi::IPropertyLinkButton>;
 using IPropertyMultiButtonPtr = zkapi::SmartPtr<zkapi::IPropertyMultiButton>;
 using IPropertySeparatorPtr = zkapi::SmartPtr<zkapi::IPropertySeparator>;
 using IPropertyBasePointPtr = zkapi::SmartPtr<zkapi::IPropertyBasePoint>;
+using IPropertySlideBoxPtr = zkapi::SmartPtr<zkapi::IPropertySlideBox>;
 using IMenuPtr = zkapi::SmartPtr<zkapi::IMenu>;

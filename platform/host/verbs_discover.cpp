@@ -62,7 +62,6 @@ const VerbRegistrar listCommands("list commands", "list commands", [](Session& s
 const VerbRegistrar expectCommand("expect command", "expect command NAME enabled|disabled", [](Session& s, const Words& args) {
   if (args.size() != 2 || (args[1] != "enabled" && args[1] != "disabled"))
     throw ScriptError("usage: expect command NAME enabled|disabled");
-  PluginLibrary(s);
   const bool enabled = s.StateOfCommand(s.CommandId(args[0])).enabled;
   if (enabled != (args[1] == "enabled"))
     throw ScriptError("the command " + args[0] + " is " + (enabled ? "enabled" : "disabled") + ", not " + args[1]);

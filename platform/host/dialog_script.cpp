@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -199,11 +200,21 @@ std::string SetCheck(QWidget& widget, bool checked) {
   return {};
 }
 
+// The text a person types for a value.
+QString TypedText(const QDoubleSpinBox& spin, double value) { return spin.textFromValue(value); }
+QString TypedText(const QSpinBox&, int value) { return QString::number(value); }
+
+// A spin box takes what a person could type into it: a value in its range
+// that its own validator accepts.
 template <class Spin, class Value>
 std::string SetSpin(Spin& spin, Value value) {
   if (value < spin.minimum() || value > spin.maximum())
     return "the value is outside " + Utf8(QString::number(spin.minimum())) + ".." +
            Utf8(QString::number(spin.maximum()));
+  QString typed = spin.prefix() + TypedText(spin, value) + spin.suffix();
+  int position = static_cast<int>(typed.size());
+  if (static_cast<const QAbstractSpinBox&>(spin).validate(typed, position) != QValidator::Acceptable)
+    return "it does not take " + Utf8(TypedText(spin, value)) + " (its validator refuses it)";
   spin.setValue(value);
   return {};
 }
@@ -347,11 +358,13 @@ std::string DialogScript::Apply(QDialog& dialog, const Action& action) {
       button->click();
       return {};
     }
-    case Action::Set: {
+    case Action::Set:
+    case Action::RefusedSet: {
       QWidget* widget = FindWidget(dialog, action.widget);
       if (!widget) return "no widget named " + action.widget;
-      if (!widget->isEnabled()) return action.widget + " is disabled";
-      const std::string error = SetValue(*widget, action.value);
+      const std::string error = widget->isEnabled() ? SetValue(*widget, action.value) : "it is disabled";
+      if (action.kind == Action::RefusedSet)
+        return error.empty() ? action.widget + " took '" + action.value + "', which it should refuse" : std::string();
       return error.empty() ? error : action.widget + ": " + error;
     }
     case Action::Key:
@@ -409,9 +422,11 @@ int DialogScript::Exec(QDialog& dialog) {
 
 std::optional<QString> DialogScript::NextChoice(const char* what, const QString& title) {
   if (!m_choices.empty()) {
-    const std::string path = m_choices.front();
+    const QString path = QString::fromStdString(m_choices.front());
     m_choices.pop_front();
-    return QString::fromStdString(path);
+    // A chooser answers with an absolute path, as its own dialog would; a
+    // relative answer of the script is taken from the working directory.
+    return path.isEmpty() ? path : QDir::cleanPath(QDir::current().absoluteFilePath(path));
   }
   if (Interactive()) return std::nullopt;
   std::cerr << "zelkor: no answer queued for the " << what << " chooser '" << Utf8(title) << "': cancelled ("

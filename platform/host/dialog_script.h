@@ -43,10 +43,11 @@ std::string CompareWidgetState(const WidgetState& state, const std::string& expe
 class DialogScript : public mardune::DialogDriver {
 public:
   struct Action {
-    enum Kind { Set, Press, Key, Close, Screenshot };
+    // RefusedSet: a Set that the widget must refuse (the dialog goes on).
+    enum Kind { Set, RefusedSet, Press, Key, Close, Screenshot };
     Kind kind;
-    std::string widget;  // object name (Set, Press)
-    std::string value;   // value (Set), key name (Key), file (Screenshot)
+    std::string widget;  // object name (Set, RefusedSet, Press)
+    std::string value;   // value (Set, RefusedSet), key name (Key), file (Screenshot)
   };
 
   // The host's one script; it is the framework's dialog driver from load on.

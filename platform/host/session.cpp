@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <QString>
+
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
@@ -123,6 +125,10 @@ std::string JoinWords(const Words& words, size_t from) {
   return out;
 }
 
+bool ContainsIgnoringCase(const std::string& text, const std::string& part) {
+  return QString::fromStdString(text).contains(QString::fromStdString(part), Qt::CaseInsensitive);
+}
+
 namespace {
 
 // How a message of the journal reads on the standard error.
@@ -239,6 +245,12 @@ std::string Session::TextOf(int id) {
   return ToUtf8(text.empty() ? ZelkorAppl::LoadMarduneStr(id) : text);
 }
 
+std::string Session::ControlLabel(const HostControl& control) {
+  if (!control.GetCaption().empty()) return ToUtf8(control.GetCaption());
+  const std::string name = TextOf(control.GetId());
+  return name.empty() ? TextOf(control.GetHintId()) : name;
+}
+
 std::string Session::RunningPrompt() {
   const auto process = m_actions->Running();
   return process ? ToUtf8(process->GetPrompt()) : std::string();
@@ -257,16 +269,31 @@ SmartPtr<HostDocument3D> Session::Active3D() {
   return doc;
 }
 
+int Session::CommandId(const std::string& nameOrId) {
+  if (!m_plugin.loaded) throw ScriptError("no plug-in is loaded");
+  if (!nameOrId.empty() && std::isdigit(static_cast<unsigned char>(nameOrId[0]))) return ParseInt(nameOrId);
+  auto found = m_app->FindLibrary(m_plugin.name)->GetModule()->FindCommand(FromUtf8(nameOrId));
+  if (!found) throw ScriptError("the plug-in registered no command named '" + nameOrId + "'");
+  return *found;
+}
+
+Session::CommandState Session::StateOfCommand(int id) {
+  CommandState state;
+  if (!m_plugin.actions.commandState) return state;
+  int checked = 0;
+  m_plugin.actions.commandState(id, state.enabled, checked, state.reason);
+  state.checked = checked != 0;
+  return state;
+}
+
 void Session::RunCommand(const std::string& nameOrId) {
   if (!m_plugin.loaded || !m_plugin.actions.runCommand) throw ScriptError("no plug-in is loaded");
-  int id = 0;
-  if (!nameOrId.empty() && std::isdigit(static_cast<unsigned char>(nameOrId[0]))) {
-    id = ParseInt(nameOrId);
-  } else {
-    auto found = m_app->FindLibrary(m_plugin.name)->GetModule()->FindCommand(FromUtf8(nameOrId));
-    if (!found) throw ScriptError("the plug-in registered no command named '" + nameOrId + "'");
-    id = *found;
-  }
+  const int id = CommandId(nameOrId);
+  const CommandState state = StateOfCommand(id);
+  if (!state.enabled)
+    throw ScriptError("the command " + nameOrId + " is disabled now" +
+                      (state.reason.empty() ? std::string(" (the plug-in does not offer it here)")
+                                            : ": " + ToUtf8(state.reason)));
   m_app->RequestLibCommand(m_plugin.name, id);
 }
 

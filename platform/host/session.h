@@ -117,12 +117,26 @@ public:
   // The active document as a 3D part, or a script error.
   SmartPtr<HostDocument3D> Active3D();
   // Runs the plug-in's command by registered name or number, as the user
-  // starts it (a running command may take it over).
+  // starts it (a running command may take it over). The host asks the
+  // plug-in for the command's state first, as it does for a menu item; a
+  // disabled command is refused.
   void RunCommand(const std::string& nameOrId);
+  // The number of a command given by its registered name or its number.
+  int CommandId(const std::string& nameOrId);
+  // A command's state as the plug-in answers the host for its menu item.
+  struct CommandState {
+    bool enabled = true;
+    bool checked = false;
+    std::wstring reason;  // why it is disabled, when the plug-in says
+  };
+  CommandState StateOfCommand(int id);
 
   // The text of a number as the plug-in reads it: its own dictionary, else
   // the framework's texts ("" when neither has one).
   std::string TextOf(int id);
+  // What a control says to the person at the panel: its caption, else the
+  // text of its id (its name on the panel), else its hint.
+  std::string ControlLabel(const HostControl& control);
   // The host's own words in the interface language.
   std::string Say(HostText text, std::initializer_list<std::string> values = {}) const {
     return zkhost::Say(*m_app, text, values);
@@ -185,5 +199,7 @@ COLORREF ParseColor(const std::string& text);
 double ParseDouble(const std::string& text);
 // Joins words back into one text (for messages compared as a whole).
 std::string JoinWords(const Words& words, size_t from = 0);
+// Whether text holds part, letter case ignored in any script (UTF-8).
+bool ContainsIgnoringCase(const std::string& text, const std::string& part);
 
 }  // namespace zkhost

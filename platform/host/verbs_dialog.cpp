@@ -23,6 +23,12 @@ const VerbRegistrar dialog_set("dialog set", "dialog set WIDGET VALUE", [](Sessi
   Queue(Action::Set, args[0], args[1]);
 });
 
+const VerbRegistrar dialog_refused("dialog expect refused set", "dialog expect refused set WIDGET VALUE",
+                                   [](Session&, const Words& args) {
+                                     NeedArgs(args, 2, "dialog expect refused set WIDGET VALUE");
+                                     Queue(Action::RefusedSet, args[0], args[1]);
+                                   });
+
 const VerbRegistrar dialog_press("dialog press", "dialog press WIDGET", [](Session&, const Words& args) {
   NeedArgs(args, 1, "dialog press WIDGET");
   Queue(Action::Press, args[0], "");

@@ -52,7 +52,19 @@ const VerbRegistrar listCommands("list commands", "list commands", [](Session& s
   for (const auto& r : library->GetModule()->Registrations())
     if (IsStartable(r, libraryId)) commands.push_back(r);
   std::stable_sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
-  for (const auto& r : commands) s.Out() << r.id << " " << ToUtf8(r.name) << " " << Quoted(s.TextOf(r.id)) << "\n";
+  for (const auto& r : commands) {
+    const auto state = s.StateOfCommand(r.id);
+    s.Out() << r.id << " " << ToUtf8(r.name) << " " << Quoted(s.TextOf(r.id)) << (state.enabled ? " enabled" : " disabled")
+            << (state.checked ? " checked" : "") << "\n";
+  }
+});
+
+const VerbRegistrar expectCommand("expect command", "expect command NAME enabled|disabled", [](Session& s, const Words& args) {
+  if (args.size() != 2 || (args[1] != "enabled" && args[1] != "disabled"))
+    throw ScriptError("usage: expect command NAME enabled|disabled");
+  const bool enabled = s.StateOfCommand(s.CommandId(args[0])).enabled;
+  if (enabled != (args[1] == "enabled"))
+    throw ScriptError("the command " + args[0] + " is " + (enabled ? "enabled" : "disabled") + ", not " + args[1]);
 });
 
 const VerbRegistrar listMenu("list menu", "list menu", [](Session& s, const Words& args) {
@@ -128,14 +140,6 @@ const char* KindName(zkControlTypeEnum kind) {
   }
 }
 
-// What a control says to the person at the panel: its caption, else the
-// text of its id (its name on the panel), else its hint.
-std::string Label(Session& s, const HostControl& control) {
-  if (!control.GetCaption().empty()) return ToUtf8(control.GetCaption());
-  const std::string name = s.TextOf(control.GetId());
-  return name.empty() ? s.TextOf(control.GetHintId()) : name;
-}
-
 // The base-point table's value with the place of the section it names.
 std::string BasePointValue(Session& s, const std::wstring& value) {
   const std::string text = ToUtf8(value);
@@ -165,7 +169,7 @@ const VerbRegistrar listControls("list controls", "list controls", [](Session& s
       const std::string value =
           c->GetKind() == zkControlBasePoint ? BasePointValue(s, c->GetValueText()) : Quoted(ToUtf8(c->GetValueText()));
       s.Out() << "  " << c->GetId() << " " << RegisteredName(s, c->GetId(), Registration::Resource) << " "
-              << Quoted(Label(s, *c)) << " " << KindName(c->GetKind()) << " = " << value
+              << Quoted(s.ControlLabel(*c)) << " " << KindName(c->GetKind()) << " = " << value
               << (c->GetEnabled() ? "" : " disabled") << (c->GetVisible() ? "" : " hidden") << "\n";
       ListAdditionalButtons(s, *c);
     }

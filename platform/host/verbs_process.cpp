@@ -6,6 +6,7 @@
 #include <sstream>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 #include "session.h"
 
@@ -388,9 +389,9 @@ const VerbRegistrar expectLayer("expect layer", "expect layer NAME colour C | ex
                                 });
 
 const VerbRegistrar expectControl(
-    "expect control", "expect control CONTROL value V | enabled | disabled | visible | hidden | items N | button B STATE | missing",
+    "expect control", "expect control CONTROL value V | label TEXT | enabled | disabled | visible | hidden | items N | button B STATE | missing",
     [](Session& s, const Words& args) {
-      if (args.size() < 2) throw ScriptError("usage: expect control CONTROL value V | enabled | disabled | visible | hidden | items N | missing");
+      if (args.size() < 2) throw ScriptError("usage: expect control CONTROL value V | label TEXT | enabled | disabled | visible | hidden | items N | missing");
       const int id = s.ResolveId(args[0]);
       auto control = s.Actions().FindControl(id);
       const std::string& what = args[1];
@@ -405,6 +406,9 @@ const VerbRegistrar expectControl(
       } else if (what == "visible" || what == "hidden") {
         Expect(control->GetVisible() == (what == "visible"),
                "the control " + args[0] + " is " + (control->GetVisible() ? "visible" : "hidden"));
+      } else if (what == "label" && args.size() >= 3) {
+        const std::string label = s.ControlLabel(*control);
+        Expect(ContainsIgnoringCase(label, JoinWords(args, 2)), "the control " + args[0] + " is labelled '" + label + "'");
       } else if (what == "items" && args.size() == 3) {
         SmartPtr<HostListControl> list(control);
         Expect(static_cast<bool>(list), "the control " + args[0] + " has no items");
@@ -425,9 +429,35 @@ const VerbRegistrar expectControl(
         else
           throw ScriptError("usage: expect control CONTROL button B enabled|disabled|checked|unchecked");
       } else {
-        throw ScriptError("usage: expect control CONTROL value V | enabled | disabled | visible | hidden | items N | button B enabled|disabled|checked|unchecked");
+        throw ScriptError("usage: expect control CONTROL value V | label TEXT | enabled | disabled | visible | hidden | items N | button B enabled|disabled|checked|unchecked");
       }
     });
+
+// Whether the running command's panel has a tab of that id (a number or a
+// registered name) or caption.
+bool PanelHasTab(Session& s, const Words& args, const char* usage) {
+  if (args.empty()) throw ScriptError(usage);
+  auto process = s.Actions().Running();
+  if (!process || !process->Panel()) throw ScriptError("no command with a panel is running");
+  const std::string wanted = JoinWords(args);
+  std::optional<int> id;
+  try {
+    id = s.ResolveId(wanted);
+  } catch (const ScriptError&) {
+    // not an id: a caption
+  }
+  const auto& tabs = process->Panel()->Tabs();
+  return std::any_of(tabs.begin(), tabs.end(),
+                     [&](const auto& tab) { return tab->GetTabId() == id || s.TextOf(tab->GetTabId()) == wanted; });
+}
+
+const VerbRegistrar expectTab("expect tab", "expect tab ID|\"CAPTION\"", [](Session& s, const Words& args) {
+  Expect(PanelHasTab(s, args, "usage: expect tab ID|\"CAPTION\""), "the panel has no tab " + JoinWords(args));
+});
+
+const VerbRegistrar expectNoTab("expect no tab", "expect no tab ID|\"CAPTION\"", [](Session& s, const Words& args) {
+  Expect(!PanelHasTab(s, args, "usage: expect no tab ID|\"CAPTION\""), "the panel has the tab " + JoinWords(args));
+});
 
 // "at X Y Z along DX DY DZ": the manipulator shows with its origin at the
 // point and its Z axis along the direction.

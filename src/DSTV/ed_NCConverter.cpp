@@ -152,7 +152,8 @@ void NCEditor::UpdateFileNameByIndex(std::size_t index) {
   ZelkorAppl::RemoveSpecSymbols(name);
   std::erase_if(name, [](wchar_t c) { return c == L'/' || c == L'\\'; });
   ZelkorFileNameCreator creator;
-  creator.m_type = m_fileNameType;
+  creator.m_fileNameType = m_fileNameType;
+  creator.m_designation = body->GetName();
   creator.m_visualDesignation = body->GetName();
   creator.m_name = name;
   creator.CalcFileName();

@@ -225,6 +225,9 @@ void FerrolanBaseProcess::UpdateDisplayGroupControls() {
     color->SetColor(m_editor->GetColor(0));
     color->SetEnabled(source == UserObjectParam::useOwnColor);
   }
+  // The link shows whether all phantoms are on, as the editor draws them.
+  if (IPropertyLinkButtonPtr link{GetPropertyControl(kPhantomLinkControl)})
+    link->SetButtonChecked(kShowAllPhantomsEntry, m_editor->GetShowAllPhantoms());
 }
 
 bool FerrolanBaseProcess::ChangeDisplayGroupControlValue(IPropertyControlPtr control, bool& updateCtrls) {

@@ -16,6 +16,7 @@
 #include "mardune/EnforcePlate.h"
 #include "mardune/FrameworkEnums.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/ZCSObjects.h"
 #include "plates/SheetObjectFinishing.h"
 
 using mardune::EnforcePlateRecord;
@@ -34,7 +35,7 @@ std::vector<std::pair<std::int32_t, VariableMap>> SizeMapsToGive(FormMaps& maps,
 std::vector<std::uint8_t> PackTyposizes(const VariableMap& sizes);
 std::optional<VariableMap> UnpackTyposizes(const std::vector<std::uint8_t>& bytes);
 
-class BaseEnforcePlateEditor : public FerrolanShapeEditor {
+class BaseEnforcePlateEditor : public FerrolanShapeEditor, public SharedBaseEnforcePlateEditor {
 public:
   BaseEnforcePlateEditor(std::shared_ptr<ShapeMng> owner, bool editProc);
 
@@ -132,7 +133,7 @@ protected:
   std::wstring NewObjectName() const override;
 };
 
-class ButtKneePlateEditor : public BaseEnforcePlateEditor {
+class ButtKneePlateEditor : public BaseEnforcePlateEditor, public SharedButtKneePlateEditor {
 public:
   using BaseEnforcePlateEditor::BaseEnforcePlateEditor;
   std::wstring GetWorkObjectGuid() const override;

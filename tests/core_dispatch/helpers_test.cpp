@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
 #include "gemkern/MbMatrix3D.h"
+#include "enforcing_plates/EnforcePlateEditor.h"
 #include "mardune/FileNameCreator.h"
+#include "mardune/SharedBeltEditor.h"
+#include "mardune/ZCSObjects.h"
+#include "plates/BeltEditor.h"
 #include "zkapi/host.h"
 
 namespace dispatch_test {
@@ -114,12 +119,67 @@ TEST(FrameworkTexts, FileNamesTakeEachPartOnceWithoutBlanks) {
   };
   for (const auto& c : cases) {
     ZelkorFileNameCreator creator;
-    creator.m_type = c.type;
+    creator.m_fileNameType = c.type;
     creator.m_visualDesignation = c.designation;
     creator.m_name = c.name;
     creator.CalcFileName();
     EXPECT_EQ(creator.m_fileName, c.out) << c.designation << " | " << c.name;
   }
+}
+
+TEST(FrameworkFileNames, ThicknessMaterialAndNameAreJoined) {
+  static_assert(std::has_virtual_destructor_v<ZelkorFileNameCreator>);
+  ZelkorFileNameCreator creator;
+  creator.m_fileNameType = fnt_thick_material_name;
+  creator.m_thick = L"10";
+  creator.m_materialName = L"S355";
+  creator.m_name = L"Plate 1";
+  creator.m_designation = L"ignored";
+  creator.CalcFileName();
+  EXPECT_EQ(creator.m_fileName, L"10_S355_Plate_1");
+}
+
+// The editors' ZCS questions answer the default name whatever id they are
+// asked about, and no editor works in a ship's hull.
+TEST(FrameworkZcs, EditorsAnswerTheDefaultName) {
+  static_assert(std::is_base_of_v<SharedBaseEnforcePlateEditor, BaseEnforcePlateEditor>);
+  static_assert(std::is_base_of_v<SharedButtKneePlateEditor, ButtKneePlateEditor>);
+  static_assert(std::is_base_of_v<SharedBeltEditor, BeltEditor>);
+  struct Belt : SharedBeltEditor {
+    IBeltObjectParamPtr GetWorkBeltObjectParam() override { return {}; }
+    IBeltObjectParamPtr GetWorkBeltObjectParamByIndex(int) override { return {}; }
+    std::size_t GetParamCount() const override { return 0; }
+    std::wstring GetEndingsPath() override { return {}; }
+    IZelkorDocument3DPtr GetBeltDocument() override { return {}; }
+  } belt;
+  SharedBaseEnforcePlateEditor plate;
+  SharedButtKneePlateEditor buttKnee;
+  for (const std::wstring id : {L"", L"Fr12", L"ZCS Object"}) {
+    EXPECT_EQ(plate.GetZCSPLaneNameByID(id), L"ZCS Object");
+    EXPECT_EQ(belt.GetZCSPLaneNameByID(id), L"ZCS Object");
+    EXPECT_EQ(buttKnee.GetZCSObjNameByID(id), L"ZCS Object");
+  }
+  EXPECT_FALSE(belt.isShipEditor());
+}
+
+// A copy of a ZCS point copies the plane ids and offsets and shares the
+// planes' geometry.
+TEST(FrameworkZcs, ACoordinateCopySharesThePlanesGeometry) {
+  RefPointUtils::ZCSCoordData point;
+  point.planeX = {zcsEquipment::kot_frame, L"Fr12", RefItemSPtr(new RefItem()), zcsEquipment::Practical};
+  point.planeY.objectID = L"WL3";
+  point.offsetX = 150.0;
+  point.offsetY = -20.0;
+  const RefPointUtils::ZCSCoordData copy = point;
+  EXPECT_EQ(copy.planeX.math.get(), point.planeX.math.get());
+  EXPECT_EQ(point.planeX.math.use_count(), 2u);
+  EXPECT_EQ(copy.planeX.objectType, zcsEquipment::kot_frame);
+  EXPECT_EQ(copy.planeX.planesType, zcsEquipment::Practical);
+  EXPECT_EQ(copy.planeX.objectID, L"Fr12");
+  EXPECT_EQ(copy.planeY.objectID, L"WL3");
+  EXPECT_EQ(copy.planeY.objectType, zcsEquipment::kot_unknown);
+  EXPECT_EQ(copy.offsetX, 150.0);
+  EXPECT_EQ(copy.offsetY, -20.0);
 }
 
 TEST(FrameworkTexts, ReplaceAll) {

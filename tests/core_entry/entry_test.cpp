@@ -138,6 +138,37 @@ TEST_F(EntryTest, CommandStateIsTheFrameworksAndLeavesTheReasonAlone) {
   }
 }
 
+// The framework's rule as the host meets it: help at any time, the other
+// commands in a 3D document (a part or an assembly), nothing checked.
+TEST_F(EntryTest, CommandsAreEnabledInThreeDDocumentsAndHelpAlways) {
+  auto app = zkapi::MakeObject<zkhost::HostApplication>();
+  app->AddLibrary(L"Ferrolan", L"libFerrolan.so");
+  zkhost::LibraryActions actions;
+  LoadZelkorLibrary(*app, actions);
+  const struct {
+    DocumentTypeEnum document;
+    bool help, groove, unknownId;
+  } cases[] = {
+      {zkDocumentUnknown, true, false, false},
+      {zkDocumentDrawing, true, false, false},
+      {zkDocumentPart, true, true, true},
+      {zkDocumentAssembly, true, true, true},
+  };
+  for (const auto& c : cases) {
+    app->SetActiveDocument(c.document == zkDocumentUnknown ? nullptr : app->NewDocument(c.document));
+    const std::pair<int, bool> expected[] = {{SHOW_HELP, c.help}, {CREATE_GROOVE, c.groove}, {999, c.unknownId}};
+    for (const auto& [comm, enabled] : expected) {
+      SCOPED_TRACE(testing::Message() << "document " << c.document << ", command " << comm);
+      bool enable = !enabled;
+      int checked = 3;
+      std::wstring reason;
+      actions.commandState(comm, enable, checked, reason);
+      EXPECT_EQ(enable, enabled);
+      EXPECT_EQ(checked, 0);
+    }
+  }
+}
+
 TEST_F(EntryTest, LibraryNameIsOneStableText) {
   LPWSTR first = LIBRARYNAMEW();
   EXPECT_EQ(first, LIBRARYNAMEW());

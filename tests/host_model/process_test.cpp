@@ -109,29 +109,45 @@ TEST(Process, KeysMenuAndHelpButton) {
 
 TEST(Process, LibraryCommandsAskTheRunningCommandFirst) {
   Running host;
+  const auto command = host.Command();  // kept to read what it heard
   std::vector<std::uint32_t> ran;
-  host.library->SetCommandRunner([&](std::uint32_t id, zkRunCommandModeEnum) { ran.push_back(id); });
-  EXPECT_TRUE(host.app->RequestLibCommand(L"Test", 5));
-  EXPECT_EQ(host.app->GetError()->GetErrorCode(), 0);
-  host.Command()->takeOver = true;
+  bool runningWhenRun = false;
+  host.library->SetCommandRunner([&](std::uint32_t id, zkRunCommandModeEnum) {
+    ran.push_back(id);
+    runningWhenRun = static_cast<bool>(host.actions.Running());
+  });
+  command->takeOver = true;
   EXPECT_FALSE(host.app->RequestLibCommand(L"Test", 6));
   // Taken over while the command runs: the error says a command was running.
   EXPECT_EQ(host.app->GetError()->GetErrorCode(), HostApplication::kErrorCommandRunning);
-  EXPECT_EQ(ran, std::vector<std::uint32_t>{5});
-  EXPECT_EQ(host.Command()->events, (std::vector<std::string>{"try 5", "try 6"}));
+  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(host.actions.Running());
 
   // A command the listener launches itself runs after the current event.
   host.app->ExecuteLibCommand(8, L"test.so", true);
-  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_TRUE(ran.empty());
   host.app->RunPendingCommands();
-  EXPECT_EQ(ran, (std::vector<std::uint32_t>{5, 8}));
+  EXPECT_EQ(ran, (std::vector<std::uint32_t>{8}));
   EXPECT_FALSE(host.app->ExecuteLibCommand(9, L"Elsewhere", true));
 
-  // Host command 3206 ends the running command, 3202 confirms it.
+  // Host command 3202 confirms the running command.
   host.app->ExecuteCommand(HostApplication::kHostCommandConfirm, true);
   EXPECT_EQ(host.document->TopPart()->Objects().size(), 1u);
-  host.app->ExecuteCommand(HostApplication::kHostCommandStop, true);
+
+  // Not taken over: the running command ends before the library runs the
+  // new one, so that what it keeps on its end is there for the new one.
+  command->takeOver = false;
+  EXPECT_TRUE(host.app->RequestLibCommand(L"Test", 5));
+  EXPECT_EQ(host.app->GetError()->GetErrorCode(), 0);
+  EXPECT_EQ(ran, (std::vector<std::uint32_t>{8, 5}));
+  EXPECT_FALSE(runningWhenRun);
   EXPECT_FALSE(host.actions.Running());
+  EXPECT_EQ(command->events, (std::vector<std::string>{"try 6", "try 5"}));
+
+  // Host command 3206 ends the running command.
+  Running other;
+  other.app->ExecuteCommand(HostApplication::kHostCommandStop, true);
+  EXPECT_FALSE(other.actions.Running());
 }
 
 // A command with a hot point for the length and a manipulator.

@@ -127,20 +127,42 @@ TEST_F(Program, HelpVersionAndUnknownOptions) {
 // A plug-in's error shows on standard error as it happens; --strict or the
 // script's "strict on" makes it fail the run at that line.
 TEST_F(Program, PluginErrorsAreShownAndStrictFailsTheRun) {
-  const std::string noDocument = Script("no_document.zks", "command METALL_BY_TWO_POINTS_COMMAND\necho after\n");
-  const ProgramRun relaxed = Start(noDocument);
+  const std::string samePoint = "new part\ncommand 6\npick point 0 0 0\npick point 0 0 0\n";
+  const std::string twice = Script("same_point.zks", samePoint + "echo after\n");
+  const ProgramRun relaxed = Start(twice);
   EXPECT_EQ(relaxed.status, 0) << relaxed.err;
   EXPECT_NE(relaxed.err.find("zelkor: error: "), std::string::npos) << relaxed.err;
   EXPECT_NE(relaxed.out.find("after"), std::string::npos);
 
-  const ProgramRun strict = Start("--strict " + noDocument);
+  const ProgramRun strict = Start("--strict " + twice);
   EXPECT_EQ(strict.status, 1);
-  EXPECT_NE(strict.err.find("no_document.zks:1: strict: the plug-in reported error: "), std::string::npos) << strict.err;
+  EXPECT_NE(strict.err.find("same_point.zks:4: strict: the plug-in reported error: "), std::string::npos) << strict.err;
   EXPECT_EQ(strict.out.find("after"), std::string::npos);
 
-  const ProgramRun byLine = Start(Script("strict_line.zks", "strict on\ncommand 6\n"));
+  const ProgramRun byLine = Start(Script("strict_line.zks", "strict on\n" + samePoint));
   EXPECT_EQ(byLine.status, 1);
-  EXPECT_NE(byLine.err.find("strict_line.zks:2: strict"), std::string::npos) << byLine.err;
+  EXPECT_NE(byLine.err.find("strict_line.zks:5: strict"), std::string::npos) << byLine.err;
+}
+
+// A command the plug-in does not offer now is refused by the host and says
+// so; the plug-in never hears of it.
+TEST_F(Program, ADisabledCommandIsRefusedWithAMessage) {
+  const ProgramRun run = Start(Script("disabled.zks", "new drawing\njournal clear\ncommand CREATE_GROOVE\n"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("disabled.zks:3: the command CREATE_GROOVE is disabled now"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("zelkor: error:"), std::string::npos) << run.err;
+}
+
+// A file or folder chooser answers with an absolute path, as its own dialog
+// does, whatever the script wrote: a relative answer is taken from the
+// working directory, and the stored folder is found from anywhere.
+TEST_F(Program, ChoosersAnswerWithAbsolutePaths) {
+  std::filesystem::create_directories(folder / "belts");
+  const ProgramRun run = Start(Script("chooser.zks", "new part\ndialog choose ./belts/\ndialog press pb_ending\n"
+                                                     "dialog press pb_ok\ncommand CONFIGURATION_COMMAND\n"
+                                                     "dialog press pb_cancel\ncommand CONFIGURATION_COMMAND\n"
+                                                     "expect dialog le_ending " + (folder / "belts").string() + "/\n"));
+  EXPECT_EQ(run.status, 0) << run.err;
 }
 
 // NC files asked for in a folder that does not exist: the user is told

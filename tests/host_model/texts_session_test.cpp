@@ -60,22 +60,23 @@ protected:
 };
 
 TEST_F(TextsSession, TheLocaleChoosesTheLanguageOfEveryText) {
+  // The prompt is the plug-in's text, the phantom link's label the framework's.
   const struct {
     const char* environment;
     const char* prompt;
-    const char* error;
+    const char* frameworkText;
   } cases[] = {
-      {"LANG=ru_RU.UTF-8", "Укажите базовую точку", "Для этой команды нужен активный документ трёхмерной детали."},
-      {"LC_ALL=ru_RU.UTF-8 LANG=en_GB.UTF-8", "Укажите базовую точку", "Для этой команды нужен"},
-      {"LC_MESSAGES=ru_RU.UTF-8", "Укажите базовую точку", "Для этой команды нужен"},
-      {"LANG=en_GB.UTF-8", "Specify the base point", "This command needs an active 3D part document."},
-      {"LC_ALL=C LANG=ru_RU.UTF-8", "Specify the base point", "This command needs an active 3D part document."},
-      {"", "Specify the base point", "This command needs an active 3D part document."},
+      {"LANG=ru_RU.UTF-8", "Укажите базовую точку", "Фантомы"},
+      {"LC_ALL=ru_RU.UTF-8 LANG=en_GB.UTF-8", "Укажите базовую точку", "Фантомы"},
+      {"LC_MESSAGES=ru_RU.UTF-8", "Укажите базовую точку", "Фантомы"},
+      {"LANG=en_GB.UTF-8", "Specify the base point", "Phantoms"},
+      {"LC_ALL=C LANG=ru_RU.UTF-8", "Specify the base point", "Phantoms"},
+      {"", "Specify the base point", "Phantoms"},
   };
   for (const auto& c : cases) {
     std::string output;
-    const std::string script = std::string("command METALL_BY_TWO_POINTS_COMMAND\n") + "expect journal " + c.error +
-                               "\nnew part\ncommand METALL_BY_TWO_POINTS_COMMAND\nexpect prompt " + c.prompt + "\n";
+    const std::string script = std::string("new part\ncommand METALL_BY_TWO_POINTS_COMMAND\nexpect prompt ") + c.prompt +
+                               "\nexpect control 30436 label " + c.frameworkText + "\n";
     EXPECT_EQ(Run(c.environment, m_plugin, script, output), 0) << c.environment << "\n" << output;
   }
 }

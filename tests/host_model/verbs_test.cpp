@@ -159,7 +159,8 @@ protected:
 
 TEST_F(Listings, ShowCommandsMenuItemsAndControls) {
   ASSERT_EQ(Run("new part\n"), "");
-  EXPECT_EQ(Listed("list commands"), (std::vector<std::string>{"5 BOX_COMMAND \"Boxes\"", "6 STAIRS_COMMAND \"\""}));
+  EXPECT_EQ(Listed("list commands"),
+            (std::vector<std::string>{"5 BOX_COMMAND \"Boxes\" enabled", "6 STAIRS_COMMAND \"\" enabled"}));
   ASSERT_EQ(Run("command BOX_COMMAND\n"), "");
   EXPECT_EQ(Listed("list menu"), (std::vector<std::string>{"  7001 CM_SWAP \"Swap\""}));
   EXPECT_EQ(Listed("list items ID_SIDE"), (std::vector<std::string>{"  #0 \"left\"", "  #1 \"right\""}));
@@ -167,6 +168,25 @@ TEST_F(Listings, ShowCommandsMenuItemsAndControls) {
   ASSERT_EQ(controls.size(), 4u);
   EXPECT_EQ(controls[1], "  100 ID_LENGTH \"Length\" number = \"100\"");
   EXPECT_EQ(controls[3], "  102 ID_SIDE \"\" list = \"\"");
+}
+
+// The host asks the plug-in for each command's state: the listing shows it,
+// and a disabled command is refused without reaching the plug-in.
+TEST_F(Listings, CommandsShowTheirStateAndADisabledOneIsRefused) {
+  session.Plugin().actions.commandState = [](int comm, bool& enable, int& checked, std::wstring& reason) {
+    enable = comm != 6;
+    checked = comm == 5;
+    if (comm == 6) reason = L"no stairs here";
+  };
+  ASSERT_EQ(Run("new part\n"), "");
+  EXPECT_EQ(Listed("list commands"), (std::vector<std::string>{"5 BOX_COMMAND \"Boxes\" enabled checked",
+                                                               "6 STAIRS_COMMAND \"\" disabled"}));
+  EXPECT_EQ(Run("expect command STAIRS_COMMAND disabled\nexpect command 5 enabled\n"), "");
+  EXPECT_NE(Run("expect command BOX_COMMAND disabled\n").find("the command BOX_COMMAND is enabled, not disabled"),
+            std::string::npos);
+  EXPECT_NE(Run("command STAIRS_COMMAND\n").find("the command STAIRS_COMMAND is disabled now: no stairs here"),
+            std::string::npos);
+  EXPECT_EQ(Run("expect running none\ncommand BOX_COMMAND\nexpect running\n"), "");
 }
 
 TEST_F(Listings, AListEntryIsChosenByIndexWithoutQuotes) {

@@ -3,14 +3,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <string>
 
 #include "dialog_script.h"
+#include "mardune/QtUtils.h"
 #include "qt_support.h"
 #include "session.h"
 
@@ -119,6 +122,65 @@ TEST_F(DialogScriptTest, KeysAndTheCloseButtonCancel) {
     SampleDialog dialog;
     EXPECT_EQ(script.Exec(dialog), QDialog::Rejected);
   }
+}
+
+// A dialog with an angle step that takes no zero, as the settings dialog's.
+class StepDialog : public QDialog {
+public:
+  StepDialog() {
+    auto* layout = new QVBoxLayout(this);
+    step = new NoNullDoobleSpinBox(this);
+    step->setObjectName(QStringLiteral("step"));
+    step->setRange(-10.0, 10.0);
+    step->setValue(5.0);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    layout->addWidget(step);
+    layout->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  }
+  NoNullDoobleSpinBox* step;
+};
+
+TEST_F(DialogScriptTest, ASpinBoxTakesOnlyWhatItsValidatorTakes) {
+  script.Queue({Action::RefusedSet, "step", "0"});
+  script.Queue({Action::RefusedSet, "step", "11"});
+  script.Queue({Action::Set, "step", "0.5"});
+  script.Queue({Action::Press, "ok", ""});
+  StepDialog accepted;
+  EXPECT_EQ(script.Exec(accepted), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(accepted.step->value(), 0.5);
+
+  const struct {
+    Action action;
+    const char* message;
+  } failing[] = {
+      {{Action::Set, "step", "0"}, "step: it does not take 0"},
+      {{Action::RefusedSet, "step", "3"}, "step took '3', which it should refuse"},
+      {{Action::RefusedSet, "nothing", "3"}, "no widget named nothing"},
+  };
+  for (const auto& c : failing) {
+    script.Clear();
+    script.Queue(c.action);
+    StepDialog dialog;
+    try {
+      script.Exec(dialog);
+      ADD_FAILURE() << c.message;
+    } catch (const zkhost::ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  }
+}
+
+// A chooser answers with an absolute path, a relative answer taken from the
+// working directory.
+TEST_F(DialogScriptTest, ChoosersAnswerWithAbsolutePaths) {
+  script.QueueChoice("lib/../solutions/a.zla");
+  script.QueueChoice(".");
+  const QString here = QDir::currentPath();
+  EXPECT_EQ(script.GetOpenFileName(nullptr, "t", "/", "*"), here + QStringLiteral("/solutions/a.zla"));
+  EXPECT_EQ(script.GetExistingDirectory(nullptr, "t", "/"), here);
 }
 
 TEST_F(DialogScriptTest, ChoosersTakeTheQueuedAnswersInOrder) {

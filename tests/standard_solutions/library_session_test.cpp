@@ -53,7 +53,8 @@ TEST_F(LibrarySession, AnEntryNestedTooDeepIsReportedByNameAndLeavesNoCopy) {
   EXPECT_EQ(Run("language en\nnew part\ndialog choose lib.zla\ndialog press pb_standart\ndialog press pb_ok\n"
                 "command CONFIGURATION_COMMAND\ndialog set tw_entries \"Deep.zpd\"\ndialog press pb_ok\n"
                 "command APPLY_STANDART_SOLUTION\n"
-                "expect journal the entry Column base/Deep.zpd of lib.zla: \n"
+                // a chooser answers with the full path
+                "expect journal the entry Column base/Deep.zpd of " + (folder / "lib.zla").string() + ": \n" +
                 "expect journal values nested deeper than 512 levels\n"
                 "expect no journal zk_document_\n"),
             0)

@@ -393,6 +393,10 @@ bool HostApplication::RequestLibCommand(const std::wstring& library, int command
       m_libraryEvents.All([&](zkapi::ILibraryManagerEvents& s) { return s.TryExecute(asLibrary, command); });
   if (proceed) {
     m_error->ResetError();
+    // The command that goes on ends before the requested one starts, so
+    // that what it keeps on its end (a panel's settings written into the
+    // document) is there for the new command to read.
+    if (auto running = document ? document->RunningProcess() : SmartPtr<HostProcess>()) running->Stop();
     lib->GetCommandRunner()(static_cast<std::uint32_t>(command), zkRunCommandNormal);
   }
   RunPendingCommands();

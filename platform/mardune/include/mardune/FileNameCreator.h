@@ -21,14 +21,21 @@ enum FileNameTypeEnum : std::int32_t {
 
 class ZelkorFileNameCreator {
 public:
-  FileNameTypeEnum m_type = fnt_name_designation;
+  virtual ~ZelkorFileNameCreator() = default;
+
+  // The object's designation as stored, and as it is shown (the one names
+  // are made from).
+  std::wstring m_designation;
   std::wstring m_visualDesignation;
   std::wstring m_name;
-  std::wstring m_thickness;
-  std::wstring m_material;
+  std::wstring m_thick;
+  std::wstring m_materialName;
   // The result, without extension. For fnt_manual a name already here is
   // kept; without one the name is taken.
   std::wstring m_fileName;
+  // The result with its folder, for callers that keep both.
+  std::wstring m_fullFileName;
+  FileNameTypeEnum m_fileNameType = fnt_name_designation;
 
   // Joins the parts the rule names with "_", each text once: an empty part,
   // a repeated part and a part that another part starts with, followed by a

@@ -12,11 +12,17 @@
 #include "mardune/ConfigStorage.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SheetParams.h"
+#include "mardune/ZCSObjects.h"
 
 class SharedBeltEditor {
 public:
   SharedBeltEditor() = default;
   virtual ~SharedBeltEditor() = default;
+
+  // ---- ZCS questions, answered by default: the name of a ZCS plane (the id
+  // is not used) and whether the editor works in a ship's hull (never here)
+  virtual std::wstring GetZCSPLaneNameByID(const std::wstring& id) { return (void)id, zcsEquipment::kDefaultObjectName; }
+  virtual bool isShipEditor() { return false; }
 
   // ---- what the owning editor answers
   virtual IBeltObjectParamPtr GetWorkBeltObjectParam() = 0;

@@ -75,8 +75,11 @@ std::wstring GetFullPathFromSystemPath(const std::wstring& name, zkSystemPathTyp
 
 }  // namespace ZelkorAppl
 
-// Enables a command of a plug-in when a 3D part document is active; never
-// checks one. (The framework's rule: see docs/architecture.md.)
+// Enables a command of a plug-in when a 3D document (a part or an assembly)
+// is active, and the plug-in's help command (the one its resource module
+// registered as SHOW_HELP; resourceModule is the address of the plug-in's
+// resource-module pointer) always; never checks one. (The framework's rule:
+// see docs/architecture.md.)
 void CommonLibCommandState(void* resourceModule, int command, bool& enable, int& checked);
 // Whether the active document was read from a file of the current format
 // version. True when no document is active.

@@ -54,7 +54,7 @@ std::wstring FileNameOf(std::wstring text) {
 }
 
 void ZelkorFileNameCreator::CalcFileName() {
-  switch (m_type) {
+  switch (m_fileNameType) {
     case fnt_manual:
       if (m_fileName.empty()) m_fileName = m_name;
       break;
@@ -68,7 +68,7 @@ void ZelkorFileNameCreator::CalcFileName() {
       m_fileName = Join({&m_visualDesignation, &m_name});
       break;
     case fnt_thick_material_name:
-      m_fileName = Join({&m_thickness, &m_material, &m_name});
+      m_fileName = Join({&m_thick, &m_materialName, &m_name});
       break;
     case fnt_name_designation:
     default:

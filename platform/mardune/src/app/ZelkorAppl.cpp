@@ -208,9 +208,24 @@ bool ExistFile(const std::wstring& path) {
 
 }  // namespace ZelkorAppl
 
-void CommonLibCommandState(void* /*resourceModule*/, int /*command*/, bool& enable, int& checked) {
-  auto doc = ZelkorAppl::GetActiveZelkorDocument();
-  enable = doc && doc->GetDocumentType() == zkDocumentPart;
+namespace {
+
+// Whether the command is the one the library registered as its help
+// (SHOW_HELP) in the resource module its handle points to.
+bool IsHelpCommand(void* resourceModule, int command) {
+  if (!resourceModule) return false;
+  const auto& handle = *static_cast<const zkapi::SmartPtr<zkapi::IResourcesModule>*>(resourceModule);
+  const zkapi::SmartPtr<zkhost::ResourcesModule> module(handle);
+  const std::optional<int> help = module ? module->FindCommand(L"SHOW_HELP") : std::nullopt;
+  return help && *help == command;
+}
+
+}  // namespace
+
+void CommonLibCommandState(void* resourceModule, int command, bool& enable, int& checked) {
+  // Help needs no document; every other command works in a 3D document,
+  // a part or an assembly.
+  enable = IsHelpCommand(resourceModule, command) || IZelkorDocument3DPtr(ZelkorAppl::GetActiveZelkorDocument());
   checked = 0;
 }
 

@@ -442,7 +442,8 @@ public:
   // A library by name, file name or the name it shows.
   SmartPtr<ProceduresLibrary> FindLibraryByNameOrFile(const std::wstring& name) const;
   // The user starts a command of a library: the listeners may take it over
-  // (TryExecute false); otherwise the library runs it. False when it did not run.
+  // (TryExecute false); otherwise the command still running ends and the
+  // library runs the new one. False when it did not run.
   bool RequestLibCommand(const std::wstring& library, int command);
   // Library commands asked for while another command was handled run after
   // it (the host posts them); RunPendingCommands runs them in order.

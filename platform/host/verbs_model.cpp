@@ -140,6 +140,11 @@ std::vector<MbExportItem> ExportItems(HostDocument3D& document) {
       if (!body->GetSolid() || !body->IsVisible()) continue;
       MbExportItem item;
       item.solid = body->GetSolid();
+      // A body of a part placed in an assembly stands where its placement puts it.
+      if (const auto part = object->GetPart(); part && !zkapi::SameObject(part, document.TopPart())) {
+        item.solid = item.solid->Duplicate();
+        item.solid->Transform(zkapi::MatrixFromPartToPart(*part, *document.TopPart()));
+      }
       item.name = ToUtf8(object->GetName());
       if (object->Bodies().size() > 1) item.name += " body " + std::to_string(number);
       const COLORREF colour = body->GetShownColor();

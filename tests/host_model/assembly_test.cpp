@@ -82,7 +82,7 @@ TEST(Assembly, WhatCannotBePlacedIsRefusedWithAReason) {
   EXPECT_FALSE(host.document->PlacePart(*BoxPart(host), L"x", L"", none, error));
   EXPECT_EQ(error, "parts are placed in an assembly, not in a part");
   EXPECT_FALSE(a.document->PlacePart(*BoxPart(host), L"big", L"", MbMatrix3D::Scaling(2), error));
-  EXPECT_EQ(error, "the placement turns, but must not scale or shear");
+  EXPECT_EQ(error, "a placement may turn and shift the part, not scale or shear it");
   a.document->SetNextObjectId(HostDocument3D::kLastObjectId);
   EXPECT_FALSE(a.document->PlacePart(*BoxPart(host), L"late", L"", none, error));
   EXPECT_EQ(error, "the document has no numbers left for the part's 2 objects");

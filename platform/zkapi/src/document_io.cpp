@@ -385,7 +385,8 @@ std::uint32_t PlacedPartsFromJson(const json& list, HostDocument3D& document) {
       auto part = zkapi::MakeObject<HostPart>(name, &document);
       const MbMatrix3D placement = At(p, "placement", MatrixFromJson);
       document.TopPart()->AddSubPart(part, placement, At(p, "source", WideText));
-      next = std::max(next, At(p, "objects", [&](const json& objects) { return ObjectsFromJson(objects, document, *part); }));
+      const auto readObjects = [&](const json& objects) { return ObjectsFromJson(objects, document, *part); };
+      next = std::max(next, At(p, "objects", readObjects));
     });
   }
   return next;
@@ -402,8 +403,10 @@ void ModelFromJson(const json& j, HostDocument3D& document) {
   }
   // An object's number leaves room for the next one, so numbers never wrap.
   std::uint32_t next = At(j, "nextObjectId", IntegerIn<std::uint32_t>());
-  next = std::max(next, At(j, "objects", [&](const json& objects) { return ObjectsFromJson(objects, document, *document.TopPart()); }));
-  if (j.contains("parts")) next = std::max(next, At(j, "parts", [&](const json& parts) { return PlacedPartsFromJson(parts, document); }));
+  const auto readObjects = [&](const json& objects) { return ObjectsFromJson(objects, document, *document.TopPart()); };
+  next = std::max(next, At(j, "objects", readObjects));
+  const auto readParts = [&](const json& parts) { return PlacedPartsFromJson(parts, document); };
+  if (j.contains("parts")) next = std::max(next, At(j, "parts", readParts));
   document.SetNextObjectId(next);
 }
 

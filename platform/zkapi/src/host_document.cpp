@@ -295,16 +295,17 @@ int LayerNamed(HostLayers& layers, const HostLayer& layer) {
 SmartPtr<HostPart> HostDocument3D::PlacePart(HostDocument3D& source, const std::wstring& name,
                                              const std::wstring& sourceFile, const MbMatrix3D& placement,
                                              std::string& error) {
-  if (GetDocumentType() != zkDocumentAssembly) return error = "parts are placed in an assembly, not in a part", nullptr;
-  if (source.GetDocumentType() != zkDocumentPart) return error = "only a part document can be placed", nullptr;
-  if (name.empty()) return error = "a placed part needs a name", nullptr;
-  if (m_topPart->FindSubPart(name)) return error = "the assembly has a part named " + ToUtf8(name) + " already", nullptr;
-  if (!placement.IsOrthogonal(1e-9)) return error = "the placement turns, but must not scale or shear", nullptr;
+  const auto refuse = [&](std::string why) { return error = std::move(why), SmartPtr<HostPart>(); };
+  if (GetDocumentType() != zkDocumentAssembly) return refuse("parts are placed in an assembly, not in a part");
+  if (source.GetDocumentType() != zkDocumentPart) return refuse("only a part document can be placed");
+  if (name.empty()) return refuse("a placed part needs a name");
+  if (m_topPart->FindSubPart(name)) return refuse("the assembly has a part named " + ToUtf8(name) + " already");
+  if (!placement.IsOrthogonal(1e-9)) return refuse("a placement may turn and shift the part, not scale or shear it");
   // Every object gets a number of this document before anything changes.
   const auto& objects = source.TopPart()->Objects();
   const std::uint64_t free = m_nextObjectId <= kLastObjectId ? std::uint64_t{kLastObjectId} - m_nextObjectId + 1 : 0;
   if (objects.size() > free)
-    return error = "the document has no numbers left for the part's " + std::to_string(objects.size()) + " objects", nullptr;
+    return refuse("the document has no numbers left for the part's " + std::to_string(objects.size()) + " objects");
   std::map<std::uint32_t, std::uint32_t> numbers;
   for (const auto& object : objects) numbers[object->GetId()] = NewObjectId();
   const auto renumber = [&](std::uint32_t id) {

@@ -315,8 +315,10 @@ int Session::ResolveId(const std::string& nameOrNumber) {
 
 namespace {
 
+// An object of the work part's tree (the part edited in place, else the
+// document's own).
 SmartPtr<zkapi::IModelObject> ObjectOfTree(HostDocument3D& document, const std::string& ref) {
-  const auto objects = document.AllObjects();
+  const auto& objects = document.WorkPart()->Objects();
   if (!ref.empty() && std::all_of(ref.begin(), ref.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
     // A number longer than any index is no index either.
     const size_t index = ref.size() > 18 ? 0 : std::stoull(ref);

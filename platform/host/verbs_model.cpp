@@ -155,7 +155,7 @@ std::vector<MbExportItem> ExportItems(HostDocument3D& document) {
   for (const auto& body : document.VisibleBodies()) {
     const HostUserObject& object = *body->Owner();
     MbExportItem item;
-    item.solid = body->GetSolid();
+    item.solid = document.PlacedSolid(*body);
     item.name = ToUtf8(object.GetName());
     if (object.Bodies().size() > 1) item.name += " body " + std::to_string(body->GetResultNumber());
     const COLORREF colour = body->GetShownColor();

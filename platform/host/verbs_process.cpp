@@ -52,6 +52,12 @@ const VerbRegistrar pickGroup("pick group", "pick group REF...", [](Session& s, 
   Session::Check(s.Actions().PickGroup(objects));
 });
 
+// The distance of a construction plane by offset from the face picked next.
+const VerbRegistrar planeOffset("plane offset", "plane offset DISTANCE", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "plane offset DISTANCE");
+  Session::Check(s.Actions().SetPlaneOffset(ParseDouble(args[0])));
+});
+
 // ---- the command's panel, keys and menu
 
 const VerbRegistrar setControl("set", "set CONTROL VALUE", [](Session& s, const Words& args) {
@@ -258,7 +264,7 @@ std::string ListedValue(const zkapi::ParamValue& value) {
 
 const VerbRegistrar listObjects("list", "list", [](Session& s, const Words& args) {
   NeedArgs(args, 0, "list");
-  const auto objects = s.Active3D()->AllObjects();
+  const auto objects = s.Active3D()->WorkPart()->Objects();
   for (size_t i = 0; i < objects.size(); ++i) {
     s.Out() << i + 1 << " " << Describe(*objects[i]) << "\n";
     for (const auto& [key, value] : objects[i]->Record()->Values())
@@ -311,7 +317,7 @@ bool SameValue(const std::string& got, const std::string& wanted) {
 
 const VerbRegistrar expectObjects("expect objects", "expect objects N", [](Session& s, const Words& args) {
   NeedArgs(args, 1, "expect objects N");
-  const auto count = s.Active3D()->AllObjects().size();
+  const auto count = s.Active3D()->WorkPart()->Objects().size();
   Expect(count == static_cast<size_t>(ParseInt(args[0])),
          "expected " + args[0] + " objects in the model tree, it has " + std::to_string(count));
 });

@@ -33,13 +33,19 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
          std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
+// A face as "OWNER / INDEX"; a construction plane by its name.
 std::wstring FaceName(const IZelkorDocument3DPtr& document, const zkapi::ObjectRef& ref) {
   const IModelObjectPtr object = document ? ZelkorAppl::FindObject(document, ref) : IModelObjectPtr();
   std::wstring owner;
   if (object)
     if (const IFeaturePtr feature = object->GetFeature()) owner = IModelObjectPtr(feature)->GetName();
-  return owner + L" / " + std::to_wstring(ref.face);
+  return ref.face < 0 && ref.body < 0 ? owner : owner + L" / " + std::to_wstring(ref.face);
 }
+
+constexpr int kSelectionField = 30301;
+constexpr int kOffsetPlanePicture = 57893;
+constexpr int kOffsetPlaneTip = 30420;
+constexpr int kMakeCurrent = 0;
 
 }  // namespace
 
@@ -930,4 +936,39 @@ std::wstring ButtKneePlateProcess::FaceHint(int picked) const {
   if (picked == 0) return LoadStr(kBaseFaceHint);
   if (picked == 1) return LoadStr(kMateFaceHint);
   return BaseEnforcePlateProcess::FaceHint(picked);
+}
+
+void ButtKneePlateProcess::CreateExtraControls() {
+  const IPropertyEditPtr mate = CreateEdit(zkControlEditCheckBox, true, kSelectionField);
+  InitPropertyControl(mate, kMateFace, 30027, 30028, true, zkNameAlwaysVisible, true);
+  AddAdditionalButton(mate, kOffsetPlaneButton, kOffsetPlanePicture, kOffsetPlaneTip, 0);
+}
+
+void ButtKneePlateProcess::UpdateExtraControls() {
+  const auto plate = Plate();
+  const auto mate = plate ? plate->GetBaseFace(2) : std::nullopt;
+  if (const IPropertyEditPtr field{GetPropertyControl(kMateFace)})
+    field->SetText(mate ? FaceName(GetDocument(), *mate) : std::wstring());
+}
+
+void ButtKneePlateProcess::SetMateFace(const std::optional<zkapi::ObjectRef>& face) {
+  for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
+    if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) each->SetBaseFace(2, face);
+  Refresh();
+}
+
+bool ButtKneePlateProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  if (!control || control->GetId() != kMateFace) return BaseEnforcePlateProcess::OnControlCommand(control, buttonId);
+  if (buttonId == kOffsetPlaneButton) return RunTakeObjectProcess(prCPlaneOffset);
+  if (buttonId == zkListItemDelete) return SetMateFace(std::nullopt), true;
+  return buttonId == kMakeCurrent;
+}
+
+bool ButtKneePlateProcess::CreateTakeObject(IModelObjectPtr object) {
+  if (FerrolanBaseProcess::CreateTakeObject(object)) return Refresh(), true;
+  const auto plate = Plate();
+  if (!object || !plate) return false;
+  const zkapi::ObjectRef ref = object->GetRef();
+  SetMateFace(plate->GetBaseFace(2) == ref ? std::nullopt : std::optional<zkapi::ObjectRef>(ref));
+  return true;
 }

@@ -50,6 +50,10 @@ inline constexpr int kKneeForms = 30020;
 inline constexpr int kCornerForm = 30016;
 inline constexpr int kChamfer1 = 30087;
 inline constexpr int kChamfer2 = 30090;
+// The butt-knee plate's mate face: the field and its button that makes a
+// construction plane at an offset from a face.
+inline constexpr int kMateFace = 30026;
+inline constexpr int kOffsetPlaneButton = 30419;
 // Hot points of every plate.
 inline constexpr int kHpThickness = 0;
 inline constexpr int kHpOffset = 1;
@@ -249,10 +253,23 @@ class ButtKneePlateProcess : public BaseEnforcePlateProcess {
 public:
   ButtKneePlateProcess(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind, IModelObjectPtr workObject);
 
+  // The mate face's field 30026: its button 30419 has the host make a
+  // construction plane at an offset from a face (the take-object
+  // sub-process prCPlaneOffset), which becomes the mate face; 2 clears it.
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
+  // An object the host hands over (the plane made by offset) becomes the
+  // mate face, or stops being it when it is already.
+  bool CreateTakeObject(IModelObjectPtr object) override;
+
 protected:
   const KindInfo& Info() const override;
   std::wstring FaceHint(int picked) const override;
   // The butt-knee plate stands at its profile's end as its faces say: no
   // manipulator, and the change-direction key does nothing.
   bool ManipulatorOnPlane(int) const override { return false; }
+  void CreateExtraControls() override;
+  void UpdateExtraControls() override;
+
+private:
+  void SetMateFace(const std::optional<zkapi::ObjectRef>& face);
 };

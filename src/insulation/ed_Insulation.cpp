@@ -57,6 +57,38 @@ bool SolidsMeet(const MbSolid& first, const MbSolid& second) {
   return common && common->CalculateMassProperties().volume > 1.0e-6;
 }
 
+// What the interference search compares: the insulation's solids in the
+// top part's coordinates, and the objects it never takes (the insulation
+// itself and what it is laid on).
+struct InterferenceSearch {
+  IZelkorDocument3DPtr document;
+  std::vector<SPtr<MbSolid>> layers;
+  std::vector<std::uint32_t> excluded;
+};
+
+// Appends the solid bodies of the part that share volume with the
+// insulation, then those of the parts placed in it, depth first; each part's
+// bodies are carried into the top part's coordinates by its placement.
+void CollectInterferenceBodies(const InterferenceSearch& search, const IPartPtr& top, const IPartPtr& current,
+                               InsulationRefList& hits) {
+  if (!current) return;
+  MbMatrix3D toTop;
+  ZelkorAppl::GetMatrixFromTo(search.document, current, top, toTop);
+  for (const IModelObjectPtr& object : current->GetModelObjects()) {
+    if (!object || std::ranges::find(search.excluded, object->GetRef().object) != search.excluded.end()) continue;
+    for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true)) {
+      SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : nullptr;
+      if (solid && !toTop.IsSingle()) {
+        solid = solid->Duplicate();
+        if (!solid->Transform(toTop)) continue;
+      }
+      if (solid && std::ranges::any_of(search.layers, [&](const SPtr<MbSolid>& layer) { return SolidsMeet(*layer, *solid); }))
+        hits.push_back(body->GetRef());
+    }
+  }
+  for (const IPartPtr& sub : ZelkorAppl::GetPartCollectionEx(current)) CollectInterferenceBodies(search, top, sub, hits);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- solids
@@ -383,23 +415,12 @@ bool InsulationEditor::SearchInterferenceBodies() {
   params->SetSubstractedBodies({});
   InsulationSolidResult phantom;
   if (!GetPhantomBodies(phantom) || phantom.solidsByUint.empty()) return false;
-  std::vector<SPtr<MbSolid>> layers;
-  for (const auto& kept : phantom.solidsByUint) layers.push_back(kept.second);
-  // Never the insulation itself nor what it is laid on.
-  const zkapi::ObjectRef own = RefOf(GetObjectByIndex(0));
-  std::vector<std::uint32_t> excluded{own.object};
-  for (const zkapi::ObjectRef& base : BaseRefs()) excluded.push_back(base.object);
+  InterferenceSearch search{GetDocument(), {}, {RefOf(GetObjectByIndex(0)).object}};
+  for (const auto& kept : phantom.solidsByUint) search.layers.push_back(kept.second);
+  for (const zkapi::ObjectRef& base : BaseRefs()) search.excluded.push_back(base.object);
   InsulationRefList hits;
   const IPartPtr part = GetWorkPart();
-  for (const IModelObjectPtr& object : part ? part->GetModelObjects() : std::vector<IModelObjectPtr>()) {
-    if (!object || std::find(excluded.begin(), excluded.end(), object->GetRef().object) != excluded.end()) continue;
-    for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true)) {
-      const SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : nullptr;
-      if (!solid) continue;
-      if (std::any_of(layers.begin(), layers.end(), [&](const SPtr<MbSolid>& layer) { return SolidsMeet(*layer, *solid); }))
-        hits.push_back(body->GetRef());
-    }
-  }
+  CollectInterferenceBodies(search, part, part, hits);
   params->SetSubstractedBodies(hits);
   return true;
 }

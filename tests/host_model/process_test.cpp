@@ -305,7 +305,7 @@ TEST(Process, ATakeEndsWithAnObjectTheCommandTakesOrWithEsc) {
   Running host;
   auto box = host.AddBox(30);
   auto process = host.actions.Running();
-  EXPECT_FALSE(process->RunTakeObject(static_cast<zkTakeObjectEnum>(20034)));  // not offered
+  EXPECT_FALSE(process->RunTakeObject(static_cast<zkTakeObjectEnum>(20050)));  // not offered
   ASSERT_TRUE(process->RunTakeObject(zkTakeBrushSource));
   EXPECT_EQ(process->GetPrompt(), L"Select the object to copy the parameters from");
   EXPECT_FALSE(host.actions.PickPoint({0, 0, 0}).ok);  // the brush wants an object
@@ -320,6 +320,37 @@ TEST(Process, ATakeEndsWithAnObjectTheCommandTakesOrWithEsc) {
   std::vector<std::string> events = host.Command()->events;
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[1], "take nothing");
+}
+
+// A construction plane by offset: a flat face picked makes a plane parallel
+// to it at the offset along its outward normal; a click or an object without
+// a plane is refused and the take goes on.
+TEST(Process, APlaneByOffsetIsMadeFromAFlatFace) {
+  Running host;
+  auto box = host.AddBox(30);
+  auto point = zkapi::CreatePointObject(*host.document->TopPart(), {5, 5, 5});
+  ASSERT_TRUE(host.document->TopPart()->AddObject(point));
+  auto process = host.actions.Running();
+  EXPECT_FALSE(host.actions.SetPlaneOffset(5).ok);  // no plane is being made
+  ASSERT_TRUE(process->RunTakeObject(zkTakeCPlaneOffset));
+  EXPECT_FALSE(host.actions.PickPoint({0, 0, 0}).ok);
+  EXPECT_FALSE(host.actions.PickObject(IModelObjectPtr(point)).ok);
+  EXPECT_FALSE(host.actions.SetPlaneOffset(1e300).ok);
+  ASSERT_TRUE(host.actions.SetPlaneOffset(5).ok);
+  EXPECT_EQ(process->GetTakeObject(), zkTakeCPlaneOffset);
+  IModelObjectPtr top;
+  for (const auto& face : box->Bodies().at(0)->GetFaces())
+    if (const auto plane = zkapi::PlaneOfObject(IModelObjectPtr(face)); plane && plane->GetAxisZ().z > 0.5)
+      top = IModelObjectPtr(face);
+  ASSERT_TRUE(top);
+  ASSERT_TRUE(host.actions.PickObject(top).ok);
+  EXPECT_EQ(process->GetTakeObject(), zkTakeNone);
+  const auto made = host.document->TopPart()->Objects().back();
+  const auto plane = zkapi::PlaneOfObject(IModelObjectPtr(static_cast<zkapi::IUserObject3D*>(made.get())));
+  ASSERT_TRUE(plane);
+  EXPECT_NEAR(plane->GetOrigin().z, 15, 1e-9);
+  EXPECT_NEAR(plane->GetAxisZ().z, 1, 1e-9);
+  EXPECT_EQ(host.Command()->events.back(), "take " + ToUtf8(made->GetName()));
 }
 
 TEST(Process, ClosingTheDocumentEndsTheCommandWithoutConfirming) {

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
+#include "gemkern/ModelExtent.h"
 #include "zkapi/files.h"
 #include "zkapi/host.h"
 #include "zkapi/leftovers.h"
@@ -261,13 +262,43 @@ json ObjectToJson(const HostUserObject& object) {
           {"looks", std::move(looks)}};
 }
 
+json ObjectsToJson(const HostPart& part) {
+  json objects = json::array();
+  for (const auto& object : part.Objects()) objects.push_back(ObjectToJson(*object));
+  return objects;
+}
+
+// The sixteen numbers of a matrix, row by row.
+json MatrixToJson(const MbMatrix3D& matrix) {
+  json values = json::array();
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) values.push_back(DoubleToJson(matrix.El(row, col)));
+  return values;
+}
+
+// A placed part: its name, the file it was placed from, its placement and
+// its model.
+json PlacedPartToJson(const HostPart& part) {
+  return {{"name", ToUtf8(part.GetName())},
+          {"source", ToUtf8(part.Source())},
+          {"placement", MatrixToJson(part.GetPlacement())},
+          {"objects", ObjectsToJson(part)}};
+}
+
 json ModelToJson(HostDocument3D& document) {
   json layers = json::array();
   for (const auto& layer : document.Manager()->Layers()->All())
     layers.push_back({{"id", layer->GetLayerId()}, {"name", ToUtf8(layer->GetName())}, {"color", layer->GetColor()}});
-  json objects = json::array();
-  for (const auto& object : document.TopPart()->Objects()) objects.push_back(ObjectToJson(*object));
-  return {{"nextObjectId", document.NextObjectId()}, {"layers", std::move(layers)}, {"objects", std::move(objects)}};
+  json model = {{"nextObjectId", document.NextObjectId()},
+                {"layers", std::move(layers)},
+                {"objects", ObjectsToJson(*document.TopPart())}};
+  // A part document has no placed parts and is written as before them.
+  if (!document.TopPart()->SubParts().empty()) {
+    json parts = json::array();
+    for (const auto& part : document.TopPart()->SubParts()) parts.push_back(PlacedPartToJson(*part));
+    model["parts"] = std::move(parts);
+  }
+  return model;
 }
 
 void LookFromJson(const json& l, HostUserObject& object, HostDocument3D& document) {
@@ -285,7 +316,7 @@ void LookFromJson(const json& l, HostUserObject& object, HostDocument3D& documen
   });
 }
 
-SmartPtr<HostUserObject> ObjectFromJson(const json& j, std::uint32_t id, HostDocument3D& document) {
+SmartPtr<HostUserObject> ObjectFromJson(const json& j, std::uint32_t id, HostDocument3D& document, HostPart& part) {
   const auto guid = At(j, "guid", WideText);
   if (guid.empty()) throw DocumentError(Quoted("guid") + ": the object has no kind");
   auto record = zkapi::MakeObject<HostParameterRecord>(guid, At(j, "type", IntegerIn<std::int32_t>()));
@@ -293,7 +324,7 @@ SmartPtr<HostUserObject> ObjectFromJson(const json& j, std::uint32_t id, HostDoc
     const auto key = At(p, "key", WideText);
     In("parameter " + Quoted(ToUtf8(key)), [&] { record->SetParam(key, ParamFromJson(p)); });
   }
-  auto object = zkapi::MakeObject<HostUserObject>(document.TopPart().get(), id, record);
+  auto object = zkapi::MakeObject<HostUserObject>(&part, id, record);
   object->SetName(At(j, "name", WideText));
   for (const auto& l : At(j, "looks", List)) LookFromJson(l, *object, document);
   return object;
@@ -304,6 +335,61 @@ template <class T>
 T ItemNumber(const json& item, const char* what, size_t place, T lowest, T highest) {
   return In(std::string(what) + " at place " + std::to_string(place),
             [&] { return At(item, "id", IntegerIn<T>(lowest, highest)); });
+}
+
+// The objects of a part's list; their numbers are unique in the document.
+// Answers the number after the largest one read.
+std::uint32_t ObjectsFromJson(const json& list, HostDocument3D& document, HostPart& part) {
+  std::uint32_t next = 1;
+  size_t place = 0;
+  for (const auto& o : List(list)) {
+    const auto id = ItemNumber<std::uint32_t>(o, "object", ++place, 1, HostDocument3D::kLastObjectId);
+    In("object " + std::to_string(id), [&] {
+      if (document.FindUserObject(id)) throw DocumentError("the number is used twice");
+      part.RestoreObject(ObjectFromJson(o, id, document, part));
+    });
+    next = std::max(next, id + 1);
+  }
+  return next;
+}
+
+// A placement: sixteen finite numbers, a turn and a shift (no scale, shear
+// or projection).
+MbMatrix3D MatrixFromJson(const json& j) {
+  const json& values = List(j);
+  if (values.size() != 16)
+    throw DocumentError("expected 16 numbers, found " + std::to_string(values.size()) + " values");
+  MbMatrix3D matrix;
+  for (int i = 0; i < 16; ++i) {
+    const double v = In("number " + std::to_string(i + 1), [&] { return DoubleFromJson(values[i]); });
+    if (!std::isfinite(v)) throw DocumentError("number " + std::to_string(i + 1) + " is not finite");
+    matrix.SetEl(i / 4, i % 4, v);
+  }
+  if (matrix.El(0, 3) != 0 || matrix.El(1, 3) != 0 || matrix.El(2, 3) != 0 || matrix.El(3, 3) != 1 ||
+      !matrix.IsOrthogonal(1e-9))
+    throw DocumentError("not a placement: it must only turn and shift the part");
+  if (!Math::InModelExtent(matrix.GetOffset())) throw DocumentError("the part stands outside the model extent");
+  return matrix;
+}
+
+std::uint32_t PlacedPartsFromJson(const json& list, HostDocument3D& document) {
+  if (document.GetDocumentType() != zkDocumentAssembly) throw DocumentError("only an assembly holds placed parts");
+  std::uint32_t next = 1;
+  size_t place = 0;
+  for (const auto& p : List(list)) {
+    In("part at place " + std::to_string(++place), [&] {
+      const auto name = At(p, "name", WideText);
+      if (name.empty()) throw DocumentError(Quoted("name") + ": the part has no name");
+      if (document.TopPart()->FindSubPart(name)) throw DocumentError(Quoted("name") + ": the name is used twice");
+      if (p.contains("parts")) throw DocumentError(Quoted("parts") + ": a placed part holds no parts of its own");
+      auto part = zkapi::MakeObject<HostPart>(name, &document);
+      const MbMatrix3D placement = At(p, "placement", MatrixFromJson);
+      document.TopPart()->AddSubPart(part, placement, At(p, "source", WideText));
+      const auto readObjects = [&](const json& objects) { return ObjectsFromJson(objects, document, *part); };
+      next = std::max(next, At(p, "objects", readObjects));
+    });
+  }
+  return next;
 }
 
 void ModelFromJson(const json& j, HostDocument3D& document) {
@@ -317,16 +403,11 @@ void ModelFromJson(const json& j, HostDocument3D& document) {
   }
   // An object's number leaves room for the next one, so numbers never wrap.
   std::uint32_t next = At(j, "nextObjectId", IntegerIn<std::uint32_t>());
-  place = 0;
-  for (const auto& o : At(j, "objects", List)) {
-    const auto id = ItemNumber<std::uint32_t>(o, "object", ++place, 1, HostDocument3D::kLastObjectId);
-    In("object " + std::to_string(id), [&] {
-      if (document.TopPart()->FindObject(id)) throw DocumentError("the number is used twice");
-      document.TopPart()->RestoreObject(ObjectFromJson(o, id, document));
-    });
-    next = std::max(next, id + 1);
-  }
-  document.SetNextObjectId(std::max<std::uint32_t>(next, 1));
+  const auto readObjects = [&](const json& objects) { return ObjectsFromJson(objects, document, *document.TopPart()); };
+  next = std::max(next, At(j, "objects", readObjects));
+  const auto readParts = [&](const json& parts) { return PlacedPartsFromJson(parts, document); };
+  if (j.contains("parts")) next = std::max(next, At(j, "parts", readParts));
+  document.SetNextObjectId(next);
 }
 
 json DocumentToJson(HostDocument& document, bool withPicture) {
@@ -541,7 +622,7 @@ DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& l
     // is several times the size of its records.
     auto doc = DocumentFromJson(parsed);
     json().swap(parsed);
-    if (auto* document3D = dynamic_cast<HostDocument3D*>(doc.get())) document3D->TopPart()->Rebuild();
+    if (auto* document3D = dynamic_cast<HostDocument3D*>(doc.get())) document3D->RebuildAll();
     doc->SetPathName(FromUtf8(path));
     loaded = doc;
     return {true, {}};

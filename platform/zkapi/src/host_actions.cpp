@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gemkern/ModelExtent.h"
 #include "zkapi/construction.h"
 
 namespace zkhost {
@@ -199,6 +200,8 @@ ActionResult UserActions::TakePoint(HostProcess& process, const MbCartPoint3D& p
     }
     made = zkapi::CreateCurveObject(*part, zkapi::ConstructionCurve::Line, {points.front(), point}, &error);
     if (!made) points.clear();
+  } else if (process.GetTakeObject() == zkTakeCPlaneOffset) {
+    return ActionResult::Fail("the command waits for a flat face or a plane to be picked");
   } else {
     return ActionResult::Fail("the command waits for an object to be picked");
   }
@@ -206,9 +209,35 @@ ActionResult UserActions::TakePoint(HostProcess& process, const MbCartPoint3D& p
   return HandOver(process, SmartPtr<zkapi::IModelObject>(made));
 }
 
+// A construction plane parallel to a flat face or plane at the take's offset
+// along its normal, in the work part's coordinates (a face of another part of
+// an assembly is carried by the parts' placements).
+ActionResult UserActions::TakeOffsetPlane(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object) {
+  auto plane = zkapi::PlaneOfObject(object);
+  if (!plane) return ActionResult::Fail(ToUtf8(object->GetName()) + " is no flat face or plane");
+  auto part = Document()->GetWorkPart();
+  if (const auto from = object->GetPart(); from && !zkapi::SameObject(from, part))
+    plane->Transform(zkapi::MatrixFromPartToPart(*from, *part));
+  const MbVector3D normal = plane->GetAxisZ();
+  std::string error;
+  auto made = zkapi::CreatePlaneObject(*part, plane->GetOrigin() + normal * process.TakeOffset(), normal, &error);
+  if (!made || !part->AddObject(made)) return ActionResult::Fail(error.empty() ? "no plane can be made there" : error);
+  return HandOver(process, SmartPtr<zkapi::IModelObject>(made));
+}
+
+ActionResult UserActions::SetPlaneOffset(double offset) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  if (process->GetTakeObject() != zkTakeCPlaneOffset) return ActionResult::Fail("no plane by offset is being made");
+  if (!Math::InModelExtent(offset)) return ActionResult::Fail("the offset lies outside the model extent (+/-10000000 mm)");
+  process->SetTakeOffset(offset);
+  return {};
+}
+
 ActionResult UserActions::TakeObject(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object) {
   if (!object) return ActionResult::Fail("no such object");
   if (process.GetTakeObject() == zkTakeBrushSource) return HandOver(process, object);
+  if (process.GetTakeObject() == zkTakeCPlaneOffset) return TakeOffsetPlane(process, object);
   // The point and the axis take points: a point object stands for its point.
   const auto point = zkapi::PointOfObject(object);
   if (!point) return ActionResult::Fail(ToUtf8(object->GetName()) + " is no point");

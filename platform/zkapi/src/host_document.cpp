@@ -17,6 +17,11 @@ namespace zkhost {
 HostPart::~HostPart() { Clear(); }
 
 void HostPart::Clear() {
+  for (auto& sub : m_subParts) {
+    sub->Clear();
+    sub->m_parent = nullptr;
+  }
+  m_subParts.clear();
   for (auto& o : m_objects) o->Detach();
   m_objects.clear();
   m_byId.clear();
@@ -210,6 +215,23 @@ bool HostPart::RebuildDue(const std::vector<HostUserObject*>& changed) {
 
 void HostPart::RestoreObject(SmartPtr<HostUserObject> object) { Insert(std::move(object)); }
 
+std::vector<SmartPtr<zkapi::IPart>> HostPart::GetSubParts() {
+  return {m_subParts.begin(), m_subParts.end()};
+}
+
+void HostPart::AddSubPart(SmartPtr<HostPart> part, const MbMatrix3D& placement, std::wstring source) {
+  part->m_parent = this;
+  part->m_placement = placement;
+  part->m_source = std::move(source);
+  m_subParts.push_back(std::move(part));
+}
+
+SmartPtr<HostPart> HostPart::FindSubPart(const std::wstring& name) const {
+  for (const auto& part : m_subParts)
+    if (part->GetName() == name) return part;
+  return {};
+}
+
 SmartPtr<HostUserObject> HostPart::FindObject(std::uint32_t id) const {
   const auto found = m_byId.find(id);
   return found == m_byId.end() ? SmartPtr<HostUserObject>() : SmartPtr<HostUserObject>(found->second);
@@ -231,19 +253,18 @@ HostDocument3D::HostDocument3D(DocumentTypeEnum type)
       m_choose(zkapi::MakeObject<HostChooseManager>()),
       m_tessellation(zkapi::MakeObject<HostTessellationManager>()) {}
 
-HostDocument3D::~HostDocument3D() {
-  m_topPart->Clear();
-  if (m_inPlacePart) m_inPlacePart->Clear();
-}
+HostDocument3D::~HostDocument3D() { m_topPart->Clear(); }
 
-SmartPtr<zkapi::IPart> HostDocument3D::GetWorkPart() {
-  if (m_inPlacePart && m_inPlacePart->IsInPlaceEdited()) return m_inPlacePart;
-  return m_topPart;
+SmartPtr<zkapi::IPart> HostDocument3D::GetWorkPart() { return WorkPart(); }
+
+SmartPtr<HostPart> HostDocument3D::WorkPart() const {
+  // A part the plug-in closed (IPart::EndInPlaceEdit) is no longer worked in.
+  return m_inPlacePart && m_inPlacePart->IsInPlaceEdited() ? m_inPlacePart : m_topPart;
 }
 
 std::vector<SmartPtr<HostUserObject>> HostDocument3D::AllObjects() const {
   std::vector<SmartPtr<HostUserObject>> out = m_topPart->Objects();
-  if (m_inPlacePart) out.insert(out.end(), m_inPlacePart->Objects().begin(), m_inPlacePart->Objects().end());
+  for (const auto& part : m_topPart->SubParts()) out.insert(out.end(), part->Objects().begin(), part->Objects().end());
   return out;
 }
 
@@ -255,10 +276,106 @@ std::vector<SmartPtr<HostBody>> HostDocument3D::VisibleBodies() const {
   return out;
 }
 
+SPtr<MbSolid> HostDocument3D::PlacedSolid(const HostBody& body) const {
+  SPtr<MbSolid> solid = body.GetSolid();
+  const auto part = body.Owner() ? body.Owner()->GetPart() : nullptr;
+  if (!solid || !part || zkapi::SameObject(part, TopPart())) return solid;
+  solid = solid->Duplicate();
+  solid->Transform(zkapi::MatrixFromPartToPart(*part, *TopPart()));
+  return solid;
+}
+
+SmartPtr<HostUserObject> HostDocument3D::FindUserObject(std::uint32_t id) const {
+  if (auto object = m_topPart->FindObject(id)) return object;
+  for (const auto& part : m_topPart->SubParts())
+    if (auto object = part->FindObject(id)) return object;
+  return {};
+}
+
+namespace {
+
+// The layer of the same name in the document, made with the colour when it
+// has none; 0 (the default layer) when no layer can be made.
+int LayerNamed(HostLayers& layers, const HostLayer& layer) {
+  if (layer.GetLayerId() == 0) return 0;
+  if (const SmartPtr<HostLayer> same{layers.GetLayerByName(layer.GetName())}) return same->GetLayerId();
+  const SmartPtr<zkapi::ILayer3D> made = layers.AddLayer();
+  if (!made) return 0;
+  made->SetName(layer.GetName());
+  made->SetColor(layer.GetColor());
+  made->Update();
+  return made->GetLayerId();
+}
+
+}  // namespace
+
+SmartPtr<HostPart> HostDocument3D::PlacePart(HostDocument3D& source, const std::wstring& name,
+                                             const std::wstring& sourceFile, const MbMatrix3D& placement,
+                                             std::string& error) {
+  const auto refuse = [&](std::string why) { return error = std::move(why), SmartPtr<HostPart>(); };
+  if (GetDocumentType() != zkDocumentAssembly) return refuse("parts are placed in an assembly, not in a part");
+  if (source.GetDocumentType() != zkDocumentPart) return refuse("only a part document can be placed");
+  if (name.empty()) return refuse("a placed part needs a name");
+  if (m_topPart->FindSubPart(name)) return refuse("the assembly has a part named " + ToUtf8(name) + " already");
+  if (!placement.IsOrthogonal(1e-9)) return refuse("a placement may turn and shift the part, not scale or shear it");
+  // Every object gets a number of this document before anything changes.
+  const auto& objects = source.TopPart()->Objects();
+  const std::uint64_t free = m_nextObjectId <= kLastObjectId ? std::uint64_t{kLastObjectId} - m_nextObjectId + 1 : 0;
+  if (objects.size() > free)
+    return refuse("the document has no numbers left for the part's " + std::to_string(objects.size()) + " objects");
+  std::map<std::uint32_t, std::uint32_t> numbers;
+  for (const auto& object : objects) numbers[object->GetId()] = NewObjectId();
+  const auto renumber = [&](std::uint32_t id) {
+    const auto found = numbers.find(id);
+    return found == numbers.end() ? id : found->second;
+  };
+  std::map<int, int> layers;
+  for (const auto& layer : source.Manager()->Layers()->All())
+    layers[layer->GetLayerId()] = LayerNamed(*m_manager->Layers(), *layer);
+  auto part = zkapi::MakeObject<HostPart>(name, this);
+  for (const auto& object : objects) {
+    auto record = object->Record()->Clone();
+    zkapi::RemapRecordReferences(*record, renumber);
+    auto copy = zkapi::MakeObject<HostUserObject>(part.get(), numbers[object->GetId()], record);
+    copy->SetName(object->GetName());
+    for (const auto& [number, look] : object->Looks()) {
+      BodyLook& kept = copy->LookOf(number);
+      kept = look;
+      kept.layerId = layers.count(look.layerId) ? layers[look.layerId] : 0;
+    }
+    part->RestoreObject(copy);
+  }
+  m_topPart->AddSubPart(part, placement, sourceFile);
+  part->Rebuild();
+  return part;
+}
+
+bool HostDocument3D::BeginInPlaceEdit(const SmartPtr<HostPart>& part) {
+  if (!part || part->GetParentPart().get() != static_cast<zkapi::IPart*>(m_topPart.get())) return false;
+  if (WorkPart().get() != m_topPart.get()) return false;
+  m_inPlacePart = part;
+  part->SetInPlaceEdited(true);
+  return true;
+}
+
+bool HostDocument3D::EndInPlaceEdit() {
+  if (!m_inPlacePart) return false;
+  const bool open = m_inPlacePart->IsInPlaceEdited();
+  m_inPlacePart->EndInPlaceEdit();
+  m_inPlacePart.reset();
+  m_topPart->Rebuild();
+  return open;
+}
+
+bool HostDocument3D::RebuildAll() {
+  bool ok = true;
+  for (const auto& part : m_topPart->SubParts()) ok = part->Rebuild() && ok;
+  return m_topPart->Rebuild() && ok;
+}
+
 SmartPtr<zkapi::IModelObject> HostDocument3D::FindObject(const zkapi::ObjectRef& ref) {
-  SmartPtr<HostUserObject> object = m_inPlacePart ? m_inPlacePart->FindObject(ref.object) : nullptr;
-  if (!object) object = m_topPart->FindObject(ref.object);
-  if (!object) object = m_topPart->FindAxis(ref.object);
+  SmartPtr<HostUserObject> object = FindUserObject(ref.object);
+  if (!object) object = WorkPart()->FindAxis(ref.object);
   if (!object) return {};
   if (ref.body < 0) return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get()));
   auto found = object->Bodies().find(static_cast<std::uint32_t>(ref.body));
@@ -404,3 +521,21 @@ bool HostApplication::RequestLibCommand(const std::wstring& library, int command
 }
 
 }  // namespace zkhost
+
+namespace zkapi {
+
+namespace {
+MbMatrix3D ToTop(IPart& part) {
+  MbMatrix3D matrix = part.GetPlacement();
+  for (auto parent = part.GetParentPart(); parent; parent = parent->GetParentPart())
+    matrix = matrix * parent->GetPlacement();
+  return matrix;
+}
+}  // namespace
+
+MbMatrix3D MatrixFromPartToPart(IPart& from, IPart& to) {
+  if (&from == &to) return MbMatrix3D();
+  return ToTop(from) * ToTop(to).Inverted();
+}
+
+}  // namespace zkapi

@@ -413,9 +413,11 @@ void HostProcess::EndSketch() {
 }
 
 bool HostProcess::RunTakeObject(zkTakeObjectEnum kind) {
-  if (m_sketchRunning || !m_running || (kind != zkTakeBrushSource && kind != zkTakePoint3D && kind != zkTakeAxis2Points)) return false;
+  if (m_sketchRunning || !m_running ||
+      (kind != zkTakeBrushSource && kind != zkTakePoint3D && kind != zkTakeAxis2Points && kind != zkTakeCPlaneOffset))
+    return false;
+  EndTakeObject();
   m_take = kind;
-  m_takePoints.clear();
   return true;
 }
 
@@ -424,6 +426,7 @@ std::wstring HostProcess::GetPrompt() const {
   switch (m_take) {
     case zkTakeBrushSource: return L"Select the object to copy the parameters from";
     case zkTakePoint3D: return L"Specify a point";
+    case zkTakeCPlaneOffset: return L"Select the flat face or plane to offset the construction plane from";
     case zkTakeAxis2Points: return m_takePoints.empty() ? L"Specify the first point of the axis"
                                                         : L"Specify the second point of the axis";
     default: return m_prompt;

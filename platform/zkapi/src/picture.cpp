@@ -189,15 +189,16 @@ zkapi::Picture DrawPicture(const std::vector<PictureItem>& items, int width, int
 }
 
 zkapi::Picture DocumentPicture(const HostDocument3D& document) {
-  const auto bodies = document.VisibleBodies();
+  std::vector<std::pair<SPtr<MbSolid>, COLORREF>> solids;
+  for (const auto& body : document.VisibleBodies()) solids.emplace_back(document.PlacedSolid(*body), body->GetShownColor());
   MbCube box;
-  for (const auto& body : bodies) box.Include(body->GetSolid()->GetBoundingBox());
+  for (const auto& [solid, colour] : solids) box.Include(solid->GetBoundingBox());
   const MbStepData step(ist_SpaceStep, box.GetDiagonal() * kSagShare);
   std::vector<PictureItem> items;
-  for (const auto& body : bodies) {
+  for (const auto& [solid, colour] : solids) {
     PictureItem item;
-    item.colour = body->GetShownColor();
-    if (body->GetSolid()->CalculateMesh(step, item.mesh)) items.push_back(std::move(item));
+    item.colour = colour;
+    if (solid->CalculateMesh(step, item.mesh)) items.push_back(std::move(item));
   }
   return DrawPicture(items, kPictureWidth, kPictureHeight);
 }

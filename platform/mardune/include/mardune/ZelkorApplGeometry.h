@@ -87,8 +87,9 @@ std::wstring FormatValue(double value, int digits);
 // goes back to oldValue and the answer is false. A step not above zero
 // leaves newValue as it is (true).
 bool AllowDiskrete(double oldValue, double& newValue, double step);
-// From the coordinates of the document's work part into those of the
-// document (the identity: the host's parts share one system).
+// From the coordinates of the document's work part into those the host
+// shows and takes points in (the identity: while a part is edited in place
+// the host works in that part's coordinates).
 MbMatrix3D GetInplaceMatrix(const IZelkorDocument3DPtr& document);
 
 // Phantoms: a point marker and a line, drawn into a tessellation object of

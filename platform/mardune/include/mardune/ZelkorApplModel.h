@@ -45,10 +45,13 @@ IModelObjectPtr GetDefaultObject(const IPartPtr& part, zkObj3dTypeEnum type);
 IBodyPtr GetPickedBody(const IModelObjectPtr& object);
 // Whether the faces meeting at an edge join without a crease.
 bool isSmoothMathEdge(const IModelObjectPtr& edge);
-// The matrix from the coordinates of one part into another's (the host's
-// parts share one coordinate system: identity). False without both parts.
+// The matrix from the coordinates of one part into another's, through the
+// placements of the parts of an assembly (identity within one part). False
+// without both parts.
 bool GetMatrixFromTo(const IZelkorDocument3DPtr& document, const IPartPtr& from, const IPartPtr& to,
                      MbMatrix3D& matrix);
+// The parts placed in a part (an assembly's top part), in order.
+std::vector<IPartPtr> GetPartCollectionEx(const IPartPtr& part);
 // A 3D part document with a work part to build in.
 bool CheckDoc(const IZelkorDocument3DPtr& document);
 // A context menu made of a library's menu registration: the command ids

@@ -112,9 +112,11 @@ bool isSmoothMathEdge(const IModelObjectPtr& edge) {
 bool GetMatrixFromTo(const IZelkorDocument3DPtr& document, const IPartPtr& from, const IPartPtr& to,
                      MbMatrix3D& matrix) {
   if (!document || !from || !to) return false;
-  matrix = MbMatrix3D();
+  matrix = zkapi::MatrixFromPartToPart(*from, *to);
   return true;
 }
+
+std::vector<IPartPtr> GetPartCollectionEx(const IPartPtr& part) { return part ? part->GetSubParts() : std::vector<IPartPtr>(); }
 
 bool CheckDoc(const IZelkorDocument3DPtr& document) {
   return document && document->GetDocumentType() == zkDocumentPart && document->GetWorkPart();

@@ -79,6 +79,9 @@ public:
   bool IsInPlaceEdited() const override { return m_inPlace; }
   void EndInPlaceEdit() override { m_inPlace = false; }
   void SetInPlaceEdited(bool on) { m_inPlace = on; }
+  std::vector<SmartPtr<zkapi::IPart>> GetSubParts() override;
+  SmartPtr<zkapi::IPart> GetParentPart() override { return SmartPtr<zkapi::IPart>(m_parent); }
+  MbMatrix3D GetPlacement() const override { return m_placement; }
   std::vector<SmartPtr<zkapi::IModelObject>> GetModelObjects() override;
   SmartPtr<zkapi::IUserObject3D> CreateUserObject(const std::wstring& guid, int typeNumber) override;
   bool AddObject(const SmartPtr<zkapi::IUserObject3D>& object) override;
@@ -109,6 +112,13 @@ public:
   // Lets go of every object (the document is going).
   void Clear();
 
+  // A part placed in this one: its placement (from its coordinates into
+  // this part's) and the file it was placed from.
+  void AddSubPart(SmartPtr<HostPart> part, const MbMatrix3D& placement, std::wstring source);
+  const std::vector<SmartPtr<HostPart>>& SubParts() const { return m_subParts; }
+  SmartPtr<HostPart> FindSubPart(const std::wstring& name) const;
+  const std::wstring& Source() const { return m_source; }
+
 private:
   void Insert(SmartPtr<HostUserObject> object);
   // Builds one object and keeps what it looked at in m_users.
@@ -121,6 +131,10 @@ private:
   std::wstring m_name;
   HostDocument3D* m_document;
   bool m_inPlace = false;
+  HostPart* m_parent = nullptr;
+  MbMatrix3D m_placement;
+  std::wstring m_source;
+  std::vector<SmartPtr<HostPart>> m_subParts;
   std::vector<SmartPtr<HostUserObject>> m_objects;
   // The objects of m_objects by number, so that finding one does not grow
   // with the model.
@@ -181,9 +195,28 @@ public:
   void UnAdviseFrameEvents(long cookie) override { m_frame.Remove(cookie); }
 
   void SetEditedObject(SmartPtr<zkapi::IZelkorAPIObject> object) { m_edited = std::move(object); }
-  // Makes a sub-part and opens it for in-place editing (or closes it with null).
-  void SetInPlacePart(SmartPtr<HostPart> part) { m_inPlacePart = std::move(part); }
   SmartPtr<HostPart> TopPart() const { return m_topPart; }
+  // The part new objects go to and scripts name objects in: the part edited
+  // in place, else the top part.
+  SmartPtr<HostPart> WorkPart() const;
+
+  // Assemblies. PlacePart places a copy of a part document's model in the
+  // top part (an assembly's) at the placement: its objects get numbers of
+  // this document (their references follow), its layers are found by name
+  // or added; the copy is built. None, with the reason, when this is no
+  // assembly, the source no part, the name taken or the numbers used up.
+  SmartPtr<HostPart> PlacePart(HostDocument3D& source, const std::wstring& name, const std::wstring& sourceFile,
+                               const MbMatrix3D& placement, std::string& error);
+  // Opens a placed part for editing in place (the work part from then on);
+  // false when another one is open.
+  bool BeginInPlaceEdit(const SmartPtr<HostPart>& part);
+  // Closes it; the assembly's own objects are built again, as they may use
+  // what the part holds now. False when none is open.
+  bool EndInPlaceEdit();
+  // Builds the placed parts, then the top part.
+  bool RebuildAll();
+  // The object of that number in any part of the document.
+  SmartPtr<HostUserObject> FindUserObject(std::uint32_t id) const;
   void SetEditable(bool editable) { m_editable = editable; }
   SmartPtr<HostDocumentManager> Manager() const { return m_manager; }
   SmartPtr<HostSelectionManager> Selection() const { return m_selection; }
@@ -197,10 +230,14 @@ public:
   std::uint32_t NewObjectId() { return m_nextObjectId <= kLastObjectId ? m_nextObjectId++ : 0; }
   std::uint32_t NextObjectId() const { return m_nextObjectId; }
   void SetNextObjectId(std::uint32_t id) { m_nextObjectId = id; }
-  // Every user object of the document's parts, in creation order.
+  // Every user object of the document's parts: the top part's, then those
+  // of each placed part.
   std::vector<SmartPtr<HostUserObject>> AllObjects() const;
   // The bodies with a solid that are shown, by object in creation order.
   std::vector<SmartPtr<HostBody>> VisibleBodies() const;
+  // A body's solid where it stands in the document: a body of a part placed
+  // in an assembly moved by the part's placement.
+  SPtr<MbSolid> PlacedSolid(const HostBody& body) const;
 
   // The cursor: a ray in model coordinates, or none.
   void SetCursorRay(const MbCartPoint3D& point, const MbVector3D& direction);

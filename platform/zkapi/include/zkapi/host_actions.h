@@ -120,6 +120,11 @@ public:
   ActionResult SketchConfirm();
   ActionResult SketchCancel();
 
+  // The distance of the plane a running plane-by-offset take makes from the
+  // face picked next (refused when no such take runs, or beyond the model
+  // extent).
+  ActionResult SetPlaneOffset(double offset);
+
   // Selects an object (none: clears the selection) and shows its
   // properties from the library's sheet callback.
   ActionResult Select(const SmartPtr<zkapi::IModelObject>& object, const LibraryPropertiesCallback& sheets);
@@ -131,6 +136,7 @@ private:
   // object; HandOver gives the process the object it yields.
   ActionResult TakePoint(HostProcess& process, const MbCartPoint3D& point);
   ActionResult TakeObject(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object);
+  ActionResult TakeOffsetPlane(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object);
   ActionResult HandOver(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object);
   ActionResult NeedSketch(SmartPtr<HostProcess>& process) const;
   ActionResult EndSketch(HostProcess& process, const SmartPtr<zkapi::IModelObject>& sketch);

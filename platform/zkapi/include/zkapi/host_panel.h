@@ -459,7 +459,11 @@ public:
   // The take sub-process: the points picked so far (an axis takes two), and
   // its end (the object was handed over, or the user cancelled).
   std::vector<MbCartPoint3D>& TakePoints() { return m_takePoints; }
-  void EndTakeObject() { m_take = zkTakeNone, m_takePoints.clear(); }
+  void EndTakeObject() { m_take = zkTakeNone, m_takePoints.clear(), m_takeOffset = 0.0; }
+  // The distance from the picked face of the plane a plane-by-offset take
+  // makes, along the face's outward normal (0 when the take starts).
+  double TakeOffset() const { return m_takeOffset; }
+  void SetTakeOffset(double offset) { m_takeOffset = offset; }
   bool RunSketch(const MbPlacement3D& plane, const SmartPtr<zkapi::IModelObject>& sketch) override;
   bool IsSketchRunning() const override { return m_sketchRunning; }
   // The sketch sub-process: its plane, the segments drawn so far, and the
@@ -526,6 +530,7 @@ private:
   std::vector<SmartPtr<HostHotPoint>> m_hotPoints;
   zkTakeObjectEnum m_take = zkTakeNone;
   std::vector<MbCartPoint3D> m_takePoints;
+  double m_takeOffset = 0.0;
   std::vector<zkapi::ViewButton> m_viewButtons;
   bool m_sketchRunning = false;
   MbPlacement3D m_sketchPlane;

@@ -29,8 +29,9 @@
 enum zkTakeObjectEnum : std::int32_t {
   zkTakeNone = 0,
   zkTakeBrushSource = 1,      // an existing object to copy parameters from
-  zkTakeAxis2Points = 20043,  // a new axis through two points
-  zkTakePoint3D = 20103,      // a point object (picked, or made at a clicked point)
+  zkTakeCPlaneOffset = 20034,  // a new construction plane at an offset from a flat face or plane
+  zkTakeAxis2Points = 20043,   // a new axis through two points
+  zkTakePoint3D = 20103,       // a point object (picked, or made at a clicked point)
 };
 
 namespace zkapi {

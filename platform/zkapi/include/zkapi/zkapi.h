@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbMatrix3D.h"
 #include "gemkern/MbVector3D.h"
 #include "zkapi/SmartPtr.h"
 
@@ -95,7 +96,19 @@ public:
   virtual bool RemoveObject(const SmartPtr<IModelObject>& object) = 0;
   // Rebuilds every node in creation order; false when one failed.
   virtual bool Rebuild() = 0;
+
+  // Assemblies: the parts placed in this one, in the order they were placed;
+  // the part this one is placed in (none for a document's top part); and the
+  // placement, the matrix from this part's coordinates into that part's
+  // (the identity for a top part).
+  virtual std::vector<SmartPtr<IPart>> GetSubParts() = 0;
+  virtual SmartPtr<IPart> GetParentPart() = 0;
+  virtual MbMatrix3D GetPlacement() const = 0;
 };
+
+// The matrix from the coordinates of one part into those of another of the
+// same document: up through the placements to the top part, then down.
+MbMatrix3D MatrixFromPartToPart(IPart& from, IPart& to);
 
 class IZelkorDocument : public virtual IZelkorAPIObject {
 public:

@@ -22,6 +22,7 @@ struct PlaneFace {
   MbCartPoint3D origin;
   MbVector3D normal;  // outward, into the free space beside the face
   std::vector<MbCartPoint3D> vertices;
+  bool bounded = true;  // a face of a body; a construction plane is not
 };
 
 struct Extent {
@@ -75,10 +76,15 @@ std::optional<CylinderFace> ResolveCylinder(const FaceResolver& resolve, const E
 std::optional<PlaneFace> ResolveFace(const FaceResolver& resolve, const EnforcePlateRecord& record, int index,
                                      std::wstring& error) {
   const auto ref = record.GetBaseFace(index);
-  const SPtr<MbFace> face = ref ? zkapi::MathFaceOf(resolve(*ref)) : SPtr<MbFace>();
+  const IModelObjectPtr object = ref ? resolve(*ref) : IModelObjectPtr();
+  const SPtr<MbFace> face = object ? zkapi::MathFaceOf(object) : SPtr<MbFace>();
   MbPlacement3D plane;
+  // A construction plane (a plane by offset from a face) stands for an
+  // unbounded face through its point.
+  if (const auto construction = face ? std::nullopt : zkapi::PlaneOfObject(object))
+    return PlaneFace{construction->GetOrigin(), construction->GetAxisZ(), {construction->GetOrigin()}, false};
   if (!face || !face->GetPlacement(plane)) {
-    error = ref ? L"base face " + std::to_wstring(index) + L" is not a flat or cylindrical face of a body"
+    error = ref ? L"base face " + std::to_wstring(index) + L" is not a flat or cylindrical face of a body nor a plane"
                 : L"base face " + std::to_wstring(index) + L" is not chosen";
     return std::nullopt;
   }
@@ -266,7 +272,9 @@ bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstr
   const MbCartPoint3D c = MbCartPoint3D() + sum / static_cast<double>(f1.vertices.size());
   const double A = -(f1.normal * (c - f1.origin)), B = -(f2.normal * (c - f2.origin)), det = 1 - k * k;
   frame.origin = c + f1.normal * ((A - k * B) / det) + f2.normal * ((B - k * A) / det);
-  const Extent e1 = ExtentAlong(f1.vertices, frame.origin, frame.z), e2 = ExtentAlong(f2.vertices, frame.origin, frame.z);
+  // An unbounded plane leaves the first face's extent as it is.
+  const Extent e1 = ExtentAlong(f1.vertices, frame.origin, frame.z);
+  const Extent e2 = f2.bounded ? ExtentAlong(f2.vertices, frame.origin, frame.z) : e1;
   frame.along = {std::max(e1.lo, e2.lo), std::min(e1.hi, e2.hi)};
   if (frame.along.Empty()) frame.along = e1;
   return true;

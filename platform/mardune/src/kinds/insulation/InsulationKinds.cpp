@@ -268,9 +268,15 @@ SPtr<MbFace> MathFace(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref
   return host ? host->GetMathFace() : nullptr;
 }
 
+// The solid of a body in the coordinates of the part the insulation is built
+// in: a body of a part placed in an assembly is carried by the placement.
 SPtr<MbSolid> BodySolid(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref) {
   const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
-  return body ? context.GetBodySolid(body) : nullptr;
+  SPtr<MbSolid> solid = body ? context.GetBodySolid(body) : nullptr;
+  const zkapi::SmartPtr<zkapi::IPart> from = body ? body->GetPart() : nullptr, to = context.GetPart();
+  if (!solid || !from || !to || zkapi::SameObject(from, to)) return solid;
+  solid = solid->Duplicate();
+  return solid->Transform(zkapi::MatrixFromPartToPart(*from, *to)) ? solid : nullptr;
 }
 
 // The layers less what the borders cut off and the subtracted bodies take;

@@ -402,6 +402,9 @@ std::vector<IFacePtr> InsulationProcess::PickedFaces(const IAPIObjectPtr& object
   std::vector<IFacePtr> faces{face};
   for (const IFacePtr& other : connected)
     if (!zkapi::SameObject(other, face)) faces.push_back(other);
+  // The others in the order of the body's faces, as the list shows them.
+  std::sort(faces.begin() + 1, faces.end(),
+            [](const IFacePtr& a, const IFacePtr& b) { return a->GetIndex() < b->GetIndex(); });
   return faces;
 }
 

@@ -72,10 +72,11 @@ const VerbRegistrar listHighlighted("list highlighted", "list highlighted", [](S
     s.Out() << RefOf(object) << " " << LevelName(level) << "\n";
 });
 
-const VerbRegistrar hoverViewButton("hover view button", "hover view button ID|none", [](Session& s, const Words& args) {
-  if (args.size() != 1) throw ScriptError("usage: hover view button ID|none");
-  Session::Check(s.Actions().HoverViewButton(args[0] == "none" ? 0 : s.ResolveId(args[0])));
-});
+const VerbRegistrar hoverViewButton(
+    "hover view button", "hover view button ID|none", [](Session& s, const Words& args) {
+      if (args.size() != 1) throw ScriptError("usage: hover view button ID|none");
+      Session::Check(s.Actions().HoverViewButton(args[0] == "none" ? 0 : s.ResolveId(args[0])));
+    });
 
 }  // namespace
 }  // namespace zkhost

@@ -256,9 +256,11 @@ bool InsulationProcess::OnChangeControlValue(IPropertyControlPtr control) {
     if (auto* surface = dynamic_cast<SurfaceInsulationEditor*>(editor))
       surface->SetSimplify(zkapi::SmartPtr<zkapi::IPropertyCheckBox>(control)->GetChecked());
   } else if (id == m_panel.borderOffsetEdit) {
-    editor->SetBorderOffsetByIndex(m_current[il_borders], zkapi::SmartPtr<zkapi::IPropertyEdit>(control)->GetValue());
+    const double offset = zkapi::SmartPtr<zkapi::IPropertyEdit>(control)->GetValue();
+    editor->SetBorderOffsetByIndex(m_current[il_borders], offset);
   } else if (id == kBorderOrientation) {
-    editor->SetBorderOrientByIndex(m_current[il_borders], zkapi::SmartPtr<zkapi::IPropertyCheckBox>(control)->GetChecked());
+    const bool reversed = zkapi::SmartPtr<zkapi::IPropertyCheckBox>(control)->GetChecked();
+    editor->SetBorderOrientByIndex(m_current[il_borders], reversed);
   } else if (!ChangeKindControl(id)) {
     bool update = false;
     if (!ChangeDisplayGroupControlValue(control, update)) return false;

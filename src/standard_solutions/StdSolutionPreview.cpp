@@ -71,15 +71,14 @@ void StdSolutionInserter::ShowKnotPhantom(IExternalTessellationObjectPtr& phanto
     RefreshWindowUtil::tryRefreshWindow(GetDocument());
     return;
   }
-  std::vector<float> points;
-  std::vector<std::int32_t> indices;
+  std::vector<SPtr<MbSolid>> solids;
   for (const IModelObjectPtr& object : part->GetModelObjects())
     for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true)) {
       if (!IsBodyExist(body)) continue;  // a base-member copy, or a record taken out
-      if (const auto solid = zkapi::GetBodySolid(body)) ZelkorAppl::AppendMesh(*solid, points, indices);
+      if (auto solid = zkapi::GetBodySolid(body)) solids.push_back(std::move(solid));
     }
   // The knot document's own system is the knot placement.
-  phantom->SetTriangles(points, indices);
+  phantom->SetTriangleSource(ZelkorAppl::MeshSource(std::move(solids)));
   phantom->SetPlacements(MatrixValues(m_defaultPlace.GetMatrixFrom()));
   phantom->SetColor(kPreviewColour, kPreviewTransparency);
   phantom->Show(true);

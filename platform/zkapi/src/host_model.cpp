@@ -728,11 +728,36 @@ std::vector<std::pair<SmartPtr<zkapi::IZelkorAPIObject>, zkChooseManagerTypeEnum
 }
 
 void HostTessellationObject::SetTriangles(const std::vector<float>& points, const std::vector<std::int32_t>& indices) {
+  m_pending = nullptr;
   m_points = points;
   m_indices = indices;
 }
 
+void HostTessellationObject::SetTriangleSource(TriangleSource source) {
+  m_points.clear();
+  m_indices.clear();
+  m_pending = std::move(source);
+}
+
+void HostTessellationObject::MakePending() const {
+  if (!m_pending) return;
+  const TriangleSource source = std::move(m_pending);
+  m_pending = nullptr;
+  source(m_points, m_indices);
+}
+
+const std::vector<float>& HostTessellationObject::Points() const {
+  MakePending();
+  return m_points;
+}
+
+const std::vector<std::int32_t>& HostTessellationObject::Indices() const {
+  MakePending();
+  return m_indices;
+}
+
 void HostTessellationObject::Clear() {
+  m_pending = nullptr;
   m_points.clear();
   m_indices.clear();
   m_placements.clear();

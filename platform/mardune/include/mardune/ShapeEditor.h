@@ -212,6 +212,10 @@ protected:
   std::vector<UserObjectParam> m_objects;
 
 private:
+  // The object's phantom made if need be, coloured and shown; false when the
+  // view gives none.
+  bool ShowPhantomObject(UserObjectParam& object);
+
   std::shared_ptr<ShapeMng> m_owner;
   bool m_editProc;
   bool m_createSpcObj = true;

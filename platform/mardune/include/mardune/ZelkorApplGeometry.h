@@ -67,6 +67,9 @@ bool GetPointBySurface(const IModelObjectPtr& object, MbCartPoint3D& point);
 void AppendMesh(const MbMesh& mesh, std::vector<float>& points, std::vector<std::int32_t>& indices);
 // The same for a solid, meshed as the previews of commands are (1 mm sag).
 void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices);
+// The triangles of solids for a phantom, meshed as above when the view first
+// draws it.
+zkapi::IExternalTessellationObject::TriangleSource MeshSource(std::vector<SPtr<MbSolid>> solids);
 
 // The name of an object for a panel (written into name when there is an
 // object); true when the object is missing: none, or no longer in its model.

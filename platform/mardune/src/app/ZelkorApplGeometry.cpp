@@ -234,4 +234,11 @@ void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<st
   if (solid.CalculateMesh(MbStepData(ist_SpaceStep, kPreviewSag), mesh)) AppendMesh(mesh, points, indices);
 }
 
+zkapi::IExternalTessellationObject::TriangleSource MeshSource(std::vector<SPtr<MbSolid>> solids) {
+  return [solids = std::move(solids)](std::vector<float>& points, std::vector<std::int32_t>& indices) {
+    for (const auto& solid : solids)
+      if (solid) AppendMesh(*solid, points, indices);
+  };
+}
+
 }  // namespace ZelkorAppl

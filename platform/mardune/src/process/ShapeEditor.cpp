@@ -345,13 +345,9 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
       return false;
     }
     object.m_operationFaces = std::move(context.operationFaces);
-    std::vector<float> points;
-    std::vector<std::int32_t> indices;
-    for (const auto& solid : context.solids) {
-      AddSolid(GenerateSolidNum(), solid);
-      ZelkorAppl::AppendMesh(*solid, points, indices);
-    }
-    if (!ShowMeshPhantom(object, points, indices)) return false;
+    for (const auto& solid : context.solids) AddSolid(GenerateSolidNum(), solid);
+    if (!ShowPhantomObject(object)) return false;
+    object.m_sectionPhantom->SetTriangleSource(ZelkorAppl::MeshSource(context.solids));
     if (!context.readModel)
       object.m_shownRecord = UserObjectParam::ShownRecord{typeNumber, std::move(values), std::move(context.solids)};
     return true;
@@ -363,10 +359,15 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
 
 bool ShapeEditor::ShowMeshPhantom(UserObjectParam& object, const std::vector<float>& points,
                                   const std::vector<std::int32_t>& indices) {
+  if (!ShowPhantomObject(object)) return false;
+  object.m_sectionPhantom->SetTriangles(points, indices);
+  return true;
+}
+
+bool ShapeEditor::ShowPhantomObject(UserObjectParam& object) {
   const auto manager = GetTessMng();
   if (!object.m_sectionPhantom && manager) object.m_sectionPhantom = manager->CreateObject();
   if (!object.m_sectionPhantom) return false;
-  object.m_sectionPhantom->SetTriangles(points, indices);
   object.m_sectionPhantom->SetColor(object.m_color, object.m_advancedColorSettings.transparancy);
   object.m_sectionPhantom->Show(true);
   return true;

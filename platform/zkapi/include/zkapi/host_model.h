@@ -383,20 +383,25 @@ class HostTessellationObject : public zkapi::IExternalTessellationObject, public
 public:
   std::wstring GetApiTypeName() const override { return L"ExternalTessellationObject"; }
   void SetTriangles(const std::vector<float>& points, const std::vector<std::int32_t>& indices) override;
+  void SetTriangleSource(TriangleSource source) override;
   void SetPlacements(const std::vector<double>& matrices) override { m_placements = matrices; }
   void SetColor(COLORREF color, double transparency) override { m_color = color, m_transparency = transparency; }
   void Show(bool visible) override { m_visible = visible; }
   bool IsVisible() const override { return m_visible; }
   void Clear() override;
 
-  const std::vector<float>& Points() const { return m_points; }
-  const std::vector<std::int32_t>& Indices() const { return m_indices; }
+  // What the view draws; a pending source is meshed here, once.
+  const std::vector<float>& Points() const;
+  const std::vector<std::int32_t>& Indices() const;
   const std::vector<double>& Placements() const { return m_placements; }
   COLORREF Color() const { return m_color; }
 
 private:
-  std::vector<float> m_points;
-  std::vector<std::int32_t> m_indices;
+  void MakePending() const;
+
+  mutable std::vector<float> m_points;
+  mutable std::vector<std::int32_t> m_indices;
+  mutable TriangleSource m_pending;
   std::vector<double> m_placements;
   COLORREF m_color = 0;
   double m_transparency = 1.0;

@@ -4,6 +4,7 @@
 // with faces and edges, layers and colours, selection and highlighting,
 // phantoms and the keyboard state. Included by zkapi.h.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -263,6 +264,10 @@ public:
 class IExternalTessellationObject : public virtual IZelkorAPIObject {
 public:
   virtual void SetTriangles(const std::vector<float>& points, const std::vector<std::int32_t>& indices) = 0;
+  // Triangles made only when the view first draws them: a phantom nobody
+  // looks at costs no meshing. Replaces what SetTriangles gave.
+  using TriangleSource = std::function<void(std::vector<float>& points, std::vector<std::int32_t>& indices)>;
+  virtual void SetTriangleSource(TriangleSource source) = 0;
   virtual void SetPlacements(const std::vector<double>& matrices) = 0;  // 16 values a matrix
   virtual void SetColor(COLORREF color, double transparency) = 0;
   virtual void Show(bool visible) = 0;

@@ -25,24 +25,38 @@ MbCartPoint3D ParsePoint(const Words& args, size_t from) {
 
 // ---- picks
 
-const VerbRegistrar pickPoint("pick point", "pick point X Y Z", [](Session& s, const Words& args) {
-  NeedArgs(args, 3, "pick point X Y Z");
-  Session::Check(s.Actions().PickPoint(ParsePoint(args, 0)));
+// The words "shift" and "ctrl" after a pick: the keys held while it is made.
+HeldKeys TakeHeldKeys(Words& args) {
+  HeldKeys held;
+  while (!args.empty() && (args.back() == "shift" || args.back() == "ctrl")) {
+    (args.back() == "shift" ? held.shift : held.control) = true;
+    args.pop_back();
+  }
+  return held;
+}
+
+const VerbRegistrar pickPoint("pick point", "pick point X Y Z [shift] [ctrl]", [](Session& s, Words args) {
+  const HeldKeys held = TakeHeldKeys(args);
+  NeedArgs(args, 3, "pick point X Y Z [shift] [ctrl]");
+  Session::Check(s.Actions().PickPoint(ParsePoint(args, 0), held));
 });
 
-const VerbRegistrar pickObject("pick object", "pick object REF", [](Session& s, const Words& args) {
-  NeedArgs(args, 1, "pick object REF");
-  Session::Check(s.Actions().PickObject(s.FindObject(args[0])));
+const VerbRegistrar pickObject("pick object", "pick object REF [shift] [ctrl]", [](Session& s, Words args) {
+  const HeldKeys held = TakeHeldKeys(args);
+  NeedArgs(args, 1, "pick object REF [shift] [ctrl]");
+  Session::Check(s.Actions().PickObject(s.FindObject(args[0]), held));
 });
 
-const VerbRegistrar pickFace("pick face", "pick face REF N", [](Session& s, const Words& args) {
-  NeedArgs(args, 2, "pick face REF N");
-  Session::Check(s.Actions().PickObject(s.FindObject(args[0] + "/f" + args[1])));
+const VerbRegistrar pickFace("pick face", "pick face REF N [shift] [ctrl]", [](Session& s, Words args) {
+  const HeldKeys held = TakeHeldKeys(args);
+  NeedArgs(args, 2, "pick face REF N [shift] [ctrl]");
+  Session::Check(s.Actions().PickObject(s.FindObject(args[0] + "/f" + args[1]), held));
 });
 
-const VerbRegistrar pickEdge("pick edge", "pick edge REF N", [](Session& s, const Words& args) {
-  NeedArgs(args, 2, "pick edge REF N");
-  Session::Check(s.Actions().PickObject(s.FindObject(args[0] + "/e" + args[1])));
+const VerbRegistrar pickEdge("pick edge", "pick edge REF N [shift] [ctrl]", [](Session& s, Words args) {
+  const HeldKeys held = TakeHeldKeys(args);
+  NeedArgs(args, 2, "pick edge REF N [shift] [ctrl]");
+  Session::Check(s.Actions().PickObject(s.FindObject(args[0] + "/e" + args[1]), held));
 });
 
 const VerbRegistrar pickGroup("pick group", "pick group REF...", [](Session& s, const Words& args) {

@@ -5,6 +5,7 @@
 
 #include "core/ObjectKinds.h"
 #include "mardune/MatRefbookFunc.h"
+#include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/debug.h"
@@ -540,6 +541,21 @@ bool BaseEnforcePlateProcess::OnChangeControlValue(IPropertyControlPtr control) 
   return true;
 }
 
+void BaseEnforcePlateProcess::UpdateHighLighting() {
+  const auto highlighter = GetHighlighter();
+  const auto plate = Plate();
+  if (!highlighter) return;
+  highlighter->UnSelectAll();
+  highlighter->UnChooseAll(zkChMAllColors);
+  if (!plate) return;
+  for (int i = 1; i <= Editor().GetMaxBaseFaces(); ++i) {
+    if (i == 3 && plate->GetForm() != spf_rect_spec_v2) continue;
+    const auto ref = plate->GetBaseFace(i);
+    if (const IModelObjectPtr face = ref ? ZelkorAppl::FindObject(GetDocument(), *ref) : IModelObjectPtr())
+      highlighter->ChooseObject(face, i - 1 == m_selectedPlane ? zkChMLevel1Color2 : zkChMLevel1ColorBase);
+  }
+}
+
 bool BaseEnforcePlateProcess::OnSelectItem(IPropertyControlPtr control, int index, bool) {
   if (!control || control->GetId() != kBaseFaces) return false;
   m_selectedPlane = index;
@@ -639,11 +655,33 @@ struct FormWidgetButton {
   int id;  // the panel button of the same form
   const wchar_t* picture;
   const wchar_t* checkedPicture;
+  int hint;  // the prompt while the cursor rests on it
 };
-constexpr FormWidgetButton kFormWidget[] = {{13197, L":/BMP/QRib_24.bmp", L":/BMP/QRib_24_s1.bmp"},
-                                            {13200, L":/BMP/TRib.bmp", L":/BMP/TRib_s1.bmp"},
-                                            {13203, L":/BMP/PPRib_24.bmp", L":/BMP/PPRib_24_s1.bmp"}};
+constexpr FormWidgetButton kFormWidget[] = {
+    {13197, L":/BMP/QRib_24.bmp", L":/BMP/QRib_24_s1.bmp", IDS_STIFFENING_PLATE_FORM_RECT1_HINT},
+    {13200, L":/BMP/TRib.bmp", L":/BMP/TRib_s1.bmp", IDS_STIFFENING_PLATE_FORM_TRIANGLE_HINT},
+    {13203, L":/BMP/PPRib_24.bmp", L":/BMP/PPRib_24_s1.bmp", IDS_STIFFENING_PLATE_FORM_RECT2_HINT}};
+
+const FormWidgetButton* FormWidgetButtonOf(int id) {
+  for (const FormWidgetButton& button : kFormWidget)
+    if (button.id == id) return &button;
+  return nullptr;
+}
 }  // namespace
+
+bool StiffeningPlateProcess::HoverViewButton(int id) {
+  const FormWidgetButton* button = FormWidgetButtonOf(id);
+  const int hovered = button ? button->id : 0;
+  if (hovered == m_hoveredButton) return false;
+  m_hoveredButton = hovered;
+  SetProcessHintAndMenu();
+  return true;
+}
+
+std::wstring StiffeningPlateProcess::GetHint() {
+  if (const FormWidgetButton* button = FormWidgetButtonOf(m_hoveredButton)) return LoadStr(button->hint);
+  return BaseEnforcePlateProcess::GetHint();
+}
 
 void StiffeningPlateProcess::UpdateFormWidget() {
   const IProcess3DPtr process = GetProcess3D();
@@ -651,6 +689,7 @@ void StiffeningPlateProcess::UpdateFormWidget() {
   const auto plate = Plate();
   // The buttons stand by the plate: they show while it has its two faces.
   const bool shown = plate && plate->GetBaseFace(1) && plate->GetBaseFace(2);
+  if (!shown) m_hoveredButton = 0;
   for (const FormWidgetButton& button : kFormWidget) {
     const PlateFormEntry* entry = plate ? EntryOfForm(plate->GetForm()) : nullptr;
     process->SetViewButton({button.id, button.picture, button.checkedPicture, entry && entry->button == button.id,

@@ -154,6 +154,10 @@ public:
   // The base face the panel's list marks and the manipulator stands on
   // (0 to 2; -1: none).
   int GetSelectedPlane() const { return m_selectedPlane; }
+  // The plate's base faces: the selected one in the second colour, the
+  // others in the base colour; a third face only while the plate is the
+  // rectangle on it.
+  void UpdateHighLighting() override;
 
   // The size dialog of the plate's form; false when the form has none.
   virtual bool EditPlateTyposizes();
@@ -223,8 +227,14 @@ protected:
   // show once the plate has its two base faces.
   void UpdateFormWidget() override;
   bool ClickViewButton(int id) override;
+  // While the cursor rests on one of them, the prompt tells what it makes.
+  bool HoverViewButton(int id) override;
+  std::wstring GetHint() override;
   // The rectangle on a third face takes the manipulator on the second face only.
   bool ManipulatorOnPlane(int plane) const override;
+
+private:
+  int m_hoveredButton = 0;  // the view button under the cursor (0: none)
 };
 
 class KneePlateProcess : public BaseEnforcePlateProcess {

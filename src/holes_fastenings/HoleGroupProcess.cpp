@@ -6,6 +6,7 @@
 
 #include "core/FrameworkHelpers.h"
 #include "core/ManipulatorTurn.h"
+#include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
@@ -141,7 +142,34 @@ bool HoleGroupProcess::Run() {
   HoleFasteningProcess::Run();
   SetRunSketchSubProcess(spNoRun);
   if (auto* editor = Editor()) m_showLimitPlane = m_showLimitPlane || editor->GetLimitSurface().object != 0;
+  UpdateHighLighting();
   return true;
+}
+
+void HoleGroupProcess::UpdateHighLighting() {
+  const auto highlighter = GetHighlighter();
+  auto* editor = Editor();
+  if (!highlighter || !editor) return;
+  highlighter->UnSelectAll();
+  highlighter->UnChooseAll(zkChMAllColors);
+  const IZelkorDocument3DPtr document = GetDocument();
+  const auto choose = [&](const zkapi::ObjectRef& ref, zkChooseManagerTypeEnum level) {
+    if (const IModelObjectPtr object = ZelkorAppl::FindObject(document, ref)) highlighter->ChooseObject(object, level);
+  };
+  choose(editor->GetLimitSurface(), zkChMLevel1ColorBase);
+  switch (m_activeTabIndex) {
+    case 0: {
+      const auto drilled = editor->GetDrilled();
+      for (std::size_t i = 0; i < drilled.size(); ++i)
+        choose(drilled[i], static_cast<int>(i) == m_selectedBody ? zkChMLevel1Color2 : zkChMLevel1ColorBase);
+      break;
+    }
+    case 1: choose(editor->GetReferencePoint(), zkChMLevel1Color1); break;
+    default:
+      choose(editor->GetAxisObject(1), zkChMLevel1Color1);
+      choose(editor->GetAxisObject(2), zkChMLevel1Color2);
+  }
+  choose(editor->GetSketch(), zkChMLevel1Color2);
 }
 
 // ---- picks
@@ -487,6 +515,7 @@ void HoleGroupProcess::UpdateControls() {
 
 void HoleGroupProcess::Refresh() {
   UpdateControls();
+  UpdateHighLighting();
   ShowPhantom(false);
   SetProcessHintAndMenu();
   AfterEvent();
@@ -607,6 +636,7 @@ bool HoleGroupProcess::OnSelectItem(IPropertyControlPtr control, int index, bool
   if (!list || control->GetId() != IDP_HOLE_OBJECTS_LIST) return true;
   SetProcessState(ph_baseObject);
   m_selectedBody = index >= 0 && index < list->GetItemCount() ? index : -1;
+  UpdateHighLighting();
   return true;
 }
 

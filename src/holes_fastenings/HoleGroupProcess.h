@@ -134,6 +134,12 @@ public:
   bool ApplyValueFromHotPoint(int type, double value) override;
   void SetRangeToSubActiveHotPoint() override;
 
+  // The objects the group refers to: its limit surface, by the front tab
+  // its drilled bodies (the selected one in the second colour), reference
+  // point or grid axes (axis 1 in the first colour, axis 2 in the second),
+  // and its sketch in the second colour.
+  void UpdateHighLighting() override;
+
   HoleGroupEditor* Editor() const;
   HoleProcessState GetProcessState() const { return m_processState; }
   void SetProcessState(HoleProcessState state);

@@ -97,6 +97,7 @@ InsulationProcess::InsulationProcess(std::shared_ptr<InsulationEditor> editor, F
                                      IModelObjectPtr edited, const Kind& panel)
     : EndOperationProcess(std::move(editor), kind, edited, true, panel.identity), m_panel(panel) {
   m_state = m_panel.lists.front().list;
+  m_current.fill(InsulationEditor::kNone);
 }
 
 const InsulationProcess::ListControl* InsulationProcess::FindList(int control) const {
@@ -115,7 +116,7 @@ bool InsulationProcess::IsComplete() const { return HasBase(); }
 
 void InsulationProcess::PrepareNext() {
   if (m_editor) m_editor->CreateNewObjectByConfig();
-  m_curBorder = InsulationEditor::kNone;
+  m_current.fill(InsulationEditor::kNone);
   SetState(m_panel.lists.front().list);
 }
 
@@ -177,16 +178,16 @@ void InsulationProcess::FillTypes() {
 
 void InsulationProcess::UpdateBorderControls() {
   InsulationEditor* editor = Editor();
-  if (m_curBorder != InsulationEditor::kNone && m_curBorder >= editor->GetBorderItemsCount())
-    m_curBorder = InsulationEditor::kNone;
-  const bool none = m_curBorder == InsulationEditor::kNone;
+  if (m_current[il_borders] != InsulationEditor::kNone && m_current[il_borders] >= editor->GetBorderItemsCount())
+    m_current[il_borders] = InsulationEditor::kNone;
+  const bool none = m_current[il_borders] == InsulationEditor::kNone;
   if (const auto offset = ControlAs<zkapi::IPropertyEdit>(*this, m_panel.borderOffsetEdit)) {
     offset->SetEnabled(!none);
-    offset->SetValue(none ? 0.0 : editor->GetBorderOffsetByIndex(m_curBorder));
+    offset->SetValue(none ? 0.0 : editor->GetBorderOffsetByIndex(m_current[il_borders]));
   }
   if (const auto orient = ControlAs<zkapi::IPropertyCheckBox>(*this, kBorderOrientation)) {
     orient->SetEnabled(!none);
-    orient->SetChecked(!none && editor->GetBorderOrientByIndex(m_curBorder));
+    orient->SetChecked(!none && editor->GetBorderOrientByIndex(m_current[il_borders]));
   }
 }
 
@@ -206,8 +207,8 @@ void InsulationProcess::UpdateControls() {
       NamesOf(entry.list, names);
       FillItems(zkapi::SmartPtr<zkapi::IPropertyList>(list), names);
       list->SetActive(entry.list == m_state);
-      if (entry.list == il_borders && m_curBorder != InsulationEditor::kNone)
-        list->SetCurrentIndex(static_cast<int>(m_curBorder));
+      if (m_current[entry.list] != InsulationEditor::kNone)
+        list->SetCurrentIndex(static_cast<int>(m_current[entry.list]));
     }
     UpdateBorderControls();
   }
@@ -255,9 +256,11 @@ bool InsulationProcess::OnChangeControlValue(IPropertyControlPtr control) {
     if (auto* surface = dynamic_cast<SurfaceInsulationEditor*>(editor))
       surface->SetSimplify(zkapi::SmartPtr<zkapi::IPropertyCheckBox>(control)->GetChecked());
   } else if (id == m_panel.borderOffsetEdit) {
-    editor->SetBorderOffsetByIndex(m_curBorder, zkapi::SmartPtr<zkapi::IPropertyEdit>(control)->GetValue());
+    const double offset = zkapi::SmartPtr<zkapi::IPropertyEdit>(control)->GetValue();
+    editor->SetBorderOffsetByIndex(m_current[il_borders], offset);
   } else if (id == kBorderOrientation) {
-    editor->SetBorderOrientByIndex(m_curBorder, zkapi::SmartPtr<zkapi::IPropertyCheckBox>(control)->GetChecked());
+    const bool reversed = zkapi::SmartPtr<zkapi::IPropertyCheckBox>(control)->GetChecked();
+    editor->SetBorderOrientByIndex(m_current[il_borders], reversed);
   } else if (!ChangeKindControl(id)) {
     bool update = false;
     if (!ChangeDisplayGroupControlValue(control, update)) return false;
@@ -268,10 +271,10 @@ bool InsulationProcess::OnChangeControlValue(IPropertyControlPtr control) {
 
 void InsulationProcess::RemoveEntries(InsulationList list, const std::vector<std::size_t>& positions) {
   InsulationEditor::RemoveByIndexes(positions, [&](std::size_t index) {
+    const std::size_t count = RefsOf(list).size();
+    if (index >= count) return;
+    m_current[list] = InsulationEditor::IndexAfterRemoval(m_current[list], index, count - 1);
     if (list == il_borders) {
-      const std::size_t count = Editor()->GetBorderItemsCount();
-      if (index >= count) return;
-      m_curBorder = InsulationEditor::IndexAfterRemoval(m_curBorder, index, count - 1);
       Editor()->RemoveBorderItemByIndex(index);
     } else if (list == il_exBodies) {
       Editor()->RemoveSubstractedBodyByIndex(index);
@@ -317,8 +320,10 @@ bool InsulationProcess::OnControlCommand(IPropertyControlPtr control, int button
 
 bool InsulationProcess::OnSelectItem(IPropertyControlPtr control, int index, bool selected) {
   const ListControl* entry = control ? FindList(control->GetId()) : nullptr;
-  if (!entry || entry->list != il_borders) return false;
-  if (selected && index >= 0) m_curBorder = static_cast<std::size_t>(index);
+  if (!entry) return false;
+  // One entry of the command is current: the one selected last.
+  m_current.fill(InsulationEditor::kNone);
+  if (selected && index >= 0) m_current[entry->list] = static_cast<std::size_t>(index);
   UpdateBorderControls();
   UpdateHighLighting();
   return true;
@@ -360,17 +365,49 @@ bool InsulationProcess::AcceptsAny(InsulationList list, const IAPIObjectPtr& obj
 
 bool InsulationProcess::ToggleAny(InsulationList list, const IAPIObjectPtr& object) {
   InsulationEditor* editor = Editor();
+  const std::size_t before = RefsOf(list).size();
+  bool toggled = true;
+  switch (list) {
+    case il_borders: editor->AddOrRemoveBorderItem(IModelObjectPtr(object)); break;
+    case il_exBodies: editor->AddOrRemoveSubstractedBody(PickedBody(object)); break;
+    default: toggled = Toggle(list, object);
+  }
+  const std::size_t after = RefsOf(list).size();
+  // A border added is the current one; an entry removed by a pick leaves no
+  // current entry behind it in its list.
+  if (list == il_borders && after > before) m_current[list] = after - 1;
+  if (after < before) m_current[list] = InsulationEditor::kNone;
+  return toggled;
+}
+
+InsulationRefList InsulationProcess::RefsOf(InsulationList list) {
+  const IInsulationObjectParamPtr params{Editor() ? Editor()->GetObjectParam(std::uint64_t{0}) : IAPIObjectPtr()};
+  if (!params) return {};
   switch (list) {
     case il_borders: {
-      const bool added = editor->AddOrRemoveBorderItem(IModelObjectPtr(object));
-      const std::size_t count = editor->GetBorderItemsCount();
-      // A border removed by a pick leaves no current border behind it.
-      m_curBorder = added ? count - 1 : InsulationEditor::kNone;
-      return true;
+      InsulationRefList borders;
+      std::vector<double> offsets;
+      std::vector<bool> orients;
+      params->GetBorderItems(borders, offsets, orients);
+      return borders;
     }
-    case il_exBodies: editor->AddOrRemoveSubstractedBody(PickedBody(object)); return true;
-    default: return Toggle(list, object);
+    case il_exBodies: return params->GetSubstractedBodies();
+    default: return Refs(list);
   }
+}
+
+std::vector<IFacePtr> InsulationProcess::PickedFaces(const IAPIObjectPtr& object) {
+  const IFacePtr face{IModelObjectPtr(object)};
+  if (!face) return {};
+  FaceSet connected{face};
+  if (zelkor::IsKeyDown(zelkor::Control)) collectSmoothlyConnectedFaces(connected);
+  std::vector<IFacePtr> faces{face};
+  for (const IFacePtr& other : connected)
+    if (!zkapi::SameObject(other, face)) faces.push_back(other);
+  // The others in the order of the body's faces, as the list shows them.
+  std::sort(faces.begin() + 1, faces.end(),
+            [](const IFacePtr& a, const IFacePtr& b) { return a->GetIndex() < b->GetIndex(); });
+  return faces;
 }
 
 void InsulationProcess::NamesOf(InsulationList list, std::vector<std::wstring>& names) {
@@ -405,21 +442,20 @@ bool InsulationProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIObjec
 
 void InsulationProcess::UpdateHighLighting() {
   const auto highlighter = GetHighlighter();
-  InsulationEditor* editor = Editor();
-  const IInsulationObjectParamPtr params{editor ? editor->GetObjectParam(std::uint64_t{0}) : IAPIObjectPtr()};
-  if (!highlighter || !params) return;
+  if (!highlighter) return;
   highlighter->UnChooseAll(zkChMAllColors);
-  // The borders: the current one in the second colour.
-  InsulationRefList borders;
-  std::vector<double> offsets;
-  std::vector<bool> orients;
-  params->GetBorderItems(borders, offsets, orients);
-  for (std::size_t i = 0; i < borders.size(); ++i)
-    if (const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), borders[i]))
-      highlighter->ChooseObject(object, i == m_curBorder ? zkChMLevel1Color2 : zkChMLevel1Color1);
-  for (const zkapi::ObjectRef& ref : params->GetSubstractedBodies())
-    if (const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), ref))
-      highlighter->ChooseObject(object, zkChMLevel1Color1);
+  highlighter->UnSelectAll();
+  // What the insulation is made on in the base colour, the borders and the
+  // subtracted bodies in the first; the current entry of a list in the second.
+  for (const ListControl& entry : m_panel.lists) {
+    const InsulationRefList refs = RefsOf(entry.list);
+    const bool limits = entry.list == il_borders || entry.list == il_exBodies;
+    for (std::size_t i = 0; i < refs.size(); ++i)
+      if (const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), refs[i]))
+        highlighter->ChooseObject(object, i == m_current[entry.list] ? zkChMLevel1Color2
+                                          : limits                   ? zkChMLevel1Color1
+                                                                     : zkChMLevel1ColorBase);
+  }
 }
 
 // ---------------------------------------------------------------- surface
@@ -444,8 +480,16 @@ bool SurfaceInsulationProcess::Accepts(InsulationList list, const IAPIObjectPtr&
 
 bool SurfaceInsulationProcess::Toggle(InsulationList list, const IAPIObjectPtr& object) {
   if (list != il_baseFaces) return false;
-  Surface()->AddOrRemoveBaseFace(IFacePtr(IModelObjectPtr(object)));
+  ToggleFaces(PickedFaces(object), [this](const IFacePtr& face) { return Surface()->AddOrRemoveBaseFace(face); });
   return true;
+}
+
+InsulationRefList SurfaceInsulationProcess::Refs(InsulationList list) {
+  const ISurfaceInsulationObjectParamPtr params = Surface()->GetSurfaceParam();
+  InsulationRefList faces;
+  std::vector<MbCartPoint> points;
+  if (params && list == il_baseFaces) params->GetBaseFaces(faces, points);
+  return faces;
 }
 
 void SurfaceInsulationProcess::Names(InsulationList list, std::vector<std::wstring>& names) {
@@ -478,9 +522,19 @@ bool BodyInsulationProcess::Accepts(InsulationList list, const IAPIObjectPtr& ob
 }
 
 bool BodyInsulationProcess::Toggle(InsulationList list, const IAPIObjectPtr& object) {
-  if (list == il_exFaces) return Body()->AddOrRemoveExFace(IFacePtr(IModelObjectPtr(object))), true;
+  if (list == il_exFaces)
+    return ToggleFaces(PickedFaces(object), [this](const IFacePtr& face) { return Body()->AddOrRemoveExFace(face); }),
+           true;
   if (list == il_bodies) return Body()->AddOrRemoveBody(PickedBody(object)), true;
   return false;
+}
+
+InsulationRefList BodyInsulationProcess::Refs(InsulationList list) {
+  const IBodyInsulationObjectParamPtr params = Body()->GetBodyParam();
+  if (!params) return {};
+  if (list == il_bodies) return params->GetBodies();
+  if (list == il_exFaces) return params->GetExFaces();
+  return {};
 }
 
 void BodyInsulationProcess::Names(InsulationList list, std::vector<std::wstring>& names) {
@@ -554,6 +608,11 @@ bool ProfileInsulationProcess::Accepts(InsulationList list, const IAPIObjectPtr&
 
 bool ProfileInsulationProcess::Toggle(InsulationList list, const IAPIObjectPtr& object) {
   return list == il_profiles && Profile()->AddOrRemoveProfile(PickedBody(object));
+}
+
+InsulationRefList ProfileInsulationProcess::Refs(InsulationList list) {
+  const IProfileInsulationObjectParamPtr params = Profile()->GetProfileParam();
+  return params && list == il_profiles ? params->GetProfiles() : InsulationRefList();
 }
 
 void ProfileInsulationProcess::Names(InsulationList list, std::vector<std::wstring>& names) {

@@ -8,6 +8,7 @@
 // bodies with their automatic search. The command cycle is the operation
 // commands' (Enter builds and a new insulation starts; a command opened on
 // an existing insulation rebuilds it and ends).
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -63,7 +64,9 @@ public:
   void UpdateHighLighting() override;
 
   InsulationList GetState() const { return m_state; }
-  std::size_t GetCurrentBorder() const { return m_curBorder; }
+  std::size_t GetCurrentBorder() const { return m_current[il_borders]; }
+  // The entry of a list shown as the current one (kNone: none).
+  std::size_t GetCurrent(InsulationList list) const { return m_current[list]; }
   // Makes a list current (the next pick goes to it).
   void SetState(InsulationList state);
   // Removes the entries at the positions from a list, the highest first;
@@ -90,6 +93,21 @@ protected:
   virtual void RemoveAt(InsulationList list, std::size_t index) = 0;
   // The base list is filled (Enter is possible).
   virtual bool HasBase() const = 0;
+  // The objects of one of the kind's own lists, in the list's order.
+  virtual InsulationRefList Refs(InsulationList list) = 0;
+  // The face picked and, with Ctrl held, every face smoothly connected to
+  // it (the picked one first); none when the object is no face.
+  std::vector<IFacePtr> PickedFaces(const IAPIObjectPtr& object);
+  // Toggles the picked face and gives the other faces the same change (all
+  // added or all removed); add_or_remove toggles one face and tells whether
+  // it added it.
+  template <class AddOrRemove>
+  static void ToggleFaces(const std::vector<IFacePtr>& faces, AddOrRemove add_or_remove) {
+    if (faces.empty()) return;
+    const bool added = add_or_remove(faces.front());
+    for (std::size_t i = 1; i < faces.size(); ++i)
+      if (add_or_remove(faces[i]) != added) add_or_remove(faces[i]);
+  }
 
 private:
   const ListControl* FindList(int control) const;
@@ -97,6 +115,7 @@ private:
   bool AcceptsAny(InsulationList list, const IAPIObjectPtr& object);
   bool ToggleAny(InsulationList list, const IAPIObjectPtr& object);
   void NamesOf(InsulationList list, std::vector<std::wstring>& names);
+  InsulationRefList RefsOf(InsulationList list);
   void FillTypes();
   void UpdateBorderControls();
   bool ChangeTypes(int id, const std::wstring& value);
@@ -104,7 +123,8 @@ private:
 
   Kind m_panel;
   InsulationList m_state = il_none;
-  std::size_t m_curBorder = InsulationEditor::kNone;
+  // The current entry of each list; a list's own colour shows the others.
+  std::array<std::size_t, il_exBodies + 1> m_current;
 };
 
 class SurfaceInsulationProcess : public InsulationProcess {
@@ -121,6 +141,7 @@ protected:
   void Names(InsulationList list, std::vector<std::wstring>& names) override;
   void RemoveAt(InsulationList list, std::size_t index) override;
   bool HasBase() const override;
+  InsulationRefList Refs(InsulationList list) override;
 
 private:
   SurfaceInsulationEditor* Surface() const { return dynamic_cast<SurfaceInsulationEditor*>(m_editor.get()); }
@@ -138,6 +159,7 @@ protected:
   void Names(InsulationList list, std::vector<std::wstring>& names) override;
   void RemoveAt(InsulationList list, std::size_t index) override;
   bool HasBase() const override;
+  InsulationRefList Refs(InsulationList list) override;
 
 private:
   BodyInsulationEditor* Body() const { return dynamic_cast<BodyInsulationEditor*>(m_editor.get()); }
@@ -156,6 +178,7 @@ protected:
   void Names(InsulationList list, std::vector<std::wstring>& names) override;
   void RemoveAt(InsulationList list, std::size_t index) override;
   bool HasBase() const override;
+  InsulationRefList Refs(InsulationList list) override;
 
 private:
   ProfileInsulationEditor* Profile() const { return dynamic_cast<ProfileInsulationEditor*>(m_editor.get()); }

@@ -58,6 +58,13 @@ public:
   bool IsManipulatorVisible(int id) override;
   void GetManipulatorPlace(int id, MbPlacement3D& placement) override;
   bool ClickManipulatorPrimitive(int id, int primitive) override;
+  // Shift going down makes the next pick start a new set of its stage
+  // (profiles or planes); further picks while it is held add to that set.
+  bool KeyDown(int& keyCode, int keyFlags, IPressedKeysPtr keys) override;
+  bool KeyUp(int& keyCode, int keyFlags, IPressedKeysPtr keys) override;
+  // The bodies as every operation shows them, the planes in the base colour
+  // and the current plane in the first.
+  void UpdateHighLighting() override;
 
   ShapeCutState GetState() const { return m_state; }
   const std::vector<IModelObjectPtr>& GetPlanes() const { return m_planes; }
@@ -84,6 +91,7 @@ protected:
   std::vector<IModelObjectPtr> m_planes;
   std::vector<bool> m_directions;
   int m_currentPlane = -1;
+  bool m_shiftJustPressed = false;
 };
 
 // What a pick of the joint cut gives.

@@ -1,6 +1,7 @@
 // The cut-by-planes command and its edit run.
 #include <algorithm>
 
+#include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
 #include "operations/CuttingProcesses.h"
 #include "res/Ferrolan_res.h"
@@ -191,6 +192,10 @@ bool CreateShapeCutProcess::MouseDown(IAPIObjectPtr object) {
   const IModelObjectPtr entity(object);
   const IBodyPtr body = PickedBody(object);
   if (m_state == sc_cutObjects && body && CutEditor().IsGoodOperatedBody(body)) {
+    if (m_shiftJustPressed) {
+      m_shiftJustPressed = false;
+      for (const IBodyPtr& operated : CutEditor().GetOperatedBodies()) CutEditor().ToggleBody(operated);
+    }
     const bool wasEmpty = CutEditor().GetObjectsCount() == 0;
     if (!CutEditor().ToggleBody(body)) return false;
     WritePlanes();
@@ -201,9 +206,37 @@ bool CreateShapeCutProcess::MouseDown(IAPIObjectPtr object) {
   }
   if (!IsPlane(entity)) return false;
   m_state = sc_planes;
+  if (m_shiftJustPressed) {
+    m_shiftJustPressed = false;
+    m_planes.clear();
+    m_directions.clear();
+    m_currentPlane = -1;
+  }
   TogglePlane(entity);
   Refresh();
   return true;
+}
+
+void CreateShapeCutProcess::UpdateHighLighting() {
+  OperationProcess::UpdateHighLighting();
+  const auto highlighter = GetHighlighter();
+  if (!highlighter) return;
+  highlighter->ChooseObjects(m_planes, zkChMLevel1ColorBase);
+  if (HasCurrentPlane()) highlighter->ChooseObject(m_planes[static_cast<std::size_t>(m_currentPlane)], zkChMLevel1Color1);
+}
+
+bool CreateShapeCutProcess::KeyDown(int& keyCode, int keyFlags, IPressedKeysPtr keys) {
+  const int code = keyCode;
+  const bool result = OperationProcess::KeyDown(keyCode, keyFlags, keys);
+  if (IsActive() && code == zelkor::Shift) m_shiftJustPressed = true;
+  return result;
+}
+
+bool CreateShapeCutProcess::KeyUp(int& keyCode, int keyFlags, IPressedKeysPtr keys) {
+  const int code = keyCode;
+  const bool result = OperationProcess::KeyUp(keyCode, keyFlags, keys);
+  if (IsActive() && code == zelkor::Shift) m_shiftJustPressed = false;
+  return result;
 }
 
 bool CreateShapeCutProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {

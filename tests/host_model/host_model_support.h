@@ -175,7 +175,7 @@ public:
   }
   bool ProcessFilter(IAPIObjectPtr object, bool& /*highlight*/) override { return static_cast<bool>(IBodyPtr(object)); }
   bool MouseDown(IAPIObjectPtr object) override {
-    events.push_back(object ? "click object" : "click space");
+    events.push_back(std::string(object ? "click object" : "click space") + HeldKeysText());
     if (!object && m_clickFlag) Record()->SetParam(L"x", GetClickPickData().m_point.x);
     return true;
   }
@@ -187,6 +187,16 @@ public:
     if (!BaseProcess::KeyDown(keyCode, keyFlags, keys)) return false;
     events.push_back("key " + std::to_string(keyCode) + (zelkor::IsKeyDown(zelkor::Shift) ? " shift" : ""));
     return true;
+  }
+  bool KeyUp(int& keyCode, int keyFlags, IPressedKeysPtr keys) override {
+    if (!BaseProcess::KeyUp(keyCode, keyFlags, keys)) return false;
+    // Only the keys a pick holds: a whole key stroke is told by its key-down.
+    if (keyCode == zelkor::Shift || keyCode == zelkor::Control) events.push_back("key up " + std::to_string(keyCode));
+    return true;
+  }
+  static std::string HeldKeysText() {
+    return std::string(zelkor::IsKeyDown(zelkor::Shift) ? " shift" : "") +
+           (zelkor::IsKeyDown(zelkor::Control) ? " ctrl" : "");
   }
   bool CreateTakeObject(IModelObjectPtr object) override {
     events.push_back(object ? "take " + ToUtf8(object->GetName()) : "take nothing");

@@ -91,6 +91,40 @@ TEST(Process, PicksGiveTheCommandTheObjectOrThePoint) {
   EXPECT_EQ(command->events, (std::vector<std::string>{"click space", "click object"}));
 }
 
+TEST(Process, KeysHeldDuringAPickGoDownBeforeItAndUpAfterIt) {
+  Running host;
+  auto box = host.AddBox(30);
+  auto command = host.Command();
+  const IModelObjectPtr body(box->Bodies().at(0));
+  ASSERT_TRUE(host.actions.PickObject(body, {.shift = true}).ok);
+  ASSERT_TRUE(host.actions.PickPoint(MbCartPoint3D(1, 2, 0), {.shift = true, .control = true}).ok);
+  // A pick the command refuses lets the key go all the same.
+  EXPECT_FALSE(host.actions.PickObject(IModelObjectPtr(box.get()), {.control = true}).ok);
+  EXPECT_FALSE(zelkor::IsKeyDown(zelkor::Shift));
+  EXPECT_FALSE(zelkor::IsKeyDown(zelkor::Control));
+  EXPECT_EQ(command->events,
+            (std::vector<std::string>{"key 16 shift", "click object shift", "key up 16", "key 16 shift", "key 17 shift",
+                                      "click space shift ctrl", "key up 16", "key up 17", "key 17", "key up 17"}));
+}
+
+TEST(Process, HighlightsLastAsLongAsTheCommand) {
+  Running host;
+  auto box = host.AddBox(30);
+  const IModelObjectPtr body(box->Bodies().at(0));
+  const IModelObjectPtr face(box->Bodies().at(0)->GetHostFace(2));
+  auto highlighter = host.Command()->GetHighlighter();
+  highlighter->ChooseObject(body, zkChMLevel1Color1);
+  highlighter->ChooseObject(face, zkChMLevel1Color2);
+  const auto choose = host.document->Choose();
+  EXPECT_EQ(choose->LevelOf(IZelkorAPIObjectPtr(face)), zkChMLevel1Color2);
+  // The command starts again after Enter: a new run, the same command.
+  ASSERT_TRUE(host.actions.Enter().ok);
+  ASSERT_TRUE(host.actions.Running());
+  EXPECT_EQ(choose->LevelOf(IZelkorAPIObjectPtr(body)), zkChMLevel1Color1);
+  ASSERT_TRUE(host.actions.Esc().ok);
+  EXPECT_TRUE(choose->Chosen().empty());
+}
+
 TEST(Process, KeysMenuAndHelpButton) {
   Running host;
   auto command = host.Command();

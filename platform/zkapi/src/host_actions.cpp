@@ -303,15 +303,17 @@ ActionResult UserActions::SketchCancel() {
   return EndSketch(*process, {});
 }
 
-ActionResult UserActions::PickPoint(const MbCartPoint3D& point) {
+ActionResult UserActions::PickPoint(const MbCartPoint3D& point, HeldKeys held) {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;
   if (process->GetTakeObject() != zkTakeNone) return TakePoint(*process, point);
   auto document = Document();
+  HoldKeys(held, true);
   document->SetCursorRay(RayOrigin(point), kViewDirection);
   // Over empty space no object is offered to the command's filter.
   process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.PlacementChange(MbPlacement3D(point)); });
   SendFrameMouse(*document, true);
+  HoldKeys(held, false);
   m_app.RunPendingCommands();
   return {};
 }
@@ -329,17 +331,23 @@ ActionResult UserActions::HoverObject(const SmartPtr<zkapi::IModelObject>& objec
   return {};
 }
 
-ActionResult UserActions::PickObject(const SmartPtr<zkapi::IModelObject>& object) {
+ActionResult UserActions::PickObject(const SmartPtr<zkapi::IModelObject>& object, HeldKeys held) {
   if (auto process = Running(); process && process->GetTakeObject() != zkTakeNone) return TakeObject(*process, object);
+  SmartPtr<HostProcess> running;
+  if (auto r = NeedRunning(running); !r.ok) return r;
+  if (!object) return ActionResult::Fail("no such object");
+  HoldKeys(held, true);
   bool accepted = false;
-  if (auto r = HoverObject(object, accepted); !r.ok) return r;
-  if (!accepted) return ActionResult::Fail("the command does not take " + ToUtf8(object->GetName()));
-  auto document = Document();
-  auto process = Running();
-  document->FrameEvents().All([](zkapi::IDocumentFrameEvents& s) { return s.MouseDown(1, 0, 0); });
-  document->FrameEvents().All([](zkapi::IDocumentFrameEvents& s) { return s.MouseUp(1, 0, 0); });
+  auto result = HoverObject(object, accepted);
+  if (result.ok && !accepted) result = ActionResult::Fail("the command does not take " + ToUtf8(object->GetName()));
+  if (result.ok) {
+    auto document = Document();
+    document->FrameEvents().All([](zkapi::IDocumentFrameEvents& s) { return s.MouseDown(1, 0, 0); });
+    document->FrameEvents().All([](zkapi::IDocumentFrameEvents& s) { return s.MouseUp(1, 0, 0); });
+  }
+  HoldKeys(held, false);
   m_app.RunPendingCommands();
-  return {};
+  return result;
 }
 
 ActionResult UserActions::PickGroup(const std::vector<SmartPtr<zkapi::IModelObject>>& objects) {
@@ -513,24 +521,36 @@ ActionResult UserActions::ControlMenu(int controlId, int itemId) {
   return {};
 }
 
+int UserActions::DeliverKey(bool (zkapi::IApplicationEvents::*event)(int&, int, SmartPtr<zkapi::IPressedKeys>),
+                            int keyCode, int flags) {
+  SmartPtr<zkapi::IPressedKeys> keys(zkapi::MakeObject<HostPressedKeys>());
+  int code = keyCode;
+  for (const auto& sink : m_app.ApplicationEvents().Snapshot()) {
+    if (code == 0) break;  // consumed
+    (sink.get()->*event)(code, flags, keys);
+  }
+  return code;
+}
+
+void UserActions::HoldKeys(HeldKeys held, bool down) {
+  const auto event = down ? &zkapi::IApplicationEvents::KeyDown : &zkapi::IApplicationEvents::KeyUp;
+  for (const auto& [key, on] : {std::pair{zelkor::Shift, held.shift}, std::pair{zelkor::Control, held.control}}) {
+    if (!on) continue;
+    SetKeyDown(key, down);
+    const int flags = (zelkor::IsKeyDown(zelkor::Shift) ? 1 : 0) | (zelkor::IsKeyDown(zelkor::Control) ? 2 : 0);
+    DeliverKey(event, key, flags);
+  }
+}
+
 ActionResult UserActions::Key(int keyCode, bool shift, bool control) {
-  auto keys = zkapi::MakeObject<HostPressedKeys>();
   SetKeyDown(zelkor::Shift, shift);
   SetKeyDown(zelkor::Control, control);
   SetKeyDown(static_cast<zelkor::VirtualKeys>(keyCode), true);
   const int flags = (shift ? 1 : 0) | (control ? 2 : 0);
-  auto deliver = [&](auto event) {
-    int code = keyCode;
-    for (const auto& sink : m_app.ApplicationEvents().Snapshot()) {
-      if (code == 0) break;  // consumed
-      (sink.get()->*event)(code, flags, keys);
-    }
-    return code;
-  };
-  const int afterDown = deliver(&zkapi::IApplicationEvents::KeyDown);
-  if (afterDown != 0) deliver(&zkapi::IApplicationEvents::KeyPress);
+  const int afterDown = DeliverKey(&zkapi::IApplicationEvents::KeyDown, keyCode, flags);
+  if (afterDown != 0) DeliverKey(&zkapi::IApplicationEvents::KeyPress, keyCode, flags);
   SetKeyDown(static_cast<zelkor::VirtualKeys>(keyCode), false);
-  deliver(&zkapi::IApplicationEvents::KeyUp);
+  DeliverKey(&zkapi::IApplicationEvents::KeyUp, keyCode, flags);
   ReleaseAllKeys();
   // Enter and Esc that nobody consumed act on the running command.
   ActionResult result;
@@ -558,6 +578,17 @@ ActionResult UserActions::PressViewButton(int id) {
   const bool shown = std::any_of(buttons.begin(), buttons.end(), [&](const auto& b) { return b.id == id && b.visible; });
   if (!shown) return ActionResult::Fail("the command shows no view button " + Describe(id));
   process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.ClickViewButton(id); });
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::HoverViewButton(int id) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  const auto buttons = process->GetViewButtons();
+  const bool shown = std::any_of(buttons.begin(), buttons.end(), [&](const auto& b) { return b.id == id && b.visible; });
+  if (id != 0 && !shown) return ActionResult::Fail("the command shows no view button " + Describe(id));
+  process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.HoverViewButton(id); });
   m_app.RunPendingCommands();
   return {};
 }

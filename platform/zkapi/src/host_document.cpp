@@ -444,6 +444,8 @@ void HostDocument3D::EndProcess(HostProcess& process) {
   }
   process.SetRunning(false);
   if (m_running.get() == &process) m_running.reset();
+  // What the command highlighted goes with it.
+  m_choose->UnChooseAll(zkChMAllColors);
   if (auto panel = process.Panel())
     panel->Sinks().All([](zkapi::IPropertyManagerEvents& s) { return s.ProcessDeactivate(); });
   DocumentEvents().All([&](zkapi::IDocumentEvents& s) { return s.EndProcess(process.GetId(), true); });
@@ -456,6 +458,7 @@ void HostDocument3D::AbortRunningProcess() {
   process->Sinks().All([](zkapi::IProcess3DEvents& s) { return s.AbortProcess(); });
   process->SetRunning(false);
   m_running.reset();
+  m_choose->UnChooseAll(zkChMAllColors);
   process->ReleaseSinks();
 }
 

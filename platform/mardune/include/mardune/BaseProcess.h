@@ -102,6 +102,8 @@ public:
   virtual bool ReturnFromSketch(IModelObjectPtr sketch) { return (void)sketch, false; }
   // A click on one of the process's in-view buttons.
   virtual bool ClickViewButton(int id) { return (void)id, false; }
+  // The cursor rests on an in-view button (0: on none).
+  virtual bool HoverViewButton(int id) { return (void)id, false; }
   // The host has let go of the process (it ended): the object stops
   // listening to everything (ProcessReleased) and lives on only while
   // someone else holds it.

@@ -92,6 +92,9 @@ public:
   bool ClickViewButton(int id) override {
     return Call([&](Process3DObject* t) { return t->ClickViewButton(id); });
   }
+  bool HoverViewButton(int id) override {
+    return Call([&](Process3DObject* t) { return t->HoverViewButton(id); });
+  }
   bool ReturnFromSketch(IModelObjectPtr sketch) override {
     return Call([&](Process3DObject* t) { return t->ReturnFromSketch(sketch); });
   }

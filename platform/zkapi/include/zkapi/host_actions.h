@@ -53,6 +53,12 @@ private:
   std::vector<SmartPtr<HostPropertyParam>> m_rows;
 };
 
+// Keys the user holds down while picking.
+struct HeldKeys {
+  bool shift = false;
+  bool control = false;
+};
+
 class UserActions {
 public:
   explicit UserActions(HostApplication& app) : m_app(app) {}
@@ -61,12 +67,14 @@ public:
   SmartPtr<HostDocument3D> Document() const;
   SmartPtr<HostProcess> Running() const;
 
-  // Clicks a point of the model (the cursor ray comes down onto it).
-  ActionResult PickPoint(const MbCartPoint3D& point);
+  // Clicks a point of the model (the cursor ray comes down onto it). Keys
+  // held go down (a key-down event each) before the cursor moves and come up
+  // (a key-up event each) after the click.
+  ActionResult PickPoint(const MbCartPoint3D& point, HeldKeys held = {});
   // Moves the cursor over an object: whether the running command accepts it.
   ActionResult HoverObject(const SmartPtr<zkapi::IModelObject>& object, bool& accepted);
-  // Clicks an object the running command accepts.
-  ActionResult PickObject(const SmartPtr<zkapi::IModelObject>& object);
+  // Clicks an object the running command accepts (keys held as for PickPoint).
+  ActionResult PickObject(const SmartPtr<zkapi::IModelObject>& object, HeldKeys held = {});
   // Selects objects in one frame (ProcessingGroupObjects).
   ActionResult PickGroup(const std::vector<SmartPtr<zkapi::IModelObject>>& objects);
 
@@ -94,6 +102,9 @@ public:
   // Clicks an in-view button of the running command (refused when it shows
   // none of that id).
   ActionResult PressViewButton(int id);
+  // Rests the cursor on an in-view button of the running command (0: moves
+  // it off the buttons); refused when it shows none of that id.
+  ActionResult HoverViewButton(int id);
   // Drags a hot point by a vector: its value changes by the vector's part
   // along the hot point's direction (refused for a hot point without one).
   ActionResult DragHotPoint(int type, const MbVector3D& drag);
@@ -141,6 +152,12 @@ private:
   ActionResult NeedSketch(SmartPtr<HostProcess>& process) const;
   ActionResult EndSketch(HostProcess& process, const SmartPtr<zkapi::IModelObject>& sketch);
   void SendFrameMouse(HostDocument3D& document, bool click);
+  // Delivers one key event to the application's listeners until one
+  // consumes it; answers the key code left (0: consumed).
+  int DeliverKey(bool (zkapi::IApplicationEvents::*event)(int&, int, SmartPtr<zkapi::IPressedKeys>), int keyCode,
+                 int flags);
+  // Holds the keys down (their key-down events) or lets them go (key-up).
+  void HoldKeys(HeldKeys held, bool down);
 
   HostApplication& m_app;
   PropertyList m_properties;

@@ -165,6 +165,8 @@ public:
   virtual bool ReturnFromSketch(SmartPtr<IModelObject> sketch) { return (void)sketch, false; }
   // The user clicked an in-view button of the process (IProcess3D::SetViewButton).
   virtual bool ClickViewButton(int id) { return (void)id, false; }
+  // The cursor rests on the in-view button id (0: on none of them).
+  virtual bool HoverViewButton(int id) { return (void)id, false; }
 };
 
 // Events of the manipulators of a process.

@@ -253,7 +253,10 @@ std::string Session::ControlLabel(const HostControl& control) {
 
 std::string Session::RunningPrompt() {
   const auto process = m_actions->Running();
-  return process ? ToUtf8(process->GetPrompt()) : std::string();
+  if (!process) return std::string();
+  const auto own = process->GetOwnPrompt();
+  if (own == HostProcess::OwnPrompt::None) return ToUtf8(process->GetPrompt());
+  return Say(static_cast<HostText>(static_cast<int>(HostText::PromptSketch) + static_cast<int>(own) - 1));
 }
 
 void Session::ShowChangedPrompt(std::ostream& out) {

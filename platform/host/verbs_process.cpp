@@ -535,9 +535,9 @@ const VerbRegistrar prompt("prompt", "prompt", [](Session& s, const Words& args)
 });
 
 const VerbRegistrar expectPrompt("expect prompt", "expect prompt TEXT", [](Session& s, const Words& args) {
-  auto process = s.Actions().Running();
-  Expect(static_cast<bool>(process), "no command is running");
-  Expect(ToUtf8(process->GetPrompt()) == JoinWords(args), "the prompt is '" + ToUtf8(process->GetPrompt()) + "'");
+  Expect(static_cast<bool>(s.Actions().Running()), "no command is running");
+  const std::string shown = s.RunningPrompt();
+  Expect(shown == JoinWords(args), "the prompt is '" + shown + "'");
 });
 
 const VerbRegistrar expectMenu("expect menu", "expect menu ITEM [missing]", [](Session& s, const Words& args) {

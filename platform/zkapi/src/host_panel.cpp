@@ -421,16 +421,28 @@ bool HostProcess::RunTakeObject(zkTakeObjectEnum kind) {
   return true;
 }
 
-std::wstring HostProcess::GetPrompt() const {
-  if (m_sketchRunning) return L"Draw the sketch: closed loops of lines and arcs";
+HostProcess::OwnPrompt HostProcess::GetOwnPrompt() const {
+  if (m_sketchRunning) return OwnPrompt::Sketch;
   switch (m_take) {
-    case zkTakeBrushSource: return L"Select the object to copy the parameters from";
-    case zkTakePoint3D: return L"Specify a point";
-    case zkTakeCPlaneOffset: return L"Select the flat face or plane to offset the construction plane from";
-    case zkTakeAxis2Points: return m_takePoints.empty() ? L"Specify the first point of the axis"
-                                                        : L"Specify the second point of the axis";
-    default: return m_prompt;
+    case zkTakeBrushSource: return OwnPrompt::BrushSource;
+    case zkTakePoint3D: return OwnPrompt::Point;
+    case zkTakeCPlaneOffset: return OwnPrompt::CPlaneOffset;
+    case zkTakeAxis2Points: return m_takePoints.empty() ? OwnPrompt::AxisFirstPoint : OwnPrompt::AxisSecondPoint;
+    default: return OwnPrompt::None;
   }
+}
+
+std::wstring HostProcess::GetPrompt() const {
+  switch (GetOwnPrompt()) {
+    case OwnPrompt::Sketch: return L"Draw the sketch: closed loops of lines and arcs";
+    case OwnPrompt::BrushSource: return L"Select the object to copy the parameters from";
+    case OwnPrompt::Point: return L"Specify a point";
+    case OwnPrompt::CPlaneOffset: return L"Select the flat face or plane to offset the construction plane from";
+    case OwnPrompt::AxisFirstPoint: return L"Specify the first point of the axis";
+    case OwnPrompt::AxisSecondPoint: return L"Specify the second point of the axis";
+    case OwnPrompt::None: break;
+  }
+  return m_prompt;
 }
 
 SmartPtr<zkapi::IManipulator3D> HostProcess::CreateManipulator(int id, const std::vector<bool>& primitives) {

@@ -446,6 +446,11 @@ public:
   void SetPrompt(const std::wstring& prompt) override { m_prompt = prompt; }
   // While a take-object sub-process runs, its own prompt.
   std::wstring GetPrompt() const override;
+  // The host's own prompts: the sketch and the take-object sub-processes
+  // (the host shows them in its interface language); None for the
+  // command's prompt.
+  enum class OwnPrompt { None, Sketch, BrushSource, Point, CPlaneOffset, AxisFirstPoint, AxisSecondPoint };
+  OwnPrompt GetOwnPrompt() const;
   SmartPtr<zkapi::IPropertyManager> CreatePropertyManager() override;
   void SetPropertyManager(const SmartPtr<zkapi::IPropertyManager>& manager) override;
   SmartPtr<zkapi::IPropertyManager> GetPropertyManager() override { return m_panel; }

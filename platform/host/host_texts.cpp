@@ -38,21 +38,12 @@ constexpr Texts kTexts[] = {
     {HostText::PlaceRightBottom, "right bottom", "справа снизу"},
     {HostText::PlaceBottomCentre, "bottom centre", "снизу по центру"},
     {HostText::PlaceCentre, "centre", "по центру"},
-    {HostText::PromptSketch, "Draw the sketch: closed loops of lines and arcs",
-     "Нарисуйте эскиз: замкнутые контуры из отрезков и дуг"},
-    {HostText::PromptBrushSource, "Select the object to copy the parameters from",
-     "Выберите объект, параметры которого нужно скопировать"},
-    {HostText::PromptPoint, "Specify a point", "Укажите точку"},
-    {HostText::PromptCPlaneOffset, "Select the flat face or plane to offset the construction plane from",
-     "Выберите плоскую грань или плоскость, от которой смещается вспомогательная плоскость"},
-    {HostText::PromptAxisFirstPoint, "Specify the first point of the axis", "Укажите первую точку оси"},
-    {HostText::PromptAxisSecondPoint, "Specify the second point of the axis", "Укажите вторую точку оси"},
 };
 
 constexpr bool InOrder() {
   for (size_t i = 0; i < std::size(kTexts); ++i)
     if (static_cast<size_t>(kTexts[i].id) != i) return false;
-  return std::size(kTexts) == static_cast<size_t>(HostText::PromptAxisSecondPoint) + 1;
+  return std::size(kTexts) == static_cast<size_t>(HostText::PlaceCentre) + 1;
 }
 static_assert(InOrder(), "one entry per HostText, in its order");
 

@@ -31,12 +31,6 @@ enum class HostText {
   PlaceRightBottom,
   PlaceBottomCentre,
   PlaceCentre,
-  PromptSketch,          // the host's own prompts (HostProcess::OwnPrompt), in its order
-  PromptBrushSource,
-  PromptPoint,
-  PromptCPlaneOffset,
-  PromptAxisFirstPoint,
-  PromptAxisSecondPoint,
 };
 
 // The text in the application's interface language with its values put in.

@@ -256,7 +256,7 @@ std::string Session::RunningPrompt() {
   if (!process) return std::string();
   const auto own = process->GetOwnPrompt();
   if (own == HostProcess::OwnPrompt::None) return ToUtf8(process->GetPrompt());
-  return Say(static_cast<HostText>(static_cast<int>(HostText::PromptSketch) + static_cast<int>(own) - 1));
+  return ToUtf8(HostProcess::OwnPromptText(own, m_app->GetLanguage()));
 }
 
 void Session::ShowChangedPrompt(std::ostream& out) {

@@ -432,17 +432,33 @@ HostProcess::OwnPrompt HostProcess::GetOwnPrompt() const {
   }
 }
 
+std::wstring HostProcess::OwnPromptText(OwnPrompt prompt, const std::wstring& language) {
+  struct Texts {
+    const wchar_t* english;
+    const wchar_t* russian;
+  };
+  const auto texts = [&]() -> Texts {
+    switch (prompt) {
+      case OwnPrompt::Sketch:
+        return {L"Draw the sketch: closed loops of lines and arcs", L"Нарисуйте эскиз: замкнутые контуры из отрезков и дуг"};
+      case OwnPrompt::BrushSource:
+        return {L"Select the object to copy the parameters from", L"Выберите объект, параметры которого нужно скопировать"};
+      case OwnPrompt::Point: return {L"Specify a point", L"Укажите точку"};
+      case OwnPrompt::CPlaneOffset:
+        return {L"Select the flat face or plane to offset the construction plane from",
+                L"Выберите плоскую грань или плоскость, от которой смещается вспомогательная плоскость"};
+      case OwnPrompt::AxisFirstPoint: return {L"Specify the first point of the axis", L"Укажите первую точку оси"};
+      case OwnPrompt::AxisSecondPoint: return {L"Specify the second point of the axis", L"Укажите вторую точку оси"};
+      case OwnPrompt::None: break;
+    }
+    return {L"", L""};
+  }();
+  return language == L"ru" ? texts.russian : texts.english;
+}
+
 std::wstring HostProcess::GetPrompt() const {
-  switch (GetOwnPrompt()) {
-    case OwnPrompt::Sketch: return L"Draw the sketch: closed loops of lines and arcs";
-    case OwnPrompt::BrushSource: return L"Select the object to copy the parameters from";
-    case OwnPrompt::Point: return L"Specify a point";
-    case OwnPrompt::CPlaneOffset: return L"Select the flat face or plane to offset the construction plane from";
-    case OwnPrompt::AxisFirstPoint: return L"Specify the first point of the axis";
-    case OwnPrompt::AxisSecondPoint: return L"Specify the second point of the axis";
-    case OwnPrompt::None: break;
-  }
-  return m_prompt;
+  const OwnPrompt own = GetOwnPrompt();
+  return own == OwnPrompt::None ? m_prompt : OwnPromptText(own, kBaseLanguage);
 }
 
 SmartPtr<zkapi::IManipulator3D> HostProcess::CreateManipulator(int id, const std::vector<bool>& primitives) {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +16,7 @@
 
 #include "gemkern/MbCube.h"
 #include "gemkern/MbStepData.h"
+#include "zkapi/files.h"
 #include "zkapi/host.h"
 
 namespace zkhost {
@@ -131,22 +131,6 @@ std::uint32_t ReadBigEndian(const std::uint8_t* bytes) {
   return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
-// The checksum PNG gives each chunk (CRC-32 of its type and data).
-std::uint32_t ChunkChecksum(const std::uint8_t* bytes, std::size_t count) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < count; ++i) c = table[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
 // What is wrong with the frame of PNG bytes: the signature, then whole chunks
 // with their checksums up to the end chunk. Empty when nothing is: the image
 // reader then meets no cut or altered bytes (it would report them on the
@@ -159,7 +143,7 @@ std::string PngFault(const std::vector<std::uint8_t>& png) {
     if (png.size() - at < 12) return "the image is cut short";
     const std::uint32_t length = ReadBigEndian(&png[at]);
     if (length > png.size() - at - 12) return "the image is cut short";
-    if (ChunkChecksum(&png[at + 4], length + 4) != ReadBigEndian(&png[at + 8 + length]))
+    if (zkapi::Crc32(&png[at + 4], length + 4) != ReadBigEndian(&png[at + 8 + length]))
       return "the image is damaged (a checksum does not match)";
     if (std::equal(&png[at + 4], &png[at + 8], "IEND")) return {};
     at += 12 + length;

@@ -310,15 +310,6 @@ constexpr std::uint32_t kPackFormat = 2;
 constexpr std::uint32_t kPackFormatWithoutMaterial = 1;
 constexpr size_t kMaxPackedText = 4096;  // characters of one text
 
-std::uint32_t Crc32(const std::uint8_t* data, size_t length) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < length; ++i) {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 void WriteStandard(writer& out, const SectionStandard& s) {
   out << s.key << ShapeText(s.shape) << s.code << s.document << s.title << s.quorrelTitle << s.product
       << s.sortament << s.location << s.density;
@@ -422,14 +413,14 @@ std::vector<std::uint8_t> PackSection(const SectionRecord& record) {
   out->WriteCOUNT(record.dimensions.size());
   for (const auto& d : record.dimensions) *out << d.key << d.name << d.value;
   *out << record.material.grade << record.material.document << record.material.density;
-  *out << Crc32(buffer.GetData().data(), buffer.GetData().size());
+  *out << zkapi::Crc32(buffer.GetData().data(), buffer.GetData().size());
   return buffer.GetData();
 }
 
 std::optional<SectionRecord> UnpackSection(const std::vector<std::uint8_t>& bytes, std::wstring* error) {
   try {
     Require(bytes.size() > kPackMagic.size() + 2 * sizeof(std::uint32_t), "too short for packed section parameters");
-    Require(StoredCrc(bytes) == Crc32(bytes.data(), bytes.size() - sizeof(std::uint32_t)), "checksum mismatch");
+    Require(StoredCrc(bytes) == zkapi::Crc32(bytes.data(), bytes.size() - sizeof(std::uint32_t)), "checksum mismatch");
     membuf buffer = PackBuffer();
     buffer.Data() = bytes;
     auto in = reader::CreateMemReader(buffer, io::in);

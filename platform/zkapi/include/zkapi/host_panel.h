@@ -451,6 +451,8 @@ public:
   // command's prompt.
   enum class OwnPrompt { None, Sketch, BrushSource, Point, CPlaneOffset, AxisFirstPoint, AxisSecondPoint };
   OwnPrompt GetOwnPrompt() const;
+  // One of those prompts in a language ("ru" or the base language).
+  static std::wstring OwnPromptText(OwnPrompt prompt, const std::wstring& language);
   SmartPtr<zkapi::IPropertyManager> CreatePropertyManager() override;
   void SetPropertyManager(const SmartPtr<zkapi::IPropertyManager>& manager) override;
   SmartPtr<zkapi::IPropertyManager> GetPropertyManager() override { return m_panel; }

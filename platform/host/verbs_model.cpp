@@ -16,9 +16,12 @@
 //   expect volume REF MM3 [PERCENT]
 //   expect common volume REF REF MM3 [TOLERANCE_MM3]
 //   expect operation faces REF N
+//   list property cache
+//   expect property cache LIBRARY ID [NAME | none]
 //
 // The new object is named NAME (else the host's "Object N"), so that "pick
 // object NAME", "pick edge NAME N" and "pick face NAME N" find it.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -29,6 +32,7 @@
 #include "gemkern/SolidMaker.h"
 #include "zkapi/builders.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/PropertyCache.h"
 #include "session.h"
 #include "zkapi/construction.h"
 #include "zkapi/seams.h"
@@ -306,6 +310,32 @@ const VerbRegistrar expectOperationFaces("expect operation faces", "expect opera
   if (faces != wanted)
     throw ScriptError("operations made " + std::to_string(faces) + " faces, expected " + std::to_string(wanted));
 });
+
+// The document's property cache: the library properties its editors made
+// sure of, in the order they came.
+const VerbRegistrar listPropertyCache("list property cache", "list property cache", [](Session& s, const Words& args) {
+  if (!args.empty()) throw ScriptError("usage: list property cache");
+  for (const auto& entry : ZelkorAppl::GetDocumentPropertyCache(IZelkorDocument3DPtr(s.Active3D().get())))
+    s.Out() << ToUtf8(entry.library) << " " << entry.property.id << " " << ToUtf8(entry.property.name) << "\n";
+});
+
+const VerbRegistrar expectPropertyCache(
+    "expect property cache", "expect property cache LIBRARY ID [NAME | none]", [](Session& s, const Words& args) {
+      if (args.size() < 2) throw ScriptError("usage: expect property cache LIBRARY ID [NAME | none]");
+      const auto cache = ZelkorAppl::GetDocumentPropertyCache(IZelkorDocument3DPtr(s.Active3D().get()));
+      const std::wstring library = FromUtf8(args[0]);
+      const auto found = std::find_if(cache.begin(), cache.end(), [&](const ZelkorAppl::CachedProperty& entry) {
+        return entry.library == library && std::to_string(entry.property.id) == args[1];
+      });
+      const bool none = args.size() == 3 && args[2] == "none";
+      if (none) {
+        if (found != cache.end()) throw ScriptError("the property cache holds " + args[0] + " " + args[1]);
+        return;
+      }
+      if (found == cache.end()) throw ScriptError("the property cache lacks " + args[0] + " " + args[1]);
+      if (args.size() > 2 && ToUtf8(found->property.name) != JoinWords(args, 2))
+        throw ScriptError("the cached property " + args[1] + " is named '" + ToUtf8(found->property.name) + "'");
+    });
 
 }  // namespace
 }  // namespace zkhost

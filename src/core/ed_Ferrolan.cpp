@@ -11,6 +11,7 @@
 #include "import/ImportEntries.h"
 #include "insulation/InsulationEntries.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/PropertyCache.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "core/Ferrolan.h"
@@ -214,6 +215,12 @@ void FerrolanShapeEditor::GiveConfiguredSpc(const FerrolanConfig& config,
                                             const zkapi::SmartPtr<ISpcSynchronizeParam>& spc) {
   if (spc)
     WriteSpcSettings(*spc, config.m_spcParams);
+}
+
+void FerrolanShapeEditor::CacheLibraryProperties(std::span<const std::int64_t> ids, const wchar_t* library) {
+  const IZelkorDocument3DPtr document = GetDocument();
+  for (const std::int64_t id : ids)
+    ZelkorAppl::CheckDocumentCashByProperty(library, id, document, true, false);
 }
 
 void FerrolanShapeEditor::GiveBodyProperties(const IBodyPtr& body, std::uint32_t section) {

@@ -7,8 +7,10 @@
 // Every editor of the plug-in is a FerrolanShapeEditor: it reads the
 // configuration, limits the phantoms shown, and colours result bodies and
 // puts them on the layer of their kind.
-#include <memory>
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "core/Configuration.h"
@@ -38,6 +40,14 @@ public:
 // A new manager for the document's work part with the configuration read
 // from the document; empty without a document or a work part.
 ShapeMngPtr CreateShapeMng(const std::wstring& libname, void* ResModule, IZelkorDocument3DPtr doc);
+
+// The plug-in's property library, the plate-thickness property in it, and the
+// properties every plate, surface plate, belt and enforcing plate takes into
+// the document's property cache.
+inline constexpr const wchar_t* kFerrolanPropertyLibrary = L"Ferrolan.vqz";
+inline constexpr std::int64_t kPlateThicknessProperty = 226778862707;
+inline constexpr std::array<std::int64_t, 7> kPlatePropertyIds = {
+    226778862707, 235833998283, 334229340093, 276039607982, 316618764777, 289516577711, 276893548975};
 
 class FerrolanShapeEditor : public ShapeEditor {
 public:
@@ -83,6 +93,11 @@ public:
   // A new object's specification settings from the configuration's (all
   // of them but the flat-dimensions switch).
   static void WriteSpcSettings(ISpcSynchronizeParam& spc, const SpcSyncParamStruct& settings);
+
+  // Makes sure the document's property cache holds these properties of a
+  // property library (the plug-in's own unless named), in this order, before
+  // the objects that carry them are built.
+  void CacheLibraryProperties(std::span<const std::int64_t> ids, const wchar_t* library = kFerrolanPropertyLibrary);
 
 private:
   void PutBodyOnKindLayer(const IBodyPtr& body);

@@ -1,6 +1,7 @@
 #include "holes_fastenings/FasteningElementEditor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/FrameworkHelpers.h"
@@ -45,6 +46,8 @@ bool FasteningElementEditor::CreateObject() {
   for (auto& entry : GetWorkObjects())
     ZelkorAppl::SetMassInertiaParams(entry.m_object, false, FastenerDensity(), 0.0, std::wstring(), true);
   if (made && !IsEditProcess() && GetOwner()) GetOwner()->WriteConfig();
+  static constexpr std::array<std::int64_t, 1> kPartLibraryId = {191509213834};
+  CacheLibraryProperties(kPartLibraryId, L"PDM_data.vqz");
   return made;
 }
 

@@ -1,6 +1,7 @@
 #include "insulation/ed_Insulation.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -212,6 +213,13 @@ bool InsulationEditor::CreateNewObjectByConfig() {
   return true;
 }
 
+namespace {
+// The insulation properties of the plug-in's library the document's cache
+// holds before insulation is built.
+constexpr std::array<std::int64_t, 8> kInsulationPropertyIds = {
+    150685631784, 148839451574, 149352252702, 383158350985, 357660197096, 357767397197, 377826912698, 370915090018};
+}  // namespace
+
 bool InsulationEditor::CreateObject() {
   // The values used go back to the configuration, read from the first
   // object alone.
@@ -233,6 +241,7 @@ bool InsulationEditor::CreateObject() {
   SheetBuild build;
   build.material = {LoadStr(kNonStandardMaterialText), L"", kFallbackDensity};
   build.section = GetSectionNum();
+  build.cachedProperties = kInsulationPropertyIds;
   for (std::size_t i = 0; i < GetObjectsCount(); ++i)
     if (const IInsulationObjectParamPtr params = InsulationAt(i)) {
       SheetMaterial material{L"", L"", 0.0};

@@ -503,7 +503,7 @@ bool PlateStructEditor::CreateObject() {
       ZelkorAppl::SetIndexedName(entries[i].m_object,
                                  ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation, user->GetName()));
     if (const IPlateObject3DParamPtr plate = PlateOf(entries[i].m_params))
-      SetBodyUserProperties(entries[i].m_object, plate->GetThickness());
+      SetBodyUserProperties(entries[i].m_object, plate->GetThickness(), GetDocument());
   }
   return built;
 }

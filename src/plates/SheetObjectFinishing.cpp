@@ -1,6 +1,7 @@
 #include "plates/SheetObjectFinishing.h"
 
 #include "mardune/ObjectProperties.h"
+#include "mardune/PropertyCache.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
 
@@ -44,6 +45,7 @@ SheetMaterial SheetMaterialOf(AssortmentType source, const IShapeTarsaParamPtr& 
 }
 
 bool BuildSheetObjects(FerrolanShapeEditor& editor, const SheetBuild& sheet, const std::function<bool()>& build) {
+  editor.CacheLibraryProperties(sheet.cachedProperties);
   const bool built = build();
   std::vector<UserObjectParam>& entries = editor.GetWorkObjects();
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -56,9 +58,10 @@ bool BuildSheetObjects(FerrolanShapeEditor& editor, const SheetBuild& sheet, con
   return built;
 }
 
-void SetBodyUserProperties(const IModelObjectPtr& object, double thick) {
+void SetBodyUserProperties(const IModelObjectPtr& object, double thick, const IZelkorDocument3DPtr& document) {
   for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true))
-    if (body)
+    if (body && ZelkorAppl::CheckDocumentCashByProperty(kFerrolanPropertyLibrary, kPlateThicknessProperty, document,
+                                                        true, false))
       ZelkorAppl::SetPropertyValue(body, thick / 1000.0, true, kPlateThicknessProperty, kFerrolanPropertyLibrary,
                                    nullptr, GetFerrolanResModule());
 }

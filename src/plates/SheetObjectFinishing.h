@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 
 #include "core/ed_Ferrolan.h"
@@ -37,6 +38,8 @@ struct SheetBuild {
   SheetMaterial material;                       // every object without its own
   std::map<std::size_t, SheetMaterial> imported;  // by work-object index: an import record's material
   std::uint32_t section = kNoSpcSection;        // the specification section of the build
+  // The library properties the document's cache must hold before the build.
+  std::span<const std::int64_t> cachedProperties = kPlatePropertyIds;
 };
 
 // The section material rule: the default material (framework text 30595,
@@ -46,14 +49,12 @@ struct SheetBuild {
 SheetMaterial SheetMaterialOf(AssortmentType source, const IShapeTarsaParamPtr& tarsa,
                               const IShapeQuorrelParamPtr& quorrel);
 
-// Runs build, then finishes every work object in the model; the answer is
-// build's.
+// Makes sure of the cached properties, runs build, then finishes every work
+// object in the model; the answer is build's.
 bool BuildSheetObjects(FerrolanShapeEditor& editor, const SheetBuild& sheet, const std::function<bool()>& build);
 
 // The plate-thickness property of the plug-in's property library on every
-// result body of the object, in metres (thick in mm).
-void SetBodyUserProperties(const IModelObjectPtr& object, double thick);
+// result body of the object, in metres (thick in mm), when the document's
+// property cache has (or takes) the property.
+void SetBodyUserProperties(const IModelObjectPtr& object, double thick, const IZelkorDocument3DPtr& document);
 
-// The plug-in's property library and the plate-thickness property in it.
-inline constexpr const wchar_t* kFerrolanPropertyLibrary = L"Ferrolan.vqz";
-inline constexpr std::int64_t kPlateThicknessProperty = 226778862707;

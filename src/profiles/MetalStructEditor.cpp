@@ -1,5 +1,7 @@
 #include "profiles/MetalStructEditor.h"
 
+#include <array>
+
 #include "IFC/MetalStructIFCData.h"
 #include "core/Ferrolan.h"
 #include "core/FrameworkHelpers.h"
@@ -464,6 +466,9 @@ bool MetalStructEditor::CreateObject() {
     commands.push_back(GetEditCommand());
   }
 
+  static constexpr std::array<std::int64_t, 7> kProfilePropertyIds = {
+      235833998283, 286725271520, 290108629069, 276039607982, 316618764777, 289516577711, 276893548975};
+  CacheLibraryProperties(kProfilePropertyIds);
   const IPartPtr part = GetWorkPart();
   const IModelObjectPtr first = GetObjectByIndex(0);
   unsigned int index = GetChangeName() && part && first

@@ -16,7 +16,7 @@ std::string PluginTexts() { return (test_paths::PluginDir() / "Texts" / "Ferrola
 void PluginTest::SetUp() {
   debug::ResetAsserts();
   app = zkapi::MakeObject<zkhost::HostApplication>();
-  library = app->AddLibrary(L"Ferrolan", L"libFerrolan.so");
+  library = app->AddLibrary(L"Ferrolan", test_paths::Plugin().wstring());
   std::string error;
   ASSERT_TRUE(library->GetHostDictionary()->LoadFile(PluginTexts(), &error)) << error;
   ASSERT_TRUE(LoadZelkorLibrary(*app, actions));

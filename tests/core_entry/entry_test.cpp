@@ -53,7 +53,7 @@ TEST_F(EntryTest, HandsOverTheFourCallbacksThenGivesTheHostToTheFrameworkAndRegi
 
 TEST_F(EntryTest, TheHostModelSeesTheRegistrationsAndCallbacks) {
   auto app = zkapi::MakeObject<zkhost::HostApplication>();
-  app->AddLibrary(L"Ferrolan", L"libFerrolan.so");
+  app->AddLibrary(L"Ferrolan", test_paths::Plugin().wstring());
   zkhost::LibraryActions actions;
   ASSERT_TRUE(LoadZelkorLibrary(*app, actions));
 
@@ -103,7 +103,7 @@ TEST_F(EntryTest, TheModuleIsHeldOnceAndReleasedWhenTheHostNoLongerGivesIt) {
 TEST_F(EntryTest, MenuIdIsTheLibraryIdBeforeAndAfterLoading) {
   EXPECT_EQ(GetMenuId(), 2000);
   auto app = zkapi::MakeObject<zkhost::HostApplication>();
-  app->AddLibrary(L"Ferrolan", L"libFerrolan.so");
+  app->AddLibrary(L"Ferrolan", test_paths::Plugin().wstring());
   zkhost::LibraryActions actions;
   LoadZelkorLibrary(*app, actions);
   EXPECT_EQ(GetMenuId(), 2000);
@@ -142,7 +142,7 @@ TEST_F(EntryTest, CommandStateIsTheFrameworksAndLeavesTheReasonAlone) {
 // commands in a 3D document (a part or an assembly), nothing checked.
 TEST_F(EntryTest, CommandsAreEnabledInThreeDDocumentsAndHelpAlways) {
   auto app = zkapi::MakeObject<zkhost::HostApplication>();
-  app->AddLibrary(L"Ferrolan", L"libFerrolan.so");
+  app->AddLibrary(L"Ferrolan", test_paths::Plugin().wstring());
   zkhost::LibraryActions actions;
   LoadZelkorLibrary(*app, actions);
   const struct {

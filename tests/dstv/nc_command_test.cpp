@@ -55,7 +55,7 @@ public:
 class NCCommandTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    auto library = app->AddLibrary(L"Ferrolan", L"libFerrolan.so");
+    auto library = app->AddLibrary(L"Ferrolan", test_paths::Plugin().wstring());
     std::string error;
     ASSERT_TRUE(library->GetHostDictionary()->LoadFile((PluginFolder() / "Texts" / "Ferrolan.tsv").string(), &error));
     ASSERT_TRUE(LoadZelkorLibrary(*app, actions));

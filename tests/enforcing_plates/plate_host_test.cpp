@@ -39,7 +39,7 @@ class PlateHostTest : public ::testing::Test {
 protected:
   void SetUp() override {
     app = zkapi::MakeObject<zkhost::HostApplication>();
-    library = app->AddLibrary(L"Ferrolan", L"libFerrolan.so");
+    library = app->AddLibrary(L"Ferrolan", test_paths::Plugin().wstring());
     std::string error;
     ASSERT_TRUE(library->GetHostDictionary()->LoadFile(
         (test_paths::PluginDir() / "Texts" / "Ferrolan.tsv").string(), &error))

@@ -20,7 +20,7 @@ namespace {
 class BeltSheetTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    library = host.app->AddLibrary(L"Ferrolan", L"libFerrolan.so");
+    library = host.app->AddLibrary(L"Ferrolan", test_paths::Plugin().wstring());
     std::string error;
     ASSERT_TRUE(library->GetHostDictionary()->LoadFile(
         (test_paths::PluginDir() / "Texts" / "Ferrolan.tsv").string(), &error))

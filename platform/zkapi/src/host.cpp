@@ -372,6 +372,32 @@ SmartPtr<ProceduresLibrary> HostApplication::FindLibrary(const std::wstring& nam
   return {};
 }
 
+std::wstring ProgramFolder() {
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return L"./";
+  std::wstring folder = FromUtf8(program.parent_path().string());
+  if (folder.empty() || folder.back() != L'/') folder += L'/';
+  return folder;
+}
+
+std::wstring HostApplication::FindPropertyLibrary(const std::wstring& fileName) {
+  // Only a bare file name is looked up: a name with a folder in it must not
+  // reach outside the folders the host searches.
+  if (fileName.empty() || fileName.find(L'/') != std::wstring::npos || fileName == L"." || fileName == L"..")
+    return {};
+  std::vector<std::filesystem::path> folders;
+  for (const auto& library : m_libraries)
+    folders.push_back(std::filesystem::path(ToUtf8(library->GetFileName())).parent_path());
+  folders.emplace_back(ToUtf8(ProgramFolder()));
+  std::error_code error;
+  for (const auto& folder : folders) {
+    const auto candidate = folder / ToUtf8(fileName);
+    if (std::filesystem::is_regular_file(candidate, error)) return FromUtf8(candidate.string());
+  }
+  return {};
+}
+
 SmartPtr<zkapi::IResourcesModule> HostApplication::GetResourcesModule(const std::wstring& libraryName) {
   auto lib = FindLibrary(libraryName);
   return lib ? SmartPtr<zkapi::IResourcesModule>(lib->GetModule()) : SmartPtr<zkapi::IResourcesModule>();

@@ -446,6 +446,7 @@ public:
   // The host program has no native main window of its own.
   std::uintptr_t GetMainWindowHandle() override { return 0; }
   std::wstring GetLanguage() const override { return m_language; }
+  std::wstring FindPropertyLibrary(const std::wstring& fileName) override;
   SmartPtr<zkapi::IMenu> CreateMenu() override { return zkapi::MakeObject<HostMenu>(); }
   long AdviseApplicationEvents(const SmartPtr<zkapi::IApplicationEvents>& sink) override { return m_appEvents.Add(sink); }
   void UnAdviseApplicationEvents(long cookie) override { m_appEvents.Remove(cookie); }
@@ -508,6 +509,8 @@ private:
 };
 
 std::string ToUtf8(const std::wstring& text);
+// The folder of the running host program, with a trailing separator.
+std::wstring ProgramFolder();
 std::wstring FromUtf8(const std::string& text);
 
 }  // namespace zkhost

@@ -199,6 +199,10 @@ public:
   virtual std::uintptr_t GetMainWindowHandle() = 0;
   // The language of the host's interface, as a language code ("en", "ru").
   virtual std::wstring GetLanguage() const = 0;
+  // The full name of a property library file (".vqz"): beside a loaded
+  // application library first, then in the host program's folder; empty
+  // when neither holds it.
+  virtual std::wstring FindPropertyLibrary(const std::wstring& fileName) = 0;
 
   virtual SmartPtr<IMenu> CreateMenu() = 0;
   virtual long AdviseApplicationEvents(const SmartPtr<IApplicationEvents>& sink) = 0;

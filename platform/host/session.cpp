@@ -161,6 +161,23 @@ Session::Session(std::ostream& out, std::ostream& err)
       m_lastFailure = message;
     }
   });
+  AddHostTools();
+}
+
+void Session::AddHostTools() {
+  // The host's own application library beside the plug-in: a user may start
+  // one of its commands while a command of the plug-in runs. Each command of
+  // it only notes in the journal that it ran.
+  auto tools = m_app->AddLibrary(kHostToolsLibrary, ProgramFolder() + L"zelkor");
+  tools->SetCommandRunner([this](std::uint32_t command, zkRunCommandModeEnum) {
+    m_app->GetJournal().Add(
+        {JournalEntry::Note, std::wstring(kHostToolsLibrary) + L": command " + std::to_wstring(command) + L" ran"});
+  });
+}
+
+void Session::RunOtherLibraryCommand(const std::string& library, int id) {
+  if (!m_app->FindLibraryByNameOrFile(FromUtf8(library))) throw ScriptError("no library is named " + library);
+  m_app->RequestLibCommand(FromUtf8(library), id);
 }
 
 Session::~Session() {

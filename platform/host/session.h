@@ -121,6 +121,10 @@ public:
   // plug-in for the command's state first, as it does for a menu item; a
   // disabled command is refused.
   void RunCommand(const std::string& nameOrId);
+  // The user starts command id of another application library (the host's
+  // own HostTools stands for one).
+  void RunOtherLibraryCommand(const std::string& library, int id);
+  static constexpr const wchar_t* kHostToolsLibrary = L"HostTools";
   // The number of a command given by its registered name or its number.
   int CommandId(const std::string& nameOrId);
   // A command's state as the plug-in answers the host for its menu item.
@@ -164,6 +168,8 @@ public:
   int ResolveId(const std::string& nameOrNumber);
 
 private:
+  // Registers the host's own application library HostTools.
+  void AddHostTools();
   // Reads the loaded plug-in's texts in the interface language; every
   // problem with them goes to the error stream.
   void LoadPluginTexts();

@@ -55,6 +55,11 @@ const VerbRegistrar command("command", "command NAME|ID", [](Session& s, const W
   s.RunCommand(args[0]);
 });
 
+const VerbRegistrar libraryCommand("library command", "library command LIBRARY ID", [](Session& s, const Words& args) {
+  NeedArgs(args, 2, "library command LIBRARY ID");
+  s.RunOtherLibraryCommand(args[0], ParseInt(args[1]));
+});
+
 const VerbRegistrar journal("journal", "journal", [](Session& s, const Words& args) {
   NeedArgs(args, 0, "journal");
   for (const auto& e : s.App().GetJournal().Entries()) s.Out() << ToUtf8(FormatJournalEntry(e)) << "\n";

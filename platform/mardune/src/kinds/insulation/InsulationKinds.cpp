@@ -88,10 +88,16 @@ std::vector<double> DoublesOf(const std::vector<bool>& flags) {
 
 // ---- views
 
-class InsulationView : public RecordView, public virtual IInsulationObjectParam, public SpcRecordView {
+// An insulation's view: its record, name, use of material and
+// specification settings (RecordParamView) and what the three kinds share.
+class InsulationView : public RecordParamView, public virtual IInsulationObjectParam {
 public:
   InsulationView(IUserParametersPtr record, bool orientations)
-      : RecordView(record), SpcRecordView(record), m_orientations(orientations) {}
+      : RecordParamView(std::move(record)), m_orientations(orientations) {}
+
+  // ---- IShapeObjectParam: an insulation takes no section of another object.
+  bool IsValid() const override { return true; }
+  bool TakeSectionOf(const IAPIObjectPtr&) override { return false; }
 
   void SetType(const std::wstring& type) override { m_record->SetParam(kType, type); }
   std::wstring GetType() const override { return GetText(*m_record, kType); }
@@ -164,7 +170,7 @@ private:
   bool m_orientations;
 };
 
-class SurfaceInsulationView final : public InsulationView, public ISurfaceInsulationObjectParam, public zkapi::RefCounted {
+class SurfaceInsulationView final : public InsulationView, public ISurfaceInsulationObjectParam {
 public:
   explicit SurfaceInsulationView(IUserParametersPtr record) : InsulationView(std::move(record), false) {}
   std::wstring GetApiTypeName() const override { return L"SurfaceInsulationParam"; }
@@ -205,7 +211,7 @@ public:
   }
 };
 
-class BodyInsulationView final : public InsulationView, public IBodyInsulationObjectParam, public zkapi::RefCounted {
+class BodyInsulationView final : public InsulationView, public IBodyInsulationObjectParam {
 public:
   explicit BodyInsulationView(IUserParametersPtr record) : InsulationView(std::move(record), true) {}
   std::wstring GetApiTypeName() const override { return L"BodyInsulationParam"; }
@@ -219,7 +225,7 @@ public:
   void SetExFaces(const InsulationRefList& faces) override { m_record->SetParam(kExFaces, faces); }
 };
 
-class ProfileInsulationView final : public InsulationView, public IProfileInsulationObjectParam, public zkapi::RefCounted {
+class ProfileInsulationView final : public InsulationView, public IProfileInsulationObjectParam {
 public:
   explicit ProfileInsulationView(IUserParametersPtr record) : InsulationView(std::move(record), true) {}
   std::wstring GetApiTypeName() const override { return L"ProfileInsulationParam"; }

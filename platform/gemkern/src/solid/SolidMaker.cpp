@@ -791,7 +791,8 @@ SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* er
     BRepOffsetAPI_MakeOffsetShape offset;
     offset.PerformByJoin(SolidAccess::Shape(solid), distance, 1.0e-6, BRepOffset_Skin, false, false,
                          GeomAbs_Intersection);
-    if (!offset.IsDone()) {
+    // A solid offset inwards past its middle leaves no shape.
+    if (!offset.IsDone() || offset.Shape().IsNull()) {
       occt::SetError(error, "offset: the faces cannot be moved that far");
       return {};
     }

@@ -247,8 +247,13 @@ void InsulationProcess::UpdateControls() {
     UpdateKindControls();
     if (const auto thick = ControlAs<zkapi::IPropertyEdit>(*this, m_panel.thickEdit)) {
       thick->SetValue(Editor()->GetThick());
+      // Ticked for a layer on the reverse side; a layer on both sides cannot
+      // be turned.
+      const InsulationThickDirection direction = ThickDir();
+      if (m_panel.directionButton && (direction == itd_normal || direction == itd_reverse))
+        thick->SetAdditionalButtonChecked(m_panel.directionButton, direction == itd_reverse);
       if (m_panel.directionButton)
-        thick->SetAdditionalButtonEnabled(m_panel.directionButton, ThickDir() != itd_both);
+        thick->SetAdditionalButtonEnabled(m_panel.directionButton, direction != itd_both);
     }
     for (const ListControl& entry : m_panel.lists) {
       const auto list = ControlAs<zkapi::IPropertyEditList>(*this, entry.control);

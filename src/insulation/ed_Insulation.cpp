@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <tuple>
 
 #include "core/Ferrolan.h"
 #include "core/ObjectKinds.h"
@@ -18,6 +19,7 @@
 #include "plates/SheetObjectFinishing.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/builders.h"
+#include "zkapi/construction.h"
 
 namespace {
 
@@ -51,25 +53,23 @@ void ApplySpcSettings(ISpcSynchronizeParam& spc, const SpcSyncParamStruct& value
   spc.SetRoundingMass(values.m_roundingMass);
 }
 
-// Whether two solids share volume (boxes first, then their common part).
+// Whether two solids meet (share volume or touch); the boxes first.
 bool SolidsMeet(const MbSolid& first, const MbSolid& second) {
-  if (!first.GetBoundingBox().Intersects(second.GetBoundingBox())) return false;
-  const SPtr<MbSolid> common = BooleanSolid(first, second, MbeBooleanType::Common);
-  return common && common->CalculateMassProperties().volume > 1.0e-6;
+  return first.GetBoundingBox().Intersects(second.GetBoundingBox()) && IsSolidsIntersection(first, second);
 }
 
-// What the interference search compares: the insulation's solids in the
-// top part's coordinates, and the objects it never takes (the insulation
-// itself and what it is laid on).
+// What the interference search compares: the insulation's solid in the top
+// part's coordinates, and the objects it never takes (the insulation itself
+// and what it is laid on).
 struct InterferenceSearch {
   IZelkorDocument3DPtr document;
-  std::vector<SPtr<MbSolid>> layers;
+  SPtr<MbSolid> layer;
   std::vector<std::uint32_t> excluded;
 };
 
-// Appends the solid bodies of the part that share volume with the
-// insulation, then those of the parts placed in it, depth first; each part's
-// bodies are carried into the top part's coordinates by its placement.
+// Appends the solid bodies of the part that meet the insulation's solid,
+// then those of the parts placed in it, depth first; each part's bodies are
+// carried into the top part's coordinates by its placement.
 void CollectInterferenceBodies(const InterferenceSearch& search, const IPartPtr& top, const IPartPtr& current,
                                InsulationRefList& hits) {
   if (!current) return;
@@ -83,11 +83,43 @@ void CollectInterferenceBodies(const InterferenceSearch& search, const IPartPtr&
         solid = solid->Duplicate();
         if (!solid->Transform(toTop)) continue;
       }
-      if (solid && std::ranges::any_of(search.layers, [&](const SPtr<MbSolid>& layer) { return SolidsMeet(*layer, *solid); }))
-        hits.push_back(body->GetRef());
+      if (solid && SolidsMeet(*search.layer, *solid)) hits.push_back(body->GetRef());
     }
   }
   for (const IPartPtr& sub : ZelkorAppl::GetPartCollectionEx(current)) CollectInterferenceBodies(search, top, sub, hits);
+}
+
+// Faces in the order of their references, each with its point.
+struct RefLess {
+  bool operator()(const zkapi::ObjectRef& a, const zkapi::ObjectRef& b) const {
+    return std::tie(a.object, a.body, a.face, a.edge) < std::tie(b.object, b.body, b.face, b.edge);
+  }
+};
+using FacePoints = std::map<zkapi::ObjectRef, MbCartPoint, RefLess>;
+
+// Adds a group of faces to the listed ones (a face listed already keeps its
+// point) or removes them.
+void ChangeFaceGroup(bool add, const std::vector<IFacePtr>& group, FacePoints& listed) {
+  for (const IFacePtr& face : group) {
+    const zkapi::ObjectRef ref = RefOf(IModelObjectPtr(face));
+    if (ref.object == 0) continue;
+    if (add)
+      listed.emplace(ref, MbCartPoint(0.0, 0.0));
+    else
+      listed.erase(ref);
+  }
+}
+
+// The surface parameters of the place where the pick's ray first meets the
+// face's surface; (0, 0) when it misses.
+MbCartPoint FacePointOfPick(const IFacePtr& face, const std::optional<MbAxis3D>& pickAxis) {
+  MbCartPoint point(0.0, 0.0);
+  const SPtr<MbFace> math = pickAxis ? zkapi::MathFaceOf(IModelObjectPtr(face)) : nullptr;
+  if (!math) return point;
+  std::vector<MbCartPoint3D> hits;
+  math->IntersectLine(*pickAxis, hits);
+  if (!hits.empty()) math->NearPointProjection(hits.front(), point.x, point.y);
+  return point;
 }
 
 }  // namespace
@@ -220,36 +252,39 @@ constexpr std::array<std::int64_t, 8> kInsulationPropertyIds = {
     150685631784, 148839451574, 149352252702, 383158350985, 357660197096, 357767397197, 377826912698, 370915090018};
 }  // namespace
 
+void InsulationEditor::StoreConfig(InsulationCfg& kind) {
+  const IInsulationObjectParamPtr first = FirstInsulation();
+  const FerrolanConfigPtr config = GetWorkConfig();
+  if (!first || !config) return;
+  kind.m_type = first->GetType();
+  first->GetMaterial(kind.m_material, kind.m_density);
+  kind.m_knot = first->GetKnot();
+  kind.m_thick = first->GetThick();
+  GetDisplayBodyName(kind.m_displayName);
+  kind.m_useMaterial = GetUseMaterial();
+  config->m_metalStructParam.m_createSPCObject = GetCreateSpcObj();
+  kind.m_sourceColor = GetUseColorType(0) == UserObjectParam::useSourceColor;
+  kind.m_color = GetColor(0);
+  StoreKindConfig(kind);
+  // Kept in the document, so that the next command starts from them.
+  if (const ShapeMngPtr owner = GetOwner()) owner->WriteConfig();
+}
+
 bool InsulationEditor::CreateObject() {
-  // The values used go back to the configuration, read from the first
-  // object alone.
-  InsulationCfg* kind = KindConfig();
-  if (const IInsulationObjectParamPtr first = FirstInsulation(); kind && first) {
-    kind->m_type = first->GetType();
-    first->GetMaterial(kind->m_material, kind->m_density);
-    kind->m_knot = first->GetKnot();
-    kind->m_thick = first->GetThick();
-    GetDisplayBodyName(kind->m_displayName);
-    kind->m_useMaterial = GetUseMaterial();
-    kind->m_sourceColor = GetUseColorType(0) == UserObjectParam::useSourceColor;
-    kind->m_color = GetColor(0);
-    StoreKindConfig(*kind);
-    // Kept in the document, so that the next command starts from them.
-    if (const ShapeMngPtr owner = GetOwner()) owner->WriteConfig();
-  }
-  // Each object's mass from its own material's density (kg/m3 to g/cm3).
+  // Every object's mass from the first object's material (kg/m3 to g/cm3).
   SheetBuild build;
   build.material = {LoadStr(kNonStandardMaterialText), L"", kFallbackDensity};
+  if (const IInsulationObjectParamPtr first = FirstInsulation()) {
+    double density = kFallbackDensity / 0.001;
+    first->GetMaterial(build.material.name, density);
+    build.material.density = density * 0.001;
+  }
   build.section = GetSectionNum();
   build.cachedProperties = kInsulationPropertyIds;
-  for (std::size_t i = 0; i < GetObjectsCount(); ++i)
-    if (const IInsulationObjectParamPtr params = InsulationAt(i)) {
-      SheetMaterial material{L"", L"", 0.0};
-      params->GetMaterial(material.name, material.density);
-      material.density *= 0.001;
-      build.imported[i] = material;
-    }
-  return BuildSheetObjects(*this, build, [this] { return FerrolanShapeEditor::CreateObject(); });
+  if (!BuildSheetObjects(*this, build, [this] { return FerrolanShapeEditor::CreateObject(); })) return false;
+  // Only values that built start the next insulation.
+  if (InsulationCfg* kind = KindConfig()) StoreConfig(*kind);
+  return true;
 }
 
 double InsulationEditor::GetThick() {
@@ -423,9 +458,10 @@ bool InsulationEditor::SearchInterferenceBodies() {
   if (!params) return false;
   params->SetSubstractedBodies({});
   InsulationSolidResult phantom;
-  if (!GetPhantomBodies(phantom) || phantom.solidsByUint.empty()) return false;
-  InterferenceSearch search{GetDocument(), {}, {RefOf(GetObjectByIndex(0)).object}};
-  for (const auto& kept : phantom.solidsByUint) search.layers.push_back(kept.second);
+  if (!GetPhantomBodies(phantom)) return false;
+  // An insulation made of several solids (or none) gets no subtractions.
+  if (phantom.solidsByUint.size() != 1 || !phantom.solidsByUint.begin()->second) return true;
+  InterferenceSearch search{GetDocument(), phantom.solidsByUint.begin()->second, {RefOf(GetObjectByIndex(0)).object}};
   for (const zkapi::ObjectRef& base : BaseRefs()) search.excluded.push_back(base.object);
   InsulationRefList hits;
   const IPartPtr part = GetWorkPart();
@@ -461,13 +497,28 @@ ISurfaceInsulationObjectParamPtr SurfaceInsulationEditor::GetSurfaceParam() {
   return ISurfaceInsulationObjectParamPtr(FirstInsulation());
 }
 
-bool SurfaceInsulationEditor::AddOrRemoveBaseFace(const IFacePtr& face) {
+bool SurfaceInsulationEditor::AddOrRemoveBaseFace(const IFacePtr& face, const std::optional<MbAxis3D>& pickAxis) {
   const ISurfaceInsulationObjectParamPtr params = GetSurfaceParam();
-  return params && face && params->AddOrRemoveBaseFace(IAPIObjectPtr(face), MbCartPoint(0.0, 0.0));
+  return params && face && params->AddOrRemoveBaseFace(IAPIObjectPtr(face), FacePointOfPick(face, pickAxis));
 }
 
-void SurfaceInsulationEditor::AddOrRemoveBaseFaces(const std::vector<IFacePtr>& faces) {
-  for (const IFacePtr& face : faces) AddOrRemoveBaseFace(face);
+void SurfaceInsulationEditor::AddOrRemoveBaseFaces(bool add, const std::vector<IFacePtr>& faces) {
+  const ISurfaceInsulationObjectParamPtr params = GetSurfaceParam();
+  if (!params) return;
+  InsulationRefList refs;
+  std::vector<MbCartPoint> points;
+  params->GetBaseFaces(refs, points);
+  if (refs.size() != points.size()) return;
+  FacePoints listed;
+  for (std::size_t i = 0; i < refs.size(); ++i) listed[refs[i]] = points[i];
+  ChangeFaceGroup(add, faces, listed);
+  refs.clear();
+  points.clear();
+  for (const auto& [ref, point] : listed) {
+    refs.push_back(ref);
+    points.push_back(point);
+  }
+  params->SetBaseFaces(refs, points);
 }
 
 void SurfaceInsulationEditor::GetBaseFacesNames(std::vector<std::wstring>& names) {
@@ -485,7 +536,7 @@ void SurfaceInsulationEditor::RemoveBaseFaceByIndex(std::size_t index) {
   InsulationRefList faces;
   std::vector<MbCartPoint> points;
   params->GetBaseFaces(faces, points);
-  if (faces.size() != points.size() || !EraseAt(faces, index)) return;
+  if (!EraseAt(faces, index)) return;
   EraseAt(points, index);
   params->SetBaseFaces(faces, points);
 }
@@ -555,6 +606,17 @@ bool BodyInsulationEditor::AddOrRemoveExFace(const IFacePtr& face) {
   return params && face && params->AddOrRemoveExFace(IAPIObjectPtr(face));
 }
 
+void BodyInsulationEditor::AddOrRemoveExFaces(bool add, const std::vector<IFacePtr>& faces) {
+  const IBodyInsulationObjectParamPtr params = GetBodyParam();
+  if (!params) return;
+  FacePoints listed;
+  for (const zkapi::ObjectRef& ref : params->GetExFaces()) listed[ref];
+  ChangeFaceGroup(add, faces, listed);
+  InsulationRefList refs;
+  for (const auto& entry : listed) refs.push_back(entry.first);
+  params->SetExFaces(refs);
+}
+
 void BodyInsulationEditor::GetExFacesNames(std::vector<std::wstring>& names) {
   if (const IBodyInsulationObjectParamPtr params = GetBodyParam())
     for (const zkapi::ObjectRef& ref : params->GetExFaces()) names.push_back(NameOf(ref));
@@ -579,6 +641,13 @@ void BodyInsulationEditor::SetThickDir(InsulationThickDirection direction) {
 std::vector<zkapi::ObjectRef> BodyInsulationEditor::BaseRefs() {
   const IBodyInsulationObjectParamPtr params = GetBodyParam();
   return params ? params->GetBodies() : InsulationRefList();
+}
+
+AssortmentType BodyInsulationEditor::GetAssortmentType(const IBodyPtr& body) {
+  const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  if (!owner || !IUserParametersPtr(owner)) return at_Unknown;
+  const IMetalStructObject3DParamPtr profile(owner->GetParameterObject());
+  return profile ? profile->GetAssortmentType() : at_Unknown;
 }
 
 // ---------------------------------------------------------------- profile

@@ -16,12 +16,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/InsulationCfg.h"
 #include "core/InsulationTypes.h"
 #include "core/ed_Ferrolan.h"
+#include "gemkern/MbAxis3D.h"
 #include "mardune/InsulationParam.h"
 #include "operations/FragmentSelector.h"
 
@@ -78,9 +80,11 @@ public:
   // A new insulation with the kind's configured type, material, knot,
   // thickness (and direction), colour and specification settings.
   bool CreateNewObjectByConfig() override;
-  // The first object's values go back into the kind's configuration record;
-  // then the objects are built and each gets its mass from its material's
-  // density, its colour, marking and body properties.
+  // Builds the objects; each gets its mass from the first object's material
+  // and density, its colour, marking and body properties. Once they built,
+  // the first object's values (and the specification-object switch) go
+  // back into the configuration, so that the next insulation starts from
+  // them; a build that failed leaves the configuration as it was.
   bool CreateObject() override;
 
   double GetThick();
@@ -113,10 +117,12 @@ public:
   // The first insulation's solids as it would be built now; false when it
   // cannot be built.
   bool GetPhantomBodies(SolidKeeperResult& result);
-  // Lists as subtracted bodies every body of the part that meets the
-  // insulation as it would be built now, except the insulation's own bodies
-  // and the bodies, faces and profiles it is laid on. The list is cleared
-  // first; false when the insulation cannot be built.
+  // Lists as subtracted bodies every solid body of the work part and of the
+  // parts placed in it that meets (or touches) the insulation as it would be
+  // built now, except the insulation's own bodies and the bodies, faces and
+  // profiles it is laid on. The list is cleared first and stays empty unless
+  // the insulation builds as exactly one solid; false when it cannot be
+  // built.
   bool SearchInterferenceBodies();
 
   // Removes the entries at the indexes of a list (any order, repeats
@@ -145,6 +151,8 @@ protected:
   virtual std::vector<zkapi::ObjectRef> BaseRefs() = 0;
 
 private:
+  // The first object's values into the kind's configuration record.
+  void StoreConfig(InsulationCfg& kind);
   bool BorderListsInStep(std::vector<zkapi::ObjectRef>& items, std::vector<double>& offsets,
                          std::vector<bool>& orients, std::size_t index);
 };
@@ -156,10 +164,15 @@ public:
   int GetEditCommand() const override;
 
   ISurfaceInsulationObjectParamPtr GetSurfaceParam();
-  // Toggles a face; its surface parameters at the picked place are (0, 0).
-  bool AddOrRemoveBaseFace(const IFacePtr& face);
-  // Adds the faces not listed yet and removes those listed.
-  void AddOrRemoveBaseFaces(const std::vector<IFacePtr>& faces);
+  // Toggles a face: true when it was added. With the pick's ray the face
+  // keeps the surface parameters of the place the ray meets it first;
+  // (0, 0) without a ray or where it misses.
+  bool AddOrRemoveBaseFace(const IFacePtr& face, const std::optional<MbAxis3D>& pickAxis = std::nullopt);
+  // Adds (add) or removes a group of faces; a listed face keeps its point, a
+  // new one gets (0, 0). The list is written back without repeats, in the
+  // order of the faces' references. A list whose faces and points differ in
+  // number is left alone.
+  void AddOrRemoveBaseFaces(bool add, const std::vector<IFacePtr>& faces);
   void GetBaseFacesNames(std::vector<std::wstring>& names);
   void RemoveBaseFaceByIndex(std::size_t index);
   InsulationThickDirection GetThickDir();
@@ -186,10 +199,15 @@ public:
   void GetBodiesNames(std::vector<std::wstring>& names);
   void RemoveBodyByIndex(std::size_t index);
   bool AddOrRemoveExFace(const IFacePtr& face);
+  // As AddOrRemoveBaseFaces of the surface insulation, without points.
+  void AddOrRemoveExFaces(bool add, const std::vector<IFacePtr>& faces);
   void GetExFacesNames(std::vector<std::wstring>& names);
   void RemoveExFaceByIndex(std::size_t index);
   InsulationThickDirection GetThickDir();
   void SetThickDir(InsulationThickDirection direction);
+  // The section source of the profile a body belongs to; at_Unknown for a
+  // body of anything else.
+  static AssortmentType GetAssortmentType(const IBodyPtr& body);
 
 protected:
   InsulationCfg* KindConfig() override;

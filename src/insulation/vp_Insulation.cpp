@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "insulation/InsulationEntries.h"
+#include "mardune/FragmentPicture.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/builders.h"
+#include "zkapi/construction.h"
 
 namespace {
 
@@ -18,14 +21,20 @@ namespace {
 constexpr int kTypesList = 13826;
 constexpr int kMaterialsList = 13881;
 constexpr int kKnotsList = 13884;
-constexpr int kBorderOrientation = 13136;  // "Reverse": the border keeps the other side
+constexpr int kKnotEdit = 14078;           // the profile insulation's knot: the schema's designation
+constexpr int kBorderOrientation = 13135;  // switcher; its first state keeps the other side
+constexpr int kOrientationOther = 13135;
+constexpr int kOrientationNormal = 13136;
 constexpr int kSchemaTypesList = 13865;
 constexpr int kSchemaSectionsList = 13868;
+constexpr int kSchemaPictureGroup = 13874;
+constexpr int kSchemaPicture = 13871;
 constexpr int kDeleteButton = 2;     // a list's tool-bar button: deletes the ticked entries
 constexpr int kSearchButton = 1;     // the subtracted bodies' button: the automatic search
 constexpr int kActivate = 0;         // a press on a list: it becomes current
 constexpr int kSearchHint = 30298;
-constexpr int kProfileHint = 13877;  // "Select the profiles to insulate"
+constexpr int kProfilePrompt = 30606;
+constexpr int kProfileHint = 30602;
 
 const InsulationProcess::Kind kSurfaceKind{
     {CREATE_SURFACE_INSULATION, IDS_SURFACE_INSULATION_PROCESS_NAME, 0, 0, ID_SURFACE_INSULATION_MENU},
@@ -34,6 +43,7 @@ const InsulationProcess::Kind kSurfaceKind{
     13814,
     13823,
     false,
+    true,
     {{13817, CM_SURFACE_INSULATION_BASE_FACES, il_baseFaces},
      {13820, CM_SURFACE_INSULATION_BORDER, il_borders},
      {13829, CM_SURFACE_INSULATION_SUBSTRACTED_BODIES, il_exBodies}}};
@@ -45,19 +55,21 @@ const InsulationProcess::Kind kBodyKind{
     0,
     13854,
     true,
+    true,
     {{13845, CM_BODY_INSULATION_BASE_BODIES, il_bodies},
      {13848, CM_BODY_INSULATION_EXCLUDED_FACES, il_exFaces},
      {13851, CM_BODY_INSULATION_BORDER, il_borders},
      {13829, CM_BODY_INSULATION_SUBSTRACTED_BODIES, il_exBodies}}};
 
 const InsulationProcess::Kind kProfileKind{
-    {CREATE_PROFILE_INSULATION, IDS_PROFILE_INSULATION_PROCESS_NAME, kProfileHint, kProfileHint,
+    {CREATE_PROFILE_INSULATION, IDS_PROFILE_INSULATION_PROCESS_NAME, kProfilePrompt, kProfileHint,
      ID_PROFILE_INSULATION_MENU},
     13878,
     0,
     0,
     13854,
     true,
+    false,
     {{13875, CM_PROFILE_INSULATION_PROFILES, il_profiles},
      {13851, CM_PROFILE_INSULATION_BORDER, il_borders},
      {13829, CM_PROFILE_INSULATION_SUBSTRACTED_BODIES, il_exBodies}}};
@@ -67,10 +79,20 @@ zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
   return zkapi::SmartPtr<T>(panel.GetPropertyControl(id));
 }
 
-// A planar face, or an object with a body (whose first planar face bounds).
-bool IsBorderCandidate(const IAPIObjectPtr& object) {
+// What bounds an insulation: a face and a construction plane for every
+// kind but the profile insulation (faces only); for a surface insulation
+// also an edge or a straight construction line, whose layer it bounds by
+// the plane through it across the layer (so not one running across).
+bool IsBorderCandidate(const IAPIObjectPtr& object, FerrolanProcessType kind, const std::optional<MbVector3D>& across) {
   const IModelObjectPtr model(object);
-  return model && (IFacePtr(model) || ZelkorAppl::GetBodyObj(model));
+  if (!model) return false;
+  if (IFacePtr(model)) return true;
+  if (kind == ptCreateProfileInsulation) return false;
+  if (ZelkorAppl::GetObjectType(model) == o3d_planeOffset) return true;
+  if (kind != ptCreateSurfaceInsulation) return false;
+  const SPtr<MbCurve3D> line = zkapi::CurveOfObject(model);
+  return line && line->IsStraight() &&
+         !(across && (line->GetLimitPoint(2) - line->GetLimitPoint(1)).Colinear(*across));
 }
 
 void FillItems(const zkapi::SmartPtr<zkapi::IPropertyList>& list, const std::vector<std::wstring>& items) {
@@ -98,6 +120,17 @@ InsulationProcess::InsulationProcess(std::shared_ptr<InsulationEditor> editor, F
     : EndOperationProcess(std::move(editor), kind, edited, true, panel.identity), m_panel(panel) {
   m_state = m_panel.lists.front().list;
   m_current.fill(InsulationEditor::kNone);
+}
+
+bool InsulationProcess::Run() {
+  // A layer on both sides is not offered by the panel: an edited one is
+  // turned into a layer on the normal side.
+  if (IsEditing() && ThickDir() == itd_both) SetThickDir(itd_normal);
+  return EndOperationProcess::Run();
+}
+
+std::wstring InsulationProcess::GetHint() {
+  return m_panel.identity.hint ? LoadStr(m_panel.identity.hint) : std::wstring();
 }
 
 const InsulationProcess::ListControl* InsulationProcess::FindList(int control) const {
@@ -131,28 +164,39 @@ void InsulationProcess::ShowControls() {
   const auto init = [&](const IPropertyControlPtr& control, int id) {
     return control && InitPropertyControl(control, id, id + 1, id + 2, true, zkNameAlwaysVisible, true);
   };
-  for (int id : {kTypesList, kMaterialsList, kKnotsList}) init(IPropertyControlPtr(CreateList()), id);
+  for (int id : {kTypesList, kMaterialsList}) init(IPropertyControlPtr(CreateList()), id);
+  if (m_panel.knotsAsList) {
+    init(IPropertyControlPtr(CreateList()), kKnotsList);
+  } else {
+    init(IPropertyControlPtr(CreateEdit(zkControlEdit)), kKnotEdit);
+  }
   ShowKindControls();
   if (const IPropertyEditPtr thick = CreateEditLength(); init(IPropertyControlPtr(thick), m_panel.thickEdit)) {
-    thick->SetRange(0.0, DBL_MAX);
+    // What the host builds.
+    thick->SetRange(mardune::kMinInsulationThick, mardune::kMaxInsulationThick);
     SetPredefineNumber(IPropertyControlPtr(thick), 1);
     if (m_panel.directionButton)
       AddAdditionalButton(IPropertyControlPtr(thick), m_panel.directionButton, 63266, m_panel.directionButton + 2, 0);
   }
   if (m_panel.simplifyBox) init(IPropertyControlPtr(CreateCheckBox(false, true)), m_panel.simplifyBox);
+  if (m_panel.directionButton) CreateSeparator(zkSeparatorDownName);
   for (const ListControl& entry : m_panel.lists) {
     const IPropertyEditListPtr list = CreateEditList();
     if (!init(IPropertyControlPtr(list), entry.control)) continue;
     if (entry.list == il_exBodies) AddAdditionalButton(IPropertyControlPtr(list), kSearchButton, 0, kSearchHint, 0);
     if (entry.list == il_borders) {
+      if (m_panel.borderOrientation)
+        InitPropertyControl(IPropertyControlPtr(CreateTwinSwitcher(kOrientationOther, kOrientationNormal, zkTwinSwitcherPos1)),
+                            kBorderOrientation, 13133, 13134, true, zkNameAlwaysVisible, true);
       if (const IPropertyEditPtr offset = CreateEditLength(); init(IPropertyControlPtr(offset), m_panel.borderOffsetEdit)) {
         offset->SetRange(-DBL_MAX, DBL_MAX);
         SetPredefineNumber(IPropertyControlPtr(offset), 1);
       }
-      if (m_panel.borderOrientation) init(IPropertyControlPtr(CreateCheckBox(false, true)), kBorderOrientation);
     }
   }
-  CreateDisplayGroupControls(false, false);
+  CreatePropertiesTab(false, false);
+  // The sections of the part, filled once; the current one the object's.
+  if (Editor()->GetWorkConfig()) FillSpcSectionList(Editor()->GetSpcSectionNumber());
   UpdateControls();
 }
 
@@ -174,6 +218,10 @@ void InsulationProcess::FillTypes() {
     FillItems(list, *content.first);
     list->SetCurrentIndex(list->GetIndexOfValue(*content.second));
   }
+  if (const auto edit = ControlAs<zkapi::IPropertyEdit>(*this, kKnotEdit)) {
+    edit->SetText(knot);
+    edit->SetEnabled(false);
+  }
 }
 
 void InsulationProcess::UpdateBorderControls() {
@@ -185,9 +233,11 @@ void InsulationProcess::UpdateBorderControls() {
     offset->SetEnabled(!none);
     offset->SetValue(none ? 0.0 : editor->GetBorderOffsetByIndex(m_current[il_borders]));
   }
-  if (const auto orient = ControlAs<zkapi::IPropertyCheckBox>(*this, kBorderOrientation)) {
+  if (const auto orient = ControlAs<zkapi::IPropertyButtons>(*this, kBorderOrientation)) {
     orient->SetEnabled(!none);
-    orient->SetChecked(!none && editor->GetBorderOrientByIndex(m_current[il_borders]));
+    const bool other = none || editor->GetBorderOrientByIndex(m_current[il_borders]);
+    orient->SetButtonChecked(kOrientationOther, other);
+    orient->SetButtonChecked(kOrientationNormal, !other);
   }
 }
 
@@ -197,8 +247,13 @@ void InsulationProcess::UpdateControls() {
     UpdateKindControls();
     if (const auto thick = ControlAs<zkapi::IPropertyEdit>(*this, m_panel.thickEdit)) {
       thick->SetValue(Editor()->GetThick());
+      // Ticked for a layer on the reverse side; a layer on both sides cannot
+      // be turned.
+      const InsulationThickDirection direction = ThickDir();
+      if (m_panel.directionButton && (direction == itd_normal || direction == itd_reverse))
+        thick->SetAdditionalButtonChecked(m_panel.directionButton, direction == itd_reverse);
       if (m_panel.directionButton)
-        thick->SetAdditionalButtonEnabled(m_panel.directionButton, ThickDir() != itd_both);
+        thick->SetAdditionalButtonEnabled(m_panel.directionButton, direction != itd_both);
     }
     for (const ListControl& entry : m_panel.lists) {
       const auto list = ControlAs<zkapi::IPropertyEditList>(*this, entry.control);
@@ -211,26 +266,34 @@ void InsulationProcess::UpdateControls() {
         list->SetCurrentIndex(static_cast<int>(m_current[entry.list]));
     }
     UpdateBorderControls();
+    UpdatePropertiesTab();
   }
-  UpdateDisplayGroupControls();
   SetProcessHintAndMenu();
+}
+
+void InsulationProcess::UpdatePropertiesTab() {
+  const IInsulationObjectParamPtr first{Editor()->GetObjectParam(std::uint64_t{0})};
+  FerrolanBaseProcess::UpdatePropertiesTab(first ? first->GetSpcSynchronizeParam() : ISpcSynchronizeParamPtr());
+  // The material is the insulation's, chosen on the first tab.
+  if (const auto material = ControlAs<zkapi::IPropertyEdit>(*this, kMaterialControl)) {
+    std::wstring name;
+    Editor()->GetInsulationMaterial(name);
+    material->SetText(name);
+    material->SetEnabled(false);
+  }
 }
 
 bool InsulationProcess::ChangeTypes(int id, const std::wstring& value) {
   InsulationEditor* editor = Editor();
   switch (id) {
-    case kTypesList: {
-      // A new type starts with its first material and knot.
+    case kTypesList:
+      // A new type leaves the material to be chosen again; the knot stays.
       editor->SetInsulationType(value);
-      std::vector<std::wstring> materials, knots;
-      editor->GetInsulationMaterials(value, materials);
-      editor->GetInsulationKnots(value, knots);
-      editor->SetInsulationMaterial(materials.empty() ? L"" : materials.front());
-      editor->SetInsulationKnot(knots.empty() ? L"" : knots.front());
+      editor->SetInsulationMaterial(L"");
       return true;
-    }
     case kMaterialsList: editor->SetInsulationMaterial(value); return true;
-    case kKnotsList: editor->SetInsulationKnot(value); return true;
+    case kKnotsList:
+    case kKnotEdit: editor->SetInsulationKnot(value); return true;
     default: return false;
   }
 }
@@ -258,15 +321,50 @@ bool InsulationProcess::OnChangeControlValue(IPropertyControlPtr control) {
   } else if (id == m_panel.borderOffsetEdit) {
     const double offset = zkapi::SmartPtr<zkapi::IPropertyEdit>(control)->GetValue();
     editor->SetBorderOffsetByIndex(m_current[il_borders], offset);
-  } else if (id == kBorderOrientation) {
-    const bool reversed = zkapi::SmartPtr<zkapi::IPropertyCheckBox>(control)->GetChecked();
-    editor->SetBorderOrientByIndex(m_current[il_borders], reversed);
+  } else if (ChangePropertiesTabValue(control)) {
+    // Taken as typed: nothing to show again.
+    return true;
   } else if (!ChangeKindControl(id)) {
     bool update = false;
     if (!ChangeDisplayGroupControlValue(control, update)) return false;
   }
   AfterChange();
   return true;
+}
+
+bool InsulationProcess::ChangePropertiesTabValue(const IPropertyControlPtr& control) {
+  InsulationEditor* editor = Editor();
+  const zkapi::SmartPtr<zkapi::IPropertyEdit> edit{control};
+  const zkapi::SmartPtr<zkapi::IPropertyCheckBox> check{control};
+  switch (control->GetId()) {
+    case kDisplayNameControl:
+      if (edit) editor->SetDisplayBodyName(edit->GetText());
+      return true;
+    case kUseMaterialControl:
+      if (check) editor->SetUseMaterial(check->GetChecked());
+      return true;
+    case kMaterialControl:
+      if (edit) editor->SetMaterialName(edit->GetText());
+      return true;
+    case kCreateSpcControl:
+      if (check) editor->SetCreateSpcObj(check->GetChecked());
+      return true;
+    case kMarkingControl:
+      if (const zkapi::SmartPtr<zkapi::IPropertyPreviewText> marking{control}) editor->SetMarking(marking->GetText());
+      return true;
+    case kSpcSectionControl:
+      // The section of the part of that name (letter case aside); the
+      // use-material box follows it.
+      if (const zkapi::SmartPtr<zkapi::IPropertyList> list{control})
+        for (const auto& [name, number] : SPCParam::LtFillSectionsSPS(IAPIObjectPtr(GetWorkPart())))
+          if (ZelkorAppl::CompareNoCase(name, list->GetCurrentValue()) == 0) {
+            editor->SetSectionNum(number);
+            break;
+          }
+      UpdateControls();
+      return true;
+    default: return false;
+  }
 }
 
 void InsulationProcess::RemoveEntries(InsulationList list, const std::vector<std::size_t>& positions) {
@@ -288,8 +386,16 @@ bool InsulationProcess::OnControlCommand(IPropertyControlPtr control, int button
   const ListControl* entry = control ? FindList(control->GetId()) : nullptr;
   if (control && m_panel.directionButton && control->GetId() == m_panel.thickEdit &&
       buttonId == m_panel.directionButton) {
-    // The button turns the layer to the other side of the faces.
+    // The button turns the layer to the other side of the faces; a layer on
+    // both sides stays.
+    if (ThickDir() == itd_both) return true;
     SetThickDir(ThickDir() == itd_normal ? itd_reverse : itd_normal);
+    AfterChange();
+    return true;
+  }
+  if (control && control->GetId() == kBorderOrientation && m_panel.borderOrientation) {
+    if (m_current[il_borders] == InsulationEditor::kNone) return false;
+    Editor()->SetBorderOrientByIndex(m_current[il_borders], buttonId == kOrientationOther);
     AfterChange();
     return true;
   }
@@ -351,7 +457,7 @@ bool InsulationProcess::ContextMenuState(int commandId, bool& enable, bool& chec
 
 bool InsulationProcess::AcceptsAny(InsulationList list, const IAPIObjectPtr& object) {
   switch (list) {
-    case il_borders: return IsBorderCandidate(object);
+    case il_borders: return IsBorderCandidate(object, m_procType, LayerAcross());
     case il_exBodies: {
       // Never the insulation's own bodies.
       const IBodyPtr body = PickedBody(object);
@@ -480,7 +586,11 @@ bool SurfaceInsulationProcess::Accepts(InsulationList list, const IAPIObjectPtr&
 
 bool SurfaceInsulationProcess::Toggle(InsulationList list, const IAPIObjectPtr& object) {
   if (list != il_baseFaces) return false;
-  ToggleFaces(PickedFaces(object), [this](const IFacePtr& face) { return Surface()->AddOrRemoveBaseFace(face); });
+  const std::vector<IFacePtr> faces = PickedFaces(object);
+  if (faces.empty()) return true;
+  const ProcPickData& pick = GetClickPickData();
+  const bool added = Surface()->AddOrRemoveBaseFace(faces.front(), MbAxis3D(pick.m_point, pick.m_dir.Normalized()));
+  if (faces.size() > 1) Surface()->AddOrRemoveBaseFaces(added, faces);
   return true;
 }
 
@@ -506,6 +616,13 @@ bool SurfaceInsulationProcess::HasBase() const {
   return !names.empty();
 }
 
+std::optional<MbVector3D> SurfaceInsulationProcess::LayerAcross() {
+  const InsulationRefList faces = Refs(il_baseFaces);
+  const SPtr<MbFace> first =
+      faces.empty() ? nullptr : zkapi::MathFaceOf(ZelkorAppl::FindObject(GetDocument(), faces.front()));
+  return first ? std::optional<MbVector3D>(mardune::InsulationLayerAcross(*first)) : std::nullopt;
+}
+
 // ---------------------------------------------------------------- body
 
 BodyInsulationProcess::BodyInsulationProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited)
@@ -522,9 +639,13 @@ bool BodyInsulationProcess::Accepts(InsulationList list, const IAPIObjectPtr& ob
 }
 
 bool BodyInsulationProcess::Toggle(InsulationList list, const IAPIObjectPtr& object) {
-  if (list == il_exFaces)
-    return ToggleFaces(PickedFaces(object), [this](const IFacePtr& face) { return Body()->AddOrRemoveExFace(face); }),
-           true;
+  if (list == il_exFaces) {
+    const std::vector<IFacePtr> faces = PickedFaces(object);
+    if (faces.empty()) return true;
+    const bool added = Body()->AddOrRemoveExFace(faces.front());
+    if (faces.size() > 1) Body()->AddOrRemoveExFaces(added, faces);
+    return true;
+  }
   if (list == il_bodies) return Body()->AddOrRemoveBody(PickedBody(object)), true;
   return false;
 }
@@ -562,6 +683,10 @@ ProfileInsulationProcess::ProfileInsulationProcess(ShapeMngPtr mng, FerrolanProc
 void ProfileInsulationProcess::ShowKindControls() {
   for (int id : {kSchemaTypesList, kSchemaSectionsList})
     InitPropertyControl(IPropertyControlPtr(CreateList()), id, id + 1, id + 2, true, zkNameAlwaysVisible, true);
+  BeginPropertyGroup(kSchemaPictureGroup, true);
+  InitPropertyControl(AddControl(zkControlSlideBox), kSchemaPicture, kSchemaPicture + 1, kSchemaPicture + 2, true,
+                      zkNameAlwaysVisible, true);
+  EndPropertyGroup();
 }
 
 void ProfileInsulationProcess::FillList(int id, const std::vector<std::wstring>& items, const std::wstring& current) {
@@ -580,6 +705,10 @@ void ProfileInsulationProcess::UpdateKindControls() {
   editor->GetProfileTypesNames(type, profileTypes);
   FillList(kSchemaTypesList, types, type);
   FillList(kSchemaSectionsList, profileTypes, profileType);
+  // The current schema's picture; without one the box keeps what it shows.
+  const auto picture = ControlAs<zkapi::IPropertySlideBox>(*this, kSchemaPicture);
+  if (picture && !editor->GetCurrentFileName().empty())
+    picture->SetPicture(mardune::FragmentPicture(editor->GetCurrentFileName()));
 }
 
 bool ProfileInsulationProcess::ChangeKindControl(int id) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,16 @@ public:
     int simplifyBox;      // 0: none
     int borderOffsetEdit;
     bool borderOrientation;
+    bool knotsAsList;  // else the knot is shown, not chosen
     std::vector<ListControl> lists;  // in menu order; the first is current at start
   };
 
   InsulationProcess(std::shared_ptr<InsulationEditor> editor, FerrolanProcessType kind, IModelObjectPtr edited,
                     const Kind& panel);
 
+  // Editing a layer on both sides makes it a layer on the normal side.
+  bool Run() override;
+  std::wstring GetHint() override;
   void ShowControls() override;
   void UpdateControls() override;
   bool OnChangeControlValue(IPropertyControlPtr control) override;
@@ -95,19 +100,13 @@ protected:
   virtual bool HasBase() const = 0;
   // The objects of one of the kind's own lists, in the list's order.
   virtual InsulationRefList Refs(InsulationList list) = 0;
+  // The direction across the layer (a surface insulation's, once it has a
+  // face), which a border line must not run along.
+  virtual std::optional<MbVector3D> LayerAcross() { return std::nullopt; }
   // The face picked and, with Ctrl held, every face smoothly connected to
-  // it (the picked one first); none when the object is no face.
+  // it (the picked one first); none when the object is no face. The picked
+  // face is toggled; the others follow it (all added or all removed).
   std::vector<IFacePtr> PickedFaces(const IAPIObjectPtr& object);
-  // Toggles the picked face and gives the other faces the same change (all
-  // added or all removed); add_or_remove toggles one face and tells whether
-  // it added it.
-  template <class AddOrRemove>
-  static void ToggleFaces(const std::vector<IFacePtr>& faces, AddOrRemove add_or_remove) {
-    if (faces.empty()) return;
-    const bool added = add_or_remove(faces.front());
-    for (std::size_t i = 1; i < faces.size(); ++i)
-      if (add_or_remove(faces[i]) != added) add_or_remove(faces[i]);
-  }
 
 private:
   const ListControl* FindList(int control) const;
@@ -118,7 +117,10 @@ private:
   InsulationRefList RefsOf(InsulationList list);
   void FillTypes();
   void UpdateBorderControls();
+  void UpdatePropertiesTab();
   bool ChangeTypes(int id, const std::wstring& value);
+  // A control of the properties tab; false for any other.
+  bool ChangePropertiesTabValue(const IPropertyControlPtr& control);
   void AfterChange();
 
   Kind m_panel;
@@ -142,6 +144,7 @@ protected:
   void RemoveAt(InsulationList list, std::size_t index) override;
   bool HasBase() const override;
   InsulationRefList Refs(InsulationList list) override;
+  std::optional<MbVector3D> LayerAcross() override;
 
 private:
   SurfaceInsulationEditor* Surface() const { return dynamic_cast<SurfaceInsulationEditor*>(m_editor.get()); }

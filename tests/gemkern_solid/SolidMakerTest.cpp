@@ -526,4 +526,24 @@ TEST(SolidParts, PiecesMergeAndOffset) {
   ASSERT_TRUE(grown) << error;
   ExpectVolume(grown, 104 * 14 * 14);
   EXPECT_FALSE(OffsetSolid(*bar, 0, &error));
+  // Shrunk to nothing (the bar is 10 across): no solid, with the reason.
+  error.clear();
+  EXPECT_FALSE(OffsetSolid(*bar, -5, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(SolidMakerTest, SolidsMeetWhenTheyOverlapTouchOrNest) {
+  const SPtr<MbSolid> box = BoxSolid(MbPlacement3D(), 100, 100, 100);
+  struct Case {
+    MbCartPoint3D corner;
+    double size;
+    bool meet;
+  };
+  for (const Case& c : std::vector<Case>{{{50, 50, 50}, 100, true},    // overlapping
+                                         {{100, 0, 0}, 50, true},      // on a face
+                                         {{100, 100, 100}, 50, true},  // at a corner
+                                         {{10, 10, 10}, 20, true},     // inside
+                                         {{101, 0, 0}, 50, false}})    // apart
+    EXPECT_EQ(IsSolidsIntersection(*box, *BoxSolid(MbPlacement3D(c.corner), c.size, c.size, c.size)), c.meet)
+        << c.corner.x << " " << c.size;
 }

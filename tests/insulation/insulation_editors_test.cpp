@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "core/Configuration.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
 #include "insulation/ed_Insulation.h"
@@ -157,7 +158,8 @@ TEST_F(InsulationEditorsTest, BorderListsOutOfStepAreLeftAlone) {
 
 TEST_F(InsulationEditorsTest, TheSearchFindsNeitherTheInsulationNorWhatItCovers) {
   const IModelObjectPtr block = Box(0, 0, 0, 100, 100, 100);
-  const IModelObjectPtr touching = Box(120, 0, 0, 50, 50, 50);  // in the 50 mm layer
+  const IModelObjectPtr inside = Box(120, 0, 0, 20, 50, 50);  // in the 50 mm layer
+  const IModelObjectPtr touching = Box(150, 0, 0, 50, 50, 50);  // on the layer's outer face
   Box(400, 0, 0, 10, 10, 10);                                    // far away
   IModelObjectPtr insulation;
   {
@@ -172,11 +174,88 @@ TEST_F(InsulationEditorsTest, TheSearchFindsNeitherTheInsulationNorWhatItCovers)
   ASSERT_TRUE(editor.SearchInterferenceBodies());
   std::vector<IBodyPtr> found;
   editor.GetSubstractedBodies(found);
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_TRUE(zkapi::SameObject(found.front(), BodyOf(touching)));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_TRUE(zkapi::SameObject(found[0], BodyOf(inside)));
+  EXPECT_TRUE(zkapi::SameObject(found[1], BodyOf(touching)));
   // The list is appended to.
   editor.GetSubstractedBodies(found);
-  EXPECT_EQ(found.size(), 2u);
+  EXPECT_EQ(found.size(), 4u);
+}
+
+TEST_F(InsulationEditorsTest, AnInsulationOfSeveralSolidsGetsNoSubtractions) {
+  const IModelObjectPtr first = Box(0, 0, 0, 100, 100, 100);
+  const IModelObjectPtr second = Box(1000, 0, 0, 100, 100, 100);
+  Box(120, 0, 0, 20, 50, 50);  // in the first layer
+  BodyInsulationEditor editor(Manager(), false);
+  ASSERT_TRUE(editor.CreateNewObjectByConfig());
+  editor.AddOrRemoveBody(BodyOf(first));
+  editor.AddOrRemoveBody(BodyOf(second));
+  editor.GetBodyParam()->SetSubstractedBodies({second->GetRef()});
+  ASSERT_TRUE(editor.SearchInterferenceBodies());
+  EXPECT_TRUE(editor.GetBodyParam()->GetSubstractedBodies().empty());
+}
+
+TEST_F(InsulationEditorsTest, FaceGroupsGoInOrOutTogetherInTheFacesOrder) {
+  const IModelObjectPtr block = Box(0, 0, 0, 100, 100, 100);
+  const std::vector<IFacePtr> faces = BodyOf(block)->GetFaces();
+  ASSERT_EQ(faces.size(), 6u);
+  const auto ref = [&](int i) { return IModelObjectPtr(faces[static_cast<std::size_t>(i)])->GetRef(); };
+  SurfaceInsulationEditor editor(Manager(), false);
+  ASSERT_TRUE(editor.CreateNewObjectByConfig());
+  const ISurfaceInsulationObjectParamPtr params = editor.GetSurfaceParam();
+  InsulationRefList listed;
+  std::vector<MbCartPoint> points;
+
+  // The top face picked straight down keeps where the ray met it.
+  const SPtr<MbFace> top = zkapi::MathFaceOf(IModelObjectPtr(faces[5]));
+  ASSERT_TRUE(top);
+  EXPECT_TRUE(editor.AddOrRemoveBaseFace(faces[5], MbAxis3D(MbCartPoint3D(30, 40, 500), MbVector3D(0, 0, -1))));
+  params->GetBaseFaces(listed, points);
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_TRUE(top->PointOn(points[0].x, points[0].y).IsSame(MbCartPoint3D(30, 40, 100), 1e-6));
+  // A ray that misses, and no ray: (0, 0).
+  EXPECT_TRUE(editor.AddOrRemoveBaseFace(faces[4], MbAxis3D(MbCartPoint3D(30, 40, 500), MbVector3D(1, 0, 0))));
+  EXPECT_TRUE(editor.AddOrRemoveBaseFace(faces[1]));
+  params->GetBaseFaces(listed, points);
+  EXPECT_EQ(points[1].x, 0.0);
+  EXPECT_EQ(points[2].y, 0.0);
+
+  // Added as a group (faces listed keep their points, repeats go), the
+  // list comes back in the faces' order.
+  const MbCartPoint topPoint = points[0];
+  editor.AddOrRemoveBaseFaces(true, {faces[5], faces[0], faces[0], faces[2]});
+  params->GetBaseFaces(listed, points);
+  EXPECT_EQ(listed, (InsulationRefList{ref(0), ref(1), ref(2), ref(4), ref(5)}));
+  EXPECT_EQ(points[4].x, topPoint.x);
+  EXPECT_EQ(points[0].x, 0.0);
+  // Removed as a group; faces not listed are no matter.
+  editor.AddOrRemoveBaseFaces(false, {faces[1], faces[3], faces[5]});
+  params->GetBaseFaces(listed, points);
+  EXPECT_EQ(listed, (InsulationRefList{ref(0), ref(2), ref(4)}));
+  // A stored list with a repeat and out of order is written back in order
+  // even when nothing of the group was listed.
+  params->SetBaseFaces({ref(4), ref(0), ref(4)}, {MbCartPoint(1, 1), MbCartPoint(2, 2), MbCartPoint(3, 3)});
+  editor.AddOrRemoveBaseFaces(false, {faces[3]});
+  params->GetBaseFaces(listed, points);
+  EXPECT_EQ(listed, (InsulationRefList{ref(0), ref(4)}));
+  EXPECT_EQ(points[1].x, 3.0);  // the last one of a repeated face
+  // Faces and points out of step: left alone.
+  params->SetBaseFaces({ref(0), ref(4)}, {MbCartPoint(1, 1)});
+  editor.AddOrRemoveBaseFaces(true, {faces[3]});
+  params->GetBaseFaces(listed, points);
+  EXPECT_EQ(listed.size(), 2u);
+
+  // The faces a body insulation leaves bare, the same way.
+  BodyInsulationEditor body(Manager(), false);
+  ASSERT_TRUE(body.CreateNewObjectByConfig());
+  body.GetBodyParam()->SetExFaces({ref(3), ref(1), ref(3)});
+  body.AddOrRemoveExFaces(true, {faces[2], faces[1]});
+  EXPECT_EQ(body.GetBodyParam()->GetExFaces(), (InsulationRefList{ref(1), ref(2), ref(3)}));
+  body.AddOrRemoveExFaces(false, {faces[1], faces[5]});
+  EXPECT_EQ(body.GetBodyParam()->GetExFaces(), (InsulationRefList{ref(2), ref(3)}));
+  // A body that belongs to no profile has no section source.
+  EXPECT_EQ(BodyInsulationEditor::GetAssortmentType(BodyOf(block)), at_Unknown);
+  EXPECT_EQ(BodyInsulationEditor::GetAssortmentType(IBodyPtr()), at_Unknown);
 }
 
 TEST_F(InsulationEditorsTest, CreatingKeepsTheValuesUsedForTheNextInsulation) {
@@ -200,6 +279,17 @@ TEST_F(InsulationEditorsTest, CreatingKeepsTheValuesUsedForTheNextInsulation) {
   // Read from the document by a new manager.
   auto reread = std::dynamic_pointer_cast<FerrolanConfig>(Manager()->GetWorkConfig());
   EXPECT_DOUBLE_EQ(reread->GetBodyInsulationParam().m_thick, 80.0);
+
+  // A build that fails leaves the configuration as the last one built.
+  editor.SetCreateSpcObj(false);
+  editor.SetThick(0.0);
+  EXPECT_FALSE(editor.CreateObject());
+  EXPECT_DOUBLE_EQ(kept.m_thick, 80.0);
+  EXPECT_TRUE(config->m_metalStructParam.m_createSPCObject);
+  editor.SetThick(60.0);
+  ASSERT_TRUE(editor.CreateObject());
+  EXPECT_DOUBLE_EQ(kept.m_thick, 60.0);
+  EXPECT_FALSE(config->m_metalStructParam.m_createSPCObject);
 }
 
 }  // namespace

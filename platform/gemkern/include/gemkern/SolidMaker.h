@@ -128,6 +128,10 @@ SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* er
 // added to the end of a bar gives a longer bar of the same faces).
 SPtr<MbSolid> MergeSolids(const MbSolid& first, const MbSolid& second, std::string* error = nullptr);
 
+// Whether two solids meet: they share volume, touch (on a face, an edge or
+// a point, within the kernel's tolerance) or one lies inside the other.
+bool IsSolidsIntersection(const MbSolid& first, const MbSolid& second);
+
 // The faces the cut of the solid by the plane (CutSolidByPlane) has on the
 // plane, as that cut solid has them (its faces in the same order, each with
 // the same loops, edges and starting points), without making the cut solid:

@@ -17,6 +17,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
@@ -790,13 +791,22 @@ SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* er
     BRepOffsetAPI_MakeOffsetShape offset;
     offset.PerformByJoin(SolidAccess::Shape(solid), distance, 1.0e-6, BRepOffset_Skin, false, false,
                          GeomAbs_Intersection);
-    if (!offset.IsDone()) {
+    // A solid offset inwards past its middle leaves no shape.
+    if (!offset.IsDone() || offset.Shape().IsNull()) {
       occt::SetError(error, "offset: the faces cannot be moved that far");
       return {};
     }
     TopoDS_Shape shape = offset.Shape();
     if (shape.ShapeType() == TopAbs_SHELL) shape = BRepBuilderAPI_MakeSolid(TopoDS::Shell(shape)).Solid();
     return FinishSolid(shape, "offset", error);
+  });
+}
+
+bool IsSolidsIntersection(const MbSolid& first, const MbSolid& second) {
+  return occt::Guarded(nullptr, "intersection test", false, [&] {
+    // The distance counts a shape inside a solid as at distance 0.
+    BRepExtrema_DistShapeShape distance(SolidAccess::Shape(first), SolidAccess::Shape(second));
+    return distance.IsDone() && distance.Value() <= Precision::Confusion() * 10.0;
   });
 }
 

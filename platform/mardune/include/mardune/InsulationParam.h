@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gemkern/MbCartPoint.h"
+#include "gemkern/MbFace.h"
 #include "gemkern/MbRegion.h"
 #include "gemkern/SPtr.h"
 #include "mardune/FrameworkEnums.h"
@@ -30,6 +31,17 @@ inline constexpr const wchar_t* kBodyInsulationKind = L"{A614CFA0-69B0-40F5-A34D
 inline constexpr const wchar_t* kProfileInsulationKind = L"{0ADB2A0F-307D-432F-96BE-623BE8E1D4C7}";
 // Whether a kind GUID is one of the three (letter case aside).
 bool IsInsulationKind(const std::wstring& guid);
+// The direction across a surface insulation's layer, along which a border
+// line is carried into a plane: the normal of its first face at the middle
+// of the face's surface range.
+inline MbVector3D InsulationLayerAcross(const MbFace& firstFace) {
+  double umin = 0.0, umax = 0.0, vmin = 0.0, vmax = 0.0;
+  firstFace.GetSurfaceRange(umin, umax, vmin, vmax);
+  return firstFace.Normal((umin + umax) / 2.0, (vmin + vmax) / 2.0);
+}
+// The thickness an insulation is built with, in mm (both ends included).
+inline constexpr double kMinInsulationThick = 0.001;
+inline constexpr double kMaxInsulationThick = 100000.0;
 }  // namespace mardune
 
 using InsulationRefList = std::vector<zkapi::ObjectRef>;
@@ -47,10 +59,12 @@ public:
   virtual void SetThick(double thick) = 0;
   virtual zkapi::SmartPtr<ISpcSynchronizeParam> GetSpcSynchronizeParam() = 0;
 
-  // Borders: a planar face or an object with a planar face each; the layer
-  // ends on the border's plane moved by the offset along its normal and
-  // keeps the side the normal points to (orientation false) or the other
-  // side (true). A surface insulation keeps no orientations.
+  // Borders: a planar face or a construction plane each, and for a surface
+  // insulation also an edge or a straight construction line (the plane
+  // through it across the layer, facing the layer's middle); the layer ends
+  // on the border's plane moved by the offset along its normal and keeps the
+  // side the normal points to (orientation false) or the other side (true).
+  // A surface insulation keeps no orientations.
   virtual bool AddOrRemoveBorderItem(const IAPIObjectPtr& item) = 0;
   virtual void GetBorderItems(InsulationRefList& items, std::vector<double>& offsets,
                               std::vector<bool>& orientations) const = 0;

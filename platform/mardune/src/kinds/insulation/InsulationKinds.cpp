@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <optional>
 
 #include "KindSupport.h"
 #include "MetalStructRecord.h"
@@ -17,7 +18,9 @@
 #include "mardune/MetalStructParam.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/UserSection.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
+#include "zkapi/construction.h"
 #include "zkapi/builders.h"
 #include "zkapi/host_model.h"
 
@@ -85,10 +88,16 @@ std::vector<double> DoublesOf(const std::vector<bool>& flags) {
 
 // ---- views
 
-class InsulationView : public RecordView, public virtual IInsulationObjectParam, public SpcRecordView {
+// An insulation's view: its record, name, use of material and
+// specification settings (RecordParamView) and what the three kinds share.
+class InsulationView : public RecordParamView, public virtual IInsulationObjectParam {
 public:
   InsulationView(IUserParametersPtr record, bool orientations)
-      : RecordView(record), SpcRecordView(record), m_orientations(orientations) {}
+      : RecordParamView(std::move(record)), m_orientations(orientations) {}
+
+  // ---- IShapeObjectParam: an insulation takes no section of another object.
+  bool IsValid() const override { return true; }
+  bool TakeSectionOf(const IAPIObjectPtr&) override { return false; }
 
   void SetType(const std::wstring& type) override { m_record->SetParam(kType, type); }
   std::wstring GetType() const override { return GetText(*m_record, kType); }
@@ -161,7 +170,7 @@ private:
   bool m_orientations;
 };
 
-class SurfaceInsulationView final : public InsulationView, public ISurfaceInsulationObjectParam, public zkapi::RefCounted {
+class SurfaceInsulationView final : public InsulationView, public ISurfaceInsulationObjectParam {
 public:
   explicit SurfaceInsulationView(IUserParametersPtr record) : InsulationView(std::move(record), false) {}
   std::wstring GetApiTypeName() const override { return L"SurfaceInsulationParam"; }
@@ -202,7 +211,7 @@ public:
   }
 };
 
-class BodyInsulationView final : public InsulationView, public IBodyInsulationObjectParam, public zkapi::RefCounted {
+class BodyInsulationView final : public InsulationView, public IBodyInsulationObjectParam {
 public:
   explicit BodyInsulationView(IUserParametersPtr record) : InsulationView(std::move(record), true) {}
   std::wstring GetApiTypeName() const override { return L"BodyInsulationParam"; }
@@ -216,7 +225,7 @@ public:
   void SetExFaces(const InsulationRefList& faces) override { m_record->SetParam(kExFaces, faces); }
 };
 
-class ProfileInsulationView final : public InsulationView, public IProfileInsulationObjectParam, public zkapi::RefCounted {
+class ProfileInsulationView final : public InsulationView, public IProfileInsulationObjectParam {
 public:
   explicit ProfileInsulationView(IUserParametersPtr record) : InsulationView(std::move(record), true) {}
   std::wstring GetApiTypeName() const override { return L"ProfileInsulationParam"; }
@@ -279,17 +288,71 @@ SPtr<MbSolid> BodySolid(zkapi::IBuildContext& context, const zkapi::ObjectRef& r
   return solid->Transform(zkapi::MatrixFromPartToPart(*from, *to)) ? solid : nullptr;
 }
 
+// Where the layers lie: the middle of their boxes, and for a surface
+// insulation the direction across its layer (its first face's normal),
+// along which a border line is carried into a plane.
+struct LayerFrame {
+  MbCartPoint3D middle;
+  std::optional<MbVector3D> across;
+};
+
+// The plane through a straight border line along the layer's thickness,
+// facing the middle of the layers (the side kept).
+std::optional<MbPlacement3D> LinePlane(const MbCurve3D& line, const LayerFrame& frame, std::wstring& why) {
+  if (!frame.across) {
+    why = L"a border line of the insulation needs the faces of a surface insulation";
+    return std::nullopt;
+  }
+  if (!line.IsStraight()) {
+    why = L"a border curve of the insulation must be straight";
+    return std::nullopt;
+  }
+  const MbCartPoint3D start = line.GetLimitPoint(1);
+  const MbVector3D along = (line.GetLimitPoint(2) - start).Normalized();
+  MbVector3D normal = along | *frame.across;
+  if (!normal.Normalize()) {
+    why = L"a border line of the insulation runs along its thickness";
+    return std::nullopt;
+  }
+  if ((frame.middle - start) * normal < 0.0) normal = -normal;
+  return MbPlacement3D(start, normal, along);
+}
+
+// The plane a border item stands for: a planar face (facing out of its
+// body); a construction plane (facing along its normal); for a surface
+// insulation an edge or a straight construction line (LinePlane). Any other
+// object with a body is bounded by its body's first planar face.
+std::optional<MbPlacement3D> InsulationBorderPlane(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref,
+                                                   const LayerFrame& frame, std::wstring& why) {
+  why = L"a border of the insulation is missing or not planar";
+  const IModelObjectPtr object = ref.object ? context.Resolve(ref) : IModelObjectPtr();
+  if (!object) return std::nullopt;
+  if (const IEdgePtr edge{object}) {
+    if (!edge->GetBody() || !context.GetBodySolid(edge->GetBody())) return std::nullopt;
+    const SPtr<MbCurve3D> line = zkapi::CurveOfObject(object);
+    return line ? LinePlane(*line, frame, why) : std::nullopt;
+  }
+  if (IFacePtr(object) || ZelkorAppl::GetBodyObj(object)) return BorderPlane(context, ref, true);
+  if (ZelkorAppl::GetObjectType(object) == o3d_planeOffset) return zkapi::PlaneOfObject(object);
+  if (const SPtr<MbCurve3D> line = zkapi::CurveOfObject(object)) return LinePlane(*line, frame, why);
+  return std::nullopt;
+}
+
 // The layers less what the borders cut off and the subtracted bodies take;
 // each remaining layer becomes a result body (1, 2, ...).
 bool FinishLayers(zkapi::IBuildContext& context, const IInsulationObjectParam& params,
-                  std::vector<SPtr<MbSolid>> layers) {
+                  std::vector<SPtr<MbSolid>> layers, const std::optional<MbVector3D>& across = std::nullopt) {
   InsulationRefList borders;
   std::vector<double> offsets;
   std::vector<bool> orients;
   params.GetBorderItems(borders, offsets, orients);
+  MbCube box;
+  for (const SPtr<MbSolid>& layer : layers) box.Include(layer->GetBoundingBox());
+  const LayerFrame frame{box.GetCentre(), across};
   for (std::size_t i = 0; i < borders.size(); ++i) {
-    std::optional<MbPlacement3D> plane = BorderPlane(context, borders[i], true);
-    if (!plane) return Fail(context, L"a border of the insulation is missing or not planar");
+    std::wstring why;
+    std::optional<MbPlacement3D> plane = InsulationBorderPlane(context, borders[i], frame, why);
+    if (!plane) return Fail(context, why);
     const double offset = i < offsets.size() ? offsets[i] : 0.0;
     const bool keepOther = i < orients.size() && orients[i];
     plane->Move(plane->GetAxisZ() * offset);
@@ -315,8 +378,8 @@ bool FinishLayers(zkapi::IBuildContext& context, const IInsulationObjectParam& p
 }
 
 bool CheckThick(zkapi::IBuildContext& context, double thick) {
-  if (std::isfinite(thick) && thick > 1.0e-6 && thick <= 1.0e5) return true;
-  return Fail(context, L"the insulation's thickness must be above 0 and at most 100000 mm");
+  if (std::isfinite(thick) && thick >= kMinInsulationThick && thick <= kMaxInsulationThick) return true;
+  return Fail(context, L"the insulation's thickness must be from 0.001 to 100000 mm");
 }
 
 // ---- builders
@@ -332,9 +395,11 @@ bool BuildSurfaceInsulation(zkapi::IBuildContext& context) {
   if (faces.empty()) return Fail(context, L"the insulation has no faces to lie on");
   const InsulationThickDirection direction = params->GetThickDir();
   std::vector<SPtr<MbSolid>> layers;
+  std::optional<MbVector3D> across;
   for (const zkapi::ObjectRef& ref : faces) {
     const SPtr<MbFace> face = MathFace(context, ref);
     if (!face) return Fail(context, L"a face the insulation lies on is missing");
+    if (!across) across = InsulationLayerAcross(*face);
     std::string error;
     for (double side : {1.0, -1.0}) {
       const bool wanted = direction == itd_both || (side > 0 ? direction != itd_reverse : direction == itd_reverse);
@@ -344,7 +409,7 @@ bool BuildSurfaceInsulation(zkapi::IBuildContext& context) {
       layers.push_back(layer);
     }
   }
-  return FinishLayers(context, *params, std::move(layers));
+  return FinishLayers(context, *params, std::move(layers), across);
 }
 
 // The layer around a body: outside it (normal), inside it (reverse) or

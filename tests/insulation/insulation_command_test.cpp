@@ -1,0 +1,37 @@
+// The insulation commands where no session script reaches: an insulation
+// stored with a layer on both sides (a configuration record may hold it)
+// is opened for editing as a layer on the normal side, whose direction
+// button the user can then use.
+#include <gtest/gtest.h>
+
+#include "../profile_commands/commands_support.h"
+#include "insulation/vp_Insulation.h"
+
+namespace {
+
+TEST(InsulationCommandTest, EditingALayerOnBothSidesMakesItANormalOne) {
+  commands_test::CommandsHost host;
+  const IModelObjectPtr block = host.AddBox({0, 0, 0}, {1000, 500, 200}, L"Block");
+  {
+    auto process = host.Start<BodyInsulationProcess>(ptCreateBodyInsulation);
+    auto* editor = dynamic_cast<BodyInsulationEditor*>(process->GetEditor().get());
+    ASSERT_NE(editor, nullptr);
+    editor->SetThickDir(itd_both);
+    ASSERT_TRUE(host.user->PickObject(block).ok);
+    const auto entered = host.user->Enter();
+    ASSERT_TRUE(entered.ok) << entered.error;
+    host.user->Esc();
+  }
+  const IModelObjectPtr made(host.Objects().back());
+  ASSERT_EQ(IBodyInsulationObjectParamPtr(IUserObject3DPtr(made)->GetParameterObject())->GetThickDir(), itd_both);
+
+  auto edit = host.Start<BodyInsulationProcess>(ptCreateBodyInsulation, made);
+  auto* editor = dynamic_cast<BodyInsulationEditor*>(edit->GetEditor().get());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->GetThickDir(), itd_normal);
+  ASSERT_TRUE(host.user->PressControl(13836, 13839).ok);
+  EXPECT_EQ(editor->GetThickDir(), itd_reverse);
+  host.user->Esc();
+}
+
+}  // namespace

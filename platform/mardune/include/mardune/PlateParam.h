@@ -45,7 +45,8 @@ public:
   // point's offsets from them: its distances in the plate's plane from the
   // lines where the planar objects meet that plane. Setting the point, the
   // plane or a planar object measures the offsets again; a typed offset
-  // moves a clicked point on a picked plane (docs/geometry.md, "Plates").
+  // moves a clicked point on a picked plane (docs/geometry.md, "Plates"),
+  // and gives way to the measured distance where it cannot.
   virtual zkapi::ObjectRef GetPlanarObject(int index) const = 0;
   virtual void SetPlanarObject(int index, const zkapi::ObjectRef& ref, const std::optional<MbPlacement3D>& plane) = 0;
   virtual double GetOffset(int index) const = 0;

@@ -239,12 +239,14 @@ void MeasurePlanarOffsets(IUserParameters& record) {
   }
 }
 
-void PlaceByPlanarOffsets(IUserParameters& record) {
+bool PlaceByPlanarOffsets(IUserParameters& record) {
   if (!msrecord::GetBool(record, kPointSet, false) || !GetPlace(record, kPlanePlace) ||
       !msrecord::GetRefs(record, kPointRef).empty())
-    return;
-  if (const std::optional<MbCartPoint3D> placed = PlacedByPlanarObjects(record, PointOnSurfacePlane(record)))
+    return false;
+  const std::optional<MbCartPoint3D> placed = PlacedByPlanarObjects(record, PointOnSurfacePlane(record));
+  if (placed)
     msrecord::SetPoint(record, kPoint, *placed);
+  return placed.has_value();
 }
 
 }  // namespace platerecord

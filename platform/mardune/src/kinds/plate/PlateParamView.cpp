@@ -248,9 +248,12 @@ public:
     MeasurePlanarOffsets(*m_record);
   }
   double GetOffset(int index) const override { return GetDouble(*m_record, index == 0 ? kOffset1 : kOffset2, 0.0); }
+  // An offset that cannot move the point gives way to the distance the
+  // point has.
   void SetOffset(int index, double offset) override {
     SetFinite(index == 0 ? kOffset1 : kOffset2, offset);
-    PlaceByPlanarOffsets(*m_record);
+    if (!PlaceByPlanarOffsets(*m_record))
+      MeasurePlanarOffsets(*m_record);
   }
   void Clear() override {
     for (const wchar_t* key :

@@ -47,9 +47,10 @@ MbPlacement3D PointOnSurfacePlane(const IUserParameters& record);
 // planar object is missing or parallel to the plate.
 void MeasurePlanarOffsets(IUserParameters& record);
 // A clicked point on a picked plane moved to the two offsets, each on the
-// side of its planar object the point was on; a point object stays where it
-// is, and so does the point while the planar objects' lines are parallel.
-void PlaceByPlanarOffsets(IUserParameters& record);
+// side of its planar object the point was on; false, the point unmoved, for
+// a point object, without a plane, or while the planar objects' lines are
+// parallel or either is missing.
+bool PlaceByPlanarOffsets(IUserParameters& record);
 // Flags kept as numbers 1 and 0.
 std::vector<bool> GetFlags(const IUserParameters& record, const wchar_t* key);
 void SetFlags(IUserParameters& record, const wchar_t* key, const std::vector<bool>& flags);

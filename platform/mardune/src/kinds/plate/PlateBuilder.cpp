@@ -54,7 +54,7 @@ std::optional<std::pair<PlanarLine, PlanarLine>> PlanarLines(const IUserParamete
 
 // The point moved in the plate's plane to the offsets from the two planar
 // objects, each on the side of its object the point was on; nullopt when
-// the two objects' lines are parallel.
+// either is missing or the two objects' lines are parallel.
 std::optional<MbCartPoint3D> PlacedByPlanarObjects(const IUserParameters& record, const MbPlacement3D& frame) {
   const MbCartPoint3D point = frame.GetOrigin();
   const auto lines = PlanarLines(record, frame);

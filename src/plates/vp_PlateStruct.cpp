@@ -38,6 +38,13 @@ bool IsPlaneCandidate(const IModelObjectPtr& object) {
   return object && ZelkorAppl::GetSurfaceFromPlane(object).has_value();
 }
 
+// A planar object must cross the plate's plane: it places the point by its
+// line on that plane.
+bool IsPlanarCandidate(const IModelObjectPtr& object, const MbPlacement3D& plate) {
+  const std::optional<MbPlacement3D> plane = object ? ZelkorAppl::GetSurfaceFromPlane(object) : std::nullopt;
+  return plane && (plane->GetAxisZ() | plate.GetAxisZ()).Length() > Math::angleRegion;
+}
+
 }  // namespace
 
 PlateStructProc::PlateStructProc(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType,
@@ -324,7 +331,7 @@ bool PlateStructProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
                FilterOtherSpecificStructSpecificPoint(object, false);
       break;
     case pls_planar1:
-    case pls_planar2: accept = IsPlaneCandidate(entity); break;
+    case pls_planar2: accept = IsPlanarCandidate(entity, Plate()->GetPlacement()); break;
     case pls_axis1:
     case pls_axis2:
       accept = ZelkorAppl::GetCurve3DFromObj(entity, true) || ZelkorAppl::GetSurfaceFromPlane(entity);
@@ -417,8 +424,9 @@ bool PlateStructProc::MouseDown(IAPIObjectPtr object) {
     case pls_plane: handled = PickPointOrPlane(entity); break;
     case pls_planar1:
     case pls_planar2:
-      if (entity) {
-        PointOnSurface()->SetPlanarObject(m_processState == pls_planar1 ? 0 : 1, entity->GetRef());
+      if (IsPlanarCandidate(entity, Plate()->GetPlacement())) {
+        PointOnSurface()->SetPlanarObject(m_processState == pls_planar1 ? 0 : 1, entity->GetRef(),
+                                          ZelkorAppl::GetSurfaceFromPlane(entity));
         ApplyComputedState();
         handled = true;
       }

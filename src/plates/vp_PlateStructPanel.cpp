@@ -52,7 +52,7 @@ void PlateStructProc::ShowControls() {
   if (const IPropertyEditPtr thickness = CreateEditLength(); init(IPropertyControlPtr(thickness), kThickness, 30577, 30578)) {
     thickness->SetRange(0.0, kLargest);
     SetPredefineNumber(IPropertyControlPtr(thickness), 1);
-    AddAdditionalButton(IPropertyControlPtr(thickness), kDirectionButton, 63266, 30598, 0);
+    AddAdditionalCheckButton(IPropertyControlPtr(thickness), kDirectionButton, 63266, 63263, 63257, 30598, 0);
   }
   init(IPropertyControlPtr(CreateCheckBox(false, true)), kSymmetric, 30580, 30581);
   CreateSeparator(zkSeparatorDownName);
@@ -140,8 +140,12 @@ void PlateStructProc::UpdateParameters() {
   if (auto thickness = ControlAs<zkapi::IPropertyEdit>(*this, kThickness)) {
     thickness->SetValue(plate->GetThickness());
     const PlateThickDirection direction = plate->GetThickDir();
+    // The button shows the back direction pressed; with the thickness on both
+    // sides it has no say and keeps its state.
     if (direction != spbd_unknown)
       thickness->SetAdditionalButtonEnabled(kDirectionButton, direction != spbd_both);
+    if (direction == spbd_direct || direction == spbd_back)
+      thickness->SetAdditionalButtonChecked(kDirectionButton, direction == spbd_back);
   }
   if (auto symmetric = ControlAs<zkapi::IPropertyCheckBox>(*this, kSymmetric))
     symmetric->SetChecked(plate->GetThickDir() == spbd_both);
@@ -218,10 +222,14 @@ void PlateStructProc::UpdatePosition() {
   for (int id : {kPlane, kPlanar1, kPlanar2})
     if (auto control = GetPropertyControl(id))
       control->SetVisible(!bounded);
+  // The offsets move a clicked point on a picked plane; for a point object
+  // they only tell how far it lies from the planar objects.
+  const bool offsetsMove = pos->GetPlane().object != 0 && pos->GetReferencePoint().object == 0;
   for (const auto& [id, index] : {std::pair{kOffset1, 0}, std::pair{kOffset2, 1}})
     if (auto edit = ControlAs<zkapi::IPropertyEdit>(*this, id)) {
       edit->SetValue(pos->GetOffset(index));
       edit->SetVisible(!bounded && bothPlanar);
+      edit->SetReadOnly(!offsetsMove);
     }
   if (auto rotation = ControlAs<zkapi::IPropertyEdit>(*this, kRotation))
     rotation->SetValue(plate->GetAngle());
@@ -449,7 +457,7 @@ bool PlateStructProc::OnControlCommand(IPropertyControlPtr control, int code) {
     case kPlanar1:
     case kPlanar2:
       if (code == 2) {
-        pos->SetPlanarObject(id == kPlanar1 ? 0 : 1, {});
+        pos->SetPlanarObject(id == kPlanar1 ? 0 : 1, {}, std::nullopt);
         return cleared();
       }
       return code == 0 && activate(id == kPlanar1 ? pls_planar1 : pls_planar2);

@@ -184,7 +184,11 @@ SpecificPointType CreationProcess::PickButtPoint() const {
 
 void CreationProcess::ShowPhantomPointsControl(const PointsControlPtr& control, const ISpecificPoints3DParamPtr& points,
                                                bool visible, WhatPointIsVisible what) {
-  if (control) control->SetVisible(points, visible, what);
+  if (!control) return;
+  control->Update(points);
+  control->SetPlaces(points, nullptr);
+  control->SetCheckedHotPoint(points);
+  control->SetVisible(points, visible, what);
 }
 
 void CreationProcess::HidePointsControls(const ISpecificPoints3DParamPtr& points) {

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr double kDefaultDensity = 7.856;  // g/cm3, when the section gives none
-constexpr double kPhantomSag = 0.5;        // mm, chord error of the light phantom's sections
 constexpr std::int64_t kMaterialProperty = 4;  // the host's: material of a body
 constexpr int kProgressTitleText = 30312;  // the framework's: title of the progress bar
 constexpr int kProgressSection = 3;        // the progress bar's section of the objects
@@ -480,6 +479,9 @@ bool MetalStructEditor::CreateObject() {
   progress.Begin(LoadStr(kProgressTitleText));
   progress.RunSection(kProgressSection, static_cast<int>(GetWorkObjects().size()));
   progress.SetUserStop(false);
+  // New profiles are filled in first; what they changed in the part is built
+  // again once, after the last of them.
+  const TreeNeedRebuildUtil rebuild(GetDocument(), part && !IsEditProcess());
   const bool built = FerrolanShapeEditor::CreateObject();
   std::vector<UserObjectParam>& entries = GetWorkObjects();
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -566,11 +568,13 @@ bool MetalStructEditor::GetLightTesselation(const IAPIObjectPtr& params, std::ve
     AppendPolyline(edges, 0, n, true);
     AppendPolyline(edges, n, n, true);
   }
+  // The sections are drawn within the sag of profile 0's previews, the one the light phantom shows.
+  const MbStepData step(1, GetMaxSag(GetObjectByIndex(0)));
   for (const bool begin : {true, false}) {
     const MbPlacement3D place = profile->GetSectionPlacement(begin);
     for (const SPtr<MbContour>& contour : contours) {
       std::vector<MbCartPoint3D> polygon;
-      MbPlaneCurve(place, *contour, true).CalculatePolygon(MbStepData(1, kPhantomSag), polygon);
+      MbPlaneCurve(place, *contour, true).CalculatePolygon(step, polygon);
       AppendPolyline(edges, static_cast<std::int32_t>(wire.size()), static_cast<std::int32_t>(polygon.size()), false);
       for (const MbCartPoint3D& p : polygon)
         AppendPoint(wire, p);

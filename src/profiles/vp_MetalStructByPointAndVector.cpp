@@ -9,6 +9,8 @@
 #include "gemkern/MbSolid.h"
 #include "gemkern/ModelExtent.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/ProfileBuilder.h"
+#include "mardune/ShapeEditor.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/debug.h"
@@ -27,55 +29,6 @@ constexpr double kEps = 1e-10;
 std::optional<MbVector3D> DirectionOf(const IModelObjectPtr& object) {
   if (auto curve = ZelkorAppl::GetCurve3DFromObj(object, true)) return curve->GetLimitTangent(1);
   if (auto plane = ZelkorAppl::GetSurfaceFromPlane(object)) return plane->GetAxisZ();
-  return std::nullopt;
-}
-
-// The solids of the part's bodies, but those of one object.
-std::vector<SPtr<MbSolid>> OtherSolids(const IPartPtr& part, const IModelObjectPtr& except) {
-  std::vector<SPtr<MbSolid>> solids;
-  if (!part) return solids;
-  for (const auto& object : part->GetModelObjects()) {
-    if (except && zkapi::SameObject(object, except)) continue;
-    if (IFeaturePtr feature{object})
-      for (const auto& body : feature->GetResultBodies())
-        if (auto solid = zkapi::GetBodySolid(body)) solids.push_back(solid);
-  }
-  return solids;
-}
-
-// Where the ray from the point along the direction first meets a solid
-// (nearest), or last leaves one (farthest); nullopt when it meets none.
-std::optional<double> RayDistance(const std::vector<SPtr<MbSolid>>& solids, const MbCartPoint3D& from,
-                                  const MbVector3D& direction, bool farthest) {
-  std::optional<double> found;
-  const MbVector3D unit = direction.Normalized();
-  for (const auto& solid : solids) {
-    MbSolidHit hit;
-    if (!solid->Pick(MbAxis3D(from + unit * 1e-6, unit), hit)) continue;
-    double distance = hit.distance + 1e-6;
-    if (farthest) {
-      // The far side: a ray back from beyond the solid.
-      const MbCube box = solid->GetBoundingBox();
-      const double beyond = distance + box.GetDiagonal() + 1.0;
-      MbSolidHit back;
-      if (solid->Pick(MbAxis3D(from + unit * beyond, -unit), back)) distance = beyond - back.distance;
-    }
-    if (!found || (farthest ? distance > *found : distance < *found)) found = distance;
-  }
-  return found;
-}
-
-// The distance along the direction from the point to a boundary: a point's
-// projection, a planar face's plane; nullopt when the line misses it.
-std::optional<double> BoundaryDistance(const IModelObjectPtr& boundary, const MbCartPoint3D& from,
-                                       const MbVector3D& direction) {
-  const MbVector3D unit = direction.Normalized();
-  if (const auto point = ZelkorAppl::GetPointOfObj(boundary)) return std::fabs((*point - from) * unit);
-  if (const auto plane = ZelkorAppl::GetSurfaceFromPlane(boundary)) {
-    const double along = unit * plane->GetAxisZ();
-    if (std::fabs(along) < 1e-12) return std::nullopt;
-    return std::fabs(((plane->GetOrigin() - from) * plane->GetAxisZ()) / along);
-  }
   return std::nullopt;
 }
 
@@ -194,33 +147,17 @@ std::wstring MetalStructByPointAndVector::GetReferencePointName(bool& missing) c
 
 // ---- lengths from the model
 
+// The lengths the model gives are measured as the profile's build measures
+// them, so that the light phantom shows them too.
 void MetalStructByPointAndVector::ApplyLengthKinds() {
-  auto params = GetProfileParams();
-  if (!params || !params->GetPointDefined(true)) return;
-  const MbCartPoint3D base = params->GetPoint(true);
-  MbVector3D direction = params->GetDirection();
-  if (direction.IsZero()) return;
   auto editor = GetEditor();
-  const auto solids = OtherSolids(GetWorkPart(), editor ? editor->GetObjectByIndex(0) : IModelObjectPtr());
-  for (const bool second : {false, true}) {
-    if (second && (params->GetSymmetric() || !params->GetSecondDirection())) continue;
-    // The first length runs against the direction when the length-direction
-    // flag is set on a plain profile; the second always runs against it.
-    const bool against = second || (!params->GetSymmetric() && !params->GetSecondDirection() && params->GetLenDir());
-    const MbVector3D along = against ? -direction : direction;
-    std::optional<double> length;
-    switch (params->GetLengthType(second)) {
-      case mslt_ToObject: length = BoundaryDistance(FindRef(params->GetBoundaryObject(second)), base, along); break;
-      case mslt_ThroughAll: length = RayDistance(solids, base, along, true); break;
-      case mslt_ToNearestSurface: length = RayDistance(solids, base, along, false); break;
-      default: break;
-    }
-    if (!length || *length <= kEps) continue;
-    if (second)
-      params->SetSecondLength(*length);
-    else
-      params->SetVectorLength(params->GetSymmetric() ? 2.0 * *length : *length);
-  }
+  const IUserParametersPtr record = editor ? GetParameterRecord(editor->GetObjectParam(std::uint64_t{0})) : nullptr;
+  if (!record) return;
+  const IModelObjectPtr self = editor->GetObjectByIndex(0);
+  const mardune::LengthKindModel model{
+      [this](const zkapi::ObjectRef& ref) { return FindRef(ref); },
+      [&] { return mardune::SolidsBefore(GetWorkPart(), self, zkapi::GetBodySolid); }};
+  mardune::MeasureLengthKinds(*record, model);
 }
 
 bool MetalStructByPointAndVector::ShowPhantom(bool showErrors) {

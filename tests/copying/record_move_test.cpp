@@ -81,6 +81,20 @@ TEST(RecordMove, APlateOnAPointTakesItsPlaneAlong) {
   EXPECT_FALSE(mardune::IsMovedRecord(*original, *plate, MbVector3D(0, 0, 400), 1e-6));
 }
 
+TEST(RecordMove, APlateOnARaisedPointKeepsItsHeight) {
+  // The plane written out runs through the point, so that the moved plate is
+  // not brought down onto a plane through the origin; its planar objects'
+  // planes move with it.
+  const IUserParametersPtr plate = Record(mardune::kPlateStructKind);
+  plate->SetParam(L"pos.pointSet", true);
+  plate->SetParam(L"pos.point", Numbers{100, 200, 2000});
+  plate->SetParam(L"pos.planar1Place", Numbers{1000, 0, 0, 1, 0, 0, 0, 1, 0});
+  mardune::MoveRecord(*plate, MbVector3D(10, 0, 500));
+  EXPECT_EQ(NumbersOf(plate, L"pos.point"), (Numbers{110, 200, 2500}));
+  EXPECT_EQ(NumbersOf(plate, L"pos.planePlace"), (Numbers{110, 200, 2500, 0, 0, 1, 1, 0, 0}));
+  EXPECT_EQ(NumbersOf(plate, L"pos.planar1Place"), (Numbers{1010, 0, 500, 1, 0, 0, 0, 1, 0}));
+}
+
 TEST(RecordMove, AMovedRecordIsFoundOnlyWithEveryOtherValueEqual) {
   const IUserParametersPtr point = Record(zkapi::kConstructionPointKind);
   point->SetParam(L"point", Numbers{1, 2, 3});

@@ -24,8 +24,9 @@ public:
     point = MbCartPoint3D(x + 10.0 * (i / 3) - 10.0, 10.0 - 10.0 * (i % 3), 0);
     return true;
   }
-  SpecificPointType GetPositioningPoint() const override { return sp_Fifth; }
-  void SetPositioningPoint(SpecificPointType) override {}
+  SpecificPointType GetPositioningPoint() const override { return positioning; }
+  void SetPositioningPoint(SpecificPointType type) override { positioning = type; }
+  SpecificPointType positioning = sp_Fifth;
 };
 
 ProcPickData RayAt(double x, double y) {
@@ -108,6 +109,36 @@ TEST(PointsControl, MarksOfThePointsAnOperationActsOn) {
   control.RefreshWindow();
   EXPECT_EQ(control.GetColorUpdates(), 1);
   EXPECT_EQ(host.document->RefreshCount(), 1);
+}
+
+// A shown control follows its body: Update takes the points again, places
+// given by the caller stand in for the set's own until taken back, and the
+// checked point is the set's positioning point.
+TEST(PointsControl, FollowsTheBodyAndChecksItsPositioningPoint) {
+  Host host;
+  const auto ends = zkapi::MakeObject<EndPoints>();
+  ISpecificPoints3DParamPtr points(ends);
+  PointsControl control(IZelkorDocument3DPtr(host.document), crp_buttEnd);
+  ASSERT_TRUE(control.Create());
+  control.Update(points);  // hidden: nothing to take
+  EXPECT_TRUE(control.GetShownPoints().empty());
+  control.SetVisible(points, true, pv_weight_centre_only);
+  ASSERT_EQ(control.GetShownPoints().size(), 1u);
+  EXPECT_TRUE(control.GetShownPoints().at(sp_WeightCentre).IsSame(MbCartPoint3D(103, 3, 0)));
+
+  const std::map<SpecificPointType, MbCartPoint3D> places{{sp_WeightCentre, MbCartPoint3D(7, 8, 9)},
+                                                          {sp_Fisrt, MbCartPoint3D(1, 1, 1)}};
+  control.SetPlaces(points, &places);
+  ASSERT_EQ(control.GetShownPoints().size(), 1u);  // still the weight centre only
+  EXPECT_TRUE(control.GetShownPoints().at(sp_WeightCentre).IsSame(MbCartPoint3D(7, 8, 9)));
+  control.SetPlaces(points, nullptr);
+  EXPECT_TRUE(control.GetShownPoints().at(sp_WeightCentre).IsSame(MbCartPoint3D(103, 3, 0)));
+
+  control.SetVisibleCheckPoint(points, sp_Third, true);
+  ends->positioning = sp_Ninth;
+  control.SetCheckedHotPoint(points);
+  EXPECT_TRUE(control.IsCheckedPoint(sp_Ninth));
+  EXPECT_FALSE(control.IsCheckedPoint(sp_Third));
 }
 
 }  // namespace

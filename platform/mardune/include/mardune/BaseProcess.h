@@ -205,6 +205,11 @@ public:
   // A control of the panel by id, empty when there is none.
   IPropertyControlPtr GetPropertyControl(int id);
   bool AddAdditionalButton(const IPropertyControlPtr& control, int buttonId, int imageId, int tipId, int flags);
+  // An extra button that stands for a setting: it shows the setting's state
+  // (pressed while on), unchecked at first. The images of the pressed and the
+  // disabled button are the host's to draw.
+  bool AddAdditionalCheckButton(const IPropertyControlPtr& control, int buttonId, int imageId, int checkedImageId,
+                                int disabledImageId, int tipId, int flags);
   void SetPredefineNumber(const IPropertyControlPtr& control, int number);
   // Unadvises every event of the panel and the process.
   void TerminateProcessEvents();

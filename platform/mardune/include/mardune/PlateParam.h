@@ -41,9 +41,14 @@ public:
   virtual zkapi::ObjectRef GetPlane() const = 0;
   virtual std::optional<MbPlacement3D> GetPlanePlacement() const = 0;
   virtual void SetPlane(const zkapi::ObjectRef& ref, const std::optional<MbPlacement3D>& plane) = 0;
-  // Planar objects 1 and 2 (index 0 and 1) and the plate's offsets from them.
+  // Planar objects 1 and 2 (index 0 and 1), the planes they gave, and the
+  // point's offsets from them: its distances in the plate's plane from the
+  // lines where the planar objects meet that plane. Setting the point, the
+  // plane or a planar object measures the offsets again; a typed offset
+  // moves a clicked point on a picked plane (docs/geometry.md, "Plates"),
+  // and gives way to the measured distance where it cannot.
   virtual zkapi::ObjectRef GetPlanarObject(int index) const = 0;
-  virtual void SetPlanarObject(int index, const zkapi::ObjectRef& ref) = 0;
+  virtual void SetPlanarObject(int index, const zkapi::ObjectRef& ref, const std::optional<MbPlacement3D>& plane) = 0;
   virtual double GetOffset(int index) const = 0;
   virtual void SetOffset(int index, double offset) = 0;
   // Forgets the point, its reference, the plane and both planar objects.

@@ -4,6 +4,7 @@
 // so that it keeps showing one body while the cursor moves elsewhere.
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gemkern/MbCartPoint3D.h"
@@ -27,6 +28,14 @@ public:
   // nine with the centre, or with the weight centre, or the weight centre only.
   void SetVisible(const ISpecificPoints3DParamPtr& points, bool visible, WhatPointIsVisible which);
   bool IsVisible() const { return m_visible; }
+  // Takes the shown points of the set again (its body changed), the same
+  // kind of points as shown.
+  void Update(const ISpecificPoints3DParamPtr& points);
+  // Shows the points at places of the caller's (by type) instead of where
+  // the set has them; none: where the set has them.
+  void SetPlaces(const ISpecificPoints3DParamPtr& points, const std::map<SpecificPointType, MbCartPoint3D>* places);
+  // Checks the set's positioning point, the only point checked then.
+  void SetCheckedHotPoint(const ISpecificPoints3DParamPtr& points);
   // The shown point the ray passes nearest to, within the pick distance;
   // sp_Unknown when none.
   SpecificPointType Pick(const MbCartPoint3D& point, const MbVector3D& direction) const;
@@ -62,7 +71,9 @@ private:
   bool m_visible = false;
   bool m_const = false;
   int m_colorUpdates = 0;
+  WhatPointIsVisible m_which = pv_eight_external_with_centre;
   std::map<SpecificPointType, MbCartPoint3D> m_points;
+  std::optional<std::map<SpecificPointType, MbCartPoint3D>> m_places;  // the caller's, when given
   std::vector<SpecificPointType> m_checked;
 };
 

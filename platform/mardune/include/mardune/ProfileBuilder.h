@@ -6,6 +6,7 @@
 //
 // The builder of the profile kind (mardune::kMetalStructKind) is registered
 // in the host's builder table when the framework is loaded.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +130,27 @@ double DensityOfRecord(const IUserParameters& record);
 
 // The builder of the profile kind: one result body (number 1).
 bool BuildMetalStruct(zkapi::IBuildContext& context);
+
+// What the lengths of a profile from a point along a vector take from the
+// model: the objects its references name, and the solids of bodies.
+// Each is asked only when a length needs it.
+struct LengthKindModel {
+  std::function<IModelObjectPtr(const zkapi::ObjectRef&)> resolve;
+  // The solids a line may run into (SolidsBefore).
+  std::function<std::vector<SPtr<MbSolid>>()> solids;
+};
+// The solids of the bodies of the part's objects before the profile's own
+// object (all of them for a profile not yet in the part), each as solidOf
+// gives it.
+std::vector<SPtr<MbSolid>> SolidsBefore(const IPartPtr& part, const IModelObjectPtr& self,
+                                        const std::function<SPtr<MbSolid>(const IBodyPtr&)>& solidOf);
+// The lengths of the kinds "through all" (to where the line last leaves a
+// body), "to an object" (to a point's projection or a plane) and "to the
+// nearest surface" (to where it first meets a body), measured from the
+// model along the profile's direction and kept as its lengths; a length
+// that meets nothing keeps its value. Each build of the profile measures
+// them again, so that it follows what it runs to.
+void MeasureLengthKinds(IUserParameters& record, const LengthKindModel& model);
 
 // Mass properties of a built profile: the solids of its result bodies at its
 // density; mass in kg, volume in mm3, inertia in kg*mm2. Zero for an object

@@ -189,6 +189,9 @@ public:
   IAPIObjectPtr CreateProcessParam();
   IAPIObjectPtr GetProcessParam() const { return m_processParam; }
 
+  // The chord error (mm) within which an object's previews are drawn.
+  double GetMaxSag(const IModelObjectPtr& object) const;
+
   // Commits the working records into their objects (commit) or drops them,
   // making fresh working copies.
   void ReleaseParams(bool commit);

@@ -62,10 +62,15 @@ IModelObjectPtr GetDefaultAxisFromCurrLCS(const IPartPtr& part, Axis3d axis);
 // left as it is for any other object. False when nothing was changed.
 bool GetPointBySurface(const IModelObjectPtr& object, MbCartPoint3D& point);
 
+// The chord error of the previews of commands (mm): a preview is coarser
+// than the model's own meshes, shown while the user picks and replaced by
+// the kept object.
+inline constexpr double kPreviewSag = 1.0;
+
 // Appends a mesh to a phantom's triangles: its points (three floats a
 // point) and its triangles (indices after the points already there).
 void AppendMesh(const MbMesh& mesh, std::vector<float>& points, std::vector<std::int32_t>& indices);
-// The same for a solid, meshed as the previews of commands are (1 mm sag).
+// The same for a solid, meshed as the previews of commands are (kPreviewSag).
 void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices);
 // The triangles of solids for a phantom, meshed as above when the view first
 // draws it.

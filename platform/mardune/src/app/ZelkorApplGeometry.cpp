@@ -229,9 +229,6 @@ void AppendMesh(const MbMesh& mesh, std::vector<float>& points, std::vector<std:
 }
 
 void AppendMesh(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& indices) {
-  // A preview is coarser than the model's own meshes: it is shown while the
-  // user picks and replaced by the kept object.
-  constexpr double kPreviewSag = 1.0;  // mm
   MbMesh mesh;
   if (solid.CalculateMesh(MbStepData(ist_SpaceStep, kPreviewSag), mesh)) AppendMesh(mesh, points, indices);
 }

@@ -35,7 +35,11 @@ Table BuiltInTable() {
       {Upper(kMetalStructKind),
        {{msrecord::PointKey(true), P::Point}, {msrecord::PointKey(false), P::Point}, {msrecord::kPathPieces, P::PathPieces}}},
       {Upper(kPlateStructKind),
-       {{platerecord::kPoint, P::Point}, {platerecord::kPlanePlace, P::PlaceOrigin}, {platerecord::kSketchPlace, P::PlaceOrigin}}},
+       {{platerecord::kPoint, P::Point},
+        {platerecord::kPlanePlace, P::PlaceOrigin},
+        {platerecord::kPlanar1Place, P::PlaceOrigin},
+        {platerecord::kPlanar2Place, P::PlaceOrigin},
+        {platerecord::kSketchPlace, P::PlaceOrigin}}},
       {Upper(kStiffeningPlateKind), enforcePlate},
       {Upper(kKneePlateKind), enforcePlate},
       {Upper(kButtKneePlateKind), enforcePlate},
@@ -118,17 +122,14 @@ bool NearlyEqual(const std::vector<double>& a, const std::vector<double>& b, dou
 }
 
 // A plate put on a point without a plane lies in the plane of its two
-// directions through the origin; that plane is written out before a move, so
+// directions through the point; that plane is written out before a move, so
 // that it moves with the point.
 void KeepPlatePlane(IUserParameters& record) {
   using namespace platerecord;
   if (!zkhost::SameGuid(record.GetGUID(), kPlateStructKind) || GetPlace(record, kPlanePlace) ||
       record.GetParam(kSketchPlace))
     return;
-  const MbVector3D normal = msrecord::GetPoint(record, kMainDir).value_or(MbCartPoint3D(0, 0, 1)).AsVector();
-  const MbVector3D along = msrecord::GetPoint(record, kSecondDir).value_or(MbCartPoint3D(1, 0, 0)).AsVector();
-  MbPlacement3D plane;
-  if (plane.Init(MbCartPoint3D(), normal, along)) SetPlace(record, kPlanePlace, plane);
+  SetPlace(record, kPlanePlace, PointOnSurfacePlane(record));
 }
 
 // A copy of the record with what a move writes into it before moving.

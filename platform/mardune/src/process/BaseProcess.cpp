@@ -503,6 +503,13 @@ bool PropertyManagerObject::AddAdditionalButton(const IPropertyControlPtr& contr
   return control && control->AddAdditionalButton(buttonId, imageId, tipId);
 }
 
+bool PropertyManagerObject::AddAdditionalCheckButton(const IPropertyControlPtr& control, int buttonId, int imageId,
+                                                     int /*checkedImageId*/, int /*disabledImageId*/, int tipId,
+                                                     int flags) {
+  return AddAdditionalButton(control, buttonId, imageId, tipId, flags) &&
+         control->SetAdditionalButtonChecked(buttonId, false);
+}
+
 void PropertyManagerObject::SetPredefineNumber(const IPropertyControlPtr& control, int number) {
   if (auto* host = dynamic_cast<zkhost::HostControl*>(control.get())) host->SetPredefineNumber(number);
 }

@@ -51,11 +51,17 @@ bool PointsControl::Create() {
 }
 
 void PointsControl::FillPoints(const ISpecificPoints3DParamPtr& points, WhatPointIsVisible which) {
+  m_which = which;
   m_points.clear();
   if (!points) return;
   for (auto type : points->GetPointTypes()) {
+    if (!Shows(which, type)) continue;
     MbCartPoint3D p;
-    if (Shows(which, type) && points->GetSpecificPoint(m_position, type, p)) m_points[type] = p;
+    if (m_places) {
+      if (const auto place = m_places->find(type); place != m_places->end()) m_points[type] = place->second;
+    } else if (points->GetSpecificPoint(m_position, type, p)) {
+      m_points[type] = p;
+    }
   }
 }
 
@@ -65,6 +71,24 @@ void PointsControl::SetVisible(const ISpecificPoints3DParamPtr& points, bool vis
     FillPoints(points, which);
   else
     m_points.clear();
+}
+
+void PointsControl::Update(const ISpecificPoints3DParamPtr& points) {
+  if (m_visible) FillPoints(points, m_which);
+}
+
+void PointsControl::SetPlaces(const ISpecificPoints3DParamPtr& points,
+                              const std::map<SpecificPointType, MbCartPoint3D>* places) {
+  if (places)
+    m_places = *places;
+  else
+    m_places.reset();
+  Update(points);
+}
+
+void PointsControl::SetCheckedHotPoint(const ISpecificPoints3DParamPtr& points) {
+  m_checked.clear();
+  if (points) m_checked.push_back(points->GetPositioningPoint());
 }
 
 SpecificPointType PointsControl::Pick(const MbCartPoint3D& point, const MbVector3D& direction) const {

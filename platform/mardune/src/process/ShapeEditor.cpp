@@ -12,6 +12,7 @@
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "zkapi/builders.h"
 #include "zkapi/host.h"
 
@@ -309,6 +310,8 @@ void ShapeEditor::ReleaseParams(bool commit) {
 }
 
 // ---- phantoms
+
+double ShapeEditor::GetMaxSag(const IModelObjectPtr& /*object*/) const { return ZelkorAppl::kPreviewSag; }
 
 bool ShapeEditor::ShowPhantom() {
   HidePhantom();

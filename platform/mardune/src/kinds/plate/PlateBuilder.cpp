@@ -24,25 +24,62 @@ void SetError(std::wstring* error, const std::wstring& text) {
     *error = text;
 }
 
-// The plate's frame while it has no sketch: the plane it was put on (else
-// the plane of its two directions), its origin at the point, turned by the
-// angle about the normal.
-MbPlacement3D PointOnSurfaceFrame(const IUserParameters& record) {
-  MbPlacement3D frame;
-  if (const std::optional<MbPlacement3D> plane = GetPlace(record, kPlanePlace)) {
-    frame = *plane;
-  } else {
-    const MbVector3D normal = GetPoint(record, kMainDir).value_or(MbCartPoint3D(0, 0, 1)).AsVector();
-    const MbVector3D along = GetPoint(record, kSecondDir).value_or(MbCartPoint3D(1, 0, 0)).AsVector();
-    if (!frame.Init(MbCartPoint3D(), normal, along))
-      frame = MbPlacement3D();
+// A planar object as the plate's plane sees it: the line where the two meet
+// and the plane's normal, which grows by 'scale' per unit of distance along
+// the plate's plane away from that line.
+struct PlanarLine {
+  MbPlacement3D plane;
+  double scale = 0.0;
+
+  // Signed distance in the plate's plane from the line to a point on it.
+  double Distance(const MbCartPoint3D& point) const { return (point - plane.GetOrigin()) * plane.GetAxisZ() / scale; }
+};
+
+// Both planar objects, unless one is missing or parallel to the plate.
+std::optional<std::pair<PlanarLine, PlanarLine>> PlanarLines(const IUserParameters& record,
+                                                             const MbPlacement3D& frame) {
+  PlanarLine lines[2];
+  const wchar_t* keys[2] = {kPlanar1Place, kPlanar2Place};
+  for (int i = 0; i < 2; ++i) {
+    const std::optional<MbPlacement3D> plane = GetPlace(record, keys[i]);
+    if (!plane)
+      return std::nullopt;
+    const MbVector3D normal = plane->GetAxisZ();
+    lines[i] = {*plane, (normal - frame.GetAxisZ() * (normal * frame.GetAxisZ())).Length()};
+    if (lines[i].scale < Math::angleRegion)
+      return std::nullopt;
   }
-  if (GetBool(record, kPointSet, false))
-    if (const std::optional<MbCartPoint3D> point = GetPoint(record, kPoint)) {
-      // The point is brought onto the plane along its normal.
-      const double height = (*point - frame.GetOrigin()) * frame.GetAxisZ();
-      frame = MbPlacement3D(*point - frame.GetAxisZ() * height, frame.GetAxisZ(), frame.GetAxisX());
-    }
+  return std::pair{lines[0], lines[1]};
+}
+
+// The point moved in the plate's plane to the offsets from the two planar
+// objects, each on the side of its object the point was on; nullopt when
+// either is missing or the two objects' lines are parallel.
+std::optional<MbCartPoint3D> PlacedByPlanarObjects(const IUserParameters& record, const MbPlacement3D& frame) {
+  const MbCartPoint3D point = frame.GetOrigin();
+  const auto lines = PlanarLines(record, frame);
+  if (!lines)
+    return std::nullopt;
+  const auto& [first, second] = *lines;
+  const auto wanted = [&](const PlanarLine& line, const wchar_t* key) {
+    const double target = GetDouble(record, key, 0.0) * (line.Distance(point) < 0.0 ? -1.0 : 1.0);
+    return (target - line.Distance(point)) * line.scale;  // the change of (p - origin) * normal
+  };
+  // The move m = a X + b Y in the plane with m * normal_i = wanted_i.
+  const MbVector3D x = frame.GetAxisX(), y = frame.GetAxisY();
+  const MbVector3D n1 = first.plane.GetAxisZ(), n2 = second.plane.GetAxisZ();
+  const double a11 = x * n1, a12 = y * n1, a21 = x * n2, a22 = y * n2;
+  const double det = a11 * a22 - a12 * a21;
+  if (std::fabs(det) < Math::angleRegion)
+    return std::nullopt;
+  const double r1 = wanted(first, kOffset1), r2 = wanted(second, kOffset2);
+  return point + x * ((r1 * a22 - r2 * a12) / det) + y * ((a11 * r2 - a21 * r1) / det);
+}
+
+// The plate's frame while it has no sketch: its plane through the point,
+// turned by the angle about the normal.
+MbPlacement3D PointOnSurfaceFrame(const IUserParameters& record) {
+  MbPlacement3D frame = PointOnSurfacePlane(record);
   frame.Rotate(MbAxis3D(frame.GetOrigin(), frame.GetAxisZ()), GetDouble(record, kAngle, 0.0) * kDegree);
   return frame;
 }
@@ -173,6 +210,46 @@ SPtr<MbSolid> TrimByBorders(zkapi::IBuildContext& context, const IUserParameters
 }
 
 }  // namespace
+
+namespace platerecord {
+
+MbPlacement3D PointOnSurfacePlane(const IUserParameters& record) {
+  std::optional<MbCartPoint3D> point;
+  if (msrecord::GetBool(record, kPointSet, false))
+    point = msrecord::GetPoint(record, kPoint);
+  if (const std::optional<MbPlacement3D> plane = GetPlace(record, kPlanePlace)) {
+    if (!point)
+      return *plane;
+    const double height = (*point - plane->GetOrigin()) * plane->GetAxisZ();
+    return MbPlacement3D(*point - plane->GetAxisZ() * height, plane->GetAxisZ(), plane->GetAxisX());
+  }
+  const MbVector3D normal = msrecord::GetPoint(record, kMainDir).value_or(MbCartPoint3D(0, 0, 1)).AsVector();
+  const MbVector3D along = msrecord::GetPoint(record, kSecondDir).value_or(MbCartPoint3D(1, 0, 0)).AsVector();
+  MbPlacement3D frame;
+  if (!frame.Init(point.value_or(MbCartPoint3D()), normal, along))
+    frame = MbPlacement3D(point.value_or(MbCartPoint3D()));
+  return frame;
+}
+
+void MeasurePlanarOffsets(IUserParameters& record) {
+  const MbPlacement3D frame = PointOnSurfacePlane(record);
+  if (const auto lines = PlanarLines(record, frame)) {
+    msrecord::SetFinite(record, kOffset1, std::fabs(lines->first.Distance(frame.GetOrigin())));
+    msrecord::SetFinite(record, kOffset2, std::fabs(lines->second.Distance(frame.GetOrigin())));
+  }
+}
+
+bool PlaceByPlanarOffsets(IUserParameters& record) {
+  if (!msrecord::GetBool(record, kPointSet, false) || !GetPlace(record, kPlanePlace) ||
+      !msrecord::GetRefs(record, kPointRef).empty())
+    return false;
+  const std::optional<MbCartPoint3D> placed = PlacedByPlanarObjects(record, PointOnSurfacePlane(record));
+  if (placed)
+    msrecord::SetPoint(record, kPoint, *placed);
+  return placed.has_value();
+}
+
+}  // namespace platerecord
 
 PlateGeometry::PlateGeometry(MbPlacement3D frame, SPtr<MbRegion> region, double thickness,
                              PlateThickDirection direction)

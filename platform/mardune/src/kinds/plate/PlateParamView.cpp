@@ -221,7 +221,10 @@ public:
   bool GetPointIsSet() const override { return GetBool(*m_record, kPointSet, false); }
   void SetPointIsSet(bool set) override { m_record->SetParam(kPointSet, set); }
   MbCartPoint3D GetPoint() const override { return msrecord::GetPoint(*m_record, kPoint).value_or(MbCartPoint3D()); }
-  void SetPoint(const MbCartPoint3D& point) override { msrecord::SetPoint(*m_record, kPoint, point); }
+  void SetPoint(const MbCartPoint3D& point) override {
+    msrecord::SetPoint(*m_record, kPoint, point);
+    MeasurePlanarOffsets(*m_record);
+  }
   zkapi::ObjectRef GetReferencePoint() const override { return FirstRef(kPointRef); }
   void SetReferencePoint(const zkapi::ObjectRef& ref) override { SetRef(kPointRef, ref); }
   zkapi::ObjectRef GetPlane() const override { return FirstRef(kPlaneRef); }
@@ -232,15 +235,29 @@ public:
       SetPlace(*m_record, kPlanePlace, *plane);
     else
       m_record->RemoveParam(kPlanePlace);
+    MeasurePlanarOffsets(*m_record);
   }
   zkapi::ObjectRef GetPlanarObject(int index) const override { return FirstRef(index == 0 ? kPlanar1 : kPlanar2); }
-  void SetPlanarObject(int index, const zkapi::ObjectRef& ref) override {
+  void SetPlanarObject(int index, const zkapi::ObjectRef& ref, const std::optional<MbPlacement3D>& plane) override {
     SetRef(index == 0 ? kPlanar1 : kPlanar2, ref);
+    const wchar_t* placeKey = index == 0 ? kPlanar1Place : kPlanar2Place;
+    if (plane && ref.object != 0)
+      SetPlace(*m_record, placeKey, *plane);
+    else
+      m_record->RemoveParam(placeKey);
+    MeasurePlanarOffsets(*m_record);
   }
   double GetOffset(int index) const override { return GetDouble(*m_record, index == 0 ? kOffset1 : kOffset2, 0.0); }
-  void SetOffset(int index, double offset) override { SetFinite(index == 0 ? kOffset1 : kOffset2, offset); }
+  // An offset that cannot move the point gives way to the distance the
+  // point has.
+  void SetOffset(int index, double offset) override {
+    SetFinite(index == 0 ? kOffset1 : kOffset2, offset);
+    if (!PlaceByPlanarOffsets(*m_record))
+      MeasurePlanarOffsets(*m_record);
+  }
   void Clear() override {
-    for (const wchar_t* key : {kPoint, kPointRef, kPlaneRef, kPlanePlace, kPlanar1, kPlanar2})
+    for (const wchar_t* key :
+         {kPoint, kPointRef, kPlaneRef, kPlanePlace, kPlanar1, kPlanar2, kPlanar1Place, kPlanar2Place})
       m_record->RemoveParam(key);
     m_record->SetParam(kPointSet, false);
   }
@@ -292,7 +309,7 @@ void TransformPlateStruct(IUserParameters& record, const MbMatrix3D& matrix) {
       v.Transform(matrix);
       msrecord::SetPoint(record, key, MbCartPoint3D(v.x, v.y, v.z));
     }
-  for (const wchar_t* key : {kPlanePlace, kSketchPlace})
+  for (const wchar_t* key : {kPlanePlace, kPlanar1Place, kPlanar2Place, kSketchPlace})
     if (auto place = GetPlace(record, key)) {
       place->Transform(matrix);
       SetPlace(record, key, *place);

@@ -24,6 +24,8 @@ inline constexpr const wchar_t* kPlaneRef = L"pos.plane";
 inline constexpr const wchar_t* kPlanePlace = L"pos.planePlace";     // origin, normal, X axis
 inline constexpr const wchar_t* kPlanar1 = L"pos.planar1";
 inline constexpr const wchar_t* kPlanar2 = L"pos.planar2";
+inline constexpr const wchar_t* kPlanar1Place = L"pos.planar1Place";  // origin, normal, X axis
+inline constexpr const wchar_t* kPlanar2Place = L"pos.planar2Place";
 inline constexpr const wchar_t* kOffset1 = L"pos.offset1";
 inline constexpr const wchar_t* kOffset2 = L"pos.offset2";
 inline constexpr const wchar_t* kSketchRef = L"sketch";
@@ -36,6 +38,19 @@ inline constexpr const wchar_t* kSketchOffset2 = L"sketchOffset2";
 // nine finite numbers make one.
 std::optional<MbPlacement3D> GetPlace(const IUserParameters& record, const wchar_t* key);
 void SetPlace(IUserParameters& record, const wchar_t* key, const MbPlacement3D& place);
+// The plate's plane while it has no sketch, its origin at the point (when
+// set): the plane it was put on, the point brought onto it along its normal;
+// without one, the plane of the plate's two directions through the point.
+MbPlacement3D PointOnSurfacePlane(const IUserParameters& record);
+// The point's distances in the plate's plane from the lines where the two
+// planar objects meet it, kept as the two offsets; nothing while either
+// planar object is missing or parallel to the plate.
+void MeasurePlanarOffsets(IUserParameters& record);
+// A clicked point on a picked plane moved to the two offsets, each on the
+// side of its planar object the point was on; false, the point unmoved, for
+// a point object, without a plane, or while the planar objects' lines are
+// parallel or either is missing.
+bool PlaceByPlanarOffsets(IUserParameters& record);
 // Flags kept as numbers 1 and 0.
 std::vector<bool> GetFlags(const IUserParameters& record, const wchar_t* key);
 void SetFlags(IUserParameters& record, const wchar_t* key, const std::vector<bool>& flags);

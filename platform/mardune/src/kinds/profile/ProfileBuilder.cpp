@@ -475,6 +475,15 @@ SPtr<MbSolid> ProfileSolid(const IUserParameters& record, bool preview, std::wst
 bool BuildMetalStruct(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   std::wstring error = L"the profile has no parameters";
+  if (record) {
+    const LengthKindModel model{
+        [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); },
+        [&] {
+          return SolidsBefore(context.GetPart(), IModelObjectPtr(context.GetObject()),
+                              [&](const IBodyPtr& body) { return context.GetBodySolid(body); });
+        }};
+    MeasureLengthKinds(*record, model);
+  }
   if (record)
     if (SPtr<MbSolid> solid = ProfileSolid(*record, context.IsPreview(), &error)) {
       // A preview takes the solid without making a body of it.

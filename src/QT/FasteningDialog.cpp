@@ -81,12 +81,18 @@ void FasteningDialog::ShowDialog(bool isModal) {
 QTreeWidgetItem* FasteningDialog::AboveGroup() const { return ui.tw_current->topLevelItem(0); }
 QTreeWidgetItem* FasteningDialog::UnderGroup() const { return ui.tw_current->topLevelItem(1); }
 
-bool FasteningDialog::IsGroup(const QTreeWidgetItem* item) const {
-  return item && !item->parent();
+bool FasteningDialog::IsGroup(const QTreeWidgetItem* item) const { return GroupOf(item) != nullptr; }
+
+QTreeWidgetItem* FasteningDialog::GroupOf(const QTreeWidgetItem* item) const {
+  if (!item) return nullptr;
+  const QString text = item->text(0);
+  if (text == toQString(LoadStr(IDS_FASTENING_KITS_ABOVE))) return AboveGroup();
+  if (text == toQString(LoadStr(IDS_FASTENING_KITS_UNDER))) return UnderGroup();
+  return nullptr;
 }
 
-bool FasteningDialog::IsBoltSlot(const QTreeWidgetItem* item) const {
-  return item && item->parent() == AboveGroup() && AboveGroup()->indexOfChild(const_cast<QTreeWidgetItem*>(item)) == 0;
+bool FasteningDialog::IsBolt(const QTreeWidgetItem* item) const {
+  return item && !IsGroup(item) && KindOf(item->text(0)) == bolt;
 }
 
 FasteningElementType FasteningDialog::KindOf(const QString& name) const {
@@ -107,7 +113,7 @@ void FasteningDialog::UpdateControls() {
     ui.pb_down->setEnabled(false);
     return;
   }
-  if (IsGroup(current) || IsBoltSlot(current)) {
+  if (IsGroup(current) || IsBolt(current)) {
     ui.pb_up->setEnabled(false);
     ui.pb_down->setEnabled(false);
     ui.pb_remove->setEnabled(false);
@@ -117,8 +123,9 @@ void FasteningDialog::UpdateControls() {
   const int index = group->indexOfChild(current);
   ui.pb_remove->setEnabled(true);
   if (group == AboveGroup()) {
+    // Never above the bolt (the first element is its own predecessor).
     ui.pb_down->setEnabled(true);
-    ui.pb_up->setEnabled(index > 1);  // never above the bolt
+    ui.pb_up->setEnabled(!IsBolt(index > 0 ? group->child(index - 1) : current));
   } else {
     ui.pb_up->setEnabled(true);
     ui.pb_down->setEnabled(index + 1 < group->childCount());
@@ -133,13 +140,14 @@ void FasteningDialog::onBtnMove() {
   if (!chosen || !current) return;
   const QString name = chosen->text();
   const bool isBolt = KindOf(name) == bolt;
-  if (current == AboveGroup()) {
+  QTreeWidgetItem* group = GroupOf(current);
+  if (group == AboveGroup()) {
     if (isBolt) {
-      if (current->childCount() > 0) delete current->takeChild(0);
-      current->insertChild(0, NewItem(name));
+      if (group->childCount() > 0) delete group->takeChild(0);
+      group->insertChild(0, NewItem(name));
     }
-  } else if (current == UnderGroup()) {
-    if (!isBolt) current->insertChild(0, NewItem(name));
+  } else if (group == UnderGroup()) {
+    if (!isBolt) group->insertChild(0, NewItem(name));
   } else if (!isBolt) {
     QTreeWidgetItem* group = current->parent();
     group->insertChild(group->indexOfChild(current) + 1, NewItem(name));
@@ -150,7 +158,7 @@ void FasteningDialog::onBtnMove() {
 
 void FasteningDialog::onBtnUp() {
   QTreeWidgetItem* current = ui.tw_current->currentItem();
-  if (!current || IsGroup(current) || IsBoltSlot(current)) return;
+  if (!current || IsGroup(current) || IsBolt(current)) return;
   QTreeWidgetItem* group = current->parent();
   const int index = group->indexOfChild(current);
   if (group == UnderGroup() && index == 0) {
@@ -159,7 +167,7 @@ void FasteningDialog::onBtnUp() {
     QTreeWidgetItem* moved = NewItem(name);
     AboveGroup()->addChild(moved);
     MakeCurrent(moved);
-  } else if (index > 0 && !IsBoltSlot(group->child(index - 1))) {
+  } else if (index > 0 && !IsBolt(group->child(index - 1))) {
     QTreeWidgetItem* before = group->child(index - 1);
     const QString text = current->text(0);
     current->setText(0, before->text(0));
@@ -172,7 +180,7 @@ void FasteningDialog::onBtnUp() {
 
 void FasteningDialog::onBtnDown() {
   QTreeWidgetItem* current = ui.tw_current->currentItem();
-  if (!current || IsGroup(current) || IsBoltSlot(current)) return;
+  if (!current || IsGroup(current) || IsBolt(current)) return;
   QTreeWidgetItem* group = current->parent();
   const int index = group->indexOfChild(current);
   if (group == AboveGroup() && index + 1 == group->childCount()) {
@@ -181,7 +189,7 @@ void FasteningDialog::onBtnDown() {
     QTreeWidgetItem* moved = NewItem(name);
     UnderGroup()->insertChild(0, moved);
     MakeCurrent(moved);
-  } else if (index + 1 < group->childCount()) {
+  } else if (index + 1 < group->childCount() && !IsBolt(group->child(index + 1))) {
     QTreeWidgetItem* after = group->child(index + 1);
     const QString text = current->text(0);
     current->setText(0, after->text(0));
@@ -194,7 +202,7 @@ void FasteningDialog::onBtnDown() {
 
 void FasteningDialog::onBtnDelete() {
   QTreeWidgetItem* current = ui.tw_current->currentItem();
-  if (!current || IsGroup(current) || IsBoltSlot(current)) return;
+  if (!current || IsGroup(current) || IsBolt(current)) return;
   delete current->parent()->takeChild(current->parent()->indexOfChild(current));
   UpdateControls();
   ui.pb_remove->clearFocus();

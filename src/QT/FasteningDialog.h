@@ -50,10 +50,13 @@ public slots:
 private:
   QTreeWidgetItem* AboveGroup() const;
   QTreeWidgetItem* UnderGroup() const;
+  // A group is known by its label, an element's kind by its name in the
+  // reference book: the bolt is the element of the bolt kind (an empty or
+  // unknown name is no bolt, so it moves and goes like any other part).
   bool IsGroup(const QTreeWidgetItem* item) const;
-  // The bolt's place: the first child of the bolt-head group, whatever its
-  // text names.
-  bool IsBoltSlot(const QTreeWidgetItem* item) const;
+  bool IsBolt(const QTreeWidgetItem* item) const;
+  // The group whose label the item shows.
+  QTreeWidgetItem* GroupOf(const QTreeWidgetItem* item) const;
   FasteningElementType KindOf(const QString& name) const;
   void MakeCurrent(QTreeWidgetItem* item);
 

@@ -15,9 +15,8 @@ double SnappedManipulatorTurn(double current, double dragAngle, bool control, do
     const bool halfTurn = std::fabs(std::fabs(dragAngle * kDegree) - std::numbers::pi) <= std::numbers::pi * 1e-8;
     return current + (halfTurn ? dragAngle : 180.0);
   }
-  accumulated += dragAngle;
-  double next = current + accumulated;
-  if (ZelkorAppl::AllowDiskrete(current, next, step)) accumulated = 0.0;
+  double next = current + accumulated + dragAngle;
+  ZelkorAppl::AllowDiskrete(current, next, step, accumulated);
   return next;
 }
 

@@ -8,9 +8,9 @@
 
 // The angle (degrees) after one rotate event of a drag. With Ctrl held the
 // object turns half a turn (by the drag itself when it is a half turn);
-// otherwise the drag is collected in accumulated until the turn reaches a
-// whole step of the angle step (the framework's AllowDiskrete), when the
-// collected drag is dropped.
+// otherwise the turn snaps to the angle step (the framework's AllowDiskrete)
+// and accumulated keeps the part of the drag the snapped turn has not
+// followed, for the next event of the same drag.
 double SnappedManipulatorTurn(double current, double dragAngle, bool control, double step, double& accumulated);
 
 // The angle (degrees) to give an object turned by current about the Z axis

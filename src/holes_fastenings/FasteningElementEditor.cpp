@@ -8,7 +8,10 @@
 #include "holes_fastenings/FasteningDataLoader.h"
 #include "zkapi/builders.h"
 #include "holes_fastenings/FasteningGeometry.h"
+#include "mardune/MetalStructParam.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/SpcSyncParamStruct.h"
+#include "mardune/ZelkorApplModel.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -17,7 +20,12 @@
 using namespace fastening_keys;
 
 FasteningElementEditor::FasteningElementEditor(std::shared_ptr<ShapeMng> mng, bool edit)
-    : FerrolanShapeEditor(std::move(mng), edit) {}
+    : FerrolanShapeEditor(std::move(mng), edit) {
+  if (FerrolanConfigPtr config = GetWorkConfig()) {
+    m_fasteningKits = config->GetFasteningParam().m_kits;
+    m_currentKit = config->GetFasteningParam().m_currentKit;
+  }
+}
 
 IUserParametersPtr FasteningElementEditor::Record() {
   return GetObjectsCount() ? GetParameterRecord(GetObjectParam(std::uint64_t{0})) : IUserParametersPtr();
@@ -33,11 +41,16 @@ bool FasteningElementEditor::CreateNewObjectByConfig() {
     object->SetName(LoadStr(IDS_FASTENING_NAME_PREFIX));
   IUserParametersPtr record = Record();
   FerrolanConfigPtr config = GetWorkConfig();
-  if (record && config) {
-    record->SetParam(kDirection, config->GetFasteningParam().m_direction);
-    record->SetParam(kKit, static_cast<std::int32_t>(config->GetFasteningParam().m_currentKit));
+  if (!record || !config) return true;
+  record->SetParam(kDirection, config->GetFasteningParam().m_direction);
+  record->SetParam(kKit, static_cast<std::int32_t>(m_currentKit));
+  // Bolts, nuts and washers go to the standard products of the specification.
+  if (const auto spc = mardune::SpcSettingsOfRecord(record)) {
+    spc->SetLengthAdd(false);
+    spc->SetThickAdd(false);
+    spc->SetSectionNum(SPCParam::GetSectionByType(spSecStandartProducts));
+    spc->SetSectionName(std::wstring());
   }
-  m_fasteners.clear();
   return true;
 }
 
@@ -45,74 +58,82 @@ bool FasteningElementEditor::CreateObject() {
   const bool made = ShapeEditor::CreateObject();
   for (auto& entry : GetWorkObjects())
     ZelkorAppl::SetMassInertiaParams(entry.m_object, false, FastenerDensity(), 0.0, std::wstring(), true);
-  if (made && !IsEditProcess() && GetOwner()) GetOwner()->WriteConfig();
+  // The kits the user composed reach the configuration with a new element
+  // only: editing an element, or leaving the command, keeps it as it was.
+  FerrolanConfigPtr config = GetWorkConfig();
+  if (made && !IsEditProcess() && config && GetOwner()) {
+    config->GetFasteningParam().m_kits = m_fasteningKits;
+    config->GetFasteningParam().m_currentKit = static_cast<std::uint32_t>(m_currentKit);
+    GetOwner()->WriteConfig();
+  }
+  if (made) MarkFastenerBodies();
   static constexpr std::array<std::int64_t, 1> kPartLibraryId = {191509213834};
   CacheLibraryProperties(kPartLibraryId, L"PDM_data.vqz");
   return made;
 }
 
+void FasteningElementEditor::MarkFastenerBodies() {
+  for (const auto& entry : GetWorkObjects())
+    for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(entry.m_object, true)) {
+      if (const auto part = FasteningBodyParamOf(IUserParametersPtr(body->GetFeature()), body->GetResultNumber())) {
+        ZelkorAppl::SetBodyPartLibID(body, part->partLibId, true);
+        ZelkorAppl::SetBodyTarsaLocation(body, part->materialLocation, true);
+      }
+      body->Update();
+    }
+}
+
 // ---- kits
 
-std::vector<FasteningSet> FasteningElementEditor::GetKits() {
-  FerrolanConfigPtr config = GetWorkConfig();
-  return config ? config->GetFasteningParam().m_kits : std::vector<FasteningSet>{};
+bool FasteningElementEditor::GetCurrentKit(FasteningSet& kit) const {
+  if (m_currentKit >= m_fasteningKits.size()) return false;
+  kit = m_fasteningKits[m_currentKit];
+  return true;
 }
 
-std::uint32_t FasteningElementEditor::GetCurrentKit() {
-  FerrolanConfigPtr config = GetWorkConfig();
-  return config ? config->GetFasteningParam().m_currentKit : 0;
-}
-
-bool FasteningElementEditor::SetCurrentKit(std::uint32_t index) {
-  FerrolanConfigPtr config = GetWorkConfig();
-  if (!config || index >= config->GetFasteningParam().m_kits.size()) return false;
-  config->GetFasteningParam().m_currentKit = index;
+bool FasteningElementEditor::SetCurrentKit(std::size_t index) {
+  if (index >= m_fasteningKits.size()) return false;
+  m_currentKit = index;
   RecordSet(Record(), kKit, static_cast<std::int32_t>(index));
   return true;
 }
 
 bool FasteningElementEditor::DeleteCurrentKit() {
-  FerrolanConfigPtr config = GetWorkConfig();
-  if (!config) return false;
-  FasteningCfg& cfg = config->GetFasteningParam();
-  if (cfg.m_kits.size() < 2 || cfg.m_currentKit >= cfg.m_kits.size()) return false;
-  cfg.m_kits.erase(cfg.m_kits.begin() + cfg.m_currentKit);
-  if (cfg.m_currentKit >= cfg.m_kits.size()) cfg.m_currentKit = static_cast<std::uint32_t>(cfg.m_kits.size() - 1);
-  return true;
+  if (m_fasteningKits.size() < 2 || m_currentKit >= m_fasteningKits.size()) return false;
+  m_fasteningKits.erase(m_fasteningKits.begin() + static_cast<std::ptrdiff_t>(m_currentKit));
+  return SetCurrentKit(std::min(m_currentKit, m_fasteningKits.size() - 1));
 }
 
 bool FasteningElementEditor::ChangeCurrentKit(const FasteningSet& kit) {
-  FerrolanConfigPtr config = GetWorkConfig();
-  if (!config) return false;
-  FasteningCfg& cfg = config->GetFasteningParam();
-  if (cfg.m_currentKit >= cfg.m_kits.size()) return false;
-  cfg.m_kits[cfg.m_currentKit] = kit;
+  if (m_currentKit >= m_fasteningKits.size()) return false;
+  m_fasteningKits[m_currentKit] = kit;
   return true;
 }
 
 void FasteningElementEditor::AddKit(const FasteningSet& kit) {
-  FerrolanConfigPtr config = GetWorkConfig();
-  if (!config || config->GetFasteningParam().m_kits.size() >= FasteningCfg::kMaxKits) return;
-  config->GetFasteningParam().m_kits.push_back(kit);
-  SetCurrentKit(static_cast<std::uint32_t>(config->GetFasteningParam().m_kits.size() - 1));
+  if (m_fasteningKits.size() >= FasteningCfg::kMaxKits) return;
+  m_fasteningKits.push_back(kit);
+  SetCurrentKit(m_fasteningKits.size() - 1);
 }
 
-std::wstring FasteningElementEditor::CalcDefaultKitName() {
-  const auto kits = GetKits();
+std::wstring FasteningElementEditor::CalcDefaultKitName() const {
   for (long long i = 1; i <= 9999; ++i) {
     const std::wstring name = ZelkorAppl::FormatText(LoadStr(IDS_FASTENING_DEFAULT_NAME), {i});
-    const bool taken = std::any_of(kits.begin(), kits.end(),
+    const bool taken = std::any_of(m_fasteningKits.begin(), m_fasteningKits.end(),
                                    [&](const FasteningSet& kit) { return ZelkorAppl::CompareNoCase(kit.setName, name) == 0; });
     if (!taken) return name;
   }
   return {};
 }
 
-void FasteningElementEditor::StoreKits() {
-  if (GetOwner() && GetWorkConfig()) GetOwner()->WriteConfig();
+std::wstring FasteningElementEditor::GetBoltName() const {
+  return m_currentKit < m_fasteningKits.size() ? m_fasteningKits[m_currentKit].bolt : std::wstring();
 }
 
-bool FasteningElementEditor::UpdateFasteningSetAgain() { return UpdateFasteningSet(m_threadDiam, m_width); }
+bool FasteningElementEditor::UpdateFasteningSetAgain() {
+  const double threadDiam = GetWorkThreadDiam();
+  return threadDiam > 0.0 ? UpdateFasteningSet(threadDiam, GetFasteningWidth()) : UpdateFasteningSetByHoles();
+}
 
 // ---- the hole group and the parts
 
@@ -152,13 +173,12 @@ bool FasteningElementEditor::UpdateFasteningSetByHoles() {
 }
 
 bool FasteningElementEditor::UpdateFasteningSet(double threadDiam, double width) {
-  const auto kits = GetKits();
-  const std::uint32_t current = GetCurrentKit();
+  FasteningSet kit;
   IUserParametersPtr record = Record();
-  if (current >= kits.size() || !record || !GetHolesRecord()) return false;
+  if (!GetCurrentKit(kit) || !record || !GetHolesRecord()) return false;
   std::vector<Fastener> parts;
   std::wstring message;
-  FasteningDataLoader::Instance().GetSuitableParam(threadDiam, width, kits[current], parts, message);
+  FasteningDataLoader::Instance().GetSuitableParam(threadDiam, width, kit, parts, message);
   if (parts.empty()) {
     // The book cannot give the kit (its files are at fault): the element
     // keeps the parts it has.
@@ -166,27 +186,15 @@ bool FasteningElementEditor::UpdateFasteningSet(double threadDiam, double width)
     return false;
   }
   if (!message.empty()) ZelkorAppl::ShowBalloon(message, zkMessageWarning);
-  m_threadDiam = threadDiam;
-  m_width = width;
-  m_fasteners = parts;
   record->SetParam(kWidth, width);
-  WriteParts();
+  SetFasteningParam(parts);
   return true;
 }
 
-void FasteningElementEditor::WriteParts() {
-  IUserParametersPtr record = Record();
-  if (!record) return;
-  std::wstring names;
-  for (const Fastener& f : m_fasteners) {
-    const std::wstring& name = f.typ == bolt ? f.boltParam.designation
-                               : f.typ == nut ? f.nutParam.param.designation
-                               : f.typ == washer ? f.washerParam.param.designation
-                                                 : f.splitWasherParam.param.designation;
-    names += (names.empty() ? L"" : L"\n") + name;
-  }
-  record->SetParam(kParts, PackParts(PartsOf(m_fasteners)));
-  record->SetParam(kDesignations, names);
+std::vector<Fastener> FasteningElementEditor::GetFasteningParam() { return ReadFasteners(Record()); }
+
+void FasteningElementEditor::SetFasteningParam(const std::vector<Fastener>& fasteners) {
+  WriteFasteners(Record(), fasteners);
 }
 
 bool FasteningElementEditor::HasParts() {
@@ -195,25 +203,39 @@ bool FasteningElementEditor::HasParts() {
          !std::get<std::vector<double>>(*packed).empty();
 }
 
-const BOLT_PARAM* FasteningElementEditor::GetBolt() const {
-  for (const Fastener& f : m_fasteners)
-    if (f.typ == bolt) return &f.boltParam;
-  return nullptr;
+namespace {
+const Fastener* FirstBolt(const std::vector<Fastener>& fasteners) {
+  const auto found = std::find_if(fasteners.begin(), fasteners.end(), [](const Fastener& f) { return f.typ == bolt; });
+  return found == fasteners.end() ? nullptr : &*found;
+}
+}  // namespace
+
+double FasteningElementEditor::GetWorkThreadDiam() {
+  const auto parts = GetFasteningParam();
+  const Fastener* first = FirstBolt(parts);
+  return first ? first->boltParam.threadDiameter : 0.0;
 }
 
-double FasteningElementEditor::GetWorkThreadDiam() const { return GetBolt() ? GetBolt()->threadDiameter : 0.0; }
-double FasteningElementEditor::GetBoltThreadStep() const { return GetBolt() ? GetBolt()->threadStep : 0.0; }
-double FasteningElementEditor::GetBoltLength() const { return GetBolt() ? GetBolt()->length : 0.0; }
+double FasteningElementEditor::GetBoltThreadStep() {
+  const auto parts = GetFasteningParam();
+  const Fastener* first = FirstBolt(parts);
+  return first ? first->boltParam.threadStep : 0.0;
+}
+
+double FasteningElementEditor::GetBoltLength() {
+  const auto parts = GetFasteningParam();
+  const Fastener* first = FirstBolt(parts);
+  return first ? first->boltParam.length : 0.0;
+}
 
 bool FasteningElementEditor::UpdateBoltParam(double length, double threadStep) {
-  const auto kits = GetKits();
-  const std::uint32_t current = GetCurrentKit();
-  auto first = std::find_if(m_fasteners.begin(), m_fasteners.end(), [](const Fastener& f) { return f.typ == bolt; });
-  if (current >= kits.size() || first == m_fasteners.end()) return false;
-  if (!FasteningDataLoader::Instance().GetBoltByParam(kits[current].bolt, first->boltParam.threadDiameter, threadStep,
-                                                      length, *first))
+  std::vector<Fastener> parts = GetFasteningParam();
+  auto first = std::find_if(parts.begin(), parts.end(), [](const Fastener& f) { return f.typ == bolt; });
+  if (first == parts.end()) return false;
+  const double threadDiam = first->boltParam.threadDiameter;
+  if (!FasteningDataLoader::Instance().GetBoltByParam(GetBoltName(), threadDiam, threadStep, length, *first))
     return false;
-  WriteParts();
+  SetFasteningParam(parts);
   return true;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
-// The object editor of fastening elements: the bolt kits of the
-// configuration and the current one, the hole group the element fastens,
-// and the parts chosen from the fastener reference book for the group's hole
-// diameter and the thickness of the joint. Each made element gets the mass
-// settings of the fasteners' steel.
+// The object editor of fastening elements: the user's bolt kits and the
+// current one (copied from the configuration when the editor is made, and
+// given back to it only when a new element is made), the hole group the
+// element fastens, and the parts chosen from the fastener reference book for
+// the group's hole diameter and the thickness of the joint. The parts live
+// in the element's record only, so an element re-opened for editing shows
+// and changes its own parts. Each made element gets the mass settings of the
+// fasteners' steel, and each of its bodies its part's part-library id and
+// material location.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,10 +30,12 @@ public:
   // The thread diameter a hole takes: 2 mm less below 20 mm, else 3 mm less.
   static double ThreadDiameterOfHole(double holeDiameter);
 
-  // The kits of the configuration and the one in use.
-  std::vector<FasteningSet> GetKits();
-  std::uint32_t GetCurrentKit();
-  bool SetCurrentKit(std::uint32_t index);
+  // The kits the user chooses from and the one in use.
+  const std::vector<FasteningSet>& GetKits() const { return m_fasteningKits; }
+  std::size_t GetCurrentKitIndex() const { return m_currentKit; }
+  // The current kit; false (kit untouched) when the index is outside the list.
+  bool GetCurrentKit(FasteningSet& kit) const;
+  bool SetCurrentKit(std::size_t index);
   // Removes the current kit; refused (false) for the last kit or an index
   // outside the list.
   bool DeleteCurrentKit();
@@ -37,16 +44,15 @@ public:
   void AddKit(const FasteningSet& kit);
   // The first "Kit N" (N from 1) no kit is named, letter case ignored; empty
   // when all 9999 are taken.
-  std::wstring CalcDefaultKitName();
-  // Stores the kits in the document's configuration at once.
-  void StoreKits();
-  // The parts of the current kit again for the last diameter and width.
-  bool UpdateFasteningSetAgain();
+  std::wstring CalcDefaultKitName() const;
+  // The bolt standard of the current kit; empty without one.
+  std::wstring GetBoltName() const;
 
   // The hole group the element fastens (empty: none).
   void SetHoles(const IModelObjectPtr& group);
   IUserParametersPtr GetHolesRecord();
-  // The thickness of the joint at the group's first hole; 0 without one.
+  // The thickness of the joint at the group's holes (the largest); 0
+  // without a group.
   double GetMaxHoleDepth();
   // The parts of the current kit for the group's holes; false without a
   // group or a current kit. What does not fit is shown in a warning balloon
@@ -55,17 +61,22 @@ public:
   // and the element keeps the parts it had (false).
   bool UpdateFasteningSetByHoles();
   bool UpdateFasteningSet(double threadDiam, double width);
-  // The parts chosen last.
-  const std::vector<Fastener>& GetFasteners() const { return m_fasteners; }
+  // The parts of the current kit again, for the element's thread diameter
+  // (the holes' when it has no bolt yet) and joint.
+  bool UpdateFasteningSetAgain();
+  // The element's parts: the bolt first, then the bolt-head side, then the
+  // nut side.
+  std::vector<Fastener> GetFasteningParam();
+  void SetFasteningParam(const std::vector<Fastener>& fasteners);
   // Whether the element's record holds parts to build.
   bool HasParts();
-  // The bolt among them (null without one), its thread and length.
-  const BOLT_PARAM* GetBolt() const;
-  double GetWorkThreadDiam() const;
-  double GetBoltThreadStep() const;
-  double GetBoltLength() const;
-  // Another bolt of the kit's standard and the same diameter; false (nothing
-  // changed) when the standard has no bolt of that length and step.
+  // The element's first bolt: thread diameter, step and length; 0 without one.
+  double GetWorkThreadDiam();
+  double GetBoltThreadStep();
+  double GetBoltLength();
+  // Another bolt of the kit's standard and the element's thread diameter;
+  // false (nothing changed) when the standard has no bolt of that length
+  // and step.
   bool UpdateBoltParam(double length, double threadStep);
   // The bolt head on the side the hole axis points to (true) or the other.
   bool GetDirection();
@@ -79,9 +90,10 @@ public:
   IUserParametersPtr Record();
 
 private:
-  void WriteParts();
+  // Each body of the made elements: its part's part-library id and
+  // material location.
+  void MarkFastenerBodies();
 
-  std::vector<Fastener> m_fasteners;
-  double m_threadDiam = 0.0;
-  double m_width = 0.0;
+  std::vector<FasteningSet> m_fasteningKits;
+  std::size_t m_currentKit = 0;
 };

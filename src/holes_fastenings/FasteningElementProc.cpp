@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kFasteningCommand = 32;
+constexpr int kFirstTab = 30317;
 constexpr int kHelpTopic = 32;
 constexpr int kDirectionButton = 30596;
 constexpr int kDirectionImage = 63266;
@@ -40,7 +41,8 @@ FasteningElementEditor* FasteningElementProc::Editor() const {
 
 std::wstring FasteningElementProc::GetProcessName() { return LoadStr(IDS_FASTENING_ELEMENT_PROC_NAME); }
 std::wstring FasteningElementProc::GetHint() { return LoadStr(IDS_FASTENING_INFO); }
-int FasteningElementProc::GetFirstTabID() { return IDS_FASTENING_ELEMENT_TAB; }
+int FasteningElementProc::GetFirstTabID() { return kFirstTab; }
+int FasteningElementProc::GetFirstTabBmpImage() { return IDS_FASTENING_ELEMENT_TAB; }
 bool FasteningElementProc::IsSameIdCommand(int command) { return command == kFasteningCommand; }
 
 bool FasteningElementProc::OpenHelp() {
@@ -109,16 +111,17 @@ void FasteningElementProc::UpdateControls() {
     const auto list = editor->GetKits();
     for (const FasteningSet& kit : list) kits->AddItem(kit.setName);
     kits->AddItem(LoadStr(IDS_NEW_KIT));
-    kits->SetCurrentIndex(static_cast<int>(editor->GetCurrentKit()));
+    kits->SetCurrentIndex(static_cast<int>(editor->GetCurrentKitIndex()));
     kits->SetAdditionalButtonEnabled(kDeleteKitButton, list.size() > 1);
   }
   const bool hasGroup = static_cast<bool>(editor->GetHolesRecord());
-  const auto kits = editor->GetKits();
-  const std::wstring standard = editor->GetCurrentKit() < kits.size() ? kits[editor->GetCurrentKit()].bolt : std::wstring();
+  const std::wstring standard = editor->GetBoltName();
   const FasteningDataLoader& book = FasteningDataLoader::Instance();
   std::vector<double> diameters, steps, lengths;
   book.GetThreadDiameters(standard, diameters);
-  const double diameter = editor->GetBolt() ? editor->GetWorkThreadDiam() : (diameters.empty() ? 0.0 : diameters.front());
+  // The element's own bolt (also when it was re-opened), else the list's first.
+  const double boltDiameter = editor->GetWorkThreadDiam();
+  const double diameter = boltDiameter > 0.0 ? boltDiameter : (diameters.empty() ? 0.0 : diameters.front());
   book.GetThreadSteps(standard, diameter, steps);
   book.GetBoltLengths(standard, diameter, lengths);
   FillNumbers(IDP_FASTENING_THREAD_DIAM, diameters, diameter, hasGroup);
@@ -180,8 +183,8 @@ bool FasteningElementProc::OnChangeControlValue(IPropertyControlPtr control) {
   if (!list || id != IDP_FASTENING_KIT) return false;
   const int index = list->GetCurrentIndex();
   if (index == static_cast<int>(editor->GetKits().size())) return NewKit();
-  if (index < 0 || !editor->SetCurrentKit(static_cast<std::uint32_t>(index))) return false;
-  editor->UpdateFasteningSetByHoles();
+  if (index < 0 || !editor->SetCurrentKit(static_cast<std::size_t>(index))) return false;
+  editor->UpdateFasteningSetAgain();
   Refresh();
   return true;
 }
@@ -208,28 +211,22 @@ bool FasteningElementProc::OnControlCommand(IPropertyControlPtr control, int but
 
 bool FasteningElementProc::CustomizeKit() {
   auto* editor = Editor();
-  const auto kits = editor ? editor->GetKits() : std::vector<FasteningSet>{};
-  if (!editor || editor->GetCurrentKit() >= kits.size()) return false;
-  FasteningSet kit = kits[editor->GetCurrentKit()];
+  FasteningSet kit;
+  if (!editor || !editor->GetCurrentKit(kit)) return false;
   const bool accepted = QtApp::RunFastening(kit) && editor->ChangeCurrentKit(kit);
-  if (accepted) {
-    editor->StoreKits();
-    editor->UpdateFasteningSetAgain();
-  }
+  if (accepted) editor->UpdateFasteningSetAgain();
   Refresh();
   return accepted;
 }
 
 bool FasteningElementProc::NewKit() {
   auto* editor = Editor();
-  const auto kits = editor ? editor->GetKits() : std::vector<FasteningSet>{};
-  if (!editor || editor->GetCurrentKit() >= kits.size()) return false;
-  FasteningSet kit = kits[editor->GetCurrentKit()];
+  FasteningSet kit;
+  if (!editor || !editor->GetCurrentKit(kit)) return false;
   kit.setName = editor->CalcDefaultKitName();
   const bool accepted = QtApp::RunFastening(kit);
   if (accepted) {
     editor->AddKit(kit);
-    editor->StoreKits();
     editor->UpdateFasteningSetAgain();
   }
   Refresh();  // after Cancel the list shows the kit it showed before
@@ -239,10 +236,7 @@ bool FasteningElementProc::NewKit() {
 bool FasteningElementProc::DeleteKit() {
   auto* editor = Editor();
   const bool deleted = editor && editor->DeleteCurrentKit();
-  if (deleted) {
-    editor->StoreKits();
-    editor->UpdateFasteningSetAgain();
-  }
+  if (deleted) editor->UpdateFasteningSetAgain();
   Refresh();
   return deleted;
 }

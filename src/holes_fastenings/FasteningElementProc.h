@@ -28,7 +28,7 @@ public:
   std::wstring GetProcessName() override;
   std::wstring GetHint() override;
   int GetFirstTabID() override;
-  int GetFirstTabBmpImage() override { return GetFirstTabID(); }
+  int GetFirstTabBmpImage() override;
   void ShowControls() override;
   void UpdateControls() override;
   bool OnChangeControlValue(IPropertyControlPtr control) override;

@@ -58,12 +58,13 @@ bool BuildFastening(zkapi::IBuildContext& context) {
                                                                      : std::vector<FastenerPart>{};
   const auto direction = record->GetParam(kDirection);
   const bool headAlong = !direction || !std::holds_alternative<bool>(*direction) || std::get<bool>(*direction);
-  std::uint32_t number = 0;
-  for (const HoleAxis& hole : GroupHoles(group)) {
-    const auto span = JointSpan(joint, hole, hole.radius + 0.5);
+  const std::vector<HoleAxis> holes = GroupHoles(group);
+  for (std::size_t index = 0; index < holes.size(); ++index) {
+    const auto span = JointSpan(joint, holes[index], holes[index].radius + 0.5);
     if (!span) continue;
-    for (const auto& solid : FastenerSolids(parts, hole, span->first, span->second, headAlong))
-      if (solid) context.AddResultBody(number++, solid);
+    const auto solids = FastenerSolids(parts, holes[index], span->first, span->second, headAlong);
+    for (std::size_t part = 0; part < solids.size(); ++part)
+      if (solids[part]) context.AddResultBody(static_cast<std::uint32_t>(index * parts.size() + part), solids[part]);
   }
   return true;
 }
@@ -162,7 +163,7 @@ std::vector<SPtr<MbSolid>> FastenerSolids(const std::vector<FastenerPart>& parts
     place.Init(hole.centre + up * t, up);
     return place;
   };
-  std::vector<SPtr<MbSolid>> solids;
+  std::vector<SPtr<MbSolid>> solids(parts.size());
   double above = top;
   double under = bottom;
   auto stack = [&](const FastenerPart& p, double height) {
@@ -174,21 +175,143 @@ std::vector<SPtr<MbSolid>> FastenerSolids(const std::vector<FastenerPart>& parts
       under -= height;
     return placeAt(base);
   };
-  for (const FastenerPart& p : parts) {
-    if (p.kind == washer || p.kind == splitWasher) solids.push_back(Ring(stack(p, p.c), p.a, p.b, p.c));
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const FastenerPart& p = parts[i];
+    if (p.kind == washer || p.kind == splitWasher) solids[i] = Ring(stack(p, p.c), p.a, p.b, p.c);
     if (p.kind == nut) {
       const MbPlacement3D place = stack(p, p.c);
-      solids.push_back(Cut(Hexagon(place, p.b, p.c), CylinderSolid(place, p.a / 2.0, p.c)));
+      solids[i] = Cut(Hexagon(place, p.b, p.c), CylinderSolid(place, p.a / 2.0, p.c));
     }
   }
-  for (const FastenerPart& p : parts) {
-    if (p.kind != bolt || !(p.b > 0) || !(p.a > 0)) continue;
-    SPtr<MbSolid> head = Hexagon(placeAt(above), p.c, p.d);
-    SPtr<MbSolid> shank = CylinderSolid(placeAt(above - p.b), p.a / 2.0, p.b);
-    solids.insert(solids.begin(), head && shank ? BooleanSolid(*head, *shank, MbeBooleanType::Union) : SPtr<MbSolid>());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const FastenerPart& p = parts[i];
+    if (p.kind != bolt) continue;
+    if (p.b > 0 && p.a > 0) {
+      SPtr<MbSolid> head = Hexagon(placeAt(above), p.c, p.d);
+      SPtr<MbSolid> shank = CylinderSolid(placeAt(above - p.b), p.a / 2.0, p.b);
+      if (head && shank) solids[i] = BooleanSolid(*head, *shank, MbeBooleanType::Union);
+    }
     break;
   }
   return solids;
 }
 
 double FastenerDensity() { return kSteelDensity; }
+
+namespace {
+
+std::vector<std::wstring> Lines(const IUserParametersPtr& record, const wchar_t* key) {
+  const auto value = record ? record->GetParam(key) : std::nullopt;
+  std::vector<std::wstring> lines;
+  if (!value || !std::holds_alternative<std::wstring>(*value)) return lines;
+  const std::wstring& text = std::get<std::wstring>(*value);
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::vector<double> Numbers(const IUserParametersPtr& record, const wchar_t* key) {
+  const auto value = record ? record->GetParam(key) : std::nullopt;
+  return value && std::holds_alternative<std::vector<double>>(*value) ? std::get<std::vector<double>>(*value)
+                                                                       : std::vector<double>{};
+}
+
+template <class T>
+T At(const std::vector<T>& list, std::size_t index) {
+  return index < list.size() ? list[index] : T();
+}
+
+std::wstring Joined(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? L"\n" : L"") + lines[i];
+  return text;
+}
+
+}  // namespace
+
+std::vector<Fastener> ReadFasteners(const IUserParametersPtr& record) {
+  const std::vector<FastenerPart> parts = UnpackParts(Numbers(record, kParts));
+  const std::vector<double> steps = Numbers(record, kPartSteps);
+  const auto designations = Lines(record, kDesignations);
+  const auto ids = Lines(record, kPartLibIds);
+  const auto locations = Lines(record, kMaterialLocations);
+  std::vector<Fastener> fasteners;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const FastenerPart& p = parts[i];
+    Fastener f;
+    f.typ = p.kind;
+    const auto fill = [&](auto& param) {
+      param.designation = At(designations, i);
+      param.location = At(ids, i);
+      param.materialLocation = At(locations, i);
+    };
+    switch (p.kind) {
+      case bolt:
+        fill(f.boltParam);
+        f.boltParam.threadDiameter = p.a;
+        f.boltParam.length = p.b;
+        f.boltParam.spannerSize = p.c;
+        f.boltParam.headLength = p.d;
+        f.boltParam.threadStep = At(steps, i);
+        break;
+      case nut:
+        fill(f.nutParam.param);
+        f.nutParam.aboveDetails = p.above;
+        f.nutParam.param.threadDiameter = p.a;
+        f.nutParam.param.spannerSize = p.b;
+        f.nutParam.param.nutLength = p.c;
+        f.nutParam.param.threadStep = At(steps, i);
+        break;
+      case washer:
+        fill(f.washerParam.param);
+        f.washerParam.aboveDetails = p.above;
+        f.washerParam.param.innerDiam = p.a;
+        f.washerParam.param.outDiam = p.b;
+        f.washerParam.param.height = p.c;
+        break;
+      default:
+        fill(f.splitWasherParam.param);
+        f.splitWasherParam.aboveDetails = p.above;
+        f.splitWasherParam.param.innerDiam = p.a;
+        f.splitWasherParam.param.circleWidth = (p.b - p.a) / 2.0;
+        f.splitWasherParam.param.height = p.c;
+    }
+    fasteners.push_back(f);
+  }
+  return fasteners;
+}
+
+void WriteFasteners(const IUserParametersPtr& record, const std::vector<Fastener>& fasteners) {
+  if (!record) return;
+  std::vector<double> steps;
+  std::vector<std::wstring> designations, ids, locations;
+  for (const Fastener& f : fasteners) {
+    const auto add = [&](const auto& param, double step) {
+      designations.push_back(param.designation);
+      ids.push_back(param.location);
+      locations.push_back(param.materialLocation);
+      steps.push_back(step);
+    };
+    switch (f.typ) {
+      case bolt: add(f.boltParam, f.boltParam.threadStep); break;
+      case nut: add(f.nutParam.param, f.nutParam.param.threadStep); break;
+      case washer: add(f.washerParam.param, 0.0); break;
+      case splitWasher: add(f.splitWasherParam.param, 0.0); break;
+      default: break;  // a kind the element cannot build (PartsOf leaves it out too)
+    }
+  }
+  record->SetParam(kParts, PackParts(PartsOf(fasteners)));
+  record->SetParam(kPartSteps, steps);
+  record->SetParam(kDesignations, Joined(designations));
+  record->SetParam(kPartLibIds, Joined(ids));
+  record->SetParam(kMaterialLocations, Joined(locations));
+}
+
+std::optional<FasteningBodyParam> FasteningBodyParamOf(const IUserParametersPtr& record, std::uint32_t resultNumber) {
+  const std::size_t count = UnpackParts(Numbers(record, kParts)).size();
+  if (count == 0) return std::nullopt;
+  const std::size_t part = resultNumber % count;
+  return FasteningBodyParam{At(Lines(record, kPartLibIds), part), At(Lines(record, kMaterialLocations), part)};
+}

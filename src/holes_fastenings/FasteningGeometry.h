@@ -4,7 +4,9 @@
 // with a bore; washer and split washer: rings), stacked from the two faces of
 // the joint outwards along the hole axis. Conventions in docs/geometry.md,
 // "Fastening elements".
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,7 +23,29 @@ inline constexpr wchar_t kParts[] = L"parts";          // five numbers a part: k
 inline constexpr wchar_t kDesignations[] = L"designations";
 inline constexpr wchar_t kWidth[] = L"width";          // the joint the parts were chosen for
 inline constexpr wchar_t kAutoWidth[] = L"autoWidth";  // the joint measured from the model
+// Per part, in the order of the parts: the thread step (0 for a washer), and
+// as lines of text the part-library id and the material location.
+inline constexpr wchar_t kPartSteps[] = L"partSteps";
+inline constexpr wchar_t kPartLibIds[] = L"partLibIds";
+inline constexpr wchar_t kMaterialLocations[] = L"materialLocations";
 }  // namespace fastening_keys
+
+// The parts of a fastening element as its record keeps them, and back: the
+// kind and side, the sizes the geometry needs, the thread step, the
+// designation, the part-library id and the material location of each. A
+// record without a key gives those values empty.
+std::vector<Fastener> ReadFasteners(const IUserParametersPtr& record);
+void WriteFasteners(const IUserParametersPtr& record, const std::vector<Fastener>& fasteners);
+
+// What a body of a fastening element is in the reference book: its part's
+// part-library id and material location. The builder numbers the bodies
+// hole by hole, a number per part, so the part follows from the body's
+// result number; nullopt when the record has no such part.
+struct FasteningBodyParam {
+  std::wstring partLibId;
+  std::wstring materialLocation;
+};
+std::optional<FasteningBodyParam> FasteningBodyParamOf(const IUserParametersPtr& record, std::uint32_t resultNumber);
 
 // A part's sizes as the element keeps them: bolt d, length, across flats,
 // head height; nut d, across flats, height; washer inner, outer diameter,
@@ -43,8 +67,9 @@ std::optional<std::pair<double, double>> JointSpan(const std::vector<SPtr<MbSoli
                                                    double side);
 
 // The solids of the parts at one hole whose joint runs from 'from' to 'to'
-// along the axis (the bolt head beyond 'to'); empty entries for parts that
-// cannot be made.
+// along the axis (the bolt head beyond 'to'), one entry per part in the
+// parts' order; empty entries for parts that cannot be made (and for a
+// second bolt).
 std::vector<SPtr<MbSolid>> FastenerSolids(const std::vector<FastenerPart>& parts, const HoleAxis& hole, double from,
                                           double to, bool headAlongAxis);
 

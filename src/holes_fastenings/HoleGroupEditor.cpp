@@ -149,6 +149,40 @@ void HoleGroupEditor::ClearReferencePoint() {
 
 zkapi::ObjectRef HoleGroupEditor::GetReferencePoint() { return RecordRef(Record(), kReferencePoint); }
 
+bool HoleGroupEditor::SetPlane(const IModelObjectPtr& plane) {
+  IUserParametersPtr record = Record();
+  const auto surface = plane ? ZelkorAppl::GetSurfaceFromPlane(plane) : std::nullopt;
+  if (!record || !surface) return false;
+  // The point the holes stand at goes onto the plane along its normal.
+  const MbVector3D normal = surface->GetAxisZ().Normalized();
+  const MbCartPoint3D origin = surface->GetOrigin();
+  const MbCartPoint3D point = GetPickedPoint().value_or(origin);
+  const MbCartPoint3D onPlane = point - normal * ((point - origin) * normal);
+  const MbVector3D axisX = RecordVector(record, kAxisX).value_or(surface->GetAxisX());
+  const MbVector3D flat = axisX - normal * (axisX * normal);
+  Place(onPlane, normal, flat.Length() > 1e-9 ? flat : surface->GetAxisX());
+  RecordSet(record, kPlane, std::vector<zkapi::ObjectRef>{plane->GetRef()});
+  return true;
+}
+
+void HoleGroupEditor::ClearPlane() {
+  if (IUserParametersPtr record = Record()) record->RemoveParam(kPlane);
+}
+
+zkapi::ObjectRef HoleGroupEditor::GetPlane() { return RecordRef(Record(), kPlane); }
+
+bool HoleGroupEditor::SetDirectionObject(int index, const IModelObjectPtr& object) {
+  return (index == 1 || index == 2) && WriteReferencePlane(Record(), kDirectionKeys[index - 1], object);
+}
+
+void HoleGroupEditor::ClearDirectionObject(int index) {
+  if (index == 1 || index == 2) ClearReferencePlane(Record(), kDirectionKeys[index - 1]);
+}
+
+zkapi::ObjectRef HoleGroupEditor::GetDirectionObject(int index) {
+  return index == 1 || index == 2 ? RecordRef(Record(), kDirectionKeys[index - 1].object) : zkapi::ObjectRef();
+}
+
 std::optional<MbCartPoint3D> HoleGroupEditor::GetPickedPoint() {
   const auto picked = PickedPlacement(Record());
   return picked ? std::optional(picked->GetOrigin()) : std::nullopt;
@@ -190,7 +224,8 @@ void HoleGroupEditor::MovePlacement(const MbVector3D& move) {
 bool HoleGroupEditor::SetSketch(const IModelObjectPtr& sketch) {
   IUserParametersPtr record = Record();
   if (!WriteSketch(record, sketch)) return false;
-  for (const wchar_t* key : {kOrigin, kNormal, kAxisX}) record->RemoveParam(key);
+  for (const wchar_t* key : {kOrigin, kNormal, kAxisX, kReferencePoint, kPlane}) record->RemoveParam(key);
+  for (const ReferencePlaneKeys& keys : kDirectionKeys) ClearReferencePlane(record, keys);
   return true;
 }
 
@@ -203,21 +238,10 @@ void HoleGroupEditor::SetSketchOffSet(int index, double offset) {
 }
 
 bool HoleGroupEditor::SetLimitSurface(const IModelObjectPtr& surface) {
-  IUserParametersPtr record = Record();
-  const auto plane = surface ? ZelkorAppl::GetSurfaceFromPlane(surface) : std::nullopt;
-  if (!record || !plane) return false;
-  const MbCartPoint3D& origin = plane->GetOrigin();
-  const MbVector3D& normal = plane->GetAxisZ();
-  RecordSet(record, kLimit, std::vector<zkapi::ObjectRef>{surface->GetRef()});
-  RecordSet(record, kLimitOrigin, Coordinates(origin.x, origin.y, origin.z));
-  RecordSet(record, kLimitNormal, Coordinates(normal.x, normal.y, normal.z));
-  return true;
+  return WriteReferencePlane(Record(), kLimitKeys, surface);
 }
 
-void HoleGroupEditor::ClearLimitSurface() {
-  if (IUserParametersPtr record = Record())
-    for (const wchar_t* key : {kLimit, kLimitOrigin, kLimitNormal}) record->RemoveParam(key);
-}
+void HoleGroupEditor::ClearLimitSurface() { ClearReferencePlane(Record(), kLimitKeys); }
 
 zkapi::ObjectRef HoleGroupEditor::GetLimitSurface() { return RecordRef(Record(), kLimit); }
 

@@ -42,6 +42,17 @@ public:
   bool SetReferencePoint(const IModelObjectPtr& point);
   void ClearReferencePoint();
   zkapi::ObjectRef GetReferencePoint();
+  // The plane the holes stand on: a planar face or a plane object (false,
+  // nothing changed, for any other); the picked point goes onto it and the
+  // hole axis along its normal. Cleared, the placement stays.
+  bool SetPlane(const IModelObjectPtr& plane);
+  void ClearPlane();
+  zkapi::ObjectRef GetPlane();
+  // The planar objects (1 and 2) the offsets are measured from: with both,
+  // the holes stand at offset 1 from the first and offset 2 from the second.
+  bool SetDirectionObject(int index, const IModelObjectPtr& object);
+  void ClearDirectionObject(int index);
+  zkapi::ObjectRef GetDirectionObject(int index);
   // The picked point without offsets and turn (nullopt before it is given).
   std::optional<MbCartPoint3D> GetPickedPoint();
   // How the holes are given: by the group's own values, or as contours an

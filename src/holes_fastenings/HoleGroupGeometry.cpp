@@ -13,6 +13,7 @@
 #include "mardune/PlateOperations.h"
 #include "mardune/RecordMove.h"
 #include "mardune/ShapeBuilders.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "zkapi/builders.h"
 #include "zkapi/construction.h"
 
@@ -426,6 +427,24 @@ std::optional<MbPlacement3D> RecordPlace(const IUserParametersPtr& record, const
   return place;
 }
 
+// With both direction objects: the point of the placement's plane at the two
+// offsets from their planes (nullopt without them, or when the three planes
+// meet in no one point).
+std::optional<MbCartPoint3D> DistancedPoint(const IUserParametersPtr& record, const MbPlacement3D& base,
+                                            double offset1, double offset2) {
+  const auto plane1 = ReferencePlane(record, kDirectionKeys[0]);
+  const auto plane2 = ReferencePlane(record, kDirectionKeys[1]);
+  if (!plane1 || !plane2) return std::nullopt;
+  // n . p = d for the three planes, solved by Cramer's rule.
+  const auto point = [](const MbPlacement3D& p) { return MbVector3D(p.GetOrigin().x, p.GetOrigin().y, p.GetOrigin().z); };
+  const MbVector3D n0 = base.GetAxisZ(), n1 = plane1->GetAxisZ(), n2 = plane2->GetAxisZ();
+  const double d0 = n0 * point(base), d1 = n1 * point(*plane1) + offset1, d2 = n2 * point(*plane2) + offset2;
+  const double det = n0 * (n1 | n2);
+  if (std::fabs(det) < 1e-9) return std::nullopt;
+  const MbVector3D p = ((n1 | n2) * d0 + (n2 | n0) * d1 + (n0 | n1) * d2) / det;
+  return MbCartPoint3D(p.x, p.y, p.z);
+}
+
 // The placement turned by the rotation about its normal.
 MbPlacement3D Turned(const MbPlacement3D& base, double degrees) {
   const double angle = degrees * kDegree;
@@ -481,8 +500,10 @@ std::optional<MbPlacement3D> GroupPlacement(const IUserParametersPtr& record) {
   }
   const auto base = PickedPlacement(record);
   if (!base) return std::nullopt;
-  const MbCartPoint3D at = base->GetOrigin() + base->GetAxisX() * RecordDouble(record, kOffset1, 0.0) +
-                           base->GetAxisY() * RecordDouble(record, kOffset2, 0.0);
+  const double offset1 = RecordDouble(record, kOffset1, 0.0);
+  const double offset2 = RecordDouble(record, kOffset2, 0.0);
+  const MbCartPoint3D at = DistancedPoint(record, *base, offset1, offset2)
+                               .value_or(base->GetOrigin() + base->GetAxisX() * offset1 + base->GetAxisY() * offset2);
   return Turned(MbPlacement3D(at, base->GetAxisZ(), base->GetAxisX()), rotation);
 }
 
@@ -511,10 +532,27 @@ void ClearSketch(const IUserParametersPtr& record) {
     record->RemoveParam(key);
 }
 
-std::optional<MbPlacement3D> LimitPlane(const IUserParametersPtr& record) {
-  if (RecordRef(record, kLimit).object == 0) return std::nullopt;
-  return RecordPlace(record, kLimitOrigin, kLimitNormal, nullptr);
+bool WriteReferencePlane(const IUserParametersPtr& record, const ReferencePlaneKeys& keys,
+                         const IModelObjectPtr& object) {
+  const auto plane = object ? ZelkorAppl::GetSurfaceFromPlane(object) : std::nullopt;
+  if (!record || !plane) return false;
+  RecordSet(record, keys.object, std::vector<zkapi::ObjectRef>{object->GetRef()});
+  RecordSet(record, keys.origin, Coordinates(MbVector3D(plane->GetOrigin().x, plane->GetOrigin().y, plane->GetOrigin().z)));
+  RecordSet(record, keys.normal, Coordinates(plane->GetAxisZ()));
+  return true;
 }
+
+void ClearReferencePlane(const IUserParametersPtr& record, const ReferencePlaneKeys& keys) {
+  if (record)
+    for (const wchar_t* key : {keys.object, keys.origin, keys.normal}) record->RemoveParam(key);
+}
+
+std::optional<MbPlacement3D> ReferencePlane(const IUserParametersPtr& record, const ReferencePlaneKeys& keys) {
+  if (RecordRef(record, keys.object).object == 0) return std::nullopt;
+  return RecordPlace(record, keys.origin, keys.normal, nullptr);
+}
+
+std::optional<MbPlacement3D> LimitPlane(const IUserParametersPtr& record) { return ReferencePlane(record, kLimitKeys); }
 
 double GroupHoleDiameter(const IUserParametersPtr& record) {
   if (!HasSketch(record)) return RecordDouble(record, kDiameter, 0.0);

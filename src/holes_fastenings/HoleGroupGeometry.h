@@ -61,6 +61,17 @@ inline constexpr wchar_t kLimitNormal[] = L"limitNormal";
 // The point object the picked point was taken from (a reference; none when
 // the point was picked on a face or moved since).
 inline constexpr wchar_t kReferencePoint[] = L"referencePoint";
+// The plane object the picked point was laid on (a reference), and the two
+// planar objects the offsets are measured from (each a reference and its
+// plane when it was picked): with both, offset 1 and offset 2 are the
+// point's distances from them along their normals.
+inline constexpr wchar_t kPlane[] = L"plane";
+inline constexpr wchar_t kDirectionObject1[] = L"directionObject1";
+inline constexpr wchar_t kDirectionOrigin1[] = L"directionOrigin1";
+inline constexpr wchar_t kDirectionNormal1[] = L"directionNormal1";
+inline constexpr wchar_t kDirectionObject2[] = L"directionObject2";
+inline constexpr wchar_t kDirectionOrigin2[] = L"directionOrigin2";
+inline constexpr wchar_t kDirectionNormal2[] = L"directionNormal2";
 // How the holes are made (HoleOperationType): by the grid or sketch (the
 // group's own values, also when absent), or as the openings an import gave
 // (contours on the import plane, kept as the group's import section, cut
@@ -147,6 +158,24 @@ std::optional<MbPlacement3D> SketchPlane(const IUserParametersPtr& record);
 // the record unchanged, for an object that is not a sketch.
 bool WriteSketch(const IUserParametersPtr& record, const IModelObjectPtr& sketch);
 void ClearSketch(const IUserParametersPtr& record);
+// A planar object a group refers to, with its plane kept beside it: the
+// keys of the reference, the plane's origin and its normal.
+struct ReferencePlaneKeys {
+  const wchar_t* object;
+  const wchar_t* origin;
+  const wchar_t* normal;
+};
+inline constexpr ReferencePlaneKeys kLimitKeys{hole_keys::kLimit, hole_keys::kLimitOrigin, hole_keys::kLimitNormal};
+inline constexpr ReferencePlaneKeys kDirectionKeys[] = {
+    {hole_keys::kDirectionObject1, hole_keys::kDirectionOrigin1, hole_keys::kDirectionNormal1},
+    {hole_keys::kDirectionObject2, hole_keys::kDirectionOrigin2, hole_keys::kDirectionNormal2}};
+// Keeps a planar face or plane object and its plane; false, nothing changed,
+// for any other object. Cleared, all three keys go.
+bool WriteReferencePlane(const IUserParametersPtr& record, const ReferencePlaneKeys& keys,
+                         const IModelObjectPtr& object);
+void ClearReferencePlane(const IUserParametersPtr& record, const ReferencePlaneKeys& keys);
+// The kept plane (origin, Z its normal); nullopt without the object.
+std::optional<MbPlacement3D> ReferencePlane(const IUserParametersPtr& record, const ReferencePlaneKeys& keys);
 // The limit surface's plane (origin, Z its normal); nullopt without one.
 std::optional<MbPlacement3D> LimitPlane(const IUserParametersPtr& record);
 // The first reference of a reference list key (object 0 without one).

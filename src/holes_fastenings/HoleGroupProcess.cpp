@@ -75,8 +75,8 @@ std::vector<int> CheckedRows(const IPropertyEditListPtr& list) {
   return rows;
 }
 
-constexpr int kPositionControls[] = {kReferencePoint, kOffset1, kOffset2, kRotation, IDP_SKETCH_DIR_OBJ1_DIST_EDIT,
-                                     IDP_SKETCH_DIR_OBJ2_DIST_EDIT};
+constexpr int kPositionControls[] = {kReferencePoint, kPlane, kDirectionObject1, kDirectionObject2, kOffset1, kOffset2,
+                                     kRotation, IDP_SKETCH_DIR_OBJ1_DIST_EDIT, IDP_SKETCH_DIR_OBJ2_DIST_EDIT};
 constexpr int kGridControls[] = {kN1,    kN2,    kStep1,        kStep2,         kMode1,
                                  kMode2, kScheme, kAxis1,       kAxis2,         kExcludedList,
                                  kExcludedCheck};
@@ -156,6 +156,7 @@ void HoleGroupProcess::UpdateHighLighting() {
   const auto choose = [&](const zkapi::ObjectRef& ref, zkChooseManagerTypeEnum level) {
     if (const IModelObjectPtr object = ZelkorAppl::FindObject(document, ref)) highlighter->ChooseObject(object, level);
   };
+  choose(editor->GetPlane(), zkChMLevel1ColorBase);
   choose(editor->GetLimitSurface(), zkChMLevel1ColorBase);
   switch (m_activeTabIndex) {
     case 0: {
@@ -169,6 +170,8 @@ void HoleGroupProcess::UpdateHighLighting() {
       choose(editor->GetAxisObject(1), zkChMLevel1Color1);
       choose(editor->GetAxisObject(2), zkChMLevel1Color2);
   }
+  choose(editor->GetDirectionObject(1), zkChMLevel1Color1);
+  choose(editor->GetDirectionObject(2), zkChMLevel1Color2);
   choose(editor->GetSketch(), zkChMLevel1Color2);
 }
 
@@ -189,6 +192,9 @@ bool HoleGroupProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
     case ph_pointObject:
       return ZelkorAppl::IsPoint(model) ||
              (model->GetObjectType() == o3d_face && ZelkorAppl::GetSurfaceFromPlane(model).has_value());
+    case ph_plane:
+    case ph_object1:
+    case ph_object2: return ZelkorAppl::GetSurfaceFromPlane(model).has_value();
     case ph_axis1:
     case ph_axis2: return static_cast<bool>(ZelkorAppl::GetCurve3DFromObj(model, true));
     case ph_manAxisX:
@@ -250,6 +256,20 @@ bool HoleGroupProcess::PickForState(const IModelObjectPtr& model) {
   switch (m_processState) {
     case ph_baseObject: PickBody(model); return true;
     case ph_pointObject: return PickPoint(model);
+    case ph_plane:
+      if (!editor->SetPlane(model)) return false;
+      // A group without bodies drills the picked face's.
+      if (const IFacePtr face{model}; face && editor->GetDrilled().empty()) {
+        if (const IBodyPtr body = face->GetBody()) editor->AddRemoveObject(body);
+        m_selectedBody = 0;
+      }
+      SetProcessState(ph_undefine_incomplete);
+      return true;
+    case ph_object1:
+    case ph_object2:
+      if (!editor->SetDirectionObject(m_processState == ph_object1 ? 1 : 2, model)) return false;
+      SetProcessState(ph_undefine_incomplete);
+      return true;
     case ph_limitPlane:
       if (!editor->SetLimitSurface(model)) return false;
       SetProcessState(ph_undefine_incomplete);
@@ -304,8 +324,8 @@ bool HoleGroupProcess::CreateTakeObject(IModelObjectPtr object) {
     return true;
   }
   auto* editor = Editor();
-  if (object && editor && m_processState == ph_pointObject) {
-    if (!editor->SetReferencePoint(object)) return false;
+  if (object && editor && (m_processState == ph_pointObject || m_processState == ph_plane)) {
+    if (!(m_processState == ph_plane ? editor->SetPlane(object) : editor->SetReferencePoint(object))) return false;
     Refresh();
     return true;
   }
@@ -384,7 +404,10 @@ void HoleGroupProcess::ShowControls() {
   CreateTab(kPositionTab, kPositionTab);
   AddAdditionalButton(SelectionField(*this, kReferencePoint, kReferencePoint, kReferencePoint), kTakePointButton, 0,
                       kTakePointButton, 0);
+  AddAdditionalButton(SelectionField(*this, kPlane, kPlane, kPlane), kPlaneButton, 0, kPlaneButton, 0);
+  SelectionField(*this, kDirectionObject1, kDirectionObject1, kDirectionObject1);
   NumberEdit(*this, kOffset1, true, 0, 0);
+  SelectionField(*this, kDirectionObject2, kDirectionObject2, kDirectionObject2);
   NumberEdit(*this, kOffset2, true, 0, 0);
   IPropertyEditPtr rotation = CreateEditAngle();
   InitPropertyControl(rotation, kRotation, kRotation, kRotation, true, zkNameAlwaysVisible, true);
@@ -458,7 +481,7 @@ void HoleGroupProcess::UpdateVisibility() {
   SetVisible(*this, IDP_HOLE_LIMIT_SURFACE_BTNS_CHK, own);
   SetVisible(*this, IDP_HOLE_LIMIT_SURFACE_EDIT, own && m_showLimitPlane);
   SetVisible(*this, kConvert, !own);
-  SetVisible(*this, kReferencePoint, own && !sketch);
+  for (int id : {kReferencePoint, kPlane, kDirectionObject1, kDirectionObject2}) SetVisible(*this, id, own && !sketch);
   SetVisible(*this, kOffset1, own && !sketch);
   SetVisible(*this, kOffset2, own && !sketch);
   SetVisible(*this, IDP_SKETCH_DIR_OBJ1_DIST_EDIT, own && sketch);
@@ -505,6 +528,9 @@ void HoleGroupProcess::UpdateControls() {
   if (auto check = ControlAs<zkapi::IPropertyCheckBox>(*this, kExcludedCheck)) check->SetChecked(m_showExcluded);
   UpdateSelectionField(kSketch, editor->GetSketch(), ph_sketch);
   UpdateSelectionField(IDP_HOLE_LIMIT_SURFACE_EDIT, editor->GetLimitSurface(), ph_limitPlane);
+  UpdateSelectionField(kPlane, editor->GetPlane(), ph_plane);
+  UpdateSelectionField(kDirectionObject1, editor->GetDirectionObject(1), ph_object1);
+  UpdateSelectionField(kDirectionObject2, editor->GetDirectionObject(2), ph_object2);
   UpdateSelectionField(kAxis1, editor->GetAxisObject(1), ph_axis1);
   UpdateSelectionField(kAxis2, editor->GetAxisObject(2), ph_axis2);
   UpdateReferencePoint();
@@ -574,33 +600,41 @@ void HoleGroupProcess::RemoveCheckedRows() {
 
 bool HoleGroupProcess::SelectionFieldCommand(int id, int command) {
   auto* editor = Editor();
+  // Each field: the state its picks fill, how it is cleared, its button and
+  // the object that button takes in the view, and the state a clearing
+  // leaves (the field's own, or the bodies for the limit and the sketch).
   struct Field {
     int id;
     HoleProcessState state;
-    void (HoleGroupEditor::*clear)();
+    void (*clear)(HoleGroupEditor&);
+    int button;
+    ProcessTypeEnum takeObject;
+    bool clearedToBodies;
   };
-  static const Field kFields[] = {{IDP_HOLE_LIMIT_SURFACE_EDIT, ph_limitPlane, &HoleGroupEditor::ClearLimitSurface},
-                                  {kSketch, ph_sketch, &HoleGroupEditor::ClearSketch}};
+  static const Field kFields[] = {
+      {IDP_HOLE_LIMIT_SURFACE_EDIT, ph_limitPlane, [](HoleGroupEditor& e) { e.ClearLimitSurface(); }, -1, ProcessTypeEnum{}, true},
+      {kSketch, ph_sketch, [](HoleGroupEditor& e) { e.ClearSketch(); }, -1, ProcessTypeEnum{}, true},
+      {kReferencePoint, ph_pointObject, [](HoleGroupEditor& e) { e.ClearReferencePoint(); }, kTakePointButton,
+       prPoint3D, false},
+      {kPlane, ph_plane, [](HoleGroupEditor& e) { e.ClearPlane(); }, kPlaneButton, prCPlaneOffset, false},
+      {kDirectionObject1, ph_object1, [](HoleGroupEditor& e) { e.ClearDirectionObject(1); }, -1, ProcessTypeEnum{}, false},
+      {kDirectionObject2, ph_object2, [](HoleGroupEditor& e) { e.ClearDirectionObject(2); }, -1, ProcessTypeEnum{}, false},
+      {kAxis1, ph_axis1, [](HoleGroupEditor& e) { e.ClearAxisObject(1); }, kAxis1Button, prCAxis2Points, false},
+      {kAxis2, ph_axis2, [](HoleGroupEditor& e) { e.ClearAxisObject(2); }, kAxis2Button, prCAxis2Points, false},
+  };
   for (const Field& field : kFields) {
-    if (field.id != id || (command != kMakeCurrent && command != kDeleteRows)) continue;
-    if (command == kDeleteRows) (editor->*field.clear)();
-    SetProcessState(command == kMakeCurrent ? field.state : ph_baseObject);
-    return true;
-  }
-  if (id == kReferencePoint) {
-    if (command == kDeleteRows) editor->ClearReferencePoint();
-    else if (command == kTakePointButton) RunTakeObjectProcess(prPoint3D);
-    else if (command != kMakeCurrent) return false;
-    SetProcessState(ph_pointObject);
-    return true;
-  }
-  for (int axis : {1, 2}) {
-    if (id != (axis == 1 ? kAxis1 : kAxis2)) continue;
-    const HoleProcessState state = axis == 1 ? ph_axis1 : ph_axis2;
-    if (command == kDeleteRows) editor->ClearAxisObject(axis);
-    else if (command == (axis == 1 ? kAxis1Button : kAxis2Button)) RunTakeObjectProcess(prCAxis2Points);
-    else if (command != kMakeCurrent) return false;
-    SetProcessState(state);
+    if (field.id != id) continue;
+    if (command == kDeleteRows) {
+      field.clear(*editor);
+      SetProcessState(field.clearedToBodies ? ph_baseObject : field.state);
+    } else if (command == field.button) {
+      SetProcessState(field.state);
+      RunTakeObjectProcess(field.takeObject);
+    } else if (command == kMakeCurrent) {
+      SetProcessState(field.state);
+    } else {
+      return false;
+    }
     return true;
   }
   return false;

@@ -694,7 +694,9 @@ bool CreationProcess::RotateManipulator(int manipulatorId, double x0, double y0,
   const double oldAngle = params->GetRotateAngle();
   TurnProfile(params, place);
   double newAngle = params->GetRotateAngle();
-  if (ZelkorAppl::AllowDiskrete(oldAngle, newAngle, config->m_rotateAngleStep)) m_dragAngle = 0.0;
+  double rest = 0.0;
+  ZelkorAppl::AllowDiskrete(oldAngle, newAngle, config->m_rotateAngleStep, rest);
+  m_dragAngle = rest * kDegree;
   SetRotationAngle(newAngle);
   ShowPhantom(false);
   UpdateControls();

@@ -138,19 +138,20 @@ TEST(HoleGrid, PickingAndTogglingPoints) {
   EXPECT_TRUE(grid.excluded.empty());
 }
 
-// One drag of a manipulator's turn, event by event: collected until a whole
-// step of 5 degrees is reached; with Ctrl half a turn per event.
+// One drag of a manipulator's turn, event by event: snapped to the nearest
+// step of 5 degrees, the part of the drag the snapped turn has not followed
+// left for the next event; with Ctrl half a turn per event.
 TEST(ManipulatorTurn, SnapsWithinADragAndHalfTurnsWithControl) {
   struct Case {
     double current;
     std::vector<double> drag;
     bool control;
     double angle;  // after the drag
-    double left;   // collected and not yet taken
+    double left;   // dragged and not yet followed
   };
   const Case cases[] = {
-      {0, {2}, false, 0, 2},          {0, {2, 2}, false, 5, 0},      {0, {2, 2, 2}, false, 5, 2},
-      {10, {-3}, false, 5, 0},        {0, {12}, false, 10, 0},       {0, {30}, true, 180, 0},
+      {0, {2}, false, 0, 2},          {0, {2, 2}, false, 5, -1},     {0, {2, 2, 2}, false, 5, 1},
+      {10, {-3}, false, 5, 2},        {0, {12}, false, 10, 2},       {0, {30}, true, 180, 0},
       {5, {-180}, true, -175, 0},     {5, {30, 30}, true, 365, 0},
   };
   for (const Case& c : cases) {
@@ -377,20 +378,27 @@ TEST_F(HoleEditorTest, WithoutAGroupTheValuesAreZero) {
 }
 
 TEST_F(HoleEditorTest, KitsOfTheFasteningEditor) {
-  FasteningElementEditor editor(Manager(), false);
+  // The editor takes the kits of the configuration when it is made.
+  const ShapeMngPtr manager = Manager();
+  FerrolanConfigPtr config = FasteningElementEditor(manager, false).GetWorkConfig();
+  ASSERT_TRUE(config);
+  config->GetFasteningParam().m_currentKit = 7;
+  FasteningElementEditor editor(manager, false);
   ASSERT_TRUE(editor.CreateNewObjectByConfig());
   ASSERT_EQ(editor.GetKits().size(), 4u);
   // Deleting: the last kit and a current index outside the list are refused.
-  FerrolanConfigPtr config = editor.GetWorkConfig();
-  config->GetFasteningParam().m_currentKit = 7;
+  FasteningSet current;
+  EXPECT_FALSE(editor.GetCurrentKit(current));
   EXPECT_FALSE(editor.DeleteCurrentKit());
   EXPECT_EQ(editor.GetKits().size(), 4u);
   ASSERT_TRUE(editor.SetCurrentKit(3));
   EXPECT_TRUE(editor.DeleteCurrentKit());  // the last of four: the one before becomes current
-  EXPECT_EQ(editor.GetCurrentKit(), 2u);
+  EXPECT_EQ(editor.GetCurrentKitIndex(), 2u);
   while (editor.GetKits().size() > 1) EXPECT_TRUE(editor.DeleteCurrentKit());
   EXPECT_FALSE(editor.DeleteCurrentKit());
   EXPECT_EQ(editor.GetKits().size(), 1u);
+  // The configuration keeps its kits until a new element is made.
+  EXPECT_EQ(config->GetFasteningParam().m_kits.size(), 4u);
 
   // Default names: the first free counter, letter case ignored.
   FasteningSet kit = editor.GetKits().front();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <list>
 #include <sstream>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -110,6 +111,20 @@ TEST(ModelQueries, NumbersAndAngleSteps) {
     double value = c.to;
     EXPECT_EQ(ZelkorAppl::AllowDiskrete(c.from, value, c.step), c.snapped) << c.from << " to " << c.to;
     EXPECT_DOUBLE_EQ(value, c.want);
+  }
+  // A drag cut into events turns by the steps it covers: ten events of 3
+  // degrees with a step of 5 reach 30, ten of 1 with a step of 3 reach 9
+  // (the nearest step to 10); what the snapped turn has not followed stays
+  // in the rest for the next event.
+  for (const auto& [drag, step, want] : {std::tuple{3.0, 5.0, 30.0}, std::tuple{1.0, 3.0, 9.0}}) {
+    double angle = 0.0, rest = 0.0;
+    for (int event = 0; event < 10; ++event) {
+      double next = angle + rest + drag;
+      ZelkorAppl::AllowDiskrete(angle, next, step, rest);
+      angle = next;
+    }
+    EXPECT_DOUBLE_EQ(angle, want) << drag << " by " << step;
+    EXPECT_NEAR(angle + rest, 10 * drag, 1e-9);
   }
 }
 

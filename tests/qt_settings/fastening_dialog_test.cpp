@@ -114,20 +114,45 @@ TEST_F(FasteningDialogTest, ElementsCrossTheSidesAndNeverPassTheBolt) {
   dialog->onBtnUp();  // the first nut-side element becomes the last bolt-head one
   EXPECT_EQ(Children(Group(0)), (std::vector<std::wstring>{kBolt, kWasher}));
 
-  // The bolt's place neither moves nor goes, even without a bolt name.
-  FasteningSet noBolt = Kit();
-  noBolt.bolt.clear();
-  dialog->setConfig(noBolt);
+  // The bolt is known by its kind: it neither moves nor goes, and nothing
+  // passes it.
   Select(Group(0)->child(0));
   dialog->UpdateControls();
   EXPECT_FALSE(dialog->ui.pb_remove->isEnabled());
   EXPECT_FALSE(dialog->ui.pb_down->isEnabled());
   dialog->onBtnDelete();
   dialog->onBtnDown();
-  EXPECT_EQ(Children(Group(0)), (std::vector<std::wstring>{L"", kWasher}));
+  EXPECT_EQ(Children(Group(0)), (std::vector<std::wstring>{kBolt, kWasher}));
   Select(Group(1)->child(1));
   dialog->onBtnDelete();
-  EXPECT_EQ(Children(Group(1)), (std::vector<std::wstring>{kWasher}));
+  EXPECT_EQ(Children(Group(1)), (std::vector<std::wstring>{kNut}));
+
+  // An empty bolt name names no bolt: that first item moves and goes like
+  // any part, and OK takes whatever then stands first as the bolt.
+  FasteningSet noBolt = Kit();
+  noBolt.bolt.clear();
+  dialog->setConfig(noBolt);
+  Select(Group(0)->child(0));
+  dialog->UpdateControls();
+  EXPECT_TRUE(dialog->ui.pb_remove->isEnabled());
+  EXPECT_TRUE(dialog->ui.pb_down->isEnabled());
+  dialog->onBtnDown();
+  EXPECT_EQ(Children(Group(0)), (std::vector<std::wstring>{kWasher, L""}));
+  dialog->onBtnDelete();
+  EXPECT_EQ(Children(Group(0)), (std::vector<std::wstring>{kWasher}));
+  dialog->onOk();
+  EXPECT_EQ(dialog->getKit().bolt, kWasher);
+  EXPECT_TRUE(dialog->getKit().above_fasteners.empty());
+
+  // A part named like a group label is taken for that group: adding a nut
+  // with it current puts the nut first on the nut side.
+  FasteningSet labelled = Kit();
+  labelled.under_fasteners.push_back({FasteningDialog::tows(TextOf(IDS_FASTENING_KITS_UNDER)), unknown});
+  dialog->setConfig(labelled);
+  Select(Group(1)->child(2));
+  Choose(kNut);
+  dialog->onBtnMove();
+  EXPECT_EQ(Children(Group(1)).front(), kNut);
 }
 
 class RunFasteningTest : public QtTest {

@@ -8,6 +8,7 @@
 // saving and opening the document keeps them:
 //   "property|<library>|<id>|<result number>"  the property's value
 //   kMassDensityKey, kMassMaterialKey, kTarsaLocationKey
+//   "partLibID|<result number>", "tarsaLocation|<result number>"  of one body
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,14 @@ void SetMassInertiaParams(const IModelObjectPtr& object, bool recalculate, doubl
                           const std::wstring& material, bool redraw);
 // The place of an object's section in the reference book.
 void SetObjectTarsaLocation(const IModelObjectPtr& object, const std::wstring& location, bool redraw);
+
+// A body's part in the part library and the place of its material in the
+// reference book (a body of a standard part, such as a bolt); empty texts
+// when none was given.
+void SetBodyPartLibID(const IBodyPtr& body, const std::wstring& id, bool redraw);
+std::wstring GetBodyPartLibID(const IBodyPtr& body);
+void SetBodyTarsaLocation(const IBodyPtr& body, const std::wstring& location, bool redraw);
+std::wstring GetBodyTarsaLocation(const IBodyPtr& body);
 
 // Whether the body makes an object of the specification (kept per body).
 void SetBodyCreateSpcObject(const IBodyPtr& body, bool create);

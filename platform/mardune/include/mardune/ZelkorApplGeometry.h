@@ -92,6 +92,12 @@ std::wstring FormatValue(double value, int digits);
 // goes back to oldValue and the answer is false. A step not above zero
 // leaves newValue as it is (true).
 bool AllowDiskrete(double oldValue, double& newValue, double step);
+// The same for a turn dragged in several events: newValue is the angle the
+// drag has reached, unsnapped, and rest becomes what the snapped angle falls
+// short of it or goes past it. The caller starts the next event of the drag
+// from that rest (and drops it when the drag ends), so that a drag turns by
+// the steps it covers, however the host cuts it into events.
+bool AllowDiskrete(double oldValue, double& newValue, double step, double& rest);
 // From the coordinates of the document's work part into those the host
 // shows and takes points in (the identity: while a part is edited in place
 // the host works in that part's coordinates).

@@ -106,6 +106,33 @@ void SetObjectTarsaLocation(const IModelObjectPtr& object, const std::wstring& l
     record->SetParam(kTarsaLocationKey, location);
 }
 
+namespace {
+
+std::wstring BodyKey(const wchar_t* name, const IBodyPtr& body) {
+  return std::wstring(name) + L"|" + std::to_wstring(body->GetResultNumber());
+}
+
+void SetBodyText(const IBodyPtr& body, const wchar_t* name, const std::wstring& text) {
+  if (const IUserParametersPtr record = OwnerRecord(body))
+    record->SetParam(BodyKey(name, body), text);
+}
+
+std::wstring GetBodyText(const IBodyPtr& body, const wchar_t* name) {
+  const IUserParametersPtr record = OwnerRecord(body);
+  const std::optional<zkapi::ParamValue> value = record ? record->GetParam(BodyKey(name, body)) : std::nullopt;
+  const std::wstring* text = value ? std::get_if<std::wstring>(&*value) : nullptr;
+  return text ? *text : std::wstring();
+}
+
+}  // namespace
+
+void SetBodyPartLibID(const IBodyPtr& body, const std::wstring& id, bool) { SetBodyText(body, L"partLibID", id); }
+std::wstring GetBodyPartLibID(const IBodyPtr& body) { return GetBodyText(body, L"partLibID"); }
+void SetBodyTarsaLocation(const IBodyPtr& body, const std::wstring& location, bool) {
+  SetBodyText(body, kTarsaLocationKey, location);
+}
+std::wstring GetBodyTarsaLocation(const IBodyPtr& body) { return GetBodyText(body, kTarsaLocationKey); }
+
 void SetBodyCreateSpcObject(const IBodyPtr& body, bool create) {
   if (const IUserParametersPtr record = OwnerRecord(body))
     record->SetParam(SpcObjectKey(body), create);

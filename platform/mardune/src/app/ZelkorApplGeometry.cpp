@@ -193,6 +193,13 @@ bool AllowDiskrete(double oldValue, double& newValue, double step) {
   return true;
 }
 
+bool AllowDiskrete(double oldValue, double& newValue, double step, double& rest) {
+  const double reached = newValue;
+  const bool stepped = AllowDiskrete(oldValue, newValue, step);
+  rest = reached - newValue;
+  return stepped;
+}
+
 MbMatrix3D GetInplaceMatrix(const IZelkorDocument3DPtr&) { return MbMatrix3D(); }
 
 bool DrawPoint(const IZelkorDocument3DPtr&, const MbCartPoint3D& point, const IExternalTessellationObjectPtr& phantom,

@@ -23,4 +23,17 @@ SpcSyncParamStruct SpcRecordView::GetSpcParams() const {
   return spc;
 }
 
+namespace {
+class SpcSettingsView final : public SpcRecordView, public zkapi::RefCounted {
+public:
+  using SpcRecordView::SpcRecordView;
+  std::wstring GetApiTypeName() const override { return L"ISpcSynchronizeParam"; }
+};
+}  // namespace
+
+zkapi::SmartPtr<ISpcSynchronizeParam> SpcSettingsOfRecord(const IUserParametersPtr& record) {
+  return record ? zkapi::SmartPtr<ISpcSynchronizeParam>(zkapi::MakeObject<SpcSettingsView>(record))
+                : zkapi::SmartPtr<ISpcSynchronizeParam>();
+}
+
 }  // namespace mardune

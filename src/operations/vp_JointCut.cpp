@@ -30,7 +30,7 @@ void CreateJointCutProcess::ShowControls() {
   if (auto field = CreateEdit(zkControlEditCheckBox))
     InitPropertyControl(IPropertyControlPtr(field), kJointForming, kJointForming + 1, kJointForming + 2, true,
                         zkNameAlwaysVisible, true);
-  CreateValueEdit(kJointWeldGap, JointEditor().GetWeldGap(), 0.0, kMaxWeldGap);
+  CreateValueEdit(kJointWeldGap, JointEditor().GetWeldGap(), 0.0, kMaxWeldGap, kJointWeldGap + 1);
   UpdateControls();
 }
 
@@ -46,7 +46,7 @@ void CreateJointCutProcess::UpdateControls() {
   MarkPickField(kJointProfiles, m_state == jc_cutObjects);
   MarkPickField(kJointForming, m_state == jc_formerObject);
   if (auto edit = GetEditControl(kJointWeldGap)) edit->SetValue(JointEditor().GetWeldGap());
-  if (m_process) m_process->SetPrompt(GetHint());
+  SetProcessHintAndMenu();
 }
 
 std::vector<IModelObjectPtr> CreateJointCutProcess::OtherHighlighted() {
@@ -62,9 +62,11 @@ bool CreateJointCutProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight)
 }
 
 bool CreateJointCutProcess::MouseDown(IAPIObjectPtr object) {
-  const IBodyPtr body = PickedBody(object);
+  // A click on a phantom stands for the body it shows: picked to cut, it is
+  // dropped; picked as the forming body, it becomes that instead.
+  const IBodyPtr body = object ? PickedBody(object) : PhantomBodyAtClick();
   if (!body) return false;
-  if (m_state == jc_cutObjects) return TogglePickedBody(object);
+  if (m_state == jc_cutObjects) return TogglePickedBody(IAPIObjectPtr(body));
   // A body picked to cut becomes the forming body instead.
   if (const int index = JointEditor().IndexOfBody(body); index >= 0) JointEditor().ToggleBody(body);
   if (!JointEditor().IsGoodFormingBody(body)) return false;
@@ -102,6 +104,21 @@ void CreateJointCutProcess::OnConfirmed() {
   if (!config) return;
   config->GetJointCutParam().m_weldGap = JointEditor().GetWeldGap();
   if (auto owner = JointEditor().GetOwner()) owner->WriteConfig();
+}
+
+bool CreateJointCutProcess::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
+  if (commandId != kJointMenuCut && commandId != kJointMenuForming)
+    return OperationProcess::ContextMenuState(commandId, enable, checked, document);
+  enable = true;
+  checked = m_state == (commandId == kJointMenuForming ? jc_formerObject : jc_cutObjects);
+  return true;
+}
+
+bool CreateJointCutProcess::ContextMenuClick(int itemId) {
+  if (itemId != kJointMenuCut && itemId != kJointMenuForming) return false;
+  m_state = itemId == kJointMenuForming ? jc_formerObject : jc_cutObjects;
+  Refresh();
+  return true;
 }
 
 std::vector<OperationProcess::HotPointSpec> CreateJointCutProcess::HotPoints() const {

@@ -184,6 +184,11 @@ bool OperationProcess::OnSelectItem(IPropertyControlPtr, int, bool) {
   return true;
 }
 
+bool OperationProcess::OnCheckItem(IPropertyControlPtr, int, bool) {
+  UpdateHighLighting();
+  return true;
+}
+
 void OperationProcess::FillList(int id, const std::vector<IModelObjectPtr>& objects) {
   const IPropertyEditListPtr list(GetPropertyControl(id));
   if (!list) return;

@@ -31,6 +31,8 @@ public:
   void UpdateHighLighting() override;
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
+  // A ticked row is a chosen row: the highlighting follows.
+  bool OnCheckItem(IPropertyControlPtr control, int index, bool checked) override;
   bool IsSameIdCommand(int command) override { return command == CommandId(); }
   // The command's own id: enabled, checked while it runs in the document.
   bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;

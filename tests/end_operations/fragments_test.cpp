@@ -163,7 +163,7 @@ TEST_F(FragmentSelectorTest, TheBodysTyposizeNameChoosesTheRow) {
   EXPECT_EQ(selector.FindVarTableIndexByFormingProfile(IZelkorAPIObjectPtr(body)), -1);
   ZelkorAppl::SetStrAttrToBody(body, L"TYPOSIZE_NAME", L"50X50X5");
   EXPECT_EQ(selector.FindVarTableIndexByFormingProfile(IZelkorAPIObjectPtr(body)), 1);
-  ZelkorAppl::SetStrAttrToBody(body, L"TYPOSIZE_NAME", L"63x63x5");
+  ZelkorAppl::SetStrAttrToBody(body, L"TYPOSIZE_NAME", L"90x90x9");
   EXPECT_EQ(selector.FindVarTableIndexByFormingProfile(IZelkorAPIObjectPtr(body)), -1);
 }
 

@@ -86,8 +86,9 @@ protected:
   void SetHotPointValue(int type, double value) override;
   // A create run's menu: the profiles (119) or the planes (122) to pick.
   int GetContextMenuID() override;
-  bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
-  bool ContextMenuClick(int itemId) override;
+  int StageOfMenuItem(int itemId) const override;
+  int CurrentStage() const override { return m_state; }
+  void SetStage(int stage) override { SetState(static_cast<ShapeCutState>(stage)); }
   void ResetState() override;
   void SetState(ShapeCutState state);
   void WritePlanes();
@@ -119,14 +120,15 @@ public:
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   std::wstring GetHint() override;
   std::wstring GetProcessName() override;
-  // The menu: the bodies to cut (117) or the forming body (118) to pick.
-  int GetContextMenuID() override { return cutting_ids::kJointMenu; }
-  bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
-  bool ContextMenuClick(int itemId) override;
   JointCutState GetState() const { return m_state; }
 
 protected:
   int CommandId() const override { return cutting_ids::kJointCutCommand; }
+  // The menu: the bodies to cut (117) or the forming body (118) to pick.
+  int GetContextMenuID() override { return cutting_ids::kJointMenu; }
+  int StageOfMenuItem(int itemId) const override;
+  int CurrentStage() const override { return m_state; }
+  void SetStage(int stage) override;
   std::vector<HotPointSpec> HotPoints() const override;
   bool HotPointValue(int type, double& value, MbCartPoint3D& position) override;
   void SetHotPointValue(int type, double value) override;

@@ -81,10 +81,22 @@ void OperationProcess::SetEnterEnable() {
 }
 
 bool OperationProcess::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
+  if (const int stage = StageOfMenuItem(commandId); stage >= 0) {
+    enable = true;
+    checked = stage == CurrentStage();
+    return true;
+  }
   if (commandId != CommandId()) return false;
   const IZelkorDocument3DPtr own = GetDocument();
   enable = true;
   checked = own && document && zkapi::SameObject(own, document);
+  return true;
+}
+
+bool OperationProcess::ContextMenuClick(int itemId) {
+  const int stage = StageOfMenuItem(itemId);
+  if (stage < 0) return false;
+  SetStage(stage);
   return true;
 }
 

@@ -34,8 +34,11 @@ public:
   // A ticked row is a chosen row: the highlighting follows.
   bool OnCheckItem(IPropertyControlPtr control, int index, bool checked) override;
   bool IsSameIdCommand(int command) override { return command == CommandId(); }
-  // The command's own id: enabled, checked while it runs in the document.
+  // The command's own id: enabled, checked while it runs in the document;
+  // an item of the command's menu: enabled, checked while its stage is.
   bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
+  // An item of the command's menu makes its stage the current one.
+  bool ContextMenuClick(int itemId) override;
   // Hot points: each command's value (a length, a gap) shown at a point and
   // typed or dragged there; the value is taken within its range.
   bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
@@ -63,6 +66,12 @@ protected:
   virtual void SetHotPointValue(int type, double value) { (void)type, (void)value; }
   // The middle of the first operated body's box (where a gap's hot point sits).
   bool FirstBodyMiddle(MbCartPoint3D& position);
+  // The command's menu: each item stands for a stage of picking (what a
+  // pick gives). The stage of an item (-1: no item of the menu), the current
+  // stage, and making a stage current.
+  virtual int StageOfMenuItem(int itemId) const { return (void)itemId, -1; }
+  virtual int CurrentStage() const { return -1; }
+  virtual void SetStage(int stage) { (void)stage; }
   // Whether the operation has what it needs besides an operated body.
   virtual bool IsComplete() { return true; }
   // After a confirmed build (a create run writes its values to the

@@ -106,19 +106,13 @@ void CreateJointCutProcess::OnConfirmed() {
   if (auto owner = JointEditor().GetOwner()) owner->WriteConfig();
 }
 
-bool CreateJointCutProcess::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
-  if (commandId != kJointMenuCut && commandId != kJointMenuForming)
-    return OperationProcess::ContextMenuState(commandId, enable, checked, document);
-  enable = true;
-  checked = m_state == (commandId == kJointMenuForming ? jc_formerObject : jc_cutObjects);
-  return true;
+int CreateJointCutProcess::StageOfMenuItem(int itemId) const {
+  return itemId == kJointMenuForming ? jc_formerObject : itemId == kJointMenuCut ? jc_cutObjects : -1;
 }
 
-bool CreateJointCutProcess::ContextMenuClick(int itemId) {
-  if (itemId != kJointMenuCut && itemId != kJointMenuForming) return false;
-  m_state = itemId == kJointMenuForming ? jc_formerObject : jc_cutObjects;
+void CreateJointCutProcess::SetStage(int stage) {
+  m_state = static_cast<JointCutState>(stage);
   Refresh();
-  return true;
 }
 
 std::vector<OperationProcess::HotPointSpec> CreateJointCutProcess::HotPoints() const {

@@ -264,18 +264,8 @@ void CreateShapeCutProcess::SetHotPointValue(int, double value) { CutEditor().Se
 
 int CreateShapeCutProcess::GetContextMenuID() { return IsEditMode() ? 0 : kCutMenu; }
 
-bool CreateShapeCutProcess::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
-  if (commandId != kCutMenuPlanes && commandId != kCutMenuProfiles)
-    return OperationProcess::ContextMenuState(commandId, enable, checked, document);
-  enable = true;
-  checked = m_state == (commandId == kCutMenuPlanes ? sc_planes : sc_cutObjects);
-  return true;
-}
-
-bool CreateShapeCutProcess::ContextMenuClick(int itemId) {
-  if (itemId != kCutMenuPlanes && itemId != kCutMenuProfiles) return false;
-  SetState(itemId == kCutMenuPlanes ? sc_planes : sc_cutObjects);
-  return true;
+int CreateShapeCutProcess::StageOfMenuItem(int itemId) const {
+  return itemId == kCutMenuPlanes ? sc_planes : itemId == kCutMenuProfiles ? sc_cutObjects : -1;
 }
 
 bool CreateShapeCutProcess::KeyDown(int& keyCode, int keyFlags, IPressedKeysPtr keys) {

@@ -156,9 +156,6 @@ void BeltEditor::WriteBackConfig() {
   last.m_sourceColor = GetUseColorType(0) == UserObjectParam::useSourceColor;
   last.m_color = GetColor(0);
   last.m_autoFaces = GetAutoFaces();
-  // Kept in the document: the next belt command starts from them.
-  if (const auto owner = GetOwner())
-    owner->WriteConfig();
 }
 
 bool BeltEditor::CreateObject() {

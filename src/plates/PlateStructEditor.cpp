@@ -461,9 +461,6 @@ void PlateStructEditor::StoreLastUsedValues(std::uint32_t& section) {
     section = spc->GetSectionNum();
   }
   last.m_AssortmentType = plate->GetAssortmentType();
-  // Kept in the document: the next plate command starts from them.
-  if (const auto owner = GetOwner())
-    owner->WriteConfig();
 }
 
 bool PlateStructEditor::CreateObject() {

@@ -74,9 +74,6 @@ void SurfacePlateEditor::WriteBackConfig() {
   config->m_metalStructParam.m_createSPCObject = GetCreateSpcObj();
   last.m_sourceColor = GetUseColorType(0) == UserObjectParam::useSourceColor;
   last.m_color = GetColor(0);
-  // Kept in the document: the next surface plate command starts from them.
-  if (const auto owner = GetOwner())
-    owner->WriteConfig();
 }
 
 bool SurfacePlateEditor::CreateObject() {

@@ -3,6 +3,7 @@
 
 #include "core/Configuration.h"
 #include "core/ObjectKinds.h"
+#include "mardune/ShapeBodyParam.h"
 #include "res/Ferrolan_res.h"
 
 namespace {
@@ -44,7 +45,16 @@ std::wstring ShapeOperationLengthEditor::GetWorkObjectGuid() const { return SHAP
 int ShapeOperationLengthEditor::GetEditCommand() const { return EDIT_CMD_SHAPE_LENGTH; }
 
 bool ShapeOperationLengthEditor::IsGoodOperatedBody(const IBodyPtr& body) const {
-  return IsProfileBody(body) && ProfileLength(body) > 0.0;
+  if (!IsProfileBody(body)) return false;
+  const IShapeBodyParamPtr shape = GetShapeBodyParam(body);
+  return shape && (shape->IsCanDoOperationOnTheButt(true) || shape->IsCanDoOperationOnTheButt(false));
+}
+
+bool ShapeOperationLengthEditor::IsCanDoOperationOnTheButt(bool begin) {
+  for (const IBodyPtr& body : GetOperatedBodies())
+    if (const IShapeBodyParamPtr shape = GetShapeBodyParam(body); shape && shape->IsCanDoOperationOnTheButt(begin))
+      return true;
+  return false;
 }
 
 double ShapeOperationLengthEditor::GetDepth(bool begin) {
@@ -79,7 +89,7 @@ void ShapeOperationLengthEditor::InitNewObject(const IAPIObjectPtr& params) {
 std::wstring ShapeCutEditor::GetWorkObjectGuid() const { return SHAPEOPERATIONCUT_GUID; }
 int ShapeCutEditor::GetEditCommand() const { return EDIT_CMD_SHAPE_CUT; }
 
-bool ShapeCutEditor::IsGoodOperatedBody(const IBodyPtr& body) const { return IsProfileBody(body) || IsPlateBody(body); }
+bool ShapeCutEditor::IsGoodOperatedBody(const IBodyPtr& body) const { return IsProfileBody(body); }
 
 void ShapeCutEditor::SetPlanes(const std::vector<IModelObjectPtr>& planes, const std::vector<bool>& directions) {
   ForEach<IShapeOperationCutParam>(*this, [&](IShapeOperationCutParam& p) {
@@ -132,15 +142,20 @@ void ShapeCutEditor::SynchronizeWithConfig() {
   auto config = GetWorkConfig();
   if (!process || !config) return;
   process->SetOffset(config->GetCuttingParam().m_offset);
-  process->SetKeepGreatPart(false);
+  // New cuts keep the larger part as the settings say (shared with the
+  // joint cut); an edited cut keeps its own.
+  process->SetKeepGreatPart(config->GetJointCutParam().m_keepGreatPart);
 }
 
 void ShapeCutEditor::InitNewObject(const IAPIObjectPtr& params) {
   NameNewObject(*this, 13191);
   const IShapeOperationCutParamPtr made(params);
   if (!made) return;
-  made->SetOffset(GetOffset());
-  made->SetKeepGreatPart(GetKeepGreatPart());
+  // The command's values (the first new object is object 0 itself).
+  if (const IShapeOperationCutParamPtr process{GetProcessParam()}) {
+    made->SetOffset(process->GetOffset());
+    made->SetKeepGreatPart(process->GetKeepGreatPart());
+  }
   const auto first = ParamsOf<IShapeOperationCutParam>(*this, 0);
   if (!first || first.get() == made.get()) return;
   std::vector<IModelObjectPtr> planes = GetPlanes();
@@ -227,17 +242,17 @@ std::wstring ShapeAngleCutEditor::GetWorkObjectGuid() const { return SHAPEOPERAT
 int ShapeAngleCutEditor::GetEditCommand() const { return EDIT_CMD_ANGLE_CUT; }
 
 bool ShapeAngleCutEditor::IsGoodOperatedBody(const IBodyPtr& body) const {
-  return IsProfileBody(body) && ProfileLength(body) > 0.0;
+  return (IsProfileBody(body) && ProfileLength(body) > 0.0) || IsBodyOfKind(body, BELT_GUID);
 }
 
 std::vector<std::size_t> ShapeAngleCutEditor::Neighbours(std::size_t index, std::size_t count, bool closed) {
   std::vector<std::size_t> neighbours;
   if (count < 2 || index >= count) return neighbours;
-  const bool ring = closed && count > 2;
+  // The next, then the one before; a closed chain's ends meet after them.
   if (index + 1 < count) neighbours.push_back(index + 1);
-  else if (ring) neighbours.push_back(0);
   if (index > 0) neighbours.push_back(index - 1);
-  else if (ring) neighbours.push_back(count - 1);
+  if (closed && count > 2 && index == 0) neighbours.push_back(count - 1);
+  if (closed && count > 2 && index + 1 == count) neighbours.push_back(0);
   return neighbours;
 }
 

@@ -11,8 +11,11 @@ public:
   using ShapeOperationEditor::ShapeOperationEditor;
   std::wstring GetWorkObjectGuid() const override;
   int GetEditCommand() const override;
-  // Straight profiles only.
+  // Profiles that allow an operation at one end at least.
   bool IsGoodOperatedBody(const IBodyPtr& body) const override;
+  // Whether a picked profile allows an operation at the end (true: the
+  // beginning); false without one.
+  bool IsCanDoOperationOnTheButt(bool begin);
   // The change at an end (true: the beginning) of the first object; 0 without one.
   double GetDepth(bool begin);
   // Sets the change at an end on every object.
@@ -31,6 +34,7 @@ public:
   using ShapeOperationEditor::ShapeOperationEditor;
   std::wstring GetWorkObjectGuid() const override;
   int GetEditCommand() const override;
+  // Profiles only.
   bool IsGoodOperatedBody(const IBodyPtr& body) const override;
   // The planes with their sides (true: the side behind the normal is kept),
   // given to every object; by-normal flags all false.
@@ -81,9 +85,10 @@ public:
   using ShapeOperationEditor::ShapeOperationEditor;
   std::wstring GetWorkObjectGuid() const override;
   int GetEditCommand() const override;
+  // Profiles with a length, and belts.
   bool IsGoodOperatedBody(const IBodyPtr& body) const override;
   // One object per body of the chain, each with its neighbours: the body
-  // before and after it (closed: the first and last meet too).
+  // after and before it (closed: the first and last meet too, after those).
   void SynchronizeCuttingObjects(const std::vector<IBodyPtr>& chain, bool closed);
   // The neighbours of a chain member (pure: for the editor and its tests).
   static std::vector<std::size_t> Neighbours(std::size_t index, std::size_t count, bool closed);

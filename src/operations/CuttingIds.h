@@ -29,12 +29,16 @@ inline constexpr int kCutHintProfiles = 13085;
 inline constexpr int kCutHintPlanes = 13086;
 inline constexpr int kCutProfiles = 13089;
 inline constexpr int kCutPlanes = 13092;
-inline constexpr int kCutDirection = 13133;
+inline constexpr int kCutDirection = 13135;      // the switcher; its first state
+inline constexpr int kCutDirectionHint = 13133;  // and 13134 its tip
 inline constexpr int kCutForward = 13135;
 inline constexpr int kCutReverse = 13136;
-inline constexpr int kCutOffset = 13196;
-inline constexpr int kCutKeepLarger = 13137;
+inline constexpr int kCutOffset = 13506;  // hint 13507, tip 13508
 inline constexpr int kCutManipulator = 10016;
+inline constexpr int kCutMenu = 13381;
+inline constexpr int kCutMenuProfiles = 119;
+inline constexpr int kCutMenuPlanes = 122;
+inline constexpr int kOffsetHotPoint = 0;
 
 // Joint cut.
 inline constexpr int kJointForming = 13096;
@@ -42,13 +46,16 @@ inline constexpr int kJointWeldGap = 13099;
 inline constexpr int kJointFormingPrompt = 13103;
 inline constexpr int kJointProfiles = 13104;
 inline constexpr int kJointProcessName = 13107;
+inline constexpr int kJointMenu = 13372;
+inline constexpr int kJointMenuCut = 117;
+inline constexpr int kJointMenuForming = 118;
 
 // Angle cut.
 inline constexpr int kAngleChain = 13089;
 inline constexpr int kAngleGap = 13099;
 inline constexpr int kAngleHint = 13146;
 inline constexpr int kAngleProcessName = 13147;
-inline constexpr int kAngleClosed = 13194;
+inline constexpr int kAngleClosed = 13150;  // hint 13151, tip 13152
 
 // Hot points (types).
 inline constexpr int kWeldGapHotPoint = 0;

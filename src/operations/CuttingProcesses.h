@@ -62,8 +62,8 @@ public:
   // (profiles or planes); further picks while it is held add to that set.
   bool KeyDown(int& keyCode, int keyFlags, IPressedKeysPtr keys) override;
   bool KeyUp(int& keyCode, int keyFlags, IPressedKeysPtr keys) override;
-  // The bodies as every operation shows them, the planes in the base colour
-  // and the current plane in the first.
+  // The planes in the base colour, the current plane in the first and the
+  // profiles of the chosen rows in the second.
   void UpdateHighLighting() override;
 
   ShapeCutState GetState() const { return m_state; }
@@ -78,7 +78,17 @@ protected:
   int CommandId() const override { return m_editCommand ? cutting_ids::kEditCutCommand : cutting_ids::kCutCommand; }
   bool IsComplete() override { return !m_planes.empty(); }
   int BodiesListId() const override { return cutting_ids::kCutProfiles; }
-  bool DeleteRow(int listId, int row) override;
+  std::vector<int> ChosenRows(int listId) override;
+  bool DeleteRows(int listId, const std::vector<int>& rows) override;
+  // Type 0: the offset, at the current plane.
+  std::vector<HotPointSpec> HotPoints() const override;
+  bool HotPointValue(int type, double& value, MbCartPoint3D& position) override;
+  void SetHotPointValue(int type, double value) override;
+  // A create run's menu: the profiles (119) or the planes (122) to pick.
+  int GetContextMenuID() override;
+  int StageOfMenuItem(int itemId) const override;
+  int CurrentStage() const override { return m_state; }
+  void SetStage(int stage) override { SetState(static_cast<ShapeCutState>(stage)); }
   void ResetState() override;
   void SetState(ShapeCutState state);
   void WritePlanes();
@@ -114,6 +124,11 @@ public:
 
 protected:
   int CommandId() const override { return cutting_ids::kJointCutCommand; }
+  // The menu: the bodies to cut (117) or the forming body (118) to pick.
+  int GetContextMenuID() override { return cutting_ids::kJointMenu; }
+  int StageOfMenuItem(int itemId) const override;
+  int CurrentStage() const override { return m_state; }
+  void SetStage(int stage) override;
   std::vector<HotPointSpec> HotPoints() const override;
   bool HotPointValue(int type, double& value, MbCartPoint3D& position) override;
   void SetHotPointValue(int type, double value) override;
@@ -150,9 +165,9 @@ protected:
   std::vector<HotPointSpec> HotPoints() const override;
   bool HotPointValue(int type, double& value, MbCartPoint3D& position) override;
   void SetHotPointValue(int type, double value) override;
-  // A chain needs two profiles; an edit run has its object.
-  bool IsComplete() override { return IsEditMode() || m_chain.size() >= 2; }
-  bool DeleteRow(int listId, int row) override;
+  // A chain that is not empty; an edit run has its object.
+  bool IsComplete() override { return IsEditMode() || !m_chain.empty(); }
+  bool DeleteRows(int listId, const std::vector<int>& rows) override;
   void ResetState() override { m_chain.clear(); }
   void ToggleChainBody(const IBodyPtr& body);
   void Synchronize();

@@ -9,10 +9,14 @@
 #include "mardune/ZelkorAppl.h"
 #include "operations/ed_PlateOperations.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/BodyAttributes.h"
 #include "mardune/SectionCatalogue.h"
 #include "mardune/ZelkorApplModel.h"
 
 namespace {
+
+// The body attribute that names a body's typesize.
+constexpr const wchar_t* kTyposizeAttribute = L"TYPOSIZE_NAME";
 
 // The parameters of the profile a body belongs to; empty for another body.
 IMetalStructObject3DParamPtr ProfileOf(const IBodyPtr& body) {
@@ -54,14 +58,20 @@ void FerrolanFragmentSelectorImp::FillVarTableFromFragment(const std::wstring& f
 std::ptrdiff_t FerrolanFragmentSelectorImp::FindVarTableIndexByFormingProfile(const IZelkorAPIObjectPtr& object) {
   const IBodyPtr body(object);
   if (m_varTable.empty() || !body) return -1;
+  // The body's own typesize name first, then its catalogue section's.
+  if (std::wstring typesize; ZelkorAppl::GetStrAttrFromBody(body, kTyposizeAttribute, typesize))
+    if (const std::ptrdiff_t row = RowOfTyposize(typesize); row >= 0) return row;
   const IUserObject3DPtr owner(ZelkorAppl::GetObjByBody(body));
   const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
   if (!profile || profile->GetAssortmentType() == at_Quorrel) return -1;
   const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam();
   const auto section = tarsa ? mardune::UnpackSection(tarsa->GetPackedParams()) : std::nullopt;
-  if (!section) return -1;
+  return section ? RowOfTyposize(section->designation) : -1;
+}
+
+std::ptrdiff_t FerrolanFragmentSelectorImp::RowOfTyposize(const std::wstring& typesize) const {
   for (std::size_t i = 0; i < m_varTable.size(); ++i)
-    if (ZelkorAppl::CompareNoCase(m_varTable[i].first, section->designation) == 0) return static_cast<std::ptrdiff_t>(i);
+    if (ZelkorAppl::CompareNoCase(m_varTable[i].first, typesize) == 0) return static_cast<std::ptrdiff_t>(i);
   return -1;
 }
 

@@ -24,8 +24,9 @@ public:
   // columns under their stored names); empty without a description. The
   // designation is the fragment's.
   void FillVarTableFromFragment(const std::wstring& fragment) override;
-  // The row whose typesize is that of the profile's catalogue section
-  // (letter case ignored); -1 for none, a catalogue-less profile or an
+  // The row of the body's typesize (letter case ignored): the body's
+  // "TYPOSIZE_NAME" attribute when a row has it, else the typesize of its
+  // profile's catalogue section; -1 for none, a Quorrel profile or an
   // object that is no profile's body.
   std::ptrdiff_t FindVarTableIndexByFormingProfile(const IZelkorAPIObjectPtr& object) override;
   // The profile types of the current fragment: "type" and "refProfileType"
@@ -45,6 +46,9 @@ public:
   const VarTable& GetVarTable() const { return m_varTable; }
 
 protected:
+  // The first row of the typesize (letter case ignored); -1 for none.
+  std::ptrdiff_t RowOfTyposize(const std::wstring& typesize) const;
+
   std::wstring m_profileTypeForFiltering;
   std::wstring m_TarsaprofileTypeForFiltering;
 };

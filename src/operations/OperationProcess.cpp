@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "mardune/ProcessHelpers.h"
+#include "mardune/ShapeEditorTools.h"
 #include "zkapi/builders.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ZelkorAppl.h"
@@ -26,7 +27,7 @@ void OperationProcess::RunProcess() {
   m_process->SetOptions(0xFFFE);
   m_process->SetResModule(GetResModule());
   m_process->SetTakeMode(1);
-  m_process->SetPrompt(GetHint());
+  SetProcessHintAndMenu();
   SetLoopProc(!IsEditMode());
   if (!InitProcessParam() || !m_propertyManager) return;
   m_process->SetPropertyManager(m_propertyManager);
@@ -41,6 +42,7 @@ bool OperationProcess::Run() {
 }
 
 void OperationProcess::TearDown() {
+  ShowAllBodies();
   UnAdviseFrameEvents();
   DestroyAndUnAdviseForManipulator();
   ClearPhantom();
@@ -53,6 +55,8 @@ void OperationProcess::TearDown() {
 bool OperationProcess::EndProcess() {
   if (BaseProcess::EndProcess()) return true;
   if (m_confirmed) {
+    // The bodies are built shown: what the command hid shows again first.
+    ShowAllBodies();
     TreeNeedRebuildUtil rebuild(GetDocument(), true);
     if (m_operationEditor->CreateObject()) {
       OnConfirmed();
@@ -76,12 +80,33 @@ void OperationProcess::SetEnterEnable() {
   m_enterEnable = m_enterEnable && IsComplete();
 }
 
+bool OperationProcess::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
+  if (const int stage = StageOfMenuItem(commandId); stage >= 0) {
+    enable = true;
+    checked = stage == CurrentStage();
+    return true;
+  }
+  if (commandId != CommandId()) return false;
+  const IZelkorDocument3DPtr own = GetDocument();
+  enable = true;
+  checked = own && document && zkapi::SameObject(own, document);
+  return true;
+}
+
+bool OperationProcess::ContextMenuClick(int itemId) {
+  const int stage = StageOfMenuItem(itemId);
+  if (stage < 0) return false;
+  SetStage(stage);
+  return true;
+}
+
 bool OperationProcess::OpenHelp() {
   ZelkorAppl::OpenHelp(GetLibName(), CommandId());
   return true;
 }
 
 void OperationProcess::Refresh() {
+  ChangeAssociationObject();
   UpdateControls();
   ShowPhantom(false);
   UpdateHighLighting();
@@ -112,25 +137,66 @@ void OperationProcess::UpdateHighLighting() {
   highlighter->ChooseObjects(OtherHighlighted(), zkChMLevel2Color1);
 }
 
-int OperationProcess::CurrentRow(int listId) {
-  const IPropertyEditListPtr list(GetPropertyControl(listId));
-  return list ? list->GetCurrentIndex() : -1;
+std::vector<int> RowsToDelete(std::vector<int> chosen, std::size_t count, bool firstOnly) {
+  std::erase_if(chosen, [count](int row) { return row < 0 || static_cast<std::size_t>(row) >= count; });
+  std::sort(chosen.begin(), chosen.end());
+  chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+  if (firstOnly) chosen.resize(std::min<std::size_t>(chosen.size(), 1));
+  std::reverse(chosen.begin(), chosen.end());
+  return chosen;
 }
 
-bool OperationProcess::DeleteRow(int listId, int row) {
-  if (listId != BodiesListId() || row < 0) return false;
-  const IBodyPtr body = m_operationEditor->GetOperatedBody(static_cast<std::size_t>(row));
-  return body && m_operationEditor->ToggleBody(body);
+std::vector<int> OperationProcess::ChosenRows(int listId) {
+  std::vector<int> rows;
+  const IPropertyEditListPtr list(GetPropertyControl(listId));
+  if (!list) return rows;
+  for (int i = 0; i < list->GetItemCount(); ++i)
+    if (list->GetItem(i).checked) rows.push_back(i);
+  if (rows.empty() && list->GetCurrentIndex() >= 0) rows.push_back(list->GetCurrentIndex());
+  return rows;
+}
+
+bool OperationProcess::DeleteRows(int listId, const std::vector<int>& rows) {
+  if (listId != BodiesListId()) return false;
+  const auto bodies = m_operationEditor->GetOperatedBodies();
+  bool dropped = false;
+  for (const int row : RowsToDelete(rows, bodies.size(), false))
+    dropped = m_operationEditor->ToggleBody(bodies[static_cast<std::size_t>(row)]) || dropped;
+  return dropped;
 }
 
 bool OperationProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
   if (!control || buttonId != zkListItemDelete) return FerrolanBaseProcess::OnControlCommand(control, buttonId);
   const int id = control->GetId();
-  if (DeleteRow(id, CurrentRow(id))) Refresh();
+  if (DeleteRows(id, ChosenRows(id))) Refresh();
   return true;
 }
 
+IBodyPtr OperationProcess::PhantomBodyAtClick() {
+  const ProcPickData& pick = GetClickPickData();
+  const int index = GetPickBodyID(*m_operationEditor, pick.m_point, pick.m_dir);
+  return index < 0 ? IBodyPtr() : m_operationEditor->GetOperatedBody(static_cast<std::size_t>(index));
+}
+
+void OperationProcess::ChangeAssociationObject() {
+  const auto bodies = m_operationEditor->GetOperatedBodies();
+  const auto operated = [&bodies](const IBodyPtr& body) {
+    return std::any_of(bodies.begin(), bodies.end(), [&](const IBodyPtr& b) { return zkapi::SameObject(b, body); });
+  };
+  std::erase_if(m_VisibleUtil, [&](const auto& util) { return !operated(util->GetBody()); });
+  for (const IBodyPtr& body : bodies) {
+    const bool hidden = std::any_of(m_VisibleUtil.begin(), m_VisibleUtil.end(),
+                                    [&](const auto& util) { return zkapi::SameObject(util->GetBody(), body); });
+    if (body && !hidden) m_VisibleUtil.push_back(std::make_shared<UtilShowHideObject>(body, true));
+  }
+}
+
 bool OperationProcess::OnSelectItem(IPropertyControlPtr, int, bool) {
+  UpdateHighLighting();
+  return true;
+}
+
+bool OperationProcess::OnCheckItem(IPropertyControlPtr, int, bool) {
   UpdateHighLighting();
   return true;
 }
@@ -156,10 +222,11 @@ void OperationProcess::MarkPickField(int id, bool active) {
     edit->SetCheckState(active ? zkCheckCurrent : zkCheckUndefined);
 }
 
-IPropertyEditPtr OperationProcess::CreateValueEdit(int id, double value, double minimum, double maximum) {
+IPropertyEditPtr OperationProcess::CreateValueEdit(int id, double value, double minimum, double maximum, int hintId) {
   auto edit = CreateEditLength();
   if (!edit) return edit;
-  InitPropertyControl(IPropertyControlPtr(edit), id, id, id, true, zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(edit), id, hintId ? hintId : id, hintId ? hintId + 1 : id, true,
+                      zkNameAlwaysVisible, true);
   edit->SetRange(minimum, maximum);
   edit->SetValue(value);
   return edit;

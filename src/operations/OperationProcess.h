@@ -8,8 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "mardune/ProcessHelpers.h"
+
 #include "core/FerrolanBaseProcess.h"
 #include "operations/OperationEditor.h"
+
+// The rows a list's delete command removes, from its chosen rows (in any
+// order): every chosen row below count, from the last up, or (firstOnly)
+// the first chosen row below count alone.
+std::vector<int> RowsToDelete(std::vector<int> chosen, std::size_t count, bool firstOnly);
 
 class OperationProcess : public FerrolanBaseProcess {
 public:
@@ -24,17 +31,26 @@ public:
   void UpdateHighLighting() override;
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
+  // A ticked row is a chosen row: the highlighting follows.
+  bool OnCheckItem(IPropertyControlPtr control, int index, bool checked) override;
   bool IsSameIdCommand(int command) override { return command == CommandId(); }
+  // The command's own id: enabled, checked while it runs in the document;
+  // an item of the command's menu: enabled, checked while its stage is.
+  bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
+  // An item of the command's menu makes its stage the current one.
+  bool ContextMenuClick(int itemId) override;
   // Hot points: each command's value (a length, a gap) shown at a point and
   // typed or dragged there; the value is taken within its range.
   bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
   bool ApplyValueFromHotPoint(int type, double value) override;
   bool OpenHelp() override;
+  int GetFirstTabID() override { return kFirstTab; }
 
   ShapeOperationEditor& Editor() const { return *m_operationEditor; }
   bool IsEditMode() const { return m_operationEditor->IsEditProcess(); }
 
 protected:
+  static constexpr int kFirstTab = 30317;
   virtual int CommandId() const = 0;
   // A hot point of the command: its value and place now (false: not shown),
   // its range and what a new value does.
@@ -50,6 +66,12 @@ protected:
   virtual void SetHotPointValue(int type, double value) { (void)type, (void)value; }
   // The middle of the first operated body's box (where a gap's hot point sits).
   bool FirstBodyMiddle(MbCartPoint3D& position);
+  // The command's menu: each item stands for a stage of picking (what a
+  // pick gives). The stage of an item (-1: no item of the menu), the current
+  // stage, and making a stage current.
+  virtual int StageOfMenuItem(int itemId) const { return (void)itemId, -1; }
+  virtual int CurrentStage() const { return -1; }
+  virtual void SetStage(int stage) { (void)stage; }
   // Whether the operation has what it needs besides an operated body.
   virtual bool IsComplete() { return true; }
   // After a confirmed build (a create run writes its values to the
@@ -59,16 +81,27 @@ protected:
   virtual void ResetState() {}
   // The list of operated bodies (its control id; 0: none).
   virtual int BodiesListId() const { return 0; }
-  // A row of a list of the command was deleted (button 2 of the list).
-  virtual bool DeleteRow(int listId, int row);
+  // The chosen rows of a list were deleted (button 2 of the list); true
+  // when something was taken out. The operated bodies' list drops the
+  // bodies of all of them.
+  virtual bool DeleteRows(int listId, const std::vector<int>& rows);
+  // The rows of a list the user chose: its ticked rows, else its current row.
+  virtual std::vector<int> ChosenRows(int listId);
+  // The operated body whose phantom the last click (over no object) met;
+  // empty when it met none.
+  IBodyPtr PhantomBodyAtClick();
+  // Keeps every operated body out of view while the command runs (its
+  // phantom shows what becomes of it): one show/hide object per body.
+  void ChangeAssociationObject();
+  void ShowAllBodies() { m_VisibleUtil.clear(); }
   // Refreshes panel, phantom and highlighting after a change.
   void Refresh();
   // A list control filled with the names of objects.
   void FillList(int id, const std::vector<IModelObjectPtr>& objects);
   void MarkPickField(int id, bool active);
-  int CurrentRow(int listId);
-  // Sets up an edit of a length for a value (mm) within the range.
-  IPropertyEditPtr CreateValueEdit(int id, double value, double minimum, double maximum);
+  // Sets up an edit of a length for a value (mm) within the range; its hint
+  // is the text hintId (its tip the next), else the edit's own id.
+  IPropertyEditPtr CreateValueEdit(int id, double value, double minimum, double maximum, int hintId = 0);
   IPropertyEditPtr GetEditControl(int id);
   // Toggles a picked body in the editor; true when it was taken.
   bool TogglePickedBody(const IAPIObjectPtr& object);
@@ -77,4 +110,5 @@ protected:
   void TearDown();
 
   std::shared_ptr<ShapeOperationEditor> m_operationEditor;
+  std::vector<std::shared_ptr<UtilShowHideObject>> m_VisibleUtil;
 };

@@ -14,6 +14,7 @@
 #include "mardune/MetalStructParam.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/ShapeEditorTools.h"
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/builders.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -320,6 +321,49 @@ bool UnstitchEditor::CreateNewObjectByConfig() {
   if (!CreateNewObject()) return false;
   GetObjectByIndex(GetObjectsCount() - 1)->SetName(LoadStr(kUnstitchNameText));
   return true;
+}
+
+bool UnstitchEditor::CreateObject() {
+  const IUnstitchOperationParamPtr params = GetUnstitchParam();
+  const IZelkorDocument3DPtr document = GetDocument();
+  const IBodyPtr plate(params && document && params->GetPlate().object ? document->FindObject(params->GetPlate())
+                                                                       : IModelObjectPtr());
+  const IUserParametersPtr plateRecord(plate ? ZelkorAppl::GetObjByBody(plate) : IModelObjectPtr());
+  // What the plate shows and is, read before the build changes its body.
+  SetColorParam(*this, IColorParamPtr(plate));
+  if (plate) SetCreateSpcObj(ZelkorAppl::GetBodyCreateSpcObject(plate));
+  const int layer = plate ? plate->GetLayerId() : 0;
+  const bool marked = plate && !ZelkorAppl::GetSafeStringValueFromPropertyValue(
+                                   ZelkorAppl::GetPropertyValue(plate, true, kFormatProperty, L"", nullptr,
+                                                                GetFerrolanResModule()))
+                                   .empty();
+  const auto density = plateRecord ? plateRecord->GetParam(ZelkorAppl::kMassDensityKey) : std::nullopt;
+  const auto material = plateRecord ? plateRecord->GetParam(ZelkorAppl::kMassMaterialKey) : std::nullopt;
+
+  const bool built = ShapeEditor::CreateObject();
+  for (UserObjectParam& entry : GetWorkObjects()) {
+    if (const IUserObject3DPtr user{entry.m_object}; !user || !user->IsInModel()) continue;
+    ShapeEditor::SetColorToBodies(entry);
+    if (density && std::holds_alternative<double>(*density))
+      ZelkorAppl::SetMassInertiaParams(entry.m_object, false, std::get<double>(*density), 0.0,
+                                       material && std::holds_alternative<std::wstring>(*material)
+                                           ? std::get<std::wstring>(*material)
+                                           : std::wstring(),
+                                       true);
+    for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(entry.m_object, true)) {
+      if (!body) continue;
+      body->SetLayerId(layer);
+      if (!GetCreateSpcObj()) continue;
+      void* module = GetFerrolanResModule();
+      if (marked)
+        ZelkorAppl::SetPropertyValue(body, LoadStr(kSpecificationText), true, kFormatProperty, L"", nullptr, module);
+      ZelkorAppl::SetPropertyValue(body, std::wstring(LIBRARYNAMEW()), true, kPdmLibraryProperty, kPdmLibrary, nullptr,
+                                   module);
+      ZelkorAppl::SetBodyCreateSpcObject(body, true);
+      body->Update();
+    }
+  }
+  return built;
 }
 
 std::wstring UnstitchEditor::GetWorkObjectGuid() const { return UNSTITCH_GUID; }

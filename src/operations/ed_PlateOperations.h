@@ -100,6 +100,9 @@ public:
   // for anything else (a null object included).
   bool AddOrRemoveBorderObject(const IModelObjectPtr& border);
   bool CreateNewObjectByConfig() override;
+  // Builds, then gives the bodies split off the plate what the plate has:
+  // its colour, layer, mass settings and specification line.
+  bool CreateObject() override;
   void SynchronizeWithConfig() override {}
   std::wstring GetWorkObjectGuid() const override;
   int GetEditCommand() const override;

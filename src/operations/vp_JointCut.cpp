@@ -30,7 +30,7 @@ void CreateJointCutProcess::ShowControls() {
   if (auto field = CreateEdit(zkControlEditCheckBox))
     InitPropertyControl(IPropertyControlPtr(field), kJointForming, kJointForming + 1, kJointForming + 2, true,
                         zkNameAlwaysVisible, true);
-  CreateValueEdit(kJointWeldGap, JointEditor().GetWeldGap(), 0.0, kMaxWeldGap);
+  CreateValueEdit(kJointWeldGap, JointEditor().GetWeldGap(), 0.0, kMaxWeldGap, kJointWeldGap + 1);
   UpdateControls();
 }
 
@@ -46,7 +46,7 @@ void CreateJointCutProcess::UpdateControls() {
   MarkPickField(kJointProfiles, m_state == jc_cutObjects);
   MarkPickField(kJointForming, m_state == jc_formerObject);
   if (auto edit = GetEditControl(kJointWeldGap)) edit->SetValue(JointEditor().GetWeldGap());
-  if (m_process) m_process->SetPrompt(GetHint());
+  SetProcessHintAndMenu();
 }
 
 std::vector<IModelObjectPtr> CreateJointCutProcess::OtherHighlighted() {
@@ -62,9 +62,11 @@ bool CreateJointCutProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight)
 }
 
 bool CreateJointCutProcess::MouseDown(IAPIObjectPtr object) {
-  const IBodyPtr body = PickedBody(object);
+  // A click on a phantom stands for the body it shows: picked to cut, it is
+  // dropped; picked as the forming body, it becomes that instead.
+  const IBodyPtr body = object ? PickedBody(object) : PhantomBodyAtClick();
   if (!body) return false;
-  if (m_state == jc_cutObjects) return TogglePickedBody(object);
+  if (m_state == jc_cutObjects) return TogglePickedBody(IAPIObjectPtr(body));
   // A body picked to cut becomes the forming body instead.
   if (const int index = JointEditor().IndexOfBody(body); index >= 0) JointEditor().ToggleBody(body);
   if (!JointEditor().IsGoodFormingBody(body)) return false;
@@ -102,6 +104,15 @@ void CreateJointCutProcess::OnConfirmed() {
   if (!config) return;
   config->GetJointCutParam().m_weldGap = JointEditor().GetWeldGap();
   if (auto owner = JointEditor().GetOwner()) owner->WriteConfig();
+}
+
+int CreateJointCutProcess::StageOfMenuItem(int itemId) const {
+  return itemId == kJointMenuForming ? jc_formerObject : itemId == kJointMenuCut ? jc_cutObjects : -1;
+}
+
+void CreateJointCutProcess::SetStage(int stage) {
+  m_state = static_cast<JointCutState>(stage);
+  Refresh();
 }
 
 std::vector<OperationProcess::HotPointSpec> CreateJointCutProcess::HotPoints() const {

@@ -29,10 +29,10 @@ void CreateShapeAngleCutProcess::ShowControls() {
       InitPropertyControl(IPropertyControlPtr(list), kAngleChain, kAngleChain + 1, kAngleChain + 2, true,
                           zkNameAlwaysVisible, true);
     if (auto closed = CreateCheckBox(s_closed, false))
-      InitPropertyControl(IPropertyControlPtr(closed), kAngleClosed, kAngleClosed + 1, kAngleClosed, true,
+      InitPropertyControl(IPropertyControlPtr(closed), kAngleClosed, kAngleClosed + 1, kAngleClosed + 2, true,
                           zkNameAlwaysVisible, true);
   }
-  CreateValueEdit(kAngleGap, AngleEditor().GetIndent(), 0.0, kMaxGap);
+  CreateValueEdit(kAngleGap, AngleEditor().GetIndent(), 0.0, kMaxGap, kAngleGap + 1);
   UpdateControls();
 }
 
@@ -63,7 +63,8 @@ bool CreateShapeAngleCutProcess::ProcessFilter(IAPIObjectPtr object, bool& highl
 }
 
 bool CreateShapeAngleCutProcess::MouseDown(IAPIObjectPtr object) {
-  const IBodyPtr body = PickedBody(object);
+  // A click on a phantom drops its profile from the chain.
+  const IBodyPtr body = object ? PickedBody(object) : PhantomBodyAtClick();
   if (IsEditMode() || !AngleEditor().IsGoodOperatedBody(body)) return false;
   ToggleChainBody(body);
   Synchronize();
@@ -91,9 +92,11 @@ bool CreateShapeAngleCutProcess::ProcessingGroupObjects(const std::vector<IZelko
   return added;
 }
 
-bool CreateShapeAngleCutProcess::DeleteRow(int listId, int row) {
-  if (listId != kAngleChain || row < 0 || static_cast<std::size_t>(row) >= m_chain.size()) return false;
-  m_chain.erase(m_chain.begin() + row);
+bool CreateShapeAngleCutProcess::DeleteRows(int listId, const std::vector<int>& rows) {
+  if (listId != kAngleChain) return false;
+  const std::vector<int> removed = RowsToDelete(rows, m_chain.size(), false);
+  for (const int row : removed) m_chain.erase(m_chain.begin() + row);
+  if (removed.empty()) return false;
   AngleEditor().SynchronizeCuttingObjects(m_chain, s_closed);
   return true;
 }

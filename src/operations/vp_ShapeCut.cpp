@@ -94,19 +94,19 @@ bool CreateShapeCutProcess::OnCheckItem(IPropertyControlPtr control, int index, 
 }
 
 void CreateShapeCutProcess::ShowControls() {
-  if (auto list = CreateEditList())
-    InitPropertyControl(IPropertyControlPtr(list), kCutProfiles, kCutProfiles + 1, kCutProfiles + 2, true,
-                        zkNameAlwaysVisible, true);
+  // An edit run keeps its profile: it has no list of profiles.
+  if (!IsEditMode()) {
+    if (auto list = CreateEditList())
+      InitPropertyControl(IPropertyControlPtr(list), kCutProfiles, kCutProfiles + 1, kCutProfiles + 2, true,
+                          zkNameAlwaysVisible, true);
+  }
   if (auto list = CreateEditList())
     InitPropertyControl(IPropertyControlPtr(list), kCutPlanes, kCutPlanes + 1, kCutPlanes + 2, true,
                         zkNameAlwaysVisible, true);
   if (auto switcher = CreateTwinSwitcher(kCutForward, kCutReverse, 1))
-    InitPropertyControl(IPropertyControlPtr(switcher), kCutDirection, kCutDirection, kCutDirection + 1, true,
+    InitPropertyControl(IPropertyControlPtr(switcher), kCutDirection, kCutDirectionHint, kCutDirectionHint + 1, true,
                         zkNameAlwaysVisible, true);
-  CreateValueEdit(kCutOffset, CutEditor().GetOffset(), -kMaxOffset, kMaxOffset);
-  if (auto keep = CreateCheckBox(CutEditor().GetKeepGreatPart(), false))
-    InitPropertyControl(IPropertyControlPtr(keep), kCutKeepLarger, kCutKeepLarger, kCutKeepLarger, true,
-                        zkNameAlwaysVisible, true);
+  CreateValueEdit(kCutOffset, CutEditor().GetOffset(), -kMaxOffset, kMaxOffset, kCutOffset + 1);
   UpdateControls();
 }
 
@@ -121,15 +121,14 @@ void CreateShapeCutProcess::UpdateControls() {
   MarkPickField(kCutProfiles, m_state == sc_cutObjects);
   MarkPickField(kCutPlanes, m_state == sc_planes);
   if (const IPropertyButtonsPtr switcher{GetPropertyControl(kCutDirection)}) {
-    const bool has = m_currentPlane >= 0 && static_cast<std::size_t>(m_currentPlane) < m_directions.size();
+    const bool has = HasCurrentPlane();
     switcher->SetEnabled(has);
     const bool behind = has && m_directions[static_cast<std::size_t>(m_currentPlane)];
     switcher->SetButtonChecked(kCutForward, behind);
     switcher->SetButtonChecked(kCutReverse, !behind);
   }
   if (auto edit = GetEditControl(kCutOffset)) edit->SetValue(CutEditor().GetOffset());
-  if (const IPropertyCheckBoxPtr keep{GetPropertyControl(kCutKeepLarger)}) keep->SetChecked(CutEditor().GetKeepGreatPart());
-  if (m_process) m_process->SetPrompt(GetHint());
+  SetProcessHintAndMenu();
   UpdateManipulators();
 }
 
@@ -171,10 +170,18 @@ void CreateShapeCutProcess::RemovePlanes(std::vector<int> rows) {
   WritePlanes();
 }
 
-bool CreateShapeCutProcess::DeleteRow(int listId, int row) {
-  if (listId != kCutPlanes) return OperationProcess::DeleteRow(listId, row);
-  if (row < 0) return false;
-  RemovePlanes({row});
+std::vector<int> CreateShapeCutProcess::ChosenRows(int listId) {
+  // A plane row's check box is its side: the chosen plane is the current one.
+  if (listId != kCutPlanes) return OperationProcess::ChosenRows(listId);
+  return HasCurrentPlane() ? std::vector<int>{m_currentPlane} : std::vector<int>();
+}
+
+bool CreateShapeCutProcess::DeleteRows(int listId, const std::vector<int>& rows) {
+  if (listId != kCutPlanes) return OperationProcess::DeleteRows(listId, rows);
+  // Only the first chosen plane goes.
+  const std::vector<int> removed = RowsToDelete(rows, m_planes.size(), true);
+  if (removed.empty()) return false;
+  RemovePlanes(removed);
   return true;
 }
 
@@ -190,6 +197,13 @@ bool CreateShapeCutProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight)
 
 bool CreateShapeCutProcess::MouseDown(IAPIObjectPtr object) {
   const IModelObjectPtr entity(object);
+  if (m_state == sc_cutObjects && !entity) {
+    // A click on a phantom drops its profile.
+    const IBodyPtr dropped = PhantomBodyAtClick();
+    if (!dropped || !CutEditor().ToggleBody(dropped)) return false;
+    Refresh();
+    return true;
+  }
   const IBodyPtr body = PickedBody(object);
   if (m_state == sc_cutObjects && body && CutEditor().IsGoodOperatedBody(body)) {
     if (m_shiftJustPressed) {
@@ -218,11 +232,40 @@ bool CreateShapeCutProcess::MouseDown(IAPIObjectPtr object) {
 }
 
 void CreateShapeCutProcess::UpdateHighLighting() {
-  OperationProcess::UpdateHighLighting();
   const auto highlighter = GetHighlighter();
   if (!highlighter) return;
+  highlighter->UnChooseAll(zkChMAllColors);
   highlighter->ChooseObjects(m_planes, zkChMLevel1ColorBase);
   if (HasCurrentPlane()) highlighter->ChooseObject(m_planes[static_cast<std::size_t>(m_currentPlane)], zkChMLevel1Color1);
+  // The profiles are hidden while they are cut: only those of the rows
+  // chosen in the list show, in the colour of a chosen row.
+  const auto bodies = CutEditor().GetOperatedBodies();
+  for (const int row : OperationProcess::ChosenRows(kCutProfiles))
+    if (static_cast<std::size_t>(row) < bodies.size())
+      highlighter->ChooseObject(IModelObjectPtr(bodies[static_cast<std::size_t>(row)]), zkChMLevel1Color2);
+}
+
+std::vector<OperationProcess::HotPointSpec> CreateShapeCutProcess::HotPoints() const {
+  return {{kOffsetHotPoint, -kMaxOffset, kMaxOffset}};
+}
+
+bool CreateShapeCutProcess::HotPointValue(int, double& value, MbCartPoint3D& position) {
+  value = CutEditor().GetOffset();
+  // At the current plane's origin, else in the middle of the first profile.
+  if (HasCurrentPlane())
+    if (const auto plane = zkapi::PlaneOfObject(m_planes[static_cast<std::size_t>(m_currentPlane)])) {
+      position = plane->GetOrigin();
+      return true;
+    }
+  return FirstBodyMiddle(position);
+}
+
+void CreateShapeCutProcess::SetHotPointValue(int, double value) { CutEditor().SetOffset(value); }
+
+int CreateShapeCutProcess::GetContextMenuID() { return IsEditMode() ? 0 : kCutMenu; }
+
+int CreateShapeCutProcess::StageOfMenuItem(int itemId) const {
+  return itemId == kCutMenuPlanes ? sc_planes : itemId == kCutMenuProfiles ? sc_cutObjects : -1;
 }
 
 bool CreateShapeCutProcess::KeyDown(int& keyCode, int keyFlags, IPressedKeysPtr keys) {
@@ -264,8 +307,6 @@ bool CreateShapeCutProcess::OnChangeControlValue(IPropertyControlPtr control) {
   if (!control) return true;
   if (control->GetId() == kCutOffset) {
     if (const IPropertyEditPtr edit{control}) CutEditor().SetOffset(edit->GetValue());
-  } else if (control->GetId() == kCutKeepLarger) {
-    if (const IPropertyCheckBoxPtr keep{control}) CutEditor().SetKeepGreatPart(keep->GetChecked());
   } else {
     return FerrolanBaseProcess::OnChangeControlValue(control);
   }

@@ -1,4 +1,6 @@
 // The length change command.
+#include <limits>
+
 #include "mardune/ZelkorAppl.h"
 #include "operations/CuttingProcesses.h"
 #include "res/Ferrolan_res.h"
@@ -6,8 +8,8 @@
 using namespace cutting_ids;
 
 namespace {
-// The change at an end: within the model's reach either way.
-constexpr double kMaxChange = 5.0e7;
+// The change at an end: any finite length either way.
+constexpr double kMaxChange = std::numeric_limits<double>::max();
 }  // namespace
 
 CreateShapeLengthProcess::CreateShapeLengthProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject)
@@ -27,7 +29,7 @@ void CreateShapeLengthProcess::ShowControls() {
                         zkNameAlwaysVisible, true);
   CreateValueEdit(kLengthExt1, LengthEditor().GetDepth(true), -kMaxChange, kMaxChange);
   CreateValueEdit(kLengthExt2, LengthEditor().GetDepth(false), -kMaxChange, kMaxChange);
-  if (auto result = CreateValueEdit(kLengthResult, 0.0, 0.0, kMaxChange)) result->SetEnabled(false);
+  if (auto result = CreateValueEdit(kLengthResult, 0.0, -kMaxChange, kMaxChange)) result->SetEnabled(false);
   UpdateControls();
 }
 
@@ -35,8 +37,13 @@ void CreateShapeLengthProcess::UpdateControls() {
   const auto bodies = LengthEditor().GetOperatedBodies();
   FillList(kLengthProfiles, std::vector<IModelObjectPtr>(bodies.begin(), bodies.end()));
   MarkPickField(kLengthProfiles, true);
-  if (auto edit = GetEditControl(kLengthExt1)) edit->SetValue(LengthEditor().GetDepth(true));
-  if (auto edit = GetEditControl(kLengthExt2)) edit->SetValue(LengthEditor().GetDepth(false));
+  // An end takes a change only where a picked profile allows an operation.
+  for (const bool begin : {true, false}) {
+    if (auto edit = GetEditControl(begin ? kLengthExt1 : kLengthExt2)) {
+      edit->SetValue(LengthEditor().GetDepth(begin));
+      edit->SetEnabled(LengthEditor().IsCanDoOperationOnTheButt(begin));
+    }
+  }
   // The resulting length is shown for one profile only.
   if (auto result = GetEditControl(kLengthResult)) {
     const bool one = LengthEditor().GetObjectsCount() == 1;
@@ -50,7 +57,10 @@ bool CreateShapeLengthProcess::ProcessFilter(IAPIObjectPtr object, bool& highlig
   return highlight;
 }
 
-bool CreateShapeLengthProcess::MouseDown(IAPIObjectPtr object) { return TogglePickedBody(object); }
+bool CreateShapeLengthProcess::MouseDown(IAPIObjectPtr object) {
+  // A click on a phantom (no object under the cursor) drops its profile.
+  return TogglePickedBody(object ? object : IAPIObjectPtr(PhantomBodyAtClick()));
+}
 
 bool CreateShapeLengthProcess::OnChangeControlValue(IPropertyControlPtr control) {
   const IPropertyEditPtr edit(control);

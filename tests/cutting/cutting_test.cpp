@@ -45,7 +45,8 @@ std::vector<zkapi::ObjectRef> RefsOf(const std::vector<IModelObjectPtr>& objects
 }  // namespace
 
 // Chains of n profiles: the neighbours of each (the next first, then the one
-// before); a closed chain of three or more meets end to start.
+// before); a closed chain of three or more meets end to start, after those:
+// the first meets the last, the last the first.
 TEST(AngleCutChain, NeighboursOfEachProfile) {
   using V = std::vector<std::size_t>;
   struct Case {
@@ -55,8 +56,8 @@ TEST(AngleCutChain, NeighboursOfEachProfile) {
   };
   const Case cases[] = {
       {4, false, {{1}, {2, 0}, {3, 1}, {2}}},
-      {4, true, {{1, 3}, {2, 0}, {3, 1}, {0, 2}}},
-      {3, true, {{1, 2}, {2, 0}, {0, 1}}},
+      {4, true, {{1, 3}, {2, 0}, {3, 1}, {2, 0}}},
+      {3, true, {{1, 2}, {2, 0}, {1, 0}}},
       {2, true, {{1}, {0}}},  // two profiles meet once, closed or not
       {1, true, {{}}},
   };
@@ -67,6 +68,32 @@ TEST(AngleCutChain, NeighboursOfEachProfile) {
     }
   }
   EXPECT_TRUE(ShapeAngleCutEditor::Neighbours(4, 4, true).empty());
+}
+
+// The rows a list's delete button takes out of the chosen ones: every one
+// within the list from the last up (the rows above keep their numbers), or
+// the first alone (the plane list of the cut).
+TEST(ListDelete, RowsTakenOutOfTheChosenOnes) {
+  using V = std::vector<int>;
+  struct Case {
+    V chosen;
+    std::size_t count;
+    bool firstOnly;
+    V deleted;
+  };
+  const Case cases[] = {
+      {{0, 2}, 3, false, {2, 0}},
+      {{2, 0, 2}, 3, false, {2, 0}},  // in any order, each once
+      {{1, 5, -1}, 3, false, {1}},    // rows outside the list are left
+      {{}, 3, false, {}},
+      {{2, 0}, 3, true, {0}},
+      {{4, 1}, 3, true, {1}},
+      {{4}, 3, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.chosen) + (c.firstOnly ? " first only" : ""));
+    EXPECT_EQ(RowsToDelete(c.chosen, c.count, c.firstOnly), c.deleted);
+  }
 }
 
 // An edit run adding neighbours by a frame never adds the edited profile's

@@ -9,6 +9,9 @@
 #include <fstream>
 
 #include "mardune/Fragments.h"
+#include "mardune/BodyAttributes.h"
+#include "mardune/ZelkorAppl.h"
+#include "zkapi/construction.h"
 #include "operations/FragmentSelector.h"
 #include "operations/ed_PlateOperations.h"
 #include "plugin_host.h"
@@ -146,6 +149,22 @@ TEST_F(FragmentSelectorTest, TableTakesTheDescribedColumnsUnderTheirNames) {
   selector.FillVarTableFromFragment(Fixture("Good/Deep/Nested/Round.zfr"));
   EXPECT_TRUE(selector.GetVarTable().empty());
   EXPECT_EQ(selector.GetCurrentDesignation(), L"Angle opening");
+}
+
+// A body's own typesize name ("TYPOSIZE_NAME") chooses the row, in any
+// letter case; one that names no row leaves the choice to the profile's
+// section, which a plain box has not.
+TEST_F(FragmentSelectorTest, TheBodysTyposizeNameChoosesTheRow) {
+  selector.FillVarTableFromFragment(Fixture("Good/Angle.zfr"));
+  auto box = zkapi::CreateBoxObject(*document->GetWorkPart(), MbCartPoint3D(), MbVector3D(10, 10, 10));
+  ASSERT_TRUE(box && document->GetWorkPart()->AddObject(IModelObjectPtr(box)));
+  const IBodyPtr body = ZelkorAppl::GetBodyObj(IModelObjectPtr(box));
+  ASSERT_TRUE(body);
+  EXPECT_EQ(selector.FindVarTableIndexByFormingProfile(IZelkorAPIObjectPtr(body)), -1);
+  ZelkorAppl::SetStrAttrToBody(body, L"TYPOSIZE_NAME", L"50X50X5");
+  EXPECT_EQ(selector.FindVarTableIndexByFormingProfile(IZelkorAPIObjectPtr(body)), 1);
+  ZelkorAppl::SetStrAttrToBody(body, L"TYPOSIZE_NAME", L"90x90x9");
+  EXPECT_EQ(selector.FindVarTableIndexByFormingProfile(IZelkorAPIObjectPtr(body)), -1);
 }
 
 TEST_F(FragmentSelectorTest, ProfileTypesComeFromTheCurrentFragmentAlone) {

@@ -125,7 +125,6 @@ add plane 5900 0 0 0.8660254037844386 0 -0.5 as P
 command CREATE_SHAPE_CUT
 pick object 1
 pick object P
-set 13137 on
 enter
 esc
 command CREATE_GROOVE

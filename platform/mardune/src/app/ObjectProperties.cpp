@@ -1,4 +1,5 @@
 #include "mardune/ObjectProperties.h"
+#include "mardune/BodyAttributes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +144,25 @@ bool GetBodyCreateSpcObject(const IBodyPtr& body) {
   const std::optional<zkapi::ParamValue> value = record ? record->GetParam(SpcObjectKey(body)) : std::nullopt;
   const bool* create = value ? std::get_if<bool>(&*value) : nullptr;
   return create ? *create : true;
+}
+
+namespace {
+std::wstring AttributeKey(const IBodyPtr& body, const std::wstring& name) {
+  return L"attribute|" + name + L"|" + std::to_wstring(body->GetResultNumber());
+}
+}  // namespace
+
+void SetStrAttrToBody(const IBodyPtr& body, const std::wstring& name, const std::wstring& value) {
+  if (const IUserParametersPtr record = OwnerRecord(body))
+    record->SetParam(AttributeKey(body, name), value);
+}
+
+bool GetStrAttrFromBody(const IBodyPtr& body, const std::wstring& name, std::wstring& value) {
+  const IUserParametersPtr record = OwnerRecord(body);
+  const std::optional<zkapi::ParamValue> stored = record ? record->GetParam(AttributeKey(body, name)) : std::nullopt;
+  const std::wstring* text = stored ? std::get_if<std::wstring>(&*stored) : nullptr;
+  if (text) value = *text;
+  return text != nullptr;
 }
 
 std::wstring IndexName(const std::wstring& name, unsigned int index, bool) {

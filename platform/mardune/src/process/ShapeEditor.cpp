@@ -1,7 +1,9 @@
 // The framework's object editor.
 #include "mardune/ShapeEditor.h"
+#include "mardune/ShapeEditorTools.h"
 
 #include <algorithm>
+#include <map>
 
 #include "gemkern/MbFace.h"
 #include "gemkern/MbMesh.h"
@@ -19,6 +21,13 @@
 IUserParametersPtr GetParameterRecord(const IAPIObjectPtr& params) { return IUserParametersPtr(params); }
 
 namespace {
+
+// The solids each shown phantom holds now (what a click on it meets), by
+// phantom; a phantom's entry goes when the phantom is cleared.
+std::map<const zkapi::IExternalTessellationObject*, std::vector<SPtr<MbSolid>>>& PhantomSolids() {
+  static std::map<const zkapi::IExternalTessellationObject*, std::vector<SPtr<MbSolid>>> solids;
+  return solids;
+}
 
 // Builds a work object's geometry from its working record without touching
 // the model: the bodies it makes and the bodies it changes come back as
@@ -334,6 +343,7 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
   const auto& shown = object.m_shownRecord;
   if (object.m_sectionPhantom && shown && shown->typeNumber == typeNumber && shown->values == values) {
     for (const auto& solid : shown->solids) AddSolid(GenerateSolidNum(), solid);
+    PhantomSolids()[object.m_sectionPhantom.get()] = shown->solids;
   } else {
     object.m_shownRecord.reset();
     PreviewContext context(GetDocument(), IUserObject3DPtr(object.m_object), record);
@@ -350,6 +360,7 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
     object.m_operationFaces = std::move(context.operationFaces);
     for (const auto& solid : context.solids) AddSolid(GenerateSolidNum(), solid);
     if (!ShowPhantomObject(object)) return false;
+    PhantomSolids()[object.m_sectionPhantom.get()] = context.solids;
     object.m_sectionPhantom->SetTriangleSource(ZelkorAppl::MeshSource(context.solids));
     if (!context.readModel)
       object.m_shownRecord = UserObjectParam::ShownRecord{typeNumber, std::move(values), std::move(context.solids)};
@@ -369,7 +380,12 @@ bool ShapeEditor::ShowMeshPhantom(UserObjectParam& object, const std::vector<flo
 
 bool ShapeEditor::ShowPhantomObject(UserObjectParam& object) {
   const auto manager = GetTessMng();
-  if (!object.m_sectionPhantom && manager) object.m_sectionPhantom = manager->CreateObject();
+  if (!object.m_sectionPhantom && manager) {
+    object.m_sectionPhantom = manager->CreateObject();
+    // A new phantom shows no solids yet (one made where an old one was
+    // must not take over what that one showed).
+    if (object.m_sectionPhantom) PhantomSolids().erase(object.m_sectionPhantom.get());
+  }
   if (!object.m_sectionPhantom) return false;
   object.m_sectionPhantom->SetColor(object.m_color, object.m_advancedColorSettings.transparancy);
   object.m_sectionPhantom->Show(true);
@@ -390,6 +406,7 @@ void ShapeEditor::ClearPhantom() {
 
 void ShapeEditor::ClearPhantom(UserObjectParam& object) {
   object.m_shownRecord.reset();
+  if (object.m_sectionPhantom) PhantomSolids().erase(object.m_sectionPhantom.get());
   object.m_operationFaces.clear();
   auto manager = GetTessMng();
   for (auto* phantom : {&object.m_sectionPhantom, &object.m_OperationFacesPhantom}) {
@@ -510,6 +527,31 @@ void ShapeEditor::SetUseColorType(UserObjectParam::UseColorType type) {
 
 void ShapeEditor::SetColor(COLORREF color) {
   for (auto& object : m_objects) object.m_color = color;
+}
+
+void SetColorParam(ShapeEditor& editor, const IColorParamPtr& color) {
+  if (!color) return;
+  editor.SetUseColorType(EditorColorUse(color->GetUseColor()));
+  editor.SetColor(color->GetColor());
+}
+
+int GetPickBodyID(const ShapeEditor& editor, const MbCartPoint3D& point, const MbVector3D& direction) {
+  const MbAxis3D ray(point, direction);
+  int nearest = -1;
+  double distance = 0.0;
+  const auto& objects = editor.GetWorkObjects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const IExternalTessellationObjectPtr& phantom = objects[i].m_sectionPhantom;
+    const auto shown = phantom && phantom->IsVisible() ? PhantomSolids().find(phantom.get()) : PhantomSolids().end();
+    if (shown == PhantomSolids().end()) continue;
+    for (const auto& solid : shown->second) {
+      MbSolidHit hit;
+      if (!solid || !solid->Pick(ray, hit) || (nearest >= 0 && hit.distance >= distance)) continue;
+      nearest = static_cast<int>(i);
+      distance = hit.distance;
+    }
+  }
+  return nearest;
 }
 
 // ---- bodies

@@ -215,15 +215,7 @@ std::uint32_t BaseEnforcePlateLibProperties::GetPlateLocationByStr(const std::ws
 }
 
 std::uint32_t BaseEnforcePlateLibProperties::GetBaseFacesType(const EnforcePlateRecord& plate) const {
-  const auto r1 = plate.GetBaseFace(1), r2 = plate.GetBaseFace(2);
-  if (!r1 || !r2) return mardune::spface_planeFace_planeFace;
-  const IModelObjectPtr f1 = ZelkorAppl::FindObject(GetDocument(), *r1), f2 = ZelkorAppl::FindObject(GetDocument(), *r2);
-  const bool s1 = zkapi::MathFaceOf(f1) != nullptr, s2 = zkapi::MathFaceOf(f2) != nullptr;
-  if (!s1 && !s2) return mardune::spface_plane_plane;
-  if (s1 != s2) return ZelkorAppl::IsCylinderFace(s1 ? f1 : f2) ? mardune::spface_plane_cylinder : mardune::spface_plane_planeFace;
-  const bool c1 = ZelkorAppl::IsCylinderFace(f1), c2 = ZelkorAppl::IsCylinderFace(f2);
-  if (c1 && c2) return mardune::spface_cylinder_cylinder;
-  return c1 || c2 ? mardune::spface_planeFace_cylinder : mardune::spface_planeFace_planeFace;
+  return BaseFacesTypeOf(GetDocument(), plate);
 }
 
 // ---- rows

@@ -303,6 +303,9 @@ zkapi::SmartPtr<IShapeTarsaParam> TarsaParamOfRecord(const IUserParametersPtr& r
 // Where the section of such a record comes from; at_Unknown for no record.
 AssortmentType AssortmentTypeOfRecord(const IUserParametersPtr& record);
 zkapi::SmartPtr<IShapeQuorrelParam> QuorrelParamOfRecord(const IUserParametersPtr& record);
+// The specification settings such a record keeps (the "spc." keys of every
+// kind); empty for no record.
+zkapi::SmartPtr<ISpcSynchronizeParam> SpcParamOfRecord(const IUserParametersPtr& record);
 }  // namespace mardune
 
 using IMetalStructObject3DParamPtr = zkapi::SmartPtr<IMetalStructObject3DParam>;

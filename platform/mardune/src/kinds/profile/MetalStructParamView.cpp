@@ -298,4 +298,16 @@ zkapi::SmartPtr<IShapeQuorrelParam> QuorrelParamOfRecord(const IUserParametersPt
   return record ? zkapi::MakeObject<QuorrelView>(record) : nullptr;
 }
 
+namespace {
+class SpcView final : public SpcRecordView, public zkapi::RefCounted {
+public:
+  using SpcRecordView::SpcRecordView;
+  std::wstring GetApiTypeName() const override { return L"SpcSynchronizeParam"; }
+};
+}  // namespace
+
+zkapi::SmartPtr<ISpcSynchronizeParam> SpcParamOfRecord(const IUserParametersPtr& record) {
+  return record ? zkapi::MakeObject<SpcView>(record) : nullptr;
+}
+
 }  // namespace mardune

@@ -137,6 +137,8 @@ bool BaseEnforcePlateProcess::EndProcess() {
     if (!editing) {
       Editor().StopEditing();
       Editor().CreateNewObjectByConfig();
+      // The next plate starts with its base faces.
+      m_processState = sp_Face;
       StartProcess(true);
       return true;
     }

@@ -619,7 +619,7 @@ const std::vector<BaseEnforcePlateLibProperties::Row>& KneePlateStructLibPropert
   return rows;
 }
 
-int KneePlateStructLibProperties::GroupText() const { return 30014; }
+int KneePlateStructLibProperties::GroupText() const { return IDS_GROUP_KNEE_PLATE; }
 
 int KneePlateStructLibProperties::SizesIdOfForm(std::int32_t form) const {
   return form >= spf_knee_form1 && form <= spf_knee_form6 ? ID_PROP_KNEE_PLATE_SIZE_TYPE_1 + (form - spf_knee_form1)

@@ -232,8 +232,8 @@ void BaseEnforcePlateProcess::SetRangeToSubActiveHotPoint() {
     edit->SetRange(0.0, 360.0);
   else if (type == kHpOffset)
     edit->SetRange(-kLargest, kLargest);
-  else
-    HotPointProcess::SetRangeToSubActiveHotPoint();
+  else  // the sizes and the thickness: any value, the plate tells what it cannot take
+    edit->SetRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
 }
 
 // ---- the manipulator and the in-view buttons

@@ -6,13 +6,15 @@
 #include "mardune/SerializeData.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/construction.h"
 
 namespace {
 
 constexpr int kDefaultMaterialText = 30595;
 constexpr int kKneePlateNameText = 30003;
-constexpr int kButtKneePlateNameText = 46;
+constexpr int kButtKneePlateNameText = 30180;
 constexpr int kNotBuiltText = 18404;
 constexpr const wchar_t* kSheetThickness = L"ts";
 
@@ -114,7 +116,8 @@ void BaseEnforcePlateEditor::FillCommon(EnforcePlateRecord& plate, const Cfg& re
     plate.SetAssortmentType(at_Unknown);
     plate.SetMaterialName(ZelkorAppl::LoadMarduneStr(kDefaultMaterialText));
   }
-  plate.SetSpcSection(static_cast<std::int32_t>(config.m_spcParams.m_sectionNum));
+  // The specification settings in force (the section among them).
+  GiveConfiguredSpc(config, mardune::SpcSettingsOfRecord(plate.Record()));
 }
 
 template <class Cfg>
@@ -150,7 +153,11 @@ bool BaseEnforcePlateEditor::CreateObject() {
     if (plate0->GetSpcSection() >= 0) build.section = static_cast<std::uint32_t>(plate0->GetSpcSection());
     build.material = MaterialOf(*plate0);
     if (!IsEditProcess())
-      if (const FerrolanConfigPtr config = GetWorkConfig()) StoreInConfig(*plate0, *config);
+      if (const FerrolanConfigPtr config = GetWorkConfig()) {
+        StoreInConfig(*plate0, *config);
+        // Kept in the document: the next command starts with these values too.
+        if (const ShapeMngPtr owner = GetOwner()) owner->WriteConfig();
+      }
   }
   return BuildSheetObjects(*this, build, [this] { return FerrolanShapeEditor::CreateObject(); });
 }
@@ -227,6 +234,15 @@ bool BaseEnforcePlateEditor::SetPackedCurrentTyposizeParams(const std::vector<st
 
 void BaseEnforcePlateEditor::SetThickDir(PlateThickDirection dir) { FOR_EACH_PLATE(SetThickDir(dir)); }
 void BaseEnforcePlateEditor::SetLocation(std::int32_t location) { FOR_EACH_PLATE(SetLocation(location)); }
+void BaseEnforcePlateEditor::SetTightFit(bool tight) { FOR_EACH_PLATE(SetTightFit(tight)); }
+void BaseEnforcePlateEditor::SetFaceOffset(int index, double offset) { FOR_EACH_PLATE(SetFaceOffset(index, offset)); }
+void BaseEnforcePlateEditor::SetSpcSection(std::int32_t section) { FOR_EACH_PLATE(SetSpcSection(section)); }
+void BaseEnforcePlateEditor::SetBaseFace(int index, const std::optional<zkapi::ObjectRef>& face) {
+  FOR_EACH_PLATE(SetBaseFace(index, face));
+}
+void BaseEnforcePlateEditor::SetDisplayBodyName(const std::wstring& name) { FOR_EACH_PLATE(SetName(name)); }
+void BaseEnforcePlateEditor::SetUseMaterial(bool use) { FOR_EACH_PLATE(SetUseMaterial(use)); }
+void BaseEnforcePlateEditor::SetMaterialName(const std::wstring& name) { FOR_EACH_PLATE(SetMaterialName(name)); }
 void KneePlateEditor::SetCornerForm(KneeCornerForm form) { FOR_EACH_PLATE(SetCornerForm(form)); }
 void KneePlateEditor::SetChamfer(int which, double value) { FOR_EACH_PLATE(SetChamfer(which, value)); }
 void KneePlateEditor::ChangeFlange(const std::function<void(mardune::KneeFlange&)>& change) {
@@ -239,6 +255,67 @@ void KneePlateEditor::ChangeFlange(const std::function<void(mardune::KneeFlange&
 }
 
 #undef FOR_EACH_PLATE
+
+void BaseEnforcePlateEditor::SwapBaseFaces(int first, int second) {
+  for (std::size_t i = 0; i < GetParamCount(); ++i)
+    if (auto plate = GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) {
+      const auto face = plate->GetBaseFace(first);
+      plate->SetBaseFace(first, plate->GetBaseFace(second));
+      plate->SetBaseFace(second, face);
+      // Each face keeps its own offset and side.
+      const double offset = plate->GetFaceOffset(first);
+      plate->SetFaceOffset(first, plate->GetFaceOffset(second));
+      plate->SetFaceOffset(second, offset);
+      if (first <= 2 && second <= 2) {
+        const bool flag = plate->GetDirectionFlag(first);
+        plate->SetDirectionFlag(first, plate->GetDirectionFlag(second));
+        plate->SetDirectionFlag(second, flag);
+      }
+    }
+}
+
+void BaseEnforcePlateEditor::AddRemoveFlatFace(const std::optional<zkapi::ObjectRef>& face) {
+  const auto plate0 = GetWorkObjectParam();
+  const bool release = !face || (plate0 && plate0->GetFlatFace() == face);
+  for (std::size_t i = 0; i < GetParamCount(); ++i)
+    if (auto plate = GetWorkObjectParamByIndex(static_cast<std::int64_t>(i)))
+      plate->SetFlatFace(release ? std::nullopt : face);
+}
+
+bool BaseEnforcePlateEditor::IsFittableObjByIndex(std::int64_t index) {
+  const auto plate = GetWorkObjectParamByIndex(index);
+  const auto face = plate ? plate->GetBaseFace(1) : std::nullopt;
+  const IZelkorDocument3DPtr document = GetDocument();
+  return face && document && zkapi::MathFaceOf(ZelkorAppl::FindObject(document, *face)) != nullptr;
+}
+
+void BaseEnforcePlateEditor::GetDisplayBodyName(std::wstring& name) {
+  const auto plate = GetWorkObjectParam();
+  name = plate ? plate->GetName() : std::wstring();
+}
+
+bool BaseEnforcePlateEditor::GetUseMaterial() {
+  const auto plate = GetWorkObjectParam();
+  return plate ? plate->GetUseMaterial() : FerrolanShapeEditor::GetUseMaterial();
+}
+
+void BaseEnforcePlateEditor::GetMaterialName(std::wstring& name) {
+  const auto plate = GetWorkObjectParam();
+  name = plate ? plate->GetMaterialName() : std::wstring();
+}
+
+std::uint32_t BaseFacesTypeOf(const IZelkorDocument3DPtr& document, const EnforcePlateRecord& plate) {
+  const auto r1 = plate.GetBaseFace(1), r2 = plate.GetBaseFace(2);
+  if (!r1 || !r2 || !document) return mardune::spface_planeFace_planeFace;
+  const IModelObjectPtr f1 = ZelkorAppl::FindObject(document, *r1), f2 = ZelkorAppl::FindObject(document, *r2);
+  const bool s1 = zkapi::MathFaceOf(f1) != nullptr, s2 = zkapi::MathFaceOf(f2) != nullptr;
+  if (!s1 && !s2) return mardune::spface_plane_plane;
+  if (s1 != s2)
+    return ZelkorAppl::IsCylinderFace(s1 ? f1 : f2) ? mardune::spface_plane_cylinder : mardune::spface_plane_planeFace;
+  const bool c1 = ZelkorAppl::IsCylinderFace(f1), c2 = ZelkorAppl::IsCylinderFace(f2);
+  if (c1 && c2) return mardune::spface_cylinder_cylinder;
+  return c1 || c2 ? mardune::spface_planeFace_cylinder : mardune::spface_planeFace_planeFace;
+}
 
 double BaseEnforcePlateEditor::SheetThickness(const IShapeTarsaParamPtr& tarsa) {
   if (!tarsa) return 0.0;
@@ -365,7 +442,7 @@ IAPIObjectPtr KneePlateEditor::AddObject(const IModelObjectPtr& object) {
 
 std::wstring ButtKneePlateEditor::GetWorkObjectGuid() const { return BUTT_KNEE_PLATE_GUID; }
 int ButtKneePlateEditor::GetEditCommand() const { return EDIT_CMD_BUTT_KNEE_PLATE; }
-std::wstring ButtKneePlateEditor::NewObjectName() const { return LoadStr(kButtKneePlateNameText); }
+std::wstring ButtKneePlateEditor::NewObjectName() const { return ZelkorAppl::LoadMarduneStr(kButtKneePlateNameText); }
 
 IUserObject3DPtr ButtKneePlateEditor::GetButtKneePlateObj(const IModelObjectPtr& object) {
   return GetUserObjCheckGUID(BUTT_KNEE_PLATE_GUID, object);

@@ -30,6 +30,10 @@ std::vector<std::pair<std::int32_t, VariableMap>> SizeMapsToGive(FormMaps& maps,
                                                                    const std::vector<std::int32_t>& required,
                                                                    std::int32_t skip = 0);
 
+// How a plate's first two base faces stand (StffeningPlateFacesTypes): flat
+// faces of bodies, cylinders or construction planes.
+std::uint32_t BaseFacesTypeOf(const IZelkorDocument3DPtr& document, const EnforcePlateRecord& plate);
+
 // The sizes of a plate's form as bytes (docs/data.md, "Packed typesizes"),
 // and back; none for bytes that do not read whole.
 std::vector<std::uint8_t> PackTyposizes(const VariableMap& sizes);
@@ -67,6 +71,27 @@ public:
   bool SetPackedCurrentTyposizeParams(const std::vector<std::uint8_t>& bytes);
   void SetThickDir(PlateThickDirection dir);
   void SetLocation(std::int32_t location);
+  void SetTightFit(bool tight);
+  // The offset of base face 1 to 3.
+  void SetFaceOffset(int index, double offset);
+  void SetSpcSection(std::int32_t section);
+  // Base face index of every plate set to face (none clears it).
+  void SetBaseFace(int index, const std::optional<zkapi::ObjectRef>& face);
+  // Two base faces change places.
+  void SwapBaseFaces(int first, int second);
+  // The flat face: a face not yet the flat face becomes it, the flat face
+  // picked again stops being it; none clears it.
+  void AddRemoveFlatFace(const std::optional<zkapi::ObjectRef>& face);
+  // Whether the first plate may fit tight to its first base face: that
+  // face is a face of a body.
+  bool IsFittableObjByIndex(std::int64_t index);
+  // Name, use of material and material name are the plates' own.
+  void SetDisplayBodyName(const std::wstring& name) override;
+  void GetDisplayBodyName(std::wstring& name) override;
+  bool GetUseMaterial() override;
+  void SetUseMaterial(bool use) override;
+  void SetMaterialName(const std::wstring& name) override;
+  void GetMaterialName(std::wstring& name) override;
   // A catalogue sheet as the plates' section: source Tarsa, the packed
   // section, the sheet's thickness. False (nothing changed) for a section
   // that is not a sheet.

@@ -1,7 +1,9 @@
 #include "enforcing_plates/EnforcePlateProcess.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
+#include <limits>
 
 #include "core/ObjectKinds.h"
 #include "mardune/MatRefbookFunc.h"
@@ -43,7 +45,18 @@ std::wstring FaceName(const IZelkorDocument3DPtr& document, const zkapi::ObjectR
   return ref.face < 0 && ref.body < 0 ? owner : owner + L" / " + std::to_wstring(ref.face);
 }
 
+std::wstring NumberText(double value) {
+  wchar_t text[64];
+  std::swprintf(text, std::size(text), L"%g", value);
+  return text;
+}
+
 constexpr int kSelectionField = 30301;
+constexpr int kBuildDirectionPicture = 63266;
+constexpr int kBuildDirectionTip = 30598;
+constexpr int kMoveUpTip = 30535;
+constexpr int kMoveDownTip = 30536;
+constexpr int kDeleteTip = 30313;
 constexpr int kOffsetPlanePicture = 57893;
 constexpr int kOffsetPlaneTip = 30420;
 constexpr int kMakeCurrent = 0;
@@ -83,6 +96,7 @@ void BaseEnforcePlateProcess::RunProcess() {
   for (int type : {kHpThickness, kHpOffset, kHpAngle}) AddHotPoint(GetProcess3D(), type);
   for (const SizeHotPoint& hp : Info().hotPoints) AddHotPoint(GetProcess3D(), hp.type);
   for (int type : ExtraHotPoints()) AddHotPoint(GetProcess3D(), type);
+  CreateDoubleEdit(GetProcess3D());
   CreateManipulator(GetProcess3D(), kManipulator, {.moveZ = true});
   AdviseForManipulator(GetProcess3D());
   if (Editor().IsEditProcess()) m_selectedPlane = 0;
@@ -123,6 +137,8 @@ bool BaseEnforcePlateProcess::EndProcess() {
     if (!editing) {
       Editor().StopEditing();
       Editor().CreateNewObjectByConfig();
+      // The next plate starts with its base faces.
+      m_processState = sp_Face;
       StartProcess(true);
       return true;
     }
@@ -137,6 +153,7 @@ void BaseEnforcePlateProcess::TearDown() {
   ClearPhantom();
   TerminateProcessEvents();
   UnAdviseDocEvents();
+  DestroyEdit();
   Editor().StopEditing();
 }
 
@@ -151,32 +168,72 @@ void BaseEnforcePlateProcess::SetEnterEnable() {
 bool BaseEnforcePlateProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   const IModelObjectPtr model(object);
   highlight = false;
-  if (!model || !ZelkorAppl::IsFace(model) || !(ZelkorAppl::GetSurfaceFromPlane(model) || ZelkorAppl::IsCylinderFace(model)))
-    return false;
-  // A plate's own faces are no base faces of it.
   const auto plate = Plate();
+  if (!model || !plate) return false;
+  // A plate's own faces are no faces of it.
   const IModelObjectPtr own = Editor().GetObjectByIndex(0);
   if (own && model->GetFeature() && zkapi::SameObject(model->GetFeature(), own->GetFeature())) return false;
-  highlight = plate.has_value();
-  return plate.has_value();
+  const bool plane = zkapi::PlaneOfObject(model).has_value();
+  if (m_processState == sp_FlatFace) return highlight = plane;
+  if (m_processState != sp_Face) return false;
+  if (plane || ZelkorAppl::IsCylinderFace(model)) return highlight = true;
+  return highlight = zkapi::PointOfObject(model) && PlacesByPoint();
+}
+
+bool BaseEnforcePlateProcess::PlacesByPoint() const {
+  const std::uint32_t type = BaseFacesType();
+  return type == mardune::spface_planeFace_planeFace || type == mardune::spface_plane_plane ||
+         type == mardune::spface_plane_planeFace;
 }
 
 bool BaseEnforcePlateProcess::MouseDown(IAPIObjectPtr object) {
   ResetCurrentSubActiveHotPoint();
   bool highlight = false;
-  const IModelObjectPtr face(object);
-  auto plate = Plate();
-  if (!face || !plate || !ProcessFilter(object, highlight)) return false;
-  const zkapi::ObjectRef ref = face->GetRef();
+  const IModelObjectPtr picked(object);
+  if (!picked || !Plate() || !ProcessFilter(object, highlight)) return false;
+  if (m_processState == sp_FlatFace) {
+    Editor().AddRemoveFlatFace(picked->GetRef());
+    Refresh();
+    return false;
+  }
+  if (const auto point = zkapi::PointOfObject(picked)) {
+    // A point places the plate along its faces.
+    for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
+      if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) each->SetPositionPoint(*point);
+    ShowPhantom(false);
+    UpdateControls();
+    SetProcessHintAndMenu();
+    return true;
+  }
+  const zkapi::ObjectRef ref = picked->GetRef();
   for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
     if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i)))
       each->AddRemoveBaseFace(ref, Editor().GetMaxBaseFaces());
   // The selected plane follows the last base face that holds one.
-  m_selectedPlane = -1;
-  for (int i = 1; i <= Editor().GetMaxBaseFaces(); ++i)
-    if (plate->GetBaseFace(i)) m_selectedPlane = i - 1;
+  if (const std::vector<int> planes = ListedPlanes(); !planes.empty()) m_selectedPlane = planes.back() - 1;
   Refresh();
   return true;
+}
+
+bool BaseEnforcePlateProcess::CreateTakeObject(IModelObjectPtr object) {
+  if (!FerrolanBaseProcess::CreateTakeObject(object) && object) {
+    Editor().AddRemoveFlatFace(object->GetRef());
+    m_processState = sp_FlatFace;
+  }
+  Refresh();
+  return true;
+}
+
+void BaseEnforcePlateProcess::SetRangeToSubActiveHotPoint() {
+  const EditWidgetWrapPtr edit = GetEdit();
+  if (!edit) return;
+  const int type = GetSubActiveHotPoint();
+  if (type == kHpAngle)
+    edit->SetRange(0.0, 360.0);
+  else if (type == kHpOffset)
+    edit->SetRange(-kLargest, kLargest);
+  else  // the sizes and the thickness: any value, the plate tells what it cannot take
+    edit->SetRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
 }
 
 // ---- the manipulator and the in-view buttons
@@ -248,6 +305,11 @@ bool BaseEnforcePlateProcess::FacesFaceEachOther() const {
 // ---- hot points and values
 
 bool BaseEnforcePlateProcess::ApplyValueFromHotPoint(int type, double value) {
+  if (const EditWidgetWrapPtr edit = GetEdit(); edit && (value < edit->GetMin() || value > edit->GetMax())) {
+    ZelkorAppl::Error(L"The value " + NumberText(value) + L" is out of range: it takes " + NumberText(edit->GetMin()) +
+                      L" to " + NumberText(edit->GetMax()));
+    return false;
+  }
   if (type == kHpThickness)
     Editor().SetThickness(value);
   else if (type == kHpOffset)
@@ -390,11 +452,22 @@ void BaseEnforcePlateProcess::ShowControls() {
     MARDUNE_ASSERT_FALSE();
     return;
   }
-  InitPropertyControl(CreateTextPreview(), kPreview, 0, 0, true, zkNameAlwaysVisible, true);
+  CreateMainTab();
+  CreateExtraTabs();
+  CreatePropertyTab();
+  UpdateControls();
+}
+
+void BaseEnforcePlateProcess::CreateMainTab() {
+  const IPropertyControlPtr preview = CreateTextPreview();
+  InitPropertyControl(preview, kPreview, 0, 0, true, zkNameAlwaysVisible, true);
+  if (const zkapi::SmartPtr<zkapi::IPropertyPreviewText> text{preview})
+    text->SetUserMenu(ZelkorAppl::CreateMenu(ID_PLATE_SORT_MENU, GetLibName(), GetResModule()));
   auto thickness = CreateEditLength();
   InitPropertyControl(IPropertyControlPtr(thickness), kThickness, 30577, 30578, true, zkNameAlwaysVisible, true);
-  if (thickness) thickness->SetRange(0.1, kLargest);
-  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kSymmetry, 30097, 30097, true,
+  if (thickness) thickness->SetRange(0.1, std::numeric_limits<double>::max());
+  AddAdditionalButton(IPropertyControlPtr(thickness), kBuildDirection, kBuildDirectionPicture, kBuildDirectionTip, 0);
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kSymmetry, 30580, 30581, true,
                       zkNameAlwaysVisible, true);
   CreateSeparator(zkSeparatorDownName);
   if (const int formControl = Info().formControl) {
@@ -406,19 +479,36 @@ void BaseEnforcePlateProcess::ShowControls() {
   AddTextButton(kSizes, 30105, 30106);
   CreateExtraControls();
   CreateSeparator(zkSeparatorDownName);
-  InitPropertyControl(IPropertyControlPtr(CreateEditList()), kBaseFaces, 30600, 30601, true, zkNameAlwaysVisible,
-                      true);
-  auto location = CreateList();
+  const IPropertyEditListPtr faces = CreateEditList();
+  InitPropertyControl(IPropertyControlPtr(faces), kBaseFaces, 30600, 30601, true, zkNameVerticalVisible, true);
+  for (const auto& [button, tip] : {std::pair{kMoveUp, kMoveUpTip}, std::pair{kMoveDown, kMoveDownTip},
+                                    std::pair{int(zkListItemDelete), kDeleteTip}})
+    AddAdditionalButton(IPropertyControlPtr(faces), button, 0, tip, 0);
+  if (HasFlatFace()) {
+    InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kTightFit, 30587, 30588, true,
+                        zkNameAlwaysVisible, true);
+    const IPropertyEditPtr offset = CreateEditLength();
+    InitPropertyControl(IPropertyControlPtr(offset), kFlatOffset, 30024, 30025, true, zkNameAlwaysVisible, true);
+  }
+  const IPropertyEditPtr plane = CreateEdit(zkControlEditCheckBox, true, kSelectionField);
+  InitPropertyControl(IPropertyControlPtr(plane), kPlaneObject, 30027, 30028, true, zkNameAlwaysVisible, true);
+  AddAdditionalButton(IPropertyControlPtr(plane), kOffsetPlaneButton, kOffsetPlanePicture, kOffsetPlaneTip, 0);
+  CreateSeparator(zkSeparatorDownName);
+  const IPropertyLinkButtonPtr location = CreateLinkButton();
   InitPropertyControl(IPropertyControlPtr(location), kLocation, 30099, 30100, true, zkNameAlwaysVisible, true);
-  if (location)
-    for (const std::wstring& text : LocationTexts()) location->AddItem(text);
+  for (int link : {kLeft, kCentre, kRight}) AddLinkButton(location, link, false, true);
   auto offset = CreateEditLength();
   InitPropertyControl(IPropertyControlPtr(offset), kOffset, 30108, 30109, true, zkNameAlwaysVisible, true);
+  AddTextButton(kChangePosition, 30111, 30112);
   auto angle = CreateEditAngle();
   InitPropertyControl(IPropertyControlPtr(angle), kAngle, 30095, 30096, true, zkNameAlwaysVisible, true);
-  AddTextButton(kChangePosition, 30111, 30112);
-  CreateExtraTabs();
-  UpdateControls();
+  if (angle) angle->SetRange(0.0, 360.0);
+}
+
+void BaseEnforcePlateProcess::CreatePropertyTab() {
+  CreatePropertiesTab(false, false);
+  const auto plate = Plate();
+  FillSpcSectionList(static_cast<std::uint32_t>(plate ? plate->GetSpcSection() : -1));
 }
 
 void BaseEnforcePlateProcess::AddTextButton(int id, int nameText, int tipText) {
@@ -436,30 +526,68 @@ void BaseEnforcePlateProcess::StepCylinderPosition() {
   Refresh();
 }
 
+std::vector<int> BaseEnforcePlateProcess::ListedPlanes() const {
+  std::vector<int> planes;
+  if (const auto plate = Plate())
+    for (int i = 1; i <= Editor().GetMaxBaseFaces(); ++i)
+      if (plate->GetBaseFace(i)) planes.push_back(i);
+  return planes;
+}
+
 void BaseEnforcePlateProcess::FillBaseFaceList() {
   const auto list = IPropertyEditListPtr(GetPropertyControl(kBaseFaces));
   const auto plate = Plate();
   if (!list || !plate) return;
   list->ClearItems();
-  for (int i = 1; i <= Editor().GetMaxBaseFaces(); ++i)
-    if (const auto face = plate->GetBaseFace(i)) list->AddItem(FaceName(GetDocument(), *face));
+  const std::vector<int> planes = ListedPlanes();
+  for (int plane : planes) list->AddItem(FaceName(GetDocument(), *plate->GetBaseFace(plane)));
   // The selected plane is the list's current entry.
-  list->SetCurrentIndex(m_selectedPlane);
-  list->SetActive(true);
+  const auto current = std::ranges::find(planes, m_selectedPlane + 1);
+  list->SetCurrentIndex(current == planes.end() ? -1 : static_cast<int>(current - planes.begin()));
+  list->SetActive(m_processState == sp_Face);
+  UpdateUpDownBtnsVisible();
+}
+
+void BaseEnforcePlateProcess::UpdateUpDownBtnsVisible() {
+  const IPropertyListPtr list{GetPropertyControl(kBaseFaces)};
+  if (!list) return;
+  const int count = list->GetItemCount();
+  const int current = list->GetCurrentIndex();
+  list->SetAdditionalButtonEnabled(kMoveUp, count >= 2 && current > 0);
+  list->SetAdditionalButtonEnabled(kMoveDown, count >= 2 && current >= 0 && current < count - 1);
+}
+
+std::uint32_t BaseEnforcePlateProcess::BaseFacesType() const {
+  const auto plate = Plate();
+  return plate ? BaseFacesTypeOf(Editor().GetDocument(), *plate) : mardune::spface_planeFace_planeFace;
+}
+
+double BaseEnforcePlateProcess::GetCurrentOffset() const {
+  const auto plate = Plate();
+  return plate && m_selectedPlane >= 0 && m_selectedPlane <= 2 ? plate->GetFaceOffset(m_selectedPlane + 1) : 0.0;
+}
+
+void BaseEnforcePlateProcess::SetCurrentOffset(double offset) {
+  if (m_selectedPlane >= 0 && m_selectedPlane <= 2) Editor().SetFaceOffset(m_selectedPlane + 1, offset);
 }
 
 void BaseEnforcePlateProcess::UpdateControls() {
   const auto plate = Plate();
   if (!plate || !m_controls) return;
-  const IShapeTarsaParamPtr tarsa = mardune::TarsaParamOfRecord(plate->Record());
-  if (const zkapi::SmartPtr<zkapi::IPropertyPreviewText> preview{GetPropertyControl(kPreview)})
+  if (const zkapi::SmartPtr<zkapi::IPropertyPreviewText> preview{GetPropertyControl(kPreview)}) {
+    preview->SetUserMenu(ZelkorAppl::CreateMenu(ID_PLATE_SORT_MENU, GetLibName(), GetResModule()));
+    const IShapeTarsaParamPtr tarsa = mardune::TarsaParamOfRecord(plate->Record());
     preview->SetText(plate->GetAssortmentType() == at_Tarsa ? tarsa->GetDesignation()
                                                             : ZelkorAppl::LoadMarduneStr(kDefaultMaterialText));
+  }
   const PlateThickDirection dir = plate->GetThickDir();
   if (const IPropertyEditPtr thickness{GetPropertyControl(kThickness)}) {
     thickness->SetValue(plate->GetThickness());
     // A catalogue sheet gives the thickness.
     thickness->SetEnabled(plate->GetAssortmentType() != at_Tarsa);
+    // The build direction: direct or back; a symmetric plate has neither.
+    if (dir != spbd_unknown) thickness->SetAdditionalButtonEnabled(kBuildDirection, dir != spbd_both);
+    if (dir == spbd_direct || dir == spbd_back) thickness->SetAdditionalButtonChecked(kBuildDirection, dir == spbd_back);
   }
   if (const IPropertyCheckBoxPtr symmetry{GetPropertyControl(kSymmetry)}) symmetry->SetChecked(dir == spbd_both);
   if (const IPropertyMultiButtonPtr buttons{GetPropertyControl(Info().formControl)})
@@ -468,39 +596,91 @@ void BaseEnforcePlateProcess::UpdateControls() {
   if (const IPropertyControlPtr sizes = GetPropertyControl(kSizes))
     sizes->SetEnabled(EntryOfForm(plate->GetForm()) != nullptr);
   FillBaseFaceList();
-  const bool facing = FacesFaceEachOther();
-  // Between two pipes the position button places the plate; elsewhere the
-  // location does, and on one cylinder the angle too.
-  const int cylinders = CylinderBaseFaces();
-  if (const IPropertyListPtr location{GetPropertyControl(kLocation)}) {
-    location->SetCurrentIndex(static_cast<int>(
-        std::find(std::begin(kLocationOfText), std::end(kLocationOfText), plate->GetLocation()) - std::begin(kLocationOfText)));
-    location->SetVisible(cylinders < 2);
+  // Which position controls the faces take: the location and the offset on
+  // flat faces and planes, the angle where the plate turns about a cylinder
+  // (or about s between facing faces), the position button between pipes.
+  const std::uint32_t type = BaseFacesType();
+  if (const IPropertyLinkButtonPtr location{GetPropertyControl(kLocation)}) {
+    for (const auto& [link, value] : {std::pair{kCentre, spl_center}, std::pair{kLeft, spl_left}, std::pair{kRight, spl_right}})
+      location->SetButtonChecked(link, plate->GetLocation() == value);
+    location->SetVisible(type != mardune::spface_cylinder_cylinder && type != mardune::spface_plane_plane);
   }
-  if (const IPropertyControlPtr position = GetPropertyControl(kChangePosition)) position->SetVisible(cylinders == 2);
   if (const IPropertyEditPtr offset{GetPropertyControl(kOffset)}) {
     offset->SetValue(plate->GetOffset());
-    offset->SetVisible(cylinders < 2);
+    offset->SetVisible((type == mardune::spface_planeFace_planeFace || type == mardune::spface_plane_plane ||
+                                      type == mardune::spface_plane_planeFace));
   }
   if (const IPropertyEditPtr angle{GetPropertyControl(kAngle)}) {
     angle->SetValue(plate->GetAngle());
-    // A plate at a corner stands as the faces say; between facing faces it
-    // turns about s, on a cylinder about its axis.
-    angle->SetVisible(facing || cylinders == 1);
+    angle->SetVisible((type == mardune::spface_planeFace_cylinder ||
+                                     type == mardune::spface_plane_cylinder || FacesFaceEachOther()));
   }
+  if (const IPropertyControlPtr position = GetPropertyControl(kChangePosition))
+    position->SetVisible(type == mardune::spface_cylinder_cylinder);
+  if (const IPropertyCheckBoxPtr tight{GetPropertyControl(kTightFit)}) {
+    tight->SetEnabled(Editor().IsFittableObjByIndex(0));
+    tight->SetChecked(plate->GetTightFit());
+  }
+  if (const IPropertyEditPtr offset{GetPropertyControl(kFlatOffset)}) offset->SetValue(GetCurrentOffset());
+  if (const IPropertyEditPtr field{GetPropertyControl(kPlaneObject)}; field && HasFlatFace()) {
+    const auto flat = plate->GetFlatFace();
+    field->SetText(flat ? FaceName(GetDocument(), *flat) : std::wstring());
+    field->SetChecked(m_processState == sp_FlatFace);
+  }
+  UpdatePropertyTab();
   UpdateExtraControls();
 }
 
+void BaseEnforcePlateProcess::UpdatePropertyTab() {
+  const auto plate = Plate();
+  if (!plate) return;
+  UpdatePropertiesTab(mardune::SpcSettingsOfRecord(plate->Record()));
+  FillSpcSectionList(static_cast<std::uint32_t>(plate->GetSpcSection()));
+}
+
 bool BaseEnforcePlateProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
-  if (!control) return false;
+  const auto plate = Plate();
+  if (!control || !plate) return false;
   const int id = control->GetId();
-  if (id == kSizes) return EditPlateTyposizes();
-  if (id == kChangePosition) return StepCylinderPosition(), true;
-  if (id == kBaseFaces && buttonId == zkListItemDelete) {
-    // The list's delete: the plate's faces are picked again.
-    for (int i = 1; i <= 3; ++i) Editor().GetWorkObjectParam()->SetBaseFace(i, std::nullopt);
-    Refresh();
-    return true;
+  switch (id) {
+    case kSizes: return EditPlateTyposizes();
+    case kChangePosition: return StepCylinderPosition(), true;
+    case kPreview: return SelectFromTarsa();
+    case kBaseFaces:
+      if (buttonId != kMakeCurrent) return BaseFaceListCommand(buttonId);
+      m_processState = sp_Face;
+      Refresh();
+      return false;
+    case kThickness: {
+      // The build-direction button: direct and back in turn; a symmetric
+      // plate keeps its direction.
+      const PlateThickDirection dir = plate->GetThickDir();
+      if (buttonId != kBuildDirection || dir == spbd_both) return false;
+      Editor().SetThickDir(dir == spbd_direct ? spbd_back : spbd_direct);
+      Refresh();
+      return true;
+    }
+    case kLocation:
+      for (const auto& [link, value] : {std::pair{kCentre, spl_center}, std::pair{kLeft, spl_left}, std::pair{kRight, spl_right}})
+        if (link == buttonId) {
+          Editor().SetLocation(value);
+          Refresh();
+          return true;
+        }
+      return false;
+    case kPlaneObject:
+      if (!HasFlatFace()) return false;
+      if (buttonId == kOffsetPlaneButton) {
+        m_processState = sp_FlatFace;
+        RunTakeObjectProcess(prCPlaneOffset);
+        return false;
+      }
+      if (buttonId == zkListItemDelete) Editor().AddRemoveFlatFace(std::nullopt);
+      else if (buttonId == kMakeCurrent) m_processState = sp_FlatFace;
+      else return false;
+      Refresh();
+      return true;
+    default: break;
   }
   if (id == Info().formControl && id != 0) {
     for (const PlateFormEntry& entry : Info().forms)
@@ -513,31 +693,78 @@ bool BaseEnforcePlateProcess::OnControlCommand(IPropertyControlPtr control, int 
   return ChangeExtraControl(id, control);
 }
 
+bool BaseEnforcePlateProcess::BaseFaceListCommand(int buttonId) {
+  const std::vector<int> planes = ListedPlanes();
+  const IPropertyListPtr list{GetPropertyControl(kBaseFaces)};
+  const int current = list ? list->GetCurrentIndex() : -1;
+  if (buttonId != zkListItemDelete && buttonId != kMoveUp && buttonId != kMoveDown) return false;
+  if (current >= 0 && current < static_cast<int>(planes.size())) {
+    const int plane = planes[static_cast<std::size_t>(current)];
+    if (buttonId == zkListItemDelete) {
+      // Only the current entry's face goes; the others keep their places.
+      Editor().SetBaseFace(plane, std::nullopt);
+      const std::vector<int> left = ListedPlanes();
+      m_selectedPlane = left.empty() ? -1 : left.back() - 1;
+    } else {
+      const int other = current + (buttonId == kMoveUp ? -1 : 1);
+      if (other >= 0 && other < static_cast<int>(planes.size())) {
+        const int otherPlane = planes[static_cast<std::size_t>(other)];
+        Editor().SwapBaseFaces(plane, otherPlane);
+        m_selectedPlane = otherPlane - 1;
+      }
+    }
+    Refresh();
+  }
+  UpdateHighLighting();
+  return true;
+}
+
 bool BaseEnforcePlateProcess::OnChangeControlValue(IPropertyControlPtr control) {
-  if (!control) return false;
+  if (!control || !Plate()) return false;
   const int id = control->GetId();
   const IPropertyEditPtr edit(control);
+  const IPropertyCheckBoxPtr box(control);
   switch (id) {
-    case kThickness:
-      Editor().SetThickness(edit->GetValue());
-      break;
+    case kThickness: Editor().SetThickness(edit->GetValue()); break;
     case kSymmetry:
-      Editor().SetThickDir(IPropertyCheckBoxPtr(control)->GetChecked() ? spbd_both : spbd_direct);
+      Editor().SetThickDir(box->GetChecked() ? spbd_both : spbd_direct);
       break;
-    case kLocation:
-      if (const std::int32_t location = LocationOfText(IPropertyListPtr(control)->GetCurrentValue()))
-        Editor().SetLocation(location);
-      break;
-    case kOffset:
-      Editor().SetOffset(edit->GetValue());
-      break;
-    case kAngle:
-      Editor().SetAngle(edit->GetValue());
-      break;
+    case kOffset: Editor().SetOffset(edit->GetValue()); break;
+    case kAngle: Editor().SetAngle(edit->GetValue()); break;
+    case kTightFit: Editor().SetTightFit(box->GetChecked()); break;
+    case kFlatOffset: SetCurrentOffset(edit->GetValue()); break;
     default:
+      if (ChangePropertyTabValue(id, control)) return true;
       if (!ChangeExtraControl(id, control)) return true;
   }
   Refresh();
+  return true;
+}
+
+// Name, material, specification and marking go to the plates at once and
+// show when the plate is built; the display group's colours as well.
+bool BaseEnforcePlateProcess::ChangePropertyTabValue(int id, const IPropertyControlPtr& control) {
+  switch (id) {
+    case kDisplayNameControl: Editor().SetDisplayBodyName(control->GetValueText()); return true;
+    case kUseMaterialControl: Editor().SetUseMaterial(IPropertyCheckBoxPtr(control)->GetChecked()); return true;
+    case kMaterialControl: Editor().SetMaterialName(control->GetValueText()); return true;
+    case kCreateSpcControl: Editor().SetCreateSpcObj(IPropertyCheckBoxPtr(control)->GetChecked()); return true;
+    case kMarkingControl: Editor().SetMarking(control->GetValueText()); return true;
+    case kSpcSectionControl: {
+      const std::wstring chosen = control->GetValueText();
+      for (const auto& [name, number] : SPCParam::LtFillSectionsSPS(IAPIObjectPtr(GetWorkPart())))
+        if (SameText(name, chosen)) {
+          Editor().SetSpcSection(static_cast<std::int32_t>(number));
+          break;
+        }
+      UpdateControls();
+      return true;
+    }
+    default: break;
+  }
+  bool update = false;
+  if (!ChangeDisplayGroupControlValue(control, update)) return false;
+  if (update) Refresh();
   return true;
 }
 
@@ -558,9 +785,14 @@ void BaseEnforcePlateProcess::UpdateHighLighting() {
 
 bool BaseEnforcePlateProcess::OnSelectItem(IPropertyControlPtr control, int index, bool) {
   if (!control || control->GetId() != kBaseFaces) return false;
-  m_selectedPlane = index;
+  const std::vector<int> planes = ListedPlanes();
+  if (index >= 0 && index < static_cast<int>(planes.size())) m_selectedPlane = planes[static_cast<std::size_t>(index)] - 1;
   Refresh();
   return true;
+}
+
+bool BaseEnforcePlateProcess::OnUserMenuCommand(IPropertyControlPtr control, int item) {
+  return control && control->GetId() == kPreview && item == kChooseSortament && SelectFromTarsa();
 }
 
 bool BaseEnforcePlateProcess::ContextMenuClick(int command) {
@@ -594,7 +826,9 @@ bool BaseEnforcePlateProcess::ContextMenuState(int command, bool& enable, bool& 
 std::wstring BaseEnforcePlateProcess::FaceHint(int picked) const {
   if (picked == 0) return LoadStr(IDS_SPLATE_RECT_FACE1_PROMPT);
   if (picked == 1) return LoadStr(IDS_SPLATE_RECT_FACE2_PROMPT);
-  return LoadStr(kEnterHint);
+  // Both faces: the plate is placed along them (a point, the location, the
+  // offset) and Enter makes it.
+  return LoadStr(IDS_SPLATE_CYL_CYL_LOC_KEYBOARD);
 }
 
 std::wstring BaseEnforcePlateProcess::GetHint() {
@@ -615,6 +849,10 @@ bool BaseEnforcePlateProcess::OpenHelp() {
 
 std::wstring BaseEnforcePlateProcess::GetProcessName() { return LoadStr(Info().processName); }
 
+int BaseEnforcePlateProcess::GetFirstTabBmpImage() {
+  return Info().command == CREATE_BUTT_KNEE_PLATE ? Info().firstTab : IDS_PROC_STIFFENING_PLATE_TAB;
+}
+
 std::vector<int> BaseEnforcePlateProcess::GetSpecToolBarButtons() { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
 
 // ---- stiffening plates
@@ -629,6 +867,7 @@ const BaseEnforcePlateProcess::KindInfo& StiffeningPlateProcess::Info() const {
       STIFFENING_PLATE_CREATE,
       17,
       IDP_STIFFENING_PLATE_PROC_NAME,
+      IDS_PROC_STIFFENING_PLATE_TAB,
       ID_STIFFENING_PLATE_STRUCT_MENU,
       kStiffeningForms,
       {{spf_multiAngle, 13197, CM_SPLATE_MULTIANGLE, L":/BMP/M_Algle_Rib.bmp", nullptr},
@@ -732,6 +971,7 @@ const BaseEnforcePlateProcess::KindInfo& KneePlateProcess::Info() const {
       CREATE_KNEE_PLATE,
       45,
       30014,
+      30015,
       ID_KNEE_PLATE_STRUCT_MENU,
       kKneeForms,
       {{spf_knee_form1, 30004, CM_KNEE_PLATE_FORM_1, L":/BMP/Knee_type_1_1.bmp", L":/BMP/Knee_type_1_2.bmp"},
@@ -768,11 +1008,13 @@ const wchar_t* KneePlateProcess::PictureOf(const PlateFormEntry& entry) const {
 void KneePlateProcess::CreateExtraControls() {
   InitPropertyControl(IPropertyControlPtr(CreateTwinSwitcher(30017, 30019, 1)), kCornerForm, 30017, 30018, true,
                       zkNameAlwaysVisible, true);
+  BeginPropertyGroup(kChamferGroup, true);
   for (const auto& [id, hint, tip] : {std::tuple{kChamfer1, 30088, 30089}, std::tuple{kChamfer2, 30091, 30092}}) {
     auto edit = CreateEditLength();
     InitPropertyControl(IPropertyControlPtr(edit), id, hint, tip, true, zkNameAlwaysVisible, true);
     if (edit) edit->SetRange(0.0, kLargest);
   }
+  EndPropertyGroup();
   InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kFlange, 30033, 30034, true,
                       zkNameAlwaysVisible, true);
 }
@@ -961,7 +1203,8 @@ ButtKneePlateProcess::ButtKneePlateProcess(std::shared_ptr<ShapeMng> mng, Ferrol
 const BaseEnforcePlateProcess::KindInfo& ButtKneePlateProcess::Info() const {
   static const KindInfo info{CREATE_BUTT_KNEE_PLATE,
                              46,
-                             46,
+                             30178,
+                             30179,
                              ID_BUTT_KNEE_PLATE_STRUCT_MENU,
                              0,
                              {{bkf_trapezoid, 0, 0, L":/BMP/Butt_Knee_Trapezoid_Sym.bmp", nullptr}},
@@ -974,19 +1217,13 @@ const BaseEnforcePlateProcess::KindInfo& ButtKneePlateProcess::Info() const {
 std::wstring ButtKneePlateProcess::FaceHint(int picked) const {
   if (picked == 0) return LoadStr(kBaseFaceHint);
   if (picked == 1) return LoadStr(kMateFaceHint);
-  return BaseEnforcePlateProcess::FaceHint(picked);
-}
-
-void ButtKneePlateProcess::CreateExtraControls() {
-  const IPropertyEditPtr mate = CreateEdit(zkControlEditCheckBox, true, kSelectionField);
-  InitPropertyControl(mate, kMateFace, 30027, 30028, true, zkNameAlwaysVisible, true);
-  AddAdditionalButton(mate, kOffsetPlaneButton, kOffsetPlanePicture, kOffsetPlaneTip, 0);
+  return LoadStr(kEnterHint);
 }
 
 void ButtKneePlateProcess::UpdateExtraControls() {
   const auto plate = Plate();
   const auto mate = plate ? plate->GetBaseFace(2) : std::nullopt;
-  if (const IPropertyEditPtr field{GetPropertyControl(kMateFace)})
+  if (const IPropertyEditPtr field{GetPropertyControl(kPlaneObject)})
     field->SetText(mate ? FaceName(GetDocument(), *mate) : std::wstring());
 }
 
@@ -997,7 +1234,7 @@ void ButtKneePlateProcess::SetMateFace(const std::optional<zkapi::ObjectRef>& fa
 }
 
 bool ButtKneePlateProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
-  if (!control || control->GetId() != kMateFace) return BaseEnforcePlateProcess::OnControlCommand(control, buttonId);
+  if (!control || control->GetId() != kPlaneObject) return BaseEnforcePlateProcess::OnControlCommand(control, buttonId);
   if (buttonId == kOffsetPlaneButton) return RunTakeObjectProcess(prCPlaneOffset);
   if (buttonId == zkListItemDelete) return SetMateFace(std::nullopt), true;
   return buttonId == kMakeCurrent;

@@ -50,10 +50,24 @@ inline constexpr int kKneeForms = 30020;
 inline constexpr int kCornerForm = 30016;
 inline constexpr int kChamfer1 = 30087;
 inline constexpr int kChamfer2 = 30090;
-// The butt-knee plate's mate face: the field and its button that makes a
-// construction plane at an offset from a face.
-inline constexpr int kMateFace = 30026;
+// The build-direction button beside the thickness (direct or back).
+inline constexpr int kBuildDirection = 30596;
+// The list's tool-bar buttons: move the current base face up or down.
+inline constexpr int kMoveUp = 3;
+inline constexpr int kMoveDown = 4;
+inline constexpr int kTightFit = 30586;
+// The offset of the base face chosen in the list.
+inline constexpr int kFlatOffset = 30023;
+// The plane-object field: the plate's flat face (the butt-knee plate's mate
+// face), and its button that makes a construction plane at an offset from
+// a face.
+inline constexpr int kPlaneObject = 30026;
 inline constexpr int kOffsetPlaneButton = 30419;
+// The location links.
+inline constexpr int kCentre = 30101;
+inline constexpr int kLeft = 30102;
+inline constexpr int kRight = 30103;
+inline constexpr int kChamferGroup = 30093;
 // Hot points of every plate.
 inline constexpr int kHpThickness = 0;
 inline constexpr int kHpOffset = 1;
@@ -96,6 +110,9 @@ std::int32_t LocationOfText(const std::wstring& text);  // 0 for no location tex
 std::wstring TextOfLocation(std::int32_t location);       // empty for none
 std::vector<std::wstring> LocationTexts();
 
+// What a pick in the view goes to: the base faces or the flat face.
+enum EnforcePlateState { sp_undefIncompl = 0, sp_Face = 1, sp_FlatFace = 2 };
+
 class BaseEnforcePlateProcess : public FerrolanBaseProcess, public PhantomCallback {
 public:
   // What distinguishes the three commands.
@@ -103,6 +120,7 @@ public:
     int command;         // the host command that starts it
     int helpTopic;
     int processName;     // text id
+    int firstTab;        // the first tab's title and picture
     int menu;            // context menu id
     int formControl;     // the panel's row of forms (0: none)
     std::vector<PlateFormEntry> forms;
@@ -116,8 +134,16 @@ public:
   void RunProcess() override;
   bool Run() override;
   bool EndProcess() override;
+  // sp_Face: flat and cylindrical faces of bodies and construction planes
+  // are base faces; a point places the plate on flat faces and planes.
+  // sp_FlatFace: flat faces and construction planes.
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
+  // An object the host hands over (the plane made by offset) becomes the
+  // flat face, or stops being it when it is already.
+  bool CreateTakeObject(IModelObjectPtr object) override;
+  // The angle's hot point takes 0 to 360, the offset's -50000000 to 50000000.
+  void SetRangeToSubActiveHotPoint() override;
   bool ApplyValueFromHotPoint(int type, double value) override;
   // The common hot points and those of the plate's form show its values,
   // at the first base face.
@@ -128,6 +154,8 @@ public:
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool OnChangeControlValue(IPropertyControlPtr control) override;
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
+  // The section preview's menu: the catalogue choice of the sheet.
+  bool OnUserMenuCommand(IPropertyControlPtr control, int item) override;
   bool ContextMenuClick(int command) override;
   bool ContextMenuState(int command, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
   std::wstring GetHint() override;
@@ -135,7 +163,11 @@ public:
   bool OpenHelp() override;
   bool IsSameIdCommand(int command) override { return command == Info().command; }
   std::wstring GetProcessName() override;
-  int GetFirstTabID() override { return Info().processName; }
+  int GetFirstTabID() override { return Info().firstTab; }
+  // The stiffening plate's tab picture; the butt-knee plate has its own.
+  int GetFirstTabBmpImage() override;
+  // The value field of the hot points.
+  EditWidgetWrapPtr GetEdit() override { return m_doubleEdit; }
   std::vector<int> GetSpecToolBarButtons() override;
   void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override { guids.insert(Info().guid); }
   int GetBrushObjType() override { return o3d_UserObjectOperation; }
@@ -164,6 +196,11 @@ public:
   // The catalogue choice of the plate's sheet; a section that is no sheet
   // is refused with a message.
   bool SelectFromTarsa();
+
+  // The offset of the selected base face (0 without one).
+  double GetCurrentOffset() const;
+  void SetCurrentOffset(double offset);
+  EnforcePlateState GetProcessState() const { return m_processState; }
 
   BaseEnforcePlateEditor& Editor() const { return *m_plateEditor; }
   std::optional<EnforcePlateRecord> Plate() const { return m_plateEditor->GetWorkObjectParam(); }
@@ -194,13 +231,33 @@ protected:
   // Whether the base face of the selected plane takes the manipulator.
   virtual bool ManipulatorOnPlane(int plane) const { return plane >= 0 && plane < 2; }
 
+  // Whether the plane-object field is the plate's flat face (the butt-knee
+  // plate's is its mate face, and it has no tight fit nor face offsets).
+  virtual bool HasFlatFace() const { return true; }
+
   void Refresh();
   void SetForm(std::int32_t form);
+  void SetProcessState(EnforcePlateState state) { m_processState = state; }
   const PlateFormEntry* EntryOfForm(std::int32_t form) const;
 
 private:
   void TearDown();
+  void CreateMainTab();
+  void CreatePropertyTab();
   void FillBaseFaceList();
+  // The move buttons of the list: up unless the first entry is current,
+  // down unless the last one is.
+  void UpdateUpDownBtnsVisible();
+  void UpdatePropertyTab();
+  // The base faces the list shows, in its order (1 to 3).
+  std::vector<int> ListedPlanes() const;
+  // The list's tool-bar: delete, move up or down the current entry.
+  bool BaseFaceListCommand(int buttonId);
+  bool ChangePropertyTabValue(int id, const IPropertyControlPtr& control);
+  // The kind of the first two base faces (StffeningPlateFacesTypes).
+  std::uint32_t BaseFacesType() const;
+  // Whether a picked point places the plate: on flat faces and planes.
+  bool PlacesByPoint() const;
   // Whether the picked faces face each other (a gap between them).
   bool FacesFaceEachOther() const;
   // How many of the first two base faces are cylinders.
@@ -212,6 +269,7 @@ private:
 
   std::shared_ptr<BaseEnforcePlateEditor> m_plateEditor;
   int m_selectedPlane = -1;
+  EnforcePlateState m_processState = sp_Face;
 };
 
 class StiffeningPlateProcess : public BaseEnforcePlateProcess {
@@ -273,11 +331,11 @@ public:
 
 protected:
   const KindInfo& Info() const override;
+  bool HasFlatFace() const override { return false; }
   std::wstring FaceHint(int picked) const override;
   // The butt-knee plate stands at its profile's end as its faces say: no
   // manipulator, and the change-direction key does nothing.
   bool ManipulatorOnPlane(int) const override { return false; }
-  void CreateExtraControls() override;
   void UpdateExtraControls() override;
 
 private:

@@ -215,15 +215,7 @@ std::uint32_t BaseEnforcePlateLibProperties::GetPlateLocationByStr(const std::ws
 }
 
 std::uint32_t BaseEnforcePlateLibProperties::GetBaseFacesType(const EnforcePlateRecord& plate) const {
-  const auto r1 = plate.GetBaseFace(1), r2 = plate.GetBaseFace(2);
-  if (!r1 || !r2) return mardune::spface_planeFace_planeFace;
-  const IModelObjectPtr f1 = ZelkorAppl::FindObject(GetDocument(), *r1), f2 = ZelkorAppl::FindObject(GetDocument(), *r2);
-  const bool s1 = zkapi::MathFaceOf(f1) != nullptr, s2 = zkapi::MathFaceOf(f2) != nullptr;
-  if (!s1 && !s2) return mardune::spface_plane_plane;
-  if (s1 != s2) return ZelkorAppl::IsCylinderFace(s1 ? f1 : f2) ? mardune::spface_plane_cylinder : mardune::spface_plane_planeFace;
-  const bool c1 = ZelkorAppl::IsCylinderFace(f1), c2 = ZelkorAppl::IsCylinderFace(f2);
-  if (c1 && c2) return mardune::spface_cylinder_cylinder;
-  return c1 || c2 ? mardune::spface_planeFace_cylinder : mardune::spface_planeFace_planeFace;
+  return BaseFacesTypeOf(GetDocument(), plate);
 }
 
 // ---- rows
@@ -627,7 +619,7 @@ const std::vector<BaseEnforcePlateLibProperties::Row>& KneePlateStructLibPropert
   return rows;
 }
 
-int KneePlateStructLibProperties::GroupText() const { return 30014; }
+int KneePlateStructLibProperties::GroupText() const { return IDS_GROUP_KNEE_PLATE; }
 
 int KneePlateStructLibProperties::SizesIdOfForm(std::int32_t form) const {
   return form >= spf_knee_form1 && form <= spf_knee_form6 ? ID_PROP_KNEE_PLATE_SIZE_TYPE_1 + (form - spf_knee_form1)

@@ -54,8 +54,8 @@ TEST_F(PlateCommandTest, PicksTakeAndReleaseBaseFaces) {
   };
   const Step steps[] = {
       {LowerTop(), 1, IDS_SPLATE_RECT_FACE2_PROMPT, false},
-      {UpperUnder(), 2, 30183, true},
-      {WallSide(), 3, 30183, true},
+      {UpperUnder(), 2, IDS_SPLATE_CYL_CYL_LOC_KEYBOARD, true},
+      {WallSide(), 3, IDS_SPLATE_CYL_CYL_LOC_KEYBOARD, true},
       // Released: the upper slab and the wall move up; a multi-angle rib needs
       // two facing faces, so there is no plate to create, and the prompt says so.
       {LowerTop(), 2, 18404, false, L": the form needs two facing base faces"},
@@ -73,10 +73,10 @@ TEST_F(PlateCommandTest, PicksTakeAndReleaseBaseFaces) {
     EXPECT_EQ(host.EnterEnabled(), step.enter);
   }
   EXPECT_EQ(*process->Plate()->GetBaseFace(1), WallSide()->GetRef());
-  // A point is no face, and a face of the plate's own kind of object is not offered.
-  bool accepted = true;
+  // A point places the plate on flat faces: it is offered, and takes no base face.
+  bool accepted = false;
   ASSERT_TRUE(host.user->HoverObject(host.AddPoint({0, 0, 0}, L"P"), accepted).ok);
-  EXPECT_FALSE(accepted);
+  EXPECT_TRUE(accepted);
 }
 
 // The rectangle of the panel, of the menu and of the hot points: on two faces

@@ -116,6 +116,19 @@ public:
   std::optional<MbCartPoint3D> GetPositionPoint() const;
   void SetPositionPoint(const std::optional<MbCartPoint3D>& point);
 
+  // The offset of base face 1 to 3: the plate stands that far off the face
+  // (along its outward normal; a cylinder's radius grows by it).
+  double GetFaceOffset(int index) const;
+  void SetFaceOffset(int index, double offset);
+  // Tight fit at base face 1: the plate is cut by the body of that face, so
+  // that it follows the body's roundings instead of overlapping them.
+  bool GetTightFit() const;
+  void SetTightFit(bool tight);
+  // The flat face: a flat face of a body or a construction plane that trims
+  // the plate; what lies behind it (against its outward normal) is cut off.
+  std::optional<zkapi::ObjectRef> GetFlatFace() const;
+  void SetFlatFace(const std::optional<zkapi::ObjectRef>& face);
+
   // The direction flags of base faces 1 and 2: a set flag turns the plate
   // over that face (docs/geometry.md, "The plane frame").
   bool GetDirectionFlag(int which) const;  // 1 or 2
@@ -137,7 +150,8 @@ public:
   void SetUseMaterial(bool use);
   std::wstring GetMaterialName() const;
   void SetMaterialName(const std::wstring& name);
-  // The specification section the plate goes to.
+  // The specification section the plate goes to (its specification
+  // settings' section; -1 before one is given).
   std::int32_t GetSpcSection() const;
   void SetSpcSection(std::int32_t section);
 

@@ -303,8 +303,8 @@ zkapi::SmartPtr<IShapeTarsaParam> TarsaParamOfRecord(const IUserParametersPtr& r
 // Where the section of such a record comes from; at_Unknown for no record.
 AssortmentType AssortmentTypeOfRecord(const IUserParametersPtr& record);
 zkapi::SmartPtr<IShapeQuorrelParam> QuorrelParamOfRecord(const IUserParametersPtr& record);
-// The specification settings any object keeps in its record the way a
-// profile does (a fastening element); empty for no record.
+// The specification settings any object keeps in its record (the "spc."
+// keys of every kind); empty for no record.
 zkapi::SmartPtr<ISpcSynchronizeParam> SpcSettingsOfRecord(const IUserParametersPtr& record);
 }  // namespace mardune
 

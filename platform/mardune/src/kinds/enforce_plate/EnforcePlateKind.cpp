@@ -69,29 +69,42 @@ std::optional<CylinderFace> ResolveCylinder(const FaceResolver& resolve, const E
   fromAxis -= direction * (fromAxis * direction);
   const std::vector<MbCartPoint3D> corners{face->PointOn(umin, vmin), face->PointOn(umin, vmax),
                                            face->PointOn(umax, vmin), face->PointOn(umax, vmax)};
-  return CylinderFace{axis.GetOrigin(), direction, radius, normal * fromAxis > 0,
+  const bool outward = normal * fromAxis > 0;
+  // The face's offset keeps the plate that far off the surface.
+  const double offset = record.GetFaceOffset(index);
+  return CylinderFace{axis.GetOrigin(), direction, radius + (outward ? offset : -offset), outward,
                       ExtentAlong(corners, axis.GetOrigin(), direction)};
+}
+
+// A flat face of a body, or a construction plane, which stands for an
+// unbounded face through its point (a plane by offset from a face).
+std::optional<PlaneFace> PlaneFaceOf(const IModelObjectPtr& object) {
+  const SPtr<MbFace> face = object ? zkapi::MathFaceOf(object) : SPtr<MbFace>();
+  MbPlacement3D plane;
+  if (const auto construction = face ? std::nullopt : zkapi::PlaneOfObject(object))
+    return PlaneFace{construction->GetOrigin(), construction->GetAxisZ(), {construction->GetOrigin()}, false};
+  if (!face || !face->GetPlacement(plane)) return std::nullopt;
+  PlaneFace result{plane.GetOrigin(), face->IsSameSense() ? plane.GetAxisZ() : -plane.GetAxisZ(), {}};
+  if (face->GetLoopsCount() > 0)
+    for (const MbOrientedEdge& edge : face->GetLoop(0).GetEdges()) result.vertices.push_back(edge.GetBegPoint());
+  if (result.vertices.empty()) result.vertices.push_back(result.origin);
+  return result;
 }
 
 std::optional<PlaneFace> ResolveFace(const FaceResolver& resolve, const EnforcePlateRecord& record, int index,
                                      std::wstring& error) {
   const auto ref = record.GetBaseFace(index);
   const IModelObjectPtr object = ref ? resolve(*ref) : IModelObjectPtr();
-  const SPtr<MbFace> face = object ? zkapi::MathFaceOf(object) : SPtr<MbFace>();
-  MbPlacement3D plane;
-  // A construction plane (a plane by offset from a face) stands for an
-  // unbounded face through its point.
-  if (const auto construction = face ? std::nullopt : zkapi::PlaneOfObject(object))
-    return PlaneFace{construction->GetOrigin(), construction->GetAxisZ(), {construction->GetOrigin()}, false};
-  if (!face || !face->GetPlacement(plane)) {
+  std::optional<PlaneFace> result = PlaneFaceOf(object);
+  if (!result) {
     error = ref ? L"base face " + std::to_wstring(index) + L" is not a flat or cylindrical face of a body nor a plane"
                 : L"base face " + std::to_wstring(index) + L" is not chosen";
     return std::nullopt;
   }
-  PlaneFace result{plane.GetOrigin(), face->IsSameSense() ? plane.GetAxisZ() : -plane.GetAxisZ(), {}};
-  if (face->GetLoopsCount() > 0)
-    for (const MbOrientedEdge& edge : face->GetLoop(0).GetEdges()) result.vertices.push_back(edge.GetBegPoint());
-  if (result.vertices.empty()) result.vertices.push_back(result.origin);
+  // The face's offset keeps the plate that far off the face.
+  const MbVector3D shift = result->normal * record.GetFaceOffset(index);
+  result->origin += shift;
+  for (MbCartPoint3D& vertex : result->vertices) vertex += shift;
   return result;
 }
 
@@ -467,6 +480,29 @@ SPtr<MbSolid> WithoutCylinders(SPtr<MbSolid> solid, const Layout& layout, std::s
   return solid;
 }
 
+// The plate trimmed by its flat face (what lies behind the face is cut off)
+// and, with tight fit, less the body of its first base face. An error for
+// a flat face that is none or that leaves nothing of the plate.
+SPtr<MbSolid> Fitted(SPtr<MbSolid> solid, const EnforcePlateRecord& record, zkapi::IBuildContext& context,
+                     std::wstring& error, std::string& kernelError) {
+  if (const auto ref = record.GetFlatFace()) {
+    const auto flat = PlaneFaceOf(context.Resolve(*ref));
+    if (!flat) return error = L"the flat face is not a flat face of a body nor a plane", SPtr<MbSolid>();
+    MbPlacement3D plane;
+    plane.Init(flat->origin, flat->normal);
+    solid = CutSolidByPlane(*solid, plane, true, &kernelError);
+    if (!solid) return error = L"the flat face leaves nothing of the plate", SPtr<MbSolid>();
+  }
+  if (!record.GetTightFit()) return solid;
+  const auto ref = record.GetBaseFace(1);
+  const IFacePtr face(ref ? context.Resolve(*ref) : IModelObjectPtr());
+  const SPtr<MbSolid> body = face && face->GetBody() ? context.GetBodySolid(face->GetBody()) : SPtr<MbSolid>();
+  if (!body) return solid;  // a construction plane has no body to fit to
+  solid = BooleanSolid(*solid, *body, MbeBooleanType::Cut, &kernelError);
+  if (!solid) error = L"the plate fitted to its first base face's body leaves nothing";
+  return solid;
+}
+
 bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr params = context.GetParameters();
   if (!params) return context.SetError(L"no parameters"), false;
@@ -486,6 +522,8 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
       solid = WithFlange(*solid, space, *edge, layout->input.flange, error, kernelError);
       if (!error.empty()) return context.SetError(error), false;
     }
+  if (solid) solid = Fitted(std::move(solid), record, context, error, kernelError);
+  if (!error.empty()) return context.SetError(error), false;
   if (!solid) return context.SetError(L"the plate cannot be made: " + std::wstring(kernelError.begin(), kernelError.end())), false;
   context.AddResultBody(0, std::move(solid));
   return true;

@@ -23,7 +23,12 @@ constexpr const wchar_t* kCylinderPosition = L"cylinderPosition";
 constexpr const wchar_t* kAssort = L"assortType";
 constexpr const wchar_t* kPosition = L"positionPoint";
 constexpr const wchar_t* kCornerForm = L"cornerForm";
-constexpr const wchar_t* kSpcSection = L"spcSection";
+// The section of the specification settings ("spc." keys, as every kind);
+// plates stored before them kept it under "spcSection".
+constexpr const wchar_t* kSpcSection = L"spc.sectionNum";
+constexpr const wchar_t* kFormerSpcSection = L"spcSection";
+constexpr const wchar_t* kTightFit = L"tightFit1";
+constexpr const wchar_t* kFlatFace = L"flatFace";
 constexpr const wchar_t* kName = L"displayName";
 constexpr const wchar_t* kUseMat = L"useMaterial";
 constexpr const wchar_t* kMatName = L"materialName";
@@ -43,6 +48,7 @@ constexpr int kArcSegments = 36;  // chords of an arc: its area within 0.05 %
 
 std::wstring SizePrefix(std::int32_t form) { return L"size." + std::to_wstring(form) + L"."; }
 std::wstring BaseFaceKey(int index) { return L"baseFace" + std::to_wstring(index); }
+std::wstring FaceOffsetKey(int index) { return L"offset" + std::to_wstring(index); }
 std::wstring ChamferKey(int which) { return L"chamfer" + std::to_wstring(which); }
 const wchar_t* PackedKey(AssortmentType source) { return source == at_Quorrel ? kQuorrel : kTarsa; }
 
@@ -398,6 +404,25 @@ void EnforcePlateRecord::SetPositionPoint(const std::optional<MbCartPoint3D>& po
     m_record->RemoveParam(kPosition);
 }
 
+double EnforcePlateRecord::GetFaceOffset(int index) const {
+  return GetDouble(*m_record, FaceOffsetKey(index).c_str(), 0.0);
+}
+void EnforcePlateRecord::SetFaceOffset(int index, double offset) { m_record->SetParam(FaceOffsetKey(index), offset); }
+bool EnforcePlateRecord::GetTightFit() const { return GetBool(*m_record, kTightFit, false); }
+void EnforcePlateRecord::SetTightFit(bool tight) { m_record->SetParam(kTightFit, tight); }
+
+std::optional<zkapi::ObjectRef> EnforcePlateRecord::GetFlatFace() const {
+  const std::vector<zkapi::ObjectRef> refs = GetRefs(*m_record, kFlatFace);
+  if (refs.size() != 1 || refs[0].object == 0) return std::nullopt;
+  return refs[0];
+}
+void EnforcePlateRecord::SetFlatFace(const std::optional<zkapi::ObjectRef>& face) {
+  if (face)
+    m_record->SetParam(kFlatFace, std::vector<zkapi::ObjectRef>{*face});
+  else
+    m_record->RemoveParam(kFlatFace);
+}
+
 bool EnforcePlateRecord::GetDirectionFlag(int which) const {
   return GetBool(*m_record, (L"direction" + std::to_wstring(which)).c_str(), false);
 }
@@ -452,8 +477,13 @@ bool EnforcePlateRecord::GetUseMaterial() const { return GetBool(*m_record, kUse
 void EnforcePlateRecord::SetUseMaterial(bool use) { m_record->SetParam(kUseMat, use); }
 std::wstring EnforcePlateRecord::GetMaterialName() const { return GetText(*m_record, kMatName); }
 void EnforcePlateRecord::SetMaterialName(const std::wstring& name) { m_record->SetParam(kMatName, name); }
-std::int32_t EnforcePlateRecord::GetSpcSection() const { return GetInt(*m_record, kSpcSection, -1); }
-void EnforcePlateRecord::SetSpcSection(std::int32_t section) { m_record->SetParam(kSpcSection, section); }
+std::int32_t EnforcePlateRecord::GetSpcSection() const {
+  return GetInt(*m_record, kSpcSection, GetInt(*m_record, kFormerSpcSection, -1));
+}
+void EnforcePlateRecord::SetSpcSection(std::int32_t section) {
+  m_record->SetParam(kSpcSection, section);
+  m_record->RemoveParam(kFormerSpcSection);
+}
 
 // ---- contours
 

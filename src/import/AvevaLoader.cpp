@@ -148,10 +148,13 @@ bool AvevaLoader::isEmpty() const {
 bool AvevaLoader::load(const std::wstring& path) {
   reset();
   std::wstring error;
-  if (!hullxml::ReadHullXmlFile(path, m_objsData, m_cutsData, error)) {
+  std::vector<std::wstring> notImported;
+  if (!hullxml::ReadHullXmlFile(path, m_objsData, m_cutsData, error, &notImported)) {
     ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(IDS_LOAD_BY_AVEVA_BAD_FILE), {path, error}));
     return false;
   }
+  for (const std::wstring& element : notImported)
+    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(IDS_LOAD_BY_AVEVA_NOT_IMPORTED), {element}));
   for (auto& [panel, records] : m_objsData)
     for (auto& [key, record] : records) {
       switch (record.m_pluginType) {

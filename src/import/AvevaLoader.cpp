@@ -25,6 +25,9 @@ using namespace import_xml;
 
 namespace {
 
+// The plug-in's text naming an element of the file that is not imported,
+// asked for by number.
+constexpr int kNotImportedText = 14036;
 // Imported profiles are shown in blue.
 constexpr COLORREF kProfileColour = 0xFF3232;
 // How far a faceplate's line leaves an arc of its trace (mm).
@@ -154,7 +157,7 @@ bool AvevaLoader::load(const std::wstring& path) {
     return false;
   }
   for (const std::wstring& element : notImported)
-    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(IDS_LOAD_BY_AVEVA_NOT_IMPORTED), {element}));
+    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kNotImportedText), {element}));
   for (auto& [panel, records] : m_objsData)
     for (auto& [key, record] : records) {
       switch (record.m_pluginType) {

@@ -297,7 +297,7 @@ private:
     if (const pugi::xml_node web = stiffener.child(Utf8(webNodeName).c_str()))
       record.m_inverse = Attribute(web, materialDirectionAttrName) == positiveAttrValueName;
     if (trace->GetSegmentsCount() > 1)
-      m_notImported.push_back(at + L"\"" + record.m_name + L"\": its trace has " +
+      m_notImported.push_back(at.substr(0, at.size() - 2) + L" \"" + record.m_name + L"\": its trace has " +
                               std::to_wstring(trace->GetSegmentsCount()) +
                               L" segments, a straight stiffener follows one");
     if (trace->GetSegmentsCount() != 1) return false;

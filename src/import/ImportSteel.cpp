@@ -11,6 +11,12 @@
 
 namespace import_xml {
 
+namespace {
+// The plug-in's note that an object takes the configured steel, asked for by
+// number.
+constexpr int kConfiguredSteelText = 14205;
+}  // namespace
+
 MaterialIFCData ConfiguredSteel(const FerrolanConfig* config) {
   MaterialIFCData steel{{}, 7850.0, 0};
   const std::optional<mardune::SectionRecord> section =
@@ -33,7 +39,7 @@ bool ImportedMaterial(const FerrolanConfig* config, const std::wstring& recordTe
     material.m_density = steel.m_density;
     if (material.m_name.empty())
       material.m_name = steel.m_name;
-    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(IDS_IMPORT_DEFAULT_DENSITY),
+    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kConfiguredSteelText),
                                             {record.m_name, std::to_wstring(std::llround(steel.m_density))}));
   }
   FerrolanShapeEditor::getImportParams(material, name, density);

@@ -264,8 +264,8 @@ TEST_F(OutputSession, SpecificationCountsThePiecesOfACutMember) {
       "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
       "pick object BRACING\nenter\nesc\n"
       "add plane 0 0 3850 0 0 1 as SOFFIT\n"
-      "command CREATE_SHAPE_CUT\npick object SOFFIT\npress 13089 0\npick object 4\nenter\nesc\n"
-      "summary\nselect 4\ncommand SPC_WIZZARD\nexport specification spec.csv\n");
+      "command CREATE_SHAPE_CUT\npick object SOFFIT\npress 13089 0\npick object 5\nenter\nesc\n"
+      "summary\nselect 5\ncommand SPC_WIZZARD\nexport specification spec.csv\n");
   std::smatch mass;
   ASSERT_TRUE(std::regex_search(output, mass, std::regex("Профиль[^\\n]*: ([0-9.]+) kg"))) << output;
   const std::string csv = test_files::FileBytes(folder / "spec.csv");
@@ -273,6 +273,6 @@ TEST_F(OutputSession, SpecificationCountsThePiecesOfACutMember) {
   ASSERT_TRUE(std::regex_search(csv, row, std::regex("\"Профиль[^\"]*\",\"[^\"]*\",\"[^\"]*\",\"([0-9]+)\",\"([0-9.]+)\",\"([0-9.]+)\"")))
       << csv;
   EXPECT_EQ(row[1].str(), "2");
-  EXPECT_NEAR(std::stod(row[2].str()), 4812.5, 0.5);
+  EXPECT_NEAR(std::stod(row[2].str()), 4812.5, 1);  // the table gives whole millimetres
   EXPECT_NEAR(2 * std::stod(row[3].str()), std::stod(mass[1].str()), 0.02);
 }

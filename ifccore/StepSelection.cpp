@@ -15,6 +15,7 @@
 #include <ifcpp/IFC4/include/IfcColumn.h>
 #include <ifcpp/IFC4/include/IfcCompositeCurveSegment.h>
 #include <ifcpp/IFC4/include/IfcElement.h>
+#include <ifcpp/IFC4/include/IfcFeatureElementSubtraction.h>
 #include <ifcpp/IFC4/include/IfcIndexedPolyCurve.h>
 #include <ifcpp/IFC4/include/IfcLocalPlacement.h>
 #include <ifcpp/IFC4/include/IfcMaterialDefinitionRepresentation.h>
@@ -23,6 +24,7 @@
 #include <ifcpp/IFC4/include/IfcProduct.h>
 #include <ifcpp/IFC4/include/IfcProject.h>
 #include <ifcpp/IFC4/include/IfcRelAssociatesMaterial.h>
+#include <ifcpp/IFC4/include/IfcRelVoidsElement.h>
 #include <ifcpp/IFC4/include/IfcTrimmedCurve.h>
 
 namespace ifccore {
@@ -73,7 +75,8 @@ TypeInfo InfoOf(const std::string& upperType) {
   info.attributes = entity->getNumAttributes();
   if (dynamic_cast<const IfcBeam*>(e) || dynamic_cast<const IfcColumn*>(e) || dynamic_cast<const IfcPlate*>(e) ||
       dynamic_cast<const IfcProject*>(e) || dynamic_cast<const IfcRelAssociatesMaterial*>(e) ||
-      dynamic_cast<const IfcMaterialProperties*>(e) || dynamic_cast<const IfcMaterialDefinitionRepresentation*>(e))
+      dynamic_cast<const IfcMaterialProperties*>(e) || dynamic_cast<const IfcMaterialDefinitionRepresentation*>(e) ||
+      dynamic_cast<const IfcRelVoidsElement*>(e) || dynamic_cast<const IfcFeatureElementSubtraction*>(e))
     info.use = Use::imported;
   else if (dynamic_cast<const IfcElement*>(e))
     info.use = Use::element;
@@ -481,8 +484,12 @@ private:
         text += '#' + std::to_string(instance.id) + '=';
         text.append(m_file, instance.typeBegin, instance.typeEnd - instance.typeBegin);
         text += '(';
-        for (std::size_t a = 0; a < instance.info->attributes; ++a)
-          text += a ? ",$" : "$";
+        const std::vector<std::string> named =
+            instance.info->use == Use::element ? NamingAttributes(instance) : std::vector<std::string>();
+        for (std::size_t a = 0; a < instance.info->attributes; ++a) {
+          text += a ? "," : "";
+          text += a < named.size() ? named[a] : "$";
+        }
         text += ");";
       } else {
         continue;
@@ -493,6 +500,53 @@ private:
   }
 
   enum class Kept : char { no, whole, bare };
+
+  // An element's GlobalId and name (its first and third attributes) as the
+  // file writes them when they are plain texts, its second unset; empty when
+  // they are not.
+  std::vector<std::string> NamingAttributes(const Instance& instance) const {
+    std::vector<std::string> attributes(1);
+    std::size_t at = m_file.find('(', instance.typeEnd);
+    for (++at; at < instance.end && attributes.size() <= 3; ++at) {
+      const char c = m_file[at];
+      if (c == '\'') {
+        const std::size_t close = TextEnd(at);
+        if (close == std::string::npos || close - at > kMaxTextChars)
+          return {};
+        attributes.back().append(m_file, at, close + 1 - at);
+        at = close;
+      } else if (c == ',') {
+        attributes.emplace_back();
+      } else if (c == '(' || c == ')') {
+        break;
+      } else if (!IsSpace(c)) {
+        attributes.back() += c;
+      }
+    }
+    if (attributes.size() < 3)
+      return {};
+    attributes.resize(3);
+    attributes[1] = "$";
+    for (std::size_t a : {std::size_t{0}, std::size_t{2}})
+      if (attributes[a] != "$" && (attributes[a].size() < 2 || attributes[a].front() != '\''))
+        attributes[a] = "$";
+    return attributes;
+  }
+
+  // The quote that ends the text whose opening quote is at 'open' (a doubled
+  // quote is one in the text); npos when the text does not end.
+  std::size_t TextEnd(std::size_t open) const {
+    for (std::size_t at = open + 1; at < m_file.size(); ++at) {
+      if (m_file[at] != '\'')
+        continue;
+      if (at + 1 < m_file.size() && m_file[at + 1] == '\'') {
+        ++at;
+        continue;
+      }
+      return at;
+    }
+    return std::string::npos;
+  }
 
   const std::string& m_file;
   std::size_t m_dataStart = 0;

@@ -73,19 +73,34 @@ struct WalkedEdge {
   MbCartPoint3D start;
   MbCartPoint3D end;
   SPtr<MbFace> neighbour;
+  SPtr<MbCurve3D> curve;
 };
 
 std::vector<WalkedEdge> WalkLoop(const MbLoop& loop, bool direction) {
   std::vector<WalkedEdge> edges;
   for (const MbOrientedEdge& edge : loop.GetEdges()) {
     if (direction) {
-      edges.push_back({edge.GetBegPoint(), edge.GetEndPoint(), edge.GetNeighbourFace()});
+      edges.push_back({edge.GetBegPoint(), edge.GetEndPoint(), edge.GetNeighbourFace(), edge.GetCurve()});
     } else {
-      edges.push_back({edge.GetEndPoint(), edge.GetBegPoint(), edge.GetNeighbourFace()});
+      edges.push_back({edge.GetEndPoint(), edge.GetBegPoint(), edge.GetNeighbourFace(), edge.GetCurve()});
     }
   }
   if (!direction) std::reverse(edges.begin(), edges.end());
   return edges;
+}
+
+// The radius of an edge that is a circular arc, as the contour gives it on
+// the arc's first point: positive when the arc turns counter-clockwise on the
+// plane (from its X axis to its Y axis) as the contour walks it, negative
+// when clockwise; 0 for any other edge.
+double ArcRadius(const WalkedEdge& edge, const MbPlacement3D& place) {
+  const auto* arc = dynamic_cast<const MbArc3D*>(edge.curve.get());
+  if (!arc) return 0.0;
+  const MbCartPoint a = place.PointProjection(edge.start);
+  const MbCartPoint b = place.PointProjection(edge.end);
+  const MbCartPoint m = place.PointProjection(arc->PointOn(0.5 * (arc->GetTMin() + arc->GetTMax())));
+  const double turn = (m.x - a.x) * (b.y - m.y) - (m.y - a.y) * (b.x - m.x);
+  return turn >= 0.0 ? arc->GetRadius() : -arc->GetRadius();
 }
 
 // The faces of a solid; none without one.
@@ -119,14 +134,6 @@ STDimensionType ThicknessOfPlane(MachinePlane plane) {
   return (plane == ncmp_u || plane == ncmp_o) ? stdt_flangeThick : stdt_webThick;
 }
 
-// The solid's box in the placement's coordinates; empty when the solid
-// cannot be moved there.
-MbCube BoxIn(const MbSolid& solid, const MbPlacement3D& place) {
-  const SPtr<MbSolid> local = solid.Duplicate();
-  if (!local || !local->Transform(place.GetMatrixInto())) return MbCube();
-  return local->GetBoundingBox();
-}
-
 // The planar face across which the solid is thinnest (the first of equals).
 SPtr<MbFace> ThinnestFace(const MbSolid& solid, const std::vector<SPtr<MbFace>>& faces) {
   SPtr<MbFace> thinnest;
@@ -135,7 +142,7 @@ SPtr<MbFace> ThinnestFace(const MbSolid& solid, const std::vector<SPtr<MbFace>>&
     if (!face || !face->IsPlanar(kPlanarEps)) continue;
     MbPlacement3D plane;
     if (!face->GetPlacement(plane)) continue;
-    const MbCube box = BoxIn(solid, MbPlacement3D(plane.GetOrigin(), MiddleNormal(*face), plane.GetAxisX()));
+    const MbCube box = SolidBoxIn(solid, MbPlacement3D(plane.GetOrigin(), MiddleNormal(*face), plane.GetAxisX()));
     if (!box.IsEmpty() && box.GetLengthZ() < least - Math::lengthEpsilon) {
       least = box.GetLengthZ();
       thinnest = face;
@@ -145,6 +152,12 @@ SPtr<MbFace> ThinnestFace(const MbSolid& solid, const std::vector<SPtr<MbFace>>&
 }
 
 }  // namespace
+
+MbCube SolidBoxIn(const MbSolid& solid, const MbPlacement3D& place) {
+  const SPtr<MbSolid> local = solid.Duplicate();
+  if (!local || !local->Transform(place.GetMatrixInto())) return MbCube();
+  return local->GetBoundingBox();
+}
 
 std::optional<SheetFrame> SheetFrameOfSolid(const SPtr<MbSolid>& solid) {
   if (!solid) return std::nullopt;
@@ -161,11 +174,11 @@ std::optional<SheetFrame> SheetFrameOfSolid(const SPtr<MbSolid>& solid) {
       const MbVector3D along = edge.GetEndPoint() - edge.GetBegPoint();
       if (!edge.GetCurve() || !edge.GetCurve()->IsStraight() || along.Length() < Math::lengthEpsilon) continue;
       MbPlacement3D place(edge.GetBegPoint(), normal, along);
-      MbCube box = BoxIn(*solid, place);
+      MbCube box = SolidBoxIn(*solid, place);
       if (box.IsEmpty() || box.GetLengthX() * box.GetLengthY() >= leastArea - Math::lengthEpsilon) continue;
       if (box.GetLengthY() > box.GetLengthX()) {
         place = MbPlacement3D(edge.GetBegPoint(), normal, place.GetAxisY());
-        box = BoxIn(*solid, place);
+        box = SolidBoxIn(*solid, place);
       }
       leastArea = box.GetLengthX() * box.GetLengthY();
       const MbCartPoint3D corner =
@@ -376,7 +389,10 @@ void PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePl
                                                    ContourParams& contour, bool direction) const {
   const std::wstring planeName = GetMachinePlaneName(plane);
   const std::vector<WalkedEdge> edges = WalkLoop(loop, direction);
-  for (const WalkedEdge& edge : edges) contour.push_back(ContourPoint(planeName, place.PointProjection(edge.start)));
+  for (const WalkedEdge& edge : edges) {
+    contour.push_back(ContourPoint(planeName, place.PointProjection(edge.start)));
+    contour.back().r = ArcRadius(edge, place);
+  }
 
   // Weld preparations: a planar face beside an edge that is neither square
   // to the loop's face nor folded back onto it makes a bevel.

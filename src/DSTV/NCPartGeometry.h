@@ -63,6 +63,10 @@ void SetWeldPreparationByPoint(ContourParams& contour, const MbCartPoint& point,
 // The face is the one across which the solid is thinnest; X runs along the
 // box's longer side, Z is the face's outward normal, and the origin is the
 // box's corner where X and Y start. None for a solid without planar faces.
+// The solid's box in the placement's coordinates; empty when the solid cannot
+// be moved there.
+MbCube SolidBoxIn(const MbSolid& solid, const MbPlacement3D& place);
+
 struct SheetFrame {
   MbPlacement3D place;
   double length = 0.0;

@@ -1,5 +1,7 @@
 #include "DSTV/NCPartReader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <map>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "mardune/SectionCatalogue.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ZelkorApplModel.h"
+#include "import/import_constants.h"
 #include "zkapi/builders.h"
 
 namespace DSTV {
@@ -54,6 +57,65 @@ IImportAssortmentParamPtr ImportParams(const IAPIObjectPtr& params) {
 ImportProfileType ImportedSectionType(const IImportAssortmentParamPtr& import) {
   MetalStructIFCData record;
   return import && record.load(import->GetImportRecord()) ? record.m_profileType : ImportProfileType::unknown;
+}
+
+// Whether a section contour is a rectangle: four straight sides, each square
+// to the next.
+bool IsRectangle(const MbContour& contour) {
+  if (contour.GetSegmentsCount() != 4) return false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const SPtr<MbCurve>& side = contour.GetSegment(i);
+    const SPtr<MbCurve>& next = contour.GetSegment((i + 1) % 4);
+    if (!side || !next || !side->IsStraight() || !next->IsStraight()) return false;
+    const MbVector a = side->GetLimitPoint(2) - side->GetLimitPoint(1);
+    const MbVector b = next->GetLimitPoint(2) - next->GetLimitPoint(1);
+    if (std::fabs(a.x * b.x + a.y * b.y) > Math::lengthEpsilon * (a.Length() + b.Length())) return false;
+  }
+  return true;
+}
+
+// The kind of a hull stiffener (an imported profile whose record is the hull
+// export's): a flat bar, the usual hull stiffener, is cut from plate and goes
+// out as a plate part; other hull sections are not known to the format.
+ProfileType HullSectionType(const IAPIObjectPtr& params) {
+  const IImportAssortmentParamPtr import = ImportParams(params);
+  import_xml::ImportMetalStructData record;
+  const IMetalStructObject3DParamPtr profile = ProfileParams(params);
+  if (!import || !profile || !record.load(import->GetImportRecord())) return ncpt_unknown;
+  const MbContourPtrList contours = profile->GetSectionContours();
+  return contours.size() == 1 && contours.front() && IsRectangle(*contours.front()) ? ncpt_B : ncpt_unknown;
+}
+
+// The section's name an import gives: the IFC profile's name, the hull
+// export's section name; empty for others.
+std::wstring ImportedDesignation(const IAPIObjectPtr& params) {
+  const IImportAssortmentParamPtr import = ImportParams(params);
+  if (!import) return {};
+  // A hull record is read as one first: an IFC record's reading takes any
+  // element.
+  if (import_xml::ImportMetalStructData hull; hull.load(import->GetImportRecord())) return hull.m_sizes;
+  if (MetalStructIFCData ifc; ifc.load(import->GetImportRecord())) return ifc.m_profileMark;
+  return {};
+}
+
+// The area of a section of one outer contour and its inner ones (mm2).
+double SectionArea(const MbContourPtrList& contours) {
+  double area = 0.0;
+  for (std::size_t i = 0; i < contours.size(); ++i)
+    if (contours[i]) area += (i == 0 ? 1.0 : -1.0) * std::fabs(contours[i]->GetArea());
+  return std::max(area, 0.0);
+}
+
+// The mass per metre of an imported profile: its section's area times the
+// density its object's mass is worked out with (kg/m); 0 without either.
+double ImportedWeightByMeter(const IAPIObjectPtr& params, const IModelObjectPtr& owner) {
+  const IMetalStructObject3DParamPtr profile = ProfileParams(params);
+  const IUserParametersPtr record(owner);
+  const auto density = record ? record->GetParam(ZelkorAppl::kMassDensityKey) : std::nullopt;
+  const double* gramsPerCm3 = density ? std::get_if<double>(&*density) : nullptr;
+  if (!profile || !gramsPerCm3) return 0.0;
+  // mm2 times 1000 mm of length gives mm3 per metre; g/cm3 is 1e-6 kg/mm3.
+  return SectionArea(profile->GetSectionContours()) * 1000.0 * *gramsPerCm3 * 1e-6;
 }
 
 // The standard dimensions of the imported section's descriptor; zeros
@@ -115,7 +177,10 @@ ProfileType GetProfileTypeOf(const std::wstring& kindGuid, const IAPIObjectPtr& 
     case at_Tarsa:
       return ProfileTypeFromTarsaCode(GetTarsaProfileCodeOf(params));
     case at_Import:
-      return ProfileTypeFromImportType(ImportedSectionType(ImportParams(params)));
+      if (const ProfileType kind = ProfileTypeFromImportType(ImportedSectionType(ImportParams(params)));
+          kind != ncpt_unknown)
+        return kind;
+      return HullSectionType(params);
     default:
       return ncpt_unknown;
   }
@@ -348,10 +413,26 @@ double PartReader::GetTarsaTyposizeValue(const std::wstring& name) const {
   return GetTarsaTyposizeValueOf(Params(), name);
 }
 
-double PartReader::GetWeigthByMeter() const { return GetWeightByMeterOf(Params()); }
+double PartReader::GetWeigthByMeter() const {
+  const IAPIObjectPtr params = Params();
+  return GetProfileAssortmentType(params) == at_Import ? ImportedWeightByMeter(params, Owner())
+                                                       : GetWeightByMeterOf(params);
+}
+
+void PartReader::OutlineSizes(const IAPIObjectPtr& params, PartHeaderSource& source) const {
+  MachinePlanes planes = Planes(params, ncpt_B);
+  const SPtr<MbSolid> solid = zkapi::GetBodySolid(m_body);
+  if (!solid || !planes.count(ncmp_v)) return;
+  const MbCube box = SolidBoxIn(*solid, planes[ncmp_v]);
+  if (box.IsEmpty()) return;
+  source.plateLength = box.GetLengthX();
+  source.plateWidth = box.GetLengthY();
+}
 
 std::optional<SheetFrame> PartReader::SolidFrame(const IAPIObjectPtr& params, ProfileType kind) const {
-  if (kind != ncpt_B || IShapeBodyParamPtr(params)) return std::nullopt;
+  // Plates whose parameters give no plate placement (enforcing plates) and
+  // profiles that go out as plates (flat bars) are read on their solid.
+  if (kind != ncpt_B || (IShapeBodyParamPtr(params) && !ProfileParams(params))) return std::nullopt;
   return SheetFrameOfSolid(zkapi::GetBodySolid(m_body));
 }
 
@@ -448,6 +529,9 @@ void PartReader::ReadSTData(ST_Data& st, bool needFullName) const {
     source.plateLength = plate->GetLength();
     source.plateWidth = plate->GetWidth();
     source.plateThickness = plate->GetThickness();
+    // An imported plate's outline is the file's, not a length and width of
+    // its parameters: its sizes are those of its solid on its plane.
+    if (plate->GetAssortmentType() == at_Import) OutlineSizes(params, source);
   } else if (const auto frame = SolidFrame(params, source.kind)) {
     source.plateLength = frame->length;
     source.plateWidth = frame->width;
@@ -455,7 +539,8 @@ void PartReader::ReadSTData(ST_Data& st, bool needFullName) const {
   }
   source.sectionPerimeter = SectionPerimeter(params);
   if (const IShapeTarsaParamPtr tarsa = TarsaParams(params)) source.sectionDesignation = tarsa->GetDesignation();
-  source.weightByMeter = GetWeightByMeterOf(params);
+  else source.sectionDesignation = ImportedDesignation(params);
+  source.weightByMeter = GetWeigthByMeter();
   FillSTData(source, needFullName, st);
 }
 

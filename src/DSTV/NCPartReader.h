@@ -61,7 +61,7 @@ struct PartHeaderSource {
   std::wstring objectName;                  // the owning object's name
   std::optional<std::wstring> materialName;  // when the body has mass-inertia parameters
   std::int32_t quantity = 0;                // 0 when the document gives none
-  std::wstring sectionDesignation;          // the catalogue section's designation text
+  std::wstring sectionDesignation;          // the catalogue section's designation, or the import's section name
   std::array<std::wstring, 4> texts;
 
   ProfileType kind = ncpt_unknown;
@@ -69,7 +69,7 @@ struct PartHeaderSource {
   double length = 0;                   // profiles: length of the path
   double plateLength = 0, plateWidth = 0, plateThickness = 0;
   double sectionPerimeter = 0;  // first section contour, mm
-  double weightByMeter = 0;     // kg/m from the section catalogue, 0 when unknown
+  double weightByMeter = 0;     // kg/m from the section catalogue or an import's area and density, 0 when unknown
 };
 
 struct MarkingSettings;
@@ -123,9 +123,12 @@ private:
   std::wstring KindGuid() const;
   IAPIObjectPtr Params() const;
   PartGeometryReader Geometry() const;
-  // A plate whose parameters give no plate placement (an enforcing plate) is
-  // read on the frame of its solid; none for every other part.
+  // A plate whose parameters give no plate placement (an enforcing plate)
+  // and a profile that goes out as a plate (a hull flat bar) are read on the
+  // frame of its solid; none for every other part.
   std::optional<SheetFrame> SolidFrame(const IAPIObjectPtr& params, ProfileType kind) const;
+  // The length and width of a plate's solid on its plate plane.
+  void OutlineSizes(const IAPIObjectPtr& params, PartHeaderSource& source) const;
   // The machine planes and the DSTV system of the part, before any move to
   // where an operated part starts.
   MachinePlanes Planes(const IAPIObjectPtr& params, ProfileType kind) const;

@@ -131,8 +131,13 @@ bool NCEditor::AddRemoveNewObject(const IBodyPtr& body) {
     RemoveProfileByIndex(listed);
     return true;
   }
+  // A plate's thickness is all its header needs: plates are taken whatever
+  // their sheet's source; a profile needs a section of the catalogue or an
+  // import.
   const AssortmentType source = GetAssortmentType(body);
-  if (source != at_Tarsa && source != at_Import) {
+  const IUserParametersPtr record(OwnerOf(body));
+  const bool plate = record && IsPlateKind(record->GetGUID());
+  if (!plate && source != at_Tarsa && source != at_Import) {
     ZelkorAppl::ShowBalloon(LoadStr(kRefusedPartText), zkMessageWarning);
     return false;
   }

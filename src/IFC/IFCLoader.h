@@ -19,6 +19,7 @@ class BuildingModel;
 class IfcProduct;
 class IfcProfileDef;
 class IfcRelAssociatesMaterial;
+class IfcRelVoidsElement;
 
 // An object of an earlier import found in the part.
 struct ObjectParam {
@@ -34,7 +35,7 @@ struct IFCReadSummary {
   std::size_t members = 0;     // beams and columns taken
   std::size_t plates = 0;      // plates taken
   std::size_t skipped = 0;     // building elements not taken (other kinds, or no usable geometry)
-  std::vector<std::wstring> skippedReasons;  // one line per beam, column or plate not taken
+  std::vector<std::wstring> skippedReasons;  // one line per element not taken: what it is and why
 };
 
 class IFCLoader : public FerrolanShapeEditor {
@@ -87,6 +88,12 @@ private:
   // The records of the model of the file read; BadIfcData for data it
   // cannot take.
   void readRecords(BuildingModel& model, const std::wstring& path);
+  // Counts the element as not imported and names it with the reason.
+  void skip(const IfcProduct& product, const std::wstring& reason);
+  // Cuts the opening from the plate it opens when that plate is imported
+  // (its section gets the opening as one more inner contour); an opening
+  // that cannot be cut is named with the reason.
+  void cutOpening(const IfcRelVoidsElement& voids, const std::wstring& path);
   FerrolanShapeEditor& editorOf(import_xml::ImportPluginType kind);
   // The work object a record is written onto: a new one, or the earlier
   // object of its GlobalId (then no longer unmatched). Null when none can be

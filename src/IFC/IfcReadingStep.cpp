@@ -34,6 +34,7 @@
 #include <ifcpp/IFC4/include/IfcMaterialDefinitionRepresentation.h>
 #include <ifcpp/IFC4/include/IfcMaterialProperties.h>
 #include <ifcpp/IFC4/include/IfcNormalisedRatioMeasure.h>
+#include <ifcpp/IFC4/include/IfcOpeningElement.h>
 #include <ifcpp/IFC4/include/IfcPlate.h>
 #include <ifcpp/IFC4/include/IfcPositiveLengthMeasure.h>
 #include <ifcpp/IFC4/include/IfcPresentationStyleAssignment.h>
@@ -43,6 +44,7 @@
 #include <ifcpp/IFC4/include/IfcReal.h>
 #include <ifcpp/IFC4/include/IfcRectangleHollowProfileDef.h>
 #include <ifcpp/IFC4/include/IfcRelAssociatesMaterial.h>
+#include <ifcpp/IFC4/include/IfcRelVoidsElement.h>
 #include <ifcpp/IFC4/include/IfcRepresentation.h>
 #include <ifcpp/IFC4/include/IfcRepresentationMap.h>
 #include <ifcpp/IFC4/include/IfcStyledItem.h>
@@ -343,11 +345,49 @@ void checkPoints(const BuildingModel& model) {
                                      " coordinates instead of 2 or 3");
 }
 
+// An element as the user finds it in the file: instance, class, name and
+// GlobalId.
 std::wstring describe(const IfcProduct& product) {
   std::wstring text = L"#" + std::to_wstring(product.m_entity_id) + L" " + Converters::FromUtf8(product.className());
   if (product.m_Name)
     text += L" \"" + product.m_Name->m_value + L"\"";
+  if (product.m_GlobalId && !product.m_GlobalId->m_value.empty())
+    text += L" (GlobalId " + product.m_GlobalId->m_value + L")";
   return text;
+}
+
+// The direction of a record's extrusion in the model.
+MbVector3D extrusionOf(const MetalStructIFCData& record) {
+  const MbVector3D& d = record.m_extrudedDir;
+  const MbPlacement3D& place = record.m_place;
+  return place.GetAxisX() * d.x + place.GetAxisY() * d.y + place.GetAxisZ() * d.z;
+}
+
+// The opening's section moved from its own extrusion's plane onto the
+// plate's section plane; empty with the reason when the opening does not go
+// through the plate square to its faces.
+std::vector<SPtr<MbContour>> openingOnPlate(const MetalStructIFCData& opening, const MetalStructIFCData& plate,
+                                            std::wstring& reason) {
+  if (!extrusionOf(opening).Colinear(extrusionOf(plate), Math::angleRegion)) {
+    reason = L"it does not go through the plate square to its faces";
+    return {};
+  }
+  const MbPlacement3D& from = opening.m_place;
+  const MbPlacement3D& to = plate.m_place;
+  const MbVector3D x = to.VectorInto(from.GetAxisX()), y = to.VectorInto(from.GetAxisY());
+  MbMatrix matrix;
+  matrix.SetEl(0, 0, x.x), matrix.SetEl(0, 1, x.y);
+  matrix.SetEl(1, 0, y.x), matrix.SetEl(1, 1, y.y);
+  matrix.SetOffset(to.PointProjection(from.GetOrigin()));
+  std::vector<SPtr<MbContour>> contours;
+  for (const SPtr<MbContour>& contour : opening.m_sectionContours) {
+    if (!contour)
+      continue;
+    SPtr<MbContour> moved(new MbContour(*contour, true));
+    moved->Transform(matrix);
+    contours.push_back(moved);
+  }
+  return contours;
 }
 
 }  // namespace
@@ -424,9 +464,14 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
 
   MaterialAssociations associations;
   std::vector<MetalStructIFCData> records, postponed;
+  std::vector<std::shared_ptr<IfcRelVoidsElement>> openings;
   for (const auto& [id, entity] : model.getMapIfcEntities()) {
     if (const auto association = std::dynamic_pointer_cast<IfcRelAssociatesMaterial>(entity)) {
       associations.add(*association);
+      continue;
+    }
+    if (const auto voids = std::dynamic_pointer_cast<IfcRelVoidsElement>(entity)) {
+      openings.push_back(voids);
       continue;
     }
     const auto product = std::dynamic_pointer_cast<IfcProduct>(entity);
@@ -434,8 +479,9 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
       continue;
     const ImportPluginType kind = getImportPluginType(product);
     if (kind == ImportPluginType::unknown) {
-      if (std::dynamic_pointer_cast<IfcElement>(product))
-        ++m_summary.skipped;
+      // Openings are cut from the elements they void (below).
+      if (std::dynamic_pointer_cast<IfcElement>(product) && !std::dynamic_pointer_cast<IfcOpeningElement>(product))
+        skip(*product, L"elements of its class are not imported");
       continue;
     }
     std::wstring reason = L"it has no GlobalId";
@@ -443,8 +489,7 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
         product->m_GlobalId && !product->m_GlobalId->m_value.empty() ? readProduct(product, kind, path, reason)
                                                                         : std::nullopt;
     if (!record) {
-      ++m_summary.skipped;
-      m_summary.skippedReasons.push_back(describe(*product) + L": " + reason);
+      skip(*product, reason);
       continue;
     }
     ++(kind == ImportPluginType::plate ? m_summary.plates : m_summary.members);
@@ -460,4 +505,37 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
     records.push_back(std::move(record));
   }
   m_metalstucturesData = std::move(records);
+  for (const auto& voids : openings)
+    cutOpening(*voids, path);
+}
+
+void IFCLoader::skip(const IfcProduct& product, const std::wstring& reason) {
+  ++m_summary.skipped;
+  m_summary.skippedReasons.push_back(describe(product) + L": " + reason);
+}
+
+void IFCLoader::cutOpening(const IfcRelVoidsElement& voids, const std::wstring& path) {
+  const auto opening = std::dynamic_pointer_cast<IfcProduct>(voids.m_RelatedOpeningElement);
+  const auto& element = voids.m_RelatingBuildingElement;
+  if (!opening)
+    return;
+  const auto target = std::find_if(m_metalstucturesData.begin(), m_metalstucturesData.end(), [&](const auto& record) {
+    return element && record.m_ifc_id == element->m_entity_id;
+  });
+  if (target == m_metalstucturesData.end()) {
+    skip(*opening, L"the element it opens is not imported");
+    return;
+  }
+  if (target->m_pluginType != ImportPluginType::plate) {
+    skip(*opening, L"openings are cut from plates only, not from the member it opens");
+    return;
+  }
+  std::wstring reason;
+  const std::optional<MetalStructIFCData> shape = readProduct(opening, ImportPluginType::plate, path, reason);
+  std::vector<SPtr<MbContour>> contours = shape ? openingOnPlate(*shape, *target, reason) : std::vector<SPtr<MbContour>>();
+  if (contours.empty()) {
+    skip(*opening, reason);
+    return;
+  }
+  target->m_sectionContours.insert(target->m_sectionContours.end(), contours.begin(), contours.end());
 }

@@ -77,7 +77,7 @@ ProfileEllipseDesc::ProfileEllipseDesc(double width_, double depth_) : width(wid
 const ProfileDescLayout<ProfileEllipseDesc> ProfileEllipseDesc::layout{
     "ProfileEllipseDesc",
     {{"width", &ProfileEllipseDesc::width}, {"depth", &ProfileEllipseDesc::depth}},
-    {}};
+    {&ProfileEllipseDesc::depth, &ProfileEllipseDesc::width, nullptr, nullptr, nullptr}};
 
 ProfileHollowCircleDesc::ProfileHollowCircleDesc(double radius_, double wallThickness_)
     : radius(radius_), wallThickness(wallThickness_) {}
@@ -85,7 +85,12 @@ ProfileHollowCircleDesc::ProfileHollowCircleDesc(double radius_, double wallThic
 const ProfileDescLayout<ProfileHollowCircleDesc> ProfileHollowCircleDesc::layout{
     "ProfileHollowCircleDesc",
     {{"radius", &ProfileHollowCircleDesc::radius}, {"wallThickness", &ProfileHollowCircleDesc::wallThickness}},
-    {}};
+    {nullptr, nullptr, nullptr, &ProfileHollowCircleDesc::wallThickness, nullptr}};
+
+// A tube's height is its outer diameter, as a catalogue tube's is.
+double ProfileHollowCircleDesc::GetSTDimensionValue(STDimensionType type) const {
+  return type == stdt_heigth ? 2.0 * radius : ProfileDescText::GetSTDimensionValue(type);
+}
 
 ProfileIShapeDesc::ProfileIShapeDesc(double width_, double depth_, double webThickness_, double flangeThickness_,
                                      double filletRadius_)
@@ -190,7 +195,8 @@ const ProfileDescLayout<ProfileCShapeDesc> ProfileCShapeDesc::layout{
      {"wallThickness", &ProfileCShapeDesc::wallThickness},
      {"girth", &ProfileCShapeDesc::girth},
      {"internalFilletRadius", &ProfileCShapeDesc::internalFilletRadius}},
-    {}};
+    {&ProfileCShapeDesc::depth, &ProfileCShapeDesc::width, &ProfileCShapeDesc::wallThickness,
+     &ProfileCShapeDesc::wallThickness, &ProfileCShapeDesc::internalFilletRadius}};
 
 }  // namespace aecmath
 

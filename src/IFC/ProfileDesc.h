@@ -111,6 +111,7 @@ public:
   double radius;
   double wallThickness;
   ProfileHollowCircleDesc(double radius, double wallThickness);
+  double GetSTDimensionValue(STDimensionType type) const override;
   static const ProfileDescLayout<ProfileHollowCircleDesc> layout;
 };
 

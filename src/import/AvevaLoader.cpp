@@ -25,6 +25,9 @@ using namespace import_xml;
 
 namespace {
 
+// The plug-in's text naming an element of the file that is not imported,
+// asked for by number.
+constexpr int kNotImportedText = 14036;
 // Imported profiles are shown in blue.
 constexpr COLORREF kProfileColour = 0xFF3232;
 // How far a faceplate's line leaves an arc of its trace (mm).
@@ -148,10 +151,13 @@ bool AvevaLoader::isEmpty() const {
 bool AvevaLoader::load(const std::wstring& path) {
   reset();
   std::wstring error;
-  if (!hullxml::ReadHullXmlFile(path, m_objsData, m_cutsData, error)) {
+  std::vector<std::wstring> notImported;
+  if (!hullxml::ReadHullXmlFile(path, m_objsData, m_cutsData, error, &notImported)) {
     ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(IDS_LOAD_BY_AVEVA_BAD_FILE), {path, error}));
     return false;
   }
+  for (const std::wstring& element : notImported)
+    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kNotImportedText), {element}));
   for (auto& [panel, records] : m_objsData)
     for (auto& [key, record] : records) {
       switch (record.m_pluginType) {

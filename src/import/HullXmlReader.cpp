@@ -66,6 +66,7 @@ public:
   ObjsData m_objs;
   OperationsData m_cuts;
   std::wstring m_error;
+  std::vector<std::wstring> m_notImported;  // each element read but not imported: where it is and why
 
 private:
   bool Fail(const std::wstring& where, const std::wstring& reason) {
@@ -295,6 +296,10 @@ private:
     }
     if (const pugi::xml_node web = stiffener.child(Utf8(webNodeName).c_str()))
       record.m_inverse = Attribute(web, materialDirectionAttrName) == positiveAttrValueName;
+    if (trace->GetSegmentsCount() > 1)
+      m_notImported.push_back(at.substr(0, at.size() - 2) + L" \"" + record.m_name + L"\": its trace has " +
+                              std::to_wstring(trace->GetSegmentsCount()) +
+                              L" segments, a straight stiffener follows one");
     if (trace->GetSegmentsCount() != 1) return false;
     const double t0 = trace->GetTMin();
     const MbVector d = trace->FirstDer(t0);
@@ -412,7 +417,7 @@ private:
 }  // namespace
 
 bool ReadHullXml(const std::string& text, const std::wstring& filePath, ObjsData& objects, OperationsData& cuts,
-                 std::wstring& error) {
+                 std::wstring& error, std::vector<std::wstring>* notImported) {
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed =
       doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
@@ -428,16 +433,18 @@ bool ReadHullXml(const std::string& text, const std::wstring& filePath, ObjsData
   }
   for (auto& [panel, records] : reader.m_objs) objects[panel].merge(records);
   for (auto& [panel, records] : reader.m_cuts) cuts[panel].merge(records);
+  if (notImported) notImported->insert(notImported->end(), reader.m_notImported.begin(), reader.m_notImported.end());
   return true;
 }
 
-bool ReadHullXmlFile(const std::wstring& filePath, ObjsData& objects, OperationsData& cuts, std::wstring& error) {
+bool ReadHullXmlFile(const std::wstring& filePath, ObjsData& objects, OperationsData& cuts, std::wstring& error,
+                     std::vector<std::wstring>* notImported) {
   std::string text, reason;
   if (!zkapi::ReadOutsideFile(Converters::ToUtf8(filePath), kMaxFileBytes, text, reason)) {
     error = Converters::FromUtf8(reason);
     return false;
   }
-  return ReadHullXml(text, filePath, objects, cuts, error);
+  return ReadHullXml(text, filePath, objects, cuts, error, notImported);
 }
 
 }  // namespace hullxml

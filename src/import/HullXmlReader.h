@@ -4,6 +4,7 @@
 // touches no model object. The layout of the file is in docs/data.md, "Hull
 // XML exports".
 #include <string>
+#include <vector>
 
 #include "import/import_constants.h"
 
@@ -14,12 +15,15 @@ namespace hullxml {
 // ObjId and (component type, CompId), cut-outs and holes by panel ObjId and
 // CompId; a key already taken keeps its first record. A file that is not
 // well-formed XML, or whose numbers, identifiers or contours are malformed,
-// adds nothing: the answer is false with the reason.
+// adds nothing: the answer is false with the reason. Elements read but not
+// imported (a straight stiffener whose trace has several segments) are named
+// with the reason in notImported, when given.
 bool ReadHullXml(const std::string& text, const std::wstring& filePath, ObjsData& objects, OperationsData& cuts,
-                 std::wstring& error);
+                 std::wstring& error, std::vector<std::wstring>* notImported = nullptr);
 
 // The same for the file at 'filePath' (at most 16 MB, read as a file from
 // outside the program).
-bool ReadHullXmlFile(const std::wstring& filePath, ObjsData& objects, OperationsData& cuts, std::wstring& error);
+bool ReadHullXmlFile(const std::wstring& filePath, ObjsData& objects, OperationsData& cuts, std::wstring& error,
+                     std::vector<std::wstring>* notImported = nullptr);
 
 }  // namespace hullxml

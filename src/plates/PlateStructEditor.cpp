@@ -6,6 +6,7 @@
 #include "IFC/MetalStructIFCData.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/Tolerance.h"
+#include "import/ImportSteel.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
@@ -480,19 +481,23 @@ bool PlateStructEditor::CreateObject() {
     const IImportAssortmentParamPtr import = plate ? plate->GetImportParam() : nullptr;
     if (!plate || !shape || plate->GetAssortmentType() != at_Import || !import)
       continue;
-    MetalStructIFCData record;
-    if (!record.load(import->GetImportRecord()))
-      continue;
     SheetMaterial own;
-    getImportParams(record.m_materialData, own.name, own.density);
-    own.name = shape->GetMaterialName();
+    if (!import_xml::ImportedMaterial(GetWorkConfig().get(), import->GetImportRecord(), own.name, own.density))
+      continue;
+    if (!shape->GetMaterialName().empty())
+      own.name = shape->GetMaterialName();
     sheet.imported[i] = own;
   }
   // New plates are numbered after their name ("Plate:1", "Plate:2", ...), so
-  // that every plate has a name of its own (and an NC file of its own).
+  // that every plate has a name of its own (and an NC file of its own); an
+  // imported plate keeps the name its file gives it.
   std::vector<bool> isNew;
-  for (const UserObjectParam& entry : entries)
-    isNew.push_back(!IUserObject3DPtr(entry.m_object) || !IUserObject3DPtr(entry.m_object)->IsInModel());
+  for (const UserObjectParam& entry : entries) {
+    const IPlateObject3DParamPtr plate = PlateOf(entry.m_params);
+    const bool imported = plate && plate->GetAssortmentType() == at_Import;
+    isNew.push_back(!imported &&
+                    (!IUserObject3DPtr(entry.m_object) || !IUserObject3DPtr(entry.m_object)->IsInModel()));
+  }
   const bool built = BuildSheetObjects(*this, sheet, [this] { return FerrolanShapeEditor::CreateObject(); });
   const IPartPtr part = GetWorkPart();
   for (std::size_t i = 0; i < entries.size(); ++i) {

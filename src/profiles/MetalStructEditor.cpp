@@ -7,6 +7,7 @@
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/MbPlaneCurve.h"
+#include "import/ImportSteel.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SpcSyncParamStruct.h"
@@ -53,14 +54,6 @@ void GetContourGabaritPoints(const IMetalStructObject3DParamPtr& profile, bool b
     specific->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, type, point);
     AppendPoint(points, point);
   }
-}
-
-bool GetImportMaterial(const std::wstring& recordText, std::wstring& material, double& density) {
-  MetalStructIFCData record;
-  if (!record.load(recordText))
-    return false;
-  FerrolanShapeEditor::getImportParams(record.m_materialData, material, density);
-  return true;
 }
 
 // ------------------------------------------------------------ editor
@@ -455,7 +448,8 @@ bool MetalStructEditor::CreateObject() {
     if (entry.m_object && profile) {
       const IImportAssortmentParamPtr import = profile->GetImportParam();
       if (profile->GetAssortmentType() == at_Import && import &&
-          GetImportMaterial(import->GetImportRecord(), material.name, material.density))
+          import_xml::ImportedMaterial(GetWorkConfig().get(), import->GetImportRecord(), material.name,
+                                       material.density))
         if (const IShapeObjectParamPtr shape{entry.m_params})
           shape->SetImportMaterial(material.name);
       if (const int command = EditCommandOf(profile->GetBuildingType()))

@@ -129,6 +129,3 @@ private:
 void GetContourGabaritPoints(const IMetalStructObject3DParamPtr& profile, bool begin,
                              std::vector<MbFloatPoint3D>& points);
 
-// The material name and density (g/cm3) of an imported profile's record;
-// false when the text is no record.
-bool GetImportMaterial(const std::wstring& recordText, std::wstring& material, double& density);

@@ -219,6 +219,9 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {IDS_LOAD_BY_AVEVA_BAD_FILE, {std::wstring(L"GOST 5915-70"), std::wstring(L"no such file")}},
       {IDS_LOAD_BY_AVEVA_PREPARED, {42LL, 42LL, 42LL, 42LL}},
       {IDS_LOAD_BY_AVEVA_SKIPPED, number},
+      {14036, name},  // an element of a hull export not imported (asked for by number)
+      // an imported object made of the configured steel (asked for by number)
+      {14205, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       {IDS_IFC_IMPORT_SUMMARY, {42LL, 42LL, 42LL}},
       {IDS_IFC_IMPORT_UNREADABLE, {std::wstring(L"GOST 5915-70"), std::wstring(L"truncated")}},
       {IDS_IFC_IMPORT_SKIPPED, name},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -473,5 +474,138 @@ TEST(NCExportSession, CountersunkAndSketchedHolesBecomeBORecords) {
   for (std::size_t i = 0; i < holes.size(); ++i) {
     EXPECT_NEAR(holes[i].first, expected[i].first, 1e-6) << i;
     EXPECT_NEAR(holes[i].second, expected[i].second, 1e-6) << i;
+  }
+}
+
+// ---- imported parts: each file read back and compared with the part
+
+namespace {
+
+// The area a contour of the file encloses: its polygon, and for each point
+// with a radius the circle segment between it and the next point, on the
+// side the radius's sign gives (positive: the arc turns counter-clockwise).
+double ContourArea(const DstvBlock& block) {
+  const std::vector<DstvEntry>& points = block.entries;  // the last repeats the first
+  double area = 0.0;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const double x1 = points[i].values[0], y1 = points[i].values[1];
+    const double x2 = points[i + 1].values[0], y2 = points[i + 1].values[1];
+    area += 0.5 * (x1 * y2 - x2 * y1);
+    const double r = points[i].values.size() > 2 ? points[i].values[2] : 0.0;
+    if (r == 0.0) continue;
+    const double chord = std::hypot(x2 - x1, y2 - y1);
+    const double angle = 2.0 * std::asin(std::min(1.0, chord / (2.0 * std::fabs(r))));
+    area += (r > 0 ? 1.0 : -1.0) * 0.5 * r * r * (angle - std::sin(angle));
+  }
+  return std::fabs(area);
+}
+
+// The script lines that import a file with a command and export one object
+// of the import.
+std::string ImportAndExport(const std::string& command, const std::string& file, const std::string& object,
+                            const TempFolder& out, const std::string& checks = {}) {
+  std::ostringstream script;
+  script << "language en\nnew part\n"
+         << "command " << command << "\n"
+         << "set 30373 " << (test_paths::TestData() / file).string() << "\n"
+         << "enter\n"
+         << checks
+         << "command CONVERT_2_NC\n"
+         << "pick object " << object << "\n"
+         << "dialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\n"
+         << "enter\n"
+         << "expect journal NC files written: 1\n"
+         << "esc\n";
+  return script.str();
+}
+
+// The header of a plate part: code, profile text, length, width, thickness.
+void ExpectPlateHeader(const DstvHeader& header, const char* profile, double length, double width, double thickness) {
+  EXPECT_EQ(header.texts[7], "B");
+  EXPECT_EQ(header.texts[6], profile);
+  EXPECT_DOUBLE_EQ(header.length, length);
+  EXPECT_DOUBLE_EQ(header.numbers[0], width);
+  EXPECT_DOUBLE_EQ(header.numbers[3], thickness);
+}
+
+}  // namespace
+
+// An IFC plate of 1000 x 600 x 12 with an opening of 200 mm: the header gives
+// the plate's own sizes, the opening is a hole of the file.
+TEST(NCExportSession, AnImportedIfcPlateGivesItsSizesAndItsOpening) {
+  TempFolder out;
+  DstvFile parsed;
+  if (!RunAndParseOneFile(out, ImportAndExport("LOAD_METALSTRUCT_BY_IFC", "ifc/openings.ifc", "P_OPENING", out),
+                          parsed))
+    return;
+  ExpectPlateHeader(parsed.header, "PL12", 1000, 600, 12);
+  ASSERT_EQ(parsed.Blocks("AK").size(), 1u);
+  EXPECT_NEAR(ContourArea(*parsed.Blocks("AK").front()), 1000 * 600, 1e-6);
+  EXPECT_EQ(HolesOnPlane(parsed, 'v'), (std::vector<std::pair<double, double>>{{300, 200}}));
+}
+
+// The hull plate with an oval cut-out (600 x 200, R100 ends) and a 30 mm
+// hole: its contours enclose what the solid lacks, arcs included.
+TEST(NCExportSession, AHullPlateKeepsTheArcsOfItsCutOutAndItsHole) {
+  TempFolder out;
+  DstvFile parsed;
+  if (!RunAndParseOneFile(out, ImportAndExport("LOAD_METALSTRUCT_BY_XML", "hull/flat_panel.xml", "P100-1", out),
+                          parsed))
+    return;
+  ExpectPlateHeader(parsed.header, "", 3000, 2000, 10);
+  std::vector<double> areas;
+  for (const DstvBlock* block : parsed.Blocks("IK")) areas.push_back(ContourArea(*block));
+  std::sort(areas.begin(), areas.end());
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_NEAR(areas[0], 706.86, 0.01);     // the hole: pi 15^2
+  EXPECT_NEAR(areas[1], 151415.93, 0.01);  // the cut-out: 600 x 200 less the corners the ends round off
+  // The plate's volume: outline less the inner contours, times the thickness.
+  EXPECT_NEAR((ContourArea(*parsed.Blocks("AK").front()) - areas[0] - areas[1]) * 10, 58478772.15, 1);
+}
+
+// A hull stiffener (flat bar 120 x 10 along 2000 mm) is a plate part of its
+// section's name with its outline.
+TEST(NCExportSession, AHullFlatBarStiffenerIsAPlatePart) {
+  TempFolder out;
+  DstvFile parsed;
+  if (!RunAndParseOneFile(out, ImportAndExport("LOAD_METALSTRUCT_BY_XML", "hull/flat_panel.xml", "L100-10", out),
+                          parsed))
+    return;
+  ExpectPlateHeader(parsed.header, "FB120x10", 2000, 120, 10);
+  ASSERT_EQ(parsed.Blocks("AK").size(), 1u);
+  EXPECT_NEAR(ContourArea(*parsed.Blocks("AK").front()) * 10, 2400000, 1e-6);  // the stiffener's volume
+}
+
+// IFC sections the header gives by their sizes, their name and their mass
+// per metre, which over the part's length is the mass the model gives it.
+TEST(NCExportSession, ImportedSectionsGiveTheirSizesNameAndWeight) {
+  struct Case {
+    const char* object;
+    const char* code;
+    const char* profile;
+    double height, width, flange, web;
+    const char* mass;  // of the part in the model, kg
+  };
+  const Case cases[] = {
+      {"C", "C", "C200", 200, 75, 3, 3, "12.21"},      // C 200 x 75 x 3, 1400 mm
+      {"CHS", "RO", "CHS89x4", 89, 0, 0, 4, "15.09"},  // tube 89 x 4, 1800 mm: pi (44.5^2 - 40.5^2) mm2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    TempFolder out;
+    DstvFile parsed;
+    const std::string mass = std::string("expect mass ") + c.object + " " + c.mass + "\n";
+    if (!RunAndParseOneFile(out, ImportAndExport("LOAD_METALSTRUCT_BY_IFC", "ifc/profiles.ifc", c.object, out, mass),
+                            parsed))
+      continue;
+    EXPECT_EQ(parsed.header.texts[7], c.code);
+    EXPECT_EQ(parsed.header.texts[6], c.profile);
+    const std::vector<double>& n = parsed.header.numbers;
+    EXPECT_DOUBLE_EQ(n[0], c.height);
+    EXPECT_DOUBLE_EQ(n[1], c.width);
+    EXPECT_DOUBLE_EQ(n[2], c.flange);
+    EXPECT_DOUBLE_EQ(n[3], c.web);
+    EXPECT_NEAR(n[5] * parsed.header.length / 1000, std::stod(c.mass), 0.01);
   }
 }

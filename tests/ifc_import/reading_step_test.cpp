@@ -182,11 +182,14 @@ TEST_F(ReadingStep, PlacementsMappingsDerivedSectionsAndSubtypes) {
   for (const wchar_t* name : {L"wall", L"no id", L"looping", L"self curve"})
     EXPECT_FALSE(Find(records, name)) << name;
   EXPECT_EQ(loader.GetReadSummary().skipped, 4u);
+  // Each is named with the reason.
   const auto& reasons = loader.GetReadSummary().skippedReasons;
-  ASSERT_EQ(reasons.size(), 3u);
-  EXPECT_NE(reasons[0].find(L"GlobalId"), std::wstring::npos) << reasons[0];
-  EXPECT_NE(reasons[1].find(L"placement refers back"), std::wstring::npos) << reasons[1];
-  EXPECT_NE(reasons[2].find(L"curve of its section refers back"), std::wstring::npos) << reasons[2];
+  ASSERT_EQ(reasons.size(), 4u);
+  for (const wchar_t* reason : {L"no GlobalId", L"placement refers back", L"curve of its section refers back",
+                                L"\"wall\" (GlobalId "}) {
+    const auto named = [&](const std::wstring& text) { return text.find(reason) != std::wstring::npos; };
+    EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), named)) << reason;
+  }
 }
 
 TEST_F(ReadingStep, FilesThatAreNotWholeIfcFilesAreRefused) {

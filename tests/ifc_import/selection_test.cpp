@@ -40,8 +40,9 @@ TEST(StepSelection, OnlyWhatTheImportUsesIsHandedOn) {
   EXPECT_EQ(used, 73u);  // every instance of the frame serves its members
 
   // Points nothing refers to, a wall with its own shape and the spatial
-  // structure that lists everything: the wall stays as a bare instance (it
-  // is counted as not imported), the rest is left out.
+  // structure that lists everything: the wall stays as a bare instance but
+  // for its GlobalId and name (it is named as not imported), the rest is
+  // left out.
   std::string more;
   for (int id = 1000; id < 6000; ++id)
     more += "#" + std::to_string(id) + "=IFCCARTESIANPOINT((" + std::to_string(id) + ".,0.,0.));\n";
@@ -54,7 +55,7 @@ TEST(StepSelection, OnlyWhatTheImportUsesIsHandedOn) {
   const ifccore::StepSelection padded = ifccore::SelectInstances(FrameWith(more));
   ASSERT_EQ(padded.error, L"");
   EXPECT_EQ(InstancesOf(padded.content), used + 1);
-  EXPECT_NE(padded.content.find("\n#103=IFCWALL($,$,$,$,$,$,$,$,$);\n"), std::string::npos);
+  EXPECT_NE(padded.content.find("\n#103=IFCWALL('3Wall000000000000000000',$,'W1',$,$,$,$,$,$);\n"), std::string::npos);
   for (const char* left : {"#1000=", "#5999=", "#100=", "#104=", "#105="})
     EXPECT_EQ(padded.content.find(left), std::string::npos) << left;
   EXPECT_LT(padded.content.size(), Frame().size() + 100);

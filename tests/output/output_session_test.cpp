@@ -248,3 +248,30 @@ TEST_F(OutputSession, LinkageAndAllowanceAreReopenedByTheirEditIds) {
       "expect objects 5\nsave production.json\nclose\nopen production.json\nedit 4\n"
       "expect control 31702 value \"Frame B\"\nesc\n");
 }
+
+// A V-bracing of a square tube (legs 5000 long up to an apex 4000 high) cut
+// below its apex at 3850: two separate legs. The specification counts two
+// pieces, each as long as its axis reaches the cut (5000 x 3850 / 4000 =
+// 4812.5) and half the bracing's mass each.
+TEST_F(OutputSession, SpecificationCountsThePiecesOfACutMember) {
+  const std::string output = Run(
+      "add polyline 0 0 0 3000 0 4000 6000 0 0 as BRACING\n"
+      "command METALL_CREATE_BY_CURVE_COMMAND\n"
+      "dialog set cb_standard \"Профиль гнутый замкнутый квадратный по ГОСТ 30245-2003\"\n"
+      "dialog set cb_section 100x100x5\n"
+      "dialog press pb_ok\n"
+      "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+      "pick object BRACING\nenter\nesc\n"
+      "add plane 0 0 3850 0 0 1 as SOFFIT\n"
+      "command CREATE_SHAPE_CUT\npick object SOFFIT\npress 13089 0\npick object 5\nenter\nesc\n"
+      "summary\nselect 5\ncommand SPC_WIZZARD\nexport specification spec.csv\n");
+  std::smatch mass;
+  ASSERT_TRUE(std::regex_search(output, mass, std::regex("Профиль[^\\n]*: ([0-9.]+) kg"))) << output;
+  const std::string csv = test_files::FileBytes(folder / "spec.csv");
+  std::smatch row;
+  ASSERT_TRUE(std::regex_search(csv, row, std::regex("\"Профиль[^\"]*\",\"[^\"]*\",\"[^\"]*\",\"([0-9]+)\",\"([0-9.]+)\",\"([0-9.]+)\"")))
+      << csv;
+  EXPECT_EQ(row[1].str(), "2");
+  EXPECT_NEAR(std::stod(row[2].str()), 4812.5, 1);  // the table gives whole millimetres
+  EXPECT_NEAR(2 * std::stod(row[3].str()), std::stod(mass[1].str()), 0.02);
+}

@@ -69,9 +69,9 @@ TEST(ProfileDesc, StandardDimensionsByClass) {
   };
   const Case cases[] = {
       {"rectangle", std::make_shared<ProfileRectangleDesc>(10, 20), {0, 0, 0, 0, 0}},
-      {"ellipse", std::make_shared<ProfileEllipseDesc>(10, 20), {0, 0, 0, 0, 0}},
-      {"hollow circle", std::make_shared<ProfileHollowCircleDesc>(10, 2), {0, 0, 0, 0, 0}},
-      {"C shape", std::make_shared<ProfileCShapeDesc>(200, 80, 3, 20, 4), {0, 0, 0, 0, 0}},
+      {"ellipse", std::make_shared<ProfileEllipseDesc>(10, 20), {20, 10, 0, 0, 0}},
+      {"hollow circle", std::make_shared<ProfileHollowCircleDesc>(10, 2), {20, 0, 0, 2, 0}},  // height: the diameter
+      {"C shape", std::make_shared<ProfileCShapeDesc>(200, 80, 3, 20, 4), {200, 80, 3, 3, 4}},
       {"hollow rectangle", std::make_shared<ProfileHollowRectangleDesc>(100, 200, 6, 9, 12), {200, 100, 6, 6, 12}},
       {"I shape", std::make_shared<ProfileIShapeDesc>(100, 200, 5.2, 8.4, 9.5), {200, 100, 8.4, 5.2, 9.5}},
       {"T shape", std::make_shared<ProfileTShapeDesc>(200, 100, 5, 8, 9, 3, 2, 0.1, 0.2), {200, 100, 8, 5, 9}},

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "gemkern/MbSolid.h"
+#include "gemkern/SolidMaker.h"
 #include "mardune/Converters.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/OutputSheet.h"
@@ -72,6 +73,44 @@ double LengthOf(const IBodyPtr& body, const IModelObjectPtr& object, const std::
   return 0.0;
 }
 
+// The area of a profile's section (mm2); 0 for other objects.
+double SectionAreaOf(const IModelObjectPtr& object) {
+  const IUserObject3DPtr user(object);
+  const IMetalStructObject3DParamPtr profile(user ? user->GetParameterObject() : IAPIObjectPtr());
+  if (!profile) return 0.0;
+  const MbContourPtrList contours = profile->GetSectionContours();
+  double area = 0.0;
+  for (std::size_t i = 0; i < contours.size(); ++i)
+    if (contours[i]) area += (i == 0 ? 1.0 : -1.0) * std::fabs(contours[i]->GetArea());
+  return area;
+}
+
+// A body that an operation cut into separate pieces (a bracing cut through
+// by a beam) is as many parts: equal pieces make the row's count with the
+// length (a profile's: the piece's volume over its section's area) and mass
+// of one; unequal pieces stay one row whose length is that of all pieces.
+void CountPieces(const IBodyPtr& body, const IModelObjectPtr& object, SpcRow& row) {
+  const auto solid = zkapi::GetBodySolid(body);
+  const std::vector<SPtr<MbSolid>> pieces = solid ? SolidParts(*solid) : std::vector<SPtr<MbSolid>>();
+  const double area = SectionAreaOf(object);
+  if (pieces.size() < 2 || !(area > 0.0)) return;
+  double total = 0.0, least = HUGE_VAL, most = 0.0;
+  for (const SPtr<MbSolid>& piece : pieces) {
+    const double volume = piece->CalculateMassProperties(1.0).volume;
+    total += volume;
+    least = std::min(least, volume);
+    most = std::max(most, volume);
+  }
+  // Equal within a tenth of a millimetre of length.
+  if (most - least <= 0.1 * area) {
+    row.quantity = static_cast<std::int32_t>(pieces.size());
+    row.length = total / area / static_cast<double>(pieces.size());
+    row.mass /= static_cast<double>(pieces.size());
+  } else {
+    row.length = total / area;
+  }
+}
+
 // The object's name without the index the model gives copies of a name
 // ("Plate:2" -> "Plate"), so that equal parts share one position.
 std::wstring NameWithoutIndex(const std::wstring& name) {
@@ -95,6 +134,7 @@ SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, 
   row.length = LengthOf(body, object, propLibrary, userLengthId);
   const double density = ParamOr<double>(IUserParametersPtr(object), ZelkorAppl::kMassDensityKey, 0.0);
   if (std::isfinite(density) && density > 0.0) row.mass = VolumeOf(body) * density * 1e-6;  // mm3, g/cm3 -> kg
+  CountPieces(body, object, row);
   row.section = settings ? settings->GetSectionNum() : 0xFFFFFFFFu;
   if (row.section == 0xFFFFFFFFu) row.section = defaultSection;
   row.source = object->GetRef();

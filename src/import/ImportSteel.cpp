@@ -1,0 +1,49 @@
+#include "import/ImportSteel.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/Configuration.h"
+#include "core/ed_Ferrolan.h"
+#include "mardune/SectionCatalogue.h"
+#include "mardune/ZelkorAppl.h"
+#include "res/Ferrolan_res.h"
+
+namespace import_xml {
+
+namespace {
+// The plug-in's note that an object takes the configured steel, asked for by
+// number.
+constexpr int kConfiguredSteelText = 14205;
+}  // namespace
+
+MaterialIFCData ConfiguredSteel(const FerrolanConfig* config) {
+  MaterialIFCData steel{{}, 7850.0, 0};
+  const std::optional<mardune::SectionRecord> section =
+      config ? mardune::UnpackSection(config->GetMetalStructParam().m_packedTarsaParams) : std::nullopt;
+  if (section && section->DensityGcm3() > 0.0) {
+    steel.m_name = section->material.grade;
+    steel.m_density = section->DensityGcm3() * 1000.0;
+  }
+  return steel;
+}
+
+bool ImportedMaterial(const FerrolanConfig* config, const std::wstring& recordText, std::wstring& name,
+                      double& density) {
+  MetalStructIFCData record;
+  if (!record.load(recordText))
+    return false;
+  MaterialIFCData& material = record.m_materialData;
+  if (!(material.m_density > 0.0)) {
+    const MaterialIFCData steel = ConfiguredSteel(config);
+    material.m_density = steel.m_density;
+    if (material.m_name.empty())
+      material.m_name = steel.m_name;
+    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kConfiguredSteelText),
+                                            {record.m_name, std::to_wstring(std::llround(steel.m_density))}));
+  }
+  FerrolanShapeEditor::getImportParams(material, name, density);
+  return true;
+}
+
+}  // namespace import_xml

@@ -1,0 +1,23 @@
+#pragma once
+// The material an imported object is made of: its file's, or the configured
+// steel when its file gives no density.
+#include <string>
+
+#include "IFC/MetalStructIFCData.h"
+
+class FerrolanConfig;
+
+namespace import_xml {
+
+// The grade and density (kg/m3) of the configured profile section's material,
+// or of its standard; 7850 kg/m3 without a configured section.
+MaterialIFCData ConfiguredSteel(const FerrolanConfig* config);
+
+// The material name and density (g/cm3, the host's mass unit) of an
+// imported object's record. A record whose material gives no density takes
+// the configured steel's (and its grade when it names no material), and the
+// journal says so for the object. False when the text is no record.
+bool ImportedMaterial(const FerrolanConfig* config, const std::wstring& recordText, std::wstring& name,
+                      double& density);
+
+}  // namespace import_xml

@@ -1,8 +1,6 @@
 #include "copying/ed_CopyEditor.h"
 
 #include <climits>
-#include <optional>
-#include <utility>
 
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
@@ -243,9 +241,6 @@ bool CopyEditor::CreateTarget(CopyTarget& target, CopyReferencePairs& pairs) {
     }
     copy.m_object = IModelObjectPtr(made);
     CopyColor(source, copy.m_object);
-    CopyDesignation(source, copy.m_object);
-    CopyMassInertia(source, copy.m_object);
-    CopyCreateSpcObj(source, copy.m_object);
     pairs.push_back({{static_cast<std::int64_t>(source->GetRef().object), index},
                      {static_cast<std::int64_t>(made->GetRef().object), GetObjTreeIndex(IModelObjectPtr(made))}});
   }
@@ -297,54 +292,15 @@ void CopyEditor::CopyName(const IModelObjectPtr& source, const IModelObjectPtr& 
                                       true));
 }
 
-namespace {
-
-// The first bodies of a source and its copy; nullopt when either has none.
-std::optional<std::pair<IBodyPtr, IBodyPtr>> FirstBodies(const IModelObjectPtr& source, const IModelObjectPtr& copy) {
+void CopyEditor::CopyColor(const IModelObjectPtr& source, const IModelObjectPtr& copy) const {
   const auto from = ZelkorAppl::GetResultBodies(source, true);
   const auto to = ZelkorAppl::GetResultBodies(copy, true);
-  if (from.empty() || to.empty() || !from.front() || !to.front()) return std::nullopt;
-  return std::make_pair(from.front(), to.front());
-}
-
-}  // namespace
-
-void CopyEditor::CopyColor(const IModelObjectPtr& source, const IModelObjectPtr& copy) const {
-  const auto bodies = FirstBodies(source, copy);
-  const IColorParamPtr sourceColor(bodies ? bodies->first : IBodyPtr()), copyColor(bodies ? bodies->second : IBodyPtr());
+  if (from.empty() || to.empty() || !from.front() || !to.front()) return;
+  const IColorParamPtr sourceColor(from.front()), copyColor(to.front());
   if (!sourceColor || !copyColor) return;
   copyColor->SetUseColor(sourceColor->GetUseColor());
   copyColor->SetColor(sourceColor->GetColor());
-  bodies->second->Update();
-}
-
-void CopyEditor::CopyDesignation(const IModelObjectPtr& source, const IModelObjectPtr& copy) const {
-  const auto bodies = FirstBodies(source, copy);
-  if (!bodies) return;
-  const zkapi::PropertyValue marking =
-      ZelkorAppl::GetPropertyValue(bodies->first, true, ZelkorAppl::kMarkingPropertyId, L"", nullptr, nullptr);
-  ZelkorAppl::SetPropertyValue(bodies->second, marking, true, ZelkorAppl::kMarkingPropertyId, L"", nullptr, nullptr);
-  bodies->second->Update();
-}
-
-void CopyEditor::CopyMassInertia(const IModelObjectPtr& source, const IModelObjectPtr& copy) const {
-  const auto bodies = FirstBodies(source, copy);
-  const IUserParametersPtr record(source);
-  if (!bodies || !record) return;
-  const auto density = record->GetParam(ZelkorAppl::kMassDensityKey);
-  const auto material = record->GetParam(ZelkorAppl::kMassMaterialKey);
-  const double* value = density ? std::get_if<double>(&*density) : nullptr;
-  const std::wstring* name = material ? std::get_if<std::wstring>(&*material) : nullptr;
-  if (!value) return;  // the source's mass comes from its section or sheet: so does the copy's
-  ZelkorAppl::SetMassInertiaParams(copy, true, *value, 0.0, name ? *name : std::wstring(), true);
-  bodies->second->Update();
-}
-
-void CopyEditor::CopyCreateSpcObj(const IModelObjectPtr& source, const IModelObjectPtr& copy) const {
-  const auto bodies = FirstBodies(source, copy);
-  if (!bodies) return;
-  ZelkorAppl::SetBodyCreateSpcObject(bodies->second, ZelkorAppl::GetBodyCreateSpcObject(bodies->first));
-  bodies->second->Update();
+  to.front()->Update();
 }
 
 // ---- CopyEditorInPoints

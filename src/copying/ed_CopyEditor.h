@@ -100,11 +100,6 @@ private:
   void FindRef(zkapi::ObjectRef& ref, const CopyReferencePairs& pairs, const MbVector3D& shift) const;
   void CopyName(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
   void CopyColor(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
-  // The first body's marking (its designation), the mass settings and the
-  // first body's specification flag of the source, written to the copy.
-  void CopyDesignation(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
-  void CopyMassInertia(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
-  void CopyCreateSpcObj(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
   // The copies shown: per chosen object the copy of its chain's end.
   std::vector<UserObjectParam*> ShownCopies();
 

@@ -2,9 +2,9 @@
 // part under the knot transform.
 #include <algorithm>
 
+#include "core/Configuration.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
-#include "core/Configuration.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/SpcSyncParamStruct.h"
@@ -205,11 +205,12 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
     threads.emplace_back(singleParam.threadID, newThread);
   if (makeUpdate)
     m_createdObjs.push_back(object);
+  // The flag is kept in the object's record: writing it builds the object
+  // again, so each body is asked for afresh.
   if (withSpc)
-    for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true)) {
-      ZelkorAppl::SetBodyCreateSpcObject(body, true);
-      body->Update();
-    }
+    for (std::size_t i = 0; i < ZelkorAppl::GetResultBodies(object, true).size(); ++i)
+      if (const IBodyPtr body = ZelkorAppl::GetResultBodies(object, true)[i])
+        ZelkorAppl::SetBodyCreateSpcObject(body, true);
   return object;
 }
 

@@ -373,8 +373,8 @@ const VerbRegistrar expectObject(
     });
 
 const VerbRegistrar expectBody(
-    "expect body", "expect body REF colour C | use N | layer NAME | visible | hidden", [](Session& s, const Words& args) {
-      if (args.size() < 2) throw ScriptError("usage: expect body REF colour C | use N | layer NAME | visible | hidden");
+    "expect body", "expect body REF colour C | use N | optical A D S H T E | layer NAME | visible | hidden", [](Session& s, const Words& args) {
+      if (args.size() < 2) throw ScriptError("usage: expect body REF colour C | use N | optical A D S H T E | layer NAME | visible | hidden");
       SmartPtr<HostBody> body(s.FindObject(args[0]));
       if (!body) throw ScriptError("'" + args[0] + "' is no body (write REF/bN)");
       const std::string rest = JoinWords(args, 2);
@@ -383,13 +383,24 @@ const VerbRegistrar expectBody(
                "the body shows the colour " + std::to_string(body->GetShownColor()));
       } else if (args[1] == "use") {
         Expect(body->GetUseColor() == ParseInt(rest), "the body's colour use is " + std::to_string(body->GetUseColor()));
+      } else if (args[1] == "optical") {
+        const zkapi::OpticalCoefficients o = body->GetOpticalCoefficients();
+        const std::vector<double> shown{o.ambient, o.diffuse, o.specularity, o.shininess, o.transparency, o.emission};
+        if (args.size() != 8) throw ScriptError("usage: expect body REF optical A D S H T E (six numbers)");
+        std::ostringstream text;
+        bool same = true;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+          same = same && std::fabs(shown[i] - ParseDouble(args[i + 2])) <= 1e-9;
+          text << (i ? " " : "") << shown[i];
+        }
+        Expect(same, "the body's optical coefficients are " + text.str());
       } else if (args[1] == "layer") {
         auto layer = s.Active3D()->Manager()->Layers()->FindById(body->GetLayerId());
         Expect(layer && layer->GetName() == FromUtf8(rest), "the body is on another layer");
       } else if (args[1] == "visible" || args[1] == "hidden") {
         Expect(body->IsVisible() == (args[1] == "visible"), "the body is " + std::string(body->IsVisible() ? "visible" : "hidden"));
       } else {
-        throw ScriptError("usage: expect body REF colour C | use N | layer NAME | visible | hidden");
+        throw ScriptError("usage: expect body REF colour C | use N | optical A D S H T E | layer NAME | visible | hidden");
       }
     });
 

@@ -58,7 +58,7 @@ constexpr CommandRow kCommands[] = {
     {CREATE_GROOVE, EDIT_CMD_GROOVE, Action::Kind, ptCreateGroove},
     {STIFFENING_PLATE_CREATE, EDIT_CMD_STIFFENING_PLATE, Action::Kind, ptCreateStiffeningPlate},
     {COPY_IN_POINTS_COMMAND, 0, Action::Kind, ptCopyStructuresByPoints},
-    {20, 0, Action::Kind, ptCopyStructuresByPlace},
+    {COPY_IN_PLACE_COMMAND, 0, Action::Kind, ptCopyStructuresByPlace},
     {CREATE_HOLE, EDIT_CMD_HOLE_GROUP, Action::Kind, ptCreateHole},
     {CREATE_SPEC_BLADING, EDIT_CMD_SPEC_BLADING, Action::Kind, ptCreateSpecBlading},
     {CREATE_DRAWING, 0, Action::Drawing, 0},
@@ -84,7 +84,7 @@ constexpr CommandRow kCommands[] = {
     {CREATE_BUTT_KNEE_PLATE, EDIT_CMD_BUTT_KNEE_PLATE, Action::Kind, ptCreateButtKneePlate},
     {CONVERT_2_DXF, 0, Action::Kind, ptDXFConvert},
     {CREATE_ALLOW, EDIT_CMD_ALLOWANCE, Action::Kind, ptCreateAllowance},
-    {50, EDIT_CMD_LINKAGE, Action::Kind, ptCreateLinkage},
+    {CREATE_LINKAGE, EDIT_CMD_LINKAGE, Action::Kind, ptCreateLinkage},
     {LAYERS_CONFIGURATION_COMMAND, 0, Action::Kind, ptLayersConfiguration},
 };
 

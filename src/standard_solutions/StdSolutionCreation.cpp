@@ -2,9 +2,12 @@
 // part under the knot transform.
 #include <algorithm>
 
+#include "core/Configuration.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "mardune/MetalStructParam.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/SpcSyncParamStruct.h"
 #include "mardune/WeldingModule.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
@@ -17,6 +20,8 @@ namespace {
 constexpr std::uint32_t kNoThread = 0xFFFFFFFFu;
 constexpr const wchar_t* kPropertyLibrary = L"Ferrolan.vqz";
 constexpr COLORREF kBaseObjectColour = 4152831;
+// Ambient, diffuse, specularity, shininess, transparency, emission.
+constexpr zkapi::OpticalCoefficients kBaseObjectOptical{0.5, 0.6, 0.8, 0.8, 0.2, 0.5};
 
 // The host's main name of a model object: its number in its document.
 std::uint32_t MainNameOf(const IModelObjectPtr& object) { return object ? object->GetRef().object : 0; }
@@ -47,6 +52,7 @@ void PaintBaseObj(const IBodyPtr& body) {
     return;
   colour->SetUseColor(useColorOur);
   colour->SetColor(kBaseObjectColour);
+  colour->SetOpticalCoefficients(kBaseObjectOptical);
   body->Update();
 }
 
@@ -125,9 +131,27 @@ void StdSolutionBaseEditor::FillAdditionalProps(
   props.emplace_back(kBaseObjectRoleProperty, static_cast<std::int32_t>(it->objTyp));
 }
 
+void StdSolutionBaseEditor::WriteSpcSettingsOfCreated(const IUserObject3DPtr& object) {
+  const ISpcSynchronizeParamPtr spc(object ? object->GetParameterObject() : IAPIObjectPtr());
+  const FerrolanConfigPtr config = GetWorkConfig();
+  if (!spc || !config)
+    return;
+  const SpcSyncParamStruct& settings = config->GetSPCParam();
+  spc->SetLengthAdd(settings.m_lengthAdd);
+  spc->SetThicknessLengthUnit(settings.m_thicknessLengthUnit);
+  spc->SetMassAdd(settings.m_massAdd);
+  spc->SetMassUnit(settings.m_massUnit);
+  spc->SetSectionNum(m_param.m_sectionSpcNum);
+  spc->SetSectionName(m_param.m_sectionSpcName);
+  spc->SetAddNameUnit(settings.m_addNameUnit);
+  spc->SetValueType(SPCParam::GetTypeBySection(spc->GetSpcParams().m_sectionNum) == spSecMaterials ? 2 : 1);
+  spc->SetSquareUnit(settings.m_squareUnit);
+}
+
 IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCreationParam& singleParam,
                                                   CopyReferenceList& refs, ThreadList& threads,
-                                                  const std::map<std::uint32_t, bool>& reverse, bool makeUpdate) {
+                                                  const std::map<std::uint32_t, bool>& reverse, bool createSpcObj,
+                                                  bool makeUpdate) {
   const IUserObject3DPtr source(singleParam.copiedObj);
   if (!source || !part)
     return {};
@@ -149,6 +173,11 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   });
   made->SetParameters(record);
   made->SetName(source->GetName());
+  // The apply panel's bill-of-materials choice: the section and the
+  // specification object of every profile, plate and fastening element made.
+  const bool withSpc = createSpcObj && IsThreadCreatedOperation(IModelObjectPtr(made));
+  if (withSpc)
+    WriteSpcSettingsOfCreated(made);
   // An object that does not build stays in the tree, invalid: it is made
   // and counted like the others, so that it is reported.
   part->AddObject(made);
@@ -176,6 +205,12 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
     threads.emplace_back(singleParam.threadID, newThread);
   if (makeUpdate)
     m_createdObjs.push_back(object);
+  // The flag is kept in the object's record: writing it builds the object
+  // again, so each body is asked for afresh.
+  if (withSpc)
+    for (std::size_t i = 0; i < ZelkorAppl::GetResultBodies(object, true).size(); ++i)
+      if (const IBodyPtr body = ZelkorAppl::GetResultBodies(object, true)[i])
+        ZelkorAppl::SetBodyCreateSpcObject(body, true);
   return object;
 }
 
@@ -194,7 +229,7 @@ std::vector<IModelObjectPtr> StdSolutionBaseEditor::MakeWeldSeams(const IPartPtr
   welding.AddDescriptionOfProperties(part);
   std::vector<IZelkorAPIObjectPtr> group;
   for (SSolCreationParam& record : seams)
-    if (const IModelObjectPtr seam = MakeObject(part, record, refs, threads, reverse, makeUpdate)) {
+    if (const IModelObjectPtr seam = MakeObject(part, record, refs, threads, reverse, false, makeUpdate)) {
       made.push_back(seam);
       group.emplace_back(seam);
     }

@@ -94,9 +94,12 @@ bool StdSolutionInserter::ReadSolutionData() {
     const IBodyPtr body = ZelkorAppl::GetBodyObj(object);
     if (!IsBaseObject(body)) {
       // The knot objects and the operations made on them or on the base
-      // members, in the order they were made. Seam groups are made afresh
+      // members, in the order they were made; anything else a document
+      // may hold is no part of the knot. Seam groups are made afresh
       // around the seams made.
-      if (IUserObject3DPtr(object) && !zkapi::IsSeamGroup(object)) AddTreeObj(static_cast<std::int32_t>(i), object);
+      if (IUserObject3DPtr(object) && !zkapi::IsSeamGroup(object) &&
+          (IsGoodKnotObject(object) || IsGoodOperation(object)))
+        AddTreeObj(static_cast<std::int32_t>(i), object);
       continue;
     }
     StandartSolutionBaseObject slot;
@@ -239,7 +242,7 @@ IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
       if (IsWeldSeamRecord(record))
         seams.push_back(std::move(record));
       else
-        MakeObject(part, record, refs, threads, reverse, true);
+        MakeObject(part, record, refs, threads, reverse, m_param.m_createSpcObj, true);
     }
     if (!m_createdObjs.empty()) macro = PutCreatedObjsToMacro();
     // The seams come after the macro and are none of its objects; the

@@ -137,7 +137,7 @@ void StdSolutionSaver::MakeSolutionObjects(const IPartPtr& part) {
   CopyReferenceList refs;
   ThreadList threads;
   SeedDefaultObjects(part, refs);
-  for (SSolCreationParam& record : baseRecords) MakeObject(part, record, refs, threads, {}, true);
+  for (SSolCreationParam& record : baseRecords) MakeObject(part, record, refs, threads, {}, false, true);
   m_paramTable.clear();
   KnotParamSingleData row;
   std::vector<SSolCreationParam> seams;
@@ -146,7 +146,7 @@ void StdSolutionSaver::MakeSolutionObjects(const IPartPtr& part) {
       seams.push_back(record);
       continue;
     }
-    const IModelObjectPtr made = MakeObject(part, record, refs, threads, {}, true);
+    const IModelObjectPtr made = MakeObject(part, record, refs, threads, {}, false, true);
     const ParamTableObjectType kind = GetParamTableObjectTypeByUid(record.objId);
     BaseTableObjParamPtr set = made ? CreateTableObjParamByType(kind) : nullptr;
     if (!set) continue;

@@ -36,7 +36,7 @@ public:
   // Forgets the selection, the name, description and table; keeps the type
   // with its default base-member records.
   void Reset() override;
-  bool IsSave() override { return true; }
+  bool IsSave() const override { return true; }
 
   // Writes the solution into a new part document saved as fileName and adds
   // it to the configured library under the type's section; the file is

@@ -369,8 +369,11 @@ KnotGeometry StdSolutionBaseEditor::ReadKnotGeometry() const {
   g.secondaryBeam = AxisOf(ProfileOf(GetBaseObjectBody(ssbt_secondaryBeam, 0)));
   g.link = AxisOf(ProfileOf(GetBaseObjectBody(ssbt_link, 0)));
   if (const IBodyPtr base = GetBaseObjectBody(ssbt_baseObj, 0)) {
+    // A saved links joint keeps the base object's own side; applied, the
+    // orientation state 1 places it on the other side.
+    const bool ownSide = IsSave() || m_rotationState == rs_state0;
     MbPlacement3D local;
-    if (const auto shape = GetShapeBodyParam(base); shape && shape->GetPlatePlacement(local))
+    if (const auto shape = GetShapeBodyParam(base); shape && shape->GetLocalPlacement(local, ownSide))
       g.baseLocal = local;
   }
   return g;

@@ -51,7 +51,7 @@ public:
                             const std::wstring& kindGuid);
   virtual void Reset() {}
   virtual bool IsComplete() const = 0;
-  virtual bool IsSave() { return false; }
+  virtual bool IsSave() const { return false; }
   virtual IZelkorDocument3DPtr GetKnotDocument() { return {}; }
   virtual IModelObjectPtr GetKnotObjByIndex(std::uint32_t index);
   virtual ParamTableObjectType GetParamTableObjectType(std::uint32_t index);
@@ -165,8 +165,13 @@ public:
   // references re-linked to the objects already made in this run (a
   // reference to an object not made is dropped). Empty, with no
   // bookkeeping, when the record has no object or the host makes none.
+  // With createSpcObj a profile, plate, stiffening plate or fastening
+  // element made takes the specification section of the solution's
+  // parameters and the configured units, and its bodies a specification
+  // object each.
   IModelObjectPtr MakeObject(const IPartPtr& part, SSolCreationParam& singleParam, CopyReferenceList& refs,
-                             ThreadList& threads, const std::map<std::uint32_t, bool>& reverse, bool makeUpdate);
+                             ThreadList& threads, const std::map<std::uint32_t, bool>& reverse, bool createSpcObj,
+                             bool makeUpdate);
   // Whether a record is of a weld seam: seams are made after every other
   // object of a joint, and grouped.
   static bool IsWeldSeamRecord(const SSolCreationParam& record);
@@ -217,6 +222,9 @@ public:
   KnotParamTable& GetParamTable() { return m_paramTable; }
 
 protected:
+  // The specification settings of an object made with the solution's
+  // bill-of-materials choice (before it is built).
+  void WriteSpcSettingsOfCreated(const IUserObject3DPtr& object);
   // The geometry of the base objects the type needs, read from their records.
   KnotGeometry ReadKnotGeometry() const;
   // A property of the plug-in's property library on a body.

@@ -115,7 +115,7 @@ TEST_F(ShippedTexts, EveryCommandOfTheMenuHasItsText) {
     ++commands;
     EXPECT_FALSE(Text(e.id).empty()) << testing::PrintToString(e.name);
   }
-  EXPECT_EQ(commands, 41);
+  EXPECT_EQ(commands, 43);
 }
 
 TEST_F(ShippedTexts, TheHostServesThemThroughLoadStr) {

@@ -21,8 +21,9 @@ using std_test::VolumeOf;
 
 class Inserter : public std_test::LibraryFixture {
 protected:
-  // Saves "Base" from a column standing at the origin with a plate under it.
-  IModelObjectPtr SaveColumnBase() {
+  // Saves "Base" from a column standing at the origin with a plate under it
+  // (and another object in the knot, when given).
+  IModelObjectPtr SaveColumnBase(const IModelObjectPtr& other = {}) {
     column = Profile(P(0, 0, 10), P(0, 0, 3000));
     const IModelObjectPtr plate(Plate());
     StdSolutionSaver saver(mng, false);
@@ -32,6 +33,7 @@ protected:
     saver.SetTreeBaseObjects({{0, IModelObjectPtr(column)}});
     saver.CalcKnotPlace();
     saver.AddTreeObj(1, plate);
+    if (other) saver.AddTreeObj(2, other);
     saver.SetSolName(L"Base");
     std::wstring error;
     EXPECT_TRUE(saver.PerformSave((folder / "save.zpd").wstring(), &error)) << error;
@@ -168,6 +170,18 @@ TEST_F(Inserter, ChosenRowIsAppliedToTheObjectsMade) {
   inserter->GetCreatedObjects(made);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_NEAR(VolumeOf(made[0]), 2 * VolumeOf(plate), 1e-6 * VolumeOf(plate));
+}
+
+// An entry whose document holds an object that is no knot object (here a
+// macro, as a library of another user may hold): only the plate comes into
+// the knot, so applying it makes the plate alone.
+TEST_F(Inserter, ObjectsThatAreNoKnotObjectsStayOutOfTheKnot) {
+  const IPartPtr part(document->GetTopPart());
+  const IUserObject3DPtr macro = part->CreateUserObject(zkapi::kMacroObjectKind, 0);
+  ASSERT_TRUE(macro && part->AddObject(macro));
+  const IModelObjectPtr plate = SaveColumnBase(IModelObjectPtr(macro));
+  auto inserter = Load();
+  EXPECT_EQ(inserter->GetKnotObjectNames(), std::vector<std::wstring>{plate->GetName()});
 }
 
 TEST_F(Inserter, ReadOutCopiesGoWithTheSolution) {

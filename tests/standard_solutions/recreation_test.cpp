@@ -86,7 +86,7 @@ TEST_F(Recreation, KnotObjectsMadeAtAnotherColumnAreTheSameSolidsMoved) {
   CopyReferenceList refs;
   ThreadList threads;
   std::vector<IModelObjectPtr> saved;
-  for (auto& record : records) saved.push_back(saver->MakeObject(knotPart, record, refs, threads, {}, true));
+  for (auto& record : records) saved.push_back(saver->MakeObject(knotPart, record, refs, threads, {}, false, true));
   ASSERT_TRUE(saved[0] && saved[1]);
   ASSERT_EQ(refs.size(), 2u);
 
@@ -104,7 +104,8 @@ TEST_F(Recreation, KnotObjectsMadeAtAnotherColumnAreTheSameSolidsMoved) {
   ThreadList applyThreads;
   std::vector<IModelObjectPtr> made;
   for (auto& record : fromKnot)
-    made.push_back(applier->MakeObject(IPartPtr(document->GetTopPart()), record, applyRefs, applyThreads, {}, true));
+    made.push_back(
+        applier->MakeObject(IPartPtr(document->GetTopPart()), record, applyRefs, applyThreads, {}, false, true));
   ASSERT_TRUE(made[0] && made[1]);
 
   MbPlacement3D knot1, knot2;
@@ -136,7 +137,7 @@ TEST_F(Recreation, NothingToMakeLeavesNoTrace) {
   SSolCreationParam empty;
   CopyReferenceList refs;
   ThreadList threads;
-  EXPECT_FALSE(editor->MakeObject(IPartPtr(document->GetTopPart()), empty, refs, threads, {}, true));
+  EXPECT_FALSE(editor->MakeObject(IPartPtr(document->GetTopPart()), empty, refs, threads, {}, false, true));
   std::vector<IModelObjectPtr> created;
   editor->GetCreatedObjects(created);
   EXPECT_TRUE(created.empty());  // no empty entry for an object not made
@@ -168,14 +169,15 @@ TEST_F(Recreation, BaseObjectRecordsCarryTheirRoleProperties) {
   auto other = app->NewDocument(zkDocumentPart);
   CopyReferenceList refs;
   ThreadList threads;
-  const IModelObjectPtr made =
-      editor->MakeObject(zkapi::SmartPtr<zkapi::IZelkorDocument3D>(other)->GetTopPart(), records[1], refs, threads, {}, true);
+  const IModelObjectPtr made = editor->MakeObject(zkapi::SmartPtr<zkapi::IZelkorDocument3D>(other)->GetTopPart(),
+                                                  records[1], refs, threads, {}, false, true);
   ASSERT_TRUE(made);
   const IBodyPtr body = ZelkorAppl::GetBodyObj(made);
   EXPECT_TRUE(ZelkorAppl::GetSafeBoolValueFromPropertyValue(
       ZelkorAppl::GetPropertyValue(body, true, static_cast<std::int64_t>(kBaseObjectMarkProperty), L"Ferrolan.vqz", nullptr, nullptr)));
   EXPECT_EQ(IColorParamPtr(body)->GetColor(), 4152831u);
   EXPECT_EQ(IColorParamPtr(body)->GetUseColor(), useColorOur);
+  EXPECT_EQ(IColorParamPtr(body)->GetOpticalCoefficients(), (zkapi::OpticalCoefficients{0.5, 0.6, 0.8, 0.8, 0.2, 0.5}));
 }
 
 TEST(CreationRecords, ReferencesTakeTheirNewIds) {

@@ -28,7 +28,7 @@ class Editor : public StdSolutionBaseEditor {
 public:
   using StdSolutionBaseEditor::StdSolutionBaseEditor;
   bool IsComplete() const override { return true; }
-  bool IsSave() override { return save; }
+  bool IsSave() const override { return save; }
   using StdSolutionBaseEditor::m_baseObjects;
   using StdSolutionBaseEditor::m_createdObjs;
   bool save = false;  // the save direction: into knot coordinates

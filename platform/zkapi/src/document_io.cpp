@@ -248,12 +248,21 @@ json ObjectToJson(const HostUserObject& object) {
     params.push_back(std::move(entry));
   }
   json looks = json::array();
-  for (const auto& [number, look] : object.Looks())
-    looks.push_back({{"number", number},
-                     {"useColor", static_cast<int>(look.useColor)},
-                     {"color", look.color},
-                     {"layer", look.layerId},
-                     {"visible", look.visible}});
+  for (const auto& [number, look] : object.Looks()) {
+    json entry = {{"number", number},
+                  {"useColor", static_cast<int>(look.useColor)},
+                  {"color", look.color},
+                  {"layer", look.layerId},
+                  {"visible", look.visible}};
+    // Written only when set, so documents of bodies in the default light read as before.
+    if (look.optical != zkapi::OpticalCoefficients()) {
+      const zkapi::OpticalCoefficients& o = look.optical;
+      entry["optical"] = json::array({DoubleToJson(o.ambient), DoubleToJson(o.diffuse), DoubleToJson(o.specularity),
+                                      DoubleToJson(o.shininess), DoubleToJson(o.transparency),
+                                      DoubleToJson(o.emission)});
+    }
+    looks.push_back(std::move(entry));
+  }
   return {{"id", object.GetId()},
           {"guid", ToUtf8(object.GetGUID())},
           {"type", object.GetTypeNumber()},
@@ -301,6 +310,17 @@ json ModelToJson(HostDocument3D& document) {
   return model;
 }
 
+zkapi::OpticalCoefficients OpticalFromJson(const json& values) {
+  if (!values.is_array() || values.size() != 6) throw DocumentError(Quoted("optical") + ": six numbers are due");
+  double read[6];
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (!values[i].is_number() || !(values[i].get<double>() >= 0.0 && values[i].get<double>() <= 1.0))
+      throw DocumentError(Quoted("optical") + ": each number is 0 to 1");
+    read[i] = values[i].get<double>();
+  }
+  return {read[0], read[1], read[2], read[3], read[4], read[5]};
+}
+
 void LookFromJson(const json& l, HostUserObject& object, HostDocument3D& document) {
   const auto number = At(l, "number", IntegerIn<std::uint32_t>());
   In("look of body " + std::to_string(number), [&] {
@@ -313,6 +333,7 @@ void LookFromJson(const json& l, HostUserObject& object, HostDocument3D& documen
     look.color = At(l, "color", IntegerIn<std::uint32_t>());
     look.layerId = layer;
     look.visible = At(l, "visible", Bool);
+    if (l.contains("optical")) look.optical = OpticalFromJson(l["optical"]);
   });
 }
 

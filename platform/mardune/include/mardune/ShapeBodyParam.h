@@ -44,6 +44,13 @@ public:
   }
   // The placement of a plate's face.
   virtual bool GetPlatePlacement(MbPlacement3D& place) const { return (void)place, false; }
+  // The body's own placement as a joint is placed on it. For a plate: with
+  // flag, the placement of its upper face (as GetPlatePlacement); without,
+  // the plate turned over about its X: the origin at the far corner of the
+  // lower face, Y and Z reversed, so that the plate fills the same box.
+  virtual bool GetLocalPlacement(MbPlacement3D& place, bool flag) const {
+    return (void)place, (void)flag, false;
+  }
   // The part's coordinate system: origin at the start, X along the length.
   virtual bool GetDSTVCoordSystem(bool flag, MbPlacement3D& place) const {
     return (void)flag, (void)place, false;

@@ -84,6 +84,7 @@ struct BodyLook {
   COLORREF color = 0x909090;
   int layerId = 0;
   bool visible = true;
+  zkapi::OpticalCoefficients optical;
 };
 
 class HostFace : public zkapi::IFace, public zkapi::RefCounted {
@@ -165,6 +166,10 @@ public:
   void SetUseColor(zkUseColorEnum use) override { EditLook().useColor = use; }
   COLORREF GetColor() const override { return Look().color; }
   void SetColor(COLORREF color) override { EditLook().color = color; }
+  zkapi::OpticalCoefficients GetOpticalCoefficients() const override { return Look().optical; }
+  void SetOpticalCoefficients(const zkapi::OpticalCoefficients& coefficients) override {
+    EditLook().optical = coefficients;
+  }
 
   const SPtr<MbSolid>& GetSolid() const { return m_solid; }
   void SetSolid(SPtr<MbSolid> solid);

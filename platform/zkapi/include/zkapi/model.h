@@ -173,12 +173,26 @@ public:
   virtual bool IsInModel() const = 0;
 };
 
+// How a surface takes the light, each 0 to 1, in the host's order.
+struct OpticalCoefficients {
+  double ambient = 0.5;
+  double diffuse = 0.6;
+  double specularity = 0.8;
+  double shininess = 0.8;
+  double transparency = 0.0;
+  double emission = 0.0;
+  bool operator==(const OpticalCoefficients&) const = default;
+};
+
 class IColorParam : public virtual IZelkorAPIObject {
 public:
   virtual zkUseColorEnum GetUseColor() const = 0;
   virtual void SetUseColor(zkUseColorEnum use) = 0;
   virtual COLORREF GetColor() const = 0;
   virtual void SetColor(COLORREF color) = 0;
+  // The host's defaults until set.
+  virtual OpticalCoefficients GetOpticalCoefficients() const { return {}; }
+  virtual void SetOpticalCoefficients(const OpticalCoefficients& coefficients) { (void)coefficients; }
 };
 
 class IBody : public virtual IModelObject {

@@ -216,6 +216,18 @@ public:
     return true;
   }
   bool GetDSTVCoordSystem(bool, MbPlacement3D& place) const override { return GetPlatePlacement(place); }
+  bool GetLocalPlacement(MbPlacement3D& place, bool flag) const override {
+    const std::optional<PlateGeometry> plate = PlateGeometry::Make(*m_record);
+    if (!plate || !GetPlatePlacement(place))
+      return false;
+    if (!flag) {
+      // The plate turned over about its X: the same box, seen from below.
+      const MbRect box = plate->Region().GetGabarit();
+      place.Move(place.GetAxisY() * (box.top - box.bottom) - place.GetAxisZ() * plate->Thickness());
+      place.Rotate(MbAxis3D(place.GetOrigin(), MbVector3D(place.GetAxisX())), M_PI);
+    }
+    return true;
+  }
 
   // ---- IPointOnSurfaceParam
   bool GetPointIsSet() const override { return GetBool(*m_record, kPointSet, false); }

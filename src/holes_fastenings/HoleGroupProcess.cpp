@@ -229,17 +229,21 @@ void HoleGroupProcess::PlaceOnFace(const IFacePtr& face) {
   editor->Place(point, normal, FaceAxisX(normal));
 }
 
+void HoleGroupProcess::DrillBodyOfFace(const IFacePtr& face) {
+  // A group without bodies drills the body of the face it is placed on.
+  auto* editor = Editor();
+  if (!editor->GetDrilled().empty()) return;
+  if (const IBodyPtr body = face->GetBody()) editor->AddRemoveObject(body);
+  m_selectedBody = 0;
+}
+
 bool HoleGroupProcess::PickPoint(const IModelObjectPtr& model) {
   auto* editor = Editor();
   if (!editor->SetReferencePoint(model)) {
     const IFacePtr face(model);
     if (!face || !ZelkorAppl::GetSurfaceFromPlane(model)) return false;
     PlaceOnFace(face);
-    // A group without bodies drills the face's.
-    if (editor->GetDrilled().empty()) {
-      if (const IBodyPtr body = face->GetBody()) editor->AddRemoveObject(body);
-      m_selectedBody = 0;
-    }
+    DrillBodyOfFace(face);
   }
   SetProcessState(ph_undefine_incomplete);
   return true;
@@ -258,11 +262,7 @@ bool HoleGroupProcess::PickForState(const IModelObjectPtr& model) {
     case ph_pointObject: return PickPoint(model);
     case ph_plane:
       if (!editor->SetPlane(model)) return false;
-      // A group without bodies drills the picked face's.
-      if (const IFacePtr face{model}; face && editor->GetDrilled().empty()) {
-        if (const IBodyPtr body = face->GetBody()) editor->AddRemoveObject(body);
-        m_selectedBody = 0;
-      }
+      if (const IFacePtr face{model}) DrillBodyOfFace(face);
       SetProcessState(ph_undefine_incomplete);
       return true;
     case ph_object1:

@@ -161,6 +161,8 @@ protected:
 private:
   void PickBody(const IModelObjectPtr& model);
   void PlaceOnFace(const IFacePtr& face);
+  // A group without drilled bodies takes the body of the face.
+  void DrillBodyOfFace(const IFacePtr& face);
   // A point object, or a point of a planar face, where the holes stand.
   bool PickPoint(const IModelObjectPtr& model);
   void UpdateReferencePoint();

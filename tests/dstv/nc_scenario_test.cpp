@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -520,6 +521,16 @@ std::string ImportAndExport(const std::string& command, const std::string& file,
   return script.str();
 }
 
+// The NC file of one object of an imported file, read back; none (with the
+// failure recorded) when the session did not write exactly one file.
+std::optional<DstvFile> ImportedPartFile(const std::string& command, const std::string& file,
+                                         const std::string& object, const std::string& checks = {}) {
+  TempFolder out;
+  DstvFile parsed;
+  if (!RunAndParseOneFile(out, ImportAndExport(command, file, object, out, checks), parsed)) return std::nullopt;
+  return parsed;
+}
+
 // The header of a plate part: code, profile text, length, width, thickness.
 void ExpectPlateHeader(const DstvHeader& header, const char* profile, double length, double width, double thickness) {
   EXPECT_EQ(header.texts[7], "B");
@@ -534,11 +545,9 @@ void ExpectPlateHeader(const DstvHeader& header, const char* profile, double len
 // An IFC plate of 1000 x 600 x 12 with an opening of 200 mm: the header gives
 // the plate's own sizes, the opening is a hole of the file.
 TEST(NCExportSession, AnImportedIfcPlateGivesItsSizesAndItsOpening) {
-  TempFolder out;
-  DstvFile parsed;
-  if (!RunAndParseOneFile(out, ImportAndExport("LOAD_METALSTRUCT_BY_IFC", "ifc/openings.ifc", "P_OPENING", out),
-                          parsed))
-    return;
+  const auto file = ImportedPartFile("LOAD_METALSTRUCT_BY_IFC", "ifc/openings.ifc", "P_OPENING");
+  if (!file) return;
+  const DstvFile& parsed = *file;
   ExpectPlateHeader(parsed.header, "PL12", 1000, 600, 12);
   ASSERT_EQ(parsed.Blocks("AK").size(), 1u);
   EXPECT_NEAR(ContourArea(*parsed.Blocks("AK").front()), 1000 * 600, 1e-6);
@@ -548,11 +557,9 @@ TEST(NCExportSession, AnImportedIfcPlateGivesItsSizesAndItsOpening) {
 // The hull plate with an oval cut-out (600 x 200, R100 ends) and a 30 mm
 // hole: its contours enclose what the solid lacks, arcs included.
 TEST(NCExportSession, AHullPlateKeepsTheArcsOfItsCutOutAndItsHole) {
-  TempFolder out;
-  DstvFile parsed;
-  if (!RunAndParseOneFile(out, ImportAndExport("LOAD_METALSTRUCT_BY_XML", "hull/flat_panel.xml", "P100-1", out),
-                          parsed))
-    return;
+  const auto file = ImportedPartFile("LOAD_METALSTRUCT_BY_XML", "hull/flat_panel.xml", "P100-1");
+  if (!file) return;
+  const DstvFile& parsed = *file;
   ExpectPlateHeader(parsed.header, "", 3000, 2000, 10);
   std::vector<double> areas;
   for (const DstvBlock* block : parsed.Blocks("IK")) areas.push_back(ContourArea(*block));
@@ -567,11 +574,9 @@ TEST(NCExportSession, AHullPlateKeepsTheArcsOfItsCutOutAndItsHole) {
 // A hull stiffener (flat bar 120 x 10 along 2000 mm) is a plate part of its
 // section's name with its outline.
 TEST(NCExportSession, AHullFlatBarStiffenerIsAPlatePart) {
-  TempFolder out;
-  DstvFile parsed;
-  if (!RunAndParseOneFile(out, ImportAndExport("LOAD_METALSTRUCT_BY_XML", "hull/flat_panel.xml", "L100-10", out),
-                          parsed))
-    return;
+  const auto file = ImportedPartFile("LOAD_METALSTRUCT_BY_XML", "hull/flat_panel.xml", "L100-10");
+  if (!file) return;
+  const DstvFile& parsed = *file;
   ExpectPlateHeader(parsed.header, "FB120x10", 2000, 120, 10);
   ASSERT_EQ(parsed.Blocks("AK").size(), 1u);
   EXPECT_NEAR(ContourArea(*parsed.Blocks("AK").front()) * 10, 2400000, 1e-6);  // the stiffener's volume
@@ -593,12 +598,10 @@ TEST(NCExportSession, ImportedSectionsGiveTheirSizesNameAndWeight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.object);
-    TempFolder out;
-    DstvFile parsed;
     const std::string mass = std::string("expect mass ") + c.object + " " + c.mass + "\n";
-    if (!RunAndParseOneFile(out, ImportAndExport("LOAD_METALSTRUCT_BY_IFC", "ifc/profiles.ifc", c.object, out, mass),
-                            parsed))
-      continue;
+    const auto file = ImportedPartFile("LOAD_METALSTRUCT_BY_IFC", "ifc/profiles.ifc", c.object, mass);
+    if (!file) continue;
+    const DstvFile& parsed = *file;
     EXPECT_EQ(parsed.header.texts[7], c.code);
     EXPECT_EQ(parsed.header.texts[6], c.profile);
     const std::vector<double>& n = parsed.header.numbers;

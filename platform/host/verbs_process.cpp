@@ -105,6 +105,11 @@ const VerbRegistrar panelHelp("panel help", "panel help", [](Session& s, const W
   Session::Check(s.Actions().PressButton(pbHelp));
 });
 
+const VerbRegistrar panelCopy("panel copy", "panel copy", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "panel copy");
+  Session::Check(s.Actions().PressButton(pbCopyProps));
+});
+
 // The picture a control of the panel shows (a slide box's), as a PNG file.
 const VerbRegistrar panelScreenshot(
     "panel screenshot", "panel screenshot CONTROL FILE.png", [](Session& s, const Words& args) {

@@ -326,6 +326,28 @@ std::wstring InsulationEditor::NameOf(const zkapi::ObjectRef& ref) {
   return name;
 }
 
+bool InsulationEditor::TakeValuesOf(const IModelObjectPtr& source) {
+  const IUserObject3DPtr user(source);
+  const IInsulationObjectParamPtr from(user ? user->GetParameterObject() : IAPIObjectPtr());
+  const IInsulationObjectParamPtr to = FirstInsulation();
+  if (!from || !to) return false;
+  if (IAPIObjectPtr(from).get() == IAPIObjectPtr(to).get()) return true;
+  to->SetType(from->GetType());
+  std::wstring material;
+  double density = 0.0;
+  from->GetMaterial(material, density);
+  to->SetMaterial(material, density);
+  to->SetKnot(from->GetKnot());
+  if (const IShapeObjectParamPtr shape{from}) {
+    SetDisplayBodyName(shape->GetDisplayName());
+    SetUseMaterial(shape->GetUseMaterial());
+  }
+  if (const ISpcSynchronizeParamPtr spc = from->GetSpcSynchronizeParam()) SetSpcSectionNumber(spc->GetSectionNum());
+  TakeKindValuesOf(from);
+  SetThick(from->GetThick());
+  return true;
+}
+
 std::size_t InsulationEditor::IndexAfterRemoval(std::size_t current, std::size_t removed, std::size_t count) {
   if (current == kNone || current == removed) return kNone;
   if (current > removed) --current;
@@ -493,6 +515,14 @@ void SurfaceInsulationEditor::StoreKindConfig(InsulationCfg& config) {
   surface.m_simplify = GetSimplify();
 }
 
+void SurfaceInsulationEditor::TakeKindValuesOf(const IInsulationObjectParamPtr& source) {
+  const ISurfaceInsulationObjectParamPtr surface(source);
+  if (!surface) return;
+  // A layer on both sides is not made by the panel.
+  if (surface->GetThickDir() != itd_both) SetThickDir(surface->GetThickDir());
+  SetSimplify(surface->GetSimplify());
+}
+
 ISurfaceInsulationObjectParamPtr SurfaceInsulationEditor::GetSurfaceParam() {
   return ISurfaceInsulationObjectParamPtr(FirstInsulation());
 }
@@ -579,6 +609,10 @@ InsulationCfg* BodyInsulationEditor::KindConfig() {
 
 void BodyInsulationEditor::ApplyKindConfig(const InsulationCfg& config) { SetThickDir(config.m_thickDir); }
 void BodyInsulationEditor::StoreKindConfig(InsulationCfg& config) { config.m_thickDir = GetThickDir(); }
+void BodyInsulationEditor::TakeKindValuesOf(const IInsulationObjectParamPtr& source) {
+  const IBodyInsulationObjectParamPtr body(source);
+  if (body && body->GetThickDir() != itd_both) SetThickDir(body->GetThickDir());
+}
 
 IBodyInsulationObjectParamPtr BodyInsulationEditor::GetBodyParam() {
   return IBodyInsulationObjectParamPtr(FirstInsulation());
@@ -673,13 +707,20 @@ InsulationCfg* ProfileInsulationEditor::KindConfig() {
 IAPIObjectPtr ProfileInsulationEditor::AddObject(const IModelObjectPtr& object) {
   IAPIObjectPtr params = InsulationEditor::AddObject(object);
   // An existing insulation shows the schema it was made with.
-  const IProfileInsulationObjectParamPtr profile(params);
-  if (profile && !profile->GetSchemaFile().empty()) {
-    SetCurrentFileName(profile->GetSchemaFile());
-    FillVarTableFromFragment(GetCurrentFileName());
-    ReadProfileType();
-  }
+  if (const IProfileInsulationObjectParamPtr profile{params}) TakeSchema(profile->GetSchemaFile());
   return params;
+}
+
+void ProfileInsulationEditor::TakeSchema(const std::wstring& file) {
+  if (file.empty()) return;
+  SetCurrentFileName(file);
+  FillVarTableFromFragment(GetCurrentFileName());
+  ReadProfileType();
+}
+
+void ProfileInsulationEditor::TakeKindValuesOf(const IInsulationObjectParamPtr& source) {
+  // The thickness taken next gives the schema to every profile.
+  if (const IProfileInsulationObjectParamPtr profile{source}) TakeSchema(profile->GetSchemaFile());
 }
 
 IProfileInsulationObjectParamPtr ProfileInsulationEditor::GetProfileParam() {

@@ -138,6 +138,13 @@ public:
   // entry that no longer resolves).
   std::wstring NameOf(const zkapi::ObjectRef& ref);
 
+  // The brush: the first insulation takes the values of another insulation
+  // of any kind (type, material with its density, knot, thickness, name,
+  // use-material switch, section, and what the kind adds when the source is
+  // of the same kind). What it lies on, its borders and its subtracted
+  // bodies stay its own. False when either is no insulation.
+  bool TakeValuesOf(const IModelObjectPtr& source);
+
 protected:
   IInsulationObjectParamPtr FirstInsulation() override;
   IInsulationObjectParamPtr InsulationAt(std::size_t index);
@@ -149,6 +156,9 @@ protected:
   virtual void StoreKindConfig(InsulationCfg& config) { (void)config; }
   // What the insulation lies on (left out of the interference search).
   virtual std::vector<zkapi::ObjectRef> BaseRefs() = 0;
+  // The kind's own values of a brush source when it is of the same kind
+  // (the thickness is taken after them).
+  virtual void TakeKindValuesOf(const IInsulationObjectParamPtr& source) { (void)source; }
 
 private:
   // The first object's values into the kind's configuration record.
@@ -186,6 +196,7 @@ protected:
   void ApplyKindConfig(const InsulationCfg& config) override;
   void StoreKindConfig(InsulationCfg& config) override;
   std::vector<zkapi::ObjectRef> BaseRefs() override;
+  void TakeKindValuesOf(const IInsulationObjectParamPtr& source) override;
 };
 
 class BodyInsulationEditor : public InsulationEditor {
@@ -215,6 +226,7 @@ protected:
   void ApplyKindConfig(const InsulationCfg& config) override;
   void StoreKindConfig(InsulationCfg& config) override;
   std::vector<zkapi::ObjectRef> BaseRefs() override;
+  void TakeKindValuesOf(const IInsulationObjectParamPtr& source) override;
 };
 
 class ProfileInsulationEditor : public InsulationEditor, public FerrolanFragmentSelectorImp {
@@ -246,8 +258,13 @@ protected:
   InsulationCfg* KindConfig() override;
   int ObjectNameText() const override;
   std::vector<zkapi::ObjectRef> BaseRefs() override;
+  // The source's schema becomes the current one.
+  void TakeKindValuesOf(const IInsulationObjectParamPtr& source) override;
 
 private:
+  // The schema an insulation was made with becomes the current one (none
+  // for an empty name).
+  void TakeSchema(const std::wstring& file);
   // The current schema made for one profile of the first insulation.
   bool GiveSchema(const IProfileInsulationObjectParamPtr& params, const IBodyPtr& profile);
 };

@@ -133,6 +133,14 @@ std::wstring InsulationProcess::GetHint() {
   return m_panel.identity.hint ? LoadStr(m_panel.identity.hint) : std::wstring();
 }
 
+// Every insulation kind gives its values to every other.
+void InsulationProcess::GetBrushObjectGUIDs(std::set<std::wstring>& guids) {
+  guids.insert(Editor()->GetWorkObjectGuid());
+  for (const wchar_t* kind : {SURFACEINSULATION_GUID, BODYINSULATION_GUID, PROFILEINSULATION_GUID}) guids.insert(kind);
+}
+
+bool InsulationProcess::BrushObject(IModelObjectPtr source) { return Editor() && Editor()->TakeValuesOf(source); }
+
 const InsulationProcess::ListControl* InsulationProcess::FindList(int control) const {
   for (const ListControl& entry : m_panel.lists)
     if (entry.control == control) return &entry;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,12 @@ public:
   bool MouseDown(IAPIObjectPtr object) override;
   bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int selectionType) override;
   void UpdateHighLighting() override;
+  // The copy-properties button starts the brush: an insulation of any kind
+  // gives its values to the one being made (InsulationEditor::TakeValuesOf).
+  std::vector<int> GetSpecToolBarButtons() override { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
+  void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override;
+  int GetBrushObjType() override { return o3d_UserObjectOperation; }
+  bool BrushObject(IModelObjectPtr source) override;
 
   InsulationList GetState() const { return m_state; }
   std::size_t GetCurrentBorder() const { return m_current[il_borders]; }

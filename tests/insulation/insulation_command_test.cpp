@@ -34,4 +34,32 @@ TEST(InsulationCommandTest, EditingALayerOnBothSidesMakesItANormalOne) {
   host.user->Esc();
 }
 
+// A pick the brush cannot copy from is refused with its reason and the pick
+// goes on; an insulation of another kind is then taken.
+TEST(InsulationCommandTest, TheBrushRefusesWhatIsNoInsulationAndGoesOn) {
+  commands_test::CommandsHost host;
+  const IModelObjectPtr block = host.AddBox({0, 0, 0}, {1000, 500, 200}, L"Block");
+  host.Start<SurfaceInsulationProcess>(ptCreateSurfaceInsulation);
+  ASSERT_TRUE(host.user->PickObject(host.Face(block, 5)).ok);
+  ASSERT_TRUE(host.user->Enter().ok);
+  host.user->Esc();
+  const IModelObjectPtr source(host.Objects().back());
+
+  auto process = host.Start<BodyInsulationProcess>(ptCreateBodyInsulation);
+  ASSERT_TRUE(host.user->PickObject(block).ok);
+  ASSERT_TRUE(host.user->PressButton(pbCopyProps).ok);
+  const auto refused = host.user->PickObject(block);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.error, "the command copies no parameters from Block");
+  EXPECT_TRUE(process->IsBrushRequested());
+  ASSERT_TRUE(host.user->PickObject(source).ok);
+  EXPECT_FALSE(process->IsBrushRequested());
+  auto* editor = dynamic_cast<BodyInsulationEditor*>(process->GetEditor().get());
+  ASSERT_NE(editor, nullptr);
+  std::vector<std::wstring> bodies;
+  editor->GetBodiesNames(bodies);
+  EXPECT_EQ(bodies.size(), 1u);
+  host.user->Esc();
+}
+
 }  // namespace

@@ -69,6 +69,7 @@ std::string ButtonName(int button) {
     case pbEnter: return "Enter";
     case pbEsc: return "Esc";
     case pbHelp: return "help";
+    case pbCopyProps: return "copy-properties";
     default: return "the button " + Describe(button);
   }
 }
@@ -236,7 +237,10 @@ ActionResult UserActions::SetPlaneOffset(double offset) {
 
 ActionResult UserActions::TakeObject(HostProcess& process, const SmartPtr<zkapi::IModelObject>& object) {
   if (!object) return ActionResult::Fail("no such object");
-  if (process.GetTakeObject() == zkTakeBrushSource) return HandOver(process, object);
+  if (process.GetTakeObject() == zkTakeBrushSource) {
+    const ActionResult taken = HandOver(process, object);
+    return taken.ok ? taken : ActionResult::Fail("the command copies no parameters from " + ToUtf8(object->GetName()));
+  }
   if (process.GetTakeObject() == zkTakeCPlaneOffset) return TakeOffsetPlane(process, object);
   // The point and the axis take points: a point object stands for its point.
   const auto point = zkapi::PointOfObject(object);

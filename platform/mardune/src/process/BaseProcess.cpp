@@ -2,6 +2,7 @@
 // does with them before a command sees them.
 #include "mardune/BaseProcess.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gemkern/ModelExtent.h"
@@ -22,6 +23,19 @@ using mardune::detail::SinkTarget;
 template <class T>
 void Settle(T* target) {
   if (auto* process = dynamic_cast<BaseProcess*>(target)) process->AfterEvent();
+}
+
+// What a command's brush copies from (the context menu's brush item or the
+// panel's copy-properties button starts it): a user object of the command's
+// GetBrushObjType whose kind is among its GetBrushObjectGUIDs (letter case
+// aside).
+bool IsBrushSource(BaseProcess& process, const IModelObjectPtr& source) {
+  const IUserParametersPtr params{IUserObject3DPtr(source)};
+  if (!params || source->GetObjectType() != process.GetBrushObjType()) return false;
+  std::set<std::wstring> kinds;
+  process.GetBrushObjectGUIDs(kinds);
+  const std::wstring kind = params->GetGUID();
+  return std::any_of(kinds.begin(), kinds.end(), [&](const std::wstring& each) { return zkhost::SameGuid(kind, each); });
 }
 
 // Hands each host event to the target, keeping it alive for the call; a
@@ -70,8 +84,13 @@ public:
   bool Stop() override { return Call([](Process3DObject* t) { return t->Stop(); }); }
   bool Activate() override { return Call([](Process3DObject* t) { return t->Activate(); }); }
   bool Deactivate() override { return Call([](Process3DObject* t) { return t->Deactivate(); }); }
+  // While a brush picks its source, only a brush source is taken.
   bool FilterObject(IZelkorAPIObjectPtr object) override {
-    return Call([&](Process3DObject* t) { return t->FilterObject(IAPIObjectPtr(object)); });
+    return Call([&](Process3DObject* t) {
+      if (auto* process = dynamic_cast<BaseProcess*>(t); process && process->IsBrushRequested())
+        return IsBrushSource(*process, IModelObjectPtr(object));
+      return t->FilterObject(IAPIObjectPtr(object));
+    });
   }
   // A brush source goes to the brush; any other object to the command.
   bool CreateTakeObject(IZelkorAPIObjectPtr object) override {
@@ -846,6 +865,7 @@ bool BaseProcess::OnButtonClick(int buttonId) {
       if (m_process) m_process->Stop();
       return true;
     case pbHelp: return OpenHelp();
+    case pbCopyProps: return StartBrush();
     default: return true;
   }
 }
@@ -925,7 +945,7 @@ bool BaseProcess::TakeBrushSource(IModelObjectPtr source) {
     m_brushRequest = false;
     return false;
   }
-  if (!BrushObject(source)) return false;
+  if (!IsBrushSource(*this, source) || !BrushObject(source)) return false;
   m_brushRequest = false;
   UpdateControls();
   ShowPhantom(false);

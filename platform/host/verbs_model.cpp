@@ -262,6 +262,28 @@ const VerbRegistrar expectVolume("expect volume", "expect volume REF MM3 [PERCEN
   ExpectNear(MassOf(*object).volume, wanted, percent, "the volume of the object's bodies in mm3");
 });
 
+// The volume a closed triangle mesh encloses (points x, y, z; three point
+// numbers a triangle): the sum of the tetrahedra from the origin.
+double MeshVolume(const std::vector<float>& points, const std::vector<std::int32_t>& indices) {
+  const auto at = [&](std::int32_t i) {
+    return MbVector3D(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+  };
+  double sixfold = 0.0;
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
+    sixfold += at(indices[t]) * (at(indices[t + 1]) | at(indices[t + 2]));
+  return std::fabs(sixfold) / 6.0;
+}
+
+const VerbRegistrar expectPhantomVolume(
+    "expect phantom volume", "expect phantom volume MM3 [PERCENT]", [](Session& s, const Words& args) {
+      if (args.empty() || args.size() > 2) throw ScriptError("usage: expect phantom volume MM3 [PERCENT]");
+      double volume = 0.0;
+      for (const auto& phantom : s.Active3D()->Tessellation()->Objects())
+        if (phantom->IsVisible()) volume += MeshVolume(phantom->Points(), phantom->Indices());
+      ExpectNear(volume, ParseDouble(args[0]), args.size() == 2 ? ParseDouble(args[1]) : 0.5,
+                 "the volume of the phantoms shown in mm3");
+    });
+
 // The solids of an object's bodies as one list.
 std::vector<SPtr<MbSolid>> SolidsOf(const HostUserObject& object) {
   std::vector<SPtr<MbSolid>> solids;

@@ -276,6 +276,29 @@ std::string Session::RunningPrompt() {
   return ToUtf8(HostProcess::OwnPromptText(own, m_app->GetLanguage()));
 }
 
+void Session::HoverControl(int id, int button) {
+  const auto process = m_actions->Running();
+  const SmartPtr<HostControl> control = m_actions->FindControl(id);
+  if (!process || !control || !control->GetVisible())
+    throw ScriptError("the running command's panel shows no control " + std::to_string(id));
+  zkapi::PropertyButtonEntry entry;
+  const SmartPtr<HostButtonsControl> buttons(control);
+  const auto beside = control->GetAdditionalButtons();
+  const bool hasButton = button == 0 || std::find(beside.begin(), beside.end(), button) != beside.end() ||
+                         (buttons && buttons->FindButton(button, entry));
+  if (!hasButton) throw ScriptError("the control " + std::to_string(id) + " shows no button " + std::to_string(button));
+  m_hovered = {process->Panel().get(), id, button};
+}
+
+std::string Session::Tooltip() {
+  const auto process = m_actions->Running();
+  if (!process || !process->Panel() || process->Panel().get() != m_hovered.panel) return {};
+  const SmartPtr<HostControl> control = m_actions->FindControl(m_hovered.control);
+  if (!control || !control->GetVisible()) return {};
+  const std::string buttonTip = TextOf(control->GetAdditionalButtonTipId(m_hovered.button));
+  return buttonTip.empty() ? TextOf(control->GetTipId()) : buttonTip;
+}
+
 void Session::ShowChangedPrompt(std::ostream& out) {
   const std::string prompt = RunningPrompt();
   if (prompt == m_shownPrompt) return;

@@ -147,6 +147,14 @@ public:
   }
   // The running command's prompt ("" without one).
   std::string RunningPrompt();
+  // Rests the pointer on a control of the running command's panel, or on a
+  // button beside it or an entry of it (button 0: the control itself);
+  // fails for a control or button the panel does not show.
+  void HoverControl(int control, int button);
+  // The tooltip shown where the pointer rests: the button's tip, else the
+  // control's ("" when it has none, or the pointer rests on no control of
+  // the running command's panel).
+  std::string Tooltip();
 
   // "quit" or "exit": no line after it runs, in this script or another.
   void Quit() { m_quit = true; }
@@ -190,6 +198,12 @@ private:
   bool m_strict = false;
   bool m_quit = false;
   std::string m_shownPrompt;   // the prompt interactive mode showed last
+  // The control (and button) of a panel the pointer rests on.
+  struct HoveredControl {
+    const HostPropertyManager* panel = nullptr;  // compared only: it may be gone
+    int control = 0;
+    int button = 0;
+  } m_hovered;
   int m_failures = 0;          // failures the plug-in reported so far
   std::string m_lastFailure;   // the text of the last one
 };

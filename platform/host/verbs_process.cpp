@@ -23,6 +23,9 @@ MbCartPoint3D ParsePoint(const Words& args, size_t from) {
   return MbCartPoint3D(ParseDouble(args[from]), ParseDouble(args[from + 1]), ParseDouble(args[from + 2]));
 }
 
+std::string Quoted(const std::string& text);
+void Expect(bool condition, const std::string& message);
+
 // ---- picks
 
 // The words "shift" and "ctrl" after a pick: the keys held while it is made.
@@ -178,20 +181,27 @@ const VerbRegistrar hotPoint("hotpoint", "hotpoint TYPE VALUE | hotpoint TYPE dr
                                Session::Check(s.Actions().SetHotPoint(ParseInt(args[0]), ParseDouble(args[1])));
                              });
 
-// A rotation is one drag: each ANGLE one rotate event of it; "ctrl" last
-// holds Ctrl throughout.
+// A rotation is one drag: each ANGLE one rotate event of it; "ctrl" holds
+// Ctrl throughout. "hold" last keeps the mouse button down: the drag goes on
+// with the next move (or rotate) of that manipulator until "release".
 const VerbRegistrar manipulator(
     "manipulator",
-    "manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl] | manipulator ID click [PRIMITIVE] | "
-    "manipulator ID type PRIMITIVE VALUE",
-    [](Session& s, const Words& args) {
-      const char* usage = "usage: manipulator ID move DX DY DZ | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl] | "
-                          "manipulator ID click [PRIMITIVE] | manipulator ID type PRIMITIVE VALUE";
-      if ((args.size() == 2 || args.size() == 3) && args[1] == "click") {
+    "manipulator ID move DX DY DZ [hold] | manipulator ID rotate X Y Z AX AY AZ ANGLE... [ctrl] [hold] | "
+    "manipulator ID release | manipulator ID click [PRIMITIVE] | manipulator ID type PRIMITIVE VALUE",
+    [](Session& s, const Words& given) {
+      const char* usage = "usage: manipulator ID move DX DY DZ [hold] | manipulator ID rotate X Y Z AX AY AZ ANGLE... "
+                          "[ctrl] [hold] | manipulator ID release | manipulator ID click [PRIMITIVE] | "
+                          "manipulator ID type PRIMITIVE VALUE";
+      Words args = given;
+      const bool hold = args.size() > 2 && args.back() == "hold";
+      if (hold) args.pop_back();
+      if ((args.size() == 2 || args.size() == 3) && args[1] == "click" && !hold) {
         Session::Check(s.Actions().ClickManipulator(ParseInt(args[0]), args.size() == 3 ? ParseInt(args[2]) : 0));
+      } else if (args.size() == 2 && args[1] == "release") {
+        Session::Check(s.Actions().ReleaseManipulator(ParseInt(args[0])));
       } else if (args.size() == 5 && args[1] == "move") {
         const auto v = ParsePoint(args, 2);
-        Session::Check(s.Actions().MoveManipulator(ParseInt(args[0]), MbVector3D(v.x, v.y, v.z)));
+        Session::Check(s.Actions().MoveManipulator(ParseInt(args[0]), MbVector3D(v.x, v.y, v.z), hold));
       } else if (args.size() >= 9 && args[1] == "rotate") {
         const bool control = args.back() == "ctrl";
         const auto axis = ParsePoint(args, 5);
@@ -199,12 +209,50 @@ const VerbRegistrar manipulator(
         for (size_t i = 8; i < args.size() - (control ? 1 : 0); ++i) steps.push_back(ParseDouble(args[i]));
         if (steps.empty()) throw ScriptError(usage);
         Session::Check(s.Actions().RotateManipulator(ParseInt(args[0]), ParsePoint(args, 2),
-                                                     MbVector3D(axis.x, axis.y, axis.z), steps, control));
-      } else if (args.size() == 4 && args[1] == "type") {
+                                                     MbVector3D(axis.x, axis.y, axis.z), steps, control, hold));
+      } else if (args.size() == 4 && args[1] == "type" && !hold) {
         Session::Check(s.Actions().TypeManipulatorValue(ParseInt(args[0]), ParseInt(args[2]), ParseDouble(args[3])));
       } else {
         throw ScriptError(usage);
       }
+    });
+
+// The text beside the cursor (shown while a manipulator is dragged): each
+// of its lines quoted.
+std::string QuotedLines(const std::wstring& text) {
+  std::string out;
+  size_t from = 0;
+  for (size_t end = text.find(L'\n');; end = text.find(L'\n', from)) {
+    out += (out.empty() ? "" : " ") + Quoted(ToUtf8(text.substr(from, end == std::wstring::npos ? end : end - from)));
+    if (end == std::wstring::npos) break;
+    from = end + 1;
+  }
+  return out;
+}
+
+std::wstring ShownCursorText(Session& s) {
+  auto process = s.Actions().Running();
+  return process ? process->GetCursorText() : std::wstring();
+}
+
+const VerbRegistrar cursorText("cursor text", "cursor text", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "cursor text");
+  const std::wstring text = ShownCursorText(s);
+  s.Out() << "cursor text: " << (text.empty() ? std::string("none") : QuotedLines(text)) << "\n";
+});
+
+// Each LINE one line of the text, in order ("" for an empty one, as after a
+// closing line break).
+const VerbRegistrar expectCursorText(
+    "expect cursor text", "expect cursor text LINE... | expect cursor text none", [](Session& s, const Words& args) {
+      if (args.empty()) throw ScriptError("usage: expect cursor text LINE... | expect cursor text none");
+      const std::wstring text = ShownCursorText(s);
+      const std::string shown = text.empty() ? std::string("none") : QuotedLines(text);
+      std::string wanted;
+      if (args.size() == 1 && args[0] == "none") wanted = "none";
+      else
+        for (const auto& line : args) wanted += (wanted.empty() ? "" : " ") + Quoted(line);
+      Expect(shown == wanted, "the cursor text is " + shown);
     });
 
 // In-view buttons of the running command.
@@ -213,18 +261,41 @@ const VerbRegistrar viewButton("view button", "view button ID", [](Session& s, c
   Session::Check(s.Actions().PressViewButton(s.ResolveId(args[0])));
 });
 
+// "lit": drawn lit (the cursor rests on it), "unlit" shown but not lit.
 const VerbRegistrar expectViewButton(
-    "expect view button", "expect view button ID checked|unchecked|hidden", [](Session& s, const Words& args) {
-      NeedArgs(args, 2, "expect view button ID checked|unchecked|hidden");
+    "expect view button", "expect view button ID checked|unchecked|hidden|lit|unlit", [](Session& s, const Words& args) {
+      NeedArgs(args, 2, "expect view button ID checked|unchecked|hidden|lit|unlit");
       auto process = s.Actions().Running();
       const auto buttons = process ? process->GetViewButtons() : std::vector<zkapi::ViewButton>();
       const int id = s.ResolveId(args[0]);
       const auto found = std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b.id == id; });
+      const bool lighting = args[1] == "lit" || args[1] == "unlit";
       const std::string state = found == buttons.end() || !found->visible ? "hidden"
+                                : lighting                               ? (found->highlighted ? "lit" : "unlit")
                                 : found->checked                         ? "checked"
                                                                          : "unchecked";
       if (state != args[1]) throw ScriptError("the view button " + args[0] + " is " + state);
     });
+
+// The pointer resting on a panel control (or a button beside it, or an
+// entry of it): the tooltip the host shows there.
+const VerbRegistrar hoverControl("hover control", "hover control CONTROL [BUTTON]", [](Session& s, const Words& args) {
+  if (args.empty() || args.size() > 2) throw ScriptError("usage: hover control CONTROL [BUTTON]");
+  s.HoverControl(s.ResolveId(args[0]), args.size() == 2 ? s.ResolveId(args[1]) : 0);
+});
+
+const VerbRegistrar tooltip("tooltip", "tooltip", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "tooltip");
+  const std::string text = s.Tooltip();
+  s.Out() << "tooltip: " << (text.empty() ? std::string("none") : Quoted(text)) << "\n";
+});
+
+const VerbRegistrar expectTooltip("expect tooltip", "expect tooltip TEXT|none", [](Session& s, const Words& args) {
+  if (args.empty()) throw ScriptError("usage: expect tooltip TEXT|none");
+  const std::string text = s.Tooltip();
+  const std::string wanted = JoinWords(args);
+  Expect(wanted == "none" ? text.empty() : text == wanted, "the tooltip is " + (text.empty() ? "none" : Quoted(text)));
+});
 
 // The document's yes/no state that running commands ask before they act on
 // the document (Shift+Space, a command handed over).

@@ -62,6 +62,17 @@ std::wstring CoordinatesText(const MbCartPoint3D& point) {
   return L"X = " + FormatValue(point.x, 2) + L" Y = " + FormatValue(point.y, 2) + L" Z = " + FormatValue(point.z, 2);
 }
 
+std::wstring CursorText(const std::vector<std::pair<std::wstring, double>>& lines, bool closed) {
+  std::wstring text;
+  for (const auto& [name, value] : lines) {
+    if (!text.empty()) text += L"\n";
+    text += name + L" = " + FormatValue(value, 3);
+  }
+  if (closed && !text.empty()) text += L"\n";
+  ReplaceAll(text, L"&", L"");
+  return text;
+}
+
 void TrimDouble(std::wstring& text) {
   // With a "." in the text, the last character that is not "0" exists.
   if (text.find(L'.') != std::wstring::npos) text.erase(text.find_last_not_of(L'0') + 1);

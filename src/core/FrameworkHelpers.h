@@ -3,6 +3,8 @@
 // display and comparison, bringing geometry into the work part's
 // coordinates, and the version the kernel's streams carry.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gemkern/MbCartPoint3D.h"
 #include "gemkern/MbCurve3D.h"
@@ -30,6 +32,10 @@ int CompareNoCase(const std::wstring& a, const std::wstring& b);
 void TrimDouble(std::wstring& text);
 // A point as the panels show it: "X = 1.00 Y = 2.00 Z = 3.00".
 std::wstring CoordinatesText(const MbCartPoint3D& point);
+// The text beside the cursor while a manipulator is dragged: a line
+// "NAME = VALUE" for each name and value (3 decimals), the lines parted by
+// line breaks (one more after the last when closed), every "&" taken out.
+std::wstring CursorText(const std::vector<std::pair<std::wstring, double>>& lines, bool closed);
 
 // Brings an object given in the coordinates of part into those of the
 // document's work part; nothing without a document or a part.

@@ -16,7 +16,11 @@ std::vector<double> Coordinates(double x, double y, double z) { return {x, y, z}
 
 }  // namespace
 
-HoleGroupEditor::HoleGroupEditor(std::shared_ptr<ShapeMng> mng, bool edit) : FerrolanShapeEditor(std::move(mng), edit) {}
+// The drilled bodies stay in view until the user asks for the phantoms
+// alone (a new editor, also one re-opening a group).
+HoleGroupEditor::HoleGroupEditor(std::shared_ptr<ShapeMng> mng, bool edit) : FerrolanShapeEditor(std::move(mng), edit) {
+  SetShowAllPhantoms(false);
+}
 
 IUserParametersPtr HoleGroupEditor::Record() {
   return GetObjectsCount() ? GetParameterRecord(GetObjectParam(std::uint64_t{0})) : IUserParametersPtr();
@@ -209,6 +213,7 @@ void HoleGroupEditor::MovePlacement(const MbVector3D& move) {
     }
     return;
   }
+  if (MoveByOffsets(record, move)) return;
   const auto picked = PickedPlacement(record);
   if (!picked) return;
   const MbCartPoint3D point = picked->GetOrigin() + move;

@@ -471,6 +471,17 @@ std::optional<MbPlacement3D> PickedPlacement(const IUserParametersPtr& record) {
   return RecordPlace(record, kOrigin, kNormal, kAxisX);
 }
 
+bool MoveByOffsets(const IUserParametersPtr& record, const MbVector3D& move) {
+  const auto base = PickedPlacement(record);
+  const auto plane1 = ReferencePlane(record, kDirectionKeys[0]);
+  const auto plane2 = ReferencePlane(record, kDirectionKeys[1]);
+  if (!base || !plane1 || !plane2 || !DistancedPoint(record, *base, 0.0, 0.0)) return false;
+  // The point p stands where n . p = n . (a point of the object) + offset.
+  record->SetParam(kOffset1, RecordDouble(record, kOffset1, 0.0) + plane1->GetAxisZ() * move);
+  record->SetParam(kOffset2, RecordDouble(record, kOffset2, 0.0) + plane2->GetAxisZ() * move);
+  return true;
+}
+
 void SetImportPlane(const IUserParametersPtr& record, const MbPlacement3D& plane) {
   if (!record) return;
   record->SetParam(kOperationType, std::int32_t(HoleOperationType::byImportContours));

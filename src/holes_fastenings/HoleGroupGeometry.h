@@ -151,6 +151,10 @@ void WriteGrid(const IUserParametersPtr& record, const HoleGrid& grid);
 std::optional<MbPlacement3D> GroupPlacement(const IUserParametersPtr& record);
 // The picked point and face normal of a group placed without a sketch.
 std::optional<MbPlacement3D> PickedPlacement(const IUserParametersPtr& record);
+// Holes that stand at their offsets from two direction objects move by
+// their offsets: each changes by the move's part along its object's normal.
+// False (nothing changed) when the holes do not stand so.
+bool MoveByOffsets(const IUserParametersPtr& record, const MbVector3D& move);
 bool HasSketch(const IUserParametersPtr& record);
 // The plane of the group's sketch as it was drawn (not moved, not turned).
 std::optional<MbPlacement3D> SketchPlane(const IUserParametersPtr& record);

@@ -160,7 +160,8 @@ void HoleGroupProcess::UpdateHighLighting() {
   choose(editor->GetLimitSurface(), zkChMLevel1ColorBase);
   switch (m_activeTabIndex) {
     case 0: {
-      const auto drilled = editor->GetDrilled();
+      // Drilled bodies hidden behind the phantoms are not highlighted.
+      const auto drilled = editor->GetShowAllPhantoms() ? std::vector<zkapi::ObjectRef>() : editor->GetDrilled();
       for (std::size_t i = 0; i < drilled.size(); ++i)
         choose(drilled[i], static_cast<int>(i) == m_selectedBody ? zkChMLevel1Color2 : zkChMLevel1ColorBase);
       break;
@@ -396,6 +397,11 @@ void HoleGroupProcess::ShowControls() {
   InitPropertyControl(limit, IDP_HOLE_LIMIT_SURFACE_BTNS_CHK, IDS_HOLE_LIMIT_SURFACE_BTNS_CHK_HINT,
                       IDS_HOLE_LIMIT_SURFACE_BTNS_CHK_TIPS, true, zkNameAlwaysVisible, true);
   SelectionField(*this, IDP_HOLE_LIMIT_SURFACE_EDIT, IDP_HOLE_LIMIT_SURFACE_EDIT_HINT, IDP_HOLE_LIMIT_SURFACE_EDIT_TIPS);
+  if (const IPropertyLinkButtonPtr link = CreateLinkButton()) {
+    InitPropertyControl(link, kAssociationLink, kAssociationLink + 1, kAssociationLink + 2, true, zkNameAlwaysVisible,
+                        true);
+    AddLinkButton(link, kAssociationLinkEntry, editor->GetShowAllPhantoms(), true);
+  }
   const zkapi::SmartPtr<zkapi::IPropertyButtons> convert(AddControl(zkControlButton));
   InitPropertyControl(IPropertyControlPtr(convert), kConvert, kConvert + 1, kConvert + 2, true, zkNameAlwaysVisible,
                       true);
@@ -526,6 +532,8 @@ void HoleGroupProcess::UpdateControls() {
   if (auto check = ControlAs<zkapi::IPropertyCheckBox>(*this, IDP_HOLE_LIMIT_SURFACE_BTNS_CHK))
     check->SetChecked(m_showLimitPlane);
   if (auto check = ControlAs<zkapi::IPropertyCheckBox>(*this, kExcludedCheck)) check->SetChecked(m_showExcluded);
+  if (auto link = ControlAs<zkapi::IPropertyLinkButton>(*this, kAssociationLink))
+    link->SetButtonChecked(kAssociationLinkEntry, editor->GetShowAllPhantoms());
   UpdateSelectionField(kSketch, editor->GetSketch(), ph_sketch);
   UpdateSelectionField(IDP_HOLE_LIMIT_SURFACE_EDIT, editor->GetLimitSurface(), ph_limitPlane);
   UpdateSelectionField(kPlane, editor->GetPlane(), ph_plane);
@@ -541,7 +549,7 @@ void HoleGroupProcess::UpdateControls() {
 
 void HoleGroupProcess::Refresh() {
   UpdateControls();
-  UpdateHighLighting();
+  ShowHideAssociationObject();
   ShowPhantom(false);
   SetProcessHintAndMenu();
   AfterEvent();
@@ -654,6 +662,8 @@ bool HoleGroupProcess::OnControlCommand(IPropertyControlPtr control, int buttonI
     SetProcessState(ph_excluded);
   } else if (id == kConvert) {
     editor->SetOperationType(HoleOperationType::byBuildingParams);
+  } else if (id == kAssociationLink) {
+    editor->SetShowAllPhantoms(!editor->GetShowAllPhantoms());
   } else if (id == kSketch && (buttonId == kSketchButton || buttonId == kModifySketch)) {
     return RunSketchSubProcess(buttonId == kSketchButton ? spCreate : spModify);
   } else {
@@ -670,7 +680,8 @@ bool HoleGroupProcess::OnSelectItem(IPropertyControlPtr control, int index, bool
   if (!list || control->GetId() != IDP_HOLE_OBJECTS_LIST) return true;
   SetProcessState(ph_baseObject);
   m_selectedBody = index >= 0 && index < list->GetItemCount() ? index : -1;
-  UpdateHighLighting();
+  // Hidden bodies show no choice.
+  if (auto* editor = Editor(); editor && !editor->GetShowAllPhantoms()) UpdateHighLighting();
   return true;
 }
 
@@ -686,8 +697,33 @@ void HoleGroupProcess::UpdateTabWidget() {
   const bool placed = editor->IsPlaced();
   const bool own = editor->GetOperationType() == HoleOperationType::byBuildingParams;
   for (int tab = 0; tab < 3; ++tab)
-    process->SetViewButton(
-        {kTabButtons[tab], kPictures[tab][0], kPictures[tab][1], tab == m_activeTabIndex, placed && (tab == 0 || own)});
+    process->SetViewButton({kTabButtons[tab], kPictures[tab][0], kPictures[tab][1], tab == m_activeTabIndex,
+                            placed && (tab == 0 || own), tab == m_hoveredTab});
+}
+
+void HoleGroupProcess::ShowHideAssociationObject() {
+  m_VisibleUtil.clear();
+  auto* editor = Editor();
+  if (editor && editor->GetShowAllPhantoms())
+    for (const auto& ref : editor->GetDrilled())
+      if (const IBodyPtr body{ZelkorAppl::FindObject(GetDocument(), ref)})
+        m_VisibleUtil.push_back(std::make_shared<UtilShowHideObject>(body, true));
+  UpdateHighLighting();
+}
+
+// The prompt is given anew; while the command takes picks of objects or grid
+// points (not while it waits for nothing or for an axis), the button under
+// the cursor is lit and the others not. Redrawn only when that changed.
+bool HoleGroupProcess::HoverViewButton(int id) {
+  const bool lights = (m_processState >= ph_baseObject && m_processState <= ph_object2) ||
+                      m_processState == ph_excluded || m_processState == ph_sketch;
+  const auto* hit = std::ranges::find(kTabButtons, id);
+  const int hovered = hit == std::end(kTabButtons) ? -1 : static_cast<int>(hit - std::begin(kTabButtons));
+  const bool changed = lights && hovered != m_hoveredTab;
+  if (lights) m_hoveredTab = hovered;
+  SetProcessHintAndMenu();
+  if (changed) ShowPhantom(false);
+  return changed;
 }
 
 bool HoleGroupProcess::ClickViewButton(int id) {
@@ -877,6 +913,16 @@ bool HoleGroupProcess::ChangeManipulatorValue(int id, double value) {
   return MoveByTypedValue(id, value, false);
 }
 
+std::wstring HoleGroupProcess::CalcCursorText() {
+  if (std::wstring text = HoleFasteningProcess::CalcCursorText(); !text.empty()) return text;
+  auto* editor = Editor();
+  if (!editor || !IsDragManipulator(kManipulator)) return {};
+  const bool sketch = editor->HasSketch();
+  return ZelkorAppl::CursorText({{LoadStr(kOffset1), sketch ? editor->GetSketchOffSet(0) : editor->GetOffSet1()},
+                                 {LoadStr(kOffset2), sketch ? editor->GetSketchOffSet(1) : editor->GetOffSet2()}},
+                                false);
+}
+
 void HoleGroupProcess::ResetOrientation() {
   auto* editor = Editor();
   if (!editor) return;
@@ -902,6 +948,8 @@ bool HoleGroupProcess::ContextMenuClick(int command) {
 bool HoleGroupProcess::EndProcess() {
   if (HoleFasteningProcess::EndProcess()) return true;
   auto* editor = Editor();
+  // The bodies come back in view before the group is built into them.
+  m_VisibleUtil.clear();
   if (m_confirmed && editor) {
     if (!editor->CreateObject()) {
       // The values stay in the panel, so that they can be corrected.

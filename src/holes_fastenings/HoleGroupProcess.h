@@ -11,9 +11,11 @@
 // just used.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "holes_fastenings/HoleFasteningProcess.h"
 #include "holes_fastenings/HoleGroupEditor.h"
+#include "mardune/ProcessHelpers.h"
 
 namespace hole_ids {
 inline constexpr int kPositionTab = 30410;
@@ -53,6 +55,9 @@ inline constexpr int kDeleteRows = 2;
 inline constexpr int kHelpTopic = 21;
 inline constexpr int kManipulator = 10016;
 inline constexpr int kResetOrientation = 101;
+// The link that shows the phantoms alone: the drilled bodies are hidden.
+inline constexpr int kAssociationLink = 30436;
+inline constexpr int kAssociationLinkEntry = 30439;
 // Hot points: the diameter, the two steps and the two counts of the grid.
 inline constexpr int kDiameterHotPoint = 20;
 inline constexpr int kStep1HotPoint = 0;
@@ -115,8 +120,13 @@ public:
   bool ReturnFromSketch(IModelObjectPtr sketch) override { return ReturnToMainProc(sketch); }
   bool ReturnToMainProc(IModelObjectPtr sketch) override;
 
-  // The in-view tab buttons: parameters, position, grid.
+  // The in-view tab buttons: parameters, position, grid. The one the
+  // cursor rests on is drawn lit.
   bool ClickViewButton(int id) override;
+  bool HoverViewButton(int id) override;
+  // The cursor in the view (over an object or empty space) is on none of
+  // the buttons.
+  bool MouseMove(IModelObjectPtr object) override { return (void)object, HoverViewButton(0); }
 
   // The manipulator: it stands at the holes' placement while the position
   // tab is in front; it moves the picked point (or the sketch in its plane)
@@ -129,6 +139,9 @@ public:
   bool ClickManipulatorPrimitive(int id, int primitive) override;
   bool CreateManipulatorEdit(int id, int primitive) override;
   bool ChangeManipulatorValue(int id, double value) override;
+  // While the manipulator is dragged the cursor shows the two offsets (of
+  // the sketch, or of the placed point).
+  std::wstring CalcCursorText() override;
 
   // Hot points: the diameter at the first hole while the parameters tab is
   // in front, the steps and counts of the grid while the grid tab is (and
@@ -174,6 +187,9 @@ private:
   void UpdateSelectionField(int id, const zkapi::ObjectRef& ref, HoleProcessState state);
   void UpdateVisibility();
   void UpdateTabWidget();
+  // The drilled bodies hidden while the phantoms are shown alone (the link
+  // 30436), then the highlighting.
+  void ShowHideAssociationObject();
   void ShowGridAxes();
   // A selection field of the panel made the next pick's target (0), cleared
   // (2) or its button pressed; false for any other control.
@@ -184,6 +200,8 @@ private:
   int m_selectedBody = -1;
   bool m_showLimitPlane = false;
   bool m_showExcluded = false;  // the grid points are offered for leaving out
+  int m_hoveredTab = -1;  // the in-view tab button the cursor rests on
+  std::vector<std::shared_ptr<UtilShowHideObject>> m_VisibleUtil;
   IExternalTessellationObjectPtr m_axis1Phantom;
   IExternalTessellationObjectPtr m_axis2Phantom;
 };

@@ -645,6 +645,22 @@ bool PlateStructProc::ChangeManipulatorValue(int id, double value) {
   return MoveByTypedValue(id, value, true);
 }
 
+std::wstring PlateStructProc::CalcCursorText() {
+  if (std::wstring text = FerrolanBaseProcess::CalcCursorText(); !text.empty())
+    return text;
+  const IPlateObject3DParamPtr plate = Plate();
+  if (!plate || !IsDragManipulator(kManipulator))
+    return {};
+  const IUserSketchParamPtr sketch = Sketch();
+  const IPointOnSurfaceParamPtr pos = PointOnSurface();
+  const bool bySketch = sketch && sketch->IsSketchSpecified();
+  const auto offset = [&](int index) {
+    return bySketch ? sketch->GetSketchOffset(index) : pos ? pos->GetOffset(index) : 0.0;
+  };
+  return ZelkorAppl::CursorText(
+      {{LoadStr(kOffset1), offset(0)}, {LoadStr(kOffset2), offset(1)}, {LoadStr(kRotation), plate->GetAngle()}}, false);
+}
+
 bool PlateStructProc::OrientedManipulatorAxis(IModelObjectPtr directionObj, bool axisX) {
   if (!Plate())
     return false;

@@ -136,6 +136,9 @@ public:
   bool ClickManipulatorPrimitive(int id, int primitive) override;
   bool CreateManipulatorEdit(int id, int primitive) override;
   bool ChangeManipulatorValue(int id, double value) override;
+  // While the manipulator is dragged the cursor shows the plate's two
+  // offsets (of its sketch, or of its point) and its angle.
+  std::wstring CalcCursorText() override;
   bool OrientedManipulatorAxis(IModelObjectPtr directionObj, bool axisX);
   void ChangeDirection() override;
   void ResetOrientation();

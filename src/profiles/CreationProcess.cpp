@@ -451,17 +451,16 @@ std::wstring CreationProcess::CalcCursorText() {
   if (!text.empty()) return text;
   auto params = GetProfileParams();
   if (!IsDragManipulator(kProfileManipulator) || !params) return {};
-  const std::pair<int, double> lines[] = {{kLength, params->GetLength()},
-                                          {kOffsetX, params->GetOffsetX()},
-                                          {kOffsetY, params->GetOffsetY()},
-                                          {kRotation, params->GetRotateAngle()}};
-  for (const auto& [id, value] : lines) {
-    if (!GetPropertyControl(id)) continue;
-    text += LoadStr(id) + L" = " + ZelkorAppl::FormatValue(value, 3);
-    if (id != kRotation) text += L"\n";
-  }
-  ZelkorAppl::ReplaceAll(text, L"&", L"");
-  return text;
+  const std::pair<int, double> values[] = {{kLength, params->GetLength()},
+                                           {kOffsetX, params->GetOffsetX()},
+                                           {kOffsetY, params->GetOffsetY()},
+                                           {kRotation, params->GetRotateAngle()}};
+  // Only the controls the panel has; a line break closes the text unless
+  // the rotation (always last) is there.
+  std::vector<std::pair<std::wstring, double>> lines;
+  for (const auto& [id, value] : values)
+    if (GetPropertyControl(id)) lines.emplace_back(LoadStr(id), value);
+  return ZelkorAppl::CursorText(lines, !GetPropertyControl(kRotation));
 }
 
 // ---- change handlers

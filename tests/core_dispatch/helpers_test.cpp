@@ -246,6 +246,15 @@ TEST(FrameworkTexts, CoordinatesText) {
   EXPECT_EQ(ZelkorAppl::CoordinatesText(MbCartPoint3D(1.234, -2.5, 1e-4)), L"X = 1.23 Y = -2.5 Z = 0");
 }
 
+// The text beside the cursor: lines parted (and, when closed, ended) by a
+// line break, 3 decimals, the access-key marks gone from names and all.
+TEST(FrameworkTexts, CursorText) {
+  EXPECT_EQ(ZelkorAppl::CursorText({{L"Offset &1", 70.0}, {L"Offset 2", 0.12345}}, false),
+            L"Offset 1 = 70\nOffset 2 = 0.123");
+  EXPECT_EQ(ZelkorAppl::CursorText({{L"Length", 1000.5}}, true), L"Length = 1000.5\n");
+  EXPECT_EQ(ZelkorAppl::CursorText({}, true), L"");
+}
+
 // ---- transforms and stream versions
 
 TEST(FrameworkTransforms, NothingMovesWithoutADocumentOrAPart) {

@@ -213,6 +213,9 @@ public:
     return id == 10016;
   }
   double GetManipulatorStep(int) override { return step; }
+  std::wstring CalcCursorText() override {
+    return IsDragManipulator(10016) ? L"moved\n" + std::to_wstring(static_cast<int>(moved)) : L"";
+  }
   double moved = 0;
   double step = 1.0;
 };
@@ -256,6 +259,52 @@ TEST(Process, HotPointsAndManipulators) {
   EXPECT_TRUE(host.actions.Esc().ok);
   EXPECT_TRUE(weak.expired());
   EXPECT_TRUE(running->Manipulators().empty());
+}
+
+// A drag held (the mouse button down) goes on with the next move; the cursor
+// shows the command's text after each event until the drag is let go, and
+// nothing else reaches the command meanwhile; Esc first lets go of the drag.
+TEST(Process, AHeldDragShowsTheCursorTextUntilItIsLetGo) {
+  Host host;
+  auto editor = std::make_shared<BoxEditor>(host.Manager(), false);
+  std::weak_ptr<HandleProcess> weak;
+  {
+    auto process = std::make_shared<HandleProcess>(editor);
+    process->RunProcess();
+    weak = process;
+  }
+  auto running = host.actions.Running();
+  EXPECT_EQ(running->GetCursorText(), L"");
+  ASSERT_TRUE(host.actions.MoveManipulator(10016, MbVector3D(3, 0, 0), true).ok);
+  EXPECT_TRUE(weak.lock()->IsDragManipulator(10016));
+  EXPECT_EQ(running->GetCursorText(), L"moved\n3");
+  ASSERT_TRUE(host.actions.MoveManipulator(10016, MbVector3D(2, 0, 0), true).ok);
+  EXPECT_EQ(running->GetCursorText(), L"moved\n5");
+
+  const auto refused = [](const ActionResult& r) { return !r.ok && r.error.find("release it first") != std::string::npos; };
+  EXPECT_TRUE(refused(host.actions.SetHotPoint(3, 40)));
+  EXPECT_TRUE(refused(host.actions.SetControl(kLengthControl, L"250")));
+  EXPECT_TRUE(refused(host.actions.Enter()));
+  EXPECT_TRUE(refused(host.actions.ClickManipulator(10016, 1)));
+  EXPECT_TRUE(refused(host.actions.RotateManipulator(10016, {}, MbVector3D(0, 0, 1), {5.0}, false)));
+  EXPECT_FALSE(host.actions.ReleaseManipulator(10017).ok);
+  EXPECT_DOUBLE_EQ(weak.lock()->moved, 5);
+
+  ASSERT_TRUE(host.actions.ReleaseManipulator(10016).ok);
+  EXPECT_FALSE(weak.lock()->IsDragManipulator(10016));
+  EXPECT_EQ(running->GetCursorText(), L"");
+  EXPECT_FALSE(host.actions.ReleaseManipulator(10016).ok);
+  // A text given outside a drag is not shown.
+  running->SetCursorText(L"stray");
+  EXPECT_EQ(running->GetCursorText(), L"");
+
+  ASSERT_TRUE(host.actions.MoveManipulator(10016, MbVector3D(1, 0, 0), true).ok);
+  ASSERT_TRUE(host.actions.Esc().ok);
+  EXPECT_FALSE(weak.expired()) << "Esc let go of the drag only";
+  EXPECT_FALSE(weak.lock()->IsDragManipulator(10016));
+  EXPECT_EQ(running->GetCursorText(), L"");
+  EXPECT_TRUE(host.actions.Esc().ok);
+  EXPECT_TRUE(weak.expired());
 }
 
 // A manipulator made with named primitives hands the host each one at its

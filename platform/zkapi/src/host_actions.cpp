@@ -160,10 +160,16 @@ SmartPtr<HostProcess> UserActions::Running() const {
   return document ? document->RunningProcess() : SmartPtr<HostProcess>();
 }
 
-ActionResult UserActions::NeedRunning(SmartPtr<HostProcess>& process) const {
+ActionResult UserActions::NeedRunning(SmartPtr<HostProcess>& process, bool inDrag) const {
   if (!Document()) return ActionResult::Fail("no active 3D document");
   process = Running();
   if (!process) return ActionResult::Fail("no command is running");
+  // While the mouse button is held down on a manipulator, nothing else can
+  // be reached.
+  if (const auto& held = process->HeldDrag(); held && !inDrag)
+    return ActionResult::Fail("the manipulator " + Describe(held->manipulator) +
+                              " is held in a drag: release it first (manipulator " + Describe(held->manipulator) +
+                              " release)");
   return {};
 }
 
@@ -382,6 +388,8 @@ ActionResult UsableControl(const SmartPtr<HostControl>& control, int id) {
 }  // namespace
 
 ActionResult UserActions::SetControl(int id, const std::wstring& value) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
   auto control = FindControl(id);
   if (auto r = UsableControl(control, id); !r.ok) return r;
   auto panel = Running()->Panel();
@@ -410,6 +418,8 @@ ActionResult UserActions::SetControl(int id, const std::wstring& value) {
 }
 
 ActionResult UserActions::PressControl(int id, int buttonId) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
   auto control = FindControl(id);
   if (auto r = UsableControl(control, id); !r.ok) return r;
   auto panel = Running()->Panel();
@@ -444,6 +454,8 @@ ActionResult UserActions::PressControl(int id, int buttonId) {
 }
 
 ActionResult UserActions::CheckItem(int id, int index, bool checked) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
   auto control = FindControl(id);
   if (auto r = UsableControl(control, id); !r.ok) return r;
   SmartPtr<HostListControl> list(control);
@@ -477,8 +489,14 @@ ActionResult UserActions::Enter() { return PressButton(pbEnter); }
 
 ActionResult UserActions::Esc() {
   SmartPtr<HostProcess> process;
-  if (auto r = NeedRunning(process); !r.ok) return r;
+  if (auto r = NeedRunning(process, true); !r.ok) return r;
   if (process->IsSketchRunning()) return SketchCancel();
+  if (process->HeldDrag()) {
+    // Esc first lets go of a manipulator held in a drag.
+    EndDrag(*process);
+    m_app.RunPendingCommands();
+    return {};
+  }
   if (process->GetTakeObject() != zkTakeNone) {
     // Esc first ends a take sub-process: the process hears of it with no object.
     process->EndTakeObject();
@@ -511,6 +529,8 @@ ActionResult UserActions::Menu(int itemId) {
 }
 
 ActionResult UserActions::ControlMenu(int controlId, int itemId) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
   auto control = FindControl(controlId);
   if (auto r = UsableControl(control, controlId); !r.ok) return r;
   SmartPtr<zkapi::IPropertyPreviewText> preview(control);
@@ -618,20 +638,51 @@ ActionResult UserActions::ClickManipulator(int id, int primitive) {
   return {};
 }
 
-ActionResult UserActions::MoveManipulator(int id, const MbVector3D& move) {
+ActionResult UserActions::Drag(int id, bool rotation, bool hold,
+                               const std::function<void(SinkList<zkapi::IManipulatorEvents>&)>& events) {
   SmartPtr<HostProcess> process;
-  if (auto r = NeedRunning(process); !r.ok) return r;
+  if (auto r = NeedRunning(process, true); !r.ok) return r;
   auto manipulator = process->GetManipulator(id);
   if (!manipulator || !manipulator->IsVisible()) return ActionResult::Fail("the command shows no manipulator " + Describe(id));
+  const auto held = process->HeldDrag();
+  if (held && (held->manipulator != id || held->rotation != rotation))
+    return ActionResult::Fail("the manipulator " + Describe(held->manipulator) + " is held in a drag " +
+                              (held->rotation ? "turning" : "moving") + " it: release it first");
+  auto& sinks = process->ManipulatorSinks();
+  if (!held) {
+    process->BeginDrag({id, rotation});
+    sinks.All([&](zkapi::IManipulatorEvents& s) { return s.BeginDragManipulator(id, rotation ? 1 : 0); });
+  }
+  events(sinks);
+  if (!hold && process->HeldDrag()) EndDrag(*process);
+  m_app.RunPendingCommands();
+  return {};
+}
+
+void UserActions::EndDrag(HostProcess& process) {
+  const HostProcess::Drag drag = *process.HeldDrag();
+  process.ManipulatorSinks().All(
+      [&](zkapi::IManipulatorEvents& s) { return s.EndDragManipulator(drag.manipulator, drag.rotation ? 1 : 0); });
+  process.EndDrag();
+}
+
+ActionResult UserActions::ReleaseManipulator(int id) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process, true); !r.ok) return r;
+  const auto& held = process->HeldDrag();
+  if (!held || held->manipulator != id) return ActionResult::Fail("no drag of the manipulator " + Describe(id) + " is held");
+  EndDrag(*process);
+  m_app.RunPendingCommands();
+  return {};
+}
+
+ActionResult UserActions::MoveManipulator(int id, const MbVector3D& move, bool hold) {
   const double length = move.Length();
   if (length <= 0) return ActionResult::Fail("a manipulator moves by a vector that is not zero");
   const MbVector3D unit(move.x / length, move.y / length, move.z / length);
-  auto& sinks = process->ManipulatorSinks();
-  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.BeginDragManipulator(id, 0); });
-  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.MoveManipulator(id, unit.x, unit.y, unit.z, length, false); });
-  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.EndDragManipulator(id, 0); });
-  m_app.RunPendingCommands();
-  return {};
+  return Drag(id, false, hold, [&](SinkList<zkapi::IManipulatorEvents>& sinks) {
+    sinks.All([&](zkapi::IManipulatorEvents& s) { return s.MoveManipulator(id, unit.x, unit.y, unit.z, length, false); });
+  });
 }
 
 ActionResult UserActions::RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis, double angle) {
@@ -639,22 +690,15 @@ ActionResult UserActions::RotateManipulator(int id, const MbCartPoint3D& origin,
 }
 
 ActionResult UserActions::RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis,
-                                            const std::vector<double>& steps, bool control) {
-  SmartPtr<HostProcess> process;
-  if (auto r = NeedRunning(process); !r.ok) return r;
-  auto manipulator = process->GetManipulator(id);
-  if (!manipulator || !manipulator->IsVisible()) return ActionResult::Fail("the command shows no manipulator " + Describe(id));
-  auto& sinks = process->ManipulatorSinks();
-  SetKeyDown(zelkor::Control, control);
-  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.BeginDragManipulator(id, 1); });
-  for (const double angle : steps)
-    sinks.All([&](zkapi::IManipulatorEvents& s) {
-      return s.RotateManipulator(id, origin.x, origin.y, origin.z, axis.x, axis.y, axis.z, angle, false);
-    });
-  sinks.All([&](zkapi::IManipulatorEvents& s) { return s.EndDragManipulator(id, 1); });
-  SetKeyDown(zelkor::Control, false);
-  m_app.RunPendingCommands();
-  return {};
+                                            const std::vector<double>& steps, bool control, bool hold) {
+  return Drag(id, true, hold, [&](SinkList<zkapi::IManipulatorEvents>& sinks) {
+    SetKeyDown(zelkor::Control, control);
+    for (const double angle : steps)
+      sinks.All([&](zkapi::IManipulatorEvents& s) {
+        return s.RotateManipulator(id, origin.x, origin.y, origin.z, axis.x, axis.y, axis.z, angle, false);
+      });
+    SetKeyDown(zelkor::Control, false);
+  });
 }
 
 ActionResult UserActions::TypeManipulatorValue(int id, int primitive, double value) {

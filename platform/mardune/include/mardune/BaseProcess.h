@@ -617,6 +617,8 @@ public:
   bool MouseUp(int keys, long x, long y) override;
   bool MouseMove(int keys, long x, long y) override;
   bool MouseDblClick(int keys, long x, long y) override;
+  // Gives the host the text the cursor shows while a manipulator is
+  // dragged (CalcCursorText); called after every event of a drag.
   virtual void ShowCursorText();
   bool PlacementChange(const MbPlacement3D& placement) override;
   // Asks ProcessFilter; an accepted object becomes the object under the cursor.

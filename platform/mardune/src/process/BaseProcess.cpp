@@ -256,14 +256,23 @@ bool SnapDrag(double step, double& vx, double& vy, double& vz, double& delta) {
   return true;
 }
 
+void ShowCursorTextOf(Process3DManipulatorsObject* target) {
+  if (auto* process = dynamic_cast<BaseProcess*>(target)) process->ShowCursorText();
+}
+
 class ManipulatorSink final : public zkapi::IManipulatorEvents,
                   public zkapi::RefCounted,
                   public Forwarder<Process3DManipulatorsObject> {
 public:
   explicit ManipulatorSink(Process3DManipulatorsObject* target) : Forwarder(target, false) {}
+  // After each event of a drag the cursor shows the command's text anew.
   bool RotateManipulator(int id, double x0, double y0, double z0, double ax, double ay, double az, double angle,
                          bool fromEdit) override {
-    return Call([&](auto* t) { return t->RotateManipulator(id, x0, y0, z0, ax, ay, az, angle, fromEdit); });
+    return Call([&](auto* t) {
+      const bool result = t->RotateManipulator(id, x0, y0, z0, ax, ay, az, angle, fromEdit);
+      ShowCursorTextOf(t);
+      return result;
+    });
   }
   // A drag moves in whole steps of the manipulator's step; one shorter than
   // half a step moves nothing.
@@ -271,7 +280,9 @@ public:
     return Call([&](auto* t) {
       auto* steps = dynamic_cast<ManipulatorProcess*>(t);
       if (steps && !fromEdit && !SnapDrag(steps->GetManipulatorStep(id), vx, vy, vz, delta)) return true;
-      return t->MoveManipulator(id, vx, vy, vz, delta, fromEdit);
+      const bool result = t->MoveManipulator(id, vx, vy, vz, delta, fromEdit);
+      ShowCursorTextOf(t);
+      return result;
     });
   }
   bool ClickManipulatorPrimitive(int id, int p) override {
@@ -910,7 +921,9 @@ void BaseProcess::SetEnterEnable() {
 }
 
 std::wstring BaseProcess::CalcCursorText() { return {}; }
-void BaseProcess::ShowCursorText() {}
+void BaseProcess::ShowCursorText() {
+  if (m_process) m_process->SetCursorText(CalcCursorText());
+}
 
 void BaseProcess::UpdateHotPoints() { HotPointProcess::UpdateHotPoints(); }
 

@@ -3,6 +3,7 @@
 // panel changes, keys, Enter and Esc, context menus, selection and the
 // property list. The host program's session verbs and the tests act through
 // these; each reports what went wrong as text.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,13 +111,19 @@ public:
   ActionResult DragHotPoint(int type, const MbVector3D& drag);
   // Clicks a primitive of a manipulator without dragging it (0: the whole).
   ActionResult ClickManipulator(int id, int primitive);
-  // Drags a manipulator along a vector, or turns it about an axis.
-  ActionResult MoveManipulator(int id, const MbVector3D& move);
+  // Drags a manipulator along a vector, or turns it about an axis. With
+  // hold the mouse button stays down: the drag goes on with the next move
+  // (or turn) of that manipulator, the cursor shows what the command gives
+  // it to show, and nothing else can be reached until ReleaseManipulator
+  // (or Esc) ends the drag.
+  ActionResult MoveManipulator(int id, const MbVector3D& move, bool hold = false);
   ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis, double angle);
   // One drag of the rotation in steps (one rotate event each, in degrees),
-  // with Ctrl held throughout when control is set.
+  // with Ctrl held throughout the steps when control is set.
   ActionResult RotateManipulator(int id, const MbCartPoint3D& origin, const MbVector3D& axis,
-                                 const std::vector<double>& steps, bool control);
+                                 const std::vector<double>& steps, bool control, bool hold = false);
+  // Lets go of the manipulator held in a drag.
+  ActionResult ReleaseManipulator(int id);
   // A value typed into the edit a manipulator shows for a primitive (1, 2, 3
   // the move arrows along X, Y, Z: a move along the arrow; 7 the turn in its
   // XY plane: an angle).
@@ -142,7 +149,14 @@ public:
   PropertyList& Properties() { return m_properties; }
 
 private:
-  ActionResult NeedRunning(SmartPtr<HostProcess>& process) const;
+  // inDrag: the action is one a user can make while holding a manipulator
+  // in a drag.
+  ActionResult NeedRunning(SmartPtr<HostProcess>& process, bool inDrag = false) const;
+  // A drag of a manipulator (begun unless it is held already), its events,
+  // and its end unless hold.
+  ActionResult Drag(int id, bool rotation, bool hold,
+                    const std::function<void(SinkList<zkapi::IManipulatorEvents>&)>& events);
+  void EndDrag(HostProcess& process);
   // A take-object sub-process of the running process gets a point or an
   // object; HandOver gives the process the object it yields.
   ActionResult TakePoint(HostProcess& process, const MbCartPoint3D& point);

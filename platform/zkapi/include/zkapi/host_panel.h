@@ -446,6 +446,22 @@ public:
   void SetPrompt(const std::wstring& prompt) override { m_prompt = prompt; }
   // While a take-object sub-process runs, its own prompt.
   std::wstring GetPrompt() const override;
+  // Shown only while a manipulator is dragged: set outside a drag, it waits
+  // for none.
+  void SetCursorText(const std::wstring& text) override {
+    if (m_drag) m_cursorText = text;
+  }
+  std::wstring GetCursorText() const override { return m_cursorText; }
+  // The manipulator drag the user holds (the mouse button is down on it):
+  // its manipulator and whether it turns (a rotation) or moves.
+  struct Drag {
+    int manipulator = 0;
+    bool rotation = false;
+  };
+  const std::optional<Drag>& HeldDrag() const { return m_drag; }
+  void BeginDrag(const Drag& drag) { m_drag = drag; }
+  // The drag ends: the cursor text goes with it.
+  void EndDrag() { m_drag.reset(), m_cursorText.clear(); }
   // The host's own prompts: the sketch and the take-object sub-processes
   // (the host shows them in its interface language); None for the
   // command's prompt.
@@ -525,6 +541,8 @@ private:
   int m_takeMode = 0;
   bool m_pickEnabled = true;
   std::wstring m_prompt;
+  std::wstring m_cursorText;
+  std::optional<Drag> m_drag;
   SmartPtr<HostPropertyManager> m_panel;
   bool m_running = false;
   bool m_ending = false;

@@ -79,6 +79,7 @@ struct ViewButton {
   std::wstring checkedPicture;
   bool checked = false;
   bool visible = true;
+  bool highlighted = false;  // drawn lit: the cursor rests on it
 };
 
 class IProcess : public virtual IZelkorAPIObject {
@@ -94,6 +95,11 @@ public:
   virtual void SetPickEnabled(bool enabled) = 0;
   virtual void SetPrompt(const std::wstring& prompt) = 0;
   virtual std::wstring GetPrompt() const = 0;
+  // The text shown beside the cursor while the user drags a manipulator of
+  // the process (lines parted by line breaks; empty: none). The host takes
+  // it away when the drag ends.
+  virtual void SetCursorText(const std::wstring& text) { (void)text; }
+  virtual std::wstring GetCursorText() const { return {}; }
   // A new, empty panel for this process; SetPropertyManager shows it.
   virtual SmartPtr<IPropertyManager> CreatePropertyManager() = 0;
   virtual void SetPropertyManager(const SmartPtr<IPropertyManager>& manager) = 0;

@@ -9,7 +9,6 @@
 #include "mardune/ProfileBuilder.h"
 #include "mardune/SolutionLibrary.h"
 #include "mardune/ZelkorApplModel.h"
-#include "output/FerrolanSpcWizzard.h"
 #include "zkapi/macro.h"
 #include "zkapi/seams.h"
 
@@ -250,23 +249,12 @@ IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
     // macro remembers their group.
     const std::vector<IModelObjectPtr> welded = MakeWeldSeams(part, seams, refs, threads, reverse, false);
     if (macro && !welded.empty()) WriteSeamGroup(macro, zkapi::GroupOfSeam(welded.front()));
-    // Last, when every body has its final shape: the bill of materials
-    // asked for on the panel (seams get none).
-    if (m_param.m_createSpcObj) MakeSpcObjectsOfCreated();
   }
   if (!RewriteStandartSolutionParamTable(m_param.m_SolutionLibName.GetFullFileName(), m_param.m_FragmentName,
                                          m_paramTable, error) &&
       error)
     *error = L"the parameter table was not written back: " + *error;
   return macro;
-}
-
-void StdSolutionInserter::MakeSpcObjectsOfCreated() {
-  std::vector<IBodyPtr> bodies;
-  for (const IModelObjectPtr& object : m_createdObjs)
-    for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true))
-      if (body) bodies.push_back(body);
-  FerrolanSpcWizzard(GetOwner()).MakeObjects(bodies);
 }
 
 IModelObjectPtr StdSolutionInserter::PutCreatedObjsToMacro() {

@@ -77,10 +77,6 @@ private:
   };
 
   IModelObjectPtr PutCreatedObjsToMacro();
-  // The specification object of every body of the objects made whose kind
-  // has one (profiles, plates, stiffening plates, fastening elements), in
-  // the section the panel chose.
-  void MakeSpcObjectsOfCreated();
 
   ExtractedSolution m_solution;
   std::vector<SavedMember> m_savedMembers;  // one per slot of m_baseObjects

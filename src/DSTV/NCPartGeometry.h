@@ -16,6 +16,7 @@
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/SPtr.h"
+#include "gemkern/SheetFrame.h"
 
 namespace DSTV {
 
@@ -58,22 +59,11 @@ void SetWeldPreparationByPoint(ContourParams& contour, const MbCartPoint& point,
                                double w2, double y2);
 
 // A flat part read from its solid alone (a part whose parameters give no
-// plate placement): the placement of its upper face, the sizes of the
-// tightest box round it with the box's sides along an edge of that face.
-// The face is the one across which the solid is thinnest; X runs along the
-// box's longer side, Z is the face's outward normal, and the origin is the
-// box's corner where X and Y start. None for a solid without planar faces.
-// The solid's box in the placement's coordinates; empty when the solid cannot
-// be moved there.
-MbCube SolidBoxIn(const MbSolid& solid, const MbPlacement3D& place);
-
-struct SheetFrame {
-  MbPlacement3D place;
-  double length = 0.0;
-  double width = 0.0;
-  double thickness = 0.0;
-};
-std::optional<SheetFrame> SheetFrameOfSolid(const SPtr<MbSolid>& solid);
+// plate placement) is read in its sheet frame.
+using mathFuncs::MiddleNormal;
+using mathFuncs::SheetFrame;
+using mathFuncs::SheetFrameOfSolid;
+using mathFuncs::SolidBoxIn;
 
 struct PartGeometry {
   SPtr<MbSolid> solid;  // empty: nothing is read

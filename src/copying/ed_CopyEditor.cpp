@@ -1,6 +1,8 @@
 #include "copying/ed_CopyEditor.h"
 
 #include <climits>
+#include <optional>
+#include <utility>
 
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
@@ -241,6 +243,14 @@ bool CopyEditor::CreateTarget(CopyTarget& target, CopyReferencePairs& pairs) {
     }
     copy.m_object = IModelObjectPtr(made);
     CopyColor(source, copy.m_object);
+    // What the copy's record lacks of the source's is written now and the
+    // copy built again at once, while nothing stands on it yet: a record
+    // left changed would be built again only at the end, under the copies
+    // built on it meanwhile (a rib on a copied beam then loses its faces).
+    const bool designation = CopyDesignation(source, copy.m_object);
+    const bool mass = CopyMassInertia(source, copy.m_object);
+    const bool spc = CopyCreateSpcObj(source, copy.m_object);
+    if (designation || mass || spc) copy.m_object->Update();
     pairs.push_back({{static_cast<std::int64_t>(source->GetRef().object), index},
                      {static_cast<std::int64_t>(made->GetRef().object), GetObjTreeIndex(IModelObjectPtr(made))}});
   }
@@ -292,15 +302,65 @@ void CopyEditor::CopyName(const IModelObjectPtr& source, const IModelObjectPtr& 
                                       true));
 }
 
-void CopyEditor::CopyColor(const IModelObjectPtr& source, const IModelObjectPtr& copy) const {
+namespace {
+
+// The first bodies of a source and its copy; nullopt when either has none.
+std::optional<std::pair<IBodyPtr, IBodyPtr>> FirstBodies(const IModelObjectPtr& source, const IModelObjectPtr& copy) {
   const auto from = ZelkorAppl::GetResultBodies(source, true);
   const auto to = ZelkorAppl::GetResultBodies(copy, true);
-  if (from.empty() || to.empty() || !from.front() || !to.front()) return;
-  const IColorParamPtr sourceColor(from.front()), copyColor(to.front());
+  if (from.empty() || to.empty() || !from.front() || !to.front()) return std::nullopt;
+  return std::make_pair(from.front(), to.front());
+}
+
+}  // namespace
+
+void CopyEditor::CopyColor(const IModelObjectPtr& source, const IModelObjectPtr& copy) const {
+  const auto bodies = FirstBodies(source, copy);
+  const IColorParamPtr sourceColor(bodies ? bodies->first : IBodyPtr()), copyColor(bodies ? bodies->second : IBodyPtr());
   if (!sourceColor || !copyColor) return;
   copyColor->SetUseColor(sourceColor->GetUseColor());
   copyColor->SetColor(sourceColor->GetColor());
-  to.front()->Update();
+  bodies->second->Update();
+}
+
+bool CopyEditor::CopyDesignation(const IModelObjectPtr& source, const IModelObjectPtr& copy) const {
+  const auto bodies = FirstBodies(source, copy);
+  if (!bodies) return false;
+  const auto markingOf = [](const IBodyPtr& body) {
+    return ZelkorAppl::GetPropertyValue(body, true, ZelkorAppl::kMarkingPropertyId, L"", nullptr, nullptr);
+  };
+  const zkapi::PropertyValue marking = markingOf(bodies->first);
+  if (marking == markingOf(bodies->second)) return false;
+  ZelkorAppl::SetPropertyValue(bodies->second, marking, true, ZelkorAppl::kMarkingPropertyId, L"", nullptr, nullptr);
+  bodies->second->Update();
+  return true;
+}
+
+bool CopyEditor::CopyMassInertia(const IModelObjectPtr& source, const IModelObjectPtr& copy) const {
+  const auto bodies = FirstBodies(source, copy);
+  const IUserParametersPtr from(source), to(copy);
+  if (!bodies || !from || !to) return false;
+  const auto density = from->GetParam(ZelkorAppl::kMassDensityKey);
+  const auto material = from->GetParam(ZelkorAppl::kMassMaterialKey);
+  const double* value = density ? std::get_if<double>(&*density) : nullptr;
+  // The source's mass comes from its section or sheet: so does the copy's.
+  if (!value) return false;
+  const std::wstring* name = material ? std::get_if<std::wstring>(&*material) : nullptr;
+  if (to->GetParam(ZelkorAppl::kMassDensityKey) == density && to->GetParam(ZelkorAppl::kMassMaterialKey) == material)
+    return false;
+  ZelkorAppl::SetMassInertiaParams(copy, true, *value, 0.0, name ? *name : std::wstring(), true);
+  bodies->second->Update();
+  return true;
+}
+
+bool CopyEditor::CopyCreateSpcObj(const IModelObjectPtr& source, const IModelObjectPtr& copy) const {
+  const auto bodies = FirstBodies(source, copy);
+  if (!bodies) return false;
+  const bool create = ZelkorAppl::GetBodyCreateSpcObject(bodies->first);
+  if (create == ZelkorAppl::GetBodyCreateSpcObject(bodies->second)) return false;
+  ZelkorAppl::SetBodyCreateSpcObject(bodies->second, create);
+  bodies->second->Update();
+  return true;
 }
 
 // ---- CopyEditorInPoints

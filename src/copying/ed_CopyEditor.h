@@ -100,6 +100,13 @@ private:
   void FindRef(zkapi::ObjectRef& ref, const CopyReferencePairs& pairs, const MbVector3D& shift) const;
   void CopyName(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
   void CopyColor(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
+  // The first body's marking (its designation), the mass settings and the
+  // first body's specification flag of the source, written to the copy
+  // where the copy's differ; true when something was written (the copy
+  // then wants building again).
+  bool CopyDesignation(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
+  bool CopyMassInertia(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
+  bool CopyCreateSpcObj(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
   // The copies shown: per chosen object the copy of its chain's end.
   std::vector<UserObjectParam*> ShownCopies();
 

@@ -275,3 +275,24 @@ TEST_F(OutputSession, SpecificationCountsThePiecesOfACutMember) {
   EXPECT_NEAR(std::stod(row[2].str()), 4812.5, 1);  // the table gives whole millimetres
   EXPECT_NEAR(2 * std::stod(row[3].str()), std::stod(mass[1].str()), 0.02);
 }
+
+// The STEP file of a model is the same byte for byte, but for the date in
+// its header, however often it is written: twice in one session and once
+// more after the document was saved and opened again (its solids then made
+// anew). The beam, the plate and four boxes: six colour entries whose order
+// is to be kept.
+TEST_F(OutputSession, StepFileIsTheSameAfterSaveAndReopen) {
+  for (const char* sub : {"first", "second", "reopened"}) std::filesystem::create_directories(folder / sub);
+  Run("add box 0 1000 0 100 100 100 as A\nadd box 200 1000 0 100 100 100 as B\n"
+      "add box 400 1000 0 100 100 100 as C\nadd box 600 1000 0 100 100 100 as D\n"
+      "export step first/frame.step\nexport step second/frame.step\n"
+      "save frame.json\nclose\nopen frame.json\nexport step reopened/frame.step\n");
+  const auto undated = [&](const char* sub) {
+    const std::string text = test_files::FileBytes(folder / sub / "frame.step");
+    return std::regex_replace(text, std::regex("'\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d'"), "''");
+  };
+  const std::string first = undated("first");
+  ASSERT_NE(first.find("STYLED_ITEM"), std::string::npos);
+  EXPECT_EQ(undated("second"), first);
+  EXPECT_EQ(undated("reopened"), first);
+}

@@ -12,6 +12,12 @@
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_StepModelType.hxx>
+#include <StepAP214.hxx>
+#include <StepAP214_Protocol.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepRepr_HArray1OfRepresentationItem.hxx>
+#include <StepVisual_MechanicalDesignGeometricPresentationRepresentation.hxx>
+#include <StepVisual_StyledItem.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TColStd_IndexedDataMapOfStringString.hxx>
 #include <TDF_LabelSequence.hxx>
@@ -30,6 +36,7 @@
 #include <iterator>
 #include <utility>
 #include <system_error>
+#include <vector>
 
 namespace occt = gemkern::occt;
 using gemkern::detail::SolidAccess;
@@ -277,6 +284,44 @@ void FillStepHeader(STEPControl_Writer& writer, const std::filesystem::path& pat
   header.SetOrganizationValue(1, new TCollection_HAsciiString(""));
 }
 
+// The colour block of each solid (its presentation representation with the
+// styles it assigns) in the order of the solids. The writer makes them in the
+// order of a table hashed by the shapes' addresses, which differs from run to
+// run; the geometry before them comes in the order of the items. The model is
+// filled again: what precedes the first block as it was, then each block with
+// what it refers to that is not in yet (a colour shared by several blocks
+// then belongs to the first solid's).
+void OrderColourBlocks(const Handle(StepData_StepModel)& model) {
+  using Presentation = StepVisual_MechanicalDesignGeometricPresentationRepresentation;
+  const Standard_Integer count = model->NbEntities();
+  Standard_Integer first = 0;
+  std::vector<std::pair<Standard_Integer, Handle(Presentation)>> blocks;  // (the solid's number, block)
+  for (Standard_Integer i = 1; i <= count; ++i) {
+    const Handle(Presentation) block = Handle(Presentation)::DownCast(model->Value(i));
+    if (block.IsNull()) continue;
+    if (first == 0) first = i;
+    Standard_Integer solid = count + 1;
+    if (const Handle(StepRepr_HArray1OfRepresentationItem)& styled = block->Items(); !styled.IsNull())
+      for (Standard_Integer k = styled->Lower(); k <= styled->Upper(); ++k)
+        if (const Handle(StepVisual_StyledItem) item = Handle(StepVisual_StyledItem)::DownCast(styled->Value(k));
+            !item.IsNull() && !item->Item().IsNull())
+          solid = std::min(solid, model->Number(item->Item()));
+    blocks.emplace_back(solid, block);
+  }
+  if (blocks.size() < 2) return;
+  std::stable_sort(blocks.begin(), blocks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Handle(Standard_Transient)> entities;
+  for (Standard_Integer i = 1; i <= count; ++i) entities.push_back(model->Value(i));
+  model->ClearEntities();
+  for (Standard_Integer i = 1; i < first; ++i) model->AddEntity(entities[static_cast<std::size_t>(i - 1)]);
+  const Handle(Interface_Protocol) protocol = StepAP214::Protocol();
+  for (const auto& block : blocks) model->AddWithRefs(block.second, protocol);
+  // Anything of the blocks' part that no block refers to keeps its place
+  // after them.
+  for (const Handle(Standard_Transient)& entity : entities)
+    if (!model->Contains(entity)) model->AddEntity(entity);
+}
+
 // One piece of a STEP export, a whole file of its own: the items from
 // 'first', as many as a piece takes, with the header of the target.
 bool WriteStepPiece(const std::string& piece, const std::filesystem::path& target,
@@ -293,6 +338,7 @@ bool WriteStepPiece(const std::string& piece, const std::filesystem::path& targe
     occt::SetError(error, "STEP export: cannot write " + target.string());
     return false;
   }
+  OrderColourBlocks(writer.ChangeWriter().Model());
   FillStepHeader(writer.ChangeWriter(), target, system);
   if (writer.Write(piece.c_str()) != IFSelect_RetDone) {
     occt::SetError(error, "STEP export: cannot write " + target.string());

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "gemkern/MbSolid.h"
+#include "gemkern/SheetFrame.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/Converters.h"
 #include "mardune/ObjectProperties.h"
@@ -109,6 +110,13 @@ void CountPieces(const IBodyPtr& body, const IModelObjectPtr& object, SpcRow& ro
   } else {
     row.length = total / area;
   }
+}
+
+// The longer side of the tightest box round a flat body's outline; 0 for a
+// body that is no sheet.
+double SheetLength(const IBodyPtr& body) {
+  const auto frame = mathFuncs::SheetFrameOfSolid(zkapi::GetBodySolid(body));
+  return frame ? frame->length : 0.0;
 }
 
 // The object's name without the index the model gives copies of a name
@@ -366,8 +374,12 @@ int BaseSpcWizzard::MakeObjects(const std::vector<IBodyPtr>& bodies) {
     const IModelObjectPtr object = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
     const IUserObject3DPtr user(object);
     if (!object || !user || !user->GetParameterObject() || !IsGoodObject(body)) continue;
-    const SpcRow row = spc::RowOfBody(body, GetSPCParam(user->GetParameterObject()), defaultSection,
-                                      GetPropLibraryName(), lengthId);
+    SpcRow row = spc::RowOfBody(body, GetSPCParam(user->GetParameterObject()), defaultSection,
+                                GetPropLibraryName(), lengthId);
+    // A sheet whose parameters give no length (a stiffening plate) is as
+    // long as the longer side of its outline.
+    const ObjType type = GetObjectType(object);
+    if (!(row.length > 0.0) && (type == ot_plate || type == ot_splate)) row.length = spc::SheetLength(body);
     if (spc::WriteRow(part, row)) ++count;
   }
   return count;

@@ -261,14 +261,36 @@ const VerbRegistrar viewButton("view button", "view button ID", [](Session& s, c
   Session::Check(s.Actions().PressViewButton(s.ResolveId(args[0])));
 });
 
+// Where a view button stands: its anchor point and its place in the row.
+void ExpectViewButtonAt(const zkhost::HostProcess& process, const zkapi::ViewButton* button, const std::string& name,
+                        const Words& args) {
+  if (args.size() != 7 || args[5] != "row") throw ScriptError("usage: expect view button ID at X Y Z row N");
+  const auto place = button && button->visible ? process.GetViewButtonPlace(button->id) : std::nullopt;
+  if (!place) throw ScriptError("the view button " + name + " stands nowhere");
+  const MbCartPoint3D expected = ParsePoint(args, 2);
+  if (expected.DistanceToPoint(place->anchor) > 1e-3 || place->row != ParseInt(args[6])) {
+    std::ostringstream out;
+    out << "the view button " << name << " stands at " << place->anchor.x << " " << place->anchor.y << " "
+        << place->anchor.z << " row " << place->row;
+    throw ScriptError(out.str());
+  }
+}
+
 // "lit": drawn lit (the cursor rests on it), "unlit" shown but not lit.
 const VerbRegistrar expectViewButton(
-    "expect view button", "expect view button ID checked|unchecked|hidden|lit|unlit", [](Session& s, const Words& args) {
-      NeedArgs(args, 2, "expect view button ID checked|unchecked|hidden|lit|unlit");
+    "expect view button",
+    "expect view button ID checked|unchecked|hidden|lit|unlit | expect view button ID at X Y Z row N",
+    [](Session& s, const Words& args) {
+      if (args.size() < 2) throw ScriptError("usage: expect view button ID checked|unchecked|hidden|lit|unlit");
       auto process = s.Actions().Running();
       const auto buttons = process ? process->GetViewButtons() : std::vector<zkapi::ViewButton>();
       const int id = s.ResolveId(args[0]);
       const auto found = std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b.id == id; });
+      if (args[1] == "at") {
+        if (!process) throw ScriptError("no command runs");
+        return ExpectViewButtonAt(*process.get(), found == buttons.end() ? nullptr : &*found, args[0], args);
+      }
+      NeedArgs(args, 2, "expect view button ID checked|unchecked|hidden|lit|unlit");
       const bool lighting = args[1] == "lit" || args[1] == "unlit";
       const std::string state = found == buttons.end() || !found->visible ? "hidden"
                                 : lighting                               ? (found->highlighted ? "lit" : "unlit")

@@ -90,6 +90,13 @@ bool BaseEnforcePlateEditor::CreateNewObjectByConfig() {
   return true;
 }
 
+IAPIObjectPtr BaseEnforcePlateEditor::AddObject(const IModelObjectPtr& object) {
+  const IAPIObjectPtr params = FerrolanShapeEditor::AddObject(object);
+  if (const IBodyPtr body = params ? ZelkorAppl::GetBodyObj(object) : IBodyPtr())
+    SetCreateSpcObj(ZelkorAppl::GetBodyCreateSpcObject(body));
+  return params;
+}
+
 template <class Cfg>
 void BaseEnforcePlateEditor::FillCommon(EnforcePlateRecord& plate, const Cfg& record, FerrolanConfig& config) {
   std::uint32_t layerColour = 0;

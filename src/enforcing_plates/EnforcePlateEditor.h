@@ -49,6 +49,9 @@ public:
   std::size_t GetParamCount() const { return GetWorkObjects().size(); }
 
   bool CreateNewObjectByConfig() override;
+  // A plate taken into editing keeps its own specification-object flag (its
+  // body's), not the configuration's.
+  IAPIObjectPtr AddObject(const IModelObjectPtr& object) override;
   // Writes a new plate's values back to the configuration, builds every
   // entry and gives it its properties. False when a plate did not build.
   bool CreateObject() override;

@@ -8,6 +8,7 @@
 #include "core/ObjectKinds.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/ViewButtonPlace.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/debug.h"
@@ -53,6 +54,9 @@ std::wstring NumberText(double value) {
 
 constexpr int kSelectionField = 30301;
 constexpr int kBuildDirectionPicture = 63266;
+constexpr int kBuildDirectionCheckedPicture = 63263;
+constexpr int kBuildDirectionDisabledPicture = 63257;
+constexpr int kThicknessValueSet = 10;  // the host's predefined values of a thickness
 constexpr int kBuildDirectionTip = 30598;
 constexpr int kMoveUpTip = 30535;
 constexpr int kMoveDownTip = 30536;
@@ -196,10 +200,12 @@ bool BaseEnforcePlateProcess::MouseDown(IAPIObjectPtr object) {
     Refresh();
     return false;
   }
-  if (const auto point = zkapi::PointOfObject(picked)) {
-    // A point places the plate along its faces.
+  if (auto point = zkapi::PointOfObject(picked)) {
+    // A point places the plate along its faces; the point that places it
+    // picked again releases it.
+    if (const auto kept = Plate()->GetPositionPoint(); kept && kept->DistanceToPoint(*point) < 1e-9) point.reset();
     for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
-      if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) each->SetPositionPoint(*point);
+      if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) each->SetPositionPoint(point);
     ShowPhantom(false);
     UpdateControls();
     SetProcessHintAndMenu();
@@ -209,8 +215,12 @@ bool BaseEnforcePlateProcess::MouseDown(IAPIObjectPtr object) {
   for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
     if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i)))
       each->AddRemoveBaseFace(ref, Editor().GetMaxBaseFaces());
-  // The selected plane follows the last base face that holds one.
-  if (const std::vector<int> planes = ListedPlanes(); !planes.empty()) m_selectedPlane = planes.back() - 1;
+  // The selected plane follows the last base face that holds one (listed or not).
+  for (int i = Editor().GetMaxBaseFaces(); i >= 1; --i)
+    if (Plate()->GetBaseFace(i)) {
+      m_selectedPlane = i - 1;
+      break;
+    }
   Refresh();
   return true;
 }
@@ -365,8 +375,9 @@ void BaseEnforcePlateProcess::ChangeDirection() {
   if (cylinders == 2) return StepCylinderPosition();
   if (!ManipulatorOnPlane(0) && !ManipulatorOnPlane(1)) return;
   if (cylinders == 1) {
-    // The plate turns a quarter about the cylinder's axis.
-    Editor().SetAngle(plate->GetAngle() + 90.0);
+    // The plate turns a quarter about the cylinder's axis; half a turn while
+    // a point places it.
+    Editor().SetAngle(plate->GetAngle() + (IsVisiblPositionControls() ? 90.0 : 180.0));
     Refresh();
     return;
   }
@@ -466,7 +477,9 @@ void BaseEnforcePlateProcess::CreateMainTab() {
   auto thickness = CreateEditLength();
   InitPropertyControl(IPropertyControlPtr(thickness), kThickness, 30577, 30578, true, zkNameAlwaysVisible, true);
   if (thickness) thickness->SetRange(0.1, std::numeric_limits<double>::max());
-  AddAdditionalButton(IPropertyControlPtr(thickness), kBuildDirection, kBuildDirectionPicture, kBuildDirectionTip, 0);
+  SetPredefineNumber(IPropertyControlPtr(thickness), kThicknessValueSet);
+  AddAdditionalCheckButton(IPropertyControlPtr(thickness), kBuildDirection, kBuildDirectionPicture,
+                           kBuildDirectionCheckedPicture, kBuildDirectionDisabledPicture, kBuildDirectionTip, 0);
   InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kSymmetry, 30580, 30581, true,
                       zkNameAlwaysVisible, true);
   CreateSeparator(zkSeparatorDownName);
@@ -530,7 +543,8 @@ std::vector<int> BaseEnforcePlateProcess::ListedPlanes() const {
   std::vector<int> planes;
   if (const auto plate = Plate())
     for (int i = 1; i <= Editor().GetMaxBaseFaces(); ++i)
-      if (plate->GetBaseFace(i)) planes.push_back(i);
+      // A third face counts only for the rectangle standing on it.
+      if (plate->GetBaseFace(i) && (i < 3 || plate->GetForm() == spf_rect_spec_v2)) planes.push_back(i);
   return planes;
 }
 
@@ -560,6 +574,11 @@ void BaseEnforcePlateProcess::UpdateUpDownBtnsVisible() {
 std::uint32_t BaseEnforcePlateProcess::BaseFacesType() const {
   const auto plate = Plate();
   return plate ? BaseFacesTypeOf(Editor().GetDocument(), *plate) : mardune::spface_planeFace_planeFace;
+}
+
+bool BaseEnforcePlateProcess::IsVisiblPositionControls() const {
+  const auto plate = Plate();
+  return plate && !plate->GetHidePositionControls();
 }
 
 double BaseEnforcePlateProcess::GetCurrentOffset() const {
@@ -599,24 +618,26 @@ void BaseEnforcePlateProcess::UpdateControls() {
   // Which position controls the faces take: the location and the offset on
   // flat faces and planes, the angle where the plate turns about a cylinder
   // (or about s between facing faces), the position button between pipes.
+  // None of them while the plate's position-controls flag is set.
   const std::uint32_t type = BaseFacesType();
+  const bool positioned = IsVisiblPositionControls();
   if (const IPropertyLinkButtonPtr location{GetPropertyControl(kLocation)}) {
     for (const auto& [link, value] : {std::pair{kCentre, spl_center}, std::pair{kLeft, spl_left}, std::pair{kRight, spl_right}})
       location->SetButtonChecked(link, plate->GetLocation() == value);
-    location->SetVisible(type != mardune::spface_cylinder_cylinder && type != mardune::spface_plane_plane);
+    location->SetVisible(positioned && type != mardune::spface_cylinder_cylinder && type != mardune::spface_plane_plane);
   }
   if (const IPropertyEditPtr offset{GetPropertyControl(kOffset)}) {
     offset->SetValue(plate->GetOffset());
-    offset->SetVisible((type == mardune::spface_planeFace_planeFace || type == mardune::spface_plane_plane ||
+    offset->SetVisible(positioned && (type == mardune::spface_planeFace_planeFace || type == mardune::spface_plane_plane ||
                                       type == mardune::spface_plane_planeFace));
   }
   if (const IPropertyEditPtr angle{GetPropertyControl(kAngle)}) {
     angle->SetValue(plate->GetAngle());
-    angle->SetVisible((type == mardune::spface_planeFace_cylinder ||
+    angle->SetVisible(positioned && (type == mardune::spface_planeFace_cylinder ||
                                      type == mardune::spface_plane_cylinder || FacesFaceEachOther()));
   }
   if (const IPropertyControlPtr position = GetPropertyControl(kChangePosition))
-    position->SetVisible(type == mardune::spface_cylinder_cylinder);
+    position->SetVisible(positioned && type == mardune::spface_cylinder_cylinder);
   if (const IPropertyCheckBoxPtr tight{GetPropertyControl(kTightFit)}) {
     tight->SetEnabled(Editor().IsFittableObjByIndex(0));
     tight->SetChecked(plate->GetTightFit());
@@ -926,13 +947,20 @@ void StiffeningPlateProcess::UpdateFormWidget() {
   const IProcess3DPtr process = GetProcess3D();
   if (!process) return;
   const auto plate = Plate();
-  // The buttons stand by the plate: they show while it has its two faces.
-  const bool shown = plate && plate->GetBaseFace(1) && plate->GetBaseFace(2);
-  if (!shown) m_hoveredButton = 0;
-  for (const FormWidgetButton& button : kFormWidget) {
-    const PlateFormEntry* entry = plate ? EntryOfForm(plate->GetForm()) : nullptr;
+  const IZelkorDocument3DPtr document = GetDocument();
+  // The buttons stand in a row at the plate's anchor point; without one
+  // (no plate laid out yet) they are away.
+  std::optional<MbCartPoint3D> anchor;
+  if (plate && document)
+    anchor = mardune::FormButtonsAnchor(
+        plate->Record(), [&](const zkapi::ObjectRef& ref) { return ZelkorAppl::FindObject(document, ref); });
+  if (!anchor) m_hoveredButton = 0;
+  const PlateFormEntry* entry = plate ? EntryOfForm(plate->GetForm()) : nullptr;
+  for (int row = 0; row < static_cast<int>(std::size(kFormWidget)); ++row) {
+    const FormWidgetButton& button = kFormWidget[row];
     process->SetViewButton({button.id, button.picture, button.checkedPicture, entry && entry->button == button.id,
-                            shown});
+                            anchor.has_value()});
+    ZelkorAppl::SetViewButtonPlace(process, button.id, anchor, row);
   }
 }
 

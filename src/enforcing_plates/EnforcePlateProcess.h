@@ -197,6 +197,9 @@ public:
   // is refused with a message.
   bool SelectFromTarsa();
 
+  // Whether the panel shows the plate's position controls: not while its
+  // position-controls flag is set (a point places it).
+  bool IsVisiblPositionControls() const;
   // The offset of the selected base face (0 without one).
   double GetCurrentOffset() const;
   void SetCurrentOffset(double offset);
@@ -249,7 +252,8 @@ private:
   // down unless the last one is.
   void UpdateUpDownBtnsVisible();
   void UpdatePropertyTab();
-  // The base faces the list shows, in its order (1 to 3).
+  // The base faces the list shows, in its order (1 to 3; the third only
+  // for the rectangle on it).
   std::vector<int> ListedPlanes() const;
   // The list's tool-bar: delete, move up or down the current entry.
   bool BaseFaceListCommand(int buttonId);
@@ -282,7 +286,7 @@ protected:
   bool IsFormChecked(const PlateFormEntry& entry, std::int32_t form) const override;
   // Three picture buttons in the view choose the form as the panel's do
   // (QRib the multi-angle rib, TRib the triangle, PRib the rectangle); they
-  // show once the plate has its two base faces.
+  // stand in a row at the plate's anchor point once it is laid out.
   void UpdateFormWidget() override;
   bool ClickViewButton(int id) override;
   // While the cursor rests on one of them, the prompt tells what it makes.

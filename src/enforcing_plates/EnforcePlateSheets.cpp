@@ -700,8 +700,10 @@ const wchar_t* ButtKneeLibProperties::PictureOfForm(std::int32_t, const EnforceP
 
 bool ButtKneeLibProperties::IsShown(PlateRow role, const EnforcePlateRecord& plate) const {
   // The butt-knee plate stands at the corner its two faces make: it has a
-  // location and an offset whatever the faces are.
-  return role != PlateRow::None && (void(plate), true);
+  // location and an offset whatever the faces are; no location while its
+  // position-controls flag is set (a point places it).
+  if (role == PlateRow::Location) return !plate.GetHidePositionControls();
+  return role != PlateRow::None;
 }
 
 std::unique_ptr<BaseEnforcePlateEditor> ButtKneeLibProperties::MakeEditor(const std::shared_ptr<ShapeMng>& mng) const {

@@ -162,7 +162,7 @@ std::vector<RecordCase> Cases() {
       {"ButtKneePlateCfg", StoreDefault<ButtKneePlateCfg>(),
        Join({kNoSection, FormMaps({{1, {{L"a", 150}, {L"b", 150}, {L"c", 30}, {L"d", 30}}}}),
              {{L"thickness", 10.0}, {L"form", I{1}}, {L"location", I{1}}, {L"offset", 0.0}, {L"sourceColor", true},
-              {L"color", U{0}}, {L"useMaterial", true}, {L"name", S{}}}})},
+              {L"color", U{0}}, {L"useMaterial", true}, {L"name", ZelkorAppl::LoadMarduneStr(30180)}}})},
       {"BeltCfg", StoreDefault<BeltCfg>(),
        {{L"width", 100.0},                 {L"thickness", 10.0},          {L"widthDirection", I{3}},
         {L"location", I{1}},               {L"offset", 0.0},              {L"assortType", I{0}},

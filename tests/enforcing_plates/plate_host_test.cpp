@@ -239,6 +239,24 @@ TEST_F(PlateHostTest, SheetRowsByIndex) {
   EXPECT_EQ(kneeIds[31], 0);
 }
 
+// The position-controls flag: a plate stored before it reads it clear (its
+// location row stays); a point that places the plate sets it and the
+// butt-knee plate's list leaves out its location, releasing the point
+// clears it.
+TEST_F(PlateHostTest, APointThatPlacesAButtKneePlateTakesItsLocationRow) {
+  const IUserObject3DPtr butt = MakePlate<ButtKneePlateEditor>(bkf_trapezoid);
+  EnforcePlateRecord plate = Plate(butt);
+  plate.Record()->RemoveParam(L"hidePositionControls");
+  EXPECT_FALSE(plate.GetHidePositionControls());
+  EXPECT_EQ(Ids(*SheetOf<ButtKneeLibProperties>(butt))[5], 3170);
+  plate.SetPositionPoint(MbCartPoint3D(100, 50, 80));
+  EXPECT_TRUE(plate.GetHidePositionControls());
+  EXPECT_EQ(Ids(*SheetOf<ButtKneeLibProperties>(butt))[5], -1);
+  plate.SetPositionPoint(std::nullopt);
+  EXPECT_FALSE(plate.GetHidePositionControls());
+  EXPECT_EQ(Ids(*SheetOf<ButtKneeLibProperties>(butt))[5], 3170);
+}
+
 // The flange's rows of a knee plate of form 1 follow what the flange uses.
 TEST_F(PlateHostTest, FlangeRowsFollowTheFlange) {
   struct RowsCase {

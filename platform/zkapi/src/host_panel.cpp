@@ -406,6 +406,17 @@ void HostProcess::SetViewButton(const zkapi::ViewButton& button) {
   m_viewButtons.push_back(button);
 }
 
+void HostProcess::SetViewButtonPlace(int id, const std::optional<ViewButtonPlace>& place) {
+  std::erase_if(m_viewButtonPlaces, [id](const auto& kept) { return kept.first == id; });
+  if (place) m_viewButtonPlaces.emplace_back(id, *place);
+}
+
+std::optional<HostProcess::ViewButtonPlace> HostProcess::GetViewButtonPlace(int id) const {
+  for (const auto& [kept, place] : m_viewButtonPlaces)
+    if (kept == id) return place;
+  return std::nullopt;
+}
+
 void HostProcess::EndSketch() {
   m_sketchRunning = false;
   m_sketchSegments.clear();

@@ -57,6 +57,11 @@ struct FlatOutline {
 };
 std::optional<FlatOutline> EnforcePlateOutline(const IUserParametersPtr& params, const FaceResolver& resolve);
 
+// The anchor point of a plate's in-view form buttons: the far corner of its
+// outline's box (from the corner its base faces make), on the face its
+// thickness starts from. None while the plate cannot be laid out.
+std::optional<MbCartPoint3D> FormButtonsAnchor(const IUserParametersPtr& params, const FaceResolver& resolve);
+
 // How the base faces of a plate stand to each other.
 enum StffeningPlateFacesTypes : std::int32_t {
   spface_planeFace_planeFace = 0,
@@ -113,8 +118,15 @@ public:
   // released. False when every base face is taken.
   bool AddRemoveBaseFace(const zkapi::ObjectRef& face, int maxFaces);
   // Where the plate stands along its faces (a picked point); none: their middle.
+  // Taking a point sets the position-controls flag, releasing it clears it.
   std::optional<MbCartPoint3D> GetPositionPoint() const;
   void SetPositionPoint(const std::optional<MbCartPoint3D>& point);
+  // The position-controls flag: while set the panels hide the plate's
+  // position controls (location, offset, angle, placement between pipes),
+  // the butt-knee plate's property list its location, and the direction key
+  // turns a plate on a cylinder by half a turn. Plates stored without it:
+  // clear.
+  bool GetHidePositionControls() const;
 
   // The offset of base face 1 to 3: the plate stands that far off the face
   // (along its outward normal; a cylinder's radius grows by it).

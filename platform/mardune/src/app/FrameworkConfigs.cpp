@@ -7,8 +7,9 @@ using ConfigStorage::Fields;
 
 namespace {
 
-// Framework texts of the default names of new knee plates and belts.
+// Framework texts of the default names of new knee and butt-knee plates and belts.
 constexpr int kKneePlateNameText = 30003;
+constexpr int kButtKneePlateNameText = 30180;
 constexpr int kBeltNameText = 30115;
 constexpr int kDamagedPointsText = 31505;  // the setting's key
 
@@ -88,6 +89,7 @@ void KneePlateCfg::readWriteConfig(const std::wstring& prefix, const IUserDataSt
 }
 
 ButtKneePlateCfg::ButtKneePlateCfg() {
+  m_name = ZelkorAppl::LoadMarduneStr(kButtKneePlateNameText);
   m_typosizes[bkf_trapezoid] = mardune::DefaultPlateSizes(mardune::kButtKneePlateKind, bkf_trapezoid);
 }
 

@@ -10,6 +10,7 @@
 #include "EventSinks.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeEditor.h"
+#include "mardune/ViewButtonPlace.h"
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/host.h"
 
@@ -538,6 +539,13 @@ bool PropertyManagerObject::AddAdditionalCheckButton(const IPropertyControlPtr& 
                                                      int flags) {
   return AddAdditionalButton(control, buttonId, imageId, tipId, flags) &&
          control->SetAdditionalButtonChecked(buttonId, false);
+}
+
+void ZelkorAppl::SetViewButtonPlace(const IProcess3DPtr& process, int id, const std::optional<MbCartPoint3D>& anchor,
+                                    int row) {
+  auto* host = dynamic_cast<zkhost::HostProcess*>(process.get());
+  if (!host) return;
+  host->SetViewButtonPlace(id, anchor ? std::optional<zkhost::HostProcess::ViewButtonPlace>({*anchor, row}) : std::nullopt);
 }
 
 void PropertyManagerObject::SetPredefineNumber(const IPropertyControlPtr& control, int number) {

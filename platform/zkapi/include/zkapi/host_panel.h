@@ -510,6 +510,15 @@ public:
   void RemoveHotPoints() override { m_hotPoints.clear(); }
   void SetViewButton(const zkapi::ViewButton& button) override;
   std::vector<zkapi::ViewButton> GetViewButtons() const override { return m_viewButtons; }
+  // Where an in-view button stands: the anchor point its command gives it
+  // and its place in the row of buttons standing there (none: the host puts
+  // it by the command).
+  struct ViewButtonPlace {
+    MbCartPoint3D anchor;
+    int row = 0;
+  };
+  void SetViewButtonPlace(int id, const std::optional<ViewButtonPlace>& place);
+  std::optional<ViewButtonPlace> GetViewButtonPlace(int id) const;
 
   std::int32_t GetId() const { return m_id; }
   SmartPtr<HostPropertyManager> Panel() const { return m_panel; }
@@ -557,6 +566,7 @@ private:
   std::vector<MbCartPoint3D> m_takePoints;
   double m_takeOffset = 0.0;
   std::vector<zkapi::ViewButton> m_viewButtons;
+  std::vector<std::pair<int, ViewButtonPlace>> m_viewButtonPlaces;
   bool m_sketchRunning = false;
   MbPlacement3D m_sketchPlane;
   std::vector<zkapi::SketchSegment> m_sketchSegments;

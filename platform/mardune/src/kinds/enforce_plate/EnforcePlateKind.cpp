@@ -547,4 +547,10 @@ std::optional<FlatOutline> EnforcePlateOutline(const IUserParametersPtr& params,
   return FlatOutline{layout->Place(), box, layout->input.thickness};
 }
 
+std::optional<MbCartPoint3D> FormButtonsAnchor(const IUserParametersPtr& params, const FaceResolver& resolve) {
+  const std::optional<FlatOutline> outline = EnforcePlateOutline(params, resolve);
+  if (!outline) return std::nullopt;
+  return outline->lower.PointOn(MbCartPoint(outline->box.right, outline->box.top));
+}
+
 }  // namespace mardune

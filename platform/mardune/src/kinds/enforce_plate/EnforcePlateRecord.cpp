@@ -22,6 +22,7 @@ constexpr const wchar_t* kAngle = L"angle";
 constexpr const wchar_t* kCylinderPosition = L"cylinderPosition";
 constexpr const wchar_t* kAssort = L"assortType";
 constexpr const wchar_t* kPosition = L"positionPoint";
+constexpr const wchar_t* kHidePositionControls = L"hidePositionControls";
 constexpr const wchar_t* kCornerForm = L"cornerForm";
 // The section of the specification settings ("spc." keys, as every kind);
 // plates stored before them kept it under "spcSection".
@@ -402,7 +403,9 @@ void EnforcePlateRecord::SetPositionPoint(const std::optional<MbCartPoint3D>& po
     SetPoint(*m_record, kPosition, *point);
   else
     m_record->RemoveParam(kPosition);
+  m_record->SetParam(kHidePositionControls, point.has_value());
 }
+bool EnforcePlateRecord::GetHidePositionControls() const { return GetBool(*m_record, kHidePositionControls, false); }
 
 double EnforcePlateRecord::GetFaceOffset(int index) const {
   return GetDouble(*m_record, FaceOffsetKey(index).c_str(), 0.0);

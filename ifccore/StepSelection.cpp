@@ -201,20 +201,19 @@ private:
                                                   m_text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
     m_pos = end;
   }
-  // Past a quoted text ('' is a quote inside it); a text longer than the
+  // Past a text in quotes ('' is a quote inside it); a text longer than the
   // bound refuses the file.
   void SkipText() {
-    const char quote = m_text[m_pos];
     const std::size_t line = m_line;
     const std::size_t start = m_pos + 1;
     std::size_t end = start;
     while (true) {
-      end = m_text.find(quote, end);
+      end = m_text.find('\'', end);
       if (end == std::string::npos) {
         AdvanceTo(m_text.size());
         return;
       }
-      if (quote == '\'' && end + 1 < m_text.size() && m_text[end + 1] == '\'') {
+      if (end + 1 < m_text.size() && m_text[end + 1] == '\'') {
         end += 2;
         continue;
       }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -136,7 +137,9 @@ public:
         ++m_pos;
         return true;
       }
-      if (c == '\'' || c == '"')
+      // Only '...' is a text to the library: a ';' inside "..." ends the
+      // statement for it, so it does here too.
+      if (c == '\'')
         SkipText();
       else if (c == '/' && m_text.compare(m_pos, 2, "/*") == 0)
         SkipBlanks();
@@ -198,20 +201,19 @@ private:
                                                   m_text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
     m_pos = end;
   }
-  // Past a quoted text ('' is a quote inside it); a text longer than the
+  // Past a text in quotes ('' is a quote inside it); a text longer than the
   // bound refuses the file.
   void SkipText() {
-    const char quote = m_text[m_pos];
     const std::size_t line = m_line;
     const std::size_t start = m_pos + 1;
     std::size_t end = start;
     while (true) {
-      end = m_text.find(quote, end);
+      end = m_text.find('\'', end);
       if (end == std::string::npos) {
         AdvanceTo(m_text.size());
         return;
       }
-      if (quote == '\'' && end + 1 < m_text.size() && m_text[end + 1] == '\'') {
+      if (end + 1 < m_text.size() && m_text[end + 1] == '\'') {
         end += 2;
         continue;
       }
@@ -266,6 +268,7 @@ private:
       scanner.SkipBlanks();
       if (scanner.AtEnd())
         throw Refusal{m_dataStart ? kTruncated : kNoData};
+      const std::size_t begin = scanner.Pos();
       const std::string keyword = scanner.Statement();
       if (keyword.empty() && scanner.AtEnd())
         throw Refusal{kTruncated};
@@ -275,6 +278,8 @@ private:
         if (!m_dataStart)
           m_dataStart = scanner.Pos();
         ReadData(scanner);
+      } else if (!m_dataStart && IsHeaderEntry(keyword, begin, scanner.Pos())) {
+        m_header.emplace_back(begin, scanner.Pos());
       }
     }
     if (!m_dataStart)
@@ -282,6 +287,20 @@ private:
     scanner.SkipBlanks();
     if (!scanner.AtEnd())
       throw Refusal{kTruncated};
+  }
+
+  // A statement of the header the library is given: one of the header's
+  // own, holding no '#'. The library reads what it takes for an instance
+  // wherever it finds one, and may end a damaged header's statement
+  // elsewhere than this pass does: nothing looking like an instance may reach
+  // it but the instances selected.
+  bool IsHeaderEntry(const std::string& keyword, std::size_t begin, std::size_t end) const {
+    static const char* const kHeaderStatements[] = {"HEADER", "FILE_DESCRIPTION", "FILE_NAME", "FILE_SCHEMA", "ENDSEC"};
+    const bool known = std::any_of(std::begin(kHeaderStatements), std::end(kHeaderStatements),
+                                   [&](const char* name) { return keyword == name; });
+    return known && std::find(m_file.begin() + static_cast<std::ptrdiff_t>(begin),
+                              m_file.begin() + static_cast<std::ptrdiff_t>(end), '#') ==
+                        m_file.begin() + static_cast<std::ptrdiff_t>(end);
   }
 
   void ReadData(Scanner& scanner) {
@@ -376,10 +395,15 @@ private:
     const std::size_t end = instance.end;
     while (i < end) {
       const char c = t[i];
-      if (c == '\'' || c == '"') {
+      if (c == '"') {
+        // A binary: its hex digits are no number; a '#' inside still refers,
+        // as the library reads it.
+        for (++i; i < end && std::isxdigit(static_cast<unsigned char>(t[i])); ++i) {
+        }
+      } else if (c == '\'') {
         for (++i; i < end; ++i) {
           if (t[i] == c) {
-            if (c == '\'' && i + 1 < end && t[i + 1] == '\'')
+            if (i + 1 < end && t[i + 1] == '\'')
               ++i;
             else
               break;
@@ -472,8 +496,12 @@ private:
   // type with every attribute unset) and the end.
   void Write(StepSelection& out) const {
     std::string& text = out.content;
-    text.assign(m_file, 0, m_dataStart);
-    text += '\n';
+    text = "ISO-10303-21;\n";
+    for (const auto& [begin, end] : m_header) {
+      text.append(m_file, begin, end - begin);
+      text += '\n';
+    }
+    text += "DATA;\n";
     for (std::size_t i = 0; i < m_instances.size(); ++i) {
       const Instance& instance = m_instances[i];
       if (m_kept[i] == Kept::whole) {
@@ -550,6 +578,7 @@ private:
 
   const std::string& m_file;
   std::size_t m_dataStart = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> m_header;  // the header statements given to the library
   std::vector<Instance> m_instances;
   std::vector<std::pair<int, std::size_t>> m_byId;
   std::vector<Kept> m_kept;

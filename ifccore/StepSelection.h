@@ -13,7 +13,10 @@
 //    of them.
 //
 // Everything else (unused points, other relationships, the geometry of
-// walls...) is passed over after finding where it ends. A file is refused,
+// walls...) is passed over after finding where it ends. Of the header only
+// its own statements (HEADER, FILE_DESCRIPTION, FILE_NAME, FILE_SCHEMA,
+// ENDSEC) holding no '#' are passed on: the library would take an instance
+// hidden in a damaged header for one of the file's. A file is refused,
 // with the line and instance at fault, when it holds a NUL byte, a text
 // longer than kMaxTextChars, a number that is not one or is out of range in a
 // selected instance, or a selected instance that refers back to itself other

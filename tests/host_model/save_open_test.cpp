@@ -1,5 +1,6 @@
 // Saving and opening the model: objects in creation order with their
 // records, layers and body looks; damaged files are refused whole.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -261,7 +262,7 @@ struct RecordedProgress : zkapi::IProgressDisplay {
   std::vector<zkapi::ProgressReport> reports;
 };
 
-TEST(SaveOpen, OpeningALargeModelShowsTheProgressOfItsObjectsAndASmallOneNone) {
+TEST(SaveOpen, OpeningALargeModelShowsTheProgressOfReadingAndBuildingItsObjectsAndASmallOneNone) {
   for (const int count : {3, 60}) {
     Host host;
     for (int i = 0; i < count; ++i) host.AddBox(10 + i, 5);
@@ -276,7 +277,16 @@ TEST(SaveOpen, OpeningALargeModelShowsTheProgressOfItsObjectsAndASmallOneNone) {
     }
     ASSERT_FALSE(shown.reports.empty());
     EXPECT_EQ(shown.reports.front().percent, 0);
+    // The objects are read from the file, one step each, before they are built.
+    EXPECT_EQ(shown.reports.front().title, L"Reading the model");
+    const auto read = std::find_if(shown.reports.begin(), shown.reports.end(),
+                                   [](const zkapi::ProgressReport& report) { return report.finished; });
+    ASSERT_NE(read, shown.reports.end());
+    EXPECT_EQ(read->title, L"Reading the model");
+    EXPECT_EQ(read->step, count);
+    EXPECT_EQ(read->steps, count);
     const auto& last = shown.reports.back();
+    EXPECT_EQ(last.title, L"Building the model");
     EXPECT_TRUE(last.finished);
     EXPECT_EQ(last.step, count);
     EXPECT_EQ(last.steps, count);

@@ -77,3 +77,32 @@ TEST(StepSelection, TheSegmentsOfIndexedCurvesAreKeptByInstance) {
   EXPECT_EQ(selection.polyCurves.at(201),
             "#201=IFCINDEXEDPOLYCURVE(#200,(IFCLINEINDEX((1,2)),IFCARCINDEX((2,3,1))),.F.);");
 }
+
+// The library reads as an instance whatever it takes for one, wherever it
+// stands, and ends a statement at a ';' outside '...' only: what it is handed
+// holds no instance this pass did not check (one there could close a loop of
+// references, left unfreed).
+TEST(StepSelection, TheLibraryGetsNoInstanceThisPassDidNotCheck) {
+  // A header statement hiding instances behind a text the library may end
+  // elsewhere: the header's own statements without '#' are handed on, the
+  // rest is left out.
+  std::string hidden = Frame();
+  const std::size_t header = hidden.find("FILE_DESCRIPTION");
+  ASSERT_NE(header, std::string::npos);
+  hidden.insert(header, "FILE_NAME('a\n#900=IFCCARTESIANPOINT((0.,0.,0.));\n#901=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n');\n");
+  const ifccore::StepSelection selection = ifccore::SelectInstances(hidden);
+  ASSERT_EQ(selection.error, L"");
+  EXPECT_EQ(selection.content.find("#90"), std::string::npos);
+  EXPECT_NE(selection.content.find("FILE_SCHEMA(('IFC4'));"), std::string::npos);
+  EXPECT_EQ(InstancesOf(selection.content), InstancesOf(ifccore::SelectInstances(Frame()).content));
+
+  // A "..." is no text to the library: a ';' inside ends the statement, and
+  // what follows is read as instances of their own, here closing a loop.
+  std::string binary = Frame();
+  const std::size_t shape = binary.find("#39=IFCPRODUCTDEFINITIONSHAPE($,$,(#38));");
+  ASSERT_NE(shape, std::string::npos);
+  binary.replace(shape, 41,
+                 "#39=IFCPRODUCTDEFINITIONSHAPE($,\"0;\n#93=IFCMAPPEDITEM(#94,$);\n#94=IFCREPRESENTATIONMAP(#2,#39);\n\",(#38));");
+  const std::wstring refused = ifccore::SelectInstances(binary).error;
+  EXPECT_NE(refused.find(L"is not an instance"), std::wstring::npos) << refused;
+}

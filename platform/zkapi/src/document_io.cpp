@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "zkapi/files.h"
 #include "zkapi/host.h"
 #include "zkapi/leftovers.h"
+#include "zkapi/progress.h"
 
 namespace zkhost {
 namespace {
@@ -358,9 +360,51 @@ T ItemNumber(const json& item, const char* what, size_t place, T lowest, T highe
             [&] { return At(item, "id", IntegerIn<T>(lowest, highest)); });
 }
 
+// The progress bar while a large model's objects are read from the file,
+// one step per object; gone when the reading ends, however it ends.
+class ReadingProgress {
+public:
+  explicit ReadingProgress(std::size_t objects)
+      : m_shown(objects >= HostDocument3D::kProgressFromObjects && !zkProgressBar::Instance().IsRunning()) {
+    if (!m_shown) return;
+    zkProgressBar& bar = zkProgressBar::Instance();
+    bar.AddSection(kSection, 100);
+    bar.Begin(L"Reading the model");
+    bar.RunSection(kSection, static_cast<int>(std::min<std::size_t>(objects, INT_MAX)));
+  }
+  ~ReadingProgress() {
+    if (m_shown) zkProgressBar::Instance().Stop(false);
+  }
+  ReadingProgress(const ReadingProgress&) = delete;
+  ReadingProgress& operator=(const ReadingProgress&) = delete;
+  void ObjectRead() {
+    if (m_shown) zkProgressBar::Instance().Add(++m_read);
+  }
+
+private:
+  static constexpr int kSection = 0;
+  bool m_shown;
+  int m_read = 0;
+};
+
+// The objects a model record lists, its placed parts' included; lists that
+// are none count nothing (reading them tells what is wrong).
+std::size_t ObjectCount(const json& model) {
+  std::size_t count = 0;
+  const auto add = [&count](const json& record) {
+    const auto objects = record.is_object() ? record.find("objects") : record.end();
+    if (objects != record.end() && objects->is_array()) count += objects->size();
+  };
+  add(model);
+  const auto parts = model.is_object() ? model.find("parts") : model.end();
+  if (parts != model.end() && parts->is_array())
+    for (const auto& part : *parts) add(part);
+  return count;
+}
+
 // The objects of a part's list; their numbers are unique in the document.
 // Answers the number after the largest one read.
-std::uint32_t ObjectsFromJson(const json& list, HostDocument3D& document, HostPart& part) {
+std::uint32_t ObjectsFromJson(const json& list, HostDocument3D& document, HostPart& part, ReadingProgress& progress) {
   std::uint32_t next = 1;
   size_t place = 0;
   for (const auto& o : List(list)) {
@@ -370,6 +414,7 @@ std::uint32_t ObjectsFromJson(const json& list, HostDocument3D& document, HostPa
       part.RestoreObject(ObjectFromJson(o, id, document, part));
     });
     next = std::max(next, id + 1);
+    progress.ObjectRead();
   }
   return next;
 }
@@ -393,7 +438,7 @@ MbMatrix3D MatrixFromJson(const json& j) {
   return matrix;
 }
 
-std::uint32_t PlacedPartsFromJson(const json& list, HostDocument3D& document) {
+std::uint32_t PlacedPartsFromJson(const json& list, HostDocument3D& document, ReadingProgress& progress) {
   if (document.GetDocumentType() != zkDocumentAssembly) throw DocumentError("only an assembly holds placed parts");
   std::uint32_t next = 1;
   size_t place = 0;
@@ -406,7 +451,7 @@ std::uint32_t PlacedPartsFromJson(const json& list, HostDocument3D& document) {
       auto part = zkapi::MakeObject<HostPart>(name, &document);
       const MbMatrix3D placement = At(p, "placement", MatrixFromJson);
       document.TopPart()->AddSubPart(part, placement, At(p, "source", WideText));
-      const auto readObjects = [&](const json& objects) { return ObjectsFromJson(objects, document, *part); };
+      const auto readObjects = [&](const json& objects) { return ObjectsFromJson(objects, document, *part, progress); };
       next = std::max(next, At(p, "objects", readObjects));
     });
   }
@@ -424,9 +469,12 @@ void ModelFromJson(const json& j, HostDocument3D& document) {
   }
   // An object's number leaves room for the next one, so numbers never wrap.
   std::uint32_t next = At(j, "nextObjectId", IntegerIn<std::uint32_t>());
-  const auto readObjects = [&](const json& objects) { return ObjectsFromJson(objects, document, *document.TopPart()); };
+  ReadingProgress progress(ObjectCount(j));
+  const auto readObjects = [&](const json& objects) {
+    return ObjectsFromJson(objects, document, *document.TopPart(), progress);
+  };
   next = std::max(next, At(j, "objects", readObjects));
-  const auto readParts = [&](const json& parts) { return PlacedPartsFromJson(parts, document); };
+  const auto readParts = [&](const json& parts) { return PlacedPartsFromJson(parts, document, progress); };
   if (j.contains("parts")) next = std::max(next, At(j, "parts", readParts));
   document.SetNextObjectId(next);
 }

@@ -123,10 +123,8 @@ bool HostPart::RebuildChanged() {
 }
 
 namespace {
-// The section of the progress bar a rebuild of the whole tree runs in, and the
-// model size from which the bar is shown (a few objects build in an instant).
+// The section of the progress bar a rebuild of the whole tree runs in.
 constexpr int kRebuildSection = 1;
-constexpr size_t kRebuildProgressFrom = 50;
 }  // namespace
 
 bool HostPart::Rebuild() {
@@ -137,7 +135,7 @@ bool HostPart::Rebuild() {
   // work that started the rebuild already shows its own.
   zkProgressBar& bar = zkProgressBar::Instance();
   const auto objects = m_objects;
-  const bool shown = objects.size() >= kRebuildProgressFrom && !bar.IsRunning();
+  const bool shown = objects.size() >= HostDocument3D::kProgressFromObjects && !bar.IsRunning();
   if (shown) {
     bar.AddSection(kRebuildSection, 100);
     bar.Begin(L"Building the model");

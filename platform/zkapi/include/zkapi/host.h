@@ -227,6 +227,9 @@ public:
   // Object numbers: unique in the document, never reused, from 1 to
   // kLastObjectId. NewObjectId answers 0 when the document has used them all.
   static constexpr std::uint32_t kLastObjectId = UINT32_MAX - 1;
+  // A model of this many objects or more shows the progress bar while it is
+  // read from its file and built (a few objects take an instant).
+  static constexpr std::size_t kProgressFromObjects = 50;
   std::uint32_t NewObjectId() { return m_nextObjectId <= kLastObjectId ? m_nextObjectId++ : 0; }
   std::uint32_t NextObjectId() const { return m_nextObjectId; }
   void SetNextObjectId(std::uint32_t id) { m_nextObjectId = id; }

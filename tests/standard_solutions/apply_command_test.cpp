@@ -201,11 +201,14 @@ TEST_F(ApplyCommand, EnterMakesTheSolutionUnderOneMacroAndStartsOver) {
   EXPECT_EQ(process->GetProcessState(), asss_pillar);
   EXPECT_FALSE(EnterEnabled());
   // No preview before every slot is filled.
-  ASSERT_TRUE(process->GetKnotPhantom());
-  EXPECT_FALSE(process->GetKnotPhantom()->IsVisible());
+  for (const auto& phantom : {process->GetKnotFacePhantom(), process->GetKnotEdgePhantom()}) {
+    ASSERT_TRUE(phantom);
+    EXPECT_FALSE(phantom->IsVisible());
+  }
   Pick(other);
   EXPECT_TRUE(EnterEnabled());
-  EXPECT_TRUE(process->GetKnotPhantom()->IsVisible());
+  EXPECT_TRUE(process->GetKnotFacePhantom()->IsVisible());
+  EXPECT_TRUE(process->GetKnotEdgePhantom()->IsVisible());
   const auto steps = document->UndoSteps().size();
   const auto objects = document->AllObjects().size();
   ASSERT_TRUE(user->Enter().ok);
@@ -239,9 +242,11 @@ TEST_F(ApplyCommand, TabTurnsTheKnot) {
   Editor().GetKnotPlace(after);
   EXPECT_NEAR(after.GetOrigin().DistanceToPoint(before.GetOrigin()), 0, 1e-9);
   EXPECT_GT(after.GetAxisX().Angle(before.GetAxisX()), 1e-3);
-  const auto placements = zkapi::SmartPtr<zkhost::HostTessellationObject>(process->GetKnotPhantom())->Placements();
-  ASSERT_EQ(placements.size(), 16u);
-  EXPECT_NEAR(placements[0], after.GetMatrixFrom().El(0, 0), 1e-12);
+  for (const auto& phantom : {process->GetKnotFacePhantom(), process->GetKnotEdgePhantom()}) {
+    const auto placements = zkapi::SmartPtr<zkhost::HostTessellationObject>(phantom)->Placements();
+    ASSERT_EQ(placements.size(), 16u);
+    EXPECT_NEAR(placements[0], after.GetMatrixFrom().El(0, 0), 1e-12);
+  }
 }
 
 TEST_F(ApplyCommand, RowsAreSavedChosenAndDeletedThroughThePanel) {

@@ -81,11 +81,11 @@ void ReversePlatePoint(const ShapeEditor& editor, const IAPIObjectPtr& view,
   const IPlateObject3DParamPtr plate(view);
   const IPointOnSurfaceParamPtr pos = plate ? plate->GetPointOnSurfaceParam() : IPointOnSurfaceParamPtr();
   bool begin = true;
-  if (!pos || plate_points::GetSpecificPoint(pos, begin) == sp_Unknown) return;
+  const SpecificPointType type = pos ? plate_points::GetSpecificPoint(pos, begin) : sp_Unknown;
+  if (type == sp_Unknown) return;
   const zkapi::ObjectRef ref = pos->GetReferencePoint();
   const IBodyPtr body(ZelkorAppl::FindObject(editor.GetDocument(), ref));
-  if (body && IsReversed(reverse, ref.object))
-    plate_points::SetSpecificPoint(pos, editor, body, !begin, plate_points::GetSpecificPoint(pos, begin));
+  if (body && IsReversed(reverse, ref.object)) plate_points::SetSpecificPoint(pos, editor, body, !begin, type);
 }
 
 }  // namespace

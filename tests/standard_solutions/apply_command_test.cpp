@@ -13,6 +13,7 @@
 #include "library_support.h"
 #include "mardune/DialogDriver.h"
 #include "mardune/OperationParams.h"
+#include "plates/PlatePointRefs.h"
 #include "profiles/ProfilePointRefs.h"
 #include "res/Ferrolan_res.h"
 #include "standard_solutions/StdSolutionSaver.h"
@@ -333,7 +334,8 @@ TEST_F(ApplyCommand, UnreadableLibraryOrEntryIsReported) {
 
 // Objects on a member that runs the other way than its saved copy: a length
 // change swaps its ends, a profile's specific point goes to the member's
-// other end; a member not reversed, or not in the map, changes nothing.
+// other end, so does a plate placed at a specific point of its end; a member
+// not reversed, or not in the map, changes nothing.
 TEST_F(ApplyCommand, EndRelatedValuesOfReversedMembersAreTurnedOver) {
   const auto column = Profile(P(0, 0, 0), P(0, 0, 3000));
   const std::uint32_t id = IModelObjectPtr(column)->GetRef().object;
@@ -370,6 +372,22 @@ TEST_F(ApplyCommand, EndRelatedValuesOfReversedMembersAreTurnedOver) {
     EXPECT_EQ(profile_points::GetSpecificPoint(IMetalStructObject3DParamPtr(beam->GetParameterObject()), true, begin),
               sp_Fifth);
     EXPECT_EQ(begin, c.turned);
+
+    // A plate on the column's top (its end's middle point) goes to its foot.
+    const IUserObject3DPtr plate = Plate();
+    const IUserParametersPtr plateRecord = plate->CloneParameters();
+    const IPlateObject3DParamPtr plateParams(zkhost::MakeParameterObject(plateRecord));
+    plate_points::SetSpecificPoint(plateParams->GetPointOnSurfaceParam(), inserter, BodyOf(column), false, sp_Fifth);
+    plate->SetParameters(plateRecord);
+    inserter.ReverseParam(IAPIObjectPtr(plate), c.reverse, PLATESTRUCT_GUID);
+    const IPointOnSurfaceParamPtr pos = IPlateObject3DParamPtr(plate->GetParameterObject())->GetPointOnSurfaceParam();
+    EXPECT_EQ(plate_points::GetSpecificPoint(pos, begin), sp_Fifth);
+    EXPECT_EQ(begin, c.turned);
+    const double z = c.turned ? 0 : 3000;
+    EXPECT_NEAR(pos->GetPoint().z, z, 1e-6);
+    const MbCube box = BoxOf(IModelObjectPtr(plate));  // the plate is built there
+    EXPECT_LE(box.pmin.z, z + 1e-6);
+    EXPECT_GE(box.pmax.z, z - 1e-6);
   }
 }
 

@@ -1,6 +1,6 @@
 // Session verbs that look at what the running command shows in the view:
-// the objects, bodies and faces it highlights, and its picture buttons under
-// the cursor.
+// the objects, bodies and faces it highlights, its picture buttons under
+// the cursor, and the phantoms it draws.
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
@@ -83,7 +83,6 @@ const VerbRegistrar hoverViewButton(
       if (args.size() != 1) throw ScriptError("usage: hover view button ID|none");
       Session::Check(s.Actions().HoverViewButton(args[0] == "none" ? 0 : s.ResolveId(args[0])));
     });
-
 
 // ---- phantoms: what a command draws into the view's tessellation objects
 

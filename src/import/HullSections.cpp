@@ -65,6 +65,17 @@ const MbCurve* Foot(const MbContour& outline, const MbRect& box) {
   return nullptr;
 }
 
+// The longest straight side along the box's top: an angle's or a T-bar's
+// flange, never a bulb flat's head.
+double TopSide(const MbContour& outline, const MbRect& box) {
+  double longest = 0.0;
+  for (const SPtr<MbCurve>& side : outline.GetSegments())
+    if (side && side->IsStraight() && std::fabs(side->GetLimitPoint(1).y - box.top) < kEps &&
+        std::fabs(side->GetLimitPoint(2).y - box.top) < kEps)
+      longest = std::max(longest, std::fabs(side->GetLimitPoint(2).x - side->GetLimitPoint(1).x));
+  return longest;
+}
+
 }  // namespace
 
 SectionSizes DescribeSection(const MbContour& outline) {
@@ -83,7 +94,8 @@ SectionSizes DescribeSection(const MbContour& outline) {
     const MbCurve* foot = Foot(outline, box);
     const double from = foot ? std::min(foot->GetLimitPoint(1).x, foot->GetLimitPoint(2).x) : 0.0;
     const double to = foot ? std::max(foot->GetLimitPoint(1).x, foot->GetLimitPoint(2).x) : 0.0;
-    if (to - from > kEps && to - from < sizes.width - kEps) {
+    // A flange with rounded corners is no bulb, though its web stands on a foot.
+    if (to - from > kEps && to - from < sizes.width - kEps && TopSide(outline, box) <= to - from + kEps) {
       sizes.shape = SectionShape::bulbFlat;
       sizes.webThickness = to - from;
       sizes.webOnLeft = std::fabs(from - box.left) < kEps;

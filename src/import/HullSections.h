@@ -12,7 +12,7 @@ enum class SectionShape {
   flatBar,   // a rectangle
   angle,     // a web and a flange to one side of it: six straight sides, square to each other
   tBar,      // a web and a flange to both sides of it: eight straight sides, square to each other
-  bulbFlat,  // a web standing on a straight foot and thickened at its top by arcs
+  bulbFlat,  // a web standing on a straight foot, thickened at its top by arcs (no flange along its top)
 };
 
 struct SectionSizes {

@@ -63,6 +63,10 @@ TEST(HullSections, OutlinesGiveTheirShapeAndSizes) {
        0, false, false},
       // Six sides, one of them at a slant: no angle.
       {"slanted six sides", "0 0;7 0;7 91;75 95;75 100;0 100;0 0", SectionShape::other, 100, 75, 0, 0, false, false},
+      // An angle whose web meets its flange in a round (R5): a foot narrower than the outline and an
+      // arc, but a flange along the top; no shape the format knows.
+      {"angle with a root radius", "0 0;7 0;7 86;12 91 1.4645;75 91;75 100;0 100;0 0", SectionShape::other, 100, 75, 0,
+       0, false, false},
       // An arc (its top 5 above the corners), but no foot narrower than the outline.
       {"rounded bar", "0 0;10 0;10 200;0 200 -5;0 0", SectionShape::other, 205, 10, 0, 0, false, false},
   };

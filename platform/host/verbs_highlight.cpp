@@ -1,8 +1,14 @@
 // Session verbs that look at what the running command shows in the view:
-// the objects, bodies and faces it highlights, and its picture buttons under
-// the cursor.
+// the objects, bodies and faces it highlights, its picture buttons under
+// the cursor, and the phantoms it draws.
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <limits>
 #include <optional>
+#include <sstream>
 
+#include "gemkern/MbMatrix3D.h"
 #include "session.h"
 
 namespace zkhost {
@@ -76,6 +82,116 @@ const VerbRegistrar hoverViewButton(
     "hover view button", "hover view button ID|none", [](Session& s, const Words& args) {
       if (args.size() != 1) throw ScriptError("usage: hover view button ID|none");
       Session::Check(s.Actions().HoverViewButton(args[0] == "none" ? 0 : s.ResolveId(args[0])));
+    });
+
+// ---- phantoms: what a command draws into the view's tessellation objects
+
+// The shown phantoms in the order they were made.
+std::vector<SmartPtr<HostTessellationObject>> ShownPhantoms(Session& s) {
+  std::vector<SmartPtr<HostTessellationObject>> shown;
+  for (const auto& object : s.Active3D()->Tessellation()->Objects())
+    if (object->IsVisible()) shown.push_back(object);
+  return shown;
+}
+
+SmartPtr<HostTessellationObject> ShownPhantom(Session& s, const std::string& number) {
+  const auto shown = ShownPhantoms(s);
+  const int index = ParseInt(number);
+  if (index < 1 || index > static_cast<int>(shown.size()))
+    throw ScriptError("the document shows " + std::to_string(shown.size()) + " phantoms, no phantom " + number);
+  return shown[static_cast<std::size_t>(index - 1)];
+}
+
+// The box round a phantom's triangles and lines where the view draws them:
+// at its first placement (16 values by rows), as given without one. Six
+// numbers, the low corner first; none for a phantom without points.
+std::vector<double> PhantomBox(const HostTessellationObject& phantom) {
+  MbMatrix3D matrix;
+  const std::vector<double>& placement = phantom.Placements();
+  if (placement.size() >= 16)
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 4; ++col) matrix.SetEl(row, col, placement[static_cast<std::size_t>(row * 4 + col)]);
+  std::vector<double> box{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                          std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+  bool any = false;
+  for (const std::vector<float>* points : {&phantom.Points(), &phantom.LinePoints()})
+    for (std::size_t i = 0; i + 2 < points->size(); i += 3) {
+      const MbCartPoint3D p = matrix.Apply(MbCartPoint3D((*points)[i], (*points)[i + 1], (*points)[i + 2]));
+      const double xyz[3] = {p.x, p.y, p.z};
+      for (int k = 0; k < 3; ++k) box[k] = std::min(box[k], xyz[k]), box[k + 3] = std::max(box[k + 3], xyz[k]);
+      any = true;
+    }
+  return any ? box : std::vector<double>();
+}
+
+std::vector<double> OpticalOf(const HostTessellationObject& phantom) {
+  const zkapi::OpticalCoefficients& o = phantom.Optical();
+  return {o.ambient, o.diffuse, o.specularity, o.shininess, o.transparency, o.emission};
+}
+
+std::string Numbers(const std::vector<double>& values) {
+  std::ostringstream text;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double shown = std::fabs(values[i]) < 5e-4 ? 0.0 : values[i];  // no "-0"
+    text << (i ? " " : "") << std::fixed << std::setprecision(shown == std::round(shown) ? 0 : 3) << shown;
+  }
+  return text.str();
+}
+
+std::string ColourText(COLORREF colour) {
+  std::ostringstream text;
+  text << "0x" << std::hex << std::uppercase << std::setw(6) << std::setfill('0') << colour;
+  return text.str();
+}
+
+const VerbRegistrar listPhantoms("list phantoms", "list phantoms", [](Session& s, const Words& args) {
+  if (!args.empty()) throw ScriptError("usage: list phantoms");
+  const auto shown = ShownPhantoms(s);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const HostTessellationObject& phantom = *shown[i];
+    s.Out() << i + 1 << " " << phantom.Indices().size() / 3 << " triangles " << phantom.Segments().size() / 2
+            << " lines colour " << ColourText(phantom.Color()) << " optical " << Numbers(OpticalOf(phantom));
+    const std::vector<double> box = PhantomBox(phantom);
+    if (!box.empty()) s.Out() << " box " << Numbers(box);
+    s.Out() << "\n";
+  }
+});
+
+// Numbers compared with a tolerance (the box's coordinates come through
+// floats: 0.01 mm).
+void ExpectNumbers(const std::vector<double>& shown, const Words& args, std::size_t from, double tolerance,
+                   const std::string& what) {
+  if (args.size() - from != shown.size())
+    throw ScriptError("the phantom's " + what + " is " + std::to_string(shown.size()) + " numbers");
+  bool same = true;
+  for (std::size_t i = 0; i < shown.size(); ++i) same = same && std::fabs(shown[i] - ParseDouble(args[from + i])) <= tolerance;
+  if (!same) throw ScriptError("the phantom's " + what + " is " + Numbers(shown));
+}
+
+const VerbRegistrar expectPhantom(
+    "expect phantom", "expect phantom N triangles|lines COUNT | colour C | optical A D S H T E | box X1 Y1 Z1 X2 Y2 Z2",
+    [](Session& s, const Words& args) {
+      const char* usage =
+          "usage: expect phantom N triangles|lines COUNT | colour C | optical A D S H T E | box X1 Y1 Z1 X2 Y2 Z2";
+      if (args.size() < 3) throw ScriptError(usage);
+      const SmartPtr<HostTessellationObject> phantom = ShownPhantom(s, args[0]);
+      const std::string& what = args[1];
+      if (what == "triangles" || what == "lines") {
+        if (args.size() != 3) throw ScriptError(usage);
+        const std::size_t count = what == "triangles" ? phantom->Indices().size() / 3 : phantom->Segments().size() / 2;
+        if (count != static_cast<std::size_t>(ParseInt(args[2])))
+          throw ScriptError("the phantom has " + std::to_string(count) + " " + what);
+      } else if (what == "colour") {
+        if (phantom->Color() != ParseColor(JoinWords(args, 2)))
+          throw ScriptError("the phantom's colour is " + ColourText(phantom->Color()));
+      } else if (what == "optical") {
+        ExpectNumbers(OpticalOf(*phantom), args, 2, 1e-9, "optical coefficients");
+      } else if (what == "box") {
+        ExpectNumbers(PhantomBox(*phantom), args, 2, 0.01, "box");
+      } else {
+        throw ScriptError(usage);
+      }
     });
 
 }  // namespace

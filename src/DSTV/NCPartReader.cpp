@@ -18,6 +18,7 @@
 #include "mardune/SectionCatalogue.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ZelkorApplModel.h"
+#include "import/HullSections.h"
 #include "import/import_constants.h"
 #include "zkapi/builders.h"
 
@@ -59,31 +60,50 @@ ImportProfileType ImportedSectionType(const IImportAssortmentParamPtr& import) {
   return import && record.load(import->GetImportRecord()) ? record.m_profileType : ImportProfileType::unknown;
 }
 
-// Whether a section contour is a rectangle: four straight sides, each square
-// to the next.
-bool IsRectangle(const MbContour& contour) {
-  if (contour.GetSegmentsCount() != 4) return false;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const SPtr<MbCurve>& side = contour.GetSegment(i);
-    const SPtr<MbCurve>& next = contour.GetSegment((i + 1) % 4);
-    if (!side || !next || !side->IsStraight() || !next->IsStraight()) return false;
-    const MbVector a = side->GetLimitPoint(2) - side->GetLimitPoint(1);
-    const MbVector b = next->GetLimitPoint(2) - next->GetLimitPoint(1);
-    if (std::fabs(a.x * b.x + a.y * b.y) > Math::lengthEpsilon * (a.Length() + b.Length())) return false;
-  }
-  return true;
-}
-
-// The kind of a hull stiffener (an imported profile whose record is the hull
-// export's): a flat bar, the usual hull stiffener, is cut from plate and goes
-// out as a plate part; other hull sections are not known to the format.
-ProfileType HullSectionType(const IAPIObjectPtr& params) {
+// The section of a hull stiffener (an imported profile whose record is the
+// hull export's); none for other parts, shape `other` for a section that is
+// not one outline.
+std::optional<hullxml::SectionSizes> HullSection(const IAPIObjectPtr& params) {
   const IImportAssortmentParamPtr import = ImportParams(params);
   import_xml::ImportMetalStructData record;
   const IMetalStructObject3DParamPtr profile = ProfileParams(params);
-  if (!import || !profile || !record.load(import->GetImportRecord())) return ncpt_unknown;
+  if (!import || !profile || !record.load(import->GetImportRecord())) return std::nullopt;
   const MbContourPtrList contours = profile->GetSectionContours();
-  return contours.size() == 1 && contours.front() && IsRectangle(*contours.front()) ? ncpt_B : ncpt_unknown;
+  if (contours.size() != 1 || !contours.front()) return hullxml::SectionSizes{};
+  return hullxml::DescribeSection(*contours.front());
+}
+
+// The kind of a hull stiffener: a flat bar, the usual hull stiffener, is cut
+// from plate and goes out as a plate part; angles and T-bars go out as the
+// format's, a bulb flat as a special section; other outlines are not known to
+// the format.
+ProfileType HullSectionType(const IAPIObjectPtr& params) {
+  const std::optional<hullxml::SectionSizes> section = HullSection(params);
+  switch (section ? section->shape : hullxml::SectionShape::other) {
+    case hullxml::SectionShape::flatBar: return ncpt_B;
+    case hullxml::SectionShape::angle: return ncpt_L;
+    case hullxml::SectionShape::tBar: return ncpt_T;
+    case hullxml::SectionShape::bulbFlat: return ncpt_SO;
+    default: return ncpt_unknown;
+  }
+}
+
+// The sides of a hull angle, T-bar or bulb flat the NC export reads (numbered
+// as mardune::ProfileSidePlacement numbers the sides of the section's box: 1
+// top, 2 right, 3 left, 4 bottom, 5 the middle line): an angle's flange and
+// web from outside, a T-bar's flange from outside and its web in the
+// middle, a bulb flat's web from its flat side. None for other parts.
+std::optional<std::vector<MachinePlaneSide>> HullMachinePlaneSides(const IAPIObjectPtr& params) {
+  const std::optional<hullxml::SectionSizes> section = HullSection(params);
+  if (!section) return std::nullopt;
+  const int flange = section->flangeOnTop ? 1 : 4;
+  const int web = section->webOnLeft ? 3 : 2;
+  switch (section->shape) {
+    case hullxml::SectionShape::angle: return std::vector<MachinePlaneSide>{{flange, false, ncmp_u}, {web, false, ncmp_h}};
+    case hullxml::SectionShape::tBar: return std::vector<MachinePlaneSide>{{5, false, ncmp_o}, {flange, false, ncmp_v}};
+    case hullxml::SectionShape::bulbFlat: return std::vector<MachinePlaneSide>{{web, false, ncmp_v}};
+    default: return std::nullopt;
+  }
 }
 
 // The section's name an import gives: the IFC profile's name, the hull
@@ -122,6 +142,11 @@ double ImportedWeightByMeter(const IAPIObjectPtr& params, const IModelObjectPtr&
 // without one.
 std::array<double, 5> ImportedDimensions(const IAPIObjectPtr& params) {
   std::array<double, 5> dimensions{};
+  // A hull flat bar goes out as a plate: its sizes are its outline's.
+  if (const std::optional<hullxml::SectionSizes> hull = HullSection(params))
+    return hull->shape == hullxml::SectionShape::flatBar
+               ? dimensions
+               : std::array<double, 5>{hull->height, hull->width, hull->flangeThickness, hull->webThickness, 0.0};
   const IImportAssortmentParamPtr import = ImportParams(params);
   const IProfileDescPtr desc = import ? createDesc(ImportedSectionType(import)) : nullptr;
   if (!desc || !desc->load(import->GetImportDescription())) return dimensions;
@@ -216,7 +241,7 @@ MachinePlanes GetMachinePlanesOf(const IAPIObjectPtr& params, ProfileType kind) 
   MachinePlanes planes;
   const IShapeBodyParamPtr body(params);
   if (!body) return planes;
-  for (const MachinePlaneSide& side : GetMachinePlaneSides(kind)) {
+  for (const MachinePlaneSide& side : HullMachinePlaneSides(params).value_or(GetMachinePlaneSides(kind))) {
     MbPlacement3D place;
     const bool given = side.side == 0 ? body->GetPlatePlacement(place)
                                       : body->GetSidePlacement(side.side, side.flag, place);
@@ -303,6 +328,8 @@ std::wstring GetProfileCode(ProfileType kind) {
       return L"C";
     case ncpt_T:
       return L"T";
+    case ncpt_SO:
+      return L"SO";
     default:
       return {};
   }

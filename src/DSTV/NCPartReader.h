@@ -19,7 +19,7 @@ namespace DSTV {
 ProfileType ProfileTypeFromTarsaCode(const std::wstring& code);
 // Kind of an imported section; ncpt_unknown for the kinds without one.
 ProfileType ProfileTypeFromImportType(ImportProfileType type);
-// "I", "L", "U", "B", "RU", "RO", "M", "C", "T"; empty for the others.
+// "I", "L", "U", "B", "RU", "RO", "M", "C", "T", "SO"; empty for the others.
 std::wstring GetProfileCode(ProfileType kind);
 // The catalogue variable that holds a section dimension for a kind of
 // profile ("h", "b", "c", "tg", "ts", "r").

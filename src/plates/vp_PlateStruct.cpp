@@ -13,6 +13,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/debug.h"
+#include "plates/PlatePointRefs.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/construction.h"
 
@@ -126,6 +127,7 @@ void PlateStructProc::RunProcess() {
   AdviseForManipulator(GetProcess3D());
   for (int type : {kLengthHotPoint, kWidthHotPoint, kThicknessHotPoint})
     AddHotPoint(GetProcess3D(), type);
+  CreateOtherSpecificStructSpecificPointsControl();
   m_process->SetOptions(0xFFFE);
   m_process->SetResModule(GetResModule());
   m_process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
@@ -351,6 +353,14 @@ bool PlateStructProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   return accept;
 }
 
+// Over a profile, while the point is asked for, the points of its nearer
+// butt show; a click on one takes it (PickPointOrPlane).
+bool PlateStructProc::MouseMove(IModelObjectPtr object) {
+  if (m_processState == pls_point || m_processState == pls_rePoint)
+    PickInOtherSpecificStructSpecificPoint(object, false);
+  return true;
+}
+
 bool PlateStructProc::PlacementChange(const MbPlacement3D& placement) {
   BaseProcess::PlacementChange(placement);
   m_cursorPoint = placement.GetOrigin();
@@ -363,11 +373,19 @@ bool PlateStructProc::FilterObject(IAPIObjectPtr object) {
   return BaseProcess::FilterObject(object);
 }
 
+// A point by coordinates (a click, a plane's, a point object's, a move) is
+// no longer a specific point of a profile.
 void PlateStructProc::SetPointCoordinates(const MbCartPoint3D& point) {
   if (const IPointOnSurfaceParamPtr pos = PointOnSurface()) {
+    plate_points::Forget(pos);
     pos->SetPoint(point);
     pos->SetPointIsSet(true);
   }
+}
+
+void PlateStructProc::SetOtherMetalStructPositionPoint(IBodyPtr body, bool begin, SpecificPointType point) {
+  if (const auto* editor = GetPlateEditor())
+    plate_points::SetSpecificPoint(PointOnSurface(), *editor, body, begin, point);
 }
 
 void PlateStructProc::SetPlaneFrom(const IModelObjectPtr& object) {
@@ -387,14 +405,20 @@ void PlateStructProc::SetReferencePoint(const IModelObjectPtr& object) {
 }
 
 void PlateStructProc::ClearPointOnSurface() {
-  if (const IPointOnSurfaceParamPtr pos = PointOnSurface())
+  if (const IPointOnSurfaceParamPtr pos = PointOnSurface()) {
+    plate_points::Forget(pos);
     pos->Clear();
+  }
 }
 
-// A pick for the point or the plane: a point object, a plane (its centre,
-// or the clicked point on it, is the point), or a click in empty space.
+// A pick for the point or the plane: a specific point of the profile whose
+// butt points show (a pick of the profile shows them), a point object, a
+// plane (its centre, or the clicked point on it, is the point), or a click
+// in empty space.
 bool PlateStructProc::PickPointOrPlane(const IModelObjectPtr& object) {
-  if (object && ZelkorAppl::IsPoint(object)) {
+  if (m_processState != pls_plane && ClickInOtherSpecificStructSpecificPoint(false, true)) {
+    // SetOtherMetalStructPositionPoint took the point.
+  } else if (object && ZelkorAppl::IsPoint(object)) {
     SetReferencePoint(object);
   } else if (object && IsPlaneCandidate(object)) {
     const IPointOnSurfaceParamPtr pos = PointOnSurface();
@@ -520,6 +544,7 @@ bool PlateStructProc::ContextMenuClick(int command) {
       m_showWidget = false;
       PointOnSurface()->SetPointIsSet(false);
       PointOnSurface()->SetReferencePoint({});
+      plate_points::Forget(PointOnSurface());
       UpdateControls();
       ShowPhantom(false);
       return true;

@@ -105,6 +105,8 @@ public:
   // ---- picking
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
+  bool MouseMove(IModelObjectPtr object) override;
+  void SetOtherMetalStructPositionPoint(IBodyPtr body, bool begin, SpecificPointType point) override;
   bool CreateTakeObject(IModelObjectPtr object) override;
   bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int selectionType) override;
   bool PlacementChange(const MbPlacement3D& placement) override;

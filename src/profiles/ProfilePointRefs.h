@@ -5,11 +5,27 @@
 // point of another profile's butt. The profile keeps the coordinates (its
 // path is built from them), how the point was given, and the object it was
 // taken from with, for a specific point, the butt and the point type.
+#include <optional>
+
 #include "gemkern/MbCartPoint3D.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ShapeEditor.h"
 
 namespace profile_points {
+
+// A specific point of another profile's butt as an object keeps it: the
+// point type and the butt (begin: its beginning) under two keys of its
+// record.
+void WriteSpecificPoint(const IUserParametersPtr& record, const wchar_t* typeKey, const wchar_t* buttKey,
+                        SpecificPointType type, bool begin);
+// The type kept under typeKey (sp_Unknown when none), its butt through begin.
+SpecificPointType ReadSpecificPoint(const IUserParametersPtr& record, const wchar_t* typeKey, const wchar_t* buttKey,
+                                    bool& begin);
+void ForgetSpecificPoint(const IUserParametersPtr& record, const wchar_t* typeKey, const wchar_t* buttKey);
+// Where that point of the body lies now; none when the body's points do not
+// give it.
+std::optional<MbCartPoint3D> SpecificPointOf(const ShapeEditor& editor, const IBodyPtr& body, bool begin,
+                                             SpecificPointType type);
 
 // The point's coordinates by a click: pb_Coordinates, no reference; defined
 // as asked.

@@ -55,15 +55,17 @@ public:
   // ---- preview and reversal (StdSolutionPreview.cpp)
   // Shows the knot's own bodies (neither the base-member copies nor those of
   // records taken out) at the knot placement once every slot holds a body,
-  // and hides them otherwise. The phantom is made once, through the
+  // and hides them otherwise: their shaded faces in one phantom, their
+  // edges as lines in the other. The phantoms are made once, through the
   // editor's tessellation manager, and refilled on every call.
-  void ShowKnotPhantom(IExternalTessellationObjectPtr& phantom);
+  void ShowKnotPhantom(IExternalTessellationObjectPtr& faces, IExternalTessellationObjectPtr& edges);
   // True when a record of the knot is the body's object.
   bool IsBodyExist(const IBodyPtr& body) const;
   // A new object that hangs on a member running the other way than its
   // saved copy gets its end-related values turned over: a length change
-  // swaps its changes at start and end, a profile between two points takes
-  // its specific point at the other end of that member.
+  // swaps its changes at start and end, a profile between two points and a
+  // plate placed at a specific point of that member take the point at the
+  // member's other end.
   void ReverseParam(const IAPIObjectPtr& object, const std::map<std::uint32_t, bool>& reverse,
                     const std::wstring& kindGuid) override;
 
@@ -77,6 +79,7 @@ private:
   };
 
   IModelObjectPtr PutCreatedObjsToMacro();
+  void FillKnotPhantom(zkapi::IExternalTessellationObject& faces, zkapi::IExternalTessellationObject& edges);
 
   ExtractedSolution m_solution;
   std::vector<SavedMember> m_savedMembers;  // one per slot of m_baseObjects

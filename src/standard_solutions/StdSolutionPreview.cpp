@@ -2,23 +2,47 @@
 // values of objects made on members that run the other way.
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "gemkern/MbCurve3D.h"
+#include "gemkern/MbSolid.h"
 #include "mardune/OperationParams.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorApplGeometry.h"
+#include "plates/PlatePointRefs.h"
 #include "profiles/ProfilePointRefs.h"
 #include "standard_solutions/StdSolutionInserter.h"
 #include "zkapi/builders.h"
+#include "zkapi/tessellation.h"
 
 namespace {
 
 constexpr COLORREF kPreviewColour = 4152831;
-constexpr double kPreviewTransparency = 0.5;
+// How the preview's faces take the light (ambient, diffuse, specularity,
+// shininess, transparency, emission).
+constexpr zkapi::OpticalCoefficients kPreviewShading{0.5, 0.6, 0.8, 0.8, 0.2, 0.5};
 
 std::vector<double> MatrixValues(const MbMatrix3D& matrix) {
   std::vector<double> values;
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 4; ++col) values.push_back(matrix.El(row, col));
   return values;
+}
+
+// The edges of a solid as lines of a phantom: the points of each edge's
+// polyline (as fine as the previews' meshes) and its segments.
+void AppendEdges(const MbSolid& solid, std::vector<float>& points, std::vector<std::int32_t>& segments) {
+  std::vector<SPtr<MbCurve3D>> edges;
+  solid.GetEdges(edges);
+  std::vector<MbCartPoint3D> polyline;
+  for (const SPtr<MbCurve3D>& edge : edges) {
+    if (!edge) continue;
+    polyline.clear();
+    edge->CalculatePolygon(MbStepData(ist_SpaceStep, ZelkorAppl::kPreviewSag), polyline);
+    for (std::size_t i = 0; i < polyline.size(); ++i) {
+      const auto index = static_cast<std::int32_t>(points.size() / 3);
+      if (i > 0) segments.insert(segments.end(), {index - 1, index});
+      for (const double value : {polyline[i].x, polyline[i].y, polyline[i].z}) points.push_back(static_cast<float>(value));
+    }
+  }
 }
 
 bool IsReversed(const std::map<std::uint32_t, bool>& reverse, std::uint32_t id) {
@@ -50,6 +74,20 @@ void ReverseProfilePoint(const IAPIObjectPtr& view, const std::map<std::uint32_t
   }
 }
 
+// A plate placed at a specific point of a reversed member takes the same
+// point at that member's other end.
+void ReversePlatePoint(const ShapeEditor& editor, const IAPIObjectPtr& view,
+                       const std::map<std::uint32_t, bool>& reverse) {
+  const IPlateObject3DParamPtr plate(view);
+  const IPointOnSurfaceParamPtr pos = plate ? plate->GetPointOnSurfaceParam() : IPointOnSurfaceParamPtr();
+  bool begin = true;
+  const SpecificPointType type = pos ? plate_points::GetSpecificPoint(pos, begin) : sp_Unknown;
+  if (type == sp_Unknown) return;
+  const zkapi::ObjectRef ref = pos->GetReferencePoint();
+  const IBodyPtr body(ZelkorAppl::FindObject(editor.GetDocument(), ref));
+  if (body && IsReversed(reverse, ref.object)) plate_points::SetSpecificPoint(pos, editor, body, !begin, type);
+}
+
 }  // namespace
 
 bool StdSolutionInserter::IsBodyExist(const IBodyPtr& body) const {
@@ -60,40 +98,55 @@ bool StdSolutionInserter::IsBodyExist(const IBodyPtr& body) const {
   return false;
 }
 
-void StdSolutionInserter::ShowKnotPhantom(IExternalTessellationObjectPtr& phantom) {
-  const IExternalTessellationManagerPtr manager = GetTessMng();
-  if (manager && !phantom) phantom = manager->CreateObject();
-  if (!phantom) return;
-  const IZelkorDocument3DPtr knot = m_solution.Document();
-  const IPartPtr part = knot ? knot->GetTopPart() : IPartPtr();
-  if (!IsComplete() || !part) {
-    phantom->Show(false);
-    RefreshWindowUtil::tryRefreshWindow(GetDocument());
+void StdSolutionInserter::ShowKnotPhantom(IExternalTessellationObjectPtr& faces, IExternalTessellationObjectPtr& edges) {
+  if (const IExternalTessellationManagerPtr manager = GetTessMng()) {
+    if (!faces) faces = manager->CreateObject();
+    if (!edges) edges = manager->CreateObject();
+    if (faces && edges) FillKnotPhantom(*faces, *edges);
+  }
+  RefreshWindowUtil::tryRefreshWindow(GetDocument());
+}
+
+void StdSolutionInserter::FillKnotPhantom(zkapi::IExternalTessellationObject& faces,
+                                          zkapi::IExternalTessellationObject& edges) {
+  if (!IsComplete()) {
+    edges.Show(false);
+    faces.Show(false);
     return;
   }
   std::vector<SPtr<MbSolid>> solids;
-  for (const IModelObjectPtr& object : part->GetModelObjects())
-    for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true)) {
-      if (!IsBodyExist(body)) continue;  // a base-member copy, or a record taken out
-      if (auto solid = zkapi::GetBodySolid(body)) solids.push_back(std::move(solid));
-    }
+  if (const IZelkorDocument3DPtr knot = m_solution.Document())
+    if (const IPartPtr part = knot->GetTopPart())
+      for (const IModelObjectPtr& object : part->GetModelObjects())
+        for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true))
+          if (IsBodyExist(body))  // neither a base-member copy nor a record taken out
+            if (auto solid = zkapi::GetBodySolid(body)) solids.push_back(std::move(solid));
+  std::vector<float> linePoints;
+  std::vector<std::int32_t> segments;
+  for (const SPtr<MbSolid>& solid : solids) AppendEdges(*solid, linePoints, segments);
+  faces.SetTriangleSource(ZelkorAppl::MeshSource(std::move(solids)));
+  if (const IExternalTessellationLookPtr lines{&edges}) lines->SetPolylines(linePoints, segments);
+  if (const IExternalTessellationLookPtr look{&faces}) look->SetAppearance(kPreviewColour, kPreviewShading);
   // The knot document's own system is the knot placement.
-  phantom->SetTriangleSource(ZelkorAppl::MeshSource(std::move(solids)));
-  phantom->SetPlacements(MatrixValues(m_defaultPlace.GetMatrixFrom()));
-  phantom->SetColor(kPreviewColour, kPreviewTransparency);
-  phantom->Show(true);
-  RefreshWindowUtil::tryRefreshWindow(GetDocument());
+  const std::vector<double> placement = MatrixValues(m_defaultPlace.GetMatrixFrom());
+  faces.SetPlacements(placement);
+  edges.SetPlacements(placement);
+  edges.Show(true);
+  faces.Show(true);
 }
 
 void StdSolutionInserter::ReverseParam(const IAPIObjectPtr& object, const std::map<std::uint32_t, bool>& reverse,
                                        const std::wstring& kindGuid) {
   const bool length = ZelkorAppl::CompareNoCase(kindGuid, SHAPEOPERATIONLENGTH_GUID) == 0;
   const bool profile = ZelkorAppl::CompareNoCase(kindGuid, METALSTRUCT_GUID) == 0;
-  if (!length && !profile) return;
+  const bool plate = ZelkorAppl::CompareNoCase(kindGuid, PLATESTRUCT_GUID) == 0;
+  if (!length && !profile && !plate) return;
   ChangeObjectParameters(IModelObjectPtr(object), [&](const IAPIObjectPtr& view) {
     if (length)
       ReverseLengthChange(view, reverse);
-    else
+    else if (profile)
       ReverseProfilePoint(view, reverse);
+    else
+      ReversePlatePoint(*this, view, reverse);
   });
 }

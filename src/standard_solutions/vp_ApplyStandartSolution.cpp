@@ -135,11 +135,12 @@ bool CreateStdSolProc::EndProcess() {
     return true;
   }
   editor.Escape();
-  if (m_knotPhantom) {
-    m_knotPhantom->Show(false);
-    if (const auto manager = editor.GetTessMng()) manager->RemoveObject(m_knotPhantom);
-    m_knotPhantom = {};
-  }
+  for (IExternalTessellationObjectPtr* phantom : {&m_KnotFacePhantom, &m_KnotEdgePhantom})
+    if (*phantom) {
+      (*phantom)->Show(false);
+      if (const auto manager = editor.GetTessMng()) manager->RemoveObject(*phantom);
+      *phantom = {};
+    }
   if (const auto highlighter = GetHighlighter()) highlighter->UnChooseAll(zkChMAllColors);
   editor.StopEditing();
   UnAdviseFrameEvents();
@@ -291,7 +292,7 @@ std::wstring CreateStdSolProc::GetHint() {
 void CreateStdSolProc::SetEnterEnable() { m_enterEnable = GetStandartSolutionEditor().IsComplete(); }
 
 bool CreateStdSolProc::ShowPhantom(bool) {
-  GetStandartSolutionEditor().ShowKnotPhantom(m_knotPhantom);
+  GetStandartSolutionEditor().ShowKnotPhantom(m_KnotFacePhantom, m_KnotEdgePhantom);
   return true;
 }
 

@@ -236,7 +236,9 @@ public:
   std::uint32_t GetCurrentBeam() const { return m_currentBeam; }
   std::uint32_t GetCurrentSecBeam() const { return m_currentSecBeam; }
   std::uint32_t GetCurrentObj() const { return m_currentObj; }
-  const IExternalTessellationObjectPtr& GetKnotPhantom() const { return m_knotPhantom; }
+  // The preview: the knot's shaded faces and its edges.
+  const IExternalTessellationObjectPtr& GetKnotFacePhantom() const { return m_KnotFacePhantom; }
+  const IExternalTessellationObjectPtr& GetKnotEdgePhantom() const { return m_KnotEdgePhantom; }
 
 private:
   void SetProcessState(ApplyStdSolState state) { m_processState = state; }
@@ -262,7 +264,8 @@ private:
   std::uint32_t m_currentBeam = 0;
   std::uint32_t m_currentSecBeam = 0;
   ApplyStdSolState m_processState = asss_pillar;
-  IExternalTessellationObjectPtr m_knotPhantom;
+  IExternalTessellationObjectPtr m_KnotFacePhantom;
+  IExternalTessellationObjectPtr m_KnotEdgePhantom;
   bool m_showDialog = true;
   IModelObjectPtr m_editObjMacro;
 };

@@ -38,7 +38,7 @@ TEST(PartReaderKind, ImportedSectionsMapToKindsAndCodes) {
     EXPECT_EQ(GetProfileCode(ProfileTypeFromImportType(c.type)), c.code);
   }
   EXPECT_EQ(GetProfileCode(ncpt_B), L"B");
-  EXPECT_EQ(GetProfileCode(ncpt_SO), L"");
+  EXPECT_EQ(GetProfileCode(ncpt_SO), L"SO");  // a special section (a hull bulb flat)
 }
 
 TEST(PartReaderKind, SectionVariablesDependOnTheKind) {

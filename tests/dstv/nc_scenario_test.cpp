@@ -540,6 +540,21 @@ void ExpectPlateHeader(const DstvHeader& header, const char* profile, double len
   EXPECT_DOUBLE_EQ(header.numbers[3], thickness);
 }
 
+// The header of a section part: code, profile text, height, width, flange
+// and web thickness, and the mass per metre that over the part's length is
+// the mass the model gives it (kg).
+void ExpectSectionHeader(const DstvHeader& header, const char* code, const char* profile, double height, double width,
+                         double flange, double web, const char* mass) {
+  EXPECT_EQ(header.texts[7], code);
+  EXPECT_EQ(header.texts[6], profile);
+  const std::vector<double>& n = header.numbers;
+  EXPECT_DOUBLE_EQ(n[0], height);
+  EXPECT_DOUBLE_EQ(n[1], width);
+  EXPECT_DOUBLE_EQ(n[2], flange);
+  EXPECT_DOUBLE_EQ(n[3], web);
+  EXPECT_NEAR(n[5] * header.length / 1000, std::stod(mass), 0.01);
+}
+
 }  // namespace
 
 // An IFC plate of 1000 x 600 x 12 with an opening of 200 mm: the header gives
@@ -582,6 +597,45 @@ TEST(NCExportSession, AHullFlatBarStiffenerIsAPlatePart) {
   EXPECT_NEAR(ContourArea(*parsed.Blocks("AK").front()) * 10, 2400000, 1e-6);  // the stiffener's volume
 }
 
+// Hull stiffeners of other sections than flat bars (tests/fixtures/hull/
+// stiffener_sections.xml, each 2000 mm long): the header gives the kind and
+// sizes read from the section's outline, the section's name and the mass per
+// metre of its area; each face the format reads is outlined whole (its
+// contour's area: 2000 mm by the face's width).
+TEST(NCExportSession, HullStiffenersOfOtherSectionsGiveTheirKindSizesAndFaces) {
+  struct Case {
+    const char* object;
+    const char* code;
+    const char* profile;
+    double height, width, flange, web;  // as the header gives them
+    const char* mass;  // of the part in the model at 7.85 g/cm3, kg
+    std::map<char, double> faces;  // area of the outline on each face the format reads
+  };
+  const Case cases[] = {
+      // 7 x 91 + 75 x 9 = 1312 mm2; the flange's top (75 wide), the web's outer side (100 high).
+      {"L200-20", "L", "L100x75x7x9", 100, 75, 9, 7, "20.60", {{'u', 2000 * 75}, {'h', 2000 * 100}}},
+      // 8 x 188 + 100 x 12 = 2704 mm2 (a T's header gives its flange width first, as for every T
+      // section); the flange's top, the web's middle (cut through: 200 high).
+      {"L200-21", "T", "T200x100x8x12", 100, 200, 12, 8, "42.45", {{'v', 2000 * 100}, {'o', 2000 * 200}}},
+      // 10 x 200 + pi 12^2 / 2 = 2226.19 mm2; the web's flat side.
+      {"L200-22", "SO", "HP200x10", 200, 22, 0, 10, "34.95", {{'v', 2000 * 200}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    const std::string mass = std::string("expect mass ") + c.object + " " + c.mass + "\n";
+    const auto file = ImportedPartFile("LOAD_METALSTRUCT_BY_XML", "hull/stiffener_sections.xml", c.object, mass);
+    if (!file) continue;
+    const DstvFile& parsed = *file;
+    EXPECT_DOUBLE_EQ(parsed.header.length, 2000);
+    ExpectSectionHeader(parsed.header, c.code, c.profile, c.height, c.width, c.flange, c.web, c.mass);
+    std::map<char, double> faces;
+    for (const DstvBlock* block : parsed.Blocks("AK"))
+      if (!block->entries.empty()) faces[block->entries.front().plane] += ContourArea(*block);
+    ASSERT_EQ(faces.size(), c.faces.size());
+    for (const auto& [plane, area] : c.faces) EXPECT_NEAR(faces[plane], area, 1e-3) << plane;
+  }
+}
+
 // IFC sections the header gives by their sizes, their name and their mass
 // per metre, which over the part's length is the mass the model gives it.
 TEST(NCExportSession, ImportedSectionsGiveTheirSizesNameAndWeight) {
@@ -601,14 +655,6 @@ TEST(NCExportSession, ImportedSectionsGiveTheirSizesNameAndWeight) {
     const std::string mass = std::string("expect mass ") + c.object + " " + c.mass + "\n";
     const auto file = ImportedPartFile("LOAD_METALSTRUCT_BY_IFC", "ifc/profiles.ifc", c.object, mass);
     if (!file) continue;
-    const DstvFile& parsed = *file;
-    EXPECT_EQ(parsed.header.texts[7], c.code);
-    EXPECT_EQ(parsed.header.texts[6], c.profile);
-    const std::vector<double>& n = parsed.header.numbers;
-    EXPECT_DOUBLE_EQ(n[0], c.height);
-    EXPECT_DOUBLE_EQ(n[1], c.width);
-    EXPECT_DOUBLE_EQ(n[2], c.flange);
-    EXPECT_DOUBLE_EQ(n[3], c.web);
-    EXPECT_NEAR(n[5] * parsed.header.length / 1000, std::stod(c.mass), 0.01);
+    ExpectSectionHeader(file->header, c.code, c.profile, c.height, c.width, c.flange, c.web, c.mass);
   }
 }

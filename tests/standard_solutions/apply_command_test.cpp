@@ -13,6 +13,7 @@
 #include "library_support.h"
 #include "mardune/DialogDriver.h"
 #include "mardune/OperationParams.h"
+#include "plates/PlatePointRefs.h"
 #include "profiles/ProfilePointRefs.h"
 #include "res/Ferrolan_res.h"
 #include "standard_solutions/StdSolutionSaver.h"
@@ -201,11 +202,14 @@ TEST_F(ApplyCommand, EnterMakesTheSolutionUnderOneMacroAndStartsOver) {
   EXPECT_EQ(process->GetProcessState(), asss_pillar);
   EXPECT_FALSE(EnterEnabled());
   // No preview before every slot is filled.
-  ASSERT_TRUE(process->GetKnotPhantom());
-  EXPECT_FALSE(process->GetKnotPhantom()->IsVisible());
+  for (const auto& phantom : {process->GetKnotFacePhantom(), process->GetKnotEdgePhantom()}) {
+    ASSERT_TRUE(phantom);
+    EXPECT_FALSE(phantom->IsVisible());
+  }
   Pick(other);
   EXPECT_TRUE(EnterEnabled());
-  EXPECT_TRUE(process->GetKnotPhantom()->IsVisible());
+  EXPECT_TRUE(process->GetKnotFacePhantom()->IsVisible());
+  EXPECT_TRUE(process->GetKnotEdgePhantom()->IsVisible());
   const auto steps = document->UndoSteps().size();
   const auto objects = document->AllObjects().size();
   ASSERT_TRUE(user->Enter().ok);
@@ -239,9 +243,11 @@ TEST_F(ApplyCommand, TabTurnsTheKnot) {
   Editor().GetKnotPlace(after);
   EXPECT_NEAR(after.GetOrigin().DistanceToPoint(before.GetOrigin()), 0, 1e-9);
   EXPECT_GT(after.GetAxisX().Angle(before.GetAxisX()), 1e-3);
-  const auto placements = zkapi::SmartPtr<zkhost::HostTessellationObject>(process->GetKnotPhantom())->Placements();
-  ASSERT_EQ(placements.size(), 16u);
-  EXPECT_NEAR(placements[0], after.GetMatrixFrom().El(0, 0), 1e-12);
+  for (const auto& phantom : {process->GetKnotFacePhantom(), process->GetKnotEdgePhantom()}) {
+    const auto placements = zkapi::SmartPtr<zkhost::HostTessellationObject>(phantom)->Placements();
+    ASSERT_EQ(placements.size(), 16u);
+    EXPECT_NEAR(placements[0], after.GetMatrixFrom().El(0, 0), 1e-12);
+  }
 }
 
 TEST_F(ApplyCommand, RowsAreSavedChosenAndDeletedThroughThePanel) {
@@ -328,7 +334,8 @@ TEST_F(ApplyCommand, UnreadableLibraryOrEntryIsReported) {
 
 // Objects on a member that runs the other way than its saved copy: a length
 // change swaps its ends, a profile's specific point goes to the member's
-// other end; a member not reversed, or not in the map, changes nothing.
+// other end, so does a plate placed at a specific point of its end; a member
+// not reversed, or not in the map, changes nothing.
 TEST_F(ApplyCommand, EndRelatedValuesOfReversedMembersAreTurnedOver) {
   const auto column = Profile(P(0, 0, 0), P(0, 0, 3000));
   const std::uint32_t id = IModelObjectPtr(column)->GetRef().object;
@@ -365,6 +372,22 @@ TEST_F(ApplyCommand, EndRelatedValuesOfReversedMembersAreTurnedOver) {
     EXPECT_EQ(profile_points::GetSpecificPoint(IMetalStructObject3DParamPtr(beam->GetParameterObject()), true, begin),
               sp_Fifth);
     EXPECT_EQ(begin, c.turned);
+
+    // A plate on the column's top (its end's middle point) goes to its foot.
+    const IUserObject3DPtr plate = Plate();
+    const IUserParametersPtr plateRecord = plate->CloneParameters();
+    const IPlateObject3DParamPtr plateParams(zkhost::MakeParameterObject(plateRecord));
+    plate_points::SetSpecificPoint(plateParams->GetPointOnSurfaceParam(), inserter, BodyOf(column), false, sp_Fifth);
+    plate->SetParameters(plateRecord);
+    inserter.ReverseParam(IAPIObjectPtr(plate), c.reverse, PLATESTRUCT_GUID);
+    const IPointOnSurfaceParamPtr pos = IPlateObject3DParamPtr(plate->GetParameterObject())->GetPointOnSurfaceParam();
+    EXPECT_EQ(plate_points::GetSpecificPoint(pos, begin), sp_Fifth);
+    EXPECT_EQ(begin, c.turned);
+    const double z = c.turned ? 0 : 3000;
+    EXPECT_NEAR(pos->GetPoint().z, z, 1e-6);
+    const MbCube box = BoxOf(IModelObjectPtr(plate));  // the plate is built there
+    EXPECT_LE(box.pmin.z, z + 1e-6);
+    EXPECT_GE(box.pmax.z, z - 1e-6);
   }
 }
 

@@ -760,6 +760,8 @@ void HostTessellationObject::Clear() {
   m_pending = nullptr;
   m_points.clear();
   m_indices.clear();
+  m_linePoints.clear();
+  m_segments.clear();
   m_placements.clear();
   m_visible = false;
 }

@@ -1,7 +1,9 @@
 #include "mardune/PointsControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <utility>
 
 #include "mardune/BaseProcess.h"
 #include "mardune/ZelkorAppl.h"
@@ -28,14 +30,33 @@ double RayDistance(const MbCartPoint3D& p, const MbCartPoint3D& origin, const Mb
   return cross.Length();
 }
 
-// How near the ray passes the points of one end of a set.
-double EndDistance(const ISpecificPoints3DParamPtr& points, ConstructionRelativePos end, const ProcPickData& pick) {
-  double best = std::numeric_limits<double>::infinity();
+// How far along the ray a point lies from its origin.
+double AlongRay(const MbCartPoint3D& p, const MbCartPoint3D& origin, const MbVector3D& direction) {
+  const double length = direction.Length();
+  const MbVector3D v = p - origin;
+  return length > 0 ? (v.x * direction.x + v.y * direction.y + v.z * direction.z) / length : 0.0;
+}
+
+// How near the ray passes the points of one end of a set, and how far along
+// the ray the nearest of them lies.
+std::pair<double, double> EndDistance(const ISpecificPoints3DParamPtr& points, ConstructionRelativePos end,
+                                      const ProcPickData& pick) {
+  std::pair<double, double> best{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
   for (auto type : points->GetPointTypes()) {
     MbCartPoint3D p;
-    if (points->GetSpecificPoint(end, type, p)) best = std::min(best, RayDistance(p, pick.m_point, pick.m_dir));
+    if (!points->GetSpecificPoint(end, type, p)) continue;
+    const std::pair<double, double> distance{RayDistance(p, pick.m_point, pick.m_dir), AlongRay(p, pick.m_point, pick.m_dir)};
+    if (distance.first < best.first) best = distance;
   }
   return best;
+}
+
+// Whether the ray passes the end's points nearer than the other's; when it
+// passes both as near (a member seen along its length), the end in front.
+bool IsNearerEnd(const std::pair<double, double>& end, const std::pair<double, double>& other) {
+  constexpr double kSame = 1e-6;
+  if (std::fabs(end.first - other.first) > kSame) return end.first < other.first;
+  return end.second < other.second;
 }
 
 }  // namespace
@@ -114,8 +135,9 @@ bool PointsControl::PickInOtherspecificStructSpecificPoint(const ISpecificPoints
   }
   // An unpinned control of a profile's end follows the end nearer the cursor.
   if (!m_const && m_position != crp_referencePoint)
-    m_position = EndDistance(points, crp_buttEnd, pick) < EndDistance(points, crp_buttBegin, pick) ? crp_buttEnd
-                                                                                                    : crp_buttBegin;
+    m_position = IsNearerEnd(EndDistance(points, crp_buttEnd, pick), EndDistance(points, crp_buttBegin, pick))
+                     ? crp_buttEnd
+                     : crp_buttBegin;
   SetVisible(points, true, which);
   return Pick(pick.m_point, pick.m_dir) != sp_Unknown;
 }

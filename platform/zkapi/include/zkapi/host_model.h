@@ -18,6 +18,7 @@
 #include "gemkern/MbSolid.h"
 #include "gemkern/SPtr.h"
 #include "zkapi/builders.h"
+#include "zkapi/tessellation.h"
 #include "zkapi/zkapi.h"
 
 namespace zkhost {
@@ -384,13 +385,21 @@ private:
   std::uint64_t m_nextOrder = 0;
 };
 
-class HostTessellationObject : public zkapi::IExternalTessellationObject, public zkapi::RefCounted {
+class HostTessellationObject : public zkapi::IExternalTessellationObject,
+                               public zkapi::IExternalTessellationLook,
+                               public zkapi::RefCounted {
 public:
   std::wstring GetApiTypeName() const override { return L"ExternalTessellationObject"; }
   void SetTriangles(const std::vector<float>& points, const std::vector<std::int32_t>& indices) override;
   void SetTriangleSource(TriangleSource source) override;
   void SetPlacements(const std::vector<double>& matrices) override { m_placements = matrices; }
   void SetColor(COLORREF color, double transparency) override { m_color = color, m_transparency = transparency; }
+  void SetPolylines(const std::vector<float>& points, const std::vector<std::int32_t>& segments) override {
+    m_linePoints = points, m_segments = segments;
+  }
+  void SetAppearance(COLORREF color, const zkapi::OpticalCoefficients& optical) override {
+    m_color = color, m_optical = optical;
+  }
   void Show(bool visible) override { m_visible = visible; }
   bool IsVisible() const override { return m_visible; }
   void Clear() override;
@@ -400,6 +409,9 @@ public:
   const std::vector<std::int32_t>& Indices() const;
   const std::vector<double>& Placements() const { return m_placements; }
   COLORREF Color() const { return m_color; }
+  const zkapi::OpticalCoefficients& Optical() const { return m_optical; }
+  const std::vector<float>& LinePoints() const { return m_linePoints; }
+  const std::vector<std::int32_t>& Segments() const { return m_segments; }
 
 private:
   void MakePending() const;
@@ -407,7 +419,10 @@ private:
   mutable std::vector<float> m_points;
   mutable std::vector<std::int32_t> m_indices;
   mutable TriangleSource m_pending;
+  std::vector<float> m_linePoints;
+  std::vector<std::int32_t> m_segments;
   std::vector<double> m_placements;
+  zkapi::OpticalCoefficients m_optical;
   COLORREF m_color = 0;
   double m_transparency = 1.0;
   bool m_visible = false;

@@ -376,6 +376,7 @@ std::optional<zkapi::ObjectRef> EnforcePlateRecord::GetBaseFace(int index) const
 }
 
 void EnforcePlateRecord::SetBaseFace(int index, const std::optional<zkapi::ObjectRef>& face) {
+  m_record->RemoveParam(KeptFaceKey(index));  // a face chosen again is no longer the kept one
   if (face)
     m_record->SetParam(BaseFaceKey(index), std::vector<zkapi::ObjectRef>{*face});
   else
@@ -438,6 +439,7 @@ std::optional<zkapi::ObjectRef> EnforcePlateRecord::GetFlatFace() const {
   return refs[0];
 }
 void EnforcePlateRecord::SetFlatFace(const std::optional<zkapi::ObjectRef>& face) {
+  m_record->RemoveParam(KeptFaceKey(0));
   if (face)
     m_record->SetParam(kFlatFace, std::vector<zkapi::ObjectRef>{*face});
   else

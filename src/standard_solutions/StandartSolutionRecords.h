@@ -77,6 +77,7 @@ struct BaseReferenceData {
   std::uint32_t ownerThread = 0;
   PluginRefType kind = prt_unknown;
   MbPlacement3D place;
+  bool placeRecorded = false;  // place holds where a flat face lay
 };
 using BaseReferenceDataPtr = std::shared_ptr<BaseReferenceData>;
 

@@ -1,17 +1,24 @@
 // Creation records of the objects of a joint and their making in another
 // part under the knot transform.
 #include <algorithm>
+#include <cmath>
 
 #include "core/Configuration.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "gemkern/MbAxis3D.h"
+#include "mardune/EnforcePlate.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/ObjectLookup.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/WeldingModule.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
+#include "holes_fastenings/HoleGroupGeometry.h"
+#include "mardune/PlateParam.h"
 #include "res/Ferrolan_res.h"
+#include "standard_solutions/LtCopyUtils.h"
 #include "standard_solutions/ed_StandartSolution.h"
 #include "zkapi/builders.h"
 
@@ -42,6 +49,38 @@ zkapi::PropertyValue PropertyOf(const ZelkorAppl::StorageValue& value) {
 
 PluginRefType RefTypeOf(const zkapi::ObjectRef& ref) {
   return ref.edge >= 0 ? prt_edge : ref.face >= 0 ? prt_face : prt_unknown;
+}
+
+bool IsKind(const std::wstring& guid, const wchar_t* kind) { return ZelkorAppl::CompareNoCase(guid, kind) == 0; }
+
+// The placement of a profile, plate, stiffening plate or hole group (the
+// kind's own); none for other kinds.
+std::optional<MbPlacement3D> OwnPlacement(const IModelObjectPtr& object, const std::wstring& kind,
+                                          const IShapeBodyParamPtr& shape) {
+  const IUserObject3DPtr user(object);
+  const IAPIObjectPtr parameters = user ? user->GetParameterObject() : IAPIObjectPtr();
+  if (IsKind(kind, METALSTRUCT_GUID))
+    if (const IMetalStructObject3DParamPtr profile{parameters}) return profile->GetPlacement();
+  if (IsKind(kind, PLATESTRUCT_GUID))
+    if (const IPlateObject3DParamPtr plate{parameters}) return plate->GetPlacement();
+  MbPlacement3D place;
+  if (IsKind(kind, STIFFENINGPLATE_GUID) && shape && shape->GetPlatePlacement(place)) return place;
+  if (IsKind(kind, HOLEGROUP_GUID)) return GroupPlacement(IUserParametersPtr(object));
+  return std::nullopt;
+}
+
+// A placement carried by a matrix, without its handedness flag.
+MbPlacement3D CarriedPlace(MbPlacement3D place, const MbMatrix3D& matrix) {
+  place.Transform(matrix);
+  place.ResetFlag();
+  return place;
+}
+
+// The body a thread number stands for in a part (the first body of the
+// object of that number); none when there is none.
+IBodyPtr BodyOfThread(const IPartPtr& part, std::uint32_t thread) {
+  const IModelObjectPtr object = ZelkorAppl::FindObjectInPart(part, zkapi::ObjectRef{thread, -1, -1, -1});
+  return object ? ZelkorAppl::GetBodyObj(object) : IBodyPtr();
 }
 
 }  // namespace
@@ -84,15 +123,22 @@ void StdSolutionBaseEditor::FillKnotObjectParam(const IModelObjectPtr& object, S
     param.objId = record->GetGUID();
     param.comm = static_cast<std::uint32_t>(record->GetTypeNumber());
     param.threadID = MainNameOf(object);
-    // The references the record holds, each named by the object it refers to.
+    if (const auto place = OwnPlacement(object, param.objId, GetShapeBodyParam(ZelkorAppl::GetBodyObj(object))))
+      param.place = *place;
+    // The references the record holds, each named by the element it refers
+    // to, with where that element lies (a face) to find a fitting one when
+    // it is lost.
     param.refData.clear();
     for (const std::wstring& key : record->GetParamKeys()) {
       const auto value = record->GetParam(key);
       if (const auto* refs = value ? std::get_if<std::vector<zkapi::ObjectRef>>(&*value) : nullptr)
         for (const auto& ref : *refs)
-          if (ref.object != 0)
-            param.refData.push_back(std::make_shared<BaseReferenceData>(
-                BaseReferenceData{MbName(ref.object), ref.object, RefTypeOf(ref), MbPlacement3D()}));
+          if (ref.object != 0) {
+            const auto face = LtCopyUtils::FacePlacement(ZelkorAppl::FindObjectBeside(object, ref));
+            param.refData.push_back(std::make_shared<BaseReferenceData>(BaseReferenceData{
+                LtCopyUtils::NameOfReference(ref), ref.object, RefTypeOf(ref), face.value_or(MbPlacement3D()),
+                face.has_value()}));
+          }
     }
   }
   param.mainID = MainNameOf(object);
@@ -115,6 +161,9 @@ void StdSolutionBaseEditor::FillBaseObjectsParam(std::vector<SSolCreationParam>&
     param.objType = ZelkorAppl::GetObjectType(object);
     if (const IBodyPtr body = ZelkorAppl::GetBodyObj(object))
       FillAdditionalProps(body, param.additProps);
+    if (IsKind(param.objId, METALSTRUCT_GUID) || IsKind(param.objId, PLATESTRUCT_GUID))
+      if (const auto place = OwnPlacement(object, param.objId, nullptr))
+        param.place = *place;
     pars.push_back(std::move(param));
   }
 }
@@ -150,16 +199,21 @@ void StdSolutionBaseEditor::WriteSpcSettingsOfCreated(const IUserObject3DPtr& ob
 
 IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCreationParam& singleParam,
                                                   CopyReferenceList& refs, ThreadList& threads,
-                                                  const std::map<std::uint32_t, bool>& reverse, bool createSpcObj,
-                                                  bool makeUpdate) {
+                                                  const std::map<std::uint32_t, bool>& reverse, bool findRefs,
+                                                  bool createSpcObj, bool makeUpdate) {
   const IUserObject3DPtr source(singleParam.copiedObj);
   if (!source || !part)
     return {};
   const IUserParametersPtr record = source->CloneParameters();
-  IUserObject3DPtr made = record ? part->CreateUserObject(record->GetGUID(), record->GetTypeNumber()) : nullptr;
+  IUserObject3DPtr made = record ? NewObjectOfRecord(part, singleParam, *record) : nullptr;
   if (!made)
     return {};  // nothing made: nothing recorded, nothing appended
 
+  // A plate standing on faces that are not made with it keeps their
+  // geometry, so that it is still built where they are not.
+  mardune::KeepFaceGeometry(*record, [&source](const zkapi::ObjectRef& ref) {
+    return ZelkorAppl::FindObjectBeside(IModelObjectPtr(source), ref);
+  });
   const MbMatrix3D matrix = IsSave() ? m_defaultPlace.GetMatrixInto() : m_defaultPlace.GetMatrixFrom();
   zkapi::TransformRecord(*record, matrix);
   // References to objects made in this run point at their new selves; a
@@ -171,6 +225,12 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
         return static_cast<std::uint32_t>(to.m_mainID);
     return 0;
   });
+  // The record's references take their new names first, so that a lost one
+  // is known by the name it has now.
+  ChangeThreadsInCreationParam(singleParam, refs, threads);
+  const std::vector<MbName> lost = LtCopyUtils::GetBrokenReferences(part, *record, singleParam.refData, matrix);
+  if (findRefs)
+    RepairLostReferences(part, *record, singleParam, lost, threads, matrix);
   made->SetParameters(record);
   made->SetName(source->GetName());
   // The apply panel's bill-of-materials choice: the section and the
@@ -184,7 +244,6 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   if (!made->IsInModel())
     return {};
   ReverseParam(IAPIObjectPtr(made), reverse, singleParam.objId);
-  ChangeThreadsInCreationParam(singleParam, refs, threads);
 
   const IModelObjectPtr object(made);
   const std::uint32_t newMain = MainNameOf(object);
@@ -214,6 +273,72 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   return object;
 }
 
+IUserObject3DPtr StdSolutionBaseEditor::NewObjectOfRecord(const IPartPtr& part, const SSolCreationParam& singleParam,
+                                                          const IUserParameters& source) {
+  // A designation object (a weld seam) is the host's own: it keeps the
+  // binding of its source, only its kind is carried over. Every other
+  // object is bound to this plug-in by the record's kind and edit command.
+  if (singleParam.objType == o3d_UserDesignationObject3D)
+    return part->CreateUserObject(source.GetGUID(), source.GetTypeNumber());
+  return part->CreateUserObject(singleParam.objId, static_cast<int>(singleParam.comm));
+}
+
+void StdSolutionBaseEditor::RepairLostReferences(const IPartPtr& part, IUserParameters& record,
+                                                 const SSolCreationParam& singleParam, const std::vector<MbName>& lost,
+                                                 const ThreadList& threads, const MbMatrix3D& matrix) {
+  const auto madeThisRun = [&threads](std::uint32_t thread) {
+    return std::any_of(threads.begin(), threads.end(), [thread](const auto& pair) { return pair.second == thread; });
+  };
+  for (const MbName& name : lost)
+    for (const BaseReferenceDataPtr& ref : singleParam.refData) {
+      // A reference to an object not made in this run has no owner here.
+      if (!ref || !(ref->name == name) || !madeThisRun(ref->ownerThread))
+        continue;
+      const IBodyPtr ownerBody = BodyOfThread(part, ref->ownerThread);
+      if (!ownerBody)
+        continue;
+      std::vector<IAPIObjectPtr> candidates;
+      CollectPrimsFromOwner(ownerBody, ref->kind, candidates);
+      const IShapeBodyParamPtr shape = GetShapeBodyParam(ownerBody);
+      if (!shape)
+        continue;
+      MbPlacement3D localPlace;
+      if (IsKind(GetObjIdByBody(ownerBody), METALSTRUCT_GUID)) {
+        shape->GetLocalPlacement(localPlace, true);
+        if (m_sjType != sst_pillar_base)
+          TurnToRecorded(localPlace, ref->place);
+      } else if (m_sjType == sst_links) {
+        shape->GetLocalPlacement(localPlace, IsSave() || m_rotationState == rs_state0);
+      }
+      const MbMatrix3D into = localPlace.GetMatrixInto();
+      LtCopyUtils::FindSuitableRef(record, candidates, *ref, matrix, into, LtCopyUtils::BoxOfBody(ownerBody, into));
+    }
+}
+
+void StdSolutionBaseEditor::TurnToRecorded(MbPlacement3D& localPlace, const MbPlacement3D& recorded) const {
+  const MbPlacement3D start = CarriedPlace(MbPlacement3D(), m_defaultPlace.GetMatrixInto());
+  const double a1 = start.GetAxisZ().Angle(recorded.GetAxisZ());
+  const double a2 = start.GetAxisX().Angle(recorded.GetAxisX());
+  const double angle = a1 < M_PI - M_PI * 1e-8 ? -a2 : -(a2 + M_PI);
+  localPlace.Rotate(MbAxis3D(localPlace.GetOrigin(), MbVector3D(localPlace.GetAxisZ())), angle);
+}
+
+void StdSolutionBaseEditor::CollectPrimsFromOwner(const IBodyPtr& body, PluginRefType typ,
+                                                  std::vector<IAPIObjectPtr>& candidates) {
+  if (!body)
+    return;
+  for (const IFacePtr& face : body->GetFaces()) {
+    if (!face)
+      continue;
+    if (typ == prt_face)
+      candidates.emplace_back(face);
+    else if (typ == prt_edge)
+      for (const IEdgePtr& edge : face->GetEdges())
+        candidates.emplace_back(edge);
+    // The host's edges have no vertex objects: a vertex kind finds nothing.
+  }
+}
+
 bool StdSolutionBaseEditor::IsWeldSeamRecord(const SSolCreationParam& record) {
   return record.copiedObj && record.objType == o3d_UserDesignationObject3D;
 }
@@ -222,14 +347,14 @@ std::vector<IModelObjectPtr> StdSolutionBaseEditor::MakeWeldSeams(const IPartPtr
                                                                   std::vector<SSolCreationParam>& seams,
                                                                   CopyReferenceList& refs, ThreadList& threads,
                                                                   const std::map<std::uint32_t, bool>& reverse,
-                                                                  bool makeUpdate) {
+                                                                  bool findRefs, bool makeUpdate) {
   std::vector<IModelObjectPtr> made;
   if (seams.empty() || !part) return made;
   WeldingModule& welding = WeldingModule::Instance();
   welding.AddDescriptionOfProperties(part);
   std::vector<IZelkorAPIObjectPtr> group;
   for (SSolCreationParam& record : seams)
-    if (const IModelObjectPtr seam = MakeObject(part, record, refs, threads, reverse, false, makeUpdate)) {
+    if (const IModelObjectPtr seam = MakeObject(part, record, refs, threads, reverse, findRefs, false, makeUpdate)) {
       made.push_back(seam);
       group.emplace_back(seam);
     }

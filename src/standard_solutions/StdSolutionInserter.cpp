@@ -242,12 +242,12 @@ IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
       if (IsWeldSeamRecord(record))
         seams.push_back(std::move(record));
       else
-        MakeObject(part, record, refs, threads, reverse, m_param.m_createSpcObj, true);
+        MakeObject(part, record, refs, threads, reverse, true, m_param.m_createSpcObj, true);
     }
     if (!m_createdObjs.empty()) macro = PutCreatedObjsToMacro();
     // The seams come after the macro and are none of its objects; the
     // macro remembers their group.
-    const std::vector<IModelObjectPtr> welded = MakeWeldSeams(part, seams, refs, threads, reverse, false);
+    const std::vector<IModelObjectPtr> welded = MakeWeldSeams(part, seams, refs, threads, reverse, true, false);
     if (macro && !welded.empty()) WriteSeamGroup(macro, zkapi::GroupOfSeam(welded.front()));
   }
   if (!RewriteStandartSolutionParamTable(m_param.m_SolutionLibName.GetFullFileName(), m_param.m_FragmentName,

@@ -137,7 +137,7 @@ void StdSolutionSaver::MakeSolutionObjects(const IPartPtr& part) {
   CopyReferenceList refs;
   ThreadList threads;
   SeedDefaultObjects(part, refs);
-  for (SSolCreationParam& record : baseRecords) MakeObject(part, record, refs, threads, {}, false, true);
+  for (SSolCreationParam& record : baseRecords) MakeObject(part, record, refs, threads, {}, false, false, true);
   m_paramTable.clear();
   KnotParamSingleData row;
   std::vector<SSolCreationParam> seams;
@@ -146,7 +146,7 @@ void StdSolutionSaver::MakeSolutionObjects(const IPartPtr& part) {
       seams.push_back(record);
       continue;
     }
-    const IModelObjectPtr made = MakeObject(part, record, refs, threads, {}, false, true);
+    const IModelObjectPtr made = MakeObject(part, record, refs, threads, {}, false, false, true);
     const ParamTableObjectType kind = GetParamTableObjectTypeByUid(record.objId);
     BaseTableObjParamPtr set = made ? CreateTableObjParamByType(kind) : nullptr;
     if (!set) continue;
@@ -154,7 +154,7 @@ void StdSolutionSaver::MakeSolutionObjects(const IPartPtr& part) {
     row.emplace(ObjectNameOf(made), set);
   }
   m_paramTable[kDefaultParamRowName] = row;
-  MakeWeldSeams(part, seams, refs, threads, {}, true);
+  MakeWeldSeams(part, seams, refs, threads, {}, false, true);
 }
 
 void StdSolutionSaver::SeedDefaultObjects(const IPartPtr& part, CopyReferenceList& refs) const {

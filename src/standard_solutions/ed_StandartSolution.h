@@ -163,15 +163,22 @@ public:
   // Makes the object of a record in a part, carried by the knot placement
   // (into knot coordinates when saving, out of them when applying), its
   // references re-linked to the objects already made in this run (a
-  // reference to an object not made is dropped). Empty, with no
-  // bookkeeping, when the record has no object or the host makes none.
-  // With createSpcObj a profile, plate, stiffening plate or fastening
-  // element made takes the specification section of the solution's
-  // parameters and the configured units, and its bodies a specification
-  // object each.
+  // reference to an object not made is dropped; a plate keeps the geometry
+  // of the faces it stood on). With findRefs a reference to an object made
+  // in this run that is lost there (its face is not there, or lies
+  // otherwise than recorded) takes the fitting element of that object's
+  // body. Empty, with no bookkeeping, when the record has no object or the
+  // host makes none. With createSpcObj a profile, plate, stiffening plate
+  // or fastening element made takes the specification section of the
+  // solution's parameters and the configured units, and its bodies a
+  // specification object each.
   IModelObjectPtr MakeObject(const IPartPtr& part, SSolCreationParam& singleParam, CopyReferenceList& refs,
-                             ThreadList& threads, const std::map<std::uint32_t, bool>& reverse, bool createSpcObj,
-                             bool makeUpdate);
+                             ThreadList& threads, const std::map<std::uint32_t, bool>& reverse, bool findRefs,
+                             bool createSpcObj, bool makeUpdate);
+  // Appends the elements of a kind of a body, face by face in the body's
+  // order (an edge once for each face it bounds); nothing for an empty body
+  // or a kind without elements. candidates is not emptied first.
+  static void CollectPrimsFromOwner(const IBodyPtr& body, PluginRefType typ, std::vector<IAPIObjectPtr>& candidates);
   // Whether a record is of a weld seam: seams are made after every other
   // object of a joint, and grouped.
   static bool IsWeldSeamRecord(const SSolCreationParam& record);
@@ -180,7 +187,8 @@ public:
   // Nothing is added for no seams.
   std::vector<IModelObjectPtr> MakeWeldSeams(const IPartPtr& part, std::vector<SSolCreationParam>& seams,
                                              CopyReferenceList& refs, ThreadList& threads,
-                                             const std::map<std::uint32_t, bool>& reverse, bool makeUpdate);
+                                             const std::map<std::uint32_t, bool>& reverse, bool findRefs,
+                                             bool makeUpdate);
   // Gives the references of a record the new main ids and threads.
   static void ChangeThreadsInCreationParam(SSolCreationParam& creationParam, const CopyReferenceList& refs,
                                            const ThreadList& threads);
@@ -222,6 +230,16 @@ public:
   KnotParamTable& GetParamTable() { return m_paramTable; }
 
 protected:
+  // A new object of the record's kind in the part, not yet in its tree.
+  static IUserObject3DPtr NewObjectOfRecord(const IPartPtr& part, const SSolCreationParam& singleParam,
+                                            const IUserParameters& source);
+  // Gives the lost references of a record made from singleParam the
+  // fitting elements of their owners' bodies in the part.
+  void RepairLostReferences(const IPartPtr& part, IUserParameters& record, const SSolCreationParam& singleParam,
+                            const std::vector<MbName>& lost, const ThreadList& threads, const MbMatrix3D& matrix);
+  // Turns an owner profile's local placement about its Z as the knot stands
+  // to the placement a reference recorded.
+  void TurnToRecorded(MbPlacement3D& localPlace, const MbPlacement3D& recorded) const;
   // The specification settings of an object made with the solution's
   // bill-of-materials choice (before it is built).
   void WriteSpcSettingsOfCreated(const IUserObject3DPtr& object);

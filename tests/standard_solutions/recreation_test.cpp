@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "core/ObjectKinds.h"
+#include "mardune/MetalStructParam.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ProfileBuilder.h"
 #include "std_support.h"
 #include "zkapi/builders.h"
+#include "zkapi/macro.h"
 
 namespace {
 
@@ -86,7 +89,7 @@ TEST_F(Recreation, KnotObjectsMadeAtAnotherColumnAreTheSameSolidsMoved) {
   CopyReferenceList refs;
   ThreadList threads;
   std::vector<IModelObjectPtr> saved;
-  for (auto& record : records) saved.push_back(saver->MakeObject(knotPart, record, refs, threads, {}, false, true));
+  for (auto& record : records) saved.push_back(saver->MakeObject(knotPart, record, refs, threads, {}, false, false, true));
   ASSERT_TRUE(saved[0] && saved[1]);
   ASSERT_EQ(refs.size(), 2u);
 
@@ -105,7 +108,7 @@ TEST_F(Recreation, KnotObjectsMadeAtAnotherColumnAreTheSameSolidsMoved) {
   std::vector<IModelObjectPtr> made;
   for (auto& record : fromKnot)
     made.push_back(
-        applier->MakeObject(IPartPtr(document->GetTopPart()), record, applyRefs, applyThreads, {}, false, true));
+        applier->MakeObject(IPartPtr(document->GetTopPart()), record, applyRefs, applyThreads, {}, true, false, true));
   ASSERT_TRUE(made[0] && made[1]);
 
   MbPlacement3D knot1, knot2;
@@ -137,7 +140,7 @@ TEST_F(Recreation, NothingToMakeLeavesNoTrace) {
   SSolCreationParam empty;
   CopyReferenceList refs;
   ThreadList threads;
-  EXPECT_FALSE(editor->MakeObject(IPartPtr(document->GetTopPart()), empty, refs, threads, {}, false, true));
+  EXPECT_FALSE(editor->MakeObject(IPartPtr(document->GetTopPart()), empty, refs, threads, {}, false, false, true));
   std::vector<IModelObjectPtr> created;
   editor->GetCreatedObjects(created);
   EXPECT_TRUE(created.empty());  // no empty entry for an object not made
@@ -170,7 +173,7 @@ TEST_F(Recreation, BaseObjectRecordsCarryTheirRoleProperties) {
   CopyReferenceList refs;
   ThreadList threads;
   const IModelObjectPtr made = editor->MakeObject(zkapi::SmartPtr<zkapi::IZelkorDocument3D>(other)->GetTopPart(),
-                                                  records[1], refs, threads, {}, false, true);
+                                                  records[1], refs, threads, {}, false, false, true);
   ASSERT_TRUE(made);
   const IBodyPtr body = ZelkorAppl::GetBodyObj(made);
   EXPECT_TRUE(ZelkorAppl::GetSafeBoolValueFromPropertyValue(
@@ -196,4 +199,42 @@ TEST(CreationRecords, ReferencesTakeTheirNewIds) {
   EXPECT_FALSE(StdSolutionBaseEditor::IsFromSameOwner({}));
   EXPECT_TRUE(StdSolutionBaseEditor::IsFromSameOwner({record.refData[0]}));
   EXPECT_FALSE(StdSolutionBaseEditor::IsFromSameOwner(record.refData));
+}
+
+TEST_F(Recreation, ElementsOfAnOwnerBodyAreCollectedFaceByFace) {
+  const IBodyPtr body = BodyOf(Profile(P(0, 0, 0), P(0, 0, 3000)));
+  std::size_t faces = 0, edges = 0;
+  for (const IFacePtr& face : body->GetFaces()) ++faces, edges += face->GetEdges().size();
+  ASSERT_GT(faces, 0u);
+  const std::pair<PluginRefType, std::size_t> cases[] = {
+      {prt_face, faces}, {prt_edge, edges}, {prt_vertex, 0}, {prt_unknown, 0}};
+  for (const auto& [kind, count] : cases) {
+    SCOPED_TRACE(kind);
+    std::vector<IAPIObjectPtr> candidates{IAPIObjectPtr(body)};  // not emptied first
+    StdSolutionBaseEditor::CollectPrimsFromOwner(body, kind, candidates);
+    EXPECT_EQ(candidates.size(), count + 1);
+    StdSolutionBaseEditor::CollectPrimsFromOwner(IBodyPtr(), kind, candidates);
+    EXPECT_EQ(candidates.size(), count + 1);
+  }
+}
+
+TEST_F(Recreation, KnotRecordsKeepTheObjectsPlacementAndItsOwnersType) {
+  const auto column = Profile(P(0, 0, 0), P(0, 0, 3000));
+  auto editor = MakeEditor();
+  SSolCreationParam record;
+  editor->FillKnotObjectParam(IModelObjectPtr(column), record);
+  const MbPlacement3D own = IMetalStructObject3DParamPtr(column->GetParameterObject())->GetPlacement();
+  EXPECT_NEAR(record.place.GetOrigin().DistanceToPoint(own.GetOrigin()), 0.0, 1e-9);
+  EXPECT_NEAR(record.place.GetAxisZ().Angle(own.GetAxisZ()), 0.0, 1e-9);
+  EXPECT_EQ(record.m_ownerObjType, o3d_unknown);
+
+  // Grouped by a macro (an applied solution), the macro is its owner.
+  const IPartPtr part(document->GetTopPart());
+  const IUserObject3DPtr macro = part->CreateUserObject(zkapi::kMacroObjectKind, 0);
+  ASSERT_TRUE(part->AddObject(macro));
+  IMacroObject3DPtr(macro->GetParameterObject())->SetObjects({column->GetRef()});
+  SSolCreationParam grouped;
+  editor->FillKnotObjectParam(IModelObjectPtr(column), grouped);
+  EXPECT_EQ(grouped.m_ownerObjType, ZelkorAppl::GetObjectType(IModelObjectPtr(macro)));
+  EXPECT_NE(grouped.m_ownerObjType, o3d_unknown);
 }

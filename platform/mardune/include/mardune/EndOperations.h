@@ -159,6 +159,14 @@ zkapi::ObjectRef OperatedRefOfRecord(const IUserParameters& record);
 // grid is numbered as a section's specific points.
 ISpecificPoints3DParamPtr SheetCornerPoints(const MbPlacement3D& lower, const MbRect& box, double thickness);
 
+// A flat plate's own placement as a joint is placed on it (from its lower
+// face, the box of its outline there and its thickness): with flag, its
+// upper face, X along the face's X, Z the outward normal, the origin at the
+// box's corner where X and Y start; without, the plate turned over about
+// that X: the origin at the far corner of the lower face, Y and Z reversed,
+// so that the plate fills the same box.
+MbPlacement3D SheetLocalPlacement(const MbPlacement3D& lower, const MbRect& box, double thickness, bool flag);
+
 // The points end operations act at on a body: its owner's (a profile's
 // ends, a plate's corners), or a stiffening plate's corners, its base faces
 // found by `resolve` (by default in the active document). Empty when the

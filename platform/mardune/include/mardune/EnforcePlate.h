@@ -28,6 +28,7 @@
 #include "mardune/ConfigStorage.h"
 #include "mardune/FrameworkEnums.h"
 #include "mardune/KneeFlange.h"
+#include "mardune/ShapeBodyParam.h"
 #include "zkapi/zkapi.h"
 // after zkapi.h, which includes it once the host API is whole
 #include "zkapi/model.h"
@@ -61,6 +62,28 @@ std::optional<FlatOutline> EnforcePlateOutline(const IUserParametersPtr& params,
 // outline's box (from the corner its base faces make), on the face its
 // thickness starts from. None while the plate cannot be laid out.
 std::optional<MbCartPoint3D> FormButtonsAnchor(const IUserParametersPtr& params, const FaceResolver& resolve);
+
+// A flat face as a plate is laid out on it: a point of it, its outward
+// normal and the corners of its outer loop (a construction plane: its point
+// only, unbounded).
+struct PlateFace {
+  MbCartPoint3D origin;
+  MbVector3D normal;
+  std::vector<MbCartPoint3D> vertices;
+  bool bounded = true;
+};
+
+// Keeps in a plate's record the geometry of the flat base faces and flat face
+// the resolver finds now (where the plate stands on them), so that a copy of
+// the plate made where those faces are not (a standard solution saved
+// without the member it stands on) is still built: a face whose reference
+// finds nothing is taken as kept. A face the resolver does not find keeps
+// what was kept before; nothing happens for other kinds.
+void KeepFaceGeometry(IUserParameters& record, const FaceResolver& resolve);
+
+// The shape-body view of an enforcing plate (what a joint placed on the
+// plate asks of it), its faces found by the resolver; empty for other kinds.
+IShapeBodyParamPtr EnforcePlateShapeBody(const IUserParametersPtr& record, const FaceResolver& resolve);
 
 // How the base faces of a plate stand to each other.
 enum StffeningPlateFacesTypes : std::int32_t {
@@ -140,6 +163,10 @@ public:
   // the plate; what lies behind it (against its outward normal) is cut off.
   std::optional<zkapi::ObjectRef> GetFlatFace() const;
   void SetFlatFace(const std::optional<zkapi::ObjectRef>& face);
+  // The kept geometry of base face 1 to 3, or of the flat face for index 0
+  // (KeepFaceGeometry).
+  std::optional<PlateFace> GetKeptFace(int index) const;
+  void SetKeptFace(int index, const PlateFace& face);
 
   // The direction flags of base faces 1 and 2: a set flag turns the plate
   // over that face (docs/geometry.md, "The plane frame").

@@ -1,4 +1,5 @@
 #include "mardune/ZelkorApplGeometry.h"
+#include "mardune/ObjectLookup.h"
 
 #include <charconv>
 #include <cmath>
@@ -161,6 +162,16 @@ bool GetObjectName(const IAPIObjectPtr& object, bool withOwner, std::wstring& na
 IModelObjectPtr FindObject(const IZelkorDocument3DPtr& document, const zkapi::ObjectRef& ref) {
   if (!document || ref.object == 0) return {};
   return document->FindObject(ref);
+}
+
+IModelObjectPtr FindObjectInPart(const IPartPtr& part, const zkapi::ObjectRef& ref) {
+  const zkapi::SmartPtr<zkhost::HostPart> host(part);
+  zkhost::HostDocument3D* document = host ? host->Document() : nullptr;
+  return document && ref.object != 0 ? document->FindObject(ref) : IModelObjectPtr();
+}
+
+IModelObjectPtr FindObjectBeside(const IModelObjectPtr& object, const zkapi::ObjectRef& ref) {
+  return FindObjectInPart(object ? object->GetPart() : IPartPtr(), ref);
 }
 
 std::wstring FormatValue(double value, int digits) {

@@ -5,6 +5,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "zkapi/host.h"
+#include "zkapi/macro.h"
 #include "zkapi/seams.h"
 
 namespace ZelkorAppl {
@@ -95,7 +96,22 @@ IModelObjectPtr GetObjByBody(const IBodyPtr& body) {
   return body ? IModelObjectPtr(body->GetFeature()) : IModelObjectPtr();
 }
 
-IModelObjectPtr GetOwnFeatureObject(const IModelObjectPtr& object) { return zkapi::GroupOfSeam(object); }
+// The group that holds the node: the group of a weld seam, the macro of an
+// applied standard solution.
+IModelObjectPtr GetOwnFeatureObject(const IModelObjectPtr& object) {
+  const IPartPtr part = object ? object->GetPart() : IPartPtr();
+  if (!part) return {};
+  const std::uint32_t id = object->GetRef().object;
+  for (const IModelObjectPtr& node : part->GetModelObjects()) {
+    const IUserObject3DPtr user(node);
+    const IObjectGroupPtr group(user ? user->GetParameterObject() : IAPIObjectPtr());
+    if (!group || zkapi::SameObject(node, object)) continue;
+    const std::vector<zkapi::ObjectRef> held = group->GetObjects();
+    if (std::any_of(held.begin(), held.end(), [id](const zkapi::ObjectRef& ref) { return ref.object == id; }))
+      return node;
+  }
+  return {};
+}
 
 IBodyPtr GetPickedBody(const IModelObjectPtr& object) {
   if (!object) return {};

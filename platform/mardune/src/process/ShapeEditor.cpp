@@ -8,6 +8,8 @@
 #include "gemkern/MbFace.h"
 #include "gemkern/MbMesh.h"
 #include "mardune/Converters.h"
+#include "mardune/EnforcePlate.h"
+#include "mardune/ObjectLookup.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
@@ -558,7 +560,14 @@ int GetPickBodyID(const ShapeEditor& editor, const MbCartPoint3D& point, const M
 
 IShapeBodyParamPtr ShapeEditor::GetShapeBodyParam(const IBodyPtr& body) const {
   IUserObject3DPtr user(ZelkorAppl::GetObjByBody(body));
-  return user ? IShapeBodyParamPtr(user->GetParameterObject()) : IShapeBodyParamPtr();
+  if (!user) return {};
+  if (IShapeBodyParamPtr shape{user->GetParameterObject()}) return shape;
+  // An enforcing plate is laid out on faces of other bodies: they are
+  // found in the document the body belongs to.
+  const mardune::FaceResolver resolve = [body](const zkapi::ObjectRef& ref) {
+    return ZelkorAppl::FindObjectBeside(IModelObjectPtr(body), ref);
+  };
+  return mardune::EnforcePlateShapeBody(IUserParametersPtr(user), resolve);
 }
 
 IPartPtr ShapeEditor::GetBodyOwner(const IBodyPtr& body) const { return body ? body->GetPart() : IPartPtr(); }

@@ -9,6 +9,7 @@
 #include "gemkern/MbAxis3D.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/SolidMaker.h"
+#include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
 #include "mardune/ShapeBuilders.h"
 #include "zkapi/construction.h"
@@ -18,12 +19,8 @@ namespace {
 
 constexpr double kParallel = 1e-6;
 
-struct PlaneFace {
-  MbCartPoint3D origin;
-  MbVector3D normal;  // outward, into the free space beside the face
-  std::vector<MbCartPoint3D> vertices;
-  bool bounded = true;  // a face of a body; a construction plane is not
-};
+// Its normal points outward, into the free space beside the face.
+using PlaneFace = PlateFace;
 
 struct Extent {
   double lo = std::numeric_limits<double>::max();
@@ -95,7 +92,7 @@ std::optional<PlaneFace> ResolveFace(const FaceResolver& resolve, const EnforceP
                                      std::wstring& error) {
   const auto ref = record.GetBaseFace(index);
   const IModelObjectPtr object = ref ? resolve(*ref) : IModelObjectPtr();
-  std::optional<PlaneFace> result = PlaneFaceOf(object);
+  std::optional<PlaneFace> result = object ? PlaneFaceOf(object) : record.GetKeptFace(index);
   if (!result) {
     error = ref ? L"base face " + std::to_wstring(index) + L" is not a flat or cylindrical face of a body nor a plane"
                 : L"base face " + std::to_wstring(index) + L" is not chosen";
@@ -485,8 +482,10 @@ SPtr<MbSolid> WithoutCylinders(SPtr<MbSolid> solid, const Layout& layout, std::s
 // a flat face that is none or that leaves nothing of the plate.
 SPtr<MbSolid> Fitted(SPtr<MbSolid> solid, const EnforcePlateRecord& record, zkapi::IBuildContext& context,
                      std::wstring& error, std::string& kernelError) {
-  if (const auto ref = record.GetFlatFace()) {
-    const auto flat = PlaneFaceOf(context.Resolve(*ref));
+  const auto flatRef = record.GetFlatFace();
+  const IModelObjectPtr flatObject = flatRef ? context.Resolve(*flatRef) : IModelObjectPtr();
+  if (flatObject || record.GetKeptFace(0)) {
+    const auto flat = flatObject ? PlaneFaceOf(flatObject) : record.GetKeptFace(0);
     if (!flat) return error = L"the flat face is not a flat face of a body nor a plane", SPtr<MbSolid>();
     MbPlacement3D plane;
     plane.Init(flat->origin, flat->normal);
@@ -529,9 +528,28 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   return true;
 }
 
+// A plate moved in space: its position point and the faces kept with it are
+// carried (its base faces move with the bodies they belong to).
+void TransformEnforcePlate(IUserParameters& params, const MbMatrix3D& matrix) {
+  EnforcePlateRecord record{IUserParametersPtr(&params)};
+  if (auto point = record.GetPositionPoint()) {
+    point->Transform(matrix);
+    record.SetPositionPoint(point);
+  }
+  for (int index = 0; index <= 3; ++index)
+    if (auto face = record.GetKeptFace(index)) {
+      face->origin.Transform(matrix);
+      face->normal.Transform(matrix);
+      for (MbCartPoint3D& vertex : face->vertices) vertex.Transform(matrix);
+      record.SetKeptFace(index, *face);
+    }
+}
+
 const bool kRegistered = [] {
-  for (const wchar_t* kind : {kStiffeningPlateKind, kKneePlateKind, kButtKneePlateKind})
+  for (const wchar_t* kind : {kStiffeningPlateKind, kKneePlateKind, kButtKneePlateKind}) {
     ShapeBuilders::Register(kind, BuildEnforcePlate);
+    zkapi::RegisterRecordTransformer(kind, TransformEnforcePlate);
+  }
   return true;
 }();
 
@@ -551,6 +569,60 @@ std::optional<MbCartPoint3D> FormButtonsAnchor(const IUserParametersPtr& params,
   const std::optional<FlatOutline> outline = EnforcePlateOutline(params, resolve);
   if (!outline) return std::nullopt;
   return outline->lower.PointOn(MbCartPoint(outline->box.right, outline->box.top));
+}
+
+void KeepFaceGeometry(IUserParameters& params, const FaceResolver& resolve) {
+  if (!IsEnforcePlateKind(params.GetGUID()) || !resolve) return;
+  EnforcePlateRecord record{IUserParametersPtr(&params)};
+  for (int index = 0; index <= 3; ++index) {
+    const auto ref = index == 0 ? record.GetFlatFace() : record.GetBaseFace(index);
+    const IModelObjectPtr object = ref ? resolve(*ref) : IModelObjectPtr();
+    if (const auto face = object ? PlaneFaceOf(object) : std::nullopt) record.SetKeptFace(index, *face);
+  }
+}
+
+namespace {
+
+// What a joint asks of an enforcing plate: the placement of its flat part,
+// laid out on its faces as its builder lays it out.
+class EnforcePlateShapeBodyView : public IShapeBodyParam, public zkapi::RefCounted {
+public:
+  EnforcePlateShapeBodyView(IUserParametersPtr record, FaceResolver resolve)
+      : m_record(std::move(record)), m_resolve(std::move(resolve)) {}
+
+  std::wstring GetApiTypeName() const override { return L"EnforcePlateShapeBody"; }
+  // The length of the outline's box along the plate's X.
+  double GetLength() const override {
+    const auto outline = Outline();
+    return outline ? outline->box.GetWidth() : 0.0;
+  }
+  bool IsCanDoOperationOnTheButt(bool) const override { return false; }
+  // The points end operations act at (the plate's corners); a plate has no
+  // section points.
+  zkapi::SmartPtr<ISpecificPoints3DParam> GetSpecificPoints(bool groove) override {
+    const auto outline = groove ? Outline() : std::nullopt;
+    return outline ? SheetCornerPoints(outline->lower, outline->box, outline->thickness) : nullptr;
+  }
+  bool IsWeightCentreShown() const override { return false; }
+  bool GetPlatePlacement(MbPlacement3D& place) const override { return GetLocalPlacement(place, true); }
+  bool GetLocalPlacement(MbPlacement3D& place, bool flag) const override {
+    const auto outline = Outline();
+    if (outline) place = SheetLocalPlacement(outline->lower, outline->box, outline->thickness, flag);
+    return outline.has_value();
+  }
+
+private:
+  std::optional<FlatOutline> Outline() const { return EnforcePlateOutline(m_record, m_resolve); }
+
+  IUserParametersPtr m_record;
+  FaceResolver m_resolve;
+};
+
+}  // namespace
+
+IShapeBodyParamPtr EnforcePlateShapeBody(const IUserParametersPtr& record, const FaceResolver& resolve) {
+  if (!record || !IsEnforcePlateKind(record->GetGUID())) return {};
+  return zkapi::MakeObject<EnforcePlateShapeBodyView>(record, resolve);
 }
 
 }  // namespace mardune

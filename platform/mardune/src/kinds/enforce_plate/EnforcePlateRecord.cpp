@@ -49,6 +49,8 @@ constexpr int kArcSegments = 36;  // chords of an arc: its area within 0.05 %
 
 std::wstring SizePrefix(std::int32_t form) { return L"size." + std::to_wstring(form) + L"."; }
 std::wstring BaseFaceKey(int index) { return L"baseFace" + std::to_wstring(index); }
+// Index 0 is the flat face's.
+std::wstring KeptFaceKey(int index) { return L"keptFace" + std::to_wstring(index); }
 std::wstring FaceOffsetKey(int index) { return L"offset" + std::to_wstring(index); }
 std::wstring ChamferKey(int which) { return L"chamfer" + std::to_wstring(which); }
 const wchar_t* PackedKey(AssortmentType source) { return source == at_Quorrel ? kQuorrel : kTarsa; }
@@ -375,6 +377,7 @@ std::optional<zkapi::ObjectRef> EnforcePlateRecord::GetBaseFace(int index) const
 }
 
 void EnforcePlateRecord::SetBaseFace(int index, const std::optional<zkapi::ObjectRef>& face) {
+  m_record->RemoveParam(KeptFaceKey(index));  // a face chosen again is no longer the kept one
   if (face)
     m_record->SetParam(BaseFaceKey(index), std::vector<zkapi::ObjectRef>{*face});
   else
@@ -407,6 +410,25 @@ void EnforcePlateRecord::SetPositionPoint(const std::optional<MbCartPoint3D>& po
 }
 bool EnforcePlateRecord::GetHidePositionControls() const { return GetBool(*m_record, kHidePositionControls, false); }
 
+// Stored as origin, normal, 1 for a bounded face, then the corners.
+std::optional<PlateFace> EnforcePlateRecord::GetKeptFace(int index) const {
+  const std::vector<double> v = GetDoubles(*m_record, KeptFaceKey(index).c_str());
+  if (v.size() < 7 || (v.size() - 7) % 3 != 0 || !std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); }))
+    return std::nullopt;
+  PlateFace face{MbCartPoint3D(v[0], v[1], v[2]), MbVector3D(v[3], v[4], v[5]), {}, v[6] != 0.0};
+  if (face.normal.Length() < 1e-12) return std::nullopt;
+  face.normal = face.normal.Normalized();
+  for (std::size_t i = 7; i < v.size(); i += 3) face.vertices.emplace_back(v[i], v[i + 1], v[i + 2]);
+  if (face.vertices.empty()) face.vertices.push_back(face.origin);
+  return face;
+}
+void EnforcePlateRecord::SetKeptFace(int index, const PlateFace& face) {
+  std::vector<double> v{face.origin.x, face.origin.y, face.origin.z, face.normal.x, face.normal.y, face.normal.z,
+                        face.bounded ? 1.0 : 0.0};
+  for (const MbCartPoint3D& p : face.vertices) v.insert(v.end(), {p.x, p.y, p.z});
+  m_record->SetParam(KeptFaceKey(index), v);
+}
+
 double EnforcePlateRecord::GetFaceOffset(int index) const {
   return GetDouble(*m_record, FaceOffsetKey(index).c_str(), 0.0);
 }
@@ -420,6 +442,7 @@ std::optional<zkapi::ObjectRef> EnforcePlateRecord::GetFlatFace() const {
   return refs[0];
 }
 void EnforcePlateRecord::SetFlatFace(const std::optional<zkapi::ObjectRef>& face) {
+  m_record->RemoveParam(KeptFaceKey(0));
   if (face)
     m_record->SetParam(kFlatFace, std::vector<zkapi::ObjectRef>{*face});
   else

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MetalStructRecord.h"
+#include "gemkern/MbAxis3D.h"
 #include "mardune/RecordView.h"
 #include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
@@ -244,6 +245,16 @@ ISpecificPoints3DParamPtr SheetCornerPoints(const MbPlacement3D& lower, const Mb
   if (box.IsEmpty() || !(thickness > 0.0))
     return nullptr;
   return zkapi::MakeObject<SheetPoints>(lower, box, thickness);
+}
+
+MbPlacement3D SheetLocalPlacement(const MbPlacement3D& lower, const MbRect& box, double thickness, bool flag) {
+  MbPlacement3D place(lower.PointOn(MbCartPoint(box.left, box.bottom)) + lower.GetAxisZ() * thickness,
+                      lower.GetAxisZ(), lower.GetAxisX());
+  if (!flag) {
+    place.Move(place.GetAxisY() * (box.top - box.bottom) - place.GetAxisZ() * thickness);
+    place.Rotate(MbAxis3D(place.GetOrigin(), MbVector3D(place.GetAxisX())), M_PI);
+  }
+  return place;
 }
 
 ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body,

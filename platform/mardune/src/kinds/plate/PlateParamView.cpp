@@ -205,27 +205,13 @@ public:
   // The NC export reads a plate on its upper face: X along the length, Z
   // the face's outward normal, the origin at the corner of the contour's
   // box where X and Y start (docs/geometry.md, "Plates").
-  bool GetPlatePlacement(MbPlacement3D& place) const override {
-    const std::optional<PlateGeometry> plate = PlateGeometry::Make(*m_record);
-    if (!plate)
-      return false;
-    const MbPlacement3D lower = plate->LowerFace();
-    const MbRect box = plate->Region().GetGabarit();
-    place = MbPlacement3D(lower.PointOn(MbCartPoint(box.left, box.bottom)) + lower.GetAxisZ() * plate->Thickness(),
-                          lower.GetAxisZ(), lower.GetAxisX());
-    return true;
-  }
+  bool GetPlatePlacement(MbPlacement3D& place) const override { return GetLocalPlacement(place, true); }
   bool GetDSTVCoordSystem(bool, MbPlacement3D& place) const override { return GetPlatePlacement(place); }
   bool GetLocalPlacement(MbPlacement3D& place, bool flag) const override {
     const std::optional<PlateGeometry> plate = PlateGeometry::Make(*m_record);
-    if (!plate || !GetPlatePlacement(place))
+    if (!plate)
       return false;
-    if (!flag) {
-      // The plate turned over about its X: the same box, seen from below.
-      const MbRect box = plate->Region().GetGabarit();
-      place.Move(place.GetAxisY() * (box.top - box.bottom) - place.GetAxisZ() * plate->Thickness());
-      place.Rotate(MbAxis3D(place.GetOrigin(), MbVector3D(place.GetAxisX())), M_PI);
-    }
+    place = SheetLocalPlacement(plate->LowerFace(), plate->Region().GetGabarit(), plate->Thickness(), flag);
     return true;
   }
 

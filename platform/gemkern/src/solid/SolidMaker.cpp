@@ -214,6 +214,10 @@ SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, Mbe
   return Boolean(first, tools, operation, what, error, check);
 }
 
+// A solid of the kernel's primitives (box, cylinder, cone): one closed solid,
+// valid and turned outward as made, so neither checked nor measured to turn it.
+SPtr<MbSolid> PrimitiveSolid(const TopoDS_Shape& solid) { return SolidAccess::Make(solid); }
+
 // A box spanning the placement's axes from its origin; left-handed
 // placements included.
 TopoDS_Shape BoxShape(const MbPlacement3D& place, double dx, double dy, double dz) {
@@ -530,7 +534,7 @@ SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double length
     return {};
   }
   return occt::Guarded(error, "box", SPtr<MbSolid>(), [&] {
-    return FinishSolid(BoxShape(place, lengthX, lengthY, lengthZ), "box", error);
+    return PrimitiveSolid(BoxShape(place, lengthX, lengthY, lengthZ));
   });
 }
 
@@ -543,7 +547,7 @@ SPtr<MbSolid> CylinderSolid(const MbPlacement3D& place, double radius, double he
   return occt::Guarded(error, "cylinder", SPtr<MbSolid>(), [&] {
     const gp_Ax2 axis(occt::ToGp(place.GetOrigin()), gp_Dir(occt::ToGp(place.GetAxisZ())),
                       gp_Dir(occt::ToGp(place.GetAxisX())));
-    return FinishSolid(BRepPrimAPI_MakeCylinder(axis, radius, height).Shape(), "cylinder", error);
+    return PrimitiveSolid(BRepPrimAPI_MakeCylinder(axis, radius, height).Shape());
   });
 }
 
@@ -559,7 +563,7 @@ SPtr<MbSolid> ConeSolid(const MbPlacement3D& place, double bottomRadius, double 
   return occt::Guarded(error, "cone", SPtr<MbSolid>(), [&] {
     const gp_Ax2 axis(occt::ToGp(place.GetOrigin()), gp_Dir(occt::ToGp(place.GetAxisZ())),
                       gp_Dir(occt::ToGp(place.GetAxisX())));
-    return FinishSolid(BRepPrimAPI_MakeCone(axis, bottomRadius, topRadius, height).Shape(), "cone", error);
+    return PrimitiveSolid(BRepPrimAPI_MakeCone(axis, bottomRadius, topRadius, height).Shape());
   });
 }
 

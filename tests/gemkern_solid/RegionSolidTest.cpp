@@ -199,6 +199,30 @@ TEST(RegionSweep, CircleAlongAnArcIsATorusPiece) {
   EXPECT_NEAR(solid->CalculateMassProperties().volume, Math::PI * 64 * 100 * Math::PI, 1e-3);
 }
 
+// A polyline's straight pieces stay planes and cylinders: a pipe turning in
+// all three directions keeps its cylinders up to the mitres, whose edges are
+// ellipses, and sweeps its ring's area times the path's length.
+TEST(RegionSweep, PolylinePiecesStayPlanesAndCylinders) {
+  const MbPolyline3D path({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {100, 100, 100}, {200, 200, 200}}, false);
+  const MbPlacement3D section(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  std::string error;
+  const SPtr<MbSolid> solid =
+      SweepSolid(section, Region({Closed(MbArc(MbCartPoint(), 10)), Closed(MbArc(MbCartPoint(), 6))}), path, &error);
+  ASSERT_TRUE(solid) << error;
+  EXPECT_NEAR(solid->CalculateMassProperties().volume, Math::PI * 64 * path.GetLength(), 1e-3);
+  std::size_t cylinders = 0;
+  for (std::size_t i = 0; i < solid->GetFacesCount(); ++i) {
+    const SPtr<MbFace> face = solid->GetFace(i);
+    MbAxis3D axis;
+    double radius = 0.0;
+    if (face->GetCylinderAxis(axis, radius))
+      ++cylinders;
+    else
+      EXPECT_TRUE(face->IsPlanar()) << "face " << i;
+  }
+  EXPECT_EQ(cylinders, 8u);  // inner and outer wall of each piece, a seam apart
+}
+
 TEST(RegionSweep, AlongAPlaneCurvePath) {
   // A path drawn in the vertical XZ plane: 200 along X, then a half turn upwards.
   SPtr<MbContour> drawn(new MbContour);

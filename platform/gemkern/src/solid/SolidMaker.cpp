@@ -20,7 +20,6 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
-#include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
@@ -29,7 +28,6 @@
 #include <BRepLib.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepLProp_SLProps.hxx>
-#include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -45,18 +43,18 @@
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Wire.hxx>
-#include <gp_GTrsf.hxx>
 #include <gp_Pln.hxx>
-#include <gp_Mat.hxx>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 
 using gemkern::detail::ProfileLoops;
@@ -216,6 +214,10 @@ SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, Mbe
   return Boolean(first, tools, operation, what, error, check);
 }
 
+// A solid of the kernel's primitives (box, cylinder, cone): one closed solid,
+// valid and turned outward as made, so neither checked nor measured to turn it.
+SPtr<MbSolid> PrimitiveSolid(const TopoDS_Shape& solid) { return SolidAccess::Make(solid); }
+
 // A box spanning the placement's axes from its origin; left-handed
 // placements included.
 TopoDS_Shape BoxShape(const MbPlacement3D& place, double dx, double dy, double dz) {
@@ -265,39 +267,91 @@ bool StraightPathVertices(const MbCurve3D& path, std::vector<MbCartPoint3D>& ver
   return true;
 }
 
-// The affine map that moves points along 'direction' onto the plane through
-// 'origin' with the normal: x + d ((o - x) . n) / (d . n).
-gp_GTrsf ProjectionAlong(const gp_Dir& direction, const gp_Pnt& origin, const gp_Dir& normal) {
-  const gp_XYZ d = direction.XYZ(), n = normal.XYZ();
-  const double dn = d.Dot(n);
-  gp_Mat linear;
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j)
-      linear.SetValue(i, j, (i == j ? 1.0 : 0.0) - d.Coord(i) * n.Coord(j) / dn);
-  gp_GTrsf projection;
-  projection.SetVectorialPart(linear);
-  projection.SetTranslationPart(d * (origin.XYZ().Dot(n) / dn));
-  return projection;
+// A plane a piece of a mitred sweep ends on: where the leg meets it, and its
+// normal turned along the leg.
+struct MitrePlane {
+  gp_Pnt point;
+  gp_Dir normal;
+};
+
+// How far along the leg (direction 'along') a plane through the leg's axis
+// reaches within 'radius' of the axis, plus a millimetre.
+double MitreReach(const MitrePlane& plane, const gp_Dir& along, double radius) {
+  const double cosine = plane.normal.Dot(along);
+  return radius * std::sqrt(std::max(0.0, 1.0 - cosine * cosine)) / cosine + 1.0;
 }
 
-// The region (its face and loops) carried along a path of straight pieces
-// (its vertices) into a closed solid, mitred at every corner: the walls of
-// each loop are a ruled loft through the loop's sections on the planes that
-// bisect the corners, closed by the face at the start and the face carried to
-// the end, and sewn into one shell. The region travels as the pipe shell
-// carries it, turning at each corner by the smallest rotation; a corner costs
-// one section of each loop, where the pipe shell trims the two legs with a
-// boolean operation (and holes would need one more across the whole path).
-// Null for a path that turns straight back.
-TopoDS_Shape MitredSweep(const std::vector<MbCartPoint3D>& vertices, const TopoDS_Face& face,
-                         const std::vector<TopoDS_Wire>& loops) {
-  std::vector<BRepOffsetAPI_ThruSections> walls;
-  for (const TopoDS_Wire& loop : loops) {
-    walls.emplace_back(false, true);
-    walls.back().CheckCompatibility(false);
-    walls.back().AddWire(loop);
+// Whether every vertex of the shape lies on the side of the plane its normal
+// points to (or on it).
+bool OnPositiveSide(const TopoDS_Shape& shape, const MitrePlane& plane) {
+  for (TopExp_Explorer e(shape, TopAbs_VERTEX); e.More(); e.Next()) {
+    const TopoDS_Vertex& vertex = TopoDS::Vertex(e.Current());
+    const double side = gp_Vec(plane.point, BRep_Tool::Pnt(vertex)).Dot(gp_Vec(plane.normal));
+    if (side < -BRep_Tool::Tolerance(vertex) - Math::region)
+      return false;
   }
+  return true;
+}
+
+// The walls of one straight piece of a mitred sweep: the loops of the
+// region's face on the leg (square to it at the leg's start) made prisms
+// reaching past the planes at the piece's ends, their faces split by those
+// planes, and the pieces between them. Walls of straight edges stay planes,
+// of arcs cylinders, and their edges lines and ellipses.
+bool MitredWalls(const TopoDS_Face& onLeg, const gp_Vec& leg, double radius, const std::optional<MitrePlane>& start,
+                 const std::optional<MitrePlane>& end, BRepBuilderAPI_Sewing& sewing) {
+  const gp_Dir along(leg);
+  const double before = start ? MitreReach(*start, along, radius) : 0.0;
+  const double after = end ? MitreReach(*end, along, radius) : 0.0;
+  gp_Trsf back;
+  back.SetTranslation(gp_Vec(along) * -before);
+  const gp_Vec length = gp_Vec(along) * (leg.Magnitude() + before + after);
+  TopTools_ListOfShape arguments, tools;
+  for (TopExp_Explorer e(onLeg, TopAbs_WIRE); e.More(); e.Next())
+    arguments.Append(BRepPrimAPI_MakePrism(BRepBuilderAPI_Transform(e.Current(), back, true).Shape(), length).Shape());
+  std::vector<MitrePlane> planes;
+  if (start)
+    planes.push_back(*start);
+  if (end)
+    planes.push_back({end->point, end->normal.Reversed()});  // the piece lies behind its end
+  for (const MitrePlane& plane : planes) {
+    const double reach = radius / std::fabs(plane.normal.Dot(along)) + 1.0;
+    tools.Append(BRepBuilderAPI_MakeFace(gp_Pln(plane.point, plane.normal), -reach, reach, -reach, reach).Face());
+  }
+  BRepAlgoAPI_Splitter splitter;
+  splitter.SetArguments(arguments);
+  splitter.SetTools(tools);
+  splitter.SetRunParallel(false);
+  splitter.Build();
+  if (!splitter.IsDone() || splitter.HasErrors())
+    return false;
+  for (TopExp_Explorer e(splitter.Shape(), TopAbs_FACE); e.More(); e.Next())
+    if (std::all_of(planes.begin(), planes.end(),
+                    [&](const MitrePlane& plane) { return OnPositiveSide(e.Current(), plane); }))
+      sewing.Add(e.Current());
+  return true;
+}
+
+// The region (its face) carried along a path of straight pieces (its
+// vertices) into a closed solid, mitred at every corner: the walls of each
+// piece are prisms of the region's loops cut by the planes that bisect the
+// corners at its ends; they, the face at the start and the face carried to
+// the end are sewn into one shell. The region travels as the pipe shell carries
+// it, turning at each corner by the smallest rotation. Null for a path that
+// turns straight back.
+TopoDS_Shape MitredSweep(const std::vector<MbCartPoint3D>& vertices, const TopoDS_Face& face) {
+  Bnd_Box box;
+  BRepBndLib::Add(face, box);
+  const gp_Pnt origin = occt::ToGp(vertices.front());
+  const gp_Pnt low = box.CornerMin(), high = box.CornerMax();
+  double radius = 0.0;  // of a ball about the path's start holding the region
+  for (int i = 0; i < 8; ++i)
+    radius = std::max(radius, origin.Distance(gp_Pnt(i & 1 ? low.X() : high.X(), i & 2 ? low.Y() : high.Y(),
+                                                     i & 4 ? low.Z() : high.Z())));
+  BRepBuilderAPI_Sewing sewing(Math::region);
+  sewing.Add(face);
   gp_Trsf carried;  // the region's motion onto the current leg
+  std::optional<MitrePlane> start;
   for (std::size_t k = 1; k < vertices.size(); ++k) {
     const gp_Pnt from = occt::ToGp(vertices[k - 1]), corner = occt::ToGp(vertices[k]);
     const gp_Dir along(gp_Vec(from, corner));
@@ -306,29 +360,22 @@ TopoDS_Shape MitredSweep(const std::vector<MbCartPoint3D>& vertices, const TopoD
     const gp_Vec bisector = gp_Vec(along) + gp_Vec(next);
     if (bisector.Magnitude() < Math::angleRegion)
       return {};
-    const gp_GTrsf projection = ProjectionAlong(along, corner, gp_Dir(bisector));
-    for (std::size_t i = 0; i < loops.size(); ++i) {
-      const TopoDS_Shape onLeg = BRepBuilderAPI_Transform(loops[i], carried, true).Shape();
-      walls[i].AddWire(TopoDS::Wire(BRepBuilderAPI_GTransform(onLeg, projection, true).Shape()));
-    }
+    const std::optional<MitrePlane> end =
+        last ? std::nullopt : std::optional<MitrePlane>(MitrePlane{corner, gp_Dir(bisector)});
+    const TopoDS_Face onLeg = TopoDS::Face(BRepBuilderAPI_Transform(face, carried, true).Shape());
+    if (!MitredWalls(onLeg, gp_Vec(from, corner), radius, start, end, sewing))
+      return {};
     gp_Trsf move;
     move.SetTranslation(gp_Vec(from, corner));
     carried = move * carried;
-    if (!last && !along.IsParallel(next, Math::angleRegion)) {
+    if (!along.IsParallel(next, Math::angleRegion)) {
       gp_Trsf turn;
       turn.SetRotation(gp_Ax1(corner, gp_Dir(gp_Vec(along) ^ gp_Vec(next))), along.Angle(next));
       carried = turn * carried;
     }
+    start = end;
   }
-  BRepBuilderAPI_Sewing sewing(Math::region);
-  sewing.Add(face);
   sewing.Add(BRepBuilderAPI_Transform(face, carried, true).Shape());
-  for (BRepOffsetAPI_ThruSections& wall : walls) {
-    wall.Build();
-    if (!wall.IsDone())
-      return {};
-    sewing.Add(wall.Shape());
-  }
   sewing.Perform();
   TopExp_Explorer shells(sewing.SewedShape(), TopAbs_SHELL);
   if (!shells.More())
@@ -392,7 +439,7 @@ SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::strin
       vertices.front().IsSame(loops.place.GetOrigin(), Math::region) &&
       loops.place.GetAxisZ().Colinear(path.GetLimitTangent(1)) &&
       loops.place.GetAxisZ() * path.GetLimitTangent(1) > 0.0) {
-    const TopoDS_Shape body = MitredSweep(vertices, face, loops.wires);
+    const TopoDS_Shape body = MitredSweep(vertices, face);
     if (body.IsNull()) {
       occt::SetError(error, "sweep: the region cannot follow the path");
       return {};
@@ -487,7 +534,7 @@ SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double length
     return {};
   }
   return occt::Guarded(error, "box", SPtr<MbSolid>(), [&] {
-    return FinishSolid(BoxShape(place, lengthX, lengthY, lengthZ), "box", error);
+    return PrimitiveSolid(BoxShape(place, lengthX, lengthY, lengthZ));
   });
 }
 
@@ -500,7 +547,7 @@ SPtr<MbSolid> CylinderSolid(const MbPlacement3D& place, double radius, double he
   return occt::Guarded(error, "cylinder", SPtr<MbSolid>(), [&] {
     const gp_Ax2 axis(occt::ToGp(place.GetOrigin()), gp_Dir(occt::ToGp(place.GetAxisZ())),
                       gp_Dir(occt::ToGp(place.GetAxisX())));
-    return FinishSolid(BRepPrimAPI_MakeCylinder(axis, radius, height).Shape(), "cylinder", error);
+    return PrimitiveSolid(BRepPrimAPI_MakeCylinder(axis, radius, height).Shape());
   });
 }
 
@@ -516,7 +563,7 @@ SPtr<MbSolid> ConeSolid(const MbPlacement3D& place, double bottomRadius, double 
   return occt::Guarded(error, "cone", SPtr<MbSolid>(), [&] {
     const gp_Ax2 axis(occt::ToGp(place.GetOrigin()), gp_Dir(occt::ToGp(place.GetAxisZ())),
                       gp_Dir(occt::ToGp(place.GetAxisX())));
-    return FinishSolid(BRepPrimAPI_MakeCone(axis, bottomRadius, topRadius, height).Shape(), "cone", error);
+    return PrimitiveSolid(BRepPrimAPI_MakeCone(axis, bottomRadius, topRadius, height).Shape());
   });
 }
 

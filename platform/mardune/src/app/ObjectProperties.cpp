@@ -1,5 +1,6 @@
 #include "mardune/ObjectProperties.h"
 #include "mardune/BodyAttributes.h"
+#include "zkapi/host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,13 +180,13 @@ namespace {
 struct EntityIndexes {
   const zkapi::IPart* part = nullptr;
   std::size_t read = 0;
-  IModelObjectPtr last;
+  zkapi::SmartPtr<zkhost::HostUserObject> last;
   std::map<std::pair<zkObj3dTypeEnum, std::wstring>, unsigned int> largest;
 
-  bool GrewFrom(const zkapi::IPart& now, const std::vector<IModelObjectPtr>& objects) const {
+  bool GrewFrom(const zkapi::IPart& now, const std::vector<zkapi::SmartPtr<zkhost::HostUserObject>>& objects) const {
     if (&now != part || read > objects.size())
       return false;
-    return read == 0 || (last && objects[read - 1] && zkapi::SameObject(objects[read - 1], last));
+    return read == 0 || (last && objects[read - 1].get() == last.get());
   }
   void Note(zkObj3dTypeEnum type, const std::wstring& name) {
     const auto [base, index] = SplitIndex(name);
@@ -202,9 +203,12 @@ EntityIndexes& KnownIndexes() {
 }  // namespace
 
 unsigned int NextEntityIndex(const IPartPtr& part, zkObj3dTypeEnum type, const std::wstring& name) {
-  if (!part)
+  // The host part's own list, read in place: a large tree is not copied for
+  // the few objects added since the last call.
+  const zkapi::SmartPtr<zkhost::HostPart> host{part};
+  if (!host)
     return 1;
-  const std::vector<IModelObjectPtr> objects = part->GetModelObjects();
+  const std::vector<zkapi::SmartPtr<zkhost::HostUserObject>>& objects = host->Objects();
   EntityIndexes& known = KnownIndexes();
   if (!known.GrewFrom(*part, objects)) {
     known = EntityIndexes();
@@ -214,7 +218,7 @@ unsigned int NextEntityIndex(const IPartPtr& part, zkObj3dTypeEnum type, const s
     if (objects[i])
       known.Note(objects[i]->GetObjectType(), objects[i]->GetName());
   known.read = objects.size();
-  known.last = objects.empty() ? nullptr : objects.back();
+  known.last = objects.empty() ? zkapi::SmartPtr<zkhost::HostUserObject>() : objects.back();
   const auto found = known.largest.find({type, SplitIndex(name).first});
   return (found == known.largest.end() ? 0 : found->second) + 1;
 }

@@ -50,13 +50,12 @@ std::vector<IModelObjectPtr> SubFeatureCollection(const IFeaturePtr& feature) {
 }
 
 std::int32_t LtGetObjectTreeIndex(const IAPIObjectPtr& object) {
-  const IUserObject3DPtr user(object);
-  const IPartPtr part = user ? user->GetPart() : IPartPtr();
+  const zkapi::SmartPtr<zkhost::HostUserObject> user(object);
+  const zkapi::SmartPtr<zkhost::HostPart> part{user ? user->GetPart() : IPartPtr()};
   if (!part || !user->IsInModel()) return -1;
-  const auto objects = part->GetModelObjects();
-  for (std::size_t i = 0; i < objects.size() && i < INT32_MAX; ++i)
-    if (zkapi::SameObject(objects[i], user)) return static_cast<std::int32_t>(i);
-  return -1;
+  // Searched in the host part's own list, not in a copy of the whole tree.
+  const std::size_t index = part->IndexOf(user.get());
+  return index < part->Objects().size() && index < INT32_MAX ? static_cast<std::int32_t>(index) : -1;
 }
 
 std::uint32_t LtGetMainName(const IAPIObjectPtr& object) {

@@ -220,15 +220,16 @@ public:
   double step = 1.0;
 };
 
+// Starts a handle process on a box; the host keeps it while it runs.
+std::weak_ptr<HandleProcess> RunHandleProcess(Host& host) {
+  auto process = std::make_shared<HandleProcess>(std::make_shared<BoxEditor>(host.Manager(), false));
+  process->RunProcess();
+  return process;
+}
+
 TEST(Process, HotPointsAndManipulators) {
   Host host;
-  auto editor = std::make_shared<BoxEditor>(host.Manager(), false);
-  std::weak_ptr<HandleProcess> weak;
-  {
-    auto process = std::make_shared<HandleProcess>(editor);
-    process->RunProcess();
-    weak = process;
-  }
+  const std::weak_ptr<HandleProcess> weak = RunHandleProcess(host);
   auto running = host.actions.Running();
   auto hotPoint = running->FindHotPoint(3);
   ASSERT_TRUE(hotPoint);
@@ -266,13 +267,7 @@ TEST(Process, HotPointsAndManipulators) {
 // nothing else reaches the command meanwhile; Esc first lets go of the drag.
 TEST(Process, AHeldDragShowsTheCursorTextUntilItIsLetGo) {
   Host host;
-  auto editor = std::make_shared<BoxEditor>(host.Manager(), false);
-  std::weak_ptr<HandleProcess> weak;
-  {
-    auto process = std::make_shared<HandleProcess>(editor);
-    process->RunProcess();
-    weak = process;
-  }
+  const std::weak_ptr<HandleProcess> weak = RunHandleProcess(host);
   auto running = host.actions.Running();
   EXPECT_EQ(running->GetCursorText(), L"");
   ASSERT_TRUE(host.actions.MoveManipulator(10016, MbVector3D(3, 0, 0), true).ok);

@@ -502,22 +502,23 @@ bool CreationProcess::OnChangeControlValue(IPropertyControlPtr control) {
       if (edit) SetRotationAngle(edit->GetValue());
       phantom = update = true;
       break;
-    case kDisplayName:
+    // The properties tab's ids, named as the plate commands name theirs.
+    case creation_ids::kDisplayName:
       if (edit && editor) editor->SetDisplayBodyName(edit->GetText());
       break;
-    case kUseMaterial:
+    case creation_ids::kUseMaterial:
       if (check && editor) editor->SetUseMaterial(check->GetChecked());
       break;
-    case kCreateSpc:
+    case creation_ids::kCreateSpc:
       if (check && editor) editor->SetCreateSpcObj(check->GetChecked());
       break;
-    case kMaterial:
+    case creation_ids::kMaterial:
       if (edit && editor) editor->SetMaterialName(edit->GetText());
       break;
-    case kSpcSection:
+    case creation_ids::kSpcSection:
       update = ChangeSpcSection(control);
       break;
-    case kMarking:
+    case creation_ids::kMarking:
       if (zkapi::SmartPtr<zkapi::IPropertyPreviewText> marking{control}; marking && editor)
         editor->SetMarking(marking->GetText());
       break;

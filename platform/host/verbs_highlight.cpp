@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "gemkern/MbMatrix3D.h"
+#include "mardune/GridPatternPointsControl.h"
 #include "session.h"
 
 namespace zkhost {
@@ -82,6 +83,51 @@ const VerbRegistrar hoverViewButton(
     "hover view button", "hover view button ID|none", [](Session& s, const Words& args) {
       if (args.size() != 1) throw ScriptError("usage: hover view button ID|none");
       Session::Check(s.Actions().HoverViewButton(args[0] == "none" ? 0 : s.ResolveId(args[0])));
+    });
+
+std::string ColourText(COLORREF colour);
+
+// ---- the grid points a command shows
+
+const VerbRegistrar hoverPoint("hover point", "hover point X Y Z", [](Session& s, const Words& args) {
+  if (args.size() != 3) throw ScriptError("usage: hover point X Y Z");
+  Session::Check(s.Actions().HoverPoint(MbCartPoint3D(ParseDouble(args[0]), ParseDouble(args[1]), ParseDouble(args[2]))));
+});
+
+const char* GridPointStateName(GridPatternPointsControl::PointState state) {
+  switch (state) {
+    case GridPatternPointsControl::gp_active: return "active";
+    case GridPatternPointsControl::gp_excluded: return "excluded";
+    default: return "normal";
+  }
+}
+
+const VerbRegistrar listGridPoints("list grid points", "list grid points", [](Session& s, const Words& args) {
+  if (!args.empty()) throw ScriptError("usage: list grid points");
+  const auto* control = GridPatternPointsControl::ShownIn(s.Active3D().get());
+  if (!control) return;
+  for (std::size_t k = 0; k < control->GetCount(); ++k) {
+    const MbCartPoint3D& p = control->GetPoint(k);
+    const auto state = control->GetState(k);
+    s.Out() << k + 1 << " " << p.x << " " << p.y << " " << p.z << " " << GridPointStateName(state) << " colour "
+            << ColourText(control->GetColor(state)) << "\n";
+  }
+});
+
+const VerbRegistrar expectGridPoint(
+    "expect grid point", "expect grid point N active|excluded|normal|hidden", [](Session& s, const Words& args) {
+      const char* usage = "usage: expect grid point N active|excluded|normal|hidden";
+      if (args.size() != 2 || (args[1] != "active" && args[1] != "excluded" && args[1] != "normal" && args[1] != "hidden"))
+        throw ScriptError(usage);
+      const int number = ParseInt(args[0]);
+      const auto* control = GridPatternPointsControl::ShownIn(s.Active3D().get());
+      std::string found = "hidden";
+      if (control) {
+        if (number < 1 || static_cast<std::size_t>(number) > control->GetCount())
+          throw ScriptError("the command shows " + std::to_string(control->GetCount()) + " grid points, no point " + args[0]);
+        found = GridPointStateName(control->GetState(static_cast<std::size_t>(number - 1)));
+      }
+      if (found != args[1]) throw ScriptError("grid point " + args[0] + " is " + found);
     });
 
 // ---- phantoms: what a command draws into the view's tessellation objects

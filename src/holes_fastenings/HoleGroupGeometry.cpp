@@ -630,16 +630,33 @@ std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring*
   return holes;
 }
 
+double GridPickDistance(const IUserParametersPtr& record) {
+  constexpr double kPickDistance = 5.0;
+  return std::max(kPickDistance, RecordDouble(record, kDiameter, 0.0) / 2.0);
+}
+
 std::optional<std::uint32_t> GridPointUnderRay(const IUserParametersPtr& record, const MbCartPoint3D& rayPoint,
                                                const MbVector3D& rayDirection) {
-  constexpr double kPickDistance = 5.0;
   const auto place = GroupPlacement(record);
   if (!place || HasSketch(record)) return std::nullopt;
   std::wstring error;
   const HoleGrid grid = PlacedGrid(record, *place, error);
   if (!error.empty()) return std::nullopt;
-  const double within = std::max(kPickDistance, RecordDouble(record, kDiameter, 0.0) / 2.0);
-  return NearestGridPoint(grid, *place, rayPoint, rayDirection, within);
+  return NearestGridPoint(grid, *place, rayPoint, rayDirection, GridPickDistance(record));
+}
+
+std::vector<std::pair<std::uint32_t, MbCartPoint3D>> PlacedGridPoints(const IUserParametersPtr& record) {
+  const auto place = GroupPlacement(record);
+  if (!place || HasSketch(record)) return {};
+  std::wstring error;
+  HoleGrid grid = PlacedGrid(record, *place, error);
+  if (!error.empty()) return {};
+  grid.excluded.clear();
+  const auto points = GridPoints(grid);
+  std::vector<std::pair<std::uint32_t, MbCartPoint3D>> placed;
+  if (points)
+    for (const GridPoint& p : *points) placed.emplace_back(GridPointIndex(p.i, p.j), place->PointOn(MbCartPoint(p.x, p.y)));
+  return placed;
 }
 
 std::optional<std::pair<MbVector3D, MbVector3D>> GridAxes(const IUserParametersPtr& record) {

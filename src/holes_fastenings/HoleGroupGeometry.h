@@ -139,6 +139,12 @@ std::optional<std::uint32_t> NearestGridPoint(const HoleGrid& grid, const MbPlac
 // passes through (within the hole's radius, at least 5 mm of its centre).
 std::optional<std::uint32_t> GridPointUnderRay(const IUserParametersPtr& record, const MbCartPoint3D& rayPoint,
                                                const MbVector3D& rayDirection);
+// Every point of a group placed without a sketch, those left out too, by j
+// then i: its index and its place; none before the group is placed.
+std::vector<std::pair<std::uint32_t, MbCartPoint3D>> PlacedGridPoints(const IUserParametersPtr& record);
+// How near a ray must pass a grid point's centre to pick it: the hole's
+// radius, at least 5 mm.
+double GridPickDistance(const IUserParametersPtr& record);
 // Takes a point out of the grid, or back into it.
 void ToggleExcluded(HoleGrid& grid, std::uint32_t index);
 

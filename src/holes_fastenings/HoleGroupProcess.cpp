@@ -714,16 +714,39 @@ void HoleGroupProcess::ShowHideAssociationObject() {
 // The prompt is given anew; while the command takes picks of objects or grid
 // points (not while it waits for nothing or for an axis), the button under
 // the cursor is lit and the others not. Redrawn only when that changed.
-bool HoleGroupProcess::HoverViewButton(int id) {
+bool HoleGroupProcess::FilterInTabWidgetBtns(int id) {
   const bool lights = (m_processState >= ph_baseObject && m_processState <= ph_object2) ||
                       m_processState == ph_excluded || m_processState == ph_sketch;
   const auto* hit = std::ranges::find(kTabButtons, id);
   const int hovered = hit == std::end(kTabButtons) ? -1 : static_cast<int>(hit - std::begin(kTabButtons));
   const bool changed = lights && hovered != m_hoveredTab;
   if (lights) m_hoveredTab = hovered;
+  return changed;
+}
+
+bool HoleGroupProcess::HoverViewButton(int id) {
+  const bool changed = FilterInTabWidgetBtns(id);
   SetProcessHintAndMenu();
   if (changed) ShowPhantom(false);
   return changed;
+}
+
+bool HoleGroupProcess::HoverGridPoint() {
+  if (m_processState != ph_excluded || !m_gridSpecificPoints) return false;
+  const ProcPickData& move = GetMovePickData();
+  const auto index = m_gridSpecificPoints->Pick(move.m_point, move.m_dir);
+  if (!index || index == m_gridSpecificPoints->GetActivePoint()) return false;
+  m_gridSpecificPoints->SetActivePoint(index);
+  m_gridSpecificPoints->UpdateColors();
+  return true;
+}
+
+bool HoleGroupProcess::MouseMove(IModelObjectPtr /*object*/) {
+  const bool pointChanged = HoverGridPoint();
+  const bool buttonChanged = FilterInTabWidgetBtns(0);
+  SetProcessHintAndMenu();
+  if (pointChanged || buttonChanged) ShowPhantom(false);
+  return pointChanged || buttonChanged;
 }
 
 bool HoleGroupProcess::ClickViewButton(int id) {
@@ -761,7 +784,30 @@ void HoleGroupProcess::ShowGridAxes() {
   m_axis2Phantom->Show(place && axes);
 }
 
+void HoleGroupProcess::ShowGridPoints() {
+  auto* editor = Editor();
+  const IExternalTessellationManagerPtr manager = editor ? editor->GetTessMng() : nullptr;
+  if (!manager) return;
+  const auto placed = m_processState == ph_excluded ? PlacedGridPoints(editor->Record())
+                                                    : std::vector<std::pair<std::uint32_t, MbCartPoint3D>>{};
+  if (placed.empty()) {
+    if (m_gridSpecificPoints) m_gridSpecificPoints->Show(false);
+    return;
+  }
+  if (!m_gridSpecificPoints) m_gridSpecificPoints = std::make_unique<GridPatternPointsControl>(GetDocument(), manager);
+  const auto excluded = editor->GetExcluded();
+  std::vector<MbCartPoint3D> points;
+  std::vector<bool> left;
+  for (const auto& [index, point] : placed) {
+    points.push_back(point);
+    left.push_back(std::ranges::find(excluded, index) != excluded.end());
+  }
+  m_gridSpecificPoints->SetPoints(std::move(points), std::move(left), GridPickDistance(editor->Record()));
+  m_gridSpecificPoints->Show(true);
+}
+
 void HoleGroupProcess::HidePhantom() {
+  if (m_gridSpecificPoints) m_gridSpecificPoints->Show(false);
   for (const auto& phantom : {m_axis1Phantom, m_axis2Phantom})
     if (phantom) phantom->Show(false);
   HoleFasteningProcess::HidePhantom();
@@ -774,6 +820,7 @@ void HoleGroupProcess::ClearPhantom() {
     if (*phantom && manager) manager->RemoveObject(*phantom);
     phantom->reset();
   }
+  m_gridSpecificPoints.reset();
   HoleFasteningProcess::ClearPhantom();
 }
 
@@ -782,6 +829,7 @@ bool HoleGroupProcess::ShowPhantom(bool showErrors) {
   UpdateTabWidget();
   UpdateManipulators();
   ShowGridAxes();
+  ShowGridPoints();
   // The diameter and step 1 are dragged along grid axis 1, step 2 along axis 2.
   auto* editor = Editor();
   if (const auto axes = editor ? GridAxes(editor->Record()) : std::nullopt)

@@ -15,6 +15,7 @@
 
 #include "holes_fastenings/HoleFasteningProcess.h"
 #include "holes_fastenings/HoleGroupEditor.h"
+#include "mardune/GridPatternPointsControl.h"
 #include "mardune/ProcessHelpers.h"
 
 namespace hole_ids {
@@ -111,7 +112,9 @@ public:
   bool IsSameIdCommand(int command) override;
   // The phantom: the group's holes in its bodies, and the two grid axes as
   // dashed lines from the first hole over the length of the rows (the axis
-  // picked for, or else axis 1, in yellow).
+  // picked for, or else axis 1, in yellow); while points are being left
+  // out, the grid's points (the active one and those left out in their own
+  // colours).
   bool ShowPhantom(bool showErrors) override;
   void HidePhantom() override;
   void ClearPhantom() override;
@@ -125,8 +128,9 @@ public:
   bool ClickViewButton(int id) override;
   bool HoverViewButton(int id) override;
   // The cursor in the view (over an object or empty space) is on none of
-  // the buttons.
-  bool MouseMove(IModelObjectPtr object) override { return (void)object, HoverViewButton(0); }
+  // the buttons; while grid points are being left out, the point under it
+  // becomes the active one. Either change redraws the phantom.
+  bool MouseMove(IModelObjectPtr object) override;
 
   // The manipulator: it stands at the holes' placement while the position
   // tab is in front; it moves the picked point (or the sketch in its plane)
@@ -191,6 +195,11 @@ private:
   // 30436), then the highlighting.
   void ShowHideAssociationObject();
   void ShowGridAxes();
+  void ShowGridPoints();
+  // Makes the grid point under the cursor the active one; whether it changed.
+  bool HoverGridPoint();
+  // Lights the tab button (none: 0) under the cursor; whether that changed.
+  bool FilterInTabWidgetBtns(int id);
   // A selection field of the panel made the next pick's target (0), cleared
   // (2) or its button pressed; false for any other control.
   bool SelectionFieldCommand(int id, int command);
@@ -204,4 +213,5 @@ private:
   std::vector<std::shared_ptr<UtilShowHideObject>> m_VisibleUtil;
   IExternalTessellationObjectPtr m_axis1Phantom;
   IExternalTessellationObjectPtr m_axis2Phantom;
+  std::unique_ptr<GridPatternPointsControl> m_gridSpecificPoints;
 };

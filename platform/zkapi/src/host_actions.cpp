@@ -328,6 +328,17 @@ ActionResult UserActions::PickPoint(const MbCartPoint3D& point, HeldKeys held) {
   return {};
 }
 
+ActionResult UserActions::HoverPoint(const MbCartPoint3D& point) {
+  SmartPtr<HostProcess> process;
+  if (auto r = NeedRunning(process); !r.ok) return r;
+  auto document = Document();
+  document->SetCursorRay(RayOrigin(point), kViewDirection);
+  process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.PlacementChange(MbPlacement3D(point)); });
+  SendFrameMouse(*document, false);
+  m_app.RunPendingCommands();
+  return {};
+}
+
 ActionResult UserActions::HoverObject(const SmartPtr<zkapi::IModelObject>& object, bool& accepted) {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;

@@ -106,6 +106,9 @@ public:
   // Rests the cursor on an in-view button of the running command (0: moves
   // it off the buttons); refused when it shows none of that id.
   ActionResult HoverViewButton(int id);
+  // Moves the cursor over empty space at the point (its ray comes down onto
+  // it, as for PickPoint) without clicking.
+  ActionResult HoverPoint(const MbCartPoint3D& point);
   // Drags a hot point by a vector: its value changes by the vector's part
   // along the hot point's direction (refused for a hot point without one).
   ActionResult DragHotPoint(int type, const MbVector3D& drag);

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <sstream>
 
+#include "zkapi/button_tips.h"
 #include "zkapi/host.h"
 
 namespace zkhost {
@@ -573,6 +574,41 @@ bool ParsePropertyValue(const HostPropertyParam& row, const std::wstring& text, 
   }
   if (std::holds_alternative<std::vector<std::uint8_t>>(current)) return false;
   return value = text, true;
+}
+
+// ---- tips of the buttons of a row
+
+namespace {
+struct ButtonTip {
+  SmartPtr<HostControl> control;  // held, so that no other control takes its place
+  int buttonId;
+  int tipId;
+};
+std::vector<ButtonTip>& ButtonTips() {
+  static std::vector<ButtonTip> tips;
+  return tips;
+}
+}  // namespace
+
+void SetButtonTip(const SmartPtr<zkapi::IPropertyControl>& control, int buttonId, int tipId) {
+  const SmartPtr<HostControl> row(control);
+  if (!row) return;
+  auto& tips = ButtonTips();
+  // Rows of panels that are gone are held by this list alone.
+  tips.erase(std::remove_if(tips.begin(), tips.end(),
+                            [&](const ButtonTip& tip) {
+                              return tip.control->RefCount() == 1 ||
+                                     (tip.control.get() == row.get() && tip.buttonId == buttonId);
+                            }),
+             tips.end());
+  if (tipId != 0) tips.push_back({row, buttonId, tipId});
+}
+
+int GetButtonTip(const zkapi::IPropertyControl* control, int buttonId) {
+  for (const ButtonTip& tip : ButtonTips())
+    if (static_cast<const zkapi::IPropertyControl*>(tip.control.get()) == control && tip.buttonId == buttonId)
+      return tip.tipId;
+  return 0;
 }
 
 }  // namespace zkhost

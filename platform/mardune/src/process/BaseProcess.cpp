@@ -8,10 +8,12 @@
 #include "gemkern/ModelExtent.h"
 
 #include "EventSinks.h"
+#include "mardune/ButtonTip.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeEditor.h"
 #include "mardune/ViewButtonPlace.h"
 #include "mardune/ZelkorAppl.h"
+#include "zkapi/button_tips.h"
 #include "zkapi/host.h"
 
 MultipleInheritableEnableSharedFromThis::~MultipleInheritableEnableSharedFromThis() = default;
@@ -539,6 +541,10 @@ bool PropertyManagerObject::AddAdditionalCheckButton(const IPropertyControlPtr& 
                                                      int flags) {
   return AddAdditionalButton(control, buttonId, imageId, tipId, flags) &&
          control->SetAdditionalButtonChecked(buttonId, false);
+}
+
+void ZelkorAppl::SetButtonTip(const IPropertyControlPtr& buttons, int buttonId, int tipId) {
+  zkhost::SetButtonTip(buttons, buttonId, tipId);
 }
 
 void ZelkorAppl::SetViewButtonPlace(const IProcess3DPtr& process, int id, const std::optional<MbCartPoint3D>& anchor,

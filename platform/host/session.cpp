@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "mardune/ZelkorAppl.h"
-#include "zkapi/button_tips.h"
+#include "zkapi/panel_details.h"
 
 namespace zkhost {
 

@@ -8,7 +8,7 @@
 #include "core/ObjectKinds.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
-#include "mardune/ButtonTip.h"
+#include "mardune/PanelDetails.h"
 #include "mardune/ViewButtonPlace.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -1078,8 +1078,8 @@ void KneePlateProcess::CreateExtraTabs() {
   length(kCutRadius2, 0.0001, kLargest / 2);
 }
 
-// The flange tab shows only while form 1 carries a flange: its controls are
-// hidden otherwise, and the flange keeps its values.
+// The flange tab shows only while form 1 carries a flange: the tab and its
+// controls are hidden otherwise, and the flange keeps its values.
 void KneePlateProcess::UpdateFlangeTab(const EnforcePlateRecord& plate) {
   const mardune::KneeFlange f = plate.GetFlange();
   const bool shown = f.use && plate.GetForm() == spf_knee_form1;
@@ -1104,6 +1104,7 @@ void KneePlateProcess::UpdateFlangeTab(const EnforcePlateRecord& plate) {
   if (const IPropertyListPtr forms{GetPropertyControl(kCutForm)}) forms->SetCurrentIndex(straight ? 0 : 1);
   if (const IPropertyListPtr positions{GetPropertyControl(kCutPosition)})
     positions->SetCurrentIndex(f.cutPosition >= kfcp_bottom ? f.cutPosition - kfcp_bottom : -1);
+  ZelkorAppl::SetVisibleTab(GetPropertyManager(), kFlangeTab, shown);
   for (int id : {kFlangeWidth, kBendRadius, kFlangeDirection, kUseCut}) show(id, shown);
   show(kCutForm, shown && f.useCut);
   show(kCutPosition, shown && f.useCut);

@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <sstream>
 
-#include "zkapi/button_tips.h"
+#include "zkapi/panel_details.h"
 #include "zkapi/host.h"
 
 namespace zkhost {
@@ -609,6 +609,33 @@ int GetButtonTip(const zkapi::IPropertyControl* control, int buttonId) {
     if (static_cast<const zkapi::IPropertyControl*>(tip.control.get()) == control && tip.buttonId == buttonId)
       return tip.tipId;
   return 0;
+}
+
+// ---- hidden tabs
+
+namespace {
+// Held, so that no other tab takes the place of one that is gone.
+std::vector<SmartPtr<zkapi::IPropertyTab>>& HiddenTabs() {
+  static std::vector<SmartPtr<zkapi::IPropertyTab>> tabs;
+  return tabs;
+}
+}  // namespace
+
+void SetTabVisible(const SmartPtr<zkapi::IPropertyTab>& tab, bool visible) {
+  if (!tab) return;
+  auto& hidden = HiddenTabs();
+  hidden.erase(std::remove_if(hidden.begin(), hidden.end(),
+                              [&](const auto& held) {
+                                const SmartPtr<HostPropertyTab> host(held);
+                                return held.get() == tab.get() || (host && host->RefCount() <= 2);
+                              }),
+               hidden.end());
+  if (!visible) hidden.push_back(tab);
+}
+
+bool IsTabVisible(const zkapi::IPropertyTab* tab) {
+  const auto& hidden = HiddenTabs();
+  return std::none_of(hidden.begin(), hidden.end(), [&](const auto& held) { return held.get() == tab; });
 }
 
 }  // namespace zkhost

@@ -8,12 +8,12 @@
 #include "gemkern/ModelExtent.h"
 
 #include "EventSinks.h"
-#include "mardune/ButtonTip.h"
+#include "mardune/PanelDetails.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeEditor.h"
 #include "mardune/ViewButtonPlace.h"
 #include "mardune/ZelkorAppl.h"
-#include "zkapi/button_tips.h"
+#include "zkapi/panel_details.h"
 #include "zkapi/host.h"
 
 MultipleInheritableEnableSharedFromThis::~MultipleInheritableEnableSharedFromThis() = default;
@@ -545,6 +545,15 @@ bool PropertyManagerObject::AddAdditionalCheckButton(const IPropertyControlPtr& 
 
 void ZelkorAppl::SetButtonTip(const IPropertyControlPtr& buttons, int buttonId, int tipId) {
   zkhost::SetButtonTip(buttons, buttonId, tipId);
+}
+
+bool ZelkorAppl::SetVisibleTab(const IPropertyManagerPtr& panel, int tabId, bool visible) {
+  for (int i = 0; panel && i < panel->GetTabCount(); ++i)
+    if (const IPropertyTabPtr tab = panel->GetTab(i); tab && tab->GetTabId() == tabId) {
+      zkhost::SetTabVisible(tab, visible);
+      return true;
+    }
+  return false;
 }
 
 void ZelkorAppl::SetViewButtonPlace(const IProcess3DPtr& process, int id, const std::optional<MbCartPoint3D>& anchor,

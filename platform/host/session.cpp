@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "mardune/ZelkorAppl.h"
+#include "zkapi/panel_details.h"
 
 namespace zkhost {
 
@@ -295,7 +296,9 @@ std::string Session::Tooltip() {
   if (!process || !process->Panel() || process->Panel().get() != m_hovered.panel) return {};
   const SmartPtr<HostControl> control = m_actions->FindControl(m_hovered.control);
   if (!control || !control->GetVisible()) return {};
-  const std::string buttonTip = TextOf(control->GetAdditionalButtonTipId(m_hovered.button));
+  int tipId = control->GetAdditionalButtonTipId(m_hovered.button);
+  if (tipId == 0) tipId = zkhost::GetButtonTip(control.get(), m_hovered.button);
+  const std::string buttonTip = TextOf(tipId);
   return buttonTip.empty() ? TextOf(control->GetTipId()) : buttonTip;
 }
 

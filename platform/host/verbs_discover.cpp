@@ -6,6 +6,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "session.h"
 #include "zkapi/construction.h"
+#include "zkapi/panel_details.h"
 
 namespace zkhost {
 namespace {
@@ -164,7 +165,8 @@ const VerbRegistrar listControls("list controls", "list controls", [](Session& s
   auto process = s.Actions().Running();
   if (!process || !process->Panel()) throw ScriptError("no command with a panel is running");
   for (const auto& tab : process->Panel()->Tabs()) {
-    s.Out() << "tab " << tab->GetTabId() << " " << Quoted(s.TextOf(tab->GetTabId())) << "\n";
+    s.Out() << "tab " << tab->GetTabId() << " " << Quoted(s.TextOf(tab->GetTabId()))
+            << (IsTabVisible(tab.get()) ? "" : " hidden") << "\n";
     for (const auto& c : tab->Controls()) {
       const std::string value =
           c->GetKind() == zkControlBasePoint ? BasePointValue(s, c->GetValueText()) : Quoted(ToUtf8(c->GetValueText()));

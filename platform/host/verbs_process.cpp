@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "session.h"
+#include "zkapi/panel_details.h"
 
 namespace zkhost {
 namespace {
@@ -562,7 +563,7 @@ const VerbRegistrar expectControl(
       }
     });
 
-// Whether the running command's panel has a tab of that id (a number or a
+// Whether the running command's panel shows a tab of that id (a number or a
 // registered name) or caption.
 bool PanelHasTab(Session& s, const Words& args, const char* usage) {
   if (args.empty()) throw ScriptError(usage);
@@ -577,7 +578,9 @@ bool PanelHasTab(Session& s, const Words& args, const char* usage) {
   }
   const auto& tabs = process->Panel()->Tabs();
   return std::any_of(tabs.begin(), tabs.end(),
-                     [&](const auto& tab) { return tab->GetTabId() == id || s.TextOf(tab->GetTabId()) == wanted; });
+                     [&](const auto& tab) {
+                       return IsTabVisible(tab.get()) && (tab->GetTabId() == id || s.TextOf(tab->GetTabId()) == wanted);
+                     });
 }
 
 const VerbRegistrar expectTab("expect tab", "expect tab ID|\"CAPTION\"", [](Session& s, const Words& args) {

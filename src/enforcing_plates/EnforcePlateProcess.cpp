@@ -8,6 +8,7 @@
 #include "core/ObjectKinds.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/PanelDetails.h"
 #include "mardune/ViewButtonPlace.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -487,7 +488,9 @@ void BaseEnforcePlateProcess::CreateMainTab() {
     auto buttons = CreateMultiButton(zkControlMultiButton, true);
     InitPropertyControl(IPropertyControlPtr(buttons), formControl, formControl + 1, formControl + 2, true,
                         zkNameAlwaysVisible, true);
-    for (const PlateFormEntry& entry : Info().forms) AddButtonToMultiButton(buttons, entry.button, false, true);
+    for (const PlateFormEntry& entry : Info().forms)
+      if (entry.button != 0 && AddButtonToMultiButton(buttons, entry.button, false, true))
+        ZelkorAppl::SetButtonTip(IPropertyControlPtr(buttons), entry.button, entry.tip);
   }
   AddTextButton(kSizes, 30105, 30106);
   CreateExtraControls();
@@ -891,10 +894,10 @@ const BaseEnforcePlateProcess::KindInfo& StiffeningPlateProcess::Info() const {
       IDS_PROC_STIFFENING_PLATE_TAB,
       ID_STIFFENING_PLATE_STRUCT_MENU,
       kStiffeningForms,
-      {{spf_multiAngle, 13197, CM_SPLATE_MULTIANGLE, L":/BMP/M_Algle_Rib.bmp", nullptr},
-       {spf_triangle, 13200, CM_SPLATE_TRIANGLE, L":/BMP/T_Angle_Rib.bmp", nullptr},
-       {spf_rect_spec_v1, 13203, CM_SPLATE_RECTANGLE, L":/BMP/Q_Rib_1.bmp", nullptr},
-       {spf_rect_spec_v2, 0, 0, L":/BMP/Q_Rib_2.bmp", nullptr}},
+      {{spf_multiAngle, 13197, IDS_STIFFENING_PLATE_FORM_RECT1_TIPS, CM_SPLATE_MULTIANGLE, L":/BMP/M_Algle_Rib.bmp", nullptr},
+       {spf_triangle, 13200, IDS_STIFFENING_PLATE_FORM_TRIANGLE_TIPS, CM_SPLATE_TRIANGLE, L":/BMP/T_Angle_Rib.bmp", nullptr},
+       {spf_rect_spec_v1, 13203, IDS_STIFFENING_PLATE_FORM_RECT2_TIPS, CM_SPLATE_RECTANGLE, L":/BMP/Q_Rib_1.bmp", nullptr},
+       {spf_rect_spec_v2, 0, 0, 0, L":/BMP/Q_Rib_2.bmp", nullptr}},
       {{2, spf_multiAngle, L"a"}, {3, spf_multiAngle, L"b"}, {4, spf_multiAngle, L"c"}, {5, spf_multiAngle, L"d"},
        {6, spf_multiAngle, L"e"}, {7, spf_triangle, L"a"}, {8, spf_triangle, L"b"}, {9, spf_triangle, L"c"},
        {10, spf_rect_spec_v1, L"a"}, {11, spf_rect_spec_v1, L"c"}, {12, spf_rect_spec_v1, L"L1"},
@@ -1002,12 +1005,12 @@ const BaseEnforcePlateProcess::KindInfo& KneePlateProcess::Info() const {
       30015,
       ID_KNEE_PLATE_STRUCT_MENU,
       kKneeForms,
-      {{spf_knee_form1, 30004, CM_KNEE_PLATE_FORM_1, L":/BMP/Knee_type_1_1.bmp", L":/BMP/Knee_type_1_2.bmp"},
-       {spf_knee_form2, 30006, CM_KNEE_PLATE_FORM_2, L":/BMP/Knee_type_2_1.bmp", L":/BMP/Knee_type_2_2.bmp"},
-       {spf_knee_form3, 30008, CM_KNEE_PLATE_FORM_3, L":/BMP/Knee_type_3_1.bmp", L":/BMP/Knee_type_3_2.bmp"},
-       {spf_knee_form6, 30029, CM_KNEE_PLATE_FORM_6, L":/BMP/Knee_type_6_1.bmp", L":/BMP/Knee_type_6_2.bmp"},
-       {spf_knee_form4, 30010, CM_KNEE_PLATE_FORM_4, L":/BMP/Knee_type_4_1.bmp", L":/BMP/Knee_type_4_2.bmp"},
-       {spf_knee_form5, 30012, CM_KNEE_PLATE_FORM_5, L":/BMP/Knee_type_5_1.bmp", L":/BMP/Knee_type_5_2.bmp"}},
+      {{spf_knee_form1, 30004, 30005, CM_KNEE_PLATE_FORM_1, L":/BMP/Knee_type_1_1.bmp", L":/BMP/Knee_type_1_2.bmp"},
+       {spf_knee_form2, 30006, 30007, CM_KNEE_PLATE_FORM_2, L":/BMP/Knee_type_2_1.bmp", L":/BMP/Knee_type_2_2.bmp"},
+       {spf_knee_form3, 30008, 30009, CM_KNEE_PLATE_FORM_3, L":/BMP/Knee_type_3_1.bmp", L":/BMP/Knee_type_3_2.bmp"},
+       {spf_knee_form6, 30029, 30030, CM_KNEE_PLATE_FORM_6, L":/BMP/Knee_type_6_1.bmp", L":/BMP/Knee_type_6_2.bmp"},
+       {spf_knee_form4, 30010, 30011, CM_KNEE_PLATE_FORM_4, L":/BMP/Knee_type_4_1.bmp", L":/BMP/Knee_type_4_2.bmp"},
+       {spf_knee_form5, 30012, 30013, CM_KNEE_PLATE_FORM_5, L":/BMP/Knee_type_5_1.bmp", L":/BMP/Knee_type_5_2.bmp"}},
       {{16, spf_knee_form1, L"a"}, {17, spf_knee_form1, L"b"}, {18, spf_knee_form1, L"c"}, {19, spf_knee_form1, L"d"},
        {20, spf_knee_form1, L"e"}, {21, spf_knee_form1, L"r"}, {22, spf_knee_form2, L"a"}, {23, spf_knee_form2, L"b"},
        {24, spf_knee_form2, L"c"}, {25, spf_knee_form2, L"d"}, {26, spf_knee_form2, L"e"}, {27, spf_knee_form2, L"r"},
@@ -1075,8 +1078,8 @@ void KneePlateProcess::CreateExtraTabs() {
   length(kCutRadius2, 0.0001, kLargest / 2);
 }
 
-// The flange tab shows only while form 1 carries a flange: its controls are
-// hidden otherwise, and the flange keeps its values.
+// The flange tab shows only while form 1 carries a flange: the tab and its
+// controls are hidden otherwise, and the flange keeps its values.
 void KneePlateProcess::UpdateFlangeTab(const EnforcePlateRecord& plate) {
   const mardune::KneeFlange f = plate.GetFlange();
   const bool shown = f.use && plate.GetForm() == spf_knee_form1;
@@ -1101,6 +1104,7 @@ void KneePlateProcess::UpdateFlangeTab(const EnforcePlateRecord& plate) {
   if (const IPropertyListPtr forms{GetPropertyControl(kCutForm)}) forms->SetCurrentIndex(straight ? 0 : 1);
   if (const IPropertyListPtr positions{GetPropertyControl(kCutPosition)})
     positions->SetCurrentIndex(f.cutPosition >= kfcp_bottom ? f.cutPosition - kfcp_bottom : -1);
+  ZelkorAppl::SetVisibleTab(GetPropertyManager(), kFlangeTab, shown);
   for (int id : {kFlangeWidth, kBendRadius, kFlangeDirection, kUseCut}) show(id, shown);
   show(kCutForm, shown && f.useCut);
   show(kCutPosition, shown && f.useCut);
@@ -1235,7 +1239,7 @@ const BaseEnforcePlateProcess::KindInfo& ButtKneePlateProcess::Info() const {
                              30179,
                              ID_BUTT_KNEE_PLATE_STRUCT_MENU,
                              0,
-                             {{bkf_trapezoid, 0, 0, L":/BMP/Butt_Knee_Trapezoid_Sym.bmp", nullptr}},
+                             {{bkf_trapezoid, 0, 0, 0, L":/BMP/Butt_Knee_Trapezoid_Sym.bmp", nullptr}},
                              {{2, bkf_trapezoid, L"a"}, {3, bkf_trapezoid, L"b"}, {4, bkf_trapezoid, L"c"},
                               {5, bkf_trapezoid, L"d"}},
                              BUTT_KNEE_PLATE_GUID};

@@ -21,6 +21,7 @@
 struct PlateFormEntry {
   std::int32_t form;
   int button;                // id of its button in the panel's row of forms
+  int tip;                   // the tip text of that button
   int menuItem;              // id of its context-menu item
   const wchar_t* picture;    // the size dialog's picture
   const wchar_t* roundPicture;  // the picture for rounded corners (knee plates), or null

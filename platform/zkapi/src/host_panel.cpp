@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <sstream>
 
+#include "zkapi/panel_details.h"
 #include "zkapi/host.h"
 
 namespace zkhost {
@@ -573,6 +574,68 @@ bool ParsePropertyValue(const HostPropertyParam& row, const std::wstring& text, 
   }
   if (std::holds_alternative<std::vector<std::uint8_t>>(current)) return false;
   return value = text, true;
+}
+
+// ---- tips of the buttons of a row
+
+namespace {
+struct ButtonTip {
+  SmartPtr<HostControl> control;  // held, so that no other control takes its place
+  int buttonId;
+  int tipId;
+};
+std::vector<ButtonTip>& ButtonTips() {
+  static std::vector<ButtonTip> tips;
+  return tips;
+}
+}  // namespace
+
+void SetButtonTip(const SmartPtr<zkapi::IPropertyControl>& control, int buttonId, int tipId) {
+  const SmartPtr<HostControl> row(control);
+  if (!row) return;
+  auto& tips = ButtonTips();
+  // Rows of panels that are gone are held by this list alone.
+  tips.erase(std::remove_if(tips.begin(), tips.end(),
+                            [&](const ButtonTip& tip) {
+                              return tip.control->RefCount() == 1 ||
+                                     (tip.control.get() == row.get() && tip.buttonId == buttonId);
+                            }),
+             tips.end());
+  if (tipId != 0) tips.push_back({row, buttonId, tipId});
+}
+
+int GetButtonTip(const zkapi::IPropertyControl* control, int buttonId) {
+  for (const ButtonTip& tip : ButtonTips())
+    if (static_cast<const zkapi::IPropertyControl*>(tip.control.get()) == control && tip.buttonId == buttonId)
+      return tip.tipId;
+  return 0;
+}
+
+// ---- hidden tabs
+
+namespace {
+// Held, so that no other tab takes the place of one that is gone.
+std::vector<SmartPtr<zkapi::IPropertyTab>>& HiddenTabs() {
+  static std::vector<SmartPtr<zkapi::IPropertyTab>> tabs;
+  return tabs;
+}
+}  // namespace
+
+void SetTabVisible(const SmartPtr<zkapi::IPropertyTab>& tab, bool visible) {
+  if (!tab) return;
+  auto& hidden = HiddenTabs();
+  hidden.erase(std::remove_if(hidden.begin(), hidden.end(),
+                              [&](const auto& held) {
+                                const SmartPtr<HostPropertyTab> host(held);
+                                return held.get() == tab.get() || (host && host->RefCount() <= 2);
+                              }),
+               hidden.end());
+  if (!visible) hidden.push_back(tab);
+}
+
+bool IsTabVisible(const zkapi::IPropertyTab* tab) {
+  const auto& hidden = HiddenTabs();
+  return std::none_of(hidden.begin(), hidden.end(), [&](const auto& held) { return held.get() == tab; });
 }
 
 }  // namespace zkhost

@@ -8,10 +8,12 @@
 #include "gemkern/ModelExtent.h"
 
 #include "EventSinks.h"
+#include "mardune/PanelDetails.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeEditor.h"
 #include "mardune/ViewButtonPlace.h"
 #include "mardune/ZelkorAppl.h"
+#include "zkapi/panel_details.h"
 #include "zkapi/host.h"
 
 MultipleInheritableEnableSharedFromThis::~MultipleInheritableEnableSharedFromThis() = default;
@@ -539,6 +541,19 @@ bool PropertyManagerObject::AddAdditionalCheckButton(const IPropertyControlPtr& 
                                                      int flags) {
   return AddAdditionalButton(control, buttonId, imageId, tipId, flags) &&
          control->SetAdditionalButtonChecked(buttonId, false);
+}
+
+void ZelkorAppl::SetButtonTip(const IPropertyControlPtr& buttons, int buttonId, int tipId) {
+  zkhost::SetButtonTip(buttons, buttonId, tipId);
+}
+
+bool ZelkorAppl::SetVisibleTab(const IPropertyManagerPtr& panel, int tabId, bool visible) {
+  for (int i = 0; panel && i < panel->GetTabCount(); ++i)
+    if (const IPropertyTabPtr tab = panel->GetTab(i); tab && tab->GetTabId() == tabId) {
+      zkhost::SetTabVisible(tab, visible);
+      return true;
+    }
+  return false;
 }
 
 void ZelkorAppl::SetViewButtonPlace(const IProcess3DPtr& process, int id, const std::optional<MbCartPoint3D>& anchor,

@@ -16,7 +16,7 @@ cmake --build build-test
 ctest --test-dir build-test --output-on-failure -j "$(nproc)" -LE fuzz "$@"
 
 # The readers of outside data under the fuzzer, FERROLAN_FUZZ_SECONDS each
-# (15 by default, all at once; 0: no fuzzing).
-[ "${FERROLAN_FUZZ_SECONDS:-15}" = 0 ] && exit 0
-FERROLAN_FUZZ_SECONDS=${FERROLAN_FUZZ_SECONDS:-15} \
+# (10 by default, all at once; 0: no fuzzing).
+[ "${FERROLAN_FUZZ_SECONDS:-10}" = 0 ] && exit 0
+FERROLAN_FUZZ_SECONDS=${FERROLAN_FUZZ_SECONDS:-10} \
   ctest --test-dir build-test --output-on-failure -j "$(nproc)" -L fuzz

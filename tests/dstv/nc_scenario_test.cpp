@@ -39,7 +39,7 @@ void RunSession(const TempFolder& out, const std::string& script, std::vector<st
 
 // The script lines that export one picked part of the model into the
 // folder's "nc" folder.
-std::string ExportOnePart(const TempFolder& out, int object) {
+std::string ExportOnePart(const TempFolder& out, const std::string& object) {
   std::ostringstream lines;
   lines << "command CONVERT_2_NC\n"
         << "pick object " << object << "\n"
@@ -243,7 +243,7 @@ TEST(NCExportSession, APlateGetsItsContourCutOutAndHoles) {
          << "sketch ok\n"
          << "enter\n"
          << "esc\n"
-         << ExportOnePart(out, 2);
+         << ExportOnePart(out, "2");
   DstvFile parsed;
   ASSERT_TRUE(RunAndParseOneFile(out, script.str(), parsed));
   EXPECT_EQ(parsed.header.texts[7], "B");
@@ -285,7 +285,7 @@ TEST(NCExportSession, APlatesOutlineFollowsItsGroovesAndChamfers) {
          << "command CREATE_CHAMFER\npress IDP_CHAMFER_BUILDING_TYPE_BTNS IDB_CHAMFER_BY_TWO_SIDES_BTN\n"
          << "pick object 1\npick point 200 150 12\n"
          << "set IDP_GROOVE_LENGTH1_EDIT 40\nset IDP_GROOVE_LENGTH2_EDIT 20\nenter\nesc\n"
-         << ExportOnePart(out, 1);
+         << ExportOnePart(out, "1");
   DstvFile parsed;
   ASSERT_TRUE(RunAndParseOneFile(out, script.str(), parsed));
   EXPECT_DOUBLE_EQ(parsed.header.length, 400);
@@ -316,7 +316,7 @@ TEST(NCExportSession, ACutProfileIsWrittenAsItIsCut) {
          << "add plane 1800 0 0 1 0 1 as P\n"
          << "command CREATE_SHAPE_LENGTH\npick object 1\nset 30333 -100\nenter\nesc\n"
          << "command CREATE_SHAPE_CUT\npick object 1\npick object P\nenter\nesc\n"
-         << ExportOnePart(out, 1);
+         << ExportOnePart(out, "1");
   DstvFile parsed;
   ASSERT_TRUE(RunAndParseOneFile(out, script.str(), parsed));
   EXPECT_DOUBLE_EQ(parsed.header.length, 1800);
@@ -466,7 +466,7 @@ TEST(NCExportSession, CountersunkAndSketchedHolesBecomeBORecords) {
          << "sketch ok\n"
          << "enter\n"
          << "esc\n"
-         << ExportOnePart(out, 1);
+         << ExportOnePart(out, "1");
   DstvFile parsed;
   if (!RunAndParseOneFile(out, script.str(), parsed)) return;
   const auto holes = HolesOnPlane(parsed, 'v');
@@ -510,14 +510,7 @@ std::string ImportAndExport(const std::string& command, const std::string& file,
          << "command " << command << "\n"
          << "set 30373 " << (test_paths::TestData() / file).string() << "\n"
          << "enter\n"
-         << checks
-         << "command CONVERT_2_NC\n"
-         << "pick object " << object << "\n"
-         << "dialog choose " << (out.Path() / "nc").string() << "\n"
-         << "press 30376\n"
-         << "enter\n"
-         << "expect journal NC files written: 1\n"
-         << "esc\n";
+         << checks << ExportOnePart(out, object);
   return script.str();
 }
 

@@ -61,48 +61,60 @@ ImportProfileType ImportedSectionType(const IImportAssortmentParamPtr& import) {
 }
 
 // The section of a hull stiffener (an imported profile whose record is the
-// hull export's); none for other parts, shape `other` for a section that is
-// not one outline.
+// hull export's), read from its outline; none for other parts and for a
+// stiffener without a section.
 std::optional<hullxml::SectionSizes> HullSection(const IAPIObjectPtr& params) {
   const IImportAssortmentParamPtr import = ImportParams(params);
   import_xml::ImportMetalStructData record;
   const IMetalStructObject3DParamPtr profile = ProfileParams(params);
   if (!import || !profile || !record.load(import->GetImportRecord())) return std::nullopt;
   const MbContourPtrList contours = profile->GetSectionContours();
-  if (contours.size() != 1 || !contours.front()) return hullxml::SectionSizes{};
+  if (contours.empty() || !contours.front()) return std::nullopt;
   return hullxml::DescribeSection(*contours.front());
 }
 
 // The kind of a hull stiffener: a flat bar, the usual hull stiffener, is cut
 // from plate and goes out as a plate part; angles and T-bars go out as the
-// format's, a bulb flat as a special section; other outlines are not known to
-// the format.
+// format's; a bulb flat and any other outline as a special section.
 ProfileType HullSectionType(const IAPIObjectPtr& params) {
   const std::optional<hullxml::SectionSizes> section = HullSection(params);
-  switch (section ? section->shape : hullxml::SectionShape::other) {
+  if (!section) return ncpt_unknown;
+  switch (section->shape) {
     case hullxml::SectionShape::flatBar: return ncpt_B;
     case hullxml::SectionShape::angle: return ncpt_L;
     case hullxml::SectionShape::tBar: return ncpt_T;
-    case hullxml::SectionShape::bulbFlat: return ncpt_SO;
-    default: return ncpt_unknown;
+    default: return ncpt_SO;
   }
 }
 
-// The sides of a hull angle, T-bar or bulb flat the NC export reads (numbered
-// as mardune::ProfileSidePlacement numbers the sides of the section's box: 1
-// top, 2 right, 3 left, 4 bottom, 5 the middle line): an angle's flange and
-// web from outside, a T-bar's flange from outside and its web in the
-// middle, a bulb flat's web from its flat side. None for other parts.
+// The face of a special section the NC export reads: the side of the
+// section's box its outline's longest straight side lies on, the web's
+// sides as v, the top as o and the bottom as u (numbered as below).
+std::vector<MachinePlaneSide> SpecialSectionSides(hullxml::BoxSide flatSide) {
+  switch (flatSide) {
+    case hullxml::BoxSide::top: return {{1, false, ncmp_o}};
+    case hullxml::BoxSide::right: return {{2, false, ncmp_v}};
+    case hullxml::BoxSide::left: return {{3, false, ncmp_v}};
+    case hullxml::BoxSide::bottom: return {{4, false, ncmp_u}};
+    default: return {};
+  }
+}
+
+// The sides of a hull angle, T-bar or special section the NC export reads
+// (numbered as mardune::ProfileSidePlacement numbers the sides of the
+// section's box: 1 top, 2 right, 3 left, 4 bottom, 5 the middle line): an
+// angle's flange and web from outside, a T-bar's flange from outside and its
+// web in the middle, a special section's flat side. None for other parts.
 std::optional<std::vector<MachinePlaneSide>> HullMachinePlaneSides(const IAPIObjectPtr& params) {
   const std::optional<hullxml::SectionSizes> section = HullSection(params);
   if (!section) return std::nullopt;
   const int flange = section->flangeOnTop ? 1 : 4;
   const int web = section->webOnLeft ? 3 : 2;
   switch (section->shape) {
+    case hullxml::SectionShape::flatBar: return std::nullopt;
     case hullxml::SectionShape::angle: return std::vector<MachinePlaneSide>{{flange, false, ncmp_u}, {web, false, ncmp_h}};
     case hullxml::SectionShape::tBar: return std::vector<MachinePlaneSide>{{5, false, ncmp_o}, {flange, false, ncmp_v}};
-    case hullxml::SectionShape::bulbFlat: return std::vector<MachinePlaneSide>{{web, false, ncmp_v}};
-    default: return std::nullopt;
+    default: return SpecialSectionSides(section->flatSide);
   }
 }
 
@@ -146,7 +158,8 @@ std::array<double, 5> ImportedDimensions(const IAPIObjectPtr& params) {
   if (const std::optional<hullxml::SectionSizes> hull = HullSection(params))
     return hull->shape == hullxml::SectionShape::flatBar
                ? dimensions
-               : std::array<double, 5>{hull->height, hull->width, hull->flangeThickness, hull->webThickness, 0.0};
+               : std::array<double, 5>{hull->height, hull->width, hull->flangeThickness, hull->webThickness,
+                                       hull->rootRadius};
   const IImportAssortmentParamPtr import = ImportParams(params);
   const IProfileDescPtr desc = import ? createDesc(ImportedSectionType(import)) : nullptr;
   if (!desc || !desc->load(import->GetImportDescription())) return dimensions;

@@ -37,19 +37,21 @@ void RunSession(const TempFolder& out, const std::string& script, std::vector<st
   std::sort(files.begin(), files.end());
 }
 
-// The script lines that export one picked part of the model into the
-// folder's "nc" folder.
-std::string ExportOnePart(const TempFolder& out, const std::string& object) {
+// The script lines that export picked parts of the model into the folder's
+// "nc" folder.
+std::string ExportParts(const TempFolder& out, const std::vector<std::string>& objects) {
   std::ostringstream lines;
-  lines << "command CONVERT_2_NC\n"
-        << "pick object " << object << "\n"
-        << "dialog choose " << (out.Path() / "nc").string() << "\n"
+  lines << "command CONVERT_2_NC\n";
+  for (const std::string& object : objects) lines << "pick object " << object << "\n";
+  lines << "dialog choose " << (out.Path() / "nc").string() << "\n"
         << "press 30376\n"
         << "enter\n"
-        << "expect journal NC files written: 1\n"
+        << "expect journal NC files written: " << objects.size() << "\n"
         << "esc\n";
   return lines.str();
 }
+
+std::string ExportOnePart(const TempFolder& out, const std::string& object) { return ExportParts(out, {object}); }
 
 // Runs the script and parses the one NC file it writes; false (with the
 // test failed) when the run fails or writes another number of files.
@@ -501,16 +503,17 @@ double ContourArea(const DstvBlock& block) {
   return std::fabs(area);
 }
 
-// The script lines that import a file with a command and export one object
-// of the import.
-std::string ImportAndExport(const std::string& command, const std::string& file, const std::string& object,
-                            const TempFolder& out, const std::string& checks = {}) {
+// The script lines that import a file with a command and export objects of
+// the import.
+std::string ImportAndExport(const std::string& command, const std::string& file,
+                            const std::vector<std::string>& objects, const TempFolder& out,
+                            const std::string& checks = {}) {
   std::ostringstream script;
   script << "language en\nnew part\n"
          << "command " << command << "\n"
          << "set 30373 " << (test_paths::TestData() / file).string() << "\n"
          << "enter\n"
-         << checks << ExportOnePart(out, object);
+         << checks << ExportParts(out, objects);
   return script.str();
 }
 
@@ -520,7 +523,25 @@ std::optional<DstvFile> ImportedPartFile(const std::string& command, const std::
                                          const std::string& object, const std::string& checks = {}) {
   TempFolder out;
   DstvFile parsed;
-  if (!RunAndParseOneFile(out, ImportAndExport(command, file, object, out, checks), parsed)) return std::nullopt;
+  if (!RunAndParseOneFile(out, ImportAndExport(command, file, {object}, out, checks), parsed)) return std::nullopt;
+  return parsed;
+}
+
+// The NC files of objects of an imported file, exported together, read back
+// by object (each file is named after its object's body); an object whose
+// file is missing has none, and the failure is recorded.
+std::map<std::string, DstvFile> ImportedPartFiles(const std::string& command, const std::string& file,
+                                                  const std::vector<std::string>& objects,
+                                                  const std::string& checks = {}) {
+  TempFolder out;
+  std::vector<std::string> written;
+  RunSession(out, ImportAndExport(command, file, objects, out, checks), written);
+  std::map<std::string, DstvFile> parsed;
+  for (const std::string& object : objects) {
+    const std::string name = object + "_body_1.nc";
+    if (std::find(written.begin(), written.end(), name) == written.end()) ADD_FAILURE() << name << " not written";
+    else parsed[object] = ParseDstvFile((out.Path() / "nc" / name).string());
+  }
   return parsed;
 }
 
@@ -591,7 +612,8 @@ TEST(NCExportSession, AHullFlatBarStiffenerIsAPlatePart) {
 }
 
 // Hull stiffeners of other sections than flat bars (tests/fixtures/hull/
-// stiffener_sections.xml, each 2000 mm long): the header gives the kind and
+// stiffener_sections.xml and stiffener_rounds.xml, each 2000 mm long), each
+// file's stiffeners exported in one session: the header gives the kind and
 // sizes read from the section's outline, the section's name and the mass per
 // metre of its area; each face the format reads is outlined whole (its
 // contour's area: 2000 mm by the face's width).
@@ -603,6 +625,8 @@ TEST(NCExportSession, HullStiffenersOfOtherSectionsGiveTheirKindSizesAndFaces) {
     double height, width, flange, web;  // as the header gives them
     const char* mass;  // of the part in the model at 7.85 g/cm3, kg
     std::map<char, double> faces;  // area of the outline on each face the format reads
+    double radius = 0;  // the root radius
+    const char* fixture = "hull/stiffener_sections.xml";
   };
   const Case cases[] = {
       // 7 x 91 + 75 x 9 = 1312 mm2; the flange's top (75 wide), the web's outer side (100 high).
@@ -612,20 +636,42 @@ TEST(NCExportSession, HullStiffenersOfOtherSectionsGiveTheirKindSizesAndFaces) {
       {"L200-21", "T", "T200x100x8x12", 100, 200, 12, 8, "42.45", {{'v', 2000 * 100}, {'o', 2000 * 200}}},
       // 10 x 200 + pi 12^2 / 2 = 2226.19 mm2; the web's flat side.
       {"L200-22", "SO", "HP200x10", 200, 22, 0, 10, "34.95", {{'v', 2000 * 200}}},
+      // 8 x 110 + 80 x 10 = 1680 mm2, + 10^2 (1 - pi / 4) at the root, - 5^2 (1 - pi / 4) at the toe:
+      // 1696.10 mm2; faces as the sharp angle's.
+      {"L300-30", "L", "L120x80x8x10", 120, 80, 10, 8, "26.63", {{'u', 2000 * 80}, {'h', 2000 * 120}}, 10,
+       "hull/stiffener_rounds.xml"},
+      // 10 x 235 + 90 x 15 = 3700 mm2, + 2 x 12^2 (1 - pi / 4) at the roots: 3761.81 mm2.
+      {"L300-31", "T", "T250x90x10x15", 90, 250, 15, 10, "59.06", {{'v', 2000 * 90}, {'o', 2000 * 250}}, 12,
+       "hull/stiffener_rounds.xml"},
+      // A channel on its legs, a special section: 100 x 6 + 2 x 8 x 44 = 1304 mm2; a leg's thickness
+      // as the web's; its back (the top, 100 wide) the face.
+      {"L300-32", "SO", "CH100x50x8x6", 50, 100, 0, 8, "20.47", {{'o', 2000 * 100}}, 0, "hull/stiffener_rounds.xml"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.object);
-    const std::string mass = std::string("expect mass ") + c.object + " " + c.mass + "\n";
-    const auto file = ImportedPartFile("LOAD_METALSTRUCT_BY_XML", "hull/stiffener_sections.xml", c.object, mass);
-    if (!file) continue;
-    const DstvFile& parsed = *file;
-    EXPECT_DOUBLE_EQ(parsed.header.length, 2000);
-    ExpectSectionHeader(parsed.header, c.code, c.profile, c.height, c.width, c.flange, c.web, c.mass);
-    std::map<char, double> faces;
-    for (const DstvBlock* block : parsed.Blocks("AK"))
-      if (!block->entries.empty()) faces[block->entries.front().plane] += ContourArea(*block);
-    ASSERT_EQ(faces.size(), c.faces.size());
-    for (const auto& [plane, area] : c.faces) EXPECT_NEAR(faces[plane], area, 1e-3) << plane;
+  std::map<std::string, std::vector<const Case*>> byFixture;
+  for (const Case& c : cases) byFixture[c.fixture].push_back(&c);
+  for (const auto& [fixture, group] : byFixture) {
+    std::vector<std::string> objects;
+    std::string masses;
+    for (const Case* c : group) {
+      objects.push_back(c->object);
+      masses += std::string("expect mass ") + c->object + " " + c->mass + "\n";
+    }
+    const std::map<std::string, DstvFile> files =
+        ImportedPartFiles("LOAD_METALSTRUCT_BY_XML", fixture, objects, masses);
+    for (const Case* c : group) {
+      SCOPED_TRACE(c->object);
+      const auto file = files.find(c->object);
+      if (file == files.end()) continue;
+      const DstvFile& parsed = file->second;
+      EXPECT_DOUBLE_EQ(parsed.header.length, 2000);
+      ExpectSectionHeader(parsed.header, c->code, c->profile, c->height, c->width, c->flange, c->web, c->mass);
+      EXPECT_DOUBLE_EQ(parsed.header.numbers[4], c->radius);
+      std::map<char, double> faces;
+      for (const DstvBlock* block : parsed.Blocks("AK"))
+        if (!block->entries.empty()) faces[block->entries.front().plane] += ContourArea(*block);
+      ASSERT_EQ(faces.size(), c->faces.size());
+      for (const auto& [plane, area] : c->faces) EXPECT_NEAR(faces[plane], area, 1e-3) << plane;
+    }
   }
 }
 

@@ -43,32 +43,51 @@ hullxml::SectionSizes Describe(const std::string& nodes) {
 }
 
 TEST(HullSections, OutlinesGiveTheirShapeAndSizes) {
+  using hullxml::BoxSide;
   struct Case {
     const char* name;
     const char* nodes;
     SectionShape shape;
-    double height, width, web, flange;
+    double height, width, web, flange, radius;
     bool flangeOnTop, webOnLeft;
+    BoxSide flatSide;  // bulb flats and other outlines
   } const cases[] = {
-      {"flat bar", "0 0;10 0;10 120;0 120;0 0", SectionShape::flatBar, 120, 10, 10, 0, false, false},
-      {"angle, flange to the right", "0 0;7 0;7 91;75 91;75 100;0 100;0 0", SectionShape::angle, 100, 75, 7, 9, true,
-       true},
+      {"flat bar", "0 0;10 0;10 120;0 120;0 0", SectionShape::flatBar, 120, 10, 10, 0, 0, false, false, BoxSide::none},
+      {"angle, flange to the right", "0 0;7 0;7 91;75 91;75 100;0 100;0 0", SectionShape::angle, 100, 75, 7, 9, 0, true,
+       true, BoxSide::none},
       {"angle upside down, web on the right", "0 0;75 0;75 100;68 100;68 9;0 9;0 0", SectionShape::angle, 100, 75, 7,
-       9, false, false},
-      {"T-bar", "46 0;54 0;54 188;100 188;100 200;0 200;0 188;46 188;46 0", SectionShape::tBar, 200, 100, 8, 12, true,
-       false},
+       9, 0, false, false, BoxSide::none},
+      {"T-bar", "46 0;54 0;54 188;100 188;100 200;0 200;0 188;46 188;46 0", SectionShape::tBar, 200, 100, 8, 12, 0,
+       true, false, BoxSide::none},
       {"bulb flat, bulb to the right", "0 0;10 0;10 176;10 200 -12;0 200;0 0", SectionShape::bulbFlat, 200, 22, 10, 0,
-       false, true},
+       0, false, true, BoxSide::left},
       {"bulb flat, bulb to the left", "12 0;22 0;22 200;12 200;12 176 -12;12 0", SectionShape::bulbFlat, 200, 22, 10,
-       0, false, false},
-      // Six sides, one of them at a slant: no angle.
-      {"slanted six sides", "0 0;7 0;7 91;75 95;75 100;0 100;0 0", SectionShape::other, 100, 75, 0, 0, false, false},
-      // An angle whose web meets its flange in a round (R5): a foot narrower than the outline and an
-      // arc, but a flange along the top; no shape the format knows.
-      {"angle with a root radius", "0 0;7 0;7 86;12 91 1.4645;75 91;75 100;0 100;0 0", SectionShape::other, 100, 75, 0,
-       0, false, false},
-      // An arc (its top 5 above the corners), but no foot narrower than the outline.
-      {"rounded bar", "0 0;10 0;10 200;0 200 -5;0 0", SectionShape::other, 205, 10, 0, 0, false, false},
+       0, 0, false, false, BoxSide::right},
+      // Six sides, one of them at a slant: no angle; a web of 7 stands on the foot.
+      {"slanted six sides", "0 0;7 0;7 91;75 95;75 100;0 100;0 0", SectionShape::other, 100, 75, 7, 0, 0, false,
+       false, BoxSide::left},
+      // The web meets the flange in a round of R5 (an arc of 90 degrees, its height given to four decimals):
+      // the sizes are the sharp angle's.
+      {"angle with a root radius", "0 0;7 0;7 86;12 91 1.4645;75 91;75 100;0 100;0 0", SectionShape::angle, 100, 75,
+       7, 9, 5, true, true, BoxSide::none},
+      // Root radii of R10 and toe radii of R4 at the flange's tips, the flange at the foot.
+      {"T-bar upside down with root and toe radii",
+       "0 0;100 0;100 8;96 12 -1.171573;60 12;50 22 2.928932;50 200;42 200;42 22;32 12 2.928932;4 12;0 8 "
+       "-1.171573;0 0",
+       SectionShape::tBar, 200, 100, 8, 12, 10, false, false, BoxSide::none},
+      // An arc (its top 5 above the corners) on a web of 10, but no foot narrower than the outline.
+      {"rounded bar", "0 0;10 0;10 200;0 200 -5;0 0", SectionShape::other, 205, 10, 10, 0, 0, false, false,
+       BoxSide::left},
+      // A channel open downwards: two inner corners at one height but no web between them; a leg of 8
+      // stands on the foot, the top is the longest flat side.
+      {"channel", "0 0;8 0;8 44;92 44;92 0;100 0;100 50;0 50;0 0", SectionShape::other, 50, 100, 8, 0, 0, false,
+       false, BoxSide::top},
+      // A trapezoid: its foot (15) is its thickness and its longest flat side.
+      {"trapezoid", "0 0;15 0;12 150;3 150;0 0", SectionShape::other, 150, 15, 15, 0, 0, false, false,
+       BoxSide::bottom},
+      // A flange on a foot as wide as itself: no web stands on it.
+      {"channel open to the right", "0 0;50 0;50 8;8 8;8 92;50 92;50 100;0 100;0 0", SectionShape::other, 100, 50,
+       0, 0, 0, false, false, BoxSide::left},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,8 +97,10 @@ TEST(HullSections, OutlinesGiveTheirShapeAndSizes) {
     EXPECT_NEAR(sizes.width, c.width, 1e-6);
     EXPECT_NEAR(sizes.webThickness, c.web, 1e-6);
     EXPECT_NEAR(sizes.flangeThickness, c.flange, 1e-6);
+    EXPECT_NEAR(sizes.rootRadius, c.radius, 1e-3);  // an arc given by a rounded height
+    EXPECT_EQ(sizes.flatSide, c.flatSide);
     if (c.shape == SectionShape::angle || c.shape == SectionShape::tBar) EXPECT_EQ(sizes.flangeOnTop, c.flangeOnTop);
-    if (c.shape == SectionShape::angle || c.shape == SectionShape::bulbFlat) EXPECT_EQ(sizes.webOnLeft, c.webOnLeft);
+    if (c.shape == SectionShape::angle) EXPECT_EQ(sizes.webOnLeft, c.webOnLeft);
   }
 }
 

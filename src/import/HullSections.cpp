@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "gemkern/MbArc.h"
@@ -187,21 +186,20 @@ BoxSide FlatSide(const MbContour& outline, const MbRect& box) {
   return flat;
 }
 
-// The foot a web stands on: a straight side on the box's bottom whose
-// neighbours rise from it higher than it is wide; its ends along U.
-std::optional<std::pair<double, double>> WebFoot(const MbContour& outline, const MbRect& box) {
+// The width of the foot a web stands on: a straight side on the box's bottom
+// whose neighbours rise from it higher than it is wide; 0 without one.
+double WebFootWidth(const MbContour& outline, const MbRect& box) {
   const std::size_t n = outline.GetSegmentsCount();
   for (std::size_t i = 0; i < n; ++i) {
     const SPtr<MbCurve>& foot = outline.GetSegment(i);
     const SPtr<MbCurve>& before = outline.GetSegment((i + n - 1) % n);
     const SPtr<MbCurve>& after = outline.GetSegment((i + 1) % n);
     if (!foot || !before || !after || BoxSideOf(*foot, box) != BoxSide::bottom) continue;
-    const double from = std::min(foot->GetLimitPoint(1).x, foot->GetLimitPoint(2).x);
-    const double to = std::max(foot->GetLimitPoint(1).x, foot->GetLimitPoint(2).x);
+    const double width = foot->GetLength();
     const double rise = std::min(before->GetLimitPoint(1).y, after->GetLimitPoint(2).y) - box.bottom;
-    if (rise > to - from) return std::pair(from, to);
+    if (rise > width) return width;
   }
-  return std::nullopt;
+  return 0.0;
 }
 
 }  // namespace
@@ -220,15 +218,14 @@ SectionSizes DescribeSection(const MbContour& outline) {
     sizes.webThickness = sizes.width;
     return sizes;
   }
-  const std::optional<std::pair<double, double>> foot = WebFoot(outline, box);
-  const double footWidth = foot ? foot->second - foot->first : 0.0;
+  const double foot = WebFootWidth(outline, box);
   // A bulb: arcs on a web narrower than the outline; a flange with rounded
   // corners is no bulb, though its web stands on a foot.
-  if (!straight && foot && footWidth < sizes.width - kEps && LongestOn(outline, box, BoxSide::top) <= footWidth + kEps)
+  if (!straight && foot > kEps && foot < sizes.width - kEps && LongestOn(outline, box, BoxSide::top) <= foot + kEps)
     sizes.shape = SectionShape::bulbFlat;
   else if (corners && AlongTheAxes(*corners) && DescribeAngleOrTBar(*corners, box, sizes))
     return sizes;
-  sizes.webThickness = footWidth;
+  sizes.webThickness = foot;
   sizes.flatSide = FlatSide(outline, box);
   return sizes;
 }

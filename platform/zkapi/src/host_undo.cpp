@@ -3,6 +3,12 @@
 #include "zkapi/host.h"
 
 namespace zkhost {
+namespace {
+
+// The steps a document keeps; the oldest goes when a new one comes.
+constexpr std::size_t kUndoDepth = 100;
+
+}  // namespace
 
 void HostDocument3D::BeginUndoGroup(const std::wstring& name) {
   // The model goes on changing in place: the step keeps copies.
@@ -20,6 +26,7 @@ void HostDocument3D::EndUndoGroup(bool commit) {
   m_beforeStep.clear();
   if (!commit) return;
   m_undoSteps.push_back({std::move(name), std::move(before), MarkModel()});
+  if (m_undoSteps.size() > kUndoDepth) m_undoSteps.erase(m_undoSteps.begin());
   m_redoSteps.clear();
 }
 

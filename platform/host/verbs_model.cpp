@@ -151,6 +151,18 @@ const VerbRegistrar editObject("edit", "edit REF", [](Session& s, const Words& a
   s.RunCommand(std::to_string(object->GetTypeNumber()));
 });
 
+// The user deletes an object of the model tree, as one undo step: what goes
+// with it (a group's objects, its specification objects) goes too.
+const VerbRegistrar deleteObject("delete", "delete REF", [](Session& s, const Words& args) {
+  if (args.size() != 1) throw ScriptError("usage: delete REF");
+  SmartPtr<HostUserObject> object(s.FindObject(args[0]));
+  if (!object || !object->Part()) throw ScriptError("'" + args[0] + "' is no object of the model tree");
+  if (s.Active3D()->RunningProcess()) throw ScriptError("a command is running: end it first");
+  s.Active3D()->BeginUndoGroup(L"Delete");
+  object->Part()->RemoveObject(SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get())));
+  s.Active3D()->EndUndoGroup(true);
+});
+
 // ---- export
 
 // Every visible body of the model with its object's name and shown colour.

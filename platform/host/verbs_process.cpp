@@ -712,5 +712,15 @@ const VerbRegistrar expectUndoSteps("expect undo steps", "expect undo steps N", 
          "the document recorded " + std::to_string(steps) + " undo steps");
 });
 
+// Takes the last step back, or makes the last step taken back again.
+void StepOver(Session& s, const Words& args, bool undo) {
+  NeedArgs(args, 0, undo ? "undo" : "redo");
+  std::string why;
+  if (!(undo ? s.Active3D()->Undo(why) : s.Active3D()->Redo(why))) throw ScriptError(why);
+}
+
+const VerbRegistrar undoStep("undo", "undo", [](Session& s, const Words& args) { StepOver(s, args, true); });
+const VerbRegistrar redoStep("redo", "redo", [](Session& s, const Words& args) { StepOver(s, args, false); });
+
 }  // namespace
 }  // namespace zkhost

@@ -6,9 +6,11 @@
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/ProcessHelpers.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/SolutionLibrary.h"
 #include "mardune/ZelkorApplModel.h"
+#include "output/FerrolanSpcWizzard.h"
 #include "zkapi/macro.h"
 #include "zkapi/seams.h"
 
@@ -219,42 +221,64 @@ IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
   const IPartPtr part = doc ? doc->GetTopPart() : IPartPtr();
   IModelObjectPtr macro;
   if (part) {
-    // References to a saved base-member copy go to the member picked for
-    // its slot: saved (main, thread) to picked (main, thread).
-    CopyReferenceList refs;
-    ThreadList threads;
-    for (std::size_t i = 0; i < m_baseObjects.size() && i < m_savedMembers.size(); ++i) {
-      const std::uint32_t picked = MainIdOf(ZelkorAppl::GetObjByBody(m_baseObjects[i].body));
-      if (!picked) continue;
-      const SavedMember& saved = m_savedMembers[i];
-      refs.push_back({{static_cast<std::int32_t>(saved.mainId), static_cast<std::int32_t>(saved.threadId)},
-                      {static_cast<std::int32_t>(picked), static_cast<std::int32_t>(picked)}});
-      threads.emplace_back(saved.threadId, picked);
+    {
+      // Objects whose records change after they were built are built
+      // again, and the window is redrawn, once, when everything is made.
+      const TreeNeedRebuildUtil rebuild(doc, true);
+      const auto refresh = RefreshWindowUtil::GetUtil(doc);
+      macro = MakeKnotObjects(part);
     }
-    const std::map<std::uint32_t, bool> reverse = ReverseData();
-    m_createdObjs.clear();
-    std::vector<SSolCreationParam> seams;
-    for (const SSolCreationParam& knot : m_knotPars) {
-      // The records stay as read, for the next insertion.
-      SSolCreationParam record = knot;
-      for (BaseReferenceDataPtr& ref : record.refData)
-        if (ref) ref = std::make_shared<BaseReferenceData>(*ref);
-      if (IsWeldSeamRecord(record))
-        seams.push_back(std::move(record));
-      else
-        MakeObject(part, record, refs, threads, reverse, true, m_param.m_createSpcObj, true);
-    }
-    if (!m_createdObjs.empty()) macro = PutCreatedObjsToMacro();
-    // The seams come after the macro and are none of its objects; the
-    // macro remembers their group.
-    const std::vector<IModelObjectPtr> welded = MakeWeldSeams(part, seams, refs, threads, reverse, true, false);
-    if (macro && !welded.empty()) WriteSeamGroup(macro, zkapi::GroupOfSeam(welded.front()));
+    // Last, when every body has its final shape: the bill of materials
+    // asked for on the panel (seams get none).
+    if (m_param.m_createSpcObj) MakeSpcObjectsOfCreated();
   }
   if (!RewriteStandartSolutionParamTable(m_param.m_SolutionLibName.GetFullFileName(), m_param.m_FragmentName,
                                          m_paramTable, error) &&
       error)
     *error = L"the parameter table was not written back: " + *error;
   return macro;
+}
+
+IModelObjectPtr StdSolutionInserter::MakeKnotObjects(const IPartPtr& part) {
+  // References to a saved base-member copy go to the member picked for
+  // its slot: saved (main, thread) to picked (main, thread).
+  CopyReferenceList refs;
+  ThreadList threads;
+  for (std::size_t i = 0; i < m_baseObjects.size() && i < m_savedMembers.size(); ++i) {
+    const std::uint32_t picked = MainIdOf(ZelkorAppl::GetObjByBody(m_baseObjects[i].body));
+    if (!picked) continue;
+    const SavedMember& saved = m_savedMembers[i];
+    refs.push_back({{static_cast<std::int32_t>(saved.mainId), static_cast<std::int32_t>(saved.threadId)},
+                    {static_cast<std::int32_t>(picked), static_cast<std::int32_t>(picked)}});
+    threads.emplace_back(saved.threadId, picked);
+  }
+  const std::map<std::uint32_t, bool> reverse = ReverseData();
+  m_createdObjs.clear();
+  std::vector<SSolCreationParam> seams;
+  for (const SSolCreationParam& knot : m_knotPars) {
+    // The records stay as read, for the next insertion.
+    SSolCreationParam record = knot;
+    for (BaseReferenceDataPtr& ref : record.refData)
+      if (ref) ref = std::make_shared<BaseReferenceData>(*ref);
+    if (IsWeldSeamRecord(record))
+      seams.push_back(std::move(record));
+    else
+      MakeObject(part, record, refs, threads, reverse, true, m_param.m_createSpcObj, true);
+  }
+  const IModelObjectPtr macro = m_createdObjs.empty() ? IModelObjectPtr() : PutCreatedObjsToMacro();
+  // The seams come after the macro and are none of its objects; the macro
+  // remembers their group.
+  const std::vector<IModelObjectPtr> welded = MakeWeldSeams(part, seams, refs, threads, reverse, true, false);
+  if (macro && !welded.empty()) WriteSeamGroup(macro, zkapi::GroupOfSeam(welded.front()));
+  return macro;
+}
+
+void StdSolutionInserter::MakeSpcObjectsOfCreated() {
+  std::vector<IBodyPtr> bodies;
+  for (const IModelObjectPtr& object : m_createdObjs)
+    for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true))
+      if (body) bodies.push_back(body);
+  FerrolanSpcWizzard(GetOwner()).MakeObjects(bodies);
 }
 
 IModelObjectPtr StdSolutionInserter::PutCreatedObjsToMacro() {

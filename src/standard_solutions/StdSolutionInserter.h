@@ -78,7 +78,15 @@ private:
     bool startNearer = false;
   };
 
+  // The knot's objects at the picked members (first pass), the macro over
+  // them, then the weld seams in a group of their own; the macro, empty
+  // when nothing was made.
+  IModelObjectPtr MakeKnotObjects(const IPartPtr& part);
   IModelObjectPtr PutCreatedObjsToMacro();
+  // The specification object of every body of the objects made whose kind
+  // has one (profiles, plates, stiffening plates, fastening elements), made
+  // as the specification wizard makes them, in the section the panel chose.
+  void MakeSpcObjectsOfCreated();
   void FillKnotPhantom(zkapi::IExternalTessellationObject& faces, zkapi::IExternalTessellationObject& edges);
 
   ExtractedSolution m_solution;

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "host_model_support.h"
+#include "zkapi/macro.h"
+#include "zkapi/specification.h"
 #include "zkapi/progress.h"
 
 namespace hostmodel {
@@ -248,6 +250,74 @@ TEST(SaveOpen, ObjectsThatCannotBeBuiltAreToldOnceWhenTheDocumentOpens) {
     ASSERT_TRUE(document);
     EXPECT_EQ(document->TopPart()->Objects().back()->Record()->Values(), host.document->TopPart()->Objects().back()->Record()->Values());
   }
+}
+
+// A row of the bill of materials never outlives its object: it goes when
+// the object is taken out (by itself or with the macro that groups it),
+// comes back with it on undo, goes again on redo, and a document opened
+// with a row whose object is missing drops the row and says so.
+TEST(SpecificationObjects, GoWithTheObjectTheyStandFor) {
+  Host host;
+  HostPart& part = *host.document->TopPart();
+  const auto add = [&](const std::wstring& kind, const zkapi::ObjectRef& names, const wchar_t* key) {
+    SmartPtr<HostUserObject> object(part.CreateUserObject(kind, 0));
+    object->SetParam(key, std::vector<zkapi::ObjectRef>{names});
+    part.AddObject(IUserObject3DPtr(object.get()));
+    return object->GetId();
+  };
+  const auto ids = [&] {
+    std::vector<std::uint32_t> out;
+    for (const auto& object : part.Objects()) out.push_back(object->GetId());
+    return out;
+  };
+  const auto remove = [&](std::uint32_t id) {
+    host.document->BeginUndoGroup(L"Delete");
+    part.RemoveObject(IModelObjectPtr(static_cast<zkapi::IUserObject3D*>(part.FindObject(id).get())));
+    host.document->EndUndoGroup(true);
+  };
+  const std::uint32_t a = host.AddBox(10)->GetId(), b = host.AddBox(20)->GetId();
+  const std::uint32_t macro = add(zkapi::kMacroObjectKind, {b, -1, -1, -1}, L"objects");
+  const std::uint32_t rowA = add(zkapi::kSpecificationObjectKind, {a, -1, -1, -1}, zkapi::kSpecificationSourceKey);
+  const std::uint32_t rowB = add(zkapi::kSpecificationObjectKind, {b, -1, -1, -1}, zkapi::kSpecificationSourceKey);
+  const std::vector<std::uint32_t> all{a, b, macro, rowA, rowB};
+  ASSERT_EQ(ids(), all);
+
+  remove(a);
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{b, macro, rowB}));
+  remove(macro);
+  EXPECT_EQ(ids(), std::vector<std::uint32_t>{});
+  std::string why;
+  ASSERT_TRUE(host.document->Undo(why)) << why;
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{b, macro, rowB}));
+  ASSERT_TRUE(host.document->Undo(why)) << why;
+  EXPECT_EQ(ids(), all);
+  EXPECT_NEAR(part.FindObject(b)->Bodies().at(0)->GetSolid()->CalculateMassProperties().volume, 2000, 1e-6);
+  EXPECT_FALSE(host.document->Undo(why));
+  EXPECT_EQ(why, "there is nothing to undo");
+  ASSERT_TRUE(host.document->Redo(why)) << why;
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{b, macro, rowB}));
+  // A change made since outside any step would be lost: refused.
+  host.AddBox(30);
+  EXPECT_FALSE(host.document->Redo(why));
+  EXPECT_EQ(why, "the model changed since; redo would lose that change");
+
+  // Saved with a row whose object is missing, the document opens without it.
+  host.AddBox(40)->SetName(L"Kept");
+  const std::uint32_t stray = add(zkapi::kSpecificationObjectKind, {a, -1, -1, -1}, zkapi::kSpecificationSourceKey);
+  const auto path = TempPath("rows.zkd");
+  ASSERT_TRUE(SaveDocument(*host.document, path).ok);
+  host.app->GetJournal().Clear();
+  const auto opened = host.app->OpenDocument(path);
+  std::remove(path.c_str());
+  ASSERT_TRUE(opened.ok) << opened.error;
+  SmartPtr<HostDocument3D> document(host.app->GetActiveHostDocument());
+  EXPECT_FALSE(document->FindUserObject(stray));
+  EXPECT_TRUE(document->FindUserObject(rowB));
+  const auto balloons = host.app->GetJournal().OfKind(JournalEntry::Balloon);
+  ASSERT_EQ(balloons.size(), 1u);
+  EXPECT_EQ(balloons[0].number, zkMessageWarning);
+  EXPECT_EQ(balloons[0].text, FromUtf8(path) + L": 1 specification object dropped, its object is missing: object " +
+                                  std::to_wstring(stray) + L" (for object " + std::to_wstring(a) + L")");
 }
 
 }  // namespace

@@ -214,7 +214,8 @@ TEST_F(ApplyCommand, EnterMakesTheSolutionUnderOneMacroAndStartsOver) {
   const auto objects = document->AllObjects().size();
   ASSERT_TRUE(user->Enter().ok);
   EXPECT_EQ(document->UndoSteps().size(), steps + 1);
-  EXPECT_EQ(document->AllObjects().size(), objects + 2);  // the plate and its macro
+  // The plate, its macro and the plate's specification object.
+  EXPECT_EQ(document->AllObjects().size(), objects + 3);
   const auto macros = Macros();
   ASSERT_EQ(macros.size(), 1u);
   const IMacroObject3DPtr macro(IUserObject3DPtr(macros[0])->GetParameterObject());

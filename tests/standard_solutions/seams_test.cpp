@@ -134,12 +134,13 @@ TEST_F(Seams, AppliedTheSeamIsMadeAfterTheMacroAtThePickedColumn) {
     std::vector<IModelObjectPtr> made;
     inserter->GetCreatedObjects(made);
     ASSERT_EQ(made.size(), 1u);  // the plate alone is the macro's
+    // The macro, the seam, its group, then the plate's specification object.
     const auto objects = document->GetTopPart()->GetModelObjects();
-    ASSERT_GE(objects.size(), 3u);
-    const IModelObjectPtr newSeam = objects[objects.size() - 2];
-    EXPECT_TRUE(zkapi::SameObject(objects[objects.size() - 3], macro));
+    ASSERT_GE(objects.size(), 4u);
+    const IModelObjectPtr newSeam = objects[objects.size() - 3];
+    EXPECT_TRUE(zkapi::SameObject(objects[objects.size() - 4], macro));
     ASSERT_TRUE(zkapi::IsSeamObject(newSeam));
-    EXPECT_TRUE(zkapi::SameObject(zkapi::GroupOfSeam(newSeam), objects.back()));
+    EXPECT_TRUE(zkapi::SameObject(zkapi::GroupOfSeam(newSeam), objects[objects.size() - 2]));
     EXPECT_TRUE(IFeaturePtr(newSeam)->IsValid());
     const auto content = zkapi::SmartPtr<zkapi::IMacroObject3D>(IUserObject3DPtr(macro)->GetParameterObject())->GetObjects();
     ASSERT_EQ(content.size(), 1u);

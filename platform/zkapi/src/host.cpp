@@ -446,6 +446,21 @@ std::wstring UnbuiltObjects(const HostDocument3D& document) {
   return std::to_wstring(count) + (count == 1 ? L" object cannot" : L" objects cannot") + L" be built: " + list;
 }
 
+// "N specification objects dropped, their objects are missing: object 7
+// (for object 5); ..."; empty when none was dropped.
+std::wstring DroppedSpecificationObjects(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& dropped) {
+  if (dropped.empty()) return {};
+  std::wstring list;
+  for (std::size_t i = 0; i < dropped.size() && i < kUnbuiltNamed; ++i)
+    list += (i ? L"; object " : L"object ") + std::to_wstring(dropped[i].first) + L" (for object " +
+            std::to_wstring(dropped[i].second) + L")";
+  if (dropped.size() > kUnbuiltNamed) list += L"; and " + std::to_wstring(dropped.size() - kUnbuiltNamed) + L" more";
+  return std::to_wstring(dropped.size()) +
+         (dropped.size() == 1 ? L" specification object dropped, its object is missing: "
+                              : L" specification objects dropped, their objects are missing: ") +
+         list;
+}
+
 }  // namespace
 
 DocumentIOResult HostApplication::OpenDocument(const std::string& path) {
@@ -453,9 +468,15 @@ DocumentIOResult HostApplication::OpenDocument(const std::string& path) {
   DocumentIOResult result = LoadDocument(path, document);
   if (!result.ok) return result;
   AddDocument(document);
-  if (const auto* document3D = dynamic_cast<const HostDocument3D*>(document.get()))
+  if (auto* document3D = dynamic_cast<HostDocument3D*>(document.get())) {
+    // A row of the bill of materials whose object is gone would list a part
+    // that is not there.
+    if (const std::wstring dropped = DroppedSpecificationObjects(document3D->DropUnfoundSpecificationObjects());
+        !dropped.empty())
+      ShowBalloon(FromUtf8(path) + L": " + dropped, zkMessageWarning);
     if (const std::wstring unbuilt = UnbuiltObjects(*document3D); !unbuilt.empty())
       ShowBalloon(FromUtf8(path) + L": " + unbuilt, zkMessageWarning);
+  }
   return result;
 }
 

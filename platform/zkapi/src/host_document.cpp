@@ -9,6 +9,7 @@
 #include "zkapi/host.h"
 #include "zkapi/macro.h"
 #include "zkapi/progress.h"
+#include "zkapi/specification.h"
 
 namespace zkhost {
 
@@ -26,6 +27,7 @@ void HostPart::Clear() {
   m_objects.clear();
   m_byId.clear();
   m_users.clear();
+  m_specificationObjects.clear();
   for (auto& axis : m_axes)
     if (auto gone = std::exchange(axis, {})) gone->Detach();
 }
@@ -56,6 +58,7 @@ SmartPtr<HostUserObject> HostPart::FindAxis(std::uint32_t id) {
 void HostPart::Insert(SmartPtr<HostUserObject> object) {
   object->SetInModel(true);
   m_byId[object->GetId()] = object.get();
+  if (zkapi::IsSpecificationObject(*object)) m_specificationObjects.insert(object->GetId());
   m_objects.push_back(std::move(object));
 }
 
@@ -86,10 +89,22 @@ bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) {
   if (!host || IndexOf(host.get()) >= m_objects.size()) return false;
   // A macro or a seam group goes with the objects it groups.
   std::vector<SmartPtr<HostUserObject>> removed{host};
+  std::set<std::uint32_t> gone{host->GetId()};
   if (const SmartPtr<zkapi::IObjectGroup> group{host->GetParameterObject()})
     for (const zkapi::ObjectRef& ref : group->GetObjects())
-      if (const auto found = m_byId.find(ref.object); found != m_byId.end() && found->second != host.get())
+      if (const auto found = m_byId.find(ref.object); found != m_byId.end() && gone.insert(ref.object).second)
         removed.emplace_back(found->second);
+  // A specification object goes with the object it stands for: no row of
+  // the bill of materials outlives its object.
+  for (const std::uint32_t id : m_specificationObjects)
+    if (const auto found = m_byId.find(id); found != m_byId.end() && !gone.count(id) &&
+                                            gone.count(zkapi::SpecificationSource(*found->second)))
+      removed.emplace_back(found->second);
+  TakeOut(removed);
+  return true;
+}
+
+void HostPart::TakeOut(const std::vector<SmartPtr<HostUserObject>>& removed) {
   // What used the removed objects, and the objects whose bodies they changed,
   // are built again without them; the rest of the tree stays as it is.
   std::set<std::uint32_t> affected;
@@ -103,6 +118,7 @@ bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) {
     if (index >= m_objects.size()) continue;
     m_byId.erase(gone->GetId());
     m_users.erase(gone->GetId());
+    m_specificationObjects.erase(gone->GetId());
     ForgetUses(*gone);
     gone->Detach();
     m_objects.erase(m_objects.begin() + static_cast<long>(index));
@@ -111,7 +127,29 @@ bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) {
   for (const std::uint32_t id : affected)
     if (auto found = FindObject(id)) due.push_back(found.get());
   RebuildDue(due);
-  return true;
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> HostPart::DropUnfoundSpecificationObjects() {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> dropped;
+  std::vector<SmartPtr<HostUserObject>> removed;
+  for (const std::uint32_t id : m_specificationObjects) {
+    const SmartPtr<HostUserObject> row = FindObject(id);
+    const std::uint32_t source = row ? zkapi::SpecificationSource(*row) : 0;
+    if (!row || (source != 0 && m_document && m_document->FindUserObject(source))) continue;
+    dropped.emplace_back(id, source);
+    removed.push_back(row);
+  }
+  TakeOut(removed);
+  return dropped;
+}
+
+void HostPart::ReplaceObjects(std::vector<SmartPtr<HostUserObject>> objects) {
+  for (auto& o : m_objects) o->Detach();
+  m_objects.clear();
+  m_byId.clear();
+  m_users.clear();
+  m_specificationObjects.clear();
+  for (auto& object : objects) Insert(std::move(object));
 }
 
 bool HostPart::RebuildChanged() {
@@ -290,6 +328,15 @@ SmartPtr<HostUserObject> HostDocument3D::FindUserObject(std::uint32_t id) const 
   return {};
 }
 
+std::vector<std::pair<std::uint32_t, std::uint32_t>> HostDocument3D::DropUnfoundSpecificationObjects() {
+  auto dropped = m_topPart->DropUnfoundSpecificationObjects();
+  for (const auto& part : m_topPart->SubParts()) {
+    const auto more = part->DropUnfoundSpecificationObjects();
+    dropped.insert(dropped.end(), more.begin(), more.end());
+  }
+  return dropped;
+}
+
 namespace {
 
 // The layer of the same name in the document, made with the colour when it
@@ -395,16 +442,6 @@ void HostDocument3D::SetCursorRay(const MbCartPoint3D& point, const MbVector3D& 
   m_hasCursor = true;
   m_cursorPoint = point;
   m_cursorDir = direction;
-}
-
-void HostDocument3D::BeginUndoGroup(const std::wstring& name) { m_undoOpen.push_back(name); }
-
-void HostDocument3D::EndUndoGroup(bool commit) {
-  if (m_undoOpen.empty()) return;
-  std::wstring name = std::move(m_undoOpen.back());
-  m_undoOpen.pop_back();
-  // Nested groups are parts of the outer step.
-  if (commit && m_undoOpen.empty()) m_undoSteps.push_back(name);
 }
 
 SmartPtr<zkapi::IProcess> HostDocument3D::CreateProcess() {

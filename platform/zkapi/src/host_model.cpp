@@ -61,6 +61,12 @@ SmartPtr<HostParameterRecord> HostParameterRecord::Clone() const {
   return copy;
 }
 
+SmartPtr<HostParameterRecord> HostParameterRecord::KeptCopy() const {
+  auto copy = Clone();
+  copy->m_revision = m_revision;
+  return copy;
+}
+
 std::wstring FormatParamValue(const zkapi::ParamValue& value) {
   struct Visitor {
     // The shortest text that reads back as the same number.

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "mardune/MetalStructParam.h"
+#include "zkapi/specification.h"
 #include "zkapi/zkapi.h"
 
 class ShapeMng;
 
-// The kind of the host's specification objects (a user object without body;
-// type number 0: the host re-opens none).
-inline constexpr const wchar_t SPCOBJECT_GUID[] = L"{3C5E8D21-7A40-4B6E-9F1D-2E8B5C7A9D03}";
+// The kind of the host's specification objects (zkapi/specification.h).
+inline constexpr const wchar_t* SPCOBJECT_GUID = zkapi::kSpecificationObjectKind;
 
 // One object of the specification. Mass in kg, length in mm (0: none).
 struct SpcRow {
@@ -39,7 +39,7 @@ inline constexpr const wchar_t* kQuantity = L"quantity";
 inline constexpr const wchar_t* kLength = L"length";
 inline constexpr const wchar_t* kMass = L"mass";
 inline constexpr const wchar_t* kSection = L"section";
-inline constexpr const wchar_t* kSource = L"source";
+inline constexpr const wchar_t* kSource = zkapi::kSpecificationSourceKey;
 
 // The row of a body: designation (the catalogue section's, else the
 // object's name), name, material, length (the user length property when

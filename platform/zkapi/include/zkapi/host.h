@@ -85,6 +85,9 @@ public:
   std::vector<SmartPtr<zkapi::IModelObject>> GetModelObjects() override;
   SmartPtr<zkapi::IUserObject3D> CreateUserObject(const std::wstring& guid, int typeNumber) override;
   bool AddObject(const SmartPtr<zkapi::IUserObject3D>& object) override;
+  // Takes the object out with what goes with it: the objects a macro or a
+  // seam group groups, and the specification objects standing for any of
+  // them.
   bool RemoveObject(const SmartPtr<zkapi::IModelObject>& object) override;
   bool Rebuild() override;
   // Builds an edited object again with what depends on it: the objects
@@ -111,6 +114,12 @@ public:
   SmartPtr<HostUserObject> FindAxis(std::uint32_t id);
   // Lets go of every object (the document is going).
   void Clear();
+  // Puts objects in place of every object the part holds (undo and redo);
+  // the caller builds them.
+  void ReplaceObjects(std::vector<SmartPtr<HostUserObject>> objects);
+  // Takes out the specification objects that stand for no object of the
+  // document; answers their numbers, each with the number it named.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> DropUnfoundSpecificationObjects();
 
   // A part placed in this one: its placement (from its coordinates into
   // this part's) and the file it was placed from.
@@ -127,6 +136,9 @@ private:
   // one; false when a build failed.
   bool RebuildDue(const std::vector<HostUserObject*>& changed);
   void ForgetUses(const HostUserObject& object);
+  // Takes the objects out of the tree; the objects that used them are built
+  // again without them.
+  void TakeOut(const std::vector<SmartPtr<HostUserObject>>& removed);
 
   std::wstring m_name;
   HostDocument3D* m_document;
@@ -141,6 +153,9 @@ private:
   std::unordered_map<std::uint32_t, HostUserObject*> m_byId;
   // Per object number, the objects whose last build read or changed it.
   std::unordered_map<std::uint32_t, std::set<std::uint32_t>> m_users;
+  // The numbers of the part's specification objects, so that taking an
+  // object out looks only at them.
+  std::set<std::uint32_t> m_specificationObjects;
   SmartPtr<HostUserObject> m_axes[3];
 };
 
@@ -217,6 +232,10 @@ public:
   bool RebuildAll();
   // The object of that number in any part of the document.
   SmartPtr<HostUserObject> FindUserObject(std::uint32_t id) const;
+  // Takes out, in every part, the specification objects that stand for no
+  // object of the document (opening a damaged document); answers their
+  // numbers, each with the number it named.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> DropUnfoundSpecificationObjects();
   void SetEditable(bool editable) { m_editable = editable; }
   SmartPtr<HostDocumentManager> Manager() const { return m_manager; }
   SmartPtr<HostSelectionManager> Selection() const { return m_selection; }
@@ -255,9 +274,20 @@ public:
   // Ends the running process without asking (the document closes).
   void AbortRunningProcess();
 
-  // Undo steps: names of the closed groups in order; open groups count.
-  const std::vector<std::wstring>& UndoSteps() const { return m_undoSteps; }
+  // Undo and redo. Each outermost undo group closed with commit is a step
+  // that keeps the model as it was before it (every part's objects: records,
+  // names, looks); Undo puts that model back and keeps the one it replaces
+  // for Redo, so whatever a step made, changed or took out (with what went
+  // with it) comes back or goes together. A new step drops what could be
+  // redone. Both refuse, with the reason, while a command runs or a group is
+  // open, and when the model changed since the step outside any step (that
+  // change would be lost). The document's stored settings are no part of a
+  // step. UndoSteps: the names of the steps Undo can take back, in order.
+  std::vector<std::wstring> UndoSteps() const;
+  std::vector<std::wstring> RedoSteps() const;
   int OpenUndoGroups() const { return static_cast<int>(m_undoOpen.size()); }
+  bool Undo(std::string& why);
+  bool Redo(std::string& why);
   // Redraws of the window.
   void RefreshWindow() { ++m_refreshes; }
   int RefreshCount() const { return m_refreshes; }
@@ -278,8 +308,36 @@ private:
   bool m_hasCursor = false;
   MbCartPoint3D m_cursorPoint;
   MbVector3D m_cursorDir{0.0, 0.0, -1.0};
+  // One part's objects as a step keeps them.
+  struct KeptObject {
+    std::uint32_t id;
+    std::wstring name;
+    SmartPtr<HostParameterRecord> record;
+    std::map<std::uint32_t, BodyLook> looks;
+  };
+  struct KeptPart {
+    SmartPtr<HostPart> part;
+    std::vector<KeptObject> objects;
+  };
+  // Which record (by revision) and name each object has: the model as a
+  // step left it, to know whether it changed since.
+  using ModelMark = std::vector<std::pair<std::uint64_t, std::wstring>>;
+  struct UndoStep {
+    std::wstring name;
+    std::vector<KeptPart> model;  // before the step (undo), after it (redo)
+    ModelMark mark;               // the model the step left (undo), Undo left (redo)
+  };
+  // With copies the records are copied; else the kept model shares them.
+  std::vector<KeptPart> KeepModel(bool copies) const;
+  void PutModelBack(const std::vector<KeptPart>& model);
+  ModelMark MarkModel() const;
+  // Moves the last step of from to to, putting its model back.
+  bool StepOver(std::vector<UndoStep>& from, std::vector<UndoStep>& to, const char* what, std::string& why);
+
   std::vector<std::wstring> m_undoOpen;
-  std::vector<std::wstring> m_undoSteps;
+  std::vector<KeptPart> m_beforeStep;
+  std::vector<UndoStep> m_undoSteps;
+  std::vector<UndoStep> m_redoSteps;
   int m_refreshes = 0;
 };
 

@@ -46,10 +46,13 @@ public:
   std::vector<std::wstring> GetParamKeys() const override;
 
   SmartPtr<HostParameterRecord> Clone() const;
+  // A copy of this state that keeps its revision (what an undo step keeps).
+  SmartPtr<HostParameterRecord> KeptCopy() const;
   const std::vector<std::pair<std::wstring, zkapi::ParamValue>>& Values() const { return m_values; }
   // Changes with every change of the record; no two records, nor two states
-  // of one, share a revision, so an object knows whether the record it holds
-  // is the one it was built from.
+  // of one, share a revision (but a kept copy and the state it copies), so
+  // an object knows whether the record it holds is the one it was built
+  // from.
   std::uint64_t Revision() const { return m_revision; }
 
 private:

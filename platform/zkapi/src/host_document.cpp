@@ -55,6 +55,7 @@ SmartPtr<HostUserObject> HostPart::FindAxis(std::uint32_t id) {
 
 void HostPart::Insert(SmartPtr<HostUserObject> object) {
   object->SetInModel(true);
+  object->SetPlace(m_nextPlace++);
   m_byId[object->GetId()] = object.get();
   m_objects.push_back(std::move(object));
 }
@@ -81,7 +82,11 @@ bool HostPart::AddObject(const SmartPtr<zkapi::IUserObject3D>& object) {
   return m_document && Build(*host);
 }
 
-bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) {
+bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) { return Remove(object, false); }
+
+bool HostPart::TakeBack(const SmartPtr<zkapi::IModelObject>& object) { return Remove(object, true); }
+
+bool HostPart::Remove(const SmartPtr<zkapi::IModelObject>& object, bool keepInPart) {
   SmartPtr<HostUserObject> host(object);
   if (!host || IndexOf(host.get()) >= m_objects.size()) return false;
   // A macro or a seam group goes with the objects it groups.
@@ -104,7 +109,11 @@ bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) {
     m_byId.erase(gone->GetId());
     m_users.erase(gone->GetId());
     ForgetUses(*gone);
-    gone->Detach();
+    if (keepInPart && gone.get() == host.get()) {
+      gone->LeaveModel();
+    } else {
+      gone->Detach();
+    }
     m_objects.erase(m_objects.begin() + static_cast<long>(index));
   }
   std::vector<HostUserObject*> due;
@@ -236,9 +245,10 @@ SmartPtr<HostUserObject> HostPart::FindObject(std::uint32_t id) const {
 }
 
 size_t HostPart::IndexOf(const HostUserObject* object) const {
-  for (size_t i = 0; i < m_objects.size(); ++i)
-    if (m_objects[i].get() == object) return i;
-  return m_objects.size();
+  if (!object || object->Part() != this || !object->IsInModel()) return m_objects.size();
+  const auto at = std::lower_bound(m_objects.begin(), m_objects.end(), object->Place(),
+                                   [](const SmartPtr<HostUserObject>& o, std::uint64_t place) { return o->Place() < place; });
+  return at != m_objects.end() && at->get() == object ? static_cast<size_t>(at - m_objects.begin()) : m_objects.size();
 }
 
 // ---- 3D documents

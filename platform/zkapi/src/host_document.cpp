@@ -193,10 +193,28 @@ bool HostPart::RebuildDue(const std::vector<HostUserObject*>& changed) {
     added.push_back(object);
     behind = behind || index < built;
   };
+  // An object built again reads the bodies it read as they were at its
+  // place in the tree: a body a later operation changed is made afresh
+  // (and what acts on it after), so that the object does not read it cut.
+  const auto takeReadBodies = [&](const HostUserObject& object) {
+    const size_t place = IndexOf(&object);
+    for (const std::uint32_t id : object.Reads()) {
+      const auto users = m_users.find(id);
+      if (users == m_users.end()) continue;
+      for (const std::uint32_t user : users->second) {
+        const SmartPtr<HostUserObject> op = FindObject(user);
+        if (op && op->Changes().count(id) && IndexOf(op.get()) > place) {
+          take(FindObject(id).get());
+          break;
+        }
+      }
+    }
+  };
   const auto spread = [&] {
     while (!added.empty()) {
       const HostUserObject* object = added.back();
       added.pop_back();
+      takeReadBodies(*object);
       if (const auto users = m_users.find(object->GetId()); users != m_users.end())
         for (const std::uint32_t id : users->second) take(FindObject(id).get());
       for (const std::uint32_t id : object->Changes()) take(FindObject(id).get());

@@ -457,6 +457,10 @@ bool MetalStructEditor::CreateObject() {
     }
     materials.push_back(material);
     commands.push_back(GetEditCommand());
+    // Built with the edit command it keeps, so that giving it after the
+    // build changes nothing its build read.
+    if (const IUserParametersPtr record = GetParameterRecord(entry.m_params); record && GetWorkConfig())
+      record->SetTypeNumber(commands.back());
   }
 
   static constexpr std::array<std::int64_t, 7> kProfilePropertyIds = {

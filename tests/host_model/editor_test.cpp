@@ -30,6 +30,61 @@ TEST(Editor, NewObjectsReachTheModelOnlyThroughCreateObject) {
   EXPECT_EQ(editor.GetObjectsCount(), 0u);
 }
 
+class CutEditor : public ShapeEditor {
+public:
+  using ShapeEditor::ShapeEditor;
+  bool CreateNewObjectByConfig() override { return static_cast<bool>(CreateNewObject()); }
+  std::wstring GetWorkObjectGuid() const override { return kCutGuid; }
+  int GetEditCommand() const override { return kCutType; }
+};
+
+TEST(Editor, EnterBuildsEachObjectOnceAndWhatDoesNotBuildLeavesTheModelAsItWas) {
+  Host host;
+  const HostPart& tree = *host.document->TopPart();
+  auto box = host.AddBox(100);
+  BuildCounter counter;
+  using Builds = std::map<std::uint32_t, int>;
+
+  BoxEditor boxes(host.Manager(), false);
+  ASSERT_TRUE(boxes.CreateNewObjectByConfig());
+  ASSERT_TRUE(boxes.CreateObject());
+  ASSERT_EQ(tree.Objects().size(), 2u);
+  EXPECT_EQ(counter.Take(), (Builds{{tree.Objects()[1]->GetId(), 1}})) << "a new object";
+
+  // A cut that fails after it cut its first target: it stays out with the
+  // reason, the box keeps its solid; the same object, mended, is added.
+  CutEditor cuts(host.Manager(), false);
+  ASSERT_TRUE(cuts.CreateNewObjectByConfig());
+  const IUserParametersPtr cut = GetParameterRecord(cuts.GetObjectParam(std::uint64_t{0}));
+  cut->SetParam(L"targets", std::vector<zkapi::ObjectRef>{box->GetRef(), zkapi::ObjectRef{99999}});
+  EXPECT_FALSE(cuts.CreateObject());
+  EXPECT_EQ(cuts.GetBuildErrors(), std::vector<std::wstring>{L"the object cannot be built"});
+  EXPECT_EQ(tree.Objects().size(), 2u);
+  EXPECT_NEAR(Volume(box), 100 * 10 * 10, 1e-6);
+  cut->SetParam(L"targets", std::vector<zkapi::ObjectRef>{box->GetRef()});
+  counter.Take();
+  ASSERT_TRUE(cuts.CreateObject());
+  ASSERT_EQ(tree.Objects().size(), 3u);
+  EXPECT_TRUE(zkapi::SameObject(IModelObjectPtr(tree.Objects()[2].get()), cuts.GetObjectByIndex(0)));
+  EXPECT_EQ(counter.Take(), (Builds{{tree.Objects()[2]->GetId(), 1}})) << "a new operation";
+  EXPECT_NEAR(Volume(box), 50 * 10 * 10, 1e-6);
+
+  // An edit: built once with what depends on it; one that does not build
+  // keeps the last good record, and the cut stands as it was.
+  BoxEditor edit(host.Manager(), true);
+  const IUserParametersPtr length = GetParameterRecord(edit.AddObject(IModelObjectPtr(box.get())));
+  length->SetParam(L"length", 80.0);
+  ASSERT_TRUE(edit.CreateObject());
+  EXPECT_EQ(counter.Take(), (Builds{{box->GetId(), 1}, {tree.Objects()[2]->GetId(), 1}})) << "an edit";
+  length->SetParam(L"length", -1.0);
+  EXPECT_FALSE(edit.CreateObject());
+  EXPECT_EQ(edit.GetBuildErrors(), std::vector<std::wstring>{L"the length must be positive"});
+  EXPECT_DOUBLE_EQ(Number(IUserParametersPtr(box.get()), L"length", 0), 80);
+  EXPECT_TRUE(box->IsValid());
+  EXPECT_TRUE(tree.Objects()[2]->IsValid());
+  EXPECT_NEAR(Volume(box), 50 * 10 * 10, 1e-6);
+}
+
 TEST(Editor, AnEditedObjectChangesOnlyWhenCommitted) {
   Host host;
   auto box = host.AddBox(10);
@@ -111,14 +166,6 @@ TEST(Editor, PhantomsShowTheWorkingRecordAndGoWithTheEdit) {
   editor.StopEditing();
   EXPECT_TRUE(tess->Objects().empty());
 }
-
-class CutEditor : public ShapeEditor {
-public:
-  using ShapeEditor::ShapeEditor;
-  bool CreateNewObjectByConfig() override { return static_cast<bool>(CreateNewObject()); }
-  std::wstring GetWorkObjectGuid() const override { return kCutGuid; }
-  int GetEditCommand() const override { return kCutType; }
-};
 
 TEST(Editor, APhantomIsBuiltAgainWhenWhatItShowsChanged) {
   Host host;

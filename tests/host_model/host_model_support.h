@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build_counter.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/BaseProcess.h"
 #include "mardune/ProcessHelpers.h"
@@ -67,6 +68,12 @@ inline void RegisterTestBuilders() {
   });
 }
 
+// The volume of the object's first body (0 without one).
+inline double Volume(const SmartPtr<HostUserObject>& object) {
+  const auto& bodies = object->Bodies();
+  return bodies.empty() ? 0.0 : bodies.begin()->second->GetSolid()->CalculateMassProperties().volume;
+}
+
 // A box object put straight into a document's model.
 inline SmartPtr<HostUserObject> AddBoxTo(HostDocument3D& document, double length, double x = 0.0) {
   auto object = document.GetWorkPart()->CreateUserObject(kBoxGuid, kBoxType);
@@ -76,6 +83,11 @@ inline SmartPtr<HostUserObject> AddBoxTo(HostDocument3D& document, double length
   document.GetWorkPart()->AddObject(object);
   return host;
 }
+
+// Counts the builds of boxes and cuts.
+struct BuildCounter : test_support::BuildCounter {
+  BuildCounter() : test_support::BuildCounter({kBoxGuid, kCutGuid}) {}
+};
 
 // The host application with one 3D part document, handed to the framework.
 struct Host {

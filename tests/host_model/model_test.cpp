@@ -3,15 +3,11 @@
 #include "host_model_support.h"
 #include "mardune/ObjectProperties.h"
 
+#include <functional>
 #include <utility>
 
 namespace hostmodel {
 namespace {
-
-double Volume(const SmartPtr<HostUserObject>& object) {
-  const auto& bodies = object->Bodies();
-  return bodies.empty() ? 0.0 : bodies.begin()->second->GetSolid()->CalculateMassProperties().volume;
-}
 
 TEST(ModelTree, ObjectsAreBuiltInCreationOrderAndFoundByReference) {
   Host host;
@@ -171,27 +167,6 @@ TEST(ModelTree, AnEditedObjectIsBuiltAgainWithWhatDependsOnItAlone) {
   EXPECT_NEAR(Volume(b), 50 * 100, 1e-6);
 }
 
-// Counts the builds of each object while it lives, by wrapping the builders
-// of the box and the cut.
-class BuildCounter {
-public:
-  BuildCounter() {
-    for (const std::wstring& guid : {kBoxGuid, kCutGuid}) {
-      auto inner = zkapi::FindObjectBuilder(guid);
-      ShapeBuilders::Register(guid, [this, inner](zkapi::IBuildContext& context) {
-        ++m_builds[SmartPtr<HostUserObject>(context.GetObject())->GetId()];
-        return inner(context);
-      });
-    }
-  }
-  ~BuildCounter() { RegisterTestBuilders(); }
-  // The builds since the last call, by object number.
-  std::map<std::uint32_t, int> Take() { return std::exchange(m_builds, {}); }
-
-private:
-  std::map<std::uint32_t, int> m_builds;
-};
-
 SmartPtr<HostUserObject> AddCut(const IPartPtr& part, const SmartPtr<HostUserObject>& target, double at) {
   SmartPtr<HostUserObject> cut(part->CreateUserObject(kCutGuid, kCutType));
   cut->SetParam(L"targets", std::vector<zkapi::ObjectRef>{target->GetRef()});
@@ -233,12 +208,38 @@ TEST(ModelTree, ACommandBuildsWhatItChangedWithWhatDependsOnItAndNothingElse) {
   }
   EXPECT_EQ(counter.Take(), Builds{}) << "a command that changed nothing";
 
+  // What the builds read decides: a value no build reads (a property given
+  // after the build) or a value set to what it is builds nothing; a key a
+  // build asked for in vain builds again once it is there.
+  const struct {
+    std::function<void()> change;
+    Builds builds;
+    const char* what;
+  } changes[] = {
+      {[&] { b->SetParam(L"property|mass", 7.5); }, {}, "a value no build reads"},
+      {[&] { b->SetParam(L"length", 80.0); }, {}, "a value set to what it is"},
+      {[&] { b->SetTypeNumber(kBoxType); }, {}, "the type number it has"},
+      {[&] { b->RemoveParam(L"x"); }, {{b->GetId(), 1}, {cutB->GetId(), 1}}, "a key read removed"},
+      {[&] { b->SetParam(L"x", 200.0); }, {{b->GetId(), 1}, {cutB->GetId(), 1}}, "a key read while absent"},
+  };
+  for (const auto& c : changes) {
+    {
+      TreeNeedRebuildUtil rebuild(document, true);
+      c.change();
+    }
+    EXPECT_EQ(counter.Take(), c.builds) << c.what;
+  }
+
   ASSERT_TRUE(part->RemoveObject(IModelObjectPtr(cutA)));
   EXPECT_EQ(counter.Take(), (Builds{{a->GetId(), 1}})) << "a cut removed: its box whole again";
   EXPECT_NEAR(Volume(a), 100 * 100, 1e-6);
 
   ASSERT_TRUE(part->RemoveObject(IModelObjectPtr(others[2])));
   EXPECT_EQ(counter.Take(), Builds{}) << "a box nothing uses removed";
+  // Places in the tree after removals; a removed object has none.
+  const HostPart& tree = *host.document->TopPart();
+  for (std::size_t i = 0; i < tree.Objects().size(); ++i) EXPECT_EQ(tree.IndexOf(tree.Objects()[i].get()), i);
+  EXPECT_EQ(tree.IndexOf(others[2].get()), tree.Objects().size());
 
   const double volumeB = Volume(b);
   ASSERT_TRUE(part->Rebuild());

@@ -2,7 +2,11 @@
 // repeated import of a file of the same name updates the members still there
 // in their own objects and deletes the others, and a file that cannot be
 // read changes nothing.
+#include "build_counter.h"
 #include "ifc_support.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/PlateParam.h"
+#include "mardune/ProcessHelpers.h"
 
 using namespace ifc_test;
 
@@ -86,4 +90,17 @@ TEST_F(ImportEditor, MembersThatCannotBeBuiltAreNamedAndLeaveTheirObjectsAsTheyW
   EXPECT_EQ(Objects().size(), 4u);
   const IMetalStructObject3DParamPtr kept(IUserObject3DPtr(Named(L"C1"))->GetParameterObject());
   EXPECT_TRUE(kept->GetPoint(false).IsSame(MbCartPoint3D(0, 0, 3000)));
+}
+
+TEST_F(ImportEditor, EachMemberIsBuiltOnceThroughTheCommandsEnd) {
+  test_support::BuildCounter counter({mardune::kMetalStructKind, mardune::kPlateStructKind});
+  {
+    const TreeNeedRebuildUtil rebuild(IZelkorDocument3DPtr(document), true);
+    Import(Fixture("frame.ifc"));
+  }
+  std::map<std::uint32_t, int> once;
+  for (const IModelObjectPtr& object : Objects())
+    once[object->GetRef().object] = 1;
+  EXPECT_EQ(once.size(), 4u);
+  EXPECT_EQ(counter.Take(), once);
 }

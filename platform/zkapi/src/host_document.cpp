@@ -57,6 +57,7 @@ SmartPtr<HostUserObject> HostPart::FindAxis(std::uint32_t id) {
 
 void HostPart::Insert(SmartPtr<HostUserObject> object) {
   object->SetInModel(true);
+  object->SetPlace(m_nextPlace++);
   m_byId[object->GetId()] = object.get();
   if (zkapi::IsSpecificationObject(*object)) m_specificationObjects.insert(object->GetId());
   m_objects.push_back(std::move(object));
@@ -84,7 +85,11 @@ bool HostPart::AddObject(const SmartPtr<zkapi::IUserObject3D>& object) {
   return m_document && Build(*host);
 }
 
-bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) {
+bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) { return Remove(object, false); }
+
+bool HostPart::TakeBack(const SmartPtr<zkapi::IModelObject>& object) { return Remove(object, true); }
+
+bool HostPart::Remove(const SmartPtr<zkapi::IModelObject>& object, bool keepInPart) {
   SmartPtr<HostUserObject> host(object);
   if (!host || IndexOf(host.get()) >= m_objects.size()) return false;
   // A macro or a seam group goes with the objects it groups.
@@ -120,7 +125,11 @@ void HostPart::TakeOut(const std::vector<SmartPtr<HostUserObject>>& removed) {
     m_users.erase(gone->GetId());
     m_specificationObjects.erase(gone->GetId());
     ForgetUses(*gone);
-    gone->Detach();
+    if (keepInPart && gone.get() == host.get()) {
+      gone->LeaveModel();
+    } else {
+      gone->Detach();
+    }
     m_objects.erase(m_objects.begin() + static_cast<long>(index));
   }
   std::vector<HostUserObject*> due;
@@ -222,10 +231,28 @@ bool HostPart::RebuildDue(const std::vector<HostUserObject*>& changed) {
     added.push_back(object);
     behind = behind || index < built;
   };
+  // An object built again reads the bodies it read as they were at its
+  // place in the tree: a body a later operation changed is made afresh
+  // (and what acts on it after), so that the object does not read it cut.
+  const auto takeReadBodies = [&](const HostUserObject& object) {
+    const size_t place = IndexOf(&object);
+    for (const std::uint32_t id : object.Reads()) {
+      const auto users = m_users.find(id);
+      if (users == m_users.end()) continue;
+      for (const std::uint32_t user : users->second) {
+        const SmartPtr<HostUserObject> op = FindObject(user);
+        if (op && op->Changes().count(id) && IndexOf(op.get()) > place) {
+          take(FindObject(id).get());
+          break;
+        }
+      }
+    }
+  };
   const auto spread = [&] {
     while (!added.empty()) {
       const HostUserObject* object = added.back();
       added.pop_back();
+      takeReadBodies(*object);
       if (const auto users = m_users.find(object->GetId()); users != m_users.end())
         for (const std::uint32_t id : users->second) take(FindObject(id).get());
       for (const std::uint32_t id : object->Changes()) take(FindObject(id).get());
@@ -274,9 +301,10 @@ SmartPtr<HostUserObject> HostPart::FindObject(std::uint32_t id) const {
 }
 
 size_t HostPart::IndexOf(const HostUserObject* object) const {
-  for (size_t i = 0; i < m_objects.size(); ++i)
-    if (m_objects[i].get() == object) return i;
-  return m_objects.size();
+  if (!object || object->Part() != this || !object->IsInModel()) return m_objects.size();
+  const auto at = std::lower_bound(m_objects.begin(), m_objects.end(), object->Place(),
+                                   [](const SmartPtr<HostUserObject>& o, std::uint64_t place) { return o->Place() < place; });
+  return at != m_objects.end() && at->get() == object ? static_cast<size_t>(at - m_objects.begin()) : m_objects.size();
 }
 
 // ---- 3D documents

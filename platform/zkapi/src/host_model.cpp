@@ -15,27 +15,55 @@ namespace zkhost {
 
 // ---- records and views
 
+int HostParameterRecord::s_buildsRunning = 0;
+
 std::uint64_t HostParameterRecord::NextRevision() {
   static std::uint64_t last = 0;
   return ++last;
 }
 
+void HostParameterRecord::NoteRead(const std::wstring& key) const {
+  if (s_buildsRunning == 0 || m_readAll) return;
+  const std::size_t hash = std::hash<std::wstring>()(key);
+  const auto at = std::lower_bound(m_readKeys.begin(), m_readKeys.end(), hash);
+  if (at == m_readKeys.end() || *at != hash) m_readKeys.insert(at, hash);
+}
+
+void HostParameterRecord::NoteReadAll() const {
+  if (s_buildsRunning == 0) return;
+  m_readAll = true;
+  m_readKeys.clear();
+}
+
+bool HostParameterRecord::ReadByBuild(const std::wstring& key) const {
+  return m_readAll || std::binary_search(m_readKeys.begin(), m_readKeys.end(), std::hash<std::wstring>()(key));
+}
+
+void HostParameterRecord::Changed(const std::wstring& key) {
+  m_state = NextRevision();
+  if (ReadByBuild(key)) m_revision = m_state;
+}
+
 void HostParameterRecord::SetTypeNumber(int typeNumber) {
+  if (typeNumber == m_type) return;
   m_type = typeNumber;
-  m_revision = NextRevision();
+  m_revision = m_state = NextRevision();
 }
 
 void HostParameterRecord::SetParam(const std::wstring& key, const zkapi::ParamValue& value) {
-  m_revision = NextRevision();
   for (auto& kv : m_values)
     if (kv.first == key) {
+      if (kv.second == value) return;
       kv.second = value;
+      Changed(key);
       return;
     }
   m_values.emplace_back(key, value);
+  Changed(key);
 }
 
 std::optional<zkapi::ParamValue> HostParameterRecord::GetParam(const std::wstring& key) const {
+  NoteRead(key);
   for (const auto& kv : m_values)
     if (kv.first == key) return kv.second;
   return std::nullopt;
@@ -45,17 +73,19 @@ bool HostParameterRecord::RemoveParam(const std::wstring& key) {
   auto it = std::find_if(m_values.begin(), m_values.end(), [&](const auto& kv) { return kv.first == key; });
   if (it == m_values.end()) return false;
   m_values.erase(it);
-  m_revision = NextRevision();
+  Changed(key);
   return true;
 }
 
 std::vector<std::wstring> HostParameterRecord::GetParamKeys() const {
+  NoteReadAll();
   std::vector<std::wstring> keys;
   for (const auto& kv : m_values) keys.push_back(kv.first);
   return keys;
 }
 
 SmartPtr<HostParameterRecord> HostParameterRecord::Clone() const {
+  NoteReadAll();
   auto copy = zkapi::MakeObject<HostParameterRecord>(m_guid, m_type);
   copy->m_values = m_values;
   return copy;
@@ -64,6 +94,11 @@ SmartPtr<HostParameterRecord> HostParameterRecord::Clone() const {
 SmartPtr<HostParameterRecord> HostParameterRecord::KeptCopy() const {
   auto copy = Clone();
   copy->m_revision = m_revision;
+  copy->m_state = m_state;
+  // The copy stands for this state: what builds read of it still decides
+  // whether a later change makes its object due.
+  copy->m_readKeys = m_readKeys;
+  copy->m_readAll = m_readAll;
   return copy;
 }
 
@@ -569,6 +604,7 @@ bool HostUserObject::Build(HostDocument3D& document) {
   std::set<std::uint32_t> built;
   bool ok = true;
   if (auto builder = zkapi::FindObjectBuilder(m_record->GetGUID())) {
+    const HostParameterRecord::BuildReads reads;
     BuildContext context(document, *this, built);
     try {
       ok = builder(context);
@@ -606,11 +642,15 @@ SmartPtr<HostBody> HostUserObject::AddBody(std::uint32_t number, SPtr<MbSolid> s
   return body;
 }
 
-void HostUserObject::Detach() {
+void HostUserObject::LeaveModel() {
   for (auto& kv : m_bodies) kv.second->Detach();
   m_bodies.clear();
-  m_part = nullptr;
   m_inModel = false;
+}
+
+void HostUserObject::Detach() {
+  LeaveModel();
+  m_part = nullptr;
 }
 
 // ---- layers

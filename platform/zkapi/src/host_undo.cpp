@@ -57,7 +57,7 @@ bool HostDocument3D::StepOver(std::vector<UndoStep>& from, std::vector<UndoStep>
   from.pop_back();
   // The model put back takes the step's records themselves, and the step
   // going the other way the records of the model it replaces: no one else
-  // changes them, and each keeps the revision its mark names.
+  // changes them, and each keeps the state its mark names.
   std::vector<KeptPart> now = KeepModel(false);
   PutModelBack(step.model);
   to.push_back({std::move(step.name), std::move(now), MarkModel()});
@@ -96,7 +96,7 @@ void HostDocument3D::PutModelBack(const std::vector<KeptPart>& model) {
 
 HostDocument3D::ModelMark HostDocument3D::MarkModel() const {
   ModelMark mark;
-  for (const auto& object : AllObjects()) mark.emplace_back(object->Record()->Revision(), object->GetName());
+  for (const auto& object : AllObjects()) mark.emplace_back(object->Record()->State(), object->GetName());
   return mark;
 }
 

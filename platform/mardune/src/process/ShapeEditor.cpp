@@ -87,23 +87,25 @@ private:
 
 constexpr int kNoNewObjectText = 31510;  // the document has used every object number
 
-// Runs the builder of the record's kind on the record alone, as a preview
-// (so that the kept object can take its solid), the model untouched: false,
-// with the builder's reason, when it would not build. A kind without a
-// builder has nothing to fail.
-bool BuildsFromRecord(const IZelkorDocument3DPtr& document, const IUserObject3DPtr& object,
-                      const IUserParametersPtr& record, std::wstring& reason) {
-  const auto builder = zkapi::FindObjectBuilder(record->GetGUID());
-  if (!builder) return true;
-  PreviewContext context(document, object, record);
-  bool built = false;
-  try {
-    built = builder(context);
-  } catch (const std::exception& failure) {
-    context.error = Converters::FromUtf8(failure.what());
+// Why the object's last build failed, as its builder gave it.
+std::wstring BuildFailure(const IUserObject3DPtr& object) {
+  const auto* host = dynamic_cast<const zkhost::HostUserObject*>(object.get());
+  return host && !host->GetBuildError().empty() ? host->GetBuildError() : L"the object cannot be built";
+}
+
+// Takes a command's object out of the model again after its build failed:
+// an edited one gets back its last good record (and what depends on it is
+// built on that again), a new one leaves the model as if never added (what
+// it changed is built again without it) and keeps its name.
+void TakeBack(const IUserObject3DPtr& object, bool edited, const IUserParametersPtr& previous,
+              const std::wstring& name) {
+  if (edited) {
+    object->SetParameters(previous);
+    return;
   }
-  if (!built) reason = context.error.empty() ? L"the object cannot be built" : context.error;
-  return built;
+  object->SetName(name);
+  if (!object->IsInModel()) return;
+  if (const zkapi::SmartPtr<zkhost::HostPart> part{object->GetPart()}) part->TakeBack(IModelObjectPtr(object));
 }
 
 zkUseColorEnum BodyColorUse(UserObjectParam::UseColorType type) {
@@ -263,39 +265,29 @@ bool ShapeEditor::CreateObject() {
       ok = false;
       continue;
     }
-    // Only what builds reaches the model: a new object stays out, an edited
-    // one keeps its last good record.
-    std::wstring reason;
-    if (!BuildsFromRecord(document, user, record, reason)) {
-      m_buildErrors.push_back(reason);
-      ok = false;
-      continue;
-    }
-    if (!m_displayBodyName.empty() && !user->IsInModel()) user->SetName(m_displayBodyName);
+    // Built once, in the model; only what builds stays there: a new object
+    // is taken out again, an edited one keeps its last good record.
     const bool edited = user->IsInModel();
     const IUserParametersPtr previous = edited ? user->CloneParameters() : IUserParametersPtr();
+    const std::wstring name = user->GetName();
+    if (!m_displayBodyName.empty() && !edited) user->SetName(m_displayBodyName);
     bool built = user->SetParameters(record);
-    if (built && !user->IsInModel()) {
+    if (built && !edited) {
       auto part = user->GetPart();
       built = part && part->AddObject(user);
     }
     IFeaturePtr feature(user);
-    built = built && feature && feature->IsValid();
-    if (!built && user->IsInModel()) {
-      // Made as a preview but refused by the full check: taken back.
-      m_buildErrors.push_back(L"the object's solid is not valid");
-      if (edited) {
-        user->SetParameters(previous);
-      } else if (auto part = user->GetPart()) {
-        part->RemoveObject(IModelObjectPtr(user));
-      }
+    if (!built || !feature || !feature->IsValid()) {
+      m_buildErrors.push_back(BuildFailure(user));
+      TakeBack(user, edited, previous, name);
+      ok = false;
+      continue;
     }
     object.m_resultsNum.clear();
     const auto bodies = ZelkorAppl::GetResultBodies(object.m_object, true);
     for (std::uint32_t i = 0; i < bodies.size(); ++i)
       if (bodies[i]) object.m_resultsNum.insert(i);
     SetColorToBodies(object);
-    ok = built && ok;
   }
   ZelkorAppl::RefreshWindow(document);
   return ok;

@@ -89,6 +89,10 @@ public:
   // seam group groups, and the specification objects standing for any of
   // them.
   bool RemoveObject(const SmartPtr<zkapi::IModelObject>& object) override;
+  // Takes an object just added out again, as RemoveObject does, what it
+  // changed built again without it; it stays this part's, so that it can be
+  // added once more (a command's object that did not build at Enter).
+  bool TakeBack(const SmartPtr<zkapi::IModelObject>& object);
   bool Rebuild() override;
   // Builds an edited object again with what depends on it: the objects
   // whose bodies it changed (from their records, so that it changes them
@@ -105,6 +109,8 @@ public:
   // Adds an object read from a file (the document builds the part after).
   void RestoreObject(SmartPtr<HostUserObject> object);
   SmartPtr<HostUserObject> FindObject(std::uint32_t id) const;
+  // The object's index in Objects() (its size when it is not there), found
+  // by its place without walking the tree.
   size_t IndexOf(const HostUserObject* object) const;
   // The part's own coordinate axes (1 X, 2 Y, 3 Z): curve objects that every
   // part has, made when first asked for, outside the model tree (not listed,
@@ -130,6 +136,7 @@ public:
 
 private:
   void Insert(SmartPtr<HostUserObject> object);
+  bool Remove(const SmartPtr<zkapi::IModelObject>& object, bool keepInPart);
   // Builds one object and keeps what it looked at in m_users.
   bool Build(HostUserObject& object);
   // Builds the objects with what depends on them, as RebuildFrom does for
@@ -147,7 +154,8 @@ private:
   MbMatrix3D m_placement;
   std::wstring m_source;
   std::vector<SmartPtr<HostPart>> m_subParts;
-  std::vector<SmartPtr<HostUserObject>> m_objects;
+  std::vector<SmartPtr<HostUserObject>> m_objects;  // in the order of their places
+  std::uint64_t m_nextPlace = 1;
   // The objects of m_objects by number, so that finding one does not grow
   // with the model.
   std::unordered_map<std::uint32_t, HostUserObject*> m_byId;

@@ -35,7 +35,7 @@ class HostUserObject;
 class HostParameterRecord : public zkapi::IUserParameters, public zkapi::RefCounted {
 public:
   HostParameterRecord(std::wstring guid, int typeNumber)
-      : m_guid(std::move(guid)), m_type(typeNumber), m_revision(NextRevision()) {}
+      : m_guid(std::move(guid)), m_type(typeNumber), m_revision(NextRevision()), m_state(m_revision) {}
   std::wstring GetApiTypeName() const override { return L"UserParameters"; }
   std::wstring GetGUID() const override { return m_guid; }
   int GetTypeNumber() const override { return m_type; }
@@ -49,19 +49,45 @@ public:
   // A copy of this state that keeps its revision (what an undo step keeps).
   SmartPtr<HostParameterRecord> KeptCopy() const;
   const std::vector<std::pair<std::wstring, zkapi::ParamValue>>& Values() const { return m_values; }
-  // Changes with every change of the record; no two records, nor two states
-  // of one, share a revision (but a kept copy and the state it copies), so
-  // an object knows whether the record it holds is the one it was built
-  // from.
+  // Changes with every change of the record that a build could see; no two
+  // records, nor two states of one, share a revision (but a kept copy and the
+  // state it copies), so an object knows whether the record it holds is the
+  // one it was built from. A key no build has read (a body's property, the
+  // object's mass written after it was built) changes without a new
+  // revision, and so does a value set to what it is.
   std::uint64_t Revision() const { return m_revision; }
+  // Changes with every change of the record, seen by a build or not (what
+  // an undo step checks the model against).
+  std::uint64_t State() const { return m_state; }
+
+  // While one lives, every read of any record is a read by a build: the
+  // record remembers the key (found or not) for as long as it lives.
+  class BuildReads {
+  public:
+    BuildReads() { ++s_buildsRunning; }
+    ~BuildReads() { --s_buildsRunning; }
+    BuildReads(const BuildReads&) = delete;
+    BuildReads& operator=(const BuildReads&) = delete;
+  };
 
 private:
   static std::uint64_t NextRevision();
+  // A build is reading: note the key (by its hash: two keys of one hash
+  // only cost a build more).
+  void NoteRead(const std::wstring& key) const;
+  void NoteReadAll() const;
+  bool ReadByBuild(const std::wstring& key) const;
+  // The record changed where a build could see it.
+  void Changed(const std::wstring& key);
 
+  static int s_buildsRunning;
   std::wstring m_guid;
   int m_type;
   std::uint64_t m_revision;
+  std::uint64_t m_state;
   std::vector<std::pair<std::wstring, zkapi::ParamValue>> m_values;
+  mutable std::vector<std::size_t> m_readKeys;  // hashes of the keys builds read, sorted
+  mutable bool m_readAll = false;               // a build read the whole record (its keys, a copy)
 };
 
 // Typed views of parameter records: a feature registers, for its kind, how
@@ -268,6 +294,12 @@ public:
   // Looks of the bodies by result number.
   BodyLook& LookOf(std::uint32_t number) { return m_looks[number]; }
   const std::map<std::uint32_t, BodyLook>& Looks() const { return m_looks; }
+  // Its place in its part's tree: larger for an object added later.
+  std::uint64_t Place() const { return m_place; }
+  void SetPlace(std::uint64_t place) { m_place = place; }
+  // Out of the model without its bodies; still its part's, to be added again.
+  void LeaveModel();
+  // Out of the model and of its part.
   void Detach();
 
 private:
@@ -283,6 +315,7 @@ private:
   std::set<std::uint32_t> m_reads;
   std::set<std::uint32_t> m_changes;
   std::uint64_t m_builtRevision = 0;  // of the record its last build read
+  std::uint64_t m_place = 0;
 };
 
 // ---- layers

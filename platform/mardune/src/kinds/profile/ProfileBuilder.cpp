@@ -442,12 +442,49 @@ double DensityOfRecord(const IUserParameters& record) {
 
 namespace {
 
-// The solid of the last preview and the record it was made from: a profile
-// is kept with the record of its last preview, and then its solid is that
-// preview's, checked fully, instead of being made again.
+// A record read through this view keeps what was read of it: each key with
+// its value then (none for a key not there); a listing of the keys reads all.
+class RecordReads final : public zkapi::IUserParameters, public zkapi::RefCounted {
+public:
+  explicit RecordReads(const IUserParameters& record) : m_record(record) {}
+  std::wstring GetApiTypeName() const override { return m_record.GetApiTypeName(); }
+  std::wstring GetGUID() const override { return m_record.GetGUID(); }
+  int GetTypeNumber() const override { return m_record.GetTypeNumber(); }
+  void SetTypeNumber(int) override {}
+  void SetParam(const std::wstring&, const zkapi::ParamValue&) override {}
+  bool RemoveParam(const std::wstring&) override { return false; }
+  std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override {
+    std::optional<zkapi::ParamValue> value = m_record.GetParam(key);
+    if (!m_all) m_read.emplace_back(key, value);
+    return value;
+  }
+  std::vector<std::wstring> GetParamKeys() const override { return m_all = true, m_record.GetParamKeys(); }
+
+  // What was read; empty when the whole record was.
+  std::vector<std::pair<std::wstring, std::optional<zkapi::ParamValue>>> Read() const {
+    return m_all ? decltype(m_read)() : m_read;
+  }
+
+private:
+  const IUserParameters& m_record;
+  mutable std::vector<std::pair<std::wstring, std::optional<zkapi::ParamValue>>> m_read;
+  mutable bool m_all = false;
+};
+
+// The solid of the last preview and what its geometry read of its record: a
+// profile is kept with the values its last preview was made from, and then
+// its solid is that preview's, checked fully, instead of being made again.
+// Only the keys the geometry read are compared (so the build reads no more
+// of the record than making the solid would, and a value given to the
+// object after it was built, such as its mass, does not make it due again).
 struct LastPreview {
-  zkapi::ParamValues values;
+  std::vector<std::pair<std::wstring, std::optional<zkapi::ParamValue>>> read;
   SPtr<MbSolid> solid;
+
+  bool MadeFrom(const IUserParameters& record) const {
+    return solid && !read.empty() &&
+           std::all_of(read.begin(), read.end(), [&](const auto& kv) { return record.GetParam(kv.first) == kv.second; });
+  }
 };
 
 LastPreview& Preview() {
@@ -457,16 +494,17 @@ LastPreview& Preview() {
 
 SPtr<MbSolid> ProfileSolid(const IUserParameters& record, bool preview, std::wstring* error) {
   LastPreview& last = Preview();
-  zkapi::ParamValues values = zkapi::ValuesOf(record);
-  if (!preview && last.solid && last.values == values)
+  if (!preview && last.MadeFrom(record))
     if (SPtr<MbSolid> solid = CheckSolid(*std::exchange(last.solid, nullptr)))
       return solid;  // else made again below, with the full operation's mending and messages
-  const std::optional<ProfileGeometry> geometry = GeometryOfRecord(record, error);
+  const zkapi::SmartPtr<RecordReads> reads = preview ? zkapi::MakeObject<RecordReads>(record) : nullptr;
+  const std::optional<ProfileGeometry> geometry =
+      reads ? GeometryOfRecord(*reads, error) : GeometryOfRecord(record, error);
   if (!geometry)
     return {};
   SPtr<MbSolid> solid = geometry->MakeSolid(error, preview ? MbeSolidCheck::Light : MbeSolidCheck::Full);
   if (preview)
-    last = LastPreview{std::move(values), solid};
+    last = LastPreview{reads->Read(), solid};
   return solid;
 }
 

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -479,7 +481,11 @@ private:
     double value = 0;
     const auto [at, error] = std::from_chars(first, last, value);
     const std::string shown = token.size() > 40 ? token.substr(0, 40) + "..." : token;
-    if (error == std::errc::result_out_of_range)
+    // A number below the smallest normal one is out of range to the library
+    // as much as one that is read as 0 or as infinite.
+    const bool belowNormal = error == std::errc() && at == last && value != 0 &&
+                             std::fabs(value) < std::numeric_limits<double>::min();
+    if (error == std::errc::result_out_of_range || belowNormal)
       throw Refusal{Place(instance) + ": the number " + shown + " is out of range"};
     if (error != std::errc() || at != last || first == last)
       throw Refusal{Place(instance) + ": " + shown + " is not a number"};

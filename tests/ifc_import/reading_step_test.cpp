@@ -280,6 +280,8 @@ TEST_F(ReadingStep, BadDataRefusesTheFileNamingWhereItIs) {
        L"#4 IfcConversionBasedUnit: the conversion factor 0 of the length unit is not above 0"},
       {"a negative unit factor", ConvertedUnit(frame, "IFCRATIOMEASURE(-0.3048)"),
        L"#4 IfcConversionBasedUnit: the conversion factor -0.3048 of the length unit is not above 0"},
+      {"a unit factor below the smallest number", ConvertedUnit(frame, "IFCRATIOMEASURE(1.E-320)"),
+       L"line 13: #91 IFCMEASUREWITHUNIT: the number 1.E-320 is out of range"},
       {"a unit factor that is no number", ConvertedUnit(frame, "$"),
        L"#4 IfcConversionBasedUnit: the length unit has no conversion factor that is a number"},
       {"a unit defined by itself", ConvertedUnit(frame, "IFCRATIOMEASURE(0.3048)", "#4"),

@@ -1,5 +1,6 @@
 #include "IfcCoreReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cwctype>
 #include <exception>
@@ -10,6 +11,11 @@
 #include <ifcpp/IFC4/include/IfcLineIndex.h>
 
 namespace {
+
+// The kind of progress value the library gives while it reads a file, and
+// the share of the way the first pass takes.
+const char* const kParseProgress = "parse";
+constexpr double kFirstPassShare = 0.5;
 
 std::string ToUtf8(const std::wstring& text) {
   std::string out;
@@ -212,6 +218,12 @@ void IfcCoreReader::messageCallback(shared_ptr<Message> message) {
   ReaderSTEP::messageCallback(message);
 }
 
+void IfcCoreReader::progressValueCallback(double value, const std::string& kind) {
+  if (kind == kParseProgress && value >= 0)
+    value = kFirstPassShare + (1 - kFirstPassShare) * std::min(value, 1.0);
+  ReaderSTEP::progressValueCallback(value, kind);
+}
+
 void IfcCoreReader::loadModelFromFile(const std::wstring& filePath, shared_ptr<BuildingModel>& targetModel) {
   std::ifstream file(ToUtf8(filePath), std::ios::binary | std::ios::ate);
   if (!file) {
@@ -236,7 +248,9 @@ void IfcCoreReader::loadModelFromFile(const std::wstring& filePath, shared_ptr<B
 void IfcCoreReader::loadModelFromString(std::string& content, shared_ptr<BuildingModel>& targetModel) {
   if (!targetModel)
     return;
-  ifccore::StepSelection selection = ifccore::SelectInstances(content);
+  ifccore::StepSelection selection = ifccore::SelectInstances(content, [this](double done) {
+    ReaderSTEP::progressValueCallback(kFirstPassShare * done, kParseProgress);
+  });
   if (!selection.error.empty()) {
     targetModel->clearIfcModel();
     messageCallback(selection.error, StatusCallback::MESSAGE_TYPE_ERROR, __func__);
@@ -245,6 +259,7 @@ void IfcCoreReader::loadModelFromString(std::string& content, shared_ptr<Buildin
   try {
     ReaderSTEP::loadModelFromString(selection.content, targetModel);
     ifccore::FillIndexedPolyCurveSegments(selection.polyCurves, *targetModel);
+    progressValueCallback(1.0, kParseProgress);
   } catch (const std::exception& error) {
     targetModel->clearIfcModel();
     messageCallback(error.what(), StatusCallback::MESSAGE_TYPE_ERROR, __func__);

@@ -7,6 +7,11 @@
 //
 // A refused or unreadable file leaves the model empty and is reported as an
 // error message through the reader's message callback.
+//
+// How far the reading has gone is told as the library tells its own, as
+// progress values of the kind "parse" from 0 to 1: the first pass takes the
+// first half of the way, the library's reading of the selected instances the
+// second (which half costs more depends on how much of the file is used).
 #include <string>
 #include <unordered_map>
 
@@ -25,6 +30,8 @@ public:
   // errors (ReadableComplaints).
   void messageCallback(shared_ptr<Message> message) override;
   using ReaderSTEP::messageCallback;
+  // The library's "parse" progress, moved into the second half of the way.
+  void progressValueCallback(double value, const std::string& kind) override;
 };
 
 namespace ifccore {

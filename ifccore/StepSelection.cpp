@@ -4,9 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -229,9 +231,42 @@ private:
   std::size_t m_line = 1;
 };
 
+// How far the pass has gone: reading the statements takes most of its time
+// (by the bytes read), typing the instances the rest (by the instances
+// typed). Told each hundredth of the way, at most.
+class Progress {
+public:
+  explicit Progress(const PassProgress& report) : m_report(report) {}
+
+  void Reading(std::size_t read, std::size_t bytes) {
+    if (m_report)
+      At(kReadingShare * static_cast<double>(read) / static_cast<double>(bytes));
+  }
+  void Typing(std::size_t typed, std::size_t instances) {
+    if (m_report)
+      At(kReadingShare + (1 - kReadingShare) * static_cast<double>(typed) / static_cast<double>(instances));
+  }
+  void Done() const {
+    if (m_report)
+      m_report(1.0);
+  }
+
+private:
+  static constexpr double kReadingShare = 0.8;
+  void At(double done) {
+    if (done < m_next)
+      return;
+    m_report(done);
+    m_next = done + 0.01;
+  }
+
+  const PassProgress& m_report;
+  double m_next = 0;
+};
+
 class Selector {
 public:
-  explicit Selector(const std::string& file) : m_file(file) {}
+  Selector(const std::string& file, const PassProgress& progress) : m_file(file), m_progress(progress) {}
 
   StepSelection Run() {
     StepSelection out;
@@ -241,6 +276,7 @@ public:
       Select();
       CheckLoops();
       Write(out);
+      m_progress.Done();
     } catch (const Refusal& refusal) {
       out = StepSelection();
       out.error.assign(refusal.reason.begin(), refusal.reason.end());
@@ -318,6 +354,7 @@ private:
         throw Refusal{Scanner::At(line) + "a statement of the DATA section is not an instance (#number=...)"};
       }
       m_instances.push_back(scanner.ReadInstance());
+      m_progress.Reading(scanner.Pos(), m_file.size());
     }
   }
 
@@ -360,6 +397,7 @@ private:
     for (std::size_t i = 0; i < m_instances.size(); ++i) {
       m_byId.emplace_back(m_instances[i].id, i);
       m_instances[i].info = &TypeOf(m_instances[i]);
+      m_progress.Typing(i + 1, m_instances.size());
     }
     // The first instance of a number is the one referred to.
     const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
@@ -443,7 +481,11 @@ private:
     double value = 0;
     const auto [at, error] = std::from_chars(first, last, value);
     const std::string shown = token.size() > 40 ? token.substr(0, 40) + "..." : token;
-    if (error == std::errc::result_out_of_range)
+    // A number below the smallest normal one is out of range to the library
+    // as much as one that is read as 0 or as infinite.
+    const bool belowNormal = error == std::errc() && at == last && value != 0 &&
+                             std::fabs(value) < std::numeric_limits<double>::min();
+    if (error == std::errc::result_out_of_range || belowNormal)
       throw Refusal{Place(instance) + ": the number " + shown + " is out of range"};
     if (error != std::errc() || at != last || first == last)
       throw Refusal{Place(instance) + ": " + shown + " is not a number"};
@@ -577,6 +619,7 @@ private:
   }
 
   const std::string& m_file;
+  Progress m_progress;
   std::size_t m_dataStart = 0;
   std::vector<std::pair<std::size_t, std::size_t>> m_header;  // the header statements given to the library
   std::vector<Instance> m_instances;
@@ -588,7 +631,9 @@ private:
 
 }  // namespace
 
-StepSelection SelectInstances(const std::string& file) { return Selector(file).Run(); }
+StepSelection SelectInstances(const std::string& file, const PassProgress& progress) {
+  return Selector(file, progress).Run();
+}
 
 std::string Compact(const std::string& text) {
   std::string out;

@@ -24,6 +24,7 @@
 // placement's parent, a composite curve segment's curve, a trimmed curve's
 // basis curve).
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -41,7 +42,11 @@ struct StepSelection {
   std::unordered_map<int, std::string> polyCurves;
 };
 
-StepSelection SelectInstances(const std::string& file);
+// How far the pass has gone, from 0 to 1: told as it goes (each hundredth
+// of the way, at most) and once at its end when the file is taken.
+using PassProgress = std::function<void(double done)>;
+
+StepSelection SelectInstances(const std::string& file, const PassProgress& progress = {});
 
 // The text without STEP comments and with every blank removed outside
 // strings, upper-cased outside strings: keywords and numbers compare plainly.

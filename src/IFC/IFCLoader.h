@@ -5,6 +5,7 @@
 // updates them and makes new ones for the members seen for the first time
 // (beams and columns become profiles, plates become plates), and deletes the
 // earlier objects whose members are gone from the file.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,8 +54,12 @@ public:
   // Collects the objects earlier imports of a file of this short name made
   // in the part and adds them to the editors.
   void getMetalStructsWithIFC(const std::wstring& path);
-  // Reads the file into the import records (the reading step).
+  // Reads the file into the import records (the reading step). A file of
+  // kProgressFromBytes or more (or as set) shows how far its reading has
+  // gone on the host's progress bar.
   void getDataFromIFC(const std::wstring& path);
+  static constexpr std::uintmax_t kProgressFromBytes = std::uintmax_t{4} << 20;
+  void setProgressFromBytes(std::uintmax_t bytes) { m_progressFromBytes = bytes; }
   // Reads the file, updates or makes an object per record and takes the
   // earlier objects no record matched out of the editors. A file that
   // cannot be read changes nothing: no object is prepared, none deleted.
@@ -114,4 +119,5 @@ private:
   // The object each record was written onto, by the record's index.
   std::vector<std::pair<IModelObjectPtr, std::size_t>> m_prepared;
   IFCReadSummary m_summary;
+  std::uintmax_t m_progressFromBytes = kProgressFromBytes;
 };

@@ -1,8 +1,11 @@
 // The reading step of the IFC import: one IFC file into the import records
 // of its beams, columns and plates.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <system_error>
 
 #include <ifcpp/IFC4/include/IfcArbitraryClosedProfileDef.h>
 #include <ifcpp/IFC4/include/IfcArbitraryProfileDefWithVoids.h>
@@ -63,6 +66,8 @@
 #include "IFC/IfcLengthUnit.h"
 #include "IFC/IfcProfileDefImporter.h"
 #include "mardune/Converters.h"
+#include "res/Ferrolan_res.h"
+#include "zkapi/progress.h"
 
 using namespace ifc::import4;
 using import_xml::ImportPluginType;
@@ -72,14 +77,60 @@ namespace {
 
 std::wstring labelOf(const std::shared_ptr<IfcLabel>& label) { return label ? label->m_value : std::wstring(); }
 
-// The errors the reader reports while it reads.
-struct ReadErrors {
-  std::vector<std::wstring> texts;
-  static void Collect(void* self, shared_ptr<StatusCallback::Message> message) {
-    if (message && message->m_message_type == StatusCallback::MESSAGE_TYPE_ERROR)
-      static_cast<ReadErrors*>(self)->texts.push_back(message->m_message_text);
+// What the reader tells while it reads: its errors, and, for a large file,
+// how far it has gone (progress values from 0 to 1) on the host's progress
+// bar, one step per hundredth of the way. The bar is gone when the reading
+// ends, however it ends.
+class ReadMessages {
+public:
+  explicit ReadMessages(bool showProgress) : m_shown(showProgress && !zkProgressBar::Instance().IsRunning()) {
+    if (!m_shown)
+      return;
+    zkProgressBar& bar = zkProgressBar::Instance();
+    bar.AddSection(kSection, 100);
+    bar.Begin(LoadStr(kReadingTitleText));
+    bar.RunSection(kSection, kSteps);
   }
+  ~ReadMessages() {
+    if (m_shown)
+      zkProgressBar::Instance().Stop(false);
+  }
+  ReadMessages(const ReadMessages&) = delete;
+  ReadMessages& operator=(const ReadMessages&) = delete;
+
+  static void Collect(void* self, shared_ptr<StatusCallback::Message> message) {
+    if (message)
+      static_cast<ReadMessages*>(self)->Take(*message);
+  }
+  const std::vector<std::wstring>& Errors() const { return m_errors; }
+
+private:
+  static constexpr int kSection = 0;
+  static constexpr int kSteps = 100;
+  static constexpr int kReadingTitleText = 14206;  // "Reading the IFC file"
+
+  void Take(const StatusCallback::Message& message) {
+    if (message.m_message_type == StatusCallback::MESSAGE_TYPE_ERROR) {
+      m_errors.push_back(message.m_message_text);
+    } else if (m_shown && message.m_message_type == StatusCallback::MESSAGE_TYPE_PROGRESS_VALUE &&
+               message.m_progress_value >= 0) {
+      const int step = static_cast<int>(std::min(message.m_progress_value, 1.0) * kSteps);
+      if (step > m_step)
+        zkProgressBar::Instance().Add(m_step = step);
+    }
+  }
+
+  std::vector<std::wstring> m_errors;
+  bool m_shown;
+  int m_step = 0;
 };
+
+// Whether the file is large enough for its reading to show its progress.
+bool ShowsProgress(const std::wstring& path, std::uintmax_t fromBytes) {
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(Converters::ToUtf8(path), error);
+  return !error && bytes >= fromBytes;
+}
 
 // The extruded solid of a product's representation, with the placement of
 // any mapping composed into the product's placement.
@@ -441,14 +492,16 @@ void IFCLoader::getDataFromIFC(const std::wstring& path) {
     m_summary.error = L"the IFC core library " + core.GetFullFileName() + L" cannot be used";
     return;
   }
-  ReadErrors errors;
   const ModelRelease release{*model};
-  reader->setMessageCallBack(&errors, &ReadErrors::Collect);
-  reader->loadModelFromFile(path, model);
-  reader->unsetMessageCallBack();
-  if (!errors.texts.empty()) {
-    m_summary.error = errors.texts.front();
-    return;
+  {
+    ReadMessages messages(ShowsProgress(path, m_progressFromBytes));
+    reader->setMessageCallBack(&messages, &ReadMessages::Collect);
+    reader->loadModelFromFile(path, model);
+    reader->unsetMessageCallBack();
+    if (!messages.Errors().empty()) {
+      m_summary.error = messages.Errors().front();
+      return;
+    }
   }
   try {
     readRecords(*model, path);

@@ -3,7 +3,10 @@
 // materials, and the files it refuses.
 #include <gemkern/MbRegion.h>
 
+#include <algorithm>
+
 #include "ifc_support.h"
+#include "zkapi/progress.h"
 
 using namespace ifc_test;
 using import_xml::ImportPluginType;
@@ -277,6 +280,8 @@ TEST_F(ReadingStep, BadDataRefusesTheFileNamingWhereItIs) {
        L"#4 IfcConversionBasedUnit: the conversion factor 0 of the length unit is not above 0"},
       {"a negative unit factor", ConvertedUnit(frame, "IFCRATIOMEASURE(-0.3048)"),
        L"#4 IfcConversionBasedUnit: the conversion factor -0.3048 of the length unit is not above 0"},
+      {"a unit factor below the smallest number", ConvertedUnit(frame, "IFCRATIOMEASURE(1.E-320)"),
+       L"line 13: #91 IFCMEASUREWITHUNIT: the number 1.E-320 is out of range"},
       {"a unit factor that is no number", ConvertedUnit(frame, "$"),
        L"#4 IfcConversionBasedUnit: the length unit has no conversion factor that is a number"},
       {"a unit defined by itself", ConvertedUnit(frame, "IFCRATIOMEASURE(0.3048)", "#4"),
@@ -317,4 +322,74 @@ TEST_F(ReadingStep, ConvertedLengthUnitsScaleByTheirFactor) {
   const MetalStructIFCData* column = Find(loader.GetRecords(), L"C2");
   ASSERT_TRUE(column);
   EXPECT_NEAR(column->m_length, 3000 * 304.8, 1e-6);
+}
+
+namespace {
+
+// A display that keeps every report of the host's progress bar while it lives.
+class RecordedProgress : public zkapi::IProgressDisplay {
+public:
+  RecordedProgress() : m_previous(zkProgressBar::Instance().SetDisplay(this)) {}
+  ~RecordedProgress() override { zkProgressBar::Instance().SetDisplay(m_previous); }
+  void Show(const zkapi::ProgressReport& report) override { reports.push_back(report); }
+  std::vector<zkapi::ProgressReport> reports;
+
+private:
+  zkapi::IProgressDisplay* m_previous;
+};
+
+}  // namespace
+
+// A file from the size that shows progress: the first pass over its text
+// fills the first half of the bar, the library's reading of what the pass
+// kept the second, one step per hundredth, up to the end however it ends.
+TEST_F(ReadingStep, ALargeFileShowsHowFarItsReadingHasGone) {
+  std::string frame = ReadFile(Fixture("frame.ifc"));
+  std::string unused;
+  for (int id = 1000; id < 4000; ++id)
+    unused += "#" + std::to_string(id) + "=IFCCARTESIANPOINT((" + std::to_string(id) + ".,0.,0.));\n";
+  const std::string padded = frame.insert(frame.rfind("ENDSEC;"), unused);
+  const std::wstring path = Converters::FromUtf8(Scratch("large.ifc", padded));
+  const std::wstring truncated = Converters::FromUtf8(Scratch("truncated.ifc", padded.substr(0, padded.size() - 40)));
+  const struct {
+    const char* what;
+    const std::wstring& file;
+    std::uintmax_t fromBytes;
+    bool shown, read;
+  } cases[] = {
+      {"from its size", path, padded.size(), true, true},
+      {"below the size", path, padded.size() + 1, false, true},
+      {"a refused file", truncated, 1, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IFCLoader& loader = Loader();
+    loader.setProgressFromBytes(c.fromBytes);
+    RecordedProgress shown;
+    loader.getDataFromIFC(c.file);
+    EXPECT_EQ(loader.GetReadSummary().error.empty(), c.read);
+    if (!c.shown) {
+      EXPECT_TRUE(shown.reports.empty());
+      continue;
+    }
+    ASSERT_GE(shown.reports.size(), 2u);
+    EXPECT_FALSE(shown.reports.front().finished);
+    for (const zkapi::ProgressReport& report : shown.reports)
+      EXPECT_EQ(report.title, L"Reading the IFC file");
+    EXPECT_EQ(shown.reports[1].steps, 100);
+    const zkapi::ProgressReport& last = shown.reports.back();
+    EXPECT_TRUE(last.finished);
+    if (!c.read)
+      continue;
+    EXPECT_EQ(last.step, 100);
+    std::vector<int> steps;
+    for (const zkapi::ProgressReport& report : shown.reports)
+      steps.push_back(report.step);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_LE(steps.size(), 103u);  // the start, each hundredth at most once, the end
+    const auto halfway = std::find_if(steps.begin(), steps.end(), [](int step) { return step >= 50; });
+    // The first pass goes through the file in many steps.
+    EXPECT_GE(std::count_if(steps.begin(), halfway, [](int step) { return step > 0; }), 20);
+    EXPECT_NE(halfway, steps.end());
+  }
 }

@@ -3,8 +3,10 @@
 // finding where it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "StepSelection.h"
 #include "test_paths.h"
@@ -105,4 +107,28 @@ TEST(StepSelection, TheLibraryGetsNoInstanceThisPassDidNotCheck) {
                  "#39=IFCPRODUCTDEFINITIONSHAPE($,\"0;\n#93=IFCMAPPEDITEM(#94,$);\n#94=IFCREPRESENTATIONMAP(#2,#39);\n\",(#38));");
   const std::wstring refused = ifccore::SelectInstances(binary).error;
   EXPECT_NE(refused.find(L"is not an instance"), std::wstring::npos) << refused;
+}
+
+// How far the pass has gone is told each hundredth of the way at most, so
+// that millions of instances cost the listener no more than a few; a file
+// refused half-way never reaches the end.
+TEST(StepSelection, TellsHowFarItHasGoneEachHundredthAtMost) {
+  std::string more;
+  for (int id = 1000; id < 6000; ++id)
+    more += "#" + std::to_string(id) + "=IFCCARTESIANPOINT((" + std::to_string(id) + ".,0.,0.));\n";
+  const std::string file = FrameWith(more);
+  std::vector<double> told;
+  const auto listen = [&told](double done) { told.push_back(done); };
+  ASSERT_EQ(ifccore::SelectInstances(file, listen).error, L"");
+  ASSERT_FALSE(told.empty());
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_LT(told.front(), 0.02);
+  EXPECT_EQ(told.back(), 1.0);
+  EXPECT_GE(told.size(), 90u);
+  EXPECT_LE(told.size(), 102u);
+
+  told.clear();
+  EXPECT_NE(ifccore::SelectInstances(file.substr(0, file.size() - 30), listen).error, L"");
+  ASSERT_FALSE(told.empty());
+  EXPECT_LT(told.back(), 1.0);
 }

@@ -296,7 +296,11 @@ TEST(SpecificationObjects, GoWithTheObjectTheyStandFor) {
   EXPECT_EQ(why, "there is nothing to undo");
   ASSERT_TRUE(host.document->Redo(why)) << why;
   EXPECT_EQ(ids(), (std::vector<std::uint32_t>{b, macro, rowB}));
-  // A change made since outside any step would be lost: refused.
+  // A change made since outside any step would be lost: refused, also one
+  // of a value no build reads (a property written after the build).
+  part.FindObject(b)->SetParam(L"note", std::wstring(L"changed"));
+  EXPECT_FALSE(host.document->Redo(why));
+  EXPECT_EQ(why, "the model changed since; redo would lose that change");
   host.AddBox(30);
   EXPECT_FALSE(host.document->Redo(why));
   EXPECT_EQ(why, "the model changed since; redo would lose that change");

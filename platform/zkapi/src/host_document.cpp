@@ -105,11 +105,11 @@ bool HostPart::Remove(const SmartPtr<zkapi::IModelObject>& object, bool keepInPa
     if (const auto found = m_byId.find(id); found != m_byId.end() && !gone.count(id) &&
                                             gone.count(zkapi::SpecificationSource(*found->second)))
       removed.emplace_back(found->second);
-  TakeOut(removed);
+  TakeOut(removed, keepInPart ? host.get() : nullptr);
   return true;
 }
 
-void HostPart::TakeOut(const std::vector<SmartPtr<HostUserObject>>& removed) {
+void HostPart::TakeOut(const std::vector<SmartPtr<HostUserObject>>& removed, const HostUserObject* takenBack) {
   // What used the removed objects, and the objects whose bodies they changed,
   // are built again without them; the rest of the tree stays as it is.
   std::set<std::uint32_t> affected;
@@ -125,7 +125,7 @@ void HostPart::TakeOut(const std::vector<SmartPtr<HostUserObject>>& removed) {
     m_users.erase(gone->GetId());
     m_specificationObjects.erase(gone->GetId());
     ForgetUses(*gone);
-    if (keepInPart && gone.get() == host.get()) {
+    if (gone.get() == takenBack) {
       gone->LeaveModel();
     } else {
       gone->Detach();

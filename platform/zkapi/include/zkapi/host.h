@@ -144,8 +144,8 @@ private:
   bool RebuildDue(const std::vector<HostUserObject*>& changed);
   void ForgetUses(const HostUserObject& object);
   // Takes the objects out of the tree; the objects that used them are built
-  // again without them.
-  void TakeOut(const std::vector<SmartPtr<HostUserObject>>& removed);
+  // again without them. The one taken back (if any) stays this part's.
+  void TakeOut(const std::vector<SmartPtr<HostUserObject>>& removed, const HostUserObject* takenBack = nullptr);
 
   std::wstring m_name;
   HostDocument3D* m_document;
@@ -327,7 +327,7 @@ private:
     SmartPtr<HostPart> part;
     std::vector<KeptObject> objects;
   };
-  // Which record (by revision) and name each object has: the model as a
+  // Which record (by its state) and name each object has: the model as a
   // step left it, to know whether it changed since.
   using ModelMark = std::vector<std::pair<std::uint64_t, std::wstring>>;
   struct UndoStep {

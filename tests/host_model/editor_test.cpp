@@ -166,10 +166,10 @@ TEST(Editor, APhantomIsBuiltAgainWhenWhatItShowsChanged) {
   cut->SetParam(L"targets", std::vector<zkapi::ObjectRef>{ZelkorAppl::GetBodyObj(IModelObjectPtr(box))->GetRef()});
   cut->SetParam(L"at", 30.0);
   ASSERT_TRUE(cuts.ShowPhantom());
-  const MbSolid* drilled = cuts.GetShapeSolid(1).get();
+  const MbSolid* shown = cuts.GetShapeSolid(1).get();
   EXPECT_NEAR(volume(cuts), 30 * 100, 1e-6);
   ASSERT_TRUE(cuts.ShowPhantom());
-  EXPECT_EQ(cuts.GetShapeSolid(1).get(), drilled);
+  EXPECT_EQ(cuts.GetShapeSolid(1).get(), shown);
   box->SetParam(L"x", 10.0);
   box->Update();
   ASSERT_TRUE(cuts.ShowPhantom());

@@ -1,6 +1,7 @@
 // The object editor: working copies of records, CreateObject, colours of
 // result bodies and phantoms.
 #include "host_model_support.h"
+#include "mardune/ZelkorApplModel.h"
 
 namespace hostmodel {
 namespace {
@@ -206,6 +207,20 @@ TEST(Editor, APhantomIsBuiltAgainWhenWhatItShowsChanged) {
   box->Update();
   ASSERT_TRUE(cuts.ShowPhantom());
   EXPECT_NEAR(volume(cuts), 50 * 100, 1e-6);
+
+  // One made from bodies its record names is kept while those bodies keep
+  // their solids, and made again when one changes.
+  cut->SetParam(L"targets", std::vector<zkapi::ObjectRef>{ZelkorAppl::GetBodyObj(IModelObjectPtr(box))->GetRef()});
+  cut->SetParam(L"at", 30.0);
+  ASSERT_TRUE(cuts.ShowPhantom());
+  const MbSolid* shown = cuts.GetShapeSolid(1).get();
+  EXPECT_NEAR(volume(cuts), 30 * 100, 1e-6);
+  ASSERT_TRUE(cuts.ShowPhantom());
+  EXPECT_EQ(cuts.GetShapeSolid(1).get(), shown);
+  box->SetParam(L"x", 10.0);
+  box->Update();
+  ASSERT_TRUE(cuts.ShowPhantom());
+  EXPECT_NEAR(volume(cuts), 20 * 100, 1e-6);
 }
 
 TEST(Editor, OwnerGivesDocumentPartAndPhantomManager) {

@@ -36,7 +36,7 @@ inline double Number(const IUserParametersPtr& record, const wchar_t* key, doubl
 }
 
 // A box "length" x 10 x 10 at x = "x"; a cut keeps what lies below x = "at"
-// of the objects in "targets".
+// of the objects or bodies in "targets".
 inline void RegisterTestBuilders() {
   ShapeBuilders::Register(kBoxGuid, [](zkapi::IBuildContext& context) {
     auto record = context.GetParameters();
@@ -56,9 +56,10 @@ inline void RegisterTestBuilders() {
     const MbPlacement3D plane(MbCartPoint3D(Number(record, L"at", 50.0), 0, 0), MbVector3D(1, 0, 0),
                               MbVector3D(0, 1, 0));
     for (const auto& ref : std::get<std::vector<zkapi::ObjectRef>>(*targets)) {
-      IFeaturePtr feature(context.Resolve(ref));
-      if (!feature) return false;
-      for (const auto& body : feature->GetResultBodies()) {
+      const auto target = context.Resolve(ref);
+      IFeaturePtr feature(target);
+      if (!feature && !IBodyPtr(target)) return false;
+      for (const auto& body : feature ? feature->GetResultBodies() : std::vector<IBodyPtr>{IBodyPtr(target)}) {
         auto solid = context.GetBodySolid(body);
         if (!solid) continue;
         context.SetBodySolid(body, CutSolidByPlane(*solid, plane, false));

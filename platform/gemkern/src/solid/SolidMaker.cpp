@@ -3,6 +3,7 @@
 #include "Profile.h"
 #include "SolidAccess.h"
 
+#include <gemkern/LightBooleans.h>
 #include <gemkern/ModelExtent.h>
 #include <gemkern/PlaneCut.h>
 #include <gemkern/SolidMaker.h>
@@ -165,6 +166,7 @@ std::string Errors(const BRepAlgoAPI_Algo& operation) {
 }
 
 std::atomic<std::uint64_t> booleanCount{0};
+thread_local int lightBooleans = 0;  // MbLightBooleans living on this thread
 
 // One boolean operation of the first shape with all the tools at once.
 TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation,
@@ -204,7 +206,7 @@ SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopTools_ListOfShape& too
     occt::SetError(error, std::string(what) + ": " + failure);
     return {};
   }
-  return FinishSolid(result, what, error, check);
+  return FinishSolid(result, what, error, lightBooleans > 0 ? MbeSolidCheck::Light : check);
 }
 
 SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
@@ -666,6 +668,9 @@ SPtr<MbSolid> MeshSolid(const MbMesh& mesh, std::string* error) {
 }
 
 std::uint64_t BooleanOperationCount() { return booleanCount.load(); }
+
+MbLightBooleans::MbLightBooleans() { ++lightBooleans; }
+MbLightBooleans::~MbLightBooleans() { --lightBooleans; }
 
 namespace {
 

@@ -39,13 +39,14 @@ IFeaturePtr GetFeatureObject(const IModelObjectPtr& object) { return object ? ob
 std::vector<IModelObjectPtr> SubFeatureCollection(const IFeaturePtr& feature) {
   std::vector<IModelObjectPtr> operations;
   const IModelObjectPtr node(feature);
-  const IPartPtr part = node ? node->GetPart() : IPartPtr();
+  const zkapi::SmartPtr<zkhost::HostPart> part{node ? node->GetPart() : IPartPtr()};
   if (!part) return operations;
   const std::uint32_t number = node->GetRef().object;
-  for (const IModelObjectPtr& object : part->GetModelObjects()) {
-    const auto* user = dynamic_cast<const zkhost::HostUserObject*>(object.get());
-    if (user && user->GetId() != number && user->Changes().count(number)) operations.push_back(object);
-  }
+  // The host part's own list, read in place: a large tree is not copied to
+  // find the few operations on one object.
+  for (const zkapi::SmartPtr<zkhost::HostUserObject>& user : part->Objects())
+    if (user->GetId() != number && user->Changes().count(number))
+      operations.emplace_back(static_cast<zkapi::IUserObject3D*>(user.get()));
   return operations;
 }
 

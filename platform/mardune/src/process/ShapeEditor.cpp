@@ -6,6 +6,7 @@
 #include <map>
 
 #include "gemkern/MbFace.h"
+#include "gemkern/LightBooleans.h"
 #include "gemkern/MbMesh.h"
 #include "mardune/Converters.h"
 #include "mardune/EnforcePlate.h"
@@ -31,6 +32,20 @@ std::map<const zkapi::IExternalTessellationObject*, std::vector<SPtr<MbSolid>>>&
   return solids;
 }
 
+// What the build of each shown phantom read of the model, when it read it
+// only through the bodies its record names: each reference with the object
+// it found, each body with the solid it gave. The phantom's shown record
+// stands while the model still gives the same (solids are never changed in
+// place: a build gives a body a new one); an entry goes with its phantom.
+struct ModelReads {
+  std::vector<std::pair<zkapi::ObjectRef, IModelObjectPtr>> resolved;
+  std::vector<std::pair<IBodyPtr, SPtr<MbSolid>>> bodySolids;
+};
+std::map<const zkapi::IExternalTessellationObject*, ModelReads>& ShownReads() {
+  static std::map<const zkapi::IExternalTessellationObject*, ModelReads> reads;
+  return reads;
+}
+
 // Builds a work object's geometry from its working record without touching
 // the model: the bodies it makes and the bodies it changes come back as
 // solids for the phantom.
@@ -38,27 +53,26 @@ class PreviewContext final : public zkapi::IBuildContext {
 public:
   PreviewContext(IZelkorDocument3DPtr document, IUserObject3DPtr object, IUserParametersPtr record)
       : m_document(std::move(document)), m_object(std::move(object)), m_record(std::move(record)) {}
-  zkapi::SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return readModel = true, m_document; }
+  zkapi::SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return readAnything = true, m_document; }
   zkapi::SmartPtr<zkapi::IPart> GetPart() override {
-    readModel = true;
+    readAnything = true;
     return m_object ? m_object->GetPart() : IPartPtr();
   }
-  zkapi::SmartPtr<zkapi::IUserObject3D> GetObject() override { return readModel = true, m_object; }
+  zkapi::SmartPtr<zkapi::IUserObject3D> GetObject() override { return readAnything = true, m_object; }
   zkapi::SmartPtr<zkapi::IUserParameters> GetParameters() override { return m_record; }
   zkapi::SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef& ref) override {
-    readModel = true;
-    return m_document ? m_document->FindObject(ref) : IModelObjectPtr();
+    IModelObjectPtr found = Find(ref);
+    reads.resolved.emplace_back(ref, found);
+    return found;
   }
   zkapi::SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t, SPtr<MbSolid> solid) override {
     if (solid) solids.push_back(std::move(solid));
     return {};
   }
-  // An object in the model previews its change on the bodies as they were
-  // before it acted (not on what it and later operations made of them).
   SPtr<MbSolid> GetBodySolid(const zkapi::SmartPtr<zkapi::IBody>& body) override {
-    readModel = true;
-    if (m_object && m_object->IsInModel()) return zkapi::GetBodySolidBefore(body, m_object->GetRef().object);
-    return zkapi::GetBodySolid(body);
+    SPtr<MbSolid> solid = SolidOf(body);
+    reads.bodySolids.emplace_back(body, solid);
+    return solid;
   }
   bool SetBodySolid(const zkapi::SmartPtr<zkapi::IBody>&, SPtr<MbSolid> solid) override {
     if (solid) solids.push_back(std::move(solid));
@@ -74,12 +88,41 @@ public:
   void SetError(const std::wstring& text) override { error = text; }
   bool IsPreview() const override { return true; }
 
+  // The build looked at the model only through the bodies its references
+  // name: what it made follows from its record, the objects those
+  // references find and the bodies' solids, all three kept in the shown
+  // record to be compared.
+  bool ReadBodiesOnly() const {
+    return !readAnything && std::all_of(reads.resolved.begin(), reads.resolved.end(), [](const auto& entry) {
+             return !entry.second || IBodyPtr(entry.second);
+           });
+  }
+  // The model still gives what a build read.
+  bool StillReads(const ModelReads& kept) const {
+    const auto same = [](const auto& a, const auto& b) { return a ? b && zkapi::SameObject(a, b) : !b; };
+    return std::all_of(kept.resolved.begin(), kept.resolved.end(),
+                       [&](const auto& entry) { return same(entry.second, Find(entry.first)); }) &&
+           std::all_of(kept.bodySolids.begin(), kept.bodySolids.end(),
+                       [&](const auto& entry) { return SolidOf(entry.first) == entry.second; });
+  }
+
   std::vector<SPtr<MbSolid>> solids;
   std::vector<SPtr<MbFace>> operationFaces;  // faces of the solids an operation made
   std::wstring error;
-  bool readModel = false;  // the build looked at the model beyond its record
+  bool readAnything = false;  // the build had the document, the part or the object itself
+  ModelReads reads;
 
 private:
+  IModelObjectPtr Find(const zkapi::ObjectRef& ref) const {
+    return m_document ? m_document->FindObject(ref) : IModelObjectPtr();
+  }
+  // An object in the model previews its change on the bodies as they were
+  // before it acted (not on what it and later operations made of them).
+  SPtr<MbSolid> SolidOf(const IBodyPtr& body) const {
+    if (m_object && m_object->IsInModel()) return zkapi::GetBodySolidBefore(body, m_object->GetRef().object);
+    return zkapi::GetBodySolid(body);
+  }
+
   IZelkorDocument3DPtr m_document;
   IUserObject3DPtr m_object;
   IUserParametersPtr m_record;
@@ -335,14 +378,18 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
   auto values = zkapi::ValuesOf(*record);
   const int typeNumber = record->GetTypeNumber();
   const auto& shown = object.m_shownRecord;
-  if (object.m_sectionPhantom && shown && shown->typeNumber == typeNumber && shown->values == values) {
+  PreviewContext context(GetDocument(), IUserObject3DPtr(object.m_object), record);
+  const auto read = object.m_sectionPhantom ? ShownReads().find(object.m_sectionPhantom.get()) : ShownReads().end();
+  if (object.m_sectionPhantom && shown && shown->typeNumber == typeNumber && shown->values == values &&
+      (read == ShownReads().end() || context.StillReads(read->second))) {
     for (const auto& solid : shown->solids) AddSolid(GenerateSolidNum(), solid);
     PhantomSolids()[object.m_sectionPhantom.get()] = shown->solids;
   } else {
     object.m_shownRecord.reset();
-    PreviewContext context(GetDocument(), IUserObject3DPtr(object.m_object), record);
     bool built = false;
     try {
+      // Shown only: the object's own build checks what it keeps.
+      const MbLightBooleans light;
       built = builder(context);
     } catch (const std::exception&) {
       built = false;
@@ -356,8 +403,12 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
     if (!ShowPhantomObject(object)) return false;
     PhantomSolids()[object.m_sectionPhantom.get()] = context.solids;
     object.m_sectionPhantom->SetTriangleSource(ZelkorAppl::MeshSource(context.solids));
-    if (!context.readModel)
+    ShownReads().erase(object.m_sectionPhantom.get());
+    if (context.ReadBodiesOnly()) {
       object.m_shownRecord = UserObjectParam::ShownRecord{typeNumber, std::move(values), std::move(context.solids)};
+      if (!context.reads.resolved.empty() || !context.reads.bodySolids.empty())
+        ShownReads()[object.m_sectionPhantom.get()] = std::move(context.reads);
+    }
     return true;
   }
   object.m_sectionPhantom->SetColor(object.m_color, object.m_advancedColorSettings.transparancy);
@@ -378,7 +429,10 @@ bool ShapeEditor::ShowPhantomObject(UserObjectParam& object) {
     object.m_sectionPhantom = manager->CreateObject();
     // A new phantom shows no solids yet (one made where an old one was
     // must not take over what that one showed).
-    if (object.m_sectionPhantom) PhantomSolids().erase(object.m_sectionPhantom.get());
+    if (object.m_sectionPhantom) {
+      PhantomSolids().erase(object.m_sectionPhantom.get());
+      ShownReads().erase(object.m_sectionPhantom.get());
+    }
   }
   if (!object.m_sectionPhantom) return false;
   object.m_sectionPhantom->SetColor(object.m_color, object.m_advancedColorSettings.transparancy);
@@ -400,7 +454,10 @@ void ShapeEditor::ClearPhantom() {
 
 void ShapeEditor::ClearPhantom(UserObjectParam& object) {
   object.m_shownRecord.reset();
-  if (object.m_sectionPhantom) PhantomSolids().erase(object.m_sectionPhantom.get());
+  if (object.m_sectionPhantom) {
+    PhantomSolids().erase(object.m_sectionPhantom.get());
+    ShownReads().erase(object.m_sectionPhantom.get());
+  }
   object.m_operationFaces.clear();
   auto manager = GetTessMng();
   for (auto* phantom : {&object.m_sectionPhantom, &object.m_OperationFacesPhantom}) {

@@ -4,7 +4,9 @@
 #include "mardune/ObjectProperties.h"
 
 #include <functional>
+#include <string>
 #include <utility>
+#include <variant>
 
 namespace hostmodel {
 namespace {
@@ -372,6 +374,34 @@ TEST(Undo, NestedGroupsMakeOneStep) {
     EXPECT_EQ(host.document->OpenUndoGroups(), 0);
   }
   EXPECT_EQ(host.document->UndoSteps(), std::vector<std::wstring>{L"Create"});
+}
+
+// Steps that find a record unchanged keep one copy of it: a record put back
+// and changed again must leave the copy an earlier step keeps as it was.
+TEST(Undo, ARecordPutBackAndChangedLeavesEarlierStepsAsTheyWere) {
+  Host host;
+  const std::uint32_t a = host.AddBox(10)->GetId();
+  const std::uint32_t b = host.AddBox(20)->GetId();
+  const auto length = [&](std::uint32_t id) {
+    return std::get<double>(*host.document->FindUserObject(id)->Record()->GetParam(L"length"));
+  };
+  const auto step = [&](const wchar_t* name, std::uint32_t id, double to) {
+    Undo3DHelper undo(IZelkorDocument3DPtr(host.document), false, name);
+    host.document->FindUserObject(id)->SetParam(L"length", to);
+  };
+  std::string why;
+  step(L"B longer", b, 21);  // keeps A at 10
+  step(L"A longer", a, 11);  // keeps A at 10 too
+  ASSERT_TRUE(host.document->Undo(why)) << why;
+  EXPECT_EQ(length(a), 10);
+  step(L"A longer again", a, 12);
+  ASSERT_TRUE(host.document->Undo(why)) << why;
+  ASSERT_TRUE(host.document->Undo(why)) << why;
+  EXPECT_EQ(length(a), 10);
+  EXPECT_EQ(length(b), 20);
+  ASSERT_TRUE(host.document->Redo(why)) << why;
+  EXPECT_EQ(length(a), 10);
+  EXPECT_EQ(length(b), 21);
 }
 
 TEST(Refresh, TheWindowIsRedrawnOnceWhileAUtilityIsHeld) {

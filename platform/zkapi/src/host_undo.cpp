@@ -1,5 +1,7 @@
 // Undo and redo of a 3D document: each step keeps the model as it was before
 // it and puts it back.
+#include <unordered_map>
+
 #include "zkapi/host.h"
 
 namespace zkhost {
@@ -7,6 +9,36 @@ namespace {
 
 // The steps a document keeps; the oldest goes when a new one comes.
 constexpr std::size_t kUndoDepth = 100;
+
+// The kept copy of each record state that a step keeps, by the state. A
+// state is one record's content (every change makes a new one), and a kept
+// copy is never changed (a model put back takes new copies), so every step
+// that keeps a state shares one copy: a step copies only the records changed
+// since the last step began, not the whole model.
+class KeptStates {
+public:
+  SmartPtr<HostParameterRecord> Of(const HostParameterRecord& record) {
+    SmartPtr<HostParameterRecord>& kept = m_copies[record.State()];
+    if (!kept) kept = record.KeptCopy();
+    return kept;
+  }
+  // Forgets the copies no step keeps any longer (now and then: the copies
+  // a step keeps were taken before).
+  void ForgetUnkept() {
+    if (m_copies.size() < 2 * m_keptBefore + 256) return;
+    std::erase_if(m_copies, [](const auto& entry) { return entry.second->RefCount() == 1; });
+    m_keptBefore = m_copies.size();
+  }
+
+private:
+  std::unordered_map<std::uint64_t, SmartPtr<HostParameterRecord>> m_copies;
+  std::size_t m_keptBefore = 0;
+};
+
+KeptStates& Kept() {
+  static KeptStates kept;
+  return kept;
+}
 
 }  // namespace
 
@@ -55,9 +87,9 @@ bool HostDocument3D::StepOver(std::vector<UndoStep>& from, std::vector<UndoStep>
     return why = std::string("the model changed since; ") + what + " would lose that change", false;
   UndoStep step = std::move(from.back());
   from.pop_back();
-  // The model put back takes the step's records themselves, and the step
-  // going the other way the records of the model it replaces: no one else
-  // changes them, and each keeps the state its mark names.
+  // The step going the other way takes the records of the model it
+  // replaces: no one changes them any more, and each keeps the state its
+  // mark names.
   std::vector<KeptPart> now = KeepModel(false);
   PutModelBack(step.model);
   to.push_back({std::move(step.name), std::move(now), MarkModel()});
@@ -72,8 +104,9 @@ std::vector<HostDocument3D::KeptPart> HostDocument3D::KeepModel(bool copies) con
     KeptPart& kept = model.emplace_back(KeptPart{part, {}});
     for (const auto& object : part->Objects())
       kept.objects.push_back({object->GetId(), object->GetName(),
-                              copies ? object->Record()->KeptCopy() : object->Record(), object->Looks()});
+                              copies ? Kept().Of(*object->Record()) : object->Record(), object->Looks()});
   }
+  if (copies) Kept().ForgetUnkept();
   return model;
 }
 
@@ -81,7 +114,9 @@ void HostDocument3D::PutModelBack(const std::vector<KeptPart>& model) {
   for (const KeptPart& kept : model) {
     std::vector<SmartPtr<HostUserObject>> objects;
     for (const KeptObject& k : kept.objects) {
-      auto object = zkapi::MakeObject<HostUserObject>(kept.part.get(), k.id, k.record);
+      // A new record of the kept content: the kept copy stays as it is for
+      // the other steps that keep it.
+      auto object = zkapi::MakeObject<HostUserObject>(kept.part.get(), k.id, k.record->KeptCopy());
       object->SetName(k.name);
       for (const auto& [number, look] : k.looks) object->LookOf(number) = look;
       objects.push_back(std::move(object));

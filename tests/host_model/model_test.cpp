@@ -404,6 +404,81 @@ TEST(Undo, ARecordPutBackAndChangedLeavesEarlierStepsAsTheyWere) {
   EXPECT_EQ(length(b), 21);
 }
 
+// A step keeps only the objects it changed: undo puts each back as it was
+// (record, name, looks, place in the tree), takes out what the step made,
+// and leaves every other object as it is; redo does the step again.
+TEST(Undo, AStepPutsBackWhatItChangedAndLeavesTheRest) {
+  Host host;
+  const IPartPtr part = host.document->GetWorkPart();
+  const auto a = host.AddBox(10), b = host.AddBox(20), c = host.AddBox(30);
+  const std::uint32_t idA = a->GetId(), idB = b->GetId(), idC = c->GetId();
+  const auto find = [&](std::uint32_t id) { return host.document->FindUserObject(id); };
+  const auto length = [&](std::uint32_t id) { return std::get<double>(*find(id)->GetParam(L"length")); };
+  const auto ids = [&] {
+    std::vector<std::uint32_t> out;
+    for (const auto& object : host.document->AllObjects()) out.push_back(object->GetId());
+    return out;
+  };
+  const std::wstring nameA = a->GetName();
+  std::uint32_t idD = 0;
+  {
+    Undo3DHelper undo(IZelkorDocument3DPtr(host.document), false, L"Change");
+    a->SetName(L"Beam:1");
+    a->Bodies().at(0)->SetColor(0x0000FF);
+    ASSERT_TRUE(part->RemoveObject(IModelObjectPtr(b.get())));
+    c->SetParam(L"length", 35.0);
+    idD = host.AddBox(40)->GetId();
+  }
+  // A look changed outside any step is no change undo would lose.
+  find(idC)->Bodies().at(0)->SetVisible(false);
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{idA, idC, idD}));
+
+  std::string why;
+  ASSERT_TRUE(host.document->Undo(why)) << why;
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{idA, idB, idC}));
+  EXPECT_EQ(find(idA)->GetName(), nameA);
+  EXPECT_EQ(find(idA)->Bodies().at(0)->GetColor(), 0x909090u);
+  EXPECT_EQ(length(idB), 20);
+  EXPECT_EQ(length(idC), 30);
+  EXPECT_TRUE(find(idB)->Bodies().at(0)->GetSolid());
+  EXPECT_FALSE(find(idD));
+
+  ASSERT_TRUE(host.document->Redo(why)) << why;
+  EXPECT_EQ(ids(), (std::vector<std::uint32_t>{idA, idC, idD}));
+  EXPECT_EQ(find(idA)->GetName(), L"Beam:1");
+  EXPECT_EQ(find(idA)->Bodies().at(0)->GetColor(), 0x0000FFu);
+  EXPECT_EQ(length(idC), 35);
+  EXPECT_EQ(length(idD), 40);
+
+  // An object untouched by the step is the same object after undo.
+  const HostUserObject* untouched = nullptr;
+  {
+    Undo3DHelper undo(IZelkorDocument3DPtr(host.document), false, L"Longer");
+    find(idD)->SetParam(L"length", 45.0);
+    untouched = find(idA).get();
+  }
+  ASSERT_TRUE(host.document->Undo(why)) << why;
+  EXPECT_EQ(find(idA).get(), untouched);
+  EXPECT_EQ(length(idD), 40);
+
+  // A record changed outside any step would be lost: refused.
+  find(idA)->SetParam(L"length", 12.0);
+  EXPECT_FALSE(host.document->Undo(why));
+  EXPECT_EQ(why, "the model changed since; undo would lose that change");
+  EXPECT_FALSE(host.document->Redo(why));
+  // A step after that change can be taken back, the steps before it not.
+  {
+    Undo3DHelper undo(IZelkorDocument3DPtr(host.document), false, L"Shorter");
+    find(idC)->SetParam(L"length", 25.0);
+  }
+  ASSERT_TRUE(host.document->Undo(why)) << why;
+  EXPECT_EQ(length(idC), 35);
+  EXPECT_EQ(length(idA), 12);
+  EXPECT_FALSE(host.document->Undo(why));
+  ASSERT_TRUE(host.document->Redo(why)) << why;
+  EXPECT_EQ(length(idC), 25);
+}
+
 TEST(Refresh, TheWindowIsRedrawnOnceWhileAUtilityIsHeld) {
   Host host;
   IZelkorDocument3DPtr document(host.document);

@@ -56,8 +56,9 @@ SmartPtr<HostUserObject> HostPart::FindAxis(std::uint32_t id) {
 }
 
 void HostPart::Insert(SmartPtr<HostUserObject> object) {
-  object->SetInModel(true);
   object->SetPlace(m_nextPlace++);
+  if (m_document) m_document->ObjectWillCome(*this, *object);
+  object->SetInModel(true);
   m_byId[object->GetId()] = object.get();
   if (zkapi::IsSpecificationObject(*object)) m_specificationObjects.insert(object->GetId());
   m_objects.push_back(std::move(object));
@@ -121,6 +122,7 @@ void HostPart::TakeOut(const std::vector<SmartPtr<HostUserObject>>& removed, con
   for (const auto& gone : removed) {
     const size_t index = IndexOf(gone.get());
     if (index >= m_objects.size()) continue;
+    if (m_document) m_document->ObjectWillChange(*gone, true);
     m_byId.erase(gone->GetId());
     m_users.erase(gone->GetId());
     m_specificationObjects.erase(gone->GetId());
@@ -152,13 +154,26 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> HostPart::DropUnfoundSpecif
   return dropped;
 }
 
-void HostPart::ReplaceObjects(std::vector<SmartPtr<HostUserObject>> objects) {
-  for (auto& o : m_objects) o->Detach();
-  m_objects.clear();
-  m_byId.clear();
+void HostPart::PutBack(const std::vector<std::uint32_t>& out, std::vector<SmartPtr<HostUserObject>> in) {
+  for (const std::uint32_t id : out) {
+    const SmartPtr<HostUserObject> gone = FindObject(id);
+    const size_t index = IndexOf(gone.get());
+    if (index >= m_objects.size()) continue;
+    m_byId.erase(id);
+    m_specificationObjects.erase(id);
+    m_objects.erase(m_objects.begin() + static_cast<long>(index));
+    gone->Detach();
+  }
+  for (auto& object : in) {
+    object->SetInModel(true);
+    m_byId[object->GetId()] = object.get();
+    if (zkapi::IsSpecificationObject(*object)) m_specificationObjects.insert(object->GetId());
+    const auto at = std::lower_bound(m_objects.begin(), m_objects.end(), object->Place(),
+                                     [](const auto& o, std::uint64_t place) { return o->Place() < place; });
+    m_objects.insert(at, std::move(object));
+  }
+  // What each object uses is found again as the part is built.
   m_users.clear();
-  m_specificationObjects.clear();
-  for (auto& object : objects) Insert(std::move(object));
 }
 
 bool HostPart::RebuildChanged() {

@@ -39,25 +39,31 @@ bool HostParameterRecord::ReadByBuild(const std::wstring& key) const {
   return m_readAll || std::binary_search(m_readKeys.begin(), m_readKeys.end(), std::hash<std::wstring>()(key));
 }
 
+void HostParameterRecord::WillChange() const {
+  if (m_user) m_user->WillChange(true);
+}
+
 void HostParameterRecord::Changed(const std::wstring& key) {
-  m_state = NextRevision();
-  if (ReadByBuild(key)) m_revision = m_state;
+  if (ReadByBuild(key)) m_revision = NextRevision();
 }
 
 void HostParameterRecord::SetTypeNumber(int typeNumber) {
   if (typeNumber == m_type) return;
+  WillChange();
   m_type = typeNumber;
-  m_revision = m_state = NextRevision();
+  m_revision = NextRevision();
 }
 
 void HostParameterRecord::SetParam(const std::wstring& key, const zkapi::ParamValue& value) {
   for (auto& kv : m_values)
     if (kv.first == key) {
       if (kv.second == value) return;
+      WillChange();
       kv.second = value;
       Changed(key);
       return;
     }
+  WillChange();
   m_values.emplace_back(key, value);
   Changed(key);
 }
@@ -72,6 +78,7 @@ std::optional<zkapi::ParamValue> HostParameterRecord::GetParam(const std::wstrin
 bool HostParameterRecord::RemoveParam(const std::wstring& key) {
   auto it = std::find_if(m_values.begin(), m_values.end(), [&](const auto& kv) { return kv.first == key; });
   if (it == m_values.end()) return false;
+  WillChange();
   m_values.erase(it);
   Changed(key);
   return true;
@@ -92,9 +99,9 @@ SmartPtr<HostParameterRecord> HostParameterRecord::Clone() const {
 }
 
 SmartPtr<HostParameterRecord> HostParameterRecord::KeptCopy() const {
-  auto copy = Clone();
+  auto copy = zkapi::MakeObject<HostParameterRecord>(m_guid, m_type);
+  copy->m_values = m_values;
   copy->m_revision = m_revision;
-  copy->m_state = m_state;
   // The copy stands for this state: what builds read of it still decides
   // whether a later change makes its object due.
   copy->m_readKeys = m_readKeys;
@@ -390,7 +397,7 @@ bool HostBody::Update() { return ++m_updates, m_owner != nullptr; }
 
 const BodyLook& HostBody::Look() const {
   if (!m_owner) return m_detachedLook;
-  return const_cast<HostUserObject*>(m_owner)->LookOf(m_number);
+  return m_owner->SeenLook(m_number);
 }
 
 BodyLook& HostBody::EditLook() { return m_owner ? m_owner->LookOf(m_number) : m_detachedLook; }
@@ -498,7 +505,7 @@ SmartPtr<HostEdge> HostBody::GetHostEdge(int index) {
 }
 
 void HostBody::Detach() {
-  if (m_owner) m_detachedLook = m_owner->LookOf(m_number);
+  if (m_owner) m_detachedLook = m_owner->SeenLook(m_number);
   m_owner = nullptr;
   for (auto& f : m_faces) f->Detach();
   for (auto& e : m_edges) e->Detach();
@@ -511,9 +518,28 @@ void HostBody::Detach() {
 HostUserObject::HostUserObject(HostPart* part, std::uint32_t id, SmartPtr<HostParameterRecord> record)
     : m_part(part), m_id(id), m_record(std::move(record)) {
   m_name = L"Object " + std::to_wstring(id);
+  if (m_record) m_record->SetUser(this);
 }
 
-HostUserObject::~HostUserObject() { Detach(); }
+HostUserObject::~HostUserObject() {
+  Detach();
+  if (m_record && m_record->User() == this) m_record->SetUser(nullptr);
+}
+
+void HostUserObject::SetName(const std::wstring& name) {
+  if (name == m_name) return;
+  WillChange(true);
+  m_name = name;
+}
+
+BodyLook& HostUserObject::LookOf(std::uint32_t number) {
+  WillChange(false);
+  return m_looks[number];
+}
+
+void HostUserObject::WillChange(bool ofModel) const {
+  if (m_inModel && m_part && m_part->Document()) m_part->Document()->ObjectWillChange(*this, ofModel);
+}
 
 SmartPtr<zkapi::IPart> HostUserObject::GetPart() { return SmartPtr<zkapi::IPart>(m_part); }
 
@@ -540,7 +566,10 @@ bool HostUserObject::SetParameters(const SmartPtr<zkapi::IUserParameters>& recor
   auto copy = zkapi::MakeObject<HostParameterRecord>(m_record->GetGUID(), record->GetTypeNumber());
   for (const auto& key : record->GetParamKeys())
     if (auto value = record->GetParam(key)) copy->SetParam(key, *value);
+  WillChange(true);
+  if (m_record->User() == this) m_record->SetUser(nullptr);
   m_record = copy;
+  m_record->SetUser(this);
   return m_inModel ? Update() : true;
 }
 

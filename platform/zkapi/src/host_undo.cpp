@@ -1,6 +1,6 @@
-// Undo and redo of a 3D document: each step keeps the model as it was before
-// it and puts it back.
-#include <unordered_map>
+// Undo and redo of a 3D document: each step keeps the objects it changed as
+// they were before it and puts them back.
+#include <map>
 
 #include "zkapi/host.h"
 
@@ -10,41 +10,12 @@ namespace {
 // The steps a document keeps; the oldest goes when a new one comes.
 constexpr std::size_t kUndoDepth = 100;
 
-// The kept copy of each record state that a step keeps, by the state. A
-// state is one record's content (every change makes a new one), and a kept
-// copy is never changed (a model put back takes new copies), so every step
-// that keeps a state shares one copy: a step copies only the records changed
-// since the last step began, not the whole model.
-class KeptStates {
-public:
-  SmartPtr<HostParameterRecord> Of(const HostParameterRecord& record) {
-    SmartPtr<HostParameterRecord>& kept = m_copies[record.State()];
-    if (!kept) kept = record.KeptCopy();
-    return kept;
-  }
-  // Forgets the copies no step keeps any longer (now and then: the copies
-  // a step keeps were taken before).
-  void ForgetUnkept() {
-    if (m_copies.size() < 2 * m_keptBefore + 256) return;
-    std::erase_if(m_copies, [](const auto& entry) { return entry.second->RefCount() == 1; });
-    m_keptBefore = m_copies.size();
-  }
-
-private:
-  std::unordered_map<std::uint64_t, SmartPtr<HostParameterRecord>> m_copies;
-  std::size_t m_keptBefore = 0;
-};
-
-KeptStates& Kept() {
-  static KeptStates kept;
-  return kept;
-}
-
 }  // namespace
 
 void HostDocument3D::BeginUndoGroup(const std::wstring& name) {
-  // The model goes on changing in place: the step keeps copies.
-  if (m_undoOpen.empty()) m_beforeStep = KeepModel(true);
+  // The model goes on changing in place: the step keeps each object as it
+  // was before its first change (ObjectWillChange, ObjectWillCome).
+  if (m_undoOpen.empty()) m_stepStart = m_modelChanges;
   m_undoOpen.push_back(name);
 }
 
@@ -54,12 +25,27 @@ void HostDocument3D::EndUndoGroup(bool commit) {
   m_undoOpen.pop_back();
   // Nested groups are parts of the outer step.
   if (!m_undoOpen.empty()) return;
-  std::vector<KeptPart> before = std::move(m_beforeStep);
-  m_beforeStep.clear();
+  std::vector<KeptObject> before = std::move(m_stepObjects);
+  m_stepObjects.clear();
+  m_stepKept.clear();
   if (!commit) return;
-  m_undoSteps.push_back({std::move(name), std::move(before), MarkModel()});
+  m_undoSteps.push_back({std::move(name), std::move(before), m_modelChanges, m_stepStart});
   if (m_undoSteps.size() > kUndoDepth) m_undoSteps.erase(m_undoSteps.begin());
   m_redoSteps.clear();
+}
+
+void HostDocument3D::ObjectWillChange(const HostUserObject& object, bool ofModel) {
+  HostPart* part = object.Part();
+  if (!part || part->IndexOf(&object) >= part->Objects().size()) return;
+  if (ofModel) ++m_modelChanges;
+  if (m_undoOpen.empty() || !m_stepKept.emplace(part, object.GetId()).second) return;
+  m_stepObjects.push_back(KeepObject(*part, object.GetId(), object.Place()));
+}
+
+void HostDocument3D::ObjectWillCome(HostPart& part, const HostUserObject& object) {
+  ++m_modelChanges;
+  if (m_undoOpen.empty() || !m_stepKept.emplace(&part, object.GetId()).second) return;
+  m_stepObjects.push_back({SmartPtr<HostPart>(&part), object.GetId(), object.Place(), {}, {}, {}});
 }
 
 std::vector<std::wstring> HostDocument3D::UndoSteps() const {
@@ -83,56 +69,49 @@ bool HostDocument3D::StepOver(std::vector<UndoStep>& from, std::vector<UndoStep>
   if (m_running) return why = "a command is running: end it first", false;
   if (!m_undoOpen.empty()) return why = "a change is being made", false;
   if (from.empty()) return why = std::string("there is nothing to ") + what, false;
-  if (from.back().mark != MarkModel())
+  if (from.back().mark != m_modelChanges)
     return why = std::string("the model changed since; ") + what + " would lose that change", false;
   UndoStep step = std::move(from.back());
   from.pop_back();
-  // The step going the other way takes the records of the model it
-  // replaces: no one changes them any more, and each keeps the state its
-  // mark names.
-  std::vector<KeptPart> now = KeepModel(false);
-  PutModelBack(step.model);
-  to.push_back({std::move(step.name), std::move(now), MarkModel()});
+  // The step going the other way keeps the same objects as they are now.
+  std::vector<KeptObject> now;
+  now.reserve(step.objects.size());
+  for (const KeptObject& kept : step.objects) now.push_back(KeepObject(*kept.part, kept.id, kept.place));
+  PutBack(step.objects);
+  // The model is again the one the step before it left (if nothing changed
+  // in between): that step finds it unchanged.
+  if (!from.empty() && from.back().mark == step.result) from.back().mark = m_modelChanges;
+  to.push_back({std::move(step.name), std::move(now), m_modelChanges, step.mark});
   return true;
 }
 
-std::vector<HostDocument3D::KeptPart> HostDocument3D::KeepModel(bool copies) const {
-  std::vector<KeptPart> model;
-  std::vector<SmartPtr<HostPart>> parts{m_topPart};
-  parts.insert(parts.end(), m_topPart->SubParts().begin(), m_topPart->SubParts().end());
-  for (const SmartPtr<HostPart>& part : parts) {
-    KeptPart& kept = model.emplace_back(KeptPart{part, {}});
-    for (const auto& object : part->Objects())
-      kept.objects.push_back({object->GetId(), object->GetName(),
-                              copies ? Kept().Of(*object->Record()) : object->Record(), object->Looks()});
-  }
-  if (copies) Kept().ForgetUnkept();
-  return model;
+HostDocument3D::KeptObject HostDocument3D::KeepObject(HostPart& part, std::uint32_t id, std::uint64_t place) {
+  const SmartPtr<HostUserObject> object = part.FindObject(id);
+  if (!object) return {SmartPtr<HostPart>(&part), id, place, {}, {}, {}};
+  return {SmartPtr<HostPart>(&part), id,           object->Place(), object->Record()->KeptCopy(),
+          object->GetName(),         object->Looks()};
 }
 
-void HostDocument3D::PutModelBack(const std::vector<KeptPart>& model) {
-  for (const KeptPart& kept : model) {
-    std::vector<SmartPtr<HostUserObject>> objects;
-    for (const KeptObject& k : kept.objects) {
-      // A new record of the kept content: the kept copy stays as it is for
-      // the other steps that keep it.
-      auto object = zkapi::MakeObject<HostUserObject>(kept.part.get(), k.id, k.record->KeptCopy());
-      object->SetName(k.name);
-      for (const auto& [number, look] : k.looks) object->LookOf(number) = look;
-      objects.push_back(std::move(object));
-    }
-    kept.part->ReplaceObjects(std::move(objects));
+void HostDocument3D::PutBack(const std::vector<KeptObject>& objects) {
+  std::map<HostPart*, std::pair<std::vector<std::uint32_t>, std::vector<SmartPtr<HostUserObject>>>> byPart;
+  for (const KeptObject& kept : objects) {
+    auto& [out, in] = byPart[kept.part.get()];
+    out.push_back(kept.id);
+    if (!kept.record) continue;
+    // A new record of the kept content: the kept copy stays as it is for
+    // the step going the other way.
+    auto object = zkapi::MakeObject<HostUserObject>(kept.part.get(), kept.id, kept.record->KeptCopy());
+    object->SetName(kept.name);
+    for (const auto& [number, look] : kept.looks) object->LookOf(number) = look;
+    object->SetPlace(kept.place);
+    in.push_back(std::move(object));
   }
+  for (auto& [part, change] : byPart) part->PutBack(change.first, std::move(change.second));
+  ++m_modelChanges;
   // Nothing picked may name an object that is gone.
   m_selection->UnselectAll();
   m_choose->UnChooseAll(zkChMAllColors);
   RebuildAll();
-}
-
-HostDocument3D::ModelMark HostDocument3D::MarkModel() const {
-  ModelMark mark;
-  for (const auto& object : AllObjects()) mark.emplace_back(object->Record()->State(), object->GetName());
-  return mark;
 }
 
 }  // namespace zkhost

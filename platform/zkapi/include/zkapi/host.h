@@ -120,9 +120,9 @@ public:
   SmartPtr<HostUserObject> FindAxis(std::uint32_t id);
   // Lets go of every object (the document is going).
   void Clear();
-  // Puts objects in place of every object the part holds (undo and redo);
-  // the caller builds them.
-  void ReplaceObjects(std::vector<SmartPtr<HostUserObject>> objects);
+  // Undo and redo: takes out the objects of the numbers out and puts in the
+  // objects in, each at its place; the caller builds the whole part.
+  void PutBack(const std::vector<std::uint32_t>& out, std::vector<SmartPtr<HostUserObject>> in);
   // Takes out the specification objects that stand for no object of the
   // document; answers their numbers, each with the number it named.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> DropUnfoundSpecificationObjects();
@@ -283,19 +283,26 @@ public:
   void AbortRunningProcess();
 
   // Undo and redo. Each outermost undo group closed with commit is a step
-  // that keeps the model as it was before it (every part's objects: records,
-  // names, looks); Undo puts that model back and keeps the one it replaces
-  // for Redo, so whatever a step made, changed or took out (with what went
-  // with it) comes back or goes together. A new step drops what could be
-  // redone. Both refuse, with the reason, while a command runs or a group is
-  // open, and when the model changed since the step outside any step (that
-  // change would be lost). The document's stored settings are no part of a
-  // step. UndoSteps: the names of the steps Undo can take back, in order.
+  // that keeps the objects it changed as they were before it (record, name,
+  // looks, place; or that it had none: the step made them); Undo puts them
+  // back and keeps them as they were for Redo, so whatever a step made,
+  // changed or took out (with what went with it) comes back or goes
+  // together. A step keeps only what it changed: its cost does not grow with
+  // the model. A new step drops what could be redone. Both refuse, with the
+  // reason, while a command runs or a group is open, and when the model
+  // changed since the step outside any step (that change would be lost). The
+  // document's stored settings are no part of a step. UndoSteps: the names
+  // of the steps Undo can take back, in order.
   std::vector<std::wstring> UndoSteps() const;
   std::vector<std::wstring> RedoSteps() const;
   int OpenUndoGroups() const { return static_cast<int>(m_undoOpen.size()); }
   bool Undo(std::string& why);
   bool Redo(std::string& why);
+  // Told by an object of the model before its record, name or looks change
+  // or it goes (ofModel: all but its looks), and by a part as an object
+  // comes: the open step keeps the object as it was.
+  void ObjectWillChange(const HostUserObject& object, bool ofModel);
+  void ObjectWillCome(HostPart& part, const HostUserObject& object);
   // Redraws of the window.
   void RefreshWindow() { ++m_refreshes; }
   int RefreshCount() const { return m_refreshes; }
@@ -316,34 +323,38 @@ private:
   bool m_hasCursor = false;
   MbCartPoint3D m_cursorPoint;
   MbVector3D m_cursorDir{0.0, 0.0, -1.0};
-  // One part's objects as a step keeps them.
+  // An object as a step keeps it: its part, number and place, and its
+  // record (a copy), name and looks; no record: it was not in the part.
   struct KeptObject {
-    std::uint32_t id;
-    std::wstring name;
+    SmartPtr<HostPart> part;
+    std::uint32_t id = 0;
+    std::uint64_t place = 0;
     SmartPtr<HostParameterRecord> record;
+    std::wstring name;
     std::map<std::uint32_t, BodyLook> looks;
   };
-  struct KeptPart {
-    SmartPtr<HostPart> part;
-    std::vector<KeptObject> objects;
-  };
-  // Which record (by its state) and name each object has: the model as a
-  // step left it, to know whether it changed since.
-  using ModelMark = std::vector<std::pair<std::uint64_t, std::wstring>>;
+  // The model as it was at a moment is named by the count of its changes
+  // then; a model put back by undo or redo is given the name of now to the
+  // step it leads to, so that the steps before it still find it unchanged.
   struct UndoStep {
     std::wstring name;
-    std::vector<KeptPart> model;  // before the step (undo), after it (redo)
-    ModelMark mark;               // the model the step left (undo), Undo left (redo)
+    std::vector<KeptObject> objects;  // as they were before the step (undo), after it (redo)
+    std::uint64_t mark;               // the model the step (undo) or Undo (redo) left
+    std::uint64_t result;             // the model taking the step back leads to
   };
-  // With copies the records are copied; else the kept model shares them.
-  std::vector<KeptPart> KeepModel(bool copies) const;
-  void PutModelBack(const std::vector<KeptPart>& model);
-  ModelMark MarkModel() const;
-  // Moves the last step of from to to, putting its model back.
+  // The object of the part and number as it is now.
+  static KeptObject KeepObject(HostPart& part, std::uint32_t id, std::uint64_t place);
+  void PutBack(const std::vector<KeptObject>& objects);
+  // Moves the last step of from to to, putting its objects back.
   bool StepOver(std::vector<UndoStep>& from, std::vector<UndoStep>& to, const char* what, std::string& why);
 
   std::vector<std::wstring> m_undoOpen;
-  std::vector<KeptPart> m_beforeStep;
+  // What the open step changed, as it was before, and the objects it keeps.
+  std::vector<KeptObject> m_stepObjects;
+  std::set<std::pair<const HostPart*, std::uint32_t>> m_stepKept;
+  std::uint64_t m_stepStart = 0;  // the model the open step began from
+  // Counts the changes of the model's records, names and objects.
+  std::uint64_t m_modelChanges = 0;
   std::vector<UndoStep> m_undoSteps;
   std::vector<UndoStep> m_redoSteps;
   int m_refreshes = 0;

@@ -35,7 +35,7 @@ class HostUserObject;
 class HostParameterRecord : public zkapi::IUserParameters, public zkapi::RefCounted {
 public:
   HostParameterRecord(std::wstring guid, int typeNumber)
-      : m_guid(std::move(guid)), m_type(typeNumber), m_revision(NextRevision()), m_state(m_revision) {}
+      : m_guid(std::move(guid)), m_type(typeNumber), m_revision(NextRevision()) {}
   std::wstring GetApiTypeName() const override { return L"UserParameters"; }
   std::wstring GetGUID() const override { return m_guid; }
   int GetTypeNumber() const override { return m_type; }
@@ -46,7 +46,8 @@ public:
   std::vector<std::wstring> GetParamKeys() const override;
 
   SmartPtr<HostParameterRecord> Clone() const;
-  // A copy of this state that keeps its revision (what an undo step keeps).
+  // A copy of this state that keeps its revision and what builds read of it
+  // (what an undo step keeps); taking it is no read by a build.
   SmartPtr<HostParameterRecord> KeptCopy() const;
   const std::vector<std::pair<std::wstring, zkapi::ParamValue>>& Values() const { return m_values; }
   // Changes with every change of the record that a build could see; no two
@@ -56,9 +57,10 @@ public:
   // object's mass written after it was built) changes without a new
   // revision, and so does a value set to what it is.
   std::uint64_t Revision() const { return m_revision; }
-  // Changes with every change of the record, seen by a build or not (what
-  // an undo step checks the model against).
-  std::uint64_t State() const { return m_state; }
+  // The object whose record this is: told before every change of it (an
+  // undo step keeps the record as it was).
+  void SetUser(HostUserObject* user) { m_user = user; }
+  HostUserObject* User() const { return m_user; }
 
   // While one lives, every read of any record is a read by a build: the
   // record remembers the key (found or not) for as long as it lives.
@@ -77,14 +79,16 @@ private:
   void NoteRead(const std::wstring& key) const;
   void NoteReadAll() const;
   bool ReadByBuild(const std::wstring& key) const;
-  // The record changed where a build could see it.
+  // Before and after every change: the user is told; a change a build
+  // could see takes a new revision.
+  void WillChange() const;
   void Changed(const std::wstring& key);
 
   static int s_buildsRunning;
   std::wstring m_guid;
   int m_type;
   std::uint64_t m_revision;
-  std::uint64_t m_state;
+  HostUserObject* m_user = nullptr;
   std::vector<std::pair<std::wstring, zkapi::ParamValue>> m_values;
   mutable std::vector<std::size_t> m_readKeys;  // hashes of the keys builds read, sorted
   mutable bool m_readAll = false;               // a build read the whole record (its keys, a copy)
@@ -253,7 +257,7 @@ public:
   // IModelObject
   zkObj3dTypeEnum GetObjectType() const override { return o3d_UserObjectOperation; }
   std::wstring GetName() const override { return m_name; }
-  void SetName(const std::wstring& name) override { m_name = name; }
+  void SetName(const std::wstring& name) override;
   SmartPtr<zkapi::IFeature> GetFeature() override { return SmartPtr<zkapi::IFeature>(this); }
   SmartPtr<zkapi::IPart> GetPart() override;
   zkapi::ObjectRef GetRef() const override { return {m_id, -1, -1, -1}; }
@@ -291,9 +295,16 @@ public:
   // Result bodies by number (present ones only).
   const std::map<std::uint32_t, SmartPtr<HostBody>>& Bodies() const { return m_bodies; }
   SmartPtr<HostBody> AddBody(std::uint32_t number, SPtr<MbSolid> solid);
-  // Looks of the bodies by result number.
-  BodyLook& LookOf(std::uint32_t number) { return m_looks[number]; }
+  // Looks of the bodies by result number: LookOf to change one (an undo
+  // step keeps the looks as they were first), SeenLook to read one (an
+  // unset one is the default look from then on).
+  BodyLook& LookOf(std::uint32_t number);
+  const BodyLook& SeenLook(std::uint32_t number) const { return m_looks[number]; }
   const std::map<std::uint32_t, BodyLook>& Looks() const { return m_looks; }
+  // Its record, name or looks are about to change (ofModel: the record or
+  // the name, what undo checks the model against); its document's open undo
+  // step keeps it as it was.
+  void WillChange(bool ofModel) const;
   // Its place in its part's tree: larger for an object added later.
   std::uint64_t Place() const { return m_place; }
   void SetPlace(std::uint64_t place) { m_place = place; }
@@ -311,7 +322,7 @@ private:
   bool m_valid = true;
   std::wstring m_error;
   std::map<std::uint32_t, SmartPtr<HostBody>> m_bodies;
-  std::map<std::uint32_t, BodyLook> m_looks;
+  mutable std::map<std::uint32_t, BodyLook> m_looks;
   std::set<std::uint32_t> m_reads;
   std::set<std::uint32_t> m_changes;
   std::uint64_t m_builtRevision = 0;  // of the record its last build read

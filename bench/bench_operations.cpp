@@ -123,7 +123,7 @@ void BM_Change(benchmark::State& state, Change change) {
 
 #define FERROLAN_CHANGE_BENCHMARK(name, change)                                                          \
   BENCHMARK_CAPTURE(BM_Change, name, change)                                                             \
-      ->Arg(10)->Arg(1000)->Arg(5000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond)
+      ->Arg(10)->Arg(1000)->Arg(5000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 FERROLAN_CHANGE_BENCHMARK(cut, Change::Cut);
 FERROLAN_CHANGE_BENCHMARK(plate, Change::Plate);

@@ -374,7 +374,7 @@ SmartPtr<zkapi::IModelObject> ObjectOfTree(HostDocument3D& document, const std::
   }
   const std::wstring name = FromUtf8(ref);
   for (const auto& object : objects)
-    if (object->GetName() == name) return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get()));
+    if (object->Name() == name) return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get()));
   throw ScriptError("the model tree has no object named '" + ref +
                     "' (the plug-in names its objects in the interface language; their numbers, as 'list' shows "
                     "them, hold in every language)");

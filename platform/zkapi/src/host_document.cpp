@@ -179,8 +179,9 @@ void HostPart::PutBack(const std::vector<std::uint32_t>& out, std::vector<SmartP
 bool HostPart::RebuildChanged() {
   if (!m_document) return false;
   std::vector<HostUserObject*> changed;
-  for (const auto& object : m_objects)
-    if (object->RecordChanged()) changed.push_back(object.get());
+  for (const std::uint32_t id : std::exchange(m_changing, {}))
+    if (const SmartPtr<HostUserObject> object = FindObject(id); object && object->RecordChanged())
+      changed.push_back(object.get());
   return RebuildDue(changed);
 }
 

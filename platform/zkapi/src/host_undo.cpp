@@ -37,7 +37,10 @@ void HostDocument3D::EndUndoGroup(bool commit) {
 void HostDocument3D::ObjectWillChange(const HostUserObject& object, bool ofModel) {
   HostPart* part = object.Part();
   if (!part || part->IndexOf(&object) >= part->Objects().size()) return;
-  if (ofModel) ++m_modelChanges;
+  if (ofModel) {
+    ++m_modelChanges;
+    part->NoteChange(object);
+  }
   if (m_undoOpen.empty() || !m_stepKept.emplace(part, object.GetId()).second) return;
   m_stepObjects.push_back(KeepObject(*part, object.GetId(), object.Place()));
 }

@@ -103,6 +103,9 @@ public:
   // what depends on them, as RebuildFrom does; the rest of the tree stays as
   // it is. False when a build failed.
   bool RebuildChanged();
+  // The object's record or name is about to change: RebuildChanged looks
+  // at it (and only at such objects).
+  void NoteChange(const HostUserObject& object) { m_changing.insert(object.GetId()); }
 
   HostDocument3D* Document() const { return m_document; }
   const std::vector<SmartPtr<HostUserObject>>& Objects() const { return m_objects; }
@@ -164,6 +167,8 @@ private:
   // The numbers of the part's specification objects, so that taking an
   // object out looks only at them.
   std::set<std::uint32_t> m_specificationObjects;
+  // The objects whose record or name changed since RebuildChanged last ran.
+  std::set<std::uint32_t> m_changing;
   SmartPtr<HostUserObject> m_axes[3];
 };
 

@@ -258,6 +258,7 @@ public:
   zkObj3dTypeEnum GetObjectType() const override { return o3d_UserObjectOperation; }
   std::wstring GetName() const override { return m_name; }
   void SetName(const std::wstring& name) override;
+  const std::wstring& Name() const { return m_name; }
   SmartPtr<zkapi::IFeature> GetFeature() override { return SmartPtr<zkapi::IFeature>(this); }
   SmartPtr<zkapi::IPart> GetPart() override;
   zkapi::ObjectRef GetRef() const override { return {m_id, -1, -1, -1}; }

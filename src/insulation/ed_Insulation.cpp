@@ -343,6 +343,9 @@ bool InsulationEditor::TakeValuesOf(const IModelObjectPtr& source) {
     SetUseMaterial(shape->GetUseMaterial());
   }
   if (const ISpcSynchronizeParamPtr spc = from->GetSpcSynchronizeParam()) SetSpcSectionNumber(spc->GetSectionNum());
+  // The marking and the bill-of-materials switch are kept on the bodies.
+  SetMarking(GetMarkingOfBodies(source));
+  if (const IBodyPtr body = ZelkorAppl::GetBodyObj(source)) SetCreateSpcObj(ZelkorAppl::GetBodyCreateSpcObject(body));
   TakeKindValuesOf(from);
   SetThick(from->GetThick());
   return true;

@@ -140,8 +140,8 @@ public:
 
   // The brush: the first insulation takes the values of another insulation
   // of any kind (type, material with its density, knot, thickness, name,
-  // use-material switch, section, and what the kind adds when the source is
-  // of the same kind). What it lies on, its borders and its subtracted
+  // use-material switch, section, marking, bill-of-materials switch, and
+  // what the kind adds when the source is of the same kind). What it lies on, its borders and its subtracted
   // bodies stay its own. False when either is no insulation.
   bool TakeValuesOf(const IModelObjectPtr& source);
 

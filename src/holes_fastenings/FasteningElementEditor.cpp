@@ -55,6 +55,7 @@ bool FasteningElementEditor::CreateNewObjectByConfig() {
 }
 
 bool FasteningElementEditor::CreateObject() {
+  const Undo3DHelper step = UndoStep();
   const bool made = ShapeEditor::CreateObject();
   for (auto& entry : GetWorkObjects())
     ZelkorAppl::SetMassInertiaParams(entry.m_object, false, FastenerDensity(), 0.0, std::wstring(), true);

@@ -142,6 +142,7 @@ bool PunctureEditor::CreateNewObjectByConfig() {
 bool PunctureEditor::CreateObject() {
   const bool patch = m_createPatch && IsCanPatched() && !IsEditProcess();
   if (const FerrolanConfigPtr config = GetWorkConfig()) config->GetPunctureParam().m_createPatch = m_createPatch;
+  const Undo3DHelper step = UndoStep();
   const bool built = ShapeEditor::CreateObject();
   if (!patch || !built) return built;
   auto patchEditor = std::make_shared<PatchEditor>(GetOwner(), false);
@@ -271,6 +272,7 @@ bool PatchEditor::CreateNewObjectByConfig() {
 
 bool PatchEditor::CreateObject() {
   if (const ISpcSynchronizeParamPtr spc{GetObjectParam(std::uint64_t{0})}) spc->SetSectionNum(m_sectionNum);
+  const Undo3DHelper step = UndoStep();
   const bool built = ShapeEditor::CreateObject();
   if (const FerrolanConfigPtr config = GetWorkConfig(); config && GetObjectsCount()) {
     config->GetPatchParam().m_sourceColor = GetUseColorType(0) == UserObjectParam::useSourceColor;
@@ -340,6 +342,7 @@ bool UnstitchEditor::CreateObject() {
   const auto density = plateRecord ? plateRecord->GetParam(ZelkorAppl::kMassDensityKey) : std::nullopt;
   const auto material = plateRecord ? plateRecord->GetParam(ZelkorAppl::kMassMaterialKey) : std::nullopt;
 
+  const Undo3DHelper step = UndoStep();
   const bool built = ShapeEditor::CreateObject();
   for (UserObjectParam& entry : GetWorkObjects()) {
     if (const IUserObject3DPtr user{entry.m_object}; !user || !user->IsInModel()) continue;

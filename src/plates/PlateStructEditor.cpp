@@ -498,6 +498,7 @@ bool PlateStructEditor::CreateObject() {
     isNew.push_back(!imported &&
                     (!IUserObject3DPtr(entry.m_object) || !IUserObject3DPtr(entry.m_object)->IsInModel()));
   }
+  const Undo3DHelper step = UndoStep();
   const bool built = BuildSheetObjects(*this, sheet, [this] { return FerrolanShapeEditor::CreateObject(); });
   const IPartPtr part = GetWorkPart();
   for (std::size_t i = 0; i < entries.size(); ++i) {

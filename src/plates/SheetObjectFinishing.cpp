@@ -46,6 +46,7 @@ SheetMaterial SheetMaterialOf(AssortmentType source, const IShapeTarsaParamPtr& 
 
 bool BuildSheetObjects(FerrolanShapeEditor& editor, const SheetBuild& sheet, const std::function<bool()>& build) {
   editor.CacheLibraryProperties(sheet.cachedProperties);
+  const Undo3DHelper step = editor.UndoStep();
   const bool built = build();
   std::vector<UserObjectParam>& entries = editor.GetWorkObjects();
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -206,6 +206,7 @@ bool SpecBladingEditor::CreateObject() {
     if (const auto owner = GetOwner())
       owner->WriteConfig();
   }
+  const Undo3DHelper step = UndoStep();
   const bool built = FerrolanShapeEditor::CreateObject();
   for (UserObjectParam& entry : GetWorkObjects())
     if (const IUserObject3DPtr user{entry.m_object}; user && user->IsInModel())

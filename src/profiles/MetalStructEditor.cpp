@@ -480,6 +480,7 @@ bool MetalStructEditor::CreateObject() {
   // New profiles are filled in first; what they changed in the part is built
   // again once, after the last of them.
   const TreeNeedRebuildUtil rebuild(GetDocument(), part && !IsEditProcess());
+  const Undo3DHelper step = UndoStep();
   const bool built = FerrolanShapeEditor::CreateObject();
   std::vector<UserObjectParam>& entries = GetWorkObjects();
   for (std::size_t i = 0; i < entries.size(); ++i) {

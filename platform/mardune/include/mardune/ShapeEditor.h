@@ -16,6 +16,7 @@
 #include "gemkern/MbFace.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/SPtr.h"
+#include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeBodyParam.h"
 #include "zkapi/zkapi.h"
 
@@ -111,6 +112,10 @@ public:
   // added (a new object) or not applied (an edited one), and its reason is
   // kept in GetBuildErrors. False when one could not be built.
   virtual bool CreateObject();
+  // The undo step of the editor's change ("Create", or "Edit" while it
+  // edits): an override of CreateObject that gives its objects more after
+  // they are built opens it first, so that the whole change is one step.
+  Undo3DHelper UndoStep() const;
   // Lists an existing object with a working copy of its record; returns the
   // parameter object (empty when the object is no user object).
   virtual IAPIObjectPtr AddObject(const IModelObjectPtr& object);

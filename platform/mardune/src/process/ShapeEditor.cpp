@@ -296,9 +296,11 @@ IAPIObjectPtr ShapeEditor::CreateNewObject() {
   return m_objects.back().m_params;
 }
 
+Undo3DHelper ShapeEditor::UndoStep() const { return Undo3DHelper(GetDocument(), false, m_editProc ? L"Edit" : L"Create"); }
+
 bool ShapeEditor::CreateObject() {
   auto document = GetDocument();
-  Undo3DHelper undo(document, false, m_editProc ? L"Edit" : L"Create");
+  const Undo3DHelper undo = UndoStep();
   bool ok = true;
   m_buildErrors.clear();
   for (auto& object : m_objects) {

@@ -58,10 +58,22 @@ SmartPtr<HostUserObject> HostPart::FindAxis(std::uint32_t id) {
 void HostPart::Insert(SmartPtr<HostUserObject> object) {
   object->SetPlace(m_nextPlace++);
   if (m_document) m_document->ObjectWillCome(*this, *object);
+  Link(std::move(object));
+}
+
+void HostPart::Link(SmartPtr<HostUserObject> object) {
   object->SetInModel(true);
   m_byId[object->GetId()] = object.get();
   if (zkapi::IsSpecificationObject(*object)) m_specificationObjects.insert(object->GetId());
-  m_objects.push_back(std::move(object));
+  const auto at = std::lower_bound(m_objects.begin(), m_objects.end(), object->Place(),
+                                   [](const auto& o, std::uint64_t place) { return o->Place() < place; });
+  m_objects.insert(at, std::move(object));
+}
+
+void HostPart::Unlink(const HostUserObject& object, size_t index) {
+  m_byId.erase(object.GetId());
+  m_specificationObjects.erase(object.GetId());
+  m_objects.erase(m_objects.begin() + static_cast<long>(index));
 }
 
 std::vector<SmartPtr<zkapi::IModelObject>> HostPart::GetModelObjects() {
@@ -123,16 +135,14 @@ void HostPart::TakeOut(const std::vector<SmartPtr<HostUserObject>>& removed, con
     const size_t index = IndexOf(gone.get());
     if (index >= m_objects.size()) continue;
     if (m_document) m_document->ObjectWillChange(*gone, true);
-    m_byId.erase(gone->GetId());
     m_users.erase(gone->GetId());
-    m_specificationObjects.erase(gone->GetId());
     ForgetUses(*gone);
+    Unlink(*gone, index);
     if (gone.get() == takenBack) {
       gone->LeaveModel();
     } else {
       gone->Detach();
     }
-    m_objects.erase(m_objects.begin() + static_cast<long>(index));
   }
   std::vector<HostUserObject*> due;
   for (const std::uint32_t id : affected)
@@ -159,19 +169,10 @@ void HostPart::PutBack(const std::vector<std::uint32_t>& out, std::vector<SmartP
     const SmartPtr<HostUserObject> gone = FindObject(id);
     const size_t index = IndexOf(gone.get());
     if (index >= m_objects.size()) continue;
-    m_byId.erase(id);
-    m_specificationObjects.erase(id);
-    m_objects.erase(m_objects.begin() + static_cast<long>(index));
+    Unlink(*gone, index);
     gone->Detach();
   }
-  for (auto& object : in) {
-    object->SetInModel(true);
-    m_byId[object->GetId()] = object.get();
-    if (zkapi::IsSpecificationObject(*object)) m_specificationObjects.insert(object->GetId());
-    const auto at = std::lower_bound(m_objects.begin(), m_objects.end(), object->Place(),
-                                     [](const auto& o, std::uint64_t place) { return o->Place() < place; });
-    m_objects.insert(at, std::move(object));
-  }
+  for (auto& object : in) Link(std::move(object));
   // What each object uses is found again as the part is built.
   m_users.clear();
 }

@@ -25,9 +25,9 @@ void HostDocument3D::EndUndoGroup(bool commit) {
   m_undoOpen.pop_back();
   // Nested groups are parts of the outer step.
   if (!m_undoOpen.empty()) return;
-  std::vector<KeptObject> before = std::move(m_stepObjects);
+  std::vector<KeptObject> before;
+  for (auto& [key, kept] : m_stepObjects) before.push_back(std::move(kept));
   m_stepObjects.clear();
-  m_stepKept.clear();
   if (!commit) return;
   m_undoSteps.push_back({std::move(name), std::move(before), m_modelChanges, m_stepStart});
   if (m_undoSteps.size() > kUndoDepth) m_undoSteps.erase(m_undoSteps.begin());
@@ -41,14 +41,15 @@ void HostDocument3D::ObjectWillChange(const HostUserObject& object, bool ofModel
     ++m_modelChanges;
     part->NoteChange(object);
   }
-  if (m_undoOpen.empty() || !m_stepKept.emplace(part, object.GetId()).second) return;
-  m_stepObjects.push_back(KeepObject(*part, object.GetId(), object.Place()));
+  if (m_undoOpen.empty() || m_stepObjects.count({part, object.GetId()})) return;
+  m_stepObjects.emplace(std::pair{part, object.GetId()}, KeepObject(*part, object.GetId(), object.Place()));
 }
 
 void HostDocument3D::ObjectWillCome(HostPart& part, const HostUserObject& object) {
   ++m_modelChanges;
-  if (m_undoOpen.empty() || !m_stepKept.emplace(&part, object.GetId()).second) return;
-  m_stepObjects.push_back({SmartPtr<HostPart>(&part), object.GetId(), object.Place(), {}, {}, {}});
+  if (m_undoOpen.empty()) return;
+  m_stepObjects.try_emplace({&part, object.GetId()},
+                            KeptObject{SmartPtr<HostPart>(&part), object.GetId(), object.Place(), {}, {}, {}});
 }
 
 std::vector<std::wstring> HostDocument3D::UndoSteps() const {

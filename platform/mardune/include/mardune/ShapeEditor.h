@@ -62,13 +62,18 @@ struct UserObjectParam {
   UseColorType m_useColorType = useSourceColor;
   COLORREF m_color = 0;
   UserObjectAdvancedColor m_advancedColorSettings;
-  // What m_sectionPhantom shows, when it was built from the record alone:
-  // the record's values and the solids, so that showing the phantom again
-  // for the same values builds and meshes nothing.
+  // What m_sectionPhantom shows, when it was built from the record and the
+  // bodies its references name: the record's values, the solids, and what
+  // the build read of the model (each reference with the object it found,
+  // each body with the solid it gave), so that showing the phantom again
+  // for the same values, while the model still gives the same, builds and
+  // meshes nothing (a build gives a body a new solid, never changes one).
   struct ShownRecord {
     int typeNumber = 0;
     zkapi::ParamValues values;
     std::vector<SPtr<MbSolid>> solids;
+    std::vector<std::pair<zkapi::ObjectRef, IModelObjectPtr>> resolved;
+    std::vector<std::pair<IBodyPtr, SPtr<MbSolid>>> bodySolids;
   };
   std::optional<ShownRecord> m_shownRecord;
   // The faces the object made as an operation in its last phantom (on the

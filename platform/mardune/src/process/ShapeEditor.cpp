@@ -32,20 +32,6 @@ std::map<const zkapi::IExternalTessellationObject*, std::vector<SPtr<MbSolid>>>&
   return solids;
 }
 
-// What the build of each shown phantom read of the model, when it read it
-// only through the bodies its record names: each reference with the object
-// it found, each body with the solid it gave. The phantom's shown record
-// stands while the model still gives the same (solids are never changed in
-// place: a build gives a body a new one); an entry goes with its phantom.
-struct ModelReads {
-  std::vector<std::pair<zkapi::ObjectRef, IModelObjectPtr>> resolved;
-  std::vector<std::pair<IBodyPtr, SPtr<MbSolid>>> bodySolids;
-};
-std::map<const zkapi::IExternalTessellationObject*, ModelReads>& ShownReads() {
-  static std::map<const zkapi::IExternalTessellationObject*, ModelReads> reads;
-  return reads;
-}
-
 // Builds a work object's geometry from its working record without touching
 // the model: the bodies it makes and the bodies it changes come back as
 // solids for the phantom.
@@ -62,7 +48,7 @@ public:
   zkapi::SmartPtr<zkapi::IUserParameters> GetParameters() override { return m_record; }
   zkapi::SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef& ref) override {
     IModelObjectPtr found = Find(ref);
-    reads.resolved.emplace_back(ref, found);
+    shown.resolved.emplace_back(ref, found);
     return found;
   }
   zkapi::SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t, SPtr<MbSolid> solid) override {
@@ -71,7 +57,7 @@ public:
   }
   SPtr<MbSolid> GetBodySolid(const zkapi::SmartPtr<zkapi::IBody>& body) override {
     SPtr<MbSolid> solid = SolidOf(body);
-    reads.bodySolids.emplace_back(body, solid);
+    shown.bodySolids.emplace_back(body, solid);
     return solid;
   }
   bool SetBodySolid(const zkapi::SmartPtr<zkapi::IBody>&, SPtr<MbSolid> solid) override {
@@ -93,12 +79,12 @@ public:
   // references find and the bodies' solids, all three kept in the shown
   // record to be compared.
   bool ReadBodiesOnly() const {
-    return !readAnything && std::all_of(reads.resolved.begin(), reads.resolved.end(), [](const auto& entry) {
+    return !readAnything && std::all_of(shown.resolved.begin(), shown.resolved.end(), [](const auto& entry) {
              return !entry.second || IBodyPtr(entry.second);
            });
   }
   // The model still gives what a build read.
-  bool StillReads(const ModelReads& kept) const {
+  bool StillReads(const UserObjectParam::ShownRecord& kept) const {
     const auto same = [](const auto& a, const auto& b) { return a ? b && zkapi::SameObject(a, b) : !b; };
     return std::all_of(kept.resolved.begin(), kept.resolved.end(),
                        [&](const auto& entry) { return same(entry.second, Find(entry.first)); }) &&
@@ -110,7 +96,7 @@ public:
   std::vector<SPtr<MbFace>> operationFaces;  // faces of the solids an operation made
   std::wstring error;
   bool readAnything = false;  // the build had the document, the part or the object itself
-  ModelReads reads;
+  UserObjectParam::ShownRecord shown;  // what it read of the model
 
 private:
   IModelObjectPtr Find(const zkapi::ObjectRef& ref) const {
@@ -381,9 +367,8 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
   const int typeNumber = record->GetTypeNumber();
   const auto& shown = object.m_shownRecord;
   PreviewContext context(GetDocument(), IUserObject3DPtr(object.m_object), record);
-  const auto read = object.m_sectionPhantom ? ShownReads().find(object.m_sectionPhantom.get()) : ShownReads().end();
   if (object.m_sectionPhantom && shown && shown->typeNumber == typeNumber && shown->values == values &&
-      (read == ShownReads().end() || context.StillReads(read->second))) {
+      context.StillReads(*shown)) {
     for (const auto& solid : shown->solids) AddSolid(GenerateSolidNum(), solid);
     PhantomSolids()[object.m_sectionPhantom.get()] = shown->solids;
   } else {
@@ -405,11 +390,11 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
     if (!ShowPhantomObject(object)) return false;
     PhantomSolids()[object.m_sectionPhantom.get()] = context.solids;
     object.m_sectionPhantom->SetTriangleSource(ZelkorAppl::MeshSource(context.solids));
-    ShownReads().erase(object.m_sectionPhantom.get());
     if (context.ReadBodiesOnly()) {
-      object.m_shownRecord = UserObjectParam::ShownRecord{typeNumber, std::move(values), std::move(context.solids)};
-      if (!context.reads.resolved.empty() || !context.reads.bodySolids.empty())
-        ShownReads()[object.m_sectionPhantom.get()] = std::move(context.reads);
+      context.shown.typeNumber = typeNumber;
+      context.shown.values = std::move(values);
+      context.shown.solids = std::move(context.solids);
+      object.m_shownRecord = std::move(context.shown);
     }
     return true;
   }
@@ -431,10 +416,7 @@ bool ShapeEditor::ShowPhantomObject(UserObjectParam& object) {
     object.m_sectionPhantom = manager->CreateObject();
     // A new phantom shows no solids yet (one made where an old one was
     // must not take over what that one showed).
-    if (object.m_sectionPhantom) {
-      PhantomSolids().erase(object.m_sectionPhantom.get());
-      ShownReads().erase(object.m_sectionPhantom.get());
-    }
+    if (object.m_sectionPhantom) PhantomSolids().erase(object.m_sectionPhantom.get());
   }
   if (!object.m_sectionPhantom) return false;
   object.m_sectionPhantom->SetColor(object.m_color, object.m_advancedColorSettings.transparancy);
@@ -456,10 +438,7 @@ void ShapeEditor::ClearPhantom() {
 
 void ShapeEditor::ClearPhantom(UserObjectParam& object) {
   object.m_shownRecord.reset();
-  if (object.m_sectionPhantom) {
-    PhantomSolids().erase(object.m_sectionPhantom.get());
-    ShownReads().erase(object.m_sectionPhantom.get());
-  }
+  if (object.m_sectionPhantom) PhantomSolids().erase(object.m_sectionPhantom.get());
   object.m_operationFaces.clear();
   auto manager = GetTessMng();
   for (auto* phantom : {&object.m_sectionPhantom, &object.m_OperationFacesPhantom}) {

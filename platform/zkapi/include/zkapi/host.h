@@ -138,7 +138,11 @@ public:
   const std::wstring& Source() const { return m_source; }
 
 private:
+  // Insert gives the object the next place; Link puts it in the tree at its
+  // place, Unlink takes the one at the index out of the tree.
   void Insert(SmartPtr<HostUserObject> object);
+  void Link(SmartPtr<HostUserObject> object);
+  void Unlink(const HostUserObject& object, size_t index);
   bool Remove(const SmartPtr<zkapi::IModelObject>& object, bool keepInPart);
   // Builds one object and keeps what it looked at in m_users.
   bool Build(HostUserObject& object);
@@ -354,9 +358,8 @@ private:
   bool StepOver(std::vector<UndoStep>& from, std::vector<UndoStep>& to, const char* what, std::string& why);
 
   std::vector<std::wstring> m_undoOpen;
-  // What the open step changed, as it was before, and the objects it keeps.
-  std::vector<KeptObject> m_stepObjects;
-  std::set<std::pair<const HostPart*, std::uint32_t>> m_stepKept;
+  // What the open step changed, as it was before, by part and number.
+  std::map<std::pair<const HostPart*, std::uint32_t>, KeptObject> m_stepObjects;
   std::uint64_t m_stepStart = 0;  // the model the open step began from
   // Counts the changes of the model's records, names and objects.
   std::uint64_t m_modelChanges = 0;

@@ -30,6 +30,18 @@ SmartPtr<HostDocument3D> SaveAndOpen(HostDocument3D& document, const std::string
   return SmartPtr<HostDocument3D>(loaded);
 }
 
+// Saves the host's document and opens it in the host, as the user does:
+// the balloons the opening showed.
+std::vector<JournalEntry> OpenedBalloons(Host& host, const std::string& path) {
+  const auto saved = SaveDocument(*host.document, path);
+  EXPECT_TRUE(saved.ok) << saved.error;
+  host.app->GetJournal().Clear();
+  const auto opened = host.app->OpenDocument(path);
+  std::remove(path.c_str());
+  EXPECT_TRUE(opened.ok) << opened.error;
+  return host.app->GetJournal().OfKind(JournalEntry::Balloon);
+}
+
 TEST(SaveOpen, ObjectsRecordsLayersAndLooksComeBack) {
   Host host;
   auto box = host.AddBox(70, 5);
@@ -233,12 +245,7 @@ TEST(SaveOpen, ObjectsThatCannotBeBuiltAreToldOnceWhenTheDocumentOpens) {
       box->SetName(L"Box " + std::to_wstring(i + 1));
     }
     const auto path = TempPath("unbuilt.zkd");
-    ASSERT_TRUE(SaveDocument(*host.document, path).ok);
-    host.app->GetJournal().Clear();
-    const auto opened = host.app->OpenDocument(path);
-    std::remove(path.c_str());
-    ASSERT_TRUE(opened.ok) << opened.error;
-    const auto balloons = host.app->GetJournal().OfKind(JournalEntry::Balloon);
+    const auto balloons = OpenedBalloons(host, path);
     if (c.told.empty()) {
       EXPECT_TRUE(balloons.empty()) << c.bad;
       continue;
@@ -309,15 +316,10 @@ TEST(SpecificationObjects, GoWithTheObjectTheyStandFor) {
   host.AddBox(40)->SetName(L"Kept");
   const std::uint32_t stray = add(zkapi::kSpecificationObjectKind, {a, -1, -1, -1}, zkapi::kSpecificationSourceKey);
   const auto path = TempPath("rows.zkd");
-  ASSERT_TRUE(SaveDocument(*host.document, path).ok);
-  host.app->GetJournal().Clear();
-  const auto opened = host.app->OpenDocument(path);
-  std::remove(path.c_str());
-  ASSERT_TRUE(opened.ok) << opened.error;
+  const auto balloons = OpenedBalloons(host, path);
   SmartPtr<HostDocument3D> document(host.app->GetActiveHostDocument());
   EXPECT_FALSE(document->FindUserObject(stray));
   EXPECT_TRUE(document->FindUserObject(rowB));
-  const auto balloons = host.app->GetJournal().OfKind(JournalEntry::Balloon);
   ASSERT_EQ(balloons.size(), 1u);
   EXPECT_EQ(balloons[0].number, zkMessageWarning);
   EXPECT_EQ(balloons[0].text, FromUtf8(path) + L": 1 specification object dropped, its object is missing: object " +

@@ -212,20 +212,13 @@ SectionSizes DescribeSection(const MbContour& outline) {
   sizes.height = box.GetHeight();
   sizes.width = box.GetWidth();
   const std::optional<std::vector<Corner>> corners = CornersOf(outline);
-  const bool straight = AllStraight(outline);
-  if (straight && corners && IsRectangle(*corners)) {
+  if (AllStraight(outline) && corners && IsRectangle(*corners)) {
     sizes.shape = SectionShape::flatBar;
     sizes.webThickness = sizes.width;
     return sizes;
   }
-  const double foot = WebFootWidth(outline, box);
-  // A bulb: arcs on a web narrower than the outline; a flange with rounded
-  // corners is no bulb, though its web stands on a foot.
-  if (!straight && foot > kEps && foot < sizes.width - kEps && LongestOn(outline, box, BoxSide::top) <= foot + kEps)
-    sizes.shape = SectionShape::bulbFlat;
-  else if (corners && AlongTheAxes(*corners) && DescribeAngleOrTBar(*corners, box, sizes))
-    return sizes;
-  sizes.webThickness = foot;
+  if (corners && AlongTheAxes(*corners) && DescribeAngleOrTBar(*corners, box, sizes)) return sizes;
+  sizes.webThickness = WebFootWidth(outline, box);
   sizes.flatSide = FlatSide(outline, box);
   return sizes;
 }

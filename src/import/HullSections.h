@@ -12,7 +12,6 @@ enum class SectionShape {
   flatBar,   // a rectangle
   angle,     // a web and a flange to one side of it: six sides along U and V, the corners may be rounded
   tBar,      // a web and a flange to both sides of it: eight sides along U and V, the corners may be rounded
-  bulbFlat,  // a web standing on a straight foot, thickened at its top by arcs (no flange along its top)
 };
 
 // A side of the outline's box.
@@ -22,13 +21,13 @@ struct SectionSizes {
   SectionShape shape = SectionShape::other;
   double height = 0.0;           // along V
   double width = 0.0;            // along U
-  double webThickness = 0.0;     // a flat bar's: its width; a bulb flat's and another outline's: the foot its web
+  double webThickness = 0.0;     // a flat bar's: its width; another outline's (a bulb flat's): the foot its web
                                  // stands on (0 when no web stands on a foot)
   double flangeThickness = 0.0;  // angles and T-bars
   double rootRadius = 0.0;       // angles and T-bars: the round where the web meets the flange (0: a sharp corner)
   bool flangeOnTop = false;      // angles and T-bars: the flange at the top of the web (else at its foot)
   bool webOnLeft = false;        // angles: the web's outer side at the least U
-  // Bulb flats and other outlines: the side of the box that the outline's
+  // Other outlines (bulb flats among them): the side of the box that the outline's
   // longest straight side lies on (none when no straight side lies on it).
   BoxSide flatSide = BoxSide::none;
 };

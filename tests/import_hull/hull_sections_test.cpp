@@ -50,7 +50,7 @@ TEST(HullSections, OutlinesGiveTheirShapeAndSizes) {
     SectionShape shape;
     double height, width, web, flange, radius;
     bool flangeOnTop, webOnLeft;
-    BoxSide flatSide;  // bulb flats and other outlines
+    BoxSide flatSide;  // other outlines (bulb flats among them)
   } const cases[] = {
       {"flat bar", "0 0;10 0;10 120;0 120;0 0", SectionShape::flatBar, 120, 10, 10, 0, 0, false, false, BoxSide::none},
       {"angle, flange to the right", "0 0;7 0;7 91;75 91;75 100;0 100;0 0", SectionShape::angle, 100, 75, 7, 9, 0, true,
@@ -59,9 +59,9 @@ TEST(HullSections, OutlinesGiveTheirShapeAndSizes) {
        9, 0, false, false, BoxSide::none},
       {"T-bar", "46 0;54 0;54 188;100 188;100 200;0 200;0 188;46 188;46 0", SectionShape::tBar, 200, 100, 8, 12, 0,
        true, false, BoxSide::none},
-      {"bulb flat, bulb to the right", "0 0;10 0;10 176;10 200 -12;0 200;0 0", SectionShape::bulbFlat, 200, 22, 10, 0,
+      {"bulb flat, bulb to the right", "0 0;10 0;10 176;10 200 -12;0 200;0 0", SectionShape::other, 200, 22, 10, 0,
        0, false, true, BoxSide::left},
-      {"bulb flat, bulb to the left", "12 0;22 0;22 200;12 200;12 176 -12;12 0", SectionShape::bulbFlat, 200, 22, 10,
+      {"bulb flat, bulb to the left", "12 0;22 0;22 200;12 200;12 176 -12;12 0", SectionShape::other, 200, 22, 10,
        0, 0, false, false, BoxSide::right},
       // Six sides, one of them at a slant: no angle; a web of 7 stands on the foot.
       {"slanted six sides", "0 0;7 0;7 91;75 95;75 100;0 100;0 0", SectionShape::other, 100, 75, 7, 0, 0, false,

@@ -18,6 +18,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
 #include "zkapi/builders.h"
+#include "zkapi/specification.h"
 
 namespace spc {
 
@@ -145,7 +146,7 @@ SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, 
   CountPieces(body, object, row);
   row.section = settings ? settings->GetSectionNum() : 0xFFFFFFFFu;
   if (row.section == 0xFFFFFFFFu) row.section = defaultSection;
-  row.source = object->GetRef();
+  row.source = {object->GetRef().object, static_cast<std::int32_t>(body->GetResultNumber())};
   return row;
 }
 
@@ -154,7 +155,7 @@ std::vector<SpcRow> ReadRows(const IPartPtr& part) {
   if (!part) return rows;
   for (const IModelObjectPtr& object : part->GetModelObjects()) {
     const IUserParametersPtr record(object);
-    if (!record || wcscasecmp(record->GetGUID().c_str(), SPCOBJECT_GUID) != 0) continue;
+    if (!record || !zkapi::IsSpecificationObject(*record)) continue;
     SpcRow row;
     row.designation = ParamOr<std::wstring>(record, kDesignation, L"");
     row.name = ParamOr<std::wstring>(record, kName, L"");
@@ -175,9 +176,13 @@ namespace {
 IUserObject3DPtr FindRowObject(const IPartPtr& part, const zkapi::ObjectRef& source) {
   for (const IModelObjectPtr& object : part->GetModelObjects()) {
     const IUserParametersPtr record(object);
-    if (!record || wcscasecmp(record->GetGUID().c_str(), SPCOBJECT_GUID) != 0) continue;
+    if (!record || !zkapi::IsSpecificationObject(*record)) continue;
+    // A row stands for one body of its object; a row that names no body (as
+    // rows were once written) is taken over by the first body written.
     const auto refs = ParamOr<std::vector<zkapi::ObjectRef>>(record, kSource, {});
-    if (!refs.empty() && refs.front().object == source.object) return IUserObject3DPtr(object);
+    if (!refs.empty() && refs.front().object == source.object &&
+        (refs.front().body == source.body || refs.front().body < 0))
+      return IUserObject3DPtr(object);
   }
   return {};
 }
@@ -201,7 +206,7 @@ bool WriteRow(const IPartPtr& part, const SpcRow& row) {
   record->SetParam(kLength, row.length);
   record->SetParam(kMass, row.mass);
   record->SetParam(kSection, static_cast<std::int32_t>(row.section));
-  record->SetParam(kSource, std::vector<zkapi::ObjectRef>{zkapi::ObjectRef{row.source.object}});
+  record->SetParam(kSource, std::vector<zkapi::ObjectRef>{zkapi::ObjectRef{row.source.object, row.source.body}});
   if (!object->SetParameters(record)) return false;
   if (made) {
     object->SetName(row.designation);

@@ -391,5 +391,7 @@ TEST_F(ReadingStep, ALargeFileShowsHowFarItsReadingHasGone) {
     // The first pass goes through the file in many steps.
     EXPECT_GE(std::count_if(steps.begin(), halfway, [](int step) { return step > 0; }), 20);
     EXPECT_NE(halfway, steps.end());
+    // The library's reading of what the pass kept moves the bar on from halfway.
+    EXPECT_GE(std::count_if(halfway, steps.end(), [](int step) { return step > 50 && step < 100; }), 3);
   }
 }

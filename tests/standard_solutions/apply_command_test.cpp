@@ -12,6 +12,7 @@
 #include "core/ObjectKinds.h"
 #include "library_support.h"
 #include "mardune/DialogDriver.h"
+#include "zkapi/specification.h"
 #include "mardune/OperationParams.h"
 #include "plates/PlatePointRefs.h"
 #include "profiles/ProfilePointRefs.h"
@@ -220,6 +221,9 @@ TEST_F(ApplyCommand, EnterMakesTheSolutionUnderOneMacroAndStartsOver) {
   ASSERT_EQ(macros.size(), 1u);
   const IMacroObject3DPtr macro(IUserObject3DPtr(macros[0])->GetParameterObject());
   ASSERT_EQ(macro->GetObjects().size(), 1u);
+  const auto row = document->AllObjects().back();
+  EXPECT_TRUE(zkapi::IsSpecificationObject(*row->Record()));
+  EXPECT_EQ(zkapi::SpecificationSource(*row->Record()), macro->GetObjects()[0].object);
   const IModelObjectPtr made = document->FindObject(macro->GetObjects()[0]);
   EXPECT_NEAR(VolumeOf(made), VolumeOf(plate), 1e-6 * VolumeOf(plate));
   EXPECT_NEAR(BoxOf(made).pmin.x - BoxOf(plate).pmin.x, 6000, 1e-6);

@@ -576,7 +576,8 @@ void BaseEnforcePlateProcess::UpdateUpDownBtnsVisible() {
 
 std::uint32_t BaseEnforcePlateProcess::BaseFacesType() const {
   const auto plate = Plate();
-  return plate ? BaseFacesTypeOf(Editor().GetDocument(), *plate) : mardune::spface_planeFace_planeFace;
+  if (!plate) return mardune::spface_planeFace_planeFace;
+  return BaseFacesTypeOf(Editor().GetDocument(), *plate);
 }
 
 bool BaseEnforcePlateProcess::IsVisiblPositionControls() const {

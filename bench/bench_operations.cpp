@@ -11,6 +11,11 @@
 // plane; the plate's box; the member's prism (a copy and a turned member are
 // built from their records). Compare a change's time at 10, 1,000 and 5,000
 // members. Times are CPU times of the thread.
+//
+// Undo: the same change made (not timed), then taken back and made again
+// (undo and redo, timed), then taken back once more so that the next
+// iteration starts from the same model. What undo and redo build should not
+// grow with the model either; the floor is the change's, as above.
 #include <string>
 #include <vector>
 
@@ -60,9 +65,9 @@ std::vector<std::string> Lines(Change change, int k) {
   return {};
 }
 
-// Runs the change's lines; the first failure is kept in 'failure'.
-void Run(bench::ProfileModel& model, Change change, int k, std::string& failure) {
-  for (const std::string& line : Lines(change, k)) {
+// Runs the lines; the first failure is kept in 'failure'.
+void RunLines(bench::ProfileModel& model, const std::vector<std::string>& lines, std::string& failure) {
+  for (const std::string& line : lines) {
     try {
       model.Session().RunLine(line);
     } catch (const std::exception& error) {
@@ -70,6 +75,10 @@ void Run(bench::ProfileModel& model, Change change, int k, std::string& failure)
       return;
     }
   }
+}
+
+void Run(bench::ProfileModel& model, Change change, int k, std::string& failure) {
+  RunLines(model, Lines(change, k), failure);
 }
 
 // The kernel's part of the change, once.
@@ -96,24 +105,43 @@ double Floor(Change change, int k, const MbSolid& member) {
   return solid ? solid->CalculateMassProperties().volume : 0.0;
 }
 
-void BM_Change(benchmark::State& state, Change change) {
-  const auto members = static_cast<std::size_t>(state.range(0));
-  bench::ProfileModel model;
-  SPtr<MbSolid> member;
+// A model of the benchmark's size and its first member's solid; false (the
+// benchmark skipped with the reason) when it cannot be made.
+bool MakeModel(benchmark::State& state, bench::ProfileModel& model, SPtr<MbSolid>& member) {
   try {
-    model.Grow(members);
+    model.Grow(static_cast<std::size_t>(state.range(0)));
     model.Session().RunLine("strict on");
     member = zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(IModelObjectPtr(model.Profiles().front())));
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
-    return;
+    return false;
   }
+  return true;
+}
+
+// Runs the benchmark's iterations: timed (undo: the change made before and
+// taken back after, not timed), each with its floor.
+void Measure(benchmark::State& state, Change change, bool undo) {
+  bench::ProfileModel model;
+  SPtr<MbSolid> member;
+  if (!MakeModel(state, model, member)) return;
   bench::FloorComparison comparison(state, 1, bench::Clock::ThreadCpu);
   std::string failure;
   double floor = 0.0;
   int k = 0;
   for (auto _ : state) {
-    comparison.Iterate([&] { Run(model, change, k, failure); }, [&] { floor = Floor(change, k, *member); });
+    // Undone, a turned member is straight again: each run turns it anew.
+    const int run = undo && change == Change::Property ? 1 : k;
+    if (undo) Run(model, change, run, failure);
+    comparison.Iterate(
+        [&] {
+          if (undo)
+            RunLines(model, {"undo", "redo"}, failure);
+          else
+            Run(model, change, run, failure);
+        },
+        [&] { floor = Floor(change, run, *member); });
+    if (undo) RunLines(model, {"undo"}, failure);
     ++k;
   }
   if (!failure.empty()) state.SkipWithError(failure.c_str());
@@ -121,13 +149,19 @@ void BM_Change(benchmark::State& state, Change change) {
   comparison.Report();
 }
 
-#define FERROLAN_CHANGE_BENCHMARK(name, change)                                                          \
-  BENCHMARK_CAPTURE(BM_Change, name, change)                                                             \
+void BM_Change(benchmark::State& state, Change change) { Measure(state, change, false); }
+void BM_Undo(benchmark::State& state, Change change) { Measure(state, change, true); }
+
+#define FERROLAN_CHANGE_BENCHMARK(bm, name, change)                                                      \
+  BENCHMARK_CAPTURE(bm, name, change)                                                                    \
       ->Arg(10)->Arg(1000)->Arg(5000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond)
 
-FERROLAN_CHANGE_BENCHMARK(cut, Change::Cut);
-FERROLAN_CHANGE_BENCHMARK(plate, Change::Plate);
-FERROLAN_CHANGE_BENCHMARK(copy, Change::Copy);
-FERROLAN_CHANGE_BENCHMARK(property, Change::Property);
+FERROLAN_CHANGE_BENCHMARK(BM_Change, cut, Change::Cut);
+FERROLAN_CHANGE_BENCHMARK(BM_Change, plate, Change::Plate);
+FERROLAN_CHANGE_BENCHMARK(BM_Change, copy, Change::Copy);
+FERROLAN_CHANGE_BENCHMARK(BM_Change, property, Change::Property);
+FERROLAN_CHANGE_BENCHMARK(BM_Undo, cut, Change::Cut);
+FERROLAN_CHANGE_BENCHMARK(BM_Undo, plate, Change::Plate);
+FERROLAN_CHANGE_BENCHMARK(BM_Undo, property, Change::Property);
 
 }  // namespace

@@ -663,10 +663,17 @@ const VerbRegistrar expectMenu("expect menu", "expect menu ITEM [missing]", [](S
 });
 
 const VerbRegistrar expectRefused(
-    "expect refused", "expect refused REF | expect refused set CONTROL VALUE", [](Session& s, const Words& args) {
+    "expect refused", "expect refused REF | expect refused set CONTROL VALUE | expect refused property ID VALUE",
+    [](Session& s, const Words& args) {
       if (args.size() >= 3 && args[0] == "set") {
         const ActionResult set = s.Actions().SetControl(s.ResolveId(args[1]), FromUtf8(JoinWords(args, 2)));
         return Expect(!set.ok, "the control takes " + JoinWords(args, 2));
+      }
+      if (args.size() >= 3 && args[0] == "property") {
+        int result = 0;
+        const ActionResult typed =
+            s.Actions().Properties().Apply(s.ResolveId(args[1]), FromUtf8(JoinWords(args, 2)), result);
+        return Expect(!typed.ok, "the property list takes " + JoinWords(args, 2));
       }
       NeedArgs(args, 1, "expect refused REF");
       bool accepted = true;
@@ -715,8 +722,7 @@ const VerbRegistrar expectUndoSteps("expect undo steps", "expect undo steps N", 
 // Takes the last step back, or makes the last step taken back again.
 void StepOver(Session& s, const Words& args, bool undo) {
   NeedArgs(args, 0, undo ? "undo" : "redo");
-  std::string why;
-  if (!(undo ? s.Active3D()->Undo(why) : s.Active3D()->Redo(why))) throw ScriptError(why);
+  Session::Check(undo ? s.Actions().Undo() : s.Actions().Redo());
 }
 
 const VerbRegistrar undoStep("undo", "undo", [](Session& s, const Words& args) { StepOver(s, args, true); });

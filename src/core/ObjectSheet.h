@@ -55,9 +55,11 @@ public:
     return param->GetId() != 0;
   }
 
-  // Always 1 (handled), also when nothing could be changed.
+  // Always 1 (handled), also when nothing could be changed. Whatever the row
+  // changes is one undo step, the name a row gives before the rebuild too.
   int ApplyProperty(IPropertyParamPtr param) final {
     OnEditor(param, [&](Editor& editor, const Params& params) {
+      const Undo3DHelper step = editor.UndoStep();
       const std::optional<bool> objectRow = m_objectRows.Apply(param, editor, PartsOf(params), GetDocument());
       if ((objectRow ? *objectRow : ApplyRow(editor, params, param)) && !editor.CreateObject())
         editor.ReportBuildErrors();

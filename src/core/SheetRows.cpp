@@ -2,6 +2,7 @@
 
 #include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
+#include "core/ed_Ferrolan.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
@@ -27,13 +28,6 @@ void DescribeSheetRow(std::span<const SheetRow> rows, int id, const IPropertyPar
   param->SetEditable(true);
   if (const SheetRow* row = FindSheetRow(rows, id))
     param->SetControlType(row->kind);
-}
-
-void SetSpecificationSection(const ISpcSynchronizeParamPtr& spc, std::uint32_t section) {
-  if (!spc)
-    return;
-  spc->SetSectionNum(section);
-  spc->SetValueType(SPCParam::GetTypeBySection(section) == spSecMaterials ? 2 : 1);
 }
 
 bool ObjectSheetRows::Has(int id) const {
@@ -90,7 +84,7 @@ std::optional<bool> ObjectSheetRows::Apply(const IPropertyParamPtr& param, Shape
   if (id == m_ids.spcSection) {
     for (const auto& [name, section] : SpecificationSections(doc))
       if (object.spc && ZelkorAppl::CompareNoCase(name, text) == 0) {
-        SetSpecificationSection(object.spc, section);
+        FerrolanShapeEditor::SetSpcSection(object.spc, section);
         return true;
       }
     return false;

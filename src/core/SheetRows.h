@@ -34,10 +34,6 @@ int SheetRowId(std::span<const SheetRow> rows, int index, const std::function<bo
 // and the control kind of its table row.
 void DescribeSheetRow(std::span<const SheetRow> rows, int id, const IPropertyParamPtr& param);
 
-// Sets an object's specification section, and the kind of value the
-// specification counts for it (2, the mass, in a materials section; else 1).
-void SetSpecificationSection(const ISpcSynchronizeParamPtr& spc, std::uint32_t section);
-
 struct ObjectSheetRowIds {
   int name;
   int useMaterial;

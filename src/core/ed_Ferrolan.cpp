@@ -245,6 +245,12 @@ void FerrolanShapeEditor::GiveBodyProperties(const IBodyPtr& body, std::uint32_t
   body->Update();
 }
 
+void FerrolanShapeEditor::SetSpcSection(const ISpcSynchronizeParamPtr& spc, std::uint32_t section) {
+  if (!spc) return;
+  spc->SetSectionNum(section);
+  spc->SetValueType(SPCParam::GetTypeBySection(section) == spSecMaterials ? 2 : 1);
+}
+
 void FerrolanShapeEditor::WriteSpcSettings(ISpcSynchronizeParam& spc, const SpcSyncParamStruct& s) {
   spc.SetLengthAdd(s.m_lengthAdd);
   spc.SetThickAdd(s.m_thickAdd);

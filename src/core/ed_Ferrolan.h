@@ -93,6 +93,10 @@ public:
   // A new object's specification settings from the configuration's (all
   // of them but the flat-dimensions switch).
   static void WriteSpcSettings(ISpcSynchronizeParam& spc, const SpcSyncParamStruct& settings);
+  // Sets an object's specification section and the kind of value the
+  // specification counts for it (2, the mass, in a materials section; else
+  // 1), wherever the section is chosen: a command's panel or a property sheet.
+  static void SetSpcSection(const zkapi::SmartPtr<ISpcSynchronizeParam>& spc, std::uint32_t section);
 
   // Makes sure the document's property cache holds these properties of a
   // property library (the plug-in's own unless named), in this order, before

@@ -302,19 +302,9 @@ std::uint32_t InsulationEditor::GetSectionNum() {
   return spc ? spc->GetSectionNum() : kNoSpcSection;
 }
 
-void InsulationEditor::SetSectionNum(std::uint32_t section) {
-  const IInsulationObjectParamPtr params = FirstInsulation();
-  if (const ISpcSynchronizeParamPtr spc = params ? params->GetSpcSynchronizeParam() : nullptr)
-    spc->SetSectionNum(section);
-}
-
 void InsulationEditor::SetSpcSectionNumber(std::uint32_t section) {
   for (std::size_t i = 0; i < GetObjectsCount(); ++i) {
-    const IInsulationObjectParamPtr params = InsulationAt(i);
-    if (const ISpcSynchronizeParamPtr spc = params ? params->GetSpcSynchronizeParam() : nullptr) {
-      spc->SetSectionNum(section);
-      spc->SetValueType(SPCParam::GetTypeBySection(section) == spSecMaterials ? 2 : 1);
-    }
+    if (const IInsulationObjectParamPtr params = InsulationAt(i)) SetSpcSection(params->GetSpcSynchronizeParam(), section);
   }
 }
 

@@ -90,8 +90,8 @@ public:
   double GetThick();
   virtual void SetThick(double thick);
   std::uint32_t GetSectionNum();
-  void SetSectionNum(std::uint32_t section);
-  // Every work object; value type 2 for a materials section, else 1.
+  // Every work object, with the value type of the section (SetSpcSection):
+  // the command's panel and the property sheet alike.
   void SetSpcSectionNumber(std::uint32_t section);
   std::uint32_t GetSpcSectionNumber() { return GetSectionNum(); }
 

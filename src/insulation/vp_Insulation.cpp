@@ -366,7 +366,7 @@ bool InsulationProcess::ChangePropertiesTabValue(const IPropertyControlPtr& cont
       if (const zkapi::SmartPtr<zkapi::IPropertyList> list{control})
         for (const auto& [name, number] : SPCParam::LtFillSectionsSPS(IAPIObjectPtr(GetWorkPart())))
           if (ZelkorAppl::CompareNoCase(name, list->GetCurrentValue()) == 0) {
-            editor->SetSectionNum(number);
+            editor->SetSpcSectionNumber(number);
             break;
           }
       UpdateControls();

@@ -218,12 +218,7 @@ bool PlateStructEditor::ApplyTarsaParamToAllPlates() {
 // ---- specification section
 
 void PlateStructEditor::SetSpcSectionNumber(std::uint32_t section) {
-  ForEachPlate([&](IPlateObject3DParam& plate) {
-    if (const ISpcSynchronizeParamPtr spc = plate.GetSpcSynchronizeParam()) {
-      spc->SetSectionNum(section);
-      spc->SetValueType(SPCParam::GetTypeBySection(spc->GetSectionNum()) == spSecMaterials ? 2 : 1);
-    }
-  });
+  ForEachPlate([&](IPlateObject3DParam& plate) { SetSpcSection(plate.GetSpcSynchronizeParam(), section); });
 }
 
 std::uint32_t PlateStructEditor::GetSpcSectionNumber() {

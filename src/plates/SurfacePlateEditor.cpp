@@ -200,6 +200,5 @@ std::uint32_t SurfacePlateEditor::GetSectionNum() {
 
 void SurfacePlateEditor::SetSectionNum(std::uint32_t section) {
   const ISurfacePlateObjectParamPtr plate = GetWorkPlateParam();
-  if (const ISpcSynchronizeParamPtr spc = plate ? plate->GetSpcSynchronizeParam() : nullptr)
-    spc->SetSectionNum(section);
+  if (plate) SetSpcSection(plate->GetSpcSynchronizeParam(), section);
 }

@@ -51,6 +51,7 @@ public:
   static bool IsGoodSortament(const IShapeTarsaParamPtr& section);
   std::uint32_t GetSectionNum();
   std::uint32_t GetSpcSectionNumber() { return GetSectionNum(); }
+  // With the value type of the section (SetSpcSection).
   void SetSectionNum(std::uint32_t section);
 
 private:

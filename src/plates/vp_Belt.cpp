@@ -86,8 +86,7 @@ std::uint32_t CreateBeltProcess::SpcSection() {
 
 void CreateBeltProcess::SetSpcSection(std::uint32_t section) {
   const IBeltObjectParamPtr belt = GetBeltEditor() ? GetBeltEditor()->GetWorkBeltObjectParam() : nullptr;
-  if (const ISpcSynchronizeParamPtr spc = belt ? belt->GetSpcSynchronizeParam() : nullptr)
-    spc->SetSectionNum(section);
+  if (belt) FerrolanShapeEditor::SetSpcSection(belt->GetSpcSynchronizeParam(), section);
 }
 
 // ---- picking

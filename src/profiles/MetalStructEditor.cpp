@@ -271,13 +271,7 @@ bool MetalStructEditor::Valid(std::int32_t index) {
 }
 
 void MetalStructEditor::SetSpcSectionNumber(std::uint32_t section) {
-  const std::uint32_t valueType = SPCParam::GetTypeBySection(section) == spSecMaterials ? 2 : 1;
-  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) {
-    if (const ISpcSynchronizeParamPtr spc = p->GetSpcSynchronizeParam()) {
-      spc->SetSectionNum(section);
-      spc->SetValueType(valueType);
-    }
-  });
+  ForEachProfile([&](const IMetalStructObject3DParamPtr& p) { SetSpcSection(p->GetSpcSynchronizeParam(), section); });
 }
 
 std::uint32_t MetalStructEditor::GetSpcSectionNumber() {

@@ -1,6 +1,8 @@
 // What a command, panel, event object or property sheet answers when it
 // overrides nothing; shared ownership of commands; the life of a sheet.
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "host_model_support.h"
 #include "mardune/BaseLibProperies.h"
@@ -274,6 +276,85 @@ TEST(PropertySheets, TheHostsOneReferenceEndsTheSheet) {
     EXPECT_EQ(alive, 1);
   }
   EXPECT_EQ(alive, 0);
+}
+
+// A sheet is made for one object; undo and redo may put another in its place.
+// The list is then made again from the object the step left (selected), or
+// emptied when the step took the object out.
+TEST(PropertySheets, UndoAndRedoShowTheObjectTheStepLeft) {
+  Host host;
+  const std::uint32_t id = host.AddBox(10)->GetId();
+  int alive = 0, applied = 0;
+  std::vector<IZelkorAPIObjectPtr> asked;
+  auto sheets = [&](IZelkorAPIObjectPtr object) -> zkapi::ILibraryPropertiesObject* {
+    asked.push_back(object);
+    void* sheet = nullptr;
+    (new CountingSheet(alive, applied))->QueryInterface(zkapi::IID_ILibraryPropertiesObject, &sheet);
+    return static_cast<zkapi::ILibraryPropertiesObject*>(sheet);
+  };
+  const auto shownIsTheModels = [&] {
+    const IZelkorAPIObjectPtr now(host.document->FindUserObject(id).get());
+    const auto selected = host.document->Selection()->GetSelected();
+    return alive == 1 && zkapi::SameObject(asked.back(), now) && selected.size() == 1 &&
+           zkapi::SameObject(selected[0], now);
+  };
+  {
+    Undo3DHelper step(IZelkorDocument3DPtr(host.document), false, L"Longer");
+    host.document->FindUserObject(id)->SetParam(L"length", 20.0);
+  }
+  ASSERT_TRUE(host.actions.Select(IModelObjectPtr(host.document->FindUserObject(id).get()), sheets).ok);
+  const IZelkorAPIObjectPtr first = asked.back();
+  ASSERT_TRUE(host.actions.Undo().ok);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_FALSE(zkapi::SameObject(asked.back(), first));
+  EXPECT_TRUE(shownIsTheModels()) << "undo";
+  ASSERT_TRUE(host.actions.Redo().ok);
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_TRUE(shownIsTheModels()) << "redo";
+  EXPECT_EQ(host.actions.Redo().error, "there is nothing to redo");
+
+  std::uint32_t made = 0;
+  {
+    Undo3DHelper step(IZelkorDocument3DPtr(host.document), false, L"Create");
+    made = host.AddBox(30)->GetId();
+  }
+  ASSERT_TRUE(host.actions.Select(IModelObjectPtr(host.document->FindUserObject(made).get()), sheets).ok);
+  ASSERT_TRUE(host.actions.Undo().ok);
+  EXPECT_FALSE(host.actions.Properties().HasSheet());
+  EXPECT_EQ(alive, 0);
+  EXPECT_TRUE(host.document->Selection()->GetSelected().empty());
+}
+
+// A list row takes one of its items, by its text or else by its index, and
+// nothing else; a row whose value is text holds the item's text.
+TEST(PropertySheets, AListRowTakesOnlyItsItems) {
+  HostPropertyParam textRow, indexRow;
+  for (HostPropertyParam* row : {&textRow, &indexRow}) row->SetListItems({L"Mineral wool", L"Foam", L"12"});
+  textRow.SetValue(std::wstring(L"Foam"));
+  indexRow.SetValue(std::int32_t(0));
+  const struct {
+    const wchar_t* typed;
+    std::optional<zkapi::PropertyValue> text, index;  // none: refused
+  } cases[] = {
+      {L"Foam", std::wstring(L"Foam"), std::int32_t(1)},
+      {L"1", std::wstring(L"Foam"), std::int32_t(1)},
+      {L"12", std::wstring(L"12"), std::int32_t(2)},  // an item's text before an index
+      {L"2", std::wstring(L"12"), std::int32_t(2)},
+      {L"No such type", {}, {}},
+      {L"foam", {}, {}},
+      {L"3", {}, {}},
+      {L"-1", {}, {}},
+      {L"", {}, {}},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = [&](const HostPropertyParam& row) -> std::optional<zkapi::PropertyValue> {
+      zkapi::PropertyValue value;
+      if (!ParsePropertyValue(row, c.typed, value)) return std::nullopt;
+      return value;
+    };
+    EXPECT_EQ(parsed(textRow), c.text) << ToUtf8(c.typed);
+    EXPECT_EQ(parsed(indexRow), c.index) << ToUtf8(c.typed);
+  }
 }
 
 TEST(PropertySheets, ASheetThatNeverEndsItsListIsAskedABoundedNumberOfTimes) {

@@ -4,6 +4,7 @@
 #include "mardune/ObjectProperties.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <variant>
@@ -477,6 +478,67 @@ TEST(Undo, AStepPutsBackWhatItChangedAndLeavesTheRest) {
   EXPECT_FALSE(host.document->Undo(why));
   ASSERT_TRUE(host.document->Redo(why)) << why;
   EXPECT_EQ(length(idC), 25);
+}
+
+// Undo and redo build what the step put back, with what depends on it, as a
+// command's end does: in a model of a few hundred boxes they build the same
+// few objects as in a small one, and leave the model a whole build gives.
+TEST(Undo, PuttingAStepBackBuildsOnlyWhatItConcerns) {
+  Host host;
+  const IPartPtr part = host.document->GetWorkPart();
+  std::vector<SmartPtr<HostUserObject>> boxes;
+  for (int i = 0; i < 300; ++i) boxes.push_back(host.AddBox(100, 200.0 * i));
+  const std::uint32_t a = boxes[10]->GetId(), b = boxes[20]->GetId(), lone = boxes[250]->GetId();
+  const std::uint32_t cutA = AddCut(part, boxes[10], 2060)->GetId();   // A keeps 60
+  const std::uint32_t cutA2 = AddCut(part, boxes[10], 2040)->GetId();  // then 40
+  const std::uint32_t cutB = AddCut(part, boxes[20], 4050)->GetId();   // B keeps 50
+  const auto find = [&](std::uint32_t id) { return host.document->FindUserObject(id); };
+  const auto volumes = [&] {
+    std::map<std::uint32_t, double> out;
+    for (const auto& object : host.document->AllObjects()) out[object->GetId()] = Volume(object);
+    return out;
+  };
+  BuildCounter counter;
+  using Builds = std::map<std::uint32_t, int>;
+  std::uint32_t added = 0;
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    Builds undo, redo;
+  } cases[] = {
+      {"a cut box's length", [&] { find(a)->SetParam(L"length", 80.0); },
+       {{a, 1}, {cutA, 1}, {cutA2, 1}}, {{a, 1}, {cutA, 1}, {cutA2, 1}}},
+      {"a cut's plane", [&] { find(cutA)->SetParam(L"at", 2030.0); },
+       {{a, 1}, {cutA, 1}, {cutA2, 1}}, {{a, 1}, {cutA, 1}, {cutA2, 1}}},
+      {"a box nothing uses", [&] { find(lone)->SetParam(L"length", 30.0); }, {{lone, 1}}, {{lone, 1}}},
+      {"the first of two cuts taken out", [&] { part->RemoveObject(IModelObjectPtr(find(cutA))); },
+       {{a, 1}, {cutA, 1}, {cutA2, 1}}, {{a, 1}, {cutA2, 1}}},
+      {"a cut added", [&] { added = AddCut(part, find(b), 4020)->GetId(); },
+       {{b, 1}, {cutB, 1}}, {{b, 1}, {cutB, 1}, {added, 1}}},
+      {"a cut box taken out", [&] { part->RemoveObject(IModelObjectPtr(find(b))); },
+       {{b, 1}, {cutB, 1}, {added, 1}}, {{cutB, 1}, {added, 1}}},
+  };
+  std::string why;
+  for (const auto& c : cases) {
+    {
+      Undo3DHelper step(IZelkorDocument3DPtr(host.document), false, L"Change");
+      c.step();
+    }
+    const std::map<std::uint32_t, double> after = volumes();
+    counter.Take();
+    ASSERT_TRUE(host.document->Undo(why)) << c.what << ": " << why;
+    EXPECT_EQ(counter.Take(), c.undo) << c.what << ", undo";
+    const std::map<std::uint32_t, double> before = volumes();
+    ASSERT_TRUE(part->Rebuild());
+    EXPECT_EQ(volumes(), before) << c.what << ": undo left what a whole build gives";
+    counter.Take();
+    ASSERT_TRUE(host.document->Redo(why)) << c.what << ": " << why;
+    EXPECT_EQ(counter.Take(), c.redo) << c.what << ", redo";
+    EXPECT_EQ(volumes(), after) << c.what << ", redo";
+  }
+  EXPECT_NEAR(Volume(find(a)), 40 * 100, 1e-6);
+  EXPECT_NEAR(Volume(find(lone)), 30 * 100, 1e-6);
+  EXPECT_FALSE(find(b));
 }
 
 TEST(Refresh, TheWindowIsRedrawnOnceWhileAUtilityIsHeld) {

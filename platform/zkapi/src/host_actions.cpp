@@ -729,11 +729,30 @@ ActionResult UserActions::Select(const SmartPtr<zkapi::IModelObject>& object, co
   auto document = Document();
   if (!document) return ActionResult::Fail("no active 3D document");
   m_properties.Clear();
+  m_shownDocument = {};
+  m_shownId = 0;
   document->Selection()->UnselectAll();
   if (!object) return {};
   SmartPtr<zkapi::IZelkorAPIObject> asObject(object);
   document->Selection()->Select(asObject);
   if (sheets) m_properties.Show(sheets(asObject));
+  if (const SmartPtr<HostUserObject> shown(object); shown && m_properties.HasSheet()) {
+    m_shownDocument = document;
+    m_shownId = shown->GetId();
+    m_sheets = sheets;
+  }
+  return {};
+}
+
+ActionResult UserActions::StepOver(bool undo) {
+  const auto document = Document();
+  if (!document) return ActionResult::Fail("no active 3D document");
+  std::string why;
+  if (!(undo ? document->Undo(why) : document->Redo(why))) return ActionResult::Fail(why);
+  // A sheet reads and changes the object it was made for, which the step
+  // may have replaced: the list is made again from the object now there.
+  if (m_properties.HasSheet() && m_shownDocument.get() == document.get())
+    return Select(SmartPtr<zkapi::IModelObject>(document->FindUserObject(m_shownId)), m_sheets);
   return {};
 }
 

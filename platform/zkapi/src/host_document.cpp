@@ -164,17 +164,37 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> HostPart::DropUnfoundSpecif
   return dropped;
 }
 
-void HostPart::PutBack(const std::vector<std::uint32_t>& out, std::vector<SmartPtr<HostUserObject>> in) {
+std::set<std::uint32_t> HostPart::PutBack(const std::vector<std::uint32_t>& out,
+                                          std::vector<SmartPtr<HostUserObject>> in) {
+  std::set<std::uint32_t> changed;
   for (const std::uint32_t id : out) {
     const SmartPtr<HostUserObject> gone = FindObject(id);
     const size_t index = IndexOf(gone.get());
     if (index >= m_objects.size()) continue;
+    // Its users stay its number's: they use what comes in its place, or
+    // find it gone, when they are built again.
+    changed.insert(gone->Changes().begin(), gone->Changes().end());
+    ForgetUses(*gone);
     Unlink(*gone, index);
     gone->Detach();
   }
-  for (auto& object : in) Link(std::move(object));
-  // What each object uses is found again as the part is built.
-  m_users.clear();
+  for (auto& object : in) {
+    for (const auto* used : {&object->Reads(), &object->Changes()})
+      for (const std::uint32_t id : *used) m_users[id].insert(object->GetId());
+    Link(std::move(object));
+  }
+  return changed;
+}
+
+bool HostPart::BuildPutBack(const std::set<std::uint32_t>& ids) {
+  std::set<HostUserObject*> due;
+  for (const std::uint32_t id : ids) {
+    if (const SmartPtr<HostUserObject> object = FindObject(id)) due.insert(object.get());
+    if (const auto users = m_users.find(id); users != m_users.end())
+      for (const std::uint32_t user : users->second)
+        if (const SmartPtr<HostUserObject> object = FindObject(user)) due.insert(object.get());
+  }
+  return RebuildDue({due.begin(), due.end()});
 }
 
 bool HostPart::RebuildChanged() {

@@ -547,14 +547,16 @@ std::wstring FormatPropertyValue(const zkapi::PropertyValue& value) {
 bool ParsePropertyValue(const HostPropertyParam& row, const std::wstring& text, zkapi::PropertyValue& value) {
   const auto items = row.GetListItems();
   const auto current = row.GetValue();
-  if (!items.empty() && !std::holds_alternative<std::wstring>(current)) {
-    // A list row holds the index of its item.
-    for (size_t i = 0; i < items.size(); ++i)
-      if (items[i] == text) return value = static_cast<std::int32_t>(i), true;
-    long long index = 0;
-    if (ParseWhole(text, index) && index >= 0 && index < static_cast<long long>(items.size()))
-      return value = static_cast<std::int32_t>(index), true;
-    return false;
+  if (!items.empty()) {
+    // A list row takes one of its items, by its text or else by its index,
+    // and holds the item's text when its value is text, else its index.
+    size_t chosen = std::find(items.begin(), items.end(), text) - items.begin();
+    if (long long index = 0; chosen == items.size() && ParseWhole(text, index) && index >= 0 &&
+                             index < static_cast<long long>(items.size()))
+      chosen = static_cast<size_t>(index);
+    if (chosen == items.size()) return false;
+    if (std::holds_alternative<std::wstring>(current)) return value = items[chosen], true;
+    return value = static_cast<std::int32_t>(chosen), true;
   }
   if (std::holds_alternative<double>(current)) {
     double v = 0;

@@ -1,6 +1,7 @@
 // Undo and redo of a 3D document: each step keeps the objects it changed as
 // they were before it and puts them back.
 #include <map>
+#include <set>
 
 #include "zkapi/host.h"
 
@@ -28,7 +29,9 @@ void HostDocument3D::EndUndoGroup(bool commit) {
   std::vector<KeptObject> before;
   for (auto& [key, kept] : m_stepObjects) before.push_back(std::move(kept));
   m_stepObjects.clear();
-  if (!commit) return;
+  // A step that changed nothing (an edit cancelled) is no step: undo would
+  // change nothing, and what could be redone stays.
+  if (!commit || before.empty()) return;
   m_undoSteps.push_back({std::move(name), std::move(before), m_modelChanges, m_stepStart});
   if (m_undoSteps.size() > kUndoDepth) m_undoSteps.erase(m_undoSteps.begin());
   m_redoSteps.clear();
@@ -49,7 +52,7 @@ void HostDocument3D::ObjectWillCome(HostPart& part, const HostUserObject& object
   ++m_modelChanges;
   if (m_undoOpen.empty()) return;
   m_stepObjects.try_emplace({&part, object.GetId()},
-                            KeptObject{SmartPtr<HostPart>(&part), object.GetId(), object.Place(), {}, {}, {}});
+                            KeptObject{SmartPtr<HostPart>(&part), object.GetId(), object.Place(), {}, {}, {}, {}, {}});
 }
 
 std::vector<std::wstring> HostDocument3D::UndoSteps() const {
@@ -91,14 +94,18 @@ bool HostDocument3D::StepOver(std::vector<UndoStep>& from, std::vector<UndoStep>
 
 HostDocument3D::KeptObject HostDocument3D::KeepObject(HostPart& part, std::uint32_t id, std::uint64_t place) {
   const SmartPtr<HostUserObject> object = part.FindObject(id);
-  if (!object) return {SmartPtr<HostPart>(&part), id, place, {}, {}, {}};
+  if (!object) return {SmartPtr<HostPart>(&part), id, place, {}, {}, {}, {}, {}};
   return {SmartPtr<HostPart>(&part), id,           object->Place(), object->Record()->KeptCopy(),
-          object->GetName(),         object->Looks()};
+          object->GetName(),         object->Looks(), object->Reads(), object->Changes()};
 }
 
 void HostDocument3D::PutBack(const std::vector<KeptObject>& objects) {
   std::map<HostPart*, std::pair<std::vector<std::uint32_t>, std::vector<SmartPtr<HostUserObject>>>> byPart;
+  // The objects put back, and those whose bodies the objects taken out had
+  // changed: what they concern is built again, as after a command.
+  std::set<std::uint32_t> concerned;
   for (const KeptObject& kept : objects) {
+    concerned.insert(kept.id);
     auto& [out, in] = byPart[kept.part.get()];
     out.push_back(kept.id);
     if (!kept.record) continue;
@@ -108,14 +115,20 @@ void HostDocument3D::PutBack(const std::vector<KeptObject>& objects) {
     object->SetName(kept.name);
     for (const auto& [number, look] : kept.looks) object->LookOf(number) = look;
     object->SetPlace(kept.place);
+    object->SetUses(kept.reads, kept.changes);
     in.push_back(std::move(object));
   }
-  for (auto& [part, change] : byPart) part->PutBack(change.first, std::move(change.second));
+  for (auto& [part, change] : byPart) {
+    const std::set<std::uint32_t> changed = part->PutBack(change.first, std::move(change.second));
+    concerned.insert(changed.begin(), changed.end());
+  }
   ++m_modelChanges;
   // Nothing picked may name an object that is gone.
   m_selection->UnselectAll();
   m_choose->UnChooseAll(zkChMAllColors);
-  RebuildAll();
+  // The placed parts first, then the top part, as a whole build goes.
+  for (const auto& part : m_topPart->SubParts()) part->BuildPutBack(concerned);
+  m_topPart->BuildPutBack(concerned);
 }
 
 }  // namespace zkhost

@@ -124,8 +124,14 @@ public:
   // Lets go of every object (the document is going).
   void Clear();
   // Undo and redo: takes out the objects of the numbers out and puts in the
-  // objects in, each at its place; the caller builds the whole part.
-  void PutBack(const std::vector<std::uint32_t>& out, std::vector<SmartPtr<HostUserObject>> in);
+  // objects in, each at its place (each knows what its last build looked
+  // at, as it was kept); answers the objects whose bodies the objects taken
+  // out changed. BuildPutBack then builds what that concerns.
+  std::set<std::uint32_t> PutBack(const std::vector<std::uint32_t>& out, std::vector<SmartPtr<HostUserObject>> in);
+  // Builds, after undo or redo, the objects of the numbers (those of this
+  // part) with what depends on them, and the objects of this part that
+  // read or changed any of them; the rest of the tree stays as it is.
+  bool BuildPutBack(const std::set<std::uint32_t>& ids);
   // Takes out the specification objects that stand for no object of the
   // document; answers their numbers, each with the number it named.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> DropUnfoundSpecificationObjects();
@@ -297,7 +303,9 @@ public:
   // back and keeps them as they were for Redo, so whatever a step made,
   // changed or took out (with what went with it) comes back or goes
   // together. A step keeps only what it changed: its cost does not grow with
-  // the model. A new step drops what could be redone. Both refuse, with the
+  // the model, and a group that changed nothing is no step. Putting a step
+  // back builds the objects it puts back with what depends on them, as a
+  // command's end does. A new step drops what could be redone. Both refuse, with the
   // reason, while a command runs or a group is open, and when the model
   // changed since the step outside any step (that change would be lost). The
   // document's stored settings are no part of a step. UndoSteps: the names
@@ -341,6 +349,10 @@ private:
     SmartPtr<HostParameterRecord> record;
     std::wstring name;
     std::map<std::uint32_t, BodyLook> looks;
+    // What its last build read and changed: put back, the object concerns
+    // them until it is built again.
+    std::set<std::uint32_t> reads;
+    std::set<std::uint32_t> changes;
   };
   // The model as it was at a moment is named by the count of its changes
   // then; a model put back by undo or redo is given the name of now to the

@@ -150,6 +150,12 @@ public:
   // properties from the library's sheet callback.
   ActionResult Select(const SmartPtr<zkapi::IModelObject>& object, const LibraryPropertiesCallback& sheets);
   PropertyList& Properties() { return m_properties; }
+  // Undo and redo of the active document's last step. The property list then
+  // shows the object it showed as the step left it, from a new sheet of the
+  // object now in its place, and that object is selected; nothing when the
+  // step took it out.
+  ActionResult Undo() { return StepOver(true); }
+  ActionResult Redo() { return StepOver(false); }
 
 private:
   // inDrag: the action is one a user can make while holding a manipulator
@@ -176,8 +182,15 @@ private:
   // Holds the keys down (their key-down events) or lets them go (key-up).
   void HoldKeys(HeldKeys held, bool down);
 
+  ActionResult StepOver(bool undo);
+
   HostApplication& m_app;
   PropertyList m_properties;
+  // The object the property list shows, by document and number, and where
+  // its sheet came from.
+  SmartPtr<HostDocument3D> m_shownDocument;
+  std::uint32_t m_shownId = 0;
+  LibraryPropertiesCallback m_sheets;
 };
 
 }  // namespace zkhost

@@ -290,6 +290,12 @@ public:
   // of, and the objects whose bodies it changed.
   const std::set<std::uint32_t>& Reads() const { return m_reads; }
   const std::set<std::uint32_t>& Changes() const { return m_changes; }
+  // An object put back by undo or redo knows what it looked at when it was
+  // kept, until it is built again.
+  void SetUses(std::set<std::uint32_t> reads, std::set<std::uint32_t> changes) {
+    m_reads = std::move(reads);
+    m_changes = std::move(changes);
+  }
   const std::wstring& GetBuildError() const { return m_error; }
   // Its record changed since its last build (or it was never built).
   bool RecordChanged() const { return m_record->Revision() != m_builtRevision; }

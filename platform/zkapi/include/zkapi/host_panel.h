@@ -617,7 +617,8 @@ private:
 // A value as the property list shows it ("12.5", "1", text).
 std::wstring FormatPropertyValue(const zkapi::PropertyValue& value);
 // Reads text typed into a row into the row's value type (a list row takes
-// an item's text or index); false when it does not fit.
+// one of its items, by text or index, and nothing else); false when it does
+// not fit.
 bool ParsePropertyValue(const HostPropertyParam& row, const std::wstring& text, zkapi::PropertyValue& value);
 
 }  // namespace zkhost

@@ -366,6 +366,7 @@ TEST(Undo, NestedGroupsMakeOneStep) {
     Undo3DHelper outer(IZelkorDocument3DPtr(host.document), false, L"Create");
     EditFeatureHelper inner(IZelkorDocument3DPtr(host.document), IFeaturePtr());
     EXPECT_EQ(host.document->OpenUndoGroups(), 2);
+    host.AddBox(10);
   }
   EXPECT_EQ(host.document->OpenUndoGroups(), 0);
   EXPECT_EQ(host.document->UndoSteps(), std::vector<std::wstring>{L"Create"});
@@ -375,6 +376,15 @@ TEST(Undo, NestedGroupsMakeOneStep) {
     EXPECT_EQ(host.document->OpenUndoGroups(), 0);
   }
   EXPECT_EQ(host.document->UndoSteps(), std::vector<std::wstring>{L"Create"});
+  // A group that changed nothing (an edit cancelled) is no step, and what
+  // could be redone stays.
+  std::string why;
+  ASSERT_TRUE(host.document->Undo(why)) << why;
+  {
+    EditFeatureHelper edit(IZelkorDocument3DPtr(host.document), IFeaturePtr());
+  }
+  EXPECT_TRUE(host.document->UndoSteps().empty());
+  EXPECT_EQ(host.document->RedoSteps(), std::vector<std::wstring>{L"Create"});
 }
 
 // Steps that find a record unchanged keep one copy of it: a record put back
@@ -481,14 +491,14 @@ TEST(Undo, AStepPutsBackWhatItChangedAndLeavesTheRest) {
 }
 
 // Undo and redo build what the step put back, with what depends on it, as a
-// command's end does: in a model of a few hundred boxes they build the same
+// command's end does: in a model of 200 boxes they build the same
 // few objects as in a small one, and leave the model a whole build gives.
 TEST(Undo, PuttingAStepBackBuildsOnlyWhatItConcerns) {
   Host host;
   const IPartPtr part = host.document->GetWorkPart();
   std::vector<SmartPtr<HostUserObject>> boxes;
-  for (int i = 0; i < 300; ++i) boxes.push_back(host.AddBox(100, 200.0 * i));
-  const std::uint32_t a = boxes[10]->GetId(), b = boxes[20]->GetId(), lone = boxes[250]->GetId();
+  for (int i = 0; i < 200; ++i) boxes.push_back(host.AddBox(100, 200.0 * i));
+  const std::uint32_t a = boxes[10]->GetId(), b = boxes[20]->GetId(), lone = boxes[150]->GetId();
   const std::uint32_t cutA = AddCut(part, boxes[10], 2060)->GetId();   // A keeps 60
   const std::uint32_t cutA2 = AddCut(part, boxes[10], 2040)->GetId();  // then 40
   const std::uint32_t cutB = AddCut(part, boxes[20], 4050)->GetId();   // B keeps 50
@@ -498,22 +508,27 @@ TEST(Undo, PuttingAStepBackBuildsOnlyWhatItConcerns) {
     for (const auto& object : host.document->AllObjects()) out[object->GetId()] = Volume(object);
     return out;
   };
+  // A value changed and the object built with what depends on it.
+  const auto set = [&](std::uint32_t id, const wchar_t* key, double value) {
+    find(id)->SetParam(key, value);
+    find(id)->Update();
+  };
   BuildCounter counter;
   using Builds = std::map<std::uint32_t, int>;
-  std::uint32_t added = 0;
+  const std::uint32_t added = host.document->NextObjectId();  // the cut the fifth step adds
   const struct {
     const char* what;
     std::function<void()> step;
     Builds undo, redo;
   } cases[] = {
-      {"a cut box's length", [&] { find(a)->SetParam(L"length", 80.0); },
+      {"a cut box's length", [&] { set(a, L"length", 80.0); },
        {{a, 1}, {cutA, 1}, {cutA2, 1}}, {{a, 1}, {cutA, 1}, {cutA2, 1}}},
-      {"a cut's plane", [&] { find(cutA)->SetParam(L"at", 2030.0); },
+      {"a cut's plane", [&] { set(cutA, L"at", 2030.0); },
        {{a, 1}, {cutA, 1}, {cutA2, 1}}, {{a, 1}, {cutA, 1}, {cutA2, 1}}},
-      {"a box nothing uses", [&] { find(lone)->SetParam(L"length", 30.0); }, {{lone, 1}}, {{lone, 1}}},
+      {"a box nothing uses", [&] { set(lone, L"length", 30.0); }, {{lone, 1}}, {{lone, 1}}},
       {"the first of two cuts taken out", [&] { part->RemoveObject(IModelObjectPtr(find(cutA))); },
        {{a, 1}, {cutA, 1}, {cutA2, 1}}, {{a, 1}, {cutA2, 1}}},
-      {"a cut added", [&] { added = AddCut(part, find(b), 4020)->GetId(); },
+      {"a cut added", [&] { AddCut(part, find(b), 4020); },
        {{b, 1}, {cutB, 1}}, {{b, 1}, {cutB, 1}, {added, 1}}},
       {"a cut box taken out", [&] { part->RemoveObject(IModelObjectPtr(find(b))); },
        {{b, 1}, {cutB, 1}, {added, 1}}, {{cutB, 1}, {added, 1}}},

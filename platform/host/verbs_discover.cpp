@@ -2,6 +2,7 @@
 // commands, the running command's panel, its lists and its context menu.
 #include <algorithm>
 #include <iostream>
+#include <set>
 
 #include "mardune/ZelkorAppl.h"
 #include "session.h"
@@ -45,18 +46,34 @@ bool IsStartable(const Registration& r, int libraryId) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-const VerbRegistrar listCommands("list commands", "list commands", [](Session& s, const Words& args) {
-  NeedArgs(args, 0, "list commands");
+// Host command numbers lie below this; a library's text of such a number is
+// the menu text of one of its commands.
+constexpr int kCommandNumberLimit = 100;
+
+// The library's menu: its registered commands, and every command number
+// with a menu text but no registered name (listed by number, without name).
+std::vector<Registration> MenuCommands(Session& s) {
   auto library = PluginLibrary(s);
   const int libraryId = s.Plugin().actions.menuId ? static_cast<int>(s.Plugin().actions.menuId()) : 0;
   std::vector<Registration> commands;
-  for (const auto& r : library->GetModule()->Registrations())
+  std::set<int> named;
+  for (const auto& r : library->GetModule()->Registrations()) {
+    named.insert(r.id);
     if (IsStartable(r, libraryId)) commands.push_back(r);
+  }
+  for (const int id : library->GetHostDictionary()->Ids())
+    if (id > 0 && id < kCommandNumberLimit && !named.count(id))
+      commands.push_back(Registration{Registration::Command, std::wstring(), id});
   std::stable_sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
-  for (const auto& r : commands) {
+  return commands;
+}
+
+const VerbRegistrar listCommands("list commands", "list commands", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "list commands");
+  for (const auto& r : MenuCommands(s)) {
     const auto state = s.StateOfCommand(r.id);
-    s.Out() << r.id << " " << ToUtf8(r.name) << " " << Quoted(s.TextOf(r.id)) << (state.enabled ? " enabled" : " disabled")
-            << (state.checked ? " checked" : "") << "\n";
+    s.Out() << r.id << " " << (r.name.empty() ? std::string("-") : ToUtf8(r.name)) << " " << Quoted(s.TextOf(r.id))
+            << (state.enabled ? " enabled" : " disabled") << (state.checked ? " checked" : "") << "\n";
   }
 });
 
@@ -177,6 +194,30 @@ const VerbRegistrar listControls("list controls", "list controls", [](Session& s
     }
   }
 });
+
+// The controls of the running command's panel in their order, tab after
+// tab: a control by its id, a separator as "separator".
+std::vector<std::string> PanelOrder(Session& s) {
+  auto process = s.Actions().Running();
+  if (!process || !process->Panel()) throw ScriptError("no command with a panel is running");
+  std::vector<std::string> order;
+  for (const auto& tab : process->Panel()->Tabs())
+    for (const auto& c : tab->Controls())
+      order.push_back(c->GetKind() == zkControlSeparator ? std::string("separator") : std::to_string(c->GetId()));
+  return order;
+}
+
+const VerbRegistrar expectControls(
+    "expect controls", "expect controls CONTROL|separator...", [](Session& s, const Words& args) {
+      if (args.empty()) throw ScriptError("usage: expect controls CONTROL|separator...");
+      std::vector<std::string> wanted;
+      for (const auto& word : args) wanted.push_back(word == "separator" ? word : std::to_string(s.ResolveId(word)));
+      const auto order = PanelOrder(s);
+      if (std::search(order.begin(), order.end(), wanted.begin(), wanted.end()) != order.end()) return;
+      std::string shown;
+      for (const auto& entry : order) shown += (shown.empty() ? "" : " ") + entry;
+      throw ScriptError("the panel shows its controls in the order " + shown);
+    });
 
 }  // namespace
 }  // namespace zkhost

@@ -13,6 +13,24 @@
 #undef FL_ID
 #undef FL_ID_AGAIN
 
+// Ids used by number only: no name is registered for them. The host lists a
+// command without a name by its number and its menu text; a text is read by
+// number like any other.
+inline constexpr int COPY_IN_PLACE_COMMAND = 20;
+inline constexpr int CREATE_LINKAGE = 50;
+// The hull XML import.
+inline constexpr int IDS_LOAD_BY_AVEVA_PROMPT = 14029;
+inline constexpr int IDS_LOAD_BY_AVEVA_FILE = 14030;
+inline constexpr int IDS_LOAD_BY_AVEVA_FILTER = 14031;
+inline constexpr int IDS_LOAD_BY_AVEVA_BAD_FILE = 14033;
+inline constexpr int IDS_LOAD_BY_AVEVA_PREPARED = 14034;
+inline constexpr int IDS_LOAD_BY_AVEVA_SKIPPED = 14035;
+// IFC import messages.
+inline constexpr int IDS_IFC_IMPORT_SUMMARY = 14201;
+inline constexpr int IDS_IFC_IMPORT_UNREADABLE = 14202;
+inline constexpr int IDS_IFC_IMPORT_SKIPPED = 14203;
+inline constexpr int IDS_IFC_IMPORT_NOT_BUILT = 14204;
+
 // The host's resource module of the plug-in. Empty until LoadResources runs;
 // released by the static destructors at unload. Its address is the module
 // handle that the framework takes.

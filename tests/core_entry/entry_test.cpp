@@ -48,7 +48,7 @@ TEST_F(EntryTest, HandsOverTheFourCallbacksThenGivesTheHostToTheFrameworkAndRegi
   EXPECT_TRUE(actions.runCommand && actions.commandState && actions.propertiesObject && actions.menuId);
   EXPECT_EQ(ZelkorAppl::GetZelkor().get(), static_cast<zkapi::IApplication*>(app.get()));
   EXPECT_TRUE(zkapi::SameObject(FerrolanResModule, SmartPtr<zkapi::IResourcesModule>(module)));
-  EXPECT_EQ(module->events.size(), 918u + 1u);
+  EXPECT_EQ(module->events.size(), 906u + 1u);
 }
 
 TEST_F(EntryTest, TheHostModelSeesTheRegistrationsAndCallbacks) {
@@ -58,7 +58,7 @@ TEST_F(EntryTest, TheHostModelSeesTheRegistrationsAndCallbacks) {
   ASSERT_TRUE(LoadZelkorLibrary(*app, actions));
 
   auto module = app->FindLibrary(L"Ferrolan")->GetModule();
-  EXPECT_EQ(module->Registrations().size(), 918u);
+  EXPECT_EQ(module->Registrations().size(), 906u);
   EXPECT_EQ(module->ClosedCount(), 1);
   EXPECT_EQ(module->FindCommand(L"CREATE_GROOVE"), 16);
   EXPECT_EQ(actions.menuId(), 2000);

@@ -37,11 +37,11 @@ protected:
 };
 
 TEST_F(RegistrationTest, CommandsThenResourcesThenOneClose) {
-  ASSERT_EQ(events.size(), 918u + 1u);
-  EXPECT_EQ(commands.size(), 119u);
-  EXPECT_EQ(resources.size(), 799u);
+  ASSERT_EQ(events.size(), 906u + 1u);
+  EXPECT_EQ(commands.size(), 117u);
+  EXPECT_EQ(resources.size(), 789u);
   auto firstResource = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.kind == Event::Resource; });
-  EXPECT_EQ(firstResource - events.begin(), 119);
+  EXPECT_EQ(firstResource - events.begin(), 117);
   EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.kind == Event::Close; }), 1);
   EXPECT_EQ(events.back().kind, Event::Close);
 }
@@ -56,15 +56,14 @@ TEST_F(RegistrationTest, SpotChecksOfOrderNamesAndNumbers) {
   const Spot spots[] = {
       {true, 0, L"IDR_LIBID", 2000},
       {true, 1, L"CREATE_SHAPE_LENGTH", 9},
-      {true, 19, L"COPY_IN_PLACE_COMMAND", 20},
-      {true, 22, L"SPC_WIZZARD", 23},
-      {true, 41, L"CREATE_ALLOW", 49},
-      {true, 42, L"CREATE_LINKAGE", 50},
-      {true, 43, L"LOAD_METALSTRUCT_BY_XML", 53},
-      {true, 44, L"ID_SPEC_BLADING_MENU", 13428},
-      {true, 52, L"CM_PUNCTURE_PROFLIES", 129},
-      {true, 91, L"ID_KNEE_PLATE_STRUCT_MENU", 14082},
-      {true, 118, L"CM_BRUSH", 103},
+      {true, 19, L"CREATE_HOLE", 21},
+      {true, 21, L"SPC_WIZZARD", 23},
+      {true, 40, L"CREATE_ALLOW", 49},
+      {true, 41, L"LOAD_METALSTRUCT_BY_XML", 53},
+      {true, 42, L"ID_SPEC_BLADING_MENU", 13428},
+      {true, 50, L"CM_PUNCTURE_PROFLIES", 129},
+      {true, 89, L"ID_KNEE_PLATE_STRUCT_MENU", 14082},
+      {true, 116, L"CM_BRUSH", 103},
       {false, 0, L"IDR_LIBID", 2000},
       {false, 1, L"IDP_PROC_CREATE_METAL_HINT", 13007},
       {false, 43, L"IDS_GNX_LIST_TIPS", 13059},
@@ -80,11 +79,9 @@ TEST_F(RegistrationTest, SpotChecksOfOrderNamesAndNumbers) {
       {false, 645, L"IDP_DSTV_MARK_X", 13789},
       {false, 741, L"IDS_QTUI_CFGDLG_CONFIG_WINDOW_TITLE", 15001},
       {false, 788, L"IDS_QTUI_REPORTTAB_LABEL_ROUND_MASS", 15118},
-      {false, 789, L"IDS_LOAD_BY_AVEVA_PROMPT", 14029},
-      {false, 794, L"IDS_LOAD_BY_AVEVA_SKIPPED", 14035},
   };
-  ASSERT_EQ(commands.size(), 119u);
-  ASSERT_EQ(resources.size(), 799u);
+  ASSERT_EQ(commands.size(), 117u);
+  ASSERT_EQ(resources.size(), 789u);
   for (const Spot& s : spots) {
     const Event& e = (s.command ? commands : resources)[s.index];
     SCOPED_TRACE(testing::Message() << (s.command ? "command " : "resource ") << s.index);
@@ -93,17 +90,17 @@ TEST_F(RegistrationTest, SpotChecksOfOrderNamesAndNumbers) {
   }
 }
 
-TEST_F(RegistrationTest, FortyThreeCommandsWithTheirHostIds) {
-  ASSERT_GE(commands.size(), 44u);
+TEST_F(RegistrationTest, FortyOneCommandsWithTheirHostIds) {
+  ASSERT_GE(commands.size(), 42u);
   std::set<int> ids;
-  for (size_t i = 1; i <= 43; ++i) {
+  for (size_t i = 1; i <= 41; ++i) {
     EXPECT_FALSE(IsMenu(commands[i]) || IsItem(commands[i])) << i;
     ids.insert(commands[i].id);
   }
-  EXPECT_EQ(ids.size(), 43u);
+  EXPECT_EQ(ids.size(), 41u);
   EXPECT_EQ(*ids.begin(), 2);
   EXPECT_EQ(*ids.rbegin(), 53);
-  for (int unnamed : {4, 18, 25, 27, 28, 33, 35, 47, 52}) EXPECT_EQ(ids.count(unnamed), 0u) << unnamed;
+  for (int unnamed : {4, 18, 20, 25, 27, 28, 33, 35, 47, 50, 52}) EXPECT_EQ(ids.count(unnamed), 0u) << unnamed;
 }
 
 TEST_F(RegistrationTest, EachMenuIsFollowedByItsItems) {
@@ -124,7 +121,7 @@ TEST_F(RegistrationTest, EachMenuIsFollowedByItsItems) {
       {L"ID_STIFFENING_PLATE_STRUCT_MENU", 13279, 5}, {L"ID_PLATE_STRUCT_MENU", 13267, 5},
       {L"ID_STEEL_STRUCT_BY_VECTOR_MENU", 13382, 3}, {L"ID_STEEL_STRUCT_MENU", 13045, 2},
   };
-  size_t at = 44;
+  size_t at = 42;
   for (const Menu& m : menus) {
     ASSERT_LT(at, commands.size());
     EXPECT_EQ(commands[at].name, m.name);
@@ -188,9 +185,9 @@ TEST_F(RegistrationTest, ResourceNamesAndNumbersAreUniqueAndKeepClearOfMenus) {
     }
     if (e.name.starts_with(L"ID_PROP_")) properties.push_back(e.id);
   }
-  EXPECT_EQ(names.size(), 799u);
-  EXPECT_EQ(ids.size(), 799u);
-  EXPECT_EQ(byPrefix, (std::map<std::wstring, int>{{L"IDS_QTUI_", 48}, {L"IDS_", 433}, {L"IDP_", 116},
+  EXPECT_EQ(names.size(), 789u);
+  EXPECT_EQ(ids.size(), 789u);
+  EXPECT_EQ(byPrefix, (std::map<std::wstring, int>{{L"IDS_QTUI_", 48}, {L"IDS_", 423}, {L"IDP_", 116},
                                                    {L"IDB_", 19}, {L"IDT_", 2}, {L"ID_PROP_", 180}, {L"IDR_", 1}}));
   for (const Event& e : commands) {
     if (IsMenu(e)) {

@@ -144,6 +144,8 @@ protected:
     library->GetModule()->RegisterCommandID(L"STAIRS_COMMAND", 6);
     library->GetModule()->RegisterResourceID(L"ID_SIDE", kSideControl);
     library->GetHostDictionary()->SetString(5, L"Boxes");
+    // A command with a menu text and no registered name: listed by number.
+    library->GetHostDictionary()->SetString(9, L"Ramps");
     library->GetHostDictionary()->SetString(kLengthControl, L"Length");
   }
   // The lines a listing printed.
@@ -160,7 +162,8 @@ protected:
 TEST_F(Listings, ShowCommandsMenuItemsAndControls) {
   ASSERT_EQ(Run("new part\n"), "");
   EXPECT_EQ(Listed("list commands"),
-            (std::vector<std::string>{"5 BOX_COMMAND \"Boxes\" enabled", "6 STAIRS_COMMAND \"\" enabled"}));
+            (std::vector<std::string>{"5 BOX_COMMAND \"Boxes\" enabled", "6 STAIRS_COMMAND \"\" enabled",
+                                      "9 - \"Ramps\" enabled"}));
   ASSERT_EQ(Run("command BOX_COMMAND\n"), "");
   EXPECT_EQ(Listed("list menu"), (std::vector<std::string>{"  7001 CM_SWAP \"Swap\""}));
   EXPECT_EQ(Listed("list items ID_SIDE"), (std::vector<std::string>{"  #0 \"left\"", "  #1 \"right\""}));
@@ -180,7 +183,8 @@ TEST_F(Listings, CommandsShowTheirStateAndADisabledOneIsRefused) {
   };
   ASSERT_EQ(Run("new part\n"), "");
   EXPECT_EQ(Listed("list commands"), (std::vector<std::string>{"5 BOX_COMMAND \"Boxes\" enabled checked",
-                                                               "6 STAIRS_COMMAND \"\" disabled"}));
+                                                               "6 STAIRS_COMMAND \"\" disabled",
+                                                               "9 - \"Ramps\" enabled"}));
   EXPECT_EQ(Run("expect command STAIRS_COMMAND disabled\nexpect command 5 enabled\n"), "");
   EXPECT_NE(Run("expect command BOX_COMMAND disabled\n").find("the command BOX_COMMAND is enabled, not disabled"),
             std::string::npos);

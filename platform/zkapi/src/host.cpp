@@ -337,6 +337,13 @@ bool Dictionary::LoadFile(const std::string& path, std::string* error) {
   return !table.texts.empty();
 }
 
+std::vector<int> Dictionary::Ids() const {
+  std::vector<int> ids;
+  ids.reserve(m_texts.size());
+  for (const auto& [id, text] : m_texts) ids.push_back(id);
+  return ids;
+}
+
 ProceduresLibrary::ProceduresLibrary(std::wstring name, std::wstring fileName)
     : m_name(std::move(name)),
       m_fileName(std::move(fileName)),

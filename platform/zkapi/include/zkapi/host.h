@@ -467,6 +467,8 @@ public:
   void SetString(int id, std::wstring text) { m_texts[id] = std::move(text); }
   void Clear() { m_texts.clear(); }
   size_t Size() const { return m_texts.size(); }
+  // The ids that have a text, in ascending order.
+  std::vector<int> Ids() const;
 
 private:
   std::map<int, std::wstring> m_texts;

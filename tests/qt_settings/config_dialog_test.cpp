@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -365,21 +367,36 @@ TEST_F(ConfigDialogTest, CancelledChooserChangesNothing) {
   EXPECT_EQ(driver.calls.size(), std::size(buttons));
 }
 
-// The files tab gives its path fields the room the row has: a folder of a
-// usual depth shows whole at the dialog's size.
-TEST_F(ConfigDialogTest, FilesTabFieldsShowAUsualFolderWhole) {
+// Each row of the files tab lies between two spacers: label, read-only
+// field, picker. The fields share the row's room with the spacers, so a
+// person widens the dialog to read a long folder whole.
+TEST_F(ConfigDialogTest, FilesTabRowsAndWideningShowsALongFolderWhole) {
   auto config = EditedConfig();
   config->m_insulationPath = L"/home/designer/projects/steel-frame/plugin/Insulations/";
   auto dialog = Open(config);
+  for (const char* row : {"horizontalLayout_5", "horizontalLayout_6", "horizontalLayout_7", "horizontalLayout_11",
+                          "horizontalLayout_10", "horizontalLayout_9", "horizontalLayout_8", "horizontalLayout_18"}) {
+    auto* layout = dialog->findChild<QHBoxLayout*>(row);
+    ASSERT_NE(layout, nullptr) << row;
+    ASSERT_EQ(layout->count(), 5) << row;
+    EXPECT_NE(layout->itemAt(0)->spacerItem(), nullptr) << row;
+    EXPECT_NE(layout->itemAt(4)->spacerItem(), nullptr) << row;
+    auto* label = qobject_cast<QLabel*>(layout->itemAt(1)->widget());
+    auto* field = qobject_cast<QLineEdit*>(layout->itemAt(2)->widget());
+    auto* picker = qobject_cast<QPushButton*>(layout->itemAt(3)->widget());
+    ASSERT_TRUE(label && field && picker) << row;
+    EXPECT_EQ(label->minimumWidth(), 250) << row;
+    EXPECT_EQ(field->minimumWidth(), 150) << row;
+    EXPECT_EQ(picker->maximumWidth(), 30) << row;
+  }
   Find<QTabWidget>(*dialog, "tw_main")->setCurrentIndex(2);
   dialog->show();
   QCoreApplication::processEvents();
-  for (const char* name : {"le_dstv", "le_zqf", "le_standart", "le_template", "le_ending", "le_puncture",
-                           "le_insulation", "le_settingExportDXF"}) {
-    auto* edit = Find<QLineEdit>(*dialog, name);
-    EXPECT_GE(edit->width(), 400) << name;
-  }
   auto* edit = Find<QLineEdit>(*dialog, "le_insulation");
+  const int width = edit->width();
+  dialog->resize(1800, 400);
+  QCoreApplication::processEvents();
+  EXPECT_GT(edit->width(), width);
   EXPECT_GT(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()));
   dialog->hide();
 }

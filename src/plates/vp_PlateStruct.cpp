@@ -246,6 +246,11 @@ void PlateStructProc::NewSearch() {
 
 std::wstring PlateStructProc::GetProcessName() { return LoadStr(13095); }
 
+bool PlateStructProc::OpenHelp() {
+  ZelkorAppl::OpenHelp(GetLibName(), plate_ids::kCommand);
+  return true;
+}
+
 std::wstring PlateStructProc::GetHint() {
   switch (m_processState) {
     case pls_point:

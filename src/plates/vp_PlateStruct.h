@@ -98,6 +98,9 @@ public:
   std::wstring GetHint() override;
   int GetContextMenuID() override { return plate_ids::kMenu; }
   bool IsSameIdCommand(int command) override { return command == plate_ids::kCommand; }
+  // The panel's help button (the user's asking is the framework's help
+  // request): the plate's topic.
+  bool OpenHelp() override;
   bool ShowPhantom(bool showErrors) override;
   bool BrushObject(IModelObjectPtr source) override;
   void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override;

@@ -299,26 +299,6 @@ IUnstitchOperationParamPtr UnstitchEditor::GetUnstitchParam() {
   return IUnstitchOperationParamPtr(GetObjectParam(std::uint64_t{0}));
 }
 
-bool UnstitchEditor::AddOrRemoveUnstitchObject(const IBodyPtr& body) {
-  const IUnstitchOperationParamPtr params = GetUnstitchParam();
-  if (!params || !IsPlateLikeBody(body)) return false;
-  const bool again = params->GetPlate() == RefOf(IModelObjectPtr(body));
-  params->SetPlate(again ? IAPIObjectPtr() : IAPIObjectPtr(body));
-  return true;
-}
-
-bool UnstitchEditor::AddOrRemoveBorderObject(const IModelObjectPtr& border) {
-  const IUnstitchOperationParamPtr params = GetUnstitchParam();
-  if (!params || !border) return false;
-  const IFacePtr face(border);
-  const IBodyPtr body = face ? IBodyPtr() : ZelkorAppl::GetBodyObj(border);
-  if (!face && !body) return false;
-  ObjectRefList borders = params->GetBorders();
-  ToggleRef(borders, border->GetRef());
-  params->SetBorders(borders);
-  return true;
-}
-
 bool UnstitchEditor::CreateNewObjectByConfig() {
   if (!CreateNewObject()) return false;
   GetObjectByIndex(GetObjectsCount() - 1)->SetName(LoadStr(kUnstitchNameText));

@@ -9,6 +9,7 @@
 
 #include "core/ed_Ferrolan.h"
 #include "mardune/PlateOperations.h"
+#include "mardune/Unstitch.h"
 #include "operations/FragmentSelector.h"
 #include "zkapi/zkapi.h"
 
@@ -88,17 +89,15 @@ private:
   std::uint32_t m_sectionNum = 0;
 };
 
-class UnstitchEditor : public FerrolanShapeEditor {
+// The plate of the first unstitch and its borders are the framework's
+// (SharedUnstitchEditor); a plate is any body but a profile's.
+class UnstitchEditor : public FerrolanShapeEditor, public SharedUnstitchEditor {
 public:
   using FerrolanShapeEditor::FerrolanShapeEditor;
 
   IUnstitchOperationParamPtr GetUnstitchParam();
-  // The plate of the first unstitch (a second pick of it clears it); false
-  // for a body that cannot be split.
-  bool AddOrRemoveUnstitchObject(const IBodyPtr& body);
-  // Toggles a border: a planar face, or an object with a planar face; false
-  // for anything else (a null object included).
-  bool AddOrRemoveBorderObject(const IModelObjectPtr& border);
+  IUnstitchOperationParamPtr GetWorkUnstitchObjectParam() override { return GetUnstitchParam(); }
+  bool IsGoodUnstitchObject(const IBodyPtr& body) const override { return IsPlateLikeBody(body); }
   bool CreateNewObjectByConfig() override;
   // Builds, then gives the bodies split off the plate what the plate has:
   // its colour, layer, mass settings and specification line.

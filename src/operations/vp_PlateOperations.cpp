@@ -251,11 +251,15 @@ bool PatchProc::MouseDown(IAPIObjectPtr object) {
 CreateUnstitchProcess::CreateUnstitchProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited)
     : EndOperationProcess(std::make_shared<UnstitchEditor>(mng, static_cast<bool>(edited)), kind, edited, true,
                        kUnstitchIdentity) {
-  if (edited) m_state = uss_borders;
+  m_processState = edited ? uss_borders : uss_plate;
 }
 
 UnstitchEditor* CreateUnstitchProcess::GetUnstitchEditor() const {
   return dynamic_cast<UnstitchEditor*>(m_editor.get());
+}
+
+std::shared_ptr<SharedUnstitchEditor> CreateUnstitchProcess::GetSharedUnstitchEditor() {
+  return std::dynamic_pointer_cast<UnstitchEditor>(m_editor);
 }
 
 bool CreateUnstitchProcess::IsComplete() const {
@@ -268,18 +272,77 @@ void CreateUnstitchProcess::PrepareNext() {
   SetProcessState(uss_plate);
 }
 
+void CreateUnstitchProcess::ReleaseChoice() {
+  if (const auto highlighter = GetHighlighter()) highlighter->UnChooseAll(zkChMAllColors);
+}
+
 void CreateUnstitchProcess::SetProcessState(UnstitchState state) {
-  m_state = state;
+  BaseUnstitchProcess::SetProcessState(state);
   if (const IProcess3DPtr process = GetProcess3D()) process->SetSelectionMode(state == uss_borders ? 2 : 0);
 }
 
-void CreateUnstitchProcess::ShowControls() { UpdateControls(); }
-void CreateUnstitchProcess::UpdateControls() { SetProcessHintAndMenu(); }
+void CreateUnstitchProcess::ShowControls() {
+  CreateMainTab(*this);
+  UpdateControls();
+}
+
+void CreateUnstitchProcess::UpdateControls() {
+  UpdateSharedControls(*this, GetDocument());
+  SetProcessHintAndMenu();
+}
+
+void CreateUnstitchProcess::Apply(const SharedUpdate& update) {
+  if (update.controls) UpdateControls();
+  if (update.phantom) ShowPhantom(false);
+  if (update.highlighting) UpdateHighLighting();
+}
+
+bool CreateUnstitchProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  const auto refresh = RefreshWindowUtil::GetUtil(GetDocument());
+  SharedUpdate update;
+  if (!OnSharedControlCommand(*this, control, buttonId, update))
+    return EndOperationProcess::OnControlCommand(control, buttonId);
+  Apply(update);
+  return true;
+}
+
+bool CreateUnstitchProcess::OnChangeControlValue(IPropertyControlPtr control) {
+  const auto refresh = RefreshWindowUtil::GetUtil(GetDocument());
+  SharedUpdate update;
+  const bool handled = OnChangeSharedControlValue(control, update);
+  Apply(update);
+  return handled;
+}
+
+bool CreateUnstitchProcess::OnSelectItem(IPropertyControlPtr control, int index, bool selected) {
+  SharedUpdate update;
+  const bool handled = OnSharedSelectItem(control, index, selected, update);
+  Apply(update);
+  return handled;
+}
+
+bool CreateUnstitchProcess::OnCheckItem(IPropertyControlPtr control, int index, bool checked) {
+  // A ticked row is a chosen row, as a selected one.
+  return OnSelectItem(control, index, checked);
+}
+
+void CreateUnstitchProcess::UpdateHighLighting() {
+  const auto highlighter = GetHighlighter();
+  if (UnstitchEditor* editor = GetUnstitchEditor(); editor && highlighter)
+    editor->UpdateHighLighting(*highlighter, GetDocument());
+}
+
+bool CreateUnstitchProcess::ShowPhantom(bool showErrors) {
+  const bool shown = EndOperationProcess::ShowPhantom(showErrors);
+  UpdateHighLighting();
+  return shown;
+}
 
 bool CreateUnstitchProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   const IModelObjectPtr model(object);
-  highlight = m_state == uss_borders ? model && (IFacePtr(model) || ZelkorAppl::GetBodyObj(model))
-                                     : IsPlateLikeBody(BodyOf(object));
+  UnstitchEditor* editor = GetUnstitchEditor();
+  highlight = editor && (m_processState == uss_borders ? model && (IFacePtr(model) || ZelkorAppl::GetBodyObj(model))
+                                                       : editor->IsGoodUnstitchObject(BodyOf(object)));
   return highlight;
 }
 
@@ -289,7 +352,7 @@ bool CreateUnstitchProcess::MouseDown(IAPIObjectPtr object) {
   // A click on empty space picks nothing.
   if (!editor || !object) return false;
   m_clickFlag = false;
-  if (m_state == uss_plate) {
+  if (m_processState == uss_plate) {
     if (!editor->AddOrRemoveUnstitchObject(BodyOf(object))) return false;
     const IUnstitchOperationParamPtr params = editor->GetUnstitchParam();
     if (params && params->GetPlate().object != 0) SetProcessState(uss_borders);
@@ -301,15 +364,13 @@ bool CreateUnstitchProcess::MouseDown(IAPIObjectPtr object) {
 }
 
 bool CreateUnstitchProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int) {
+  // A frame selection gives borders, whatever is picked now.
   UnstitchEditor* editor = GetUnstitchEditor();
-  const IUnstitchOperationParamPtr params = editor ? editor->GetUnstitchParam() : nullptr;
-  if (!params || m_state != uss_borders) return false;
+  if (!editor) return false;
   bool added = false;
   for (const auto& object : objects) {
     const IModelObjectPtr model(object);
-    const ObjectRefList borders = params->GetBorders();
-    if (model && std::find(borders.begin(), borders.end(), model->GetRef()) == borders.end())
-      added = editor->AddOrRemoveBorderObject(model) || added;
+    if (model && editor->GetBorderObjectIndex(model) < 0) added = editor->AddOrRemoveBorderObject(model) || added;
   }
   if (added) Refresh();
   return added;

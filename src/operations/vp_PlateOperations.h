@@ -64,23 +64,33 @@ private:
   PatchEditor* GetPatchEditor() const;
 };
 
-class CreateUnstitchProcess : public EndOperationProcess {
+// The panel is the framework's main tab (the plate and the borders), and
+// the highlighting the framework editor's.
+class CreateUnstitchProcess : public EndOperationProcess, public BaseUnstitchProcess {
 public:
   CreateUnstitchProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited);
   void ShowControls() override;
   void UpdateControls() override;
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
+  bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
+  bool OnCheckItem(IPropertyControlPtr control, int index, bool checked) override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
   bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int selectionType) override;
-  UnstitchState GetState() const { return m_state; }
+  void UpdateHighLighting() override;
+  bool ShowPhantom(bool showErrors) override;
+  std::shared_ptr<SharedUnstitchEditor> GetSharedUnstitchEditor() override;
+  void SetProcessState(UnstitchState state) override;
+  UnstitchState GetState() const { return m_processState; }
 
 protected:
   bool IsComplete() const override;
   void PrepareNext() override;
+  void ReleaseChoice() override;
 
 private:
   UnstitchEditor* GetUnstitchEditor() const;
-  void SetProcessState(UnstitchState state);
-
-  UnstitchState m_state = uss_plate;
+  // Refreshes what a change on the main tab asks for.
+  void Apply(const SharedUpdate& update);
 };

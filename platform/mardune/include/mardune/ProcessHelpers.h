@@ -111,19 +111,6 @@ private:
   bool m_hidden;
 };
 
-class SharedUnstitchEditor;
-
-// Mix-in of the unstitch command.
-class BaseUnstitchProcess {
-public:
-  virtual ~BaseUnstitchProcess();
-  virtual std::shared_ptr<SharedUnstitchEditor> GetSharedUnstitchEditor() = 0;
-  virtual void SetProcessState(UnstitchState state) { m_processState = state; }
-
-  UnstitchState m_processState = uss_undef;
-  std::list<std::shared_ptr<UtilShowHideObject>> m_VisibleUtil;
-};
-
 // Mix-in through which a command's phantom is rebuilt from named values.
 class PhantomCallback {
 public:

@@ -129,7 +129,3 @@ UtilShowHideObject::UtilShowHideObject(IBodyPtr body, bool hide) : m_body(std::m
 UtilShowHideObject::~UtilShowHideObject() {
   if (m_hidden) m_body->SetVisible(true);
 }
-
-BaseUnstitchProcess::~BaseUnstitchProcess() {
-  while (!m_VisibleUtil.empty()) m_VisibleUtil.pop_back();
-}

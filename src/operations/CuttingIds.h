@@ -17,10 +17,18 @@ inline constexpr int kAngleCutName = 13192;
 inline constexpr int kJointCutName = 13193;
 
 // Length change.
+inline constexpr int kLengthPrompt = 30331;
+inline constexpr int kLengthProcessName = 30332;
 inline constexpr int kLengthProfiles = 30343;
-inline constexpr int kLengthExt1 = 30333;
-inline constexpr int kLengthExt2 = 30336;
-inline constexpr int kLengthResult = 30339;
+inline constexpr int kLengthProfilesHint = 30344;  // its hint and its tip
+inline constexpr int kLengthExt1 = 30333;    // hint 30334, tip 30335
+inline constexpr int kLengthExt2 = 30336;    // hint 30337, tip 30338
+inline constexpr int kLengthResult = 30339;  // hint 30340, tip 30341
+// The prompt of the joint cut and of the operations on plates while the
+// objects are picked.
+inline constexpr int kPickPrompt = 30606;
+// The tip of a list's delete button.
+inline constexpr int kDeleteTip = 30313;
 
 // Cut by planes.
 inline constexpr int kCutProcessName = 13083;

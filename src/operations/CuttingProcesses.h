@@ -50,6 +50,9 @@ public:
   std::wstring GetHint() override;
   std::wstring GetProcessName() override;
   void RunProcess() override;
+  // Starting the cut again while a new cut runs completes the cut first (when
+  // Enter could); an edit run is left as it was for a new cut.
+  bool IsSameIdCommand(int command) override { return m_editCommand && command == cutting_ids::kCutCommand; }
   // Each plane row's check box is its side (checked: the side behind the
   // plane's normal is kept).
   bool OnCheckItem(IPropertyControlPtr control, int index, bool checked) override;
@@ -91,6 +94,10 @@ protected:
   void SetStage(int stage) override { SetState(static_cast<ShapeCutState>(stage)); }
   void ResetState() override;
   void SetState(ShapeCutState state);
+  void ApplySelectionMode();
+  // A pick while profiles are picked: a profile is taken or dropped, a click
+  // on a phantom drops its profile.
+  bool PickProfile(const IBodyPtr& body);
   void WritePlanes();
   bool HasCurrentPlane() const;
   void FlipCurrentPlane(bool behind);

@@ -9,6 +9,7 @@
 #include "mardune/ObjectProperties.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
+#include "operations/CuttingIds.h"
 #include "res/Ferrolan_res.h"
 
 OperationProcess::OperationProcess(std::shared_ptr<ShapeOperationEditor> editor, FerrolanProcessType procType,
@@ -27,6 +28,8 @@ void OperationProcess::RunProcess() {
   m_process->SetOptions(0xFFFE);
   m_process->SetResModule(GetResModule());
   m_process->SetTakeMode(1);
+  // Frame selections give the bodies to operate on.
+  if (const IProcess3DPtr process3D = GetProcess3D()) process3D->SetSelectionMode(2);
   SetProcessHintAndMenu();
   SetLoopProc(!IsEditMode());
   if (!InitProcessParam() || !m_propertyManager) return;
@@ -37,6 +40,10 @@ void OperationProcess::RunProcess() {
 
 bool OperationProcess::Run() {
   BaseProcess::Run();
+  // A new run starts from nothing chosen in the document.
+  if (!IsEditMode())
+    if (const IZelkorDocument3DPtr document = GetDocument())
+      if (const ISelectionManagerPtr selection = document->GetSelectionManager()) selection->UnselectAll();
   Refresh();
   return true;
 }
@@ -199,6 +206,14 @@ bool OperationProcess::OnSelectItem(IPropertyControlPtr, int, bool) {
 bool OperationProcess::OnCheckItem(IPropertyControlPtr, int, bool) {
   UpdateHighLighting();
   return true;
+}
+
+IPropertyEditListPtr OperationProcess::CreatePickList(int id, int hintId, int tipId) {
+  const IPropertyEditListPtr list = CreateEditList();
+  if (!list) return list;
+  InitPropertyControl(IPropertyControlPtr(list), id, hintId, tipId, true, zkNameVerticalVisible, true);
+  AddAdditionalButton(IPropertyControlPtr(list), zkListItemDelete, 0, cutting_ids::kDeleteTip, 0);
+  return list;
 }
 
 void OperationProcess::FillList(int id, const std::vector<IModelObjectPtr>& objects) {

@@ -96,6 +96,9 @@ protected:
   void ShowAllBodies() { m_VisibleUtil.clear(); }
   // Refreshes panel, phantom and highlighting after a change.
   void Refresh();
+  // A list of picked objects: its name above it, and a delete button that
+  // takes out the ticked rows (list button 2).
+  IPropertyEditListPtr CreatePickList(int id, int hintId, int tipId);
   // A list control filled with the names of objects.
   void FillList(int id, const std::vector<IModelObjectPtr>& objects);
   void MarkPickField(int id, bool active);

@@ -18,15 +18,14 @@ CreateJointCutProcess::CreateJointCutProcess(std::shared_ptr<ShapeMng> owner, IM
 JointCutEditor& CreateJointCutProcess::JointEditor() const { return static_cast<JointCutEditor&>(Editor()); }
 
 std::wstring CreateJointCutProcess::GetHint() {
-  return LoadStr(m_state == jc_formerObject ? kJointFormingPrompt : kJointProfiles + 1);
+  return LoadStr(m_state == jc_formerObject ? kJointFormingPrompt : kPickPrompt);
 }
 
 std::wstring CreateJointCutProcess::GetProcessName() { return LoadStr(kJointProcessName); }
 
 void CreateJointCutProcess::ShowControls() {
-  if (auto list = CreateEditList())
-    InitPropertyControl(IPropertyControlPtr(list), kJointProfiles, kJointProfiles + 1, kJointProfiles + 2, true,
-                        zkNameAlwaysVisible, true);
+  CreatePickList(kJointProfiles, kJointProfiles + 1, kJointProfiles + 2);
+  CreateSeparator(zkSeparatorDownName);
   if (auto field = CreateEdit(zkControlEditCheckBox))
     InitPropertyControl(IPropertyControlPtr(field), kJointForming, kJointForming + 1, kJointForming + 2, true,
                         zkNameAlwaysVisible, true);

@@ -25,12 +25,12 @@ std::wstring CreateShapeAngleCutProcess::GetProcessName() { return LoadStr(kAngl
 void CreateShapeAngleCutProcess::ShowControls() {
   // An edit run shows the gap only.
   if (!IsEditMode()) {
-    if (auto list = CreateEditList())
-      InitPropertyControl(IPropertyControlPtr(list), kAngleChain, kAngleChain + 1, kAngleChain + 2, true,
-                          zkNameAlwaysVisible, true);
+    CreatePickList(kAngleChain, kAngleChain + 1, kAngleChain + 2);
+    CreateSeparator(zkSeparatorDownName);
     if (auto closed = CreateCheckBox(s_closed, false))
       InitPropertyControl(IPropertyControlPtr(closed), kAngleClosed, kAngleClosed + 1, kAngleClosed + 2, true,
                           zkNameAlwaysVisible, true);
+    CreateSeparator(zkSeparatorDownName);
   }
   CreateValueEdit(kAngleGap, AngleEditor().GetIndent(), 0.0, kMaxGap, kAngleGap + 1);
   UpdateControls();

@@ -51,6 +51,7 @@ std::wstring CreateShapeCutProcess::GetProcessName() {
 void CreateShapeCutProcess::RunProcess() {
   OperationProcess::RunProcess();
   if (!GetProcess3D()) return;
+  ApplySelectionMode();
   CreateManipulator(GetProcess3D(), kCutManipulator, {.moveZ = true});
   AdviseForManipulator(GetProcess3D());
   UpdateManipulators();
@@ -96,13 +97,10 @@ bool CreateShapeCutProcess::OnCheckItem(IPropertyControlPtr control, int index, 
 void CreateShapeCutProcess::ShowControls() {
   // An edit run keeps its profile: it has no list of profiles.
   if (!IsEditMode()) {
-    if (auto list = CreateEditList())
-      InitPropertyControl(IPropertyControlPtr(list), kCutProfiles, kCutProfiles + 1, kCutProfiles + 2, true,
-                          zkNameAlwaysVisible, true);
+    CreatePickList(kCutProfiles, kCutProfiles + 1, kCutProfiles + 2);
+    CreateSeparator(zkSeparatorDownName);
   }
-  if (auto list = CreateEditList())
-    InitPropertyControl(IPropertyControlPtr(list), kCutPlanes, kCutPlanes + 1, kCutPlanes + 2, true,
-                        zkNameAlwaysVisible, true);
+  CreatePickList(kCutPlanes, kCutPlanes + 1, kCutPlanes + 2);
   if (auto switcher = CreateTwinSwitcher(kCutForward, kCutReverse, 1))
     InitPropertyControl(IPropertyControlPtr(switcher), kCutDirection, kCutDirectionHint, kCutDirectionHint + 1, true,
                         zkNameAlwaysVisible, true);
@@ -134,6 +132,7 @@ void CreateShapeCutProcess::UpdateControls() {
 
 void CreateShapeCutProcess::SetState(ShapeCutState state) {
   m_state = state;
+  ApplySelectionMode();
   UpdateControls();
 }
 
@@ -142,6 +141,12 @@ void CreateShapeCutProcess::ResetState() {
   m_directions.clear();
   m_currentPlane = -1;
   m_state = sc_cutObjects;
+  ApplySelectionMode();
+}
+
+void CreateShapeCutProcess::ApplySelectionMode() {
+  // Frame selections give profiles while profiles are picked.
+  if (const IProcess3DPtr process = GetProcess3D()) process->SetSelectionMode(m_state == sc_cutObjects ? 2 : 0);
 }
 
 void CreateShapeCutProcess::WritePlanes() { CutEditor().SetPlanes(m_planes, m_directions); }
@@ -186,40 +191,17 @@ bool CreateShapeCutProcess::DeleteRows(int listId, const std::vector<int>& rows)
 }
 
 bool CreateShapeCutProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
-  const IModelObjectPtr entity(object);
-  if (m_state == sc_planes) {
-    highlight = IsPlane(entity);
-    return highlight;
-  }
-  highlight = CutEditor().IsGoodOperatedBody(PickedBody(object)) || IsPlane(entity);
+  // Each stage takes its own objects only: a plane offered while profiles
+  // are picked is no pick.
+  highlight = m_state == sc_planes ? IsPlane(IModelObjectPtr(object))
+                                   : CutEditor().IsGoodOperatedBody(PickedBody(object));
   return highlight;
 }
 
 bool CreateShapeCutProcess::MouseDown(IAPIObjectPtr object) {
   const IModelObjectPtr entity(object);
-  if (m_state == sc_cutObjects && !entity) {
-    // A click on a phantom drops its profile.
-    const IBodyPtr dropped = PhantomBodyAtClick();
-    if (!dropped || !CutEditor().ToggleBody(dropped)) return false;
-    Refresh();
-    return true;
-  }
-  const IBodyPtr body = PickedBody(object);
-  if (m_state == sc_cutObjects && body && CutEditor().IsGoodOperatedBody(body)) {
-    if (m_shiftJustPressed) {
-      m_shiftJustPressed = false;
-      for (const IBodyPtr& operated : CutEditor().GetOperatedBodies()) CutEditor().ToggleBody(operated);
-    }
-    const bool wasEmpty = CutEditor().GetObjectsCount() == 0;
-    if (!CutEditor().ToggleBody(body)) return false;
-    WritePlanes();
-    // An edit run goes on to the planes once it has its body.
-    if (IsEditMode() && wasEmpty) m_state = sc_planes;
-    Refresh();
-    return true;
-  }
+  if (m_state == sc_cutObjects) return PickProfile(PickedBody(object));
   if (!IsPlane(entity)) return false;
-  m_state = sc_planes;
   if (m_shiftJustPressed) {
     m_shiftJustPressed = false;
     m_planes.clear();
@@ -227,6 +209,36 @@ bool CreateShapeCutProcess::MouseDown(IAPIObjectPtr object) {
     m_currentPlane = -1;
   }
   TogglePlane(entity);
+  Refresh();
+  return true;
+}
+
+bool CreateShapeCutProcess::PickProfile(const IBodyPtr& body) {
+  if (!body || !CutEditor().IsGoodOperatedBody(body)) {
+    // A click on a phantom drops its profile.
+    const IBodyPtr dropped = PhantomBodyAtClick();
+    if (!dropped || !CutEditor().ToggleBody(dropped)) return false;
+    Refresh();
+    return true;
+  }
+  if (m_editCommand && CutEditor().GetObjectsCount() > 0) {
+    // The edit command cuts one profile: another one picked replaces it, the
+    // same one picked again is taken out.
+    const IBodyPtr current = CutEditor().GetOperatedBody(0);
+    CutEditor().ToggleBody(current);
+    if (zkapi::SameObject(current, body)) {
+      Refresh();
+      return false;
+    }
+  }
+  if (m_shiftJustPressed) {
+    m_shiftJustPressed = false;
+    for (const IBodyPtr& operated : CutEditor().GetOperatedBodies()) CutEditor().ToggleBody(operated);
+  }
+  if (!CutEditor().ToggleBody(body)) return false;
+  WritePlanes();
+  // The edit command goes on to the planes once it has its profile.
+  if (m_editCommand && CutEditor().GetObjectsCount() > 0) SetState(sc_planes);
   Refresh();
   return true;
 }

@@ -8,8 +8,10 @@
 using namespace cutting_ids;
 
 namespace {
-// The change at an end: any finite length either way.
+// The change at an end typed in the panel: any finite length either way.
 constexpr double kMaxChange = std::numeric_limits<double>::max();
+// The change typed or dragged at an end's hot point.
+constexpr double kMaxHotPointChange = 50000000.0;
 }  // namespace
 
 CreateShapeLengthProcess::CreateShapeLengthProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject)
@@ -20,16 +22,15 @@ ShapeOperationLengthEditor& CreateShapeLengthProcess::LengthEditor() const {
   return static_cast<ShapeOperationLengthEditor&>(Editor());
 }
 
-std::wstring CreateShapeLengthProcess::GetHint() { return LoadStr(kCutHintProfiles); }
-std::wstring CreateShapeLengthProcess::GetProcessName() { return LoadStr(kLengthName); }
+std::wstring CreateShapeLengthProcess::GetHint() { return LoadStr(kLengthPrompt); }
+std::wstring CreateShapeLengthProcess::GetProcessName() { return LoadStr(kLengthProcessName); }
 
 void CreateShapeLengthProcess::ShowControls() {
-  if (auto list = CreateEditList())
-    InitPropertyControl(IPropertyControlPtr(list), kLengthProfiles, kLengthProfiles, kLengthProfiles, true,
-                        zkNameAlwaysVisible, true);
-  CreateValueEdit(kLengthExt1, LengthEditor().GetDepth(true), -kMaxChange, kMaxChange);
-  CreateValueEdit(kLengthExt2, LengthEditor().GetDepth(false), -kMaxChange, kMaxChange);
-  if (auto result = CreateValueEdit(kLengthResult, 0.0, -kMaxChange, kMaxChange)) result->SetEnabled(false);
+  CreatePickList(kLengthProfiles, kLengthProfilesHint, kLengthProfilesHint);
+  CreateValueEdit(kLengthExt1, LengthEditor().GetDepth(true), -kMaxChange, kMaxChange, kLengthExt1 + 1);
+  CreateValueEdit(kLengthExt2, LengthEditor().GetDepth(false), -kMaxChange, kMaxChange, kLengthExt2 + 1);
+  if (auto result = CreateValueEdit(kLengthResult, 0.0, -kMaxChange, kMaxChange, kLengthResult + 1))
+    result->SetEnabled(false);
   UpdateControls();
 }
 
@@ -78,7 +79,7 @@ bool CreateShapeLengthProcess::OnChangeControlValue(IPropertyControlPtr control)
 }
 
 std::vector<OperationProcess::HotPointSpec> CreateShapeLengthProcess::HotPoints() const {
-  return {{1, -kMaxChange, kMaxChange}, {2, -kMaxChange, kMaxChange}};
+  return {{1, -kMaxHotPointChange, kMaxHotPointChange}, {2, -kMaxHotPointChange, kMaxHotPointChange}};
 }
 
 bool CreateShapeLengthProcess::HotPointValue(int type, double& value, MbCartPoint3D& position) {

@@ -3,6 +3,7 @@
 // joint cut, the planes of a cut, the property sheets' rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,30 @@ TEST(JointCutCommand, ClearingTheFormingFieldDisablesEnter) {
   EXPECT_EQ(host.ControlText(cutting_ids::kJointForming), L"");
 }
 
+// Which command started while a cutting command runs counts as the same
+// command (the run is dropped for it, not completed first): the length
+// change, the joint cut and the angle cut their own; the cut none, so that
+// starting it again builds a prepared cut; the cut's edit command the cut.
+TEST(CuttingCommands, SameCommandAsTheRunningOne) {
+  CuttingHost host;
+  struct Case {
+    const char* process;
+    std::shared_ptr<FerrolanBaseProcess> made;
+    std::vector<int> same;
+  };
+  const Case cases[] = {
+      {"length", std::make_shared<CreateShapeLengthProcess>(host.Manager(), IModelObjectPtr()), {9}},
+      {"cut", std::make_shared<CreateShapeCutProcess>(host.Manager(), IModelObjectPtr(), false), {}},
+      {"cut edit", std::make_shared<CreateShapeCutProcess>(host.Manager(), IModelObjectPtr(), true), {10}},
+      {"joint cut", std::make_shared<CreateJointCutProcess>(host.Manager(), IModelObjectPtr()), {12}},
+      {"angle cut", std::make_shared<CreateShapeAngleCutProcess>(host.Manager(), IModelObjectPtr()), {14}},
+  };
+  for (const Case& c : cases)
+    for (const int command : {9, 10, 12, 13, 14})
+      EXPECT_EQ(c.made->IsSameIdCommand(command), std::count(c.same.begin(), c.same.end(), command) == 1)
+          << c.process << " asked for " << command;
+}
+
 // Planes of the cut command: a re-picked plane goes; several rows removed
 // at once all go, from the last up; every object gets the same planes.
 TEST(CutCommand, PlanesAddRemoveAndSeveralRowsAtOnce) {
@@ -164,6 +189,10 @@ TEST(CutCommand, PlanesAddRemoveAndSeveralRowsAtOnce) {
   ASSERT_TRUE(host.user->PickObject(IModelObjectPtr(host.Body(0))).ok);
   ASSERT_TRUE(host.user->PickObject(IModelObjectPtr(host.Body(1))).ok);
   EXPECT_FALSE(host.EnterEnabled());  // no plane yet
+  // A plane is no profile: while profiles are picked it is no pick.
+  EXPECT_FALSE(host.user->PickObject(p1).ok);
+  EXPECT_EQ(process->GetState(), sc_cutObjects);
+  ASSERT_TRUE(host.user->PressControl(cutting_ids::kCutPlanes, 0).ok);
   for (const auto& plane : {p1, p2, p3}) ASSERT_TRUE(host.user->PickObject(plane).ok);
   EXPECT_EQ(process->GetState(), sc_planes);
   EXPECT_TRUE(host.EnterEnabled());

@@ -231,7 +231,14 @@ bool BuildLength(zkapi::IBuildContext& context) {
     } else {
       const auto piece = ExtrudeSolid(geometry->SectionPlacement(position), geometry->Section().Region(),
                                       outward * ext, &failure);
-      solid = piece ? MergeSolids(*solid, *piece, &failure) : SPtr<MbSolid>();
+      if (!piece) {
+        // An extension that cannot be made (one reaching out of the model,
+        // say) is no body left empty.
+        context.SetError(L"the end cannot be extended by " + std::to_wstring(std::lround(ext)) + L" mm (" +
+                         Wide(failure) + L")");
+        return false;
+      }
+      solid = MergeSolids(*solid, *piece, &failure);
     }
   }
   return Apply(context, *operated, solid, surfaces, failure);

@@ -41,6 +41,7 @@ std::vector<std::string> Lines(Change change, int k) {
       return {"add plane " + std::to_string(CutAt(k)) + " 0 0 1 0 0 as CUT" + n,
               "command CREATE_SHAPE_CUT",
               "pick object P1",
+              "menu CM_CUT_PLANES",
               "pick object CUT" + n,
               "enter",
               "esc"};

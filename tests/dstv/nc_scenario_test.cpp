@@ -317,7 +317,7 @@ TEST(NCExportSession, ACutProfileIsWrittenAsItIsCut) {
          << "pick point 0 0 0\npick point 2000 0 0\nenter\nesc\n"
          << "add plane 1800 0 0 1 0 1 as P\n"
          << "command CREATE_SHAPE_LENGTH\npick object 1\nset 30333 -100\nenter\nesc\n"
-         << "command CREATE_SHAPE_CUT\npick object 1\npick object P\nenter\nesc\n"
+         << "command CREATE_SHAPE_CUT\npick object 1\nmenu CM_CUT_PLANES\npick object P\nenter\nesc\n"
          << ExportOnePart(out, "1");
   DstvFile parsed;
   ASSERT_TRUE(RunAndParseOneFile(out, script.str(), parsed));

@@ -124,6 +124,7 @@ esc
 add plane 5900 0 0 0.8660254037844386 0 -0.5 as P
 command CREATE_SHAPE_CUT
 pick object 1
+menu CM_CUT_PLANES
 pick object P
 enter
 esc
@@ -263,7 +264,7 @@ TEST_F(OutputSession, SpecificationCountsThePiecesOfACutMember) {
       "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
       "pick object BRACING\nenter\nesc\n"
       "add plane 0 0 3850 0 0 1 as SOFFIT\n"
-      "command CREATE_SHAPE_CUT\npick object SOFFIT\npress 13089 0\npick object 5\nenter\nesc\n"
+      "command CREATE_SHAPE_CUT\npress 13092 0\npick object SOFFIT\npress 13089 0\npick object 5\nenter\nesc\n"
       "summary\nselect 5\ncommand SPC_WIZZARD\nexport specification spec.csv\n");
   std::smatch mass;
   ASSERT_TRUE(std::regex_search(output, mass, std::regex("Профиль[^\\n]*: ([0-9.]+) kg"))) << output;

@@ -115,7 +115,9 @@ TEST_F(ShippedTexts, EveryCommandOfTheMenuHasItsText) {
     ++commands;
     EXPECT_FALSE(Text(e.id).empty()) << testing::PrintToString(e.name);
   }
-  EXPECT_EQ(commands, 43);
+  EXPECT_EQ(commands, 41);
+  // The commands the host lists by number have their menu texts too.
+  for (int unnamed : {COPY_IN_PLACE_COMMAND, CREATE_LINKAGE}) EXPECT_FALSE(Text(unnamed).empty()) << unnamed;
 }
 
 TEST_F(ShippedTexts, TheHostServesThemThroughLoadStr) {

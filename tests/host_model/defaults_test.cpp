@@ -6,6 +6,7 @@
 
 #include "host_model_support.h"
 #include "mardune/BaseLibProperies.h"
+#include "mardune/Unstitch.h"
 
 namespace hostmodel {
 namespace {

@@ -1,12 +1,13 @@
 #include "plates/PlatePointRefs.h"
 
+#include "mardune/ProfileBuilder.h"
 #include "profiles/ProfilePointRefs.h"
 
 namespace plate_points {
 namespace {
 
-constexpr const wchar_t* kTypeKey = L"pointSpecificType";
-constexpr const wchar_t* kButtKey = L"pointSpecificBegin";
+constexpr const wchar_t* kTypeKey = mardune::kPlateSpecificPointKeys.type;
+constexpr const wchar_t* kButtKey = mardune::kPlateSpecificPointKeys.butt;
 
 IUserParametersPtr RecordOf(const IPointOnSurfaceParamPtr& pos) {
   return pos ? GetParameterRecord(IAPIObjectPtr(pos)) : IUserParametersPtr();

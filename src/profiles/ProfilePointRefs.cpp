@@ -1,14 +1,15 @@
 #include "profiles/ProfilePointRefs.h"
 
+#include "mardune/ProfileBuilder.h"
 #include "mardune/ZelkorApplGeometry.h"
 
 namespace profile_points {
 namespace {
 
 // The butt and type of a profile's specific point are kept in the profile's
-// record beside the point's reference.
-const wchar_t* TypeKey(bool atStart) { return atStart ? L"point1SpecificType" : L"point2SpecificType"; }
-const wchar_t* ButtKey(bool atStart) { return atStart ? L"point1SpecificBegin" : L"point2SpecificBegin"; }
+// record beside the point's reference (its build reads the point from them).
+const wchar_t* TypeKey(bool atStart) { return mardune::ProfileSpecificPointKeys(atStart).type; }
+const wchar_t* ButtKey(bool atStart) { return mardune::ProfileSpecificPointKeys(atStart).butt; }
 
 void SetReference(const IMetalStructObject3DParamPtr& params, bool atStart, const IModelObjectPtr& object) {
   params->SetPointReference(atStart, object ? object->GetRef() : zkapi::ObjectRef());

@@ -152,6 +152,36 @@ std::vector<SPtr<MbSolid>> SolidsBefore(const IPartPtr& part, const IModelObject
 // them again, so that it follows what it runs to.
 void MeasureLengthKinds(IUserParameters& record, const LengthKindModel& model);
 
+// Finds what a reference names (in a build, through its context, so that
+// the build is known to read it).
+using ModelResolver = std::function<IModelObjectPtr(const zkapi::ObjectRef&)>;
+// The keys under which a record keeps the specific point of another body's
+// butt that one of its points was taken at: the point's type and its butt
+// (true: the body's beginning).
+struct SpecificPointKeys {
+  const wchar_t* type = nullptr;
+  const wchar_t* butt = nullptr;
+};
+// A profile's begin point (atStart) or end point.
+SpecificPointKeys ProfileSpecificPointKeys(bool atStart);
+// A plate's point.
+inline constexpr SpecificPointKeys kPlateSpecificPointKeys{L"pointSpecificType", L"pointSpecificBegin"};
+// The parameters of the body's object that answer for the body: its
+// specific points and what end operations ask of it; none for a body of no
+// application object.
+IShapeBodyParamPtr ShapeBodyParamOf(const IBodyPtr& body);
+// Where a specific point of a body's butt (begin: its beginning) lies now;
+// none when the body gives no such point.
+std::optional<MbCartPoint3D> SpecificPointOfBody(const IBodyPtr& body, bool begin, SpecificPointType type);
+// The points of a profile given by a point object or by a specific point of
+// another body, read again from that object and kept in the record, so that
+// the profile follows it; a point whose object is gone (or was never kept)
+// stays where it was.
+void FollowProfilePoints(IUserParameters& record, const ModelResolver& resolve);
+// The same for a plate's point; a plate laid on a face of the body whose
+// specific point it is placed at also follows that face along its normal.
+void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve);
+
 // Mass properties of a built profile: the solids of its result bodies at its
 // density; mass in kg, volume in mm3, inertia in kg*mm2. Zero for an object
 // without bodies.

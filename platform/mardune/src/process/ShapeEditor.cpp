@@ -14,6 +14,7 @@
 #include "mardune/MetalStructParam.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/ProfileBuilder.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -588,17 +589,7 @@ int GetPickBodyID(const ShapeEditor& editor, const MbCartPoint3D& point, const M
 
 // ---- bodies
 
-IShapeBodyParamPtr ShapeEditor::GetShapeBodyParam(const IBodyPtr& body) const {
-  IUserObject3DPtr user(ZelkorAppl::GetObjByBody(body));
-  if (!user) return {};
-  if (IShapeBodyParamPtr shape{user->GetParameterObject()}) return shape;
-  // An enforcing plate is laid out on faces of other bodies: they are
-  // found in the document the body belongs to.
-  const mardune::FaceResolver resolve = [body](const zkapi::ObjectRef& ref) {
-    return ZelkorAppl::FindObjectBeside(IModelObjectPtr(body), ref);
-  };
-  return mardune::EnforcePlateShapeBody(IUserParametersPtr(user), resolve);
-}
+IShapeBodyParamPtr ShapeEditor::GetShapeBodyParam(const IBodyPtr& body) const { return mardune::ShapeBodyParamOf(body); }
 
 IPartPtr ShapeEditor::GetBodyOwner(const IBodyPtr& body) const { return body ? body->GetPart() : IPartPtr(); }
 

@@ -315,6 +315,7 @@ bool BuildPlateStruct(zkapi::IBuildContext& context) {
     context.SetError(L"the plate has no parameters");
     return false;
   }
+  FollowPlatePoint(*record, [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); });
   std::wstring error;
   const std::optional<PlateGeometry> plate = PlateGeometry::Make(*record, &error);
   SPtr<MbSolid> solid =

@@ -514,8 +514,10 @@ bool BuildMetalStruct(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   std::wstring error = L"the profile has no parameters";
   if (record) {
+    const ModelResolver resolve = [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); };
+    FollowProfilePoints(*record, resolve);
     const LengthKindModel model{
-        [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); },
+        resolve,
         [&] {
           return SolidsBefore(context.GetPart(), IModelObjectPtr(context.GetObject()),
                               [&](const IBodyPtr& body) { return context.GetBodySolid(body); });

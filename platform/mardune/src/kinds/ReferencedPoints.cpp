@@ -1,0 +1,122 @@
+// Points that profiles and plates take from other objects: a point object,
+// or a specific point of another body's butt. The record keeps where the
+// point lay; every build reads it again from the object, so that the
+// profile or plate follows it.
+#include <cmath>
+
+#include "MetalStructRecord.h"
+#include "PlateRecord.h"
+#include "mardune/EnforcePlate.h"
+#include "mardune/ObjectLookup.h"
+#include "mardune/ProfileBuilder.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplModel.h"
+#include "zkapi/construction.h"
+
+namespace mardune {
+
+namespace {
+
+using namespace msrecord;
+
+// The point's type and butt kept under the keys; nullopt for none.
+std::optional<std::pair<SpecificPointType, bool>> KeptSpecificPoint(const IUserParameters& record,
+                                                                    const SpecificPointKeys& keys) {
+  if (!keys.type || !keys.butt)
+    return std::nullopt;
+  const auto type = static_cast<SpecificPointType>(GetInt(record, keys.type, sp_Unknown));
+  if (type < sp_Fisrt || type > sp_WeightCentre)
+    return std::nullopt;
+  return std::pair(type, GetBool(record, keys.butt, true));
+}
+
+// Where the object of the reference gives the point now: the specific point
+// of its body when the record keeps one under the keys, else the point of a
+// point object; nullopt when the object is gone or gives none.
+std::optional<MbCartPoint3D> PointNow(const IUserParameters& record, const zkapi::ObjectRef& ref,
+                                      const SpecificPointKeys& keys, const ModelResolver& resolve) {
+  if (ref.object == 0)
+    return std::nullopt;
+  const IModelObjectPtr object = resolve(ref);
+  if (!object)
+    return std::nullopt;
+  if (const auto kept = KeptSpecificPoint(record, keys))
+    return SpecificPointOfBody(IBodyPtr(object), kept->second, kept->first);
+  return zkapi::PointOfObject(object);
+}
+
+void KeepPoint(IUserParameters& record, const wchar_t* key, const MbCartPoint3D& point) {
+  const std::optional<MbCartPoint3D> kept = GetPoint(record, key);
+  if (!kept || kept->DistanceToPoint(point) > Math::lengthEpsilon)
+    SetPoint(record, key, point);
+}
+
+}  // namespace
+
+SpecificPointKeys ProfileSpecificPointKeys(bool atStart) {
+  return atStart ? SpecificPointKeys{L"point1SpecificType", L"point1SpecificBegin"}
+                 : SpecificPointKeys{L"point2SpecificType", L"point2SpecificBegin"};
+}
+
+IShapeBodyParamPtr ShapeBodyParamOf(const IBodyPtr& body) {
+  IUserObject3DPtr user(ZelkorAppl::GetObjByBody(body));
+  if (!user)
+    return {};
+  if (IShapeBodyParamPtr shape{user->GetParameterObject()})
+    return shape;
+  // An enforcing plate is laid out on faces of other bodies: they are
+  // found in the document the body belongs to.
+  const FaceResolver resolve = [body](const zkapi::ObjectRef& ref) {
+    return ZelkorAppl::FindObjectBeside(IModelObjectPtr(body), ref);
+  };
+  return EnforcePlateShapeBody(IUserParametersPtr(user), resolve);
+}
+
+std::optional<MbCartPoint3D> SpecificPointOfBody(const IBodyPtr& body, bool begin, SpecificPointType type) {
+  const IShapeBodyParamPtr shape = body ? ShapeBodyParamOf(body) : nullptr;
+  const ISpecificPoints3DParamPtr points = shape ? shape->GetSpecificPoints(false) : nullptr;
+  MbCartPoint3D point;
+  if (!points || !points->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, type, point))
+    return std::nullopt;
+  return point;
+}
+
+void FollowProfilePoints(IUserParameters& record, const ModelResolver& resolve) {
+  for (const bool atStart : {true, false}) {
+    const auto type = GetInt(record, PointTypeKey(atStart), pb_Unknown);
+    if ((type != pb_ModelPoint && type != pb_SpecificPoint) || !GetBool(record, PointDefinedKey(atStart), false))
+      continue;
+    const SpecificPointKeys keys = type == pb_SpecificPoint ? ProfileSpecificPointKeys(atStart) : SpecificPointKeys{};
+    if (const auto point = PointNow(record, FirstRef(record, PointRefKey(atStart)), keys, resolve))
+      KeepPoint(record, PointKey(atStart), *point);
+  }
+}
+
+void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve) {
+  using namespace platerecord;
+  if (!GetBool(record, kPointSet, false))
+    return;
+  const zkapi::ObjectRef ref = FirstRef(record, kPointRef);
+  const std::optional<MbCartPoint3D> point = PointNow(record, ref, kPlateSpecificPointKeys, resolve);
+  if (!point)
+    return;
+  KeepPoint(record, kPoint, *point);
+  // A plate laid on a face of the body whose point it is placed at (a
+  // column's top) keeps to that face as the body changes: the face's plane
+  // is read again while it still faces the same way.
+  const zkapi::ObjectRef planeRef = FirstRef(record, kPlaneRef);
+  const std::optional<MbPlacement3D> kept = GetPlace(record, kPlanePlace);
+  if (!kept || planeRef.object != ref.object || !KeptSpecificPoint(record, kPlateSpecificPointKeys))
+    return;
+  const std::optional<MbPlacement3D> plane = zkapi::PlaneOfObject(resolve(planeRef));
+  if (!plane || !plane->GetAxisZ().Colinear(kept->GetAxisZ()))
+    return;
+  const double moved = (plane->GetOrigin() - kept->GetOrigin()) * kept->GetAxisZ();
+  if (std::fabs(moved) > Math::lengthEpsilon) {
+    MbPlacement3D place = *kept;
+    place.Move(kept->GetAxisZ() * moved);
+    SetPlace(record, kPlanePlace, place);
+  }
+}
+
+}  // namespace mardune

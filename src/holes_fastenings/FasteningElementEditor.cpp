@@ -156,10 +156,9 @@ IUserParametersPtr FasteningElementEditor::GetHolesRecord() {
 double FasteningElementEditor::GetMaxHoleDepth() {
   IUserParametersPtr group = GetHolesRecord();
   const auto holes = GroupHoles(group);
-  const auto drilled = group ? group->GetParam(hole_keys::kDrilled) : std::nullopt;
-  if (holes.empty() || !drilled || !std::holds_alternative<std::vector<zkapi::ObjectRef>>(*drilled)) return 0.0;
+  if (holes.empty()) return 0.0;
   std::vector<SPtr<MbSolid>> solids;
-  for (const auto& ref : std::get<std::vector<zkapi::ObjectRef>>(*drilled))
+  for (const auto& ref : DrilledBodies(group))
     if (auto solid = zkapi::GetBodySolid(IBodyPtr(ZelkorAppl::FindObject(GetDocument(), ref)))) solids.push_back(solid);
   double depth = 0.0;
   for (const HoleAxis& hole : holes)

@@ -48,10 +48,9 @@ bool BuildFastening(zkapi::IBuildContext& context) {
     return false;
   }
   std::vector<SPtr<MbSolid>> joint;
-  if (auto drilled = group->GetParam(hole_keys::kDrilled); drilled && std::holds_alternative<std::vector<zkapi::ObjectRef>>(*drilled))
-    for (const auto& ref : std::get<std::vector<zkapi::ObjectRef>>(*drilled))
-      if (IBodyPtr body{context.Resolve(ref)})
-        if (auto solid = context.GetBodySolid(body)) joint.push_back(solid);
+  for (const auto& ref : DrilledBodies(group))
+    if (IBodyPtr body{context.Resolve(ref)})
+      if (auto solid = context.GetBodySolid(body)) joint.push_back(solid);
   const auto packed = record->GetParam(kParts);
   const std::vector<FastenerPart> parts =
       packed && std::holds_alternative<std::vector<double>>(*packed) ? UnpackParts(std::get<std::vector<double>>(*packed))

@@ -88,12 +88,7 @@ bool HoleGroupEditor::CreateObject() {
 
 // ---- drilled bodies
 
-std::vector<zkapi::ObjectRef> HoleGroupEditor::GetDrilled() {
-  IUserParametersPtr record = Record();
-  const auto value = record ? record->GetParam(kDrilled) : std::nullopt;
-  if (!value || !std::holds_alternative<std::vector<zkapi::ObjectRef>>(*value)) return {};
-  return std::get<std::vector<zkapi::ObjectRef>>(*value);
-}
+std::vector<zkapi::ObjectRef> HoleGroupEditor::GetDrilled() { return DrilledBodies(Record()); }
 
 std::size_t HoleGroupEditor::GetAssociationObjectIndex(const IBodyPtr& body) {
   if (!body) return static_cast<std::size_t>(-1);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "core/ObjectKinds.h"
@@ -191,15 +193,10 @@ std::optional<std::wstring> ChamferFault(const HoleChamfer& chamfer) {
   return std::nullopt;
 }
 
-// The drilled bodies of a record.
-std::vector<zkapi::ObjectRef> Drilled(const IUserParametersPtr& record) {
-  return Get<std::vector<zkapi::ObjectRef>>(record, kDrilled).value_or(std::vector<zkapi::ObjectRef>{});
-}
-
 // Cuts the imported openings out of every drilled body.
 bool BuildImportedHoles(zkapi::IBuildContext& context, const IUserParametersPtr& record, const MbPlacement3D& plane) {
   const MbContourPtrList contours = mardune::ImportParamOf(record)->GetImportContours();
-  for (const auto& ref : Drilled(record)) {
+  for (const auto& ref : DrilledBodies(record)) {
     IBodyPtr body(context.Resolve(ref));
     const SPtr<MbSolid> solid = body ? context.GetBodySolid(body) : nullptr;
     if (!solid) continue;
@@ -235,7 +232,7 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
   }
   if (holes.empty()) return true;  // not placed yet: nothing to drill
   const auto limit = LimitPlane(record);
-  for (const auto& ref : Drilled(record)) {
+  for (const auto& ref : DrilledBodies(record)) {
     IBodyPtr body(context.Resolve(ref));
     if (!body) continue;
     if (!DrillBody(context, body, holes, limit, chamfer, error)) {
@@ -407,6 +404,17 @@ void ToggleExcluded(HoleGrid& grid, std::uint32_t index) {
 zkapi::ObjectRef RecordRef(const IUserParametersPtr& record, const wchar_t* key) {
   const auto refs = Get<std::vector<zkapi::ObjectRef>>(record, key);
   return refs && !refs->empty() ? refs->front() : zkapi::ObjectRef();
+}
+
+std::vector<zkapi::ObjectRef> DrilledBodies(const IUserParametersPtr& record) {
+  std::vector<zkapi::ObjectRef> drilled;
+  const auto listed = Get<std::vector<zkapi::ObjectRef>>(record, kDrilled);
+  if (!listed) return drilled;
+  const auto key = [](const zkapi::ObjectRef& r) { return std::tuple(r.object, r.body, r.face, r.edge); };
+  std::set<decltype(key(zkapi::ObjectRef()))> seen;
+  for (const zkapi::ObjectRef& ref : *listed)
+    if (seen.insert(key(ref)).second) drilled.push_back(ref);
+  return drilled;
 }
 
 bool HasSketch(const IUserParametersPtr& record) { return RecordRef(record, kSketch).object != 0; }

@@ -190,6 +190,9 @@ std::optional<MbPlacement3D> ReferencePlane(const IUserParametersPtr& record, co
 std::optional<MbPlacement3D> LimitPlane(const IUserParametersPtr& record);
 // The first reference of a reference list key (object 0 without one).
 zkapi::ObjectRef RecordRef(const IUserParametersPtr& record, const wchar_t* key);
+// The bodies the group drills, in the order listed; a body listed more than
+// once counts once.
+std::vector<zkapi::ObjectRef> DrilledBodies(const IUserParametersPtr& record);
 
 // The framework's picture ids (and texts) of the grid schemes and step modes:
 // a scheme's id (0 for gs_Unknown), and the scheme of an id (gs_Unknown for

@@ -208,6 +208,12 @@ TEST_F(HoleEditorTest, NewGroupValuesAndTheDrilledList) {
   EXPECT_FALSE(editor.RemoveBaseObjectByIndex(2));
   EXPECT_TRUE(editor.RemoveBaseObjectByIndex(0));
   EXPECT_EQ(editor.GetDrilled(), (std::vector<zkapi::ObjectRef>{c->GetRef()}));
+  // A list naming a body more than once (a damaged document) names it once,
+  // in the order first named.
+  editor.Record()->SetParam(hole_keys::kDrilled,
+                            std::vector<zkapi::ObjectRef>{c->GetRef(), a->GetRef(), c->GetRef(), c->GetRef(), a->GetRef()});
+  EXPECT_EQ(editor.GetDrilled(), (std::vector<zkapi::ObjectRef>{c->GetRef(), a->GetRef()}));
+  EXPECT_EQ(editor.GetAssociationObjectIndex(a), 1u);
   editor.StopEditing();
 }
 

@@ -453,19 +453,49 @@ std::wstring UnbuiltObjects(const HostDocument3D& document) {
   return std::to_wstring(count) + (count == 1 ? L" object cannot" : L" objects cannot") + L" be built: " + list;
 }
 
-// "N specification objects dropped, their objects are missing: object 7
-// (for object 5); ..."; empty when none was dropped.
-std::wstring DroppedSpecificationObjects(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& dropped) {
-  if (dropped.empty()) return {};
+// The specification objects dropped for one reason, named: "N specification
+// objects dropped, their objects are missing: object 7 (for object 5); ...";
+// empty when none was.
+std::wstring DroppedSpecificationObjects(const std::vector<DroppedSpecificationObject>& dropped,
+                                         const wchar_t* one, const wchar_t* many,
+                                         const std::function<bool(const DroppedSpecificationObject&)>& why,
+                                         const std::function<std::wstring(const DroppedSpecificationObject&)>& tell) {
+  std::size_t count = 0;
   std::wstring list;
-  for (std::size_t i = 0; i < dropped.size() && i < kUnbuiltNamed; ++i)
-    list += (i ? L"; object " : L"object ") + std::to_wstring(dropped[i].first) + L" (for object " +
-            std::to_wstring(dropped[i].second) + L")";
-  if (dropped.size() > kUnbuiltNamed) list += L"; and " + std::to_wstring(dropped.size() - kUnbuiltNamed) + L" more";
-  return std::to_wstring(dropped.size()) +
-         (dropped.size() == 1 ? L" specification object dropped, its object is missing: "
-                              : L" specification objects dropped, their objects are missing: ") +
-         list;
+  for (const DroppedSpecificationObject& drop : dropped) {
+    if (!why(drop) || ++count > kUnbuiltNamed) continue;
+    list += (list.empty() ? L"object " : L"; object ") + std::to_wstring(drop.id) + L" " + tell(drop);
+  }
+  if (count == 0) return {};
+  if (count > kUnbuiltNamed) list += L"; and " + std::to_wstring(count - kUnbuiltNamed) + L" more";
+  return std::to_wstring(count) + (count == 1 ? one : many) + list;
+}
+
+// What the document's specification objects that were dropped as it opened
+// tell the user: one text per reason.
+std::vector<std::wstring> DroppedSpecificationTexts(const std::vector<DroppedSpecificationObject>& dropped) {
+  const auto body = [](const zkapi::ObjectRef& source) {
+    return L"object " + std::to_wstring(source.object) +
+           (source.body >= 0 ? L" body " + std::to_wstring(source.body) : std::wstring());
+  };
+  std::vector<std::wstring> texts{
+      DroppedSpecificationObjects(
+          dropped, L" specification object dropped, its object is missing: ",
+          L" specification objects dropped, their objects are missing: ",
+          [](const auto& d) { return d.kept == 0 && !d.fault; },
+          [](const auto& d) { return L"(for object " + std::to_wstring(d.source.object) + L")"; }),
+      DroppedSpecificationObjects(
+          dropped, L" specification object dropped, it repeats another: ",
+          L" specification objects dropped, each repeats another: ",
+          [](const auto& d) { return d.kept != 0; },
+          [&](const auto& d) { return L"(for " + body(d.source) + L", as object " + std::to_wstring(d.kept) + L")"; }),
+      DroppedSpecificationObjects(
+          dropped, L" specification object dropped, a value is out of range: ",
+          L" specification objects dropped, a value of each is out of range: ",
+          [](const auto& d) { return d.fault.has_value(); },
+          [](const auto& d) { return L"(\"" + d.fault->key + L"\" must be " + d.fault->wanted + L")"; })};
+  texts.erase(std::remove(texts.begin(), texts.end(), std::wstring()), texts.end());
+  return texts;
 }
 
 }  // namespace
@@ -477,9 +507,9 @@ DocumentIOResult HostApplication::OpenDocument(const std::string& path) {
   AddDocument(document);
   if (auto* document3D = dynamic_cast<HostDocument3D*>(document.get())) {
     // A row of the bill of materials whose object is gone would list a part
-    // that is not there.
-    if (const std::wstring dropped = DroppedSpecificationObjects(document3D->DropUnfoundSpecificationObjects());
-        !dropped.empty())
+    // that is not there; one that repeats another, a part twice; and one
+    // with a value out of range, a count or mass no part has.
+    for (const std::wstring& dropped : DroppedSpecificationTexts(document3D->DropUnsoundSpecificationObjects()))
       ShowBalloon(FromUtf8(path) + L": " + dropped, zkMessageWarning);
     if (const std::wstring unbuilt = UnbuiltObjects(*document3D); !unbuilt.empty())
       ShowBalloon(FromUtf8(path) + L": " + unbuilt, zkMessageWarning);

@@ -150,14 +150,24 @@ void HostPart::TakeOut(const std::vector<SmartPtr<HostUserObject>>& removed, con
   RebuildDue(due);
 }
 
-std::vector<std::pair<std::uint32_t, std::uint32_t>> HostPart::DropUnfoundSpecificationObjects() {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> dropped;
+std::vector<DroppedSpecificationObject> HostPart::DropUnsoundSpecificationObjects(
+    std::map<std::pair<std::uint32_t, std::int32_t>, std::uint32_t>& seen) {
+  std::vector<DroppedSpecificationObject> dropped;
   std::vector<SmartPtr<HostUserObject>> removed;
   for (const std::uint32_t id : m_specificationObjects) {
     const SmartPtr<HostUserObject> row = FindObject(id);
-    const std::uint32_t source = row ? zkapi::SpecificationSource(*row) : 0;
-    if (!row || (source != 0 && m_document && m_document->FindUserObject(source))) continue;
-    dropped.emplace_back(id, source);
+    if (!row) continue;
+    DroppedSpecificationObject drop{id, zkapi::SpecificationSourceRef(*row), 0, std::nullopt};
+    const bool missing = drop.source.object == 0 || !m_document || !m_document->FindUserObject(drop.source.object);
+    if (!missing) {
+      drop.fault = zkapi::FindSpecificationValueFault(*row);
+      if (!drop.fault) {
+        const auto [kept, first] = seen.emplace(std::pair(drop.source.object, drop.source.body), id);
+        if (first) continue;
+        drop.kept = kept->second;
+      }
+    }
+    dropped.push_back(std::move(drop));
     removed.push_back(row);
   }
   TakeOut(removed);
@@ -393,10 +403,11 @@ SmartPtr<HostUserObject> HostDocument3D::FindUserObject(std::uint32_t id) const 
   return {};
 }
 
-std::vector<std::pair<std::uint32_t, std::uint32_t>> HostDocument3D::DropUnfoundSpecificationObjects() {
-  auto dropped = m_topPart->DropUnfoundSpecificationObjects();
+std::vector<DroppedSpecificationObject> HostDocument3D::DropUnsoundSpecificationObjects() {
+  std::map<std::pair<std::uint32_t, std::int32_t>, std::uint32_t> seen;
+  auto dropped = m_topPart->DropUnsoundSpecificationObjects(seen);
   for (const auto& part : m_topPart->SubParts()) {
-    const auto more = part->DropUnfoundSpecificationObjects();
+    const auto more = part->DropUnsoundSpecificationObjects(seen);
     dropped.insert(dropped.end(), more.begin(), more.end());
   }
   return dropped;
@@ -493,6 +504,7 @@ SmartPtr<zkapi::IModelObject> HostDocument3D::FindObject(const zkapi::ObjectRef&
   const auto& body = found->second;
   if (ref.face >= 0) return body->GetHostFace(ref.face);
   if (ref.edge >= 0) return body->GetHostEdge(ref.edge);
+  if (ref.vertex >= 0) return body->GetHostVertex(ref.vertex);
   return body;
 }
 

@@ -35,9 +35,9 @@ namespace spc {
 inline constexpr const wchar_t* kDesignation = L"designation";
 inline constexpr const wchar_t* kName = L"name";
 inline constexpr const wchar_t* kMaterial = L"material";
-inline constexpr const wchar_t* kQuantity = L"quantity";
-inline constexpr const wchar_t* kLength = L"length";
-inline constexpr const wchar_t* kMass = L"mass";
+inline constexpr const wchar_t* kQuantity = zkapi::kSpecificationQuantityKey;
+inline constexpr const wchar_t* kLength = zkapi::kSpecificationLengthKey;
+inline constexpr const wchar_t* kMass = zkapi::kSpecificationMassKey;
 inline constexpr const wchar_t* kSection = L"section";
 inline constexpr const wchar_t* kSource = zkapi::kSpecificationSourceKey;
 

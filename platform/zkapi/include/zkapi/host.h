@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "zkapi/host_model.h"
 #include "zkapi/host_panel.h"
 #include "zkapi/picture.h"
+#include "zkapi/specification.h"
 #include "zkapi/zkapi.h"
 
 namespace zkhost {
@@ -67,6 +69,17 @@ public:
 private:
   std::wstring m_name;
   std::vector<std::pair<std::wstring, zkapi::StorageValue>> m_values;
+};
+
+// A specification object taken out of a document as it was opened: its
+// number, the object (and body) it stood for, and why: its object is
+// missing, another one (`kept`) stands for that body already, or a value
+// is out of range (`fault`).
+struct DroppedSpecificationObject {
+  std::uint32_t id = 0;
+  zkapi::ObjectRef source;
+  std::uint32_t kept = 0;
+  std::optional<zkapi::SpecificationValueFault> fault;
 };
 
 class HostPart : public zkapi::IPart, public zkapi::RefCounted {
@@ -132,9 +145,12 @@ public:
   // part) with what depends on them, and the objects of this part that
   // read or changed any of them; the rest of the tree stays as it is.
   bool BuildPutBack(const std::set<std::uint32_t>& ids);
-  // Takes out the specification objects that stand for no object of the
-  // document; answers their numbers, each with the number it named.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> DropUnfoundSpecificationObjects();
+  // Takes out the specification objects the bill of materials cannot take
+  // (see HostDocument3D::DropUnsoundSpecificationObjects); seen holds, per
+  // object and body, the specification object kept for it, in every part
+  // looked at so far.
+  std::vector<DroppedSpecificationObject> DropUnsoundSpecificationObjects(
+      std::map<std::pair<std::uint32_t, std::int32_t>, std::uint32_t>& seen);
 
   // A part placed in this one: its placement (from its coordinates into
   // this part's) and the file it was placed from.
@@ -255,10 +271,12 @@ public:
   bool RebuildAll();
   // The object of that number in any part of the document.
   SmartPtr<HostUserObject> FindUserObject(std::uint32_t id) const;
-  // Takes out, in every part, the specification objects that stand for no
-  // object of the document (opening a damaged document); answers their
-  // numbers, each with the number it named.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> DropUnfoundSpecificationObjects();
+  // Takes out, in every part, the specification objects the bill of
+  // materials cannot take (opening a damaged document): those that stand
+  // for no object of the document, those that stand for a body an earlier
+  // one stands for already, and those with a value out of range; answers
+  // each with why.
+  std::vector<DroppedSpecificationObject> DropUnsoundSpecificationObjects();
   void SetEditable(bool editable) { m_editable = editable; }
   SmartPtr<HostDocumentManager> Manager() const { return m_manager; }
   SmartPtr<HostSelectionManager> Selection() const { return m_selection; }

@@ -7,6 +7,8 @@
 // stands for a missing object drops it (HostDocument3D::
 // DropUnfoundSpecificationObjects).
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "zkapi/zkapi.h"
 
@@ -19,5 +21,26 @@ bool IsSpecificationObject(const IUserParameters& record);
 // The number of the model object a specification object's record stands for;
 // 0 when it names none.
 std::uint32_t SpecificationSource(const IUserParameters& record);
+// The object and body it stands for (object 0 when it names none).
+ObjectRef SpecificationSourceRef(const IUserParameters& record);
+
+// The values a specification object gives the bill of materials.
+inline constexpr const wchar_t kSpecificationQuantityKey[] = L"quantity";
+inline constexpr const wchar_t kSpecificationLengthKey[] = L"length";
+inline constexpr const wchar_t kSpecificationMassKey[] = L"mass";
+// The pieces one object stands for, its length (mm) and its mass (kg) lie
+// within these bounds.
+inline constexpr std::int32_t kSpecificationMaxQuantity = 1000000;
+inline constexpr double kSpecificationMaxLength = 1.0e7;
+inline constexpr double kSpecificationMaxMass = 1.0e9;
+// A value of a specification object that the bill of materials cannot take:
+// its key and what it must be.
+struct SpecificationValueFault {
+  std::wstring key;
+  std::wstring wanted;
+};
+// The first such value of the record; none when its values are sound (a
+// value it does not hold is sound: the row reads its default).
+std::optional<SpecificationValueFault> FindSpecificationValueFault(const IUserParameters& record);
 
 }  // namespace zkapi

@@ -228,9 +228,8 @@ namespace {
 // The faces of an object's first body, so that a user can name the face to
 // pick: its number, its surface and, for a flat face, its outward normal and
 // a point of it.
-const VerbRegistrar listFaces("list faces", "list faces REF", [](Session& s, const Words& args) {
-  NeedArgs(args, 1, "list faces REF");
-  const auto object = s.FindObject(args[0]);
+SmartPtr<zkapi::IBody> FirstBody(Session& s, const std::string& ref) {
+  const auto object = s.FindObject(ref);
   SmartPtr<zkapi::IBody> body(object);
   if (!body)
     if (SmartPtr<zkapi::IFeature> feature{object})
@@ -239,7 +238,13 @@ const VerbRegistrar listFaces("list faces", "list faces REF", [](Session& s, con
           body = each;
           break;
         }
-  if (!body) throw ScriptError("the object " + args[0] + " has no body");
+  if (!body) throw ScriptError("the object " + ref + " has no body");
+  return body;
+}
+
+const VerbRegistrar listFaces("list faces", "list faces REF", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "list faces REF");
+  const auto body = FirstBody(s, args[0]);
   const auto faces = body->GetFaces();
   for (size_t i = 0; i < faces.size(); ++i) {
     const auto plane = zkapi::PlaneOfObject(SmartPtr<zkapi::IModelObject>(faces[i]));
@@ -252,6 +257,24 @@ const VerbRegistrar listFaces("list faces", "list faces REF", [](Session& s, con
     const MbCartPoint3D& p = plane->GetOrigin();
     s.Out() << " flat normal (" << n.x << " " << n.y << " " << n.z << ") at (" << p.x << " " << p.y << " " << p.z
             << ")\n";
+  }
+});
+
+// The edges of an object's first body, so that a user can name the edge to
+// pick: its number and the points it runs from and to (its vertices).
+const VerbRegistrar listEdges("list edges", "list edges REF", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "list edges REF");
+  const auto edges = FirstBody(s, args[0])->GetEdges();
+  for (size_t i = 0; i < edges.size(); ++i) {
+    s.Out() << "  " << i;
+    const auto show = [&s](const char* word, const SmartPtr<zkapi::IVertex>& vertex) {
+      if (!vertex) return;
+      const MbCartPoint3D p = vertex->GetPoint();
+      s.Out() << " " << word << " (" << p.x << " " << p.y << " " << p.z << ")";
+    };
+    show("from", edges[i]->GetBeginVertex());
+    show("to", edges[i]->GetEndVertex());
+    s.Out() << "\n";
   }
 });
 

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "gemkern/MbAxis3D.h"
 #include "gemkern/MbFace.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ObjectLookup.h"
 #include "zkapi/construction.h"
+#include "zkapi/host_model.h"
 
 namespace LtCopyUtils {
 
@@ -40,6 +42,33 @@ MbCartPoint3D WithinBox(const MbCartPoint3D& p, const MbCube& box) {
                        share(p.z, box.pmin.z, box.pmax.z));
 }
 
+// A direction across the vector (for a placement's X axis).
+MbVector3D AnyAcross(const MbVector3D& v) {
+  const MbVector3D x(1, 0, 0), y(0, 1, 0);
+  MbVector3D across = v | (std::fabs(v.Normalized() * x) < 0.9 ? x : y);
+  return across.Normalized();
+}
+
+// Whether an element lies as a recorded one of its kind did: a face on the
+// same kind of surface, facing the recorded way (a plane's or another curved
+// face's normal) or with its axis along the recorded one (a cylinder's, either
+// way); an edge running along the recorded direction, either way; any vertex.
+bool Fits(const ElementPlace& element, int surface, const MbVector3D& recorded) {
+  const MbVector3D now = element.place.GetAxisZ();
+  switch (element.kind) {
+    case prt_face:
+      if (element.surface != surface) return false;
+      return element.surface == sk_cylinder ? now.Colinear(recorded, kNormalTolerance)
+                                            : now.Angle(recorded) < kNormalTolerance;
+    case prt_edge:
+      return now.Colinear(recorded, kNormalTolerance);
+    case prt_vertex:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Gives every reference of the record equal to `from` the value `to`.
 void Relink(IUserParameters& record, const zkapi::ObjectRef& from, const zkapi::ObjectRef& to) {
   for (const std::wstring& key : record.GetParamKeys()) {
@@ -55,23 +84,60 @@ void Relink(IUserParameters& record, const zkapi::ObjectRef& from, const zkapi::
 
 MbName NameOfReference(const zkapi::ObjectRef& ref) {
   return MbName(std::vector<SimpleName>{ref.object, static_cast<SimpleName>(ref.body), static_cast<SimpleName>(ref.face),
-                                        static_cast<SimpleName>(ref.edge)});
+                                        static_cast<SimpleName>(ref.edge), static_cast<SimpleName>(ref.vertex)});
 }
 
 zkapi::ObjectRef ReferenceOfName(const MbName& name) {
   return {name.GetMainName(), static_cast<std::int32_t>(name.GetName(1)), static_cast<std::int32_t>(name.GetName(2)),
-          static_cast<std::int32_t>(name.GetName(3))};
+          static_cast<std::int32_t>(name.GetName(3)), static_cast<std::int32_t>(name.GetName(4))};
 }
 
-std::optional<MbPlacement3D> FacePlacement(const IModelObjectPtr& face) {
-  const SPtr<MbFace> math = IFacePtr(face) ? zkapi::MathFaceOf(face) : SPtr<MbFace>();
-  MbPlacement3D plane;
-  if (!math || !math->GetPlacement(plane)) return std::nullopt;
-  const MbVector3D normal = math->IsSameSense() ? plane.GetAxisZ() : -plane.GetAxisZ();
-  const MbCube box = LoopBox(*math, MbMatrix3D());
-  MbPlacement3D place;
-  if (!place.Init(box.IsEmpty() ? plane.GetOrigin() : box.GetCentre(), normal, plane.GetAxisX())) return std::nullopt;
-  return place;
+std::optional<ElementPlace> PlaceOfElement(const IModelObjectPtr& element) {
+  ElementPlace found;
+  MbCartPoint3D middle;
+  MbVector3D direction(0, 0, 1);
+  if (const IFacePtr face{element}) {
+    const SPtr<MbFace> math = zkapi::MathFaceOf(element);
+    if (!math) return std::nullopt;
+    found.kind = prt_face;
+    const MbCube box = LoopBox(*math, MbMatrix3D());
+    MbPlacement3D plane;
+    MbAxis3D axis;
+    double radius = 0.0;
+    if (math->GetPlacement(plane)) {
+      found.surface = sk_plane;
+      direction = math->IsSameSense() ? plane.GetAxisZ() : -plane.GetAxisZ();
+      middle = box.IsEmpty() ? plane.GetOrigin() : box.GetCentre();
+    } else {
+      double u0, u1, v0, v1;
+      math->GetSurfaceRange(u0, u1, v0, v1);
+      const double u = 0.5 * (u0 + u1), v = 0.5 * (v0 + v1);
+      middle = box.IsEmpty() ? math->PointOn(u, v) : box.GetCentre();
+      if (math->GetCylinderAxis(axis, radius)) {
+        found.surface = sk_cylinder;
+        direction = axis.GetAxisZ();
+      } else {
+        found.surface = sk_other;
+        direction = math->IsSameSense() ? math->Normal(u, v) : -math->Normal(u, v);
+      }
+    }
+  } else if (const IEdgePtr edge{element}) {
+    const IVertexPtr begin = edge->GetBeginVertex(), end = edge->GetEndVertex();
+    const zkapi::SmartPtr<zkhost::HostEdge> host{edge};
+    if (!begin || !end || !host) return std::nullopt;
+    found.kind = prt_edge;
+    middle = host->GetMiddle();
+    // A closed edge runs round: its middle's way from its begin stands for it.
+    direction = begin.get() == end.get() ? middle - begin->GetPoint() : end->GetPoint() - begin->GetPoint();
+  } else if (const IVertexPtr vertex{element}) {
+    found.kind = prt_vertex;
+    middle = vertex->GetPoint();
+  } else {
+    return std::nullopt;
+  }
+  if (direction.Length() < Math::lengthEpsilon || !found.place.Init(middle, direction.Normalized(), AnyAcross(direction)))
+    found.place = MbPlacement3D(middle);
+  return found;
 }
 
 std::vector<MbName> GetBrokenReferences(const IPartPtr& part, const IUserParameters& record,
@@ -93,8 +159,11 @@ std::vector<MbName> GetBrokenReferences(const IPartPtr& part, const IUserParamet
       const BaseReferenceData* r = recorded(name);
       bool fits = static_cast<bool>(found);
       if (fits && r && r->placeRecorded) {
-        const auto face = FacePlacement(found);
-        fits = face && face->GetAxisZ().Angle(Carried(r->place, matrix).GetAxisZ()) < kNormalTolerance;
+        const auto now = PlaceOfElement(found);
+        // Edges and vertices are numbered otherwise on every other section,
+        // where faces mostly agree: they are always found again by place.
+        fits = now && now->kind == prt_face && r->kind == prt_face &&
+               Fits(*now, r->surface, Carried(r->place, matrix).GetAxisZ());
       }
       if (!fits) broken.push_back(name);
     }
@@ -105,19 +174,20 @@ std::vector<MbName> GetBrokenReferences(const IPartPtr& part, const IUserParamet
 bool FindSuitableRef(IUserParameters& record, const std::vector<IAPIObjectPtr>& candidates,
                      const BaseReferenceData& ref, const MbMatrix3D& from, const MbMatrix3D& into,
                      const MbCube& box) {
-  if (!ref.placeRecorded) return false;  // only flat faces are matched by their geometry
+  if (!ref.placeRecorded) return false;  // nothing tells which element would fit
   const MbPlacement3D wanted = Carried(Carried(ref.place, from), into);
   const MbCartPoint3D wantedWithin = WithinBox(wanted.GetOrigin(), box);
   IModelObjectPtr best;
   double bestDistance = std::numeric_limits<double>::max();
   for (const IAPIObjectPtr& candidate : candidates) {
-    const IModelObjectPtr face(candidate);
-    const auto place = FacePlacement(face);
-    if (!place) continue;
-    const MbPlacement3D local = Carried(*place, into);
-    if (local.GetAxisZ().Angle(wanted.GetAxisZ()) >= kNormalTolerance) continue;
-    const double distance = WithinBox(local.GetOrigin(), box).DistanceToPoint(wantedWithin);
-    if (distance < bestDistance) bestDistance = distance, best = face;
+    const IModelObjectPtr element(candidate);
+    const auto place = PlaceOfElement(element);
+    if (!place || place->kind != ref.kind) continue;
+    ElementPlace local = *place;
+    local.place = Carried(place->place, into);
+    if (!Fits(local, ref.surface, wanted.GetAxisZ())) continue;
+    const double distance = WithinBox(local.place.GetOrigin(), box).DistanceToPoint(wantedWithin);
+    if (distance < bestDistance) bestDistance = distance, best = element;
   }
   if (!best) return false;
   Relink(record, ReferenceOfName(ref.name), best->GetRef());

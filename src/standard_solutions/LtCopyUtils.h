@@ -17,24 +17,38 @@ namespace LtCopyUtils {
 MbName NameOfReference(const zkapi::ObjectRef& ref);
 zkapi::ObjectRef ReferenceOfName(const MbName& name);
 
-// Where a flat face lies: its placement with the origin at the middle of its
-// outer loop's box and Z its outward normal; none for anything else.
-std::optional<MbPlacement3D> FacePlacement(const IModelObjectPtr& face);
+// The surface of a face: a plane, a circular cylinder, any other.
+enum SurfaceKind { sk_none = 0, sk_plane = 1, sk_cylinder = 2, sk_other = 3 };
 
-// The references of a record that name nothing in the part, or a face that
-// no longer lies as recorded: a reference whose record in refData (found by
-// name) holds a flat face's placement, and the element it names now is no
-// flat face of that normal (carried by the matrix).
+// Where an element of a body lies, as a lost reference to it is matched.
+// The origin is the element's middle: a face's (the middle of its outer
+// loop's box), an edge's (the middle of its curve), a vertex's point. Z is
+// its direction: a flat face's outward normal, a cylinder's axis, another
+// curved face's normal at its middle, an edge's run from its begin to its
+// end (for a closed edge, from its begin to its middle); a vertex has none.
+struct ElementPlace {
+  PluginRefType kind = prt_unknown;
+  SurfaceKind surface = sk_none;
+  MbPlacement3D place;
+};
+std::optional<ElementPlace> PlaceOfElement(const IModelObjectPtr& element);
+
+// The references of a record that name nothing in the part, or an element
+// whose record in refData (found by name) holds where it lay: a face now on
+// another kind of surface or facing another way (carried by the matrix),
+// and any edge or vertex, whose numbers differ from one section to another
+// even where the faces' agree, so that only its place tells it.
 std::vector<MbName> GetBrokenReferences(const IPartPtr& part, const IUserParameters& record,
                                         const std::vector<BaseReferenceDataPtr>& refData, const MbMatrix3D& matrix);
 
 // Gives every reference of the record named as ref the candidate that fits
-// ref best: of ref's kind, its normal (a face) along the recorded one, and of
-// those the one whose middle lies where the recorded one lay within the
-// owner's box. The recorded placement is carried into the model by `from`;
-// it and the candidates are compared in the owner's coordinates (`into`),
-// where `box` is the owner's box. False, the record unchanged, when no
-// candidate fits.
+// ref best: of ref's kind (a face of its surface's kind), facing or running
+// the recorded way (a face's normal or axis, an edge's direction; an axis or
+// an edge either way), and of those the one whose middle lies where the
+// recorded one lay within the owner's box. The recorded placement is carried
+// into the model by `from`; it and the candidates are compared in the
+// owner's coordinates (`into`), where `box` is the owner's box. False, the
+// record unchanged, when no candidate fits.
 bool FindSuitableRef(IUserParameters& record, const std::vector<IAPIObjectPtr>& candidates,
                      const BaseReferenceData& ref, const MbMatrix3D& from, const MbMatrix3D& into,
                      const MbCube& box);

@@ -76,8 +76,10 @@ struct BaseReferenceData {
   MbName name;
   std::uint32_t ownerThread = 0;
   PluginRefType kind = prt_unknown;
+  // Where the element lay (LtCopyUtils::ElementPlace), when recorded.
   MbPlacement3D place;
-  bool placeRecorded = false;  // place holds where a flat face lay
+  bool placeRecorded = false;
+  int surface = 0;  // a face's LtCopyUtils::SurfaceKind
 };
 using BaseReferenceDataPtr = std::shared_ptr<BaseReferenceData>;
 

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr std::uint32_t kNoThread = 0xFFFFFFFFu;
+constexpr int kUnfoundReferenceText = 14302;
 constexpr const wchar_t* kPropertyLibrary = L"Ferrolan.vqz";
 constexpr COLORREF kBaseObjectColour = 4152831;
 // Ambient, diffuse, specularity, shininess, transparency, emission.
@@ -47,8 +48,49 @@ zkapi::PropertyValue PropertyOf(const ZelkorAppl::StorageValue& value) {
       value);
 }
 
+// The references a record holds, by key.
+using RecordReferences = std::vector<std::pair<std::wstring, std::vector<zkapi::ObjectRef>>>;
+
+RecordReferences ReferencesOf(const IUserParameters& record) {
+  RecordReferences found;
+  for (const std::wstring& key : record.GetParamKeys())
+    if (const auto value = record.GetParam(key))
+      if (const auto* refs = std::get_if<std::vector<zkapi::ObjectRef>>(&*value)) found.emplace_back(key, *refs);
+  return found;
+}
+
+// "object 5 body 1 face 12", as far as the reference goes.
+std::wstring ReferenceText(const zkapi::ObjectRef& ref) {
+  std::wstring text = L"object " + std::to_wstring(ref.object);
+  if (ref.body >= 0) text += L" body " + std::to_wstring(ref.body);
+  if (ref.face >= 0) text += L" face " + std::to_wstring(ref.face);
+  if (ref.edge >= 0) text += L" edge " + std::to_wstring(ref.edge);
+  return text;
+}
+
+// Names in the journal each reference of the entry (as saved) that the
+// object made from it does not find in the part: an object, body or face
+// the new place lacks.
+void NoteUnfoundReferences(const IPartPtr& part, const IUserObject3D& made, const RecordReferences& saved) {
+  const IUserParametersPtr record = made.CloneParameters();
+  if (!record) return;
+  const RecordReferences now = ReferencesOf(*record);
+  for (const auto& kept : saved) {
+    const std::wstring& key = kept.first;
+    const std::vector<zkapi::ObjectRef>& before = kept.second;
+    const auto found = std::find_if(now.begin(), now.end(), [&key](const auto& kv) { return kv.first == key; });
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (before[i].object == 0) continue;
+      const zkapi::ObjectRef ref = found != now.end() && i < found->second.size() ? found->second[i] : zkapi::ObjectRef();
+      if (ref.object != 0 && ZelkorAppl::FindObjectInPart(part, ref)) continue;
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kUnfoundReferenceText),
+                                              {made.GetName(), key, ReferenceText(before[i])}));
+    }
+  }
+}
+
 PluginRefType RefTypeOf(const zkapi::ObjectRef& ref) {
-  return ref.edge >= 0 ? prt_edge : ref.face >= 0 ? prt_face : prt_unknown;
+  return ref.vertex >= 0 ? prt_vertex : ref.edge >= 0 ? prt_edge : ref.face >= 0 ? prt_face : prt_unknown;
 }
 
 bool IsKind(const std::wstring& guid, const wchar_t* kind) { return ZelkorAppl::CompareNoCase(guid, kind) == 0; }
@@ -126,18 +168,19 @@ void StdSolutionBaseEditor::FillKnotObjectParam(const IModelObjectPtr& object, S
     if (const auto place = OwnPlacement(object, param.objId, GetShapeBodyParam(ZelkorAppl::GetBodyObj(object))))
       param.place = *place;
     // The references the record holds, each named by the element it refers
-    // to, with where that element lies (a face) to find a fitting one when
-    // it is lost.
+    // to, with where that element lies (a face, an edge, a vertex) to find a
+    // fitting one when it is lost.
     param.refData.clear();
     for (const std::wstring& key : record->GetParamKeys()) {
       const auto value = record->GetParam(key);
       if (const auto* refs = value ? std::get_if<std::vector<zkapi::ObjectRef>>(&*value) : nullptr)
         for (const auto& ref : *refs)
           if (ref.object != 0) {
-            const auto face = LtCopyUtils::FacePlacement(ZelkorAppl::FindObjectBeside(object, ref));
-            param.refData.push_back(std::make_shared<BaseReferenceData>(BaseReferenceData{
-                LtCopyUtils::NameOfReference(ref), ref.object, RefTypeOf(ref), face.value_or(MbPlacement3D()),
-                face.has_value()}));
+            const auto at = LtCopyUtils::PlaceOfElement(ZelkorAppl::FindObjectBeside(object, ref));
+            const bool lies = at && at->kind == RefTypeOf(ref);
+            param.refData.push_back(std::make_shared<BaseReferenceData>(
+                BaseReferenceData{LtCopyUtils::NameOfReference(ref), ref.object, RefTypeOf(ref),
+                                  lies ? at->place : MbPlacement3D(), lies, lies ? at->surface : 0}));
           }
     }
   }
@@ -216,6 +259,7 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   });
   const MbMatrix3D matrix = IsSave() ? m_defaultPlace.GetMatrixInto() : m_defaultPlace.GetMatrixFrom();
   zkapi::TransformRecord(*record, matrix);
+  const RecordReferences saved = ReferencesOf(*record);
   // References to objects made in this run point at their new selves; a
   // reference to anything else would name an unrelated object of the target
   // document, so it is dropped.
@@ -232,7 +276,7 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   if (findRefs)
     RepairLostReferences(part, *record, singleParam, lost, threads, matrix);
   made->SetParameters(record);
-  made->SetName(source->GetName());
+  made->SetName(NameOfMade(part, IModelObjectPtr(source), singleParam));
   // The apply panel's bill-of-materials choice: the section and the
   // specification object of every profile, plate and fastening element made.
   const bool withSpc = createSpcObj && IsThreadCreatedOperation(IModelObjectPtr(made));
@@ -241,6 +285,7 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   // An object that does not build stays in the tree, invalid: it is made
   // and counted like the others, so that it is reported.
   part->AddObject(made);
+  if (!IsSave()) NoteUnfoundReferences(part, *made, saved);
   if (!made->IsInModel())
     return {};
   ReverseParam(IAPIObjectPtr(made), reverse, singleParam.objId);
@@ -271,6 +316,17 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
       if (const IBodyPtr body = ZelkorAppl::GetResultBodies(object, true)[i])
         ZelkorAppl::SetBodyCreateSpcObject(body, true);
   return object;
+}
+
+std::wstring StdSolutionBaseEditor::NameOfMade(const IPartPtr& part, const IModelObjectPtr& source,
+                                              const SSolCreationParam& singleParam) const {
+  // An object of ours placed in the model gets the next free index of its
+  // name, as a copy does: every insertion makes parts of their own, and the
+  // names of parts are what production output tells them apart by. A
+  // solution saved keeps its names, and a weld seam (the host's own) too.
+  const std::wstring name = source->GetName();
+  if (IsSave() || singleParam.objType == o3d_UserDesignationObject3D) return name;
+  return ZelkorAppl::IndexName(name, ZelkorAppl::NextEntityIndex(part, singleParam.objType, name), true);
 }
 
 IUserObject3DPtr StdSolutionBaseEditor::NewObjectOfRecord(const IPartPtr& part, const SSolCreationParam& singleParam,
@@ -335,7 +391,13 @@ void StdSolutionBaseEditor::CollectPrimsFromOwner(const IBodyPtr& body, PluginRe
     else if (typ == prt_edge)
       for (const IEdgePtr& edge : face->GetEdges())
         candidates.emplace_back(edge);
-    // The host's edges have no vertex objects: a vertex kind finds nothing.
+    else if (typ == prt_vertex)
+      for (const IEdgePtr& edge : face->GetEdges()) {
+        const IVertexPtr begin = edge->GetBeginVertex(), end = edge->GetEndVertex();
+        if (!begin || !end) continue;
+        candidates.emplace_back(begin);
+        candidates.emplace_back(end);
+      }
   }
 }
 

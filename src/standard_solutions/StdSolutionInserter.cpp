@@ -75,9 +75,14 @@ bool StdSolutionInserter::ReadSolutionData() {
   const IZelkorDocument3DPtr doc = m_solution.Document();
   if (m_TMPfullFileName.empty() || !doc) return false;
   ReadKnotParamsData(doc, m_paramTable);
-  if (!m_paramTable.empty()) {
+  const bool stored = !m_paramTable.empty();
+  if (stored) {
+    // The row the solution was applied with is current when the table
+    // holds it; making the first row current first names that row as the
+    // chosen one, so the remembered name is taken before.
+    const std::wstring remembered = m_param.m_rowName;
     ChangeCurrentParams(m_paramTable.begin()->first);
-    if (!m_param.m_rowName.empty()) ChangeCurrentParams(m_param.m_rowName);
+    if (!remembered.empty()) ChangeCurrentParams(remembered);
   }
   // A document without a type of solution offers no base members to pick.
   m_sjType = ReadSolutionType(doc).value_or(sst_unknoun);
@@ -133,6 +138,10 @@ bool StdSolutionInserter::ReadSolutionData() {
     m_paramTable[kDefaultParamRowName] = row;
     ChangeCurrentParams(kDefaultParamRowName);
   }
+  // The row shown is the row the preview and the insertion use: a stored
+  // row is written into the knot's objects (the default row was read from
+  // them).
+  if (stored) ApplyCurrentParams();
   return true;
 }
 

@@ -233,6 +233,9 @@ protected:
   // A new object of the record's kind in the part, not yet in its tree.
   static IUserObject3DPtr NewObjectOfRecord(const IPartPtr& part, const SSolCreationParam& singleParam,
                                             const IUserParameters& source);
+  // The name of an object made from a record in the part.
+  std::wstring NameOfMade(const IPartPtr& part, const IModelObjectPtr& source,
+                          const SSolCreationParam& singleParam) const;
   // Gives the lost references of a record made from singleParam the
   // fitting elements of their owners' bodies in the part.
   void RepairLostReferences(const IPartPtr& part, IUserParameters& record, const SSolCreationParam& singleParam,

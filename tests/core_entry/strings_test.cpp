@@ -230,6 +230,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {IDS_IFC_IMPORT_NOT_BUILT, name},
       {18700, name},  // a copy not built (asked for by number)
       {14301, name},  // an object of an applied standard solution not built (asked for by number)
+      // a reference of an applied standard solution not found (asked for by number)
+      {14302, {std::wstring(L"GOST 5915-70"), std::wstring(L"drilled"), std::wstring(L"object 42")}},
       {13619, name},  // the faults of the fastener files of a kit (asked for by number)
   };
   for (const std::string language : {"", "ru"}) {

@@ -1,5 +1,8 @@
 // The model tree: user objects, their builds, bodies with faces and edges,
 // operations on earlier objects, layers, selection and highlighting.
+#include <map>
+#include <tuple>
+
 #include "host_model_support.h"
 #include "mardune/ObjectProperties.h"
 
@@ -51,6 +54,23 @@ TEST(ModelTree, ABoxHasSixFacesAndTwelveCreasedEdges) {
   }
   // Each face of a box meets four edges.
   for (const auto& face : body->GetFaces()) EXPECT_EQ(face->GetEdges().size(), 4u);
+  // The edges run between the box's eight corners, three edges at each; a
+  // corner is found again by its reference.
+  std::map<int, int> edgesAt;
+  const MbCube box = body->GetSolid()->GetBoundingBox();
+  for (const auto& edge : edges)
+    for (const auto& vertex : {edge->GetBeginVertex(), edge->GetEndVertex()}) {
+      ASSERT_TRUE(vertex);
+      ++edgesAt[vertex->GetIndex()];
+      EXPECT_TRUE(zkapi::SameObject(host.document->FindObject(vertex->GetRef()), IModelObjectPtr(vertex)));
+      const MbCartPoint3D p = vertex->GetPoint();
+      for (const auto& [c, low, high] : {std::tuple{p.x, box.pmin.x, box.pmax.x}, std::tuple{p.y, box.pmin.y, box.pmax.y},
+                                         std::tuple{p.z, box.pmin.z, box.pmax.z}})
+        EXPECT_TRUE(c == low || c == high) << c;
+    }
+  EXPECT_EQ(edgesAt.size(), 8u);
+  for (const auto& [index, count] : edgesAt) EXPECT_EQ(count, 3) << index;
+  EXPECT_FALSE(body->GetHostVertex(8));
   EXPECT_EQ(ZelkorAppl::GetBodyObj(IModelObjectPtr(body->GetHostFace(0))).get(), static_cast<zkapi::IBody*>(body.get()));
 }
 

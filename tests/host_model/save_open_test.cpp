@@ -54,7 +54,8 @@ TEST(SaveOpen, ObjectsRecordsLayersAndLooksComeBack) {
   auto unknown = host.document->GetWorkPart()->CreateUserObject(L"{no builder}", 42);
   {
     auto record = unknown->CloneParameters();
-    record->SetParam(L"refs", std::vector<zkapi::ObjectRef>{{box->GetId(), 0, 3, -1}, {box->GetId(), -1, -1, -1}});
+    record->SetParam(L"refs", std::vector<zkapi::ObjectRef>{
+        {box->GetId(), 0, 3, -1}, {box->GetId(), -1, -1, -1}, {box->GetId(), 0, -1, -1, 2}});
     unknown->SetParameters(record);
   }
   host.document->GetWorkPart()->AddObject(unknown);
@@ -141,7 +142,7 @@ TEST(SaveOpen, DamagedModelsAreRefusedWithAReason) {
        [](auto& j) {
          j["model"]["objects"][0]["params"].push_back({{"key", "r"}, {"type", "refs"}, {"value", {{1, 2, 3}}}});
        },
-       "object 1: parameter \"r\": an object reference has four numbers, found [1,2,3]"},
+       "object 1: parameter \"r\": an object reference has four numbers (five for a vertex), found [1,2,3]"},
       {"a reference to an object past 32 bits",
        [](auto& j) {
          j["model"]["objects"][0]["params"].push_back(

@@ -172,6 +172,45 @@ TEST_F(Inserter, ChosenRowIsAppliedToTheObjectsMade) {
   EXPECT_NEAR(VolumeOf(made[0]), 2 * VolumeOf(plate), 1e-6 * VolumeOf(plate));
 }
 
+// A solution read again (a macro opened for editing) comes back with the row
+// it was applied with, wherever that row sorts, and that row is the one its
+// objects are made with; a row the table lacks leaves the first row current.
+TEST_F(Inserter, RememberedRowIsCurrentAndApplied) {
+  const IModelObjectPtr plate = SaveColumnBase();
+  {
+    auto first = Load();
+    first->SaveCurrentParamsAs(L"Thick");  // "Thick" sorts before the default row
+    first->SetParamToCurrentRow(first->GetKnotObjByIndex(0), ppt_thick, 20.0);
+    first->SaveCurrentParams();
+    first->HandleBaseObject(BodyOf(Profile(P(5000, 0, 10), P(5000, 0, 3000))), ssbt_pillar, 0);
+    ASSERT_TRUE(first->CreateSolution());
+  }
+  struct Case {
+    std::wstring remembered, current;
+    double thicker;  // the made plate's volume against the saved one's
+  } const cases[] = {
+      {kDefaultParamRowName, kDefaultParamRowName, 1.0},
+      {L"Thick", L"Thick", 2.0},
+      {L"Missing", L"Thick", 2.0},
+      {L"", L"Thick", 2.0},
+  };
+  double x = 10000;
+  for (const Case& c : cases) {
+    auto inserter = std::make_unique<StdSolutionInserter>(mng, false);
+    inserter->GetParam().m_rowName = c.remembered;
+    ASSERT_TRUE(inserter->LoadSolution(library, L"Base.zpd"));
+    EXPECT_EQ(inserter->GetCurrentRowName(), c.current) << c.remembered;
+    inserter->HandleBaseObject(BodyOf(Profile(P(x, 0, 10), P(x, 0, 3000))), ssbt_pillar, 0);
+    x += 5000;
+    ASSERT_TRUE(inserter->CreateSolution());
+    std::vector<IModelObjectPtr> made;
+    inserter->GetCreatedObjects(made);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(VolumeOf(made[0]), c.thicker * VolumeOf(plate), 1e-6 * VolumeOf(plate)) << c.remembered;
+    EXPECT_EQ(inserter->GetParam().m_rowName, c.current);
+  }
+}
+
 // An entry whose document holds an object that is no knot object (here a
 // macro, as a library of another user may hold): only the plate comes into
 // the knot, so applying it makes the plate alone.

@@ -3,6 +3,8 @@
 // same solids moved by the transform between the two knots.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/ObjectKinds.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ObjectProperties.h"
@@ -10,7 +12,9 @@
 #include "mardune/ProfileBuilder.h"
 #include "std_support.h"
 #include "zkapi/builders.h"
+#include "zkapi/host_model.h"
 #include "zkapi/macro.h"
+#include "standard_solutions/LtCopyUtils.h"
 
 namespace {
 
@@ -206,8 +210,9 @@ TEST_F(Recreation, ElementsOfAnOwnerBodyAreCollectedFaceByFace) {
   std::size_t faces = 0, edges = 0;
   for (const IFacePtr& face : body->GetFaces()) ++faces, edges += face->GetEdges().size();
   ASSERT_GT(faces, 0u);
+  // A vertex twice for each edge of a face: where it begins and ends.
   const std::pair<PluginRefType, std::size_t> cases[] = {
-      {prt_face, faces}, {prt_edge, edges}, {prt_vertex, 0}, {prt_unknown, 0}};
+      {prt_face, faces}, {prt_edge, edges}, {prt_vertex, 2 * edges}, {prt_unknown, 0}};
   for (const auto& [kind, count] : cases) {
     SCOPED_TRACE(kind);
     std::vector<IAPIObjectPtr> candidates{IAPIObjectPtr(body)};  // not emptied first
@@ -216,6 +221,49 @@ TEST_F(Recreation, ElementsOfAnOwnerBodyAreCollectedFaceByFace) {
     StdSolutionBaseEditor::CollectPrimsFromOwner(IBodyPtr(), kind, candidates);
     EXPECT_EQ(candidates.size(), count + 1);
   }
+}
+
+// A reference to any face (flat or curved), edge or vertex of an angle,
+// lost on a longer angle elsewhere, takes the element of the longer one that
+// lies as it did: the same way, at the same place across the section and
+// at the same end (or as far along it, as a share of its length).
+TEST_F(Recreation, LostElementsTakeTheOnesThatLieAsTheyDid) {
+  const double shift = 1000, stretch = 4000.0 / 3000.0;
+  const IBodyPtr saved = BodyOf(Profile(P(0, 0, 0), P(0, 0, 3000)));
+  const IBodyPtr other = BodyOf(Profile(P(shift, 0, 0), P(shift, 0, 4000)));
+  // The saved place carried to the other angle's, compared where it is.
+  const MbMatrix3D carried = MbMatrix3D::Translation(MbVector3D(shift, 0, 0)), same;
+  const MbCube box = LtCopyUtils::BoxOfBody(other, same);
+  std::map<PluginRefType, int> matched;
+  for (const PluginRefType kind : {prt_face, prt_edge, prt_vertex}) {
+    std::vector<IAPIObjectPtr> elements, candidates;
+    StdSolutionBaseEditor::CollectPrimsFromOwner(saved, kind, elements);
+    StdSolutionBaseEditor::CollectPrimsFromOwner(other, kind, candidates);
+    for (const IAPIObjectPtr& element : elements) {
+      const IModelObjectPtr lost(element);
+      const auto was = LtCopyUtils::PlaceOfElement(lost);
+      ASSERT_TRUE(was);
+      ASSERT_EQ(was->kind, kind);
+      const BaseReferenceData ref{LtCopyUtils::NameOfReference(lost->GetRef()), 0, kind, was->place, true,
+                                  was->surface};
+      const auto record = zkapi::MakeObject<zkhost::HostParameterRecord>(L"{kind}", 0);
+      record->SetParam(L"r", std::vector<zkapi::ObjectRef>{lost->GetRef()});
+      ASSERT_TRUE(LtCopyUtils::FindSuitableRef(*record, candidates, ref, carried, same, box));
+      const auto now = std::get<std::vector<zkapi::ObjectRef>>(*record->GetParam(L"r")).front();
+      const auto found = LtCopyUtils::PlaceOfElement(ZelkorAppl::FindObject(IZelkorDocument3DPtr(document), now));
+      ASSERT_TRUE(found);
+      EXPECT_EQ(found->surface, was->surface);
+      EXPECT_TRUE(found->place.GetAxisZ().Colinear(was->place.GetAxisZ(), 1e-6));
+      const P at = found->place.GetOrigin(), expected = was->place.GetOrigin();
+      EXPECT_NEAR(at.x - shift, expected.x, 1e-6) << kind;
+      EXPECT_NEAR(at.y, expected.y, 1e-6) << kind;
+      EXPECT_NEAR(at.z, expected.z * stretch, 1e-6) << kind;
+      ++matched[kind];
+    }
+  }
+  EXPECT_GT(matched[prt_face], 6);  // the angle's curved root and toes too
+  EXPECT_GT(matched[prt_edge], 12);
+  EXPECT_GT(matched[prt_vertex], 12);
 }
 
 TEST_F(Recreation, KnotRecordsKeepTheObjectsPlacementAndItsOwnersType) {

@@ -209,7 +209,11 @@ json ParamToJson(const zkapi::ParamValue& value) {
     }
     json operator()(const std::vector<zkapi::ObjectRef>& v) const {
       json refs = json::array();
-      for (const auto& r : v) refs.push_back({r.object, r.body, r.face, r.edge});
+      for (const auto& r : v) {
+        json ref = {r.object, r.body, r.face, r.edge};
+        if (r.vertex >= 0) ref.push_back(r.vertex);  // a vertex's: five numbers
+        refs.push_back(std::move(ref));
+      }
       return {{"type", "refs"}, {"value", std::move(refs)}};
     }
   };
@@ -232,10 +236,10 @@ zkapi::ParamValue ParamFromJson(const json& j) {
   if (type == "refs") {
     std::vector<zkapi::ObjectRef> out;
     for (const auto& r : List(v)) {
-      if (!r.is_array() || r.size() != 4)
-        throw DocumentError("an object reference has four numbers, found " + Shown(r));
+      if (!r.is_array() || (r.size() != 4 && r.size() != 5))
+        throw DocumentError("an object reference has four numbers (five for a vertex), found " + Shown(r));
       out.push_back({Integer<std::uint32_t>(r[0]), Integer<std::int32_t>(r[1]), Integer<std::int32_t>(r[2]),
-                     Integer<std::int32_t>(r[3])});
+                     Integer<std::int32_t>(r[3]), r.size() == 5 ? Integer<std::int32_t>(r[4]) : -1});
     }
     return out;
   }

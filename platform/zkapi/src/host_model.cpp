@@ -136,7 +136,8 @@ std::wstring FormatParamValue(const zkapi::ParamValue& value) {
       std::wstring out;
       for (size_t i = 0; i < v.size(); ++i)
         out += (i ? L"," : L"") + std::to_wstring(v[i].object) + L"/" + std::to_wstring(v[i].body) + L"/" +
-               std::to_wstring(v[i].face) + L"/" + std::to_wstring(v[i].edge);
+               std::to_wstring(v[i].face) + L"/" + std::to_wstring(v[i].edge) +
+               (v[i].vertex >= 0 ? L"/" + std::to_wstring(v[i].vertex) : std::wstring());
       return out;
     }
   };
@@ -308,11 +309,12 @@ namespace {
 SmartPtr<zkapi::IFeature> FeatureOf(HostBody* body) { return body ? body->GetFeature() : SmartPtr<zkapi::IFeature>(); }
 SmartPtr<zkapi::IPart> PartOf(HostBody* body) { return body ? body->GetPart() : SmartPtr<zkapi::IPart>(); }
 
-zkapi::ObjectRef SubRef(HostBody* body, int face, int edge) {
+zkapi::ObjectRef SubRef(HostBody* body, int face, int edge, int vertex = -1) {
   if (!body) return {};
   auto ref = body->GetRef();
   ref.face = face;
   ref.edge = edge;
+  ref.vertex = vertex;
   return ref;
 }
 
@@ -372,6 +374,14 @@ zkapi::ObjectRef HostEdge::GetRef() const { return SubRef(m_body, -1, m_index); 
 SmartPtr<zkapi::IBody> HostEdge::GetBody() { return SmartPtr<zkapi::IBody>(m_body); }
 SmartPtr<zkapi::IFace> HostEdge::GetFacePlus() { return m_body ? m_body->GetHostFace(m_plus) : SmartPtr<HostFace>(); }
 SmartPtr<zkapi::IFace> HostEdge::GetFaceMinus() { return m_body ? m_body->GetHostFace(m_minus) : SmartPtr<HostFace>(); }
+SmartPtr<zkapi::IVertex> HostEdge::GetBeginVertex() { return m_body ? m_body->VertexAt(m_begin) : SmartPtr<HostVertex>(); }
+SmartPtr<zkapi::IVertex> HostEdge::GetEndVertex() { return m_body ? m_body->VertexAt(m_end) : SmartPtr<HostVertex>(); }
+
+std::wstring HostVertex::GetName() const { return L"Vertex " + std::to_wstring(m_index); }
+SmartPtr<zkapi::IFeature> HostVertex::GetFeature() { return FeatureOf(m_body); }
+SmartPtr<zkapi::IPart> HostVertex::GetPart() { return PartOf(m_body); }
+zkapi::ObjectRef HostVertex::GetRef() const { return SubRef(m_body, -1, -1, m_index); }
+SmartPtr<zkapi::IBody> HostVertex::GetBody() { return SmartPtr<zkapi::IBody>(m_body); }
 
 // ---- bodies
 
@@ -422,9 +432,13 @@ void HostBody::SetSolid(SPtr<MbSolid> solid) {
   m_solid = std::move(solid);
   for (auto& f : m_faces) f->Detach();
   for (auto& e : m_edges) e->Detach();
+  for (auto& v : m_vertices) v->Detach();
   m_faces.clear();
   m_edges.clear();
+  m_vertices.clear();
+  m_vertexAt.clear();
   m_topologyMade = false;
+  m_verticesMade = false;
 }
 
 void HostBody::SetSolidByOperation(std::uint32_t operation, SPtr<MbSolid> solid) {
@@ -476,7 +490,8 @@ void HostBody::MakeTopology() {
         seen.emplace_back(key, middle);
         const bool smooth = neighbour && j != i && JoinSmoothly(*faces[i], *faces[j], middle);
         m_edges.push_back(zkapi::MakeObject<HostEdge>(this, static_cast<int>(m_edges.size()), static_cast<int>(i),
-                                                      neighbour ? static_cast<int>(j) : -1, smooth, middle));
+                                                      neighbour ? static_cast<int>(j) : -1, smooth, middle,
+                                                      oriented.GetBegPoint(), oriented.GetEndPoint()));
       }
     }
   }
@@ -498,6 +513,38 @@ SmartPtr<HostFace> HostBody::GetHostFace(int index) {
   return m_faces[static_cast<size_t>(index)];
 }
 
+namespace {
+
+std::array<long long, 3> VertexKey(const MbCartPoint3D& point) {
+  constexpr double kPerMillimetre = 1e3;  // vertices closer than a micrometre are one
+  return {std::llround(point.x * kPerMillimetre), std::llround(point.y * kPerMillimetre),
+          std::llround(point.z * kPerMillimetre)};
+}
+
+}  // namespace
+
+void HostBody::MakeVertices() {
+  MakeTopology();
+  if (m_verticesMade) return;
+  m_verticesMade = true;
+  for (const auto& edge : m_edges)
+    for (const MbCartPoint3D& end : {edge->GetBeginPoint(), edge->GetEndPoint()})
+      if (m_vertexAt.emplace(VertexKey(end), static_cast<int>(m_vertices.size())).second)
+        m_vertices.push_back(zkapi::MakeObject<HostVertex>(this, static_cast<int>(m_vertices.size()), end));
+}
+
+SmartPtr<HostVertex> HostBody::VertexAt(const MbCartPoint3D& point) {
+  MakeVertices();
+  const auto found = m_vertexAt.find(VertexKey(point));
+  return found == m_vertexAt.end() ? SmartPtr<HostVertex>() : m_vertices[static_cast<size_t>(found->second)];
+}
+
+SmartPtr<HostVertex> HostBody::GetHostVertex(int index) {
+  MakeVertices();
+  if (index < 0 || static_cast<size_t>(index) >= m_vertices.size()) return {};
+  return m_vertices[static_cast<size_t>(index)];
+}
+
 SmartPtr<HostEdge> HostBody::GetHostEdge(int index) {
   MakeTopology();
   if (index < 0 || static_cast<size_t>(index) >= m_edges.size()) return {};
@@ -509,8 +556,11 @@ void HostBody::Detach() {
   m_owner = nullptr;
   for (auto& f : m_faces) f->Detach();
   for (auto& e : m_edges) e->Detach();
+  for (auto& v : m_vertices) v->Detach();
   m_faces.clear();
   m_edges.clear();
+  m_vertices.clear();
+  m_vertexAt.clear();
 }
 
 // ---- user objects

@@ -3,6 +3,7 @@
 // parameter records, bodies with faces and edges (from gemkern solids),
 // layers, selection, highlighting and phantoms. Included by host.h; the
 // documents and parts that own these objects are declared there.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -148,8 +149,10 @@ private:
 
 class HostEdge : public zkapi::IEdge, public zkapi::RefCounted {
 public:
-  HostEdge(HostBody* body, int index, int facePlus, int faceMinus, bool smooth, MbCartPoint3D middle)
-      : m_body(body), m_index(index), m_plus(facePlus), m_minus(faceMinus), m_smooth(smooth), m_middle(middle) {}
+  HostEdge(HostBody* body, int index, int facePlus, int faceMinus, bool smooth, MbCartPoint3D middle,
+           MbCartPoint3D begin, MbCartPoint3D end)
+      : m_body(body), m_index(index), m_plus(facePlus), m_minus(faceMinus), m_smooth(smooth), m_middle(middle),
+        m_begin(begin), m_end(end) {}
   std::wstring GetApiTypeName() const override { return L"Edge"; }
   zkObj3dTypeEnum GetObjectType() const override { return o3d_edge; }
   std::wstring GetName() const override;
@@ -163,8 +166,12 @@ public:
   SmartPtr<zkapi::IFace> GetFacePlus() override;
   SmartPtr<zkapi::IFace> GetFaceMinus() override;
   bool IsSmooth() const override { return m_smooth; }
+  SmartPtr<zkapi::IVertex> GetBeginVertex() override;
+  SmartPtr<zkapi::IVertex> GetEndVertex() override;
 
   const MbCartPoint3D& GetMiddle() const { return m_middle; }
+  const MbCartPoint3D& GetBeginPoint() const { return m_begin; }
+  const MbCartPoint3D& GetEndPoint() const { return m_end; }
   void Detach() { m_body = nullptr; }
 
 private:
@@ -174,6 +181,32 @@ private:
   int m_minus;
   bool m_smooth;
   MbCartPoint3D m_middle;
+  MbCartPoint3D m_begin;
+  MbCartPoint3D m_end;
+};
+
+// A vertex of a body: a point where its edges begin or end, numbered in the
+// body in the order its edges first meet it.
+class HostVertex : public zkapi::IVertex, public zkapi::RefCounted {
+public:
+  HostVertex(HostBody* body, int index, MbCartPoint3D point) : m_body(body), m_index(index), m_point(point) {}
+  std::wstring GetApiTypeName() const override { return L"Vertex"; }
+  zkObj3dTypeEnum GetObjectType() const override { return o3d_vertex; }
+  std::wstring GetName() const override;
+  void SetName(const std::wstring&) override {}
+  SmartPtr<zkapi::IFeature> GetFeature() override;
+  SmartPtr<zkapi::IPart> GetPart() override;
+  zkapi::ObjectRef GetRef() const override;
+  bool Update() override { return m_body != nullptr; }
+  SmartPtr<zkapi::IBody> GetBody() override;
+  int GetIndex() const override { return m_index; }
+  MbCartPoint3D GetPoint() const override { return m_point; }
+  void Detach() { m_body = nullptr; }
+
+private:
+  HostBody* m_body;
+  int m_index;
+  MbCartPoint3D m_point;
 };
 
 class HostBody : public zkapi::IBody, public zkapi::IColorParam, public zkapi::RefCounted {
@@ -224,12 +257,19 @@ public:
   int UpdateCount() const { return m_updates; }
   SmartPtr<HostFace> GetHostFace(int index);
   SmartPtr<HostEdge> GetHostEdge(int index);
+  SmartPtr<HostVertex> GetHostVertex(int index);
+  // The body's vertex at an end point of one of its edges; none elsewhere.
+  SmartPtr<HostVertex> VertexAt(const MbCartPoint3D& point);
   void Detach();
 
 private:
   const BodyLook& Look() const;
   BodyLook& EditLook();
   void MakeTopology();
+  // The vertices are made when first asked for (the ends of the edges, in
+  // edge order), so that a body whose vertices no one asks for costs
+  // nothing more.
+  void MakeVertices();
 
   HostUserObject* m_owner;
   std::uint32_t m_number;
@@ -239,6 +279,9 @@ private:
   bool m_topologyMade = false;
   std::vector<SmartPtr<HostFace>> m_faces;
   std::vector<SmartPtr<HostEdge>> m_edges;
+  std::vector<SmartPtr<HostVertex>> m_vertices;
+  std::map<std::array<long long, 3>, int> m_vertexAt;  // by the point in micrometres
+  bool m_verticesMade = false;
   int m_updates = 0;
   std::map<std::uint32_t, SPtr<MbSolid>> m_solidsBefore;
   std::vector<std::pair<std::uint32_t, std::vector<zkapi::OperationSurface>>> m_operationSurfaces;

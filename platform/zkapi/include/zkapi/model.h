@@ -88,17 +88,19 @@ namespace zkapi {
 class IBody;
 class IFace;
 class IEdge;
+class IVertex;
 class IFeature;
 class IModelObject;
 
 // A reference to a model object that survives saving and opening: the
 // object's number in its document and, for a part of one of its bodies, the
-// body's result number and the face or edge index (-1: none).
+// body's result number and the face, edge or vertex index (-1: none).
 struct ObjectRef {
   std::uint32_t object = 0;  // 0 refers to nothing
   std::int32_t body = -1;
   std::int32_t face = -1;
   std::int32_t edge = -1;
+  std::int32_t vertex = -1;
   bool operator==(const ObjectRef&) const = default;
 };
 
@@ -224,6 +226,18 @@ public:
   virtual SmartPtr<IFace> GetFaceMinus() = 0;
   // Whether the two faces join without a crease.
   virtual bool IsSmooth() const = 0;
+  // The vertices the edge runs from and to (one for a closed edge, such as
+  // a circle); none where the edge has no vertex.
+  virtual SmartPtr<IVertex> GetBeginVertex() { return {}; }
+  virtual SmartPtr<IVertex> GetEndVertex() { return {}; }
+};
+
+// A point where edges of a body meet.
+class IVertex : public virtual IModelObject {
+public:
+  virtual SmartPtr<IBody> GetBody() = 0;
+  virtual int GetIndex() const = 0;
+  virtual MbCartPoint3D GetPoint() const = 0;
 };
 
 class ILayer3D : public virtual IZelkorAPIObject {
@@ -324,6 +338,7 @@ using IModelObjectPtr = zkapi::SmartPtr<zkapi::IModelObject>;
 using IFeaturePtr = zkapi::SmartPtr<zkapi::IFeature>;
 using IUserObject3DPtr = zkapi::SmartPtr<zkapi::IUserObject3D>;
 using IUserParametersPtr = zkapi::SmartPtr<zkapi::IUserParameters>;
+using IVertexPtr = zkapi::SmartPtr<zkapi::IVertex>;
 using IBodyPtr = zkapi::SmartPtr<zkapi::IBody>;
 using IFacePtr = zkapi::SmartPtr<zkapi::IFace>;
 using IEdgePtr = zkapi::SmartPtr<zkapi::IEdge>;

@@ -1,14 +1,12 @@
 // The model tree: user objects, their builds, bodies with faces and edges,
 // operations on earlier objects, layers, selection and highlighting.
-#include <map>
-#include <tuple>
-
 #include "host_model_support.h"
 #include "mardune/ObjectProperties.h"
 
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <variant>
 

@@ -4,12 +4,15 @@
 //             larger part), a little shorter each time;
 //   plate     a plate placed by a point in empty space (the plate command);
 //   copy      a member copied to a point (the copy-to-points command);
-//   property  a member turned about its axis in the property list.
+//   property  a member turned about its axis in the property list;
+//   holes     a hole group of 2 x 2 holes drilled through the top flange of a
+//             member with the hole command (each run another member).
 // The models hold N straight catalogue I-beams side by side; the change
 // concerns member 1 alone (a copy and a plate are new objects beside them).
 // Floor: the kernel's part of the change, once: the member's solid cut by the
 // plane; the plate's box; the member's prism (a copy and a turned member are
-// built from their records). Compare a change's time at 10, 1,000 and 5,000
+// built from their records); the member less the four holes' cylinders, one
+// boolean. Compare a change's time at 10, 1,000 and 5,000
 // members. Times are CPU times of the thread.
 //
 // Undo: the same change made (not timed), then taken back and made again
@@ -27,7 +30,7 @@
 
 namespace {
 
-enum class Change { Cut, Plate, Copy, Property };
+enum class Change { Cut, Plate, Copy, Property, Holes };
 
 // The plane of the change's k-th cut: member 1 runs from x = 0 to 1000, each
 // plane cuts off 5 mm more.
@@ -62,6 +65,20 @@ std::vector<std::string> Lines(Change change, int k) {
               "enter"};
     case Change::Property:
       return {"select P1", std::string("property 3090 ") + (k % 2 ? "45" : "0"), "select none"};
+    case Change::Holes:
+      // Face 8 is the top flange's outer face; the grid is centred on the
+      // face's middle.
+      return {"command CREATE_HOLE",
+              "pick face P" + std::to_string(k + 1) + " 8",
+              "set IDP_HOLE_DIAMETER 22",
+              "set 30450 2",
+              "set 30451 2",
+              "set 30452 60",
+              "set 30453 60",
+              "set 30424 -30",
+              "set 30427 -30",
+              "enter",
+              "esc"};
   }
   return {};
 }
@@ -100,6 +117,15 @@ double Floor(Change change, int k, const MbSolid& member) {
           bench::BuildSectionRegion(*bench::CatalogueSections({bench::SectionShape::IBeam}).front());
       solid = ExtrudeSolid(MbPlacement3D(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0)), *region,
                            MbVector3D(1000, 0, 0));
+      break;
+    }
+    case Change::Holes: {
+      std::vector<SPtr<MbSolid>> cylinders;
+      for (const double x : {470.0, 530.0})
+        for (const double y : {-30.0, 30.0})
+          cylinders.push_back(CylinderSolid(MbPlacement3D(MbCartPoint3D(x, y, 50.0), MbVector3D(0, 0, 1),
+                                                          MbVector3D(1, 0, 0)), 11.0, 100.0));
+      solid = BooleanSolid(member, cylinders, MbeBooleanType::Cut);
       break;
     }
   }
@@ -153,16 +179,18 @@ void Measure(benchmark::State& state, Change change, bool undo) {
 void BM_Change(benchmark::State& state, Change change) { Measure(state, change, false); }
 void BM_Undo(benchmark::State& state, Change change) { Measure(state, change, true); }
 
-#define FERROLAN_CHANGE_BENCHMARK(bm, name, change)                                                      \
+#define FERROLAN_CHANGE_BENCHMARK(bm, name, change, iterations)                                          \
   BENCHMARK_CAPTURE(bm, name, change)                                                                    \
-      ->Arg(10)->Arg(1000)->Arg(5000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond)
+      ->Arg(10)->Arg(1000)->Arg(5000)->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond)
 
-FERROLAN_CHANGE_BENCHMARK(BM_Change, cut, Change::Cut);
-FERROLAN_CHANGE_BENCHMARK(BM_Change, plate, Change::Plate);
-FERROLAN_CHANGE_BENCHMARK(BM_Change, copy, Change::Copy);
-FERROLAN_CHANGE_BENCHMARK(BM_Change, property, Change::Property);
-FERROLAN_CHANGE_BENCHMARK(BM_Undo, cut, Change::Cut);
-FERROLAN_CHANGE_BENCHMARK(BM_Undo, plate, Change::Plate);
-FERROLAN_CHANGE_BENCHMARK(BM_Undo, property, Change::Property);
+FERROLAN_CHANGE_BENCHMARK(BM_Change, cut, Change::Cut, 20);
+FERROLAN_CHANGE_BENCHMARK(BM_Change, plate, Change::Plate, 20);
+FERROLAN_CHANGE_BENCHMARK(BM_Change, copy, Change::Copy, 20);
+FERROLAN_CHANGE_BENCHMARK(BM_Change, property, Change::Property, 20);
+// Each run drills another of the smallest model's 10 members.
+FERROLAN_CHANGE_BENCHMARK(BM_Change, holes, Change::Holes, 10);
+FERROLAN_CHANGE_BENCHMARK(BM_Undo, cut, Change::Cut, 20);
+FERROLAN_CHANGE_BENCHMARK(BM_Undo, plate, Change::Plate, 20);
+FERROLAN_CHANGE_BENCHMARK(BM_Undo, property, Change::Property, 20);
 
 }  // namespace

@@ -160,30 +160,72 @@ bool HoleTools(const MbSolid& solid, const HoleAxis& hole, double half, const st
   return true;
 }
 
-// Drills one body at every hole; the body keeps its solid when a cut fails
-// (the reason goes to error).
-bool DrillBody(zkapi::IBuildContext& context, const IBodyPtr& body, const std::vector<HoleAxis>& holes,
-               const std::optional<MbPlacement3D>& limit, const HoleChamfer& chamfer, std::wstring& error) {
-  SPtr<MbSolid> solid = context.GetBodySolid(body);
-  if (!solid) return false;
+// How far a hole's tool reaches on either side of its centre: past the body
+// whatever the centre's place along the axis.
+double ToolHalfLength(const MbCube& box, const HoleAxis& hole) {
+  return std::fabs((hole.centre - box.GetCentre()) * hole.axis) + box.GetDiagonal() + 1.0;
+}
+
+// Drills one body at every hole in one boolean of all the holes' tools (one
+// per hole on the growing solid cost each hole the whole solid made so far).
+// The body keeps its solid when the cut fails (the reason goes to error).
+bool DrillBody(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<MbSolid>& solid,
+               const std::vector<HoleAxis>& holes, const std::optional<MbPlacement3D>& limit,
+               const HoleChamfer& chamfer, std::wstring& error) {
   const MbCube box = solid->GetBoundingBox();
-  const double reach = box.GetDiagonal() + 1.0;
-  for (const HoleAxis& hole : holes) {
-    const double half = std::fabs((hole.centre - box.GetCentre()) * hole.axis) + reach;
+  std::string why;
+  std::vector<SPtr<MbSolid>> tools;
+  bool done = true;
+  for (std::size_t i = 0; done && i < holes.size(); ++i)
+    done = HoleTools(*solid, holes[i], ToolHalfLength(box, holes[i]), limit, chamfer, tools, why);
+  SPtr<MbSolid> drilled = solid;
+  if (done && !tools.empty()) {
+    drilled = BooleanSolid(*solid, tools, MbeBooleanType::Cut, &why);
+    done = static_cast<bool>(drilled);
+  }
+  if (!done) {
+    error = L"A hole cannot be drilled: " + std::wstring(why.begin(), why.end());
+    return false;
+  }
+  return context.SetBodySolid(body, drilled);
+}
+
+// The part of a hole's axis inside the body's box, as distances along it from
+// the centre, ended by the limit plane on the side the hole leaves from;
+// nullopt where the limit keeps the hole out of the box.
+std::optional<std::pair<double, double>> ShownSpan(const MbCube& box, const HoleAxis& hole,
+                                                   const std::optional<MbPlacement3D>& limit) {
+  double low = std::numeric_limits<double>::max(), high = -low;
+  for (int corner = 0; corner < 8; ++corner) {
+    const MbCartPoint3D p(corner & 1 ? box.pmax.x : box.pmin.x, corner & 2 ? box.pmax.y : box.pmin.y,
+                          corner & 4 ? box.pmax.z : box.pmin.z);
+    low = std::min(low, (p - hole.centre) * hole.axis);
+    high = std::max(high, (p - hole.centre) * hole.axis);
+  }
+  if (const auto at = limit ? LimitAlong(hole, *limit) : std::nullopt) low = std::max(low, *at);
+  if (!(high > low)) return std::nullopt;
+  return std::pair{low, high};
+}
+
+// What the preview shows of a drilled body while the command's values change:
+// the body as it is, with each hole's cylinder through its box; no boolean.
+bool ShowHoles(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<MbSolid>& solid,
+               const std::vector<HoleAxis>& holes, const std::optional<MbPlacement3D>& limit, std::wstring& error) {
+  if (!context.SetBodySolid(body, solid)) return false;
+  const MbCube box = solid->GetBoundingBox();
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    const auto span = ShownSpan(box, holes[i], limit);
+    if (!span) continue;
     std::string why;
-    std::vector<SPtr<MbSolid>> tools;
-    bool done = HoleTools(*solid, hole, half, limit, chamfer, tools, why);
-    for (std::size_t i = 0; done && i < tools.size(); ++i) {
-      SPtr<MbSolid> cut = BooleanSolid(*solid, *tools[i], MbeBooleanType::Cut, &why);
-      done = static_cast<bool>(cut);
-      if (cut) solid = cut;
-    }
-    if (!done) {
+    SPtr<MbSolid> cylinder =
+        CylinderSolid(AxisPlace(holes[i], span->first), holes[i].radius, span->second - span->first, &why);
+    if (!cylinder) {
       error = L"A hole cannot be drilled: " + std::wstring(why.begin(), why.end());
       return false;
     }
+    context.AddResultBody(static_cast<std::uint32_t>(i + 1), std::move(cylinder));
   }
-  return context.SetBodySolid(body, solid);
+  return true;
 }
 
 std::optional<std::wstring> ChamferFault(const HoleChamfer& chamfer) {
@@ -235,7 +277,11 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
   for (const auto& ref : DrilledBodies(record)) {
     IBodyPtr body(context.Resolve(ref));
     if (!body) continue;
-    if (!DrillBody(context, body, holes, limit, chamfer, error)) {
+    const SPtr<MbSolid> solid = context.GetBodySolid(body);
+    if (!solid) return false;
+    const bool built = context.IsPreview() ? ShowHoles(context, body, solid, holes, limit, error)
+                                           : DrillBody(context, body, solid, holes, limit, chamfer, error);
+    if (!built) {
       if (!error.empty()) context.SetError(error);
       return false;
     }

@@ -103,15 +103,8 @@ SPtr<MbSolid> HoleTool(const HoleAxis& hole, double radius, double half, const s
   return CutSolidByPlane(*cylinder, *limit, entryPositive, &why);
 }
 
-// Where the line of the hole's axis is inside the solid (a thin probe along
-// it): the distances along the axis from the centre where it enters (second)
-// and leaves (first) the solid; nullopt when it misses the solid.
-std::optional<std::pair<double, double>> HoleSpan(const MbSolid& solid, const HoleAxis& hole, double half) {
-  std::string why;
-  SPtr<MbSolid> probe = HoleTool(hole, kThinRadius, half, std::nullopt, why);
-  SPtr<MbSolid> inside = probe ? BooleanSolid(solid, *probe, MbeBooleanType::Common, &why) : SPtr<MbSolid>();
-  if (!inside) return std::nullopt;
-  const MbCube box = inside->GetBoundingBox();
+// The distances from the hole's centre along its axis that the box spans.
+std::pair<double, double> AlongAxis(const MbCube& box, const HoleAxis& hole) {
   double low = std::numeric_limits<double>::max(), high = -low;
   for (int corner = 0; corner < 8; ++corner) {
     const MbCartPoint3D p(corner & 1 ? box.pmax.x : box.pmin.x, corner & 2 ? box.pmax.y : box.pmin.y,
@@ -120,9 +113,20 @@ std::optional<std::pair<double, double>> HoleSpan(const MbSolid& solid, const Ho
     low = std::min(low, along);
     high = std::max(high, along);
   }
+  return {low, high};
+}
+
+// Where the line of the hole's axis is inside the solid (a thin probe along
+// it): the distances along the axis from the centre where it enters (second)
+// and leaves (first) the solid; nullopt when it misses the solid.
+std::optional<std::pair<double, double>> HoleSpan(const MbSolid& solid, const HoleAxis& hole, double half) {
+  std::string why;
+  SPtr<MbSolid> probe = HoleTool(hole, kThinRadius, half, std::nullopt, why);
+  SPtr<MbSolid> inside = probe ? BooleanSolid(solid, *probe, MbeBooleanType::Common, &why) : SPtr<MbSolid>();
+  if (!inside) return std::nullopt;
   // Across an oblique axis the probe's own width widens the span by a few
   // hundredths of a millimetre at most.
-  return std::pair{low, high};
+  return AlongAxis(inside->GetBoundingBox(), hole);
 }
 
 // The cone of a countersink at a distance along the axis, widening outwards
@@ -195,13 +199,7 @@ bool DrillBody(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<M
 // nullopt where the limit keeps the hole out of the box.
 std::optional<std::pair<double, double>> ShownSpan(const MbCube& box, const HoleAxis& hole,
                                                    const std::optional<MbPlacement3D>& limit) {
-  double low = std::numeric_limits<double>::max(), high = -low;
-  for (int corner = 0; corner < 8; ++corner) {
-    const MbCartPoint3D p(corner & 1 ? box.pmax.x : box.pmin.x, corner & 2 ? box.pmax.y : box.pmin.y,
-                          corner & 4 ? box.pmax.z : box.pmin.z);
-    low = std::min(low, (p - hole.centre) * hole.axis);
-    high = std::max(high, (p - hole.centre) * hole.axis);
-  }
+  auto [low, high] = AlongAxis(box, hole);
   if (const auto at = limit ? LimitAlong(hole, *limit) : std::nullopt) low = std::max(low, *at);
   if (!(high > low)) return std::nullopt;
   return std::pair{low, high};

@@ -296,9 +296,12 @@ std::string Session::Tooltip() {
   if (!process || !process->Panel() || process->Panel().get() != m_hovered.panel) return {};
   const SmartPtr<HostControl> control = m_actions->FindControl(m_hovered.control);
   if (!control || !control->GetVisible()) return {};
-  int tipId = control->GetAdditionalButtonTipId(m_hovered.button);
-  if (tipId == 0) tipId = zkhost::GetButtonTip(control.get(), m_hovered.button);
-  const std::string buttonTip = TextOf(tipId);
+  // A button beside the control shows its own tip or none; a button of a
+  // row without a tip of its own shows the row's.
+  const auto beside = control->GetAdditionalButtons();
+  if (std::find(beside.begin(), beside.end(), m_hovered.button) != beside.end())
+    return TextOf(control->GetAdditionalButtonTipId(m_hovered.button));
+  const std::string buttonTip = TextOf(zkhost::GetButtonTip(control.get(), m_hovered.button));
   return buttonTip.empty() ? TextOf(control->GetTipId()) : buttonTip;
 }
 

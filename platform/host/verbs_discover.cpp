@@ -166,13 +166,22 @@ std::string BasePointValue(Session& s, const std::wstring& value) {
   return text + " (" + s.Say(static_cast<HostText>(place)) + ")";
 }
 
-// The buttons beside a control, one line each: id, registered name, tip and
-// state.
+// The name the plug-in registered for a panel resource; none for a number
+// that is only a command's (a button beside a control numbers its buttons
+// from 1, which are no commands).
+std::string ResourceName(Session& s, int id) {
+  for (const auto& r : PluginLibrary(s)->GetModule()->Registrations())
+    if (r.id == id && r.kind == Registration::Resource) return ToUtf8(r.name);
+  return {};
+}
+
+// The buttons beside a control, one line each: id, registered name, its own
+// tip (none when the command gave it none) and state.
 void ListAdditionalButtons(Session& s, const HostControl& control) {
   for (const int id : control.GetAdditionalButtons()) {
-    const std::string tip = s.TextOf(control.GetAdditionalButtonTipId(id));
-    s.Out() << "    button " << id << " " << RegisteredName(s, id, Registration::Resource) << " "
-            << Quoted(tip.empty() ? s.TextOf(id) : tip) << (control.GetAdditionalButtonEnabled(id) ? "" : " disabled")
+    s.Out() << "    button " << id << " " << ResourceName(s, id) << " "
+            << Quoted(s.TextOf(control.GetAdditionalButtonTipId(id)))
+            << (control.GetAdditionalButtonEnabled(id) ? "" : " disabled")
             << (control.GetAdditionalButtonChecked(id) ? " checked" : "") << "\n";
   }
 }

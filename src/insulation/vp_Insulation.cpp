@@ -33,6 +33,7 @@ constexpr int kDeleteButton = 2;     // a list's tool-bar button: deletes the ti
 constexpr int kSearchButton = 1;     // the subtracted bodies' button: the automatic search
 constexpr int kActivate = 0;         // a press on a list: it becomes current
 constexpr int kSearchHint = 30298;
+constexpr int kDeleteHint = 30313;
 constexpr int kProfilePrompt = 30606;
 constexpr int kProfileHint = 30602;
 
@@ -192,6 +193,7 @@ void InsulationProcess::ShowControls() {
     const IPropertyEditListPtr list = CreateEditList();
     if (!init(IPropertyControlPtr(list), entry.control)) continue;
     if (entry.list == il_exBodies) AddAdditionalButton(IPropertyControlPtr(list), kSearchButton, 0, kSearchHint, 0);
+    AddAdditionalButton(IPropertyControlPtr(list), kDeleteButton, 0, kDeleteHint, 0);
     if (entry.list == il_borders) {
       if (m_panel.borderOrientation)
         InitPropertyControl(IPropertyControlPtr(CreateTwinSwitcher(kOrientationOther, kOrientationNormal, zkTwinSwitcherPos1)),
@@ -224,7 +226,9 @@ void InsulationProcess::FillTypes() {
     const auto list = ControlAs<zkapi::IPropertyList>(*this, id);
     if (!list) continue;
     FillItems(list, *content.first);
-    list->SetCurrentIndex(list->GetIndexOfValue(*content.second));
+    // The object's value, also one the list does not offer (a knot kept
+    // through a change of type, a material of another type).
+    list->SetValue(*content.second);
   }
   if (const auto edit = ControlAs<zkapi::IPropertyEdit>(*this, kKnotEdit)) {
     edit->SetText(knot);

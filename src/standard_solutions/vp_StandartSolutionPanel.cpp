@@ -17,6 +17,7 @@ namespace {
 constexpr int kEditCaption = 30301;
 constexpr int kSelectItem = 0;   // the control's own command: pick into it
 constexpr int kDeleteItem = 2;   // the delete command of fields and lists
+constexpr int kDeleteItemTip = 30313;
 constexpr int kEntryGroup = 30346;
 constexpr int kEntryNameEdit = 30347;
 constexpr int kSaveRowButton = 13624, kSaveRowImage = 57513;
@@ -112,7 +113,7 @@ void CreateStdSolProc::CreateMemberControls() {
       const IPropertyEditListPtr list = CreateEditList();
       InitPropertyControl(IPropertyControlPtr(list), member.field, member.hint, member.tips, true,
                           zkNameAlwaysVisible, visible);
-      AddAdditionalButton(IPropertyControlPtr(list), kDeleteItem, 0, 0, 0);
+      AddAdditionalButton(IPropertyControlPtr(list), kDeleteItem, 0, kDeleteItemTip, 0);
     } else {
       const IPropertyEditPtr field = CreateEdit(zkControlEditCheckBox, true, kEditCaption);
       InitPropertyControl(IPropertyControlPtr(field), member.field, member.hint, member.tips, true,
@@ -135,7 +136,7 @@ void CreateStdSolProc::CreateSolutionControls() {
   InitPropertyControl(IPropertyControlPtr(objects), IDP_SAVE_STD_SOLUTION_KNOT_OBJECTS,
                       IDS_SAVE_STD_SOLUTION_KNOT_OBJECTS_HINT, IDS_SAVE_STD_SOLUTION_KNOT_OBJECTS_TIPS, true,
                       zkNameAlwaysVisible, true);
-  AddAdditionalButton(IPropertyControlPtr(objects), kDeleteItem, 0, 0, 0);
+  AddAdditionalButton(IPropertyControlPtr(objects), kDeleteItem, 0, kDeleteItemTip, 0);
   BeginPropertyGroup(param_panel::kPanelGroup, true);
   CreatePlateControls();
   CreateStiffeningPlateControls();

@@ -193,6 +193,25 @@ TEST_F(Listings, CommandsShowTheirStateAndADisabledOneIsRefused) {
   EXPECT_EQ(Run("expect running none\ncommand BOX_COMMAND\nexpect running\n"), "");
 }
 
+// A button beside a control is named and tipped by what the command gave it:
+// its number is the command's own (5 is also the box command's), so no
+// command's name or text stands for it; without a tip it shows none.
+TEST_F(Listings, AButtonBesideAControlShowsItsOwnTipOrNone) {
+  session.App().FindLibrary(L"Test")->GetHostDictionary()->SetString(7002, L"Delete the ticked entries");
+  ASSERT_EQ(Run("new part\ncommand BOX_COMMAND\n"), "");
+  const auto length = session.Actions().FindControl(kLengthControl);
+  ASSERT_TRUE(length);
+  length->AddAdditionalButton(5, 0, 0);
+  length->AddAdditionalButton(2, 0, 7002);
+  const auto controls = Listed("list controls");
+  ASSERT_EQ(controls.size(), 6u);
+  EXPECT_EQ(controls[2], "    button 5  \"\"");
+  EXPECT_EQ(controls[3], "    button 2  \"Delete the ticked entries\"");
+  EXPECT_EQ(Run("hover control ID_LENGTH 5\nexpect tooltip none\n"
+                "hover control ID_LENGTH 2\nexpect tooltip \"Delete the ticked entries\"\n"),
+            "");
+}
+
 TEST_F(Listings, AListEntryIsChosenByIndexWithoutQuotes) {
   ASSERT_EQ(Run("new part\ncommand BOX_COMMAND\n"), "");
   EXPECT_EQ(Run("set 102 #1   # the second entry\nexpect control 102 value right\n"), "");

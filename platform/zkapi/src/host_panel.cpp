@@ -126,6 +126,7 @@ int HostListControl::AddItem(const std::wstring& text, int bitmapId) {
 void HostListControl::ClearItems() {
   m_items.clear();
   m_current = -1;
+  m_shownValue.clear();
 }
 
 bool HostListControl::RemoveItem(int index) {
@@ -152,11 +153,17 @@ bool HostListControl::SetItemChecked(int index, bool checked) {
 bool HostListControl::SetCurrentIndex(int index) {
   if (index < -1 || index >= GetItemCount()) return false;
   m_current = index;
+  m_shownValue.clear();
   return true;
 }
 
 std::wstring HostListControl::GetCurrentValue() const {
-  return m_current < 0 ? std::wstring() : m_items[static_cast<size_t>(m_current)].text;
+  return m_current < 0 ? m_shownValue : m_items[static_cast<size_t>(m_current)].text;
+}
+
+void HostListControl::SetValue(const std::wstring& text) {
+  m_current = GetIndexOfValue(text);
+  m_shownValue = m_current < 0 ? text : std::wstring();
 }
 
 int HostListControl::GetIndexOfValue(const std::wstring& value) const {

@@ -175,6 +175,7 @@ public:
   bool SetCurrentIndex(int index) override;
   std::wstring GetCurrentValue() const override;
   int GetIndexOfValue(const std::wstring& value) const override;
+  void SetValue(const std::wstring& text) override;
   std::wstring GetValueText() const override { return GetCurrentValue(); }
   // An item's text, or "#N" for the item of index N.
   bool SetValueText(const std::wstring& text) override;
@@ -184,6 +185,7 @@ public:
 private:
   std::vector<zkapi::PropertyListItem> m_items;
   int m_current = -1;
+  std::wstring m_shownValue;  // a value no item has, shown while none is current
 };
 
 class HostBmpListControl : public HostListControl, public zkapi::IPropertyBmpList {

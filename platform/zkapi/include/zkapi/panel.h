@@ -176,9 +176,14 @@ public:
   // The current item (-1: none).
   virtual int GetCurrentIndex() const = 0;
   virtual bool SetCurrentIndex(int index) = 0;
-  // The text of the current item, and the index of an item text (-1: none).
+  // The text of the current item (or of the value shown by SetValue), and
+  // the index of an item text (-1: none).
   virtual std::wstring GetCurrentValue() const = 0;
   virtual int GetIndexOfValue(const std::wstring& value) const = 0;
+  // Shows a text as the list's value: the item of that text becomes the
+  // current one; a text no item has is shown as it is, with no item current
+  // (a value an object keeps that the list does not offer).
+  virtual void SetValue(const std::wstring& text) = 0;
 };
 
 // A list with pictures (zkControlBmpList).

@@ -160,11 +160,7 @@ bool BaseEnforcePlateEditor::CreateObject() {
     if (plate0->GetSpcSection() >= 0) build.section = static_cast<std::uint32_t>(plate0->GetSpcSection());
     build.material = MaterialOf(*plate0);
     if (!IsEditProcess())
-      if (const FerrolanConfigPtr config = GetWorkConfig()) {
-        StoreInConfig(*plate0, *config);
-        // Kept in the document: the next command starts with these values too.
-        if (const ShapeMngPtr owner = GetOwner()) owner->WriteConfig();
-      }
+      if (const FerrolanConfigPtr config = GetWorkConfig()) StoreInConfig(*plate0, *config);
   }
   return BuildSheetObjects(*this, build, [this] { return FerrolanShapeEditor::CreateObject(); });
 }

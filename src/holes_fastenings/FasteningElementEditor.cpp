@@ -65,7 +65,6 @@ bool FasteningElementEditor::CreateObject() {
   if (made && !IsEditProcess() && config && GetOwner()) {
     config->GetFasteningParam().m_kits = m_fasteningKits;
     config->GetFasteningParam().m_currentKit = static_cast<std::uint32_t>(m_currentKit);
-    GetOwner()->WriteConfig();
   }
   if (made) MarkFastenerBodies();
   static constexpr std::array<std::int64_t, 1> kPartLibraryId = {191509213834};

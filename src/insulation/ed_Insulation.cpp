@@ -266,8 +266,6 @@ void InsulationEditor::StoreConfig(InsulationCfg& kind) {
   kind.m_sourceColor = GetUseColorType(0) == UserObjectParam::useSourceColor;
   kind.m_color = GetColor(0);
   StoreKindConfig(kind);
-  // Kept in the document, so that the next command starts from them.
-  if (const ShapeMngPtr owner = GetOwner()) owner->WriteConfig();
 }
 
 bool InsulationEditor::CreateObject() {

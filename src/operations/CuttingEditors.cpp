@@ -124,10 +124,7 @@ bool ShapeCutEditor::GetKeepGreatPart() {
 void ShapeCutEditor::SetOffset(double offset, bool toConfig) {
   ForEach<IShapeOperationCutParam>(*this, [&](IShapeOperationCutParam& p) { p.SetOffset(offset); });
   if (IShapeOperationCutParamPtr process{GetProcessParam()}) process->SetOffset(offset);
-  if (auto config = toConfig ? GetWorkConfig() : nullptr) {
-    config->GetCuttingParam().m_offset = offset;
-    if (auto owner = GetOwner()) owner->WriteConfig();
-  }
+  if (auto config = toConfig ? GetWorkConfig() : nullptr) config->GetCuttingParam().m_offset = offset;
 }
 
 double ShapeCutEditor::GetOffset() {

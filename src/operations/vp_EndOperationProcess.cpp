@@ -40,7 +40,6 @@ bool EndOperationProcess::EndProcess() {
     ResetCurrentSubActiveHotPoint();
     if (!m_editor->CreateObject())
       for (const std::wstring& reason : m_editor->GetBuildErrors()) ZelkorAppl::Error(reason);
-    AfterBuild(editing);
     if (!editing) m_editor->StopEditing();
   }
   SetEditFeature(nullptr);

@@ -43,8 +43,6 @@ protected:
   virtual void StartParts() {}
   // Whether the user chose what the command needs to build.
   virtual bool IsComplete() const { return m_editor && m_editor->GetObjectsCount() > 0; }
-  // After a confirmed build of new objects (editing false) or of an edited one.
-  virtual void AfterBuild(bool editing) { (void)editing; }
   // What the next run of the command starts from.
   virtual void PrepareNext() {}
   // Lets go of what the command holds for the objects it chose.

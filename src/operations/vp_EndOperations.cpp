@@ -73,13 +73,6 @@ void CornerOperationProcess::StartParts() {
   for (int type : HotPointTypes()) AddHotPoint(GetProcess3D(), type);
 }
 
-void CornerOperationProcess::AfterBuild(bool editing) {
-  // The sizes last used start the next command.
-  const ShapeEditorPtr editor = GetEditor();
-  if (!editing && editor)
-    if (const ShapeMngPtr owner = editor->GetOwner()) owner->WriteConfig();
-}
-
 bool CornerOperationProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   highlight = false;
   return FilterOtherSpecificStructSpecificPoint(object, true);

@@ -32,7 +32,6 @@ public:
 
 protected:
   void StartParts() override;
-  void AfterBuild(bool editing) override;
   void ReleaseChoice() override { m_visibleUtil.clear(); }
   CornerOperationEditor* GetCornerEditor() const;
   // The hot point types the command offers.

@@ -102,7 +102,6 @@ void CreateJointCutProcess::OnConfirmed() {
   auto config = JointEditor().GetWorkConfig();
   if (!config) return;
   config->GetJointCutParam().m_weldGap = JointEditor().GetWeldGap();
-  if (auto owner = JointEditor().GetOwner()) owner->WriteConfig();
 }
 
 int CreateJointCutProcess::StageOfMenuItem(int itemId) const {

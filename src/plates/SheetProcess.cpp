@@ -87,13 +87,8 @@ bool SheetProcess::CreateObjects() {
   const ShapeEditorPtr editor = GetEditor();
   if (!editor)
     return false;
-  if (editor->CreateObject()) {
-    // The values the build wrote into the configuration are kept in the
-    // document: the next command starts from them.
-    if (const auto owner = editor->GetOwner())
-      owner->WriteConfig();
+  if (editor->CreateObject())
     return true;
-  }
   ReportSheetBuildErrors(*editor, GetProcessName());
   return false;
 }

@@ -202,9 +202,6 @@ bool SpecBladingEditor::CreateObject() {
     last.m_angle2Pos = params->GetAngle2Pos();
     last.m_profileType = params->GetProfileType();
     last.m_typosizeNum = params->GetTyposize();
-    // Kept in the document: the next blading command starts from them too.
-    if (const auto owner = GetOwner())
-      owner->WriteConfig();
   }
   const Undo3DHelper step = UndoStep();
   const bool built = FerrolanShapeEditor::CreateObject();

@@ -163,10 +163,6 @@ bool PlateStructProc::CreateConfirmedPlate() {
   }
   if (IsEditMode())
     return true;
-  // The new plate's values (written into the configuration by the build)
-  // are kept in the document: the next plate command starts from them.
-  if (const auto owner = editor->GetOwner())
-    owner->WriteConfig();
   const IModelObjectPtr created = editor->GetObjectByIndex(0);
   const IUserObject3DPtr user = PlateStructEditor::GetPlateStructObj(created);
   editor->StopEditing();

@@ -111,24 +111,35 @@ TEST_F(ShapeManagerTest, NoDocumentNoManager) {
   EXPECT_FALSE(CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), nullptr));
 }
 
-// The constructor reads nothing; CreateShapeMng reads the stored values, and
-// each new manager reads them again.
-TEST_F(ShapeManagerTest, EachManagerReadsTheConfigurationStoredWhenItIsMade) {
+// The constructor reads nothing; the first manager of a document reads the
+// stored values, and every later one works with that same configuration
+// (a value a command changes starts the next one) until the document
+// closes. Only WriteConfig stores it in the document.
+TEST_F(ShapeManagerTest, TheManagersOfADocumentShareItsConfigurationUntilItCloses) {
   auto first = Manager();
   auto firstConfig = std::dynamic_pointer_cast<FerrolanConfig>(first->GetWorkConfig());
   ASSERT_TRUE(firstConfig);
+  EXPECT_EQ(firstConfig->m_showPhantomsCount, FerrolanConfig().m_showPhantomsCount);
   firstConfig->m_showPhantomsCount = 7;
-  first->WriteConfig();
 
   FerrolanShapeMng unread(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(part), part->GetWorkPart());
   EXPECT_EQ(std::dynamic_pointer_cast<FerrolanConfig>(unread.GetWorkConfig())->m_showPhantomsCount,
             FerrolanConfig().m_showPhantomsCount);
 
+  first.reset();
   auto second = Manager();
-  auto secondConfig = std::dynamic_pointer_cast<FerrolanConfig>(second->GetWorkConfig());
-  EXPECT_EQ(secondConfig->m_showPhantomsCount, 7);
-  EXPECT_NE(secondConfig, firstConfig);
-  secondConfig->m_showPhantomsCount = 9;  // not written: only this manager's copy changes
+  EXPECT_EQ(std::dynamic_pointer_cast<FerrolanConfig>(second->GetWorkConfig()), firstConfig);
+  EXPECT_EQ(StoredConfig(part)->m_showPhantomsCount, FerrolanConfig().m_showPhantomsCount);
+  second->WriteConfig();
+  EXPECT_EQ(StoredConfig(part)->m_showPhantomsCount, 7);
+
+  // Another document has its own; a closed one is read again when opened.
+  auto other = NewPart();
+  auto otherConfig = std::dynamic_pointer_cast<FerrolanConfig>(
+      CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(other))->GetWorkConfig());
+  EXPECT_NE(otherConfig, firstConfig);
+  otherConfig->m_showPhantomsCount = 9;
+  app->CloseDocument(SmartPtr<zkhost::HostDocument>(other));
   EXPECT_EQ(std::dynamic_pointer_cast<FerrolanConfig>(Manager()->GetWorkConfig())->m_showPhantomsCount, 7);
 }
 

@@ -75,13 +75,16 @@ std::wstring JoinNames(const std::vector<std::wstring>& names) {
   return joined;
 }
 
-// The folder of the active document's file; empty without one.
+// The folder of the active document's file (the working folder for a file
+// named without one); empty without a file.
 std::wstring ActiveDocumentFolder() {
   const IZelkorDocumentPtr document = ZelkorAppl::GetActiveZelkorDocument();
   if (!document || document->GetPathName().empty()) return {};
   // Through UTF-8: a wide path would be converted by the process locale.
-  return Converters::FromUtf8(
-      std::filesystem::path(Converters::ToUtf8(document->GetPathName())).parent_path().string());
+  std::filesystem::path folder = std::filesystem::path(Converters::ToUtf8(document->GetPathName())).parent_path();
+  std::error_code error;
+  if (folder.empty()) folder = std::filesystem::current_path(error);
+  return Converters::FromUtf8(folder.string());
 }
 
 }  // namespace

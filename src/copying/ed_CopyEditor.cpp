@@ -168,20 +168,23 @@ void CopyEditor::StopEditing() {
   ShapeEditor::StopEditing();
 }
 
-std::vector<UserObjectParam*> CopyEditor::ShownCopies() {
-  std::vector<UserObjectParam*> shown;
-  for (const IModelObjectPtr& object : m_copyObjects) {
-    const std::int32_t index = GetObjTreeIndex(object);
-    for (CopyTarget& target : m_targets)
-      if (auto found = target.copies.find(index); found != target.copies.end()) shown.push_back(&found->second);
-  }
-  return shown;
+bool CopyEditor::ShowChainPhantom(CopyTarget& target, const IModelObjectPtr& object) {
+  const auto shown = target.copies.find(GetLastThreadObjIndex(object));
+  if (shown == target.copies.end()) return true;
+  std::vector<IUserParametersPtr> chain;
+  std::vector<std::int32_t> indices = {GetObjTreeIndex(object)};
+  for (const IModelObjectPtr& operation : GetObjOperations(object)) indices.push_back(GetObjTreeIndex(operation));
+  for (const std::int32_t index : indices)
+    if (const auto copy = target.copies.find(index); copy != target.copies.end())
+      chain.push_back(GetParameterRecord(copy->second.m_params));
+  return ShapeEditor::ShowChainPhantom(shown->second, chain, object);
 }
 
 bool CopyEditor::ShowPhantom() {
   HidePhantom();
   bool result = true;
-  for (UserObjectParam* copy : ShownCopies()) result = ShapeEditor::ShowPhantom(*copy) && result;
+  for (const IModelObjectPtr& object : m_copyObjects)
+    for (CopyTarget& target : m_targets) result = ShowChainPhantom(target, object) && result;
   RefreshWindowUtil::tryRefreshWindow(GetDocument());
   return result;
 }

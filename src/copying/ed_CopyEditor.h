@@ -107,8 +107,10 @@ private:
   bool CopyDesignation(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
   bool CopyMassInertia(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
   bool CopyCreateSpcObj(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
-  // The copies shown: per chosen object the copy of its chain's end.
-  std::vector<UserObjectParam*> ShownCopies();
+  // The phantom of a chosen object's copies in a target: its chain's final
+  // shape (the object's copy with its operations' copies applied), shown on
+  // the copy of the chain's last operation.
+  bool ShowChainPhantom(CopyTarget& target, const IModelObjectPtr& object);
 
   CopyPointPtr m_basePoint;
   const std::wstring m_workGuid;

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "gemkern/MbAxis3D.h"
+#include "mardune/ObjectLookup.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/macro.h"
 
 namespace {
 
@@ -32,6 +34,13 @@ IModelObjectPtr PickedModelObject(const IAPIObjectPtr& object) {
   if (IModelObjectPtr model{object}; model && model->GetObjectType() != o3d_body) return model;
   const IBodyPtr body(object);
   return body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr(object);
+}
+
+// The macro an applied standard solution groups its objects under; empty
+// for any other object.
+IMacroObject3DPtr MacroOf(const IModelObjectPtr& object) {
+  const IUserObject3DPtr user(object);
+  return user ? IMacroObject3DPtr(user->GetParameterObject()) : IMacroObject3DPtr();
 }
 
 IPropertyControlPtr AddSelectionField(PropertyManagerObject& panel, int id) {
@@ -71,7 +80,7 @@ void CopyStructures::RunProcess() {
   const IZelkorDocument3DPtr document = GetDocument();
   if (!GetCopyEditor() || !PreparePanelProcess(document, true, LoadStr(IDS_COPY_PROCESS_HINT))) return;
   GetProcess()->SetResModule(GetResModule());
-  GetProcess()->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
+  GetProcess()->SetContextMenu(CreateContextMenu());
   AdviseProcess3DEvents();
   AdviseFrameEvents(document);
   CreateManipulators();
@@ -157,7 +166,8 @@ bool CopyStructures::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   bool accepted = false;
   if (model && m_processState == cs_copyObjects) {
     const IModelObjectPtr feature(ZelkorAppl::GetFeatureObject(model));
-    accepted = CopyEditor::IsGoodAssociationObject(feature) && CopyEditor::IsGoodAssociationObject(model);
+    accepted = (CopyEditor::IsGoodAssociationObject(feature) && CopyEditor::IsGoodAssociationObject(model)) ||
+               MacroOf(feature);
   } else if (model && (m_processState == cs_insertPoint || m_processState == cs_basePoint)) {
     accepted = ZelkorAppl::IsPoint(model) || FilterOtherSpecificStructSpecificPoint(object, false);
   }
@@ -217,7 +227,16 @@ bool CopyStructures::HandleObject(const IModelObjectPtr& object) {
 
 bool CopyStructures::HandleCopyObj(const IModelObjectPtr& object) {
   CopyEditor* editor = GetCopyEditor();
-  if (!editor || !CopyEditor::IsGoodAssociationObject(object)) return false;
+  if (!editor) return false;
+  // An applied standard solution: each object of it that can be copied is
+  // taken in (or out) as if picked.
+  if (const IMacroObject3DPtr macro = MacroOf(object)) {
+    bool taken = false;
+    for (const zkapi::ObjectRef& ref : macro->GetObjects())
+      taken = HandleCopyObj(ZelkorAppl::FindObjectBeside(object, ref)) || taken;
+    return taken;
+  }
+  if (!CopyEditor::IsGoodAssociationObject(object)) return false;
   editor->AddOrRemoveObj(object);
   std::vector<IModelObjectPtr> objects;
   editor->GetCopyObjects(objects);
@@ -401,6 +420,13 @@ CopyEditorInPoints* CopyStructuresByPoints::Editor() const {
 
 std::wstring CopyStructuresByPoints::GetProcessName() { return LoadStr(IDS_COPY_IN_POINTS); }
 int CopyStructuresByPoints::GetContextMenuID() { return ID_COPY_IN_POINTS_MENU; }
+
+// The base point is picked from the menu as in the copy by place.
+IMenuPtr CopyStructuresByPoints::CreateContextMenu() {
+  IMenuPtr menu = CopyStructures::CreateContextMenu();
+  if (menu) menu->AddItem(CM_COPY_BASE_POINT, LoadStr(CM_COPY_BASE_POINT));
+  return menu;
+}
 int CopyStructuresByPoints::CommandId() const { return COPY_IN_POINTS_COMMAND; }
 
 void CopyStructuresByPoints::ShowControls() {

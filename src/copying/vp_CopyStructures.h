@@ -93,6 +93,7 @@ public:
   void SetEnterEnable() override;
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   int GetContextMenuID() override;
+  IMenuPtr CreateContextMenu() override;
   CopyStructuresState CalcProcessState() override;
   bool HandleObject(const IModelObjectPtr& object) override;
 

@@ -5,6 +5,7 @@
 
 #include "mardune/ZelkorApplGeometry.h"
 
+#include "core/FrameworkHelpers.h"
 #include "mardune/ShapeMng.h"
 #include "res/Ferrolan_res.h"
 
@@ -32,7 +33,29 @@ bool HoleGroupEditor::CreateNewObjectByConfig() {
   IUserParametersPtr record = GetParameterRecord(GetObjectParam(GetObjectsCount() - 1));
   FerrolanConfigPtr config = GetWorkConfig();
   if (!record || !config) return true;
-  const HoleGroupCfg& cfg = config->GetHoleGroupParam();
+  WriteHoleValues(record, config->GetHoleGroupParam());
+  RecordSet(record, kDrilled, std::vector<zkapi::ObjectRef>{});
+  return true;
+}
+
+bool HoleGroupEditor::CreateObject() {
+  FerrolanConfigPtr config = GetWorkConfig();
+  IUserParametersPtr record = Record();
+  if (!IsEditProcess() && config && record) ReadHoleValues(record, config->GetHoleGroupParam());
+  return ShapeEditor::CreateObject();
+}
+
+bool HoleGroupEditor::TakeValuesOf(const IModelObjectPtr& source) {
+  const IUserParametersPtr from{IUserObject3DPtr(source)};
+  const IUserParametersPtr to = Record();
+  if (!from || !to || ZelkorAppl::CompareNoCase(from->GetGUID(), HOLEGROUP_GUID) != 0) return false;
+  HoleGroupCfg values;
+  ReadHoleValues(from, values);
+  WriteHoleValues(to, values);
+  return true;
+}
+
+void HoleGroupEditor::WriteHoleValues(const IUserParametersPtr& record, const HoleGroupCfg& cfg) {
   RecordSet(record, kDiameter, cfg.m_diameter > 0 ? cfg.m_diameter : 12.0);
   RecordSet(record, kChamferDepth, cfg.m_champerDepth);
   RecordSet(record, kChamferAngle, cfg.m_champerAngle);
@@ -52,38 +75,28 @@ bool HoleGroupEditor::CreateNewObjectByConfig() {
   grid.scheme = g.m_scheme;
   grid.excluded = g.m_excludedPoints;
   WriteGrid(record, grid);
-  RecordSet(record, kDrilled, std::vector<zkapi::ObjectRef>{});
-  return true;
 }
 
-bool HoleGroupEditor::CreateObject() {
-  FerrolanConfigPtr config = GetWorkConfig();
-  IUserParametersPtr record = Record();
-  if (!IsEditProcess() && config && record) {
-    HoleGroupCfg& cfg = config->GetHoleGroupParam();
-    cfg.m_diameter = GetDiameter();
-    cfg.m_champerDepth = RecordDouble(record, kChamferDepth, cfg.m_champerDepth);
-    cfg.m_champerAngle = RecordDouble(record, kChamferAngle, cfg.m_champerAngle);
-    if (auto both = record->GetParam(kBothChamfer); both && std::holds_alternative<bool>(*both))
-      cfg.m_bothChamfer = std::get<bool>(*both);
-    const HoleGrid grid = Grid();
-    GridCfg& g = cfg.GetGridParam();
-    g.m_axisDir1 = grid.axisDir1;
-    g.m_axisDir2 = grid.axisDir2;
-    g.m_incline = grid.incline;
-    g.m_openAngle = grid.openAngle;
-    g.m_N1 = grid.n1;
-    g.m_N2 = grid.n2;
-    g.m_stepValue1 = grid.step1;
-    g.m_stepValue2 = grid.step2;
-    g.m_stepMode1 = grid.mode1;
-    g.m_stepMode2 = grid.mode2;
-    g.m_scheme = grid.scheme;
-    g.m_excludedPoints = grid.excluded;
-  }
-  const bool made = ShapeEditor::CreateObject();
-  if (made && !IsEditProcess() && config && GetOwner()) GetOwner()->WriteConfig();
-  return made;
+void HoleGroupEditor::ReadHoleValues(const IUserParametersPtr& record, HoleGroupCfg& cfg) {
+  cfg.m_diameter = RecordDouble(record, kDiameter, cfg.m_diameter);
+  cfg.m_champerDepth = RecordDouble(record, kChamferDepth, cfg.m_champerDepth);
+  cfg.m_champerAngle = RecordDouble(record, kChamferAngle, cfg.m_champerAngle);
+  if (auto both = record->GetParam(kBothChamfer); both && std::holds_alternative<bool>(*both))
+    cfg.m_bothChamfer = std::get<bool>(*both);
+  const HoleGrid grid = ReadGrid(record);
+  GridCfg& g = cfg.GetGridParam();
+  g.m_axisDir1 = grid.axisDir1;
+  g.m_axisDir2 = grid.axisDir2;
+  g.m_incline = grid.incline;
+  g.m_openAngle = grid.openAngle;
+  g.m_N1 = grid.n1;
+  g.m_N2 = grid.n2;
+  g.m_stepValue1 = grid.step1;
+  g.m_stepValue2 = grid.step2;
+  g.m_stepMode1 = grid.mode1;
+  g.m_stepMode2 = grid.mode2;
+  g.m_scheme = grid.scheme;
+  g.m_excludedPoints = grid.excluded;
 }
 
 // ---- drilled bodies

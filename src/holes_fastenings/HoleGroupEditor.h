@@ -4,6 +4,7 @@
 // on a picked face and typed access to the hole and grid values of the first
 // edited group. A new group's values become the configuration's last-used
 // ones when it is made; editing a group never changes the configuration.
+// The brush gives the edited group those values of another group.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,9 @@ public:
   bool CreateObject() override;
   std::wstring GetWorkObjectGuid() const override { return HOLEGROUP_GUID; }
   int GetEditCommand() const override { return EDIT_CMD_HOLE_GROUP; }
+  // The brush: the diameter, chamfers and grid of another hole group (its
+  // bodies, placement and references stay); false for any other object.
+  bool TakeValuesOf(const IModelObjectPtr& source);
 
   // The drilled bodies: index of a body (size_t(-1) when not listed), the
   // toggle, and removal by index (an index outside the list changes nothing).
@@ -128,6 +132,10 @@ public:
   IUserParametersPtr Record();
 
 private:
+  // The values a new group takes from the configuration, and a group's
+  // values read back into a configuration record.
+  static void WriteHoleValues(const IUserParametersPtr& record, const HoleGroupCfg& cfg);
+  static void ReadHoleValues(const IUserParametersPtr& record, HoleGroupCfg& cfg);
   void SetDouble(const wchar_t* key, double value);
   double GetDouble(const wchar_t* key);
   HoleGrid Grid();

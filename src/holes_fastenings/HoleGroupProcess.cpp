@@ -105,6 +105,11 @@ int HoleGroupProcess::GetFirstTabID() { return IDT_HOLE_PARAM_TAB; }
 int HoleGroupProcess::GetContextMenuID() { return ID_HOLES_MENU; }
 bool HoleGroupProcess::IsSameIdCommand(int command) { return command == kCreateHoleCommand; }
 
+bool HoleGroupProcess::BrushObject(IModelObjectPtr source) {
+  auto* editor = Editor();
+  return editor && editor->TakeValuesOf(source);
+}
+
 bool HoleGroupProcess::OpenHelp() {
   ZelkorAppl::OpenHelp(GetLibName(), kHelpTopic);
   return true;
@@ -166,7 +171,10 @@ void HoleGroupProcess::UpdateHighLighting() {
         choose(drilled[i], static_cast<int>(i) == m_selectedBody ? zkChMLevel1Color2 : zkChMLevel1ColorBase);
       break;
     }
-    case 1: choose(editor->GetReferencePoint(), zkChMLevel1Color1); break;
+    case 1:
+      // The point object is shown while a plane is set.
+      if (editor->GetPlane().object != 0) choose(editor->GetReferencePoint(), zkChMLevel1Color1);
+      break;
     default:
       choose(editor->GetAxisObject(1), zkChMLevel1Color1);
       choose(editor->GetAxisObject(2), zkChMLevel1Color2);
@@ -488,8 +496,16 @@ void HoleGroupProcess::UpdateVisibility() {
   SetVisible(*this, IDP_HOLE_LIMIT_SURFACE_EDIT, own && m_showLimitPlane);
   SetVisible(*this, kConvert, !own);
   for (int id : {kReferencePoint, kPlane, kDirectionObject1, kDirectionObject2}) SetVisible(*this, id, own && !sketch);
-  SetVisible(*this, kOffset1, own && !sketch);
-  SetVisible(*this, kOffset2, own && !sketch);
+  // The offsets are the distances from the two direction objects: shown
+  // once both are set, typed only while a plane holds the point (a point
+  // object stands where it is).
+  const bool offsets = own && !sketch && editor->GetDirectionObject(1).object != 0 &&
+                       editor->GetDirectionObject(2).object != 0;
+  const bool typed = editor->GetPlane().object != 0 && editor->GetReferencePoint().object == 0;
+  for (int id : {kOffset1, kOffset2}) {
+    SetVisible(*this, id, offsets);
+    if (IPropertyControlPtr control = GetPropertyControl(id)) control->SetReadOnly(!typed);
+  }
   SetVisible(*this, IDP_SKETCH_DIR_OBJ1_DIST_EDIT, own && sketch);
   SetVisible(*this, IDP_SKETCH_DIR_OBJ2_DIST_EDIT, own && sketch);
   SetVisible(*this, kRotation, own && editor->GetAxisObject(1).object == 0 && editor->GetAxisObject(2).object == 0);

@@ -10,6 +10,7 @@
 // view. Enter makes the group; a new group is then started with the values
 // just used.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,12 @@ public:
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
   bool OpenHelp() override;
   bool IsSameIdCommand(int command) override;
+  // The panel's copy-properties button: the brush takes the diameter,
+  // chamfers and grid of another hole group.
+  std::vector<int> GetSpecToolBarButtons() override { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
+  void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override { guids.insert(HOLEGROUP_GUID); }
+  int GetBrushObjType() override { return o3d_UserObjectOperation; }
+  bool BrushObject(IModelObjectPtr source) override;
   // The phantom: the group's holes in its bodies, and the two grid axes as
   // dashed lines from the first hole over the length of the rows (the axis
   // picked for, or else axis 1, in yellow); while points are being left
@@ -157,7 +164,8 @@ public:
 
   // The objects the group refers to: its limit surface, by the front tab
   // its drilled bodies (the selected one in the second colour), reference
-  // point or grid axes (axis 1 in the first colour, axis 2 in the second),
+  // point (while a plane is set) or grid axes (axis 1 in the first colour,
+  // axis 2 in the second),
   // and its sketch in the second colour.
   void UpdateHighLighting() override;
 

@@ -22,10 +22,9 @@ bool FerrolanDocEditor::IsGoodAssociationObject(IBodyPtr body) {
 ISpcSynchronizeParamPtr FerrolanDocEditor::GetSPCParam(IAPIObjectPtr object) {
   if (IMetalStructObject3DParamPtr profile{object}) return profile->GetSpcSynchronizeParam();
   if (IPlateObject3DParamPtr plate{object}) return plate->GetSpcSynchronizeParam();
+  if (auto enforcing = RecordSpcSettingsOfKind(object, {STIFFENINGPLATE_GUID, KNEE_PLATE_GUID})) return enforcing;
   if (IBeltObjectParamPtr belt{object}) return belt->GetSpcSynchronizeParam();
-  // Enforcing plates (stiffening, knee and butt-knee plates) give no
-  // parameter interface of their own here: they have no settings.
-  return {};
+  return RecordSpcSettingsOfKind(object, {BUTT_KNEE_PLATE_GUID});
 }
 
 bool FerrolanDocEditor::CalcViewPort(IBodyPtr body, MbPlacement3D& place) {

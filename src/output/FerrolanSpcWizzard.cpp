@@ -34,12 +34,7 @@ BaseSpcWizzard::ObjType FerrolanSpcWizzard::GetObjectType(IModelObjectPtr object
 ISpcSynchronizeParamPtr FerrolanSpcWizzard::GetSPCParam(IAPIObjectPtr object) {
   if (IMetalStructObject3DParamPtr profile{object}) return profile->GetSpcSynchronizeParam();
   if (IPlateObject3DParamPtr plate{object}) return plate->GetSpcSynchronizeParam();
-  // Stiffening and knee plates keep their settings in their record.
-  const IUserParametersPtr record = GetParameterRecord(object);
-  const std::wstring kind = record ? record->GetGUID() : std::wstring();
-  if (wcscasecmp(kind.c_str(), STIFFENINGPLATE_GUID) == 0 || wcscasecmp(kind.c_str(), KNEE_PLATE_GUID) == 0)
-    return mardune::SpcSettingsOfRecord(record);
-  return {};
+  return RecordSpcSettingsOfKind(object, {STIFFENINGPLATE_GUID, KNEE_PLATE_GUID});
 }
 
 bool FerrolanSpcWizzard::IsGoodObject(IBodyPtr body) const {

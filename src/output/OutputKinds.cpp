@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "mardune/MetalStructParam.h"
+#include "mardune/ShapeEditor.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
 
@@ -23,4 +25,13 @@ IAPIObjectPtr ParametersOf(const IAPIObjectPtr& object) {
   if (IBodyPtr body{model}) model = ZelkorAppl::GetObjByBody(body);
   const IUserObject3DPtr user(model);
   return user ? user->GetParameterObject() : object;
+}
+
+ISpcSynchronizeParamPtr RecordSpcSettingsOfKind(const IAPIObjectPtr& object,
+                                                std::initializer_list<const wchar_t*> kinds) {
+  const IUserParametersPtr record = GetParameterRecord(object);
+  const std::wstring kind = record ? record->GetGUID() : std::wstring();
+  for (const wchar_t* each : kinds)
+    if (wcscasecmp(kind.c_str(), each) == 0) return mardune::SpcSettingsOfRecord(record);
+  return {};
 }

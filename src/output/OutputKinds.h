@@ -1,6 +1,10 @@
 #pragma once
 // The kind of the object that owns a body, as every production-output
 // editor reads it.
+#include <initializer_list>
+#include <string>
+
+#include "mardune/MetalStructParam.h"
 #include "zkapi/zkapi.h"
 
 // The kind GUID of the body's model object; empty without one.
@@ -10,3 +14,8 @@ bool BodyIsOfKind(const IBodyPtr& body, std::initializer_list<const wchar_t*> ki
 // The parameter object of the object (or of a body's model object); empty
 // without one.
 IAPIObjectPtr ParametersOf(const IAPIObjectPtr& object);
+// The specification settings that an object of one of the kinds keeps in
+// its record (the enforcing plates have no parameter interface of their own
+// for them); empty for an object of any other kind.
+ISpcSynchronizeParamPtr RecordSpcSettingsOfKind(const IAPIObjectPtr& object,
+                                                std::initializer_list<const wchar_t*> kinds);

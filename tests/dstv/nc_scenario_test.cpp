@@ -458,7 +458,8 @@ TEST(NCExportSession, CountersunkAndSketchedHolesBecomeBORecords) {
          << "set IDP_HOLE_DIAMETER 22\n"
          << "set 30450 2\n"
          << "set 30452 300\n"
-         << "set 30424 -150\n"
+         << "view button 30410\n"
+         << "manipulator 10016 type 1 -150\n"
          << "enter\n"
          // The drilled plate's top face is now its face 4.
          << "pick face 1 4\n"

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -48,10 +50,11 @@ class OutputSession : public test_files::ScratchFolderTest {
 protected:
   OutputSession() : ScratchFolderTest("ferrolan_output_session_") {}
 
-  // Runs the model and the lines in the folder; the program's output.
-  std::string Run(const std::string& lines) {
+  // Runs the model (or another) and the lines in the folder; the program's
+  // output.
+  std::string Run(const std::string& lines, const char* model = kModel) {
     const auto script = folder / "session.zks";
-    std::ofstream(script) << kModel << lines;
+    std::ofstream(script) << model << lines;
     const auto log = folder / "log.txt";
     const std::string command = "cd \"" + folder.string() + "\" && \"" + test_paths::Zelkor().string() + "\" \"" +
                                 script.string() + "\" > \"" + log.string() + "\" 2>&1";
@@ -282,6 +285,30 @@ TEST_F(OutputSession, SpecificationCountsThePiecesOfACutMember) {
 // more after the document was saved and opened again (its solids then made
 // anew). The beam, the plate and four boxes: six colour entries whose order
 // is to be kept.
+// A rib's title block gives its length, as its row of the bill of materials
+// does: the longer side of its outline, the 140 between the slabs (the view
+// has a 140 among its dimensions too, so the row is found by its caption).
+TEST_F(OutputSession, DrawingOfARibGivesItsLengthInTheTitleBlock) {
+  Run("add box 0 0 0 400 100 10 as Lower\nadd box 0 0 150 400 100 10 as Upper\n"
+      "command STIFFENING_PLATE_CREATE\npick face Lower 5\npick face Upper 4\nset 30184 13203\n"
+      "dialog set sb_a 95\ndialog set sb_c 0\ndialog set sb_L1 0\ndialog press pb_ok\npress 30104\nenter\nesc\n"
+      "command CREATE_DRAWING\npick object 3\ndialog choose .\npress 31701\nenter\n"
+      "expect journal \"Drawings written: 1\"\n",
+      "language en\nnew part\n");
+  std::string svg;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".svg") svg = test_files::FileBytes(entry.path());
+  ASSERT_FALSE(svg.empty());
+  std::map<std::string, std::string> rowOfY;  // the texts of each line of the sheet
+  const std::regex text(R"re(<text x="[-0-9.]+" y="([-0-9.]+)"[^>]*>([^<]*)</text>)re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
+    rowOfY[(*it)[1].str()] += "|" + (*it)[2].str();
+  const auto row = std::find_if(rowOfY.begin(), rowOfY.end(),
+                                [](const auto& each) { return each.second.find("|Length, mm") != std::string::npos; });
+  ASSERT_NE(row, rowOfY.end()) << svg;
+  EXPECT_EQ(row->second, "|Length, mm|140");
+}
+
 TEST_F(OutputSession, StepFileIsTheSameAfterSaveAndReopen) {
   for (const char* sub : {"first", "second", "reopened"}) std::filesystem::create_directories(folder / sub);
   Run("add box 0 1000 0 100 100 100 as A\nadd box 200 1000 0 100 100 100 as B\n"

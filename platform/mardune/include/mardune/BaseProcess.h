@@ -600,6 +600,9 @@ public:
   virtual void SetProcessHintAndMenu();
   virtual std::wstring GetHint() { return {}; }
   virtual int GetContextMenuID() { return 0; }
+  // The context menu: the library's menu of GetContextMenuID with its items;
+  // a command may add items of its own.
+  virtual IMenuPtr CreateContextMenu();
   // Starts a host take-object sub-process; its object comes back through
   // CreateTakeObject.
   virtual bool RunTakeObjectProcess(ProcessTypeEnum type);

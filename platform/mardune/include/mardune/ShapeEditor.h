@@ -164,6 +164,14 @@ public:
   // worth. False when the phantom cannot be made.
   bool ShowMeshPhantom(UserObjectParam& object, const std::vector<float>& points,
                        const std::vector<std::int32_t>& indices);
+  // The phantom of a chain of records, shown on one work object: the first
+  // record makes the bodies, each later one (an operation) changes them as
+  // it would change the bodies of source, the object the first record was
+  // taken from (a prepared copy of an object with its operations shows so
+  // its final shape). False when the first record cannot be built; an
+  // operation that cannot leaves the bodies as they were.
+  bool ShowChainPhantom(UserObjectParam& object, const std::vector<IUserParametersPtr>& chain,
+                        const IModelObjectPtr& source);
 
   bool IsEditProcess() const { return m_editProc; }
   bool GetCreateSpcObj() const { return m_createSpcObj; }

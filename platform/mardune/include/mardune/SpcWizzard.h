@@ -75,6 +75,10 @@ double TotalMass(const std::vector<TableSection>& table);
 // extension (.csv, .pdf; another extension is refused). False and a reason
 // when the file cannot be written.
 bool WriteTable(const std::vector<TableSection>& table, const std::filesystem::path& path, std::string& error);
+// The longer side of the tightest box round a flat body's outline (the
+// length of a sheet whose parameters give none); 0 for a body that is no
+// sheet.
+double SheetLength(const IBodyPtr& body);
 }  // namespace spc
 
 // The framework's specification wizard. An application library answers its

@@ -173,8 +173,11 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
   std::wstring name = object->GetName();
   editor.ChangeBodyName(body, name);
   IUserObject3DPtr user(object);
-  const SpcRow row = spc::RowOfBody(body, editor.GetSPCParam(user ? user->GetParameterObject() : IAPIObjectPtr()),
-                                    SPCParam::GetSectionByType(spSecDetail), L"", 0);
+  const ISpcSynchronizeParamPtr settings = editor.GetSPCParam(user ? user->GetParameterObject() : IAPIObjectPtr());
+  SpcRow row = spc::RowOfBody(body, settings, SPCParam::GetSectionByType(spSecDetail), L"", 0);
+  // A part with settings whose parameters give no length (an enforcing
+  // plate) is as long as its sheet's longer side, as in the specification.
+  if (!(row.length > 0) && settings) row.length = spc::SheetLength(body);
   std::vector<std::pair<int, std::wstring>> rows = {
       {kNameCaption, name},
       {kDesignationCaption, row.designation},

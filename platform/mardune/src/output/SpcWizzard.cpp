@@ -113,13 +113,6 @@ void CountPieces(const IBodyPtr& body, const IModelObjectPtr& object, SpcRow& ro
   }
 }
 
-// The longer side of the tightest box round a flat body's outline; 0 for a
-// body that is no sheet.
-double SheetLength(const IBodyPtr& body) {
-  const auto frame = mathFuncs::SheetFrameOfSolid(zkapi::GetBodySolid(body));
-  return frame ? frame->length : 0.0;
-}
-
 // The object's name without the index the model gives copies of a name
 // ("Plate:2" -> "Plate"), so that equal parts share one position.
 std::wstring NameWithoutIndex(const std::wstring& name) {
@@ -131,6 +124,11 @@ std::wstring NameWithoutIndex(const std::wstring& name) {
 }
 
 }  // namespace
+
+double SheetLength(const IBodyPtr& body) {
+  const auto frame = mathFuncs::SheetFrameOfSolid(zkapi::GetBodySolid(body));
+  return frame ? frame->length : 0.0;
+}
 
 SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, std::uint32_t defaultSection,
                  const std::wstring& propLibrary, std::int64_t userLengthId) {

@@ -964,8 +964,10 @@ void BaseProcess::UpdateDoubleEdit() {}
 void BaseProcess::SetProcessHintAndMenu() {
   if (!m_process) return;
   m_process->SetPrompt(GetHint());
-  if (const int menuId = GetContextMenuID()) m_process->SetContextMenu(ZelkorAppl::CreateMenu(menuId, m_libName, m_resModule));
+  if (GetContextMenuID()) m_process->SetContextMenu(CreateContextMenu());
 }
+
+IMenuPtr BaseProcess::CreateContextMenu() { return ZelkorAppl::CreateMenu(GetContextMenuID(), m_libName, m_resModule); }
 
 bool BaseProcess::RunTakeObjectProcess(ProcessTypeEnum type) {
   return m_process && m_process->RunTakeObject(static_cast<zkTakeObjectEnum>(type));

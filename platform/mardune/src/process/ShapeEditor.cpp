@@ -19,6 +19,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplGeometry.h"
+#include "mardune/ZelkorApplModel.h"
 #include "zkapi/builders.h"
 #include "zkapi/host.h"
 
@@ -112,6 +113,51 @@ private:
 
   IZelkorDocument3DPtr m_document;
   IUserObject3DPtr m_object;
+  IUserParametersPtr m_record;
+};
+
+// Builds a chain of records without touching the model: the first makes
+// the bodies of the source object's copy, each later one (an operation)
+// changes them. An operation reaches a body of the source through its
+// reference and is given, and gives back, that body as the chain made it.
+class ChainContext final : public zkapi::IBuildContext {
+public:
+  ChainContext(IZelkorDocument3DPtr document, IModelObjectPtr source)
+      : m_document(std::move(document)), m_source(std::move(source)) {}
+  void SetRecord(IUserParametersPtr record) { m_record = std::move(record); }
+  zkapi::SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return m_document; }
+  zkapi::SmartPtr<zkapi::IPart> GetPart() override { return {}; }
+  zkapi::SmartPtr<zkapi::IUserObject3D> GetObject() override { return {}; }
+  zkapi::SmartPtr<zkapi::IUserParameters> GetParameters() override { return m_record; }
+  zkapi::SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef& ref) override {
+    return m_document ? m_document->FindObject(ref) : IModelObjectPtr();
+  }
+  zkapi::SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t number, SPtr<MbSolid> solid) override {
+    if (solid) bodies[number] = std::move(solid);
+    return {};
+  }
+  SPtr<MbSolid> GetBodySolid(const zkapi::SmartPtr<zkapi::IBody>& body) override {
+    if (IsSourceBody(body))
+      if (const auto made = bodies.find(body->GetResultNumber()); made != bodies.end()) return made->second;
+    return zkapi::GetBodySolid(body);
+  }
+  bool SetBodySolid(const zkapi::SmartPtr<zkapi::IBody>& body, SPtr<MbSolid> solid) override {
+    if (IsSourceBody(body) && solid) bodies[body->GetResultNumber()] = std::move(solid);
+    return true;
+  }
+  void SetError(const std::wstring& text) override { error = text; }
+  bool IsPreview() const override { return true; }
+
+  std::map<std::uint32_t, SPtr<MbSolid>> bodies;  // the copy's bodies by result number
+  std::wstring error;
+
+private:
+  bool IsSourceBody(const IBodyPtr& body) const {
+    return body && m_source && zkapi::SameObject(ZelkorAppl::GetObjByBody(body), m_source);
+  }
+
+  IZelkorDocument3DPtr m_document;
+  IModelObjectPtr m_source;
   IUserParametersPtr m_record;
 };
 
@@ -401,6 +447,36 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
   }
   object.m_sectionPhantom->SetColor(object.m_color, object.m_advancedColorSettings.transparancy);
   object.m_sectionPhantom->Show(true);
+  return true;
+}
+
+bool ShapeEditor::ShowChainPhantom(UserObjectParam& object, const std::vector<IUserParametersPtr>& chain,
+                                   const IModelObjectPtr& source) {
+  ChainContext context(GetDocument(), source);
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    const auto builder = chain[i] ? zkapi::FindObjectBuilder(chain[i]->GetGUID()) : zkapi::ObjectBuilder();
+    bool built = false;
+    context.SetRecord(chain[i]);
+    try {
+      const MbLightBooleans light;
+      built = builder && builder(context);
+    } catch (const std::exception&) {
+      built = false;
+    }
+    // Without its bodies the chain shows nothing; an operation that cannot
+    // be built leaves them as they were.
+    if (!built && i == 0) {
+      m_phantomErrors.push_back(context.error.empty() ? L"the object cannot be built" : context.error);
+      return false;
+    }
+  }
+  std::vector<SPtr<MbSolid>> solids;
+  for (auto& [number, solid] : context.bodies) solids.push_back(solid);
+  object.m_shownRecord.reset();
+  for (const auto& solid : solids) AddSolid(GenerateSolidNum(), solid);
+  if (!ShowPhantomObject(object)) return false;
+  PhantomSolids()[object.m_sectionPhantom.get()] = solids;
+  object.m_sectionPhantom->SetTriangleSource(ZelkorAppl::MeshSource(solids));
   return true;
 }
 

@@ -146,7 +146,9 @@ public:
     return true;
   }
   void SetError(const std::wstring& text) override { error = text; }
-  bool IsPreview() const override { return true; }
+  // Built as the copy will be: the chain's later records change the bodies
+  // the earlier ones made (a preview's stand-ins would take their places).
+  bool IsPreview() const override { return false; }
 
   std::map<std::uint32_t, SPtr<MbSolid>> bodies;  // the copy's bodies by result number
   std::wstring error;

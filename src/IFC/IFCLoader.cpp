@@ -143,16 +143,18 @@ void IFCLoader::applyPlate(const MetalStructIFCData& record, const IAPIObjectPtr
     return;
   plate->SetAssortmentType(at_Import);
   plate->SetThickness(record.m_length);
-  // The outline lies in the plate's frame and the plate grows along its
-  // normal, as the extrusion did.
+  // The outline lies in the plate's frame (its section's plane, moved by the
+  // profile's own position) and the plate grows along its normal, as the
+  // extrusion did.
   plate->SetThickDir(spbd_direct);
+  const MbPlacement3D& frame = record.sectionPlane();
   if (const IPointOnSurfaceParamPtr position = plate->GetPointOnSurfaceParam()) {
     position->Clear();
-    position->SetPlane(zkapi::ObjectRef(), record.m_place);
-    position->SetPoint(record.m_place.GetOrigin());
+    position->SetPlane(zkapi::ObjectRef(), frame);
+    position->SetPoint(frame.GetOrigin());
     position->SetPointIsSet(true);
   }
-  plate->SetDirections(record.m_place.GetAxisZ(), record.m_place.GetAxisX());
+  plate->SetDirections(frame.GetAxisZ(), frame.GetAxisX());
   plate->SetAngle(0);
   setImportParam(plate->GetImportParam(), record);
 }

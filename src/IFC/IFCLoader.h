@@ -95,10 +95,22 @@ private:
   void readRecords(BuildingModel& model, const std::wstring& path);
   // Counts the element as not imported and names it with the reason.
   void skip(const IfcProduct& product, const std::wstring& reason);
-  // Cuts the opening from the plate it opens when that plate is imported
-  // (its section gets the opening as one more inner contour); an opening
-  // that cannot be cut is named with the reason.
-  void cutOpening(const IfcRelVoidsElement& voids, const std::wstring& path);
+  // An opening of a plate, on the plate's section plane, not yet cut.
+  struct PendingOpening {
+    std::shared_ptr<IfcProduct> product;
+    std::vector<SPtr<MbContour>> contours;
+  };
+  // The openings of each plate, by the index of its record.
+  using PendingOpenings = std::map<std::size_t, std::vector<PendingOpening>>;
+  // Moves the opening onto the plate it opens when that plate is imported,
+  // among the plate's pending openings; an opening that cannot be had is
+  // named with the reason.
+  void cutOpening(const IfcRelVoidsElement& voids, const std::wstring& path, PendingOpenings& pending);
+  // Gives the plate's section each opening as more inner contours; an
+  // opening the plate's outline cannot take (it crosses the outline or
+  // another opening, or lies outside the plate) is named with the reason,
+  // and the plate is imported without it.
+  void takeOpenings(MetalStructIFCData& plate, const std::vector<PendingOpening>& openings);
   FerrolanShapeEditor& editorOf(import_xml::ImportPluginType kind);
   // The work object a record is written onto: a new one, or the earlier
   // object of its GlobalId (then no longer unmatched). Null when none can be

@@ -66,6 +66,7 @@
 #include "IFC/IfcLengthUnit.h"
 #include "IFC/IfcProfileDefImporter.h"
 #include "mardune/Converters.h"
+#include "mardune/ProfileBuilder.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/progress.h"
 
@@ -172,15 +173,17 @@ std::shared_ptr<IfcExtrudedAreaSolid> solidOf(const IfcProduct& product, MbPlace
   return nullptr;
 }
 
-// The section placement of a parameterised profile with a whole Position, in
-// the extrusion's combined placement.
+// The section placement of a parameterised profile with a Position, in the
+// extrusion's combined placement. A Position without RefDirection turns the
+// section by nothing (its X axis is the profile plane's).
 std::shared_ptr<MbPlacement3D> sectionPlaceOf(const IfcProfileDef& profile, const MbPlacement3D& combined) {
   const auto* parameterized = dynamic_cast<const IfcParameterizedProfileDef*>(&profile);
   const auto& position = parameterized ? parameterized->m_Position : nullptr;
-  if (!position || !position->m_Location || !position->m_RefDirection)
+  if (!position || !position->m_Location)
     return nullptr;
   const std::vector<double> origin = coordinatesOf(position->m_Location);
-  const std::vector<double> ratios = ratiosOf(position->m_RefDirection);
+  const std::vector<double> ratios =
+      position->m_RefDirection ? ratiosOf(position->m_RefDirection) : std::vector<double>{1.0, 0.0};
   if (origin.size() != 2 || ratios.size() != 2)
     return nullptr;
   double dx = ratios[0], dy = ratios[1];
@@ -414,17 +417,17 @@ MbVector3D extrusionOf(const MetalStructIFCData& record) {
   return place.GetAxisX() * d.x + place.GetAxisY() * d.y + place.GetAxisZ() * d.z;
 }
 
-// The opening's section moved from its own extrusion's plane onto the
-// plate's section plane; empty with the reason when the opening does not go
-// through the plate square to its faces.
+// The opening's section moved from its own section plane onto the plate's;
+// empty with the reason when the opening does not go through the plate
+// square to its faces.
 std::vector<SPtr<MbContour>> openingOnPlate(const MetalStructIFCData& opening, const MetalStructIFCData& plate,
                                             std::wstring& reason) {
   if (!extrusionOf(opening).Colinear(extrusionOf(plate), Math::angleRegion)) {
     reason = L"it does not go through the plate square to its faces";
     return {};
   }
-  const MbPlacement3D& from = opening.m_place;
-  const MbPlacement3D& to = plate.m_place;
+  const MbPlacement3D& from = opening.sectionPlane();
+  const MbPlacement3D& to = plate.sectionPlane();
   const MbVector3D x = to.VectorInto(from.GetAxisX()), y = to.VectorInto(from.GetAxisY());
   MbMatrix matrix;
   matrix.SetEl(0, 0, x.x), matrix.SetEl(0, 1, x.y);
@@ -558,8 +561,11 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
     records.push_back(std::move(record));
   }
   m_metalstucturesData = std::move(records);
+  PendingOpenings pending;
   for (const auto& voids : openings)
-    cutOpening(*voids, path);
+    cutOpening(*voids, path, pending);
+  for (auto& [plate, plateOpenings] : pending)
+    takeOpenings(m_metalstucturesData[plate], plateOpenings);
 }
 
 void IFCLoader::skip(const IfcProduct& product, const std::wstring& reason) {
@@ -567,7 +573,7 @@ void IFCLoader::skip(const IfcProduct& product, const std::wstring& reason) {
   m_summary.skippedReasons.push_back(describe(product) + L": " + reason);
 }
 
-void IFCLoader::cutOpening(const IfcRelVoidsElement& voids, const std::wstring& path) {
+void IFCLoader::cutOpening(const IfcRelVoidsElement& voids, const std::wstring& path, PendingOpenings& pending) {
   const auto opening = std::dynamic_pointer_cast<IfcProduct>(voids.m_RelatedOpeningElement);
   const auto& element = voids.m_RelatingBuildingElement;
   if (!opening)
@@ -590,5 +596,28 @@ void IFCLoader::cutOpening(const IfcRelVoidsElement& voids, const std::wstring& 
     skip(*opening, reason);
     return;
   }
-  target->m_sectionContours.insert(target->m_sectionContours.end(), contours.begin(), contours.end());
+  pending[static_cast<std::size_t>(target - m_metalstucturesData.begin())].push_back({opening, std::move(contours)});
+}
+
+void IFCLoader::takeOpenings(MetalStructIFCData& plate, const std::vector<PendingOpening>& openings) {
+  std::vector<SPtr<MbContour>> all = plate.m_sectionContours;
+  for (const PendingOpening& opening : openings)
+    all.insert(all.end(), opening.contours.begin(), opening.contours.end());
+  // Mostly every opening fits: the plate's outline with all of them is one
+  // correct region. When not, or when the outline alone is none (the plate
+  // is then named as not built), each opening is tried in turn.
+  if (mardune::ProfileSection::Make(all) || !mardune::ProfileSection::Make(plate.m_sectionContours)) {
+    plate.m_sectionContours = std::move(all);
+    return;
+  }
+  for (const PendingOpening& opening : openings) {
+    std::vector<SPtr<MbContour>> with = plate.m_sectionContours;
+    with.insert(with.end(), opening.contours.begin(), opening.contours.end());
+    std::wstring why;
+    if (mardune::ProfileSection::Make(with, &why))
+      plate.m_sectionContours = std::move(with);
+    else
+      skip(*opening.product, L"it cannot be cut from the plate \"" + plate.m_name + L"\" (" + why +
+                                 L"); the plate is imported without it");
+  }
 }

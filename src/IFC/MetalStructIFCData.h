@@ -39,6 +39,9 @@ public:
   // Fills the stored members from an XML text; false, and the record left as
   // it was, when the text is not well-formed or holds no element.
   bool load(const std::wstring& text);
+  // The plane the section contours lie in: the section placement (the
+  // profile's own position) when there is one, else the combined placement.
+  const MbPlacement3D& sectionPlane() const { return m_sectionPlace ? *m_sectionPlace : m_place; }
 
   bool needInverseBeamDir = false;
   int m_ifc_id = 0;

@@ -236,6 +236,10 @@ std::optional<std::wstring> ChamferFault(const HoleChamfer& chamfer) {
 // Cuts the imported openings out of every drilled body.
 bool BuildImportedHoles(zkapi::IBuildContext& context, const IUserParametersPtr& record, const MbPlacement3D& plane) {
   const MbContourPtrList contours = mardune::ImportParamOf(record)->GetImportContours();
+  if (contours.empty()) {
+    context.SetError(L"The hole group's imported openings are missing or damaged.");
+    return false;
+  }
   for (const auto& ref : DrilledBodies(record)) {
     IBodyPtr body(context.Resolve(ref));
     const SPtr<MbSolid> solid = body ? context.GetBodySolid(body) : nullptr;

@@ -28,6 +28,9 @@ namespace {
 // The plug-in's text naming an element of the file that is not imported,
 // asked for by number.
 constexpr int kNotImportedText = 14036;
+// The plug-in's text naming an element of the file whose object cannot be
+// built, with the file and the reason, asked for by number.
+constexpr int kNotBuiltText = 14037;
 // Imported profiles are shown in blue.
 constexpr COLORREF kProfileColour = 0xFF3232;
 // How far a faceplate's line leaves an arc of its trace (mm).
@@ -86,6 +89,14 @@ bool StoredRecord(ShapeEditor& editor, std::uint64_t index, ImportMetalStructDat
 bool HasOwnOperation(const ImportMetalStructData& record, ImportPluginType kind) {
   const auto [from, to] = record.m_operations.equal_range(record.m_obj_id);
   return std::any_of(from, to, [&](const auto& entry) { return entry.second.first == kind; });
+}
+
+// An element of the file as the user finds it there: its kind and CompId,
+// its name, and its panel.
+std::wstring DescribeElement(const ImportMetalStructData& record) {
+  std::wstring text = record.m_comp_type + L" " + std::to_wstring(record.m_comp_id);
+  if (!record.m_name.empty()) text += L" \"" + record.m_name + L"\"";
+  return text + L" of panel \"" + record.m_obj_id + L"\"";
 }
 
 zkapi::ObjectRef RefOfBody(const IBodyPtr& body) { return body ? IModelObjectPtr(body)->GetRef() : zkapi::ObjectRef(); }
@@ -320,13 +331,10 @@ void AvevaLoader::prepareFaceplate(const ImportMetalStructData& record) {
 
 bool AvevaLoader::createObjs() {
   bool built = true;
-  const auto build = [&](auto& editor) {
+  const auto build = [&](ShapeEditor& editor) {
     if (editor.GetObjectsCount() == 0 || editor.CreateObject()) return;
     built = false;
-    if constexpr (requires { editor.ReportBuildErrors(); })
-      editor.ReportBuildErrors();
-    else
-      for (const std::wstring& reason : editor.GetBuildErrors()) ZelkorAppl::Error(reason);
+    reportUnbuilt(editor);
   };
   build(*m_plateCreater);
   build(*m_surfacePlateCreater);
@@ -336,6 +344,21 @@ bool AvevaLoader::createObjs() {
   build(*m_punctureCreater);
   build(*m_holeCreater);
   return built;
+}
+
+// Each object the editor could not build, named by the element of the file
+// it stands for, with the file and the reason.
+void AvevaLoader::reportUnbuilt(ShapeEditor& editor) {
+  const std::vector<std::wstring>& reasons = editor.GetBuildErrors();
+  const std::vector<std::size_t>& objects = editor.GetUnbuiltObjects();
+  for (std::size_t i = 0; i < reasons.size(); ++i) {
+    ImportMetalStructData record;
+    if (i < objects.size() && StoredRecord(editor, objects[i], record))
+      ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kNotBuiltText),
+                                               {DescribeElement(record), record.m_file_name, reasons[i]}));
+    else
+      ZelkorAppl::Error(reasons[i]);
+  }
 }
 
 const ImportOperationData* AvevaLoader::findOperation(const std::wstring& panel, std::uint32_t compId) const {

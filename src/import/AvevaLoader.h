@@ -64,6 +64,7 @@ private:
   void prepareSurfacePlate(const import_xml::ImportMetalStructData& record);
   void prepareFaceplate(const import_xml::ImportMetalStructData& record);
   void createOperations();
+  void reportUnbuilt(ShapeEditor& editor);
   void createCutGroup(const IBodyPtr& plate, const import_xml::ImportMetalStructData& record,
                       const MetalStructsBodies& profiles);
   void createHoleGroup(const IBodyPtr& plate, const import_xml::ImportMetalStructData& record);

@@ -109,6 +109,12 @@ private:
     return outer + Converters::FromUtf8(node.name()) + L" " + std::to_wstring(id) + L": ";
   }
 
+  // Names an element read but not imported: where it is (as Place gives
+  // it), its name and why.
+  void NotImported(const std::wstring& at, const std::wstring& name, const std::wstring& reason) {
+    m_notImported.push_back(at.substr(0, at.size() - 2) + L" \"" + name + L"\": " + reason);
+  }
+
   void AddParam(const std::wstring& panel, std::uint32_t compId, ImportMetalStructData&& record) {
     m_objs[panel].try_emplace({record.m_comp_type, compId}, std::move(record));
   }
@@ -234,9 +240,15 @@ private:
     for (const pugi::xml_node& child : group.children()) {
       if (Is(child, materialNodeName)) {
         if (!Material(child, section, contour, where)) return false;
-      } else if (Is(child, stiffenerNodeName) && !section.empty() && contour->GetSegmentsCount() > 0) {
+      } else if (Is(child, stiffenerNodeName)) {
         const auto compId = CompId(child, where + L"Stiffener: ");
         if (!compId) return false;
+        if (section.empty() || contour->GetSegmentsCount() == 0) {
+          NotImported(Place(where, child, *compId), Attribute(child, nameAttrName),
+                      section.empty() ? L"no bar section of its group comes before it"
+                                      : L"the cross-section of its bar \"" + section + L"\" has no segment");
+          continue;
+        }
         ImportMetalStructData record;
         record.m_comp_type = stiffenerNodeName;
         record.m_comp_id = static_cast<std::int32_t>(*compId);
@@ -296,11 +308,13 @@ private:
     }
     if (const pugi::xml_node web = stiffener.child(Utf8(webNodeName).c_str()))
       record.m_inverse = Attribute(web, materialDirectionAttrName) == positiveAttrValueName;
-    if (trace->GetSegmentsCount() > 1)
-      m_notImported.push_back(at.substr(0, at.size() - 2) + L" \"" + record.m_name + L"\": its trace has " +
-                              std::to_wstring(trace->GetSegmentsCount()) +
-                              L" segments, a straight stiffener follows one");
-    if (trace->GetSegmentsCount() != 1) return false;
+    if (const std::size_t segments = trace->GetSegmentsCount(); segments != 1) {
+      NotImported(at, record.m_name,
+                  (segments == 0 ? std::wstring(L"its trace has no segment")
+                                 : L"its trace has " + std::to_wstring(segments) + L" segments") +
+                      L", a straight stiffener follows one");
+      return false;
+    }
     const double t0 = trace->GetTMin();
     const MbVector d = trace->FirstDer(t0);
     const MbCartPoint p = trace->PointOn(t0);

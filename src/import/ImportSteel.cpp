@@ -29,7 +29,7 @@ MaterialIFCData ConfiguredSteel(const FerrolanConfig* config) {
 }
 
 bool ImportedMaterial(const FerrolanConfig* config, const std::wstring& recordText, std::wstring& name,
-                      double& density) {
+                      double& density, const std::wstring& objectName) {
   MetalStructIFCData record;
   if (!record.load(recordText))
     return false;
@@ -40,7 +40,8 @@ bool ImportedMaterial(const FerrolanConfig* config, const std::wstring& recordTe
     if (material.m_name.empty())
       material.m_name = steel.m_name;
     ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kConfiguredSteelText),
-                                            {record.m_name, std::to_wstring(std::llround(steel.m_density))}));
+                                            {record.m_name.empty() ? objectName : record.m_name,
+                                             std::to_wstring(std::llround(steel.m_density))}));
   }
   FerrolanShapeEditor::getImportParams(material, name, density);
   return true;

@@ -16,8 +16,10 @@ MaterialIFCData ConfiguredSteel(const FerrolanConfig* config);
 // The material name and density (g/cm3, the host's mass unit) of an
 // imported object's record. A record whose material gives no density takes
 // the configured steel's (and its grade when it names no material), and the
-// journal says so for the object. False when the text is no record.
+// journal says so for the object (by the record's name, or by objectName for
+// a record that gives none, as a hull faceplate's). False when the text is
+// no record.
 bool ImportedMaterial(const FerrolanConfig* config, const std::wstring& recordText, std::wstring& name,
-                      double& density);
+                      double& density, const std::wstring& objectName = {});
 
 }  // namespace import_xml

@@ -6,7 +6,6 @@
 #include "IFC/MetalStructIFCData.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/Tolerance.h"
-#include "import/ImportSteel.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
@@ -469,20 +468,8 @@ bool PlateStructEditor::CreateObject() {
   if (const IPlateObject3DParamPtr first = GetWorkObjectParam())
     sheet.material = SheetMaterialOf(first->GetAssortmentType(), first->GetTarsaParam(), first->GetQuorrelParam());
 
+  TakeImportedMaterials(*this, sheet);
   std::vector<UserObjectParam>& entries = GetWorkObjects();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const IPlateObject3DParamPtr plate = PlateOf(entries[i].m_params);
-    const IShapeObjectParamPtr shape(entries[i].m_params);
-    const IImportAssortmentParamPtr import = plate ? plate->GetImportParam() : nullptr;
-    if (!plate || !shape || plate->GetAssortmentType() != at_Import || !import)
-      continue;
-    SheetMaterial own;
-    if (!import_xml::ImportedMaterial(GetWorkConfig().get(), import->GetImportRecord(), own.name, own.density))
-      continue;
-    if (!shape->GetMaterialName().empty())
-      own.name = shape->GetMaterialName();
-    sheet.imported[i] = own;
-  }
   // New plates are numbered after their name ("Plate:1", "Plate:2", ...), so
   // that every plate has a name of its own (and an NC file of its own); an
   // imported plate keeps the name its file gives it.

@@ -23,6 +23,7 @@ bool CreateSheetObjects(FerrolanShapeEditor& editor, std::uint32_t section) {
   SheetBuild sheet;
   sheet.material = MaterialOfFirst(editor);
   sheet.section = section;
+  TakeImportedMaterials(editor, sheet);
   return BuildSheetObjects(editor, sheet, [&editor] { return editor.FerrolanShapeEditor::CreateObject(); });
 }
 

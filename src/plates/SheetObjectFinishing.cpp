@@ -1,6 +1,9 @@
 #include "plates/SheetObjectFinishing.h"
 
+#include "import/ImportSteel.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/PlateParam.h"
+#include "mardune/SheetParams.h"
 #include "mardune/PropertyCache.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
@@ -25,7 +28,35 @@ void FinishObject(FerrolanShapeEditor& editor, UserObjectParam& entry, const She
     editor.GiveBodyProperties(body, section);
 }
 
+// The import parameters of a plate, surface plate or belt whose section an
+// import gave; none for any other.
+IImportAssortmentParamPtr ImportedSectionOf(const IAPIObjectPtr& params) {
+  if (const IPlateObject3DParamPtr plate{params})
+    return plate->GetAssortmentType() == at_Import ? plate->GetImportParam() : nullptr;
+  if (const ISurfacePlateObjectParamPtr surface{params})
+    return surface->GetAssortmentType() == at_Import ? surface->GetImportParam() : nullptr;
+  if (const IBeltObjectParamPtr belt{params})
+    return belt->GetAssortmentType() == at_Import ? belt->GetImportParam() : nullptr;
+  return nullptr;
+}
+
 }  // namespace
+
+void TakeImportedMaterials(FerrolanShapeEditor& editor, SheetBuild& sheet) {
+  std::vector<UserObjectParam>& entries = editor.GetWorkObjects();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const IShapeObjectParamPtr shape(entries[i].m_params);
+    const IImportAssortmentParamPtr import = ImportedSectionOf(entries[i].m_params);
+    SheetMaterial own;
+    if (!shape || !import ||
+        !import_xml::ImportedMaterial(editor.GetWorkConfig().get(), import->GetImportRecord(), own.name, own.density,
+                                      entries[i].m_object ? entries[i].m_object->GetName() : std::wstring()))
+      continue;
+    if (!shape->GetMaterialName().empty())
+      own.name = shape->GetMaterialName();
+    sheet.imported[i] = own;
+  }
+}
 
 SheetMaterial SheetMaterialOf(AssortmentType source, const IShapeTarsaParamPtr& tarsa,
                               const IShapeQuorrelParamPtr& quorrel) {

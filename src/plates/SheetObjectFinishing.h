@@ -10,7 +10,7 @@
 //   SheetBuild build;
 //   build.material = SheetMaterialOf(source, tarsa, quorrel);   // the section material rule
 //   build.section = <the specification section number, or kNoSpcSection>;
-//   // an imported object's own material: build.imported[index] = {name, density};
+//   TakeImportedMaterials(*this, build);                       // imported objects' own material
 //   return BuildSheetObjects(*this, build, [this] { return FerrolanShapeEditor::CreateObject(); });
 //
 // BuildSheetObjects runs the framework's build (the callable) and then the
@@ -48,6 +48,11 @@ struct SheetBuild {
 // default.
 SheetMaterial SheetMaterialOf(AssortmentType source, const IShapeTarsaParamPtr& tarsa,
                               const IShapeQuorrelParamPtr& quorrel);
+
+// Fills sheet.imported for every work object whose section an import gave:
+// its record's material, or the configured steel with a journal note
+// (import_xml::ImportedMaterial); a material name the object was given wins.
+void TakeImportedMaterials(FerrolanShapeEditor& editor, SheetBuild& sheet);
 
 // Makes sure of the cached properties, runs build, then finishes every work
 // object in the model; the answer is build's.

@@ -249,3 +249,45 @@ TEST_F(HullCommandTest, NoModelObjectIsPicked) {
 }
 
 }  // namespace
+
+// A plate with more holes than any fixed count of contours: every one of 257
+// holes of 30 mm is drilled by its one hole group, and the plate keeps the
+// faces and the volume of the plate less its holes.
+TEST_F(HullCommandTest, APlateKeepsEveryOneOfItsManyHoles) {
+  constexpr int kHoles = 257;
+  std::string refs, holes;
+  for (int i = 0; i < kHoles; ++i) {
+    const std::string id = std::to_string(100 + i);
+    const double u = 100.0 + 100.0 * (i % 16), v = 100.0 + 100.0 * (i / 16);
+    const auto node = [&](double at) {
+      return "<Segment2d><Node2d U=\"" + std::to_string(at) + "\" V=\"" + std::to_string(v) +
+             "\"/><Amplitude2d>15</Amplitude2d></Segment2d>";
+    };
+    refs += "<HoleRef ObjId=\"P1\" CompId=\"" + id + "\"/>";
+    holes += "<Hole CompId=\"" + id + "\"><Contour><StartPoint2d U=\"" + std::to_string(u - 15) + "\" V=\"" +
+             std::to_string(v) + "\"/>" + node(u + 15) + node(u - 15) + "</Contour></Hole>";
+  }
+  const std::string text = "<Ship><Block><PlanePanel ObjId=\"P1\"><PlateGroup><Material><Thickness>10</Thickness>"
+                           "</Material><Plate CompId=\"1\" Name=\"P1-1\">" +
+                           Square("SimpleContour", 0, 0, 1800) + refs +
+                           "</Plate></PlateGroup><HoleGroup><HoleShape HoleDefId=\"D30\"/>" + holes +
+                           "</HoleGroup></PlanePanel></Block></Ship>";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "hull_command_many_holes.xml";
+  std::ofstream(path) << text;
+  ChooseFile(path);
+  ASSERT_TRUE(ui->Enter().ok);
+  std::filesystem::remove(path);
+
+  const std::vector<IModelObjectPtr> objects = Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  const IUserParametersPtr group = IUserObject3DPtr(objects[1])->CloneParameters();
+  EXPECT_EQ(mardune::ImportParamOf(group)->GetImportContours().size(), std::size_t{kHoles});
+  std::vector<SPtr<MbSolid>> plate;
+  for (const IBodyPtr& body : IFeaturePtr(objects[0])->GetResultBodies())
+    if (body) plate.push_back(zkapi::GetBodySolid(body));
+  ASSERT_EQ(plate.size(), 1u);
+  ASSERT_TRUE(plate.front());
+  EXPECT_EQ(plate.front()->GetFacesCount(), 6u + 2 * kHoles);  // two half walls a hole
+  EXPECT_NEAR(plate.front()->CalculateMassProperties().volume,
+              (1800.0 * 1800.0 - kHoles * M_PI * 15.0 * 15.0) * 10.0, 1.0);
+}

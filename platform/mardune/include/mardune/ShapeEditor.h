@@ -217,6 +217,8 @@ public:
   // The reasons why objects of the last CreateObject did not build, one per
   // object left out.
   const std::vector<std::wstring>& GetBuildErrors() const { return m_buildErrors; }
+  // The index among the work objects of the object each build error is of.
+  const std::vector<std::size_t>& GetUnbuiltObjects() const { return m_unbuilt; }
   // The reasons why objects of the phantom on show could not be shown.
   const std::vector<std::wstring>& GetPhantomErrors() const { return m_phantomErrors; }
 
@@ -250,6 +252,7 @@ private:
   IAPIObjectPtr m_processParam;
   std::vector<std::pair<std::uint32_t, SPtr<MbSolid>>> m_solids;
   std::vector<std::wstring> m_buildErrors;
+  std::vector<std::size_t> m_unbuilt;
   std::vector<std::wstring> m_phantomErrors;
 };
 

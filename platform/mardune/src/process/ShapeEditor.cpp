@@ -338,6 +338,7 @@ bool ShapeEditor::CreateObject() {
   const Undo3DHelper undo = UndoStep();
   bool ok = true;
   m_buildErrors.clear();
+  m_unbuilt.clear();
   for (auto& object : m_objects) {
     IUserObject3DPtr user(object.m_object);
     auto record = GetParameterRecord(object.m_params);
@@ -359,6 +360,7 @@ bool ShapeEditor::CreateObject() {
     IFeaturePtr feature(user);
     if (!built || !feature || !feature->IsValid()) {
       m_buildErrors.push_back(BuildFailure(user));
+      m_unbuilt.push_back(static_cast<std::size_t>(&object - m_objects.data()));
       TakeBack(user, edited, previous, name);
       ok = false;
       continue;

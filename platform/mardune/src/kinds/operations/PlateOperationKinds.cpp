@@ -168,6 +168,7 @@ bool BuildImportPuncture(zkapi::IBuildContext& context, IPunctureOperationParam&
   const std::optional<MbPlacement3D> plane = params.GetImportPlane();
   if (!plane) return Fail(context, L"the puncture has no plane for its imported openings");
   const MbContourPtrList contours = params.GetImportParam()->GetImportContours();
+  if (contours.empty()) return Fail(context, L"the puncture's imported openings are missing or damaged");
   for (const zkapi::ObjectRef& cutting : params.GetCuttingObjects()) {
     SPtr<MbSolid> plate;
     const IBodyPtr body = SolidBody(context, cutting, plate);

@@ -12,7 +12,6 @@ namespace mardune::msrecord {
 namespace {
 
 constexpr std::size_t kPieceStride = 10;
-constexpr std::size_t kMaxContours = 256;
 
 template <class T>
 std::optional<T> Get(const IUserParameters& record, const wchar_t* key) {
@@ -142,7 +141,9 @@ std::optional<MbContourPtrList> ContoursOfBytes(const std::vector<std::uint8_t>&
   buffer.Data() = bytes;
   auto in = reader::CreateMemReader(buffer, io::in);
   const std::size_t count = in ? in->ReadCOUNT() : 0;
-  if (!in || !in->good() || count > kMaxContours)
+  // Every contour takes bytes of its own: a count above the bytes left is a
+  // damaged image, whatever the number of contours a section may have.
+  if (!in || !in->good() || count > in->BytesLeft())
     return std::nullopt;
   MbContourPtrList contours;
   for (std::size_t i = 0; i < count && in->good(); ++i) {

@@ -391,7 +391,9 @@ void PartGeometryReader::ReadSCDataOn(const std::vector<SPtr<MbFace>>& solidFace
   }
 }
 
-void PartGeometryReader::ReadNCData(DSTV_Data& data) const {
+PartFault PartGeometryReader::ReadNCData(DSTV_Data& data) const {
+  PartFault fault;
+  if (m_geometry.solid) fault.pieces = m_geometry.solid->GetPiecesCount();
   // Each block has a list of its own for each plane, so reading plane by
   // plane fills every list as the block-by-block readers do. The faces of
   // the part's solid are asked for once, for the planes read on it and the
@@ -400,12 +402,17 @@ void PartGeometryReader::ReadNCData(DSTV_Data& data) const {
   for (const auto& [plane, place] : m_geometry.planes) {
     if (!IsMachinePlane(plane)) continue;
     const PlaneFaces faces = FacesOfPlane(place, plane, solidFaces);
+    if (faces.size() > 1 && fault.faces <= 1) {
+      fault.plane = plane;
+      fault.faces = faces.size();
+    }
     ReadAKDataOn(faces, place, plane, ListOf(data.ak, plane));
     ReadBODataOn(faces, place, plane, ListOf(data.bo, plane));
     ReadIKDataOn(faces, place, plane, ListOf(data.ik, plane));
   }
   if (solidFaces.empty()) solidFaces = FacesOf(m_geometry.solid);
   ReadSCDataOn(solidFaces, data.sc);
+  return fault;
 }
 
 }  // namespace DSTV

@@ -75,6 +75,16 @@ struct PartGeometry {
   MbPlacement3D dstvSystem;  // origin at the start, X along the length axis
 };
 
+// Why a part's solid gives no one NC part: it is in several pieces, or one
+// machine plane holds several of its faces (a plane has one outer contour,
+// which cannot run round two faces without crossing itself).
+struct PartFault {
+  std::size_t pieces = 1;              // the solid's separate pieces
+  MachinePlane plane = ncmp_unknown;   // the first plane holding several faces
+  std::size_t faces = 0;               // how many it holds
+  explicit operator bool() const { return pieces > 1 || faces > 1; }
+};
+
 class PartGeometryReader {
 public:
   explicit PartGeometryReader(PartGeometry geometry);
@@ -90,7 +100,9 @@ public:
   // AK, BO, IK, SC: the same lists as the four readers above, with the
   // solid's faces asked for once, each machine plane's faces found once for
   // all its blocks, and the faces of the one cut (IsCutByPlane) found once.
-  void ReadNCData(DSTV_Data& data) const;
+  // The answer says why the lists read are no one part (then they must not
+  // be written); it is empty for a part that is one.
+  PartFault ReadNCData(DSTV_Data& data) const;
 
   void ReadAKDataByPlane(const MbPlacement3D& place, MachinePlane plane, ContourParams& contour) const;
   void ReadBODataByPlane(const MbPlacement3D& place, MachinePlane plane, HoleParams& holes) const;

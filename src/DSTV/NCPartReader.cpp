@@ -535,7 +535,7 @@ void PartReader::ReadAKData(AK_Data& ak) const { Geometry().ReadAKData(ak); }
 void PartReader::ReadBOData(BO_Data& bo) const { Geometry().ReadBOData(bo); }
 void PartReader::ReadIKData(IK_Data& ik) const { Geometry().ReadIKData(ik); }
 void PartReader::ReadSCData(SC_Data& sc) const { Geometry().ReadSCData(sc); }
-void PartReader::ReadNCData(DSTV_Data& data) const { Geometry().ReadNCData(data); }
+PartFault PartReader::ReadNCData(DSTV_Data& data) const { return Geometry().ReadNCData(data); }
 
 std::wstring PartReader::TextProperty(NumericId id) const {
   return ZelkorAppl::GetSafeStringValueFromPropertyValue(

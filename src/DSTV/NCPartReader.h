@@ -108,8 +108,9 @@ public:
   void ReadBOData(BO_Data& bo) const;
   void ReadIKData(IK_Data& ik) const;
   void ReadSCData(SC_Data& sc) const;
-  // AK, BO, IK and SC (no header, no marking).
-  void ReadNCData(DSTV_Data& data) const;
+  // AK, BO, IK and SC (no header, no marking); the answer says why they
+  // are no one part (PartGeometryReader::ReadNCData).
+  PartFault ReadNCData(DSTV_Data& data) const;
 
   // Appends at most one marking text, made of the used marking properties,
   // to the plane's list.

@@ -32,6 +32,9 @@ constexpr int kFilesReplacedText = 13756;   // "replaced: %ls"
 constexpr int kFileInTheWayText = 13757;    // another kind of file holds the name: "%ls"
 constexpr int kNameTakenText = 13758;       // why not written: an earlier part of the export has the file
 constexpr int kBadNameText = 13759;         // why not written: no plain file name
+constexpr int kNameTooLongText = 13760;     // why not written: the file system takes no name that long
+constexpr int kPiecesText = 13761;          // why not written: the part is in %d pieces
+constexpr int kPlaneFacesText = 13762;      // why not written: %d faces on the machine plane %ls
 constexpr int kProgressSection = 3;         // the kind of the export's section of the progress bar
 constexpr int kUnreadableLibraryText = 14122;  // the property library cannot be read: the reason
 
@@ -50,6 +53,7 @@ enum class Target {
   Free,      // nothing there
   OwnFile,   // an NC file this export wrote to the same path before
   Other,     // any other file, a folder, a link or a device: left alone
+  TooLong,   // a name the file system takes no file by
 };
 
 // An NC file of this export starts with the "ST" line and the comment line
@@ -60,6 +64,7 @@ Target InspectTarget(const std::wstring& fullPath) {
   const std::filesystem::path path(utf8);
   std::error_code failure;
   const std::filesystem::file_status status = std::filesystem::symlink_status(path, failure);
+  if (failure == std::errc::filename_too_long) return Target::TooLong;
   if (status.type() == std::filesystem::file_type::not_found) return Target::Free;
   if (status.type() != std::filesystem::file_type::regular) return Target::Other;
   const std::string expected = "ST\n** " + utf8 + "\n";
@@ -67,6 +72,14 @@ Target InspectTarget(const std::wstring& fullPath) {
   std::ifstream in(path, std::ios::binary);
   in.read(start.data(), static_cast<std::streamsize>(start.size()));
   return in && start == expected ? Target::OwnFile : Target::Other;
+}
+
+// Why the lists read of a part are no one NC part.
+std::wstring FaultText(const PartFault& fault) {
+  if (fault.pieces > 1)
+    return ZelkorAppl::FormatText(LoadStr(kPiecesText), {static_cast<long long>(fault.pieces)});
+  return ZelkorAppl::FormatText(LoadStr(kPlaneFacesText),
+                                {static_cast<long long>(fault.faces), GetMachinePlaneName(fault.plane)});
 }
 
 std::wstring JoinNames(const std::vector<std::wstring>& names) {
@@ -221,13 +234,17 @@ ConvertResult NCEditor::Convert() {
       }
       DSTV_Data data;
       const PartReader reader(m_profiles[i], m_propLib.GetFileName(), resModule);
-      reader.ReadNCData(data);
+      const PartFault fault = reader.ReadNCData(data);
       reader.ReadSTData(data.st, m_stFullName == zkTwinSwitcherPos1);
       reader.ReadMarkingData(m_markingSettings, data.si);
       std::string failure;
       std::wstring reason;
       if (!IsValidFileName(m_fileNames[i]))
         reason = LoadStr(kBadNameText);
+      else if (target == Target::TooLong)
+        reason = LoadStr(kNameTooLongText);
+      else if (fault)
+        reason = FaultText(fault);
       else if (!taken.insert(m_fileNames[i]).second)
         reason = LoadStr(kNameTakenText);
       else if (!writer.Write(data, &failure))

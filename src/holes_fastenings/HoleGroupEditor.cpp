@@ -7,11 +7,16 @@
 
 #include "core/FrameworkHelpers.h"
 #include "mardune/ShapeMng.h"
+#include "mardune/ZelkorAppl.h"
+#include "zkapi/builders.h"
 #include "res/Ferrolan_res.h"
 
 using namespace hole_keys;
 
 namespace {
+
+// The plug-in's warning that the holes split a body, asked for by number.
+constexpr int kSplitBodyText = 13364;
 
 std::vector<double> Coordinates(double x, double y, double z) { return {x, y, z}; }
 
@@ -42,7 +47,9 @@ bool HoleGroupEditor::CreateObject() {
   FerrolanConfigPtr config = GetWorkConfig();
   IUserParametersPtr record = Record();
   if (!IsEditProcess() && config && record) ReadHoleValues(record, config->GetHoleGroupParam());
-  return ShapeEditor::CreateObject();
+  const bool made = ShapeEditor::CreateObject();
+  WarnOfSplitBodies();
+  return made;
 }
 
 bool HoleGroupEditor::TakeValuesOf(const IModelObjectPtr& source) {
@@ -97,6 +104,20 @@ void HoleGroupEditor::ReadHoleValues(const IUserParametersPtr& record, HoleGroup
   g.m_stepMode2 = grid.mode2;
   g.m_scheme = grid.scheme;
   g.m_excludedPoints = grid.excluded;
+}
+
+void HoleGroupEditor::WarnOfSplitBodies() {
+  for (const UserObjectParam& entry : GetWorkObjects())
+    for (const zkapi::ObjectRef& ref : DrilledBodies(GetParameterRecord(entry.m_params))) {
+      const IBodyPtr body(ZelkorAppl::FindObject(GetDocument(), ref));
+      const SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : nullptr;
+      if (!solid || solid->GetPiecesCount() <= 1) continue;
+      const IModelObjectPtr owner = ZelkorAppl::GetObjByBody(body);
+      ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kSplitBodyText),
+                                                     {owner ? owner->GetName() : body->GetName(),
+                                                      static_cast<long long>(solid->GetPiecesCount())}),
+                              zkMessageWarning);
+    }
 }
 
 // ---- drilled bodies

@@ -21,6 +21,8 @@ public:
   HoleGroupEditor(std::shared_ptr<ShapeMng> mng, bool edit);
 
   bool CreateNewObjectByConfig() override;
+  // Builds the groups, then warns of each drilled body the holes split into
+  // pieces (a hole along a plate's side face cuts it in two).
   bool CreateObject() override;
   std::wstring GetWorkObjectGuid() const override { return HOLEGROUP_GUID; }
   int GetEditCommand() const override { return EDIT_CMD_HOLE_GROUP; }
@@ -34,6 +36,7 @@ public:
   void AddRemoveObject(const IBodyPtr& body);
   bool RemoveBaseObjectByIndex(int index);
   std::vector<zkapi::ObjectRef> GetDrilled();
+  void WarnOfSplitBodies();
 
   // Places the grid at a point of a face: the hole axis along the normal,
   // grid axis 1 towards axisX (projected into the face).

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "DSTV/NCPartGeometry.h"
+#include "gemkern/SolidMaker.h"
 #include "ContourChecks.h"
 #include "TestSolids.h"
 
@@ -104,7 +105,7 @@ TEST(PartGeometry, PlateWithHolesAndACutOut) {
   plate = Drill(plate, MbCartPoint3D(350, 250, 0), MbVector3D(0, 0, 1), 20);
   ASSERT_TRUE(plate);
   DSTV_Data data;
-  PartGeometryReader(PlateGeometry(plate)).ReadNCData(data);
+  EXPECT_FALSE(PartGeometryReader(PlateGeometry(plate)).ReadNCData(data));  // one part
 
   ExpectCycle(data.ak.contourParamsV, {{0, 0}, {PL, 0}, {PL, PW}, {0, PW}}, L"v");
   // The cut-out runs clockwise; the round holes are holes, not cut-outs.
@@ -113,6 +114,26 @@ TEST(PartGeometry, PlateWithHolesAndACutOut) {
   EXPECT_EQ(HoleCentres(data.bo.holeParamsV), (std::vector<std::pair<double, double>>{{50, 50}, {350, 250}}));
   for (const HoleParam& hole : data.bo.holeParamsV) EXPECT_NEAR(hole.d, 20, 1e-6);
   EXPECT_TRUE(data.sc.cutParams.empty());
+}
+
+// A hole along the plate's side face, wider than the plate is thick, cuts it
+// in two: the lists read are no one part (its outline would run round both
+// pieces), and the reader says why.
+TEST(PartGeometry, APartInPiecesIsNoOnePart) {
+  const SPtr<MbSolid> hole =
+      CylinderSolid(MbPlacement3D(MbCartPoint3D(PL / 2, -1, PT / 2), MbVector3D(0, 1, 0), MbVector3D(1, 0, 0)), 11,
+                    PW + 2);
+  ASSERT_TRUE(hole);
+  const SPtr<MbSolid> plate = BooleanSolid(*Plate(false), *hole, MbeBooleanType::Cut);
+  ASSERT_TRUE(plate);
+  ASSERT_EQ(plate->GetPiecesCount(), 2u);
+  DSTV_Data data;
+  const PartFault fault = PartGeometryReader(PlateGeometry(plate)).ReadNCData(data);
+  EXPECT_TRUE(fault);
+  EXPECT_EQ(fault.pieces, 2u);
+  // Its machine plane holds the top faces of both pieces.
+  EXPECT_EQ(fault.plane, ncmp_v);
+  EXPECT_EQ(fault.faces, 2u);
 }
 
 TEST(PartGeometry, BevelledPlateEdgesGiveWeldPreparations) {

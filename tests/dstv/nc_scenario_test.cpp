@@ -82,6 +82,68 @@ constexpr const char* kPlateOf12mmSheet =
     "dialog press pb_ok\n"
     "menu CM_CHOOSE_SORTAMENT_FROM_TARSA\n";
 
+using PlanePoint = std::pair<double, double>;
+
+// The points of a contour block, the closing point (the first again) left out.
+std::vector<PlanePoint> Outline(const DstvBlock& block) {
+  std::vector<PlanePoint> points;
+  for (const DstvEntry& entry : block.entries) points.emplace_back(entry.values.at(0), entry.values.at(1));
+  if (points.size() > 1 && points.front() == points.back()) points.pop_back();
+  return points;
+}
+
+double Turn(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c) {
+  return (b.first - a.first) * (c.second - a.second) - (b.second - a.second) * (c.first - a.first);
+}
+
+// Whether two edges of a polygon cross or touch away from a corner they share.
+bool Meet(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c, const PlanePoint& d) {
+  const double t1 = Turn(a, b, c), t2 = Turn(a, b, d), t3 = Turn(c, d, a), t4 = Turn(c, d, b);
+  return ((t1 > 0) != (t2 > 0) && t1 != 0 && t2 != 0) && ((t3 > 0) != (t4 > 0) && t3 != 0 && t4 != 0);
+}
+
+bool CrossesItself(const std::vector<PlanePoint>& polygon) {
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
+      if (Meet(polygon[i], polygon[(i + 1) % n], polygon[j], polygon[(j + 1) % n])) return true;
+    }
+  return false;
+}
+
+// Inside or on the polygon's boundary.
+bool Holds(const std::vector<PlanePoint>& polygon, const PlanePoint& p) {
+  bool inside = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const PlanePoint &a = polygon[i], &b = polygon[j];
+    if (std::fabs(Turn(a, b, p)) < 1e-9 && p.first >= std::min(a.first, b.first) - 1e-9 &&
+        p.first <= std::max(a.first, b.first) + 1e-9 && p.second >= std::min(a.second, b.second) - 1e-9 &&
+        p.second <= std::max(a.second, b.second) + 1e-9)
+      return true;
+    if ((a.second > p.second) != (b.second > p.second) &&
+        p.first < (b.first - a.first) * (p.second - a.second) / (b.second - a.second) + a.first)
+      inside = !inside;
+  }
+  return inside;
+}
+
+// A plate's file as a machine can cut it: one outer contour that does not
+// cross itself, and every inner contour and hole inside it.
+void ExpectCuttablePlate(const DstvFile& parsed) {
+  const auto outlines = parsed.Blocks("AK");
+  ASSERT_EQ(outlines.size(), 1u);
+  const std::vector<PlanePoint> outline = Outline(*outlines.front());
+  ASSERT_GE(outline.size(), 3u);
+  EXPECT_FALSE(CrossesItself(outline));
+  for (const DstvBlock* block : parsed.Blocks("IK"))
+    for (const PlanePoint& p : Outline(*block)) EXPECT_TRUE(Holds(outline, p)) << p.first << ", " << p.second;
+  for (const DstvBlock* block : parsed.Blocks("BO"))
+    for (const DstvEntry& hole : block->entries)
+      EXPECT_TRUE(Holds(outline, {hole.values.at(0), hole.values.at(1)}))
+          << hole.values.at(0) << ", " << hole.values.at(1);
+}
+
 }  // namespace
 
 TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
@@ -696,5 +758,43 @@ TEST(NCExportSession, ImportedSectionsGiveTheirSizesNameAndWeight) {
     const auto file = ImportedPartFile("LOAD_METALSTRUCT_BY_IFC", "ifc/profiles.ifc", c.object, mass);
     if (!file) continue;
     ExpectSectionHeader(file->header, c.code, c.profile, c.height, c.width, c.flange, c.web, c.mass);
+  }
+}
+
+// A hole along a plate's side face cuts the plate in two: the hole command
+// warns, and the export refuses that part with the reason instead of writing
+// one outline round both pieces. A whole plate with a hole, and a plate of an
+// IFC file whose opening's circle is placed by its profile's own position,
+// are written, each outline closed round its holes.
+TEST(NCExportSession, APlateInPiecesIsRefusedAndTheOthersAreCuttable) {
+  TempFolder out;
+  std::ostringstream script;
+  script << "language en\n"
+         << "new part\n"
+         << kPlateOf12mmSheet
+         << "set 13115 400\nset 30116 300\npick point 0 0 0\nenter\npick point 1000 0 0\nenter\nesc\n"
+         << "command CREATE_HOLE\npick face 2 3\nset IDP_HOLE_DIAMETER 22\njournal clear\nenter\n"
+         << "expect journal \"into 2 separate pieces\"\nesc\n"
+         << "command CREATE_HOLE\npick face 1 5\nset IDP_HOLE_DIAMETER 22\njournal clear\nenter\n"
+         << "expect no journal \"separate pieces\"\nesc\n"
+         << "command CONVERT_2_NC\npick object 1\npick object 2\n"
+         << "dialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\njournal clear\nenter\n"
+         << "expect journal \"NC files written: 1\"\n"
+         << "expect journal \"the part is in 2 separate pieces\"\nesc\n"
+         << "command LOAD_METALSTRUCT_BY_IFC\n"
+         << "set 30373 " << test_paths::TestData().string() << "/ifc/opening_positioned.ifc\nenter\n"
+         << ExportOnePart(out, "P_POSITIONED");
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
+  ASSERT_EQ(files.size(), 2u);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / file).string());
+    EXPECT_EQ(parsed.header.texts[7], "B");
+    ExpectCuttablePlate(parsed);
+    std::size_t holes = 0;
+    for (const DstvBlock* block : parsed.Blocks("BO")) holes += block->entries.size();
+    EXPECT_EQ(holes, 1u);
   }
 }

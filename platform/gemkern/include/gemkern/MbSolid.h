@@ -60,6 +60,10 @@ public:
   // The smallest axis-aligned box around the solid.
   MbCube GetBoundingBox() const;
 
+  // The separate pieces the solid is made of (a cut through it leaves two);
+  // 1 for a solid in one piece.
+  std::size_t GetPiecesCount() const;
+
   // Faces in a fixed order (the same for every call on an unchanged solid).
   std::size_t GetFacesCount() const;
   // Empty for an index out of range.

@@ -14,6 +14,7 @@
 #include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <gp_Lin.hxx>
 
 using gemkern::detail::SolidAccess;
@@ -143,6 +144,12 @@ MbCube gemkern::detail::BoxOfShape(const TopoDS_Shape& shape, bool tight) {
 MbCube MbSolid::GetBoundingBox() const {
   return occt::Guarded(nullptr, "bounding box", MbCube(),
                        [&] { return gemkern::detail::BoxOfShape(m_impl->shape, true); });
+}
+
+std::size_t MbSolid::GetPiecesCount() const {
+  TopTools_IndexedMapOfShape solids;
+  TopExp::MapShapes(m_impl->shape, TopAbs_SOLID, solids);
+  return static_cast<std::size_t>(solids.Extent());
 }
 
 std::size_t MbSolid::GetFacesCount() const {

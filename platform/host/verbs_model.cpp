@@ -35,6 +35,7 @@
 #include "mardune/PropertyCache.h"
 #include "session.h"
 #include "zkapi/construction.h"
+#include "zkapi/leftovers.h"
 #include "zkapi/seams.h"
 
 namespace zkhost {
@@ -187,6 +188,10 @@ const VerbRegistrar exportModel("export", "export step|gltf FILE", [](Session& s
   if (args.size() != 2 || (args[0] != "step" && args[0] != "gltf")) throw ScriptError("usage: export step|gltf FILE");
   const auto items = ExportItems(*s.Active3D());
   if (items.empty()) throw ScriptError("the model has no bodies to export");
+  // What exports into the folder that were killed left behind goes first.
+  const std::filesystem::path target(args[1]);
+  zkapi::RemoveLeftovers(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."),
+                         {kExportTemporaryPrefix, '_', false, false});
   std::string error;
   const bool written = args[0] == "step" ? WriteStepFile(args[1], items, &error, "Zelkor")
                                          : WriteGlbFile(args[1], items, MbStepData(ist_SpaceStep, 0.5), &error);

@@ -34,6 +34,13 @@ protected:
   }
   void TearDown() override { fs::remove_all(m_dir); }
 
+  // The names in a folder, sorted: a finished export leaves no temporary file.
+  static std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -62,7 +69,7 @@ TEST_F(SolidExport, StepRoundTripKeepsVolumesNamesAndColours) {
   ASSERT_TRUE(written) << error;
   const std::string text = Read(path);
   EXPECT_NE(text.find("AUTOMOTIVE_DESIGN"), std::string::npos);  // the AP214 schema
-  EXPECT_FALSE(fs::exists(m_dir / "parts.step.part"));
+  EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"parts.step"});
   // Names outside ASCII in the format's own encoding; nothing but ASCII in
   // the file.
   EXPECT_NE(text.find("'\\X2\\041F043B043804420430\\X0\\ 1'"), std::string::npos);
@@ -97,8 +104,7 @@ TEST_F(SolidExport, StepOfManyItemsIsOneFileOfThemAll) {
   const fs::path path = m_dir / "model.step";
   std::string error;
   ASSERT_TRUE(WriteStepFile(path, items, &error)) << error;
-  EXPECT_FALSE(fs::exists(m_dir / "model.step.part"));
-  EXPECT_FALSE(fs::exists(m_dir / "model.step.part.part"));
+  EXPECT_EQ(FilesIn(m_dir), std::vector<std::string>{"model.step"});
   std::vector<MbExportItem> back;
   ASSERT_TRUE(ReadStepFile(path, back, &error)) << error;
   ASSERT_EQ(back.size(), items.size());

@@ -1,6 +1,7 @@
 // The host program killed at random moments while it saves a large model
 // over a file, again and again: the file always holds the old document or the
-// new one, whole, and the next open removes what the killed save left.
+// new one, whole, and the next open removes what the killed save left; the
+// next export into a folder removes what killed exports left there.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -136,6 +137,26 @@ TEST_F(InterruptedSave, TheFileIsAlwaysTheOldOrTheNewDocumentWhole) {
   const std::string expected = std::to_string(FileBytes(target) == largeBytes ? 2 : 1);
   ASSERT_EQ(Run(Script("open.zks", "open " + target.string() + "\nexpect objects " + expected + "\n")), 0);
   EXPECT_TRUE(Temporaries(target).empty());
+}
+
+// An export into a folder first removes the temporary files that killed
+// exports left there, whatever file they were writing; those of a process
+// that still runs stay.
+TEST_F(InterruptedSave, AnExportClearsWhatKilledExportsLeftInItsFolder) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const fs::path left = folder / ("zk_export_" + std::to_string(ended) + "_large.step");
+  const fs::path running = folder / ("zk_export_" + std::to_string(::getpid()) + "_other.step");
+  std::ofstream(left) << "ISO-10303-21;";
+  std::ofstream(running) << "ISO-10303-21;";
+  ASSERT_EQ(Run(Script("export.zks", "new part\nadd box 0 0 0 10 20 30 as B\nexport step " +
+                                         (folder / "model.step").string() + "\n")),
+            0);
+  EXPECT_TRUE(fs::exists(folder / "model.step"));
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(running));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The standard-solution library: entries saved, listed, extracted and
 // written back on a library of the test's own, and damaged libraries and
 // entries refused without changing anything.
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -226,6 +228,33 @@ TEST_F(Library, DamagedEntriesAreRefusedAndNotReplaced) {
   EXPECT_EQ(test_files::FileBytes(folder / "text.zla"), before);
   EXPECT_EQ(ExtractedFilesLeft(), filesBefore);
   EXPECT_FALSE(solution.Extract(library, L"missing.zpd"));
+}
+
+// An entry whose headers declare it smaller than its data is refused with
+// that reason, not with the archive's "No error".
+TEST_F(Library, AnEntryDeclaredTooSmallIsRefusedSayingSo) {
+  AddBaseSolution();
+  std::string damaged = test_files::FileBytes(folder / "lib.zla");
+  // The uncompressed size: at 22 in the local header, at 24 in the entry of
+  // the central directory.
+  const auto shrink = [&](std::size_t at) {
+    std::uint32_t size = 0;
+    std::memcpy(&size, damaged.data() + at, 4);
+    ASSERT_GT(size, 10u);
+    size -= 10;
+    std::memcpy(damaged.data() + at, &size, 4);
+  };
+  shrink(22);
+  const std::size_t central = damaged.find(std::string("PK\x01\x02", 4));
+  ASSERT_NE(central, std::string::npos);
+  shrink(central + 24);
+  WriteBytes(folder / "lib.zla", damaged);
+  ExtractedSolution solution;
+  std::wstring error;
+  EXPECT_FALSE(solution.Extract(library, L"B1.zpd", &error));
+  EXPECT_NE(error.find(L"B1.zpd"), std::wstring::npos) << std::string(error.begin(), error.end());
+  EXPECT_EQ(error.find(L"No error"), std::wstring::npos) << std::string(error.begin(), error.end());
+  EXPECT_NE(error.find(L"declared size"), std::wstring::npos) << std::string(error.begin(), error.end());
 }
 
 // An entry of a sound archive that holds no sound part document is refused

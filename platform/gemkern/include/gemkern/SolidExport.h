@@ -6,6 +6,10 @@
 // place only when complete: a failed export leaves no file and an older file
 // of the same name untouched. Failures give false and, when 'error' is
 // given, a message; no exception leaves these functions.
+//
+// A temporary file is named kExportTemporaryPrefix, the number of the process
+// writing it, '_' and the target's file name; what an export that was killed
+// left is for the caller to clear (zkapi::RemoveLeftovers) before the next.
 
 #include <gemkern/MbSolid.h>
 #include <gemkern/MbStepData.h>
@@ -15,6 +19,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+inline constexpr const char* kExportTemporaryPrefix = "zk_export_";
 
 // A solid with the name and colour it carries in the file.
 struct MbExportItem {

@@ -28,6 +28,8 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -35,6 +37,7 @@
 #include <fstream>
 #include <iterator>
 #include <utility>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -69,14 +72,15 @@ public:
   Handle(TDocStd_Document) doc;
 };
 
-// A file written under a temporary name and moved into place on Commit;
-// otherwise removed.
+// A file written under a temporary name beside the target
+// (kExportTemporaryPrefix, this process's number, '_', the target's name)
+// and moved into place on Commit; otherwise removed.
 class PendingFile {
 public:
-  explicit PendingFile(const std::filesystem::path& target) : m_target(target) {
-    m_temporary = target;
-    m_temporary += ".part";
-  }
+  explicit PendingFile(const std::filesystem::path& target)
+      : m_target(target),
+        m_temporary(target.parent_path() / (kExportTemporaryPrefix + std::to_string(::getpid()) + "_" +
+                                            target.filename().string())) {}
   ~PendingFile() {
     std::error_code ignored;
     if (!m_committed)

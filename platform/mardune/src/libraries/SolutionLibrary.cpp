@@ -134,10 +134,15 @@ std::optional<std::string> ReadEntry(zip_t* archive, zip_uint64_t index, const s
   }
   // Reading on to the end makes the archive check the entry's checksum.
   char tail = 0;
-  const bool whole = done == content.size() && zip_fread(file, &tail, 1) == 0;
-  const std::wstring why = zkhost::FromUtf8(zip_error_strerror(zip_file_get_error(file)));
+  const zip_int64_t more = done == content.size() ? zip_fread(file, &tail, 1) : 0;
+  zip_error_t* const fault = zip_file_get_error(file);
+  const std::wstring size = std::to_wstring(content.size());
+  const std::wstring why = zip_error_code_zip(fault) != ZIP_ER_OK ? zkhost::FromUtf8(zip_error_strerror(fault))
+                           : done < content.size() ? L"it ends before its declared size of " + size + L" bytes"
+                           : more > 0              ? L"it holds more than its declared size of " + size + L" bytes"
+                                                   : L"it cannot be read to its end";
   zip_fclose(file);
-  if (!whole) {
+  if (done < content.size() || more != 0) {
     Fail(error, L"the entry " + name + L" is damaged: " + why);
     return std::nullopt;
   }

@@ -215,6 +215,9 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {13755, {std::wstring(L"GOST 5915-70"), std::wstring(L"No space left on device")}},  // an NC file not written
       {13756, name},  // the NC files that replaced earlier ones
       {13757, name},  // an NC file not written: another file has its name
+      {13761, number},  // why an NC file was not written: the part's pieces
+      {13762, {42LL, std::wstring(L"v")}},  // why an NC file was not written: the faces on one plane
+      {13364, {std::wstring(L"GOST 5915-70"), 42LL}},  // the holes split a body into pieces
       {14120, {std::wstring(L"InsulationData.xml"), std::wstring(L"no document element"), 42LL}},
       {14121, {std::wstring(L"InsulationData.xml"), std::wstring(L"GOST 5915-70")}},
       {14122, name},  // the property library cannot be read
@@ -222,6 +225,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {IDS_LOAD_BY_AVEVA_PREPARED, {42LL, 42LL, 42LL, 42LL}},
       {IDS_LOAD_BY_AVEVA_SKIPPED, number},
       {14036, name},  // an element of a hull export not imported (asked for by number)
+      // an element of a hull export not built: the element, the file, the reason
+      {14037, {std::wstring(L"GOST 5915-70"), std::wstring(L"flat_panel.xml"), std::wstring(L"no region")}},
       // an imported object made of the configured steel (asked for by number)
       {14205, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       {IDS_IFC_IMPORT_SUMMARY, {42LL, 42LL, 42LL}},

@@ -166,7 +166,7 @@ std::vector<std::uint8_t> PlateStructEditor::GetPackedTarsaParams() {
   const IShapeTarsaParamPtr tarsa = plate ? plate->GetTarsaParam() : nullptr;
   if (!tarsa)
     return {};
-  SetMaterialName(tarsa->GetMaterial());
+  SetMaterialName(tarsa->GetDesignation());
   return tarsa->GetPackedParams();
 }
 
@@ -403,7 +403,7 @@ bool PlateStructEditor::CreateNewObjectByConfig() {
   if (last.m_AssortmentType == at_Tarsa && tarsa) {
     plate->SetAssortmentType(at_Tarsa);
     tarsa->SetPackedParams(last.m_tarsaParam);
-    shape->SetMaterialName(tarsa->GetMaterial());
+    shape->SetMaterialName(tarsa->GetDesignation());
   } else if (last.m_AssortmentType == at_Quorrel && quorrel) {
     plate->SetAssortmentType(at_Quorrel);
     quorrel->SetPackedParams(last.m_quorrelParam);

@@ -120,11 +120,11 @@ void MetalStructEditor::TakeSectionMaterial() {
   const IShapeTarsaParamPtr tarsa = profile ? profile->GetTarsaParam() : IShapeTarsaParamPtr();
   if (!tarsa)
     return;
-  const std::wstring grade = tarsa->GetMaterial();
-  SetMaterialName(grade);
+  const std::wstring designation = tarsa->GetDesignation();
+  SetMaterialName(designation);
   for (UserObjectParam& entry : GetWorkObjects())
     if (const IShapeObjectParamPtr shape{entry.m_params})
-      shape->SetMaterialName(grade);
+      shape->SetMaterialName(designation);
 }
 
 void MetalStructEditor::LoadDefaultSortamentParams(const IMetalStructObject3DParamPtr& profile, void* resModule) {
@@ -331,7 +331,7 @@ bool MetalStructEditor::CreateNewObjectByConfig() {
     } else {
       LoadDefaultSortamentParams(profile, GetFerrolanResModule());
     }
-    describe(tarsa ? tarsa->GetMaterial() : std::wstring());
+    describe(tarsa ? tarsa->GetDesignation() : std::wstring());
     entry.m_object->SetName(ExtractOperatonName(params));
   }
 

@@ -48,8 +48,9 @@ public:
   // from profile 0.
   bool SetSketch(const std::wstring& path, AssortmentType type);
   const std::wstring& GetSketchError() const { return m_sketchError; }
-  // After a catalogue section was chosen: the steel grade chosen with it
-  // becomes the material name of the editor and of every edited profile.
+  // After a catalogue section was chosen: its designation becomes the
+  // material name of the editor and of every edited profile (the steel grade
+  // chosen with it stays what the mass calculation reads).
   void TakeSectionMaterial();
 
   // Setters act on every edited profile, getters read profile 0.

@@ -340,7 +340,10 @@ bool ParamTableProcess::ChooseTarsaSection(StdSolutionBaseEditor& solution,
     ZelkorAppl::Error(LoadStr(kRefusedSectionText));
     return false;
   }
-  editor->SetMaterialName(tarsa->GetMaterial());
+  // A stiffening plate's material is its sheet's grade; a profile's or a
+  // plate's is the section's designation.
+  editor->SetMaterialName(dynamic_cast<StiffeningPlateEditor*>(editor.get()) ? tarsa->GetMaterial()
+                                                                              : tarsa->GetDesignation());
   return true;
 }
 

@@ -37,12 +37,14 @@ TEST_F(EditorTest, NewProfileTakesTheSectionTheConfigurationNames) {
     std::wstring name, material;
   } cases[] = {
       {"Quorrel: the default catalogue section", at_Quorrel, {}, {}, at_Tarsa, L"Уголок 50x50x5 ГОСТ 8509-93",
-       L"С245"},
-      {"Tarsa without a buffer: the default", at_Tarsa, {}, {}, at_Tarsa, L"Уголок 50x50x5 ГОСТ 8509-93", L"С245"},
-      {"Tarsa with a buffer: that section in its steel", at_Tarsa, mardune::PackSection(BeamIn(L"09Г2С")), {},
-       at_Tarsa, L"Двутавр 20Б1 ГОСТ 26020-83", L"09Г2С"},
+       L"Уголок 50x50x5 ГОСТ 8509-93"},
+      {"Tarsa without a buffer: the default", at_Tarsa, {}, {}, at_Tarsa, L"Уголок 50x50x5 ГОСТ 8509-93",
+       L"Уголок 50x50x5 ГОСТ 8509-93"},
+      {"Tarsa with a buffer: that section's designation, whatever its steel", at_Tarsa,
+       mardune::PackSection(BeamIn(L"09Г2С")), {}, at_Tarsa, L"Двутавр 20Б1 ГОСТ 26020-83",
+       L"Двутавр 20Б1 ГОСТ 26020-83"},
       {"Tarsa with a buffer without a material", at_Tarsa, mardune::PackSection(Beam()), {}, at_Tarsa,
-       L"Двутавр 20Б1 ГОСТ 26020-83", L""},
+       L"Двутавр 20Б1 ГОСТ 26020-83", L"Двутавр 20Б1 ГОСТ 26020-83"},
       {"user section", at_User, {}, mardune::PackUserSection(user), at_User, L"bar", L"S235"},
   };
   for (const auto& c : cases) {
@@ -86,7 +88,7 @@ TEST_F(EditorTest, CommittedProfilesGetEditCommandIndexNameAndMassSettings) {
   EXPECT_NEAR(mass.mass, Beam().mass * 3.0, Beam().mass * 3.0 * 0.02);
   const IUserParametersPtr record(first);
   EXPECT_EQ(std::get<double>(*record->GetParam(ZelkorAppl::kMassDensityKey)), 7.85);
-  // The steel grade chosen with the section is the material, not the section.
+  // The mass calculation reads the steel grade chosen with the section.
   EXPECT_EQ(std::get<std::wstring>(*record->GetParam(ZelkorAppl::kMassMaterialKey)), L"С345");
   EXPECT_EQ(std::get<std::wstring>(*record->GetParam(ZelkorAppl::kTarsaLocationKey)), Beam().standard.location);
   const IBodyPtr body = ZelkorAppl::GetBodyObj(IModelObjectPtr(first));

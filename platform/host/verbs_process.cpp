@@ -348,6 +348,12 @@ const VerbRegistrar selectAdd("select add", "select add REF...", [](Session& s, 
   }
 });
 
+const VerbRegistrar expectSelected("expect selected", "expect selected N", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "expect selected N");
+  const auto count = s.Active3D()->GetSelectionManager()->GetSelected().size();
+  Expect(count == static_cast<size_t>(ParseInt(args[0])), "the selection holds " + std::to_string(count) + " objects");
+});
+
 const VerbRegistrar property("property", "property ID VALUE", [](Session& s, const Words& args) {
   if (args.size() < 2) throw ScriptError("usage: property ID VALUE");
   int result = 0;
@@ -591,6 +597,13 @@ const VerbRegistrar expectNoTab("expect no tab", "expect no tab ID|\"CAPTION\"",
   Expect(!PanelHasTab(s, args, "usage: expect no tab ID|\"CAPTION\""), "the panel has the tab " + JoinWords(args));
 });
 
+const VerbRegistrar expectPanelName("expect panel name", "expect panel name TEXT", [](Session& s, const Words& args) {
+  auto process = s.Actions().Running();
+  if (!process || !process->Panel()) throw ScriptError("no command with a panel is running");
+  const std::string name = ToUtf8(process->Panel()->GetProcessName());
+  Expect(name == JoinWords(args), "the panel is named '" + name + "'");
+});
+
 // "at X Y Z along DX DY DZ": the manipulator shows with its origin at the
 // point and its Z axis along the direction.
 const VerbRegistrar expectManipulator(
@@ -705,6 +718,15 @@ const VerbRegistrar expectProperties("expect properties", "expect properties N|n
   Expect(list.Rows().size() == static_cast<size_t>(ParseInt(args[0])),
          "the property list has " + std::to_string(list.Rows().size()) + " rows");
 });
+
+const VerbRegistrar expectPropertyGroup("expect property group", "expect property group TEXT",
+                                        [](Session& s, const Words& args) {
+                                          auto& list = s.Actions().Properties();
+                                          Expect(list.HasSheet(), "the selected object has no property sheet");
+                                          const std::string group = ToUtf8(list.GroupName());
+                                          Expect(group == JoinWords(args, 0),
+                                                 "the property list's group is '" + group + "'");
+                                        });
 
 const VerbRegistrar expectPhantoms("expect phantoms", "expect phantoms N", [](Session& s, const Words& args) {
   NeedArgs(args, 1, "expect phantoms N");

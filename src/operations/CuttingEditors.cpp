@@ -174,9 +174,7 @@ bool JointCutEditor::IsGoodOperatedBody(const IBodyPtr& body) const {
   return !process || !zkapi::SameObject(self->FindModelObject(process->GetFormingObject()), body);
 }
 
-bool JointCutEditor::IsGoodFormingBody(const IBodyPtr& body) {
-  return (IsProfileBody(body) || IsPlateBody(body)) && IndexOfBody(body) < 0;
-}
+bool JointCutEditor::IsGoodFormingObject(const IBodyPtr& body) const { return IsProfileBody(body) || IsPlateBody(body); }
 
 IBodyPtr JointCutEditor::GetFormingObject() {
   const auto params = FirstOrProcess<IJointCutOperationParam>(*this);

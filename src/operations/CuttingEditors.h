@@ -62,8 +62,9 @@ public:
   int GetEditCommand() const override;
   // Profiles and plates; never the forming body.
   bool IsGoodOperatedBody(const IBodyPtr& body) const override;
-  // Profiles and plates that are no body to cut.
-  bool IsGoodFormingBody(const IBodyPtr& body);
+  // Profiles and plates (a body to cut taken as the forming body leaves the
+  // bodies to cut).
+  bool IsGoodFormingObject(const IBodyPtr& body) const;
   // Sets the forming body of the process parameter and every object; the
   // same body again (or an empty one) clears it everywhere.
   void AcceptNewFormingObject(const IBodyPtr& body);

@@ -34,12 +34,15 @@ void CreateShapeAngleCut(std::shared_ptr<ShapeMng> mng) { Start<CreateShapeAngle
 // ---- property sheets
 
 OperationLibProperties::OperationLibProperties(const std::wstring& libName, void* resModule,
-                                               IZelkorDocument3DPtr document, bool readOnly, int headerId,
-                                               std::vector<Row> rows, EditorMaker makeEditor)
+                                               IZelkorDocument3DPtr document, bool readOnly, int groupNameId,
+                                               int headerId, std::vector<Row> rows, EditorMaker makeEditor)
     : BaseLibProperies(libName, resModule, std::move(document), readOnly),
+      m_groupNameId(groupNameId),
       m_headerId(headerId),
       m_rows(std::move(rows)),
       m_makeEditor(std::move(makeEditor)) {}
+
+std::wstring OperationLibProperties::GetGroupName() { return LoadStr(m_groupNameId); }
 
 int OperationLibProperties::GetPropertyID(int index) {
   if (index == 0) return m_headerId;
@@ -113,7 +116,7 @@ OperationLibProperties::Row MakeRow(int id, bool limited, double minimum, double
 ShapeOperationLengthLibProperties::ShapeOperationLengthLibProperties(const std::wstring& libName, void* resModule,
                                                                      IZelkorDocument3DPtr document, bool readOnly)
     : OperationLibProperties(
-          libName, resModule, std::move(document), readOnly, 3019,
+          libName, resModule, std::move(document), readOnly, IDS_GROUP_CHANGE_LENGTH, 3019,
           {MakeRow<ShapeOperationLengthEditor>(
                3020, false, 0, 0, [](ShapeOperationLengthEditor& e) { return e.GetDepth(true); },
                [](ShapeOperationLengthEditor& e, double v) { e.SetDepth(true, v); }),
@@ -124,7 +127,7 @@ ShapeOperationLengthLibProperties::ShapeOperationLengthLibProperties(const std::
 
 JointCutLibProperties::JointCutLibProperties(const std::wstring& libName, void* resModule,
                                              IZelkorDocument3DPtr document, bool readOnly)
-    : OperationLibProperties(libName, resModule, std::move(document), readOnly, 3019,
+    : OperationLibProperties(libName, resModule, std::move(document), readOnly, IDS_GROUP_JOINT_CUT, 3019,
                              {MakeRow<JointCutEditor>(
                                  3022, true, 0.0, 10.0, [](JointCutEditor& e) { return e.GetWeldGap(); },
                                  [](JointCutEditor& e, double v) { e.SetWeldGap(v); })},
@@ -132,7 +135,7 @@ JointCutLibProperties::JointCutLibProperties(const std::wstring& libName, void* 
 
 AngleCutLibProperties::AngleCutLibProperties(const std::wstring& libName, void* resModule,
                                              IZelkorDocument3DPtr document, bool readOnly)
-    : OperationLibProperties(libName, resModule, std::move(document), readOnly, 3019,
+    : OperationLibProperties(libName, resModule, std::move(document), readOnly, IDS_GROUP_ANGLE_CUT, 3019,
                              {MakeRow<ShapeAngleCutEditor>(
                                  3023, true, 0.0, 1000.0, [](ShapeAngleCutEditor& e) { return e.GetIndent(); },
                                  [](ShapeAngleCutEditor& e, double v) { e.SetIndent(v); })},
@@ -140,7 +143,7 @@ AngleCutLibProperties::AngleCutLibProperties(const std::wstring& libName, void* 
 
 CuttingLibProperties::CuttingLibProperties(const std::wstring& libName, void* resModule,
                                            IZelkorDocument3DPtr document, bool readOnly)
-    : OperationLibProperties(libName, resModule, std::move(document), readOnly, 3113,
+    : OperationLibProperties(libName, resModule, std::move(document), readOnly, IDS_GROUP_CUT_BY_PLANE, 3113,
                              {MakeRow<ShapeCutEditor>(
                                  3114, true, 0.0, 1000.0, [](ShapeCutEditor& e) { return e.GetOffset(); },
                                  [](ShapeCutEditor& e, double v) { e.SetOffset(v, false); })},

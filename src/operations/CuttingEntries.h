@@ -35,7 +35,8 @@ public:
   using EditorMaker = std::function<std::unique_ptr<ShapeOperationEditor>(std::shared_ptr<ShapeMng>)>;
 
   OperationLibProperties(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr document, bool readOnly,
-                         int headerId, std::vector<Row> rows, EditorMaker makeEditor);
+                         int groupNameId, int headerId, std::vector<Row> rows, EditorMaker makeEditor);
+  std::wstring GetGroupName() override;
   int GetPropertyID(int index) override;
   bool GetProperty(int index, IPropertyParamPtr param) override;
   bool UpdateProperty(IPropertyParamPtr param) override;
@@ -46,6 +47,7 @@ private:
   // An editor over the selected operation (empty without one).
   std::unique_ptr<ShapeOperationEditor> EditSelected();
 
+  int m_groupNameId;
   int m_headerId;
   std::vector<Row> m_rows;
   EditorMaker m_makeEditor;

@@ -119,6 +119,7 @@ enum JointCutState : int { jc_cutObjects = 0, jc_formerObject = 1 };
 class CreateJointCutProcess : public OperationProcess {
 public:
   CreateJointCutProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject);
+  bool Run() override;
   void ShowControls() override;
   void UpdateControls() override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
@@ -145,6 +146,8 @@ protected:
   void ResetState() override { m_state = jc_cutObjects; }
   std::vector<IModelObjectPtr> OtherHighlighted() override;
   JointCutEditor& JointEditor() const;
+  // Clears the document's selection.
+  void InitSelection();
 
   JointCutState m_state = jc_cutObjects;
 };

@@ -1,6 +1,8 @@
 // The operation-faces overlay.
 #include "operations/OperationFaces.h"
 
+#include "zkapi/tessellation.h"
+
 #include "gemkern/MbFace.h"
 #include "gemkern/MbMesh.h"
 #include "gemkern/MbStepData.h"
@@ -47,7 +49,7 @@ void UpdateOperationFacesHighlighting(ShapeEditor& editor, bool show) {
         [faces = object.m_operationFaces](std::vector<float>& points, std::vector<std::int32_t>& indices) {
           MeshFaces(faces, points, indices);
         });
-    object.m_OperationFacesPhantom->SetColor(kColor, kTransparency);
+    if (const IExternalTessellationLookPtr look{object.m_OperationFacesPhantom}) look->SetAppearance(kColor, kOptical);
     object.m_OperationFacesPhantom->Show(true);
   }
 }

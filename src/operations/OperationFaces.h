@@ -11,7 +11,12 @@ namespace OperationFaces {
 // The overlay's colour (red) and its shading (ambient, diffuse, specularity,
 // shininess, transparency, emission).
 inline constexpr COLORREF kColor = 255;
-inline constexpr double kTransparency = 1.0;
+inline constexpr zkapi::OpticalCoefficients kOptical{.ambient = 0.5,
+                                                     .diffuse = 0.0,
+                                                     .specularity = 0.0,
+                                                     .shininess = 0.8,
+                                                     .transparency = 1.0,
+                                                     .emission = 1.0};
 
 // Shows the faces each work object made in its last phantom
 // (UserObjectParam::m_operationFaces), or hides the overlays when show is

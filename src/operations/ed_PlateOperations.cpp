@@ -244,6 +244,11 @@ bool PatchEditor::SetPuncture(const IModelObjectPtr& puncture) {
   return true;
 }
 
+void PatchEditor::ClearPuncture() {
+  m_puncture = nullptr;
+  if (const IPatchParamPtr params = GetPatchParam()) params->SetPuncture(IAPIObjectPtr());
+}
+
 bool PatchEditor::CreateNewObjectByConfig() {
   if (!CreateNewObject()) return false;
   const std::size_t last = GetObjectsCount() - 1;

@@ -74,6 +74,8 @@ public:
   static bool IsPatchablePuncture(const IModelObjectPtr& object);
   // The first patch closes the puncture; false for one it cannot close.
   bool SetPuncture(const IModelObjectPtr& puncture);
+  // The patch closes no puncture any more.
+  void ClearPuncture();
   IModelObjectPtr GetPuncture() const { return m_puncture; }
   void SetSectionNum(std::uint32_t section) { m_sectionNum = section; }
   std::uint32_t GetSectionNum() const { return m_sectionNum; }

@@ -1,7 +1,11 @@
 #include "operations/vp_EndOperations.h"
 
+#include <optional>
+
 #include "core/ObjectKinds.h"
+#include "mardune/PanelDetails.h"
 #include "mardune/ShapeMng.h"
+#include "mardune/ViewButtonPlace.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
@@ -10,8 +14,11 @@
 
 namespace {
 
-// The switch of the two lengths (a button of the panel, by its number).
+// The switch of the two lengths (a button of the panel, by its number), its
+// hint and its tip.
 constexpr int kSwitchValuesButton = 13441;
+constexpr int kSwitchValuesHint = 13442;
+constexpr int kSwitchValuesTip = 13443;
 constexpr double kLengthLimit = 1000.0;
 constexpr double kAngleMin = 0.0001;
 constexpr double kAngleMax = 89.9999;
@@ -190,9 +197,10 @@ BaseGrooveEditor* BaseGrooveProcess::GetGrooveBaseEditor() const {
 void BaseGrooveProcess::CreateLengthControls() {
   AddValueEdit(IDP_GROOVE_LENGTH1_EDIT, 0.0, kLengthLimit);
   if (IPropertyMultiButtonPtr button = CreateMultiButton(zkControlButton, false)) {
-    InitPropertyControl(button, kSwitchValuesButton, kSwitchValuesButton, kSwitchValuesButton, true,
-                        zkNameAlwaysVisible, true);
-    AddButtonToMultiButton(button, kSwitchValuesButton, false, true);
+    InitPropertyControl(button, kSwitchValuesButton, kSwitchValuesHint, kSwitchValuesTip, true, zkNameAlwaysVisible,
+                        true);
+    if (AddButtonToMultiButton(button, kSwitchValuesButton, false, true))
+      ZelkorAppl::SetButtonTip(IPropertyControlPtr(button), kSwitchValuesButton, kSwitchValuesTip);
   }
   AddValueEdit(IDP_GROOVE_LENGTH2_EDIT, 0.0, kLengthLimit);
 }
@@ -248,6 +256,19 @@ const CornerOperationProcess::Identity kRoundingIdentity{CREATE_ROUNDING, IDS_RO
                                                          IDS_CREATE_ROUNDING_HINT, IDS_ROUNDING_HINT, 0};
 constexpr int kGrooveTypeButtons[] = {IDB_GROOVE_TYPE_1_BTN, IDB_GROOVE_TYPE_2_BTN, IDB_GROOVE_TYPE_3_BTN};
 constexpr int kGrooveTypeItems[] = {CM_GROOVE_TYPE1, CM_GROOVE_TYPE2, CM_GROOVE_TYPE3};
+
+// The type buttons in the view, in the order of the types.
+constexpr ZelkorAppl::ViewButtonPictures kGrooveWidget[] = {
+    {IDB_GROOVE_TYPE_1_BTN, L":/BMP/Notches_type1_24.bmp", L":/BMP/Notches_type1_24_s1.bmp"},
+    {IDB_GROOVE_TYPE_2_BTN, L":/BMP/Notches_type2_24.bmp", L":/BMP/Notches_type2_24_s1.bmp"},
+    {IDB_GROOVE_TYPE_3_BTN, L":/BMP/Notches_type3_24.bmp", L":/BMP/Notches_type3_24_s1.bmp"}};
+
+// The type a button of the view stands for; none for another id.
+std::optional<GrooveType> GrooveTypeOfButton(int id) {
+  for (int i = 0; i < 3; ++i)
+    if (kGrooveWidget[i].id == id) return GrooveType(gt_Simple + i);
+  return std::nullopt;
+}
 }  // namespace
 
 CreateGrooveProcess::CreateGrooveProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited)
@@ -342,6 +363,53 @@ bool CreateGrooveProcess::ContextMenuState(int commandId, bool& enable, bool& ch
       return true;
     }
   return CornerOperationProcess::ContextMenuState(commandId, enable, checked, document);
+}
+
+bool CreateGrooveProcess::ShowPhantom(bool showErrors) {
+  const bool shown = BaseGrooveProcess::ShowPhantom(showErrors);
+  UpdateGrooveWidget();
+  return shown;
+}
+
+void CreateGrooveProcess::HidePhantom() {
+  BaseGrooveProcess::HidePhantom();
+  UpdateGrooveWidget();
+}
+
+void CreateGrooveProcess::UpdateGrooveWidget() {
+  const IProcess3DPtr process = GetProcess3D();
+  CornerOperationEditor* editor = GetCornerEditor();
+  if (!process || !editor) return;
+  const IGrooveOperationParamPtr groove{editor->GetObjectParam(std::uint64_t{0})};
+  std::optional<MbCartPoint3D> anchor;
+  if (MbCartPoint3D point; groove && FirstCornerPoint(*editor, point)) anchor = point;
+  if (!anchor) m_hoveredButton = 0;
+  for (int row = 0; row < 3; ++row)
+    ZelkorAppl::ShowViewButtonInRow(process, kGrooveWidget[row], groove && groove->GetGrooveType() == gt_Simple + row,
+                                    kGrooveWidget[row].id == m_hoveredButton, anchor, row);
+}
+
+bool CreateGrooveProcess::ClickViewButton(int id) {
+  GrooveEditor* editor = GetGrooveEditor();
+  const std::optional<GrooveType> type = GrooveTypeOfButton(id);
+  if (!editor || !type) return false;
+  editor->SetGrooveType(*type);
+  UpdateControls();
+  ShowPhantom(false);
+  return true;
+}
+
+bool CreateGrooveProcess::HoverViewButton(int id) {
+  const int hovered = GrooveTypeOfButton(id) ? id : 0;
+  if (hovered == m_hoveredButton) return false;
+  m_hoveredButton = hovered;
+  UpdateGrooveWidget();
+  SetProcessHintAndMenu();
+  return true;
+}
+
+std::wstring CreateGrooveProcess::GetHint() {
+  return m_hoveredButton != 0 ? LoadStr(m_hoveredButton) : BaseGrooveProcess::GetHint();
 }
 
 // ---- chamfer

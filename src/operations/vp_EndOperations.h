@@ -76,6 +76,13 @@ public:
   void UpdateControls() override;
   bool ContextMenuClick(int itemId) override;
   bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
+  // The type buttons in the view stand at the first chosen corner point: a
+  // click takes that type, the cursor resting on one names its type.
+  bool ShowPhantom(bool showErrors) override;
+  void HidePhantom() override;
+  bool ClickViewButton(int id) override;
+  bool HoverViewButton(int id) override;
+  std::wstring GetHint() override;
 
 protected:
   std::vector<int> HotPointTypes() const override;
@@ -86,6 +93,9 @@ protected:
 
 private:
   GrooveEditor* GetGrooveEditor() const;
+  void UpdateGrooveWidget();
+
+  int m_hoveredButton = 0;
 };
 
 class CreateChamferProcess : public BaseGrooveProcess {

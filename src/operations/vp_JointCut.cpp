@@ -13,7 +13,25 @@ constexpr double kMaxWeldGap = 10.0;
 
 CreateJointCutProcess::CreateJointCutProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject)
     : OperationProcess(std::make_shared<JointCutEditor>(owner, static_cast<bool>(workObject)), ptCreateJointCut,
-                       workObject) {}
+                       workObject) {
+  // A joint cut taken into editing starts with its forming body to change.
+  if (workObject) m_state = jc_formerObject;
+}
+
+// A new run starts with the bodies to cut and an empty selection.
+bool CreateJointCutProcess::Run() {
+  if (!IsEditMode()) {
+    ResetState();
+    InitSelection();
+  }
+  return OperationProcess::Run();
+}
+
+void CreateJointCutProcess::InitSelection() {
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (const ISelectionManagerPtr selection = document ? document->GetSelectionManager() : ISelectionManagerPtr())
+    selection->UnselectAll();
+}
 
 JointCutEditor& CreateJointCutProcess::JointEditor() const { return static_cast<JointCutEditor&>(Editor()); }
 
@@ -55,8 +73,7 @@ std::vector<IModelObjectPtr> CreateJointCutProcess::OtherHighlighted() {
 
 bool CreateJointCutProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   const IBodyPtr body = PickedBody(object);
-  highlight = m_state == jc_formerObject ? JointEditor().IsGoodOperatedBody(body) || JointEditor().IndexOfBody(body) >= 0
-                                         : JointEditor().IsGoodOperatedBody(body);
+  highlight = m_state == jc_formerObject ? JointEditor().IsGoodFormingObject(body) : JointEditor().IsGoodOperatedBody(body);
   return highlight;
 }
 
@@ -66,9 +83,10 @@ bool CreateJointCutProcess::MouseDown(IAPIObjectPtr object) {
   const IBodyPtr body = object ? PickedBody(object) : PhantomBodyAtClick();
   if (!body) return false;
   if (m_state == jc_cutObjects) return TogglePickedBody(IAPIObjectPtr(body));
-  // A body picked to cut becomes the forming body instead.
-  if (const int index = JointEditor().IndexOfBody(body); index >= 0) JointEditor().ToggleBody(body);
-  if (!JointEditor().IsGoodFormingBody(body)) return false;
+  if (!JointEditor().IsGoodFormingObject(body)) return false;
+  // A body picked to cut becomes the forming body instead; the forming body
+  // picked again is no longer the forming body.
+  if (JointEditor().IndexOfBody(body) >= 0) JointEditor().ToggleBody(body);
   JointEditor().AcceptNewFormingObject(body);
   m_state = jc_cutObjects;
   Refresh();

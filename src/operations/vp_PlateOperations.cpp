@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
@@ -12,9 +14,12 @@
 
 namespace {
 
+constexpr int kPlatesList = 30236;
+constexpr int kProfilesList = 30239;
 constexpr int kFragmentTypesList = 30243;
 constexpr int kProfileTypesList = 30246;
 constexpr int kPunctureReference = 30256;
+constexpr int kListDeleteButton = 2;
 constexpr int kPlateHint = 30602;
 constexpr int kStartText = 30606;
 
@@ -62,6 +67,8 @@ void CreatePunctureProcess::PrepareNext() {
 }
 
 void CreatePunctureProcess::ShowControls() {
+  for (int id : {kPlatesList, kProfilesList})
+    InitPropertyControl(IPropertyControlPtr(CreateEditList()), id, id + 1, id + 2, true, zkNameAlwaysVisible, true);
   for (int id : {kFragmentTypesList, kProfileTypesList})
     InitPropertyControl(CreateList(), id, id + 1, id + 2, true, zkNameAlwaysVisible, true);
   CreateDisplayGroupControls(false, false);
@@ -76,7 +83,54 @@ void CreatePunctureProcess::FillList(int id, const std::vector<std::wstring>& it
   list->SetCurrentIndex(list->GetIndexOfValue(current));
 }
 
+void CreatePunctureProcess::FillObjectList(int id, const ObjectRefList& objects, PunctureState state) {
+  const IPropertyEditListPtr list(GetPropertyControl(id));
+  if (!list) return;
+  list->ClearItems();
+  for (const zkapi::ObjectRef& ref : objects) {
+    std::wstring name;
+    ZelkorAppl::GetObjectName(IAPIObjectPtr(ZelkorAppl::FindObject(GetDocument(), ref)), true, name);
+    list->AddItem(name);
+  }
+  list->SetActive(m_state == state);
+}
+
+void CreatePunctureProcess::RemoveTickedRows(int id) {
+  PunctureEditor* editor = GetPunctureEditor();
+  const IPunctureOperationParamPtr params = editor ? editor->GetPunctureParam() : nullptr;
+  const IPropertyEditListPtr list(GetPropertyControl(id));
+  if (!params || !list) return;
+  const bool forming = id == kProfilesList;
+  const ObjectRefList objects = forming ? params->GetFormingObjects() : params->GetCuttingObjects();
+  for (int i = std::min(list->GetItemCount(), static_cast<int>(objects.size())) - 1; i >= 0; --i) {
+    if (!list->GetItem(i).checked) continue;
+    const IBodyPtr body(ZelkorAppl::FindObject(GetDocument(), objects[static_cast<std::size_t>(i)]));
+    if (forming)
+      editor->AddOrRemoveFormingObject(body);
+    else
+      editor->AddOrRemoveCuttingObject(body);
+  }
+}
+
+bool CreatePunctureProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  const int id = control ? control->GetId() : 0;
+  if (id != kPlatesList && id != kProfilesList) return EndOperationProcess::OnControlCommand(control, buttonId);
+  if (buttonId == kListDeleteButton)
+    RemoveTickedRows(id);
+  else
+    m_state = id == kPlatesList ? ps_cutObjects : ps_formObjects;
+  const auto refresh = RefreshWindowUtil::GetUtil(GetDocument());
+  ShowPhantom(false);
+  UpdateControls();
+  UpdateHighLighting();
+  return true;
+}
+
 void CreatePunctureProcess::UpdateControls() {
+  if (const IPunctureOperationParamPtr params = GetPunctureEditor() ? GetPunctureEditor()->GetPunctureParam() : nullptr) {
+    FillObjectList(kPlatesList, params->GetCuttingObjects(), ps_cutObjects);
+    FillObjectList(kProfilesList, params->GetFormingObjects(), ps_formObjects);
+  }
   if (PunctureEditor* editor = GetPunctureEditor()) {
     std::wstring type, profileType;
     editor->GetCurrentTypes(type, profileType);
@@ -181,16 +235,23 @@ void CreatePunctureProcess::UpdateHighLighting() {
   const IPunctureOperationParamPtr params = editor ? editor->GetPunctureParam() : nullptr;
   if (!highlighter || !params) return;
   highlighter->UnChooseAll(zkChMAllColors);
-  for (const zkapi::ObjectRef& forming : params->GetFormingObjects())
-    if (const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), forming))
-      highlighter->ChooseObject(object, zkChMLevel1Color2);
+  // The plates to cut in the base colour, the profiles in the second.
+  for (const auto& [objects, level] : {std::pair{params->GetCuttingObjects(), zkChMLevel1ColorBase},
+                                       std::pair{params->GetFormingObjects(), zkChMLevel1Color2}})
+    for (const zkapi::ObjectRef& ref : objects)
+      if (const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), ref))
+        highlighter->ChooseObject(object, level);
 }
 
 // ---- patch
 
 PatchProc::PatchProc(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited)
     : EndOperationProcess(std::make_shared<PatchEditor>(mng, static_cast<bool>(edited)), kind, edited, true,
-                       kPatchIdentity) {}
+                       kPatchIdentity) {
+  // The section list starts at the patch's own section.
+  const ISpcSynchronizeParamPtr spc{m_editor ? m_editor->GetObjectParam(std::uint64_t{0}) : IAPIObjectPtr()};
+  if (PatchEditor* editor = GetPatchEditor(); editor && spc) editor->SetSectionNum(spc->GetSectionNum());
+}
 
 PatchEditor* PatchProc::GetPatchEditor() const { return dynamic_cast<PatchEditor*>(m_editor.get()); }
 
@@ -206,8 +267,20 @@ void PatchProc::PrepareNext() {
 void PatchProc::ShowControls() {
   InitPropertyControl(CreateEdit(zkControlEditCheckBox, true), kPunctureReference, kPunctureReference + 1,
                       kPunctureReference + 2, true, zkNameAlwaysVisible, true);
-  CreateDisplayGroupControls(false, false);
+  CreatePropertyTab();
   UpdateControls();
+}
+
+void PatchProc::CreatePropertyTab() {
+  if (CreateTab(kPropertiesTabId, kPropertiesTabId)) {
+    InitPropertyControl(IPropertyControlPtr(CreateCheckBox(true, false)), kCreateSpcControl, 30358, 30359, true,
+                        zkNameAlwaysVisible, true);
+    InitPropertyControl(IPropertyControlPtr(CreateList()), kSpcSectionControl, 30361, 30362, true,
+                        zkNameAlwaysVisible, true);
+    if (PatchEditor* editor = GetPatchEditor(); editor && editor->GetWorkConfig())
+      FillSpcSectionList(editor->GetSectionNum());
+  }
+  CreateDisplayGroupControls(false, false);
 }
 
 void PatchProc::UpdateControls() {
@@ -220,14 +293,47 @@ void PatchProc::UpdateControls() {
     edit->SetText(name);
   }
   UpdateDisplayGroupControls();
+  if (const IPropertyCheckBoxPtr check{GetPropertyControl(kCreateSpcControl)}; check && m_editor)
+    check->SetChecked(m_editor->GetCreateSpcObj());
   SetProcessHintAndMenu();
 }
 
 bool PatchProc::OnChangeControlValue(IPropertyControlPtr control) {
-  bool update = false;
-  if (!ChangeDisplayGroupControlValue(control, update)) return false;
-  if (update) UpdateControls();
-  ShowPhantom(false);
+  PatchEditor* editor = GetPatchEditor();
+  if (!control || !editor) return false;
+  const auto refresh = RefreshWindowUtil::GetUtil(GetDocument());
+  switch (control->GetId()) {
+    case kCreateSpcControl:
+      if (const IPropertyCheckBoxPtr check{control}) editor->SetCreateSpcObj(check->GetChecked());
+      return true;
+    case kSpcSectionControl: {
+      const std::wstring chosen = IPropertyListPtr(control) ? IPropertyListPtr(control)->GetCurrentValue() : L"";
+      for (const auto& [name, number] : SPCParam::LtFillSectionsSPS(IAPIObjectPtr(GetWorkPart())))
+        if (ZelkorAppl::CompareNoCase(name, chosen) == 0) {
+          editor->SetSectionNum(number);
+          break;
+        }
+      return false;
+    }
+    default: {
+      bool update = false;
+      if (!ChangeDisplayGroupControlValue(control, update)) return false;
+      if (update) UpdateControls();
+      ShowPhantom(false);
+      return true;
+    }
+  }
+}
+
+bool PatchProc::OnControlCommand(IPropertyControlPtr control, int buttonId) {
+  PatchEditor* editor = GetPatchEditor();
+  if (!control || control->GetId() != kPunctureReference || !editor)
+    return EndOperationProcess::OnControlCommand(control, buttonId);
+  // The field's activation (0) and its clear button (2) both leave the
+  // patch without a puncture: the next pick gives it one.
+  if (buttonId != 0 && buttonId != kListDeleteButton) return false;
+  editor->ClearPuncture();
+  Refresh();
   return true;
 }
 

@@ -25,6 +25,9 @@ public:
   void ShowControls() override;
   void UpdateControls() override;
   bool OnChangeControlValue(IPropertyControlPtr control) override;
+  // The lists of the plates and the profiles: activated, the next picks fill
+  // that list; their delete button takes the ticked rows out.
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool ContextMenuClick(int itemId) override;
   bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
@@ -43,6 +46,10 @@ private:
   // adds); false when the list takes none.
   bool Pick(const IBodyPtr& body, bool onlyAdd);
   void FillList(int id, const std::vector<std::wstring>& items, const std::wstring& current);
+  // A list of the chosen objects, marked as the field the picks fill while
+  // its state is the current one.
+  void FillObjectList(int id, const ObjectRefList& objects, PunctureState state);
+  void RemoveTickedRows(int id);
 
   PunctureState m_state = ps_cutObjects;
 };
@@ -53,6 +60,8 @@ public:
   void ShowControls() override;
   void UpdateControls() override;
   bool OnChangeControlValue(IPropertyControlPtr control) override;
+  // The puncture field's buttons clear the puncture.
+  bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
 
@@ -62,6 +71,9 @@ protected:
 
 private:
   PatchEditor* GetPatchEditor() const;
+  // The specification tab: whether patches are lines of the specification,
+  // and in which section; then the display group.
+  void CreatePropertyTab();
 };
 
 // The panel is the framework's main tab (the plate and the borders), and

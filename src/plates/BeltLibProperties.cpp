@@ -256,8 +256,12 @@ BeltLibProperties::Rebuild BeltLibProperties::ApplyToBelt(BeltEditor& editor, co
       return Rebuild::None;
     case ID_PROP_BELT_SORTAMENT:
       TakeSheetSection(belt);
-      if (m_assortmentType == at_Tarsa)
+      if (m_assortmentType == at_Tarsa) {
+        // A sheet chosen gives its thickness with it, as in the belt command.
+        if (const std::optional<double> thick = CatalogueSheetThickness(belt->GetTarsaParam()))
+          belt->SetThick(*thick);
         editor.SetDisplayBodyName(belt->GetTarsaParam()->GetDesignation());
+      }
       if (m_assortmentType == at_Quorrel) {
         // No thickness was ever cached by this program: only a stored
         // thickness above zero is taken, never the empty value's zero.

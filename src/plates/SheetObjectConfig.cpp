@@ -1,6 +1,8 @@
 // What a new surface plate or belt takes from the configuration.
 #include "plates/SheetObjectConfig.h"
 
+#include <map>
+
 #include "mardune/ZelkorAppl.h"
 
 namespace {
@@ -16,7 +18,7 @@ AssortmentType ApplyConfiguredSection(AssortmentType source, const std::vector<s
   AssortmentType set = at_Unknown;
   if (source == at_Tarsa && tarsaParam) {
     tarsaParam->SetPackedParams(tarsa);
-    material = tarsaParam->GetMaterial();
+    material = tarsaParam->GetDesignation();
     set = at_Tarsa;
   } else if (source == at_Quorrel && quorrelParam) {
     quorrelParam->SetPackedParams(quorrel);
@@ -26,4 +28,14 @@ AssortmentType ApplyConfiguredSection(AssortmentType source, const std::vector<s
   if (shape)
     shape->SetMaterialName(material);
   return set;
+}
+
+std::optional<double> CatalogueSheetThickness(const IShapeTarsaParamPtr& tarsa) {
+  if (!tarsa)
+    return std::nullopt;
+  const std::map<std::wstring, double> variables = tarsa->GetVariables();
+  const auto ts = variables.find(L"ts");
+  if (ts == variables.end() || !(ts->second > 0.0))
+    return std::nullopt;
+  return ts->second;
 }

@@ -2,6 +2,7 @@
 // What a new surface plate or belt takes from the configuration besides its
 // own record: its section by the configured source and the default material.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/ed_Ferrolan.h"
@@ -17,3 +18,7 @@ AssortmentType ApplyConfiguredSection(AssortmentType source, const std::vector<s
 
 // The default material text (framework text 30595).
 std::wstring DefaultMaterialText();
+
+// The thickness of a catalogue sheet (its "ts"); none for a section that is
+// no sheet or gives no positive thickness.
+std::optional<double> CatalogueSheetThickness(const IShapeTarsaParamPtr& tarsa);

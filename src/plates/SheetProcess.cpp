@@ -8,6 +8,7 @@
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
 #include "plates/SheetFinishing.h"
+#include "plates/SheetObjectConfig.h"
 #include "res/Ferrolan_res.h"
 
 using namespace sheet_ids;
@@ -153,14 +154,13 @@ bool SheetProcess::SelectFromTarsa() {
     putBack();
     return false;
   }
-  const auto variables = tarsa->GetVariables();
-  const auto ts = variables.find(L"ts");
-  if (!SharedBeltEditor::IsGoodSortament(tarsa) || ts == variables.end() || !(ts->second > 0.0)) {
+  const std::optional<double> thickness = CatalogueSheetThickness(tarsa);
+  if (!SharedBeltEditor::IsGoodSortament(tarsa) || !thickness) {
     putBack();
     ZelkorAppl::Error(LoadStr(kNotSheetText));
     return false;
   }
-  TakeSheetSection(ts->second, tarsa->GetDesignation());
+  TakeSheetSection(*thickness, tarsa->GetDesignation());
   return true;
 }
 

@@ -44,7 +44,7 @@ bool CreateBeltProcess::ContextMenuClick(int itemId) {
   return true;
 }
 
-std::wstring CreateBeltProcess::GetProcessName() { return ZelkorAppl::LoadMarduneStr(30115); }
+std::wstring CreateBeltProcess::GetProcessName() { return ZelkorAppl::LoadMarduneStr(kProcessName); }
 
 void CreateBeltProcess::GetBrushObjectGUIDs(std::set<std::wstring>& guids) { guids.insert(BELT_GUID); }
 
@@ -143,6 +143,17 @@ bool CreateBeltProcess::MouseDown(IAPIObjectPtr object) {
   return true;
 }
 
+// A point made through the gap point's button becomes the gap point.
+bool CreateBeltProcess::CreateTakeObject(IModelObjectPtr object) {
+  if (BaseProcess::CreateTakeObject(object))
+    return true;
+  if (!object || !GetBeltEditor())
+    return false;
+  GetBeltEditor()->SetGapVertex(object);
+  RefreshAll();
+  return true;
+}
+
 void CreateBeltProcess::UpdateHighLighting() {
   const std::shared_ptr<Highlighter> highlighter = GetHighlighter();
   if (highlighter && GetBeltEditor())
@@ -174,8 +185,9 @@ void CreateBeltProcess::ShowControls() {
   }
   InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kInside, kInside, 0, true,
                       zkNameAlwaysVisible, true);
-  InitPropertyControl(IPropertyControlPtr(CreateEdit(zkControlEditCheckBox, false, 30301)), kGapPoint, kGapPoint, 0,
-                      true, zkNameAlwaysVisible, true);
+  const IPropertyControlPtr gapPoint(CreateEdit(zkControlEditCheckBox, false, 30301));
+  InitPropertyControl(gapPoint, kGapPoint, kGapPoint, 0, true, zkNameAlwaysVisible, true);
+  AddAdditionalButton(gapPoint, kNewGapPointButton, 57760, 30412, 0);
   for (const bool first : {true, false})
     CreateEndingControls(first);
   CreatePropertyTab();
@@ -295,7 +307,11 @@ bool CreateBeltProcess::OnControlCommand(IPropertyControlPtr control, int button
   }
   if (id == kBaseFaces && buttonId == 0)
     m_state = bps_faces;
-  else if (id == kGapPoint && buttonId == 0)
+  else if (id == kGapPoint && buttonId == kNewGapPointButton) {
+    m_state = bps_closedGapPoint;
+    RunTakeObjectProcess(prPoint3D);
+    return true;
+  } else if (id == kGapPoint && buttonId == 0)
     m_state = bps_closedGapPoint;
   else if (id == kGapPoint && buttonId == 2)
     GetBeltEditor()->SetGapVertex(nullptr);

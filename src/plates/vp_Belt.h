@@ -16,7 +16,8 @@ namespace belt_ids {
 inline constexpr int kCommand = 37;
 inline constexpr int kMenu = 13758;
 inline constexpr int kAutoFacesItem = 127;
-inline constexpr int kFirstTab = 30115;
+inline constexpr int kProcessName = 30133;
+inline constexpr int kFirstTab = 30317;
 inline constexpr int kBaseFaces = 30701;
 inline constexpr int kWidth = 30702;
 inline constexpr int kThickness = 30703;
@@ -36,7 +37,8 @@ inline constexpr int kEndingAuto2 = 30718;
 inline constexpr int kSizes1 = 30709;  // buttons: the typesize dialog of an ending
 inline constexpr int kSizes2 = 30710;
 inline constexpr int kSymmetricWidthText = 30719;
-inline constexpr int kGapPoint = 30720;
+inline constexpr int kGapPoint = 30413;
+inline constexpr int kNewGapPointButton = 30411;  // makes a point where the user clicks
 inline constexpr int kGridValue = 1041;
 inline constexpr int kPlainEndingText = 30147;
 }  // namespace belt_ids
@@ -52,6 +54,7 @@ public:
   void UpdateControls() override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
+  bool CreateTakeObject(IModelObjectPtr object) override;
   std::wstring GetProcessName() override;
   int GetFirstTabID() override { return belt_ids::kFirstTab; }
   std::vector<int> GetSpecToolBarButtons() override { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }

@@ -25,6 +25,7 @@ constexpr double kDegree = 0.017453292519943295;  // pi / 180
 constexpr int kPlacePrompt = 13268;        // IDS_PLATE_STRUCT_PLACE
 constexpr int kAxisPrompt = 13337;         // IDS_MANIPULATOR_AXIS_PLACE_PROMPT
 constexpr int kStateHint = 30602;
+constexpr int kParamTabHint = 13230;       // IDS_PROC_STIFFENING_PLATE_TAB
 
 template <class T>
 zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
@@ -127,7 +128,7 @@ void PlateStructProc::RunProcess() {
   AdviseForManipulator(GetProcess3D());
   for (int type : {kLengthHotPoint, kWidthHotPoint, kThicknessHotPoint})
     AddHotPoint(GetProcess3D(), type);
-  CreateOtherSpecificStructSpecificPointsControl();
+  CreateButtPoints();
   m_process->SetOptions(0xFFFE);
   m_process->SetResModule(GetResModule());
   m_process->SetContextMenu(ZelkorAppl::CreateMenu(GetContextMenuID(), GetLibName(), GetResModule()));
@@ -248,6 +249,10 @@ bool PlateStructProc::OpenHelp() {
 }
 
 std::wstring PlateStructProc::GetHint() {
+  if (m_hoveredTabButton == kParamViewButton)
+    return LoadStr(kParamTabHint);
+  if (m_hoveredTabButton == kPositionViewButton)
+    return LoadStr(kPositionViewButton);
   switch (m_processState) {
     case pls_point:
     case pls_plane: return LoadStr(kPlacePrompt);
@@ -261,10 +266,68 @@ void PlateStructProc::UpdateTabWidget() {
   const IProcess3DPtr process = GetProcess3D();
   if (!process)
     return;
+  if (!m_showWidget)
+    m_hoveredTabButton = 0;
   process->SetViewButton({kParamViewButton, L":/BMP/plate_24.bmp", L":/BMP/plate_24_s1.bmp", !m_PosTabActive,
-                          m_showWidget});
+                          m_showWidget, m_hoveredTabButton == kParamViewButton});
   process->SetViewButton({kPositionViewButton, L":/BMP/point_faced_24.bmp", L":/BMP/point_faced_24_s1.bmp",
-                          m_PosTabActive, m_showWidget});
+                          m_PosTabActive, m_showWidget, m_hoveredTabButton == kPositionViewButton});
+}
+
+bool PlateStructProc::HoverViewButton(int id) {
+  const int hovered = id == kParamViewButton || id == kPositionViewButton ? id : 0;
+  if (hovered == m_hoveredTabButton)
+    return false;
+  m_hoveredTabButton = hovered;
+  SetProcessHintAndMenu();
+  ShowPhantom(false);
+  return true;
+}
+
+// ---- the plate's own points
+
+void PlateStructProc::CreateButtPoints() {
+  m_beginButtSpecificPoints = std::make_shared<PointsControl>(GetDocument(), crp_buttBegin);
+  m_beginButtSpecificPoints->Create();
+  CreateOtherSpecificStructSpecificPointsControl();
+}
+
+void PlateStructProc::UpdatePointsControl() {
+  const IPlateObject3DParamPtr plate = Plate();
+  const ISpecificPoints3DParamPtr points = plate ? plate->GetSpecificPointsParam() : nullptr;
+  if (!m_beginButtSpecificPoints || !points)
+    return;
+  const IUserSketchParamPtr sketch = Sketch();
+  const bool placeable = sketch && !sketch->IsSketchSpecified() && GetRunSketchSubProcess() == spNoRun &&
+                         plate->GetAssortmentType() != at_Import && IShapeObjectParamPtr(plate);
+  if (placeable) {
+    const WhatPointIsVisible what = plate->GetIsWeightCentre() ? pv_weight_centre_only : pv_eight_external_with_centre;
+    m_beginButtSpecificPoints->Update(points);
+    m_beginButtSpecificPoints->SetPlaces(points, nullptr);
+    m_beginButtSpecificPoints->SetCheckedHotPoint(points);
+    m_beginButtSpecificPoints->SetVisible(points, m_showWidget && !m_PosTabActive, what);
+  } else {
+    m_beginButtSpecificPoints->SetVisible(points, false, pv_eight_external_with_centre);
+  }
+  m_beginButtSpecificPoints->RefreshWindow();
+}
+
+bool PlateStructProc::ClickInPointControl() {
+  if (!m_beginButtSpecificPoints || !m_beginButtSpecificPoints->IsVisible())
+    return false;
+  const ProcPickData& click = GetClickPickData();
+  const SpecificPointType type = m_beginButtSpecificPoints->Pick(click.m_point, click.m_dir);
+  if (type == sp_Unknown)
+    return false;
+  SetPositionPointType(type);
+  return true;
+}
+
+bool PlateStructProc::FilterPointControl() {
+  if (!m_beginButtSpecificPoints || !m_beginButtSpecificPoints->IsVisible())
+    return false;
+  const ProcPickData& move = GetMovePickData();
+  return m_beginButtSpecificPoints->Pick(move.m_point, move.m_dir) != sp_Unknown;
 }
 
 bool PlateStructProc::ClickViewButton(int id) {
@@ -280,6 +343,7 @@ bool PlateStructProc::ClickViewButton(int id) {
 bool PlateStructProc::ShowPhantom(bool showErrors) {
   const bool shown = BaseProcess::ShowPhantom(showErrors);
   UpdateTabWidget();
+  UpdatePointsControl();
   UpdateManipulators();
   UpdateHotPoints();
   // A hot point is dragged along the plate's axis its size runs along.
@@ -293,6 +357,16 @@ bool PlateStructProc::ShowPhantom(bool showErrors) {
     }
   }
   return shown;
+}
+
+void PlateStructProc::HidePhantom() {
+  BaseProcess::HidePhantom();
+  const IPlateObject3DParamPtr plate = Plate();
+  if (m_beginButtSpecificPoints && plate)
+    m_beginButtSpecificPoints->SetVisible(plate->GetSpecificPointsParam(), false, pv_eight_external_with_centre);
+  if (const IProcess3DPtr process = GetProcess3D())
+    for (const int id : {kParamViewButton, kPositionViewButton})
+      process->SetViewButton({id, {}, {}, false, false});
 }
 
 void PlateStructProc::GetBrushObjectGUIDs(std::set<std::wstring>& guids) { guids.insert(PLATESTRUCT_GUID); }
@@ -359,6 +433,7 @@ bool PlateStructProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
 bool PlateStructProc::MouseMove(IModelObjectPtr object) {
   if (m_processState == pls_point || m_processState == pls_rePoint)
     PickInOtherSpecificStructSpecificPoint(object, false);
+  FilterPointControl();
   return true;
 }
 
@@ -446,6 +521,18 @@ bool PlateStructProc::MouseDown(IAPIObjectPtr object) {
   auto* editor = GetPlateEditor();
   if (!Plate() || !Sketch() || !PointOnSurface() || !editor)
     return false;
+  // A click on one of the plate's own points makes it the position point,
+  // unless it names an object the current pick takes (the point's marker
+  // may stand over it) or an axis is asked for.
+  bool highlight = false;
+  const bool wanted = entity && ProcessFilter(object, highlight);
+  const bool axis = m_processState == pls_axis1 || m_processState == pls_axis2;
+  if (!axis && !wanted && ClickInPointControl()) {
+    m_clickFlag = false;
+    m_showWidget = true;
+    Refresh(true);
+    return true;
+  }
   bool handled = false;
   switch (m_processState) {
     case pls_point:

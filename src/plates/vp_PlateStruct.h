@@ -53,6 +53,7 @@ inline constexpr int kPositionTab = 30410;
 inline constexpr int kReferencePoint = 30413;
 inline constexpr int kTakePointButton = 30411;
 inline constexpr int kPlane = 30416;
+inline constexpr int kPlaneOffsetButton = 30419;  // the host's offset-plane pick
 inline constexpr int kPlanar1 = 30430;
 inline constexpr int kOffset1 = 30424;
 inline constexpr int kPlanar2 = 30433;
@@ -92,6 +93,8 @@ public:
   bool ReturnToMainProc(IModelObjectPtr sketch) override;
   // A click on a tab button: that tab becomes the active one.
   bool ClickViewButton(int id) override;
+  // The cursor resting on a tab button lights it and names its tab.
+  bool HoverViewButton(int id) override;
   void SetEnterEnable() override;
   void NewSearch() override;
   std::wstring GetProcessName() override;
@@ -102,6 +105,7 @@ public:
   // request): the plate's topic.
   bool OpenHelp() override;
   bool ShowPhantom(bool showErrors) override;
+  void HidePhantom() override;
   bool BrushObject(IModelObjectPtr source) override;
   void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override;
 
@@ -127,7 +131,7 @@ public:
   bool OnControlCommand(IPropertyControlPtr control, int code) override;
   bool OnUserMenuCommand(IPropertyControlPtr control, int command) override;
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
-  int GetFirstTabID() override { return 13095; }
+  int GetFirstTabID() override { return 13121; }
   void SetPositionPointType(SpecificPointType type);
   void SetRotationAngle(double degrees);
   bool SelectFromTarsa();
@@ -171,6 +175,13 @@ private:
   void Refresh(bool phantom);
   // The tab buttons: shown while the plate may be placed, the active tab's checked.
   void UpdateTabWidget();
+  // The plate's own points (its nine points and centre) in the view: shown
+  // on the parameters tab while the plate may be placed; a click on one
+  // makes it the position point.
+  void CreateButtPoints();
+  void UpdatePointsControl();
+  bool ClickInPointControl();
+  bool FilterPointControl();
   void SetPointCoordinates(const MbCartPoint3D& point);
   void SetPlaneFrom(const IModelObjectPtr& object);
   void SetReferencePoint(const IModelObjectPtr& object);
@@ -198,4 +209,6 @@ private:
   bool m_keepAfterFailure = false;
   bool m_hasCursorPoint = false;
   MbCartPoint3D m_cursorPoint;
+  PointsControlPtr m_beginButtSpecificPoints;
+  int m_hoveredTabButton = 0;
 };

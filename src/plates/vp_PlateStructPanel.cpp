@@ -100,6 +100,7 @@ void PlateStructProc::CreatePositionTab() {
   };
   field(kReferencePoint, kTakePointButton);
   field(kPlane, 0);
+  AddAdditionalButton(GetPropertyControl(kPlane), kPlaneOffsetButton, 0, kPlaneOffsetButton, 0);
   field(kPlanar1, 0);
   length(kOffset1, 0, 0);
   field(kPlanar2, 0);
@@ -449,6 +450,12 @@ bool PlateStructProc::OnControlCommand(IPropertyControlPtr control, int code) {
       }
       return code == 0 && activate(pos->GetPointIsSet() ? pls_rePoint : pls_point);
     case kPlane:
+      if (code == kPlaneOffsetButton) {
+        // The host makes a plane at an offset; it comes back as the plane.
+        SetProcessState(pls_plane);
+        RunTakeObjectProcess(prCPlaneOffset);
+        return false;
+      }
       if (code == 2) {
         pos->SetPlane({}, std::nullopt);
         return cleared();
@@ -545,6 +552,6 @@ bool PlateStructProc::SelectFromTarsa() {
     return false;
   }
   editor->ApplyTarsaParamToAllPlates();
-  editor->SetMaterialName(tarsa->GetMaterial().empty() ? tarsa->GetDesignation() : tarsa->GetMaterial());
+  editor->SetMaterialName(tarsa->GetDesignation());
   return true;
 }

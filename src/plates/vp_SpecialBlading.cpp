@@ -1,10 +1,16 @@
 #include "plates/vp_SpecialBlading.h"
 
+#include <iterator>
+
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "mardune/EndOperations.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/ShapeEditorTools.h"
+#include "mardune/ViewButtonPlace.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
+#include "mardune/ZelkorApplModel.h"
 #include "mardune/debug.h"
 #include "plates/SpecBladingDataLoader.h"
 #include "res/Ferrolan_res.h"
@@ -20,6 +26,21 @@ constexpr std::pair<int, SpcBladingProfile> kTableButtons[] = {
     {IDS_GOST_8509, bp_an8509}, {IDS_GOST_8510, bp_an8510}, {IDS_GOST_8239, bp_dt8239}, {IDS_GOST_8240, bp_ch8240}};
 
 bool IsBeamTable(SpcBladingProfile table) { return table == bp_dt8239 || table == bp_ch8240; }
+
+// The buttons in the view: the two positions of an unequal angle, then the
+// two types of an I-beam or channel blading.
+constexpr ZelkorAppl::ViewButtonPictures kBladingWidget[] = {
+    {IDP_ANGLE2_ALLOC, L":/BMP/GOST_8510-86_01_24.bmp", L":/BMP/GOST_8510-86_01_24_s1.bmp"},
+    {IDP_ANGLE2_ALLOC2, L":/BMP/GOST_8510-86_03_24.bmp", L":/BMP/GOST_8510-86_03_24_s1.bmp"},
+    {IDS_BLADING_TYPE_ONE, L":/BMP/Mw_gost_t1_24.bmp", L":/BMP/Mw_gost_t1_24_s1.bmp"},
+    {IDS_BLADING_TYPE_TWO, L":/BMP/Mw_gost_t2_24.bmp", L":/BMP/Mw_gost_t2_24_s1.bmp"}};
+constexpr int kBladingWidgetCount = static_cast<int>(std::size(kBladingWidget));
+
+int RowOfWidgetButton(int id) {
+  for (int row = 0; row < kBladingWidgetCount; ++row)
+    if (kBladingWidget[row].id == id) return row;
+  return -1;
+}
 
 }  // namespace
 
@@ -167,7 +188,72 @@ bool SpecialBladingProc::OpenHelp() {
 bool SpecialBladingProc::ShowPhantom(bool showErrors) {
   const bool shown = BaseProcess::ShowPhantom(showErrors);
   UpdateHotPoints();
+  UpdateBladingWidget();
   return shown;
+}
+
+// ---- the buttons in the view
+
+std::optional<MbCartPoint3D> SpecialBladingProc::WidgetAnchor() const {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  const ISpecificPoints3DParamPtr points = mardune::SpecificPointsOfBody(SingleBody());
+  const GroovePoints chosen = params ? params->GetPoints() : GroovePoints();
+  MbCartPoint3D anchor;
+  if (!points || chosen.empty())
+    return std::nullopt;
+  const auto& [type, begin] = *chosen.begin();
+  if (!points->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, type, anchor))
+    return std::nullopt;
+  return anchor;
+}
+
+bool SpecialBladingProc::IsWidgetButtonShown(int row) const {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  if (!params || row < 0)
+    return false;
+  return row < 2 ? params->GetProfileType() == bp_an8510 : IsBeamTable(params->GetProfileType());
+}
+
+void SpecialBladingProc::UpdateBladingWidget() {
+  const IProcess3DPtr process = GetProcess3D();
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  if (!process)
+    return;
+  const std::optional<MbCartPoint3D> anchor = params ? WidgetAnchor() : std::nullopt;
+  const bool pressed[] = {params && params->GetAngle2Pos(), params && !params->GetAngle2Pos(),
+                          params && params->GetBladingType() == bt_type1,
+                          params && params->GetBladingType() == bt_type2};
+  for (int row = 0; row < kBladingWidgetCount; ++row) {
+    const int id = kBladingWidget[row].id;
+    const bool shown = anchor && IsWidgetButtonShown(row);
+    if (!shown && m_hoveredButton == id)
+      m_hoveredButton = 0;
+    ZelkorAppl::ShowViewButtonInRow(process, kBladingWidget[row], pressed[row], m_hoveredButton == id,
+                                    shown ? anchor : std::nullopt, row % 2);
+  }
+}
+
+bool SpecialBladingProc::ClickViewButton(int id) {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  const int row = RowOfWidgetButton(id);
+  if (!params || !IsWidgetButtonShown(row))
+    return false;
+  if (row < 2)
+    params->SetAngle2Pos(row == 0);
+  else
+    params->SetBladingType(row == 2 ? bt_type1 : bt_type2);
+  UpdateControls();
+  ShowPhantom(false);
+  return true;
+}
+
+bool SpecialBladingProc::HoverViewButton(int id) {
+  const int hovered = IsWidgetButtonShown(RowOfWidgetButton(id)) ? id : 0;
+  if (hovered == m_hoveredButton)
+    return false;
+  m_hoveredButton = hovered;
+  UpdateBladingWidget();
+  return true;
 }
 
 void SpecialBladingProc::ChangeDirection() {
@@ -257,6 +343,15 @@ bool SpecialBladingProc::MouseMove(IModelObjectPtr object) {
   if (!m_moveFlag)
     return false;
   m_moveFlag = false;
+  // The cursor on the blading's phantom stands for the body it is attached
+  // to, whose points then stay shown.
+  if (SpecBladingEditor* editor = GetSpecBldingEditor()) {
+    const ProcPickData& move = GetMovePickData();
+    const IBodyPtr body = SingleBody();
+    if (body && GetPickBodyID(*editor, move.m_point, move.m_dir) >= 0)
+      if (const IModelObjectPtr own = ZelkorAppl::GetObjByBody(body); own && !zkapi::SameObject(own, object))
+        object = own;
+  }
   const bool onPoint = m_procType == ptCreateSpecBlading && PickInOtherSpecificStructSpecificPoint(object, false);
   if (onPoint)
     ShowPhantom(false);

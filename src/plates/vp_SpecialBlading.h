@@ -5,6 +5,7 @@
 // may copy the values of another blading or the section of a profile (brush),
 // and confirms; a new blading then starts at once, an edit ends.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ public:
   void ChangeDirection() override;
   bool OpenHelp() override;
   bool ShowPhantom(bool showErrors) override;
+  // The position buttons (an unequal angle) or the type buttons (an I-beam
+  // or a channel) stand in the view at the blading's point: a click takes
+  // that position or type, the cursor resting on one lights it.
+  bool ClickViewButton(int id) override;
+  bool HoverViewButton(int id) override;
   bool BrushObject(IModelObjectPtr source) override;
   void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override;
   int GetBrushObjType() override;
@@ -72,8 +78,15 @@ private:
   // The placement switcher's value 1 or 2 taken into the blading.
   void ApplyPlacement(int value);
   void TearDown();
+  void UpdateBladingWidget();
+  // Where the view buttons stand: the first chosen point of the body; none
+  // without one.
+  std::optional<MbCartPoint3D> WidgetAnchor() const;
+  // Whether the view button stands for a choice of the blading's table.
+  bool IsWidgetButtonShown(int row) const;
 
   SpecialBladingProcState m_processState = spbs_bladingProfile;
   std::vector<std::shared_ptr<UtilShowHideObject>> m_VisibleUtil;
   bool m_startedByRunProcess = false;
+  int m_hoveredButton = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "gemkern/MbSolid.h"
 #include "gemkern/ModelExtent.h"
+#include "mardune/PanelDetails.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/ShapeEditor.h"
@@ -22,6 +23,10 @@ using namespace creation_ids;
 using namespace vector_ids;
 
 namespace {
+
+// The text of each length kind (by kind): its button's tip and the caption's
+// second line.
+constexpr int kLengthKindTexts[] = {0, 14106, 14107, 14108, 14109};
 
 constexpr double kEps = 1e-10;
 
@@ -83,9 +88,8 @@ MetalStructByPointAndVectorState MetalStructByPointAndVector::CalcProcessState()
 }
 
 std::wstring MetalStructByPointAndVector::GetLengthTypeName(int lengthTypeId, MetalStructLengthType lengthType) const {
-  static const int kKindTexts[] = {0, 14106, 14107, 14108, 14109};
   std::wstring text = LoadStr(lengthTypeId) + L"\n";
-  if (lengthType >= mslt_ByDistance && lengthType <= mslt_ToNearestSurface) text += LoadStr(kKindTexts[lengthType]);
+  if (lengthType >= mslt_ByDistance && lengthType <= mslt_ToNearestSurface) text += LoadStr(kLengthKindTexts[lengthType]);
   return text;
 }
 
@@ -295,7 +299,8 @@ void MetalStructByPointAndVector::CreateCommandControls() {
     auto buttons = CreateMultiButton(zkControlMultiButton, true);
     InitPropertyControl(IPropertyControlPtr(buttons), id, hint, tips, true, zkNameAlwaysVisible, true);
     for (int kind = mslt_ByDistance; kind <= mslt_ToNearestSurface; ++kind)
-      AddButtonToMultiButton(buttons, kind, false, true);
+      if (AddButtonToMultiButton(buttons, kind, false, true))
+        ZelkorAppl::SetButtonTip(IPropertyControlPtr(buttons), kind, kLengthKindTexts[kind]);
   };
   const auto lengthEdit = [&](int id, int hint, int tips) {
     auto edit = CreateEditLength();

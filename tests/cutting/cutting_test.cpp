@@ -121,7 +121,10 @@ TEST(JointCutEditor, FormingBodyOnEveryObjectAndNeverCut) {
   EXPECT_TRUE(editor.HasFormingObject());
   EXPECT_FALSE(editor.IsGoodOperatedBody(host.Body(1)));
   EXPECT_FALSE(editor.ToggleBody(host.Body(1)));
-  EXPECT_FALSE(editor.IsGoodFormingBody(host.Body(0)));  // a body to cut is no forming body
+  // The kind alone decides whether a body may be the forming body (a body to
+  // cut taken as the forming body leaves the bodies to cut).
+  EXPECT_TRUE(editor.IsGoodFormingObject(host.Body(0)));
+  EXPECT_TRUE(editor.IsGoodFormingObject(host.Body(1)));
 
   editor.ClearFormingObject();
   EXPECT_FALSE(editor.HasFormingObject());

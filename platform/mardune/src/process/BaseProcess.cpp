@@ -563,6 +563,13 @@ void ZelkorAppl::SetViewButtonPlace(const IProcess3DPtr& process, int id, const 
   host->SetViewButtonPlace(id, anchor ? std::optional<zkhost::HostProcess::ViewButtonPlace>({*anchor, row}) : std::nullopt);
 }
 
+void ZelkorAppl::ShowViewButtonInRow(const IProcess3DPtr& process, const ViewButtonPictures& button, bool checked,
+                                     bool lit, const std::optional<MbCartPoint3D>& anchor, int row) {
+  if (!process) return;
+  process->SetViewButton({button.id, button.picture, button.checkedPicture, checked, anchor.has_value(), lit});
+  SetViewButtonPlace(process, button.id, anchor, row);
+}
+
 void PropertyManagerObject::SetPredefineNumber(const IPropertyControlPtr& control, int number) {
   if (auto* host = dynamic_cast<zkhost::HostControl*>(control.get())) host->SetPredefineNumber(number);
 }

@@ -123,7 +123,7 @@ public:
     return refs.size() == 1 ? refs.front() : zkapi::ObjectRef();
   }
   void SetPuncture(const IAPIObjectPtr& puncture) override {
-    m_record->SetParam(kPuncture, ObjectRefList{RefOf(puncture)});
+    m_record->SetParam(kPuncture, puncture ? ObjectRefList{RefOf(puncture)} : ObjectRefList{});
   }
   double GetMargin() const override { return GetDouble(*m_record, kMargin, 0.0); }
   void SetMargin(double margin) override { m_record->SetParam(kMargin, margin); }

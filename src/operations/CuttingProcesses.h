@@ -146,8 +146,6 @@ protected:
   void ResetState() override { m_state = jc_cutObjects; }
   std::vector<IModelObjectPtr> OtherHighlighted() override;
   JointCutEditor& JointEditor() const;
-  // Clears the document's selection.
-  void InitSelection();
 
   JointCutState m_state = jc_cutObjects;
 };

@@ -18,19 +18,10 @@ CreateJointCutProcess::CreateJointCutProcess(std::shared_ptr<ShapeMng> owner, IM
   if (workObject) m_state = jc_formerObject;
 }
 
-// A new run starts with the bodies to cut and an empty selection.
+// A new run starts with the bodies to cut (the base empties the selection).
 bool CreateJointCutProcess::Run() {
-  if (!IsEditMode()) {
-    ResetState();
-    InitSelection();
-  }
+  if (!IsEditMode()) ResetState();
   return OperationProcess::Run();
-}
-
-void CreateJointCutProcess::InitSelection() {
-  const IZelkorDocument3DPtr document = GetDocument();
-  if (const ISelectionManagerPtr selection = document ? document->GetSelectionManager() : ISelectionManagerPtr())
-    selection->UnselectAll();
 }
 
 JointCutEditor& CreateJointCutProcess::JointEditor() const { return static_cast<JointCutEditor&>(Editor()); }

@@ -176,7 +176,7 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
   const ISpcSynchronizeParamPtr settings = editor.GetSPCParam(user ? user->GetParameterObject() : IAPIObjectPtr());
   SpcRow row = spc::RowOfBody(body, settings, SPCParam::GetSectionByType(spSecDetail), L"", 0);
   // A part with settings whose parameters give no length (an enforcing
-  // plate) is as long as its sheet's longer side, as in the specification.
+  // plate) is as long as its sheet's longer side, as in the bill of materials.
   if (!(row.length > 0) && settings) row.length = spc::SheetLength(body);
   std::vector<std::pair<int, std::wstring>> rows = {
       {kNameCaption, name},

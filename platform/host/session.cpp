@@ -285,7 +285,9 @@ void Session::HoverControl(int id, int button) {
   zkapi::PropertyButtonEntry entry;
   const SmartPtr<HostButtonsControl> buttons(control);
   const auto beside = control->GetAdditionalButtons();
-  const bool hasButton = button == 0 || std::find(beside.begin(), beside.end(), button) != beside.end() ||
+  const bool hasButton = button == 0 ||
+                         (std::find(beside.begin(), beside.end(), button) != beside.end() &&
+                          control->GetAdditionalButtonVisible(button)) ||
                          (buttons && buttons->FindButton(button, entry));
   if (!hasButton) throw ScriptError("the control " + std::to_string(id) + " shows no button " + std::to_string(button));
   m_hovered = {process->Panel().get(), id, button};
@@ -332,6 +334,12 @@ Session::CommandState Session::StateOfCommand(int id) {
   int checked = 0;
   m_plugin.actions.commandState(id, state.enabled, checked, state.reason);
   state.checked = checked != 0;
+  // The command running in the active document has its say as well: its
+  // own command shows ticked there.
+  if (const auto process = m_actions->Running())
+    process->Sinks().All([&](zkapi::IProcess3DEvents& sink) {
+      return sink.ContextMenuItemState(id, state.enabled, state.checked);
+    });
   return state;
 }
 

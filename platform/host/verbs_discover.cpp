@@ -77,13 +77,25 @@ const VerbRegistrar listCommands("list commands", "list commands", [](Session& s
   }
 });
 
-const VerbRegistrar expectCommand("expect command", "expect command NAME enabled|disabled", [](Session& s, const Words& args) {
-  if (args.size() != 2 || (args[1] != "enabled" && args[1] != "disabled"))
-    throw ScriptError("usage: expect command NAME enabled|disabled");
-  const bool enabled = s.StateOfCommand(s.CommandId(args[0])).enabled;
-  if (enabled != (args[1] == "enabled"))
-    throw ScriptError("the command " + args[0] + " is " + (enabled ? "enabled" : "disabled") + ", not " + args[1]);
-});
+void ExpectCommand(Session& s, const Words& args) {
+  const char* usage = "usage: expect command NAME enabled|disabled|checked|unchecked";
+  if (args.size() != 2) throw ScriptError(usage);
+  const auto state = s.StateOfCommand(s.CommandId(args[0]));
+  const std::string& wanted = args[1];
+  bool holds = false;
+  if (wanted == "enabled" || wanted == "disabled")
+    holds = state.enabled == (wanted == "enabled");
+  else if (wanted == "checked" || wanted == "unchecked")
+    holds = state.checked == (wanted == "checked");
+  else
+    throw ScriptError(usage);
+  if (!holds)
+    throw ScriptError("the command " + args[0] + " is " + (state.enabled ? "enabled" : "disabled") +
+                      (state.checked ? " and checked" : " and unchecked") + ", not " + wanted);
+}
+
+const VerbRegistrar expectCommand("expect command", "expect command NAME enabled|disabled|checked|unchecked",
+                                  ExpectCommand);
 
 const VerbRegistrar listMenu("list menu", "list menu", [](Session& s, const Words& args) {
   NeedArgs(args, 0, "list menu");
@@ -182,7 +194,8 @@ void ListAdditionalButtons(Session& s, const HostControl& control) {
     s.Out() << "    button " << id << " " << ResourceName(s, id) << " "
             << Quoted(s.TextOf(control.GetAdditionalButtonTipId(id)))
             << (control.GetAdditionalButtonEnabled(id) ? "" : " disabled")
-            << (control.GetAdditionalButtonChecked(id) ? " checked" : "") << "\n";
+            << (control.GetAdditionalButtonChecked(id) ? " checked" : "")
+            << (control.GetAdditionalButtonVisible(id) ? "" : " hidden") << "\n";
   }
 }
 
@@ -190,6 +203,7 @@ const VerbRegistrar listControls("list controls", "list controls", [](Session& s
   NeedArgs(args, 0, "list controls");
   auto process = s.Actions().Running();
   if (!process || !process->Panel()) throw ScriptError("no command with a panel is running");
+  if (const auto info = ToUtf8(InfoWindowText(*process->Panel())); !info.empty()) s.Out() << "info " << Quoted(info) << "\n";
   for (const auto& tab : process->Panel()->Tabs()) {
     s.Out() << "tab " << tab->GetTabId() << " " << Quoted(s.TextOf(tab->GetTabId()))
             << (IsTabVisible(tab.get()) ? "" : " hidden") << "\n";

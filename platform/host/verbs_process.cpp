@@ -553,6 +553,7 @@ const VerbRegistrar expectControl(
         const int button = s.ResolveId(args[2]);
         bool enabled = control->GetAdditionalButtonEnabled(button);
         bool checked = control->GetAdditionalButtonChecked(button);
+        const bool visible = control->GetAdditionalButtonVisible(button);
         if (SmartPtr<HostButtonsControl> buttons{control}) {
           zkapi::PropertyButtonEntry entry;
           if (buttons->FindButton(button, entry)) enabled = entry.enabled, checked = entry.checked;
@@ -562,10 +563,12 @@ const VerbRegistrar expectControl(
           Expect(enabled == (state == "enabled"), "the button " + args[2] + " is " + (enabled ? "enabled" : "disabled"));
         else if (state == "checked" || state == "unchecked")
           Expect(checked == (state == "checked"), "the button " + args[2] + " is " + (checked ? "checked" : "unchecked"));
+        else if (state == "visible" || state == "hidden")
+          Expect(visible == (state == "visible"), "the button " + args[2] + " is " + (visible ? "visible" : "hidden"));
         else
-          throw ScriptError("usage: expect control CONTROL button B enabled|disabled|checked|unchecked");
+          throw ScriptError("usage: expect control CONTROL button B enabled|disabled|checked|unchecked|visible|hidden");
       } else {
-        throw ScriptError("usage: expect control CONTROL value V | label TEXT | enabled | disabled | visible | hidden | items N | button B enabled|disabled|checked|unchecked");
+        throw ScriptError("usage: expect control CONTROL value V | label TEXT | enabled | disabled | visible | hidden | items N | button B enabled|disabled|checked|unchecked|visible|hidden");
       }
     });
 
@@ -603,6 +606,25 @@ const VerbRegistrar expectPanelName("expect panel name", "expect panel name TEXT
   const std::string name = ToUtf8(process->Panel()->GetProcessName());
   Expect(name == JoinWords(args), "the panel is named '" + name + "'");
 });
+
+// The controls stand on the panel in this order, tab after tab (others may
+// stand between them).
+const VerbRegistrar expectControlOrder(
+    "expect controls in order", "expect controls in order CONTROL CONTROL...", [](Session& s, const Words& args) {
+      if (args.size() < 2) throw ScriptError("usage: expect controls in order CONTROL CONTROL...");
+      const auto process = s.Actions().Running();
+      Expect(process && process->Panel(), "no command with a panel is running");
+      std::vector<int> order;
+      for (const auto& tab : process->Panel()->Tabs())
+        for (const auto& control : tab->Controls()) order.push_back(control->GetId());
+      auto from = order.begin();
+      for (const std::string& name : args) {
+        const auto at = std::find(order.begin(), order.end(), s.ResolveId(name));
+        Expect(at != order.end(), "the panel has no control " + name);
+        Expect(at >= from, "the control " + name + " stands before the one named ahead of it");
+        from = at;
+      }
+    });
 
 // "at X Y Z along DX DY DZ": the manipulator shows with its origin at the
 // point and its Z axis along the direction.
@@ -665,6 +687,13 @@ const VerbRegistrar expectPrompt("expect prompt", "expect prompt TEXT", [](Sessi
   Expect(shown == JoinWords(args), "the prompt is '" + shown + "'");
 });
 
+const VerbRegistrar expectInfo("expect info", "expect info TEXT", [](Session& s, const Words& args) {
+  const auto process = s.Actions().Running();
+  Expect(process && process->Panel(), "no command with a panel is running");
+  const std::string shown = ToUtf8(InfoWindowText(*process->Panel()));
+  Expect(shown == JoinWords(args), "the panel's info window shows '" + shown + "'");
+});
+
 const VerbRegistrar expectMenu("expect menu", "expect menu ITEM [missing]", [](Session& s, const Words& args) {
   if (args.empty() || args.size() > 2) throw ScriptError("usage: expect menu ITEM [missing]");
   auto process = s.Actions().Running();
@@ -676,7 +705,8 @@ const VerbRegistrar expectMenu("expect menu", "expect menu ITEM [missing]", [](S
 });
 
 const VerbRegistrar expectRefused(
-    "expect refused", "expect refused REF | expect refused set CONTROL VALUE | expect refused property ID VALUE",
+    "expect refused",
+    "expect refused REF | expect refused set CONTROL VALUE | expect refused property ID VALUE | expect refused press CONTROL BUTTON",
     [](Session& s, const Words& args) {
       if (args.size() >= 3 && args[0] == "set") {
         const ActionResult set = s.Actions().SetControl(s.ResolveId(args[1]), FromUtf8(JoinWords(args, 2)));
@@ -687,6 +717,10 @@ const VerbRegistrar expectRefused(
         const ActionResult typed =
             s.Actions().Properties().Apply(s.ResolveId(args[1]), FromUtf8(JoinWords(args, 2)), result);
         return Expect(!typed.ok, "the property list takes " + JoinWords(args, 2));
+      }
+      if (args.size() == 3 && args[0] == "press") {
+        const ActionResult press = s.Actions().PressControl(s.ResolveId(args[1]), s.ResolveId(args[2]));
+        return Expect(!press.ok, "the control " + args[1] + " takes a press of " + args[2]);
       }
       NeedArgs(args, 1, "expect refused REF");
       bool accepted = true;

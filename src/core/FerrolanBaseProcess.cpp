@@ -230,6 +230,13 @@ void FerrolanBaseProcess::UpdateDisplayGroupControls() {
     link->SetButtonChecked(kShowAllPhantomsEntry, m_editor->GetShowAllPhantoms());
 }
 
+void FerrolanBaseProcess::ShowThickDirectionButton(const IPropertyControlPtr& thickness, int buttonId,
+                                                   PlateThickDirection direction) {
+  if (!thickness || direction == spbd_unknown) return;
+  thickness->SetAdditionalButtonEnabled(buttonId, direction != spbd_both);
+  if (direction != spbd_both) thickness->SetAdditionalButtonChecked(buttonId, direction == spbd_back);
+}
+
 bool FerrolanBaseProcess::ChangeDisplayGroupControlValue(IPropertyControlPtr control, bool& updateCtrls) {
   if (!m_editor || !control) return false;
   switch (control->GetId()) {

@@ -100,6 +100,12 @@ public:
   WhatPointIsVisible m_pointIsVisible = pv_eight_external_with_centre;
 
 protected:
+  // The thickness-direction button beside a thickness edit shows the back
+  // direction pressed; with the thickness on both sides it is greyed and
+  // keeps its state; an unknown direction leaves it as it is.
+  static void ShowThickDirectionButton(const IPropertyControlPtr& thickness, int buttonId,
+                                       PlateThickDirection direction);
+
   // ---- display group: colour source, colour and the phantom link
 
   void CreateDisplayGroupControls(bool drawPhantomBtn, bool showAllPhantoms);

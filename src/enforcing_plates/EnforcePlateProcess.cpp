@@ -59,6 +59,7 @@ constexpr int kBuildDirectionCheckedPicture = 63263;
 constexpr int kBuildDirectionDisabledPicture = 63257;
 constexpr int kThicknessValueSet = 10;  // the host's predefined values of a thickness
 constexpr int kBuildDirectionTip = 30598;
+constexpr int kOutOfRangeText = 31515;  // framework text: the value, the lowest and the highest
 constexpr int kMoveUpTip = 30535;
 constexpr int kMoveDownTip = 30536;
 constexpr int kDeleteTip = 30313;
@@ -317,8 +318,8 @@ bool BaseEnforcePlateProcess::FacesFaceEachOther() const {
 
 bool BaseEnforcePlateProcess::ApplyValueFromHotPoint(int type, double value) {
   if (const EditWidgetWrapPtr edit = GetEdit(); edit && (value < edit->GetMin() || value > edit->GetMax())) {
-    ZelkorAppl::Error(L"The value " + NumberText(value) + L" is out of range: it takes " + NumberText(edit->GetMin()) +
-                      L" to " + NumberText(edit->GetMax()));
+    ZelkorAppl::Error(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kOutOfRangeText),
+                                             {NumberText(value), NumberText(edit->GetMin()), NumberText(edit->GetMax())}));
     return false;
   }
   if (type == kHpThickness)
@@ -492,8 +493,9 @@ void BaseEnforcePlateProcess::CreateMainTab() {
       if (entry.button != 0 && AddButtonToMultiButton(buttons, entry.button, false, true))
         ZelkorAppl::SetButtonTip(IPropertyControlPtr(buttons), entry.button, entry.tip);
   }
+  CreateFormControls();
   AddTextButton(kSizes, 30105, 30106);
-  CreateExtraControls();
+  CreateChamferControls();
   CreateSeparator(zkSeparatorDownName);
   const IPropertyEditListPtr faces = CreateEditList();
   InitPropertyControl(IPropertyControlPtr(faces), kBaseFaces, 30600, 30601, true, zkNameVerticalVisible, true);
@@ -570,8 +572,9 @@ void BaseEnforcePlateProcess::UpdateUpDownBtnsVisible() {
   if (!list) return;
   const int count = list->GetItemCount();
   const int current = list->GetCurrentIndex();
-  list->SetAdditionalButtonEnabled(kMoveUp, count >= 2 && current > 0);
-  list->SetAdditionalButtonEnabled(kMoveDown, count >= 2 && current >= 0 && current < count - 1);
+  // A button that cannot move the current face is hidden.
+  list->SetAdditionalButtonVisible(kMoveUp, count >= 2 && current > 0 && current < count);
+  list->SetAdditionalButtonVisible(kMoveDown, count >= 2 && current >= 0 && current < count - 1);
 }
 
 std::uint32_t BaseEnforcePlateProcess::BaseFacesType() const {
@@ -609,8 +612,7 @@ void BaseEnforcePlateProcess::UpdateControls() {
     // A catalogue sheet gives the thickness.
     thickness->SetEnabled(plate->GetAssortmentType() != at_Tarsa);
     // The build direction: direct or back; a symmetric plate has neither.
-    if (dir != spbd_unknown) thickness->SetAdditionalButtonEnabled(kBuildDirection, dir != spbd_both);
-    if (dir == spbd_direct || dir == spbd_back) thickness->SetAdditionalButtonChecked(kBuildDirection, dir == spbd_back);
+    ShowThickDirectionButton(IPropertyControlPtr(thickness), kBuildDirection, dir);
   }
   if (const IPropertyCheckBoxPtr symmetry{GetPropertyControl(kSymmetry)}) symmetry->SetChecked(dir == spbd_both);
   if (const IPropertyMultiButtonPtr buttons{GetPropertyControl(Info().formControl)})
@@ -1037,9 +1039,14 @@ const wchar_t* KneePlateProcess::PictureOf(const PlateFormEntry& entry) const {
   return plate && plate->GetCornerForm() == kcf_round ? entry.roundPicture : entry.picture;
 }
 
-void KneePlateProcess::CreateExtraControls() {
+void KneePlateProcess::CreateFormControls() {
   InitPropertyControl(IPropertyControlPtr(CreateTwinSwitcher(30017, 30019, 1)), kCornerForm, 30017, 30018, true,
                       zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kFlange, 30033, 30034, true,
+                      zkNameAlwaysVisible, true);
+}
+
+void KneePlateProcess::CreateChamferControls() {
   BeginPropertyGroup(kChamferGroup, true);
   for (const auto& [id, hint, tip] : {std::tuple{kChamfer1, 30088, 30089}, std::tuple{kChamfer2, 30091, 30092}}) {
     auto edit = CreateEditLength();
@@ -1047,8 +1054,6 @@ void KneePlateProcess::CreateExtraControls() {
     if (edit) edit->SetRange(0.0, kLargest);
   }
   EndPropertyGroup();
-  InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kFlange, 30033, 30034, true,
-                      zkNameAlwaysVisible, true);
 }
 
 void KneePlateProcess::CreateExtraTabs() {

@@ -218,7 +218,10 @@ protected:
   // Sizes the dialog leaves out for the plate as it is.
   virtual std::set<std::wstring> HiddenSizes() const { return {}; }
   virtual const wchar_t* PictureOf(const PlateFormEntry& entry) const { return entry.picture; }
-  virtual void CreateExtraControls() {}
+  // Controls of the kind that stand with the form buttons (before the
+  // sizes button), and those that follow the sizes button.
+  virtual void CreateFormControls() {}
+  virtual void CreateChamferControls() {}
   // Tabs of the kind after the main tab.
   virtual void CreateExtraTabs() {}
   // Hot points of the kind beyond the sizes of its forms: made with the
@@ -308,7 +311,8 @@ protected:
   const KindInfo& Info() const override;
   std::set<std::wstring> HiddenSizes() const override;
   const wchar_t* PictureOf(const PlateFormEntry& entry) const override;
-  void CreateExtraControls() override;
+  void CreateFormControls() override;
+  void CreateChamferControls() override;
   void CreateExtraTabs() override;
   void UpdateExtraControls() override;
   bool ChangeExtraControl(int id, const IPropertyControlPtr& control) override;

@@ -75,10 +75,7 @@ bool FasteningElementEditor::CreateObject() {
 void FasteningElementEditor::MarkFastenerBodies() {
   for (const auto& entry : GetWorkObjects())
     for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(entry.m_object, true)) {
-      if (const auto part = FasteningBodyParamOf(IUserParametersPtr(body->GetFeature()), body->GetResultNumber())) {
-        ZelkorAppl::SetBodyPartLibID(body, part->partLibId, true);
-        ZelkorAppl::SetBodyTarsaLocation(body, part->materialLocation, true);
-      }
+      MarkFastenerBody(body);
       body->Update();
     }
 }
@@ -141,6 +138,8 @@ void FasteningElementEditor::SetHoles(const IModelObjectPtr& group) {
   IUserParametersPtr record = Record();
   if (!record) return;
   record->SetParam(kHoleGroup, group ? std::vector<zkapi::ObjectRef>{group->GetRef()} : std::vector<zkapi::ObjectRef>{});
+  // A new group brings its own joint; without a group there is none.
+  record->SetParam(kWidth, GetMaxHoleDepth());
 }
 
 IUserParametersPtr FasteningElementEditor::GetHolesRecord() {

@@ -48,7 +48,8 @@ public:
   // The bolt standard of the current kit; empty without one.
   std::wstring GetBoltName() const;
 
-  // The hole group the element fastens (empty: none).
+  // The hole group the element fastens (empty: none); the typed joint
+  // becomes the group's largest hole depth (0 without a group).
   void SetHoles(const IModelObjectPtr& group);
   IUserParametersPtr GetHolesRecord();
   // The thickness of the joint at the group's holes (the largest); 0

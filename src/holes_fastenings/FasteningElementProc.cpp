@@ -1,5 +1,7 @@
 #include "holes_fastenings/FasteningElementProc.h"
 
+#include <limits>
+
 #include "QT/QtApp.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
@@ -15,7 +17,10 @@ constexpr int kFirstTab = 30317;
 constexpr int kHelpTopic = 32;
 constexpr int kDirectionButton = 30596;
 constexpr int kDirectionImage = 63266;
+constexpr int kDirectionCheckedImage = 63263;
+constexpr int kDirectionDisabledImage = 63257;
 constexpr int kDirectionTip = 30598;
+constexpr int kHint = 30602;
 constexpr int kCustomizeImage = 63177;
 constexpr int kDeleteImage = 63237;
 
@@ -40,10 +45,28 @@ FasteningElementEditor* FasteningElementProc::Editor() const {
 }
 
 std::wstring FasteningElementProc::GetProcessName() { return LoadStr(IDS_FASTENING_ELEMENT_PROC_NAME); }
-std::wstring FasteningElementProc::GetHint() { return LoadStr(IDS_FASTENING_INFO); }
+std::wstring FasteningElementProc::GetHint() { return LoadStr(kHint); }
 int FasteningElementProc::GetFirstTabID() { return kFirstTab; }
 int FasteningElementProc::GetFirstTabBmpImage() { return IDS_FASTENING_ELEMENT_TAB; }
 bool FasteningElementProc::IsSameIdCommand(int command) { return command == kFasteningCommand; }
+
+bool FasteningElementProc::ContextMenuState(int command, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
+  if (command != kFasteningCommand) return false;
+  const IZelkorDocument3DPtr own = GetDocument();
+  enable = true;
+  checked = own && document && zkapi::SameObject(own, document);
+  return true;
+}
+
+void FasteningElementProc::PrepareView() {
+  // What the command is for, above its panel.
+  if (const IProcessInfoWindowPtr info{GetPropertyManager()}) {
+    info->SetText(LoadStr(IDS_FASTENING_INFO));
+    info->SetVisible(true);
+    info->SetWordWrap(true);
+    info->SetCollapsed(false);
+  }
+}
 
 bool FasteningElementProc::OpenHelp() {
   ZelkorAppl::OpenHelp(GetLibName(), kHelpTopic);
@@ -76,7 +99,8 @@ void FasteningElementProc::ShowControls() {
   IPropertyEditPtr holes = CreateEdit(zkControlEditCheckBox);
   InitPropertyControl(holes, IDP_FASTENING_ELEMENT_HOLES, IDS_FASTENING_ELEMENT_HOLES_HINT,
                       IDS_FASTENING_ELEMENT_HOLES_TIPS, true, zkNameAlwaysVisible, true);
-  AddAdditionalButton(holes, kDirectionButton, kDirectionImage, kDirectionTip, 0);
+  AddAdditionalCheckButton(holes, kDirectionButton, kDirectionImage, kDirectionCheckedImage, kDirectionDisabledImage,
+                           kDirectionTip, 0);
   IPropertyListPtr kits = CreateList();
   InitPropertyControl(kits, IDP_FASTENING_KIT, IDS_FASTENING_KIT_HINT, IDS_FASTENING_KIT_TIPS, true,
                       zkNameAlwaysVisible, true);
@@ -93,7 +117,7 @@ void FasteningElementProc::ShowControls() {
   IPropertyEditPtr width = CreateEditLength();
   InitPropertyControl(width, IDP_FASTENING_WIDTH, IDS_FASTENING_WIDTH_HINT, IDS_FASTENING_WIDTH_TIPS, true,
                       zkNameAlwaysVisible, true);
-  if (width) width->SetRange(0.0, 1e7);
+  if (width) width->SetRange(0.0, std::numeric_limits<double>::max());
   InitPropertyControl(CreateList(), IDP_FASTENING_BOLT_LENGTH, IDS_FASTENING_BOLT_LENGTH_HINT,
                       IDS_FASTENING_BOLT_LENGTH_TIPS, true, zkNameAlwaysVisible, true);
   UpdateControls();
@@ -105,6 +129,9 @@ void FasteningElementProc::UpdateControls() {
   if (IPropertyEditPtr holes{GetPropertyControl(IDP_FASTENING_ELEMENT_HOLES)}) {
     IModelObjectPtr group(editor->GetHolesRecord());
     holes->SetText(group ? group->GetName() : std::wstring());
+    holes->SetChecked(static_cast<bool>(group));
+    // Pressed while the bolt heads lie against the hole axis.
+    holes->SetAdditionalButtonChecked(kDirectionButton, !editor->GetDirection());
   }
   if (IPropertyListPtr kits{GetPropertyControl(IDP_FASTENING_KIT)}) {
     kits->ClearItems();
@@ -198,8 +225,13 @@ void FasteningElementProc::ChangeDirection() {
 }
 
 bool FasteningElementProc::OnControlCommand(IPropertyControlPtr control, int buttonId) {
-  if (control && control->GetId() == IDP_FASTENING_ELEMENT_HOLES && buttonId == kDirectionButton && Editor()) {
-    Editor()->SetDirection(!Editor()->GetDirection());  // this element only
+  if (control && control->GetId() == IDP_FASTENING_ELEMENT_HOLES && Editor()) {
+    if (buttonId == kDirectionButton)
+      Editor()->SetDirection(!Editor()->GetDirection());  // this element only
+    else if (buttonId == 0)
+      Editor()->SetHoles(nullptr);  // the field's check box lets the group go
+    else
+      return false;
     Refresh();
     return true;
   }
@@ -244,16 +276,22 @@ bool FasteningElementProc::DeleteKit() {
 bool FasteningElementProc::EndProcess() {
   if (HoleFasteningProcess::EndProcess()) return true;
   auto* editor = Editor();
-  // Only a confirmed element is made, and only then is the next one prepared.
-  if (m_confirmed && editor && editor->CreateObject() && m_loopProc) {
-    editor->StopEditing();
-    editor->CreateNewObjectByConfig();
-    StartProcess(true);
-    Refresh();
-    return true;
+  if (m_confirmed && editor) {
+    if (!editor->CreateObject()) {
+      // The element stays as the user set it up, to be changed and made again.
+      for (const auto& reason : editor->GetBuildErrors()) ZelkorAppl::Error(reason);
+      StartProcess(true);
+      return true;
+    }
+    // Only a confirmed element is made, and only then is the next one prepared.
+    if (m_loopProc) {
+      editor->StopEditing();
+      editor->CreateNewObjectByConfig();
+      StartProcess(true);
+      Refresh();
+      return true;
+    }
   }
-  if (m_confirmed && editor)
-    for (const auto& reason : editor->GetBuildErrors()) ZelkorAppl::Error(reason);
   TearDown();
   return true;
 }

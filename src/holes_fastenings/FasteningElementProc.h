@@ -35,6 +35,8 @@ public:
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool OpenHelp() override;
   bool IsSameIdCommand(int command) override;
+  // The command's own item: ticked in the document it runs in.
+  bool ContextMenuState(int command, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
   // Tab: the bolt head to the other side, for this and the next elements.
   void ChangeDirection() override;
 
@@ -49,6 +51,8 @@ public:
 
 protected:
   void Refresh() override;
+  // The info window above the panel tells what the command does.
+  void PrepareView() override;
 
 private:
   void FillNumbers(int id, const std::vector<double>& values, double current, bool enabled);

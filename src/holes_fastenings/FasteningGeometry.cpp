@@ -6,6 +6,7 @@
 
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/ShapeBuilders.h"
 
 using namespace fastening_keys;
@@ -63,7 +64,8 @@ bool BuildFastening(zkapi::IBuildContext& context) {
     if (!span) continue;
     const auto solids = FastenerSolids(parts, holes[index], span->first, span->second, headAlong);
     for (std::size_t part = 0; part < solids.size(); ++part)
-      if (solids[part]) context.AddResultBody(static_cast<std::uint32_t>(index * parts.size() + part), solids[part]);
+      if (solids[part])
+        MarkFastenerBody(context.AddResultBody(static_cast<std::uint32_t>(index * parts.size() + part), solids[part]));
   }
   return true;
 }
@@ -313,4 +315,12 @@ std::optional<FasteningBodyParam> FasteningBodyParamOf(const IUserParametersPtr&
   if (count == 0) return std::nullopt;
   const std::size_t part = resultNumber % count;
   return FasteningBodyParam{At(Lines(record, kPartLibIds), part), At(Lines(record, kMaterialLocations), part)};
+}
+
+void MarkFastenerBody(const IBodyPtr& body) {
+  if (!body) return;
+  if (const auto part = FasteningBodyParamOf(IUserParametersPtr(body->GetFeature()), body->GetResultNumber())) {
+    ZelkorAppl::SetBodyPartLibID(body, part->partLibId, true);
+    ZelkorAppl::SetBodyTarsaLocation(body, part->materialLocation, true);
+  }
 }

@@ -46,6 +46,11 @@ struct FasteningBodyParam {
   std::wstring materialLocation;
 };
 std::optional<FasteningBodyParam> FasteningBodyParamOf(const IUserParametersPtr& record, std::uint32_t resultNumber);
+// Gives a body of a fastening element its part's part-library id and
+// material location; the builder marks every body it makes, so that bodies
+// added when the hole group grows carry them as well. Nothing for a body of
+// no part.
+void MarkFastenerBody(const IBodyPtr& body);
 
 // A part's sizes as the element keeps them: bolt d, length, across flats,
 // head height; nut d, across flats, height; washer inner, outer diameter,

@@ -82,8 +82,9 @@ zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
 
 // What bounds an insulation: a face and a construction plane for every
 // kind but the profile insulation (faces only); for a surface insulation
-// also an edge or a straight construction line, whose layer it bounds by
-// the plane through it across the layer (so not one running across).
+// also an edge or a construction line, straight or curved, whose layer it
+// bounds by the surface it sweeps across the layer (so not a straight one
+// running across).
 bool IsBorderCandidate(const IAPIObjectPtr& object, FerrolanProcessType kind, const std::optional<MbVector3D>& across) {
   const IModelObjectPtr model(object);
   if (!model) return false;
@@ -92,8 +93,8 @@ bool IsBorderCandidate(const IAPIObjectPtr& object, FerrolanProcessType kind, co
   if (ZelkorAppl::GetObjectType(model) == o3d_planeOffset) return true;
   if (kind != ptCreateSurfaceInsulation) return false;
   const SPtr<MbCurve3D> line = zkapi::CurveOfObject(model);
-  return line && line->IsStraight() &&
-         !(across && (line->GetLimitPoint(2) - line->GetLimitPoint(1)).Colinear(*across));
+  if (!line) return false;
+  return !line->IsStraight() || !(across && (line->GetLimitPoint(2) - line->GetLimitPoint(1)).Colinear(*across));
 }
 
 void FillItems(const zkapi::SmartPtr<zkapi::IPropertyList>& list, const std::vector<std::wstring>& items) {

@@ -38,8 +38,12 @@ bool EndOperationProcess::EndProcess() {
   const bool editing = IsEditing();
   if (m_confirmed && m_editor) {
     ResetCurrentSubActiveHotPoint();
-    if (!m_editor->CreateObject())
+    if (!m_editor->CreateObject()) {
+      // The user's choice stays, so that it can be corrected and built again.
       for (const std::wstring& reason : m_editor->GetBuildErrors()) ZelkorAppl::Error(reason);
+      StartProcess(true);
+      return true;
+    }
     if (!editing) m_editor->StopEditing();
   }
   SetEditFeature(nullptr);

@@ -1,9 +1,10 @@
 #pragma once
 // The base of the operation commands (groove, chamfer, rounding, puncture,
-// patch, unstitch): the start of the host process, the command cycle (Enter
-// builds the objects and a new command starts at once; a command opened on
-// an existing object rebuilds it and ends), and the texts and ids one
-// command differs in.
+// patch, unstitch, insulation): the start of the host process, the command
+// cycle (Enter builds the objects and a new command starts at once; a command
+// opened on an existing object rebuilds it and ends; a build that fails is
+// reported and the command goes on with the user's choice), and the texts and
+// ids one command differs in.
 #include <memory>
 #include <string>
 

@@ -34,7 +34,10 @@ BaseSpcWizzard::ObjType FerrolanSpcWizzard::GetObjectType(IModelObjectPtr object
 ISpcSynchronizeParamPtr FerrolanSpcWizzard::GetSPCParam(IAPIObjectPtr object) {
   if (IMetalStructObject3DParamPtr profile{object}) return profile->GetSpcSynchronizeParam();
   if (IPlateObject3DParamPtr plate{object}) return plate->GetSpcSynchronizeParam();
-  return RecordSpcSettingsOfKind(object, {STIFFENINGPLATE_GUID, KNEE_PLATE_GUID});
+  // Stiffening and knee plates and fastening elements keep their settings in
+  // their record (a fastening's bolts, nuts and washers go to the standard
+  // products, not to the parts).
+  return RecordSpcSettingsOfKind(object, {STIFFENINGPLATE_GUID, KNEE_PLATE_GUID, FASTENINGELEMENT_GUID});
 }
 
 bool FerrolanSpcWizzard::IsGoodObject(IBodyPtr body) const {

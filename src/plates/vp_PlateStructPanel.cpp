@@ -18,6 +18,7 @@ using namespace plate_ids;
 namespace {
 
 constexpr double kLargest = 1.7976931348623157e308;
+constexpr double kLeastThickness = 0.1;  // as the enforcing plates' field
 constexpr int kMarking = kMarkingControl;
 constexpr int kDisplayName = kDisplayNameControl;
 constexpr int kUseMaterial = kUseMaterialControl;
@@ -50,7 +51,9 @@ void PlateStructProc::ShowControls() {
     if (zkapi::SmartPtr<zkapi::IPropertyPreviewText> text{preview})
       text->SetUserMenu(ZelkorAppl::CreateMenu(kSortMenu, GetLibName(), GetResModule()));
   if (const IPropertyEditPtr thickness = CreateEditLength(); init(IPropertyControlPtr(thickness), kThickness, 30577, 30578)) {
-    thickness->SetRange(0.0, kLargest);
+    // A plate has a thickness: the field refuses 0 as any value out of its
+    // range (it used to take it and go on showing the old thickness).
+    thickness->SetRange(kLeastThickness, kLargest);
     SetPredefineNumber(IPropertyControlPtr(thickness), 1);
     AddAdditionalCheckButton(IPropertyControlPtr(thickness), kDirectionButton, 63266, 63263, 63257, 30598, 0);
   }
@@ -140,13 +143,7 @@ void PlateStructProc::UpdateParameters() {
   }
   if (auto thickness = ControlAs<zkapi::IPropertyEdit>(*this, kThickness)) {
     thickness->SetValue(plate->GetThickness());
-    const PlateThickDirection direction = plate->GetThickDir();
-    // The button shows the back direction pressed; with the thickness on both
-    // sides it has no say and keeps its state.
-    if (direction != spbd_unknown)
-      thickness->SetAdditionalButtonEnabled(kDirectionButton, direction != spbd_both);
-    if (direction == spbd_direct || direction == spbd_back)
-      thickness->SetAdditionalButtonChecked(kDirectionButton, direction == spbd_back);
+    ShowThickDirectionButton(IPropertyControlPtr(thickness), kDirectionButton, plate->GetThickDir());
   }
   if (auto symmetric = ControlAs<zkapi::IPropertyCheckBox>(*this, kSymmetric))
     symmetric->SetChecked(plate->GetThickDir() == spbd_both);

@@ -108,7 +108,7 @@ void SurfacePlateProcess::ShowControls() {
   if (thick) {
     thick->SetRange(0.0, 1.7976931348623157e308);
     SetPredefineNumber(IPropertyControlPtr(thick), 1);
-    AddAdditionalButton(IPropertyControlPtr(thick), kDirectionButton, 63266, 30598, 0);
+    AddAdditionalCheckButton(IPropertyControlPtr(thick), kDirectionButton, 63266, 63263, 63257, 30598, 0);
   }
   InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, true)), kSymmetric, 30580, 30581, true,
                       zkNameAlwaysVisible, true);
@@ -132,7 +132,7 @@ void SurfacePlateProcess::UpdateControls() {
   const PlateThickDirection direction = editor->GetThickDir();
   if (const IPropertyEditPtr thick{GetPropertyControl(kThickness)}) {
     thick->SetValue(editor->GetThick());
-    thick->SetAdditionalButtonEnabled(kDirectionButton, direction != spbd_both);
+    ShowThickDirectionButton(IPropertyControlPtr(thick), kDirectionButton, direction);
   }
   if (const IPropertyCheckBoxPtr symmetric{GetPropertyControl(kSymmetric)})
     symmetric->SetChecked(direction == spbd_both);

@@ -313,7 +313,7 @@ void MetalStructByPointAndVector::CreateCommandControls() {
   AddAdditionalButton(objectEdit(kStartPointEdit, 30414, 30415, false), kTakePointButton, 57760, 30412, 0);
   kindButtons(kLengthType, 14101, 14102);
   objectEdit(kBoundary1, 14111, 14112, true);
-  AddAdditionalButton(lengthEdit(kLength, 13038, 13039), kLengthDirectionButton, 63266, 30598, 0);
+  AddAdditionalCheckButton(lengthEdit(kLength, 13038, 13039), kLengthDirectionButton, 63266, 63263, 63257, 30598, 0);
   InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, true)), kSymmetric, 13258, 13259, true,
                       zkNameAlwaysVisible, true);
   InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, true)), kSecondDirection, 13261, 13262, true,
@@ -369,6 +369,7 @@ void MetalStructByPointAndVector::UpdateLengthControls(const IMetalStructObject3
     length->SetCaption(LoadStr(twoWays ? IDS_DISTANCE : IDS_LENGTH));
     length->SetEnabled(kind == mslt_ByDistance);
     length->SetAdditionalButtonEnabled(kLengthDirectionButton, !symmetric && !secondDirection);
+    length->SetAdditionalButtonChecked(kLengthDirectionButton, !params->GetLenDir());
   }
   if (auto check = IPropertyCheckBoxPtr(GetPropertyControl(kSymmetric))) {
     check->SetChecked(symmetric);

@@ -491,12 +491,8 @@ void ParamTableProcess::UpdateControls() {
   if (const auto thickness = As<zkapi::IPropertyEdit>(control(kThickness))) {
     thickness->SetValue(RowDouble(GetPtamTypeByCtrlID(kThickness)));
     thickness->SetVisible(sheet);
-    if (direction == spbd_direct || direction == spbd_back) {
-      thickness->SetAdditionalButtonChecked(kDirectionButton, direction == spbd_back);
-      thickness->SetAdditionalButtonEnabled(kDirectionButton, true);
-    } else if (direction == spbd_both) {
-      thickness->SetAdditionalButtonEnabled(kDirectionButton, false);
-    }
+    ShowThickDirectionButton(IPropertyControlPtr(thickness), kDirectionButton,
+                             static_cast<PlateThickDirection>(direction));
   }
   if (const auto symmetric = As<zkapi::IPropertyCheckBox>(control(kSymmetric))) {
     symmetric->SetChecked(direction == spbd_both);

@@ -443,7 +443,7 @@ ActionResult UserActions::PressControl(int id, int buttonId) {
     if (buttons->FindButton(pressed, entry)) {
       if (!entry.enabled) return ActionResult::Fail("the button " + Describe(pressed) + " is disabled");
       if (buttons->IsRadio()) buttons->SetButtonChecked(pressed, true);
-    } else if (!control->GetAdditionalButtonEnabled(pressed)) {
+    } else if (!control->GetAdditionalButtonVisible(pressed) || !control->GetAdditionalButtonEnabled(pressed)) {
       return ActionResult::Fail("the control " + Describe(id) + " has no enabled button " + Describe(pressed));
     }
   } else if (IsSelectionField(*control) && (pressed == zkListItemActivate || pressed == zkListItemDelete ||
@@ -452,7 +452,7 @@ ActionResult UserActions::PressControl(int id, int buttonId) {
     // field the next pick fills, 2 clears it.
   } else if (pressed != 0) {
     const auto extra = control->GetAdditionalButtons();
-    if (std::find(extra.begin(), extra.end(), pressed) == extra.end())
+    if (std::find(extra.begin(), extra.end(), pressed) == extra.end() || !control->GetAdditionalButtonVisible(pressed))
       return ActionResult::Fail("the control " + Describe(id) + " has no button " + Describe(pressed));
     if (!control->GetAdditionalButtonEnabled(pressed))
       return ActionResult::Fail("the button " + Describe(pressed) + " is disabled");

@@ -38,7 +38,7 @@ bool ParseWhole(const std::wstring& text, long long& value) {
 
 bool HostControl::AddAdditionalButton(int buttonId, int imageId, int tipId) {
   if (FindAdditionalButton(buttonId)) return false;
-  m_buttons.push_back({buttonId, imageId, tipId, true, false});
+  m_buttons.push_back({buttonId, imageId, tipId, true, false, true});
   return true;
 }
 
@@ -73,6 +73,17 @@ bool HostControl::SetAdditionalButtonChecked(int buttonId, bool checked) {
 bool HostControl::GetAdditionalButtonChecked(int buttonId) const {
   const AdditionalButton* button = const_cast<HostControl*>(this)->FindAdditionalButton(buttonId);
   return button && button->checked;
+}
+
+bool HostControl::SetAdditionalButtonVisible(int buttonId, bool visible) {
+  AdditionalButton* button = FindAdditionalButton(buttonId);
+  if (button) button->visible = visible;
+  return button != nullptr;
+}
+
+bool HostControl::GetAdditionalButtonVisible(int buttonId) const {
+  const AdditionalButton* button = const_cast<HostControl*>(this)->FindAdditionalButton(buttonId);
+  return button && button->visible;
 }
 
 std::vector<int> HostControl::GetAdditionalButtons() const {
@@ -645,6 +656,11 @@ void SetTabVisible(const SmartPtr<zkapi::IPropertyTab>& tab, bool visible) {
 bool IsTabVisible(const zkapi::IPropertyTab* tab) {
   const auto& hidden = HiddenTabs();
   return std::none_of(hidden.begin(), hidden.end(), [&](const auto& held) { return held.get() == tab; });
+}
+
+std::wstring InfoWindowText(const zkapi::IPropertyManager& panel) {
+  const auto* info = dynamic_cast<const zkapi::IProcessInfoWindow*>(&panel);
+  return info && info->GetVisible() ? info->GetText() : std::wstring();
 }
 
 }  // namespace zkhost

@@ -29,9 +29,15 @@ void HostDocument3D::EndUndoGroup(bool commit) {
   std::vector<KeptObject> before;
   for (auto& [key, kept] : m_stepObjects) before.push_back(std::move(kept));
   m_stepObjects.clear();
-  // A step that changed nothing (an edit cancelled) is no step: undo would
-  // change nothing, and what could be redone stays.
-  if (!commit || before.empty()) return;
+  if (!commit) return;
+  // Objects the step made and took out again (a build that failed) leave
+  // nothing to take back: the model is the one the step began from.
+  const bool changed = !before.empty();
+  std::erase_if(before, [](const KeptObject& kept) { return !kept.record && !kept.part->FindObject(kept.id); });
+  if (changed && before.empty()) m_modelChanges = m_stepStart;
+  // A step that changed nothing (an edit cancelled, a build that failed) is
+  // no step: undo would change nothing, and what could be redone stays.
+  if (before.empty()) return;
   m_undoSteps.push_back({std::move(name), std::move(before), m_modelChanges, m_stepStart});
   if (m_undoSteps.size() > kUndoDepth) m_undoSteps.erase(m_undoSteps.begin());
   m_redoSteps.clear();

@@ -348,11 +348,7 @@ void Process3DObject::OnHostReleased() {
   ProcessReleased();
 }
 
-bool Process3DObject::ContextMenuItemState(int /*itemId*/, bool& enabled, bool& checked) {
-  enabled = true;
-  checked = false;
-  return true;
-}
+bool Process3DObject::ContextMenuItemState(int /*itemId*/, bool& /*enabled*/, bool& /*checked*/) { return true; }
 
 bool BaseSketchEditProcess::RunModalSketchProcess(const IProcessPtr& process, const MbPlacement3D& plane,
                                                   const IModelObjectPtr& sketch) {
@@ -1062,8 +1058,9 @@ bool BaseProcess::CloseDocument() {
 }
 
 bool BaseProcess::ContextMenuItemState(int itemId, bool& enabled, bool& checked) {
-  bool enable = true;
-  bool check = false;
+  // An item the command says nothing of keeps the state the host gave it.
+  bool enable = enabled;
+  bool check = checked;
   ContextMenuState(itemId, enable, check, GetDocument());
   enabled = enable;
   checked = check;

@@ -84,6 +84,8 @@ public:
   bool GetAdditionalButtonEnabled(int buttonId) const override;
   bool SetAdditionalButtonChecked(int buttonId, bool checked) override;
   bool GetAdditionalButtonChecked(int buttonId) const override;
+  bool SetAdditionalButtonVisible(int buttonId, bool visible) override;
+  bool GetAdditionalButtonVisible(int buttonId) const override;
   std::vector<int> GetAdditionalButtons() const override;
   // The text id of an additional button's tip (0: none, or no such button).
   int GetAdditionalButtonTipId(int buttonId) const;
@@ -103,6 +105,7 @@ private:
     int tipId;
     bool enabled;
     bool checked;
+    bool visible;
   };
   AdditionalButton* FindAdditionalButton(int buttonId);
   zkControlTypeEnum m_kind;
@@ -351,7 +354,7 @@ private:
   std::vector<SmartPtr<HostControl>> m_controls;
 };
 
-class HostPropertyManager : public zkapi::IPropertyManager, public zkapi::RefCounted {
+class HostPropertyManager : public zkapi::IPropertyManager, public zkapi::IProcessInfoWindow, public zkapi::RefCounted {
 public:
   std::wstring GetApiTypeName() const override { return L"PropertyManager"; }
   SmartPtr<zkapi::IPropertyTab> CreateTab(int tabId, int bitmapId) override;
@@ -369,6 +372,15 @@ public:
   long Advise(const SmartPtr<zkapi::IPropertyManagerEvents>& sink) override { return m_sinks.Add(sink); }
   void UnAdvise(long cookie) override { m_sinks.Remove(cookie); }
 
+  // The info window (shown only while visible and not empty).
+  void SetText(const std::wstring& text) override { m_info = text; }
+  std::wstring GetText() const override { return m_info; }
+  void SetVisible(bool visible) override { m_infoVisible = visible; }
+  bool GetVisible() const override { return m_infoVisible; }
+  void SetWordWrap(bool wrap) override { m_infoWrap = wrap; }
+  void SetCollapsed(bool collapsed) override { m_infoCollapsed = collapsed; }
+  bool GetCollapsed() const override { return m_infoCollapsed; }
+
   SinkList<zkapi::IPropertyManagerEvents>& Sinks() { return m_sinks; }
   SmartPtr<HostControl> FindHostControl(int id) const;
   const std::vector<SmartPtr<HostPropertyTab>>& Tabs() const { return m_tabs; }
@@ -379,6 +391,10 @@ private:
   std::vector<SmartPtr<HostPropertyTab>> m_tabs;
   std::vector<std::pair<int, bool>> m_buttons;  // toolbar button and its enabled state
   SinkList<zkapi::IPropertyManagerEvents> m_sinks;
+  std::wstring m_info;
+  bool m_infoVisible = false;
+  bool m_infoWrap = true;
+  bool m_infoCollapsed = false;
 };
 
 class HostMenu : public zkapi::IMenu, public zkapi::RefCounted {

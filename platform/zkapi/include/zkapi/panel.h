@@ -123,6 +123,10 @@ public:
   // The pressed state of an additional button that stands for a setting.
   virtual bool SetAdditionalButtonChecked(int buttonId, bool checked) = 0;
   virtual bool GetAdditionalButtonChecked(int buttonId) const = 0;
+  // A hidden additional button is not drawn and takes no click (a disabled
+  // one is drawn greyed).
+  virtual bool SetAdditionalButtonVisible(int buttonId, bool visible) = 0;
+  virtual bool GetAdditionalButtonVisible(int buttonId) const = 0;
   virtual std::vector<int> GetAdditionalButtons() const = 0;
   // The value as the user would type it ("12.5", "1" for a ticked box, the
   // current item's text of a list); false when the text does not fit.
@@ -304,6 +308,21 @@ public:
 
 class IPropertyManagerEvents;
 
+// A text box at the top of a panel that tells the user what the command
+// does; a panel offers it through an interface query.
+class IProcessInfoWindow : public virtual IZelkorAPIObject {
+public:
+  virtual void SetText(const std::wstring& text) = 0;
+  virtual std::wstring GetText() const = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual bool GetVisible() const = 0;
+  // Long lines broken at the box's width (else cut).
+  virtual void SetWordWrap(bool wrap) = 0;
+  // Folded to its first line until the user opens it.
+  virtual void SetCollapsed(bool collapsed) = 0;
+  virtual bool GetCollapsed() const = 0;
+};
+
 // The panel of a running command.
 class IPropertyManager : public virtual IZelkorAPIObject {
 public:
@@ -367,6 +386,7 @@ using IPropertyControlPtr = zkapi::SmartPtr<zkapi::IPropertyControl>;
 using IPropertyControlsPtr = zkapi::SmartPtr<zkapi::IPropertyControls>;
 using IPropertyTabPtr = zkapi::SmartPtr<zkapi::IPropertyTab>;
 using IPropertyManagerPtr = zkapi::SmartPtr<zkapi::IPropertyManager>;
+using IProcessInfoWindowPtr = zkapi::SmartPtr<zkapi::IProcessInfoWindow>;
 using IPropertyEditPtr = zkapi::SmartPtr<zkapi::IPropertyEdit>;
 using IPropertyCheckBoxPtr = zkapi::SmartPtr<zkapi::IPropertyCheckBox>;
 using IPropertyListPtr = zkapi::SmartPtr<zkapi::IPropertyList>;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <limits>
 #include <optional>
 
 #include "KindSupport.h"
@@ -318,6 +319,141 @@ std::optional<MbPlacement3D> LinePlane(const MbCurve3D& line, const LayerFrame& 
   return MbPlacement3D(start, normal, along);
 }
 
+// A curved border line of a surface insulation: an edge or a construction
+// curve that is not straight; null for any other border.
+SPtr<MbCurve3D> CurvedBorder(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref) {
+  const IModelObjectPtr object = ref.object ? context.Resolve(ref) : IModelObjectPtr();
+  if (!object) return nullptr;
+  if (const IEdgePtr edge{object}) {
+    if (!edge->GetBody() || !context.GetBodySolid(edge->GetBody())) return nullptr;
+  } else if (IFacePtr(object) || ZelkorAppl::GetBodyObj(object) ||
+             ZelkorAppl::GetObjectType(object) == o3d_planeOffset) {
+    return nullptr;
+  }
+  SPtr<MbCurve3D> curve = zkapi::CurveOfObject(object);
+  return curve && !curve->IsStraight() ? curve : nullptr;
+}
+
+// Whether the point lies inside the closed polygon (even-odd rule).
+bool InsidePolygon(const std::vector<MbCartPoint>& polygon, const MbCartPoint& point) {
+  bool inside = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const MbCartPoint& a = polygon[i];
+    const MbCartPoint& b = polygon[j];
+    if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x)
+      inside = !inside;
+  }
+  return inside;
+}
+
+// A square about a centre in which an open line is carried on along its
+// ends to the rim and closed by the rim on one side.
+class RimSquare {
+public:
+  RimSquare(const MbCartPoint& centre, double half) : m_centre(centre), m_half(half) {}
+
+  // Where the ray from a point inside leaves the square.
+  MbCartPoint Exit(const MbCartPoint& from, const MbVector& direction) const {
+    double reach = std::numeric_limits<double>::max();
+    const auto along = [&](double d, double p, double c) {
+      if (std::fabs(d) > Math::paramAccuracy) reach = std::min(reach, ((d > 0 ? c + m_half : c - m_half) - p) / d);
+    };
+    along(direction.x, from.x, m_centre.x);
+    along(direction.y, from.y, m_centre.y);
+    return from + direction * reach;
+  }
+
+  // The line from its first to its last point, on along its last piece to
+  // the rim, round the rim counter-clockwise (left) or clockwise to where
+  // the line's first piece carried back meets it, and back to the start.
+  std::vector<MbCartPoint> Closed(const std::vector<MbCartPoint>& line, bool left) const {
+    const std::size_t n = line.size();
+    const MbCartPoint end = Exit(line[n - 1], (line[n - 1] - line[n - 2]).Normalized());
+    const MbCartPoint start = Exit(line[0], (line[0] - line[1]).Normalized());
+    std::vector<MbCartPoint> polygon = line;
+    polygon.push_back(end);
+    const double from = RimPlace(end), to = RimPlace(start);
+    if (left)
+      for (double k = std::floor(from) + 1; k < (to > from ? to : to + 4); ++k) polygon.push_back(Corner(k));
+    else
+      for (double k = std::ceil(from) - 1; k > (to < from ? to : to - 4); --k) polygon.push_back(Corner(k));
+    polygon.push_back(start);
+    return polygon;
+  }
+
+  std::vector<MbCartPoint> Outline() const { return {Corner(0), Corner(1), Corner(2), Corner(3)}; }
+
+private:
+  // Corner k (taken modulo 4), counter-clockwise from the lower right one.
+  MbCartPoint Corner(double k) const {
+    static constexpr double kX[] = {1, 1, -1, -1}, kY[] = {-1, 1, 1, -1};
+    const int i = ((static_cast<int>(k) % 4) + 4) % 4;
+    return {m_centre.x + kX[i] * m_half, m_centre.y + kY[i] * m_half};
+  }
+  // A point of the rim as the corners count: 0 to 4 counter-clockwise,
+  // corner k at k.
+  double RimPlace(const MbCartPoint& p) const {
+    const double x = (p.x - m_centre.x) / m_half, y = (p.y - m_centre.y) / m_half;
+    if (x >= 1 - 1e-9 && y < 1) return (y + 1) / 2;
+    if (y >= 1 - 1e-9) return 1 + (1 - x) / 2;
+    if (x <= -1 + 1e-9) return 2 + (1 - y) / 2;
+    return 3 + (x + 1) / 2;
+  }
+
+  MbCartPoint m_centre;
+  double m_half;
+};
+
+// What a curved border line takes off the layers of a surface insulation:
+// the surface the curve sweeps across the layer (through the curve's
+// polygon, within 0.1 mm of it), carried on along the curve's end pieces
+// past the layers (a closed curve needs none), parts the space in two; the
+// side without the middle of the layers goes, the other with the
+// orientation set. The offset moves the curve that far towards the middle.
+SPtr<MbSolid> CurveCut(const MbCurve3D& curve, const LayerFrame& frame, const MbCube& box, double offset,
+                       bool keepOther, std::wstring& why) {
+  if (!frame.across) {
+    why = L"a border line of the insulation needs the faces of a surface insulation";
+    return nullptr;
+  }
+  why = L"a border curve of the insulation runs along its thickness or turns back across itself";
+  MbPlacement3D place;
+  if (!place.Init(curve.GetLimitPoint(1), *frame.across)) return nullptr;
+  std::vector<MbCartPoint3D> points;
+  curve.CalculatePolygon(MbStepData(), points);
+  std::vector<MbCartPoint> line;
+  for (const MbCartPoint3D& point : points) {
+    const MbCartPoint flat = place.PointProjection(point);
+    if (line.empty() || !line.back().IsSame(flat, Math::region)) line.push_back(flat);
+  }
+  const bool closed = line.size() > 2 && line.front().IsSame(line.back(), Math::region);
+  if (closed) line.pop_back();
+  if (line.size() < 2) return nullptr;
+  const MbCartPoint middle = place.PointProjection(frame.middle);
+  MbVector toward = middle - place.PointProjection(curve.PointOn((curve.GetTMin() + curve.GetTMax()) / 2));
+  if (toward.Length() > Math::lengthEpsilon)
+    for (MbCartPoint& point : line) point = point + toward.Normalized() * offset;
+  // The square holds the layers and the curve with room to spare; the prism
+  // reaches past the layers both ways across them.
+  double reach = box.GetDiagonal() + std::fabs(offset);
+  for (const MbCartPoint& point : line) reach = std::max(reach, point.DistanceToPoint(middle));
+  const RimSquare square(middle, 2 * reach + 1);
+  MbPolygonRegion away;
+  if (closed) {
+    const bool inside = InsidePolygon(line, middle) != keepOther;
+    away = inside ? MbPolygonRegion{square.Outline(), line} : MbPolygonRegion{line};
+  } else {
+    const std::vector<MbCartPoint> left = square.Closed(line, true);
+    away = {InsidePolygon(left, middle) != keepOther ? square.Closed(line, false) : left};
+  }
+  const double depth = std::fabs((frame.middle - place.GetOrigin()) * place.GetAxisZ()) + box.GetDiagonal() + 1;
+  place.Move(place.GetAxisZ() * -depth);
+  std::string error;
+  SPtr<MbSolid> prism = ExtrudeSolid(place, away, place.GetAxisZ() * (2 * depth), &error);
+  if (!prism) why += L" (" + Reason(error) + L")";
+  return prism;
+}
+
 // The plane a border item stands for: a planar face (facing out of its
 // body); a construction plane (facing along its normal); for a surface
 // insulation an edge or a straight construction line (LinePlane). Any other
@@ -351,12 +487,20 @@ bool FinishLayers(zkapi::IBuildContext& context, const IInsulationObjectParam& p
   const LayerFrame frame{box.GetCentre(), across};
   for (std::size_t i = 0; i < borders.size(); ++i) {
     std::wstring why;
-    std::optional<MbPlacement3D> plane = InsulationBorderPlane(context, borders[i], frame, why);
-    if (!plane) return Fail(context, why);
     const double offset = i < offsets.size() ? offsets[i] : 0.0;
     const bool keepOther = i < orients.size() && orients[i];
-    plane->Move(plane->GetAxisZ() * offset);
     std::vector<SPtr<MbSolid>> kept;
+    if (const SPtr<MbCurve3D> curve = CurvedBorder(context, borders[i])) {
+      const SPtr<MbSolid> away = CurveCut(*curve, frame, box, offset, keepOther, why);
+      if (!away) return Fail(context, why);
+      for (const SPtr<MbSolid>& layer : layers)
+        if (SPtr<MbSolid> cut = BooleanSolid(*layer, *away, MbeBooleanType::Cut)) kept.push_back(cut);
+      layers = std::move(kept);
+      continue;
+    }
+    std::optional<MbPlacement3D> plane = InsulationBorderPlane(context, borders[i], frame, why);
+    if (!plane) return Fail(context, why);
+    plane->Move(plane->GetAxisZ() * offset);
     for (const SPtr<MbSolid>& layer : layers) {
       std::string error;
       // A layer wholly on the side cut off is left out.

@@ -82,16 +82,14 @@ void ExpectCommand(Session& s, const Words& args) {
   if (args.size() != 2) throw ScriptError(usage);
   const auto state = s.StateOfCommand(s.CommandId(args[0]));
   const std::string& wanted = args[1];
-  bool holds = false;
+  std::string now;
   if (wanted == "enabled" || wanted == "disabled")
-    holds = state.enabled == (wanted == "enabled");
+    now = state.enabled ? "enabled" : "disabled";
   else if (wanted == "checked" || wanted == "unchecked")
-    holds = state.checked == (wanted == "checked");
+    now = state.checked ? "checked" : "unchecked";
   else
     throw ScriptError(usage);
-  if (!holds)
-    throw ScriptError("the command " + args[0] + " is " + (state.enabled ? "enabled" : "disabled") +
-                      (state.checked ? " and checked" : " and unchecked") + ", not " + wanted);
+  if (now != wanted) throw ScriptError("the command " + args[0] + " is " + now + ", not " + wanted);
 }
 
 const VerbRegistrar expectCommand("expect command", "expect command NAME enabled|disabled|checked|unchecked",

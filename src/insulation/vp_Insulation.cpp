@@ -186,7 +186,8 @@ void InsulationProcess::ShowControls() {
     thick->SetRange(mardune::kMinInsulationThick, mardune::kMaxInsulationThick);
     SetPredefineNumber(IPropertyControlPtr(thick), 1);
     if (m_panel.directionButton)
-      AddAdditionalButton(IPropertyControlPtr(thick), m_panel.directionButton, 63266, m_panel.directionButton + 2, 0);
+      AddAdditionalCheckButton(IPropertyControlPtr(thick), m_panel.directionButton, 63266, 63263, 63257,
+                               m_panel.directionButton + 2, 0);
   }
   if (m_panel.simplifyBox) init(IPropertyControlPtr(CreateCheckBox(false, true)), m_panel.simplifyBox);
   if (m_panel.directionButton) CreateSeparator(zkSeparatorDownName);

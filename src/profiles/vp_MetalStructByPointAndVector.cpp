@@ -368,7 +368,8 @@ void MetalStructByPointAndVector::UpdateLengthControls(const IMetalStructObject3
     length->SetValue(params->GetVectorLength());
     length->SetCaption(LoadStr(twoWays ? IDS_DISTANCE : IDS_LENGTH));
     length->SetEnabled(kind == mslt_ByDistance);
-    length->SetAdditionalButtonEnabled(kLengthDirectionButton, !symmetric && !secondDirection);
+    // A profile laid to both sides, or in two directions, has no side to turn to.
+    length->SetAdditionalButtonVisible(kLengthDirectionButton, !symmetric && !secondDirection);
     length->SetAdditionalButtonChecked(kLengthDirectionButton, !params->GetLenDir());
   }
   if (auto check = IPropertyCheckBoxPtr(GetPropertyControl(kSymmetric))) {

@@ -66,7 +66,7 @@ TEST(PointVector, LengthKindsShowTheirControls) {
   // Symmetric: no second direction, no length-direction button.
   ASSERT_TRUE(host.user->SetControl(kSymmetric, L"1").ok);
   EXPECT_FALSE(host.Control(kSecondDirection)->GetVisible());
-  EXPECT_FALSE(host.Control(creation_ids::kLength)->GetAdditionalButtonEnabled(kLengthDirectionButton));
+  EXPECT_FALSE(host.Control(creation_ids::kLength)->GetAdditionalButtonVisible(kLengthDirectionButton));
   ASSERT_TRUE(host.user->SetControl(kSymmetric, L"0").ok);
   // A second direction: its kind, length and caption appear.
   ASSERT_TRUE(host.user->SetControl(kSecondDirection, L"1").ok);

@@ -279,8 +279,16 @@ void CreateBeltProcess::UpdateEndingControls(bool first) {
     border->SetVisible(!belt->IsClosed());
   }
   if (const IPropertyListPtr list{GetPropertyControl(EndingControl(first, kEnding1, kEnding2))}) {
+    // A user ending with no listed file chosen (a new belt from the last
+    // values) shows its own file's name: the list shows the ending built.
     const bool user = endings->GetEndingType(first) == bet_userEnding;
-    list->SetCurrentIndex(user ? static_cast<int>(editor->GetCurrentEndingIndex(first)) : list->GetItemCount() - 1);
+    const std::size_t index = editor->GetCurrentEndingIndex(first);
+    if (!user)
+      list->SetCurrentIndex(list->GetItemCount() - 1);
+    else if (index < editor->GetEndingFileNames().size())
+      list->SetCurrentIndex(static_cast<int>(index));
+    else
+      list->SetValue(editor->GetCurrentEndingName(first));
     list->SetVisible(!belt->IsClosed());
   }
   if (const IPropertyEditPtr offset{GetPropertyControl(EndingControl(first, kEndingOffset1, kEndingOffset2))})

@@ -277,6 +277,16 @@ std::string Session::RunningPrompt() {
   return ToUtf8(HostProcess::OwnPromptText(own, m_app->GetLanguage()));
 }
 
+namespace {
+
+// The clear button of a selection field (an edit with a check box): part of
+// the field, with no tip of its own.
+bool IsClearButton(const HostControl& control, int button) {
+  return control.GetKind() == zkControlEditCheckBox && button == zkListItemDelete;
+}
+
+}  // namespace
+
 void Session::HoverControl(int id, int button) {
   const auto process = m_actions->Running();
   const SmartPtr<HostControl> control = m_actions->FindControl(id);
@@ -285,7 +295,7 @@ void Session::HoverControl(int id, int button) {
   zkapi::PropertyButtonEntry entry;
   const SmartPtr<HostButtonsControl> buttons(control);
   const auto beside = control->GetAdditionalButtons();
-  const bool hasButton = button == 0 ||
+  const bool hasButton = button == 0 || IsClearButton(*control, button) ||
                          (std::find(beside.begin(), beside.end(), button) != beside.end() &&
                           control->GetAdditionalButtonVisible(button)) ||
                          (buttons && buttons->FindButton(button, entry));
@@ -303,6 +313,7 @@ std::string Session::Tooltip() {
   const auto beside = control->GetAdditionalButtons();
   if (std::find(beside.begin(), beside.end(), m_hovered.button) != beside.end())
     return TextOf(control->GetAdditionalButtonTipId(m_hovered.button));
+  if (IsClearButton(*control, m_hovered.button)) return {};
   const std::string buttonTip = TextOf(zkhost::GetButtonTip(control.get(), m_hovered.button));
   return buttonTip.empty() ? TextOf(control->GetTipId()) : buttonTip;
 }

@@ -135,8 +135,15 @@ const VerbRegistrar listItems("list items", "list items CONTROL", [](Session& s,
   NeedArgs(args, 1, "list items CONTROL");
   auto control = PanelControl(s, args[0]);
   if (SmartPtr<HostButtonsControl> buttons{control}) return ListButtons(s, *buttons);
+  if (SmartPtr<HostEditControl> edit{control}; edit && edit->GetPredefineNumber() >= 0) {
+    // An edit with a predefined-value list offers the values of its list.
+    const auto& values = s.App().PredefinedValues(edit->GetPredefineNumber());
+    for (std::size_t i = 0; i < values.size(); ++i)
+      s.Out() << "  #" << i << " " << Quoted(ToUtf8(FormatParamValue(zkapi::ParamValue(values[i])))) << "\n";
+    return;
+  }
   SmartPtr<HostListControl> list(control);
-  if (!list) throw ScriptError("the control " + args[0] + " is no list or row of buttons");
+  if (!list) throw ScriptError("the control " + args[0] + " is no list, row of buttons or edit with predefined values");
   for (int i = 0; i < list->GetItemCount(); ++i) {
     const auto item = list->GetItem(i);
     s.Out() << "  #" << i << " " << Quoted(ToUtf8(item.text)) << (i == list->GetCurrentIndex() ? " current" : "")
@@ -204,6 +211,7 @@ const VerbRegistrar listControls("list controls", "list controls", [](Session& s
   if (const auto info = ToUtf8(InfoWindowText(*process->Panel())); !info.empty()) s.Out() << "info " << Quoted(info) << "\n";
   for (const auto& tab : process->Panel()->Tabs()) {
     s.Out() << "tab " << tab->GetTabId() << " " << Quoted(s.TextOf(tab->GetTabId()))
+            << (tab->GetBitmapId() ? " picture " + std::to_string(tab->GetBitmapId()) : std::string())
             << (IsTabVisible(tab.get()) ? "" : " hidden") << "\n";
     for (const auto& c : tab->Controls()) {
       const std::string value =

@@ -546,9 +546,14 @@ const VerbRegistrar expectControl(
         const std::string label = s.ControlLabel(*control);
         Expect(ContainsIgnoringCase(label, JoinWords(args, 2)), "the control " + args[0] + " is labelled '" + label + "'");
       } else if (what == "items" && args.size() == 3) {
+        // A list's items, or the values an edit's predefined-value list offers.
         SmartPtr<HostListControl> list(control);
-        Expect(static_cast<bool>(list), "the control " + args[0] + " has no items");
-        Expect(list->GetItemCount() == ParseInt(args[2]), "the control has " + std::to_string(list->GetItemCount()) + " items");
+        SmartPtr<HostEditControl> edit(control);
+        const bool offers = edit && edit->GetPredefineNumber() >= 0;
+        Expect(list || offers, "the control " + args[0] + " has no items");
+        const int count = list ? list->GetItemCount()
+                               : static_cast<int>(s.App().PredefinedValues(edit->GetPredefineNumber()).size());
+        Expect(count == ParseInt(args[2]), "the control has " + std::to_string(count) + " items");
       } else if (what == "button" && args.size() == 4) {
         const int button = s.ResolveId(args[2]);
         bool enabled = control->GetAdditionalButtonEnabled(button);
@@ -592,9 +597,23 @@ bool PanelHasTab(Session& s, const Words& args, const char* usage) {
                      });
 }
 
-const VerbRegistrar expectTab("expect tab", "expect tab ID|\"CAPTION\"", [](Session& s, const Words& args) {
-  Expect(PanelHasTab(s, args, "usage: expect tab ID|\"CAPTION\""), "the panel has no tab " + JoinWords(args));
-});
+// The picture a tab of the panel shows beside its caption.
+void ExpectTabPicture(Session& s, const std::string& tabId, int picture) {
+  auto process = s.Actions().Running();
+  if (!process || !process->Panel()) throw ScriptError("no command with a panel is running");
+  const int id = s.ResolveId(tabId);
+  const auto& tabs = process->Panel()->Tabs();
+  const auto tab = std::find_if(tabs.begin(), tabs.end(), [&](const auto& t) { return t->GetTabId() == id; });
+  Expect(tab != tabs.end() && IsTabVisible(tab->get()), "the panel has no tab " + tabId);
+  Expect((*tab)->GetBitmapId() == picture,
+         "the tab " + tabId + " shows the picture " + std::to_string((*tab)->GetBitmapId()));
+}
+
+const VerbRegistrar expectTab(
+    "expect tab", "expect tab ID|\"CAPTION\" | expect tab ID picture N", [](Session& s, const Words& args) {
+      if (args.size() == 3 && args[1] == "picture") return ExpectTabPicture(s, args[0], ParseInt(args[2]));
+      Expect(PanelHasTab(s, args, "usage: expect tab ID|\"CAPTION\""), "the panel has no tab " + JoinWords(args));
+    });
 
 const VerbRegistrar expectNoTab("expect no tab", "expect no tab ID|\"CAPTION\"", [](Session& s, const Words& args) {
   Expect(!PanelHasTab(s, args, "usage: expect no tab ID|\"CAPTION\""), "the panel has the tab " + JoinWords(args));

@@ -19,11 +19,15 @@ inline constexpr int kJointCutName = 13193;
 // Length change.
 inline constexpr int kLengthPrompt = 30331;
 inline constexpr int kLengthProcessName = 30332;
+inline constexpr int kLengthTabImage = 30342;
 inline constexpr int kLengthProfiles = 30343;
-inline constexpr int kLengthProfilesHint = 30344;  // its hint and its tip
-inline constexpr int kLengthExt1 = 30333;    // hint 30334, tip 30335
-inline constexpr int kLengthExt2 = 30336;    // hint 30337, tip 30338
-inline constexpr int kLengthResult = 30339;  // hint 30340, tip 30341
+inline constexpr int kLengthProfilesName = 30344;  // its name and its tip
+inline constexpr int kLengthExt1 = 30333;
+inline constexpr int kLengthExt1Name = 30334;  // and the tip 30335
+inline constexpr int kLengthExt2 = 30336;
+inline constexpr int kLengthExt2Name = 30337;  // and the tip 30338
+inline constexpr int kLengthResult = 30339;
+inline constexpr int kLengthResultName = 30340;  // and the tip 30341
 // The prompt of the joint cut and of the operations on plates while the
 // objects are picked.
 inline constexpr int kPickPrompt = 30606;
@@ -33,6 +37,7 @@ inline constexpr int kDeleteTip = 30313;
 // Cut by planes.
 inline constexpr int kCutProcessName = 13083;
 inline constexpr int kEditCutProcessName = 13142;
+inline constexpr int kCutTabImage = 13084;
 inline constexpr int kCutHintProfiles = 13085;
 inline constexpr int kCutHintPlanes = 13086;
 inline constexpr int kCutProfiles = 13089;
@@ -54,6 +59,7 @@ inline constexpr int kJointWeldGap = 13099;
 inline constexpr int kJointFormingPrompt = 13103;
 inline constexpr int kJointProfiles = 13104;
 inline constexpr int kJointProcessName = 13107;
+inline constexpr int kJointTabImage = 13108;
 inline constexpr int kJointMenu = 13372;
 inline constexpr int kJointMenuCut = 117;
 inline constexpr int kJointMenuForming = 118;
@@ -63,6 +69,7 @@ inline constexpr int kAngleChain = 13089;
 inline constexpr int kAngleGap = 13099;
 inline constexpr int kAngleHint = 13146;
 inline constexpr int kAngleProcessName = 13147;
+inline constexpr int kAngleTabImage = 13148;
 inline constexpr int kAngleClosed = 13150;  // hint 13151, tip 13152
 
 // Hot points (types).

@@ -21,6 +21,7 @@ public:
   bool OnChangeControlValue(IPropertyControlPtr control) override;
   std::wstring GetHint() override;
   std::wstring GetProcessName() override;
+  int GetFirstTabBmpImage() override { return cutting_ids::kLengthTabImage; }
 
 protected:
   int CommandId() const override { return cutting_ids::kLengthCommand; }
@@ -49,6 +50,7 @@ public:
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
   std::wstring GetHint() override;
   std::wstring GetProcessName() override;
+  int GetFirstTabBmpImage() override { return cutting_ids::kCutTabImage; }
   void RunProcess() override;
   // Starting the cut again while a new cut runs completes the cut first (when
   // Enter could); an edit run is left as it was for a new cut.
@@ -128,6 +130,7 @@ public:
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   std::wstring GetHint() override;
   std::wstring GetProcessName() override;
+  int GetFirstTabBmpImage() override { return cutting_ids::kJointTabImage; }
   JointCutState GetState() const { return m_state; }
 
 protected:
@@ -163,6 +166,7 @@ public:
   bool OnChangeControlValue(IPropertyControlPtr control) override;
   std::wstring GetHint() override;
   std::wstring GetProcessName() override;
+  int GetFirstTabBmpImage() override { return cutting_ids::kAngleTabImage; }
   const std::vector<IBodyPtr>& GetChain() const { return m_chain; }
 
   // Whether chains are closed: kept for the next command too.

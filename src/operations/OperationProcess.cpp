@@ -237,12 +237,13 @@ void OperationProcess::MarkPickField(int id, bool active) {
     edit->SetCheckState(active ? zkCheckCurrent : zkCheckUndefined);
 }
 
-IPropertyEditPtr OperationProcess::CreateValueEdit(int id, double value, double minimum, double maximum, int hintId) {
+IPropertyEditPtr OperationProcess::CreateValueEdit(int id, double value, double minimum, double maximum, int nameId,
+                                                   bool enabled, int predefined) {
   auto edit = CreateEditLength();
   if (!edit) return edit;
-  InitPropertyControl(IPropertyControlPtr(edit), id, hintId ? hintId : id, hintId ? hintId + 1 : id, true,
-                      zkNameAlwaysVisible, true);
+  InitPropertyControl(IPropertyControlPtr(edit), id, nameId, nameId + 1, enabled, zkNameAlwaysVisible, true);
   edit->SetRange(minimum, maximum);
+  if (predefined >= 0) SetPredefineNumber(IPropertyControlPtr(edit), predefined);
   edit->SetValue(value);
   return edit;
 }

@@ -102,9 +102,11 @@ protected:
   // A list control filled with the names of objects.
   void FillList(int id, const std::vector<IModelObjectPtr>& objects);
   void MarkPickField(int id, bool active);
-  // Sets up an edit of a length for a value (mm) within the range; its hint
-  // is the text hintId (its tip the next), else the edit's own id.
-  IPropertyEditPtr CreateValueEdit(int id, double value, double minimum, double maximum, int hintId = 0);
+  // Sets up an edit of a length for a value (mm) within the range: its name
+  // the text nameId and its tip the next one, enabled at first or not, and
+  // the host's list of predefined values of that number (-1: none).
+  IPropertyEditPtr CreateValueEdit(int id, double value, double minimum, double maximum, int nameId, bool enabled,
+                                   int predefined);
   IPropertyEditPtr GetEditControl(int id);
   // Toggles a picked body in the editor; true when it was taken.
   bool TogglePickedBody(const IAPIObjectPtr& object);

@@ -38,7 +38,7 @@ void CreateJointCutProcess::ShowControls() {
   if (auto field = CreateEdit(zkControlEditCheckBox))
     InitPropertyControl(IPropertyControlPtr(field), kJointForming, kJointForming + 1, kJointForming + 2, true,
                         zkNameAlwaysVisible, true);
-  CreateValueEdit(kJointWeldGap, JointEditor().GetWeldGap(), 0.0, kMaxWeldGap, kJointWeldGap + 1);
+  CreateValueEdit(kJointWeldGap, JointEditor().GetWeldGap(), 0.0, kMaxWeldGap, kJointWeldGap + 1, true, 0);
   UpdateControls();
 }
 

@@ -95,6 +95,7 @@ public:
   std::shared_ptr<SharedUnstitchEditor> GetSharedUnstitchEditor() override;
   void SetProcessState(UnstitchState state) override;
   UnstitchState GetState() const { return m_processState; }
+  int GetFirstTabBmpImage() override { return 30175; }
 
 protected:
   bool IsComplete() const override;

@@ -32,7 +32,7 @@ void CreateShapeAngleCutProcess::ShowControls() {
                           zkNameAlwaysVisible, true);
     CreateSeparator(zkSeparatorDownName);
   }
-  CreateValueEdit(kAngleGap, AngleEditor().GetIndent(), 0.0, kMaxGap, kAngleGap + 1);
+  CreateValueEdit(kAngleGap, AngleEditor().GetIndent(), 0.0, kMaxGap, kAngleGap + 1, true, 0);
   UpdateControls();
 }
 

@@ -104,7 +104,7 @@ void CreateShapeCutProcess::ShowControls() {
   if (auto switcher = CreateTwinSwitcher(kCutForward, kCutReverse, 1))
     InitPropertyControl(IPropertyControlPtr(switcher), kCutDirection, kCutDirectionHint, kCutDirectionHint + 1, true,
                         zkNameAlwaysVisible, true);
-  CreateValueEdit(kCutOffset, CutEditor().GetOffset(), -kMaxOffset, kMaxOffset, kCutOffset + 1);
+  CreateValueEdit(kCutOffset, CutEditor().GetOffset(), -kMaxOffset, kMaxOffset, kCutOffset + 1, true, 1);
   UpdateControls();
 }
 

@@ -26,11 +26,12 @@ std::wstring CreateShapeLengthProcess::GetHint() { return LoadStr(kLengthPrompt)
 std::wstring CreateShapeLengthProcess::GetProcessName() { return LoadStr(kLengthProcessName); }
 
 void CreateShapeLengthProcess::ShowControls() {
-  CreatePickList(kLengthProfiles, kLengthProfilesHint, kLengthProfilesHint);
-  CreateValueEdit(kLengthExt1, LengthEditor().GetDepth(true), -kMaxChange, kMaxChange, kLengthExt1 + 1);
-  CreateValueEdit(kLengthExt2, LengthEditor().GetDepth(false), -kMaxChange, kMaxChange, kLengthExt2 + 1);
-  if (auto result = CreateValueEdit(kLengthResult, 0.0, -kMaxChange, kMaxChange, kLengthResult + 1))
-    result->SetEnabled(false);
+  CreatePickList(kLengthProfiles, kLengthProfilesName, kLengthProfilesName);
+  // The edits start disabled: an end takes a change once a picked profile
+  // allows one there (UpdateControls); the resulting length never does.
+  CreateValueEdit(kLengthExt1, LengthEditor().GetDepth(true), -kMaxChange, kMaxChange, kLengthExt1Name, false, 0);
+  CreateValueEdit(kLengthExt2, LengthEditor().GetDepth(false), -kMaxChange, kMaxChange, kLengthExt2Name, false, 1);
+  CreateValueEdit(kLengthResult, 0.0, -kMaxChange, kMaxChange, kLengthResultName, false, -1);
   UpdateControls();
 }
 

@@ -113,8 +113,10 @@ void SurfacePlateProcess::ShowControls() {
   InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, true)), kSymmetric, 30580, 30581, true,
                       zkNameAlwaysVisible, true);
   CreateSeparator(zkSeparatorLine);
-  InitPropertyControl(IPropertyControlPtr(CreateEditList()), kBaseFaces, 30600, 30601, true, zkNameVerticalVisible,
-                      true);
+  const IPropertyControlPtr faces(CreateEditList());
+  InitPropertyControl(faces, kBaseFaces, 30600, 30601, true, zkNameVerticalVisible, true);
+  // The list's delete button takes out the ticked faces.
+  AddAdditionalButton(faces, zkListItemDelete, 0, 30313, 0);
   CreatePropertyTab();
   UpdateControls();
 }

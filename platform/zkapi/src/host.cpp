@@ -388,6 +388,19 @@ std::wstring ProgramFolder() {
   return folder;
 }
 
+const std::vector<double>& HostApplication::PredefinedValues(int number) const {
+  static const std::vector<double> none;
+  const auto found = m_predefined.find(number);
+  return found == m_predefined.end() ? none : found->second;
+}
+
+void HostApplication::RememberPredefinedValue(int number, double value) {
+  std::vector<double>& values = m_predefined[number];
+  std::erase(values, value);
+  values.insert(values.begin(), value);
+  if (values.size() > kPredefinedValues) values.resize(kPredefinedValues);
+}
+
 std::wstring HostApplication::FindPropertyLibrary(const std::wstring& fileName) {
   // Only a bare file name is looked up: a name with a folder in it must not
   // reach outside the folders the host searches.

@@ -2,6 +2,8 @@
 #include "zkapi/host_actions.h"
 
 #include <algorithm>
+#include <cwctype>
+#include <limits>
 
 #include "gemkern/ModelExtent.h"
 #include "zkapi/construction.h"
@@ -61,6 +63,13 @@ std::string WhyRefused(const HostControl& control) {
     return " (it has " + std::to_string(list->GetItemCount()) + " items, #0 to #" +
            std::to_string(list->GetItemCount() - 1) + ")";
   return {};
+}
+
+// A place in a list written as digits; past any list otherwise.
+std::size_t ParseIndex(const std::wstring& digits) {
+  if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return std::iswdigit(c) != 0; }))
+    return std::numeric_limits<std::size_t>::max();
+  return static_cast<std::size_t>(std::stoul(digits));
 }
 
 // A toolbar button as a user knows it.
@@ -415,9 +424,22 @@ ActionResult UserActions::SetControl(int id, const std::wstring& value) {
     }
     return PressControl(id, static_cast<int>(buttonId));
   }
-  if (!control->SetValueText(value))
+  const auto* edit = dynamic_cast<const HostEditControl*>(control.get());
+  const int predefined = edit ? control->GetPredefineNumber() : -1;
+  std::wstring text = value;
+  if (predefined >= 0 && value.starts_with(L"#")) {
+    // One of the predefined values the edit offers, by its place.
+    const auto& values = m_app.PredefinedValues(predefined);
+    const std::size_t index = ParseIndex(value.substr(1));
+    if (index >= values.size())
+      return ActionResult::Fail("'" + ToUtf8(value) + "' is no predefined value of the control " + Describe(id) +
+                                " (it offers " + std::to_string(values.size()) + ")");
+    text = FormatParamValue(zkapi::ParamValue(values[index]));
+  }
+  if (!control->SetValueText(text))
     return ActionResult::Fail("'" + ToUtf8(value) + "' is no value of the control " + Describe(id) +
                               WhyRefused(*control));
+  if (predefined >= 0) m_app.RememberPredefinedValue(predefined, edit->GetValue());
   if (SmartPtr<HostEditListControl> list{control}) {
     const int index = list->GetCurrentIndex();
     panel->Sinks().All([&](zkapi::IPropertyManagerEvents& s) { return s.OnSelectItem(asControl, index, true); });

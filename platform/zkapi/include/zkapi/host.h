@@ -613,9 +613,16 @@ public:
   static constexpr int kHostCommandStop = 3206;
   // The error code of a library command asked for while a command runs.
   static constexpr int kErrorCommandRunning = 180;
+  // The predefined values an edit with a predefined-value list (its number)
+  // offers: the values last typed into any edit of that list, the latest
+  // first, each once, at most kPredefinedValues of them.
+  static constexpr std::size_t kPredefinedValues = 10;
+  const std::vector<double>& PredefinedValues(int number) const;
+  void RememberPredefinedValue(int number, double value);
 
 private:
   Journal m_journal;
+  std::map<int, std::vector<double>> m_predefined;
   std::wstring m_language = LanguageFromLocale();
   std::vector<SmartPtr<ProceduresLibrary>> m_libraries;
   std::vector<SmartPtr<HostDocument>> m_documents;

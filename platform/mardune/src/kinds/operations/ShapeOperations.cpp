@@ -12,6 +12,7 @@
 
 #include "MetalStructRecord.h"
 #include "gemkern/MbFace.h"
+#include "gemkern/ModelExtent.h"
 #include "gemkern/PlaneCut.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/Converters.h"
@@ -19,6 +20,7 @@
 #include "mardune/ProfileBuilder.h"
 #include "mardune/RecordView.h"
 #include "mardune/ShapeBuilders.h"
+#include "mardune/ZelkorAppl.h"
 #include "zkapi/builders.h"
 #include "zkapi/construction.h"
 #include "zkapi/host_model.h"
@@ -200,6 +202,18 @@ SPtr<MbSolid> CutByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool 
 
 // ---- length change
 
+// Why an end cannot be extended, in the interface language: most often the
+// new end would lie beyond the model extent; else the kernel's reason.
+std::wstring ExtensionRefusal(double ext, const MbCartPoint3D& newEnd, const std::string& failure) {
+  constexpr int kBeyondExtentText = 31516;  // the extension, the extent
+  constexpr int kNotExtendedText = 31517;   // the extension, the kernel's reason
+  const std::wstring by = std::to_wstring(std::llround(ext));
+  if (!Math::InModelExtent(newEnd))
+    return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kBeyondExtentText),
+                                  {by, std::to_wstring(std::llround(Math::modelExtent))});
+  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kNotExtendedText), {by, Wide(failure)});
+}
+
 bool BuildLength(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
   auto operated = BodyOf(context, view.GetOperatedObject(), L"the profile to lengthen");
@@ -232,10 +246,7 @@ bool BuildLength(zkapi::IBuildContext& context) {
       const auto piece = ExtrudeSolid(geometry->SectionPlacement(position), geometry->Section().Region(),
                                       outward * ext, &failure);
       if (!piece) {
-        // An extension that cannot be made (one reaching out of the model,
-        // say) is no body left empty.
-        context.SetError(L"the end cannot be extended by " + std::to_wstring(std::lround(ext)) + L" mm (" +
-                         Wide(failure) + L")");
+        context.SetError(ExtensionRefusal(ext, end.GetOrigin(), failure));
         return false;
       }
       solid = MergeSolids(*solid, *piece, &failure);

@@ -455,18 +455,27 @@ bool CreateUnstitchProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight)
 bool CreateUnstitchProcess::MouseDown(IAPIObjectPtr object) {
   ResetCurrentSubActiveHotPoint();
   UnstitchEditor* editor = GetUnstitchEditor();
-  // A click on empty space picks nothing.
-  if (!editor || !object) return false;
+  // A click over no object goes on only as the framework's pending click.
+  if (!editor || (!object && !m_clickFlag)) return false;
   m_clickFlag = false;
+  bool taken = false;
   if (m_processState == uss_plate) {
-    if (!editor->AddOrRemoveUnstitchObject(BodyOf(object))) return false;
-    const IUnstitchOperationParamPtr params = editor->GetUnstitchParam();
-    if (params && params->GetPlate().object != 0) SetProcessState(uss_borders);
-  } else if (!editor->AddOrRemoveBorderObject(IModelObjectPtr(object))) {
+    // The plate taken, the borders are picked next; the click answers false.
+    if (editor->AddOrRemoveUnstitchObject(BodyOf(object)))
+      if (const IUnstitchOperationParamPtr params = editor->GetUnstitchParam(); params && params->GetPlate().object != 0)
+        SetProcessState(uss_borders);
+  } else if (m_processState == uss_borders) {
+    // Every click while borders are picked is taken: an object toggles its
+    // border, a click over nothing changes nothing.
+    editor->AddOrRemoveBorderObject(IModelObjectPtr(object));
+    taken = true;
+  } else {
     return false;
   }
-  Refresh();
-  return true;
+  UpdateControls();
+  UpdateHighLighting();
+  ShowPhantom(false);
+  return taken;
 }
 
 bool CreateUnstitchProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int) {

@@ -31,6 +31,8 @@ inline constexpr int kLengthResultName = 30340;  // and the tip 30341
 // The prompt of the joint cut and of the operations on plates while the
 // objects are picked.
 inline constexpr int kPickPrompt = 30606;
+// The caption every selection field (an edit with a check box) is made with.
+inline constexpr int kSelectionFieldCaption = 30301;
 // The tip of a list's delete button.
 inline constexpr int kDeleteTip = 30313;
 
@@ -38,6 +40,7 @@ inline constexpr int kDeleteTip = 30313;
 inline constexpr int kCutProcessName = 13083;
 inline constexpr int kEditCutProcessName = 13142;
 inline constexpr int kCutTabImage = 13084;
+inline constexpr int kEditCutTabImage = 13137;
 inline constexpr int kCutHintProfiles = 13085;
 inline constexpr int kCutHintPlanes = 13086;
 inline constexpr int kCutProfiles = 13089;

@@ -50,7 +50,9 @@ public:
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
   std::wstring GetHint() override;
   std::wstring GetProcessName() override;
-  int GetFirstTabBmpImage() override { return cutting_ids::kCutTabImage; }
+  int GetFirstTabBmpImage() override {
+    return m_editCommand ? cutting_ids::kEditCutTabImage : cutting_ids::kCutTabImage;
+  }
   void RunProcess() override;
   // Starting the cut again while a new cut runs completes the cut first (when
   // Enter could); an edit run is left as it was for a new cut.

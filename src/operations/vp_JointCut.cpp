@@ -35,7 +35,7 @@ std::wstring CreateJointCutProcess::GetProcessName() { return LoadStr(kJointProc
 void CreateJointCutProcess::ShowControls() {
   CreatePickList(kJointProfiles, kJointProfiles + 1, kJointProfiles + 2);
   CreateSeparator(zkSeparatorDownName);
-  if (auto field = CreateEdit(zkControlEditCheckBox))
+  if (auto field = CreateEdit(zkControlEditCheckBox, true, kSelectionFieldCaption))
     InitPropertyControl(IPropertyControlPtr(field), kJointForming, kJointForming + 1, kJointForming + 2, true,
                         zkNameAlwaysVisible, true);
   CreateValueEdit(kJointWeldGap, JointEditor().GetWeldGap(), 0.0, kMaxWeldGap, kJointWeldGap + 1, true, 0);

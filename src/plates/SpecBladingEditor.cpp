@@ -240,8 +240,11 @@ bool SpecBladingEditor::IsCanDoBladingOnTheButt(const IBodyPtr& body, bool begin
   return segment && segment->IsStraight();
 }
 
+bool SpecBladingEditor::IsStiffeningPlate(const IBodyPtr& body) { return OwnerIsKind(body, STIFFENINGPLATE_GUID); }
+
 bool SpecBladingEditor::IsGoodAssociationObject(const IBodyPtr& body) {
-  return IsCanDoBladingOnTheButt(body, true) || IsCanDoBladingOnTheButt(body, false) || IsPlate(body);
+  return IsCanDoBladingOnTheButt(body, true) || IsCanDoBladingOnTheButt(body, false) || IsPlate(body) ||
+         IsStiffeningPlate(body);
 }
 
 void SpecBladingEditor::AcceptNewAssociationObject(const IBodyPtr& body, bool begin, SpecificPointType pointType) {

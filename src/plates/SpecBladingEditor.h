@@ -37,12 +37,16 @@ public:
   // name: the table's first row). Nothing (false) when the table has no
   // such row.
   bool SetBladingSketchParam(SpcBladingProfile table, const std::wstring& typosize);
-  // Whether the body may carry a blading: a profile with a straight end.
+  // Whether the body may carry a blading: a profile with a straight end, a
+  // plate or a stiffening plate.
   bool IsGoodAssociationObject(const IBodyPtr& body);
   // Whether the body is a profile whose path is straight at that end.
   bool IsCanDoBladingOnTheButt(const IBodyPtr& body, bool begin);
   // Whether the body belongs to a plate.
   static bool IsPlate(const IBodyPtr& body);
+  // Whether the body belongs to a stiffening plate: its points are the
+  // corners and side middles of its two faces.
+  static bool IsStiffeningPlate(const IBodyPtr& body);
   // Attaches the blading to a point of the body's end; the same point at the
   // same end again detaches it. A new body starts with indent 0.
   void AcceptNewAssociationObject(const IBodyPtr& body, bool begin, SpecificPointType pointType);

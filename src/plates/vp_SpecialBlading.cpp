@@ -336,7 +336,8 @@ bool SpecialBladingProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   if (!editor || !body || !editor->GetShapeBodyParam(body) || m_procType != ptCreateSpecBlading)
     return false;
   highlight = false;
-  return editor->IsGoodAssociationObject(body) && FilterOtherSpecificStructSpecificPoint(object, false);
+  return editor->IsGoodAssociationObject(body) &&
+         FilterOtherSpecificStructSpecificPoint(object, SpecBladingEditor::IsStiffeningPlate(body));
 }
 
 bool SpecialBladingProc::MouseMove(IModelObjectPtr object) {
@@ -352,7 +353,9 @@ bool SpecialBladingProc::MouseMove(IModelObjectPtr object) {
       if (const IModelObjectPtr own = ZelkorAppl::GetObjByBody(body); own && !zkapi::SameObject(own, object))
         object = own;
   }
-  const bool onPoint = m_procType == ptCreateSpecBlading && PickInOtherSpecificStructSpecificPoint(object, false);
+  const IBodyPtr under = object ? ZelkorAppl::GetBodyObj(object) : m_curSpecPntObj;
+  const bool onPoint = m_procType == ptCreateSpecBlading &&
+                       PickInOtherSpecificStructSpecificPoint(object, SpecBladingEditor::IsStiffeningPlate(under));
   if (onPoint)
     ShowPhantom(false);
   SetProcessHintAndMenu();
@@ -362,7 +365,8 @@ bool SpecialBladingProc::MouseMove(IModelObjectPtr object) {
 
 bool SpecialBladingProc::MouseDown(IAPIObjectPtr /*object*/) {
   m_clickFlag = false;
-  if (m_procType != ptCreateSpecBlading || !ClickInOtherSpecificStructSpecificPoint(false, false))
+  if (m_procType != ptCreateSpecBlading ||
+      !ClickInOtherSpecificStructSpecificPoint(SpecBladingEditor::IsStiffeningPlate(m_curSpecPntObj), false))
     return false;
   ShowPhantom(false);
   UpdateControls();

@@ -8,6 +8,8 @@
 #include "MetalStructRecord.h"
 #include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
+#include "mardune/EndOperations.h"
+#include "mardune/EnforcePlate.h"
 #include "mardune/PlateBuilder.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/RecordView.h"
@@ -178,6 +180,26 @@ std::optional<Seat> SeatOnPlate(const IUserParameters& plate, SpecificPointType 
   seat.outward = otherSide ? normal * -1.0 : normal;
   seat.inward = rightColumn ? frame.GetAxisX() * -1.0 : frame.GetAxisX();
   seat.point = geometry->FacePoint(type, !otherSide) + seat.inward * indent;
+  return seat;
+}
+
+// On a stiffening plate the point is a corner or side middle of its
+// outline's box, on the face its thickness starts from (the beginning) or on
+// the other face; the piece stands out of that face.
+std::optional<Seat> SeatOnStiffeningPlate(const IUserParametersPtr& plate, SpecificPointType type, bool begin,
+                                          const FaceResolver& resolve, std::wstring& error) {
+  const std::optional<FlatOutline> outline = EnforcePlateOutline(plate, resolve);
+  const ISpecificPoints3DParamPtr corners =
+      outline ? SheetCornerPoints(outline->lower, outline->box, outline->thickness) : nullptr;
+  Seat seat;
+  if (!corners || !corners->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, type, seat.point)) {
+    error = L"the stiffening plate it is attached to cannot be laid out";
+    return std::nullopt;
+  }
+  const MbVector3D normal = outline->lower.GetAxisZ();
+  const bool rightColumn = type == sp_Fisrt || type == sp_Fourth || type == sp_Seventh;
+  seat.outward = begin ? normal * -1.0 : normal;
+  seat.inward = rightColumn ? outline->lower.GetAxisX() * -1.0 : outline->lower.GetAxisX();
   return seat;
 }
 
@@ -407,12 +429,16 @@ bool BuildSpecBlading(zkapi::IBuildContext& context) {
   if (!profile)
     return Fail(context, L"the body the blading is attached to is gone");
   const bool onPlate = IsPlateStructKind(profile->GetGUID());
-  if (!onPlate && !IsMetalStructKind(profile->GetGUID()))
-    return Fail(context, L"a blading can be attached to a profile or a plate only");
+  const bool onStiffeningPlate = zkhost::SameGuid(profile->GetGUID(), kStiffeningPlateKind);
+  if (!onPlate && !onStiffeningPlate && !IsMetalStructKind(profile->GetGUID()))
+    return Fail(context, L"a blading can be attached to a profile, a plate or a stiffening plate only");
   std::wstring error;
   const auto [point, begin] = *points.begin();
-  const std::optional<Seat> seat = onPlate ? SeatOnPlate(*profile, point, GetBool(*record, kPlatePos, false), indent, error)
-                                           : SeatOnProfile(*profile, point, begin, indent, error);
+  const FaceResolver resolve = [&context](const zkapi::ObjectRef& face) { return context.Resolve(face); };
+  const std::optional<Seat> seat =
+      onPlate             ? SeatOnPlate(*profile, point, GetBool(*record, kPlatePos, false), indent, error)
+      : onStiffeningPlate ? SeatOnStiffeningPlate(profile, point, begin, resolve, error)
+                          : SeatOnProfile(*profile, point, begin, indent, error);
   if (!seat)
     return Fail(context, error);
   PieceSpec spec;

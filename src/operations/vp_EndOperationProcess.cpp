@@ -38,6 +38,7 @@ bool EndOperationProcess::EndProcess() {
   const bool editing = IsEditing();
   if (m_confirmed && m_editor) {
     ResetCurrentSubActiveHotPoint();
+    ShowHidden();
     if (!m_editor->CreateObject()) {
       // The user's choice stays, so that it can be corrected and built again.
       for (const std::wstring& reason : m_editor->GetBuildErrors()) ZelkorAppl::Error(reason);

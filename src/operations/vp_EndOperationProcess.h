@@ -48,6 +48,9 @@ protected:
   virtual void PrepareNext() {}
   // Lets go of what the command holds for the objects it chose.
   virtual void ReleaseChoice() {}
+  // Shows again what the command keeps out of view, before a build (the
+  // objects are built shown).
+  virtual void ShowHidden() {}
   // The panel and the phantom show new values.
   void Refresh();
 

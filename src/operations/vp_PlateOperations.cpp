@@ -380,6 +380,7 @@ void CreateUnstitchProcess::PrepareNext() {
 
 void CreateUnstitchProcess::ReleaseChoice() {
   if (const auto highlighter = GetHighlighter()) highlighter->UnChooseAll(zkChMAllColors);
+  ShowHidden();
 }
 
 void CreateUnstitchProcess::SetProcessState(UnstitchState state) {
@@ -461,9 +462,12 @@ bool CreateUnstitchProcess::MouseDown(IAPIObjectPtr object) {
   bool taken = false;
   if (m_processState == uss_plate) {
     // The plate taken, the borders are picked next; the click answers false.
-    if (editor->AddOrRemoveUnstitchObject(BodyOf(object)))
+    // The plate is kept out of view while its phantom shows it split.
+    if (editor->AddOrRemoveUnstitchObject(BodyOf(object))) {
       if (const IUnstitchOperationParamPtr params = editor->GetUnstitchParam(); params && params->GetPlate().object != 0)
         SetProcessState(uss_borders);
+      editor->FillVisibleUtils(m_VisibleUtil, GetDocument());
+    }
   } else if (m_processState == uss_borders) {
     // Every click while borders are picked is taken: an object toggles its
     // border, a click over nothing changes nothing.

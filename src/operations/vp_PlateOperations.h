@@ -101,6 +101,7 @@ protected:
   bool IsComplete() const override;
   void PrepareNext() override;
   void ReleaseChoice() override;
+  void ShowHidden() override { m_VisibleUtil.clear(); }
 
 private:
   UnstitchEditor* GetUnstitchEditor() const;

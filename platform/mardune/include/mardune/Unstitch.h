@@ -26,6 +26,9 @@ public:
   bool AddOrRemoveBorderObject(const IModelObjectPtr& border);
   // The border's row, -1 when it is none.
   int GetBorderObjectIndex(const IModelObjectPtr& border);
+  // Keeps the plate out of view (its phantom shows it split): the list then
+  // holds the plate's show/hide object alone, and nothing without a plate.
+  void FillVisibleUtils(std::list<std::shared_ptr<UtilShowHideObject>>& utils, const IZelkorDocument3DPtr& document);
   // The plate in the first colour, the borders in the base colour.
   virtual void UpdateHighLighting(Highlighter& highlighter, const IZelkorDocument3DPtr& document);
   virtual std::wstring GetZCSObjNameByID(const std::wstring& id) const;

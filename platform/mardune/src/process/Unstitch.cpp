@@ -74,6 +74,15 @@ void SharedUnstitchEditor::UpdateHighLighting(Highlighter& highlighter, const IZ
       highlighter.ChooseObject(plate, zkChMLevel1Color1);
 }
 
+void SharedUnstitchEditor::FillVisibleUtils(std::list<std::shared_ptr<UtilShowHideObject>>& utils,
+                                            const IZelkorDocument3DPtr& document) {
+  utils.clear();
+  const IUnstitchOperationParamPtr params = GetWorkUnstitchObjectParam();
+  if (!params || params->GetPlate().object == 0 || !document) return;
+  if (const IBodyPtr plate{ZelkorAppl::FindObject(document, params->GetPlate())})
+    utils.push_back(std::make_shared<UtilShowHideObject>(plate, true));
+}
+
 std::wstring SharedUnstitchEditor::GetZCSObjNameByID(const std::wstring&) const { return L"ZCS Object"; }
 
 // ---- process
@@ -117,8 +126,12 @@ bool BaseUnstitchProcess::OnSharedControlCommand(PropertyManagerObject& panel, c
   if (!control || !params) return false;
   const int id = control->GetId();
   if (id == kPlateField && (buttonId == 0 || buttonId == zkListItemDelete)) {
-    // Cleared, the plate goes: the next pick chooses the plate again.
-    if (buttonId == zkListItemDelete) params->SetPlate(IAPIObjectPtr());
+    // Cleared, the plate goes (and shows again): the next pick chooses the
+    // plate again.
+    if (buttonId == zkListItemDelete) {
+      params->SetPlate(IAPIObjectPtr());
+      m_VisibleUtil.clear();
+    }
     SetProcessState(uss_plate);
     update = {true, buttonId == zkListItemDelete, true};
     return true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
-#include <map>
 
 #include "core/FerrolanDispatch.h"
 #include "core/vp_LayersConfig.h"
@@ -109,60 +108,12 @@ void FerrolanShapeMng::RunProcess(FerrolanProcessType kind) {
   kKindFactories[kind](downcasted_shared_from_this<ShapeMng>());
 }
 
-// ---- the configuration of an open document
-
-namespace {
-
-// The configuration each open document works with, by document. The map is
-// never destroyed: a document that goes at exit still finds it.
-std::map<const void*, FerrolanConfigPtr>& OpenDocumentConfigs() {
-  static auto* configs = new std::map<const void*, FerrolanConfigPtr>;
-  return *configs;
-}
-
-// Hears the document it is advised to and lets its configuration go when
-// the document closes, or goes without closing (the document then drops
-// this sink).
-class OpenDocumentConfigSink final : public zkapi::IDocumentEvents, public zkapi::RefCounted {
-public:
-  explicit OpenDocumentConfigSink(const void* document) : m_document(document) {}
-  ~OpenDocumentConfigSink() override { OpenDocumentConfigs().erase(m_document); }
-  bool BeginCloseDocument() override { return true; }
-  bool CloseDocument() override { return OpenDocumentConfigs().erase(m_document), true; }
-  bool BeginSaveDocument(const std::wstring&) override { return true; }
-  bool SaveDocument() override { return true; }
-  bool Activate() override { return true; }
-  bool Deactivate() override { return true; }
-  bool BeginProcess(std::int32_t) override { return true; }
-  bool EndProcess(std::int32_t, bool) override { return true; }
-
-private:
-  const void* m_document;
-};
-
-// The manager works with the document's configuration: the first manager
-// of a document reads it from the document's storage; the later ones share
-// it, with the values the commands before them used.
-void UseOpenDocumentConfig(ShapeMng& manager, const IZelkorDocument3DPtr& doc) {
-  auto& configs = OpenDocumentConfigs();
-  if (const auto kept = configs.find(doc.get()); kept != configs.end()) {
-    manager.SetConfigManager(std::make_shared<ConfigManager>(kept->second, IZelkorDocumentPtr(doc), kConfigStorageName));
-    return;
-  }
-  manager.ReadConfig();
-  auto config = std::dynamic_pointer_cast<FerrolanConfig>(manager.GetWorkConfig());
-  if (config && doc->AdviseDocumentEvents(zkapi::MakeObject<OpenDocumentConfigSink>(doc.get())) != 0)
-    configs[doc.get()] = std::move(config);
-}
-
-}  // namespace
-
 ShapeMngPtr CreateShapeMng(const std::wstring& libname, void* ResModule, IZelkorDocument3DPtr doc) {
   if (!doc) return {};
   IPartPtr workPart = ZelkorAppl::GetWorkPart(doc);
   if (!workPart) return {};
   ShapeMngPtr manager = std::make_shared<FerrolanShapeMng>(libname, ResModule, doc, workPart);
-  UseOpenDocumentConfig(*manager, doc);
+  manager->ReadConfig();
   return manager;
 }
 

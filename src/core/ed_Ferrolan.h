@@ -2,12 +2,11 @@
 // The plug-in's shape manager and the base of its object editors.
 //
 // A shape manager is made for every command and every change made through a
-// property sheet (CreateShapeMng); it starts the process of a command kind
-// (RunProcess). The configuration is the open document's: read from the
-// document by the first manager made for it and shared by every later one
-// until the document closes, so a command starts with the values the one
-// before it used. Only the settings command, the layer-colour panel and the
-// insertion of a standard solution store it back into the document.
+// property sheet (CreateShapeMng), so the configuration is read from the
+// document each time; it starts the process of a command kind (RunProcess).
+// The values a command copies into its manager's configuration last as long
+// as that command: only the settings command, the layer-colour panel and the
+// insertion of a standard solution store the configuration in the document.
 // Every editor of the plug-in is a FerrolanShapeEditor: it reads the
 // configuration, limits the phantoms shown, and colours result bodies and
 // puts them on the layer of their kind.
@@ -41,9 +40,8 @@ public:
   void RunProcess(FerrolanProcessType kind);
 };
 
-// A new manager for the document's work part with the document's
-// configuration (read from the document the first time); empty without a
-// document or a work part.
+// A new manager for the document's work part with the configuration read
+// from the document; empty without a document or a work part.
 ShapeMngPtr CreateShapeMng(const std::wstring& libname, void* ResModule, IZelkorDocument3DPtr doc);
 
 // The plug-in's property library, the plate-thickness property in it, and the

@@ -53,12 +53,8 @@ SmartPtr<zkhost::HostDocument3D> PluginTest::NewPart() {
 }
 
 FerrolanConfigPtr PluginTest::StoredConfig(const SmartPtr<zkhost::HostDocument3D>& document) const {
-  // A manager of its own reads the storage (the managers of commands share
-  // the configuration the document works with).
-  FerrolanShapeMng manager(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(document),
-                           document->GetWorkPart());
-  manager.ReadConfig();
-  return std::dynamic_pointer_cast<FerrolanConfig>(manager.GetWorkConfig());
+  auto manager = CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(document));
+  return manager ? std::dynamic_pointer_cast<FerrolanConfig>(manager->GetWorkConfig()) : nullptr;
 }
 
 }  // namespace dispatch_test

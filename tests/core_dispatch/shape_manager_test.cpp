@@ -111,11 +111,10 @@ TEST_F(ShapeManagerTest, NoDocumentNoManager) {
   EXPECT_FALSE(CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), nullptr));
 }
 
-// The constructor reads nothing; the first manager of a document reads the
-// stored values, and every later one works with that same configuration
-// (a value a command changes starts the next one) until the document
-// closes. Only WriteConfig stores it in the document.
-TEST_F(ShapeManagerTest, TheManagersOfADocumentShareItsConfigurationUntilItCloses) {
+// The constructor reads nothing; every manager reads the configuration as
+// the document stores it when the manager is made: a value one command
+// changes stays in its own manager's copy until WriteConfig stores it.
+TEST_F(ShapeManagerTest, EachManagerReadsTheConfigurationStoredWhenItIsMade) {
   auto first = Manager();
   auto firstConfig = std::dynamic_pointer_cast<FerrolanConfig>(first->GetWorkConfig());
   ASSERT_TRUE(firstConfig);
@@ -126,21 +125,14 @@ TEST_F(ShapeManagerTest, TheManagersOfADocumentShareItsConfigurationUntilItClose
   EXPECT_EQ(std::dynamic_pointer_cast<FerrolanConfig>(unread.GetWorkConfig())->m_showPhantomsCount,
             FerrolanConfig().m_showPhantomsCount);
 
-  first.reset();
   auto second = Manager();
-  EXPECT_EQ(std::dynamic_pointer_cast<FerrolanConfig>(second->GetWorkConfig()), firstConfig);
-  EXPECT_EQ(StoredConfig(part)->m_showPhantomsCount, FerrolanConfig().m_showPhantomsCount);
-  second->WriteConfig();
-  EXPECT_EQ(StoredConfig(part)->m_showPhantomsCount, 7);
+  auto secondConfig = std::dynamic_pointer_cast<FerrolanConfig>(second->GetWorkConfig());
+  EXPECT_NE(secondConfig, firstConfig);
+  EXPECT_EQ(secondConfig->m_showPhantomsCount, FerrolanConfig().m_showPhantomsCount);
 
-  // Another document has its own; a closed one is read again when opened.
-  auto other = NewPart();
-  auto otherConfig = std::dynamic_pointer_cast<FerrolanConfig>(
-      CreateShapeMng(LIBRARYNAMEW(), GetFerrolanResModule(), IZelkorDocument3DPtr(other))->GetWorkConfig());
-  EXPECT_NE(otherConfig, firstConfig);
-  otherConfig->m_showPhantomsCount = 9;
-  app->CloseDocument(SmartPtr<zkhost::HostDocument>(other));
+  first->WriteConfig();
   EXPECT_EQ(std::dynamic_pointer_cast<FerrolanConfig>(Manager()->GetWorkConfig())->m_showPhantomsCount, 7);
+  EXPECT_EQ(secondConfig->m_showPhantomsCount, FerrolanConfig().m_showPhantomsCount);
 }
 
 }  // namespace

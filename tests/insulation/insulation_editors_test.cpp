@@ -276,9 +276,10 @@ TEST_F(InsulationEditorsTest, CreatingKeepsTheValuesUsedForTheNextInsulation) {
   EXPECT_EQ(kept.m_thickDir, itd_reverse);
   EXPECT_EQ(kept.m_material, L"Плиты из стеклянного волокна");
   EXPECT_DOUBLE_EQ(kept.m_density, 35.0);
-  // The document's next manager (the next command) starts with them.
+  // They stay in this command's copy: the next command reads what the
+  // document stores.
   auto next = std::dynamic_pointer_cast<FerrolanConfig>(Manager()->GetWorkConfig());
-  EXPECT_DOUBLE_EQ(next->GetBodyInsulationParam().m_thick, 80.0);
+  EXPECT_DOUBLE_EQ(next->GetBodyInsulationParam().m_thick, BodyInsulationCfg().m_thick);
 
   // A build that fails leaves the configuration as the last one built.
   editor.SetCreateSpcObj(false);

@@ -224,7 +224,8 @@ void HoleGroupProcess::PickBody(const IModelObjectPtr& model) {
   if (face && !editor->IsPlaced()) PlaceOnFace(face);
 }
 
-// The picked point: where the cursor ray meets the face's plane.
+// The picked point: where the cursor ray meets the face's plane; the face
+// becomes the plane the point lies on.
 void HoleGroupProcess::PlaceOnFace(const IFacePtr& face) {
   auto* editor = Editor();
   const auto plane = ZelkorAppl::GetSurfaceFromPlane(IModelObjectPtr(face));
@@ -236,6 +237,7 @@ void HoleGroupProcess::PlaceOnFace(const IFacePtr& face) {
   if (std::fabs(along) > 1e-12) point = pick.m_point + pick.m_dir * (((plane->GetOrigin() - pick.m_point) * normal) / along);
   editor->ClearReferencePoint();
   editor->Place(point, normal, FaceAxisX(normal));
+  editor->SetPlane(IModelObjectPtr(face));
 }
 
 void HoleGroupProcess::DrillBodyOfFace(const IFacePtr& face) {

@@ -65,6 +65,7 @@ std::wstring ReferenceText(const zkapi::ObjectRef& ref) {
   if (ref.body >= 0) text += L" body " + std::to_wstring(ref.body);
   if (ref.face >= 0) text += L" face " + std::to_wstring(ref.face);
   if (ref.edge >= 0) text += L" edge " + std::to_wstring(ref.edge);
+  if (ref.vertex >= 0) text += L" vertex " + std::to_wstring(ref.vertex);
   return text;
 }
 

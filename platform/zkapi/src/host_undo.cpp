@@ -30,10 +30,13 @@ void HostDocument3D::EndUndoGroup(bool commit) {
   for (auto& [key, kept] : m_stepObjects) before.push_back(std::move(kept));
   m_stepObjects.clear();
   if (!commit) return;
-  // Objects the step made and took out again (a build that failed) leave
-  // nothing to take back: the model is the one the step began from.
+  // Objects the step made and took out again, or changed and put back as
+  // they were (builds that failed), leave nothing to take back: the model is
+  // the one the step began from.
   const bool changed = !before.empty();
-  std::erase_if(before, [](const KeptObject& kept) { return !kept.record && !kept.part->FindObject(kept.id); });
+  std::erase_if(before, [](const KeptObject& kept) {
+    return (!kept.record && !kept.part->FindObject(kept.id)) || BackAsKept(kept);
+  });
   if (changed && before.empty()) m_modelChanges = m_stepStart;
   // A step that changed nothing (an edit cancelled, a build that failed) is
   // no step: undo would change nothing, and what could be redone stays.
@@ -103,6 +106,13 @@ HostDocument3D::KeptObject HostDocument3D::KeepObject(HostPart& part, std::uint3
   if (!object) return {SmartPtr<HostPart>(&part), id, place, {}, {}, {}, {}, {}};
   return {SmartPtr<HostPart>(&part), id,           object->Place(), object->Record()->KeptCopy(),
           object->GetName(),         object->Looks(), object->Reads(), object->Changes()};
+}
+
+bool HostDocument3D::BackAsKept(const KeptObject& kept) {
+  if (!kept.record) return false;
+  const SmartPtr<HostUserObject> object = kept.part->FindObject(kept.id);
+  return object && object->GetName() == kept.name && object->Place() == kept.place &&
+         object->Looks() == kept.looks && zkapi::ValuesOf(*object->Record()) == zkapi::ValuesOf(*kept.record);
 }
 
 void HostDocument3D::PutBack(const std::vector<KeptObject>& objects) {

@@ -383,6 +383,9 @@ private:
   };
   // The object of the part and number as it is now.
   static KeptObject KeepObject(HostPart& part, std::uint32_t id, std::uint64_t place);
+  // Whether a changed object is back as the step found it: its record, name,
+  // place and looks all as kept (a build that failed and took its record back).
+  static bool BackAsKept(const KeptObject& kept);
   void PutBack(const std::vector<KeptObject>& objects);
   // Moves the last step of from to to, putting its objects back.
   bool StepOver(std::vector<UndoStep>& from, std::vector<UndoStep>& to, const char* what, std::string& why);

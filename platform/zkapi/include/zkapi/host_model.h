@@ -120,6 +120,7 @@ struct BodyLook {
   int layerId = 0;
   bool visible = true;
   zkapi::OpticalCoefficients optical;
+  bool operator==(const BodyLook&) const = default;
 };
 
 class HostFace : public zkapi::IFace, public zkapi::RefCounted {

@@ -135,9 +135,9 @@ const VerbRegistrar listItems("list items", "list items CONTROL", [](Session& s,
   NeedArgs(args, 1, "list items CONTROL");
   auto control = PanelControl(s, args[0]);
   if (SmartPtr<HostButtonsControl> buttons{control}) return ListButtons(s, *buttons);
-  if (SmartPtr<HostEditControl> edit{control}; edit && edit->GetPredefineNumber() >= 0) {
+  if (SmartPtr<HostEditControl> edit{control}; edit && edit->OfferedValueList() >= 0) {
     // An edit with a predefined-value list offers the values of its list.
-    const auto& values = s.App().PredefinedValues(edit->GetPredefineNumber());
+    const auto& values = s.App().PredefinedValues(edit->OfferedValueList());
     for (std::size_t i = 0; i < values.size(); ++i)
       s.Out() << "  #" << i << " " << Quoted(ToUtf8(FormatParamValue(zkapi::ParamValue(values[i])))) << "\n";
     return;

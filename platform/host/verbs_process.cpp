@@ -549,10 +549,10 @@ const VerbRegistrar expectControl(
         // A list's items, or the values an edit's predefined-value list offers.
         SmartPtr<HostListControl> list(control);
         SmartPtr<HostEditControl> edit(control);
-        const bool offers = edit && edit->GetPredefineNumber() >= 0;
+        const bool offers = edit && edit->OfferedValueList() >= 0;
         Expect(list || offers, "the control " + args[0] + " has no items");
         const int count = list ? list->GetItemCount()
-                               : static_cast<int>(s.App().PredefinedValues(edit->GetPredefineNumber()).size());
+                               : static_cast<int>(s.App().PredefinedValues(edit->OfferedValueList()).size());
         Expect(count == ParseInt(args[2]), "the control has " + std::to_string(count) + " items");
       } else if (what == "button" && args.size() == 4) {
         const int button = s.ResolveId(args[2]);

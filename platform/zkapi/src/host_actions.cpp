@@ -425,7 +425,7 @@ ActionResult UserActions::SetControl(int id, const std::wstring& value) {
     return PressControl(id, static_cast<int>(buttonId));
   }
   const auto* edit = dynamic_cast<const HostEditControl*>(control.get());
-  const int predefined = edit ? control->GetPredefineNumber() : -1;
+  const int predefined = edit ? edit->OfferedValueList() : -1;
   std::wstring text = value;
   if (predefined >= 0 && value.starts_with(L"#")) {
     // One of the predefined values the edit offers, by its place.

@@ -132,6 +132,9 @@ public:
   void SetRange(double minimum, double maximum) override { m_min = minimum, m_max = maximum; }
   double GetMinimum() const override { return m_min; }
   double GetMaximum() const override { return m_max; }
+  // The list of predefined values the edit offers: a number edit's
+  // predefined number (-1: none).
+  int OfferedValueList() const { return GetKind() == zkControlEditReal ? GetPredefineNumber() : -1; }
   bool GetChecked() const override { return m_checked; }
   void SetChecked(bool checked) override { m_checked = checked; }
   CheckStateEnum GetCheckState() const override { return m_checkState; }

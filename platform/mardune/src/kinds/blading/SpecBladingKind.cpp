@@ -163,6 +163,13 @@ std::optional<Seat> SeatOnProfile(const IUserParameters& profile, SpecificPointT
   return seat;
 }
 
+// Along a sheet's length (X of its frame), the indent runs from the right
+// column of its box's points to the left, and from the others to the right.
+MbVector3D InwardOnSheet(const MbVector3D& axisX, SpecificPointType type) {
+  const bool rightColumn = type == sp_Fisrt || type == sp_Fourth || type == sp_Seventh;
+  return rightColumn ? axisX * -1.0 : axisX;
+}
+
 // On a plate the point is one of its contour's box on the face of the chosen
 // side (its normal's side, or the other one), and the indent runs along the
 // plate's length from the side of the box the point lies on.
@@ -175,10 +182,9 @@ std::optional<Seat> SeatOnPlate(const IUserParameters& plate, SpecificPointType 
   }
   const MbPlacement3D& frame = geometry->Frame();
   const MbVector3D normal = frame.GetAxisZ();
-  const bool rightColumn = type == sp_Fisrt || type == sp_Fourth || type == sp_Seventh;
   Seat seat;
   seat.outward = otherSide ? normal * -1.0 : normal;
-  seat.inward = rightColumn ? frame.GetAxisX() * -1.0 : frame.GetAxisX();
+  seat.inward = InwardOnSheet(frame.GetAxisX(), type);
   seat.point = geometry->FacePoint(type, !otherSide) + seat.inward * indent;
   return seat;
 }
@@ -197,9 +203,8 @@ std::optional<Seat> SeatOnStiffeningPlate(const IUserParametersPtr& plate, Speci
     return std::nullopt;
   }
   const MbVector3D normal = outline->lower.GetAxisZ();
-  const bool rightColumn = type == sp_Fisrt || type == sp_Fourth || type == sp_Seventh;
   seat.outward = begin ? normal * -1.0 : normal;
-  seat.inward = rightColumn ? outline->lower.GetAxisX() * -1.0 : outline->lower.GetAxisX();
+  seat.inward = InwardOnSheet(outline->lower.GetAxisX(), type);
   return seat;
 }
 

@@ -41,10 +41,11 @@ inline std::string PluginPath() {
 
 // A session with the plug-in loaded and a new 3D part, and straight
 // profiles of one catalogue I-beam added to the part's model tree (each
-// built by the plug-in's builder, as opening a document builds them).
+// built by the plug-in's builder, as opening a document builds them): the
+// catalogue's first I-beam, or the one named.
 class ProfileModel {
 public:
-  ProfileModel() : m_session(m_out, m_out) {
+  explicit ProfileModel(const SectionRecord* section = nullptr) : m_session(m_out, m_out), m_section(section) {
     m_session.LoadPlugin(PluginPath());
     m_session.RunLine("new part");
   }
@@ -55,8 +56,8 @@ public:
   // Adds profiles until there are n, each `length` long, side by side.
   void Grow(std::size_t n, double length = 1000.0) {
     const auto beams = CatalogueSections({SectionShape::IBeam});
-    if (beams.empty()) throw std::runtime_error("the catalogue has no I-beams");
-    const auto packed = mardune::PackSection(*beams.front());
+    if (!m_section && beams.empty()) throw std::runtime_error("the catalogue has no I-beams");
+    const auto packed = mardune::PackSection(m_section ? *m_section : *beams.front());
     const IPartPtr part = m_session.Active3D()->GetWorkPart();
     while (m_profiles.size() < n) {
       IUserObject3DPtr object = part->CreateUserObject(mardune::kMetalStructKind, 996);
@@ -79,6 +80,7 @@ public:
 private:
   NullStream m_out;
   zkhost::Session m_session;
+  const SectionRecord* m_section;
   std::vector<IUserObject3DPtr> m_profiles;
 };
 

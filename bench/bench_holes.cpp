@@ -28,7 +28,7 @@ Grid GridOf(int holes) { return holes == 200 ? Grid{20, 10} : Grid{int(std::lrou
 
 // The first hole's offset from the picked point (the face's middle): the grid
 // centred on it.
-std::string Offset(int n) { return std::to_string(-kStep * (n - 1) / 2.0); }
+double Offset(int n) { return -kStep * (n - 1) / 2.0; }
 
 std::vector<std::string> PlateLines() {
   return {"new part",
@@ -49,8 +49,9 @@ std::vector<std::string> HoleLines(const Grid& grid) {
           "set 30451 " + std::to_string(grid.n2),
           "set 30452 " + std::to_string(kStep),
           "set 30453 " + std::to_string(kStep),
-          "set 30424 " + Offset(grid.n1),
-          "set 30427 " + Offset(grid.n2),
+          // The picked point moved by the position tab's manipulator.
+          "view button 30410",
+          "manipulator 10016 move " + std::to_string(Offset(grid.n1)) + " " + std::to_string(Offset(grid.n2)) + " 0",
           "enter",
           "esc"};
 }

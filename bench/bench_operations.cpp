@@ -66,8 +66,8 @@ std::vector<std::string> Lines(Change change, int k) {
     case Change::Property:
       return {"select P1", std::string("property 3090 ") + (k % 2 ? "45" : "0"), "select none"};
     case Change::Holes:
-      // Face 8 is the top flange's outer face; the grid is centred on the
-      // face's middle.
+      // On the 20K1 members face 8 is the top flange's outer face (200 mm
+      // wide); the grid is centred on the face's middle.
       return {"command CREATE_HOLE",
               "pick face P" + std::to_string(k + 1) + " 8",
               "set IDP_HOLE_DIAMETER 22",
@@ -75,8 +75,8 @@ std::vector<std::string> Lines(Change change, int k) {
               "set 30451 2",
               "set 30452 60",
               "set 30453 60",
-              "set 30424 -30",
-              "set 30427 -30",
+              "view button 30410",
+              "manipulator 10016 move -30 -30 0",
               "enter",
               "esc"};
   }
@@ -132,6 +132,14 @@ double Floor(Change change, int k, const MbSolid& member) {
   return solid ? solid->CalculateMassProperties().volume : 0.0;
 }
 
+// The section of the members the hole groups are drilled in: an I-beam whose
+// flange takes the 2 x 2 grid (the catalogue's first is 55 mm wide).
+const bench::SectionRecord* HoleSection() {
+  const bench::SectionRecord* section = bench::Catalogue().Find(L"GOST 26020-83", L"20К1");
+  if (!section) throw std::runtime_error("the catalogue has no I-beam 20K1");
+  return section;
+}
+
 // A model of the benchmark's size and its first member's solid; false (the
 // benchmark skipped with the reason) when it cannot be made.
 bool MakeModel(benchmark::State& state, bench::ProfileModel& model, SPtr<MbSolid>& member) {
@@ -149,7 +157,7 @@ bool MakeModel(benchmark::State& state, bench::ProfileModel& model, SPtr<MbSolid
 // Runs the benchmark's iterations: timed (undo: the change made before and
 // taken back after, not timed), each with its floor.
 void Measure(benchmark::State& state, Change change, bool undo) {
-  bench::ProfileModel model;
+  bench::ProfileModel model(change == Change::Holes ? HoleSection() : nullptr);
   SPtr<MbSolid> member;
   if (!MakeModel(state, model, member)) return;
   bench::FloorComparison comparison(state, 1, bench::Clock::ThreadCpu);

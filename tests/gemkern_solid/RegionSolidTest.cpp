@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -102,6 +103,49 @@ TEST(RegionExtrusion, ArcsStayExact) {
     EXPECT_NEAR(solid->CalculateMassProperties().volume, c.area * 250, c.area * 250 * 1e-9);
     // Each arc is one curved face, not a row of flat ones.
     EXPECT_EQ(solid->GetFacesCount(), c.faces);
+  }
+}
+
+// Equal prisms of one region stand each where its own placement puts it,
+// whether its axes are moved, turned or left-handed, and whether it is the
+// first of its kind or one made before moved there; a prism along another
+// vector is a prism of its own.
+TEST(RegionExtrusion, EqualPrismsStandWhereTheirPlacementsAre) {
+  const MbRegion region = Region({RoundedRectangle(), Closed(MbArc(MbCartPoint(20, 10), 8))});
+  const MbCartPoint centroid = region.GetCentroid();
+  ASSERT_GT(std::hypot(centroid.x, centroid.y), 0.1);  // off the axes, so that a wrong hand shows
+  struct Case {
+    const char* name;
+    MbPlacement3D place;
+    MbVector3D along;  // in the placement's axes
+  };
+  const double turn = Math::PI / 6;
+  const Case cases[] = {
+      {"first", MbPlacement3D(), {0, 0, 50}},
+      {"again", MbPlacement3D(), {0, 0, 50}},
+      {"moved", MbPlacement3D(MbCartPoint3D(1000, -200, 30), {0, 0, 1}, {1, 0, 0}), {0, 0, 50}},
+      {"turned", MbPlacement3D(MbCartPoint3D(5, 6, 7), {1, 0, 0}, {0, 1, 0}), {0, 0, 50}},
+      {"turned_about_z", MbPlacement3D(MbCartPoint3D(), {0, 0, 1}, {std::cos(turn), std::sin(turn), 0}), {0, 0, 50}},
+      {"left_handed", MbPlacement3D(MbCartPoint3D(0, 500, 0), {0, 0, 1}, {1, 0, 0}, true), {0, 0, 50}},
+      {"left_handed_again", MbPlacement3D(MbCartPoint3D(70, 0, 0), {0, 1, 0}, {1, 0, 0}, true), {0, 0, 50}},
+      {"longer", MbPlacement3D(MbCartPoint3D(0, 0, 100)), {0, 0, 80}},
+      {"slanted", MbPlacement3D(MbCartPoint3D(0, 0, 200)), {10, -5, 50}},
+  };
+  const double area = region.GetArea();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MbPlacement3D& p = c.place;
+    const MbVector3D along = p.GetAxisX() * c.along.x + p.GetAxisY() * c.along.y + p.GetAxisZ() * c.along.z;
+    std::string error;
+    const SPtr<MbSolid> solid = ExtrudeSolid(p, region, along, &error);
+    ASSERT_TRUE(solid) << error;
+    const MbMassProperties mass = solid->CalculateMassProperties();
+    EXPECT_NEAR(mass.volume, area * c.along.z, area * c.along.z * 1e-9);
+    const MbCartPoint3D centre = p.PointOn(centroid) + along * 0.5;
+    EXPECT_NEAR(mass.centre.x, centre.x, 1e-6);
+    EXPECT_NEAR(mass.centre.y, centre.y, 1e-6);
+    EXPECT_NEAR(mass.centre.z, centre.z, 1e-6);
+    EXPECT_EQ(solid->GetFacesCount(), 11u);
   }
 }
 

@@ -1,5 +1,7 @@
 // STEP and glb files of solids.
 
+#include <gemkern/MbContour.h>
+#include <gemkern/MbRegion.h>
 #include <gemkern/MbSolid.h>
 #include <gemkern/SolidExport.h>
 #include <gemkern/SolidMaker.h>
@@ -115,6 +117,41 @@ TEST_F(SolidExport, StepOfManyItemsIsOneFileOfThemAll) {
     EXPECT_NEAR(back[i].red, items[i].red, 1);
     EXPECT_NEAR(back[i].blue, items[i].blue, 1);
   }
+}
+
+// Equal prisms (one shape placed twice in the kernel) are written as two
+// solids of their own, each where it stands, to STEP and to glb.
+TEST_F(SolidExport, EqualPrismsAreSolidsOfTheirOwn) {
+  MbContour square;
+  square.InitByPoints({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
+  const MbRegion region(square);
+  std::vector<MbExportItem> items;
+  for (const double x : {0.0, 500.0, -800.0})
+    items.push_back({ExtrudeSolid(MbPlacement3D(MbCartPoint3D(x, 0, 0)), region, {0, 0, 30}), "Plate", 1, 2, 3});
+  ASSERT_TRUE(std::all_of(items.begin(), items.end(), [](const MbExportItem& item) { return item.solid; }));
+  const fs::path path = m_dir / "equal.step";
+  std::string error;
+  ASSERT_TRUE(WriteStepFile(path, items, &error)) << error;
+  const std::string text = Read(path);
+  std::size_t solids = 0;
+  for (std::size_t at = text.find("MANIFOLD_SOLID_BREP"); at != std::string::npos;
+       at = text.find("MANIFOLD_SOLID_BREP", at + 1))
+    ++solids;
+  EXPECT_EQ(solids, items.size());
+  EXPECT_EQ(text.find("MAPPED_ITEM"), std::string::npos);
+  std::vector<MbExportItem> back;
+  ASSERT_TRUE(ReadStepFile(path, back, &error)) << error;
+  ASSERT_EQ(back.size(), items.size());
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    SCOPED_TRACE(i);
+    const MbCube box = back[i].solid->GetBoundingBox();
+    EXPECT_NEAR(box.pmin.x, items[i].solid->GetBoundingBox().pmin.x, 1e-6);
+    EXPECT_NEAR(back[i].solid->CalculateMassProperties().volume, 300000.0, 1e-6);
+  }
+  ASSERT_TRUE(WriteGlbFile(m_dir / "equal.glb", items, MbStepData(ist_SpaceStep, 1.0), &error)) << error;
+  const std::string glb = Read(m_dir / "equal.glb");
+  const nlohmann::json json = nlohmann::json::parse(glb.substr(20, Word(glb, 12)));
+  EXPECT_EQ(json["meshes"].size(), items.size());
 }
 
 TEST_F(SolidExport, StepHeaderNamesTheFileAndTheSystem) {

@@ -2,6 +2,7 @@
 
 #include "SolidShapes.h"
 
+#include <gemkern/LightBooleans.h>
 #include <gemkern/MbContour.h>
 #include <gemkern/MbFace.h>
 #include <gemkern/MbSolid.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 using namespace solid_test;
 
@@ -267,6 +269,68 @@ TEST(Boolean, ManyToolsAtOnce) {
   error.clear();
   EXPECT_FALSE(BooleanSolid(*a, std::vector<SPtr<MbSolid>>{nullptr}, MbeBooleanType::Cut, &error));
   EXPECT_FALSE(error.empty());
+}
+
+// An operation previewed (light booleans) and then kept is made once: the
+// preview made again of the same solids and the kept object take the
+// preview's result; the kept object checks it fully and takes it out, so
+// the next kept one makes it anew, and other solids make their own.
+TEST(Boolean, AKeptPreviewTakesThePreviewsResult) {
+  const SPtr<MbSolid> box = BoxSolid(MbPlacement3D(), 100, 100, 100);
+  const SPtr<MbSolid> drill = CylinderSolid(MbPlacement3D(MbCartPoint3D(50, 50, -10)), 10, 120);
+  const SPtr<MbSolid> other = CylinderSolid(MbPlacement3D(MbCartPoint3D(30, 30, -10)), 10, 120);
+  const MbPlacement3D plane(MbCartPoint3D(0, 0, 30), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+  const double holed = 1e6 - Math::PI * 100 * 100;
+  const struct {
+    const char* name;
+    std::function<SPtr<MbSolid>(const MbSolid&, MbeSolidCheck)> operation;
+    double volume;
+  } cases[] = {
+      {"boolean", [&](const MbSolid& tool, MbeSolidCheck) { return BooleanSolid(*box, tool, MbeBooleanType::Cut); },
+       holed},
+      {"plane cut",
+       [&](const MbSolid& tool, MbeSolidCheck check) {
+         const SPtr<MbSolid> cut = BooleanSolid(*box, tool, MbeBooleanType::Cut);
+         return cut ? CutSolidByPlane(*cut, plane, true, nullptr, check) : nullptr;
+       },
+       holed * 0.7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint64_t before = BooleanOperationCount();
+    {
+      const MbLightBooleans light;
+      ExpectVolume(c.operation(*drill, MbeSolidCheck::Light), c.volume);
+      const std::uint64_t made = BooleanOperationCount() - before;
+      EXPECT_GE(made, 1u);
+      ExpectVolume(c.operation(*drill, MbeSolidCheck::Light), c.volume);
+      EXPECT_EQ(BooleanOperationCount() - before, made);
+      before += made;
+    }
+    const SPtr<MbSolid> kept = c.operation(*drill, MbeSolidCheck::Full);
+    ExpectVolume(kept, c.volume);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(CheckSolid(*kept));
+    EXPECT_EQ(BooleanOperationCount(), before);
+    ExpectVolume(c.operation(*drill, MbeSolidCheck::Full), c.volume);
+    EXPECT_GT(BooleanOperationCount(), before);
+    before = BooleanOperationCount();
+    {
+      const MbLightBooleans light;
+      ExpectVolume(c.operation(*other, MbeSolidCheck::Light), c.volume);
+    }
+    EXPECT_GT(BooleanOperationCount(), before);
+  }
+  // The larger side of a split keeps its side through the preview.
+  const MbPlacement3D low(MbCartPoint3D(0, 0, 80), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+  for (const MbeSolidCheck check : {MbeSolidCheck::Light, MbeSolidCheck::Light, MbeSolidCheck::Full}) {
+    std::optional<MbLightBooleans> light;
+    if (check == MbeSolidCheck::Light)
+      light.emplace();
+    bool positive = true;
+    ExpectVolume(CutSolidByPlaneLarger(*box, low, positive, nullptr, check), 800000);
+    EXPECT_FALSE(positive);
+  }
 }
 
 // A cube of 2 x 2 x 2 as 12 triangles turned outward.

@@ -215,6 +215,7 @@ public:
     arguments.Append(box);
     m_filler.SetArguments(arguments);
     m_filler.SetRunParallel(false);
+    m_filler.SetNonDestructive(true);  // the solid may share its shape with others
     m_filler.Perform();
     if (m_filler.HasErrors())
       return;

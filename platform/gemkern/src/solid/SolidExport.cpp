@@ -4,6 +4,7 @@
 #include <gemkern/SolidExport.h>
 
 #include <APIHeaderSection_MakeHeader.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <Interface_Static.hxx>
 #include <Message_ProgressRange.hxx>
 #include <Quantity_Color.hxx>
@@ -23,6 +24,7 @@
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
+#include <TopLoc_Location.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -125,17 +127,32 @@ bool CheckItems(const std::vector<MbExportItem>& items, std::string* error) {
 }
 
 // Puts the items from 'first' up to 'last' into the document.
-void FillDocument(const Document& document, const std::vector<MbExportItem>& items, std::size_t first,
-                  std::size_t last) {
+// The shape as a solid of its own: a shape placed by a location (equal
+// members share one prism) has its geometry moved into place, so that the
+// file holds each body as the solid it is, never as a placed copy of another.
+TopoDS_Shape OwnShape(const TopoDS_Shape& shape) {
+  if (shape.Location().IsIdentity())
+    return shape;
+  return BRepBuilderAPI_Transform(shape.Located(TopLoc_Location()), shape.Location().Transformation(), true).Shape();
+}
+
+// Puts the items [first, last) into the document; with a step, each solid
+// meshed first (false when one cannot be).
+bool FillDocument(const Document& document, const std::vector<MbExportItem>& items, std::size_t first,
+                  std::size_t last, const MbStepData* mesh = nullptr) {
   const Handle(XCAFDoc_ShapeTool) shapes = document.Shapes();
   const Handle(XCAFDoc_ColorTool) colours = document.Colours();
   for (std::size_t i = first; i < last; ++i) {
     const MbExportItem& item = items[i];
-    const TDF_Label label = shapes->AddShape(SolidAccess::Shape(*item.solid), false);
+    const TopoDS_Shape shape = OwnShape(SolidAccess::Shape(*item.solid));
+    if (mesh && !gemkern::detail::MeshShape(shape, *mesh))
+      return false;
+    const TDF_Label label = shapes->AddShape(shape, false);
     TDataStd_Name::Set(label, TCollection_ExtendedString(item.name.c_str(), true));
     const Quantity_Color colour(item.red / 255.0, item.green / 255.0, item.blue / 255.0, Quantity_TOC_sRGB);
     colours->SetColor(label, colour, XCAFDoc_ColorGen);
   }
+  return true;
 }
 
 std::uint8_t Channel(double value) {
@@ -410,13 +427,11 @@ bool WriteGlbFile(const std::filesystem::path& path, const std::vector<MbExportI
   if (!CheckItems(items, error))
     return false;
   return occt::Guarded(error, "glTF export", false, [&] {
-    for (const MbExportItem& item : items)
-      if (!gemkern::detail::MeshShape(SolidAccess::Shape(*item.solid), step)) {
-        occt::SetError(error, "glTF export: a solid cannot be meshed");
-        return false;
-      }
     Document document;
-    FillDocument(document, items, 0, items.size());
+    if (!FillDocument(document, items, 0, items.size(), &step)) {
+      occt::SetError(error, "glTF export: a solid cannot be meshed");
+      return false;
+    }
     PendingFile file(path);
     RWGltf_CafWriter writer(file.Path().c_str(), true);
     writer.SetMergeFaces(true);  // one primitive per solid, not one per face

@@ -50,11 +50,15 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
+#include <TopLoc_Location.hxx>
+#include <gemkern/CurveStream.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -183,6 +187,7 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& t
   algo->SetArguments(arguments);
   algo->SetTools(tools);
   algo->SetRunParallel(false);
+  algo->SetNonDestructive(true);  // the arguments may be shared by other solids
   algo->Build();
   if (!algo->IsDone() || algo->HasErrors()) {
     failure = Errors(*algo);
@@ -198,15 +203,106 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, M
   return RunBoolean(first, tools, operation, failure);
 }
 
+// What an operation's result depends on: the very shapes it works on and
+// its other values, written out.
+struct OperationKey {
+  std::vector<TopoDS_Shape> shapes;
+  std::string values;
+
+  bool operator==(const OperationKey& other) const {
+    return values == other.values && shapes.size() == other.shapes.size() &&
+           std::equal(shapes.begin(), shapes.end(), other.shapes.begin(),
+                      [](const TopoDS_Shape& a, const TopoDS_Shape& b) { return a.IsEqual(b); });
+  }
+};
+
+OperationKey KeyOf(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation) {
+  OperationKey key{{first}, "boolean " + std::to_string(static_cast<int>(operation))};
+  for (const TopoDS_Shape& tool : tools)
+    key.shapes.push_back(tool);
+  return key;
+}
+
+// The results of the latest operations made for previews. A preview is made
+// again from the same solids when a panel value or a pick leaves part of it as
+// it was, and once more when its object is kept: both take the result made
+// before (the kept object checks it fully) instead of making it again. An
+// entry is taken by one full check and then dropped; the operands it holds
+// keep its key's shapes alive, so a key never meets another shape at the
+// same address.
+class PreviewResults {
+public:
+  struct Result {
+    TopoDS_Shape shape;  // as the operation made it, before the check
+    bool flag = false;   // the operation's own answer beside it
+  };
+
+  // The result kept for the key, when there is one; taken out for a full check.
+  std::optional<Result> Find(const OperationKey& key, MbeSolidCheck check) {
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.key == key; });
+    if (found == m_entries.end())
+      return std::nullopt;
+    Result result = found->result;
+    if (check == MbeSolidCheck::Full) {
+      m_entries.erase(found);
+      BRepTools::Clean(result.shape);  // a preview's coarse mesh is not the solid's
+    } else {
+      std::rotate(m_entries.begin(), found, found + 1);  // the most recent first
+    }
+    return result;
+  }
+
+  // Keeps a preview's result (a result checked fully is not kept).
+  void Keep(OperationKey key, Result result, MbeSolidCheck check) {
+    if (check != MbeSolidCheck::Light || result.shape.IsNull())
+      return;
+    m_entries.insert(m_entries.begin(), Entry{std::move(key), std::move(result)});
+    if (m_entries.size() > kCapacity)
+      m_entries.pop_back();
+  }
+
+private:
+  static constexpr std::size_t kCapacity = 32;
+  struct Entry {
+    OperationKey key;
+    Result result;
+  };
+  std::vector<Entry> m_entries;
+};
+
+thread_local PreviewResults previewResults;
+
+MbeSolidCheck CheckNow(MbeSolidCheck check) { return lightBooleans > 0 ? MbeSolidCheck::Light : check; }
+
+// The operation's result made by `make` (false with `failure` when it fails),
+// or the one a preview made of the same operands.
+template <class Make>
+std::optional<PreviewResults::Result> Result(const OperationKey& key, MbeSolidCheck check, Make make,
+                                             std::string& failure) {
+  if (std::optional<PreviewResults::Result> kept = previewResults.Find(key, check))
+    return kept;
+  PreviewResults::Result made;
+  if (!make(made, failure))
+    return std::nullopt;
+  previewResults.Keep(key, made, check);
+  return made;
+}
+
 SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation,
                       const char* what, std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
+  check = CheckNow(check);
   std::string failure;
-  const TopoDS_Shape result = RunBoolean(first, tools, operation, failure);
-  if (result.IsNull()) {
+  const auto result = Result(KeyOf(first, tools, operation), check,
+                             [&](PreviewResults::Result& made, std::string& reason) {
+                               made.shape = RunBoolean(first, tools, operation, reason);
+                               return !made.shape.IsNull();
+                             },
+                             failure);
+  if (!result) {
     occt::SetError(error, std::string(what) + ": " + failure);
     return {};
   }
-  return FinishSolid(result, what, error, lightBooleans > 0 ? MbeSolidCheck::Light : check);
+  return FinishSolid(result->shape, what, error, check);
 }
 
 SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
@@ -324,6 +420,7 @@ bool MitredWalls(const TopoDS_Face& onLeg, const gp_Vec& leg, double radius, con
   splitter.SetArguments(arguments);
   splitter.SetTools(tools);
   splitter.SetRunParallel(false);
+  splitter.SetNonDestructive(true);
   splitter.Build();
   if (!splitter.IsDone() || splitter.HasErrors())
     return false;
@@ -466,6 +563,70 @@ SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::strin
   return FinishSolid(body, "sweep", error, check);
 }
 
+// Prisms made before, each by its region, its vector in the region's own axes
+// and the hand of those axes. What a prism is depends on nothing else, so the
+// same region along the same vector elsewhere is that prism moved: a model of
+// many equal members holds one prism, placed for each (its face is neither
+// checked nor extruded again). An entry never goes stale; the least recently
+// used makes room.
+class PrismCache {
+public:
+  static PrismCache& Instance() {
+    static PrismCache cache;
+    return cache;
+  }
+
+  // The key of a region on a placement and the vector it is moved along;
+  // empty when the region cannot be written.
+  static std::string Key(const MbPlacement3D& place, const MbRegion& region, const MbVector3D& direction) {
+    membuf buffer;
+    const std::unique_ptr<writer> out = writer::CreateMemWriter(buffer, io::out);
+    if (!out)
+      return {};
+    *out << region;
+    const double along[3] = {direction * place.GetAxisX(), direction * place.GetAxisY(), direction * place.GetAxisZ()};
+    out->WriteBytes(along, sizeof along);
+    const bool right = place.IsRight();
+    out->WriteBytes(&right, sizeof right);
+    if (!out->good())
+      return {};
+    return std::string(buffer.GetData().begin(), buffer.GetData().end());
+  }
+
+  // The prism of the key moved onto the placement; null when there is none.
+  TopoDS_Shape Find(const std::string& key, const gp_Ax3& at) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_entries.find(key);
+    if (found == m_entries.end())
+      return {};
+    found->second.used = ++m_clock;
+    gp_Trsf move;
+    move.SetDisplacement(found->second.at, at);
+    if (move.IsNegative() || std::fabs(move.ScaleFactor() - 1.0) > Math::accuracy)
+      return {};
+    return found->second.shape.Moved(TopLoc_Location(move));
+  }
+
+  void Keep(std::string key, const TopoDS_Shape& shape, const gp_Ax3& at) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_entries.size() >= kCapacity && m_entries.find(key) == m_entries.end())
+      m_entries.erase(std::min_element(m_entries.begin(), m_entries.end(),
+                                       [](const auto& a, const auto& b) { return a.second.used < b.second.used; }));
+    m_entries[std::move(key)] = Entry{shape, at, ++m_clock};
+  }
+
+private:
+  static constexpr std::size_t kCapacity = 64;
+  struct Entry {
+    TopoDS_Shape shape;
+    gp_Ax3 at;  // the placement it was made on
+    std::uint64_t used = 0;
+  };
+  std::mutex m_mutex;
+  std::map<std::string, Entry> m_entries;
+  std::uint64_t m_clock = 0;
+};
+
 template <class Region>
 SPtr<MbSolid> ExtrudeRegion(const MbPlacement3D& place, const Region& region, const MbVector3D& direction,
                             std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
@@ -474,6 +635,34 @@ SPtr<MbSolid> ExtrudeRegion(const MbPlacement3D& place, const Region& region, co
     return RegionInExtent(place, region, "extrusion", error) && gemkern::detail::MakeLoops(place, region, loops, error)
                ? Extrude(loops, direction, error, check)
                : SPtr<MbSolid>();
+  });
+}
+
+// A checked prism of a region: one made before moved here, or made and kept.
+template <>
+SPtr<MbSolid> ExtrudeRegion(const MbPlacement3D& place, const MbRegion& region, const MbVector3D& direction,
+                            std::string* error, MbeSolidCheck check) {
+  return occt::Guarded(error, "extrusion", SPtr<MbSolid>(), [&] {
+    if (!RegionInExtent(place, region, "extrusion", error))
+      return SPtr<MbSolid>();
+    const bool shared = check == MbeSolidCheck::Full && occt::IsUsable(place);
+    const std::string key = shared ? PrismCache::Key(place, region, direction) : std::string();
+    const gp_Ax3 at = shared ? occt::ToGp(place) : gp_Ax3();
+    if (!key.empty())
+      if (const TopoDS_Shape made = PrismCache::Instance().Find(key, at); !made.IsNull()) {
+        if (!Math::InModelExtent(direction) || !Math::InModelExtent(place.GetOrigin() + direction)) {
+          occt::SetError(error, "extrusion: the direction reaches outside " + Math::ModelExtentText());
+          return SPtr<MbSolid>();
+        }
+        return SolidAccess::Make(made);
+      }
+    ProfileLoops loops;
+    if (!gemkern::detail::MakeLoops(place, region, loops, error))
+      return SPtr<MbSolid>();
+    SPtr<MbSolid> solid = Extrude(loops, direction, error, check);
+    if (solid && !key.empty() && SolidAccess::Shape(*solid).ShapeType() == TopAbs_SOLID)
+      PrismCache::Instance().Keep(key, SolidAccess::Shape(*solid), at);
+    return solid;
   });
 }
 
@@ -772,13 +961,83 @@ TopoDS_Shape gemkern::detail::KeptSideBox(const TopoDS_Shape& shape, const MbPla
   return BoxShape(corner, local.GetLengthX(), local.GetLengthY(), high - low);
 }
 
+namespace {
+
+// The key of a plane cut of the shape: the plane, the side and how it is kept.
+OperationKey PlaneCutKey(const TopoDS_Shape& shape, const MbPlacement3D& plane, const char* kept) {
+  const MbCartPoint3D& o = plane.GetOrigin();
+  const MbVector3D &x = plane.GetAxisX(), &y = plane.GetAxisY(), &z = plane.GetAxisZ();
+  const double values[] = {o.x, o.y, o.z, x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z};
+  OperationKey key{{shape}, std::string("plane cut ") + kept + ' '};
+  key.values.append(reinterpret_cast<const char*>(values), sizeof values);
+  return key;
+}
+
+// The larger side of the shape split by the plane (`positive`: the side the
+// plane's Z points to); false with the message when it cannot be split.
+bool SplitKeepingLarger(const TopoDS_Shape& shape, const MbPlacement3D& plane, TopoDS_Shape& kept, bool& positive,
+                        std::string& failure) {
+  double margin = 0.0;
+  const MbCube local = BoxOnPlane(shape, plane, margin, &failure);
+  if (local.IsEmpty())
+    return false;
+  // The plane as a face across the whole box; every piece of the split lies
+  // on one side of it.
+  const double reach = std::max({-local.pmin.x, local.pmax.x, -local.pmin.y, local.pmax.y});
+  const gp_Pln onPlane(occt::ToGp(plane.GetOrigin()), gp_Dir(occt::ToGp(plane.GetAxisZ())));
+  BRepAlgoAPI_Splitter splitter;
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(shape);
+  tools.Append(BRepBuilderAPI_MakeFace(onPlane, -reach, reach, -reach, reach).Face());
+  splitter.SetArguments(arguments);
+  splitter.SetTools(tools);
+  splitter.SetRunParallel(false);
+  splitter.SetNonDestructive(true);
+  splitter.Build();
+  if (!splitter.IsDone() || splitter.HasErrors()) {
+    failure = "plane cut: " + Errors(splitter);
+    return false;
+  }
+  BRep_Builder builder;
+  TopoDS_Compound sides[2];  // positive, negative
+  double volumes[2] = {0.0, 0.0};
+  for (TopoDS_Compound& side : sides)
+    builder.MakeCompound(side);
+  for (TopExp_Explorer e(splitter.Shape(), TopAbs_SOLID); e.More(); e.Next()) {
+    const GProp_GProps props = VolumeProperties(e.Current());
+    const int side = SideOfPlane(e.Current(), onPlane, props) > 0.0 ? 0 : 1;
+    builder.Add(sides[side], e.Current());
+    volumes[side] += std::fabs(props.Mass());
+  }
+  positive = !(volumes[1] > volumes[0]);
+  kept = sides[positive ? 0 : 1];
+  return true;
+}
+
+} // namespace
+
 SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool keepPositive,
                               std::string* error, MbeSolidCheck check) {
   return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
-    const TopoDS_Shape box = gemkern::detail::KeptSideBox(SolidAccess::Shape(solid), plane, keepPositive, error);
-    if (box.IsNull())
+    const TopoDS_Shape& shape = SolidAccess::Shape(solid);
+    check = CheckNow(check);
+    std::string failure;
+    bool noBox = false;  // the failure is the box's own message
+    const auto result = Result(PlaneCutKey(shape, plane, keepPositive ? "positive" : "negative"), check,
+                               [&](PreviewResults::Result& made, std::string& reason) {
+                                 const TopoDS_Shape box =
+                                     gemkern::detail::KeptSideBox(shape, plane, keepPositive, &reason);
+                                 noBox = box.IsNull();
+                                 if (!noBox)
+                                   made.shape = RunBoolean(shape, box, MbeBooleanType::Common, reason);
+                                 return !made.shape.IsNull();
+                               },
+                               failure);
+    if (!result) {
+      occt::SetError(error, noBox ? failure : "plane cut: " + failure);
       return {};
-    return Boolean(SolidAccess::Shape(solid), box, MbeBooleanType::Common, "plane cut", error, check);
+    }
+    return FinishSolid(result->shape, "plane cut", error, check);
   });
 }
 
@@ -786,41 +1045,22 @@ SPtr<MbSolid> CutSolidByPlaneLarger(const MbSolid& solid, const MbPlacement3D& p
                                     std::string* error, MbeSolidCheck check) {
   return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
     const TopoDS_Shape& shape = SolidAccess::Shape(solid);
-    double margin = 0.0;
-    const MbCube local = BoxOnPlane(shape, plane, margin, error);
-    if (local.IsEmpty())
-      return {};
-    // The plane as a face across the whole box; every piece of the split lies
-    // on one side of it.
-    const double reach = std::max({-local.pmin.x, local.pmax.x, -local.pmin.y, local.pmax.y});
-    const gp_Pln onPlane(occt::ToGp(plane.GetOrigin()), gp_Dir(occt::ToGp(plane.GetAxisZ())));
-    BRepAlgoAPI_Splitter splitter;
-    TopTools_ListOfShape arguments, tools;
-    arguments.Append(shape);
-    tools.Append(BRepBuilderAPI_MakeFace(onPlane, -reach, reach, -reach, reach).Face());
-    splitter.SetArguments(arguments);
-    splitter.SetTools(tools);
-    splitter.SetRunParallel(false);
-    splitter.Build();
-    if (!splitter.IsDone() || splitter.HasErrors()) {
-      occt::SetError(error, "plane cut: " + Errors(splitter));
+    check = CheckNow(check);
+    std::string failure;
+    const auto result = Result(PlaneCutKey(shape, plane, "larger"), check,
+                               [&](PreviewResults::Result& made, std::string& reason) {
+                                 return SplitKeepingLarger(shape, plane, made.shape, made.flag, reason);
+                               },
+                               failure);
+    if (!result) {
+      occt::SetError(error, failure);
       return {};
     }
-    BRep_Builder builder;
-    TopoDS_Compound sides[2];  // positive, negative
-    double volumes[2] = {0.0, 0.0};
-    for (TopoDS_Compound& side : sides)
-      builder.MakeCompound(side);
-    for (TopExp_Explorer e(splitter.Shape(), TopAbs_SOLID); e.More(); e.Next()) {
-      const GProp_GProps props = VolumeProperties(e.Current());
-      const int side = SideOfPlane(e.Current(), onPlane, props) > 0.0 ? 0 : 1;
-      builder.Add(sides[side], e.Current());
-      volumes[side] += std::fabs(props.Mass());
-    }
-    positive = !(volumes[1] > volumes[0]);
-    return FinishSolid(sides[positive ? 0 : 1], "plane cut", error, check);
+    positive = result->flag;
+    return FinishSolid(result->shape, "plane cut", error, check);
   });
 }
+
 
 std::vector<SPtr<MbSolid>> SolidParts(const MbSolid& solid) {
   std::vector<std::pair<double, SPtr<MbSolid>>> parts;

@@ -13,6 +13,7 @@
 #include <BRepIntCurveSurface_Inter.hxx>
 #include <Precision.hxx>
 #include <TopExp.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <gp_Lin.hxx>
@@ -221,4 +222,10 @@ bool MbSolid::CalculateMesh(const MbStepData& step, MbMesh& mesh) const {
   if (!done)
     mesh.Clear();
   return done;
+}
+
+TopoDS_Shape gemkern::detail::OwnShape(const TopoDS_Shape& shape) {
+  if (shape.IsNull() || shape.Location().IsIdentity())
+    return shape;
+  return BRepBuilderAPI_Transform(shape.Located(TopLoc_Location()), shape.Location().Transformation(), true).Shape();
 }

@@ -82,6 +82,13 @@ bool MeshPrism(const TopoDS_Face& base, const gp_Vec& vector, const MbStepData& 
 // (orientation included).
 SPtr<MbCurve3D> CurveOfEdge(const TopoDS_Edge& edge);
 
+// The shape with a geometry of its own: a shape placed by a location (equal
+// members share one prism, see ExtrudeSolid) has its geometry moved into
+// place; any other shape is given back as it is. The exchange library works
+// on a placed shape's geometry through its location at every step, so
+// boolean operations and exports take the moved copy.
+TopoDS_Shape OwnShape(const TopoDS_Shape& shape);
+
 } // namespace gemkern::detail
 
 struct MbSolid::Impl {

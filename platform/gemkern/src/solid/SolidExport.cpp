@@ -4,7 +4,6 @@
 #include <gemkern/SolidExport.h>
 
 #include <APIHeaderSection_MakeHeader.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <Interface_Static.hxx>
 #include <Message_ProgressRange.hxx>
 #include <Quantity_Color.hxx>
@@ -24,7 +23,6 @@
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
-#include <TopLoc_Location.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -127,15 +125,6 @@ bool CheckItems(const std::vector<MbExportItem>& items, std::string* error) {
 }
 
 // Puts the items from 'first' up to 'last' into the document.
-// The shape as a solid of its own: a shape placed by a location (equal
-// members share one prism) has its geometry moved into place, so that the
-// file holds each body as the solid it is, never as a placed copy of another.
-TopoDS_Shape OwnShape(const TopoDS_Shape& shape) {
-  if (shape.Location().IsIdentity())
-    return shape;
-  return BRepBuilderAPI_Transform(shape.Located(TopLoc_Location()), shape.Location().Transformation(), true).Shape();
-}
-
 // Puts the items [first, last) into the document; with a step, each solid
 // meshed first (false when one cannot be).
 bool FillDocument(const Document& document, const std::vector<MbExportItem>& items, std::size_t first,
@@ -144,7 +133,8 @@ bool FillDocument(const Document& document, const std::vector<MbExportItem>& ite
   const Handle(XCAFDoc_ColorTool) colours = document.Colours();
   for (std::size_t i = first; i < last; ++i) {
     const MbExportItem& item = items[i];
-    const TopoDS_Shape shape = OwnShape(SolidAccess::Shape(*item.solid));
+    // Each body as the solid it is, never as a placed copy of another.
+    const TopoDS_Shape shape = gemkern::detail::OwnShape(SolidAccess::Shape(*item.solid));
     if (mesh && !gemkern::detail::MeshShape(shape, *mesh))
       return false;
     const TDF_Label label = shapes->AddShape(shape, false);

@@ -182,10 +182,12 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& t
   case MbeBooleanType::Common: algo = std::make_unique<BRepAlgoAPI_Common>(); break;
   case MbeBooleanType::Cut: algo = std::make_unique<BRepAlgoAPI_Cut>(); break;
   }
-  TopTools_ListOfShape arguments;
-  arguments.Append(first);
+  TopTools_ListOfShape arguments, ownTools;
+  arguments.Append(gemkern::detail::OwnShape(first));
+  for (const TopoDS_Shape& tool : tools)
+    ownTools.Append(gemkern::detail::OwnShape(tool));
   algo->SetArguments(arguments);
-  algo->SetTools(tools);
+  algo->SetTools(ownTools);
   algo->SetRunParallel(false);
   algo->SetNonDestructive(true);  // the arguments may be shared by other solids
   algo->Build();
@@ -420,7 +422,6 @@ bool MitredWalls(const TopoDS_Face& onLeg, const gp_Vec& leg, double radius, con
   splitter.SetArguments(arguments);
   splitter.SetTools(tools);
   splitter.SetRunParallel(false);
-  splitter.SetNonDestructive(true);
   splitter.Build();
   if (!splitter.IsDone() || splitter.HasErrors())
     return false;
@@ -564,11 +565,14 @@ SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::strin
 }
 
 // Prisms made before, each by its region, its vector in the region's own axes
-// and the hand of those axes. What a prism is depends on nothing else, so the
-// same region along the same vector elsewhere is that prism moved: a model of
-// many equal members holds one prism, placed for each (its face is neither
-// checked nor extruded again). An entry never goes stale; the least recently
-// used makes room.
+// and the hand of those axes, made on the region's axes laid on the world's
+// (origin, X, Y, Z; Y turned for a left hand). What a prism is depends on
+// nothing else, so a prism of the same region along the same vector anywhere
+// is that one placed by a location: a model of many equal members holds one
+// prism, placed for each (its face is neither checked nor extruded again),
+// and every prism is so placed, so that its geometry is the same whichever
+// member was made first. An entry never goes stale; the least recently used
+// makes room.
 class PrismCache {
 public:
   static PrismCache& Instance() {
@@ -576,50 +580,44 @@ public:
     return cache;
   }
 
-  // The key of a region on a placement and the vector it is moved along;
-  // empty when the region cannot be written.
-  static std::string Key(const MbPlacement3D& place, const MbRegion& region, const MbVector3D& direction) {
+  // The key of a region and the vector, in the placement's axes, it is moved
+  // along; empty when the region cannot be written.
+  static std::string Key(const MbRegion& region, const MbVector3D& along, bool right) {
     membuf buffer;
     const std::unique_ptr<writer> out = writer::CreateMemWriter(buffer, io::out);
     if (!out)
       return {};
     *out << region;
-    const double along[3] = {direction * place.GetAxisX(), direction * place.GetAxisY(), direction * place.GetAxisZ()};
-    out->WriteBytes(along, sizeof along);
-    const bool right = place.IsRight();
+    const double values[3] = {along.x, along.y, along.z};
+    out->WriteBytes(values, sizeof values);
     out->WriteBytes(&right, sizeof right);
     if (!out->good())
       return {};
     return std::string(buffer.GetData().begin(), buffer.GetData().end());
   }
 
-  // The prism of the key moved onto the placement; null when there is none.
-  TopoDS_Shape Find(const std::string& key, const gp_Ax3& at) {
+  // The prism of the key on the world's axes; null when there is none.
+  TopoDS_Shape Find(const std::string& key) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     const auto found = m_entries.find(key);
     if (found == m_entries.end())
       return {};
     found->second.used = ++m_clock;
-    gp_Trsf move;
-    move.SetDisplacement(found->second.at, at);
-    if (move.IsNegative() || std::fabs(move.ScaleFactor() - 1.0) > Math::accuracy)
-      return {};
-    return found->second.shape.Moved(TopLoc_Location(move));
+    return found->second.shape;
   }
 
-  void Keep(std::string key, const TopoDS_Shape& shape, const gp_Ax3& at) {
+  void Keep(std::string key, const TopoDS_Shape& shape) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_entries.size() >= kCapacity && m_entries.find(key) == m_entries.end())
       m_entries.erase(std::min_element(m_entries.begin(), m_entries.end(),
                                        [](const auto& a, const auto& b) { return a.second.used < b.second.used; }));
-    m_entries[std::move(key)] = Entry{shape, at, ++m_clock};
+    m_entries[std::move(key)] = Entry{shape, ++m_clock};
   }
 
 private:
   static constexpr std::size_t kCapacity = 64;
   struct Entry {
     TopoDS_Shape shape;
-    gp_Ax3 at;  // the placement it was made on
     std::uint64_t used = 0;
   };
   std::mutex m_mutex;
@@ -638,31 +636,47 @@ SPtr<MbSolid> ExtrudeRegion(const MbPlacement3D& place, const Region& region, co
   });
 }
 
-// A checked prism of a region: one made before moved here, or made and kept.
-template <>
-SPtr<MbSolid> ExtrudeRegion(const MbPlacement3D& place, const MbRegion& region, const MbVector3D& direction,
-                            std::string* error, MbeSolidCheck check) {
+// The prism of a region: made on the world's axes and placed on the region's
+// placement by a location. A checked prism is made once and kept (see
+// PrismCache); a preview's prism is made each time, on the same axes, so that
+// a preview kept as its object's solid has the geometry the object's build
+// gives it again.
+SPtr<MbSolid> PlacedPrism(const MbPlacement3D& place, const MbRegion& region, const MbVector3D& direction,
+                          std::string* error, MbeSolidCheck check) {
+  if (!occt::IsUsable(place))
+    return ExtrudeRegion(place, region, direction, error, check);
   return occt::Guarded(error, "extrusion", SPtr<MbSolid>(), [&] {
     if (!RegionInExtent(place, region, "extrusion", error))
       return SPtr<MbSolid>();
-    const bool shared = check == MbeSolidCheck::Full && occt::IsUsable(place);
-    const std::string key = shared ? PrismCache::Key(place, region, direction) : std::string();
-    const gp_Ax3 at = shared ? occt::ToGp(place) : gp_Ax3();
-    if (!key.empty())
-      if (const TopoDS_Shape made = PrismCache::Instance().Find(key, at); !made.IsNull()) {
-        if (!Math::InModelExtent(direction) || !Math::InModelExtent(place.GetOrigin() + direction)) {
-          occt::SetError(error, "extrusion: the direction reaches outside " + Math::ModelExtentText());
-          return SPtr<MbSolid>();
-        }
-        return SolidAccess::Make(made);
-      }
-    ProfileLoops loops;
-    if (!gemkern::detail::MakeLoops(place, region, loops, error))
+    if (!Math::InModelExtent(direction) || !Math::InModelExtent(place.GetOrigin() + direction)) {
+      occt::SetError(error, "extrusion: the direction reaches outside " + Math::ModelExtentText());
       return SPtr<MbSolid>();
-    SPtr<MbSolid> solid = Extrude(loops, direction, error, check);
-    if (solid && !key.empty() && SolidAccess::Shape(*solid).ShapeType() == TopAbs_SOLID)
-      PrismCache::Instance().Keep(key, SolidAccess::Shape(*solid), at);
-    return solid;
+    }
+    const MbVector3D along(direction * place.GetAxisX(), direction * place.GetAxisY(), direction * place.GetAxisZ());
+    const MbPlacement3D world(MbCartPoint3D(), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0), !place.IsRight());
+    gp_Trsf move;
+    move.SetDisplacement(occt::ToGp(world), occt::ToGp(place));
+    const TopLoc_Location location(move);
+    const bool kept = check == MbeSolidCheck::Full;
+    const std::string key = kept ? PrismCache::Key(region, along, place.IsRight()) : std::string();
+    TopoDS_Shape prism = key.empty() ? TopoDS_Shape() : PrismCache::Instance().Find(key);
+    if (prism.IsNull()) {
+      ProfileLoops loops;
+      if (!gemkern::detail::MakeLoops(world, region, loops, error))
+        return SPtr<MbSolid>();
+      const MbVector3D onWorld = world.GetAxisX() * along.x + world.GetAxisY() * along.y + world.GetAxisZ() * along.z;
+      const SPtr<MbSolid> solid = Extrude(loops, onWorld, error, check);
+      if (!solid)
+        return SPtr<MbSolid>();
+      const TopoDS_Face& base = SolidAccess::PrismBase(*solid);
+      if (!base.IsNull())  // a preview's, meshed from its face
+        return SolidAccess::MakePrism(SolidAccess::Shape(*solid).Moved(location), TopoDS::Face(base.Moved(location)),
+                                      occt::ToGp(direction));
+      prism = SolidAccess::Shape(*solid);
+      if (!key.empty())
+        PrismCache::Instance().Keep(key, prism);
+    }
+    return SolidAccess::Make(prism.Moved(location));
   });
 }
 
@@ -681,7 +695,7 @@ SPtr<MbSolid> SweepRegion(const MbPlacement3D& place, const Region& region, cons
 
 SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbRegion& region, const MbVector3D& direction,
                            std::string* error, MbeSolidCheck check) {
-  return ExtrudeRegion(place, region, direction, error, check);
+  return PlacedPrism(place, region, direction, error, check);
 }
 
 SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbVector3D& direction,
@@ -987,7 +1001,7 @@ bool SplitKeepingLarger(const TopoDS_Shape& shape, const MbPlacement3D& plane, T
   const gp_Pln onPlane(occt::ToGp(plane.GetOrigin()), gp_Dir(occt::ToGp(plane.GetAxisZ())));
   BRepAlgoAPI_Splitter splitter;
   TopTools_ListOfShape arguments, tools;
-  arguments.Append(shape);
+  arguments.Append(gemkern::detail::OwnShape(shape));
   tools.Append(BRepBuilderAPI_MakeFace(onPlane, -reach, reach, -reach, reach).Face());
   splitter.SetArguments(arguments);
   splitter.SetTools(tools);

@@ -181,6 +181,9 @@ protected:
   void SetHotPointValue(int type, double value) override;
   // A chain that is not empty; an edit run has its object.
   bool IsComplete() override { return IsEditMode() || !m_chain.empty(); }
+  // The list shows the chain in its order.
+  int BodiesListId() const override { return cutting_ids::kAngleChain; }
+  std::vector<IBodyPtr> ListedBodies() const override { return m_chain; }
   bool DeleteRows(int listId, const std::vector<int>& rows) override;
   void ResetState() override { m_chain.clear(); }
   void ToggleChainBody(const IBodyPtr& body);

@@ -139,9 +139,15 @@ void OperationProcess::UpdateHighLighting() {
   auto highlighter = GetHighlighter();
   if (!highlighter) return;
   highlighter->UnChooseAll(zkChMAllColors);
-  const auto bodies = m_operationEditor->GetOperatedBodies();
-  highlighter->ChooseObjects(std::vector<IModelObjectPtr>(bodies.begin(), bodies.end()), zkChMLevel1ColorBase);
+  HighlightChosenBodies(*highlighter);
   highlighter->ChooseObjects(OtherHighlighted(), zkChMLevel2Color1);
+}
+
+void OperationProcess::HighlightChosenBodies(Highlighter& highlighter) {
+  const std::vector<IBodyPtr> bodies = ListedBodies();
+  for (const int row : OperationProcess::ChosenRows(BodiesListId()))
+    if (static_cast<std::size_t>(row) < bodies.size())
+      highlighter.ChooseObject(IModelObjectPtr(bodies[static_cast<std::size_t>(row)]), zkChMLevel1Color2);
 }
 
 std::vector<int> RowsToDelete(std::vector<int> chosen, std::size_t count, bool firstOnly) {

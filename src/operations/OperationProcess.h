@@ -79,8 +79,13 @@ protected:
   virtual void OnConfirmed() {}
   // Back to the first step for the next operation of a create run.
   virtual void ResetState() {}
-  // The list of operated bodies (its control id; 0: none).
+  // The list of operated bodies (its control id; 0: none) and the bodies its
+  // rows show, row by row.
   virtual int BodiesListId() const { return 0; }
+  virtual std::vector<IBodyPtr> ListedBodies() const { return m_operationEditor->GetOperatedBodies(); }
+  // The operated bodies are out of view while the command runs: the bodies
+  // of the rows chosen in their list show, in the colour of a chosen row.
+  void HighlightChosenBodies(Highlighter& highlighter);
   // The chosen rows of a list were deleted (button 2 of the list); true
   // when something was taken out. The operated bodies' list drops the
   // bodies of all of them.

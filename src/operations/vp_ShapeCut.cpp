@@ -249,12 +249,7 @@ void CreateShapeCutProcess::UpdateHighLighting() {
   highlighter->UnChooseAll(zkChMAllColors);
   highlighter->ChooseObjects(m_planes, zkChMLevel1ColorBase);
   if (HasCurrentPlane()) highlighter->ChooseObject(m_planes[static_cast<std::size_t>(m_currentPlane)], zkChMLevel1Color1);
-  // The profiles are hidden while they are cut: only those of the rows
-  // chosen in the list show, in the colour of a chosen row.
-  const auto bodies = CutEditor().GetOperatedBodies();
-  for (const int row : OperationProcess::ChosenRows(kCutProfiles))
-    if (static_cast<std::size_t>(row) < bodies.size())
-      highlighter->ChooseObject(IModelObjectPtr(bodies[static_cast<std::size_t>(row)]), zkChMLevel1Color2);
+  HighlightChosenBodies(*highlighter);
 }
 
 std::vector<OperationProcess::HotPointSpec> CreateShapeCutProcess::HotPoints() const {

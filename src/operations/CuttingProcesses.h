@@ -148,7 +148,8 @@ protected:
   bool IsComplete() override { return JointEditor().HasFormingObject(); }
   int BodiesListId() const override { return cutting_ids::kJointProfiles; }
   void OnConfirmed() override;
-  void ResetState() override { m_state = jc_cutObjects; }
+  // A new run picks the bodies to cut, against no forming body yet.
+  void ResetState() override;
   std::vector<IModelObjectPtr> OtherHighlighted() override;
   JointCutEditor& JointEditor() const;
 

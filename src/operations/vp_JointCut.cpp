@@ -24,6 +24,11 @@ bool CreateJointCutProcess::Run() {
   return OperationProcess::Run();
 }
 
+void CreateJointCutProcess::ResetState() {
+  m_state = jc_cutObjects;
+  JointEditor().ClearFormingObject();
+}
+
 JointCutEditor& CreateJointCutProcess::JointEditor() const { return static_cast<JointCutEditor&>(Editor()); }
 
 std::wstring CreateJointCutProcess::GetHint() {

@@ -169,10 +169,13 @@ bool CornerOperationProcess::GetValueForHotPoint(int type, double& value, MbCart
   return editor && HotPointValue(type, value) && FirstCornerPoint(*editor, position);
 }
 
-IPropertyEditPtr CornerOperationProcess::AddValueEdit(int id, double minimum, double maximum, bool angle) {
+IPropertyEditPtr CornerOperationProcess::AddValueEdit(int id, double minimum, double maximum, int predefined,
+                                                      bool angle) {
   IPropertyEditPtr edit = angle ? CreateEditAngle() : CreateEditLength();
   InitPropertyControl(edit, id, id + 1, id + 2, true, zkNameAlwaysVisible, true);
-  if (edit) edit->SetRange(minimum, maximum);
+  if (!edit) return edit;
+  edit->SetRange(minimum, maximum);
+  SetPredefineNumber(IPropertyControlPtr(edit), predefined);
   return edit;
 }
 
@@ -195,14 +198,14 @@ BaseGrooveEditor* BaseGrooveProcess::GetGrooveBaseEditor() const {
 }
 
 void BaseGrooveProcess::CreateLengthControls() {
-  AddValueEdit(IDP_GROOVE_LENGTH1_EDIT, 0.0, kLengthLimit);
+  AddValueEdit(IDP_GROOVE_LENGTH1_EDIT, 0.0, kLengthLimit, 0);
   if (IPropertyMultiButtonPtr button = CreateMultiButton(zkControlButton, false)) {
     InitPropertyControl(button, kSwitchValuesButton, kSwitchValuesHint, kSwitchValuesTip, true, zkNameAlwaysVisible,
                         true);
     if (AddButtonToMultiButton(button, kSwitchValuesButton, false, true))
       ZelkorAppl::SetButtonTip(IPropertyControlPtr(button), kSwitchValuesButton, kSwitchValuesTip);
   }
-  AddValueEdit(IDP_GROOVE_LENGTH2_EDIT, 0.0, kLengthLimit);
+  AddValueEdit(IDP_GROOVE_LENGTH2_EDIT, 0.0, kLengthLimit, 1);
 }
 
 void BaseGrooveProcess::UpdateLengthControls(bool showLength2) {
@@ -289,8 +292,8 @@ void CreateGrooveProcess::ShowControls() {
   }
   CreateSeparator(zkSeparatorDownName);
   CreateLengthControls();
-  AddValueEdit(IDP_GROOVE_RADIUS_EDIT, 0.0, kLengthLimit);
-  AddValueEdit(IDP_GROOVE_DIAMETER_EDIT, 0.0, kLengthLimit);
+  AddValueEdit(IDP_GROOVE_RADIUS_EDIT, 0.0, kLengthLimit, 2);
+  AddValueEdit(IDP_GROOVE_DIAMETER_EDIT, 0.0, kLengthLimit, 3);
   UpdateControls();
 }
 
@@ -433,7 +436,7 @@ void CreateChamferProcess::ShowControls() {
   }
   CreateSeparator(zkSeparatorDownName);
   CreateLengthControls();
-  AddValueEdit(IDP_CHAMFER_ANGLE_EDIT, kAngleMin, kAngleMax, true);
+  AddValueEdit(IDP_CHAMFER_ANGLE_EDIT, kAngleMin, kAngleMax, 2, true);
   UpdateControls();
 }
 
@@ -500,7 +503,7 @@ RoundingProc::RoundingProc(ShapeMngPtr mng, FerrolanProcessType kind, IModelObje
 RoundingEditor* RoundingProc::GetRoundingEditor() const { return dynamic_cast<RoundingEditor*>(m_editor.get()); }
 
 void RoundingProc::ShowControls() {
-  AddValueEdit(IDP_ROUNDING_RADIUS_EDIT, 0.0, kLengthLimit);
+  AddValueEdit(IDP_ROUNDING_RADIUS_EDIT, 0.0, kLengthLimit, 0);
   UpdateControls();
 }
 

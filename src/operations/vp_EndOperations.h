@@ -42,8 +42,9 @@ protected:
   // A panel value changed: true when the command took it.
   virtual bool TakeControlValue(int id, double value) = 0;
   virtual bool TakeControlCommand(int id, int buttonId) { return (void)id, (void)buttonId, false; }
-  // A numeric edit of the panel: id, range and predefined-value number.
-  IPropertyEditPtr AddValueEdit(int id, double minimum, double maximum, bool angle = false);
+  // A numeric edit of the panel: id, range, and the number of the host's list
+  // of values last typed that it offers.
+  IPropertyEditPtr AddValueEdit(int id, double minimum, double maximum, int predefined, bool angle = false);
   void ShowEditValue(int id, double value, bool visible = true);
   double EditValue(int id) const;
 
@@ -83,6 +84,7 @@ public:
   bool ClickViewButton(int id) override;
   bool HoverViewButton(int id) override;
   std::wstring GetHint() override;
+  int GetFirstTabBmpImage() override { return 13156; }
 
 protected:
   std::vector<int> HotPointTypes() const override;
@@ -104,6 +106,7 @@ public:
   void ShowControls() override;
   void UpdateControls() override;
   void SetRangeToSubActiveHotPoint() override;
+  int GetFirstTabBmpImage() override { return 13155; }
 
 protected:
   std::vector<int> HotPointTypes() const override;
@@ -121,6 +124,7 @@ public:
   RoundingProc(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited);
   void ShowControls() override;
   void UpdateControls() override;
+  int GetFirstTabBmpImage() override { return 13463; }
 
 protected:
   std::vector<int> HotPointTypes() const override { return {kRadiusHotPoint}; }

@@ -50,6 +50,22 @@ CreatePunctureProcess::CreatePunctureProcess(ShapeMngPtr mng, FerrolanProcessTyp
     : EndOperationProcess(std::make_shared<PunctureEditor>(mng, static_cast<bool>(edited)), kind, edited, true,
                        kPunctureIdentity) {
   if (edited) m_state = ps_formObjects;
+  FillVisibleUtils();
+}
+
+void CreatePunctureProcess::ReleaseChoice() {
+  if (const auto highlighter = GetHighlighter()) highlighter->UnChooseAll(zkChMAllColors);
+  ShowHidden();
+}
+
+void CreatePunctureProcess::FillVisibleUtils() {
+  m_visibleUtil.clear();
+  PunctureEditor* editor = GetPunctureEditor();
+  const IPunctureOperationParamPtr params = editor ? editor->GetPunctureParam() : nullptr;
+  if (!params) return;
+  for (const zkapi::ObjectRef& ref : params->GetCuttingObjects())
+    if (const IBodyPtr plate{ZelkorAppl::FindObject(GetDocument(), ref)})
+      m_visibleUtil.push_back(std::make_shared<UtilShowHideObject>(plate, true));
 }
 
 PunctureEditor* CreatePunctureProcess::GetPunctureEditor() const {
@@ -86,12 +102,14 @@ void CreatePunctureProcess::FillList(int id, const std::vector<std::wstring>& it
 void CreatePunctureProcess::FillObjectList(int id, const ObjectRefList& objects, PunctureState state) {
   const IPropertyEditListPtr list(GetPropertyControl(id));
   if (!list) return;
+  const int current = list->GetCurrentIndex();
   list->ClearItems();
   for (const zkapi::ObjectRef& ref : objects) {
     std::wstring name;
     ZelkorAppl::GetObjectName(IAPIObjectPtr(ZelkorAppl::FindObject(GetDocument(), ref)), true, name);
     list->AddItem(name);
   }
+  if (current >= 0 && current < list->GetItemCount()) list->SetCurrentIndex(current);
   list->SetActive(m_state == state);
 }
 
@@ -110,6 +128,7 @@ void CreatePunctureProcess::RemoveTickedRows(int id) {
     else
       editor->AddOrRemoveCuttingObject(body);
   }
+  FillVisibleUtils();
 }
 
 bool CreatePunctureProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
@@ -184,8 +203,10 @@ bool CreatePunctureProcess::ContextMenuClick(int itemId) {
 
 bool CreatePunctureProcess::ContextMenuState(int commandId, bool& enable, bool& checked,
                                              IZelkorDocument3DPtr document) {
+  // The item of what the picks give now is ticked (the host asks every
+  // item's state with the tick off, as for the joint cut's and the groove's).
   if (commandId == CM_PUNCTURE_PLATES || commandId == CM_PUNCTURE_PROFLIES) {
-    if (enable && checked) checked = m_state == (commandId == CM_PUNCTURE_PLATES ? ps_cutObjects : ps_formObjects);
+    checked = m_state == (commandId == CM_PUNCTURE_PLATES ? ps_cutObjects : ps_formObjects);
     return true;
   }
   return EndOperationProcess::ContextMenuState(commandId, enable, checked, document);
@@ -205,7 +226,10 @@ bool CreatePunctureProcess::Pick(const IBodyPtr& body, bool onlyAdd) {
   if (!params || !body) return false;
   const bool forming = m_state == ps_formObjects;
   if (onlyAdd && Listed(forming ? params->GetFormingObjects() : params->GetCuttingObjects(), body)) return false;
-  return forming ? editor->AddOrRemoveFormingObject(body) : editor->AddOrRemoveCuttingObject(body);
+  if (forming) return editor->AddOrRemoveFormingObject(body);
+  if (!editor->AddOrRemoveCuttingObject(body)) return false;
+  FillVisibleUtils();
+  return true;
 }
 
 bool CreatePunctureProcess::MouseDown(IAPIObjectPtr object) {
@@ -231,16 +255,23 @@ bool CreatePunctureProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIO
 
 void CreatePunctureProcess::UpdateHighLighting() {
   const auto highlighter = GetHighlighter();
+  if (!highlighter) return;
+  highlighter->UnChooseAll(zkChMAllColors);
   PunctureEditor* editor = GetPunctureEditor();
   const IPunctureOperationParamPtr params = editor ? editor->GetPunctureParam() : nullptr;
-  if (!highlighter || !params) return;
-  highlighter->UnChooseAll(zkChMAllColors);
-  // The plates to cut in the base colour, the profiles in the second.
-  for (const auto& [objects, level] : {std::pair{params->GetCuttingObjects(), zkChMLevel1ColorBase},
-                                       std::pair{params->GetFormingObjects(), zkChMLevel1Color2}})
-    for (const zkapi::ObjectRef& ref : objects)
-      if (const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), ref))
-        highlighter->ChooseObject(object, level);
+  if (!params) return;
+  const IPropertyListPtr list{GetPropertyControl(kProfilesList)};
+  const int current = list ? list->GetCurrentIndex() : -1;
+  const ObjectRefList forming = params->GetFormingObjects();
+  for (std::size_t i = 0; i < forming.size(); ++i)
+    if (const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), forming[i]))
+      highlighter->ChooseObject(object, static_cast<int>(i) == current ? zkChMLevel1Color2 : zkChMLevel1ColorBase);
+}
+
+bool CreatePunctureProcess::OnSelectItem(IPropertyControlPtr control, int, bool) {
+  if (!control || control->GetId() != kProfilesList) return false;
+  UpdateHighLighting();
+  return true;
 }
 
 // ---- patch
@@ -258,6 +289,13 @@ PatchEditor* PatchProc::GetPatchEditor() const { return dynamic_cast<PatchEditor
 bool PatchProc::IsComplete() const {
   const IPatchParamPtr params{m_editor ? m_editor->GetObjectParam(std::uint64_t{0}) : IAPIObjectPtr()};
   return params && params->GetPuncture().object != 0;
+}
+
+void PatchProc::StartParts() {
+  if (const IProcessInfoWindowPtr info{GetPropertyManager()}) {
+    info->SetText(LoadStr(IDS_FASTENING_INFO));
+    info->SetVisible(true);
+  }
 }
 
 void PatchProc::PrepareNext() {
@@ -291,6 +329,7 @@ void PatchProc::UpdateControls() {
             params ? ZelkorAppl::FindObject(GetDocument(), params->GetPuncture()) : IModelObjectPtr())
       ZelkorAppl::GetObjectName(IAPIObjectPtr(puncture), false, name);
     edit->SetText(name);
+    edit->SetChecked(!name.empty());
   }
   UpdateDisplayGroupControls();
   if (const IPropertyCheckBoxPtr check{GetPropertyControl(kCreateSpcControl)}; check && m_editor)

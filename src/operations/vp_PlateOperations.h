@@ -28,17 +28,25 @@ public:
   // The lists of the plates and the profiles: activated, the next picks fill
   // that list; their delete button takes the ticked rows out.
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
+  // The row chosen in the profiles' list stands out in the highlighting.
+  bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
   bool ContextMenuClick(int itemId) override;
   bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
   bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int selectionType) override;
+  // The profiles passing through: the one of the list's current row in the
+  // second colour, the others in the base colour (the plates to cut are out
+  // of view, their phantoms show them punctured).
   void UpdateHighLighting() override;
   PunctureState GetState() const { return m_state; }
+  int GetFirstTabBmpImage() override { return 30234; }
 
 protected:
   bool IsComplete() const override;
   void PrepareNext() override;
+  void ReleaseChoice() override;
+  void ShowHidden() override { m_visibleUtil.clear(); }
 
 private:
   PunctureEditor* GetPunctureEditor() const;
@@ -50,8 +58,11 @@ private:
   // its state is the current one.
   void FillObjectList(int id, const ObjectRefList& objects, PunctureState state);
   void RemoveTickedRows(int id);
+  // Keeps the plates to cut out of view while the command runs.
+  void FillVisibleUtils();
 
   PunctureState m_state = ps_cutObjects;
+  std::vector<std::shared_ptr<UtilShowHideObject>> m_visibleUtil;
 };
 
 class PatchProc : public EndOperationProcess {
@@ -64,8 +75,11 @@ public:
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
+  int GetFirstTabBmpImage() override { return 30255; }
 
 protected:
+  // The panel's info window tells what the command asks for.
+  void StartParts() override;
   bool IsComplete() const override;
   void PrepareNext() override;
 

@@ -184,7 +184,7 @@ TEST(CuttingCommands, SameCommandAsTheRunningOne) {
 
 // Planes of the cut command: a re-picked plane goes; several rows removed
 // at once all go, from the last up; every object gets the same planes.
-TEST(CutCommand, PlanesAddRemoveAndSeveralRowsAtOnce) {
+TEST(CutCommand, PlanesAddRemoveAndDeleteTheCurrentOne) {
   CuttingHost host;
   const auto p1 = host.AddPlane(100), p2 = host.AddPlane(200), p3 = host.AddPlane(300);
   auto process = std::make_shared<CreateShapeCutProcess>(host.Manager(), IModelObjectPtr(), false);
@@ -202,7 +202,11 @@ TEST(CutCommand, PlanesAddRemoveAndSeveralRowsAtOnce) {
   ASSERT_TRUE(host.user->PickObject(p2).ok);  // again: taken out
   EXPECT_EQ(RefsOf(process->GetPlanes()), RefsOf({p1, p3}));
   ASSERT_TRUE(host.user->PickObject(p2).ok);
-  process->RemovePlanes({2, 0});
+  // The delete button takes out the current plane (the one picked last),
+  // then the first one, which is current after a plane went.
+  ASSERT_TRUE(host.user->PressControl(cutting_ids::kCutPlanes, zkListItemDelete).ok);
+  EXPECT_EQ(RefsOf(process->GetPlanes()), RefsOf({p1, p3}));
+  ASSERT_TRUE(host.user->PressControl(cutting_ids::kCutPlanes, zkListItemDelete).ok);
   EXPECT_EQ(RefsOf(process->GetPlanes()), RefsOf({p3}));
   for (std::uint64_t i = 0; i < 2; ++i) {
     const IShapeOperationCutParamPtr params(process->GetEditor()->GetObjectParam(i));

@@ -94,6 +94,14 @@ const VerbRegistrar hoverPoint("hover point", "hover point X Y Z", [](Session& s
   Session::Check(s.Actions().HoverPoint(MbCartPoint3D(ParseDouble(args[0]), ParseDouble(args[1]), ParseDouble(args[2]))));
 });
 
+const VerbRegistrar hoverObject("hover object", "hover object REF", [](Session& s, const Words& args) {
+  if (args.size() != 1) throw ScriptError("usage: hover object REF");
+  // The command's filter decides whether it takes the object; resting there
+  // is open to the user either way.
+  bool accepted = false;
+  Session::Check(s.Actions().HoverObject(s.FindObject(args[0]), accepted));
+});
+
 const char* GridPointStateName(GridPatternPointsControl::PointState state) {
   switch (state) {
     case GridPatternPointsControl::gp_active: return "active";

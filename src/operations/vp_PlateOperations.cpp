@@ -53,6 +53,11 @@ CreatePunctureProcess::CreatePunctureProcess(ShapeMngPtr mng, FerrolanProcessTyp
   FillVisibleUtils();
 }
 
+bool CreatePunctureProcess::Run() {
+  FillVisibleUtils();
+  return EndOperationProcess::Run();
+}
+
 void CreatePunctureProcess::ReleaseChoice() {
   if (const auto highlighter = GetHighlighter()) highlighter->UnChooseAll(zkChMAllColors);
   ShowHidden();

@@ -22,6 +22,8 @@ enum PunctureState : int {
 class CreatePunctureProcess : public EndOperationProcess {
 public:
   CreatePunctureProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited);
+  // The plates to cut go out of view again (a build that failed showed them).
+  bool Run() override;
   void ShowControls() override;
   void UpdateControls() override;
   bool OnChangeControlValue(IPropertyControlPtr control) override;

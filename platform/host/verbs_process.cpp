@@ -182,6 +182,56 @@ const VerbRegistrar hotPoint("hotpoint", "hotpoint TYPE VALUE | hotpoint TYPE dr
                                Session::Check(s.Actions().SetHotPoint(ParseInt(args[0]), ParseDouble(args[1])));
                              });
 
+// The hot points the running command shows: "TYPE at X Y Z value V", with
+// "along DX DY DZ" for one that can be dragged (the way its value grows).
+std::string HotPointText(const zkapi::IHotPoint& hotPoint) {
+  std::ostringstream out;
+  const MbCartPoint3D at = hotPoint.GetPosition();
+  out << hotPoint.GetHotPointType() << " at " << at.x << " " << at.y << " " << at.z << " value "
+      << hotPoint.GetValue();
+  if (const MbVector3D along = hotPoint.GetDirection(); along.Length() > 1e-12)
+    out << " along " << along.x << " " << along.y << " " << along.z;
+  return out.str();
+}
+
+std::vector<SmartPtr<zkapi::IHotPoint>> ShownHotPoints(Session& s) {
+  std::vector<SmartPtr<zkapi::IHotPoint>> shown;
+  if (auto process = s.Actions().Running())
+    for (const auto& hotPoint : process->GetHotPoints())
+      if (hotPoint->IsVisible()) shown.push_back(hotPoint);
+  return shown;
+}
+
+const VerbRegistrar listHotPoints("list hotpoints", "list hotpoints", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "list hotpoints");
+  for (const auto& hotPoint : ShownHotPoints(s)) s.Out() << HotPointText(*hotPoint) << "\n";
+});
+
+// "at X Y Z": the hot point stands there; "value V": it shows the value.
+const VerbRegistrar expectHotPoint(
+    "expect hotpoint", "expect hotpoint TYPE shown|hidden | expect hotpoint TYPE at X Y Z | expect hotpoint TYPE value V",
+    [](Session& s, const Words& args) {
+      const char* usage =
+          "usage: expect hotpoint TYPE shown|hidden | expect hotpoint TYPE at X Y Z | expect hotpoint TYPE value V";
+      const bool state = args.size() == 2 && (args[1] == "shown" || args[1] == "hidden");
+      const bool at = args.size() == 5 && args[1] == "at";
+      const bool value = args.size() == 3 && args[1] == "value";
+      if (!state && !at && !value) throw ScriptError(usage);
+      const int type = ParseInt(args[0]);
+      const auto shown = ShownHotPoints(s);
+      const auto found = std::find_if(shown.begin(), shown.end(),
+                                      [type](const auto& hotPoint) { return hotPoint->GetHotPointType() == type; });
+      if (state) {
+        const bool visible = found != shown.end();
+        Expect(visible == (args[1] == "shown"), "the hot point " + args[0] + " is " + (visible ? "shown" : "hidden"));
+        return;
+      }
+      Expect(found != shown.end(), "the command shows no hot point " + args[0]);
+      const bool same = at ? (*found)->GetPosition().DistanceToPoint(ParsePoint(args, 2)) < 1e-3
+                           : std::abs((*found)->GetValue() - ParseDouble(args[2])) < 1e-6;
+      Expect(same, "the hot point is " + HotPointText(**found));
+    });
+
 // A rotation is one drag: each ANGLE one rotate event of it; "ctrl" holds
 // Ctrl throughout. "hold" last keeps the mouse button down: the drag goes on
 // with the next move (or rotate) of that manipulator until "release".

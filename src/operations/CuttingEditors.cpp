@@ -57,8 +57,8 @@ bool ShapeOperationLengthEditor::IsCanDoOperationOnTheButt(bool begin) {
   return false;
 }
 
-double ShapeOperationLengthEditor::GetDepth(bool begin) {
-  const auto params = ParamsOf<IShapeOperationLengthParam>(*this, 0);
+double ShapeOperationLengthEditor::GetDepth(bool begin, std::size_t index) {
+  const auto params = ParamsOf<IShapeOperationLengthParam>(*this, index);
   return params ? (begin ? params->GetExt1() : params->GetExt2()) : 0.0;
 }
 

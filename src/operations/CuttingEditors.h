@@ -16,8 +16,9 @@ public:
   // Whether a picked profile allows an operation at the end (true: the
   // beginning); false without one.
   bool IsCanDoOperationOnTheButt(bool begin);
-  // The change at an end (true: the beginning) of the first object; 0 without one.
-  double GetDepth(bool begin);
+  // The change at an end (true: the beginning) of an object (the first by
+  // default); 0 without it.
+  double GetDepth(bool begin, std::size_t index = 0);
   // Sets the change at an end on every object.
   void SetDepth(bool begin, double value);
   // The length of a profile after the change (path length + both changes);

@@ -22,15 +22,23 @@ public:
   std::wstring GetHint() override;
   std::wstring GetProcessName() override;
   int GetFirstTabBmpImage() override { return cutting_ids::kLengthTabImage; }
+  // The row chosen in the list is the profile the hot points stand on.
+  bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
+  int GetHotPointObjIndex() override { return m_currentObjIndex; }
 
 protected:
   int CommandId() const override { return cutting_ids::kLengthCommand; }
-  // Type 1 at the beginning, 2 at the end.
+  // Type 1 at the beginning, 2 at the end, of the current row's profile.
   std::vector<HotPointSpec> HotPoints() const override;
   bool HotPointValue(int type, double& value, MbCartPoint3D& position) override;
   void SetHotPointValue(int type, double value) override;
   int BodiesListId() const override { return cutting_ids::kLengthProfiles; }
+  bool DeleteRows(int listId, const std::vector<int>& rows) override;
+  void ResetState() override { m_currentObjIndex = 0; }
   ShapeOperationLengthEditor& LengthEditor() const;
+
+  // The list row (edited object) whose hot points are shown.
+  std::int32_t m_currentObjIndex = 0;
 };
 
 // What a pick of the cut command gives.

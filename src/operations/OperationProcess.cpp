@@ -277,3 +277,8 @@ bool OperationProcess::FirstBodyMiddle(MbCartPoint3D& position) {
   position = solid->GetBoundingBox().GetCentre();
   return true;
 }
+
+void OperationProcess::SetHotPointDirection(int type, const MbVector3D& direction) {
+  for (const IHotPointPtr& hotPoint : GetHotPoints())
+    if (hotPoint->GetHotPointType() == type) hotPoint->SetDirection(direction);
+}

@@ -64,6 +64,8 @@ protected:
     return (void)type, (void)value, (void)position, false;
   }
   virtual void SetHotPointValue(int type, double value) { (void)type, (void)value; }
+  // The way a drag of the hot point adds to its value (a unit vector).
+  void SetHotPointDirection(int type, const MbVector3D& direction);
   // The middle of the first operated body's box (where a gap's hot point sits).
   bool FirstBodyMiddle(MbCartPoint3D& position);
   // The command's menu: each item stands for a stage of picking (what a

@@ -37,7 +37,11 @@ void CreateShapeLengthProcess::ShowControls() {
 
 void CreateShapeLengthProcess::UpdateControls() {
   const auto bodies = LengthEditor().GetOperatedBodies();
+  // A row that went (its profile picked again) leaves the first row current.
+  if (m_currentObjIndex < 0 || static_cast<std::size_t>(m_currentObjIndex) >= bodies.size()) m_currentObjIndex = 0;
   FillList(kLengthProfiles, std::vector<IModelObjectPtr>(bodies.begin(), bodies.end()));
+  if (const IPropertyEditListPtr list{GetPropertyControl(kLengthProfiles)})
+    list->SetCurrentIndex(bodies.empty() ? -1 : m_currentObjIndex);
   MarkPickField(kLengthProfiles, true);
   // An end takes a change only where a picked profile allows an operation.
   for (const bool begin : {true, false}) {
@@ -85,12 +89,30 @@ std::vector<OperationProcess::HotPointSpec> CreateShapeLengthProcess::HotPoints(
 
 bool CreateShapeLengthProcess::HotPointValue(int type, double& value, MbCartPoint3D& position) {
   const bool begin = type == 1;
+  const auto index = static_cast<std::size_t>(GetHotPointObjIndex());
   MbCartPoint3D from, to;
-  if (!ProfileEnds(LengthEditor().GetOperatedBody(0), from, to)) return false;
-  value = LengthEditor().GetDepth(begin);
+  if (!LengthEditor().IsCanDoOperationOnTheButt(begin) || !ProfileEnds(LengthEditor().GetOperatedBody(index), from, to))
+    return false;
+  value = LengthEditor().GetDepth(begin, index);
   const MbVector3D outward = begin ? (from - to).Normalized() : (to - from).Normalized();
   position = (begin ? from : to) + outward * value;
+  // A drag outwards lengthens the profile.
+  SetHotPointDirection(type, outward);
   return true;
 }
 
 void CreateShapeLengthProcess::SetHotPointValue(int type, double value) { LengthEditor().SetDepth(type == 1, value); }
+
+bool CreateShapeLengthProcess::OnSelectItem(IPropertyControlPtr control, int index, bool) {
+  if (!control || control->GetId() != kLengthProfiles) return true;
+  m_currentObjIndex = index;
+  UpdateHighLighting();
+  UpdateHotPoints();
+  return true;
+}
+
+bool CreateShapeLengthProcess::DeleteRows(int listId, const std::vector<int>& rows) {
+  if (!OperationProcess::DeleteRows(listId, rows)) return false;
+  m_currentObjIndex = 0;
+  return true;
+}

@@ -66,7 +66,7 @@ public:
   // Enter could); an edit run is left as it was for a new cut.
   bool IsSameIdCommand(int command) override { return m_editCommand && command == cutting_ids::kCutCommand; }
   // Each plane row's check box is its side (checked: the side behind the
-  // plane's normal is kept).
+  // plane's normal is kept); ticking a row leaves the current plane as it is.
   bool OnCheckItem(IPropertyControlPtr control, int index, bool checked) override;
   // The cut manipulator stands at the current plane, its Z axis pointing
   // into the kept side; a click on it turns the plane's side over.
@@ -112,6 +112,8 @@ protected:
   bool PickProfile(const IBodyPtr& body);
   void WritePlanes();
   bool HasCurrentPlane() const;
+  // Sets the side a plane keeps (true: the side behind its normal).
+  void SetPlaneSide(std::size_t index, bool behind);
   void FlipCurrentPlane(bool behind);
   ShapeCutEditor& CutEditor() const;
 

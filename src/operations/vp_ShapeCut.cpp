@@ -45,7 +45,7 @@ std::wstring CreateShapeCutProcess::GetHint() {
 }
 
 std::wstring CreateShapeCutProcess::GetProcessName() {
-  return LoadStr(IsEditMode() ? kEditCutProcessName : kCutProcessName);
+  return LoadStr(m_editCommand ? kEditCutProcessName : kCutProcessName);
 }
 
 void CreateShapeCutProcess::RunProcess() {
@@ -61,11 +61,15 @@ bool CreateShapeCutProcess::HasCurrentPlane() const {
   return m_currentPlane >= 0 && static_cast<std::size_t>(m_currentPlane) < m_planes.size();
 }
 
-void CreateShapeCutProcess::FlipCurrentPlane(bool behind) {
-  if (!HasCurrentPlane()) return;
-  m_directions[static_cast<std::size_t>(m_currentPlane)] = behind;
+void CreateShapeCutProcess::SetPlaneSide(std::size_t index, bool behind) {
+  if (index >= m_directions.size()) return;
+  m_directions[index] = behind;
   WritePlanes();
   Refresh();
+}
+
+void CreateShapeCutProcess::FlipCurrentPlane(bool behind) {
+  if (HasCurrentPlane()) SetPlaneSide(static_cast<std::size_t>(m_currentPlane), behind);
 }
 
 bool CreateShapeCutProcess::IsManipulatorVisible(int id) {
@@ -89,8 +93,8 @@ bool CreateShapeCutProcess::ClickManipulatorPrimitive(int id, int) {
 bool CreateShapeCutProcess::OnCheckItem(IPropertyControlPtr control, int index, bool checked) {
   if (!control || control->GetId() != kCutPlanes || index < 0 || static_cast<std::size_t>(index) >= m_planes.size())
     return OperationProcess::OnCheckItem(control, index, checked);
-  m_currentPlane = index;
-  FlipCurrentPlane(checked);
+  // The current plane stays the current one.
+  SetPlaneSide(static_cast<std::size_t>(index), checked);
   return true;
 }
 

@@ -35,7 +35,7 @@ protected:
   int BodiesListId() const override { return cutting_ids::kLengthProfiles; }
   bool DeleteRows(int listId, const std::vector<int>& rows) override;
   void ResetState() override { m_currentObjIndex = 0; }
-  ShapeOperationLengthEditor& LengthEditor() const;
+  ShapeOperationLengthEditor& GetShapeLengthEditor() const;
 
   // The list row (edited object) whose hot points are shown.
   std::int32_t m_currentObjIndex = 0;

@@ -18,7 +18,7 @@ CreateShapeLengthProcess::CreateShapeLengthProcess(std::shared_ptr<ShapeMng> own
     : OperationProcess(std::make_shared<ShapeOperationLengthEditor>(owner, static_cast<bool>(workObject)),
                        ptCreateShapeLength, workObject) {}
 
-ShapeOperationLengthEditor& CreateShapeLengthProcess::LengthEditor() const {
+ShapeOperationLengthEditor& CreateShapeLengthProcess::GetShapeLengthEditor() const {
   return static_cast<ShapeOperationLengthEditor&>(Editor());
 }
 
@@ -26,17 +26,19 @@ std::wstring CreateShapeLengthProcess::GetHint() { return LoadStr(kLengthPrompt)
 std::wstring CreateShapeLengthProcess::GetProcessName() { return LoadStr(kLengthProcessName); }
 
 void CreateShapeLengthProcess::ShowControls() {
+  ShapeOperationLengthEditor& editor = GetShapeLengthEditor();
   CreatePickList(kLengthProfiles, kLengthProfilesName, kLengthProfilesName);
   // The edits start disabled: an end takes a change once a picked profile
   // allows one there (UpdateControls); the resulting length never does.
-  CreateValueEdit(kLengthExt1, LengthEditor().GetDepth(true), -kMaxChange, kMaxChange, kLengthExt1Name, false, 0);
-  CreateValueEdit(kLengthExt2, LengthEditor().GetDepth(false), -kMaxChange, kMaxChange, kLengthExt2Name, false, 1);
+  CreateValueEdit(kLengthExt1, editor.GetDepth(true), -kMaxChange, kMaxChange, kLengthExt1Name, false, 0);
+  CreateValueEdit(kLengthExt2, editor.GetDepth(false), -kMaxChange, kMaxChange, kLengthExt2Name, false, 1);
   CreateValueEdit(kLengthResult, 0.0, -kMaxChange, kMaxChange, kLengthResultName, false, -1);
   UpdateControls();
 }
 
 void CreateShapeLengthProcess::UpdateControls() {
-  const auto bodies = LengthEditor().GetOperatedBodies();
+  ShapeOperationLengthEditor& editor = GetShapeLengthEditor();
+  const auto bodies = editor.GetOperatedBodies();
   // A row that went (its profile picked again) leaves the first row current.
   if (m_currentObjIndex < 0 || static_cast<std::size_t>(m_currentObjIndex) >= bodies.size()) m_currentObjIndex = 0;
   FillList(kLengthProfiles, std::vector<IModelObjectPtr>(bodies.begin(), bodies.end()));
@@ -46,20 +48,20 @@ void CreateShapeLengthProcess::UpdateControls() {
   // An end takes a change only where a picked profile allows an operation.
   for (const bool begin : {true, false}) {
     if (auto edit = GetEditControl(begin ? kLengthExt1 : kLengthExt2)) {
-      edit->SetValue(LengthEditor().GetDepth(begin));
-      edit->SetEnabled(LengthEditor().IsCanDoOperationOnTheButt(begin));
+      edit->SetValue(editor.GetDepth(begin));
+      edit->SetEnabled(editor.IsCanDoOperationOnTheButt(begin));
     }
   }
   // The resulting length is shown for one profile only.
   if (auto result = GetEditControl(kLengthResult)) {
-    const bool one = LengthEditor().GetObjectsCount() == 1;
+    const bool one = editor.GetObjectsCount() == 1;
     result->SetVisible(one);
-    if (one) result->SetValue(LengthEditor().GetObjectLength(0));
+    if (one) result->SetValue(editor.GetObjectLength(0));
   }
 }
 
 bool CreateShapeLengthProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
-  highlight = LengthEditor().IsGoodOperatedBody(PickedBody(object));
+  highlight = GetShapeLengthEditor().IsGoodOperatedBody(PickedBody(object));
   return highlight;
 }
 
@@ -74,11 +76,11 @@ bool CreateShapeLengthProcess::OnChangeControlValue(IPropertyControlPtr control)
   const int id = control->GetId();
   if (id != kLengthExt1 && id != kLengthExt2) return true;
   // A process without objects keeps the values for the first one picked.
-  if (LengthEditor().GetObjectsCount() == 0) {
-    if (const IShapeOperationLengthParamPtr process{LengthEditor().GetProcessParam()})
+  if (GetShapeLengthEditor().GetObjectsCount() == 0) {
+    if (const IShapeOperationLengthParamPtr process{GetShapeLengthEditor().GetProcessParam()})
       id == kLengthExt1 ? process->SetExt1(edit->GetValue()) : process->SetExt2(edit->GetValue());
   }
-  LengthEditor().SetDepth(id == kLengthExt1, edit->GetValue());
+  GetShapeLengthEditor().SetDepth(id == kLengthExt1, edit->GetValue());
   Refresh();
   return true;
 }
@@ -88,12 +90,13 @@ std::vector<OperationProcess::HotPointSpec> CreateShapeLengthProcess::HotPoints(
 }
 
 bool CreateShapeLengthProcess::HotPointValue(int type, double& value, MbCartPoint3D& position) {
+  ShapeOperationLengthEditor& editor = GetShapeLengthEditor();
   const bool begin = type == 1;
   const auto index = static_cast<std::size_t>(GetHotPointObjIndex());
   MbCartPoint3D from, to;
-  if (!LengthEditor().IsCanDoOperationOnTheButt(begin) || !ProfileEnds(LengthEditor().GetOperatedBody(index), from, to))
+  if (!editor.IsCanDoOperationOnTheButt(begin) || !ProfileEnds(editor.GetOperatedBody(index), from, to))
     return false;
-  value = LengthEditor().GetDepth(begin, index);
+  value = editor.GetDepth(begin, index);
   const MbVector3D outward = begin ? (from - to).Normalized() : (to - from).Normalized();
   position = (begin ? from : to) + outward * value;
   // A drag outwards lengthens the profile.
@@ -101,7 +104,9 @@ bool CreateShapeLengthProcess::HotPointValue(int type, double& value, MbCartPoin
   return true;
 }
 
-void CreateShapeLengthProcess::SetHotPointValue(int type, double value) { LengthEditor().SetDepth(type == 1, value); }
+void CreateShapeLengthProcess::SetHotPointValue(int type, double value) {
+  GetShapeLengthEditor().SetDepth(type == 1, value);
+}
 
 bool CreateShapeLengthProcess::OnSelectItem(IPropertyControlPtr control, int index, bool) {
   if (!control || control->GetId() != kLengthProfiles) return true;

@@ -21,6 +21,7 @@
 #include "mardune/RecordView.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "zkapi/builders.h"
 #include "zkapi/construction.h"
 #include "zkapi/host_model.h"
@@ -214,6 +215,14 @@ std::wstring ExtensionRefusal(double ext, const MbCartPoint3D& newEnd, const std
   return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kNotExtendedText), {by, Wide(failure)});
 }
 
+// Changes that shorten a profile to nothing, in the interface language, with
+// the length they would give it.
+std::wstring ShorteningRefusal(double resultingLength) {
+  constexpr int kNothingLeftText = 31518;  // the resulting length
+  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kNothingLeftText),
+                                {ZelkorAppl::FormatValue(resultingLength, 3)});
+}
+
 bool BuildLength(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
   auto operated = BodyOf(context, view.GetOperatedObject(), L"the profile to lengthen");
@@ -227,6 +236,11 @@ bool BuildLength(zkapi::IBuildContext& context) {
   }
   if (!geometry->Path().IsStraight()) {
     context.SetError(L"only a straight profile's length can change");
+    return false;
+  }
+  if (const double resulting = geometry->Path().Length() + view.GetExt1() + view.GetExt2();
+      resulting < Math::lengthEpsilon) {
+    context.SetError(ShorteningRefusal(resulting));
     return false;
   }
   SPtr<MbSolid> solid = operated->solid;

@@ -4,6 +4,7 @@
 // commands and exports work on.
 #include <dlfcn.h>
 
+#include <exception>
 #include <ostream>
 #include <stdexcept>
 #include <streambuf>
@@ -83,5 +84,18 @@ private:
   const SectionRecord* m_section;
   std::vector<IUserObject3DPtr> m_profiles;
 };
+
+// Runs the session lines in turn; the first that fails stops them, its
+// line and reason kept in failure (when failure holds none yet).
+inline void RunLines(zkhost::Session& session, const std::vector<std::string>& lines, std::string& failure) {
+  for (const std::string& line : lines) {
+    try {
+      session.RunLine(line);
+    } catch (const std::exception& error) {
+      if (failure.empty()) failure = line + ": " + error.what();
+      return;
+    }
+  }
+}
 
 }  // namespace bench

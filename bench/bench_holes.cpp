@@ -56,17 +56,6 @@ std::vector<std::string> HoleLines(const Grid& grid) {
           "esc"};
 }
 
-void RunLines(zkhost::Session& session, const std::vector<std::string>& lines, std::string& failure) {
-  for (const std::string& line : lines) {
-    try {
-      session.RunLine(line);
-    } catch (const std::exception& error) {
-      if (failure.empty()) failure = line + ": " + error.what();
-      return;
-    }
-  }
-}
-
 // The kernel's part: the plate less the grid's cylinders, one boolean.
 double Floor(const MbSolid& plate, const Grid& grid) {
   std::vector<SPtr<MbSolid>> cylinders;
@@ -93,10 +82,10 @@ void BM_HoleGroup(benchmark::State& state) {
   std::string failure;
   double floor = 0.0;
   for (auto _ : state) {
-    RunLines(model.Session(), PlateLines(), failure);
-    comparison.Iterate([&] { RunLines(model.Session(), HoleLines(grid), failure); },
+    bench::RunLines(model.Session(), PlateLines(), failure);
+    comparison.Iterate([&] { bench::RunLines(model.Session(), HoleLines(grid), failure); },
                        [&] { floor = Floor(*plate, grid); });
-    RunLines(model.Session(), {"expect volume 1 " + std::to_string(drilled) + " 0.01"}, failure);
+    bench::RunLines(model.Session(), {"expect volume 1 " + std::to_string(drilled) + " 0.01"}, failure);
   }
   if (!failure.empty()) state.SkipWithError(failure.c_str());
   if (std::fabs(floor - drilled) > drilled * 1e-4) state.SkipWithError("the kernel's plate has not the holes' volume");

@@ -83,20 +83,8 @@ std::vector<std::string> Lines(Change change, int k) {
   return {};
 }
 
-// Runs the lines; the first failure is kept in 'failure'.
-void RunLines(bench::ProfileModel& model, const std::vector<std::string>& lines, std::string& failure) {
-  for (const std::string& line : lines) {
-    try {
-      model.Session().RunLine(line);
-    } catch (const std::exception& error) {
-      if (failure.empty()) failure = line + ": " + error.what();
-      return;
-    }
-  }
-}
-
 void Run(bench::ProfileModel& model, Change change, int k, std::string& failure) {
-  RunLines(model, Lines(change, k), failure);
+  bench::RunLines(model.Session(), Lines(change, k), failure);
 }
 
 // The kernel's part of the change, once.
@@ -171,12 +159,12 @@ void Measure(benchmark::State& state, Change change, bool undo) {
     comparison.Iterate(
         [&] {
           if (undo)
-            RunLines(model, {"undo", "redo"}, failure);
+            bench::RunLines(model.Session(), {"undo", "redo"}, failure);
           else
             Run(model, change, run, failure);
         },
         [&] { floor = Floor(change, run, *member); });
-    if (undo) RunLines(model, {"undo"}, failure);
+    if (undo) bench::RunLines(model.Session(), {"undo"}, failure);
     ++k;
   }
   if (!failure.empty()) state.SkipWithError(failure.c_str());

@@ -123,6 +123,128 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRegionCase{"direction_in_plane", {Rectangle(10, 10)}, {1, 1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Loops that do not bound one region are refused with one reason, whether
+// the region comes as corners or as contours of straight pieces; loops that
+// keep just clear of each other are made. Fine outlines of thousands of sides
+// show that sides far apart in the outline are still compared.
+namespace outlines {
+
+const char* const kRefused = "region: the loops cross, touch or lie outside one another";
+
+std::vector<MbCartPoint> Circle(double radius, int sides, double cx = 0.0, double cy = 0.0) {
+  std::vector<MbCartPoint> corners;
+  for (int k = 0; k < sides; ++k)
+    corners.emplace_back(cx + radius * std::cos(2 * Math::PI * k / sides),
+                         cy + radius * std::sin(2 * Math::PI * k / sides));
+  return corners;
+}
+
+std::vector<MbCartPoint> Swapped(std::vector<MbCartPoint> loop, std::size_t i, std::size_t j) {
+  std::swap(loop[i], loop[j]);
+  return loop;
+}
+
+// A comb of `teeth` teeth 1 wide and 20 long, `gap` apart.
+std::vector<MbCartPoint> Comb(int teeth, double gap) {
+  std::vector<MbCartPoint> corners{{0, 0}};
+  for (int t = 0; t < teeth; ++t) {
+    const double x = t * (1 + gap);
+    corners.insert(corners.end(), {{x, 21}, {x + 1, 21}, {x + 1, 1}});
+    if (t + 1 < teeth)
+      corners.push_back({x + 1 + gap, 1});
+  }
+  corners.push_back({teeth * (1 + gap) - gap, 0});
+  return corners;
+}
+
+MbPolygonRegion PlateWithHoles(int across) {
+  MbPolygonRegion loops{Rectangle(100.0 * across, 100.0 * across)};
+  for (int i = 0; i < across; ++i)
+    for (int j = 0; j < across; ++j)
+      loops.push_back(Reversed(Circle(20, 16, 100.0 * (i - (across - 1) / 2.0), 100.0 * (j - (across - 1) / 2.0))));
+  return loops;
+}
+
+double Area(const MbPolygonRegion& loops) {
+  double area = 0;
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    double twice = 0;
+    for (std::size_t k = 0; k < loops[i].size(); ++k) {
+      const MbCartPoint& a = loops[i][k];
+      const MbCartPoint& b = loops[i][(k + 1) % loops[i].size()];
+      twice += a.x * b.y - b.x * a.y;
+    }
+    area += (i == 0 ? 0.5 : -0.5) * std::fabs(twice);
+  }
+  return area;
+}
+
+struct Case {
+  const char* name;
+  MbPolygonRegion loops;
+  bool bounds;
+};
+
+class Outline : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Outline, BoundsARegionOrIsRefusedWithTheReason) {
+  const Case& c = GetParam();
+  MbRegion contours;
+  for (const auto& loop : c.loops) {
+    SPtr<MbContour> contour(new MbContour);
+    contour->InitByPoints(loop, true);
+    contours.AddContour(contour);
+  }
+  std::string byCorners, byContours;
+  const SPtr<MbSolid> cornersSolid = ExtrudeSolid(MbPlacement3D(), c.loops, {0, 0, 10}, &byCorners);
+  const SPtr<MbSolid> contoursSolid = ExtrudeSolid(MbPlacement3D(), contours, {0, 0, 10}, &byContours);
+  if (c.bounds) {
+    ExpectVolume(cornersSolid, Area(c.loops) * 10, 1e-9);
+    ExpectVolume(contoursSolid, Area(c.loops) * 10, 1e-9);
+  } else {
+    EXPECT_FALSE(cornersSolid);
+    EXPECT_FALSE(contoursSolid);
+    EXPECT_EQ(byCorners, kRefused);
+    EXPECT_EQ(byContours, kRefused);
+  }
+}
+
+const std::vector<MbCartPoint> fine = Circle(50, 2000);
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, Outline,
+    ::testing::Values(
+        Case{"bow_tie", {{{0, 0}, {10, 10}, {10, 0}, {0, 20}}}, false},
+        Case{"corner_on_a_side", {{{0, 0}, {20, 0}, {20, 10}, {12, 10}, {10, 0}, {8, 10}, {0, 10}}}, false},
+        Case{"two_corners_at_one_point",
+             {{{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}, {0, 10}}},
+             false},
+        Case{"side_folding_back", {{{0, 0}, {10, 0}, {10, 10}, {5, 10}, {8, 10}, {0, 10}}}, false},
+        Case{"fine_circle_with_two_corners_swapped", {Swapped(fine, 700, 701)}, false},
+        Case{"fine_circle_with_far_corners_swapped", {Swapped(fine, 10, 1500)}, false},
+        Case{"hole_outside", {Rectangle(10, 10), Rectangle(2, 2, 50, 50)}, false},
+        Case{"hole_crossing_the_outer", {Rectangle(10, 10), Rectangle(4, 4, 5, 0)}, false},
+        Case{"hole_touching_the_outer", {Rectangle(10, 10), Rectangle(2, 2, 4, 0)}, false},
+        Case{"hole_within_the_tolerance_of_the_outer", {Rectangle(10, 10), Rectangle(2, 2, 4 - 5e-7, 0)}, false},
+        Case{"hole_corner_on_a_fine_circle", {fine, {{0, 0}, {20, 20}, {50, 0}}}, false},
+        Case{"hole_in_a_hole", {Rectangle(100, 100), Rectangle(40, 40), Rectangle(10, 10)}, false},
+        Case{"outer_in_a_hole", {Rectangle(10, 10), Rectangle(40, 40)}, false},
+        Case{"holes_crossing", {Rectangle(100, 100), Rectangle(20, 20), Rectangle(20, 20, 10, 0)}, false},
+        Case{"holes_on_one_another", {Rectangle(100, 100), Rectangle(20, 20), Rectangle(20, 20)}, false},
+        Case{"one_hole_of_many_touching", [] {
+               MbPolygonRegion loops = PlateWithHoles(8);
+               loops.push_back(Rectangle(10, 10, 75, 50));  // its side on a corner of the round hole about (50, 50)
+               return loops;
+             }(),
+             false},
+        Case{"hole_clear_of_the_outer", {Rectangle(10, 10), Rectangle(2, 2, 4 - 1e-5, 0)}, true},
+        Case{"comb_of_narrow_gaps", {Comb(40, 0.01)}, true},
+        Case{"fine_ring", {fine, Circle(49.9, 2000)}, true},
+        Case{"plate_with_64_holes", PlateWithHoles(8), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace outlines
+
 // A section at the start of a quarter arc of radius 100 about (0, 100, 0) in
 // the XY plane, starting at the origin heading +X: the section lies in the
 // YZ plane. By Pappus the volume is area x (distance of the section's

@@ -30,6 +30,12 @@ bool MakeLoops(const MbPlacement3D& place, const MbRegion& region, ProfileLoops&
 // not bound a valid face (crossing or self-intersecting loops, holes outside).
 bool ProfileFace(const ProfileLoops& loops, TopoDS_Face& face, std::string* error, bool check = true);
 
+// Whether a planar face bounds a valid region. A face of straight edges only
+// is checked by its corners, in time that grows with its edges about as
+// n log n; any other by the exchange library's analysis of the face, which
+// compares every edge with every other.
+bool FaceBoundsRegion(const TopoDS_Face& face);
+
 // Signed area of a closed polygon, positive when it runs counter-clockwise.
 double SignedArea(const std::vector<MbCartPoint>& polygon);
 

@@ -719,7 +719,7 @@ SPtr<MbSolid> CheckSolid(const MbSolid& solid, std::string* error) {
     // A prism is valid when its face is (and the extrusion's full check makes
     // it as it is); any other solid is checked whole.
     const TopoDS_Face& prismBase = SolidAccess::PrismBase(solid);
-    if (!IsValid(prismBase.IsNull() ? shape : prismBase)) {
+    if (prismBase.IsNull() ? !IsValid(shape) : !gemkern::detail::FaceBoundsRegion(prismBase)) {
       occt::SetError(error, "check: the solid is not valid");
       return SPtr<MbSolid>();
     }

@@ -2,6 +2,7 @@
 #include "import/AvevaLoader.h"
 
 #include <algorithm>
+#include <set>
 
 #include <pugixml.hpp>
 
@@ -167,8 +168,9 @@ bool AvevaLoader::load(const std::wstring& path) {
     ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(IDS_LOAD_BY_AVEVA_BAD_FILE), {path, error}));
     return false;
   }
-  for (const std::wstring& element : notImported)
-    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kNotImportedText), {element}));
+  for (const std::vector<std::wstring>& elements : {notImported, unusedOperations()})
+    for (const std::wstring& element : elements)
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kNotImportedText), {element}));
   for (auto& [panel, records] : m_objsData)
     for (auto& [key, record] : records) {
       switch (record.m_pluginType) {
@@ -400,6 +402,25 @@ std::vector<const ImportOperationData*> AvevaLoader::operationsOf(const ImportMe
         entry.first == kind && operation && operation->m_pluginType == kind)
       found.push_back(operation);
   return found;
+}
+
+// The cut-outs and holes of the file that no flat plate takes (a plate takes
+// those it refers to once one of them lies in its own panel), each named
+// where it lies, with the reason.
+std::vector<std::wstring> AvevaLoader::unusedOperations() const {
+  std::set<const ImportOperationData*> used;
+  for (const auto& [panel, records] : m_objsData)
+    for (const auto& [key, record] : records)
+      for (const ImportPluginType kind : {ImportPluginType::cutout, ImportPluginType::hole})
+        if (record.m_pluginType == ImportPluginType::plate && HasOwnOperation(record, kind))
+          for (const ImportOperationData* operation : operationsOf(record, kind)) used.insert(operation);
+  std::vector<std::wstring> unused;
+  for (const auto& [panel, operations] : m_cutsData)
+    for (const auto& [compId, operation] : operations)
+      if (!used.count(&operation))
+        unused.push_back(L"PlanePanel \"" + panel + L"\": " + operation.m_comp_type + L" " + std::to_wstring(compId) +
+                         L": no flat plate of the file refers to it from its own panel");
+  return unused;
 }
 
 // One puncture holding the openings of all the plate's cut-outs the file

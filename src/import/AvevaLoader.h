@@ -71,6 +71,7 @@ private:
   std::vector<const import_xml::ImportOperationData*> operationsOf(const import_xml::ImportMetalStructData& record,
                                                                    import_xml::ImportPluginType kind) const;
   const import_xml::ImportOperationData* findOperation(const std::wstring& panel, std::uint32_t compId) const;
+  std::vector<std::wstring> unusedOperations() const;
 
   std::shared_ptr<MetalStructEditor> m_metalCreater;
   std::shared_ptr<PlateStructEditor> m_plateCreater;

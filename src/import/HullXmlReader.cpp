@@ -110,13 +110,23 @@ private:
   }
 
   // Names an element read but not imported: where it is (as Place gives
-  // it), its name and why.
+  // it), its name (none for an element without one) and why.
   void NotImported(const std::wstring& at, const std::wstring& name, const std::wstring& reason) {
-    m_notImported.push_back(at.substr(0, at.size() - 2) + L" \"" + name + L"\": " + reason);
+    m_notImported.push_back(at.substr(0, at.size() - 2) + (name.empty() ? L"" : L" \"" + name + L"\"") + L": " +
+                            reason);
   }
 
-  void AddParam(const std::wstring& panel, std::uint32_t compId, ImportMetalStructData&& record) {
-    m_objs[panel].try_emplace({record.m_comp_type, compId}, std::move(record));
+  static std::wstring Repeated(const std::wstring& element) {
+    return L"an earlier " + element + L" of its panel has its CompId, and that one is imported";
+  }
+
+  // The record under its element and CompId in its panel; an element whose
+  // key an earlier one took is named, not imported.
+  void AddParam(const std::wstring& panel, std::uint32_t compId, ImportMetalStructData&& record,
+                const std::wstring& at) {
+    const std::wstring name = record.m_name, element = record.m_comp_type;
+    if (!m_objs[panel].try_emplace({element, compId}, std::move(record)).second)
+      NotImported(at, name, Repeated(element));
   }
 
   bool Panel(const pugi::xml_node& panel) {
@@ -213,7 +223,11 @@ private:
         record.m_facetSurface = XmlText(child);
       }
     }
-    AddParam(panel, *compId, std::move(record));
+    if (record.m_pluginType == ImportPluginType::unknown) {
+      NotImported(at, Attribute(plate, nameAttrName), L"it has neither a SimpleContour nor a FacetSurface");
+      return true;
+    }
+    AddParam(panel, *compId, std::move(record), at);
     return true;
   }
 
@@ -259,7 +273,7 @@ private:
         record.m_file_name = m_path;
         const bool made = curved ? CurvedStiffener(child, record, where) : Stiffener(child, place, record, where);
         if (!m_error.empty()) return false;
-        if (made) AddParam(panel, *compId, std::move(record));
+        if (made) AddParam(panel, *compId, std::move(record), Place(where, child, *compId));
       }
     }
     return true;
@@ -353,7 +367,8 @@ private:
           record.m_ref = {Attribute(part, objIdAttrName), static_cast<std::int32_t>(*refId)};
         }
       }
-      m_cuts[panel].try_emplace(*compId, std::move(record));
+      if (!m_cuts[panel].try_emplace(*compId, std::move(record)).second)
+        NotImported(at, L"", Repeated(Converters::FromUtf8(child.name())));
     }
     return true;
   }
@@ -372,13 +387,13 @@ private:
 
   bool Faceplates(const pugi::xml_node& group, const std::wstring& panel, const std::wstring& system,
                   const std::wstring& where) {
-    std::wstring section;
+    std::wstring bar, section;  // the group's bar as named, and as a faceplate's section (a flat bar only)
     std::vector<double> sizes;
     for (const pugi::xml_node& child : group.children()) {
       if (Is(child, materialNodeName)) {
         const pugi::xml_node shape = child.child(Utf8(barShapeNodeName).c_str());
         if (!shape) continue;
-        section = Attribute(shape, barSectionIdAttrName);
+        section = bar = Attribute(shape, barSectionIdAttrName);
         if (section.find(flatBarName) == std::wstring::npos) {
           section.clear();
         } else if (const pugi::xml_node parameters = shape.child(Utf8(parametersNodeName).c_str())) {
@@ -386,8 +401,18 @@ private:
           if (!numbers) return false;
           sizes = *numbers;
         }
-      } else if (Is(child, faceplateNodeName) && !section.empty() && sizes.size() == 2) {
-        if (!Faceplate(child, panel, section, sizes, system, where)) return false;
+      } else if (Is(child, faceplateNodeName)) {
+        const std::wstring why =
+            bar.empty()         ? L"no bar section of its group comes before it"
+            : section.empty()   ? L"its bar \"" + bar + L"\" is not a flat bar"
+            : sizes.size() != 2 ? L"the Parameters of its bar \"" + bar + L"\" give " + std::to_wstring(sizes.size()) +
+                                      L" numbers; a flat bar takes two, its width and thickness"
+                                : std::wstring();
+        if (why.empty() && !Faceplate(child, panel, section, sizes, system, where)) return false;
+        if (why.empty()) continue;
+        const auto compId = CompId(child, where + L"Faceplate: ");
+        if (!compId) return false;
+        NotImported(Place(where, child, *compId), L"", why);
       }
     }
     return true;
@@ -421,7 +446,7 @@ private:
       record.m_web = XmlText(web);
       record.m_thickDir = Attribute(web, materialDirectionAttrName) == positiveAttrValueName;
     }
-    AddParam(panel, *compId, std::move(record));
+    AddParam(panel, *compId, std::move(record), Place(where, faceplate, *compId));
     return true;
   }
 

@@ -121,7 +121,7 @@ TEST_F(HullCommandTest, APlateGetsOnePunctureOfAllItsCutOutsAndOneHoleGroupOfAll
       "<CutoutGroup><Cutout CompId=\"30\">" + Square("Contour", 100, 100, 100) +
       "<ModelRef ObjId=\"A\" CompId=\"10\"/></Cutout></CutoutGroup><HoleGroup><HoleShape HoleDefId=\"D10\"/>" +
       cut("Hole", "40", 600) + "</HoleGroup><HoleGroup><HoleShape HoleDefId=\"D20\"/>" + cut("Hole", "41", 800) +
-      "</HoleGroup></PlanePanel><PlanePanel ObjId=\"B\">" +
+      cut("Hole", "42", 900) + "</HoleGroup></PlanePanel><PlanePanel ObjId=\"B\">" +
       plate("2", "<CutoutRef ObjId=\"A\" CompId=\"30\"/>") + "<CutoutGroup>" + cut("Cutout", "31", 300) +
       "</CutoutGroup></PlanePanel></Block></Ship>";
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "hull_command_refs.xml";
@@ -129,6 +129,12 @@ TEST_F(HullCommandTest, APlateGetsOnePunctureOfAllItsCutOutsAndOneHoleGroupOfAll
   ChooseFile(path);
   ASSERT_TRUE(ui->Enter().ok);
   std::filesystem::remove(path);
+  // The hole no plate refers to is named; the others are used.
+  std::vector<std::wstring> notes;
+  for (const zkhost::JournalEntry& entry : app->GetJournal().OfKind(zkhost::JournalEntry::Note))
+    if (entry.text.find(L"not imported") != std::wstring::npos) notes.push_back(entry.text);
+  EXPECT_EQ(notes, std::vector<std::wstring>{L"Hull import: not imported: PlanePanel \"A\": Hole 42: no flat plate of "
+                                             L"the file refers to it from its own panel"});
 
   const std::vector<IModelObjectPtr> objects = Objects();
   ASSERT_EQ(objects.size(), 5u);

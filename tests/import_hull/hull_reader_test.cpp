@@ -30,13 +30,20 @@ struct Read {
   ObjsData objects;
   OperationsData cuts;
   std::wstring error;
+  std::vector<std::wstring> notImported;
   bool ok = false;
 };
 
 Read ReadText(const std::string& text) {
   Read read;
-  read.ok = hullxml::ReadHullXml(text, L"/ship/file.xml", read.objects, read.cuts, read.error);
+  read.ok = hullxml::ReadHullXml(text, L"/ship/file.xml", read.objects, read.cuts, read.error, &read.notImported);
   return read;
+}
+
+std::wstring Joined(const std::vector<std::wstring>& lines) {
+  std::wstring all;
+  for (const std::wstring& line : lines) all += line + L"\n";
+  return all;
 }
 
 // A file of one flat panel holding the given groups.
@@ -200,6 +207,7 @@ TEST(HullReader, FacetsFollowTheRowsOfTheSurface) {
 }
 
 // The rules of the tree, each on a small file: what becomes a record.
+// An element left out is named with its reason; an element read is not.
 TEST(HullReader, RecordsFollowTheOrderAndNamesOfTheElements) {
   struct Case {
     const char* what;
@@ -207,6 +215,7 @@ TEST(HullReader, RecordsFollowTheOrderAndNamesOfTheElements) {
     std::wstring type;
     std::uint32_t id;
     bool expected;
+    std::wstring named = L"";  // the line naming the element left out
   };
   const std::string plate = "<Plate CompId=\"1\"><SimpleContour>" + kSquare + "</SimpleContour></Plate>";
   const std::vector<Case> cases = {
@@ -218,7 +227,10 @@ TEST(HullReader, RecordsFollowTheOrderAndNamesOfTheElements) {
        L"Plate", 1, true},
       {"a stiffener before its group's material", Panel("<StiffenerGroup>" + Stiffener("3", kTrace) + kBar +
                                                         "</StiffenerGroup>"),
-       L"Stiffener", 3, false},
+       L"Stiffener", 3, false,
+       L"PlanePanel \"P\": Stiffener 3 \"S3\": no bar section of its group comes before it"},
+      {"a plate of no geometry", Panel("<PlateGroup><Plate CompId=\"1\" Name=\"bare\"/></PlateGroup>"), L"Plate", 1,
+       false, L"PlanePanel \"P\": Plate 1 \"bare\": it has neither a SimpleContour nor a FacetSurface"},
       {"a stiffener after it", Panel("<StiffenerGroup>" + kBar + Stiffener("3", kTrace) + "</StiffenerGroup>"),
        L"Stiffener", 3, true},
       {"a trace of two segments",
@@ -226,20 +238,32 @@ TEST(HullReader, RecordsFollowTheOrderAndNamesOfTheElements) {
              Stiffener("3", "<Trace><StartPoint2d U=\"0\" V=\"0\"/><Segment2d><Node2d U=\"9\" V=\"0\"/></Segment2d>"
                             "<Segment2d><Node2d U=\"9\" V=\"9\"/></Segment2d></Trace>") +
              "</StiffenerGroup>"),
-       L"Stiffener", 3, false},
+       L"Stiffener", 3, false,
+       L"PlanePanel \"P\": Stiffener 3 \"S3\": its trace has 2 segments, a straight stiffener follows one"},
       {"a faceplate section without FlatBar",
        Panel("<FaceplateGroup><Material><BarShape BarSectionId=\"HP100\"><Parameters>100 12</Parameters></BarShape>"
              "</Material><Faceplate CompId=\"4\"/></FaceplateGroup>"),
-       L"Faceplate", 4, false},
+       L"Faceplate", 4, false, L"PlanePanel \"P\": Faceplate 4: its bar \"HP100\" is not a flat bar"},
       {"a faceplate with three sizes",
        Panel("<FaceplateGroup><Material><BarShape BarSectionId=\"FlatBar\"><Parameters>100 12 3</Parameters>"
              "</BarShape></Material><Faceplate CompId=\"4\"/></FaceplateGroup>"),
-       L"Faceplate", 4, false},
+       L"Faceplate", 4, false,
+       L"PlanePanel \"P\": Faceplate 4: the Parameters of its bar \"FlatBar\" give 3 numbers; a flat bar takes two, "
+       L"its width and thickness"},
+      {"a faceplate before its group's material",
+       Panel("<FaceplateGroup><Faceplate CompId=\"4\"/><Material><BarShape BarSectionId=\"FlatBar\"><Parameters>100 12"
+             "</Parameters></BarShape></Material></FaceplateGroup>"),
+       L"Faceplate", 4, false, L"PlanePanel \"P\": Faceplate 4: no bar section of its group comes before it"},
+      {"a faceplate after it",
+       Panel("<FaceplateGroup><Material><BarShape BarSectionId=\"FlatBar\"><Parameters>100 12</Parameters></BarShape>"
+             "</Material><Faceplate CompId=\"4\"/></FaceplateGroup>"),
+       L"Faceplate", 4, true},
   };
   for (const Case& c : cases) {
     const Read read = ReadText(c.text);
     ASSERT_TRUE(read.ok) << c.what;
     EXPECT_EQ(Find(read, L"P", c.type, c.id) != nullptr, c.expected) << c.what;
+    EXPECT_EQ(Joined(read.notImported), c.named.empty() ? L"" : c.named + L"\n") << c.what;
   }
 }
 
@@ -251,6 +275,18 @@ TEST(HullReader, TheFirstRecordOfAKeyStaysAndKindsDoNotCollide) {
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(Find(read, L"P", L"Plate", 1)->m_name, L"first");
   EXPECT_TRUE(Find(read, L"P", L"Stiffener", 1));
+  EXPECT_EQ(Joined(read.notImported),
+            L"PlanePanel \"P\": Plate 1 \"second\": an earlier Plate of its panel has its CompId, and that one is "
+            L"imported\n");
+}
+
+TEST(HullReader, AnOperationWhoseCompIdIsTakenIsNamed) {
+  const std::string hole = "<Hole CompId=\"7\"><Contour>" + kSquare + "</Contour></Hole>";
+  const Read read = ReadText(Panel("<HoleGroup>" + hole + hole + "</HoleGroup>"));
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(read.cuts.at(L"P").size(), 1u);
+  EXPECT_EQ(Joined(read.notImported),
+            L"PlanePanel \"P\": Hole 7: an earlier Hole of its panel has its CompId, and that one is imported\n");
 }
 
 TEST(HullReader, ACoordinateSystemCountsForTheGroupsAfterIt) {

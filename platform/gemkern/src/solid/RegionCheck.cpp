@@ -108,7 +108,9 @@ private:
   }
 
   bool AnyMeetInLeaf(const Box& cell, bool lastX, bool lastY, const std::vector<std::uint32_t>& ids) const {
-    const auto owns = [&](double v, double from, double to, bool last) { return from <= v && (v < to || (last && v <= to)); };
+    const auto owns = [](double v, double from, double to, bool last) {
+      return from <= v && (v < to || (last && v <= to));
+    };
     for (std::size_t i = 0; i < ids.size(); ++i)
       for (std::size_t j = i + 1; j < ids.size(); ++j) {
         const Side& s = m_sides[ids[i]];

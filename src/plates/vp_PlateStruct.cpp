@@ -89,20 +89,23 @@ void PlateStructProc::SetProcessState(PlateStructState state) {
   SetProcessHintAndMenu();
 }
 
-PlateStructState PlateStructProc::CalcProcessState() const {
+PlateStructState PlateStructProc::CalcProcessState() {
   const IUserSketchParamPtr sketch = Sketch();
   const IPointOnSurfaceParamPtr pos = PointOnSurface();
   if (!sketch || !pos || sketch->IsSketchSpecified())
     return pls_undefined;
+  PlateStructState state = pls_undefined;
   if (!pos->GetPointIsSet())
-    return pls_point;
-  if (pos->GetPlane().object == 0)
-    return pls_plane;
-  if (pos->GetPlanarObject(0).object == 0)
-    return pls_planar1;
-  if (pos->GetPlanarObject(1).object == 0)
-    return pls_planar2;
-  return pls_undefined;
+    state = pls_point;
+  else if (pos->GetPlane().object == 0)
+    state = pls_plane;
+  else if (pos->GetPlanarObject(0).object == 0)
+    state = pls_planar1;
+  else if (pos->GetPlanarObject(1).object == 0)
+    state = pls_planar2;
+  if (state != pls_undefined)
+    m_PosTabActive = true;
+  return state;
 }
 
 void PlateStructProc::Refresh(bool phantom) {
@@ -806,10 +809,15 @@ void PlateStructProc::ChangeDirection() {
   UpdateControls();
 }
 
+// The angle to 0, and the offsets of the sketch that bounds the plate, or
+// else of its point.
 void PlateStructProc::ResetOrientation() {
   if (const IPlateObject3DParamPtr plate = Plate())
     plate->SetAngle(0.0);
-  if (const IPointOnSurfaceParamPtr pos = PointOnSurface()) {
+  if (const IUserSketchParamPtr sketch = Sketch(); sketch && sketch->IsSketchSpecified()) {
+    sketch->SetSketchOffset(0, 0.0);
+    sketch->SetSketchOffset(1, 0.0);
+  } else if (const IPointOnSurfaceParamPtr pos = PointOnSurface()) {
     pos->SetOffset(0, 0.0);
     pos->SetOffset(1, 0.0);
   }

@@ -100,6 +100,7 @@ public:
   std::wstring GetProcessName() override;
   std::wstring GetHint() override;
   int GetContextMenuID() override { return plate_ids::kMenu; }
+  std::vector<int> GetSpecToolBarButtons() override { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
   bool IsSameIdCommand(int command) override { return command == plate_ids::kCommand; }
   // The panel's help button (the user's asking is the framework's help
   // request): the plate's topic.
@@ -107,7 +108,9 @@ public:
   bool ShowPhantom(bool showErrors) override;
   void HidePhantom() override;
   bool BrushObject(IModelObjectPtr source) override;
+  // Only plates serve as the brush's source.
   void GetBrushObjectGUIDs(std::set<std::wstring>& guids) override;
+  int GetBrushObjType() override { return o3d_UserObjectOperation; }
 
   // ---- picking
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
@@ -160,8 +163,9 @@ public:
   void SetProcessState(PlateStructState state);
   bool CheckProcessState(PlateStructState state) const { return m_processState == state; }
   // The state the plate's values call for: a sketch leaves nothing to pick;
-  // else the point, the plane and the planar objects in turn.
-  PlateStructState CalcProcessState() const;
+  // else the point, the plane and the planar objects in turn, each picked
+  // on the position tab, which becomes the active one.
+  PlateStructState CalcProcessState();
   bool IsPosTabActive() const { return m_PosTabActive; }
   int GetSelectedBorder() const { return m_selectedBorder; }
 
@@ -190,8 +194,8 @@ private:
   bool RunSketchSubProcess(RunSketchSubProcess request);
   void RemoveMarkedBorders(const IPropertyControlPtr& control);
   bool ChangeDirectionButton();
+  bool ChangeSpcSection(const IPropertyControlPtr& control);
   bool SwitchLengthAndWidth();
-  void ChangeSpcSection(const IPropertyControlPtr& control);
   void CreatePositionTab();
   void UpdateSelectionField(int id, const zkapi::ObjectRef& ref, bool current);
   void UpdateParameters();

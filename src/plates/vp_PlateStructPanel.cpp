@@ -28,7 +28,7 @@ constexpr int kSpcSection = kSpcSectionControl;
 constexpr int kSortMenu = 13593;           // ID_PLATE_SORT_MENU
 constexpr int kAutoDetectText = 13076;     // IDS_OBJECT_AUTO_DETECT
 constexpr int kNotSheetError = 30609;
-constexpr int kImportText = 30363;
+constexpr int kImportText = IDS_IMPORT_ASSORTMENT;
 
 template <class T>
 zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
@@ -266,13 +266,22 @@ void PlateStructProc::UpdateHighLighting() {
   if (!highlighter || !pos || !plate || !document)
     return;
   highlighter->UnChooseAll(zkChMAllColors);
-  std::vector<zkapi::ObjectRef> refs = plate->GetBorderObjects();
-  for (const zkapi::ObjectRef& ref : {pos->GetPlane(), pos->GetPlanarObject(0), pos->GetPlanarObject(1),
-                                      pos->GetReferencePoint()})
-    refs.push_back(ref);
-  for (const zkapi::ObjectRef& ref : refs)
+  const auto choose = [&](const zkapi::ObjectRef& ref, zkChooseManagerTypeEnum colour) {
     if (const IModelObjectPtr object = ref.object ? document->FindObject(ref) : nullptr)
-      highlighter->ChooseObject(object, zkChMLevel1Color1);
+      highlighter->ChooseObject(object, colour);
+  };
+  // The border selected in the list stands out from the others.
+  const std::vector<zkapi::ObjectRef> borders = plate->GetBorderObjects();
+  for (std::size_t i = 0; i < borders.size(); ++i)
+    choose(borders[i], static_cast<int>(i) == m_selectedBorder ? zkChMLevel1Color2 : zkChMLevel1ColorBase);
+  choose(pos->GetPlane(), zkChMLevel1ColorBase);
+  if (pos->GetPlane().object != 0) {
+    choose(pos->GetPlanarObject(0), zkChMLevel1Color1);
+    choose(pos->GetPlanarObject(1), zkChMLevel1Color2);
+    choose(pos->GetReferencePoint(), zkChMLevel1Color1);
+  }
+  if (const IUserSketchParamPtr sketch = Sketch())
+    choose(sketch->GetSketch(), zkChMLevel1Color2);
 }
 
 // ---- values the user changes
@@ -291,17 +300,19 @@ void PlateStructProc::SetRotationAngle(double degrees) {
     plate->SetAngle(degrees);
 }
 
-void PlateStructProc::ChangeSpcSection(const IPropertyControlPtr& control) {
+// False when the list's text names no section of the part.
+bool PlateStructProc::ChangeSpcSection(const IPropertyControlPtr& control) {
   zkapi::SmartPtr<zkapi::IPropertyList> list(control);
   auto* editor = GetPlateEditor();
   if (!list || !editor)
-    return;
+    return false;
   const std::wstring current = list->GetCurrentValue();
   for (const auto& [name, number] : SPCParam::LtFillSectionsSPS(IAPIObjectPtr(GetWorkPart())))
     if (ZelkorAppl::CompareNoCase(name, current) == 0) {
       editor->SetSpcSectionNumber(number);
-      return;
+      return true;
     }
+  return false;
 }
 
 bool PlateStructProc::OnChangeControlValue(IPropertyControlPtr control) {
@@ -346,7 +357,10 @@ bool PlateStructProc::OnChangeControlValue(IPropertyControlPtr control) {
       return result;
     }
     case kCreateSpc: editor->SetCreateSpcObj(checked), update = false; break;
-    case kSpcSection: ChangeSpcSection(control); break;
+    case kSpcSection:
+      if (!ChangeSpcSection(control))
+        return false;
+      break;
     case kMaterial: editor->SetMaterialName(edit->GetText()), update = false; break;
     case kMarking:
       if (auto text = zkapi::SmartPtr<zkapi::IPropertyPreviewText>(control))
@@ -423,7 +437,10 @@ bool PlateStructProc::OnControlCommand(IPropertyControlPtr control, int code) {
   const int id = control->GetId();
   const auto activate = [&](PlateStructState state) {
     SetProcessState(state);
-    m_PosTabActive = id != kBorders && id != kSketch;
+    // The fields of the position tab make it the active one; the border
+    // list and the sketch field leave the active tab as it is.
+    if (id != kBorders && id != kSketch)
+      m_PosTabActive = true;
     UpdateControls();
     UpdateHighLighting();
     return true;
@@ -516,10 +533,13 @@ bool PlateStructProc::OnSelectItem(IPropertyControlPtr control, int index, bool 
     return false;
   if (selected) {
     m_selectedBorder = index;
-    // The boxes show the selected border's flags at once (this host
-    // refreshes nothing else while the user picks a row).
-    if (GetPlateEditor() && Plate())
+    // The boxes show the selected border's flags, and the border stands
+    // out, at once (this host refreshes nothing else while the user picks
+    // a row).
+    if (GetPlateEditor() && Plate()) {
       UpdateBorders();
+      UpdateHighLighting();
+    }
   }
   return true;
 }

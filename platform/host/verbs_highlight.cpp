@@ -102,6 +102,12 @@ const VerbRegistrar hoverObject("hover object", "hover object REF", [](Session& 
   Session::Check(s.Actions().HoverObject(s.FindObject(args[0]), accepted));
 });
 
+const VerbRegistrar hoverFace("hover face", "hover face REF N", [](Session& s, const Words& args) {
+  if (args.size() != 2) throw ScriptError("usage: hover face REF N");
+  bool accepted = false;
+  Session::Check(s.Actions().HoverObject(s.FindObject(args[0] + "/f" + args[1]), accepted));
+});
+
 const char* GridPointStateName(GridPatternPointsControl::PointState state) {
   switch (state) {
     case GridPatternPointsControl::gp_active: return "active";

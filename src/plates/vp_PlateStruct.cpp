@@ -432,12 +432,37 @@ bool PlateStructProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
 }
 
 // Over a profile, while the point is asked for, the points of its nearer
-// butt show; a click on one takes it (PickPointOrPlane).
+// butt show; a click on one takes it (PickPointOrPlane). Elsewhere the
+// plate's phantom follows the cursor until the point is picked.
 bool PlateStructProc::MouseMove(IModelObjectPtr object) {
-  if (m_processState == pls_point || m_processState == pls_rePoint)
-    PickInOtherSpecificStructSpecificPoint(object, false);
+  const bool onProfilePoint = (m_processState == pls_point || m_processState == pls_rePoint) &&
+                              PickInOtherSpecificStructSpecificPoint(object, false);
   FilterPointControl();
+  if (m_processState == pls_point && !onProfilePoint && !IsBounded())
+    FollowCursor(object);
   return true;
+}
+
+// The phantom at the point under the cursor: where the cursor's ray meets
+// the plane of an object that may be the plate's plane, else the cursor's
+// point in space. The point is not taken (a click takes it).
+void PlateStructProc::FollowCursor(const IModelObjectPtr& object) {
+  const IPointOnSurfaceParamPtr pos = PointOnSurface();
+  if (!pos)
+    return;
+  std::optional<MbCartPoint3D> point;
+  const ProcPickData& ray = GetMovePickData();
+  if (const std::optional<MbPlacement3D> plane = object ? ZelkorAppl::GetSurfaceFromPlane(object) : std::nullopt) {
+    const double across = ray.m_dir * plane->GetAxisZ();
+    if (std::fabs(across) > Math::lengthEpsilon)
+      point = ray.m_point + ray.m_dir * (((plane->GetOrigin() - ray.m_point) * plane->GetAxisZ()) / across);
+  }
+  if (!point && !object && m_hasCursorPoint)
+    point = m_cursorPoint;
+  if (!point)
+    return;
+  pos->SetCursorPoint(*point);
+  ShowPhantom(false);
 }
 
 bool PlateStructProc::PlacementChange(const MbPlacement3D& placement) {

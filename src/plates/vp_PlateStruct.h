@@ -190,6 +190,7 @@ private:
   void SetPlaneFrom(const IModelObjectPtr& object);
   void SetReferencePoint(const IModelObjectPtr& object);
   bool PickPointOrPlane(const IModelObjectPtr& object);
+  void FollowCursor(const IModelObjectPtr& object);
   void ClearPointOnSurface();
   bool RunSketchSubProcess(RunSketchSubProcess request);
   void RemoveMarkedBorders(const IPropertyControlPtr& control);

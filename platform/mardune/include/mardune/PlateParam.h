@@ -51,6 +51,10 @@ public:
   virtual void SetPlanarObject(int index, const zkapi::ObjectRef& ref, const std::optional<MbPlacement3D>& plane) = 0;
   virtual double GetOffset(int index) const = 0;
   virtual void SetOffset(int index, double offset) = 0;
+  // Where the plate stands while its point is asked for: the point under
+  // the cursor, which the plate follows until a point is set (setting one
+  // forgets it); none: at the origin again.
+  virtual void SetCursorPoint(const std::optional<MbCartPoint3D>& point) = 0;
   // Forgets the point, its reference, the plane and both planar objects.
   virtual void Clear() = 0;
 };

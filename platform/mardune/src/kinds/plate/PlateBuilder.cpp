@@ -214,9 +214,9 @@ SPtr<MbSolid> TrimByBorders(zkapi::IBuildContext& context, const IUserParameters
 namespace platerecord {
 
 MbPlacement3D PointOnSurfacePlane(const IUserParameters& record) {
-  std::optional<MbCartPoint3D> point;
-  if (msrecord::GetBool(record, kPointSet, false))
-    point = msrecord::GetPoint(record, kPoint);
+  const std::optional<MbCartPoint3D> point = msrecord::GetBool(record, kPointSet, false)
+                                                 ? msrecord::GetPoint(record, kPoint)
+                                                 : msrecord::GetPoint(record, kCursorPoint);
   if (const std::optional<MbPlacement3D> plane = GetPlace(record, kPlanePlace)) {
     if (!point)
       return *plane;

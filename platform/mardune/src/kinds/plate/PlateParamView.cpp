@@ -217,7 +217,17 @@ public:
 
   // ---- IPointOnSurfaceParam
   bool GetPointIsSet() const override { return GetBool(*m_record, kPointSet, false); }
-  void SetPointIsSet(bool set) override { m_record->SetParam(kPointSet, set); }
+  void SetPointIsSet(bool set) override {
+    m_record->SetParam(kPointSet, set);
+    if (set)
+      m_record->RemoveParam(kCursorPoint);
+  }
+  void SetCursorPoint(const std::optional<MbCartPoint3D>& point) override {
+    if (point)
+      msrecord::SetPoint(*m_record, kCursorPoint, *point);
+    else
+      m_record->RemoveParam(kCursorPoint);
+  }
   MbCartPoint3D GetPoint() const override { return msrecord::GetPoint(*m_record, kPoint).value_or(MbCartPoint3D()); }
   void SetPoint(const MbCartPoint3D& point) override {
     msrecord::SetPoint(*m_record, kPoint, point);
@@ -255,7 +265,7 @@ public:
   }
   void Clear() override {
     for (const wchar_t* key :
-         {kPoint, kPointRef, kPlaneRef, kPlanePlace, kPlanar1, kPlanar2, kPlanar1Place, kPlanar2Place})
+         {kPoint, kCursorPoint, kPointRef, kPlaneRef, kPlanePlace, kPlanar1, kPlanar2, kPlanar1Place, kPlanar2Place})
       m_record->RemoveParam(key);
     m_record->SetParam(kPointSet, false);
   }

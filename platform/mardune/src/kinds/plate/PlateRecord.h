@@ -19,6 +19,7 @@ inline constexpr const wchar_t* kTightFits = L"bordersTight";        // 1 or 0 p
 inline constexpr const wchar_t* kInfinite = L"bordersInfinite";      // 1 or 0 per border
 inline constexpr const wchar_t* kPointSet = L"pos.pointSet";
 inline constexpr const wchar_t* kPoint = L"pos.point";
+inline constexpr const wchar_t* kCursorPoint = L"pos.cursor";  // while no point is set
 inline constexpr const wchar_t* kPointRef = L"pos.pointRef";
 inline constexpr const wchar_t* kPlaneRef = L"pos.plane";
 inline constexpr const wchar_t* kPlanePlace = L"pos.planePlace";     // origin, normal, X axis
@@ -39,8 +40,9 @@ inline constexpr const wchar_t* kSketchOffset2 = L"sketchOffset2";
 std::optional<MbPlacement3D> GetPlace(const IUserParameters& record, const wchar_t* key);
 void SetPlace(IUserParameters& record, const wchar_t* key, const MbPlacement3D& place);
 // The plate's plane while it has no sketch, its origin at the point (when
-// set): the plane it was put on, the point brought onto it along its normal;
-// without one, the plane of the plate's two directions through the point.
+// set; else at the cursor's point while the point is asked for): the plane
+// it was put on, the point brought onto it along its normal; without one,
+// the plane of the plate's two directions through the point.
 MbPlacement3D PointOnSurfacePlane(const IUserParameters& record);
 // The point's distances in the plate's plane from the lines where the two
 // planar objects meet it, kept as the two offsets; nothing while either

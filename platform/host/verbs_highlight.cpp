@@ -10,6 +10,7 @@
 
 #include "gemkern/MbMatrix3D.h"
 #include "mardune/GridPatternPointsControl.h"
+#include "mardune/PointsControl.h"
 #include "session.h"
 
 namespace zkhost {
@@ -107,6 +108,60 @@ const VerbRegistrar hoverFace("hover face", "hover face REF N", [](Session& s, c
   bool accepted = false;
   Session::Check(s.Actions().HoverObject(s.FindObject(args[0] + "/f" + args[1]), accepted));
 });
+
+// ---- the specific points a command shows (of a body's end or reference
+// point): the number of each point as geometry.md gives it, 10 the weight
+// centre
+
+const char* PointsEndName(ConstructionRelativePos position) {
+  switch (position) {
+    case crp_buttBegin: return "begin";
+    case crp_buttEnd: return "end";
+    default: return "reference";
+  }
+}
+
+// Where a command shows a point of that end and number, and whether it is
+// lit; nullopt when it shows none.
+struct ShownPoint {
+  MbCartPoint3D place;
+  bool lit = false;
+  bool checked = false;
+};
+
+std::optional<ShownPoint> FindShownPoint(Session& s, const std::string& end, int number) {
+  for (const PointsControl* control : PointsControl::ShownIn(s.Active3D().get())) {
+    if (end != PointsEndName(control->GetRelativePosition())) continue;
+    const auto type = static_cast<SpecificPointType>(number);
+    const auto found = control->GetShownPoints().find(type);
+    if (found != control->GetShownPoints().end())
+      return ShownPoint{found->second, control->GetLitPoint() == type, control->IsCheckedPoint(type)};
+  }
+  return std::nullopt;
+}
+
+const VerbRegistrar listSpecificPoints("list specific points", "list specific points", [](Session& s, const Words& args) {
+  if (!args.empty()) throw ScriptError("usage: list specific points");
+  for (const PointsControl* control : PointsControl::ShownIn(s.Active3D().get()))
+    for (const auto& [type, p] : control->GetShownPoints()) {
+      s.Out() << PointsEndName(control->GetRelativePosition()) << " " << static_cast<int>(type) << " " << p.x << " "
+              << p.y << " " << p.z << (control->IsCheckedPoint(type) ? " checked" : "") << " colour "
+              << ColourText(control->GetPointColour(type)) << "\n";
+    }
+});
+
+const VerbRegistrar expectSpecificPoint(
+    "expect specific point", "expect specific point begin|end|reference N shown|hidden|lit|unlit",
+    [](Session& s, const Words& args) {
+      const char* usage = "usage: expect specific point begin|end|reference N shown|hidden|lit|unlit";
+      if (args.size() != 3 || (args[0] != "begin" && args[0] != "end" && args[0] != "reference")) throw ScriptError(usage);
+      const std::string& wanted = args[2];
+      if (wanted != "shown" && wanted != "hidden" && wanted != "lit" && wanted != "unlit") throw ScriptError(usage);
+      const std::optional<ShownPoint> point = FindShownPoint(s, args[0], ParseInt(args[1]));
+      const std::string found = !point ? "hidden" : point->lit ? "lit" : "unlit";
+      const bool ok = wanted == "shown" ? point.has_value() : found == wanted;
+      if (!ok) throw ScriptError("the " + args[0] + " point " + args[1] + " is " + found);
+    });
 
 const char* GridPointStateName(GridPatternPointsControl::PointState state) {
   switch (state) {

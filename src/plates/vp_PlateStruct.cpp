@@ -326,11 +326,16 @@ bool PlateStructProc::ClickInPointControl() {
   return true;
 }
 
+// The own point under the cursor is drawn lit (the others not).
 bool PlateStructProc::FilterPointControl() {
-  if (!m_beginButtSpecificPoints || !m_beginButtSpecificPoints->IsVisible())
+  if (!m_beginButtSpecificPoints)
     return false;
   const ProcPickData& move = GetMovePickData();
-  return m_beginButtSpecificPoints->Pick(move.m_point, move.m_dir) != sp_Unknown;
+  const SpecificPointType type = m_beginButtSpecificPoints->Pick(move.m_point, move.m_dir);
+  m_beginButtSpecificPoints->SetColor(type, m_beginButtSpecificPoints->GetHoverColor());
+  m_beginButtSpecificPoints->UpdateColors();
+  m_beginButtSpecificPoints->RefreshWindow();
+  return type != sp_Unknown;
 }
 
 bool PlateStructProc::ClickViewButton(int id) {

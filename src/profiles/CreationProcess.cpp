@@ -151,16 +151,28 @@ bool CreationProcess::IsActivePoint() const {
   return false;
 }
 
+// The point of the control under the cursor is drawn lit.
 bool CreationProcess::IsSpecificPointsHovered(const PointsControlPtr& control, SpecificPointType& type) {
   if (!control) return false;
   type = control->Pick(m_movePickData.m_point, m_movePickData.m_dir);
+  control->SetColor(type, control->GetHoverColor());
   return type != sp_Unknown;
 }
 
+// The first control with a point under the cursor gives it; the controls
+// after it have none lit (one point is lit at a time).
 bool CreationProcess::IsSpecificPointsHovered(SpecificPointType& type) {
-  return IsSpecificPointsHovered(m_beginButtSpecificPoints, type) ||
-         IsSpecificPointsHovered(m_endButtSpecificPoints, type) ||
-         IsSpecificPointsHovered(m_referenceSpecificPoints, type);
+  bool hovered = false;
+  for (const auto& control : {m_beginButtSpecificPoints, m_endButtSpecificPoints, m_referenceSpecificPoints}) {
+    SpecificPointType own = sp_Unknown;
+    if (hovered) {
+      if (control) control->SetColor(sp_Unknown, control->GetHoverColor());
+    } else if (IsSpecificPointsHovered(control, own)) {
+      hovered = true;
+      type = own;
+    }
+  }
+  return hovered;
 }
 
 bool CreationProcess::IsSpecificPointsHovered() {

@@ -19,6 +19,7 @@ struct ProcPickData;
 class PointsControl {
 public:
   PointsControl(IZelkorDocument3DPtr document, ConstructionRelativePos position);
+  ~PointsControl();
   PointsControl(const PointsControl&) = delete;
   PointsControl& operator=(const PointsControl&) = delete;
 
@@ -48,8 +49,20 @@ public:
   void SetVisibleCheckPoints(bool visible);
   void SetVisibleCheckPoint(const ISpecificPoints3DParamPtr& points, SpecificPointType type, bool checked);
   bool IsCheckedPoint(SpecificPointType type) const;
+  // The point under the cursor drawn in a colour (sp_Unknown: none); the
+  // markers take it at the next UpdateColors.
+  void SetColor(SpecificPointType type, COLORREF colour);
+  // The colour of the point under the cursor, and the markers' own.
+  static constexpr COLORREF kHoverColour = 0x00FFFF;   // yellow
+  static constexpr COLORREF kMarkerColour = 0x00FF00;  // green
+  COLORREF GetHoverColor() const { return kHoverColour; }
+  // The point drawn lit and its colour (sp_Unknown when none is).
+  SpecificPointType GetLitPoint() const { return m_lit; }
+  COLORREF GetPointColour(SpecificPointType type) const { return type == m_lit ? m_litColour : kMarkerColour; }
   void UpdateColors();
   void RefreshWindow();
+  // The controls that show points in a document now, in the order shown.
+  static std::vector<const PointsControl*> ShownIn(const zkapi::IZelkorDocument3D* document);
   bool isConst() const { return m_const; }
   void SetConstant(bool pinned) { m_const = pinned; }
   ConstructionRelativePos GetRelativePosition() const { return m_position; }
@@ -75,6 +88,10 @@ private:
   std::map<SpecificPointType, MbCartPoint3D> m_points;
   std::optional<std::map<SpecificPointType, MbCartPoint3D>> m_places;  // the caller's, when given
   std::vector<SpecificPointType> m_checked;
+  SpecificPointType m_hovered = sp_Unknown;  // set by SetColor
+  COLORREF m_hoverColour = kHoverColour;
+  SpecificPointType m_lit = sp_Unknown;  // as drawn since UpdateColors
+  COLORREF m_litColour = kHoverColour;
 };
 
 using PointsControlPtr = std::shared_ptr<PointsControl>;

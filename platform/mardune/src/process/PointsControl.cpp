@@ -59,10 +59,25 @@ bool IsNearerEnd(const std::pair<double, double>& end, const std::pair<double, d
   return end.second < other.second;
 }
 
+// The controls showing points now (for the host to draw and list).
+std::vector<const PointsControl*>& ShownPointsControls() {
+  static std::vector<const PointsControl*> shown;
+  return shown;
+}
+
 }  // namespace
 
 PointsControl::PointsControl(IZelkorDocument3DPtr document, ConstructionRelativePos position)
     : m_document(std::move(document)), m_position(position) {}
+
+PointsControl::~PointsControl() { std::erase(ShownPointsControls(), this); }
+
+std::vector<const PointsControl*> PointsControl::ShownIn(const zkapi::IZelkorDocument3D* document) {
+  std::vector<const PointsControl*> controls;
+  for (const auto* control : ShownPointsControls())
+    if (control->m_document.get() == document && !control->m_points.empty()) controls.push_back(control);
+  return controls;
+}
 
 bool PointsControl::Create() {
   m_created = true;
@@ -88,10 +103,14 @@ void PointsControl::FillPoints(const ISpecificPoints3DParamPtr& points, WhatPoin
 
 void PointsControl::SetVisible(const ISpecificPoints3DParamPtr& points, bool visible, WhatPointIsVisible which) {
   m_visible = visible;
-  if (visible)
+  auto& shown = ShownPointsControls();
+  std::erase(shown, this);
+  if (visible) {
+    shown.push_back(this);
     FillPoints(points, which);
-  else
+  } else {
     m_points.clear();
+  }
 }
 
 void PointsControl::Update(const ISpecificPoints3DParamPtr& points) {
@@ -159,6 +178,15 @@ bool PointsControl::IsCheckedPoint(SpecificPointType type) const {
   return std::find(m_checked.begin(), m_checked.end(), type) != m_checked.end();
 }
 
-void PointsControl::UpdateColors() { ++m_colorUpdates; }
+void PointsControl::SetColor(SpecificPointType type, COLORREF colour) {
+  m_hovered = type;
+  m_hoverColour = colour;
+}
+
+void PointsControl::UpdateColors() {
+  ++m_colorUpdates;
+  m_lit = m_points.count(m_hovered) ? m_hovered : sp_Unknown;
+  m_litColour = m_hoverColour;
+}
 
 void PointsControl::RefreshWindow() { ZelkorAppl::RefreshWindow(m_document); }

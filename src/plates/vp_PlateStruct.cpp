@@ -440,6 +440,10 @@ bool PlateStructProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
 // butt show; a click on one takes it (PickPointOrPlane). Elsewhere the
 // plate's phantom follows the cursor until the point is picked.
 bool PlateStructProc::MouseMove(IModelObjectPtr object) {
+  // While borders are picked or an axis is asked for, the cursor lights
+  // nothing.
+  if (m_processState == pls_borders || m_processState == pls_axis1 || m_processState == pls_axis2)
+    return true;
   const bool onProfilePoint = (m_processState == pls_point || m_processState == pls_rePoint) &&
                               PickInOtherSpecificStructSpecificPoint(object, false);
   FilterPointControl();

@@ -135,6 +135,7 @@ public:
   bool OnUserMenuCommand(IPropertyControlPtr control, int command) override;
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
   int GetFirstTabID() override { return 13121; }
+  int GetFirstTabBmpImage() override { return 13121; }
   void SetPositionPointType(SpecificPointType type);
   void SetRotationAngle(double degrees);
   bool SelectFromTarsa();

@@ -8,6 +8,7 @@
 #include "session.h"
 #include "zkapi/construction.h"
 #include "zkapi/panel_details.h"
+#include "zkapi/panel_row.h"
 
 namespace zkhost {
 namespace {
@@ -171,6 +172,7 @@ const char* KindName(zkControlTypeEnum kind) {
     case zkControlBmpList: return "picture-list";
     case zkControlFileName: return "file";
     case zkControlSlideBox: return "picture";
+    case zkControlAggregateTriple: return "row";
     default: return "other";
   }
 }
@@ -235,6 +237,23 @@ std::vector<std::string> PanelOrder(Session& s) {
       order.push_back(c->GetKind() == zkControlSeparator ? std::string("separator") : std::to_string(c->GetId()));
   return order;
 }
+
+// The controls stand side by side in one row of the panel, in this order.
+const VerbRegistrar expectRow("expect row", "expect row CONTROL...", [](Session& s, const Words& args) {
+  if (args.empty()) throw ScriptError("usage: expect row CONTROL...");
+  auto process = s.Actions().Running();
+  if (!process || !process->Panel()) throw ScriptError("no command with a panel is running");
+  std::vector<int> wanted;
+  for (const auto& word : args) wanted.push_back(s.ResolveId(word));
+  for (const auto& tab : process->Panel()->Tabs())
+    for (const auto& c : tab->Controls())
+      if (const zkapi::SmartPtr<zkapi::IPropertyAggregateControl> row{c}) {
+        std::vector<int> members;
+        for (const auto& member : row->GetControls()) members.push_back(member->GetId());
+        if (members == wanted) return;
+      }
+  throw ScriptError("no row of the panel holds these controls in this order");
+});
 
 const VerbRegistrar expectControls(
     "expect controls", "expect controls CONTROL|separator...", [](Session& s, const Words& args) {

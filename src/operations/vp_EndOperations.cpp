@@ -11,6 +11,7 @@
 #include "mardune/ZelkorApplModel.h"
 #include "operations/EndOperationEntries.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/panel_row.h"
 
 namespace {
 
@@ -198,14 +199,19 @@ BaseGrooveEditor* BaseGrooveProcess::GetGrooveBaseEditor() const {
 }
 
 void BaseGrooveProcess::CreateLengthControls() {
-  AddValueEdit(IDP_GROOVE_LENGTH1_EDIT, 0.0, kLengthLimit, 0);
-  if (IPropertyMultiButtonPtr button = CreateMultiButton(zkControlButton, false)) {
+  const IPropertyControlPtr length1(AddValueEdit(IDP_GROOVE_LENGTH1_EDIT, 0.0, kLengthLimit, 0));
+  IPropertyMultiButtonPtr button = CreateMultiButton(zkControlButton, false);
+  if (button) {
     InitPropertyControl(button, kSwitchValuesButton, kSwitchValuesHint, kSwitchValuesTip, true, zkNameAlwaysVisible,
                         true);
     if (AddButtonToMultiButton(button, kSwitchValuesButton, false, true))
       ZelkorAppl::SetButtonTip(IPropertyControlPtr(button), kSwitchValuesButton, kSwitchValuesTip);
   }
-  AddValueEdit(IDP_GROOVE_LENGTH2_EDIT, 0.0, kLengthLimit, 1);
+  const IPropertyControlPtr length2(AddValueEdit(IDP_GROOVE_LENGTH2_EDIT, 0.0, kLengthLimit, 1));
+  // The two lengths with their switch between them stand in one row.
+  const IPropertyControlsPtr controls = GetCurrentControls();
+  if (const IPropertyAggregateControlPtr row{controls ? controls->Add(zkControlAggregateTriple) : IPropertyControlPtr()})
+    for (const IPropertyControlPtr& control : {length1, IPropertyControlPtr(button), length2}) row->AddControl(control);
 }
 
 void BaseGrooveProcess::UpdateLengthControls(bool showLength2) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "zkapi/panel_details.h"
+#include "zkapi/panel_row.h"
 #include "zkapi/host.h"
 
 namespace zkhost {
@@ -263,6 +264,23 @@ bool HostBasePointControl::SetValueText(const std::wstring& text) {
   return true;
 }
 
+namespace {
+
+// A row of three controls; its value lists their ids.
+class HostAggregateControl : public HostControl, public zkapi::IPropertyAggregateControl {
+public:
+  using HostControl::HostControl;
+  bool AddControl(SmartPtr<zkapi::IPropertyControl> control) override;
+  std::vector<SmartPtr<zkapi::IPropertyControl>> GetControls() const override { return m_members; }
+  std::wstring GetValueText() const override;
+
+private:
+  static constexpr std::size_t kTriple = 3;
+  std::vector<SmartPtr<zkapi::IPropertyControl>> m_members;
+};
+
+}  // namespace
+
 SmartPtr<HostControl> MakeControl(zkControlTypeEnum kind) {
   switch (kind) {
     case zkControlEdit:
@@ -278,6 +296,7 @@ SmartPtr<HostControl> MakeControl(zkControlTypeEnum kind) {
     case zkControlMultiButton:
     case zkControlTwinSwitcher: return zkapi::MakeObject<HostMultiButtonControl>(kind);
     case zkControlSeparator: return zkapi::MakeObject<HostSeparatorControl>(kind);
+    case zkControlAggregateTriple: return zkapi::MakeObject<HostAggregateControl>(kind);
     case zkControlBasePoint: return zkapi::MakeObject<HostBasePointControl>(kind);
     case zkControlTextPreview:
     case zkControlMarking: return zkapi::MakeObject<HostPreviewControl>(kind);
@@ -285,6 +304,20 @@ SmartPtr<HostControl> MakeControl(zkControlTypeEnum kind) {
     case zkControlSlideBox: return zkapi::MakeObject<HostSlideBoxControl>(kind);
     default: return zkapi::MakeObject<HostControl>(kind);
   }
+}
+
+bool HostAggregateControl::AddControl(SmartPtr<zkapi::IPropertyControl> control) {
+  if (!control || control.get() == static_cast<zkapi::IPropertyControl*>(this) || m_members.size() >= kTriple ||
+      std::any_of(m_members.begin(), m_members.end(), [&](const auto& m) { return zkapi::SameObject(m, control); }))
+    return false;
+  m_members.push_back(control);
+  return true;
+}
+
+std::wstring HostAggregateControl::GetValueText() const {
+  std::wstring ids;
+  for (const auto& member : m_members) ids += (ids.empty() ? L"" : L" ") + std::to_wstring(member->GetId());
+  return ids;
 }
 
 zkapi::Picture HostSlideBoxControl::LoadPicture(const std::wstring& documentFile) {

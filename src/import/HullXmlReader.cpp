@@ -138,6 +138,23 @@ private:
       const MbPlacement3D place;
       if (Is(group, plateGroupNodeName) && !Plates(group, id, place, where)) return false;
       if (Is(group, stiffenerGroupNodeName) && !Stiffeners(group, id, place, true, where)) return false;
+      if ((Is(group, cutoutGroupNodeName) || Is(group, holeGroupNodeName) || Is(group, faceplateGroupNodeName)) &&
+          !CurvedPanelLeftOut(group, where))
+        return false;
+    }
+    return true;
+  }
+
+  // A curved panel's plates are their facets and its stiffeners follow 3D
+  // traces: its cut-outs, holes and faceplates, which lie on a panel plane,
+  // have nothing to be made on. Each is named, not dropped unsaid.
+  bool CurvedPanelLeftOut(const pugi::xml_node& group, const std::wstring& where) {
+    for (const pugi::xml_node& child : group.children()) {
+      if (!Is(child, cutoutNodeName) && !Is(child, holeNodeName) && !Is(child, faceplateNodeName)) continue;
+      const auto compId = CompId(child, where + Converters::FromUtf8(child.name()) + L": ");
+      if (!compId) return false;
+      NotImported(Place(where, child, *compId), L"",
+                  L"a curved panel has no plane for it; cut-outs, holes and faceplates are made on plane panels only");
     }
     return true;
   }

@@ -165,8 +165,10 @@ TEST(HullReader, TheCurvedSampleKeepsItsSurfaceAndTraceAsText) {
   EXPECT_EQ(curved->m_pluginType, ImportPluginType::curvedMetalStruct);
   EXPECT_TRUE(curved->m_inverse);
   EXPECT_NE(curved->m_traceCurve.find(L"<StartPoint3d"), std::wstring::npos);
-  // Cut-outs of a curved panel are not read.
+  // Cut-outs of a curved panel are not read; they are named instead.
   EXPECT_TRUE(read.cuts.empty());
+  ASSERT_EQ(read.notImported.size(), 1u);
+  EXPECT_EQ(read.notImported[0].rfind(L"CurvedPanel \"C200\": Cutout 9: ", 0), 0u) << read.notImported[0];
 }
 
 // A faceplate's panel is kept as the text of its coordinate system, read

@@ -247,10 +247,9 @@ void AvevaLoader::prepareProfile(ImportMetalStructData& record) {
 void AvevaLoader::prepareCurvedProfile(const ImportMetalStructData& record) {
   std::vector<MbCartPoint3D> points;
   pugi::xml_document doc;
-  if (!getTracePoints(ParseText(doc, record.m_traceCurve), points) || points.size() < 2) {
-    ++m_skipped;
-    return;
-  }
+  if (record.m_traceCurve.empty()) return leftOut(record, L"it has no Trace to run along");
+  if (!getTracePoints(ParseText(doc, record.m_traceCurve), points) || points.size() < 2)
+    return leftOut(record, L"its Trace gives fewer than two points, a curved stiffener follows at least two");
   std::vector<MetalStructPathPiece> pieces;
   for (std::size_t i = 1; i < points.size(); ++i) {
     MetalStructPathPiece piece;
@@ -288,10 +287,8 @@ void AvevaLoader::preparePlate(const ImportMetalStructData& record) {
 void AvevaLoader::prepareSurfacePlate(const ImportMetalStructData& record) {
   std::vector<std::vector<MbCartPoint3D>> facets;
   pugi::xml_document doc;
-  if (!getFacets(ParseText(doc, record.m_facetSurface), facets)) {
-    ++m_skipped;
-    return;
-  }
+  if (!getFacets(ParseText(doc, record.m_facetSurface), facets))
+    return leftOut(record, L"its FacetSurface gives no surface");
   const NewObject made = MakeNew(*m_surfacePlateCreater);
   const ISurfacePlateObjectParamPtr plate{made.params};
   if (!made.object || !plate) return;
@@ -310,10 +307,9 @@ void AvevaLoader::prepareFaceplate(const ImportMetalStructData& record) {
   pugi::xml_document doc;
   const MbPlacement3D panel = record.m_coordSys.empty() ? MbPlacement3D()
                                                         : placeOfText(record.m_coordSys).value_or(MbPlacement3D());
-  if (!getSectionData(ParseText(doc, record.m_traceCurve), true, trace) || trace->GetSegmentsCount() == 0) {
-    ++m_skipped;
-    return;
-  }
+  if (record.m_traceCurve.empty()) return leftOut(record, L"it has no Trace to run along");
+  if (!getSectionData(ParseText(doc, record.m_traceCurve), true, trace) || trace->GetSegmentsCount() == 0)
+    return leftOut(record, L"its Trace has no segment");
   std::vector<MbCartPoint> flat;
   trace->CalculatePolygon(kTraceSag, flat);
   std::vector<MbCartPoint3D> line;
@@ -329,6 +325,13 @@ void AvevaLoader::prepareFaceplate(const ImportMetalStructData& record) {
   belt->SetOffset(record.m_offset);
   belt->SetImportLine(line, panel.GetAxisZ());
   SetImportParam(belt->GetImportParam(), record);
+}
+
+// An element whose record makes nothing: named with the reason, and
+// counted for the summary.
+void AvevaLoader::leftOut(const ImportMetalStructData& record, const std::wstring& reason) {
+  ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kNotImportedText), {DescribeElement(record) + L": " + reason}));
+  ++m_skipped;
 }
 
 bool AvevaLoader::createObjs() {

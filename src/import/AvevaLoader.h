@@ -72,6 +72,7 @@ private:
                                                                    import_xml::ImportPluginType kind) const;
   const import_xml::ImportOperationData* findOperation(const std::wstring& panel, std::uint32_t compId) const;
   std::vector<std::wstring> unusedOperations() const;
+  void leftOut(const import_xml::ImportMetalStructData& record, const std::wstring& reason);
 
   std::shared_ptr<MetalStructEditor> m_metalCreater;
   std::shared_ptr<PlateStructEditor> m_plateCreater;
@@ -82,6 +83,6 @@ private:
   ObjsData m_objsData;
   OperationsData m_cutsData;
   // Records whose geometry makes nothing (a curved stiffener's trace of no
-  // piece), counted for the user.
+  // piece), each named and then counted for the user.
   std::size_t m_skipped = 0;
 };

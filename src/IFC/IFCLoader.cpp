@@ -106,8 +106,11 @@ void IFCLoader::load(const std::wstring& path) {
 UserObjectParam* IFCLoader::entryFor(const MetalStructIFCData& record) {
   FerrolanShapeEditor& editor = editorOf(record.m_pluginType);
   std::vector<UserObjectParam>& entries = editor.GetWorkObjects();
+  // An earlier object of another kind (a member the file now gives as a
+  // plate, or the other way round) is not this record's: a new object is
+  // made, and the earlier one is deleted with the others no longer in the file.
   const auto earlier = m_guidWithParams.find(record.m_ifc_guid);
-  if (earlier == m_guidWithParams.end())
+  if (earlier == m_guidWithParams.end() || earlier->second.m_pluginType != record.m_pluginType)
     return editor.CreateNewObjectByConfig() && !entries.empty() ? &entries.back() : nullptr;
   const std::size_t index = earlier->second.m_entry;
   m_guidWithParams.erase(earlier);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "../profile_commands/commands_support.h"
+#include "build_counter.h"
 #include "enforcing_plates/EnforcePlateProcess.h"
+#include "mardune/EnforcePlate.h"
+#include "mardune/ProcessHelpers.h"
 #include "mardune/SectionCatalogue.h"
 
 using namespace commands_test;
@@ -190,4 +193,30 @@ TEST_F(PlateCommandTest, EndingTheCommand) {
   EXPECT_FALSE(host.user->Running());
   EXPECT_EQ(host.Objects().size(), 4u);
   EXPECT_EQ(mardune::EnforcePlateRecord::Of(IAPIObjectPtr(host.Objects().back()))->GetThickness(), 16);
+}
+
+// The plate's mass, material and properties are written after its build and
+// are none of what its build reads (its sizes are): a later command's end,
+// which builds again the objects changed meanwhile, leaves the plate as it is
+// built, while a changed size is built again.
+TEST_F(PlateCommandTest, WhatIsWrittenAfterTheBuildMakesNoPlateDue) {
+  host.Start<KneePlateProcess>(ptCreateKneePlate);
+  ASSERT_TRUE(host.user->PickObject(WallSide()).ok);
+  ASSERT_TRUE(host.user->PickObject(LowerTop()).ok);
+  ASSERT_TRUE(host.user->Enter().ok);
+  host.user->Esc();
+  const SmartPtr<zkhost::HostUserObject> plate = host.Objects().back();
+  test_support::BuildCounter counter({mardune::kKneePlateKind});
+  { const TreeNeedRebuildUtil rebuild(IZelkorDocument3DPtr(host.document), true); }
+  EXPECT_TRUE(counter.Take().empty());
+
+  auto record = mardune::EnforcePlateRecord::Of(IAPIObjectPtr(plate));
+  ASSERT_TRUE(record);
+  const auto sizes = record->GetVariables(record->GetForm());
+  ASSERT_FALSE(sizes.empty());
+  {
+    const TreeNeedRebuildUtil rebuild(IZelkorDocument3DPtr(host.document), true);
+    record->SetVariableValue(record->GetForm(), sizes.begin()->first, sizes.begin()->second + 10.0);
+  }
+  EXPECT_EQ(counter.Take(), (std::map<std::uint32_t, int>{{plate->GetId(), 1}}));
 }

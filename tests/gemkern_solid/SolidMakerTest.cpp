@@ -455,6 +455,43 @@ TEST(Boolean, AKeptPreviewTakesThePreviewsResult) {
   }
 }
 
+// A member built anew makes its prism again: the shape made before placed
+// anew at the same place. Its operation takes the result its preview made
+// on the prism before (with the volume the preview measured); the same prism
+// placed elsewhere makes its own.
+TEST(Boolean, APrismMadeAgainAtItsPlaceTakesItsPreviewsResult) {
+  MbRegion region;
+  SPtr<MbContour> contour(new MbContour);
+  contour->InitByPoints(Rectangle(100, 40), true);
+  region.AddContour(contour);
+  const MbPlacement3D at(MbCartPoint3D(1000, 0, 0));
+  const MbPlacement3D elsewhere(MbCartPoint3D(1000, 4000, 0));
+  const MbVector3D along(0, 0, 500);
+  const SPtr<MbSolid> shown = ExtrudeSolid(at, region, along);
+  ASSERT_TRUE(shown);
+  const MbPlacement3D plane(MbCartPoint3D(0, 0, 300), MbVector3D(0, 0, -1), MbVector3D(1, 0, 0));
+  std::uint64_t before = BooleanOperationCount();
+  {
+    const MbLightBooleans light;
+    ExpectVolume(CutSolidByPlane(*shown, plane, true, nullptr, MbeSolidCheck::Light), 4000 * 300);
+  }
+  EXPECT_EQ(BooleanOperationCount(), before + 1);
+  const SPtr<MbSolid> again = ExtrudeSolid(at, region, along);
+  ASSERT_TRUE(again);
+  EXPECT_NE(again.get(), shown.get());
+  ExpectVolume(CutSolidByPlane(*again, plane, true, nullptr, MbeSolidCheck::Full), 4000 * 300);
+  EXPECT_EQ(BooleanOperationCount(), before + 1);
+
+  before = BooleanOperationCount();
+  const SPtr<MbSolid> moved = ExtrudeSolid(elsewhere, region, along);
+  ASSERT_TRUE(moved);
+  {
+    const MbLightBooleans light;
+    ExpectVolume(CutSolidByPlane(*moved, plane, true, nullptr, MbeSolidCheck::Light), 4000 * 300);
+  }
+  EXPECT_EQ(BooleanOperationCount(), before + 1);
+}
+
 // A cube of 2 x 2 x 2 as 12 triangles turned outward.
 MbMesh CubeMesh() {
   MbMesh mesh;

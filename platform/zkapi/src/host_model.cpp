@@ -33,10 +33,19 @@ void HostParameterRecord::NoteReadAll() const {
   if (s_buildsRunning == 0) return;
   m_readAll = true;
   m_readKeys.clear();
+  m_readPrefixes.clear();
+}
+
+void HostParameterRecord::NoteReadPrefix(const std::wstring& prefix) const {
+  if (s_buildsRunning == 0 || m_readAll) return;
+  if (std::find(m_readPrefixes.begin(), m_readPrefixes.end(), prefix) == m_readPrefixes.end())
+    m_readPrefixes.push_back(prefix);
 }
 
 bool HostParameterRecord::ReadByBuild(const std::wstring& key) const {
-  return m_readAll || std::binary_search(m_readKeys.begin(), m_readKeys.end(), std::hash<std::wstring>()(key));
+  return m_readAll || std::binary_search(m_readKeys.begin(), m_readKeys.end(), std::hash<std::wstring>()(key)) ||
+         std::any_of(m_readPrefixes.begin(), m_readPrefixes.end(),
+                     [&](const std::wstring& prefix) { return key.compare(0, prefix.size(), prefix) == 0; });
 }
 
 void HostParameterRecord::WillChange() const {
@@ -91,6 +100,14 @@ std::vector<std::wstring> HostParameterRecord::GetParamKeys() const {
   return keys;
 }
 
+std::vector<std::wstring> HostParameterRecord::GetParamKeysStartingWith(const std::wstring& prefix) const {
+  NoteReadPrefix(prefix);
+  std::vector<std::wstring> keys;
+  for (const auto& kv : m_values)
+    if (kv.first.compare(0, prefix.size(), prefix) == 0) keys.push_back(kv.first);
+  return keys;
+}
+
 SmartPtr<HostParameterRecord> HostParameterRecord::Clone() const {
   NoteReadAll();
   auto copy = zkapi::MakeObject<HostParameterRecord>(m_guid, m_type);
@@ -106,6 +123,7 @@ SmartPtr<HostParameterRecord> HostParameterRecord::KeptCopy() const {
   // whether a later change makes its object due.
   copy->m_readKeys = m_readKeys;
   copy->m_readAll = m_readAll;
+  copy->m_readPrefixes = m_readPrefixes;
   return copy;
 }
 

@@ -64,6 +64,10 @@ void SolidAccess::KeepVolumeProperties(const MbSolid& solid, const GProp_GProps&
   solid.m_impl->volumeProperties = properties;
 }
 
+const std::optional<GProp_GProps>& SolidAccess::KeptVolumeProperties(const MbSolid& solid) {
+  return solid.m_impl->volumeProperties;
+}
+
 std::shared_ptr<const SolidTopology> SolidAccess::Topology(const MbSolid& solid) {
   if (!solid.m_impl->topology)
     solid.m_impl->topology = std::make_shared<const SolidTopology>(solid.m_impl->shape);

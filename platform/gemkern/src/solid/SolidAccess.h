@@ -54,6 +54,8 @@ struct SolidAccess {
   static const TopoDS_Face& PrismBase(const MbSolid& solid);
   // Hands the solid the volume properties of its shape, measured already.
   static void KeepVolumeProperties(const MbSolid& solid, const GProp_GProps& properties);
+  // The volume properties the solid measured or was handed; none before.
+  static const std::optional<GProp_GProps>& KeptVolumeProperties(const MbSolid& solid);
   static std::shared_ptr<const SolidTopology> Topology(const MbSolid& solid);
   static SPtr<MbFace> MakeFace(const std::shared_ptr<const SolidTopology>& topology, std::size_t index);
   static TopoDS_Face Face(const MbFace& face) { return face.m_topology->Face(face.m_index); }

@@ -58,6 +58,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -104,15 +105,20 @@ GProp_GProps VolumeProperties(const TopoDS_Shape& shape) {
   return props;
 }
 
-double Volume(const TopoDS_Shape& shape) { return VolumeProperties(shape).Mass(); }
-
 bool IsValid(const TopoDS_Shape& shape) { return BRepCheck_Analyzer(shape).IsValid(); }
+
+// The volume properties of each solid of an operation's result, in the order
+// the result holds them: measured by the first finish of a result (a
+// preview's) and taken by the next (its kept object's) while the result is
+// the same shape.
+using MeasuredSolids = std::vector<GProp_GProps>;
 
 // The solids of an operation's result as one solid: checked, mended when
 // OpenCASCADE can (a full check only), turned outward, and without stray
-// faces or shells.
+// faces or shells. With `measured`, the volumes it holds are taken, or,
+// when it holds none, the volumes measured are left in it.
 SPtr<MbSolid> FinishSolid(TopoDS_Shape shape, const char* what, std::string* error,
-                          MbeSolidCheck check = MbeSolidCheck::Full) {
+                          MbeSolidCheck check = MbeSolidCheck::Full, MeasuredSolids* measured = nullptr) {
   if (shape.IsNull()) {
     occt::SetError(error, std::string(what) + ": no result");
     return {};
@@ -121,17 +127,23 @@ SPtr<MbSolid> FinishSolid(TopoDS_Shape shape, const char* what, std::string* err
     ShapeFix_Shape fix(shape);
     fix.Perform();
     shape = fix.Shape();
+    measured = nullptr;  // another shape now
     if (!IsValid(shape)) {
       occt::SetError(error, std::string(what) + ": the result is not a valid solid");
       return {};
     }
   }
+  const bool known = measured && !measured->empty();
+  std::size_t index = 0;
   std::vector<TopoDS_Solid> solids;
   GProp_GProps outward;  // of the one solid, when it was outward as made
   bool turned = false;
-  for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+  for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next(), ++index) {
     TopoDS_Solid solid = TopoDS::Solid(e.Current());
-    const GProp_GProps props = VolumeProperties(solid);
+    const GProp_GProps props =
+        known && index < measured->size() ? (*measured)[index] : VolumeProperties(solid);
+    if (measured && !known)
+      measured->push_back(props);
     const double volume = props.Mass();
     if (std::fabs(volume) < emptyVolume)
       continue;
@@ -205,16 +217,33 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, M
   return RunBoolean(first, tools, operation, failure);
 }
 
-// What an operation's result depends on: the very shapes it works on and
-// its other values, written out.
+// Whether two shapes are the same shape at the same place: one shape (not an
+// equal one) turned the same way and placed by the same transformation, so
+// that a prism made again for a member built anew (the shape made before,
+// placed anew) is the prism it was.
+bool SameShapeInPlace(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  if (a.TShape() != b.TShape() || a.Orientation() != b.Orientation())
+    return false;
+  if (a.Location().IsEqual(b.Location()))
+    return true;
+  const gp_Trsf& ta = a.Location().Transformation();
+  const gp_Trsf& tb = b.Location().Transformation();
+  for (int row = 1; row <= 3; ++row)
+    for (int column = 1; column <= 4; ++column)
+      if (ta.Value(row, column) != tb.Value(row, column))
+        return false;
+  return true;
+}
+
+// What an operation's result depends on: the very shapes it works on, where
+// they are placed, and its other values, written out.
 struct OperationKey {
   std::vector<TopoDS_Shape> shapes;
   std::string values;
 
   bool operator==(const OperationKey& other) const {
     return values == other.values && shapes.size() == other.shapes.size() &&
-           std::equal(shapes.begin(), shapes.end(), other.shapes.begin(),
-                      [](const TopoDS_Shape& a, const TopoDS_Shape& b) { return a.IsEqual(b); });
+           std::equal(shapes.begin(), shapes.end(), other.shapes.begin(), SameShapeInPlace);
   }
 };
 
@@ -237,6 +266,8 @@ public:
   struct Result {
     TopoDS_Shape shape;  // as the operation made it, before the check
     bool flag = false;   // the operation's own answer beside it
+    // The volumes of its solids, shared by the kept entry and its takers.
+    std::shared_ptr<MeasuredSolids> measured = std::make_shared<MeasuredSolids>();
   };
 
   // The result kept for the key, when there is one; taken out for a full check.
@@ -304,7 +335,7 @@ SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopTools_ListOfShape& too
     occt::SetError(error, std::string(what) + ": " + failure);
     return {};
   }
-  return FinishSolid(result->shape, what, error, check);
+  return FinishSolid(result->shape, what, error, check, result->measured.get());
 }
 
 SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
@@ -1051,7 +1082,7 @@ SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, 
       occt::SetError(error, noBox ? failure : "plane cut: " + failure);
       return {};
     }
-    return FinishSolid(result->shape, "plane cut", error, check);
+    return FinishSolid(result->shape, "plane cut", error, check, result->measured.get());
   });
 }
 
@@ -1071,16 +1102,24 @@ SPtr<MbSolid> CutSolidByPlaneLarger(const MbSolid& solid, const MbPlacement3D& p
       return {};
     }
     positive = result->flag;
-    return FinishSolid(result->shape, "plane cut", error, check);
+    return FinishSolid(result->shape, "plane cut", error, check, result->measured.get());
   });
 }
 
 
 std::vector<SPtr<MbSolid>> SolidParts(const MbSolid& solid) {
   std::vector<std::pair<double, SPtr<MbSolid>>> parts;
-  for (TopExp_Explorer e(SolidAccess::Shape(solid), TopAbs_SOLID); e.More(); e.Next()) {
+  const TopoDS_Shape& whole = SolidAccess::Shape(solid);
+  for (TopExp_Explorer e(whole, TopAbs_SOLID); e.More(); e.Next()) {
     const TopoDS_Shape part = e.Current();
-    parts.emplace_back(std::fabs(Volume(part)), SolidAccess::Make(part));
+    // A part measures its volume once and keeps it; a solid that is its
+    // only part has measured it already.
+    const std::optional<GProp_GProps>& kept = SolidAccess::KeptVolumeProperties(solid);
+    const GProp_GProps props = kept && part.IsEqual(whole) ? *kept : VolumeProperties(part);
+    SPtr<MbSolid> made = SolidAccess::Make(part);
+    if (made && props.Mass() > 0.0)
+      SolidAccess::KeepVolumeProperties(*made, props);
+    parts.emplace_back(std::fabs(props.Mass()), std::move(made));
   }
   std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<SPtr<MbSolid>> result;

@@ -26,6 +26,9 @@ public:
   std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
   bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
   std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
+  std::vector<std::wstring> GetParamKeysStartingWith(const std::wstring& prefix) const override {
+    return m_record->GetParamKeysStartingWith(prefix);
+  }
 
 protected:
   IUserParametersPtr m_record;

@@ -45,6 +45,7 @@ public:
   std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override;
   bool RemoveParam(const std::wstring& key) override;
   std::vector<std::wstring> GetParamKeys() const override;
+  std::vector<std::wstring> GetParamKeysStartingWith(const std::wstring& prefix) const override;
 
   SmartPtr<HostParameterRecord> Clone() const;
   // A copy of this state that keeps its revision and what builds read of it
@@ -79,6 +80,7 @@ private:
   // only cost a build more).
   void NoteRead(const std::wstring& key) const;
   void NoteReadAll() const;
+  void NoteReadPrefix(const std::wstring& prefix) const;
   bool ReadByBuild(const std::wstring& key) const;
   // Before and after every change: the user is told; a change a build
   // could see takes a new revision.
@@ -93,6 +95,7 @@ private:
   std::vector<std::pair<std::wstring, zkapi::ParamValue>> m_values;
   mutable std::vector<std::size_t> m_readKeys;  // hashes of the keys builds read, sorted
   mutable bool m_readAll = false;               // a build read the whole record (its keys, a copy)
+  mutable std::vector<std::wstring> m_readPrefixes;  // families of keys builds listed
 };
 
 // Typed views of parameter records: a feature registers, for its kind, how
@@ -323,6 +326,9 @@ public:
   std::optional<zkapi::ParamValue> GetParam(const std::wstring& key) const override { return m_record->GetParam(key); }
   bool RemoveParam(const std::wstring& key) override { return m_record->RemoveParam(key); }
   std::vector<std::wstring> GetParamKeys() const override { return m_record->GetParamKeys(); }
+  std::vector<std::wstring> GetParamKeysStartingWith(const std::wstring& prefix) const override {
+    return m_record->GetParamKeysStartingWith(prefix);
+  }
 
   std::uint32_t GetId() const { return m_id; }
   HostPart* Part() const { return m_part; }

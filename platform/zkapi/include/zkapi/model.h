@@ -122,6 +122,13 @@ public:
   virtual std::optional<ParamValue> GetParam(const std::wstring& key) const = 0;
   virtual bool RemoveParam(const std::wstring& key) = 0;
   virtual std::vector<std::wstring> GetParamKeys() const = 0;
+  // The keys that begin with the prefix (a family of keys, such as a form's
+  // sizes): a build that reads them reads no other key by it.
+  virtual std::vector<std::wstring> GetParamKeysStartingWith(const std::wstring& prefix) const {
+    std::vector<std::wstring> keys = GetParamKeys();
+    std::erase_if(keys, [&](const std::wstring& key) { return key.compare(0, prefix.size(), prefix) != 0; });
+    return keys;
+  }
 };
 
 // A record's keys and values in the record's order (to compare two records).

@@ -323,9 +323,8 @@ void EnforcePlateRecord::SetForm(std::int32_t form) { m_record->SetParam(kForm, 
 VariableMap EnforcePlateRecord::GetVariables(std::int32_t form) const {
   VariableMap sizes;
   const std::wstring prefix = SizePrefix(form);
-  for (const std::wstring& key : m_record->GetParamKeys())
-    if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0)
-      sizes[key.substr(prefix.size())] = GetDouble(*m_record, key.c_str(), 0.0);
+  for (const std::wstring& key : m_record->GetParamKeysStartingWith(prefix))
+    if (key.size() > prefix.size()) sizes[key.substr(prefix.size())] = GetDouble(*m_record, key.c_str(), 0.0);
   return sizes;
 }
 

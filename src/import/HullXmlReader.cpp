@@ -384,8 +384,10 @@ private:
           record.m_ref = {Attribute(part, objIdAttrName), static_cast<std::int32_t>(*refId)};
         }
       }
-      if (!m_cuts[panel].try_emplace(*compId, std::move(record)).second)
-        NotImported(at, L"", Repeated(Converters::FromUtf8(child.name())));
+      // Cut-outs and holes of a panel share their CompIds: the one named as
+      // imported is the element that took it, of whichever of the two kinds.
+      const auto [taken, added] = m_cuts[panel].try_emplace(*compId, std::move(record));
+      if (!added) NotImported(at, L"", Repeated(taken->second.m_comp_type));
     }
     return true;
   }

@@ -282,13 +282,26 @@ TEST(HullReader, TheFirstRecordOfAKeyStaysAndKindsDoNotCollide) {
             L"imported\n");
 }
 
+// The message names the kind of the element that keeps the CompId, a hole's
+// or a cut-out's.
 TEST(HullReader, AnOperationWhoseCompIdIsTakenIsNamed) {
   const std::string hole = "<Hole CompId=\"7\"><Contour>" + kSquare + "</Contour></Hole>";
-  const Read read = ReadText(Panel("<HoleGroup>" + hole + hole + "</HoleGroup>"));
-  ASSERT_TRUE(read.ok);
-  EXPECT_EQ(read.cuts.at(L"P").size(), 1u);
-  EXPECT_EQ(Joined(read.notImported),
-            L"PlanePanel \"P\": Hole 7: an earlier Hole of its panel has its CompId, and that one is imported\n");
+  const std::string cutout = "<Cutout CompId=\"7\"><Contour>" + kSquare + "</Contour></Cutout>";
+  const struct {
+    std::string groups;
+    std::wstring named;
+  } cases[] = {
+      {"<HoleGroup>" + hole + hole + "</HoleGroup>",
+       L"PlanePanel \"P\": Hole 7: an earlier Hole of its panel has its CompId, and that one is imported\n"},
+      {"<CutoutGroup>" + cutout + "</CutoutGroup><HoleGroup>" + hole + "</HoleGroup>",
+       L"PlanePanel \"P\": Hole 7: an earlier Cutout of its panel has its CompId, and that one is imported\n"},
+  };
+  for (const auto& c : cases) {
+    const Read read = ReadText(Panel(c.groups));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.cuts.at(L"P").size(), 1u);
+    EXPECT_EQ(Joined(read.notImported), c.named);
+  }
 }
 
 TEST(HullReader, ACoordinateSystemCountsForTheGroupsAfterIt) {

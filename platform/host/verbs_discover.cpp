@@ -148,7 +148,7 @@ const VerbRegistrar listItems("list items", "list items CONTROL", [](Session& s,
   for (int i = 0; i < list->GetItemCount(); ++i) {
     const auto item = list->GetItem(i);
     s.Out() << "  #" << i << " " << Quoted(ToUtf8(item.text)) << (i == list->GetCurrentIndex() ? " current" : "")
-            << (item.checked ? " checked" : "") << "\n";
+            << (item.checked ? " checked" : "") << (item.missing ? " missing" : "") << "\n";
   }
 });
 

@@ -575,7 +575,7 @@ const VerbRegistrar expectLayer("expect layer", "expect layer NAME colour C | ex
                                 });
 
 const VerbRegistrar expectControl(
-    "expect control", "expect control CONTROL value V | label TEXT | enabled | disabled | visible | hidden | items N | button B STATE | missing",
+    "expect control", "expect control CONTROL value V | label TEXT | enabled | disabled | visible | hidden | items N | item N missing|present | button B STATE | missing",
     [](Session& s, const Words& args) {
       if (args.size() < 2) throw ScriptError("usage: expect control CONTROL value V | label TEXT | enabled | disabled | visible | hidden | items N | missing");
       const int id = s.ResolveId(args[0]);
@@ -604,6 +604,13 @@ const VerbRegistrar expectControl(
         const int count = list ? list->GetItemCount()
                                : static_cast<int>(s.App().PredefinedValues(edit->OfferedValueList()).size());
         Expect(count == ParseInt(args[2]), "the control has " + std::to_string(count) + " items");
+      } else if (what == "item" && args.size() == 4 && (args[3] == "missing" || args[3] == "present")) {
+        // Whether a list's row stands for an object that is gone.
+        SmartPtr<HostListControl> list(control);
+        const int index = ParseInt(args[2]);
+        Expect(list && index >= 0 && index < list->GetItemCount(), "the control " + args[0] + " has no item " + args[2]);
+        const bool missing = list->GetItem(index).missing;
+        Expect(missing == (args[3] == "missing"), "the item " + args[2] + " is " + (missing ? "missing" : "present"));
       } else if (what == "button" && args.size() == 4) {
         const int button = s.ResolveId(args[2]);
         bool enabled = control->GetAdditionalButtonEnabled(button);
@@ -623,7 +630,7 @@ const VerbRegistrar expectControl(
         else
           throw ScriptError("usage: expect control CONTROL button B enabled|disabled|checked|unchecked|visible|hidden");
       } else {
-        throw ScriptError("usage: expect control CONTROL value V | label TEXT | enabled | disabled | visible | hidden | items N | button B enabled|disabled|checked|unchecked|visible|hidden");
+        throw ScriptError("usage: expect control CONTROL value V | label TEXT | enabled | disabled | visible | hidden | items N | item N missing|present | button B enabled|disabled|checked|unchecked|visible|hidden");
       }
     });
 

@@ -229,8 +229,8 @@ void OperationProcess::FillList(int id, const std::vector<IModelObjectPtr>& obje
   list->ClearItems();
   for (const auto& object : objects) {
     std::wstring name;
-    ZelkorAppl::GetObjectName(IAPIObjectPtr(object), true, name);
-    list->AddItem(name);
+    const bool missing = ZelkorAppl::GetObjectName(IAPIObjectPtr(object), true, name);
+    list->SetItemMissing(list->AddItem(name), missing);
   }
   if (current >= 0 && current < list->GetItemCount()) list->SetCurrentIndex(current);
 }

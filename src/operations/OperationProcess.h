@@ -106,7 +106,8 @@ protected:
   // A list of picked objects: its name above it, and a delete button that
   // takes out the ticked rows (list button 2).
   IPropertyEditListPtr CreatePickList(int id, int hintId, int tipId);
-  // A list control filled with the names of objects.
+  // A list control filled with the names of objects; the row of an object
+  // that is gone (a deleted plane) is marked missing.
   void FillList(int id, const std::vector<IModelObjectPtr>& objects);
   void MarkPickField(int id, bool active);
   // Sets up an edit of a length for a value (mm) within the range: its name

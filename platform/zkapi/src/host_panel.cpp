@@ -131,7 +131,7 @@ bool HostCheckBoxControl::SetValueText(const std::wstring& text) {
 }
 
 int HostListControl::AddItem(const std::wstring& text, int bitmapId) {
-  m_items.push_back({text, bitmapId, false});
+  m_items.push_back({text, bitmapId, false, false});
   return static_cast<int>(m_items.size()) - 1;
 }
 
@@ -159,6 +159,12 @@ zkapi::PropertyListItem HostListControl::GetItem(int index) const {
 bool HostListControl::SetItemChecked(int index, bool checked) {
   if (index < 0 || index >= GetItemCount()) return false;
   m_items[static_cast<size_t>(index)].checked = checked;
+  return true;
+}
+
+bool HostListControl::SetItemMissing(int index, bool missing) {
+  if (index < 0 || index >= GetItemCount()) return false;
+  m_items[static_cast<size_t>(index)].missing = missing;
   return true;
 }
 

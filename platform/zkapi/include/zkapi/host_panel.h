@@ -177,6 +177,7 @@ public:
   int GetItemCount() const override { return static_cast<int>(m_items.size()); }
   zkapi::PropertyListItem GetItem(int index) const override;
   bool SetItemChecked(int index, bool checked) override;
+  bool SetItemMissing(int index, bool missing) override;
   int GetCurrentIndex() const override { return m_current; }
   bool SetCurrentIndex(int index) override;
   std::wstring GetCurrentValue() const override;

@@ -166,6 +166,8 @@ struct PropertyListItem {
   std::wstring text;
   int bitmapId = 0;
   bool checked = false;
+  // The row stands for an object that is no longer in the model.
+  bool missing = false;
 };
 
 // Lists: zkControlListStr, zkControlBmpList, zkControlEditList.
@@ -177,6 +179,8 @@ public:
   virtual int GetItemCount() const = 0;
   virtual PropertyListItem GetItem(int index) const = 0;
   virtual bool SetItemChecked(int index, bool checked) = 0;
+  // Marks a row as standing for an object that is gone.
+  virtual bool SetItemMissing(int index, bool missing) = 0;
   // The current item (-1: none).
   virtual int GetCurrentIndex() const = 0;
   virtual bool SetCurrentIndex(int index) = 0;

@@ -322,6 +322,73 @@ void PartGeometryReader::ReadBODataOn(const PlaneFaces& faces, const MbPlacement
   }
 }
 
+namespace {
+
+// The weld preparation the planar face beside an edge gives: its angle in
+// degrees (0: none) and depth. A bevel that leaves the part wider on its other
+// side (a positive angle) gives no depth; the edge is written where it lies
+// there instead: `shift` further out, across the edge, in the plane's
+// direction `outwards`.
+struct EdgeBevel {
+  double angle = 0.0;
+  double depth = 0.0;
+  double shift = 0.0;
+  MbVector outwards;
+};
+
+EdgeBevel BevelOf(const WalkedEdge& edge, const MbVector3D& faceNormal, const MbPlacement3D& place,
+                  double thickness) {
+  EdgeBevel bevel;
+  if (!edge.neighbour || !edge.neighbour->IsPlanar(kPlanarEps)) return bevel;
+  const MbVector3D neighbourNormal = MiddleNormal(*edge.neighbour);
+  const double alpha = faceNormal.Angle(neighbourNormal);
+  if (!(kAngleEps < alpha && alpha < kMaxBevelAngle)) return bevel;
+  const double beta = Math::HALF_PI - alpha;
+  if (std::fabs(beta) <= kAngleEps) return bevel;
+  bevel.angle = beta * kDegreesPerRadian;
+  if (bevel.angle > kAngleEps) {
+    // The face leans out by thickness / tan(alpha) over the thickness, along
+    // its normal's part in the plane (square to the edge).
+    bevel.shift = thickness / std::tan(alpha);
+    bevel.outwards = place.VectorProjection(neighbourNormal).Normalized();
+  } else {
+    bevel.depth = thickness;
+  }
+  return bevel;
+}
+
+// The plane's unit direction of a straight edge; false for a curve.
+bool DirectionOf(const WalkedEdge& edge, const MbPlacement3D& place, MbVector& direction) {
+  if (!dynamic_cast<const MbLineSegment3D*>(edge.curve.get())) return false;
+  direction = place.VectorProjection(edge.end - edge.start);
+  return direction.Normalize();
+}
+
+// How far the corner between two walked edges moves when either is written
+// where a bevel puts it: onto the meeting point of both edges' lines as
+// written (a straight edge without a shift stays on its own line). Beside a
+// curve, or between edges that run on in one line, the corner moves out with
+// its bevelled edge alone.
+MbVector CornerMove(const WalkedEdge& edgeIn, const EdgeBevel& bevelIn, const WalkedEdge& edgeOut,
+                    const EdgeBevel& bevelOut, const MbPlacement3D& place) {
+  if (bevelIn.shift == 0.0 && bevelOut.shift == 0.0) return {};
+  // Each edge's line as written: points p with p . n = shift, n square to
+  // the edge (the bevel's outwards for a bevelled edge).
+  MbVector in, out;
+  const bool straight = DirectionOf(edgeIn, place, in) && DirectionOf(edgeOut, place, out);
+  const MbVector nIn = bevelIn.shift != 0.0 ? bevelIn.outwards : in.Perpendicular();
+  const MbVector nOut = bevelOut.shift != 0.0 ? bevelOut.outwards : out.Perpendicular();
+  const double det = nIn.x * nOut.y - nIn.y * nOut.x;
+  if (!straight || std::fabs(det) < 1e-9) {
+    const EdgeBevel& bevel = bevelOut.shift != 0.0 ? bevelOut : bevelIn;
+    return {bevel.outwards.x * bevel.shift, bevel.outwards.y * bevel.shift};
+  }
+  return {(bevelIn.shift * nOut.y - bevelOut.shift * nIn.y) / det,
+          (nIn.x * bevelOut.shift - nOut.x * bevelIn.shift) / det};
+}
+
+}  // namespace
+
 void PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePlane plane,
                                                    const MbPlacement3D& place, const MbVector3D& faceNormal,
                                                    ContourParams& contour, bool direction) const {
@@ -333,25 +400,26 @@ void PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePl
   }
 
   // Weld preparations: a planar face beside an edge that is neither square
-  // to the loop's face nor folded back onto it makes a bevel.
-  const double thickness = GetSTDimensionValue(ThicknessOfPlane(plane));
-  for (const WalkedEdge& edge : edges) {
-    if (!edge.neighbour || !edge.neighbour->IsPlanar(kPlanarEps)) continue;
-    const MbVector3D neighbourNormal = MiddleNormal(*edge.neighbour);
-    const double alpha = faceNormal.Angle(neighbourNormal);
-    if (!(kAngleEps < alpha && alpha < kMaxBevelAngle)) continue;
-    const double beta = Math::HALF_PI - alpha;
-    if (std::fabs(beta) <= kAngleEps) continue;
-    const double bevel = beta * kDegreesPerRadian;
-    const MbCartPoint a = place.PointProjection(edge.start);
-    if (bevel > kAngleEps) {
-      double shift = thickness / std::tan(alpha);
-      if (place.GetAxisX().Angle(neighbourNormal) < Math::HALF_PI) shift = -shift;
-      SetWeldPreparationByPoint(contour, a, shift, bevel, 0, 0, 0);
-      SetWeldPreparationByPoint(contour, place.PointProjection(edge.end), shift, 0, 0, 0, 0);
-    } else {
-      SetWeldPreparationByPoint(contour, a, 0, bevel, thickness, 0, 0);
-    }
+  // to the loop's face nor folded back onto it makes a bevel. Each edge's
+  // bevel is found on the loop as read, before any point moves, so that a
+  // corner between two bevelled edges keeps the values of the edge it starts
+  // and is moved by both. A plane read through the middle of the web has
+  // half the web on the side read: a bevelled edge lies out on the web's face
+  // there, not a whole web further on.
+  double thickness = GetSTDimensionValue(ThicknessOfPlane(plane));
+  if (IsCutByPlane(m_geometry.kind, plane)) thickness *= 0.5;
+  std::vector<EdgeBevel> bevels;
+  bevels.reserve(edges.size());
+  for (const WalkedEdge& edge : edges) bevels.push_back(BevelOf(edge, faceNormal, place, thickness));
+  const std::size_t first = contour.size() - edges.size();
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const std::size_t before = (i + edges.size() - 1) % edges.size();
+    ContourParam& point = contour[first + i];
+    const MbVector move = CornerMove(edges[before], bevels[before], edges[i], bevels[i], place);
+    point.x += move.x;
+    point.q += move.y;
+    point.w1 = bevels[i].angle;
+    point.y1 = bevels[i].depth;
   }
 }
 

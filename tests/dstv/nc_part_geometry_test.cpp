@@ -8,6 +8,7 @@
 
 #include "DSTV/NCPartGeometry.h"
 #include "gemkern/SolidMaker.h"
+#include "gemkern/Tolerance.h"
 #include "ContourChecks.h"
 #include "TestSolids.h"
 
@@ -66,6 +67,22 @@ TEST(PartGeometry, InclinedEndCutGivesOneCutAndABevelOnTheFlange) {
   // and no bevel.
   ExpectCycle(data.ak.contourParamsV, {{0, 0}, {L, 0}, {L, H / 2}, {top, H}, {0, H}}, L"v");
   ExpectCycle(data.ak.contourParamsU, {{0, 0}, {L, 0}, {L, B}, {0, B}}, L"u");
+}
+
+// A start cut at a slant about the beam's height, 50 mm in: the web's
+// outline is read on its middle plane, on the side of the web that plane
+// keeps, so the start edge is written where it lies on that side's face
+// (half the web, 3.25 mm, on: 0.3 x 3.25 further out), with the bevel's
+// angle, atan(0.3).
+TEST(PartGeometry, ASlantAcrossTheWebIsWrittenOnTheWebsFace) {
+  const SPtr<MbSolid> beam = CutOff(IBeam(), MbCartPoint3D(50, 0, 0), MbVector3D(-1, 0.3, 0));
+  ASSERT_TRUE(beam);
+  DSTV_Data data;
+  PartGeometryReader(IBeamGeometry(beam)).ReadNCData(data);
+  const double start = 50 - 0.3 * TW / 2;
+  const double bevel = std::atan(0.3) * 180 / Math::PI;
+  ExpectCycle(data.ak.contourParamsV, {{start, 0}, {L, 0}, {L, H}, {start, H, bevel}}, L"v");
+  ASSERT_EQ(data.sc.cutParams.size(), 1u);
 }
 
 TEST(PartGeometry, HolesAreReadOnTheFaceTheyPierce) {
@@ -137,22 +154,35 @@ TEST(PartGeometry, APartInPiecesIsNoOnePart) {
 }
 
 TEST(PartGeometry, BevelledPlateEdgesGiveWeldPreparations) {
-  struct Case {
-    const char* name;
+  struct Cut {
     MbCartPoint3D point;
     MbVector3D normal;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Cut> cuts;
     std::vector<Corner> outline;
   };
-  // Leaning outwards from the top face: the outline is given at the bottom
-  // face with a positive bevel. Leaning inwards: the top outline stays and
-  // the bevel is negative with the plate thickness as its depth.
+  // Leaning outwards from the top face: the edge is given where it lies on
+  // the bottom face, moved out across itself, with a positive bevel on its
+  // first point. Leaning inwards: the top outline stays and the bevel is
+  // negative with the plate thickness as its depth. Two bevelled edges meet
+  // where both are moved to, each keeping its own bevel.
+  const Cut end{MbCartPoint3D(PL, 0, 0), MbVector3D(1, 0, 1)};
+  const Cut side{MbCartPoint3D(0, PW, 0), MbVector3D(0, 1, 1)};
   const Case cases[] = {
-      {"outwards", MbCartPoint3D(PL, 0, 0), MbVector3D(1, 0, 1), {{0, 0}, {PL, 0, 45}, {PL, PW}, {0, PW}}},
-      {"inwards", MbCartPoint3D(PL, 0, PT), MbVector3D(1, 0, -1), {{0, 0}, {PL, 0, -45, PT}, {PL, PW}, {0, PW}}},
+      {"end outwards", {end}, {{0, 0}, {PL, 0, 45}, {PL, PW}, {0, PW}}},
+      {"end inwards", {{MbCartPoint3D(PL, 0, PT), MbVector3D(1, 0, -1)}}, {{0, 0}, {PL, 0, -45, PT}, {PL, PW}, {0, PW}}},
+      {"side outwards", {side}, {{0, 0}, {PL, 0}, {PL, PW, 45}, {0, PW}}},
+      {"end and side outwards", {end, side}, {{0, 0}, {PL, 0, 45}, {PL, PW, 45}, {0, PW}}},
+      {"end outwards, side inwards",
+       {end, {MbCartPoint3D(0, PW, PT), MbVector3D(0, 1, -1)}},
+       {{0, 0}, {PL, 0, 45}, {PL, PW, -45, PT}, {0, PW}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const SPtr<MbSolid> plate = CutOff(Plate(false), c.point, c.normal);
+    SPtr<MbSolid> plate = Plate(false);
+    for (const Cut& cut : c.cuts) plate = CutOff(plate, cut.point, cut.normal);
     ASSERT_TRUE(plate);
     AK_Data ak;
     PartGeometryReader(PlateGeometry(plate)).ReadAKData(ak);

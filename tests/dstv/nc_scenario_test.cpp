@@ -798,3 +798,67 @@ TEST(NCExportSession, APlateInPiecesIsRefusedAndTheOthersAreCuttable) {
     EXPECT_EQ(holes, 1u);
   }
 }
+
+namespace {
+
+// The geometry blocks of a file as text, one line per entry: the block's
+// name, the face letter and the numbers as written.
+std::string GeometryBlocks(const DstvFile& parsed) {
+  std::ostringstream text;
+  for (const DstvBlock& block : parsed.blocks) {
+    for (const DstvEntry& entry : block.entries) {
+      text << block.name << ' ' << (entry.plane ? entry.plane : '-');
+      for (double value : entry.values) text << ' ' << value;
+      text << '\n';
+    }
+  }
+  return text.str();
+}
+
+}  // namespace
+
+// The session script of cut parts (a beam cut at a slant, a mitred corner, a
+// plate bevelled along two edges and chamfered), run as a user runs it: every
+// contour point, weld preparation and cut written, worked out by hand in the
+// script's comment.
+TEST(NCExportSession, SlantCutsMitresAndBevelsAreWrittenAsTheyAreCut) {
+  const std::filesystem::path script =
+      test_paths::TestData() / ".." / "scenarios" / "nc_weld_preparations.zks";
+  TempFolder out;
+  const std::string command = "cd \"" + out.Path().string() + "\" && \"" + test_paths::Zelkor().string() +
+                              "\" \"" + script.string() + "\" > log.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
+
+  struct Expected {
+    const char* file;
+    const char* blocks;
+  };
+  const Expected files[] = {
+      {"slant_cut.nc",
+       "AK v 0 0 0\nAK v 2000 0 0\nAK v 1800 200 0\nAK v 0 200 0\nAK v 0 0 0\n"
+       "AK u 2000 100 0\nAK u 0 100 0\nAK u 0 0 0\nAK u 2000 0 0 -45 8.5\nAK u 2000 100 0\n"
+       "AK o 0 100 0\nAK o 0 0 0\nAK o 1808.5 0 0 45 0\nAK o 1808.5 100 0\nAK o 0 100 0\n"
+       "SC - 1900 0 0 0.71 0.71 0\n"},
+      {"mitre_1.nc",
+       "AK v 1000 200 0\nAK v 0 200 0\nAK v 0 0 0\nAK v 1000 0 0\nAK v 1000 200 0\n"
+       "AK u 0 100 0\nAK u 0 0 0\nAK u 950 0 0\nAK u 1000 50 0\nAK u 1000 100 0\nAK u 0 100 0\n"
+       "AK o 0 100 0\nAK o 0 0 0\nAK o 1000 0 0\nAK o 1000 50 0\nAK o 950 100 0\nAK o 0 100 0\n"
+       "SC - 975 0 -25 0.71 0 -0.71\n"},
+      {"mitre_2.nc",
+       "AK v 0 200 0\nAK v 0 0 0\nAK v 1000 0 0\nAK v 1000 200 0\nAK v 0 200 0\n"
+       "AK u 0 100 0\nAK u 0 50 0\nAK u 50 0 0\nAK u 1000 0 0\nAK u 1000 100 0\nAK u 0 100 0\n"
+       "AK o 50 100 0\nAK o 0 50 0\nAK o 0 0 0\nAK o 1000 0 0\nAK o 1000 100 0\nAK o 50 100 0\n"
+       "SC - 25 0 -25 -0.71 0 -0.71\n"},
+      {"bevelled_plate.nc",
+       "AK v 400 0 0 45 0\nAK v 400 300 0 45 0\nAK v 0 300 0\nAK v 0 20 0\nAK v 40 0 0\nAK v 400 0 0\n"
+       "SC - 394 150 -6 0.71 0 0.71\nSC - 20 10 -6 -0.45 -0.89 0\n"},
+  };
+  for (const Expected& expected : files) {
+    SCOPED_TRACE(expected.file);
+    const DstvFile parsed = ParseDstvFile((out.Path() / expected.file).string());
+    EXPECT_EQ(GeometryBlocks(parsed), expected.blocks);
+  }
+  const DstvFile plate = ParseDstvFile((out.Path() / "bevelled_plate.nc").string());
+  ExpectCuttablePlate(plate);
+  EXPECT_EQ(plate.header.length, 400);
+}

@@ -60,6 +60,10 @@ const TopoDS_Shape& SolidAccess::Shape(const MbSolid& solid) { return solid.m_im
 
 const TopoDS_Face& SolidAccess::PrismBase(const MbSolid& solid) { return solid.m_impl->prismBase; }
 
+void SolidAccess::KeepValidAsMade(const MbSolid& solid) { solid.m_impl->validAsMade = true; }
+
+bool SolidAccess::ValidAsMade(const MbSolid& solid) { return solid.m_impl->validAsMade; }
+
 void SolidAccess::KeepVolumeProperties(const MbSolid& solid, const GProp_GProps& properties) {
   solid.m_impl->volumeProperties = properties;
 }
@@ -104,6 +108,7 @@ bool MbSolid::Transform(const MbMatrix3D& matrix) {
       return false;
     m_impl->shape = moved;
     m_impl->prismBase.Nullify();
+    m_impl->validAsMade = false;
     m_impl->topology.reset();
     m_impl->volumeProperties.reset();
     return true;

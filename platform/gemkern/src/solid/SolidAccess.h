@@ -52,6 +52,10 @@ struct SolidAccess {
   static const TopoDS_Shape& Shape(const MbSolid& solid);
   // The face a preview's prism was made of (MakePrism); null for any other solid.
   static const TopoDS_Face& PrismBase(const MbSolid& solid);
+  // Marks a solid whose construction makes it valid (its full check has
+  // nothing to look at); kept until its shape changes.
+  static void KeepValidAsMade(const MbSolid& solid);
+  static bool ValidAsMade(const MbSolid& solid);
   // Hands the solid the volume properties of its shape, measured already.
   static void KeepVolumeProperties(const MbSolid& solid, const GProp_GProps& properties);
   // The volume properties the solid measured or was handed; none before.
@@ -100,6 +104,8 @@ struct MbSolid::Impl {
   // changes.
   TopoDS_Face prismBase;
   gp_Vec prismVector;
+  // Valid as its maker built it (see SolidAccess::KeepValidAsMade).
+  bool validAsMade = false;
   // Built on first use; dropped when the shape changes.
   mutable std::shared_ptr<const gemkern::detail::SolidTopology> topology;
   // The volume properties, measured on first use; dropped when the shape

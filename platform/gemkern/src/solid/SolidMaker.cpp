@@ -1,5 +1,6 @@
 #include "Curves.h"
 #include "Occt.h"
+#include "PolygonSweep.h"
 #include "Profile.h"
 #include "SolidAccess.h"
 
@@ -515,6 +516,26 @@ TopoDS_Shape MitredSweep(const std::vector<MbCartPoint3D>& vertices, const TopoD
   return solid.IsDone() ? solid.Shape() : TopoDS_Shape();
 }
 
+// The polygons (their corners) carried along a path of straight pieces,
+// mitred: valid as made once the region is checked (see MitredPolygonSweep),
+// so neither check looks at the whole solid.
+SPtr<MbSolid> MitredPolygonSolid(std::vector<std::vector<gp_Pnt>> corners, const std::vector<MbCartPoint3D>& vertices,
+                                 std::string* error) {
+  std::vector<gp_Pnt> points;
+  for (const MbCartPoint3D& p : vertices)
+    points.push_back(occt::ToGp(p));
+  std::string failure;
+  const TopoDS_Shape body = gemkern::detail::MitredPolygonSweep(std::move(corners), points, failure);
+  if (body.IsNull()) {
+    occt::SetError(error, "sweep: " + failure);
+    return {};
+  }
+  SPtr<MbSolid> solid = FinishSolid(body, "sweep", error, MbeSolidCheck::Light);
+  if (solid)
+    SolidAccess::KeepValidAsMade(*solid);
+  return solid;
+}
+
 SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, std::string* error,
                       MbeSolidCheck check) {
   const MbVector3D normal = loops.place.GetAxisX() | loops.place.GetAxisY();
@@ -564,12 +585,15 @@ SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::strin
   if (!gemkern::detail::ProfileFace(loops, face, error))
     return {};
   // A path of straight pieces that starts where the loops lie, across them,
-  // is mitred by lofts; any other path goes to the pipe shell.
+  // is mitred; any other path goes to the pipe shell.
   std::vector<MbCartPoint3D> vertices;
   if (StraightPathVertices(path, vertices) && vertices.size() > 2 &&
       vertices.front().IsSame(loops.place.GetOrigin(), Math::region) &&
       loops.place.GetAxisZ().Colinear(path.GetLimitTangent(1)) &&
       loops.place.GetAxisZ() * path.GetLimitTangent(1) > 0.0) {
+    std::vector<std::vector<gp_Pnt>> corners;
+    if (gemkern::detail::StraightWireCorners(loops.wires, corners))
+      return MitredPolygonSolid(std::move(corners), vertices, error);
     const TopoDS_Shape body = MitredSweep(vertices, face);
     if (body.IsNull()) {
       occt::SetError(error, "sweep: the region cannot follow the path");
@@ -748,16 +772,26 @@ SPtr<MbSolid> CheckSolid(const MbSolid& solid, std::string* error) {
   return occt::Guarded(error, "check", SPtr<MbSolid>(), [&] {
     const TopoDS_Shape& shape = SolidAccess::Shape(solid);
     // A prism is valid when its face is (and the extrusion's full check makes
-    // it as it is); any other solid is checked whole.
+    // it as it is); a solid valid as made needs no check; any other solid is
+    // checked whole.
     const TopoDS_Face& prismBase = SolidAccess::PrismBase(solid);
-    if (prismBase.IsNull() ? !IsValid(shape) : !gemkern::detail::FaceBoundsRegion(prismBase)) {
+    const bool validAsMade = SolidAccess::ValidAsMade(solid);
+    bool valid = true;
+    if (!prismBase.IsNull())
+      valid = gemkern::detail::FaceBoundsRegion(prismBase);
+    else if (!validAsMade)
+      valid = IsValid(shape);
+    if (!valid) {
       occt::SetError(error, "check: the solid is not valid");
       return SPtr<MbSolid>();
     }
     BRepTools::Clean(shape);  // a preview's coarse mesh is not the solid's
     if (!prismBase.IsNull())
       return SolidAccess::Make(shape);
-    return FinishSolid(shape, "check", error, MbeSolidCheck::Light);
+    SPtr<MbSolid> checked = FinishSolid(shape, "check", error, MbeSolidCheck::Light);
+    if (checked && validAsMade)
+      SolidAccess::KeepValidAsMade(*checked);
+    return checked;
   });
 }
 

@@ -78,12 +78,19 @@ void WriteStraightExport(const std::filesystem::path& path, const std::vector<Mb
   out << "</PlanePanel></Block></Ship>\n";
 }
 
+constexpr double kTurn = std::numbers::pi / 6;
+
 // The corners of a curved stiffener's trace: `length` up Z, then as far
-// again turned 30 degrees towards +Y.
+// again turned by kTurn towards +Y.
 std::vector<MbCartPoint3D> CurvedTrace(double length) {
-  const double turn = std::numbers::pi / 6;
-  return {{0, 500, 0}, {0, 500, length}, {0, 500 + length * std::sin(turn), length + length * std::cos(turn)}};
+  return {{0, 500, 0}, {0, 500, length}, {0, 500 + length * std::sin(kTurn), length + length * std::cos(kTurn)}};
 }
+
+// The length of the path the curved stiffener's section's centroid follows:
+// the bar stands with its height along the turn's axis and its centroid in
+// the middle of its thickness, inside the turn, which shortens the path on
+// both pieces by that distance times the tangent of half the turn.
+double CurvedCentroidPath(double length) { return 2 * length - 2 * (kWeb / 2) * std::tan(kTurn / 2); }
 
 // A hull export of one curved stiffener of the section along CurvedTrace.
 void WriteCurvedExport(const std::filesystem::path& path, const std::vector<MbCartPoint>& corners, double length) {
@@ -115,9 +122,9 @@ double Floor(const std::vector<MbCartPoint>& corners, double length) {
 
 // Imports a stiffener written by `write` of the section, a little longer in
 // each iteration; its solid must be the section's area times the length of
-// its path, `pathLength` times the length written.
-template <class Write>
-void ImportStiffeners(benchmark::State& state, Write write, double pathLength) {
+// the path its centroid follows, `centroidPath` of the length written.
+template <class Write, class CentroidPath>
+void ImportStiffeners(benchmark::State& state, Write write, CentroidPath centroidPath) {
   const int sides = static_cast<int>(state.range(0));
   const std::vector<MbCartPoint> corners = Section(sides);
   const bench::TempFolder folder("hull_stiffener");
@@ -135,19 +142,23 @@ void ImportStiffeners(benchmark::State& state, Write write, double pathLength) {
           bench::RunLines(model.Session(), {"command LOAD_METALSTRUCT_BY_XML", "set 30373 " + file.string(), "enter"},
                    failure);
         },
-        [&] { floor = Floor(corners, pathLength * length); });
+        [&] { floor = Floor(corners, centroidPath(length)); });
     bench::RunLines(model.Session(),
-                    {"expect volume 1 " + std::to_string(Area(corners) * pathLength * length) + " 0.01"}, failure);
+                    {"expect volume 1 " + std::to_string(Area(corners) * centroidPath(length)) + " 0.01"}, failure);
   }
   if (!failure.empty()) state.SkipWithError(failure.c_str());
-  if (std::fabs(floor - Area(corners) * pathLength * length) > 1e-6 * floor)
+  if (std::fabs(floor - Area(corners) * centroidPath(length)) > 1e-6 * floor)
     state.SkipWithError("the kernel's prism is off");
   comparison.Report();
 }
 
-void BM_HullStiffener(benchmark::State& state) { ImportStiffeners(state, WriteStraightExport, 1.0); }
+void BM_HullStiffener(benchmark::State& state) {
+  ImportStiffeners(state, WriteStraightExport, [](double length) { return length; });
+}
 
-void BM_CurvedHullStiffener(benchmark::State& state) { ImportStiffeners(state, WriteCurvedExport, 2.0); }
+void BM_CurvedHullStiffener(benchmark::State& state) {
+  ImportStiffeners(state, WriteCurvedExport, CurvedCentroidPath);
+}
 
 BENCHMARK(BM_HullStiffener)->Arg(1000)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvedHullStiffener)

@@ -6,7 +6,8 @@
 // (1,000, 4,000 and 10,000 sides) follows the trace of a curved panel, two
 // pieces of about 1 m with a 30 degree turn between them, mitred there.
 // One item is one side of the section. Floor: the kernel extruding the same
-// outline over the same length without checking it.
+// outline, without checking it, over the length of the path the section's
+// centroid follows.
 // Each iteration reads a stiffener of its own length, so that no solid made
 // before answers for it. Times are CPU times of the thread.
 #include <cmath>

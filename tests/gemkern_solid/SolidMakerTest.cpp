@@ -492,6 +492,102 @@ TEST(Boolean, APrismMadeAgainAtItsPlaceTakesItsPreviewsResult) {
   EXPECT_EQ(BooleanOperationCount(), before + 1);
 }
 
+namespace {
+
+// A rigid motion of the model: an optional quarter turn about the world's Z
+// through the origin, then a shift.
+struct Motion {
+  bool turn = false;
+  MbVector3D shift;
+
+  MbVector3D Vector(const MbVector3D& v) const { return turn ? MbVector3D(-v.y, v.x, v.z) : v; }
+  MbCartPoint3D Point(const MbCartPoint3D& p) const {
+    const MbVector3D turned = Vector(MbVector3D(p.x, p.y, p.z));
+    return MbCartPoint3D(turned.x, turned.y, turned.z) + shift;
+  }
+  MbPlacement3D Place(const MbPlacement3D& place) const {
+    return MbPlacement3D(Point(place.GetOrigin()), Vector(place.GetAxisZ()), Vector(place.GetAxisX()));
+  }
+};
+
+void ExpectSameMasses(const SPtr<MbSolid>& solid, const SPtr<MbSolid>& fresh) {
+  ASSERT_TRUE(solid);
+  ASSERT_TRUE(fresh);
+  const MbMassProperties a = solid->CalculateMassProperties(), b = fresh->CalculateMassProperties();
+  EXPECT_NEAR(a.volume, b.volume, 1e-9 * b.volume);
+  EXPECT_NEAR(a.centre.x, b.centre.x, 1e-6);
+  EXPECT_NEAR(a.centre.y, b.centre.y, 1e-6);
+  EXPECT_NEAR(a.centre.z, b.centre.z, 1e-6);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(a.inertia[r][c], b.inertia[r][c], 1e-9 * std::fabs(b.inertia[0][0]));
+  EXPECT_EQ(solid->GetFacesCount(), fresh->GetFacesCount());
+  EXPECT_EQ(solid->GetPiecesCount(), fresh->GetPiecesCount());
+}
+
+} // namespace
+
+// A member notched by a forming body and then cut by a plane; its copy, the
+// member's prism and the forming body's placed anew by one motion (shifted,
+// or turned and shifted), takes both results checked before, moved into
+// place: no boolean is made, and the solids measure as a fresh build of the
+// moved shapes does. A forming body moved otherwise or left behind, a plane
+// not moved with them, or a preview (light check) makes its own.
+TEST(Boolean, OperandsMovedTogetherTakeTheResultMovedIntoPlace) {
+  const std::vector<MbCartPoint> beamLoop = Rectangle(60, 170), columnLoop = Rectangle(90, 90);
+  const auto region = [](const std::vector<MbCartPoint>& loop) {
+    MbRegion made;
+    SPtr<MbContour> contour(new MbContour);
+    contour->InitByPoints(loop, true);
+    made.AddContour(contour);
+    return made;
+  };
+  const MbRegion beamRegion = region(beamLoop), columnRegion = region(columnLoop);
+  const MbPlacement3D beam(MbCartPoint3D(0, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  const MbPlacement3D column(MbCartPoint3D(950, 40, -200), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+  const MbPlacement3D plane(MbCartPoint3D(500, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  // The chain on shared (kept) prisms, or on prisms of their own: a fresh build.
+  const auto chain = [&](const Motion& member, const Motion& forming, const Motion& cut, bool shared) {
+    const MbPlacement3D b = member.Place(beam), c = forming.Place(column);
+    const SPtr<MbSolid> prism = shared ? ExtrudeSolid(b, beamRegion, b.GetAxisZ() * 1000)
+                                       : ExtrudeSolid(b, MbPolygonRegion{beamLoop}, b.GetAxisZ() * 1000);
+    const SPtr<MbSolid> tool = shared ? ExtrudeSolid(c, columnRegion, c.GetAxisZ() * 400)
+                                      : ExtrudeSolid(c, MbPolygonRegion{columnLoop}, c.GetAxisZ() * 400);
+    const SPtr<MbSolid> notched = prism && tool ? BooleanSolid(*prism, *tool, MbeBooleanType::Cut) : nullptr;
+    return notched ? CutSolidByPlane(*notched, cut.Place(plane), true) : nullptr;
+  };
+  const double notchedHalf = 60 * 170 * 500 - 35 * 170 * 90;
+  ExpectVolume(chain({}, {}, {}, true), notchedHalf);
+
+  const Motion copy{false, MbVector3D(0, 4000, 0)}, turned{true, MbVector3D(3000, 2000, 0)};
+  const struct {
+    const char* name;
+    Motion member, forming, cut;
+    bool preview;
+    std::uint64_t booleans;  // made for the copy
+  } cases[] = {
+      {"shifted together", copy, copy, copy, false, 0},
+      {"turned and shifted together", turned, turned, turned, false, 0},
+      {"the forming body moved otherwise", copy, {false, MbVector3D(0, 4010, 0)}, copy, false, 2},
+      {"the forming body left behind", turned, {}, turned, false, 2},
+      {"the plane moved otherwise", copy, copy, {false, MbVector3D(5, 4000, 0)}, false, 1},
+      {"a preview", copy, copy, copy, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::uint64_t before = BooleanOperationCount();
+    SPtr<MbSolid> copied;
+    {
+      std::optional<MbLightBooleans> light;
+      if (c.preview)
+        light.emplace();
+      copied = chain(c.member, c.forming, c.cut, true);
+    }
+    EXPECT_EQ(BooleanOperationCount() - before, c.booleans);
+    ExpectSameMasses(copied, chain(c.member, c.forming, c.cut, false));
+  }
+}
+
 // A cube of 2 x 2 x 2 as 12 triangles turned outward.
 MbMesh CubeMesh() {
   MbMesh mesh;

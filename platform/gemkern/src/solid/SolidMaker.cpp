@@ -1,4 +1,5 @@
 #include "Curves.h"
+#include "KeptResults.h"
 #include "Occt.h"
 #include "PolygonSweep.h"
 #include "Profile.h"
@@ -64,6 +65,10 @@
 #include <optional>
 #include <sstream>
 
+using gemkern::detail::MeasuredSolids;
+using gemkern::detail::MovedResults;
+using gemkern::detail::OperationKey;
+using gemkern::detail::PreviewResults;
 using gemkern::detail::ProfileLoops;
 using gemkern::detail::SolidAccess;
 namespace occt = gemkern::occt;
@@ -107,12 +112,6 @@ GProp_GProps VolumeProperties(const TopoDS_Shape& shape) {
 }
 
 bool IsValid(const TopoDS_Shape& shape) { return BRepCheck_Analyzer(shape).IsValid(); }
-
-// The volume properties of each solid of an operation's result, in the order
-// the result holds them: measured by the first finish of a result (a
-// preview's) and taken by the next (its kept object's) while the result is
-// the same shape.
-using MeasuredSolids = std::vector<GProp_GProps>;
 
 // The solids of an operation's result as one solid: checked, mended when
 // OpenCASCADE can (a full check only), turned outward, and without stray
@@ -218,93 +217,12 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, M
   return RunBoolean(first, tools, operation, failure);
 }
 
-// Whether two shapes are the same shape at the same place: one shape (not an
-// equal one) turned the same way and placed by the same transformation, so
-// that a prism made again for a member built anew (the shape made before,
-// placed anew) is the prism it was.
-bool SameShapeInPlace(const TopoDS_Shape& a, const TopoDS_Shape& b) {
-  if (a.TShape() != b.TShape() || a.Orientation() != b.Orientation())
-    return false;
-  if (a.Location().IsEqual(b.Location()))
-    return true;
-  const gp_Trsf& ta = a.Location().Transformation();
-  const gp_Trsf& tb = b.Location().Transformation();
-  for (int row = 1; row <= 3; ++row)
-    for (int column = 1; column <= 4; ++column)
-      if (ta.Value(row, column) != tb.Value(row, column))
-        return false;
-  return true;
-}
-
-// What an operation's result depends on: the very shapes it works on, where
-// they are placed, and its other values, written out.
-struct OperationKey {
-  std::vector<TopoDS_Shape> shapes;
-  std::string values;
-
-  bool operator==(const OperationKey& other) const {
-    return values == other.values && shapes.size() == other.shapes.size() &&
-           std::equal(shapes.begin(), shapes.end(), other.shapes.begin(), SameShapeInPlace);
-  }
-};
-
 OperationKey KeyOf(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation) {
-  OperationKey key{{first}, "boolean " + std::to_string(static_cast<int>(operation))};
+  OperationKey key{{first}, "boolean " + std::to_string(static_cast<int>(operation)), {}, {}};
   for (const TopoDS_Shape& tool : tools)
     key.shapes.push_back(tool);
   return key;
 }
-
-// The results of the latest operations made for previews. A preview is made
-// again from the same solids when a panel value or a pick leaves part of it as
-// it was, and once more when its object is kept: both take the result made
-// before (the kept object checks it fully) instead of making it again. An
-// entry is taken by one full check and then dropped; the operands it holds
-// keep its key's shapes alive, so a key never meets another shape at the
-// same address.
-class PreviewResults {
-public:
-  struct Result {
-    TopoDS_Shape shape;  // as the operation made it, before the check
-    bool flag = false;   // the operation's own answer beside it
-    // The volumes of its solids, shared by the kept entry and its takers.
-    std::shared_ptr<MeasuredSolids> measured = std::make_shared<MeasuredSolids>();
-  };
-
-  // The result kept for the key, when there is one; taken out for a full check.
-  std::optional<Result> Find(const OperationKey& key, MbeSolidCheck check) {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.key == key; });
-    if (found == m_entries.end())
-      return std::nullopt;
-    Result result = found->result;
-    if (check == MbeSolidCheck::Full) {
-      m_entries.erase(found);
-      BRepTools::Clean(result.shape);  // a preview's coarse mesh is not the solid's
-    } else {
-      std::rotate(m_entries.begin(), found, found + 1);  // the most recent first
-    }
-    return result;
-  }
-
-  // Keeps a preview's result (a result checked fully is not kept).
-  void Keep(OperationKey key, Result result, MbeSolidCheck check) {
-    if (check != MbeSolidCheck::Light || result.shape.IsNull())
-      return;
-    m_entries.insert(m_entries.begin(), Entry{std::move(key), std::move(result)});
-    if (m_entries.size() > kCapacity)
-      m_entries.pop_back();
-  }
-
-private:
-  static constexpr std::size_t kCapacity = 32;
-  struct Entry {
-    OperationKey key;
-    Result result;
-  };
-  std::vector<Entry> m_entries;
-};
-
-thread_local PreviewResults previewResults;
 
 MbeSolidCheck CheckNow(MbeSolidCheck check) { return lightBooleans > 0 ? MbeSolidCheck::Light : check; }
 
@@ -313,20 +231,33 @@ MbeSolidCheck CheckNow(MbeSolidCheck check) { return lightBooleans > 0 ? MbeSoli
 template <class Make>
 std::optional<PreviewResults::Result> Result(const OperationKey& key, MbeSolidCheck check, Make make,
                                              std::string& failure) {
-  if (std::optional<PreviewResults::Result> kept = previewResults.Find(key, check))
+  if (std::optional<PreviewResults::Result> kept = PreviewResults::OfThread().Find(key, check))
     return kept;
   PreviewResults::Result made;
   if (!make(made, failure))
     return std::nullopt;
-  previewResults.Keep(key, made, check);
+  PreviewResults::OfThread().Keep(key, made, check);
   return made;
+}
+
+// The result finished into the operation's solid; a solid checked fully is
+// kept for the same operation of operands moved together.
+SPtr<MbSolid> FinishResult(const OperationKey& key, const PreviewResults::Result& result, const char* what,
+                           std::string* error, MbeSolidCheck check) {
+  SPtr<MbSolid> solid = FinishSolid(result.shape, what, error, check, result.measured.get());
+  if (solid)
+    MovedResults::OfThread().Keep(key, *solid, result.flag, check);
+  return solid;
 }
 
 SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation,
                       const char* what, std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
   check = CheckNow(check);
+  const OperationKey key = KeyOf(first, tools, operation);
+  if (std::optional<MovedResults::Taken> moved = MovedResults::OfThread().Find(key, check))
+    return moved->solid;
   std::string failure;
-  const auto result = Result(KeyOf(first, tools, operation), check,
+  const auto result = Result(key, check,
                              [&](PreviewResults::Result& made, std::string& reason) {
                                made.shape = RunBoolean(first, tools, operation, reason);
                                return !made.shape.IsNull();
@@ -336,7 +267,7 @@ SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopTools_ListOfShape& too
     occt::SetError(error, std::string(what) + ": " + failure);
     return {};
   }
-  return FinishSolid(result->shape, what, error, check, result->measured.get());
+  return FinishResult(key, *result, what, error, check);
 }
 
 SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
@@ -1044,12 +975,11 @@ namespace {
 
 // The key of a plane cut of the shape: the plane, the side and how it is kept.
 OperationKey PlaneCutKey(const TopoDS_Shape& shape, const MbPlacement3D& plane, const char* kept) {
-  const MbCartPoint3D& o = plane.GetOrigin();
-  const MbVector3D &x = plane.GetAxisX(), &y = plane.GetAxisY(), &z = plane.GetAxisZ();
-  const double values[] = {o.x, o.y, o.z, x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z};
-  OperationKey key{{shape}, std::string("plane cut ") + kept + ' '};
-  key.values.append(reinterpret_cast<const char*>(values), sizeof values);
-  return key;
+  const auto xyz = [](const auto& v) { return gp_XYZ(v.x, v.y, v.z); };
+  return OperationKey{{shape},
+                      std::string("plane cut ") + kept,
+                      {xyz(plane.GetOrigin())},
+                      {xyz(plane.GetAxisX()), xyz(plane.GetAxisY()), xyz(plane.GetAxisZ())}};
 }
 
 // The larger side of the shape split by the plane (`positive`: the side the
@@ -1100,9 +1030,12 @@ SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, 
   return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
     const TopoDS_Shape& shape = SolidAccess::Shape(solid);
     check = CheckNow(check);
+    const OperationKey key = PlaneCutKey(shape, plane, keepPositive ? "positive" : "negative");
+    if (std::optional<MovedResults::Taken> moved = MovedResults::OfThread().Find(key, check))
+      return moved->solid;
     std::string failure;
     bool noBox = false;  // the failure is the box's own message
-    const auto result = Result(PlaneCutKey(shape, plane, keepPositive ? "positive" : "negative"), check,
+    const auto result = Result(key, check,
                                [&](PreviewResults::Result& made, std::string& reason) {
                                  const TopoDS_Shape box =
                                      gemkern::detail::KeptSideBox(shape, plane, keepPositive, &reason);
@@ -1116,7 +1049,7 @@ SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, 
       occt::SetError(error, noBox ? failure : "plane cut: " + failure);
       return {};
     }
-    return FinishSolid(result->shape, "plane cut", error, check, result->measured.get());
+    return FinishResult(key, *result, "plane cut", error, check);
   });
 }
 
@@ -1125,8 +1058,13 @@ SPtr<MbSolid> CutSolidByPlaneLarger(const MbSolid& solid, const MbPlacement3D& p
   return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
     const TopoDS_Shape& shape = SolidAccess::Shape(solid);
     check = CheckNow(check);
+    const OperationKey key = PlaneCutKey(shape, plane, "larger");
+    if (std::optional<MovedResults::Taken> moved = MovedResults::OfThread().Find(key, check)) {
+      positive = moved->flag;
+      return moved->solid;
+    }
     std::string failure;
-    const auto result = Result(PlaneCutKey(shape, plane, "larger"), check,
+    const auto result = Result(key, check,
                                [&](PreviewResults::Result& made, std::string& reason) {
                                  return SplitKeepingLarger(shape, plane, made.shape, made.flag, reason);
                                },
@@ -1136,7 +1074,7 @@ SPtr<MbSolid> CutSolidByPlaneLarger(const MbSolid& solid, const MbPlacement3D& p
       return {};
     }
     positive = result->flag;
-    return FinishSolid(result->shape, "plane cut", error, check, result->measured.get());
+    return FinishResult(key, *result, "plane cut", error, check);
   });
 }
 

@@ -1,0 +1,185 @@
+#include "KeptResults.h"
+
+#include "SolidAccess.h"
+
+#include <BRepTools.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Mat.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+using gemkern::detail::CommonPlacing;
+using gemkern::detail::MovedResults;
+using gemkern::detail::OperationKey;
+using gemkern::detail::PreviewResults;
+
+namespace {
+
+// How far the operands of a moved operation may be placed from where the one
+// placing takes the kept operands: far below any length the model tells
+// apart, above the rounding of placements composed anew.
+constexpr double kPlacedPosition = 1.0e-9;   // mm
+constexpr double kPlacedDirection = 1.0e-12;  // of a unit vector
+
+// Whether two shapes are the same shape at the same place: one shape (not an
+// equal one) turned the same way and placed by the same transformation, so
+// that a prism made again for a member built anew (the shape made before,
+// placed anew) is the prism it was.
+bool SameShapeInPlace(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  if (a.TShape() != b.TShape() || a.Orientation() != b.Orientation())
+    return false;
+  if (a.Location().IsEqual(b.Location()))
+    return true;
+  const gp_Trsf& ta = a.Location().Transformation();
+  const gp_Trsf& tb = b.Location().Transformation();
+  for (int row = 1; row <= 3; ++row)
+    for (int column = 1; column <= 4; ++column)
+      if (ta.Value(row, column) != tb.Value(row, column))
+        return false;
+  return true;
+}
+
+// The transformation that takes the shape placed at `from` to where it is
+// placed at `to`.
+gp_Trsf PlacingBetween(const TopoDS_Shape& from, const TopoDS_Shape& to) {
+  gp_Trsf placing = to.Location().Transformation();
+  placing.Multiply(from.Location().Transformation().Inverted());
+  return placing;
+}
+
+bool NearPlacing(const gp_Trsf& a, const gp_Trsf& b) {
+  for (int row = 1; row <= 3; ++row)
+    for (int column = 1; column <= 4; ++column)
+      if (std::fabs(a.Value(row, column) - b.Value(row, column)) > (column == 4 ? kPlacedPosition : kPlacedDirection))
+        return false;
+  return true;
+}
+
+bool Rigid(const gp_Trsf& placing) {
+  return !placing.IsNegative() && std::fabs(placing.ScaleFactor() - 1.0) <= kPlacedDirection;
+}
+
+bool Near(const std::vector<gp_XYZ>& kept, const std::vector<gp_XYZ>& wanted, const gp_Trsf& placing, bool points) {
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    gp_XYZ moved = kept[i];
+    if (points)
+      placing.Transforms(moved);
+    else
+      moved.Multiply(placing.VectorialPart());
+    if (!moved.IsEqual(wanted[i], points ? kPlacedPosition : kPlacedDirection))
+      return false;
+  }
+  return true;
+}
+
+bool Equal(const std::vector<gp_XYZ>& a, const std::vector<gp_XYZ>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const gp_XYZ& p, const gp_XYZ& q) {
+    return p.X() == q.X() && p.Y() == q.Y() && p.Z() == q.Z();
+  });
+}
+
+// A framework of volume properties whose reference point, centre and inertia
+// are set anew.
+struct PlacedProperties : GProp_GProps {
+  PlacedProperties(const GProp_GProps& properties, const gp_Trsf& placing) : GProp_GProps(properties) {
+    const gp_Mat rotation = placing.VectorialPart();
+    loc.Transform(placing);
+    gp_XYZ centre = g.XYZ();  // from the reference point
+    centre.Multiply(rotation);
+    g.SetXYZ(centre);
+    inertia = rotation * inertia * rotation.Transposed();
+  }
+};
+
+} // namespace
+
+bool OperationKey::operator==(const OperationKey& other) const {
+  return values == other.values && std::equal(shapes.begin(), shapes.end(), other.shapes.begin(), other.shapes.end(),
+                                               SameShapeInPlace) &&
+         Equal(points, other.points) && Equal(directions, other.directions);
+}
+
+std::optional<gp_Trsf> gemkern::detail::CommonPlacing(const OperationKey& kept, const OperationKey& wanted) {
+  if (kept.shapes.empty() || kept.shapes.size() != wanted.shapes.size() || kept.values != wanted.values ||
+      kept.points.size() != wanted.points.size() || kept.directions.size() != wanted.directions.size())
+    return std::nullopt;
+  for (std::size_t i = 0; i < kept.shapes.size(); ++i)
+    if (kept.shapes[i].TShape() != wanted.shapes[i].TShape() ||
+        kept.shapes[i].Orientation() != wanted.shapes[i].Orientation())
+      return std::nullopt;
+  const gp_Trsf placing = PlacingBetween(kept.shapes.front(), wanted.shapes.front());
+  if (!Rigid(placing) || NearPlacing(placing, gp_Trsf()))
+    return std::nullopt;
+  for (std::size_t i = 1; i < kept.shapes.size(); ++i)
+    if (!NearPlacing(PlacingBetween(kept.shapes[i], wanted.shapes[i]), placing))
+      return std::nullopt;
+  if (!Near(kept.points, wanted.points, placing, true) || !Near(kept.directions, wanted.directions, placing, false))
+    return std::nullopt;
+  return placing;
+}
+
+GProp_GProps gemkern::detail::MovedProperties(const GProp_GProps& properties, const gp_Trsf& placing) {
+  return PlacedProperties(properties, placing);
+}
+
+// ---------------------------------------------------------------- PreviewResults
+
+std::optional<PreviewResults::Result> PreviewResults::Find(const OperationKey& key, MbeSolidCheck check) {
+  const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.key == key; });
+  if (found == m_entries.end())
+    return std::nullopt;
+  Result result = found->result;
+  if (check == MbeSolidCheck::Full) {
+    m_entries.erase(found);
+    BRepTools::Clean(result.shape);  // a preview's coarse mesh is not the solid's
+  } else {
+    std::rotate(m_entries.begin(), found, found + 1);  // the most recent first
+  }
+  return result;
+}
+
+void PreviewResults::Keep(OperationKey key, Result result, MbeSolidCheck check) {
+  if (check != MbeSolidCheck::Light || result.shape.IsNull())
+    return;
+  m_entries.insert(m_entries.begin(), Entry{std::move(key), std::move(result)});
+  if (m_entries.size() > kCapacity)
+    m_entries.pop_back();
+}
+
+PreviewResults& PreviewResults::OfThread() {
+  thread_local PreviewResults results;
+  return results;
+}
+
+// ---------------------------------------------------------------- MovedResults
+
+std::optional<MovedResults::Taken> MovedResults::Find(const OperationKey& key, MbeSolidCheck check) {
+  if (check != MbeSolidCheck::Full)
+    return std::nullopt;
+  for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
+    const std::optional<gp_Trsf> placing = CommonPlacing(entry->key, key);
+    if (!placing)
+      continue;
+    Taken taken{SolidAccess::Make(entry->shape.Moved(TopLoc_Location(*placing))), entry->flag};
+    if (taken.solid && entry->properties)
+      SolidAccess::KeepVolumeProperties(*taken.solid, MovedProperties(*entry->properties, *placing));
+    std::rotate(m_entries.begin(), entry, entry + 1);
+    return taken;
+  }
+  return std::nullopt;
+}
+
+void MovedResults::Keep(const OperationKey& key, const MbSolid& solid, bool flag, MbeSolidCheck check) {
+  if (check != MbeSolidCheck::Full)
+    return;
+  m_entries.insert(m_entries.begin(),
+                   Entry{key, SolidAccess::Shape(solid), SolidAccess::KeptVolumeProperties(solid), flag});
+  if (m_entries.size() > kCapacity)
+    m_entries.pop_back();
+}
+
+MovedResults& MovedResults::OfThread() {
+  thread_local MovedResults results;
+  return results;
+}

@@ -1,0 +1,118 @@
+#pragma once
+// Results of booleans and plane cuts kept for later operations of the same
+// operands (SolidMaker.cpp): a preview's results, taken by the preview made
+// again and by the object built from it, and the results checked fully,
+// taken moved into place by the same operation of operands moved together
+// (a copied member cut by copied forming bodies). Each thread keeps its own.
+
+#include <gemkern/MbSolid.h>
+#include <gemkern/SolidMaker.h>
+
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_XYZ.hxx>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gemkern::detail {
+
+// The volume properties of each solid of an operation's result, in the order
+// the result holds them: measured by the first finish of a result (a
+// preview's) and taken by the next (its kept object's) while the result is
+// the same shape.
+using MeasuredSolids = std::vector<GProp_GProps>;
+
+// What an operation's result depends on: the very shapes it works on, where
+// they are placed, the points and directions it takes (a plane's origin and
+// axes), and its other values, written out.
+struct OperationKey {
+  std::vector<TopoDS_Shape> shapes;
+  std::string values;
+  std::vector<gp_XYZ> points;      // moved with the operands
+  std::vector<gp_XYZ> directions;  // turned with the operands
+
+  bool operator==(const OperationKey& other) const;
+};
+
+// The one rigid placing (not the identity) that takes every operand, point
+// and direction of the kept key onto the wanted key's: the same shapes, each
+// turned the same way, placed anew by one transformation (to 1e-9 mm and
+// 1e-12 in the rotation); nullopt when there is none.
+std::optional<gp_Trsf> CommonPlacing(const OperationKey& kept, const OperationKey& wanted);
+
+// The volume properties of a shape measured before, for the shape moved by
+// the rigid placing: the same volume, the centre moved, the inertia turned.
+GProp_GProps MovedProperties(const GProp_GProps& properties, const gp_Trsf& placing);
+
+// The results of the latest operations made for previews. A preview is made
+// again from the same solids when a panel value or a pick leaves part of it as
+// it was, and once more when its object is kept: both take the result made
+// before (the kept object checks it fully) instead of making it again. An
+// entry is taken by one full check and then dropped; the operands it holds
+// keep its key's shapes alive, so a key never meets another shape at the
+// same address.
+class PreviewResults {
+public:
+  struct Result {
+    TopoDS_Shape shape;  // as the operation made it, before the check
+    bool flag = false;   // the operation's own answer beside it
+    // The volumes of its solids, shared by the kept entry and its takers.
+    std::shared_ptr<MeasuredSolids> measured = std::make_shared<MeasuredSolids>();
+  };
+
+  // The result kept for the key, when there is one; taken out for a full check.
+  std::optional<Result> Find(const OperationKey& key, MbeSolidCheck check);
+  // Keeps a preview's result (a result checked fully is not kept).
+  void Keep(OperationKey key, Result result, MbeSolidCheck check);
+
+  static PreviewResults& OfThread();
+
+private:
+  static constexpr std::size_t kCapacity = 32;
+  struct Entry {
+    OperationKey key;
+    Result result;
+  };
+  std::vector<Entry> m_entries;
+};
+
+// The latest results checked fully, each with its operation's key. The same
+// operation of the same operands placed anew together (a copy's member cut by
+// the copies of its forming bodies, or by a plane moved with it) takes the
+// result moved by that placing, with its volumes moved along, instead of
+// making it again: the solids and their faces are the kept one's, in the
+// same order. Operands placed as they were, or moved apart, find nothing
+// here. The kept solid is shared, never changed: the moved one is the same
+// shape under another location.
+class MovedResults {
+public:
+  struct Taken {
+    SPtr<MbSolid> solid;
+    bool flag = false;
+  };
+
+  // The kept result moved into place, for a full check only: a preview's
+  // coarse mesh must not land on the faces a kept solid shares.
+  std::optional<Taken> Find(const OperationKey& key, MbeSolidCheck check);
+  // Keeps the solid an operation finished with the full check.
+  void Keep(const OperationKey& key, const MbSolid& solid, bool flag, MbeSolidCheck check);
+
+  static MovedResults& OfThread();
+
+private:
+  static constexpr std::size_t kCapacity = 256;
+  struct Entry {
+    OperationKey key;
+    TopoDS_Shape shape;
+    std::optional<GProp_GProps> properties;
+    bool flag = false;
+  };
+  std::vector<Entry> m_entries;  // the most recently used first
+};
+
+} // namespace gemkern::detail

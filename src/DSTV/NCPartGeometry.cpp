@@ -254,26 +254,31 @@ void PartGeometryReader::ReadBODataByPlane(const MbPlacement3D& place, MachinePl
   ReadBODataOn(FacesOfPlane(place, plane), place, plane, holes);
 }
 
-void PartGeometryReader::ReadAKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
+bool PartGeometryReader::ReadAKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                                       ContourParams& contour) const {
+  bool kept = true;
   for (const PlaneFace& in : faces) {
     if (in.face->GetLoopsCount() == 0) continue;
-    ReadContourParamsFromLoop(in.face->GetLoop(0), plane, place, in.normal, contour,
-                              in.alongZ || m_geometry.kind == ncpt_B);
+    kept = ReadContourParamsFromLoop(in.face->GetLoop(0), plane, place, in.normal, contour,
+                                     in.alongZ || m_geometry.kind == ncpt_B) &&
+           kept;
   }
+  return kept;
 }
 
-void PartGeometryReader::ReadIKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
+bool PartGeometryReader::ReadIKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                                       std::vector<ContourParams>& contours) const {
+  bool kept = true;
   for (const PlaneFace& in : faces) {
     for (std::size_t i = 1; i < in.face->GetLoopsCount(); ++i) {
       const MbLoop& loop = in.face->GetLoop(i);
       if (loop.GetEdgesCount() <= 1) continue;
       ContourParams contour;
-      ReadContourParamsFromLoop(loop, plane, place, in.normal, contour, in.alongZ);
+      kept = ReadContourParamsFromLoop(loop, plane, place, in.normal, contour, in.alongZ) && kept;
       if (!contour.empty()) contours.push_back(std::move(contour));
     }
   }
+  return kept;
 }
 
 namespace {
@@ -387,9 +392,27 @@ MbVector CornerMove(const WalkedEdge& edgeIn, const EdgeBevel& bevelIn, const Wa
           (nIn.x * bevelOut.shift - nOut.x * bevelIn.shift) / det};
 }
 
+// The corners of a contour from a point on, as a polygon of the plane.
+std::vector<MbCartPoint> Corners(const ContourParams& contour, std::size_t first) {
+  std::vector<MbCartPoint> corners;
+  for (std::size_t i = first; i < contour.size(); ++i) corners.emplace_back(contour[i].x, contour[i].q);
+  return corners;
+}
+
+// Whether a loop's corners, moved where bevels put its edges, still bound a
+// region turning the way the loop does as read: a bevel that runs further
+// across than the part is wide there would turn it over or make it cross
+// itself. A loop whose corners bound no region as read (curved sides between
+// few corners) tells nothing by its corners and is taken.
+bool KeepsItsShape(const std::vector<MbCartPoint>& asRead, const std::vector<MbCartPoint>& written) {
+  if (!PolygonBoundsRegion(asRead, Math::LengthEps)) return true;
+  return PolygonBoundsRegion(written, Math::LengthEps) &&
+         (PolygonSignedArea(asRead) > 0.0) == (PolygonSignedArea(written) > 0.0);
+}
+
 }  // namespace
 
-void PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePlane plane,
+bool PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePlane plane,
                                                    const MbPlacement3D& place, const MbVector3D& faceNormal,
                                                    ContourParams& contour, bool direction) const {
   const std::wstring planeName = GetMachinePlaneName(plane);
@@ -412,6 +435,8 @@ void PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePl
   bevels.reserve(edges.size());
   for (const WalkedEdge& edge : edges) bevels.push_back(BevelOf(edge, faceNormal, place, thickness));
   const std::size_t first = contour.size() - edges.size();
+  const std::vector<MbCartPoint> asRead = Corners(contour, first);
+  bool moved = false;
   for (std::size_t i = 0; i < edges.size(); ++i) {
     const std::size_t before = (i + edges.size() - 1) % edges.size();
     ContourParam& point = contour[first + i];
@@ -420,7 +445,9 @@ void PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePl
     point.q += move.y;
     point.w1 = bevels[i].angle;
     point.y1 = bevels[i].depth;
+    moved = moved || move.x != 0.0 || move.y != 0.0;
   }
+  return !moved || KeepsItsShape(asRead, Corners(contour, first));
 }
 
 void PartGeometryReader::ReadAKData(AK_Data& ak) const {
@@ -474,9 +501,10 @@ PartFault PartGeometryReader::ReadNCData(DSTV_Data& data) const {
       fault.plane = plane;
       fault.faces = faces.size();
     }
-    ReadAKDataOn(faces, place, plane, ListOf(data.ak, plane));
+    const bool outerKept = ReadAKDataOn(faces, place, plane, ListOf(data.ak, plane));
     ReadBODataOn(faces, place, plane, ListOf(data.bo, plane));
-    ReadIKDataOn(faces, place, plane, ListOf(data.ik, plane));
+    const bool innerKept = ReadIKDataOn(faces, place, plane, ListOf(data.ik, plane));
+    if (!(outerKept && innerKept) && fault.turnedPlane == ncmp_unknown) fault.turnedPlane = plane;
   }
   if (solidFaces.empty()) solidFaces = FacesOf(m_geometry.solid);
   ReadSCDataOn(solidFaces, data.sc);

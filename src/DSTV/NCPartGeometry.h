@@ -75,14 +75,17 @@ struct PartGeometry {
   MbPlacement3D dstvSystem;  // origin at the start, X along the length axis
 };
 
-// Why a part's solid gives no one NC part: it is in several pieces, or one
+// Why a part's solid gives no one NC part: it is in several pieces, one
 // machine plane holds several of its faces (a plane has one outer contour,
-// which cannot run round two faces without crossing itself).
+// which cannot run round two faces without crossing itself), or a contour
+// written with its edges where their bevels put them would cross itself or
+// turn over (a bevel running further across than the part is wide there).
 struct PartFault {
-  std::size_t pieces = 1;              // the solid's separate pieces
-  MachinePlane plane = ncmp_unknown;   // the first plane holding several faces
-  std::size_t faces = 0;               // how many it holds
-  explicit operator bool() const { return pieces > 1 || faces > 1; }
+  std::size_t pieces = 1;                    // the solid's separate pieces
+  MachinePlane plane = ncmp_unknown;         // the first plane holding several faces
+  std::size_t faces = 0;                     // how many it holds
+  MachinePlane turnedPlane = ncmp_unknown;   // the first plane with such a contour
+  explicit operator bool() const { return pieces > 1 || faces > 1 || turnedPlane != ncmp_unknown; }
 };
 
 class PartGeometryReader {
@@ -110,7 +113,9 @@ public:
   // Appends the start points of the loop's edges in walking order (reversed
   // when direction is false), then sets the weld preparations the faces
   // beside the edges give. faceNormal is the outward normal of the loop's face.
-  void ReadContourParamsFromLoop(const MbLoop& loop, MachinePlane plane, const MbPlacement3D& place,
+  // False when the contour, its bevelled edges moved, crosses itself or turns
+  // over (it is appended all the same).
+  bool ReadContourParamsFromLoop(const MbLoop& loop, MachinePlane plane, const MbPlacement3D& place,
                                  const MbVector3D& faceNormal, ContourParams& contour, bool direction) const;
 
   double GetSTDimensionValue(STDimensionType type) const;
@@ -132,10 +137,12 @@ private:
                           std::vector<SPtr<MbFace>>& solidFaces) const;
   PlaneFaces FacesOfPlane(const MbPlacement3D& place, MachinePlane plane) const;
   // The readers of one plane on its faces.
-  void ReadAKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
+  // The contour readers say whether every contour read keeps its shape
+  // (ReadContourParamsFromLoop).
+  bool ReadAKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                     ContourParams& contour) const;
   void ReadBODataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane, HoleParams& holes) const;
-  void ReadIKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
+  bool ReadIKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                     std::vector<ContourParams>& contours) const;
   void ReadSCDataOn(const std::vector<SPtr<MbFace>>& solidFaces, SC_Data& sc) const;
 

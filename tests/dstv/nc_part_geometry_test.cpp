@@ -190,6 +190,42 @@ TEST(PartGeometry, BevelledPlateEdgesGiveWeldPreparations) {
   }
 }
 
+// A 10 mm slot through the plate whose walls lean along its width: one wall
+// leans in (kept on the top face), the other out (moved to the bottom face).
+// Leaning less than the slot is wide, the written slot is what goes through;
+// leaning further, the moved wall passes the kept one and the slot would be
+// written turned over: the part is refused, naming the plane.
+TEST(PartGeometry, ABevelRunningFurtherThanThePartIsWideIsNoOnePart) {
+  struct Case {
+    double lean;  // how far the walls run across over 14 mm of height
+    bool written;
+  };
+  for (const Case& c : {Case{5, true}, Case{14, false}}) {
+    SCOPED_TRACE(c.lean);
+    const MbPlacement3D across(MbCartPoint3D(100, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+    const SPtr<MbSolid> slot =
+        ExtrudeSolid(across, {{{150, -1}, {160, -1}, {160 + c.lean, 13}, {150 + c.lean, 13}}}, MbVector3D(200, 0, 0));
+    ASSERT_TRUE(slot);
+    const SPtr<MbSolid> plate = BooleanSolid(*Plate(false), *slot, MbeBooleanType::Cut);
+    ASSERT_TRUE(plate);
+    DSTV_Data data;
+    const PartFault fault = PartGeometryReader(PlateGeometry(plate)).ReadNCData(data);
+    EXPECT_EQ(static_cast<bool>(fault), !c.written);
+    EXPECT_EQ(fault.turnedPlane, c.written ? ncmp_unknown : ncmp_v);
+    ASSERT_EQ(data.ik.contourParamsV.size(), 1u);
+    if (c.written) {
+      // The near wall is kept where it meets the top face, 150 + 13 / 14 of
+      // the lean; the far wall is written where it meets the bottom face,
+      // 160 + 1 / 14 of it.
+      const double topNear = 150 + 13 * c.lean / 14, bottomFar = 160 + c.lean / 14;
+      ExpectCycle(data.ik.contourParamsV[0],
+                  {{100, topNear}, {100, bottomFar, std::atan(c.lean / 14) * 180 / Math::PI}, {300, bottomFar},
+                   {300, topNear, -std::atan(c.lean / 14) * 180 / Math::PI, PT}},
+                  L"v");
+    }
+  }
+}
+
 TEST(PartGeometry, WithoutASolidNothingIsRead) {
   PartGeometry geometry = IBeamGeometry(nullptr);
   DSTV_Data data;

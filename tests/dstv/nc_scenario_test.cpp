@@ -820,7 +820,8 @@ std::string GeometryBlocks(const DstvFile& parsed) {
 // The session script of cut parts (a beam cut at a slant, a mitred corner, a
 // plate bevelled along two edges and chamfered), run as a user runs it: every
 // contour point, weld preparation and cut written, worked out by hand in the
-// script's comment.
+// script's comment. The plate whose slots its bevels would turn over is not
+// written.
 TEST(NCExportSession, SlantCutsMitresAndBevelsAreWrittenAsTheyAreCut) {
   const std::filesystem::path script =
       test_paths::TestData() / ".." / "scenarios" / "nc_weld_preparations.zks";
@@ -861,4 +862,5 @@ TEST(NCExportSession, SlantCutsMitresAndBevelsAreWrittenAsTheyAreCut) {
   const DstvFile plate = ParseDstvFile((out.Path() / "bevelled_plate.nc").string());
   ExpectCuttablePlate(plate);
   EXPECT_EQ(plate.header.length, 400);
+  EXPECT_FALSE(std::filesystem::exists(out.Path() / "slanted_slots.nc"));
 }

@@ -26,6 +26,14 @@
 // either direction of travel is accepted.
 using MbPolygonRegion = std::vector<std::vector<MbCartPoint>>;
 
+// Whether one closed polygon (its corners in order, the first not repeated)
+// bounds a region: at least three corners, none within `tolerance` of the
+// next, no two sides crossing or coming within `tolerance` of each other
+// but neighbours at the corner they share. Either direction of travel.
+bool PolygonBoundsRegion(const std::vector<MbCartPoint>& polygon, double tolerance);
+// The polygon's area, positive when it runs counter-clockwise.
+double PolygonSignedArea(const std::vector<MbCartPoint>& polygon);
+
 enum class MbeBooleanType {
   Union,   // all that is in either solid
   Common,  // what is in both

@@ -3,6 +3,7 @@
 #include "Occt.h"
 #include "PolygonSweep.h"
 #include "Profile.h"
+#include "RegionCheck.h"
 #include "SolidAccess.h"
 
 #include <gemkern/LightBooleans.h>
@@ -1141,3 +1142,13 @@ SPtr<MbSolid> MergeSolids(const MbSolid& first, const MbSolid& second, std::stri
     return FinishSolid(unify.Shape(), "merge", error);
   });
 }
+
+bool PolygonBoundsRegion(const std::vector<MbCartPoint>& polygon, double tolerance) {
+  if (polygon.size() < 3) return false;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    if (polygon[i].DistanceToPoint(polygon[(i + 1) % polygon.size()]) <= tolerance) return false;
+  }
+  return gemkern::detail::LoopsBoundRegion({polygon}, tolerance);
+}
+
+double PolygonSignedArea(const std::vector<MbCartPoint>& polygon) { return gemkern::detail::SignedArea(polygon); }

@@ -11,6 +11,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <BRepIntCurveSurface_Inter.hxx>
+#include <BRepLib.hxx>
 #include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopLoc_Location.hxx>
@@ -237,4 +238,18 @@ TopoDS_Shape gemkern::detail::OwnShape(const TopoDS_Shape& shape) {
   if (shape.IsNull() || shape.Location().IsIdentity())
     return shape;
   return BRepBuilderAPI_Transform(shape.Located(TopLoc_Location()), shape.Location().Transformation(), true).Shape();
+}
+
+TopoDS_Shape gemkern::detail::OperandCopy(const TopoDS_Shape& shape) {
+  if (shape.IsNull() || !shape.Location().IsIdentity())
+    return OwnShape(shape);
+  return BRepBuilderAPI_Copy(shape, false, false).Shape();
+}
+
+void gemkern::detail::KeepCurvesOnPlanes(const TopoDS_Shape& shape) {
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    const TopoDS_Face face = TopoDS::Face(faces.Current().Oriented(TopAbs_FORWARD));
+    for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next())
+      BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(edges.Current()), face);
+  }
 }

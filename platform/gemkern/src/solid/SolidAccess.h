@@ -95,6 +95,21 @@ SPtr<MbCurve3D> CurveOfEdge(const TopoDS_Edge& edge);
 // boolean operations and exports take the moved copy.
 TopoDS_Shape OwnShape(const TopoDS_Shape& shape);
 
+// A copy of the shape that an operation may change as it works: a placed
+// shape's geometry moved into place (OwnShape), any other shape's topology
+// copied with its geometry shared. Either way the copy holds the curves of
+// its edges on its planar faces, which OpenCASCADE otherwise projects again
+// each time it reads one; an operation on its own copies stores the curves
+// of the edges it makes too, and so do its results. The shape copied stays
+// as it was: it may be shared by other solids (equal prisms, a solid kept by
+// several objects).
+TopoDS_Shape OperandCopy(const TopoDS_Shape& shape);
+
+// Stores in the shape's edges their curves on its planar faces where they
+// hold none, each as OpenCASCADE would project it when read; for a shape of
+// the caller's own only (an operation's result made of its own copies).
+void KeepCurvesOnPlanes(const TopoDS_Shape& shape);
+
 } // namespace gemkern::detail
 
 struct MbSolid::Impl {

@@ -196,18 +196,18 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& t
   case MbeBooleanType::Cut: algo = std::make_unique<BRepAlgoAPI_Cut>(); break;
   }
   TopTools_ListOfShape arguments, ownTools;
-  arguments.Append(gemkern::detail::OwnShape(first));
+  arguments.Append(gemkern::detail::OperandCopy(first));
   for (const TopoDS_Shape& tool : tools)
-    ownTools.Append(gemkern::detail::OwnShape(tool));
+    ownTools.Append(gemkern::detail::OperandCopy(tool));
   algo->SetArguments(arguments);
   algo->SetTools(ownTools);
   algo->SetRunParallel(false);
-  algo->SetNonDestructive(true);  // the arguments may be shared by other solids
   algo->Build();
   if (!algo->IsDone() || algo->HasErrors()) {
     failure = Errors(*algo);
     return {};
   }
+  gemkern::detail::KeepCurvesOnPlanes(algo->Shape());  // made of its own copies
   return algo->Shape();
 }
 
@@ -997,12 +997,11 @@ bool SplitKeepingLarger(const TopoDS_Shape& shape, const MbPlacement3D& plane, T
   const gp_Pln onPlane(occt::ToGp(plane.GetOrigin()), gp_Dir(occt::ToGp(plane.GetAxisZ())));
   BRepAlgoAPI_Splitter splitter;
   TopTools_ListOfShape arguments, tools;
-  arguments.Append(gemkern::detail::OwnShape(shape));
+  arguments.Append(gemkern::detail::OperandCopy(shape));
   tools.Append(BRepBuilderAPI_MakeFace(onPlane, -reach, reach, -reach, reach).Face());
   splitter.SetArguments(arguments);
   splitter.SetTools(tools);
   splitter.SetRunParallel(false);
-  splitter.SetNonDestructive(true);
   splitter.Build();
   if (!splitter.IsDone() || splitter.HasErrors()) {
     failure = "plane cut: " + Errors(splitter);
@@ -1013,6 +1012,7 @@ bool SplitKeepingLarger(const TopoDS_Shape& shape, const MbPlacement3D& plane, T
   double volumes[2] = {0.0, 0.0};
   for (TopoDS_Compound& side : sides)
     builder.MakeCompound(side);
+  gemkern::detail::KeepCurvesOnPlanes(splitter.Shape());  // made of its own copy
   for (TopExp_Explorer e(splitter.Shape(), TopAbs_SOLID); e.More(); e.Next()) {
     const GProp_GProps props = VolumeProperties(e.Current());
     const int side = SideOfPlane(e.Current(), onPlane, props) > 0.0 ? 0 : 1;

@@ -241,9 +241,14 @@ TopoDS_Shape gemkern::detail::OwnShape(const TopoDS_Shape& shape) {
 }
 
 TopoDS_Shape gemkern::detail::OperandCopy(const TopoDS_Shape& shape) {
-  if (shape.IsNull() || !shape.Location().IsIdentity())
-    return OwnShape(shape);
-  return BRepBuilderAPI_Copy(shape, false, false).Shape();
+  if (shape.IsNull())
+    return shape;
+  if (shape.Location().IsIdentity())  // the copy takes the curves on planes as it reads them
+    return BRepBuilderAPI_Copy(shape, false, false).Shape();
+  // Moving a shape drops the curves of its edges on its planar faces.
+  const TopoDS_Shape moved = OwnShape(shape);
+  KeepCurvesOnPlanes(moved);
+  return moved;
 }
 
 void gemkern::detail::KeepCurvesOnPlanes(const TopoDS_Shape& shape) {

@@ -488,9 +488,11 @@ SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, st
   // A prism of a face is one closed solid, turned outward, and valid when its
   // face is: the full check has checked the face, so neither checks the solid
   // again nor measures its volume to turn it. A preview's solid keeps its face
-  // and vector, to be meshed from them.
+  // and vector, to be meshed from them; a kept one (which may be shared by
+  // equal members) holds the curves of its edges on its faces from the start.
   if (check == MbeSolidCheck::Light)
     return SolidAccess::MakePrism(prism.Shape(), face, occt::ToGp(direction));
+  gemkern::detail::KeepCurvesOnPlanes(prism.Shape());
   return SolidAccess::Make(prism.Shape());
 }
 

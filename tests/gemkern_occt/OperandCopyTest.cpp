@@ -5,6 +5,7 @@
 #include "SolidAccess.h"
 
 #include <gemkern/MbContour.h>
+#include <gemkern/MbMesh.h>
 #include <gemkern/MbRegion.h>
 #include <gemkern/PlaneCut.h>
 #include <gemkern/SolidMaker.h>
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using gemkern::detail::SolidAccess;
@@ -60,6 +62,16 @@ struct ShapeState {
   bool operator==(const ShapeState& other) const { return tolerances == other.tolerances && curves == other.curves; }
 };
 
+// A box of the sizes from the origin as a closed mesh of 12 triangles, turned outward.
+MbMesh BoxMesh(double x, double y, double z) {
+  MbMesh mesh;
+  for (int i = 0; i < 8; ++i)
+    mesh.points.emplace_back(i & 1 ? x : 0, i & 2 ? y : 0, i & 4 ? z : 0);
+  mesh.triangles = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                    2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+  return mesh;
+}
+
 // The edges of the shape's planar faces that hold no curve on the face.
 int EdgesWithoutCurveOnPlane(const TopoDS_Shape& shape) {
   int missing = 0;
@@ -79,24 +91,28 @@ int EdgesWithoutCurveOnPlane(const TopoDS_Shape& shape) {
 
 }  // namespace
 
-// Equal members share one prism: on the world's axes as it was made, and
-// placed elsewhere. An operation on one member works on its own copy of the
-// prism and leaves the shared shape as it was for the others, while its
-// result holds the curves of its edges on its planar faces.
-TEST(OperandCopy, OperationsLeaveSharedPrismsAsTheyWereAndTheirResultsHoldTheirCurves) {
+// Operands shared with other solids: a prism placed for two equal members
+// (one shape, each placed on its own) and a solid in the world's axes that
+// holds no curves on its planes (a closed mesh's). An operation on either
+// works on its own copy and leaves the shared shape as it was, while its
+// result holds the curves of its edges on its planar faces; the result, an
+// operand in turn, stays as it was too.
+TEST(OperandCopy, OperationsLeaveSharedOperandsAsTheyWereAndTheirResultsHoldTheirCurves) {
   const MbRegion region = ISection();
   const MbVector3D length(0, 0, 1000);
-  const SPtr<MbSolid> atOrigin = ExtrudeSolid(MbPlacement3D(), region, length);
-  const MbPlacement3D elsewhere(MbCartPoint3D(3000, 500, 0), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
-  const SPtr<MbSolid> placed = ExtrudeSolid(elsewhere, region, length);
-  ASSERT_TRUE(atOrigin && placed);
-  const TopoDS_Shape& shared = SolidAccess::Shape(*atOrigin);
-  ASSERT_TRUE(shared.Location().IsIdentity());
-  ASSERT_EQ(SolidAccess::Shape(*placed).TShape(), shared.TShape());  // one prism
-  const ShapeState before(shared);
+  const SPtr<MbSolid> member = ExtrudeSolid(MbPlacement3D(), region, length);
+  // Turned half about its axis: the same section in the same place, so that
+  // the same tools reach it.
+  const MbPlacement3D turned(MbCartPoint3D(), MbVector3D(0, 0, 1), MbVector3D(-1, 0, 0));
+  const SPtr<MbSolid> equal = ExtrudeSolid(turned, region, length);
+  const SPtr<MbSolid> block = MeshSolid(BoxMesh(100, 200, 1000));
+  ASSERT_TRUE(member && equal && block);
+  ASSERT_EQ(SolidAccess::Shape(*member).TShape(), SolidAccess::Shape(*equal).TShape());  // one prism
+  ASSERT_TRUE(SolidAccess::Shape(*block).Location().IsIdentity());
+  ASSERT_GT(EdgesWithoutCurveOnPlane(SolidAccess::Shape(*block)), 0);
 
-  // Drills through the web, a box across a flange's end and a slanted plane
-  // across the member.
+  // Drills through the web, a box across a flange's end (cut from the solid
+  // and the solid cut from it) and a slanted plane across the member.
   const auto drillAt = [](double z) {
     return CylinderSolid(MbPlacement3D(MbCartPoint3D(-60, 0, z), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0)), 30, 120);
   };
@@ -108,23 +124,27 @@ TEST(OperandCopy, OperationsLeaveSharedPrismsAsTheyWereAndTheirResultsHoldTheirC
     const char* name;
     std::function<SPtr<MbSolid>(const MbSolid&)> operation;
   } cases[] = {
-      {"cut", [&](const MbSolid& member) { return BooleanSolid(member, *drill, MbeBooleanType::Cut); }},
-      {"union", [&](const MbSolid& member) { return BooleanSolid(member, *cross, MbeBooleanType::Union); }},
-      {"common", [&](const MbSolid& member) { return BooleanSolid(member, *cross, MbeBooleanType::Common); }},
-      {"plane cut", [&](const MbSolid& member) { return CutSolidByPlane(member, slant, true); }},
-      {"larger side", [&](const MbSolid& member) {
+      {"cut", [&](const MbSolid& solid) { return BooleanSolid(solid, *drill, MbeBooleanType::Cut); }},
+      {"union", [&](const MbSolid& solid) { return BooleanSolid(solid, *cross, MbeBooleanType::Union); }},
+      {"tool", [&](const MbSolid& solid) { return BooleanSolid(*cross, solid, MbeBooleanType::Cut); }},
+      {"plane cut", [&](const MbSolid& solid) { return CutSolidByPlane(solid, slant, true); }},
+      {"larger side", [&](const MbSolid& solid) {
          bool positive = false;
-         return CutSolidByPlaneLarger(member, slant, positive);
+         return CutSolidByPlaneLarger(solid, slant, positive);
        }},
   };
+  const ShapeState prismBefore(SolidAccess::Shape(*member)), blockBefore(SolidAccess::Shape(*block));
   for (const auto& c : cases) {
-    for (const SPtr<MbSolid>& member : {atOrigin, placed}) {
-      SCOPED_TRACE(std::string(c.name) + (member == atOrigin ? " at the origin" : " placed"));
-      const SPtr<MbSolid> result = c.operation(*member);
+    for (const auto& [name, operand] : {std::pair("member", member), std::pair("equal member", equal),
+                                        std::pair("block", block)}) {
+      SCOPED_TRACE(std::string(c.name) + " of the " + name);
+      const SPtr<MbSolid> result = c.operation(*operand);
       ASSERT_TRUE(result);
-      EXPECT_TRUE(ShapeState(shared) == before);
+      EXPECT_TRUE(ShapeState(SolidAccess::Shape(*member)) == prismBefore);
+      EXPECT_TRUE(ShapeState(SolidAccess::Shape(*block)) == blockBefore);
       EXPECT_EQ(EdgesWithoutCurveOnPlane(SolidAccess::Shape(*result)), 0);
-      // The result is an operand as well: an operation on it leaves it as it was.
+      if (operand != member)
+        continue;
       const ShapeState resultBefore(SolidAccess::Shape(*result));
       ASSERT_TRUE(BooleanSolid(*result, *drillAgain, MbeBooleanType::Cut));
       EXPECT_TRUE(ShapeState(SolidAccess::Shape(*result)) == resultBefore);

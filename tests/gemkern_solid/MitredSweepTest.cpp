@@ -8,6 +8,7 @@
 
 #include <gemkern/MbContour.h>
 #include <gemkern/MbCurve3D.h>
+#include <gemkern/MbMatrix3D.h>
 #include <gemkern/MbRegion.h>
 #include <gemkern/SolidMaker.h>
 
@@ -31,11 +32,20 @@ MbRegion RegionOf(const Loops& loops) {
   return MbRegion(contours, true);
 }
 
-// The placement the section lies on at the path's start, across it.
-MbPlacement3D StartOf(const MbPolyline3D& path, bool leftHanded = false) {
-  const MbVector3D along = path.GetLimitTangent(1);
+// The placement the section lies on at the path's start, across it, leaning
+// off square by `lean` radians about its X axis.
+MbPlacement3D StartOf(const MbPolyline3D& path, bool leftHanded = false, double lean = 0.0) {
+  MbVector3D along = path.GetLimitTangent(1);
   const MbVector3D across = along.Colinear(MbVector3D(0, 0, 1)) ? MbVector3D(1, 0, 0) : MbVector3D(0, 0, 1);
+  along = along * std::cos(lean) + (along | across) * std::sin(lean);
   return MbPlacement3D(path.GetLimitPoint(1), along, across, leftHanded);
+}
+
+// What the library's whole check says of the solid (its copy, moved, is
+// no longer taken as valid as made).
+bool ValidWhole(const MbSolid& solid, std::string& error) {
+  const SPtr<MbSolid> moved = solid.Duplicate();
+  return moved->Transform(MbMatrix3D::Translation(MbVector3D(1, 0, 0))) && CheckSolid(*moved, &error);
 }
 
 // The placement square to the path's second piece at its middle.
@@ -70,7 +80,9 @@ TEST(MitredSweep, HoldsTheSectionsAreaTimesItsCentroidsPath) {
     Loops loops;
     double farther = 0.0;  // what the centroid travels beyond the path's length
     bool leftHanded = false;
+    double lean = 0.0;  // of the section off square to the first piece
   };
+  const double far = 4.0e6;  // coordinates near the model's extent
   // A stiffener's bar standing on its trace (section X runs along each
   // turn's axis), a centroid 15 outside a right-angle turn, sections that
   // are not convex or have a hole.
@@ -84,11 +96,28 @@ TEST(MitredSweep, HoldsTheSectionsAreaTimesItsCentroidsPath) {
       {"left_handed_placement", {{5, 6, 7}, {205, 6, 7}, {205, 206, 57}}, {Rectangle(30, 12), Rectangle(6, 4)}, 0, true},
       {"section_with_a_hole", {{0, 0, 0}, {300, 0, 0}, {500, 150, 0}, {500, 150, 400}},
        {Rectangle(40, 30), Rectangle(10, 8)}},
+      // Loops the other way round (the outer one clockwise, its hole
+      // counter-clockwise) make the same solid.
+      {"outer_loop_clockwise", {{0, 0, 0}, {300, 0, 0}, {500, 150, 0}, {500, 150, 400}},
+       {Reversed(Rectangle(40, 30)), Rectangle(10, 8)}},
+      // A section 2 m wide leaning off square by less than the angle taken
+      // as square: its corners lie up to 0.9 um off the plane square to the
+      // piece, and the end face lies in the section's own plane.
+      {"wide_section_leaning_within_tolerance", {{0, 0, 0}, {0, 0, 1000}, {0, 1000, 1000}}, {Rectangle(2000, 100)},
+       0, false, 9e-7},
+      {"far_from_the_origin", {{far, far, far}, {far + 1000, far, far}, {far + 1000, far + 1000, far + 300}},
+       {Rectangle(200, 100)}},
+      {"thin_section", {{0, 0, 0}, {3000, 0, 0}, {3000, 3000, 0}}, {Rectangle(1000, 0.01)}},
+      {"tiny_section", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {Rectangle(0.01, 0.001)}},
+      {"turning_nearly_straight_back", {{0, 0, 0}, {100, 0, 0}, {0, 1, 0}}, {Rectangle(0.1, 0.1)}},
+      // Crossing over an earlier piece clear of it is not coming back through it.
+      {"path_passing_over_itself", {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {500, 1000, 0}, {500, -500, 100}},
+       {Rectangle(20, 20)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const MbPolyline3D path(c.path, false);
-    const MbPlacement3D start = StartOf(path, c.leftHanded);
+    const MbPlacement3D start = StartOf(path, c.leftHanded, c.lean);
     const MbRegion region = RegionOf(c.loops);
     const double volume = Area(c.loops) * (path.GetLength() + c.farther);
     std::string error;
@@ -97,6 +126,7 @@ TEST(MitredSweep, HoldsTheSectionsAreaTimesItsCentroidsPath) {
     EXPECT_NEAR(solid->CalculateMassProperties().volume, volume, volume * 1e-9);
     // A wall for each side on each piece, and the section at either end.
     EXPECT_EQ(solid->GetFacesCount(), Sides(c.loops) * (c.path.size() - 1) + 2);
+    EXPECT_TRUE(ValidWhole(*solid, error)) << error;
 
     MbMesh mesh;
     ASSERT_TRUE(solid->CalculateMesh(MbStepData(ist_SpaceStep, 1.0), mesh));
@@ -130,6 +160,7 @@ TEST(MitredSweep, RefusesWhatCannotBeSwept) {
     const char* error;
   };
   const char* const cannotFollow = "sweep: the region cannot follow the path";
+  const char* const comesBack = "sweep: the path comes back through the solid";
   const Case cases[] = {
       // Narrower than the section: the inner walls would fold back.
       {"u_turn_narrower_than_the_section", {{0, 0, 0}, {300, 0, 0}, {300, 20, 0}, {0, 20, 0}},
@@ -141,6 +172,14 @@ TEST(MitredSweep, RefusesWhatCannotBeSwept) {
        "region: the loops cross, touch or lie outside one another"},
       {"hole_outside_the_section", {{0, 0, 0}, {0, 0, 500}, {0, 300, 900}},
        {Rectangle(20, 20), Rectangle(4, 4, 30, 0)}, "region: the loops cross, touch or lie outside one another"},
+      // The solid along a later piece would overlap that along an earlier
+      // one: in the plane of the path, and out of it.
+      {"path_crossing_itself", {{0, 0, 0}, {1000, 0, 0}, {500, 500, 0}, {500, -500, 0}}, {Rectangle(20, 20)},
+       comesBack},
+      {"path_coming_back_through_the_solid",
+       {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {500, 1000, 0}, {500, -500, 10}},
+       {Rectangle(20, 20)},
+       comesBack},
   };
   for (const Case& c : cases)
     for (const MbeSolidCheck check : {MbeSolidCheck::Full, MbeSolidCheck::Light}) {

@@ -32,11 +32,6 @@ void ExpectVolume(const SPtr<MbSolid>& solid, double expected, double relative =
 const MbPlacement3D tilted(MbCartPoint3D(100, 50, -20), MbVector3D(1, 1, 0), MbVector3D(0, 0, 1));
 const MbPlacement3D leftHanded(MbCartPoint3D(5, 6, 7), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0), true);
 
-std::vector<MbCartPoint> Reversed(std::vector<MbCartPoint> polygon) {
-  std::reverse(polygon.begin(), polygon.end());
-  return polygon;
-}
-
 } // namespace
 
 struct ExtrusionCase {

@@ -25,6 +25,12 @@ inline std::vector<MbCartPoint> ISection(double h, double b, double tw, double t
 
 inline double ISectionArea(double h, double b, double tw, double tf) { return 2 * b * tf + (h - 2 * tf) * tw; }
 
+// The polygon's corners in the other order.
+inline std::vector<MbCartPoint> Reversed(std::vector<MbCartPoint> polygon) {
+  std::reverse(polygon.begin(), polygon.end());
+  return polygon;
+}
+
 // What a mesh encloses and how far it reaches.
 struct MeshShape {
   double volume = 0;  // positive when the triangles face outward

@@ -3,11 +3,14 @@
 #include <gemkern/Tolerance.h>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepGProp.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepLib.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <Precision.hxx>
 #include <TopoDS.hxx>
@@ -45,10 +48,16 @@ void Orient(Ring& loops, const gp_Dir& along) {
       std::reverse(loops[l].begin(), loops[l].end());
 }
 
-// The planes the pieces end on: square to the path at its ends, bisecting
-// each corner between; none when the path turns straight back.
-std::optional<std::vector<gp_Pln>> EndPlanes(const std::vector<gp_Pnt>& vertices, const std::vector<gp_Dir>& along) {
-  std::vector<gp_Pln> planes{gp_Pln(vertices.front(), along.front())};
+// The planes the pieces end on: the section's own plane at the start (square
+// to the first piece within the angle the caller allows, so the section's
+// corners lie on it exactly), bisecting each corner between, square to the
+// path at its end; none when the path turns straight back.
+std::optional<std::vector<gp_Pln>> EndPlanes(const Loop& section, const std::vector<gp_Pnt>& vertices,
+                                             const std::vector<gp_Dir>& along) {
+  gp_Vec normal = AreaNormal(section);
+  if (normal.Dot(gp_Vec(along.front())) < 0.0)
+    normal.Reverse();
+  std::vector<gp_Pln> planes{gp_Pln(section.front(), gp_Dir(normal))};
   for (std::size_t k = 1; k < along.size(); ++k) {
     const gp_Vec bisector = gp_Vec(along[k - 1]) + gp_Vec(along[k]);
     if (bisector.Magnitude() < Math::angleRegion)
@@ -166,6 +175,109 @@ private:
   TopoDS_Shell m_shell;
 };
 
+// The solid of the pieces from `first` to `last` (exclusive): ring k lies on
+// plane k and is carried along piece k (direction along[k]) to ring k + 1.
+TopoDS_Shape PiecesSolid(const std::vector<Ring>& rings, const std::vector<gp_Pln>& planes,
+                         const std::vector<gp_Dir>& along, std::size_t first, std::size_t last) {
+  Builder builder;
+  std::vector<std::vector<TopoDS_Vertex>> from = builder.Vertices(rings[first]);
+  std::vector<std::vector<TopoDS_Edge>> fromSides = Builder::Sides(from);
+  builder.AddEndFace(planes[first], fromSides, true);
+  for (std::size_t k = first; k < last; ++k) {
+    std::vector<std::vector<TopoDS_Vertex>> to = builder.Vertices(rings[k + 1]);
+    std::vector<std::vector<TopoDS_Edge>> toSides = Builder::Sides(to);
+    for (std::size_t l = 0; l < from.size(); ++l) {
+      std::vector<TopoDS_Edge> lengthwise;
+      for (std::size_t i = 0; i < from[l].size(); ++i)
+        lengthwise.push_back(Builder::Line(from[l][i], to[l][i]));
+      // A wall runs along its side, then the piece, then back: counter-
+      // clockwise about its outward normal, the side crossed with the piece
+      // (the loops run counter-clockwise about the piece, holes clockwise).
+      const Loop& corners = rings[k][l];
+      for (std::size_t i = 0; i < corners.size(); ++i) {
+        const std::size_t j = (i + 1) % corners.size();
+        const gp_Dir outward(gp_Vec(corners[i], corners[j]) ^ gp_Vec(along[k]));
+        builder.AddFace(gp_Pln(corners[i], outward),
+                        {builder.Wire({fromSides[l][i], lengthwise[j], TopoDS::Edge(toSides[l][i].Reversed()),
+                                       TopoDS::Edge(lengthwise[i].Reversed())})});
+      }
+    }
+    from = std::move(to);
+    fromSides = std::move(toSides);
+  }
+  builder.AddEndFace(planes[last], fromSides, false);
+  return builder.Solid();
+}
+
+// The box of the corners of piece k: its body lies within their hull.
+struct CornerBox {
+  gp_XYZ low{Precision::Infinite(), Precision::Infinite(), Precision::Infinite()};
+  gp_XYZ high = low.Reversed();
+
+  void Add(const Ring& ring) {
+    for (const Loop& loop : ring)
+      for (const gp_Pnt& p : loop)
+        for (int c = 1; c <= 3; ++c) {
+          low.SetCoord(c, std::min(low.Coord(c), p.Coord(c)));
+          high.SetCoord(c, std::max(high.Coord(c), p.Coord(c)));
+        }
+  }
+
+  bool Meets(const CornerBox& other) const {
+    for (int c = 1; c <= 3; ++c)
+      if (low.Coord(c) > other.high.Coord(c) + Math::region || other.low.Coord(c) > high.Coord(c) + Math::region)
+        return false;
+    return true;
+  }
+};
+
+// Whether every corner of the rings lies on the plane's side `side` (+1
+// ahead of it, -1 behind it), or on it.
+bool OnSide(const Ring& first, const Ring& second, const gp_Pln& plane, double side) {
+  const gp_Dir& normal = plane.Axis().Direction();
+  for (const Ring* ring : {&first, &second})
+    for (const Loop& loop : *ring)
+      for (const gp_Pnt& p : loop)
+        if (side * gp_Vec(plane.Location(), p).Dot(gp_Vec(normal)) < -Math::region)
+          return false;
+  return true;
+}
+
+double Volume(const TopoDS_Shape& shape) {
+  GProp_GProps properties;
+  BRepGProp::VolumeProperties(shape, properties);
+  return properties.Mass();
+}
+
+// Whether the body along one piece overlaps the body along a later piece
+// that does not adjoin it (a path that comes back through itself). Two
+// adjoining pieces meet only on their mitre: each lies ahead of the plane it
+// starts on and behind the plane it ends on, as every corner moves forward.
+// Pieces whose corners' boxes meet and which no such plane parts are
+// measured: a common part with volume is an overlap; touching is not.
+bool RunsThroughItself(const std::vector<Ring>& rings, const std::vector<gp_Pln>& planes,
+                       const std::vector<gp_Dir>& along) {
+  const std::size_t pieces = along.size();
+  std::vector<CornerBox> boxes(pieces);
+  for (std::size_t k = 0; k < pieces; ++k) {
+    boxes[k].Add(rings[k]);
+    boxes[k].Add(rings[k + 1]);
+  }
+  for (std::size_t k = 0; k + 2 < pieces; ++k)
+    for (std::size_t m = k + 2; m < pieces; ++m) {
+      if (!boxes[k].Meets(boxes[m]) || OnSide(rings[k], rings[k + 1], planes[m], -1.0) ||
+          OnSide(rings[m], rings[m + 1], planes[k + 1], 1.0))
+        continue;
+      const TopoDS_Shape one = PiecesSolid(rings, planes, along, k, k + 1);
+      const TopoDS_Shape other = PiecesSolid(rings, planes, along, m, m + 1);
+      BRepAlgoAPI_Common common(one, other);
+      const double least = std::min(Volume(one), Volume(other));
+      if (!common.IsDone() || Volume(common.Shape()) > least * 1e-9)
+        return true;
+    }
+  return false;
+}
+
 } // namespace
 
 bool StraightWireCorners(const std::vector<TopoDS_Wire>& wires, std::vector<std::vector<gp_Pnt>>& loops) {
@@ -189,10 +301,12 @@ TopoDS_Shape MitredPolygonSweep(std::vector<std::vector<gp_Pnt>> loops, const st
   std::vector<gp_Dir> along;
   for (std::size_t k = 1; k < vertices.size(); ++k)
     along.emplace_back(gp_Vec(vertices[k - 1], vertices[k]));
-  const std::optional<std::vector<gp_Pln>> planes = EndPlanes(vertices, along);
-  if (along.empty() || !planes)
+  if (along.empty())
     return {};
   Orient(loops, along.front());
+  const std::optional<std::vector<gp_Pln>> planes = EndPlanes(loops.front(), vertices, along);
+  if (!planes)
+    return {};
   std::vector<Ring> rings{loops};
   for (std::size_t k = 0; k < along.size(); ++k) {
     std::optional<Ring> next = CarryRing(rings.back(), along[k], (*planes)[k + 1]);
@@ -200,36 +314,12 @@ TopoDS_Shape MitredPolygonSweep(std::vector<std::vector<gp_Pnt>> loops, const st
       return {};
     rings.push_back(std::move(*next));
   }
-
-  Builder builder;
-  std::vector<std::vector<TopoDS_Vertex>> from = builder.Vertices(rings.front());
-  std::vector<std::vector<TopoDS_Edge>> fromSides = Builder::Sides(from);
-  builder.AddEndFace(planes->front(), fromSides, true);
-  for (std::size_t k = 0; k < along.size(); ++k) {
-    std::vector<std::vector<TopoDS_Vertex>> to = builder.Vertices(rings[k + 1]);
-    std::vector<std::vector<TopoDS_Edge>> toSides = Builder::Sides(to);
-    for (std::size_t l = 0; l < from.size(); ++l) {
-      std::vector<TopoDS_Edge> lengthwise;
-      for (std::size_t i = 0; i < from[l].size(); ++i)
-        lengthwise.push_back(Builder::Line(from[l][i], to[l][i]));
-      // A wall runs along its side, then the piece, then back: counter-
-      // clockwise about its outward normal, the side crossed with the piece
-      // (the loops run counter-clockwise about the piece, holes clockwise).
-      const Loop& corners = rings[k][l];
-      for (std::size_t i = 0; i < corners.size(); ++i) {
-        const std::size_t j = (i + 1) % corners.size();
-        const gp_Dir outward(gp_Vec(corners[i], corners[j]) ^ gp_Vec(along[k]));
-        builder.AddFace(gp_Pln(corners[i], outward),
-                        {builder.Wire({fromSides[l][i], lengthwise[j], TopoDS::Edge(toSides[l][i].Reversed()),
-                                       TopoDS::Edge(lengthwise[i].Reversed())})});
-      }
-    }
-    from = std::move(to);
-    fromSides = std::move(toSides);
+  if (RunsThroughItself(rings, *planes, along)) {
+    failure = "the path comes back through the solid";
+    return {};
   }
-  builder.AddEndFace(planes->back(), fromSides, false);
   failure.clear();
-  return builder.Solid();
+  return PiecesSolid(rings, *planes, along, 0, along.size());
 }
 
 } // namespace gemkern::detail

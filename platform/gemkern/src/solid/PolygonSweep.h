@@ -28,9 +28,14 @@ bool StraightWireCorners(const std::vector<TopoDS_Wire>& wires, std::vector<std:
 // mitre plane in a region that bounds itself (a parallel projection along
 // the piece, which only stretches), and every wall is a four-sided plane
 // face whose sides along the piece have length, which is checked corner by
-// corner. Null, with the reason, for a path that turns straight back or one
-// whose corner folds a wall (a piece too short for the region's width at
-// the turn). Time and memory grow with the loops' corners times the pieces.
+// corner. The region at the start is a face of its own plane, which the
+// caller lets lean off square to the first piece by a tolerance angle.
+// Null, with the reason, for a path that turns straight back, one whose
+// corner folds a wall (a piece too short for the region's width at the
+// turn), and one that comes back through the solid (the body along a piece
+// overlapping the body along a later one). Time and memory grow with the
+// loops' corners times the pieces, the look for a path coming back with the
+// square of the pieces (their boxes; pieces that might meet are measured).
 TopoDS_Shape MitredPolygonSweep(std::vector<std::vector<gp_Pnt>> loops, const std::vector<gp_Pnt>& vertices,
                                 std::string& failure);
 

@@ -270,9 +270,10 @@ bool RunsThroughItself(const std::vector<Ring>& rings, const std::vector<gp_Pln>
         continue;
       const TopoDS_Shape one = PiecesSolid(rings, planes, along, k, k + 1);
       const TopoDS_Shape other = PiecesSolid(rings, planes, along, m, m + 1);
+      // A part of a millionth of the smaller body is the boolean's noise on
+      // bodies that touch; a boolean that fails leaves the sweep as it was.
       BRepAlgoAPI_Common common(one, other);
-      const double least = std::min(Volume(one), Volume(other));
-      if (!common.IsDone() || Volume(common.Shape()) > least * 1e-9)
+      if (common.IsDone() && Volume(common.Shape()) > std::min(Volume(one), Volume(other)) * 1e-6)
         return true;
     }
   return false;

@@ -333,7 +333,10 @@ namespace {
 // degrees (0: none) and depth. A bevel that leaves the part wider on its other
 // side (a positive angle) gives no depth; the edge is written where it lies
 // there instead: `shift` further out, across the edge, in the plane's
-// direction `outwards`.
+// direction `outwards`. A plane read through the middle of the web has half
+// the web on the side read and half on the side its face looks to: a bevel
+// leaning in there reaches furthest on the web's face beyond the plane, and
+// is written there, half the web's run out, over the whole web's depth.
 struct EdgeBevel {
   double angle = 0.0;
   double depth = 0.0;
@@ -342,7 +345,7 @@ struct EdgeBevel {
 };
 
 EdgeBevel BevelOf(const WalkedEdge& edge, const MbVector3D& faceNormal, const MbPlacement3D& place,
-                  double thickness) {
+                  double thickness, bool webMiddle) {
   EdgeBevel bevel;
   if (!edge.neighbour || !edge.neighbour->IsPlanar(kPlanarEps)) return bevel;
   const MbVector3D neighbourNormal = MiddleNormal(*edge.neighbour);
@@ -351,13 +354,14 @@ EdgeBevel BevelOf(const WalkedEdge& edge, const MbVector3D& faceNormal, const Mb
   const double beta = Math::HALF_PI - alpha;
   if (std::fabs(beta) <= kAngleEps) return bevel;
   bevel.angle = beta * kDegreesPerRadian;
+  // The face leans by thickness / |tan(alpha)| over the thickness, along its
+  // normal's part in the plane (square to the edge).
+  bevel.outwards = place.VectorProjection(neighbourNormal).Normalized();
   if (bevel.angle > kAngleEps) {
-    // The face leans out by thickness / tan(alpha) over the thickness, along
-    // its normal's part in the plane (square to the edge).
-    bevel.shift = thickness / std::tan(alpha);
-    bevel.outwards = place.VectorProjection(neighbourNormal).Normalized();
+    bevel.shift = (webMiddle ? 0.5 * thickness : thickness) / std::tan(alpha);
   } else {
     bevel.depth = thickness;
+    if (webMiddle) bevel.shift = -0.5 * thickness / std::tan(alpha);
   }
   return bevel;
 }
@@ -426,14 +430,12 @@ bool PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePl
   // to the loop's face nor folded back onto it makes a bevel. Each edge's
   // bevel is found on the loop as read, before any point moves, so that a
   // corner between two bevelled edges keeps the values of the edge it starts
-  // and is moved by both. A plane read through the middle of the web has
-  // half the web on the side read: a bevelled edge lies out on the web's face
-  // there, not a whole web further on.
-  double thickness = GetSTDimensionValue(ThicknessOfPlane(plane));
-  if (IsCutByPlane(m_geometry.kind, plane)) thickness *= 0.5;
+  // and is moved by both.
+  const double thickness = GetSTDimensionValue(ThicknessOfPlane(plane));
+  const bool webMiddle = IsCutByPlane(m_geometry.kind, plane);
   std::vector<EdgeBevel> bevels;
   bevels.reserve(edges.size());
-  for (const WalkedEdge& edge : edges) bevels.push_back(BevelOf(edge, faceNormal, place, thickness));
+  for (const WalkedEdge& edge : edges) bevels.push_back(BevelOf(edge, faceNormal, place, thickness, webMiddle));
   const std::size_t first = contour.size() - edges.size();
   const std::vector<MbCartPoint> asRead = Corners(contour, first);
   bool moved = false;

@@ -818,7 +818,7 @@ std::string GeometryBlocks(const DstvFile& parsed) {
 }  // namespace
 
 // The session script of cut parts (a beam cut at a slant, a mitred corner, a
-// plate bevelled along two edges and chamfered), run as a user runs it: every
+// plate bevelled along two edges and chamfered, a beam cut across its web), run as a user runs it: every
 // contour point, weld preparation and cut written, worked out by hand in the
 // script's comment. The plate whose slots its bevels would turn over is not
 // written.
@@ -853,6 +853,11 @@ TEST(NCExportSession, SlantCutsMitresAndBevelsAreWrittenAsTheyAreCut) {
       {"bevelled_plate.nc",
        "AK v 400 0 0 45 0\nAK v 400 300 0 45 0\nAK v 0 300 0\nAK v 0 20 0\nAK v 40 0 0\nAK v 400 0 0\n"
        "SC - 394 150 -6 0.71 0 0.71\nSC - 20 10 -6 -0.45 -0.89 0\n"},
+      {"web_bevels.nc",
+       "AK v 47.2 0 0\nAK v 1852.8 0 0 -45 5.6\nAK v 1852.8 200 0\nAK v 47.2 200 0 45 0\nAK v 47.2 0 0\n"
+       "AK u 100 0 0\nAK u 1900 0 0\nAK u 1800 100 0\nAK u 0 100 0\nAK u 100 0 0\n"
+       "AK o 0 0 0\nAK o 1800 0 0\nAK o 1900 100 0\nAK o 100 100 0\nAK o 0 0 0\n"
+       "SC - 1850 0 0 0.71 0 0.71\nSC - 50 0 0 -0.71 0 -0.71\n"},
   };
   for (const Expected& expected : files) {
     SCOPED_TRACE(expected.file);

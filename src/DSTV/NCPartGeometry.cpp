@@ -121,8 +121,10 @@ std::vector<ContourParams>& ListOf(IK_Data& ik, MachinePlane plane) {
   return *lists[plane];
 }
 
-// Section dimension that is the plate thickness on each plane.
-STDimensionType ThicknessOfPlane(MachinePlane plane) {
+// Section dimension that is the plate thickness on each plane. A T section
+// has its flange on v and its web's middle on o.
+STDimensionType ThicknessOfPlane(ProfileType kind, MachinePlane plane) {
+  if (kind == ncpt_T) return plane == ncmp_o ? stdt_webThick : stdt_flangeThick;
   return (plane == ncmp_u || plane == ncmp_o) ? stdt_flangeThick : stdt_webThick;
 }
 
@@ -431,7 +433,7 @@ bool PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePl
   // bevel is found on the loop as read, before any point moves, so that a
   // corner between two bevelled edges keeps the values of the edge it starts
   // and is moved by both.
-  const double thickness = GetSTDimensionValue(ThicknessOfPlane(plane));
+  const double thickness = GetSTDimensionValue(ThicknessOfPlane(m_geometry.kind, plane));
   const bool webMiddle = IsCutByPlane(m_geometry.kind, plane);
   std::vector<EdgeBevel> bevels;
   bevels.reserve(edges.size());

@@ -85,6 +85,43 @@ TEST(PartGeometry, ASlantAcrossTheWebIsWrittenOnTheWebsFace) {
   ASSERT_EQ(data.sc.cutParams.size(), 1u);
 }
 
+// A T section: the I beam's upper half, its flange's top the v plane and its
+// web's middle the o plane. An end cut at 45 degrees across the flange puts
+// the flange's outline a flange thickness on (not a web thickness); an end
+// cut leaning across the web puts the web's outline half a web (not half a
+// flange) on.
+TEST(PartGeometry, AT_SectionsBevelsTakeTheThicknessOfTheirOwnPlate) {
+  const SPtr<MbSolid> tee = CutOff(IBeam(), MbCartPoint3D(0, 0, 0), MbVector3D(0, 0, -1));
+  ASSERT_TRUE(tee);
+  PartGeometry geometry = IBeamGeometry(nullptr);
+  geometry.kind = ncpt_T;
+  geometry.planes.clear();
+  geometry.planes[ncmp_v].InitXY(MbCartPoint3D(0, -B / 2, H / 2), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  geometry.planes[ncmp_o].InitXY(MbCartPoint3D(0, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 0, 1));
+
+  geometry.solid = CutOff(tee, MbCartPoint3D(L, 0, 0), MbVector3D(1, 0, 1));
+  ASSERT_TRUE(geometry.solid);
+  DSTV_Data flangeCut;
+  PartGeometryReader(geometry).ReadNCData(flangeCut);
+  const double top = L - H / 2;
+  ExpectCycle(flangeCut.ak.contourParamsV, {{0, 0}, {top + TF, 0, 45}, {top + TF, B}, {0, B}}, L"v");
+
+  // The web reaches furthest on the face of the half read (leaning out) or
+  // on the other half's face (leaning in, over the whole web).
+  const double end = L - 100 + TW / 2;
+  const struct {
+    double across, w1, y1;
+  } webCuts[] = {{1, 45, 0}, {-1, -45, TW}};
+  for (const auto& c : webCuts) {
+    SCOPED_TRACE(c.w1);
+    geometry.solid = CutOff(tee, MbCartPoint3D(L - 100, 0, 0), MbVector3D(1, c.across, 0));
+    ASSERT_TRUE(geometry.solid);
+    DSTV_Data webCut;
+    PartGeometryReader(geometry).ReadNCData(webCut);
+    ExpectCycle(webCut.ak.contourParamsO, {{0, 0}, {end, 0, c.w1, c.y1}, {end, H / 2}, {0, H / 2}}, L"o");
+  }
+}
+
 TEST(PartGeometry, HolesAreReadOnTheFaceTheyPierce) {
   SPtr<MbSolid> beam = Drill(IBeam(), MbCartPoint3D(100, 0, 20), MbVector3D(0, 1, 0), 22);    // web
   beam = Drill(beam, MbCartPoint3D(300, 50, H / 2), MbVector3D(0, 0, 1), 18);                  // top flange

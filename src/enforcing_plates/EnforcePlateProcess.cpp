@@ -761,8 +761,9 @@ bool BaseEnforcePlateProcess::OnChangeControlValue(IPropertyControlPtr control) 
     case kTightFit: Editor().SetTightFit(box->GetChecked()); break;
     case kFlatOffset: SetCurrentOffset(edit->GetValue()); break;
     default:
-      if (ChangePropertyTabValue(id, control)) return true;
-      if (!ChangeExtraControl(id, control)) return true;
+      // A kind's own control refreshes the command itself, once.
+      if (!ChangePropertyTabValue(id, control)) ChangeExtraControl(id, control);
+      return true;
   }
   Refresh();
   return true;

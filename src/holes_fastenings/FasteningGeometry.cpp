@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <tuple>
 
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
@@ -33,6 +36,71 @@ SPtr<MbSolid> Cut(const SPtr<MbSolid>& solid, const SPtr<MbSolid>& tool) {
 
 SPtr<MbSolid> Ring(const MbPlacement3D& place, double inner, double outer, double height) {
   return Cut(CylinderSolid(place, outer / 2.0, height), CylinderSolid(place, inner / 2.0, height));
+}
+
+// The solid of a part on the world's axes, its base at the origin, rising
+// along Z: a washer's ring, a nut's bored hexagon, a bolt's head on the
+// origin with its shank hanging below. Empty for a part that cannot be made.
+SPtr<MbSolid> MakePartSolid(const FastenerPart& p) {
+  const MbPlacement3D world;
+  switch (p.kind) {
+    case washer:
+    case splitWasher: return Ring(world, p.a, p.b, p.c);
+    case nut: return Cut(Hexagon(world, p.b, p.c), CylinderSolid(world, p.a / 2.0, p.c));
+    case bolt: {
+      if (!(p.b > 0 && p.a > 0)) return {};
+      SPtr<MbSolid> head = Hexagon(world, p.c, p.d);
+      SPtr<MbSolid> shank = CylinderSolid(MbPlacement3D(MbCartPoint3D(0, 0, -p.b)), p.a / 2.0, p.b);
+      return head && shank ? BooleanSolid(*head, *shank, MbeBooleanType::Union) : SPtr<MbSolid>();
+    }
+    default: return {};
+  }
+}
+
+// The solids of the parts made so far, kept by kind and sizes: every part of
+// the same sizes, at every hole, in the preview and in the element kept, is
+// the one solid placed at its hole. The least recently used makes room.
+class PartSolids {
+public:
+  static PartSolids& Instance() {
+    static PartSolids solids;
+    return solids;
+  }
+
+  SPtr<MbSolid> Of(const FastenerPart& p) {
+    const Key key{p.kind, p.a, p.b, p.c, p.d};
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      if (const auto found = m_entries.find(key); found != m_entries.end()) {
+        found->second.used = ++m_clock;
+        return found->second.solid;
+      }
+    }
+    SPtr<MbSolid> solid = MakePartSolid(p);
+    if (!solid) return solid;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_entries.size() >= kCapacity)
+      m_entries.erase(std::min_element(m_entries.begin(), m_entries.end(),
+                                       [](const auto& x, const auto& y) { return x.second.used < y.second.used; }));
+    m_entries[key] = Entry{solid, ++m_clock};
+    return solid;
+  }
+
+private:
+  static constexpr std::size_t kCapacity = 64;
+  using Key = std::tuple<int, double, double, double, double>;
+  struct Entry {
+    SPtr<MbSolid> solid;
+    std::uint64_t used = 0;
+  };
+  std::mutex m_mutex;
+  std::map<Key, Entry> m_entries;
+  std::uint64_t m_clock = 0;
+};
+
+SPtr<MbSolid> PlacedPart(const FastenerPart& p, const MbPlacement3D& place) {
+  const SPtr<MbSolid> solid = PartSolids::Instance().Of(p);
+  return solid ? PlacedSolid(*solid, place) : SPtr<MbSolid>();
 }
 
 bool BuildFastening(zkapi::IBuildContext& context) {
@@ -178,20 +246,11 @@ std::vector<SPtr<MbSolid>> FastenerSolids(const std::vector<FastenerPart>& parts
   };
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const FastenerPart& p = parts[i];
-    if (p.kind == washer || p.kind == splitWasher) solids[i] = Ring(stack(p, p.c), p.a, p.b, p.c);
-    if (p.kind == nut) {
-      const MbPlacement3D place = stack(p, p.c);
-      solids[i] = Cut(Hexagon(place, p.b, p.c), CylinderSolid(place, p.a / 2.0, p.c));
-    }
+    if (p.kind == washer || p.kind == splitWasher || p.kind == nut) solids[i] = PlacedPart(p, stack(p, p.c));
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    const FastenerPart& p = parts[i];
-    if (p.kind != bolt) continue;
-    if (p.b > 0 && p.a > 0) {
-      SPtr<MbSolid> head = Hexagon(placeAt(above), p.c, p.d);
-      SPtr<MbSolid> shank = CylinderSolid(placeAt(above - p.b), p.a / 2.0, p.b);
-      if (head && shank) solids[i] = BooleanSolid(*head, *shank, MbeBooleanType::Union);
-    }
+    if (parts[i].kind != bolt) continue;
+    solids[i] = PlacedPart(parts[i], placeAt(above));
     break;
   }
   return solids;

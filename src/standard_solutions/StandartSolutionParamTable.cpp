@@ -56,9 +56,28 @@ std::shared_ptr<Editor> EditorOf(const ShapeMngPtr& mng, const IModelObjectPtr& 
   return editor;
 }
 
+// Whether a record of the editor differs from the one its object holds (or
+// the object is not built in the model): a set whose values the object has
+// already leaves it, and what is built on it, as it is.
+bool ChangesRecords(const ShapeEditor& editor) {
+  for (const UserObjectParam& object : editor.GetWorkObjects()) {
+    const IUserObject3DPtr user(object.m_object);
+    const IFeaturePtr feature(object.m_object);
+    if (!user || !user->IsInModel() || !feature || !feature->IsValid())
+      return true;
+    const IUserParametersPtr edited = GetParameterRecord(object.m_params);
+    const IUserParametersPtr kept = GetParameterRecord(user->GetParameterObject());
+    if (!edited || !kept || edited->GetTypeNumber() != kept->GetTypeNumber() ||
+        zkapi::ValuesOf(*edited) != zkapi::ValuesOf(*kept))
+      return true;
+  }
+  return false;
+}
+
 template <class Editor>
 void Rebuild(Editor& editor) {
-  editor.CreateObject();
+  if (ChangesRecords(editor))
+    editor.CreateObject();
   editor.StopEditing();
 }
 
@@ -344,13 +363,25 @@ bool ReadParamTable(reader& in, KnotParamTable& table) {
   return true;
 }
 
-void WriteKnotParamsData(const IZelkorDocument3DPtr& doc, const KnotParamTable& table) {
-  if (!doc)
-    return;
+std::vector<std::uint8_t> StoredParamTable(const KnotParamTable& table) {
   VersionChangerHelper version(25);
   std::vector<std::uint8_t> bytes;
   ZelkorAppl::WriteData(ZelkorAppl::WriteStreamBlock([&table](writer& out) { WriteParamTable(out, table); }), bytes);
-  ZelkorAppl::WriteObjectToStorage(zkapi::StorageValue(std::move(bytes)), doc, kStdSolutionStorage, kParamTableItem);
+  return bytes;
+}
+
+std::vector<std::uint8_t> StoredParamTable(const IZelkorDocument3DPtr& doc) {
+  if (!doc)
+    return {};
+  return ZelkorAppl::GetSafeBufferValueFromStorageValue(
+      ZelkorAppl::ReadObjectFromStorage(doc, kStdSolutionStorage, kParamTableItem));
+}
+
+void WriteKnotParamsData(const IZelkorDocument3DPtr& doc, const KnotParamTable& table) {
+  if (!doc)
+    return;
+  ZelkorAppl::WriteObjectToStorage(zkapi::StorageValue(StoredParamTable(table)), doc, kStdSolutionStorage,
+                                   kParamTableItem);
 }
 
 void ReadKnotParamsData(const IZelkorDocument3DPtr& doc, KnotParamTable& table) {

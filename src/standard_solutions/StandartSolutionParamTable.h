@@ -87,6 +87,9 @@ inline constexpr const wchar_t* kStdSolutionStorage = L"FerrolanStdSolutionData"
 inline constexpr const wchar_t* kParamTableItem = L"FerrolanObjectParamTable";
 
 // The table in its stored form (docs/data.md, "Parameter table").
+std::vector<std::uint8_t> StoredParamTable(const KnotParamTable& table);
+// The stored form a document holds; empty when it holds none.
+std::vector<std::uint8_t> StoredParamTable(const IZelkorDocument3DPtr& doc);
 void WriteKnotParamsData(const IZelkorDocument3DPtr& doc, const KnotParamTable& table);
 // Adds the stored rows whose names the table does not have yet; a damaged
 // stored form adds nothing.

@@ -10,6 +10,7 @@
 #include "mardune/ProfileBuilder.h"
 #include "mardune/SolutionLibrary.h"
 #include "mardune/ZelkorApplModel.h"
+#include "standard_solutions/StandartSolutionParamTable.h"
 #include "output/FerrolanSpcWizzard.h"
 #include "zkapi/macro.h"
 #include "zkapi/seams.h"
@@ -42,6 +43,7 @@ bool StdSolutionInserter::LoadSolution(const std::wstring& library, const std::w
   m_paramTable.clear();
   m_currentParam = {};
   if (!m_solution.Extract(library, entry, error)) return false;
+  m_tableInLibrary = StoredParamTable(m_solution.Document());
   const std::filesystem::path entryPath(entry);
   m_TMPfullFileName = m_solution.Path();
   m_fragmentName = entryPath.stem().wstring();
@@ -241,10 +243,14 @@ IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
     // asked for on the panel (seams get none).
     if (m_param.m_createSpcObj) MakeSpcObjectsOfCreated();
   }
-  if (!RewriteStandartSolutionParamTable(m_param.m_SolutionLibName.GetFullFileName(), m_param.m_FragmentName,
-                                         m_paramTable, error) &&
-      error)
-    *error = L"the parameter table was not written back: " + *error;
+  std::vector<std::uint8_t> table = StoredParamTable(m_paramTable);
+  if (table != m_tableInLibrary) {
+    if (RewriteStandartSolutionParamTable(m_param.m_SolutionLibName.GetFullFileName(), m_param.m_FragmentName,
+                                          m_paramTable, error))
+      m_tableInLibrary = std::move(table);
+    else if (error)
+      *error = L"the parameter table was not written back: " + *error;
+  }
   return macro;
 }
 

@@ -4,6 +4,7 @@
 // of the base members the solution is placed on, filled by the user's
 // picks, and makes the knot's objects again at the picked members, grouped
 // by a macro that remembers the solution and its members.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ private:
   void FillKnotPhantom(zkapi::IExternalTessellationObject& faces, zkapi::IExternalTessellationObject& edges);
 
   ExtractedSolution m_solution;
+  // The parameter table the library's entry holds, in its stored form: an
+  // application that leaves the table as it is writes nothing back.
+  std::vector<std::uint8_t> m_tableInLibrary;
   std::vector<SavedMember> m_savedMembers;  // one per slot of m_baseObjects
   std::vector<SSolCreationParam> m_knotPars;
 };

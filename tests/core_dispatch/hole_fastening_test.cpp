@@ -11,6 +11,7 @@
 #include "dispatch_support.h"
 #include "gemkern/SolidMaker.h"
 #include "holes_fastenings/FasteningElementEditor.h"
+#include "holes_fastenings/FasteningGeometry.h"
 #include "holes_fastenings/HoleGroupEditor.h"
 #include "mardune/RecordMove.h"
 #include "mardune/ShapeMng.h"
@@ -459,6 +460,85 @@ TEST_F(HoleEditorTest, KitsOfTheFasteningEditor) {
   // Without a hole group no parts are chosen.
   EXPECT_FALSE(editor.UpdateFasteningSetByHoles());
   editor.StopEditing();
+}
+
+// A kit's part is made once for its sizes and placed at every hole: the
+// parts at a second hole, turned another way, run no boolean and are each
+// what the part made in place there is (volume and box); a kit that differs
+// in one size makes its own parts. The sizes are odd ones, so that no other
+// test has made these parts before.
+TEST(FastenerSolids, EqualPartsAreMadeOnceAndPlacedAtEachHole) {
+  const auto kit = [](double washerThickness) {
+    return std::vector<FastenerPart>{{bolt, true, 19.5, 57, 29, 12.5},
+                                     {washer, true, 20.5, 43, washerThickness, 0},
+                                     {washer, false, 20.5, 43, washerThickness, 0},
+                                     {nut, false, 19.5, 29, 17.5, 0}};
+  };
+  // The parts made in place: on the hole's axis at the height along it.
+  const auto placed = [](const HoleAxis& hole, double t) {
+    MbPlacement3D place;
+    place.Init(hole.centre + hole.axis * t, hole.axis);
+    return place;
+  };
+  const auto hexagon = [](const MbPlacement3D& place, double s, double height) {
+    std::vector<MbCartPoint> corners;
+    for (int k = 0; k < 6; ++k)
+      corners.emplace_back(s / std::sqrt(3.0) * std::cos(k * std::numbers::pi / 3),
+                           s / std::sqrt(3.0) * std::sin(k * std::numbers::pi / 3));
+    return ExtrudeSolid(place, MbPolygonRegion{corners}, place.GetAxisZ() * height);
+  };
+  const auto cut = [](const SPtr<MbSolid>& a, const SPtr<MbSolid>& b) {
+    return BooleanSolid(*a, *b, MbeBooleanType::Cut);
+  };
+  const auto expectSame = [](const SPtr<MbSolid>& solid, const SPtr<MbSolid>& made) {
+    ASSERT_TRUE(solid && made);
+    EXPECT_NEAR(solid->CalculateMassProperties().volume, made->CalculateMassProperties().volume, 1e-6);
+    const MbCube a = solid->GetBoundingBox(), b = made->GetBoundingBox();
+    EXPECT_NEAR(a.pmin.x, b.pmin.x, 1e-6);
+    EXPECT_NEAR(a.pmin.y, b.pmin.y, 1e-6);
+    EXPECT_NEAR(a.pmin.z, b.pmin.z, 1e-6);
+    EXPECT_NEAR(a.pmax.x, b.pmax.x, 1e-6);
+    EXPECT_NEAR(a.pmax.y, b.pmax.y, 1e-6);
+    EXPECT_NEAR(a.pmax.z, b.pmax.z, 1e-6);
+  };
+
+  const HoleAxis first{MbCartPoint3D(0, 0, 0), MbVector3D(0, 0, 1), 11};
+  std::uint64_t before = BooleanOperationCount();
+  const auto atFirst = FastenerSolids(kit(4), first, -12, 10, true);
+  EXPECT_EQ(BooleanOperationCount() - before, 3u);  // bolt, washer, nut
+
+  const HoleAxis second{MbCartPoint3D(500, -200, 300), MbVector3D(1, 2, -2).Normalized(), 11};
+  before = BooleanOperationCount();
+  const auto atSecond = FastenerSolids(kit(4), second, -12, 10, true);
+  EXPECT_EQ(BooleanOperationCount(), before);
+  ASSERT_EQ(atSecond.size(), 4u);
+  // The joint runs from -12 to 10: the head's washer on 10, the bolt's head
+  // on 14, the other washer under -12 and the nut under it.
+  {
+    SCOPED_TRACE("bolt");
+    const SPtr<MbSolid> head = hexagon(placed(second, 14), 29, 12.5);
+    const SPtr<MbSolid> shank = CylinderSolid(placed(second, 14 - 57), 19.5 / 2, 57);
+    expectSame(atSecond[0], BooleanSolid(*head, *shank, MbeBooleanType::Union));
+  }
+  for (const auto& [index, t] : {std::pair{1, 10.0}, std::pair{2, -16.0}}) {
+    SCOPED_TRACE(index);
+    expectSame(atSecond[static_cast<std::size_t>(index)],
+               cut(CylinderSolid(placed(second, t), 21.5, 4), CylinderSolid(placed(second, t), 10.25, 4)));
+  }
+  {
+    SCOPED_TRACE("nut");
+    expectSame(atSecond[3], cut(hexagon(placed(second, -33.5), 29, 17.5), CylinderSolid(placed(second, -33.5), 9.75, 17.5)));
+  }
+
+  // Thicker washers: new washers, the same bolt and nut; the nut lower down.
+  before = BooleanOperationCount();
+  const auto thicker = FastenerSolids(kit(5), second, -12, 10, true);
+  EXPECT_EQ(BooleanOperationCount() - before, 1u);
+  ASSERT_EQ(thicker.size(), 4u);
+  EXPECT_NEAR(thicker[1]->CalculateMassProperties().volume, atSecond[1]->CalculateMassProperties().volume * 5 / 4, 1e-6);
+  EXPECT_NEAR(thicker[3]->CalculateMassProperties().volume, atSecond[3]->CalculateMassProperties().volume, 1e-6);
+  EXPECT_NEAR(thicker[3]->GetBoundingBox().GetCentre().x, atSecond[3]->GetBoundingBox().GetCentre().x - second.axis.x,
+              1e-6);
 }
 
 TEST(FasteningThread, ThreadDiameterOfAHole) {

@@ -146,7 +146,15 @@ TEST_F(PlateCommandTest, PanelRules) {
   // The flange check box only on form 1; on another form it keeps its state
   // and the flange tab's controls hide.
   ASSERT_TRUE(host.user->SetControl(kKneeForms, L"30004").ok);
-  ASSERT_TRUE(host.user->SetControl(kFlange, L"on").ok);
+  {
+    // The check box previews the plate with its flange once, not once more
+    // after the kind's own refresh.
+    test_support::BuildCounter counter({mardune::kKneePlateKind});
+    ASSERT_TRUE(host.user->SetControl(kFlange, L"on").ok);
+    int builds = 0;
+    for (const auto& [object, count] : counter.Take()) builds += count;
+    EXPECT_LE(builds, 1);
+  }
   EXPECT_TRUE(Visible(kFlangeWidth));
   EXPECT_FALSE(Visible(kCutForm));  // no cut asked for
   ASSERT_TRUE(host.user->SetControl(kKneeForms, L"30006").ok);

@@ -2,6 +2,7 @@
 // back from the library, its slot filled by picks, and made again at other
 // columns as the same plate moved there, under a macro that remembers the
 // solution and its column.
+#include <chrono>
 #include <filesystem>
 
 #include "library_support.h"
@@ -154,6 +155,49 @@ TEST_F(Inserter, RowsAddedBeforeAnInsertionAreWrittenBackIntoTheEntry) {
   const auto rows = again->GetParamTableRowsNames();
   EXPECT_EQ(rows.size(), 2u);
   EXPECT_NE(std::find(rows.begin(), rows.end(), L"Heavy"), rows.end());
+}
+
+// The table goes back into the entry only when it changed, and a row written
+// again into the knot's objects builds only what it changes: an application
+// after another (the knot read again after it, its row written into its
+// objects again) leaves the library's file and the knot's plate as they are;
+// a new row is written back, a new value builds the plate again.
+TEST_F(Inserter, OnlyAChangedTableIsWrittenBackAndOnlyAChangedObjectBuilt) {
+  SaveColumnBase();
+  auto inserter = Load();
+  const auto knotSolid = [&] { return zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(inserter->GetKnotObjByIndex(0))); };
+  double x = 5000;
+  const auto apply = [&] {
+    inserter->HandleBaseObject(BodyOf(Profile(P(x, 0, 10), P(x, 0, 3000))), ssbt_pillar, 0);
+    x += 5000;
+    std::wstring error;
+    EXPECT_TRUE(inserter->CreateSolution(&error)) << error;
+    EXPECT_TRUE(error.empty()) << error;
+  };
+  const auto stale = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto rewritten = [&] {
+    const bool written = fs::last_write_time(library) > stale;
+    fs::last_write_time(library, stale);
+    return written;
+  };
+  apply();
+  rewritten();
+
+  const SPtr<MbSolid> before = knotSolid();
+  inserter->Reset();
+  EXPECT_EQ(knotSolid(), before);
+  apply();
+  EXPECT_FALSE(rewritten());
+
+  inserter->Reset();
+  inserter->SaveCurrentParamsAs(L"Thick");
+  inserter->SetParamToCurrentRow(inserter->GetKnotObjByIndex(0), ppt_thick, 20.0);
+  inserter->ApplyCurrentParams();
+  EXPECT_NE(knotSolid(), before);
+  const double volume = before->CalculateMassProperties().volume;
+  EXPECT_NEAR(VolumeOf(inserter->GetKnotObjByIndex(0)), 2 * volume, 1e-6 * volume);
+  apply();
+  EXPECT_TRUE(rewritten());
 }
 
 // A row chosen before the insertion gives the made objects its values; the

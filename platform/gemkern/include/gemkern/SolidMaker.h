@@ -83,6 +83,13 @@ SPtr<MbSolid> CylinderSolid(const MbPlacement3D& place, double radius, double he
 SPtr<MbSolid> ConeSolid(const MbPlacement3D& place, double bottomRadius, double topRadius, double height,
                         std::string* error = nullptr);
 
+// The solid, as made on the world's axes, carried onto the placement (its
+// origin and axes) by a location: the placed solid shares the solid's
+// geometry, nothing is copied, so a solid made once for a set of sizes can
+// stand in many places. Empty, with a message, for a placement that is not
+// usable, is left-handed or lies outside the model's extent.
+SPtr<MbSolid> PlacedSolid(const MbSolid& solid, const MbPlacement3D& place, std::string* error = nullptr);
+
 SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBooleanType operation,
                            std::string* error = nullptr);
 // One operation of the first solid with all the others at once: the union

@@ -755,6 +755,19 @@ SPtr<MbSolid> CylinderSolid(const MbPlacement3D& place, double radius, double he
   });
 }
 
+SPtr<MbSolid> PlacedSolid(const MbSolid& solid, const MbPlacement3D& place, std::string* error) {
+  if (!occt::IsUsable(place) || !place.IsRight() || !Math::InModelExtent(place.GetOrigin())) {
+    occt::SetError(error, "placing: the placement must be valid and right-handed, its origin within " +
+                              Math::ModelExtentText());
+    return {};
+  }
+  return occt::Guarded(error, "placing", SPtr<MbSolid>(), [&] {
+    gp_Trsf move;
+    move.SetDisplacement(gp_Ax3(), occt::ToGp(place));
+    return SolidAccess::Make(SolidAccess::Shape(solid).Moved(TopLoc_Location(move)));
+  });
+}
+
 SPtr<MbSolid> ConeSolid(const MbPlacement3D& place, double bottomRadius, double topRadius, double height,
                         std::string* error) {
   if (!Size(height) || !(bottomRadius >= 0.0) || !(topRadius >= 0.0) || !(bottomRadius + topRadius > 0.0) ||

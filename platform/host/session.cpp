@@ -151,6 +151,8 @@ Session::Session(std::ostream& out, std::ostream& err)
       m_app(zkapi::MakeObject<HostApplication>()),
       m_actions(std::make_unique<UserActions>(*m_app)) {
   m_previousDisplay = zkProgressBar::Instance().SetDisplay(&m_progress);
+  // Lines are input queued for the host: the view is painted at its idle point.
+  m_app->SetPaintWhenIdle(true);
   // The user sees the plug-in's messages as they come, as the host shows them.
   m_app->GetJournal().SetListener([this](const JournalEntry& entry) {
     if (entry.kind == JournalEntry::Help) ShowHelp(entry);
@@ -445,7 +447,28 @@ std::string UnknownLine(const Words& words) {
   return "unknown action '" + what + "': after '" + words[0] + "' comes one of" + next;
 }
 
+// Lines that hand the running command input, naming the object or the
+// control they act on, and show or read nothing of the view: a person types a
+// run of them in one go, without waiting for the view in between, so the view
+// is painted after the run (before the next line of another kind, or at the
+// end of the input). A click at a point meets what the view shows, and Enter,
+// keys, hot points and manipulators act on what the view and the panel show:
+// those lines come after the paint, as do all that show or read anything.
+bool IsInputOnly(const Verb& verb) {
+  static const char* const kInputOnly[] = {"pick object", "pick face", "pick edge", "pick group",
+                                           "set",         "press",     "check",     "menu"};
+  return std::any_of(std::begin(kInputOnly), std::end(kInputOnly),
+                     [&](const char* name) { return verb.name == name; });
+}
+
 }  // namespace
+
+bool Session::PaintViews() {
+  const int failuresBefore = m_failures;
+  m_app->PaintViews();
+  m_app->RunPendingCommands();
+  return !(m_strict && m_failures > failuresBefore);
+}
 
 void Session::RunLine(const std::string& rawLine) {
   std::string line = rawLine;
@@ -468,6 +491,8 @@ void Session::RunLine(const std::string& rawLine) {
   const Verb* verb = VerbTable::Instance().Find(words, used);
   if (!verb) throw ScriptError(UnknownLine(words));
   const int failuresBefore = m_failures;
+  // What the person sees before acting: the view as the input before left it.
+  if (!IsInputOnly(*verb)) m_app->PaintViews();
   verb->handler(*this, Words(words.begin() + static_cast<long>(used), words.end()));
   // Library commands asked for meanwhile run now.
   m_app->RunPendingCommands();
@@ -488,6 +513,11 @@ bool Session::RunScript(std::istream& script, const std::string& scriptName) {
       return false;
     }
   }
+  // The input is worked through: the host is idle.
+  if (!PaintViews()) {
+    m_err << scriptName << ":" << lineNo << ": strict: the plug-in reported " << m_lastFailure << "\n";
+    return false;
+  }
   return true;
 }
 
@@ -503,6 +533,11 @@ bool Session::RunInteractive(std::istream& in, std::ostream& prompt) {
       RunLine(line);
     } catch (const std::exception& e) {
       m_err << "zelkor: " << e.what() << std::endl;
+      allRan = false;
+    }
+    // The host waits for the next line: it is idle.
+    if (!PaintViews()) {
+      m_err << "zelkor: strict: the plug-in reported " << m_lastFailure << std::endl;
       allRan = false;
     }
     ShowChangedPrompt(prompt);

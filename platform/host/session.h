@@ -186,6 +186,9 @@ private:
   void ShowChangedPrompt(std::ostream& out);
   // Shows where a help topic the plug-in opened is.
   void ShowHelp(const JournalEntry& entry);
+  // The host is idle: paints the views where due. False when, in strict
+  // mode, the plug-in reported a failure meanwhile.
+  bool PaintViews();
 
   std::ostream& m_out;
   std::ostream& m_err;

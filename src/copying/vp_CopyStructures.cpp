@@ -449,13 +449,13 @@ void CopyStructuresByPoints::UpdateControls() {
   ShowField(*this, kPointsField, text, m_processState == cs_insertPoint);
 }
 
-bool CopyStructuresByPoints::ShowPhantom(bool showErrors) {
+bool CopyStructuresByPoints::DrawPhantom(bool showErrors) {
   CopyEditorInPoints* editor = Editor();
   bool shown = true;
   if (editor && !editor->IsInsertPoints())
     HidePhantom();
   else
-    shown = CopyStructures::ShowPhantom(showErrors);
+    shown = CopyStructures::DrawPhantom(showErrors);
   DrawBasePoint();
   return shown;
 }
@@ -524,8 +524,8 @@ void CopyStructuresByPlace::ShowControls() {
   UpdateControls();
 }
 
-bool CopyStructuresByPlace::ShowPhantom(bool showErrors) {
-  const bool shown = CopyStructures::ShowPhantom(showErrors);
+bool CopyStructuresByPlace::DrawPhantom(bool showErrors) {
+  const bool shown = CopyStructures::DrawPhantom(showErrors);
   UpdateManipulator(kPlaceManipulator);
   DrawBasePoint();
   return shown;

@@ -89,7 +89,7 @@ public:
   std::wstring GetProcessName() override;
   void ShowControls() override;
   void UpdateControls() override;
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
   void SetEnterEnable() override;
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   int GetContextMenuID() override;
@@ -110,7 +110,7 @@ public:
 
   std::wstring GetProcessName() override;
   void ShowControls() override;
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
   void HidePhantom() override;
   int GetContextMenuID() override;
   bool IsManipulatorVisible(int id) override;

@@ -250,10 +250,11 @@ void BaseEnforcePlateProcess::SetRangeToSubActiveHotPoint() {
 
 // ---- the manipulator and the in-view buttons
 
-bool BaseEnforcePlateProcess::ShowPhantom(bool showErrors) {
-  const bool shown = FerrolanBaseProcess::ShowPhantom(showErrors);
+bool BaseEnforcePlateProcess::DrawPhantom(bool showErrors) {
+  const bool shown = FerrolanBaseProcess::DrawPhantom(showErrors);
   UpdateManipulators();
   UpdateFormWidget();
+  SetProcessHintAndMenu();  // the prompt says why the faces make no plate
   return shown;
 }
 

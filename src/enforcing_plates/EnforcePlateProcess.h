@@ -179,7 +179,7 @@ public:
   // (on, off), (on, on), (off, on).
   void ChangeDirection() override;
   void UpdatePhantomByVariables(const VariableMap& sizes) override;
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
   // The manipulator stands on the selected base face.
   void GetManipulatorPlace(int id, MbPlacement3D& placement) override;
   bool IsManipulatorVisible(int id) override;

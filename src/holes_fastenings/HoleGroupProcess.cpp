@@ -842,8 +842,8 @@ void HoleGroupProcess::ClearPhantom() {
   HoleFasteningProcess::ClearPhantom();
 }
 
-bool HoleGroupProcess::ShowPhantom(bool showErrors) {
-  const bool shown = HoleFasteningProcess::ShowPhantom(showErrors);
+bool HoleGroupProcess::DrawPhantom(bool showErrors) {
+  const bool shown = HoleFasteningProcess::DrawPhantom(showErrors);
   UpdateTabWidget();
   UpdateManipulators();
   ShowGridAxes();

@@ -122,7 +122,7 @@ public:
   // picked for, or else axis 1, in yellow); while points are being left
   // out, the grid's points (the active one and those left out in their own
   // colours).
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
   void HidePhantom() override;
   void ClearPhantom() override;
 

@@ -186,6 +186,7 @@ bool OperationProcess::OnControlCommand(IPropertyControlPtr control, int buttonI
 }
 
 IBodyPtr OperationProcess::PhantomBodyAtClick() {
+  UpdatePhantom();  // the click meets the phantom of the operation as it is now
   const ProcPickData& pick = GetClickPickData();
   const int index = GetPickBodyID(*m_operationEditor, pick.m_point, pick.m_dir);
   return index < 0 ? IBodyPtr() : m_operationEditor->GetOperatedBody(static_cast<std::size_t>(index));

@@ -374,8 +374,8 @@ bool CreateGrooveProcess::ContextMenuState(int commandId, bool& enable, bool& ch
   return CornerOperationProcess::ContextMenuState(commandId, enable, checked, document);
 }
 
-bool CreateGrooveProcess::ShowPhantom(bool showErrors) {
-  const bool shown = BaseGrooveProcess::ShowPhantom(showErrors);
+bool CreateGrooveProcess::DrawPhantom(bool showErrors) {
+  const bool shown = BaseGrooveProcess::DrawPhantom(showErrors);
   UpdateGrooveWidget();
   return shown;
 }

@@ -79,7 +79,7 @@ public:
   bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
   // The type buttons in the view stand at the first chosen corner point: a
   // click takes that type, the cursor resting on one names its type.
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
   void HidePhantom() override;
   bool ClickViewButton(int id) override;
   bool HoverViewButton(int id) override;

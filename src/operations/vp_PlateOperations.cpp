@@ -483,8 +483,8 @@ void CreateUnstitchProcess::UpdateHighLighting() {
     editor->UpdateHighLighting(*highlighter, GetDocument());
 }
 
-bool CreateUnstitchProcess::ShowPhantom(bool showErrors) {
-  const bool shown = EndOperationProcess::ShowPhantom(showErrors);
+bool CreateUnstitchProcess::DrawPhantom(bool showErrors) {
+  const bool shown = EndOperationProcess::DrawPhantom(showErrors);
   UpdateHighLighting();
   return shown;
 }

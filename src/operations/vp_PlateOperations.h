@@ -107,7 +107,7 @@ public:
   bool MouseDown(IAPIObjectPtr object) override;
   bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int selectionType) override;
   void UpdateHighLighting() override;
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
   std::shared_ptr<SharedUnstitchEditor> GetSharedUnstitchEditor() override;
   void SetProcessState(UnstitchState state) override;
   UnstitchState GetState() const { return m_processState; }

@@ -348,8 +348,8 @@ bool PlateStructProc::ClickViewButton(int id) {
   return true;
 }
 
-bool PlateStructProc::ShowPhantom(bool showErrors) {
-  const bool shown = BaseProcess::ShowPhantom(showErrors);
+bool PlateStructProc::DrawPhantom(bool showErrors) {
+  const bool shown = BaseProcess::DrawPhantom(showErrors);
   UpdateTabWidget();
   UpdatePointsControl();
   UpdateManipulators();

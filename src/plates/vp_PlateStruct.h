@@ -105,7 +105,7 @@ public:
   // The panel's help button (the user's asking is the framework's help
   // request): the plate's topic.
   bool OpenHelp() override;
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
   void HidePhantom() override;
   bool BrushObject(IModelObjectPtr source) override;
   // Only plates serve as the brush's source.

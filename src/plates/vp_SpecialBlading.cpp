@@ -185,8 +185,8 @@ bool SpecialBladingProc::OpenHelp() {
   return true;
 }
 
-bool SpecialBladingProc::ShowPhantom(bool showErrors) {
-  const bool shown = BaseProcess::ShowPhantom(showErrors);
+bool SpecialBladingProc::DrawPhantom(bool showErrors) {
+  const bool shown = BaseProcess::DrawPhantom(showErrors);
   UpdateHotPoints();
   UpdateBladingWidget();
   return shown;
@@ -347,6 +347,7 @@ bool SpecialBladingProc::MouseMove(IModelObjectPtr object) {
   // The cursor on the blading's phantom stands for the body it is attached
   // to, whose points then stay shown.
   if (SpecBladingEditor* editor = GetSpecBldingEditor()) {
+    UpdatePhantom();
     const ProcPickData& move = GetMovePickData();
     const IBodyPtr body = SingleBody();
     if (body && GetPickBodyID(*editor, move.m_point, move.m_dir) >= 0)

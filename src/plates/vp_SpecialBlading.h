@@ -34,7 +34,7 @@ public:
   int GetContextMenuID() override;
   void ChangeDirection() override;
   bool OpenHelp() override;
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
   // The position buttons (an unequal angle) or the type buttons (an I-beam
   // or a channel) stand in the view at the blading's point: a click takes
   // that position or type, the cursor resting on one lights it.

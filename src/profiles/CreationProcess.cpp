@@ -358,8 +358,8 @@ void CreationProcess::UpdatePropertyControls(const IMetalStructObject3DParamPtr&
 
 // ---- phantom
 
-bool CreationProcess::ShowPhantom(bool showErrors) {
-  const bool shown = BaseProcess::ShowPhantom(showErrors);
+bool CreationProcess::DrawPhantom(bool showErrors) {
+  const bool shown = BaseProcess::DrawPhantom(showErrors);
   UpdateManipulators();
   auto params = GetProfileParams();
   auto points = params ? params->GetSpecificPointsParam() : ISpecificPoints3DParamPtr();

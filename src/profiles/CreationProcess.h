@@ -78,7 +78,7 @@ public:
   bool OnButtonUpdate(int buttonId, bool& enable, bool& checked) override;
   // Enter needs a profile with a section (the commands add their own needs).
   void SetEnterEnable() override;
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
   void HidePhantom() override;
   bool BrushObject(IModelObjectPtr object) override;
   void UpdateControls() override;

@@ -187,8 +187,8 @@ bool MetalStructByCurveProcess::OnChangeControlValue(IPropertyControlPtr control
   return result;
 }
 
-bool MetalStructByCurveProcess::ShowPhantom(bool showErrors) {
-  const bool shown = CreationProcess::ShowPhantom(showErrors);
+bool MetalStructByCurveProcess::DrawPhantom(bool showErrors) {
+  const bool shown = CreationProcess::DrawPhantom(showErrors);
   if (m_paths.empty()) CreationProcess::HidePhantom();
   return shown;
 }

@@ -46,7 +46,7 @@ public:
   void UpdateControls() override;
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool OnChangeControlValue(IPropertyControlPtr control) override;
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
   bool MouseMove(IModelObjectPtr object) override;

@@ -164,9 +164,11 @@ void MetalStructByPointAndVector::ApplyLengthKinds() {
   mardune::MeasureLengthKinds(*record, model);
 }
 
-bool MetalStructByPointAndVector::ShowPhantom(bool showErrors) {
+bool MetalStructByPointAndVector::DrawPhantom(bool showErrors) {
   ApplyLengthKinds();
-  return CreationProcess::ShowPhantom(showErrors);
+  // The panel shows the lengths measured.
+  if (auto params = GetProfileParams()) UpdateLengthControls(params);
+  return CreationProcess::DrawPhantom(showErrors);
 }
 
 // ---- the run

@@ -93,7 +93,7 @@ public:
   double GetManipulatorStep(int id) override;
   // The lengths of the kinds other than a distance follow the model before
   // the profile is drawn.
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
 
   MetalStructByPointAndVectorState GetProcessState() const { return m_processState; }
   void SetProcessState(MetalStructByPointAndVectorState state) { m_processState = state; }

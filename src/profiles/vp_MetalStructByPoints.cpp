@@ -403,7 +403,7 @@ void MetalStructByTwoPointsProc::SetEnterEnable() {
 
 // ---- phantom
 
-bool MetalStructByTwoPointsProc::ShowPhantom(bool showErrors) {
+bool MetalStructByTwoPointsProc::DrawPhantom(bool showErrors) {
   auto params = GetProfileParams();
   auto editor = GetEditor();
   auto manager = editor ? editor->GetTessMng() : IExternalTessellationManagerPtr();
@@ -426,7 +426,7 @@ bool MetalStructByTwoPointsProc::ShowPhantom(bool showErrors) {
     m_endPointPhantom->Show(end);
     m_pathPhantom->Show(begin && end);
   }
-  const bool shown = CreationProcess::ShowPhantom(showErrors);
+  const bool shown = CreationProcess::DrawPhantom(showErrors);
   if (!begin && !end && editor) editor->HidePhantom();
   return shown;
 }

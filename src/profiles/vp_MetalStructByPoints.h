@@ -39,7 +39,7 @@ public:
   bool ContextMenuState(int comm, bool& enable, bool& checked, IZelkorDocument3DPtr forDoc) override;
   void RunProcess() override;
   bool OpenHelp() override;
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
   void HidePhantom() override;
   void ClearPhantom() override;
   void NewSearch() override;

@@ -291,7 +291,7 @@ std::wstring CreateStdSolProc::GetHint() {
 
 void CreateStdSolProc::SetEnterEnable() { m_enterEnable = GetStandartSolutionEditor().IsComplete(); }
 
-bool CreateStdSolProc::ShowPhantom(bool) {
+bool CreateStdSolProc::DrawPhantom(bool) {
   GetStandartSolutionEditor().ShowKnotPhantom(m_KnotFacePhantom, m_KnotEdgePhantom);
   return true;
 }

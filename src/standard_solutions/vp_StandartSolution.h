@@ -191,7 +191,7 @@ public:
   void ChangeDirection() override;
   void UpdateHighLighting() override;
   bool OpenHelp() override;
-  bool ShowPhantom(bool showErrors) override;
+  bool DrawPhantom(bool showErrors) override;
   void HidePhantom() override {}
   void ClearPhantom() override {}
   void SetEnterEnable() override;

@@ -440,5 +440,78 @@ TEST(Process, ClosingTheDocumentEndsTheCommandWithoutConfirming) {
   EXPECT_TRUE(document->TopPart()->Objects().empty());
 }
 
+// A box command whose phantom follows its length; it counts the phantoms drawn.
+class PreviewProcess : public BoxProcess {
+public:
+  using BoxProcess::BoxProcess;
+  bool OnChangeControlValue(IPropertyControlPtr control) override {
+    BoxProcess::OnChangeControlValue(control);
+    ShowPhantom(false);
+    return true;
+  }
+  bool DrawPhantom(bool showErrors) override {
+    ++draws;
+    return BoxProcess::DrawPhantom(showErrors);
+  }
+  int draws = 0;
+};
+
+struct Previewing : Host {
+  explicit Previewing(bool paintWhenIdle) {
+    app->SetPaintWhenIdle(paintWhenIdle);
+    auto editor = std::make_shared<BoxEditor>(Manager(), false);
+    command = std::make_shared<PreviewProcess>(editor);
+    command->RunProcess();
+  }
+  // The far end of the box the phantoms shown show (0: none shown).
+  double PhantomEnd() const {
+    double end = 0.0;
+    for (const auto& phantom : document->Tessellation()->Objects())
+      if (phantom->IsVisible())
+        for (std::size_t i = 0; i < phantom->Points().size(); i += 3) end = std::max<double>(end, phantom->Points()[i]);
+    return end;
+  }
+  std::shared_ptr<PreviewProcess> command;
+};
+
+TEST(Process, APhantomIsDrawnOnceWhenTheViewIsPaintedShowingTheLastChange) {
+  Previewing host(true);
+  ASSERT_TRUE(host.actions.SetControl(kLengthControl, L"250").ok);
+  ASSERT_TRUE(host.actions.SetControl(kLengthControl, L"300").ok);
+  EXPECT_EQ(host.command->draws, 0);
+  host.app->PaintViews();
+  EXPECT_EQ(host.command->draws, 1);
+  EXPECT_DOUBLE_EQ(host.PhantomEnd(), 300);
+  host.app->PaintViews();  // nothing changed since
+  EXPECT_EQ(host.command->draws, 1);
+
+  // Hidden before the view was painted: the change is never drawn.
+  ASSERT_TRUE(host.actions.SetControl(kLengthControl, L"400").ok);
+  host.command->HidePhantom();
+  host.app->PaintViews();
+  EXPECT_EQ(host.command->draws, 1);
+  EXPECT_DOUBLE_EQ(host.PhantomEnd(), 0);
+
+  // Enter draws a phantom not drawn yet, once, and takes the last value.
+  ASSERT_TRUE(host.actions.SetControl(kLengthControl, L"350").ok);
+  ASSERT_TRUE(host.actions.Enter().ok);
+  EXPECT_EQ(host.command->draws, 2);
+  auto objects = host.document->TopPart()->Objects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_NEAR(objects[0]->Bodies().at(0)->GetSolid()->CalculateMassProperties().volume, 350 * 100, 1e-6);
+}
+
+TEST(Process, APhantomIsDrawnAtOnceWithoutAnIdlePointOrOutsideTheRun) {
+  Previewing host(false);
+  ASSERT_TRUE(host.actions.SetControl(kLengthControl, L"250").ok);
+  EXPECT_EQ(host.command->draws, 1);
+  EXPECT_DOUBLE_EQ(host.PhantomEnd(), 250);
+
+  Previewing idle(true);
+  ASSERT_TRUE(idle.actions.Esc().ok);
+  idle.command->ShowPhantom(false);  // the process ended: nothing paints it later
+  EXPECT_EQ(idle.command->draws, 1);
+}
+
 }  // namespace
 }  // namespace hostmodel

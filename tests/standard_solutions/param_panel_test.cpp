@@ -90,7 +90,7 @@ public:
     EndPropertyGroup();
     UpdateControls();
   }
-  bool ShowPhantom(bool) override { return ++previews, true; }
+  bool DrawPhantom(bool) override { return ++previews, true; }
   void Choose(std::uint32_t index) {
     m_currentObj = index;
     UpdateControls();

@@ -438,10 +438,23 @@ SmartPtr<HostDocument> HostApplication::NewDocument(DocumentTypeEnum type) {
 }
 
 void HostApplication::AddDocument(SmartPtr<HostDocument> document) {
+  if (SmartPtr<HostDocument3D> document3D{document}) document3D->SetPaintWhenIdle(m_paintWhenIdle);
   m_documents.push_back(document);
   m_active = document;
   SmartPtr<zkapi::IZelkorDocument> asDocument(document);
   m_appEvents.All([&](zkapi::IApplicationEvents& s) { return s.ChangeActiveDocument(asDocument); });
+}
+
+void HostApplication::SetPaintWhenIdle(bool idle) {
+  m_paintWhenIdle = idle;
+  for (const auto& document : m_documents)
+    if (SmartPtr<HostDocument3D> document3D{document}) document3D->SetPaintWhenIdle(idle);
+}
+
+void HostApplication::PaintViews() {
+  const auto documents = m_documents;  // a paint may end a command, never a document
+  for (const auto& document : documents)
+    if (SmartPtr<HostDocument3D> document3D{document}) document3D->PaintView();
 }
 
 namespace {

@@ -564,6 +564,10 @@ void HostDocument3D::EndProcess(HostProcess& process) {
   process.ReleaseSinks();
 }
 
+void HostDocument3D::PaintView() {
+  if (auto process = m_running) process->Paint();
+}
+
 void HostDocument3D::AbortRunningProcess() {
   auto process = m_running;
   if (!process) return;

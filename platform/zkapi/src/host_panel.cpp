@@ -455,6 +455,19 @@ bool HostProcess::RunSketch(const MbPlacement3D& plane, const SmartPtr<zkapi::IM
   return true;
 }
 
+bool HostProcess::InvalidateView() {
+  if (!m_running || m_ending || !m_document || !m_document->PaintsWhenIdle()) return false;
+  m_paintDue = true;
+  return true;
+}
+
+void HostProcess::Paint() {
+  if (!m_paintDue) return;
+  m_paintDue = false;
+  SmartPtr<HostProcess> self(this);  // a sink may end the command
+  m_sinks.All([](zkapi::IProcess3DEvents& s) { return s.Paint(); });
+}
+
 void HostProcess::SetViewButton(const zkapi::ViewButton& button) {
   for (auto& kept : m_viewButtons)
     if (kept.id == button.id) {
@@ -566,6 +579,7 @@ void HostProcess::ReleaseSinks() {
   // The sinks may end the command that holds this process: keep it meanwhile.
   SmartPtr<HostProcess> self(this);
   auto panel = m_panel;
+  m_paintDue = false;
   m_sinks.Clear();
   m_manipulatorSinks.Clear();
   if (panel) panel->Sinks().Clear();

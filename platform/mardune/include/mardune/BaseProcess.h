@@ -100,6 +100,8 @@ public:
   // The host's sketch sub-process ended: the sketch drawn, or none when it
   // was cancelled (IProcess::RunSketch).
   virtual bool ReturnFromSketch(IModelObjectPtr sketch) { return (void)sketch, false; }
+  // The host paints the view the process invalidated.
+  virtual bool Paint() { return false; }
   // A click on one of the process's in-view buttons.
   virtual bool ClickViewButton(int id) { return (void)id, false; }
   // The cursor rests on an in-view button (0: on none).
@@ -464,7 +466,8 @@ public:
   // The value a hot point shows; false when it has none.
   virtual bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position);
   virtual void SetRangeToSubActiveHotPoint();
-  virtual bool ShowPhantom(bool showErrors);
+  // Draws what goes with the phantom: the hot points.
+  virtual bool DrawPhantom(bool showErrors);
   virtual void SetActiveHotPoint(int type);
   virtual void MoveActiveHotPoint(double value);
   virtual void HideHotPoints();
@@ -573,8 +576,23 @@ public:
   bool OnCommandHelp(int commandId) override;
   bool OnEditFocus(IPropertyControlPtr control, bool focus) override;
   virtual bool OpenHelp() { return false; }
-  // The editor's phantoms.
-  bool ShowPhantom(bool showErrors) override;
+  // The editor's phantoms. ShowPhantom: the phantom is to show the command
+  // as it is now. It is drawn (DrawPhantom) when the host paints the view, at
+  // its idle point, or when something of the command reads it first
+  // (UpdatePhantom), so that changes one after another build it once; a
+  // host with no idle point has it drawn at once. showErrors: the build's
+  // errors are shown (kept until it is drawn).
+  void ShowPhantom(bool showErrors);
+  // Draws the phantom now when a change waits for it: anything that reads
+  // what the phantom shows or found calls it first.
+  void UpdatePhantom();
+  bool IsPhantomDue() const { return m_phantomDue; }
+  // Builds and shows the phantom of the command's state; commands draw what
+  // goes with it after it (manipulators, widgets that follow the build).
+  // True when it is shown.
+  bool DrawPhantom(bool showErrors) override;
+  bool Paint() override;
+  // Hiding or clearing the phantom drops a change that waits to be drawn.
   virtual void HidePhantom();
   virtual void ClearPhantom();
   // Copies the parameters of the source object into the editor's objects.
@@ -680,6 +698,13 @@ protected:
   bool m_aborted = false;
   bool m_phantomShown = false;
   bool m_brushRequest = false;  // the next taken object is a brush source
+
+private:
+  bool m_phantomDue = false;        // ShowPhantom asked; not drawn yet
+  bool m_phantomDueErrors = false;  // and it asked for the build's errors
+  bool m_drawingPhantom = false;
+
+protected:
 
 private:
   std::shared_ptr<Highlighter> m_highlighter;

@@ -123,6 +123,7 @@ public:
   bool HotPointChanged(IHotPointPtr hotPoint, double value) override {
     return Call([&](Process3DObject* t) { return t->HotPointChanged(hotPoint, value); });
   }
+  bool Paint() override { return Call([](Process3DObject* t) { return t->Paint(); }); }
 
 };
 
@@ -802,7 +803,7 @@ bool HotPointProcess::ApplyValueFromHotPoint(int, double) { return true; }
 bool HotPointProcess::GetValueForHotPoint(int, double&, MbCartPoint3D&) { return false; }
 void HotPointProcess::SetRangeToSubActiveHotPoint() {}
 
-bool HotPointProcess::ShowPhantom(bool /*showErrors*/) {
+bool HotPointProcess::DrawPhantom(bool /*showErrors*/) {
   UpdateHotPoints();
   return true;
 }
@@ -892,6 +893,8 @@ bool BaseProcess::ProcessDeactivate() {
 bool BaseProcess::OnButtonClick(int buttonId) {
   switch (buttonId) {
     case pbEnter:
+      // Enter takes what the phantom shows, and fails as its build does.
+      UpdatePhantom();
       SetEnterEnable();
       if (!m_enterEnable) return false;
       m_confirmed = true;
@@ -910,19 +913,43 @@ bool BaseProcess::OnButtonClick(int buttonId) {
 bool BaseProcess::OnCommandHelp(int) { return OpenHelp(); }
 bool BaseProcess::OnEditFocus(IPropertyControlPtr, bool) { return true; }
 
-bool BaseProcess::ShowPhantom(bool showErrors) {
+void BaseProcess::ShowPhantom(bool showErrors) {
+  // A change made while the phantom is drawn is drawn by that build.
+  if (m_drawingPhantom) return;
+  m_phantomDue = true;
+  m_phantomDueErrors = m_phantomDueErrors || showErrors;
+  if (!m_process || !m_process->IsRunning() || !m_process->InvalidateView()) UpdatePhantom();
+}
+
+void BaseProcess::UpdatePhantom() {
+  if (!m_phantomDue || m_drawingPhantom) return;
+  const bool showErrors = m_phantomDueErrors;
+  m_phantomDue = m_phantomDueErrors = false;
+  m_drawingPhantom = true;
+  DrawPhantom(showErrors);
+  m_drawingPhantom = false;
+}
+
+bool BaseProcess::DrawPhantom(bool showErrors) {
   const bool shown = m_editor && m_editor->ShowPhantom();
   m_phantomShown = shown;
-  HotPointProcess::ShowPhantom(showErrors);
+  HotPointProcess::DrawPhantom(showErrors);
   return shown;
 }
 
+bool BaseProcess::Paint() {
+  UpdatePhantom();
+  return true;
+}
+
 void BaseProcess::HidePhantom() {
+  if (!m_drawingPhantom) m_phantomDue = m_phantomDueErrors = false;
   if (m_editor) m_editor->HidePhantom();
   m_phantomShown = false;
 }
 
 void BaseProcess::ClearPhantom() {
+  if (!m_drawingPhantom) m_phantomDue = m_phantomDueErrors = false;
   if (m_editor) m_editor->ClearPhantom();
   m_phantomShown = false;
 }
@@ -1077,6 +1104,7 @@ bool BaseProcess::HotPointChanged(IHotPointPtr hotPoint, double value) {
 
 void BaseProcess::ProcessReleased() {
   m_active = false;
+  m_phantomDue = m_phantomDueErrors = false;
   UnAdviseEventHandlers();
   UnAdviseFrameEvents();
   DestroyAndUnAdviseForManipulator();

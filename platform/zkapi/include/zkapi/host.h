@@ -314,6 +314,13 @@ public:
   SmartPtr<HostProcess> RunningProcess() const { return m_running; }
   // Ends the running process without asking (the document closes).
   void AbortRunningProcess();
+  // The view is painted at the host's idle point (PaintView), which a host
+  // with a queue of input has: a process's InvalidateView then waits for it.
+  // A document of a host driven directly paints at once (the default).
+  void SetPaintWhenIdle(bool idle) { m_paintWhenIdle = idle; }
+  bool PaintsWhenIdle() const { return m_paintWhenIdle; }
+  // Paints the view: the running process draws what changed since the last paint.
+  void PaintView();
 
   // Undo and redo. Each outermost undo group closed with commit is a step
   // that keeps the objects it changed as they were before it (record, name,
@@ -355,6 +362,7 @@ private:
   std::int32_t m_nextProcessId = 1;
   std::uint32_t m_nextObjectId = 1;
   bool m_editable = true;
+  bool m_paintWhenIdle = false;
   bool m_hasCursor = false;
   MbCartPoint3D m_cursorPoint;
   MbVector3D m_cursorDir{0.0, 0.0, -1.0};
@@ -594,6 +602,11 @@ public:
   SmartPtr<HostDocument> GetActiveHostDocument() const { return m_active; }
   const std::vector<SmartPtr<HostDocument>>& Documents() const { return m_documents; }
   void CloseDocument(const SmartPtr<HostDocument>& document);
+  // The host has an idle point (a queue of input it works through): the
+  // views of its 3D documents are painted there (PaintViews), not at once.
+  void SetPaintWhenIdle(bool idle);
+  // The idle point: every 3D document's view is painted where it is due.
+  void PaintViews();
   HostError& GetHostError() { return *m_error; }
   bool IsMainWindowEnabled() const { return m_mainWindowEnabled; }
   // The button a message box answers with (host program and tests set it).
@@ -632,6 +645,7 @@ private:
   SmartPtr<HostDocument> m_active;
   SmartPtr<HostError> m_error;
   bool m_mainWindowEnabled = true;
+  bool m_paintWhenIdle = false;
   int m_messageBoxAnswer = 1;
   SinkList<zkapi::IApplicationEvents> m_appEvents;
   SinkList<zkapi::ILibraryManagerEvents> m_libraryEvents;

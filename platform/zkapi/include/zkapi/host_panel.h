@@ -511,6 +511,13 @@ public:
   void SetTakeOffset(double offset) { m_takeOffset = offset; }
   bool RunSketch(const MbPlacement3D& plane, const SmartPtr<zkapi::IModelObject>& sketch) override;
   bool IsSketchRunning() const override { return m_sketchRunning; }
+  // Painted when the document paints at its idle point, while the process
+  // runs and is not ending.
+  bool InvalidateView() override;
+  bool PaintDue() const { return m_paintDue; }
+  // The view is painted: the sinks draw what the process shows (when it
+  // asked for it since the last paint).
+  void Paint();
   // The sketch sub-process: its plane, the segments drawn so far, and the
   // sketch it changes (empty: it makes a new one).
   const MbPlacement3D& SketchPlane() const { return m_sketchPlane; }
@@ -553,7 +560,7 @@ public:
   bool IsPickEnabled() const { return m_pickEnabled; }
   int StartCount() const { return m_starts; }
   // The host's side of the run (see HostDocument3D::RunProcess).
-  void SetRunning(bool running) { m_running = running; }
+  void SetRunning(bool running) { m_running = running, m_paintDue = m_paintDue && running; }
   bool RestartRequested() const { return m_restartRequested; }
   void RequestRestart() { m_restartRequested = true; }
   void ClearRestartRequest() { m_restartRequested = false; }
@@ -590,6 +597,7 @@ private:
   std::vector<zkapi::ViewButton> m_viewButtons;
   std::vector<std::pair<int, ViewButtonPlace>> m_viewButtonPlaces;
   bool m_sketchRunning = false;
+  bool m_paintDue = false;
   MbPlacement3D m_sketchPlane;
   std::vector<zkapi::SketchSegment> m_sketchSegments;
   SmartPtr<zkapi::IModelObject> m_editedSketch;

@@ -127,6 +127,13 @@ public:
   // run or another sub-process runs.
   virtual bool RunSketch(const MbPlacement3D& plane, const SmartPtr<IModelObject>& sketch) = 0;
   virtual bool IsSketchRunning() const = 0;
+  // What the process shows in the view (its phantoms) changed: the host
+  // paints the view again when it is idle, before anything of the view is
+  // shown or read, and the sinks' Paint draws it then; changes made before
+  // that are painted once. False when the host will not paint it later (it
+  // has no idle point, or the process is not running or is ending): the
+  // process draws it now.
+  virtual bool InvalidateView() { return false; }
 };
 
 // The 3D side of a process: selection mode, manipulators and hot points.
@@ -173,6 +180,8 @@ public:
   virtual bool ClickViewButton(int id) { return (void)id, false; }
   // The cursor rests on the in-view button id (0: on none of them).
   virtual bool HoverViewButton(int id) { return (void)id, false; }
+  // The host paints the view the process invalidated (IProcess::InvalidateView).
+  virtual bool Paint() { return false; }
 };
 
 // Events of the manipulators of a process.

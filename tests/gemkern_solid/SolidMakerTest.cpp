@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <thread>
 
 using namespace solid_test;
 
@@ -505,6 +506,18 @@ struct Motion {
   }
 };
 
+// The solid `make` gives, made for a preview (under light booleans) or not,
+// and the number of booleans made for it.
+SPtr<MbSolid> MadeCounting(bool preview, std::uint64_t& booleans, const std::function<SPtr<MbSolid>()>& make) {
+  const std::uint64_t before = BooleanOperationCount();
+  std::optional<MbLightBooleans> light;
+  if (preview)
+    light.emplace();
+  SPtr<MbSolid> made = make();
+  booleans = BooleanOperationCount() - before;
+  return made;
+}
+
 void ExpectSameMasses(const SPtr<MbSolid>& solid, const SPtr<MbSolid>& fresh) {
   ASSERT_TRUE(solid);
   ASSERT_TRUE(fresh);
@@ -570,16 +583,138 @@ TEST(Boolean, OperandsMovedTogetherTakeTheResultMovedIntoPlace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::uint64_t before = BooleanOperationCount();
-    SPtr<MbSolid> copied;
-    {
-      std::optional<MbLightBooleans> light;
-      if (c.preview)
-        light.emplace();
-      copied = chain(c.member, c.forming, c.cut, true);
-    }
-    EXPECT_EQ(BooleanOperationCount() - before, c.booleans);
+    std::uint64_t booleans = 0;
+    const SPtr<MbSolid> copied =
+        MadeCounting(c.preview, booleans, [&] { return chain(c.member, c.forming, c.cut, true); });
+    EXPECT_EQ(booleans, c.booleans);
     ExpectSameMasses(copied, chain(c.member, c.forming, c.cut, false));
+  }
+}
+
+// The solid made in a thread of its own, which has kept nothing: what the
+// kernel makes of the inputs afresh.
+SPtr<MbSolid> MadeAfresh(const std::function<SPtr<MbSolid>()>& make) {
+  SPtr<MbSolid> made;
+  std::thread([&] { made = make(); }).join();
+  return made;
+}
+
+// A sweep is made once for its inputs: the same inputs again take the solid
+// made before, and so do the section and path placed anew by one rigid
+// motion, moved into place; a preview, or any input changed, makes its own.
+// The section's hole, swept along an arc, is cut by one boolean each time the
+// sweep is made, so the count tells whether it was.
+TEST(Sweep, AMadeSweepIsTakenByTheSameInputsAndMovedWithThem) {
+  const MbPlacement3D arcPlace(MbCartPoint3D(0, 100, 0), MbVector3D(0, 0, 1), MbVector3D(0, -1, 0));
+  const MbPlacement3D sectionPlace(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  const MbPolygonRegion section{Rectangle(20, 16), Rectangle(8, 6)};
+  struct Inputs {
+    MbPlacement3D place;
+    MbPolygonRegion region;
+    double angle;  // of the arc
+  };
+  const auto sweep = [&](const Motion& motion, const Inputs& in) {
+    const MbArc3D path(motion.Place(arcPlace), 100, 0, in.angle);
+    return SweepSolid(motion.Place(in.place), in.region, path);
+  };
+  const Inputs first{sectionPlace, section, Math::HALF_PI};
+  const SPtr<MbSolid> made = sweep({}, first);
+  ExpectVolume(made, (320 - 48) * 100 * Math::HALF_PI, 1e-6);
+
+  const Motion shifted{false, MbVector3D(0, 4000, 0)}, turned{true, MbVector3D(3000, 2000, 500)};
+  const MbPlacement3D turnedSection(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 0, 1));
+  const struct {
+    const char* name;
+    Motion motion;
+    Inputs inputs;
+    bool preview;
+    std::uint64_t booleans;  // 0: taken
+  } cases[] = {
+      {"the same inputs", {}, first, false, 0},
+      {"shifted with its path", shifted, first, false, 0},
+      {"turned and shifted with its path", turned, first, false, 0},
+      {"a preview of the same inputs", {}, first, true, 1},
+      {"a longer path", {}, {sectionPlace, section, Math::HALF_PI + 0.1}, false, 1},
+      {"the hole placed otherwise", {}, {sectionPlace, {Rectangle(20, 16), Rectangle(8, 6, 2, 1)}, Math::HALF_PI},
+       false, 1},
+      {"the section turned about the path", {}, {turnedSection, section, Math::HALF_PI}, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint64_t booleans = 0;
+    const SPtr<MbSolid> solid = MadeCounting(c.preview, booleans, [&] { return sweep(c.motion, c.inputs); });
+    EXPECT_EQ(booleans, c.booleans);
+    ExpectSameMasses(solid, MadeAfresh([&] { return sweep(c.motion, c.inputs); }));
+  }
+}
+
+// A sweep of a path that differs from a kept one's in one datum of one kind
+// of curve is made of its own inputs, not taken.
+TEST(Sweep, APathDifferingInOneDatumIsNotTheKeptOnes) {
+  const MbPlacement3D section(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  const auto polyline = [](double y) {
+    return SPtr<MbCurve3D>(new MbPolyline3D({{0, 0, 0}, {100, 0, 0}, {100, y, 0}}, false));
+  };
+  const auto contour = [](double y) {
+    SPtr<MbContour3D> path(new MbContour3D);
+    path->AddSegment(SPtr<MbCurve3D>(new MbLineSegment3D({0, 0, 0}, {100, 0, 0})));
+    path->AddSegment(SPtr<MbCurve3D>(new MbLineSegment3D({100, 0, 0}, {100, y, 0})));
+    return SPtr<MbCurve3D>(path);
+  };
+  const auto arc = [](double radius) {
+    return SPtr<MbCurve3D>(new MbArc3D(
+        MbPlacement3D(MbCartPoint3D(0, radius, 0), MbVector3D(0, 0, 1), MbVector3D(0, -1, 0)), radius, 0, 1.0));
+  };
+  const struct {
+    const char* name;
+    SPtr<MbCurve3D> kept, other;
+  } cases[] = {
+      {"polyline", polyline(100), polyline(120)},
+      {"contour of segments", contour(100), contour(120)},
+      {"arc", arc(100), arc(110)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MbPolygonRegion region{Rectangle(20, 10)};
+    ASSERT_TRUE(SweepSolid(section, region, *c.kept));
+    const SPtr<MbSolid> other = SweepSolid(section, region, *c.other);
+    ExpectVolume(other, 200 * c.other->GetLength(), 1e-6);
+    ExpectSameMasses(other, MadeAfresh([&] { return SweepSolid(section, region, *c.other); }));
+  }
+}
+
+// The plate and the flange of a knee plate made of polygons and joined: an
+// object built again from the inputs its preview was made of works on the
+// preview's plate and flange and takes the preview's union; other inputs
+// make their own, and so does a build after the one that took it.
+TEST(Boolean, AMergeOfPrismsMadeAgainTakesItsPreviewsResult) {
+  const MbPlacement3D place(MbCartPoint3D(10, 20, 30), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+  const auto plate = [&](double flangeWidth) {
+    const SPtr<MbSolid> flat = ExtrudeSolid(place, MbPolygonRegion{Rectangle(200, 200)}, MbVector3D(0, 0, 10));
+    const MbPlacement3D edge(MbCartPoint3D(110, 20, 30), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+    const SPtr<MbSolid> flange =
+        ExtrudeSolid(edge, MbPolygonRegion{Rectangle(200, 10, 0, 5)}, MbVector3D(flangeWidth, 0, 0));
+    return flat && flange ? MergeSolids(*flat, *flange) : nullptr;
+  };
+  std::uint64_t previewed = 0;
+  ExpectVolume(MadeCounting(true, previewed, [&] { return plate(40); }), 200 * 200 * 10 + 200 * 10 * 40);
+  EXPECT_EQ(previewed, 1u);
+  const struct {
+    const char* name;
+    double flangeWidth;
+    std::uint64_t booleans;
+  } cases[] = {
+      {"the object of the preview", 40, 0},
+      {"built once more", 40, 1},
+      {"a wider flange", 50, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint64_t booleans = 0;
+    const SPtr<MbSolid> solid = MadeCounting(false, booleans, [&] { return plate(c.flangeWidth); });
+    EXPECT_EQ(booleans, c.booleans);
+    ExpectSameMasses(solid, MadeAfresh([&] { return plate(c.flangeWidth); }));
+    EXPECT_TRUE(solid && CheckSolid(*solid));
   }
 }
 

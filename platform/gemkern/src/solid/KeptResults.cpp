@@ -4,12 +4,14 @@
 
 #include <BRepTools.hxx>
 #include <TopLoc_Location.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Mat.hxx>
 
 #include <algorithm>
 #include <cmath>
 
 using gemkern::detail::CommonPlacing;
+using gemkern::detail::KeptSolids;
 using gemkern::detail::MovedResults;
 using gemkern::detail::OperationKey;
 using gemkern::detail::PreviewResults;
@@ -119,6 +121,26 @@ std::optional<gp_Trsf> gemkern::detail::CommonPlacing(const OperationKey& kept, 
   return placing;
 }
 
+std::optional<gp_Trsf> gemkern::detail::InputsPlacing(const OperationKey& kept, const OperationKey& wanted) {
+  if (!kept.shapes.empty() || !wanted.shapes.empty() || kept.values != wanted.values || kept.points.empty() ||
+      kept.directions.size() < 3 || kept.points.size() != wanted.points.size() ||
+      kept.directions.size() != wanted.directions.size())
+    return std::nullopt;
+  const auto frame = [](const OperationKey& key) {
+    gp_Ax3 axes(gp_Pnt(key.points[0]), gp_Dir(key.directions[2]), gp_Dir(key.directions[0]));
+    if (key.directions[0].Crossed(key.directions[1]).Dot(key.directions[2]) < 0.0)
+      axes.YReverse();
+    return axes;
+  };
+  gp_Trsf placing;
+  placing.SetDisplacement(frame(kept), frame(wanted));
+  if (!Rigid(placing) || NearPlacing(placing, gp_Trsf()))
+    return std::nullopt;
+  if (!Near(kept.points, wanted.points, placing, true) || !Near(kept.directions, wanted.directions, placing, false))
+    return std::nullopt;
+  return placing;
+}
+
 GProp_GProps gemkern::detail::MovedProperties(const GProp_GProps& properties, const gp_Trsf& placing) {
   return PlacedProperties(properties, placing);
 }
@@ -182,4 +204,49 @@ void MovedResults::Keep(const OperationKey& key, const MbSolid& solid, bool flag
 MovedResults& MovedResults::OfThread() {
   thread_local MovedResults results;
   return results;
+}
+
+// ---------------------------------------------------------------- KeptSolids
+
+std::optional<KeptSolids::Made> KeptSolids::Find(const OperationKey& key, bool moved) {
+  for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
+    std::optional<Made> found;
+    if (entry->key == key) {
+      found = entry->made;
+    } else if (const std::optional<gp_Trsf> placing = moved ? InputsPlacing(entry->key, key) : std::nullopt) {
+      found = Made{entry->made.shape.Moved(TopLoc_Location(*placing)), entry->made.validAsMade,
+                   std::make_shared<MeasuredSolids>(), entry->made.checked};
+      for (const GProp_GProps& properties : *entry->made.measured)
+        found->measured->push_back(MovedProperties(properties, *placing));
+    } else {
+      continue;
+    }
+    BRepTools::Clean(found->shape);  // a preview's coarse mesh is not the solid's
+    std::rotate(m_entries.begin(), entry, entry + 1);
+    return found;
+  }
+  return std::nullopt;
+}
+
+void KeptSolids::Keep(OperationKey key, const Made& made) {
+  Drop(key);
+  m_entries.insert(m_entries.begin(), Entry{std::move(key), made});
+  if (m_entries.size() > kCapacity)
+    m_entries.pop_back();
+}
+
+void KeptSolids::Drop(const OperationKey& key) {
+  m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.key == key; }),
+                  m_entries.end());
+}
+
+void KeptSolids::NoteChecked(const TopoDS_Shape& shape) {
+  for (Entry& entry : m_entries)
+    if (entry.made.shape.IsSame(shape))
+      entry.made.checked = true;
+}
+
+KeptSolids& KeptSolids::OfThread() {
+  thread_local KeptSolids solids;
+  return solids;
 }

@@ -3,7 +3,9 @@
 // operands (SolidMaker.cpp): a preview's results, taken by the preview made
 // again and by the object built from it, and the results checked fully,
 // taken moved into place by the same operation of operands moved together
-// (a copied member cut by copied forming bodies). Each thread keeps its own.
+// (a copied member cut by copied forming bodies); and solids made from their
+// inputs alone (sweeps, prisms of polygons), taken by a build of the same
+// inputs. Each thread keeps its own.
 
 #include <gemkern/MbSolid.h>
 #include <gemkern/SolidMaker.h>
@@ -44,6 +46,12 @@ struct OperationKey {
 // turned the same way, placed anew by one transformation (to 1e-9 mm and
 // 1e-12 in the rotation); nullopt when there is none.
 std::optional<gp_Trsf> CommonPlacing(const OperationKey& kept, const OperationKey& wanted);
+
+// The one rigid placing (not the identity) that takes the inputs of a kept
+// solid onto the wanted inputs (SolidInputs.h): the placement the kept solid
+// was made on onto the wanted one, and every other point and direction with
+// it (to 1e-9 mm and 1e-12), the values the same; nullopt when there is none.
+std::optional<gp_Trsf> InputsPlacing(const OperationKey& kept, const OperationKey& wanted);
 
 // The volume properties of a shape measured before, for the shape moved by
 // the rigid placing: the same volume, the centre moved, the inertia turned.
@@ -111,6 +119,48 @@ private:
     TopoDS_Shape shape;
     std::optional<GProp_GProps> properties;
     bool flag = false;
+  };
+  std::vector<Entry> m_entries;  // the most recently used first
+};
+
+// Solids made from their inputs alone (sweeps, prisms of polygons), the
+// latest 64 of each thread, kept by their inputs (SolidInputs.h) as made,
+// before they are finished. A build of the very inputs takes the solid made
+// before: the same shape, finished again (and checked when the build asks
+// for it), with the volumes its first finish measured; so a member built
+// again (an object kept after its preview, a document opened again) makes
+// the same shape once, and operations on it find the results kept for it.
+// Inputs placed anew by one rigid placing take the kept solid moved by it,
+// when the maker allows it. A preview makes its own and keeps it: a
+// preview's coarse mesh must not land on a solid that others share, and the
+// solid taken is cleared of one.
+class KeptSolids {
+public:
+  struct Made {
+    TopoDS_Shape shape;        // as made, before it is finished
+    bool validAsMade = false;  // valid by its construction (SolidAccess::KeepValidAsMade)
+    std::shared_ptr<MeasuredSolids> measured = std::make_shared<MeasuredSolids>();
+    bool checked = false;  // found valid by a full check
+  };
+
+  // The solid made of the same inputs, or with `moved` of the inputs placed
+  // anew, moved into place; nullopt when none is kept.
+  std::optional<Made> Find(const OperationKey& key, bool moved);
+  // Keeps a solid made of the inputs, in place of one kept for them before.
+  void Keep(OperationKey key, const Made& made);
+  // Forgets the solid kept for the inputs (one its finish had to mend).
+  void Drop(const OperationKey& key);
+  // Notes that the solid kept as this shape was found valid by a full check
+  // (the object's check of its preview's solid), which need not look again.
+  void NoteChecked(const TopoDS_Shape& shape);
+
+  static KeptSolids& OfThread();
+
+private:
+  static constexpr std::size_t kCapacity = 64;
+  struct Entry {
+    OperationKey key;
+    Made made;
   };
   std::vector<Entry> m_entries;  // the most recently used first
 };

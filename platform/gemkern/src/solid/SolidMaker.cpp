@@ -1,5 +1,6 @@
 #include "Curves.h"
 #include "KeptResults.h"
+#include "SolidInputs.h"
 #include "Occt.h"
 #include "PolygonSweep.h"
 #include "Profile.h"
@@ -66,6 +67,7 @@
 #include <optional>
 #include <sstream>
 
+using gemkern::detail::KeptSolids;
 using gemkern::detail::MeasuredSolids;
 using gemkern::detail::MovedResults;
 using gemkern::detail::OperationKey;
@@ -451,8 +453,8 @@ TopoDS_Shape MitredSweep(const std::vector<MbCartPoint3D>& vertices, const TopoD
 // The polygons (their corners) carried along a path of straight pieces,
 // mitred: valid as made once the region is checked (see MitredPolygonSweep),
 // so neither check looks at the whole solid.
-SPtr<MbSolid> MitredPolygonSolid(std::vector<std::vector<gp_Pnt>> corners, const std::vector<MbCartPoint3D>& vertices,
-                                 std::string* error) {
+std::optional<KeptSolids::Made> MitredPolygonBody(std::vector<std::vector<gp_Pnt>> corners,
+                                                  const std::vector<MbCartPoint3D>& vertices, std::string* error) {
   std::vector<gp_Pnt> points;
   for (const MbCartPoint3D& p : vertices)
     points.push_back(occt::ToGp(p));
@@ -460,12 +462,9 @@ SPtr<MbSolid> MitredPolygonSolid(std::vector<std::vector<gp_Pnt>> corners, const
   const TopoDS_Shape body = gemkern::detail::MitredPolygonSweep(std::move(corners), points, failure);
   if (body.IsNull()) {
     occt::SetError(error, "sweep: " + failure);
-    return {};
+    return std::nullopt;
   }
-  SPtr<MbSolid> solid = FinishSolid(body, "sweep", error, MbeSolidCheck::Light);
-  if (solid)
-    SolidAccess::KeepValidAsMade(*solid);
-  return solid;
+  return KeptSolids::Made{body, true};
 }
 
 SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, std::string* error,
@@ -496,28 +495,30 @@ SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, st
   return SolidAccess::Make(prism.Shape());
 }
 
-SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::string* error, MbeSolidCheck check) {
+// The loops swept along the path, as made (see FinishSweep); nullopt, with a
+// message, when they cannot follow it.
+std::optional<KeptSolids::Made> SweepBody(const ProfileLoops& loops, const MbCurve3D& path, std::string* error) {
   if (!gemkern::detail::CurveInModelExtent(path)) {
     occt::SetError(error, "sweep: the path lies outside " + Math::ModelExtentText());
-    return {};
+    return std::nullopt;
   }
   std::vector<TopoDS_Edge> edges;
   TopoDS_Wire spine;
   if (!Positive(path.GetLength()) || !gemkern::detail::AppendEdges(path, edges)) {
     occt::SetError(error, "sweep: the path is not a connected curve");
-    return {};
+    return std::nullopt;
   }
   if (edges.size() > Math::maxPathPieces) {
     occt::SetError(error, "sweep: the path has more than " + std::to_string(Math::maxPathPieces) + " pieces");
-    return {};
+    return std::nullopt;
   }
   if (!gemkern::detail::MakeWire(edges, spine)) {
     occt::SetError(error, "sweep: the path is not a connected curve");
-    return {};
+    return std::nullopt;
   }
   TopoDS_Face face;  // checks the loops; the start of a mitred sweep
   if (!gemkern::detail::ProfileFace(loops, face, error))
-    return {};
+    return std::nullopt;
   // A path of straight pieces that starts where the loops lie, across them,
   // is mitred; any other path goes to the pipe shell.
   std::vector<MbCartPoint3D> vertices;
@@ -527,18 +528,18 @@ SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::strin
       loops.place.GetAxisZ() * path.GetLimitTangent(1) > 0.0) {
     std::vector<std::vector<gp_Pnt>> corners;
     if (gemkern::detail::StraightWireCorners(loops.wires, corners))
-      return MitredPolygonSolid(std::move(corners), vertices, error);
+      return MitredPolygonBody(std::move(corners), vertices, error);
     const TopoDS_Shape body = MitredSweep(vertices, face);
     if (body.IsNull()) {
       occt::SetError(error, "sweep: the region cannot follow the path");
-      return {};
+      return std::nullopt;
     }
-    return FinishSolid(body, "sweep", error, check);
+    return KeptSolids::Made{body};
   }
   TopoDS_Shape body = SweepLoop(spine, loops.wires.front());
   if (body.IsNull()) {
     occt::SetError(error, "sweep: the outer boundary cannot follow the path");
-    return {};
+    return std::nullopt;
   }
   for (std::size_t i = 1; i < loops.wires.size(); ++i) {
     const TopoDS_Shape hole = SweepLoop(spine, loops.wires[i]);
@@ -547,10 +548,28 @@ SPtr<MbSolid> Sweep(const ProfileLoops& loops, const MbCurve3D& path, std::strin
       body = RunBoolean(body, hole, MbeBooleanType::Cut, failure);
     if (hole.IsNull() || body.IsNull()) {
       occt::SetError(error, "sweep: " + failure);
-      return {};
+      return std::nullopt;
     }
   }
-  return FinishSolid(body, "sweep", error, check);
+  return KeptSolids::Made{body};
+}
+
+// A swept body finished: one valid by its construction or found valid by a
+// full check before is taken as made (its region has been checked), any
+// other is checked as asked.
+SPtr<MbSolid> FinishSweep(const KeptSolids::Made& made, std::string* error, MbeSolidCheck check) {
+  SPtr<MbSolid> solid = FinishSolid(made.shape, "sweep", error,
+                                    made.validAsMade || made.checked ? MbeSolidCheck::Light : check,
+                                    made.measured.get());
+  if (solid && made.validAsMade)
+    SolidAccess::KeepValidAsMade(*solid);
+  return solid;
+}
+
+// Whether a finished solid is the body's own solid, not a mended copy.
+bool FinishedAsMade(const MbSolid& solid, const TopoDS_Shape& body) {
+  TopExp_Explorer finished(SolidAccess::Shape(solid), TopAbs_SOLID), made(body, TopAbs_SOLID);
+  return finished.More() && made.More() && finished.Current().TShape() == made.Current().TShape();
 }
 
 // Prisms made before, each by its region, its vector in the region's own axes
@@ -669,14 +688,34 @@ SPtr<MbSolid> PlacedPrism(const MbPlacement3D& place, const MbRegion& region, co
   });
 }
 
+// The region swept along the path: made once for its inputs (see
+// KeptSolids) and finished as the build asks; a sweep placed anew with its
+// path takes the kept one moved into place.
 template <class Region>
 SPtr<MbSolid> SweepRegion(const MbPlacement3D& place, const Region& region, const MbCurve3D& path,
                           std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
   return occt::Guarded(error, "sweep", SPtr<MbSolid>(), [&] {
-    ProfileLoops loops;
-    return RegionInExtent(place, region, "sweep", error) && gemkern::detail::MakeLoops(place, region, loops, error)
-               ? Sweep(loops, path, error, check)
-               : SPtr<MbSolid>();
+    const OperationKey key = gemkern::detail::SweepInputs(place, region, path);
+    const bool keep = !key.values.empty();
+    KeptSolids& kept = KeptSolids::OfThread();
+    std::optional<KeptSolids::Made> made =
+        keep && CheckNow(check) == MbeSolidCheck::Full ? kept.Find(key, true) : std::nullopt;
+    if (!made) {
+      ProfileLoops loops;
+      if (!RegionInExtent(place, region, "sweep", error) || !gemkern::detail::MakeLoops(place, region, loops, error))
+        return SPtr<MbSolid>();
+      made = SweepBody(loops, path, error);
+      if (!made)
+        return SPtr<MbSolid>();
+      if (keep)
+        kept.Keep(key, *made);
+    }
+    SPtr<MbSolid> solid = FinishSweep(*made, error, check);
+    if (keep && (!solid || !FinishedAsMade(*solid, made->shape)))
+      kept.Drop(key);  // a body mended is made again, as the first time
+    else if (keep && check == MbeSolidCheck::Full)
+      kept.NoteChecked(made->shape);
+    return solid;
   });
 }
 
@@ -687,9 +726,20 @@ SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbRegion& region, c
   return PlacedPrism(place, region, direction, error, check);
 }
 
+// A prism of polygons is made once for its very inputs (see KeptSolids), so
+// that an object built again from what its preview showed works on the
+// preview's solids and takes the results kept for them.
 SPtr<MbSolid> ExtrudeSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbVector3D& direction,
                            std::string* error) {
-  return ExtrudeRegion(place, region, direction, error);
+  const OperationKey key = gemkern::detail::PrismInputs(place, region, direction);
+  KeptSolids& kept = KeptSolids::OfThread();
+  if (!key.values.empty() && CheckNow(MbeSolidCheck::Full) == MbeSolidCheck::Full)
+    if (const std::optional<KeptSolids::Made> made = kept.Find(key, false))
+      return SolidAccess::Make(made->shape);
+  SPtr<MbSolid> solid = ExtrudeRegion(place, region, direction, error);
+  if (solid && !key.values.empty())
+    kept.Keep(key, KeptSolids::Made{SolidAccess::Shape(*solid)});
+  return solid;
 }
 
 SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbRegion& region, const MbCurve3D& path,
@@ -713,8 +763,8 @@ SPtr<MbSolid> CheckSolid(const MbSolid& solid, std::string* error) {
     bool valid = true;
     if (!prismBase.IsNull())
       valid = gemkern::detail::FaceBoundsRegion(prismBase);
-    else if (!validAsMade)
-      valid = IsValid(shape);
+    else if (!validAsMade && (valid = IsValid(shape)))
+      KeptSolids::OfThread().NoteChecked(shape);  // a kept sweep's, checked once
     if (!valid) {
       occt::SetError(error, "check: the solid is not valid");
       return SPtr<MbSolid>();
@@ -1145,16 +1195,29 @@ bool IsSolidsIntersection(const MbSolid& first, const MbSolid& second) {
 
 SPtr<MbSolid> MergeSolids(const MbSolid& first, const MbSolid& second, std::string* error) {
   return occt::Guarded(error, "merge", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
+    const MbeSolidCheck check = CheckNow(MbeSolidCheck::Full);
+    const OperationKey key{{SolidAccess::Shape(first), SolidAccess::Shape(second)}, "merge", {}, {}};
+    if (std::optional<MovedResults::Taken> moved = MovedResults::OfThread().Find(key, check))
+      return moved->solid;
     std::string failure;
-    const TopoDS_Shape fused =
-        RunBoolean(SolidAccess::Shape(first), SolidAccess::Shape(second), MbeBooleanType::Union, failure);
-    if (fused.IsNull()) {
+    const auto result = Result(key, check,
+                               [&](PreviewResults::Result& made, std::string& reason) {
+                                 const TopoDS_Shape fused = RunBoolean(SolidAccess::Shape(first),
+                                                                       SolidAccess::Shape(second),
+                                                                       MbeBooleanType::Union, reason);
+                                 if (fused.IsNull())
+                                   return false;
+                                 ShapeUpgrade_UnifySameDomain unify(fused, true, true, false);
+                                 unify.Build();
+                                 made.shape = unify.Shape();
+                                 return true;
+                               },
+                               failure);
+    if (!result) {
       occt::SetError(error, "merge: " + failure);
       return {};
     }
-    ShapeUpgrade_UnifySameDomain unify(fused, true, true, false);
-    unify.Build();
-    return FinishSolid(unify.Shape(), "merge", error);
+    return FinishResult(key, *result, "merge", error, check);
   });
 }
 

@@ -700,6 +700,16 @@ SPtr<MbSolid> SweepRegion(const MbPlacement3D& place, const Region& region, cons
     KeptSolids& kept = KeptSolids::OfThread();
     std::optional<KeptSolids::Made> made =
         keep && CheckNow(check) == MbeSolidCheck::Full ? kept.Find(key, true) : std::nullopt;
+    if (made && !made->validAsMade && !made->checked) {
+      // A body taken is checked before it is finished: one that is not valid
+      // is made anew and mended, as the first time, and the kept one is never
+      // changed by a mending.
+      made->checked = IsValid(made->shape);
+      if (made->checked)
+        kept.NoteChecked(made->shape);
+      else
+        made.reset();
+    }
     if (!made) {
       ProfileLoops loops;
       if (!RegionInExtent(place, region, "sweep", error) || !gemkern::detail::MakeLoops(place, region, loops, error))

@@ -12,6 +12,7 @@
 
 using gemkern::detail::CommonPlacing;
 using gemkern::detail::KeptSolids;
+using gemkern::detail::MeasuredSolids;
 using gemkern::detail::MovedResults;
 using gemkern::detail::OperationKey;
 using gemkern::detail::PreviewResults;
@@ -186,6 +187,12 @@ std::optional<MovedResults::Taken> MovedResults::Find(const OperationKey& key, M
     Taken taken{SolidAccess::Make(entry->shape.Moved(TopLoc_Location(*placing))), entry->flag};
     if (taken.solid && entry->properties)
       SolidAccess::KeepVolumeProperties(*taken.solid, MovedProperties(*entry->properties, *placing));
+    if (taken.solid && !entry->parts.empty()) {
+      MeasuredSolids parts;
+      for (const GProp_GProps& part : entry->parts)
+        parts.push_back(MovedProperties(part, *placing));
+      SolidAccess::KeepPartProperties(*taken.solid, std::move(parts));
+    }
     std::rotate(m_entries.begin(), entry, entry + 1);
     return taken;
   }
@@ -196,7 +203,8 @@ void MovedResults::Keep(const OperationKey& key, const MbSolid& solid, bool flag
   if (check != MbeSolidCheck::Full)
     return;
   m_entries.insert(m_entries.begin(),
-                   Entry{key, SolidAccess::Shape(solid), SolidAccess::KeptVolumeProperties(solid), flag});
+                   Entry{key, SolidAccess::Shape(solid), SolidAccess::KeptVolumeProperties(solid),
+                         SolidAccess::KeptPartProperties(solid), flag});
   if (m_entries.size() > kCapacity)
     m_entries.pop_back();
 }

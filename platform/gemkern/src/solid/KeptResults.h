@@ -7,6 +7,8 @@
 // inputs alone (sweeps, prisms of polygons), taken by a build of the same
 // inputs. Each thread keeps its own.
 
+#include "SolidAccess.h"
+
 #include <gemkern/MbSolid.h>
 #include <gemkern/SolidMaker.h>
 
@@ -22,12 +24,6 @@
 #include <vector>
 
 namespace gemkern::detail {
-
-// The volume properties of each solid of an operation's result, in the order
-// the result holds them: measured by the first finish of a result (a
-// preview's) and taken by the next (its kept object's) while the result is
-// the same shape.
-using MeasuredSolids = std::vector<GProp_GProps>;
 
 // What an operation's result depends on: the very shapes it works on, where
 // they are placed, the points and directions it takes (a plane's origin and
@@ -69,7 +65,9 @@ public:
   struct Result {
     TopoDS_Shape shape;  // as the operation made it, before the check
     bool flag = false;   // the operation's own answer beside it
-    // The volumes of its solids, shared by the kept entry and its takers.
+    // The volume properties of its solids, measured by the operation or by
+    // the first finish of the result (a preview's) and taken by the next (its
+    // kept object's); shared by the kept entry and its takers.
     std::shared_ptr<MeasuredSolids> measured = std::make_shared<MeasuredSolids>();
   };
 
@@ -118,6 +116,7 @@ private:
     OperationKey key;
     TopoDS_Shape shape;
     std::optional<GProp_GProps> properties;
+    MeasuredSolids parts;  // of each solid, for a result of several
     bool flag = false;
   };
   std::vector<Entry> m_entries;  // the most recently used first

@@ -1,16 +1,15 @@
 #include "PolygonSweep.h"
+#include "SolidAccess.h"
 
 #include <gemkern/Tolerance.h>
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
-#include <BRepGProp.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepLib.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <Precision.hxx>
 #include <TopoDS.hxx>
@@ -243,11 +242,7 @@ bool OnSide(const Ring& first, const Ring& second, const gp_Pln& plane, double s
   return true;
 }
 
-double Volume(const TopoDS_Shape& shape) {
-  GProp_GProps properties;
-  BRepGProp::VolumeProperties(shape, properties);
-  return properties.Mass();
-}
+double Volume(const TopoDS_Shape& shape) { return gemkern::detail::MeasureVolume(shape).Mass(); }
 
 // Whether the body along one piece overlaps the body along a later piece
 // that does not adjoin it (a path that comes back through itself). Two

@@ -73,6 +73,36 @@ const std::optional<GProp_GProps>& SolidAccess::KeptVolumeProperties(const MbSol
   return solid.m_impl->volumeProperties;
 }
 
+const GProp_GProps& SolidAccess::VolumeProperties(const MbSolid& solid) {
+  std::optional<GProp_GProps>& properties = solid.m_impl->volumeProperties;
+  if (!properties)
+    properties = gemkern::detail::MeasureVolume(solid.m_impl->shape);
+  return *properties;
+}
+
+void SolidAccess::KeepPartProperties(const MbSolid& solid, MeasuredSolids parts) {
+  if (parts.size() == 1 && solid.m_impl->shape.ShapeType() == TopAbs_SOLID)
+    solid.m_impl->volumeProperties = parts.front();
+  solid.m_impl->partProperties = std::move(parts);
+}
+
+const gemkern::detail::MeasuredSolids& SolidAccess::KeptPartProperties(const MbSolid& solid) {
+  return solid.m_impl->partProperties;
+}
+
+gemkern::detail::MeasuredSolids SolidAccess::PartProperties(const MbSolid& solid,
+                                                            const std::vector<TopoDS_Shape>& parts) {
+  const MeasuredSolids& kept = solid.m_impl->partProperties;
+  if (!kept.empty() && kept.size() == parts.size())
+    return kept;
+  if (parts.size() == 1 && parts.front().IsEqual(solid.m_impl->shape))
+    return {VolumeProperties(solid)};
+  MeasuredSolids measured;
+  for (const TopoDS_Shape& part : parts)
+    measured.push_back(gemkern::detail::MeasureVolume(part));
+  return measured;
+}
+
 std::shared_ptr<const SolidTopology> SolidAccess::Topology(const MbSolid& solid) {
   if (!solid.m_impl->topology)
     solid.m_impl->topology = std::make_shared<const SolidTopology>(solid.m_impl->shape);
@@ -112,18 +142,14 @@ bool MbSolid::Transform(const MbMatrix3D& matrix) {
     m_impl->validAsMade = false;
     m_impl->topology.reset();
     m_impl->volumeProperties.reset();
+    m_impl->partProperties.clear();
     return true;
   });
 }
 
 MbMassProperties MbSolid::CalculateMassProperties(double density) const {
   return occt::Guarded(nullptr, "mass properties", MbMassProperties(), [&] {
-    if (!m_impl->volumeProperties) {
-      GProp_GProps measured;
-      BRepGProp::VolumeProperties(m_impl->shape, measured);
-      m_impl->volumeProperties = measured;
-    }
-    const GProp_GProps& props = *m_impl->volumeProperties;
+    const GProp_GProps& props = SolidAccess::VolumeProperties(*this);
     MbMassProperties result;
     result.volume = props.Mass();
     result.mass = result.volume * density;
@@ -134,6 +160,22 @@ MbMassProperties MbSolid::CalculateMassProperties(double density) const {
         result.inertia[r][c] = inertia(r + 1, c + 1) * density;
     return result;
   });
+}
+
+GProp_GProps gemkern::detail::MeasureVolume(const TopoDS_Shape& shape) {
+  GProp_GProps properties;
+  BRepGProp::VolumeProperties(shape, properties);
+  return properties;
+}
+
+GProp_GProps gemkern::detail::TurnedProperties(const GProp_GProps& properties) {
+  struct Turned : GProp_GProps {
+    explicit Turned(const GProp_GProps& measured) : GProp_GProps(measured) {
+      dim = -dim;
+      inertia.Multiply(-1.0);
+    }
+  };
+  return Turned(properties);
 }
 
 MbCube gemkern::detail::BoxOfShape(const TopoDS_Shape& shape, bool tight) {

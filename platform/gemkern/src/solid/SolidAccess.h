@@ -18,8 +18,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gemkern::detail {
+
+// The volume properties of each solid of a shape, in the order the shape
+// holds them.
+using MeasuredSolids = std::vector<GProp_GProps>;
+
+// The volume properties of a shape, measured now.
+GProp_GProps MeasureVolume(const TopoDS_Shape& shape);
+// The volume properties of a shape measured before, for the shape turned
+// inside out (each face reversed): the volume and the inertia of opposite
+// sign, the centre the same; to the last bit what measuring the turned shape
+// gives, as each face's share only changes sign.
+GProp_GProps TurnedProperties(const GProp_GProps& properties);
 
 // An axis-aligned box that holds the shape. Tight (optimal) takes the
 // surfaces themselves; otherwise the control points of the curves and
@@ -56,10 +69,26 @@ struct SolidAccess {
   // nothing to look at); kept until its shape changes.
   static void KeepValidAsMade(const MbSolid& solid);
   static bool ValidAsMade(const MbSolid& solid);
+  // A solid's volume properties are measured once: by its maker, which hands
+  // them over, or on first use. A maker that measured each solid of a shape
+  // of several (to turn them outward) hands those over too, for its parts.
+  //
   // Hands the solid the volume properties of its shape, measured already.
   static void KeepVolumeProperties(const MbSolid& solid, const GProp_GProps& properties);
   // The volume properties the solid measured or was handed; none before.
   static const std::optional<GProp_GProps>& KeptVolumeProperties(const MbSolid& solid);
+  // The volume properties of the solid's shape: kept, or measured now and kept.
+  static const GProp_GProps& VolumeProperties(const MbSolid& solid);
+  // Hands the solid the volume properties of each solid its shape holds,
+  // measured already; a shape that is one solid takes its one as its own.
+  static void KeepPartProperties(const MbSolid& solid, MeasuredSolids parts);
+  // The volume properties of each solid the shape holds, as handed; empty
+  // when none were.
+  static const MeasuredSolids& KeptPartProperties(const MbSolid& solid);
+  // The volume properties of `parts`, every solid the solid's shape holds in
+  // the shape's order: those handed over, or the solid's own for a shape
+  // that is one solid, else measured now.
+  static MeasuredSolids PartProperties(const MbSolid& solid, const std::vector<TopoDS_Shape>& parts);
   static std::shared_ptr<const SolidTopology> Topology(const MbSolid& solid);
   static SPtr<MbFace> MakeFace(const std::shared_ptr<const SolidTopology>& topology, std::size_t index);
   static TopoDS_Face Face(const MbFace& face) { return face.m_topology->Face(face.m_index); }
@@ -123,7 +152,9 @@ struct MbSolid::Impl {
   bool validAsMade = false;
   // Built on first use; dropped when the shape changes.
   mutable std::shared_ptr<const gemkern::detail::SolidTopology> topology;
-  // The volume properties, measured on first use; dropped when the shape
+  // The volume properties, measured on first use, and those of each solid of
+  // a shape of several, when its maker measured them; dropped when the shape
   // changes.
   mutable std::optional<GProp_GProps> volumeProperties;
+  gemkern::detail::MeasuredSolids partProperties;
 };

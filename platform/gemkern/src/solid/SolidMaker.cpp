@@ -24,7 +24,6 @@
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
@@ -69,6 +68,8 @@
 
 using gemkern::detail::KeptSolids;
 using gemkern::detail::MeasuredSolids;
+using gemkern::detail::MeasureVolume;
+using gemkern::detail::TurnedProperties;
 using gemkern::detail::MovedResults;
 using gemkern::detail::OperationKey;
 using gemkern::detail::PreviewResults;
@@ -108,18 +109,13 @@ bool RegionInExtent(const MbPlacement3D& place, const Region& region, const char
   return false;
 }
 
-GProp_GProps VolumeProperties(const TopoDS_Shape& shape) {
-  GProp_GProps props;
-  BRepGProp::VolumeProperties(shape, props);
-  return props;
-}
-
 bool IsValid(const TopoDS_Shape& shape) { return BRepCheck_Analyzer(shape).IsValid(); }
 
 // The solids of an operation's result as one solid: checked, mended when
 // OpenCASCADE can (a full check only), turned outward, and without stray
 // faces or shells. With `measured`, the volumes it holds are taken, or,
-// when it holds none, the volumes measured are left in it.
+// when it holds none, the volumes measured are left in it. The solid keeps
+// the volumes of its solids (see SolidAccess::KeepPartProperties).
 SPtr<MbSolid> FinishSolid(TopoDS_Shape shape, const char* what, std::string* error,
                           MbeSolidCheck check = MbeSolidCheck::Full, MeasuredSolids* measured = nullptr) {
   if (shape.IsNull()) {
@@ -139,40 +135,38 @@ SPtr<MbSolid> FinishSolid(TopoDS_Shape shape, const char* what, std::string* err
   const bool known = measured && !measured->empty();
   std::size_t index = 0;
   std::vector<TopoDS_Solid> solids;
-  GProp_GProps outward;  // of the one solid, when it was outward as made
-  bool turned = false;
+  MeasuredSolids outward;  // of the solids kept, as turned
   for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next(), ++index) {
     TopoDS_Solid solid = TopoDS::Solid(e.Current());
     const GProp_GProps props =
-        known && index < measured->size() ? (*measured)[index] : VolumeProperties(solid);
+        known && index < measured->size() ? (*measured)[index] : MeasureVolume(solid);
     if (measured && !known)
       measured->push_back(props);
     const double volume = props.Mass();
     if (std::fabs(volume) < emptyVolume)
       continue;
-    if (volume < 0.0) {
+    if (volume < 0.0)
       solid.Reverse();
-      turned = true;
-    }
-    outward = props;
+    outward.push_back(volume < 0.0 ? TurnedProperties(props) : props);
     solids.push_back(solid);
   }
   if (solids.empty()) {
     occt::SetError(error, std::string(what) + ": the result is empty");
     return {};
   }
-  if (solids.size() == 1) {
-    SPtr<MbSolid> made = SolidAccess::Make(solids.front());
-    if (made && !turned)
-      SolidAccess::KeepVolumeProperties(*made, outward);  // measured once
-    return made;
+  TopoDS_Shape made = solids.front();
+  if (solids.size() > 1) {
+    TopoDS_Compound compound;
+    BRep_Builder builder;
+    builder.MakeCompound(compound);
+    for (const TopoDS_Solid& solid : solids)
+      builder.Add(compound, solid);
+    made = compound;
   }
-  TopoDS_Compound compound;
-  BRep_Builder builder;
-  builder.MakeCompound(compound);
-  for (const TopoDS_Solid& solid : solids)
-    builder.Add(compound, solid);
-  return SolidAccess::Make(compound);
+  SPtr<MbSolid> solid = SolidAccess::Make(made);
+  if (solid)
+    SolidAccess::KeepPartProperties(*solid, std::move(outward));  // measured once
+  return solid;
 }
 
 std::string Errors(const BRepAlgoAPI_Algo& operation) {
@@ -1059,9 +1053,10 @@ OperationKey PlaneCutKey(const TopoDS_Shape& shape, const MbPlacement3D& plane, 
 }
 
 // The larger side of the shape split by the plane (`positive`: the side the
-// plane's Z points to); false with the message when it cannot be split.
+// plane's Z points to), with the volume properties of its solids; false with
+// the message when it cannot be split.
 bool SplitKeepingLarger(const TopoDS_Shape& shape, const MbPlacement3D& plane, TopoDS_Shape& kept, bool& positive,
-                        std::string& failure) {
+                        MeasuredSolids& measured, std::string& failure) {
   double margin = 0.0;
   const MbCube local = BoxOnPlane(shape, plane, margin, &failure);
   if (local.IsEmpty())
@@ -1084,18 +1079,21 @@ bool SplitKeepingLarger(const TopoDS_Shape& shape, const MbPlacement3D& plane, T
   }
   BRep_Builder builder;
   TopoDS_Compound sides[2];  // positive, negative
+  MeasuredSolids sideProperties[2];
   double volumes[2] = {0.0, 0.0};
   for (TopoDS_Compound& side : sides)
     builder.MakeCompound(side);
   gemkern::detail::KeepCurvesOnPlanes(splitter.Shape());  // made of its own copy
   for (TopExp_Explorer e(splitter.Shape(), TopAbs_SOLID); e.More(); e.Next()) {
-    const GProp_GProps props = VolumeProperties(e.Current());
+    const GProp_GProps props = MeasureVolume(e.Current());
     const int side = SideOfPlane(e.Current(), onPlane, props) > 0.0 ? 0 : 1;
     builder.Add(sides[side], e.Current());
+    sideProperties[side].push_back(props);
     volumes[side] += std::fabs(props.Mass());
   }
   positive = !(volumes[1] > volumes[0]);
   kept = sides[positive ? 0 : 1];
+  measured = std::move(sideProperties[positive ? 0 : 1]);
   return true;
 }
 
@@ -1142,7 +1140,8 @@ SPtr<MbSolid> CutSolidByPlaneLarger(const MbSolid& solid, const MbPlacement3D& p
     std::string failure;
     const auto result = Result(key, check,
                                [&](PreviewResults::Result& made, std::string& reason) {
-                                 return SplitKeepingLarger(shape, plane, made.shape, made.flag, reason);
+                                 return SplitKeepingLarger(shape, plane, made.shape, made.flag, *made.measured,
+                                                           reason);
                                },
                                failure);
     if (!result) {
@@ -1156,18 +1155,17 @@ SPtr<MbSolid> CutSolidByPlaneLarger(const MbSolid& solid, const MbPlacement3D& p
 
 
 std::vector<SPtr<MbSolid>> SolidParts(const MbSolid& solid) {
+  std::vector<TopoDS_Shape> shapes;
+  for (TopExp_Explorer e(SolidAccess::Shape(solid), TopAbs_SOLID); e.More(); e.Next())
+    shapes.push_back(e.Current());
+  // Each part keeps the volume it is sorted by.
+  const MeasuredSolids measured = SolidAccess::PartProperties(solid, shapes);
   std::vector<std::pair<double, SPtr<MbSolid>>> parts;
-  const TopoDS_Shape& whole = SolidAccess::Shape(solid);
-  for (TopExp_Explorer e(whole, TopAbs_SOLID); e.More(); e.Next()) {
-    const TopoDS_Shape part = e.Current();
-    // A part measures its volume once and keeps it; a solid that is its
-    // only part has measured it already.
-    const std::optional<GProp_GProps>& kept = SolidAccess::KeptVolumeProperties(solid);
-    const GProp_GProps props = kept && part.IsEqual(whole) ? *kept : VolumeProperties(part);
-    SPtr<MbSolid> made = SolidAccess::Make(part);
-    if (made && props.Mass() > 0.0)
-      SolidAccess::KeepVolumeProperties(*made, props);
-    parts.emplace_back(std::fabs(props.Mass()), std::move(made));
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    SPtr<MbSolid> made = SolidAccess::Make(shapes[i]);
+    if (made && measured[i].Mass() > 0.0)
+      SolidAccess::KeepVolumeProperties(*made, measured[i]);
+    parts.emplace_back(std::fabs(measured[i].Mass()), std::move(made));
   }
   std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<SPtr<MbSolid>> result;

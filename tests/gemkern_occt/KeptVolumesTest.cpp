@@ -63,8 +63,9 @@ void ExpectSameProperties(const GProp_GProps& kept, const GProp_GProps& fresh, d
 // cut through, the larger side of a plane cut across both legs of a U (the
 // legs), each made at once or taken from a preview's result, and a copy's
 // cut taken moved from its source's (its measures moved, near a fresh one).
-// Each part, largest first, keeps the measure of its own shape, and so does
-// a solid turned outward by its maker (a closed mesh given inward).
+// Each part, largest first, keeps the measure of its own shape, and so do a
+// solid turned outward by its maker (a closed mesh given inward) and a prism
+// placed by a location (its shared prism's moved, near a fresh one).
 TEST(KeptVolumes, EachSolidAndPartKeepsTheMeasureOfItsOwnShape) {
   // A bar and a slab across it, and their copies: the same prisms placed 4 m
   // away.
@@ -112,6 +113,7 @@ TEST(KeptVolumes, EachSolidAndPartKeepsTheMeasureOfItsOwnShape) {
        },
        {5000, 3000}, 1e-12},
       {"a mesh turned outward", [&] { return MeshSolid(inward); }, {30}, 0.0},
+      {"a prism placed by a location", [&] { return barCopy; }, {10000}, 1e-12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

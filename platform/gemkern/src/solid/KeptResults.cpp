@@ -13,6 +13,7 @@
 using gemkern::detail::CommonPlacing;
 using gemkern::detail::KeptSolids;
 using gemkern::detail::MeasuredSolids;
+using gemkern::detail::MovedProperties;
 using gemkern::detail::MovedResults;
 using gemkern::detail::OperationKey;
 using gemkern::detail::PreviewResults;
@@ -82,19 +83,6 @@ bool Equal(const std::vector<gp_XYZ>& a, const std::vector<gp_XYZ>& b) {
   });
 }
 
-// A framework of volume properties whose reference point, centre and inertia
-// are set anew.
-struct PlacedProperties : GProp_GProps {
-  PlacedProperties(const GProp_GProps& properties, const gp_Trsf& placing) : GProp_GProps(properties) {
-    const gp_Mat rotation = placing.VectorialPart();
-    loc.Transform(placing);
-    gp_XYZ centre = g.XYZ();  // from the reference point
-    centre.Multiply(rotation);
-    g.SetXYZ(centre);
-    inertia = rotation * inertia * rotation.Transposed();
-  }
-};
-
 } // namespace
 
 bool OperationKey::operator==(const OperationKey& other) const {
@@ -140,10 +128,6 @@ std::optional<gp_Trsf> gemkern::detail::InputsPlacing(const OperationKey& kept, 
   if (!Near(kept.points, wanted.points, placing, true) || !Near(kept.directions, wanted.directions, placing, false))
     return std::nullopt;
   return placing;
-}
-
-GProp_GProps gemkern::detail::MovedProperties(const GProp_GProps& properties, const gp_Trsf& placing) {
-  return PlacedProperties(properties, placing);
 }
 
 // ---------------------------------------------------------------- PreviewResults

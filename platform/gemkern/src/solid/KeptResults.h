@@ -49,10 +49,6 @@ std::optional<gp_Trsf> CommonPlacing(const OperationKey& kept, const OperationKe
 // it (to 1e-9 mm and 1e-12), the values the same; nullopt when there is none.
 std::optional<gp_Trsf> InputsPlacing(const OperationKey& kept, const OperationKey& wanted);
 
-// The volume properties of a shape measured before, for the shape moved by
-// the rigid placing: the same volume, the centre moved, the inertia turned.
-GProp_GProps MovedProperties(const GProp_GProps& properties, const gp_Trsf& placing);
-
 // The results of the latest operations made for previews. A preview is made
 // again from the same solids when a panel value or a pick leaves part of it as
 // it was, and once more when its object is kept: both take the result made

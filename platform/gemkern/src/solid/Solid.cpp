@@ -18,6 +18,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <gp_Lin.hxx>
+#include <gp_Mat.hxx>
 
 using gemkern::detail::SolidAccess;
 using gemkern::detail::SolidTopology;
@@ -48,6 +49,14 @@ SPtr<MbSolid> SolidAccess::Make(const TopoDS_Shape& shape) {
   return SPtr<MbSolid>(new MbSolid(std::move(impl)));
 }
 
+SPtr<MbSolid> SolidAccess::MakePlaced(const std::shared_ptr<const gemkern::detail::SharedShape>& shared,
+                                      const TopLoc_Location& location) {
+  SPtr<MbSolid> solid = Make(shared->Shape().Moved(location));
+  if (solid)
+    solid->m_impl->placedFrom = shared;
+  return solid;
+}
+
 SPtr<MbSolid> SolidAccess::MakePrism(const TopoDS_Shape& shape, const TopoDS_Face& base, const gp_Vec& vector) {
   SPtr<MbSolid> solid = Make(shape);
   if (solid) {
@@ -74,10 +83,12 @@ const std::optional<GProp_GProps>& SolidAccess::KeptVolumeProperties(const MbSol
 }
 
 const GProp_GProps& SolidAccess::VolumeProperties(const MbSolid& solid) {
-  std::optional<GProp_GProps>& properties = solid.m_impl->volumeProperties;
-  if (!properties)
-    properties = gemkern::detail::MeasureVolume(solid.m_impl->shape);
-  return *properties;
+  const MbSolid::Impl& impl = *solid.m_impl;
+  if (!impl.volumeProperties)
+    impl.volumeProperties = impl.placedFrom ? gemkern::detail::MovedProperties(impl.placedFrom->VolumeProperties(),
+                                                                               impl.shape.Location().Transformation())
+                                            : gemkern::detail::MeasureVolume(impl.shape);
+  return *impl.volumeProperties;
 }
 
 void SolidAccess::KeepPartProperties(const MbSolid& solid, MeasuredSolids parts) {
@@ -143,6 +154,7 @@ bool MbSolid::Transform(const MbMatrix3D& matrix) {
     m_impl->topology.reset();
     m_impl->volumeProperties.reset();
     m_impl->partProperties.clear();
+    m_impl->placedFrom.reset();
     return true;
   });
 }
@@ -166,6 +178,26 @@ GProp_GProps gemkern::detail::MeasureVolume(const TopoDS_Shape& shape) {
   GProp_GProps properties;
   BRepGProp::VolumeProperties(shape, properties);
   return properties;
+}
+
+GProp_GProps gemkern::detail::MovedProperties(const GProp_GProps& properties, const gp_Trsf& placing) {
+  // The reference point, centre and inertia set anew.
+  struct Placed : GProp_GProps {
+    Placed(const GProp_GProps& measured, const gp_Trsf& placing) : GProp_GProps(measured) {
+      const gp_Mat rotation = placing.VectorialPart();
+      loc.Transform(placing);
+      gp_XYZ centre = g.XYZ();  // from the reference point
+      centre.Multiply(rotation);
+      g.SetXYZ(centre);
+      inertia = rotation * inertia * rotation.Transposed();
+    }
+  };
+  return Placed(properties, placing);
+}
+
+const GProp_GProps& gemkern::detail::SharedShape::VolumeProperties() const {
+  std::call_once(m_measured, [this] { m_properties = MeasureVolume(m_shape); });
+  return m_properties;
 }
 
 GProp_GProps gemkern::detail::TurnedProperties(const GProp_GProps& properties) {

@@ -12,10 +12,13 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +36,24 @@ GProp_GProps MeasureVolume(const TopoDS_Shape& shape);
 // sign, the centre the same; to the last bit what measuring the turned shape
 // gives, as each face's share only changes sign.
 GProp_GProps TurnedProperties(const GProp_GProps& properties);
+// The volume properties of a shape measured before, for the shape moved by
+// the rigid placing: the same volume, the centre moved, the inertia turned.
+GProp_GProps MovedProperties(const GProp_GProps& properties, const gp_Trsf& placing);
+
+// A shape several solids place, each by a location of its own (a kept
+// prism), with its volume properties measured once, on the first use by any
+// of them; each solid takes them moved into its place.
+class SharedShape {
+public:
+  explicit SharedShape(const TopoDS_Shape& shape) : m_shape(shape) {}
+  const TopoDS_Shape& Shape() const { return m_shape; }
+  const GProp_GProps& VolumeProperties() const;
+
+private:
+  const TopoDS_Shape m_shape;
+  mutable std::once_flag m_measured;
+  mutable GProp_GProps m_properties;
+};
 
 // An axis-aligned box that holds the shape. Tight (optimal) takes the
 // surfaces themselves; otherwise the control points of the curves and
@@ -60,6 +81,8 @@ struct SolidTopology {
 struct SolidAccess {
   // A solid of the shape; empty when the shape holds no solid.
   static SPtr<MbSolid> Make(const TopoDS_Shape& shape);
+  // A solid of the shared shape placed by the location.
+  static SPtr<MbSolid> MakePlaced(const std::shared_ptr<const SharedShape>& shared, const TopLoc_Location& location);
   // The solid of a prism with the face and the vector it was made of.
   static SPtr<MbSolid> MakePrism(const TopoDS_Shape& shape, const TopoDS_Face& base, const gp_Vec& vector);
   static const TopoDS_Shape& Shape(const MbSolid& solid);
@@ -157,4 +180,7 @@ struct MbSolid::Impl {
   // changes.
   mutable std::optional<GProp_GProps> volumeProperties;
   gemkern::detail::MeasuredSolids partProperties;
+  // The shape this one places (SolidAccess::MakePlaced), measured in its
+  // stead; dropped when the shape changes.
+  std::shared_ptr<const gemkern::detail::SharedShape> placedFrom;
 };

@@ -74,6 +74,7 @@ using gemkern::detail::MovedResults;
 using gemkern::detail::OperationKey;
 using gemkern::detail::PreviewResults;
 using gemkern::detail::ProfileLoops;
+using gemkern::detail::SharedShape;
 using gemkern::detail::SolidAccess;
 namespace occt = gemkern::occt;
 
@@ -599,7 +600,7 @@ public:
   }
 
   // The prism of the key on the world's axes; null when there is none.
-  TopoDS_Shape Find(const std::string& key) {
+  std::shared_ptr<const SharedShape> Find(const std::string& key) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     const auto found = m_entries.find(key);
     if (found == m_entries.end())
@@ -608,7 +609,7 @@ public:
     return found->second.shape;
   }
 
-  void Keep(std::string key, const TopoDS_Shape& shape) {
+  void Keep(std::string key, const std::shared_ptr<const SharedShape>& shape) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_entries.size() >= kCapacity && m_entries.find(key) == m_entries.end())
       m_entries.erase(std::min_element(m_entries.begin(), m_entries.end(),
@@ -619,7 +620,7 @@ public:
 private:
   static constexpr std::size_t kCapacity = 64;
   struct Entry {
-    TopoDS_Shape shape;
+    std::shared_ptr<const SharedShape> shape;
     std::uint64_t used = 0;
   };
   std::mutex m_mutex;
@@ -661,8 +662,8 @@ SPtr<MbSolid> PlacedPrism(const MbPlacement3D& place, const MbRegion& region, co
     const TopLoc_Location location(move);
     const bool kept = check == MbeSolidCheck::Full;
     const std::string key = kept ? PrismCache::Key(region, along, place.IsRight()) : std::string();
-    TopoDS_Shape prism = key.empty() ? TopoDS_Shape() : PrismCache::Instance().Find(key);
-    if (prism.IsNull()) {
+    std::shared_ptr<const SharedShape> prism = key.empty() ? nullptr : PrismCache::Instance().Find(key);
+    if (!prism) {
       ProfileLoops loops;
       if (!gemkern::detail::MakeLoops(world, region, loops, error))
         return SPtr<MbSolid>();
@@ -674,11 +675,11 @@ SPtr<MbSolid> PlacedPrism(const MbPlacement3D& place, const MbRegion& region, co
       if (!base.IsNull())  // a preview's, meshed from its face
         return SolidAccess::MakePrism(SolidAccess::Shape(*solid).Moved(location), TopoDS::Face(base.Moved(location)),
                                       occt::ToGp(direction));
-      prism = SolidAccess::Shape(*solid);
+      prism = std::make_shared<const SharedShape>(SolidAccess::Shape(*solid));
       if (!key.empty())
         PrismCache::Instance().Keep(key, prism);
     }
-    return SolidAccess::Make(prism.Moved(location));
+    return SolidAccess::MakePlaced(prism, location);
   });
 }
 

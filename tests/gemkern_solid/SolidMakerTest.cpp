@@ -648,6 +648,30 @@ TEST(Sweep, AMadeSweepIsTakenByTheSameInputsAndMovedWithThem) {
   }
 }
 
+// A kept sweep moved to where its section or its path reaches beyond the
+// model extent is refused, as a sweep made there is, and not taken.
+TEST(Sweep, AKeptSweepMovedBeyondTheModelExtentIsRefused) {
+  const MbPlacement3D section(MbCartPoint3D(), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+  const MbPolygonRegion region{Rectangle(20, 10)};
+  const MbLineSegment3D path({0, 0, 0}, {1000, 0, 0});
+  ASSERT_TRUE(SweepSolid(section, region, path));
+  const struct {
+    const char* name;
+    MbVector3D shift;
+  } cases[] = {
+      {"the section beyond it", MbVector3D(0, 0, 2e7)},
+      {"the path's end beyond it", MbVector3D(Math::modelExtent - 500, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Motion motion{false, c.shift};
+    const MbLineSegment3D moved(motion.Point(path.GetPoint1()), motion.Point(path.GetPoint2()));
+    std::string error;
+    EXPECT_FALSE(SweepSolid(motion.Place(section), region, moved, &error));
+    EXPECT_NE(error.find("model extent"), std::string::npos) << error;
+  }
+}
+
 // A sweep of a path that differs from a kept one's in one datum of one kind
 // of curve is made of its own inputs, not taken.
 TEST(Sweep, APathDifferingInOneDatumIsNotTheKeptOnes) {

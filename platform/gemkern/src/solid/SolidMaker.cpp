@@ -490,13 +490,17 @@ SPtr<MbSolid> Extrude(const ProfileLoops& loops, const MbVector3D& direction, st
   return SolidAccess::Make(prism.Shape());
 }
 
-// The loops swept along the path, as made (see FinishSweep); nullopt, with a
-// message, when they cannot follow it.
+bool PathInExtent(const MbCurve3D& path, std::string* error) {
+  if (gemkern::detail::CurveInModelExtent(path))
+    return true;
+  occt::SetError(error, "sweep: the path lies outside " + Math::ModelExtentText());
+  return false;
+}
+
+// The loops swept along the path (within the model extent, see
+// PathInExtent), as made (see FinishSweep); nullopt, with a message, when
+// they cannot follow it.
 std::optional<KeptSolids::Made> SweepBody(const ProfileLoops& loops, const MbCurve3D& path, std::string* error) {
-  if (!gemkern::detail::CurveInModelExtent(path)) {
-    occt::SetError(error, "sweep: the path lies outside " + Math::ModelExtentText());
-    return std::nullopt;
-  }
   std::vector<TopoDS_Edge> edges;
   TopoDS_Wire spine;
   if (!Positive(path.GetLength()) || !gemkern::detail::AppendEdges(path, edges)) {
@@ -690,6 +694,10 @@ template <class Region>
 SPtr<MbSolid> SweepRegion(const MbPlacement3D& place, const Region& region, const MbCurve3D& path,
                           std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
   return occt::Guarded(error, "sweep", SPtr<MbSolid>(), [&] {
+    // Inputs beyond the model extent are refused before a kept sweep is
+    // looked for: one moved there must not be taken.
+    if (!RegionInExtent(place, region, "sweep", error) || !PathInExtent(path, error))
+      return SPtr<MbSolid>();
     const OperationKey key = gemkern::detail::SweepInputs(place, region, path);
     const bool keep = !key.values.empty();
     KeptSolids& kept = KeptSolids::OfThread();
@@ -707,7 +715,7 @@ SPtr<MbSolid> SweepRegion(const MbPlacement3D& place, const Region& region, cons
     }
     if (!made) {
       ProfileLoops loops;
-      if (!RegionInExtent(place, region, "sweep", error) || !gemkern::detail::MakeLoops(place, region, loops, error))
+      if (!gemkern::detail::MakeLoops(place, region, loops, error))
         return SPtr<MbSolid>();
       made = SweepBody(loops, path, error);
       if (!made)

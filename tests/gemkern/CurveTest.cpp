@@ -3,6 +3,7 @@
 #include "CurveChecks.h"
 
 #include <gemkern/MbArc.h>
+#include <gemkern/MbContour.h>
 #include <gemkern/MbLine.h>
 #include <gemkern/MbLineSegment.h>
 #include <gemkern/MbPolyline.h>
@@ -119,6 +120,30 @@ TEST(Arc, AreaLengthAndCentroidOfFullCurves) {
     EXPECT_NEAR(mx / area, c.arc.GetCentre().x, 1e-12);
     EXPECT_NEAR(my / area, c.arc.GetCentre().y, 1e-12);
     EXPECT_NEAR(c.arc.GetLength(), c.length, 1e-9);
+  }
+}
+
+// An outline's area is summed alone where its moments are not wanted: it
+// must be the very sum the moments' pass makes, or an outline could turn
+// one way when measured and the other when its centroid is taken.
+TEST(Curve, AreaAloneIsTheAreaOfTheIntegrals) {
+  const MbArc arc(MbCartPoint(3, -1), 2.0, MbCartPoint(5, -1), MbCartPoint(3, 1), 1);
+  const MbArc ellipse(MbPlacement(MbCartPoint(1, 1), 0.4), 2.0, 1.0, 0.3, 2.9);
+  const MbLineSegment segment(MbCartPoint(-2, 7), MbCartPoint(4, -3));
+  const MbPolyline polyline({{0, 0}, {4, 1}, {5, 6}, {-1, 3}}, true);
+  MbContour contour;  // a line and the arc beyond it
+  ASSERT_TRUE(contour.AddSegment(SPtr<MbCurve>(new MbLineSegment(MbCartPoint(3, 1), MbCartPoint(5, -1)))));
+  ASSERT_TRUE(contour.AddSegment(SPtr<MbCurve>(new MbArc(arc))));
+  const MbCurve* curves[] = {&arc, &ellipse, &segment, &polyline, &contour};
+  for (const MbCurve* curve : curves) {
+    for (const MbCartPoint origin : {MbCartPoint(), MbCartPoint(0.7, -2.5)}) {
+      double area = 0.25, mx = 0, my = 0;  // added to what is there
+      curve->AddAreaIntegrals(origin, area, mx, my);
+      double alone = 0.25;
+      curve->AddArea(origin, alone);
+      EXPECT_EQ(alone, area);
+      EXPECT_NE(alone, 0.25);
+    }
   }
 }
 

@@ -229,6 +229,11 @@ void MbContour::AddAreaIntegrals(const MbCartPoint& origin, double& area, double
     s->AddAreaIntegrals(origin, area, mx, my);
 }
 
+void MbContour::AddArea(const MbCartPoint& origin, double& area) const {
+  for (const SPtr<MbCurve>& s : m_segments)
+    s->AddArea(origin, area);
+}
+
 namespace {
 
 // Area integrals of the outline closed by the chord from its end to its start,
@@ -245,8 +250,13 @@ void ClosedIntegrals(const MbContour& contour, double& area, double& mx, double&
 } // namespace
 
 double MbContour::GetArea() const {
-  double area = 0.0, mx = 0.0, my = 0.0;
-  ClosedIntegrals(*this, area, mx, my);
+  if (m_segments.empty())
+    return 0.0;
+  // The closed outline's area alone, summed as ClosedIntegrals sums it.
+  const MbCartPoint origin = GetStartPoint();
+  double area = 0.0;
+  AddArea(origin, area);
+  MbLineSegment(GetEndPoint(), origin).AddArea(origin, area);
   return area;
 }
 

@@ -115,14 +115,18 @@ bool MbCurve::NearPointProjection(const MbCartPoint& p, double& t, bool) const {
   return true;
 }
 
-void MbCurve::AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const {
-  const double a = GetTMin(), b = GetTMax();
-  const int spans = GetSpanCount();
+void MbCurve::AddArea(const MbCartPoint& origin, double& area) const {
   area += Integrate([&](double t) {
     const MbVector p = PointOn(t) - origin;
     const MbVector d = FirstDer(t);
     return 0.5 * (p.x * d.y - p.y * d.x);
-  }, a, b, spans);
+  }, GetTMin(), GetTMax(), GetSpanCount());
+}
+
+void MbCurve::AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const {
+  const double a = GetTMin(), b = GetTMax();
+  const int spans = GetSpanCount();
+  MbCurve::AddArea(origin, area);
   mx += Integrate([&](double t) {
     const MbVector p = PointOn(t) - origin;
     return 0.5 * p.x * p.x * FirstDer(t).y;

@@ -48,10 +48,16 @@ bool MbLineSegment::NearPointProjection(const MbCartPoint& p, double& t, bool ex
   return true;
 }
 
-void MbLineSegment::AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const {
+void MbLineSegment::AddArea(const MbCartPoint& origin, double& area) const {
   const MbVector a = m_p1 - origin;
   const MbVector b = m_p2 - origin;
   area += 0.5 * (a.x * b.y - a.y * b.x);
+}
+
+void MbLineSegment::AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const {
+  const MbVector a = m_p1 - origin;
+  const MbVector b = m_p2 - origin;
+  MbLineSegment::AddArea(origin, area);
   mx += (b.y - a.y) / 6.0 * (a.x * a.x + a.x * b.x + b.x * b.x);
   my -= (b.x - a.x) / 6.0 * (a.y * a.y + a.y * b.y + b.y * b.y);
 }

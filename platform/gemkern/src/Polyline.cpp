@@ -128,3 +128,8 @@ void MbPolyline::AddAreaIntegrals(const MbCartPoint& origin, double& area, doubl
   for (std::size_t i = 0; i < GetPiecesCount(); ++i)
     MbLineSegment(Vertex(i), Vertex(i + 1)).AddAreaIntegrals(origin, area, mx, my);
 }
+
+void MbPolyline::AddArea(const MbCartPoint& origin, double& area) const {
+  for (std::size_t i = 0; i < GetPiecesCount(); ++i)
+    MbLineSegment(Vertex(i), Vertex(i + 1)).AddArea(origin, area);
+}

@@ -100,6 +100,7 @@ public:
   SPtr<MbCurve> Trimmed(double t1, double t2, int sense) const override;
   bool NearPointProjection(const MbCartPoint& p, double& t, bool ext) const override;
   void AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const override;
+  void AddArea(const MbCartPoint& origin, double& area) const override;
 
 private:
   // The segment holding t; t becomes that segment's own parameter.

@@ -61,6 +61,8 @@ public:
   // sums accurate): area += 1/2 (x dy - y dx), mx += 1/2 x^2 dy,
   // my += -1/2 y^2 dx. The centroid is origin + (mx, my) / area.
   virtual void AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const;
+  // The first of them alone (what an outline's area and turning need).
+  virtual void AddArea(const MbCartPoint& origin, double& area) const;
 
   // Number 1 is the start, number 2 the end.
   MbCartPoint GetLimitPoint(int number) const { return PointOn(number == 1 ? GetTMin() : GetTMax()); }

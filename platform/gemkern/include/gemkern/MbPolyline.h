@@ -30,6 +30,7 @@ public:
   SPtr<MbCurve> Trimmed(double t1, double t2, int sense) const override;
   bool NearPointProjection(const MbCartPoint& p, double& t, bool ext) const override;
   void AddAreaIntegrals(const MbCartPoint& origin, double& area, double& mx, double& my) const override;
+  void AddArea(const MbCartPoint& origin, double& area) const override;
 
 private:
   // Index of the piece holding t; t becomes local to it (0..1).

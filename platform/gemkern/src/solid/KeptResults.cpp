@@ -83,6 +83,23 @@ bool Equal(const std::vector<gp_XYZ>& a, const std::vector<gp_XYZ>& b) {
   });
 }
 
+// Each solid's measure moved by the placing that moves the solids.
+MeasuredSolids MovedAll(const MeasuredSolids& measured, const gp_Trsf& placing) {
+  MeasuredSolids moved;
+  for (const GProp_GProps& properties : measured)
+    moved.push_back(MovedProperties(properties, placing));
+  return moved;
+}
+
+// Puts the entry first among the most recently used, dropping the oldest
+// beyond the capacity.
+template <class Entry>
+void KeepNewest(std::vector<Entry>& entries, Entry entry, std::size_t capacity) {
+  entries.insert(entries.begin(), std::move(entry));
+  if (entries.size() > capacity)
+    entries.pop_back();
+}
+
 } // namespace
 
 bool OperationKey::operator==(const OperationKey& other) const {
@@ -149,9 +166,7 @@ std::optional<PreviewResults::Result> PreviewResults::Find(const OperationKey& k
 void PreviewResults::Keep(OperationKey key, Result result, MbeSolidCheck check) {
   if (check != MbeSolidCheck::Light || result.shape.IsNull())
     return;
-  m_entries.insert(m_entries.begin(), Entry{std::move(key), std::move(result)});
-  if (m_entries.size() > kCapacity)
-    m_entries.pop_back();
+  KeepNewest(m_entries, Entry{std::move(key), std::move(result)}, kCapacity);
 }
 
 PreviewResults& PreviewResults::OfThread() {
@@ -171,12 +186,8 @@ std::optional<MovedResults::Taken> MovedResults::Find(const OperationKey& key, M
     Taken taken{SolidAccess::Make(entry->shape.Moved(TopLoc_Location(*placing))), entry->flag};
     if (taken.solid && entry->properties)
       SolidAccess::KeepVolumeProperties(*taken.solid, MovedProperties(*entry->properties, *placing));
-    if (taken.solid && !entry->parts.empty()) {
-      MeasuredSolids parts;
-      for (const GProp_GProps& part : entry->parts)
-        parts.push_back(MovedProperties(part, *placing));
-      SolidAccess::KeepPartProperties(*taken.solid, std::move(parts));
-    }
+    if (taken.solid && !entry->parts.empty())
+      SolidAccess::KeepPartProperties(*taken.solid, MovedAll(entry->parts, *placing));
     std::rotate(m_entries.begin(), entry, entry + 1);
     return taken;
   }
@@ -186,11 +197,10 @@ std::optional<MovedResults::Taken> MovedResults::Find(const OperationKey& key, M
 void MovedResults::Keep(const OperationKey& key, const MbSolid& solid, bool flag, MbeSolidCheck check) {
   if (check != MbeSolidCheck::Full)
     return;
-  m_entries.insert(m_entries.begin(),
-                   Entry{key, SolidAccess::Shape(solid), SolidAccess::KeptVolumeProperties(solid),
-                         SolidAccess::KeptPartProperties(solid), flag});
-  if (m_entries.size() > kCapacity)
-    m_entries.pop_back();
+  KeepNewest(m_entries,
+             Entry{key, SolidAccess::Shape(solid), SolidAccess::KeptVolumeProperties(solid),
+                   SolidAccess::KeptPartProperties(solid), flag},
+             kCapacity);
 }
 
 MovedResults& MovedResults::OfThread() {
@@ -207,9 +217,8 @@ std::optional<KeptSolids::Made> KeptSolids::Find(const OperationKey& key, bool m
       found = entry->made;
     } else if (const std::optional<gp_Trsf> placing = moved ? InputsPlacing(entry->key, key) : std::nullopt) {
       found = Made{entry->made.shape.Moved(TopLoc_Location(*placing)), entry->made.validAsMade,
-                   std::make_shared<MeasuredSolids>(), entry->made.checked};
-      for (const GProp_GProps& properties : *entry->made.measured)
-        found->measured->push_back(MovedProperties(properties, *placing));
+                   std::make_shared<MeasuredSolids>(MovedAll(*entry->made.measured, *placing)),
+                   entry->made.checked};
     } else {
       continue;
     }
@@ -222,9 +231,7 @@ std::optional<KeptSolids::Made> KeptSolids::Find(const OperationKey& key, bool m
 
 void KeptSolids::Keep(OperationKey key, const Made& made) {
   Drop(key);
-  m_entries.insert(m_entries.begin(), Entry{std::move(key), made});
-  if (m_entries.size() > kCapacity)
-    m_entries.pop_back();
+  KeepNewest(m_entries, Entry{std::move(key), made}, kCapacity);
 }
 
 void KeptSolids::Drop(const OperationKey& key) {

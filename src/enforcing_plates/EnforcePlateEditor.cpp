@@ -118,11 +118,10 @@ void BaseEnforcePlateEditor::FillCommon(EnforcePlateRecord& plate, const Cfg& re
   if (source == at_Tarsa || source == at_Quorrel) {
     plate.SetAssortmentType(source);
     plate.SetPackedParams(source, source == at_Tarsa ? record.m_packedTarsaParams : record.m_packedQuorrelParams);
-    plate.SetMaterialName(MaterialOf(plate).name);
   } else {
     plate.SetAssortmentType(at_Unknown);
-    plate.SetMaterialName(ZelkorAppl::LoadMarduneStr(kDefaultMaterialText));
   }
+  plate.SetMaterialName(SectionMaterialText(plate));
   // The specification settings in force (the section among them).
   GiveConfiguredSpc(config, mardune::SpcSettingsOfRecord(plate.Record()));
 }
@@ -146,6 +145,15 @@ void BaseEnforcePlateEditor::StoreCommon(const EnforcePlateRecord& plate, Cfg& r
   record.m_assortType = source;
   record.m_name = plate.GetName();
   config.m_metalStructParam.m_useMaterial = plate.GetUseMaterial();
+}
+
+std::wstring BaseEnforcePlateEditor::SectionMaterialText(const EnforcePlateRecord& plate) {
+  std::wstring text;
+  if (plate.GetAssortmentType() == at_Tarsa)
+    text = mardune::TarsaParamOfRecord(plate.Record())->GetDesignation();
+  else if (plate.GetAssortmentType() == at_Quorrel)
+    text = MaterialOf(plate).name;  // the section's name
+  return text.empty() ? ZelkorAppl::LoadMarduneStr(kDefaultMaterialText) : text;
 }
 
 SheetMaterial BaseEnforcePlateEditor::MaterialOf(const EnforcePlateRecord& plate) {
@@ -343,7 +351,7 @@ bool BaseEnforcePlateEditor::ApplyTarsaParam(const std::vector<std::uint8_t>& pa
       plate->SetAssortmentType(at_Tarsa);
       plate->SetPackedParams(at_Tarsa, packed);
       plate->SetThickness(thickness);
-      plate->SetMaterialName(MaterialOf(*plate).name);
+      plate->SetMaterialName(SectionMaterialText(*plate));
     }
   return true;
 }

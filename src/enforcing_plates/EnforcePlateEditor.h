@@ -57,6 +57,9 @@ public:
   bool CreateObject() override;
   // The plates that did not build, told to the user.
   void ReportBuildErrors() const;
+  // The material text a plate's section gives it: a catalogue sheet's
+  // designation, a Quorrel section's name, or the default material.
+  static std::wstring SectionMaterialText(const EnforcePlateRecord& plate);
 
   // Setters act on every plate of the editor.
   void SetThickness(double thickness);

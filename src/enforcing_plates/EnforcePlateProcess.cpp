@@ -28,7 +28,6 @@ constexpr int kBaseFaceHint = 30181;
 constexpr int kNotBuiltText = 18404;  // the plate cannot be built
 constexpr int kEnterHint = 30183;
 constexpr int kRefusedSectionText = 30609;
-constexpr int kDefaultMaterialText = 30595;
 constexpr int kLocationTexts[] = {30102, 30101, 30103};  // the lists' order
 constexpr std::int32_t kLocationOfText[] = {spl_left, spl_center, spl_right};
 constexpr double kLargest = 50000000.0;
@@ -66,6 +65,27 @@ constexpr int kDeleteTip = 30313;
 constexpr int kOffsetPlanePicture = 57893;
 constexpr int kOffsetPlaneTip = 30420;
 constexpr int kMakeCurrent = 0;
+
+// Where the manipulator stands on a base face: at the middle of the face,
+// Z its outward normal there (a flat face, a construction plane or the side
+// of a pipe). None for an object without a surface.
+// The offsets take any value (the model's extent limits where a plate can be built).
+void SetAnyValueRange(const IPropertyEditPtr& edit) {
+  if (edit) edit->SetRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+}
+
+std::optional<MbPlacement3D> ManipulatorPlaceOn(const IModelObjectPtr& object) {
+  if (auto plane = ZelkorAppl::GetSurfaceFromPlane(object)) return plane;
+  const SPtr<MbFace> face = object ? zkapi::MathFaceOf(object) : SPtr<MbFace>();
+  if (!face) return std::nullopt;
+  double umin = 0, umax = 0, vmin = 0, vmax = 0;
+  face->GetSurfaceRange(umin, umax, vmin, vmax);
+  const double u = 0.5 * (umin + umax), v = 0.5 * (vmin + vmax);
+  const MbVector3D normal = face->IsSameSense() ? face->Normal(u, v) : -face->Normal(u, v);
+  MbPlacement3D place;
+  if (!place.Init(face->PointOn(u, v), normal)) return std::nullopt;
+  return place;
+}
 
 }  // namespace
 
@@ -203,9 +223,7 @@ bool BaseEnforcePlateProcess::MouseDown(IAPIObjectPtr object) {
     return false;
   }
   if (auto point = zkapi::PointOfObject(picked)) {
-    // A point places the plate along its faces; the point that places it
-    // picked again releases it.
-    if (const auto kept = Plate()->GetPositionPoint(); kept && kept->DistanceToPoint(*point) < 1e-9) point.reset();
+    // A point places the plate along its faces (picked again, it places it again).
     for (std::size_t i = 0; i < Editor().GetParamCount(); ++i)
       if (auto each = Editor().GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) each->SetPositionPoint(point);
     ShowPhantom(false);
@@ -263,9 +281,8 @@ bool BaseEnforcePlateProcess::IsManipulatorVisible(int id) {
   const auto face = plate && ManipulatorOnPlane(m_selectedPlane) ? plate->GetBaseFace(m_selectedPlane + 1)
                                                                    : std::nullopt;
   const IZelkorDocument3DPtr document = GetDocument();
-  // A flat face only: the side of a cylinder is not turned over.
   return id == kManipulator && face && document &&
-         ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *face)).has_value();
+         ManipulatorPlaceOn(ZelkorAppl::FindObject(document, *face)).has_value();
 }
 
 // At the middle of the face, its Z the face's outward normal, reversed while
@@ -275,7 +292,7 @@ void BaseEnforcePlateProcess::GetManipulatorPlace(int id, MbPlacement3D& placeme
   const IZelkorDocument3DPtr document = GetDocument();
   if (id != kManipulator || !plate || !document || !ManipulatorOnPlane(m_selectedPlane)) return;
   const auto face = plate->GetBaseFace(m_selectedPlane + 1);
-  const auto plane = face ? ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *face)) : std::nullopt;
+  const auto plane = face ? ManipulatorPlaceOn(ZelkorAppl::FindObject(document, *face)) : std::nullopt;
   if (!plane) return;
   const MbVector3D normal = plate->GetDirectionFlag(m_selectedPlane + 1) ? -plane->GetAxisZ() : plane->GetAxisZ();
   placement = MbPlacement3D(plane->GetOrigin(), normal, plane->GetAxisX());
@@ -293,17 +310,6 @@ bool BaseEnforcePlateProcess::ClickManipulatorPrimitive(int id, int) {
   }
   Refresh();
   return true;
-}
-
-int BaseEnforcePlateProcess::CylinderBaseFaces() const {
-  const auto plate = Plate();
-  const IZelkorDocument3DPtr document = m_editor ? m_editor->GetDocument() : IZelkorDocument3DPtr();
-  if (!plate || !document) return 0;
-  int count = 0;
-  for (int i : {1, 2})
-    if (const auto face = plate->GetBaseFace(i))
-      if (ZelkorAppl::IsCylinderFace(ZelkorAppl::FindObject(document, *face))) ++count;
-  return count;
 }
 
 bool BaseEnforcePlateProcess::FacesFaceEachOther() const {
@@ -374,10 +380,12 @@ void BaseEnforcePlateProcess::ChangeDirection() {
   const auto plate = Plate();
   if (!plate) return;
   // Between two pipes, which take no manipulator, the key steps the placement.
-  const int cylinders = CylinderBaseFaces();
-  if (cylinders == 2) return StepCylinderPosition();
+  const std::uint32_t faces = BaseFacesType();
+  if (faces == mardune::spface_cylinder_cylinder) return StepCylinderPosition();
   if (!ManipulatorOnPlane(0) && !ManipulatorOnPlane(1)) return;
-  if (cylinders == 1) {
+  // A face of a body and a pipe: the plate turns about the pipe. Any other
+  // pair (a construction plane with a pipe too) steps the direction flags.
+  if (faces == mardune::spface_planeFace_cylinder) {
     // The plate turns a quarter about the cylinder's axis; half a turn while
     // a point places it.
     Editor().SetAngle(plate->GetAngle() + (IsVisiblPositionControls() ? 90.0 : 180.0));
@@ -508,6 +516,7 @@ void BaseEnforcePlateProcess::CreateMainTab() {
                         zkNameAlwaysVisible, true);
     const IPropertyEditPtr offset = CreateEditLength();
     InitPropertyControl(IPropertyControlPtr(offset), kFlatOffset, 30024, 30025, true, zkNameAlwaysVisible, true);
+    SetAnyValueRange(offset);
   }
   const IPropertyEditPtr plane = CreateEdit(zkControlEditCheckBox, true, kSelectionField);
   InitPropertyControl(IPropertyControlPtr(plane), kPlaneObject, 30027, 30028, true, zkNameAlwaysVisible, true);
@@ -518,6 +527,7 @@ void BaseEnforcePlateProcess::CreateMainTab() {
   for (int link : {kLeft, kCentre, kRight}) AddLinkButton(location, link, false, true);
   auto offset = CreateEditLength();
   InitPropertyControl(IPropertyControlPtr(offset), kOffset, 30108, 30109, true, zkNameAlwaysVisible, true);
+  SetAnyValueRange(offset);
   AddTextButton(kChangePosition, 30111, 30112);
   auto angle = CreateEditAngle();
   InitPropertyControl(IPropertyControlPtr(angle), kAngle, 30095, 30096, true, zkNameAlwaysVisible, true);
@@ -603,15 +613,11 @@ void BaseEnforcePlateProcess::UpdateControls() {
   if (!plate || !m_controls) return;
   if (const zkapi::SmartPtr<zkapi::IPropertyPreviewText> preview{GetPropertyControl(kPreview)}) {
     preview->SetUserMenu(ZelkorAppl::CreateMenu(ID_PLATE_SORT_MENU, GetLibName(), GetResModule()));
-    const IShapeTarsaParamPtr tarsa = mardune::TarsaParamOfRecord(plate->Record());
-    preview->SetText(plate->GetAssortmentType() == at_Tarsa ? tarsa->GetDesignation()
-                                                            : ZelkorAppl::LoadMarduneStr(kDefaultMaterialText));
+    preview->SetText(plate->GetMaterialName());
   }
   const PlateThickDirection dir = plate->GetThickDir();
   if (const IPropertyEditPtr thickness{GetPropertyControl(kThickness)}) {
     thickness->SetValue(plate->GetThickness());
-    // A catalogue sheet gives the thickness.
-    thickness->SetEnabled(plate->GetAssortmentType() != at_Tarsa);
     // The build direction: direct or back; a symmetric plate has neither.
     ShowThickDirectionButton(IPropertyControlPtr(thickness), kBuildDirection, dir);
   }
@@ -776,7 +782,12 @@ bool BaseEnforcePlateProcess::ChangePropertyTabValue(int id, const IPropertyCont
   switch (id) {
     case kDisplayNameControl: Editor().SetDisplayBodyName(control->GetValueText()); return true;
     case kUseMaterialControl: Editor().SetUseMaterial(IPropertyCheckBoxPtr(control)->GetChecked()); return true;
-    case kMaterialControl: Editor().SetMaterialName(control->GetValueText()); return true;
+    case kMaterialControl:
+      Editor().SetMaterialName(control->GetValueText());
+      // The section preview shows the material name.
+      if (const zkapi::SmartPtr<zkapi::IPropertyPreviewText> preview{GetPropertyControl(kPreview)})
+        preview->SetText(control->GetValueText());
+      return true;
     case kCreateSpcControl: Editor().SetCreateSpcObj(IPropertyCheckBoxPtr(control)->GetChecked()); return true;
     case kMarkingControl: Editor().SetMarking(control->GetValueText()); return true;
     case kSpcSectionControl: {

@@ -268,8 +268,6 @@ private:
   bool PlacesByPoint() const;
   // Whether the picked faces face each other (a gap between them).
   bool FacesFaceEachOther() const;
-  // How many of the first two base faces are cylinders.
-  int CylinderBaseFaces() const;
   // A text button of the panel: the control and its one button share the id.
   void AddTextButton(int id, int nameText, int tipText);
   // The placement between two pipes steps to the next one.

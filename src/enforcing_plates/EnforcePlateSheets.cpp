@@ -415,12 +415,12 @@ bool BaseEnforcePlateLibProperties::ApplyToPlate(BaseEnforcePlateEditor& editor,
       if (m_assortmentType == at_Tarsa) {
         const double sheet = BaseEnforcePlateEditor::SheetThickness(mardune::TarsaParamOfRecord(plate.Record()));
         if (sheet > 0) plate.SetThickness(sheet);
-        editor.SetMaterialName(mardune::TarsaParamOfRecord(plate.Record())->GetMaterial());
       } else if (m_assortmentType == at_Quorrel) {
         // Only a stored thickness is taken: none leaves the plate's own.
         if (const std::optional<double> thick = m_cache.Thickness()) plate.SetThickness(*thick);
-        editor.SetMaterialName(mardune::QuorrelParamOfRecord(plate.Record())->GetSortamentName());
       }
+      if (m_assortmentType == at_Tarsa || m_assortmentType == at_Quorrel)
+        editor.SetMaterialName(BaseEnforcePlateEditor::SectionMaterialText(plate));
       return true;
     }
     case PlateRow::Thickness:

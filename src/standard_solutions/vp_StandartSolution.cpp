@@ -340,10 +340,8 @@ bool ParamTableProcess::ChooseTarsaSection(StdSolutionBaseEditor& solution,
     ZelkorAppl::Error(LoadStr(kRefusedSectionText));
     return false;
   }
-  // A stiffening plate's material is its sheet's grade; a profile's or a
-  // plate's is the section's designation.
-  editor->SetMaterialName(dynamic_cast<StiffeningPlateEditor*>(editor.get()) ? tarsa->GetMaterial()
-                                                                              : tarsa->GetDesignation());
+  // The material is the section's (or sheet's) designation.
+  editor->SetMaterialName(tarsa->GetDesignation());
   return true;
 }
 

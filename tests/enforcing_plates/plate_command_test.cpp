@@ -128,7 +128,8 @@ TEST_F(PlateCommandTest, PanelRules) {
         mardune::PackSection(*mardune::SectionCatalogue::OfModule(GetFerrolanResModule())
                                   ->Find(L"GOST 19903-2015", L"12"))));
     process->UpdateControls();
-    EXPECT_FALSE(Enabled(kThickness));
+    // The sheet gives the thickness, which stays editable.
+    EXPECT_TRUE(Enabled(kThickness));
     EXPECT_EQ(host.ControlText(kThickness), L"12");
     host.user->Esc();
   }

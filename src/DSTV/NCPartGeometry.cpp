@@ -60,21 +60,44 @@ ContourParam ContourPoint(const std::wstring& plane, const MbCartPoint& p) {
   return point;
 }
 
-// An edge of a loop as the contour walks it.
+// An edge of a loop as the contour walks it; for an arc, its point halfway.
 struct WalkedEdge {
   MbCartPoint3D start;
   MbCartPoint3D end;
   SPtr<MbFace> neighbour;
   SPtr<MbCurve3D> curve;
+  MbCartPoint3D middle;
 };
 
+// The edges of a loop in walking order (reversed when direction is false).
+// A full circle is walked as two half arcs: a contour point coming back to
+// itself would give no outline.
 std::vector<WalkedEdge> WalkLoop(const MbLoop& loop, bool direction) {
   std::vector<WalkedEdge> edges;
   for (const MbOrientedEdge& edge : loop.GetEdges()) {
+    const SPtr<MbCurve3D>& curve = edge.GetCurve();
+    const auto* arc = dynamic_cast<const MbArc3D*>(curve.get());
+    const MbCartPoint3D& from = direction ? edge.GetBegPoint() : edge.GetEndPoint();
+    const MbCartPoint3D& to = direction ? edge.GetEndPoint() : edge.GetBegPoint();
+    if (!arc) {
+      edges.push_back({from, to, edge.GetNeighbourFace(), curve, {}});
+      continue;
+    }
+    const double t0 = arc->GetTMin(), span = arc->GetTMax() - arc->GetTMin();
+    if (!edge.IsClosed()) {
+      edges.push_back({from, to, edge.GetNeighbourFace(), curve, arc->PointOn(t0 + 0.5 * span)});
+      continue;
+    }
+    // The curve runs the loop's way: S, a quarter on, M halfway, three
+    // quarters on, back to S. Walked backwards the quarters swap.
+    const MbCartPoint3D s = arc->PointOn(t0), m = arc->PointOn(t0 + 0.5 * span);
+    const MbCartPoint3D first = arc->PointOn(t0 + 0.25 * span), second = arc->PointOn(t0 + 0.75 * span);
     if (direction) {
-      edges.push_back({edge.GetBegPoint(), edge.GetEndPoint(), edge.GetNeighbourFace(), edge.GetCurve()});
-    } else {
-      edges.push_back({edge.GetEndPoint(), edge.GetBegPoint(), edge.GetNeighbourFace(), edge.GetCurve()});
+      edges.push_back({s, m, edge.GetNeighbourFace(), curve, first});
+      edges.push_back({m, s, edge.GetNeighbourFace(), curve, second});
+    } else {  // reversed below: S, three quarters, M, a quarter
+      edges.push_back({m, s, edge.GetNeighbourFace(), curve, first});
+      edges.push_back({s, m, edge.GetNeighbourFace(), curve, second});
     }
   }
   if (!direction) std::reverse(edges.begin(), edges.end());
@@ -90,7 +113,7 @@ double ArcRadius(const WalkedEdge& edge, const MbPlacement3D& place) {
   if (!arc) return 0.0;
   const MbCartPoint a = place.PointProjection(edge.start);
   const MbCartPoint b = place.PointProjection(edge.end);
-  const MbCartPoint m = place.PointProjection(arc->PointOn(0.5 * (arc->GetTMin() + arc->GetTMax())));
+  const MbCartPoint m = place.PointProjection(edge.middle);
   const double turn = (m.x - a.x) * (b.y - m.y) - (m.y - a.y) * (b.x - m.x);
   return turn >= 0.0 ? arc->GetRadius() : -arc->GetRadius();
 }
@@ -268,21 +291,6 @@ bool PartGeometryReader::ReadAKDataOn(const PlaneFaces& faces, const MbPlacement
   return kept;
 }
 
-bool PartGeometryReader::ReadIKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
-                                      std::vector<ContourParams>& contours) const {
-  bool kept = true;
-  for (const PlaneFace& in : faces) {
-    for (std::size_t i = 1; i < in.face->GetLoopsCount(); ++i) {
-      const MbLoop& loop = in.face->GetLoop(i);
-      if (loop.GetEdgesCount() <= 1) continue;
-      ContourParams contour;
-      kept = ReadContourParamsFromLoop(loop, plane, place, in.normal, contour, in.alongZ) && kept;
-      if (!contour.empty()) contours.push_back(std::move(contour));
-    }
-  }
-  return kept;
-}
-
 namespace {
 
 // The cylinder of a round hole behind a loop's closed edge: the face across
@@ -300,7 +308,52 @@ bool HoleCylinder(const MbOrientedEdge& edge, const MbFace& face, MbAxis3D& axis
   return false;
 }
 
+// Whether the inner loop is a round hole through the face, with the
+// cylinder's axis and radius: one closed edge, or arcs of one circle (an
+// outline may give a circle as two half arcs), with a cylinder behind.
+bool IsRoundHole(const MbLoop& loop, const MbFace& face, MbAxis3D& axis, double& radius) {
+  const std::size_t count = loop.GetEdgesCount();
+  if (count == 0) return false;
+  if (count == 1) return loop.GetOrientedEdge(0).IsClosed() && HoleCylinder(loop.GetOrientedEdge(0), face, axis, radius);
+  const auto* first = dynamic_cast<const MbArc3D*>(loop.GetOrientedEdge(0).GetCurve().get());
+  if (!first) return false;
+  const double tolerance = kOnSurfaceEps * std::max(1.0, first->GetRadius());
+  for (std::size_t i = 0; i < count; ++i) {
+    const MbOrientedEdge& edge = loop.GetOrientedEdge(i);
+    const auto* arc = dynamic_cast<const MbArc3D*>(edge.GetCurve().get());
+    MbAxis3D wall;
+    double wallRadius = 0;
+    if (!arc || std::fabs(arc->GetRadius() - first->GetRadius()) > tolerance ||
+        arc->GetCentre().DistanceToPoint(first->GetCentre()) > tolerance ||
+        !HoleCylinder(edge, face, wall, wallRadius) || std::fabs(wallRadius - first->GetRadius()) > tolerance)
+      return false;
+    if (i == 0) {
+      axis = wall;
+      radius = wallRadius;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool PartGeometryReader::ReadIKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
+                                      std::vector<ContourParams>& contours) const {
+  bool kept = true;
+  for (const PlaneFace& in : faces) {
+    for (std::size_t i = 1; i < in.face->GetLoopsCount(); ++i) {
+      const MbLoop& loop = in.face->GetLoop(i);
+      MbAxis3D axis;
+      double radius = 0;
+      // A round hole given as arcs is a hole (BO), not an inner contour.
+      if (loop.GetEdgesCount() <= 1 || IsRoundHole(loop, *in.face, axis, radius)) continue;
+      ContourParams contour;
+      kept = ReadContourParamsFromLoop(loop, plane, place, in.normal, contour, in.alongZ) && kept;
+      if (!contour.empty()) contours.push_back(std::move(contour));
+    }
+  }
+  return kept;
+}
 
 void PartGeometryReader::ReadBODataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                                       HoleParams& holes) const {
@@ -308,11 +361,9 @@ void PartGeometryReader::ReadBODataOn(const PlaneFaces& faces, const MbPlacement
   for (const PlaneFace& in : faces) {
     const MbFace& face = *in.face;
     for (std::size_t i = 1; i < face.GetLoopsCount(); ++i) {
-      const MbLoop& loop = face.GetLoop(i);
-      if (loop.GetEdgesCount() != 1 || !loop.GetOrientedEdge(0).IsClosed()) continue;
       MbAxis3D axis;
       double radius = 0;
-      if (!HoleCylinder(loop.GetOrientedEdge(0), face, axis, radius)) continue;
+      if (!IsRoundHole(face.GetLoop(i), face, axis, radius)) continue;
       std::vector<MbCartPoint3D> centres;
       face.IntersectLine(axis, centres);
       if (centres.size() != 1) continue;
@@ -451,7 +502,22 @@ bool PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePl
     point.y1 = bevels[i].depth;
     moved = moved || move.x != 0.0 || move.y != 0.0;
   }
+  if (moved) KeepWithinPart(place, contour, first);
   return !moved || KeepsItsShape(asRead, Corners(contour, first));
+}
+
+void PartGeometryReader::KeepWithinPart(const MbPlacement3D& place, ContourParams& contour, std::size_t first) const {
+  // A bevel's edge is written where the part reaches furthest across it,
+  // reckoned along the bevel's face; another cut may end the part before
+  // that (a web mitred and cut square by a joint cut). A contour never
+  // reaches beyond the part itself.
+  if (!m_geometry.solid) return;
+  const MbCube box = SolidBoxIn(*m_geometry.solid, place);
+  if (box.IsEmpty()) return;
+  for (std::size_t i = first; i < contour.size(); ++i) {
+    contour[i].x = std::clamp(contour[i].x, box.pmin.x, box.pmax.x);
+    contour[i].q = std::clamp(contour[i].q, box.pmin.y, box.pmax.y);
+  }
 }
 
 void PartGeometryReader::ReadAKData(AK_Data& ak) const {

@@ -145,6 +145,9 @@ private:
   bool ReadIKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                     std::vector<ContourParams>& contours) const;
   void ReadSCDataOn(const std::vector<SPtr<MbFace>>& solidFaces, SC_Data& sc) const;
+  // Brings the contour's points from `first` on into the part's box on the
+  // plane.
+  void KeepWithinPart(const MbPlacement3D& place, ContourParams& contour, std::size_t first) const;
 
   PartGeometry m_geometry;
 };

@@ -186,8 +186,7 @@ double SectionPerimeter(const IAPIObjectPtr& params) {
 }  // namespace
 
 bool IsPlateKind(const std::wstring& kindGuid) {
-  return SameKind(kindGuid, PLATESTRUCT_GUID) || SameKind(kindGuid, STIFFENINGPLATE_GUID) ||
-         SameKind(kindGuid, KNEE_PLATE_GUID) || SameKind(kindGuid, BUTT_KNEE_PLATE_GUID);
+  return SameKind(kindGuid, PLATESTRUCT_GUID) || SameKind(kindGuid, STIFFENINGPLATE_GUID);
 }
 
 AssortmentType GetProfileAssortmentType(const IAPIObjectPtr& params) {

@@ -32,8 +32,8 @@ std::wstring GetTarsaVariableName(STDimensionType type, ProfileType kind);
 // section the way a profile's does. Anything else gives the empty answers
 // (at_Unknown, ncpt_unknown, 0, no planes).
 //
-// Whether the kind GUID is a flat plate's or an enforcing plate's (stiffening,
-// knee or butt-knee plate).
+// Whether the kind GUID is a flat plate's or a stiffening plate's: the plate
+// parts of the export.
 bool IsPlateKind(const std::wstring& kindGuid);
 AssortmentType GetProfileAssortmentType(const IAPIObjectPtr& params);
 // The catalogue code of a profile's catalogue section, empty without one.

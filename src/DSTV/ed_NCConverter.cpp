@@ -13,7 +13,6 @@
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "mardune/Converters.h"
-#include "mardune/EnforcePlate.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PropertyLibrary.h"
 #include "mardune/ShapeMng.h"
@@ -120,13 +119,10 @@ NCEditor::NCEditor(std::shared_ptr<ShapeMng> owner) : m_fileFolder(ActiveDocumen
 bool NCEditor::IsGoodAssociationObject(const IBodyPtr& body) const {
   const IUserParametersPtr record(OwnerOf(body));
   if (!record) return false;
+  // Flat plates and stiffening plates; knee and butt-knee plates, belts and
+  // curved profiles are no parts of the export.
   const std::wstring kind = record->GetGUID();
-  if (IsPlateKind(kind)) {
-    // A knee plate with its bent flange is no flat plate part.
-    const auto plate = mardune::EnforcePlateRecord::Of(IAPIObjectPtr(record));
-    return !plate || plate->GetForm() != spf_knee_form1 || !plate->GetFlange().use ||
-           ZelkorAppl::CompareNoCase(kind, KNEE_PLATE_GUID) != 0;
-  }
+  if (IsPlateKind(kind)) return true;
   if (ZelkorAppl::CompareNoCase(kind, METALSTRUCT_GUID) != 0) return false;
   const IMetalStructObject3DParamPtr profile(ParamsOf(body));
   const SPtr<MbCurve3D> path = profile ? profile->GetPathCurve() : SPtr<MbCurve3D>();
@@ -150,13 +146,10 @@ bool NCEditor::AddRemoveNewObject(const IBodyPtr& body) {
     RemoveProfileByIndex(listed);
     return true;
   }
-  // A plate's thickness is all its header needs: plates are taken whatever
-  // their sheet's source; a profile needs a section of the catalogue or an
-  // import.
+  // A part goes out with a section or sheet of the catalogue, or with the
+  // section of an import; any other plate or profile is refused.
   const AssortmentType source = GetAssortmentType(body);
-  const IUserParametersPtr record(OwnerOf(body));
-  const bool plate = record && IsPlateKind(record->GetGUID());
-  if (!plate && source != at_Tarsa && source != at_Import) {
+  if (source != at_Tarsa && source != at_Import) {
     ZelkorAppl::ShowBalloon(LoadStr(kRefusedPartText), zkMessageWarning);
     return false;
   }
@@ -164,6 +157,8 @@ bool NCEditor::AddRemoveNewObject(const IBodyPtr& body) {
   m_identities.push_back(Identity(body));
   m_listed.insert(m_identities.back());
   m_fileNames.emplace_back();
+  m_madeNames.emplace_back();
+  m_typed.push_back(false);
   UpdateFileNameByIndex(m_profiles.size() - 1);
   return false;
 }
@@ -181,15 +176,34 @@ void NCEditor::UpdateFileNameByIndex(std::size_t index) {
   creator.m_visualDesignation = body->GetName();
   creator.m_name = name;
   creator.CalcFileName();
-  m_fileNames[index] = creator.m_fileName + L".nc";
+  m_madeNames[index] = creator.m_fileName;
+  m_typed[index] = false;
+  NumberSharedFileNames();
+}
+
+void NCEditor::NumberSharedFileNames() {
+  // Parts of one name (stiffening plates, imported members) would share a
+  // file: the names made for them are numbered; a typed name stays as typed.
+  std::vector<std::wstring> stems(m_fileNames.size());
+  for (std::size_t i = 0; i < stems.size(); ++i) {
+    stems[i] = m_typed[i] ? m_fileNames[i] : m_madeNames[i];
+    if (m_typed[i] && stems[i].ends_with(kExtension)) stems[i].resize(stems[i].size() - kExtension.size());
+  }
+  const std::vector<std::wstring> numbered = NumberSharedNames(stems, m_typed);
+  for (std::size_t i = 0; i < numbered.size(); ++i)
+    if (!m_typed[i]) m_fileNames[i] = numbered[i] + std::wstring(kExtension);
 }
 
 void NCEditor::RemoveProfileByIndex(std::size_t index) {
   if (index >= m_profiles.size()) return;
+  const auto at = [index](auto& list) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(index)); };
   m_listed.erase(m_identities[index]);
-  m_identities.erase(m_identities.begin() + static_cast<std::ptrdiff_t>(index));
-  m_profiles.erase(m_profiles.begin() + static_cast<std::ptrdiff_t>(index));
-  if (index < m_fileNames.size()) m_fileNames.erase(m_fileNames.begin() + static_cast<std::ptrdiff_t>(index));
+  at(m_identities);
+  at(m_profiles);
+  at(m_fileNames);
+  at(m_madeNames);
+  at(m_typed);
+  NumberSharedFileNames();
 }
 
 void NCEditor::ResetObjects() {
@@ -197,6 +211,8 @@ void NCEditor::ResetObjects() {
   m_identities.clear();
   m_listed.clear();
   m_fileNames.clear();
+  m_madeNames.clear();
+  m_typed.clear();
 }
 
 std::vector<std::wstring> NCEditor::GetMarkPropsStringList() const {
@@ -290,6 +306,8 @@ bool NCEditor::IsValidFileName(const std::wstring& name) {
 bool NCEditor::SetFileName(std::size_t index, const std::wstring& name) {
   if (index >= m_fileNames.size() || !IsValidFileName(name)) return false;
   m_fileNames[index] = name;
+  m_typed[index] = true;
+  NumberSharedFileNames();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
   std::size_t IndexOf(const IBodyPtr& body) const;
   static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
 
+  // Makes the file name of entry i by the file-name kind; names made for
+  // several parts alike are numbered (Part_1.nc, Part_2.nc) so that no two
+  // parts of the list share a file.
   void UpdateFileNameByIndex(std::size_t index);
   void RemoveProfileByIndex(std::size_t index);
   void ResetObjects();
@@ -103,6 +107,10 @@ public:
   void SetMarkPropUsed(std::size_t index, bool used);
 
 private:
+  static constexpr std::wstring_view kExtension = L".nc";
+  // Numbers the made names that several entries share (NumberSharedNames).
+  void NumberSharedFileNames();
+
   std::wstring m_fileFolder;
   FileNameTypeEnum m_fileNameType = fnt_name_designation;
   std::vector<IBodyPtr> m_profiles;
@@ -110,6 +118,10 @@ private:
   std::vector<const zkapi::IAPIObject*> m_identities;
   std::unordered_set<const zkapi::IAPIObject*> m_listed;
   std::vector<std::wstring> m_fileNames;
+  // Per entry: the name made by the file-name kind (without extension or
+  // number), and whether the user typed the entry's file name.
+  std::vector<std::wstring> m_madeNames;
+  std::vector<bool> m_typed;
   MarkingSettings m_markingSettings;
   FileNameHelper m_propLib;
   zkTwinSwitcherPosEnum m_stFullName = zkTwinSwitcherPos2;

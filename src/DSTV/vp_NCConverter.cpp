@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "mardune/FolderChoice.h"
+#include "mardune/PanelDetails.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -246,6 +247,7 @@ void NCConverterProcess::UpdateControls() {
                  IDP_DSTV_MARK_PROP_LIST}) {
     if (IPropertyControlPtr control = GetPropertyControl(id)) control->SetVisible(marking.useMarking);
   }
+  ZelkorAppl::SetVisibleTab(GetPropertyManager(), IDT_DSTV_MARKING_TAB, marking.useMarking);
   if (IPropertyListPtr kinds{GetPropertyControl(kFileNameKinds)}) kinds->SetCurrentIndex(m_editor->GetFileNameType());
   if (IPropertyEditPtr name{GetPropertyControl(kFileNameEdit)}) {
     name->SetText(m_currentItem >= 0 ? m_editor->GetFileName(Index(m_currentItem)) : std::wstring());
@@ -319,7 +321,12 @@ bool NCConverterProcess::ChangeMarking(int id, const IPropertyControlPtr& contro
   const IPropertyEditPtr edit(control);
   switch (id) {
     case IDP_DSTV_MARK_TEXT_HEIGHT:
-      if (edit) marking.textHeight = static_cast<std::int32_t>(edit->GetValue());
+      // A whole number of units: a typed fraction is dropped, and the edit
+      // shows the height that is kept.
+      if (edit) {
+        marking.textHeight = static_cast<std::int32_t>(edit->GetValue());
+        edit->SetValue(marking.textHeight);
+      }
       return true;
     case IDP_DSTV_MARK_ANGLE:
       if (edit) marking.angle = edit->GetValue();

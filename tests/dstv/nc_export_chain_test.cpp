@@ -92,10 +92,12 @@ TEST(NCExportChain, PlateWithHolesAndACutOut) {
   EXPECT_EQ(file.blocks[2].entries.size(), 5u);
 }
 
-// Stiffening, knee and butt-knee plates are plates to the export: a part of
-// each kind is written as a plate (code B) and read back as one.
+// Stiffening plates are plates to the export: one is written as a plate
+// (code B) and read back as one. Knee and butt-knee plates are no plate parts.
 TEST(NCExportChain, EnforcingPlatesAreWrittenAsPlates) {
-  for (const wchar_t* kind : {STIFFENINGPLATE_GUID, KNEE_PLATE_GUID, BUTT_KNEE_PLATE_GUID}) {
+  EXPECT_FALSE(IsPlateKind(KNEE_PLATE_GUID));
+  EXPECT_FALSE(IsPlateKind(BUTT_KNEE_PLATE_GUID));
+  for (const wchar_t* kind : {STIFFENINGPLATE_GUID}) {
     SCOPED_TRACE(std::string(kind, kind + std::wcslen(kind)));
     EXPECT_TRUE(IsPlateKind(kind));
     PartHeaderSource header;

@@ -20,9 +20,28 @@ using namespace dstvtest;
 
 namespace {
 
+// Every contour of the file lies within the part the header gives: x from 0
+// to the length, and on a plate q from 0 to its width (hundredths rounded).
+void ExpectContoursWithinTheHeader(const std::filesystem::path& path) {
+  SCOPED_TRACE(path.filename().string());
+  const DstvFile parsed = ParseDstvFile(path.string());
+  const bool plate = parsed.header.texts.size() > 7 && parsed.header.texts[7] == "B";
+  const double width = plate && !parsed.header.numbers.empty() ? parsed.header.numbers[0] : 0.0;
+  for (const char* name : {"AK", "IK"})
+    for (const DstvBlock* block : parsed.Blocks(name))
+      for (const DstvEntry& point : block->entries) {
+        EXPECT_GE(point.values.at(0), -0.005) << name;
+        EXPECT_LE(point.values.at(0), parsed.header.length + 0.005) << name;
+        if (!plate) continue;
+        EXPECT_GE(point.values.at(1), -0.005) << name;
+        EXPECT_LE(point.values.at(1), width + 0.005) << name;
+      }
+}
+
 // Runs the host program on a session script in the folder, whose "nc"
 // folder the script may export into; the names of the files there, sorted.
-// Fails the test when the run fails.
+// Fails the test when the run fails, or when a file's contour reaches beyond
+// its header's part.
 void RunSession(const TempFolder& out, const std::string& script, std::vector<std::string>& files) {
   const std::string zelkor = test_paths::Zelkor().string();
   const std::filesystem::path file = out.Path() / "export.zks";
@@ -33,6 +52,7 @@ void RunSession(const TempFolder& out, const std::string& script, std::vector<st
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
   for (const auto& entry : std::filesystem::directory_iterator(out.Path() / "nc")) {
     files.push_back(entry.path().filename().string());
+    ExpectContoursWithinTheHeader(entry.path());
   }
   std::sort(files.begin(), files.end());
 }
@@ -194,6 +214,7 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
   for (const auto& entry : std::filesystem::directory_iterator(out.Path())) {
     if (entry.path().extension() != ".nc") continue;
     SCOPED_TRACE(entry.path().filename().string());
+    ExpectContoursWithinTheHeader(entry.path());
     const DstvFile parsed = ParseDstvFile(entry.path().string());
     const std::string name = entry.path().filename().string();
     if (name.rfind("PC", 0) == 0 || name.rfind("PB", 0) == 0 || name.rfind("Deck", 0) == 0) {
@@ -400,10 +421,11 @@ TEST(NCExportSession, ACutProfileIsWrittenAsItIsCut) {
   EXPECT_NEAR(cuts.front()->entries.front().values.front(), 1700, 1e-6);
 }
 
-// Enforcing plates with a catalogue sheet go through the export like flat
-// plates: a knee plate at the corner of a column and a beam, and a
-// stiffening rib between a beam's flanges, each a code B file read on the
-// plate's face with the outline of its form.
+// Stiffening plates with a catalogue sheet go through the export like flat
+// plates: two ribs between a beam's flanges, each a code B file of its own
+// (the two share their name, so their files are numbered) read on the
+// plate's face with the outline of its form. A knee plate at the corner of
+// a column and a beam is no part of the export.
 TEST(NCExportSession, EnforcingPlatesAreWrittenAsPlates) {
   TempFolder out;
   std::ostringstream script;
@@ -425,23 +447,25 @@ TEST(NCExportSession, EnforcingPlatesAreWrittenAsPlates) {
          << "command CREATE_KNEE_PLATE\npick face 1 8\npick face 2 0\n";
   section(sheets, "10");
   // The rib between the inner faces of the other beam's flanges, 183 apart.
-  script << "enter\nesc\ncommand STIFFENING_PLATE_CREATE\npick face 3 2\npick face 3 6\n";
-  section(sheets, "12");
-  script << "enter\nesc\nexpect objects 5\n"
-         << "command CONVERT_2_NC\npick object 4\npick object 5\n"
+  for (int rib = 0; rib < 2; ++rib) {
+    script << "enter\nesc\ncommand STIFFENING_PLATE_CREATE\npick face 3 2\npick face 3 6\n";
+    section(sheets, "12");
+  }
+  script << "enter\nesc\nexpect objects 6\n"
+         << "command CONVERT_2_NC\nexpect refused 4\npick object 5\npick object 6\n"
          << "dialog choose " << (out.Path() / "nc").string() << "\n"
          << "press 30376\nenter\nexpect journal NC files written: 2\nesc\n";
   std::vector<std::string> files;
   RunSession(out, script.str(), files);
-  ASSERT_EQ(files, (std::vector<std::string>{"Knee_plate_body_0.nc", "Stiffening_plate_body_0.nc"}));
+  ASSERT_EQ(files, (std::vector<std::string>{"Stiffening_plate_body_0_1.nc", "Stiffening_plate_body_0_2.nc"}));
 
   const struct {
     const char* profile;
     double length, width, thickness;
     std::size_t corners;  // points of the closed outline, the first repeated
   } expected[] = {
-      {"Лист 10 ГОСТ 19903-2015", 200, 200, 10, 9},  // legs 200, ends 30, chamfered corners
-      {"Лист 12 ГОСТ 19903-2015", 183, 80, 12, 9},   // the gap by 80, two chamfers of 15
+      {"Лист 12 ГОСТ 19903-2015", 183, 80, 12, 9},  // the gap by 80, two chamfers of 15
+      {"Лист 12 ГОСТ 19903-2015", 183, 80, 12, 9},
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE(files[i]);
@@ -647,20 +671,23 @@ TEST(NCExportSession, AnImportedIfcPlateGivesItsSizesAndItsOpening) {
 }
 
 // The hull plate with an oval cut-out (600 x 200, R100 ends) and a 30 mm
-// hole: its contours enclose what the solid lacks, arcs included.
+// hole: its cut-out's contour encloses what the solid lacks, arcs included;
+// the hole, which the export file gives as two half arcs, is a round hole.
 TEST(NCExportSession, AHullPlateKeepsTheArcsOfItsCutOutAndItsHole) {
   const auto file = ImportedPartFile("LOAD_METALSTRUCT_BY_XML", "hull/flat_panel.xml", "P100-1");
   if (!file) return;
   const DstvFile& parsed = *file;
   ExpectPlateHeader(parsed.header, "", 3000, 2000, 10);
-  std::vector<double> areas;
-  for (const DstvBlock* block : parsed.Blocks("IK")) areas.push_back(ContourArea(*block));
-  std::sort(areas.begin(), areas.end());
-  ASSERT_EQ(areas.size(), 2u);
-  EXPECT_NEAR(areas[0], 706.86, 0.01);     // the hole: pi 15^2
-  EXPECT_NEAR(areas[1], 151415.93, 0.01);  // the cut-out: 600 x 200 less the corners the ends round off
-  // The plate's volume: outline less the inner contours, times the thickness.
-  EXPECT_NEAR((ContourArea(*parsed.Blocks("AK").front()) - areas[0] - areas[1]) * 10, 58478772.15, 1);
+  const auto cutOuts = parsed.Blocks("IK");
+  ASSERT_EQ(cutOuts.size(), 1u);
+  const double cutOut = ContourArea(*cutOuts.front());
+  EXPECT_NEAR(cutOut, 151415.93, 0.01);  // 600 x 200 less the corners the ends round off
+  const auto holes = parsed.Blocks("BO");
+  ASSERT_EQ(holes.size(), 1u);
+  ASSERT_EQ(holes.front()->entries.size(), 1u);
+  EXPECT_NEAR(holes.front()->entries.front().values.at(2), 30, 1e-9);
+  // The plate's volume: outline less the cut-out and the hole, times the thickness.
+  EXPECT_NEAR((ContourArea(*parsed.Blocks("AK").front()) - cutOut - 706.858) * 10, 58478772.15, 1);
 }
 
 // A hull stiffener (flat bar 120 x 10 along 2000 mm) is a plate part of its
@@ -861,6 +888,7 @@ TEST(NCExportSession, SlantCutsMitresAndBevelsAreWrittenAsTheyAreCut) {
   };
   for (const Expected& expected : files) {
     SCOPED_TRACE(expected.file);
+    ExpectContoursWithinTheHeader(out.Path() / expected.file);
     const DstvFile parsed = ParseDstvFile((out.Path() / expected.file).string());
     EXPECT_EQ(GeometryBlocks(parsed), expected.blocks);
   }

@@ -232,7 +232,7 @@ TEST_F(OutputSession, SpecificationTableMassesAreTheModelsMasses) {
 TEST_F(OutputSession, LoftingOfAPlateWritesItsOutlineAndHole) {
   Run("command CONVERT_2_DXF\nexpect refused 1\npick object 3\ndialog choose .\npress 31701\nenter\n"
       "expect journal \"DXF files written: 1\"\n");
-  const dxftest::Drawing dxf = dxftest::ReadDxf(test_files::FileBytes(folder / "Plate_1.dxf"));
+  const dxftest::Drawing dxf = dxftest::ReadDxf(test_files::FileBytes(folder / "Plate_1_lofting.dxf"));
   ASSERT_EQ(dxf.polylines.size(), 1u);
   EXPECT_EQ(dxf.polylines[0].layer, "CONTOUR");
   EXPECT_EQ(dxf.polylines[0].points.size(), 4u);
@@ -323,4 +323,29 @@ TEST_F(OutputSession, StepFileIsTheSameAfterSaveAndReopen) {
   ASSERT_NE(first.find("STYLED_ITEM"), std::string::npos);
   EXPECT_EQ(undated("second"), first);
   EXPECT_EQ(undated("reopened"), first);
+}
+
+// Parts of one name get files of their own in one run, each counted once;
+// a plate's lofting file is not its drawing's DXF; a name holding a control
+// character still gives an SVG that is well-formed XML.
+TEST_F(OutputSession, EveryPartDrawnOrLoftedGetsAFileOfItsOwn) {
+  std::string model = kModel;
+  for (const char* name : {"Beam", "Beam", "Beam\vB1"})
+    model += std::string("command METALL_BY_TWO_POINTS_COMMAND\nset 30347 \"") + name +
+             "\"\npick point 0 1000 0\npick point 2000 1000 0\nenter\nesc\n";
+  Run("expect object 4 name Beam\nexpect object 5 name Beam\n"
+      "command CREATE_DRAWING\npick object 4\npick object 5\npick object 6\npick object 3\ndialog choose .\n"
+      "press 31701\nenter\nexpect journal \"Drawings written: 4\"\n"
+      "command CONVERT_2_DXF\npick object 3\ndialog choose .\npress 31701\nenter\n"
+      "expect journal \"DXF files written: 1\"\n",
+      model.c_str());
+  for (const char* file : {"Beam_1", "Beam_2", "Beam_B1", "Plate_1"})
+    for (const char* extension : {".svg", ".pdf", ".dxf"})
+      EXPECT_TRUE(std::filesystem::exists(folder / (std::string(file) + extension))) << file << extension;
+  // The drawing's DXF keeps its dimensions beside the lofting's outline.
+  EXPECT_NE(test_files::FileBytes(folder / "Plate_1.dxf").find("DIMENSION"), std::string::npos);
+  EXPECT_EQ(dxftest::ReadDxf(test_files::FileBytes(folder / "Plate_1_lofting.dxf")).polylines.size(), 1u);
+  const std::string svg = test_files::FileBytes(folder / "Beam_B1.svg");
+  EXPECT_NE(svg.find(">Beam B1<"), std::string::npos);
+  EXPECT_EQ(svg.find('\v'), std::string::npos);
 }

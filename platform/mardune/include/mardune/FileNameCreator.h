@@ -3,10 +3,19 @@
 // designation and name by a chosen rule.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The text as one file name: blanks and the characters a file name cannot
 // hold (\ / : * ? " < > | and control characters) become "_".
 std::wstring FileNameOf(std::wstring text);
+
+// The names of one run of output, none shared: a name that several entries
+// share is numbered in their order ("Belt" twice gives "Belt_1" and
+// "Belt_2"), a number that would give another entry's name skipped. An entry
+// marked in `kept` (a name the user typed) keeps its name as it is and is
+// never numbered; without marks every entry may be numbered.
+std::vector<std::wstring> NumberSharedNames(const std::vector<std::wstring>& names,
+                                            const std::vector<bool>& kept = {});
 
 // How a file name is made.
 enum FileNameTypeEnum : std::int32_t {

@@ -61,8 +61,10 @@ private:
   std::shared_ptr<ShapeMng> m_mng;
 };
 
-// The lofting command: sheet parts and the folder; Enter writes NAME.dxf per
-// part (or lofting.dxf with every part side by side) and ends.
+// The lofting command: sheet parts and the folder; Enter writes
+// NAME_lofting.dxf per part (parts of one name numbered, NAME_1_lofting.dxf;
+// never the drawing's NAME.dxf), or lofting.dxf with every part side by
+// side, and ends.
 class LoftingProcess : public OutputPartsProcess {
 public:
   LoftingProcess(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr doc,

@@ -64,6 +64,9 @@ protected:
   IBodyPtr PartOf(const IAPIObjectPtr& object) const;
   void UpdateControls();
   static std::wstring PartName(const IBodyPtr& body);
+  // The file name of each part of GetParts() (without folder and extension),
+  // none shared: parts of one name are numbered (output::OutputFileStems).
+  std::vector<std::wstring> PartFileStems() const;
 
 private:
   void TogglePart(const IBodyPtr& body);

@@ -26,6 +26,11 @@ std::string FormatNumber(double value, int decimals);
 std::filesystem::path OutputFilePath(const std::wstring& folder, const std::wstring& name,
                                      const std::wstring& extension);
 
+// The file names (without folder and extension) of the parts of one run, by
+// their names as OutputFilePath makes them, none shared: parts whose names
+// give one file name are numbered in their order ("Belt_1", "Belt_2").
+std::vector<std::wstring> OutputFileStems(const std::vector<std::wstring>& names);
+
 enum class LineStyle { Visible, Hidden, Thin };
 
 struct SheetLine {

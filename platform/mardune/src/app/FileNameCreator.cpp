@@ -1,6 +1,8 @@
 #include "mardune/FileNameCreator.h"
 
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -76,4 +78,26 @@ void ZelkorFileNameCreator::CalcFileName() {
       break;
   }
   m_fileName = FileNameOf(std::move(m_fileName));
+}
+
+std::vector<std::wstring> NumberSharedNames(const std::vector<std::wstring>& names, const std::vector<bool>& kept) {
+  const auto isKept = [&](std::size_t i) { return i < kept.size() && kept[i]; };
+  std::map<std::wstring, std::size_t> uses;
+  std::set<std::wstring> taken;  // every name an entry has as it is
+  for (const std::wstring& name : names) {
+    ++uses[name];
+    taken.insert(name);
+  }
+  std::vector<std::wstring> unique(names);
+  std::map<std::wstring, std::size_t> next;  // the last number given to each shared name
+  for (std::size_t i = 0; i < unique.size(); ++i) {
+    if (isKept(i) || uses[names[i]] < 2) continue;
+    std::size_t& number = next[names[i]];
+    std::wstring numbered;
+    do numbered = names[i] + L'_' + std::to_wstring(++number);
+    while (taken.count(numbered) > 0);
+    taken.insert(numbered);
+    unique[i] = numbered;
+  }
+  return unique;
 }

@@ -225,11 +225,13 @@ bool CreateDocProcess::AcceptsBody(const IBodyPtr& body) const {
 
 void CreateDocProcess::Produce() {
   long long written = 0;
-  for (const IBodyPtr& body : GetParts()) {
+  const std::vector<std::wstring> stems = PartFileStems();
+  for (std::size_t i = 0; i < GetParts().size(); ++i) {
+    const IBodyPtr& body = GetParts()[i];
     output::Sheet sheet;
     std::string error;
     const std::wstring name = PartName(body);
-    const std::filesystem::path base = output::OutputFilePath(GetFolder(), name, L"");
+    const std::filesystem::path base = output::OutputFilePath(GetFolder(), stems[i], L"");
     bool done = drawing::MakeSheet(*m_editor, body, m_format, sheet, error);
     for (const wchar_t* extension : {L".svg", L".pdf", L".dxf"}) {
       if (!done) break;

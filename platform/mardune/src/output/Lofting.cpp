@@ -24,6 +24,8 @@ constexpr int kAllowancePrompt = 31750, kAllowanceName = 31751, kAllowanceMade =
 constexpr int kNoNewObjectText = 31510;
 constexpr std::uintmax_t kSettingsLimit = 16u << 20;
 constexpr double kPartGap = 50.0;  // between parts side by side in one file
+// A part's own lofting file: NAME_lofting.dxf, beside its drawing's NAME.dxf.
+constexpr const wchar_t* kLoftingFileEnding = L"_lofting.dxf";
 
 std::wstring Text(int id) { return ZelkorAppl::LoadMarduneStr(id); }
 
@@ -138,7 +140,9 @@ void LoftingProcess::Produce() {
   output::DxfDrawing together;
   double offset = 0.0;
   long long written = 0;
-  for (const IBodyPtr& body : GetParts()) {
+  const std::vector<std::wstring> stems = PartFileStems();
+  for (std::size_t i = 0; i < GetParts().size(); ++i) {
+    const IBodyPtr& body = GetParts()[i];
     const SPtr<MbSolid> solid = zkapi::GetBodySolid(body);
     const std::wstring marking = m_editor->m_writeMarking
                                      ? ZelkorAppl::GetSafeStringValueFromPropertyValue(ZelkorAppl::GetPropertyValue(
@@ -150,7 +154,9 @@ void LoftingProcess::Produce() {
     std::string error;
     bool done = solid && lofting::AddPart(*solid, marking, m_settings, m_editor->m_oneFilePerPart ? 0.0 : offset,
                                           dxf, width, error);
-    if (done && m_editor->m_oneFilePerPart) done = single.Write(output::OutputFilePath(GetFolder(), PartName(body), L".dxf"), error);
+    // The lofting's file of a part is not its drawing's NAME.dxf.
+    if (done && m_editor->m_oneFilePerPart)
+      done = single.Write(output::OutputFilePath(GetFolder(), stems[i], kLoftingFileEnding), error);
     if (!done) {
       ZelkorAppl::Error(ZelkorAppl::FormatText(Text(kNoContourText), {PartName(body), Converters::FromUtf8(error)}));
       continue;

@@ -6,6 +6,7 @@
 
 #include "mardune/Converters.h"
 #include "mardune/FolderChoice.h"
+#include "mardune/OutputSheet.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
@@ -119,6 +120,13 @@ std::wstring OutputPartsProcess::PartName(const IBodyPtr& body) {
   std::wstring name;
   ZelkorAppl::GetObjectName(IAPIObjectPtr(ZelkorAppl::GetObjByBody(body)), false, name);
   return name;
+}
+
+std::vector<std::wstring> OutputPartsProcess::PartFileStems() const {
+  std::vector<std::wstring> names;
+  names.reserve(m_parts.size());
+  for (const IBodyPtr& body : m_parts) names.push_back(PartName(body));
+  return output::OutputFileStems(names);
 }
 
 void OutputPartsProcess::ShowControls() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -28,7 +29,18 @@ std::string Number(double value, int decimals = 3) {
   return text == "-0" ? "0" : text;
 }
 
-std::string XmlEscaped(const std::wstring& text) {
+// Characters XML 1.0 does not allow in a text (controls but for tab, line
+// feed and carriage return; U+FFFE, U+FFFF; halves of surrogate pairs).
+bool XmlForbidden(wchar_t c) {
+  const auto code = static_cast<std::uint32_t>(c);
+  return (code < 0x20 && code != 0x09 && code != 0x0A && code != 0x0D) || (code >= 0xD800 && code <= 0xDFFF) ||
+         code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF;
+}
+
+// The text as XML character data: markup characters escaped, characters XML
+// cannot hold written as blanks.
+std::string XmlEscaped(std::wstring text) {
+  std::replace_if(text.begin(), text.end(), XmlForbidden, L' ');
   std::string out;
   for (char c : Converters::ToUtf8(text)) {
     switch (c) {
@@ -60,12 +72,27 @@ const char* SvgStroke(LineStyle style) {
 
 }  // namespace
 
-std::filesystem::path OutputFilePath(const std::wstring& folder, const std::wstring& name,
-                                     const std::wstring& extension) {
+namespace {
+
+std::wstring FileStem(const std::wstring& name) {
   std::wstring file = name.empty() ? std::wstring(L"part") : FileNameOf(name);
   if (file == L"." || file == L"..") file = L"part";
+  return file;
+}
+
+}  // namespace
+
+std::filesystem::path OutputFilePath(const std::wstring& folder, const std::wstring& name,
+                                     const std::wstring& extension) {
   // Paths are made of UTF-8 bytes: no conversion that depends on the locale.
-  return std::filesystem::path(Converters::ToUtf8(folder)) / Converters::ToUtf8(file + extension);
+  return std::filesystem::path(Converters::ToUtf8(folder)) / Converters::ToUtf8(FileStem(name) + extension);
+}
+
+std::vector<std::wstring> OutputFileStems(const std::vector<std::wstring>& names) {
+  std::vector<std::wstring> stems;
+  stems.reserve(names.size());
+  for (const std::wstring& name : names) stems.push_back(FileStem(name));
+  return NumberSharedNames(stems);
 }
 
 void Sheet::AddLine(LineStyle style, std::vector<MbCartPoint> points, bool closed) {

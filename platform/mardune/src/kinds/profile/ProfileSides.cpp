@@ -43,7 +43,11 @@ std::optional<MbPlacement3D> ProfileSidePlacement(const ProfileGeometry& geometr
   const MbPlacement3D section = geometry.SectionPlacement(crp_buttBegin);
   const MbVector3D along = section.GetAxisZ();
   const MbVector3D normal = section.VectorOn(found->normal).Normalized();
-  const MbVector3D across = (normal | along).Normalized();
+  // Y measures across the side from the same edge of the section whether or
+  // not it is mirrored: a mirrored section turns the side's run round, so Y
+  // is turned with it (and Z, X x Y, then points into the section).
+  MbVector3D across = (normal | along).Normalized();
+  if (!section.IsRight()) across.Invert();
   const MbCartPoint3D a = section.PointOn(found->from);
   const MbCartPoint3D b = section.PointOn(found->to);
   MbPlacement3D place;
@@ -52,9 +56,11 @@ std::optional<MbPlacement3D> ProfileSidePlacement(const ProfileGeometry& geometr
 }
 
 MbPlacement3D ProfileCoordSystem(const ProfileGeometry& geometry) {
+  // Y is the section's height as placed: turned with the profile's rotation.
   const MbPlacement3D& start = geometry.Path().StartFrame();
+  const MbPlacement3D section = geometry.SectionPlacement(crp_buttBegin);
   MbPlacement3D system;
-  system.InitXY(start.GetOrigin(), start.GetAxisZ(), start.GetAxisY());
+  system.InitXY(start.GetOrigin(), start.GetAxisZ(), section.GetAxisY());
   return system;
 }
 

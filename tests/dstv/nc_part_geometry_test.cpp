@@ -284,3 +284,24 @@ TEST(PartGeometry, WeldPreparationGoesToTheFirstMatchingPointOnly) {
   SetWeldPreparationByPoint(contour, MbCartPoint(99, 0), 5, 30, 2, 15, 1);  // no match: unchanged
   EXPECT_EQ(contour[0].x, 10);
 }
+
+// A disc's outline is one closed circle: it is written as two half arcs, each
+// point on the circle with the radius, turning one way, so that a machine
+// gets an outline rather than one point coming back to itself.
+TEST(PartGeometry, ADiscIsOutlinedByTwoHalfArcs) {
+  const SPtr<MbSolid> disc =
+      CylinderSolid(MbPlacement3D(MbCartPoint3D(150, 150, 0), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0)), 150, PT);
+  ASSERT_TRUE(disc);
+  DSTV_Data data;
+  EXPECT_FALSE(PartGeometryReader(PlateGeometry(disc)).ReadNCData(data));
+  const ContourParams& outline = data.ak.contourParamsV;
+  ASSERT_EQ(outline.size(), 2u);
+  for (const ContourParam& point : outline) {
+    EXPECT_NEAR(std::hypot(point.x - 150, point.q - 150), 150, 1e-6);
+    EXPECT_NEAR(point.r, outline.front().r, 1e-9);
+    EXPECT_NEAR(std::fabs(point.r), 150, 1e-9);
+  }
+  EXPECT_NEAR(outline[0].x + outline[1].x, 300, 1e-6);  // the two ends of a diameter
+  EXPECT_NEAR(outline[0].q + outline[1].q, 300, 1e-6);
+  EXPECT_TRUE(data.ik.contourParamsV.empty());
+}

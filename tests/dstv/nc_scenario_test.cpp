@@ -897,3 +897,88 @@ TEST(NCExportSession, SlantCutsMitresAndBevelsAreWrittenAsTheyAreCut) {
   EXPECT_EQ(plate.header.length, 400);
   EXPECT_FALSE(std::filesystem::exists(out.Path() / "slanted_slots.nc"));
 }
+
+namespace {
+
+// The holes of a file's BO blocks on one plane: x, q and diameter of each.
+std::vector<std::vector<double>> HoleRecords(const DstvFile& parsed, char plane) {
+  std::vector<std::vector<double>> holes;
+  for (const DstvBlock* block : parsed.Blocks("BO"))
+    for (const DstvEntry& entry : block->entries)
+      if (entry.plane == plane) holes.push_back({entry.values.at(0), entry.values.at(1), entry.values.at(2)});
+  return holes;
+}
+
+}  // namespace
+
+// One unequal angle placed mirrored and its twin placed unmirrored the other
+// way along, the same solid 1000 mm apart, each drilled alike: a 22 mm hole
+// through the long leg 55 mm above the heel and an 18 mm hole through the
+// short leg 35 mm from the heel. Both files measure each leg from the same
+// edge (the long leg from its heel, the short leg from its tip, 63 - 35);
+// only x runs from the other end.
+TEST(NCExportSession, AMirroredAngleMeasuresItsLegsAsItsTwinDoes) {
+  TempFolder out;
+  std::ostringstream script;
+  script << "language en\nstrict on\nnew part\ncommand METALL_BY_TWO_POINTS_COMMAND\n"
+            "dialog set cb_standard \"Уголок неравнополочный по ГОСТ 8510-86\"\n"
+            "dialog set cb_section 100x63x6\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+            "set 13034 8\nset IDS_MIRROR_OBJ on\npick point 0 0 0\npick point 3000 0 0\nenter\n"
+            "set IDS_MIRROR_OBJ off\npick point 3000 1000 0\npick point 0 1000 0\nenter\nesc\n"
+            "add point 1000 25.5 55 as V1\nadd point 1000 1025.5 55 as V2\n"
+            "add point 1500 -3.5 6 as U1\nadd point 1500 996.5 6 as U2\n";
+  const struct {
+    int object, face;
+    const char* point;
+    int diameter;
+  } holes[] = {{1, 3, "V1", 22}, {2, 5, "V2", 22}, {1, 10, "U1", 18}, {2, 8, "U2", 18}};
+  for (const auto& hole : holes)
+    script << "command CREATE_HOLE\npick face " << hole.object << " " << hole.face << "\npress 30413 0\npick object "
+           << hole.point << "\nset IDP_HOLE_DIAMETER " << hole.diameter << "\nenter\nesc\n";
+  script << ExportParts(out, {"1", "2"});
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
+  ASSERT_EQ(files.size(), 2u);
+  const DstvFile mirrored = ParseDstvFile((out.Path() / "nc" / files[0]).string());
+  const DstvFile twin = ParseDstvFile((out.Path() / "nc" / files[1]).string());
+  using Holes = std::vector<std::vector<double>>;
+  EXPECT_EQ(HoleRecords(mirrored, 'h'), (Holes{{1000, 55, 22}}));
+  EXPECT_EQ(HoleRecords(twin, 'h'), (Holes{{2000, 55, 22}}));
+  EXPECT_EQ(HoleRecords(mirrored, 'u'), (Holes{{1500, 28, 18}}));
+  EXPECT_EQ(HoleRecords(twin, 'u'), (Holes{{1500, 28, 18}}));
+}
+
+// Two 20K1 columns, the second placed with the rotation angle 90, each cut
+// at its top by a plane leaning 5.71 degrees in its own web's plane: both
+// cuts (SC) lean along the section's height (Y), as their web contours do,
+// never across the flanges (Z).
+TEST(NCExportSession, ACutOfARotatedProfileLeansAlongItsHeight) {
+  TempFolder out;
+  std::ostringstream script;
+  script << "language en\nstrict on\nnew part\ncommand METALL_BY_TWO_POINTS_COMMAND\n"
+            "dialog set cb_standard \"Двутавр с параллельными гранями полок по ГОСТ 26020-83\"\n"
+            "dialog set cb_section 20К1\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+            "pick point 0 0 0\npick point 0 0 3000\nenter\n"
+            "set 30421 90\npick point 1000 0 0\npick point 1000 0 3000\nenter\nesc\n"
+            "add plane 0 0 2950 0 0.0995037 0.995037 as P0\n"
+            "add plane 1000 0 2950 0.0995037 0 0.995037 as P90\n";
+  for (const auto& [plane, object] : {std::pair{"P0", 1}, std::pair{"P90", 2}})
+    script << "command CREATE_SHAPE_CUT\npress 13092 0\npick object " << plane << "\npress 13089 0\npick object "
+           << object << "\nenter\nesc\n";
+  script << ExportParts(out, {"1", "2"});
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
+  ASSERT_EQ(files.size(), 2u);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / file).string());
+    const auto cuts = parsed.Blocks("SC");
+    ASSERT_EQ(cuts.size(), 1u);
+    ASSERT_EQ(cuts.front()->entries.size(), 1u);
+    const std::vector<double>& cut = cuts.front()->entries.front().values;
+    EXPECT_EQ(cut.at(0), 2950);
+    EXPECT_EQ(cut.at(3), 1.0);
+    EXPECT_EQ(std::fabs(cut.at(4)), 0.1);
+    EXPECT_EQ(cut.at(5), 0.0);
+  }
+}

@@ -15,6 +15,7 @@
 #include "mardune/DrawingDimensions.h"
 #include "mardune/Lofting.h"
 #include "mardune/SpcWizzard.h"
+#include "mardune/FileNameCreator.h"
 #include "mardune/OutputSheet.h"
 #include "scratch_folder.h"
 
@@ -130,6 +131,27 @@ TEST(OutputFileNames, BlanksAndCharactersNoFileNameHoldsAreReplaced) {
   EXPECT_EQ(output::OutputFilePath(L"out", L"a/b\\c*?", L".dxf").string(), "out/a_b_c__.dxf");
   EXPECT_EQ(output::OutputFilePath(L"out", L"..", L"").string(), "out/part");
   EXPECT_EQ(output::OutputFilePath(L"out", L"", L".dxf").string(), "out/part.dxf");
+}
+
+// The files of one run never share a name: names that give one file name
+// are numbered in order, skipping a numbered name another part has; a kept
+// (typed) name stays as it is.
+TEST(OutputFileNames, PartsOfOneNameAreNumberedInOrder) {
+  using Names = std::vector<std::wstring>;
+  const struct {
+    Names names;
+    std::vector<bool> kept;
+    Names expected;
+  } cases[] = {
+      {{L"Belt", L"Plate_1", L"Belt"}, {}, {L"Belt_1", L"Plate_1", L"Belt_2"}},
+      {{L"Belt", L"Belt_1", L"Belt", L"Belt"}, {}, {L"Belt_2", L"Belt_1", L"Belt_3", L"Belt_4"}},
+      {{L"K", L"K", L"K"}, {false, true, false}, {L"K_1", L"K", L"K_2"}},
+      {{L"K", L"K"}, {true, true}, {L"K", L"K"}},  // typed names are the user's: a clash is refused later
+      {{}, {}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumberSharedNames(c.names, c.kept), c.expected);
+  // "Plate:1" and "Plate 1" give one file name.
+  EXPECT_EQ(output::OutputFileStems({L"Plate:1", L"Plate 1", L""}), (Names{L"Plate_1_1", L"Plate_1_2", L"part"}));
 }
 
 TEST_F(OutputFiles, LoftingDxfOfAPlateReadsBackWithItsOutlineHoleAndMarking) {

@@ -477,6 +477,10 @@ void Session::RunLine(const std::string& rawLine) {
     // is a list's entry by index.
     bool quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
+      if (quoted && line[i] == '\\' && i + 1 < line.size()) {
+        ++i;  // an escaped character inside quotes: "\"" is a quote, not the end
+        continue;
+      }
       if (line[i] == '"') quoted = !quoted;
       const bool index = i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]));
       if (line[i] == '#' && !quoted && !index) {

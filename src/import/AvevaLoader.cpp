@@ -60,11 +60,14 @@ void SetImportParam(const IImportAssortmentParamPtr& import, const ImportMetalSt
 }
 
 // An object takes the component's name; one without (a faceplate) keeps its
-// kind's.
+// kind's. Its material is the import's (the configured steel, as the file
+// names none), not the material text its kind's settings give a new object.
 void Name(const NewObject& made, const ImportMetalStructData& record) {
+  const IShapeObjectParamPtr shape{made.params};
+  if (shape) shape->SetMaterialName(std::wstring());
   if (record.m_name.empty()) return;
   if (made.object) made.object->SetName(record.m_name);
-  if (const IShapeObjectParamPtr shape{made.params}) shape->SetDisplayName(record.m_name);
+  if (shape) shape->SetDisplayName(record.m_name);
 }
 
 // An element kept as text in a record, read again.
@@ -131,8 +134,7 @@ AvevaLoader::~AvevaLoader() = default;
 bool AvevaLoader::ShowPhantom() {
   const bool profiles = m_metalCreater->ShowPhantom();
   const bool plates = m_plateCreater->FerrolanShapeEditor::ShowPhantom();
-  // Curved plates show their facets: their solids are built on Enter only.
-  const bool surfaces = m_surfacePlateCreater->ShowFacetPhantoms();
+  const bool surfaces = m_surfacePlateCreater->FerrolanShapeEditor::ShowPhantom();
   const bool belts = m_beltEditor->FerrolanShapeEditor::ShowPhantom();
   return profiles || plates || surfaces || belts;
 }
@@ -392,7 +394,7 @@ void AvevaLoader::createOperations() {
     const auto found = panel->second.find({stored.m_comp_type, static_cast<std::uint32_t>(stored.m_comp_id)});
     if (found == panel->second.end() || found->second.m_operations.empty()) continue;
     if (HasOwnOperation(found->second, ImportPluginType::cutout)) createCutGroup(body, found->second, profiles);
-    if (HasOwnOperation(found->second, ImportPluginType::hole)) createHoleGroup(body, found->second);
+    if (HasOwnOperation(found->second, ImportPluginType::hole)) createHoleGroups(body, found->second);
   }
 }
 
@@ -449,32 +451,23 @@ void AvevaLoader::createCutGroup(const IBodyPtr& plate, const ImportMetalStructD
   }
 }
 
-// One hole group of all the holes the plate refers to, their openings on the
-// panel's plane, so that they are cut in one operation (a group a hole would
-// cut the plate again for every hole, each cut working through the holes
-// before it). Its import record is its first hole's; its section names the
-// hole shapes, each once.
-void AvevaLoader::createHoleGroup(const IBodyPtr& plate, const ImportMetalStructData& record) {
-  const std::vector<const ImportOperationData*> holes = operationsOf(record, ImportPluginType::hole);
-  if (holes.empty()) return;
-  const NewObject made = MakeNew(*m_holeCreater);
-  const IUserParametersPtr group = GetParameterRecord(made.params);
-  if (!made.object || !group) return;
-  SetImportPlane(group, record.m_place);
-  group->SetParam(hole_keys::kDrilled, std::vector<zkapi::ObjectRef>{RefOfBody(plate)});
-  group->SetParam(hole_keys::kN1, std::int32_t{1});
-  group->SetParam(hole_keys::kN2, std::int32_t{1});
-  const IImportAssortmentParamPtr import = mardune::ImportParamOf(group);
-  std::wstring text;
-  holes.front()->save(text);
-  import->SetImportRecord(text);
-  std::vector<SPtr<MbContour>> openings;
-  std::vector<std::wstring> shapes;
-  for (const ImportOperationData* hole : holes) {
-    openings.insert(openings.end(), hole->m_sectionContours.begin(), hole->m_sectionContours.end());
-    if (std::find(shapes.begin(), shapes.end(), hole->m_sizes) == shapes.end()) shapes.push_back(hole->m_sizes);
+// One hole group a hole the plate refers to, its opening on the panel's
+// plane, each keeping its hole's record, so that every imported hole can be
+// edited or deleted by itself.
+void AvevaLoader::createHoleGroups(const IBodyPtr& plate, const ImportMetalStructData& record) {
+  for (const ImportOperationData* hole : operationsOf(record, ImportPluginType::hole)) {
+    const NewObject made = MakeNew(*m_holeCreater);
+    const IUserParametersPtr group = GetParameterRecord(made.params);
+    if (!made.object || !group) continue;
+    SetImportPlane(group, record.m_place);
+    group->SetParam(hole_keys::kDrilled, std::vector<zkapi::ObjectRef>{RefOfBody(plate)});
+    group->SetParam(hole_keys::kN1, std::int32_t{1});
+    group->SetParam(hole_keys::kN2, std::int32_t{1});
+    const IImportAssortmentParamPtr import = mardune::ImportParamOf(group);
+    if (!import) continue;
+    std::wstring text;
+    hole->save(text);
+    import->SetImportRecord(text);
+    if (!hole->m_sectionContours.empty()) import->SetImportSection(hole->m_sectionContours, hole->m_sizes);
   }
-  std::wstring names;
-  for (const std::wstring& shape : shapes) names += (names.empty() ? L"" : L", ") + shape;
-  if (!openings.empty()) import->SetImportSection(openings, names);
 }

@@ -67,7 +67,7 @@ private:
   void reportUnbuilt(ShapeEditor& editor);
   void createCutGroup(const IBodyPtr& plate, const import_xml::ImportMetalStructData& record,
                       const MetalStructsBodies& profiles);
-  void createHoleGroup(const IBodyPtr& plate, const import_xml::ImportMetalStructData& record);
+  void createHoleGroups(const IBodyPtr& plate, const import_xml::ImportMetalStructData& record);
   std::vector<const import_xml::ImportOperationData*> operationsOf(const import_xml::ImportMetalStructData& record,
                                                                    import_xml::ImportPluginType kind) const;
   const import_xml::ImportOperationData* findOperation(const std::wstring& panel, std::uint32_t compId) const;

@@ -5,6 +5,7 @@
 
 #include "core/Configuration.h"
 #include "core/ed_Ferrolan.h"
+#include "mardune/MatRefbookFunc.h"
 #include "mardune/SectionCatalogue.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
@@ -19,8 +20,13 @@ constexpr int kConfiguredSteelText = 14205;
 
 MaterialIFCData ConfiguredSteel(const FerrolanConfig* config) {
   MaterialIFCData steel{{}, 7850.0, 0};
-  const std::optional<mardune::SectionRecord> section =
-      config ? mardune::UnpackSection(config->GetMetalStructParam().m_packedTarsaParams) : std::nullopt;
+  // The section a profile is made of: the configured one, or without one
+  // the default section the profile command starts from.
+  std::vector<std::uint8_t> packed = config ? config->GetMetalStructParam().m_packedTarsaParams
+                                            : std::vector<std::uint8_t>();
+  if (packed.empty())
+    packed = MatRefbookFunc::DefaultPackedSection(GetFerrolanResModule());
+  const std::optional<mardune::SectionRecord> section = mardune::UnpackSection(packed);
   if (section && section->DensityGcm3() > 0.0) {
     steel.m_name = section->material.grade;
     steel.m_density = section->DensityGcm3() * 1000.0;

@@ -9,8 +9,9 @@ class FerrolanConfig;
 
 namespace import_xml {
 
-// The grade and density (kg/m3) of the configured profile section's material,
-// or of its standard; 7850 kg/m3 without a configured section.
+// The grade and density (kg/m3) of the configured profile section's material
+// (without one, of the default section a new profile takes), or of its
+// standard; 7850 kg/m3 when the catalogue gives none.
 MaterialIFCData ConfiguredSteel(const FerrolanConfig* config);
 
 // The material name and density (g/cm3, the host's mass unit) of an

@@ -32,10 +32,9 @@ bool LoadStructuresByAveva::OpenHelp() {
   return true;
 }
 
-void LoadStructuresByAveva::SetEnterEnable() {
-  const AvevaLoader* loader = GetAvevaLoader();
-  m_enterEnable = m_process && m_process->IsRunning() && loader && !loader->isEmpty();
-}
+// Enter may confirm at once: before a file is chosen, or after one that
+// prepared nothing, it builds nothing and ends the command.
+void LoadStructuresByAveva::SetEnterEnable() { m_enterEnable = m_process && m_process->IsRunning(); }
 
 void LoadStructuresByAveva::UpdateControls() { SetProcessHintAndMenu(); }
 
@@ -54,8 +53,7 @@ std::wstring LoadStructuresByAveva::GetProcessName() { return LoadStr(IDS_LOAD_B
 void LoadStructuresByAveva::ShowControls() {
   const IPropertyControlPtr control = AddControl(zkControlFileName);
   if (const zkapi::SmartPtr<zkapi::IPropertyFileName> file{control}) {
-    InitPropertyControl(control, kFileControl, IDS_LOAD_BY_AVEVA_FILE, IDS_LOAD_BY_AVEVA_FILE, true,
-                        zkNameAlwaysVisible, true);
+    InitPropertyControl(control, kFileControl, 0, 0, true, zkNameAlwaysVisible, true);
     file->SetFilter(LoadStr(IDS_LOAD_BY_AVEVA_FILTER));
     file->SetTitle(LoadStr(IDS_LOAD_BY_AVEVA_TAB_NAME));
   }

@@ -81,26 +81,6 @@ bool SurfacePlateEditor::CreateObject() {
   return CreateSheetObjects(*this, GetSectionNum());
 }
 
-bool SurfacePlateEditor::ShowFacetPhantoms() {
-  HidePhantom();
-  bool shown = true;
-  for (UserObjectParam& object : GetWorkObjects()) {
-    const ISurfacePlateObjectParamPtr plate(object.m_params);
-    std::vector<float> points;
-    std::vector<std::int32_t> indices;
-    for (const std::vector<MbCartPoint3D>& facet : plate ? plate->GetImportFacets() : std::vector<std::vector<MbCartPoint3D>>()) {
-      const auto first = static_cast<std::int32_t>(points.size() / 3);
-      for (const MbCartPoint3D& p : facet)
-        points.insert(points.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
-      for (std::int32_t k = 1; k + 1 < static_cast<std::int32_t>(facet.size()); ++k)
-        indices.insert(indices.end(), {first, first + k, first + k + 1});
-    }
-    shown = !indices.empty() && ShowMeshPhantom(object, points, indices) && shown;
-  }
-  RefreshWindowUtil::tryRefreshWindow(GetDocument());
-  return shown;
-}
-
 bool SurfacePlateEditor::AddOrRemoveBaseFace(const IModelObjectPtr& object) {
   const ISurfacePlateObjectParamPtr plate = GetWorkPlateParam();
   if (!plate || !object)

@@ -27,11 +27,6 @@ public:
   std::wstring GetWorkObjectGuid() const override;
   int GetEditCommand() const override;
 
-  // Shows each imported plate prepared by its facets, flat, without building
-  // its solid (a curved plate of many facets costs seconds to build); true
-  // when every one could be shown.
-  bool ShowFacetPhantoms();
-
   static IUserObject3DPtr GetSurfacePlateObj(const IModelObjectPtr& object);
 
   ISurfacePlateObjectParamPtr GetWorkPlateParam();

@@ -220,5 +220,12 @@ TEST_F(Listings, AListEntryIsChosenByIndexWithoutQuotes) {
   EXPECT_NE(Run("esc\nlist menu\n").find("no command is running"), std::string::npos);
 }
 
+// A '#' inside quotes is text, also after an escaped quote; outside them it
+// starts a comment.
+TEST_F(Verbs, AHashInsideQuotesIsNoComment) {
+  EXPECT_EQ(Run("echo \"a \\\" # b\"   # a comment\n"), "");
+  EXPECT_NE(out.str().find("a \" # b"), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace hostmodel

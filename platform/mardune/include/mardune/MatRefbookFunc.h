@@ -9,6 +9,7 @@
 // "pb_cancel".
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mardune/MetalStructParam.h"
 
@@ -25,6 +26,9 @@ namespace MatRefbookFunc {
 // default material written into the section parameters. False when the catalogue beside the plug-in cannot be
 // read or the parameters are missing.
 bool InitDefaultParam(const IShapeTarsaParamPtr& tarsa, void* resModule);
+// That default section in its material, packed as section parameters hold it;
+// empty when the catalogue cannot be read.
+std::vector<std::uint8_t> DefaultPackedSection(void* resModule);
 
 // Places in the reference book: "Сортаменты" (every profile) and
 // "Сортаменты/Листы".

@@ -135,14 +135,21 @@ private:
 
 }  // namespace
 
-bool InitDefaultParam(const IShapeTarsaParamPtr& tarsa, void* resModule) {
+std::vector<std::uint8_t> DefaultPackedSection(void* resModule) {
   const auto catalogue = SectionCatalogue::OfModule(resModule);
   const SectionRecord* section = catalogue ? catalogue->Find(L"GOST 8509-93", L"50x50x5") : nullptr;
-  if (!tarsa || !section)
-    return false;
+  if (!section)
+    return {};
   SectionRecord withMaterial = *section;
   withMaterial.material = catalogue->DefaultMaterial();
-  tarsa->SetPackedParams(mardune::PackSection(withMaterial));
+  return mardune::PackSection(withMaterial);
+}
+
+bool InitDefaultParam(const IShapeTarsaParamPtr& tarsa, void* resModule) {
+  std::vector<std::uint8_t> packed = DefaultPackedSection(resModule);
+  if (!tarsa || packed.empty())
+    return false;
+  tarsa->SetPackedParams(packed);
   return true;
 }
 

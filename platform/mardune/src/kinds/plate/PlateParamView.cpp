@@ -80,19 +80,20 @@ public:
   // ---- IPlateObject3DParam
   double GetThickness() const override { return GetDouble(*m_record, kThickness, 0.0); }
   void SetThickness(double thickness) override { SetFinite(kThickness, thickness); }
-  // Likewise the width: for a plate bounded by a sketch the contour's extent
-  // along Y.
+  // Likewise the width: for a plate bounded by a sketch or an imported
+  // outline the outline's extent along Y.
   double GetWidth() const override {
-    if (!IsSketchSpecified())
+    if (!OutlineGivesSize())
       return GetDouble(*m_record, kWidth, 0.0);
     const std::optional<PlateGeometry> plate = PlateGeometry::Make(*m_record);
     return plate ? plate->Region().GetGabarit().GetHeight() : 0.0;
   }
   void SetWidth(double width) override { SetFinite(kWidth, width); }
-  // The length typed for the plate; for a plate bounded by a sketch (also
-  // what the shape-body interface answers) the contour's extent along X.
+  // The length typed for the plate; for a plate bounded by a sketch or an
+  // imported outline (also what the shape-body interface answers) the
+  // outline's extent along X.
   double GetLength() const override {
-    if (!IsSketchSpecified())
+    if (!OutlineGivesSize())
       return GetDouble(*m_record, kLength, 0.0);
     const std::optional<PlateGeometry> plate = PlateGeometry::Make(*m_record);
     return plate ? plate->Region().GetGabarit().GetWidth() : 0.0;
@@ -272,6 +273,9 @@ public:
 
   // ---- IUserSketchParam
   bool IsSketchSpecified() const override { return !GetRefs(*m_record, kSketchRef).empty(); }
+  // A sketch or an imported outline, not the typed length and width, gives
+  // the plate its size.
+  bool OutlineGivesSize() const { return IsSketchSpecified() || GetAssortmentType() == at_Import; }
   zkapi::ObjectRef GetSketch() const override { return FirstRef(kSketchRef); }
   void SetSketch(const IModelObjectPtr& sketch) override {
     const std::optional<zkapi::SketchGeometry> geometry = zkapi::SketchOfObject(sketch);

@@ -18,6 +18,7 @@
 #include "mardune/SectionCatalogue.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ZelkorApplModel.h"
+#include "output/OutputKinds.h"
 #include "import/HullSections.h"
 #include "import/import_constants.h"
 #include "zkapi/builders.h"
@@ -424,13 +425,15 @@ PartReader::PartReader(IBodyPtr body, std::wstring propLibName, void* resModule)
 
 IModelObjectPtr PartReader::Owner() const { return m_body ? ZelkorAppl::GetObjByBody(m_body) : IModelObjectPtr(); }
 
+// The kind and the parameters are those of the object that describes the
+// part (a piece split off a plate is a part of that plate's sheet).
 std::wstring PartReader::KindGuid() const {
-  const IUserParametersPtr params(Owner());
+  const IUserParametersPtr params(PartObjectOfBody(m_body));
   return params ? params->GetGUID() : std::wstring();
 }
 
 IAPIObjectPtr PartReader::Params() const {
-  const IUserObject3DPtr object(Owner());
+  const IUserObject3DPtr object(PartObjectOfBody(m_body));
   return object ? object->GetParameterObject() : IAPIObjectPtr();
 }
 
@@ -458,14 +461,16 @@ double PartReader::GetWeigthByMeter() const {
                                                        : GetWeightByMeterOf(params);
 }
 
-void PartReader::OutlineSizes(const IAPIObjectPtr& params, PartHeaderSource& source) const {
-  MachinePlanes planes = Planes(params, ncpt_B);
+std::optional<PartReader::PlateOutline> PartReader::PlateFace(const IAPIObjectPtr& params) const {
+  const IPlateObject3DParamPtr plate(params);
+  const IShapeBodyParamPtr shape(params);
+  MbPlacement3D place;
+  if (!plate || !shape || !shape->GetPlatePlacement(place)) return std::nullopt;
   const SPtr<MbSolid> solid = zkapi::GetBodySolid(m_body);
-  if (!solid || !planes.count(ncmp_v)) return;
-  const MbCube box = SolidBoxIn(*solid, planes[ncmp_v]);
-  if (box.IsEmpty()) return;
-  source.plateLength = box.GetLengthX();
-  source.plateWidth = box.GetLengthY();
+  const MbCube box = solid ? SolidBoxIn(*solid, place) : MbCube();
+  if (box.IsEmpty()) return std::nullopt;
+  place.Move(place.GetAxisX() * box.pmin.x + place.GetAxisY() * box.pmin.y);
+  return PlateOutline{place, box.GetLengthX(), box.GetLengthY()};
 }
 
 std::optional<SheetFrame> PartReader::SolidFrame(const IAPIObjectPtr& params, ProfileType kind) const {
@@ -476,6 +481,8 @@ std::optional<SheetFrame> PartReader::SolidFrame(const IAPIObjectPtr& params, Pr
 }
 
 MachinePlanes PartReader::Planes(const IAPIObjectPtr& params, ProfileType kind) const {
+  if (kind == ncpt_B)
+    if (const auto face = PlateFace(params)) return MachinePlanes{{ncmp_v, face->place}};
   const std::optional<SheetFrame> frame = SolidFrame(params, kind);
   if (!frame) return GetMachinePlanesOf(params, kind);
   MachinePlanes planes;
@@ -484,6 +491,8 @@ MachinePlanes PartReader::Planes(const IAPIObjectPtr& params, ProfileType kind) 
 }
 
 MbPlacement3D PartReader::DSTVSystem(const IAPIObjectPtr& params, ProfileType kind) const {
+  if (kind == ncpt_B)
+    if (const auto face = PlateFace(params)) return face->place;
   const std::optional<SheetFrame> frame = SolidFrame(params, kind);
   return frame ? frame->place : GetDSTVCoordSystemOf(params, kind);
 }
@@ -565,12 +574,13 @@ void PartReader::ReadSTData(ST_Data& st, bool needFullName) const {
   if (const IShapeBodyParamPtr body{params}) source.length = body->GetLength();
   if (const auto extent = Extent()) source.length = extent->length;
   if (const IPlateObject3DParamPtr plate{params}) {
-    source.plateLength = plate->GetLength();
-    source.plateWidth = plate->GetWidth();
     source.plateThickness = plate->GetThickness();
-    // An imported plate's outline is the file's, not a length and width of
-    // its parameters: its sizes are those of its solid on its plane.
-    if (plate->GetAssortmentType() == at_Import) OutlineSizes(params, source);
+    // The part's outline is its solid's (an imported plate's is the file's,
+    // an operation may have changed a plate, a piece split off a plate is
+    // part of it): its sizes are those of its solid on its face.
+    const auto face = PlateFace(params);
+    source.plateLength = face ? face->length : plate->GetLength();
+    source.plateWidth = face ? face->width : plate->GetWidth();
   } else if (const auto frame = SolidFrame(params, source.kind)) {
     source.plateLength = frame->length;
     source.plateWidth = frame->width;

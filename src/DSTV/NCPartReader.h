@@ -128,8 +128,15 @@ private:
   // and a profile that goes out as a plate (a hull flat bar) are read on the
   // frame of its solid; none for every other part.
   std::optional<SheetFrame> SolidFrame(const IAPIObjectPtr& params, ProfileType kind) const;
-  // The length and width of a plate's solid on its plate plane.
-  void OutlineSizes(const IAPIObjectPtr& params, PartHeaderSource& source) const;
+  // A flat plate's face as read: its plate placement moved to the corner of
+  // the box the body's solid makes on it, and the box's length and width.
+  // None for a part without a plate's parameters.
+  struct PlateOutline {
+    MbPlacement3D place;
+    double length = 0.0;
+    double width = 0.0;
+  };
+  std::optional<PlateOutline> PlateFace(const IAPIObjectPtr& params) const;
   // The machine planes and the DSTV system of the part, before any move to
   // where an operated part starts.
   MachinePlanes Planes(const IAPIObjectPtr& params, ProfileType kind) const;

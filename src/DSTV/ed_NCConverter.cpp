@@ -18,6 +18,7 @@
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
+#include "output/OutputKinds.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/progress.h"
 
@@ -43,8 +44,10 @@ IModelObjectPtr OwnerOf(const IBodyPtr& body) { return body ? ZelkorAppl::GetObj
 // The body's identity as the host compares objects.
 const zkapi::IAPIObject* Identity(const IBodyPtr& body) { return dynamic_cast<const zkapi::IAPIObject*>(body.get()); }
 
+// The parameters of the object that describes the part (a piece split off a
+// plate is a part of that plate's sheet).
 IAPIObjectPtr ParamsOf(const IBodyPtr& body) {
-  const IUserObject3DPtr object(OwnerOf(body));
+  const IUserObject3DPtr object(PartObjectOfBody(body));
   return object ? object->GetParameterObject() : IAPIObjectPtr();
 }
 
@@ -117,7 +120,7 @@ NCEditor::NCEditor(std::shared_ptr<ShapeMng> owner) : m_fileFolder(ActiveDocumen
 }
 
 bool NCEditor::IsGoodAssociationObject(const IBodyPtr& body) const {
-  const IUserParametersPtr record(OwnerOf(body));
+  const IUserParametersPtr record(PartObjectOfBody(body));
   if (!record) return false;
   // Flat plates and stiffening plates; knee and butt-knee plates, belts and
   // curved profiles are no parts of the export.

@@ -7,6 +7,11 @@
 #include "mardune/MetalStructParam.h"
 #include "zkapi/zkapi.h"
 
+// The object whose record describes the part a body is: the body's own
+// object, or, for a piece that an unstitch split off a plate, that plate's
+// object (the piece is a part of the plate's sheet and kind). Empty without
+// an object.
+IModelObjectPtr PartObjectOfBody(const IBodyPtr& body);
 // The kind GUID of the body's model object; empty without one.
 std::wstring KindOfBody(const IBodyPtr& body);
 // Whether that kind is one of the given kinds (letter case ignored).

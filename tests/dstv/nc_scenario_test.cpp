@@ -982,3 +982,32 @@ TEST(NCExportSession, ACutOfARotatedProfileLeansAlongItsHeight) {
     EXPECT_EQ(cut.at(5), 0.0);
   }
 }
+
+// A 3000 x 1500 plate of sheet 10 split at x = 1000 by the unstitch: the
+// plate keeps 2000 x 1500, the unstitch holds the 1000 x 1500 piece. Both are
+// parts of the sheet: each gets its NC file with its own size, outlined from
+// its own corner, and its lofting file.
+TEST(NCExportSession, BothPiecesOfAnUnstitchedPlateAreParts) {
+  TempFolder out;
+  std::ostringstream script;
+  script << "language en\nstrict on\nnew part\ncommand PLATE_CREATE_COMMAND\ndialog set cb_section 10\n"
+            "dialog press pb_ok\nmenu 30365 CM_CHOOSE_SORTAMENT_FROM_TARSA\nset 13115 3000\nset 30116 1500\n"
+            "pick point 1500 750 0\nenter\nesc\nadd box 1000 -100 -100 10 1700 400 as CUT\n"
+            "command CREATE_UNSTITCH\npick object 1\npick face CUT 0\nenter\nesc\n"
+            "expect mass 1 235.50 0.1\nexpect mass 3 117.75 0.1\n"
+         << ExportParts(out, {"1", "3"})
+         << "command CONVERT_2_DXF\npick object 1\npick object 3\ndialog choose " << out.Path().string()
+         << "\npress 31701\nenter\nexpect journal \"DXF files written: 2\"\n";
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
+  ASSERT_EQ(files, (std::vector<std::string>{"Plate_1_body_1.nc", "Unstitch_body_1.nc"}));
+  for (const auto& [file, length] : {std::pair{files[0], 2000.0}, std::pair{files[1], 1000.0}}) {
+    SCOPED_TRACE(file);
+    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / file).string());
+    ExpectPlateHeader(parsed.header, "Лист 10 ГОСТ 19903-2015", length, 1500, 10);
+    ASSERT_EQ(parsed.Blocks("AK").size(), 1u);
+    EXPECT_NEAR(ContourArea(*parsed.Blocks("AK").front()), length * 1500, 1e-6);
+  }
+  for (const char* lofted : {"Plate_1_lofting.dxf", "Unstitch_lofting.dxf"})
+    EXPECT_TRUE(std::filesystem::exists(out.Path() / lofted)) << lofted;
+}

@@ -12,6 +12,7 @@
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
+#include "mardune/PlateOperations.h"
 #include "zkapi/builders.h"
 #include "zkapi/files.h"
 
@@ -133,7 +134,9 @@ std::wstring LoftingProcess::GetPrompt() const { return Text(kLoftingPrompt); }
 bool LoftingProcess::AcceptsBody(const IBodyPtr& body) const {
   const IUserObject3DPtr user(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
   const IAPIObjectPtr params = user ? user->GetParameterObject() : IAPIObjectPtr();
-  return params && (IPlateObject3DParamPtr(params) || zkapi::SmartPtr<ISurfacePlateObjectParam>(params));
+  // A piece an unstitch split off a plate is a plate part too.
+  return params && (IPlateObject3DParamPtr(params) || zkapi::SmartPtr<ISurfacePlateObjectParam>(params) ||
+                    IUnstitchOperationParamPtr(params));
 }
 
 void LoftingProcess::Produce() {

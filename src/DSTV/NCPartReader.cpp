@@ -119,6 +119,20 @@ std::optional<std::vector<MachinePlaneSide>> HullMachinePlaneSides(const IAPIObj
   }
 }
 
+// The sides an IFC section's faces are read on, where its outline lies
+// otherwise than the catalogue's section of its kind: an L's legs on the
+// left (its long leg, h) and at the bottom (u) of the section's box, the
+// host's sides 3 and 4 (the host turns those round for catalogue angles
+// only); a T's flange at the top of the box (v, side 1) with its web in the
+// middle (o). None for other parts.
+std::optional<std::vector<MachinePlaneSide>> ImportedMachinePlaneSides(const IAPIObjectPtr& params) {
+  switch (ImportedSectionType(ImportParams(params))) {
+    case ImportProfileType::lshape: return std::vector<MachinePlaneSide>{{4, false, ncmp_u}, {3, false, ncmp_h}};
+    case ImportProfileType::tshape: return std::vector<MachinePlaneSide>{{5, false, ncmp_o}, {1, false, ncmp_v}};
+    default: return std::nullopt;
+  }
+}
+
 // The section's name an import gives: the IFC profile's name, the hull
 // export's section name; empty for others.
 std::wstring ImportedDesignation(const IAPIObjectPtr& params) {
@@ -254,7 +268,9 @@ MachinePlanes GetMachinePlanesOf(const IAPIObjectPtr& params, ProfileType kind) 
   MachinePlanes planes;
   const IShapeBodyParamPtr body(params);
   if (!body) return planes;
-  for (const MachinePlaneSide& side : HullMachinePlaneSides(params).value_or(GetMachinePlaneSides(kind))) {
+  const auto sides = HullMachinePlaneSides(params);
+  const auto imported = sides ? sides : ImportedMachinePlaneSides(params);
+  for (const MachinePlaneSide& side : imported.value_or(GetMachinePlaneSides(kind))) {
     MbPlacement3D place;
     const bool given = side.side == 0 ? body->GetPlatePlacement(place)
                                       : body->GetSidePlacement(side.side, side.flag, place);

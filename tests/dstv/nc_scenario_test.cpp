@@ -1011,3 +1011,29 @@ TEST(NCExportSession, BothPiecesOfAnUnstitchedPlateAreParts) {
   for (const char* lofted : {"Plate_1_lofting.dxf", "Unstitch_lofting.dxf"})
     EXPECT_TRUE(std::filesystem::exists(out.Path() / lofted)) << lofted;
 }
+
+// Columns of an IFC file: an unequal angle L100x50x8 and a T120x80 (flange
+// 120 wide, 80 deep). The angle's long leg is read on h and its short leg on
+// u, as a catalogue angle's are; the T's flange on v (120 wide across) and
+// its web's middle on o (80 across).
+TEST(NCExportSession, ImportedAnglesAndTeesAreReadOnTheFacesOfTheirKind) {
+  const struct {
+    const char* object;
+    std::map<char, double> widths;  // across each plane's outline
+  } cases[] = {{"LU", {{'h', 100}, {'u', 50}}}, {"TS", {{'v', 120}, {'o', 80}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    const auto file = ImportedPartFile("LOAD_METALSTRUCT_BY_IFC", "ifc/angle_and_tee_columns.ifc", c.object);
+    if (!file) continue;
+    std::map<char, double> widths;
+    for (const DstvBlock* block : file->Blocks("AK")) {
+      double low = 1e9, high = -1e9;
+      for (const DstvEntry& point : block->entries) {
+        low = std::min(low, point.values.at(1));
+        high = std::max(high, point.values.at(1));
+      }
+      widths[block->entries.front().plane] = high - low;
+    }
+    EXPECT_EQ(widths, c.widths);
+  }
+}

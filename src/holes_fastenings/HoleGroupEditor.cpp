@@ -229,6 +229,7 @@ HoleOperationType HoleGroupEditor::GetOperationType() {
 void HoleGroupEditor::SetOperationType(HoleOperationType type) {
   RecordSet(Record(), kOperationType, static_cast<std::int32_t>(type));
 }
+void HoleGroupEditor::ConvertImportedHoles() { ::ConvertImportedHoles(Record()); }
 std::optional<MbPlacement3D> HoleGroupEditor::GetPlacement() { return GroupPlacement(Record()); }
 
 void HoleGroupEditor::MovePlacement(const MbVector3D& move) {

@@ -66,6 +66,8 @@ public:
   // import took over (a group that says nothing is of the first kind).
   HoleOperationType GetOperationType();
   void SetOperationType(HoleOperationType type);
+  // Makes the imported holes a group of its own values, where they are.
+  void ConvertImportedHoles();
 
   // Values of the first edited group (zero values without one). Setters
   // refuse (false) a diameter or a step that is not above zero; counts are

@@ -547,6 +547,38 @@ void SetImportPlane(const IUserParametersPtr& record, const MbPlacement3D& plane
   record->SetParam(kImportAxisX, Coordinates(plane.GetAxisX()));
 }
 
+namespace {
+
+// The centre and diameter of a round opening on its plane; nullopt for
+// another outline.
+std::optional<std::pair<MbCartPoint, double>> RoundOpening(const MbContour& contour) {
+  const MbRect box = contour.GetGabarit();
+  const double diameter = box.GetWidth();
+  if (!(diameter > 0.0) || std::fabs(box.GetHeight() - diameter) > 1e-3 * diameter) return std::nullopt;
+  const double round = M_PI * diameter * diameter / 4.0;
+  if (std::fabs(std::fabs(contour.GetArea()) - round) > 1e-3 * round) return std::nullopt;
+  return std::pair{box.GetCentre(), diameter};
+}
+
+}  // namespace
+
+void ConvertImportedHoles(const IUserParametersPtr& record) {
+  if (!record) return;
+  const std::optional<MbPlacement3D> plane = ImportPlane(record);
+  record->SetParam(kOperationType, std::int32_t(HoleOperationType::byBuildingParams));
+  if (!plane) return;
+  const MbContourPtrList openings = mardune::ImportParamOf(record)->GetImportContours();
+  const auto round = openings.size() == 1 && openings.front() ? RoundOpening(*openings.front()) : std::nullopt;
+  if (!round) return;
+  const MbCartPoint3D centre = plane->PointOn(round->first);
+  record->SetParam(kOrigin, std::vector<double>{centre.x, centre.y, centre.z});
+  record->SetParam(kNormal, Coordinates(plane->GetAxisZ()));
+  record->SetParam(kAxisX, Coordinates(plane->GetAxisX()));
+  record->SetParam(kDiameter, round->second);
+  for (const wchar_t* key : {kOffset1, kOffset2, kRotation}) record->SetParam(key, 0.0);
+  for (const wchar_t* key : {kN1, kN2}) record->SetParam(key, std::int32_t{1});
+}
+
 std::optional<MbPlacement3D> ImportPlane(const IUserParametersPtr& record) {
   if (RecordInt(record, kOperationType, 0) != std::int32_t(HoleOperationType::byImportContours)) return std::nullopt;
   return RecordPlace(record, kImportOrigin, kImportNormal, kImportAxisX);

@@ -125,6 +125,11 @@ inline std::uint32_t GridPointIndex(std::uint32_t i, std::uint32_t j) { return (
 // any other.
 void SetImportPlane(const IUserParametersPtr& record, const MbPlacement3D& plane);
 std::optional<MbPlacement3D> ImportPlane(const IUserParametersPtr& record);
+// Makes a group of imported openings one of its own values. A group of one
+// round opening becomes one hole of its diameter at its centre, square to
+// the import plane, so that the hole stays where it is; other openings keep
+// the group's own values as they are.
+void ConvertImportedHoles(const IUserParametersPtr& record);
 
 // The centres of the grid's holes, by j then i; nullopt with a reason when
 // the grid cannot be laid out (a step not above zero, more holes than a group

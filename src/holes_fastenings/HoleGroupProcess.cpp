@@ -679,7 +679,7 @@ bool HoleGroupProcess::OnControlCommand(IPropertyControlPtr control, int buttonI
     m_showExcluded = true;
     SetProcessState(ph_excluded);
   } else if (id == kConvert) {
-    editor->SetOperationType(HoleOperationType::byBuildingParams);
+    editor->ConvertImportedHoles();
   } else if (id == kAssociationLink) {
     editor->SetShowAllPhantoms(!editor->GetShowAllPhantoms());
   } else if (id == kSketch && (buttonId == kSketchButton || buttonId == kModifySketch)) {

@@ -2,6 +2,7 @@
 #include "import/AvevaLoader.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include <pugixml.hpp>
@@ -105,8 +106,30 @@ std::wstring DescribeElement(const ImportMetalStructData& record) {
 
 zkapi::ObjectRef RefOfBody(const IBodyPtr& body) { return body ? IModelObjectPtr(body)->GetRef() : zkapi::ObjectRef(); }
 
-// The side the plate's thickness goes to: the material side's.
-PlateThickDirection ThickDirection(MaterialSideEnum side) {
+// The ship's direction a material side names (X forward, Y to port, Z up);
+// none for In and Out, which name sides of the panel itself.
+std::optional<MbVector3D> ShipDirection(MaterialSideEnum side) {
+  switch (side) {
+    case MaterialSideEnum::Forward: return MbVector3D(1, 0, 0);
+    case MaterialSideEnum::Aft: return MbVector3D(-1, 0, 0);
+    case MaterialSideEnum::Portside: return MbVector3D(0, 1, 0);
+    case MaterialSideEnum::Starboard: return MbVector3D(0, -1, 0);
+    case MaterialSideEnum::Top: return MbVector3D(0, 0, 1);
+    case MaterialSideEnum::Bottom: return MbVector3D(0, 0, -1);
+    default: return std::nullopt;
+  }
+}
+
+// The side the plate's thickness goes to: the ship's side the material side
+// names, seen from the panel (along its normal or against it); In, Out and a
+// named side square to the panel by the panel's own sides.
+PlateThickDirection ThickDirection(MaterialSideEnum side, const MbVector3D& normal) {
+  constexpr double kSquare = 1e-6;
+  if (const std::optional<MbVector3D> toward = ShipDirection(side)) {
+    const double along = *toward * normal;
+    if (along > kSquare) return spbd_direct;
+    if (along < -kSquare) return spbd_back;
+  }
   switch (side) {
     case MaterialSideEnum::Aft:
     case MaterialSideEnum::Portside:
@@ -282,7 +305,7 @@ void AvevaLoader::preparePlate(const ImportMetalStructData& record) {
   }
   plate->SetDirections(record.m_place.GetAxisZ(), record.m_place.GetAxisX());
   SetImportParam(plate->GetImportParam(), record);
-  plate->SetThickDir(ThickDirection(record.m_materialSide));
+  plate->SetThickDir(ThickDirection(record.m_materialSide, record.m_place.GetAxisZ()));
 }
 
 // A curved plate: its facets thickened along their normals.

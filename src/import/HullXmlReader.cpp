@@ -321,7 +321,8 @@ private:
       if (!Contour(node, trace, at)) return false;
     MbVector3D inclination;
     const pugi::xml_node vector = stiffener.child(Utf8(inclinationNodeName).c_str()).first_child();
-    if (Is(vector, vector3dNodeName)) {
+    const bool inclined = Is(vector, vector3dNodeName);
+    if (inclined) {
       double uvw[3] = {};
       const std::wstring* names[3] = {&uAttrName, &vAttrName, &wAttrName};
       for (int i = 0; i < 3; ++i) {
@@ -351,6 +352,10 @@ private:
     const MbCartPoint p = trace->PointOn(t0);
     MbVector3D direction = place.VectorOn(d);
     direction.Normalize();
+    // The inclination gives the web's direction across the trace.
+    if (inclined && inclination.Length() < Math::lengthEpsilon) return Fail(at, L"Inclination has no length");
+    if (inclined && (inclination | direction).Length() < Math::angleRegion * inclination.Length())
+      return Fail(at, L"Inclination runs along the trace");
     record.m_extrudedDir = direction;
     record.m_place.InitYZ(place.PointOn(p), inclination, direction);
     record.m_length = d.Length();

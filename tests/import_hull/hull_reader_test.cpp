@@ -396,6 +396,14 @@ TEST(HullReader, AMalformedFileAddsNothingAndSaysWhy) {
       {Panel("", "<CoordSys><Uaxis X=\"1\" Y=\"0\" Z=\"0\"/></CoordSys>"), L"CoordSys: Waxis is missing"},
       {Panel("<StiffenerGroup>" + kBar + Stiffener("3", "<Offset>x</Offset>") + "</StiffenerGroup>"),
        L"Stiffener 3: Offset: \"x\" is not a number"},
+      {Panel("<StiffenerGroup>" + kBar +
+             Stiffener("3", kTrace + "<Inclination><Vector3d U=\"0\" V=\"0\" W=\"0\"/></Inclination>") +
+             "</StiffenerGroup>"),
+       L"Stiffener 3: Inclination has no length"},
+      {Panel("<StiffenerGroup>" + kBar +
+             Stiffener("3", kTrace + "<Inclination><Vector3d U=\"0\" V=\"-2\" W=\"0\"/></Inclination>") +
+             "</StiffenerGroup>"),
+       L"Stiffener 3: Inclination runs along the trace"},
       {"<Ship><Block><CurvedPanel ObjId=\"C\"><StiffenerGroup>" + kBar +
            Stiffener("5", "<Trace><StartPoint3d X=\"0\" Y=\"0\" Z=\"0\"/><Segment3d/></Trace>") +
            "</StiffenerGroup></CurvedPanel></Block></Ship>",

@@ -268,9 +268,11 @@ MachinePlanes GetMachinePlanesOf(const IAPIObjectPtr& params, ProfileType kind) 
   MachinePlanes planes;
   const IShapeBodyParamPtr body(params);
   if (!body) return planes;
-  const auto sides = HullMachinePlaneSides(params);
-  const auto imported = sides ? sides : ImportedMachinePlaneSides(params);
-  for (const MachinePlaneSide& side : imported.value_or(GetMachinePlaneSides(kind))) {
+  // An imported section's own sides where its outline lies otherwise than
+  // the catalogue's, else those of its kind.
+  std::optional<std::vector<MachinePlaneSide>> sides = HullMachinePlaneSides(params);
+  if (!sides) sides = ImportedMachinePlaneSides(params);
+  for (const MachinePlaneSide& side : sides.value_or(GetMachinePlaneSides(kind))) {
     MbPlacement3D place;
     const bool given = side.side == 0 ? body->GetPlatePlacement(place)
                                       : body->GetSidePlacement(side.side, side.flag, place);

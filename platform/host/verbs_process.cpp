@@ -770,15 +770,33 @@ const VerbRegistrar expectInfo("expect info", "expect info TEXT", [](Session& s,
   Expect(shown == JoinWords(args), "the panel's info window shows '" + shown + "'");
 });
 
-const VerbRegistrar expectMenu("expect menu", "expect menu ITEM [missing]", [](Session& s, const Words& args) {
-  if (args.empty() || args.size() > 2) throw ScriptError("usage: expect menu ITEM [missing]");
-  auto process = s.Actions().Running();
-  auto menu = process ? process->GetContextMenu() : SmartPtr<zkapi::IMenu>();
-  const int id = s.ResolveId(args[0]);
-  const auto items = menu ? menu->GetItems() : std::vector<zkapi::MenuItem>();
-  const bool found = std::any_of(items.begin(), items.end(), [&](const auto& i) { return i.id == id; });
-  Expect(found == (args.size() == 1), "the context menu " + std::string(found ? "has" : "has no") + " item " + args[0]);
-});
+// An item of the running command's context menu: there or not, or in the
+// state the command gives it now (as `list menu` shows it).
+const VerbRegistrar expectMenu(
+    "expect menu", "expect menu ITEM [missing|checked|unchecked|enabled|disabled]", [](Session& s, const Words& args) {
+      const char* usage = "usage: expect menu ITEM [missing|checked|unchecked|enabled|disabled]";
+      if (args.empty() || args.size() > 2) throw ScriptError(usage);
+      auto process = s.Actions().Running();
+      auto menu = process ? process->GetContextMenu() : SmartPtr<zkapi::IMenu>();
+      const int id = s.ResolveId(args[0]);
+      const auto items = menu ? menu->GetItems() : std::vector<zkapi::MenuItem>();
+      const bool found = std::any_of(items.begin(), items.end(), [&](const auto& i) { return i.id == id; });
+      const std::string wanted = args.size() == 2 ? args[1] : std::string();
+      if (wanted.empty() || wanted == "missing")
+        return Expect(found == wanted.empty(),
+                      "the context menu " + std::string(found ? "has" : "has no") + " item " + args[0]);
+      Expect(found, "the context menu has no item " + args[0]);
+      bool enabled = true, checked = false;
+      process->Sinks().All([&](zkapi::IProcess3DEvents& sink) { return sink.ContextMenuItemState(id, enabled, checked); });
+      std::string now;
+      if (wanted == "checked" || wanted == "unchecked")
+        now = checked ? "checked" : "unchecked";
+      else if (wanted == "enabled" || wanted == "disabled")
+        now = enabled ? "enabled" : "disabled";
+      else
+        throw ScriptError(usage);
+      Expect(now == wanted, "the menu item " + args[0] + " is " + now + ", not " + wanted);
+    });
 
 const VerbRegistrar expectRefused(
     "expect refused",

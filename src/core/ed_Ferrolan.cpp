@@ -223,6 +223,11 @@ void FerrolanShapeEditor::CacheLibraryProperties(std::span<const std::int64_t> i
     ZelkorAppl::CheckDocumentCashByProperty(library, id, document, true, false);
 }
 
+void FerrolanShapeEditor::TakeCreateSpcObjOf(const IModelObjectPtr& object) {
+  if (const IBodyPtr body = object ? ZelkorAppl::GetBodyObj(object) : IBodyPtr())
+    SetCreateSpcObj(ZelkorAppl::GetBodyCreateSpcObject(body));
+}
+
 void FerrolanShapeEditor::GiveBodyProperties(const IBodyPtr& body, std::uint32_t section) {
   constexpr std::int64_t kFormatProperty = 1;  // the host's: format of a body's specification line
   constexpr std::int64_t kPdmLibraryProperty = 262716908739;

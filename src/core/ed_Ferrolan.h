@@ -88,6 +88,10 @@ public:
   // section; the plug-in's library name in property 262716908739 of
   // "PDM_data.vqz". The body is then updated.
   void GiveBodyProperties(const IBodyPtr& body, std::uint32_t section);
+  // An object loaded for editing keeps its own create-specification-object
+  // switch (its body's), which every rebuild writes back; nothing without a
+  // body.
+  void TakeCreateSpcObjOf(const IModelObjectPtr& object);
   // A new work object's colour: the layer colour of the editor's kind when
   // layers are used and one is set for it (all work objects then take their
   // layer's), else the source colour or its own as configured; the colour

@@ -92,8 +92,8 @@ bool BaseEnforcePlateEditor::CreateNewObjectByConfig() {
 
 IAPIObjectPtr BaseEnforcePlateEditor::AddObject(const IModelObjectPtr& object) {
   const IAPIObjectPtr params = FerrolanShapeEditor::AddObject(object);
-  if (const IBodyPtr body = params ? ZelkorAppl::GetBodyObj(object) : IBodyPtr())
-    SetCreateSpcObj(ZelkorAppl::GetBodyCreateSpcObject(body));
+  if (params)
+    TakeCreateSpcObjOf(object);
   return params;
 }
 

@@ -50,8 +50,15 @@ std::wstring BeltEditor::GetEndingsPath() {
   return config ? config->m_endingPath : std::wstring();
 }
 
+void BeltEditor::SetThick(double thick) {
+  SharedBeltEditor::SetThick(thick);
+  SetMaterialName(DefaultMaterialText());
+}
+
 IAPIObjectPtr BeltEditor::AddObject(const IModelObjectPtr& object) {
   const IAPIObjectPtr params = ShapeEditor::AddObject(object);
+  if (params)
+    TakeCreateSpcObjOf(object);
   const IBeltObjectParamPtr belt(params);
   const IBeltEndingParamPtr endings = belt ? belt->GetEndingParam() : nullptr;
   if (!endings)

@@ -30,6 +30,10 @@ public:
   std::wstring GetEndingsPath() override;
   IZelkorDocument3DPtr GetBeltDocument() override { return GetDocument(); }
 
+  // A typed thickness: the belts leave their catalogue sheet (source
+  // unknown), and its designation stops being their material.
+  void SetThick(double thick);
+
   static IUserObject3DPtr GetBeltObj(const IModelObjectPtr& object);
   void ReportBuildErrors() const;
 

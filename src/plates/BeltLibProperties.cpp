@@ -254,8 +254,12 @@ BeltLibProperties::Rebuild BeltLibProperties::ApplyToBelt(BeltEditor& editor, co
     case ID_PROP_BELT_SORTAMENT_TYPE:
       m_assortmentType = SameText(text, LoadStr(kTarsaChoiceText)) ? at_Tarsa : at_Unknown;
       return Rebuild::None;
-    case ID_PROP_BELT_SORTAMENT:
-      TakeSheetSection(belt);
+    case ID_PROP_BELT_SORTAMENT: {
+      // Text typed without a catalogue sheet chosen by the row's button
+      // leaves the belt its sheet and name.
+      const bool chosen = TakeSheetSection(belt);
+      if (m_assortmentType == at_Tarsa && !chosen)
+        return Rebuild::None;
       if (m_assortmentType == at_Tarsa) {
         // A sheet chosen gives its thickness with it, as in the belt command.
         if (const std::optional<double> thick = CatalogueSheetThickness(belt->GetTarsaParam()))
@@ -270,6 +274,7 @@ BeltLibProperties::Rebuild BeltLibProperties::ApplyToBelt(BeltEditor& editor, co
         editor.SetMaterialName(belt->GetQuorrelParam()->GetSortamentName());
       }
       return Rebuild::EndingsAndBelt;
+    }
     case ID_PROP_BELT_THICKNESS:
       editor.SetThick(number);
       m_assortmentType = belt->GetAssortmentType();

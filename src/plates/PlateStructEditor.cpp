@@ -368,6 +368,13 @@ bool PlateStructEditor::CouldBeInfiniteByIndex(std::size_t index) {
   return curve && curve->IsStraight();
 }
 
+IAPIObjectPtr PlateStructEditor::AddObject(const IModelObjectPtr& object) {
+  const IAPIObjectPtr params = FerrolanShapeEditor::AddObject(object);
+  if (params)
+    TakeCreateSpcObjOf(object);
+  return params;
+}
+
 // ---- new plates
 
 bool PlateStructEditor::CreateNewObjectByConfig() {

@@ -28,6 +28,8 @@ public:
   // A new plate filled from the configuration's last-used values; false
   // when the framework made none.
   bool CreateNewObjectByConfig() override;
+  // Loads a plate with its own create-specification-object switch.
+  IAPIObjectPtr AddObject(const IModelObjectPtr& object) override;
   // Builds the plates and gives each its properties; a new plate's values
   // become the configuration's last-used values. False when a plate could
   // not be built (GetBuildErrors tells why; the model keeps what it had).
@@ -41,6 +43,9 @@ public:
   IPlateObject3DParamPtr GetWorkObjectParamByIndex(std::int32_t index);
 
   // ---- sizes (mm); a value not above 1e-10 changes nothing
+  // The least thickness the plate's fields take (the command's and the
+  // property list's): a plate must have one.
+  static constexpr double kLeastThickness = 0.1;
   // Every plate: the thickness; a plate not imported loses its section
   // (source unknown, the editor's material name the default one).
   void SetThickness(double thickness);

@@ -80,7 +80,7 @@ void PlateStructLibProperties::DescribeRow(int id, const IPropertyParamPtr& para
   switch (id) {
     case ID_PROP_PLATE_SORTAMENT_TYPE: param->SetListItems({LoadStr(kTarsaChoiceText)}); break;
     case ID_PROP_PLATE_SORTAMENT: param->SetChoiceButton(true); break;
-    case ID_PROP_PLATE_THICKNESS:
+    case ID_PROP_PLATE_THICKNESS: param->SetLimits(PlateStructEditor::kLeastThickness, kLargestSize); break;
     case ID_PROP_PLATE_LENGTH:
     case ID_PROP_PLATE_WIDTH: param->SetLimits(0.0, kLargestSize); break;
     case ID_PROP_PLATE_POS_POINT: param->SetImageListKey(L"Ferrolan_POSITION_POINT"); break;

@@ -29,6 +29,13 @@ ISurfacePlateObjectParamPtr SurfacePlateEditor::GetWorkPlateParam() {
   return ISurfacePlateObjectParamPtr(GetObjectParam(std::uint64_t{0}));
 }
 
+IAPIObjectPtr SurfacePlateEditor::AddObject(const IModelObjectPtr& object) {
+  const IAPIObjectPtr params = FerrolanShapeEditor::AddObject(object);
+  if (params)
+    TakeCreateSpcObjOf(object);
+  return params;
+}
+
 bool SurfacePlateEditor::CreateNewObjectByConfig() {
   const IAPIObjectPtr params = CreateNewObject();
   if (!params)

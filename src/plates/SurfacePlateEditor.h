@@ -20,6 +20,8 @@ public:
 
   void SynchronizeWithConfig() override {}
   bool CreateNewObjectByConfig() override;
+  // Loads a plate with its own create-specification-object switch.
+  IAPIObjectPtr AddObject(const IModelObjectPtr& object) override;
   // Writes the configuration back, builds the plates and finishes them;
   // false (nothing added, the reasons in GetBuildErrors) when one does not
   // build.

@@ -29,8 +29,7 @@ BeltEditor* CreateBeltProcess::GetBeltEditor() const { return dynamic_cast<BeltE
 
 bool CreateBeltProcess::ContextMenuState(int comm, bool& enable, bool& checked, IZelkorDocument3DPtr forDoc) {
   if (comm == kAutoFacesItem) {
-    if (checked)
-      checked = GetBeltEditor() && GetBeltEditor()->GetAutoFaces();
+    checked = GetBeltEditor() && GetBeltEditor()->GetAutoFaces();
     return true;
   }
   return SheetProcess::ContextMenuState(comm, enable, checked, forDoc);

@@ -684,16 +684,13 @@ bool PlateStructProc::ContextMenuState(int command, bool& enable, bool& checked,
       checked = document && GetDocument() && zkapi::SameObject(GetDocument(), document);
       return true;
     case kParamTabActive:
-      if (checked)
-        checked = !m_PosTabActive;
+      checked = !m_PosTabActive;
       return true;
     case kPositionTabActive:
-      if (checked)
-        checked = m_PosTabActive;
+      checked = m_PosTabActive;
       return true;
     case kParamPoint:
-      if (checked)
-        checked = m_processState == pls_point;
+      checked = m_processState == pls_point;
       return true;
     default: return false;
   }

@@ -18,7 +18,6 @@ using namespace plate_ids;
 namespace {
 
 constexpr double kLargest = 1.7976931348623157e308;
-constexpr double kLeastThickness = 0.1;  // as the enforcing plates' field
 constexpr int kMarking = kMarkingControl;
 constexpr int kDisplayName = kDisplayNameControl;
 constexpr int kUseMaterial = kUseMaterialControl;
@@ -53,7 +52,7 @@ void PlateStructProc::ShowControls() {
   if (const IPropertyEditPtr thickness = CreateEditLength(); init(IPropertyControlPtr(thickness), kThickness, 30577, 30578)) {
     // A plate has a thickness: the field refuses 0 as any value out of its
     // range (it used to take it and go on showing the old thickness).
-    thickness->SetRange(kLeastThickness, kLargest);
+    thickness->SetRange(PlateStructEditor::kLeastThickness, kLargest);
     SetPredefineNumber(IPropertyControlPtr(thickness), 1);
     AddAdditionalCheckButton(IPropertyControlPtr(thickness), kDirectionButton, 63266, 63263, 63257, 30598, 0);
   }

@@ -400,7 +400,15 @@ bool CreationProcess::BrushObject(IModelObjectPtr object) {
   auto params = GetProfileParams();
   auto source = MetalStructEditor::GetMetalStructObj(object);
   const bool copied = params && source && CopyProfileSettings(IMetalStructObject3DParamPtr(source->GetParameterObject()), params);
-  if (params && copied) {
+  if (copied)
+    TakeBrushedProfile();
+  else
+    m_needPointUpdate = true;
+  return copied;
+}
+
+void CreationProcess::TakeBrushedProfile() {
+  if (const auto params = GetProfileParams()) {
     SetMirror(params->GetMirror());
     switch (params->GetAssortmentType()) {
       case at_Tarsa:
@@ -420,7 +428,6 @@ bool CreationProcess::BrushObject(IModelObjectPtr object) {
     }
   }
   m_needPointUpdate = true;
-  return copied;
 }
 
 bool CreationProcess::CopyProfileSettings(const IMetalStructObject3DParamPtr& from,

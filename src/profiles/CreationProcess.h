@@ -157,6 +157,10 @@ protected:
   // shows, copied from one profile's parameters into another's (the path is
   // not copied). False when either is missing.
   static bool CopyProfileSettings(const IMetalStructObject3DParamPtr& from, const IMetalStructObject3DParamPtr& to);
+  // What follows a brush onto profile 0: the editor takes its mirror flag,
+  // the objects are named after its section (a catalogue or user section)
+  // and the position point is applied again.
+  void TakeBrushedProfile();
 
   // The object's name and the name of the editor's objects (the name the
   // next profiles get).

@@ -1,5 +1,6 @@
 #include "profiles/MetalStructEditor.h"
 
+#include <algorithm>
 #include <array>
 
 #include "IFC/MetalStructIFCData.h"
@@ -16,6 +17,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/progress.h"
+#include "zkapi/tessellation.h"
 
 namespace {
 
@@ -38,6 +40,19 @@ void AppendPolyline(std::vector<std::int32_t>& edges, std::int32_t first, std::i
     edges.push_back(first + i);
   if (closed)
     edges.push_back(first);
+}
+
+// The line segments (two point indices each) of count-prefixed polylines.
+std::vector<std::int32_t> PolylineSegments(const std::vector<std::int32_t>& polylines) {
+  std::vector<std::int32_t> segments;
+  for (std::size_t at = 0; at < polylines.size();) {
+    const auto count = static_cast<std::size_t>(std::max(polylines[at], 0));
+    const std::size_t end = std::min(at + 1 + count, polylines.size());
+    for (std::size_t i = at + 2; i < end; ++i)
+      segments.insert(segments.end(), {polylines[i - 1], polylines[i]});
+    at = end;
+  }
+  return segments;
 }
 
 }  // namespace
@@ -110,6 +125,8 @@ IAPIObjectPtr MetalStructEditor::AddObject(const IModelObjectPtr& object) {
   IAPIObjectPtr params = FerrolanShapeEditor::AddObject(object);
   if (const IShapeObjectParamPtr shape{params}; shape && first)
     SetMaterialName(shape->GetMaterialName());
+  if (params && first)
+    TakeCreateSpcObjOf(object);
   return params;
 }
 
@@ -511,7 +528,13 @@ void MetalStructEditor::GiveProperties(UserObjectParam& entry, const Material& m
 bool MetalStructEditor::ShowPhantom() {
   HidePhantom();
   SetResultNull();
-  return GetShowAllPhantoms() ? FerrolanShapeEditor::ShowPhantom() : ShowLightPhantom();
+  if (!GetShowAllPhantoms())
+    return ShowLightPhantom();
+  // A phantom that showed the wire before draws its faces only.
+  for (const UserObjectParam& entry : GetWorkObjects())
+    if (const IExternalTessellationLookPtr look{entry.m_sectionPhantom})
+      look->SetPolylines({}, {});
+  return FerrolanShapeEditor::ShowPhantom();
 }
 
 bool MetalStructEditor::ShowLightPhantom() {
@@ -532,7 +555,10 @@ bool MetalStructEditor::ShowLightPhantom() {
     entry.m_sectionPhantom->Show(false);
     return false;
   }
-  entry.m_sectionPhantom->SetTriangles(points, edges);
+  // A wire: no faces, the polylines drawn as lines.
+  entry.m_sectionPhantom->SetTriangles({}, {});
+  if (const IExternalTessellationLookPtr look{entry.m_sectionPhantom})
+    look->SetPolylines(points, PolylineSegments(edges));
   // The part's coordinates are the document's in this host: one identity placement.
   entry.m_sectionPhantom->SetPlacements({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
   entry.m_sectionPhantom->Show(true);

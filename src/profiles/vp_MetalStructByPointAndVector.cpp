@@ -63,7 +63,7 @@ std::wstring MetalStructByPointAndVector::GetHint() {
 
 bool MetalStructByPointAndVector::ContextMenuState(int comm, bool& enable, bool& checked, IZelkorDocument3DPtr forDoc) {
   if (comm == kRestartPoint) {
-    if (checked) checked = m_processState == mpvs_pt;
+    checked = m_processState == mpvs_pt;
     return true;
   }
   return CommandMenuState(kCommand, comm, enable, checked, forDoc);

@@ -97,7 +97,12 @@ void MetalStructsByGenProc::MatchProfileCount(std::size_t count) {
     editor->GetDisplayBodyName(displayName);
     const std::wstring objectName = GetObjectName();
     for (; current < count; ++current) editor->CreateNewObjectByConfig();
-    editor->SetDisplayBodyName(displayName);
+    // The profiles show profile 0's display name. (The editor's own display
+    // body name would also name every new object on Enter: they are named
+    // after their section, as profile 0.)
+    for (std::size_t index = 0; index < count; ++index)
+      if (const IShapeObjectParamPtr shape{editor->GetObjectParam(std::uint64_t{index})})
+        shape->SetDisplayName(displayName);
     SetObjectName(objectName);
   }
   editor->SetBuildingType(msb_Curve);
@@ -150,7 +155,11 @@ void MetalStructsByGenProc::SyncPathToObject() {
       ++index;
     }
   }
+  // Profile 0 is brushed onto the others: they take its settings, and all
+  // are named after its section. (Its model object keeps the parameters it
+  // was made with; the panel's are the editor's.)
   HandOnProfile0Settings();
+  TakeBrushedProfile();
 }
 
 void MetalStructsByGenProc::RemoveLinksBetweenChains() {

@@ -162,6 +162,7 @@ const VerbRegistrar deleteObject("delete", "delete REF", [](Session& s, const Wo
   s.Active3D()->BeginUndoGroup(L"Delete");
   object->Part()->RemoveObject(SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get())));
   s.Active3D()->EndUndoGroup(true);
+  s.Actions().ObjectsRemoved();
 });
 
 // ---- export

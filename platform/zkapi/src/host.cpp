@@ -463,7 +463,8 @@ namespace {
 constexpr std::size_t kUnbuiltNamed = 10;
 
 // "N objects cannot be built: object 3 "Beam": why; ..." for the objects of
-// a document that failed to build; empty when every one is built.
+// a document that failed to build, each by its number in the model tree;
+// empty when every one is built.
 std::wstring UnbuiltObjects(const HostDocument3D& document) {
   std::wstring list;
   std::size_t count = 0;
@@ -471,7 +472,9 @@ std::wstring UnbuiltObjects(const HostDocument3D& document) {
     if (object->IsValid()) continue;
     if (++count > kUnbuiltNamed) continue;
     const std::wstring& why = object->GetBuildError();
-    list += (list.empty() ? L"" : L"; ") + std::wstring(L"object ") + std::to_wstring(object->GetId()) + L" \"" +
+    // The number a user types to reach it: its place in its part's tree.
+    const std::size_t number = object->Part() ? object->Part()->IndexOf(object.get()) + 1 : object->GetId();
+    list += (list.empty() ? L"" : L"; ") + std::wstring(L"object ") + std::to_wstring(number) + L" \"" +
             object->GetName() + L"\": " + (why.empty() ? L"no reason given" : why);
   }
   if (count == 0) return {};

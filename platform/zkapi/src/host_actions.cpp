@@ -766,6 +766,33 @@ ActionResult UserActions::Select(const SmartPtr<zkapi::IModelObject>& object, co
   return {};
 }
 
+namespace {
+
+// The object is in its document's model: a user object of the tree, or a
+// body of one (which goes with it).
+bool StillInModel(const SmartPtr<zkapi::IZelkorAPIObject>& object) {
+  if (const SmartPtr<HostUserObject> user{object}) return user->IsInModel();
+  if (const SmartPtr<HostBody> body{object}) return body->Owner() && body->Owner()->IsInModel();
+  return true;
+}
+
+}  // namespace
+
+void UserActions::ObjectsRemoved() {
+  const auto document = Document();
+  if (!document) return;
+  const auto selected = document->Selection()->GetSelected();
+  if (std::all_of(selected.begin(), selected.end(), StillInModel)) return;
+  document->Selection()->UnselectAll();
+  for (const auto& object : selected)
+    if (StillInModel(object)) document->Selection()->Select(object);
+  if (m_shownDocument.get() == document.get() && !document->FindUserObject(m_shownId)) {
+    m_properties.Clear();
+    m_shownDocument = {};
+    m_shownId = 0;
+  }
+}
+
 ActionResult UserActions::StepOver(bool undo) {
   const auto document = Document();
   if (!document) return ActionResult::Fail("no active 3D document");

@@ -1,6 +1,7 @@
 // Parts and their model tree, 3D documents and the run of their processes,
 // and the application's command handling.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -68,12 +69,15 @@ void HostPart::Link(SmartPtr<HostUserObject> object) {
   const auto at = std::lower_bound(m_objects.begin(), m_objects.end(), object->Place(),
                                    [](const auto& o, std::uint64_t place) { return o->Place() < place; });
   m_objects.insert(at, std::move(object));
+  m_orderDirty = true;
 }
 
 void HostPart::Unlink(const HostUserObject& object, size_t index) {
   m_byId.erase(object.GetId());
   m_specificationObjects.erase(object.GetId());
+  m_forward.erase(object.GetId());
   m_objects.erase(m_objects.begin() + static_cast<long>(index));
+  m_orderDirty = true;
 }
 
 std::vector<SmartPtr<zkapi::IModelObject>> HostPart::GetModelObjects() {
@@ -188,11 +192,8 @@ std::set<std::uint32_t> HostPart::PutBack(const std::vector<std::uint32_t>& out,
     Unlink(*gone, index);
     gone->Detach();
   }
-  for (auto& object : in) {
-    for (const auto* used : {&object->Reads(), &object->Changes()})
-      for (const std::uint32_t id : *used) m_users[id].insert(object->GetId());
-    Link(std::move(object));
-  }
+  for (const auto& object : in) Link(object);
+  for (const auto& object : in) NoteUses(*object);
   return changed;
 }
 
@@ -224,11 +225,12 @@ constexpr int kRebuildSection = 1;
 bool HostPart::Rebuild() {
   if (!m_document) return false;
   // An operation changes the bodies of earlier objects, so a change anywhere
-  // builds the whole tree again, in creation order. A large tree (opening a
-  // large document) shows the progress bar, one step per object, unless a
-  // work that started the rebuild already shows its own.
+  // builds the whole tree again, in build order (creation order, but for
+  // objects that look forward). A large tree (opening a large document)
+  // shows the progress bar, one step per object, unless a work that started
+  // the rebuild already shows its own.
   zkProgressBar& bar = zkProgressBar::Instance();
-  const auto objects = m_objects;
+  const auto objects = BuildOrder();
   const bool shown = objects.size() >= HostDocument3D::kProgressFromObjects && !bar.IsRunning();
   if (shown) {
     bar.AddSection(kRebuildSection, 100);
@@ -241,10 +243,75 @@ bool HostPart::Rebuild() {
     if (shown) bar.Add(static_cast<int>(i + 1));
   }
   if (shown) bar.Stop(false);
-  return ok;
+  // What an object looks at is known once it is built: a document just
+  // opened learns only now that an object looks forward. Such objects are
+  // built again after what they look at.
+  const auto order = BuildOrder();
+  if (std::equal(order.begin(), order.end(), objects.begin(), objects.end(),
+                 [](const auto& a, const auto& b) { return a.get() == b.get(); }))
+    return ok;
+  std::vector<HostUserObject*> forward;
+  for (const std::uint32_t id : m_forward)
+    if (const SmartPtr<HostUserObject> object = FindObject(id)) forward.push_back(object.get());
+  RebuildDue(forward);
+  return std::all_of(m_objects.begin(), m_objects.end(), [](const auto& o) { return o->IsValid(); });
+}
+
+bool HostPart::LooksForward(const HostUserObject& object) const {
+  const size_t place = IndexOf(&object);
+  for (const auto* used : {&object.Reads(), &object.Changes()})
+    for (const std::uint32_t id : *used)
+      if (const auto found = m_byId.find(id); found != m_byId.end() && IndexOf(found->second) > place &&
+                                              IndexOf(found->second) < m_objects.size())
+        return true;
+  return false;
+}
+
+void HostPart::NoteUses(const HostUserObject& object) {
+  for (const auto* used : {&object.Reads(), &object.Changes()})
+    for (const std::uint32_t id : *used) m_users[id].insert(object.GetId());
+  if (LooksForward(object)) {
+    m_forward.insert(object.GetId());
+    m_orderDirty = true;
+  }
+}
+
+void HostPart::ComputeOrder() {
+  m_order.clear();
+  m_rank.clear();
+  // Depth first from each object in tree order: what an object looks at is
+  // built before it (objects placed earlier are, as a rule, already there);
+  // a cycle is broken where it closes.
+  std::unordered_map<const HostUserObject*, bool> seen;  // false while visited
+  const std::function<void(HostUserObject*)> visit = [&](HostUserObject* object) {
+    if (!seen.emplace(object, false).second) return;
+    if (m_forward.count(object->GetId()))
+      for (const auto* used : {&object->Reads(), &object->Changes()})
+        for (const std::uint32_t id : *used)
+          if (const auto found = m_byId.find(id); found != m_byId.end()) visit(found->second);
+    seen[object] = true;
+    m_rank[object] = m_order.size();
+    m_order.push_back(object);
+  };
+  for (const auto& object : m_objects) visit(object.get());
+  m_orderDirty = false;
+}
+
+size_t HostPart::RankOf(const HostUserObject* object) {
+  const size_t index = IndexOf(object);
+  if (m_forward.empty() || index >= m_objects.size()) return index;
+  if (m_orderDirty) ComputeOrder();
+  return m_rank.at(object);
+}
+
+std::vector<SmartPtr<HostUserObject>> HostPart::BuildOrder() {
+  if (m_forward.empty()) return m_objects;
+  if (m_orderDirty) ComputeOrder();
+  return {m_order.begin(), m_order.end()};
 }
 
 void HostPart::ForgetUses(const HostUserObject& object) {
+  if (m_forward.erase(object.GetId())) m_orderDirty = true;
   for (const auto* used : {&object.Reads(), &object.Changes()})
     for (const std::uint32_t id : *used) {
       const auto users = m_users.find(id);
@@ -257,8 +324,7 @@ void HostPart::ForgetUses(const HostUserObject& object) {
 bool HostPart::Build(HostUserObject& object) {
   ForgetUses(object);
   const bool ok = object.Build(*m_document);
-  for (const auto* used : {&object.Reads(), &object.Changes()})
-    for (const std::uint32_t id : *used) m_users[id].insert(object.GetId());
+  NoteUses(object);
   return ok;
 }
 
@@ -273,7 +339,7 @@ bool HostPart::RebuildDue(const std::vector<HostUserObject*>& changed) {
   size_t built = 0;      // the places before this one are built
   bool behind = false;   // an object before it became due
   const auto take = [&](HostUserObject* object) {
-    const size_t index = object ? IndexOf(object) : m_objects.size();
+    const size_t index = object ? RankOf(object) : m_objects.size();
     if (index >= m_objects.size() || !due.emplace(index, object).second) return;
     added.push_back(object);
     behind = behind || index < built;
@@ -282,13 +348,13 @@ bool HostPart::RebuildDue(const std::vector<HostUserObject*>& changed) {
   // place in the tree: a body a later operation changed is made afresh
   // (and what acts on it after), so that the object does not read it cut.
   const auto takeReadBodies = [&](const HostUserObject& object) {
-    const size_t place = IndexOf(&object);
+    const size_t place = RankOf(&object);
     for (const std::uint32_t id : object.Reads()) {
       const auto users = m_users.find(id);
       if (users == m_users.end()) continue;
       for (const std::uint32_t user : users->second) {
         const SmartPtr<HostUserObject> op = FindObject(user);
-        if (op && op->Changes().count(id) && IndexOf(op.get()) > place) {
+        if (op && op->Changes().count(id) && RankOf(op.get()) > place) {
           take(FindObject(id).get());
           break;
         }
@@ -310,15 +376,17 @@ bool HostPart::RebuildDue(const std::vector<HostUserObject*>& changed) {
   bool ok = true;
   for (auto next = due.begin(); next != due.end(); next = due.upper_bound(built - 1)) {
     built = next->first + 1;
+    const std::set<std::uint32_t> forward = m_forward;
     ok = Build(*next->second) && ok;
     // What the build changes now (perhaps more than before) is due with it.
     for (const std::uint32_t id : next->second->Changes())
       if (const auto users = m_users.find(id); users != m_users.end())
         for (const std::uint32_t user : users->second) take(FindObject(user).get());
     spread();
-    // It changed an object built already, from before the change: only the
-    // whole tree built again is sure to be right.
-    if (behind) return Rebuild();
+    // It changed an object built already, from before the change, or the
+    // build order changed under the objects still due: only the whole tree
+    // built again is sure to be right.
+    if (behind || (forward != m_forward && due.upper_bound(built - 1) != due.end())) return Rebuild();
   }
   return ok;
 }

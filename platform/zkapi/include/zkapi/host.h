@@ -168,6 +168,19 @@ private:
   bool Remove(const SmartPtr<zkapi::IModelObject>& object, bool keepInPart);
   // Builds one object and keeps what it looked at in m_users.
   bool Build(HostUserObject& object);
+  // Keeps in m_users (and m_forward) what the object's last build looked at;
+  // ForgetUses lets go of it.
+  void NoteUses(const HostUserObject& object);
+  // True when the object's last build read or changed an object placed
+  // after it in the tree.
+  bool LooksForward(const HostUserObject& object) const;
+  // The object's place in the build order (m_objects.size() when it is not
+  // in the tree): its index in the tree, but an object that reads or changes
+  // objects placed after it builds after them.
+  size_t RankOf(const HostUserObject* object);
+  // The tree's objects in build order.
+  std::vector<SmartPtr<HostUserObject>> BuildOrder();
+  void ComputeOrder();
   // Builds the objects with what depends on them, as RebuildFrom does for
   // one; false when a build failed.
   bool RebuildDue(const std::vector<HostUserObject*>& changed);
@@ -195,6 +208,15 @@ private:
   std::set<std::uint32_t> m_specificationObjects;
   // The objects whose record or name changed since RebuildChanged last ran.
   std::set<std::uint32_t> m_changing;
+  // The objects whose last build read or changed an object placed after
+  // them (a plate added later to a hole group, a body subtracted later from
+  // an insulation). The tree keeps the user's order; such an object is
+  // built after what it looks at, in the build order kept below (computed
+  // when first asked for after a change; none while m_forward is empty).
+  std::set<std::uint32_t> m_forward;
+  std::vector<HostUserObject*> m_order;
+  std::unordered_map<const HostUserObject*, size_t> m_rank;
+  bool m_orderDirty = true;
   SmartPtr<HostUserObject> m_axes[3];
 };
 

@@ -156,6 +156,10 @@ public:
   // step took it out.
   ActionResult Undo() { return StepOver(true); }
   ActionResult Redo() { return StepOver(false); }
+  // Objects were taken out of the active document's model (a delete):
+  // nothing selected names one of them, and the property list of one is
+  // emptied.
+  void ObjectsRemoved();
 
 private:
   // inDrag: the action is one a user can make while holding a manipulator

@@ -624,6 +624,8 @@ void HostDocument3D::EndProcess(HostProcess& process) {
   }
   process.SetRunning(false);
   if (m_running.get() == &process) m_running.reset();
+  // What the host made for it and no step of it took in is a step of its own.
+  CommitPending(L"Construction");
   // What the command highlighted goes with it.
   m_choose->UnChooseAll(zkChMAllColors);
   if (auto panel = process.Panel())
@@ -642,6 +644,7 @@ void HostDocument3D::AbortRunningProcess() {
   process->Sinks().All([](zkapi::IProcess3DEvents& s) { return s.AbortProcess(); });
   process->SetRunning(false);
   m_running.reset();
+  CommitPending(L"Construction");
   m_choose->UnChooseAll(zkChMAllColors);
   process->ReleaseSinks();
 }

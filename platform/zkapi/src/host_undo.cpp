@@ -2,6 +2,7 @@
 // they were before it and puts them back.
 #include <map>
 #include <set>
+#include <utility>
 
 #include "zkapi/host.h"
 
@@ -16,8 +17,29 @@ constexpr std::size_t kUndoDepth = 100;
 void HostDocument3D::BeginUndoGroup(const std::wstring& name) {
   // The model goes on changing in place: the step keeps each object as it
   // was before its first change (ObjectWillChange, ObjectWillCome).
-  if (m_undoOpen.empty()) m_stepStart = m_modelChanges;
+  if (m_undoOpen.empty()) {
+    m_stepStart = m_modelChanges;
+    // What the host made for the running command before its step began
+    // goes with the step: undo takes the plate and its sketch back together.
+    if (!m_pendingObjects.empty()) {
+      m_stepObjects = std::exchange(m_pendingObjects, {});
+      m_stepStart = m_pendingStart;
+    }
+  }
   m_undoOpen.push_back(name);
+}
+
+std::map<std::pair<const HostPart*, std::uint32_t>, HostDocument3D::KeptObject>* HostDocument3D::StepKeeping() {
+  if (!m_undoOpen.empty()) return &m_stepObjects;
+  if (!m_running) return nullptr;
+  if (m_pendingObjects.empty()) m_pendingStart = m_modelChanges;
+  return &m_pendingObjects;
+}
+
+void HostDocument3D::CommitPending(const std::wstring& name) {
+  if (m_pendingObjects.empty() || !m_undoOpen.empty()) return;
+  BeginUndoGroup(name);
+  EndUndoGroup(true);
 }
 
 void HostDocument3D::EndUndoGroup(bool commit) {
@@ -49,18 +71,21 @@ void HostDocument3D::EndUndoGroup(bool commit) {
 void HostDocument3D::ObjectWillChange(const HostUserObject& object, bool ofModel) {
   HostPart* part = object.Part();
   if (!part || part->IndexOf(&object) >= part->Objects().size()) return;
+  // Outside an open step only a change of the model is kept for a command.
+  auto* step = m_undoOpen.empty() && !ofModel ? nullptr : StepKeeping();
   if (ofModel) {
     ++m_modelChanges;
     part->NoteChange(object);
   }
-  if (m_undoOpen.empty() || m_stepObjects.count({part, object.GetId()})) return;
-  m_stepObjects.emplace(std::pair{part, object.GetId()}, KeepObject(*part, object.GetId(), object.Place()));
+  if (!step || step->count({part, object.GetId()})) return;
+  step->emplace(std::pair{part, object.GetId()}, KeepObject(*part, object.GetId(), object.Place()));
 }
 
 void HostDocument3D::ObjectWillCome(HostPart& part, const HostUserObject& object) {
+  auto* step = StepKeeping();
   ++m_modelChanges;
-  if (m_undoOpen.empty()) return;
-  m_stepObjects.try_emplace({&part, object.GetId()},
+  if (!step) return;
+  step->try_emplace({&part, object.GetId()},
                             KeptObject{SmartPtr<HostPart>(&part), object.GetId(), object.Place(), {}, {}, {}, {}, {}});
 }
 

@@ -25,6 +25,7 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffset_MakeOffset.hxx>
@@ -964,10 +965,13 @@ gp_Dir OutwardNormal(const TopoDS_Face& face) {
   return normal;
 }
 
-// A face thickened into a solid by an offset of its surface.
+// A face thickened into a solid by an offset of its surface. The offset
+// widens the tolerances of the edges and vertices it is given, in place: it
+// works on a copy, so that the solid the face belongs to stays as it was.
 TopoDS_Shape ThickenedFace(const TopoDS_Face& face, double distance) {
+  const TopoDS_Face own = TopoDS::Face(BRepBuilderAPI_Copy(face, Standard_True, Standard_False).Shape());
   BRepOffset_MakeOffset offset;
-  offset.Initialize(face, distance, 1.0e-6, BRepOffset_Skin, Standard_False, Standard_False, GeomAbs_Intersection,
+  offset.Initialize(own, distance, 1.0e-6, BRepOffset_Skin, Standard_False, Standard_False, GeomAbs_Intersection,
                     Standard_True);
   offset.MakeOffsetShape();
   if (!offset.IsDone())
@@ -1188,8 +1192,10 @@ SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* er
     return {};
   }
   return occt::Guarded(error, "offset", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
+    // On a copy: the offset widens the tolerances of the shape it is given.
+    const TopoDS_Shape own = BRepBuilderAPI_Copy(SolidAccess::Shape(solid), Standard_True, Standard_False).Shape();
     BRepOffsetAPI_MakeOffsetShape offset;
-    offset.PerformByJoin(SolidAccess::Shape(solid), distance, 1.0e-6, BRepOffset_Skin, false, false,
+    offset.PerformByJoin(own, distance, 1.0e-6, BRepOffset_Skin, false, false,
                          GeomAbs_Intersection);
     // A solid offset inwards past its middle leaves no shape.
     if (!offset.IsDone() || offset.Shape().IsNull()) {

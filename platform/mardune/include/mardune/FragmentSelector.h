@@ -36,7 +36,11 @@ public:
   // in the order of types and file names, becomes current).
   bool InitByPath(const std::wstring& folder);
   // Replaces the current file name only; no table is read.
-  void SetCurrentFileName(const std::wstring& file) { m_currentFile = file; }
+  // Makes the file current. A file that is not one of the folder's but
+  // names one of them by its type folder and name (a document made by
+  // another installation, which stored where its folder was) gives that
+  // one of this folder.
+  void SetCurrentFileName(const std::wstring& file);
   const std::wstring& GetCurrentFileName() const { return m_currentFile; }
   // Makes the fragment of a pair of types current; false (nothing changed)
   // when the folder has none.

@@ -57,6 +57,21 @@ bool FragmentSelectorImp::InitByPath(const std::wstring& folder) {
   return true;
 }
 
+void FragmentSelectorImp::SetCurrentFileName(const std::wstring& file) {
+  m_currentFile = file;
+  const std::wstring stored = fs::path(file).generic_wstring();
+  for (const Entry& entry : m_entries) {
+    if (entry.file == file) return;
+  }
+  for (const Entry& entry : m_entries) {
+    const std::wstring tail = L"/" + (fs::path(entry.type) / fs::path(entry.file).filename()).generic_wstring();
+    if (stored.size() > tail.size() && stored.compare(stored.size() - tail.size(), tail.size(), tail) == 0) {
+      m_currentFile = entry.file;
+      return;
+    }
+  }
+}
+
 bool FragmentSelectorImp::SetCurrentNameByTypes(const std::wstring& type, const std::wstring& profileType) {
   for (const Entry& entry : m_entries)
     if (entry.type == type && entry.profileType == profileType) {

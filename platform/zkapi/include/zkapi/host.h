@@ -424,6 +424,17 @@ private:
   // What the open step changed, as it was before, by part and number.
   std::map<std::pair<const HostPart*, std::uint32_t>, KeptObject> m_stepObjects;
   std::uint64_t m_stepStart = 0;  // the model the open step began from
+  // What changed while a command ran and no step was open (a sketch, a
+  // point or a plane the host made for the command), as it was before, and
+  // the model it began from: the command's next step takes it in; what is
+  // left when the command ends is a step of its own.
+  std::map<std::pair<const HostPart*, std::uint32_t>, KeptObject> m_pendingObjects;
+  std::uint64_t m_pendingStart = 0;
+  // The step that keeps a change of the model now: the open one, else the
+  // running command's pending one; none outside both.
+  std::map<std::pair<const HostPart*, std::uint32_t>, KeptObject>* StepKeeping();
+  // A step of what is pending (the command ended without a step of its own).
+  void CommitPending(const std::wstring& name);
   // Counts the changes of the model's records, names and objects.
   std::uint64_t m_modelChanges = 0;
   std::vector<UndoStep> m_undoSteps;

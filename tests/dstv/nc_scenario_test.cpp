@@ -1037,3 +1037,24 @@ TEST(NCExportSession, ImportedAnglesAndTeesAreReadOnTheFacesOfTheirKind) {
     EXPECT_EQ(widths, c.widths);
   }
 }
+
+// Every NC file the session scripts of the NC export write (in their working
+// folder, as CTest runs them) keeps its contours within its header's part.
+TEST(NCExportSession, EveryFileTheScenariosWriteLiesWithinItsHeader) {
+  for (const char* name :
+       {"nc_export", "nc_names", "hole_group_sheet_plate", "ifc_import", "language_ru"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path script = test_paths::TestData() / ".." / "scenarios" / (std::string(name) + ".zks");
+    TempFolder out;
+    const std::string command = "cd \"" + out.Path().string() + "\" && \"" + test_paths::Zelkor().string() +
+                                "\" \"" + script.string() + "\" > log.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(out.Path()))
+      if (entry.path().extension() == ".nc" && entry.is_regular_file()) {
+        ++files;
+        ExpectContoursWithinTheHeader(entry.path());
+      }
+    EXPECT_GT(files, 0);
+  }
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/ObjectKinds.h"
+#include "holes_fastenings/HoleGroupGeometry.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateParam.h"
 #include "mardune/ZelkorAppl.h"
@@ -17,21 +19,35 @@ std::wstring ShortFileName(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-// The import parameters of an earlier imported object, with its kind.
-IImportAssortmentParamPtr ImportParamOf(const IAPIObjectPtr& params, ImportPluginType& kind) {
+// The import parameters of an earlier imported object, with its kind. Its
+// section may since have become a catalogue's (ownSection false): the import
+// record stays with the object.
+IImportAssortmentParamPtr ImportParamOf(const IAPIObjectPtr& params, ImportPluginType& kind,
+                                        bool* ownSection = nullptr) {
+  const auto found = [&](AssortmentType type, IImportAssortmentParamPtr import, ImportPluginType of) {
+    if (!import || import->GetImportRecord().empty())
+      return IImportAssortmentParamPtr();
+    kind = of;
+    if (ownSection)
+      *ownSection = type == at_Import;
+    return import;
+  };
   if (const IMetalStructObject3DParamPtr profile{params})
-    if (profile->GetAssortmentType() == at_Import)
-      if (IImportAssortmentParamPtr import = profile->GetImportParam()) {
-        kind = ImportPluginType::metalStruct;
-        return import;
-      }
+    return found(profile->GetAssortmentType(), profile->GetImportParam(), ImportPluginType::metalStruct);
   if (const IPlateObject3DParamPtr plate{params})
-    if (plate->GetAssortmentType() == at_Import)
-      if (IImportAssortmentParamPtr import = plate->GetImportParam()) {
-        kind = ImportPluginType::plate;
-        return import;
-      }
+    return found(plate->GetAssortmentType(), plate->GetImportParam(), ImportPluginType::plate);
   return nullptr;
+}
+
+// The plug-in's texts of a re-import, asked for by number.
+constexpr int kDeletesText = 14220;       // Enter deletes an earlier object
+constexpr int kDeletedText = 14221;       // an earlier object deleted
+constexpr int kKeptText = 14222;          // an earlier object kept: its member cannot be read
+constexpr int kDuplicateGuidText = 14223; // a GlobalId given to several members
+
+// An earlier object as the journal names it.
+std::wstring DescribeObject(const std::wstring& guid, const ObjectParam& earlier) {
+  return L"\"" + earlier.m_name + L"\" (GlobalId " + guid + L")";
 }
 
 // A member as the user finds it in the file: its name, instance and GlobalId.
@@ -73,48 +89,77 @@ void IFCLoader::getMetalStructsWithIFC(const std::wstring& path) {
     if (!user)
       continue;
     ImportPluginType kind = ImportPluginType::unknown;
-    const IImportAssortmentParamPtr import = ImportParamOf(user->GetParameterObject(), kind);
+    bool ownSection = true;
+    const IImportAssortmentParamPtr import = ImportParamOf(user->GetParameterObject(), kind, &ownSection);
     MetalStructIFCData record;
-    if (!import || !record.load(import->GetImportRecord()) || ShortFileName(record.m_ifc_file_name) != shortName)
+    if (!import || !record.load(import->GetImportRecord()) || record.m_ifc_guid.empty())
       continue;
     FerrolanShapeEditor& editor = editorOf(kind);
     const IAPIObjectPtr params = editor.AddObject(object);
     if (params && !editor.GetWorkObjects().empty())
-      m_guidWithParams.try_emplace(record.m_ifc_guid,
-                                   ObjectParam{kind, params, object, editor.GetWorkObjects().size() - 1});
+      m_guidWithParams.emplace(record.m_ifc_guid,
+                               ObjectParam{kind, params, object, editor.GetWorkObjects().size() - 1,
+                                           ShortFileName(record.m_ifc_file_name) == shortName, ownSection,
+                                           object->GetName()});
   }
 }
 
 void IFCLoader::load(const std::wstring& path) {
   m_prepared.clear();
+  m_moved.clear();
   getDataFromIFC(path);
   if (!m_summary.error.empty()) {
     // An unreadable file neither prepares nor deletes anything.
     reset();
     return;
   }
+  tellDuplicateGuids();
   for (const MetalStructIFCData& record : m_metalstucturesData) {
-    UserObjectParam* entry = entryFor(record);
+    bool ownSection = true;
+    UserObjectParam* entry = entryFor(record, ownSection);
     if (entry && entry->m_object && IShapeObjectParamPtr(entry->m_params)) {
-      apply(record, *entry);
+      const std::optional<MbPlacement3D> before = frameOf(entry->m_params);
+      apply(record, *entry, ownSection);
+      noteMove(*entry, before);
       m_prepared.emplace_back(entry->m_object, static_cast<std::size_t>(&record - m_metalstucturesData.data()));
     }
   }
   dropUnmatched();
 }
 
-UserObjectParam* IFCLoader::entryFor(const MetalStructIFCData& record) {
+UserObjectParam* IFCLoader::entryFor(const MetalStructIFCData& record, bool& ownSection) {
   FerrolanShapeEditor& editor = editorOf(record.m_pluginType);
   std::vector<UserObjectParam>& entries = editor.GetWorkObjects();
   // An earlier object of another kind (a member the file now gives as a
   // plate, or the other way round) is not this record's: a new object is
   // made, and the earlier one is deleted with the others no longer in the file.
-  const auto earlier = m_guidWithParams.find(record.m_ifc_guid);
-  if (earlier == m_guidWithParams.end() || earlier->second.m_pluginType != record.m_pluginType)
+  // Members of one GlobalId take its earlier objects in turn.
+  const auto [from, to] = m_guidWithParams.equal_range(record.m_ifc_guid);
+  const auto earlier =
+      std::find_if(from, to, [&](const auto& entry) { return entry.second.m_pluginType == record.m_pluginType; });
+  if (earlier == to) {
+    ownSection = true;
     return editor.CreateNewObjectByConfig() && !entries.empty() ? &entries.back() : nullptr;
+  }
   const std::size_t index = earlier->second.m_entry;
+  ownSection = earlier->second.m_ownSection;
   m_guidWithParams.erase(earlier);
   return index < entries.size() ? &entries[index] : nullptr;
+}
+
+void IFCLoader::tellDuplicateGuids() const {
+  std::map<std::wstring, std::vector<const MetalStructIFCData*>> byGuid;
+  for (const MetalStructIFCData& record : m_metalstucturesData)
+    byGuid[record.m_ifc_guid].push_back(&record);
+  for (const auto& [guid, records] : byGuid) {
+    if (records.size() < 2)
+      continue;
+    std::wstring members;
+    for (const MetalStructIFCData* record : records)
+      members += (members.empty() ? L"" : L", ") + DescribeMember(*record);
+    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kDuplicateGuidText),
+                                            {guid, std::to_wstring(records.size()), members}));
+  }
 }
 
 void IFCLoader::dropUnmatched() {
@@ -126,26 +171,84 @@ void IFCLoader::dropUnmatched() {
   std::sort(unmatched.rbegin(), unmatched.rend());
   for (const auto& [index, kind] : unmatched)
     editorOf(kind).RemoveObject(static_cast<std::uint64_t>(index));
+  // Only the objects of this file's name whose members are gone are deleted:
+  // an object of another file is not this file's to delete, and a member
+  // the file still holds but could not be read this time is not gone.
+  for (auto earlier = m_guidWithParams.begin(); earlier != m_guidWithParams.end();) {
+    const bool unread = m_summary.skippedGuids.count(earlier->first) > 0;
+    if (unread && earlier->second.m_sameFile)
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kKeptText), {DescribeObject(earlier->first, earlier->second)}));
+    earlier = unread || !earlier->second.m_sameFile ? m_guidWithParams.erase(earlier) : std::next(earlier);
+  }
 }
 
-void IFCLoader::apply(const MetalStructIFCData& record, UserObjectParam& entry) {
+std::optional<MbPlacement3D> IFCLoader::frameOf(const IAPIObjectPtr& params) {
+  if (const IMetalStructObject3DParamPtr profile{params})
+    return profile->GetSectionPlacement(true);
+  if (const IPlateObject3DParamPtr plate{params})
+    return plate->GetPlacement();
+  return std::nullopt;
+}
+
+void IFCLoader::noteMove(const UserObjectParam& entry, const std::optional<MbPlacement3D>& before) {
+  const std::optional<MbPlacement3D> after = frameOf(entry.m_params);
+  if (!before || !after)
+    return;
+  const MbMatrix3D move = before->GetMatrixInto() * after->GetMatrixFrom();
+  if (!move.IsSingle())
+    m_moved.emplace_back(entry.m_object, move);
+}
+
+void IFCLoader::moveHoleGroups() {
+  const IPartPtr part = GetWorkPart();
+  if (!part || m_moved.empty())
+    return;
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    const IUserObject3DPtr group(object);
+    const IUserParametersPtr record = group ? group->CloneParameters() : nullptr;
+    if (!record || record->GetGUID() != HOLEGROUP_GUID)
+      continue;
+    const std::vector<zkapi::ObjectRef> drilled = DrilledBodies(record);
+    for (const auto& [moved, matrix] : m_moved) {
+      const std::uint32_t id = moved->GetRef().object;
+      if (std::any_of(drilled.begin(), drilled.end(), [&](const zkapi::ObjectRef& ref) { return ref.object == id; })) {
+        zkapi::TransformRecord(*record, matrix);
+        group->SetParameters(record);
+        break;
+      }
+    }
+  }
+  m_moved.clear();
+}
+
+void IFCLoader::tellDeletions() const {
+  for (const auto& [guid, earlier] : m_guidWithParams)
+    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kDeletesText), {DescribeObject(guid, earlier)}));
+}
+
+void IFCLoader::apply(const MetalStructIFCData& record, UserObjectParam& entry, bool ownSection) {
   const IShapeObjectParamPtr shape(entry.m_params);
   entry.m_object->SetName(record.m_name);
   shape->SetDisplayName(record.m_name);
-  shape->SetMaterialName(record.m_materialData.m_name);
+  // An object given a catalogue section keeps it, and the section's
+  // material; its place follows the file.
+  if (ownSection)
+    shape->SetMaterialName(record.m_materialData.m_name);
   entry.m_color = record.m_materialData.m_color;
   if (record.m_pluginType == ImportPluginType::plate)
-    applyPlate(record, entry.m_params);
+    applyPlate(record, entry.m_params, ownSection);
   else if (record.m_pluginType == ImportPluginType::metalStruct)
-    applyProfile(record, entry.m_params);
+    applyProfile(record, entry.m_params, ownSection);
 }
 
-void IFCLoader::applyPlate(const MetalStructIFCData& record, const IAPIObjectPtr& params) {
+void IFCLoader::applyPlate(const MetalStructIFCData& record, const IAPIObjectPtr& params, bool ownSection) {
   const IPlateObject3DParamPtr plate(params);
   if (!plate)
     return;
-  plate->SetAssortmentType(at_Import);
-  plate->SetThickness(record.m_length);
+  if (ownSection) {
+    plate->SetAssortmentType(at_Import);
+    plate->SetThickness(record.m_length);
+  }
   // The outline lies in the plate's frame (its section's plane, moved by the
   // profile's own position) and the plate grows along its normal, as the
   // extrusion did.
@@ -162,12 +265,13 @@ void IFCLoader::applyPlate(const MetalStructIFCData& record, const IAPIObjectPtr
   setImportParam(plate->GetImportParam(), record);
 }
 
-void IFCLoader::applyProfile(const MetalStructIFCData& record, const IAPIObjectPtr& params) {
+void IFCLoader::applyProfile(const MetalStructIFCData& record, const IAPIObjectPtr& params, bool ownSection) {
   const IMetalStructObject3DParamPtr profile(params);
   if (!profile)
     return;
   profile->SetBuildingType(msb_Points);
-  profile->SetAssortmentType(at_Import);
+  if (ownSection)
+    profile->SetAssortmentType(at_Import);
   const MbPlacement3D& place = record.m_place;
   const MbVector3D& d = record.m_extrudedDir;
   const MbCartPoint3D origin = place.GetOrigin();
@@ -232,8 +336,8 @@ void IFCLoader::deleteOldObjs() {
   if (!part)
     return;
   for (const auto& [guid, earlier] : m_guidWithParams)
-    if (earlier.m_zelkorAPIObj)
-      part->RemoveObject(earlier.m_zelkorAPIObj);
+    if (earlier.m_zelkorAPIObj && part->RemoveObject(earlier.m_zelkorAPIObj))
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kDeletedText), {DescribeObject(guid, earlier)}));
   m_guidWithParams.clear();
 }
 
@@ -243,6 +347,7 @@ void IFCLoader::reset() {
   m_metalstucturesData.clear();
   m_guidWithParams.clear();
   m_prepared.clear();
+  m_moved.clear();
 }
 
 IModelObjectPtr IFCLoader::getFirstObj() const { return m_metalCreater.GetObjectByIndex(0); }

@@ -7,7 +7,9 @@
 // earlier objects whose members are gone from the file.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ struct ObjectParam {
   IAPIObjectPtr m_mkAPIParam;       // its parameter object, as its editor handed it out
   IModelObjectPtr m_zelkorAPIObj;   // the model object
   std::size_t m_entry = 0;          // its place among its editor's work objects
+  bool m_sameFile = false;          // made by an import of a file of the same short name
+  bool m_ownSection = false;        // its section is still the imported one (not a catalogue's)
+  std::wstring m_name;              // its name, as the journal names it
 };
 
 // What the last reading of a file found.
@@ -37,6 +42,7 @@ struct IFCReadSummary {
   std::size_t plates = 0;      // plates taken
   std::size_t skipped = 0;     // building elements not taken (other kinds, or no usable geometry)
   std::vector<std::wstring> skippedReasons;  // one line per element not taken: what it is and why
+  std::set<std::wstring> skippedGuids;       // the GlobalIds of the elements not taken
 };
 
 class IFCLoader : public FerrolanShapeEditor {
@@ -51,8 +57,12 @@ public:
   bool ShowPhantom() override;
   void ClearPhantom() override;
 
-  // Collects the objects earlier imports of a file of this short name made
-  // in the part and adds them to the editors.
+  // Collects the objects earlier imports made in the part (those whose
+  // import record gives a GlobalId, also when a catalogue section has
+  // replaced the imported one since) and adds them to the editors. A member
+  // of the file updates the object of its GlobalId whatever file made it;
+  // only the objects of a file of this short name are deleted when their
+  // members are gone from the file.
   void getMetalStructsWithIFC(const std::wstring& path);
   // Reads the file into the import records (the reading step). A file of
   // kProgressFromBytes or more (or as set) shows how far its reading has
@@ -69,8 +79,14 @@ public:
   bool createObjs(bool loadColor);
   // The records whose objects the last createObjs did not build as read.
   std::vector<const MetalStructIFCData*> unbuiltRecords() const;
-  // Deletes the earlier objects no record matched.
+  // Deletes the earlier objects no record matched and names each in the
+  // journal.
   void deleteOldObjs();
+  // Names in the journal the earlier objects Enter will delete.
+  void tellDeletions() const;
+  // Moves the hole groups that drill an earlier object the file moved with
+  // it (after createObjs), so that their holes stay where they were on it.
+  void moveHoleGroups();
   // Stops editing in both editors and forgets the records and the earlier
   // objects (so that choosing another file starts afresh).
   void reset();
@@ -82,7 +98,7 @@ public:
   MetalStructEditor& GetProfileEditor() { return m_metalCreater; }
   PlateStructEditor& GetPlateEditor() { return m_plateCreater; }
   // The earlier objects that no record has matched (yet).
-  const std::map<std::wstring, ObjectParam>& GetUnmatchedObjects() const { return m_guidWithParams; }
+  const std::multimap<std::wstring, ObjectParam>& GetUnmatchedObjects() const { return m_guidWithParams; }
 
   // The kind of a product: beams and columns (with their subtypes) are
   // profiles, plates are plates, the rest unknown.
@@ -115,21 +131,39 @@ private:
   // The work object a record is written onto: a new one, or the earlier
   // object of its GlobalId (then no longer unmatched). Null when none can be
   // had.
-  UserObjectParam* entryFor(const MetalStructIFCData& record);
-  // Takes the earlier objects no record matched out of the editors.
+  UserObjectParam* entryFor(const MetalStructIFCData& record, bool& ownSection);
+  // Takes the earlier objects no record matched out of the editors; those
+  // of other files, and those whose members the file holds but could not be
+  // read this time (named in the journal), are kept in the model.
   void dropUnmatched();
+  // Names in the journal each GlobalId the file gives to more than one
+  // member.
+  void tellDuplicateGuids() const;
   // Writes a record onto one work object: new (made now) or an earlier one.
-  void apply(const MetalStructIFCData& record, UserObjectParam& entry);
-  void applyPlate(const MetalStructIFCData& record, const IAPIObjectPtr& params);
-  void applyProfile(const MetalStructIFCData& record, const IAPIObjectPtr& params);
+  // ownSection false: an earlier object given a catalogue section, which keeps
+  // it (and its material and thickness); its place follows the record.
+  void apply(const MetalStructIFCData& record, UserObjectParam& entry, bool ownSection);
+  // The frame an object's shape is laid in: a profile's section at its
+  // start, a plate's placement.
+  static std::optional<MbPlacement3D> frameOf(const IAPIObjectPtr& params);
+  // Keeps the move a record made of an earlier object (its frame before to
+  // its frame now), when it moved it.
+  void noteMove(const UserObjectParam& entry, const std::optional<MbPlacement3D>& before);
+  void applyPlate(const MetalStructIFCData& record, const IAPIObjectPtr& params, bool ownSection);
+  void applyProfile(const MetalStructIFCData& record, const IAPIObjectPtr& params, bool ownSection);
   static void setImportParam(const IImportAssortmentParamPtr& import, const MetalStructIFCData& record);
 
   MetalStructEditor m_metalCreater;
   PlateStructEditor m_plateCreater;
   std::vector<MetalStructIFCData> m_metalstucturesData;
-  std::map<std::wstring, ObjectParam> m_guidWithParams;
+  // The earlier objects by GlobalId, in the part's order (a GlobalId a file
+  // gives twice has two).
+  std::multimap<std::wstring, ObjectParam> m_guidWithParams;
   // The object each record was written onto, by the record's index.
   std::vector<std::pair<IModelObjectPtr, std::size_t>> m_prepared;
+  // Each earlier object the file moves, with the move (from its record's
+  // placement before to the new one).
+  std::vector<std::pair<IModelObjectPtr, MbMatrix3D>> m_moved;
   IFCReadSummary m_summary;
   std::uintmax_t m_progressFromBytes = kProgressFromBytes;
 };

@@ -571,6 +571,8 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
 void IFCLoader::skip(const IfcProduct& product, const std::wstring& reason) {
   ++m_summary.skipped;
   m_summary.skippedReasons.push_back(describe(product) + L": " + reason);
+  if (product.m_GlobalId && !product.m_GlobalId->m_value.empty())
+    m_summary.skippedGuids.insert(product.m_GlobalId->m_value);
 }
 
 void IFCLoader::cutOpening(const IfcRelVoidsElement& voids, const std::wstring& path, PendingOpenings& pending) {

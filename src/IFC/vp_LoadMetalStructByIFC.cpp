@@ -134,6 +134,7 @@ void LoadStructuresByIFC::ChooseFile(const std::wstring& path) {
   } else {
     for (const std::wstring& reason : summary.skippedReasons)
       ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_SKIPPED), {reason}));
+    loader->tellDeletions();
     ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_SUMMARY),
                                                    {static_cast<long long>(summary.members),
                                                     static_cast<long long>(summary.plates),
@@ -153,6 +154,7 @@ bool LoadStructuresByIFC::EndProcess() {
     TreeNeedRebuildUtil rebuild(document, true);
     const Undo3DHelper undo(document, false, GetProcessName());
     loader->createObjs(m_loadColor);
+    loader->moveHoleGroups();
     SetEditFeature(nullptr);
     loader->deleteOldObjs();
   }

@@ -156,6 +156,10 @@ public:
   // the running command's panel).
   std::string Tooltip();
 
+  // Descriptions of the model kept by name ("model keep"), to compare the
+  // model with later ("expect model").
+  std::map<std::string, std::vector<std::string>>& KeptModels() { return m_keptModels; }
+
   // "quit" or "exit": no line after it runs, in this script or another.
   void Quit() { m_quit = true; }
   bool QuitAsked() const { return m_quit; }
@@ -207,6 +211,7 @@ private:
     int control = 0;
     int button = 0;
   } m_hovered;
+  std::map<std::string, std::vector<std::string>> m_keptModels;
   int m_failures = 0;          // failures the plug-in reported so far
   std::string m_lastFailure;   // the text of the last one
 };

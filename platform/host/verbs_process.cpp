@@ -3,6 +3,8 @@
 // manipulators; selection and the property list; the model tree; and the
 // expect forms that check them.
 #include <algorithm>
+#include <iomanip>
+#include <locale>
 #include <sstream>
 #include <cmath>
 #include <iostream>
@@ -431,14 +433,51 @@ std::string ListedValue(const zkapi::ParamValue& value) {
   return ToUtf8(FormatParamValue(value));
 }
 
-const VerbRegistrar listObjects("list", "list", [](Session& s, const Words& args) {
-  NeedArgs(args, 0, "list");
+// The work part's tree as "list" shows it: each object with its record.
+// withBodies adds each body's volume (mm3) and shown colour.
+std::vector<std::string> TreeLines(Session& s, bool withBodies) {
+  std::vector<std::string> lines;
   const auto objects = s.Active3D()->WorkPart()->Objects();
   for (size_t i = 0; i < objects.size(); ++i) {
-    s.Out() << i + 1 << " " << Describe(*objects[i]) << "\n";
+    lines.push_back(std::to_string(i + 1) + " " + Describe(*objects[i]));
     for (const auto& [key, value] : objects[i]->Record()->Values())
-      s.Out() << "    " << ToUtf8(key) << " = " << ListedValue(value) << "\n";
+      lines.push_back("    " + ToUtf8(key) + " = " + ListedValue(value));
+    if (!withBodies) continue;
+    for (const auto& [number, body] : objects[i]->Bodies()) {
+      const SPtr<MbSolid> solid = body->GetSolid();
+      std::ostringstream line;
+      line.imbue(std::locale::classic());
+      line << std::fixed << std::setprecision(1) << "    body " << number << " volume "
+           << (solid ? solid->CalculateMassProperties().volume : 0.0) << " colour " << body->GetShownColor();
+      lines.push_back(line.str());
+    }
   }
+  return lines;
+}
+
+const VerbRegistrar listObjects("list", "list", [](Session& s, const Words& args) {
+  NeedArgs(args, 0, "list");
+  for (const std::string& line : TreeLines(s, false)) s.Out() << line << "\n";
+});
+
+// The model as it is now (every object, its record, its bodies' volumes and
+// colours) kept under a name, and compared with it later: an undo and a
+// redo, or a save and an open, must give back the model they started from.
+const VerbRegistrar keepModel("model keep", "model keep NAME", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "model keep NAME");
+  s.KeptModels()[args[0]] = TreeLines(s, true);
+});
+
+const VerbRegistrar expectModel("expect model", "expect model NAME", [](Session& s, const Words& args) {
+  NeedArgs(args, 1, "expect model NAME");
+  const auto kept = s.KeptModels().find(args[0]);
+  if (kept == s.KeptModels().end()) throw ScriptError("no model is kept as '" + args[0] + "'");
+  const std::vector<std::string> now = TreeLines(s, true);
+  const auto [a, b] = std::mismatch(now.begin(), now.end(), kept->second.begin(), kept->second.end());
+  if (a == now.end() && b == kept->second.end()) return;
+  throw ScriptError("the model is not the one kept as '" + args[0] + "': line " +
+                    std::to_string(a - now.begin() + 1) + " is '" + (a == now.end() ? "(none)" : *a) +
+                    "', kept '" + (b == kept->second.end() ? "(none)" : *b) + "'");
 });
 
 // A row's value as the property list shows it: a list row its item's text, a

@@ -6,8 +6,15 @@
 
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "gemkern/MbFace.h"
+#include "gemkern/MbMesh.h"
+#include "gemkern/MbSolid.h"
+#include "gemkern/MbStepData.h"
+#include "zkapi/builders.h"
+#include "zkapi/construction.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/ProfileBuilder.h"
 #include "mardune/RecordMove.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -19,6 +26,9 @@ constexpr int kCopyNotBuiltText = 18700;  // the plug-in's text, asked for by nu
 
 // Positions of a copy and of the object found at its place agree to this.
 constexpr double kPlaceTolerance = 1e-6;
+// A face of a copy lies where its source's, moved, does to this (the faces
+// are drawn with a sag).
+constexpr double kFaceTolerance = 0.2;
 
 bool IsKindIn(const IModelObjectPtr& object, std::initializer_list<const wchar_t*> kinds) {
   const IUserParametersPtr record(ZelkorAppl::GetFeatureObject(object));
@@ -73,11 +83,6 @@ std::vector<IModelObjectPtr> CopyEditor::GetObjOperations(const IModelObjectPtr&
   return operations;
 }
 
-std::int32_t CopyEditor::GetLastThreadObjIndex(const IModelObjectPtr& object) const {
-  const auto operations = GetObjOperations(object);
-  return GetObjTreeIndex(operations.empty() ? object : operations.back());
-}
-
 void CopyEditor::AddTreeObj(std::int32_t index, const IModelObjectPtr& object) {
   const auto found = m_treeCopiedObjs.find(index);
   if (found != m_treeCopiedObjs.end()) {
@@ -124,7 +129,13 @@ CopyPointPtr CopyEditor::GetBasePoint(MbCartPoint3D& point) {
   if (m_copyObjects.empty()) return {};
   const IUserParametersPtr record(ZelkorAppl::GetFeatureObject(m_copyObjects.front()));
   if (const auto base = record ? mardune::RecordBasePoint(*record) : std::nullopt) point = *base;
-  return {};
+  // The point the object takes its base point from, when it takes it from
+  // another object.
+  const std::vector<mardune::TakenPoint> taken = record ? mardune::TakenPoints(*record) : std::vector<mardune::TakenPoint>();
+  if (taken.empty() || taken.front().ref.object == 0) return {};
+  const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), taken.front().ref);
+  if (!object) return {};
+  return std::make_shared<CopyPoint>(IAPIObjectPtr(object), taken.front().type, taken.front().butt);
 }
 
 void CopyEditor::GetHighlightObjs(std::vector<IModelObjectPtr>& objects) const {
@@ -143,15 +154,50 @@ void CopyEditor::NewSearch() {
 void CopyEditor::PrepareTarget(CopyTarget& target) {
   DropTarget(target);
   const MbVector3D shift = GetShift(target);
+  const std::set<std::uint32_t> copied = CopiedSources();
   for (const auto& [index, entry] : m_treeCopiedObjs) {
     const IUserObject3DPtr source(entry.second);
     const IUserParametersPtr record = source ? source->CloneParameters() : IUserParametersPtr();
     if (!record) continue;
     mardune::MoveRecord(*record, shift);
+    // References to what is not copied are found at the new place now, so
+    // that the phantom is the copy made; those to the copied objects turn to
+    // their copies when these are made.
+    const std::vector<mardune::TakenPoint> taken = mardune::TakenPoints(*record);
+    mardune::ChangeReferences(*record, [&](zkapi::ObjectRef& ref) {
+      if (!copied.count(ref.object)) FindRef(ref, shift);
+    });
+    TakeInsertPoints(*record, taken);
     UserObjectParam copy;
     copy.m_params = MakeParameterObject(record);
     target.copies.emplace(index, std::move(copy));
   }
+}
+
+void CopyEditor::TakeInsertPoints(IUserParameters& record, const std::vector<mardune::TakenPoint>& taken) const {
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    if (taken[i].ref.object == 0) continue;
+    for (const CopyPointPtr& insert : InsertPoints()) {
+      MbCartPoint3D there;
+      const IModelObjectPtr object = insert ? IModelObjectPtr(insert->m_pointObj) : IModelObjectPtr();
+      if (!object || !insert->GetPoint(there, GetDocument()) || there.DistanceToPoint(taken[i].at) > kPlaceTolerance)
+        continue;
+      mardune::TakenPoint point;
+      point.ref = object->GetRef();
+      point.type = insert->m_pointBuildType == pb_SpecificPoint ? insert->m_pointType : sp_Unknown;
+      point.butt = insert->m_buttType;
+      point.at = there;
+      mardune::SetTakenPoint(record, i, point);
+      break;
+    }
+  }
+}
+
+std::set<std::uint32_t> CopyEditor::CopiedSources() const {
+  std::set<std::uint32_t> sources;
+  for (const auto& [index, entry] : m_treeCopiedObjs)
+    if (entry.second) sources.insert(entry.second->GetRef().object);
+  return sources;
 }
 
 void CopyEditor::DropTarget(CopyTarget& target) {
@@ -168,23 +214,19 @@ void CopyEditor::StopEditing() {
   ShapeEditor::StopEditing();
 }
 
-bool CopyEditor::ShowChainPhantom(CopyTarget& target, const IModelObjectPtr& object) {
-  const auto shown = target.copies.find(GetLastThreadObjIndex(object));
-  if (shown == target.copies.end()) return true;
-  std::vector<IUserParametersPtr> chain;
-  std::vector<std::int32_t> indices = {GetObjTreeIndex(object)};
-  for (const IModelObjectPtr& operation : GetObjOperations(object)) indices.push_back(GetObjTreeIndex(operation));
-  for (const std::int32_t index : indices)
-    if (const auto copy = target.copies.find(index); copy != target.copies.end())
-      chain.push_back(GetParameterRecord(copy->second.m_params));
-  return ShapeEditor::ShowChainPhantom(shown->second, chain, object);
-}
-
 bool CopyEditor::ShowPhantom() {
   HidePhantom();
   bool result = true;
-  for (const IModelObjectPtr& object : m_copyObjects)
-    for (CopyTarget& target : m_targets) result = ShowChainPhantom(target, object) && result;
+  for (CopyTarget& target : m_targets) {
+    // The whole set of copies in tree order: each shows its final shape.
+    std::vector<CopySetEntry> set;
+    for (auto& [index, copy] : target.copies) {
+      const auto entry = m_treeCopiedObjs.find(index);
+      if (entry == m_treeCopiedObjs.end()) continue;
+      set.push_back({&copy, entry->second.second, GetCopyObjIndex(entry->second.second) != SIZE_MAX});
+    }
+    result = ShowCopySetPhantom(set) && result;
+  }
   RefreshWindowUtil::tryRefreshWindow(GetDocument());
   return result;
 }
@@ -229,7 +271,7 @@ bool CopyEditor::CreateTarget(CopyTarget& target, CopyReferencePairs& pairs) {
     const IModelObjectPtr source = entry == m_treeCopiedObjs.end() ? IModelObjectPtr() : entry->second.second;
     const IUserParametersPtr record = RecordOf(copy);
     if (!source || !record) continue;
-    FindRefs(*record, pairs, shift);
+    LinkToCopies(*record, source, pairs, shift);
     const IUserObject3DPtr made = part->CreateUserObject(record->GetGUID(), record->GetTypeNumber());
     if (!made || !made->SetParameters(record)) {
       ok = false;
@@ -260,15 +302,95 @@ bool CopyEditor::CreateTarget(CopyTarget& target, CopyReferencePairs& pairs) {
   return ok;
 }
 
-void CopyEditor::FindRefs(IUserParameters& record, const CopyReferencePairs& pairs, const MbVector3D& shift) const {
-  mardune::ChangeReferences(record, [&](zkapi::ObjectRef& ref) { FindRef(ref, pairs, shift); });
+namespace {
+
+// A point inside a face with the face's outward normal there: the middle
+// of one of the triangles the face is drawn with.
+std::optional<std::pair<MbCartPoint3D, MbVector3D>> InnerPoint(const MbFace& face) {
+  MbMesh mesh;
+  if (!face.CalculateMesh(MbStepData(), mesh) || mesh.triangles.size() < 3) return std::nullopt;
+  MbCartPoint3D middle;
+  MbVector3D normal;
+  for (std::size_t corner = 0; corner < 3; ++corner) {
+    const std::uint32_t point = mesh.triangles[corner];
+    middle += (mesh.points[point] - MbCartPoint3D()) / 3.0;
+    normal = normal + mesh.normals[point];
+  }
+  if (normal.Length() < 1e-12) return std::nullopt;
+  return std::make_pair(middle, normal.Normalized());
 }
 
-void CopyEditor::FindRef(zkapi::ObjectRef& ref, const CopyReferencePairs& pairs, const MbVector3D& shift) const {
-  if (const auto copy = FindCopyOf(pairs, ref.object)) {
-    ref.object = static_cast<std::uint32_t>(copy->m_mainID);
-    return;
+// The solid of a body as the object saw it when it was built: before the
+// first object after it in the tree that changed the body (the faces an
+// object refers to are numbered so).
+SPtr<MbSolid> SolidSeenBy(const IBodyPtr& body, const IModelObjectPtr& object) {
+  const SPtr<MbSolid> now = zkapi::GetBodySolid(body);
+  const IPartPtr part = object ? object->GetPart() : IPartPtr();
+  if (!part) return now;
+  bool after = false;
+  for (const IModelObjectPtr& later : part->GetModelObjects()) {
+    if (!after) {
+      after = zkapi::SameObject(later, object);
+      continue;
+    }
+    const SPtr<MbSolid> before = zkapi::GetBodySolidBefore(body, later->GetRef().object);
+    if (before && before != now) return before;
   }
+  return now;
+}
+
+// Whether the point lies on the face's surface, the face looking out along
+// the normal there.
+bool OnSurface(const MbFace& face, const MbCartPoint3D& point, const MbVector3D& outward) {
+  double u = 0.0, v = 0.0;
+  if (!face.NearPointProjection(point, u, v) || face.PointOn(u, v).DistanceToPoint(point) > kFaceTolerance) return false;
+  const MbVector3D normal = face.IsSameSense() ? face.Normal(u, v) : -face.Normal(u, v);
+  return normal * outward > 1.0 - 1e-6;
+}
+
+}  // namespace
+
+void CopyEditor::FollowFace(zkapi::ObjectRef& ref, const zkapi::ObjectRef& source, const IModelObjectPtr& owner,
+                            const MbVector3D& shift) const {
+  const IBodyPtr sourceBody(ZelkorAppl::FindObject(GetDocument(), zkapi::ObjectRef{source.object, source.body, -1, -1}));
+  const SPtr<MbSolid> seen = sourceBody ? SolidSeenBy(sourceBody, owner) : nullptr;
+  const SPtr<MbFace> from = seen && source.face >= 0 ? seen->GetFace(static_cast<std::size_t>(source.face)) : nullptr;
+  const auto inner = from ? InnerPoint(*from) : std::nullopt;
+  const IBodyPtr body(ZelkorAppl::FindObject(GetDocument(), zkapi::ObjectRef{ref.object, ref.body, -1, -1}));
+  const SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : nullptr;
+  if (!inner || !solid) return;
+  const MbCartPoint3D there = inner->first + shift;
+  // The face of that number lies on the source's surface, moved: it stays
+  // (a face cut in pieces has pieces on one surface).
+  if (const SPtr<MbFace> kept = zkapi::MathFaceOf(ZelkorAppl::FindObject(GetDocument(), ref)))
+    if (OnSurface(*kept, there, inner->second)) return;
+  // Else the copy's face at that place: met first by a ray coming onto it
+  // from outside.
+  MbSolidHit hit;
+  if (solid->Pick(MbAxis3D(there + inner->second, -inner->second), hit) &&
+      hit.point.DistanceToPoint(there) <= kFaceTolerance)
+    ref.face = static_cast<std::int32_t>(hit.faceIndex);
+}
+
+void CopyEditor::LinkToCopies(IUserParameters& record, const IModelObjectPtr& source, const CopyReferencePairs& pairs,
+                              const MbVector3D& shift) const {
+  const std::set<std::uint32_t> copied = CopiedSources();
+  mardune::ChangeReferences(record, [&](zkapi::ObjectRef& ref) {
+    if (!copied.count(ref.object)) return;
+    if (const auto copy = FindCopyOf(pairs, ref.object)) {
+      const zkapi::ObjectRef from = ref;
+      ref.object = static_cast<std::uint32_t>(copy->m_mainID);
+      // The copy's faces may be numbered otherwise (an operation of the
+      // source left out of the copy): the face is the one at the place.
+      if (ref.face >= 0 && ref.body >= 0) FollowFace(ref, from, source, shift);
+      return;
+    }
+    // A copied object whose copy was left out: as any other object.
+    FindRef(ref, shift);
+  });
+}
+
+void CopyEditor::FindRef(zkapi::ObjectRef& ref, const MbVector3D& shift) const {
   const IPartPtr part = GetWorkPart();
   const IModelObjectPtr referenced = ZelkorAppl::FindObject(GetDocument(), zkapi::ObjectRef{ref.object});
   const IUserParametersPtr original(referenced);
@@ -307,12 +429,19 @@ void CopyEditor::CopyName(const IModelObjectPtr& source, const IModelObjectPtr& 
 
 namespace {
 
+// The first body an object has (its result bodies are listed by number, a
+// number without a body empty).
+IBodyPtr FirstBody(const IModelObjectPtr& object) {
+  for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true))
+    if (body) return body;
+  return {};
+}
+
 // The first bodies of a source and its copy; nullopt when either has none.
 std::optional<std::pair<IBodyPtr, IBodyPtr>> FirstBodies(const IModelObjectPtr& source, const IModelObjectPtr& copy) {
-  const auto from = ZelkorAppl::GetResultBodies(source, true);
-  const auto to = ZelkorAppl::GetResultBodies(copy, true);
-  if (from.empty() || to.empty() || !from.front() || !to.front()) return std::nullopt;
-  return std::make_pair(from.front(), to.front());
+  IBodyPtr from = FirstBody(source), to = FirstBody(copy);
+  if (!from || !to) return std::nullopt;
+  return std::make_pair(std::move(from), std::move(to));
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "copying/CopyPoint.h"
 #include "core/CopyReferenceData.h"
 #include "core/ed_Ferrolan.h"
+#include "mardune/ProfileBuilder.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/MbVector3D.h"
 
@@ -81,9 +83,6 @@ protected:
 
   std::int32_t GetObjTreeIndex(const IModelObjectPtr& object) const;
   std::vector<IModelObjectPtr> GetObjOperations(const IModelObjectPtr& object) const;
-  // The tree index of the last operation of the object's chain (its own
-  // without operations): the copy showing the chain's final shape.
-  std::int32_t GetLastThreadObjIndex(const IModelObjectPtr& object) const;
   void AddTreeObj(std::int32_t index, const IModelObjectPtr& object);
   void RemoveTreeObj(std::int32_t index);
   void PrepareTarget(CopyTarget& target);
@@ -94,10 +93,26 @@ protected:
 private:
   // Creates the copies of one target, filling its pairs.
   bool CreateTarget(CopyTarget& target, CopyReferencePairs& pairs);
-  // Re-links the references of a moved record: to the copies made of the
-  // objects they name, else to the like object at the new place.
-  void FindRefs(IUserParameters& record, const CopyReferencePairs& pairs, const MbVector3D& shift) const;
-  void FindRef(zkapi::ObjectRef& ref, const CopyReferencePairs& pairs, const MbVector3D& shift) const;
+  // A point the copy takes from another object (taken: the record's, moved)
+  // that falls on an insert point is taken from that insert point (a
+  // profile that started at the base point starts at the insert point).
+  void TakeInsertPoints(IUserParameters& record, const std::vector<mardune::TakenPoint>& taken) const;
+  // The numbers of the objects copied (chosen ones and their operations).
+  std::set<std::uint32_t> CopiedSources() const;
+
+  // Turns the references of source's prepared record to copied objects to
+  // their copies made (a copy left out: as any other object).
+  void LinkToCopies(IUserParameters& record, const IModelObjectPtr& source, const CopyReferencePairs& pairs,
+                    const MbVector3D& shift) const;
+  // A reference of owner's copy turned from a face of a copied object
+  // (source) to its copy (ref) names the copy's face lying where the
+  // source's lies, moved.
+  void FollowFace(zkapi::ObjectRef& ref, const zkapi::ObjectRef& source, const IModelObjectPtr& owner,
+                  const MbVector3D& shift) const;
+  // A reference to an object not copied: to the like object at the new
+  // place (a point falling on an insert point: that point), else dropped
+  // or kept by its kind.
+  void FindRef(zkapi::ObjectRef& ref, const MbVector3D& shift) const;
   void CopyName(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
   void CopyColor(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
   // The first body's marking (its designation), the mass settings and the
@@ -107,10 +122,6 @@ private:
   bool CopyDesignation(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
   bool CopyMassInertia(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
   bool CopyCreateSpcObj(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
-  // The phantom of a chosen object's copies in a target: its chain's final
-  // shape (the object's copy with its operations' copies applied), shown on
-  // the copy of the chain's last operation.
-  bool ShowChainPhantom(CopyTarget& target, const IModelObjectPtr& object);
 
   CopyPointPtr m_basePoint;
   const std::wstring m_workGuid;

@@ -303,9 +303,11 @@ bool CopyStructures::OnControlCommand(IPropertyControlPtr control, int buttonId)
   if (id == kObjectsList && buttonId == kRemoveButton) {
     std::vector<IModelObjectPtr> objects;
     editor->GetCopyObjects(objects);
-    // One row a press: the current one.
-    const std::int32_t row = m_currentObj;
-    if (row < 0 || row >= static_cast<std::int32_t>(objects.size())) return true;
+    // One row a press: the last ticked one.
+    const auto list = zkapi::SmartPtr<zkapi::IPropertyList>(control);
+    std::int32_t row = list ? list->GetItemCount() - 1 : -1;
+    while (row >= 0 && !(list->GetItem(row).checked && row < static_cast<std::int32_t>(objects.size()))) --row;
+    if (row < 0) return true;
     editor->AddOrRemoveObj(objects[row]);
     m_currentObj = 0;
   } else if (id == kObjectsList && buttonId == kChooseButton) {

@@ -1,12 +1,21 @@
 #include "core/Ferrolan.h"
 
+#include <exception>
+
+#include "mardune/Converters.h"
 #include "mardune/SolutionLibrary.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
 
 bool LoadZelkorLibrary(zkapi::IApplication& app, IZelkorLibraryActions& libaryActions) {
-  libaryActions.SetRunCommandCallback(LibraryCommandCallback(
-      [](std::uint32_t comm, zkRunCommandModeEnum mode) { RunCommand(static_cast<int>(comm), mode); }));
+  libaryActions.SetRunCommandCallback(LibraryCommandCallback([](std::uint32_t comm, zkRunCommandModeEnum mode) {
+    // Nothing thrown may reach the host: it is reported as the command's failure.
+    try {
+      RunCommand(static_cast<int>(comm), mode);
+    } catch (const std::exception& failure) {
+      ZelkorAppl::Error(Converters::FromUtf8(failure.what()));
+    }
+  }));
   libaryActions.SetCommandStateCallback(LibraryCommandStateCallback(GetCommandState));
   libaryActions.SetPropertiesObjectCallback(LibraryPropertiesCallback(GetLibraryPropertiesObject));
   libaryActions.SetMenuIdCallback(LibraryMenuIdCallback(GetMenuId));

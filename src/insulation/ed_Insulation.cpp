@@ -325,7 +325,6 @@ bool InsulationEditor::TakeValuesOf(const IModelObjectPtr& source) {
   double density = 0.0;
   from->GetMaterial(material, density);
   to->SetMaterial(material, density);
-  to->SetKnot(from->GetKnot());
   if (const IShapeObjectParamPtr shape{from}) {
     SetDisplayBodyName(shape->GetDisplayName());
     SetUseMaterial(shape->GetUseMaterial());
@@ -336,6 +335,9 @@ bool InsulationEditor::TakeValuesOf(const IModelObjectPtr& source) {
   if (const IBodyPtr body = ZelkorAppl::GetBodyObj(source)) SetCreateSpcObj(ZelkorAppl::GetBodyCreateSpcObject(body));
   TakeKindValuesOf(from);
   SetThick(from->GetThick());
+  // The source's knot, also over the one a profile insulation's schema gave
+  // with the thickness.
+  to->SetKnot(from->GetKnot());
   return true;
 }
 
@@ -764,8 +766,8 @@ bool ProfileInsulationEditor::SetSectionFromCurrentFile() {
   FillVarTableFromFragment(GetCurrentFileName());
   const IProfileInsulationObjectParamPtr params = GetProfileParam();
   if (!params) return false;
-  const std::wstring designation = GetCurrentDesignation();
-  if (!designation.empty()) params->SetKnot(designation);
+  // The knot is the schema's designation, none for a schema that names none.
+  params->SetKnot(GetCurrentDesignation());
   bool given = true;
   for (const zkapi::ObjectRef& ref : params->GetProfiles())
     given = GiveSchema(params, IBodyPtr(ZelkorAppl::FindObject(GetDocument(), ref))) && given;

@@ -39,7 +39,9 @@ constexpr int kProfileHint = 30602;
 
 const InsulationProcess::Kind kSurfaceKind{
     {CREATE_SURFACE_INSULATION, IDS_SURFACE_INSULATION_PROCESS_NAME, 0, 0, ID_SURFACE_INSULATION_MENU},
+    13806,
     13808,
+    1,
     13811,
     13814,
     13823,
@@ -51,7 +53,9 @@ const InsulationProcess::Kind kSurfaceKind{
 
 const InsulationProcess::Kind kBodyKind{
     {CREATE_BODY_INSULATION, IDS_BODY_INSULATION_PROCESS_NAME, 0, 0, ID_BODY_INSULATION_MENU},
+    13834,
     13836,
+    1,
     13839,
     0,
     13854,
@@ -65,7 +69,9 @@ const InsulationProcess::Kind kBodyKind{
 const InsulationProcess::Kind kProfileKind{
     {CREATE_PROFILE_INSULATION, IDS_PROFILE_INSULATION_PROCESS_NAME, kProfilePrompt, kProfileHint,
      ID_PROFILE_INSULATION_MENU},
+    IDS_PROFILE_INSULATION_PROCESS_TAB,
     13878,
+    20,
     0,
     0,
     13854,
@@ -184,7 +190,7 @@ void InsulationProcess::ShowControls() {
   if (const IPropertyEditPtr thick = CreateEditLength(); init(IPropertyControlPtr(thick), m_panel.thickEdit)) {
     // What the host builds.
     thick->SetRange(mardune::kMinInsulationThick, mardune::kMaxInsulationThick);
-    SetPredefineNumber(IPropertyControlPtr(thick), 1);
+    SetPredefineNumber(IPropertyControlPtr(thick), m_panel.thickPredefined);
     if (m_panel.directionButton)
       AddAdditionalCheckButton(IPropertyControlPtr(thick), m_panel.directionButton, 63266, 63263, 63257,
                                m_panel.directionButton + 2, 0);
@@ -416,6 +422,9 @@ bool InsulationProcess::OnControlCommand(IPropertyControlPtr control, int button
   if (!entry || !Editor()) return false;
   switch (buttonId) {
     case kActivate:
+      // The list's own current row stays; no other list keeps one.
+      for (const ListControl& other : m_panel.lists)
+        if (other.list != entry->list) m_current[other.list] = InsulationEditor::kNone;
       SetState(entry->list);
       AfterChange();
       return true;
@@ -693,6 +702,15 @@ bool BodyInsulationProcess::HasBase() const {
 ProfileInsulationProcess::ProfileInsulationProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited)
     : InsulationProcess(std::make_shared<ProfileInsulationEditor>(mng, static_cast<bool>(edited)), kind, edited,
                         kProfileKind) {}
+
+bool ProfileInsulationProcess::Run() {
+  if (ProfileInsulationEditor* editor = Profile()) {
+    std::wstring type, profileType;
+    editor->GetCurrentTypes(type, profileType);
+    editor->SetCurrentFileName_(type, profileType);
+  }
+  return InsulationProcess::Run();
+}
 
 void ProfileInsulationProcess::ShowKindControls() {
   for (int id : {kSchemaTypesList, kSchemaSectionsList})

@@ -42,7 +42,9 @@ public:
   };
   struct Kind {
     Identity identity;
+    int tabPicture;       // the first tab's picture
     int thickEdit;
+    int thickPredefined;  // the host's list of values offered for the thickness
     int directionButton;  // 0: none
     int simplifyBox;      // 0: none
     int borderOffsetEdit;
@@ -57,6 +59,7 @@ public:
   // Editing a layer on both sides makes it a layer on the normal side.
   bool Run() override;
   std::wstring GetHint() override;
+  int GetFirstTabBmpImage() override { return m_panel.tabPicture; }
   void ShowControls() override;
   void UpdateControls() override;
   bool OnChangeControlValue(IPropertyControlPtr control) override;
@@ -178,6 +181,10 @@ private:
 class ProfileInsulationProcess : public InsulationProcess {
 public:
   ProfileInsulationProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited);
+
+  // Every start (a new insulation after Enter too) chooses the panel's
+  // schema again: the insulation gets its schema file and its knot.
+  bool Run() override;
 
 protected:
   void ShowKindControls() override;

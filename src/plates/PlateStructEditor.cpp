@@ -156,8 +156,11 @@ AssortmentType PlateStructEditor::GetAssortmentType() {
 
 void PlateStructEditor::SetPackedTarsaParams(const std::vector<std::uint8_t>& packed) {
   ForEachPlate([&](IPlateObject3DParam& plate) {
-    if (const IShapeTarsaParamPtr tarsa = plate.GetTarsaParam())
+    if (const IShapeTarsaParamPtr tarsa = plate.GetTarsaParam()) {
       tarsa->SetPackedParams(packed);
+      // The sheet's designation is the plate's material.
+      SetMaterialName(tarsa->GetDesignation());
+    }
   });
 }
 

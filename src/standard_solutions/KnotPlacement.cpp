@@ -36,7 +36,8 @@ bool PillarBase(RotationState state, const KnotGeometry& g, MbPlacement3D& place
 bool PillarBeam(const KnotGeometry& g, MbPlacement3D& place) {
   if (!g.pillar || !g.beam)
     return false;
-  MbVector3D pillarVec = g.pillar->GetLimitTangent(1);
+  // The column's direction is its limit tangent 0, the end tangent of this kernel.
+  MbVector3D pillarVec = g.pillar->GetLimitTangent(0);
   if (pillarVec.Angle(MbVector3D(0, 0, 1)) - M_PI / 2 > kAngleTolerance)
     pillarVec.Invert();  // the pillar direction points upwards
   MbPlacement3D middle;

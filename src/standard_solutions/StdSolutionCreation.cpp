@@ -249,7 +249,11 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   if (!source || !part)
     return {};
   const IUserParametersPtr record = source->CloneParameters();
-  IUserObject3DPtr made = record ? NewObjectOfRecord(part, singleParam, *record) : nullptr;
+  // An object of an edited solution is made again in place: it keeps its
+  // name, its place in the tree and what the user made on it (holes).
+  const IUserObject3DPtr remade =
+      record && !IsWeldSeamRecord(singleParam) ? TakeObjectToRemake(singleParam.objId) : nullptr;
+  IUserObject3DPtr made = remade ? remade : record ? NewObjectOfRecord(part, singleParam, *record) : nullptr;
   if (!made)
     return {};  // nothing made: nothing recorded, nothing appended
 
@@ -277,7 +281,7 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   if (findRefs)
     RepairLostReferences(part, *record, singleParam, lost, threads, matrix);
   made->SetParameters(record);
-  made->SetName(NameOfMade(part, IModelObjectPtr(source), singleParam));
+  if (!remade) made->SetName(NameOfMade(part, IModelObjectPtr(source), singleParam));
   // The apply panel's bill-of-materials choice: the section and the
   // specification object of every profile, plate and fastening element made.
   const bool withSpc = createSpcObj && IsThreadCreatedOperation(IModelObjectPtr(made));
@@ -285,7 +289,7 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
     WriteSpcSettingsOfCreated(made);
   // An object that does not build stays in the tree, invalid: it is made
   // and counted like the others, so that it is reported.
-  part->AddObject(made);
+  if (!remade) part->AddObject(made);
   if (!IsSave()) NoteUnfoundReferences(part, *made, saved);
   if (!made->IsInModel())
     return {};

@@ -1,10 +1,10 @@
 #include "standard_solutions/StdSolutionInserter.h"
 
-#include <filesystem>
 
 #include "core/Ferrolan.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "mardune/Converters.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ProfileBuilder.h"
@@ -12,6 +12,7 @@
 #include "mardune/ZelkorApplModel.h"
 #include "standard_solutions/StandartSolutionParamTable.h"
 #include "output/FerrolanSpcWizzard.h"
+#include "zkapi/builders.h"
 #include "zkapi/macro.h"
 #include "zkapi/seams.h"
 
@@ -44,10 +45,9 @@ bool StdSolutionInserter::LoadSolution(const std::wstring& library, const std::w
   m_currentParam = {};
   if (!m_solution.Extract(library, entry, error)) return false;
   m_tableInLibrary = StoredParamTable(m_solution.Document());
-  const std::filesystem::path entryPath(entry);
   m_TMPfullFileName = m_solution.Path();
-  m_fragmentName = entryPath.stem().wstring();
-  m_param.m_SolutionLibName.SetFileName(std::filesystem::path(library).filename().wstring());
+  m_fragmentName = Converters::FromPath(Converters::ToPath(entry).stem());
+  m_param.m_SolutionLibName.SetFileName(Converters::FromPath(Converters::ToPath(library).filename()));
   m_param.m_SolutionLibName.SetFullFileName(library);
   m_param.m_FragmentName = entry;
   std::vector<ZelkorAppl::LibraryEntry> entries;
@@ -91,6 +91,7 @@ bool StdSolutionInserter::ReadSolutionData() {
   m_savedMembers.clear();
   m_baseObjects.clear();
   m_knotPars.clear();
+  m_leftOut.clear();
   m_treeKnotObjects.clear();
   m_treeBaseObjects.clear();
   m_otherObjs.clear();
@@ -206,7 +207,9 @@ std::vector<std::wstring> StdSolutionInserter::GetKnotObjectNames() const {
 }
 
 void StdSolutionInserter::RemoveKnotObjByIndex(std::uint32_t index) {
-  if (index < m_knotPars.size()) m_knotPars.erase(m_knotPars.begin() + index);
+  if (index >= m_knotPars.size()) return;
+  m_leftOut.insert(m_knotPars[index].mainID);
+  m_knotPars.erase(m_knotPars.begin() + index);
 }
 
 std::map<std::uint32_t, bool> StdSolutionInserter::ReverseData() const {
@@ -246,13 +249,34 @@ IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
   std::vector<std::uint8_t> table = StoredParamTable(m_paramTable);
   if (table != m_tableInLibrary) {
     if (RewriteStandartSolutionParamTable(m_param.m_SolutionLibName.GetFullFileName(), m_param.m_FragmentName,
-                                          m_paramTable, error))
+                                          m_paramTable, error)) {
       m_tableInLibrary = std::move(table);
+      // The command reads the solution again from its copy of the entry: the
+      // copy holds the rows written back (a deleted row stays deleted).
+      WriteKnotParamsData(m_solution.Document(), m_paramTable);
+    }
     else if (error)
       *error = L"the parameter table was not written back: " + *error;
   }
   return macro;
 }
+
+namespace {
+
+// Whether the record of a knot object refers to one of the objects.
+bool StandsOn(const SSolCreationParam& knot, const std::set<std::uint32_t>& objects) {
+  const IUserObject3DPtr source(knot.copiedObj);
+  const IUserParametersPtr record = source && !objects.empty() ? source->CloneParameters() : IUserParametersPtr();
+  bool stands = false;
+  if (record)
+    zkapi::RemapRecordReferences(*record, [&](std::uint32_t object) {
+      stands = stands || objects.count(object) > 0;
+      return object;
+    });
+  return stands;
+}
+
+}  // namespace
 
 IModelObjectPtr StdSolutionInserter::MakeKnotObjects(const IPartPtr& part) {
   // References to a saved base-member copy go to the member picked for
@@ -269,8 +293,17 @@ IModelObjectPtr StdSolutionInserter::MakeKnotObjects(const IPartPtr& part) {
   }
   const std::map<std::uint32_t, bool> reverse = ReverseData();
   m_createdObjs.clear();
+  m_notMade.clear();
+  std::set<std::uint32_t> leftOut = m_leftOut;
   std::vector<SSolCreationParam> seams;
   for (const SSolCreationParam& knot : m_knotPars) {
+    // What stands on an object left out cannot be made here (holes of a
+    // plate left out would drill nothing); so is what stands on it.
+    if (StandsOn(knot, leftOut)) {
+      leftOut.insert(knot.mainID);
+      m_notMade.push_back(knot.copiedObj);
+      continue;
+    }
     // The records stay as read, for the next insertion.
     SSolCreationParam record = knot;
     for (BaseReferenceDataPtr& ref : record.refData)
@@ -286,6 +319,22 @@ IModelObjectPtr StdSolutionInserter::MakeKnotObjects(const IPartPtr& part) {
   const std::vector<IModelObjectPtr> welded = MakeWeldSeams(part, seams, refs, threads, reverse, true, false);
   if (macro && !welded.empty()) WriteSeamGroup(macro, zkapi::GroupOfSeam(welded.front()));
   return macro;
+}
+
+IUserObject3DPtr StdSolutionInserter::TakeObjectToRemake(const std::wstring& kindGuid) {
+  for (auto object = m_toRemake.begin(); object != m_toRemake.end(); ++object) {
+    const IUserParametersPtr record(*object);
+    if (!record || ZelkorAppl::CompareNoCase(record->GetGUID(), kindGuid) != 0) continue;
+    IUserObject3DPtr taken = *object;
+    m_toRemake.erase(object);
+    return taken;
+  }
+  return {};
+}
+
+void StdSolutionInserter::KeepRemadeObjects(const IModelObjectPtr& editedMacro) {
+  LeaveOutOfMacro(editedMacro, m_createdObjs);
+  m_toRemake.clear();
 }
 
 void StdSolutionInserter::MakeSpcObjectsOfCreated() {

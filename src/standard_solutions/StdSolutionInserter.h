@@ -5,6 +5,7 @@
 // picks, and makes the knot's objects again at the picked members, grouped
 // by a macro that remembers the solution and its members.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,17 @@ public:
   void ApplyCurrentParams() override;
   std::vector<std::wstring> GetKnotObjectNames() const;
   void RemoveKnotObjByIndex(std::uint32_t index);
+  // The objects of the solution being edited: each is made again from the
+  // record of its kind that comes first (in order), the others go with the
+  // edited macro.
+  void SetObjectsToRemake(std::vector<IUserObject3DPtr> objects) { m_toRemake = std::move(objects); }
+  IUserObject3DPtr TakeObjectToRemake(const std::wstring& kindGuid) override;
+  // Leaves the objects made again out of the edited macro, which then takes
+  // only the others with it.
+  void KeepRemadeObjects(const IModelObjectPtr& editedMacro);
+  // The knot objects of the last insertion that were not made because they
+  // stand on an object left out (objects of the solution's document).
+  const std::vector<IModelObjectPtr>& GetNotMadeObjects() const { return m_notMade; }
 
   // Makes the knot's objects at the picked members and the macro over them,
   // and writes the parameter table back into the library entry. The macro,
@@ -96,4 +108,9 @@ private:
   std::vector<std::uint8_t> m_tableInLibrary;
   std::vector<SavedMember> m_savedMembers;  // one per slot of m_baseObjects
   std::vector<SSolCreationParam> m_knotPars;
+  // The knot objects the user left out of the insertion, and those not made
+  // because they stand on one of them (a hole group on a plate left out).
+  std::set<std::uint32_t> m_leftOut;
+  std::vector<IModelObjectPtr> m_notMade;
+  std::vector<IUserObject3DPtr> m_toRemake;
 };

@@ -1,4 +1,6 @@
 // The user parameters and association objects of an applied solution's macro.
+#include <algorithm>
+
 #include "core/Ferrolan.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
@@ -74,6 +76,17 @@ void StdSolutionBaseEditor::WriteMacroContent(const IModelObjectPtr& macro) {
     for (const IModelObjectPtr& object : m_createdObjs)
       if (object) content.push_back(object->GetRef());
     asMacro.SetObjects(content);
+  });
+}
+
+void StdSolutionBaseEditor::LeaveOutOfMacro(const IModelObjectPtr& macro, const std::vector<IModelObjectPtr>& objects) {
+  ChangeMacro(macro, [&objects](zkapi::IMacroObject3D& asMacro, zkapi::ILibraryParameters&) {
+    std::vector<zkapi::ObjectRef> left;
+    for (const zkapi::ObjectRef& ref : asMacro.GetObjects())
+      if (std::none_of(objects.begin(), objects.end(),
+                       [&ref](const IModelObjectPtr& object) { return object && object->GetRef().object == ref.object; }))
+        left.push_back(ref);
+    asMacro.SetObjects(left);
   });
 }
 

@@ -452,7 +452,14 @@ bool StdSolutionBaseEditor::RemoveCurrentRow() {
   return true;
 }
 
-void StdSolutionBaseEditor::SaveCurrentParams() { m_paramTable[m_currentParam.first] = m_currentParam.second; }
+// The row stored is a copy: edits of the working row after it stay unsaved.
+void StdSolutionBaseEditor::SaveCurrentParams() {
+  KnotParamSingleData& row = m_paramTable[m_currentParam.first];
+  row.clear();
+  for (const auto& [name, set] : m_currentParam.second)
+    if (set)
+      row.emplace(name, set->CreateCopy());
+}
 
 void StdSolutionBaseEditor::SaveCurrentParamsAs(const std::wstring& name) {
   m_currentParam.first = name;

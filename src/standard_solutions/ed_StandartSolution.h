@@ -56,6 +56,9 @@ public:
   virtual IModelObjectPtr GetKnotObjByIndex(std::uint32_t index);
   virtual ParamTableObjectType GetParamTableObjectType(std::uint32_t index);
   virtual void ApplyCurrentParams() {}
+  // An object already in the model that a record of the kind is made into
+  // again (an edited solution's own), taken once; none: a new object.
+  virtual IUserObject3DPtr TakeObjectToRemake(const std::wstring& kindGuid) { return (void)kindGuid, nullptr; }
 
   // ---- knot objects
   // Index -1 appends to the objects without a tree index (duplicates too);
@@ -209,6 +212,9 @@ public:
   // position (an empty position an empty body) and places the knot again.
   void ReadAssociationObjs(const IModelObjectPtr& macro);
   // Makes the objects of the last insertion the macro's content.
+  // Takes the objects out of the macro's content (the macro no longer takes
+  // them with it).
+  void LeaveOutOfMacro(const IModelObjectPtr& macro, const std::vector<IModelObjectPtr>& objects);
   void WriteMacroContent(const IModelObjectPtr& macro);
   // The seam group an insertion made beside the macro, kept as the
   // association object after the base objects' so that the macro replaced

@@ -49,6 +49,7 @@ CreateStdSolProc::CreateStdSolProc(std::shared_ptr<ShapeMng> mng, IModelObjectPt
       SetEditFeature(std::make_shared<EditFeatureHelper>(document, first));
   }
   editor.GetUserParam(m_editObjMacro);
+  RemakeMacroObjects();
   // A turn outside the known states (a damaged macro) is no turn.
   const std::uint32_t stored = editor.GetParam().m_rotationState;
   const RotationState turn = stored <= rs_state7 ? static_cast<RotationState>(stored) : rs_state0;
@@ -59,6 +60,16 @@ CreateStdSolProc::CreateStdSolProc(std::shared_ptr<ShapeMng> mng, IModelObjectPt
 }
 
 CreateStdSolProc::~CreateStdSolProc() = default;
+
+void CreateStdSolProc::RemakeMacroObjects() {
+  const IZelkorDocument3DPtr document = GetDocument();
+  const IMacroObject3DPtr macro{IUserObject3DPtr(m_editObjMacro)->GetParameterObject()};
+  if (!document || !macro) return;
+  std::vector<IUserObject3DPtr> objects;
+  for (const zkapi::ObjectRef& ref : macro->GetObjects())
+    if (const IUserObject3DPtr object{document->FindObject(ref)}) objects.push_back(object);
+  GetStandartSolutionEditor().SetObjectsToRemake(std::move(objects));
+}
 
 StdSolutionInserter& CreateStdSolProc::GetStandartSolutionEditor() const {
   return *std::static_pointer_cast<StdSolutionInserter>(GetEditor());
@@ -116,12 +127,15 @@ bool CreateStdSolProc::EndProcess() {
     editor.GetCreatedObjects(made);
     for (const IModelObjectPtr& object : made)
       if (const IFeaturePtr feature{object}; feature && !feature->IsValid()) failed.push_back(object);
+    // So are the objects left out with one the user left out.
+    for (const IModelObjectPtr& object : editor.GetNotMadeObjects()) failed.push_back(object);
     if (ZelkorAppl::ShowObjectsInError(failed) != 0) SetLoopProc(false);
     // The edited macro goes with its objects and seams; the new one takes
     // its place.
     if (m_editObjMacro && document)
       if (const IPartPtr part = document->GetTopPart()) {
         if (const IModelObjectPtr seams = editor.ReadSeamGroup(m_editObjMacro)) part->RemoveObject(seams);
+        editor.KeepRemadeObjects(m_editObjMacro);
         part->RemoveObject(m_editObjMacro);
       }
     m_editObjMacro = {};
@@ -187,7 +201,8 @@ bool CreateStdSolProc::ChangeStdSolution(const std::wstring& libName, const std:
   std::wstring error;
   if (editor.LoadSolution(ZelkorAppl::SplitLibrarySetting(libName).first, entry, &error)) {
     m_processState = FirstState(editor.GetSolutionType(), m_processState);
-    m_currentObj = 0;
+    // No knot object is current until the user chooses one.
+    m_currentObj = kNoObject;
     Refresh();
     return true;
   }

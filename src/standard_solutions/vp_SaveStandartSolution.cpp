@@ -1,6 +1,8 @@
 #include "standard_solutions/vp_SaveStandartSolution.h"
 
 #include <filesystem>
+
+#include "mardune/Converters.h"
 #include <map>
 
 #include "core/Configuration.h"
@@ -89,7 +91,7 @@ bool SaveStdSolProc::OnButtonClick(int buttonId) {
   const auto config = saver->GetWorkConfig();
   const std::wstring library = config ? config->m_standartSolutionLibName.GetFullFileName() : std::wstring();
   std::error_code ignored;
-  if (library.empty() || !std::filesystem::is_regular_file(std::filesystem::path(library), ignored)) {
+  if (library.empty() || !std::filesystem::is_regular_file(Converters::ToPath(library), ignored)) {
     ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kLibraryMissingText), {library}),
                             zkMessageWarning);
     return false;

@@ -112,10 +112,10 @@ void SaveStdSolProc::ShowControls() {
   AddAdditionalButton(knot, kRemoveCommand, 0, kRemoveTip, 0);
   BeginPropertyGroup(kNameGroup, true);
   IPropertyEditPtr name = CreateEdit(zkControlEdit);
-  InitPropertyControl(name, kNameEdit, kNameEdit, IDS_SAVE_STD_SOLUTION_TEXT, true, zkNameAlwaysVisible, true);
+  // The name and the description carry no hint or tips of their own.
+  InitPropertyControl(name, kNameEdit, 0, 0, true, zkNameAlwaysVisible, true);
   if (name) name->SetValidator(kNamePattern, kNameEmptyMessage, kNameBadMessage);
-  InitPropertyControl(CreateEdit(zkControlEdit), IDS_SAVE_STD_DESCR_EDIT, IDS_SAVE_STD_DESCR_EDIT,
-                      IDS_SAVE_STD_SOLUTION_TEXT_1, true, zkNameAlwaysVisible, true);
+  InitPropertyControl(CreateEdit(zkControlEdit), IDS_SAVE_STD_DESCR_EDIT, 0, 0, true, zkNameAlwaysVisible, true);
   EndPropertyGroup();
   UpdateControls();
   SetProcessHintAndMenu();

@@ -247,6 +247,8 @@ private:
   // The panel, the preview, the highlighting and the prompt after a change.
   void Refresh();
   bool IsEditing() const;
+  // The edited macro's objects are made again in place, not anew.
+  void RemakeMacroObjects();
 
   // Panel helpers (vp_StandartSolutionPanel.cpp).
   void CreateMemberControls();

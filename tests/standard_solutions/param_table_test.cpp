@@ -249,12 +249,13 @@ TEST_F(ParamTableRows, CurrentRowIsACopyUntilSaved) {
   EXPECT_TRUE(editor->GetParamFromCurrentRow(object, ppt_thick) == StorageValue(12.0));
   EXPECT_TRUE(editor->GetParamTable()[L"A"].begin()->second->GetParam(ppt_thick) == StorageValue(std::wstring()));
 
-  editor->SaveCurrentParams();  // the sets are now shared with the stored row
   editor->SetParamToCurrentRow(object, ppt_width, 50.0);
+  editor->SaveCurrentParams();  // the stored row takes copies of the working row's sets
+  EXPECT_TRUE(editor->GetParamTable()[L"A"].begin()->second->GetParam(ppt_thick) == StorageValue(12.0));
+  editor->SetParamToCurrentRow(object, ppt_width, 60.0);  // an edit after saving stays unsaved
   EXPECT_TRUE(editor->GetParamTable()[L"A"].begin()->second->GetParam(ppt_width) == StorageValue(50.0));
-  editor->ChangeCurrentParams(L"A");  // fresh copies again
-  editor->SetParamToCurrentRow(object, ppt_width, 60.0);
-  EXPECT_TRUE(editor->GetParamTable()[L"A"].begin()->second->GetParam(ppt_width) == StorageValue(50.0));
+  editor->ChangeCurrentParams(L"A");  // the saved row comes back
+  EXPECT_TRUE(editor->GetParamFromCurrentRow(object, ppt_width) == StorageValue(50.0));
 
   editor->ChangeCurrentParams(L"missing");
   EXPECT_EQ(editor->GetCurrentRowName(), L"A");

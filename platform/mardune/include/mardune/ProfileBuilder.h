@@ -166,6 +166,22 @@ struct SpecificPointKeys {
 SpecificPointKeys ProfileSpecificPointKeys(bool atStart);
 // A plate's point.
 inline constexpr SpecificPointKeys kPlateSpecificPointKeys{L"pointSpecificType", L"pointSpecificBegin"};
+// A point a record takes from another object: a point object (type
+// sp_Unknown), or a specific point of a body's butt (butt: the body's
+// beginning); at: where the record keeps it.
+struct TakenPoint {
+  zkapi::ObjectRef ref;
+  SpecificPointType type = sp_Unknown;
+  bool butt = true;
+  MbCartPoint3D at;
+};
+// The points a profile (its begin, then its end) or a plate (its point)
+// takes from other objects, by their place in that order; a point not taken
+// from an object has an empty reference. None for another kind.
+std::vector<TakenPoint> TakenPoints(const IUserParameters& record);
+// The point of that place is taken from the object of point.ref (its
+// position stays until the next build reads it).
+void SetTakenPoint(IUserParameters& record, std::size_t index, const TakenPoint& point);
 // The parameters of the body's object that answer for the body: its
 // specific points and what end operations ask of it; none for a body of no
 // application object.

@@ -172,6 +172,24 @@ public:
   // operation that cannot leaves the bodies as they were.
   bool ShowChainPhantom(UserObjectParam& object, const std::vector<IUserParametersPtr>& chain,
                         const IModelObjectPtr& source);
+  // One record of a set of copies: the work object whose record it is and
+  // which shows the copy, the model's object it is a copy of, and whether
+  // the set's phantom fails when it cannot be built (an operation that
+  // cannot leaves the bodies as they were).
+  struct CopySetEntry {
+    UserObjectParam* object;
+    IModelObjectPtr source;
+    bool required;
+  };
+  // The phantom of a set of copies built together, in the order given, as
+  // the model builds them once they are added: each copy stands in for its
+  // source, so that a later record's reference to a source of the set
+  // reaches the copy (its bodies, faces and record as the set has made them
+  // so far) and every other reference the model's object. Each work object
+  // shows its copy's bodies at the end. The set is built as the objects will
+  // be, so that their builds at Enter take its results. False when a
+  // required record cannot be built.
+  bool ShowCopySetPhantom(const std::vector<CopySetEntry>& set);
 
   bool IsEditProcess() const { return m_editProc; }
   bool GetCreateSpcObj() const { return m_createSpcObj; }

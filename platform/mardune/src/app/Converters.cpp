@@ -8,4 +8,8 @@ std::string ToUtf8(const std::wstring& text) { return zkhost::ToUtf8(text); }
 
 std::wstring FromUtf8(const std::string& text) { return zkhost::FromUtf8(text); }
 
+std::filesystem::path ToPath(const std::wstring& name) { return std::filesystem::path(ToUtf8(name)); }
+
+std::wstring FromPath(const std::filesystem::path& path) { return FromUtf8(path.string()); }
+
 }  // namespace Converters

@@ -8,6 +8,7 @@
 #include "PlateRecord.h"
 #include "mardune/EnforcePlate.h"
 #include "mardune/ObjectLookup.h"
+#include "mardune/PlateParam.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
@@ -89,6 +90,55 @@ void FollowProfilePoints(IUserParameters& record, const ModelResolver& resolve) 
     const SpecificPointKeys keys = type == pb_SpecificPoint ? ProfileSpecificPointKeys(atStart) : SpecificPointKeys{};
     if (const auto point = PointNow(record, FirstRef(record, PointRefKey(atStart)), keys, resolve))
       KeepPoint(record, PointKey(atStart), *point);
+  }
+}
+
+std::vector<TakenPoint> TakenPoints(const IUserParameters& record) {
+  std::vector<TakenPoint> points;
+  const auto taken = [&](const wchar_t* refKey, const wchar_t* pointKey, const SpecificPointKeys& keys, bool fromObject) {
+    TakenPoint point;
+    point.at = GetPoint(record, pointKey).value_or(MbCartPoint3D());
+    if (fromObject) {
+      point.ref = FirstRef(record, refKey);
+      if (const auto kept = KeptSpecificPoint(record, keys)) {
+        point.type = kept->first;
+        point.butt = kept->second;
+      }
+    }
+    points.push_back(point);
+  };
+  if (IsMetalStructKind(record.GetGUID())) {
+    for (const bool atStart : {true, false}) {
+      const auto type = GetInt(record, PointTypeKey(atStart), pb_Unknown);
+      taken(PointRefKey(atStart), PointKey(atStart),
+            type == pb_SpecificPoint ? ProfileSpecificPointKeys(atStart) : SpecificPointKeys{},
+            type == pb_ModelPoint || type == pb_SpecificPoint);
+    }
+  } else if (IsPlateStructKind(record.GetGUID())) {
+    taken(platerecord::kPointRef, platerecord::kPoint, kPlateSpecificPointKeys,
+          GetBool(record, platerecord::kPointSet, false));
+  }
+  return points;
+}
+
+void SetTakenPoint(IUserParameters& record, std::size_t index, const TakenPoint& point) {
+  const bool specific = point.type != sp_Unknown;
+  const auto keep = [&](const wchar_t* refKey, const SpecificPointKeys& keys) {
+    SetRef(record, refKey, point.ref);
+    if (specific) {
+      record.SetParam(keys.type, static_cast<std::int32_t>(point.type));
+      record.SetParam(keys.butt, point.butt);
+    } else {
+      record.RemoveParam(keys.type);
+      record.RemoveParam(keys.butt);
+    }
+  };
+  if (IsMetalStructKind(record.GetGUID()) && index < 2) {
+    const bool atStart = index == 0;
+    record.SetParam(PointTypeKey(atStart), static_cast<std::int32_t>(specific ? pb_SpecificPoint : pb_ModelPoint));
+    keep(PointRefKey(atStart), ProfileSpecificPointKeys(atStart));
+  } else if (IsPlateStructKind(record.GetGUID()) && index == 0) {
+    keep(platerecord::kPointRef, kPlateSpecificPointKeys);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include "mardune/Converters.h"
 #include "zkapi/files.h"
 #include "zkapi/host.h"
 #include "zkapi/leftovers.h"
@@ -181,15 +182,15 @@ bool CreateLibrary(const std::wstring& library, std::wstring* error) {
   // An archive without entries is its end-of-directory record alone.
   static const char kEmptyArchive[22] = {'P', 'K', 5, 6};
   std::error_code ignored;
-  if (fs::exists(fs::symlink_status(fs::path(library), ignored)))
+  if (fs::exists(fs::symlink_status(Converters::ToPath(library), ignored)))
     return Fail(error, L"the library " + library + L" exists already");
   {
-    std::ofstream out(fs::path(library), std::ios::binary);
+    std::ofstream out(Converters::ToPath(library), std::ios::binary);
     out.write(kEmptyArchive, sizeof kEmptyArchive);
     out.close();
     if (out) return true;
   }
-  fs::remove(fs::path(library), ignored);
+  fs::remove(Converters::ToPath(library), ignored);
   return Fail(error, L"the library " + library + L" cannot be written");
 }
 
@@ -243,12 +244,12 @@ std::wstring ExtractFromLibrary(const std::wstring& library, const std::wstring&
   const std::optional<std::string> content = ReadEntry(archive.get(), *index, entry, error);
   if (!content) return {};
   const std::wstring target = zkUniqueFileName(ext);
-  std::ofstream out(fs::path(target), std::ios::binary);
+  std::ofstream out(Converters::ToPath(target), std::ios::binary);
   out.write(content->data(), static_cast<std::streamsize>(content->size()));
   out.close();
   if (!out) {
     std::error_code ignored;
-    fs::remove(fs::path(target), ignored);
+    fs::remove(Converters::ToPath(target), ignored);
     Fail(error, L"the entry " + entry + L" cannot be written to " + target);
     return {};
   }
@@ -298,7 +299,7 @@ std::wstring zkUniqueFileName(const std::wstring& ext) {
   for (;;) {
     const fs::path candidate = folder / (kUniqueFilePrefix + std::to_string(::getpid()) + "_" +
                                          std::to_string(counter++) + "." + zkhost::ToUtf8(ext));
-    if (!fs::exists(candidate, error)) return candidate.wstring();
+    if (!fs::exists(candidate, error)) return Converters::FromPath(candidate);
   }
 }
 

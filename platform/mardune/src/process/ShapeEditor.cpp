@@ -163,6 +163,69 @@ private:
   IUserParametersPtr m_record;
 };
 
+// Builds a set of copies without touching the model: each copy is a user
+// object of the part kept out of the model under its source's number, so
+// that a reference to a source of the set finds the copy (its bodies and
+// faces as the set has made them), and a body it changes is the copy's.
+class CopySetContext final : public zkapi::IBuildContext {
+public:
+  using Copies = std::map<std::uint32_t, zkapi::SmartPtr<zkhost::HostUserObject>>;
+  CopySetContext(IZelkorDocument3DPtr document, const Copies& copies)
+      : m_document(std::move(document)), m_copies(copies) {}
+  void SetCopy(zkhost::HostUserObject* copy) {
+    m_copy = copy;
+    error.clear();
+  }
+  zkapi::SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return m_document; }
+  zkapi::SmartPtr<zkapi::IPart> GetPart() override { return m_copy->GetPart(); }
+  zkapi::SmartPtr<zkapi::IUserObject3D> GetObject() override { return zkapi::SmartPtr<zkapi::IUserObject3D>(m_copy); }
+  zkapi::SmartPtr<zkapi::IUserParameters> GetParameters() override {
+    return zkapi::SmartPtr<zkapi::IUserParameters>(m_copy->Record().get());
+  }
+  zkapi::SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef& ref) override {
+    const auto copy = m_copies.find(ref.object);
+    if (copy == m_copies.end()) return m_document ? m_document->FindObject(ref) : IModelObjectPtr();
+    if (ref.body < 0) return IModelObjectPtr(static_cast<zkapi::IUserObject3D*>(copy->second.get()));
+    const auto body = copy->second->Bodies().find(static_cast<std::uint32_t>(ref.body));
+    if (body == copy->second->Bodies().end()) return {};
+    if (ref.face >= 0) return IModelObjectPtr(body->second->GetHostFace(ref.face));
+    if (ref.edge >= 0) return IModelObjectPtr(body->second->GetHostEdge(ref.edge));
+    if (ref.vertex >= 0) return IModelObjectPtr(body->second->GetHostVertex(ref.vertex));
+    return IModelObjectPtr(body->second);
+  }
+  zkapi::SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t number, SPtr<MbSolid> solid) override {
+    return m_copy->AddBody(number, std::move(solid));
+  }
+  SPtr<MbSolid> GetBodySolid(const zkapi::SmartPtr<zkapi::IBody>& body) override { return zkapi::GetBodySolid(body); }
+  bool SetBodySolid(const zkapi::SmartPtr<zkapi::IBody>& body, SPtr<MbSolid> solid) override {
+    const zkapi::SmartPtr<zkhost::HostBody> host(body);
+    // Only a copy of the set is changed; the model stays as it is.
+    if (!host || !host->Owner() || !IsCopy(host->Owner())) return false;
+    host->SetSolidByOperation(m_copy->GetId(), std::move(solid));
+    return true;
+  }
+  void NoteOperationSurfaces(const zkapi::SmartPtr<zkapi::IBody>& body,
+                             const std::vector<zkapi::OperationSurface>& surfaces) override {
+    const zkapi::SmartPtr<zkhost::HostBody> host(body);
+    if (host && host->Owner() && IsCopy(host->Owner())) host->NoteOperationSurfaces(m_copy->GetId(), surfaces);
+  }
+  void SetError(const std::wstring& text) override { error = text; }
+  // Built as the copies will be, so that their builds take these results.
+  bool IsPreview() const override { return false; }
+
+  std::wstring error;
+
+private:
+  bool IsCopy(const zkhost::HostUserObject* object) const {
+    const auto copy = m_copies.find(object->GetId());
+    return copy != m_copies.end() && copy->second.get() == object;
+  }
+
+  IZelkorDocument3DPtr m_document;
+  const Copies& m_copies;
+  zkhost::HostUserObject* m_copy = nullptr;
+};
+
 constexpr int kNoNewObjectText = 31510;  // the document has used every object number
 
 // Why the object's last build failed, as its builder gave it.
@@ -482,6 +545,60 @@ bool ShapeEditor::ShowChainPhantom(UserObjectParam& object, const std::vector<IU
   PhantomSolids()[object.m_sectionPhantom.get()] = solids;
   object.m_sectionPhantom->SetTriangleSource(ZelkorAppl::MeshSource(solids));
   return true;
+}
+
+bool ShapeEditor::ShowCopySetPhantom(const std::vector<CopySetEntry>& set) {
+  // The copies, each under its source's number.
+  CopySetContext::Copies copies;
+  std::vector<zkapi::SmartPtr<zkhost::HostUserObject>> order;
+  for (const CopySetEntry& entry : set) {
+    const zkapi::SmartPtr<zkhost::HostUserObject> source(entry.source);
+    const IUserParametersPtr record = GetParameterRecord(entry.object->m_params);
+    zkapi::SmartPtr<zkhost::HostUserObject> copy;
+    if (source && record && source->Part()) {
+      auto own = zkapi::MakeObject<zkhost::HostParameterRecord>(record->GetGUID(), record->GetTypeNumber());
+      for (const std::wstring& key : record->GetParamKeys())
+        if (const auto value = record->GetParam(key)) own->SetParam(key, *value);
+      copy = zkapi::MakeObject<zkhost::HostUserObject>(source->Part(), source->GetId(), own);
+    }
+    if (copy) copies[source->GetId()] = copy;
+    order.push_back(copy);
+  }
+  CopySetContext context(GetDocument(), copies);
+  bool result = true;
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    const auto builder = order[i] ? zkapi::FindObjectBuilder(order[i]->GetGUID()) : zkapi::ObjectBuilder();
+    bool built = false;
+    if (builder) {
+      context.SetCopy(order[i].get());
+      try {
+        built = builder(context);
+      } catch (const std::exception&) {
+        built = false;
+      }
+    }
+    if (!built && set[i].required) {
+      m_phantomErrors.push_back(context.error.empty() ? L"the object cannot be built" : context.error);
+      result = false;
+    }
+  }
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    UserObjectParam& object = *set[i].object;
+    std::vector<SPtr<MbSolid>> solids;
+    if (order[i])
+      for (const auto& [number, body] : order[i]->Bodies())
+        if (body->GetSolid()) solids.push_back(body->GetSolid());
+    object.m_shownRecord.reset();
+    if (solids.empty()) continue;
+    for (const auto& solid : solids) AddSolid(GenerateSolidNum(), solid);
+    if (!ShowPhantomObject(object)) return false;
+    PhantomSolids()[object.m_sectionPhantom.get()] = solids;
+    object.m_sectionPhantom->SetTriangleSource(ZelkorAppl::MeshSource(solids));
+  }
+  // The copies stand in for their sources only while the set is built.
+  for (const auto& copy : order)
+    if (copy) copy->Detach();
+  return result;
 }
 
 bool ShapeEditor::ShowMeshPhantom(UserObjectParam& object, const std::vector<float>& points,

@@ -254,7 +254,12 @@ public:
     }
     const std::optional<Fragment> fragment = ReadFragmentFile(file);
     const SPtr<MbRegion> region = fragment ? FragmentRegion(*fragment, FragmentValues(*fragment, {})) : nullptr;
-    if (!region) return false;
+    if (!region) {
+      // A schema made for other values is no schema of this insulation: the
+      // build says so rather than making the old layer again.
+      m_record->RemoveParam(SchemaKey(ref));
+      return false;
+    }
     UserSection section;
     section.name = fragment->designation;
     section.region = region;
@@ -625,7 +630,8 @@ bool BuildProfileInsulation(zkapi::IBuildContext& context) {
     const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
     if (!profile) return Fail(context, L"a profile the insulation covers is missing");
     const SPtr<MbRegion> schema = params->GetProfileSchema(ref);
-    if (!schema) return Fail(context, L"a profile of the insulation has no insulation schema");
+    if (!schema)
+      return Fail(context, L"a profile of the insulation has no insulation schema that can be made at its thickness");
     std::string error;
     const SPtr<MbSolid> layer = ProfileLayer(*profile, *schema, error);
     if (!layer) return Fail(context, L"the layer along a profile cannot be made: " + Reason(error));

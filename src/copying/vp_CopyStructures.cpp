@@ -568,8 +568,12 @@ bool CopyStructuresByPlace::RotateManipulator(int, double x0, double y0, double 
   MbPlacement3D place = editor->GetNewObjectsPlace();
   const MbCartPoint3D origin = place.GetOrigin();
   const bool ownAxis = zelkor::IsKeyDown(zelkor::Control);
-  const MbAxis3D axis = ownAxis ? MbAxis3D(origin, place.GetAxisZ())
-                                : MbAxis3D(origin + MbVector3D(x0, y0, z0), MbVector3D(ax, ay, az));
+  // The host gives the axis in the manipulator's own coordinates.
+  MbCartPoint3D through(x0, y0, z0);
+  MbVector3D direction(ax, ay, az);
+  through.Transform(place.GetMatrixFrom());
+  direction.Transform(place.GetMatrixFrom());
+  const MbAxis3D axis = ownAxis ? MbAxis3D(origin, place.GetAxisZ()) : MbAxis3D(through, direction);
   place.Rotate(axis, (ownAxis ? angle : -angle) * kDegree);
   place.SetOrigin(origin);
   editor->SetNewObjectsPlace(place);

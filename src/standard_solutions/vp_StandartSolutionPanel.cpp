@@ -3,6 +3,8 @@
 // parameter rows with their buttons, the knot's objects, the entry's name
 // and description, the choice of another solution, and on a second tab the
 // bill-of-materials settings of the objects made.
+#include <algorithm>
+
 #include "core/FrameworkHelpers.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SolutionLibraryDialogs.h"
@@ -22,6 +24,11 @@ constexpr int kEntryGroup = 30346;
 constexpr int kEntryNameEdit = 30347;
 constexpr int kSaveRowButton = 13624, kSaveRowImage = 57513;
 constexpr int kSaveRowAsButton = 13626, kSaveRowAsImage = 57522;
+// The plug-in's texts, asked for by number: a row without a name, the
+// question before a row is replaced.
+constexpr int kRowWithoutNameText = 14303, kReplaceRowText = 14304;
+// A question with the buttons Yes and No, and the answer Yes.
+constexpr int kYesNoQuestion = 0x24, kAnswerYes = 6;
 constexpr int kDeleteRowButton = 13628, kDeleteRowImage = 63237, kDeleteRowTips = 13629;
 constexpr int kRowNameLength = 255;
 
@@ -348,14 +355,33 @@ bool CreateStdSolProc::MemberCommand(int id, int buttonId, bool& handled) {
   return true;
 }
 
+namespace {
+
+// Whether the user replaces the row of that name with the working row.
+bool AskReplaceRow(const std::wstring& name) {
+  const IApplicationPtr app = ZelkorAppl::GetZelkor();
+  return app && app->MessageBox(ZelkorAppl::FormatText(LoadStr(kReplaceRowText), {name}),
+                                kYesNoQuestion) == kAnswerYes;
+}
+
+}  // namespace
+
 bool CreateStdSolProc::RowCommand(int buttonId) {
   StdSolutionInserter& editor = GetStandartSolutionEditor();
   switch (buttonId) {
     case kSaveRowButton: editor.SaveCurrentParams(); return true;
     case kSaveRowAsButton: {
       std::wstring name;
-      if (ZelkorAppl::InputText(LoadStr(IDS_STANDART_SOLUTION_SAVE_AS_PROMPT), kRowNameLength, name))
-        editor.SaveCurrentParamsAs(name);
+      if (!ZelkorAppl::InputText(LoadStr(IDS_STANDART_SOLUTION_SAVE_AS_PROMPT), kRowNameLength, name)) return true;
+      // A row needs a name; another row is replaced only when the user says so.
+      if (name.empty()) {
+        if (const IApplicationPtr app = ZelkorAppl::GetZelkor())
+          app->MessageBox(LoadStr(kRowWithoutNameText), zkMessageInformation);
+        return true;
+      }
+      const std::vector<std::wstring> rows = editor.GetParamTableRowsNames();
+      if (std::find(rows.begin(), rows.end(), name) != rows.end() && !AskReplaceRow(name)) return true;
+      editor.SaveCurrentParamsAs(name);
       return true;
     }
     case kDeleteRowButton:

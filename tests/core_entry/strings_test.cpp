@@ -238,6 +238,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14301, name},  // an object of an applied standard solution not built (asked for by number)
       // a reference of an applied standard solution not found (asked for by number)
       {14302, {std::wstring(L"GOST 5915-70"), std::wstring(L"drilled"), std::wstring(L"object 42")}},
+      {14304, name},  // the question before a parameter row is replaced (asked for by number)
       {13619, name},  // the faults of the fastener files of a kit (asked for by number)
   };
   for (const std::string language : {"", "ru"}) {

@@ -131,9 +131,9 @@ int SpecialBladingLibProperties::ApplyProperty(IPropertyParamPtr param) {
     params->SetBladingType(ZelkorAppl::GetSafeIntValueFromPropertyValue(value) == IDS_BLADING_TYPE_ONE ? bt_type1
                                                                                                      : bt_type2);
   } else if (id == ID_PROP_SPEC_BLADING_INDENT) {
-    // The same test as the command's: an indent the body has no room for is
-    // not taken.
-    editor.SetIndent(ZelkorAppl::GetSafeDoubleValueFromPropertyValue(value));
+    // Written as typed within the row's limits, without the command's
+    // largest-indent test: the piece may reach past the body's straight end.
+    params->SetIndent(ZelkorAppl::GetSafeDoubleValueFromPropertyValue(value));
   }
   if (!editor.CreateObject())
     editor.ReportBuildErrors();

@@ -187,5 +187,7 @@ std::uint32_t SurfacePlateEditor::GetSectionNum() {
 
 void SurfacePlateEditor::SetSectionNum(std::uint32_t section) {
   const ISurfacePlateObjectParamPtr plate = GetWorkPlateParam();
-  if (plate) SetSpcSection(plate->GetSpcSynchronizeParam(), section);
+  const ISpcSynchronizeParamPtr spc = plate ? plate->GetSpcSynchronizeParam() : nullptr;
+  // The section alone: the value type stays as it is.
+  if (spc) spc->SetSectionNum(section);
 }

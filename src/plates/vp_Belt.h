@@ -57,6 +57,7 @@ public:
   bool CreateTakeObject(IModelObjectPtr object) override;
   std::wstring GetProcessName() override;
   int GetFirstTabID() override { return belt_ids::kFirstTab; }
+  int GetFirstTabBmpImage() override { return 30134; }
   std::vector<int> GetSpecToolBarButtons() override { return {pbEnter, pbEsc, pbCopyProps, pbHelp}; }
   void ShowControls() override;
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;

@@ -715,7 +715,10 @@ bool PlateStructProc::IsManipulatorVisible(int) {
     return false;
   if (IsBounded())
     return true;
-  return pos->GetPointIsSet() && GetRunSketchSubProcess() == spNoRun;
+  // Not on the parameters tab (a bounding sketch would have shown it), and
+  // only once the plate has its plane and point.
+  return m_PosTabActive && pos->GetPlanePlacement().has_value() && pos->GetPointIsSet() &&
+         GetRunSketchSubProcess() == spNoRun;
 }
 
 bool PlateStructProc::MoveManipulator(int, double vx, double vy, double vz, double delta, bool) {

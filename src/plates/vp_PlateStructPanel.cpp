@@ -11,6 +11,7 @@
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/debug.h"
 #include "plates/vp_PlateStruct.h"
+#include "zkapi/panel_row.h"
 #include "res/Ferrolan_res.h"
 
 using namespace plate_ids;
@@ -58,21 +59,29 @@ void PlateStructProc::ShowControls() {
   }
   init(IPropertyControlPtr(CreateCheckBox(false, true)), kSymmetric, 30580, 30581);
   CreateSeparator(zkSeparatorDownName);
-  if (const IPropertyEditPtr length = CreateEditLength(); init(IPropertyControlPtr(length), kLength, 13116, 13117)) {
+  const IPropertyEditPtr length = CreateEditLength();
+  if (init(IPropertyControlPtr(length), kLength, 13116, 13117)) {
     length->SetRange(0.0, kLargest);
     SetPredefineNumber(IPropertyControlPtr(length), 2);
   }
-  if (const IPropertyEditPtr width = CreateEditLength(); init(IPropertyControlPtr(width), kWidth, 30117, 30118)) {
+  const IPropertyEditPtr width = CreateEditLength();
+  if (init(IPropertyControlPtr(width), kWidth, 30117, 30118)) {
     width->SetRange(0.0, kLargest);
     SetPredefineNumber(IPropertyControlPtr(width), 3);
   }
-  if (const IPropertyMultiButtonPtr swap = CreateMultiButton(zkControlMultiButton, false);
-      init(IPropertyControlPtr(swap), kSwitch, 13442, 13443))
+  const IPropertyMultiButtonPtr swap = CreateMultiButton(zkControlMultiButton, false);
+  if (init(IPropertyControlPtr(swap), kSwitch, 13442, 13443))
     AddButtonToMultiButton(swap, kSwitch, false, true);
   if (const IPropertyEditPtr sketch = CreateEdit(zkControlEditCheckBox, true, 30301);
       init(IPropertyControlPtr(sketch), kSketch, 0, 0))
     AddAdditionalButton(IPropertyControlPtr(sketch), kSketchButton, 59548, 30594, 0);
   init(IPropertyControlPtr(CreateCheckBox(true, true)), kSingleBody, 31253, 31254);
+  // Length, the swap button and width share one row.
+  const IPropertyControlsPtr controls = GetCurrentControls();
+  if (const IPropertyAggregateControlPtr row{controls ? controls->Add(zkControlAggregateTriple) : IPropertyControlPtr()})
+    for (const IPropertyControlPtr& control :
+         {IPropertyControlPtr(length), IPropertyControlPtr(swap), IPropertyControlPtr(width)})
+      row->AddControl(control);
   CreateSeparator(zkSeparatorDownName);
   init(IPropertyControlPtr(CreateBasePoint()), kPositionPoint, 13072, 13073);
   BeginPropertyGroup(kBorderGroup, true);

@@ -188,6 +188,10 @@ bool SpecialBladingProc::OpenHelp() {
 bool SpecialBladingProc::DrawPhantom(bool showErrors) {
   const bool shown = BaseProcess::DrawPhantom(showErrors);
   UpdateHotPoints();
+  // The indent's hot point is dragged into the profile along its axis.
+  for (const IHotPointPtr& hotPoint : GetHotPoints())
+    if (hotPoint->GetHotPointType() == kIndentHotPoint)
+      hotPoint->SetDirection(IndentDirection().value_or(MbVector3D()));
   UpdateBladingWidget();
   return shown;
 }
@@ -420,11 +424,22 @@ bool SpecialBladingProc::GetValueForHotPoint(int type, double& value, MbCartPoin
     return false;
   value = params->GetIndent();
   // The hot point sits where the indent ends: into the profile along its axis.
-  if (const IMetalStructObject3DParamPtr profile{shape}; profile && !SpecBladingEditor::IsPlate(body)) {
-    const MbVector3D along = profile->GetSectionPlacement(begin).GetAxisZ();
-    position += (begin ? along : along * -1.0) * value;
-  }
+  if (const std::optional<MbVector3D> inward = IndentDirection())
+    position += *inward * value;
   return true;
+}
+
+std::optional<MbVector3D> SpecialBladingProc::IndentDirection() const {
+  const ISpecBladingOperationParamPtr params = BladingParam();
+  SpecBladingEditor* editor = GetSpecBldingEditor();
+  const IBodyPtr body = SingleBody();
+  const IMetalStructObject3DParamPtr profile{editor && body ? editor->GetShapeBodyParam(body) : nullptr};
+  const GroovePoints chosen = params ? params->GetPoints() : GroovePoints();
+  if (!profile || SpecBladingEditor::IsPlate(body) || chosen.size() != 1)
+    return std::nullopt;
+  const bool begin = chosen.begin()->second;
+  const MbVector3D along = profile->GetSectionPlacement(begin).GetAxisZ();
+  return begin ? along : along * -1.0;
 }
 
 void SpecialBladingProc::SetRangeToSubActiveHotPoint() {

@@ -72,6 +72,9 @@ private:
   ISpecBladingOperationParamPtr BladingParam() const;
   // Exactly one body is attached.
   IBodyPtr SingleBody() const;
+  // Into the profile along its axis from the chosen end: where the indent
+  // runs (none on a plate, or without one chosen point).
+  std::optional<MbVector3D> IndentDirection() const;
   void UpdateLists();
   void UpdateCheckPoints();
   void ChangeAssociationObject();

@@ -109,10 +109,10 @@ TEST_F(ConfigDialogTest, FormTextsAreTheResourceTextsOfTheirIds) {
 
 TEST_F(ConfigDialogTest, FormHasItsSizeAndTheAngleEditorInTheFirstRow) {
   auto dialog = Open(std::make_shared<FerrolanConfig>());
+  // 600 by 400, and not resizable.
+  EXPECT_EQ(dialog->size(), QSize(600, 400));
   EXPECT_EQ(dialog->minimumSize(), QSize(600, 400));
-  // Wider than its minimum, and a person may widen it further for long paths.
-  EXPECT_EQ(dialog->size(), QSize(800, 400));
-  EXPECT_GT(dialog->maximumWidth(), 800);
+  EXPECT_EQ(dialog->maximumSize(), QSize(600, 400));
   EXPECT_EQ(Find<QTabWidget>(*dialog, "tw_main")->currentIndex(), 0);
   auto* angle = Find<QDoubleSpinBox>(*dialog, "m_dsb");
   EXPECT_EQ(angle->parentWidget(), Find<QWidget>(*dialog, "frame"));
@@ -368,9 +368,8 @@ TEST_F(ConfigDialogTest, CancelledChooserChangesNothing) {
 }
 
 // Each row of the files tab lies between two spacers: label, read-only
-// field, picker. The fields share the row's room with the spacers, so a
-// person widens the dialog to read a long folder whole.
-TEST_F(ConfigDialogTest, FilesTabRowsAndWideningShowsALongFolderWhole) {
+// field, picker. The dialog keeps its size when asked for a wider one.
+TEST_F(ConfigDialogTest, FilesTabRowsAndTheDialogKeepsItsSize) {
   auto config = EditedConfig();
   config->m_insulationPath = L"/home/designer/projects/steel-frame/plugin/Insulations/";
   auto dialog = Open(config);
@@ -396,8 +395,8 @@ TEST_F(ConfigDialogTest, FilesTabRowsAndWideningShowsALongFolderWhole) {
   const int width = edit->width();
   dialog->resize(1800, 400);
   QCoreApplication::processEvents();
-  EXPECT_GT(edit->width(), width);
-  EXPECT_GT(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()));
+  EXPECT_EQ(dialog->size(), QSize(600, 400));
+  EXPECT_EQ(edit->width(), width);
   dialog->hide();
 }
 

@@ -495,7 +495,9 @@ TEST_F(BladingSheetTest, AppliedValuesChangeTheBlading) {
   }
 }
 
-TEST_F(BladingSheetTest, AnIndentTheBodyHasNoRoomForIsRefused) {
+// The sheet writes the indent as typed: the largest-indent test is the
+// command's, and the piece then reaches past the body's straight end.
+TEST_F(BladingSheetTest, AnIndentBeyondTheBodysRoomIsWrittenAsTyped) {
   // The short beam is 300 long: 8 less the leg's 5 leaves 3 on a body of 8.
   const IUserObject3DPtr tiny = MakeProfile({0, 900, 0}, {8, 900, 0});
   auto editor = NewBlading(bp_an8509, L"50x50x5");
@@ -506,7 +508,8 @@ TEST_F(BladingSheetTest, AnIndentTheBodyHasNoRoomForIsRefused) {
   editor->StopEditing();
   auto sheet = SheetOf(blading);
   EXPECT_EQ(sheet->ApplyProperty(Param(ID_PROP_SPEC_BLADING_INDENT, 7.5)), 1);
-  EXPECT_EQ(ParamsOfBlading(blading)->GetIndent(), 0.0);
+  EXPECT_EQ(ParamsOfBlading(blading)->GetIndent(), 7.5);
+  EXPECT_TRUE(IFeaturePtr(blading)->IsValid());
   EXPECT_EQ(sheet->ApplyProperty(Param(ID_PROP_SPEC_BLADING_INDENT, 2.5)), 1);
   EXPECT_EQ(ParamsOfBlading(blading)->GetIndent(), 2.5);
 }

@@ -39,6 +39,30 @@ MbCartPoint3D PickPointOf(const SmartPtr<zkapi::IModelObject>& object) {
   return MbCartPoint3D();
 }
 
+// The ray of the cursor that rests on an object: a face is looked at from
+// outside, along its outward normal at the point (as a user turns the view
+// to click it); anything else from above.
+struct CursorRay {
+  MbCartPoint3D origin;
+  MbVector3D direction;
+};
+
+CursorRay CursorRayTo(const SmartPtr<zkapi::IModelObject>& object) {
+  const MbCartPoint3D target = PickPointOf(object);
+  if (SmartPtr<HostFace> face{object})
+    if (const auto& math = face->GetMathFace()) {
+      double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+      math->GetSurfaceRange(u0, u1, v0, v1);
+      MbVector3D outward = math->Normal(0.5 * (u0 + u1), 0.5 * (v0 + v1));
+      if (!math->IsSameSense()) outward = -outward;
+      if (outward.Length() > 1e-9) {
+        outward.Normalize();
+        return {target + outward * kViewDistance, -outward};
+      }
+    }
+  return {RayOrigin(target), kViewDirection};
+}
+
 std::string Describe(int id) { return std::to_string(id); }
 
 // The numbers a number edit or a row takes, as " (it takes MIN to MAX)"; ""
@@ -354,7 +378,8 @@ ActionResult UserActions::HoverObject(const SmartPtr<zkapi::IModelObject>& objec
   if (!object) return ActionResult::Fail("no such object");
   if (!process->IsPickEnabled()) return accepted = false, ActionResult{};
   auto document = Document();
-  document->SetCursorRay(RayOrigin(PickPointOf(object)), kViewDirection);
+  const CursorRay ray = CursorRayTo(object);
+  document->SetCursorRay(ray.origin, ray.direction);
   SmartPtr<zkapi::IZelkorAPIObject> asObject(object);
   accepted = process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.FilterObject(asObject); });
   SendFrameMouse(*document, false);

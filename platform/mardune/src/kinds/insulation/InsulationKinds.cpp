@@ -17,6 +17,7 @@
 #include "mardune/Fragments.h"
 #include "mardune/InsulationParam.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/SchemaFit.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/UserSection.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -54,7 +55,12 @@ constexpr const wchar_t* kBodies = L"bodies";
 constexpr const wchar_t* kExFaces = L"exFaces";
 constexpr const wchar_t* kProfiles = L"profiles";
 constexpr const wchar_t* kSchemaFile = L"schemaFile";
+// The schema's variable that holds the insulation's thickness.
+constexpr const wchar_t* kThicknessVariable = L"t";
 constexpr const wchar_t* kSchemaPrefix = L"schema:";  // followed by the profile's body reference
+// What the schema of a profile was fitted to (its section's sizes), followed
+// by the profile's body reference.
+constexpr const wchar_t* kSchemaFitPrefix = L"schemaFit:";
 
 zkapi::ObjectRef RefOf(const IAPIObjectPtr& object) {
   const IModelObjectPtr model(object);
@@ -63,6 +69,16 @@ zkapi::ObjectRef RefOf(const IAPIObjectPtr& object) {
 
 std::wstring SchemaKey(const zkapi::ObjectRef& profile) {
   return kSchemaPrefix + std::to_wstring(profile.object) + L"/" + std::to_wstring(profile.body);
+}
+
+std::wstring SchemaFitKey(const zkapi::ObjectRef& profile) {
+  return kSchemaFitPrefix + std::to_wstring(profile.object) + L"/" + std::to_wstring(profile.body);
+}
+
+// The parameters of the profile a body belongs to; empty for another body.
+IMetalStructObject3DParamPtr ProfileOfBody(const IBodyPtr& body) {
+  const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  return IMetalStructObject3DParamPtr(owner ? owner->GetParameterObject() : IAPIObjectPtr());
 }
 
 // Toggles a reference in a list: true when it was added. A null object is
@@ -232,14 +248,20 @@ public:
   std::wstring GetApiTypeName() const override { return L"ProfileInsulationParam"; }
   bool AddOrRemoveProfile(const IAPIObjectPtr& profile) override {
     const bool added = ToggleRef(*m_record, kProfiles, profile);
-    if (!added) m_record->RemoveParam(SchemaKey(RefOf(profile)));
+    if (!added) {
+      m_record->RemoveParam(SchemaKey(RefOf(profile)));
+      m_record->RemoveParam(SchemaFitKey(RefOf(profile)));
+    }
     return added;
   }
   InsulationRefList GetProfiles() const override { return GetRefs(*m_record, kProfiles); }
   void SetProfiles(const InsulationRefList& profiles) override {
     // Schemas of profiles no longer listed go.
     for (const zkapi::ObjectRef& old : GetProfiles())
-      if (std::find(profiles.begin(), profiles.end(), old) == profiles.end()) m_record->RemoveParam(SchemaKey(old));
+      if (std::find(profiles.begin(), profiles.end(), old) == profiles.end()) {
+        m_record->RemoveParam(SchemaKey(old));
+        m_record->RemoveParam(SchemaFitKey(old));
+      }
     m_record->SetParam(kProfiles, profiles);
   }
   std::wstring GetSchemaFile() const override { return GetText(*m_record, kSchemaFile); }
@@ -248,6 +270,7 @@ public:
     const zkapi::ObjectRef ref = RefOf(profile);
     const InsulationRefList profiles = GetProfiles();
     if (ref.object == 0 || std::find(profiles.begin(), profiles.end(), ref) == profiles.end()) return false;
+    m_record->RemoveParam(SchemaFitKey(ref));
     if (file.empty()) {
       m_record->RemoveParam(SchemaKey(ref));
       return true;
@@ -264,7 +287,14 @@ public:
     section.name = fragment->designation;
     section.region = region;
     m_record->SetParam(SchemaKey(ref), PackUserSection(section));
+    if (const IMetalStructObject3DParamPtr owner = ProfileOfBody(IBodyPtr(profile)))
+      m_record->SetParam(SchemaFitKey(ref), SectionFingerprint(*owner));
     return true;
+  }
+  // The schema was fitted to another section than the profile's now.
+  bool SchemaOutOfStep(const zkapi::ObjectRef& ref, const IMetalStructObject3DParam& profile) const {
+    const std::wstring fitted = GetText(*m_record, SchemaFitKey(ref).c_str());
+    return !fitted.empty() && fitted != SectionFingerprint(profile);
   }
   SPtr<MbRegion> GetProfileSchema(const zkapi::ObjectRef& profile) const override {
     const auto section = UnpackUserSection(GetBytes(*m_record, SchemaKey(profile).c_str()));
@@ -629,9 +659,15 @@ bool BuildProfileInsulation(zkapi::IBuildContext& context) {
     const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
     const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
     if (!profile) return Fail(context, L"a profile the insulation covers is missing");
-    const SPtr<MbRegion> schema = params->GetProfileSchema(ref);
+    SPtr<MbRegion> schema = params->GetProfileSchema(ref);
     if (!schema)
       return Fail(context, L"a profile of the insulation has no insulation schema that can be made at its thickness");
+    // The profile's section changed since: the schema is fitted to it anew.
+    if (const auto* view = dynamic_cast<const ProfileInsulationView*>(params.get());
+        view && view->SchemaOutOfStep(ref, *profile)) {
+      schema = FitSchema(params->GetSchemaFile(), body, {{kThicknessVariable, params->GetThick()}});
+      if (!schema) return Fail(context, L"the insulation schema cannot be fitted to the profile's new section");
+    }
     std::string error;
     const SPtr<MbSolid> layer = ProfileLayer(*profile, *schema, error);
     if (!layer) return Fail(context, L"the layer along a profile cannot be made: " + Reason(error));

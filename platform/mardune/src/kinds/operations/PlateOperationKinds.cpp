@@ -12,8 +12,11 @@
 #include "mardune/Fragments.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateOperations.h"
+#include "mardune/SchemaFit.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/UserSection.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
 #include "zkapi/builders.h"
 #include "zkapi/host_model.h"
@@ -40,6 +43,17 @@ std::wstring SectionKey(const zkapi::ObjectRef& forming) {
   return kSectionPrefix + std::to_wstring(forming.object) + L"/" + std::to_wstring(forming.body);
 }
 
+// What the opening of a forming profile was fitted to (its section's sizes).
+std::wstring SectionFitKey(const zkapi::ObjectRef& forming) {
+  return L"sectionFit:" + std::to_wstring(forming.object) + L"/" + std::to_wstring(forming.body);
+}
+
+// The parameters of the profile a body belongs to; empty for another body.
+IMetalStructObject3DParamPtr ProfileOfBody(const IBodyPtr& body) {
+  const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  return IMetalStructObject3DParamPtr(owner ? owner->GetParameterObject() : IAPIObjectPtr());
+}
+
 zkapi::ObjectRef RefOf(const IAPIObjectPtr& object) {
   const IModelObjectPtr model(object);
   return model ? model->GetRef() : zkapi::ObjectRef();
@@ -62,7 +76,10 @@ public:
   void SetFormingObjects(const ObjectRefList& objects) override {
     // Openings of objects no longer forming go.
     for (const zkapi::ObjectRef& old : GetFormingObjects())
-      if (std::find(objects.begin(), objects.end(), old) == objects.end()) m_record->RemoveParam(SectionKey(old));
+      if (std::find(objects.begin(), objects.end(), old) == objects.end()) {
+        m_record->RemoveParam(SectionKey(old));
+        m_record->RemoveParam(SectionFitKey(old));
+      }
     m_record->SetParam(kForming, objects);
   }
   bool SetSection(const zkapi::ObjectRef& forming, const std::wstring& fragmentFile) override {
@@ -75,7 +92,17 @@ public:
     section.name = fragment->designation;
     section.region = region;
     m_record->SetParam(SectionKey(forming), PackUserSection(section));
+    m_record->RemoveParam(SectionFitKey(forming));
+    const IZelkorDocument3DPtr document(ZelkorAppl::GetActiveZelkorDocument());
+    if (const IMetalStructObject3DParamPtr profile = ProfileOfBody(IBodyPtr(ZelkorAppl::FindObject(document, forming))))
+      m_record->SetParam(SectionFitKey(forming), SectionFingerprint(*profile));
     return true;
+  }
+  // The opening was fitted to another section than the profile's now.
+  bool SectionOutOfStep(const zkapi::ObjectRef& forming, const IBodyPtr& body) const {
+    const std::wstring fitted = GetText(*m_record, SectionFitKey(forming).c_str());
+    const IMetalStructObject3DParamPtr profile = ProfileOfBody(body);
+    return !fitted.empty() && profile && fitted != SectionFingerprint(*profile);
   }
   SPtr<MbRegion> GetSection(const zkapi::ObjectRef& forming) const override {
     const auto section = UnpackUserSection(GetBytes(*m_record, SectionKey(forming).c_str()));
@@ -181,6 +208,15 @@ bool BuildImportPuncture(zkapi::IBuildContext& context, IPunctureOperationParam&
   return true;
 }
 
+// The opening of a forming profile: fitted to its section anew when the
+// section changed since the puncture was made.
+SPtr<MbRegion> OpeningOf(const IPunctureOperationParam& params, const zkapi::ObjectRef& forming, const IBodyPtr& profile) {
+  const auto* view = dynamic_cast<const PunctureView*>(&params);
+  if (view && profile && view->SectionOutOfStep(forming, profile))
+    return FitSchema(params.GetFragmentFileName(), profile, {});
+  return params.GetSection(forming);
+}
+
 bool BuildPuncture(zkapi::IBuildContext& context) {
   const IPunctureOperationParamPtr params = ParamsOf<IPunctureOperationParam>(context);
   if (!params) return Fail(context, L"the puncture has no parameters");
@@ -191,11 +227,13 @@ bool BuildPuncture(zkapi::IBuildContext& context) {
     const IBodyPtr body = SolidBody(context, cutting, plate);
     if (!body) return Fail(context, L"a plate the puncture cuts is missing");
     for (const zkapi::ObjectRef& forming : params->GetFormingObjects()) {
-      const SPtr<MbRegion> opening = params->GetSection(forming);
       SPtr<MbSolid> profileSolid;
       const IBodyPtr profile = SolidBody(context, forming, profileSolid);
+      const SPtr<MbRegion> opening = OpeningOf(*params, forming, profile);
       MbPlacement3D place;
       MbVector3D axis;
+      if (!opening && profile && params->GetSection(forming))
+        return Fail(context, L"the opening cannot be fitted to the new section of a profile forming the puncture");
       if (!opening || !profile || !ProfileAxis(profile, place, axis))
         return Fail(context, L"a profile forming the puncture, or its opening, is missing");
       const SPtr<MbSolid> prism = OpeningPrism(place, axis, *opening, *plate, error);
@@ -219,7 +257,7 @@ bool BuildPatch(zkapi::IBuildContext& context) {
   const zkapi::ObjectRef forming = punctureParams->GetFormingObjects().front();
   const IBodyPtr plateBody = SolidBody(context, punctureParams->GetCuttingObjects().front(), plate);
   const IBodyPtr profile = SolidBody(context, forming, profileSolid);
-  const SPtr<MbRegion> opening = punctureParams->GetSection(forming);
+  const SPtr<MbRegion> opening = OpeningOf(*punctureParams, forming, profile);
   MbPlacement3D place;
   MbVector3D axis;
   if (!plateBody || !profile || !opening || !ProfileAxis(profile, place, axis))

@@ -1,0 +1,31 @@
+// How a schema follows its profile: the fragment fitted to the profile's
+// section as it is now, by the rule the commands fit it with.
+#include <filesystem>
+#include <system_error>
+
+#include "mardune/Fragments.h"
+#include "mardune/SchemaFit.h"
+#include "operations/FragmentSelector.h"
+
+namespace {
+
+SPtr<MbRegion> FitToProfile(const std::wstring& file, const IBodyPtr& profile, const mardune::VariableMap& extra) {
+  FerrolanFragmentSelectorImp selector;
+  selector.FillVarTableFromFragment(file);
+  // A table without the profile's typesize would give the fragment's own
+  // sizes: a section that fits another profile.
+  if (!selector.GetVarTable().empty() && selector.FindVarTableIndexByFormingProfile(IZelkorAPIObjectPtr(profile)) < 0)
+    return nullptr;
+  const std::wstring copy = selector.ParametrisedCopy(file, IZelkorAPIObjectPtr(profile), extra);
+  const auto fragment = mardune::ReadFragmentFile(copy);
+  std::error_code error;
+  std::filesystem::remove(copy, error);
+  return fragment ? mardune::FragmentRegion(*fragment, mardune::FragmentValues(*fragment, {})) : nullptr;
+}
+
+const bool kFitterSet = [] {
+  mardune::SetSchemaFitter(FitToProfile);
+  return true;
+}();
+
+}  // namespace

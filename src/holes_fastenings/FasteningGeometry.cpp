@@ -9,7 +9,9 @@
 
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
+#include "mardune/BodyAttributes.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/SpcWizzard.h"
 #include "mardune/ShapeBuilders.h"
 
 using namespace fastening_keys;
@@ -373,7 +375,8 @@ std::optional<FasteningBodyParam> FasteningBodyParamOf(const IUserParametersPtr&
   const std::size_t count = UnpackParts(Numbers(record, kParts)).size();
   if (count == 0) return std::nullopt;
   const std::size_t part = resultNumber % count;
-  return FasteningBodyParam{At(Lines(record, kPartLibIds), part), At(Lines(record, kMaterialLocations), part)};
+  return FasteningBodyParam{At(Lines(record, kPartLibIds), part), At(Lines(record, kMaterialLocations), part),
+                            At(Lines(record, kDesignations), part)};
 }
 
 void MarkFastenerBody(const IBodyPtr& body) {
@@ -381,5 +384,7 @@ void MarkFastenerBody(const IBodyPtr& body) {
   if (const auto part = FasteningBodyParamOf(IUserParametersPtr(body->GetFeature()), body->GetResultNumber())) {
     ZelkorAppl::SetBodyPartLibID(body, part->partLibId, true);
     ZelkorAppl::SetBodyTarsaLocation(body, part->materialLocation, true);
+    // The bill of materials lists each product under its own designation.
+    ZelkorAppl::SetStrAttrToBody(body, spc::kDesignationAttribute, part->designation);
   }
 }

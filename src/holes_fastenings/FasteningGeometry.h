@@ -38,16 +38,17 @@ std::vector<Fastener> ReadFasteners(const IUserParametersPtr& record);
 void WriteFasteners(const IUserParametersPtr& record, const std::vector<Fastener>& fasteners);
 
 // What a body of a fastening element is in the reference book: its part's
-// part-library id and material location. The builder numbers the bodies
+// part-library id, material location and designation. The builder numbers the bodies
 // hole by hole, a number per part, so the part follows from the body's
 // result number; nullopt when the record has no such part.
 struct FasteningBodyParam {
   std::wstring partLibId;
   std::wstring materialLocation;
+  std::wstring designation;  // the product's, with its size
 };
 std::optional<FasteningBodyParam> FasteningBodyParamOf(const IUserParametersPtr& record, std::uint32_t resultNumber);
-// Gives a body of a fastening element its part's part-library id and
-// material location; the builder marks every body it makes, so that bodies
+// Gives a body of a fastening element its part's part-library id, material
+// location and designation; the builder marks every body it makes, so that bodies
 // added when the hole group grows carry them as well. Nothing for a body of
 // no part.
 void MarkFastenerBody(const IBodyPtr& body);

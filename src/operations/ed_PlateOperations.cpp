@@ -275,10 +275,42 @@ bool PatchEditor::CreateNewObjectByConfig() {
   return true;
 }
 
+namespace {
+
+// The mass settings (density, material) of the first plate a puncture cuts:
+// the patch that closes its opening is of that plate's steel.
+IUserParametersPtr CutPlateRecord(const IModelObjectPtr& puncture, const IZelkorDocument3DPtr& document) {
+  const IUserObject3DPtr user(puncture);
+  const IPunctureOperationParamPtr params(user ? user->GetParameterObject() : IAPIObjectPtr());
+  if (!params || !document) return nullptr;
+  for (const zkapi::ObjectRef& ref : params->GetCuttingObjects()) {
+    IModelObjectPtr object = document->FindObject(ref);
+    if (const IBodyPtr body{object}) object = ZelkorAppl::GetObjByBody(body);
+    const IUserParametersPtr record(object);
+    if (record && record->GetParam(ZelkorAppl::kMassDensityKey)) return record;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool PatchEditor::CreateObject() {
   if (const ISpcSynchronizeParamPtr spc{GetObjectParam(std::uint64_t{0})}) spc->SetSectionNum(m_sectionNum);
+  const IUserParametersPtr plate = CutPlateRecord(m_puncture, GetDocument());
   const Undo3DHelper step = UndoStep();
   const bool built = ShapeEditor::CreateObject();
+  if (plate)
+    for (std::uint64_t i = 0; i < GetObjectsCount(); ++i) {
+      const auto density = plate->GetParam(ZelkorAppl::kMassDensityKey);
+      const auto material = plate->GetParam(ZelkorAppl::kMassMaterialKey);
+      if (const IUserObject3DPtr user{GetObjectByIndex(i)}; user && user->IsInModel() && density &&
+                                                             std::holds_alternative<double>(*density))
+        ZelkorAppl::SetMassInertiaParams(GetObjectByIndex(i), false, std::get<double>(*density), 0.0,
+                                         material && std::holds_alternative<std::wstring>(*material)
+                                             ? std::get<std::wstring>(*material)
+                                             : std::wstring(),
+                                         true);
+    }
   if (const FerrolanConfigPtr config = GetWorkConfig(); config && GetObjectsCount()) {
     config->GetPatchParam().m_sourceColor = GetUseColorType(0) == UserObjectParam::useSourceColor;
     config->GetPatchParam().m_color = GetColor(0);

@@ -12,6 +12,9 @@ public:
   ISpcSynchronizeParamPtr GetSPCParam(IAPIObjectPtr object) override;
   std::wstring GetPropLibraryName() const override { return L"Ferrolan.vqz"; }
   double GetUserLenPropID() const override { return 235833998283.0; }
-  // Profiles, plates, stiffening plates and fastening elements.
+  // Profiles, plates, stiffening plates and fastening elements, and the
+  // other parts that have a bill-of-materials box (knee and butt-knee
+  // plates, surface plates, belts, bladings, patches, unstitched pieces,
+  // insulation).
   bool IsGoodObject(IBodyPtr body) const override;
 };

@@ -26,7 +26,7 @@ const std::vector<CommandCase>& ActionCases() {
       {4, Wireframe(1)},
       {5, Wireframe(2)},
       // The wizard with nothing selected.
-      {23, L"balloon 48 " + LoadStr(IDS_SPC_WIZZARD_NO_OBJ_MSG)},
+      {23, L"messagebox 48 " + LoadStr(IDS_SPC_WIZZARD_NO_OBJ_MSG)},
       {27, Welding(2)},
       {28, Welding(3)},
   };
@@ -142,7 +142,7 @@ TEST_F(CommandDispatchTest, AnOlderFileGetsTheWarningBalloonAndTheCommandStillRu
   RunCommand(SPC_WIZZARD, zkRunCommandNormal);
   RunCommand(18, zkRunCommandNormal);
   EXPECT_EQ(Journal(), (std::vector<std::wstring>{balloon, L"help Ferrolan 0", balloon,
-                                                  L"balloon 48 " + LoadStr(IDS_SPC_WIZZARD_NO_OBJ_MSG), balloon}));
+                                                  L"messagebox 48 " + LoadStr(IDS_SPC_WIZZARD_NO_OBJ_MSG), balloon}));
 }
 
 // The drawing command takes the template flag and the template's full name

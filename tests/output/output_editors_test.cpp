@@ -7,7 +7,9 @@
 #include "core/Configuration.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/ShapeMng.h"
+#include "mardune/SpcWizzard.h"
 #include "mardune/ZelkorApplModel.h"
 #include "output/FerrolanDocumentationEditor.h"
 #include "output/FerrolanLofting.h"
@@ -22,7 +24,8 @@ namespace {
 
 const wchar_t* const kKinds[] = {METALSTRUCT_GUID,     PLATESTRUCT_GUID,      BELT_GUID,
                                  KNEE_PLATE_GUID,      BUTT_KNEE_PLATE_GUID,  STIFFENINGPLATE_GUID,
-                                 FASTENINGELEMENT_GUID, SURFACEPLATE_GUID};
+                                 FASTENINGELEMENT_GUID, SURFACEPLATE_GUID,    PATCH_GUID,
+                                 PROFILEINSULATION_GUID, HOLEGROUP_GUID};
 
 // Objects of every kind, each with a box body made by a stand-in builder of
 // the kind (the kinds' own builders are put back afterwards).
@@ -70,14 +73,18 @@ TEST_F(OutputEditors, KindsAnswerAsTheDrawingAndTheSpecificationNeed) {
       {METALSTRUCT_GUID, true, true, 0.2, true, BaseSpcWizzard::ot_profile},
       {PLATESTRUCT_GUID, true, false, 1.0, true, BaseSpcWizzard::ot_plate},
       // A belt without faces is not known to run straight.
-      {BELT_GUID, true, true, 0.5, false, BaseSpcWizzard::ot_unknown},
-      {KNEE_PLATE_GUID, true, false, 1.0, false, BaseSpcWizzard::ot_unknown},
-      {BUTT_KNEE_PLATE_GUID, true, false, 1.0, false, BaseSpcWizzard::ot_unknown},
+      {BELT_GUID, true, true, 0.5, true, BaseSpcWizzard::ot_unknown},
+      {KNEE_PLATE_GUID, true, false, 1.0, true, BaseSpcWizzard::ot_unknown},
+      {BUTT_KNEE_PLATE_GUID, true, false, 1.0, true, BaseSpcWizzard::ot_unknown},
       {STIFFENINGPLATE_GUID, true, false, 1.0, true, BaseSpcWizzard::ot_splate},
       // A fastening element goes into the specification, untyped, and is
       // not drawn.
       {FASTENINGELEMENT_GUID, false, false, 1.0, true, BaseSpcWizzard::ot_unknown},
-      {SURFACEPLATE_GUID, false, false, 1.0, false, BaseSpcWizzard::ot_unknown},
+      // Every part with a bill-of-materials box gets its row.
+      {SURFACEPLATE_GUID, false, false, 1.0, true, BaseSpcWizzard::ot_unknown},
+      {PATCH_GUID, false, false, 1.0, true, BaseSpcWizzard::ot_unknown},
+      {PROFILEINSULATION_GUID, false, false, 1.0, true, BaseSpcWizzard::ot_unknown},
+      {HOLEGROUP_GUID, false, false, 1.0, false, BaseSpcWizzard::ot_unknown},
   };
   FerrolanDocEditor doc((IZelkorDocument3DPtr(document)));
   FerrolanSpcWizzard wizzard(Manager());
@@ -144,7 +151,8 @@ TEST_F(OutputEditors, WizzardReportsTheCountOrThatNothingWasFound) {
   FerrolanSpcWizzard wizzard(Manager());
   wizzard.ShowBaloon(0);
   wizzard.ShowBaloon(3);
-  const auto balloons = app->GetJournal().OfKind(zkhost::JournalEntry::Balloon);
+  // Through the host's message call, not a balloon.
+  const auto balloons = app->GetJournal().OfKind(zkhost::JournalEntry::MessageBox);
   ASSERT_EQ(balloons.size(), 2u);
   EXPECT_EQ(balloons[0].number, zkMessageWarning);
   EXPECT_EQ(balloons[0].text, LoadStr(IDS_SPC_WIZZARD_NO_OBJ_MSG));
@@ -157,7 +165,7 @@ TEST_F(OutputEditors, ReportTextLongerThanAFixedBufferKeepsItsCount) {
   library->GetHostDictionary()->SetString(IDS_SPC_WIZZARD_REPORT_MSG, std::wstring(300, L'x') + L" %i");
   FerrolanSpcWizzard wizzard(Manager());
   wizzard.ShowBaloon(1234567);
-  const auto balloons = app->GetJournal().OfKind(zkhost::JournalEntry::Balloon);
+  const auto balloons = app->GetJournal().OfKind(zkhost::JournalEntry::MessageBox);
   ASSERT_EQ(balloons.size(), 1u);
   EXPECT_EQ(balloons[0].text, std::wstring(300, L'x') + L" 1234567");
 }
@@ -165,12 +173,23 @@ TEST_F(OutputEditors, ReportTextLongerThanAFixedBufferKeepsItsCount) {
 TEST_F(OutputEditors, WizzardSkipsBodiesWithoutObjectAndCountsWhatItMade) {
   FerrolanSpcWizzard wizzard(Manager());
   const IBodyPtr plate = BodyOfKind(PLATESTRUCT_GUID);
-  const IBodyPtr surface = BodyOfKind(SURFACEPLATE_GUID);  // not a kind of the specification
-  EXPECT_EQ(wizzard.MakeObjects({IBodyPtr(), plate, surface}), 1);
-  EXPECT_EQ(spc::ReadRows(document->GetWorkPart()).size(), 1u);
+  const IBodyPtr surface = BodyOfKind(SURFACEPLATE_GUID);
+  const auto box = zkapi::CreateBoxObject(*document->GetWorkPart(), MbCartPoint3D(), MbVector3D(10, 10, 10));
+  ASSERT_TRUE(box && document->GetWorkPart()->AddObject(box));
+  const IBodyPtr hostBody = ZelkorAppl::GetBodyObj(IModelObjectPtr(box));  // no part of the specification
+  BaseSpcWizzard::LeftOut left;
+  EXPECT_EQ(wizzard.MakeObjects({IBodyPtr(), plate, surface, hostBody}, left), 2);
+  EXPECT_EQ(spc::ReadRows(document->GetWorkPart()).size(), 2u);
+  EXPECT_EQ(left.notListed.size(), 1u);
   // Run again on the same plate: its object is brought up to date, not doubled.
   EXPECT_EQ(wizzard.MakeObjects({plate}), 1);
+  EXPECT_EQ(spc::ReadRows(document->GetWorkPart()).size(), 2u);
+  // Its box turned off: its row goes, and it is named.
+  ZelkorAppl::SetBodyCreateSpcObject(plate, false);
+  left = {};
+  EXPECT_EQ(wizzard.MakeObjects({plate}, left), 0);
   EXPECT_EQ(spc::ReadRows(document->GetWorkPart()).size(), 1u);
+  EXPECT_EQ(left.boxOff, std::vector<std::wstring>{ZelkorAppl::GetObjByBody(plate)->GetName()});
 }
 
 TEST_F(OutputEditors, LoftingEditorTakesTheConfigurationOnEveryCall) {

@@ -695,7 +695,11 @@ DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& l
     // is several times the size of its records.
     auto doc = DocumentFromJson(parsed);
     json().swap(parsed);
-    if (auto* document3D = dynamic_cast<HostDocument3D*>(doc.get())) document3D->RebuildAll();
+    if (auto* document3D = dynamic_cast<HostDocument3D*>(doc.get())) {
+      document3D->SetRowsFollowObjects(false);
+      document3D->RebuildAll();
+      document3D->SetRowsFollowObjects(true);
+    }
     doc->SetPathName(FromUtf8(path));
     loaded = doc;
     return {true, {}};

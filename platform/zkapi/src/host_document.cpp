@@ -248,8 +248,10 @@ bool HostPart::Rebuild() {
   // built again after what they look at.
   const auto order = BuildOrder();
   if (std::equal(order.begin(), order.end(), objects.begin(), objects.end(),
-                 [](const auto& a, const auto& b) { return a.get() == b.get(); }))
+                 [](const auto& a, const auto& b) { return a.get() == b.get(); })) {
+    RefreshSpecificationObjects();
     return ok;
+  }
   std::vector<HostUserObject*> forward;
   for (const std::uint32_t id : m_forward)
     if (const SmartPtr<HostUserObject> object = FindObject(id)) forward.push_back(object.get());
@@ -323,6 +325,7 @@ void HostPart::ForgetUses(const HostUserObject& object) {
 
 bool HostPart::Build(HostUserObject& object) {
   ForgetUses(object);
+  m_builtForRows.insert(object.GetId());
   const bool ok = object.Build(*m_document);
   NoteUses(object);
   return ok;
@@ -388,7 +391,35 @@ bool HostPart::RebuildDue(const std::vector<HostUserObject*>& changed) {
     // built again is sure to be right.
     if (behind || (forward != m_forward && due.upper_bound(built - 1) != due.end())) return Rebuild();
   }
+  RefreshSpecificationObjects();
   return ok;
+}
+
+void HostPart::RefreshSpecificationObjects() {
+  const zkapi::SpecificationRefresher& refresh = zkapi::GetSpecificationRefresher();
+  if (m_refreshingRows || !refresh || m_specificationObjects.empty() || !m_document ||
+      !m_document->RowsFollowObjects()) {
+    if (!m_refreshingRows) m_builtForRows.clear();
+    return;
+  }
+  // A row written here is built again itself; that build refreshes nothing.
+  m_refreshingRows = true;
+  const std::set<std::uint32_t> built = std::exchange(m_builtForRows, {});
+  const std::set<std::uint32_t> rows = m_specificationObjects;
+  for (const std::uint32_t id : rows) {
+    const SmartPtr<HostUserObject> row = FindObject(id);
+    if (!row) continue;
+    const zkapi::ObjectRef source = zkapi::SpecificationSourceRef(*row->Record());
+    if (!built.count(source.object)) continue;
+    const SmartPtr<HostUserObject> object = FindObject(source.object);
+    if (!object || object->Bodies().empty()) continue;
+    // A row that names no body stands for the object's first.
+    const auto& bodies = object->Bodies();
+    const auto body = source.body < 0 ? bodies.begin() : bodies.find(static_cast<std::uint32_t>(source.body));
+    if (body != bodies.end()) refresh(SmartPtr<zkapi::IUserObject3D>(row), SmartPtr<zkapi::IBody>(body->second));
+  }
+  m_builtForRows.clear();
+  m_refreshingRows = false;
 }
 
 void HostPart::RestoreObject(SmartPtr<HostUserObject> object) { Insert(std::move(object)); }

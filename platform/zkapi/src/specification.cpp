@@ -6,6 +6,17 @@
 
 namespace zkapi {
 
+namespace {
+SpecificationRefresher& Refresher() {
+  static SpecificationRefresher refresher;
+  return refresher;
+}
+}  // namespace
+
+void SetSpecificationRefresher(SpecificationRefresher refresher) { Refresher() = std::move(refresher); }
+
+const SpecificationRefresher& GetSpecificationRefresher() { return Refresher(); }
+
 bool IsSpecificationObject(const IUserParameters& record) {
   return zkhost::SameGuid(record.GetGUID(), kSpecificationObjectKind);
 }

@@ -28,6 +28,14 @@ struct SpcRow {
   double mass = 0.0;
   std::uint32_t section = 0xFFFFFFFFu;  // SPCParam section number
   zkapi::ObjectRef source;                      // the model object it stands for
+  // What tells one part from another of the same size and mass (a drilled
+  // bar from a plain one): the solid's face count, volume and the three
+  // invariants of its inertia tensor, none of which a move or a turn
+  // changes; empty when unknown (rows written before it was kept).
+  std::vector<double> shape;
+  // The user length property the row's length was read from (empty: none).
+  std::wstring lengthLibrary;
+  std::int64_t lengthProperty = 0;
 };
 
 namespace spc {
@@ -40,24 +48,42 @@ inline constexpr const wchar_t* kLength = zkapi::kSpecificationLengthKey;
 inline constexpr const wchar_t* kMass = zkapi::kSpecificationMassKey;
 inline constexpr const wchar_t* kSection = L"section";
 inline constexpr const wchar_t* kSource = zkapi::kSpecificationSourceKey;
+inline constexpr const wchar_t* kShape = L"shape";
+inline constexpr const wchar_t* kLengthLibrary = L"lengthLibrary";
+inline constexpr const wchar_t* kLengthProperty = L"lengthProperty";
+// The body attribute (ZelkorAppl::SetStrAttrToBody) that names a standard
+// product (a bolt, a nut, a washer) with its size: its row's designation.
+inline constexpr const wchar_t* kDesignationAttribute = L"designation";
 
-// The row of a body: designation (the catalogue section's, else the
-// object's name), name, material, length (the user length property when
-// the body has one above zero, else the body's own length, else 0), mass
-// (the body's volume at the density of its mass calculation) and the
-// section of the specification settings (the default section when empty).
+// The row of a body: designation (a standard product's own, else the
+// catalogue section's when the object is made of one, else the object's
+// name without its index), name, material, length (the user length
+// property when the body has one above zero, else the part's real length:
+// the solid's extent along the X axis of a straight part's own system, a
+// curved profile's path, a sheet's longer side; else 0), mass (the body's
+// volume at the density of its mass calculation), shape and the section of
+// the specification settings (the default section when empty).
 SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, std::uint32_t defaultSection,
                  const std::wstring& propLibrary, std::int64_t userLengthId);
+// The part's real length as RowOfBody reads it, without the user property.
+double PartLength(const IBodyPtr& body);
 
 // The specification objects of a part in the order of the model tree.
 std::vector<SpcRow> ReadRows(const IPartPtr& part);
 // Makes the row's specification object, or brings up to date the one that
 // stands for the same model object. False when the host makes none.
 bool WriteRow(const IPartPtr& part, const SpcRow& row);
+// Takes out the specification object that stands for the body, if any.
+void RemoveRow(const IPartPtr& part, const zkapi::ObjectRef& source);
+// Brings a specification object up to date with the body it stands for
+// (its section and length property kept): the host calls it once the body
+// was built again. Writes only when a value changed.
+void RefreshRow(const zkapi::SmartPtr<zkapi::IUserObject3D>& row, const IBodyPtr& body);
 
 // A table line: rows of one designation, name, material, length (to the
-// tenth of a millimetre) and mass (to 10 g) in one section are one position
-// with their count; a part cut or drilled otherwise is a position of its own.
+// tenth of a millimetre), mass (to 10 g) and shape in one section are one
+// position with their count; a part cut or drilled otherwise is a position
+// of its own.
 struct TablePosition {
   int position = 0;
   SpcRow row;  // quantity: the count; mass: of one piece
@@ -97,12 +123,26 @@ public:
   virtual double GetUserLenPropID() const = 0;
   virtual bool IsGoodObject(IBodyPtr body) const = 0;
 
-  // One pass over the document's selection: every body it holds or that
-  // belongs to a selected object, when IsGoodObject, gets its specification
-  // object; then ShowBaloon with the number made or brought up to date.
+  // One pass over the document's selection, as one step of the undo
+  // history: every body it holds or that belongs to a selected object, when
+  // IsGoodObject and its bill-of-materials box is ticked, gets its
+  // specification object (a body whose box is off loses the one it had);
+  // then ShowBaloon with the number made or brought up to date, and a
+  // warning that names each selected object left out, with why.
   void InitSelectionGroup();
-  // The same for the bodies given; answers the number.
-  int MakeObjects(const std::vector<IBodyPtr>& bodies);
+  // The names of the objects left out: their box off, or no part the
+  // specification lists.
+  struct LeftOut {
+    std::vector<std::wstring> boxOff;
+    std::vector<std::wstring> notListed;
+  };
+  // The same for the bodies given, without the undo step and the messages:
+  // answers the number; left gets the objects left out.
+  int MakeObjects(const std::vector<IBodyPtr>& bodies, LeftOut& left);
+  int MakeObjects(const std::vector<IBodyPtr>& bodies) {
+    LeftOut left;
+    return MakeObjects(bodies, left);
+  }
 
   std::shared_ptr<ShapeMng> GetShapeMng() const { return m_mng; }
 

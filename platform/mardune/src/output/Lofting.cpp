@@ -8,6 +8,7 @@
 #include "mardune/Converters.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/PlateParam.h"
+#include "mardune/ProcessHelpers.h"
 #include "mardune/SheetParams.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
@@ -239,6 +240,8 @@ void ProductionObjectProcess::Produce() {
   const IZelkorDocument3DPtr doc = GetDocument();
   const IPartPtr part = doc ? doc->GetWorkPart() : IPartPtr();
   if (!part) return;
+  // The object made or changed is one step of the undo history.
+  const Undo3DHelper step(doc, false, GetProcessName());
   IUserObject3DPtr object(m_macro);
   const bool made = !object;
   if (made) object = part->CreateUserObject(m_kind, m_editor->GetCompObjectEditCommand());

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "gemkern/MbSolid.h"
 #include "gemkern/SheetFrame.h"
 #include "gemkern/SolidMaker.h"
+#include "mardune/BodyAttributes.h"
 #include "mardune/Converters.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/OutputSheet.h"
+#include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/SpcSyncParamStruct.h"
@@ -44,12 +47,31 @@ double VolumeOf(const IBodyPtr& body) {
   return solid ? solid->CalculateMassProperties(1.0).volume : 0.0;
 }
 
-std::wstring DesignationOf(const IModelObjectPtr& object) {
-  if (auto tarsa = mardune::TarsaParamOfRecord(IUserParametersPtr(object))) {
-    std::wstring designation = tarsa->GetDesignation();
-    if (!designation.empty()) return designation;
-  }
-  return object ? object->GetName() : std::wstring();
+// The object's name without the index the model gives copies of a name
+// ("Plate:2" -> "Plate"), so that equal parts share one position.
+std::wstring NameWithoutIndex(const std::wstring& name) {
+  const std::size_t colon = name.rfind(L':');
+  if (colon == std::wstring::npos || colon == 0 || colon + 1 == name.size()) return name;
+  for (std::size_t i = colon + 1; i < name.size(); ++i)
+    if (name[i] < L'0' || name[i] > L'9') return name;
+  return name.substr(0, colon);
+}
+
+// A standard product's own designation with its size; else the catalogue
+// section's or sheet's while the object is made of it (a thickness typed
+// over a sheet leaves the catalogue); else the object's name without its
+// index.
+std::wstring DesignationOf(const IBodyPtr& body, const IModelObjectPtr& object) {
+  std::wstring designation;
+  if (ZelkorAppl::GetStrAttrFromBody(body, kDesignationAttribute, designation) && !designation.empty())
+    return designation;
+  const IUserParametersPtr record(object);
+  if (mardune::AssortmentTypeOfRecord(record) == at_Tarsa)
+    if (auto tarsa = mardune::TarsaParamOfRecord(record)) {
+      designation = tarsa->GetDesignation();
+      if (!designation.empty()) return designation;
+    }
+  return object ? NameWithoutIndex(object->GetName()) : std::wstring();
 }
 
 std::wstring MaterialOf(const IModelObjectPtr& object) {
@@ -60,19 +82,42 @@ std::wstring MaterialOf(const IModelObjectPtr& object) {
   return material;
 }
 
-double LengthOf(const IBodyPtr& body, const IModelObjectPtr& object, const std::wstring& library, std::int64_t id) {
+double LengthOf(const IBodyPtr& body, const std::wstring& library, std::int64_t id) {
   if (!library.empty() && id > 0) {
     const double user = ZelkorAppl::GetSafeDoubleValueFromPropertyValue(
         ZelkorAppl::GetPropertyValue(body, false, id, library, nullptr, nullptr));
     if (std::isfinite(user) && user > 0.0) return user;
   }
-  if (IUserObject3DPtr user{object}) {
-    if (IShapeBodyParamPtr shape{user->GetParameterObject()}) {
-      const double length = shape->GetLength();
-      if (std::isfinite(length) && length > 0.0) return length;
-    }
-  }
-  return 0.0;
+  return PartLength(body);
+}
+
+// The solid's extent along the placement's X axis; 0 when it has none.
+double ExtentAlongX(const MbSolid& solid, const MbPlacement3D& place) {
+  const MbCube box = mathFuncs::SolidBoxIn(solid, place);
+  return box.IsEmpty() ? 0.0 : box.GetLengthX();
+}
+
+// Face count, volume and the invariants of the inertia tensor.
+std::vector<double> ShapeOf(const MbSolid& solid) {
+  const MbMassProperties mass = solid.CalculateMassProperties(1.0);
+  const auto& m = mass.inertia;
+  const double trace = m[0][0] + m[1][1] + m[2][2];
+  const double minors = m[0][0] * m[1][1] - m[0][1] * m[1][0] + m[1][1] * m[2][2] - m[1][2] * m[2][1] +
+                        m[0][0] * m[2][2] - m[0][2] * m[2][0];
+  const double determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                             m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                             m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  return {static_cast<double>(solid.GetFacesCount()), mass.volume, trace, minors, determinant};
+}
+
+// Whether two shapes are one: the same face count, the rest within a
+// millionth (the same part placed elsewhere differs by rounding only).
+bool SameShape(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.empty() || b.empty()) return true;  // rows that do not keep it
+  if (a.size() != b.size() || a[0] != b[0]) return false;
+  for (std::size_t i = 1; i < a.size(); ++i)
+    if (std::fabs(a[i] - b[i]) > 1e-6 * std::max(std::fabs(a[i]), std::fabs(b[i])) + 1e-9) return false;
+  return true;
 }
 
 // The area of a profile's section (mm2); 0 for other objects.
@@ -113,21 +158,33 @@ void CountPieces(const IBodyPtr& body, const IModelObjectPtr& object, SpcRow& ro
   }
 }
 
-// The object's name without the index the model gives copies of a name
-// ("Plate:2" -> "Plate"), so that equal parts share one position.
-std::wstring NameWithoutIndex(const std::wstring& name) {
-  const std::size_t colon = name.rfind(L':');
-  if (colon == std::wstring::npos || colon == 0 || colon + 1 == name.size()) return name;
-  for (std::size_t i = colon + 1; i < name.size(); ++i)
-    if (name[i] < L'0' || name[i] > L'9') return name;
-  return name.substr(0, colon);
-}
-
 }  // namespace
 
 double SheetLength(const IBodyPtr& body) {
   const auto frame = mathFuncs::SheetFrameOfSolid(zkapi::GetBodySolid(body));
-  return frame ? frame->length : 0.0;
+  // A body thicker than it is wide (a bolt, a shell round a pipe) is no sheet.
+  return frame && frame->thickness <= frame->width ? frame->length : 0.0;
+}
+
+double PartLength(const IBodyPtr& body) {
+  const SPtr<MbSolid> solid = zkapi::GetBodySolid(body);
+  const IModelObjectPtr object = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
+  const IUserObject3DPtr user(object);
+  if (!solid || !user) return 0.0;
+  std::wstring product;
+  if (ZelkorAppl::GetStrAttrFromBody(body, kDesignationAttribute, product) && !product.empty()) return 0.0;
+  if (const IShapeBodyParamPtr shape{user->GetParameterObject()}) {
+    // A straight part (a profile, a plate) is as long as its solid reaches
+    // along its own X axis: lengthened, shortened, mitred or split.
+    const SPtr<MbCurve3D> guide = shape->GetGuideCurve();
+    MbPlacement3D place;
+    if ((!guide || guide->IsStraight()) && shape->GetDSTVCoordSystem(true, place))
+      if (const double extent = ExtentAlongX(*solid, place); extent > 0.0) return extent;
+    // A profile along a curve: its path.
+    const double length = shape->GetLength();
+    if (guide && std::isfinite(length) && length > 0.0) return length;
+  }
+  return SheetLength(body);
 }
 
 SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, std::uint32_t defaultSection,
@@ -135,13 +192,16 @@ SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, 
   SpcRow row;
   const IModelObjectPtr object = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
   if (!object) return row;
-  row.designation = DesignationOf(object);
+  row.designation = DesignationOf(body, object);
   row.name = NameWithoutIndex(object->GetName());
   row.material = MaterialOf(object);
-  row.length = LengthOf(body, object, propLibrary, userLengthId);
+  row.lengthLibrary = propLibrary;
+  row.lengthProperty = userLengthId;
+  row.length = LengthOf(body, propLibrary, userLengthId);
   const double density = ParamOr<double>(IUserParametersPtr(object), ZelkorAppl::kMassDensityKey, 0.0);
   if (std::isfinite(density) && density > 0.0) row.mass = VolumeOf(body) * density * 1e-6;  // mm3, g/cm3 -> kg
   CountPieces(body, object, row);
+  if (const auto solid = zkapi::GetBodySolid(body)) row.shape = ShapeOf(*solid);
   row.section = settings ? settings->GetSectionNum() : 0xFFFFFFFFu;
   if (row.section == 0xFFFFFFFFu) row.section = defaultSection;
   row.source = {object->GetRef().object, static_cast<std::int32_t>(body->GetResultNumber())};
@@ -164,6 +224,9 @@ std::vector<SpcRow> ReadRows(const IPartPtr& part) {
     row.section = static_cast<std::uint32_t>(ParamOr<std::int32_t>(record, kSection, -1));
     const auto refs = ParamOr<std::vector<zkapi::ObjectRef>>(record, kSource, {});
     if (!refs.empty()) row.source = refs.front();
+    row.shape = ParamOr<std::vector<double>>(record, kShape, {});
+    row.lengthLibrary = ParamOr<std::wstring>(record, kLengthLibrary, L"");
+    row.lengthProperty = static_cast<std::int64_t>(ParamOr<double>(record, kLengthProperty, 0.0));
     rows.push_back(std::move(row));
   }
   return rows;
@@ -205,6 +268,9 @@ bool WriteRow(const IPartPtr& part, const SpcRow& row) {
   record->SetParam(kMass, row.mass);
   record->SetParam(kSection, static_cast<std::int32_t>(row.section));
   record->SetParam(kSource, std::vector<zkapi::ObjectRef>{zkapi::ObjectRef{row.source.object, row.source.body}});
+  record->SetParam(kShape, row.shape);
+  record->SetParam(kLengthLibrary, row.lengthLibrary);
+  record->SetParam(kLengthProperty, static_cast<double>(row.lengthProperty));
   if (!object->SetParameters(record)) return false;
   if (made) {
     object->SetName(row.designation);
@@ -212,6 +278,65 @@ bool WriteRow(const IPartPtr& part, const SpcRow& row) {
   }
   return true;
 }
+
+void RemoveRow(const IPartPtr& part, const zkapi::ObjectRef& source) {
+  if (!part) return;
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    const IUserParametersPtr record(object);
+    if (!record || !zkapi::IsSpecificationObject(*record)) continue;
+    const auto refs = ParamOr<std::vector<zkapi::ObjectRef>>(record, kSource, {});
+    if (!refs.empty() && refs.front().object == source.object &&
+        (refs.front().body == source.body || refs.front().body < 0)) {
+      part->RemoveObject(object);
+      return;
+    }
+  }
+}
+
+namespace {
+
+bool Near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+
+bool SameValues(const SpcRow& a, const SpcRow& b) {
+  if (std::tie(a.designation, a.name, a.material, a.quantity) != std::tie(b.designation, b.name, b.material, b.quantity))
+    return false;
+  if (!Near(a.length, b.length) || !Near(a.mass, b.mass) || a.shape.size() != b.shape.size()) return false;
+  for (std::size_t i = 0; i < a.shape.size(); ++i)
+    if (!Near(a.shape[i], b.shape[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+void RefreshRow(const zkapi::SmartPtr<zkapi::IUserObject3D>& row, const IBodyPtr& body) {
+  const IUserParametersPtr record(row);
+  if (!record || !body || !zkapi::GetBodySolid(body)) return;
+  SpcRow kept;
+  kept.designation = ParamOr<std::wstring>(record, kDesignation, L"");
+  kept.name = ParamOr<std::wstring>(record, kName, L"");
+  kept.material = ParamOr<std::wstring>(record, kMaterial, L"");
+  kept.quantity = ParamOr<std::int32_t>(record, kQuantity, 1);
+  kept.length = ParamOr<double>(record, kLength, 0.0);
+  kept.mass = ParamOr<double>(record, kMass, 0.0);
+  kept.shape = ParamOr<std::vector<double>>(record, kShape, {});
+  SpcRow now = RowOfBody(body, nullptr, 0, ParamOr<std::wstring>(record, kLengthLibrary, L""),
+                         static_cast<std::int64_t>(ParamOr<double>(record, kLengthProperty, 0.0)));
+  if (now.source.object == 0 || SameValues(kept, now)) return;
+  const IUserParametersPtr changed = row->CloneParameters();
+  changed->SetParam(kDesignation, now.designation);
+  changed->SetParam(kName, now.name);
+  changed->SetParam(kMaterial, now.material);
+  changed->SetParam(kQuantity, now.quantity);
+  changed->SetParam(kLength, now.length);
+  changed->SetParam(kMass, now.mass);
+  changed->SetParam(kShape, now.shape);
+  if (row->SetParameters(changed)) row->SetName(now.designation);
+}
+
+namespace {
+// The host brings rows up to date as their objects are built again.
+const bool kRowsFollowTheirObjects = (zkapi::SetSpecificationRefresher(RefreshRow), true);
+}  // namespace
 
 std::vector<TableSection> MakeTable(const std::vector<SpcRow>& rows, const IAPIObjectPtr& part) {
   std::vector<std::pair<std::wstring, std::uint32_t>> order = SPCParam::LtFillSectionsSPS(part);
@@ -230,7 +355,7 @@ std::vector<TableSection> MakeTable(const std::vector<SpcRow>& rows, const IAPIO
       return std::tie(p.row.designation, p.row.name, p.row.material) ==
                  std::tie(row.designation, row.name, row.material) &&
              std::lround(p.row.length * 10) == std::lround(row.length * 10) &&
-             std::llround(p.row.mass * 100) == std::llround(row.mass * 100);
+             std::llround(p.row.mass * 100) == std::llround(row.mass * 100) && SameShape(p.row.shape, row.shape);
     });
     if (same != section.positions.end()) {
       same->row.quantity += row.quantity;
@@ -365,24 +490,45 @@ BaseSpcWizzard::BaseSpcWizzard(std::shared_ptr<ShapeMng> mng) : m_mng(std::move(
 
 BaseSpcWizzard::~BaseSpcWizzard() = default;
 
-int BaseSpcWizzard::MakeObjects(const std::vector<IBodyPtr>& bodies) {
+namespace {
+
+// Texts of the objects the wizard leaves out.
+constexpr int kLeftOutText = 31716, kBoxOffText = 31717, kNotListedText = 31718, kWizardName = 31719;
+
+std::wstring NameOfBody(const IBodyPtr& body, const IModelObjectPtr& object) {
+  if (object) return object->GetName();
+  return body ? body->GetName() : std::wstring();
+}
+
+}  // namespace
+
+int BaseSpcWizzard::MakeObjects(const std::vector<IBodyPtr>& bodies, LeftOut& left) {
   const IPartPtr part = m_mng ? m_mng->GetWorkPart() : IPartPtr();
   if (!part) return 0;
   const std::uint32_t defaultSection = SPCParam::GetSectionByType(spSecDetail);
   const std::int64_t lengthId = static_cast<std::int64_t>(GetUserLenPropID());
   int count = 0;
+  const auto leave = [](std::vector<std::wstring>& names, const std::wstring& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  };
   for (const IBodyPtr& body : bodies) {
-    // A body that has no model object, or whose object gives no parameters,
-    // is passed over and not counted.
+    // A body of no part the specification lists (a host's body, an object
+    // without parameters, a kind the library does not list) is named.
     const IModelObjectPtr object = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
     const IUserObject3DPtr user(object);
-    if (!object || !user || !user->GetParameterObject() || !IsGoodObject(body)) continue;
-    SpcRow row = spc::RowOfBody(body, GetSPCParam(user->GetParameterObject()), defaultSection,
-                                GetPropLibraryName(), lengthId);
-    // A sheet whose parameters give no length (a stiffening plate) is as
-    // long as the longer side of its outline.
-    const ObjType type = GetObjectType(object);
-    if (!(row.length > 0.0) && (type == ot_plate || type == ot_splate)) row.length = spc::SheetLength(body);
+    if (!object || !user || !user->GetParameterObject() || !IsGoodObject(body)) {
+      if (body) leave(left.notListed, NameOfBody(body, object));
+      continue;
+    }
+    const zkapi::ObjectRef source{object->GetRef().object, static_cast<std::int32_t>(body->GetResultNumber())};
+    if (!ZelkorAppl::GetBodyCreateSpcObject(body)) {
+      // Its box is off: no row, and none kept from an earlier run.
+      spc::RemoveRow(part, source);
+      leave(left.boxOff, object->GetName());
+      continue;
+    }
+    const SpcRow row = spc::RowOfBody(body, GetSPCParam(user->GetParameterObject()), defaultSection,
+                                      GetPropLibraryName(), lengthId);
     if (spc::WriteRow(part, row)) ++count;
   }
   return count;
@@ -403,5 +549,23 @@ void BaseSpcWizzard::InitSelectionGroup() {
         if (body) bodies.push_back(body);
     }
   }
-  ShowBaloon(MakeObjects(bodies));
+  LeftOut left;
+  int count = 0;
+  {
+    // The objects made, changed or taken out are one step of the history.
+    const Undo3DHelper step(doc, false, ZelkorAppl::LoadMarduneStr(kWizardName));
+    count = MakeObjects(bodies, left);
+  }
+  ShowBaloon(count);
+  // Left out on purpose (the box off): said; left out as no part the
+  // specification lists: warned.
+  const auto say = [](const std::vector<std::wstring>& names, int text, zkMessageTypeEnum type) {
+    if (names.empty()) return;
+    std::wstring list;
+    for (const std::wstring& name : names)
+      list += (list.empty() ? L"" : L"; ") + ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(text), {name});
+    ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kLeftOutText), {list}), type);
+  };
+  say(left.boxOff, kBoxOffText, zkMessageInformation);
+  say(left.notListed, kNotListedText, zkMessageWarning);
 }

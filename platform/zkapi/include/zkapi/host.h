@@ -181,6 +181,9 @@ private:
   // The tree's objects in build order.
   std::vector<SmartPtr<HostUserObject>> BuildOrder();
   void ComputeOrder();
+  // Once a build is over: the specification objects that stand for an
+  // object built since are brought up to date (zkapi::SpecificationRefresher).
+  void RefreshSpecificationObjects();
   // Builds the objects with what depends on them, as RebuildFrom does for
   // one; false when a build failed.
   bool RebuildDue(const std::vector<HostUserObject*>& changed);
@@ -206,6 +209,9 @@ private:
   // The numbers of the part's specification objects, so that taking an
   // object out looks only at them.
   std::set<std::uint32_t> m_specificationObjects;
+  // The objects built since the specification objects were last refreshed.
+  std::set<std::uint32_t> m_builtForRows;
+  bool m_refreshingRows = false;
   // The objects whose record or name changed since RebuildChanged last ran.
   std::set<std::uint32_t> m_changing;
   // The objects whose last build read or changed an object placed after
@@ -291,6 +297,10 @@ public:
   bool EndInPlaceEdit();
   // Builds the placed parts, then the top part.
   bool RebuildAll();
+  // Whether builds bring the specification objects up to date with their
+  // objects (not while a document is read: its rows are checked as stored).
+  bool RowsFollowObjects() const { return m_rowsFollowObjects; }
+  void SetRowsFollowObjects(bool follow) { m_rowsFollowObjects = follow; }
   // The object of that number in any part of the document.
   SmartPtr<HostUserObject> FindUserObject(std::uint32_t id) const;
   // Takes out, in every part, the specification objects the bill of
@@ -372,6 +382,7 @@ public:
   int RefreshCount() const { return m_refreshes; }
 
 private:
+  bool m_rowsFollowObjects = true;
   SmartPtr<HostPart> m_topPart;
   SmartPtr<HostPart> m_inPlacePart;
   SmartPtr<zkapi::IZelkorAPIObject> m_edited;

@@ -7,6 +7,7 @@
 // stands for a missing object drops it (HostDocument3D::
 // DropUnfoundSpecificationObjects).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,15 @@ bool IsSpecificationObject(const IUserParameters& record);
 std::uint32_t SpecificationSource(const IUserParameters& record);
 // The object and body it stands for (object 0 when it names none).
 ObjectRef SpecificationSourceRef(const IUserParameters& record);
+
+// Brings a specification object up to date with the body it stands for. The
+// host calls it, once a build of the model is over, for each specification
+// object whose object was built again (a section changed, an operation
+// added); the framework's bill of materials sets it. None: rows stay as
+// they were written.
+using SpecificationRefresher = std::function<void(const SmartPtr<IUserObject3D>& row, const SmartPtr<IBody>& body)>;
+void SetSpecificationRefresher(SpecificationRefresher refresher);
+const SpecificationRefresher& GetSpecificationRefresher();
 
 // The values a specification object gives the bill of materials.
 inline constexpr const wchar_t kSpecificationQuantityKey[] = L"quantity";

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "DxfReader.h"
@@ -348,4 +349,157 @@ TEST_F(OutputSession, EveryPartDrawnOrLoftedGetsAFileOfItsOwn) {
   const std::string svg = test_files::FileBytes(folder / "Beam_B1.svg");
   EXPECT_NE(svg.find(">Beam B1<"), std::string::npos);
   EXPECT_EQ(svg.find('\v'), std::string::npos);
+}
+
+namespace {
+
+// Parts worked in the ways that change a part's length or make parts differ
+// at one mass: a column lengthened by a length change (3200), an angle cut
+// short by a plane (1500), a plain angle and one drilled, and a plate of the
+// catalogue sheet with a copy of it.
+const char* const kWorkedParts = R"(language en
+new part
+command METALL_BY_TWO_POINTS_COMMAND
+dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
+dialog set cb_section 20К1
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 0 0
+pick point 0 0 3000
+enter
+esc
+command CREATE_SHAPE_LENGTH
+pick object 1
+set 30336 200
+enter
+esc
+command METALL_BY_TWO_POINTS_COMMAND
+dialog set cb_standard "Уголок равнополочный по ГОСТ 8509-93"
+dialog set cb_section 63x63x5
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 1000 0
+pick point 2000 1000 0
+enter
+pick point 0 2000 0
+pick point 2000 2000 0
+enter
+pick point 0 3000 0
+pick point 2000 3000 0
+enter
+esc
+add plane 1500 1000 0 1 0 0 as CUTTER
+command CREATE_SHAPE_CUT
+pick object 3
+menu CM_CUT_PLANES
+pick object CUTTER
+enter
+esc
+add point 1000 3003.5 5 as H
+command CREATE_HOLE
+pick face 5 3
+press 30413 0
+pick object H
+set IDP_HOLE_DIAMETER 10
+enter
+esc
+command PLATE_CREATE_COMMAND
+dialog set cb_standard "Прокат листовой горячекатаный по ГОСТ 19903-2015"
+dialog set cb_section 10
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+set 13115 400
+set 30116 250
+pick point 0 5000 0
+enter
+esc
+command 20
+pick object 10
+manipulator 10016 move 1000 0 0
+enter
+esc
+)";
+
+// The texts of an SVG's text elements, in order.
+std::vector<std::string> SvgTexts(const std::string& svg) {
+  std::vector<std::string> texts;
+  const std::regex text("<text[^>]*>([^<]*)</text>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
+    texts.push_back((*it)[1].str());
+  return texts;
+}
+
+// The title block's value of a caption; empty without it.
+std::string TitleValue(const std::vector<std::string>& texts, const std::string& caption) {
+  const auto found = std::find(texts.begin(), texts.end(), caption);
+  return found == texts.end() || found + 1 == texts.end() ? std::string() : *(found + 1);
+}
+
+}  // namespace
+
+// Every part's length and mass agree across the outputs: the specification's
+// row, the NC file's header and the drawing's title block give the part as
+// built, and the table's total is the summary's. Equal parts share a
+// position; the drilled angle is one of its own.
+TEST_F(OutputSession, EveryPartsOutputsAgreeWithThePart) {
+  const std::string output = Run(R"(summary
+select 1
+select add 3 4 5 10 11
+command SPC_WIZZARD
+select none
+export specification spec.csv
+command CONVERT_2_NC
+pick object 1
+pick object 3
+pick object 4
+pick object 5
+pick object 10
+pick object 11
+dialog choose .
+press 30376
+enter
+esc
+command CREATE_DRAWING
+pick object 1
+pick object 3
+pick object 5
+pick object 10
+dialog choose .
+press 31701
+enter
+)", kWorkedParts);
+  const std::string csv = test_files::FileBytes(folder / "spec.csv");
+  // (length, mass of one) of each part, as the table counts them and as the
+  // part's own outputs give them.
+  std::multiset<std::pair<std::string, std::string>> table, parts;
+  const std::regex row(R"re("[0-9]+","[^"]*","[^"]*","[^"]*","([0-9]+)","([0-9]*)","([0-9.]+)")re");
+  int positions = 0;
+  for (auto it = std::sregex_iterator(csv.begin(), csv.end(), row); it != std::sregex_iterator(); ++it, ++positions)
+    for (int i = 0; i < std::stoi((*it)[1].str()); ++i) table.emplace((*it)[2].str(), (*it)[3].str());
+  EXPECT_EQ(positions, 5) << csv;
+  const std::regex partMass("\n  (.+): ([0-9.]+) kg");
+  int drawn = 0;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), partMass); it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[1].str(), mass = (*it)[2].str();
+    const std::string file = std::regex_replace(name, std::regex("[ :]"), "_");
+    std::istringstream nc(test_files::FileBytes(folder / (file + "_body_1.nc")));
+    std::string line;
+    for (int i = 0; i < 11 && std::getline(nc, line); ++i) {
+    }
+    ASSERT_FALSE(line.empty()) << name;
+    const std::string length = std::to_string(std::lround(std::stod(line)));
+    parts.emplace(length, mass);
+    if (std::filesystem::exists(folder / (file + ".svg"))) {
+      ++drawn;
+      const auto texts = SvgTexts(test_files::FileBytes(folder / (file + ".svg")));
+      EXPECT_EQ(TitleValue(texts, "Length, mm"), length) << name;
+      EXPECT_EQ(TitleValue(texts, "Mass, kg"), mass) << name;
+    }
+  }
+  EXPECT_EQ(drawn, 4);
+  EXPECT_EQ(table, parts) << csv;
+  std::smatch total, sum;
+  ASSERT_TRUE(std::regex_search(output, total, std::regex("total mass: ([0-9.]+) kg")));
+  ASSERT_TRUE(std::regex_search(csv, sum, std::regex("\"Total\",\"\",\"\",\"\",\"\",\"\",\"([0-9.]+)\"")));
+  EXPECT_EQ(sum[1].str(), total[1].str());
 }

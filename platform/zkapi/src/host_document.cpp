@@ -99,7 +99,9 @@ bool HostPart::AddObject(const SmartPtr<zkapi::IUserObject3D>& object) {
   if (!host || host->Part() != this || host->IsInModel()) return false;
   Insert(host);
   // The new last object changes only what exists already: it alone is built.
-  return m_document && Build(*host);
+  const bool built = m_document && Build(*host);
+  RefreshSpecificationObjects();
+  return built;
 }
 
 bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) { return Remove(object, false); }
@@ -327,6 +329,8 @@ bool HostPart::Build(HostUserObject& object) {
   ForgetUses(object);
   m_builtForRows.insert(object.GetId());
   const bool ok = object.Build(*m_document);
+  // The bodies of earlier objects it changed (an operation's) are new too.
+  m_builtForRows.insert(object.Changes().begin(), object.Changes().end());
   NoteUses(object);
   return ok;
 }

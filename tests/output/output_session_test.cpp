@@ -503,3 +503,53 @@ enter
   ASSERT_TRUE(std::regex_search(csv, sum, std::regex("\"Total\",\"\",\"\",\"\",\"\",\"\",\"([0-9.]+)\"")));
   EXPECT_EQ(sum[1].str(), total[1].str());
 }
+
+// A pipe's section is dimensioned by its diameter, not by the lines its
+// circle is drawn with; an upright knee plate is drawn flat, its outline
+// dimensioned, not seen edge-on as a strip as thick as the plate.
+TEST_F(OutputSession, RoundAndUprightPartsAreDrawnAsMade) {
+  Run(R"(command METALL_BY_TWO_POINTS_COMMAND
+dialog set cb_standard "Труба стальная бесшовная горячедеформированная по ГОСТ 8732-78"
+dialog set cb_section 159x6
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 3000 0
+pick point 2500 3000 0
+enter
+dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
+dialog set cb_section 20К1
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 0 0
+pick point 0 0 2000
+enter
+dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
+dialog set cb_section 20Б1
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 97.5 1800
+pick point 0 2097.5 1800
+enter
+esc
+command CREATE_KNEE_PLATE
+pick face 5 8
+pick face 6 0
+enter
+esc
+command CREATE_DRAWING
+pick object 4
+pick object 7
+dialog choose .
+press 31701
+enter
+expect journal "Drawings written: 2"
+)");
+  const auto dimensions = [](const std::vector<std::string>& texts) {
+    const auto scale = std::find(texts.begin(), texts.end(), "Scale");
+    return scale == texts.end() ? std::vector<std::string>() : std::vector<std::string>(scale + 2, texts.end());
+  };
+  const auto pipe = SvgTexts(test_files::FileBytes(folder / "Труба_159x6_ГОСТ_8732-78_1.svg"));
+  EXPECT_EQ(dimensions(pipe), (std::vector<std::string>{"2500", "159", "159"}));
+  const auto knee = SvgTexts(test_files::FileBytes(folder / "Knee_plate.svg"));
+  EXPECT_EQ(dimensions(knee), (std::vector<std::string>{"200", "200"}));
+}

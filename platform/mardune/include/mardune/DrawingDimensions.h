@@ -12,6 +12,7 @@
 #include <limits>
 #include <vector>
 
+#include "gemkern/MbCube.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/MbSolid.h"
 #include "gemkern/SolidProjection.h"
@@ -27,10 +28,13 @@ struct Box {
   double Height() const { return ymax - ymin; }
 };
 
-// A view of a solid: its lines and their box, in the view's coordinates.
+// A view of a solid: its lines and their box, in the view's coordinates,
+// and the solid's own box there (its curves whole, not split into lines:
+// a pipe is as wide as its diameter); empty when unknown.
 struct View {
   MbProjectionLines lines;
   Box box;
+  MbCube solidBox;
 };
 
 // Where a dimension stands: a linear one on a side of the view (its line

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "gemkern/SheetFrame.h"
 #include "gemkern/SolidProjection.h"
 #include "mardune/Converters.h"
 #include "mardune/DrawingDimensions.h"
@@ -45,7 +46,16 @@ bool MakeView(const MbSolid& solid, const MbPlacement3D& place, View& view, std:
   for (const auto* group : {&view.lines.visible, &view.lines.hidden})
     for (const MbPolyline2D& line : *group)
       for (const MbCartPoint& p : line) view.box.Add(p);
+  view.solidBox = mathFuncs::SolidBoxIn(solid, place);
   return true;
+}
+
+// The view port of a part the editor gives none for: a flat part (an
+// enforcing plate) is seen square to its face, as the NC export reads it;
+// any other from above, in the model's axes.
+MbPlacement3D DefaultViewPort(const SPtr<MbSolid>& solid) {
+  const auto frame = mathFuncs::SheetFrameOfSolid(solid);
+  return frame && frame->thickness <= frame->width ? frame->place : MbPlacement3D();
 }
 
 // The view at the scale, centred in the band [x0, x1] x [y0, y1], with its
@@ -128,7 +138,7 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
     return false;
   }
   MbPlacement3D place;
-  if (!editor.CalcViewPort(body, place)) place = MbPlacement3D();
+  if (!editor.CalcViewPort(body, place)) place = DefaultViewPort(solid);
   View main, projection;
   if (!MakeView(*solid, place, main, error)) return false;
   const bool projected = editor.NeedProjView(body);

@@ -65,9 +65,17 @@ MbCartPoint Extreme(const View& view, const MbVector& direction, const MbVector&
 
 const MbVector kLeft(-1, 0), kRight(1, 0), kDown(0, -1), kUp(0, 1);
 
+// The overall width and height, given as the solid measures them when its
+// box is known: the lines of a curved outline fall short of its extremes.
 void AddOverall(const View& view, bool withHeight, std::vector<ViewDimension>& out) {
-  out.push_back(Horizontal(Extreme(view, kLeft, kDown), Extreme(view, kRight, kDown), Side::Below));
-  if (withHeight) out.push_back(Vertical(Extreme(view, kDown, kLeft), Extreme(view, kUp, kLeft), Side::Left));
+  const bool measured = !view.solidBox.IsEmpty();
+  const MbCartPoint left = Extreme(view, kLeft, kDown), right = Extreme(view, kRight, kDown);
+  out.push_back(Linear(left, right, {1.0, 0.0}, Side::Below,
+                       measured ? view.solidBox.GetLengthX() : std::fabs(right.x - left.x)));
+  if (!withHeight) return;
+  const MbCartPoint low = Extreme(view, kDown, kLeft), high = Extreme(view, kUp, kLeft);
+  out.push_back(
+      Linear(low, high, {0.0, 1.0}, Side::Left, measured ? view.solidBox.GetLengthY() : std::fabs(high.y - low.y)));
 }
 
 // ---- holes

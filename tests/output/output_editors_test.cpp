@@ -3,6 +3,10 @@
 // wizard's report, the lofting settings and the edit ids of linkages and
 // allowances.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "core/Configuration.h"
 #include "core/ObjectKinds.h"
@@ -221,4 +225,32 @@ TEST_F(OutputEditors, LinkagesAndAllowancesNameTheirEditIds) {
   EXPECT_STREQ(KindOfEditCommand(969), LINKAGE_GUID);
   EXPECT_STREQ(KindOfEditCommand(972), ALLOWANCE_GUID);
   EXPECT_EQ(KindOfEditCommand(970), nullptr);
+}
+
+// A table that cannot be written whole (the disk full, stood for by a limit
+// on the file size) is reported, and the file of an earlier run stays whole.
+TEST_F(OutputEditors, TableThatCannotBeWrittenLeavesTheOldFile) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "ferrolan_table_limit_test.pdf";
+  std::vector<spc::TableSection> table(1);
+  table[0].name = L"Parts";
+  for (int i = 1; i <= 200; ++i) {
+    SpcRow row;
+    row.designation = L"Part " + std::to_wstring(i);
+    table[0].positions.push_back({i, row});
+  }
+  std::string error;
+  ASSERT_TRUE(spc::WriteTable(table, path, error)) << error;
+  const auto size = std::filesystem::file_size(path);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  rlimit small = limit;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = spc::WriteTable(table, path, error);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(std::filesystem::file_size(path), size);
+  std::filesystem::remove(path);
 }

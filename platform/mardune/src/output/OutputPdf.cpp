@@ -2,6 +2,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <cstdio>
+
 #include "mardune/Converters.h"
 #include "mardune/OutputSheet.h"
 
@@ -65,10 +67,25 @@ void DrawSheet(cairo_t* cr, const Sheet& sheet) {
   cairo_restore(cr);
 }
 
+// The file the pages go to, written by our own hand so that every failed
+// write (a full disk) is seen: cairo's file output does not report it.
+struct PdfFile {
+  std::FILE* file = nullptr;
+  bool ok = true;
+};
+
+cairo_status_t WriteChunk(void* closure, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<PdfFile*>(closure);
+  if (out->ok && std::fwrite(data, 1, length, out->file) != length) out->ok = false;
+  return out->ok ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
 bool DrawPages(const std::vector<Sheet>& pages, const std::filesystem::path& file) {
   if (pages.empty()) return false;
-  cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), pages[0].width * kPointsPerMm,
-                                                      pages[0].height * kPointsPerMm);
+  PdfFile out{std::fopen(file.c_str(), "wb")};
+  if (!out.file) return false;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(WriteChunk, &out, pages[0].width * kPointsPerMm,
+                                                                 pages[0].height * kPointsPerMm);
   cairo_t* cr = cairo_create(surface);
   for (const Sheet& page : pages) {
     cairo_pdf_surface_set_size(surface, page.width * kPointsPerMm, page.height * kPointsPerMm);
@@ -80,7 +97,9 @@ bool DrawPages(const std::vector<Sheet>& pages, const std::filesystem::path& fil
   cairo_surface_finish(surface);
   const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  return drawn && finished;
+  const bool flushed = std::fflush(out.file) == 0;
+  const bool closed = std::fclose(out.file) == 0;
+  return drawn && finished && out.ok && flushed && closed;
 }
 
 }  // namespace

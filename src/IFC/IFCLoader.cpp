@@ -8,6 +8,7 @@
 #include "mardune/PlateParam.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/builders.h"
 
 using import_xml::ImportPluginType;
 

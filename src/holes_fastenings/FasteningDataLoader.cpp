@@ -337,6 +337,23 @@ bool FasteningDataLoader::GetBoltByParam(const std::wstring& standard, double di
   return false;
 }
 
+bool FasteningDataLoader::BoltForLength(const BOLT_PARAM& now, double required, BOLT_PARAM& chosen,
+                                        std::wstring& standard) const {
+  for (const auto& [name, entry] : bolt_data) {
+    auto [begin, end] = entry.second.equal_range(KeyOf(now.threadDiameter));
+    if (std::none_of(begin, end, [&](const auto& b) { return !now.location.empty() && b.second.location == now.location; }))
+      continue;
+    standard = name;
+    for (auto it = begin; it != end; ++it)
+      if (Same(it->second.threadStep, now.threadStep) && it->second.length - required >= 1e-10) {
+        chosen = it->second;
+        return true;
+      }
+    return false;
+  }
+  return false;
+}
+
 void FasteningDataLoader::GetAvailableElements(ElementList& elements) const {
   for (const auto& entry : bolt_data) elements.emplace_back(bolt, entry.first);
   for (const auto& entry : nut_data) elements.emplace_back(nut, entry.first);

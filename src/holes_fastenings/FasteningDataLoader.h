@@ -40,6 +40,11 @@ public:
   // (fastener untouched) when there is none.
   bool GetBoltByParam(const std::wstring& standard, double diameter, double step, double length,
                       Fastener& fastener) const;
+  // The bolt a joint needing 'required' millimetres of bolt takes, of the
+  // standard, thread diameter and step of 'now' (found by its part-library
+  // id): the first in file order longer than that, into 'chosen'. False
+  // when none is; 'standard' names the bolt's standard when it is in the book.
+  bool BoltForLength(const BOLT_PARAM& now, double required, BOLT_PARAM& chosen, std::wstring& standard) const;
   // Every standard by kind: bolts, nuts, washers, split washers, each by name.
   void GetAvailableElements(ElementList& elements) const;
   // The kind of the standard of exactly that name; unknown when none.

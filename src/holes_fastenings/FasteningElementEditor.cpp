@@ -113,6 +113,19 @@ void FasteningElementEditor::AddKit(const FasteningSet& kit) {
   SetCurrentKit(m_fasteningKits.size() - 1);
 }
 
+void FasteningElementEditor::AdoptOwnKit() {
+  const auto own = ReadKit(Record());
+  if (!own) return;
+  const auto same = std::find_if(m_fasteningKits.begin(), m_fasteningKits.end(), [&](const FasteningSet& kit) {
+    return ZelkorAppl::CompareNoCase(kit.setName, own->setName) == 0 && kit.bolt == own->bolt &&
+           kit.above_fasteners == own->above_fasteners && kit.under_fasteners == own->under_fasteners;
+  });
+  if (same != m_fasteningKits.end())
+    SetCurrentKit(static_cast<std::size_t>(same - m_fasteningKits.begin()));
+  else
+    AddKit(*own);
+}
+
 std::wstring FasteningElementEditor::CalcDefaultKitName() const {
   for (long long i = 1; i <= 9999; ++i) {
     const std::wstring name = ZelkorAppl::FormatText(LoadStr(IDS_FASTENING_DEFAULT_NAME), {i});
@@ -159,8 +172,8 @@ double FasteningElementEditor::GetMaxHoleDepth() {
   for (const auto& ref : DrilledBodies(group))
     if (auto solid = zkapi::GetBodySolid(IBodyPtr(ZelkorAppl::FindObject(GetDocument(), ref)))) solids.push_back(solid);
   double depth = 0.0;
-  for (const HoleAxis& hole : holes)
-    if (const auto span = JointSpan(solids, hole, hole.radius + 0.5)) depth = std::max(depth, span->second - span->first);
+  for (const auto& span : GroupJointSpans(group, solids, holes))
+    if (span) depth = std::max(depth, span->second - span->first);
   return depth;
 }
 
@@ -185,6 +198,7 @@ bool FasteningElementEditor::UpdateFasteningSet(double threadDiam, double width)
   }
   if (!message.empty()) ZelkorAppl::ShowBalloon(message, zkMessageWarning);
   record->SetParam(kWidth, width);
+  WriteKit(record, kit);
   SetFasteningParam(parts);
   return true;
 }

@@ -42,6 +42,11 @@ public:
   // Replaces the current kit; appends a kit (as the current one).
   bool ChangeCurrentKit(const FasteningSet& kit);
   void AddKit(const FasteningSet& kit);
+  // Makes the kit the element's parts were chosen from current: the kit of
+  // the list that is the same, else the element's own kit added to the
+  // list (one composed in the command that made it). Nothing for an element
+  // that keeps no kit.
+  void AdoptOwnKit();
   // The first "Kit N" (N from 1) no kit is named, letter case ignored; empty
   // when all 9999 are taken.
   std::wstring CalcDefaultKitName() const;

@@ -96,6 +96,8 @@ void FasteningElementProc::SetEnterEnable() {
 }
 
 void FasteningElementProc::ShowControls() {
+  // An element re-opened chooses its parts from its own kit.
+  if (Editor() && Editor()->IsEditProcess()) Editor()->AdoptOwnKit();
   IPropertyEditPtr holes = CreateEdit(zkControlEditCheckBox);
   InitPropertyControl(holes, IDP_FASTENING_ELEMENT_HOLES, IDS_FASTENING_ELEMENT_HOLES_HINT,
                       IDS_FASTENING_ELEMENT_HOLES_TIPS, true, zkNameAlwaysVisible, true);

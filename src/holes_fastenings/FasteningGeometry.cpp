@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <mutex>
 #include <numbers>
 #include <tuple>
 
 #include "core/ObjectKinds.h"
+#include "holes_fastenings/FasteningDataLoader.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/BodyAttributes.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/SpcWizzard.h"
 #include "mardune/ShapeBuilders.h"
+#include "mardune/ZelkorAppl.h"
+#include "res/Ferrolan_res.h"
 
 using namespace fastening_keys;
 
@@ -105,6 +109,40 @@ SPtr<MbSolid> PlacedPart(const FastenerPart& p, const MbPlacement3D& place) {
   return solid ? PlacedSolid(*solid, place) : SPtr<MbSolid>();
 }
 
+// How long a bolt the parts need through a joint of that grip: the grip,
+// every washer and nut on the bolt, and two steps of thread out.
+double RequiredBoltLength(const std::vector<Fastener>& fasteners, const BOLT_PARAM& boltParam, double grip) {
+  double length = grip + 2.0 * boltParam.threadStep;
+  for (const FastenerPart& p : PartsOf(fasteners))
+    if (p.kind != bolt) length += p.c;
+  return length;
+}
+
+// A joint whose grip has changed since its parts were chosen (a plate made
+// thicker, a section changed, the holes moved) takes the bolt of the same
+// standard, diameter and step chosen for the new grip, as the command
+// chooses it; where the book has none long enough the element keeps its
+// bolt and the user is told. An element whose width is typed keeps it.
+void FitBoltToGrip(const IUserParametersPtr& record, double grip) {
+  if (!RecordBool(record, kAutoWidth, true)) return;
+  if (std::fabs(RecordDouble(record, kWidth, grip) - grip) < 1e-6) return;
+  record->SetParam(kWidth, grip);
+  std::vector<Fastener> fasteners = ReadFasteners(record);
+  const auto first = std::find_if(fasteners.begin(), fasteners.end(), [](const Fastener& f) { return f.typ == bolt; });
+  if (first == fasteners.end()) return;
+  const double required = RequiredBoltLength(fasteners, first->boltParam, grip);
+  BOLT_PARAM chosen;
+  std::wstring standard;
+  if (FasteningDataLoader::Instance().BoltForLength(first->boltParam, required, chosen, standard)) {
+    first->boltParam = chosen;
+    WriteFasteners(record, fasteners);
+  } else if (first->boltParam.length - required < 1e-10) {
+    ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(IDS_FASTENING_NOT_ENOUGH_LEN_ERR),
+                                                   {standard.empty() ? first->boltParam.designation : standard}),
+                            zkMessageWarning);
+  }
+}
+
 bool BuildFastening(zkapi::IBuildContext& context) {
   IUserParametersPtr record = context.GetParameters();
   const auto refs = record ? record->GetParam(kHoleGroup) : std::nullopt;
@@ -122,15 +160,22 @@ bool BuildFastening(zkapi::IBuildContext& context) {
   for (const auto& ref : DrilledBodies(group))
     if (IBodyPtr body{context.Resolve(ref)})
       if (auto solid = context.GetBodySolid(body)) joint.push_back(solid);
+  const std::vector<HoleAxis> holes = GroupHoles(group);
+  const auto spans = GroupJointSpans(group, joint, holes);
+  if (!context.IsPreview()) {
+    double grip = 0.0;
+    for (const auto& span : spans)
+      if (span) grip = std::max(grip, span->second - span->first);
+    if (grip > 0.0) FitBoltToGrip(record, grip);
+  }
   const auto packed = record->GetParam(kParts);
   const std::vector<FastenerPart> parts =
       packed && std::holds_alternative<std::vector<double>>(*packed) ? UnpackParts(std::get<std::vector<double>>(*packed))
                                                                      : std::vector<FastenerPart>{};
   const auto direction = record->GetParam(kDirection);
   const bool headAlong = !direction || !std::holds_alternative<bool>(*direction) || std::get<bool>(*direction);
-  const std::vector<HoleAxis> holes = GroupHoles(group);
   for (std::size_t index = 0; index < holes.size(); ++index) {
-    const auto span = JointSpan(joint, holes[index], holes[index].radius + 0.5);
+    const auto& span = spans[index];
     if (!span) continue;
     const auto solids = FastenerSolids(parts, holes[index], span->first, span->second, headAlong);
     for (std::size_t part = 0; part < solids.size(); ++part)
@@ -202,25 +247,60 @@ std::vector<FastenerPart> UnpackParts(const std::vector<double>& packed) {
   return parts;
 }
 
+namespace {
+
+// The stretches of the line (through 'from' along 'direction') that lie in
+// the solid, as distances from 'from': the crossings of its faces taken in
+// turn, each one entering or leaving.
+std::vector<std::pair<double, double>> InsideStretches(const MbSolid& solid, const MbCartPoint3D& from,
+                                                       const MbVector3D& direction) {
+  constexpr double kPast = 1e-6;  // beyond a crossing before looking for the next
+  constexpr int kMostCrossings = 256;
+  std::vector<std::pair<double, double>> stretches;
+  double at = 0.0;
+  std::optional<double> entered;
+  for (int k = 0; k < kMostCrossings; ++k) {
+    MbSolidHit hit;
+    if (!solid.Pick(MbAxis3D(from + direction * at, direction), hit)) break;
+    at += hit.distance;
+    if (entered) {
+      stretches.emplace_back(*entered, at);
+      entered.reset();
+    } else {
+      entered = at;
+    }
+    at += kPast;
+  }
+  return stretches;
+}
+
+}  // namespace
+
 std::optional<std::pair<double, double>> JointSpan(const std::vector<SPtr<MbSolid>>& solids, const HoleAxis& hole,
-                                                   double side) {
+                                                   double side, std::optional<double> bottom) {
   MbPlacement3D frame;
   frame.Init(hole.centre, hole.axis);
   const MbCartPoint3D beside = hole.centre + frame.GetAxisX() * side;
   std::optional<std::pair<double, double>> span;
   for (const auto& solid : solids) {
     const double reach = solid->GetBoundingBox().GetDiagonal() + std::fabs((beside - solid->GetBoundingBox().GetCentre()) * hole.axis) + 1.0;
-    MbSolidHit down, up;
-    if (!solid->Pick(MbAxis3D(beside + hole.axis * reach, -hole.axis), down)) continue;
-    if (!solid->Pick(MbAxis3D(beside - hole.axis * reach, hole.axis), up)) continue;
-    const double far = reach - down.distance;
-    const double near = up.distance - reach;
-    if (!span)
-      span = std::make_pair(near, far);
-    else
-      span = std::make_pair(std::min(span->first, near), std::max(span->second, far));
+    for (auto [near, far] : InsideStretches(*solid, beside - hole.axis * reach, hole.axis)) {
+      near -= reach;
+      far -= reach;
+      if (bottom) near = std::max(near, *bottom);
+      if (!(far > near)) continue;
+      span = span ? std::make_pair(std::min(span->first, near), std::max(span->second, far)) : std::make_pair(near, far);
+    }
   }
   return span;
+}
+
+std::vector<std::optional<std::pair<double, double>>> GroupJointSpans(const IUserParametersPtr& group,
+                                                                      const std::vector<SPtr<MbSolid>>& solids,
+                                                                      const std::vector<HoleAxis>& holes) {
+  std::vector<std::optional<std::pair<double, double>>> spans;
+  for (const HoleAxis& hole : holes) spans.push_back(JointSpan(solids, hole, hole.radius + 0.5, HoleBottom(group, hole)));
+  return spans;
 }
 
 std::vector<SPtr<MbSolid>> FastenerSolids(const std::vector<FastenerPart>& parts, const HoleAxis& hole, double from,
@@ -369,6 +449,38 @@ void WriteFasteners(const IUserParametersPtr& record, const std::vector<Fastener
   record->SetParam(kDesignations, Joined(designations));
   record->SetParam(kPartLibIds, Joined(ids));
   record->SetParam(kMaterialLocations, Joined(locations));
+}
+
+// A kit as lines: its name, its bolt standard, then a line per part, "A"
+// (bolt-head side) or "U" (nut side), the kind's number and a space before
+// the standard.
+void WriteKit(const IUserParametersPtr& record, const FasteningSet& kit) {
+  if (!record) return;
+  std::vector<std::wstring> lines{kit.setName, kit.bolt};
+  for (const auto& [side, parts] : {std::make_pair(L'A', &kit.above_fasteners), std::make_pair(L'U', &kit.under_fasteners)})
+    for (const FasteningElement& part : *parts)
+      lines.push_back(std::wstring(1, side) + std::to_wstring(static_cast<std::uint32_t>(part.second)) + L' ' +
+                      part.first);
+  record->SetParam(kOwnKit, Joined(lines));
+}
+
+std::optional<FasteningSet> ReadKit(const IUserParametersPtr& record) {
+  const std::vector<std::wstring> lines = Lines(record, kOwnKit);
+  if (lines.size() < 2) return std::nullopt;
+  FasteningSet kit;
+  kit.setName = lines[0];
+  kit.bolt = lines[1];
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const std::wstring& line = lines[i];
+    const std::size_t space = line.find(L' ');
+    if (line.size() < 3 || (line[0] != L'A' && line[0] != L'U') || space == std::wstring::npos || space < 2)
+      return std::nullopt;
+    const long kind = std::wcstol(line.substr(1, space - 1).c_str(), nullptr, 10);
+    if (kind < static_cast<long>(nut) || kind > static_cast<long>(splitWasher)) return std::nullopt;
+    (line[0] == L'A' ? kit.above_fasteners : kit.under_fasteners)
+        .emplace_back(line.substr(space + 1), static_cast<FasteningElementType>(kind));
+  }
+  return kit;
 }
 
 std::optional<FasteningBodyParam> FasteningBodyParamOf(const IUserParametersPtr& record, std::uint32_t resultNumber) {

@@ -19,6 +19,7 @@ namespace fastening_keys {
 inline constexpr wchar_t kHoleGroup[] = L"holeGroup";
 inline constexpr wchar_t kDirection[] = L"direction";  // the bolt head on the side the hole axis points to
 inline constexpr wchar_t kKit[] = L"kit";
+inline constexpr wchar_t kOwnKit[] = L"ownKit";  // the kit the parts were chosen from (ReadKit)
 inline constexpr wchar_t kParts[] = L"parts";          // five numbers a part: kind and four sizes
 inline constexpr wchar_t kDesignations[] = L"designations";
 inline constexpr wchar_t kWidth[] = L"width";          // the joint the parts were chosen for
@@ -36,6 +37,12 @@ inline constexpr wchar_t kMaterialLocations[] = L"materialLocations";
 // record without a key gives those values empty.
 std::vector<Fastener> ReadFasteners(const IUserParametersPtr& record);
 void WriteFasteners(const IUserParametersPtr& record, const std::vector<Fastener>& fasteners);
+
+// The kit an element's parts were chosen from, kept with the element so
+// that editing it chooses from the same kit, even one composed in the
+// command that made it. nullopt for a record without one.
+void WriteKit(const IUserParametersPtr& record, const FasteningSet& kit);
+std::optional<FasteningSet> ReadKit(const IUserParametersPtr& record);
 
 // What a body of a fastening element is in the reference book: its part's
 // part-library id, material location and designation. The builder numbers the bodies
@@ -68,9 +75,17 @@ std::vector<FastenerPart> UnpackParts(const std::vector<double>& packed);
 
 // Where the joint lies along a hole: the nearest and farthest axis
 // coordinates of the solids met beside the hole (the hole's wall off the
-// axis by 'side'); nullopt when the line meets none.
+// axis by 'side'), counting only what lies above 'bottom' where the hole
+// ends there (a hole stopped by a limit surface clamps only the plates and
+// flanges it passes through); nullopt when the line meets none.
 std::optional<std::pair<double, double>> JointSpan(const std::vector<SPtr<MbSolid>>& solids, const HoleAxis& hole,
-                                                   double side);
+                                                   double side, std::optional<double> bottom = std::nullopt);
+// The joint along every hole of a group: JointSpan of the group's drilled
+// solids, ended where the group's limit surface ends the hole; one entry
+// per hole of GroupHoles.
+std::vector<std::optional<std::pair<double, double>>> GroupJointSpans(const IUserParametersPtr& group,
+                                                                      const std::vector<SPtr<MbSolid>>& solids,
+                                                                      const std::vector<HoleAxis>& holes);
 
 // The solids of the parts at one hole whose joint runs from 'from' to 'to'
 // along the axis (the bolt head beyond 'to'), one entry per part in the

@@ -653,6 +653,11 @@ std::optional<MbPlacement3D> ReferencePlane(const IUserParametersPtr& record, co
 
 std::optional<MbPlacement3D> LimitPlane(const IUserParametersPtr& record) { return ReferencePlane(record, kLimitKeys); }
 
+std::optional<double> HoleBottom(const IUserParametersPtr& record, const HoleAxis& hole) {
+  const auto limit = LimitPlane(record);
+  return limit ? LimitAlong(hole, *limit) : std::nullopt;
+}
+
 double GroupHoleDiameter(const IUserParametersPtr& record) {
   if (!HasSketch(record)) return RecordDouble(record, kDiameter, 0.0);
   const auto circles = Get<std::vector<double>>(record, kSketchCircles).value_or(std::vector<double>{});

@@ -225,6 +225,10 @@ struct HoleAxis {
   double radius = 0.0;
 };
 std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring* error = nullptr);
+// Where the group's limit surface ends a hole, as a distance along its axis
+// from the centre (the hole lies on the side the axis points to); nullopt
+// for a hole that runs through everything it is drilled in.
+std::optional<double> HoleBottom(const IUserParametersPtr& record, const HoleAxis& hole);
 
 // The directions of the grid's axes 1 and 2 in the model (turned back where
 // the group says so); nullopt for a group not placed, placed by a sketch,

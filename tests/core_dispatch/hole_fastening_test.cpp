@@ -549,3 +549,23 @@ TEST(FasteningThread, ThreadDiameterOfAHole) {
 
 }  // namespace
 }  // namespace dispatch_test
+
+// A channel's two flanges on one line: the joint is the span of both unless
+// the hole ends above the far one, then only what lies above the hole's end.
+TEST(JointSpan, EndsWhereTheHoleEnds) {
+  const std::vector<MbCartPoint> channel{{0, 0}, {100, 0}, {100, 10}, {10, 10}, {10, 90}, {100, 90}, {100, 100}, {0, 100}};
+  const SPtr<MbSolid> solid = ExtrudeSolid(MbPlacement3D(), MbPolygonRegion{channel}, MbVector3D(0, 0, 50));
+  ASSERT_TRUE(solid);
+  const HoleAxis hole{MbCartPoint3D(50, 100, 25), MbVector3D(0, 1, 0), 5.0};
+  struct Case {
+    std::optional<double> bottom;
+    double from, to;
+  };
+  for (const Case& c : {Case{std::nullopt, -100, 0}, Case{-80, -10, 0}, Case{-95, -95, 0}, Case{-10, -10, 0}}) {
+    const auto span = JointSpan({solid}, hole, 5.5, c.bottom);
+    ASSERT_TRUE(span) << c.bottom.value_or(0);
+    EXPECT_NEAR(span->first, c.from, 1e-6) << c.bottom.value_or(0);
+    EXPECT_NEAR(span->second, c.to, 1e-6) << c.bottom.value_or(0);
+  }
+  EXPECT_FALSE(JointSpan({solid}, hole, 5.5, 1.0)) << "a hole that ends above the body clamps nothing";
+}

@@ -903,6 +903,11 @@ bool PlateStructProc::ApplyValueFromHotPoint(int type, double value) {
   auto* editor = GetPlateEditor();
   if (!editor)
     return false;
+  // A size of nothing or less is no plate: refused, the plate stays as it was.
+  if (!(std::isfinite(value) && value > 0.0)) {
+    ZelkorAppl::Error(L"The plate's length, width and thickness must be above zero.");
+    return false;
+  }
   switch (type) {
     case kLengthHotPoint: editor->SetLength(value); break;
     case kWidthHotPoint: editor->SetWidth(value); break;

@@ -1,6 +1,11 @@
 #include "core/InsulationTypes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <locale>
+#include <optional>
+#include <sstream>
 #include <pugixml.hpp>
 
 #include "mardune/ZelkorAppl.h"
@@ -13,19 +18,50 @@ namespace {
 const wchar_t* const kInsulationFile = L"InsulationData.xml";
 constexpr int kMalformedFileText = 14120;   // the file, the reason and the byte it failed at
 constexpr int kUnreadableFileText = 14121;  // the file and the reason
+constexpr int kBadDensityText = 14123;      // the file, the line, the material and the value
+constexpr double kMaxDensity = 100000.0;    // kg/m3: more than any material
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 bool Named(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
 std::wstring Text(const pugi::xml_attribute& attribute) { return Converters::FromUtf8(attribute.as_string("")); }
 
-InsulationType ReadType(const pugi::xml_node& node, const pugi::xml_attribute& typeName) {
+// Where the file's reader found a fault: its path and text.
+struct Source {
+  std::wstring path;
+  const std::string& text;
+  // The line of a node, counted from 1.
+  long long LineOf(const pugi::xml_node& node) const {
+    const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0));
+    return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size())), '\n');
+  }
+};
+
+// A material's density (kg/m3): a number above zero; nullopt, and the
+// file's fault named, for a density given as anything else. A material that
+// gives none has 0 (no mass), as before.
+std::optional<double> Density(const pugi::xml_node& node, const std::wstring& material, const Source& source) {
+  const pugi::xml_attribute given = node.attribute("density");
+  if (!given) return 0.0;
+  const std::string text = given.as_string("");
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  double value = 0.0;
+  if (in >> value && in.peek() == EOF && std::isfinite(value) && value > 0.0 && value <= kMaxDensity) return value;
+  ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kBadDensityText), {source.path, std::to_wstring(source.LineOf(node)),
+                                                                      material, Converters::FromUtf8(text)}));
+  return std::nullopt;
+}
+
+InsulationType ReadType(const pugi::xml_node& node, const pugi::xml_attribute& typeName, const Source& source) {
   InsulationType type{Text(typeName), {}, {}};
   auto& [name, materials, knots] = type;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (Named(child, "insulation_material")) {
       pugi::xml_attribute material = child.attribute("materialName");
-      if (!material.empty()) materials.emplace_back(Text(material), child.attribute("density").as_double(0));
+      if (material.empty()) continue;
+      if (const std::optional<double> density = Density(child, Text(material), source))
+        materials.emplace_back(Text(material), *density);
     } else if (Named(child, "insulation_knot")) {
       pugi::xml_attribute knot = child.attribute("knotName");
       if (!knot.empty()) knots.push_back(Text(knot));
@@ -36,11 +72,11 @@ InsulationType ReadType(const pugi::xml_node& node, const pugi::xml_attribute& t
 
 // The walk goes from the first child to the following siblings of the same
 // name, so types are read only when an "insulation_type" comes first.
-void ReadTypes(const pugi::xml_node& types, std::vector<InsulationType>& out) {
+void ReadTypes(const pugi::xml_node& types, std::vector<InsulationType>& out, const Source& source) {
   for (pugi::xml_node child = types.first_child(); child; child = child.next_sibling(child.name())) {
     if (!Named(child, "insulation_type")) continue;
     pugi::xml_attribute typeName = child.attribute("typeName");
-    if (!typeName.empty()) out.push_back(ReadType(child, typeName));
+    if (!typeName.empty()) out.push_back(ReadType(child, typeName, source));
   }
 }
 
@@ -66,7 +102,7 @@ bool InsulationTypesParam::InitByPath(const std::wstring& folder) {
   }
   const pugi::xml_node root = document.first_child();
   for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
-    if (Named(child, "insulation_types")) ReadTypes(child, m_types);
+    if (Named(child, "insulation_types")) ReadTypes(child, m_types, Source{path, text});
   return !m_types.empty();
 }
 

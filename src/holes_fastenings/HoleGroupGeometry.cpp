@@ -274,11 +274,22 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
     context.SetError(error);
     return false;
   }
-  if (holes.empty()) return true;  // not placed yet: nothing to drill
+  if (holes.empty()) {
+    // Not placed yet: nothing to drill. A placement kept but unusable (a
+    // normal of no length) is damage, not a group still to be placed.
+    if (!HasSketch(record) && record && record->GetParam(kNormal) && !GroupPlacement(record)) {
+      context.SetError(L"The hole group's placement is damaged: its normal or origin is no usable vector.");
+      return false;
+    }
+    return true;
+  }
   const auto limit = LimitPlane(record);
   for (const auto& ref : DrilledBodies(record)) {
     IBodyPtr body(context.Resolve(ref));
-    if (!body) continue;
+    if (!body) {
+      context.SetError(L"A body the hole group drills is missing.");
+      return false;
+    }
     const SPtr<MbSolid> solid = context.GetBodySolid(body);
     if (!solid) return false;
     const bool built = context.IsPreview() ? ShowHoles(context, body, solid, holes, limit, error)

@@ -81,6 +81,21 @@ TEST_F(ConfigTest, ReadingTwiceAppendsTheTypesAgain) {
   EXPECT_EQ(View(table)[3], View(table)[0]);
 }
 
+// A density given as no number above zero is reported, one error a
+// material, and its material is not offered; the others of its type are.
+TEST_F(ConfigTest, AMaterialOfNoUsableDensityIsReportedAndLeftOut) {
+  InsulationTypesParam table;
+  EXPECT_TRUE(table.InitByPath(InsulationFixture("bad_density")));
+  ASSERT_FALSE(table.m_types.empty());
+  const auto& materials = std::get<1>(table.m_types.front());
+  for (const auto& [name, density] : materials) {
+    EXPECT_GT(density, 0.0) << zkhost::ToUtf8(name);
+    EXPECT_NE(name, L"Маты прошивные М-75");
+    EXPECT_NE(name, L"Маты прошивные М-100");
+  }
+  EXPECT_EQ(app->Errors().size(), 2u);
+}
+
 TEST_F(ConfigTest, AMalformedFileAddsNothingAndIsReported) {
   InsulationTypesParam table;
   EXPECT_FALSE(table.InitByPath(InsulationFixture("malformed")));

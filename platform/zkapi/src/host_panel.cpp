@@ -199,7 +199,12 @@ int HostListControl::IndexOfText(const std::wstring& text) const {
   return GetIndexOfValue(text);
 }
 
-bool HostListControl::SetValueText(const std::wstring& text) { return SetCurrentIndex(IndexOfText(text)) && m_current >= 0; }
+// A text the list does not hold is refused and changes nothing, what the
+// list shows included.
+bool HostListControl::SetValueText(const std::wstring& text) {
+  const int index = IndexOfText(text);
+  return index >= 0 && SetCurrentIndex(index);
+}
 
 std::wstring HostColorControl::GetValueText() const {
   wchar_t buf[16];

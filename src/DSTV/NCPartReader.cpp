@@ -20,6 +20,7 @@
 #include "mardune/ZelkorApplModel.h"
 #include "output/OutputKinds.h"
 #include "import/HullSections.h"
+#include "import/ImportSteel.h"
 #include "import/import_constants.h"
 #include "zkapi/builders.h"
 
@@ -137,12 +138,7 @@ std::optional<std::vector<MachinePlaneSide>> ImportedMachinePlaneSides(const IAP
 // export's section name; empty for others.
 std::wstring ImportedDesignation(const IAPIObjectPtr& params) {
   const IImportAssortmentParamPtr import = ImportParams(params);
-  if (!import) return {};
-  // A hull record is read as one first: an IFC record's reading takes any
-  // element.
-  if (import_xml::ImportMetalStructData hull; hull.load(import->GetImportRecord())) return hull.m_sizes;
-  if (MetalStructIFCData ifc; ifc.load(import->GetImportRecord())) return ifc.m_profileMark;
-  return {};
+  return import ? import_xml::ImportedDesignation(import->GetImportRecord()) : std::wstring();
 }
 
 // The area of a section of one outer contour and its inner ones (mm2).

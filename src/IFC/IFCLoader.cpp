@@ -1,6 +1,9 @@
 #include "IFC/IFCLoader.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <gemkern/MbContour.h>
 
 #include "core/ObjectKinds.h"
 #include "holes_fastenings/HoleGroupGeometry.h"
@@ -251,9 +254,9 @@ void IFCLoader::applyPlate(const MetalStructIFCData& record, const IAPIObjectPtr
     plate->SetThickness(record.m_length);
   }
   // The outline lies in the plate's frame (its section's plane, moved by the
-  // profile's own position) and the plate grows along its normal, as the
-  // extrusion did.
-  plate->SetThickDir(spbd_direct);
+  // profile's own position) and the plate grows to the side of it the
+  // extrusion runs to.
+  plate->SetThickDir(record.m_extrudedDir.z < 0.0 ? spbd_back : spbd_direct);
   const MbPlacement3D& frame = record.sectionPlane();
   if (const IPointOnSurfaceParamPtr position = plate->GetPointOnSurfaceParam()) {
     position->Clear();
@@ -281,7 +284,31 @@ void IFCLoader::applyProfile(const MetalStructIFCData& record, const IAPIObjectP
   profile->SetPoint(!record.needInverseBeamDir, origin);
   profile->SetPoint(record.needInverseBeamDir, far);
   setImportParam(profile->GetImportParam(), record);
-  profile->SetPlacement(record.m_sectionPlace ? *record.m_sectionPlace : place);
+  // The section as it lies at the profile's start: at the far end when the
+  // profile is built from there.
+  MbPlacement3D section = record.m_sectionPlace ? *record.m_sectionPlace : place;
+  if (record.needInverseBeamDir)
+    section.Move(far - origin);
+  placeSection(profile, section, record.m_sectionContours);
+}
+
+void IFCLoader::placeSection(const IMetalStructObject3DParamPtr& profile, const MbPlacement3D& section,
+                             const std::vector<SPtr<MbContour>>& contours) {
+  // The profile places its section by a point of it (the configured one,
+  // maybe mirrored); the file places the origin of the section's own plane.
+  // So the section is positioned by the centre of its box, unmirrored, and
+  // the offsets carry that centre to where the file puts it.
+  if (const ISpecificPoints3DParamPtr points = profile->GetSpecificPointsParam())
+    points->SetPositioningPoint(sp_Fifth);
+  profile->SetIsWeightCentre(false);
+  profile->SetMirror(false);
+  profile->SetPlacement(section);
+  if (contours.empty() || !contours.front())
+    return;
+  const MbCartPoint centre = contours.front()->GetGabarit().GetCentre();
+  const double angle = profile->GetRotateAngle() * M_PI / 180.0;
+  profile->SetOffsetX(profile->GetOffsetX() + centre.x * std::cos(angle) - centre.y * std::sin(angle));
+  profile->SetOffsetY(profile->GetOffsetY() + centre.x * std::sin(angle) + centre.y * std::cos(angle));
 }
 
 void IFCLoader::setImportParam(const IImportAssortmentParamPtr& import, const MetalStructIFCData& record) {

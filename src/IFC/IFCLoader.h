@@ -43,6 +43,7 @@ struct IFCReadSummary {
   std::size_t skipped = 0;     // building elements not taken (other kinds, or no usable geometry)
   std::vector<std::wstring> skippedReasons;  // one line per element not taken: what it is and why
   std::set<std::wstring> skippedGuids;       // the GlobalIds of the elements not taken
+  std::vector<std::wstring> notes;           // one line per member taken with a part left out
 };
 
 class IFCLoader : public FerrolanShapeEditor {
@@ -152,6 +153,10 @@ private:
   void applyPlate(const MetalStructIFCData& record, const IAPIObjectPtr& params, bool ownSection);
   void applyProfile(const MetalStructIFCData& record, const IAPIObjectPtr& params, bool ownSection);
   static void setImportParam(const IImportAssortmentParamPtr& import, const MetalStructIFCData& record);
+  // Places the section as the file does: the origin of its contours at the
+  // origin of the placement, the X axis along the placement's.
+  static void placeSection(const IMetalStructObject3DParamPtr& profile, const MbPlacement3D& section,
+                           const std::vector<SPtr<MbContour>>& contours);
 
   MetalStructEditor m_metalCreater;
   PlateStructEditor m_plateCreater;

@@ -36,8 +36,17 @@ MbVector normalised(double dx, double dy) {
 
 }  // namespace
 
+namespace {
+std::string placeOf(const BuildingEntity& entity, const std::string& reason) {
+  return "#" + std::to_string(entity.m_entity_id) + " " + entity.className() + ": " + reason;
+}
+}  // namespace
+
 BadIfcData::BadIfcData(const BuildingEntity& entity, const std::string& reason)
-    : std::runtime_error("#" + std::to_string(entity.m_entity_id) + " " + entity.className() + ": " + reason) {}
+    : std::runtime_error(placeOf(entity, reason)) {}
+
+UnusableGeometry::UnusableGeometry(const BuildingEntity& entity, const std::string& reason)
+    : std::runtime_error(placeOf(entity, reason)) {}
 
 std::vector<double> coordinatesOf(const std::shared_ptr<IfcCartesianPoint>& point) {
   return point ? valuesOf(point->m_Coordinates) : std::vector<double>();
@@ -45,6 +54,16 @@ std::vector<double> coordinatesOf(const std::shared_ptr<IfcCartesianPoint>& poin
 
 std::vector<double> ratiosOf(const std::shared_ptr<IfcDirection>& direction) {
   return direction ? valuesOf(direction->m_DirectionRatios) : std::vector<double>();
+}
+
+MbVector3D directionOf(const IfcDirection& direction, const std::string& what) {
+  const std::vector<double> ratios = valuesOf(direction.m_DirectionRatios);
+  if (ratios.size() != 3)
+    throw UnusableGeometry(direction, what + " has " + std::to_string(ratios.size()) + " ratios instead of 3");
+  MbVector3D unit(ratios[0], ratios[1], ratios[2]);
+  if (!(unit.Length() >= 1e-30) || !unit.Normalize())
+    throw UnusableGeometry(direction, what + " is zero");
+  return unit;
 }
 
 void transformCurveFromLCS(const SPtr<MbCurve>& curve, const MbPlacement& place) {
@@ -63,8 +82,9 @@ void calcSummMatrix(const MbPlacement3D& first, MbPlacement3D& sum) {
 
 void makePlacement2D(const IfcAxis2Placement2D& axis, MbPlacement& place) {
   const std::vector<double> origin = coordinatesOf(axis.m_Location);
-  const std::vector<double> ratios = ratiosOf(axis.m_RefDirection);
-  if (!axis.m_Location || !axis.m_RefDirection || origin.size() != 2 || ratios.size() != 2)
+  // Without RefDirection the X axis is the system's own (IFC's default).
+  const std::vector<double> ratios = axis.m_RefDirection ? ratiosOf(axis.m_RefDirection) : std::vector<double>{1.0, 0.0};
+  if (!axis.m_Location || origin.size() != 2 || ratios.size() != 2)
     return;
   place.Init(MbCartPoint(origin[0], origin[1]), MbDirection(normalised(ratios[0], ratios[1])), false);
 }
@@ -73,12 +93,17 @@ void makePlacement2D(const IfcCartesianTransformationOperator2D& op, MbPlacement
   if (!op.m_LocalOrigin)
     return;
   const MbCartPoint origin = makePoint2D(*op.m_LocalOrigin);
-  const std::vector<double> x = ratiosOf(op.m_Axis1);
-  const std::vector<double> y = ratiosOf(op.m_Axis2);
-  if (op.m_Axis1 && op.m_Axis2 && x.size() == 2 && y.size() == 2 &&
-      place.Init(origin, normalised(x[0], x[1]), normalised(y[0], y[1])))
-    return;
-  place.Move(origin - place.GetOrigin());
+  // IFC's base axes: Axis1 or the system's X; the Y axis square to it, on
+  // the side Axis2 points to (so that an operator may mirror).
+  const std::vector<double> given1 = ratiosOf(op.m_Axis1);
+  MbVector x = given1.size() == 2 ? normalised(given1[0], given1[1]) : MbVector(1.0, 0.0);
+  if (x.Length() < Math::NULL_LENGTH)
+    x = MbVector(1.0, 0.0);
+  MbVector y = x.Perpendicular();
+  const std::vector<double> given2 = ratiosOf(op.m_Axis2);
+  if (given2.size() == 2 && y.x * given2[0] + y.y * given2[1] < 0.0)
+    y = -y;
+  place.Init(origin, x, y);
 }
 
 MbCartPoint makePoint2D(const IfcCartesianPoint& point) {
@@ -93,12 +118,21 @@ void getPlace(const std::shared_ptr<IfcCartesianPoint>& location, const std::sha
     throw BadIfcData(*location, "the location of a 3D placement has " + std::to_string(xyz.size()) +
                                     " coordinates instead of 3");
   const MbCartPoint3D origin = location ? MbCartPoint3D(xyz[0], xyz[1], xyz[2]) : MbCartPoint3D();
-  const std::vector<double> x = ratiosOf(axisX);
-  const std::vector<double> z = ratiosOf(axisZ);
-  if (x.size() == 3 && z.size() == 3 &&
-      place.InitXZ(origin, MbVector3D(x[0], x[1], x[2]), MbVector3D(z[0], z[1], z[2])))
-    return;
-  place.SetOrigin(origin);
+  // IFC's defaults: the Z axis is the system's own without Axis, and the X
+  // axis without RefDirection the system's X made square to it (its Y when
+  // Z runs along X).
+  MbVector3D z(0.0, 0.0, 1.0);
+  if (axisZ)
+    z = directionOf(*axisZ, "the Axis of a placement");
+  MbVector3D x(1.0, 0.0, 0.0);
+  if (axisX) {
+    x = directionOf(*axisX, "the RefDirection of a placement");
+    if ((x | z).Length() < Math::angleRegion)
+      throw UnusableGeometry(*axisX, "the RefDirection of a placement runs along its Axis");
+  } else if ((x | z).Length() < Math::angleRegion) {
+    x = MbVector3D(0.0, 1.0, 0.0);
+  }
+  place.InitXZ(origin, x, z);
 }
 
 void getPlace(const IfcLocalPlacement& local, MbPlacement3D& place) {

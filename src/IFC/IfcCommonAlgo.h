@@ -27,6 +27,14 @@ public:
   BadIfcData(const BuildingEntity& entity, const std::string& reason);
 };
 
+// Geometry of one member the import cannot take (a zero direction, a
+// RefDirection along its Axis): the member is not imported. what() names the
+// instance at fault, as BadIfcData does.
+class UnusableGeometry : public std::runtime_error {
+public:
+  UnusableGeometry(const BuildingEntity& entity, const std::string& reason);
+};
+
 // The value of an optional IFC number (a measure, a ratio, a parameter);
 // fallback when it is absent.
 template <class Measure>
@@ -39,6 +47,10 @@ double valueOf(const std::shared_ptr<Measure>& measure, double fallback = 0.0) {
 std::vector<double> coordinatesOf(const std::shared_ptr<IfcCartesianPoint>& point);
 std::vector<double> ratiosOf(const std::shared_ptr<IfcDirection>& direction);
 
+// A 3D direction as a unit vector; UnusableGeometry (naming it as what) when
+// it has not three ratios or is zero.
+MbVector3D directionOf(const IfcDirection& direction, const std::string& what);
+
 // Transforms the curve from the placement's local system into the system
 // the placement is given in. Nothing for an empty curve.
 void transformCurveFromLCS(const SPtr<MbCurve>& curve, const MbPlacement& place);
@@ -49,19 +61,23 @@ void transformCurveFromLCS(const SPtr<MbCurve>& curve, const MbPlacement& place)
 void calcSummMatrix(const MbPlacement3D& first, MbPlacement3D& sum);
 
 // A 2D axis placement; place unchanged unless it has a location of two
-// coordinates and a reference direction of two ratios.
+// coordinates and a reference direction of two ratios or none (the X axis of
+// the system it is given in, as IFC means it).
 void makePlacement2D(const IfcAxis2Placement2D& axis, MbPlacement& place);
-// A 2D transformation operator: the origin (missing coordinates count as 0),
-// and both axes when Axis1 and Axis2 each have two ratios. Nothing without a
-// local origin. The scale is not used.
+// A 2D transformation operator: the origin (missing coordinates count as 0)
+// and IFC's base axes: X along Axis1 (the system's X without it), Y square to
+// X on the side of Axis2 (turned +90 degrees from X without it). Nothing
+// without a local origin. The scale is not used.
 void makePlacement2D(const IfcCartesianTransformationOperator2D& op, MbPlacement& place);
 // The first two coordinates; missing ones count as 0.
 MbCartPoint makePoint2D(const IfcCartesianPoint& point);
 
 // A 3D placement from a location and X and Z directions: the origin (the
 // global origin without a location; BadIfcData for a location that has not
-// three coordinates), the axes when both directions have three ratios (else
-// they stay).
+// three coordinates) and the axes as IFC derives them: Z along the Z
+// direction, (0,0,1) without one; X the X direction made square to Z, the
+// system's X (its Y when Z runs along X) without one. UnusableGeometry for a
+// direction of other than three ratios, a zero one, or an X along Z.
 void getPlace(const std::shared_ptr<IfcCartesianPoint>& location, const std::shared_ptr<IfcDirection>& axisX,
               const std::shared_ptr<IfcDirection>& axisZ, MbPlacement3D& place);
 // The relative placement of a local placement (a 3D axis placement).

@@ -3,6 +3,7 @@
 #include "IFC/IfcCommonAlgo.h"
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include <ifcpp/IFC4/include/IfcCartesianPoint.h>
 #include <ifcpp/IFC4/include/IfcCartesianPointList2D.h>
 #include <ifcpp/IFC4/include/IfcCircle.h>
+#include <ifcpp/IFC4/include/IfcConic.h>
 #include <ifcpp/IFC4/include/IfcCircleHollowProfileDef.h>
 #include <ifcpp/IFC4/include/IfcConversionBasedUnit.h>
 #include <ifcpp/IFC4/include/IfcEllipseProfileDef.h>
@@ -19,6 +21,8 @@
 #include <ifcpp/IFC4/include/IfcLengthMeasure.h>
 #include <ifcpp/IFC4/include/IfcMeasureWithUnit.h>
 #include <ifcpp/IFC4/include/IfcNonNegativeLengthMeasure.h>
+#include <ifcpp/IFC4/include/IfcParameterValue.h>
+#include <ifcpp/IFC4/include/IfcPlaneAngleMeasure.h>
 #include <ifcpp/IFC4/include/IfcPositiveLengthMeasure.h>
 #include <ifcpp/IFC4/include/IfcProject.h>
 #include <ifcpp/IFC4/include/IfcRatioMeasure.h>
@@ -28,6 +32,7 @@
 #include <ifcpp/IFC4/include/IfcSIUnit.h>
 #include <ifcpp/IFC4/include/IfcSIUnitName.h>
 #include <ifcpp/IFC4/include/IfcTShapeProfileDef.h>
+#include <ifcpp/IFC4/include/IfcTrimmedCurve.h>
 #include <ifcpp/IFC4/include/IfcUShapeProfileDef.h>
 #include <ifcpp/IFC4/include/IfcUnitAssignment.h>
 #include <ifcpp/IFC4/include/IfcUnitEnum.h>
@@ -61,9 +66,22 @@ double prefixPower(const std::shared_ptr<IfcSIPrefix>& prefix) {
   return 0;
 }
 
-bool isLengthUnit(const IfcNamedUnit& unit) {
-  return unit.m_UnitType && unit.m_UnitType->m_enum == IfcUnitEnum::ENUM_LENGTHUNIT;
+bool isUnitOf(const IfcNamedUnit& unit, IfcUnitEnum::IfcUnitEnumEnum kind) {
+  return unit.m_UnitType && unit.m_UnitType->m_enum == kind;
 }
+
+// A kind of unit the import reads: its unit type, the SI unit it is of and
+// how it is named in messages.
+struct UnitKind {
+  IfcUnitEnum::IfcUnitEnumEnum type;
+  IfcSIUnitName::IfcSIUnitNameEnum siName;
+  std::string name;     // "length unit"
+  std::string siUnits;  // "metres"
+};
+
+const UnitKind kLength{IfcUnitEnum::ENUM_LENGTHUNIT, IfcSIUnitName::ENUM_METRE, "length unit", "metres"};
+const UnitKind kPlaneAngle{IfcUnitEnum::ENUM_PLANEANGLEUNIT, IfcSIUnitName::ENUM_RADIAN, "plane angle unit",
+                           "radians"};
 
 std::string numberText(double value) {
   std::ostringstream text;
@@ -74,38 +92,57 @@ std::string numberText(double value) {
 const BuildingEntity& entityOf(const IfcUnit& unit) { return dynamic_cast<const BuildingEntity&>(unit); }
 
 // The conversion factor of a converted unit, as given (before its own unit).
-double factorOf(const IfcConversionBasedUnit& unit) {
+double factorOf(const IfcConversionBasedUnit& unit, const UnitKind& kind) {
   const auto& factor = unit.m_ConversionFactor;
   const auto& value = factor ? factor->m_ValueComponent : nullptr;
   if (const auto length = std::dynamic_pointer_cast<IfcLengthMeasure>(value))
     return length->m_value;
+  if (const auto angle = std::dynamic_pointer_cast<IfcPlaneAngleMeasure>(value))
+    return angle->m_value;
   if (const auto ratio = std::dynamic_pointer_cast<IfcRatioMeasure>(value))
     return ratio->m_value;
   if (const auto real = std::dynamic_pointer_cast<IfcReal>(value))
     return real->m_value;
-  throw BadIfcData(unit, "the length unit has no conversion factor that is a number");
+  throw BadIfcData(unit, "the " + kind.name + " has no conversion factor that is a number");
 }
 
-// Metres per unit; BadIfcData for a unit that cannot be worked out. depth
-// guards a chain of converted units.
-double metresPerUnit(const IfcUnit& unit, int depth) {
+// SI units (metres, radians) per unit; BadIfcData for a unit that cannot be
+// worked out. depth guards a chain of converted units.
+double siPerUnit(const IfcUnit& unit, const UnitKind& kind, int depth) {
   if (depth > 8)
-    throw BadIfcData(entityOf(unit), "the length unit is defined through more than 8 other units");
+    throw BadIfcData(entityOf(unit), "the " + kind.name + " is defined through more than 8 other units");
   if (const auto* si = dynamic_cast<const IfcSIUnit*>(&unit)) {
-    if (!si->m_Name || si->m_Name->m_enum != IfcSIUnitName::ENUM_METRE)
-      throw BadIfcData(*si, "the length unit is not a unit of metres");
+    if (!si->m_Name || si->m_Name->m_enum != kind.siName)
+      throw BadIfcData(*si, "the " + kind.name + " is not a unit of " + kind.siUnits);
     return std::pow(10.0, prefixPower(si->m_Prefix));
   }
   const auto* converted = dynamic_cast<const IfcConversionBasedUnit*>(&unit);
   if (!converted)
-    throw BadIfcData(entityOf(unit), "the length unit is neither an SI unit nor converted from one");
-  const double factor = factorOf(*converted);
+    throw BadIfcData(entityOf(unit), "the " + kind.name + " is neither an SI unit nor converted from one");
+  const double factor = factorOf(*converted, kind);
   if (!(factor > 0) || !std::isfinite(factor))
-    throw BadIfcData(*converted, "the conversion factor " + numberText(factor) + " of the length unit is not above 0");
+    throw BadIfcData(*converted,
+                     "the conversion factor " + numberText(factor) + " of the " + kind.name + " is not above 0");
   const auto& component = converted->m_ConversionFactor->m_UnitComponent;
   if (!component)
-    throw BadIfcData(*converted, "the length unit is converted from no unit");
-  return factor * metresPerUnit(*component, depth + 1);
+    throw BadIfcData(*converted, "the " + kind.name + " is converted from no unit");
+  return factor * siPerUnit(*component, kind, depth + 1);
+}
+
+// SI units per unit of the kind that the project states; nullopt when it
+// states none.
+std::optional<double> projectUnit(const BuildingModel& model, const UnitKind& kind) {
+  for (const auto& [id, entity] : model.getMapIfcEntities()) {
+    const auto project = std::dynamic_pointer_cast<IfcProject>(entity);
+    if (!project || !project->m_UnitsInContext)
+      continue;
+    for (const auto& unit : project->m_UnitsInContext->m_Units) {
+      const auto named = std::dynamic_pointer_cast<IfcNamedUnit>(unit);
+      if (named && isUnitOf(*named, kind.type))
+        return siPerUnit(*unit, kind, 0);
+    }
+  }
+  return std::nullopt;
 }
 
 // Multiplies the length; BadIfcData when it leaves the range of numbers.
@@ -161,24 +198,53 @@ void scaleEntity(BuildingEntity& entity, double f) {
   }
 }
 
+// The angles the import reads: section slopes, and the parameters that trim
+// a conic (its angle from its X axis).
+void scaleAngleEntity(BuildingEntity& entity, double f) {
+  if (auto* p = dynamic_cast<IfcIShapeProfileDef*>(&entity)) {
+    scale(entity, p->m_FlangeSlope, f);
+  } else if (auto* p = dynamic_cast<IfcTShapeProfileDef*>(&entity)) {
+    scaleAll(entity, f, p->m_WebSlope, p->m_FlangeSlope);
+  } else if (auto* p = dynamic_cast<IfcUShapeProfileDef*>(&entity)) {
+    scale(entity, p->m_FlangeSlope, f);
+  } else if (auto* p = dynamic_cast<IfcLShapeProfileDef*>(&entity)) {
+    scale(entity, p->m_LegSlope, f);
+  } else if (auto* trimmed = dynamic_cast<IfcTrimmedCurve*>(&entity)) {
+    if (!std::dynamic_pointer_cast<IfcConic>(trimmed->m_BasisCurve))
+      return;
+    for (const auto* trims : {&trimmed->m_Trim1, &trimmed->m_Trim2})
+      for (const auto& select : *trims)
+        scale(entity, std::dynamic_pointer_cast<IfcParameterValue>(select), f);
+  }
+}
+
+const IfcProject* firstProject(const BuildingModel& model) {
+  for (const auto& [id, entity] : model.getMapIfcEntities())
+    if (const auto* project = dynamic_cast<const IfcProject*>(entity.get()))
+      return project;
+  return nullptr;
+}
+
 }  // namespace
 
 double millimetresPerUnit(const BuildingModel& model) {
-  for (const auto& [id, entity] : model.getMapIfcEntities()) {
-    const auto project = std::dynamic_pointer_cast<IfcProject>(entity);
-    if (!project || !project->m_UnitsInContext)
-      continue;
-    for (const auto& unit : project->m_UnitsInContext->m_Units) {
-      const auto named = std::dynamic_pointer_cast<IfcNamedUnit>(unit);
-      if (!named || !isLengthUnit(*named))
-        continue;
-      const double millimetres = metresPerUnit(*unit, 0) * 1000.0;
-      if (!(millimetres > 0) || !std::isfinite(millimetres))
-        throw BadIfcData(*named, "the length unit is out of range in millimetres");
-      return millimetres;
-    }
-  }
-  return 1.0;
+  const std::optional<double> metres = projectUnit(model, kLength);
+  if (!metres)
+    return 1.0;
+  const double millimetres = *metres * 1000.0;
+  if (!(millimetres > 0) || !std::isfinite(millimetres))
+    throw BadIfcData(*firstProject(model), "the length unit is out of range in millimetres");
+  return millimetres;
+}
+
+double degreesPerAngleUnit(const BuildingModel& model) {
+  const std::optional<double> radians = projectUnit(model, kPlaneAngle);
+  if (!radians)
+    return 1.0;
+  const double degrees = *radians * 180.0 / M_PI;
+  if (!(degrees > 0) || !std::isfinite(degrees))
+    throw BadIfcData(*firstProject(model), "the plane angle unit is out of range in degrees");
+  return degrees;
 }
 
 void scaleLengths(BuildingModel& model, double factor) {
@@ -187,6 +253,14 @@ void scaleLengths(BuildingModel& model, double factor) {
   for (const auto& [id, entity] : model.getMapIfcEntities())
     if (entity)
       scaleEntity(*entity, factor);
+}
+
+void scaleAngles(BuildingModel& model, double factor) {
+  if (factor == 1.0)
+    return;
+  for (const auto& [id, entity] : model.getMapIfcEntities())
+    if (entity)
+      scaleAngleEntity(*entity, factor);
 }
 
 }  // namespace ifc::import4

@@ -1,7 +1,9 @@
 #pragma once
-// The length unit of an IFC file. The import works in millimetres: after
-// reading, every length the import takes (coordinates, depths, section sizes,
-// radii) is brought from the file's unit into millimetres.
+// The length and plane angle units of an IFC file. The import works in
+// millimetres and degrees: after reading, every length the import takes
+// (coordinates, depths, section sizes, radii) is brought from the file's unit
+// into millimetres, and every plane angle (section slopes, the parameters
+// that trim a circle) into degrees.
 class BuildingModel;
 
 namespace ifc::import4 {
@@ -16,5 +18,14 @@ double millimetresPerUnit(const BuildingModel& model);
 // Multiplies the lengths the import reads by the factor (nothing for 1);
 // BadIfcData when one leaves the range of numbers.
 void scaleLengths(BuildingModel& model, double factor);
+
+// Degrees per plane angle unit of the file: its project's plane angle unit
+// (radians, or a unit converted from them). A file that states none is taken
+// to be in degrees. A unit that cannot be worked out throws BadIfcData, as
+// for the length unit.
+double degreesPerAngleUnit(const BuildingModel& model);
+
+// Multiplies the plane angles the import reads by the factor (nothing for 1).
+void scaleAngles(BuildingModel& model, double factor);
 
 }  // namespace ifc::import4

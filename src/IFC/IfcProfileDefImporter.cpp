@@ -83,8 +83,9 @@ aecmath::ProfileEllipseDesc CIfcProfileDefImporter::convertIfcEllipseProfile(con
 aecmath::ProfileIShapeDesc CIfcProfileDefImporter::convertIfcIShapeProfile(const IfcIShapeProfileDef& p) {
   if (!allPresent(p.m_OverallWidth, p.m_OverallDepth, p.m_WebThickness, p.m_FlangeThickness))
     return {300, 400, 100, 100, 0};
-  return {p.m_OverallWidth->m_value, p.m_OverallDepth->m_value, p.m_WebThickness->m_value,
-          p.m_FlangeThickness->m_value, optional(p.m_FilletRadius)};
+  return {p.m_OverallWidth->m_value,    p.m_OverallDepth->m_value,     p.m_WebThickness->m_value,
+          p.m_FlangeThickness->m_value, optional(p.m_FilletRadius),    optional(p.m_FlangeEdgeRadius),
+          slope(p.m_FlangeSlope)};
 }
 
 aecmath::ProfileTShapeDesc CIfcProfileDefImporter::convertIfcTShapeProfile(const IfcTShapeProfileDef& p) {

@@ -26,6 +26,7 @@
 #include <ifcpp/IFC4/include/IfcEllipseProfileDef.h>
 #include <ifcpp/IFC4/include/IfcExtendedProperties.h>
 #include <ifcpp/IFC4/include/IfcExtrudedAreaSolid.h>
+#include <ifcpp/IFC4/include/IfcExtrudedAreaSolidTapered.h>
 #include <ifcpp/IFC4/include/IfcGloballyUniqueId.h>
 #include <ifcpp/IFC4/include/IfcIShapeProfileDef.h>
 #include <ifcpp/IFC4/include/IfcIdentifier.h>
@@ -36,6 +37,7 @@
 #include <ifcpp/IFC4/include/IfcMaterial.h>
 #include <ifcpp/IFC4/include/IfcMaterialDefinitionRepresentation.h>
 #include <ifcpp/IFC4/include/IfcMaterialProperties.h>
+#include <ifcpp/IFC4/include/IfcMirroredProfileDef.h>
 #include <ifcpp/IFC4/include/IfcNormalisedRatioMeasure.h>
 #include <ifcpp/IFC4/include/IfcOpeningElement.h>
 #include <ifcpp/IFC4/include/IfcPlate.h>
@@ -69,6 +71,7 @@
 #include "mardune/ProfileBuilder.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/progress.h"
+#include <gemkern/ModelExtent.h>
 
 using namespace ifc::import4;
 using import_xml::ImportPluginType;
@@ -134,8 +137,10 @@ bool ShowsProgress(const std::wstring& path, std::uintmax_t fromBytes) {
 }
 
 // The extruded solid of a product's representation, with the placement of
-// any mapping composed into the product's placement.
-std::shared_ptr<IfcExtrudedAreaSolid> solidOf(const IfcProduct& product, MbPlacement3D& place) {
+// any mapping composed into the product's placement. The items of the
+// representation it does not take are counted in leftOut.
+std::shared_ptr<IfcExtrudedAreaSolid> solidOf(const IfcProduct& product, MbPlacement3D& place, std::size_t& leftOut) {
+  leftOut = 0;
   if (!product.m_Representation)
     return nullptr;
   for (const auto& representation : product.m_Representation->m_Representations) {
@@ -143,12 +148,14 @@ std::shared_ptr<IfcExtrudedAreaSolid> solidOf(const IfcProduct& product, MbPlace
       continue;
     const auto& item = representation->m_Items.front();
     std::shared_ptr<IfcExtrudedAreaSolid> solid;
+    std::size_t items = representation->m_Items.size();
     if (const auto mapped = std::dynamic_pointer_cast<IfcMappedItem>(item)) {
       const auto& source = mapped->m_MappingSource;
       if (!source || !source->m_MappedRepresentation)
         continue;
-      const auto& items = source->m_MappedRepresentation->m_Items;
-      solid = items.empty() ? nullptr : std::dynamic_pointer_cast<IfcExtrudedAreaSolid>(items.front());
+      const auto& mappedItems = source->m_MappedRepresentation->m_Items;
+      solid = mappedItems.empty() ? nullptr : std::dynamic_pointer_cast<IfcExtrudedAreaSolid>(mappedItems.front());
+      items += mappedItems.empty() ? 0 : mappedItems.size() - 1;
       // The mapped representation lies in the product's system moved by
       // the mapping target.
       if (const auto target = std::dynamic_pointer_cast<IfcCartesianTransformationOperator3D>(mapped->m_MappingTarget)) {
@@ -168,9 +175,42 @@ std::shared_ptr<IfcExtrudedAreaSolid> solidOf(const IfcProduct& product, MbPlace
       calcSummMatrix(place, extrusion);
       place = extrusion;
     }
+    leftOut = items - 1;
     return solid;
   }
   return nullptr;
+}
+
+// Why an extrusion cannot be built as the file gives it; empty when it can.
+// Its direction is made of unit length (IFC gives a direction by its ratios
+// only).
+std::wstring checkExtrusion(const IfcExtrudedAreaSolid& solid, MbVector3D& direction) {
+  if (dynamic_cast<const IfcExtrudedAreaSolidTapered*>(&solid))
+    return L"its shape is a tapered extrusion (its section changes along it), which is not imported";
+  const std::vector<double> ratios = ratiosOf(solid.m_ExtrudedDirection);
+  direction = MbVector3D(ratios[0], ratios[1], ratios[2]);
+  if (!(direction.Length() >= 1e-30) || !direction.Normalize())
+    return L"its extrusion direction is zero";
+  if (std::fabs(direction.z) < Math::angleRegion)
+    return L"its extrusion direction lies in the plane of its section";
+  const double depth = solid.m_Depth->m_value;
+  if (!(depth >= 0.0) || !std::isfinite(depth))
+    return L"its extrusion depth is negative";
+  return {};
+}
+
+// Far from the origin: a member of a site placed at survey coordinates.
+bool outsideModel(const MetalStructIFCData& record) {
+  const MbVector3D& d = record.m_extrudedDir;
+  const MbPlacement3D& place = record.m_place;
+  const MbCartPoint3D far =
+      place.GetOrigin() + (place.GetAxisX() * d.x + place.GetAxisY() * d.y + place.GetAxisZ() * d.z) * record.m_length;
+  return !Math::InModelExtent(place.GetOrigin()) || !Math::InModelExtent(far);
+}
+
+std::wstring pointText(const MbCartPoint3D& point) {
+  return L"(" + std::to_wstring(std::llround(point.x)) + L", " + std::to_wstring(std::llround(point.y)) + L", " +
+         std::to_wstring(std::llround(point.z)) + L") mm";
 }
 
 // The section placement of a parameterised profile with a Position, in the
@@ -223,9 +263,47 @@ void importSection(const IfcProfileDef& profile, MetalStructIFCData& record, boo
   foundCycle = importer.foundCurveCycle();
 }
 
-// Steps 5 to 11: the record of one product, or why there is none.
+// The section of the solid and its kind: a derived profile's parent (a
+// mirrored profile is its parent mirrored about the section's y axis).
+struct Section {
+  std::shared_ptr<IfcProfileDef> profile;
+  ImportProfileType type = ImportProfileType::unknown;
+  std::shared_ptr<IfcDerivedProfileDef> derived;
+};
+
+Section sectionOf(const IfcExtrudedAreaSolid& solid) {
+  Section section{solid.m_SweptArea, IFCLoader::getProfileSectionType(solid.m_SweptArea), nullptr};
+  section.derived = std::dynamic_pointer_cast<IfcDerivedProfileDef>(section.profile);
+  if (section.derived) {
+    section.profile = section.derived->m_ParentProfile;
+    section.type = IFCLoader::getProfileSectionType(section.profile);
+  }
+  return section;
+}
+
+// The derived profile's operator on the contours. A mirrored profile's
+// operator is IFC's own (the file writes it as derived, so it is none here):
+// x to -x.
+void applyOperator(const IfcDerivedProfileDef& derived, std::vector<SPtr<MbContour>>& contours) {
+  MbPlacement operatorPlace;
+  if (dynamic_cast<const IfcMirroredProfileDef*>(&derived))
+    operatorPlace.Init(MbCartPoint(), MbVector(-1.0, 0.0), MbVector(0.0, 1.0));
+  else if (derived.m_Operator)
+    makePlacement2D(*derived.m_Operator, operatorPlace);
+  else
+    return;
+  for (const SPtr<MbContour>& contour : contours) {
+    transformCurveFromLCS(contour, operatorPlace);
+    // A mirroring operator turns every contour the other way round.
+    if (operatorPlace.IsLeft())
+      contour->Inverse();
+  }
+}
+
+// Steps 5 to 11: the record of one product, or why there is none; leftOut:
+// the items of its shape after the solid taken.
 std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
-                                              const std::wstring& path, std::wstring& reason) {
+                                              const std::wstring& path, std::wstring& reason, std::size_t& leftOut) {
   MbPlacement3D place;
   if (const auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(product->m_ObjectPlacement)) {
     getPlace(*local, place);
@@ -234,20 +312,18 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
       return std::nullopt;
     }
   }
-  const std::shared_ptr<IfcExtrudedAreaSolid> solid = solidOf(*product, place);
+  const std::shared_ptr<IfcExtrudedAreaSolid> solid = solidOf(*product, place, leftOut);
   if (!solid || !solid->m_ExtrudedDirection || solid->m_ExtrudedDirection->m_DirectionRatios.size() != 3 ||
       !solid->m_Depth) {
     reason = L"its shape is not an extruded section";
     return std::nullopt;
   }
-  std::shared_ptr<IfcProfileDef> section = solid->m_SweptArea;
-  ImportProfileType sectionType = IFCLoader::getProfileSectionType(section);
-  const auto derived = std::dynamic_pointer_cast<IfcDerivedProfileDef>(section);
-  if (derived) {
-    section = derived->m_ParentProfile;
-    sectionType = IFCLoader::getProfileSectionType(section);
-  }
-  if (!section || sectionType == ImportProfileType::unknown || sectionType == ImportProfileType::derived) {
+  MbVector3D direction;
+  reason = checkExtrusion(*solid, direction);
+  if (!reason.empty())
+    return std::nullopt;
+  const Section section = sectionOf(*solid);
+  if (!section.profile || section.type == ImportProfileType::unknown || section.type == ImportProfileType::derived) {
     reason = L"its section is of a kind that is not imported";
     return std::nullopt;
   }
@@ -255,32 +331,44 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
   MetalStructIFCData record;
   record.m_pluginType = kind;
   record.m_ifc_id = product->m_entity_id;
-  record.m_profileType = sectionType;
+  record.m_profileType = section.type;
   record.m_place = place;
   record.m_length = solid->m_Depth->m_value;
   record.m_name = labelOf(product->m_Name);
   record.m_ifc_file_name = path;
   record.m_ifc_guid = product->m_GlobalId->m_value;
-  record.m_profileMark = labelOf(section->m_ProfileName);
-  const std::vector<double> ratios = ratiosOf(solid->m_ExtrudedDirection);
-  record.m_extrudedDir = MbVector3D(ratios[0], ratios[1], ratios[2]);
-  record.needInverseBeamDir = true;
+  record.m_profileMark = labelOf(section.profile->m_ProfileName);
+  record.m_extrudedDir = direction;
+  // The member is built from the end of the extrusion that keeps the
+  // section as the file draws it: from its start when it runs along the
+  // placement's Z, else from its far end back.
+  record.needInverseBeamDir = direction.z < 0.0;
   bool foundCycle = false;
-  importSection(*section, record, foundCycle);
+  importSection(*section.profile, record, foundCycle);
   if (record.m_sectionContours.empty() || !record.m_sectionContours.front()) {
     reason = foundCycle ? L"a curve of its section refers back to itself" : L"its section gives no contour";
     return std::nullopt;
   }
-  record.m_sectionPlace = sectionPlaceOf(*section, place);
-  if (place.GetAxisZ().Colinear(record.m_extrudedDir, Math::angleRegion))
-    record.needInverseBeamDir = false;
-  if (derived && derived->m_Operator) {
-    MbPlacement operatorPlace;
-    makePlacement2D(*derived->m_Operator, operatorPlace);
-    for (const SPtr<MbContour>& contour : record.m_sectionContours)
-      transformCurveFromLCS(contour, operatorPlace);
+  record.m_sectionPlace = sectionPlaceOf(*section.profile, place);
+  if (section.derived)
+    applyOperator(*section.derived, record.m_sectionContours);
+  if (outsideModel(record)) {
+    reason = L"it lies outside the model extent (+/-" + std::to_wstring(std::llround(Math::modelExtent)) +
+             L" mm): the file places it at " + pointText(place.GetOrigin());
+    return std::nullopt;
   }
   return record;
+}
+
+// readProduct, with a member whose geometry cannot be used not imported.
+std::optional<MetalStructIFCData> tryReadProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
+                                                 const std::wstring& path, std::wstring& reason, std::size_t& leftOut) {
+  try {
+    return readProduct(product, kind, path, reason, leftOut);
+  } catch (const UnusableGeometry& unusable) {
+    reason = L"its geometry cannot be built: " + Converters::FromUtf8(unusable.what());
+    return std::nullopt;
+  }
 }
 
 // ---- materials
@@ -517,6 +605,7 @@ void IFCLoader::getDataFromIFC(const std::wstring& path) {
 void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
   checkPoints(model);
   scaleLengths(model, millimetresPerUnit(model));
+  scaleAngles(model, degreesPerAngleUnit(model));
 
   MaterialAssociations associations;
   std::vector<MetalStructIFCData> records, postponed;
@@ -541,13 +630,17 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
       continue;
     }
     std::wstring reason = L"it has no GlobalId";
+    std::size_t leftOut = 0;
     std::optional<MetalStructIFCData> record =
-        product->m_GlobalId && !product->m_GlobalId->m_value.empty() ? readProduct(product, kind, path, reason)
+        product->m_GlobalId && !product->m_GlobalId->m_value.empty() ? tryReadProduct(product, kind, path, reason, leftOut)
                                                                         : std::nullopt;
     if (!record) {
       skip(*product, reason);
       continue;
     }
+    if (leftOut > 0)
+      m_summary.notes.push_back(describe(*product) + L": its shape holds " + std::to_wstring(leftOut) + L" more " +
+                                (leftOut == 1 ? L"item" : L"items") + L" after the solid imported, left out");
     ++(kind == ImportPluginType::plate ? m_summary.plates : m_summary.members);
     if (associations.find(record->m_ifc_id, record->m_materialData))
       records.push_back(std::move(*record));
@@ -592,7 +685,8 @@ void IFCLoader::cutOpening(const IfcRelVoidsElement& voids, const std::wstring& 
     return;
   }
   std::wstring reason;
-  const std::optional<MetalStructIFCData> shape = readProduct(opening, ImportPluginType::plate, path, reason);
+  std::size_t leftOut = 0;
+  const std::optional<MetalStructIFCData> shape = tryReadProduct(opening, ImportPluginType::plate, path, reason, leftOut);
   std::vector<SPtr<MbContour>> contours = shape ? openingOnPlate(*shape, *target, reason) : std::vector<SPtr<MbContour>>();
   if (contours.empty()) {
     skip(*opening, reason);

@@ -41,9 +41,10 @@ std::unique_ptr<MbContour> Polygon(const std::vector<MbCartPoint>& points) {
   return contour;
 }
 
-void Fillet(MbContour& contour, std::ptrdiff_t& index, double radius) {
-  if (Rounds(radius))
-    contour.FilletTwoSegments(index, radius);
+// Rounds the corner; false when a radius is asked for that the corner's
+// sides cannot take (larger than the section).
+bool Fillet(MbContour& contour, std::ptrdiff_t& index, double radius) {
+  return !Rounds(radius) || contour.FilletTwoSegments(index, radius);
 }
 
 // Rounds corners one after another: before each corner the index moves on by
@@ -54,23 +55,35 @@ struct CornerStep {
   double radius;
 };
 
-void RoundCorners(MbContour& contour, std::ptrdiff_t index, std::initializer_list<CornerStep> corners) {
+bool RoundCorners(MbContour& contour, std::ptrdiff_t index, std::initializer_list<CornerStep> corners) {
   for (const CornerStep& corner : corners) {
     index += corner.step;
-    Fillet(contour, index, corner.radius);
+    if (!Fillet(contour, index, corner.radius))
+      return false;
   }
+  return true;
 }
 
-// Rounds every corner of a contour (of an open one, the inner corners).
-void RoundAllCorners(MbContour& contour, double radius) {
+// The section with its corners rounded; null when a radius does not fit.
+MbContour* Rounded(std::unique_ptr<MbContour> contour, std::ptrdiff_t index, std::initializer_list<CornerStep> corners) {
+  if (!contour || !RoundCorners(*contour, index, corners))
+    return nullptr;
+  return contour.release();
+}
+
+// Rounds every corner of a contour (of an open one, the inner corners);
+// false when the radius does not fit a corner.
+bool RoundAllCorners(MbContour& contour, double radius) {
   if (!Rounds(radius) || contour.GetSegmentsCount() < 2)
-    return;
+    return true;
   const auto last = [&contour] {
     const auto count = static_cast<std::ptrdiff_t>(contour.GetSegmentsCount());
     return contour.IsClosed() ? count - 1 : count - 2;
   };
   for (std::ptrdiff_t index = 0; index <= last(); ++index)
-    contour.FilletTwoSegments(index, radius);
+    if (!contour.FilletTwoSegments(index, radius))
+      return false;
+  return true;
 }
 
 std::unique_ptr<MbContour> Rectangle(double width, double height) {
@@ -80,8 +93,8 @@ std::unique_ptr<MbContour> Rectangle(double width, double height) {
 
 std::unique_ptr<MbContour> RoundedRectangle(double width, double height, double radius) {
   auto contour = Rectangle(width, height);
-  if (contour)
-    RoundAllCorners(*contour, radius);
+  if (contour && !RoundAllCorners(*contour, radius))
+    return nullptr;
   return contour;
 }
 
@@ -108,8 +121,7 @@ MbContourPtr CShapeInnerFace(const aecmath::ProfileCShapeDesc& desc) {
   MbContourPtr inner(new MbContour());
   for (std::size_t i = 0; i + 1 < std::size(points); ++i)
     inner->AddSegmentOrDeleteCurve(new MbLineSegment(points[i], points[i + 1]));
-  RoundAllCorners(*inner, desc.internalFilletRadius);
-  return inner;
+  return RoundAllCorners(*inner, desc.internalFilletRadius) ? inner : MbContourPtr();
 }
 
 bool ValidCShape(const aecmath::ProfileCShapeDesc& d) {
@@ -136,6 +148,8 @@ MbRegion* createHollowRectangleShapeContour(const ProfileHollowRectangleDesc& de
   SPtr<MbContour> outer(RoundedRectangle(desc.width, desc.depth, desc.outerFilletRadius).release());
   SPtr<MbContour> inner(
       RoundedRectangle(desc.width - 2 * wall, desc.depth - 2 * wall, desc.innerFilletRadius).release());
+  if (!outer || !inner)
+    return nullptr;
   return RegionWithHole(std::move(outer), std::move(inner));
 }
 
@@ -154,15 +168,23 @@ MbRegion* createHollowCircleShapeContour(const ProfileHollowCircleDesc& desc) {
 MbContour* createIShapeContour(const ProfileIShapeDesc& desc) {
   const double hw = desc.width / 2, hd = desc.depth / 2;
   const double t = desc.flangeThickness, hwt = desc.webThickness / 2;
-  if (!Positive(hw) || !Positive(hd) || !Positive(t) || !Positive(hwt) || hwt >= hw || t >= hd)
+  if (!Positive(hw) || !Positive(hd) || !Positive(t) || !Positive(hwt) || hwt >= hw || t >= hd ||
+      !UsableSlope(desc.flangeSlope))
     return nullptr;
-  auto contour = Polygon({{-hw, -hd}, {hw, -hd}, {hw, t - hd}, {hwt, t - hd}, {hwt, hd - t}, {hw, hd - t},
-                          {hw, hd}, {-hw, hd}, {-hw, hd - t}, {-hwt, hd - t}, {-hwt, t - hd}, {-hw, t - hd}});
-  if (contour) {
-    const double r = desc.filletRadius;
-    RoundCorners(*contour, 2, {{0, r}, {1, r}, {5, r}, {1, r}});
-  }
-  return contour.release();
+  // The inner face of the upper flange's right half, through its thickness
+  // halfway along the flange.
+  const MbLine flange(MbCartPoint(hw / 2, hd - t), desc.flangeSlope);
+  const MbLine web(MbCartPoint(hwt, 0), Math::HALF_PI);
+  const MbLine right(MbCartPoint(hw, 0), Math::HALF_PI);
+  MbCartPoint root, tip;
+  if (!Cross(flange, web, root) || !Cross(flange, right, tip) || !StrictlyInside(root, hw, hd) || !(root.y > 0) ||
+      !StrictlyInside({0, tip.y}, hw, hd) || !(tip.y > 0))
+    return nullptr;
+  const MbCartPoint lowerRoot = MirrorY(root), lowerTip = MirrorY(tip);
+  const double r = desc.filletRadius, e = desc.flangeEdgeRadius;
+  return Rounded(Polygon({{-hw, -hd}, {hw, -hd}, lowerTip, lowerRoot, root, tip, {hw, hd}, {-hw, hd}, MirrorX(tip),
+                          MirrorX(root), MirrorX(lowerRoot), MirrorX(lowerTip)}),
+                 1, {{0, e}, {1, r}, {1, r}, {1, e}, {3, e}, {1, r}, {1, r}, {1, e}});
 }
 
 MbContour* createTShapeContour(const ProfileTShapeDesc& desc) {
@@ -178,12 +200,9 @@ MbContour* createTShapeContour(const ProfileTShapeDesc& desc) {
   if (!Cross(bottom, web, p1) || !Cross(web, flange, p2) || !Cross(flange, right, p3) || !(p1.x > 0) ||
       !StrictlyInside(p2, hw, hd) || !(p2.x > 0) || !StrictlyInside({0, p3.y}, hw, hd))
     return nullptr;
-  auto contour = Polygon({MirrorX(p1), p1, p2, p3, {hw, hd}, {-hw, hd}, MirrorX(p3), MirrorX(p2)});
-  if (contour)
-    RoundCorners(*contour, 0,
+  return Rounded(Polygon({MirrorX(p1), p1, p2, p3, {hw, hd}, {-hw, hd}, MirrorX(p3), MirrorX(p2)}), 0,
                  {{0, desc.webEdgeRadius}, {1, desc.filletRadius}, {1, desc.flangeEdgeRadius},
                   {3, desc.flangeEdgeRadius}, {1, desc.filletRadius}, {1, desc.webEdgeRadius}});
-  return contour.release();
 }
 
 MbContour* createUShapeContour(const ProfileUShapeDesc& desc) {
@@ -198,11 +217,8 @@ MbContour* createUShapeContour(const ProfileUShapeDesc& desc) {
   if (!Cross(flange, web, q1) || !Cross(flange, right, q2) || !StrictlyInside(q1, hw, hd) || !(q1.y > 0) ||
       !StrictlyInside({0, q2.y}, hw, hd) || !(q2.y > 0))
     return nullptr;
-  auto contour = Polygon({{-hw, -hd}, {hw, -hd}, MirrorY(q2), MirrorY(q1), q1, q2, {hw, hd}, {-hw, hd}});
-  if (contour)
-    RoundCorners(*contour, 1,
+  return Rounded(Polygon({{-hw, -hd}, {hw, -hd}, MirrorY(q2), MirrorY(q1), q1, q2, {hw, hd}, {-hw, hd}}), 1,
                  {{0, desc.edgeRadius}, {1, desc.filletRadius}, {1, desc.filletRadius}, {1, desc.edgeRadius}});
-  return contour.release();
 }
 
 MbContour* createLShapeContour(const ProfileLShapeDesc& desc) {
@@ -217,16 +233,16 @@ MbContour* createLShapeContour(const ProfileLShapeDesc& desc) {
   if (!Cross(horizontal, right, p2) || !Cross(horizontal, vertical, p3) || !Cross(vertical, top, p4) ||
       !StrictlyInside({0, p2.y}, hw, hd) || !StrictlyInside(p3, hw, hd) || !StrictlyInside({p4.x, 0}, hw, hd))
     return nullptr;
-  auto contour = Polygon({{-hw, -hd}, {hw, -hd}, p2, p3, p4, {-hw, hd}});
-  if (contour)
-    RoundCorners(*contour, 1, {{0, desc.edgeRadius}, {1, desc.filletRadius}, {1, desc.edgeRadius}});
-  return contour.release();
+  return Rounded(Polygon({{-hw, -hd}, {hw, -hd}, p2, p3, p4, {-hw, hd}}), 1,
+                 {{0, desc.edgeRadius}, {1, desc.filletRadius}, {1, desc.edgeRadius}});
 }
 
 MbContourPtr createCShapeContour(const ProfileCShapeDesc& desc) {
   if (!ValidCShape(desc))
     return {};
   const MbContourPtr inner = CShapeInnerFace(desc);
+  if (!inner)
+    return {};
   const MbContourPtr outer =
       OffsetContour(*inner, desc.wallThickness, kOffsetTolerance, kOffsetTolerance, true, Math::DefaultMathVersion);
   if (!outer)

@@ -93,12 +93,14 @@ double ProfileHollowCircleDesc::GetSTDimensionValue(STDimensionType type) const 
 }
 
 ProfileIShapeDesc::ProfileIShapeDesc(double width_, double depth_, double webThickness_, double flangeThickness_,
-                                     double filletRadius_)
+                                     double filletRadius_, double flangeEdgeRadius_, double flangeSlope_)
     : width(width_),
       depth(depth_),
       webThickness(webThickness_),
       flangeThickness(flangeThickness_),
-      filletRadius(filletRadius_) {}
+      filletRadius(filletRadius_),
+      flangeEdgeRadius(flangeEdgeRadius_),
+      flangeSlope(flangeSlope_) {}
 
 const ProfileDescLayout<ProfileIShapeDesc> ProfileIShapeDesc::layout{
     "ProfileIShapeDesc",
@@ -106,7 +108,9 @@ const ProfileDescLayout<ProfileIShapeDesc> ProfileIShapeDesc::layout{
      {"width", &ProfileIShapeDesc::width},
      {"webThickness", &ProfileIShapeDesc::webThickness},
      {"flangeThickness", &ProfileIShapeDesc::flangeThickness},
-     {"filletRadius", &ProfileIShapeDesc::filletRadius}},
+     {"filletRadius", &ProfileIShapeDesc::filletRadius},
+     {"flangeEdgeRadius", &ProfileIShapeDesc::flangeEdgeRadius},
+     {"flangeSlope", &ProfileIShapeDesc::flangeSlope}},
     {&ProfileIShapeDesc::depth, &ProfileIShapeDesc::width, &ProfileIShapeDesc::flangeThickness,
      &ProfileIShapeDesc::webThickness, &ProfileIShapeDesc::filletRadius}};
 

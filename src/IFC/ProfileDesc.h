@@ -115,6 +115,8 @@ public:
   static const ProfileDescLayout<ProfileHollowCircleDesc> layout;
 };
 
+// Flanges at the top and the bottom; a sloped flange is thinner at its edge,
+// its thickness measured halfway along it. The slope is an angle in radians.
 class ProfileIShapeDesc : public ProfileDescText<ProfileIShapeDesc> {
 public:
   double width;
@@ -122,7 +124,10 @@ public:
   double webThickness;
   double flangeThickness;
   double filletRadius;
-  ProfileIShapeDesc(double width, double depth, double webThickness, double flangeThickness, double filletRadius);
+  double flangeEdgeRadius;
+  double flangeSlope;
+  ProfileIShapeDesc(double width, double depth, double webThickness, double flangeThickness, double filletRadius,
+                    double flangeEdgeRadius = 0.0, double flangeSlope = 0.0);
   static const ProfileDescLayout<ProfileIShapeDesc> layout;
 };
 

@@ -135,6 +135,8 @@ void LoadStructuresByIFC::ChooseFile(const std::wstring& path) {
     for (const std::wstring& reason : summary.skippedReasons)
       ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_SKIPPED), {reason}));
     loader->tellDeletions();
+    for (const std::wstring& note : summary.notes)
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_PART_LEFT_OUT), {note}));
     ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_SUMMARY),
                                                    {static_cast<long long>(summary.members),
                                                     static_cast<long long>(summary.plates),

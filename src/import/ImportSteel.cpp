@@ -53,4 +53,14 @@ bool ImportedMaterial(const FerrolanConfig* config, const std::wstring& recordTe
   return true;
 }
 
+std::wstring ImportedDesignation(const std::wstring& recordText) {
+  // A hull record is read as one first: an IFC record's reading takes any
+  // element.
+  if (ImportMetalStructData hull; hull.load(recordText))
+    return hull.m_sizes;
+  if (MetalStructIFCData ifc; ifc.load(recordText))
+    return ifc.m_profileMark;
+  return {};
+}
+
 }  // namespace import_xml

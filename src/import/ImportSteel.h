@@ -23,4 +23,8 @@ MaterialIFCData ConfiguredSteel(const FerrolanConfig* config);
 bool ImportedMaterial(const FerrolanConfig* config, const std::wstring& recordText, std::wstring& name,
                       double& density, const std::wstring& objectName = {});
 
+// The name of the section an import record gives: the IFC profile's name,
+// the hull export's section name; empty for a text that is no record.
+std::wstring ImportedDesignation(const std::wstring& recordText);
+
 }  // namespace import_xml

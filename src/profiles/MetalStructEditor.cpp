@@ -460,9 +460,11 @@ bool MetalStructEditor::CreateObject() {
       const IImportAssortmentParamPtr import = profile->GetImportParam();
       if (profile->GetAssortmentType() == at_Import && import &&
           import_xml::ImportedMaterial(GetWorkConfig().get(), import->GetImportRecord(), material.name,
-                                       material.density))
+                                       material.density)) {
         if (const IShapeObjectParamPtr shape{entry.m_params})
           shape->SetImportMaterial(material.name);
+        import->SetImportDesignation(import_xml::ImportedDesignation(import->GetImportRecord()));
+      }
       if (const int command = EditCommandOf(profile->GetBuildingType()))
         SetEditCommand(command);
     }

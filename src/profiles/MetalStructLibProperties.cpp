@@ -5,6 +5,7 @@
 #include "core/ObjectKinds.h"
 #include "core/SheetRows.h"
 #include "core/ed_Ferrolan.h"
+#include "import/ImportSteel.h"
 #include "mardune/FragmentLibrary.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ObjectProperties.h"
@@ -131,8 +132,10 @@ void MetalStructLibProperties::ShowRow(const IMetalStructObject3DParamPtr& param
         param->SetValue(MetalStructEditor::ExtractOperatonName(IAPIObjectPtr(params->GetTarsaParam())));
       else if (params->GetAssortmentType() == at_User)
         param->SetValue(params->GetUserSectionParam()->GetName());
+      else if (const IImportAssortmentParamPtr import = params->GetImportParam())
+        param->SetValue(import_xml::ImportedDesignation(import->GetImportRecord()));
       else
-        MARDUNE_ASSERT_FALSE();
+        param->SetValue(std::wstring());
       break;
     case ID_PROP_POS_POINT:
       param->SetEditable(!params->GetIsWeightCentre());

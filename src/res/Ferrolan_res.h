@@ -30,6 +30,7 @@ inline constexpr int IDS_IFC_IMPORT_SUMMARY = 14201;
 inline constexpr int IDS_IFC_IMPORT_UNREADABLE = 14202;
 inline constexpr int IDS_IFC_IMPORT_SKIPPED = 14203;
 inline constexpr int IDS_IFC_IMPORT_NOT_BUILT = 14204;
+inline constexpr int IDS_IFC_IMPORT_PART_LEFT_OUT = 14207;
 
 // The host's resource module of the plug-in. Empty until LoadResources runs;
 // released by the static destructors at unload. Its address is the module

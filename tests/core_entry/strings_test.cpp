@@ -234,6 +234,9 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {IDS_IFC_IMPORT_UNREADABLE, {std::wstring(L"GOST 5915-70"), std::wstring(L"truncated")}},
       {IDS_IFC_IMPORT_SKIPPED, name},
       {IDS_IFC_IMPORT_NOT_BUILT, name},
+      {IDS_IFC_IMPORT_PART_LEFT_OUT, name},
+      // an imported object whose density no material has (asked for by number)
+      {14208, {std::wstring(L"GOST 5915-70"), std::wstring(L"1e+300"), std::wstring(L"42")}},
       {18700, name},  // a copy not built (asked for by number)
       {14301, name},  // an object of an applied standard solution not built (asked for by number)
       // a reference of an applied standard solution not found (asked for by number)

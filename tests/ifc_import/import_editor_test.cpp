@@ -51,8 +51,9 @@ TEST_F(ImportEditor, RepeatedImportUpdatesKeptMembersAndDeletesTheOthers) {
   ASSERT_TRUE(Named(L"B1"));
   EXPECT_TRUE(zkapi::SameObject(Named(L"B1"), beam));
   const IMetalStructObject3DParamPtr params(IUserObject3DPtr(beam)->GetParameterObject());
-  EXPECT_TRUE(params->GetPoint(true).IsSame(MbCartPoint3D(6000, 0, 3500)));
-  EXPECT_TRUE(params->GetPoint(false).IsSame(MbCartPoint3D(0, 0, 3500)));
+  // Built from its placement's origin along the extrusion.
+  EXPECT_TRUE(params->GetPoint(true).IsSame(MbCartPoint3D(0, 0, 3500)));
+  EXPECT_TRUE(params->GetPoint(false).IsSame(MbCartPoint3D(6000, 0, 3500)));
 }
 
 TEST_F(ImportEditor, AnUnreadableFileOfTheSameNamePreparesAndDeletesNothing) {

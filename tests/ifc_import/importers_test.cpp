@@ -48,14 +48,14 @@ std::shared_ptr<Entity> Make() {
   return std::make_shared<Entity>(nextId++);
 }
 
-std::shared_ptr<IfcCartesianPoint> Point(std::initializer_list<double> xyz) {
+std::shared_ptr<IfcCartesianPoint> Point(const std::vector<double>& xyz) {
   auto point = Make<IfcCartesianPoint>();
   for (const double v : xyz)
     point->m_Coordinates.push_back(std::make_shared<IfcLengthMeasure>(v));
   return point;
 }
 
-std::shared_ptr<IfcDirection> Direction(std::initializer_list<double> ratios) {
+std::shared_ptr<IfcDirection> Direction(const std::vector<double>& ratios) {
   auto direction = Make<IfcDirection>();
   for (const double v : ratios)
     direction->m_DirectionRatios.push_back(std::make_shared<IfcReal>(v));
@@ -134,21 +134,40 @@ TEST(IfcPlacements, TwoDimensionalPlacementsTakeOnlyWholeValues) {
   EXPECT_EQ(unchanged.GetOrigin(), MbCartPoint(0, 0));
   EXPECT_EQ(unchanged.GetAxisX(), MbVector(1, 0));
 
-  // An operator with Axis1 only moves the origin; one whose origin has a
+  // Without RefDirection the location still counts and X is the system's.
+  axis->m_Location = Point({10, 20});
+  axis->m_RefDirection = nullptr;
+  MbPlacement located;
+  located.Init(MbCartPoint(0, 0), MbVector(0, 1));
+  makePlacement2D(*axis, located);
+  EXPECT_EQ(located.GetOrigin(), MbCartPoint(10, 20));
+  EXPECT_TRUE(located.GetAxisX().IsSame(MbVector(1, 0), 1e-12));
+
+  // An operator takes IFC's base axes: Y square to Axis1, on Axis2's side
+  // (a mirror when Axis2 lies clockwise of Axis1); one whose origin has a
   // single coordinate takes 0 for the other.
-  auto op = Make<IfcCartesianTransformationOperator2D>();
-  op->m_LocalOrigin = Point({7, 8});
-  op->m_Axis1 = Direction({0, 1});
-  MbPlacement moved;
-  makePlacement2D(*op, moved);
-  EXPECT_EQ(moved.GetOrigin(), MbCartPoint(7, 8));
-  EXPECT_EQ(moved.GetAxisX(), MbVector(1, 0));
-  op->m_LocalOrigin = Point({4});
-  op->m_Axis2 = Direction({-1, 0});
-  MbPlacement turned;
-  makePlacement2D(*op, turned);
-  EXPECT_EQ(turned.GetOrigin(), MbCartPoint(4, 0));
-  EXPECT_TRUE(turned.GetAxisX().IsSame(MbVector(0, 1), 1e-12));
+  const struct {
+    const char* what;
+    std::vector<double> origin, axis1, axis2;  // empty: not given
+    MbVector x, y;
+  } operators[] = {
+      {"Axis1 only: Y a quarter turn from it", {7, 8}, {0, 2}, {}, {0, 1}, {-1, 0}},
+      {"Axis2 only: X the system's", {7, 8}, {}, {0, -1}, {1, 0}, {0, -1}},
+      {"both, mirrored about y", {7, 8}, {-1, 0}, {0, 1}, {-1, 0}, {0, 1}},
+      {"one coordinate of origin", {4}, {0, 1}, {-1, 0}, {0, 1}, {-1, 0}},
+  };
+  for (const auto& c : operators) {
+    SCOPED_TRACE(c.what);
+    auto op = Make<IfcCartesianTransformationOperator2D>();
+    op->m_LocalOrigin = Point(c.origin);
+    op->m_Axis1 = c.axis1.empty() ? nullptr : Direction(c.axis1);
+    op->m_Axis2 = c.axis2.empty() ? nullptr : Direction(c.axis2);
+    MbPlacement place;
+    makePlacement2D(*op, place);
+    EXPECT_EQ(place.GetOrigin(), MbCartPoint(c.origin[0], c.origin.size() > 1 ? c.origin[1] : 0.0));
+    EXPECT_TRUE(place.GetAxisX().IsSame(c.x, 1e-12));
+    EXPECT_TRUE(place.GetAxisY().IsSame(c.y, 1e-12));
+  }
 }
 
 TEST(IfcPlacements, SumPlacesInsideTheFirst) {

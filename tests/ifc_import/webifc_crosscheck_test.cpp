@@ -1,12 +1,22 @@
 // The IFC import checked against an independent reader (the web-ifc package,
 // run by node): on every authored IFC file both find the same beams,
-// columns and plates with the same extrusion depths in millimetres.
+// columns and plates with the same extrusion depths in millimetres, and the
+// objects the import builds have the centroids of the reader's meshes (a
+// member built mirrored, turned or shifted in its section keeps its volume
+// and often its box, not its centroid). Volumes are not compared: the
+// reader's meshes of rounded sections are not exact.
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "ifc_support.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/PlateParam.h"
+#include "mardune/ZelkorAppl.h"
+#include "zkapi/builders.h"
 
 using namespace ifc_test;
 using import_xml::ImportPluginType;
@@ -17,10 +27,13 @@ std::filesystem::path Helper() { return test_paths::TestData().parent_path() / "
 
 bool HaveNode() { return std::system("node --version > /dev/null 2>&1") == 0; }
 
-// The members the independent reader lists (GlobalId to kind and depth).
+// The members the independent reader lists (GlobalId to kind, depth and,
+// when it meshes the member, volume and centroid).
 struct Member {
   std::string kind;
   double depth;
+  std::optional<double> volume;
+  std::optional<MbCartPoint3D> centroid;
 };
 std::map<std::string, Member> ReadWithWebIfc(const std::wstring& file) {
   const std::string command = "node '" + Helper().string() + "' '" + Converters::ToUtf8(file) + "' 2>&1";
@@ -37,15 +50,56 @@ std::map<std::string, Member> ReadWithWebIfc(const std::wstring& file) {
   while (std::getline(lines, line)) {
     if (line.rfind("MEMBERS ", 0) != 0)
       continue;
-    for (const auto& entry : nlohmann::json::parse(line.substr(8)))
-      members[entry.at("guid").get<std::string>()] = {entry.at("kind").get<std::string>(), entry.at("depth").get<double>()};
+    for (const auto& entry : nlohmann::json::parse(line.substr(8))) {
+      Member& member = members[entry.at("guid").get<std::string>()];
+      member = {entry.at("kind").get<std::string>(), entry.at("depth").get<double>(), std::nullopt, std::nullopt};
+      if (entry.contains("volume")) {
+        const auto& c = entry.at("centroid");
+        member.volume = entry.at("volume").get<double>();
+        member.centroid = MbCartPoint3D(c.at(0).get<double>(), c.at(1).get<double>(), c.at(2).get<double>());
+      }
+    }
     return members;
   }
   ADD_FAILURE() << "no member list from web-ifc: " << output;
   return members;
 }
 
-using CrossCheck = IfcFixture;
+// What the import built of each member: volume and centroid by GlobalId.
+struct Built {
+  double volume;
+  MbCartPoint3D centroid;
+};
+
+class CrossCheck : public IfcFixture {
+protected:
+  // Imports the file into an emptied part and measures the objects made.
+  std::map<std::string, Built> Build(const std::wstring& file) {
+    const IPartPtr part = IZelkorDocument3DPtr(document)->GetWorkPart();
+    for (const IModelObjectPtr& object : part->GetModelObjects())
+      part->RemoveObject(object);
+    IFCLoader& loader = Loader();
+    loader.load(file);
+    loader.createObjs(false);
+    std::map<std::string, Built> built;
+    for (const IModelObjectPtr& object : part->GetModelObjects()) {
+      const IUserObject3DPtr user(object);
+      const IAPIObjectPtr params = user ? user->GetParameterObject() : nullptr;
+      IImportAssortmentParamPtr import;
+      if (const IMetalStructObject3DParamPtr profile{params})
+        import = profile->GetImportParam();
+      else if (const IPlateObject3DParamPtr plate{params})
+        import = plate->GetImportParam();
+      MetalStructIFCData record;
+      const SPtr<MbSolid> solid = zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(object));
+      if (!import || !record.load(import->GetImportRecord()) || !solid)
+        continue;
+      const MbMassProperties mass = solid->CalculateMassProperties(1.0);
+      built[Converters::ToUtf8(record.m_ifc_guid)] = {mass.volume, mass.centre};
+    }
+    return built;
+  }
+};
 
 }  // namespace
 
@@ -58,6 +112,9 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
   // placements file, a beam whose placements loop and a plate whose section
   // curve is made of itself.
   const std::map<std::string, std::size_t> leftOut = {{"placements.ifc", 2}};
+  // Members the import builds otherwise on purpose: a plate whose opening
+  // across its edge is left out.
+  const std::set<std::string> otherShape = {"2Opppppppppppppppppppp"};
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(test_paths::TestData() / "ifc")) {
     if (entry.path().extension() != ".ifc" || entry.path().filename() == "truncated.ifc" ||
@@ -77,6 +134,15 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
       ASSERT_NE(found, theirs.end()) << Converters::ToUtf8(record.m_name);
       EXPECT_EQ(found->second.kind, record.m_pluginType == ImportPluginType::plate ? "plate" : "metalStruct");
       EXPECT_NEAR(found->second.depth, record.m_length, 1e-6) << Converters::ToUtf8(record.m_name);
+    }
+    for (const auto& [guid, made] : Build(file)) {
+      const Member& member = theirs.at(guid);
+      if (!member.centroid || otherShape.count(guid))
+        continue;
+      SCOPED_TRACE(guid);
+      // Their meshes of rounded corners move a centroid by a few tenths.
+      EXPECT_LT(made.centroid.DistanceToPoint(*member.centroid), 3.0)
+          << "built at " << made.centroid.x << ", " << made.centroid.y << ", " << made.centroid.z;
     }
   }
   EXPECT_GE(files, 6u);

@@ -30,7 +30,7 @@ TEST(ProfileDesc, CreateDescGivesTheDefaultDescriptorOfEachKind) {
        L"filletRadius=\"0\" edgeRadius=\"0\" flangeSlope=\"0\" />\n"},
       {ImportProfileType::ishape,
        L"<ProfileIShapeDesc depth=\"400\" width=\"300\" webThickness=\"100\" flangeThickness=\"100\" "
-       L"filletRadius=\"0\" />\n"},
+       L"filletRadius=\"0\" flangeEdgeRadius=\"0\" flangeSlope=\"0\" />\n"},
       {ImportProfileType::lshape,
        L"<ProfileLShapeDesc depth=\"300\" width=\"300\" thickness=\"100\" filletRadius=\"0\" edgeRadius=\"0\" "
        L"legSlope=\"0\" />\n"},

@@ -1,7 +1,9 @@
 // Reads an IFC file with the independent reader and prints, as JSON, its
 // beams, columns and plates (their subtypes included) that have a GlobalId
-// and whose shape is an extruded section: GlobalId, kind and extrusion depth
-// in millimetres. The IFC import is checked against this list. The list is
+// and whose shape is an extruded section: GlobalId, kind, extrusion depth in
+// millimetres and, when the reader makes a mesh of the member, its volume
+// (mm3) and centroid (mm, the file's Z up). The IFC import is checked against
+// this list. The list is
 // the line of output that starts with "MEMBERS " (the reader may print its
 // own complaints on other lines). Only the lines a member's shape needs are
 // followed, one reference at a time.
@@ -52,6 +54,38 @@ function extrusionOf(api, model, itemRef) {
   return inner && inner.type === WebIFC.IFCEXTRUDEDAREASOLID ? inner : null;
 }
 
+// Volume and centroid of a member's meshes, in the reader's metres with Y
+// up, summed over the tetrahedra each triangle makes with the origin.
+function measure(api, model, expressID) {
+  let volume = 0;
+  const sum = [0, 0, 0];
+  const mesh = api.GetFlatMesh(model, expressID);
+  for (let g = 0; g < mesh.geometries.size(); ++g) {
+    const placed = mesh.geometries.get(g);
+    const geometry = api.GetGeometry(model, placed.geometryExpressID);
+    const vertices = api.GetVertexArray(geometry.GetVertexData(), geometry.GetVertexDataSize());
+    const indices = api.GetIndexArray(geometry.GetIndexData(), geometry.GetIndexDataSize());
+    const m = placed.flatTransformation;
+    const at = (i) => {
+      const x = vertices[6 * i], y = vertices[6 * i + 1], z = vertices[6 * i + 2];
+      return [m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+              m[2] * x + m[6] * y + m[10] * z + m[14]];
+    };
+    for (let t = 0; t + 2 < indices.length; t += 3) {
+      const a = at(indices[t]), b = at(indices[t + 1]), c = at(indices[t + 2]);
+      const v = (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                 a[2] * (b[0] * c[1] - b[1] * c[0])) / 6;
+      volume += v;
+      for (let k = 0; k < 3; ++k) sum[k] += v * (a[k] + b[k] + c[k]) / 4;
+    }
+    geometry.delete();
+  }
+  if (!(Math.abs(volume) > 0)) return null;
+  // Metres with Y up to millimetres with Z up.
+  const centre = sum.map((s) => s / volume);
+  return {volume: Math.abs(volume) * 1e9, centroid: [centre[0] * 1000, -centre[2] * 1000, centre[1] * 1000]};
+}
+
 async function main() {
   const api = new WebIFC.IfcAPI();
   await api.Init();
@@ -71,7 +105,13 @@ async function main() {
         if (solid) break;
       }
       if (!guid || !solid || value(solid.Depth) === undefined) continue;
-      members.push({guid, kind, depth: value(solid.Depth) * scale});
+      const member = {guid, kind, depth: value(solid.Depth) * scale};
+      try {
+        Object.assign(member, measure(api, model, ids.get(i)) || {});
+      } catch (error) {
+        // No mesh of this member: it is compared by its depth alone.
+      }
+      members.push(member);
     }
   }
   api.CloseModel(model);

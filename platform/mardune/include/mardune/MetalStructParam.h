@@ -264,6 +264,10 @@ public:
   virtual MbContourPtrList GetImportContours() const = 0;
   virtual std::wstring GetImportDescription() const = 0;
   virtual void SetImportSection(const MbContourPtrList& contours, const std::wstring& description) = 0;
+  // The name the import gives the section ("HEA200"): the designation the
+  // specification and drawings give the object; empty for none.
+  virtual std::wstring GetImportDesignation() const = 0;
+  virtual void SetImportDesignation(const std::wstring& designation) = 0;
 };
 
 namespace mardune {

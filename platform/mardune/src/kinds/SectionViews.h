@@ -141,6 +141,10 @@ public:
   void SetImportSection(const MbContourPtrList& contours, const std::wstring& description) override {
     SetImportSectionOf(*m_importRecord, contours, description);
   }
+  std::wstring GetImportDesignation() const override { return GetText(*m_importRecord, kImportDesignation); }
+  void SetImportDesignation(const std::wstring& designation) override {
+    m_importRecord->SetParam(kImportDesignation, designation);
+  }
 
 private:
   IUserParametersPtr m_importRecord;

@@ -59,13 +59,18 @@ std::wstring NameWithoutIndex(const std::wstring& name) {
 
 // A standard product's own designation with its size; else the catalogue
 // section's or sheet's while the object is made of it (a thickness typed
-// over a sheet leaves the catalogue); else the object's name without its
-// index.
+// over a sheet leaves the catalogue), or the imported section's name; else
+// the object's name without its index.
 std::wstring DesignationOf(const IBodyPtr& body, const IModelObjectPtr& object) {
   std::wstring designation;
   if (ZelkorAppl::GetStrAttrFromBody(body, kDesignationAttribute, designation) && !designation.empty())
     return designation;
   const IUserParametersPtr record(object);
+  if (mardune::AssortmentTypeOfRecord(record) == at_Import)
+    if (const auto import = mardune::ImportParamOf(record)) {
+      designation = import->GetImportDesignation();
+      if (!designation.empty()) return designation;
+    }
   if (mardune::AssortmentTypeOfRecord(record) == at_Tarsa)
     if (auto tarsa = mardune::TarsaParamOfRecord(record)) {
       designation = tarsa->GetDesignation();

@@ -46,6 +46,7 @@ inline constexpr const wchar_t* kUseMaterial = L"useMaterial";
 inline constexpr const wchar_t* kMaterialName = L"materialName";
 inline constexpr const wchar_t* kImportMaterial = L"importMaterial";
 inline constexpr const wchar_t* kImportDesc = L"importDesc";
+inline constexpr const wchar_t* kImportDesignation = L"importDesignation";
 // Set by the mass calculation (ZelkorAppl::SetMassInertiaParams).
 inline constexpr const wchar_t* kMassDensity = ZelkorAppl::kMassDensityKey;
 inline constexpr const wchar_t* kMassMaterial = ZelkorAppl::kMassMaterialKey;

@@ -235,6 +235,12 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {IDS_IFC_IMPORT_SKIPPED, name},
       {IDS_IFC_IMPORT_NOT_BUILT, name},
       {IDS_IFC_IMPORT_PART_LEFT_OUT, name},
+      // what a repeated IFC import deletes, deleted and keeps (asked for by number)
+      {14220, name},
+      {14221, name},
+      {14222, name},
+      // a GlobalId the IFC file gives to several members (asked for by number)
+      {14223, {std::wstring(L"GOST 5915-70"), std::wstring(L"2"), std::wstring(L"C1, C2")}},
       // an imported object whose density no material has (asked for by number)
       {14208, {std::wstring(L"GOST 5915-70"), std::wstring(L"1e+300"), std::wstring(L"42")}},
       {18700, name},  // a copy not built (asked for by number)

@@ -38,12 +38,16 @@ constexpr Texts kTexts[] = {
     {HostText::PlaceRightBottom, "right bottom", "справа снизу"},
     {HostText::PlaceBottomCentre, "bottom centre", "снизу по центру"},
     {HostText::PlaceCentre, "centre", "по центру"},
+    {HostText::Deleted, "\"{}\" is deleted: {}", "\"{}\" удалён: {}"},
+    {HostText::DeletedUnbuilt, "object {} \"{}\" cannot be built: {}", "объект {} \"{}\" не может быть построен: {}"},
+    {HostText::DeletedWithout, "object {} \"{}\" cannot use it and is built without it",
+     "объект {} \"{}\" не может его использовать и построен без него"},
 };
 
 constexpr bool InOrder() {
   for (size_t i = 0; i < std::size(kTexts); ++i)
     if (static_cast<size_t>(kTexts[i].id) != i) return false;
-  return std::size(kTexts) == static_cast<size_t>(HostText::PlaceCentre) + 1;
+  return std::size(kTexts) == static_cast<size_t>(HostText::DeletedWithout) + 1;
 }
 static_assert(InOrder(), "one entry per HostText, in its order");
 

@@ -31,6 +31,9 @@ enum class HostText {
   PlaceRightBottom,
   PlaceBottomCentre,
   PlaceCentre,
+  Deleted,               // the deleted object's name, what became of the objects that used it
+  DeletedUnbuilt,        // object number, name, why it cannot be built
+  DeletedWithout,        // object number, name
 };
 
 // The text in the application's interface language with its values put in.

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "gemkern/SolidExport.h"
@@ -152,17 +153,46 @@ const VerbRegistrar editObject("edit", "edit REF", [](Session& s, const Words& a
   s.RunCommand(std::to_string(object->GetTypeNumber()));
 });
 
+// What a delete did to the objects that used the deleted one: those it left
+// unbuilt with why, those built without it; empty when it touched none.
+// Each object is named by its number in the model tree.
+std::string DeleteEffects(Session& s, const std::set<std::uint32_t>& users, const std::set<std::uint32_t>& unbuiltBefore) {
+  std::string effects;
+  const auto& objects = s.Active3D()->WorkPart()->Objects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const HostUserObject& object = *objects[i];
+    const std::uint32_t id = object.GetId();
+    const std::string number = std::to_string(i + 1);
+    std::string effect;
+    if (!object.IsValid() && !unbuiltBefore.count(id))
+      effect = s.Say(HostText::DeletedUnbuilt, {number, ToUtf8(object.GetName()), ToUtf8(object.GetBuildError())});
+    else if (object.IsValid() && users.count(id))
+      effect = s.Say(HostText::DeletedWithout, {number, ToUtf8(object.GetName())});
+    if (!effect.empty()) effects += (effects.empty() ? "" : "; ") + effect;
+  }
+  return effects;
+}
+
 // The user deletes an object of the model tree, as one undo step: what goes
-// with it (a group's objects, its specification objects) goes too.
+// with it (a group's objects, its specification objects) goes too. The
+// objects that used it are built again without it; a warning names those
+// that no longer build and those built without it.
 const VerbRegistrar deleteObject("delete", "delete REF", [](Session& s, const Words& args) {
   if (args.size() != 1) throw ScriptError("usage: delete REF");
   SmartPtr<HostUserObject> object(s.FindObject(args[0]));
   if (!object || !object->Part()) throw ScriptError("'" + args[0] + "' is no object of the model tree");
   if (s.Active3D()->RunningProcess()) throw ScriptError("a command is running: end it first");
+  const std::string name = ToUtf8(object->GetName());
+  const std::set<std::uint32_t> users = object->Part()->UsersOf(object->GetId());
+  std::set<std::uint32_t> unbuilt;
+  for (const auto& other : s.Active3D()->AllObjects())
+    if (!other->IsValid()) unbuilt.insert(other->GetId());
   s.Active3D()->BeginUndoGroup(L"Delete");
   object->Part()->RemoveObject(SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get())));
   s.Active3D()->EndUndoGroup(true);
   s.Actions().ObjectsRemoved();
+  if (const std::string effects = DeleteEffects(s, users, unbuilt); !effects.empty())
+    s.App().ShowBalloon(FromUtf8(s.Say(HostText::Deleted, {name, effects})), zkMessageWarning);
 });
 
 // ---- export

@@ -21,6 +21,14 @@ zkapi::SmartPtr<Param> FirstOrProcess(ShapeEditor& editor) {
   return zkapi::SmartPtr<Param>(editor.GetProcessParam());
 }
 
+// The process parameter's values (what new objects get), else the first
+// object's (an editor without a command).
+template <class Param>
+zkapi::SmartPtr<Param> ProcessOrFirst(ShapeEditor& editor) {
+  if (zkapi::SmartPtr<Param> process{editor.GetProcessParam()}) return process;
+  return ParamsOf<Param>(editor, 0);
+}
+
 // Calls f on the parameters of every work object that offers Param.
 template <class Param, class F>
 void ForEach(ShapeEditor& editor, F f) {
@@ -92,11 +100,14 @@ int ShapeCutEditor::GetEditCommand() const { return EDIT_CMD_SHAPE_CUT; }
 bool ShapeCutEditor::IsGoodOperatedBody(const IBodyPtr& body) const { return IsProfileBody(body); }
 
 void ShapeCutEditor::SetPlanes(const std::vector<IModelObjectPtr>& planes, const std::vector<bool>& directions) {
-  ForEach<IShapeOperationCutParam>(*this, [&](IShapeOperationCutParam& p) {
+  const auto set = [&](IShapeOperationCutParam& p) {
     p.SetBorders(planes);
     p.SetDirections(directions);
     p.SetByNormal(std::vector<bool>(planes.size(), false));
-  });
+  };
+  ForEach<IShapeOperationCutParam>(*this, set);
+  // Objects made later get the planes too (a frame selection's profiles).
+  if (IShapeOperationCutParamPtr process{GetProcessParam()}) set(*process);
 }
 
 std::vector<IModelObjectPtr> ShapeCutEditor::GetPlanes() {
@@ -148,17 +159,16 @@ void ShapeCutEditor::InitNewObject(const IAPIObjectPtr& params) {
   NameNewObject(*this, 13191);
   const IShapeOperationCutParamPtr made(params);
   if (!made) return;
-  // The command's values (the first new object is object 0 itself).
-  if (const IShapeOperationCutParamPtr process{GetProcessParam()}) {
-    made->SetOffset(process->GetOffset());
-    made->SetKeepGreatPart(process->GetKeepGreatPart());
-  }
-  const auto first = ParamsOf<IShapeOperationCutParam>(*this, 0);
-  if (!first || first.get() == made.get()) return;
-  std::vector<IModelObjectPtr> planes = GetPlanes();
+  // The command's values, with the planes given so far.
+  const IShapeOperationCutParamPtr process{GetProcessParam()};
+  if (!process) return;
+  made->SetOffset(process->GetOffset());
+  made->SetKeepGreatPart(process->GetKeepGreatPart());
+  std::vector<IModelObjectPtr> planes;
+  for (const auto& ref : process->GetBorders()) planes.push_back(FindModelObject(ref));
   made->SetBorders(planes);
-  made->SetDirections(first->GetDirections());
-  made->SetByNormal(first->GetByNormal());
+  made->SetDirections(process->GetDirections());
+  made->SetByNormal(process->GetByNormal());
 }
 
 // ---- joint cut
@@ -177,7 +187,7 @@ bool JointCutEditor::IsGoodOperatedBody(const IBodyPtr& body) const {
 bool JointCutEditor::IsGoodFormingObject(const IBodyPtr& body) const { return IsProfileBody(body) || IsPlateBody(body); }
 
 IBodyPtr JointCutEditor::GetFormingObject() {
-  const auto params = FirstOrProcess<IJointCutOperationParam>(*this);
+  const auto params = ProcessOrFirst<IJointCutOperationParam>(*this);
   return params ? IBodyPtr(FindModelObject(params->GetFormingObject())) : IBodyPtr();
 }
 
@@ -203,13 +213,21 @@ bool JointCutEditor::HasFormingObject() {
 }
 
 double JointCutEditor::GetWeldGap() {
-  const auto params = FirstOrProcess<IJointCutOperationParam>(*this);
+  const auto params = ProcessOrFirst<IJointCutOperationParam>(*this);
   return params ? params->GetWeldGap() : 0.0;
 }
 
 void JointCutEditor::SetWeldGap(double gap) {
   ForEach<IJointCutOperationParam>(*this, [&](IJointCutOperationParam& p) { p.SetWeldGap(gap); });
   if (IJointCutOperationParamPtr process{GetProcessParam()}) process->SetWeldGap(gap);
+}
+
+void JointCutEditor::TakeOverEdited() {
+  const auto edited = ParamsOf<IJointCutOperationParam>(*this, 0);
+  if (!edited) return;
+  const double gap = edited->GetWeldGap();
+  SetFormingEverywhere(IBodyPtr(FindModelObject(edited->GetFormingObject())));
+  SetWeldGap(gap);
 }
 
 void JointCutEditor::SynchronizeWithConfig() {

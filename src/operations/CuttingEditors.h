@@ -70,10 +70,15 @@ public:
   // same body again (or an empty one) clears it everywhere.
   void AcceptNewFormingObject(const IBodyPtr& body);
   void ClearFormingObject();
+  // The command's forming body and weld gap (without a command: the first
+  // object's).
   IBodyPtr GetFormingObject();
   double GetWeldGap();
   void SetWeldGap(double gap);
   void SynchronizeWithConfig() override;
+  // An edit run: the edited object's forming body and weld gap become the
+  // command's, so that bodies picked in the run get them too.
+  void TakeOverEdited();
   // Whether every object has a forming body.
   bool HasFormingObject();
 

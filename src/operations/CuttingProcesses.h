@@ -90,7 +90,8 @@ public:
   void RemovePlanes(std::vector<int> rows);
 
 protected:
-  int CommandId() const override { return m_editCommand ? cutting_ids::kEditCutCommand : cutting_ids::kCutCommand; }
+  // The edit run answers as the cut command (its help, its button).
+  int CommandId() const override { return cutting_ids::kCutCommand; }
   bool IsComplete() override { return !m_planes.empty(); }
   int BodiesListId() const override { return cutting_ids::kCutProfiles; }
   std::vector<int> ChosenRows(int listId) override;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/FrameworkHelpers.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeEditorTools.h"
 #include "zkapi/builders.h"
@@ -12,11 +13,24 @@
 #include "operations/CuttingIds.h"
 #include "res/Ferrolan_res.h"
 
+namespace {
+
+constexpr int kOutOfRangeText = 31515;  // framework text: the value, the lowest and the highest
+
+std::wstring NumberText(double value) {
+  std::wstring text = std::to_wstring(value);
+  ZelkorAppl::TrimDouble(text);
+  return text;
+}
+
+}  // namespace
+
 OperationProcess::OperationProcess(std::shared_ptr<ShapeOperationEditor> editor, FerrolanProcessType procType,
                                    IModelObjectPtr workObject)
     : FerrolanBaseProcess(editor, procType, workObject, false), m_operationEditor(std::move(editor)) {
   m_operationEditor->CreateProcessParam();
   m_operationEditor->SynchronizeWithConfig();
+  m_operationEditor->SetAllOrNothing(true);
 }
 
 void OperationProcess::RunProcess() {
@@ -61,15 +75,11 @@ void OperationProcess::TearDown() {
 
 bool OperationProcess::EndProcess() {
   if (BaseProcess::EndProcess()) return true;
-  if (m_confirmed) {
-    // The bodies are built shown: what the command hid shows again first.
-    ShowAllBodies();
-    TreeNeedRebuildUtil rebuild(GetDocument(), true);
-    if (m_operationEditor->CreateObject()) {
-      OnConfirmed();
-    } else {
-      m_operationEditor->ReportBuildErrors();
-    }
+  if (m_confirmed && !Build()) {
+    // Nothing of the run was made: the command goes on with the user's
+    // picks, to be corrected and built again.
+    StartProcess(true);
+    return true;
   }
   if (m_confirmed && m_loopProc && !IsEditMode()) {
     ClearPhantom();
@@ -79,6 +89,22 @@ bool OperationProcess::EndProcess() {
     return true;
   }
   TearDown();
+  return true;
+}
+
+bool OperationProcess::Build() {
+  // The bodies are built shown: what the command hid shows again first.
+  ShowAllBodies();
+  bool built = false;
+  {
+    TreeNeedRebuildUtil rebuild(GetDocument(), true);
+    built = m_operationEditor->CreateObject();
+  }
+  if (!built) {
+    m_operationEditor->ReportBuildErrors();
+    return false;
+  }
+  OnConfirmed();
   return true;
 }
 
@@ -264,6 +290,12 @@ bool OperationProcess::GetValueForHotPoint(int type, double& value, MbCartPoint3
 bool OperationProcess::ApplyValueFromHotPoint(int type, double value) {
   for (const HotPointSpec& spec : HotPoints()) {
     if (spec.type != type) continue;
+    const bool within = value >= spec.minimum && value <= spec.maximum;
+    if (!within && !spec.clamped) {
+      ZelkorAppl::Error(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kOutOfRangeText),
+                                               {NumberText(value), NumberText(spec.minimum), NumberText(spec.maximum)}));
+      return false;
+    }
     SetHotPointValue(type, std::clamp(value, spec.minimum, spec.maximum));
     Refresh();
     return true;

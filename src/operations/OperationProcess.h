@@ -53,11 +53,13 @@ protected:
   static constexpr int kFirstTab = 30317;
   virtual int CommandId() const = 0;
   // A hot point of the command: its value and place now (false: not shown),
-  // its range and what a new value does.
+  // its range and what a new value does. A value outside the range is taken
+  // as its nearest end (clamped), or refused with a message.
   struct HotPointSpec {
     int type;
     double minimum;
     double maximum;
+    bool clamped = true;
   };
   virtual std::vector<HotPointSpec> HotPoints() const { return {}; }
   virtual bool HotPointValue(int type, double& value, MbCartPoint3D& position) {
@@ -79,6 +81,8 @@ protected:
   // After a confirmed build (a create run writes its values to the
   // configuration here).
   virtual void OnConfirmed() {}
+  // Builds the run on Enter; false (reported) when nothing of it was made.
+  bool Build();
   // Back to the first step for the next operation of a create run.
   virtual void ResetState() {}
   // The list of operated bodies (its control id; 0: none) and the bodies its

@@ -10,7 +10,9 @@ constexpr int kFirstTab = 30317;
 
 EndOperationProcess::EndOperationProcess(ShapeEditorPtr editor, FerrolanProcessType kind, IModelObjectPtr edited,
                                    bool createEmptyObj, const Identity& identity)
-    : FerrolanBaseProcess(std::move(editor), kind, std::move(edited), createEmptyObj), m_identity(identity) {}
+    : FerrolanBaseProcess(std::move(editor), kind, std::move(edited), createEmptyObj), m_identity(identity) {
+  if (m_editor) m_editor->SetAllOrNothing(true);
+}
 
 void EndOperationProcess::RunProcess() {
   const IZelkorDocument3DPtr document = GetDocument();
@@ -40,7 +42,8 @@ bool EndOperationProcess::EndProcess() {
     ResetCurrentSubActiveHotPoint();
     ShowHidden();
     if (!m_editor->CreateObject()) {
-      // The user's choice stays, so that it can be corrected and built again.
+      // Nothing of the run was made; the user's choice stays, so that it can
+      // be corrected and built again.
       for (const std::wstring& reason : m_editor->GetBuildErrors()) ZelkorAppl::Error(reason);
       StartProcess(true);
       return true;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/ObjectKinds.h"
+#include "mardune/ShapeEditorTools.h"
 #include "mardune/PanelDetails.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ViewButtonPlace.h"
@@ -86,9 +87,22 @@ bool CornerOperationProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight
   return FilterOtherSpecificStructSpecificPoint(object, true);
 }
 
+IModelObjectPtr CornerOperationProcess::OperatedBodyUnderCursor() {
+  CornerOperationEditor* editor = GetCornerEditor();
+  if (!editor) return {};
+  UpdatePhantom();  // the cursor meets the phantoms as they are now
+  const ProcPickData& move = GetMovePickData();
+  const int index = GetPickBodyID(*editor, move.m_point, move.m_dir);
+  if (index < 0) return {};
+  return IModelObjectPtr(editor->GetOperatedBody(ICornerPointsParamPtr(editor->GetObjectParam(std::uint64_t(index)))));
+}
+
 bool CornerOperationProcess::MouseMove(IModelObjectPtr object) {
   if (!m_moveFlag) return false;
   m_moveFlag = false;
+  // A chosen profile is out of view behind its result: the cursor over the
+  // result stands for the profile, so that its points stay reachable.
+  if (const IModelObjectPtr operated = OperatedBodyUnderCursor()) object = operated;
   const bool onPoint = PickInOtherSpecificStructSpecificPoint(object, true);
   if (onPoint) ShowPhantom(false);
   SetProcessHintAndMenu();

@@ -51,6 +51,8 @@ protected:
 private:
   void ChangeAssociationObject();
   void UpdateCheckPoints();
+  // The operated body whose phantom the cursor is over; empty when none.
+  IModelObjectPtr OperatedBodyUnderCursor();
 
   std::map<const zkapi::IModelObject*, std::shared_ptr<UtilShowHideObject>> m_visibleUtil;
 };

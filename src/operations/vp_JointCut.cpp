@@ -1,4 +1,5 @@
 // The joint cut command.
+#include "gemkern/ModelExtent.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -14,8 +15,11 @@ constexpr double kMaxWeldGap = 10.0;
 CreateJointCutProcess::CreateJointCutProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject)
     : OperationProcess(std::make_shared<JointCutEditor>(owner, static_cast<bool>(workObject)), ptCreateJointCut,
                        workObject) {
-  // A joint cut taken into editing starts with its forming body to change.
-  if (workObject) m_state = jc_formerObject;
+  // A joint cut taken into editing starts with its forming body to change;
+  // its forming body and weld gap are the run's.
+  if (!workObject) return;
+  m_state = jc_formerObject;
+  JointEditor().TakeOverEdited();
 }
 
 // A new run starts with the bodies to cut (the base empties the selection).
@@ -128,7 +132,9 @@ void CreateJointCutProcess::SetStage(int stage) {
 }
 
 std::vector<OperationProcess::HotPointSpec> CreateJointCutProcess::HotPoints() const {
-  return {{cutting_ids::kWeldGapHotPoint, 0.0, kMaxWeldGap}};
+  // The hot point has no range of its own: any gap the model can hold, but
+  // no negative one (the pieces would overlap).
+  return {{cutting_ids::kWeldGapHotPoint, 0.0, Math::modelExtent, false}};
 }
 
 bool CreateJointCutProcess::HotPointValue(int, double& value, MbCartPoint3D& position) {

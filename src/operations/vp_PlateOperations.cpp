@@ -401,7 +401,8 @@ bool PatchProc::MouseDown(IAPIObjectPtr object) {
 CreateUnstitchProcess::CreateUnstitchProcess(ShapeMngPtr mng, FerrolanProcessType kind, IModelObjectPtr edited)
     : EndOperationProcess(std::make_shared<UnstitchEditor>(mng, static_cast<bool>(edited)), kind, edited, true,
                        kUnstitchIdentity) {
-  m_processState = edited ? uss_borders : uss_plate;
+  // A run on an existing unstitch starts with its plate too.
+  m_processState = uss_plate;
 }
 
 UnstitchEditor* CreateUnstitchProcess::GetUnstitchEditor() const {

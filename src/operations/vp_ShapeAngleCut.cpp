@@ -1,4 +1,5 @@
 // The angle cut command.
+#include "gemkern/ModelExtent.h"
 #include "mardune/ZelkorAppl.h"
 #include "operations/CuttingProcesses.h"
 #include "res/Ferrolan_res.h"
@@ -117,7 +118,9 @@ bool CreateShapeAngleCutProcess::OnChangeControlValue(IPropertyControlPtr contro
 }
 
 std::vector<OperationProcess::HotPointSpec> CreateShapeAngleCutProcess::HotPoints() const {
-  return {{cutting_ids::kGapHotPoint, 0.0, kMaxGap}};
+  // The hot point has no range of its own: any gap the model can hold, but
+  // no negative one (the pieces would overlap).
+  return {{cutting_ids::kGapHotPoint, 0.0, Math::modelExtent, false}};
 }
 
 bool CreateShapeAngleCutProcess::HotPointValue(int, double& value, MbCartPoint3D& position) {

@@ -144,6 +144,7 @@ void CreateShapeCutProcess::ResetState() {
   m_planes.clear();
   m_directions.clear();
   m_currentPlane = -1;
+  WritePlanes();
   m_state = sc_cutObjects;
   ApplySelectionMode();
 }

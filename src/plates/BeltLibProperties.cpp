@@ -386,6 +386,11 @@ bool BeltLibProperties::ChooseSection(BeltEditor& editor, const IBeltObjectParam
 }
 
 bool BeltLibProperties::ChooseTyposizes(const IBeltEndingParamPtr& endings, bool first) {
+  // Only an ending made by a file has typesizes, to choose while they are
+  // not worked out automatically and the row is its own (not symmetric).
+  if (endings->GetEndingType(first) != bet_userEnding || endings->GetAuto(first) ||
+      (!first && endings->GetSymmetric()))
+    return false;
   VariableMap sizes = endings->GetTyposizes(first);
   if (!QtAppBase::RunGridPictured(GetLibName(), GetResModule(), sizes, endings->GetFile(first),
                                   {L"S", L"B", L"alpha", L"s"}, nullptr, kGridValue, true))

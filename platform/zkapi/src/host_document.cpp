@@ -106,6 +106,11 @@ bool HostPart::AddObject(const SmartPtr<zkapi::IUserObject3D>& object) {
 
 bool HostPart::RemoveObject(const SmartPtr<zkapi::IModelObject>& object) { return Remove(object, false); }
 
+std::set<std::uint32_t> HostPart::UsersOf(std::uint32_t id) const {
+  const auto users = m_users.find(id);
+  return users == m_users.end() ? std::set<std::uint32_t>() : users->second;
+}
+
 bool HostPart::TakeBack(const SmartPtr<zkapi::IModelObject>& object) { return Remove(object, true); }
 
 bool HostPart::Remove(const SmartPtr<zkapi::IModelObject>& object, bool keepInPart) {

@@ -14,6 +14,7 @@
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Defeaturing.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -1186,6 +1187,48 @@ std::vector<SPtr<MbSolid>> SolidParts(const MbSolid& solid) {
   return result;
 }
 
+namespace {
+
+// Whether a growth of the solid by the distance closes the face up: a
+// cylinder curved round the outside of the solid (a hole, the rounded inner
+// corner of a hollow section) whose radius is no more than the distance.
+bool ClosedByGrowth(const TopoDS_Face& face, double distance) {
+  const BRepAdaptor_Surface surface(face);
+  if (surface.GetType() != GeomAbs_Cylinder || surface.Cylinder().Radius() > distance + Precision::Confusion())
+    return false;
+  gp_Pnt point;
+  gp_Vec du;
+  gp_Vec dv;
+  surface.D1((surface.FirstUParameter() + surface.LastUParameter()) / 2.0,
+             (surface.FirstVParameter() + surface.LastVParameter()) / 2.0, point, du, dv);
+  gp_Vec outward = du.Crossed(dv);
+  if (face.Orientation() == TopAbs_REVERSED) outward.Reverse();
+  const gp_Ax1 axis = surface.Cylinder().Axis();
+  const gp_Vec along(axis.Direction());
+  gp_Vec toAxis(point, axis.Location());
+  toAxis -= along * toAxis.Dot(along);
+  return outward.Dot(toAxis) > 0.0;
+}
+
+// The shape without the faces a growth by the distance closes up, their
+// neighbours carried on to meet instead (the offset of such a face has no
+// surface: its radius would drop to nothing or below). The shape as it is
+// when it has none or they cannot be taken out.
+TopoDS_Shape WithoutFacesClosedByGrowth(const TopoDS_Shape& shape, double distance) {
+  TopTools_ListOfShape closed;
+  for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
+    if (ClosedByGrowth(TopoDS::Face(e.Current()), distance)) closed.Append(e.Current());
+  if (closed.IsEmpty()) return shape;
+  BRepAlgoAPI_Defeaturing defeaturing;
+  defeaturing.SetShape(shape);
+  defeaturing.AddFacesToRemove(closed);
+  defeaturing.SetRunParallel(false);
+  defeaturing.Build();
+  return defeaturing.IsDone() && !defeaturing.Shape().IsNull() ? defeaturing.Shape() : shape;
+}
+
+}  // namespace
+
 SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* error) {
   if (!Size(std::abs(distance))) {
     occt::SetError(error, "offset: the distance must not be zero and within " + Math::ModelExtentText());
@@ -1195,16 +1238,16 @@ SPtr<MbSolid> OffsetSolid(const MbSolid& solid, double distance, std::string* er
     // On a copy: the offset widens the tolerances of the shape it is given.
     const TopoDS_Shape own = BRepBuilderAPI_Copy(SolidAccess::Shape(solid), Standard_True, Standard_False).Shape();
     BRepOffsetAPI_MakeOffsetShape offset;
-    offset.PerformByJoin(own, distance, 1.0e-6, BRepOffset_Skin, false, false,
-                         GeomAbs_Intersection);
+    offset.PerformByJoin(distance > 0.0 ? WithoutFacesClosedByGrowth(own, distance) : own, distance, 1.0e-6,
+                         BRepOffset_Skin, false, false, GeomAbs_Intersection);
     // A solid offset inwards past its middle leaves no shape.
     if (!offset.IsDone() || offset.Shape().IsNull()) {
       occt::SetError(error, "offset: the faces cannot be moved that far");
       return {};
     }
-    TopoDS_Shape shape = offset.Shape();
-    if (shape.ShapeType() == TopAbs_SHELL) shape = BRepBuilderAPI_MakeSolid(TopoDS::Shell(shape)).Solid();
-    return FinishSolid(shape, "offset", error);
+    TopoDS_Shape grown = offset.Shape();
+    if (grown.ShapeType() == TopAbs_SHELL) grown = BRepBuilderAPI_MakeSolid(TopoDS::Shell(grown)).Solid();
+    return FinishSolid(grown, "offset", error);
   });
 }
 

@@ -115,8 +115,12 @@ public:
   // Puts every listed object into the host and has it built; the objects
   // stay listed. Each record is built first: one that does not build is not
   // added (a new object) or not applied (an edited one), and its reason is
-  // kept in GetBuildErrors. False when one could not be built.
+  // kept in GetBuildErrors. False when one could not be built; then, when
+  // the editor builds all or nothing, the others are taken back as well.
   virtual bool CreateObject();
+  // Whether CreateObject keeps the objects that built when another did not
+  // (off: a command's Enter makes the whole of its run or nothing of it).
+  void SetAllOrNothing(bool whole) { m_allOrNothing = whole; }
   // The undo step of the editor's change ("Create", or "Edit" while it
   // edits): an override of CreateObject that gives its objects more after
   // they are built opens it first, so that the whole change is one step.
@@ -264,6 +268,7 @@ private:
   bool m_showAllPhantoms = true;
   bool m_colorToBodies = true;
   bool m_useMaterial = true;
+  bool m_allOrNothing = false;
   std::wstring m_marking;
   std::wstring m_displayBodyName;
   std::wstring m_materialName;

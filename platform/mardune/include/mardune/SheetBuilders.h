@@ -27,6 +27,17 @@ struct BeltChain {
   bool closed = false;
 };
 
+// A straight run of a belt: the line along its piece on one base face,
+// through the middle of the belt's width and thickness, end to end.
+struct BeltRun {
+  MbCartPoint3D begin;
+  MbCartPoint3D end;
+};
+
+namespace zkapi {
+class IBuildContext;
+}
+
 namespace SheetBuilders {
 
 // The planar face a model object is (a face of a body that has a solid);
@@ -39,5 +50,10 @@ std::optional<BeltChain> ChainOf(const std::vector<SheetFace>& faces, std::wstri
 // when one is missing or is not planar.
 std::optional<std::vector<SheetFace>> FacesOf(const IZelkorDocument3DPtr& document,
                                               const std::vector<zkapi::ObjectRef>& refs, std::wstring& error);
+
+// The runs of a belt (its record), one per base face (an imported belt's:
+// one per piece of its line); nullopt, with the reason given to the
+// context, when the belt cannot be laid.
+std::optional<std::vector<BeltRun>> BeltRuns(zkapi::IBuildContext& context, const IUserParametersPtr& record);
 
 }  // namespace SheetBuilders

@@ -402,6 +402,14 @@ bool ShapeEditor::CreateObject() {
   bool ok = true;
   m_buildErrors.clear();
   m_unbuilt.clear();
+  // What each object that built had before, to take it back with the rest.
+  struct Built {
+    IUserObject3DPtr user;
+    bool edited;
+    IUserParametersPtr previous;
+    std::wstring name;
+  };
+  std::vector<Built> built;
   for (auto& object : m_objects) {
     IUserObject3DPtr user(object.m_object);
     auto record = GetParameterRecord(object.m_params);
@@ -415,25 +423,28 @@ bool ShapeEditor::CreateObject() {
     const IUserParametersPtr previous = edited ? user->CloneParameters() : IUserParametersPtr();
     const std::wstring name = user->GetName();
     if (!m_displayBodyName.empty() && !edited) user->SetName(m_displayBodyName);
-    bool built = user->SetParameters(record);
-    if (built && !edited) {
+    bool made = user->SetParameters(record);
+    if (made && !edited) {
       auto part = user->GetPart();
-      built = part && part->AddObject(user);
+      made = part && part->AddObject(user);
     }
     IFeaturePtr feature(user);
-    if (!built || !feature || !feature->IsValid()) {
+    if (!made || !feature || !feature->IsValid()) {
       m_buildErrors.push_back(BuildFailure(user));
       m_unbuilt.push_back(static_cast<std::size_t>(&object - m_objects.data()));
       TakeBack(user, edited, previous, name);
       ok = false;
       continue;
     }
+    built.push_back({user, edited, previous, name});
     object.m_resultsNum.clear();
     const auto bodies = ZelkorAppl::GetResultBodies(object.m_object, true);
     for (std::uint32_t i = 0; i < bodies.size(); ++i)
       if (bodies[i]) object.m_resultsNum.insert(i);
     SetColorToBodies(object);
   }
+  if (!ok && m_allOrNothing)
+    for (auto it = built.rbegin(); it != built.rend(); ++it) TakeBack(it->user, it->edited, it->previous, it->name);
   ZelkorAppl::RefreshWindow(document);
   return ok;
 }

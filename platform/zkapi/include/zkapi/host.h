@@ -122,6 +122,8 @@ public:
 
   HostDocument3D* Document() const { return m_document; }
   const std::vector<SmartPtr<HostUserObject>>& Objects() const { return m_objects; }
+  // The objects whose last build read or changed the object of the number.
+  std::set<std::uint32_t> UsersOf(std::uint32_t id) const;
   // Adds an object read from a file (the document builds the part after).
   void RestoreObject(SmartPtr<HostUserObject> object);
   SmartPtr<HostUserObject> FindObject(std::uint32_t id) const;

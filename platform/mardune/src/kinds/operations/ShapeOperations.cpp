@@ -5,6 +5,7 @@
 // surfaces it cut along, so the host knows the faces the operation made.
 // An operation that would leave no solid fails with its reason and leaves
 // the body as it was. Conventions: docs/geometry.md, "Cutting operations".
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@
 #include "mardune/OperationParams.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/RecordView.h"
+#include "mardune/SheetBuilders.h"
+#include "mardune/SheetParams.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -201,6 +204,18 @@ SPtr<MbSolid> CutByPlane(const MbSolid& solid, const MbPlacement3D& plane, bool 
   return kept;
 }
 
+// Turns kept to the side of the plane that holds the larger part of the
+// solid; false when the plane leaves nothing of it.
+bool LargerSide(const MbSolid& solid, const MbPlacement3D& plane, MbVector3D& kept, std::string& failure,
+                MbeSolidCheck check) {
+  MbPlacement3D along;
+  along.Init(plane.GetOrigin(), kept);
+  bool positive = true;
+  if (!CutSolidByPlaneLarger(solid, along, positive, &failure, check)) return false;
+  if (!positive) kept = -kept;
+  return true;
+}
+
 // ---- length change
 
 // Why an end cannot be extended, in the interface language: most often the
@@ -284,19 +299,38 @@ bool BuildCut(zkapi::IBuildContext& context) {
   SPtr<MbSolid> solid = operated->solid;
   std::vector<zkapi::OperationSurface> surfaces;
   std::string failure;
+  std::size_t present = 0;
   for (std::size_t i = 0; i < borders.size() && solid; ++i) {
-    const auto plane = zkapi::PlaneOfObject(context.Resolve(borders[i]));
+    // A plane deleted from the model leaves the cut by the others.
+    const IModelObjectPtr border = context.Resolve(borders[i]);
+    if (!border) continue;
+    const auto plane = zkapi::PlaneOfObject(border);
     if (!plane) {
-      context.SetError(L"cutting plane " + std::to_wstring(i + 1) + L" is missing or not planar");
+      context.SetError(L"cutting plane " + std::to_wstring(i + 1) + L" is not planar");
       return false;
     }
-    // The side kept: behind the normal when the direction is set.
+    ++present;
+    // The side kept: behind the normal when the direction is set, or the
+    // larger side at the plane itself. The offset goes into the kept side:
+    // with an offset the larger side is found first, at the plane.
+    MbVector3D kept = directions[i] ? -plane->GetAxisZ() : plane->GetAxisZ();
+    bool keepLarger = view.GetKeepGreatPart();
+    if (keepLarger && view.GetOffset() != 0.0) {
+      if (!LargerSide(*solid, *plane, kept, failure, CheckOf(context))) {
+        solid = nullptr;
+        break;
+      }
+      keepLarger = false;
+    }
     MbPlacement3D cut;
-    const MbVector3D kept = directions[i] ? -plane->GetAxisZ() : plane->GetAxisZ();
     cut.Init(plane->GetOrigin() + kept * view.GetOffset(), kept);
     zkapi::OperationSurface surface;
-    solid = CutByPlane(*solid, cut, view.GetKeepGreatPart(), surface, failure, CheckOf(context));
+    solid = CutByPlane(*solid, cut, keepLarger, surface, failure, CheckOf(context));
     surfaces.push_back(surface);
+  }
+  if (solid && present == 0) {
+    context.SetError(L"every cutting plane is missing");
+    return false;
   }
   return Apply(context, *operated, solid, surfaces, failure);
 }
@@ -354,14 +388,26 @@ struct Axis {
   MbVector3D direction;
 };
 
-std::optional<Axis> AxisOf(const IBodyPtr& body) {
+Axis AxisThrough(const MbCartPoint3D& begin, const MbCartPoint3D& end) {
+  return {begin, end, (end - begin).Normalized()};
+}
+
+// The straight lines of a member of a chain: the line from a profile's
+// start to its end, or each run of a belt (along its piece on a base face);
+// none for another body.
+std::vector<Axis> AxesOf(zkapi::IBuildContext& context, const IBodyPtr& body) {
+  const IUserParametersPtr owner(body ? IModelObjectPtr(body->GetFeature()) : IModelObjectPtr());
+  if (owner && zkhost::SameGuid(owner->GetGUID(), kBeltKind)) {
+    std::vector<Axis> axes;
+    for (const BeltRun& run : SheetBuilders::BeltRuns(context, owner).value_or(std::vector<BeltRun>()))
+      axes.push_back(AxisThrough(run.begin, run.end));
+    return axes;
+  }
   const IUserParametersPtr record = ProfileRecordOf(body);
   const auto path = record ? PathOfRecord(*record) : std::nullopt;
-  if (!path) return std::nullopt;
+  if (!path) return {};
   const auto& curve = *path->Curve();
-  Axis axis{curve.PointOn(curve.GetTMin()), curve.PointOn(curve.GetTMax()), {}};
-  axis.direction = (axis.end - axis.begin).Normalized();
-  return axis;
+  return {AxisThrough(curve.PointOn(curve.GetTMin()), curve.PointOn(curve.GetTMax()))};
 }
 
 // The point where two axes meet (the middle of their closest points); none
@@ -385,13 +431,39 @@ MbVector3D Into(const Axis& axis, const MbCartPoint3D& meeting) {
   return toBegin <= toEnd ? axis.direction : -axis.direction;
 }
 
+// Of the lines of two members, the two that meet nearest to both (a belt
+// meets a neighbour with the run it passes); none when no two meet.
+struct Joint {
+  Axis own;
+  Axis other;
+  MbCartPoint3D meeting;
+};
+
+double DistanceToSegment(const Axis& axis, const MbCartPoint3D& point) {
+  const double length = axis.begin.DistanceToPoint(axis.end);
+  const double along = std::clamp((point - axis.begin) * axis.direction, 0.0, length);
+  return point.DistanceToPoint(axis.begin + axis.direction * along);
+}
+
+std::optional<Joint> JointOf(const std::vector<Axis>& own, const std::vector<Axis>& other) {
+  std::optional<Joint> joint;
+  double nearest = HUGE_VAL;
+  for (const Axis& a : own)
+    for (const Axis& b : other)
+      if (const auto meeting = Meeting(a, b)) {
+        const double distance = DistanceToSegment(a, *meeting) + DistanceToSegment(b, *meeting);
+        if (distance < nearest) nearest = distance, joint = Joint{a, b, *meeting};
+      }
+  return joint;
+}
+
 bool BuildAngleCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
   auto operated = BodyOf(context, view.GetOperatedObject(), L"the profile to cut");
   if (!operated) return false;
-  const auto own = AxisOf(operated->body);
-  if (!own) {
-    context.SetError(L"only straight profiles are cut at an angle");
+  const std::vector<Axis> own = AxesOf(context, operated->body);
+  if (own.empty()) {
+    context.SetError(L"only profiles and belts are cut at an angle");
     return false;
   }
   SPtr<MbSolid> solid = operated->solid;
@@ -399,17 +471,18 @@ bool BuildAngleCut(zkapi::IBuildContext& context) {
   std::string failure;
   for (const auto& ref : view.GetOtherObjects()) {
     const IBodyPtr other(context.Resolve(ref));
-    const auto axis = other && !zkapi::SameObject(other, operated->body) ? AxisOf(other) : std::nullopt;
-    const auto meeting = axis ? Meeting(*own, *axis) : std::nullopt;
-    if (!meeting) {
-      context.SetError(L"a neighbour is no profile meeting this one at an angle");
+    const auto joint = other && !zkapi::SameObject(other, operated->body) ? JointOf(own, AxesOf(context, other))
+                                                                          : std::nullopt;
+    if (!joint) {
+      context.SetError(L"a neighbour is no profile or belt meeting this one at an angle");
       return false;
     }
-    // The plane halving the angle, moved by half the gap into this profile;
-    // this profile's side is kept.
-    const MbVector3D normal = (Into(*own, *meeting) - Into(*axis, *meeting)).Normalized();
+    const MbCartPoint3D& meeting = joint->meeting;
+    // The plane halving the angle, moved by half the gap into this member;
+    // this member's side is kept.
+    const MbVector3D normal = (Into(joint->own, meeting) - Into(joint->other, meeting)).Normalized();
     MbPlacement3D plane;
-    plane.Init(*meeting + normal * (0.5 * view.GetGap()), normal);
+    plane.Init(meeting + normal * (0.5 * view.GetGap()), normal);
     solid = solid ? CutSolidByPlane(*solid, plane, true, &failure, CheckOf(context)) : nullptr;
     MbPlacement3D out;
     out.Init(plane.GetOrigin(), -normal);

@@ -255,45 +255,77 @@ public:
       : m_context(context), m_record(record), m_endings(mardune::MakeBeltParamView(record)) {}
 
   bool Build() {
+    std::vector<SheetFace> faces;
+    BeltChain chain;
+    std::vector<Polygon> pieces;
+    if (!Lay(faces, chain, pieces))
+      return false;
+    std::vector<std::vector<Polygon>> shapes(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      shapes[i] = {pieces[i]};
+    if (chain.closed) {
+      if (!OpenGap(faces, shapes))
+        return false;
+    } else {
+      for (const bool first : {true, false})
+        if (!ShapeEnd(faces, shapes, first))
+          return false;
+    }
+    return Extrude(faces, shapes);
+  }
+
+  // The belt's runs: on each base face, the line along the band's piece
+  // through the middle of the belt's width and thickness.
+  std::optional<std::vector<BeltRun>> Runs() {
+    std::vector<SheetFace> faces;
+    BeltChain chain;
+    std::vector<Polygon> pieces;
+    if (!Lay(faces, chain, pieces))
+      return std::nullopt;
+    std::vector<BeltRun> runs;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const MbVector3D& normal = faces[i].normal;
+      const MbVector3D run = (normal | m_axis).Normalized();
+      MbCartPoint3D middle = Middle(pieces[i]);
+      middle += m_axis * (m_middle - middle.AsVector() * m_axis);
+      middle += normal * ((m_belt.inside ? -0.5 : 0.5) * m_belt.thick);
+      const double along = middle.AsVector() * run;
+      runs.push_back({middle + run * (MinAlong(pieces[i], run) - along), middle + run * (MaxAlong(pieces[i], run) - along)});
+    }
+    return runs;
+  }
+
+private:
+  // The base faces, the chain they make and the band's piece on each face.
+  bool Lay(std::vector<SheetFace>& faces, BeltChain& chain, std::vector<Polygon>& pieces) {
     if (!ReadValues())
       return false;
     std::wstring error;
-    std::optional<std::vector<SheetFace>> faces;
-    std::optional<BeltChain> chain;
+    std::optional<std::vector<SheetFace>> found;
+    std::optional<BeltChain> made;
     if (IsImported(*m_record)) {
-      faces = ImportFaces(error);
-      if (faces)
-        chain = BeltChain{GetPoint(*m_record, kImportNormal).value_or(MbCartPoint3D()).AsVector().Normalized(), false};
+      found = ImportFaces(error);
+      if (found)
+        made = BeltChain{GetPoint(*m_record, kImportNormal).value_or(MbCartPoint3D()).AsVector().Normalized(), false};
     } else {
-      faces = ResolveFaces(m_context, GetRefs(*m_record, kBaseFaces), error);
-      chain = faces ? ChainOf(*faces, error) : std::nullopt;
+      found = ResolveFaces(m_context, GetRefs(*m_record, kBaseFaces), error);
+      made = found ? ChainOf(*found, error) : std::nullopt;
     }
-    if (!chain)
+    if (!made)
       return Fail(m_context, error);
-    m_axis = chain->widthAxis;
-    const auto [from, to] = Band(*faces, m_axis, m_belt);
-    std::vector<Polygon> pieces;
-    for (std::size_t i = 0; i < faces->size(); ++i) {
-      pieces.push_back(ClipBetween((*faces)[i].loops.front(), m_axis, from, to));
+    faces = std::move(*found);
+    chain = *made;
+    m_axis = chain.widthAxis;
+    const auto [from, to] = Band(faces, m_axis, m_belt);
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+      pieces.push_back(ClipBetween(faces[i].loops.front(), m_axis, from, to));
       if (pieces.back().empty())
         return Fail(m_context, L"the belt misses base face " + Number(i));
     }
     m_middle = (from + to) / 2.0;
-    std::vector<std::vector<Polygon>> shapes(pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-      shapes[i] = {pieces[i]};
-    if (chain->closed) {
-      if (!OpenGap(*faces, shapes))
-        return false;
-    } else {
-      for (const bool first : {true, false})
-        if (!ShapeEnd(*faces, shapes, first))
-          return false;
-    }
-    return Extrude(*faces, shapes);
+    return true;
   }
 
-private:
   bool ReadValues() {
     m_belt.width = GetDouble(*m_record, kWidth, 0.0);
     m_belt.thick = GetDouble(*m_record, kThick, 0.0);
@@ -486,6 +518,16 @@ bool BuildBelt(zkapi::IBuildContext& context) {
     return Fail(context, L"the object has no parameters");
   return BeltBuilder(context, record).Build();
 }
+
+}  // namespace
+
+std::optional<std::vector<BeltRun>> BeltRuns(zkapi::IBuildContext& context, const IUserParametersPtr& record) {
+  if (!record)
+    return std::nullopt;
+  return BeltBuilder(context, record).Runs();
+}
+
+namespace {
 
 const ShapeBuilders::Registrar kSurfacePlateBuilder(mardune::kSurfacePlateKind, BuildSurfacePlate);
 const ShapeBuilders::Registrar kBeltBuilder(mardune::kBeltKind, BuildBelt);

@@ -230,6 +230,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14037, {std::wstring(L"GOST 5915-70"), std::wstring(L"flat_panel.xml"), std::wstring(L"no region")}},
       // an imported object made of the configured steel (asked for by number)
       {14205, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      // a density of the insulation types file refused: the file, the line, the material, the value
+      {14123, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"), std::wstring(L"-1")}},
       {IDS_IFC_IMPORT_SUMMARY, {42LL, 42LL, 42LL}},
       {IDS_IFC_IMPORT_UNREADABLE, {std::wstring(L"GOST 5915-70"), std::wstring(L"truncated")}},
       {IDS_IFC_IMPORT_SKIPPED, name},

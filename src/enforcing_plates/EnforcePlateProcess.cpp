@@ -1170,6 +1170,13 @@ std::vector<int> KneePlateProcess::ExtraHotPoints() const {
           kHpStraightCut1, kHpStraightCut2, kHpRoundCut1, kHpRoundCut2};
 }
 
+void KneePlateProcess::SetRangeToSubActiveHotPoint() {
+  BaseEnforcePlateProcess::SetRangeToSubActiveHotPoint();
+  const int type = GetSubActiveHotPoint();
+  if (const EditWidgetWrapPtr edit = GetEdit(); edit && (type == kHpChamfer1 || type == kHpChamfer2))
+    edit->SetRange(0.0, kLargest);
+}
+
 bool KneePlateProcess::ApplyExtraHotPoint(int type, double value) {
   switch (type) {
     case kHpChamfer1: KneeEditor().SetChamfer(1, value); return true;

@@ -316,6 +316,8 @@ protected:
   bool ChangeExtraControl(int id, const IPropertyControlPtr& control) override;
   std::vector<int> ExtraHotPoints() const override;
   bool ApplyExtraHotPoint(int type, double value) override;
+  // The chamfers' hot points take what their fields take.
+  void SetRangeToSubActiveHotPoint() override;
   bool ValueOfExtraHotPoint(int type, double& value) const override;
 
 private:

@@ -197,7 +197,9 @@ bool FasteningElementEditor::UpdateFasteningSet(double threadDiam, double width)
     return false;
   }
   if (!message.empty()) ZelkorAppl::ShowBalloon(message, zkMessageWarning);
-  record->SetParam(kWidth, width);
+  // The parts, their kit and the joint they were chosen for change; the
+  // width the user typed stays.
+  record->SetParam(kPartsGrip, width);
   WriteKit(record, kit);
   SetFasteningParam(parts);
   return true;

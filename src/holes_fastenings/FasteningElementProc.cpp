@@ -1,5 +1,6 @@
 #include "holes_fastenings/FasteningElementProc.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "QT/QtApp.h"
@@ -9,6 +10,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/builders.h"
 
 namespace {
 
@@ -31,6 +33,30 @@ std::wstring NumberText(double value) {
   return text;
 }
 
+// The operation that made a face of a body (the last one that did); none for
+// a face the body's own shape gave.
+IModelObjectPtr MakerOfFace(const IFacePtr& face, const IZelkorDocument3DPtr& document) {
+  const IBodyPtr body = face ? face->GetBody() : IBodyPtr();
+  if (!body || !document) return {};
+  IModelObjectPtr maker;
+  for (const zkapi::OperationFaces& made : zkapi::OperationFacesOfBody(body))
+    if (std::find(made.faces.begin(), made.faces.end(), face->GetIndex()) != made.faces.end())
+      maker = ZelkorAppl::FindObject(document, made.operation);
+  return maker;
+}
+
+// The hole group a pick stands for: the group itself, or the group whose
+// holes made the picked face, or a face of the picked edge.
+IUserObject3DPtr PickedHoleGroup(const IModelObjectPtr& object, const IZelkorDocument3DPtr& document) {
+  if (IUserObject3DPtr group = GetUserObjCheckGUID(HOLEGROUP_GUID, object)) return group;
+  std::vector<IFacePtr> faces;
+  if (const IFacePtr face{object}) faces.push_back(face);
+  if (const IEdgePtr edge{object}) faces = {edge->GetFacePlus(), edge->GetFaceMinus()};
+  for (const IFacePtr& face : faces)
+    if (IUserObject3DPtr group = GetUserObjCheckGUID(HOLEGROUP_GUID, MakerOfFace(face, document))) return group;
+  return {};
+}
+
 }  // namespace
 
 FasteningElementProc::FasteningElementProc(std::shared_ptr<ShapeMng> mng, FerrolanProcessType kind,
@@ -50,14 +76,6 @@ int FasteningElementProc::GetFirstTabID() { return kFirstTab; }
 int FasteningElementProc::GetFirstTabBmpImage() { return IDS_FASTENING_ELEMENT_TAB; }
 bool FasteningElementProc::IsSameIdCommand(int command) { return command == kFasteningCommand; }
 
-bool FasteningElementProc::ContextMenuState(int command, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
-  if (command != kFasteningCommand) return false;
-  const IZelkorDocument3DPtr own = GetDocument();
-  enable = true;
-  checked = own && document && zkapi::SameObject(own, document);
-  return true;
-}
-
 void FasteningElementProc::PrepareView() {
   // What the command is for, above its panel.
   if (const IProcessInfoWindowPtr info{GetPropertyManager()}) {
@@ -75,12 +93,12 @@ bool FasteningElementProc::OpenHelp() {
 
 bool FasteningElementProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   highlight = true;
-  return static_cast<bool>(GetUserObjCheckGUID(HOLEGROUP_GUID, IModelObjectPtr(object)));
+  return static_cast<bool>(PickedHoleGroup(IModelObjectPtr(object), GetDocument()));
 }
 
 bool FasteningElementProc::MouseDown(IAPIObjectPtr object) {
   auto* editor = Editor();
-  IUserObject3DPtr group = GetUserObjCheckGUID(HOLEGROUP_GUID, IModelObjectPtr(object));
+  IUserObject3DPtr group = PickedHoleGroup(IModelObjectPtr(object), GetDocument());
   if (!editor || !group) return true;
   editor->SetHoles(IModelObjectPtr(group));
   editor->UpdateFasteningSetByHoles();

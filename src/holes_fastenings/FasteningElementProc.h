@@ -36,7 +36,6 @@ public:
   bool OpenHelp() override;
   bool IsSameIdCommand(int command) override;
   // The command's own item: ticked in the document it runs in.
-  bool ContextMenuState(int command, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
   // Tab: the bolt head to the other side, for this and the next elements.
   void ChangeDirection() override;
 

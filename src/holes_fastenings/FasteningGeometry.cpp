@@ -125,8 +125,9 @@ double RequiredBoltLength(const std::vector<Fastener>& fasteners, const BOLT_PAR
 // bolt and the user is told. An element whose width is typed keeps it.
 void FitBoltToGrip(const IUserParametersPtr& record, double grip) {
   if (!RecordBool(record, kAutoWidth, true)) return;
-  if (std::fabs(RecordDouble(record, kWidth, grip) - grip) < 1e-6) return;
-  record->SetParam(kWidth, grip);
+  // An element stored before the grip had a key of its own kept it as its width.
+  if (std::fabs(RecordDouble(record, kPartsGrip, RecordDouble(record, kWidth, grip)) - grip) < 1e-6) return;
+  record->SetParam(kPartsGrip, grip);
   std::vector<Fastener> fasteners = ReadFasteners(record);
   const auto first = std::find_if(fasteners.begin(), fasteners.end(), [](const Fastener& f) { return f.typ == bolt; });
   if (first == fasteners.end()) return;

@@ -22,7 +22,8 @@ inline constexpr wchar_t kKit[] = L"kit";
 inline constexpr wchar_t kOwnKit[] = L"ownKit";  // the kit the parts were chosen from (ReadKit)
 inline constexpr wchar_t kParts[] = L"parts";          // five numbers a part: kind and four sizes
 inline constexpr wchar_t kDesignations[] = L"designations";
-inline constexpr wchar_t kWidth[] = L"width";          // the joint the parts were chosen for
+inline constexpr wchar_t kWidth[] = L"width";          // the joint as typed (used while autoWidth is off)
+inline constexpr wchar_t kPartsGrip[] = L"partsGrip";  // the joint the parts were chosen for
 inline constexpr wchar_t kAutoWidth[] = L"autoWidth";  // the joint measured from the model
 // Per part, in the order of the parts: the thread step (0 for a washer), and
 // as lines of text the part-library id and the material location.

@@ -12,6 +12,14 @@ void HoleFasteningProcess::RunProcess() {
   Refresh();
 }
 
+bool HoleFasteningProcess::ContextMenuState(int command, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
+  if (!IsSameIdCommand(command)) return false;
+  const IZelkorDocument3DPtr own = GetDocument();
+  enable = true;
+  checked = own && document && zkapi::SameObject(own, document);
+  return true;
+}
+
 void HoleFasteningProcess::TearDown() {
   UnAdviseFrameEvents();
   ClearPhantom();

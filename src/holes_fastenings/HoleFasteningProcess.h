@@ -10,6 +10,9 @@ public:
   // Prepares the panel with the command's hint, listens to picks and starts
   // the command; nothing without an editor holding an object.
   void RunProcess() override;
+  // The command's own menu item (IsSameIdCommand) is enabled, and checked in
+  // the document it runs in.
+  bool ContextMenuState(int command, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
 
 protected:
   // The panel and the phantom after a change.

@@ -191,7 +191,17 @@ bool DrillBody(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<M
     error = L"A hole cannot be drilled: " + std::wstring(why.begin(), why.end());
     return false;
   }
-  return context.SetBodySolid(body, drilled);
+  if (!context.SetBodySolid(body, drilled)) return false;
+  // The holes' walls are faces of the group (a pick on one picks the group).
+  std::vector<zkapi::OperationSurface> walls;
+  for (const HoleAxis& hole : holes) {
+    zkapi::OperationSurface wall;
+    wall.plane.Init(hole.centre, hole.axis);
+    wall.radius = hole.radius;
+    walls.push_back(wall);
+  }
+  context.NoteOperationSurfaces(body, walls);
+  return true;
 }
 
 // The part of a hole's axis inside the body's box, as distances along it from

@@ -21,6 +21,9 @@ constexpr int kCreateHoleCommand = 21;
 constexpr int kStateHint = 30602;
 constexpr int kTabButtons[] = {IDT_HOLE_PARAM_TAB, kPositionTab, kGridTab};
 constexpr double kLargest = std::numeric_limits<double>::max();
+constexpr int kDiameterValueSet = 1;    // the host's predefined values of a hole diameter
+constexpr int kDeleteRowsTip = 30313;   // framework text: delete the ticked entries
+constexpr int kNotAboveZeroText = 18800;  // the plug-in's text, asked for by number
 
 // The grid's first axis on a face: the part's X projected into it, or its Y
 // when X stands square to the face.
@@ -134,10 +137,20 @@ std::wstring HoleGroupProcess::GetHint() {
   }
 }
 
+// The manipulator's moves, and its turn while the holes may turn.
+ManipulatorPrimitives HoleGroupProcess::ManipulatorOffers() {
+  return {.moveX = true, .moveY = true, .rotateX = CanTurn(), .planeYZ = true, .planeXZ = true, .planeXY = true};
+}
+
+// The grid turns with the holes unless an axis follows an object.
+bool HoleGroupProcess::CanTurn() {
+  auto* editor = Editor();
+  return editor && editor->GetAxisObject(1).object == 0 && editor->GetAxisObject(2).object == 0;
+}
+
 void HoleGroupProcess::PrepareView() {
   CreateDoubleEdit(GetProcess3D());
-  CreateManipulator(GetProcess3D(), kManipulator,
-                    {.moveX = true, .moveY = true, .rotateX = true, .planeYZ = true, .planeXZ = true, .planeXY = true});
+  CreateManipulator(GetProcess3D(), kManipulator, ManipulatorOffers());
   AdviseForManipulator(GetProcess3D());
   for (int type : {kDiameterHotPoint, kStep1HotPoint, kStep2HotPoint, kN1HotPoint, kN2HotPoint})
     AddHotPoint(GetProcess3D(), type);
@@ -198,9 +211,7 @@ bool HoleGroupProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
       return static_cast<bool>(body);
     }
     case ph_limitPlane: return ZelkorAppl::GetSurfaceFromPlane(model).has_value();
-    case ph_pointObject:
-      return ZelkorAppl::IsPoint(model) ||
-             (model->GetObjectType() == o3d_face && ZelkorAppl::GetSurfaceFromPlane(model).has_value());
+    case ph_pointObject: return ZelkorAppl::IsPoint(model) || ZelkorAppl::GetSurfaceFromPlane(model).has_value();
     case ph_plane:
     case ph_object1:
     case ph_object2: return ZelkorAppl::GetSurfaceFromPlane(model).has_value();
@@ -221,15 +232,15 @@ void HoleGroupProcess::PickBody(const IModelObjectPtr& model) {
   if (!body) return;
   editor->AddRemoveObject(body);
   m_selectedBody = static_cast<int>(editor->GetDrilled().size()) - 1;
-  if (face && !editor->IsPlaced()) PlaceOnFace(face);
+  if (face && !editor->IsPlaced()) PlaceOnSurface(model);
 }
 
-// The picked point: where the cursor ray meets the face's plane; the face
-// becomes the plane the point lies on.
-void HoleGroupProcess::PlaceOnFace(const IFacePtr& face) {
+// The picked point: where the cursor ray meets the plane of the face (or
+// construction plane); that becomes the plane the point lies on.
+bool HoleGroupProcess::PlaceOnSurface(const IModelObjectPtr& surface) {
   auto* editor = Editor();
-  const auto plane = ZelkorAppl::GetSurfaceFromPlane(IModelObjectPtr(face));
-  if (!plane) return;
+  const auto plane = ZelkorAppl::GetSurfaceFromPlane(surface);
+  if (!plane) return false;
   const ProcPickData& pick = GetClickPickData();
   const MbVector3D normal = plane->GetAxisZ().Normalized();
   const double along = pick.m_dir * normal;
@@ -237,7 +248,8 @@ void HoleGroupProcess::PlaceOnFace(const IFacePtr& face) {
   if (std::fabs(along) > 1e-12) point = pick.m_point + pick.m_dir * (((plane->GetOrigin() - pick.m_point) * normal) / along);
   editor->ClearReferencePoint();
   editor->Place(point, normal, FaceAxisX(normal));
-  editor->SetPlane(IModelObjectPtr(face));
+  editor->SetPlane(surface);
+  return true;
 }
 
 void HoleGroupProcess::DrillBodyOfFace(const IFacePtr& face) {
@@ -248,13 +260,13 @@ void HoleGroupProcess::DrillBodyOfFace(const IFacePtr& face) {
   m_selectedBody = 0;
 }
 
+// The point row and the plane row alike: a point object places the group at
+// it, a face or plane at the spot clicked on it.
 bool HoleGroupProcess::PickPoint(const IModelObjectPtr& model) {
   auto* editor = Editor();
   if (!editor->SetReferencePoint(model)) {
-    const IFacePtr face(model);
-    if (!face || !ZelkorAppl::GetSurfaceFromPlane(model)) return false;
-    PlaceOnFace(face);
-    DrillBodyOfFace(face);
+    if (!PlaceOnSurface(model)) return false;
+    if (const IFacePtr face{model}) DrillBodyOfFace(face);
   }
   SetProcessState(ph_undefine_incomplete);
   return true;
@@ -270,12 +282,8 @@ bool HoleGroupProcess::PickForState(const IModelObjectPtr& model) {
   auto* editor = Editor();
   switch (m_processState) {
     case ph_baseObject: PickBody(model); return true;
-    case ph_pointObject: return PickPoint(model);
-    case ph_plane:
-      if (!editor->SetPlane(model)) return false;
-      if (const IFacePtr face{model}) DrillBodyOfFace(face);
-      SetProcessState(ph_undefine_incomplete);
-      return true;
+    case ph_pointObject:
+    case ph_plane: return PickPoint(model);
     case ph_object1:
     case ph_object2:
       if (!editor->SetDirectionObject(m_processState == ph_object1 ? 1 : 2, model)) return false;
@@ -397,9 +405,12 @@ void HoleGroupProcess::ShowControls() {
   IPropertyEditPtr diameter = CreateEditLength();
   InitPropertyControl(diameter, IDP_HOLE_DIAMETER, IDS_HOLE_DIAMETER_HINT, IDS_HOLE_DIAMETER_TIPS, true,
                       zkNameAlwaysVisible, true);
+  if (diameter) diameter->SetRange(0.0, kLargest);
+  SetPredefineNumber(IPropertyControlPtr(diameter), kDiameterValueSet);
   IPropertyEditListPtr objects = CreateEditList();
   InitPropertyControl(objects, IDP_HOLE_OBJECTS_LIST, IDS_HOLE_OBJECTS_LIST_HINT, IDS_HOLE_OBJECTS_LIST_TIPS, true,
                       zkNameAlwaysVisible, true);
+  AddAdditionalButton(IPropertyControlPtr(objects), kDeleteRows, 0, kDeleteRowsTip, 0);
   IPropertyEditPtr sketch = CreateEdit(zkControlEditCheckBox, true, kSelectionField);
   InitPropertyControl(sketch, kSketch, 0, 0, true, zkNameAlwaysVisible, true);
   AddAdditionalButton(sketch, kSketchButton, kSketchButtonPicture, kSketchButtonTip, 0);
@@ -510,7 +521,7 @@ void HoleGroupProcess::UpdateVisibility() {
   }
   SetVisible(*this, IDP_SKETCH_DIR_OBJ1_DIST_EDIT, own && sketch);
   SetVisible(*this, IDP_SKETCH_DIR_OBJ2_DIST_EDIT, own && sketch);
-  SetVisible(*this, kRotation, own && editor->GetAxisObject(1).object == 0 && editor->GetAxisObject(2).object == 0);
+  SetVisible(*this, kRotation, own && CanTurn());
   for (int id : kGridControls) SetVisible(*this, id, own);
 }
 
@@ -611,7 +622,8 @@ bool HoleGroupProcess::OnChangeControlValue(IPropertyControlPtr control) {
     default: return false;
   }
   m_activeTabIndex = TabOfControl(control->GetId());
-  // A refused value goes back to what the group keeps.
+  // A refused value goes back to what the group keeps, and the user is told.
+  if (!taken) ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kNotAboveZeroText), {LoadStr(control->GetId())}));
   Refresh();
   return taken;
 }
@@ -845,6 +857,7 @@ void HoleGroupProcess::ClearPhantom() {
 bool HoleGroupProcess::DrawPhantom(bool showErrors) {
   const bool shown = HoleFasteningProcess::DrawPhantom(showErrors);
   UpdateTabWidget();
+  SetManipulatorPrimitives(kManipulator, ManipulatorOffers());
   UpdateManipulators();
   ShowGridAxes();
   ShowGridPoints();
@@ -946,7 +959,7 @@ bool HoleGroupProcess::RotateManipulator(int, double, double, double, double, do
                                          bool fromEdit) {
   auto* editor = Editor();
   const FerrolanConfigPtr config = editor ? editor->GetWorkConfig() : nullptr;
-  if (fromEdit || !editor || !config) return true;
+  if (fromEdit || !editor || !config || !CanTurn()) return true;
   editor->SetRotationAngle(SnappedManipulatorTurn(editor->GetRotationAngle(), angle, zelkor::IsKeyDown(zelkor::Control),
                                                   config->m_rotateAngleStep, m_dragAngle));
   Refresh();
@@ -972,7 +985,7 @@ bool HoleGroupProcess::ChangeManipulatorValue(int id, double value) {
   auto* editor = Editor();
   if (!editor) return true;
   if (m_editPrimitive == zkMPConturXY) {
-    editor->SetRotationAngle(value);
+    if (CanTurn()) editor->SetRotationAngle(value);
     Refresh();
     return true;
   }

@@ -185,10 +185,13 @@ protected:
 
 private:
   void PickBody(const IModelObjectPtr& model);
-  void PlaceOnFace(const IFacePtr& face);
+  ManipulatorPrimitives ManipulatorOffers();
+  bool CanTurn();
+  // Places the group at the clicked spot of a face or plane; false without a plane.
+  bool PlaceOnSurface(const IModelObjectPtr& surface);
   // A group without drilled bodies takes the body of the face.
   void DrillBodyOfFace(const IFacePtr& face);
-  // A point object, or a point of a planar face, where the holes stand.
+  // A point object, or the clicked point of a planar face or plane, where the holes stand.
   bool PickPoint(const IModelObjectPtr& model);
   void UpdateReferencePoint();
   void PickGridPoint();

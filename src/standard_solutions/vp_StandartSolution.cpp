@@ -9,6 +9,7 @@
 #include "mardune/FragmentLibrary.h"
 #include "mardune/GridPicturedDialog.h"
 #include "mardune/MatRefbookFunc.h"
+#include "mardune/PanelDetails.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
@@ -52,6 +53,18 @@ constexpr ButtonValue kSchemeButtons[] = {
 constexpr ButtonValue kLocationButtons[] = {
     {kLocationCentre, spl_center}, {kLocationLeft, spl_left}, {kLocationRight, spl_right}};
 constexpr ButtonValue kModeButtons[] = {{kModeNeighbour, gm_neighbor}, {kModeOuter, gm_outer}};
+// The tips of the buttons that have their own.
+constexpr std::pair<std::uint32_t, int> kButtonTips[] = {
+    {kFormMultiAngle, 13199}, {kFormTriangle, 13202}, {kFormRectangle, 13205}, {kModeNeighbour, 30490},
+    {kModeOuter, 30491},      {30443, 30443},         {30441, 30441}};
+
+// Adds a button to a button group, with its own tip when it has one.
+void AddButtonWithTip(ParamTableProcess& panel, const IPropertyMultiButtonPtr& buttons, std::uint32_t button,
+                      bool pressed) {
+  panel.AddButtonToMultiButton(buttons, static_cast<int>(button), pressed, true);
+  for (const auto& [id, tip] : kButtonTips)
+    if (id == button) ZelkorAppl::SetButtonTip(IPropertyControlPtr(buttons), static_cast<int>(button), tip);
+}
 
 // Presses the button that stands for the value; releases the others.
 template <std::size_t N>
@@ -404,7 +417,7 @@ void ParamTableProcess::CreateStiffeningPlateControls() {
   if (const IPropertyMultiButtonPtr forms = CreateMultiButton(zkControlMultiButton, true);
       InitControl(IPropertyControlPtr(forms), {kForm, 30185, 30186}))
     for (const std::uint32_t button : {kFormMultiAngle, kFormTriangle, kFormRectangle})
-      AddButtonToMultiButton(forms, static_cast<int>(button), false, true);
+      AddButtonWithTip(*this, forms, button, false);
   const auto textButton = [&](const ControlSpec& spec) {
     const zkapi::SmartPtr<zkapi::IPropertyButtons> button(AddControl(zkControlButton));
     if (InitControl(IPropertyControlPtr(button), spec))
@@ -432,8 +445,7 @@ void ParamTableProcess::CreateHolesControls() {
   const auto modes = [&](const ControlSpec& spec) {
     if (const IPropertyMultiButtonPtr buttons = CreateMultiButton(zkControlMultiButton, true);
         InitControl(IPropertyControlPtr(buttons), spec))
-      for (const ButtonValue& mode : kModeButtons)
-        AddButtonToMultiButton(buttons, static_cast<int>(mode.button), false, true);
+      for (const ButtonValue& mode : kModeButtons) AddButtonWithTip(*this, buttons, mode.button, false);
   };
   number(CreateEditLength(), {kDiameter, 13344, 13345}, 0.01, 10000.0, 10);
   number(CreateEditAngle(), {kRotation, 30422, 30423}, -360.0, 360.0, -1);
@@ -457,7 +469,7 @@ void ParamTableProcess::CreateHolesControls() {
   if (const IPropertyMultiButtonPtr schemes = CreateMultiButton(zkControlMultiButton, true);
       InitControl(IPropertyControlPtr(schemes), {kScheme, 30482, 30483}))
     for (const ButtonValue& scheme : kSchemeButtons)
-      AddButtonToMultiButton(schemes, static_cast<int>(scheme.button), scheme.value == gs_standart, true);
+      AddButtonWithTip(*this, schemes, scheme.button, scheme.value == gs_standart);
 }
 
 // ---- refresh

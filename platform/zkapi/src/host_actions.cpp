@@ -12,6 +12,15 @@ namespace zkhost {
 
 namespace {
 
+// The primitive of a manipulator that types its turn (the turn in its XY plane).
+constexpr int kTurnPrimitive = 7;
+
+// Whether a manipulator offers a turn now (about any of its axes).
+bool OffersTurn(const zkapi::IManipulator3D& manipulator) {
+  const std::vector<bool> flags = manipulator.GetPrimitives();
+  return flags.size() == 9 && (flags[3] || flags[4] || flags[5]);
+}
+
 // The cursor looks down the model's Z axis from above the point it picks.
 const MbVector3D kViewDirection(0.0, 0.0, -1.0);
 constexpr double kViewDistance = 1000.0;
@@ -702,6 +711,9 @@ ActionResult UserActions::Drag(int id, bool rotation, bool hold,
   if (auto r = NeedRunning(process, true); !r.ok) return r;
   auto manipulator = process->GetManipulator(id);
   if (!manipulator || !manipulator->IsVisible()) return ActionResult::Fail("the command shows no manipulator " + Describe(id));
+  // A turn the manipulator does not offer now has nothing in the view to
+  // drag: the command hears nothing of it.
+  if (rotation && !OffersTurn(*manipulator)) return {};
   const auto held = process->HeldDrag();
   if (held && (held->manipulator != id || held->rotation != rotation))
     return ActionResult::Fail("the manipulator " + Describe(held->manipulator) + " is held in a drag " +
@@ -764,6 +776,8 @@ ActionResult UserActions::TypeManipulatorValue(int id, int primitive, double val
   if (auto r = NeedRunning(process); !r.ok) return r;
   auto manipulator = process->GetManipulator(id);
   if (!manipulator || !manipulator->IsVisible()) return ActionResult::Fail("the command shows no manipulator " + Describe(id));
+  if (primitive == kTurnPrimitive && !OffersTurn(*manipulator))
+    return ActionResult::Fail("the manipulator " + Describe(id) + " offers no turn now: it has no turn to type into");
   auto& sinks = process->ManipulatorSinks();
   sinks.All([&](zkapi::IManipulatorEvents& s) { return s.CreateManipulatorEdit(id, primitive); });
   sinks.All([&](zkapi::IManipulatorEvents& s) { return s.ChangeManipulatorValue(id, value); });

@@ -273,7 +273,18 @@ namespace {
 constexpr double kOnSurfaceDistance = 1.0e-4;  // mm
 constexpr double kOnSurfaceAngle = 1.0e-6;     // rad
 
+bool LiesOnCylinder(const MbFace& face, const OperationSurface& surface) {
+  MbAxis3D axis;
+  double radius = 0;
+  if (!face.GetCylinderAxis(axis, radius) || std::fabs(radius - surface.radius) > kOnSurfaceDistance) return false;
+  const MbVector3D along = surface.plane.GetAxisZ();
+  if (axis.GetAxisZ().Angle(along) > kOnSurfaceAngle && axis.GetAxisZ().Angle(-along) > kOnSurfaceAngle) return false;
+  const MbVector3D apart = axis.GetOrigin() - surface.plane.GetOrigin();
+  return (apart - along * (apart * along)).Length() <= kOnSurfaceDistance;
+}
+
 bool LiesOn(const MbFace& face, const OperationSurface& surface) {
+  if (surface.radius > 0.0) return LiesOnCylinder(face, surface);
   MbPlacement3D place;
   if (!face.GetPlacement(place)) return false;
   double umin = 0, umax = 0, vmin = 0, vmax = 0;

@@ -429,6 +429,9 @@ public:
   // Makes a manipulator with every primitive, or with the given ones.
   virtual IManipulator3DPtr CreateManipulator(IProcess3DPtr process, int id);
   virtual IManipulator3DPtr CreateManipulator(IProcess3DPtr process, int id, const ManipulatorPrimitives& primitives);
+  // What a manipulator of the command offers from now on (a turn may be
+  // offered only while the command can take one).
+  void SetManipulatorPrimitives(int id, const ManipulatorPrimitives& primitives);
   virtual void GetManipulatorPlace(int id, MbPlacement3D& placement) { (void)id, (void)placement; }
   virtual bool AdviseForManipulator(IProcess3DPtr process);
   virtual void DestroyManipulator(int id);

@@ -749,6 +749,10 @@ IManipulator3DPtr ManipulatorProcess::CreateManipulator(IProcess3DPtr process, i
   return manipulator;
 }
 
+void ManipulatorProcess::SetManipulatorPrimitives(int id, const ManipulatorPrimitives& primitives) {
+  if (auto manipulator = GetManipulator(id)) manipulator->SetPrimitives(primitives.Flags());
+}
+
 bool ManipulatorProcess::AdviseForManipulator(IProcess3DPtr process) { return Advise3DManipulatorsEvents(process); }
 
 void ManipulatorProcess::DestroyManipulator(int id) {

@@ -22,11 +22,14 @@ namespace zkapi {
 // A surface an operation cut a body along. The faces of the body that lie on
 // the plane (XY of the placement) with their outward normal along its Z are
 // faces the operation made; a bounded surface counts only faces whose middle
-// lies in its box (a face of another body the operation cut against).
+// lies in its box (a face of another body the operation cut against). With a
+// radius the surface is the circular cylinder of that radius about the
+// placement's Z axis (a drilled hole's wall), whichever way its faces look.
 struct OperationSurface {
   MbPlacement3D plane;
   bool bounded = false;
   MbCube box;
+  double radius = 0.0;
 };
 
 // The faces of an operation on one body: the operation and the indices of

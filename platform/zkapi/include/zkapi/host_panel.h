@@ -423,6 +423,7 @@ public:
   bool IsVisible() const override { return m_visible; }
   void Show(bool visible) override { m_visible = visible; }
   std::vector<bool> GetPrimitives() const override { return m_primitives; }
+  void SetPrimitives(std::vector<bool> primitives) override { m_primitives = std::move(primitives); }
 
 private:
   int m_id;

@@ -47,9 +47,10 @@ public:
   virtual void SetPlacement(const MbPlacement3D& placement) = 0;
   virtual bool IsVisible() const = 0;
   virtual void Show(bool visible) = 0;
-  // The nine primitive flags it was made with (three moves, three turns,
-  // three planes).
+  // The nine primitive flags it offers (three moves, three turns, three
+  // planes): those it was made with, or those the command gave it since.
   virtual std::vector<bool> GetPrimitives() const = 0;
+  virtual void SetPrimitives(std::vector<bool> primitives) = 0;
 };
 
 // A hot point: a handle the user drags (or types a value into) to change one

@@ -246,6 +246,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       // an imported object whose density no material has (asked for by number)
       {14208, {std::wstring(L"GOST 5915-70"), std::wstring(L"1e+300"), std::wstring(L"42")}},
       {18700, name},  // a copy not built (asked for by number)
+      {18800, name},  // a hole group's value not above zero refused: the control's name (asked for by number)
       {14301, name},  // an object of an applied standard solution not built (asked for by number)
       // a reference of an applied standard solution not found (asked for by number)
       {14302, {std::wstring(L"GOST 5915-70"), std::wstring(L"drilled"), std::wstring(L"object 42")}},

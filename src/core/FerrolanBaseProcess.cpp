@@ -262,7 +262,7 @@ ISpecificPoints3DParamPtr FerrolanBaseProcess::SpecificPointsOf(const IBodyPtr& 
   // shape parameters.
   IShapeBodyParamPtr parameters = groove ? nullptr : m_editor->GetShapeBodyParam(body);
   ISpecificPoints3DParamPtr points = groove       ? mardune::SpecificPointsOfBody(body)
-                                     : parameters ? parameters->GetSpecificPoints(false)
+                                     : parameters ? mardune::WithLengthChanges(body, parameters->GetSpecificPoints(false))
                                                   : nullptr;
   return points && !points->GetPointTypes().empty() ? points : nullptr;
 }

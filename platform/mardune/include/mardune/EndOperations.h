@@ -175,6 +175,9 @@ ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body,
                                                const std::function<IModelObjectPtr(const zkapi::ObjectRef&)>& resolve = {});
 // Whether the operations cut a body through its thickness (a plate's or a
 // stiffening plate's).
+// A profile's end points moved to where the length changes operating on its
+// body put its ends; the points as they are for any other body.
+ISpecificPoints3DParamPtr WithLengthChanges(const IBodyPtr& body, const ISpecificPoints3DParamPtr& points);
 bool IsCutThroughBody(const IBodyPtr& body);
 
 }  // namespace mardune

@@ -7,6 +7,8 @@
 #include "mardune/RecordView.h"
 #include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
+#include "mardune/MetalStructParam.h"
+#include "mardune/OperationParams.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/PlateParam.h"
 #include "mardune/ShapeBuilders.h"
@@ -235,6 +237,34 @@ private:
   double m_thickness;
 };
 
+// A profile's end points where its length changes put its ends: a begin
+// point moves back along the profile by what the changes add at its
+// beginning, an end point on by what they add at its end.
+class LengthChangedPoints final : public ISpecificPoints3DParam, public zkapi::RefCounted {
+public:
+  LengthChangedPoints(ISpecificPoints3DParamPtr points, const MbVector3D& beginShift, const MbVector3D& endShift)
+      : m_points(std::move(points)), m_beginShift(beginShift), m_endShift(endShift) {}
+  std::wstring GetApiTypeName() const override { return L"LengthChangedPoints"; }
+  std::vector<SpecificPointType> GetPointTypes() const override { return m_points->GetPointTypes(); }
+  bool GetSpecificPoint(ConstructionRelativePos position, SpecificPointType type,
+                        MbCartPoint3D& point) const override {
+    if (!m_points->GetSpecificPoint(position, type, point))
+      return false;
+    if (position == crp_buttBegin)
+      point = point + m_beginShift;
+    else if (position == crp_buttEnd)
+      point = point + m_endShift;
+    return true;
+  }
+  SpecificPointType GetPositioningPoint() const override { return m_points->GetPositioningPoint(); }
+  void SetPositioningPoint(SpecificPointType type) override { m_points->SetPositioningPoint(type); }
+
+private:
+  ISpecificPoints3DParamPtr m_points;
+  MbVector3D m_beginShift;
+  MbVector3D m_endShift;
+};
+
 bool IsStiffeningPlate(const IUserParametersPtr& owner) {
   return owner && zkhost::SameGuid(owner->GetGUID(), kStiffeningPlateKind);
 }
@@ -262,7 +292,7 @@ ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body,
   const IUserObject3DPtr owner(ZelkorAppl::GetObjByBody(body));
   const IShapeBodyParamPtr shape(owner ? owner->GetParameterObject() : IAPIObjectPtr());
   if (shape)
-    return shape->GetSpecificPoints(true);
+    return WithLengthChanges(body, shape->GetSpecificPoints(true));
   const IUserParametersPtr record(owner);
   if (!IsStiffeningPlate(record))
     return nullptr;
@@ -272,6 +302,34 @@ ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body,
   };
   const std::optional<FlatOutline> outline = EnforcePlateOutline(record, resolve ? resolve : inDocument);
   return outline ? SheetCornerPoints(outline->lower, outline->box, outline->thickness) : nullptr;
+}
+
+ISpecificPoints3DParamPtr WithLengthChanges(const IBodyPtr& body, const ISpecificPoints3DParamPtr& points) {
+  const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
+  const IPartPtr part = body ? body->GetPart() : IPartPtr();
+  if (!points || !profile || !part)
+    return points;
+  const zkapi::ObjectRef operatedRef = body->GetRef();
+  double atBegin = 0.0;
+  double atEnd = 0.0;
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    const IUserParametersPtr record(object);
+    const IUserObject3DPtr operation(object);
+    if (!record || !operation || !zkhost::SameGuid(record->GetGUID(), kShapeLengthKind))
+      continue;
+    const IAPIObjectPtr view = operation->GetParameterObject();
+    const IShapeOperationLengthParamPtr length(view);
+    const ISingleThreadOperationParamPtr operated(view);
+    if (length && operated && operated->GetOperatedObject() == operatedRef) {
+      atBegin += length->GetExt1();
+      atEnd += length->GetExt2();
+    }
+  }
+  if (atBegin == 0.0 && atEnd == 0.0)
+    return points;
+  return zkapi::MakeObject<LengthChangedPoints>(points, profile->GetSectionPlacement(true).GetAxisZ() * -atBegin,
+                                                profile->GetSectionPlacement(false).GetAxisZ() * atEnd);
 }
 
 bool IsCutThroughBody(const IBodyPtr& body) {

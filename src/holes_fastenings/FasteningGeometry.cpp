@@ -259,17 +259,15 @@ std::vector<std::pair<double, double>> InsideStretches(const MbSolid& solid, con
   constexpr int kMostCrossings = 256;
   std::vector<std::pair<double, double>> stretches;
   double at = 0.0;
-  std::optional<double> entered;
+  double entered = 0.0;  // where the line went in, while inside
+  bool inside = false;
   for (int k = 0; k < kMostCrossings; ++k) {
     MbSolidHit hit;
     if (!solid.Pick(MbAxis3D(from + direction * at, direction), hit)) break;
     at += hit.distance;
-    if (entered) {
-      stretches.emplace_back(*entered, at);
-      entered.reset();
-    } else {
-      entered = at;
-    }
+    if (inside) stretches.emplace_back(entered, at);
+    entered = at;
+    inside = !inside;
     at += kPast;
   }
   return stretches;

@@ -34,8 +34,16 @@
 #include <ifcpp/IFC4/include/IfcLabel.h>
 #include <ifcpp/IFC4/include/IfcLocalPlacement.h>
 #include <ifcpp/IFC4/include/IfcMappedItem.h>
+#include <ifcpp/IFC4/include/IfcMassDensityMeasure.h>
 #include <ifcpp/IFC4/include/IfcMaterial.h>
 #include <ifcpp/IFC4/include/IfcMaterialDefinitionRepresentation.h>
+#include <ifcpp/IFC4/include/IfcMaterialLayer.h>
+#include <ifcpp/IFC4/include/IfcMaterialLayerSet.h>
+#include <ifcpp/IFC4/include/IfcMaterialLayerSetUsage.h>
+#include <ifcpp/IFC4/include/IfcMaterialList.h>
+#include <ifcpp/IFC4/include/IfcMaterialProfile.h>
+#include <ifcpp/IFC4/include/IfcMaterialProfileSet.h>
+#include <ifcpp/IFC4/include/IfcMaterialProfileSetUsage.h>
 #include <ifcpp/IFC4/include/IfcMaterialProperties.h>
 #include <ifcpp/IFC4/include/IfcMirroredProfileDef.h>
 #include <ifcpp/IFC4/include/IfcNormalisedRatioMeasure.h>
@@ -79,7 +87,20 @@ using import_xml::ImportPluginType;
 namespace {
 
 
-std::wstring labelOf(const std::shared_ptr<IfcLabel>& label) { return label ? label->m_value : std::wstring(); }
+// A text of the file as it reads: the exchange file writes an apostrophe in
+// a text as two, which the core library leaves doubled.
+std::wstring textOf(const std::wstring& written) {
+  std::wstring text;
+  text.reserve(written.size());
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    text += written[i];
+    if (written[i] == L'\'' && i + 1 < written.size() && written[i + 1] == L'\'')
+      ++i;
+  }
+  return text;
+}
+
+std::wstring labelOf(const std::shared_ptr<IfcLabel>& label) { return label ? textOf(label->m_value) : std::wstring(); }
 
 // What the reader tells while it reads: its errors, and, for a large file,
 // how far it has gone (progress values from 0 to 1) on the host's progress
@@ -382,6 +403,10 @@ std::optional<double> densityOf(const IfcMaterial& material) {
       const auto single = std::dynamic_pointer_cast<IfcPropertySingleValue>(property);
       if (!single || !single->m_Name || single->m_Name->m_value != import_xml::densityIFCName)
         continue;
+      // IFC gives the property as a mass density measure; a plain real
+      // counts the same (kg/m3 either way).
+      if (const auto measure = std::dynamic_pointer_cast<IfcMassDensityMeasure>(single->m_NominalValue))
+        return measure->m_value;
       if (const auto real = std::dynamic_pointer_cast<IfcReal>(single->m_NominalValue))
         return real->m_value;
     }
@@ -426,12 +451,43 @@ std::optional<COLORREF> colourOf(const IfcMaterial& material) {
   return std::nullopt;
 }
 
+// The material an association relates: the material itself, or the first
+// material of the profile set, layer set or list it relates (directly or
+// through the set's usage by the member), as IFC writes a member's steel.
+std::shared_ptr<IfcMaterial> materialOf(const std::shared_ptr<IfcMaterialSelect>& relating) {
+  if (const auto material = std::dynamic_pointer_cast<IfcMaterial>(relating))
+    return material;
+  std::shared_ptr<IfcMaterialProfileSet> profiles = std::dynamic_pointer_cast<IfcMaterialProfileSet>(relating);
+  if (const auto usage = std::dynamic_pointer_cast<IfcMaterialProfileSetUsage>(relating))
+    profiles = usage->m_ForProfileSet;
+  if (profiles)
+    for (const auto& profile : profiles->m_MaterialProfiles)
+      if (profile && profile->m_Material)
+        return profile->m_Material;
+  std::shared_ptr<IfcMaterialLayerSet> layers = std::dynamic_pointer_cast<IfcMaterialLayerSet>(relating);
+  if (const auto usage = std::dynamic_pointer_cast<IfcMaterialLayerSetUsage>(relating))
+    layers = usage->m_ForLayerSet;
+  if (layers)
+    for (const auto& layer : layers->m_MaterialLayers)
+      if (layer && layer->m_Material)
+        return layer->m_Material;
+  if (const auto profile = std::dynamic_pointer_cast<IfcMaterialProfile>(relating))
+    return profile->m_Material;
+  if (const auto layer = std::dynamic_pointer_cast<IfcMaterialLayer>(relating))
+    return layer->m_Material;
+  if (const auto list = std::dynamic_pointer_cast<IfcMaterialList>(relating))
+    for (const auto& material : list->m_Materials)
+      if (material)
+        return material;
+  return nullptr;
+}
+
 // The material associations met so far, by the entity id of each product
 // they name (in the order of the associations and of their products).
 class MaterialAssociations {
 public:
   void add(const IfcRelAssociatesMaterial& association) {
-    const auto material = std::dynamic_pointer_cast<IfcMaterial>(association.m_RelatingMaterial);
+    const std::shared_ptr<IfcMaterial> material = materialOf(association.m_RelatingMaterial);
     for (const auto& related : association.m_RelatedObjects)
       if (const auto product = std::dynamic_pointer_cast<IfcProduct>(related))
         m_byProduct.emplace(product->m_entity_id, material);
@@ -447,7 +503,7 @@ public:
       if (!material)
         continue;
       if (material->m_Name)
-        data.m_name = material->m_Name->m_value;
+        data.m_name = labelOf(material->m_Name);
       if (const std::optional<double> density = densityOf(*material))
         data.m_density = *density;
       if (const std::optional<COLORREF> colour = colourOf(*material))
@@ -492,7 +548,7 @@ void checkPoints(const BuildingModel& model) {
 std::wstring describe(const IfcProduct& product) {
   std::wstring text = L"#" + std::to_wstring(product.m_entity_id) + L" " + Converters::FromUtf8(product.className());
   if (product.m_Name)
-    text += L" \"" + product.m_Name->m_value + L"\"";
+    text += L" \"" + labelOf(product.m_Name) + L"\"";
   if (product.m_GlobalId && !product.m_GlobalId->m_value.empty())
     text += L" (GlobalId " + product.m_GlobalId->m_value + L")";
   return text;

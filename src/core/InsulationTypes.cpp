@@ -8,6 +8,7 @@
 #include <sstream>
 #include <pugixml.hpp>
 
+#include "core/MaterialDensity.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/Converters.h"
 #include "res/Ferrolan_res.h"
@@ -19,7 +20,6 @@ const wchar_t* const kInsulationFile = L"InsulationData.xml";
 constexpr int kMalformedFileText = 14120;   // the file, the reason and the byte it failed at
 constexpr int kUnreadableFileText = 14121;  // the file and the reason
 constexpr int kBadDensityText = 14123;      // the file, the line, the material and the value
-constexpr double kMaxDensity = 100000.0;    // kg/m3: more than any material
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 bool Named(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
@@ -47,7 +47,7 @@ std::optional<double> Density(const pugi::xml_node& node, const std::wstring& ma
   std::istringstream in(text);
   in.imbue(std::locale::classic());
   double value = 0.0;
-  if (in >> value && in.peek() == EOF && std::isfinite(value) && value > 0.0 && value <= kMaxDensity) return value;
+  if (in >> value && in.peek() == EOF && MaterialDensity(value)) return value;
   ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kBadDensityText), {source.path, std::to_wstring(source.LineOf(node)),
                                                                       material, Converters::FromUtf8(text)}));
   return std::nullopt;

@@ -1,9 +1,11 @@
 #include "import/ImportSteel.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 
 #include "core/Configuration.h"
+#include "core/MaterialDensity.h"
 #include "core/ed_Ferrolan.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/SectionCatalogue.h"
@@ -13,9 +15,18 @@
 namespace import_xml {
 
 namespace {
-// The plug-in's note that an object takes the configured steel, asked for by
-// number.
+// The plug-in's notes that an object takes the configured steel, asked for by
+// number: its file gives no density (the object, the steel's density), or
+// one no material has (the object, that density, the steel's density).
 constexpr int kConfiguredSteelText = 14205;
+constexpr int kAbsurdDensityText = 14208;
+
+// A density as the file may give it, in its shortest form ("1e+300").
+std::wstring DensityText(double density) {
+  char buffer[32];
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, density);
+  return std::wstring(buffer, written.ptr);
+}
 }  // namespace
 
 MaterialIFCData ConfiguredSteel(const FerrolanConfig* config) {
@@ -40,14 +51,20 @@ bool ImportedMaterial(const FerrolanConfig* config, const std::wstring& recordTe
   if (!record.load(recordText))
     return false;
   MaterialIFCData& material = record.m_materialData;
-  if (!(material.m_density > 0.0)) {
+  if (!MaterialDensity(material.m_density)) {
     const MaterialIFCData steel = ConfiguredSteel(config);
+    const std::wstring object = record.m_name.empty() ? objectName : record.m_name;
+    const std::wstring steelDensity = std::to_wstring(std::llround(steel.m_density));
+    // No density (0, or below as a damaged file gives it) is the file's
+    // silence; a density above any material's is named.
+    if (material.m_density > kMaxDensity || std::isnan(material.m_density))
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kAbsurdDensityText),
+                                              {object, DensityText(material.m_density), steelDensity}));
+    else
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kConfiguredSteelText), {object, steelDensity}));
     material.m_density = steel.m_density;
     if (material.m_name.empty())
       material.m_name = steel.m_name;
-    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kConfiguredSteelText),
-                                            {record.m_name.empty() ? objectName : record.m_name,
-                                             std::to_wstring(std::llround(steel.m_density))}));
   }
   FerrolanShapeEditor::getImportParams(material, name, density);
   return true;

@@ -1,6 +1,6 @@
 #pragma once
 // The material an imported object is made of: its file's, or the configured
-// steel when its file gives no density.
+// steel when its file gives no density or one no material has.
 #include <string>
 
 #include "IFC/MetalStructIFCData.h"
@@ -15,9 +15,9 @@ namespace import_xml {
 MaterialIFCData ConfiguredSteel(const FerrolanConfig* config);
 
 // The material name and density (g/cm3, the host's mass unit) of an
-// imported object's record. A record whose material gives no density takes
-// the configured steel's (and its grade when it names no material), and the
-// journal says so for the object (by the record's name, or by objectName for
+// imported object's record. A record whose material gives no density, or
+// one no material has, takes the configured steel's (and its grade when it
+// names no material), and the journal says so for the object (by the record's name, or by objectName for
 // a record that gives none, as a hull faceplate's). False when the text is
 // no record.
 bool ImportedMaterial(const FerrolanConfig* config, const std::wstring& recordText, std::wstring& name,

@@ -1,0 +1,10 @@
+#pragma once
+// The densities a material can have, for every value a file or a stored
+// setting gives.
+
+// kg/m3: more than any material.
+inline constexpr double kMaxDensity = 100000.0;
+
+// Whether a density (kg/m3) is one a material has: a number above zero and
+// at most kMaxDensity.
+inline bool MaterialDensity(double kgPerM3) { return kgPerM3 > 0.0 && kgPerM3 <= kMaxDensity; }

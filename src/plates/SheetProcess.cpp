@@ -41,6 +41,7 @@ void SheetProcess::RunProcess() {
   AdviseForManipulator(IProcess3DPtr(process));
   if (!process)
     return;
+  CreateHotPoints(IProcess3DPtr(process));
   ConfigureHostProcess(process, 1);
   SetLoopProc(true);
   if (!InitProcessParam() || !GetPropertyManager())

@@ -45,6 +45,8 @@ public:
   bool OnChangeControlValue(IPropertyControlPtr control) override;
 
 protected:
+  // Makes the command's hot points on its host process (when it starts).
+  virtual void CreateHotPoints(const IProcess3DPtr& process) { (void)process; }
   // The number of base faces of the object the panel shows.
   virtual std::size_t BaseFacesCount() = 0;
   // The next object takes the values of the one just made, not where it

@@ -1,5 +1,8 @@
 #include "plates/vp_Belt.h"
 
+#include <cmath>
+#include <limits>
+
 #include "core/Ferrolan.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
@@ -400,6 +403,81 @@ void CreateBeltProcess::RunTyposizeGrid(bool first) {
   editor->SetTyposizes(first, sizes);
   editor->UpdateEndingParam(first);
   RefreshAll();
+}
+
+// ---- hot points
+
+void CreateBeltProcess::CreateHotPoints(const IProcess3DPtr& process) {
+  for (const int type : {kFirstEndHotPoint, kSecondEndHotPoint, kThicknessHotPoint})
+    AddHotPoint(process, type);
+}
+
+const BeltHandle* CreateBeltProcess::Handle(int hotPoint) const {
+  if (!m_handles)
+    return nullptr;
+  switch (hotPoint) {
+    case kThicknessHotPoint: return &m_handles->thickness;
+    case kFirstEndHotPoint: return m_handles->firstEnd ? &*m_handles->firstEnd : nullptr;
+    case kSecondEndHotPoint: return m_handles->secondEnd ? &*m_handles->secondEnd : nullptr;
+    default: return nullptr;
+  }
+}
+
+void CreateBeltProcess::UpdateHotPoints() {
+  m_handles = GetBeltEditor() ? GetBeltEditor()->GetHandles() : std::nullopt;
+  SheetProcess::UpdateHotPoints();
+  for (const IHotPointPtr& hotPoint : GetHotPoints())
+    if (const BeltHandle* handle = Handle(hotPoint->GetHotPointType()))
+      hotPoint->SetDirection(handle->along);
+  m_handles.reset();
+}
+
+bool CreateBeltProcess::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
+  const BeltHandle* handle = Handle(type);
+  if (!handle)
+    return false;
+  value = handle->value;
+  position = handle->point;
+  return true;
+}
+
+// A value the belt cannot take is refused with a message; the belt stays as
+// it was.
+bool CreateBeltProcess::ApplyValueFromHotPoint(int type, double value) {
+  BeltEditor* editor = GetBeltEditor();
+  const IBeltObjectParamPtr belt = editor ? editor->GetWorkBeltObjectParam() : nullptr;
+  const IBeltEndingParamPtr endings = belt ? belt->GetEndingParam() : nullptr;
+  if (!endings)
+    return false;
+  if (type == kThicknessHotPoint) {
+    if (!(std::isfinite(value) && value > 0.0)) {
+      ZelkorAppl::Error(L"The belt's thickness must be above zero.");
+      return false;
+    }
+    editor->SetThick(value);
+  } else if (type == kFirstEndHotPoint || type == kSecondEndHotPoint) {
+    if (!(std::isfinite(value) && value >= 0.0)) {
+      ZelkorAppl::Error(L"An ending's offset cannot be below zero.");
+      return false;
+    }
+    endings->SetOffset(type == kFirstEndHotPoint, value);
+  } else {
+    return false;
+  }
+  editor->UpdateEndingParam(true);
+  editor->UpdateEndingParam(false);
+  RefreshAll();
+  return true;
+}
+
+// The offsets take any value while they are dragged (ApplyValueFromHotPoint
+// tells what the belt cannot take).
+void CreateBeltProcess::SetRangeToSubActiveHotPoint() {
+  const int type = GetSubActiveHotPoint();
+  if ((type == kFirstEndHotPoint || type == kSecondEndHotPoint) && m_doubleEdit)
+    m_doubleEdit->SetRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+  else
+    SheetProcess::SetRangeToSubActiveHotPoint();
 }
 
 void CreateBeltProcess::UpdatePhantomByVariables(const VariableMap& values) {

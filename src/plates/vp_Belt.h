@@ -4,7 +4,9 @@
 // at either end, with a shaped ending at each end taken from an ending file
 // of the endings folder, or across a closed chain with a gap.
 #include <memory>
+#include <optional>
 
+#include "mardune/SheetBuilders.h"
 #include "mardune/TyposizeGrid.h"
 #include "plates/SheetProcess.h"
 
@@ -41,6 +43,10 @@ inline constexpr int kGapPoint = 30413;
 inline constexpr int kNewGapPointButton = 30411;  // makes a point where the user clicks
 inline constexpr int kGridValue = 1041;
 inline constexpr int kPlainEndingText = 30147;
+// Hot points: the offsets of the first and the second ending, the thickness.
+inline constexpr int kFirstEndHotPoint = 10;
+inline constexpr int kSecondEndHotPoint = 11;
+inline constexpr int kThicknessHotPoint = 1;
 }  // namespace belt_ids
 
 class CreateBeltProcess : public SheetProcess, public PhantomCallback {
@@ -67,10 +73,18 @@ public:
   // The typesize dialog of an ending: the phantom follows the values.
   void UpdatePhantomByVariables(const VariableMap& values) override;
 
+  // Hot points: each ending's offset at its end of the belt, dragged along
+  // the belt, and the thickness, dragged the way it is laid.
+  void UpdateHotPoints() override;
+  bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
+  bool ApplyValueFromHotPoint(int type, double value) override;
+  void SetRangeToSubActiveHotPoint() override;
+
   BeltEditor* GetBeltEditor() const;
   BeltState GetProcessState() const { return m_state; }
 
 protected:
+  void CreateHotPoints(const IProcess3DPtr& process) override;
   std::size_t BaseFacesCount() override;
   void ForgetPlace() override;
   bool ChangeOwnControl(const IPropertyControlPtr& control) override;
@@ -85,9 +99,12 @@ private:
   void UpdateEndingControls(bool first);
   void ChangeEnding(bool first, const IPropertyControlPtr& control);
   void RunTyposizeGrid(bool first);
+  const BeltHandle* Handle(int hotPoint) const;
 
   BeltState m_state = bps_faces;
   bool m_currentEnding = true;
+  // Where the hot points stand, while they are brought up to date.
+  std::optional<BeltHandles> m_handles;
 };
 
 void CreateBeltStruct(std::shared_ptr<ShapeMng> mng);

@@ -341,7 +341,7 @@ bool SpecialBladingProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
     return false;
   highlight = false;
   return editor->IsGoodAssociationObject(body) &&
-         FilterOtherSpecificStructSpecificPoint(object, SpecBladingEditor::IsStiffeningPlate(body));
+         FilterOtherSpecificStructSpecificPoint(object, true);
 }
 
 bool SpecialBladingProc::MouseMove(IModelObjectPtr object) {
@@ -358,9 +358,7 @@ bool SpecialBladingProc::MouseMove(IModelObjectPtr object) {
       if (const IModelObjectPtr own = ZelkorAppl::GetObjByBody(body); own && !zkapi::SameObject(own, object))
         object = own;
   }
-  const IBodyPtr under = object ? ZelkorAppl::GetBodyObj(object) : m_curSpecPntObj;
-  const bool onPoint = m_procType == ptCreateSpecBlading &&
-                       PickInOtherSpecificStructSpecificPoint(object, SpecBladingEditor::IsStiffeningPlate(under));
+  const bool onPoint = m_procType == ptCreateSpecBlading && PickInOtherSpecificStructSpecificPoint(object, true);
   if (onPoint)
     ShowPhantom(false);
   SetProcessHintAndMenu();
@@ -371,7 +369,7 @@ bool SpecialBladingProc::MouseMove(IModelObjectPtr object) {
 bool SpecialBladingProc::MouseDown(IAPIObjectPtr /*object*/) {
   m_clickFlag = false;
   if (m_procType != ptCreateSpecBlading ||
-      !ClickInOtherSpecificStructSpecificPoint(SpecBladingEditor::IsStiffeningPlate(m_curSpecPntObj), false))
+      !ClickInOtherSpecificStructSpecificPoint(true, false))
     return false;
   ShowPhantom(false);
   UpdateControls();

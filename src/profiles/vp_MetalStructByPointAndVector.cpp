@@ -615,9 +615,19 @@ bool MetalStructByPointAndVector::MouseDown(IAPIObjectPtr object) {
 
 // ---- manipulators
 
+namespace {
+
+// The handles of a butt's manipulator: the move along the profile and the
+// rotation ring, each shown or not.
+ManipulatorPrimitives ButtHandles(bool axis, bool ring) {
+  return {.moveZ = axis, .rotateX = ring, .planeXZ = true, .planeXY = true};
+}
+
+}  // namespace
+
 void MetalStructByPointAndVector::CreateAndAdviseManipulator() {
   for (const int id : {kEndManipulator, kBeginManipulator})
-    CreateManipulator(GetProcess3D(), id, {.moveZ = true, .rotateX = true, .planeXZ = true, .planeXY = true});
+    CreateManipulator(GetProcess3D(), id, ButtHandles(true, true));
   AdviseForManipulator(GetProcess3D());
 }
 
@@ -640,6 +650,9 @@ bool MetalStructByPointAndVector::IsManipulatorVisible(int id) {
                            : params->GetLengthType(false) == mslt_ByDistance;
   axis = axis && allowed;
   ring = ring && allowed;
+  // The ring goes while another profile positions this one: its angle is
+  // that profile's then.
+  SetManipulatorPrimitives(id, ButtHandles(axis, ring));
   return m_phantomShown && (axis || ring);
 }
 

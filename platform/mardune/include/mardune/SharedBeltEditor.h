@@ -11,6 +11,7 @@
 
 #include "mardune/ConfigStorage.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/SheetBuilders.h"
 #include "mardune/SheetParams.h"
 #include "mardune/ZCSObjects.h"
 
@@ -91,6 +92,10 @@ public:
   void SetWidth(double width);
   AssortmentType GetAssortmentType();
   void SetAssortmentType(AssortmentType type);
+
+  // The hot points of the first belt as it would be laid now; nullopt when
+  // it cannot be laid.
+  std::optional<BeltHandles> GetHandles();
 
   // Highlights the base faces (the current one in the second colour), and
   // the border faces.

@@ -34,6 +34,26 @@ struct BeltRun {
   MbCartPoint3D end;
 };
 
+// A hot point of a belt: where it stands, the way a drag adds to its value,
+// and the value it shows.
+struct BeltHandle {
+  MbCartPoint3D point;
+  MbVector3D along;
+  double value = 0.0;
+};
+
+// The hot points of a belt. The thickness stands on the belt's outer face
+// over the middle of its first piece and runs the way the thickness is laid.
+// Each end of an open belt has its ending's offset: on the band's middle
+// line, on the outer face, where the end lies after its border face and its
+// offset, running into the belt (a closed belt has none; with symmetric
+// endings the second end follows the first ending and has none of its own).
+struct BeltHandles {
+  BeltHandle thickness;
+  std::optional<BeltHandle> firstEnd;
+  std::optional<BeltHandle> secondEnd;
+};
+
 namespace zkapi {
 class IBuildContext;
 }
@@ -55,5 +75,9 @@ std::optional<std::vector<SheetFace>> FacesOf(const IZelkorDocument3DPtr& docume
 // one per piece of its line); nullopt, with the reason given to the
 // context, when the belt cannot be laid.
 std::optional<std::vector<BeltRun>> BeltRuns(zkapi::IBuildContext& context, const IUserParametersPtr& record);
+
+// The hot points of a belt (its record) whose faces are in the document;
+// nullopt when the belt cannot be laid.
+std::optional<BeltHandles> BeltHandlesOf(const IZelkorDocument3DPtr& document, const IUserParametersPtr& record);
 
 }  // namespace SheetBuilders

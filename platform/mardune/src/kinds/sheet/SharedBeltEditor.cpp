@@ -45,6 +45,10 @@ std::wstring SharedBeltEditor::GetCurrentEndingName(bool first) {
   return file.substr(file.find_last_of(L'/') + 1);
 }
 
+std::optional<BeltHandles> SharedBeltEditor::GetHandles() {
+  return SheetBuilders::BeltHandlesOf(GetBeltDocument(), IUserParametersPtr(GetWorkBeltObjectParam()));
+}
+
 IModelObjectPtr SharedBeltEditor::Find(const zkapi::ObjectRef& ref) {
   const IZelkorDocument3DPtr document = GetBeltDocument();
   return document && ref.object != 0 ? document->FindObject(ref) : nullptr;

@@ -286,16 +286,53 @@ public:
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       const MbVector3D& normal = faces[i].normal;
       const MbVector3D run = (normal | m_axis).Normalized();
-      MbCartPoint3D middle = Middle(pieces[i]);
-      middle += m_axis * (m_middle - middle.AsVector() * m_axis);
-      middle += normal * ((m_belt.inside ? -0.5 : 0.5) * m_belt.thick);
+      const MbCartPoint3D middle = OnMiddleLine(Middle(pieces[i])) + Outward(faces[i]) * (0.5 * m_belt.thick);
       const double along = middle.AsVector() * run;
       runs.push_back({middle + run * (MinAlong(pieces[i], run) - along), middle + run * (MaxAlong(pieces[i], run) - along)});
     }
     return runs;
   }
 
+  std::optional<BeltHandles> Handles() {
+    std::vector<SheetFace> faces;
+    BeltChain chain;
+    std::vector<Polygon> pieces;
+    if (!Lay(faces, chain, pieces))
+      return std::nullopt;
+    BeltHandles handles;
+    const MbVector3D outward = Outward(faces.front());
+    handles.thickness = {OnMiddleLine(Middle(pieces.front())) + outward * m_belt.thick, outward, m_belt.thick};
+    if (chain.closed)
+      return handles;
+    std::vector<std::vector<Polygon>> shapes;
+    for (const Polygon& piece : pieces)
+      shapes.push_back({piece});
+    for (const bool first : {true, false}) {
+      MbVector3D inward;
+      double end = 0.0;
+      if (!CutEnd(faces, shapes, first, inward, end) || (!first && Symmetric()))
+        continue;
+      const std::size_t index = EndPiece(shapes, first);
+      const MbCartPoint3D q = shapes[index].front().front();
+      const MbCartPoint3D point =
+          OnMiddleLine(q + inward * (end - q.AsVector() * inward)) + Outward(faces[index]) * m_belt.thick;
+      (first ? handles.firstEnd : handles.secondEnd) = BeltHandle{point, inward, m_endings ? m_endings->GetOffset(first) : 0.0};
+    }
+    return handles;
+  }
+
 private:
+  // The point moved across the band onto its middle line.
+  MbCartPoint3D OnMiddleLine(const MbCartPoint3D& point) const {
+    return point + m_axis * (m_middle - point.AsVector() * m_axis);
+  }
+  // The way the thickness is laid from a base face.
+  MbVector3D Outward(const SheetFace& face) const { return face.normal * (m_belt.inside ? -1.0 : 1.0); }
+  bool Symmetric() const { return m_endings && m_endings->GetSymmetric(); }
+  static std::size_t EndPiece(const std::vector<std::vector<Polygon>>& shapes, bool first) {
+    return first ? 0 : shapes.size() - 1;
+  }
+
   // The base faces, the chain they make and the band's piece on each face.
   bool Lay(std::vector<SheetFace>& faces, BeltChain& chain, std::vector<Polygon>& pieces) {
     if (!ReadValues())
@@ -406,23 +443,34 @@ private:
 
   // Border face, ending offset and ending shape of one end of an open chain.
   bool ShapeEnd(const std::vector<SheetFace>& faces, std::vector<std::vector<Polygon>>& shapes, bool first) {
+    MbVector3D inward;
+    double end = 0.0;
+    if (!CutEnd(faces, shapes, first, inward, end))
+      return false;
+    const bool source = Symmetric() ? true : first;
+    if (!m_endings || m_endings->GetEndingType(source) != bet_userEnding)
+      return true;
+    return AddEndingShape(shapes[EndPiece(shapes, first)], inward, end, source);
+  }
+
+  // Cuts one end of an open chain by its border face and moves it back by
+  // its ending's offset: inward runs from the end into the belt, end is
+  // where the end lies along it.
+  bool CutEnd(const std::vector<SheetFace>& faces, std::vector<std::vector<Polygon>>& shapes, bool first,
+              MbVector3D& inward, double& end) {
     const std::size_t last = shapes.size() - 1;
-    const std::size_t index = first ? 0 : last;
+    const std::size_t index = EndPiece(shapes, first);
     const std::size_t neighbour = first ? std::min<std::size_t>(1, last) : (last == 0 ? 0 : last - 1);
-    const MbVector3D inward = Inward(faces, shapes, index, neighbour, first);
+    inward = Inward(faces, shapes, index, neighbour, first);
     Polygon& piece = shapes[index].front();
     if (!CutByBorder(piece, first, inward))
       return false;
-    const bool symmetric = m_endings && m_endings->GetSymmetric();
-    const bool source = symmetric ? true : first;
-    const double offset = m_endings ? m_endings->GetOffset(source) : 0.0;
-    const double end = MinAlong(piece, inward) + std::max(0.0, offset);
+    const double offset = m_endings ? m_endings->GetOffset(Symmetric() ? true : first) : 0.0;
+    end = MinAlong(piece, inward) + std::max(0.0, offset);
     piece = Clip(piece, MbCartPoint3D() + inward * end, inward);
     if (piece.empty())
       return Fail(m_context, L"the ending offset is longer than the belt");
-    if (!m_endings || m_endings->GetEndingType(source) != bet_userEnding)
-      return true;
-    return AddEndingShape(shapes[index], inward, end, source);
+    return true;
   }
 
   bool CutByBorder(Polygon& piece, bool first, const MbVector3D& inward) {
@@ -519,12 +567,41 @@ bool BuildBelt(zkapi::IBuildContext& context) {
   return BeltBuilder(context, record).Build();
 }
 
+// Lays a belt of a document without building it: the references are found
+// in the document, nothing is made.
+class LayingContext final : public zkapi::IBuildContext {
+public:
+  explicit LayingContext(IZelkorDocument3DPtr document) : m_document(std::move(document)) {}
+  zkapi::SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return m_document; }
+  zkapi::SmartPtr<zkapi::IPart> GetPart() override { return {}; }
+  zkapi::SmartPtr<zkapi::IUserObject3D> GetObject() override { return {}; }
+  zkapi::SmartPtr<zkapi::IUserParameters> GetParameters() override { return {}; }
+  zkapi::SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef& ref) override {
+    return m_document ? m_document->FindObject(ref) : IModelObjectPtr();
+  }
+  zkapi::SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t, SPtr<MbSolid>) override { return {}; }
+  SPtr<MbSolid> GetBodySolid(const zkapi::SmartPtr<zkapi::IBody>& body) override { return zkapi::GetBodySolid(body); }
+  bool SetBodySolid(const zkapi::SmartPtr<zkapi::IBody>&, SPtr<MbSolid>) override { return false; }
+  void SetError(const std::wstring&) override {}
+  bool IsPreview() const override { return true; }
+
+private:
+  IZelkorDocument3DPtr m_document;
+};
+
 }  // namespace
 
 std::optional<std::vector<BeltRun>> BeltRuns(zkapi::IBuildContext& context, const IUserParametersPtr& record) {
   if (!record)
     return std::nullopt;
   return BeltBuilder(context, record).Runs();
+}
+
+std::optional<BeltHandles> BeltHandlesOf(const IZelkorDocument3DPtr& document, const IUserParametersPtr& record) {
+  if (!record)
+    return std::nullopt;
+  LayingContext context(document);
+  return BeltBuilder(context, record).Handles();
 }
 
 namespace {

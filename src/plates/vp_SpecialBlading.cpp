@@ -410,34 +410,33 @@ bool SpecialBladingProc::ApplyValueFromHotPoint(int type, double value) {
 
 bool SpecialBladingProc::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
   const ISpecBladingOperationParamPtr params = BladingParam();
-  SpecBladingEditor* editor = GetSpecBldingEditor();
-  const IBodyPtr body = SingleBody();
-  const IShapeBodyParamPtr shape = editor && body ? editor->GetShapeBodyParam(body) : nullptr;
-  const ISpecificPoints3DParamPtr points = shape ? shape->GetSpecificPoints(false) : nullptr;
-  const GroovePoints chosen = params ? params->GetPoints() : GroovePoints();
-  if (type != kIndentHotPoint || !points || chosen.size() != 1)
+  const std::optional<mardune::SpecBladingSeat> seat = type == kIndentHotPoint ? Seat() : std::nullopt;
+  if (!seat)
     return false;
-  const auto [point, begin] = *chosen.begin();
-  if (!points->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, point, position))
-    return false;
+  // The hot point sits where the indent ends.
   value = params->GetIndent();
-  // The hot point sits where the indent ends: into the profile along its axis.
-  if (const std::optional<MbVector3D> inward = IndentDirection())
-    position += *inward * value;
+  position = seat->point;
   return true;
 }
 
-std::optional<MbVector3D> SpecialBladingProc::IndentDirection() const {
+// Where the piece sits as the builder lays it, the body found in the document.
+std::optional<mardune::SpecBladingSeat> SpecialBladingProc::Seat() {
   const ISpecBladingOperationParamPtr params = BladingParam();
-  SpecBladingEditor* editor = GetSpecBldingEditor();
-  const IBodyPtr body = SingleBody();
-  const IMetalStructObject3DParamPtr profile{editor && body ? editor->GetShapeBodyParam(body) : nullptr};
-  const GroovePoints chosen = params ? params->GetPoints() : GroovePoints();
-  if (!profile || SpecBladingEditor::IsPlate(body) || chosen.size() != 1)
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (!params || !document)
     return std::nullopt;
-  const bool begin = chosen.begin()->second;
-  const MbVector3D along = profile->GetSectionPlacement(begin).GetAxisZ();
-  return begin ? along : along * -1.0;
+  return mardune::SpecBladingSeatOf(IUserParametersPtr(params), [&document](const zkapi::ObjectRef& ref) {
+    return ZelkorAppl::FindObject(document, ref);
+  });
+}
+
+// The indent runs into the body from the chosen point; a stiffening plate
+// has no axis to run along, so its blading has no indent to drag.
+std::optional<MbVector3D> SpecialBladingProc::IndentDirection() {
+  const std::optional<mardune::SpecBladingSeat> seat = Seat();
+  if (!seat || SpecBladingEditor::IsStiffeningPlate(SingleBody()))
+    return std::nullopt;
+  return seat->inward;
 }
 
 void SpecialBladingProc::SetRangeToSubActiveHotPoint() {

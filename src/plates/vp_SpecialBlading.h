@@ -72,9 +72,10 @@ private:
   ISpecBladingOperationParamPtr BladingParam() const;
   // Exactly one body is attached.
   IBodyPtr SingleBody() const;
-  // Into the profile along its axis from the chosen end: where the indent
-  // runs (none on a plate, or without one chosen point).
-  std::optional<MbVector3D> IndentDirection() const;
+  // Where the piece sits, and the way its indent runs (none on a stiffening
+  // plate, or without one chosen point).
+  std::optional<mardune::SpecBladingSeat> Seat();
+  std::optional<MbVector3D> IndentDirection();
   void UpdateLists();
   void UpdateCheckPoints();
   void ChangeAssociationObject();

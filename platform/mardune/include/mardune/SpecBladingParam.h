@@ -5,10 +5,14 @@
 // the object's parameter record (the committed one or an editor's working
 // copy); the builder of the kind makes the piece's solid from the same record.
 // Geometry conventions: docs/geometry.md, "Special bladings".
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "gemkern/MbCartPoint3D.h"
+#include "gemkern/MbVector3D.h"
 #include "mardune/ConfigStorage.h"
 #include "mardune/FrameworkEnums.h"
 #include "zkapi/zkapi.h"
@@ -71,5 +75,16 @@ namespace mardune {
 IAPIObjectPtr MakeSpecBladingParamView(const IUserParametersPtr& record);
 // The builder of the kind: one result body (number 1), the piece.
 bool BuildSpecBlading(zkapi::IBuildContext& context);
+
+// Where a blading's piece sits: the chosen point moved by the indent, and
+// the way the indent runs into the body.
+struct SpecBladingSeat {
+  MbCartPoint3D point;
+  MbVector3D inward;
+};
+// The seat of a blading (its record), the body and faces it needs found by
+// resolve; nullopt when it has none.
+std::optional<SpecBladingSeat> SpecBladingSeatOf(const IUserParametersPtr& record,
+                                                 const std::function<IModelObjectPtr(const zkapi::ObjectRef&)>& resolve);
 
 }  // namespace mardune

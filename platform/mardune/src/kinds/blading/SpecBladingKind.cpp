@@ -416,34 +416,54 @@ IAPIObjectPtr MakeSpecBladingParamView(const IUserParametersPtr& record) {
   return record ? IAPIObjectPtr(zkapi::MakeObject<SpecBladingParamView>(record)) : IAPIObjectPtr();
 }
 
+namespace {
+
+// Where the blading's piece sits on the body it is attached to (the body
+// and the faces it needs found by resolve); nullopt with the reason.
+std::optional<Seat> SeatOf(const IUserParameters& record, const FaceResolver& resolve, std::wstring& error) {
+  const std::vector<zkapi::ObjectRef> bodies = GetRefs(record, kBodies);
+  const GroovePoints points = PointsOf(record);
+  const double indent = GetDouble(record, kIndent, 0.0);
+  const IUserParametersPtr profile(bodies.size() == 1 ? ZelkorAppl::GetObjByBody(IBodyPtr(resolve(bodies.front())))
+                                                      : IModelObjectPtr());
+  if (bodies.size() != 1)
+    error = L"the blading is attached to no body";
+  else if (points.size() != 1)
+    error = L"the blading has no point of the body to sit at";
+  else if (!(indent >= 0.0) || !Math::InModelExtent(indent))
+    error = L"the blading's indent is not a number of zero or more";
+  else if (!profile)
+    error = L"the body the blading is attached to is gone";
+  if (!error.empty())
+    return std::nullopt;
+  const auto [point, begin] = *points.begin();
+  if (IsPlateStructKind(profile->GetGUID()))
+    return SeatOnPlate(*profile, point, GetBool(record, kPlatePos, false), indent, error);
+  if (zkhost::SameGuid(profile->GetGUID(), kStiffeningPlateKind))
+    return SeatOnStiffeningPlate(profile, point, begin, resolve, error);
+  if (IsMetalStructKind(profile->GetGUID()))
+    return SeatOnProfile(*profile, point, begin, indent, error);
+  error = L"a blading can be attached to a profile, a plate or a stiffening plate only";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SpecBladingSeat> SpecBladingSeatOf(const IUserParametersPtr& record, const FaceResolver& resolve) {
+  std::wstring error;
+  const std::optional<Seat> seat = record ? SeatOf(*record, resolve, error) : std::nullopt;
+  if (!seat)
+    return std::nullopt;
+  return SpecBladingSeat{seat->point, seat->inward};
+}
+
 bool BuildSpecBlading(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   if (!record)
     return Fail(context, L"the blading has no parameters");
-  const std::vector<zkapi::ObjectRef> bodies = GetRefs(*record, kBodies);
-  if (bodies.size() != 1)
-    return Fail(context, L"the blading is attached to no body");
-  const GroovePoints points = PointsOf(*record);
-  if (points.size() != 1)
-    return Fail(context, L"the blading has no point of the body to sit at");
-  const double indent = GetDouble(*record, kIndent, 0.0);
-  if (!(indent >= 0.0) || !Math::InModelExtent(indent))
-    return Fail(context, L"the blading's indent is not a number of zero or more");
-  const IModelObjectPtr owner = ZelkorAppl::GetObjByBody(IBodyPtr(context.Resolve(bodies.front())));
-  const IUserParametersPtr profile(owner);
-  if (!profile)
-    return Fail(context, L"the body the blading is attached to is gone");
-  const bool onPlate = IsPlateStructKind(profile->GetGUID());
-  const bool onStiffeningPlate = zkhost::SameGuid(profile->GetGUID(), kStiffeningPlateKind);
-  if (!onPlate && !onStiffeningPlate && !IsMetalStructKind(profile->GetGUID()))
-    return Fail(context, L"a blading can be attached to a profile, a plate or a stiffening plate only");
   std::wstring error;
-  const auto [point, begin] = *points.begin();
-  const FaceResolver resolve = [&context](const zkapi::ObjectRef& face) { return context.Resolve(face); };
-  const std::optional<Seat> seat =
-      onPlate             ? SeatOnPlate(*profile, point, GetBool(*record, kPlatePos, false), indent, error)
-      : onStiffeningPlate ? SeatOnStiffeningPlate(profile, point, begin, resolve, error)
-                          : SeatOnProfile(*profile, point, begin, indent, error);
+  const FaceResolver resolve = [&context](const zkapi::ObjectRef& ref) { return context.Resolve(ref); };
+  const std::optional<Seat> seat = SeatOf(*record, resolve, error);
   if (!seat)
     return Fail(context, error);
   PieceSpec spec;

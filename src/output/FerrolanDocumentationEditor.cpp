@@ -15,8 +15,10 @@ IShapeBodyParamPtr ShapeBodyOf(const IBodyPtr& body) { return IShapeBodyParamPtr
 }  // namespace
 
 bool FerrolanDocEditor::IsGoodAssociationObject(IBodyPtr body) {
+  // The piece an unstitch splits off a plate is a plate part of its own, as
+  // the NC export, the lofting and the specification take it.
   return BodyIsOfKind(body, {PLATESTRUCT_GUID, METALSTRUCT_GUID, BELT_GUID, KNEE_PLATE_GUID, BUTT_KNEE_PLATE_GUID,
-                             STIFFENINGPLATE_GUID});
+                             STIFFENINGPLATE_GUID, UNSTITCH_GUID});
 }
 
 ISpcSynchronizeParamPtr FerrolanDocEditor::GetSPCParam(IAPIObjectPtr object) {
@@ -24,7 +26,7 @@ ISpcSynchronizeParamPtr FerrolanDocEditor::GetSPCParam(IAPIObjectPtr object) {
   if (IPlateObject3DParamPtr plate{object}) return plate->GetSpcSynchronizeParam();
   if (auto enforcing = RecordSpcSettingsOfKind(object, {STIFFENINGPLATE_GUID, KNEE_PLATE_GUID})) return enforcing;
   if (IBeltObjectParamPtr belt{object}) return belt->GetSpcSynchronizeParam();
-  return RecordSpcSettingsOfKind(object, {BUTT_KNEE_PLATE_GUID});
+  return RecordSpcSettingsOfKind(object, {BUTT_KNEE_PLATE_GUID, UNSTITCH_GUID});
 }
 
 bool FerrolanDocEditor::CalcViewPort(IBodyPtr body, MbPlacement3D& place) {

@@ -3,19 +3,13 @@
 #include <cwchar>
 
 #include "mardune/MetalStructParam.h"
-#include "mardune/ObjectLookup.h"
 #include "mardune/PlateOperations.h"
 #include "mardune/ShapeEditor.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
 
 IModelObjectPtr PartObjectOfBody(const IBodyPtr& body) {
-  const IModelObjectPtr owner = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
-  const IUserObject3DPtr user(owner);
-  const IUnstitchOperationParamPtr unstitch(user ? user->GetParameterObject() : IAPIObjectPtr());
-  if (!unstitch) return owner;
-  const IBodyPtr plate(ZelkorAppl::FindObjectBeside(owner, unstitch->GetPlate()));
-  return plate ? ZelkorAppl::GetObjByBody(plate) : IModelObjectPtr();
+  return mardune::SheetPartOf(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
 }
 
 std::wstring KindOfBody(const IBodyPtr& body) {

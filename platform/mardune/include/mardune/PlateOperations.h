@@ -22,6 +22,11 @@
 #include "zkapi/model.h"
 
 namespace mardune {
+
+// The part a body's object is a piece of: the plate whose sheet the piece
+// an unstitch splits off is cut from (its designation and coordinate
+// system are the plate's); the object itself for any other.
+IModelObjectPtr SheetPartOf(const IModelObjectPtr& object);
 inline constexpr const wchar_t* kPunctureKind = L"{22B237A8-6608-4771-AB26-C330FB273754}";
 inline constexpr const wchar_t* kPatchKind = L"{E0AF02C6-5330-4133-B732-884787A4F897}";
 inline constexpr const wchar_t* kUnstitchKind = L"{76268198-8A80-4063-9F35-6145EF8A2BB2}";

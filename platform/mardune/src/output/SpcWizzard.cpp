@@ -14,6 +14,7 @@
 #include "mardune/Converters.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/OutputSheet.h"
+#include "mardune/PlateOperations.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ShapeMng.h"
@@ -58,14 +59,15 @@ std::wstring NameWithoutIndex(const std::wstring& name) {
 }
 
 // A standard product's own designation with its size; else the catalogue
-// section's or sheet's while the object is made of it (a thickness typed
+// section's or sheet's while the part is made of it (a thickness typed
 // over a sheet leaves the catalogue), or the imported section's name; else
-// the object's name without its index.
+// the object's name without its index. A piece split off a plate is of the
+// plate's sheet.
 std::wstring DesignationOf(const IBodyPtr& body, const IModelObjectPtr& object) {
   std::wstring designation;
   if (ZelkorAppl::GetStrAttrFromBody(body, kDesignationAttribute, designation) && !designation.empty())
     return designation;
-  const IUserParametersPtr record(object);
+  const IUserParametersPtr record(mardune::SheetPartOf(object));
   if (mardune::AssortmentTypeOfRecord(record) == at_Import)
     if (const auto import = mardune::ImportParamOf(record)) {
       designation = import->GetImportDesignation();
@@ -174,7 +176,9 @@ double SheetLength(const IBodyPtr& body) {
 double PartLength(const IBodyPtr& body) {
   const SPtr<MbSolid> solid = zkapi::GetBodySolid(body);
   const IModelObjectPtr object = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
-  const IUserObject3DPtr user(object);
+  // A piece split off a plate is measured in the plate's own system.
+  const IModelObjectPtr part = mardune::SheetPartOf(object);
+  const IUserObject3DPtr user(part ? part : object);
   if (!solid || !user) return 0.0;
   std::wstring product;
   if (ZelkorAppl::GetStrAttrFromBody(body, kDesignationAttribute, product) && !product.empty()) return 0.0;

@@ -11,6 +11,7 @@
 #include "gemkern/SolidMaker.h"
 #include "mardune/Fragments.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/ObjectLookup.h"
 #include "mardune/PlateOperations.h"
 #include "mardune/SchemaFit.h"
 #include "mardune/ShapeBuilders.h"
@@ -299,6 +300,14 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+IModelObjectPtr SheetPartOf(const IModelObjectPtr& object) {
+  const IUserObject3DPtr user(object);
+  const IUnstitchOperationParamPtr unstitch(user ? user->GetParameterObject() : IAPIObjectPtr());
+  if (!unstitch) return object;
+  const IBodyPtr plate(ZelkorAppl::FindObjectBeside(object, unstitch->GetPlate()));
+  return plate ? ZelkorAppl::GetObjByBody(plate) : IModelObjectPtr();
+}
 
 zkapi::SmartPtr<IImportAssortmentParam> ImportParamOf(const IUserParametersPtr& record) {
   return record ? zkapi::MakeObject<ImportOnlyView>(record) : nullptr;

@@ -545,6 +545,12 @@ bool ParamTableProcess::OnChangeControlValue(IPropertyControlPtr control) {
   const auto id = static_cast<std::uint32_t>(control->GetId());
   const auto edit = As<zkapi::IPropertyEdit>(control);
   if (Holds(kNumberEdits, id) && edit) {
+    // A thickness typed over a plate's catalogue sheet leaves the sheet, as
+    // in the plate's own panel: the plate is then a plain one, not listed as
+    // the sheet it no longer is.
+    if (id == kThickness && CurrentKind() == ptot_plate &&
+        ZelkorAppl::GetSafeDoubleValueFromStorageValue(edit->GetValue()) != RowDouble(ppt_thick))
+      WriteRow(ppt_assortType, std::uint32_t{at_Unknown});
     WriteRow(GetPtamTypeByCtrlID(id), edit->GetValue());
   } else if (Holds(kCountEdits, id) && edit) {
     WriteRow(GetPtamTypeByCtrlID(id), ZelkorAppl::GetSafeIntValueFromStorageValue(edit->GetValue()));

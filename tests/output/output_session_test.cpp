@@ -550,6 +550,53 @@ expect journal "Drawings written: 2"
   };
   const auto pipe = SvgTexts(test_files::FileBytes(folder / "Труба_159x6_ГОСТ_8732-78_1.svg"));
   EXPECT_EQ(dimensions(pipe), (std::vector<std::string>{"2500", "159", "159"}));
+  // Its legs, its outer chamfers 10 x 10 and the runs of its slanted edge
+  // and of the chamfers at its ends.
   const auto knee = SvgTexts(test_files::FileBytes(folder / "Knee_plate.svg"));
-  EXPECT_EQ(dimensions(knee), (std::vector<std::string>{"200", "200"}));
+  EXPECT_EQ(Sorted(dimensions(knee)),
+            Sorted({"10", "10", "17.1", "7.1", "145.9", "145.9", "7.1", "17.1", "200", "200"}));
+}
+
+// An angle drilled in its horizontal leg (two holes of 18, 35 from the
+// heel) and mitred across that leg at 45 degrees is drawn from above as
+// well: the holes' gauge and the cut's angle are on the sheet.
+TEST_F(OutputSession, AngleIsDrawnWithBothLegsMeasured) {
+  Run(R"(command METALL_BY_TWO_POINTS_COMMAND
+dialog set cb_standard "Уголок равнополочный по ГОСТ 8509-93"
+dialog set cb_section 63x63x5
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+set 13034 8
+pick point 0 2000 0
+pick point 3000 2000 0
+enter
+esc
+add point 1000 2003.5 5 as H1
+command CREATE_HOLE
+pick face 4 3
+press 30413 0
+pick object H1
+set IDP_HOLE_DIAMETER 18
+view button 30496
+set 30450 2
+set 30452 120
+enter
+esc
+add plane 3000 2000 0 0.707107 0.707107 0 as MITRE
+command CREATE_SHAPE_CUT
+pick object 4
+menu CM_CUT_PLANES
+pick object MITRE
+enter
+esc
+command CREATE_DRAWING
+pick object 4
+dialog choose .
+press 31701
+enter
+expect journal "Drawings written: 1"
+)");
+  const auto texts = SvgTexts(test_files::FileBytes(folder / "Уголок_63x63x5_ГОСТ_8509-93_1.svg"));
+  for (const char* text : {"35", "45°", "2 × Ø18", "1000", "1120"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
 }

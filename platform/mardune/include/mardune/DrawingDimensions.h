@@ -7,7 +7,8 @@
 // height), the positions of the holes from the part's left end (and, for
 // holes seen as circles, from its lower edge) with one diameter callout per
 // diameter, the angle of each oblique cut end against the part's length
-// axis and the length and depth of each groove (notch); the section view
+// axis and the length and depth of each groove (notch); a flat part's main
+// view the runs of its corner cuts along and across it; the section view
 // gets the section's width and height.
 #include <limits>
 #include <vector>
@@ -59,6 +60,10 @@ struct ViewOnSheet {
 // axis of 'place'; the height only when 'withHeight'.
 std::vector<ViewDimension> MainViewDimensions(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid,
                                               const MbPlacement3D& place, const View& view, bool withHeight);
+// Whether the view looking down the Z axis of 'place' sees a round hole of
+// the solid end-on or an oblique cut edge-on (what its dimensions are
+// measured on).
+bool SeesHolesOrCuts(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid, const MbPlacement3D& place);
 // The width and height of a section view.
 std::vector<ViewDimension> SectionDimensions(const View& view);
 

@@ -148,6 +148,13 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
     const MbPlacement3D along(place.GetOrigin(), -place.GetAxisX(), place.GetAxisZ());
     if (!MakeView(*solid, along, projection, error)) return false;
   }
+  // A profile whose holes or cuts the main view sees only from the side (in
+  // an angle's other leg, a flange) is drawn from above too, in a band of
+  // its own under the main view, where they are measured.
+  View plan;
+  const MbPlacement3D above(place.GetOrigin(), place.GetAxisY(), place.GetAxisX());
+  const bool planned = projected && SeesHolesOrCuts(body, *solid, above);
+  if (planned && !MakeView(*solid, above, plan, error)) return false;
   sheet = output::Sheet();
   sheet.width = format.width;
   sheet.height = format.height;
@@ -155,13 +162,18 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
   const double x0 = kFrameLeft, x1 = format.width - kFrameMargin, top = format.height - kFrameMargin;
   const double bottom = kFrameMargin + kTitleRow * kTitleRows;
   sheet.AddRectangle(output::LineStyle::Visible, x0, kFrameMargin, x1 - x0, top - kFrameMargin);
-  // The main view takes its quota of the drawing area's height from the top.
-  const double quota = projected ? std::clamp(editor.GetMainViewQuota(body), 0.05, 0.95) : 1.0;
-  const double split = top - (top - bottom) * quota;
+  // The main view takes its quota of the drawing area's height from the top,
+  // the view from above as much under it.
+  const double quota = projected ? std::clamp(editor.GetMainViewQuota(body), 0.05, planned ? 0.45 : 0.95) : 1.0;
+  const double middle = top - (top - bottom) * quota;
+  const double split = planned ? middle - (top - middle) : middle;
   const double fill = std::clamp(editor.GetViewScaleK(), 0.05, 1.0);
-  // Each view at the largest standard scale that fits its band; the
-  // projection view's scale is written under it when it differs.
-  const double scale = StandardScale(main.box.Width(), main.box.Height(), (x1 - x0) * fill, (top - split) * fill);
+  // Each view at the largest standard scale that fits its band (the view
+  // from above at the main view's); the projection view's scale is written
+  // under it when it differs.
+  const double scale =
+      StandardScale(std::max(main.box.Width(), planned ? plan.box.Width() : 0.0),
+                    std::max(main.box.Height(), planned ? plan.box.Height() : 0.0), (x1 - x0) * fill, (top - middle) * fill);
   const double projectionScale =
       projected ? StandardScale(projection.box.Width(), projection.box.Height(), (x1 - x0) * fill,
                                 (split - bottom) * fill)
@@ -170,7 +182,8 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
     error = "the part does not fit the sheet at 1:1000";
     return false;
   }
-  PlaceView(main, MainViewDimensions(body, *solid, place, main, !projected), scale, x0, split, x1, top, sheet);
+  PlaceView(main, MainViewDimensions(body, *solid, place, main, !projected), scale, x0, middle, x1, top, sheet);
+  if (planned) PlaceView(plan, MainViewDimensions(body, *solid, above, plan, false), scale, x0, split, x1, middle, sheet);
   if (projected) {
     PlaceView(projection, SectionDimensions(projection), projectionScale, x0, bottom, x1, split, sheet);
     if (projectionScale != scale) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "gemkern/MbFace.h"
 #include "gemkern/SolidMaker.h"
@@ -211,42 +212,51 @@ struct CutTrace {
   MbCartPoint low, high;
 };
 
+// The line a plane face makes in the view when the view sees it edge-on and
+// oblique to both its axes; none otherwise.
+std::optional<CutTrace> TraceOf(const SPtr<MbFace>& face, const MbPlacement3D& place) {
+  MbPlacement3D plane;
+  if (!face || !face->GetPlacement(plane)) return std::nullopt;
+  const MbVector3D n = place.VectorInto(plane.GetAxisZ());
+  if (std::fabs(n.z) > kAlong || std::fabs(n.x) < kSame || std::fabs(n.y) < kSame) return std::nullopt;
+  const MbVector normal = MbVector(n.x, n.y).Normalized();
+  MbVector along(-normal.y, normal.x);
+  if (along.y < 0) along = -along;
+  CutTrace trace{normal, {}, {}};
+  double low = std::numeric_limits<double>::max(), high = -low;
+  for (std::size_t l = 0; l < face->GetLoopsCount(); ++l)
+    for (const MbOrientedEdge& edge : face->GetLoop(l).GetEdges()) {
+      const MbCartPoint p = place.PointProjection(edge.GetBegPoint());
+      const double t = (p - MbCartPoint()) * along;
+      if (t < low) low = t, trace.low = p;
+      if (t > high) high = t, trace.high = p;
+    }
+  if (!(high > low)) return std::nullopt;
+  return trace;
+}
+
+// Adds the trace; the faces of one plane (a flange's and the web's of one
+// cut) make one line.
+void AddTrace(const CutTrace& trace, std::vector<CutTrace>& traces) {
+  const auto same = std::find_if(traces.begin(), traces.end(), [&](const CutTrace& c) {
+    return std::fabs(std::fabs(c.normal * trace.normal) - 1.0) < kAlong &&
+           std::fabs((trace.low - c.low) * c.normal) < kSame;
+  });
+  if (same == traces.end()) {
+    traces.push_back(trace);
+  } else {
+    if (trace.low.y < same->low.y) same->low = trace.low;
+    if (trace.high.y > same->high.y) same->high = trace.high;
+  }
+}
+
 std::vector<CutTrace> CutTraces(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid,
                                 const MbPlacement3D& place) {
   std::vector<CutTrace> traces;
-  for (const zkapi::OperationFaces& made : zkapi::OperationFacesOfBody(body)) {
-    for (int index : made.faces) {
-      const SPtr<MbFace> face = index >= 0 ? solid.GetFace(static_cast<std::size_t>(index)) : SPtr<MbFace>();
-      MbPlacement3D plane;
-      if (!face || !face->GetPlacement(plane)) continue;
-      const MbVector3D n = place.VectorInto(plane.GetAxisZ());
-      if (std::fabs(n.z) > kAlong || std::fabs(n.x) < kSame || std::fabs(n.y) < kSame) continue;
-      const MbVector normal = MbVector(n.x, n.y).Normalized();
-      MbVector along(-normal.y, normal.x);
-      if (along.y < 0) along = -along;
-      CutTrace trace{normal, {}, {}};
-      double low = std::numeric_limits<double>::max(), high = -low;
-      for (std::size_t l = 0; l < face->GetLoopsCount(); ++l)
-        for (const MbOrientedEdge& edge : face->GetLoop(l).GetEdges()) {
-          const MbCartPoint p = place.PointProjection(edge.GetBegPoint());
-          const double t = (p - MbCartPoint()) * along;
-          if (t < low) low = t, trace.low = p;
-          if (t > high) high = t, trace.high = p;
-        }
-      if (!(high > low)) continue;
-      // The faces of one cut (a flange's and the web's) make one line.
-      const auto same = std::find_if(traces.begin(), traces.end(), [&](const CutTrace& c) {
-        return std::fabs(std::fabs(c.normal * normal) - 1.0) < kAlong &&
-               std::fabs((trace.low - c.low) * c.normal) < kSame;
-      });
-      if (same == traces.end()) {
-        traces.push_back(trace);
-      } else {
-        if (trace.low.y < same->low.y) same->low = trace.low;
-        if (trace.high.y > same->high.y) same->high = trace.high;
-      }
-    }
-  }
+  for (const zkapi::OperationFaces& made : zkapi::OperationFacesOfBody(body))
+    for (int index : made.faces)
+      if (const auto trace = TraceOf(index >= 0 ? solid.GetFace(static_cast<std::size_t>(index)) : SPtr<MbFace>(), place))
+        AddTrace(*trace, traces);
   return traces;
 }
 
@@ -269,6 +279,23 @@ void AddCutAngles(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& soli
     d.shape.text = AngleText(std::atan2(std::fabs(up.y), std::fabs(up.x)) * 180.0 / kPi);
     d.side = Side::AtVertex;
     out.push_back(d);
+  }
+}
+
+// ---- corner cuts
+
+// A flat part's oblique edges (a corner cut, a chamfer): each one's run
+// along the part and across it, at the sides of the view it lies nearest.
+void AddCornerCuts(const MbSolid& solid, const MbPlacement3D& place, const View& view,
+                   std::vector<ViewDimension>& out) {
+  std::vector<CutTrace> traces;
+  for (std::size_t i = 0; i < solid.GetFacesCount(); ++i)
+    if (const auto trace = TraceOf(solid.GetFace(i), place)) AddTrace(*trace, traces);
+  const double middleX = (view.box.xmin + view.box.xmax) / 2, middleY = (view.box.ymin + view.box.ymax) / 2;
+  for (const CutTrace& trace : traces) {
+    const MbCartPoint centre((trace.low.x + trace.high.x) / 2, (trace.low.y + trace.high.y) / 2);
+    out.push_back(Horizontal(trace.low, trace.high, centre.y >= middleY ? Side::Above : Side::Below));
+    out.push_back(Vertical(trace.low, trace.high, centre.x >= middleX ? Side::Right : Side::Left));
   }
 }
 
@@ -392,10 +419,18 @@ std::vector<ViewDimension> MainViewDimensions(const zkapi::SmartPtr<zkapi::IBody
   // Nearest the view first: notches, holes, then the overall sizes.
   std::vector<ViewDimension> dimensions;
   AddNotches(body, place, view, dimensions);
+  // A flat part's corner cuts (a profile's oblique ends get their angles).
+  if (withHeight) AddCornerCuts(solid, place, view, dimensions);
   AddHoles(solid, place, view, dimensions);
   AddOverall(view, withHeight, dimensions);
   AddCutAngles(body, solid, place, view, dimensions);
   return dimensions;
+}
+
+bool SeesHolesOrCuts(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid, const MbPlacement3D& place) {
+  const std::vector<SeenHole> holes = SeenHoles(solid, place);
+  return std::any_of(holes.begin(), holes.end(), [](const SeenHole& hole) { return hole.endOn; }) ||
+         !CutTraces(body, solid, place).empty();
 }
 
 std::vector<ViewDimension> SectionDimensions(const View& view) {

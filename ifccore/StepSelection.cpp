@@ -28,6 +28,7 @@
 #include <ifcpp/IFC4/include/IfcProject.h>
 #include <ifcpp/IFC4/include/IfcRelAssociatesMaterial.h>
 #include <ifcpp/IFC4/include/IfcRelVoidsElement.h>
+#include <ifcpp/IFC4/include/IfcStyledItem.h>
 #include <ifcpp/IFC4/include/IfcTrimmedCurve.h>
 
 namespace ifccore {
@@ -66,6 +67,7 @@ struct TypeInfo {
   Use use = Use::unused;
   bool releasedLinks = false;  // its references that may loop are released by the import
   bool polyCurve = false;
+  bool styledItem = false;  // kept when the item it styles is
   std::size_t attributes = 0;
 };
 
@@ -88,6 +90,7 @@ TypeInfo InfoOf(const std::string& upperType) {
   info.releasedLinks = dynamic_cast<const IfcLocalPlacement*>(e) || dynamic_cast<const IfcCompositeCurveSegment*>(e) ||
                        dynamic_cast<const IfcTrimmedCurve*>(e);
   info.polyCurve = dynamic_cast<const IfcIndexedPolyCurve*>(e) != nullptr;
+  info.styledItem = dynamic_cast<const IfcStyledItem*>(e) != nullptr;
   return info;
 }
 
@@ -410,6 +413,17 @@ private:
     for (std::size_t i = 0; i < m_instances.size(); ++i)
       if (m_instances[i].info->use == Use::imported || m_instances[i].info->use == Use::element)
         Keep(i, pending);
+    KeepReferred(pending);
+    // The styles of the shapes kept: a styled item refers to the item it
+    // styles, which does not refer back.
+    for (std::size_t i = 0; i < m_instances.size(); ++i)
+      if (m_instances[i].info->styledItem && StylesKept(m_instances[i]))
+        Keep(i, pending);
+    KeepReferred(pending);
+  }
+
+  // Keeps what the pending instances refer to, directly or not.
+  void KeepReferred(std::vector<std::size_t>& pending) {
     while (!pending.empty()) {
       const std::size_t index = pending.back();
       pending.pop_back();
@@ -422,6 +436,21 @@ private:
           m_links.emplace_back(index, referred);
       }
     }
+  }
+
+  // Whether a styled item's item (its first argument) is kept whole.
+  bool StylesKept(const Instance& styled) const {
+    const std::size_t open = m_file.find('(', styled.typeEnd);
+    std::size_t at = open == std::string::npos ? styled.end : open + 1;
+    while (at < styled.end && std::isspace(static_cast<unsigned char>(m_file[at])))
+      ++at;
+    if (at >= styled.end || m_file[at] != '#')
+      return false;
+    long long id = 0;
+    for (++at; at < styled.end && IsDigit(m_file[at]) && id <= INT_MAX; ++at)
+      id = id * 10 + (m_file[at] - '0');
+    const std::size_t item = id <= INT_MAX ? Find(static_cast<int>(id)) : std::string::npos;
+    return item != std::string::npos && m_kept[item] == Kept::whole;
   }
 
   // The instance numbers the arguments refer to; refuses numbers that are

@@ -7,6 +7,8 @@
 //  - beams, columns, plates (and their subtypes), the project (for the
 //    units), the material associations and the materials' properties and
 //    representations, with every instance they refer to, directly or not;
+//  - the styled items of the shape items kept (a member's colour), with
+//    their styles;
 //  - every other building element, and any other product one of those
 //    refers to, as a bare instance of its type (all attributes unset): the
 //    import counts the elements it does not import and reads nothing else

@@ -60,6 +60,7 @@
 #include <ifcpp/IFC4/include/IfcRelVoidsElement.h>
 #include <ifcpp/IFC4/include/IfcRepresentation.h>
 #include <ifcpp/IFC4/include/IfcRepresentationMap.h>
+#include <ifcpp/IFC4/include/IfcRepresentationItem.h>
 #include <ifcpp/IFC4/include/IfcStyledItem.h>
 #include <ifcpp/IFC4/include/IfcStyledRepresentation.h>
 #include <ifcpp/IFC4/include/IfcSurfaceStyle.h>
@@ -321,77 +322,6 @@ void applyOperator(const IfcDerivedProfileDef& derived, std::vector<SPtr<MbConto
   }
 }
 
-// Steps 5 to 11: the record of one product, or why there is none; leftOut:
-// the items of its shape after the solid taken.
-std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
-                                              const std::wstring& path, std::wstring& reason, std::size_t& leftOut) {
-  MbPlacement3D place;
-  if (const auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(product->m_ObjectPlacement)) {
-    getPlace(*local, place);
-    if (!calcSummMatrix(*local, place)) {
-      reason = L"its placement refers back to itself";
-      return std::nullopt;
-    }
-  }
-  const std::shared_ptr<IfcExtrudedAreaSolid> solid = solidOf(*product, place, leftOut);
-  if (!solid || !solid->m_ExtrudedDirection || solid->m_ExtrudedDirection->m_DirectionRatios.size() != 3 ||
-      !solid->m_Depth) {
-    reason = L"its shape is not an extruded section";
-    return std::nullopt;
-  }
-  MbVector3D direction;
-  reason = checkExtrusion(*solid, direction);
-  if (!reason.empty())
-    return std::nullopt;
-  const Section section = sectionOf(*solid);
-  if (!section.profile || section.type == ImportProfileType::unknown || section.type == ImportProfileType::derived) {
-    reason = L"its section is of a kind that is not imported";
-    return std::nullopt;
-  }
-
-  MetalStructIFCData record;
-  record.m_pluginType = kind;
-  record.m_ifc_id = product->m_entity_id;
-  record.m_profileType = section.type;
-  record.m_place = place;
-  record.m_length = solid->m_Depth->m_value;
-  record.m_name = labelOf(product->m_Name);
-  record.m_ifc_file_name = path;
-  record.m_ifc_guid = product->m_GlobalId->m_value;
-  record.m_profileMark = labelOf(section.profile->m_ProfileName);
-  record.m_extrudedDir = direction;
-  // The member is built from the end of the extrusion that keeps the
-  // section as the file draws it: from its start when it runs along the
-  // placement's Z, else from its far end back.
-  record.needInverseBeamDir = direction.z < 0.0;
-  bool foundCycle = false;
-  importSection(*section.profile, record, foundCycle);
-  if (record.m_sectionContours.empty() || !record.m_sectionContours.front()) {
-    reason = foundCycle ? L"a curve of its section refers back to itself" : L"its section gives no contour";
-    return std::nullopt;
-  }
-  record.m_sectionPlace = sectionPlaceOf(*section.profile, place);
-  if (section.derived)
-    applyOperator(*section.derived, record.m_sectionContours);
-  if (outsideModel(record)) {
-    reason = L"it lies outside the model extent (+/-" + std::to_wstring(std::llround(Math::modelExtent)) +
-             L" mm): the file places it at " + pointText(place.GetOrigin());
-    return std::nullopt;
-  }
-  return record;
-}
-
-// readProduct, with a member whose geometry cannot be used not imported.
-std::optional<MetalStructIFCData> tryReadProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
-                                                 const std::wstring& path, std::wstring& reason, std::size_t& leftOut) {
-  try {
-    return readProduct(product, kind, path, reason, leftOut);
-  } catch (const UnusableGeometry& unusable) {
-    reason = L"its geometry cannot be built: " + Converters::FromUtf8(unusable.what());
-    return std::nullopt;
-  }
-}
-
 // ---- materials
 
 std::optional<double> densityOf(const IfcMaterial& material) {
@@ -431,6 +361,15 @@ COLORREF componentOf(const std::shared_ptr<IfcNormalisedRatioMeasure>& value) {
   return static_cast<COLORREF>(static_cast<long long>(value->m_value * 255)) & 0xFF;
 }
 
+// The surface colour of a styled item, as 0xBBGGRR.
+std::optional<COLORREF> colourOf(const IfcStyledItem& item) {
+  const auto shading = shadingOf(item);
+  const auto& rgb = shading ? shading->m_SurfaceColour : nullptr;
+  if (rgb && rgb->m_Red && rgb->m_Green && rgb->m_Blue)
+    return componentOf(rgb->m_Red) | componentOf(rgb->m_Green) << 8 | componentOf(rgb->m_Blue) << 16;
+  return std::nullopt;
+}
+
 std::optional<COLORREF> colourOf(const IfcMaterial& material) {
   for (const auto& weak : material.m_HasRepresentation_inverse) {
     const auto definition = weak.lock();
@@ -439,16 +378,95 @@ std::optional<COLORREF> colourOf(const IfcMaterial& material) {
     for (const auto& representation : definition->m_Representations) {
       if (!std::dynamic_pointer_cast<IfcStyledRepresentation>(representation))
         continue;
-      for (const auto& entry : representation->m_Items) {
-        const auto item = std::dynamic_pointer_cast<IfcStyledItem>(entry);
-        const auto shading = item ? shadingOf(*item) : nullptr;
-        const auto& rgb = shading ? shading->m_SurfaceColour : nullptr;
-        if (rgb && rgb->m_Red && rgb->m_Green && rgb->m_Blue)
-          return componentOf(rgb->m_Red) | componentOf(rgb->m_Green) << 8 | componentOf(rgb->m_Blue) << 16;
-      }
+      for (const auto& entry : representation->m_Items)
+        if (const auto item = std::dynamic_pointer_cast<IfcStyledItem>(entry))
+          if (const std::optional<COLORREF> colour = colourOf(*item))
+            return colour;
     }
   }
   return std::nullopt;
+}
+
+// The colour the file styles a shape item with (a styled item naming it),
+// where exporters often put a member's colour.
+std::optional<COLORREF> colourOf(const IfcRepresentationItem& shape) {
+  for (const auto& weak : shape.m_StyledByItem_inverse)
+    if (const auto item = weak.lock())
+      if (const std::optional<COLORREF> colour = colourOf(*item))
+        return colour;
+  return std::nullopt;
+}
+
+// Steps 5 to 11: the record of one product, or why there is none; leftOut:
+// the items of its shape after the solid taken.
+std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
+                                              const std::wstring& path, std::wstring& reason, std::size_t& leftOut) {
+  MbPlacement3D place;
+  if (const auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(product->m_ObjectPlacement)) {
+    getPlace(*local, place);
+    if (!calcSummMatrix(*local, place)) {
+      reason = L"its placement refers back to itself";
+      return std::nullopt;
+    }
+  }
+  const std::shared_ptr<IfcExtrudedAreaSolid> solid = solidOf(*product, place, leftOut);
+  if (!solid || !solid->m_ExtrudedDirection || solid->m_ExtrudedDirection->m_DirectionRatios.size() != 3 ||
+      !solid->m_Depth) {
+    reason = L"its shape is not an extruded section";
+    return std::nullopt;
+  }
+  MbVector3D direction;
+  reason = checkExtrusion(*solid, direction);
+  if (!reason.empty())
+    return std::nullopt;
+  const Section section = sectionOf(*solid);
+  if (!section.profile || section.type == ImportProfileType::unknown || section.type == ImportProfileType::derived) {
+    reason = L"its section is of a kind that is not imported";
+    return std::nullopt;
+  }
+
+  MetalStructIFCData record;
+  record.m_pluginType = kind;
+  record.m_ifc_id = product->m_entity_id;
+  record.m_profileType = section.type;
+  record.m_place = place;
+  record.m_length = solid->m_Depth->m_value;
+  record.m_name = labelOf(product->m_Name);
+  record.m_ifc_file_name = path;
+  record.m_ifc_guid = product->m_GlobalId->m_value;
+  record.m_profileMark = labelOf(section.profile->m_ProfileName);
+  record.m_extrudedDir = direction;
+  record.m_shapeColour = colourOf(*solid);
+  // The member is built from the end of the extrusion that keeps the
+  // section as the file draws it: from its start when it runs along the
+  // placement's Z, else from its far end back.
+  record.needInverseBeamDir = direction.z < 0.0;
+  bool foundCycle = false;
+  importSection(*section.profile, record, foundCycle);
+  if (record.m_sectionContours.empty() || !record.m_sectionContours.front()) {
+    reason = foundCycle ? L"a curve of its section refers back to itself" : L"its section gives no contour";
+    return std::nullopt;
+  }
+  record.m_sectionPlace = sectionPlaceOf(*section.profile, place);
+  if (section.derived)
+    applyOperator(*section.derived, record.m_sectionContours);
+  if (outsideModel(record)) {
+    reason = L"it lies outside the model extent (+/-" + std::to_wstring(std::llround(Math::modelExtent)) +
+             L" mm): the file places it at " + pointText(place.GetOrigin());
+    return std::nullopt;
+  }
+  return record;
+}
+
+// readProduct, with a member whose geometry cannot be used not imported.
+std::optional<MetalStructIFCData> tryReadProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
+                                                 const std::wstring& path, std::wstring& reason, std::size_t& leftOut) {
+  try {
+    return readProduct(product, kind, path, reason, leftOut);
+  } catch (const UnusableGeometry& unusable) {
+    reason = L"its geometry cannot be built: " + Converters::FromUtf8(unusable.what());
+    return std::nullopt;
+  }
 }
 
 // The material an association relates: the material itself, or the first
@@ -494,10 +512,12 @@ public:
   }
   bool empty() const { return m_byProduct.empty(); }
 
-  // Fills the material of the product from every association that names
-  // it, later ones over earlier ones; true when one does.
-  bool find(int entityId, MaterialIFCData& data) const {
-    const auto [first, last] = m_byProduct.equal_range(entityId);
+  // Fills the material of the record's product from every association that
+  // names it, later ones over earlier ones; true when one does. A colour the
+  // file styles the member's shape with comes before its material's.
+  bool find(MetalStructIFCData& record) const {
+    MaterialIFCData& data = record.m_materialData;
+    const auto [first, last] = m_byProduct.equal_range(record.m_ifc_id);
     for (auto it = first; it != last; ++it) {
       const std::shared_ptr<IfcMaterial>& material = it->second;
       if (!material)
@@ -509,6 +529,8 @@ public:
       if (const std::optional<COLORREF> colour = colourOf(*material))
         data.m_color = *colour;
     }
+    if (record.m_shapeColour)
+      data.m_color = *record.m_shapeColour;
     return first != last;
   }
 
@@ -698,7 +720,7 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
       m_summary.notes.push_back(describe(*product) + L": its shape holds " + std::to_wstring(leftOut) + L" more " +
                                 (leftOut == 1 ? L"item" : L"items") + L" after the solid imported, left out");
     ++(kind == ImportPluginType::plate ? m_summary.plates : m_summary.members);
-    if (associations.find(record->m_ifc_id, record->m_materialData))
+    if (associations.find(*record))
       records.push_back(std::move(*record));
     else
       postponed.push_back(std::move(*record));
@@ -706,7 +728,7 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
   // Associations listed after their products: those products get their
   // material now and follow the others.
   for (MetalStructIFCData& record : postponed) {
-    associations.find(record.m_ifc_id, record.m_materialData);
+    associations.find(record);
     records.push_back(std::move(record));
   }
   m_metalstucturesData = std::move(records);

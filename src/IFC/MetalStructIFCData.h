@@ -5,6 +5,7 @@
 // text of save; the geometry the import worked out travels with the record
 // while the import runs.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
   double m_length = 0.0;
   MbVector3D m_extrudedDir;
   MaterialIFCData m_materialData;
+  // While the import runs: the colour the file styles the member's solid
+  // with, which its material's colour gives way to.
+  std::optional<COLORREF> m_shapeColour;
   MbPlacement3DPtr m_sectionPlace;
   std::vector<SPtr<MbContour>> m_sectionContours;
   IProfileDescPtr m_desc;

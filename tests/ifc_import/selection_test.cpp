@@ -44,7 +44,8 @@ TEST(StepSelection, OnlyWhatTheImportUsesIsHandedOn) {
   // Points nothing refers to, a wall with its own shape and the spatial
   // structure that lists everything: the wall stays as a bare instance but
   // for its GlobalId and name (it is named as not imported), the rest is
-  // left out.
+  // left out. A style on a member's solid is kept (its colour), a style on
+  // the wall's is not.
   std::string more;
   for (int id = 1000; id < 6000; ++id)
     more += "#" + std::to_string(id) + "=IFCCARTESIANPOINT((" + std::to_string(id) + ".,0.,0.));\n";
@@ -53,12 +54,15 @@ TEST(StepSelection, OnlyWhatTheImportUsesIsHandedOn) {
           "#102=IFCPRODUCTDEFINITIONSHAPE($,$,(#101));\n"
           "#103=IFCWALL('3Wall000000000000000000',$,'W1',$,$,#33,#102,$,$);\n"
           "#104=IFCBUILDINGSTOREY('3Storey00000000000000000',$,'S',$,$,#33,$,$,.ELEMENT.,0.);\n"
-          "#105=IFCRELCONTAINEDINSPATIALSTRUCTURE('3Rel000000000000000000',$,$,$,(#40,#50,#62,#72,#103),#104);\n";
+          "#105=IFCRELCONTAINEDINSPATIALSTRUCTURE('3Rel000000000000000000',$,$,$,(#40,#50,#62,#72,#103),#104);\n"
+          "#106=IFCSTYLEDITEM(#100,(#13),$);\n"
+          "#107=IFCSTYLEDITEM(#37,(#13),$);\n";
   const ifccore::StepSelection padded = ifccore::SelectInstances(FrameWith(more));
   ASSERT_EQ(padded.error, L"");
-  EXPECT_EQ(InstancesOf(padded.content), used + 1);
+  EXPECT_EQ(InstancesOf(padded.content), used + 2);
+  EXPECT_NE(padded.content.find("\n#107=IFCSTYLEDITEM(#37,(#13),$);\n"), std::string::npos);
   EXPECT_NE(padded.content.find("\n#103=IFCWALL('3Wall000000000000000000',$,'W1',$,$,$,$,$,$);\n"), std::string::npos);
-  for (const char* left : {"#1000=", "#5999=", "#100=", "#104=", "#105="})
+  for (const char* left : {"#1000=", "#5999=", "#100=", "#104=", "#105=", "#106="})
     EXPECT_EQ(padded.content.find(left), std::string::npos) << left;
   EXPECT_LT(padded.content.size(), Frame().size() + 100);
 }

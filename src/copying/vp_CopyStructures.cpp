@@ -515,8 +515,16 @@ int CopyStructuresByPlace::GetContextMenuID() { return ID_COPY_BY_SHIFT_MENU; }
 int CopyStructuresByPlace::CommandId() const { return kCopyByPlaceCommand; }
 
 void CopyStructuresByPlace::CreateManipulators() {
+  // Moves carry the copy place; turns turn the manipulator about its origin.
   CreateManipulator(GetProcess3D(), kPlaceManipulator,
-                    {.moveX = true, .moveY = true, .moveZ = true, .planeYZ = true, .planeXZ = true});
+                    {.moveX = true,
+                     .moveY = true,
+                     .moveZ = true,
+                     .rotateX = true,
+                     .rotateY = true,
+                     .rotateZ = true,
+                     .planeYZ = true,
+                     .planeXZ = true});
   AdviseForManipulator(GetProcess3D());
 }
 

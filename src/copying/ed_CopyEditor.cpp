@@ -1,6 +1,7 @@
 #include "copying/ed_CopyEditor.h"
 
 #include <climits>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "zkapi/builders.h"
 #include "zkapi/construction.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/OperationParams.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/RecordMove.h"
@@ -159,6 +161,12 @@ void CopyEditor::PrepareTarget(CopyTarget& target) {
     const IUserObject3DPtr source(entry.second);
     const IUserParametersPtr record = source ? source->CloneParameters() : IUserParametersPtr();
     if (!record) continue;
+    UserObjectParam copy;
+    copy.m_params = MakeParameterObject(record);
+    const IShapeOperationCutParamPtr cut =
+        ZelkorAppl::CompareNoCase(record->GetGUID(), SHAPEOPERATIONCUT_GUID) == 0 ? IShapeOperationCutParamPtr(copy.m_params)
+                                                                                 : IShapeOperationCutParamPtr();
+    const std::vector<zkapi::ObjectRef> sourceBorders = cut ? cut->GetBorders() : std::vector<zkapi::ObjectRef>();
     mardune::MoveRecord(*record, shift);
     // References to what is not copied are found at the new place now, so
     // that the phantom is the copy made; those to the copied objects turn to
@@ -168,10 +176,29 @@ void CopyEditor::PrepareTarget(CopyTarget& target) {
       if (!copied.count(ref.object)) FindRef(ref, shift);
     });
     TakeInsertPoints(*record, taken);
-    UserObjectParam copy;
-    copy.m_params = MakeParameterObject(record);
+    if (cut) CarryPlanes(*cut, sourceBorders, copied, shift);
     target.copies.emplace(index, std::move(copy));
   }
+}
+
+void CopyEditor::CarryPlanes(IShapeOperationCutParam& cut, const std::vector<zkapi::ObjectRef>& sourceBorders,
+                             const std::set<std::uint32_t>& copied, const MbVector3D& shift) const {
+  const std::vector<zkapi::ObjectRef> borders = cut.GetBorders();
+  if (borders.size() != sourceBorders.size()) return;
+  std::vector<MbVector3D> shifts = cut.GetBorderShifts();
+  shifts.resize(borders.size());
+  bool carried = false;
+  for (std::size_t i = 0; i < borders.size(); ++i) {
+    // A plane found at the new place, or a face of a copied object, is
+    // the copy's own already.
+    if (borders[i] != sourceBorders[i] || copied.count(borders[i].object)) continue;
+    const auto plane = zkapi::PlaneOfObject(ZelkorAppl::FindObject(GetDocument(), borders[i]));
+    // A move along the plane leaves it where it is.
+    if (!plane || std::abs(shift * plane->GetAxisZ()) <= kPlaceTolerance) continue;
+    shifts[i] = shifts[i] + shift;
+    carried = true;
+  }
+  if (carried) cut.SetBorderShifts(shifts);
 }
 
 void CopyEditor::TakeInsertPoints(IUserParameters& record, const std::vector<mardune::TakenPoint>& taken) const {

@@ -18,6 +18,7 @@
 #include "copying/CopyPoint.h"
 #include "core/CopyReferenceData.h"
 #include "core/ed_Ferrolan.h"
+#include "mardune/OperationParams.h"
 #include "mardune/ProfileBuilder.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/MbVector3D.h"
@@ -97,6 +98,11 @@ private:
   // that falls on an insert point is taken from that insert point (a
   // profile that started at the base point starts at the insert point).
   void TakeInsertPoints(IUserParameters& record, const std::vector<mardune::TakenPoint>& taken) const;
+  // A cut by planes left at the old place (neither copied nor found at the
+  // new one) carries them along by the shift, each plane the shift moves
+  // off itself (sourceBorders: the source cut's planes).
+  void CarryPlanes(IShapeOperationCutParam& cut, const std::vector<zkapi::ObjectRef>& sourceBorders,
+                   const std::set<std::uint32_t>& copied, const MbVector3D& shift) const;
   // The numbers of the objects copied (chosen ones and their operations).
   std::set<std::uint32_t> CopiedSources() const;
 

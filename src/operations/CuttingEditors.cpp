@@ -117,6 +117,16 @@ std::vector<IModelObjectPtr> ShapeCutEditor::GetPlanes() {
   return planes;
 }
 
+MbVector3D ShapeCutEditor::GetPlaneShift(const IModelObjectPtr& plane) {
+  const auto params = ParamsOf<IShapeOperationCutParam>(*this, 0);
+  if (!params || !plane) return {};
+  const auto borders = params->GetBorders();
+  const auto shifts = params->GetBorderShifts();
+  for (std::size_t i = 0; i < borders.size() && i < shifts.size(); ++i)
+    if (borders[i] == plane->GetRef()) return shifts[i];
+  return {};
+}
+
 std::vector<bool> ShapeCutEditor::GetDirections() {
   const auto params = ParamsOf<IShapeOperationCutParam>(*this, 0);
   return params ? params->GetDirections() : std::vector<bool>();

@@ -42,6 +42,9 @@ public:
   void SetPlanes(const std::vector<IModelObjectPtr>& planes, const std::vector<bool>& directions);
   std::vector<IModelObjectPtr> GetPlanes();
   std::vector<bool> GetDirections();
+  // How far the first object cuts by the plane from where the plane lies (a
+  // copy's cut carries its planes along).
+  MbVector3D GetPlaneShift(const IModelObjectPtr& plane);
   void SetKeepGreatPart(bool keep);
   bool GetKeepGreatPart();
   // The offset goes to every object, the process parameter and (a

@@ -79,8 +79,9 @@ bool CreateShapeCutProcess::IsManipulatorVisible(int id) {
 void CreateShapeCutProcess::GetManipulatorPlace(int id, MbPlacement3D& placement) {
   if (!IsManipulatorVisible(id)) return;
   const auto index = static_cast<std::size_t>(m_currentPlane);
-  const auto plane = zkapi::PlaneOfObject(m_planes[index]);
+  auto plane = zkapi::PlaneOfObject(m_planes[index]);
   if (!plane) return;
+  plane->Move(CutEditor().GetPlaneShift(m_planes[index]));
   placement.Init(plane->GetOrigin(), m_directions[index] ? -plane->GetAxisZ() : plane->GetAxisZ());
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gemkern/MbVector3D.h"
 #include "zkapi/zkapi.h"
 // after zkapi.h, which includes it once the host API is whole
 #include "zkapi/model.h"
@@ -50,6 +51,12 @@ public:
   virtual void SetDirections(const std::vector<bool>& directions) = 0;
   virtual std::vector<bool> GetByNormal() const = 0;
   virtual void SetByNormal(const std::vector<bool>& byNormal) = 0;
+  // How far each plane lies from its object, one vector per plane (none when
+  // every plane is at its object): the cut of a copy carries the planes its
+  // source was cut by along with it. SetBorders keeps the vector of a plane
+  // that stays and gives a new one none.
+  virtual std::vector<MbVector3D> GetBorderShifts() const = 0;
+  virtual void SetBorderShifts(const std::vector<MbVector3D>& shifts) = 0;
   // Each plane keeps the larger part of the body, whatever its side.
   virtual bool GetKeepGreatPart() const = 0;
   virtual void SetKeepGreatPart(bool keep) = 0;

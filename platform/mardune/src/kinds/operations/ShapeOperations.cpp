@@ -42,6 +42,7 @@ constexpr const wchar_t* kExt2Key = L"ext2";
 constexpr const wchar_t* kBordersKey = L"borders";
 constexpr const wchar_t* kDirectionsKey = L"directions";
 constexpr const wchar_t* kByNormalKey = L"byNormal";
+constexpr const wchar_t* kBorderShiftsKey = L"borderShifts";
 constexpr const wchar_t* kKeepGreatPartKey = L"keepGreatPart";
 constexpr const wchar_t* kOffsetKey = L"offset";
 constexpr const wchar_t* kFormingKey = L"forming";
@@ -104,7 +105,38 @@ public:
 
   // IShapeOperationCutParam
   std::vector<zkapi::ObjectRef> GetBorders() const override { return GetRefs(*m_record, kBordersKey); }
-  void SetBorders(const std::vector<IModelObjectPtr>& planes) override { m_record->SetParam(kBordersKey, RefsOf(planes)); }
+  void SetBorders(const std::vector<IModelObjectPtr>& planes) override {
+    const std::vector<zkapi::ObjectRef> before = GetBorders();
+    const std::vector<MbVector3D> shiftsBefore = GetBorderShifts();
+    const std::vector<zkapi::ObjectRef> refs = RefsOf(planes);
+    std::vector<MbVector3D> shifts(refs.size());
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+      const auto kept = std::find(before.begin(), before.end(), refs[i]);
+      const auto at = static_cast<std::size_t>(kept - before.begin());
+      if (at < shiftsBefore.size()) shifts[i] = shiftsBefore[at];
+    }
+    m_record->SetParam(kBordersKey, refs);
+    SetBorderShifts(shifts);
+  }
+  std::vector<MbVector3D> GetBorderShifts() const override {
+    const std::vector<double> values = GetDoubles(*m_record, kBorderShiftsKey);
+    std::vector<MbVector3D> shifts;
+    for (std::size_t i = 0; i + 2 < values.size(); i += 3) shifts.emplace_back(values[i], values[i + 1], values[i + 2]);
+    return shifts;
+  }
+  void SetBorderShifts(const std::vector<MbVector3D>& shifts) override {
+    std::vector<double> values;
+    bool any = false;
+    for (const MbVector3D& shift : shifts) {
+      values.insert(values.end(), {shift.x, shift.y, shift.z});
+      any = any || shift.Length() > 0.0;
+    }
+    // A cut at its planes keeps no shifts.
+    if (any)
+      m_record->SetParam(kBorderShiftsKey, values);
+    else
+      m_record->RemoveParam(kBorderShiftsKey);
+  }
   std::vector<bool> GetDirections() const override { return Flags(*m_record, kDirectionsKey); }
   void SetDirections(const std::vector<bool>& directions) override { SetFlags(*m_record, kDirectionsKey, directions); }
   std::vector<bool> GetByNormal() const override { return Flags(*m_record, kByNormalKey); }
@@ -292,6 +324,7 @@ bool BuildCut(zkapi::IBuildContext& context) {
   if (!operated) return false;
   const auto borders = view.GetBorders();
   const auto directions = view.GetDirections();
+  const auto shifts = view.GetBorderShifts();
   if (borders.empty() || directions.size() != borders.size()) {
     context.SetError(L"the cut has no planes");
     return false;
@@ -304,11 +337,12 @@ bool BuildCut(zkapi::IBuildContext& context) {
     // A plane deleted from the model leaves the cut by the others.
     const IModelObjectPtr border = context.Resolve(borders[i]);
     if (!border) continue;
-    const auto plane = zkapi::PlaneOfObject(border);
+    auto plane = zkapi::PlaneOfObject(border);
     if (!plane) {
       context.SetError(L"cutting plane " + std::to_wstring(i + 1) + L" is not planar");
       return false;
     }
+    if (i < shifts.size()) plane->Move(shifts[i]);
     ++present;
     // The side kept: behind the normal when the direction is set, or the
     // larger side at the plane itself. The offset goes into the kept side:

@@ -1,5 +1,6 @@
 #include "plates/vp_SpecialBlading.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/FrameworkHelpers.h"
@@ -402,6 +403,10 @@ bool SpecialBladingProc::ApplyValueFromHotPoint(int type, double value) {
   SpecBladingEditor* editor = GetSpecBldingEditor();
   if (type != kIndentHotPoint || !editor || !BladingParam())
     return false;
+  // The indent's edit takes what the body has room for; the editor would
+  // drop any other value without a word.
+  if (!ZelkorAppl::HotPointValueInRange(value, 0.0, std::max(0.0, editor->GetMaxIndentLen())))
+    return false;
   editor->SetIndent(value);
   UpdateControls();
   ShowPhantom(false);
@@ -440,8 +445,8 @@ std::optional<MbVector3D> SpecialBladingProc::IndentDirection() {
 }
 
 void SpecialBladingProc::SetRangeToSubActiveHotPoint() {
-  if (GetSubActiveHotPoint() == kIndentHotPoint && m_edit && GetSpecBldingEditor())
-    m_edit->SetRange(0.0, GetSpecBldingEditor()->GetMaxIndentLen());
+  if (GetSubActiveHotPoint() == kIndentHotPoint && m_doubleEdit && GetSpecBldingEditor())
+    m_doubleEdit->SetRange(0.0, GetSpecBldingEditor()->GetMaxIndentLen());
 }
 
 std::wstring SpecialBladingProc::GetHint() {

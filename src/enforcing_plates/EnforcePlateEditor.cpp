@@ -7,6 +7,7 @@
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
+#include "plates/SheetObjectConfig.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/construction.h"
 
@@ -183,7 +184,13 @@ void BaseEnforcePlateEditor::ReportBuildErrors() const {
   for (std::size_t i = 0; i < GetParamCount(); ++i)              \
     if (auto plate = GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) plate->call
 
-void BaseEnforcePlateEditor::SetThickness(double thickness) { FOR_EACH_PLATE(SetThickness(thickness)); }
+void BaseEnforcePlateEditor::SetThickness(double thickness) {
+  for (std::size_t i = 0; i < GetParamCount(); ++i)
+    if (auto plate = GetWorkObjectParamByIndex(static_cast<std::int64_t>(i))) {
+      plate->SetThickness(thickness);
+      LeaveSectionForTypedThickness(*this, *plate);
+    }
+}
 void BaseEnforcePlateEditor::SetOffset(double offset) { FOR_EACH_PLATE(SetOffset(offset)); }
 void BaseEnforcePlateEditor::SetAngle(double degrees) { FOR_EACH_PLATE(SetAngle(degrees)); }
 void BaseEnforcePlateEditor::SetCylinderCylinderPosition(SPlateCylinderCylinderPosition position) {

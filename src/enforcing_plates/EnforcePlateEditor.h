@@ -62,6 +62,7 @@ public:
   static std::wstring SectionMaterialText(const EnforcePlateRecord& plate);
 
   // Setters act on every plate of the editor.
+  // A typed thickness: the plates leave their catalogue or Quorrel section.
   void SetThickness(double thickness);
   void SetOffset(double offset);
   void SetAngle(double degrees);

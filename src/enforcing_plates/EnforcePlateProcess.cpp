@@ -26,7 +26,7 @@ constexpr int kStartHint = 13007;
 constexpr int kMateFaceHint = 30182;
 constexpr int kBaseFaceHint = 30181;
 constexpr int kNotBuiltText = 18404;  // the plate cannot be built
-constexpr int kEnterHint = 30183;
+constexpr int kCompleteHint = 30602;  // confirm, or change the parameters
 constexpr int kRefusedSectionText = 30609;
 constexpr int kLocationTexts[] = {30102, 30101, 30103};  // the lists' order
 constexpr std::int32_t kLocationOfText[] = {spl_left, spl_center, spl_right};
@@ -312,15 +312,6 @@ bool BaseEnforcePlateProcess::ClickManipulatorPrimitive(int id, int) {
   return true;
 }
 
-bool BaseEnforcePlateProcess::FacesFaceEachOther() const {
-  const auto plate = Plate();
-  const IZelkorDocument3DPtr document = m_editor ? m_editor->GetDocument() : IZelkorDocument3DPtr();
-  if (!plate || !document || !plate->GetBaseFace(1) || !plate->GetBaseFace(2)) return false;
-  const auto p1 = ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *plate->GetBaseFace(1)));
-  const auto p2 = ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *plate->GetBaseFace(2)));
-  return p1 && p2 && p1->GetAxisZ() * p2->GetAxisZ() < -0.999999;
-}
-
 // ---- hot points and values
 
 bool BaseEnforcePlateProcess::ApplyValueFromHotPoint(int type, double value) {
@@ -427,6 +418,12 @@ const PlateFormEntry* BaseEnforcePlateProcess::EntryOfForm(std::int32_t form) co
   return nullptr;
 }
 
+const PlateFormEntry* BaseEnforcePlateProcess::SizeEntryOfForm(std::int32_t form) const {
+  const auto& forms = Info().forms;
+  const auto entry = std::ranges::find(forms, form, &PlateFormEntry::form);
+  return entry == forms.end() ? nullptr : &*entry;
+}
+
 void BaseEnforcePlateProcess::SetForm(std::int32_t form) {
   Editor().SetForm(form);
   Refresh();
@@ -434,7 +431,7 @@ void BaseEnforcePlateProcess::SetForm(std::int32_t form) {
 
 bool BaseEnforcePlateProcess::EditPlateTyposizes() {
   const auto plate = Plate();
-  const PlateFormEntry* entry = plate ? EntryOfForm(plate->GetForm()) : nullptr;
+  const PlateFormEntry* entry = plate ? SizeEntryOfForm(plate->GetForm()) : nullptr;
   if (!entry) return false;
   const std::int32_t form = plate->GetForm();
   const VariableMap kept = plate->GetVariables(form);
@@ -505,7 +502,6 @@ void BaseEnforcePlateProcess::CreateMainTab() {
   CreateFormControls();
   AddTextButton(kSizes, 30105, 30106);
   CreateChamferControls();
-  CreateSeparator(zkSeparatorDownName);
   const IPropertyEditListPtr faces = CreateEditList();
   InitPropertyControl(IPropertyControlPtr(faces), kBaseFaces, 30600, 30601, true, zkNameVerticalVisible, true);
   for (const auto& [button, tip] : {std::pair{kMoveUp, kMoveUpTip}, std::pair{kMoveDown, kMoveDownTip},
@@ -583,9 +579,10 @@ void BaseEnforcePlateProcess::UpdateUpDownBtnsVisible() {
   if (!list) return;
   const int count = list->GetItemCount();
   const int current = list->GetCurrentIndex();
-  // A button that cannot move the current face is hidden.
-  list->SetAdditionalButtonVisible(kMoveUp, count >= 2 && current > 0 && current < count);
-  list->SetAdditionalButtonVisible(kMoveDown, count >= 2 && current >= 0 && current < count - 1);
+  // The first entry cannot go up nor the last one down; with no entry
+  // current (a face picked that the list does not show) both are offered.
+  list->SetAdditionalButtonVisible(kMoveUp, count >= 2 && current != 0);
+  list->SetAdditionalButtonVisible(kMoveDown, count >= 2 && current != count - 1);
 }
 
 std::uint32_t BaseEnforcePlateProcess::BaseFacesType() const {
@@ -626,11 +623,11 @@ void BaseEnforcePlateProcess::UpdateControls() {
     for (const PlateFormEntry& entry : Info().forms)
       buttons->SetButtonChecked(entry.button, IsFormChecked(entry, plate->GetForm()));
   if (const IPropertyControlPtr sizes = GetPropertyControl(kSizes))
-    sizes->SetEnabled(EntryOfForm(plate->GetForm()) != nullptr);
+    sizes->SetEnabled(SizeEntryOfForm(plate->GetForm()) != nullptr);
   FillBaseFaceList();
   // Which position controls the faces take: the location and the offset on
-  // flat faces and planes, the angle where the plate turns about a cylinder
-  // (or about s between facing faces), the position button between pipes.
+  // flat faces and planes, the angle where the plate turns about a cylinder,
+  // the position button between pipes.
   // None of them while the plate's position-controls flag is set.
   const std::uint32_t type = BaseFacesType();
   const bool positioned = IsVisiblPositionControls();
@@ -647,7 +644,7 @@ void BaseEnforcePlateProcess::UpdateControls() {
   if (const IPropertyEditPtr angle{GetPropertyControl(kAngle)}) {
     angle->SetValue(plate->GetAngle());
     angle->SetVisible(positioned && (type == mardune::spface_planeFace_cylinder ||
-                                     type == mardune::spface_plane_cylinder || FacesFaceEachOther()));
+                                     type == mardune::spface_plane_cylinder));
   }
   if (const IPropertyControlPtr position = GetPropertyControl(kChangePosition))
     position->SetVisible(positioned && type == mardune::spface_cylinder_cylinder);
@@ -1275,7 +1272,7 @@ const BaseEnforcePlateProcess::KindInfo& ButtKneePlateProcess::Info() const {
 std::wstring ButtKneePlateProcess::FaceHint(int picked) const {
   if (picked == 0) return LoadStr(kBaseFaceHint);
   if (picked == 1) return LoadStr(kMateFaceHint);
-  return LoadStr(kEnterHint);
+  return LoadStr(kCompleteHint);
 }
 
 void ButtKneePlateProcess::UpdateExtraControls() {

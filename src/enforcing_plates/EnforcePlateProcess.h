@@ -245,7 +245,11 @@ protected:
   void Refresh();
   void SetForm(std::int32_t form);
   void SetProcessState(EnforcePlateState state) { m_processState = state; }
+  // The entry whose button shows the form as chosen (the rectangle on a
+  // third face shares the rectangle's button).
   const PlateFormEntry* EntryOfForm(std::int32_t form) const;
+  // The entry of the form itself: its sizes and their picture.
+  const PlateFormEntry* SizeEntryOfForm(std::int32_t form) const;
 
 private:
   void TearDown();
@@ -266,8 +270,6 @@ private:
   std::uint32_t BaseFacesType() const;
   // Whether a picked point places the plate: on flat faces and planes.
   bool PlacesByPoint() const;
-  // Whether the picked faces face each other (a gap between them).
-  bool FacesFaceEachOther() const;
   // A text button of the panel: the control and its one button share the id.
   void AddTextButton(int id, int nameText, int tipText);
   // The placement between two pipes steps to the next one.

@@ -419,13 +419,15 @@ bool BaseEnforcePlateLibProperties::ApplyToPlate(BaseEnforcePlateEditor& editor,
         // Only a stored thickness is taken: none leaves the plate's own.
         if (const std::optional<double> thick = m_cache.Thickness()) plate.SetThickness(*thick);
       }
-      if (m_assortmentType == at_Tarsa || m_assortmentType == at_Quorrel)
-        editor.SetMaterialName(BaseEnforcePlateEditor::SectionMaterialText(plate));
+      const std::wstring material = BaseEnforcePlateEditor::SectionMaterialText(plate);
+      if (m_assortmentType == at_Tarsa || m_assortmentType == at_Quorrel) editor.SetMaterialName(material);
+      // A catalogue sheet names the plate as well.
+      if (m_assortmentType == at_Tarsa) editor.SetDisplayBodyName(material);
       return true;
     }
     case PlateRow::Thickness:
       if (!(number > 0)) return false;
-      plate.SetThickness(number);
+      editor.SetThickness(number);
       m_assortmentType = plate.GetAssortmentType();
       return true;
     case PlateRow::Location:

@@ -11,6 +11,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/debug.h"
+#include "plates/SheetObjectConfig.h"
 #include "plates/SheetObjectFinishing.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/construction.h"
@@ -87,10 +88,8 @@ void PlateStructEditor::SetThickness(double thickness) {
     return;
   ForEachPlate([&](IPlateObject3DParam& plate) {
     plate.SetThickness(thickness);
-    if (plate.GetAssortmentType() != at_Import) {
-      plate.SetAssortmentType(at_Unknown);
-      SetMaterialName(LoadStr(kDefaultMaterialText));
-    }
+    if (plate.GetAssortmentType() != at_Import)
+      LeaveSectionForTypedThickness(*this, plate);
   });
 }
 

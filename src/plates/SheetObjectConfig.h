@@ -1,6 +1,7 @@
 #pragma once
 // What a new surface plate or belt takes from the configuration besides its
-// own record: its section by the configured source and the default material.
+// own record: its section by the configured source and the default material;
+// and what a sheet object of any kind becomes when a thickness is typed.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -18,6 +19,15 @@ AssortmentType ApplyConfiguredSection(AssortmentType source, const std::vector<s
 
 // The default material text (framework text 30595).
 std::wstring DefaultMaterialText();
+
+// A thickness typed for a sheet object: it is no longer the catalogue or
+// Quorrel section it was (a section gives its own thickness), so its source
+// becomes unknown and its material the default one.
+template <class Sheet>
+void LeaveSectionForTypedThickness(FerrolanShapeEditor& editor, Sheet& sheet) {
+  sheet.SetAssortmentType(at_Unknown);
+  editor.SetMaterialName(DefaultMaterialText());
+}
 
 // The thickness of a catalogue sheet (its "ts"); none for a section that is
 // no sheet or gives no positive thickness.

@@ -150,8 +150,7 @@ void SurfacePlateEditor::SetThick(double thick) {
   const ISurfacePlateObjectParamPtr plate = GetWorkPlateParam();
   if (!plate)
     return;
-  plate->SetAssortmentType(at_Unknown);
-  SetMaterialName(DefaultMaterialText());
+  LeaveSectionForTypedThickness(*this, *plate);
   plate->SetThick(thick);
 }
 

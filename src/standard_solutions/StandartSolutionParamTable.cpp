@@ -157,9 +157,12 @@ public:
     ApplyNumber<std::int32_t>(*this, sppt_form, [&](std::int32_t v) { e->SetForm(v); });
     ApplyNumber<int>(*this, sppt_assortType, [&](int v) { plate->SetAssortmentType(static_cast<AssortmentType>(v)); });
     const AssortmentType source = plate->GetAssortmentType();
-    if (source == at_Quorrel || source == at_Tarsa)
+    if (source == at_Quorrel || source == at_Tarsa) {
       ApplyBytes(*this, source == at_Quorrel ? sppt_quorrel : sppt_Tarsa,
                  [&](const auto& v) { plate->SetPackedParams(source, v); });
+      // The row's thickness left the section; the row's section is the rib's.
+      e->SetMaterialName(BaseEnforcePlateEditor::SectionMaterialText(*plate));
+    }
     ApplyBytes(*this, sppt_typosizes, [&](const auto& v) { e->SetPackedCurrentTyposizeParams(v); });
     ApplyNumber<std::int32_t>(*this, sppt_location, [&](std::int32_t v) { e->SetLocation(v); });
     ApplyNumber<std::int32_t>(*this, sppt_cylCylPos, [&](std::int32_t v) {

@@ -618,20 +618,28 @@ bool ParamTableProcess::ToggleDirection() {
 }
 
 bool ParamTableProcess::ChooseForm(int buttonID) {
+  std::int32_t form = 0;
   switch (static_cast<std::uint32_t>(buttonID)) {
     case kFormMultiAngle:
       WriteRow(sppt_form, std::uint32_t{spf_multiAngle});
+      form = spf_multiAngle;
       break;
     case kFormTriangle:
       WriteRow(sppt_form, std::uint32_t{spf_triangle});
+      form = spf_triangle;
       break;
     case kFormRectangle:
-      WriteRow(sppt_form,
-               std::int32_t{IsThreePlateStiffeningPlate(CurrentObject()) ? spf_rect_spec_v2 : spf_rect_spec_v1});
+      form = IsThreePlateStiffeningPlate(CurrentObject()) ? spf_rect_spec_v2 : spf_rect_spec_v1;
+      WriteRow(sppt_form, form);
       break;
     default:
       return false;
   }
+  // The row's sizes are those of its form: the rib holds each form's sizes
+  // apart, so the new form brings back its own (not the former form's).
+  const auto plate = mardune::EnforcePlateRecord::Of(IAPIObjectPtr(CurrentObject()));
+  if (const VariableMap sizes = plate ? plate->GetVariables(form) : VariableMap(); !sizes.empty())
+    WriteRow(sppt_typosizes, PackTyposizes(sizes));
   ApplyRow();
   return true;
 }

@@ -103,7 +103,7 @@ TEST_F(PlateCommandTest, TheRectangleFollowsTheThirdFace) {
   EXPECT_FALSE(host.user->SetHotPoint(10, 55).ok);  // not the form in force: not shown
 }
 
-// Panel rules: the angle for facing faces only; the thickness from a
+// Panel rules: no angle between facing flat faces; the thickness from a
 // catalogue sheet is not typed; the knee plate's chamfers for the forms that
 // have them; symmetry and the change-direction key.
 TEST_F(PlateCommandTest, PanelRules) {
@@ -112,7 +112,8 @@ TEST_F(PlateCommandTest, PanelRules) {
     EXPECT_FALSE(Visible(kAngle));
     ASSERT_TRUE(host.user->PickObject(LowerTop()).ok);
     ASSERT_TRUE(host.user->PickObject(UpperUnder()).ok);
-    EXPECT_TRUE(Visible(kAngle));
+    EXPECT_TRUE(Visible(kOffset));
+    EXPECT_FALSE(Visible(kAngle));
     EXPECT_TRUE(Enabled(kThickness));
     ASSERT_TRUE(host.user->SetControl(kSymmetry, L"on").ok);
     EXPECT_EQ(process->Plate()->GetThickDir(), spbd_both);

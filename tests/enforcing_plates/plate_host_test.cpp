@@ -350,8 +350,8 @@ TEST_F(PlateHostTest, AQuorrelPlateKeepsItsThicknessWithoutAStoredOne) {
   {
     StiffeningPlateEditor editor(Manager(), true);
     editor.AddObject(IModelObjectPtr(rib));
-    editor.GetWorkObjectParam()->SetAssortmentType(at_Quorrel);
     editor.SetThickness(16);
+    editor.GetWorkObjectParam()->SetAssortmentType(at_Quorrel);
     ASSERT_TRUE(editor.CreateObject());
     editor.StopEditing();
   }

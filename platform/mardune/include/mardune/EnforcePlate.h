@@ -28,6 +28,7 @@
 #include "mardune/ConfigStorage.h"
 #include "mardune/FrameworkEnums.h"
 #include "mardune/KneeFlange.h"
+#include "mardune/ProfileBuilder.h"
 #include "mardune/ShapeBodyParam.h"
 #include "zkapi/zkapi.h"
 // after zkapi.h, which includes it once the host API is whole
@@ -167,6 +168,16 @@ public:
   // (KeepFaceGeometry).
   std::optional<PlateFace> GetKeptFace(int index) const;
   void SetKeptFace(int index, const PlateFace& face);
+  // The side of a profile that base face 1 to 3, or the flat face for index
+  // 0, lies on, by which the face is found again when the profile's body is
+  // made anew; none while not known (a face chosen again, a plate stored
+  // before sides were kept, a side kept for the face of another object, as
+  // in a copy: its face number is taken as it is).
+  std::optional<ProfileFaceKey> GetFaceSide(int index) const;
+  void SetFaceSide(int index, const ProfileFaceKey& side);
+  // The face found again under another number of its body: what is kept of
+  // it stays.
+  void RenumberFace(int index, std::int32_t face);
 
   // The direction flags of base faces 1 and 2: a set flag turns the plate
   // over that face (docs/geometry.md, "The plane frame").

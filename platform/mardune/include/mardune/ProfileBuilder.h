@@ -118,6 +118,15 @@ private:
 // Mass in kg of a volume in mm3 at a density in g/cm3.
 inline double MassKg(double volumeMm3, double densityGcm3) { return volumeMm3 * densityGcm3 * 1e-6; }
 
+// A face by its side: the number of the face of the profile's own solid
+// (its section swept along its path, before any operation) whose surface
+// holds it, and a point of it in the coordinates of the profile's start
+// frame, which tells apart pieces of one side.
+struct ProfileFaceKey {
+  int side = -1;
+  MbCartPoint3D at;
+};
+
 // What a profile's record gives. Each answers nullopt with a reason when the
 // record does not define it.
 std::optional<ProfileSection> SectionOfRecord(const IUserParameters& record, std::wstring* error = nullptr);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 #include <numbers>
 #include <string>
 
@@ -12,6 +14,8 @@
 #include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
 #include "mardune/ShapeBuilders.h"
+#include "MetalStructRecord.h"
+#include "ProfileFaces.h"
 #include "zkapi/construction.h"
 
 namespace mardune {
@@ -502,10 +506,57 @@ SPtr<MbSolid> Fitted(SPtr<MbSolid> solid, const EnforcePlateRecord& record, zkap
   return solid;
 }
 
+// The faces of a profile's body by their sides, worked out once for the
+// faces of one build that lie on that body.
+class ProfileBodies {
+public:
+  explicit ProfileBodies(zkapi::IBuildContext& context) : m_context(context) {}
+
+  // None when the face is no face of a profile's body.
+  const ProfileFaces* Of(const zkapi::ObjectRef& face) {
+    const auto key = std::make_pair(face.object, face.body);
+    if (const auto found = m_known.find(key); found != m_known.end()) return found->second ? &*found->second : nullptr;
+    const IUserParametersPtr profile(m_context.Resolve(zkapi::ObjectRef{face.object}));
+    const IBodyPtr body(profile && IsMetalStructKind(profile->GetGUID())
+                            ? m_context.Resolve(zkapi::ObjectRef{face.object, face.body})
+                            : IModelObjectPtr());
+    const SPtr<MbSolid> solid = body ? m_context.GetBodySolid(body) : SPtr<MbSolid>();
+    std::optional<ProfileFaces>& faces = m_known[key];
+    if (solid) faces = ProfileFaces::Of(*profile, solid);
+    return faces ? &*faces : nullptr;
+  }
+
+private:
+  zkapi::IBuildContext& m_context;
+  std::map<std::pair<std::uint32_t, std::int32_t>, std::optional<ProfileFaces>> m_known;
+};
+
+// Faces on profiles follow the profiles' sides: the body of a profile made
+// anew (a section of the same kind, a turn, an operation on it added or
+// taken away) numbers its faces its own way, so a face is found again by the
+// side it lies on and its place, and its number is kept up to date. A face
+// whose side is not known yet (just chosen, or stored before sides were
+// kept) is taken by its number, and its side is kept from it.
+void FollowProfileFaces(EnforcePlateRecord& record, zkapi::IBuildContext& context) {
+  ProfileBodies bodies(context);
+  for (int index = 0; index <= 3; ++index) {
+    const auto ref = index == 0 ? record.GetFlatFace() : record.GetBaseFace(index);
+    const ProfileFaces* faces = ref && ref->face >= 0 ? bodies.Of(*ref) : nullptr;
+    if (!faces) continue;
+    const auto side = record.GetFaceSide(index);
+    const auto found = side ? faces->Find(*side) : std::nullopt;
+    if (side && !found) continue;  // the side is gone: the number stands
+    if (found && *found != ref->face) record.RenumberFace(index, *found);
+    if (!side || *found != ref->face)
+      if (const auto key = faces->KeyOf(found.value_or(ref->face))) record.SetFaceSide(index, *key);
+  }
+}
+
 bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr params = context.GetParameters();
   if (!params) return context.SetError(L"no parameters"), false;
-  const EnforcePlateRecord record(params);
+  EnforcePlateRecord record(params);
+  FollowProfileFaces(record, context);
   std::wstring error;
   const std::optional<Layout> layout =
       LayOut([&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); }, record, error);

@@ -51,6 +51,7 @@ std::wstring SizePrefix(std::int32_t form) { return L"size." + std::to_wstring(f
 std::wstring BaseFaceKey(int index) { return L"baseFace" + std::to_wstring(index); }
 // Index 0 is the flat face's.
 std::wstring KeptFaceKey(int index) { return L"keptFace" + std::to_wstring(index); }
+std::wstring FaceSideKey(int index) { return L"faceSide" + std::to_wstring(index); }
 std::wstring FaceOffsetKey(int index) { return L"offset" + std::to_wstring(index); }
 std::wstring ChamferKey(int which) { return L"chamfer" + std::to_wstring(which); }
 const wchar_t* PackedKey(AssortmentType source) { return source == at_Quorrel ? kQuorrel : kTarsa; }
@@ -377,6 +378,7 @@ std::optional<zkapi::ObjectRef> EnforcePlateRecord::GetBaseFace(int index) const
 
 void EnforcePlateRecord::SetBaseFace(int index, const std::optional<zkapi::ObjectRef>& face) {
   m_record->RemoveParam(KeptFaceKey(index));  // a face chosen again is no longer the kept one
+  m_record->RemoveParam(FaceSideKey(index));
   if (face)
     m_record->SetParam(BaseFaceKey(index), std::vector<zkapi::ObjectRef>{*face});
   else
@@ -428,6 +430,32 @@ void EnforcePlateRecord::SetKeptFace(int index, const PlateFace& face) {
   m_record->SetParam(KeptFaceKey(index), v);
 }
 
+// Stored with the object and body the face was on: a record given other
+// objects (a copy, a standard solution applied) finds its faces by their
+// numbers first.
+std::optional<ProfileFaceKey> EnforcePlateRecord::GetFaceSide(int index) const {
+  const std::vector<double> v = GetDoubles(*m_record, FaceSideKey(index).c_str());
+  const auto ref = index == 0 ? GetFlatFace() : GetBaseFace(index);
+  if (!ref || v.size() != 6 || !std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); }) ||
+      v[0] != ref->object || v[1] != ref->body || v[2] < 0 || v[2] > 1e6)
+    return std::nullopt;
+  return ProfileFaceKey{static_cast<int>(v[2]), MbCartPoint3D(v[3], v[4], v[5])};
+}
+void EnforcePlateRecord::SetFaceSide(int index, const ProfileFaceKey& side) {
+  const auto ref = index == 0 ? GetFlatFace() : GetBaseFace(index);
+  if (!ref) return;
+  m_record->SetParam(FaceSideKey(index), std::vector<double>{static_cast<double>(ref->object), static_cast<double>(ref->body),
+                                                             static_cast<double>(side.side), side.at.x, side.at.y,
+                                                             side.at.z});
+}
+
+void EnforcePlateRecord::RenumberFace(int index, std::int32_t face) {
+  std::optional<zkapi::ObjectRef> ref = index == 0 ? GetFlatFace() : GetBaseFace(index);
+  if (!ref) return;
+  ref->face = face;
+  m_record->SetParam(index == 0 ? std::wstring(kFlatFace) : BaseFaceKey(index), std::vector<zkapi::ObjectRef>{*ref});
+}
+
 double EnforcePlateRecord::GetFaceOffset(int index) const {
   return GetDouble(*m_record, FaceOffsetKey(index).c_str(), 0.0);
 }
@@ -442,6 +470,7 @@ std::optional<zkapi::ObjectRef> EnforcePlateRecord::GetFlatFace() const {
 }
 void EnforcePlateRecord::SetFlatFace(const std::optional<zkapi::ObjectRef>& face) {
   m_record->RemoveParam(KeptFaceKey(0));
+  m_record->RemoveParam(FaceSideKey(0));
   if (face)
     m_record->SetParam(kFlatFace, std::vector<zkapi::ObjectRef>{*face});
   else

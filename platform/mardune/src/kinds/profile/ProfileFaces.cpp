@@ -1,0 +1,107 @@
+// The faces of a profile's body by the side of the profile they lie on.
+#include "ProfileFaces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "gemkern/MbFace.h"
+#include "mardune/ProfileBuilder.h"
+
+namespace mardune {
+namespace {
+
+// How far a face may lie off the surface of its side: far below any size of
+// a section, far above the digits a boolean operation changes.
+constexpr double kOnSurface = 1e-3;
+
+std::optional<ProfileFaces::Surface> SurfaceOf(const MbFace& face) {
+  ProfileFaces::Surface surface;
+  if (face.GetLoopsCount() > 0)
+    for (const MbOrientedEdge& edge : face.GetLoop(0).GetEdges()) surface.corners.push_back(edge.GetBegPoint());
+  if (surface.corners.empty()) return std::nullopt;
+  MbVector3D sum;
+  for (const MbCartPoint3D& p : surface.corners) sum += p - MbCartPoint3D();
+  surface.middle = MbCartPoint3D() + sum / static_cast<double>(surface.corners.size());
+  MbPlacement3D plane;
+  MbAxis3D axis;
+  if (face.GetPlacement(plane)) {
+    surface.flat = true;
+    surface.origin = plane.GetOrigin();
+    surface.normal = face.IsSameSense() ? plane.GetAxisZ() : -plane.GetAxisZ();
+  } else if (face.GetCylinderAxis(axis, surface.radius)) {
+    surface.origin = axis.GetOrigin();
+    surface.normal = axis.GetAxisZ();
+  } else {
+    return std::nullopt;
+  }
+  return surface;
+}
+
+// A face lies on a side: the same plane, facing the same way, within the
+// side's strip across the path (a flange's inner face lies in one plane on
+// both sides of the web); or the same cylinder.
+bool LiesOn(const ProfileFaces::Surface& face, const ProfileFaces::Surface& side, const MbVector3D& path) {
+  if (face.flat != side.flat) return false;
+  if (!face.flat)
+    return std::fabs(face.radius - side.radius) < kOnSurface && std::fabs(std::fabs(face.normal * side.normal) - 1) < 1e-9 &&
+           MbAxis3D(side.origin, side.normal).DistanceToPoint(face.origin) < kOnSurface;
+  if (face.normal * side.normal < 1 - 1e-9 || std::fabs((face.middle - side.origin) * side.normal) > kOnSurface)
+    return false;
+  const MbVector3D across = side.normal | path;
+  if (across.Length() < 1e-9) return true;  // an end of the profile
+  const MbVector3D unit = across.Normalized();
+  double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
+  for (const MbCartPoint3D& p : side.corners) {
+    lo = std::min(lo, (p - side.origin) * unit);
+    hi = std::max(hi, (p - side.origin) * unit);
+  }
+  const double t = (face.middle - side.origin) * unit;
+  return t > lo - kOnSurface && t < hi + kOnSurface;
+}
+
+}  // namespace
+
+std::optional<ProfileFaces> ProfileFaces::Of(const IUserParameters& record, SPtr<MbSolid> body) {
+  const std::optional<ProfileGeometry> geometry = body ? GeometryOfRecord(record) : std::nullopt;
+  if (!geometry || !geometry->Path().IsStraight()) return std::nullopt;
+  const SPtr<MbSolid> own = geometry->MakeSolid(nullptr, MbeSolidCheck::Light);
+  if (!own) return std::nullopt;
+  std::vector<std::optional<Surface>> sides;
+  for (std::size_t i = 0; i < own->GetFacesCount(); ++i) {
+    const SPtr<MbFace> face = own->GetFace(i);
+    sides.push_back(face ? SurfaceOf(*face) : std::nullopt);
+  }
+  return ProfileFaces(std::move(body), geometry->Path().StartFrame(), std::move(sides));
+}
+
+std::optional<int> ProfileFaces::SideOf(const Surface& face) const {
+  for (std::size_t i = 0; i < m_sides.size(); ++i)
+    if (m_sides[i] && LiesOn(face, *m_sides[i], m_start.GetAxisZ())) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+std::optional<ProfileFaceKey> ProfileFaces::KeyOf(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_body->GetFacesCount()) return std::nullopt;
+  const SPtr<MbFace> face = m_body->GetFace(static_cast<std::size_t>(index));
+  const std::optional<Surface> surface = face ? SurfaceOf(*face) : std::nullopt;
+  const std::optional<int> side = surface ? SideOf(*surface) : std::nullopt;
+  if (!side) return std::nullopt;
+  return ProfileFaceKey{*side, m_start.PointInto(surface->middle)};
+}
+
+std::optional<int> ProfileFaces::Find(const ProfileFaceKey& key) const {
+  const MbCartPoint3D at = m_start.PointFrom(key.at);
+  std::optional<int> best;
+  double nearest = std::numeric_limits<double>::max();
+  for (std::size_t i = 0; i < m_body->GetFacesCount(); ++i) {
+    const SPtr<MbFace> face = m_body->GetFace(i);
+    const std::optional<Surface> surface = face ? SurfaceOf(*face) : std::nullopt;
+    if (!surface || SideOf(*surface) != key.side) continue;
+    if (const double distance = (surface->middle - at).Length(); distance < nearest)
+      nearest = distance, best = static_cast<int>(i);
+  }
+  return best;
+}
+
+}  // namespace mardune

@@ -189,10 +189,11 @@ bool SpecialBladingProc::OpenHelp() {
 bool SpecialBladingProc::DrawPhantom(bool showErrors) {
   const bool shown = BaseProcess::DrawPhantom(showErrors);
   UpdateHotPoints();
-  // The indent's hot point is dragged into the profile along its axis.
+  // The indent's hot point is dragged the way the indent runs.
+  const std::optional<mardune::SpecBladingSeat> seat = IndentSeat();
   for (const IHotPointPtr& hotPoint : GetHotPoints())
     if (hotPoint->GetHotPointType() == kIndentHotPoint)
-      hotPoint->SetDirection(IndentDirection().value_or(MbVector3D()));
+      hotPoint->SetDirection(seat ? seat->inward : MbVector3D());
   UpdateBladingWidget();
   return shown;
 }
@@ -415,7 +416,7 @@ bool SpecialBladingProc::ApplyValueFromHotPoint(int type, double value) {
 
 bool SpecialBladingProc::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
   const ISpecBladingOperationParamPtr params = BladingParam();
-  const std::optional<mardune::SpecBladingSeat> seat = type == kIndentHotPoint ? Seat() : std::nullopt;
+  const std::optional<mardune::SpecBladingSeat> seat = type == kIndentHotPoint ? IndentSeat() : std::nullopt;
   if (!seat)
     return false;
   // The hot point sits where the indent ends.
@@ -424,24 +425,17 @@ bool SpecialBladingProc::GetValueForHotPoint(int type, double& value, MbCartPoin
   return true;
 }
 
-// Where the piece sits as the builder lays it, the body found in the document.
-std::optional<mardune::SpecBladingSeat> SpecialBladingProc::Seat() {
+// Where the piece sits as the builder lays it, the body found in the
+// document. A stiffening plate has no axis to run along: its blading has no
+// indent, so none either.
+std::optional<mardune::SpecBladingSeat> SpecialBladingProc::IndentSeat() {
   const ISpecBladingOperationParamPtr params = BladingParam();
   const IZelkorDocument3DPtr document = GetDocument();
-  if (!params || !document)
+  if (!params || !document || SpecBladingEditor::IsStiffeningPlate(SingleBody()))
     return std::nullopt;
   return mardune::SpecBladingSeatOf(IUserParametersPtr(params), [&document](const zkapi::ObjectRef& ref) {
     return ZelkorAppl::FindObject(document, ref);
   });
-}
-
-// The indent runs into the body from the chosen point; a stiffening plate
-// has no axis to run along, so its blading has no indent to drag.
-std::optional<MbVector3D> SpecialBladingProc::IndentDirection() {
-  const std::optional<mardune::SpecBladingSeat> seat = Seat();
-  if (!seat || SpecBladingEditor::IsStiffeningPlate(SingleBody()))
-    return std::nullopt;
-  return seat->inward;
 }
 
 void SpecialBladingProc::SetRangeToSubActiveHotPoint() {

@@ -72,10 +72,9 @@ private:
   ISpecBladingOperationParamPtr BladingParam() const;
   // Exactly one body is attached.
   IBodyPtr SingleBody() const;
-  // Where the piece sits, and the way its indent runs (none on a stiffening
-  // plate, or without one chosen point).
-  std::optional<mardune::SpecBladingSeat> Seat();
-  std::optional<MbVector3D> IndentDirection();
+  // Where the piece sits and the way its indent runs; none on a stiffening
+  // plate, or without one chosen point.
+  std::optional<mardune::SpecBladingSeat> IndentSeat();
   void UpdateLists();
   void UpdateCheckPoints();
   void ChangeAssociationObject();

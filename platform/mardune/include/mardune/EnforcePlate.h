@@ -9,8 +9,8 @@
 // Conventions (docs/geometry.md, "Enforcing plates"): the contour is drawn in
 // a plane frame (s, w) of the base faces. For two facing parallel faces s is
 // the distance from the first face (0 to the gap) and w runs across the first
-// face; for two faces at an angle s is the distance from the first face and w
-// the distance from the second.
+// face; for two faces at an angle s runs along the second face and w along
+// the first, so that the contour's legs lie on the faces.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -143,6 +143,14 @@ struct Frame {
   Extent along;        // the faces along Z
   // Cylinders the plate reaches into: their bodies are cut from it.
   std::vector<CylinderFace> cutters;
+  // The direction s runs along, in X and Y: X itself, but along the second
+  // face for faces at an angle, so that the plate's edges at w = 0 and at
+  // s = 0 lie on the two faces.
+  double sx = 1.0, sy = 0.0;
+
+  // A point or direction of the contour (s, w) in the plane of X and Y.
+  MbCartPoint InPlane(const MbCartPoint& p) const { return {p.x * sx, p.x * sy + p.y}; }
+  MbVector InPlane(const MbVector& v) const { return {v.x * sx, v.x * sy + v.y}; }
 };
 
 // A flat face and a cylinder whose axis meets it (a pipe standing on a
@@ -280,6 +288,11 @@ bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstr
   if (k > 1.0 - kParallel) return error = L"the base faces are parallel and do not face each other", false;
   frame.z = (f1.normal | f2.normal).Normalized();
   frame.y = frame.z | frame.x;
+  // s runs along the second face away from the first, w along the first
+  // face away from the second (Y).
+  const MbVector3D s = (f2.normal | frame.z).Normalized();
+  frame.sx = s * frame.x;
+  frame.sy = s * frame.y;
   // The point of the planes' common line nearest to the first face's middle.
   MbVector3D sum;
   for (const MbCartPoint3D& p : f1.vertices) sum += p - MbCartPoint3D();
@@ -327,12 +340,13 @@ struct PlateSpace {
 
   MbCartPoint3D Point(const MbCartPoint& contour, double z) const {
     const MbCartPoint p = turn.Point(contour);
-    const double w = mirrored ? w0 - p.y : w0 + p.y;
-    return frame.origin + frame.x * p.x + frame.y * w + frame.z * (start + z);
+    const MbCartPoint q = frame.InPlane(MbCartPoint(p.x, mirrored ? w0 - p.y : w0 + p.y));
+    return frame.origin + frame.x * q.x + frame.y * q.y + frame.z * (start + z);
   }
   MbVector3D Vector(const MbVector& contour) const {
     const MbVector v = turn.Vector(contour);
-    return frame.x * v.x + frame.y * (mirrored ? -v.y : v.y);
+    const MbVector q = frame.InPlane(MbVector(v.x, mirrored ? -v.y : v.y));
+    return frame.x * q.x + frame.y * q.y;
   }
 };
 
@@ -344,8 +358,13 @@ SPtr<MbSolid> WithFlange(const MbSolid& plate, const PlateSpace& space, const Fl
   if (section.empty()) return {};
   const double length = std::hypot(edge.to.x - edge.from.x, edge.to.y - edge.from.y);
   const MbVector alongPlane((edge.to.x - edge.from.x) / length, (edge.to.y - edge.from.y) / length);
-  const MbVector3D along = space.Vector(alongPlane).Normalized();
-  const MbVector3D u = space.Vector(edge.outward).Normalized();
+  // Between faces at an angle the contour is laid out askew: a length along
+  // the edge is the mapped direction's length in space.
+  const MbVector3D alongSpace = space.Vector(alongPlane);
+  const MbVector3D along = alongSpace.Normalized();
+  // u: in the plate's plane, square to the edge, outward.
+  MbVector3D u = (along | space.frame.z).Normalized();
+  if (u * space.Vector(edge.outward) < 0) u = -u;
   // v runs from the plate's face on the flange's outer side towards the flange.
   const MbVector3D v = flange.direction ? -space.frame.z : space.frame.z;
   const double face = flange.direction ? space.thickness : 0.0;
@@ -353,7 +372,7 @@ SPtr<MbSolid> WithFlange(const MbSolid& plate, const PlateSpace& space, const Fl
     return space.Point(MbCartPoint(edge.from.x + alongPlane.x * t, edge.from.y + alongPlane.y * t), face) + v * height;
   };
   const MbPlacement3D place(at(edge.start, 0.0), u | v, u);
-  SPtr<MbSolid> solid = ExtrudeSolid(place, MbPolygonRegion{section}, along * (edge.end - edge.start), &kernelError);
+  SPtr<MbSolid> solid = ExtrudeSolid(place, MbPolygonRegion{section}, alongSpace * (edge.end - edge.start), &kernelError);
   if (flange.cutType == kfct_round)
     for (int which : {1, 2}) {
       if (!solid || !flange.CutsEnd(which)) continue;
@@ -422,7 +441,7 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
   contour = EnforcePlateContour(input, error);
   if (contour.empty()) return std::nullopt;
   layout.turn = TurnOf(record, frame, contour);
-  for (MbCartPoint& p : contour) p = layout.turn.Point(p);
+  for (MbCartPoint& p : contour) p = frame.InPlane(layout.turn.Point(p));
 
   const std::int32_t location = record.GetLocation();
   double zpos = 0.0;

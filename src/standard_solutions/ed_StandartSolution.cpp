@@ -5,6 +5,7 @@
 
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "mardune/EndOperations.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/SpcSyncParamStruct.h"
@@ -85,10 +86,15 @@ SPtr<MbCurve3D> AxisOf(const std::optional<mardune::ProfileGeometry>& profile) {
   return profile ? profile->Path().Curve()->Duplicate() : SPtr<MbCurve3D>();
 }
 
-// The section placement of a profile at an end, moved to specific point 5.
-MbPlacement3D EndPlacement(const mardune::ProfileGeometry& profile, ConstructionRelativePos end) {
+// The section placement of a profile at an end, moved to specific point 5
+// and on along the profile to where the length changes on its body put that
+// end.
+MbPlacement3D EndPlacement(const mardune::ProfileGeometry& profile, const IBodyPtr& body,
+                           ConstructionRelativePos end) {
   MbPlacement3D place = profile.SectionPlacement(end);
   place.SetOrigin(profile.SpecificPoint(end, sp_Fifth));
+  const mardune::LengthChanges changes = mardune::LengthChangesOf(body);
+  place.Move(end == crp_buttBegin ? place.GetAxisZ() * -changes.atBegin : place.GetAxisZ() * changes.atEnd);
   return place;
 }
 
@@ -355,11 +361,12 @@ void StdSolutionBaseEditor::SetRotationState(RotationState state) {
 
 KnotGeometry StdSolutionBaseEditor::ReadKnotGeometry() const {
   KnotGeometry g;
-  const auto pillar = ProfileOf(GetBaseObjectBody(ssbt_pillar, 0));
+  const IBodyPtr pillarBody = GetBaseObjectBody(ssbt_pillar, 0);
+  const auto pillar = ProfileOf(pillarBody);
   g.pillar = AxisOf(pillar);
   if (pillar) {
-    g.pillarBegin = EndPlacement(*pillar, crp_buttBegin);
-    g.pillarEnd = EndPlacement(*pillar, crp_buttEnd);
+    g.pillarBegin = EndPlacement(*pillar, pillarBody, crp_buttBegin);
+    g.pillarEnd = EndPlacement(*pillar, pillarBody, crp_buttEnd);
   }
   g.beam = AxisOf(ProfileOf(GetBaseObjectBody(ssbt_beam, 0)));
   if (g.beam && GetDocument())

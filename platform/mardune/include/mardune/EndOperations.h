@@ -175,6 +175,14 @@ ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body,
                                                const std::function<IModelObjectPtr(const zkapi::ObjectRef&)>& resolve = {});
 // Whether the operations cut a body through its thickness (a plate's or a
 // stiffening plate's).
+// What the length changes operating on a body add at the beginning and at
+// the end of its profile (mm; a negative change takes off); none for a body
+// no length change operates on.
+struct LengthChanges {
+  double atBegin = 0.0;
+  double atEnd = 0.0;
+};
+LengthChanges LengthChangesOf(const IBodyPtr& body);
 // A profile's end points moved to where the length changes operating on its
 // body put its ends; the points as they are for any other body.
 ISpecificPoints3DParamPtr WithLengthChanges(const IBodyPtr& body, const ISpecificPoints3DParamPtr& points);

@@ -304,15 +304,12 @@ ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body,
   return outline ? SheetCornerPoints(outline->lower, outline->box, outline->thickness) : nullptr;
 }
 
-ISpecificPoints3DParamPtr WithLengthChanges(const IBodyPtr& body, const ISpecificPoints3DParamPtr& points) {
-  const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
-  const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
+LengthChanges LengthChangesOf(const IBodyPtr& body) {
   const IPartPtr part = body ? body->GetPart() : IPartPtr();
-  if (!points || !profile || !part)
-    return points;
+  LengthChanges changes;
+  if (!part)
+    return changes;
   const zkapi::ObjectRef operatedRef = body->GetRef();
-  double atBegin = 0.0;
-  double atEnd = 0.0;
   for (const IModelObjectPtr& object : part->GetModelObjects()) {
     const IUserParametersPtr record(object);
     const IUserObject3DPtr operation(object);
@@ -322,14 +319,23 @@ ISpecificPoints3DParamPtr WithLengthChanges(const IBodyPtr& body, const ISpecifi
     const IShapeOperationLengthParamPtr length(view);
     const ISingleThreadOperationParamPtr operated(view);
     if (length && operated && operated->GetOperatedObject() == operatedRef) {
-      atBegin += length->GetExt1();
-      atEnd += length->GetExt2();
+      changes.atBegin += length->GetExt1();
+      changes.atEnd += length->GetExt2();
     }
   }
-  if (atBegin == 0.0 && atEnd == 0.0)
+  return changes;
+}
+
+ISpecificPoints3DParamPtr WithLengthChanges(const IBodyPtr& body, const ISpecificPoints3DParamPtr& points) {
+  const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
+  if (!points || !profile)
     return points;
-  return zkapi::MakeObject<LengthChangedPoints>(points, profile->GetSectionPlacement(true).GetAxisZ() * -atBegin,
-                                                profile->GetSectionPlacement(false).GetAxisZ() * atEnd);
+  const LengthChanges changes = LengthChangesOf(body);
+  if (changes.atBegin == 0.0 && changes.atEnd == 0.0)
+    return points;
+  return zkapi::MakeObject<LengthChangedPoints>(points, profile->GetSectionPlacement(true).GetAxisZ() * -changes.atBegin,
+                                                profile->GetSectionPlacement(false).GetAxisZ() * changes.atEnd);
 }
 
 bool IsCutThroughBody(const IBodyPtr& body) {

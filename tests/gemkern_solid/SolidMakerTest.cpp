@@ -599,6 +599,46 @@ SPtr<MbSolid> MadeAfresh(const std::function<SPtr<MbSolid>()>& make) {
   return made;
 }
 
+// A chain built for a phantom (a set of copies) keeps its results for its
+// place: the same chain built again outside it, of the same solids at the
+// same place (the copies kept), takes them without a boolean and measures as
+// a fresh build; the phantom built again makes its own, and so does a chain
+// whose forming body moved.
+TEST(Boolean, APhantomsResultsAreTakenByTheSameChainAtItsPlace) {
+  std::thread([] {
+    const auto region = [](const std::vector<MbCartPoint>& loop) {
+      MbRegion made;
+      SPtr<MbContour> contour(new MbContour);
+      contour->InitByPoints(loop, true);
+      made.AddContour(contour);
+      return made;
+    };
+    const MbRegion beamRegion = region(Rectangle(60, 170)), columnRegion = region(Rectangle(90, 90));
+    const MbPlacement3D beam(MbCartPoint3D(0, 4000, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+    const MbPlacement3D plane(MbCartPoint3D(500, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
+    const auto chain = [&](double columnX) {
+      const MbPlacement3D column(MbCartPoint3D(columnX, 4040, -200), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+      const SPtr<MbSolid> prism = ExtrudeSolid(beam, beamRegion, beam.GetAxisZ() * 1000);
+      const SPtr<MbSolid> tool = ExtrudeSolid(column, columnRegion, column.GetAxisZ() * 400);
+      const SPtr<MbSolid> notched = prism && tool ? BooleanSolid(*prism, *tool, MbeBooleanType::Cut) : nullptr;
+      return notched ? CutSolidByPlane(*notched, plane, true) : nullptr;
+    };
+    std::uint64_t booleans = 0;
+    {
+      const MbResultsForKeeping phantom;
+      MadeCounting(false, booleans, [&] { return chain(950); });
+      EXPECT_EQ(booleans, 2u);
+      MadeCounting(false, booleans, [&] { return chain(950); });
+      EXPECT_EQ(booleans, 2u);
+    }
+    const SPtr<MbSolid> kept = MadeCounting(false, booleans, [&] { return chain(950); });
+    EXPECT_EQ(booleans, 0u);
+    ExpectSameMasses(kept, MadeAfresh([&] { return chain(950); }));
+    MadeCounting(false, booleans, [&] { return chain(960); });
+    EXPECT_EQ(booleans, 2u);
+  }).join();
+}
+
 // A sweep is made once for its inputs: the same inputs again take the solid
 // made before, and so do the section and path placed anew by one rigid
 // motion, moved into place; a preview, or any input changed, makes its own.

@@ -176,10 +176,21 @@ PreviewResults& PreviewResults::OfThread() {
 
 // ---------------------------------------------------------------- MovedResults
 
-std::optional<MovedResults::Taken> MovedResults::Find(const OperationKey& key, MbeSolidCheck check) {
+std::optional<MovedResults::Taken> MovedResults::Find(const OperationKey& key, MbeSolidCheck check, bool inPlace) {
   if (check != MbeSolidCheck::Full)
     return std::nullopt;
   for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
+    if (inPlace && entry->forPlace && entry->key == key) {
+      TopoDS_Shape shape = entry->shape;
+      BRepTools::Clean(shape);  // a phantom's coarse mesh is not the solid's
+      Taken taken{SolidAccess::Make(shape), entry->flag};
+      if (taken.solid && entry->properties)
+        SolidAccess::KeepVolumeProperties(*taken.solid, *entry->properties);
+      if (taken.solid && !entry->parts.empty())
+        SolidAccess::KeepPartProperties(*taken.solid, entry->parts);
+      std::rotate(m_entries.begin(), entry, entry + 1);
+      return taken;
+    }
     const std::optional<gp_Trsf> placing = CommonPlacing(entry->key, key);
     if (!placing)
       continue;
@@ -194,12 +205,13 @@ std::optional<MovedResults::Taken> MovedResults::Find(const OperationKey& key, M
   return std::nullopt;
 }
 
-void MovedResults::Keep(const OperationKey& key, const MbSolid& solid, bool flag, MbeSolidCheck check) {
+void MovedResults::Keep(const OperationKey& key, const MbSolid& solid, bool flag, MbeSolidCheck check,
+                        bool forPlace) {
   if (check != MbeSolidCheck::Full)
     return;
   KeepNewest(m_entries,
              Entry{key, SolidAccess::Shape(solid), SolidAccess::KeptVolumeProperties(solid),
-                   SolidAccess::KeptPartProperties(solid), flag},
+                   SolidAccess::KeptPartProperties(solid), flag, forPlace},
              kCapacity);
 }
 

@@ -89,8 +89,11 @@ private:
 // result moved by that placing, with its volumes moved along, instead of
 // making it again: the solids and their faces are the kept one's, in the
 // same order. Operands placed as they were, or moved apart, find nothing
-// here. The kept solid is shared, never changed: the moved one is the same
-// shape under another location.
+// here, but for a result kept for the same place (MbResultsForKeeping: a
+// phantom's, built again when its objects are kept), which the same
+// operation of the very operands placed as they were takes as it is (its
+// phantom's coarse mesh cleared). The kept solid is shared, never changed:
+// the moved one is the same shape under another location.
 class MovedResults {
 public:
   struct Taken {
@@ -99,10 +102,12 @@ public:
   };
 
   // The kept result moved into place, for a full check only: a preview's
-  // coarse mesh must not land on the faces a kept solid shares.
-  std::optional<Taken> Find(const OperationKey& key, MbeSolidCheck check);
-  // Keeps the solid an operation finished with the full check.
-  void Keep(const OperationKey& key, const MbSolid& solid, bool flag, MbeSolidCheck check);
+  // coarse mesh must not land on the faces a kept solid shares. With
+  // `inPlace`, a result kept for the same place is taken where it is.
+  std::optional<Taken> Find(const OperationKey& key, MbeSolidCheck check, bool inPlace);
+  // Keeps the solid an operation finished with the full check; `forPlace`:
+  // for the same operation at the same place too.
+  void Keep(const OperationKey& key, const MbSolid& solid, bool flag, MbeSolidCheck check, bool forPlace);
 
   static MovedResults& OfThread();
 
@@ -114,6 +119,7 @@ private:
     std::optional<GProp_GProps> properties;
     MeasuredSolids parts;  // of each solid, for a result of several
     bool flag = false;
+    bool forPlace = false;  // taken at the same place too
   };
   std::vector<Entry> m_entries;  // the most recently used first
 };

@@ -183,6 +183,7 @@ std::string Errors(const BRepAlgoAPI_Algo& operation) {
 
 std::atomic<std::uint64_t> booleanCount{0};
 thread_local int lightBooleans = 0;  // MbLightBooleans living on this thread
+thread_local int resultsForKeeping = 0;  // MbResultsForKeeping living on this thread
 
 // One boolean operation of the first shape with all the tools at once.
 TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation,
@@ -246,7 +247,7 @@ SPtr<MbSolid> FinishResult(const OperationKey& key, const PreviewResults::Result
                            std::string* error, MbeSolidCheck check) {
   SPtr<MbSolid> solid = FinishSolid(result.shape, what, error, check, result.measured.get());
   if (solid)
-    MovedResults::OfThread().Keep(key, *solid, result.flag, check);
+    MovedResults::OfThread().Keep(key, *solid, result.flag, check, resultsForKeeping > 0);
   return solid;
 }
 
@@ -254,7 +255,7 @@ SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopTools_ListOfShape& too
                       const char* what, std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
   check = CheckNow(check);
   const OperationKey key = KeyOf(first, tools, operation);
-  if (std::optional<MovedResults::Taken> moved = MovedResults::OfThread().Find(key, check))
+  if (std::optional<MovedResults::Taken> moved = MovedResults::OfThread().Find(key, check, resultsForKeeping == 0))
     return moved->solid;
   std::string failure;
   const auto result = Result(key, check,
@@ -951,6 +952,8 @@ std::uint64_t BooleanOperationCount() { return booleanCount.load(); }
 
 MbLightBooleans::MbLightBooleans() { ++lightBooleans; }
 MbLightBooleans::~MbLightBooleans() { --lightBooleans; }
+MbResultsForKeeping::MbResultsForKeeping() { ++resultsForKeeping; }
+MbResultsForKeeping::~MbResultsForKeeping() { --resultsForKeeping; }
 
 namespace {
 
@@ -1119,7 +1122,7 @@ SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, 
     const TopoDS_Shape& shape = SolidAccess::Shape(solid);
     check = CheckNow(check);
     const OperationKey key = PlaneCutKey(shape, plane, keepPositive ? "positive" : "negative");
-    if (std::optional<MovedResults::Taken> moved = MovedResults::OfThread().Find(key, check))
+    if (std::optional<MovedResults::Taken> moved = MovedResults::OfThread().Find(key, check, resultsForKeeping == 0))
       return moved->solid;
     std::string failure;
     bool noBox = false;  // the failure is the box's own message
@@ -1147,7 +1150,7 @@ SPtr<MbSolid> CutSolidByPlaneLarger(const MbSolid& solid, const MbPlacement3D& p
     const TopoDS_Shape& shape = SolidAccess::Shape(solid);
     check = CheckNow(check);
     const OperationKey key = PlaneCutKey(shape, plane, "larger");
-    if (std::optional<MovedResults::Taken> moved = MovedResults::OfThread().Find(key, check)) {
+    if (std::optional<MovedResults::Taken> moved = MovedResults::OfThread().Find(key, check, resultsForKeeping == 0)) {
       positive = moved->flag;
       return moved->solid;
     }
@@ -1263,7 +1266,7 @@ SPtr<MbSolid> MergeSolids(const MbSolid& first, const MbSolid& second, std::stri
   return occt::Guarded(error, "merge", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
     const MbeSolidCheck check = CheckNow(MbeSolidCheck::Full);
     const OperationKey key{{SolidAccess::Shape(first), SolidAccess::Shape(second)}, "merge", {}, {}};
-    if (std::optional<MovedResults::Taken> moved = MovedResults::OfThread().Find(key, check))
+    if (std::optional<MovedResults::Taken> moved = MovedResults::OfThread().Find(key, check, resultsForKeeping == 0))
       return moved->solid;
     std::string failure;
     const auto result = Result(key, check,

@@ -577,6 +577,9 @@ bool ShapeEditor::ShowCopySetPhantom(const std::vector<CopySetEntry>& set) {
   }
   CopySetContext context(GetDocument(), copies);
   bool result = true;
+  // The copies kept are built from the same solids: their builds take what
+  // the set makes here.
+  const MbResultsForKeeping forKeeping;
   for (std::size_t i = 0; i < set.size(); ++i) {
     const auto builder = order[i] ? zkapi::FindObjectBuilder(order[i]->GetGUID()) : zkapi::ObjectBuilder();
     bool built = false;

@@ -108,11 +108,10 @@ const VerbRegistrar listMenu("list menu", "list menu", [](Session& s, const Word
       s.Out() << "  ----\n";
       continue;
     }
-    bool enabled = true, checked = false;
-    process->Sinks().All([&](zkapi::IProcess3DEvents& sink) { return sink.ContextMenuItemState(item.id, enabled, checked); });
+    const auto state = process->ContextMenuItemState(item.id);
     const std::string text = item.text.empty() ? s.TextOf(item.id) : ToUtf8(item.text);
     s.Out() << "  " << item.id << " " << RegisteredName(s, item.id, Registration::Command) << " " << Quoted(text)
-            << (enabled ? "" : " disabled") << (checked ? " checked" : "") << "\n";
+            << (state.enabled ? "" : " disabled") << (state.checked ? " checked" : "") << "\n";
   }
 });
 

@@ -825,13 +825,12 @@ const VerbRegistrar expectMenu(
         return Expect(found == wanted.empty(),
                       "the context menu " + std::string(found ? "has" : "has no") + " item " + args[0]);
       Expect(found, "the context menu has no item " + args[0]);
-      bool enabled = true, checked = false;
-      process->Sinks().All([&](zkapi::IProcess3DEvents& sink) { return sink.ContextMenuItemState(id, enabled, checked); });
+      const auto state = process->ContextMenuItemState(id);
       std::string now;
       if (wanted == "checked" || wanted == "unchecked")
-        now = checked ? "checked" : "unchecked";
+        now = state.checked ? "checked" : "unchecked";
       else if (wanted == "enabled" || wanted == "disabled")
-        now = enabled ? "enabled" : "disabled";
+        now = state.enabled ? "enabled" : "disabled";
       else
         throw ScriptError(usage);
       Expect(now == wanted, "the menu item " + args[0] + " is " + now + ", not " + wanted);

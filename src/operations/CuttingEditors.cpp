@@ -99,15 +99,30 @@ int ShapeCutEditor::GetEditCommand() const { return EDIT_CMD_SHAPE_CUT; }
 
 bool ShapeCutEditor::IsGoodOperatedBody(const IBodyPtr& body) const { return IsProfileBody(body); }
 
+namespace {
+void WriteCutPlanes(IShapeOperationCutParam& params, const std::vector<IModelObjectPtr>& planes,
+                    const std::vector<bool>& directions) {
+  params.SetBorders(planes);
+  params.SetDirections(directions);
+  params.SetByNormal(std::vector<bool>(planes.size(), false));
+}
+}  // namespace
+
 void ShapeCutEditor::SetPlanes(const std::vector<IModelObjectPtr>& planes, const std::vector<bool>& directions) {
-  const auto set = [&](IShapeOperationCutParam& p) {
-    p.SetBorders(planes);
-    p.SetDirections(directions);
-    p.SetByNormal(std::vector<bool>(planes.size(), false));
-  };
-  ForEach<IShapeOperationCutParam>(*this, set);
+  ForEach<IShapeOperationCutParam>(*this, [&](IShapeOperationCutParam& p) { WriteCutPlanes(p, planes, directions); });
   // Objects made later get the planes too (a frame selection's profiles).
-  if (IShapeOperationCutParamPtr process{GetProcessParam()}) set(*process);
+  if (IShapeOperationCutParamPtr process{GetProcessParam()}) WriteCutPlanes(*process, planes, directions);
+}
+
+void ShapeCutEditor::TakeOverEdited() {
+  const auto edited = ParamsOf<IShapeOperationCutParam>(*this, 0);
+  const IShapeOperationCutParamPtr process{GetProcessParam()};
+  if (!edited || !process) return;
+  process->SetOffset(edited->GetOffset());
+  const std::vector<IModelObjectPtr> planes = GetPlanes();
+  const std::vector<bool> directions = edited->GetDirections();
+  // A cut whose lists disagree gives the run no planes.
+  if (directions.size() == planes.size()) WriteCutPlanes(*process, planes, directions);
 }
 
 std::vector<IModelObjectPtr> ShapeCutEditor::GetPlanes() {

@@ -54,6 +54,9 @@ public:
   // else the configuration's.
   double GetOffset();
   void SynchronizeWithConfig() override;
+  // An edit run: the edited cut's planes and offset become the command's,
+  // so that profiles added in the run (a frame selection) get them too.
+  void TakeOverEdited();
 
 protected:
   void InitNewObject(const IAPIObjectPtr& params) override;

@@ -135,6 +135,9 @@ class CreateJointCutProcess : public OperationProcess {
 public:
   CreateJointCutProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject);
   bool Run() override;
+  // The items of the menu keep their enabled state and tick the current
+  // stage only when the host asks for their tick.
+  bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
   void ShowControls() override;
   void UpdateControls() override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;

@@ -122,6 +122,13 @@ void CreateJointCutProcess::OnConfirmed() {
   config->GetJointCutParam().m_weldGap = JointEditor().GetWeldGap();
 }
 
+bool CreateJointCutProcess::ContextMenuState(int commandId, bool& enable, bool& checked,
+                                             IZelkorDocument3DPtr document) {
+  if (StageOfMenuItem(commandId) < 0) return OperationProcess::ContextMenuState(commandId, enable, checked, document);
+  checked = checked && StageOfMenuItem(commandId) == CurrentStage();
+  return true;
+}
+
 int CreateJointCutProcess::StageOfMenuItem(int itemId) const {
   return itemId == kJointMenuForming ? jc_formerObject : itemId == kJointMenuCut ? jc_cutObjects : -1;
 }

@@ -208,8 +208,7 @@ bool CreatePunctureProcess::ContextMenuClick(int itemId) {
 
 bool CreatePunctureProcess::ContextMenuState(int commandId, bool& enable, bool& checked,
                                              IZelkorDocument3DPtr document) {
-  // The item of what the picks give now is ticked (the host asks every
-  // item's state with the tick off, as for the joint cut's and the groove's).
+  // The item of what the picks give now is ticked.
   if (commandId == CM_PUNCTURE_PLATES || commandId == CM_PUNCTURE_PROFLIES) {
     checked = m_state == (commandId == CM_PUNCTURE_PLATES ? ps_cutObjects : ps_formObjects);
     return true;

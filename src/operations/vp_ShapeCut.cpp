@@ -1,6 +1,7 @@
 // The cut-by-planes command and its edit run.
 #include <algorithm>
 
+#include "gemkern/ModelExtent.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
 #include "operations/CuttingProcesses.h"
@@ -35,7 +36,9 @@ CreateShapeCutProcess::CreateShapeCutProcess(std::shared_ptr<ShapeMng> owner, IM
     m_directions.clear();
   }
   m_currentPlane = m_planes.empty() ? -1 : 0;
-  if (workObject) m_state = sc_planes;
+  if (!workObject) return;
+  m_state = sc_planes;
+  CutEditor().TakeOverEdited();
 }
 
 ShapeCutEditor& CreateShapeCutProcess::CutEditor() const { return static_cast<ShapeCutEditor&>(Editor()); }
@@ -259,7 +262,9 @@ void CreateShapeCutProcess::UpdateHighLighting() {
 }
 
 std::vector<OperationProcess::HotPointSpec> CreateShapeCutProcess::HotPoints() const {
-  return {{kOffsetHotPoint, -kMaxOffset, kMaxOffset}};
+  // The hot point has no range of its own (the panel's edit keeps its
+  // range): any offset the model can hold, a value beyond it is refused.
+  return {{kOffsetHotPoint, -Math::modelExtent, Math::modelExtent, false}};
 }
 
 bool CreateShapeCutProcess::HotPointValue(int, double& value, MbCartPoint3D& position) {

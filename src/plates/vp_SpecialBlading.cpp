@@ -160,7 +160,9 @@ bool SpecialBladingProc::IsSameIdCommand(int command) { return command == CREATE
 
 bool SpecialBladingProc::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
   if (commandId == CM_SPEC_BLADING_BRUSH) {
+    // An action: it shows no tick.
     enable = true;
+    checked = false;
     return true;
   }
   if (commandId == CREATE_SPEC_BLADING) {

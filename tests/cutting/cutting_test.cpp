@@ -182,6 +182,25 @@ TEST(CuttingCommands, SameCommandAsTheRunningOne) {
           << c.process << " asked for " << command;
 }
 
+// The joint cut's menu items tick the current stage only when asked for
+// their tick, and keep the enabled state they are asked with.
+TEST(JointCutCommand, MenuTicksTheStageOnlyWhenAsked) {
+  CuttingHost host;
+  auto process = std::make_shared<CreateJointCutProcess>(host.Manager(), IModelObjectPtr());
+  process->RunProcess();
+  const IZelkorDocument3DPtr document(host.document);
+  for (const int stage : {cutting_ids::kJointMenuCut, cutting_ids::kJointMenuForming}) {
+    ASSERT_TRUE(process->ContextMenuClick(stage));
+    for (const int item : {cutting_ids::kJointMenuCut, cutting_ids::kJointMenuForming})
+      for (const bool asked : {false, true}) {
+        bool enable = false, checked = asked;
+        EXPECT_TRUE(process->ContextMenuState(item, enable, checked, document));
+        EXPECT_FALSE(enable);
+        EXPECT_EQ(checked, asked && item == stage) << "item " << item << " in the stage of " << stage;
+      }
+  }
+}
+
 // Planes of the cut command: a re-picked plane goes; several rows removed
 // at once all go, from the last up; every object gets the same planes.
 TEST(CutCommand, PlanesAddRemoveAndDeleteTheCurrentOne) {

@@ -373,9 +373,10 @@ TEST_F(BladingCommandTest, OnAPlateTheDirectionTurnsAnIBeamToTheOtherSide) {
 
 TEST_F(BladingCommandTest, TheMenuOffersTheBrushAndChecksItsOwnCommand) {
   auto command = Command();
-  bool enable = false, checked = false;
+  // The brush is an action: asked for its tick, it shows none.
+  bool enable = false, checked = true;
   EXPECT_TRUE(command->ContextMenuState(CM_SPEC_BLADING_BRUSH, enable, checked, IZelkorDocument3DPtr(document)));
-  EXPECT_TRUE(enable);
+  EXPECT_TRUE(enable && !checked);
   EXPECT_TRUE(command->ContextMenuState(CREATE_SPEC_BLADING, enable, checked, IZelkorDocument3DPtr(document)));
   EXPECT_TRUE(enable && checked);
   EXPECT_FALSE(command->ContextMenuState(CM_SPEC_BLADING_BRUSH + 1, enable, checked, IZelkorDocument3DPtr(document)));

@@ -587,9 +587,7 @@ ActionResult UserActions::Menu(int itemId) {
   const auto items = menu ? menu->GetItems() : std::vector<zkapi::MenuItem>();
   if (itemId == 0 || std::none_of(items.begin(), items.end(), [&](const auto& i) { return i.id == itemId; }))
     return ActionResult::Fail("the command's context menu has no item " + Describe(itemId));
-  bool enabled = true, checked = false;
-  process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.ContextMenuItemState(itemId, enabled, checked); });
-  if (!enabled) return ActionResult::Fail("the menu item " + Describe(itemId) + " is disabled");
+  if (!process->ContextMenuItemState(itemId).enabled) return ActionResult::Fail("the menu item " + Describe(itemId) + " is disabled");
   process->Sinks().All([&](zkapi::IProcess3DEvents& s) { return s.ContextMenuClick(itemId); });
   m_app.RunPendingCommands();
   return {};

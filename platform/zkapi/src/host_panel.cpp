@@ -445,6 +445,16 @@ bool HostProcess::Start(int /*mode*/, bool restart) {
   return m_document && m_document->StartProcess(*this, restart);
 }
 
+HostProcess::MenuItemState HostProcess::ContextMenuItemState(int itemId) {
+  MenuItemState state{true, true};
+  bool answered = false;
+  m_sinks.All([&](zkapi::IProcess3DEvents& sink) {
+    answered = sink.ContextMenuItemState(itemId, state.enabled, state.checked) || answered;
+    return true;
+  });
+  return answered ? state : MenuItemState();
+}
+
 void HostProcess::Stop() {
   EndTakeObject();
   if (m_document) m_document->EndProcess(*this);

@@ -349,7 +349,7 @@ void Process3DObject::OnHostReleased() {
   ProcessReleased();
 }
 
-bool Process3DObject::ContextMenuItemState(int /*itemId*/, bool& /*enabled*/, bool& /*checked*/) { return true; }
+bool Process3DObject::ContextMenuItemState(int /*itemId*/, bool& /*enabled*/, bool& /*checked*/) { return false; }
 
 bool BaseSketchEditProcess::RunModalSketchProcess(const IProcessPtr& process, const MbPlacement3D& plane,
                                                   const IModelObjectPtr& sketch) {
@@ -1089,13 +1089,14 @@ bool BaseProcess::CloseDocument() {
 }
 
 bool BaseProcess::ContextMenuItemState(int itemId, bool& enabled, bool& checked) {
-  // An item the command says nothing of keeps the state the host gave it.
+  // The command's answer: false when it says nothing of the item (the host
+  // then shows the item in its own default state).
   bool enable = enabled;
   bool check = checked;
-  ContextMenuState(itemId, enable, check, GetDocument());
+  const bool answered = ContextMenuState(itemId, enable, check, GetDocument());
   enabled = enable;
   checked = check;
-  return true;
+  return answered;
 }
 
 bool BaseProcess::HotPointChanged(IHotPointPtr hotPoint, double value) {

@@ -464,6 +464,14 @@ public:
   void SetResModule(void* resModule) override { m_resModule = resModule; }
   void SetContextMenu(const SmartPtr<zkapi::IMenu>& menu) override { m_menu = menu; }
   SmartPtr<zkapi::IMenu> GetContextMenu() override { return m_menu; }
+  // An item of the context menu as the command shows it: asked enabled and
+  // with its tick asked for; an item the command says nothing of is enabled
+  // and unticked.
+  struct MenuItemState {
+    bool enabled = true;
+    bool checked = false;
+  };
+  MenuItemState ContextMenuItemState(int itemId);
   void SetTakeMode(int mode) override { m_takeMode = mode; }
   void SetPickEnabled(bool enabled) override { m_pickEnabled = enabled; }
   void SetPrompt(const std::wstring& prompt) override { m_prompt = prompt; }

@@ -171,7 +171,9 @@ public:
   virtual bool EndProcess() = 0;
   virtual bool ProcessingGroupObjects(const std::vector<SmartPtr<IZelkorAPIObject>>& objects, int selectionType) = 0;
   virtual bool AbortProcess() = 0;
-  // Whether a context-menu item is offered enabled and checked.
+  // Whether a context-menu item is offered enabled and checked. The host
+  // asks with the item enabled and its tick asked for (on); false: the
+  // process says nothing of the item.
   virtual bool ContextMenuItemState(int itemId, bool& enabled, bool& checked) = 0;
   // The user dragged a hot point of the process (or typed its value).
   virtual bool HotPointChanged(SmartPtr<IHotPoint> hotPoint, double value) = 0;

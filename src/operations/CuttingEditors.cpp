@@ -122,7 +122,10 @@ void ShapeCutEditor::TakeOverEdited() {
   const std::vector<IModelObjectPtr> planes = GetPlanes();
   const std::vector<bool> directions = edited->GetDirections();
   // A cut whose lists disagree gives the run no planes.
-  if (directions.size() == planes.size()) WriteCutPlanes(*process, planes, directions);
+  if (directions.size() != planes.size()) return;
+  WriteCutPlanes(*process, planes, directions);
+  // A copy's cut lends its planes where it cuts by them.
+  process->SetBorderShifts(edited->GetBorderShifts());
 }
 
 std::vector<IModelObjectPtr> ShapeCutEditor::GetPlanes() {
@@ -192,6 +195,7 @@ void ShapeCutEditor::InitNewObject(const IAPIObjectPtr& params) {
   std::vector<IModelObjectPtr> planes;
   for (const auto& ref : process->GetBorders()) planes.push_back(FindModelObject(ref));
   made->SetBorders(planes);
+  made->SetBorderShifts(process->GetBorderShifts());
   made->SetDirections(process->GetDirections());
   made->SetByNormal(process->GetByNormal());
 }

@@ -46,19 +46,12 @@ std::wstring FaceName(const IZelkorDocument3DPtr& document, const zkapi::ObjectR
   return ref.face < 0 && ref.body < 0 ? owner : owner + L" / " + std::to_wstring(ref.face);
 }
 
-std::wstring NumberText(double value) {
-  wchar_t text[64];
-  std::swprintf(text, std::size(text), L"%g", value);
-  return text;
-}
-
 constexpr int kSelectionField = 30301;
 constexpr int kBuildDirectionPicture = 63266;
 constexpr int kBuildDirectionCheckedPicture = 63263;
 constexpr int kBuildDirectionDisabledPicture = 63257;
 constexpr int kThicknessValueSet = 10;  // the host's predefined values of a thickness
 constexpr int kBuildDirectionTip = 30598;
-constexpr int kOutOfRangeText = 31515;  // framework text: the value, the lowest and the highest
 constexpr int kMoveUpTip = 30535;
 constexpr int kMoveDownTip = 30536;
 constexpr int kDeleteTip = 30313;
@@ -315,11 +308,7 @@ bool BaseEnforcePlateProcess::ClickManipulatorPrimitive(int id, int) {
 // ---- hot points and values
 
 bool BaseEnforcePlateProcess::ApplyValueFromHotPoint(int type, double value) {
-  if (const EditWidgetWrapPtr edit = GetEdit(); edit && (value < edit->GetMin() || value > edit->GetMax())) {
-    ZelkorAppl::Error(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kOutOfRangeText),
-                                             {NumberText(value), NumberText(edit->GetMin()), NumberText(edit->GetMax())}));
-    return false;
-  }
+  if (!TakenByEdit(value)) return false;
   if (type == kHpThickness)
     Editor().SetThickness(value);
   else if (type == kHpOffset)

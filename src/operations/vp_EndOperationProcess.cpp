@@ -50,8 +50,10 @@ bool EndOperationProcess::EndProcess() {
     }
     if (!editing) m_editor->StopEditing();
   }
-  SetEditFeature(nullptr);
+  // The bodies hidden for the run are shown again inside the edit's step,
+  // so that an edit left unchanged leaves no step behind.
   ReleaseChoice();
+  SetEditFeature(nullptr);
   if (m_confirmed && !editing && GetLoopProc()) {
     PrepareNext();
     StartProcess(true);

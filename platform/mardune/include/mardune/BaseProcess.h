@@ -485,6 +485,8 @@ public:
   // them); the sub-active one is the one being dragged or typed.
   IHotPointPtr AddHotPoint(IProcess3DPtr process, int type);
   int GetSubActiveHotPoint() const { return m_subActive; }
+  // False, with the message, for a value outside the value field's range.
+  bool TakenByEdit(double value);
   void ResetCurrentSubActiveHotPoint() { m_subActive = -1; }
   const std::vector<IHotPointPtr>& GetHotPoints() const { return m_hotPoints; }
 

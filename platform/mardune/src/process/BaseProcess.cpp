@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 
 #include "gemkern/ModelExtent.h"
 
@@ -816,8 +818,27 @@ void HotPointProcess::SetActiveHotPoint(int type) { m_subActive = type; }
 
 void HotPointProcess::MoveActiveHotPoint(double value) {
   if (m_subActive < 0) return;
+  // Each hot point's range is its own: none is left from the one before.
+  if (const EditWidgetWrapPtr edit = GetEdit()) edit->SetRange(-1.0e300, 1.0e300);
   SetRangeToSubActiveHotPoint();
+  if (!TakenByEdit(value)) return;
   ApplyValueFromHotPoint(m_subActive, value);
+}
+
+// The value field beside the hot point takes what its range allows; a value
+// outside is refused and said so, and the command hears nothing of it.
+bool HotPointProcess::TakenByEdit(double value) {
+  const EditWidgetWrapPtr edit = GetEdit();
+  if (!edit || (value >= edit->GetMin() && value <= edit->GetMax())) return true;
+  constexpr int kOutOfRangeText = 31515;  // the value, the lowest and the highest
+  auto number = [](double v) {
+    wchar_t text[64];
+    std::swprintf(text, std::size(text), L"%g", v);
+    return std::wstring(text);
+  };
+  ZelkorAppl::Error(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kOutOfRangeText),
+                                           {number(value), number(edit->GetMin()), number(edit->GetMax())}));
+  return false;
 }
 
 void HotPointProcess::HideHotPoints() {

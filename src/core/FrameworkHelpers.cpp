@@ -79,18 +79,6 @@ void TrimDouble(std::wstring& text) {
   if (!text.empty() && text.back() == L'.') text.pop_back();
 }
 
-bool HotPointValueInRange(double value, double lowest, double highest) {
-  if (value >= lowest && value <= highest) return true;
-  constexpr int kOutOfRangeText = 31515;  // the value, the lowest and the highest
-  const auto number = [](double v) {
-    std::wstring text = std::to_wstring(v);
-    TrimDouble(text);
-    return text;
-  };
-  Error(FormatText(LoadMarduneStr(kOutOfRangeText), {number(value), number(lowest), number(highest)}));
-  return false;
-}
-
 void TransformToWorkPart(const IZelkorDocument3DPtr& doc, const IPartPtr& part, MbPlacement3D& placement) {
   Transform(doc, part, placement);
 }

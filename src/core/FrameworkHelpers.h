@@ -30,10 +30,6 @@ int CompareNoCase(const std::wstring& a, const std::wstring& b);
 // A number as text without its trailing fraction zeros and point: "12.500"
 // becomes "12.5", "2.000" "2"; a text without "." keeps its zeros.
 void TrimDouble(std::wstring& text);
-// Whether a value typed or dragged into a hot point lies within lowest to
-// highest; when not, the host's error gives the value and the range
-// (framework text 31515).
-bool HotPointValueInRange(double value, double lowest, double highest);
 // A point as the panels show it: "X = 1.00 Y = 2.00 Z = 3.00".
 std::wstring CoordinatesText(const MbCartPoint3D& point);
 // The text beside the cursor while a manipulator is dragged: a line

@@ -13,17 +13,6 @@
 #include "operations/CuttingIds.h"
 #include "res/Ferrolan_res.h"
 
-namespace {
-
-constexpr int kOutOfRangeText = 31515;  // framework text: the value, the lowest and the highest
-
-std::wstring NumberText(double value) {
-  std::wstring text = std::to_wstring(value);
-  ZelkorAppl::TrimDouble(text);
-  return text;
-}
-
-}  // namespace
 
 OperationProcess::OperationProcess(std::shared_ptr<ShapeOperationEditor> editor, FerrolanProcessType procType,
                                    IModelObjectPtr workObject)
@@ -290,12 +279,7 @@ bool OperationProcess::GetValueForHotPoint(int type, double& value, MbCartPoint3
 bool OperationProcess::ApplyValueFromHotPoint(int type, double value) {
   for (const HotPointSpec& spec : HotPoints()) {
     if (spec.type != type) continue;
-    const bool within = value >= spec.minimum && value <= spec.maximum;
-    if (!within && !spec.clamped) {
-      ZelkorAppl::Error(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kOutOfRangeText),
-                                               {NumberText(value), NumberText(spec.minimum), NumberText(spec.maximum)}));
-      return false;
-    }
+    if (!spec.clamped && !ZelkorAppl::HotPointValueInRange(value, spec.minimum, spec.maximum)) return false;
     SetHotPointValue(type, std::clamp(value, spec.minimum, spec.maximum));
     Refresh();
     return true;

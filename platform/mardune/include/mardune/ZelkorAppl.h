@@ -40,6 +40,10 @@ std::wstring InterfaceLanguage();
 // The framework's own text of an id in the interface language; empty when it
 // has none.
 std::wstring LoadMarduneStr(int id);
+// Whether a value typed into a hot point's field lies from lowest to
+// highest; when not, the host's error gives the value and the range
+// (framework text 31515).
+bool HotPointValueInRange(double value, double lowest, double highest);
 // A value for a placeholder of a text: a whole number for "%i", "%d" or "%u",
 // a text for "%s" or "%ls".
 using TextValue = std::variant<long long, std::wstring>;

@@ -114,6 +114,18 @@ std::wstring LoadMarduneStr(int id) {
   return it == texts.end() ? std::wstring() : it->second;
 }
 
+bool HotPointValueInRange(double value, double lowest, double highest) {
+  if (value >= lowest && value <= highest) return true;
+  constexpr int kOutOfRangeText = 31515;  // the value, the lowest and the highest
+  const auto number = [](double v) {
+    wchar_t text[64];
+    std::swprintf(text, std::size(text), L"%g", v);
+    return std::wstring(text);
+  };
+  Error(FormatText(LoadMarduneStr(kOutOfRangeText), {number(value), number(lowest), number(highest)}));
+  return false;
+}
+
 namespace {
 
 // The kind of value a conversion at the text's position takes, and its

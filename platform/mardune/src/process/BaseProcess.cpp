@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <iterator>
 
 #include "gemkern/ModelExtent.h"
 
@@ -829,16 +827,7 @@ void HotPointProcess::MoveActiveHotPoint(double value) {
 // outside is refused and said so, and the command hears nothing of it.
 bool HotPointProcess::TakenByEdit(double value) {
   const EditWidgetWrapPtr edit = GetEdit();
-  if (!edit || (value >= edit->GetMin() && value <= edit->GetMax())) return true;
-  constexpr int kOutOfRangeText = 31515;  // the value, the lowest and the highest
-  auto number = [](double v) {
-    wchar_t text[64];
-    std::swprintf(text, std::size(text), L"%g", v);
-    return std::wstring(text);
-  };
-  ZelkorAppl::Error(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kOutOfRangeText),
-                                           {number(value), number(edit->GetMin()), number(edit->GetMax())}));
-  return false;
+  return !edit || ZelkorAppl::HotPointValueInRange(value, edit->GetMin(), edit->GetMax());
 }
 
 void HotPointProcess::HideHotPoints() {

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cwchar>
 #include <map>
 #include <mutex>
@@ -117,10 +118,17 @@ std::wstring LoadMarduneStr(int id) {
 bool HotPointValueInRange(double value, double lowest, double highest) {
   if (value >= lowest && value <= highest) return true;
   constexpr int kOutOfRangeText = 31515;  // the value, the lowest and the highest
+  // Whole figures as far as they are readable ("20000000", "12.5"), else
+  // with an exponent.
   const auto number = [](double v) {
     wchar_t text[64];
-    std::swprintf(text, std::size(text), L"%g", v);
-    return std::wstring(text);
+    std::swprintf(text, std::size(text), std::fabs(v) < 1e15 ? L"%.6f" : L"%g", v);
+    std::wstring shown(text);
+    if (shown.find(L'.') != std::wstring::npos && shown.find(L'e') == std::wstring::npos) {
+      shown.erase(shown.find_last_not_of(L'0') + 1);
+      if (shown.back() == L'.') shown.pop_back();
+    }
+    return shown;
   };
   Error(FormatText(LoadMarduneStr(kOutOfRangeText), {number(value), number(lowest), number(highest)}));
   return false;

@@ -185,24 +185,10 @@ bool FasteningElementEditor::UpdateFasteningSetByHoles() {
 
 bool FasteningElementEditor::UpdateFasteningSet(double threadDiam, double width) {
   FasteningSet kit;
-  IUserParametersPtr record = Record();
-  if (!GetCurrentKit(kit) || !record || !GetHolesRecord()) return false;
-  std::vector<Fastener> parts;
-  std::wstring message;
-  FasteningDataLoader::Instance().GetSuitableParam(threadDiam, width, kit, parts, message);
-  if (parts.empty()) {
-    // The book cannot give the kit (its files are at fault): the element
-    // keeps the parts it has.
-    ZelkorAppl::Error(message);
-    return false;
-  }
-  if (!message.empty()) ZelkorAppl::ShowBalloon(message, zkMessageWarning);
-  // The parts, their kit and the joint they were chosen for change; the
-  // width the user typed stays.
-  record->SetParam(kPartsGrip, width);
-  WriteKit(record, kit);
-  SetFasteningParam(parts);
-  return true;
+  IUserParametersPtr group = GetHolesRecord();
+  if (!GetCurrentKit(kit) || !group) return false;
+  // The width the user typed stays.
+  return ChooseFastenerParts(Record(), kit, threadDiam, width, GroupHoleDiameter(group));
 }
 
 std::vector<Fastener> FasteningElementEditor::GetFasteningParam() { return ReadFasteners(Record()); }

@@ -217,7 +217,8 @@ bool FasteningElementProc::OnChangeControlValue(IPropertyControlPtr control) {
   if (id == IDP_FASTENING_AUTO_WIDTH_CHK || id == IDP_FASTENING_WIDTH) {
     if (IPropertyCheckBoxPtr box{control}) editor->SetAutoWidth(box->GetChecked());
     if (IPropertyEditPtr edit{control}) editor->SetWidth(edit->GetValue());
-    editor->UpdateFasteningSetByHoles();
+    // The bolt of the thread diameter in force, for the new width.
+    editor->UpdateFasteningSetAgain();
     Refresh();
     return true;
   }

@@ -10,6 +10,7 @@
 
 #include "core/ObjectKinds.h"
 #include "holes_fastenings/FasteningDataLoader.h"
+#include "holes_fastenings/FasteningElementEditor.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/BodyAttributes.h"
 #include "mardune/ObjectProperties.h"
@@ -144,6 +145,23 @@ void FitBoltToGrip(const IUserParametersPtr& record, double grip) {
   }
 }
 
+// A group whose holes changed size since the parts were chosen (in its
+// property list, or its command re-opened) takes the parts of the
+// element's kit for the new hole, as the command chooses them for a picked
+// group: the hole's thread diameter, the joint in force. Where the book
+// cannot give them the element keeps its parts and the user is told why.
+// An element stored before the hole diameter had a key keeps its parts.
+void FitPartsToHole(const IUserParametersPtr& record, const IUserParametersPtr& group, double grip) {
+  const double hole = GroupHoleDiameter(group);
+  if (!(hole > 0.0) || std::fabs(RecordDouble(record, kPartsHole, hole) - hole) < 1e-6) return;
+  const auto kit = ReadKit(record);
+  if (!kit) return;
+  // Told once, not at every rebuild of a hole the book has no parts for.
+  record->SetParam(kPartsHole, hole);
+  const double width = RecordBool(record, kAutoWidth, true) ? grip : RecordDouble(record, kWidth, grip);
+  ChooseFastenerParts(record, *kit, FasteningElementEditor::ThreadDiameterOfHole(hole), width, hole);
+}
+
 bool BuildFastening(zkapi::IBuildContext& context) {
   IUserParametersPtr record = context.GetParameters();
   const auto refs = record ? record->GetParam(kHoleGroup) : std::nullopt;
@@ -167,6 +185,7 @@ bool BuildFastening(zkapi::IBuildContext& context) {
     double grip = 0.0;
     for (const auto& span : spans)
       if (span) grip = std::max(grip, span->second - span->first);
+    FitPartsToHole(record, group, grip);
     if (grip > 0.0) FitBoltToGrip(record, grip);
   }
   const auto packed = record->GetParam(kParts);
@@ -189,6 +208,24 @@ bool BuildFastening(zkapi::IBuildContext& context) {
 const ShapeBuilders::Registrar kFasteningBuilder(FASTENINGELEMENT_GUID, BuildFastening);
 
 }  // namespace
+
+bool ChooseFastenerParts(const IUserParametersPtr& record, const FasteningSet& kit, double threadDiam, double width,
+                         double holeDiameter) {
+  if (!record) return false;
+  std::vector<Fastener> parts;
+  std::wstring message;
+  FasteningDataLoader::Instance().GetSuitableParam(threadDiam, width, kit, parts, message);
+  if (parts.empty()) {
+    ZelkorAppl::Error(message);
+    return false;
+  }
+  if (!message.empty()) ZelkorAppl::ShowBalloon(message, zkMessageWarning);
+  record->SetParam(kPartsGrip, width);
+  record->SetParam(kPartsHole, holeDiameter);
+  WriteKit(record, kit);
+  WriteFasteners(record, parts);
+  return true;
+}
 
 std::vector<FastenerPart> PartsOf(const std::vector<Fastener>& fasteners) {
   std::vector<FastenerPart> parts;

@@ -24,6 +24,7 @@ inline constexpr wchar_t kParts[] = L"parts";          // five numbers a part: k
 inline constexpr wchar_t kDesignations[] = L"designations";
 inline constexpr wchar_t kWidth[] = L"width";          // the joint as typed (used while autoWidth is off)
 inline constexpr wchar_t kPartsGrip[] = L"partsGrip";  // the joint the parts were chosen for
+inline constexpr wchar_t kPartsHole[] = L"partsHole";  // the hole diameter the parts were chosen for
 inline constexpr wchar_t kAutoWidth[] = L"autoWidth";  // the joint measured from the model
 // Per part, in the order of the parts: the thread step (0 for a washer), and
 // as lines of text the part-library id and the material location.
@@ -44,6 +45,15 @@ void WriteFasteners(const IUserParametersPtr& record, const std::vector<Fastener
 // command that made it. nullopt for a record without one.
 void WriteKit(const IUserParametersPtr& record, const FasteningSet& kit);
 std::optional<FasteningSet> ReadKit(const IUserParametersPtr& record);
+
+// Chooses the parts of the kit from the reference book for a bolt of that
+// thread diameter through a joint of that width, and keeps them in the
+// element's record with the kit, the joint and the hole diameter they were
+// chosen for. What does not fit is shown in a warning balloon and the parts
+// found are kept; when the book cannot give the kit (its files are at
+// fault) the error message says why and the record keeps its parts (false).
+bool ChooseFastenerParts(const IUserParametersPtr& record, const FasteningSet& kit, double threadDiam, double width,
+                         double holeDiameter);
 
 // What a body of a fastening element is in the reference book: its part's
 // part-library id, material location and designation. The builder numbers the bodies

@@ -84,10 +84,9 @@ inline constexpr wchar_t kImportAxisX[] = L"importAxisX";
 
 // Bounds of a grid: counts per axis and holes of a group.
 inline constexpr std::uint32_t kMaxGridCount = 65535;
-// The diameters a hole takes (mm), and the steps of a grid (above zero,
-// within the model's extent).
+// The smallest diameter a hole takes (mm; there is no largest), and the
+// steps of a grid (above zero, within the model's extent).
 inline constexpr double kMinHoleDiameter = 0.01;
-inline constexpr double kMaxHoleDiameter = 10000.0;
 inline constexpr double kMinGridStep = 0.01;
 inline constexpr double kMaxGridStep = 1.0e7;
 inline constexpr std::size_t kMaxGroupHoles = 10000;

@@ -1,5 +1,7 @@
 #include "holes_fastenings/HoleGroupLibsProperties.h"
 
+#include <limits>
+
 #include "core/ObjectKinds.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ZelkorAppl.h"
@@ -85,9 +87,9 @@ bool HoleGroupLibsProperties::GetProperty(int index, IPropertyParamPtr param) {
   if (row->imageList) param->SetImageListKey(row->imageList);
   if (row->kind == zkPropertyEditDouble || row->kind == zkPropertyEditInt) param->SetOption(0);
   if (id == ID_PROP_HOLE_GRID_N1 || id == ID_PROP_HOLE_GRID_N2) param->SetLimits(1, kMaxGridCount);
-  // A diameter as the hole command takes it; steps above zero, within the
-  // model.
-  if (id == ID_PROP_HOLE_DIAMETER) param->SetLimits(kMinHoleDiameter, kMaxHoleDiameter);
+  // A diameter as the hole command takes it (any size); steps above zero,
+  // within the model.
+  if (id == ID_PROP_HOLE_DIAMETER) param->SetLimits(kMinHoleDiameter, std::numeric_limits<double>::max());
   if (id == ID_PROP_HOLE_GRID_STEP1 || id == ID_PROP_HOLE_GRID_STEP2) param->SetLimits(kMinGridStep, kMaxGridStep);
   return true;
 }

@@ -74,10 +74,26 @@ const VerbRegistrar expectHighlighted(
         throw ScriptError(args[0] + (level ? " is highlighted in " + found : " is not highlighted"));
     });
 
+// The label a command writes beside an object, as a script quotes it.
+std::string LabelText(const std::wstring& label) { return label.empty() ? std::string() : " \"" + ToUtf8(label) + "\""; }
+
 const VerbRegistrar listHighlighted("list highlighted", "list highlighted", [](Session& s, const Words& args) {
   if (!args.empty()) throw ScriptError("usage: list highlighted");
-  for (const auto& [object, level] : s.Active3D()->Choose()->Chosen())
-    s.Out() << RefOf(object) << " " << LevelName(level) << "\n";
+  const auto choose = s.Active3D()->Choose();
+  for (const auto& [object, level] : choose->Chosen())
+    s.Out() << RefOf(object) << " " << LevelName(level) << LabelText(choose->LabelOf(object)) << "\n";
+  // A label beside an object that is not highlighted.
+  for (const auto& [object, label] : choose->Labels())
+    if (!choose->IsChosen(object)) s.Out() << RefOf(object) << " none" << LabelText(label) << "\n";
+});
+
+const VerbRegistrar expectLabel("expect label", "expect label REF TEXT|none", [](Session& s, const Words& args) {
+  if (args.size() != 2) throw ScriptError("usage: expect label REF TEXT|none");
+  const auto object = s.FindObject(args[0]);
+  const std::wstring label = s.Active3D()->Choose()->LabelOf(SmartPtr<zkapi::IZelkorAPIObject>(object));
+  const std::string found = label.empty() ? "none" : ToUtf8(label);
+  if (found != args[1])
+    throw ScriptError(args[0] + (label.empty() ? " has no label" : " has the label \"" + found + "\""));
 });
 
 const VerbRegistrar hoverViewButton(

@@ -6,11 +6,13 @@
 
 #include "core/FrameworkHelpers.h"
 #include "core/ManipulatorTurn.h"
+#include "mardune/PanelDetails.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/builders.h"
 #include "zkapi/construction.h"
 
 using namespace hole_ids;
@@ -174,6 +176,13 @@ void HoleGroupProcess::UpdateHighLighting() {
   const auto choose = [&](const zkapi::ObjectRef& ref, zkChooseManagerTypeEnum level) {
     if (const IModelObjectPtr object = ZelkorAppl::FindObject(document, ref)) highlighter->ChooseObject(object, level);
   };
+  // The number 1 (first) or 2 beside an object that is set, while numbers
+  // are shown.
+  const bool numbers = IsVisibleNumberPoints();
+  const auto number = [&](bool first, const zkapi::ObjectRef& ref) {
+    if (!numbers) return;
+    if (const IModelObjectPtr object = ZelkorAppl::FindObject(document, ref)) highlighter->UpdateObjectNumber(first, object);
+  };
   choose(editor->GetPlane(), zkChMLevel1ColorBase);
   choose(editor->GetLimitSurface(), zkChMLevel1ColorBase);
   switch (m_activeTabIndex) {
@@ -191,10 +200,19 @@ void HoleGroupProcess::UpdateHighLighting() {
     default:
       choose(editor->GetAxisObject(1), zkChMLevel1Color1);
       choose(editor->GetAxisObject(2), zkChMLevel1Color2);
+      number(true, editor->GetAxisObject(1));
+      number(false, editor->GetAxisObject(2));
   }
   choose(editor->GetDirectionObject(1), zkChMLevel1Color1);
   choose(editor->GetDirectionObject(2), zkChMLevel1Color2);
+  number(true, editor->GetDirectionObject(1));
+  number(false, editor->GetDirectionObject(2));
   choose(editor->GetSketch(), zkChMLevel1Color2);
+}
+
+bool HoleGroupProcess::IsVisibleNumberPoints() {
+  auto* editor = Editor();
+  return GetRunSketchSubProcess() == spNoRun && editor && !editor->HasSketch();
 }
 
 // ---- picks
@@ -204,12 +222,8 @@ bool HoleGroupProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   highlight = true;
   if (!model || !Editor()) return false;
   switch (m_processState) {
-    case ph_baseObject: {
-      const auto type = model->GetObjectType();
-      if (type != o3d_face && type != o3d_body) return false;
-      IBodyPtr body = type == o3d_face ? IFacePtr(model)->GetBody() : IBodyPtr(model);
-      return static_cast<bool>(body);
-    }
+    case ph_baseObject:
+      return ZelkorAppl::GetBodyObj(model) && ZelkorAppl::CanEditFeature(GetDocument(), model);
     case ph_limitPlane: return ZelkorAppl::GetSurfaceFromPlane(model).has_value();
     case ph_pointObject: return ZelkorAppl::IsPoint(model) || ZelkorAppl::GetSurfaceFromPlane(model).has_value();
     case ph_plane:
@@ -218,8 +232,7 @@ bool HoleGroupProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
     case ph_axis1:
     case ph_axis2: return static_cast<bool>(ZelkorAppl::GetCurve3DFromObj(model, true));
     case ph_manAxisX:
-    case ph_manAxisY:
-      return ZelkorAppl::GetCurve3DFromObj(model, true) || ZelkorAppl::GetSurfaceFromPlane(model).has_value();
+    case ph_manAxisY: return static_cast<bool>(ZelkorAppl::GetCurve3DFromObj(model, true));
     case ph_sketch: return zkapi::IsSketchObject(model);
     default: return false;
   }
@@ -227,17 +240,19 @@ bool HoleGroupProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
 
 void HoleGroupProcess::PickBody(const IModelObjectPtr& model) {
   auto* editor = Editor();
-  IFacePtr face(model);
-  IBodyPtr body = face ? face->GetBody() : IBodyPtr(model);
-  if (!body) return;
+  const IBodyPtr body = ZelkorAppl::GetBodyObj(model);
+  if (!body || !ZelkorAppl::CanEditFeature(GetDocument(), model)) return;
   editor->AddRemoveObject(body);
   m_selectedBody = static_cast<int>(editor->GetDrilled().size()) - 1;
-  if (face && !editor->IsPlaced()) PlaceOnSurface(model);
+  if (editor->IsPlaced()) return;
+  // A face places the group on its plane; a body or an object at the spot
+  // of its surface the click's ray meets.
+  if (!PlaceOnSurface(model)) PlaceAtClickOn(body);
 }
 
-// The picked point: where the cursor ray meets the plane of the face (or
-// construction plane); that becomes the plane the point lies on.
-bool HoleGroupProcess::PlaceOnSurface(const IModelObjectPtr& surface) {
+// Where the click's ray meets the plane of the face (or construction plane),
+// the hole axis along its normal; false without a plane.
+bool HoleGroupProcess::PlaceAtClick(const IModelObjectPtr& surface) {
   auto* editor = Editor();
   const auto plane = ZelkorAppl::GetSurfaceFromPlane(surface);
   if (!plane) return false;
@@ -248,8 +263,30 @@ bool HoleGroupProcess::PlaceOnSurface(const IModelObjectPtr& surface) {
   if (std::fabs(along) > 1e-12) point = pick.m_point + pick.m_dir * (((plane->GetOrigin() - pick.m_point) * normal) / along);
   editor->ClearReferencePoint();
   editor->Place(point, normal, FaceAxisX(normal));
-  editor->SetPlane(surface);
   return true;
+}
+
+// The picked point on a face or plane, which becomes the plane the point
+// lies on.
+bool HoleGroupProcess::PlaceOnSurface(const IModelObjectPtr& surface) {
+  if (!PlaceAtClick(surface)) return false;
+  Editor()->SetPlane(surface);
+  return true;
+}
+
+// The first face of the body the click's ray meets: on its plane where it
+// is planar, else at the spot met with the hole axis against the ray.
+void HoleGroupProcess::PlaceAtClickOn(const IBodyPtr& body) {
+  const SPtr<MbSolid> solid = zkapi::GetBodySolid(body);
+  const ProcPickData& pick = GetClickPickData();
+  MbSolidHit hit;
+  if (!solid || !solid->Pick(MbAxis3D(pick.m_point, pick.m_dir), hit)) return;
+  zkapi::ObjectRef ref = IModelObjectPtr(body)->GetRef();
+  ref.face = static_cast<std::int32_t>(hit.faceIndex);
+  if (PlaceAtClick(ZelkorAppl::FindObject(GetDocument(), ref))) return;
+  const MbVector3D normal = -pick.m_dir.Normalized();
+  Editor()->ClearReferencePoint();
+  Editor()->Place(hit.point, normal, FaceAxisX(normal));
 }
 
 void HoleGroupProcess::DrillBodyOfFace(const IFacePtr& face) {
@@ -363,7 +400,9 @@ bool HoleGroupProcess::ProcessingGroupObjects(const std::vector<IZelkorAPIObject
     if (!model) continue;
     any = true;
     const IBodyPtr body = ZelkorAppl::GetBodyObj(model);
-    if (body && editor->GetAssociationObjectIndex(body) == static_cast<std::size_t>(-1)) editor->AddRemoveObject(body);
+    if (body && editor->GetAssociationObjectIndex(body) == static_cast<std::size_t>(-1) &&
+        ZelkorAppl::CanEditFeature(GetDocument(), model))
+      editor->AddRemoveObject(body);
   }
   if (!any) return false;
   m_selectedBody = static_cast<int>(editor->GetDrilled().size()) - 1;
@@ -383,6 +422,9 @@ bool HoleGroupProcess::RunSketchSubProcess(::RunSketchSubProcess request) {
   auto* editor = Editor();
   if (!editor) return false;
   SetRunSketchSubProcess(request);
+  // The sketch is drawn without the command's phantom, axes, tab buttons
+  // and numbers; they come back with the command.
+  HidePhantom();
   // A new sketch is drawn where the holes stand, else on the part's XY plane.
   const IModelObjectPtr current = ZelkorAppl::FindObject(GetDocument(), editor->GetSketch());
   const MbPlacement3D plane = editor->GetPlacement().value_or(MbPlacement3D());
@@ -498,7 +540,8 @@ void HoleGroupProcess::UpdateSelectionField(int id, const zkapi::ObjectRef& ref,
 
 // With a sketch the holes are its circles: no diameter, no picked point and
 // its offsets; the rotation only while no grid axis follows an object. Holes
-// an import took over show only their bodies and the conversion.
+// an import took over show only their bodies and the conversion: the
+// position and grid tabs are hidden.
 void HoleGroupProcess::UpdateVisibility() {
   auto* editor = Editor();
   const bool sketch = editor->HasSketch();
@@ -523,6 +566,8 @@ void HoleGroupProcess::UpdateVisibility() {
   SetVisible(*this, IDP_SKETCH_DIR_OBJ2_DIST_EDIT, own && sketch);
   SetVisible(*this, kRotation, own && CanTurn());
   for (int id : kGridControls) SetVisible(*this, id, own);
+  ZelkorAppl::SetVisibleTab(GetPropertyManager(), kPositionTab, own);
+  ZelkorAppl::SetVisibleTab(GetPropertyManager(), kGridTab, own);
 }
 
 // The point the holes stand at: the point object's name, else the picked
@@ -718,17 +763,20 @@ bool HoleGroupProcess::OnSelectItem(IPropertyControlPtr control, int index, bool
 // ---- the view: tab buttons, phantom and manipulator
 
 void HoleGroupProcess::UpdateTabWidget() {
-  const IProcess3DPtr process = GetProcess3D();
   auto* editor = Editor();
-  if (!process || !editor) return;
+  ShowTabButtons(editor && editor->IsPlaced());
+}
+
+// The three in-view tab buttons at the holes, the front tab's selected; or none.
+void HoleGroupProcess::ShowTabButtons(bool shown) {
+  const IProcess3DPtr process = GetProcess3D();
+  if (!process) return;
   static const wchar_t* const kPictures[][2] = {{L":/BMP/group_holes_24.bmp", L":/BMP/group_holes_24_s1.bmp"},
                                                 {L":/BMP/point_faced_24.bmp", L":/BMP/point_faced_24_s1.bmp"},
                                                 {L":/BMP/coinsid_24.bmp", L":/BMP/coinsid_24_s1.bmp"}};
-  const bool placed = editor->IsPlaced();
-  const bool own = editor->GetOperationType() == HoleOperationType::byBuildingParams;
   for (int tab = 0; tab < 3; ++tab)
-    process->SetViewButton({kTabButtons[tab], kPictures[tab][0], kPictures[tab][1], tab == m_activeTabIndex,
-                            placed && (tab == 0 || own), tab == m_hoveredTab});
+    process->SetViewButton({kTabButtons[tab], kPictures[tab][0], kPictures[tab][1], tab == m_activeTabIndex, shown,
+                            tab == m_hoveredTab});
 }
 
 void HoleGroupProcess::ShowHideAssociationObject() {
@@ -818,8 +866,9 @@ void HoleGroupProcess::ShowGridPoints() {
   auto* editor = Editor();
   const IExternalTessellationManagerPtr manager = editor ? editor->GetTessMng() : nullptr;
   if (!manager) return;
-  const auto placed = m_processState == ph_excluded ? PlacedGridPoints(editor->Record())
-                                                    : std::vector<std::pair<std::uint32_t, MbCartPoint3D>>{};
+  // Offered for leaving out while that is asked for and the grid tab is in front.
+  const auto placed = m_showExcluded && m_activeTabIndex == 2 ? PlacedGridPoints(editor->Record())
+                                                              : std::vector<std::pair<std::uint32_t, MbCartPoint3D>>{};
   if (placed.empty()) {
     if (m_gridSpecificPoints) m_gridSpecificPoints->Show(false);
     return;
@@ -837,10 +886,15 @@ void HoleGroupProcess::ShowGridPoints() {
 }
 
 void HoleGroupProcess::HidePhantom() {
+  HoleFasteningProcess::HidePhantom();
   if (m_gridSpecificPoints) m_gridSpecificPoints->Show(false);
   for (const auto& phantom : {m_axis1Phantom, m_axis2Phantom})
     if (phantom) phantom->Show(false);
-  HoleFasteningProcess::HidePhantom();
+  ShowTabButtons(false);
+  if (const auto highlighter = GetHighlighter()) {
+    highlighter->UpdateObjectNumber(true, nullptr);
+    highlighter->UpdateObjectNumber(false, nullptr);
+  }
 }
 
 void HoleGroupProcess::ClearPhantom() {

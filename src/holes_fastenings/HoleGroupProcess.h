@@ -168,6 +168,9 @@ public:
   // axis 2 in the second),
   // and its sketch in the second colour.
   void UpdateHighLighting() override;
+  // The numbers of the grid axes' and direction objects are shown while no
+  // sketch gives the holes and none is being drawn.
+  bool IsVisibleNumberPoints();
 
   HoleGroupEditor* Editor() const;
   HoleProcessState GetProcessState() const { return m_processState; }
@@ -187,8 +190,11 @@ private:
   void PickBody(const IModelObjectPtr& model);
   ManipulatorPrimitives ManipulatorOffers();
   bool CanTurn();
-  // Places the group at the clicked spot of a face or plane; false without a plane.
+  // Places the group at the clicked spot of a face or plane (on the plane
+  // also takes it as the group's plane); false without a plane.
+  bool PlaceAtClick(const IModelObjectPtr& surface);
   bool PlaceOnSurface(const IModelObjectPtr& surface);
+  void PlaceAtClickOn(const IBodyPtr& body);
   // A group without drilled bodies takes the body of the face.
   void DrillBodyOfFace(const IFacePtr& face);
   // A point object, or the clicked point of a planar face or plane, where the holes stand.
@@ -202,6 +208,7 @@ private:
   void UpdateSelectionField(int id, const zkapi::ObjectRef& ref, HoleProcessState state);
   void UpdateVisibility();
   void UpdateTabWidget();
+  void ShowTabButtons(bool shown);
   // The drilled bodies hidden while the phantoms are shown alone (the link
   // 30436), then the highlighting.
   void ShowHideAssociationObject();

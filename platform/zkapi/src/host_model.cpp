@@ -855,6 +855,7 @@ bool HostChooseManager::UnChoose(const SmartPtr<zkapi::IZelkorAPIObject>& object
 void HostChooseManager::UnChooseAll(zkChooseManagerTypeEnum type) {
   if (type == zkChMAllColors) {
     m_chosen.clear();
+    m_labels.clear();
     return;
   }
   std::erase_if(m_chosen, [&](const auto& entry) { return entry.second.level == type; });
@@ -862,6 +863,33 @@ void HostChooseManager::UnChooseAll(zkChooseManagerTypeEnum type) {
 
 bool HostChooseManager::IsChosen(const SmartPtr<zkapi::IZelkorAPIObject>& object) const {
   return object && m_chosen.count(Identity(object)) > 0;
+}
+
+void HostChooseManager::SetLabel(const SmartPtr<zkapi::IZelkorAPIObject>& object, const std::wstring& text) {
+  if (!object) return;
+  if (text.empty()) {
+    m_labels.erase(Identity(object));
+    return;
+  }
+  const auto [entry, added] = m_labels.try_emplace(Identity(object), Label{object, text, m_nextOrder});
+  if (added)
+    ++m_nextOrder;
+  else
+    entry->second.text = text;
+}
+
+std::wstring HostChooseManager::LabelOf(const SmartPtr<zkapi::IZelkorAPIObject>& object) const {
+  const auto found = object ? m_labels.find(Identity(object)) : m_labels.end();
+  return found == m_labels.end() ? std::wstring() : found->second.text;
+}
+
+std::vector<std::pair<SmartPtr<zkapi::IZelkorAPIObject>, std::wstring>> HostChooseManager::Labels() const {
+  std::vector<const Label*> labels;
+  for (const auto& [identity, label] : m_labels) labels.push_back(&label);
+  std::sort(labels.begin(), labels.end(), [](const Label* a, const Label* b) { return a->order < b->order; });
+  std::vector<std::pair<SmartPtr<zkapi::IZelkorAPIObject>, std::wstring>> result;
+  for (const Label* label : labels) result.emplace_back(label->object, label->text);
+  return result;
 }
 
 std::optional<zkChooseManagerTypeEnum> HostChooseManager::LevelOf(

@@ -61,11 +61,15 @@ public:
   bool UnChooseObject(const IModelObjectPtr& object);
   void UnChooseAll(zkChooseManagerTypeEnum level);
   void UnSelectAll();
+  // The number "1" (first) or "2" beside an object in the view: it moves
+  // from the object that had it; without an object it goes.
+  void UpdateObjectNumber(bool first, const IModelObjectPtr& object);
   IChooseManagerPtr GetChooseManager() const { return m_chooseManager; }
 
 private:
   IZelkorDocument3DPtr m_document;
   IChooseManagerPtr m_chooseManager;
+  IModelObjectPtr m_numbered[2];  // the objects numbered 1 and 2
 };
 
 // The undo history while the helper lives: with outsideHistory false the

@@ -93,6 +93,17 @@ void Highlighter::UnChooseAll(zkChooseManagerTypeEnum level) {
   if (m_chooseManager) m_chooseManager->UnChooseAll(level);
 }
 
+void Highlighter::UpdateObjectNumber(bool first, const IModelObjectPtr& object) {
+  InitChooseMng();
+  if (!m_chooseManager) return;
+  // Both labels again: one object may have carried the other number.
+  for (const IModelObjectPtr& numbered : m_numbered)
+    if (numbered) m_chooseManager->SetLabel(IZelkorAPIObjectPtr(numbered), std::wstring());
+  m_numbered[first ? 0 : 1] = object;
+  if (m_numbered[1]) m_chooseManager->SetLabel(IZelkorAPIObjectPtr(m_numbered[1]), L"2");
+  if (m_numbered[0]) m_chooseManager->SetLabel(IZelkorAPIObjectPtr(m_numbered[0]), L"1");
+}
+
 void Highlighter::UnSelectAll() {
   if (auto selection = m_document ? m_document->GetSelectionManager() : ISelectionManagerPtr()) selection->UnselectAll();
 }

@@ -473,6 +473,11 @@ public:
   bool UnChoose(const SmartPtr<zkapi::IZelkorAPIObject>& object) override;
   void UnChooseAll(zkChooseManagerTypeEnum type) override;
   bool IsChosen(const SmartPtr<zkapi::IZelkorAPIObject>& object) const override;
+  void SetLabel(const SmartPtr<zkapi::IZelkorAPIObject>& object, const std::wstring& text) override;
+  // The label beside an object; empty when it has none.
+  std::wstring LabelOf(const SmartPtr<zkapi::IZelkorAPIObject>& object) const;
+  // The labelled objects with their labels, in the order labelled.
+  std::vector<std::pair<SmartPtr<zkapi::IZelkorAPIObject>, std::wstring>> Labels() const;
   // The level of a highlighted object; none when it is not highlighted.
   std::optional<zkChooseManagerTypeEnum> LevelOf(const SmartPtr<zkapi::IZelkorAPIObject>& object) const;
   // The highlighted objects with their levels, in the order first chosen.
@@ -484,8 +489,14 @@ private:
     zkChooseManagerTypeEnum level;
     std::uint64_t order;  // when first chosen
   };
+  struct Label {
+    SmartPtr<zkapi::IZelkorAPIObject> object;
+    std::wstring text;
+    std::uint64_t order;  // when labelled
+  };
   zkChooseManagerTypeEnum m_type = zkChMLevel1ColorBase;
   std::unordered_map<const zkapi::IAPIObject*, Entry> m_chosen;  // by the object's identity
+  std::unordered_map<const zkapi::IAPIObject*, Label> m_labels;  // by the object's identity
   std::uint64_t m_nextOrder = 0;
 };
 

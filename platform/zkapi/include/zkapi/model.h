@@ -293,6 +293,10 @@ public:
   // Unchooses the objects of one level, or all with zkChMAllColors.
   virtual void UnChooseAll(zkChooseManagerTypeEnum type) = 0;
   virtual bool IsChosen(const SmartPtr<IZelkorAPIObject>& object) const = 0;
+  // A label the view writes beside an object (a command's number of it);
+  // an empty text takes it away. Unchoosing every level takes every label
+  // away as well.
+  virtual void SetLabel(const SmartPtr<IZelkorAPIObject>& object, const std::wstring& text) = 0;
 };
 
 // A phantom: display-only geometry a command shows while it runs.

@@ -502,9 +502,8 @@ bool InsulationProcess::ToggleAny(InsulationList list, const IAPIObjectPtr& obje
     default: toggled = Toggle(list, object);
   }
   const std::size_t after = RefsOf(list).size();
-  // A border added is the current one; an entry removed by a pick leaves no
-  // current entry behind it in its list.
-  if (list == il_borders && after > before) m_current[list] = after - 1;
+  // A pick leaves the current entry as it is (only the list chooses it); an
+  // entry removed by a pick leaves no current entry behind it in its list.
   if (after < before) m_current[list] = InsulationEditor::kNone;
   return toggled;
 }

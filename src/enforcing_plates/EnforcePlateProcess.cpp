@@ -1259,6 +1259,8 @@ const BaseEnforcePlateProcess::KindInfo& ButtKneePlateProcess::Info() const {
 }
 
 std::wstring ButtKneePlateProcess::FaceHint(int picked) const {
+  constexpr int kMateFaceStateHint = 30183;  // the mate face's state: Enter makes the plate
+  if (GetProcessState() == sp_FlatFace) return LoadStr(kMateFaceStateHint);
   if (picked == 0) return LoadStr(kBaseFaceHint);
   if (picked == 1) return LoadStr(kMateFaceHint);
   return LoadStr(kCompleteHint);
@@ -1267,8 +1269,10 @@ std::wstring ButtKneePlateProcess::FaceHint(int picked) const {
 void ButtKneePlateProcess::UpdateExtraControls() {
   const auto plate = Plate();
   const auto mate = plate ? plate->GetBaseFace(2) : std::nullopt;
-  if (const IPropertyEditPtr field{GetPropertyControl(kPlaneObject)})
+  if (const IPropertyEditPtr field{GetPropertyControl(kPlaneObject)}) {
     field->SetText(mate ? FaceName(GetDocument(), *mate) : std::wstring());
+    field->SetChecked(GetProcessState() == sp_FlatFace);
+  }
 }
 
 void ButtKneePlateProcess::SetMateFace(const std::optional<zkapi::ObjectRef>& face) {
@@ -1279,9 +1283,29 @@ void ButtKneePlateProcess::SetMateFace(const std::optional<zkapi::ObjectRef>& fa
 
 bool ButtKneePlateProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
   if (!control || control->GetId() != kPlaneObject) return BaseEnforcePlateProcess::OnControlCommand(control, buttonId);
-  if (buttonId == kOffsetPlaneButton) return RunTakeObjectProcess(prCPlaneOffset);
+  // The mate-face field's offset button and its own click put the command
+  // in the mate-face state; the base-face list's click puts it back.
+  if (buttonId == kOffsetPlaneButton) {
+    SetProcessState(sp_FlatFace);
+    return RunTakeObjectProcess(prCPlaneOffset);
+  }
   if (buttonId == zkListItemDelete) return SetMateFace(std::nullopt), true;
-  return buttonId == kMakeCurrent;
+  if (buttonId != kMakeCurrent) return false;
+  SetProcessState(sp_FlatFace);
+  Refresh();
+  return true;
+}
+
+bool ButtKneePlateProcess::MouseDown(IAPIObjectPtr object) {
+  if (GetProcessState() != sp_FlatFace) return BaseEnforcePlateProcess::MouseDown(object);
+  ResetCurrentSubActiveHotPoint();
+  bool suitable = false;
+  const IModelObjectPtr picked(object);
+  const auto plate = Plate();
+  if (!picked || !plate || !ProcessFilter(object, suitable) || !suitable) return false;
+  const zkapi::ObjectRef ref = picked->GetRef();
+  SetMateFace(plate->GetBaseFace(2) == ref ? std::nullopt : std::optional<zkapi::ObjectRef>(ref));
+  return false;
 }
 
 bool ButtKneePlateProcess::CreateTakeObject(IModelObjectPtr object) {
@@ -1289,6 +1313,7 @@ bool ButtKneePlateProcess::CreateTakeObject(IModelObjectPtr object) {
   const auto plate = Plate();
   if (!object || !plate) return false;
   const zkapi::ObjectRef ref = object->GetRef();
+  SetProcessState(sp_FlatFace);
   SetMateFace(plate->GetBaseFace(2) == ref ? std::nullopt : std::optional<zkapi::ObjectRef>(ref));
   return true;
 }

@@ -339,6 +339,8 @@ public:
   // An object the host hands over (the plane made by offset) becomes the
   // mate face, or stops being it when it is already.
   bool CreateTakeObject(IModelObjectPtr object) override;
+  // In the mate-face state a pick sets or clears the mate face.
+  bool MouseDown(IAPIObjectPtr object) override;
 
 protected:
   const KindInfo& Info() const override;

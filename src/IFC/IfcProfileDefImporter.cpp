@@ -26,9 +26,68 @@ namespace {
 
 constexpr double kDegree = 0.017453292519943295;
 
-template <class... Measures>
-bool allPresent(const Measures&... measures) {
-  return (static_cast<bool>(measures) && ...);
+// The required dimensions of each parameterised kind, by their names in the
+// file, and whether the profile gives them.
+using Required = std::vector<std::pair<const char*, bool>>;
+
+Required requiredOf(const IfcRectangleProfileDef& p) { return {{"XDim", !!p.m_XDim}, {"YDim", !!p.m_YDim}}; }
+Required requiredOf(const IfcCircleProfileDef& p) { return {{"Radius", !!p.m_Radius}}; }
+Required requiredOf(const IfcEllipseProfileDef& p) {
+  return {{"SemiAxis1", !!p.m_SemiAxis1}, {"SemiAxis2", !!p.m_SemiAxis2}};
+}
+Required requiredOf(const IfcIShapeProfileDef& p) {
+  return {{"OverallWidth", !!p.m_OverallWidth},
+          {"OverallDepth", !!p.m_OverallDepth},
+          {"WebThickness", !!p.m_WebThickness},
+          {"FlangeThickness", !!p.m_FlangeThickness}};
+}
+Required requiredOf(const IfcTShapeProfileDef& p) {
+  return {{"Depth", !!p.m_Depth},
+          {"FlangeWidth", !!p.m_FlangeWidth},
+          {"WebThickness", !!p.m_WebThickness},
+          {"FlangeThickness", !!p.m_FlangeThickness}};
+}
+Required requiredOf(const IfcUShapeProfileDef& p) {
+  return {{"Depth", !!p.m_Depth},
+          {"FlangeWidth", !!p.m_FlangeWidth},
+          {"WebThickness", !!p.m_WebThickness},
+          {"FlangeThickness", !!p.m_FlangeThickness}};
+}
+Required requiredOf(const IfcLShapeProfileDef& p) { return {{"Depth", !!p.m_Depth}, {"Thickness", !!p.m_Thickness}}; }
+Required requiredOf(const IfcCShapeProfileDef& p) {
+  return {{"Depth", !!p.m_Depth}, {"Width", !!p.m_Width}, {"WallThickness", !!p.m_WallThickness}, {"Girth", !!p.m_Girth}};
+}
+Required requiredOf(const IfcRectangleHollowProfileDef& p) {
+  Required required = requiredOf(static_cast<const IfcRectangleProfileDef&>(p));
+  required.emplace_back("WallThickness", !!p.m_WallThickness);
+  return required;
+}
+Required requiredOf(const IfcCircleHollowProfileDef& p) {
+  Required required = requiredOf(static_cast<const IfcCircleProfileDef&>(p));
+  required.emplace_back("WallThickness", !!p.m_WallThickness);
+  return required;
+}
+
+// The first required dimension the profile lacks; empty when it has them all.
+template <class Profile>
+std::string firstMissing(const Profile& profile) {
+  for (const auto& [name, present] : requiredOf(profile))
+    if (!present)
+      return name;
+  return {};
+}
+
+template <class Profile>
+bool allPresent(const Profile& profile) {
+  return firstMissing(profile).empty();
+}
+
+template <class Profile>
+bool missingIn(const IfcParameterizedProfileDef& profile, std::string& missing) {
+  const auto* kind = dynamic_cast<const Profile*>(&profile);
+  if (kind)
+    missing = firstMissing(*kind);
+  return kind != nullptr;
 }
 
 // Optional lengths and slopes: 0 when absent; slopes in degrees to radians.
@@ -63,25 +122,25 @@ bool isUsable(const SPtr<MbContour>& contour) {
 // ---- converters: defaults unless every required attribute is present
 
 aecmath::ProfileRectangleDesc CIfcProfileDefImporter::convertIfcRectangleProfile(const IfcRectangleProfileDef& p) {
-  if (!allPresent(p.m_XDim, p.m_YDim))
+  if (!allPresent(p))
     return {300, 300};
   return {p.m_XDim->m_value, p.m_YDim->m_value};
 }
 
 aecmath::ProfileEllipseDesc CIfcProfileDefImporter::convertIfcCircleProfile(const IfcCircleProfileDef& p) {
-  if (!allPresent(p.m_Radius))
+  if (!allPresent(p))
     return {300, 300};
   return {2 * p.m_Radius->m_value, 2 * p.m_Radius->m_value};
 }
 
 aecmath::ProfileEllipseDesc CIfcProfileDefImporter::convertIfcEllipseProfile(const IfcEllipseProfileDef& p) {
-  if (!allPresent(p.m_SemiAxis1, p.m_SemiAxis2))
+  if (!allPresent(p))
     return {300, 300};
   return {2 * p.m_SemiAxis1->m_value, 2 * p.m_SemiAxis2->m_value};
 }
 
 aecmath::ProfileIShapeDesc CIfcProfileDefImporter::convertIfcIShapeProfile(const IfcIShapeProfileDef& p) {
-  if (!allPresent(p.m_OverallWidth, p.m_OverallDepth, p.m_WebThickness, p.m_FlangeThickness))
+  if (!allPresent(p))
     return {300, 400, 100, 100, 0};
   return {p.m_OverallWidth->m_value,    p.m_OverallDepth->m_value,     p.m_WebThickness->m_value,
           p.m_FlangeThickness->m_value, optional(p.m_FilletRadius),    optional(p.m_FlangeEdgeRadius),
@@ -89,7 +148,7 @@ aecmath::ProfileIShapeDesc CIfcProfileDefImporter::convertIfcIShapeProfile(const
 }
 
 aecmath::ProfileTShapeDesc CIfcProfileDefImporter::convertIfcTShapeProfile(const IfcTShapeProfileDef& p) {
-  if (!allPresent(p.m_Depth, p.m_FlangeWidth, p.m_WebThickness, p.m_FlangeThickness))
+  if (!allPresent(p))
     return {400, 300, 100, 100, 0, 0, 0, 0, 0};
   return {p.m_Depth->m_value,         p.m_FlangeWidth->m_value,     p.m_WebThickness->m_value,
           p.m_FlangeThickness->m_value, optional(p.m_FilletRadius), optional(p.m_FlangeEdgeRadius),
@@ -97,7 +156,7 @@ aecmath::ProfileTShapeDesc CIfcProfileDefImporter::convertIfcTShapeProfile(const
 }
 
 aecmath::ProfileUShapeDesc CIfcProfileDefImporter::convertIfcUShapeProfile(const IfcUShapeProfileDef& p) {
-  if (!allPresent(p.m_Depth, p.m_FlangeWidth, p.m_WebThickness, p.m_FlangeThickness))
+  if (!allPresent(p))
     return {400, 300, 100, 100, 0, 0, 0};
   return {p.m_Depth->m_value,          p.m_FlangeWidth->m_value,   p.m_WebThickness->m_value,
           p.m_FlangeThickness->m_value, optional(p.m_FilletRadius), optional(p.m_EdgeRadius),
@@ -105,7 +164,7 @@ aecmath::ProfileUShapeDesc CIfcProfileDefImporter::convertIfcUShapeProfile(const
 }
 
 aecmath::ProfileLShapeDesc CIfcProfileDefImporter::convertIfcLShapeProfile(const IfcLShapeProfileDef& p) {
-  if (!allPresent(p.m_Depth, p.m_Thickness))
+  if (!allPresent(p))
     return {300, 300, 100, 0, 0, 0};
   const double depth = p.m_Depth->m_value;
   return {depth, valueOf(p.m_Width, depth), p.m_Thickness->m_value, optional(p.m_FilletRadius),
@@ -113,7 +172,7 @@ aecmath::ProfileLShapeDesc CIfcProfileDefImporter::convertIfcLShapeProfile(const
 }
 
 aecmath::ProfileCShapeDesc CIfcProfileDefImporter::convertIfcCShapeProfile(const IfcCShapeProfileDef& p) {
-  if (!allPresent(p.m_Depth, p.m_Width, p.m_WallThickness, p.m_Girth))
+  if (!allPresent(p))
     return {400, 300, 20, 50, 0};
   return {p.m_Depth->m_value, p.m_Width->m_value, p.m_WallThickness->m_value, p.m_Girth->m_value,
           optional(p.m_InternalFilletRadius)};
@@ -121,7 +180,7 @@ aecmath::ProfileCShapeDesc CIfcProfileDefImporter::convertIfcCShapeProfile(const
 
 aecmath::ProfileHollowRectangleDesc CIfcProfileDefImporter::convertIfcRectangleHollowProfile(
     const IfcRectangleHollowProfileDef& p) {
-  if (!allPresent(p.m_XDim, p.m_YDim, p.m_WallThickness))
+  if (!allPresent(p))
     return {300, 300, 50, 0, 0};
   return {p.m_XDim->m_value, p.m_YDim->m_value, p.m_WallThickness->m_value, optional(p.m_InnerFilletRadius),
           optional(p.m_OuterFilletRadius)};
@@ -129,9 +188,20 @@ aecmath::ProfileHollowRectangleDesc CIfcProfileDefImporter::convertIfcRectangleH
 
 aecmath::ProfileHollowCircleDesc CIfcProfileDefImporter::convertIfcCircleHollowProfile(
     const IfcCircleHollowProfileDef& p) {
-  if (!allPresent(p.m_Radius, p.m_WallThickness))
+  if (!allPresent(p))
     return {150, 50};
   return {p.m_Radius->m_value, p.m_WallThickness->m_value};
+}
+
+std::string CIfcProfileDefImporter::missingDimension(const IfcParameterizedProfileDef& profile) {
+  std::string missing;
+  // Hollow kinds before the solid kinds they derive from.
+  missingIn<IfcRectangleHollowProfileDef>(profile, missing) || missingIn<IfcCircleHollowProfileDef>(profile, missing) ||
+      missingIn<IfcRectangleProfileDef>(profile, missing) || missingIn<IfcCircleProfileDef>(profile, missing) ||
+      missingIn<IfcEllipseProfileDef>(profile, missing) || missingIn<IfcIShapeProfileDef>(profile, missing) ||
+      missingIn<IfcTShapeProfileDef>(profile, missing) || missingIn<IfcUShapeProfileDef>(profile, missing) ||
+      missingIn<IfcLShapeProfileDef>(profile, missing) || missingIn<IfcCShapeProfileDef>(profile, missing);
+  return missing;
 }
 
 // ---- contours and regions

@@ -5,6 +5,7 @@
 // voids a region. Everything lies in the profile's own plane; its Position is
 // the caller's.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gemkern/MbContour.h>
@@ -46,6 +47,11 @@ public:
   SPtr<MbRegion> importIfcProfileWithVoiding(const IfcArbitraryProfileDefWithVoids& profile) const;
   // True when a curve of the last profile refers to itself.
   bool foundCurveCycle() const { return m_foundCycle; }
+
+  // The name of the first required dimension a parameterised profile of a
+  // known kind lacks; empty when it has them all (or is of another kind).
+  // The converters below give their kind's defaults for such a profile.
+  static std::string missingDimension(const IfcParameterizedProfileDef& profile);
 
   static aecmath::ProfileRectangleDesc convertIfcRectangleProfile(const IfcRectangleProfileDef& profile);
   static aecmath::ProfileEllipseDesc convertIfcCircleProfile(const IfcCircleProfileDef& profile);

@@ -16,6 +16,7 @@
 #include <ifcpp/IFC4/include/IfcCartesianPoint.h>
 #include <ifcpp/IFC4/include/IfcCartesianTransformationOperator2D.h>
 #include <ifcpp/IFC4/include/IfcCartesianTransformationOperator3D.h>
+#include <ifcpp/IFC4/include/IfcCartesianTransformationOperator3DnonUniform.h>
 #include <ifcpp/IFC4/include/IfcCircleHollowProfileDef.h>
 #include <ifcpp/IFC4/include/IfcColourRgb.h>
 #include <ifcpp/IFC4/include/IfcColumn.h>
@@ -158,10 +159,36 @@ bool ShowsProgress(const std::wstring& path, std::uintmax_t fromBytes) {
   return !error && bytes >= fromBytes;
 }
 
+// How a mapped item maps its representation into the product's system: the
+// representation map's origin, then the scale, then the mapping target's
+// origin and axes.
+struct Mapping {
+  MbPlacement3D origin;
+  double scale = 1.0;
+  bool uneven = false;  // scales its axes differently
+  MbPlacement3D target;
+};
+
+Mapping mappingOf(const IfcMappedItem& mapped) {
+  Mapping mapping;
+  if (const auto origin = std::dynamic_pointer_cast<IfcAxis2Placement3D>(mapped.m_MappingSource->m_MappingOrigin))
+    getPlace(origin->m_Location, origin->m_RefDirection, origin->m_Axis, mapping.origin);
+  if (const auto target = std::dynamic_pointer_cast<IfcCartesianTransformationOperator3D>(mapped.m_MappingTarget)) {
+    getPlace(target->m_LocalOrigin, target->m_Axis1, target->m_Axis3, mapping.target);
+    mapping.scale = valueOf(target->m_Scale, 1.0);
+    if (const auto uneven = std::dynamic_pointer_cast<IfcCartesianTransformationOperator3DnonUniform>(target))
+      mapping.uneven = valueOf(uneven->m_Scale2, mapping.scale) != mapping.scale ||
+                       valueOf(uneven->m_Scale3, mapping.scale) != mapping.scale;
+  }
+  return mapping;
+}
+
 // The extruded solid of a product's representation, with the placement of
-// any mapping composed into the product's placement. The items of the
-// representation it does not take are counted in leftOut.
-std::shared_ptr<IfcExtrudedAreaSolid> solidOf(const IfcProduct& product, MbPlacement3D& place, std::size_t& leftOut) {
+// any mapping composed into the product's placement; mapping: the mapping
+// (none for a solid that is not mapped). The items of the representation it
+// does not take are counted in leftOut.
+std::shared_ptr<IfcExtrudedAreaSolid> solidOf(const IfcProduct& product, MbPlacement3D& place, Mapping& mapping,
+                                              std::size_t& leftOut) {
   leftOut = 0;
   if (!product.m_Representation)
     return nullptr;
@@ -171,6 +198,7 @@ std::shared_ptr<IfcExtrudedAreaSolid> solidOf(const IfcProduct& product, MbPlace
     const auto& item = representation->m_Items.front();
     std::shared_ptr<IfcExtrudedAreaSolid> solid;
     std::size_t items = representation->m_Items.size();
+    mapping = Mapping();
     if (const auto mapped = std::dynamic_pointer_cast<IfcMappedItem>(item)) {
       const auto& source = mapped->m_MappingSource;
       if (!source || !source->m_MappedRepresentation)
@@ -178,29 +206,46 @@ std::shared_ptr<IfcExtrudedAreaSolid> solidOf(const IfcProduct& product, MbPlace
       const auto& mappedItems = source->m_MappedRepresentation->m_Items;
       solid = mappedItems.empty() ? nullptr : std::dynamic_pointer_cast<IfcExtrudedAreaSolid>(mappedItems.front());
       items += mappedItems.empty() ? 0 : mappedItems.size() - 1;
-      // The mapped representation lies in the product's system moved by
-      // the mapping target.
-      if (const auto target = std::dynamic_pointer_cast<IfcCartesianTransformationOperator3D>(mapped->m_MappingTarget)) {
-        MbPlacement3D mapping;
-        getPlace(target->m_LocalOrigin, target->m_Axis1, target->m_Axis3, mapping);
-        calcSummMatrix(place, mapping);
-        place = mapping;
-      }
+      mapping = mappingOf(*mapped);
     } else {
       solid = std::dynamic_pointer_cast<IfcExtrudedAreaSolid>(item);
     }
     if (!solid)
       continue;
-    if (const auto& position = solid->m_Position) {
-      MbPlacement3D extrusion;
+    // The extrusion's position inside the map's origin, scaled about the
+    // map's origin, then moved by the target into the product's system.
+    MbPlacement3D extrusion;
+    if (const auto& position = solid->m_Position)
       getPlace(position->m_Location, position->m_RefDirection, position->m_Axis, extrusion);
-      calcSummMatrix(place, extrusion);
-      place = extrusion;
-    }
+    calcSummMatrix(mapping.origin, extrusion);
+    extrusion.SetOrigin(MbCartPoint3D() + (extrusion.GetOrigin() - MbCartPoint3D()) * mapping.scale);
+    calcSummMatrix(mapping.target, extrusion);
+    calcSummMatrix(place, extrusion);
+    place = extrusion;
     leftOut = items - 1;
     return solid;
   }
   return nullptr;
+}
+
+// A mapped member's sizes scaled as its mapping scales them: its length and
+// section (the contours and their own position). The descriptor of the
+// file's section no longer describes the scaled one and is left out.
+void scaleRecord(MetalStructIFCData& record, double scale) {
+  if (scale == 1.0)
+    return;
+  record.m_length *= scale;
+  MbMatrix matrix;
+  matrix.SetEl(0, 0, scale), matrix.SetEl(1, 1, scale);
+  for (const SPtr<MbContour>& contour : record.m_sectionContours)
+    if (contour)
+      contour->Transform(matrix);
+  if (record.m_sectionPlace) {
+    const MbPlacement3D& place = record.m_place;
+    const MbVector3D offset = record.m_sectionPlace->GetOrigin() - place.GetOrigin();
+    record.m_sectionPlace->SetOrigin(place.GetOrigin() + offset * scale);
+  }
+  record.m_desc.reset();
 }
 
 // Why an extrusion cannot be built as the file gives it; empty when it can.
@@ -215,6 +260,11 @@ std::wstring checkExtrusion(const IfcExtrudedAreaSolid& solid, MbVector3D& direc
     return L"its extrusion direction is zero";
   if (std::fabs(direction.z) < Math::angleRegion)
     return L"its extrusion direction lies in the plane of its section";
+  // A direction slanted to the section's plane sweeps a sheared solid, which
+  // neither a member between two points nor a plate is.
+  if (std::hypot(direction.x, direction.y) >= Math::angleRegion)
+    return L"its extrusion direction is oblique to the plane of its section (a sheared solid), which is not "
+           L"imported";
   const double depth = solid.m_Depth->m_value;
   if (!(depth >= 0.0) || !std::isfinite(depth))
     return L"its extrusion depth is negative";
@@ -409,10 +459,15 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
       return std::nullopt;
     }
   }
-  const std::shared_ptr<IfcExtrudedAreaSolid> solid = solidOf(*product, place, leftOut);
+  Mapping mapping;
+  const std::shared_ptr<IfcExtrudedAreaSolid> solid = solidOf(*product, place, mapping, leftOut);
   if (!solid || !solid->m_ExtrudedDirection || solid->m_ExtrudedDirection->m_DirectionRatios.size() != 3 ||
       !solid->m_Depth) {
     reason = L"its shape is not an extruded section";
+    return std::nullopt;
+  }
+  if (mapping.uneven || !(mapping.scale > 0.0) || !std::isfinite(mapping.scale)) {
+    reason = L"its mapping scales its shape unevenly or by a factor not above 0, which is not imported";
     return std::nullopt;
   }
   MbVector3D direction;
@@ -423,6 +478,14 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
   if (!section.profile || section.type == ImportProfileType::unknown || section.type == ImportProfileType::derived) {
     reason = L"its section is of a kind that is not imported";
     return std::nullopt;
+  }
+  if (const auto* parameterized = dynamic_cast<const IfcParameterizedProfileDef*>(section.profile.get())) {
+    const std::string missing = CIfcProfileDefImporter::missingDimension(*parameterized);
+    if (!missing.empty()) {
+      reason = L"its section \"" + labelOf(section.profile->m_ProfileName) + L"\" lacks its " +
+               Converters::FromUtf8(missing) + L", so its size is unknown";
+      return std::nullopt;
+    }
   }
 
   MetalStructIFCData record;
@@ -450,6 +513,7 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
   record.m_sectionPlace = sectionPlaceOf(*section.profile, place);
   if (section.derived)
     applyOperator(*section.derived, record.m_sectionContours);
+  scaleRecord(record, mapping.scale);
   if (outsideModel(record)) {
     reason = L"it lies outside the model extent (+/-" + std::to_wstring(std::llround(Math::modelExtent)) +
              L" mm): the file places it at " + pointText(place.GetOrigin());

@@ -290,6 +290,7 @@ TEST(IfcSections, MissingRequiredSizesGiveTheDefaults) {
   EXPECT_EQ(defaults.depth, 400);
   EXPECT_EQ(defaults.webThickness, 100);
   EXPECT_EQ(defaults.flangeThickness, 100);
+  EXPECT_EQ(CIfcProfileDefImporter::missingDimension(*i), "FlangeThickness");
 
   auto l = Make<IfcLShapeProfileDef>();
   l->m_Depth = std::make_shared<IfcPositiveLengthMeasure>(80);
@@ -298,6 +299,7 @@ TEST(IfcSections, MissingRequiredSizesGiveTheDefaults) {
   EXPECT_EQ(angle.depth, 80);
   EXPECT_EQ(angle.width, 80);
   EXPECT_EQ(angle.thickness, 8);
+  EXPECT_EQ(CIfcProfileDefImporter::missingDimension(*l), "");  // the width is optional
 
   auto t = Make<IfcTShapeProfileDef>();
   t->m_Depth = std::make_shared<IfcPositiveLengthMeasure>(100);

@@ -221,6 +221,81 @@ TEST_F(ReadingStep, FilesThatAreNotWholeIfcFilesAreRefused) {
   EXPECT_NE(loader.GetReadSummary().error, L"");
 }
 
+TEST_F(ReadingStep, AMappedItemTakesItsMapsOriginAndItsTargetsScale) {
+  // The mapped column of the placements file (HEA100, 2000 deep; the
+  // product turns the map's X to the world's Y, the target moves it 100
+  // along X) with its map's origin moved and its target scaled.
+  const std::string placements = ReadFile(Fixture("placements.ifc"));
+  const struct {
+    const char* origin;
+    const char* scale;
+    MbCartPoint3D start;
+    double length;
+    double width;
+  } cases[] = {
+      {"0.0,300.0,500.0", "$", {700, 100, 500}, 2000, 100},
+      {"0.0,0.0,0.0", "2.0", {1000, 100, 0}, 4000, 200},
+      {"0.0,300.0,500.0", "2.0", {400, 100, 1000}, 4000, 200},  // the map's origin scaled too
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.origin) + " scale " + c.scale);
+    std::string text = placements;
+    const auto replace = [&](const std::string& from, const std::string& to) {
+      ASSERT_NE(text.find(from), std::string::npos) << from;
+      text.replace(text.find(from), from.size(), to);
+    };
+    replace("#17=IFCCARTESIANPOINT((0.0,0.0,0.0))", std::string("#17=IFCCARTESIANPOINT((") + c.origin + "))");
+    replace("OPERATOR3D(#20,$,#21,$,#22)", std::string("OPERATOR3D(#20,$,#21,") + c.scale + ",#22)");
+    IFCLoader& loader = Loader();
+    loader.getDataFromIFC(Converters::FromUtf8(Scratch("mapped.ifc", text)));
+    ASSERT_EQ(loader.GetReadSummary().error, L"");
+    const MetalStructIFCData* mapped = Find(loader.GetRecords(), L"mapped");
+    ASSERT_TRUE(mapped);
+    EXPECT_TRUE(mapped->m_place.GetOrigin().IsSame(c.start, 1e-6));
+    EXPECT_NEAR(mapped->m_length, c.length, 1e-6);
+    EXPECT_NEAR(mapped->m_sectionContours[0]->GetGabarit().GetWidth(), c.width, 1e-6);
+  }
+}
+
+TEST_F(ReadingStep, MembersThatCannotBeBuiltAsWrittenAreNamedNotInvented) {
+  // The frame changed: both columns share the HEA200, here without its
+  // flange thickness; the column C2 and the plate P1 extruded along
+  // directions slanted to their sections' planes (sheared solids).
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> changes;
+    std::vector<std::wstring> refused;
+    const wchar_t* reason;
+  } cases[] = {
+      {"section without a required size",
+       {{"'HEA200',#19,200.0,190.0,6.5,10.0,", "'HEA200',#19,200.0,190.0,6.5,$,"}},
+       {L"C1", L"C2"},
+       L"its section \"HEA200\" lacks its FlangeThickness"},
+      {"oblique extrusions",
+       {{"#46=IFCDIRECTION((0.0,0.0,1.0))", "#46=IFCDIRECTION((0.6,0.0,0.8))"},
+        {"#68=IFCDIRECTION((0.0,0.0,1.0))", "#68=IFCDIRECTION((0.0,0.6,0.8))"}},
+       {L"C2", L"P1"},
+       L"oblique to the plane of its section"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string frame = ReadFile(Fixture("frame.ifc"));
+    for (const auto& [from, to] : c.changes) {
+      ASSERT_NE(frame.find(from), std::string::npos) << from;
+      frame.replace(frame.find(from), from.size(), to);
+    }
+    IFCLoader& loader = Loader();
+    loader.getDataFromIFC(Converters::FromUtf8(Scratch("changed frame.ifc", frame)));
+    ASSERT_EQ(loader.GetReadSummary().error, L"");
+    for (const std::wstring& name : c.refused)
+      EXPECT_FALSE(Find(loader.GetRecords(), name)) << Converters::ToUtf8(name);
+    EXPECT_EQ(loader.GetRecords().size(), 4u - c.refused.size());
+    EXPECT_EQ(loader.GetReadSummary().skipped, c.refused.size());
+    for (const std::wstring& reason : loader.GetReadSummary().skippedReasons)
+      EXPECT_NE(reason.find(c.reason), std::wstring::npos) << Converters::ToUtf8(reason);
+  }
+}
+
 TEST_F(ReadingStep, AnyFileNameIsRead) {
   const std::string path = Scratch("frame copy.step.txt", ReadFile(Fixture("frame.ifc")));
   IFCLoader& loader = Loader();

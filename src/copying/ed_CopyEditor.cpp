@@ -130,7 +130,7 @@ CopyPointPtr CopyEditor::GetBasePoint(MbCartPoint3D& point) {
   }
   if (m_copyObjects.empty()) return {};
   const IUserParametersPtr record(ZelkorAppl::GetFeatureObject(m_copyObjects.front()));
-  if (const auto base = record ? mardune::RecordBasePoint(*record) : std::nullopt) point = *base;
+  if (const auto base = GetObjBasePoint(m_copyObjects.front())) point = *base;
   // The point the object takes its base point from, when it takes it from
   // another object.
   const std::vector<mardune::TakenPoint> taken = record ? mardune::TakenPoints(*record) : std::vector<mardune::TakenPoint>();
@@ -138,6 +138,11 @@ CopyPointPtr CopyEditor::GetBasePoint(MbCartPoint3D& point) {
   const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), taken.front().ref);
   if (!object) return {};
   return std::make_shared<CopyPoint>(IAPIObjectPtr(object), taken.front().type, taken.front().butt);
+}
+
+std::optional<MbCartPoint3D> CopyEditor::GetObjBasePoint(const IModelObjectPtr& object) {
+  const IUserParametersPtr record(ZelkorAppl::GetFeatureObject(object));
+  return record ? mardune::RecordBasePoint(*record) : std::nullopt;
 }
 
 void CopyEditor::GetHighlightObjs(std::vector<IModelObjectPtr>& objects) const {
@@ -588,10 +593,12 @@ void CopyEditorInPlace::AddOrRemoveObj(const IModelObjectPtr& object) {
   const bool wasEmpty = !IsCopyObjects();
   CopyEditor::AddOrRemoveObj(object);
   if (!wasEmpty || !IsCopyObjects()) return;
-  MbCartPoint3D base;
-  GetBasePoint(base);
+  // The place starts at the object's own base point, whatever base point is
+  // chosen: the copies then move by (that point - the base point).
+  const auto start = GetObjBasePoint(object);
+  if (!start) return;
   MbPlacement3D place;
-  place.SetOrigin(base);
+  place.SetOrigin(*start);
   SetNewObjectsPlace(place);
 }
 

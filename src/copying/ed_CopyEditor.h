@@ -82,6 +82,9 @@ protected:
   // The insert points a copy's point reference may fall on.
   virtual std::vector<CopyPointPtr> InsertPoints() const { return {}; }
 
+  // The object's own base point (its first stored position); none without a
+  // record.
+  static std::optional<MbCartPoint3D> GetObjBasePoint(const IModelObjectPtr& object);
   std::int32_t GetObjTreeIndex(const IModelObjectPtr& object) const;
   std::vector<IModelObjectPtr> GetObjOperations(const IModelObjectPtr& object) const;
   void AddTreeObj(std::int32_t index, const IModelObjectPtr& object);
@@ -162,8 +165,8 @@ public:
   void SetNewObjectsPlace(const MbPlacement3D& place);
   void SetCurrentNewObjectsPlace(const MbPlacement3D& place) { m_curPlace = place; }
   const MbPlacement3D& GetNewObjectsPlace() const { return m_copyPlace; }
-  // The first chosen object also puts the copy place on its base point, so
-  // that its copies start on the sources.
+  // The first chosen object also puts the copy place on its own base point:
+  // with the default base point its copies start on the sources.
   void AddOrRemoveObj(const IModelObjectPtr& object) override;
 
 protected:

@@ -62,6 +62,17 @@ int PositionPointResID(const ISpecificPoints3DParamPtr& points) {
   return 0;
 }
 
+void DescribePositionPointRow(const IPropertyParamPtr& row) {
+  constexpr std::int32_t kFirstPointText = 13019;  // IDS_POSITION_POINT_1
+  std::vector<std::int32_t> pictures;
+  for (std::int32_t point = 0; point < 9; ++point) pictures.push_back(kFirstPointText + point);
+  row->SetImageList(L"Ferrolan_POSITION_POINT", pictures);
+}
+
+void DescribeDirectionRow(const IPropertyParamPtr& row) {
+  row->SetImageList(L"Ferrolan_VECTOR_DIRECTION", {kDirectionAlongText, kDirectionAlongText + 1});
+}
+
 SpecificPointType PositionPointOfResID(int id) {
   constexpr int kFirstPointText = 13019, kLastPointText = 13027;
   if (id < kFirstPointText || id > kLastPointText)

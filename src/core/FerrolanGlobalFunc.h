@@ -9,6 +9,7 @@
 #include "mardune/FrameworkEnums.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ShapeReferences.h"
+#include "zkapi/properties.h"
 #include "zkapi/zkapi.h"
 
 // A plain reference to an object.
@@ -29,6 +30,13 @@ zkTablePointEnum ConvertSpecificPointToBasePointControlValue(SpecificPointType p
 // sp_Unknown.
 int PositionPointResID(const ISpecificPoints3DParamPtr& points);
 SpecificPointType PositionPointOfResID(int id);
+
+// The rows of pictures several property sheets show, each taking its own
+// pictures only: the position point (13019 to 13027) and a direction
+// (kDirectionAlongText, the next id against).
+inline constexpr int kDirectionAlongText = 30464;
+void DescribePositionPointRow(const IPropertyParamPtr& row);
+void DescribeDirectionRow(const IPropertyParamPtr& row);
 
 // The specification sections of the document's work part: name and number.
 std::vector<std::pair<std::wstring, std::uint32_t>> SpecificationSections(const IZelkorDocument3DPtr& doc);

@@ -91,9 +91,13 @@ void DescribeFlangeRow(PlateRow role, const IPropertyParamPtr& param) {
     case PlateRow::CutForm:
       param->SetListItems({ZelkorAppl::LoadMarduneStr(kStraightCutText), ZelkorAppl::LoadMarduneStr(kStraightCutText + 1)});
       break;
-    case PlateRow::StraightCutPosition: param->SetImageListKey(L"Ferrolan_KNEE_FLANGE_LBLADING_POS"); break;
-    case PlateRow::RoundCutPosition: param->SetImageListKey(L"Ferrolan_KNEE_FLANGE_RBLADING_POS"); break;
-    case PlateRow::FlangeDirection: param->SetImageListKey(L"Ferrolan_VECTOR_DIRECTION"); break;
+    case PlateRow::StraightCutPosition:
+      param->SetImageList(L"Ferrolan_KNEE_FLANGE_LBLADING_POS", {kCutBottomItem, kCutBottomItem + 1, kCutBottomItem + 2});
+      break;
+    case PlateRow::RoundCutPosition:
+      param->SetImageList(L"Ferrolan_KNEE_FLANGE_RBLADING_POS", {kCutBottomItem, kCutBottomItem + 1, kCutBottomItem + 2});
+      break;
+    case PlateRow::FlangeDirection: DescribeDirectionRow(param); break;
     case PlateRow::CutLength1:
     case PlateRow::CutLength2: param->SetLimits(0.1, kLargest); break;
     case PlateRow::CutRadius1:
@@ -295,7 +299,7 @@ bool BaseEnforcePlateLibProperties::GetProperty(int index, IPropertyParamPtr par
       param->SetListItems(CylinderPositionTexts());
       break;
     case PlateRow::Direction:
-      param->SetImageListKey(L"Ferrolan_VECTOR_DIRECTION");
+      DescribeDirectionRow(param);
       break;
     default:
       DescribeFlangeRow(row->role, param);

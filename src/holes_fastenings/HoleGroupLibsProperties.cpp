@@ -35,6 +35,20 @@ constexpr Row kRows[] = {
     {ID_PROP_HOLE_GRID_SCHEME, zkPropertyFontImageList, L"Ferrolan_GRID_SCHEME"},
 };
 
+// The pictures a row of pictures offers.
+std::vector<std::int32_t> PicturesOf(int id) {
+  switch (id) {
+    case ID_PROP_HOLE_GRID_DIR1:
+    case ID_PROP_HOLE_GRID_DIR2: return {kDirectionForward, kDirectionReversed};
+    case ID_PROP_HOLE_GRID_MODE1:
+    case ID_PROP_HOLE_GRID_MODE2: return {kStepModeNeighbourId, kStepModeOuterId};
+    case ID_PROP_HOLE_GRID_SCHEME:
+      return {SchemePictureId(gs_standart), SchemePictureId(gs_without_inner), SchemePictureId(gs_along_axes),
+              SchemePictureId(gs_chess1), SchemePictureId(gs_chess2)};
+    default: return {};
+  }
+}
+
 const Row* RowOf(int id) {
   for (const Row& row : kRows)
     if (row.id == id) return &row;
@@ -84,7 +98,7 @@ bool HoleGroupLibsProperties::GetProperty(int index, IPropertyParamPtr param) {
   const Row* row = RowOf(id);
   if (!row) return id != 0;
   param->SetControlType(row->kind);
-  if (row->imageList) param->SetImageListKey(row->imageList);
+  if (row->imageList) param->SetImageList(row->imageList, PicturesOf(id));
   if (row->kind == zkPropertyEditDouble || row->kind == zkPropertyEditInt) param->SetOption(0);
   if (id == ID_PROP_HOLE_GRID_N1 || id == ID_PROP_HOLE_GRID_N2) param->SetLimits(1, kMaxGridCount);
   // A diameter as the hole command takes it (any size); steps above zero,

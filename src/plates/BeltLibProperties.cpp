@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "core/SheetRows.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr const wchar_t* kDirectionList = L"Ferrolan_VECTOR_DIRECTION";
 constexpr int kTarsaChoiceText = 30363;
 constexpr int kSectionRefusedText = 30609;
 constexpr int kAlongText = 30464;    // 30465: against
@@ -126,7 +126,7 @@ void BeltLibProperties::DescribeRow(int id, const IPropertyParamPtr& param) {
     case ID_PROP_BELT_THICK_BUILD_DIRECTION:
     case ID_PROP_BELT_WIDTH_BUILD_DIRECTION:
     case ID_PROP_BELT_ENDINGS_DIRECTION_1:
-      param->SetImageListKey(kDirectionList);
+      DescribeDirectionRow(param);
       break;
     case ID_PROP_BELT_LOCATION:
       param->SetListItems({LoadStr(kLocationText + 1), LoadStr(kLocationText), LoadStr(kLocationText + 2)});

@@ -78,7 +78,7 @@ bool SpecialBladingLibProperties::GetProperty(int index, IPropertyParamPtr param
     param->SetControlType(zkPropertyGroup);
   } else if (id == ID_PROP_SPEC_BLADING_TYPE) {
     param->SetControlType(zkPropertyFontImageList);
-    param->SetImageListKey(kBladingTypeImages);
+    param->SetImageList(kBladingTypeImages, {IDS_BLADING_TYPE_ONE, IDS_BLADING_TYPE_TWO});
   } else if (id == ID_PROP_SPEC_BLADING_INDENT) {
     param->SetControlType(zkPropertyEditDouble);
     param->SetLimits(kIndentMinimum, kIndentMaximum);

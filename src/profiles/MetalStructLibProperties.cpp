@@ -100,10 +100,10 @@ void MetalStructLibProperties::DescribeRow(int id, const IPropertyParamPtr& para
       param->SetChoiceButton(true);
       break;
     case ID_PROP_POS_POINT:
-      param->SetImageListKey(L"Ferrolan_POSITION_POINT");
+      DescribePositionPointRow(param);
       break;
     case ID_PROP_VECTOR_DIRECTION:
-      param->SetImageListKey(L"Ferrolan_VECTOR_DIRECTION");
+      DescribeDirectionRow(param);
       break;
     case ID_PROP_ANGLE:
       param->SetLimits(-360.0, 360.0);

@@ -90,6 +90,8 @@ TEST_F(SheetTest, PropertiesDescribeTheirKindsAndLimits) {
   EXPECT_EQ(described(1)->GetListItems(), (std::vector<std::wstring>{LoadStr(30363), LoadStr(IDP_SORTAMENT_USER_BTN)}));
   EXPECT_TRUE(described(2)->GetChoiceButton());
   EXPECT_EQ(described(3)->GetImageListKey(), L"Ferrolan_POSITION_POINT");
+  EXPECT_EQ(described(3)->GetImageListPictures(),
+            (std::vector<std::int32_t>{13019, 13020, 13021, 13022, 13023, 13024, 13025, 13026, 13027}));
   EXPECT_EQ(described(5)->GetMinimum(), -360.0);
   EXPECT_EQ(described(5)->GetMaximum(), 360.0);
   EXPECT_EQ(described(15)->GetListItems().size(), 5u);

@@ -98,6 +98,13 @@ std::string WhyRefused(const HostControl& control) {
   return {};
 }
 
+// The pictures of a row of pictures, by number: "13019, 13020".
+std::string PicturesText(const std::vector<std::int32_t>& pictures) {
+  std::string text;
+  for (const std::int32_t picture : pictures) text += (text.empty() ? "" : ", ") + std::to_string(picture);
+  return text;
+}
+
 // A place in a list written as digits; past any list otherwise.
 std::size_t ParseIndex(const std::wstring& digits) {
   if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return std::iswdigit(c) != 0; }))
@@ -170,7 +177,9 @@ ActionResult PropertyList::Apply(int id, const std::wstring& text, int& result) 
   zkapi::PropertyValue value;
   if (!ParsePropertyValue(*row, text, value)) {
     const auto items = row->GetListItems();
+    const auto pictures = row->GetImageListPictures();
     const std::string why = !items.empty() ? " (it has " + std::to_string(items.size()) + " items)"
+                            : !pictures.empty() ? " (it takes " + PicturesText(pictures) + ")"
                             : std::holds_alternative<std::wstring>(row->GetValue())
                                 ? std::string()
                                 : RangeText(row->GetMinimum(), row->GetMaximum());

@@ -653,6 +653,9 @@ bool ParsePropertyValue(const HostPropertyParam& row, const std::wstring& text, 
     long long v = 0;
     if (!ParseWhole(text, v) || v < INT32_MIN || v > INT32_MAX || v < row.GetMinimum() || v > row.GetMaximum())
       return false;
+    // A row of pictures takes one of its pictures only.
+    const auto pictures = row.GetImageListPictures();
+    if (!pictures.empty() && std::find(pictures.begin(), pictures.end(), v) == pictures.end()) return false;
     return value = static_cast<std::int32_t>(v), true;
   }
   if (std::holds_alternative<bool>(current)) {

@@ -633,7 +633,10 @@ public:
   std::vector<std::wstring> GetListItems() const override { return m_items; }
   void SetListItems(const std::vector<std::wstring>& items) override { m_items = items; }
   std::wstring GetImageListKey() const override { return m_imageKey; }
-  void SetImageListKey(const std::wstring& key) override { m_imageKey = key; }
+  std::vector<std::int32_t> GetImageListPictures() const override { return m_pictures; }
+  void SetImageList(const std::wstring& key, const std::vector<std::int32_t>& pictures) override {
+    m_imageKey = key, m_pictures = pictures;
+  }
   bool GetChoiceButton() const override { return m_choice; }
   void SetChoiceButton(bool on) override { m_choice = on; }
   int GetOption() const override { return m_option; }
@@ -649,6 +652,7 @@ private:
   zkapi::PropertyValue m_value;
   std::vector<std::wstring> m_items;
   std::wstring m_imageKey;
+  std::vector<std::int32_t> m_pictures;
   bool m_choice = false;
   int m_option = 0;
 };

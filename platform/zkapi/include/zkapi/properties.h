@@ -60,8 +60,12 @@ public:
   virtual void SetValue(const PropertyValue& value) = 0;
   virtual std::vector<std::wstring> GetListItems() const = 0;
   virtual void SetListItems(const std::vector<std::wstring>& items) = 0;
+  // A row of pictures: the key of its image list and the pictures it
+  // offers, each by the resource id of its text (the row's value). The row
+  // takes no other value.
   virtual std::wstring GetImageListKey() const = 0;
-  virtual void SetImageListKey(const std::wstring& key) = 0;
+  virtual std::vector<std::int32_t> GetImageListPictures() const = 0;
+  virtual void SetImageList(const std::wstring& key, const std::vector<std::int32_t>& pictures) = 0;
   // A button beside the value that opens a choice (OnChoiceProperty).
   virtual bool GetChoiceButton() const = 0;
   virtual void SetChoiceButton(bool on) = 0;

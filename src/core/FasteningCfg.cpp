@@ -134,4 +134,8 @@ void FasteningCfg::readWriteConfig(const std::wstring& prefix, const IUserDataSt
   } else if (auto kits = LoadKits(field)) {
     m_kits = std::move(*kits);
   }
+  // The current kit is one of the kits.
+  if (!write && !m_kits.empty() &&
+      !ConfigStorage::WithinLimits(field.Key(L"currentKit"), m_currentKit, 0, static_cast<double>(m_kits.size() - 1), 0))
+    m_currentKit = 0;
 }

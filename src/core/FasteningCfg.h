@@ -53,6 +53,6 @@ public:
   virtual void readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write);
 
   std::vector<FasteningSet> m_kits;
-  std::uint32_t m_currentKit = 0;  // not tied to m_kits: check before indexing
+  std::uint32_t m_currentKit = 0;  // one of m_kits when loaded; check before indexing
   bool m_direction = true;
 };

@@ -1,6 +1,8 @@
 #include "core/InsulationCfg.h"
 
+#include "core/MaterialDensity.h"
 #include "mardune/ConfigStorage.h"
+#include "mardune/InsulationParam.h"
 #include "res/Ferrolan_res.h"
 
 using ConfigStorage::Fields;
@@ -16,11 +18,12 @@ void InsulationCfg::readWriteConfig(const std::wstring& prefix, const IUserDataS
   Fields field(prefix, storage, write);
   field(L"insulationType", m_type);
   field(L"insulationMaterial", m_material);
-  field(L"insulationDensity", m_density);
+  // 0: a material that gives no density (no mass).
+  field(L"insulationDensity", m_density, 0.0, kMaxDensity);
   field(L"insulationKnot", m_knot);
   field(L"sourceColor", m_sourceColor);
   field(L"color", m_color);
-  field(L"thick", m_thick);
+  field(L"thick", m_thick, mardune::kMinInsulationThick, mardune::kMaxInsulationThick);
   field(L"thickDir", m_thickDir);
   field(L"useMaterial", m_useMaterial);
   field(L"displayName", m_displayName);

@@ -27,13 +27,13 @@ void PlateStructParam::readWriteConfig(const std::wstring& prefix, const IUserDa
   field(L"thick", m_thick);
   field(L"length", m_length);
   field(L"width", m_width);
-  field(L"positioningPoint", m_positioningPoint);
+  field(L"positioningPoint", m_positioningPoint, sp_Fisrt, sp_WeightCentre);
   field(L"thickDir", m_thickDir);
   field(L"defaultAxis", m_defaultAxis);
   field(L"useMaterial", m_useMaterial);
   field(L"displayName", m_displayName);
   field(L"isWeightCentre", m_isWeightCentre);
-  field(L"angle", m_angle);
+  field(L"angle", m_angle, -360.0, 360.0);
 }
 
 StiffeningPlateCfg::StiffeningPlateCfg() {

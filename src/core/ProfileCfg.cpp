@@ -26,12 +26,12 @@ void MetalStructParam::Assign(const MetalStructParam& other) {
 void MetalStructParam::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) {
   if (!storage) return;
   Fields field(prefix, storage, write);
-  field(L"positioningPoint", m_positioningPoint);
-  field(L"rotateAngle", m_rotateAngle);
+  field(L"positioningPoint", m_positioningPoint, sp_Fisrt, sp_WeightCentre);
+  field(L"rotateAngle", m_rotateAngle, -360.0, 360.0);
   field(L"offsetX", m_offsetX);
   field(L"offsetY", m_offsetY);
   field(L"currentAxisType", m_CurrentAxisType);
-  field(L"vectorLength", m_vectorLength);
+  field(L"vectorLength", m_vectorLength, 0.1, 5.0e7);
   field(L"linkAll", m_linkAll);
   field(L"createSPCObject", m_createSPCObject);
   field(L"autoCreate", m_autoCreate);

@@ -202,10 +202,25 @@ bool PunctureEditor::SetSectionFromCurrentFile(const IModelObjectPtr& object) {
   for (const zkapi::ObjectRef& forming : params->GetFormingObjects()) {
     const IBodyPtr body(ZelkorAppl::FindObject(GetDocument(), forming));
     const std::wstring copy = GetFinalFragment(GetCurrentFileName(), IZelkorAPIObjectPtr(body), {});
-    if (!params->SetSection(forming, copy)) return false;
+    std::wstring reason;
+    if (!params->SetSection(forming, copy, &reason)) {
+      ReportRowFault(body, reason);
+      return false;
+    }
   }
   params->SetFragmentFileName(GetCurrentFileName());
   return true;
+}
+
+void PunctureEditor::ReportRowFault(const IBodyPtr& profile, const std::wstring& reason) {
+  constexpr int kRowFaultText = 14124;  // the fragment file, the typesize, the profile, the reason
+  if (reason.empty()) return;
+  const std::ptrdiff_t row = FindVarTableIndexByFormingProfile(IZelkorAPIObjectPtr(profile));
+  const std::wstring typesize =
+      row >= 0 && static_cast<std::size_t>(row) < GetVarTable().size() ? GetVarTable()[static_cast<std::size_t>(row)].first : L"";
+  std::wstring name;
+  if (profile) ZelkorAppl::GetObjectName(IAPIObjectPtr(IModelObjectPtr(profile)), false, name);
+  ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kRowFaultText), {GetCurrentFileName(), typesize, name, reason}));
 }
 
 std::wstring PunctureEditor::GetFinalFragment(const std::wstring& fragment, const IZelkorAPIObjectPtr& object,

@@ -46,7 +46,8 @@ public:
   // first puncture; false (nothing changed) when there is none.
   bool SetCurrentFileName_(const std::wstring& type, const std::wstring& profileType);
   // Gives the current fragment to a puncture: one parametrised copy for
-  // each of its forming profiles.
+  // each of its forming profiles. A profile whose table row gives no
+  // opening is named with the fragment file, the row and the reason.
   bool SetSectionFromCurrentFile(const IModelObjectPtr& object);
   // A new copy of a fragment parametrised for an object (with additional
   // variables besides the section's sizes).
@@ -60,6 +61,7 @@ public:
 
 private:
   bool Toggle(const IBodyPtr& body, bool forming);
+  void ReportRowFault(const IBodyPtr& profile, const std::wstring& reason);
 
   bool m_createPatch = true;
   std::uint32_t m_sectionNum = 0;

@@ -167,8 +167,11 @@ TEST_F(ConfigTest, KitsRoundTripAndStaleKeysAreNeverReadAgain) {
   FasteningCfg loaded;
   loaded.readWriteConfig(L"", storage, false);
   EXPECT_TRUE(SameKits(loaded.m_kits, three.m_kits));
-  EXPECT_EQ(loaded.m_currentKit, 7u);
   EXPECT_FALSE(loaded.m_direction);
+  // The current kit 7 is none of the three: refused, naming its key.
+  EXPECT_EQ(loaded.m_currentKit, 0u);
+  ASSERT_EQ(app->Errors().size(), 1u);
+  EXPECT_NE(app->Errors().front().find(L"currentKit"), std::wstring::npos);
 }
 
 TEST_F(ConfigTest, AnEmptyKitListReloadsAsTheDefaults) {

@@ -217,17 +217,36 @@ TEST_F(ConfigTest, RecordsWithoutStorageStayAsTheyWere) {
   EXPECT_TRUE(fastening.m_kits.empty());
 }
 
-// Loaded enumeration values outside their lists are kept as loaded.
-TEST_F(ConfigTest, EnumerationsOutsideTheirListsSurviveALoad) {
+// A stored value outside the limits its panel takes (a damaged document) is
+// refused naming its key, and the record keeps its default; an enumeration
+// no limits are given for is kept as loaded.
+TEST_F(ConfigTest, StoredValuesOutsideTheirLimitsKeepTheDefaults) {
   auto storage = NewStorage();
-  storage->SetValue(L"positioningPoint", I{42});
-  storage->SetValue(L"chamferType", I{7});
+  storage->SetValue(L"P.positioningPoint", I{42});
+  storage->SetValue(L"P.rotateAngle", 1e308);
+  storage->SetValue(L"I.insulationDensity", -75.0);
+  storage->SetValue(L"H.N1", U{100000});
+  storage->SetValue(L"H.scheme", I{99});
+  storage->SetValue(L"C.chamferType", I{7});
   MetalStructParam profile;
+  BodyInsulationCfg insulation;
+  GridCfg grid;
   ChamferParam chamfer;
-  profile.readWriteConfig(L"", storage, false);
-  chamfer.readWriteConfig(L"", storage, false);
-  EXPECT_EQ(static_cast<int>(profile.m_positioningPoint), 42);
+  profile.readWriteConfig(L"P.", storage, false);
+  insulation.readWriteConfig(L"I.", storage, false);
+  grid.readWriteConfig(L"H.", storage, false);
+  chamfer.readWriteConfig(L"C.", storage, false);
+  EXPECT_EQ(profile.m_positioningPoint, MetalStructParam().m_positioningPoint);
+  EXPECT_EQ(profile.m_rotateAngle, 0.0);
+  EXPECT_EQ(insulation.m_density, BodyInsulationCfg().m_density);
+  EXPECT_EQ(grid.m_N1, 1u);
+  EXPECT_EQ(grid.m_scheme, gs_standart);
   EXPECT_EQ(static_cast<int>(chamfer.m_chamferType), 7);
+  const auto errors = app->Errors();
+  ASSERT_EQ(errors.size(), 5u);
+  for (const std::wstring key : {L"P.positioningPoint", L"P.rotateAngle", L"I.insulationDensity", L"H.N1", L"H.scheme"})
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::wstring& e) { return e.find(key) != e.npos; }))
+        << key;
 }
 
 }  // namespace

@@ -232,6 +232,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14205, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // a density of the insulation types file refused: the file, the line, the material, the value
       {14123, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"), std::wstring(L"-1")}},
+      // a fragment's row that gives a profile no opening: the file, the typesize, the profile, the reason
+      {14124, {std::wstring(L"GOST 5915-70"), std::wstring(L"50x50x5"), std::wstring(L"GOST 5915-70"), std::wstring(L"no area")}},
       {IDS_IFC_IMPORT_SUMMARY, {42LL, 42LL, 42LL}},
       {IDS_IFC_IMPORT_UNREADABLE, {std::wstring(L"GOST 5915-70"), std::wstring(L"truncated")}},
       {IDS_IFC_IMPORT_SKIPPED, name},

@@ -25,6 +25,11 @@ void ReadWriteEnum(const std::wstring& key, const IUserDataStoragePtr& storage, 
   value = static_cast<E>(number);
 }
 
+// Whether a value loaded from a document lies within its limits; one outside
+// them (or no finite number) is reported through ZelkorAppl::Error naming the
+// key, the value, the limits and the default kept.
+bool WithinLimits(const std::wstring& key, double value, double minimum, double maximum, double kept);
+
 // Stores (write) or loads the values of one record under a key prefix, one
 // call per value; enumerations go through ReadWriteEnum:
 //   ConfigStorage::Fields field(prefix, storage, write);
@@ -40,6 +45,17 @@ public:
       ReadWriteEnum(m_prefix + key, m_storage, m_write, value);
     else
       ZelkorAppl::ReadWriteProp(m_prefix + key, m_storage, m_write, value);
+  }
+  // A number (or enumeration) with the limits its panel takes: a loaded
+  // value outside them is reported naming the key, and the value the record
+  // had before loading (its default) is kept.
+  template <class T>
+  void operator()(const std::wstring& key, T& value, double minimum, double maximum) const {
+    const T before = value;
+    (*this)(key, value);
+    if (!m_write && !WithinLimits(m_prefix + key, static_cast<double>(value), minimum, maximum,
+                                  static_cast<double>(before)))
+      value = before;
   }
   std::wstring Key(const std::wstring& key) const { return m_prefix + key; }
   const IUserDataStoragePtr& Storage() const { return m_storage; }
@@ -61,6 +77,7 @@ std::wstring IndexedKey(const std::wstring& text, std::uint32_t i, std::uint32_t
 // comes from a damaged or hostile document: it is reported through
 // ZelkorAppl::Error naming the key, and the caller loads none of the entries.
 bool CountWithinLimit(const std::wstring& key, std::uint32_t count, std::uint32_t limit);
+
 
 // Limits of the maps below.
 constexpr std::uint32_t kMaxMapEntries = 1000;  // names in one VariableMap

@@ -50,8 +50,10 @@ public:
   // The opening of a forming object, read from a parametrised fragment file
   // when it is given (a later change of the file changes nothing); false,
   // nothing changed, when the object is not a forming object or the file no
-  // fragment.
-  virtual bool SetSection(const zkapi::ObjectRef& forming, const std::wstring& fragmentFile) = 0;
+  // fragment or one whose contour makes no opening (error, when given, says
+  // why).
+  virtual bool SetSection(const zkapi::ObjectRef& forming, const std::wstring& fragmentFile,
+                          std::wstring* error = nullptr) = 0;
   // The opening of a forming object in its section's plane; empty when none.
   virtual SPtr<MbRegion> GetSection(const zkapi::ObjectRef& forming) const = 0;
   // A puncture that cuts a plate with an opening can be closed by a patch.

@@ -1,9 +1,19 @@
 #include "mardune/ConfigStorage.h"
 
+#include <charconv>
+
 namespace ConfigStorage {
 namespace {
 
 constexpr int kCountAboveLimitText = 31506;  // the setting's key, the count and the limit
+constexpr int kOutOfLimitsText = 31522;      // the setting's key, its value, the limits and the default kept
+
+// A number as a setting holds it, in its shortest form ("1e+308", "-75").
+std::wstring NumberText(double value) {
+  char buffer[32];
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::wstring(buffer, written.ptr);
+}
 
 using ZelkorAppl::ReadWriteProp;
 
@@ -54,6 +64,14 @@ bool CountWithinLimit(const std::wstring& key, std::uint32_t count, std::uint32_
   if (count <= limit) return true;
   ZelkorAppl::Error(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kCountAboveLimitText),
                                            {key, static_cast<long long>(count), static_cast<long long>(limit)}));
+  return false;
+}
+
+bool WithinLimits(const std::wstring& key, double value, double minimum, double maximum, double kept) {
+  if (value >= minimum && value <= maximum) return true;
+  ZelkorAppl::Error(ZelkorAppl::FormatText(
+      ZelkorAppl::LoadMarduneStr(kOutOfLimitsText),
+      {key, NumberText(value), NumberText(minimum), NumberText(maximum), NumberText(kept)}));
   return false;
 }
 

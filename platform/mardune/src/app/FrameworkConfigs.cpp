@@ -125,13 +125,14 @@ void GridCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStorage
   field(L"axisDir2", m_axisDir2);
   field(L"incline", m_incline);
   field(L"openAngle", m_openAngle);
-  field(L"N1", m_N1);
-  field(L"N2", m_N2);
+  // The limits the hole command's panel takes.
+  field(L"N1", m_N1, 1, 100);
+  field(L"N2", m_N2, 1, 100);
   field(L"stepValue1", m_stepValue1);
   field(L"stepValue2", m_stepValue2);
-  field(L"stepMode1", m_stepMode1);
-  field(L"stepMode2", m_stepMode2);
-  field(L"scheme", m_scheme);
+  field(L"stepMode1", m_stepMode1, gm_neighbor, gm_outer);
+  field(L"stepMode2", m_stepMode2, gm_neighbor, gm_outer);
+  field(L"scheme", m_scheme, gs_standart, gs_chess2);
   ByteVector packed = PackIndices(m_excludedPoints);
   field(L"excludedPoints", packed);
   if (write) return;

@@ -83,11 +83,11 @@ public:
       }
     m_record->SetParam(kForming, objects);
   }
-  bool SetSection(const zkapi::ObjectRef& forming, const std::wstring& fragmentFile) override {
+  bool SetSection(const zkapi::ObjectRef& forming, const std::wstring& fragmentFile, std::wstring* error) override {
     const ObjectRefList objects = GetFormingObjects();
     if (forming.object == 0 || std::find(objects.begin(), objects.end(), forming) == objects.end()) return false;
-    const std::optional<Fragment> fragment = ReadFragmentFile(fragmentFile);
-    const SPtr<MbRegion> region = fragment ? FragmentRegion(*fragment, FragmentValues(*fragment, {})) : nullptr;
+    const std::optional<Fragment> fragment = ReadFragmentFile(fragmentFile, error);
+    const SPtr<MbRegion> region = fragment ? FragmentRegion(*fragment, FragmentValues(*fragment, {}), error) : nullptr;
     if (!region) return false;
     UserSection section;
     section.name = fragment->designation;

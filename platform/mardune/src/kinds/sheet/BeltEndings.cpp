@@ -244,6 +244,29 @@ bool ReadLine(const std::wstring& line, BeltEndingFile& file, std::wstring& erro
   return false;
 }
 
+// Whether two segments of a polygon cross or touch (beyond tolerance from
+// their shared corner, for neighbours).
+bool SegmentsMeet(const MbCartPoint& a, const MbCartPoint& b, const MbCartPoint& c, const MbCartPoint& d) {
+  const auto side = [](const MbCartPoint& p, const MbCartPoint& q, const MbCartPoint& r) {
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+  };
+  const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+  return ((d1 > 0.0) != (d2 > 0.0)) && ((d3 > 0.0) != (d4 > 0.0)) && d1 != 0.0 && d2 != 0.0 && d3 != 0.0 && d4 != 0.0;
+}
+
+// Whether two edges of a polygon that are not neighbours cross.
+bool CrossesItself(const std::vector<MbCartPoint>& points) {
+  const std::size_t n = points.size();
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1)
+        continue;
+      if (SegmentsMeet(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n]))
+        return true;
+    }
+  return false;
+}
+
 // Twice the signed area of a polygon.
 double DoubleArea(const std::vector<MbCartPoint>& points) {
   double area = 0.0;
@@ -345,6 +368,10 @@ std::optional<BeltEndingOutline> Outline(const BeltEndingFile& file, const Varia
   }
   if (std::fabs(DoubleArea(outline.points)) < kTolerance) {
     error = L"the outline of the ending encloses no area";
+    return std::nullopt;
+  }
+  if (CrossesItself(outline.points)) {
+    error = L"the outline of the ending crosses itself";
     return std::nullopt;
   }
   return outline;

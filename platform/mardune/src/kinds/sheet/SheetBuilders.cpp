@@ -499,6 +499,25 @@ private:
     return place;
   }
 
+  // Where an ending's fault lies: its file and the typesize whose values of
+  // the file's variables the belt took ("…/Neg.ending: typesize "a": "), as
+  // far as known.
+  std::wstring EndingSource(const std::optional<BeltEndingFile>& file, bool first) const {
+    std::wstring source;
+    if (const std::wstring path = m_endings->GetFile(first); !path.empty())
+      source = path + L": ";
+    const VariableMap taken = m_endings->GetTyposizes(first);
+    if (file)
+      for (const BeltEndingSize& size : file->sizes)
+        if (std::all_of(file->variables.begin(), file->variables.end(), [&](const std::wstring& variable) {
+              const auto given = size.values.find(variable);
+              const auto it = taken.find(variable);
+              return given != size.values.end() && it != taken.end() && it->second == given->second;
+            }))
+          return source + L"typesize \"" + size.name + L"\": ";
+    return source;
+  }
+
   // The end zone of the piece gives way to the ending's outline.
   bool AddEndingShape(std::vector<Polygon>& shape, const MbVector3D& inward, double end, bool first) {
     std::wstring error;
@@ -509,7 +528,7 @@ private:
     values[L"T"] = m_belt.thick;
     const std::optional<BeltEndingOutline> outline = file ? BeltEndings::Outline(*file, values, error) : std::nullopt;
     if (!outline)
-      return Fail(m_context, std::wstring(L"ending ") + (first ? L"1" : L"2") + L": " + error);
+      return Fail(m_context, std::wstring(L"ending ") + (first ? L"1" : L"2") + L": " + EndingSource(file, first) + error);
     Polygon& piece = shape.front();
     // Where the band is partly off the face, so is the ending.
     const double low = MinAlong(piece, m_axis);

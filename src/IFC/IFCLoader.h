@@ -44,6 +44,9 @@ struct IFCReadSummary {
   std::vector<std::wstring> skippedReasons;  // one line per element not taken: what it is and why
   std::set<std::wstring> skippedGuids;       // the GlobalIds of the elements not taken
   std::vector<std::wstring> notes;           // one line per member taken with a part left out
+  // Where the site lies when its placement puts the members beyond the model
+  // extent (they are read relative to it); empty otherwise.
+  std::wstring siteMoved;
 };
 
 class IFCLoader : public FerrolanShapeEditor {
@@ -122,7 +125,9 @@ private:
   // Moves the opening onto the plate it opens when that plate is imported,
   // among the plate's pending openings; an opening that cannot be had is
   // named with the reason.
-  void cutOpening(const IfcRelVoidsElement& voids, const std::wstring& path, PendingOpenings& pending);
+  // site: the offset the members are read relative to (siteMoved).
+  void cutOpening(const IfcRelVoidsElement& voids, const std::wstring& path, const MbVector3D& site,
+                  PendingOpenings& pending);
   // Gives the plate's section each opening as more inner contours; an
   // opening the plate's outline cannot take (it crosses the outline or
   // another opening, or lies outside the plate) is named with the reason,

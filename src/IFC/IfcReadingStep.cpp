@@ -450,7 +450,8 @@ std::optional<COLORREF> colourOf(const IfcRepresentationItem& shape) {
 // Steps 5 to 11: the record of one product, or why there is none; leftOut:
 // the items of its shape after the solid taken.
 std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
-                                              const std::wstring& path, std::wstring& reason, std::size_t& leftOut) {
+                                              const std::wstring& path, const MbVector3D& site, std::wstring& reason,
+                                              std::size_t& leftOut) {
   MbPlacement3D place;
   if (const auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(product->m_ObjectPlacement)) {
     getPlace(*local, place);
@@ -461,6 +462,7 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
   }
   Mapping mapping;
   const std::shared_ptr<IfcExtrudedAreaSolid> solid = solidOf(*product, place, mapping, leftOut);
+  place.Move(-site);
   if (!solid || !solid->m_ExtrudedDirection || solid->m_ExtrudedDirection->m_DirectionRatios.size() != 3 ||
       !solid->m_Depth) {
     reason = L"its shape is not an extruded section";
@@ -522,11 +524,40 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
   return record;
 }
 
+// Where a georeferenced site lies: the location of the outermost placement of
+// the first member (in the file's order) whose combined placement lies beyond
+// the model extent, when that location itself does (a site at survey
+// coordinates); no offset otherwise. The members are then read relative to
+// it, every one by the same offset.
+MbVector3D siteOffset(const BuildingModel& model) {
+  for (const auto& [id, entity] : model.getMapIfcEntities()) {
+    const auto product = std::dynamic_pointer_cast<IfcProduct>(entity);
+    if (!product || IFCLoader::getImportPluginType(product) == ImportPluginType::unknown)
+      continue;
+    auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(product->m_ObjectPlacement);
+    MbPlacement3D place;
+    if (!local)
+      continue;
+    getPlace(*local, place);
+    if (!calcSummMatrix(*local, place) || Math::InModelExtent(place.GetOrigin()))
+      continue;
+    // calcSummMatrix found no loop: the chain ends.
+    while (const auto parent = std::dynamic_pointer_cast<IfcLocalPlacement>(local->m_PlacementRelTo))
+      local = parent;
+    MbPlacement3D root;
+    getPlace(*local, root);
+    if (!Math::InModelExtent(root.GetOrigin()))
+      return root.GetOrigin().AsVector();
+  }
+  return MbVector3D();
+}
+
 // readProduct, with a member whose geometry cannot be used not imported.
 std::optional<MetalStructIFCData> tryReadProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
-                                                 const std::wstring& path, std::wstring& reason, std::size_t& leftOut) {
+                                                 const std::wstring& path, const MbVector3D& site, std::wstring& reason,
+                                                 std::size_t& leftOut) {
   try {
-    return readProduct(product, kind, path, reason, leftOut);
+    return readProduct(product, kind, path, site, reason, leftOut);
   } catch (const UnusableGeometry& unusable) {
     reason = L"its geometry cannot be built: " + Converters::FromUtf8(unusable.what());
     return std::nullopt;
@@ -749,6 +780,9 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
   scaleLengths(model, millimetresPerUnit(model));
   scaleAngles(model, degreesPerAngleUnit(model));
 
+  const MbVector3D site = siteOffset(model);
+  if (!site.IsZero())
+    m_summary.siteMoved = pointText(MbCartPoint3D() + site);
   MaterialAssociations associations;
   std::vector<MetalStructIFCData> records, postponed;
   std::vector<std::shared_ptr<IfcRelVoidsElement>> openings;
@@ -774,7 +808,7 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
     std::wstring reason = L"it has no GlobalId";
     std::size_t leftOut = 0;
     std::optional<MetalStructIFCData> record =
-        product->m_GlobalId && !product->m_GlobalId->m_value.empty() ? tryReadProduct(product, kind, path, reason, leftOut)
+        product->m_GlobalId && !product->m_GlobalId->m_value.empty() ? tryReadProduct(product, kind, path, site, reason, leftOut)
                                                                         : std::nullopt;
     if (!record) {
       skip(*product, reason);
@@ -798,7 +832,7 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
   m_metalstucturesData = std::move(records);
   PendingOpenings pending;
   for (const auto& voids : openings)
-    cutOpening(*voids, path, pending);
+    cutOpening(*voids, path, site, pending);
   for (auto& [plate, plateOpenings] : pending)
     takeOpenings(m_metalstucturesData[plate], plateOpenings);
 }
@@ -810,7 +844,8 @@ void IFCLoader::skip(const IfcProduct& product, const std::wstring& reason) {
     m_summary.skippedGuids.insert(product.m_GlobalId->m_value);
 }
 
-void IFCLoader::cutOpening(const IfcRelVoidsElement& voids, const std::wstring& path, PendingOpenings& pending) {
+void IFCLoader::cutOpening(const IfcRelVoidsElement& voids, const std::wstring& path, const MbVector3D& site,
+                           PendingOpenings& pending) {
   const auto opening = std::dynamic_pointer_cast<IfcProduct>(voids.m_RelatedOpeningElement);
   const auto& element = voids.m_RelatingBuildingElement;
   if (!opening)
@@ -828,7 +863,8 @@ void IFCLoader::cutOpening(const IfcRelVoidsElement& voids, const std::wstring& 
   }
   std::wstring reason;
   std::size_t leftOut = 0;
-  const std::optional<MetalStructIFCData> shape = tryReadProduct(opening, ImportPluginType::plate, path, reason, leftOut);
+  const std::optional<MetalStructIFCData> shape =
+      tryReadProduct(opening, ImportPluginType::plate, path, site, reason, leftOut);
   std::vector<SPtr<MbContour>> contours = shape ? openingOnPlate(*shape, *target, reason) : std::vector<SPtr<MbContour>>();
   if (contours.empty()) {
     skip(*opening, reason);

@@ -12,6 +12,9 @@ namespace {
 // Framework texts of the file field: the dialog's filter and title.
 constexpr int kFileFilterText = 30533;
 constexpr int kFileTitleText = 30534;
+// The plug-in's note that the members were read relative to a site beyond
+// the model extent (where the site lies), asked for by number.
+constexpr int kSiteMovedText = 14209;
 
 }  // namespace
 
@@ -137,6 +140,8 @@ void LoadStructuresByIFC::ChooseFile(const std::wstring& path) {
     loader->tellDeletions();
     for (const std::wstring& note : summary.notes)
       ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_PART_LEFT_OUT), {note}));
+    if (!summary.siteMoved.empty())
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kSiteMovedText), {summary.siteMoved}));
     ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_SUMMARY),
                                                    {static_cast<long long>(summary.members),
                                                     static_cast<long long>(summary.plates),

@@ -247,6 +247,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14223, {std::wstring(L"GOST 5915-70"), std::wstring(L"2"), std::wstring(L"C1, C2")}},
       // an imported object whose density no material has (asked for by number)
       {14208, {std::wstring(L"GOST 5915-70"), std::wstring(L"1e+300"), std::wstring(L"42")}},
+      // the site an IFC file's members are read relative to (asked for by number)
+      {14209, {std::wstring(L"(42, 6123456000, 0) mm")}},
       {18700, name},  // a copy not built (asked for by number)
       {18800, name},  // a hole group's value not above zero refused: the control's name (asked for by number)
       {14301, name},  // an object of an applied standard solution not built (asked for by number)

@@ -115,6 +115,10 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
   // Members the import builds otherwise on purpose: a plate whose opening
   // across its edge is left out.
   const std::set<std::string> otherShape = {"2Opppppppppppppppppppp"};
+  // A file whose site lies at survey coordinates: the import reads its
+  // members relative to the site (its own scenario shows where), while the
+  // other reader's meshes lie out there, in single precision.
+  const std::set<std::string> movedToTheSite = {"georeferenced.ifc"};
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(test_paths::TestData() / "ifc")) {
     if (entry.path().extension() != ".ifc" || entry.path().filename() == "truncated.ifc" ||
@@ -137,7 +141,7 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
     }
     for (const auto& [guid, made] : Build(file)) {
       const Member& member = theirs.at(guid);
-      if (!member.centroid || otherShape.count(guid))
+      if (!member.centroid || otherShape.count(guid) || movedToTheSite.count(entry.path().filename().string()))
         continue;
       SCOPED_TRACE(guid);
       // Their meshes of rounded corners move a centroid by a few tenths.

@@ -4,6 +4,7 @@
 // the hole-group kind (registered with the host when the plug-in loads)
 // drills every listed body through along the group's axis; conventions in
 // docs/geometry.md, "Hole groups".
+#include <limits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,10 +85,10 @@ inline constexpr wchar_t kImportAxisX[] = L"importAxisX";
 
 // Bounds of a grid: counts per axis and holes of a group.
 inline constexpr std::uint32_t kMaxGridCount = 65535;
-// The smallest diameter a hole takes (mm; there is no largest), and the
-// steps of a grid (above zero, within the model's extent).
-inline constexpr double kMinHoleDiameter = 0.01;
-inline constexpr double kMinGridStep = 0.01;
+// The smallest diameter a hole takes (mm: any above zero; there is no
+// largest), and the steps of a grid (above zero, within the model's extent).
+inline constexpr double kMinHoleDiameter = std::numeric_limits<double>::min();
+inline constexpr double kMinGridStep = std::numeric_limits<double>::min();
 inline constexpr double kMaxGridStep = 1.0e7;
 inline constexpr std::size_t kMaxGroupHoles = 10000;
 

@@ -91,6 +91,10 @@ bool Highlighter::UnChooseObject(const IModelObjectPtr& object) {
 void Highlighter::UnChooseAll(zkChooseManagerTypeEnum level) {
   InitChooseMng();
   if (m_chooseManager) m_chooseManager->UnChooseAll(level);
+  // The host takes the labels with every highlight: no number is left to
+  // give back to an object.
+  if (level == zkChMAllColors)
+    for (IModelObjectPtr& numbered : m_numbered) numbered = nullptr;
 }
 
 void Highlighter::UpdateObjectNumber(bool first, const IModelObjectPtr& object) {

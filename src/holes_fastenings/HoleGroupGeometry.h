@@ -85,9 +85,10 @@ inline constexpr wchar_t kImportAxisX[] = L"importAxisX";
 
 // Bounds of a grid: counts per axis and holes of a group.
 inline constexpr std::uint32_t kMaxGridCount = 65535;
-// The smallest diameter a hole takes (mm: any above zero; there is no
-// largest), and the steps of a grid (above zero, within the model's extent).
+// The diameters a hole takes (mm: any above zero within the model's
+// extent), and the steps of a grid (the same).
 inline constexpr double kMinHoleDiameter = std::numeric_limits<double>::min();
+inline constexpr double kMaxHoleDiameter = 1.0e7;
 inline constexpr double kMinGridStep = std::numeric_limits<double>::min();
 inline constexpr double kMaxGridStep = 1.0e7;
 inline constexpr std::size_t kMaxGroupHoles = 10000;

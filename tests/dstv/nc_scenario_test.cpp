@@ -16,6 +16,7 @@
 
 #include "DstvFileReader.h"
 #include "TempFolder.h"
+#include "svg_texts.h"
 #include "test_paths.h"
 
 using namespace dstvtest;
@@ -195,15 +196,6 @@ TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
 }
 
 namespace {
-
-// The texts of an SVG's text elements, in order.
-std::vector<std::string> SvgTexts(const std::string& svg) {
-  std::vector<std::string> texts;
-  const std::regex text("<text[^>]*>([^<]*)</text>");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
-    texts.push_back((*it)[1].str());
-  return texts;
-}
 
 // The demo's frame parts agree across its outputs: each part's NC length,
 // with the mass the demo's summary of the frame gives it, is a piece the

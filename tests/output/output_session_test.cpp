@@ -16,6 +16,7 @@
 
 #include "DxfReader.h"
 #include "scratch_folder.h"
+#include "svg_texts.h"
 #include "test_paths.h"
 
 namespace {
@@ -419,15 +420,6 @@ manipulator 10016 move 1000 0 0
 enter
 esc
 )";
-
-// The texts of an SVG's text elements, in order.
-std::vector<std::string> SvgTexts(const std::string& svg) {
-  std::vector<std::string> texts;
-  const std::regex text("<text[^>]*>([^<]*)</text>");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
-    texts.push_back((*it)[1].str());
-  return texts;
-}
 
 // The title block's value of a caption; empty without it.
 std::string TitleValue(const std::vector<std::string>& texts, const std::string& caption) {

@@ -529,25 +529,36 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
 // the model extent, when that location itself does (a site at survey
 // coordinates); no offset otherwise. The members are then read relative to
 // it, every one by the same offset.
-MbVector3D siteOffset(const BuildingModel& model) {
-  for (const auto& [id, entity] : model.getMapIfcEntities()) {
-    const auto product = std::dynamic_pointer_cast<IfcProduct>(entity);
-    if (!product || IFCLoader::getImportPluginType(product) == ImportPluginType::unknown)
-      continue;
-    auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(product->m_ObjectPlacement);
+// A member whose placement cannot be used gives none; reading it names why.
+std::optional<MbVector3D> siteOffsetOf(const IfcProduct& product) {
+  auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(product.m_ObjectPlacement);
+  if (!local)
+    return std::nullopt;
+  try {
     MbPlacement3D place;
-    if (!local)
-      continue;
     getPlace(*local, place);
     if (!calcSummMatrix(*local, place) || Math::InModelExtent(place.GetOrigin()))
-      continue;
+      return std::nullopt;
     // calcSummMatrix found no loop: the chain ends.
     while (const auto parent = std::dynamic_pointer_cast<IfcLocalPlacement>(local->m_PlacementRelTo))
       local = parent;
     MbPlacement3D root;
     getPlace(*local, root);
-    if (!Math::InModelExtent(root.GetOrigin()))
-      return root.GetOrigin().AsVector();
+    if (Math::InModelExtent(root.GetOrigin()))
+      return std::nullopt;
+    return root.GetOrigin().AsVector();
+  } catch (const UnusableGeometry&) {
+    return std::nullopt;
+  }
+}
+
+MbVector3D siteOffset(const BuildingModel& model) {
+  for (const auto& [id, entity] : model.getMapIfcEntities()) {
+    const auto product = std::dynamic_pointer_cast<IfcProduct>(entity);
+    if (!product || IFCLoader::getImportPluginType(product) == ImportPluginType::unknown)
+      continue;
+    if (const auto offset = siteOffsetOf(*product))
+      return *offset;
   }
   return MbVector3D();
 }

@@ -59,12 +59,18 @@ void ReverseLengthChange(const IAPIObjectPtr& view, const std::map<std::uint32_t
   length->SetExt2(begin);
 }
 
-// The first point of a profile between two points that is a specific point
-// of a reversed member is taken at that member's other end.
+// The first point of a profile between two points, or the base point of a
+// profile along a vector, that is a specific point of a reversed member is
+// taken at that member's other end. The vector is left as the knot's matrix
+// carried it: the knot placement follows the members' geometry, not the way
+// they were drawn, so the profile keeps running the way it ran from the
+// member's end (outward along it, or across it).
 void ReverseProfilePoint(const IAPIObjectPtr& view, const std::map<std::uint32_t, bool>& reverse) {
   const IMetalStructObject3DParamPtr profile(view);
-  if (!profile || profile->GetBuildingType() != msb_Points) return;
+  const MetalStructBuildingType building = profile ? profile->GetBuildingType() : msb_Unknown;
+  if (building != msb_Points && building != msb_PointAndVector) return;
   for (const bool atStart : {true, false}) {
+    if (!atStart && building == msb_PointAndVector) return;  // its one point is the base point
     if (profile->GetPointBuildingType(atStart) != pb_SpecificPoint) continue;
     bool begin = true;
     if (profile_points::GetSpecificPoint(profile, atStart, begin) != sp_Unknown &&

@@ -339,8 +339,9 @@ TEST_F(ApplyCommand, UnreadableLibraryOrEntryIsReported) {
 
 // Objects on a member that runs the other way than its saved copy: a length
 // change swaps its ends, a profile's specific point goes to the member's
-// other end, so does a plate placed at a specific point of its end; a member
-// not reversed, or not in the map, changes nothing.
+// other end (between two points, or the base point of one along a vector),
+// so does a plate placed at a specific point of its end; a member not
+// reversed, or not in the map, changes nothing.
 TEST_F(ApplyCommand, EndRelatedValuesOfReversedMembersAreTurnedOver) {
   const auto column = Profile(P(0, 0, 0), P(0, 0, 3000));
   const std::uint32_t id = IModelObjectPtr(column)->GetRef().object;
@@ -393,6 +394,26 @@ TEST_F(ApplyCommand, EndRelatedValuesOfReversedMembersAreTurnedOver) {
     const MbCube box = BoxOf(IModelObjectPtr(plate));  // the plate is built there
     EXPECT_LE(box.pmin.z, z + 1e-6);
     EXPECT_GE(box.pmax.z, z - 1e-6);
+
+    // A stub along a vector from the column's top starts at its foot and
+    // still runs up: its direction is not the member's to turn.
+    const auto stub = Profile(P(0, 0, 3000), P(0, 0, 3500));
+    const IUserParametersPtr stubRecord = stub->CloneParameters();
+    const IMetalStructObject3DParamPtr vector(zkhost::MakeParameterObject(stubRecord));
+    vector->SetBuildingType(msb_PointAndVector);
+    vector->SetDirection(MbVector3D(0, 0, 1));
+    vector->SetVectorLength(500);
+    profile_points::SetSpecificPoint(vector, true, inserter, BodyOf(column), false, sp_Fifth);
+    stub->SetParameters(stubRecord);
+    inserter.ReverseParam(IAPIObjectPtr(stub), c.reverse, METALSTRUCT_GUID);
+    const IMetalStructObject3DParamPtr stubAfter(stub->GetParameterObject());
+    EXPECT_EQ(profile_points::GetSpecificPoint(stubAfter, true, begin), sp_Fifth);
+    EXPECT_EQ(begin, c.turned);
+    EXPECT_NEAR(stubAfter->GetPoint(true).z, z, 1e-6);
+    EXPECT_NEAR(stubAfter->GetDirection().z, 1, 1e-9);
+    const MbCube stubBox = BoxOf(IModelObjectPtr(stub));
+    EXPECT_NEAR(stubBox.pmin.z, z, 1e-6);
+    EXPECT_NEAR(stubBox.pmax.z, z + 500, 1e-6);
   }
 }
 

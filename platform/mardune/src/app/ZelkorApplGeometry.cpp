@@ -11,6 +11,7 @@
 #include "gemkern/MbSolid.h"
 #include "zkapi/construction.h"
 #include "zkapi/seams.h"
+#include "zkapi/tessellation.h"
 #include "zkapi/host.h"
 
 namespace ZelkorAppl {
@@ -228,12 +229,17 @@ bool DrawPoint(const IZelkorDocument3DPtr&, const MbCartPoint3D& point, const IE
 
 bool DrawLineByPoints(const IZelkorDocument3DPtr&, const MbCartPoint3D& from, const MbCartPoint3D& to,
                       const IExternalTessellationObjectPtr& phantom, int, zkCurveStyle3DEnum, COLORREF color) {
-  // A line is one degenerate triangle along it.
+  // A line: one segment, no faces.
+  const IExternalTessellationLookPtr look{phantom};
+  if (!look) return false;
   std::vector<float> points;
   AppendFloat(points, from);
   AppendFloat(points, to);
-  AppendFloat(points, to);
-  return ShowTriangles(phantom, points, {0, 1, 2}, color);
+  phantom->SetTriangles({}, {});
+  look->SetPolylines(points, {0, 1});
+  phantom->SetColor(color, 1.0);
+  phantom->Show(true);
+  return true;
 }
 
 void AppendMesh(const MbMesh& mesh, std::vector<float>& points, std::vector<std::int32_t>& indices) {

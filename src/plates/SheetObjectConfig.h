@@ -32,3 +32,13 @@ void LeaveSectionForTypedThickness(FerrolanShapeEditor& editor, Sheet& sheet) {
 // The thickness of a catalogue sheet (its "ts"); none for a section that is
 // no sheet or gives no positive thickness.
 std::optional<double> CatalogueSheetThickness(const IShapeTarsaParamPtr& tarsa);
+
+// The catalogue sheet of a thickness typed where a sheet object's catalogue
+// sheet is kept as a value of its own (a standard solution's parameter row):
+// the sheet of that thickness in the standard of the sheet the packed
+// section parameters hold, in their steel grade, packed as section
+// parameters hold it. None when they hold no catalogue sheet, when that
+// standard has no sheet of the thickness, or when the catalogue cannot be
+// read: the object then leaves the catalogue (LeaveSectionForTypedThickness).
+std::optional<std::vector<std::uint8_t>> CatalogueSheetOfThickness(const std::vector<std::uint8_t>& packed,
+                                                                  double thickness);

@@ -15,6 +15,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "plates/PlateStructEditor.h"
+#include "plates/SheetObjectConfig.h"
 #include "profiles/MetalStructEditor.h"
 #include "res/Ferrolan_res.h"
 
@@ -139,8 +140,33 @@ std::int32_t ParamTableProcess::RowInt(std::uint32_t key) {
                           : 0;
 }
 
+std::vector<std::uint8_t> ParamTableProcess::RowBytes(std::uint32_t key) {
+  if (!m_solutionEditor) return {};
+  const ZelkorAppl::StorageValue value = m_solutionEditor->GetParamFromCurrentRow(CurrentObject(), key);
+  const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&value);
+  return bytes ? *bytes : std::vector<std::uint8_t>();
+}
+
 void ParamTableProcess::WriteRow(std::uint32_t key, const AddtionalPropValue& value) {
   if (m_solutionEditor && key != kNoKey) m_solutionEditor->SetParamToCurrentRow(CurrentObject(), key, value);
+}
+
+void ParamTableProcess::TakeSheetOfTypedThickness(double thickness) {
+  // The keys of the thickness, the section source and the catalogue sheet.
+  struct SheetKeys {
+    std::uint32_t thickness, source, sheet;
+  };
+  const ParamTableObjectType kind = CurrentKind();
+  if (kind != ptot_plate && kind != ptot_splate) return;
+  const SheetKeys keys = kind == ptot_plate ? SheetKeys{ppt_thick, ppt_assortType, ppt_Tarsa}
+                                            : SheetKeys{sppt_thick, sppt_assortType, sppt_Tarsa};
+  if (thickness == RowDouble(keys.thickness)) return;
+  const std::optional<std::vector<std::uint8_t>> sheet =
+      RowInt(keys.source) == at_Tarsa ? CatalogueSheetOfThickness(RowBytes(keys.sheet), thickness) : std::nullopt;
+  if (sheet)
+    WriteRow(keys.sheet, *sheet);
+  else
+    WriteRow(keys.source, std::uint32_t{at_Unknown});
 }
 
 void ParamTableProcess::ApplyRow() {
@@ -545,12 +571,7 @@ bool ParamTableProcess::OnChangeControlValue(IPropertyControlPtr control) {
   const auto id = static_cast<std::uint32_t>(control->GetId());
   const auto edit = As<zkapi::IPropertyEdit>(control);
   if (Holds(kNumberEdits, id) && edit) {
-    // A thickness typed over a plate's catalogue sheet leaves the sheet, as
-    // in the plate's own panel: the plate is then a plain one, not listed as
-    // the sheet it no longer is.
-    if (id == kThickness && CurrentKind() == ptot_plate &&
-        ZelkorAppl::GetSafeDoubleValueFromStorageValue(edit->GetValue()) != RowDouble(ppt_thick))
-      WriteRow(ppt_assortType, std::uint32_t{at_Unknown});
+    if (id == kThickness) TakeSheetOfTypedThickness(ZelkorAppl::GetSafeDoubleValueFromStorageValue(edit->GetValue()));
     WriteRow(GetPtamTypeByCtrlID(id), edit->GetValue());
   } else if (Holds(kCountEdits, id) && edit) {
     WriteRow(GetPtamTypeByCtrlID(id), ZelkorAppl::GetSafeIntValueFromStorageValue(edit->GetValue()));

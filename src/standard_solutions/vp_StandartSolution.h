@@ -133,7 +133,14 @@ private:
   // Values of the current object in the working row.
   double RowDouble(std::uint32_t key);
   std::int32_t RowInt(std::uint32_t key);
+  std::vector<std::uint8_t> RowBytes(std::uint32_t key);
   void WriteRow(std::uint32_t key, const AddtionalPropValue& value);
+  // A thickness typed in the row of a plate or rib of a catalogue sheet: the
+  // row takes the catalogue's sheet of that thickness (its standard and steel
+  // grade kept); without one, or over a sheet of another source, the row's
+  // source becomes none, so the object leaves the catalogue as a thickness
+  // typed in its own panel makes it. Called before the thickness is written.
+  void TakeSheetOfTypedThickness(double thickness);
   // Applies the working row, redraws the preview and refreshes the controls.
   void ApplyRow();
   // Control commands by control; false when not handled.

@@ -13,6 +13,8 @@
 #include "enforcing_plates/EnforcePlateEditor.h"
 #include "holes_fastenings/HoleGroupEditor.h"
 #include "mardune/ObjectProperties.h"
+#include "mardune/SectionCatalogue.h"
+#include "plates/SheetObjectConfig.h"
 #include "queued_dialogs.h"
 #include "standard_solutions/vp_StandartSolution.h"
 #include "std_support.h"
@@ -486,6 +488,55 @@ TEST_F(ParamPanel, SheetChosenFromTheCatalogue) {
   process->Choose(kHoles);
   EXPECT_FALSE(process->SetObjectMaterial(holes, at_Tarsa));
   EXPECT_EQ(dialogs.opened, 4);
+}
+
+// A thickness typed in the row of a plate or rib of a catalogue sheet takes
+// the catalogue's sheet of that thickness, its standard and steel grade
+// kept; a thickness the catalogue has no sheet of leaves the catalogue, as
+// the plate's own panel does. Either way the object's material is what it is
+// made of now, never the sheet the thickness was typed over.
+TEST_F(ParamPanel, TypedThicknessTakesTheCatalogueSheetOfIt) {
+  struct Case {
+    Knot knot;
+    std::wstring typed;
+    std::uint32_t source, sheet;  // the row's keys
+    AssortmentType made;
+    std::wstring material;
+  } const cases[] = {
+      {kPlate, L"20", ppt_assortType, ppt_Tarsa, at_Tarsa, L"Лист 20 ГОСТ 19903-2015"},
+      {kPlate, L"33", ppt_assortType, ppt_Tarsa, at_Unknown, DefaultMaterialText()},
+      {kRib, L"20", sppt_assortType, sppt_Tarsa, at_Tarsa, L"Лист 20 ГОСТ 19903-2015"},
+      {kRib, L"33", sppt_assortType, sppt_Tarsa, at_Unknown, DefaultMaterialText()},
+  };
+  test_support::QueuedDialogs dialogs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "object " << c.knot << ", typed " << std::string(c.typed.begin(), c.typed.end()));
+    process->Choose(c.knot);
+    dialogs.queue.push_back([](QDialog& dialog) {
+      auto* section = dialog.findChild<QComboBox*>(QStringLiteral("cb_section"));
+      auto* material = dialog.findChild<QComboBox*>(QStringLiteral("cb_material"));
+      if (!section || !material) return int(QDialog::Rejected);
+      section->setCurrentIndex(section->findText(QStringLiteral("16")));
+      material->setCurrentIndex(material->findText(QStringLiteral("С345")));
+      return int(QDialog::Accepted);
+    });
+    Check(user->ControlMenu(kPreview, 104));
+    ASSERT_EQ(process->GetMaterial(editor->objects[c.knot]), L"Лист 16 ГОСТ 19903-2015");
+    const std::vector<std::uint8_t> sixteen = BytesOf(Row(c.knot, c.sheet));
+
+    Check(user->SetControl(kThickness, c.typed));
+    EXPECT_TRUE(Row(c.knot, c.source) == StorageValue(static_cast<std::uint32_t>(c.made)));
+    EXPECT_EQ(process->GetMaterial(editor->objects[c.knot]), c.material);
+    const auto sheet = mardune::UnpackSection(BytesOf(Row(c.knot, c.sheet)));
+    ASSERT_TRUE(sheet);
+    if (c.made == at_Tarsa) {
+      EXPECT_EQ(sheet->DesignationText(), c.material);
+      EXPECT_EQ(sheet->material.grade, L"С345");
+    } else {
+      EXPECT_EQ(BytesOf(Row(c.knot, c.sheet)), sixteen);  // kept, not used
+    }
+  }
+  EXPECT_EQ(ErrorCount(), 0u);
 }
 
 // Which faces a rib stands on decides which of its placing controls show.

@@ -260,14 +260,18 @@ std::wstring checkExtrusion(const IfcExtrudedAreaSolid& solid, MbVector3D& direc
     return L"its extrusion direction is zero";
   if (std::fabs(direction.z) < Math::angleRegion)
     return L"its extrusion direction lies in the plane of its section";
-  // A direction slanted to the section's plane sweeps a sheared solid, which
-  // neither a member between two points nor a plate is.
-  if (std::hypot(direction.x, direction.y) >= Math::angleRegion)
-    return L"its extrusion direction is oblique to the plane of its section (a sheared solid), which is not "
-           L"imported";
   const double depth = solid.m_Depth->m_value;
   if (!(depth >= 0.0) || !std::isfinite(depth))
     return L"its extrusion depth is negative";
+  // A direction slanted to the section's plane sweeps a sheared solid, which
+  // neither a member between two points nor a plate is. A slant that moves
+  // the far end less than a tenth of a millimetre (below what steel work
+  // measures, as files written with rounded ratios give) is square.
+  constexpr double kShearTolerance = 0.1;
+  if (depth * std::hypot(direction.x, direction.y) / std::fabs(direction.z) >= kShearTolerance)
+    return L"its extrusion direction is oblique to the plane of its section (a sheared solid), which is not "
+           L"imported";
+  direction = MbVector3D(0.0, 0.0, direction.z > 0.0 ? 1.0 : -1.0);
   return {};
 }
 
@@ -353,10 +357,16 @@ Section sectionOf(const IfcExtrudedAreaSolid& solid) {
   return section;
 }
 
-// The derived profile's operator on the contours. A mirrored profile's
-// operator is IFC's own (the file writes it as derived, so it is none here):
-// x to -x.
-void applyOperator(const IfcDerivedProfileDef& derived, std::vector<SPtr<MbContour>>& contours) {
+// The scale of a derived profile's operator (1 without one).
+double operatorScale(const IfcDerivedProfileDef& derived) {
+  return derived.m_Operator ? valueOf(derived.m_Operator->m_Scale, 1.0) : 1.0;
+}
+
+// The derived profile's operator on the contours: scaled about the parent's
+// origin, then placed. A mirrored profile's operator is IFC's own (the file
+// writes it as derived, so it is none here): x to -x. The descriptor of the
+// parent no longer describes a scaled section and is left out.
+void applyOperator(const IfcDerivedProfileDef& derived, MetalStructIFCData& record) {
   MbPlacement operatorPlace;
   if (dynamic_cast<const IfcMirroredProfileDef*>(&derived))
     operatorPlace.Init(MbCartPoint(), MbVector(-1.0, 0.0), MbVector(0.0, 1.0));
@@ -364,7 +374,14 @@ void applyOperator(const IfcDerivedProfileDef& derived, std::vector<SPtr<MbConto
     makePlacement2D(*derived.m_Operator, operatorPlace);
   else
     return;
-  for (const SPtr<MbContour>& contour : contours) {
+  const double scale = operatorScale(derived);
+  MbMatrix scaling;
+  scaling.SetEl(0, 0, scale), scaling.SetEl(1, 1, scale);
+  if (scale != 1.0)
+    record.m_desc.reset();
+  for (const SPtr<MbContour>& contour : record.m_sectionContours) {
+    if (scale != 1.0)
+      contour->Transform(scaling);
     transformCurveFromLCS(contour, operatorPlace);
     // A mirroring operator turns every contour the other way round.
     if (operatorPlace.IsLeft())
@@ -481,6 +498,10 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
     reason = L"its section is of a kind that is not imported";
     return std::nullopt;
   }
+  if (section.derived && !(operatorScale(*section.derived) > 0.0 && std::isfinite(operatorScale(*section.derived)))) {
+    reason = L"its derived section scales its parent by a factor not above 0, which is not imported";
+    return std::nullopt;
+  }
   if (const auto* parameterized = dynamic_cast<const IfcParameterizedProfileDef*>(section.profile.get())) {
     const std::string missing = CIfcProfileDefImporter::missingDimension(*parameterized);
     if (!missing.empty()) {
@@ -514,7 +535,7 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
   }
   record.m_sectionPlace = sectionPlaceOf(*section.profile, place);
   if (section.derived)
-    applyOperator(*section.derived, record.m_sectionContours);
+    applyOperator(*section.derived, record);
   scaleRecord(record, mapping.scale);
   if (outsideModel(record)) {
     reason = L"it lies outside the model extent (+/-" + std::to_wstring(std::llround(Math::modelExtent)) +

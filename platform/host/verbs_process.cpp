@@ -511,13 +511,25 @@ void Expect(bool condition, const std::string& message) {
   if (!condition) throw ScriptError(message);
 }
 
-// Texts that read as numbers compare as numbers.
-bool SameValue(const std::string& got, const std::string& wanted) {
+// Half a unit of the last decimal a number is written with (0 for a
+// number written without decimals or with an exponent).
+double WrittenPrecision(const std::string& number) {
+  const auto point = number.find('.');
+  if (point == std::string::npos || number.find_first_of("eE") != std::string::npos) return 0.0;
+  return 0.5 * std::pow(10.0, -static_cast<double>(number.size() - point - 1));
+}
+
+// Texts that read as numbers compare as numbers; a stored record's number
+// (which keeps every digit of a computed value) to the decimals the wanted
+// one is written with (260.86 takes 260.8634; 1 takes only 1).
+bool SameValue(const std::string& got, const std::string& wanted, bool toWrittenDecimals = false) {
   if (got == wanted) return true;
   try {
     size_t a = 0, b = 0;
     const double x = std::stod(got, &a), y = std::stod(wanted, &b);
-    return a == got.size() && b == wanted.size() && std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(y));
+    const double written = toWrittenDecimals ? WrittenPrecision(wanted) : 0.0;
+    const double tolerance = std::max(written, 1e-9 * std::max(1.0, std::fabs(y)));
+    return a == got.size() && b == wanted.size() && std::fabs(x - y) <= tolerance;
   } catch (const std::exception&) {
     return false;
   }
@@ -558,7 +570,7 @@ const VerbRegistrar expectObject(
         auto value = object->GetParam(FromUtf8(args[2]));
         Expect(value.has_value(), "the object has no parameter " + args[2]);
         const std::string got = ToUtf8(FormatParamValue(*value));
-        Expect(SameValue(got, JoinWords(args, 3)), "the parameter " + args[2] + " is " + got);
+        Expect(SameValue(got, JoinWords(args, 3), true), "the parameter " + args[2] + " is " + got);
       } else if (what == "no" && args.size() == 4 && args[2] == "param") {
         Expect(!object->GetParam(FromUtf8(args[3])).has_value(), "the object has the parameter " + args[3]);
       } else {

@@ -175,8 +175,9 @@ std::string DeleteEffects(Session& s, const std::set<std::uint32_t>& users, cons
 
 // The user deletes an object of the model tree, as one undo step: what goes
 // with it (a group's objects, its specification objects) goes too. The
-// objects that used it are built again without it; a warning names those
-// that no longer build and those built without it.
+// objects that used it are built again without it; a note names those
+// that no longer build and those built without it (the tree shows the
+// unbuilt ones as such: the delete itself went as asked).
 const VerbRegistrar deleteObject("delete", "delete REF", [](Session& s, const Words& args) {
   if (args.size() != 1) throw ScriptError("usage: delete REF");
   SmartPtr<HostUserObject> object(s.FindObject(args[0]));
@@ -192,7 +193,7 @@ const VerbRegistrar deleteObject("delete", "delete REF", [](Session& s, const Wo
   s.Active3D()->EndUndoGroup(true);
   s.Actions().ObjectsRemoved();
   if (const std::string effects = DeleteEffects(s, users, unbuilt); !effects.empty())
-    s.App().ShowBalloon(FromUtf8(s.Say(HostText::Deleted, {name, effects})), zkMessageWarning);
+    s.App().ShowBalloon(FromUtf8(s.Say(HostText::Deleted, {name, effects})), zkMessageInformation);
 });
 
 // ---- export

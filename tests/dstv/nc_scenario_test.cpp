@@ -8,15 +8,13 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DstvFileReader.h"
 #include "TempFolder.h"
-#include "svg_texts.h"
+#include "output_agreement.h"
 #include "test_paths.h"
 
 using namespace dstvtest;
@@ -195,47 +193,6 @@ TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
   }
 }
 
-namespace {
-
-// The demo's frame parts agree across its outputs: each part's NC length,
-// with the mass the demo's summary of the frame gives it, is a piece the
-// specification lists (its length and mass of one), and the drawn beam's
-// title block gives the same length and mass.
-void ExpectOutputsAgreeWithTheFrame(const std::filesystem::path& folder,
-                                    const std::map<std::string, double>& lengths) {
-  const std::string log = ReadText(folder / "log.txt");
-  const std::size_t from = log.find("The frame with its second bay:");
-  ASSERT_NE(from, std::string::npos);
-  const std::string summary = log.substr(from, log.find("\ndemo:", from) - from);
-  std::map<std::string, std::string> masses;
-  const std::regex partMass("\n  (.+): ([0-9.]+) kg");
-  for (auto it = std::sregex_iterator(summary.begin(), summary.end(), partMass); it != std::sregex_iterator(); ++it)
-    masses[(*it)[1].str()] = (*it)[2].str();
-  const std::string csv = ReadText(folder / "frame-specification.csv");
-  std::multiset<std::pair<long, std::string>> listed;
-  const std::regex row(R"re("[0-9]+","[^"]*","[^"]*","[^"]*","([0-9]+)","([0-9]*)","([0-9.]+)")re");
-  for (auto it = std::sregex_iterator(csv.begin(), csv.end(), row); it != std::sregex_iterator(); ++it)
-    for (int i = 0; i < std::stoi((*it)[1].str()); ++i) listed.emplace(std::stol((*it)[2].str()), (*it)[3].str());
-  EXPECT_EQ(lengths.size(), 12u);
-  for (const auto& [name, length] : lengths) {
-    const auto mass = masses.find(name);
-    ASSERT_NE(mass, masses.end()) << name;
-    const auto piece = listed.find({std::lround(length), mass->second});
-    EXPECT_NE(piece, listed.end()) << name << " " << length << " mm " << mass->second << " kg\n" << csv;
-    if (piece != listed.end()) listed.erase(piece);
-  }
-  const std::string beam = "Двутавр 30Ш1 ГОСТ 26020-83:1";
-  const std::vector<std::string> texts = SvgTexts(ReadText(folder / "Двутавр_30Ш1_ГОСТ_26020-83_1.svg"));
-  const auto value = [&](const std::string& caption) {
-    const auto found = std::find(texts.begin(), texts.end(), caption);
-    return found == texts.end() || found + 1 == texts.end() ? std::string() : *(found + 1);
-  };
-  ASSERT_EQ(lengths.count(beam), 1u);
-  EXPECT_EQ(value("Length, mm"), std::to_string(std::lround(lengths.at(beam))));
-  EXPECT_EQ(value("Mass, kg"), masses[beam]);
-}
-
-}  // namespace
 
 // The demo session builds a frame with four base plates and writes the NC
 // files of its eight straight members and its plates into its working
@@ -256,7 +213,6 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
   std::map<double, int> lengths;
   std::map<std::string, int> imported;  // profile code -> files of the platform
   int plates = 0, cutOuts = 0;
-  std::map<std::string, double> frameLengths;  // the object's name (the header's steel line) -> length
   for (const auto& entry : std::filesystem::directory_iterator(out.Path())) {
     if (entry.path().extension() != ".nc") continue;
     SCOPED_TRACE(entry.path().filename().string());
@@ -267,7 +223,6 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
       ++imported[parsed.header.texts[7]];
       continue;
     }
-    frameLengths[parsed.header.texts[4]] = parsed.header.length;
     if (parsed.header.texts[7] == "B") {
       ++plates;
       EXPECT_DOUBLE_EQ(parsed.header.length, 400);
@@ -283,7 +238,11 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
   EXPECT_EQ(plates, 4);
   EXPECT_EQ(cutOuts, 1);  // the sketched plate's
   EXPECT_EQ(imported, (std::map<std::string, int>{{"I", 4}, {"U", 4}, {"B", 1}}));
-  ExpectOutputsAgreeWithTheFrame(out.Path(), frameLengths);
+  // Every NC file, the drawing and the specification give their parts as
+  // the summary of the model gives them.
+  output_agreement::ExpectOutputsAgree(
+      out.Path(), output_agreement::ReadSummary(ReadText(out.Path() / "log.txt"), "The model with its production output:"),
+      out.Path() / "frame-specification.csv", false);
 }
 
 // Two beams of one section and steel grade, exported with the header option

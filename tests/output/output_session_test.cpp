@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "DxfReader.h"
+#include "output_agreement.h"
 #include "scratch_folder.h"
 #include "svg_texts.h"
 #include "test_paths.h"
@@ -421,12 +422,6 @@ enter
 esc
 )";
 
-// The title block's value of a caption; empty without it.
-std::string TitleValue(const std::vector<std::string>& texts, const std::string& caption) {
-  const auto found = std::find(texts.begin(), texts.end(), caption);
-  return found == texts.end() || found + 1 == texts.end() ? std::string() : *(found + 1);
-}
-
 }  // namespace
 
 // Every part's length and mass agree across the outputs: the specification's
@@ -460,40 +455,163 @@ dialog choose .
 press 31701
 enter
 )", kWorkedParts);
-  const std::string csv = test_files::FileBytes(folder / "spec.csv");
-  // (length, mass of one) of each part, as the table counts them and as the
-  // part's own outputs give them.
-  std::multiset<std::pair<std::string, std::string>> table, parts;
-  const std::regex row(R"re("[0-9]+","[^"]*","[^"]*","[^"]*","([0-9]+)","([0-9]*)","([0-9.]+)")re");
-  int positions = 0;
-  for (auto it = std::sregex_iterator(csv.begin(), csv.end(), row); it != std::sregex_iterator(); ++it, ++positions)
-    for (int i = 0; i < std::stoi((*it)[1].str()); ++i) table.emplace((*it)[2].str(), (*it)[3].str());
-  EXPECT_EQ(positions, 5) << csv;
-  const std::regex partMass("\n  (.+): ([0-9.]+) kg");
+  EXPECT_NE(output.find("specification: 5 positions"), std::string::npos) << output;
   int drawn = 0;
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), partMass); it != std::sregex_iterator(); ++it) {
-    const std::string name = (*it)[1].str(), mass = (*it)[2].str();
-    const std::string file = std::regex_replace(name, std::regex("[ :]"), "_");
-    std::istringstream nc(test_files::FileBytes(folder / (file + "_body_1.nc")));
-    std::string line;
-    for (int i = 0; i < 11 && std::getline(nc, line); ++i) {
-    }
-    ASSERT_FALSE(line.empty()) << name;
-    const std::string length = std::to_string(std::lround(std::stod(line)));
-    parts.emplace(length, mass);
-    if (std::filesystem::exists(folder / (file + ".svg"))) {
-      ++drawn;
-      const auto texts = SvgTexts(test_files::FileBytes(folder / (file + ".svg")));
-      EXPECT_EQ(TitleValue(texts, "Length, mm"), length) << name;
-      EXPECT_EQ(TitleValue(texts, "Mass, kg"), mass) << name;
-    }
-  }
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) drawn += entry.path().extension() == ".svg";
   EXPECT_EQ(drawn, 4);
-  EXPECT_EQ(table, parts) << csv;
-  std::smatch total, sum;
-  ASSERT_TRUE(std::regex_search(output, total, std::regex("total mass: ([0-9.]+) kg")));
-  ASSERT_TRUE(std::regex_search(csv, sum, std::regex("\"Total\",\"\",\"\",\"\",\"\",\"\",\"([0-9.]+)\"")));
-  EXPECT_EQ(sum[1].str(), total[1].str());
+  output_agreement::ExpectOutputsAgree(folder, output_agreement::ReadSummary(output), folder / "spec.csv", true);
+}
+
+// Parts of every kind agree across the outputs with the solids they were
+// built as: profiles of three kinds (one lengthened), a knee plate with its
+// bent flange, a rib and a plate of catalogue sheets, a surface plate, a
+// belt bent round a plinth and the members and deck plate of an IFC
+// platform. Each is listed, each that
+// is an NC part gets its file and each that is drawn its title block, with
+// the length it was built to; the table's total is the summary's.
+TEST_F(OutputSession, EveryKindOfPartAgreesAcrossTheOutputs) {
+  const std::string platform = (test_paths::TestData() / ".." / ".." / "examples" / "platform.ifc").string();
+  const std::string output = Run(std::regex_replace(R"(language en
+new part
+command METALL_BY_TWO_POINTS_COMMAND
+dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
+dialog set cb_section 20К1
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 0 0
+pick point 0 0 2000
+enter
+dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
+dialog set cb_section 20Б1
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 97.5 1800
+pick point 0 2097.5 1800
+enter
+dialog set cb_standard "Труба стальная бесшовная горячедеформированная по ГОСТ 8732-78"
+dialog set cb_section 159x6
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 3000 0
+pick point 2500 3000 0
+enter
+esc
+command CREATE_KNEE_PLATE
+pick face 1 8
+pick face 2 0
+set 30032 on
+enter
+esc
+command STIFFENING_PLATE_CREATE
+pick face 2 2
+pick face 2 6
+pick face 2 4
+set 30184 13203
+dialog set cb_standard "Прокат листовой горячекатаный по ГОСТ 19903-2015"
+dialog set cb_section 10
+dialog press pb_ok
+menu 30365 CM_CHOOSE_SORTAMENT_FROM_TARSA
+enter
+esc
+command CREATE_SHAPE_LENGTH
+pick object 2
+set 30336 150
+enter
+esc
+add box 4000 0 -800 500 500 800 as PLINTH
+command CREATE_SURFACE_PLATE
+pick face PLINTH 5
+dialog set cb_standard "Прокат листовой горячекатаный по ГОСТ 19903-2015"
+dialog set cb_section 20
+dialog press pb_ok
+menu 30365 CM_CHOOSE_SORTAMENT_FROM_TARSA
+enter
+esc
+command CREATE_BELT
+menu CM_CHOSE_AUTO_FACE
+pick face PLINTH 0
+set 30702 100
+set 30703 10
+set 30705 Right
+set 30704 Back
+set 30706 -100
+enter
+esc
+command PLATE_CREATE_COMMAND
+dialog set cb_standard "Прокат листовой горячекатаный по ГОСТ 19903-2015"
+dialog set cb_section 12
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+set 13115 300
+set 30116 200
+pick point 6000 0 0
+enter
+esc
+command LOAD_METALSTRUCT_BY_IFC
+set 30373 PLATFORM
+enter
+summary
+select 1
+select add 2 3 4 5 8 9 10 11 12 13 14 15 16 17 18 19
+command SPC_WIZZARD
+select none
+export specification spec.csv
+command CONVERT_2_NC
+pick object 1
+pick object 2
+pick object 3
+pick object 5
+pick object 10
+pick object 11
+pick object 12
+pick object 13
+pick object 14
+pick object 15
+pick object 16
+pick object 17
+pick object 18
+pick object 19
+dialog choose .
+press 30376
+enter
+expect journal "NC files written: 14"
+esc
+command CREATE_DRAWING
+pick object 1
+pick object 2
+pick object 3
+pick object 4
+pick object 5
+pick object 9
+pick object 10
+pick object 11
+pick object 12
+pick object 13
+pick object 14
+pick object 15
+pick object 16
+pick object 17
+pick object 18
+pick object 19
+dialog choose .
+press 31701
+enter
+expect journal "Drawings written: 16"
+)", std::regex("PLATFORM"), platform), "");
+  // The lengths built: the beam 2000 lengthened by 150; the knee's legs; the
+  // rib between the beam's flanges (200 - 2 x 8.5); the belt's strip: four
+  // sides of 500 less its 1 mm gap.
+  const std::map<std::string, long> built = {
+      {"Двутавр 20К1 ГОСТ 26020-83:1", 2000}, {"Двутавр 20Б1 ГОСТ 26020-83:1", 2150},
+      {"Труба 159x6 ГОСТ 8732-78:1", 2500},   {"Knee plate", 200},
+      {"Stiffening plate", 183},              {"Surface plate", 500},
+      {"Belt", 1999},                         {"Plate:1", 300},
+      {"PC1", 2500}, {"PC2", 2500}, {"PC3", 2500}, {"PC4", 2500},
+      {"PB1", 4000}, {"PB2", 4000}, {"PB3", 3000}, {"PB4", 3000},
+      {"Deck", 4000}};
+  const output_agreement::Summary summary = output_agreement::ReadSummary(output);
+  EXPECT_EQ(summary.parts.size(), built.size()) << output;
+  output_agreement::ExpectOutputsAgree(folder, summary, folder / "spec.csv", true, built);
 }
 
 // A pipe's section is dimensioned by its diameter, not by the lines its

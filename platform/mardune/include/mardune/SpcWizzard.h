@@ -60,7 +60,7 @@ inline constexpr const wchar_t* kDesignationAttribute = L"designation";
 // name without its index), name, material, length (the user length
 // property when the body has one above zero, else the part's real length:
 // the solid's extent along the X axis of a straight part's own system, a
-// curved profile's path, a sheet's longer side; else 0), mass (the body's
+// curved profile's path, a belt's strip, a sheet's longer side; else 0), mass (the body's
 // volume at the density of its mass calculation), shape and the section of
 // the specification settings (the default section when empty).
 SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, std::uint32_t defaultSection,

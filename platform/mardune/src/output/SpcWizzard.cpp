@@ -18,6 +18,7 @@
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ShapeMng.h"
+#include "mardune/SheetParams.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
@@ -182,6 +183,12 @@ double PartLength(const IBodyPtr& body) {
   if (!solid || !user) return 0.0;
   std::wstring product;
   if (ZelkorAppl::GetStrAttrFromBody(body, kDesignationAttribute, product) && !product.empty()) return 0.0;
+  // A belt is a strip bent along its faces: as long as the strip it is
+  // bent from (its solid over the strip's section).
+  if (const IBeltObjectParamPtr belt{user->GetParameterObject()}) {
+    const double section = belt->GetWidth() * belt->GetThick();
+    if (section > 0.0) return solid->CalculateMassProperties(1.0).volume / section;
+  }
   if (const IShapeBodyParamPtr shape{user->GetParameterObject()}) {
     // A straight part (a profile, a plate) is as long as its solid reaches
     // along its own X axis: lengthened, shortened, mitred or split.

@@ -1,0 +1,207 @@
+#pragma once
+// Whether a session's production outputs give every part as it was built:
+// the bill of materials (its CSV table), the DSTV NC files and the drawings'
+// title blocks in a folder are read back and set against the parts the
+// host's `summary` lists with the masses of their solids.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scratch_folder.h"
+#include "svg_texts.h"
+
+namespace output_agreement {
+
+// A part of the summary: its object's name and its mass as printed ("12.34").
+struct Part {
+  std::string name;
+  std::string mass;
+};
+
+// The parts one `summary` printed (the first block from `from` on in the
+// output) and its total mass.
+struct Summary {
+  std::vector<Part> parts;
+  std::string total;
+};
+
+inline Summary ReadSummary(const std::string& output, const std::string& from = "") {
+  Summary summary;
+  const std::size_t start = output.find(from);
+  if (start == std::string::npos) return summary;
+  const std::size_t end = output.find("total mass: ", start);
+  const std::string block = output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  const std::regex part("\n  (.+): ([0-9.]+) kg");
+  for (auto it = std::sregex_iterator(block.begin(), block.end(), part); it != std::sregex_iterator(); ++it)
+    summary.parts.push_back({(*it)[1].str(), (*it)[2].str()});
+  std::smatch total;
+  const std::string rest = output.substr(end == std::string::npos ? output.size() : end);
+  if (std::regex_search(rest, total, std::regex("^total mass: ([0-9.]+) kg"))) summary.total = total[1].str();
+  return summary;
+}
+
+// A name without its index (":" and digits at its end), as the bill of
+// materials names a part.
+inline std::string WithoutIndex(const std::string& name) {
+  static const std::regex index(":[0-9]+$");
+  return std::regex_replace(name, index, "");
+}
+
+// One piece of a table's row (a row of N pieces gives N).
+struct Piece {
+  std::string name, mass;
+  long length;
+};
+
+// The pieces of a bill-of-materials CSV and its total mass.
+inline std::vector<Piece> ReadTable(const std::string& csv, std::string& total) {
+  std::vector<Piece> pieces;
+  const std::regex row(R"re("[0-9]+","[^"]*","([^"]*)","[^"]*","([0-9]+)","([0-9]*)","([0-9.]+)")re");
+  for (auto it = std::sregex_iterator(csv.begin(), csv.end(), row); it != std::sregex_iterator(); ++it)
+    for (int i = 0; i < std::stoi((*it)[2].str()); ++i)
+      pieces.push_back({(*it)[1].str(), (*it)[4].str(), (*it)[3].str().empty() ? 0L : std::stol((*it)[3].str())});
+  std::smatch sum;
+  if (std::regex_search(csv, sum, std::regex("\"Total\",\"\",\"\",\"\",\"\",\"\",\"([0-9.]+)\""))) total = sum[1].str();
+  return pieces;
+}
+
+// An NC file's header: the part's name (field 5, the object's name in the
+// default header) and its length (field 9), rounded to the millimetre.
+inline std::optional<std::pair<std::string, long>> ReadNcHeader(const std::filesystem::path& file) {
+  std::istringstream in(test_files::FileBytes(file));
+  std::string line;
+  std::vector<std::string> fields;
+  bool header = false;
+  while (std::getline(in, line) && fields.size() < 9) {
+    if (!header) {
+      header = line.rfind("ST", 0) == 0;
+      continue;
+    }
+    if (line.rfind("**", 0) == 0) continue;
+    fields.push_back(line);
+  }
+  if (fields.size() < 9) return std::nullopt;
+  const auto trimmed = [](const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  };
+  return std::make_pair(trimmed(fields[4]), std::lround(std::stod(fields[8])));
+}
+
+// The title block's value of a caption; empty without it.
+inline std::string TitleValue(const std::vector<std::string>& texts, const std::string& caption) {
+  const auto found = std::find(texts.begin(), texts.end(), caption);
+  return found == texts.end() || found + 1 == texts.end() ? std::string() : *(found + 1);
+}
+
+// A part cut into equal pieces (a bracing cut through by a beam) is listed
+// as its pieces: two or more of its name and length (any length for 0)
+// whose masses make the part's. Takes them out of the pieces; false when
+// there are none such.
+inline bool TakeEqualPieces(std::vector<Piece>& pieces, const Part& part, const std::string& name, long length) {
+  for (const Piece& piece : pieces) {
+    if (piece.name != name || (length != 0 && piece.length != length)) continue;
+    const Piece one = piece;
+    const auto same = [&](const Piece& p) { return p.name == one.name && p.mass == one.mass && p.length == one.length; };
+    const auto count = std::count_if(pieces.begin(), pieces.end(), same);
+    if (count < 2 || std::fabs(static_cast<double>(count) * std::stod(one.mass) - std::stod(part.mass)) >
+                         0.005 * static_cast<double>(count) + 1e-9)
+      continue;
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(), same), pieces.end());
+    return true;
+  }
+  return false;
+}
+
+// Sets the outputs in the folder against the summary's parts: every NC
+// file (.nc), every drawing (.svg) and every piece of the table (csv) is a
+// part of the summary, by its name and mass, with one length: the solid's
+// as `lengths` gives it for a part (by its name), else the NC header's,
+// else the table's. The table's total is the sum of its parts' masses, and
+// the summary's total when `everyPartListed` (the table then lists each
+// part of the summary). Parts are told apart by their names: parts of one
+// name are taken to be of one length.
+inline void ExpectOutputsAgree(const std::filesystem::path& folder, const Summary& summary,
+                               const std::filesystem::path& csv, bool everyPartListed,
+                               const std::map<std::string, long>& lengths = {}) {
+  ASSERT_FALSE(summary.parts.empty());
+  std::map<std::string, const Part*> byName;
+  for (const Part& part : summary.parts) byName[part.name] = &part;
+  std::map<std::string, long> length(lengths.begin(), lengths.end());
+
+  // NC files: the machine's length of the part.
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".nc") continue;
+    const auto header = ReadNcHeader(entry.path());
+    ASSERT_TRUE(header) << entry.path();
+    const auto& [name, ncLength] = *header;
+    ASSERT_TRUE(byName.count(name)) << entry.path().filename() << ": no part " << name;
+    const auto known = length.emplace(name, ncLength).first;
+    EXPECT_EQ(ncLength, known->second) << entry.path().filename() << ": NC length of " << name;
+  }
+
+  // The table: each piece is a part of that name and mass, as long as it.
+  std::string tableTotal;
+  std::vector<Piece> pieces = ReadTable(test_files::FileBytes(csv), tableTotal);
+  double listedMass = 0.0;
+  // Parts of a known length first, so that one of unknown length does not
+  // take the piece a part of the same name and mass is known to be.
+  std::vector<const Part*> parts;
+  for (const bool knownFirst : {true, false})
+    for (const Part& part : summary.parts)
+      if ((length.count(part.name) > 0) == knownFirst) parts.push_back(&part);
+  for (const Part* listed : parts) {
+    const Part& part = *listed;
+    const std::string name = WithoutIndex(part.name);
+    const auto known = length.find(part.name);
+    auto piece = std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) {
+      return p.name == name && p.mass == part.mass && (known == length.end() || p.length == known->second);
+    });
+    if (piece == pieces.end() && TakeEqualPieces(pieces, part, name, known == length.end() ? 0 : known->second)) {
+      listedMass += std::stod(part.mass);
+      continue;
+    }
+    if (piece == pieces.end()) {
+      const auto other = std::find_if(pieces.begin(), pieces.end(),
+                                      [&](const Piece& p) { return p.name == name && p.mass == part.mass; });
+      EXPECT_TRUE(other == pieces.end() && !everyPartListed)
+          << part.name << " (" << part.mass << " kg, "
+          << (known == length.end() ? std::string("length unknown") : std::to_string(known->second) + " mm")
+          << ") is not listed as built; listed: "
+          << (other == pieces.end() ? std::string("none") : std::to_string(other->length) + " mm");
+      continue;
+    }
+    length.emplace(part.name, piece->length);
+    listedMass += std::stod(part.mass);
+    pieces.erase(piece);
+  }
+  for (const Piece& piece : pieces)
+    ADD_FAILURE() << "a piece of no part: " << piece.name << ", " << piece.length << " mm, " << piece.mass << " kg";
+  ASSERT_FALSE(tableTotal.empty());
+  EXPECT_NEAR(std::stod(tableTotal), listedMass, 0.005 * static_cast<double>(summary.parts.size()) + 1e-9);
+  if (everyPartListed) EXPECT_EQ(tableTotal, summary.total);
+
+  // Drawings: the title block gives the part's mass and length.
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".svg") continue;
+    const std::vector<std::string> texts = SvgTexts(test_files::FileBytes(entry.path()));
+    const std::string name = TitleValue(texts, "Name");
+    const auto part = byName.find(name);
+    ASSERT_NE(part, byName.end()) << entry.path().filename() << ": no part " << name;
+    EXPECT_EQ(TitleValue(texts, "Mass, kg"), part->second->mass) << entry.path().filename();
+    const auto known = length.find(name);
+    if (known != length.end())
+      EXPECT_EQ(TitleValue(texts, "Length, mm"), std::to_string(known->second)) << entry.path().filename();
+  }
+}
+
+}  // namespace output_agreement

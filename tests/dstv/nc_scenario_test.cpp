@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,19 +195,68 @@ TEST(NCExportSession, EveryPartOfTheModelGetsAValidFile) {
 }
 
 
+namespace {
+
+// The demo's lines (its own folder for the files it reads) with every part
+// of its model specified, written as NC files and drawn into "parts" when its
+// frame is done. The numbers are the parts' in its model tree then.
+std::string DemoWithEveryPartsOutputs(const std::filesystem::path& demo) {
+  std::string script = std::regex_replace(ReadText(demo), std::regex("\\$\\{SCRIPT_DIR\\}"),
+                                          demo.parent_path().string());
+  const auto picks = [](std::initializer_list<int> objects) {
+    std::string lines;
+    for (const int object : objects) lines += "pick object " + std::to_string(object) + "\n";
+    return lines;
+  };
+  const std::string parts =
+      "echo \"Every part of the model:\"\n"
+      "summary\n"
+      "select 1\n"
+      "select add 2 3 4 5 6 7 8 10 11 12 13 31 32 33 35 36 37 38 41 43 45 46 50 56 57 58 61 62 63 64 65 66 67 "
+      "79 80 81 82 83 84 85 86 87 88 89 90 91 92 95\n"
+      "command SPC_WIZZARD\n"
+      "select none\n"
+      "export specification parts/parts.csv\n"
+      "command CONVERT_2_NC\n" +
+      picks({1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 31, 32, 33, 35, 37, 38, 41, 57, 61, 62,
+             63, 64, 65, 66, 67, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 95}) +
+      "dialog choose parts\npress 30376\nenter\nesc\n"
+      "command CREATE_DRAWING\n" +
+      picks({1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 31, 32, 33, 35, 37, 38, 41, 46, 57, 61,
+             62, 63, 64, 65, 66, 67, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 95}) +
+      "dialog choose parts\npress 31701\nenter\nexpect journal \"Drawings written: 43\"\n";
+  const std::string before = "echo demo: drawing, specification and lofting of the frame written\n";
+  const std::size_t at = script.find(before);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) script.insert(at, parts);
+  return script;
+}
+
+}  // namespace
+
 // The demo session builds a frame with four base plates and writes the NC
 // files of its eight straight members and its plates into its working
 // folder: one valid file per part. It also imports a platform of an IFC
 // file (columns PC1 to PC4, beams PB1 to PB4, the plate Deck) and writes its
 // nine members. It runs as a user with a Russian locale runs it: the demo
 // pins its language, so its lines hold in any locale.
+//
+// Besides, once its frame is done, every part of its model (profiles
+// straight, curved, cut, copied and imported, plates of sheets, sketched,
+// punctured and imported, ribs, the knee plate, the patch, the special
+// blading, the surface plate, belts, the insulations and the fastening) is
+// specified, written as an NC file where it is an NC part and drawn where it
+// can be drawn, into the folder "parts"; each output gives each part as its
+// solid is.
 TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
   const std::string zelkor = test_paths::Zelkor().string();
   const std::string data = test_paths::TestData().string();
   const std::filesystem::path demo = std::filesystem::path(data) / ".." / ".." / "examples" / "demo.zks";
   TempFolder out;
+  std::filesystem::create_directory(out.Path() / "parts");
+  std::ofstream(out.Path() / "demo.zks") << DemoWithEveryPartsOutputs(demo);
   const std::string command = "cd \"" + out.Path().string() + "\" && env LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 \"" +
-                              zelkor + "\" \"" + demo.string() + "\" > log.txt 2>&1";
+                              zelkor + "\" demo.zks > log.txt 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
 
   // Four 4 m columns, two 6 m and two 4 m beams.
@@ -243,6 +293,9 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
   output_agreement::ExpectOutputsAgree(
       out.Path(), output_agreement::ReadSummary(ReadText(out.Path() / "log.txt"), "The model with its production output:"),
       out.Path() / "frame-specification.csv", false);
+  output_agreement::ExpectOutputsAgree(
+      out.Path() / "parts", output_agreement::ReadSummary(ReadText(out.Path() / "log.txt"), "Every part of the model:"),
+      out.Path() / "parts" / "parts.csv", true);
 }
 
 // Two beams of one section and steel grade, exported with the header option

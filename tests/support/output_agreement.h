@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -103,104 +104,125 @@ inline std::string TitleValue(const std::vector<std::string>& texts, const std::
   return found == texts.end() || found + 1 == texts.end() ? std::string() : *(found + 1);
 }
 
-// A part cut into equal pieces (a bracing cut through by a beam) is listed
-// as its pieces: two or more of its name and length (any length for 0)
-// whose masses make the part's. Takes them out of the pieces; false when
-// there are none such.
-inline bool TakeEqualPieces(std::vector<Piece>& pieces, const Part& part, const std::string& name, long length) {
-  for (const Piece& piece : pieces) {
-    if (piece.name != name || (length != 0 && piece.length != length)) continue;
-    const Piece one = piece;
-    const auto same = [&](const Piece& p) { return p.name == one.name && p.mass == one.mass && p.length == one.length; };
-    const auto count = std::count_if(pieces.begin(), pieces.end(), same);
-    if (count < 2 || std::fabs(static_cast<double>(count) * std::stod(one.mass) - std::stod(part.mass)) >
-                         0.005 * static_cast<double>(count) + 1e-9)
-      continue;
-    pieces.erase(std::remove_if(pieces.begin(), pieces.end(), same), pieces.end());
-    return true;
-  }
-  return false;
+// A part listed as pieces (a bracing cut through by a beam, an insulation of
+// several bodies, a fastening's bolts, nuts and washers): two or more
+// pieces of its name (and length, but for 0) whose masses make the part's.
+// Takes them out of the pieces and gives them; none when there are none
+// such.
+inline std::optional<std::vector<Piece>> TakePiecesOfOnePart(std::vector<Piece>& pieces, const Part& part,
+                                                             const std::string& name, long length) {
+  const auto mine = [&](const Piece& p) { return p.name == name && (length == 0 || p.length == length); };
+  const auto count = std::count_if(pieces.begin(), pieces.end(), mine);
+  double mass = 0.0;
+  for (const Piece& piece : pieces)
+    if (mine(piece)) mass += std::stod(piece.mass);
+  // Each mass is rounded to 10 g.
+  if (count < 2 || std::fabs(mass - std::stod(part.mass)) > 0.005 * static_cast<double>(count + 1))
+    return std::nullopt;
+  std::vector<Piece> taken;
+  std::copy_if(pieces.begin(), pieces.end(), std::back_inserter(taken), mine);
+  pieces.erase(std::remove_if(pieces.begin(), pieces.end(), mine), pieces.end());
+  return taken;
 }
 
 // Sets the outputs in the folder against the summary's parts: every NC
 // file (.nc), every drawing (.svg) and every piece of the table (csv) is a
-// part of the summary, by its name and mass, with one length: the solid's
-// as `lengths` gives it for a part (by its name), else the NC header's,
-// else the table's. The table's total is the sum of its parts' masses, and
-// the summary's total when `everyPartListed` (the table then lists each
-// part of the summary). Parts are told apart by their names: parts of one
-// name are taken to be of one length.
+// part of the summary, by its name (and, but for an NC file, its mass), with
+// one length: the solid's as `lengths` gives it for the parts of a name,
+// else the NC header's, else the table's. The table's total is the sum of
+// its parts' masses, and the summary's total when `everyPartListed` (the
+// table then lists each part of the summary).
 inline void ExpectOutputsAgree(const std::filesystem::path& folder, const Summary& summary,
                                const std::filesystem::path& csv, bool everyPartListed,
                                const std::map<std::string, long>& lengths = {}) {
   ASSERT_FALSE(summary.parts.empty());
-  std::map<std::string, const Part*> byName;
-  for (const Part& part : summary.parts) byName[part.name] = &part;
-  std::map<std::string, long> length(lengths.begin(), lengths.end());
+  const std::vector<Part>& parts = summary.parts;
+  std::vector<std::optional<long>> length(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (const auto built = lengths.find(parts[i].name); built != lengths.end()) length[i] = built->second;
+  // The parts of a name (and mass, when given); their indices.
+  const auto partsOf = [&](const std::string& name, const std::string& mass) {
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (parts[i].name == name && (mass.empty() || parts[i].mass == mass)) found.push_back(i);
+    return found;
+  };
 
-  // NC files: the machine's length of the part.
+  // NC files: the machine's length of the part (of one of that name: the
+  // one of that length, else one of no length yet).
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".nc") continue;
     const auto header = ReadNcHeader(entry.path());
     ASSERT_TRUE(header) << entry.path();
-    const auto& [name, ncLength] = *header;
-    ASSERT_TRUE(byName.count(name)) << entry.path().filename() << ": no part " << name;
-    const auto known = length.emplace(name, ncLength).first;
-    EXPECT_EQ(ncLength, known->second) << entry.path().filename() << ": NC length of " << name;
+    const std::string name = header->first;
+    const long ncLength = header->second;
+    const std::vector<std::size_t> named = partsOf(name, "");
+    const auto same = std::find_if(named.begin(), named.end(), [&](std::size_t i) { return length[i] == ncLength; });
+    const auto open = std::find_if(named.begin(), named.end(), [&](std::size_t i) { return !length[i]; });
+    if (same == named.end() && open != named.end()) length[*open] = ncLength;
+    EXPECT_TRUE(same != named.end() || open != named.end())
+        << entry.path().filename() << ": no part " << name << " " << ncLength << " mm long";
   }
 
-  // The table: each piece is a part of that name and mass, as long as it.
+  // The table: each piece is a part of that name and mass, as long as it;
+  // parts of a known length first, so that one of unknown length does not
+  // take the piece a part of the same name and mass is known to be.
   std::string tableTotal;
   std::vector<Piece> pieces = ReadTable(test_files::FileBytes(csv), tableTotal);
   double listedMass = 0.0;
-  // Parts of a known length first, so that one of unknown length does not
-  // take the piece a part of the same name and mass is known to be.
-  std::vector<const Part*> parts;
+  // A part listed as equal pieces: one of them, as its drawing may give it.
+  std::vector<std::optional<Piece>> onePiece(parts.size());
+  std::vector<std::size_t> order;
   for (const bool knownFirst : {true, false})
-    for (const Part& part : summary.parts)
-      if ((length.count(part.name) > 0) == knownFirst) parts.push_back(&part);
-  for (const Part* listed : parts) {
-    const Part& part = *listed;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (length[i].has_value() == knownFirst) order.push_back(i);
+  for (const std::size_t i : order) {
+    const Part& part = parts[i];
     const std::string name = WithoutIndex(part.name);
-    const auto known = length.find(part.name);
     auto piece = std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) {
-      return p.name == name && p.mass == part.mass && (known == length.end() || p.length == known->second);
+      return p.name == name && p.mass == part.mass && (!length[i] || p.length == *length[i]);
     });
-    if (piece == pieces.end() && TakeEqualPieces(pieces, part, name, known == length.end() ? 0 : known->second)) {
-      listedMass += std::stod(part.mass);
-      continue;
-    }
+    if (piece == pieces.end())
+      if (const auto taken = TakePiecesOfOnePart(pieces, part, name, length[i].value_or(0))) {
+        listedMass += std::stod(part.mass);
+        const Piece& first = taken->front();
+        if (std::all_of(taken->begin(), taken->end(),
+                        [&](const Piece& p) { return p.mass == first.mass && p.length == first.length; }))
+          onePiece[i] = first;
+        continue;
+      }
     if (piece == pieces.end()) {
       const auto other = std::find_if(pieces.begin(), pieces.end(),
                                       [&](const Piece& p) { return p.name == name && p.mass == part.mass; });
       EXPECT_TRUE(other == pieces.end() && !everyPartListed)
           << part.name << " (" << part.mass << " kg, "
-          << (known == length.end() ? std::string("length unknown") : std::to_string(known->second) + " mm")
+          << (length[i] ? std::to_string(*length[i]) + " mm" : std::string("length unknown"))
           << ") is not listed as built; listed: "
           << (other == pieces.end() ? std::string("none") : std::to_string(other->length) + " mm");
       continue;
     }
-    length.emplace(part.name, piece->length);
+    if (!length[i]) length[i] = piece->length;
     listedMass += std::stod(part.mass);
     pieces.erase(piece);
   }
   for (const Piece& piece : pieces)
     ADD_FAILURE() << "a piece of no part: " << piece.name << ", " << piece.length << " mm, " << piece.mass << " kg";
   ASSERT_FALSE(tableTotal.empty());
-  EXPECT_NEAR(std::stod(tableTotal), listedMass, 0.005 * static_cast<double>(summary.parts.size()) + 1e-9);
+  EXPECT_NEAR(std::stod(tableTotal), listedMass, 0.005 * static_cast<double>(parts.size()) + 1e-9);
   if (everyPartListed) EXPECT_EQ(tableTotal, summary.total);
 
-  // Drawings: the title block gives the part's mass and length.
+  // Drawings: the title block gives a part of its name, its mass and length
+  // (of a part of equal pieces: one piece's, as the table lists it).
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".svg") continue;
     const std::vector<std::string> texts = SvgTexts(test_files::FileBytes(entry.path()));
-    const std::string name = TitleValue(texts, "Name");
-    const auto part = byName.find(name);
-    ASSERT_NE(part, byName.end()) << entry.path().filename() << ": no part " << name;
-    EXPECT_EQ(TitleValue(texts, "Mass, kg"), part->second->mass) << entry.path().filename();
-    const auto known = length.find(name);
-    if (known != length.end())
-      EXPECT_EQ(TitleValue(texts, "Length, mm"), std::to_string(known->second)) << entry.path().filename();
+    const std::string name = TitleValue(texts, "Name"), mass = TitleValue(texts, "Mass, kg");
+    const std::string drawn = TitleValue(texts, "Length, mm");
+    const std::vector<std::size_t> named = partsOf(name, "");
+    EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](std::size_t i) {
+      if (onePiece[i]) return onePiece[i]->mass == mass && std::to_string(onePiece[i]->length) == drawn;
+      return parts[i].mass == mass && (!length[i] || std::to_string(*length[i]) == drawn);
+    })) << entry.path().filename() << ": no part " << name << " of " << mass << " kg, " << drawn << " mm";
   }
 }
 

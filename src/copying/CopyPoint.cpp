@@ -5,7 +5,6 @@
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
-#include "res/Ferrolan_res.h"
 
 CopyPoint::CopyPoint(IAPIObjectPtr pointObj, SpecificPointType pointType, bool buttType)
     : m_pointObj(std::move(pointObj)), m_pointType(pointType), m_buttType(buttType) {
@@ -63,11 +62,11 @@ bool CopyPoint::GetPoint(MbCartPoint3D& point, const IZelkorDocument3DPtr& docum
 std::wstring CopyPoint::GetName() const {
   std::wstring name;
   if (m_pointBuildType != pb_ModelPoint && m_pointBuildType != pb_SpecificPoint) return name;
-  if (!m_pointObj || ZelkorAppl::GetObjectName(m_pointObj, false, name)) return {};
+  if (!m_pointObj) return {};
   // The point's number is part of the name only; nothing is shown to the user.
-  if (m_pointBuildType == pb_SpecificPoint)
-    name += ZelkorAppl::FormatText(LoadStr(IDS_OTHER_METAL_POINT_INDEX), {static_cast<long long>(m_pointType)});
-  return name;
+  const bool missing = m_pointBuildType == pb_SpecificPoint ? SpecificPointName(m_pointObj, false, m_pointType, name)
+                                                            : ZelkorAppl::GetObjectName(m_pointObj, false, name);
+  return missing ? std::wstring() : name;
 }
 
 ShapeBaseReferencePtr CopyPoint::GetPointReference() const {

@@ -2,7 +2,9 @@
 
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "mardune/debug.h"
+#include "res/Ferrolan_res.h"
 
 #include <algorithm>
 #include <iterator>
@@ -48,6 +50,12 @@ zkTablePointEnum ConvertSpecificPointToBasePointControlValue(SpecificPointType p
   if (point == sp_WeightCentre) return zkTPCenter;
   auto it = std::find_if(std::begin(kGrid), std::end(kGrid), [point](const GridPoint& g) { return g.point == point; });
   return it == std::end(kGrid) ? zkTPUndefined : it->table;
+}
+
+bool SpecificPointName(const IAPIObjectPtr& object, bool withOwner, SpecificPointType point, std::wstring& text) {
+  const bool missing = ZelkorAppl::GetObjectName(object, withOwner, text);
+  text += ZelkorAppl::FormatText(LoadStr(IDS_OTHER_METAL_POINT_INDEX), {static_cast<long long>(point)});
+  return missing;
 }
 
 int PositionPointResID(const ISpecificPoints3DParamPtr& points) {

@@ -23,6 +23,12 @@ ShapeBaseReferencePtr CreateShapeSpecificPointReference(IAPIObjectPtr refObj, Sp
 SpecificPointType ConvertBasePointControlValueToSpecificPoint(zkTablePointEnum value);
 zkTablePointEnum ConvertSpecificPointToBasePointControlValue(SpecificPointType point);
 
+// A specific point of a profile or plate as a field that takes such a point
+// names it: the object's name (ZelkorAppl::GetObjectName with withOwner)
+// followed by the point's number (IDS_OTHER_METAL_POINT_INDEX, " (point 9)").
+// Returns the name lookup's answer: true when the object is missing.
+bool SpecificPointName(const IAPIObjectPtr& object, bool withOwner, SpecificPointType point, std::wstring& text);
+
 // The position point as the property list shows it: the resource id
 // IDS_POSITION_POINT_1 (13019) + type - 1 for the point types 1 to 9; 0 for
 // the weight centre or without points (sp_Unknown also raises the framework

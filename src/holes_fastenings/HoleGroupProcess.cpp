@@ -8,6 +8,7 @@
 #include "core/ManipulatorTurn.h"
 #include "mardune/PanelDetails.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/ViewButtonPlace.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
@@ -762,21 +763,27 @@ bool HoleGroupProcess::OnSelectItem(IPropertyControlPtr control, int index, bool
 
 // ---- the view: tab buttons, phantom and manipulator
 
+// The buttons stand at the group's point (the origin of its placement, where
+// the manipulator stands) once the group is placed.
 void HoleGroupProcess::UpdateTabWidget() {
   auto* editor = Editor();
-  ShowTabButtons(editor && editor->IsPlaced());
+  std::optional<MbPlacement3D> place = editor ? editor->GetPlacement() : std::nullopt;
+  if (!place) return ShowTabButtons(std::nullopt);
+  place->Transform(ZelkorAppl::GetInplaceMatrix(GetDocument()));
+  ShowTabButtons(place->GetOrigin());
 }
 
-// The three in-view tab buttons at the holes, the front tab's selected; or none.
-void HoleGroupProcess::ShowTabButtons(bool shown) {
+// The three in-view tab buttons in a row at the anchor, the front tab's
+// selected; none without an anchor.
+void HoleGroupProcess::ShowTabButtons(const std::optional<MbCartPoint3D>& anchor) {
   const IProcess3DPtr process = GetProcess3D();
   if (!process) return;
-  static const wchar_t* const kPictures[][2] = {{L":/BMP/group_holes_24.bmp", L":/BMP/group_holes_24_s1.bmp"},
-                                                {L":/BMP/point_faced_24.bmp", L":/BMP/point_faced_24_s1.bmp"},
-                                                {L":/BMP/coinsid_24.bmp", L":/BMP/coinsid_24_s1.bmp"}};
+  static constexpr ZelkorAppl::ViewButtonPictures kButtons[] = {
+      {kTabButtons[0], L":/BMP/group_holes_24.bmp", L":/BMP/group_holes_24_s1.bmp"},
+      {kTabButtons[1], L":/BMP/point_faced_24.bmp", L":/BMP/point_faced_24_s1.bmp"},
+      {kTabButtons[2], L":/BMP/coinsid_24.bmp", L":/BMP/coinsid_24_s1.bmp"}};
   for (int tab = 0; tab < 3; ++tab)
-    process->SetViewButton({kTabButtons[tab], kPictures[tab][0], kPictures[tab][1], tab == m_activeTabIndex, shown,
-                            tab == m_hoveredTab});
+    ZelkorAppl::ShowViewButtonInRow(process, kButtons[tab], tab == m_activeTabIndex, tab == m_hoveredTab, anchor, tab);
 }
 
 void HoleGroupProcess::ShowHideAssociationObject() {
@@ -890,7 +897,7 @@ void HoleGroupProcess::HidePhantom() {
   if (m_gridSpecificPoints) m_gridSpecificPoints->Show(false);
   for (const auto& phantom : {m_axis1Phantom, m_axis2Phantom})
     if (phantom) phantom->Show(false);
-  ShowTabButtons(false);
+  ShowTabButtons(std::nullopt);
   if (const auto highlighter = GetHighlighter()) {
     highlighter->UpdateObjectNumber(true, nullptr);
     highlighter->UpdateObjectNumber(false, nullptr);

@@ -10,6 +10,7 @@
 // view. Enter makes the group; a new group is then started with the values
 // just used.
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -208,7 +209,7 @@ private:
   void UpdateSelectionField(int id, const zkapi::ObjectRef& ref, HoleProcessState state);
   void UpdateVisibility();
   void UpdateTabWidget();
-  void ShowTabButtons(bool shown);
+  void ShowTabButtons(const std::optional<MbCartPoint3D>& anchor);
   // The drilled bodies hidden while the phantoms are shown alone (the link
   // 30436), then the highlighting.
   void ShowHideAssociationObject();

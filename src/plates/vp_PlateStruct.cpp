@@ -1,5 +1,6 @@
 #include "plates/vp_PlateStruct.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/FerrolanGlobalFunc.h"
@@ -10,6 +11,7 @@
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SpcSyncParamStruct.h"
+#include "mardune/ViewButtonPlace.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/debug.h"
@@ -265,16 +267,42 @@ std::wstring PlateStructProc::GetHint() {
   }
 }
 
+// The tab buttons stand in a row at the plate's own point 3, parameters
+// first; none while the plate may not be placed (a sketch bounds it, it is
+// imported, or its sketch is being drawn).
+std::optional<MbCartPoint3D> PlateStructProc::TabButtonsAnchor() {
+  const IPlateObject3DParamPtr plate = Plate();
+  const IUserSketchParamPtr sketch = Sketch();
+  const IModelObjectPtr object = m_editor ? m_editor->GetObjectByIndex(0) : nullptr;
+  if (!m_showWidget || !plate || !sketch || !object || sketch->IsSketchSpecified() ||
+      GetRunSketchSubProcess() != spNoRun || plate->GetAssortmentType() == at_Import)
+    return std::nullopt;
+  const ISpecificPoints3DParamPtr points = plate->GetSpecificPointsParam();
+  MbCartPoint3D anchor;
+  if (!points || !points->GetSpecificPoint(crp_buttBegin, sp_Third, anchor))
+    return std::nullopt;
+  ZelkorAppl::TransformToWorkPart(GetDocument(), object->GetPart(), anchor);
+  return anchor;
+}
+
 void PlateStructProc::UpdateTabWidget() {
+  ShowTabButtons(TabButtonsAnchor());
+}
+
+void PlateStructProc::ShowTabButtons(const std::optional<MbCartPoint3D>& anchor) {
+  static constexpr ZelkorAppl::ViewButtonPictures kTabButtons[] = {
+      {kParamViewButton, L":/BMP/plate_24.bmp", L":/BMP/plate_24_s1.bmp"},
+      {kPositionViewButton, L":/BMP/point_faced_24.bmp", L":/BMP/point_faced_24_s1.bmp"}};
   const IProcess3DPtr process = GetProcess3D();
   if (!process)
     return;
-  if (!m_showWidget)
+  if (!anchor)
     m_hoveredTabButton = 0;
-  process->SetViewButton({kParamViewButton, L":/BMP/plate_24.bmp", L":/BMP/plate_24_s1.bmp", !m_PosTabActive,
-                          m_showWidget, m_hoveredTabButton == kParamViewButton});
-  process->SetViewButton({kPositionViewButton, L":/BMP/point_faced_24.bmp", L":/BMP/point_faced_24_s1.bmp",
-                          m_PosTabActive, m_showWidget, m_hoveredTabButton == kPositionViewButton});
+  for (int row = 0; row < 2; ++row) {
+    const int id = kTabButtons[row].id;
+    ZelkorAppl::ShowViewButtonInRow(process, kTabButtons[row], m_PosTabActive == (id == kPositionViewButton),
+                                    m_hoveredTabButton == id, anchor, row);
+  }
 }
 
 bool PlateStructProc::HoverViewButton(int id) {
@@ -354,14 +382,14 @@ bool PlateStructProc::DrawPhantom(bool showErrors) {
   UpdatePointsControl();
   UpdateManipulators();
   UpdateHotPoints();
-  // A hot point is dragged along the plate's axis its size runs along.
+  // A hot point is dragged along the plate's axis its size runs along, out
+  // of the plate at the edge it stands on.
   if (const IPlateObject3DParamPtr plate = Plate()) {
     const MbPlacement3D frame = plate->GetPlacement();
     for (const IHotPointPtr& hotPoint : GetHotPoints()) {
       const int type = hotPoint->GetHotPointType();
-      hotPoint->SetDirection(type == kLengthHotPoint  ? frame.GetAxisX()
-                             : type == kWidthHotPoint ? frame.GetAxisY()
-                                                      : frame.GetAxisZ());
+      const std::optional<SizeHandle> handle = SizeHandleOf(type);
+      hotPoint->SetDirection(handle ? handle->outward : frame.GetAxisZ());
     }
   }
   return shown;
@@ -372,9 +400,12 @@ void PlateStructProc::HidePhantom() {
   const IPlateObject3DParamPtr plate = Plate();
   if (m_beginButtSpecificPoints && plate)
     m_beginButtSpecificPoints->SetVisible(plate->GetSpecificPointsParam(), false, pv_eight_external_with_centre);
-  if (const IProcess3DPtr process = GetProcess3D())
-    for (const int id : {kParamViewButton, kPositionViewButton})
-      process->SetViewButton({id, {}, {}, false, false});
+  ShowTabButtons(std::nullopt);
+  // The planar objects' numbers go with the phantom.
+  if (const std::shared_ptr<Highlighter> highlighter = GetHighlighter()) {
+    highlighter->UpdateObjectNumber(true, nullptr);
+    highlighter->UpdateObjectNumber(false, nullptr);
+  }
 }
 
 void PlateStructProc::GetBrushObjectGUIDs(std::set<std::wstring>& guids) { guids.insert(PLATESTRUCT_GUID); }
@@ -873,6 +904,34 @@ bool PlateStructProc::isVisibleHotPoints(int type) {
   }
 }
 
+// The length (width) hot point stands where the line through the plate's
+// point along its X (Y) leaves the plate: on the edge ahead along the axis,
+// or, for a plate lying wholly behind its point, on the edge behind.
+std::optional<PlateStructProc::SizeHandle> PlateStructProc::SizeHandleOf(int type) const {
+  const IPlateObject3DParamPtr plate = Plate();
+  const ISpecificPoints3DParamPtr points = plate ? plate->GetSpecificPointsParam() : nullptr;
+  if (!points || (type != kLengthHotPoint && type != kWidthHotPoint))
+    return std::nullopt;
+  const MbPlacement3D frame = plate->GetPlacement();
+  const MbVector3D axis = type == kLengthHotPoint ? frame.GetAxisX() : frame.GetAxisY();
+  double ahead = 0.0, behind = 0.0;
+  bool found = false;
+  for (int point = sp_Fisrt; point <= sp_Ninth; ++point) {
+    MbCartPoint3D at;
+    if (!points->GetSpecificPoint(crp_buttBegin, static_cast<SpecificPointType>(point), at))
+      continue;
+    const double along = (at - frame.GetOrigin()) * axis;
+    ahead = std::max(ahead, along);
+    behind = std::max(behind, -along);
+    found = true;
+  }
+  if (!found)
+    return std::nullopt;
+  if (ahead > Math::lengthEpsilon)
+    return SizeHandle{frame.GetOrigin() + axis * ahead, axis};
+  return SizeHandle{frame.GetOrigin() - axis * behind, -axis};
+}
+
 bool PlateStructProc::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
   const IPlateObject3DParamPtr plate = Plate();
   if (!plate || !plate->IsGeometryDefined())
@@ -880,17 +939,14 @@ bool PlateStructProc::GetValueForHotPoint(int type, double& value, MbCartPoint3D
   const MbPlacement3D frame = plate->GetPlacement();
   switch (type) {
     case kLengthHotPoint:
-      if (IsBounded())
+    case kWidthHotPoint: {
+      const std::optional<SizeHandle> handle = IsBounded() ? std::nullopt : SizeHandleOf(type);
+      if (!handle)
         return false;
-      value = plate->GetLength();
-      position = frame.GetOrigin() + frame.GetAxisX() * value;
+      value = type == kLengthHotPoint ? plate->GetLength() : plate->GetWidth();
+      position = handle->position;
       return true;
-    case kWidthHotPoint:
-      if (IsBounded())
-        return false;
-      value = plate->GetWidth();
-      position = frame.GetOrigin() + frame.GetAxisY() * value;
-      return true;
+    }
     case kThicknessHotPoint:
       value = plate->GetThickness();
       position = frame.GetOrigin() + frame.GetAxisZ() * value;

@@ -7,6 +7,7 @@
 // parameters of the editor's plate 0; the command keeps only what the user
 // is picking now and the panel's own state.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,13 @@ public:
   bool isVisibleHotPoints(int type) override;
   bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
   bool ApplyValueFromHotPoint(int type, double value) override;
+  // Where the length or width hot point stands, on the plate's edge, and
+  // the way out of the plate there (a drag that way adds to the size).
+  struct SizeHandle {
+    MbCartPoint3D position;
+    MbVector3D outward;
+  };
+  std::optional<SizeHandle> SizeHandleOf(int type) const;
 
   // ---- state
   PlateStructState GetProcessState() const { return m_processState; }
@@ -180,6 +188,11 @@ private:
   void Refresh(bool phantom);
   // The tab buttons: shown while the plate may be placed, the active tab's checked.
   void UpdateTabWidget();
+  std::optional<MbCartPoint3D> TabButtonsAnchor();
+  void ShowTabButtons(const std::optional<MbCartPoint3D>& anchor);
+  // The planar objects' numbers show while no sketch bounds the plate or is
+  // being drawn.
+  bool IsVisibleNumberPoints() const;
   // The plate's own points (its nine points and centre) in the view: shown
   // on the parameters tab while the plate may be placed; a click on one
   // makes it the position point.
@@ -199,7 +212,8 @@ private:
   bool ChangeSpcSection(const IPropertyControlPtr& control);
   bool SwitchLengthAndWidth();
   void CreatePositionTab();
-  void UpdateSelectionField(int id, const zkapi::ObjectRef& ref, bool current);
+  // A field naming an object (point: a specific point of it, by its number).
+  void UpdateSelectionField(int id, const zkapi::ObjectRef& ref, bool current, SpecificPointType point = sp_Unknown);
   void UpdateParameters();
   void UpdateBorders();
   void UpdatePosition();

@@ -10,6 +10,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/debug.h"
+#include "plates/PlatePointRefs.h"
 #include "plates/vp_PlateStruct.h"
 #include "zkapi/panel_row.h"
 #include "res/Ferrolan_res.h"
@@ -123,15 +124,16 @@ void PlateStructProc::CreatePositionTab() {
 
 // ---- refresh
 
-void PlateStructProc::UpdateSelectionField(int id, const zkapi::ObjectRef& ref, bool current) {
+void PlateStructProc::UpdateSelectionField(int id, const zkapi::ObjectRef& ref, bool current, SpecificPointType point) {
   auto edit = ControlAs<zkapi::IPropertyEdit>(*this, id);
   if (!edit)
     return;
   std::wstring text = LoadStr(kAutoDetectText);
   bool missing = false;
   if (ref.object != 0) {
-    const IModelObjectPtr object = GetDocument() ? GetDocument()->FindObject(ref) : nullptr;
-    missing = !object || ZelkorAppl::GetObjectName(IAPIObjectPtr(object), true, text);
+    const IAPIObjectPtr object(GetDocument() ? GetDocument()->FindObject(ref) : nullptr);
+    missing = !object || (point == sp_Unknown ? ZelkorAppl::GetObjectName(object, true, text)
+                                              : SpecificPointName(object, true, point, text));
   }
   edit->SetText(text);
   edit->SetChecked(missing);
@@ -142,12 +144,12 @@ void PlateStructProc::UpdateParameters() {
   const IPlateObject3DParamPtr plate = Plate();
   auto* editor = GetPlateEditor();
   const bool bounded = IsBounded();
+  // The preview reads the plate's material: a catalogue sheet's designation
+  // (choosing the sheet sets it), "Sheet" without one, or what was typed.
   if (auto preview = ControlAs<zkapi::IPropertyPreviewText>(*this, kPreview)) {
-    const IShapeTarsaParamPtr tarsa = plate->GetTarsaParam();
-    const AssortmentType source = plate->GetAssortmentType();
-    preview->SetText(source == at_Tarsa && tarsa ? tarsa->GetDesignation()
-                     : source == at_Import   ? LoadStr(kImportText)
-                                             : LoadStr(30595));
+    std::wstring material;
+    editor->GetMaterialName(material);
+    preview->SetText(plate->GetAssortmentType() == at_Import ? LoadStr(kImportText) : material);
   }
   if (auto thickness = ControlAs<zkapi::IPropertyEdit>(*this, kThickness)) {
     thickness->SetValue(plate->GetThickness());
@@ -173,6 +175,9 @@ void PlateStructProc::UpdateParameters() {
                                                               : sp_Fifth;
     point->SetPoint(ConvertSpecificPointToBasePointControlValue(type));
     point->SetVisible(!bounded);
+    // A plate placed by its weight centre keeps that point here; the
+    // property sheet's position row takes it off.
+    point->SetEnabled(!plate->GetIsWeightCentre());
   }
 }
 
@@ -208,7 +213,10 @@ void PlateStructProc::UpdatePosition() {
   const bool bounded = IsBounded();
   if (auto point = ControlAs<zkapi::IPropertyEdit>(*this, kReferencePoint)) {
     if (pos->GetReferencePoint().object != 0) {
-      UpdateSelectionField(kReferencePoint, pos->GetReferencePoint(), false);
+      // A point object by its name; a specific point of a profile or plate
+      // by the body's name and the point's number.
+      bool begin = true;
+      UpdateSelectionField(kReferencePoint, pos->GetReferencePoint(), false, plate_points::GetSpecificPoint(pos, begin));
     } else if (pos->GetPointIsSet()) {
       const MbCartPoint3D p = pos->GetPoint();
       point->SetText(ZelkorAppl::CoordinatesText(p));
@@ -288,8 +296,20 @@ void PlateStructProc::UpdateHighLighting() {
     choose(pos->GetPlanarObject(1), zkChMLevel1Color2);
     choose(pos->GetReferencePoint(), zkChMLevel1Color1);
   }
+  const bool numbers = IsVisibleNumberPoints();
+  const auto numbered = [&](int index) {
+    const zkapi::ObjectRef ref = pos->GetPlanarObject(index);
+    return numbers && ref.object != 0 ? document->FindObject(ref) : nullptr;
+  };
+  highlighter->UpdateObjectNumber(true, numbered(0));
+  highlighter->UpdateObjectNumber(false, numbered(1));
   if (const IUserSketchParamPtr sketch = Sketch())
     choose(sketch->GetSketch(), zkChMLevel1Color2);
+}
+
+bool PlateStructProc::IsVisibleNumberPoints() const {
+  const IUserSketchParamPtr sketch = Sketch();
+  return GetRunSketchSubProcess() == spNoRun && !(sketch && sketch->IsSketchSpecified());
 }
 
 // ---- values the user changes

@@ -921,8 +921,8 @@ std::wstring CreationProcess::PointText(bool atStart, bool& missing) const {
       bool begin = true;
       const SpecificPointType type = profile_points::GetSpecificPoint(params, atStart, begin);
       if (!reference) return text;
-      missing = ZelkorAppl::GetObjectName(IAPIObjectPtr(reference), true, text);
-      return text + ZelkorAppl::FormatText(LoadStr(IDS_OTHER_METAL_POINT_INDEX), {static_cast<long long>(type)});
+      missing = SpecificPointName(IAPIObjectPtr(reference), true, type, text);
+      return text;
     }
     default:
       return text;

@@ -255,13 +255,16 @@ bool FerrolanBaseProcess::ChangeDisplayGroupControlValue(IPropertyControlPtr con
 
 // ---- specific points of other profiles
 
+ISpecificPoints3DParamPtr FerrolanBaseProcess::EndPointsOf(const IBodyPtr& body) const {
+  return mardune::SpecificPointsOfBody(body);
+}
+
 ISpecificPoints3DParamPtr FerrolanBaseProcess::SpecificPointsOf(const IBodyPtr& body, bool groove) const {
   if (!m_editor || !body) return {};
-  // The points end operations act at are the framework's for every body
-  // that has them (stiffening plates too); the others come with the body's
-  // shape parameters.
+  // The points end operations act at come for every body that has them
+  // (stiffening plates too); the others with the body's shape parameters.
   IShapeBodyParamPtr parameters = groove ? nullptr : m_editor->GetShapeBodyParam(body);
-  ISpecificPoints3DParamPtr points = groove       ? mardune::SpecificPointsOfBody(body)
+  ISpecificPoints3DParamPtr points = groove       ? EndPointsOf(body)
                                      : parameters ? mardune::WithLengthChanges(body, parameters->GetSpecificPoints(false))
                                                   : nullptr;
   return points && !points->GetPointTypes().empty() ? points : nullptr;

@@ -133,6 +133,10 @@ protected:
   void UpdateVisibleCheckPoints(GroovePoints groovePoints, bool checkButt);
   SpecificPointType GetPositionPointTypeByRay(PointsControlPtr widget, const MbCartPoint3D& point,
                                               const MbVector3D& direction, double scale);
+  // The points end operations act at on a body (the framework's: a straight
+  // profile's ends, a plate's or stiffening plate's corners); a command whose
+  // objects sit at other points offers its own.
+  virtual ISpecificPoints3DParamPtr EndPointsOf(const IBodyPtr& body) const;
 
   // ---- the manipulator of a command that moves and turns its object
 

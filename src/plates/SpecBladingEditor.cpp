@@ -1,10 +1,12 @@
 #include "plates/SpecBladingEditor.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/MbCurve3D.h"
+#include "mardune/EndOperations.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateParam.h"
 #include "mardune/ObjectProperties.h"
@@ -18,6 +20,9 @@
 namespace {
 
 constexpr double kIndentTolerance = 1e-10;
+// Two straight pieces of a path run in line when the cosine of the angle
+// between them is this near 1.
+constexpr double kInLine = 1e-9;
 
 IUserParametersPtr OwnerRecord(const IBodyPtr& body) {
   return body ? IUserParametersPtr(ZelkorAppl::GetObjByBody(body)) : IUserParametersPtr();
@@ -49,20 +54,31 @@ const MbCurve3D* EndSegment(const MbCurve3D& path, bool begin) {
   return contour.GetSegment(begin ? 0 : count - 1).get();
 }
 
-// The length of the straight pieces of a path that follow one another from
-// one end, up to the first piece that is not straight.
+// The way a straight piece runs, from its start to its end.
+MbVector3D RunOf(const MbCurve3D& segment) {
+  return (segment.GetLimitPoint(2) - segment.GetLimitPoint(1)).Normalized();
+}
+
+// The length of the straight pieces of a path that follow one another in
+// line from one end, up to the first piece that is not straight or turns
+// off at a corner (past it the piece would leave the body).
 double StraightLengthFromEnd(const MbCurve3D& path, bool begin) {
   if (path.IsA() != MbeSpaceType::Contour3D)
     return path.IsStraight() ? path.GetLength() : 0.0;
   const auto& contour = static_cast<const MbContour3D&>(path);
   const std::size_t count = contour.GetSegmentsCount();
   double sum = 0.0;
+  std::optional<MbVector3D> run;
   for (std::size_t k = 0; k < count; ++k) {
     const SPtr<MbCurve3D>& segment = contour.GetSegment(begin ? k : count - 1 - k);
     if (!segment)
       continue;
     if (!segment->IsStraight())
       break;
+    const MbVector3D along = RunOf(*segment);
+    if (run && (along * *run) < 1.0 - kInLine)
+      break;
+    run = along;
     sum += segment->GetLength();
   }
   return sum;
@@ -242,13 +258,22 @@ bool SpecBladingEditor::IsCanDoBladingOnTheButt(const IBodyPtr& body, bool begin
 
 bool SpecBladingEditor::IsStiffeningPlate(const IBodyPtr& body) { return OwnerIsKind(body, STIFFENINGPLATE_GUID); }
 
+ISpecificPoints3DParamPtr SpecBladingEditor::GetBladingPoints(const IBodyPtr& body) {
+  if (!OwnerIsKind(body, METALSTRUCT_GUID))
+    return mardune::SpecificPointsOfBody(body);
+  const IShapeBodyParamPtr shape = GetShapeBodyParam(body);
+  const ISpecificPoints3DParamPtr sections = shape ? shape->GetSpecificPoints(false) : nullptr;
+  return mardune::WithLengthChanges(
+      body, mardune::AtEnds(sections, IsCanDoBladingOnTheButt(body, true), IsCanDoBladingOnTheButt(body, false)));
+}
+
 bool SpecBladingEditor::IsGoodAssociationObject(const IBodyPtr& body) {
   return IsCanDoBladingOnTheButt(body, true) || IsCanDoBladingOnTheButt(body, false) || IsPlate(body) ||
          IsStiffeningPlate(body);
 }
 
 void SpecBladingEditor::AcceptNewAssociationObject(const IBodyPtr& body, bool begin, SpecificPointType pointType) {
-  if (!IsGoodAssociationObject(body))
+  if (!IsGoodAssociationObject(body) || (OwnerIsKind(body, METALSTRUCT_GUID) && !IsCanDoBladingOnTheButt(body, begin)))
     return;
   const ISpecBladingOperationParamPtr params = GetBladingParam();
   const IMultiThreadOperationParamPtr bodies = params ? params->GetMultiThreadParam() : nullptr;
@@ -302,6 +327,11 @@ double SpecBladingEditor::GetMaxIndentLen() {
   if (path->IsA() == MbeSpaceType::Contour3D && std::fabs(room) <= 1e-16)
     return 0.0;
   return room;
+}
+
+std::optional<double> SpecBladingEditor::GetLargestIndentTaken() {
+  const double largest = GetMaxIndentLen() - kIndentStep;
+  return largest >= 0.0 ? std::optional<double>(largest) : std::nullopt;
 }
 
 bool SpecBladingEditor::SetIndent(double value) {

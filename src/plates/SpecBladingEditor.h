@@ -7,10 +7,12 @@
 // picked profile (the brush) and has the host build the piece. It works on
 // its first object only.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/ed_Ferrolan.h"
 #include "mardune/FrameworkEnums.h"
+#include "mardune/ShapeBodyParam.h"
 #include "mardune/SpecBladingParam.h"
 
 class SpecBladingEditor : public FerrolanShapeEditor {
@@ -42,21 +44,32 @@ public:
   bool IsGoodAssociationObject(const IBodyPtr& body);
   // Whether the body is a profile whose path is straight at that end.
   bool IsCanDoBladingOnTheButt(const IBodyPtr& body, bool begin);
+  // The points a blading may sit at on a body: a profile's section points
+  // at the ends where its path is straight (also when it bends between
+  // them), the corners and side middles of a plate or stiffening plate.
+  // Empty when the body offers none.
+  ISpecificPoints3DParamPtr GetBladingPoints(const IBodyPtr& body);
   // Whether the body belongs to a plate.
   static bool IsPlate(const IBodyPtr& body);
   // Whether the body belongs to a stiffening plate: its points are the
   // corners and side middles of its two faces.
   static bool IsStiffeningPlate(const IBodyPtr& body);
   // Attaches the blading to a point of the body's end; the same point at the
-  // same end again detaches it. A new body starts with indent 0.
+  // same end again detaches it. A new body starts with indent 0. A
+  // profile's end that is not straight takes none.
   void AcceptNewAssociationObject(const IBodyPtr& body, bool begin, SpecificPointType pointType);
   // Sets the indent when 0 <= value < GetMaxIndentLen (within tolerance);
   // other values change nothing. True when it was set.
   bool SetIndent(double value);
-  // The largest indent the body allows: the straight length of its path
-  // from the chosen end less the piece's thickness ("d", else "e"); 0 when
-  // it cannot be had.
+  // The largest indent the body allows: the length of the straight run of
+  // its path from the chosen end (up to a bend or a corner) less the
+  // piece's thickness ("d", else "e"); 0 when it cannot be had.
   double GetMaxIndentLen();
+  // The largest indent SetIndent takes, as the command's field and hot point
+  // offer it: kIndentStep below GetMaxIndentLen, which is itself refused.
+  // Nullopt when the body has no room for an indent.
+  std::optional<double> GetLargestIndentTaken();
+  static constexpr double kIndentStep = 1e-6;
   // Takes table and typesize from a profile of a GOST section the tables
   // have; false, and nothing changed, when its section gives no row.
   bool TryBrushProfileParam(const IModelObjectPtr& profile);

@@ -204,7 +204,7 @@ bool SpecialBladingProc::DrawPhantom(bool showErrors) {
 
 std::optional<MbCartPoint3D> SpecialBladingProc::WidgetAnchor() const {
   const ISpecBladingOperationParamPtr params = BladingParam();
-  const ISpecificPoints3DParamPtr points = mardune::SpecificPointsOfBody(SingleBody());
+  const ISpecificPoints3DParamPtr points = EndPointsOf(SingleBody());
   const GroovePoints chosen = params ? params->GetPoints() : GroovePoints();
   MbCartPoint3D anchor;
   if (!points || chosen.empty())
@@ -380,6 +380,11 @@ bool SpecialBladingProc::MouseDown(IAPIObjectPtr /*object*/) {
   return true;
 }
 
+ISpecificPoints3DParamPtr SpecialBladingProc::EndPointsOf(const IBodyPtr& body) const {
+  SpecBladingEditor* editor = GetSpecBldingEditor();
+  return editor && body ? editor->GetBladingPoints(body) : nullptr;
+}
+
 void SpecialBladingProc::SetOtherMetalStructPositionPoint(IBodyPtr body, bool begin, SpecificPointType point) {
   if (SpecBladingEditor* editor = GetSpecBldingEditor())
     editor->AcceptNewAssociationObject(body, begin, point);
@@ -406,9 +411,10 @@ bool SpecialBladingProc::ApplyValueFromHotPoint(int type, double value) {
   SpecBladingEditor* editor = GetSpecBldingEditor();
   if (type != kIndentHotPoint || !editor || !BladingParam())
     return false;
-  // The indent's edit takes what the body has room for; the editor would
-  // drop any other value without a word.
-  if (!ZelkorAppl::HotPointValueInRange(value, 0.0, std::max(0.0, editor->GetMaxIndentLen())))
+  // The indent's edit takes what the editor takes; the editor would drop
+  // any other value without a word.
+  const std::optional<double> largest = editor->GetLargestIndentTaken();
+  if (!largest || !ZelkorAppl::HotPointValueInRange(value, 0.0, *largest))
     return false;
   editor->SetIndent(value);
   UpdateControls();
@@ -418,7 +424,10 @@ bool SpecialBladingProc::ApplyValueFromHotPoint(int type, double value) {
 
 bool SpecialBladingProc::GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) {
   const ISpecBladingOperationParamPtr params = BladingParam();
-  const std::optional<mardune::SpecBladingSeat> seat = type == kIndentHotPoint ? IndentSeat() : std::nullopt;
+  // Without room for an indent there is nothing to drag.
+  SpecBladingEditor* editor = GetSpecBldingEditor();
+  const std::optional<mardune::SpecBladingSeat> seat =
+      type == kIndentHotPoint && editor && editor->GetLargestIndentTaken() ? IndentSeat() : std::nullopt;
   if (!seat)
     return false;
   // The hot point sits where the indent ends.
@@ -442,7 +451,7 @@ std::optional<mardune::SpecBladingSeat> SpecialBladingProc::IndentSeat() {
 
 void SpecialBladingProc::SetRangeToSubActiveHotPoint() {
   if (GetSubActiveHotPoint() == kIndentHotPoint && m_doubleEdit && GetSpecBldingEditor())
-    m_doubleEdit->SetRange(0.0, GetSpecBldingEditor()->GetMaxIndentLen());
+    m_doubleEdit->SetRange(0.0, GetSpecBldingEditor()->GetLargestIndentTaken().value_or(0.0));
 }
 
 std::wstring SpecialBladingProc::GetHint() {
@@ -523,7 +532,11 @@ void SpecialBladingProc::UpdateControls() {
     part->SetText(name);
   }
   if (const IPropertyEditPtr indent{GetPropertyControl(IDP_INDENT_COUNTER)}) {
-    indent->SetRange(0.0, std::max(0.0, editor->GetMaxIndentLen()));
+    // The field takes what the editor takes: from 0 to just below the
+    // largest indent; nothing when the body has no room (or there is none).
+    const std::optional<double> largest = editor->GetLargestIndentTaken();
+    indent->SetEnabled(largest.has_value());
+    indent->SetRange(0.0, largest.value_or(0.0));
     indent->SetValue(params->GetIndent());
   }
   const IPropertyMultiButtonPtr types{GetPropertyControl(IDP_BLADING_TYPE)};

@@ -55,6 +55,8 @@ public:
   void SetOtherMetalStructPositionPoint(IBodyPtr body, bool begin, SpecificPointType point) override;
   bool IsSameIdCommand(int command) override;
   void SetEnterEnable() override;
+  // A profile offers the section points of its straight ends.
+  ISpecificPoints3DParamPtr EndPointsOf(const IBodyPtr& body) const override;
 
   // ---- the panel
   std::wstring GetProcessName() override;

@@ -92,9 +92,15 @@ TEST_F(BladingTest, TheIndentStaysWithinTheBodyLessThePiecesThickness) {
   for (const Case& c : {Case{bp_an8509, L"50x50x5", 995.0}, Case{bp_dt8239, L"10", 995.5}}) {
     auto editor = NewBlading(c.table, c.typosize);
     EXPECT_EQ(editor->GetMaxIndentLen(), 0.0);  // no body yet
+    EXPECT_FALSE(editor->GetLargestIndentTaken());
     EXPECT_FALSE(editor->SetIndent(1.0));
     editor->AcceptNewAssociationObject(BodyOf(beam), false, kTop);
     EXPECT_DOUBLE_EQ(editor->GetMaxIndentLen(), c.max);
+    // What the command's field and hot point offer, the editor takes.
+    const std::optional<double> largest = editor->GetLargestIndentTaken();
+    ASSERT_TRUE(largest);
+    EXPECT_NEAR(*largest, c.max - SpecBladingEditor::kIndentStep, 1e-9);
+    EXPECT_TRUE(editor->SetIndent(*largest));
     for (const auto& [value, taken] :
          {std::pair{-0.5, false}, std::pair{0.0, true}, std::pair{c.max - 0.1, true}, std::pair{c.max, false}}) {
       EXPECT_EQ(editor->SetIndent(value), taken) << value;
@@ -120,6 +126,16 @@ TEST_F(BladingTest, OnABentProfileOnlyTheStraightEndTakesABlading) {
   EXPECT_TRUE(editor->IsCanDoBladingOnTheButt(BodyOf(bent), true));
   EXPECT_FALSE(editor->IsCanDoBladingOnTheButt(BodyOf(bent), false));
   EXPECT_TRUE(editor->IsGoodAssociationObject(BodyOf(bent)));
+  // The points offered: the beginning's section points, none at the end.
+  const ISpecificPoints3DParamPtr points = editor->GetBladingPoints(BodyOf(bent));
+  ASSERT_TRUE(points);
+  MbCartPoint3D point;
+  EXPECT_TRUE(points->GetSpecificPoint(crp_buttBegin, kTop, point));
+  EXPECT_NEAR(point.x, 0, 1e-9);
+  EXPECT_FALSE(points->GetSpecificPoint(crp_buttEnd, kTop, point));
+  // The curved end takes no blading.
+  editor->AcceptNewAssociationObject(BodyOf(bent), false, kTop);
+  EXPECT_FALSE(editor->GetAssociatedBody());
   editor->AcceptNewAssociationObject(BodyOf(bent), true, kTop);
   EXPECT_DOUBLE_EQ(editor->GetMaxIndentLen(), 495.0);
   EXPECT_FALSE(editor->SetIndent(495.0));
@@ -128,6 +144,26 @@ TEST_F(BladingTest, OnABentProfileOnlyTheStraightEndTakesABlading) {
   EXPECT_EQ(editor->GetBladingParam()->GetIndent(), 494.9);
   ASSERT_TRUE(editor->CreateObject());
   EXPECT_TRUE(IFeaturePtr(editor->GetObjectByIndex(0))->IsValid());
+}
+
+TEST_F(BladingTest, TheStraightRunOfAPathEndsAtACorner) {
+  // Along a polyline of 300 and then 200 turning at a right angle: the
+  // indent at either end stops at the corner.
+  MetalStructEditor profileEditor(Manager(), false);
+  ASSERT_TRUE(profileEditor.CreateNewObjectByConfig());
+  const IMetalStructObject3DParamPtr path(profileEditor.GetObjectParam(std::uint64_t{0}));
+  profileEditor.SetBuildingType(msb_Curve);
+  path->SetPathPieces({{MetalStructPathPiece::Line, {0, 3000, 0}, {300, 3000, 0}, {}},
+                       {MetalStructPathPiece::Line, {300, 3000, 0}, {300, 3200, 0}, {}}});
+  ASSERT_TRUE(profileEditor.CreateObject());
+  const IUserObject3DPtr corner(profileEditor.GetObjectByIndex(0));
+  profileEditor.StopEditing();
+
+  for (const auto& [begin, max] : {std::pair{true, 295.0}, std::pair{false, 195.0}}) {
+    auto editor = NewBlading(bp_an8509, L"50x50x5");
+    editor->AcceptNewAssociationObject(BodyOf(corner), begin, kTop);
+    EXPECT_DOUBLE_EQ(editor->GetMaxIndentLen(), max) << begin;
+  }
 }
 
 TEST_F(BladingTest, AttachingMovesDetachesOrStartsAnewOnAnotherBody) {
@@ -428,6 +464,11 @@ TEST_F(BladingCommandTest, TheIndentsHotPointSitsWhereTheIndentEnds) {
   command->ApplyValueFromHotPoint(SpecialBladingProc::kIndentHotPoint, 997);  // 1000 less d = 3
   ASSERT_TRUE(command->GetValueForHotPoint(SpecialBladingProc::kIndentHotPoint, value, position));
   EXPECT_EQ(value, 120);
+  // On a beam shorter than the piece is thick there is no indent to drag.
+  const IUserObject3DPtr stub = MakeProfile({0, 800, 0}, {2, 800, 0});
+  command->SetOtherMetalStructPositionPoint(BodyOf(stub), false, kTop);
+  EXPECT_FALSE(command->GetValueForHotPoint(SpecialBladingProc::kIndentHotPoint, value, position));
+  EXPECT_FALSE(command->ApplyValueFromHotPoint(SpecialBladingProc::kIndentHotPoint, 0));
 }
 
 // ---- the property sheet

@@ -186,6 +186,9 @@ LengthChanges LengthChangesOf(const IBodyPtr& body);
 // A profile's end points moved to where the length changes operating on its
 // body put its ends; the points as they are for any other body.
 ISpecificPoints3DParamPtr WithLengthChanges(const IBodyPtr& body, const ISpecificPoints3DParamPtr& points);
+// The points of a set at the ends asked for only (begin, end): at another
+// end the set answers no point. The set itself when both are asked for.
+ISpecificPoints3DParamPtr AtEnds(const ISpecificPoints3DParamPtr& points, bool begin, bool end);
 bool IsCutThroughBody(const IBodyPtr& body);
 
 }  // namespace mardune

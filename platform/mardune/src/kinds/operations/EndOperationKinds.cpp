@@ -265,6 +265,26 @@ private:
   MbVector3D m_endShift;
 };
 
+// A set of points offered at some ends only.
+class PointsAtEnds final : public ISpecificPoints3DParam, public zkapi::RefCounted {
+public:
+  PointsAtEnds(ISpecificPoints3DParamPtr points, bool begin, bool end)
+      : m_points(std::move(points)), m_begin(begin), m_end(end) {}
+  std::wstring GetApiTypeName() const override { return L"PointsAtEnds"; }
+  std::vector<SpecificPointType> GetPointTypes() const override { return m_points->GetPointTypes(); }
+  bool GetSpecificPoint(ConstructionRelativePos position, SpecificPointType type,
+                        MbCartPoint3D& point) const override {
+    return (position == crp_buttEnd ? m_end : m_begin) && m_points->GetSpecificPoint(position, type, point);
+  }
+  SpecificPointType GetPositioningPoint() const override { return m_points->GetPositioningPoint(); }
+  void SetPositioningPoint(SpecificPointType type) override { m_points->SetPositioningPoint(type); }
+
+private:
+  ISpecificPoints3DParamPtr m_points;
+  bool m_begin;
+  bool m_end;
+};
+
 bool IsStiffeningPlate(const IUserParametersPtr& owner) {
   return owner && zkhost::SameGuid(owner->GetGUID(), kStiffeningPlateKind);
 }
@@ -336,6 +356,14 @@ ISpecificPoints3DParamPtr WithLengthChanges(const IBodyPtr& body, const ISpecifi
     return points;
   return zkapi::MakeObject<LengthChangedPoints>(points, profile->GetSectionPlacement(true).GetAxisZ() * -changes.atBegin,
                                                 profile->GetSectionPlacement(false).GetAxisZ() * changes.atEnd);
+}
+
+ISpecificPoints3DParamPtr AtEnds(const ISpecificPoints3DParamPtr& points, bool begin, bool end) {
+  if (!points || !(begin || end))
+    return nullptr;
+  if (begin && end)
+    return points;
+  return zkapi::MakeObject<PointsAtEnds>(points, begin, end);
 }
 
 bool IsCutThroughBody(const IBodyPtr& body) {

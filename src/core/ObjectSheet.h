@@ -126,6 +126,14 @@ protected:
     return true;
   }
 
+  // A catalogue sheet taken from the list names the object and is its
+  // material, as when the sheet is chosen in the object's command.
+  static void TakeSheetDesignation(Editor& editor, const Params& params) {
+    const std::wstring designation = params->GetTarsaParam()->GetDesignation();
+    editor.SetDisplayBodyName(designation);
+    editor.SetMaterialName(designation);
+  }
+
   AssortmentType m_assortmentType;
   SheetSectionCache m_cache{GetDocument()};
 

@@ -264,7 +264,7 @@ BeltLibProperties::Rebuild BeltLibProperties::ApplyToBelt(BeltEditor& editor, co
         // A sheet chosen gives its thickness with it, as in the belt command.
         if (const std::optional<double> thick = CatalogueSheetThickness(belt->GetTarsaParam()))
           belt->SetThick(*thick);
-        editor.SetDisplayBodyName(belt->GetTarsaParam()->GetDesignation());
+        TakeSheetDesignation(editor, belt);
       }
       if (m_assortmentType == at_Quorrel) {
         // No thickness was ever cached by this program: only a stored

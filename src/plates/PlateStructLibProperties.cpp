@@ -147,12 +147,9 @@ bool PlateStructLibProperties::ApplyRow(PlateStructEditor& editor, const IPlateO
     case ID_PROP_PLATE_SORTAMENT:
       TakeCachedSection(params);
       if (m_assortmentType == at_Tarsa && params->GetAssortmentType() == at_Tarsa) {
-        // The sheet's thickness comes with it, and its designation is the
-        // plate's material as when the sheet is chosen in the command.
-        const std::wstring designation = params->GetTarsaParam()->GetDesignation();
+        // The sheet's thickness comes with it.
         editor.ApplyTarsaParamToAllPlates();
-        editor.SetDisplayBodyName(designation);
-        editor.SetMaterialName(designation);
+        TakeSheetDesignation(editor, params);
       }
       else if (m_assortmentType == at_Quorrel && params->GetQuorrelParam())
         editor.SetMaterialName(params->GetQuorrelParam()->GetSortamentName());

@@ -326,11 +326,11 @@ TEST(PropertySheets, UndoAndRedoShowTheObjectTheStepLeft) {
   EXPECT_TRUE(host.document->Selection()->GetSelected().empty());
 }
 
-// A list row takes one of its items, by its text or else by its index, and
-// nothing else; a row whose value is text holds the item's text.
+// A list row takes one of its items, by its text in any letter case or else by
+// its index, and nothing else; a row whose value is text holds the item's text.
 TEST(PropertySheets, AListRowTakesOnlyItsItems) {
   HostPropertyParam textRow, indexRow;
-  for (HostPropertyParam* row : {&textRow, &indexRow}) row->SetListItems({L"Mineral wool", L"Foam", L"12"});
+  for (HostPropertyParam* row : {&textRow, &indexRow}) row->SetListItems({L"Mineral wool", L"Foam", L"12", L"Минеральная вата"});
   textRow.SetValue(std::wstring(L"Foam"));
   indexRow.SetValue(std::int32_t(0));
   const struct {
@@ -342,8 +342,10 @@ TEST(PropertySheets, AListRowTakesOnlyItsItems) {
       {L"12", std::wstring(L"12"), std::int32_t(2)},  // an item's text before an index
       {L"2", std::wstring(L"12"), std::int32_t(2)},
       {L"No such type", {}, {}},
-      {L"foam", {}, {}},
-      {L"3", {}, {}},
+      {L"foam", std::wstring(L"Foam"), std::int32_t(1)},  // an item in another letter case
+      {L"МИНЕРАЛЬНАЯ ВАТА", std::wstring(L"Минеральная вата"), std::int32_t(3)},
+      {L"minerals", {}, {}},
+      {L"4", {}, {}},
       {L"-1", {}, {}},
       {L"", {}, {}},
   };

@@ -5,6 +5,8 @@
 #include <cwchar>
 #include <sstream>
 
+#include <QString>
+
 #include "zkapi/panel_details.h"
 #include "zkapi/panel_row.h"
 #include "zkapi/host.h"
@@ -634,9 +636,19 @@ bool ParsePropertyValue(const HostPropertyParam& row, const std::wstring& text, 
   const auto items = row.GetListItems();
   const auto current = row.GetValue();
   if (!items.empty()) {
-    // A list row takes one of its items, by its text or else by its index,
-    // and holds the item's text when its value is text, else its index.
+    // A list row takes one of its items, by its text (in any letter case) or
+    // else by its index, and holds the item's text when its value is text,
+    // else its index. An item spelt exactly as typed goes before one that
+    // differs in letter case only.
     size_t chosen = std::find(items.begin(), items.end(), text) - items.begin();
+    if (chosen == items.size()) {
+      const QString typed = QString::fromStdWString(text);
+      chosen = std::find_if(items.begin(), items.end(),
+                            [&](const std::wstring& item) {
+                              return typed.compare(QString::fromStdWString(item), Qt::CaseInsensitive) == 0;
+                            }) -
+               items.begin();
+    }
     if (long long index = 0; chosen == items.size() && ParseWhole(text, index) && index >= 0 &&
                              index < static_cast<long long>(items.size()))
       chosen = static_cast<size_t>(index);

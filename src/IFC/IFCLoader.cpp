@@ -10,6 +10,7 @@
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateParam.h"
 #include "mardune/ZelkorAppl.h"
+#include "profiles/ProfilePointRefs.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/builders.h"
 
@@ -281,8 +282,9 @@ void IFCLoader::applyProfile(const MetalStructIFCData& record, const IAPIObjectP
   const MbCartPoint3D origin = place.GetOrigin();
   const MbCartPoint3D far =
       origin + (place.GetAxisX() * d.x + place.GetAxisY() * d.y + place.GetAxisZ() * d.z) * record.m_length;
-  profile->SetPoint(!record.needInverseBeamDir, origin);
-  profile->SetPoint(record.needInverseBeamDir, far);
+  // Points given by their coordinates, as typed into the profile command.
+  profile_points::SetCoordinates(profile, !record.needInverseBeamDir, origin, true);
+  profile_points::SetCoordinates(profile, record.needInverseBeamDir, far, true);
   setImportParam(profile->GetImportParam(), record);
   // The section as it lies at the profile's start: at the far end when the
   // profile is built from there.

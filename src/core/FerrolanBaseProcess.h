@@ -150,7 +150,7 @@ protected:
   // MoveManipulator, whose answer is returned); any other handle, no move.
   bool MoveByTypedValue(int id, double value, bool fromEdit);
 
-  double m_dragAngle = 0.0;  // the part of a turning drag not yet snapped (in the command's own unit)
+  double m_dragAngle = 0.0;  // the part of a turning drag not yet snapped (degrees of the object's angle)
   int m_editPrimitive = zkMPNone;  // the handle whose value the manipulator's edit takes
 
   FerrolanProcessType m_procType;

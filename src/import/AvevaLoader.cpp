@@ -21,6 +21,7 @@
 #include "plates/PlateStructEditor.h"
 #include "plates/SurfacePlateEditor.h"
 #include "profiles/MetalStructEditor.h"
+#include "profiles/ProfilePointRefs.h"
 #include "res/Ferrolan_res.h"
 
 using namespace import_xml;
@@ -257,8 +258,9 @@ void AvevaLoader::prepareProfile(ImportMetalStructData& record) {
   profile->SetLength(record.m_length);
   const MbCartPoint3D start = record.m_place.GetOrigin();
   const MbCartPoint3D end = start + record.m_extrudedDir * record.m_length;
-  profile->SetPoint(!record.m_inverse, start);
-  profile->SetPoint(record.m_inverse, end);
+  // Points given by their coordinates, as typed into the profile command.
+  profile_points::SetCoordinates(profile, !record.m_inverse, start, true);
+  profile_points::SetCoordinates(profile, record.m_inverse, end, true);
   MbVector3D across = record.m_place.GetAxisY();
   across.Normalize();
   record.m_place.Move(across * (record.m_inverse ? -record.m_offset : record.m_offset));

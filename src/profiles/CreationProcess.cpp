@@ -5,6 +5,7 @@
 
 #include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
+#include "core/ManipulatorTurn.h"
 #include "core/ObjectKinds.h"
 #include "mardune/FragmentLibrary.h"
 #include "mardune/MatRefbookFunc.h"
@@ -27,6 +28,12 @@ constexpr double kDegree = 0.017453292519943295;  // pi / 180
 template <class T>
 zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
   return zkapi::SmartPtr<T>(panel.GetPropertyControl(id));
+}
+
+// An angle (degrees) as a placement gives it: above -180, up to 180.
+double WithinHalfTurn(double angleDegrees) {
+  const double angle = std::remainder(angleDegrees, 360.0);
+  return angle <= -180.0 ? angle + 360.0 : angle + 0.0;  // + 0.0: never -0
 }
 
 }  // namespace
@@ -698,28 +705,45 @@ void CreationProcess::GetManipulatorPlace(int manipulatorId, MbPlacement3D& plac
   place.Transform(ZelkorAppl::GetInplaceMatrix(GetDocument()));
 }
 
+// The drag snaps as the plate's and the hole group's turns do (the part not
+// yet followed is kept for the drag's next event); the turn starts from
+// where the manipulator stands once the preview is redrawn, as the profile
+// stands now, since several events may come before the view is painted.
 bool CreationProcess::RotateManipulator(int manipulatorId, double x0, double y0, double z0, double axisX,
                                         double axisY, double axisZ, double angle, bool fromEdit) {
   if (fromEdit || zelkor::IsKeyDown(zelkor::Control)) return true;
   auto params = GetProfileParams();
   auto config = GetWorkConfig();
   if (!params || !config) return true;
-  auto manipulator = GetManipulator(manipulatorId);
-  MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
-  MbAxis3D axis(MbCartPoint3D(x0, y0, z0), MbVector3D(axisX, axisY, axisZ));
-  axis.Transform(MbMatrix3D(place));
-  m_dragAngle += angle * kDegree;  // the profile commands collect the drag in radians
-  place.Rotate(axis, m_dragAngle);
-  const double oldAngle = params->GetRotateAngle();
-  TurnProfile(params, place);
-  double newAngle = params->GetRotateAngle();
-  double rest = 0.0;
-  ZelkorAppl::AllowDiskrete(oldAngle, newAngle, config->m_rotateAngleStep, rest);
-  m_dragAngle = rest * kDegree;
-  SetRotationAngle(newAngle);
+  const MbAxis3D axis(MbCartPoint3D(x0, y0, z0), MbVector3D(axisX, axisY, axisZ));
+  const double current = params->GetRotateAngle();
+  const double next = SnappedManipulatorTurn(current, ProfileTurnOfDrag(manipulatorId, axis, angle), false,
+                                             config->m_rotateAngleStep, m_dragAngle);
+  SetRotationAngle(WithinHalfTurn(next));
   ShowPhantom(false);
   UpdateControls();
   return true;
+}
+
+double CreationProcess::ProfileTurnOfDrag(int manipulatorId, const MbAxis3D& axis, double angle) {
+  auto params = GetProfileParams();
+  if (!params) return 0.0;
+  // The profile's angle read from the manipulator's placement before and
+  // after the turn: a manipulator placed otherwise than the profile (at the
+  // start butt, turned round) gives both with the same difference.
+  const auto angleAt = [&params](const MbPlacement3D& place) {
+    TurnProfile(params, place);
+    return params->GetRotateAngle();
+  };
+  const double current = params->GetRotateAngle();
+  MbPlacement3D place = CurrentManipulatorPlace(manipulatorId);
+  const double from = angleAt(place);
+  MbAxis3D turnAxis = axis;
+  turnAxis.Transform(MbMatrix3D(place));
+  place.Rotate(turnAxis, angle * kDegree);
+  const double to = angleAt(place);
+  params->SetRotateAngle(current);
+  return std::remainder(to - from, 360.0);
 }
 
 bool CreationProcess::EndDragManipulator(int id, int primitive) {

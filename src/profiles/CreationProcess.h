@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/FerrolanBaseProcess.h"
+#include "gemkern/MbAxis3D.h"
 #include "mardune/MetalStructParam.h"
 #include "profiles/MetalStructEditor.h"
 
@@ -182,6 +183,12 @@ protected:
   // The Ctrl-rotation of the two points, curves and generatrices commands:
   // the profile turns about its own axis.
   void TurnProfileAboutOwnAxis(double angleDegrees);
+  // How far (degrees, within a half turn either way) the profile's rotation
+  // angle changes when its manipulator turns by angle about the axis (in the
+  // manipulator's own coordinates) from where it stands once redrawn: a turn
+  // of the manipulator at the start of a profile from a point along a vector
+  // turns the profile the other way. The profile is left as it was.
+  double ProfileTurnOfDrag(int manipulatorId, const MbAxis3D& axis, double angle);
   // The profile's manipulator: made with the nine flags of the commands whose
   // profile moves and turns.
   void CreateProfileManipulator();

@@ -787,8 +787,7 @@ bool MetalStructByPointAndVector::RotateManipulator(int manipulatorId, double x0
   if (IsHalfTurn(angle)) {
     params->SetLenDir(!params->GetLenDir());
   } else {
-    auto manipulator = GetManipulator(manipulatorId);
-    MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
+    MbPlacement3D place = CurrentManipulatorPlace(manipulatorId);
     MbVector3D direction(axisX, axisY, axisZ);
     if (direction.Length() >= 1e-30) direction.Normalize();
     MbAxis3D axis(MbCartPoint3D(x0, y0, z0), direction);

@@ -3,6 +3,7 @@
 // opening), the framework's answers about picked objects, the path
 // collector's chain, the edge collector's docking (bounded on closed and
 // self-touching chains) and the path pieces of a chain.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <list>
@@ -112,6 +113,11 @@ TEST(ModelQueries, NumbersAndAngleSteps) {
     EXPECT_EQ(ZelkorAppl::AllowDiskrete(c.from, value, c.step), c.snapped) << c.from << " to " << c.to;
     EXPECT_DOUBLE_EQ(value, c.want);
   }
+  // Snapped to 0 from below: 0, which the panel shows as "0", never -0.
+  double zero = -2.0;
+  EXPECT_TRUE(ZelkorAppl::AllowDiskrete(5.0, zero, 5.0));
+  EXPECT_EQ(zero, 0.0);
+  EXPECT_FALSE(std::signbit(zero));
   // A drag cut into events turns by the steps it covers: ten events of 3
   // degrees with a step of 5 reach 30, ten of 1 with a step of 3 reach 9
   // (the nearest step to 10); what the snapped turn has not followed stays

@@ -442,6 +442,11 @@ public:
   virtual void DestroyEdit();
 
   IManipulator3DPtr GetManipulator(int id) const;
+  // Where the manipulator stands once the view is redrawn: its placement as
+  // GetManipulatorPlace gives it now (the identity for one the process did
+  // not make). The manipulator itself moves there only when it is redrawn,
+  // so a drag's events that come before that start from here.
+  MbPlacement3D CurrentManipulatorPlace(int id);
   // Places the manipulator where GetManipulatorPlace says and shows it when
   // IsManipulatorVisible; UpdateManipulators does so for every manipulator
   // the process made.

@@ -201,7 +201,7 @@ bool AllowDiskrete(double oldValue, double& newValue, double step) {
     newValue = oldValue;
     return false;
   }
-  newValue = reached * step;
+  newValue = reached * step + 0.0;  // + 0.0: a step reached from below zero is 0, not -0
   return true;
 }
 

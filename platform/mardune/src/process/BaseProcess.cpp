@@ -716,12 +716,17 @@ IManipulator3DPtr ManipulatorProcess::GetManipulator(int id) const {
   return {};
 }
 
+MbPlacement3D ManipulatorProcess::CurrentManipulatorPlace(int id) {
+  auto manipulator = GetManipulator(id);
+  MbPlacement3D place = manipulator ? manipulator->GetPlacement() : MbPlacement3D();
+  if (manipulator) GetManipulatorPlace(id, place);
+  return place;
+}
+
 void ManipulatorProcess::UpdateManipulator(int id) {
   auto manipulator = GetManipulator(id);
   if (!manipulator) return;
-  MbPlacement3D place = manipulator->GetPlacement();
-  GetManipulatorPlace(id, place);
-  manipulator->SetPlacement(place);
+  manipulator->SetPlacement(CurrentManipulatorPlace(id));
   manipulator->Show(IsManipulatorVisible(id));
 }
 

@@ -16,6 +16,9 @@ using namespace belt_ids;
 
 namespace {
 
+constexpr int kThicknessNotAboveZeroText = 18602;  // the plug-in's texts, asked for by number
+constexpr int kOffsetBelowZeroText = 18603;
+
 int EndingControl(bool first, int forFirst, int forSecond) { return first ? forFirst : forSecond; }
 
 std::wstring ShortName(const std::wstring& path) { return path.substr(path.find_last_of(L'/') + 1); }
@@ -451,13 +454,13 @@ bool CreateBeltProcess::ApplyValueFromHotPoint(int type, double value) {
     return false;
   if (type == kThicknessHotPoint) {
     if (!(std::isfinite(value) && value > 0.0)) {
-      ZelkorAppl::Error(L"The belt's thickness must be above zero.");
+      ZelkorAppl::Error(LoadStr(kThicknessNotAboveZeroText));
       return false;
     }
     editor->SetThick(value);
   } else if (type == kFirstEndHotPoint || type == kSecondEndHotPoint) {
     if (!(std::isfinite(value) && value >= 0.0)) {
-      ZelkorAppl::Error(L"An ending's offset cannot be below zero.");
+      ZelkorAppl::Error(LoadStr(kOffsetBelowZeroText));
       return false;
     }
     endings->SetOffset(type == kFirstEndHotPoint, value);

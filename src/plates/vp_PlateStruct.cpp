@@ -28,6 +28,7 @@ constexpr int kPlacePrompt = 13268;        // IDS_PLATE_STRUCT_PLACE
 constexpr int kAxisPrompt = 13337;         // IDS_MANIPULATOR_AXIS_PLACE_PROMPT
 constexpr int kStateHint = 30602;
 constexpr int kParamTabHint = 13230;       // IDS_PROC_STIFFENING_PLATE_TAB
+constexpr int kSizeNotAboveZeroText = 18601;  // the plug-in's text, asked for by number
 
 template <class T>
 zkapi::SmartPtr<T> ControlAs(PropertyManagerObject& panel, int id) {
@@ -961,7 +962,7 @@ bool PlateStructProc::ApplyValueFromHotPoint(int type, double value) {
     return false;
   // A size of nothing or less is no plate: refused, the plate stays as it was.
   if (!(std::isfinite(value) && value > 0.0)) {
-    ZelkorAppl::Error(L"The plate's length, width and thickness must be above zero.");
+    ZelkorAppl::Error(LoadStr(kSizeNotAboveZeroText));
     return false;
   }
   switch (type) {

@@ -8,6 +8,7 @@
 #include "gemkern/ModelExtent.h"
 #include "mardune/Converters.h"
 #include "mardune/ProfileBuilder.h"
+#include "mardune/ZelkorAppl.h"
 #include "zkapi/construction.h"
 
 namespace mardune {
@@ -22,6 +23,12 @@ constexpr double kDegree = Math::PI / 180.0;
 void SetError(std::wstring* error, const std::wstring& text) {
   if (error)
     *error = text;
+}
+
+// Why a plate cannot be built, in the interface language (framework texts
+// 31600 to 31610), its placeholders filled in order.
+std::wstring PlateReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {}) {
+  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
 }
 
 // A planar object as the plate's plane sees it: the line where the two meet
@@ -90,11 +97,11 @@ SPtr<MbRegion> RectangleRegion(const IUserParameters& record, std::wstring* erro
   const double length = GetDouble(record, kLength, 0.0);
   const double width = GetDouble(record, kWidth, 0.0);
   if (!(length > 0.0 && width > 0.0)) {
-    SetError(error, L"the plate's length and width must be above zero");
+    SetError(error, PlateReason(31600));
     return nullptr;
   }
   if (!Math::InModelExtent(MbCartPoint3D(length, width, 0.0))) {
-    SetError(error, L"the plate is larger than " + Converters::FromUtf8(Math::ModelExtentText()));
+    SetError(error, PlateReason(31601, {std::to_wstring(std::llround(Math::modelExtent))}));
     return nullptr;
   }
   SPtr<MbContour> contour(new MbContour());
@@ -114,14 +121,13 @@ SPtr<MbRegion> RectangleRegion(const IUserParameters& record, std::wstring* erro
 SPtr<MbRegion> SketchRegion(const IUserParameters& record, std::wstring* error) {
   const std::optional<MbContourPtrList> loops = ContoursOfBytes(GetBytes(record, kSketchLoops));
   if (!loops || loops->empty()) {
-    SetError(error, L"the plate's sketch holds no closed loops");
+    SetError(error, PlateReason(31602));
     return nullptr;
   }
   std::wstring reason;
   const std::optional<ProfileSection> section = ProfileSection::Make(*loops, &reason);
   if (!section) {
-    SetError(error, L"the plate's sketch makes no contour: its loops must be closed, must not cross and its "
-                    L"cut-outs must lie inside its outer loop");
+    SetError(error, PlateReason(31603));
     return nullptr;
   }
   SPtr<MbRegion> region(new MbRegion(section->Region()));
@@ -137,7 +143,7 @@ bool IsImported(const IUserParameters& record) { return GetInt(record, kAssortTy
 SPtr<MbRegion> ImportRegion(const IUserParameters& record, std::wstring* error) {
   const std::optional<MbContourPtrList> loops = ContoursOfBytes(GetBytes(record, kSectionContours));
   if (!loops || loops->empty()) {
-    SetError(error, L"the imported plate has no outline");
+    SetError(error, PlateReason(31604));
     return nullptr;
   }
   const std::optional<ProfileSection> section = ProfileSection::Make(*loops, error);
@@ -258,17 +264,17 @@ PlateGeometry::PlateGeometry(MbPlacement3D frame, SPtr<MbRegion> region, double 
 std::optional<PlateGeometry> PlateGeometry::Make(const IUserParameters& record, std::wstring* error) {
   const double thickness = GetDouble(record, kThickness, 0.0);
   if (!(thickness > 0.0)) {
-    SetError(error, L"the plate's thickness must be above zero");
+    SetError(error, PlateReason(31605));
     return std::nullopt;
   }
   if (!Math::InModelExtent(MbCartPoint3D(thickness, 0, 0))) {
-    SetError(error, L"the plate's thickness lies beyond the model extent");
+    SetError(error, PlateReason(31606));
     return std::nullopt;
   }
   const bool sketch = HasSketch(record);
   std::optional<MbPlacement3D> frame = sketch ? GetPlace(record, kSketchPlace) : PointOnSurfaceFrame(record);
   if (!frame) {
-    SetError(error, L"the plate's sketch has no plane");
+    SetError(error, PlateReason(31607));
     return std::nullopt;
   }
   SPtr<MbRegion> region = sketch               ? SketchRegion(record, error)
@@ -305,14 +311,14 @@ SPtr<MbSolid> PlateGeometry::MakeSolid(std::wstring* error, MbeSolidCheck check)
   SPtr<MbSolid> solid =
       ExtrudeSolid(LowerFace(), *m_region, LowerFace().GetAxisZ() * m_thickness, &reason, check);
   if (!solid)
-    SetError(error, L"the plate cannot be made: " + Converters::FromUtf8(reason));
+    SetError(error, PlateReason(31608, {Converters::FromUtf8(reason)}));
   return solid;
 }
 
 bool BuildPlateStruct(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   if (!record) {
-    context.SetError(L"the plate has no parameters");
+    context.SetError(PlateReason(31609));
     return false;
   }
   FollowPlatePoint(*record, [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); });
@@ -323,7 +329,7 @@ bool BuildPlateStruct(zkapi::IBuildContext& context) {
   if (solid)
     solid = TrimByBorders(context, *record, *plate, solid);
   if (!solid) {
-    context.SetError(error.empty() ? L"the plate cannot be made" : error);
+    context.SetError(error.empty() ? PlateReason(31610) : error);
     return false;
   }
   context.AddResultBody(1, solid);

@@ -15,6 +15,7 @@
 #include "mardune/Converters.h"
 #include "mardune/SheetParams.h"
 #include "mardune/ShapeBuilders.h"
+#include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 
 namespace SheetBuilders {
@@ -28,6 +29,13 @@ using Polygon = std::vector<MbCartPoint3D>;
 constexpr double kTolerance = 1e-6;
 
 std::wstring Number(std::size_t index) { return std::to_wstring(index + 1); }
+
+// Why a surface plate or belt cannot be built, in the interface language
+// (framework texts 31611 to 31632), its placeholders filled in order.
+std::wstring SheetReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {}) {
+  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
+}
+std::wstring EndingNumber(bool first) { return first ? L"1" : L"2"; }
 
 // The points of a loop: each edge's points but its last.
 Polygon LoopPoints(const MbLoop& loop) {
@@ -82,7 +90,7 @@ SPtr<MbSolid> Extrude(const std::vector<Polygon>& loops, const MbVector3D& norma
   MbPlacement3D place;
   const MbVector3D x = loops.front()[1] - loops.front()[0];
   if (!place.Init(loops.front()[0] + normal * start, normal, x)) {
-    error = L"the face has no plane";
+    error = SheetReason(31616);
     return nullptr;
   }
   MbPolygonRegion region;
@@ -124,7 +132,7 @@ std::optional<std::vector<SheetFace>> ResolveFaces(zkapi::IBuildContext& context
     std::wstring reason;
     std::optional<SheetFace> face = FaceOf(context.Resolve(refs[i]), reason);
     if (!face) {
-      error = L"base face " + Number(i) + L": " + reason;
+      error = SheetReason(31615, {Number(i), reason});
       return std::nullopt;
     }
     faces.push_back(std::move(*face));
@@ -156,12 +164,12 @@ std::optional<std::vector<SheetFace>> SurfaceFaces(zkapi::IBuildContext& context
     for (Polygon& facet : GetFacets(record))
       faces.push_back({{facet}, PolygonNormal(facet)});
     if (faces.empty())
-      error = L"the imported surface has no facet";
+      error = SheetReason(31617);
     return faces.empty() ? std::nullopt : std::optional(std::move(faces));
   }
   const std::vector<zkapi::ObjectRef> refs = GetRefs(record, kBaseFaces);
   if (refs.empty()) {
-    error = L"no base face is picked";
+    error = SheetReason(31614);
     return std::nullopt;
   }
   return ResolveFaces(context, refs, error);
@@ -170,10 +178,10 @@ std::optional<std::vector<SheetFace>> SurfaceFaces(zkapi::IBuildContext& context
 bool BuildSurfacePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   if (!record)
-    return Fail(context, L"the object has no parameters");
+    return Fail(context, SheetReason(31611));
   const double thick = GetDouble(*record, kThick, 0.0);
   if (!(thick > kTolerance) || !std::isfinite(thick))
-    return Fail(context, L"the thickness must be above zero");
+    return Fail(context, SheetReason(31612));
   const auto direction = static_cast<PlateThickDirection>(GetInt(*record, kThickDir, spbd_direct));
   const double start = direction == spbd_back ? 0.0 : direction == spbd_both ? -thick / 2.0 : 0.0;
   const double length = direction == spbd_back ? -thick : thick;
@@ -194,7 +202,7 @@ bool BuildSurfacePlate(zkapi::IBuildContext& context) {
   for (std::size_t i = 0; i < faces->size(); ++i) {
     SPtr<MbSolid> piece = Extrude((*faces)[i].loops, (*faces)[i].normal, start, length, error);
     if (!piece)
-      return Fail(context, L"base face " + Number(i) + L": " + error);
+      return Fail(context, SheetReason(31615, {Number(i), error}));
     pieces.push_back(piece);
   }
   AddBodies(context, pieces);
@@ -357,7 +365,7 @@ private:
     for (std::size_t i = 0; i < faces.size(); ++i) {
       pieces.push_back(ClipBetween(faces[i].loops.front(), m_axis, from, to));
       if (pieces.back().empty())
-        return Fail(m_context, L"the belt misses base face " + Number(i));
+        return Fail(m_context, SheetReason(31618, {Number(i)}));
     }
     m_middle = (from + to) / 2.0;
     return true;
@@ -372,11 +380,11 @@ private:
     m_belt.inside = GetBool(*m_record, kBeltThickDir, false);
     m_belt.gap = GetDouble(*m_record, kGap, 1.0);
     if (!(m_belt.thick > kTolerance) || !std::isfinite(m_belt.thick))
-      return Fail(m_context, L"the thickness must be above zero");
+      return Fail(m_context, SheetReason(31612));
     if (!(m_belt.width > kTolerance) || !std::isfinite(m_belt.width))
-      return Fail(m_context, L"the width must be above zero");
+      return Fail(m_context, SheetReason(31613));
     if (GetRefs(*m_record, kBaseFaces).empty() && !IsImported(*m_record))
-      return Fail(m_context, L"no base face is picked");
+      return Fail(m_context, SheetReason(31614));
     return true;
   }
 
@@ -388,7 +396,7 @@ private:
     const std::vector<MbCartPoint3D> line = GetPoints(*m_record, kImportLine);
     MbVector3D normal = GetPoint(*m_record, kImportNormal).value_or(MbCartPoint3D()).AsVector();
     if (line.size() < 2 || !normal.Normalize()) {
-      error = L"the imported line of the belt has no piece or no plane";
+      error = SheetReason(31619);
       return std::nullopt;
     }
     const double reach = m_belt.width + std::fabs(m_belt.offset) + 1.0;
@@ -397,7 +405,7 @@ private:
       MbVector3D along = line[i + 1] - line[i];
       along -= normal * (along * normal);
       if (!along.Normalize()) {
-        error = L"piece " + Number(i) + L" of the imported line of the belt runs across its plane";
+        error = SheetReason(31620, {Number(i)});
         return std::nullopt;
       }
       const MbVector3D up = normal * reach;
@@ -437,7 +445,7 @@ private:
     Polygon& piece = shapes[after].front();
     piece = Clip(piece, MbCartPoint3D() + inward * (MinAlong(piece, inward) + m_belt.gap), inward);
     if (piece.empty())
-      return Fail(m_context, L"the gap is longer than the face it opens");
+      return Fail(m_context, SheetReason(31621));
     return true;
   }
 
@@ -469,7 +477,7 @@ private:
     end = MinAlong(piece, inward) + std::max(0.0, offset);
     piece = Clip(piece, MbCartPoint3D() + inward * end, inward);
     if (piece.empty())
-      return Fail(m_context, L"the ending offset is longer than the belt");
+      return Fail(m_context, SheetReason(31622));
     return true;
   }
 
@@ -479,13 +487,13 @@ private:
       return true;
     const std::optional<MbPlacement3D> plane = ZelkorApplPlane(refs.front());
     if (!plane)
-      return Fail(m_context, std::wstring(L"the border face of ending ") + (first ? L"1" : L"2") + L" is not a plane");
+      return Fail(m_context, SheetReason(31623, {EndingNumber(first)}));
     MbVector3D normal = plane->GetAxisZ();
     if (normal * inward < 0.0)
       normal = -normal;
     piece = Clip(piece, plane->GetOrigin(), normal);
     if (piece.empty())
-      return Fail(m_context, std::wstring(L"the border face of ending ") + (first ? L"1" : L"2") + L" cuts the whole belt off");
+      return Fail(m_context, SheetReason(31624, {EndingNumber(first)}));
     return true;
   }
 
@@ -514,7 +522,7 @@ private:
               const auto it = taken.find(variable);
               return given != size.values.end() && it != taken.end() && it->second == given->second;
             }))
-          return source + L"typesize \"" + size.name + L"\": ";
+          return source + SheetReason(31626, {size.name}) + L": ";
     return source;
   }
 
@@ -528,13 +536,13 @@ private:
     values[L"T"] = m_belt.thick;
     const std::optional<BeltEndingOutline> outline = file ? BeltEndings::Outline(*file, values, error) : std::nullopt;
     if (!outline)
-      return Fail(m_context, std::wstring(L"ending ") + (first ? L"1" : L"2") + L": " + EndingSource(file, first) + error);
+      return Fail(m_context, SheetReason(31625, {EndingNumber(first), EndingSource(file, first) + error}));
     Polygon& piece = shape.front();
     // Where the band is partly off the face, so is the ending.
     const double low = MinAlong(piece, m_axis);
     const double high = MaxAlong(piece, m_axis);
     if (MaxAlong(piece, inward) - end < outline->zone + kTolerance)
-      return Fail(m_context, std::wstring(L"ending ") + (first ? L"1" : L"2") + L" is longer than the belt");
+      return Fail(m_context, SheetReason(31627, {EndingNumber(first)}));
     piece = Clip(piece, MbCartPoint3D() + inward * (end + outline->zone), inward);
     // The ending's points on the face: x along the belt, y across it.
     const MbCartPoint3D q = piece.front();
@@ -559,10 +567,10 @@ private:
       for (const Polygon& part : shapes[i]) {
         SPtr<MbSolid> piece = SheetBuilders::Extrude({part}, faces[i].normal, 0.0, length, error);
         if (!piece)
-          return Fail(m_context, L"base face " + Number(i) + L": " + error);
+          return Fail(m_context, SheetReason(31615, {Number(i), error}));
         SPtr<MbSolid> joined = solid ? BooleanSolid(*solid, *piece, MbeBooleanType::Union) : piece;
         if (!joined)
-          return Fail(m_context, L"the ending does not join the belt on base face " + Number(i));
+          return Fail(m_context, SheetReason(31628, {Number(i)}));
         solid = joined;
       }
       solids.push_back(solid);
@@ -582,7 +590,7 @@ private:
 bool BuildBelt(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   if (!record)
-    return Fail(context, L"the object has no parameters");
+    return Fail(context, SheetReason(31611));
   return BeltBuilder(context, record).Build();
 }
 
@@ -663,7 +671,7 @@ std::optional<SheetFace> FaceOf(const IModelObjectPtr& object, std::wstring& err
   const SPtr<MbFace> geometry = solid ? solid->GetFace(static_cast<std::size_t>(face->GetIndex())) : nullptr;
   MbPlacement3D plane;
   if (!geometry || !geometry->GetPlacement(plane)) {
-    error = object ? L"it is not a planar face of a body" : L"the face is missing";
+    error = SheetReason(object ? 31629 : 31630);
     return std::nullopt;
   }
   SheetFace result;
@@ -674,7 +682,7 @@ std::optional<SheetFace> FaceOf(const IModelObjectPtr& object, std::wstring& err
       result.loops.push_back(std::move(loop));
   }
   if (result.loops.empty()) {
-    error = L"the face has no outline";
+    error = SheetReason(31631);
     return std::nullopt;
   }
   return result;
@@ -682,7 +690,7 @@ std::optional<SheetFace> FaceOf(const IModelObjectPtr& object, std::wstring& err
 
 std::optional<BeltChain> ChainOf(const std::vector<SheetFace>& faces, std::wstring& error) {
   if (faces.empty()) {
-    error = L"no base face is picked";
+    error = SheetReason(31614);
     return std::nullopt;
   }
   BeltChain chain;
@@ -702,7 +710,7 @@ std::optional<BeltChain> ChainOf(const std::vector<SheetFace>& faces, std::wstri
     const auto edge = SharedEdge(faces[i].loops.front(), faces[i + 1].loops.front());
     const MbVector3D along = edge ? (edge->second - edge->first).Normalized() : MbVector3D();
     if (!edge || (i > 0 && !along.Colinear(chain.widthAxis))) {
-      error = L"base faces " + Number(i) + L" and " + Number(i + 1) + L" do not meet along an edge of the belt";
+      error = SheetReason(31632, {Number(i), Number(i + 1)});
       return std::nullopt;
     }
     if (i == 0)
@@ -720,7 +728,7 @@ std::optional<std::vector<SheetFace>> FacesOf(const IZelkorDocument3DPtr& docume
     std::wstring reason;
     std::optional<SheetFace> face = FaceOf(document ? document->FindObject(refs[i]) : nullptr, reason);
     if (!face) {
-      error = L"base face " + Number(i) + L": " + reason;
+      error = SheetReason(31615, {Number(i), reason});
       return std::nullopt;
     }
     faces.push_back(std::move(*face));

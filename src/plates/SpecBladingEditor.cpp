@@ -293,6 +293,11 @@ void SpecBladingEditor::AcceptNewAssociationObject(const IBodyPtr& body, bool be
       bodies->SetOperatedObjects({});
     } else {
       params->SetPoints(chosen);
+      // The indent stays where the new point has room for it (the other end
+      // of a bent profile may have less); else it starts again from 0.
+      const std::optional<double> largest = GetLargestIndentTaken();
+      if (!largest || params->GetIndent() > *largest)
+        params->SetIndent(0.0);
     }
     return;
   }

@@ -41,6 +41,9 @@ double WithinHalfTurn(double angleDegrees) {
 void TurnProfile(const IMetalStructObject3DParamPtr& params, const MbPlacement3D& place) {
   const double offsetX = params->GetOffsetX(), offsetY = params->GetOffsetY();
   params->SetPlacement(place);
+  // The angle read back from turned axes carries the last bits' noise
+  // (94.99999999999999 for 95): kept to a billionth of a degree.
+  params->SetRotateAngle(std::round(params->GetRotateAngle() * 1e9) / 1e9 + 0.0);
   params->SetOffsetX(offsetX);
   params->SetOffsetY(offsetY);
 }

@@ -182,7 +182,7 @@ inline void ExpectOutputsAgree(const std::filesystem::path& folder, const Summar
     auto piece = std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) {
       return p.name == name && p.mass == part.mass && (!length[i] || p.length == *length[i]);
     });
-    if (piece == pieces.end())
+    if (piece == pieces.end()) {
       if (const auto taken = TakePiecesOfOnePart(pieces, part, name, length[i].value_or(0))) {
         listedMass += std::stod(part.mass);
         const Piece& first = taken->front();
@@ -191,6 +191,7 @@ inline void ExpectOutputsAgree(const std::filesystem::path& folder, const Summar
           onePiece[i] = first;
         continue;
       }
+    }
     if (piece == pieces.end()) {
       const auto other = std::find_if(pieces.begin(), pieces.end(),
                                       [&](const Piece& p) { return p.name == name && p.mass == part.mass; });
@@ -209,7 +210,9 @@ inline void ExpectOutputsAgree(const std::filesystem::path& folder, const Summar
     ADD_FAILURE() << "a piece of no part: " << piece.name << ", " << piece.length << " mm, " << piece.mass << " kg";
   ASSERT_FALSE(tableTotal.empty());
   EXPECT_NEAR(std::stod(tableTotal), listedMass, 0.005 * static_cast<double>(parts.size()) + 1e-9);
-  if (everyPartListed) EXPECT_EQ(tableTotal, summary.total);
+  if (everyPartListed) {
+    EXPECT_EQ(tableTotal, summary.total);
+  }
 
   // Drawings: the title block gives a part of its name, its mass and length
   // (of a part of equal pieces: one piece's, as the table lists it).

@@ -170,28 +170,25 @@ double ToolHalfLength(const MbCube& box, const HoleAxis& hole) {
   return std::fabs((hole.centre - box.GetCentre()) * hole.axis) + box.GetDiagonal() + 1.0;
 }
 
+constexpr const wchar_t* kCannotDrill = L"A hole cannot be drilled: ";
+
 // Drills one body at every hole in one boolean of all the holes' tools (one
-// per hole on the growing solid cost each hole the whole solid made so far).
-// The body keeps its solid when the cut fails (the reason goes to error).
+// per hole on the growing solid cost each hole the whole solid made so far);
+// the host may make it with the cuts of the hole groups after it on the
+// body. The body keeps its solid when the cut fails (the reason goes to the
+// group's error). The solid sizes the tools: the body's, or one holding it.
 bool DrillBody(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<MbSolid>& solid,
                const std::vector<HoleAxis>& holes, const std::optional<MbPlacement3D>& limit,
                const HoleChamfer& chamfer, std::wstring& error) {
   const MbCube box = solid->GetBoundingBox();
   std::string why;
   std::vector<SPtr<MbSolid>> tools;
-  bool done = true;
-  for (std::size_t i = 0; done && i < holes.size(); ++i)
-    done = HoleTools(*solid, holes[i], ToolHalfLength(box, holes[i]), limit, chamfer, tools, why);
-  SPtr<MbSolid> drilled = solid;
-  if (done && !tools.empty()) {
-    drilled = BooleanSolid(*solid, tools, MbeBooleanType::Cut, &why);
-    done = static_cast<bool>(drilled);
-  }
-  if (!done) {
-    error = L"A hole cannot be drilled: " + std::wstring(why.begin(), why.end());
-    return false;
-  }
-  if (!context.SetBodySolid(body, drilled)) return false;
+  for (std::size_t i = 0; i < holes.size(); ++i)
+    if (!HoleTools(*solid, holes[i], ToolHalfLength(box, holes[i]), limit, chamfer, tools, why)) {
+      error = kCannotDrill + std::wstring(why.begin(), why.end());
+      return false;
+    }
+  if (!context.CutBodySolid(body, tools, kCannotDrill)) return false;
   // The holes' walls are faces of the group (a pick on one picks the group).
   std::vector<zkapi::OperationSurface> walls;
   for (const HoleAxis& hole : holes) {
@@ -252,15 +249,18 @@ bool BuildImportedHoles(zkapi::IBuildContext& context, const IUserParametersPtr&
   }
   for (const auto& ref : DrilledBodies(record)) {
     IBodyPtr body(context.Resolve(ref));
-    const SPtr<MbSolid> solid = body ? context.GetBodySolid(body) : nullptr;
+    // The openings reach through the body before the cuts still to be made
+    // on it, and so through the body (the hull import makes a hole group a
+    // hole: the host cuts a plate's holes together).
+    const SPtr<MbSolid> solid = body ? context.GetBodyUncutSolid(body) : nullptr;
     if (!solid) continue;
     std::wstring error;
-    const SPtr<MbSolid> cut = mardune::CutContourOpenings(solid, plane, contours, error);
-    if (!cut) {
+    const std::vector<SPtr<MbSolid>> tools = mardune::ContourOpeningTools(*solid, plane, contours, error);
+    if (tools.size() != contours.size()) {
       context.SetError(L"A hole cannot be cut: " + error);
       return false;
     }
-    context.SetBodySolid(body, cut);
+    if (!context.CutBodySolid(body, tools, L"A hole cannot be cut: the openings cannot be cut: ")) return false;
   }
   return true;
 }
@@ -300,7 +300,10 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
       context.SetError(L"A body the hole group drills is missing.");
       return false;
     }
-    const SPtr<MbSolid> solid = context.GetBodySolid(body);
+    // Plain holes are sized on the body before the cuts still to be made on
+    // it; countersinks and the preview need the body as it is.
+    const bool asItIs = context.IsPreview() || chamfer.depth > 0.0;
+    const SPtr<MbSolid> solid = asItIs ? context.GetBodySolid(body) : context.GetBodyUncutSolid(body);
     if (!solid) return false;
     const bool built = context.IsPreview() ? ShowHoles(context, body, solid, holes, limit, error)
                                            : DrillBody(context, body, solid, holes, limit, chamfer, error);

@@ -415,6 +415,69 @@ TEST_F(HoleEditorTest, ABodyIsDrilledInOneBooleanAndPreviewedWithout) {
   EXPECT_EQ(booleans[1], booleans[0]);
 }
 
+// Hole groups of one hole each on one plate, made one after the other by the
+// command (each cut from the plate the groups before it made), and the plate
+// built again, when the host cuts all their holes in one boolean: the same
+// plate, each group's wall found on it, the same plate before each group.
+// Two holes overlap; one lies off the plate.
+TEST_F(HoleEditorTest, GroupsCutTogetherMakeThePlateTheyMakeOneByOne) {
+  auto box = zkapi::CreateBoxObject(*part->GetWorkPart(), MbCartPoint3D(0, 0, 0), MbVector3D(300, 200, 10));
+  part->GetWorkPart()->AddObject(box);
+  const IBodyPtr plate = ZelkorAppl::GetBodyObj(IModelObjectPtr(box));
+  struct Hole {
+    double x, y, diameter;
+  };
+  const Hole holes[] = {{50, 50, 20}, {100, 100, 30}, {115, 100, 30}, {250, 150, 16}, {500, 500, 20}};
+  for (const Hole& hole : holes) {
+    HoleGroupEditor editor(Manager(), false);
+    ASSERT_TRUE(editor.CreateNewObjectByConfig());
+    editor.AddRemoveObject(plate);
+    editor.Place(MbCartPoint3D(hole.x, hole.y, 10), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+    ASSERT_TRUE(editor.SetDiameter(hole.diameter));
+    ASSERT_TRUE(editor.CreateObject());
+    editor.StopEditing();
+  }
+  std::vector<std::uint32_t> groups;
+  for (const IModelObjectPtr& object : part->GetWorkPart()->GetModelObjects())
+    if (object->GetRef().object != box->GetRef().object) groups.push_back(object->GetRef().object);
+  ASSERT_EQ(groups.size(), std::size(holes));
+  const auto faces = [&] {
+    std::vector<std::size_t> counts(groups.size());
+    for (const zkapi::OperationFaces& made : zkapi::OperationFacesOfBody(plate))
+      for (std::size_t i = 0; i < groups.size(); ++i)
+        if (made.operation.object == groups[i]) counts[i] = made.faces.size();
+    return counts;
+  };
+  const auto volumesBefore = [&] {
+    std::vector<double> volumes;
+    for (const std::uint32_t group : groups)
+      volumes.push_back(zkapi::GetBodySolidBefore(plate, group)->CalculateMassProperties().volume);
+    return volumes;
+  };
+  const SPtr<MbSolid> oneByOne = zkapi::GetBodySolid(plate);
+  const std::vector<std::size_t> facesOneByOne = faces();
+  const std::vector<double> beforeOneByOne = volumesBefore();
+
+  const std::uint64_t before = BooleanOperationCount();
+  ASSERT_TRUE(part->GetWorkPart()->Rebuild());
+  const SPtr<MbSolid> together = zkapi::GetBodySolid(plate);
+  EXPECT_EQ(BooleanOperationCount() - before, 1u);
+  ASSERT_TRUE(together);
+  ASSERT_NE(together, oneByOne);
+  // The lens two circles of radius 15 mm 15 mm apart share.
+  const double lens = 2 * 225.0 * std::acos(0.5) - 7.5 * std::sqrt(900.0 - 225.0);
+  const double volume = (300.0 * 200 - std::numbers::pi * (100 + 2 * 225 + 64) + lens) * 10;
+  EXPECT_NEAR(oneByOne->CalculateMassProperties().volume, volume, 0.01);
+  EXPECT_NEAR(together->CalculateMassProperties().volume, volume, 0.01);
+  EXPECT_EQ(together->GetFacesCount(), oneByOne->GetFacesCount());
+  EXPECT_EQ(faces(), facesOneByOne);
+  EXPECT_EQ(facesOneByOne.back(), 0u);  // the hole off the plate made none
+  const std::vector<double> beforeTogether = volumesBefore();
+  for (std::size_t i = 0; i < groups.size(); ++i) EXPECT_NEAR(beforeTogether[i], beforeOneByOne[i], 0.01) << i;
+  for (const IModelObjectPtr& object : part->GetWorkPart()->GetModelObjects())
+    EXPECT_TRUE(IFeaturePtr(object)->IsValid());
+}
+
 TEST_F(HoleEditorTest, WithoutAGroupTheValuesAreZero) {
   HoleGroupEditor editor(Manager(), true);
   EXPECT_EQ(editor.GetDiameter(), 0);

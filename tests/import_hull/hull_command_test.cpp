@@ -10,6 +10,7 @@
 
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
+#include "holes_fastenings/HoleGroupGeometry.h"
 #include "import/import_constants.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateOperations.h"
@@ -271,4 +272,68 @@ TEST_F(HullCommandTest, APlateKeepsEveryOneOfItsManyHoles) {
   EXPECT_EQ(plate.front()->GetFacesCount(), 6u + 2 * kHoles);  // two half walls a hole
   EXPECT_NEAR(plate.front()->CalculateMassProperties().volume,
               (1800.0 * 1800.0 - kHoles * M_PI * 15.0 * 15.0) * 10.0, 1.0);
+}
+
+// A plate's holes, each a hole group, are cut in one boolean, at Enter and
+// when the plate is built again: the plate they make is the one their cuts
+// one by one make (each group's openings cut from the plate the groups
+// before it made). Two holes overlap, one lies off the plate, one is square.
+TEST_F(HullCommandTest, APlatesHolesCutTogetherMakeThePlateTheyMakeOneByOne) {
+  const auto round = [](int id, double u, double v) {
+    const auto node = [&](double at) {
+      return "<Segment2d><Node2d U=\"" + std::to_string(at) + "\" V=\"" + std::to_string(v) +
+             "\"/><Amplitude2d>15</Amplitude2d></Segment2d>";
+    };
+    return "<Hole CompId=\"" + std::to_string(id) + "\"><Contour><StartPoint2d U=\"" + std::to_string(u - 15) +
+           "\" V=\"" + std::to_string(v) + "\"/>" + node(u + 15) + node(u - 15) + "</Contour></Hole>";
+  };
+  std::string refs;
+  for (int id = 40; id <= 44; ++id) refs += "<HoleRef ObjId=\"P1\" CompId=\"" + std::to_string(id) + "\"/>";
+  const std::string text = "<Ship><Block><PlanePanel ObjId=\"P1\"><PlateGroup><Material><Thickness>10</Thickness>"
+                           "</Material><Plate CompId=\"1\" Name=\"P1-1\">" +
+                           Square("SimpleContour", 0, 0, 500) + refs +
+                           "</Plate></PlateGroup><HoleGroup><HoleShape HoleDefId=\"D30\"/>" + round(40, 100, 100) +
+                           round(41, 300, 250) + round(42, 315, 250) + round(43, 2000, 2000) +
+                           "<Hole CompId=\"44\">" + Square("Contour", 400, 400, 40) + "</Hole></HoleGroup>"
+                           "</PlanePanel></Block></Ship>";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "hull_command_holes_together.xml";
+  std::ofstream(path) << text;
+  ChooseFile(path);
+  std::uint64_t before = BooleanOperationCount();
+  ASSERT_TRUE(ui->Enter().ok);
+  std::filesystem::remove(path);
+
+  const std::vector<IModelObjectPtr> objects = Objects();
+  ASSERT_EQ(objects.size(), 6u);
+  IBodyPtr plate;
+  for (const IBodyPtr& body : IFeaturePtr(objects[0])->GetResultBodies())
+    if (body) plate = body;
+  ASSERT_TRUE(plate);
+  ASSERT_TRUE(zkapi::GetBodySolid(plate));
+  EXPECT_EQ(BooleanOperationCount() - before, 1u);
+  // The plate less each group's openings, one cut a group.
+  SPtr<MbSolid> oneByOne = zkapi::GetBodySolidBefore(plate, objects[1]->GetRef().object);
+  for (std::size_t i = 1; i < objects.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(IFeaturePtr(objects[i])->IsValid());
+    const IUserParametersPtr group = IUserObject3DPtr(objects[i])->CloneParameters();
+    std::wstring error;
+    oneByOne = mardune::CutContourOpenings(oneByOne, *ImportPlane(group),
+                                           mardune::ImportParamOf(group)->GetImportContours(), error);
+    ASSERT_TRUE(oneByOne) << std::string(error.begin(), error.end());
+  }
+  const double lens = 2 * 225.0 * std::acos(0.5) - 7.5 * std::sqrt(900.0 - 225.0);
+  const double volume = (500.0 * 500.0 - 3 * M_PI * 225.0 + lens - 40.0 * 40.0) * 10.0;
+  EXPECT_NEAR(oneByOne->CalculateMassProperties().volume, volume, 0.5);
+  for (const char* when : {"at Enter", "built again"}) {
+    SCOPED_TRACE(when);
+    const SPtr<MbSolid> together = zkapi::GetBodySolid(plate);
+    ASSERT_TRUE(together);
+    EXPECT_NEAR(together->CalculateMassProperties().volume, oneByOne->CalculateMassProperties().volume, 1e-6 * volume);
+    EXPECT_EQ(together->GetFacesCount(), oneByOne->GetFacesCount());
+    before = BooleanOperationCount();
+    ASSERT_TRUE(document->GetWorkPart()->Rebuild());
+    zkapi::GetBodySolid(plate);
+    EXPECT_EQ(BooleanOperationCount() - before, 1u);
+  }
 }

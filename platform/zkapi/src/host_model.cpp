@@ -8,6 +8,7 @@
 #include <set>
 
 #include "gemkern/MbCurve3D.h"
+#include "gemkern/SolidMaker.h"
 #include "zkapi/builders.h"
 #include "zkapi/host.h"
 
@@ -258,6 +259,18 @@ void RemapRecordReferences(IUserParameters& record, const std::function<std::uin
   }
 }
 
+bool IBuildContext::CutBodySolid(const SmartPtr<IBody>& body, const std::vector<SPtr<MbSolid>>& tools,
+                                 const std::wstring& failure) {
+  const SPtr<MbSolid> solid = GetBodySolid(body);
+  std::string why;
+  SPtr<MbSolid> cut = solid ? BooleanSolid(*solid, tools, MbeBooleanType::Cut, &why) : nullptr;
+  if (!cut) {
+    SetError(failure + zkhost::FromUtf8(why));
+    return false;
+  }
+  return SetBodySolid(body, std::move(cut));
+}
+
 SPtr<MbSolid> GetBodySolid(const SmartPtr<IBody>& body) {
   SmartPtr<zkhost::HostBody> host(body);
   return host ? host->GetSolid() : SPtr<MbSolid>();
@@ -457,7 +470,13 @@ COLORREF HostBody::GetShownColor() const {
   return look.color;
 }
 
+const SPtr<MbSolid>& HostBody::GetSolid() const {
+  MakePendingCuts();
+  return m_solid;
+}
+
 void HostBody::SetSolid(SPtr<MbSolid> solid) {
+  m_pendingCuts.clear();
   m_solid = std::move(solid);
   for (auto& f : m_faces) f->Detach();
   for (auto& e : m_edges) e->Detach();
@@ -471,16 +490,74 @@ void HostBody::SetSolid(SPtr<MbSolid> solid) {
 }
 
 void HostBody::SetSolidByOperation(std::uint32_t operation, SPtr<MbSolid> solid) {
-  m_solidsBefore[operation] = m_solid;
+  m_cutsBefore.erase(operation);
+  m_solidsBefore[operation] = GetSolid();
   SetSolid(std::move(solid));
 }
 
+void HostBody::CutByOperation(std::uint32_t operation, std::vector<SPtr<MbSolid>> tools, std::wstring failure) {
+  // The faces and edges of the solid before are gone, as with a new solid.
+  const SPtr<MbSolid> solid = m_solid;
+  std::vector<PendingCut> pending = std::exchange(m_pendingCuts, {});
+  SetSolid(solid);
+  m_pendingCuts = std::move(pending);
+  m_pendingCuts.push_back({operation, std::move(tools), std::move(failure)});
+}
+
+void HostBody::DropPendingCuts(std::uint32_t operation) {
+  std::erase_if(m_pendingCuts, [operation](const PendingCut& cut) { return cut.operation == operation; });
+}
+
+void HostBody::MakePendingCuts() const {
+  if (m_pendingCuts.empty()) return;
+  const std::vector<PendingCut> cuts = std::exchange(m_pendingCuts, {});
+  const HostPart* part = m_owner ? m_owner->Part() : nullptr;
+  if (cuts.size() > 1 && m_solid) {
+    std::vector<SPtr<MbSolid>> tools;
+    for (const PendingCut& cut : cuts) tools.insert(tools.end(), cut.tools.begin(), cut.tools.end());
+    if (SPtr<MbSolid> all = BooleanSolid(*m_solid, tools, MbeBooleanType::Cut)) {
+      tools.clear();
+      for (const PendingCut& cut : cuts) {
+        m_solidsBefore.erase(cut.operation);
+        m_cutsBefore[cut.operation] = {m_solid, tools};
+        tools.insert(tools.end(), cut.tools.begin(), cut.tools.end());
+      }
+      m_solid = std::move(all);
+      return;
+    }
+  }
+  // One by one, as each operation's own cut: one that fails fails its
+  // operation alone and leaves the solid as it was.
+  for (const PendingCut& cut : cuts) {
+    std::string why;
+    SPtr<MbSolid> next = m_solid ? BooleanSolid(*m_solid, cut.tools, MbeBooleanType::Cut, &why) : nullptr;
+    if (!next) {
+      if (const SmartPtr<HostUserObject> operation = part ? part->FindObject(cut.operation) : nullptr)
+        operation->FailCut(cut.failure + FromUtf8(why));
+      continue;
+    }
+    m_cutsBefore.erase(cut.operation);
+    m_solidsBefore[cut.operation] = m_solid;
+    m_solid = std::move(next);
+  }
+}
+
 void HostBody::ResetOperations() {
+  m_pendingCuts.clear();
   m_solidsBefore.clear();
+  m_cutsBefore.clear();
   m_operationSurfaces.clear();
 }
 
 SPtr<MbSolid> HostBody::GetSolidBefore(std::uint32_t operation) const {
+  MakePendingCuts();
+  if (const auto made = m_cutsBefore.find(operation); made != m_cutsBefore.end()) {
+    const CutBefore before = made->second;
+    m_cutsBefore.erase(made);
+    m_solidsBefore[operation] =
+        before.tools.empty() || !before.first ? before.first
+                                              : BooleanSolid(*before.first, before.tools, MbeBooleanType::Cut);
+  }
   const auto found = m_solidsBefore.find(operation);
   return found == m_solidsBefore.end() ? m_solid : found->second;
 }
@@ -496,6 +573,7 @@ void HostBody::NoteOperationSurfaces(std::uint32_t operation, std::vector<zkapi:
 }
 
 void HostBody::MakeTopology() {
+  MakePendingCuts();
   if (m_topologyMade) return;
   m_topologyMade = true;
   if (!m_solid) return;
@@ -683,6 +761,20 @@ public:
     host->SetSolidByOperation(m_object.GetId(), std::move(solid));
     return true;
   }
+  bool CutBodySolid(const SmartPtr<zkapi::IBody>& body, const std::vector<SPtr<MbSolid>>& tools,
+                    const std::wstring& failure) override {
+    SmartPtr<HostBody> host(body);
+    if (!host || !host->Owner()) return false;
+    Note(changes, host->Owner()->GetId());
+    host->CutByOperation(m_object.GetId(), tools, failure);
+    return true;
+  }
+  SPtr<MbSolid> GetBodyUncutSolid(const SmartPtr<zkapi::IBody>& body) override {
+    SmartPtr<HostBody> host(body);
+    if (!host) return {};
+    if (host->Owner()) Note(reads, host->Owner()->GetId());
+    return host->UncutSolid();
+  }
   void NoteOperationSurfaces(const SmartPtr<zkapi::IBody>& body,
                              const std::vector<zkapi::OperationSurface>& surfaces) override {
     if (SmartPtr<HostBody> host(body); host && host->Owner()) host->NoteOperationSurfaces(m_object.GetId(), surfaces);
@@ -707,7 +799,34 @@ private:
 
 }  // namespace
 
+bool HostUserObject::IsValid() const {
+  MakePendingCuts();
+  return m_valid;
+}
+
+const std::wstring& HostUserObject::GetBuildError() const {
+  MakePendingCuts();
+  return m_error;
+}
+
+void HostUserObject::FailCut(const std::wstring& error) {
+  m_valid = false;
+  m_error = error;
+}
+
+void HostUserObject::MakePendingCuts() const {
+  if (!m_part) return;
+  for (const std::uint32_t id : m_changes)
+    if (const SmartPtr<HostUserObject> changed = m_part->FindObject(id))
+      for (const auto& body : changed->Bodies()) body.second->MakePendingCuts();
+}
+
 bool HostUserObject::Build(HostDocument3D& document) {
+  // A cut its build before left to be made is this build's to make again.
+  if (m_part)
+    for (const std::uint32_t id : m_changes)
+      if (const SmartPtr<HostUserObject> changed = m_part->FindObject(id))
+        for (const auto& body : changed->Bodies()) body.second->DropPendingCuts(m_id);
   m_error.clear();
   std::set<std::uint32_t> built;
   bool ok = true;

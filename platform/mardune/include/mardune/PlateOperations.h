@@ -109,6 +109,11 @@ SPtr<MbSolid> OpeningPrism(const MbPlacement3D& sectionPlace, const MbVector3D& 
 // axis. The plate's faces are its planar faces most square to the axis.
 SPtr<MbSolid> PatchSolid(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
                          double margin, const MbSolid& plate, std::wstring& error);
+// The prisms of closed contours on a plane, each carried along the plane's
+// normal through the whole of the solid; empty (error set) when a contour is
+// not closed.
+std::vector<SPtr<MbSolid>> ContourOpeningTools(const MbSolid& solid, const MbPlacement3D& plane,
+                                               const MbContourPtrList& contours, std::wstring& error);
 // The solid cut by prisms of closed contours on a plane, each carried along
 // the plane's normal through the whole of the solid, all in one cut; null
 // (error set) when a contour is not closed or the cut fails.

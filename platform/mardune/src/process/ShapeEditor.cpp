@@ -408,6 +408,7 @@ bool ShapeEditor::CreateObject() {
     bool edited;
     IUserParametersPtr previous;
     std::wstring name;
+    std::size_t index;
   };
   std::vector<Built> built;
   for (auto& object : m_objects) {
@@ -429,19 +430,34 @@ bool ShapeEditor::CreateObject() {
       made = part && part->AddObject(user);
     }
     IFeaturePtr feature(user);
-    if (!made || !feature || !feature->IsValid()) {
+    // A new object's build says whether it was made; the cuts it leaves the
+    // host to make with those of the objects after it are asked about below.
+    const std::size_t index = static_cast<std::size_t>(&object - m_objects.data());
+    if (!made || !feature || (edited && !feature->IsValid())) {
       m_buildErrors.push_back(BuildFailure(user));
-      m_unbuilt.push_back(static_cast<std::size_t>(&object - m_objects.data()));
+      m_unbuilt.push_back(index);
       TakeBack(user, edited, previous, name);
       ok = false;
       continue;
     }
-    built.push_back({user, edited, previous, name});
+    built.push_back({user, edited, previous, name, index});
     object.m_resultsNum.clear();
     const auto bodies = ZelkorAppl::GetResultBodies(object.m_object, true);
     for (std::uint32_t i = 0; i < bodies.size(); ++i)
       if (bodies[i]) object.m_resultsNum.insert(i);
     SetColorToBodies(object);
+  }
+  // A new object whose cut of a body, made with the others', failed.
+  for (auto it = built.begin(); it != built.end();) {
+    if (IFeaturePtr(it->user)->IsValid()) {
+      ++it;
+      continue;
+    }
+    m_buildErrors.push_back(BuildFailure(it->user));
+    m_unbuilt.push_back(it->index);
+    TakeBack(it->user, it->edited, it->previous, it->name);
+    ok = false;
+    it = built.erase(it);
   }
   if (!ok && m_allOrNothing)
     for (auto it = built.rbegin(); it != built.rend(); ++it) TakeBack(it->user, it->edited, it->previous, it->name);

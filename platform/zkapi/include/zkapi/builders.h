@@ -58,6 +58,18 @@ public:
   virtual void NoteOperationSurfaces(const SmartPtr<IBody>& body, const std::vector<OperationSurface>& surfaces) {
     (void)body, (void)surfaces;
   }
+  // Cuts the tools out of the body in one boolean (an operation that only
+  // takes material away: holes). The host may make the cut later, together
+  // with the cuts of the operations after it on the same body, in one boolean
+  // when the body is next read: the result is the body less the tools of
+  // each. A cut that fails fails the operation, with `failure` and the
+  // kernel's reason as its error, and leaves the body as it was before it.
+  virtual bool CutBodySolid(const SmartPtr<IBody>& body, const std::vector<SPtr<MbSolid>>& tools,
+                            const std::wstring& failure);
+  // A solid that holds the body's: its solid before the cuts still to be
+  // made. Tools sized to reach through it reach through the body; only for
+  // that (a build that needs the body's shape reads GetBodySolid).
+  virtual SPtr<MbSolid> GetBodyUncutSolid(const SmartPtr<IBody>& body) { return GetBodySolid(body); }
   // Why the build failed (kept with the object, reported by the host).
   virtual void SetError(const std::wstring& text) = 0;
   // Whether the build is a preview of a command (shown for a moment and made

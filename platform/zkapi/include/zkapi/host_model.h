@@ -242,11 +242,25 @@ public:
     EditLook().optical = coefficients;
   }
 
-  const SPtr<MbSolid>& GetSolid() const { return m_solid; }
+  // The body's solid, with the cuts still to be made made first.
+  const SPtr<MbSolid>& GetSolid() const;
   void SetSolid(SPtr<MbSolid> solid);
   // An operation (object number) gives the body a new solid: the solid it
   // had is kept as the one before that operation.
   void SetSolidByOperation(std::uint32_t operation, SPtr<MbSolid> solid);
+  // An operation cuts the tools out of the body. The cut is made when the
+  // solid is next read, in one boolean with the cuts of the operations
+  // after it (a plate's holes, each a hole group of its own, cost one
+  // boolean, not one each on the solid the holes before them made). Should
+  // that boolean fail, the cuts are made one by one, and an operation whose
+  // own cut fails is failed with `failure` and the kernel's reason.
+  void CutByOperation(std::uint32_t operation, std::vector<SPtr<MbSolid>> tools, std::wstring failure);
+  // The solid before the cuts still to be made: it holds the body's solid.
+  const SPtr<MbSolid>& UncutSolid() const { return m_solid; }
+  // Makes the cuts still to be made (GetSolid does).
+  void MakePendingCuts() const;
+  // Drops the operation's cuts still to be made (it is built again).
+  void DropPendingCuts(std::uint32_t operation);
   // The body is made afresh by its own object: no operation has acted yet.
   void ResetOperations();
   SPtr<MbSolid> GetSolidBefore(std::uint32_t operation) const;
@@ -278,7 +292,14 @@ private:
   HostUserObject* m_owner;
   std::uint32_t m_number;
   std::wstring m_name;
-  SPtr<MbSolid> m_solid;
+  // Made when read: the cuts still to be made change it.
+  mutable SPtr<MbSolid> m_solid;
+  struct PendingCut {
+    std::uint32_t operation;
+    std::vector<SPtr<MbSolid>> tools;
+    std::wstring failure;
+  };
+  mutable std::vector<PendingCut> m_pendingCuts;
   BodyLook m_detachedLook;  // used once the owner is gone
   bool m_topologyMade = false;
   std::vector<SmartPtr<HostFace>> m_faces;
@@ -287,7 +308,14 @@ private:
   std::map<std::array<long long, 3>, int> m_vertexAt;  // by the point in micrometres
   bool m_verticesMade = false;
   int m_updates = 0;
-  std::map<std::uint32_t, SPtr<MbSolid>> m_solidsBefore;
+  mutable std::map<std::uint32_t, SPtr<MbSolid>> m_solidsBefore;
+  // The solids before the operations of cuts made together, made when asked
+  // for: the solid before the first less the tools of those before each.
+  struct CutBefore {
+    SPtr<MbSolid> first;
+    std::vector<SPtr<MbSolid>> tools;
+  };
+  mutable std::map<std::uint32_t, CutBefore> m_cutsBefore;
   std::vector<std::pair<std::uint32_t, std::vector<zkapi::OperationSurface>>> m_operationSurfaces;
 };
 
@@ -312,7 +340,8 @@ public:
   bool Update() override;
   // IFeature
   std::vector<SmartPtr<zkapi::IBody>> GetResultBodies() override;
-  bool IsValid() const override { return m_valid; }
+  // Known once the cuts of bodies it left to be made are made (it makes them).
+  bool IsValid() const override;
   // IUserObject3D
   SmartPtr<zkapi::IAPIObject> GetParameterObject() override;
   SmartPtr<zkapi::IUserParameters> CloneParameters() const override { return m_record->Clone(); }
@@ -346,7 +375,11 @@ public:
     m_reads = std::move(reads);
     m_changes = std::move(changes);
   }
-  const std::wstring& GetBuildError() const { return m_error; }
+  const std::wstring& GetBuildError() const;
+  // Its cut of a body, made after its build, failed.
+  void FailCut(const std::wstring& error);
+  // Makes the cuts it left to be made on the bodies it changed.
+  void MakePendingCuts() const;
   // Its record changed since its last build (or it was never built).
   bool RecordChanged() const { return m_record->Revision() != m_builtRevision; }
   // Result bodies by number (present ones only).

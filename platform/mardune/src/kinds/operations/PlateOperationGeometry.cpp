@@ -89,19 +89,26 @@ SPtr<MbSolid> OpeningPrism(const MbPlacement3D& sectionPlace, const MbVector3D& 
   return Prism(sectionPlace, axis, opening, low - kMargin, high + kMargin, error);
 }
 
-SPtr<MbSolid> CutContourOpenings(const SPtr<MbSolid>& solid, const MbPlacement3D& plane,
-                                 const MbContourPtrList& contours, std::wstring& error) {
+std::vector<SPtr<MbSolid>> ContourOpeningTools(const MbSolid& solid, const MbPlacement3D& plane,
+                                               const MbContourPtrList& contours, std::wstring& error) {
   std::vector<SPtr<MbSolid>> prisms;
   for (std::size_t i = 0; i < contours.size(); ++i) {
     MbRegion opening(*contours[i]);
     if (!contours[i]->IsClosed() || !opening.SetCorrect()) {
       error = L"opening " + std::to_wstring(i + 1) + L" is not a closed contour";
-      return nullptr;
+      return {};
     }
-    const SPtr<MbSolid> prism = OpeningPrism(plane, plane.GetAxisZ(), opening, *solid, error);
-    if (!prism) return nullptr;
+    const SPtr<MbSolid> prism = OpeningPrism(plane, plane.GetAxisZ(), opening, solid, error);
+    if (!prism) return {};
     prisms.push_back(prism);
   }
+  return prisms;
+}
+
+SPtr<MbSolid> CutContourOpenings(const SPtr<MbSolid>& solid, const MbPlacement3D& plane,
+                                 const MbContourPtrList& contours, std::wstring& error) {
+  const std::vector<SPtr<MbSolid>> prisms = ContourOpeningTools(*solid, plane, contours, error);
+  if (prisms.size() != contours.size()) return nullptr;
   // One cut of all the openings: a cut per opening would work through every
   // opening cut before it again.
   std::string reason;

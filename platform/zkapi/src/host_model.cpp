@@ -259,16 +259,16 @@ void RemapRecordReferences(IUserParameters& record, const std::function<std::uin
   }
 }
 
-bool IBuildContext::CutBodySolid(const SmartPtr<IBody>& body, const std::vector<SPtr<MbSolid>>& tools,
-                                 const std::wstring& failure) {
-  const SPtr<MbSolid> solid = GetBodySolid(body);
+bool CutBodySolidNow(IBuildContext& context, const SmartPtr<IBody>& body, const std::vector<SPtr<MbSolid>>& tools,
+                     const std::wstring& failure) {
+  const SPtr<MbSolid> solid = context.GetBodySolid(body);
   std::string why;
   SPtr<MbSolid> cut = solid ? BooleanSolid(*solid, tools, MbeBooleanType::Cut, &why) : nullptr;
   if (!cut) {
-    SetError(failure + zkhost::FromUtf8(why));
+    context.SetError(failure + zkhost::FromUtf8(why));
     return false;
   }
-  return SetBodySolid(body, std::move(cut));
+  return context.SetBodySolid(body, std::move(cut));
 }
 
 SPtr<MbSolid> GetBodySolid(const SmartPtr<IBody>& body) {

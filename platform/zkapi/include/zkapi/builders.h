@@ -39,6 +39,13 @@ struct OperationFaces {
   std::vector<int> faces;
 };
 
+class IBuildContext;
+
+// The cut of CutBodySolid made at once: the body less the tools in one
+// boolean, or false with the failure and the kernel's reason as the error.
+bool CutBodySolidNow(IBuildContext& context, const SmartPtr<IBody>& body, const std::vector<SPtr<MbSolid>>& tools,
+                     const std::wstring& failure);
+
 class IBuildContext {
 public:
   virtual SmartPtr<IZelkorDocument3D> GetDocument() = 0;
@@ -65,7 +72,9 @@ public:
   // each. A cut that fails fails the operation, with `failure` and the
   // kernel's reason as its error, and leaves the body as it was before it.
   virtual bool CutBodySolid(const SmartPtr<IBody>& body, const std::vector<SPtr<MbSolid>>& tools,
-                            const std::wstring& failure);
+                            const std::wstring& failure) {
+    return CutBodySolidNow(*this, body, tools, failure);
+  }
   // A solid that holds the body's: its solid before the cuts still to be
   // made. Tools sized to reach through it reach through the body; only for
   // that (a build that needs the body's shape reads GetBodySolid).

@@ -443,14 +443,26 @@ bool MetalStructsByGenProc::CreateManipulatorEdit(int, int primitive) {
   return StartProfileManipulatorEdit(primitive);
 }
 
+// Every profile of the run takes what the panel or a manipulator gives
+// profile 0, whenever it is given (before or after the last generatrix).
+bool MetalStructsByGenProc::OnChangeControlValue(IPropertyControlPtr control) {
+  const bool taken = CreationProcess::OnChangeControlValue(control);
+  HandOnProfile0Settings();
+  ShowPhantom(false);
+  return taken;
+}
+
 bool MetalStructsByGenProc::ChangeManipulatorValue(int id, double newValue) {
   if (GetProfileParams() && !TakeProfileManipulatorValue(id, newValue)) SetProcessState(mgs_edge);
+  HandOnProfile0Settings();
+  ShowPhantom(false);
   return true;
 }
 
 bool MetalStructsByGenProc::MoveManipulator(int, double vx, double vy, double vz, double delta, bool) {
   if (!GetProfileParams()) return true;
   MoveProfilePlacement(DragVector(vx, vy, vz, delta));
+  HandOnProfile0Settings();
   ShowPhantom(false);
   UpdateControls();
   return true;
@@ -458,6 +470,9 @@ bool MetalStructsByGenProc::MoveManipulator(int, double vx, double vy, double vz
 
 bool MetalStructsByGenProc::RotateManipulator(int manipulatorId, double x0, double y0, double z0, double axisX,
                                               double axisY, double axisZ, double angle, bool fromEdit) {
-  return RotateProfile(manipulatorId, x0, y0, z0, axisX, axisY, axisZ, angle, fromEdit);
+  const bool taken = RotateProfile(manipulatorId, x0, y0, z0, axisX, axisY, axisZ, angle, fromEdit);
+  HandOnProfile0Settings();
+  ShowPhantom(false);
+  return taken;
 }
 

@@ -48,6 +48,7 @@ public:
   bool MouseMove(IModelObjectPtr object) override;
   bool MouseDown(IAPIObjectPtr object) override;
   bool ChangeManipulatorValue(int id, double newValue) override;
+  bool OnChangeControlValue(IPropertyControlPtr control) override;
   std::wstring GetHint() override;
   int GetContextMenuID() override { return 13045; }
   bool Run() override;

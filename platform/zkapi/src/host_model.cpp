@@ -478,6 +478,10 @@ const SPtr<MbSolid>& HostBody::GetSolid() const {
 void HostBody::SetSolid(SPtr<MbSolid> solid) {
   m_pendingCuts.clear();
   m_solid = std::move(solid);
+  ForgetTopology();
+}
+
+void HostBody::ForgetTopology() {
   for (auto& f : m_faces) f->Detach();
   for (auto& e : m_edges) e->Detach();
   for (auto& v : m_vertices) v->Detach();
@@ -496,11 +500,9 @@ void HostBody::SetSolidByOperation(std::uint32_t operation, SPtr<MbSolid> solid)
 }
 
 void HostBody::CutByOperation(std::uint32_t operation, std::vector<SPtr<MbSolid>> tools, std::wstring failure) {
-  // The faces and edges of the solid before are gone, as with a new solid.
-  const SPtr<MbSolid> solid = m_solid;
-  std::vector<PendingCut> pending = std::exchange(m_pendingCuts, {});
-  SetSolid(solid);
-  m_pendingCuts = std::move(pending);
+  // The faces and edges of the solid before are gone, as with a new solid;
+  // they are made again from the solid cut.
+  ForgetTopology();
   m_pendingCuts.push_back({operation, std::move(tools), std::move(failure)});
 }
 
@@ -513,14 +515,14 @@ void HostBody::MakePendingCuts() const {
   const std::vector<PendingCut> cuts = std::exchange(m_pendingCuts, {});
   const HostPart* part = m_owner ? m_owner->Part() : nullptr;
   if (cuts.size() > 1 && m_solid) {
-    std::vector<SPtr<MbSolid>> tools;
-    for (const PendingCut& cut : cuts) tools.insert(tools.end(), cut.tools.begin(), cut.tools.end());
-    if (SPtr<MbSolid> all = BooleanSolid(*m_solid, tools, MbeBooleanType::Cut)) {
-      tools.clear();
+    auto tools = std::make_shared<std::vector<SPtr<MbSolid>>>();
+    for (const PendingCut& cut : cuts) tools->insert(tools->end(), cut.tools.begin(), cut.tools.end());
+    if (SPtr<MbSolid> all = BooleanSolid(*m_solid, *tools, MbeBooleanType::Cut)) {
+      std::size_t before = 0;
       for (const PendingCut& cut : cuts) {
         m_solidsBefore.erase(cut.operation);
-        m_cutsBefore[cut.operation] = {m_solid, tools};
-        tools.insert(tools.end(), cut.tools.begin(), cut.tools.end());
+        m_cutsBefore[cut.operation] = {m_solid, tools, before};
+        before += cut.tools.size();
       }
       m_solid = std::move(all);
       return;
@@ -552,11 +554,11 @@ void HostBody::ResetOperations() {
 SPtr<MbSolid> HostBody::GetSolidBefore(std::uint32_t operation) const {
   MakePendingCuts();
   if (const auto made = m_cutsBefore.find(operation); made != m_cutsBefore.end()) {
-    const CutBefore before = made->second;
+    const CutBefore cut = made->second;
     m_cutsBefore.erase(made);
+    const std::vector<SPtr<MbSolid>> tools(cut.tools->begin(), cut.tools->begin() + static_cast<long>(cut.before));
     m_solidsBefore[operation] =
-        before.tools.empty() || !before.first ? before.first
-                                              : BooleanSolid(*before.first, before.tools, MbeBooleanType::Cut);
+        tools.empty() || !cut.first ? cut.first : BooleanSolid(*cut.first, tools, MbeBooleanType::Cut);
   }
   const auto found = m_solidsBefore.find(operation);
   return found == m_solidsBefore.end() ? m_solid : found->second;

@@ -284,6 +284,8 @@ private:
   const BodyLook& Look() const;
   BodyLook& EditLook();
   void MakeTopology();
+  // The faces, edges and vertices of the solid go (a new one comes).
+  void ForgetTopology();
   // The vertices are made when first asked for (the ends of the edges, in
   // edge order), so that a body whose vertices no one asks for costs
   // nothing more.
@@ -313,7 +315,8 @@ private:
   // for: the solid before the first less the tools of those before each.
   struct CutBefore {
     SPtr<MbSolid> first;
-    std::vector<SPtr<MbSolid>> tools;
+    std::shared_ptr<const std::vector<SPtr<MbSolid>>> tools;  // of all the cuts made together
+    std::size_t before = 0;                                     // how many of them come before
   };
   mutable std::map<std::uint32_t, CutBefore> m_cutsBefore;
   std::vector<std::pair<std::uint32_t, std::vector<zkapi::OperationSurface>>> m_operationSurfaces;

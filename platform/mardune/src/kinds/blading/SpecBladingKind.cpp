@@ -36,6 +36,12 @@ constexpr const wchar_t* kAngle2Pos = L"angle2Pos";
 constexpr const wchar_t* kPlatePos = L"platePos";
 constexpr const wchar_t* kBodies = L"bodies";
 
+// Why a blading cannot be built, in the interface language (framework texts
+// 31820 to 31834), its placeholders filled in order.
+std::wstring BladingReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {}) {
+  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
+}
+
 bool IsDimensionKey(const std::wstring& key) { return key.rfind(kDimensionPrefix, 0) == 0; }
 
 VariableMap DimensionsOf(const IUserParameters& record) {
@@ -151,7 +157,7 @@ std::optional<Seat> SeatOnProfile(const IUserParameters& profile, SpecificPointT
                                   std::wstring& error) {
   const std::optional<ProfileGeometry> geometry = GeometryOfRecord(profile, &error);
   if (!geometry) {
-    error = L"the profile it is attached to cannot be built: " + error;
+    error = BladingReason(31820, {error});
     return std::nullopt;
   }
   const ConstructionRelativePos butt = begin ? crp_buttBegin : crp_buttEnd;
@@ -177,7 +183,7 @@ std::optional<Seat> SeatOnPlate(const IUserParameters& plate, SpecificPointType 
                                 std::wstring& error) {
   const std::optional<PlateGeometry> geometry = PlateGeometry::Make(plate, &error);
   if (!geometry) {
-    error = L"the plate it is attached to cannot be built: " + error;
+    error = BladingReason(31821, {error});
     return std::nullopt;
   }
   const MbPlacement3D& frame = geometry->Frame();
@@ -199,7 +205,7 @@ std::optional<Seat> SeatOnStiffeningPlate(const IUserParametersPtr& plate, Speci
       outline ? SheetCornerPoints(outline->lower, outline->box, outline->thickness) : nullptr;
   Seat seat;
   if (!corners || !corners->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, type, seat.point)) {
-    error = L"the stiffening plate it is attached to cannot be laid out";
+    error = BladingReason(31822);
     return std::nullopt;
   }
   const MbVector3D normal = outline->lower.GetAxisZ();
@@ -256,7 +262,7 @@ SPtr<MbSolid> Cut(const SPtr<MbSolid>& solid, const MbCartPoint3D& origin, const
   std::string reason;
   SPtr<MbSolid> result = CutSolidByPlane(*solid, [&] { MbPlacement3D plane; plane.Init(origin, keepSide); return plane; }(), true, &reason);
   if (!result)
-    error = L"the piece cannot be cut to its shape";
+    error = BladingReason(31823);
   return result;
 }
 
@@ -273,7 +279,7 @@ SPtr<MbSolid> CornerCut(const SPtr<MbSolid>& solid, const MbCartPoint3D& corner,
                         double to, std::wstring& error) {
   MbPlacement3D place;
   if (!place.InitXY(corner + through * from, a, b, true)) {
-    error = L"the piece's corner cannot be cut";
+    error = BladingReason(31824);
     return nullptr;
   }
   const MbPolygonRegion triangle{{{-mA, -mB}, {c + mB, -mB}, {-mA, c + mA}}};
@@ -281,7 +287,7 @@ SPtr<MbSolid> CornerCut(const SPtr<MbSolid>& solid, const MbCartPoint3D& corner,
   const SPtr<MbSolid> tool = ExtrudeSolid(place, triangle, through * (to - from), &reason);
   SPtr<MbSolid> result = tool ? BooleanSolid(*solid, *tool, MbeBooleanType::Cut, &reason) : nullptr;
   if (!result)
-    error = L"the piece's corner cannot be cut";
+    error = BladingReason(31824);
   return result;
 }
 
@@ -339,7 +345,7 @@ SPtr<MbSolid> MakePiece(const PieceSpec& spec, const Seat& seat, std::wstring& e
   NamedFaces faces;
   if (templateName.empty() ||
       !ShapeContourBuilder::CalcShapeContour(cba_Other, templateName, sizes, contours, faces, &error)) {
-    error = L"the blading's section cannot be drawn: " + (error.empty() ? L"no section table" : error);
+    error = BladingReason(31825, {error.empty() ? BladingReason(31826) : error});
     return nullptr;
   }
   const std::optional<ProfileSection> section = ProfileSection::Make(contours, &error);
@@ -347,7 +353,7 @@ SPtr<MbSolid> MakePiece(const PieceSpec& spec, const Seat& seat, std::wstring& e
   if (!section)
     return nullptr;
   if (!(length > 0.0) || !Math::InModelExtent(length)) {
-    error = L"the blading's length is not a positive number";
+    error = BladingReason(31827);
     return nullptr;
   }
   const MbRect& box = section->Box();
@@ -368,7 +374,7 @@ SPtr<MbSolid> MakePiece(const PieceSpec& spec, const Seat& seat, std::wstring& e
   SPtr<MbSolid> solid =
       ExtrudeSolid(MbPlacement3D(origin, along, x), section->Region(), along * length, &reason);
   if (!solid) {
-    error = L"the blading's solid cannot be made";
+    error = BladingReason(31828);
     return nullptr;
   }
   if (angle) {
@@ -427,13 +433,13 @@ std::optional<Seat> SeatOf(const IUserParameters& record, const FaceResolver& re
   const IUserParametersPtr profile(bodies.size() == 1 ? ZelkorAppl::GetObjByBody(IBodyPtr(resolve(bodies.front())))
                                                       : IModelObjectPtr());
   if (bodies.size() != 1)
-    error = L"the blading is attached to no body";
+    error = BladingReason(31829);
   else if (points.size() != 1)
-    error = L"the blading has no point of the body to sit at";
+    error = BladingReason(31830);
   else if (!(indent >= 0.0) || !Math::InModelExtent(indent))
-    error = L"the blading's indent is not a number of zero or more";
+    error = BladingReason(31831);
   else if (!profile)
-    error = L"the body the blading is attached to is gone";
+    error = BladingReason(31832);
   if (!error.empty())
     return std::nullopt;
   const auto [point, begin] = *points.begin();
@@ -443,7 +449,7 @@ std::optional<Seat> SeatOf(const IUserParameters& record, const FaceResolver& re
     return SeatOnStiffeningPlate(profile, point, begin, resolve, error);
   if (IsMetalStructKind(profile->GetGUID()))
     return SeatOnProfile(*profile, point, begin, indent, error);
-  error = L"a blading can be attached to a profile, a plate or a stiffening plate only";
+  error = BladingReason(31833);
   return std::nullopt;
 }
 
@@ -460,7 +466,7 @@ std::optional<SpecBladingSeat> SpecBladingSeatOf(const IUserParametersPtr& recor
 bool BuildSpecBlading(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   if (!record)
-    return Fail(context, L"the blading has no parameters");
+    return Fail(context, BladingReason(31834));
   std::wstring error;
   const FaceResolver resolve = [&context](const zkapi::ObjectRef& ref) { return context.Resolve(ref); };
   const std::optional<Seat> seat = SeatOf(*record, resolve, error);

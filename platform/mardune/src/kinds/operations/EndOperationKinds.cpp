@@ -141,14 +141,14 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   const IUserParametersPtr record = context.GetParameters();
   const IAPIObjectPtr view = record ? zkhost::MakeParameterObject(record) : IAPIObjectPtr();
   const ICornerPointsParamPtr corner(view);
-  if (!corner) return context.SetError(L"the operation has no parameters"), false;
+  if (!corner) return context.SetError(EndOperationReason(31844)), false;
   const zkapi::ObjectRef ref = corner->GetSingleThreadParam()->GetOperatedObject();
   const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
-  if (!body) return context.SetError(L"the body the operation acts on is missing"), false;
+  if (!body) return context.SetError(EndOperationReason(31845)), false;
   SPtr<MbSolid> solid = context.GetBodySolid(body);
   const ISpecificPoints3DParamPtr points =
       SpecificPointsOfBody(body, [&](const zkapi::ObjectRef& face) { return context.Resolve(face); });
-  if (!solid || !points) return context.SetError(L"the body the operation acts on has no ends"), false;
+  if (!solid || !points) return context.SetError(EndOperationReason(31846)), false;
   std::vector<SPtr<MbSolid>> tools;
   std::wstring error;
   const bool throughBody = IsCutThroughBody(body);

@@ -170,17 +170,23 @@ IAPIObjectPtr MakeOperationParamView(const IUserParametersPtr& record) {
 
 std::wstring Wide(const std::string& text) { return Converters::FromUtf8(text); }
 
+// Why a cut or a length change cannot be built, in the interface language
+// (framework texts 31850 to 31865), its placeholders filled in order.
+std::wstring ShapeOperationReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {}) {
+  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
+}
+
 // The body an operation acts on, with its present solid.
 struct Operated {
   IBodyPtr body;
   SPtr<MbSolid> solid;
 };
 
-std::optional<Operated> BodyOf(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref, const wchar_t* what) {
+std::optional<Operated> BodyOf(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref, int missingText) {
   const IBodyPtr body(ref.object != 0 ? context.Resolve(ref) : IModelObjectPtr());
   SPtr<MbSolid> solid = body ? context.GetBodySolid(body) : SPtr<MbSolid>();
   if (!solid) {
-    context.SetError(std::wstring(what) + L" is missing or has no solid");
+    context.SetError(ShapeOperationReason(missingText));
     return std::nullopt;
   }
   return Operated{body, solid};
@@ -198,12 +204,12 @@ double VolumeOf(const SPtr<MbSolid>& solid) { return solid ? solid->CalculateMas
 bool Apply(zkapi::IBuildContext& context, const Operated& operated, SPtr<MbSolid> result,
            const std::vector<zkapi::OperationSurface>& surfaces, const std::string& failure) {
   if (!result || VolumeOf(result) < kNoVolume) {
-    context.SetError(failure.empty() ? L"the operation leaves nothing of the body"
-                                     : L"the operation leaves nothing of the body (" + Wide(failure) + L")");
+    context.SetError(failure.empty() ? ShapeOperationReason(31854)
+                                     : ShapeOperationReason(31855, {Wide(failure)}));
     return false;
   }
   if (!context.SetBodySolid(operated.body, result)) {
-    context.SetError(L"the body cannot take the operation's solid");
+    context.SetError(ShapeOperationReason(31856));
     return false;
   }
   context.NoteOperationSurfaces(operated.body, surfaces);
@@ -272,17 +278,17 @@ std::wstring ShorteningRefusal(double resultingLength) {
 
 bool BuildLength(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
-  auto operated = BodyOf(context, view.GetOperatedObject(), L"the profile to lengthen");
+  auto operated = BodyOf(context, view.GetOperatedObject(), 31850);
   if (!operated) return false;
   const IUserParametersPtr record = ProfileRecordOf(operated->body);
   std::wstring reason;
   const auto geometry = record ? GeometryOfRecord(*record, &reason) : std::nullopt;
   if (!geometry) {
-    context.SetError(record ? L"the profile has no geometry: " + reason : L"only a profile's length can change");
+    context.SetError(record ? ShapeOperationReason(31857, {reason}) : ShapeOperationReason(31858));
     return false;
   }
   if (!geometry->Path().IsStraight()) {
-    context.SetError(L"only a straight profile's length can change");
+    context.SetError(ShapeOperationReason(31859));
     return false;
   }
   if (const double resulting = geometry->Path().Length() + view.GetExt1() + view.GetExt2();
@@ -320,13 +326,13 @@ bool BuildLength(zkapi::IBuildContext& context) {
 
 bool BuildCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
-  auto operated = BodyOf(context, view.GetOperatedObject(), L"the body to cut");
+  auto operated = BodyOf(context, view.GetOperatedObject(), 31851);
   if (!operated) return false;
   const auto borders = view.GetBorders();
   const auto directions = view.GetDirections();
   const auto shifts = view.GetBorderShifts();
   if (borders.empty() || directions.size() != borders.size()) {
-    context.SetError(L"the cut has no planes");
+    context.SetError(ShapeOperationReason(31860));
     return false;
   }
   SPtr<MbSolid> solid = operated->solid;
@@ -339,7 +345,7 @@ bool BuildCut(zkapi::IBuildContext& context) {
     if (!border) continue;
     auto plane = zkapi::PlaneOfObject(border);
     if (!plane) {
-      context.SetError(L"cutting plane " + std::to_wstring(i + 1) + L" is not planar");
+      context.SetError(ShapeOperationReason(31861, {std::to_wstring(i + 1)}));
       return false;
     }
     if (i < shifts.size()) plane->Move(shifts[i]);
@@ -363,7 +369,7 @@ bool BuildCut(zkapi::IBuildContext& context) {
     surfaces.push_back(surface);
   }
   if (solid && present == 0) {
-    context.SetError(L"every cutting plane is missing");
+    context.SetError(ShapeOperationReason(31862));
     return false;
   }
   return Apply(context, *operated, solid, surfaces, failure);
@@ -393,12 +399,12 @@ std::vector<zkapi::OperationSurface> ToolSurfaces(const MbSolid& tool) {
 
 bool BuildJointCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
-  auto operated = BodyOf(context, view.GetOperatedObject(), L"the body to cut");
+  auto operated = BodyOf(context, view.GetOperatedObject(), 31851);
   if (!operated) return false;
-  auto forming = BodyOf(context, view.GetFormingObject(), L"the forming body");
+  auto forming = BodyOf(context, view.GetFormingObject(), 31852);
   if (!forming) return false;
   if (zkapi::SameObject(operated->body, forming->body)) {
-    context.SetError(L"a body cannot be cut by itself");
+    context.SetError(ShapeOperationReason(31863));
     return false;
   }
   std::string failure;
@@ -493,11 +499,11 @@ std::optional<Joint> JointOf(const std::vector<Axis>& own, const std::vector<Axi
 
 bool BuildAngleCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
-  auto operated = BodyOf(context, view.GetOperatedObject(), L"the profile to cut");
+  auto operated = BodyOf(context, view.GetOperatedObject(), 31853);
   if (!operated) return false;
   const std::vector<Axis> own = AxesOf(context, operated->body);
   if (own.empty()) {
-    context.SetError(L"only profiles and belts are cut at an angle");
+    context.SetError(ShapeOperationReason(31864));
     return false;
   }
   SPtr<MbSolid> solid = operated->solid;
@@ -508,7 +514,7 @@ bool BuildAngleCut(zkapi::IBuildContext& context) {
     const auto joint = other && !zkapi::SameObject(other, operated->body) ? JointOf(own, AxesOf(context, other))
                                                                           : std::nullopt;
     if (!joint) {
-      context.SetError(L"a neighbour is no profile or belt meeting this one at an angle");
+      context.SetError(ShapeOperationReason(31865));
       return false;
     }
     const MbCartPoint3D& meeting = joint->meeting;

@@ -13,6 +13,7 @@
 #include "mardune/SectionCatalogue.h"
 #include "mardune/ShapeContourBuilder.h"
 #include "mardune/UserSection.h"
+#include "mardune/ZelkorAppl.h"
 
 namespace mardune {
 
@@ -26,9 +27,14 @@ void SetError(std::wstring* error, const std::wstring& text) {
     *error = text;
 }
 
-std::wstring OutsideExtent(const std::wstring& what) {
-  return what + L" lies outside " + Converters::FromUtf8(Math::ModelExtentText());
+// Why a profile cannot be built, in the interface language (framework texts
+// 31800 to 31819), its placeholders filled in order.
+std::wstring ProfileReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {}) {
+  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
 }
+
+// A text saying what lies outside the model extent, given the extent.
+std::wstring OutsideExtent(int id) { return ProfileReason(id, {std::to_wstring(std::llround(Math::modelExtent))}); }
 
 bool PieceInExtent(const MetalStructPathPiece& piece) {
   return Math::InModelExtent(piece.p1) && Math::InModelExtent(piece.p2) &&
@@ -51,14 +57,14 @@ void TurnFrame(MbPlacement3D& frame, const MbVector3D& from, const MbVector3D& t
 SPtr<MbCurve3D> PieceCurve(const MetalStructPathPiece& piece, std::wstring* error) {
   if (piece.kind == MetalStructPathPiece::Line) {
     if (piece.p1.DistanceToPoint(piece.p2) < kMinPieceLength) {
-      SetError(error, L"a straight piece of the path has no length");
+      SetError(error, ProfileReason(31803));
       return {};
     }
     return SPtr<MbCurve3D>(new MbLineSegment3D(piece.p1, piece.p2));
   }
   SPtr<MbArc3D> arc = MbArc3D::Create(piece.p1, piece.p2, piece.p3);
   if (!arc)
-    SetError(error, L"an arc of the path runs through points on one line");
+    SetError(error, ProfileReason(31804));
   return arc;
 }
 
@@ -77,7 +83,7 @@ void CarryFrame(MbPlacement3D& frame, const MetalStructPathPiece& piece, const M
 
 std::optional<MbContourPtrList> CatalogueContours(const std::vector<std::uint8_t>& packed, std::wstring* error) {
   if (packed.empty()) {
-    SetError(error, L"the profile has no catalogue section");
+    SetError(error, ProfileReason(31805));
     return std::nullopt;
   }
   std::wstring reason;
@@ -87,7 +93,7 @@ std::optional<MbContourPtrList> CatalogueContours(const std::vector<std::uint8_t
   if (!section ||
       !ShapeContourBuilder::CalcShapeContour(cba_Other, section->standard.code, section->Sizes(), contours, faces,
                                              &reason)) {
-    SetError(error, L"the catalogue section gives no contours: " + reason);
+    SetError(error, ProfileReason(31806, {reason}));
     return std::nullopt;
   }
   return contours;
@@ -97,7 +103,7 @@ std::optional<MbContourPtrList> UserContours(const std::vector<std::uint8_t>& pa
   std::wstring reason;
   const std::optional<UserSection> section = UnpackUserSection(packed, &reason);
   if (!section) {
-    SetError(error, L"the profile has no user section: " + reason);
+    SetError(error, ProfileReason(31807, {reason}));
     return std::nullopt;
   }
   return section->region->GetContours();
@@ -117,11 +123,11 @@ std::optional<ProfileSection> ProfileSection::Make(const MbContourPtrList& conto
   SPtr<MbRegion> region(new MbRegion(contours, false));
   const MbRect box = region->GetGabarit();
   if (!box.IsEmpty() && !(Math::InModelExtent(box.GetMin()) && Math::InModelExtent(box.GetMax()))) {
-    SetError(error, OutsideExtent(L"the section"));
+    SetError(error, OutsideExtent(31800));
     return std::nullopt;
   }
   if (region->GetContoursCount() == 0 || !region->SetCorrect()) {
-    SetError(error, L"the section contours make no region (an outer boundary with holes inside)");
+    SetError(error, ProfileReason(31808));
     return std::nullopt;
   }
   return ProfileSection(region);
@@ -185,15 +191,15 @@ MbPlacement3D ProfilePath::DefaultFrame(const MbCartPoint3D& origin, const MbVec
 
 std::optional<ProfilePath> ProfilePath::Make(const std::vector<MetalStructPathPiece>& pieces, std::wstring* error) {
   if (pieces.empty()) {
-    SetError(error, L"the profile has no path");
+    SetError(error, ProfileReason(31809));
     return std::nullopt;
   }
   if (pieces.size() > Math::maxPathPieces) {
-    SetError(error, L"the path has more than " + std::to_wstring(Math::maxPathPieces) + L" pieces");
+    SetError(error, ProfileReason(31810, {std::to_wstring(Math::maxPathPieces)}));
     return std::nullopt;
   }
   if (!std::all_of(pieces.begin(), pieces.end(), PieceInExtent)) {
-    SetError(error, OutsideExtent(L"a point of the path"));
+    SetError(error, OutsideExtent(31801));
     return std::nullopt;
   }
   std::vector<SPtr<MbCurve3D>> curves;
@@ -207,7 +213,7 @@ std::optional<ProfilePath> ProfilePath::Make(const std::vector<MetalStructPathPi
     SPtr<MbContour3D> chain(new MbContour3D);
     for (const auto& curve : curves)
       if (!chain->AddSegment(curve)) {
-        SetError(error, L"the pieces of the path do not join up");
+        SetError(error, ProfileReason(31811));
         return std::nullopt;
       }
     path = chain;
@@ -260,7 +266,7 @@ SPtr<MbSolid> ProfileGeometry::MakeSolid(std::wstring* error, MbeSolidCheck chec
                             ? ExtrudeSolid(start, *region, start.GetAxisZ() * m_path.Length(), &reason, check)
                             : SweepSolid(start, *region, *m_path.Curve(), &reason, check);
   if (!solid)
-    SetError(error, L"the profile's solid cannot be made: " + Converters::FromUtf8(reason));
+    SetError(error, ProfileReason(31812, {Converters::FromUtf8(reason)}));
   return solid;
 }
 
@@ -283,7 +289,7 @@ std::optional<ProfileSection> DecodeSection(AssortmentType source, const std::ve
     default:
       contours = msrecord::ContoursOfBytes(packed);
       if (!contours)
-        SetError(error, L"the section contours of the profile are damaged");
+        SetError(error, ProfileReason(31813));
   }
   if (!contours)
     return std::nullopt;
@@ -294,24 +300,25 @@ std::optional<ProfileSection> DecodeSection(AssortmentType source, const std::ve
 // section is depends on nothing else, so a record whose section changed
 // finds another entry, and an entry never goes stale. A preview, the
 // specific points and the build of one profile each ask for its section;
-// they decode it once. The least recently used entry makes room.
+// they decode it once. The least recently used entry makes room. A section
+// that cannot be decoded is not kept: its reason is in the interface
+// language, which may change before it is asked for again.
 class SectionCache {
 public:
   std::optional<ProfileSection> Get(AssortmentType source, std::vector<std::uint8_t> packed, std::wstring* error) {
     Key key{source, std::move(packed)};
     auto found = m_entries.find(key);
     if (found == m_entries.end()) {
+      std::optional<ProfileSection> section = DecodeSection(key.first, key.second, error);
+      if (!section)
+        return std::nullopt;
       if (m_entries.size() >= kCapacity)
         m_entries.erase(std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
           return a.second.used < b.second.used;
         }));
-      Entry entry;
-      entry.section = DecodeSection(key.first, key.second, &entry.error);
-      found = m_entries.emplace(std::move(key), std::move(entry)).first;
+      found = m_entries.emplace(std::move(key), Entry{std::move(*section)}).first;
     }
     found->second.used = ++m_clock;
-    if (!found->second.section)
-      SetError(error, found->second.error);
     return found->second.section;
   }
 
@@ -319,8 +326,7 @@ private:
   static constexpr std::size_t kCapacity = 64;
   using Key = std::pair<AssortmentType, std::vector<std::uint8_t>>;
   struct Entry {
-    std::optional<ProfileSection> section;
-    std::wstring error;  // why there is none
+    ProfileSection section;
     std::uint64_t used = 0;
   };
   std::map<Key, Entry> m_entries;
@@ -357,7 +363,7 @@ std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstr
       const auto begin = point(true), end = point(false);
       if (begin && end)
         return ProfilePath::Straight(*begin, *end, error);
-      SetError(error, L"a point of the profile is not defined");
+      SetError(error, ProfileReason(31814));
       return std::nullopt;
     }
     case msb_PointAndVector: {
@@ -365,7 +371,7 @@ std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstr
       const auto direction = GetPoint(record, kDirection);
       const double length = GetDouble(record, kVectorLength, 0.0);
       if (!base || !direction || direction->AsVector().IsZero() || !(length > 0.0)) {
-        SetError(error, L"the base point, direction or length of the profile is not defined");
+        SetError(error, ProfileReason(31815));
         return std::nullopt;
       }
       const MbVector3D unit = direction->AsVector().Normalized();
@@ -375,7 +381,7 @@ std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstr
       if (GetBool(record, kSecondDirection, false)) {
         const double second = GetDouble(record, kSecondLength, 0.0);
         if (!(second >= 0.0)) {
-          SetError(error, L"the second length of the profile is negative");
+          SetError(error, ProfileReason(31816));
           return std::nullopt;
         }
         return ProfilePath::Straight(*base - unit * second, *base + along, error);
@@ -388,11 +394,11 @@ std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstr
       const auto pieces = GetPieces(record);
       if (pieces)
         return ProfilePath::Make(*pieces, error);
-      SetError(error, L"the path of the profile is damaged");
+      SetError(error, ProfileReason(31817));
       return std::nullopt;
     }
     default:
-      SetError(error, L"the profile has no building type");
+      SetError(error, ProfileReason(31818));
       return std::nullopt;
   }
 }
@@ -418,7 +424,7 @@ std::optional<ProfileGeometry> GeometryOfRecord(const IUserParameters& record, s
     return std::nullopt;
   const ProfilePlacing placing = PlacingOfRecord(record);
   if (!Math::InModelExtent(placing.offsetX) || !Math::InModelExtent(placing.offsetY)) {
-    SetError(error, OutsideExtent(L"an offset of the profile"));
+    SetError(error, OutsideExtent(31802));
     return std::nullopt;
   }
   return ProfileGeometry(std::move(*section), std::move(*path), placing);
@@ -512,7 +518,7 @@ SPtr<MbSolid> ProfileSolid(const IUserParameters& record, bool preview, std::wst
 
 bool BuildMetalStruct(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
-  std::wstring error = L"the profile has no parameters";
+  std::wstring error = ProfileReason(31819);
   if (record) {
     const ModelResolver resolve = [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); };
     FollowProfilePoints(*record, resolve);

@@ -25,6 +25,9 @@ namespace {
 
 constexpr std::size_t kPartNumbers = 5;
 constexpr double kSteelDensity = 7.85;
+// Why a fastening cannot be built: the plug-in's texts, asked for by number.
+constexpr int kNoHoleGroupText = 18665;
+constexpr int kHoleGroupMissingText = 18666;
 
 // A hexagon of across-flats s, 'height' high along the placement's Z.
 SPtr<MbSolid> Hexagon(const MbPlacement3D& place, double s, double height) {
@@ -167,12 +170,12 @@ bool BuildFastening(zkapi::IBuildContext& context) {
   const auto refs = record ? record->GetParam(kHoleGroup) : std::nullopt;
   if (!refs || !std::holds_alternative<std::vector<zkapi::ObjectRef>>(*refs) ||
       std::get<std::vector<zkapi::ObjectRef>>(*refs).empty()) {
-    context.SetError(L"The fastening has no hole group.");
+    context.SetError(LoadStr(kNoHoleGroupText));
     return false;
   }
   IUserParametersPtr group(context.Resolve(std::get<std::vector<zkapi::ObjectRef>>(*refs).front()));
   if (!group) {
-    context.SetError(L"The hole group of the fastening is missing.");
+    context.SetError(LoadStr(kHoleGroupMissingText));
     return false;
   }
   std::vector<SPtr<MbSolid>> joint;

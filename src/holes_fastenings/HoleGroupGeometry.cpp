@@ -15,7 +15,9 @@
 #include "mardune/PlateOperations.h"
 #include "mardune/RecordMove.h"
 #include "mardune/ShapeBuilders.h"
+#include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
+#include "res/Ferrolan_res.h"
 #include "zkapi/builders.h"
 #include "zkapi/construction.h"
 
@@ -24,6 +26,12 @@ using namespace hole_keys;
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
+
+// Why a hole group cannot be built, in the interface language (the plug-in's
+// texts 18650 to 18664), its placeholders filled in order.
+std::wstring HoleReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {}) {
+  return ZelkorAppl::FormatText(LoadStr(id), values);
+}
 
 template <class T>
 std::optional<T> Get(const IUserParametersPtr& record, const wchar_t* key) {
@@ -170,7 +178,10 @@ double ToolHalfLength(const MbCube& box, const HoleAxis& hole) {
   return std::fabs((hole.centre - box.GetCentre()) * hole.axis) + box.GetDiagonal() + 1.0;
 }
 
-constexpr const wchar_t* kCannotDrill = L"A hole cannot be drilled: ";
+// "A hole cannot be drilled: " followed by the kernel's reason.
+std::wstring CannotDrill(const std::string& why = {}) {
+  return HoleReason(18650, {std::wstring(why.begin(), why.end())});
+}
 
 // Drills one body at every hole in one boolean of all the holes' tools (one
 // per hole on the growing solid cost each hole the whole solid made so far);
@@ -185,10 +196,10 @@ bool DrillBody(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<M
   std::vector<SPtr<MbSolid>> tools;
   for (std::size_t i = 0; i < holes.size(); ++i)
     if (!HoleTools(*solid, holes[i], ToolHalfLength(box, holes[i]), limit, chamfer, tools, why)) {
-      error = kCannotDrill + std::wstring(why.begin(), why.end());
+      error = CannotDrill(why);
       return false;
     }
-  if (!context.CutBodySolid(body, tools, kCannotDrill)) return false;
+  if (!context.CutBodySolid(body, tools, CannotDrill())) return false;
   // The holes' walls are faces of the group (a pick on one picks the group).
   std::vector<zkapi::OperationSurface> walls;
   for (const HoleAxis& hole : holes) {
@@ -225,7 +236,7 @@ bool ShowHoles(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<M
     SPtr<MbSolid> cylinder =
         CylinderSolid(AxisPlace(holes[i], span->first), holes[i].radius, span->second - span->first, &why);
     if (!cylinder) {
-      error = L"A hole cannot be drilled: " + std::wstring(why.begin(), why.end());
+      error = CannotDrill(why);
       return false;
     }
     context.AddResultBody(static_cast<std::uint32_t>(i + 1), std::move(cylinder));
@@ -234,9 +245,8 @@ bool ShowHoles(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<M
 }
 
 std::optional<std::wstring> ChamferFault(const HoleChamfer& chamfer) {
-  if (!std::isfinite(chamfer.depth) || chamfer.depth < 0.0) return L"The chamfer depth of the holes must not be below zero.";
-  if (chamfer.depth > 0.0 && !(chamfer.angle > 0.0 && chamfer.angle < 90.0))
-    return L"The chamfer angle of the holes must lie between 0 and 90 degrees.";
+  if (!std::isfinite(chamfer.depth) || chamfer.depth < 0.0) return HoleReason(18653);
+  if (chamfer.depth > 0.0 && !(chamfer.angle > 0.0 && chamfer.angle < 90.0)) return HoleReason(18654);
   return std::nullopt;
 }
 
@@ -244,7 +254,7 @@ std::optional<std::wstring> ChamferFault(const HoleChamfer& chamfer) {
 bool BuildImportedHoles(zkapi::IBuildContext& context, const IUserParametersPtr& record, const MbPlacement3D& plane) {
   const MbContourPtrList contours = mardune::ImportParamOf(record)->GetImportContours();
   if (contours.empty()) {
-    context.SetError(L"The hole group's imported openings are missing or damaged.");
+    context.SetError(HoleReason(18655));
     return false;
   }
   for (const auto& ref : DrilledBodies(record)) {
@@ -257,10 +267,10 @@ bool BuildImportedHoles(zkapi::IBuildContext& context, const IUserParametersPtr&
     std::wstring error;
     const std::vector<SPtr<MbSolid>> tools = mardune::ContourOpeningTools(*solid, plane, contours, error);
     if (tools.size() != contours.size()) {
-      context.SetError(L"A hole cannot be cut: " + error);
+      context.SetError(HoleReason(18651, {error}));
       return false;
     }
-    if (!context.CutBodySolid(body, tools, L"A hole cannot be cut: the openings cannot be cut: ")) return false;
+    if (!context.CutBodySolid(body, tools, HoleReason(18652, {std::wstring()}))) return false;
   }
   return true;
 }
@@ -270,7 +280,7 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
   if (const auto plane = ImportPlane(record)) return BuildImportedHoles(context, record, *plane);
   const double diameter = RecordDouble(record, kDiameter, 0.0);
   if (!HasSketch(record) && (!(diameter > 0.0) || !std::isfinite(diameter))) {
-    context.SetError(L"The hole diameter must be above zero.");
+    context.SetError(HoleReason(18656));
     return false;
   }
   const HoleChamfer chamfer = ReadChamfer(record);
@@ -288,7 +298,7 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
     // Not placed yet: nothing to drill. A placement kept but unusable (a
     // normal of no length) is damage, not a group still to be placed.
     if (!HasSketch(record) && record && record->GetParam(kNormal) && !GroupPlacement(record)) {
-      context.SetError(L"The hole group's placement is damaged: its normal or origin is no usable vector.");
+      context.SetError(HoleReason(18657));
       return false;
     }
     return true;
@@ -297,7 +307,7 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
   for (const auto& ref : DrilledBodies(record)) {
     IBodyPtr body(context.Resolve(ref));
     if (!body) {
-      context.SetError(L"A body the hole group drills is missing.");
+      context.SetError(HoleReason(18658));
       return false;
     }
     // Plain holes are sized on the body before the cuts still to be made on
@@ -377,17 +387,17 @@ std::uint32_t ClampGridCount(long long count) {
 }
 
 std::optional<std::vector<GridPoint>> GridPoints(const HoleGrid& grid, std::wstring* error) {
-  auto fail = [&](const wchar_t* why) -> std::optional<std::vector<GridPoint>> {
-    if (error) *error = why;
+  auto fail = [&](int why) -> std::optional<std::vector<GridPoint>> {
+    if (error) *error = HoleReason(why);
     return std::nullopt;
   };
   const std::uint32_t n1 = ClampGridCount(grid.n1);
   const std::uint32_t n2 = ClampGridCount(grid.n2);
   if ((n1 > 1 && !(grid.step1 > 0.0)) || (n2 > 1 && !(grid.step2 > 0.0)) || !std::isfinite(grid.step1) ||
       !std::isfinite(grid.step2))
-    return fail(L"The steps of the grid must be above zero.");
+    return fail(18659);
   if (static_cast<std::uint64_t>(n1) * n2 > kMaxGroupHoles)
-    return fail(L"A hole group takes at most 10000 holes.");
+    return fail(18660);
   const double first = grid.axisAngle1.value_or(grid.incline);
   const double a1 = first * kDegree;
   const double a2 = grid.axisAngle2.value_or(first + grid.openAngle) * kDegree;
@@ -539,7 +549,7 @@ std::optional<double> AxisAngle(const IUserParametersPtr& record, const wchar_t*
   const auto direction = RecordVector(record, directionKey);
   const MbVector projected = direction ? place.VectorProjection(*direction) : MbVector();
   if (projected.Length() < 1e-9) {
-    if (error) *error = L"An object a grid axis follows stands square to the holes' face.";
+    if (error) *error = HoleReason(18661);
     return std::nullopt;
   }
   return std::atan2(projected.y, projected.x) / kDegree;
@@ -710,18 +720,18 @@ HoleGrid PlacedGrid(const IUserParametersPtr& record, const MbPlacement3D& place
 }
 
 std::vector<HoleAxis> SketchHoles(const IUserParametersPtr& record, const MbPlacement3D& place, std::wstring* error) {
-  const auto fail = [&](const wchar_t* why) {
-    if (error) *error = why;
+  const auto fail = [&](int why) {
+    if (error) *error = HoleReason(why);
     return std::vector<HoleAxis>{};
   };
   if (RecordInt(record, kSketchOtherLoops, 0) != 0)
-    return fail(L"The sketch of a hole group may hold only circles: each circle is a hole.");
+    return fail(18662);
   const auto circles = Get<std::vector<double>>(record, kSketchCircles).value_or(std::vector<double>{});
-  if (circles.empty() || circles.size() % 3 != 0) return fail(L"The sketch of the hole group holds no circle.");
-  if (circles.size() / 3 > kMaxGroupHoles) return fail(L"A hole group takes at most 10000 holes.");
+  if (circles.empty() || circles.size() % 3 != 0) return fail(18663);
+  if (circles.size() / 3 > kMaxGroupHoles) return fail(18660);
   std::vector<HoleAxis> holes;
   for (std::size_t k = 0; k < circles.size(); k += 3) {
-    if (!(circles[k + 2] > 0.0) || !std::isfinite(circles[k + 2])) return fail(L"A circle of the sketch has no radius.");
+    if (!(circles[k + 2] > 0.0) || !std::isfinite(circles[k + 2])) return fail(18664);
     holes.push_back({place.PointOn(MbCartPoint(circles[k], circles[k + 1])), place.GetAxisZ(), circles[k + 2]});
   }
   return holes;

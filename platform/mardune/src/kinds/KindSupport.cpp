@@ -10,6 +10,10 @@ bool Fail(zkapi::IBuildContext& context, const std::wstring& reason) {
   return false;
 }
 
+std::wstring BuildReason(int id, const std::vector<ZelkorAppl::TextValue>& values) {
+  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
+}
+
 namespace {
 
 SPtr<MbFace> MathFaceOf(const IFacePtr& face) {

@@ -4,8 +4,10 @@
 // and the plane of a border item.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gemkern/MbPlacement3D.h"
+#include "mardune/ZelkorAppl.h"
 #include "zkapi/builders.h"
 #include "zkapi/host_model.h"
 
@@ -26,6 +28,10 @@ zkapi::SmartPtr<Param> ParamsOf(zkapi::IBuildContext& context) {
 
 // Sets the reason and answers false.
 bool Fail(zkapi::IBuildContext& context, const std::wstring& reason);
+
+// Why an object cannot be built: the framework's text of the id in the
+// interface language, its placeholders filled in order.
+std::wstring BuildReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {});
 
 // The plane of a border: a planar face, or the first planar face of an
 // object's body, read through the context so that the build follows the

@@ -12,11 +12,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const wchar_t* kFragmentExtension = L".zfr";
+constexpr int kLeftOutText = 31960;      // the fragment ... is left out: why
+constexpr int kDescriptionText = 31961;  // its description ...: why
 // How deep sub-folders of a fragment folder are looked into.
 constexpr int kMaxDepth = 16;
 
 void Report(const fs::path& file, const std::wstring& reason) {
-  ZelkorAppl::Error(L"The fragment " + file.wstring() + L" is left out: " + reason);
+  ZelkorAppl::Error(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kLeftOutText), {file.wstring(), reason}));
 }
 
 }  // namespace
@@ -42,7 +44,7 @@ bool FragmentSelectorImp::InitByPath(const std::wstring& folder) {
     if (fs::exists(description, error)) {
       const auto read = mardune::ReadFragmentDescription(description, &reason);
       if (!read) {
-        Report(file, L"its description " + description + L": " + reason);
+        Report(file, ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kDescriptionText), {description, reason}));
         continue;
       }
       if (read->type && !read->type->empty()) entry.profileType = *read->type;

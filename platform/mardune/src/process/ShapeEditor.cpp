@@ -227,11 +227,17 @@ private:
 };
 
 constexpr int kNoNewObjectText = 31510;  // the document has used every object number
+constexpr int kNotBuiltText = 31900;     // the object cannot be built (its builder gave no reason)
+
+// The reason a build failed: the builder's, or the framework's own when it gave none.
+std::wstring FailureReason(const std::wstring& given) {
+  return given.empty() ? ZelkorAppl::LoadMarduneStr(kNotBuiltText) : given;
+}
 
 // Why the object's last build failed, as its builder gave it.
 std::wstring BuildFailure(const IUserObject3DPtr& object) {
   const auto* host = dynamic_cast<const zkhost::HostUserObject*>(object.get());
-  return host && !host->GetBuildError().empty() ? host->GetBuildError() : L"the object cannot be built";
+  return FailureReason(host ? host->GetBuildError() : std::wstring());
 }
 
 // Takes a command's object out of the model again after its build failed:
@@ -523,7 +529,7 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
       built = false;
     }
     if (!built) {
-      m_phantomErrors.push_back(context.error.empty() ? L"the object cannot be built" : context.error);
+      m_phantomErrors.push_back(FailureReason(context.error));
       return false;
     }
     object.m_operationFaces = std::move(context.operationFaces);
@@ -560,7 +566,7 @@ bool ShapeEditor::ShowChainPhantom(UserObjectParam& object, const std::vector<IU
     // Without its bodies the chain shows nothing; an operation that cannot
     // be built leaves them as they were.
     if (!built && i == 0) {
-      m_phantomErrors.push_back(context.error.empty() ? L"the object cannot be built" : context.error);
+      m_phantomErrors.push_back(FailureReason(context.error));
       return false;
     }
   }
@@ -608,7 +614,7 @@ bool ShapeEditor::ShowCopySetPhantom(const std::vector<CopySetEntry>& set) {
       }
     }
     if (!built && set[i].required) {
-      m_phantomErrors.push_back(context.error.empty() ? L"the object cannot be built" : context.error);
+      m_phantomErrors.push_back(FailureReason(context.error));
       result = false;
     }
   }

@@ -14,6 +14,7 @@
 #include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
 #include "mardune/ShapeBuilders.h"
+#include "KindSupport.h"
 #include "MetalStructRecord.h"
 #include "ProfileFaces.h"
 #include "zkapi/construction.h"
@@ -98,8 +99,7 @@ std::optional<PlaneFace> ResolveFace(const FaceResolver& resolve, const EnforceP
   const IModelObjectPtr object = ref ? resolve(*ref) : IModelObjectPtr();
   std::optional<PlaneFace> result = object ? PlaneFaceOf(object) : record.GetKeptFace(index);
   if (!result) {
-    error = ref ? L"base face " + std::to_wstring(index) + L" is not a flat or cylindrical face of a body nor a plane"
-                : L"base face " + std::to_wstring(index) + L" is not chosen";
+    error = BuildReason(ref ? 31901 : 31902, {std::to_wstring(index)});
     return std::nullopt;
   }
   // The face's offset keeps the plate that far off the face.
@@ -190,10 +190,10 @@ void MakeCylinderFrame(const PlaneFace& flat, const CylinderFace& cylinder, bool
 // 0 it runs along the pipe and at 90 across it. The cylinder's body is cut
 // from the plate, which so ends on the pipe's surface (across it: a saddle).
 bool MakeAlongFaceFrame(const PlaneFace& flat, const CylinderFace& cylinder, Frame& frame, std::wstring& error) {
-  if (!cylinder.outward) return error = L"the plate stands on the outer face of the cylinder", false;
+  if (!cylinder.outward) return error = BuildReason(31903), false;
   const double height = (cylinder.origin - flat.origin) * flat.normal;
   if (height - cylinder.radius <= 1e-6)
-    return error = L"the cylinder touches or cuts into the flat face: there is no room for a plate between them", false;
+    return error = BuildReason(31904), false;
   const double middle = cylinder.length.Empty() ? 0.0 : cylinder.length.Mid();
   frame.origin = cylinder.origin + cylinder.axis * middle - flat.normal * height;
   frame.x = flat.normal;
@@ -226,14 +226,14 @@ Extent CommonLength(const CylinderFace& c1, const CylinderFace& c2) {
 // from axis to axis with the pipes' bodies cut out of it.
 bool MakePipesFrame(const CylinderFace& c1, const CylinderFace& c2, SPlateCylinderCylinderPosition position,
                     Frame& frame, std::wstring& error) {
-  if (!c1.outward || !c2.outward) return error = L"the plate stands on the outer faces of the cylinders", false;
+  if (!c1.outward || !c2.outward) return error = BuildReason(31905), false;
   const MbVector3D axis = c1.axis;
-  if (std::fabs(axis * c2.axis) < 1.0 - kParallel) return error = L"the cylinders' axes are not parallel", false;
+  if (std::fabs(axis * c2.axis) < 1.0 - kParallel) return error = BuildReason(31906), false;
   MbVector3D between = c2.origin - c1.origin;
   between -= axis * (between * axis);
   const double distance = between.Length();
   if (distance <= c1.radius + c2.radius + 1e-6)
-    return error = L"the cylinders are coaxial, touch or overlap: there is no room for a plate between them", false;
+    return error = BuildReason(31907), false;
   const MbVector3D u = between / distance, n = PositiveSense(axis | u);
   const Extent length = CommonLength(c1, c2);
   const MbCartPoint3D middle = c1.origin + axis * length.Mid();
@@ -277,7 +277,7 @@ bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstr
   const double k = f1.normal * f2.normal;
   if (k < -(1.0 - kParallel)) {  // facing faces
     frame.gap = (f2.origin - f1.origin) * frame.x;
-    if (frame.gap <= 1e-6) return error = L"the base faces do not face each other", false;
+    if (frame.gap <= 1e-6) return error = BuildReason(31908), false;
     frame.origin = f1.origin;
     frame.z = LongDirection(f1, frame.x);
     frame.y = frame.z | frame.x;
@@ -285,7 +285,7 @@ bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstr
     frame.along = ExtentAlong(f1.vertices, frame.origin, frame.z);
     return true;
   }
-  if (k > 1.0 - kParallel) return error = L"the base faces are parallel and do not face each other", false;
+  if (k > 1.0 - kParallel) return error = BuildReason(31909), false;
   frame.z = (f1.normal | f2.normal).Normalized();
   frame.y = frame.z | frame.x;
   // s runs along the second face away from the first, w along the first
@@ -424,7 +424,7 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
   Frame& frame = layout.frame;
   if (!MakeFrameOfFaces(resolve, record, frame, error)) return std::nullopt;
   const double thickness = record.GetThickness();
-  if (!(thickness > 0) || !std::isfinite(thickness)) return error = L"the thickness is not above zero", std::nullopt;
+  if (!(thickness > 0) || !std::isfinite(thickness)) return error = BuildReason(31910), std::nullopt;
 
   PlateContourInput& input = layout.input;
   input.kind = record.Kind();
@@ -509,11 +509,11 @@ SPtr<MbSolid> Fitted(SPtr<MbSolid> solid, const EnforcePlateRecord& record, zkap
   const IModelObjectPtr flatObject = flatRef ? context.Resolve(*flatRef) : IModelObjectPtr();
   if (flatObject || record.GetKeptFace(0)) {
     const auto flat = flatObject ? PlaneFaceOf(flatObject) : record.GetKeptFace(0);
-    if (!flat) return error = L"the flat face is not a flat face of a body nor a plane", SPtr<MbSolid>();
+    if (!flat) return error = BuildReason(31911), SPtr<MbSolid>();
     MbPlacement3D plane;
     plane.Init(flat->origin, flat->normal);
     solid = CutSolidByPlane(*solid, plane, true, &kernelError);
-    if (!solid) return error = L"the flat face leaves nothing of the plate", SPtr<MbSolid>();
+    if (!solid) return error = BuildReason(31912), SPtr<MbSolid>();
   }
   if (!record.GetTightFit()) return solid;
   const auto ref = record.GetBaseFace(1);
@@ -521,7 +521,7 @@ SPtr<MbSolid> Fitted(SPtr<MbSolid> solid, const EnforcePlateRecord& record, zkap
   const SPtr<MbSolid> body = face && face->GetBody() ? context.GetBodySolid(face->GetBody()) : SPtr<MbSolid>();
   if (!body) return solid;  // a construction plane has no body to fit to
   solid = BooleanSolid(*solid, *body, MbeBooleanType::Cut, &kernelError);
-  if (!solid) error = L"the plate fitted to its first base face's body leaves nothing";
+  if (!solid) error = BuildReason(31913);
   return solid;
 }
 
@@ -573,7 +573,7 @@ void FollowProfileFaces(EnforcePlateRecord& record, zkapi::IBuildContext& contex
 
 bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr params = context.GetParameters();
-  if (!params) return context.SetError(L"no parameters"), false;
+  if (!params) return context.SetError(BuildReason(31914)), false;
   EnforcePlateRecord record(params);
   FollowProfileFaces(record, context);
   std::wstring error;
@@ -593,7 +593,7 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
     }
   if (solid) solid = Fitted(std::move(solid), record, context, error, kernelError);
   if (!error.empty()) return context.SetError(error), false;
-  if (!solid) return context.SetError(L"the plate cannot be made: " + std::wstring(kernelError.begin(), kernelError.end())), false;
+  if (!solid) return context.SetError(BuildReason(31608, {std::wstring(kernelError.begin(), kernelError.end())})), false;
   context.AddResultBody(0, std::move(solid));
   return true;
 }

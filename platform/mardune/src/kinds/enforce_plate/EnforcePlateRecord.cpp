@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <numbers>
 
+#include "KindSupport.h"
 #include "MetalStructRecord.h"
 #include "mardune/EnforcePlate.h"
 
@@ -168,8 +169,8 @@ Polygon StiffeningOutline(const PlateContourInput& in, std::vector<Corner>& corn
   switch (in.form) {
     case spf_multiAngle: {
       const double d = Size(z, L"d"), e = Size(z, L"e");
-      if (H <= 0) return error = L"the form needs two facing base faces", Polygon{};
-      if (d + e > H || b <= 0 || d < 0 || e < 0) return error = L"the sizes d and e do not fit the gap", Polygon{};
+      if (H <= 0) return error = BuildReason(31915), Polygon{};
+      if (d + e > H || b <= 0 || d < 0 || e < 0) return error = BuildReason(31916), Polygon{};
       corners = {cut, cut, {}, {}, {}, {}};
       Polygon p{{0, 0}, {H, 0}, {H, b}, {H - e, b}, {d, a}, {0, a}};
       if (e <= 0) p.erase(p.begin() + 3), corners.pop_back();
@@ -184,7 +185,7 @@ Polygon StiffeningOutline(const PlateContourInput& in, std::vector<Corner>& corn
     case spf_rect_spec_v2: {
       const double L1 = in.form == spf_rect_spec_v1 ? Size(z, L"L1") : 0.0;
       const double h = (L1 > 0 && (H <= 0 || L1 < H)) ? L1 : H;
-      if (h <= 0) return error = L"the plate has no length", Polygon{};
+      if (h <= 0) return error = BuildReason(31917), Polygon{};
       const double s0 = H > 0 ? (H - h) / 2 : 0.0;
       corners = {cut, cut, {}, {}};
       return {{s0, 0}, {s0 + h, 0}, {s0 + h, a}, {s0, a}};
@@ -192,11 +193,11 @@ Polygon StiffeningOutline(const PlateContourInput& in, std::vector<Corner>& corn
     case spf_simple_plate: {
       // The whole gap; a width of 0: the whole width of the first face.
       const double width = a > 0 ? a : in.width;
-      if (H <= 0 || width <= 0) return error = L"the form needs two facing base faces", Polygon{};
+      if (H <= 0 || width <= 0) return error = BuildReason(31915), Polygon{};
       return {{0, 0}, {H, 0}, {H, width}, {0, width}};
     }
     default:
-      error = L"unknown form " + std::to_wstring(in.form);
+      error = BuildReason(31918, {std::to_wstring(in.form)});
       return {};
   }
 }
@@ -218,13 +219,13 @@ bool Inside(const Polygon& polygon, const MbCartPoint& point) {
 Polygon FlangedKneeOutline(const PlateContourInput& in, const FlangeEdge& flange, std::vector<Corner>& corners,
                            std::wstring& error) {
   const KneeFlange& f = in.flange;
-  if (!(f.bendRadius > 0)) return error = L"the flange's bend radius is not above zero", Polygon{};
+  if (!(f.bendRadius > 0)) return error = BuildReason(31919), Polygon{};
   if (f.useCut && f.cutType == kfct_round &&
       ((f.CutsEnd(1) && !(f.cutRadius1 > 0)) || (f.CutsEnd(2) && !(f.cutRadius2 > 0))))
-    return error = L"a round cut of the flange has no radius", Polygon{};
+    return error = BuildReason(31920), Polygon{};
   if (flange.start < 0 || flange.end > Distance(flange.from, flange.to) + 1e-9)
-    return error = L"a cut length of the flange is below zero", Polygon{};
-  if (flange.end - flange.start <= 1e-6) return error = L"the cuts leave no flange", Polygon{};
+    return error = BuildReason(31921), Polygon{};
+  if (flange.end - flange.start <= 1e-6) return error = BuildReason(31922), Polygon{};
   const VariableMap& z = in.sizes;
   const double a = Size(z, L"a"), b = Size(z, L"b");
   const Polygon plain{{0, 0}, {a, 0}, flange.from, flange.to, {0, b}};
@@ -237,7 +238,7 @@ Polygon FlangedKneeOutline(const PlateContourInput& in, const FlangeEdge& flange
   };
   const MbCartPoint inner1 = at(flange.start, depth), inner2 = at(flange.end, depth);
   if (!Inside(plain, inner1) || !Inside(plain, inner2))
-    return error = L"the flange's bend does not fit the plate", Polygon{};
+    return error = BuildReason(31923), Polygon{};
   Polygon p{{0, 0}, {a, 0}, flange.from, at(flange.start, 0), inner1, inner2, at(flange.end, 0), flange.to, {0, b}};
   corners.assign(p.size(), Corner{});
   corners[0] = InnerChamfer(in);
@@ -258,7 +259,7 @@ Polygon KneeOutline(const PlateContourInput& in, std::vector<Corner>& corners, s
       // concave (form 2) or convex (form 3).
       Polygon p{{0, 0}, {a, 0}, {a, d}};
       if (!AppendArc({a, d}, {e, b}, Size(z, L"R"), in.form == spf_knee_form3, p))
-        return error = L"the radius R is smaller than half the edge", Polygon{};
+        return error = BuildReason(31924), Polygon{};
       p.insert(p.end(), {{e, b}, {0, b}});
       corners.assign(p.size(), Corner{});
       corners[0] = InnerChamfer(in);
@@ -275,13 +276,13 @@ Polygon KneeOutline(const PlateContourInput& in, std::vector<Corner>& corners, s
       corners = {{}, {}, KneeCorner(in, L"c", L"r"), KneeCorner(in, L"c1", L"r1")};
       return {{0, 0}, {a, 0}, {a, d}, {0, d}};
     default:
-      error = L"unknown form " + std::to_wstring(in.form);
+      error = BuildReason(31918, {std::to_wstring(in.form)});
       return {};
   }
 }
 
 Polygon ButtKneeOutline(const PlateContourInput& in, std::wstring& error) {
-  if (in.form != bkf_trapezoid) return error = L"unknown form " + std::to_wstring(in.form), Polygon{};
+  if (in.form != bkf_trapezoid) return error = BuildReason(31918, {std::to_wstring(in.form)}), Polygon{};
   const VariableMap& z = in.sizes;
   return {{0, 0}, {Size(z, L"a"), 0}, {Size(z, L"a"), Size(z, L"c")}, {Size(z, L"d"), Size(z, L"b")}, {0, Size(z, L"b")}};
 }
@@ -294,7 +295,7 @@ Polygon Cleaned(const Polygon& p, std::wstring& error) {
     if (out.empty() || Distance(out.back(), q) > 1e-7) out.push_back(q);
   while (out.size() > 1 && Distance(out.front(), out.back()) <= 1e-7) out.pop_back();
   if (out.size() < 3 || PolygonArea(out) <= 1e-6) {
-    error = L"the sizes make no plate";
+    error = BuildReason(31925);
     return {};
   }
   return out;
@@ -564,7 +565,7 @@ std::vector<MbCartPoint> EnforcePlateContour(const PlateContourInput& input, std
   if (outline.empty()) return {};
   Polygon cornered;
   if (!ApplyCorners(outline, corners, cornered)) {
-    error = L"a chamfer or rounding does not fit the plate";
+    error = BuildReason(31926);
     return {};
   }
   return Cleaned(cornered, error);
@@ -590,7 +591,7 @@ std::optional<FlangeEdge> KneeFlangeEdge(const PlateContourInput& input) {
 std::vector<MbCartPoint> KneeFlangeSection(const KneeFlange& flange, double thickness, std::wstring& error) {
   const double t = thickness, r = flange.bendRadius, k = t + r;
   if (!(flange.width > k + 1e-6) || !std::isfinite(flange.width)) {
-    error = L"the flange is not wider than the plate's thickness and the bend radius";
+    error = BuildReason(31927);
     return {};
   }
   std::vector<MbCartPoint> section;

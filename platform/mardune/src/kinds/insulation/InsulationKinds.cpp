@@ -336,18 +336,18 @@ struct LayerFrame {
 // facing the middle of the layers (the side kept).
 std::optional<MbPlacement3D> LinePlane(const MbCurve3D& line, const LayerFrame& frame, std::wstring& why) {
   if (!frame.across) {
-    why = L"a border line of the insulation needs the faces of a surface insulation";
+    why = BuildReason(31930);
     return std::nullopt;
   }
   if (!line.IsStraight()) {
-    why = L"a border curve of the insulation must be straight";
+    why = BuildReason(31931);
     return std::nullopt;
   }
   const MbCartPoint3D start = line.GetLimitPoint(1);
   const MbVector3D along = (line.GetLimitPoint(2) - start).Normalized();
   MbVector3D normal = along | *frame.across;
   if (!normal.Normalize()) {
-    why = L"a border line of the insulation runs along its thickness";
+    why = BuildReason(31932);
     return std::nullopt;
   }
   if ((frame.middle - start) * normal < 0.0) normal = -normal;
@@ -448,10 +448,10 @@ private:
 SPtr<MbSolid> CurveCut(const MbCurve3D& curve, const LayerFrame& frame, const MbCube& box, double offset,
                        bool keepOther, std::wstring& why) {
   if (!frame.across) {
-    why = L"a border line of the insulation needs the faces of a surface insulation";
+    why = BuildReason(31930);
     return nullptr;
   }
-  why = L"a border curve of the insulation runs along its thickness or turns back across itself";
+  why = BuildReason(31933);
   MbPlacement3D place;
   if (!place.Init(curve.GetLimitPoint(1), *frame.across)) return nullptr;
   std::vector<MbCartPoint3D> points;
@@ -495,7 +495,7 @@ SPtr<MbSolid> CurveCut(const MbCurve3D& curve, const LayerFrame& frame, const Mb
 // object with a body is bounded by its body's first planar face.
 std::optional<MbPlacement3D> InsulationBorderPlane(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref,
                                                    const LayerFrame& frame, std::wstring& why) {
-  why = L"a border of the insulation is missing or not planar";
+  why = BuildReason(31934);
   const IModelObjectPtr object = ref.object ? context.Resolve(ref) : IModelObjectPtr();
   if (!object) return std::nullopt;
   if (const IEdgePtr edge{object}) {
@@ -545,46 +545,46 @@ bool FinishLayers(zkapi::IBuildContext& context, const IInsulationObjectParam& p
   }
   for (const zkapi::ObjectRef& ref : params.GetSubstractedBodies()) {
     const SPtr<MbSolid> subtracted = BodySolid(context, ref);
-    if (!subtracted) return Fail(context, L"a body subtracted from the insulation is missing");
+    if (!subtracted) return Fail(context, BuildReason(31935));
     std::vector<SPtr<MbSolid>> kept;
     for (const SPtr<MbSolid>& layer : layers)
       if (SPtr<MbSolid> cut = BooleanSolid(*layer, *subtracted, MbeBooleanType::Cut)) kept.push_back(cut);
     layers = std::move(kept);
   }
-  if (layers.empty()) return Fail(context, L"nothing of the insulation is left");
+  if (layers.empty()) return Fail(context, BuildReason(31936));
   for (std::size_t i = 0; i < layers.size(); ++i) context.AddResultBody(static_cast<std::uint32_t>(i + 1), layers[i]);
   return true;
 }
 
 bool CheckThick(zkapi::IBuildContext& context, double thick) {
   if (std::isfinite(thick) && thick >= kMinInsulationThick && thick <= kMaxInsulationThick) return true;
-  return Fail(context, L"the insulation's thickness must be from 0.001 to 100000 mm");
+  return Fail(context, BuildReason(31937));
 }
 
 // ---- builders
 
 bool BuildSurfaceInsulation(zkapi::IBuildContext& context) {
   const ISurfaceInsulationObjectParamPtr params = ParamsOf<ISurfaceInsulationObjectParam>(context);
-  if (!params) return Fail(context, L"the insulation has no parameters");
+  if (!params) return Fail(context, BuildReason(31938));
   const double thick = params->GetThick();
   if (!CheckThick(context, thick)) return false;
   InsulationRefList faces;
   std::vector<MbCartPoint> points;
   params->GetBaseFaces(faces, points);
-  if (faces.empty()) return Fail(context, L"the insulation has no faces to lie on");
+  if (faces.empty()) return Fail(context, BuildReason(31939));
   const InsulationThickDirection direction = params->GetThickDir();
   std::vector<SPtr<MbSolid>> layers;
   std::optional<MbVector3D> across;
   for (const zkapi::ObjectRef& ref : faces) {
     const SPtr<MbFace> face = MathFace(context, ref);
-    if (!face) return Fail(context, L"a face the insulation lies on is missing");
+    if (!face) return Fail(context, BuildReason(31940));
     if (!across) across = InsulationLayerAcross(*face);
     std::string error;
     for (double side : {1.0, -1.0}) {
       const bool wanted = direction == itd_both || (side > 0 ? direction != itd_reverse : direction == itd_reverse);
       if (!wanted) continue;
       const SPtr<MbSolid> layer = ThickenFaceSolid(*face, side * thick, &error);
-      if (!layer) return Fail(context, L"the layer on a face cannot be made: " + Reason(error));
+      if (!layer) return Fail(context, BuildReason(31941, {Reason(error)}));
       layers.push_back(layer);
     }
   }
@@ -602,26 +602,26 @@ SPtr<MbSolid> BodyLayer(const MbSolid& body, double thick, InsulationThickDirect
 
 bool BuildBodyInsulation(zkapi::IBuildContext& context) {
   const IBodyInsulationObjectParamPtr params = ParamsOf<IBodyInsulationObjectParam>(context);
-  if (!params) return Fail(context, L"the insulation has no parameters");
+  if (!params) return Fail(context, BuildReason(31938));
   const double thick = params->GetThick();
   if (!CheckThick(context, thick)) return false;
   const InsulationRefList bodies = params->GetBodies();
-  if (bodies.empty()) return Fail(context, L"the insulation has no bodies to cover");
+  if (bodies.empty()) return Fail(context, BuildReason(31942));
   const InsulationThickDirection direction = params->GetThickDir();
   std::vector<SPtr<MbSolid>> layers;
   for (const zkapi::ObjectRef& ref : bodies) {
     const SPtr<MbSolid> body = BodySolid(context, ref);
-    if (!body) return Fail(context, L"a body the insulation covers is missing");
+    if (!body) return Fail(context, BuildReason(31943));
     std::string error;
     SPtr<MbSolid> layer = BodyLayer(*body, thick, direction, error);
-    if (!layer) return Fail(context, L"the layer around a body cannot be made: " + Reason(error));
+    if (!layer) return Fail(context, BuildReason(31944, {Reason(error)}));
     layers.push_back(layer);
   }
   // An excluded face is left bare: what lies over it, as far as the layer
   // reaches, goes.
   for (const zkapi::ObjectRef& ref : params->GetExFaces()) {
     const SPtr<MbFace> face = MathFace(context, ref);
-    if (!face) return Fail(context, L"an excluded face of the insulation is missing");
+    if (!face) return Fail(context, BuildReason(31945));
     std::string error;
     const double reach = direction == itd_normal ? thick : -thick;
     SPtr<MbSolid> bare = ThickenFaceSolid(*face, reach, &error);
@@ -629,7 +629,7 @@ bool BuildBodyInsulation(zkapi::IBuildContext& context) {
       const SPtr<MbSolid> other = ThickenFaceSolid(*face, thick, &error);
       bare = other ? BooleanSolid(*bare, *other, MbeBooleanType::Union, &error) : nullptr;
     }
-    if (!bare) return Fail(context, L"an excluded face cannot be left bare: " + Reason(error));
+    if (!bare) return Fail(context, BuildReason(31946, {Reason(error)}));
     for (SPtr<MbSolid>& layer : layers)
       if (SPtr<MbSolid> cut = BooleanSolid(*layer, *bare, MbeBooleanType::Cut)) layer = cut;
   }
@@ -649,28 +649,28 @@ SPtr<MbSolid> ProfileLayer(const IMetalStructObject3DParam& profile, const MbReg
 
 bool BuildProfileInsulation(zkapi::IBuildContext& context) {
   const IProfileInsulationObjectParamPtr params = ParamsOf<IProfileInsulationObjectParam>(context);
-  if (!params) return Fail(context, L"the insulation has no parameters");
+  if (!params) return Fail(context, BuildReason(31938));
   const InsulationRefList profiles = params->GetProfiles();
-  if (profiles.empty()) return Fail(context, L"the insulation has no profiles to cover");
+  if (profiles.empty()) return Fail(context, BuildReason(31947));
   std::vector<SPtr<MbSolid>> layers;
   for (const zkapi::ObjectRef& ref : profiles) {
     const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
     if (body) context.GetBodySolid(body);
     const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
     const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
-    if (!profile) return Fail(context, L"a profile the insulation covers is missing");
+    if (!profile) return Fail(context, BuildReason(31948));
     SPtr<MbRegion> schema = params->GetProfileSchema(ref);
     if (!schema)
-      return Fail(context, L"a profile of the insulation has no insulation schema that can be made at its thickness");
+      return Fail(context, BuildReason(31949));
     // The profile's section changed since: the schema is fitted to it anew.
     if (const auto* view = dynamic_cast<const ProfileInsulationView*>(params.get());
         view && view->SchemaOutOfStep(ref, *profile)) {
       schema = FitSchema(params->GetSchemaFile(), body, {{kThicknessVariable, params->GetThick()}});
-      if (!schema) return Fail(context, L"the insulation schema cannot be fitted to the profile's new section");
+      if (!schema) return Fail(context, BuildReason(31950));
     }
     std::string error;
     const SPtr<MbSolid> layer = ProfileLayer(*profile, *schema, error);
-    if (!layer) return Fail(context, L"the layer along a profile cannot be made: " + Reason(error));
+    if (!layer) return Fail(context, BuildReason(31951, {Reason(error)}));
     layers.push_back(layer);
   }
   return FinishLayers(context, *params, std::move(layers));

@@ -56,7 +56,10 @@ TEST(HoleGrid, CountsStepsAndSchemes) {
   }
 }
 
-TEST(HoleGrid, ExcludedPointsTurnsAndBounds) {
+// The grid's refusals are the plug-in's texts: the fixture loads them.
+class HoleGridTexts : public PluginTest {};
+
+TEST_F(HoleGridTexts, ExcludedPointsTurnsAndBounds) {
   HoleGrid grid;
   grid.n1 = grid.n2 = 2;
   grid.excluded = {GridPointIndex(1, 1)};

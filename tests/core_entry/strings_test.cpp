@@ -256,6 +256,10 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14302, {std::wstring(L"GOST 5915-70"), std::wstring(L"drilled"), std::wstring(L"object 42")}},
       {14304, name},  // the question before a parameter row is replaced (asked for by number)
       {13619, name},  // the faults of the fastener files of a kit (asked for by number)
+      // a hole that cannot be drilled or cut: the kernel's reason (asked for by number)
+      {18650, name},
+      {18651, name},
+      {18652, name},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -8,6 +8,7 @@
 #include "gemkern/Tolerance.h"
 #include "mardune/Converters.h"
 #include "mardune/PlateOperations.h"
+#include "mardune/ZelkorAppl.h"
 
 namespace mardune {
 
@@ -61,7 +62,7 @@ SPtr<MbRegion> Grown(const MbRegion& region, double distance, std::wstring& erro
   const SPtr<MbContour> grown =
       outer ? OffsetContour(*outer, -distance, Math::metricRegion, Math::metricRegion, true) : nullptr;
   if (!grown) {
-    error = L"the opening cannot be grown by the margin";
+    error = PunctureReason(31870);
     return nullptr;
   }
   return SPtr<MbRegion>(new MbRegion(*grown));
@@ -82,6 +83,10 @@ SPtr<MbSolid> Between(const MbSolid& solid, const MbVector3D& normal, double low
 
 }  // namespace
 
+std::wstring PunctureReason(int id, const std::vector<std::wstring>& values) {
+  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), {values.begin(), values.end()});
+}
+
 SPtr<MbSolid> OpeningPrism(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
                            const MbSolid& plate, std::wstring& error) {
   double low = 0, high = 0;
@@ -95,7 +100,7 @@ std::vector<SPtr<MbSolid>> ContourOpeningTools(const MbSolid& solid, const MbPla
   for (std::size_t i = 0; i < contours.size(); ++i) {
     MbRegion opening(*contours[i]);
     if (!contours[i]->IsClosed() || !opening.SetCorrect()) {
-      error = L"opening " + std::to_wstring(i + 1) + L" is not a closed contour";
+      error = PunctureReason(31871, {std::to_wstring(i + 1)});
       return {};
     }
     const SPtr<MbSolid> prism = OpeningPrism(plane, plane.GetAxisZ(), opening, solid, error);
@@ -113,7 +118,7 @@ SPtr<MbSolid> CutContourOpenings(const SPtr<MbSolid>& solid, const MbPlacement3D
   // opening cut before it again.
   std::string reason;
   const SPtr<MbSolid> result = BooleanSolid(*solid, prisms, MbeBooleanType::Cut, &reason);
-  if (!result) error = L"the openings cannot be cut: " + Converters::FromUtf8(reason);
+  if (!result) error = PunctureReason(31872, {Converters::FromUtf8(reason)});
   return result;
 }
 
@@ -121,7 +126,7 @@ SPtr<MbSolid> PatchSolid(const MbPlacement3D& sectionPlace, const MbVector3D& ax
                          double margin, const MbSolid& plate, std::wstring& error) {
   MbVector3D normal;
   if (!PlateNormal(plate, axis, normal)) {
-    error = L"the plate has no face across the profile";
+    error = PunctureReason(31873);
     return nullptr;
   }
   double low = 0, high = 0;

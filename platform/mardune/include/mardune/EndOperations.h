@@ -143,10 +143,6 @@ std::vector<SPtr<MbSolid>> RoundingTools(const CornerFrame& frame, double radius
 // bevel and the body's axis.
 double ChamferLength2(ChamferType type, double length1, double length2, double angleDegrees);
 
-// Why an end operation cannot be built, in the interface language (framework
-// texts 31840 to 31846).
-std::wstring EndOperationReason(int id);
-
 // Cuts every tool from the solid; nullptr with a reason when a cut fails.
 SPtr<MbSolid> CutTools(SPtr<MbSolid> solid, const std::vector<SPtr<MbSolid>>& tools, std::wstring& error);
 

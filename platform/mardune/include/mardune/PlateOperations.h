@@ -119,10 +119,6 @@ std::vector<SPtr<MbSolid>> ContourOpeningTools(const MbSolid& solid, const MbPla
 // (error set) when a contour is not closed or the cut fails.
 SPtr<MbSolid> CutContourOpenings(const SPtr<MbSolid>& solid, const MbPlacement3D& plane,
                                  const MbContourPtrList& contours, std::wstring& error);
-// Why a puncture, its patch or an unstitch cannot be built, in the interface
-// language (framework texts 31870 to 31885), its placeholders filled in order.
-std::wstring PunctureReason(int id, const std::vector<std::wstring>& values = {});
-
 // The pieces of a solid split by planes (each piece on either side of each
 // plane); the solid itself when no plane crosses it.
 std::vector<SPtr<MbSolid>> SplitByPlanes(const SPtr<MbSolid>& solid, const std::vector<MbPlacement3D>& planes);

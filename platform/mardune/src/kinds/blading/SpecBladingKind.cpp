@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "KindSupport.h"
 #include "MetalStructRecord.h"
 #include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
@@ -36,11 +37,6 @@ constexpr const wchar_t* kAngle2Pos = L"angle2Pos";
 constexpr const wchar_t* kPlatePos = L"platePos";
 constexpr const wchar_t* kBodies = L"bodies";
 
-// Why a blading cannot be built, in the interface language (framework texts
-// 31820 to 31834), its placeholders filled in order.
-std::wstring BladingReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {}) {
-  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
-}
 
 bool IsDimensionKey(const std::wstring& key) { return key.rfind(kDimensionPrefix, 0) == 0; }
 
@@ -157,7 +153,7 @@ std::optional<Seat> SeatOnProfile(const IUserParameters& profile, SpecificPointT
                                   std::wstring& error) {
   const std::optional<ProfileGeometry> geometry = GeometryOfRecord(profile, &error);
   if (!geometry) {
-    error = BladingReason(31820, {error});
+    error = BuildReason(31820, {error});
     return std::nullopt;
   }
   const ConstructionRelativePos butt = begin ? crp_buttBegin : crp_buttEnd;
@@ -183,7 +179,7 @@ std::optional<Seat> SeatOnPlate(const IUserParameters& plate, SpecificPointType 
                                 std::wstring& error) {
   const std::optional<PlateGeometry> geometry = PlateGeometry::Make(plate, &error);
   if (!geometry) {
-    error = BladingReason(31821, {error});
+    error = BuildReason(31821, {error});
     return std::nullopt;
   }
   const MbPlacement3D& frame = geometry->Frame();
@@ -205,7 +201,7 @@ std::optional<Seat> SeatOnStiffeningPlate(const IUserParametersPtr& plate, Speci
       outline ? SheetCornerPoints(outline->lower, outline->box, outline->thickness) : nullptr;
   Seat seat;
   if (!corners || !corners->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, type, seat.point)) {
-    error = BladingReason(31822);
+    error = BuildReason(31822);
     return std::nullopt;
   }
   const MbVector3D normal = outline->lower.GetAxisZ();
@@ -262,7 +258,7 @@ SPtr<MbSolid> Cut(const SPtr<MbSolid>& solid, const MbCartPoint3D& origin, const
   std::string reason;
   SPtr<MbSolid> result = CutSolidByPlane(*solid, [&] { MbPlacement3D plane; plane.Init(origin, keepSide); return plane; }(), true, &reason);
   if (!result)
-    error = BladingReason(31823);
+    error = BuildReason(31823);
   return result;
 }
 
@@ -279,7 +275,7 @@ SPtr<MbSolid> CornerCut(const SPtr<MbSolid>& solid, const MbCartPoint3D& corner,
                         double to, std::wstring& error) {
   MbPlacement3D place;
   if (!place.InitXY(corner + through * from, a, b, true)) {
-    error = BladingReason(31824);
+    error = BuildReason(31824);
     return nullptr;
   }
   const MbPolygonRegion triangle{{{-mA, -mB}, {c + mB, -mB}, {-mA, c + mA}}};
@@ -287,7 +283,7 @@ SPtr<MbSolid> CornerCut(const SPtr<MbSolid>& solid, const MbCartPoint3D& corner,
   const SPtr<MbSolid> tool = ExtrudeSolid(place, triangle, through * (to - from), &reason);
   SPtr<MbSolid> result = tool ? BooleanSolid(*solid, *tool, MbeBooleanType::Cut, &reason) : nullptr;
   if (!result)
-    error = BladingReason(31824);
+    error = BuildReason(31824);
   return result;
 }
 
@@ -345,7 +341,7 @@ SPtr<MbSolid> MakePiece(const PieceSpec& spec, const Seat& seat, std::wstring& e
   NamedFaces faces;
   if (templateName.empty() ||
       !ShapeContourBuilder::CalcShapeContour(cba_Other, templateName, sizes, contours, faces, &error)) {
-    error = BladingReason(31825, {error.empty() ? BladingReason(31826) : error});
+    error = BuildReason(31825, {error.empty() ? BuildReason(31826) : error});
     return nullptr;
   }
   const std::optional<ProfileSection> section = ProfileSection::Make(contours, &error);
@@ -353,7 +349,7 @@ SPtr<MbSolid> MakePiece(const PieceSpec& spec, const Seat& seat, std::wstring& e
   if (!section)
     return nullptr;
   if (!(length > 0.0) || !Math::InModelExtent(length)) {
-    error = BladingReason(31827);
+    error = BuildReason(31827);
     return nullptr;
   }
   const MbRect& box = section->Box();
@@ -374,7 +370,7 @@ SPtr<MbSolid> MakePiece(const PieceSpec& spec, const Seat& seat, std::wstring& e
   SPtr<MbSolid> solid =
       ExtrudeSolid(MbPlacement3D(origin, along, x), section->Region(), along * length, &reason);
   if (!solid) {
-    error = BladingReason(31828);
+    error = BuildReason(31828);
     return nullptr;
   }
   if (angle) {
@@ -405,11 +401,6 @@ SPtr<MbSolid> MakePiece(const PieceSpec& spec, const Seat& seat, std::wstring& e
   return Cut(solid, start, keep, error);
 }
 
-bool Fail(zkapi::IBuildContext& context, const std::wstring& error) {
-  context.SetError(error);
-  return false;
-}
-
 const bool kRegistered = [] {
   zkhost::RegisterParameterView(kSpecBladingKind, MakeSpecBladingParamView);
   ShapeBuilders::Register(kSpecBladingKind, BuildSpecBlading);
@@ -433,13 +424,13 @@ std::optional<Seat> SeatOf(const IUserParameters& record, const FaceResolver& re
   const IUserParametersPtr profile(bodies.size() == 1 ? ZelkorAppl::GetObjByBody(IBodyPtr(resolve(bodies.front())))
                                                       : IModelObjectPtr());
   if (bodies.size() != 1)
-    error = BladingReason(31829);
+    error = BuildReason(31829);
   else if (points.size() != 1)
-    error = BladingReason(31830);
+    error = BuildReason(31830);
   else if (!(indent >= 0.0) || !Math::InModelExtent(indent))
-    error = BladingReason(31831);
+    error = BuildReason(31831);
   else if (!profile)
-    error = BladingReason(31832);
+    error = BuildReason(31832);
   if (!error.empty())
     return std::nullopt;
   const auto [point, begin] = *points.begin();
@@ -449,7 +440,7 @@ std::optional<Seat> SeatOf(const IUserParameters& record, const FaceResolver& re
     return SeatOnStiffeningPlate(profile, point, begin, resolve, error);
   if (IsMetalStructKind(profile->GetGUID()))
     return SeatOnProfile(*profile, point, begin, indent, error);
-  error = BladingReason(31833);
+  error = BuildReason(31833);
   return std::nullopt;
 }
 
@@ -466,7 +457,7 @@ std::optional<SpecBladingSeat> SpecBladingSeatOf(const IUserParametersPtr& recor
 bool BuildSpecBlading(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   if (!record)
-    return Fail(context, BladingReason(31834));
+    return Fail(context, BuildReason(31834));
   std::wstring error;
   const FaceResolver resolve = [&context](const zkapi::ObjectRef& ref) { return context.Resolve(ref); };
   const std::optional<Seat> seat = SeatOf(*record, resolve, error);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "KindSupport.h"
 #include "gemkern/MbArc.h"
 #include "gemkern/MbContour.h"
 #include "gemkern/MbLineSegment.h"
@@ -15,7 +16,6 @@
 
 namespace mardune {
 
-std::wstring EndOperationReason(int id) { return ZelkorAppl::LoadMarduneStr(id); }
 
 namespace {
 
@@ -91,7 +91,7 @@ SPtr<MbSolid> Prism(const MbCartPoint3D& origin, const MbVector3D& xAxis, const 
                     const MbRegion& region, const MbVector3D& along, std::wstring& error) {
   MbPlacement3D place;
   if (!place.InitXY(origin, xAxis, yAxis, true)) {
-    error = EndOperationReason(31840);
+    error = BuildReason(31840);
     return nullptr;
   }
   std::string reason;
@@ -154,7 +154,7 @@ std::optional<CornerFrame> CornerFrameOf(const ISpecificPoints3DParam& points, S
 
 std::vector<SPtr<MbSolid>> GrooveTools(const CornerFrame& frame, const GrooveSizes& sizes, std::wstring& error) {
   if (!Positive(sizes.length1) || !Positive(sizes.length2)) {
-    error = EndOperationReason(31841);
+    error = BuildReason(31841);
     return {};
   }
   const NotchPlace place(frame, sizes.direction);
@@ -204,7 +204,7 @@ double ChamferLength2(ChamferType type, double length1, double length2, double a
 std::vector<SPtr<MbSolid>> ChamferTools(const CornerFrame& frame, double length1, double length2, bool direction,
                                         std::wstring& error) {
   if (!Positive(length1) || !Positive(length2)) {
-    error = EndOperationReason(31842);
+    error = BuildReason(31842);
     return {};
   }
   const NotchPlace place(frame, direction);
@@ -221,7 +221,7 @@ std::vector<SPtr<MbSolid>> ChamferTools(const CornerFrame& frame, double length1
 
 std::vector<SPtr<MbSolid>> RoundingTools(const CornerFrame& frame, double radius, std::wstring& error) {
   if (!Positive(radius)) {
-    error = EndOperationReason(31843);
+    error = BuildReason(31843);
     return {};
   }
   const Across across = AcrossOf(frame, false);

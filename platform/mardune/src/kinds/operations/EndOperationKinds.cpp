@@ -2,6 +2,7 @@
 // over the record and their builders, registered when the framework loads.
 #include <cmath>
 
+#include "KindSupport.h"
 #include "MetalStructRecord.h"
 #include "gemkern/MbAxis3D.h"
 #include "mardune/RecordView.h"
@@ -141,14 +142,14 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   const IUserParametersPtr record = context.GetParameters();
   const IAPIObjectPtr view = record ? zkhost::MakeParameterObject(record) : IAPIObjectPtr();
   const ICornerPointsParamPtr corner(view);
-  if (!corner) return context.SetError(EndOperationReason(31844)), false;
+  if (!corner) return context.SetError(BuildReason(31844)), false;
   const zkapi::ObjectRef ref = corner->GetSingleThreadParam()->GetOperatedObject();
   const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
-  if (!body) return context.SetError(EndOperationReason(31845)), false;
+  if (!body) return context.SetError(BuildReason(31845)), false;
   SPtr<MbSolid> solid = context.GetBodySolid(body);
   const ISpecificPoints3DParamPtr points =
       SpecificPointsOfBody(body, [&](const zkapi::ObjectRef& face) { return context.Resolve(face); });
-  if (!solid || !points) return context.SetError(EndOperationReason(31846)), false;
+  if (!solid || !points) return context.SetError(BuildReason(31846)), false;
   std::vector<SPtr<MbSolid>> tools;
   std::wstring error;
   const bool throughBody = IsCutThroughBody(body);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KindSupport.h"
 #include "gemkern/MbContour.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/SolidMaker.h"
@@ -62,7 +63,7 @@ SPtr<MbRegion> Grown(const MbRegion& region, double distance, std::wstring& erro
   const SPtr<MbContour> grown =
       outer ? OffsetContour(*outer, -distance, Math::metricRegion, Math::metricRegion, true) : nullptr;
   if (!grown) {
-    error = PunctureReason(31870);
+    error = BuildReason(31870);
     return nullptr;
   }
   return SPtr<MbRegion>(new MbRegion(*grown));
@@ -83,10 +84,6 @@ SPtr<MbSolid> Between(const MbSolid& solid, const MbVector3D& normal, double low
 
 }  // namespace
 
-std::wstring PunctureReason(int id, const std::vector<std::wstring>& values) {
-  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), {values.begin(), values.end()});
-}
-
 SPtr<MbSolid> OpeningPrism(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
                            const MbSolid& plate, std::wstring& error) {
   double low = 0, high = 0;
@@ -100,7 +97,7 @@ std::vector<SPtr<MbSolid>> ContourOpeningTools(const MbSolid& solid, const MbPla
   for (std::size_t i = 0; i < contours.size(); ++i) {
     MbRegion opening(*contours[i]);
     if (!contours[i]->IsClosed() || !opening.SetCorrect()) {
-      error = PunctureReason(31871, {std::to_wstring(i + 1)});
+      error = BuildReason(31871, {std::to_wstring(i + 1)});
       return {};
     }
     const SPtr<MbSolid> prism = OpeningPrism(plane, plane.GetAxisZ(), opening, solid, error);
@@ -118,7 +115,7 @@ SPtr<MbSolid> CutContourOpenings(const SPtr<MbSolid>& solid, const MbPlacement3D
   // opening cut before it again.
   std::string reason;
   const SPtr<MbSolid> result = BooleanSolid(*solid, prisms, MbeBooleanType::Cut, &reason);
-  if (!result) error = PunctureReason(31872, {Converters::FromUtf8(reason)});
+  if (!result) error = BuildReason(31872, {Converters::FromUtf8(reason)});
   return result;
 }
 
@@ -126,7 +123,7 @@ SPtr<MbSolid> PatchSolid(const MbPlacement3D& sectionPlace, const MbVector3D& ax
                          double margin, const MbSolid& plate, std::wstring& error) {
   MbVector3D normal;
   if (!PlateNormal(plate, axis, normal)) {
-    error = PunctureReason(31873);
+    error = BuildReason(31873);
     return nullptr;
   }
   double low = 0, high = 0;

@@ -194,13 +194,13 @@ bool ProfileAxis(const IBodyPtr& body, MbPlacement3D& place, MbVector3D& axis) {
 // Cuts the openings an import gave out of every plate.
 bool BuildImportPuncture(zkapi::IBuildContext& context, IPunctureOperationParam& params) {
   const std::optional<MbPlacement3D> plane = params.GetImportPlane();
-  if (!plane) return Fail(context, PunctureReason(31874));
+  if (!plane) return Fail(context, BuildReason(31874));
   const MbContourPtrList contours = params.GetImportParam()->GetImportContours();
-  if (contours.empty()) return Fail(context, PunctureReason(31875));
+  if (contours.empty()) return Fail(context, BuildReason(31875));
   for (const zkapi::ObjectRef& cutting : params.GetCuttingObjects()) {
     SPtr<MbSolid> plate;
     const IBodyPtr body = SolidBody(context, cutting, plate);
-    if (!body) return Fail(context, PunctureReason(31876));
+    if (!body) return Fail(context, BuildReason(31876));
     std::wstring error;
     const SPtr<MbSolid> cut = CutContourOpenings(plate, *plane, contours, error);
     if (!cut) return Fail(context, error);
@@ -220,13 +220,13 @@ SPtr<MbRegion> OpeningOf(const IPunctureOperationParam& params, const zkapi::Obj
 
 bool BuildPuncture(zkapi::IBuildContext& context) {
   const IPunctureOperationParamPtr params = ParamsOf<IPunctureOperationParam>(context);
-  if (!params) return Fail(context, PunctureReason(31877));
+  if (!params) return Fail(context, BuildReason(31877));
   if (params->GetPunctureType() == PunctureType::byImportContours) return BuildImportPuncture(context, *params);
   std::wstring error;
   for (const zkapi::ObjectRef& cutting : params->GetCuttingObjects()) {
     SPtr<MbSolid> plate;
     const IBodyPtr body = SolidBody(context, cutting, plate);
-    if (!body) return Fail(context, PunctureReason(31876));
+    if (!body) return Fail(context, BuildReason(31876));
     for (const zkapi::ObjectRef& forming : params->GetFormingObjects()) {
       SPtr<MbSolid> profileSolid;
       const IBodyPtr profile = SolidBody(context, forming, profileSolid);
@@ -234,12 +234,12 @@ bool BuildPuncture(zkapi::IBuildContext& context) {
       MbPlacement3D place;
       MbVector3D axis;
       if (!opening && profile && params->GetSection(forming))
-        return Fail(context, PunctureReason(31878));
+        return Fail(context, BuildReason(31878));
       if (!opening || !profile || !ProfileAxis(profile, place, axis))
-        return Fail(context, PunctureReason(31879));
+        return Fail(context, BuildReason(31879));
       const SPtr<MbSolid> prism = OpeningPrism(place, axis, *opening, *plate, error);
       const SPtr<MbSolid> cut = prism ? BooleanSolid(*plate, *prism, MbeBooleanType::Cut) : nullptr;
-      if (!cut) return Fail(context, error.empty() ? PunctureReason(31880) : error);
+      if (!cut) return Fail(context, error.empty() ? BuildReason(31880) : error);
       plate = cut;
     }
     context.SetBodySolid(body, plate);
@@ -252,7 +252,7 @@ bool BuildPatch(zkapi::IBuildContext& context) {
   const zkapi::ObjectRef ref = params ? params->GetPuncture() : zkapi::ObjectRef();
   const IUserObject3DPtr puncture(ref.object ? context.Resolve(ref) : IModelObjectPtr());
   const IPunctureOperationParamPtr punctureParams(puncture ? puncture->GetParameterObject() : IAPIObjectPtr());
-  if (!punctureParams || !punctureParams->GetCanBePatched()) return Fail(context, PunctureReason(31881));
+  if (!punctureParams || !punctureParams->GetCanBePatched()) return Fail(context, BuildReason(31881));
   // The first opening of the first plate.
   SPtr<MbSolid> plate, profileSolid;
   const zkapi::ObjectRef forming = punctureParams->GetFormingObjects().front();
@@ -262,7 +262,7 @@ bool BuildPatch(zkapi::IBuildContext& context) {
   MbPlacement3D place;
   MbVector3D axis;
   if (!plateBody || !profile || !opening || !ProfileAxis(profile, place, axis))
-    return Fail(context, PunctureReason(31882));
+    return Fail(context, BuildReason(31882));
   std::wstring error;
   const SPtr<MbSolid> patch = PatchSolid(place, axis, *opening, params->GetMargin(), *plate, error);
   if (!patch) return Fail(context, error);
@@ -272,14 +272,14 @@ bool BuildPatch(zkapi::IBuildContext& context) {
 
 bool BuildUnstitch(zkapi::IBuildContext& context) {
   const IUnstitchOperationParamPtr params = ParamsOf<IUnstitchOperationParam>(context);
-  if (!params) return Fail(context, PunctureReason(31883));
+  if (!params) return Fail(context, BuildReason(31883));
   SPtr<MbSolid> plate;
   const IBodyPtr body = SolidBody(context, params->GetPlate(), plate);
-  if (!body) return Fail(context, PunctureReason(31884));
+  if (!body) return Fail(context, BuildReason(31884));
   std::vector<MbPlacement3D> planes;
   for (const zkapi::ObjectRef& border : params->GetBorders()) {
     const std::optional<MbPlacement3D> plane = BorderPlane(context, border);
-    if (!plane) return Fail(context, PunctureReason(31885));
+    if (!plane) return Fail(context, BuildReason(31885));
     planes.push_back(*plane);
   }
   // The plate keeps the first piece; the others are the unstitch's bodies.

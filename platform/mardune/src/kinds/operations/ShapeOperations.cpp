@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "KindSupport.h"
 #include "MetalStructRecord.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/ModelExtent.h"
@@ -170,11 +171,6 @@ IAPIObjectPtr MakeOperationParamView(const IUserParametersPtr& record) {
 
 std::wstring Wide(const std::string& text) { return Converters::FromUtf8(text); }
 
-// Why a cut or a length change cannot be built, in the interface language
-// (framework texts 31850 to 31865), its placeholders filled in order.
-std::wstring ShapeOperationReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {}) {
-  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
-}
 
 // The body an operation acts on, with its present solid.
 struct Operated {
@@ -186,7 +182,7 @@ std::optional<Operated> BodyOf(zkapi::IBuildContext& context, const zkapi::Objec
   const IBodyPtr body(ref.object != 0 ? context.Resolve(ref) : IModelObjectPtr());
   SPtr<MbSolid> solid = body ? context.GetBodySolid(body) : SPtr<MbSolid>();
   if (!solid) {
-    context.SetError(ShapeOperationReason(missingText));
+    context.SetError(BuildReason(missingText));
     return std::nullopt;
   }
   return Operated{body, solid};
@@ -204,12 +200,12 @@ double VolumeOf(const SPtr<MbSolid>& solid) { return solid ? solid->CalculateMas
 bool Apply(zkapi::IBuildContext& context, const Operated& operated, SPtr<MbSolid> result,
            const std::vector<zkapi::OperationSurface>& surfaces, const std::string& failure) {
   if (!result || VolumeOf(result) < kNoVolume) {
-    context.SetError(failure.empty() ? ShapeOperationReason(31854)
-                                     : ShapeOperationReason(31855, {Wide(failure)}));
+    context.SetError(failure.empty() ? BuildReason(31854)
+                                     : BuildReason(31855, {Wide(failure)}));
     return false;
   }
   if (!context.SetBodySolid(operated.body, result)) {
-    context.SetError(ShapeOperationReason(31856));
+    context.SetError(BuildReason(31856));
     return false;
   }
   context.NoteOperationSurfaces(operated.body, surfaces);
@@ -284,11 +280,11 @@ bool BuildLength(zkapi::IBuildContext& context) {
   std::wstring reason;
   const auto geometry = record ? GeometryOfRecord(*record, &reason) : std::nullopt;
   if (!geometry) {
-    context.SetError(record ? ShapeOperationReason(31857, {reason}) : ShapeOperationReason(31858));
+    context.SetError(record ? BuildReason(31857, {reason}) : BuildReason(31858));
     return false;
   }
   if (!geometry->Path().IsStraight()) {
-    context.SetError(ShapeOperationReason(31859));
+    context.SetError(BuildReason(31859));
     return false;
   }
   if (const double resulting = geometry->Path().Length() + view.GetExt1() + view.GetExt2();
@@ -332,7 +328,7 @@ bool BuildCut(zkapi::IBuildContext& context) {
   const auto directions = view.GetDirections();
   const auto shifts = view.GetBorderShifts();
   if (borders.empty() || directions.size() != borders.size()) {
-    context.SetError(ShapeOperationReason(31860));
+    context.SetError(BuildReason(31860));
     return false;
   }
   SPtr<MbSolid> solid = operated->solid;
@@ -345,7 +341,7 @@ bool BuildCut(zkapi::IBuildContext& context) {
     if (!border) continue;
     auto plane = zkapi::PlaneOfObject(border);
     if (!plane) {
-      context.SetError(ShapeOperationReason(31861, {std::to_wstring(i + 1)}));
+      context.SetError(BuildReason(31861, {std::to_wstring(i + 1)}));
       return false;
     }
     if (i < shifts.size()) plane->Move(shifts[i]);
@@ -369,7 +365,7 @@ bool BuildCut(zkapi::IBuildContext& context) {
     surfaces.push_back(surface);
   }
   if (solid && present == 0) {
-    context.SetError(ShapeOperationReason(31862));
+    context.SetError(BuildReason(31862));
     return false;
   }
   return Apply(context, *operated, solid, surfaces, failure);
@@ -404,7 +400,7 @@ bool BuildJointCut(zkapi::IBuildContext& context) {
   auto forming = BodyOf(context, view.GetFormingObject(), 31852);
   if (!forming) return false;
   if (zkapi::SameObject(operated->body, forming->body)) {
-    context.SetError(ShapeOperationReason(31863));
+    context.SetError(BuildReason(31863));
     return false;
   }
   std::string failure;
@@ -503,7 +499,7 @@ bool BuildAngleCut(zkapi::IBuildContext& context) {
   if (!operated) return false;
   const std::vector<Axis> own = AxesOf(context, operated->body);
   if (own.empty()) {
-    context.SetError(ShapeOperationReason(31864));
+    context.SetError(BuildReason(31864));
     return false;
   }
   SPtr<MbSolid> solid = operated->solid;
@@ -514,7 +510,7 @@ bool BuildAngleCut(zkapi::IBuildContext& context) {
     const auto joint = other && !zkapi::SameObject(other, operated->body) ? JointOf(own, AxesOf(context, other))
                                                                           : std::nullopt;
     if (!joint) {
-      context.SetError(ShapeOperationReason(31865));
+      context.SetError(BuildReason(31865));
       return false;
     }
     const MbCartPoint3D& meeting = joint->meeting;

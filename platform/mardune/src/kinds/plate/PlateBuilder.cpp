@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "KindSupport.h"
 #include "PlateRecord.h"
 #include "gemkern/MbAxis3D.h"
 #include "gemkern/ModelExtent.h"
@@ -25,11 +26,6 @@ void SetError(std::wstring* error, const std::wstring& text) {
     *error = text;
 }
 
-// Why a plate cannot be built, in the interface language (framework texts
-// 31600 to 31610), its placeholders filled in order.
-std::wstring PlateReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {}) {
-  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
-}
 
 // A planar object as the plate's plane sees it: the line where the two meet
 // and the plane's normal, which grows by 'scale' per unit of distance along
@@ -97,11 +93,11 @@ SPtr<MbRegion> RectangleRegion(const IUserParameters& record, std::wstring* erro
   const double length = GetDouble(record, kLength, 0.0);
   const double width = GetDouble(record, kWidth, 0.0);
   if (!(length > 0.0 && width > 0.0)) {
-    SetError(error, PlateReason(31600));
+    SetError(error, BuildReason(31600));
     return nullptr;
   }
   if (!Math::InModelExtent(MbCartPoint3D(length, width, 0.0))) {
-    SetError(error, PlateReason(31601, {std::to_wstring(std::llround(Math::modelExtent))}));
+    SetError(error, BuildReason(31601, {std::to_wstring(std::llround(Math::modelExtent))}));
     return nullptr;
   }
   SPtr<MbContour> contour(new MbContour());
@@ -121,13 +117,13 @@ SPtr<MbRegion> RectangleRegion(const IUserParameters& record, std::wstring* erro
 SPtr<MbRegion> SketchRegion(const IUserParameters& record, std::wstring* error) {
   const std::optional<MbContourPtrList> loops = ContoursOfBytes(GetBytes(record, kSketchLoops));
   if (!loops || loops->empty()) {
-    SetError(error, PlateReason(31602));
+    SetError(error, BuildReason(31602));
     return nullptr;
   }
   std::wstring reason;
   const std::optional<ProfileSection> section = ProfileSection::Make(*loops, &reason);
   if (!section) {
-    SetError(error, PlateReason(31603));
+    SetError(error, BuildReason(31603));
     return nullptr;
   }
   SPtr<MbRegion> region(new MbRegion(section->Region()));
@@ -143,7 +139,7 @@ bool IsImported(const IUserParameters& record) { return GetInt(record, kAssortTy
 SPtr<MbRegion> ImportRegion(const IUserParameters& record, std::wstring* error) {
   const std::optional<MbContourPtrList> loops = ContoursOfBytes(GetBytes(record, kSectionContours));
   if (!loops || loops->empty()) {
-    SetError(error, PlateReason(31604));
+    SetError(error, BuildReason(31604));
     return nullptr;
   }
   const std::optional<ProfileSection> section = ProfileSection::Make(*loops, error);
@@ -264,17 +260,17 @@ PlateGeometry::PlateGeometry(MbPlacement3D frame, SPtr<MbRegion> region, double 
 std::optional<PlateGeometry> PlateGeometry::Make(const IUserParameters& record, std::wstring* error) {
   const double thickness = GetDouble(record, kThickness, 0.0);
   if (!(thickness > 0.0)) {
-    SetError(error, PlateReason(31605));
+    SetError(error, BuildReason(31605));
     return std::nullopt;
   }
   if (!Math::InModelExtent(MbCartPoint3D(thickness, 0, 0))) {
-    SetError(error, PlateReason(31606));
+    SetError(error, BuildReason(31606));
     return std::nullopt;
   }
   const bool sketch = HasSketch(record);
   std::optional<MbPlacement3D> frame = sketch ? GetPlace(record, kSketchPlace) : PointOnSurfaceFrame(record);
   if (!frame) {
-    SetError(error, PlateReason(31607));
+    SetError(error, BuildReason(31607));
     return std::nullopt;
   }
   SPtr<MbRegion> region = sketch               ? SketchRegion(record, error)
@@ -311,14 +307,14 @@ SPtr<MbSolid> PlateGeometry::MakeSolid(std::wstring* error, MbeSolidCheck check)
   SPtr<MbSolid> solid =
       ExtrudeSolid(LowerFace(), *m_region, LowerFace().GetAxisZ() * m_thickness, &reason, check);
   if (!solid)
-    SetError(error, PlateReason(31608, {Converters::FromUtf8(reason)}));
+    SetError(error, BuildReason(31608, {Converters::FromUtf8(reason)}));
   return solid;
 }
 
 bool BuildPlateStruct(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   if (!record) {
-    context.SetError(PlateReason(31609));
+    context.SetError(BuildReason(31609));
     return false;
   }
   FollowPlatePoint(*record, [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); });
@@ -329,7 +325,7 @@ bool BuildPlateStruct(zkapi::IBuildContext& context) {
   if (solid)
     solid = TrimByBorders(context, *record, *plate, solid);
   if (!solid) {
-    context.SetError(error.empty() ? PlateReason(31610) : error);
+    context.SetError(error.empty() ? BuildReason(31610) : error);
     return false;
   }
   context.AddResultBody(1, solid);

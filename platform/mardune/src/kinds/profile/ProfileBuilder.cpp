@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "KindSupport.h"
 #include "MetalStructRecord.h"
 #include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
@@ -27,14 +28,9 @@ void SetError(std::wstring* error, const std::wstring& text) {
     *error = text;
 }
 
-// Why a profile cannot be built, in the interface language (framework texts
-// 31800 to 31819), its placeholders filled in order.
-std::wstring ProfileReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {}) {
-  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
-}
 
 // A text saying what lies outside the model extent, given the extent.
-std::wstring OutsideExtent(int id) { return ProfileReason(id, {std::to_wstring(std::llround(Math::modelExtent))}); }
+std::wstring OutsideExtent(int id) { return BuildReason(id, {std::to_wstring(std::llround(Math::modelExtent))}); }
 
 bool PieceInExtent(const MetalStructPathPiece& piece) {
   return Math::InModelExtent(piece.p1) && Math::InModelExtent(piece.p2) &&
@@ -57,14 +53,14 @@ void TurnFrame(MbPlacement3D& frame, const MbVector3D& from, const MbVector3D& t
 SPtr<MbCurve3D> PieceCurve(const MetalStructPathPiece& piece, std::wstring* error) {
   if (piece.kind == MetalStructPathPiece::Line) {
     if (piece.p1.DistanceToPoint(piece.p2) < kMinPieceLength) {
-      SetError(error, ProfileReason(31803));
+      SetError(error, BuildReason(31803));
       return {};
     }
     return SPtr<MbCurve3D>(new MbLineSegment3D(piece.p1, piece.p2));
   }
   SPtr<MbArc3D> arc = MbArc3D::Create(piece.p1, piece.p2, piece.p3);
   if (!arc)
-    SetError(error, ProfileReason(31804));
+    SetError(error, BuildReason(31804));
   return arc;
 }
 
@@ -83,7 +79,7 @@ void CarryFrame(MbPlacement3D& frame, const MetalStructPathPiece& piece, const M
 
 std::optional<MbContourPtrList> CatalogueContours(const std::vector<std::uint8_t>& packed, std::wstring* error) {
   if (packed.empty()) {
-    SetError(error, ProfileReason(31805));
+    SetError(error, BuildReason(31805));
     return std::nullopt;
   }
   std::wstring reason;
@@ -93,7 +89,7 @@ std::optional<MbContourPtrList> CatalogueContours(const std::vector<std::uint8_t
   if (!section ||
       !ShapeContourBuilder::CalcShapeContour(cba_Other, section->standard.code, section->Sizes(), contours, faces,
                                              &reason)) {
-    SetError(error, ProfileReason(31806, {reason}));
+    SetError(error, BuildReason(31806, {reason}));
     return std::nullopt;
   }
   return contours;
@@ -103,7 +99,7 @@ std::optional<MbContourPtrList> UserContours(const std::vector<std::uint8_t>& pa
   std::wstring reason;
   const std::optional<UserSection> section = UnpackUserSection(packed, &reason);
   if (!section) {
-    SetError(error, ProfileReason(31807, {reason}));
+    SetError(error, BuildReason(31807, {reason}));
     return std::nullopt;
   }
   return section->region->GetContours();
@@ -127,7 +123,7 @@ std::optional<ProfileSection> ProfileSection::Make(const MbContourPtrList& conto
     return std::nullopt;
   }
   if (region->GetContoursCount() == 0 || !region->SetCorrect()) {
-    SetError(error, ProfileReason(31808));
+    SetError(error, BuildReason(31808));
     return std::nullopt;
   }
   return ProfileSection(region);
@@ -191,11 +187,11 @@ MbPlacement3D ProfilePath::DefaultFrame(const MbCartPoint3D& origin, const MbVec
 
 std::optional<ProfilePath> ProfilePath::Make(const std::vector<MetalStructPathPiece>& pieces, std::wstring* error) {
   if (pieces.empty()) {
-    SetError(error, ProfileReason(31809));
+    SetError(error, BuildReason(31809));
     return std::nullopt;
   }
   if (pieces.size() > Math::maxPathPieces) {
-    SetError(error, ProfileReason(31810, {std::to_wstring(Math::maxPathPieces)}));
+    SetError(error, BuildReason(31810, {std::to_wstring(Math::maxPathPieces)}));
     return std::nullopt;
   }
   if (!std::all_of(pieces.begin(), pieces.end(), PieceInExtent)) {
@@ -213,7 +209,7 @@ std::optional<ProfilePath> ProfilePath::Make(const std::vector<MetalStructPathPi
     SPtr<MbContour3D> chain(new MbContour3D);
     for (const auto& curve : curves)
       if (!chain->AddSegment(curve)) {
-        SetError(error, ProfileReason(31811));
+        SetError(error, BuildReason(31811));
         return std::nullopt;
       }
     path = chain;
@@ -266,7 +262,7 @@ SPtr<MbSolid> ProfileGeometry::MakeSolid(std::wstring* error, MbeSolidCheck chec
                             ? ExtrudeSolid(start, *region, start.GetAxisZ() * m_path.Length(), &reason, check)
                             : SweepSolid(start, *region, *m_path.Curve(), &reason, check);
   if (!solid)
-    SetError(error, ProfileReason(31812, {Converters::FromUtf8(reason)}));
+    SetError(error, BuildReason(31812, {Converters::FromUtf8(reason)}));
   return solid;
 }
 
@@ -289,7 +285,7 @@ std::optional<ProfileSection> DecodeSection(AssortmentType source, const std::ve
     default:
       contours = msrecord::ContoursOfBytes(packed);
       if (!contours)
-        SetError(error, ProfileReason(31813));
+        SetError(error, BuildReason(31813));
   }
   if (!contours)
     return std::nullopt;
@@ -363,7 +359,7 @@ std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstr
       const auto begin = point(true), end = point(false);
       if (begin && end)
         return ProfilePath::Straight(*begin, *end, error);
-      SetError(error, ProfileReason(31814));
+      SetError(error, BuildReason(31814));
       return std::nullopt;
     }
     case msb_PointAndVector: {
@@ -371,7 +367,7 @@ std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstr
       const auto direction = GetPoint(record, kDirection);
       const double length = GetDouble(record, kVectorLength, 0.0);
       if (!base || !direction || direction->AsVector().IsZero() || !(length > 0.0)) {
-        SetError(error, ProfileReason(31815));
+        SetError(error, BuildReason(31815));
         return std::nullopt;
       }
       const MbVector3D unit = direction->AsVector().Normalized();
@@ -381,7 +377,7 @@ std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstr
       if (GetBool(record, kSecondDirection, false)) {
         const double second = GetDouble(record, kSecondLength, 0.0);
         if (!(second >= 0.0)) {
-          SetError(error, ProfileReason(31816));
+          SetError(error, BuildReason(31816));
           return std::nullopt;
         }
         return ProfilePath::Straight(*base - unit * second, *base + along, error);
@@ -394,11 +390,11 @@ std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstr
       const auto pieces = GetPieces(record);
       if (pieces)
         return ProfilePath::Make(*pieces, error);
-      SetError(error, ProfileReason(31817));
+      SetError(error, BuildReason(31817));
       return std::nullopt;
     }
     default:
-      SetError(error, ProfileReason(31818));
+      SetError(error, BuildReason(31818));
       return std::nullopt;
   }
 }
@@ -518,7 +514,7 @@ SPtr<MbSolid> ProfileSolid(const IUserParameters& record, bool preview, std::wst
 
 bool BuildMetalStruct(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
-  std::wstring error = ProfileReason(31819);
+  std::wstring error = BuildReason(31819);
   if (record) {
     const ModelResolver resolve = [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); };
     FollowProfilePoints(*record, resolve);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "FacetSolids.h"
+#include "KindSupport.h"
 #include "SheetRecord.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/MbPlacement3D.h"
@@ -24,17 +25,13 @@ namespace {
 
 using namespace mardune::msrecord;
 using namespace mardune::sheetrecord;
+using mardune::BuildReason;
 using Polygon = std::vector<MbCartPoint3D>;
 
 constexpr double kTolerance = 1e-6;
 
 std::wstring Number(std::size_t index) { return std::to_wstring(index + 1); }
 
-// Why a surface plate or belt cannot be built, in the interface language
-// (framework texts 31611 to 31632), its placeholders filled in order.
-std::wstring SheetReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {}) {
-  return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
-}
 std::wstring EndingNumber(bool first) { return first ? L"1" : L"2"; }
 
 // The points of a loop: each edge's points but its last.
@@ -90,7 +87,7 @@ SPtr<MbSolid> Extrude(const std::vector<Polygon>& loops, const MbVector3D& norma
   MbPlacement3D place;
   const MbVector3D x = loops.front()[1] - loops.front()[0];
   if (!place.Init(loops.front()[0] + normal * start, normal, x)) {
-    error = SheetReason(31616);
+    error = BuildReason(31616);
     return nullptr;
   }
   MbPolygonRegion region;
@@ -132,7 +129,7 @@ std::optional<std::vector<SheetFace>> ResolveFaces(zkapi::IBuildContext& context
     std::wstring reason;
     std::optional<SheetFace> face = FaceOf(context.Resolve(refs[i]), reason);
     if (!face) {
-      error = SheetReason(31615, {Number(i), reason});
+      error = BuildReason(31615, {Number(i), reason});
       return std::nullopt;
     }
     faces.push_back(std::move(*face));
@@ -164,12 +161,12 @@ std::optional<std::vector<SheetFace>> SurfaceFaces(zkapi::IBuildContext& context
     for (Polygon& facet : GetFacets(record))
       faces.push_back({{facet}, PolygonNormal(facet)});
     if (faces.empty())
-      error = SheetReason(31617);
+      error = BuildReason(31617);
     return faces.empty() ? std::nullopt : std::optional(std::move(faces));
   }
   const std::vector<zkapi::ObjectRef> refs = GetRefs(record, kBaseFaces);
   if (refs.empty()) {
-    error = SheetReason(31614);
+    error = BuildReason(31614);
     return std::nullopt;
   }
   return ResolveFaces(context, refs, error);
@@ -178,10 +175,10 @@ std::optional<std::vector<SheetFace>> SurfaceFaces(zkapi::IBuildContext& context
 bool BuildSurfacePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   if (!record)
-    return Fail(context, SheetReason(31611));
+    return Fail(context, BuildReason(31611));
   const double thick = GetDouble(*record, kThick, 0.0);
   if (!(thick > kTolerance) || !std::isfinite(thick))
-    return Fail(context, SheetReason(31612));
+    return Fail(context, BuildReason(31612));
   const auto direction = static_cast<PlateThickDirection>(GetInt(*record, kThickDir, spbd_direct));
   const double start = direction == spbd_back ? 0.0 : direction == spbd_both ? -thick / 2.0 : 0.0;
   const double length = direction == spbd_back ? -thick : thick;
@@ -202,7 +199,7 @@ bool BuildSurfacePlate(zkapi::IBuildContext& context) {
   for (std::size_t i = 0; i < faces->size(); ++i) {
     SPtr<MbSolid> piece = Extrude((*faces)[i].loops, (*faces)[i].normal, start, length, error);
     if (!piece)
-      return Fail(context, SheetReason(31615, {Number(i), error}));
+      return Fail(context, BuildReason(31615, {Number(i), error}));
     pieces.push_back(piece);
   }
   AddBodies(context, pieces);
@@ -365,7 +362,7 @@ private:
     for (std::size_t i = 0; i < faces.size(); ++i) {
       pieces.push_back(ClipBetween(faces[i].loops.front(), m_axis, from, to));
       if (pieces.back().empty())
-        return Fail(m_context, SheetReason(31618, {Number(i)}));
+        return Fail(m_context, BuildReason(31618, {Number(i)}));
     }
     m_middle = (from + to) / 2.0;
     return true;
@@ -380,11 +377,11 @@ private:
     m_belt.inside = GetBool(*m_record, kBeltThickDir, false);
     m_belt.gap = GetDouble(*m_record, kGap, 1.0);
     if (!(m_belt.thick > kTolerance) || !std::isfinite(m_belt.thick))
-      return Fail(m_context, SheetReason(31612));
+      return Fail(m_context, BuildReason(31612));
     if (!(m_belt.width > kTolerance) || !std::isfinite(m_belt.width))
-      return Fail(m_context, SheetReason(31613));
+      return Fail(m_context, BuildReason(31613));
     if (GetRefs(*m_record, kBaseFaces).empty() && !IsImported(*m_record))
-      return Fail(m_context, SheetReason(31614));
+      return Fail(m_context, BuildReason(31614));
     return true;
   }
 
@@ -396,7 +393,7 @@ private:
     const std::vector<MbCartPoint3D> line = GetPoints(*m_record, kImportLine);
     MbVector3D normal = GetPoint(*m_record, kImportNormal).value_or(MbCartPoint3D()).AsVector();
     if (line.size() < 2 || !normal.Normalize()) {
-      error = SheetReason(31619);
+      error = BuildReason(31619);
       return std::nullopt;
     }
     const double reach = m_belt.width + std::fabs(m_belt.offset) + 1.0;
@@ -405,7 +402,7 @@ private:
       MbVector3D along = line[i + 1] - line[i];
       along -= normal * (along * normal);
       if (!along.Normalize()) {
-        error = SheetReason(31620, {Number(i)});
+        error = BuildReason(31620, {Number(i)});
         return std::nullopt;
       }
       const MbVector3D up = normal * reach;
@@ -445,7 +442,7 @@ private:
     Polygon& piece = shapes[after].front();
     piece = Clip(piece, MbCartPoint3D() + inward * (MinAlong(piece, inward) + m_belt.gap), inward);
     if (piece.empty())
-      return Fail(m_context, SheetReason(31621));
+      return Fail(m_context, BuildReason(31621));
     return true;
   }
 
@@ -477,7 +474,7 @@ private:
     end = MinAlong(piece, inward) + std::max(0.0, offset);
     piece = Clip(piece, MbCartPoint3D() + inward * end, inward);
     if (piece.empty())
-      return Fail(m_context, SheetReason(31622));
+      return Fail(m_context, BuildReason(31622));
     return true;
   }
 
@@ -487,13 +484,13 @@ private:
       return true;
     const std::optional<MbPlacement3D> plane = ZelkorApplPlane(refs.front());
     if (!plane)
-      return Fail(m_context, SheetReason(31623, {EndingNumber(first)}));
+      return Fail(m_context, BuildReason(31623, {EndingNumber(first)}));
     MbVector3D normal = plane->GetAxisZ();
     if (normal * inward < 0.0)
       normal = -normal;
     piece = Clip(piece, plane->GetOrigin(), normal);
     if (piece.empty())
-      return Fail(m_context, SheetReason(31624, {EndingNumber(first)}));
+      return Fail(m_context, BuildReason(31624, {EndingNumber(first)}));
     return true;
   }
 
@@ -522,7 +519,7 @@ private:
               const auto it = taken.find(variable);
               return given != size.values.end() && it != taken.end() && it->second == given->second;
             }))
-          return source + SheetReason(31626, {size.name}) + L": ";
+          return source + BuildReason(31626, {size.name}) + L": ";
     return source;
   }
 
@@ -536,13 +533,13 @@ private:
     values[L"T"] = m_belt.thick;
     const std::optional<BeltEndingOutline> outline = file ? BeltEndings::Outline(*file, values, error) : std::nullopt;
     if (!outline)
-      return Fail(m_context, SheetReason(31625, {EndingNumber(first), EndingSource(file, first) + error}));
+      return Fail(m_context, BuildReason(31625, {EndingNumber(first), EndingSource(file, first) + error}));
     Polygon& piece = shape.front();
     // Where the band is partly off the face, so is the ending.
     const double low = MinAlong(piece, m_axis);
     const double high = MaxAlong(piece, m_axis);
     if (MaxAlong(piece, inward) - end < outline->zone + kTolerance)
-      return Fail(m_context, SheetReason(31627, {EndingNumber(first)}));
+      return Fail(m_context, BuildReason(31627, {EndingNumber(first)}));
     piece = Clip(piece, MbCartPoint3D() + inward * (end + outline->zone), inward);
     // The ending's points on the face: x along the belt, y across it.
     const MbCartPoint3D q = piece.front();
@@ -567,10 +564,10 @@ private:
       for (const Polygon& part : shapes[i]) {
         SPtr<MbSolid> piece = SheetBuilders::Extrude({part}, faces[i].normal, 0.0, length, error);
         if (!piece)
-          return Fail(m_context, SheetReason(31615, {Number(i), error}));
+          return Fail(m_context, BuildReason(31615, {Number(i), error}));
         SPtr<MbSolid> joined = solid ? BooleanSolid(*solid, *piece, MbeBooleanType::Union) : piece;
         if (!joined)
-          return Fail(m_context, SheetReason(31628, {Number(i)}));
+          return Fail(m_context, BuildReason(31628, {Number(i)}));
         solid = joined;
       }
       solids.push_back(solid);
@@ -590,7 +587,7 @@ private:
 bool BuildBelt(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   if (!record)
-    return Fail(context, SheetReason(31611));
+    return Fail(context, BuildReason(31611));
   return BeltBuilder(context, record).Build();
 }
 
@@ -671,7 +668,7 @@ std::optional<SheetFace> FaceOf(const IModelObjectPtr& object, std::wstring& err
   const SPtr<MbFace> geometry = solid ? solid->GetFace(static_cast<std::size_t>(face->GetIndex())) : nullptr;
   MbPlacement3D plane;
   if (!geometry || !geometry->GetPlacement(plane)) {
-    error = SheetReason(object ? 31629 : 31630);
+    error = BuildReason(object ? 31629 : 31630);
     return std::nullopt;
   }
   SheetFace result;
@@ -682,7 +679,7 @@ std::optional<SheetFace> FaceOf(const IModelObjectPtr& object, std::wstring& err
       result.loops.push_back(std::move(loop));
   }
   if (result.loops.empty()) {
-    error = SheetReason(31631);
+    error = BuildReason(31631);
     return std::nullopt;
   }
   return result;
@@ -690,7 +687,7 @@ std::optional<SheetFace> FaceOf(const IModelObjectPtr& object, std::wstring& err
 
 std::optional<BeltChain> ChainOf(const std::vector<SheetFace>& faces, std::wstring& error) {
   if (faces.empty()) {
-    error = SheetReason(31614);
+    error = BuildReason(31614);
     return std::nullopt;
   }
   BeltChain chain;
@@ -710,7 +707,7 @@ std::optional<BeltChain> ChainOf(const std::vector<SheetFace>& faces, std::wstri
     const auto edge = SharedEdge(faces[i].loops.front(), faces[i + 1].loops.front());
     const MbVector3D along = edge ? (edge->second - edge->first).Normalized() : MbVector3D();
     if (!edge || (i > 0 && !along.Colinear(chain.widthAxis))) {
-      error = SheetReason(31632, {Number(i), Number(i + 1)});
+      error = BuildReason(31632, {Number(i), Number(i + 1)});
       return std::nullopt;
     }
     if (i == 0)
@@ -728,7 +725,7 @@ std::optional<std::vector<SheetFace>> FacesOf(const IZelkorDocument3DPtr& docume
     std::wstring reason;
     std::optional<SheetFace> face = FaceOf(document ? document->FindObject(refs[i]) : nullptr, reason);
     if (!face) {
-      error = SheetReason(31615, {Number(i), reason});
+      error = BuildReason(31615, {Number(i), reason});
       return std::nullopt;
     }
     faces.push_back(std::move(*face));

@@ -243,8 +243,23 @@ PartGeometryReader::PlaneFaces PartGeometryReader::FacesOfPlane(const MbPlacemen
                                                                 std::vector<SPtr<MbFace>>& solidFaces) const {
   std::vector<SPtr<MbFace>> cutFaces;
   const std::vector<SPtr<MbFace>>* faces = &solidFaces;
+  MbPlacement3D readPlace = place;
   if (IsCutByPlane(m_geometry.kind, plane)) {
     cutFaces = CutFacesForReading(m_geometry.solid, place, 0.0);
+    // A face of the solid in the middle of the web (a member cut against
+    // another that ends exactly there: half the web's thickness notched)
+    // gives the kept side's section in two faces when the notch lies on the
+    // other side. The plane moved a hundredth of a millimetre into that side
+    // reads the notched web (the outline the part must be cut to) as one
+    // face; then the other way.
+    for (const double shift : {-0.01, 0.01}) {
+      if (cutFaces.size() <= 1) break;
+      std::vector<SPtr<MbFace>> shifted = CutFacesForReading(m_geometry.solid, place, shift);
+      if (shifted.size() == 1) {
+        cutFaces = std::move(shifted);
+        readPlace.Move(place.GetAxisZ() * shift);
+      }
+    }
     faces = &cutFaces;
   } else if (solidFaces.empty()) {
     solidFaces = FacesOf(m_geometry.solid);
@@ -252,7 +267,7 @@ PartGeometryReader::PlaneFaces PartGeometryReader::FacesOfPlane(const MbPlacemen
   PlaneFaces inPlane;
   for (const SPtr<MbFace>& face : *faces) {
     MbVector3D normal;
-    if (face && LiesInPlane(*face, place, normal)) {
+    if (face && LiesInPlane(*face, readPlace, normal)) {
       inPlane.push_back({face, normal, PointsAlong(normal, place.GetAxisZ())});
     }
   }

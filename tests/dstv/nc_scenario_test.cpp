@@ -288,6 +288,9 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
   EXPECT_EQ(plates, 4);
   EXPECT_EQ(cutOuts, 1);  // the sketched plate's
   EXPECT_EQ(imported, (std::map<std::string, int>{{"I", 4}, {"U", 4}, {"B", 1}}));
+  // The copied beam whose web the joint cut notches through half its
+  // thickness (the beam it meets ends in the web's middle) is an NC part too.
+  EXPECT_TRUE(std::filesystem::exists(out.Path() / "parts" / "Двутавр_30Б1_ГОСТ_26020-83_7_body_1.nc"));
   // Every NC file, the drawing and the specification give their parts as
   // the summary of the model gives them.
   output_agreement::ExpectOutputsAgree(

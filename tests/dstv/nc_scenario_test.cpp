@@ -1105,7 +1105,8 @@ TEST(NCExportSession, ImportedAnglesAndTeesAreReadOnTheFacesOfTheirKind) {
 // folder, as CTest runs them) keeps its contours within its header's part.
 TEST(NCExportSession, EveryFileTheScenariosWriteLiesWithinItsHeader) {
   for (const char* name :
-       {"nc_export", "nc_names", "hole_group_sheet_plate", "ifc_import", "language_ru"}) {
+       {"nc_export", "nc_names", "nc_weld_preparations", "hole_group_sheet_plate", "ifc_import", "ifc_as_written",
+        "language_ru", "production_output"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path script = test_paths::TestData() / ".." / "scenarios" / (std::string(name) + ".zks");
     TempFolder out;

@@ -18,6 +18,7 @@
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ShapeMng.h"
+#include "mardune/SheetBuilders.h"
 #include "mardune/SheetParams.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ZelkorAppl.h"
@@ -184,8 +185,12 @@ double PartLength(const IBodyPtr& body) {
   std::wstring product;
   if (ZelkorAppl::GetStrAttrFromBody(body, kDesignationAttribute, product) && !product.empty()) return 0.0;
   // A belt is a strip bent along its faces: as long as the strip it is
-  // bent from (its solid over the strip's section).
+  // bent from (an ending's shape or a hole takes nothing off it); where
+  // its faces cannot be found, its solid over the strip's section.
   if (const IBeltObjectParamPtr belt{user->GetParameterObject()}) {
+    const IZelkorDocument3DPtr document(ZelkorAppl::GetActiveZelkorDocument());
+    if (const auto strip = SheetBuilders::BeltStripLengthOf(document, IUserParametersPtr(belt)); strip && *strip > 0.0)
+      return *strip;
     const double section = belt->GetWidth() * belt->GetThick();
     if (section > 0.0) return solid->CalculateMassProperties(1.0).volume / section;
   }

@@ -279,6 +279,38 @@ public:
     return Extrude(faces, shapes);
   }
 
+  // The length of the strip the belt is bent from: its pieces end to end
+  // along their runs on the base faces, after the gap or the ends' border
+  // faces and offsets; an ending's shape cuts the strip without making it
+  // shorter.
+  std::optional<double> StripLength() {
+    std::vector<SheetFace> faces;
+    BeltChain chain;
+    std::vector<Polygon> pieces;
+    if (!Lay(faces, chain, pieces))
+      return std::nullopt;
+    std::vector<std::vector<Polygon>> shapes(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      shapes[i] = {pieces[i]};
+    if (chain.closed) {
+      if (!OpenGap(faces, shapes))
+        return std::nullopt;
+    } else {
+      for (const bool first : {true, false}) {
+        MbVector3D inward;
+        double end = 0.0;
+        if (!CutEnd(faces, shapes, first, inward, end))
+          return std::nullopt;
+      }
+    }
+    double length = 0.0;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      const MbVector3D run = (faces[i].normal | m_axis).Normalized();
+      length += MaxAlong(shapes[i].front(), run) - MinAlong(shapes[i].front(), run);
+    }
+    return length;
+  }
+
   // The belt's runs: on each base face, the line along the band's piece
   // through the middle of the belt's width and thickness.
   std::optional<std::vector<BeltRun>> Runs() {
@@ -626,6 +658,13 @@ std::optional<BeltHandles> BeltHandlesOf(const IZelkorDocument3DPtr& document, c
     return std::nullopt;
   LayingContext context(document);
   return BeltBuilder(context, record).Handles();
+}
+
+std::optional<double> BeltStripLengthOf(const IZelkorDocument3DPtr& document, const IUserParametersPtr& record) {
+  if (!record)
+    return std::nullopt;
+  LayingContext context(document);
+  return BeltBuilder(context, record).StripLength();
 }
 
 namespace {

@@ -261,22 +261,8 @@ public:
 
   bool Build() {
     std::vector<SheetFace> faces;
-    BeltChain chain;
-    std::vector<Polygon> pieces;
-    if (!Lay(faces, chain, pieces))
-      return false;
-    std::vector<std::vector<Polygon>> shapes(pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-      shapes[i] = {pieces[i]};
-    if (chain.closed) {
-      if (!OpenGap(faces, shapes))
-        return false;
-    } else {
-      for (const bool first : {true, false})
-        if (!ShapeEnd(faces, shapes, first))
-          return false;
-    }
-    return Extrude(faces, shapes);
+    std::vector<std::vector<Polygon>> shapes;
+    return Shapes(faces, shapes, true) && Extrude(faces, shapes);
   }
 
   // The length of the strip the belt is bent from: its pieces end to end
@@ -285,30 +271,37 @@ public:
   // shorter.
   std::optional<double> StripLength() {
     std::vector<SheetFace> faces;
-    BeltChain chain;
-    std::vector<Polygon> pieces;
-    if (!Lay(faces, chain, pieces))
+    std::vector<std::vector<Polygon>> shapes;
+    if (!Shapes(faces, shapes, false))
       return std::nullopt;
-    std::vector<std::vector<Polygon>> shapes(pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-      shapes[i] = {pieces[i]};
-    if (chain.closed) {
-      if (!OpenGap(faces, shapes))
-        return std::nullopt;
-    } else {
-      for (const bool first : {true, false}) {
-        MbVector3D inward;
-        double end = 0.0;
-        if (!CutEnd(faces, shapes, first, inward, end))
-          return std::nullopt;
-      }
-    }
     double length = 0.0;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
       const MbVector3D run = (faces[i].normal | m_axis).Normalized();
       length += MaxAlong(shapes[i].front(), run) - MinAlong(shapes[i].front(), run);
     }
     return length;
+  }
+
+  // The belt's outline on each base face: laid, opened by its gap or cut
+  // at its ends by their border faces and offsets, and with the endings'
+  // shapes when asked.
+  bool Shapes(std::vector<SheetFace>& faces, std::vector<std::vector<Polygon>>& shapes, bool endingShapes) {
+    BeltChain chain;
+    std::vector<Polygon> pieces;
+    if (!Lay(faces, chain, pieces))
+      return false;
+    shapes.assign(pieces.size(), {});
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      shapes[i] = {pieces[i]};
+    if (chain.closed)
+      return OpenGap(faces, shapes);
+    for (const bool first : {true, false}) {
+      MbVector3D inward;
+      double end = 0.0;
+      if (!(endingShapes ? ShapeEnd(faces, shapes, first) : CutEnd(faces, shapes, first, inward, end)))
+        return false;
+    }
+    return true;
   }
 
   // The belt's runs: on each base face, the line along the band's piece

@@ -238,15 +238,27 @@ private:
   double m_thickness;
 };
 
+// Another set of points seen otherwise: its point types and positioning
+// point as they are; each point as the subclass gives it.
+class PointsView : public ISpecificPoints3DParam, public zkapi::RefCounted {
+public:
+  explicit PointsView(ISpecificPoints3DParamPtr points) : m_points(std::move(points)) {}
+  std::vector<SpecificPointType> GetPointTypes() const override { return m_points->GetPointTypes(); }
+  SpecificPointType GetPositioningPoint() const override { return m_points->GetPositioningPoint(); }
+  void SetPositioningPoint(SpecificPointType type) override { m_points->SetPositioningPoint(type); }
+
+protected:
+  ISpecificPoints3DParamPtr m_points;
+};
+
 // A profile's end points where its length changes put its ends: a begin
 // point moves back along the profile by what the changes add at its
 // beginning, an end point on by what they add at its end.
-class LengthChangedPoints final : public ISpecificPoints3DParam, public zkapi::RefCounted {
+class LengthChangedPoints final : public PointsView {
 public:
   LengthChangedPoints(ISpecificPoints3DParamPtr points, const MbVector3D& beginShift, const MbVector3D& endShift)
-      : m_points(std::move(points)), m_beginShift(beginShift), m_endShift(endShift) {}
+      : PointsView(std::move(points)), m_beginShift(beginShift), m_endShift(endShift) {}
   std::wstring GetApiTypeName() const override { return L"LengthChangedPoints"; }
-  std::vector<SpecificPointType> GetPointTypes() const override { return m_points->GetPointTypes(); }
   bool GetSpecificPoint(ConstructionRelativePos position, SpecificPointType type,
                         MbCartPoint3D& point) const override {
     if (!m_points->GetSpecificPoint(position, type, point))
@@ -257,31 +269,24 @@ public:
       point = point + m_endShift;
     return true;
   }
-  SpecificPointType GetPositioningPoint() const override { return m_points->GetPositioningPoint(); }
-  void SetPositioningPoint(SpecificPointType type) override { m_points->SetPositioningPoint(type); }
 
 private:
-  ISpecificPoints3DParamPtr m_points;
   MbVector3D m_beginShift;
   MbVector3D m_endShift;
 };
 
 // A set of points offered at some ends only.
-class PointsAtEnds final : public ISpecificPoints3DParam, public zkapi::RefCounted {
+class PointsAtEnds final : public PointsView {
 public:
   PointsAtEnds(ISpecificPoints3DParamPtr points, bool begin, bool end)
-      : m_points(std::move(points)), m_begin(begin), m_end(end) {}
+      : PointsView(std::move(points)), m_begin(begin), m_end(end) {}
   std::wstring GetApiTypeName() const override { return L"PointsAtEnds"; }
-  std::vector<SpecificPointType> GetPointTypes() const override { return m_points->GetPointTypes(); }
   bool GetSpecificPoint(ConstructionRelativePos position, SpecificPointType type,
                         MbCartPoint3D& point) const override {
     return (position == crp_buttEnd ? m_end : m_begin) && m_points->GetSpecificPoint(position, type, point);
   }
-  SpecificPointType GetPositioningPoint() const override { return m_points->GetPositioningPoint(); }
-  void SetPositioningPoint(SpecificPointType type) override { m_points->SetPositioningPoint(type); }
 
 private:
-  ISpecificPoints3DParamPtr m_points;
   bool m_begin;
   bool m_end;
 };

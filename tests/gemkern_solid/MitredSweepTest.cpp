@@ -22,16 +22,6 @@ namespace {
 
 using Loops = std::vector<std::vector<MbCartPoint>>;
 
-MbRegion RegionOf(const Loops& loops) {
-  std::vector<SPtr<MbContour>> contours;
-  for (const std::vector<MbCartPoint>& loop : loops) {
-    SPtr<MbContour> contour(new MbContour);
-    contour->InitByPoints(loop, true);
-    contours.push_back(contour);
-  }
-  return MbRegion(contours, true);
-}
-
 // The placement the section lies on at the path's start, across it, leaning
 // off square by `lean` radians about its X axis.
 MbPlacement3D StartOf(const MbPolyline3D& path, bool leftHanded = false, double lean = 0.0) {

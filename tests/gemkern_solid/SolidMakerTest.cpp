@@ -51,12 +51,7 @@ TEST_P(Extrusion, VolumeIsAreaTimesHeight) {
   const ExtrusionCase& c = GetParam();
   std::string error;
   ExpectVolume(ExtrudeSolid(c.place, c.region, c.direction, &error), c.expected);
-  MbRegion region;
-  for (const auto& loop : c.region) {
-    SPtr<MbContour> contour(new MbContour);
-    contour->InitByPoints(loop, true);
-    region.AddContour(contour);
-  }
+  const MbRegion region = RegionOf(c.region);
   for (const MbeSolidCheck check : {MbeSolidCheck::Full, MbeSolidCheck::Light}) {
     const SPtr<MbSolid> solid = ExtrudeSolid(c.place, region, c.direction, &error, check);
     ASSERT_TRUE(solid) << error;
@@ -185,12 +180,7 @@ class Outline : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Outline, BoundsARegionOrIsRefusedWithTheReason) {
   const Case& c = GetParam();
-  MbRegion contours;
-  for (const auto& loop : c.loops) {
-    SPtr<MbContour> contour(new MbContour);
-    contour->InitByPoints(loop, true);
-    contours.AddContour(contour);
-  }
+  const MbRegion contours = RegionOf(c.loops);
   std::string byCorners, byContours;
   const SPtr<MbSolid> cornersSolid = ExtrudeSolid(MbPlacement3D(), c.loops, {0, 0, 10}, &byCorners);
   const SPtr<MbSolid> contoursSolid = ExtrudeSolid(MbPlacement3D(), contours, {0, 0, 10}, &byContours);
@@ -456,10 +446,7 @@ TEST(Boolean, AKeptPreviewTakesThePreviewsResult) {
 // on the prism before (with the volume the preview measured); the same prism
 // placed elsewhere makes its own.
 TEST(Boolean, APrismMadeAgainAtItsPlaceTakesItsPreviewsResult) {
-  MbRegion region;
-  SPtr<MbContour> contour(new MbContour);
-  contour->InitByPoints(Rectangle(100, 40), true);
-  region.AddContour(contour);
+  const MbRegion region = RegionOf({Rectangle(100, 40)});
   const MbPlacement3D at(MbCartPoint3D(1000, 0, 0));
   const MbPlacement3D elsewhere(MbCartPoint3D(1000, 4000, 0));
   const MbVector3D along(0, 0, 500);
@@ -543,14 +530,7 @@ void ExpectSameMasses(const SPtr<MbSolid>& solid, const SPtr<MbSolid>& fresh) {
 // not moved with them, or a preview (light check) makes its own.
 TEST(Boolean, OperandsMovedTogetherTakeTheResultMovedIntoPlace) {
   const std::vector<MbCartPoint> beamLoop = Rectangle(60, 170), columnLoop = Rectangle(90, 90);
-  const auto region = [](const std::vector<MbCartPoint>& loop) {
-    MbRegion made;
-    SPtr<MbContour> contour(new MbContour);
-    contour->InitByPoints(loop, true);
-    made.AddContour(contour);
-    return made;
-  };
-  const MbRegion beamRegion = region(beamLoop), columnRegion = region(columnLoop);
+  const MbRegion beamRegion = RegionOf({beamLoop}), columnRegion = RegionOf({columnLoop});
   const MbPlacement3D beam(MbCartPoint3D(0, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
   const MbPlacement3D column(MbCartPoint3D(950, 40, -200), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
   const MbPlacement3D plane(MbCartPoint3D(500, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
@@ -606,14 +586,7 @@ SPtr<MbSolid> MadeAfresh(const std::function<SPtr<MbSolid>()>& make) {
 // whose forming body moved.
 TEST(Boolean, APhantomsResultsAreTakenByTheSameChainAtItsPlace) {
   std::thread([] {
-    const auto region = [](const std::vector<MbCartPoint>& loop) {
-      MbRegion made;
-      SPtr<MbContour> contour(new MbContour);
-      contour->InitByPoints(loop, true);
-      made.AddContour(contour);
-      return made;
-    };
-    const MbRegion beamRegion = region(Rectangle(60, 170)), columnRegion = region(Rectangle(90, 90));
+    const MbRegion beamRegion = RegionOf({Rectangle(60, 170)}), columnRegion = RegionOf({Rectangle(90, 90)});
     const MbPlacement3D beam(MbCartPoint3D(0, 4000, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
     const MbPlacement3D plane(MbCartPoint3D(500, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));
     const auto chain = [&](double columnX) {

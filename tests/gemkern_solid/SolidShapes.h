@@ -1,6 +1,7 @@
 #pragma once
 // Section outlines and a mesh's measure shared by the solid tests.
 
+#include <gemkern/MbContour.h>
 #include <gemkern/MbMesh.h>
 #include <gemkern/SolidMaker.h>
 
@@ -11,6 +12,17 @@
 #include <vector>
 
 namespace solid_test {
+
+// The region of closed contours through the loops' points.
+inline MbRegion RegionOf(const MbPolygonRegion& loops) {
+  std::vector<SPtr<MbContour>> contours;
+  for (const std::vector<MbCartPoint>& loop : loops) {
+    SPtr<MbContour> contour(new MbContour);
+    contour->InitByPoints(loop, true);
+    contours.push_back(contour);
+  }
+  return MbRegion(contours, true);
+}
 
 // Rectangle w x h centred on (cx, cy), counter-clockwise.
 inline std::vector<MbCartPoint> Rectangle(double w, double h, double cx = 0.0, double cy = 0.0) {

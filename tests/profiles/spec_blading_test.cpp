@@ -26,6 +26,18 @@ protected:
     ASSERT_TRUE(beam && shortBeam);
   }
   static IBodyPtr BodyOf(const IUserObject3DPtr& object) { return ZelkorAppl::GetBodyObj(IModelObjectPtr(object)); }
+  // A profile of the configured section along the pieces of a path.
+  IUserObject3DPtr ProfileAlong(const std::vector<MetalStructPathPiece>& pieces) {
+    MetalStructEditor profileEditor(Manager(), false);
+    EXPECT_TRUE(profileEditor.CreateNewObjectByConfig());
+    const IMetalStructObject3DParamPtr path(profileEditor.GetObjectParam(std::uint64_t{0}));
+    profileEditor.SetBuildingType(msb_Curve);
+    path->SetPathPieces(pieces);
+    EXPECT_TRUE(profileEditor.CreateObject());
+    const IUserObject3DPtr made(profileEditor.GetObjectByIndex(0));
+    profileEditor.StopEditing();
+    return made;
+  }
   // A new blading in an editor, its table and typesize chosen.
   std::unique_ptr<SpecBladingEditor> NewBlading(SpcBladingProfile table, const std::wstring& typosize) {
     auto editor = std::make_unique<SpecBladingEditor>(Manager(), false);
@@ -111,16 +123,11 @@ TEST_F(BladingTest, TheIndentStaysWithinTheBodyLessThePiecesThickness) {
 
 TEST_F(BladingTest, OnABentProfileOnlyTheStraightEndTakesABlading) {
   // Straight pieces of 300 and 200, then a quarter circle.
-  MetalStructEditor profileEditor(Manager(), false);
-  ASSERT_TRUE(profileEditor.CreateNewObjectByConfig());
-  const IMetalStructObject3DParamPtr path(profileEditor.GetObjectParam(std::uint64_t{0}));
-  profileEditor.SetBuildingType(msb_Curve);
-  path->SetPathPieces({{MetalStructPathPiece::Line, {0, 2000, 0}, {300, 2000, 0}, {}},
-                       {MetalStructPathPiece::Line, {300, 2000, 0}, {500, 2000, 0}, {}},
-                       {MetalStructPathPiece::Arc, {500, 2000, 0}, {570.71068, 2029.28932, 0}, {600, 2100, 0}}});
-  ASSERT_TRUE(profileEditor.CreateObject());
-  const IUserObject3DPtr bent(profileEditor.GetObjectByIndex(0));
-  profileEditor.StopEditing();
+  const IUserObject3DPtr bent =
+      ProfileAlong({{MetalStructPathPiece::Line, {0, 2000, 0}, {300, 2000, 0}, {}},
+                    {MetalStructPathPiece::Line, {300, 2000, 0}, {500, 2000, 0}, {}},
+                    {MetalStructPathPiece::Arc, {500, 2000, 0}, {570.71068, 2029.28932, 0}, {600, 2100, 0}}});
+  ASSERT_TRUE(bent);
 
   auto editor = NewBlading(bp_an8509, L"50x50x5");
   EXPECT_TRUE(editor->IsCanDoBladingOnTheButt(BodyOf(bent), true));
@@ -149,15 +156,9 @@ TEST_F(BladingTest, OnABentProfileOnlyTheStraightEndTakesABlading) {
 TEST_F(BladingTest, TheStraightRunOfAPathEndsAtACorner) {
   // Along a polyline of 300 and then 200 turning at a right angle: the
   // indent at either end stops at the corner.
-  MetalStructEditor profileEditor(Manager(), false);
-  ASSERT_TRUE(profileEditor.CreateNewObjectByConfig());
-  const IMetalStructObject3DParamPtr path(profileEditor.GetObjectParam(std::uint64_t{0}));
-  profileEditor.SetBuildingType(msb_Curve);
-  path->SetPathPieces({{MetalStructPathPiece::Line, {0, 3000, 0}, {300, 3000, 0}, {}},
-                       {MetalStructPathPiece::Line, {300, 3000, 0}, {300, 3200, 0}, {}}});
-  ASSERT_TRUE(profileEditor.CreateObject());
-  const IUserObject3DPtr corner(profileEditor.GetObjectByIndex(0));
-  profileEditor.StopEditing();
+  const IUserObject3DPtr corner = ProfileAlong({{MetalStructPathPiece::Line, {0, 3000, 0}, {300, 3000, 0}, {}},
+                                                {MetalStructPathPiece::Line, {300, 3000, 0}, {300, 3200, 0}, {}}});
+  ASSERT_TRUE(corner);
 
   for (const auto& [begin, max] : {std::pair{true, 295.0}, std::pair{false, 195.0}}) {
     auto editor = NewBlading(bp_an8509, L"50x50x5");

@@ -422,6 +422,33 @@ enter
 esc
 )";
 
+// Lines of the profile command for three members used below: a 20К1
+// column 2000 high, a 20Б1 beam against its flange and a 159x6 pipe.
+const char* const kColumn = R"(dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
+dialog set cb_section 20К1
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 0 0
+pick point 0 0 2000
+enter
+)";
+const char* const kBeamAgainstColumn = R"(dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
+dialog set cb_section 20Б1
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 97.5 1800
+pick point 0 2097.5 1800
+enter
+)";
+const char* const kPipe = R"(dialog set cb_standard "Труба стальная бесшовная горячедеформированная по ГОСТ 8732-78"
+dialog set cb_section 159x6
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 3000 0
+pick point 2500 3000 0
+enter
+)";
+
 }  // namespace
 
 // Every part's length and mass agree across the outputs: the specification's
@@ -471,31 +498,9 @@ enter
 // the length it was built to; the table's total is the summary's.
 TEST_F(OutputSession, EveryKindOfPartAgreesAcrossTheOutputs) {
   const std::string platform = (test_paths::TestData() / ".." / ".." / "examples" / "platform.ifc").string();
-  const std::string output = Run(std::regex_replace(R"(language en
-new part
-command METALL_BY_TWO_POINTS_COMMAND
-dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
-dialog set cb_section 20К1
-dialog press pb_ok
-menu CM_CHOOSE_SORTAMENT_FROM_TARSA
-pick point 0 0 0
-pick point 0 0 2000
-enter
-dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
-dialog set cb_section 20Б1
-dialog press pb_ok
-menu CM_CHOOSE_SORTAMENT_FROM_TARSA
-pick point 0 97.5 1800
-pick point 0 2097.5 1800
-enter
-dialog set cb_standard "Труба стальная бесшовная горячедеформированная по ГОСТ 8732-78"
-dialog set cb_section 159x6
-dialog press pb_ok
-menu CM_CHOOSE_SORTAMENT_FROM_TARSA
-pick point 0 3000 0
-pick point 2500 3000 0
-enter
-esc
+  const std::string output = Run(std::regex_replace(std::string("language en\nnew part\n"
+                                                             "command METALL_BY_TWO_POINTS_COMMAND\n") +
+                                                     kColumn + kBeamAgainstColumn + kPipe + R"(esc
 command CREATE_KNEE_PLATE
 pick face 1 8
 pick face 2 0
@@ -618,29 +623,7 @@ expect journal "Drawings written: 16"
 // circle is drawn with; an upright knee plate is drawn flat, its outline
 // dimensioned, not seen edge-on as a strip as thick as the plate.
 TEST_F(OutputSession, RoundAndUprightPartsAreDrawnAsMade) {
-  Run(R"(command METALL_BY_TWO_POINTS_COMMAND
-dialog set cb_standard "Труба стальная бесшовная горячедеформированная по ГОСТ 8732-78"
-dialog set cb_section 159x6
-dialog press pb_ok
-menu CM_CHOOSE_SORTAMENT_FROM_TARSA
-pick point 0 3000 0
-pick point 2500 3000 0
-enter
-dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
-dialog set cb_section 20К1
-dialog press pb_ok
-menu CM_CHOOSE_SORTAMENT_FROM_TARSA
-pick point 0 0 0
-pick point 0 0 2000
-enter
-dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
-dialog set cb_section 20Б1
-dialog press pb_ok
-menu CM_CHOOSE_SORTAMENT_FROM_TARSA
-pick point 0 97.5 1800
-pick point 0 2097.5 1800
-enter
-esc
+  Run(std::string("command METALL_BY_TWO_POINTS_COMMAND\n") + kPipe + kColumn + kBeamAgainstColumn + R"(esc
 command CREATE_KNEE_PLATE
 pick face 5 8
 pick face 6 0

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gemkern/MbFace.h"
+#include "gemkern/MbStepData.h"
 #include "gemkern/SolidMaker.h"
 #include "gemkern/Tolerance.h"
 
@@ -69,9 +70,67 @@ struct WalkedEdge {
   MbCartPoint3D middle;
 };
 
+// The farthest a straight piece written for a curved edge that is no
+// circular arc (an ellipse where a joint cut meets a rounded toe at a slant)
+// may lie from the edge, mm; half the most a contour may be off.
+constexpr double kChordSag = 0.25;
+
+// The distance of a point from the segment between a and b.
+double DistanceToSegment(const MbCartPoint3D& p, const MbCartPoint3D& a, const MbCartPoint3D& b) {
+  const MbVector3D ab = b - a;
+  const double length2 = ab * ab;
+  const double t = length2 > 0.0 ? std::clamp(((p - a) * ab) / length2, 0.0, 1.0) : 0.0;
+  return p.DistanceToPoint(a + ab * t);
+}
+
+// The points of a polygon a straight piece between kept points passes no
+// farther than the sag from (the polygon's ends kept).
+void KeepWithinSag(const std::vector<MbCartPoint3D>& points, std::size_t from, std::size_t to, double sag,
+                   std::vector<MbCartPoint3D>& kept) {
+  std::size_t farthest = from;
+  double distance = 0.0;
+  for (std::size_t i = from + 1; i < to; ++i)
+    if (const double d = DistanceToSegment(points[i], points[from], points[to]); d > distance) {
+      distance = d;
+      farthest = i;
+    }
+  if (distance > sag) {
+    KeepWithinSag(points, from, farthest, sag, kept);
+    KeepWithinSag(points, farthest, to, sag, kept);
+  } else {
+    kept.push_back(points[to]);
+  }
+}
+
+// A curved edge that is no circular arc, walked as the straight pieces
+// between points of it no farther than kChordSag from it, in the loop's
+// order (each piece turned round when direction is false; WalkLoop turns the
+// list round).
+void WalkAsChords(const MbOrientedEdge& edge, bool direction, std::vector<WalkedEdge>& edges) {
+  std::vector<MbCartPoint3D> fine;
+  edge.GetCurve()->CalculatePolygon(MbStepData(ist_SpaceStep, 0.1 * kChordSag), fine);
+  std::vector<MbCartPoint3D> points;
+  if (!fine.empty()) {
+    points.push_back(fine.front());
+    KeepWithinSag(fine, 0, fine.size() - 1, 0.9 * kChordSag, points);
+  }
+  if (points.size() > 1 && points.front().DistanceToPoint(edge.GetBegPoint()) >
+                               points.back().DistanceToPoint(edge.GetBegPoint()))
+    std::reverse(points.begin(), points.end());
+  if (points.size() < 2) points = {edge.GetBegPoint(), edge.GetEndPoint()};
+  points.front() = edge.GetBegPoint();
+  points.back() = edge.GetEndPoint();
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const MbCartPoint3D& a = direction ? points[i] : points[i + 1];
+    const MbCartPoint3D& b = direction ? points[i + 1] : points[i];
+    edges.push_back({a, b, edge.GetNeighbourFace(), SPtr<MbCurve3D>(new MbLineSegment3D(a, b)), {}});
+  }
+}
+
 // The edges of a loop in walking order (reversed when direction is false).
 // A full circle is walked as two half arcs: a contour point coming back to
-// itself would give no outline.
+// itself would give no outline. Any other curve is walked as straight pieces
+// (WalkAsChords).
 std::vector<WalkedEdge> WalkLoop(const MbLoop& loop, bool direction) {
   std::vector<WalkedEdge> edges;
   for (const MbOrientedEdge& edge : loop.GetEdges()) {
@@ -80,7 +139,8 @@ std::vector<WalkedEdge> WalkLoop(const MbLoop& loop, bool direction) {
     const MbCartPoint3D& from = direction ? edge.GetBegPoint() : edge.GetEndPoint();
     const MbCartPoint3D& to = direction ? edge.GetEndPoint() : edge.GetBegPoint();
     if (!arc) {
-      edges.push_back({from, to, edge.GetNeighbourFace(), curve, {}});
+      if (dynamic_cast<const MbLineSegment3D*>(curve.get())) edges.push_back({from, to, edge.GetNeighbourFace(), curve, {}});
+      else WalkAsChords(edge, direction, edges);
       continue;
     }
     const double t0 = arc->GetTMin(), span = arc->GetTMax() - arc->GetTMin();
@@ -156,17 +216,17 @@ STDimensionType ThicknessOfPlane(ProfileType kind, MachinePlane plane) {
 std::vector<MachinePlaneSide> GetMachinePlaneSides(ProfileType kind) {
   switch (kind) {
     case ncpt_I:
-      return {{1, false, ncmp_o}, {5, false, ncmp_v}, {4, false, ncmp_u}};
+      return {{1, ncmp_o}, {5, ncmp_v}, {4, ncmp_u}};
     case ncpt_L:
-      return {{3, false, ncmp_u}, {4, false, ncmp_h}};
+      return {{3, ncmp_u}, {4, ncmp_h}};
     case ncpt_U:
-      return {{4, true, ncmp_u}, {3, true, ncmp_h}, {1, true, ncmp_o}};
+      return {{4, ncmp_u}, {3, ncmp_h}, {1, ncmp_o}};
     case ncpt_B:
-      return {{0, false, ncmp_v}};
+      return {{0, ncmp_v}};
     case ncpt_M:
-      return {{4, false, ncmp_u}, {3, false, ncmp_h}, {1, false, ncmp_o}, {2, false, ncmp_v}};
+      return {{4, ncmp_u}, {3, ncmp_h}, {1, ncmp_o}, {2, ncmp_v}};
     case ncpt_T:
-      return {{5, false, ncmp_o}, {4, false, ncmp_v}};
+      return {{5, ncmp_o}, {4, ncmp_v}};
     default:
       return {};
   }
@@ -593,7 +653,23 @@ PartFault PartGeometryReader::ReadNCData(DSTV_Data& data) const {
   }
   if (solidFaces.empty()) solidFaces = FacesOf(m_geometry.solid);
   ReadSCDataOn(solidFaces, data.sc);
+  fault.pocketDepth = PocketDepth(solidFaces);
   return fault;
+}
+
+double PartGeometryReader::PocketDepth(const std::vector<SPtr<MbFace>>& solidFaces) const {
+  const auto side = m_geometry.planes.find(ncmp_v);
+  if (m_geometry.kind != ncpt_B || side == m_geometry.planes.end()) return 0.0;
+  const MbPlacement3D& place = side->second;
+  const double thickness = GetSTDimensionValue(stdt_webThick);
+  for (const SPtr<MbFace>& face : solidFaces) {
+    if (!face || !face->IsPlanar(kPlanarEps) || !IsParallel(MiddleNormal(*face), place.GetAxisZ())) continue;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    face->GetSurfaceRange(u0, u1, v0, v1);
+    const double depth = (place.GetOrigin() - face->PointOn(0.5 * (u0 + u1), 0.5 * (v0 + v1))) * place.GetAxisZ();
+    if (depth > Math::LengthEps && depth < thickness - Math::LengthEps) return depth;
+  }
+  return 0.0;
 }
 
 }  // namespace DSTV

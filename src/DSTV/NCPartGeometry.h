@@ -23,10 +23,9 @@ namespace DSTV {
 using MachinePlanes = std::map<MachinePlane, MbPlacement3D>;
 
 // One machine plane as the host is asked for it: the placement of a numbered
-// side of the section (with the host's flag), or the plate's placement.
+// side of the section's standard position, or the plate's placement.
 struct MachinePlaneSide {
   int side = 0;  // 1 to 5; 0: the plate placement
-  bool flag = false;
   MachinePlane plane = ncmp_unknown;
 };
 
@@ -85,7 +84,14 @@ struct PartFault {
   MachinePlane plane = ncmp_unknown;         // the first plane holding several faces
   std::size_t faces = 0;                     // how many it holds
   MachinePlane turnedPlane = ncmp_unknown;   // the first plane with such a contour
-  explicit operator bool() const { return pieces > 1 || faces > 1 || turnedPlane != ncmp_unknown; }
+  // A plate part's face that lies across its thickness between its two
+  // sides (the floor of a pocket a groove leaves, or a step): how far below
+  // the side read it lies, mm; 0 for none. Its outline would be cut through
+  // the whole thickness.
+  double pocketDepth = 0.0;
+  explicit operator bool() const {
+    return pieces > 1 || faces > 1 || turnedPlane != ncmp_unknown || pocketDepth > 0.0;
+  }
 };
 
 class PartGeometryReader {
@@ -145,6 +151,9 @@ private:
   bool ReadIKDataOn(const PlaneFaces& faces, const MbPlacement3D& place, MachinePlane plane,
                     std::vector<ContourParams>& contours) const;
   void ReadSCDataOn(const std::vector<SPtr<MbFace>>& solidFaces, SC_Data& sc) const;
+  // The depth of a plate part's first face parallel to its side read that
+  // lies between its two sides (PartFault::pocketDepth); 0 for none.
+  double PocketDepth(const std::vector<SPtr<MbFace>>& solidFaces) const;
   // Brings the contour's points from `first` on into the part's box on the
   // plane.
   void KeepWithinPart(const MbPlacement3D& place, ContourParams& contour, std::size_t first) const;

@@ -94,42 +94,65 @@ ProfileType HullSectionType(const IAPIObjectPtr& params) {
 // sides as v, the top as o and the bottom as u (numbered as below).
 std::vector<MachinePlaneSide> SpecialSectionSides(hullxml::BoxSide flatSide) {
   switch (flatSide) {
-    case hullxml::BoxSide::top: return {{1, false, ncmp_o}};
-    case hullxml::BoxSide::right: return {{2, false, ncmp_v}};
-    case hullxml::BoxSide::left: return {{3, false, ncmp_v}};
-    case hullxml::BoxSide::bottom: return {{4, false, ncmp_u}};
+    case hullxml::BoxSide::top: return {{1, ncmp_o}};
+    case hullxml::BoxSide::right: return {{2, ncmp_v}};
+    case hullxml::BoxSide::left: return {{3, ncmp_v}};
+    case hullxml::BoxSide::bottom: return {{4, ncmp_u}};
     default: return {};
   }
 }
 
-// The sides of a hull angle, T-bar or special section the NC export reads
+// The sides of an imported angle and T section in their standard position
 // (numbered as mardune::ProfileSidePlacement numbers the sides of the
 // section's box: 1 top, 2 right, 3 left, 4 bottom, 5 the middle line): an
-// angle's flange and web from outside, a T-bar's flange from outside and its
-// web in the middle, a special section's flat side. None for other parts.
+// angle's long leg on the left (h) and its short leg at the bottom (u) from
+// outside, a T's flange at the top from outside (v) and its web in the
+// middle (o). (The host turns sides 3 and 4 round for catalogue angles only.)
+const std::vector<MachinePlaneSide> kImportedAngleSides = {{4, ncmp_u}, {3, ncmp_h}};
+const std::vector<MachinePlaneSide> kImportedTSides = {{5, ncmp_o}, {1, ncmp_v}};
+
+// The sides of a hull angle, T-bar or special section the NC export reads:
+// an angle's and a T's in their standard position, a special section's flat
+// side. None for other parts.
 std::optional<std::vector<MachinePlaneSide>> HullMachinePlaneSides(const IAPIObjectPtr& params) {
   const std::optional<hullxml::SectionSizes> section = HullSection(params);
   if (!section) return std::nullopt;
-  const int flange = section->flangeOnTop ? 1 : 4;
-  const int web = section->webOnLeft ? 3 : 2;
   switch (section->shape) {
     case hullxml::SectionShape::flatBar: return std::nullopt;
-    case hullxml::SectionShape::angle: return std::vector<MachinePlaneSide>{{flange, false, ncmp_u}, {web, false, ncmp_h}};
-    case hullxml::SectionShape::tBar: return std::vector<MachinePlaneSide>{{5, false, ncmp_o}, {flange, false, ncmp_v}};
+    case hullxml::SectionShape::angle: return kImportedAngleSides;
+    case hullxml::SectionShape::tBar: return kImportedTSides;
     default: return SpecialSectionSides(section->flatSide);
   }
 }
 
+// How a hull angle's or T-bar's outline lies against the standard position
+// (an angle's heel at the bottom left of its box, a T's flange at the top):
+// a hull export stands an angle on its toe with its flange at the top (the
+// mirror image of the standard position across the box's middle line) or
+// on its flange, on either side of its web. The unit matrix for every other
+// part.
+MbMatrix OutlineOfSection(const IAPIObjectPtr& params) {
+  MbMatrix outline;
+  const std::optional<hullxml::SectionSizes> section = HullSection(params);
+  if (!section) return outline;
+  if (section->shape == hullxml::SectionShape::angle) {
+    outline.SetEl(0, 0, section->webOnLeft ? 1.0 : -1.0);
+    outline.SetEl(1, 1, section->flangeOnTop ? -1.0 : 1.0);
+  } else if (section->shape == hullxml::SectionShape::tBar && !section->flangeOnTop) {
+    outline.SetEl(0, 0, -1.0);
+    outline.SetEl(1, 1, -1.0);
+  }
+  return outline;
+}
+
 // The sides an IFC section's faces are read on, where its outline lies
 // otherwise than the catalogue's section of its kind: an L's legs on the
-// left (its long leg, h) and at the bottom (u) of the section's box, the
-// host's sides 3 and 4 (the host turns those round for catalogue angles
-// only); a T's flange at the top of the box (v, side 1) with its web in the
-// middle (o). None for other parts.
+// left and at the bottom of the section's box, a T's flange at the top.
+// None for other parts.
 std::optional<std::vector<MachinePlaneSide>> ImportedMachinePlaneSides(const IAPIObjectPtr& params) {
   switch (ImportedSectionType(ImportParams(params))) {
-    case ImportProfileType::lshape: return std::vector<MachinePlaneSide>{{4, false, ncmp_u}, {3, false, ncmp_h}};
-    case ImportProfileType::tshape: return std::vector<MachinePlaneSide>{{5, false, ncmp_o}, {1, false, ncmp_v}};
+    case ImportProfileType::lshape: return kImportedAngleSides;
+    case ImportProfileType::tshape: return kImportedTSides;
     default: return std::nullopt;
   }
 }
@@ -266,22 +289,23 @@ MachinePlanes GetMachinePlanesOf(const IAPIObjectPtr& params, ProfileType kind) 
   if (!body) return planes;
   // An imported section's own sides where its outline lies otherwise than
   // the catalogue's, else those of its kind.
+  const MbMatrix outline = OutlineOfSection(params);
   std::optional<std::vector<MachinePlaneSide>> sides = HullMachinePlaneSides(params);
   if (!sides) sides = ImportedMachinePlaneSides(params);
   for (const MachinePlaneSide& side : sides.value_or(GetMachinePlaneSides(kind))) {
     MbPlacement3D place;
     const bool given = side.side == 0 ? body->GetPlatePlacement(place)
-                                      : body->GetSidePlacement(side.side, side.flag, place);
+                                      : body->GetSidePlacement(side.side, outline, place);
     // A plane the host cannot give is left out rather than read at the origin.
     if (given) planes[side.plane] = place;
   }
   return planes;
 }
 
-MbPlacement3D GetDSTVCoordSystemOf(const IAPIObjectPtr& params, ProfileType kind) {
+MbPlacement3D GetDSTVCoordSystemOf(const IAPIObjectPtr& params) {
   MbPlacement3D system;
   const IShapeBodyParamPtr body(params);
-  if (body) body->GetDSTVCoordSystem(kind == ncpt_U, system);
+  if (body) body->GetReadingCoordSystem(OutlineOfSection(params), system);
   return system;
 }
 
@@ -508,7 +532,7 @@ MbPlacement3D PartReader::DSTVSystem(const IAPIObjectPtr& params, ProfileType ki
   if (kind == ncpt_B)
     if (const auto face = PlateFace(params)) return face->place;
   const std::optional<SheetFrame> frame = SolidFrame(params, kind);
-  return frame ? frame->place : GetDSTVCoordSystemOf(params, kind);
+  return frame ? frame->place : GetDSTVCoordSystemOf(params);
 }
 
 void PartReader::GetMachinePlanes(MachinePlanes& planes) const {

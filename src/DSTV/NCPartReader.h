@@ -51,7 +51,7 @@ double GetWeightByMeterOf(const IAPIObjectPtr& params);
 // give them.
 MachinePlanes GetMachinePlanesOf(const IAPIObjectPtr& params, ProfileType kind);
 // The part's DSTV coordinate system; the unit placement when it has none.
-MbPlacement3D GetDSTVCoordSystemOf(const IAPIObjectPtr& params, ProfileType kind);
+MbPlacement3D GetDSTVCoordSystemOf(const IAPIObjectPtr& params);
 
 // What the header is made of, as the reader gathers it from the host.
 struct PartHeaderSource {

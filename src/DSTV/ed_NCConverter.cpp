@@ -36,6 +36,7 @@ constexpr int kNameTooLongText = 13760;     // why not written: the file system 
 constexpr int kPiecesText = 13761;          // why not written: the part is in %d pieces
 constexpr int kPlaneFacesText = 13762;      // why not written: %d faces on the machine plane %ls
 constexpr int kTurnedContourText = 13763;   // why not written: bevels turn a contour on the plane %ls over
+constexpr int kPocketText = 13764;          // why not written: a face %ls mm into the plate's thickness
 constexpr int kProgressSection = 3;         // the kind of the export's section of the progress bar
 constexpr int kUnreadableLibraryText = 14122;  // the property library cannot be read: the reason
 
@@ -81,10 +82,13 @@ Target InspectTarget(const std::wstring& fullPath) {
 std::wstring FaultText(const PartFault& fault) {
   if (fault.pieces > 1)
     return ZelkorAppl::FormatText(LoadStr(kPiecesText), {static_cast<long long>(fault.pieces)});
-  if (fault.faces <= 1)
+  if (fault.faces > 1)
+    return ZelkorAppl::FormatText(LoadStr(kPlaneFacesText),
+                                  {static_cast<long long>(fault.faces), GetMachinePlaneName(fault.plane)});
+  if (fault.turnedPlane != ncmp_unknown)
     return ZelkorAppl::FormatText(LoadStr(kTurnedContourText), {GetMachinePlaneName(fault.turnedPlane)});
-  return ZelkorAppl::FormatText(LoadStr(kPlaneFacesText),
-                                {static_cast<long long>(fault.faces), GetMachinePlaneName(fault.plane)});
+  const std::string depth = FormatFixed(fault.pocketDepth, 2);
+  return ZelkorAppl::FormatText(LoadStr(kPocketText), {std::wstring(depth.begin(), depth.end())});
 }
 
 std::wstring JoinNames(const std::vector<std::wstring>& names) {

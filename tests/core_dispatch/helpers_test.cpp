@@ -10,6 +10,7 @@
 #include "core/FrameworkHelpers.h"
 #include "gemkern/MbMatrix3D.h"
 #include "enforcing_plates/EnforcePlateEditor.h"
+#include "mardune/Converters.h"
 #include "mardune/FileNameCreator.h"
 #include "mardune/SharedBeltEditor.h"
 #include "mardune/ZCSObjects.h"
@@ -285,3 +286,24 @@ TEST(VersionChanger, StreamsCarryTheGivenVersionWhileTheGuardLives) {
 
 }  // namespace
 }  // namespace dispatch_test
+
+// A file name made from a long part name is cut after the last whole
+// character within 200 bytes of UTF-8, so that a number and the longest
+// ending still fit a file system's 255: 150 Cyrillic letters (300 bytes)
+// keep 100.
+TEST(FrameworkTexts, LongNamesAreCutToAFileNameTheFileSystemTakes) {
+  const std::wstring cyrillic(150, L'Ж'), latin(300, L'a');
+  const struct {
+    std::wstring in, out;
+  } cases[] = {
+      {cyrillic, std::wstring(100, L'Ж')},
+      {latin, std::wstring(200, L'a')},
+      {L"a" + cyrillic, L"a" + std::wstring(99, L'Ж')},  // 199 bytes: the next letter would make 201
+      {std::wstring(200, L'b'), std::wstring(200, L'b')},
+  };
+  for (const auto& c : cases) {
+    const std::wstring name = FileNameOf(c.in);
+    EXPECT_EQ(name, c.out);
+    EXPECT_LE(Converters::ToUtf8(name).size(), kMaxFileStemBytes);
+  }
+}

@@ -57,7 +57,7 @@ struct CatalogueProfile {
       geometry.dimensions[type] = GetSTDimensionValueOf(params, geometry.kind, static_cast<STDimensionType>(type));
     }
     geometry.planes = GetMachinePlanesOf(params, geometry.kind);
-    geometry.dstvSystem = GetDSTVCoordSystemOf(params, geometry.kind);
+    geometry.dstvSystem = GetDSTVCoordSystemOf(params);
     return geometry;
   }
   ProfileType Kind() const { return GetProfileTypeOf(METALSTRUCT_GUID, params); }

@@ -305,3 +305,72 @@ TEST(PartGeometry, ADiscIsOutlinedByTwoHalfArcs) {
   EXPECT_NEAR(outline[0].q + outline[1].q, 300, 1e-6);
   EXPECT_TRUE(data.ik.contourParamsV.empty());
 }
+
+namespace {
+
+// The distance of a point of the plane from the closed polygon of a
+// contour's points.
+double DistanceToOutline(const ContourParams& outline, double x, double q) {
+  double best = HUGE_VAL;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const ContourParam& a = outline[i];
+    const ContourParam& b = outline[(i + 1) % outline.size()];
+    const double dx = b.x - a.x, dq = b.q - a.q, length2 = dx * dx + dq * dq;
+    const double t = length2 > 0 ? std::clamp(((x - a.x) * dx + (q - a.q) * dq) / length2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(x - a.x - t * dx, q - a.q - t * dq));
+  }
+  return best;
+}
+
+}  // namespace
+
+// A round bar crossing the plate's edge at a slant notches it: on the top
+// face the notch's edge is an ellipse (semi-axes 40 along X and 50 along Y,
+// centred at (200, 304.5)), no circular arc. It is written as straight
+// pieces, each within half a millimetre of it, not as one chord across the
+// notch (which lies 45 mm off at its deepest).
+TEST(PartGeometry, ACurvedEdgeThatIsNoArcIsWrittenWithinHalfAMillimetre) {
+  const MbVector3D axis(0, 0.6, 0.8);
+  const MbCartPoint3D onTop(200, 300 + 0.75 * PT / 2, PT / 2);
+  const SPtr<MbSolid> bar = CylinderSolid(MbPlacement3D(onTop - axis * 100.0, axis, MbVector3D(1, 0, 0)), 40, 200);
+  ASSERT_TRUE(bar);
+  const SPtr<MbSolid> plate = BooleanSolid(*Plate(false), *bar, MbeBooleanType::Cut);
+  ASSERT_TRUE(plate);
+  DSTV_Data data;
+  EXPECT_FALSE(PartGeometryReader(PlateGeometry(plate)).ReadNCData(data));
+  const ContourParams& outline = data.ak.contourParamsV;
+  const double cx = 200, cq = 300 + 0.75 * PT;  // where the bar's axis meets the top face
+  for (double t = 0; t < 2 * Math::PI; t += 0.001) {
+    const double x = cx + 40 * std::cos(t), q = cq + 50 * std::sin(t);
+    if (q > PW) continue;  // beyond the plate
+    ASSERT_LE(DistanceToOutline(outline, x, q), 0.5) << "x " << x << " q " << q;
+  }
+  for (const ContourParam& point : outline) {
+    EXPECT_EQ(point.r, 0);  // straight pieces
+    if (point.q < PW - 1e-6 && point.q > 1e-6) {  // a point of the notch lies on the ellipse
+      EXPECT_NEAR(std::pow((point.x - cx) / 40, 2) + std::pow((point.q - cq) / 50, 2), 1, 1e-3);
+    }
+  }
+}
+
+// A pocket 10 mm deep in the 12 mm plate (a groove that leaves a skin): the
+// outline cut through the whole thickness would make it a through notch, so
+// the reader says the lists read are no one part, and how deep the pocket's
+// floor lies. A notch through the whole thickness is one.
+TEST(PartGeometry, APocketIntoAPlatesThicknessIsNoOnePart) {
+  const struct {
+    double depth;
+    bool refused;
+  } cases[] = {{10, true}, {PT + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    const SPtr<MbSolid> cutter = BoxSolid(MbPlacement3D(MbCartPoint3D(100, PW - 75, PT - c.depth)), 20, 100, 50);
+    ASSERT_TRUE(cutter);
+    const SPtr<MbSolid> plate = BooleanSolid(*Plate(false), *cutter, MbeBooleanType::Cut);
+    ASSERT_TRUE(plate);
+    DSTV_Data data;
+    const PartFault fault = PartGeometryReader(PlateGeometry(plate)).ReadNCData(data);
+    EXPECT_EQ(static_cast<bool>(fault), c.refused);
+    EXPECT_NEAR(fault.pocketDepth, c.refused ? c.depth : 0, 1e-6);
+  }
+}

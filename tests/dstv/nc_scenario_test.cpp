@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -977,10 +978,11 @@ std::vector<std::vector<double>> HoleRecords(const DstvFile& parsed, char plane)
 // One unequal angle placed mirrored and its twin placed unmirrored the other
 // way along, the same solid 1000 mm apart, each drilled alike: a 22 mm hole
 // through the long leg 55 mm above the heel and an 18 mm hole through the
-// short leg 35 mm from the heel. Both files measure each leg from the same
-// edge (the long leg from its heel, the short leg from its tip, 63 - 35);
-// only x runs from the other end.
-TEST(NCExportSession, AMirroredAngleMeasuresItsLegsAsItsTwinDoes) {
+// short leg 35 mm from the heel. An unequal angle is no mirror image of
+// itself, so the mirrored one is read as the twin is, from the other end:
+// both files measure each leg from the same edge (the long leg from its heel,
+// the short leg from its tip, 63 - 35) and x from the same end.
+TEST(NCExportSession, AMirroredAngleIsReadAsItsTwinTheOtherWayAlong) {
   TempFolder out;
   std::ostringstream script;
   script << "language en\nstrict on\nnew part\ncommand METALL_BY_TWO_POINTS_COMMAND\n"
@@ -1005,10 +1007,69 @@ TEST(NCExportSession, AMirroredAngleMeasuresItsLegsAsItsTwinDoes) {
   const DstvFile mirrored = ParseDstvFile((out.Path() / "nc" / files[0]).string());
   const DstvFile twin = ParseDstvFile((out.Path() / "nc" / files[1]).string());
   using Holes = std::vector<std::vector<double>>;
-  EXPECT_EQ(HoleRecords(mirrored, 'h'), (Holes{{1000, 55, 22}}));
+  EXPECT_EQ(HoleRecords(mirrored, 'h'), (Holes{{2000, 55, 22}}));
   EXPECT_EQ(HoleRecords(twin, 'h'), (Holes{{2000, 55, 22}}));
   EXPECT_EQ(HoleRecords(mirrored, 'u'), (Holes{{1500, 28, 18}}));
   EXPECT_EQ(HoleRecords(twin, 'u'), (Holes{{1500, 28, 18}}));
+}
+
+// Handed pairs: a profile placed mirrored and cut at its end by a plane
+// leaning in its web's plane, beside a twin placed without a mirror that
+// fills the very same solid (turned about its axis where the section's
+// outline allows, else drawn the other way along), and beside the same
+// profile unmirrored and cut alike, its opposite hand. A file has no mirror
+// flag: the mirrored profile's file is its twin's record for record, and the
+// opposite hand's is another.
+TEST(NCExportSession, AMirroredProfileIsWrittenAsTheSolidItIs) {
+  struct Case {
+    const char* name;
+    const char* standard;
+    const char* section;
+    const char* twin;  // the twin's placing lines and points
+    const char* volume;  // mm3: all of each bar before the cut is in its twin
+  };
+  const Case cases[] = {
+      // A channel is its own mirror image across its web's middle: mirrored, it is the channel
+      // turned half round.
+      {"channel", "Швеллер с параллельными гранями полок по ГОСТ 8240-97", "20П",
+       "set 30421 180\npick point 0 0 0\npick point 1000 0 0\n", "2340152"},
+      // An equal angle is its own mirror image across its heel's diagonal: mirrored, it is the
+      // angle turned a quarter round.
+      {"equal angle", "Уголок равнополочный по ГОСТ 8509-93", "75x75x6",
+       "set 30421 90\npick point 0 0 0\npick point 1000 0 0\n", "877520"},
+      // An unequal angle is no mirror image of itself: mirrored, it is the angle drawn the other
+      // way along.
+      {"unequal angle", "Уголок неравнополочный по ГОСТ 8510-86", "100x63x6",
+       "pick point 1000 0 0\npick point 0 0 0\n", "958786"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder out;
+    std::ostringstream script;
+    script << "language en\nstrict on\nnew part\nadd plane 1000 0 0 1 0 1 as SLOPE\n"
+           << "command METALL_BY_TWO_POINTS_COMMAND\ndialog set cb_standard \"" << c.standard << "\"\n"
+           << "dialog set cb_section " << c.section << "\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+           << "set IDS_MIRROR_OBJ on\nset 30347 \"Mirrored\"\npick point 0 0 0\npick point 1000 0 0\nenter\n"
+           << "set IDS_MIRROR_OBJ off\nset 30347 \"Twin\"\n" << c.twin << "enter\n"
+           << "set 30421 0\nset 30347 \"Opposite\"\npick point 0 0 0\npick point 1000 0 0\nenter\nesc\n"
+           << "expect common volume 2 3 " << c.volume << " 10\n"
+           << "command CREATE_SHAPE_CUT\npick object 2\npick object 3\npick object 4\nmenu CM_CUT_PLANES\n"
+           << "pick object SLOPE\nenter\nesc\n"
+           << ExportParts(out, {"2", "3", "4"});
+    std::vector<std::string> files;
+    RunSession(out, script.str(), files);
+    ASSERT_EQ(files.size(), 3u);  // Mirrored, Opposite, Twin
+    // The records as a set: a contour may start at another of its corners.
+    const auto records = [&](const std::string& file) {
+      std::istringstream blocks(GeometryBlocks(ParseDstvFile((out.Path() / "nc" / file).string())));
+      std::set<std::string> lines;
+      for (std::string line; std::getline(blocks, line);) lines.insert(line);
+      return lines;
+    };
+    const std::set<std::string> mirrored = records(files[0]), opposite = records(files[1]), twin = records(files[2]);
+    EXPECT_EQ(mirrored, twin);
+    EXPECT_NE(mirrored, opposite);
+  }
 }
 
 // Two 20K1 columns, the second placed with the rotation angle 90, each cut
@@ -1121,4 +1182,27 @@ TEST(NCExportSession, EveryFileTheScenariosWriteLiesWithinItsHeader) {
       }
     EXPECT_GT(files, 0);
   }
+}
+
+// A hull angle L150x90x10 on a deck (tests/fixtures/hull/deck_angle.xml)
+// stands on its toe with its flange at the top, as hull angles stand: its
+// outline is the mirror image of an angle's standard position (heel at the
+// bottom, long leg up), so it is read as that position placed the other way
+// along, from its far end (2000 long). An 18 mm hole in its web 40 above the
+// deck (110 from the heel) at X 700 and a 22 mm hole in its flange 30 from
+// the web's back (60 from the toe) at X 1300 are measured as a catalogue
+// angle's are: the long leg from the heel, the short leg from the toe.
+TEST(NCExportSession, AHullAngleOnItsToeIsMeasuredFromItsHeelAndToe) {
+  const std::string checks =
+      "add point 700 500 40 as HW\nadd point 1300 530 150 as HF\n"
+      "command CREATE_HOLE\npick face LA-10 5\nset IDP_HOLE_DIAMETER 18\nview button 30410\npress 30413 0\n"
+      "pick object HW\nenter\nesc\n"
+      "command CREATE_HOLE\npick face LA-10 5\nset IDP_HOLE_DIAMETER 22\nview button 30410\npress 30413 0\n"
+      "pick object HF\nenter\nesc\n"
+      "expect object 5 param origin 700,500,40\nexpect object 6 param origin 1300,530,150\n";
+  const auto file = ImportedPartFile("LOAD_METALSTRUCT_BY_XML", "hull/deck_angle.xml", "LA-10", checks);
+  if (!file) return;
+  using Holes = std::vector<std::vector<double>>;
+  EXPECT_EQ(HoleRecords(*file, 'h'), (Holes{{1300, 110, 18}}));
+  EXPECT_EQ(HoleRecords(*file, 'u'), (Holes{{700, 60, 22}}));
 }

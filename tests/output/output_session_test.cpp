@@ -693,3 +693,30 @@ expect journal "Drawings written: 1"
   for (const char* text : {"35", "45°", "2 × Ø18", "1000", "1120"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
 }
+
+// Two back-to-back chord angles L75x6, the second mirrored onto the other
+// side of a gusset, and a third placed as the first 1000 mm along Y, all cut
+// at their start by one plane that leans in the truss's plane: the first and
+// the third are one part (qty 2), the mirrored one its opposite hand, which
+// no turn makes alike: a position of its own (qty 1), though its size, mass
+// and inertia are the same.
+TEST_F(OutputSession, OppositeHandPartsAreTwoPositions) {
+  Run("command METALL_BY_TWO_POINTS_COMMAND\n"
+      "dialog set cb_standard \"Уголок равнополочный по ГОСТ 8509-93\"\ndialog set cb_section 75x75x6\n"
+      "dialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+      "set 13034 1\nset 13009 5\npick point 0 0 0\npick point 3000 0 0\nenter\n"
+      "set IDS_MIRROR_OBJ on\nset 13034 7\nset 13009 -5\npick point 0 0 0\npick point 3000 0 0\nenter\n"
+      "set IDS_MIRROR_OBJ off\nset 13034 1\nset 13009 5\npick point 0 1000 0\npick point 3000 1000 0\nenter\nesc\n"
+      "add plane 100 0 0 0.970142 0 -0.242536 as SKEW\n"
+      "command CREATE_SHAPE_CUT\npick object 1\npick object 2\npick object 3\nmenu CM_CUT_PLANES\n"
+      "pick object SKEW\nenter\nesc\n"
+      "expect common volume 1 2 0\n"
+      "select 1\nselect add 2\nselect add 3\ncommand SPC_WIZZARD\nselect none\nexport specification hands.csv\n",
+      "language en\nnew part\n");
+  const std::string csv = test_files::FileBytes(folder / "hands.csv");
+  std::multiset<std::string> quantities;
+  const std::regex row("\"Уголок[^\"]*\",\"[^\"]*\",\"[^\"]*\",\"([0-9]+)\"");
+  for (auto it = std::sregex_iterator(csv.begin(), csv.end(), row); it != std::sregex_iterator(); ++it)
+    quantities.insert((*it)[1].str());
+  EXPECT_EQ(quantities, (std::multiset<std::string>{"1", "2"})) << csv;
+}

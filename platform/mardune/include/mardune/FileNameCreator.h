@@ -1,12 +1,20 @@
 #pragma once
 // The framework's file names of exported parts: made from a part's
 // designation and name by a chosen rule.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// The most bytes (UTF-8) of a file name made from a part's name, before its
+// number and extension: a file system takes names of 255 bytes, and a
+// number ("_12") and the longest ending ("_lofting.dxf") must fit after it.
+inline constexpr std::size_t kMaxFileStemBytes = 200;
+
 // The text as one file name: blanks and the characters a file name cannot
-// hold (\ / : * ? " < > | and control characters) become "_".
+// hold (\ / : * ? " < > | and control characters) become "_", and a text
+// longer than kMaxFileStemBytes is cut after the last whole character that
+// fits (names cut alike are numbered as names made alike are).
 std::wstring FileNameOf(std::wstring text);
 
 // The names of one run of output, none shared: a name that several entries

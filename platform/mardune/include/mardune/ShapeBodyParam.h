@@ -6,6 +6,7 @@
 
 #include "gemkern/MbCartPoint3D.h"
 #include "gemkern/MbCurve3D.h"
+#include "gemkern/MbMatrix.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/SPtr.h"
 #include "mardune/FrameworkEnums.h"
@@ -37,10 +38,12 @@ public:
 
   // For the NC export (docs/geometry.md, "Faces the NC export reads"). Each
   // answers false, the placement unchanged, when the body has no such face.
-  // The placement of a numbered side (1 to 5) of the section; the flag is
-  // accepted as the host takes it and changes nothing here.
-  virtual bool GetSidePlacement(int side, bool flag, MbPlacement3D& place) const {
-    return (void)side, (void)flag, (void)place, false;
+  // The placement of a numbered side (1 to 5) of the section's standard
+  // position, as the export reads the part; `outline` maps the standard
+  // position onto the outline the section's source gives (the unit matrix
+  // when they agree).
+  virtual bool GetSidePlacement(int side, const MbMatrix& outline, MbPlacement3D& place) const {
+    return (void)side, (void)outline, (void)place, false;
   }
   // The placement of a plate's face.
   virtual bool GetPlatePlacement(MbPlacement3D& place) const { return (void)place, false; }
@@ -54,6 +57,13 @@ public:
   // The part's coordinate system: origin at the start, X along the length.
   virtual bool GetDSTVCoordSystem(bool flag, MbPlacement3D& place) const {
     return (void)flag, (void)place, false;
+  }
+  // The part's coordinate system as the export reads the part (with the
+  // sides of GetSidePlacement): origin where the part as read starts, X
+  // along it. The same as GetDSTVCoordSystem unless a profile is read
+  // otherwise than it is placed (mirrored).
+  virtual bool GetReadingCoordSystem(const MbMatrix& outline, MbPlacement3D& place) const {
+    return (void)outline, GetDSTVCoordSystem(false, place);
   }
   // The curve the body runs along (a profile's path); empty when it has none.
   virtual SPtr<MbCurve3D> GetGuideCurve() const { return {}; }

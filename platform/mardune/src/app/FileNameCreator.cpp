@@ -50,8 +50,17 @@ bool FitsFileName(wchar_t c) {
 }  // namespace
 
 std::wstring FileNameOf(std::wstring text) {
-  for (wchar_t& c : text)
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    wchar_t& c = text[i];
     if (!FitsFileName(c)) c = L'_';
+    // Bytes of the character in UTF-8, the file system's encoding.
+    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    if (bytes > kMaxFileStemBytes) {
+      text.resize(i);
+      break;
+    }
+  }
   return text;
 }
 

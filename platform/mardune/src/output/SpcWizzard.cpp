@@ -9,6 +9,7 @@
 
 #include "gemkern/MbSolid.h"
 #include "gemkern/SheetFrame.h"
+#include "gemkern/SolidHand.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/BodyAttributes.h"
 #include "mardune/Converters.h"
@@ -106,7 +107,9 @@ double ExtentAlongX(const MbSolid& solid, const MbPlacement3D& place) {
   return box.IsEmpty() ? 0.0 : box.GetLengthX();
 }
 
-// Face count, volume and the invariants of the inertia tensor.
+// Face count, volume, the invariants of the inertia tensor and the hand
+// (which the invariants cannot see: a part and its mirror image have the
+// same).
 std::vector<double> ShapeOf(const MbSolid& solid) {
   const MbMassProperties mass = solid.CalculateMassProperties(1.0);
   const auto& m = mass.inertia;
@@ -116,15 +119,17 @@ std::vector<double> ShapeOf(const MbSolid& solid) {
   const double determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
                              m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                              m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-  return {static_cast<double>(solid.GetFacesCount()), mass.volume, trace, minors, determinant};
+  return {static_cast<double>(solid.GetFacesCount()), mass.volume, trace, minors, determinant,
+          static_cast<double>(mathFuncs::SolidHand(solid))};
 }
 
 // Whether two shapes are one: the same face count, the rest within a
-// millionth (the same part placed elsewhere differs by rounding only).
+// millionth (the same part placed elsewhere differs by rounding only). A
+// row kept before the hand was kept is compared without it.
 bool SameShape(const std::vector<double>& a, const std::vector<double>& b) {
   if (a.empty() || b.empty()) return true;  // rows that do not keep it
-  if (a.size() != b.size() || a[0] != b[0]) return false;
-  for (std::size_t i = 1; i < a.size(); ++i)
+  if (a[0] != b[0]) return false;
+  for (std::size_t i = 1; i < std::min(a.size(), b.size()); ++i)
     if (std::fabs(a[i] - b[i]) > 1e-6 * std::max(std::fabs(a[i]), std::fabs(b[i])) + 1e-9) return false;
   return true;
 }

@@ -239,10 +239,10 @@ public:
   }
   bool IsWeightCentreShown() const override { return GetIsWeightCentre(); }
   // Faces the NC export reads (mardune/ProfileSides.h).
-  bool GetSidePlacement(int side, bool /*flag*/, MbPlacement3D& place) const override {
+  bool GetSidePlacement(int side, const MbMatrix& outline, MbPlacement3D& place) const override {
     const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*m_record);
     const std::optional<MbPlacement3D> found =
-        geometry ? ProfileSidePlacement(*geometry, CatalogueCode(), side) : std::nullopt;
+        geometry ? ProfileSidePlacement(*geometry, CatalogueCode(), side, outline) : std::nullopt;
     if (found)
       place = *found;
     return found.has_value();
@@ -252,6 +252,12 @@ public:
     const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*m_record);
     if (geometry)
       place = ProfileCoordSystem(*geometry);
+    return geometry.has_value();
+  }
+  bool GetReadingCoordSystem(const MbMatrix& outline, MbPlacement3D& place) const override {
+    const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*m_record);
+    if (geometry)
+      place = ProfileReadingSystem(*geometry, outline);
     return geometry.has_value();
   }
   // The section code of a catalogue section ("L", "I", ...), empty for others.

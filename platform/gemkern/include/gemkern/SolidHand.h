@@ -1,0 +1,16 @@
+#pragma once
+// The hand of a solid: what tells a part from its mirror image where no turn
+// makes them alike (a left and a right chord angle cut at one end).
+#include <gemkern/MbSolid.h>
+
+namespace mathFuncs {
+
+// +1 or -1 by the sign of the solid's third moment about its principal axes
+// of inertia (x1 x2 x3 integrated over the solid, the axes in order of their
+// moments, right-handed): a move or a turn keeps it, a mirror changes it.
+// 0 where it does not tell the hands apart: a solid that is its own mirror
+// image (the moment is nought), one whose principal moments are (nearly)
+// equal (the axes are not fixed), or one that cannot be meshed.
+int SolidHand(const MbSolid& solid);
+
+}  // namespace mathFuncs

@@ -1,0 +1,139 @@
+#include "gemkern/SolidHand.h"
+
+#include <gemkern/MbMesh.h>
+#include <gemkern/MbStepData.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace mathFuncs {
+
+namespace {
+
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+// The mesh's sag, mm: no finer than the coarsest mesh the program asks for
+// (the previews'), so that the triangulation the kernel keeps with a solid
+// is made no finer for the other callers by this one. The moments' faults
+// are alike for a part and its copy or its mirror image.
+constexpr double kSag = 1.0;
+
+// A triangle of the mesh with the point it is measured from: the tetrahedron
+// they span, whose signed volumes sum to the solid's.
+struct Tetrahedron {
+  std::array<MbVector3D, 3> p;  // corners less the reference point
+  double volume = 0.0;
+};
+
+template <typename Visit>
+void ForEachTetrahedron(const MbMesh& mesh, const MbCartPoint3D& reference, Visit visit) {
+  for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+    Tetrahedron tet;
+    for (int k = 0; k < 3; ++k) tet.p[k] = mesh.points[mesh.triangles[t + k]] - reference;
+    tet.volume = (tet.p[0] * (tet.p[1] | tet.p[2])) / 6.0;
+    visit(tet);
+  }
+}
+
+// Eigenvalues (ascending) and unit eigenvectors (as columns) of a symmetric
+// matrix, by Jacobi's turns.
+std::pair<std::array<double, 3>, Matrix3> Eigen(Matrix3 a) {
+  Matrix3 v{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  for (int sweep = 0; sweep < 50; ++sweep) {
+    const double off = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
+    if (off <= 1e-15 * (std::fabs(a[0][0]) + std::fabs(a[1][1]) + std::fabs(a[2][2]))) break;
+    for (int p = 0; p < 2; ++p)
+      for (int q = p + 1; q < 3; ++q) {
+        if (a[p][q] == 0.0) continue;
+        const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
+        const double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+        const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+        for (int k = 0; k < 3; ++k) {  // a = J^T a J
+          const double akp = a[k][p], akq = a[k][q];
+          a[k][p] = c * akp - s * akq;
+          a[k][q] = s * akp + c * akq;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const double apk = a[p][k], aqk = a[q][k];
+          a[p][k] = c * apk - s * aqk;
+          a[q][k] = s * apk + c * aqk;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const double vkp = v[k][p], vkq = v[k][q];
+          v[k][p] = c * vkp - s * vkq;
+          v[k][q] = s * vkp + c * vkq;
+        }
+      }
+  }
+  std::array<int, 3> order{0, 1, 2};
+  std::sort(order.begin(), order.end(), [&](int i, int j) { return a[i][i] < a[j][j]; });
+  std::array<double, 3> values{};
+  Matrix3 vectors{};
+  for (int i = 0; i < 3; ++i) {
+    values[i] = a[order[i]][order[i]];
+    for (int k = 0; k < 3; ++k) vectors[k][i] = v[k][order[i]];
+  }
+  return {values, vectors};
+}
+
+}  // namespace
+
+int SolidHand(const MbSolid& solid) {
+  MbMesh mesh;
+  if (!solid.CalculateMesh(MbStepData(ist_SpaceStep, kSag), mesh)) return 0;
+  const MbCube box = solid.GetBoundingBox();
+  const MbCartPoint3D middle((box.pmin.x + box.pmax.x) / 2, (box.pmin.y + box.pmax.y) / 2,
+                             (box.pmin.z + box.pmax.z) / 2);
+  // Volume and centre.
+  double volume = 0.0;
+  MbVector3D first(0, 0, 0);
+  ForEachTetrahedron(mesh, middle, [&](const Tetrahedron& tet) {
+    volume += tet.volume;
+    first = first + (tet.p[0] + tet.p[1] + tet.p[2]) * (tet.volume / 4.0);
+  });
+  if (!(volume > 0.0)) return 0;
+  const MbCartPoint3D centre = middle + first * (1.0 / volume);
+  // Second moments about the centre: the integral of x x^T over a
+  // tetrahedron with a corner at the origin is V/20 (sum p p^T + s s^T).
+  Matrix3 second{};
+  ForEachTetrahedron(mesh, centre, [&](const Tetrahedron& tet) {
+    const MbVector3D s = tet.p[0] + tet.p[1] + tet.p[2];
+    const double ps[4][3] = {{tet.p[0].x, tet.p[0].y, tet.p[0].z},
+                             {tet.p[1].x, tet.p[1].y, tet.p[1].z},
+                             {tet.p[2].x, tet.p[2].y, tet.p[2].z},
+                             {s.x, s.y, s.z}};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        double sum = 0.0;
+        for (const auto& p : ps) sum += p[i] * p[j];
+        second[i][j] += tet.volume / 20.0 * sum;
+      }
+  });
+  const auto [moments, axes] = Eigen(second);
+  if (!(moments[0] > 0.0)) return 0;
+  // Axes whose moments (nearly) agree are not fixed by the solid.
+  for (int i = 0; i < 2; ++i)
+    if (moments[i + 1] - moments[i] <= 1e-3 * moments[i + 1]) return 0;
+  const MbVector3D e1(axes[0][0], axes[1][0], axes[2][0]);
+  const MbVector3D e2(axes[0][1], axes[1][1], axes[2][1]);
+  const MbVector3D e3 = e1 | e2;
+  // The integral of l1 l2 l3 over a tetrahedron with a corner at the origin
+  // (corners' values a, b, c): V/120 (Sa Sb Sc + Sab Sc + Sac Sb + Sbc Sa + 2 Sabc).
+  double third = 0.0;
+  ForEachTetrahedron(mesh, centre, [&](const Tetrahedron& tet) {
+    double sa = 0, sb = 0, sc = 0, sab = 0, sac = 0, sbc = 0, sabc = 0;
+    for (const MbVector3D& p : tet.p) {
+      const double a = p * e1, b = p * e2, c = p * e3;
+      sa += a, sb += b, sc += c, sab += a * b, sac += a * c, sbc += b * c, sabc += a * b * c;
+    }
+    third += tet.volume / 120.0 * (sa * sb * sc + sab * sc + sac * sb + sbc * sa + 2.0 * sabc);
+  });
+  // Against the solid's spread along its axes.
+  const double scale = std::sqrt(moments[0] * moments[1] * moments[2] / volume);
+  if (std::fabs(third) <= 1e-5 * scale) return 0;
+  return third > 0.0 ? 1 : -1;
+}
+
+}  // namespace mathFuncs

@@ -1206,3 +1206,22 @@ TEST(NCExportSession, AHullAngleOnItsToeIsMeasuredFromItsHeelAndToe) {
   EXPECT_EQ(HoleRecords(*file, 'h'), (Holes{{1300, 110, 18}}));
   EXPECT_EQ(HoleRecords(*file, 'u'), (Holes{{700, 60, 22}}));
 }
+
+// The hull flat bar 120 x 10 grooved at its start (20 long, 8 of its 10 mm
+// deep, half its height): a pocket, which its outline, cut through its whole
+// thickness, would make a through notch. It is not written, and the balloon
+// says why.
+TEST(NCExportSession, AGroovedFlatBarIsRefusedWithThePocketsDepth) {
+  TempFolder out;
+  std::ostringstream script;
+  script << "language en\nnew part\ncommand LOAD_METALSTRUCT_BY_XML\n"
+         << "set 30373 " << (test_paths::TestData() / "hull/flat_panel.xml").string() << "\nenter\n"
+         << "command CREATE_GROOVE\npick object L100-10\npick point 495 0 1120\n"
+         << "set IDP_GROOVE_LENGTH1_EDIT 20\nset IDP_GROOVE_LENGTH2_EDIT 8\nenter\nesc\n"
+         << "command CONVERT_2_NC\npick object L100-10\ndialog choose " << (out.Path() / "nc").string() << "\n"
+         << "press 30376\njournal clear\nenter\n"
+         << "expect journal \"mm into its thickness (the floor of a pocket or a step)\"\nesc\n";
+  std::vector<std::string> files;
+  RunSession(out, script.str(), files);
+  EXPECT_TRUE(files.empty());
+}

@@ -256,6 +256,7 @@ void NCConverterProcess::UpdateControls() {
   if (IPropertyEditPtr folder{GetPropertyControl(kFolderField)}) {
     const std::wstring& path = m_editor->GetFileFolder();
     folder->SetText(path.empty() ? LoadText(kNoFolderText) : path);
+    folder->SetReadOnly(true);  // the folder is chosen with the field's button only
   }
   if (IPropertyMultiButtonPtr fullName{GetPropertyControl(IDB_ST_NAME_SWITCHER)}) {
     fullName->SetButtonChecked(IDB_ST_NAME_SWITCHER, m_editor->GetStFullName() == zkTwinSwitcherPos1);

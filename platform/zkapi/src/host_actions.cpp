@@ -440,11 +440,14 @@ SmartPtr<HostControl> UserActions::FindControl(int id) const {
 
 namespace {
 
-ActionResult UsableControl(const SmartPtr<HostControl>& control, int id) {
+// A read-only control takes no value; `buttonOnly` asks for the field's own
+// button, which a read-only field keeps (it is how its value is chosen).
+ActionResult UsableControl(const SmartPtr<HostControl>& control, int id, bool buttonOnly = false) {
   if (!control) return ActionResult::Fail("the panel has no control " + Describe(id));
   if (!control->GetVisible()) return ActionResult::Fail("the control " + Describe(id) + " is hidden");
   if (!control->GetEnabled()) return ActionResult::Fail("the control " + Describe(id) + " is disabled");
-  if (control->GetReadOnly()) return ActionResult::Fail("the control " + Describe(id) + " is read-only");
+  if (control->GetReadOnly() && !buttonOnly)
+    return ActionResult::Fail("the control " + Describe(id) + " is read-only");
   return {};
 }
 
@@ -497,7 +500,7 @@ ActionResult UserActions::PressControl(int id, int buttonId) {
   SmartPtr<HostProcess> process;
   if (auto r = NeedRunning(process); !r.ok) return r;
   auto control = FindControl(id);
-  if (auto r = UsableControl(control, id); !r.ok) return r;
+  if (auto r = UsableControl(control, id, !SmartPtr<HostButtonsControl>(control)); !r.ok) return r;
   auto panel = Running()->Panel();
   SmartPtr<zkapi::IPropertyControl> asControl(control);
   int pressed = buttonId;

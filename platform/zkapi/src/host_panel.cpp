@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <sstream>
 
 #include <QString>
@@ -14,6 +15,33 @@
 namespace zkhost {
 
 namespace {
+
+// The end of the bracket expression opening at `open` (the index of its
+// closing ']'), or npos when it holds a nested class or runs to the end.
+std::size_t BracketEnd(const std::wstring& pattern, std::size_t open) {
+  std::size_t i = open + 1;
+  if (i < pattern.size() && pattern[i] == L'^') ++i;
+  if (i < pattern.size() && pattern[i] == L']') ++i;
+  for (; i < pattern.size(); ++i) {
+    if (pattern[i] == L'\\') ++i;
+    else if (pattern[i] == L'[') return std::wstring::npos;
+    else if (pattern[i] == L']') return i;
+  }
+  return std::wstring::npos;
+}
+
+// `^[...]+$` or `^[...]*$` (anchors optional) is matched one character at a
+// time; everything else as a whole.
+HostEditControl::TextPattern CompileTextPattern(const std::wstring& pattern) {
+  std::wstring body = pattern;
+  if (!body.empty() && body.front() == L'^') body.erase(0, 1);
+  if (body.size() >= 2 && body.back() == L'$' && body[body.size() - 2] != L'\\') body.pop_back();
+  if (body.size() >= 3 && body.front() == L'[' && (body.back() == L'+' || body.back() == L'*') &&
+      BracketEnd(body, 0) == body.size() - 2) {
+    return {std::wregex(body.substr(0, body.size() - 1), std::regex_constants::ECMAScript), true, body.back() == L'*'};
+  }
+  return {std::wregex(pattern, std::regex_constants::ECMAScript), false, false};
+}
 
 std::wstring FormatNumber(double value) { return FormatParamValue(zkapi::ParamValue(value)); }
 
@@ -111,12 +139,24 @@ void HostEditControl::SetValidator(const std::wstring& pattern, int, int) {
   if (pattern.empty())
     m_validator.reset();
   else
-    m_validator.emplace(pattern, std::regex_constants::ECMAScript);
+    m_validator = CompileTextPattern(pattern);
+}
+
+bool HostEditControl::TextPattern::Matches(const std::wstring& text) const {
+  if (!perCharacter) return text.size() <= kLongestCheckedText && std::regex_match(text, regex);
+  if (text.empty()) return allowsEmpty;
+  // Each character once: a long text repeats few of them.
+  std::map<wchar_t, bool> checked;
+  return std::all_of(text.begin(), text.end(), [&](wchar_t c) {
+    const auto [at, added] = checked.emplace(c, false);
+    if (added) at->second = std::regex_match(std::wstring(1, c), regex);
+    return at->second;
+  });
 }
 
 bool HostEditControl::SetValueText(const std::wstring& text) {
   if (ShowsText(GetKind())) {
-    if (m_validator && !std::regex_match(text, *m_validator)) return false;
+    if (m_validator && !m_validator->Matches(text)) return false;
     m_text = text;
     return true;
   }

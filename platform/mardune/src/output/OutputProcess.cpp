@@ -149,6 +149,7 @@ void OutputPartsProcess::UpdateControls() {
   }
   if (IPropertyEditPtr folder{GetPropertyControl(kFolderField)}) {
     folder->SetText(m_folder.empty() ? LoadText(kNoFolderText) : m_folder);
+    folder->SetReadOnly(true);  // the folder is chosen with the field's button only
   }
   if (IPropertyManagerPtr panel = GetPropertyManager()) panel->SetButtonEnabled(pbEnter, CanProduce());
 }

@@ -145,8 +145,21 @@ public:
   // validator takes).
   bool SetValueText(const std::wstring& text) override;
 
+  // A text pattern checked without recursion over the text where it is one
+  // bracket expression repeated (`^[^\\/]+$`): std::regex_match recurses once
+  // per character and a pasted text of some ten thousand characters would
+  // overflow the stack. Any other pattern is checked whole, on texts of at
+  // most kLongestCheckedText characters (longer ones are refused).
+  struct TextPattern {
+    std::wregex regex;  // the pattern, or its bracket expression alone
+    bool perCharacter = false;
+    bool allowsEmpty = false;
+    bool Matches(const std::wstring& text) const;
+  };
+  static constexpr std::size_t kLongestCheckedText = 4096;
+
 private:
-  std::optional<std::wregex> m_validator;
+  std::optional<TextPattern> m_validator;
   std::wstring m_text;
   double m_value = 0.0;
   double m_min = -1.0e300;

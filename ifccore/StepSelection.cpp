@@ -15,8 +15,10 @@
 
 #include <ifcpp/IFC4/EntityFactory.h>
 #include <ifcpp/IFC4/include/IfcBeam.h>
+#include <ifcpp/IFC4/include/IfcCartesianPoint.h>
 #include <ifcpp/IFC4/include/IfcColumn.h>
 #include <ifcpp/IFC4/include/IfcCompositeCurveSegment.h>
+#include <ifcpp/IFC4/include/IfcDirection.h>
 #include <ifcpp/IFC4/include/IfcElement.h>
 #include <ifcpp/IFC4/include/IfcFeatureElementSubtraction.h>
 #include <ifcpp/IFC4/include/IfcIndexedPolyCurve.h>
@@ -68,6 +70,10 @@ struct TypeInfo {
   bool releasedLinks = false;  // its references that may loop are released by the import
   bool polyCurve = false;
   bool styledItem = false;  // kept when the item it styles is
+  // Its one attribute is a list of numbers (a point's coordinates, a
+  // direction's ratios), named so in a refusal; empty for other types. The
+  // library reads anything else in such a list as 0.
+  const char* numberList = "";
   std::size_t attributes = 0;
 };
 
@@ -91,6 +97,10 @@ TypeInfo InfoOf(const std::string& upperType) {
                        dynamic_cast<const IfcTrimmedCurve*>(e);
   info.polyCurve = dynamic_cast<const IfcIndexedPolyCurve*>(e) != nullptr;
   info.styledItem = dynamic_cast<const IfcStyledItem*>(e) != nullptr;
+  if (dynamic_cast<const IfcCartesianPoint*>(e))
+    info.numberList = "coordinate";
+  else if (dynamic_cast<const IfcDirection*>(e))
+    info.numberList = "direction ratio";
   return info;
 }
 
@@ -427,6 +437,8 @@ private:
     while (!pending.empty()) {
       const std::size_t index = pending.back();
       pending.pop_back();
+      if (*m_instances[index].info->numberList)
+        CheckNumberList(m_instances[index]);
       for (const int id : ReadArguments(m_instances[index])) {
         const std::size_t referred = Find(id);
         if (referred == std::string::npos)
@@ -502,6 +514,76 @@ private:
       }
     }
     return refs;
+  }
+
+  // Past blanks and comments from i, not beyond end.
+  std::size_t SkipBlanks(std::size_t i, std::size_t end) const {
+    while (i < end) {
+      if (IsSpace(m_file[i])) {
+        ++i;
+      } else if (m_file.compare(i, 2, "/*") == 0) {
+        const std::size_t close = m_file.find("*/", i + 2);
+        i = close == std::string::npos ? end : close + 2;
+      } else {
+        break;
+      }
+    }
+    return i;
+  }
+
+  // The end of the argument starting at i: the ',' or ')' that closes it,
+  // outside texts and nested parentheses; end when there is none.
+  std::size_t ArgumentEnd(std::size_t i, std::size_t end) const {
+    int depth = 0;
+    for (; i < end; ++i) {
+      const char c = m_file[i];
+      if (c == '\'') {
+        for (++i; i < end && !(m_file[i] == '\'' && (i + 1 >= end || m_file[i + 1] != '\'')); ++i)
+          if (m_file[i] == '\'')
+            ++i;  // a doubled quote stands for one
+      } else if (c == '(') {
+        ++depth;
+      } else if ((c == ')' && depth-- == 0) || (c == ',' && depth == 0)) {
+        break;
+      }
+    }
+    return i;
+  }
+
+  // The instance's one argument is a flat list of numbers: a text, '$', an
+  // enumeration, a reference or a nested list in it is refused.
+  void CheckNumberList(const Instance& instance) const {
+    const std::size_t end = instance.end;
+    std::size_t i = SkipBlanks(instance.typeEnd, end);
+    const auto expect = [&](char c) {
+      i = SkipBlanks(i, end);
+      const bool found = i < end && m_file[i] == c;
+      if (found)
+        i = SkipBlanks(i + 1, end);
+      return found;
+    };
+    const std::string what = instance.info->numberList;
+    if (!expect('(') || !expect('('))
+      throw Refusal{Place(instance) + ": its " + what + "s are not a list"};
+    if (expect(')'))
+      return;  // an empty list: the count is checked where it is read
+    do {
+      const std::size_t start = i;
+      i = ArgumentEnd(i, end);
+      std::string token = m_file.substr(start, i - start);
+      while (!token.empty() && IsSpace(token.back()))
+        token.pop_back();
+      const bool numeric = !token.empty() && (IsDigit(token[0]) || token[0] == '+' || token[0] == '-' ||
+                                              (token[0] == '.' && token.size() > 1 && IsDigit(token[1])));
+      if (!numeric) {
+        const std::string shown = token.size() > 40 ? token.substr(0, 40) + "..." : token;
+        throw Refusal{Place(instance) + ": the " + what + " " + (token.empty() ? "(none)" : shown) +
+                      " is not a number"};
+      }
+      CheckNumber(instance, token);
+    } while (expect(','));
+    if (!expect(')') || !expect(')'))
+      throw Refusal{Place(instance) + ": its " + what + "s are not a list of numbers"};
   }
 
   void CheckNumber(const Instance& instance, const std::string& token) const {

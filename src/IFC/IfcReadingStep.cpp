@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <optional>
 #include <system_error>
 
@@ -634,10 +635,31 @@ public:
   void add(const IfcRelAssociatesMaterial& association) {
     const std::shared_ptr<IfcMaterial> material = materialOf(association.m_RelatingMaterial);
     for (const auto& related : association.m_RelatedObjects)
-      if (const auto product = std::dynamic_pointer_cast<IfcProduct>(related))
+      if (const auto product = std::dynamic_pointer_cast<IfcProduct>(related)) {
         m_byProduct.emplace(product->m_entity_id, material);
+        m_associationsOf.emplace(product->m_entity_id, association.m_entity_id);
+      }
   }
   bool empty() const { return m_byProduct.empty(); }
+
+  // When the associations naming the product give it different materials
+  // (another name or density), the note that says so; empty otherwise.
+  std::wstring clash(int product) const {
+    const auto [first, last] = m_byProduct.equal_range(product);
+    std::set<std::pair<std::wstring, double>> materials;
+    std::wstring names;
+    auto association = m_associationsOf.lower_bound(product);
+    for (auto it = first; it != last; ++it, ++association) {
+      if (!it->second)
+        continue;
+      const std::wstring name = it->second->m_Name ? labelOf(it->second->m_Name) : std::wstring();
+      materials.emplace(name, densityOf(*it->second).value_or(0.0));
+      names += (names.empty() ? L"" : L", ") + (L"#" + std::to_wstring(association->second) + L" \"" + name + L"\"");
+    }
+    if (materials.size() < 2)
+      return {};
+    return L"material associations name it with different materials (" + names + L"); the last one is taken";
+  }
 
   // Fills the material of the record's product from every association that
   // names it, later ones over earlier ones; true when one does. A colour the
@@ -663,6 +685,7 @@ public:
 
 private:
   std::multimap<int, std::shared_ptr<IfcMaterial>> m_byProduct;
+  std::multimap<int, int> m_associationsOf;  // the associations of each product, in the same order
 };
 
 // Drops the model's links that a damaged file may close into a loop (a
@@ -862,6 +885,13 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
     records.push_back(std::move(record));
   }
   m_metalstucturesData = std::move(records);
+  for (const MetalStructIFCData& record : m_metalstucturesData) {
+    const auto entity = model.getMapIfcEntities().find(record.m_ifc_id);
+    const auto product =
+        entity == model.getMapIfcEntities().end() ? nullptr : std::dynamic_pointer_cast<IfcProduct>(entity->second);
+    if (const std::wstring clash = associations.clash(record.m_ifc_id); product && !clash.empty())
+      m_summary.notes.push_back(describe(*product) + L": " + clash);
+  }
   PendingOpenings pending;
   for (const auto& voids : openings)
     cutOpening(*voids, path, site, pending);

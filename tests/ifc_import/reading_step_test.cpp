@@ -339,6 +339,26 @@ TEST_F(ReadingStep, BadDataRefusesTheFileNamingWhereItIs) {
        L"line 48: #41 IFCCARTESIANPOINT: the number 1.E999 is out of range"},
       {"a coordinate that is no number", Replaced(frame, c2, "#41=IFCCARTESIANPOINT((6000.0.0,0.0,0.0));"),
        L"line 48: #41 IFCCARTESIANPOINT: 6000.0.0 is not a number"},
+      // The library reads whatever is no number in a point or a direction
+      // as 0: the member would move, or its direction be called zero.
+      {"a coordinate that is a text", Replaced(frame, c2, "#41=IFCCARTESIANPOINT(('6000',0.0,0.0));"),
+       L"line 48: #41 IFCCARTESIANPOINT: the coordinate '6000' is not a number"},
+      {"a coordinate left unset", Replaced(frame, c2, "#41=IFCCARTESIANPOINT((0.0,$,0.0));"),
+       L"line 48: #41 IFCCARTESIANPOINT: the coordinate $ is not a number"},
+      {"a coordinate that is an enumeration", Replaced(frame, c2, "#41=IFCCARTESIANPOINT((.T.,0.0,0.0));"),
+       L"line 48: #41 IFCCARTESIANPOINT: the coordinate .T. is not a number"},
+      {"a coordinate that is a reference", Replaced(frame, c2, "#41=IFCCARTESIANPOINT((#1,0.0,0.0));"),
+       L"line 48: #41 IFCCARTESIANPOINT: the coordinate #1 is not a number"},
+      {"a coordinate that is a typed number",
+       Replaced(frame, c2, "#41=IFCCARTESIANPOINT((IFCLENGTHMEASURE(6000.0),0.0,0.0));"),
+       L"line 48: #41 IFCCARTESIANPOINT: the coordinate IFCLENGTHMEASURE(6000.0) is not a number"},
+      {"coordinates in a nested list", Replaced(frame, c2, "#41=IFCCARTESIANPOINT((((6000.0,0.0,0.0))));"),
+       L"line 48: #41 IFCCARTESIANPOINT: the coordinate ((6000.0,0.0,0.0)) is not a number"},
+      {"coordinates that are no list", Replaced(frame, c2, "#41=IFCCARTESIANPOINT($);"),
+       L"line 48: #41 IFCCARTESIANPOINT: its coordinates are not a list"},
+      {"a direction ratio that is a text",
+       Replaced(frame, "#46=IFCDIRECTION((0.0,0.0,1.0));", "#46=IFCDIRECTION((0.0,0.0,'1.0'));"),
+       L"line 53: #46 IFCDIRECTION: the direction ratio '1.0' is not a number"},
       {"a number that is a word", Replaced(frame, "IFCREAL(7850.0)", "IFCREAL(x)"),
        L"#9 IfcPropertySingleValue: an attribute that must be a number is not one"},
       {"a depth that is a text", Replaced(frame, "#46,3000.0);", "#46,'x');"),
@@ -387,6 +407,33 @@ TEST_F(ReadingStep, BadDataRefusesTheFileNamingWhereItIs) {
     EXPECT_EQ(loader.GetReadSummary().members + loader.GetReadSummary().plates, 0u);
     EXPECT_EQ(loader.GetRecords().size(), 4u);  // the records of the last good file stay
   }
+}
+
+// Two associations that give a member different materials: the later is
+// taken and the clash named; one that repeats the material is no clash.
+TEST_F(ReadingStep, MaterialsThatClashAreNamed) {
+  const std::string frame = ReadFile(Fixture("frame.ifc"));
+  const std::string association = "#73=IFCRELASSOCIATESMATERIAL(";
+  const std::string clashing = Replaced(frame, association,
+                                        "#94=IFCMATERIAL('Alu',$,$);\n"
+                                        "#95=IFCRELASSOCIATESMATERIAL('1j9SPPPPPPPPPPPPPPPPPP',$,$,$,(#50),#94);\n" +
+                                            association);
+  IFCLoader& loader = Loader();
+  loader.getDataFromIFC(Converters::FromUtf8(Scratch("clash.ifc", clashing)));
+  ASSERT_EQ(loader.GetReadSummary().error, L"");
+  EXPECT_EQ(loader.GetReadSummary().notes,
+            std::vector<std::wstring>{L"#50 IfcColumn \"C2\" (GlobalId NzC6666666666666666666): material associations "
+                                      L"name it with different materials (#73 \"S355\", #95 \"Alu\"); the last one is "
+                                      L"taken"});
+  const MetalStructIFCData* column = Find(loader.GetRecords(), L"C2");
+  ASSERT_TRUE(column);
+  EXPECT_EQ(column->m_materialData.m_name, L"Alu");
+
+  const std::string repeated = Replaced(
+      frame, association, "#95=IFCRELASSOCIATESMATERIAL('1j9SPPPPPPPPPPPPPPPPPP',$,$,$,(#50),#8);\n" + association);
+  loader.getDataFromIFC(Converters::FromUtf8(Scratch("repeated.ifc", repeated)));
+  ASSERT_EQ(loader.GetReadSummary().error, L"");
+  EXPECT_TRUE(loader.GetReadSummary().notes.empty());
 }
 
 TEST_F(ReadingStep, ConvertedLengthUnitsScaleByTheirFactor) {

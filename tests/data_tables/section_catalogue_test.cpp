@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data_tables_support.h"
+#include "mardune/Converters.h"
 #include "mardune/SectionCatalogue.h"
 #include "res/Ferrolan_res.h"
 
@@ -242,6 +243,38 @@ TEST(SectionCatalogue, RefusesFilesThatAreNotACompleteCatalogue) {
   auto copy = SectionCatalogue::Open(file.wstring(), &error);
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->SectionCount(), 554u);
+}
+
+// A section whose sizes its template cannot draw refuses the catalogue,
+// naming the section, the size and its value (the angle 50x50x5 is id 22;
+// its dimensions b, c, tg, r, r2 are 0 to 4).
+TEST(SectionCatalogue, RefusesASectionItsTemplateCannotDraw) {
+  const fs::path shipped = PluginDir() / "Catalogue" / "sections.db";
+  ScratchDir dir;
+  const fs::path file = dir.path() / "sections.db";
+  const struct {
+    const char* sql;
+    const wchar_t* error;
+  } cases[] = {
+      {"UPDATE section_values SET value = 0 WHERE section = 22 AND dimension = 2",
+       L"50x50x5 ГОСТ 8509-93: the flange thickness \"Толщина полки\" 0 is not a positive number"},
+      {"UPDATE section_values SET value = -5 WHERE section = 22 AND dimension = 2",
+       L"50x50x5 ГОСТ 8509-93: the flange thickness \"Толщина полки\" -5 is not a positive number"},
+      {"UPDATE section_values SET value = -1 WHERE section = 22 AND dimension = 4",
+       L"50x50x5 ГОСТ 8509-93: the edge radius \"Радиус закругления полок\" -1 is not a number of zero or more"},
+      {"UPDATE section_values SET value = 400 WHERE section = 22 AND dimension = 3",
+       L"50x50x5 ГОСТ 8509-93: the inner radius 400 does not fit its corner"},
+      {"UPDATE section_values SET value = 1e-9 WHERE section = 22 AND dimension IN (0, 1)",
+       L"50x50x5 ГОСТ 8509-93: the flange thickness \"Толщина полки\" 5 does not fit the legs"},
+  };
+  for (const auto& c : cases) {
+    fs::copy_file(shipped, file, fs::copy_options::overwrite_existing);
+    RunSql(file, c.sql);
+    std::wstring error;
+    EXPECT_EQ(SectionCatalogue::Open(file.wstring(), &error), nullptr) << c.sql;
+    EXPECT_NE(error.find(L"sections.db: section "), std::wstring::npos) << c.sql;
+    EXPECT_NE(error.find(c.error), std::wstring::npos) << c.sql << "\n" << Converters::ToUtf8(error);
+  }
 }
 
 // ---------------------------------------------------------------- packed form

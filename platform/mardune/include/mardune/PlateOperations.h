@@ -103,6 +103,11 @@ namespace mardune {
 // through the whole of the plate.
 SPtr<MbSolid> OpeningPrism(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
                            const MbSolid& plate, std::wstring& error);
+// Whether an opening (a region in the raw coordinates of a profile's section)
+// leaves the section clear: every point of the section lies in the opening
+// and no point of the opening's boundary lies inside the section, within a
+// hundredth of a millimetre.
+bool OpeningClearsSection(const MbRegion& opening, const MbContourPtrList& section);
 // What closes the opening: the prism of the opening grown by the margin,
 // between the two faces of the plate (margin 0: it fills the opening), or,
 // with a margin, as thick as the plate on the plate's far face along the

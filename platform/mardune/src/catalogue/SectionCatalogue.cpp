@@ -5,12 +5,14 @@
 #include <gemkern/ModelExtent.h>
 #include <gemkern/Stream.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
 
 #include "mardune/Converters.h"
+#include "mardune/ShapeContourBuilder.h"
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/files.h"
 
@@ -132,6 +134,20 @@ struct SectionCatalogue::Loader {
     return sqlite3_column_int64(s, column);
   }
 
+  // A section its template cannot draw (a thickness of 0, a radius beyond
+  // its leg) is damage, named with the size and its value.
+  static void CheckDrawable(const SectionRecord& section) {
+    static const std::vector<std::wstring> templates = ShapeContourBuilder::TemplateNames();
+    if (std::find(templates.begin(), templates.end(), section.standard.code) == templates.end()) return;
+    MbContourPtrList contours;
+    NamedFaces faces;
+    std::wstring reason;
+    if (!ShapeContourBuilder::CalcShapeContour(cba_Other, section.standard.code, section.Sizes(), contours, faces,
+                                               &reason))
+      throw CatalogueError("section " + Converters::ToUtf8(section.DesignationText()) + ": " +
+                           Converters::ToUtf8(reason));
+  }
+
   void CheckFormat() {
     int version = -1;
     Query("PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
@@ -213,6 +229,7 @@ struct SectionCatalogue::Loader {
       if (valuesRead[i] != catalogue.m_sections[i].dimensions.size())
         throw CatalogueError("section " + Converters::ToUtf8(catalogue.m_sections[i].designation) +
                              " lacks dimension values");
+    for (const SectionRecord& section : catalogue.m_sections) CheckDrawable(section);
 
     Query("SELECT grade, document, density FROM materials ORDER BY ordinal", [&](sqlite3_stmt* s) {
       if (catalogue.m_materials.size() >= kMaxMaterials) throw CatalogueError("too many materials");

@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <sstream>
 
 #include "gemkern/MbArc.h"
 #include "gemkern/MbRect.h"
@@ -33,30 +34,43 @@ public:
 
   // A size that must be there and positive.
   double Required(const SizeKey& key) {
-    const std::optional<double> value = Find(key);
-    if (!value || !(*value > 0.0) || !std::isfinite(*value))
-      Fail(std::wstring(L"the ") + key.label + L" is missing or not a positive number");
-    return value.value_or(0.0);
+    const auto found = Find(key);
+    if (!found)
+      Fail(std::wstring(L"the ") + key.label + L" is missing");
+    else if (!(found->second > 0.0) || !std::isfinite(found->second))
+      Fail(Named(key, *found) + L" is not a positive number");
+    return found ? found->second : 0.0;
   }
   // A radius: 0 when absent; never negative.
   double Optional(const SizeKey& key) {
-    const double value = Find(key).value_or(0.0);
-    if (!(value >= 0.0) || !std::isfinite(value))
-      Fail(std::wstring(L"the ") + key.label + L" is not a number of zero or more");
-    return value;
+    const auto found = Find(key);
+    if (found && (!(found->second >= 0.0) || !std::isfinite(found->second)))
+      Fail(Named(key, *found) + L" is not a number of zero or more");
+    return found ? found->second : 0.0;
   }
-  void Check(bool condition, const wchar_t* reason) {
+  void Check(bool condition, const std::wstring& reason) {
     if (!condition)
       Fail(reason);
   }
   bool Ok() const { return m_error.empty(); }
+  // The size as a message names it: `the flange thickness "tg" -5`.
+  std::wstring Describe(const SizeKey& key) const {
+    const auto found = Find(key);
+    return found ? Named(key, *found) : std::wstring(L"the ") + key.label;
+  }
 
 private:
-  std::optional<double> Find(const SizeKey& key) const {
+  using Entry = std::pair<std::wstring, double>;
+  std::optional<Entry> Find(const SizeKey& key) const {
     for (const wchar_t* name : key.names)
       if (const auto it = m_sizes.find(name); it != m_sizes.end())
-        return it->second;
+        return *it;
     return std::nullopt;
+  }
+  static std::wstring Named(const SizeKey& key, const Entry& entry) {
+    std::wostringstream text;
+    text << L"the " << key.label << L" \"" << entry.first << L"\" " << entry.second;
+    return text.str();
   }
   void Fail(const std::wstring& reason) {
     if (m_error.empty())
@@ -72,6 +86,7 @@ struct Corner {
   double x;
   double y;
   double radius = 0.0;
+  const SizeKey* radiusKey = nullptr;  // the size the radius is, for messages
 };
 
 // The closed polygon through the corners, each corner rounded with its radius.
@@ -90,16 +105,22 @@ SPtr<MbContour> RoundedPolygon(const std::vector<Corner>& corners, std::wstring&
   for (std::size_t k = 1; k <= corners.size(); ++k, ++segment) {
     const double radius = corners[k % corners.size()].radius;
     if (radius > 0.0 && !contour->FilletTwoSegments(segment, radius)) {
-      error = L"a radius of the section does not fit its corner";
+      const SizeKey* key = corners[k % corners.size()].radiusKey;
+      std::wostringstream text;
+      text << L"the " << (key ? key->label : L"corner radius") << L" " << radius << L" does not fit its corner";
+      error = text.str();
       return {};
     }
   }
   return contour;
 }
 
-SPtr<MbContour> Rectangle(double width, double height, double radius, std::wstring& error) {
+SPtr<MbContour> Rectangle(double width, double height, double radius, std::wstring& error,
+                          const SizeKey* radiusKey = nullptr) {
   const double w = width / 2, h = height / 2;
-  return RoundedPolygon({{-w, -h, radius}, {w, -h, radius}, {w, h, radius}, {-w, h, radius}}, error);
+  return RoundedPolygon(
+      {{-w, -h, radius, radiusKey}, {w, -h, radius, radiusKey}, {w, h, radius, radiusKey}, {-w, h, radius, radiusKey}},
+      error);
 }
 
 SPtr<MbContour> Circle(double radius) {
@@ -113,12 +134,12 @@ bool Angle(Sizes& sizes, bool equalLegs, MbContourPtrList& contours, std::wstrin
   const double c = equalLegs ? b : sizes.Required(kOtherLeg);
   const double t = sizes.Required(kFlange);
   const double r = sizes.Optional(kRadius), r2 = sizes.Optional(kEdgeRadius);
-  sizes.Check(t < std::min(b, c), L"the leg thickness does not fit the legs");
+  sizes.Check(t < std::min(b, c), sizes.Describe(kFlange) + L" does not fit the legs");
   if (!sizes.Ok())
     return false;
   const double w = c / 2, h = b / 2;
   contours.push_back(RoundedPolygon(
-      {{-w, -h}, {w, -h}, {w, t - h, r2}, {t - w, t - h, r}, {t - w, h, r2}, {-w, h}}, error));
+      {{-w, -h}, {w, -h}, {w, t - h, r2, &kEdgeRadius}, {t - w, t - h, r, &kRadius}, {t - w, h, r2, &kEdgeRadius}, {-w, h}}, error));
   return contours.back() != nullptr;
 }
 
@@ -142,7 +163,7 @@ std::optional<Flanged> FlangedSizes(Sizes& sizes, bool channel) {
   // I-beam's over half of it on either side.
   const double overhang = channel ? width - web : (width - web) / 2;
   const double change = slope * overhang / 2;
-  sizes.Check(web < width, L"the web is wider than the flanges");
+  sizes.Check(web < width, sizes.Describe(kWall) + L" is wider than the flanges");
   sizes.Check(t - change > 0.0, L"the flange slope leaves no flange at its end");
   sizes.Check(2 * (t + change) < height, L"the flanges do not fit the section's height");
   if (!sizes.Ok())
@@ -159,16 +180,16 @@ bool IBeam(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
   const double w = f->w, h = f->h, root = f->root, tip = f->tip, s = f->web / 2, r = f->r, r2 = f->r2;
   contours.push_back(RoundedPolygon({{-w, -h},
                                      {w, -h},
-                                     {w, tip - h, r2},
-                                     {s, root - h, r},
-                                     {s, h - root, r},
-                                     {w, h - tip, r2},
+                                     {w, tip - h, r2, &kEdgeRadius},
+                                     {s, root - h, r, &kRadius},
+                                     {s, h - root, r, &kRadius},
+                                     {w, h - tip, r2, &kEdgeRadius},
                                      {w, h},
                                      {-w, h},
-                                     {-w, h - tip, r2},
-                                     {-s, h - root, r},
-                                     {-s, root - h, r},
-                                     {-w, tip - h, r2}},
+                                     {-w, h - tip, r2, &kEdgeRadius},
+                                     {-s, h - root, r, &kRadius},
+                                     {-s, root - h, r, &kRadius},
+                                     {-w, tip - h, r2, &kEdgeRadius}},
                                     error));
   return contours.back() != nullptr;
 }
@@ -181,10 +202,10 @@ bool Channel(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
   const double w = f->w, h = f->h, root = f->root, tip = f->tip, inner = f->web - f->w, r = f->r, r2 = f->r2;
   contours.push_back(RoundedPolygon({{-w, -h},
                                      {w, -h},
-                                     {w, tip - h, r2},
-                                     {inner, root - h, r},
-                                     {inner, h - root, r},
-                                     {w, h - tip, r2},
+                                     {w, tip - h, r2, &kEdgeRadius},
+                                     {inner, root - h, r, &kRadius},
+                                     {inner, h - root, r, &kRadius},
+                                     {w, h - tip, r2, &kEdgeRadius},
                                      {w, h},
                                      {-w, h}},
                                     error));
@@ -196,11 +217,11 @@ bool Channel(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
 bool HollowRectangle(Sizes& sizes, MbContourPtrList& contours, std::wstring& error) {
   const double height = sizes.Required(kHeight), width = sizes.Required(kWidth);
   const double t = sizes.Required(kWall), r = sizes.Optional(kRadius);
-  sizes.Check(2 * t < std::min(width, height), L"the wall does not fit the section");
-  sizes.Check(2 * r <= std::min(width, height), L"the corner radius does not fit the section");
+  sizes.Check(2 * t < std::min(width, height), sizes.Describe(kWall) + L" does not fit the section");
+  sizes.Check(2 * r <= std::min(width, height), sizes.Describe(kRadius) + L" does not fit the section");
   if (!sizes.Ok())
     return false;
-  SPtr<MbContour> outer = Rectangle(width, height, r, error);
+  SPtr<MbContour> outer = Rectangle(width, height, r, error, &kRadius);
   SPtr<MbContour> inner = outer ? Rectangle(width - 2 * t, height - 2 * t, std::max(r - t, 0.0), error) : nullptr;
   if (!inner)
     return false;
@@ -211,7 +232,7 @@ bool HollowRectangle(Sizes& sizes, MbContourPtrList& contours, std::wstring& err
 
 bool Pipe(Sizes& sizes, MbContourPtrList& contours) {
   const double diameter = sizes.Required(kHeight), t = sizes.Required(kWall);
-  sizes.Check(2 * t < diameter, L"the wall does not fit the pipe");
+  sizes.Check(2 * t < diameter, sizes.Describe(kWall) + L" does not fit the pipe");
   if (!sizes.Ok())
     return false;
   SPtr<MbContour> inner = Circle(diameter / 2 - t);

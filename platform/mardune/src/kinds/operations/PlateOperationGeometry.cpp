@@ -5,6 +5,7 @@
 #include "KindSupport.h"
 #include "gemkern/MbContour.h"
 #include "gemkern/MbFace.h"
+#include "gemkern/MbStepData.h"
 #include "gemkern/SolidMaker.h"
 #include "gemkern/Tolerance.h"
 #include "mardune/Converters.h"
@@ -82,7 +83,56 @@ SPtr<MbSolid> Between(const MbSolid& solid, const MbVector3D& normal, double low
   return result;
 }
 
+// The points a contour is drawn with (a sag of 0.1 mm).
+std::vector<MbCartPoint> DrawnPoints(const MbContour& contour) {
+  std::vector<MbCartPoint> points;
+  contour.CalculatePolygon(MbStepData().GetSag(), points);
+  return points;
+}
+
+// How far a point lies from a contour.
+double DistanceTo(const MbContour& contour, const MbCartPoint& p) {
+  double t = 0;
+  return contour.NearPointProjection(p, t, false) ? contour.PointOn(t).DistanceToPoint(p) : 0.0;
+}
+
+// Inside the area of contours (the first the outer one, the others holes):
+// a point within |tolerance| of a boundary counts as inside when the
+// tolerance is positive, as outside when it is negative.
+bool InArea(const MbContourPtrList& contours, const MbCartPoint& p, double tolerance) {
+  if (contours.empty() || !contours.front()) return false;
+  enum Side { outside, inside, onBoundary };
+  const auto side = [&](const MbContour& contour) {
+    if (DistanceTo(contour, p) <= std::fabs(tolerance)) return onBoundary;
+    return contour.IsPointInside(p, 0.0) ? inside : outside;
+  };
+  const bool boundaryIn = tolerance > 0;
+  const Side outer = side(*contours.front());
+  if (outer == outside || (outer == onBoundary && !boundaryIn)) return false;
+  for (std::size_t i = 1; i < contours.size(); ++i) {
+    const Side hole = contours[i] ? side(*contours[i]) : outside;
+    if (hole == inside || (hole == onBoundary && !boundaryIn)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool OpeningClearsSection(const MbRegion& opening, const MbContourPtrList& section) {
+  constexpr double kTolerance = 0.01;
+  const MbContourPtrList& hole = opening.GetContours();
+  for (const SPtr<MbContour>& contour : section) {
+    if (!contour) continue;
+    for (const MbCartPoint& p : DrawnPoints(*contour))
+      if (!InArea(hole, p, kTolerance)) return false;
+  }
+  for (const SPtr<MbContour>& contour : hole) {
+    if (!contour) continue;
+    for (const MbCartPoint& p : DrawnPoints(*contour))
+      if (InArea(section, p, -kTolerance)) return false;
+  }
+  return true;
+}
 
 SPtr<MbSolid> OpeningPrism(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
                            const MbSolid& plate, std::wstring& error) {

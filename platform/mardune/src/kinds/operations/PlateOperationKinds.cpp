@@ -89,14 +89,20 @@ public:
     const std::optional<Fragment> fragment = ReadFragmentFile(fragmentFile, error);
     const SPtr<MbRegion> region = fragment ? FragmentRegion(*fragment, FragmentValues(*fragment, {}), error) : nullptr;
     if (!region) return false;
+    const IZelkorDocument3DPtr document(ZelkorAppl::GetActiveZelkorDocument());
+    const IMetalStructObject3DParamPtr profile = ProfileOfBody(IBodyPtr(ZelkorAppl::FindObject(document, forming)));
+    // An opening the profile would run through solid plate beside is none.
+    const MbContourPtrList profileSection = profile ? profile->GetSectionContours() : MbContourPtrList();
+    if (!profileSection.empty() && !OpeningClearsSection(*region, profileSection)) {
+      if (error) *error = L"the opening does not clear the profile's section";
+      return false;
+    }
     UserSection section;
     section.name = fragment->designation;
     section.region = region;
     m_record->SetParam(SectionKey(forming), PackUserSection(section));
     m_record->RemoveParam(SectionFitKey(forming));
-    const IZelkorDocument3DPtr document(ZelkorAppl::GetActiveZelkorDocument());
-    if (const IMetalStructObject3DParamPtr profile = ProfileOfBody(IBodyPtr(ZelkorAppl::FindObject(document, forming))))
-      m_record->SetParam(SectionFitKey(forming), SectionFingerprint(*profile));
+    if (profile) m_record->SetParam(SectionFitKey(forming), SectionFingerprint(*profile));
     return true;
   }
   // The opening was fitted to another section than the profile's now.

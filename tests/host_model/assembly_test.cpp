@@ -82,7 +82,9 @@ TEST(Assembly, WhatCannotBePlacedIsRefusedWithAReason) {
   EXPECT_FALSE(host.document->PlacePart(*BoxPart(host), L"x", L"", none, error));
   EXPECT_EQ(error, "parts are placed in an assembly, not in a part");
   EXPECT_FALSE(a.document->PlacePart(*BoxPart(host), L"big", L"", MbMatrix3D::Scaling(2), error));
-  EXPECT_EQ(error, "a placement may turn and shift the part, not scale or shear it");
+  EXPECT_EQ(error, "a placement may turn and shift the part, not scale, shear or mirror it");
+  EXPECT_FALSE(a.document->PlacePart(*BoxPart(host), L"mirrored", L"", MbMatrix3D::Scaling(-1), error));
+  EXPECT_EQ(error, "a placement may turn and shift the part, not scale, shear or mirror it");
   a.document->SetNextObjectId(HostDocument3D::kLastObjectId);
   EXPECT_FALSE(a.document->PlacePart(*BoxPart(host), L"late", L"", none, error));
   EXPECT_EQ(error, "the document has no numbers left for the part's 2 objects");
@@ -140,6 +142,8 @@ TEST(Assembly, DamagedAssembliesAreRefusedWithAReason) {
       {"a placement of 15 numbers", [&](auto& j) { part(j)["placement"].erase(15); },
        "part at place 1: \"placement\": expected 16 numbers, found 15 values"},
       {"a placement that scales", [&](auto& j) { part(j)["placement"][0] = 2.0; },
+       "part at place 1: \"placement\": not a placement: it must only turn and shift the part"},
+      {"a placement that mirrors", [&](auto& j) { part(j)["placement"][0] = -1.0; },
        "part at place 1: \"placement\": not a placement: it must only turn and shift the part"},
       {"a placement that projects", [&](auto& j) { part(j)["placement"][3] = 0.5; },
        "\"placement\": not a placement"},

@@ -538,6 +538,11 @@ int LayerNamed(HostLayers& layers, const HostLayer& layer) {
 
 }  // namespace
 
+bool HostDocument3D::IsPartPlacement(const MbMatrix3D& placement) {
+  return placement.El(0, 3) == 0 && placement.El(1, 3) == 0 && placement.El(2, 3) == 0 && placement.El(3, 3) == 1 &&
+         placement.IsOrthogonal(1e-9) && placement.Determinant3x3() > 0;
+}
+
 SmartPtr<HostPart> HostDocument3D::PlacePart(HostDocument3D& source, const std::wstring& name,
                                              const std::wstring& sourceFile, const MbMatrix3D& placement,
                                              std::string& error) {
@@ -546,7 +551,8 @@ SmartPtr<HostPart> HostDocument3D::PlacePart(HostDocument3D& source, const std::
   if (source.GetDocumentType() != zkDocumentPart) return refuse("only a part document can be placed");
   if (name.empty()) return refuse("a placed part needs a name");
   if (m_topPart->FindSubPart(name)) return refuse("the assembly has a part named " + ToUtf8(name) + " already");
-  if (!placement.IsOrthogonal(1e-9)) return refuse("a placement may turn and shift the part, not scale or shear it");
+  if (!IsPartPlacement(placement))
+    return refuse("a placement may turn and shift the part, not scale, shear or mirror it");
   // Every object gets a number of this document before anything changes.
   const auto& objects = source.TopPart()->Objects();
   const std::uint64_t free = m_nextObjectId <= kLastObjectId ? std::uint64_t{kLastObjectId} - m_nextObjectId + 1 : 0;

@@ -291,6 +291,9 @@ public:
   // assembly, the source no part, the name taken or the numbers used up.
   SmartPtr<HostPart> PlacePart(HostDocument3D& source, const std::wstring& name, const std::wstring& sourceFile,
                                const MbMatrix3D& placement, std::string& error);
+  // A placement a part may have: it turns and shifts the part, without
+  // scale, shear or mirror (a mirror would make the part's opposite hand).
+  static bool IsPartPlacement(const MbMatrix3D& placement);
   // Opens a placed part for editing in place (the work part from then on);
   // false when another one is open.
   bool BeginInPlaceEdit(const SmartPtr<HostPart>& part);

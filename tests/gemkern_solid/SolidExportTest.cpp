@@ -91,6 +91,24 @@ TEST_F(SolidExport, StepRoundTripKeepsVolumesNamesAndColours) {
   }
 }
 
+// A control character in a name is no character of a STEP text: each is
+// written as a blank, and the name reads back so.
+TEST_F(SolidExport, StepWritesControlCharactersOfNamesAsBlanks) {
+  const fs::path path = m_dir / "controls.step";
+  m_items[1].name = "Beam\x0B" "1\n2\t3\x7F" "4";
+  std::string error;
+  ASSERT_TRUE(WriteStepFile(path, m_items, &error)) << error;
+  const std::string text = Read(path);
+  EXPECT_NE(text.find("'Beam 1 2 3 4'"), std::string::npos);
+  EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F;
+  }));
+  std::vector<MbExportItem> back;
+  ASSERT_TRUE(ReadStepFile(path, back, &error)) << error;
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1].name, "Beam 1 2 3 4");
+}
+
 // A model larger than the part the writer transfers at a time is written in
 // pieces joined into one file: every item comes back with its solid, name
 // and colour, also names holding the characters the joining must pass over

@@ -127,6 +127,15 @@ bool CheckItems(const std::vector<MbExportItem>& items, std::string* error) {
 // Puts the items from 'first' up to 'last' into the document.
 // Puts the items [first, last) into the document; with a step, each solid
 // meshed first (false when one cannot be).
+// A name as the exports write it: each control character (a line break, a
+// vertical tab) a blank, as no text of the formats may hold one raw.
+std::string PrintableName(std::string name) {
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      c = ' ';
+  return name;
+}
+
 bool FillDocument(const Document& document, const std::vector<MbExportItem>& items, std::size_t first,
                   std::size_t last, const MbStepData* mesh = nullptr) {
   const Handle(XCAFDoc_ShapeTool) shapes = document.Shapes();
@@ -138,7 +147,7 @@ bool FillDocument(const Document& document, const std::vector<MbExportItem>& ite
     if (mesh && !gemkern::detail::MeshShape(shape, *mesh))
       return false;
     const TDF_Label label = shapes->AddShape(shape, false);
-    TDataStd_Name::Set(label, TCollection_ExtendedString(item.name.c_str(), true));
+    TDataStd_Name::Set(label, TCollection_ExtendedString(PrintableName(item.name).c_str(), true));
     const Quantity_Color colour(item.red / 255.0, item.green / 255.0, item.blue / 255.0, Quantity_TOC_sRGB);
     colours->SetColor(label, colour, XCAFDoc_ColorGen);
   }

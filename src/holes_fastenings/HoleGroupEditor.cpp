@@ -343,7 +343,7 @@ void HoleGroupEditor::SetGrid(const HoleGrid& grid) { WriteGrid(Record(), grid);
 
 double HoleGroupEditor::GetDiameter() { return GetDouble(kDiameter); }
 bool HoleGroupEditor::SetDiameter(double diameter) {
-  if (!(diameter > 0.0) || !std::isfinite(diameter) || !Record()) return false;
+  if (!IsHoleDiameter(diameter) || !Record()) return false;
   SetDouble(kDiameter, diameter);
   return true;
 }

@@ -279,7 +279,7 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
   IUserParametersPtr record = context.GetParameters();
   if (const auto plane = ImportPlane(record)) return BuildImportedHoles(context, record, *plane);
   const double diameter = RecordDouble(record, kDiameter, 0.0);
-  if (!HasSketch(record) && (!(diameter > 0.0) || !std::isfinite(diameter))) {
+  if (!HasSketch(record) && !IsHoleDiameter(diameter)) {
     context.SetError(HoleReason(18656));
     return false;
   }

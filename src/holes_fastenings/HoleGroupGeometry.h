@@ -4,6 +4,7 @@
 // the hole-group kind (registered with the host when the plug-in loads)
 // drills every listed body through along the group's axis; conventions in
 // docs/geometry.md, "Hole groups".
+#include <cmath>
 #include <limits>
 #include <cstdint>
 #include <optional>
@@ -85,10 +86,14 @@ inline constexpr wchar_t kImportAxisX[] = L"importAxisX";
 
 // Bounds of a grid: counts per axis and holes of a group.
 inline constexpr std::uint32_t kMaxGridCount = 65535;
-// The diameters a hole takes (mm: any above zero within the model's
-// extent), and the steps of a grid (the same).
-inline constexpr double kMinHoleDiameter = std::numeric_limits<double>::min();
+// The diameters a hole takes (mm: from a hundredth of a millimetre, the
+// smallest the hole command offers, within the model's extent; a smaller one
+// drills nothing one could see), and the steps of a grid (any above zero
+// within the extent).
+inline constexpr double kMinHoleDiameter = 0.01;
 inline constexpr double kMaxHoleDiameter = 1.0e7;
+// A diameter a hole is made with: from the smallest, and finite.
+inline bool IsHoleDiameter(double diameter) { return diameter >= kMinHoleDiameter && std::isfinite(diameter); }
 inline constexpr double kMinGridStep = std::numeric_limits<double>::min();
 inline constexpr double kMaxGridStep = 1.0e7;
 inline constexpr std::size_t kMaxGroupHoles = 10000;

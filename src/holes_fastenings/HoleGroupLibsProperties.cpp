@@ -101,8 +101,8 @@ bool HoleGroupLibsProperties::GetProperty(int index, IPropertyParamPtr param) {
   if (row->imageList) param->SetImageList(row->imageList, PicturesOf(id));
   if (row->kind == zkPropertyEditDouble || row->kind == zkPropertyEditInt) param->SetOption(0);
   if (id == ID_PROP_HOLE_GRID_N1 || id == ID_PROP_HOLE_GRID_N2) param->SetLimits(1, kMaxGridCount);
-  // A diameter as the hole command takes it (any size); steps above zero,
-  // within the model.
+  // A diameter as the hole command takes it; steps above zero, within the
+  // model.
   if (id == ID_PROP_HOLE_DIAMETER) param->SetLimits(kMinHoleDiameter, kMaxHoleDiameter);
   if (id == ID_PROP_HOLE_GRID_STEP1 || id == ID_PROP_HOLE_GRID_STEP2) param->SetLimits(kMinGridStep, kMaxGridStep);
   return true;

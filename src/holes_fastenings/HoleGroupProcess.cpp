@@ -448,7 +448,7 @@ void HoleGroupProcess::ShowControls() {
   IPropertyEditPtr diameter = CreateEditLength();
   InitPropertyControl(diameter, IDP_HOLE_DIAMETER, IDS_HOLE_DIAMETER_HINT, IDS_HOLE_DIAMETER_TIPS, true,
                       zkNameAlwaysVisible, true);
-  if (diameter) diameter->SetRange(0.0, kLargest);
+  if (diameter) diameter->SetRange(kMinHoleDiameter, kMaxHoleDiameter);
   SetPredefineNumber(IPropertyControlPtr(diameter), kDiameterValueSet);
   IPropertyEditListPtr objects = CreateEditList();
   InitPropertyControl(objects, IDP_HOLE_OBJECTS_LIST, IDS_HOLE_OBJECTS_LIST_HINT, IDS_HOLE_OBJECTS_LIST_TIPS, true,

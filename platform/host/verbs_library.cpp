@@ -23,11 +23,8 @@ std::vector<ZelkorAppl::LibraryEntry> EntriesOf(const std::string& file) {
 // there (a folder, a device) is refused.
 const VerbRegistrar libraryNew("library new", "library new FILE", [](Session&, const Words& args) {
   if (args.size() != 1) throw ScriptError("usage: library new FILE");
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(args[0], ignored)))
-    std::filesystem::remove(args[0], ignored);
   std::wstring error;
-  if (!ZelkorAppl::CreateLibrary(FromUtf8(args[0]), &error)) throw ScriptError(ToUtf8(error));
+  if (!ZelkorAppl::CreateLibrary(FromUtf8(args[0]), &error, true)) throw ScriptError(ToUtf8(error));
 });
 
 // One line per entry: its full name, then its description in quotes.

@@ -36,6 +36,7 @@
 #include "mardune/PropertyCache.h"
 #include "session.h"
 #include "zkapi/construction.h"
+#include "zkapi/file_writing.h"
 #include "zkapi/leftovers.h"
 #include "zkapi/seams.h"
 
@@ -224,10 +225,13 @@ const VerbRegistrar exportModel("export", "export step|gltf FILE", [](Session& s
   const std::filesystem::path target(args[1]);
   zkapi::RemoveLeftovers(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."),
                          {kExportTemporaryPrefix, '_', false, false});
-  std::string error;
-  const bool written = args[0] == "step" ? WriteStepFile(args[1], items, &error, "Zelkor")
-                                         : WriteGlbFile(args[1], items, MbStepData(ist_SpaceStep, 0.5), &error);
-  if (!written) throw ScriptError("cannot write " + args[1] + ": " + error);
+  const std::string why = zkapi::WriteFileWhole(args[1], [&](const std::string& temporary) {
+    std::string error;
+    const bool written = args[0] == "step" ? WriteStepFile(temporary, items, &error, "Zelkor")
+                                           : WriteGlbFile(temporary, items, MbStepData(ist_SpaceStep, 0.5), &error);
+    return written ? std::string() : error;
+  });
+  if (!why.empty()) throw ScriptError("cannot write " + args[1] + ": " + why);
   s.Out() << s.Say(HostText::Exported, {std::to_string(items.size()), args[1]}) << "\n";
 });
 

@@ -3,11 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 #include "mardune/Converters.h"
+#include "zkapi/file_writing.h"
 
 namespace DSTV {
 
@@ -64,9 +63,6 @@ void AppendPosition(std::string& out, const std::wstring& plane, double x, const
   AppendRounded(out, q, width);
 }
 
-// What the system says of the last failed call.
-std::string LastFailure() { return std::generic_category().message(errno); }
-
 }  // namespace
 
 // std::to_chars never looks at a locale: the decimal separator is a point
@@ -89,22 +85,9 @@ double GetRVal(double value) {
 
 NCWriter::NCWriter(const std::wstring& folder, const std::wstring& fileName) : m_fileName(folder + L"/" + fileName) {}
 
-std::string WriteWholeFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) return LastFailure();
-  std::string reason;
-  if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) reason = LastFailure();
-  if (std::fclose(file) != 0 && reason.empty()) reason = LastFailure();
-  return reason;
-}
-
 bool NCWriter::Write(const DSTV_Data& data, std::string* reason) const {
-  const std::string target = Converters::ToUtf8(m_fileName);
-  const std::string partial = target + ".part";
-  std::string failure = WriteWholeFile(partial, FormatFile(data));
-  if (failure.empty() && std::rename(partial.c_str(), target.c_str()) != 0) failure = LastFailure();
+  const std::string failure = zkapi::WriteFileWhole(Converters::ToUtf8(m_fileName), FormatFile(data));
   if (failure.empty()) return true;
-  std::remove(partial.c_str());
   if (reason) *reason = failure;
   return false;
 }

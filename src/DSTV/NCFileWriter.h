@@ -14,19 +14,15 @@ double GetRVal(double value);
 // whatever the process locale ("%.*f" of the C locale).
 std::string FormatFixed(double value, int precision);
 
-// Writes text as the whole file at path; empty, or the system's reason why
-// it could not (a full disk shows only when the file is closed).
-std::string WriteWholeFile(const std::string& path, const std::string& text);
-
 class NCWriter {
 public:
   // The file is folder + "/" + fileName, nothing normalised.
   NCWriter(const std::wstring& folder, const std::wstring& fileName);
 
-  // Writes the whole file. The text is written beside the target first and
-  // moved over it only when complete, so a failed write leaves no partial or
-  // truncated file. Returns false when the file could not be written, with
-  // the system's reason in reason ("No space left on device").
+  // Writes the whole file by the rule of every file the program writes
+  // (zkapi/file_writing.h): a failed write leaves no partial or truncated
+  // file. Returns false when the file could not be written, with the reason
+  // in reason ("cannot make a temporary file: No space left on device").
   bool Write(const DSTV_Data& data, std::string* reason = nullptr) const;
 
   const std::wstring& GetFileName() const { return m_fileName; }

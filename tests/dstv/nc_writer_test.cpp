@@ -307,7 +307,7 @@ TEST(NCWriter, AFileThatCannotBeOpenedIsReportedAndLeavesNothing) {
 }
 
 // Why a file is not written, as the system tells it: the folder is missing,
-// is no folder, or a folder holds the name; and a full disk.
+// is no folder, or a folder holds the name (a full disk: zkapi's file writing).
 TEST(NCWriter, AFailedWriteTellsTheSystemsReason) {
   TempFolder folder;
   std::ofstream(folder.Path() / "plain") << "a file, not a folder";
@@ -317,9 +317,9 @@ TEST(NCWriter, AFailedWriteTellsTheSystemsReason) {
     std::wstring name;
     std::string reason;
   } cases[] = {
-      {folder.Path() / "no-such-folder", L"part.nc", "No such file or directory"},
-      {folder.Path() / "plain", L"part.nc", "Not a directory"},
-      {folder.Path(), L"taken.nc", "Is a directory"},
+      {folder.Path() / "no-such-folder", L"part.nc", "cannot make a temporary file: No such file or directory"},
+      {folder.Path() / "plain", L"part.nc", "cannot make a temporary file: Not a directory"},
+      {folder.Path(), L"taken.nc", "it is a folder; it is left as it is"},
   };
   for (const auto& c : cases) {
     std::string reason;
@@ -327,8 +327,6 @@ TEST(NCWriter, AFailedWriteTellsTheSystemsReason) {
     EXPECT_EQ(reason, c.reason);
   }
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"plain", "taken.nc"}));
-  EXPECT_EQ(WriteWholeFile("/dev/full", std::string(100, 'x')), "No space left on device");
-  EXPECT_EQ(WriteWholeFile((folder.Path() / "whole.nc").string(), "ST\n"), "");
 }
 
 TEST(NCWriter, RewritingReplacesTheWholeOldFile) {

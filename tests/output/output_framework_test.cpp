@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "DxfReader.h"
 #include "gemkern/SolidMaker.h"
@@ -225,7 +226,7 @@ TEST_F(OutputFiles, FailedWriteLeavesNoFileAndKeepsTheOldOne) {
   std::string error;
   EXPECT_FALSE(output::WriteWholeFile(path, error, [](const std::filesystem::path&) { return false; }));
   EXPECT_EQ(test_files::FileBytes(path), "old");
-  EXPECT_FALSE(std::filesystem::exists(folder / "sheet.svg.part"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary file is left";
   EXPECT_FALSE(output::WriteSvg(output::Sheet(), folder / "no" / "such" / "folder.svg", error));
   EXPECT_NE(error.find("cannot write"), std::string::npos);
 }

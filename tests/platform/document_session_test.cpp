@@ -130,6 +130,29 @@ TEST_F(DocumentSession, SavingKeepsLinksAndLeavesDevices) {
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+// Exports and libraries write by the rule a save writes by: through a link to
+// its file, never over a device.
+TEST_F(DocumentSession, ExportsAndLibrariesKeepLinksAndLeaveDevices) {
+  for (const char* name : {"real.step", "real.glb", "real.zla"}) std::ofstream(folder / name) << "old";
+  fs::create_symlink("real.step", folder / "link.step");
+  fs::create_symlink("real.glb", folder / "link.glb");
+  fs::create_symlink("real.zla", folder / "link.zla");
+  EXPECT_EQ(Run("new part\nadd box 0 0 0 100 100 100 as BOX\nexport step link.step\nexport gltf link.glb\n"
+                "library new link.zla\nexpect library link.zla entries 0\n"),
+            0)
+      << output;
+  for (const char* name : {"link.step", "link.glb", "link.zla"}) EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
+  EXPECT_EQ(FileBytes(folder / "real.step").rfind("ISO-10303-21;", 0), 0u);
+  EXPECT_EQ(FileBytes(folder / "real.glb").rfind("glTF", 0), 0u);
+  EXPECT_EQ(FileBytes(folder / "real.zla").rfind("PK", 0), 0u);
+
+  for (const char* line : {"export step /dev/null", "export gltf /dev/null", "library new /dev/null"}) {
+    EXPECT_EQ(Run(std::string("new part\nadd box 0 0 0 100 100 100 as BOX\n") + line + "\n"), 1) << line;
+    EXPECT_NE(output.find("it is not a regular file; it is left as it is"), std::string::npos) << output;
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 TEST_F(DocumentSession, AScriptThatIsAFolderIsNotRun) {
   const std::string command = "\"" + test_paths::Zelkor().string() + "\" \"" + folder.string() + "\" > \"" +
                               (folder / "log.txt").string() + "\" 2>&1";

@@ -1,7 +1,4 @@
 // Saving and opening host documents (JSON).
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,9 +14,9 @@
 #include <type_traits>
 
 #include "gemkern/ModelExtent.h"
+#include "zkapi/file_writing.h"
 #include "zkapi/files.h"
 #include "zkapi/host.h"
-#include "zkapi/leftovers.h"
 #include "zkapi/progress.h"
 
 namespace zkhost {
@@ -423,8 +420,8 @@ std::uint32_t ObjectsFromJson(const json& list, HostDocument3D& document, HostPa
   return next;
 }
 
-// A placement: sixteen finite numbers, a turn and a shift (no scale, shear
-// or projection).
+// A placement: sixteen finite numbers, a turn and a shift (no scale, shear,
+// projection or mirror: a mirror would build the part's opposite hand).
 MbMatrix3D MatrixFromJson(const json& j) {
   const json& values = List(j);
   if (values.size() != 16)
@@ -435,8 +432,7 @@ MbMatrix3D MatrixFromJson(const json& j) {
     if (!std::isfinite(v)) throw DocumentError("number " + std::to_string(i + 1) + " is not finite");
     matrix.SetEl(i / 4, i % 4, v);
   }
-  if (matrix.El(0, 3) != 0 || matrix.El(1, 3) != 0 || matrix.El(2, 3) != 0 || matrix.El(3, 3) != 1 ||
-      !matrix.IsOrthogonal(1e-9))
+  if (!HostDocument3D::IsPartPlacement(matrix))
     throw DocumentError("not a placement: it must only turn and shift the part");
   if (!Math::InModelExtent(matrix.GetOffset())) throw DocumentError("the part stands outside the model extent");
   return matrix;
@@ -546,64 +542,18 @@ SmartPtr<HostDocument> DocumentFromJson(const json& j) {
 // ---- the file on disk
 
 constexpr std::uintmax_t kMaxDocumentBytes = std::uintmax_t{1} << 30;
-// A save writes TARGET.tmpPID beside the target and renames it over the target.
-constexpr const char* kTempMark = ".tmp";
-
-// The file behind a path: the path itself, or the file a link leads to. A
-// link that leads to no file sets error.
-std::string FileBehind(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
-  const fs::path target = fs::canonical(path, ec);
-  if (ec) error = "the link leads to no file";
-  return target.string();
-}
-
-// Removes the temporary files beside target that saves left when their
-// process ended before renaming them. A file whose process still runs is
-// left: its save is not over.
-void RemoveLeftTemporaries(const std::string& target) {
-  const fs::path file(target);
-  zkapi::RemoveLeftovers(file.has_parent_path() ? file.parent_path() : fs::path("."),
-                         {file.filename().string() + kTempMark, '\0', false, true});
-}
 
 std::string Failure(const char* what) { return what + std::string(": ") + std::strerror(errno); }
 
-// Writes the document through a temporary file beside target that is renamed
-// over it, so that target holds the old file or the new one, whole, whatever
-// stops the program. The new file keeps the permissions of the one it
-// replaces.
-std::string WriteWhole(const std::string& target, const json& document, const struct stat* replaced) {
-  const std::string temp = target + kTempMark + std::to_string(::getpid());
-  const int made = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (made < 0) return Failure("cannot make a temporary file");
-  ::close(made);
-  std::string why;
+// The document's text into the file at path.
+std::string WriteDocumentText(const std::string& path, const json& document) {
   try {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << std::setw(1) << document << '\n';
     out.flush();
-    if (!out) why = Failure("cannot write");
+    if (!out) return Failure("cannot write");
   } catch (const json::exception& e) {
-    why = std::string("cannot encode the document: ") + e.what();
-  }
-  if (why.empty()) {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0 || (replaced && ::fchmod(fd, replaced->st_mode & 07777) != 0) || ::fsync(fd) != 0)
-      why = Failure("cannot write");
-    if (fd >= 0) ::close(fd);
-  }
-  if (why.empty() && std::rename(temp.c_str(), target.c_str()) != 0) why = Failure("cannot replace the file");
-  if (!why.empty()) {
-    std::remove(temp.c_str());
-    return why;
-  }
-  // The rename itself is made lasting with the folder.
-  const fs::path folder = fs::path(target).has_parent_path() ? fs::path(target).parent_path() : fs::path(".");
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+    return std::string("cannot encode the document: ") + e.what();
   }
   return {};
 }
@@ -668,15 +618,10 @@ std::string ParseFile(const std::string& path, const std::string& name, json& pa
 
 DocumentIOResult SaveDocument(HostDocument& document, const std::string& path, bool withPicture) {
   std::string error;
-  const std::string target = FileBehind(path, error);
-  if (!error.empty()) return {false, "cannot save " + path + ": " + error};
-  struct stat existing {};
-  const bool replaces = ::stat(target.c_str(), &existing) == 0;
-  if (replaces && !S_ISREG(existing.st_mode))
-    return {false, "cannot save over " + path + ": it is " +
-                       (S_ISDIR(existing.st_mode) ? "a folder" : "not a regular file") + "; it is left as it is"};
-  RemoveLeftTemporaries(target);
-  if (auto why = WriteWhole(target, DocumentToJson(document, withPicture), replaces ? &existing : nullptr); !why.empty())
+  if (zkapi::WriteTarget(path, error).empty()) return {false, "cannot save over " + path + ": " + error};
+  const json text = DocumentToJson(document, withPicture);
+  if (auto why = zkapi::WriteFileWhole(path, [&](const std::string& file) { return WriteDocumentText(file, text); });
+      !why.empty())
     return {false, "cannot write " + path + ": " + why};
   document.SetPathName(FromUtf8(path));
   document.SetFileVersion(kCurrentFileVersion);
@@ -686,8 +631,8 @@ DocumentIOResult SaveDocument(HostDocument& document, const std::string& path, b
 DocumentIOResult LoadDocument(const std::string& path, SmartPtr<HostDocument>& loaded, const std::string& shownAs) {
   const std::string& name = shownAs.empty() ? path : shownAs;
   std::string error;
-  const std::string target = FileBehind(path, error);
-  if (error.empty()) RemoveLeftTemporaries(target);
+  if (const std::string target = zkapi::WriteTarget(path, error); !target.empty())
+    zkapi::RemoveLeftWriteTemporaries(target);
   json parsed;
   if (error = ParseFile(path, name, parsed); !error.empty()) return {false, error};
   try {

@@ -16,6 +16,7 @@
 
 #include "gemkern/MbCube.h"
 #include "gemkern/MbStepData.h"
+#include "zkapi/file_writing.h"
 #include "zkapi/files.h"
 #include "zkapi/host.h"
 
@@ -231,15 +232,8 @@ bool DecodePicture(const std::vector<std::uint8_t>& png, zkapi::Picture& picture
 std::string WritePictureFile(const std::string& path, const zkapi::Picture& picture) {
   const std::vector<std::uint8_t> png = EncodePicture(picture);
   if (png.empty()) return "there is no picture to write";
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (out && std::rename(temp.c_str(), path.c_str()) == 0) return {};
-  }
-  std::remove(temp.c_str());
-  return "cannot write " + path;
+  const std::string why = zkapi::WriteFileWhole(path, std::string(png.begin(), png.end()));
+  return why.empty() ? why : "cannot write " + path + ": " + why;
 }
 
 }  // namespace zkhost

@@ -8,6 +8,7 @@
 // place only when it is whole: a failed write leaves no file and an older
 // file of the same name untouched. A failure gives false and a reason.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,19 +150,13 @@ private:
 // "DIMENSIONS" (colour 2).
 bool WriteDxf(const Sheet& sheet, const std::filesystem::path& path, std::string& error);
 
-// Writes a file whole or not at all (a temporary file beside the target,
-// then renamed): 'write' gets the temporary file's path and answers whether
-// it wrote it.
-template <class Write>
-bool WriteWholeFile(const std::filesystem::path& path, std::string& error, Write&& write);
-bool CommitTemporary(const std::filesystem::path& temporary, const std::filesystem::path& path, bool written,
-                     std::string& error);
-
-template <class Write>
-bool WriteWholeFile(const std::filesystem::path& path, std::string& error, Write&& write) {
-  std::filesystem::path temporary = path;
-  temporary += ".part";
-  return CommitTemporary(temporary, path, write(temporary), error);
-}
+// Writes a file whole or not at all, by the rule of every file the program
+// writes (zkapi/file_writing.h): 'write' gets the temporary file's path and
+// answers whether it wrote it; error gets the system's reason where it
+// gives one.
+bool WriteWholeFile(const std::filesystem::path& path, std::string& error,
+                    const std::function<bool(const std::filesystem::path&)>& write);
+// The text as the whole file, by the same rule.
+bool WriteWholeText(const std::filesystem::path& path, const std::string& text, std::string& error);
 
 }  // namespace output

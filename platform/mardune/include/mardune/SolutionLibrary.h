@@ -29,8 +29,9 @@ inline constexpr std::uint64_t kMaxLibraryEntryBytes = 64u << 20;
 inline constexpr std::uint64_t kMaxLibraryEntries = 100000;
 
 // Makes a new, empty library; false with the reason when something is at
-// that path already (it is left as it is) or the file cannot be written.
-bool CreateLibrary(const std::wstring& library, std::wstring* error = nullptr);
+// that path already (it is left as it is; with replace, a file there is
+// replaced as a save replaces one) or the file cannot be written.
+bool CreateLibrary(const std::wstring& library, std::wstring* error = nullptr, bool replace = false);
 
 // The entries of a library in archive order; false with the reason when the
 // file cannot be read or is no sound library.

@@ -14,6 +14,7 @@
 #include <zip.h>
 
 #include "mardune/Converters.h"
+#include "zkapi/file_writing.h"
 #include "zkapi/files.h"
 #include "zkapi/host.h"
 #include "zkapi/leftovers.h"
@@ -53,7 +54,14 @@ using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 // Opens a library after checking it is a regular file of bounded size and a
 // consistent zip archive; empty with the reason otherwise.
 Archive OpenLibrary(const std::wstring& library, bool write, std::wstring* error) {
-  const std::string path = zkhost::ToUtf8(library);
+  // The archive is written beside the file it replaces: a link is followed
+  // to its file, as for every file the program writes.
+  std::string refused;
+  const std::string path = write ? zkapi::WriteTarget(zkhost::ToUtf8(library), refused) : zkhost::ToUtf8(library);
+  if (path.empty()) {
+    Fail(error, L"the library " + library + L" cannot be written: " + zkhost::FromUtf8(refused));
+    return {};
+  }
   if (const std::string why = zkapi::CheckOutsideFile(path, kMaxLibraryBytes); !why.empty()) {
     Fail(error, L"the library " + library + L" cannot be read: " + zkhost::FromUtf8(why));
     return {};
@@ -178,20 +186,15 @@ bool SetContent(zip_t* archive, zip_uint64_t index, const std::string& bytes, co
 
 }  // namespace
 
-bool CreateLibrary(const std::wstring& library, std::wstring* error) {
+bool CreateLibrary(const std::wstring& library, std::wstring* error, bool replace) {
   // An archive without entries is its end-of-directory record alone.
   static const char kEmptyArchive[22] = {'P', 'K', 5, 6};
   std::error_code ignored;
-  if (fs::exists(fs::symlink_status(Converters::ToPath(library), ignored)))
+  if (!replace && fs::exists(fs::symlink_status(Converters::ToPath(library), ignored)))
     return Fail(error, L"the library " + library + L" exists already");
-  {
-    std::ofstream out(Converters::ToPath(library), std::ios::binary);
-    out.write(kEmptyArchive, sizeof kEmptyArchive);
-    out.close();
-    if (out) return true;
-  }
-  fs::remove(Converters::ToPath(library), ignored);
-  return Fail(error, L"the library " + library + L" cannot be written");
+  const std::string why =
+      zkapi::WriteFileWhole(zkhost::ToUtf8(library), std::string(kEmptyArchive, sizeof kEmptyArchive));
+  return why.empty() || Fail(error, L"the library " + library + L" cannot be written: " + zkhost::FromUtf8(why));
 }
 
 bool ListLibrary(const std::wstring& library, std::vector<LibraryEntry>& entries, std::wstring* error) {

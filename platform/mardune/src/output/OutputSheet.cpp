@@ -10,6 +10,7 @@
 
 #include "mardune/Converters.h"
 #include "mardune/FileNameCreator.h"
+#include "zkapi/file_writing.h"
 
 namespace output {
 
@@ -52,13 +53,6 @@ std::string XmlEscaped(std::wstring text) {
     }
   }
   return out;
-}
-
-bool WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.flush();
-  return static_cast<bool>(out);
 }
 
 const char* SvgStroke(LineStyle style) {
@@ -107,13 +101,19 @@ void Sheet::AddText(double x, double y, double textHeight, std::wstring text, do
   texts.push_back(SheetText{{x, y}, textHeight, std::move(text), maxWidth});
 }
 
-bool CommitTemporary(const std::filesystem::path& temporary, const std::filesystem::path& path, bool written,
-                     std::string& error) {
-  std::error_code code;
-  if (written) std::filesystem::rename(temporary, path, code);
-  if (written && !code) return true;
-  std::filesystem::remove(temporary, code);
-  error = "cannot write " + path.string();
+bool WriteWholeFile(const std::filesystem::path& path, std::string& error,
+                    const std::function<bool(const std::filesystem::path&)>& write) {
+  const std::string why = zkapi::WriteFileWhole(
+      path.string(), [&](const std::string& temporary) { return write(temporary) ? std::string() : "cannot write"; });
+  if (why.empty()) return true;
+  error = "cannot write " + path.string() + ": " + why;
+  return false;
+}
+
+bool WriteWholeText(const std::filesystem::path& path, const std::string& text, std::string& error) {
+  const std::string why = zkapi::WriteFileWhole(path.string(), text);
+  if (why.empty()) return true;
+  error = "cannot write " + path.string() + ": " + why;
   return false;
 }
 
@@ -177,7 +177,7 @@ bool WriteSvg(const Sheet& sheet, const std::filesystem::path& path, std::string
     svg.out += "</g>\n";
   }
   svg.out += "</svg>\n";
-  return WriteWholeFile(path, error, [&](const std::filesystem::path& file) { return WriteText(file, svg.out); });
+  return WriteWholeText(path, svg.out, error);
 }
 
 // ---- DXF
@@ -454,7 +454,7 @@ std::string DxfDrawing::Text() const {
 
 bool DxfDrawing::Write(const std::filesystem::path& path, std::string& error) const {
   const std::string text = Text();
-  return WriteWholeFile(path, error, [&](const std::filesystem::path& file) { return WriteText(file, text); });
+  return WriteWholeText(path, text, error);
 }
 
 bool WriteDxf(const Sheet& sheet, const std::filesystem::path& path, std::string& error) {

@@ -499,13 +499,7 @@ bool WriteTable(const std::vector<TableSection>& table, const std::filesystem::p
     error = "the table is written as .csv or .pdf, not as '" + extension + "'";
     return false;
   }
-  const std::string text = CsvText(table);
-  return output::WriteWholeFile(path, error, [&](const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    return static_cast<bool>(out);
-  });
+  return output::WriteWholeText(path, CsvText(table), error);
 }
 
 }  // namespace spc

@@ -1,0 +1,41 @@
+#pragma once
+// Every file the program writes (documents, pictures, exports, NC files,
+// drawings, specifications, libraries) is written by one rule:
+// - a path that is a link is followed to its file: the file is replaced and
+//   the link stays a link; a link that leads to no file is refused;
+// - anything at the path that is not a regular file (a folder, a device
+//   such as /dev/null, a pipe) is refused and left as it is;
+// - the new file is written beside the one it replaces as TARGET.tmpPID
+//   (the process number in the name), flushed to the disk, given the
+//   permissions of the file it replaces and renamed over it, and the folder
+//   is flushed: whatever stops the program, the path holds the old file or
+//   the new one, whole. Such files of ended processes beside the target go
+//   first.
+// Reasons carry the system's own ("No space left on device").
+#include <functional>
+#include <string>
+
+namespace zkapi {
+
+// The file a write of path replaces: path itself, or the file the link at
+// path leads to. Empty, with the reason in why, when the path cannot be
+// written ("the link leads to no file", "it is a folder; it is left as it
+// is", "it is not a regular file; it is left as it is").
+std::string WriteTarget(const std::string& path, std::string& why);
+
+// Writes the temporary file at the path it is given; answers why it could
+// not (empty: written).
+using FileWriter = std::function<std::string(const std::string& temporary)>;
+
+// Writes the file at path by the rule above; answers why it could not
+// (empty: written). Nothing at the path changes when it could not.
+std::string WriteFileWhole(const std::string& path, const FileWriter& write);
+// The bytes as the whole file.
+std::string WriteFileWhole(const std::string& path, const std::string& bytes);
+
+// The temporary-file mark of the rule ("NAME.tmpPID"), and the removal of
+// such files beside target whose process has ended.
+inline constexpr const char* kWriteTemporaryMark = ".tmp";
+void RemoveLeftWriteTemporaries(const std::string& target);
+
+}  // namespace zkapi

@@ -109,6 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Texts.tsv:1:", "Texts.tsv:2:", "Texts.tsv:3:", "Texts.tsv:4:"}},
         FileCase{"an id given twice keeps its first text", "10\tFirst\n10\tSecond\n", FileCase::File,
                  {{10, L"First"}}, {"Texts.tsv:2: id 10 is given again (first at line 1)"}},
+        // A placeholder the program fills none of is reported; the text is
+        // kept as written (a base text has nothing to stand in for it).
+        FileCase{"placeholders", "10\t%ls of %i at 50%%\n11\tMade: %ls %n\n12\t%x\n", FileCase::File,
+                 {{10, L"%ls of %i at 50%%"}, {11, L"Made: %ls %n"}, {12, L"%x"}},
+                 {"Texts.tsv:2: text 11: \"%n\" is no placeholder (%ls, %s, %i, %d, %u or %%)",
+                  "Texts.tsv:3: text 12: \"%x\" is no placeholder"}},
         FileCase{"overlong line", "10\tOne\n11\t" + kLong + "\n12\tThree\n", FileCase::File,
                  {{10, L"One"}, {12, L"Three"}}, {"Texts.tsv:2: line longer than 8192 bytes"}},
         FileCase{"folder", "", FileCase::Folder, {}, {"Texts.tsv: not a regular file"}},
@@ -151,6 +157,26 @@ TEST_F(TextsFolder, ALibrarysTranslationLiesOverItsEnglishTexts) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("ru/Lib.tsv"), std::string::npos);
   EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 10), L"Profile") << "English stands in";
+}
+
+// A translated text with other placeholders than its English text would
+// lose the values the program gives: the line is reported and the English
+// text stands.
+TEST_F(TextsFolder, ATranslationWithOtherPlaceholdersIsReportedAndLeftOut) {
+  Write("Lib.tsv", "10\tObjects made: %i\n11\tPlate %ls\n12\tProfile %ls\n");
+  Write("ru/Lib.tsv", "10\tСоздано объектов: %ls %ls\n11\tЛист %s\n12\tПрофиль %n\n");
+  auto library = zkapi::MakeObject<ProceduresLibrary>(L"Lib", L"lib.so");
+  std::vector<std::string> problems;
+  library->LoadTexts(m_folder.string(), L"ru", problems);
+  ASSERT_EQ(problems.size(), 2u) << Joined(problems);
+  EXPECT_NE(problems[0].find("ru/Lib.tsv:1: text 10: the placeholders %ls %ls are not those of the base text "
+                             "(%i); the base text is used"),
+            std::string::npos)
+      << problems[0];
+  EXPECT_NE(problems[1].find("ru/Lib.tsv:3: text 12: \"%n\" is no placeholder"), std::string::npos) << problems[1];
+  EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 10), L"Objects made: %i");
+  EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 11), L"Лист %s");  // %s and %ls both take a text
+  EXPECT_EQ(library->GetHostDictionary()->GetString(nullptr, 12), L"Profile %ls");
 }
 
 // ---- the interface language

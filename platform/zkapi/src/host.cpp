@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -252,7 +253,63 @@ std::optional<int> LineId(const std::string& line) {
 
 }  // namespace
 
-TextTable ReadTextTable(std::istream& in, const std::string& source) {
+namespace {
+
+// The placeholders of a text in order ("%ls", "%i", ...), as the program
+// fills them: a text for %ls and %s, a number for %i, %d and %u; %% is a
+// percent sign. `bad` is the first '%' that starts none of them.
+struct Placeholders {
+  std::vector<std::wstring> marks;
+  std::wstring bad;
+  std::string Kinds() const {
+    std::string kinds;
+    for (const auto& mark : marks) kinds += mark.back() == L's' ? 't' : 'n';
+    return kinds;
+  }
+  std::string Shown() const {
+    std::string shown;
+    for (const auto& mark : marks) shown += (shown.empty() ? "" : " ") + ToUtf8(mark);
+    return shown.empty() ? "none" : shown;
+  }
+};
+
+Placeholders PlaceholdersOf(const std::wstring& text) {
+  Placeholders found;
+  for (std::size_t at = text.find(L'%'); at != std::wstring::npos; at = text.find(L'%', at)) {
+    std::size_t length = 0;
+    for (const wchar_t* mark : {L"%%", L"%ls", L"%s", L"%i", L"%d", L"%u"}) {
+      if (text.compare(at, std::wcslen(mark), mark) == 0) {
+        length = std::wcslen(mark);
+        if (mark[1] != L'%') found.marks.emplace_back(mark);
+        break;
+      }
+    }
+    if (length == 0) {
+      found.bad = text.substr(at, 2);
+      return found;
+    }
+    at += length;
+  }
+  return found;
+}
+
+// Why a text read is not used as it stands: a placeholder the program does
+// not fill, or (over a base text of the same id) other placeholders than the
+// base text's, which the program's values are made for. Empty when it is.
+std::string PlaceholderFault(const std::wstring& text, const std::wstring* base) {
+  const Placeholders found = PlaceholdersOf(text);
+  if (!found.bad.empty()) return "\"" + ToUtf8(found.bad) + "\" is no placeholder (%ls, %s, %i, %d, %u or %%)";
+  if (!base) return {};
+  const Placeholders wanted = PlaceholdersOf(*base);
+  if (found.Kinds() == wanted.Kinds()) return {};
+  return "the placeholders " + found.Shown() + " are not those of the base text (" + wanted.Shown() +
+         "); the base text is used";
+}
+
+// The table, each text checked against the base table's text of its id
+// (none: against nothing). A text whose placeholders differ from its base
+// text's is left out (the base text stands).
+TextTable ReadTextTableOver(std::istream& in, const std::string& source, const TextTable* base) {
   TextTable table;
   std::map<int, int> lineOfId;
   std::string line;
@@ -277,14 +334,27 @@ TextTable ReadTextTable(std::istream& in, const std::string& source) {
       continue;
     }
     std::string stray;
-    table.texts[*id] = FromUtf8(Unescape(line.substr(line.find('\t') + 1), stray));
+    std::wstring text = FromUtf8(Unescape(line.substr(line.find('\t') + 1), stray));
     if (!stray.empty())
       table.problems.push_back(place + "\"" + stray + "\" is no escape (\\n, \\t or \\\\); the backslash is kept");
+    const auto baseText = base ? base->texts.find(*id) : std::map<int, std::wstring>::const_iterator();
+    const std::wstring* over = base && baseText != base->texts.end() ? &baseText->second : nullptr;
+    if (const std::string fault = PlaceholderFault(text, over); !fault.empty()) {
+      table.problems.push_back(place + "text " + std::to_string(*id) + ": " + fault);
+      if (over) continue;
+    }
+    table.texts[*id] = std::move(text);
   }
   return table;
 }
 
-TextTable ReadTextFile(const std::string& path) {
+}  // namespace
+
+TextTable ReadTextTable(std::istream& in, const std::string& source) { return ReadTextTableOver(in, source, nullptr); }
+
+namespace {
+
+TextTable ReadTextFileOver(const std::string& path, const TextTable* base) {
   TextTable table;
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
@@ -306,10 +376,14 @@ TextTable ReadTextFile(const std::string& path) {
     table.problems.push_back("cannot open " + path);
     return table;
   }
-  table = ReadTextTable(in, path);
+  table = ReadTextTableOver(in, path, base);
   if (table.texts.empty()) table.problems.push_back(path + ": the file gives no texts");
   return table;
 }
+
+}  // namespace
+
+TextTable ReadTextFile(const std::string& path) { return ReadTextFileOver(path, nullptr); }
 
 std::wstring LanguageFromLocale() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -356,10 +430,13 @@ void ProceduresLibrary::LoadTexts(const std::string& folder, const std::wstring&
   const std::string file = ToUtf8(m_name) + ".tsv";
   std::vector<std::string> paths = {folder + "/" + file};
   if (language != kBaseLanguage) paths.push_back(folder + "/" + ToUtf8(language) + "/" + file);
+  // A translation's texts are checked against the base language's.
+  TextTable base;
   for (const auto& path : paths) {
-    TextTable table = ReadTextFile(path);
+    TextTable table = ReadTextFileOver(path, path == paths.front() ? nullptr : &base);
     problems.insert(problems.end(), table.problems.begin(), table.problems.end());
-    for (auto& [id, text] : table.texts) m_dictionary->SetString(id, std::move(text));
+    for (const auto& [id, text] : table.texts) m_dictionary->SetString(id, text);
+    if (path == paths.front()) base = std::move(table);
   }
 }
 

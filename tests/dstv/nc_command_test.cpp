@@ -311,7 +311,7 @@ TEST_F(NCCommandTest, FilesThatCannotBeWrittenAreReportedAndNotCounted) {
   const std::vector<std::wstring> balloons = Balloons();
   ASSERT_EQ(balloons.size(), 3u);
   EXPECT_EQ(balloons[0].rfind(L"NC file not written: " + chooser.folder + L"/B1_", 0), 0u) << balloons[0];
-  EXPECT_TRUE(balloons[0].ends_with(L".nc: No such file or directory")) << balloons[0];
+  EXPECT_TRUE(balloons[0].ends_with(L".nc: cannot make a temporary file: No such file or directory")) << balloons[0];
   EXPECT_EQ(balloons[2], L"NC files written: 0");
   EXPECT_TRUE(WrittenFiles().empty());
 }

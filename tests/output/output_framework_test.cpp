@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "DxfReader.h"
+#include "gemkern/MbMesh.h"
 #include "gemkern/SolidMaker.h"
 #include "gemkern/SolidProjection.h"
 #include "mardune/DocEditor.h"
@@ -103,6 +104,116 @@ TEST(FlatContour, PlateGivesItsOutlineItsRoundHoleAsACircleAndItsCutOut) {
   EXPECT_EQ(circles, 1);
 }
 
+namespace {
+
+// A shell plate bent round a quarter circle of radius 2000 in 8 plane
+// facets (chord 392.07 on the moulded side, the concave one), 14 thick
+// outward with mitred knuckles, 2400 long along Z; a round hole of radius
+// 50 square through the fourth facet, in its middle.
+constexpr double kShellRadius = 2000, kShellThickness = 14, kShellLength = 2400;
+constexpr int kShellFacets = 8;
+double ShellTurn() { return M_PI / 2 / kShellFacets; }
+double ShellChord() { return 2 * kShellRadius * std::sin(ShellTurn() / 2); }
+MbCartPoint ShellPoint(int k) {
+  return {kShellRadius * std::sin(k * ShellTurn()), kShellRadius - kShellRadius * std::cos(k * ShellTurn())};
+}
+
+SPtr<MbSolid> BentShellPlate() {
+  std::vector<MbCartPoint> band;
+  for (int k = 0; k <= kShellFacets; ++k) band.push_back(ShellPoint(k));
+  // The outer side: each knuckle's point moved out along its bisector.
+  for (int k = kShellFacets; k >= 0; --k) {
+    const double lo = (k > 0 ? k - 0.5 : 0.0) * ShellTurn(), hi = (k < kShellFacets ? k + 0.5 : k) * ShellTurn();
+    const double middle = (lo + hi) / 2, reach = kShellThickness / std::cos((hi - lo) / 2);
+    band.push_back(ShellPoint(k) + MbVector(std::sin(middle), -std::cos(middle)) * reach);
+  }
+  SPtr<MbSolid> shell = ExtrudeSolid(MbPlacement3D(), MbPolygonRegion{band}, MbVector3D(0, 0, kShellLength));
+  const MbCartPoint a = ShellPoint(3), b = ShellPoint(4);
+  const MbVector outward = MbVector(b.y - a.y, a.x - b.x).Normalized();
+  const MbCartPoint middle((a.x + b.x) / 2, (a.y + b.y) / 2);
+  const MbCartPoint3D start(middle.x - outward.x * 30, middle.y - outward.y * 30, 1200);
+  const MbPlacement3D hole(start, MbVector3D(outward.x, outward.y, 0), MbVector3D(0, 0, 1));
+  return BooleanSolid(*shell, *CylinderSolid(hole, 50, 60), MbeBooleanType::Cut);
+}
+
+}  // namespace
+
+// A plate bent along fold lines is laid flat facet by facet: the moulded
+// side's girth is the sum of its chords, the outer side's longer by the
+// mitres; the hole stays a circle where it was drilled; the folds run
+// along X.
+TEST(FlatContour, BentPlateIsLaidFlatFacetByFacet) {
+  const SPtr<MbSolid> shell = BentShellPlate();
+  ASSERT_TRUE(shell);
+  const double girth = kShellFacets * ShellChord();  // 3136.5
+  const double mitre = kShellThickness * std::tan(ShellTurn() / 2);
+  const MbCartPoint a = ShellPoint(0), b = ShellPoint(1);
+  const MbCartPoint3D moulded((a.x + b.x) / 2, (a.y + b.y) / 2, 100);
+  const struct {
+    const MbCartPoint3D* onSide;
+    double girth;
+  } cases[] = {{&moulded, girth}, {nullptr, girth + mitre * (2 * kShellFacets - 2)}};
+  for (const auto& c : cases) {
+    MbFlatContour contour;
+    std::string error;
+    ASSERT_TRUE(FlatContourOfSolid(*shell, contour, 0.05, &error, c.onSide)) << error;
+    EXPECT_EQ(contour.facets, static_cast<std::size_t>(kShellFacets));
+    EXPECT_NEAR(contour.thickness, kShellThickness, 1e-6);
+    const Extent outer = ExtentOf({contour.outer.points});
+    EXPECT_NEAR(outer.xmax - outer.xmin, kShellLength, 1e-3);
+    EXPECT_NEAR(outer.ymax - outer.ymin, c.girth, 1e-3);
+    ASSERT_EQ(contour.inner.size(), 1u);
+    const MbFlatLoop& hole = contour.inner[0];
+    ASSERT_TRUE(hole.circle);
+    EXPECT_NEAR(hole.radius, 50, 1e-6);
+    EXPECT_NEAR(hole.centre.x - outer.xmin, 1200, 1e-3);
+    // In the middle of the fourth facet from one end or the other.
+    const double across = hole.centre.y - outer.ymin, fromEnd = c.girth / 2 - c.girth / kShellFacets / 2;
+    EXPECT_NEAR(std::min(std::fabs(across - fromEnd), std::fabs(c.girth - across - fromEnd)), 0, 0.5) << across;
+  }
+}
+
+// A plate knuckled at a right angle unfolds too (its legs reach beyond its
+// thickness, which its rim does not); a shell curved two ways (a low
+// pyramid of four facets, 355.6 degrees round its top) cannot be laid flat.
+TEST(FlatContour, KnuckledPlateUnfoldsAndAShellCurvedTwoWaysIsRefused) {
+  const std::vector<MbCartPoint> knee = {{0, 0}, {300, 0}, {300, 10}, {10, 10}, {10, 200}, {0, 200}};
+  const SPtr<MbSolid> knuckled = ExtrudeSolid(MbPlacement3D(), MbPolygonRegion{knee}, MbVector3D(0, 0, 1000));
+  MbFlatContour contour;
+  std::string error;
+  ASSERT_TRUE(FlatContourOfSolid(*knuckled, contour, 0.05, &error)) << error;
+  const Extent flat = ExtentOf({contour.outer.points});
+  EXPECT_NEAR(std::max(flat.xmax - flat.xmin, flat.ymax - flat.ymin), 1000, 1e-6);
+  EXPECT_NEAR(std::min(flat.xmax - flat.xmin, flat.ymax - flat.ymin), 500, 1e-6);  // its outer side, 300 + 200
+  EXPECT_NEAR(contour.thickness, 10, 1e-6);
+
+  MbMesh mesh;
+  const MbCartPoint3D base[] = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}};
+  const auto point = [&](const MbCartPoint3D& p, double dz) {
+    mesh.points.push_back(MbCartPoint3D(p.x, p.y, p.z + dz));
+    mesh.normals.emplace_back();
+    return static_cast<std::uint32_t>(mesh.points.size() - 1);
+  };
+  const auto triangle = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    mesh.triangles.insert(mesh.triangles.end(), {a, b, c});
+  };
+  std::uint32_t top[4], bottom[4];
+  for (int i = 0; i < 4; ++i) top[i] = point(base[i], 0), bottom[i] = point(base[i], -10);
+  const std::uint32_t apex = point({500, 500, 100}, 0), under = point({500, 500, 100}, -10);
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    triangle(top[i], top[j], apex);
+    triangle(bottom[j], bottom[i], under);
+    triangle(top[i], bottom[i], bottom[j]);
+    triangle(top[i], bottom[j], top[j]);
+  }
+  const SPtr<MbSolid> roof = MeshSolid(mesh, &error);
+  ASSERT_TRUE(roof) << error;
+  EXPECT_FALSE(FlatContourOfSolid(*roof, contour, 0.05, &error));
+  EXPECT_NE(error.find("cannot be laid flat"), std::string::npos) << error;
+  EXPECT_NE(error.find("curved two ways"), std::string::npos) << error;
+}
+
 TEST(DrawingScale, LargestStandardScaleThatFits) {
   struct Case {
     double width, height, spaceWidth, spaceHeight, scale;
@@ -160,7 +271,9 @@ TEST_F(OutputFiles, LoftingDxfOfAPlateReadsBackWithItsOutlineHoleAndMarking) {
   output::DxfDrawing dxf;
   double width = 0;
   std::string error;
-  ASSERT_TRUE(lofting::AddPart(*PlateWithHoles(), L"P-1 плита", settings, 0, dxf, width, error)) << error;
+  MbFlatContour contour;
+  ASSERT_TRUE(FlatContourOfSolid(*PlateWithHoles(), contour, 0.05, &error)) << error;
+  lofting::AddPart(contour, L"P-1 плита", settings, 0, dxf, width);
   EXPECT_NEAR(width, 400, 1e-6);
   const auto path = folder / "plate.dxf";
   ASSERT_TRUE(dxf.Write(path, error)) << error;
@@ -199,6 +312,16 @@ TEST_F(OutputFiles, SettingsFileGivesLayersOrIsRefusedWithTheReason) {
       {"<dxfSettings><layer role=\"inner\" name=\"X\" colour=\"0\"/></dxfSettings>", false, "colour 1 to 255"},
       {"<dxfSettings><layer role=\"inner\" name=\"\" colour=\"3\"/></dxfSettings>", false, "a name"},
       {"<dxfSettings><marking height=\"-1\"/></dxfSettings>", false, "text height"},
+      // Layer names as the file's R12 form has them: 31 letters, digits, $ - _ at most.
+      {"<dxfSettings><layer role=\"outer\" name=\"Cut_1$-x\" colour=\"2\"/></dxfSettings>", true, ""},
+      {"<dxfSettings><layer role=\"outer\" name=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234\" colour=\"2\"/></dxfSettings>", true,
+       ""},
+      {"<dxfSettings><layer role=\"outer\" name=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345\" colour=\"2\"/></dxfSettings>", false,
+       "no DXF layer name"},
+      {"<dxfSettings><layer role=\"inner\" name=\"Cut out\" colour=\"2\"/></dxfSettings>", false, "no DXF layer name"},
+      {"<dxfSettings><layer role=\"inner\" name=\"A,B\" colour=\"2\"/></dxfSettings>", false, "no DXF layer name"},
+      {"<dxfSettings><layer role=\"marking\" name=\"\xD0\x9A\xD0\xBE\xD0\xBD\xD1\x82\xD1\x83\xD1\x80\" colour=\"2\"/></dxfSettings>",
+       false, "no DXF layer name"},
   };
   for (const Case& c : cases) {
     const auto path = folder / "settings.xml";

@@ -720,3 +720,201 @@ TEST_F(OutputSession, OppositeHandPartsAreTwoPositions) {
     quantities.insert((*it)[1].str());
   EXPECT_EQ(quantities, (std::multiset<std::string>{"1", "2"})) << csv;
 }
+
+namespace {
+
+// The hull block of a bilge strake: a shell plate of 8 plane facets round a
+// quarter circle of R2000 (moulded chords 392.07, 2400 long), web frames
+// with slots for the longitudinals and three round holes of 250, a bent
+// faceplate along a web's R1400 free edge.
+std::string HullModel() {
+  return "language en\nnew part\ncommand LOAD_METALSTRUCT_BY_XML\nset 30373 " +
+         (test_paths::TestData() / "hull" / "bilge.xml").string() + "\nenter\n";
+}
+
+// The texts of the SVG's dimensions, each with where it stands on the sheet
+// (SVG's Y runs down).
+struct PlacedText {
+  double x, y;
+  std::string text;
+};
+std::vector<PlacedText> DimensionTexts(const std::string& svg) {
+  std::vector<PlacedText> texts;
+  const std::regex group(R"re(<g class="dimension">([\s\S]*?)</g>)re");
+  const std::regex text(R"re(<text[^>]*x="([-\d.]+)"[^>]*y="([-\d.]+)"[^>]*>([^<]*)</text>)re");
+  for (auto g = std::sregex_iterator(svg.begin(), svg.end(), group); g != std::sregex_iterator(); ++g) {
+    const std::string inner = (*g)[1].str();
+    for (auto t = std::sregex_iterator(inner.begin(), inner.end(), text); t != std::sregex_iterator(); ++t)
+      texts.push_back({std::stod((*t)[1].str()), std::stod((*t)[2].str()), (*t)[3].str()});
+  }
+  return texts;
+}
+
+}  // namespace
+
+// The curved shell plate is lofted laid flat facet by facet on its moulded
+// surface (8 x 392.07 = 3136.5 round, 2400 along), one closed outline; the
+// web's round holes are circles where they were drilled.
+TEST_F(OutputSession, CurvedShellPlateIsLoftedLaidFlat) {
+  Run(R"(command CONVERT_2_DXF
+pick object C300-SHELL
+pick object W310-WEB
+dialog choose .
+press 31701
+enter
+expect journal "DXF files written: 2"
+)",
+      HullModel().c_str());
+  const dxftest::Drawing shell = dxftest::ReadDxf(test_files::FileBytes(folder / "C300-SHELL_lofting.dxf"));
+  ASSERT_EQ(shell.polylines.size(), 1u);
+  EXPECT_TRUE(shell.polylines[0].closed);
+  double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+  for (const auto& [x, y] : shell.polylines[0].points)
+    xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+  EXPECT_NEAR(xmax - xmin, 2400, 0.01);
+  EXPECT_NEAR(ymax - ymin, 8 * 2 * 2000 * std::sin(M_PI / 32), 0.05);
+  const dxftest::Drawing web = dxftest::ReadDxf(test_files::FileBytes(folder / "W310-WEB_lofting.dxf"));
+  ASSERT_EQ(web.circles.size(), 3u);
+  const double centres[][2] = {{631.43, 475.60}, {1166.73, 833.27}, {1524.40, 1368.57}};
+  for (const auto& centre : centres) {
+    const auto found = std::find_if(web.circles.begin(), web.circles.end(), [&](const auto& c) {
+      return std::abs(c.x - centre[0]) < 0.05 && std::abs(c.y - centre[1]) < 0.05 && std::abs(c.r - 125) < 1e-3;
+    });
+    EXPECT_NE(found, web.circles.end()) << centre[0] << ", " << centre[1];
+  }
+}
+
+// A web frame with rows of dimensions round it (its slots' and its shell
+// edge's oblique sides, three holes) is drawn at a scale at which every
+// dimension stands inside the frame and off the title block; the bent
+// faceplate is seen square to its bend (its quarter's 1400, not the sizes
+// of a view turned by its first facet) and its bending is listed.
+TEST_F(OutputSession, HullPartsAreDrawnWithinTheSheetAndSquareToTheirBend) {
+  Run(R"(command CREATE_DRAWING
+pick object W310-WEB
+pick object 13
+dialog choose .
+press 31701
+enter
+expect journal "Drawings written: 2"
+)",
+      HullModel().c_str());
+  const std::vector<PlacedText> web = DimensionTexts(test_files::FileBytes(folder / "W310-WEB.svg"));
+  ASSERT_FALSE(web.empty());
+  for (const PlacedText& t : web) {
+    EXPECT_TRUE(t.x >= 20 && t.x <= 415 && t.y >= 5 && t.y <= 292) << t.text << " off the frame at " << t.x << ", " << t.y;
+    EXPECT_FALSE(t.x >= 230 && t.y >= 238) << t.text << " on the title block at " << t.x << ", " << t.y;
+  }
+  const std::string belt = test_files::FileBytes(folder / "Belt.svg");
+  std::vector<std::string> dimensions;
+  for (const PlacedText& t : DimensionTexts(belt)) dimensions.push_back(t.text);
+  EXPECT_NE(std::find(dimensions.begin(), dimensions.end(), "1400"), dimensions.end());
+  for (const char* turned : {"1449.1", "1350.5"})
+    EXPECT_EQ(std::find(dimensions.begin(), dimensions.end(), turned), dimensions.end()) << turned;
+  const auto texts = SvgTexts(belt);
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+    return t.find("arc  R1394") != std::string::npos && t.find("90°") != std::string::npos;
+  })) << "no bending row of the faceplate's arc";
+}
+
+// A channel bent along a line, an arc of R2000 and a line: its second view
+// is its section (160 x 64), and the bending table gives the straight
+// lengths and the arc.
+TEST_F(OutputSession, BentProfileIsDrawnWithItsSectionAndBending) {
+  Run(R"(add line 0 0 0 1000 0 0 as L1
+add arc 1000 0 0 1765.3669 0 152.2409 2414.2136 0 585.7864 as A1
+add line 2414.2136 0 585.7864 3121.3203 0 1292.8932 as L2
+command METALL_CREATE_BY_CURVE_COMMAND
+dialog set cb_standard "Швеллер с параллельными гранями полок по ГОСТ 8240-97"
+dialog set cb_section 16П
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+set 30347 Bent
+pick object L1
+pick object A1
+pick object L2
+enter
+esc
+command CREATE_DRAWING
+pick object 4
+dialog choose .
+press 31701
+enter
+expect journal "Drawings written: 1"
+)",
+      "language en\nnew part\n");
+  const auto texts = SvgTexts(test_files::FileBytes(folder / "Bent_1.svg"));
+  for (const char* text : {"160", "64", "1  straight  1000", "2  arc  R2000  45°  1570.8", "3  straight  1000"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "1429.5"), texts.end()) << "the whole member end-on";
+}
+
+// A notch a joint cut makes in an angle's upright leg (cut back to 900
+// above 10 by a tube crossing over its end) is dimensioned: its length 100
+// and its depth.
+TEST_F(OutputSession, JointCutNotchIsDimensioned) {
+  Run(R"(command METALL_BY_TWO_POINTS_COMMAND
+dialog set cb_standard "Уголок равнополочный по ГОСТ 8509-93"
+dialog set cb_section 75x75x6
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+set 13034 1
+pick point 0 0 0
+pick point 1000 0 0
+enter
+dialog set cb_standard "Профиль гнутый замкнутый квадратный по ГОСТ 30245-2003"
+dialog set cb_section 100x100x5
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+set 13034 9
+pick point 950 -300 60
+pick point 950 300 60
+enter
+esc
+command CREATE_JOINT_CUT
+pick object 1
+press 13096 0
+pick object 2
+set 13099 0
+enter
+esc
+command CREATE_DRAWING
+pick object 1
+dialog choose .
+press 31701
+enter
+expect journal "Drawings written: 1"
+)",
+      "language en\nnew part\n");
+  std::vector<std::string> dimensions;
+  for (const PlacedText& t : DimensionTexts(test_files::FileBytes(folder / "Уголок_75x75x6_ГОСТ_8509-93_1.svg")))
+    dimensions.push_back(t.text);
+  EXPECT_NE(std::find(dimensions.begin(), dimensions.end(), "100"), dimensions.end());
+  EXPECT_NE(std::find(dimensions.begin(), dimensions.end(), "65"), dimensions.end());
+}
+
+// A groove 40 along and 30 across at the middle of the beam's top flange
+// (through the flange and down the web to the middle line) is a slot, not
+// a cope: seen from above, its width 30 and its place 55 from the flange's
+// edge are on the sheet besides its length and depth.
+TEST_F(OutputSession, GrooveThroughTheMiddleOfAFlangeIsDimensionedAsASlot) {
+  Run(R"(command CREATE_GROOVE
+pick object 1
+pick point 0 0 148
+set IDP_GROOVE_LENGTH1_EDIT 40
+set IDP_GROOVE_LENGTH2_EDIT 30
+enter
+esc
+command CREATE_DRAWING
+pick object 1
+dialog choose .
+press 31701
+enter
+expect journal "Drawings written: 1"
+)");
+  std::vector<std::string> dimensions;
+  for (const PlacedText& t : DimensionTexts(test_files::FileBytes(folder / "Двутавр_30Б1_ГОСТ_26020-83_1.svg")))
+    dimensions.push_back(t.text);
+  for (const char* text : {"40", "148", "30", "55"})
+    EXPECT_NE(std::find(dimensions.begin(), dimensions.end(), text), dimensions.end()) << text;
+}

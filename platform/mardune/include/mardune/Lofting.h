@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gemkern/MbSolid.h"
+#include "gemkern/SolidProjection.h"
 #include "mardune/FrameworkConfigs.h"
 #include "mardune/OutputProcess.h"
 #include "mardune/OutputSheet.h"
@@ -35,12 +36,20 @@ struct DxfSettings {
 // settings file (a missing layer keeps its default).
 bool ReadSettings(const std::wstring& path, DxfSettings& settings, std::string& error);
 
-// Adds the flat contour of a solid to the drawing, moved by 'offset' along
-// X; the marking text (when not empty) at the contour's lower left corner.
-// The width of the contour comes back in 'width'. False when the solid has
-// no flat contour.
-bool AddPart(const MbSolid& solid, const std::wstring& marking, const DxfSettings& settings, double offset,
-             output::DxfDrawing& dxf, double& width, std::string& error);
+// The part laid flat, as its lofting and its bill of materials take it
+// (FlatContourOfSolid): an imported shell plate is developed on the surface
+// it was modelled on (its facets, the moulded surface). False and the
+// reason when it has no solid or cannot be laid flat.
+bool FlatContourOfBody(const IBodyPtr& body, MbFlatContour& contour, std::string& error);
+// The size of the part laid flat: the sides of its outline's box, the longer
+// one as its length.
+bool FlatSizeOfBody(const IBodyPtr& body, double& length, double& width, std::string& error);
+
+// Adds a flat contour to the drawing, its box's lower left corner at
+// ('offset', 0); the marking text (when not empty) at (5, 5) from there.
+// The width of the contour comes back in 'width'.
+void AddPart(const MbFlatContour& contour, const std::wstring& marking, const DxfSettings& settings, double offset,
+             output::DxfDrawing& dxf, double& width);
 
 }  // namespace lofting
 

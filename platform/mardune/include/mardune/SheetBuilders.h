@@ -80,6 +80,11 @@ std::optional<std::vector<BeltRun>> BeltRuns(zkapi::IBuildContext& context, cons
 // nullopt when the belt cannot be laid.
 std::optional<BeltHandles> BeltHandlesOf(const IZelkorDocument3DPtr& document, const IUserParametersPtr& record);
 
+// The runs of a belt (its record) whose faces are in the document; nullopt
+// when the belt cannot be laid.
+std::optional<std::vector<BeltRun>> BeltRunsOf(const IZelkorDocument3DPtr& document,
+                                                const IUserParametersPtr& record);
+
 // The length of the strip a belt (its record) whose faces are in the
 // document is bent from; nullopt when the belt cannot be laid.
 std::optional<double> BeltStripLengthOf(const IZelkorDocument3DPtr& document, const IUserParametersPtr& record);

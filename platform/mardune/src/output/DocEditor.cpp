@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include <pugixml.hpp>
 
 #include "gemkern/SheetFrame.h"
 #include "gemkern/SolidProjection.h"
 #include "mardune/Converters.h"
+#include "mardune/DrawingBends.h"
 #include "mardune/DrawingDimensions.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/SpcWizzard.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
+#include "gemkern/SolidMaker.h"
 #include "zkapi/builders.h"
 #include "zkapi/files.h"
 
@@ -29,7 +32,7 @@ namespace {
 constexpr int kPromptText = 31704, kProcessText = 31705, kWrittenText = 31706, kNotDrawnText = 31707,
               kTemplateText = 31708;
 constexpr int kNameCaption = 31710, kDesignationCaption = 31711, kMaterialCaption = 31712, kMassCaption = 31713,
-              kScaleCaption = 31714, kLengthCaption = 31715;
+              kScaleCaption = 31714, kLengthCaption = 31715, kBendingCaption = 31709;
 
 constexpr std::uintmax_t kTemplateLimit = 16u << 20;
 // The frame (left edge for binding), the title block and its rows.
@@ -58,13 +61,55 @@ MbPlacement3D DefaultViewPort(const SPtr<MbSolid>& solid) {
   return frame && frame->thickness <= frame->width ? frame->place : MbPlacement3D();
 }
 
-// The view at the scale, centred in the band [x0, x1] x [y0, y1], with its
-// dimensions around it.
-void PlaceView(const View& view, const std::vector<ViewDimension>& dimensions, double scale, double x0, double y0,
-               double x1, double y1, output::Sheet& sheet) {
+// A band of the sheet a view stands in, with all its dimensions.
+struct Band {
+  double x0, y0, x1, y1;
+  bool Holds(const Box& box) const {
+    return box.xmin >= x0 && box.xmax <= x1 && box.ymin >= y0 && box.ymax <= y1;
+  }
+};
+
+bool IsProfile(const IBodyPtr& body) {
+  const IUserObject3DPtr user(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  return user && IMetalStructObject3DParamPtr(user->GetParameterObject());
+}
+
+// A bent profile's piece before its first bend (half its first straight
+// piece, or a millimetre of its first arc), whose outline seen along the
+// path is the section.
+SPtr<MbSolid> StartPiece(const MbSolid& solid, const MbPlacement3D& own, const Bending& bending, std::string& error) {
+  const BendPiece& first = bending.pieces.front();
+  const double reach = first.kind == BendPiece::Straight ? first.length / 2 : 1.0;
+  MbPlacement3D cut;
+  cut.Init(own.GetOrigin() + own.GetAxisX() * reach, own.GetAxisX());
+  SPtr<MbSolid> piece = CutSolidByPlane(solid, cut, false, &error);
+  if (!piece && error.empty()) error = "the section of the bent profile cannot be cut";
+  return piece;
+}
+
+// The rows of a bent part's bending table, in the strip left of the title
+// block, as many columns as it takes and the strip holds.
+void AddBendingTable(const std::vector<std::wstring>& rows, const SheetFormat& format, output::Sheet& sheet) {
+  constexpr double kRow = 4.5, kColumn = 95, kText = 2.5;
+  const double x0 = kFrameLeft + 3, x1 = format.width - kFrameMargin - kTitleWidth - 3;
+  const double top = kFrameMargin + kTitleRow * kTitleRows - 5, low = kFrameMargin + 2;
+  const auto perColumn = static_cast<std::size_t>(std::max(0.0, std::floor((top - low) / kRow)) - 1);
+  const auto columns = static_cast<std::size_t>(std::max(0.0, std::floor((x1 - x0) / kColumn)));
+  if (perColumn == 0 || columns == 0) return;
+  sheet.AddText(x0, top - kText, kText + 0.5, ZelkorAppl::LoadMarduneStr(kBendingCaption));
+  for (std::size_t i = 0; i < rows.size() && i < perColumn * columns; ++i) {
+    const bool last = i + 1 == perColumn * columns && rows.size() > perColumn * columns;
+    sheet.AddText(x0 + kColumn * static_cast<double>(i / perColumn),
+                  top - kText - kRow * static_cast<double>(i % perColumn + 1), kText, last ? L"..." : rows[i]);
+  }
+}
+
+// The view at the scale, centred in the band, with its dimensions around it.
+void PlaceView(const View& view, const std::vector<ViewDimension>& dimensions, double scale, const Band& band,
+               output::Sheet& sheet) {
   const ViewOnSheet onSheet{scale,
                             {(view.box.xmin + view.box.xmax) / 2, (view.box.ymin + view.box.ymax) / 2},
-                            {(x0 + x1) / 2, (y0 + y1) / 2}};
+                            {(band.x0 + band.x1) / 2, (band.y0 + band.y1) / 2}};
   const auto place = [&](const MbPolyline2D& line) {
     std::vector<MbCartPoint> points;
     points.reserve(line.size());
@@ -74,6 +119,52 @@ void PlaceView(const View& view, const std::vector<ViewDimension>& dimensions, d
   for (const MbPolyline2D& line : view.lines.hidden) sheet.AddLine(output::LineStyle::Hidden, place(line));
   for (const MbPolyline2D& line : view.lines.visible) sheet.AddLine(output::LineStyle::Visible, place(line));
   PlaceDimensions(dimensions, view, onSheet, sheet);
+}
+
+// What a sheet's lines and dimensions cover (a text by its box, turned
+// with it).
+Box ExtentOf(const output::Sheet& sheet) {
+  Box box;
+  const auto addText = [&](const output::SheetText& text) {
+    const double width = output::TextWidth(text.text, text.height), from = text.centred ? -width / 2 : 0.0;
+    const double turn = text.angle * M_PI / 180, c = std::cos(turn), s = std::sin(turn);
+    for (double dx : {from, from + width})
+      for (double dy : {-0.3 * text.height, 1.1 * text.height}) box.Add(text.at + MbVector(c * dx - s * dy, s * dx + c * dy));
+  };
+  const auto addLine = [&](const output::SheetLine& line) {
+    for (const MbCartPoint& p : line.points) box.Add(p);
+  };
+  for (const output::SheetLine& line : sheet.lines) addLine(line);
+  for (const output::SheetText& text : sheet.texts) addText(text);
+  for (const output::SheetDimension& dimension : sheet.dimensions) {
+    const output::DimensionPicture picture = output::PictureOf(dimension);
+    for (const output::SheetLine& line : picture.lines) addLine(line);
+    addText(picture.text);
+  }
+  return box;
+}
+
+// The views placed at the largest standard scale, not above 'largest', at
+// which each stands in its band with all its dimensions; 0 when none does.
+double PlaceFitting(const std::vector<std::tuple<const View*, std::vector<ViewDimension>, Band>>& views,
+                    double largest, output::Sheet& sheet) {
+  for (double scale : kScales) {
+    if (scale > largest) continue;
+    output::Sheet trial;
+    bool fits = true;
+    for (const auto& [view, dimensions, band] : views) {
+      output::Sheet one;
+      PlaceView(*view, dimensions, scale, band, one);
+      fits = fits && band.Holds(ExtentOf(one));
+      trial.lines.insert(trial.lines.end(), one.lines.begin(), one.lines.end());
+      trial.dimensions.insert(trial.dimensions.end(), one.dimensions.begin(), one.dimensions.end());
+    }
+    if (!fits) continue;
+    sheet.lines.insert(sheet.lines.end(), trial.lines.begin(), trial.lines.end());
+    sheet.dimensions.insert(sheet.dimensions.end(), trial.dimensions.begin(), trial.dimensions.end());
+    return scale;
+  }
+  return 0.0;
 }
 
 std::wstring Kilograms(double kg) { return Converters::FromUtf8(output::FormatNumber(kg, 2)); }
@@ -139,14 +230,22 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
   }
   MbPlacement3D place;
   if (!editor.CalcViewPort(body, place)) place = DefaultViewPort(solid);
+  // A bent part is seen square to the plane it is bent in.
+  const std::optional<Bending> bending = BendingOf(body);
+  const MbPlacement3D own = place;
+  if (bending) place = BendView(own, *bending);
   View main, projection;
   if (!MakeView(*solid, place, main, error)) return false;
   const bool projected = editor.NeedProjView(body);
   if (projected) {
     // Looking along the body's X axis from its start, the body's Y up as in
-    // the main view.
-    const MbPlacement3D along(place.GetOrigin(), -place.GetAxisX(), place.GetAxisZ());
-    if (!MakeView(*solid, along, projection, error)) return false;
+    // the main view; a profile bent along its path is seen so before its
+    // first bend, where the view is its section.
+    const bool section = bending && IsProfile(body);
+    const MbPlacement3D& from = section ? own : place;
+    const MbPlacement3D along(from.GetOrigin(), -from.GetAxisX(), from.GetAxisZ());
+    const SPtr<MbSolid> seen = section ? StartPiece(*solid, own, *bending, error) : solid;
+    if (!seen || !MakeView(*seen, along, projection, error)) return false;
   }
   // A profile whose holes or cuts the main view sees only from the side (in
   // an angle's other leg, a flange) is drawn from above too, in a band of
@@ -168,30 +267,37 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
   const double middle = top - (top - bottom) * quota;
   const double split = planned ? middle - (top - middle) : middle;
   const double fill = std::clamp(editor.GetViewScaleK(), 0.05, 1.0);
-  // Each view at the largest standard scale that fits its band (the view
-  // from above at the main view's); the projection view's scale is written
-  // under it when it differs.
-  const double scale =
+  // Each view at the largest standard scale at which it fills at most the
+  // editor's share of its band and stands in its band with all its
+  // dimensions (the view from above at the main view's); the projection
+  // view's scale is written under it when it differs.
+  const double largest =
       StandardScale(std::max(main.box.Width(), planned ? plan.box.Width() : 0.0),
                     std::max(main.box.Height(), planned ? plan.box.Height() : 0.0), (x1 - x0) * fill, (top - middle) * fill);
-  const double projectionScale =
-      projected ? StandardScale(projection.box.Width(), projection.box.Height(), (x1 - x0) * fill,
-                                (split - bottom) * fill)
-                : scale;
-  if (!(scale > 0) || !(projectionScale > 0)) {
-    error = "the part does not fit the sheet at 1:1000";
-    return false;
-  }
-  PlaceView(main, MainViewDimensions(body, *solid, place, main, !projected), scale, x0, middle, x1, top, sheet);
-  if (planned) PlaceView(plan, MainViewDimensions(body, *solid, above, plan, false), scale, x0, split, x1, middle, sheet);
-  if (projected) {
-    PlaceView(projection, SectionDimensions(projection), projectionScale, x0, bottom, x1, split, sheet);
-    if (projectionScale != scale) {
+  std::vector<std::tuple<const View*, std::vector<ViewDimension>, Band>> mainViews = {
+      {&main, MainViewDimensions(body, *solid, place, main, !projected), Band{x0, middle, x1, top}}};
+  if (planned) mainViews.emplace_back(&plan, MainViewDimensions(body, *solid, above, plan, false), Band{x0, split, x1, middle});
+  const double scale = largest > 0 ? PlaceFitting(mainViews, largest, sheet) : 0.0;
+  double projectionScale = scale;
+  if (projected && scale > 0) {
+    const Band band{x0, bottom, x1, split};
+    const double largestProjection = StandardScale(projection.box.Width(), projection.box.Height(),
+                                                   (x1 - x0) * fill, (split - bottom) * fill);
+    projectionScale = largestProjection > 0
+                          ? PlaceFitting({{&projection, SectionDimensions(projection), band}}, largestProjection, sheet)
+                          : 0.0;
+    if (projectionScale > 0 && projectionScale != scale) {
       // Below the section's width dimension.
       const double below = (bottom + split) / 2 - projection.box.Height() * projectionScale / 2 - 16;
       sheet.AddText((x0 + x1) / 2 - 6, std::max(bottom + 2, below), 3.5, L"(" + ScaleText(projectionScale) + L")");
     }
   }
+  if (!(scale > 0) || !(projectionScale > 0)) {
+    error = "the part and its dimensions do not fit the sheet at 1:1000";
+    return false;
+  }
+
+  if (bending) AddBendingTable(BendingRows(*bending), format, sheet);
 
   std::wstring name = object->GetName();
   editor.ChangeBodyName(body, name);

@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "gemkern/MbFace.h"
+#include "gemkern/SheetFrame.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/Converters.h"
 #include "mardune/EndOperations.h"
+#include "mardune/OperationParams.h"
 #include "mardune/ZelkorApplModel.h"
 #include "zkapi/builders.h"
 #include "zkapi/host_model.h"
@@ -301,42 +303,71 @@ void AddCornerCuts(const MbSolid& solid, const MbPlacement3D& place, const View&
 
 // ---- notches
 
-// The box, in the view's coordinates, of what each groove took off the body.
-std::vector<Box> NotchesOf(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPlacement3D& place) {
+// Whether an operation cuts notches or slots into the body's outline: a
+// groove, a joint cut (which copes a member round the one it meets).
+bool CutsNotches(const IUserParametersPtr& record) {
+  return record && (zkhost::SameGuid(record->GetGUID(), mardune::kGrooveKind) ||
+                    zkhost::SameGuid(record->GetGUID(), mardune::kJointCutKind));
+}
+
+Box BoxOf(const MbCube& cube) {
+  Box box;
+  box.Add({cube.pmin.x, cube.pmin.y});
+  box.Add({cube.pmax.x, cube.pmax.y});
+  return box;
+}
+
+// The boxes, in the view's coordinates, of the pieces each groove and joint
+// cut took off the body (its solid before the operation less its solid
+// before the next one), but for a joint cut's piece across the whole
+// outline (an end cut, measured by its angle and the length). 'outline' is
+// the box of the body in the view.
+std::vector<Box> NotchesOf(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPlacement3D& place, const Box& outline) {
   std::vector<Box> notches;
   const std::vector<IModelObjectPtr> operations =
       ZelkorAppl::SubFeatureCollection(ZelkorAppl::GetFeatureObject(IModelObjectPtr(body)));
   for (std::size_t i = 0; i < operations.size(); ++i) {
     const IUserParametersPtr record(operations[i]);
-    if (!record || !zkhost::SameGuid(record->GetGUID(), mardune::kGrooveKind)) continue;
+    if (!CutsNotches(record)) continue;
+    const bool groove = zkhost::SameGuid(record->GetGUID(), mardune::kGrooveKind);
     const SPtr<MbSolid> before = zkapi::GetBodySolidBefore(body, operations[i]->GetRef().object);
     const SPtr<MbSolid> after = i + 1 < operations.size()
                                     ? zkapi::GetBodySolidBefore(body, operations[i + 1]->GetRef().object)
                                     : zkapi::GetBodySolid(body);
-    SPtr<MbSolid> taken = before && after ? BooleanSolid(*before, *after, MbeBooleanType::Cut) : SPtr<MbSolid>();
-    if (!taken || !taken->Transform(place.GetMatrixInto())) continue;
-    const MbCube cube = taken->GetBoundingBox();
-    if (cube.IsEmpty() || cube.GetLengthX() < kSame || cube.GetLengthY() < kSame) continue;
-    Box box;
-    box.Add({cube.pmin.x, cube.pmin.y});
-    box.Add({cube.pmax.x, cube.pmax.y});
-    notches.push_back(box);
+    const SPtr<MbSolid> taken = before && after ? BooleanSolid(*before, *after, MbeBooleanType::Cut) : SPtr<MbSolid>();
+    if (!taken) continue;
+    for (const SPtr<MbSolid>& piece : groove ? std::vector<SPtr<MbSolid>>{taken} : SolidParts(*taken)) {
+      const MbCube cube = mathFuncs::SolidBoxIn(*piece, place);
+      if (cube.IsEmpty() || cube.GetLengthX() < kSame || cube.GetLengthY() < kSame) continue;
+      const Box box = BoxOf(cube);
+      const bool across = box.ymin <= outline.ymin + kSame && box.ymax >= outline.ymax - kSame;
+      if (groove || !across) notches.push_back(box);
+    }
   }
   return notches;
 }
 
 // A notch's length along the part at the edge it opens to (above or below
 // the view) and its depth at its inner end (at the end of the part it lies
-// at).
+// at); a slot that opens to neither edge, its width and its place from the
+// lower edge there; a notch away from both ends, its place from the left
+// end.
 void AddNotches(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPlacement3D& place, const View& view,
                 std::vector<ViewDimension>& out) {
-  for (const Box& notch : NotchesOf(body, place)) {
-    const bool top = notch.ymax >= view.box.ymax - kSame;
-    const double edge = top ? notch.ymax : notch.ymin;
-    out.push_back(Horizontal({notch.xmin, edge}, {notch.xmax, edge}, top ? Side::Above : Side::Below));
-    const bool atLeft = notch.xmin <= view.box.xmin + kSame;
-    const double inner = atLeft ? notch.xmax : notch.xmin;
-    out.push_back(Vertical({inner, notch.ymin}, {inner, notch.ymax}, atLeft ? Side::Left : Side::Right));
+  const Box& outline = view.box;
+  for (const Box& notch : NotchesOf(body, place, outline)) {
+    const bool top = notch.ymax >= outline.ymax - kSame, bottom = notch.ymin <= outline.ymin + kSame;
+    const bool nearTop = top || (!bottom && outline.ymax - notch.ymax < notch.ymin - outline.ymin);
+    const double edge = nearTop ? notch.ymax : notch.ymin;
+    const Side along = nearTop ? Side::Above : Side::Below;
+    out.push_back(Horizontal({notch.xmin, edge}, {notch.xmax, edge}, along));
+    const bool atLeft = notch.xmin <= outline.xmin + kSame, atRight = notch.xmax >= outline.xmax - kSame;
+    const bool leftHalf = atLeft || (!atRight && notch.xmin - outline.xmin < outline.xmax - notch.xmax);
+    const double inner = leftHalf ? notch.xmax : notch.xmin;
+    const Side end = leftHalf ? Side::Left : Side::Right;
+    out.push_back(Vertical({inner, notch.ymin}, {inner, notch.ymax}, end));
+    if (!top && !bottom) out.push_back(Vertical({inner, outline.ymin}, {inner, notch.ymin}, end));
+    if (!atLeft && !atRight) out.push_back(Horizontal({outline.xmin, edge}, {notch.xmin, edge}, along));
   }
 }
 
@@ -429,8 +460,15 @@ std::vector<ViewDimension> MainViewDimensions(const zkapi::SmartPtr<zkapi::IBody
 
 bool SeesHolesOrCuts(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid, const MbPlacement3D& place) {
   const std::vector<SeenHole> holes = SeenHoles(solid, place);
-  return std::any_of(holes.begin(), holes.end(), [](const SeenHole& hole) { return hole.endOn; }) ||
-         !CutTraces(body, solid, place).empty();
+  if (std::any_of(holes.begin(), holes.end(), [](const SeenHole& hole) { return hole.endOn; }) ||
+      !CutTraces(body, solid, place).empty())
+    return true;
+  // A slot that opens to neither edge of this view (through a flange).
+  const Box outline = BoxOf(mathFuncs::SolidBoxIn(solid, place));
+  const std::vector<Box> notches = NotchesOf(body, place, outline);
+  return std::any_of(notches.begin(), notches.end(), [&](const Box& notch) {
+    return notch.ymin > outline.ymin + kSame && notch.ymax < outline.ymax - kSame;
+  });
 }
 
 std::vector<ViewDimension> SectionDimensions(const View& view) {

@@ -1,6 +1,8 @@
 #include "mardune/Lofting.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <pugixml.hpp>
 
@@ -37,6 +39,20 @@ std::wstring Text(int id) { return ZelkorAppl::LoadMarduneStr(id); }
 
 namespace lofting {
 
+namespace {
+
+// A layer name every reader of the file's R12 form takes: at most 31 ASCII
+// letters, digits, '$', '-' and '_'.
+bool IsDxfLayerName(const std::string& name) {
+  constexpr std::size_t kLongest = 31;
+  return !name.empty() && name.size() <= kLongest && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' || c == '-' ||
+           c == '_';
+  });
+}
+
+}  // namespace
+
 bool ReadSettings(const std::wstring& path, DxfSettings& settings, std::string& error) {
   std::string content;
   if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kSettingsLimit, content, error)) return false;
@@ -53,9 +69,12 @@ bool ReadSettings(const std::wstring& path, DxfSettings& settings, std::string& 
                                : role == "marking" ? &settings.marking : nullptr;
     const std::string name = layer.attribute("name").as_string();
     const int colour = layer.attribute("colour").as_int(-1);
-    if (!target || name.empty() || name.find_first_of("<>/\\\":;?*|=`\n\r") != std::string::npos ||
-        colour < 1 || colour > 255) {
+    if (!target || name.empty() || colour < 1 || colour > 255) {
       error = "layer \"" + role + "\": a role outer, inner or marking, a name and a colour 1 to 255 are needed";
+      return false;
+    }
+    if (!IsDxfLayerName(name)) {
+      error = "layer \"" + role + "\": its name is no DXF layer name (at most 31 letters, digits, $, - and _)";
       return false;
     }
     target->name = name;
@@ -84,28 +103,65 @@ void AddLoop(const MbFlatLoop& loop, const output::DxfLayer& layer, double dx, d
   dxf.AddPolyline(layer, points, true);
 }
 
+struct FlatBox {
+  double xmin = HUGE_VAL, ymin = HUGE_VAL, xmax = -HUGE_VAL, ymax = -HUGE_VAL;
+};
+
+FlatBox BoxOf(const MbFlatLoop& loop) {
+  if (loop.circle)
+    return {loop.centre.x - loop.radius, loop.centre.y - loop.radius, loop.centre.x + loop.radius,
+            loop.centre.y + loop.radius};
+  FlatBox box;
+  for (const MbCartPoint& p : loop.points) {
+    box.xmin = std::min(box.xmin, p.x), box.ymin = std::min(box.ymin, p.y);
+    box.xmax = std::max(box.xmax, p.x), box.ymax = std::max(box.ymax, p.y);
+  }
+  return box;
+}
+
+// A point of the surface a plate was modelled on, where its record gives
+// one: an imported shell plate's first facet (its moulded surface).
+std::optional<MbCartPoint3D> ModelledSideOf(const IBodyPtr& body) {
+  const IUserObject3DPtr user(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  const zkapi::SmartPtr<ISurfacePlateObjectParam> surface(user ? user->GetParameterObject() : IAPIObjectPtr());
+  const std::vector<std::vector<MbCartPoint3D>> facets =
+      surface ? surface->GetImportFacets() : std::vector<std::vector<MbCartPoint3D>>();
+  if (facets.empty() || facets.front().empty()) return std::nullopt;
+  MbVector3D sum;
+  for (const MbCartPoint3D& p : facets.front()) sum += p - MbCartPoint3D();
+  return MbCartPoint3D() + sum / static_cast<double>(facets.front().size());
+}
+
 }  // namespace
 
-bool AddPart(const MbSolid& solid, const std::wstring& marking, const DxfSettings& settings, double offset,
-             output::DxfDrawing& dxf, double& width, std::string& error) {
-  MbFlatContour contour;
-  if (!FlatContourOfSolid(solid, contour, 0.05, &error)) return false;
-  double xmin = contour.outer.centre.x - contour.outer.radius, ymin = contour.outer.centre.y - contour.outer.radius;
-  double xmax = contour.outer.centre.x + contour.outer.radius;
-  if (!contour.outer.circle) {
-    xmin = ymin = HUGE_VAL;
-    xmax = -HUGE_VAL;
-    for (const MbCartPoint& p : contour.outer.points) {
-      xmin = std::min(xmin, p.x), ymin = std::min(ymin, p.y), xmax = std::max(xmax, p.x);
-    }
+bool FlatContourOfBody(const IBodyPtr& body, MbFlatContour& contour, std::string& error) {
+  const SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : SPtr<MbSolid>();
+  if (!solid) {
+    error = "the part has no solid";
+    return false;
   }
+  const std::optional<MbCartPoint3D> side = ModelledSideOf(body);
+  return FlatContourOfSolid(*solid, contour, 0.05, &error, side ? &*side : nullptr);
+}
+
+bool FlatSizeOfBody(const IBodyPtr& body, double& length, double& width, std::string& error) {
+  MbFlatContour contour;
+  if (!FlatContourOfBody(body, contour, error)) return false;
+  const FlatBox box = BoxOf(contour.outer);
+  length = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+  width = std::min(box.xmax - box.xmin, box.ymax - box.ymin);
+  return true;
+}
+
+void AddPart(const MbFlatContour& contour, const std::wstring& marking, const DxfSettings& settings, double offset,
+             output::DxfDrawing& dxf, double& width) {
+  const FlatBox box = BoxOf(contour.outer);
   // Each part starts at its lower left corner.
-  const double dx = offset - xmin, dy = -ymin;
+  const double dx = offset - box.xmin, dy = -box.ymin;
   AddLoop(contour.outer, settings.outer, dx, dy, dxf);
   for (const MbFlatLoop& loop : contour.inner) AddLoop(loop, settings.inner, dx, dy, dxf);
   if (!marking.empty()) dxf.AddText(settings.marking, MbCartPoint(offset + 5, 5), settings.textHeight, marking);
-  width = xmax - xmin;
-  return true;
+  width = box.xmax - box.xmin;
 }
 
 }  // namespace lofting
@@ -147,7 +203,6 @@ void LoftingProcess::Produce() {
   const std::vector<std::wstring> stems = PartFileStems();
   for (std::size_t i = 0; i < GetParts().size(); ++i) {
     const IBodyPtr& body = GetParts()[i];
-    const SPtr<MbSolid> solid = zkapi::GetBodySolid(body);
     const std::wstring marking = m_editor->m_writeMarking
                                      ? ZelkorAppl::GetSafeStringValueFromPropertyValue(ZelkorAppl::GetPropertyValue(
                                            body, false, ZelkorAppl::kMarkingPropertyId, L"", nullptr, nullptr))
@@ -156,8 +211,9 @@ void LoftingProcess::Produce() {
     output::DxfDrawing& dxf = m_editor->m_oneFilePerPart ? single : together;
     double width = 0.0;
     std::string error;
-    bool done = solid && lofting::AddPart(*solid, marking, m_settings, m_editor->m_oneFilePerPart ? 0.0 : offset,
-                                          dxf, width, error);
+    MbFlatContour contour;
+    bool done = lofting::FlatContourOfBody(body, contour, error);
+    if (done) lofting::AddPart(contour, marking, m_settings, m_editor->m_oneFilePerPart ? 0.0 : offset, dxf, width);
     // The lofting's file of a part is not its drawing's NAME.dxf.
     if (done && m_editor->m_oneFilePerPart)
       done = single.Write(output::OutputFilePath(GetFolder(), stems[i], kLoftingFileEnding), error);

@@ -653,6 +653,14 @@ std::optional<BeltHandles> BeltHandlesOf(const IZelkorDocument3DPtr& document, c
   return BeltBuilder(context, record).Handles();
 }
 
+std::optional<std::vector<BeltRun>> BeltRunsOf(const IZelkorDocument3DPtr& document,
+                                                const IUserParametersPtr& record) {
+  if (!record)
+    return std::nullopt;
+  LayingContext context(document);
+  return BeltBuilder(context, record).Runs();
+}
+
 std::optional<double> BeltStripLengthOf(const IZelkorDocument3DPtr& document, const IUserParametersPtr& record) {
   if (!record)
     return std::nullopt;

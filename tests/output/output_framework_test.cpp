@@ -14,6 +14,7 @@
 #include "gemkern/SolidMaker.h"
 #include "gemkern/SolidProjection.h"
 #include "mardune/DocEditor.h"
+#include "mardune/DrawingBends.h"
 #include "mardune/DrawingDimensions.h"
 #include "mardune/Lofting.h"
 #include "mardune/SpcWizzard.h"
@@ -212,6 +213,49 @@ TEST(FlatContour, KnuckledPlateUnfoldsAndAShellCurvedTwoWaysIsRefused) {
   EXPECT_FALSE(FlatContourOfSolid(*roof, contour, 0.05, &error));
   EXPECT_NE(error.find("cannot be laid flat"), std::string::npos) << error;
   EXPECT_NE(error.find("curved two ways"), std::string::npos) << error;
+}
+
+// The bending of a profile's path as the bending shop reads it: straight
+// lengths, knuckles and arcs with radius and angle, in the plane of the
+// path; none for a straight path or one bent out of a plane.
+TEST(DrawingBends, PathGivesItsPiecesInItsPlane) {
+  using Piece = MetalStructPathPiece;
+  using drawing::BendPiece;
+  const double s = std::sqrt(0.5);
+  const struct {
+    const char* name;
+    std::vector<Piece> path;
+    std::vector<BendPiece> pieces;  // empty: no bending
+  } cases[] = {
+      {"line, tangent arc R2000 of 45 degrees, line",
+       {{Piece::Line, {0, 0, 0}, {1000, 0, 0}, {}},
+        {Piece::Arc, {1000, 0, 0}, {1000 + 2000 * std::sin(M_PI / 8), 0, 2000 - 2000 * std::cos(M_PI / 8)},
+         {1000 + 2000 * s, 0, 2000 - 2000 * s}},
+        {Piece::Line, {1000 + 2000 * s, 0, 2000 - 2000 * s}, {1000 + 2000 * s + 1000 * s, 0, 2000 - 2000 * s + 1000 * s}}},
+       {{BendPiece::Straight, 1000, 0, 0}, {BendPiece::Arc, 2000 * M_PI / 4, 2000, 45}, {BendPiece::Straight, 1000, 0, 0}}},
+      {"two lines at a right angle",
+       {{Piece::Line, {0, 0, 0}, {500, 0, 0}, {}}, {Piece::Line, {500, 0, 0}, {500, 300, 0}, {}}},
+       {{BendPiece::Straight, 500, 0, 0}, {BendPiece::Knuckle, 0, 0, 90}, {BendPiece::Straight, 300, 0, 0}}},
+      {"one straight line", {{Piece::Line, {0, 0, 0}, {500, 0, 0}, {}}}, {}},
+      {"out of a plane",
+       {{Piece::Line, {0, 0, 0}, {500, 0, 0}, {}},
+        {Piece::Line, {500, 0, 0}, {500, 300, 0}, {}},
+        {Piece::Line, {500, 300, 0}, {500, 300, 400}, {}}},
+       {}},
+  };
+  for (const auto& c : cases) {
+    const std::optional<drawing::Bending> bending = drawing::ProfileBending(c.path);
+    ASSERT_EQ(bending.has_value(), !c.pieces.empty()) << c.name;
+    if (!bending) continue;
+    ASSERT_EQ(bending->pieces.size(), c.pieces.size()) << c.name;
+    for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+      EXPECT_EQ(bending->pieces[i].kind, c.pieces[i].kind) << c.name << " " << i;
+      EXPECT_NEAR(bending->pieces[i].length, c.pieces[i].length, 1e-6) << c.name << " " << i;
+      EXPECT_NEAR(bending->pieces[i].radius, c.pieces[i].radius, 1e-6) << c.name << " " << i;
+      EXPECT_NEAR(bending->pieces[i].angle, c.pieces[i].angle, 1e-6) << c.name << " " << i;
+    }
+    EXPECT_NEAR(std::fabs(bending->normal * MbVector3D(c.path[0].p2 - c.path[0].p1).Normalized()), 0, 1e-9) << c.name;
+  }
 }
 
 TEST(DrawingScale, LargestStandardScaleThatFits) {

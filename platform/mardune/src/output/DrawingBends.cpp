@@ -43,10 +43,16 @@ void AddStraight(Bending& bending, const MbVector3D& before, const MbVector3D& a
   bending.pieces.push_back({BendPiece::Straight, length, 0.0, 0.0});
 }
 
-// A belt bent round one circle: its runs' ends all lie on the circle
-// through its first start, its middle run's end and its last end.
+// A belt bent round one circle (laid on a faceted round edge): it turns by
+// little from run to run, and its runs' ends all lie on the circle through
+// its first start, its middle run's end and its last end (a belt round a
+// square column, whose corners lie on one circle too, turns by right
+// angles).
 std::optional<BendPiece> RoundRuns(const std::vector<BeltRun>& runs) {
+  constexpr double kFacetTurn = kPi / 12;
   if (runs.size() < 3) return std::nullopt;
+  for (std::size_t i = 0; i + 1 < runs.size(); ++i)
+    if (Turn(runs[i].end - runs[i].begin, runs[i + 1].end - runs[i + 1].begin) > kFacetTurn) return std::nullopt;
   const SPtr<MbArc3D> circle = MbArc3D::Create(runs.front().begin, runs[runs.size() / 2].end, runs.back().end);
   if (!circle) return std::nullopt;
   const double radius = circle->GetRadius(), tolerance = std::max(kInPlane, 1e-3 * radius);

@@ -122,11 +122,13 @@ MbCartPoint ShellPoint(int k) {
 SPtr<MbSolid> BentShellPlate() {
   std::vector<MbCartPoint> band;
   for (int k = 0; k <= kShellFacets; ++k) band.push_back(ShellPoint(k));
-  // The outer side: each knuckle's point moved out along its bisector.
+  // The outer side: each knuckle's point moved out along its bisector, each
+  // end square to its facet.
   for (int k = kShellFacets; k >= 0; --k) {
-    const double lo = (k > 0 ? k - 0.5 : 0.0) * ShellTurn(), hi = (k < kShellFacets ? k + 0.5 : k) * ShellTurn();
-    const double middle = (lo + hi) / 2, reach = kShellThickness / std::cos((hi - lo) / 2);
-    band.push_back(ShellPoint(k) + MbVector(std::sin(middle), -std::cos(middle)) * reach);
+    const bool end = k == 0 || k == kShellFacets;
+    const double turn = (k == 0 ? 0.5 : k == kShellFacets ? k - 0.5 : k) * ShellTurn();
+    const double reach = end ? kShellThickness : kShellThickness / std::cos(ShellTurn() / 2);
+    band.push_back(ShellPoint(k) + MbVector(std::sin(turn), -std::cos(turn)) * reach);
   }
   SPtr<MbSolid> shell = ExtrudeSolid(MbPlacement3D(), MbPolygonRegion{band}, MbVector3D(0, 0, kShellLength));
   const MbCartPoint a = ShellPoint(3), b = ShellPoint(4);
@@ -231,7 +233,7 @@ TEST(DrawingBends, PathGivesItsPiecesInItsPlane) {
        {{Piece::Line, {0, 0, 0}, {1000, 0, 0}, {}},
         {Piece::Arc, {1000, 0, 0}, {1000 + 2000 * std::sin(M_PI / 8), 0, 2000 - 2000 * std::cos(M_PI / 8)},
          {1000 + 2000 * s, 0, 2000 - 2000 * s}},
-        {Piece::Line, {1000 + 2000 * s, 0, 2000 - 2000 * s}, {1000 + 2000 * s + 1000 * s, 0, 2000 - 2000 * s + 1000 * s}}},
+        {Piece::Line, {1000 + 2000 * s, 0, 2000 - 2000 * s}, {1000 + 3000 * s, 0, 2000 - 1000 * s}, {}}},
        {{BendPiece::Straight, 1000, 0, 0}, {BendPiece::Arc, 2000 * M_PI / 4, 2000, 45}, {BendPiece::Straight, 1000, 0, 0}}},
       {"two lines at a right angle",
        {{Piece::Line, {0, 0, 0}, {500, 0, 0}, {}}, {Piece::Line, {500, 0, 0}, {500, 300, 0}, {}}},

@@ -808,12 +808,13 @@ expect journal "Drawings written: 2"
   const std::string belt = test_files::FileBytes(folder / "Belt.svg");
   std::vector<std::string> dimensions;
   for (const PlacedText& t : DimensionTexts(belt)) dimensions.push_back(t.text);
-  EXPECT_NE(std::find(dimensions.begin(), dimensions.end(), "1400"), dimensions.end());
+  // The quarter ring R1388..R1400 spans 1400.1 either way.
+  EXPECT_NE(std::find(dimensions.begin(), dimensions.end(), "1400.1"), dimensions.end());
   for (const char* turned : {"1449.1", "1350.5"})
     EXPECT_EQ(std::find(dimensions.begin(), dimensions.end(), turned), dimensions.end()) << turned;
   const auto texts = SvgTexts(belt);
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
-    return t.find("arc  R1394") != std::string::npos && t.find("90°") != std::string::npos;
+    return t.find("arc R1394 90°") != std::string::npos;
   })) << "no bending row of the faceplate's arc";
 }
 
@@ -844,7 +845,7 @@ expect journal "Drawings written: 1"
 )",
       "language en\nnew part\n");
   const auto texts = SvgTexts(test_files::FileBytes(folder / "Bent_1.svg"));
-  for (const char* text : {"160", "64", "1  straight  1000", "2  arc  R2000  45°  1570.8", "3  straight  1000"})
+  for (const char* text : {"160", "64", "1: straight 1000", "2: arc R2000 45° 1570.8", "3: straight 1000"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "1429.5"), texts.end()) << "the whole member end-on";
 }

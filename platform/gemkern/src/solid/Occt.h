@@ -13,6 +13,8 @@
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
+#include <gp_Pln.hxx>
+#include <TopoDS_Face.hxx>
 
 #include <cmath>
 #include <exception>
@@ -72,6 +74,17 @@ Result Guarded(std::string* error, const char* what, Result fallback, F&& operat
     SetError(error, std::string(what) + ": unexpected failure");
   }
   return fallback;
+}
+
+// The normal of the plane's parameters (dU x dV), which a face's orientation
+// turns outward or not.
+inline gp_Dir SurfaceNormal(const gp_Pln& plane) {
+  return plane.Position().XDirection().Crossed(plane.Position().YDirection());
+}
+
+inline gp_Dir OutwardNormal(const TopoDS_Face& face, const gp_Pln& plane) {
+  const gp_Dir normal = SurfaceNormal(plane);
+  return face.Orientation() == TopAbs_REVERSED ? normal.Reversed() : normal;
 }
 
 } // namespace gemkern::occt

@@ -88,16 +88,8 @@ bool PlaneOf(const TopoDS_Face& face, gp_Pln& plane) {
   return true;
 }
 
-// The normal of the plane's parameters (dU x dV), which a face's orientation
-// turns outward or not.
-gp_Dir SurfaceNormal(const gp_Pln& plane) {
-  return plane.Position().XDirection().Crossed(plane.Position().YDirection());
-}
-
-gp_Dir OutwardNormal(const TopoDS_Face& face, const gp_Pln& plane) {
-  const gp_Dir normal = SurfaceNormal(plane);
-  return face.Orientation() == TopAbs_REVERSED ? normal.Reversed() : normal;
-}
+using occt::OutwardNormal;
+using occt::SurfaceNormal;
 
 // The normal of the surface's parameters (dU x dV) at the edge's point of
 // parameter t, which lies on the face: a plane's everywhere, a cylinder's

@@ -113,13 +113,6 @@ MbFlatLoop LoopOfWire(const TopoDS_Wire& wire, const TopoDS_Face& face, const gp
   return loop;
 }
 
-// The outward normal of a plane face.
-gp_Dir OutwardNormal(const TopoDS_Face& face, const gp_Pln& plane) {
-  gp_Dir normal = plane.Axis().Direction();
-  if (face.Orientation() == TopAbs_REVERSED) normal.Reverse();
-  return normal;
-}
-
 // A face's outward normal at the middle of one of its edges.
 bool NormalAtEdge(const TopoDS_Face& face, const TopoDS_Edge& edge, gp_Dir& normal) {
   double first = 0, last = 0;

@@ -40,7 +40,7 @@ std::optional<Bending> BendingOf(const zkapi::SmartPtr<zkapi::IBody>& body);
 MbPlacement3D BendView(const MbPlacement3D& place, const Bending& bending);
 
 // The bending table's rows: a heading, then one row a piece
-// ("1  straight  1000", "2  arc  R2000  45°  1570.8", "3  knuckle  30°").
+// ("1: straight 1000", "2: arc R2000 45° 1570.8", "3: knuckle 30°").
 std::vector<std::wstring> BendingRows(const Bending& bending);
 
 }  // namespace drawing

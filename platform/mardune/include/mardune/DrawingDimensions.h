@@ -57,9 +57,11 @@ struct ViewOnSheet {
 };
 
 // The dimensions of the main view of the body's solid looking down the Z
-// axis of 'place'; the height only when 'withHeight'.
+// axis of 'place'; the height and the corner cuts only when 'withHeight'
+// (the corner cuts not without 'cornerCuts').
 std::vector<ViewDimension> MainViewDimensions(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid,
-                                              const MbPlacement3D& place, const View& view, bool withHeight);
+                                              const MbPlacement3D& place, const View& view, bool withHeight,
+                                              bool cornerCuts = true);
 // Whether the view looking down the Z axis of 'place' sees a round hole of
 // the solid end-on or an oblique cut edge-on (what its dimensions are
 // measured on).

@@ -38,6 +38,8 @@ constexpr std::uintmax_t kTemplateLimit = 16u << 20;
 // The frame (left edge for binding), the title block and its rows.
 constexpr double kFrameLeft = 20, kFrameMargin = 5, kTitleWidth = 185, kTitleRow = 9, kTitleLabel = 45;
 constexpr int kTitleRows = 6;
+// How far below the scale the view alone takes its dimensions may shrink it.
+constexpr double kLeastShrink = 4;
 
 // Standard scales, largest first.
 constexpr double kScales[] = {10, 5, 4, 2.5, 2, 1, 1 / 2.0, 1 / 2.5, 1 / 4.0, 1 / 5.0, 1 / 10.0, 1 / 15.0,
@@ -144,18 +146,21 @@ Box ExtentOf(const output::Sheet& sheet) {
   return box;
 }
 
-// The views placed at the largest standard scale, not above 'largest', at
-// which each stands in its band with all its dimensions; 0 when none does.
-double PlaceFitting(const std::vector<std::tuple<const View*, std::vector<ViewDimension>, Band>>& views,
-                    double largest, output::Sheet& sheet) {
+using PlacedViews = std::vector<std::tuple<const View*, std::vector<ViewDimension>, Band>>;
+
+// The views, each centred in its band, placed at the largest standard scale
+// from 'largest' down to 'smallest' at which each stands in the drawing
+// area with all its dimensions; 0 when none does.
+double PlaceFitting(const PlacedViews& views, const Band& area, double largest, double smallest,
+                    output::Sheet& sheet) {
   for (double scale : kScales) {
-    if (scale > largest) continue;
+    if (scale > largest || scale < smallest) continue;
     output::Sheet trial;
     bool fits = true;
     for (const auto& [view, dimensions, band] : views) {
       output::Sheet one;
       PlaceView(*view, dimensions, scale, band, one);
-      fits = fits && band.Holds(ExtentOf(one));
+      fits = fits && area.Holds(ExtentOf(one));
       trial.lines.insert(trial.lines.end(), one.lines.begin(), one.lines.end());
       trial.dimensions.insert(trial.dimensions.end(), one.dimensions.begin(), one.dimensions.end());
     }
@@ -268,24 +273,32 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
   const double split = planned ? middle - (top - middle) : middle;
   const double fill = std::clamp(editor.GetViewScaleK(), 0.05, 1.0);
   // Each view at the largest standard scale at which it fills at most the
-  // editor's share of its band and stands in its band with all its
+  // editor's share of its band and stands in the drawing area with all its
   // dimensions (the view from above at the main view's); the projection
   // view's scale is written under it when it differs.
   const double largest =
       StandardScale(std::max(main.box.Width(), planned ? plan.box.Width() : 0.0),
                     std::max(main.box.Height(), planned ? plan.box.Height() : 0.0), (x1 - x0) * fill, (top - middle) * fill);
-  std::vector<std::tuple<const View*, std::vector<ViewDimension>, Band>> mainViews = {
-      {&main, MainViewDimensions(body, *solid, place, main, !projected), Band{x0, middle, x1, top}}};
-  if (planned) mainViews.emplace_back(&plan, MainViewDimensions(body, *solid, above, plan, false), Band{x0, split, x1, middle});
-  const double scale = largest > 0 ? PlaceFitting(mainViews, largest, sheet) : 0.0;
+  // Where a plate's corner cuts are so many (a web frame's slots and its
+  // shell edge) that their rows would shrink the view to a fraction of its
+  // size, they are left out.
+  const auto mainViews = [&](bool cornerCuts) {
+    PlacedViews views = {
+        {&main, MainViewDimensions(body, *solid, place, main, !projected, cornerCuts), Band{x0, middle, x1, top}}};
+    if (planned) views.emplace_back(&plan, MainViewDimensions(body, *solid, above, plan, false), Band{x0, split, x1, middle});
+    return views;
+  };
+  const Band area{x0, bottom, x1, top};
+  double scale = largest > 0 ? PlaceFitting(mainViews(true), area, largest, largest / kLeastShrink, sheet) : 0.0;
+  if (largest > 0 && !(scale > 0)) scale = PlaceFitting(mainViews(false), area, largest, 0.0, sheet);
   double projectionScale = scale;
   if (projected && scale > 0) {
     const Band band{x0, bottom, x1, split};
     const double largestProjection = StandardScale(projection.box.Width(), projection.box.Height(),
                                                    (x1 - x0) * fill, (split - bottom) * fill);
-    projectionScale = largestProjection > 0
-                          ? PlaceFitting({{&projection, SectionDimensions(projection), band}}, largestProjection, sheet)
-                          : 0.0;
+    projectionScale = largestProjection > 0 ? PlaceFitting({{&projection, SectionDimensions(projection), band}},
+                                                           area, largestProjection, 0.0, sheet)
+                                            : 0.0;
     if (projectionScale > 0 && projectionScale != scale) {
       // Below the section's width dimension.
       const double below = (bottom + split) / 2 - projection.box.Height() * projectionScale / 2 - 16;

@@ -14,14 +14,13 @@ namespace drawing {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The words of the bending table's rows.
 constexpr int kStraightText = 31735, kKnuckleText = 31736, kArcText = 31737;
 // A line turning by less than this (radians) runs straight on; points
 // farther than this (mm) from the plane leave it.
 constexpr double kStraight = 1e-4, kInPlane = 0.5;
 
-double Degrees(double radians) { return radians * 180.0 / kPi; }
+double Degrees(double radians) { return radians * 180.0 / M_PI; }
 
 double Turn(const MbVector3D& from, const MbVector3D& to) {
   return std::atan2((from | to).Length(), from * to);
@@ -43,26 +42,35 @@ void AddStraight(Bending& bending, const MbVector3D& before, const MbVector3D& a
   bending.pieces.push_back({BendPiece::Straight, length, 0.0, 0.0});
 }
 
+// The end of a run away from its neighbour (a run may point either way
+// along the chain).
+MbCartPoint3D OuterEnd(const BeltRun& run, const BeltRun& neighbour) {
+  const MbCartPoint3D middle((neighbour.begin.x + neighbour.end.x) / 2, (neighbour.begin.y + neighbour.end.y) / 2,
+                             (neighbour.begin.z + neighbour.end.z) / 2);
+  return run.begin.DistanceToPoint(middle) > run.end.DistanceToPoint(middle) ? run.begin : run.end;
+}
+
 // A belt bent round one circle (laid on a faceted round edge): it turns by
 // little from run to run, and its runs' ends all lie on the circle through
-// its first start, its middle run's end and its last end (a belt round a
+// its two ends and its middle run's end (a belt round a
 // square column, whose corners lie on one circle too, turns by right
 // angles).
 std::optional<BendPiece> RoundRuns(const std::vector<BeltRun>& runs) {
-  constexpr double kFacetTurn = kPi / 12;
+  constexpr double kFacetTurn = M_PI / 12;
   if (runs.size() < 3) return std::nullopt;
   for (std::size_t i = 0; i + 1 < runs.size(); ++i)
     if (Turn(runs[i].end - runs[i].begin, runs[i + 1].end - runs[i + 1].begin) > kFacetTurn) return std::nullopt;
-  const SPtr<MbArc3D> circle = MbArc3D::Create(runs.front().begin, runs[runs.size() / 2].end, runs.back().end);
+  const SPtr<MbArc3D> circle =
+      MbArc3D::Create(OuterEnd(runs[0], runs[1]), runs[runs.size() / 2].end, OuterEnd(runs.back(), runs[runs.size() - 2]));
   if (!circle) return std::nullopt;
   const double radius = circle->GetRadius(), tolerance = std::max(kInPlane, 1e-3 * radius);
   for (const BeltRun& run : runs)
     for (const MbCartPoint3D& p : {run.begin, run.end})
       if (std::fabs(p.DistanceToPoint(circle->GetCentre()) - radius) > tolerance) return std::nullopt;
-  double turn = 0.0;
-  for (std::size_t i = 0; i + 1 < runs.size(); ++i)
-    turn += Turn(runs[i].end - runs[i].begin, runs[i + 1].end - runs[i + 1].begin);
-  return BendPiece{BendPiece::Arc, radius * turn, radius, Degrees(turn)};
+  // The arc from the first start to the last end (its chords turn the line
+  // by a facet's angle less).
+  const double sweep = circle->GetTMax() - circle->GetTMin();
+  return BendPiece{BendPiece::Arc, radius * sweep, radius, Degrees(sweep)};
 }
 
 std::optional<Bending> BeltBending(const std::vector<BeltRun>& runs) {
@@ -158,15 +166,15 @@ std::vector<std::wstring> BendingRows(const Bending& bending) {
   std::vector<std::wstring> rows;
   for (std::size_t i = 0; i < bending.pieces.size(); ++i) {
     const BendPiece& piece = bending.pieces[i];
-    std::wstring row = std::to_wstring(i + 1) + L"  ";
+    std::wstring row = std::to_wstring(i + 1) + L": ";
     switch (piece.kind) {
       case BendPiece::Straight:
-        row += ZelkorAppl::LoadMarduneStr(kStraightText) + L"  " + LengthText(piece.length);
+        row += ZelkorAppl::LoadMarduneStr(kStraightText) + L" " + LengthText(piece.length);
         break;
-      case BendPiece::Knuckle: row += ZelkorAppl::LoadMarduneStr(kKnuckleText) + L"  " + AngleText(piece.angle); break;
+      case BendPiece::Knuckle: row += ZelkorAppl::LoadMarduneStr(kKnuckleText) + L" " + AngleText(piece.angle); break;
       case BendPiece::Arc:
-        row += ZelkorAppl::LoadMarduneStr(kArcText) + L"  R" + LengthText(piece.radius) + L"  " +
-               AngleText(piece.angle) + L"  " + LengthText(piece.length);
+        row += ZelkorAppl::LoadMarduneStr(kArcText) + L" R" + LengthText(piece.radius) + L" " +
+               AngleText(piece.angle) + L" " + LengthText(piece.length);
         break;
     }
     rows.push_back(row);

@@ -446,12 +446,13 @@ std::wstring LengthText(double mm) {
 std::wstring AngleText(double degrees) { return LengthText(degrees) + L"\u00B0"; }
 
 std::vector<ViewDimension> MainViewDimensions(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid,
-                                              const MbPlacement3D& place, const View& view, bool withHeight) {
+                                              const MbPlacement3D& place, const View& view, bool withHeight,
+                                              bool cornerCuts) {
   // Nearest the view first: notches, holes, then the overall sizes.
   std::vector<ViewDimension> dimensions;
   AddNotches(body, place, view, dimensions);
   // A flat part's corner cuts (a profile's oblique ends get their angles).
-  if (withHeight) AddCornerCuts(solid, place, view, dimensions);
+  if (withHeight && cornerCuts) AddCornerCuts(solid, place, view, dimensions);
   AddHoles(solid, place, view, dimensions);
   AddOverall(view, withHeight, dimensions);
   AddCutAngles(body, solid, place, view, dimensions);

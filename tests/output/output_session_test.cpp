@@ -738,6 +738,14 @@ struct PlacedText {
   double x, y;
   std::string text;
 };
+// The lines that draw the parts picked into the folder.
+std::string DrawingLines(const std::vector<std::string>& parts) {
+  std::string lines = "command CREATE_DRAWING\n";
+  for (const std::string& part : parts) lines += "pick object " + part + "\n";
+  return lines + "dialog choose .\npress 31701\nenter\nexpect journal \"Drawings written: " +
+         std::to_string(parts.size()) + "\"\n";
+}
+
 std::vector<PlacedText> DimensionTexts(const std::string& svg) {
   std::vector<PlacedText> texts;
   const std::regex group(R"re(<g class="dimension">([\s\S]*?)</g>)re");
@@ -790,15 +798,7 @@ expect journal "DXF files written: 2"
 // faceplate is seen square to its bend (its quarter's 1400, not the sizes
 // of a view turned by its first facet) and its bending is listed.
 TEST_F(OutputSession, HullPartsAreDrawnWithinTheSheetAndSquareToTheirBend) {
-  Run(R"(command CREATE_DRAWING
-pick object W310-WEB
-pick object 13
-dialog choose .
-press 31701
-enter
-expect journal "Drawings written: 2"
-)",
-      HullModel().c_str());
+  Run(DrawingLines({"W310-WEB", "13"}), HullModel().c_str());
   const std::vector<PlacedText> web = DimensionTexts(test_files::FileBytes(folder / "W310-WEB.svg"));
   ASSERT_FALSE(web.empty());
   for (const PlacedText& t : web) {
@@ -836,13 +836,7 @@ pick object A1
 pick object L2
 enter
 esc
-command CREATE_DRAWING
-pick object 4
-dialog choose .
-press 31701
-enter
-expect journal "Drawings written: 1"
-)",
+)" + DrawingLines({"4"}),
       "language en\nnew part\n");
   const auto texts = SvgTexts(test_files::FileBytes(folder / "Bent_1.svg"));
   for (const char* text : {"160", "64", "1: straight 1000", "2: arc R2000 45° 1570.8", "3: straight 1000"})
@@ -879,13 +873,7 @@ pick object 2
 set 13099 0
 enter
 esc
-command CREATE_DRAWING
-pick object 1
-dialog choose .
-press 31701
-enter
-expect journal "Drawings written: 1"
-)",
+)" + DrawingLines({"1"}),
       "language en\nnew part\n");
   std::vector<std::string> dimensions;
   for (const PlacedText& t : DimensionTexts(test_files::FileBytes(folder / "Уголок_75x75x6_ГОСТ_8509-93_1.svg")))
@@ -906,13 +894,7 @@ set IDP_GROOVE_LENGTH1_EDIT 40
 set IDP_GROOVE_LENGTH2_EDIT 30
 enter
 esc
-command CREATE_DRAWING
-pick object 1
-dialog choose .
-press 31701
-enter
-expect journal "Drawings written: 1"
-)");
+)" + DrawingLines({"1"}));
   std::vector<std::string> dimensions;
   for (const PlacedText& t : DimensionTexts(test_files::FileBytes(folder / "Двутавр_30Б1_ГОСТ_26020-83_1.svg")))
     dimensions.push_back(t.text);

@@ -6,7 +6,6 @@
 #include <gemkern/MbContour.h>
 
 #include "core/ObjectKinds.h"
-#include "holes_fastenings/HoleGroupGeometry.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateParam.h"
 #include "mardune/ZelkorAppl.h"
@@ -17,12 +16,6 @@
 using import_xml::ImportPluginType;
 
 namespace {
-
-// The name of a file without its folder (either separator).
-std::wstring ShortFileName(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L"/\\");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
 
 // The import parameters of an earlier imported object, with its kind. Its
 // section may since have become a catalogue's (ownSection false): the import
@@ -111,7 +104,7 @@ void IFCLoader::getMetalStructsWithIFC(const std::wstring& path) {
 
 void IFCLoader::load(const std::wstring& path) {
   m_prepared.clear();
-  m_moved.clear();
+  m_moves.Clear();
   getDataFromIFC(path);
   if (!m_summary.error.empty()) {
     // An unreadable file neither prepares nor deletes anything.
@@ -123,9 +116,9 @@ void IFCLoader::load(const std::wstring& path) {
     bool ownSection = true;
     UserObjectParam* entry = entryFor(record, ownSection);
     if (entry && entry->m_object && IShapeObjectParamPtr(entry->m_params)) {
-      const std::optional<MbPlacement3D> before = frameOf(entry->m_params);
+      const std::optional<MbPlacement3D> before = ReimportMoves::FrameOf(entry->m_params);
       apply(record, *entry, ownSection);
-      noteMove(*entry, before);
+      m_moves.Note(entry->m_object, entry->m_params, before);
       m_prepared.emplace_back(entry->m_object, static_cast<std::size_t>(&record - m_metalstucturesData.data()));
     }
   }
@@ -187,44 +180,7 @@ void IFCLoader::dropUnmatched() {
   }
 }
 
-std::optional<MbPlacement3D> IFCLoader::frameOf(const IAPIObjectPtr& params) {
-  if (const IMetalStructObject3DParamPtr profile{params})
-    return profile->GetSectionPlacement(true);
-  if (const IPlateObject3DParamPtr plate{params})
-    return plate->GetPlacement();
-  return std::nullopt;
-}
-
-void IFCLoader::noteMove(const UserObjectParam& entry, const std::optional<MbPlacement3D>& before) {
-  const std::optional<MbPlacement3D> after = frameOf(entry.m_params);
-  if (!before || !after)
-    return;
-  const MbMatrix3D move = before->GetMatrixInto() * after->GetMatrixFrom();
-  if (!move.IsSingle())
-    m_moved.emplace_back(entry.m_object, move);
-}
-
-void IFCLoader::moveHoleGroups() {
-  const IPartPtr part = GetWorkPart();
-  if (!part || m_moved.empty())
-    return;
-  for (const IModelObjectPtr& object : part->GetModelObjects()) {
-    const IUserObject3DPtr group(object);
-    const IUserParametersPtr record = group ? group->CloneParameters() : nullptr;
-    if (!record || record->GetGUID() != HOLEGROUP_GUID)
-      continue;
-    const std::vector<zkapi::ObjectRef> drilled = DrilledBodies(record);
-    for (const auto& [moved, matrix] : m_moved) {
-      const std::uint32_t id = moved->GetRef().object;
-      if (std::any_of(drilled.begin(), drilled.end(), [&](const zkapi::ObjectRef& ref) { return ref.object == id; })) {
-        zkapi::TransformRecord(*record, matrix);
-        group->SetParameters(record);
-        break;
-      }
-    }
-  }
-  m_moved.clear();
-}
+void IFCLoader::moveHoleGroups() { m_moves.MoveHoleGroups(GetWorkPart()); }
 
 void IFCLoader::tellDeletions() const {
   for (const auto& [guid, earlier] : m_guidWithParams)
@@ -377,7 +333,7 @@ void IFCLoader::reset() {
   m_metalstucturesData.clear();
   m_guidWithParams.clear();
   m_prepared.clear();
-  m_moved.clear();
+  m_moves.Clear();
 }
 
 IModelObjectPtr IFCLoader::getFirstObj() const { return m_metalCreater.GetObjectByIndex(0); }

@@ -15,6 +15,7 @@
 
 #include "IFC/MetalStructIFCData.h"
 #include "core/ed_Ferrolan.h"
+#include "import/ReimportMoves.h"
 #include "plates/PlateStructEditor.h"
 #include "profiles/MetalStructEditor.h"
 
@@ -149,12 +150,6 @@ private:
   // ownSection false: an earlier object given a catalogue section, which keeps
   // it (and its material and thickness); its place follows the record.
   void apply(const MetalStructIFCData& record, UserObjectParam& entry, bool ownSection);
-  // The frame an object's shape is laid in: a profile's section at its
-  // start, a plate's placement.
-  static std::optional<MbPlacement3D> frameOf(const IAPIObjectPtr& params);
-  // Keeps the move a record made of an earlier object (its frame before to
-  // its frame now), when it moved it.
-  void noteMove(const UserObjectParam& entry, const std::optional<MbPlacement3D>& before);
   void applyPlate(const MetalStructIFCData& record, const IAPIObjectPtr& params, bool ownSection);
   void applyProfile(const MetalStructIFCData& record, const IAPIObjectPtr& params, bool ownSection);
   static void setImportParam(const IImportAssortmentParamPtr& import, const MetalStructIFCData& record);
@@ -171,9 +166,8 @@ private:
   std::multimap<std::wstring, ObjectParam> m_guidWithParams;
   // The object each record was written onto, by the record's index.
   std::vector<std::pair<IModelObjectPtr, std::size_t>> m_prepared;
-  // Each earlier object the file moves, with the move (from its record's
-  // placement before to the new one).
-  std::vector<std::pair<IModelObjectPtr, MbMatrix3D>> m_moved;
+  // Each earlier object the file moves, with the move.
+  ReimportMoves m_moves;
   IFCReadSummary m_summary;
   std::uintmax_t m_progressFromBytes = kProgressFromBytes;
 };

@@ -7,7 +7,9 @@
 
 #include <pugixml.hpp>
 
+#include "core/ObjectKinds.h"
 #include "holes_fastenings/HoleGroupEditor.h"
+#include "holes_fastenings/HoleGroupGeometry.h"
 #include "import/HullXmlReader.h"
 #include "mardune/Converters.h"
 #include "mardune/ImportXml.h"
@@ -34,17 +36,21 @@ constexpr int kNotImportedText = 14036;
 // The plug-in's text naming an element of the file whose object cannot be
 // built, with the file and the reason, asked for by number.
 constexpr int kNotBuiltText = 14037;
+// The plug-in's texts of a repeated import, asked for by number: an element
+// imported otherwise than the file says; how many earlier objects the file
+// updates; an earlier object Enter deletes; one deleted.
+constexpr int kImportedOtherwiseText = 14038;
+constexpr int kUpdatesText = 14039;
+constexpr int kDeletesText = 14040;
+constexpr int kDeletedText = 14041;
 // Imported profiles are shown in blue.
 constexpr COLORREF kProfileColour = 0xFF3232;
 // How far a faceplate's line leaves an arc of its trace (mm).
 constexpr double kTraceSag = 0.1;
 
-// The work object just made by an editor: its model object and parameters.
-struct NewObject {
-  IModelObjectPtr object;
-  IAPIObjectPtr params;
-};
+using NewObject = AvevaLoader::Entry;
 
+// The work object just made by an editor.
 NewObject MakeNew(ShapeEditor& editor) {
   if (!editor.CreateNewObjectByConfig() || editor.GetObjectsCount() == 0) return {};
   const std::uint64_t last = editor.GetObjectsCount() - 1;
@@ -106,6 +112,18 @@ std::wstring DescribeElement(const ImportMetalStructData& record) {
 }
 
 zkapi::ObjectRef RefOfBody(const IBodyPtr& body) { return body ? IModelObjectPtr(body)->GetRef() : zkapi::ObjectRef(); }
+
+// The earlier object of the key as the editor's work object (then no longer
+// in the pool), else a new one.
+template <class Key>
+NewObject TakeEarlier(ShapeEditor& editor, std::map<Key, AvevaLoader::Earlier>& pool, const Key& key) {
+  const auto found = pool.find(key);
+  if (found == pool.end()) return MakeNew(editor);
+  const IModelObjectPtr object = found->second.object;
+  pool.erase(found);
+  const IAPIObjectPtr params = editor.AddObject(object);
+  return params ? NewObject{object, params} : MakeNew(editor);
+}
 
 // The ship's direction a material side names (X forward, Y to port, Z up);
 // none for In and Out, which name sides of the panel itself.
@@ -179,6 +197,11 @@ void AvevaLoader::reset() {
   m_objsData.clear();
   m_cutsData.clear();
   m_skipped = 0;
+  m_earlier.clear();
+  m_earlierCuts.clear();
+  m_earlierHoles.clear();
+  m_updated.clear();
+  m_moves.Clear();
 }
 
 bool AvevaLoader::isEmpty() const {
@@ -189,14 +212,17 @@ bool AvevaLoader::isEmpty() const {
 bool AvevaLoader::load(const std::wstring& path) {
   reset();
   std::wstring error;
-  std::vector<std::wstring> notImported;
-  if (!hullxml::ReadHullXmlFile(path, m_objsData, m_cutsData, error, &notImported)) {
+  std::vector<std::wstring> notImported, otherwise;
+  if (!hullxml::ReadHullXmlFile(path, m_objsData, m_cutsData, error, &notImported, &otherwise)) {
     ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(IDS_LOAD_BY_AVEVA_BAD_FILE), {path, error}));
     return false;
   }
   for (const std::vector<std::wstring>& elements : {notImported, unusedOperations()})
     for (const std::wstring& element : elements)
       ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kNotImportedText), {element}));
+  for (const std::wstring& element : otherwise)
+    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kImportedOtherwiseText), {element}));
+  findEarlierObjects(path);
   for (auto& [panel, records] : m_objsData)
     for (auto& [key, record] : records) {
       switch (record.m_pluginType) {
@@ -219,6 +245,7 @@ bool AvevaLoader::load(const std::wstring& path) {
           break;
       }
     }
+  for (const auto& [object, params, before] : m_updated) m_moves.Note(object, params, before);
   m_metalCreater->SetColor(kProfileColour);
   m_metalCreater->SetUseColorType(UserObjectParam::useOwnColor);
   const auto count = [](const ShapeEditor& editor) { return static_cast<long long>(editor.GetObjectsCount()); };
@@ -231,14 +258,89 @@ bool AvevaLoader::load(const std::wstring& path) {
     ZelkorAppl::ShowBalloon(
         ZelkorAppl::FormatText(LoadStr(IDS_LOAD_BY_AVEVA_SKIPPED), {static_cast<long long>(m_skipped)}),
         zkMessageWarning);
+  tellReimport();
   return true;
+}
+
+AvevaLoader::ElementKey AvevaLoader::keyOf(const ImportMetalStructData& record) {
+  return {record.m_obj_id, record.m_comp_type, record.m_comp_id};
+}
+
+void AvevaLoader::findEarlierObjects(const std::wstring& path) {
+  const IPartPtr part = GetWorkPart();
+  if (!part) return;
+  const std::wstring shortName = ShortFileName(path);
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    const IUserObject3DPtr user(object);
+    const IUserParametersPtr params = user ? user->CloneParameters() : nullptr;
+    if (!params) continue;
+    const IImportAssortmentParamPtr import = mardune::ImportParamOf(params);
+    const std::wstring text = import ? import->GetImportRecord() : std::wstring();
+    Earlier earlier{object, params->GetGUID(), false, L"\"" + object->GetName() + L"\""};
+    ImportMetalStructData record;
+    ImportOperationData hole;
+    if (record.load(text)) {
+      earlier.sameFile = ShortFileName(record.m_file_name) == shortName;
+      earlier.name += L" (" + DescribeElement(record) + L")";
+      m_earlier.try_emplace(keyOf(record), earlier);
+    } else if (earlier.kind == HOLEGROUP_GUID && hole.load(text)) {
+      for (const zkapi::ObjectRef& plate : DrilledBodies(params))
+        m_earlierHoles.try_emplace({plate.object, hole.m_obj_id, hole.m_comp_id}, earlier);
+    } else if (const IPunctureOperationParamPtr puncture{user->GetParameterObject()};
+               puncture && puncture->GetPunctureType() == PunctureType::byImportContours) {
+      for (const zkapi::ObjectRef& plate : puncture->GetCuttingObjects())
+        m_earlierCuts.try_emplace(plate.object, earlier);
+    }
+  }
+}
+
+NewObject AvevaLoader::entryFor(ShapeEditor& editor, const ImportMetalStructData& record) {
+  const auto found = m_earlier.find(keyOf(record));
+  if (found == m_earlier.end() || found->second.kind != editor.GetWorkObjectGuid()) return MakeNew(editor);
+  const ElementKey key = found->first;
+  const NewObject made = TakeEarlier(editor, m_earlier, key);
+  if (made.params) m_updated.emplace_back(made.object, made.params, ReimportMoves::FrameOf(made.params));
+  return made;
+}
+
+void AvevaLoader::tellReimport() const {
+  if (!m_updated.empty())
+    ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kUpdatesText), {static_cast<long long>(m_updated.size())}));
+  for (const auto& [key, earlier] : m_earlier)
+    if (earlier.sameFile) ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kDeletesText), {earlier.name}));
+}
+
+void AvevaLoader::deleteOldObjs() {
+  const IPartPtr part = GetWorkPart();
+  if (!part) return;
+  // The plates an earlier import made that this one updated or deletes: what
+  // the earlier import cut into them and this one no longer cuts goes.
+  std::set<std::uint32_t> plates;
+  for (const auto& [object, params, before] : m_updated)
+    if (IPlateObject3DParamPtr(params)) plates.insert(object->GetRef().object);
+  for (const auto& [key, earlier] : m_earlier)
+    if (earlier.sameFile && earlier.kind == m_plateCreater->GetWorkObjectGuid())
+      plates.insert(earlier.object->GetRef().object);
+  std::vector<const Earlier*> gone;
+  for (const auto& [key, earlier] : m_earlierHoles)
+    if (plates.count(std::get<0>(key))) gone.push_back(&earlier);
+  for (const auto& [plate, earlier] : m_earlierCuts)
+    if (plates.count(plate)) gone.push_back(&earlier);
+  for (const auto& [key, earlier] : m_earlier)
+    if (earlier.sameFile) gone.push_back(&earlier);
+  for (const Earlier* earlier : gone)
+    if (earlier->object && part->RemoveObject(earlier->object))
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kDeletedText), {earlier->name}));
+  m_earlier.clear();
+  m_earlierCuts.clear();
+  m_earlierHoles.clear();
 }
 
 // A new imported profile of the building type with the record's name,
 // positioned by its specific point 3; empty when none could be made.
 IMetalStructObject3DParamPtr AvevaLoader::newProfile(const ImportMetalStructData& record,
                                                      MetalStructBuildingType type) {
-  const NewObject made = MakeNew(*m_metalCreater);
+  const NewObject made = entryFor(*m_metalCreater, record);
   const IMetalStructObject3DParamPtr profile{made.params};
   if (!made.object || !profile) return nullptr;
   Name(made, record);
@@ -270,7 +372,9 @@ void AvevaLoader::prepareProfile(ImportMetalStructData& record) {
 }
 
 // A curved stiffener: a profile along the straight pieces of its trace, its
-// section turned a quarter round.
+// web (the section's V) along the direction the file gives it at the trace's
+// start, as a straight stiffener's; without one, its section turned a quarter
+// round.
 void AvevaLoader::prepareCurvedProfile(const ImportMetalStructData& record) {
   std::vector<MbCartPoint3D> points;
   pugi::xml_document doc;
@@ -287,20 +391,28 @@ void AvevaLoader::prepareCurvedProfile(const ImportMetalStructData& record) {
   const IMetalStructObject3DParamPtr profile = newProfile(record, msb_Curve);
   if (!profile) return;
   profile->SetPathPieces(pieces);
-  profile->SetRotateAngle(90.0);
+  const MbVector3D& web = record.m_extrudedDir;
+  if (web.Length() < Math::lengthEpsilon) {
+    profile->SetRotateAngle(90.0);
+  } else {
+    MbPlacement3D place;
+    place.InitYZ(points.front(), web, points[1] - points[0]);
+    profile->SetPlacement(place);
+  }
   SetImportParam(profile->GetImportParam(), record);
 }
 
 // A flat plate: the outline on the panel's plane, the thickness to the
 // material side.
 void AvevaLoader::preparePlate(const ImportMetalStructData& record) {
-  const NewObject made = MakeNew(*m_plateCreater);
+  const NewObject made = entryFor(*m_plateCreater, record);
   const IPlateObject3DParamPtr plate{made.params};
   if (!made.object || !plate) return;
   Name(made, record);
   plate->SetAssortmentType(at_Import);
   plate->SetThickness(record.m_length);
   if (const IPointOnSurfaceParamPtr place = plate->GetPointOnSurfaceParam()) {
+    place->Clear();
     place->SetPlane(zkapi::ObjectRef(), record.m_place);
     place->SetPoint(record.m_place.GetOrigin());
     place->SetPointIsSet(true);
@@ -316,7 +428,7 @@ void AvevaLoader::prepareSurfacePlate(const ImportMetalStructData& record) {
   pugi::xml_document doc;
   if (!getFacets(ParseText(doc, record.m_facetSurface), facets))
     return leftOut(record, L"its FacetSurface gives no surface");
-  const NewObject made = MakeNew(*m_surfacePlateCreater);
+  const NewObject made = entryFor(*m_surfacePlateCreater, record);
   const ISurfacePlateObjectParamPtr plate{made.params};
   if (!made.object || !plate) return;
   Name(made, record);
@@ -341,7 +453,7 @@ void AvevaLoader::prepareFaceplate(const ImportMetalStructData& record) {
   trace->CalculatePolygon(kTraceSag, flat);
   std::vector<MbCartPoint3D> line;
   for (const MbCartPoint& p : flat) line.push_back(panel.PointOn(p));
-  const NewObject made = MakeNew(*m_beltEditor);
+  const NewObject made = entryFor(*m_beltEditor, record);
   const IBeltObjectParamPtr belt{made.params};
   if (!made.object || !belt) return;
   Name(made, record);
@@ -355,10 +467,12 @@ void AvevaLoader::prepareFaceplate(const ImportMetalStructData& record) {
 }
 
 // An element whose record makes nothing: named with the reason, and
-// counted for the summary.
+// counted for the summary. The object an earlier import made of it is kept
+// as it is: its element is still in the file.
 void AvevaLoader::leftOut(const ImportMetalStructData& record, const std::wstring& reason) {
   ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kNotImportedText), {DescribeElement(record) + L": " + reason}));
   ++m_skipped;
+  m_earlier.erase(keyOf(record));
 }
 
 bool AvevaLoader::createObjs() {
@@ -375,6 +489,13 @@ bool AvevaLoader::createObjs() {
   createOperations();
   build(*m_punctureCreater);
   build(*m_holeCreater);
+  // The hole groups of the import are placed by it; those the user drilled
+  // through a moved object move with it.
+  std::set<std::uint32_t> placed;
+  for (std::uint64_t i = 0; i < m_holeCreater->GetObjectsCount(); ++i)
+    if (const IModelObjectPtr group = m_holeCreater->GetObjectByIndex(i)) placed.insert(group->GetRef().object);
+  m_moves.MoveHoleGroups(GetWorkPart(), placed);
+  deleteOldObjs();
   return built;
 }
 
@@ -460,9 +581,10 @@ void AvevaLoader::createCutGroup(const IBodyPtr& plate, const ImportMetalStructD
                                  const MetalStructsBodies& profiles) {
   const std::vector<const ImportOperationData*> cuts = operationsOf(record, ImportPluginType::cutout);
   if (cuts.empty()) return;
-  const NewObject made = MakeNew(*m_punctureCreater);
+  const NewObject made = TakeEarlier(*m_punctureCreater, m_earlierCuts, RefOfBody(plate).object);
   const IPunctureOperationParamPtr puncture{made.params};
   if (!made.object || !puncture) return;
+  puncture->ClearImportContours();
   puncture->SetPunctureType(PunctureType::byImportContours);
   puncture->SetCuttingObjects({RefOfBody(plate)});
   puncture->SetImportPlane(record.m_place);
@@ -481,7 +603,8 @@ void AvevaLoader::createCutGroup(const IBodyPtr& plate, const ImportMetalStructD
 // edited or deleted by itself.
 void AvevaLoader::createHoleGroups(const IBodyPtr& plate, const ImportMetalStructData& record) {
   for (const ImportOperationData* hole : operationsOf(record, ImportPluginType::hole)) {
-    const NewObject made = MakeNew(*m_holeCreater);
+    const NewObject made =
+        TakeEarlier(*m_holeCreater, m_earlierHoles, HoleKey{RefOfBody(plate).object, hole->m_obj_id, hole->m_comp_id});
     const IUserParametersPtr group = GetParameterRecord(made.params);
     if (!made.object || !group) continue;
     SetImportPlane(group, record.m_place);

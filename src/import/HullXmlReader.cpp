@@ -17,7 +17,8 @@ namespace {
 
 using namespace import_xml;
 
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+// An export is read whatever its size, as an IFC file is.
+constexpr std::uintmax_t kMaxFileBytes = std::numeric_limits<std::uintmax_t>::max();
 
 std::string Utf8(const std::wstring& name) { return Converters::ToUtf8(name); }
 
@@ -67,6 +68,7 @@ public:
   OperationsData m_cuts;
   std::wstring m_error;
   std::vector<std::wstring> m_notImported;  // each element read but not imported: where it is and why
+  std::vector<std::wstring> m_notes;        // each element imported otherwise than the file says: where and how
 
 private:
   bool Fail(const std::wstring& where, const std::wstring& reason) {
@@ -296,15 +298,48 @@ private:
     return true;
   }
 
+  // The direction of a stiffener's web its Inclination gives, in the
+  // model's coordinates (the panel's turned by its placement); a zero vector
+  // when it gives none. One that gives no direction across the trace (of no
+  // length, or along it) is named, and the web stands as that of a stiffener
+  // without Inclination. Nullopt, with the error, for a malformed number.
+  std::optional<MbVector3D> Inclination(const pugi::xml_node& stiffener, const MbPlacement3D& place,
+                                        const MbVector3D& along, const std::wstring& at, const std::wstring& name) {
+    const pugi::xml_node vector = stiffener.child(Utf8(inclinationNodeName).c_str()).first_child();
+    if (!Is(vector, vector3dNodeName)) return MbVector3D();
+    double uvw[3] = {};
+    const std::wstring* names[3] = {&uAttrName, &vAttrName, &wAttrName};
+    for (int i = 0; i < 3; ++i) {
+      const auto value = Number(vector.attribute(Utf8(*names[i]).c_str()).value(), at + L"Vector3d " + *names[i] + L": ");
+      if (!value) return std::nullopt;
+      uvw[i] = *value;
+    }
+    const MbVector3D inclination = place.VectorFrom(MbVector3D(uvw[0], uvw[1], uvw[2]));
+    const bool none = inclination.Length() < Math::lengthEpsilon;
+    if (!none && (inclination | along).Length() >= Math::angleRegion * inclination.Length() * along.Length())
+      return inclination;
+    m_notes.push_back(at.substr(0, at.size() - 2) + (name.empty() ? L"" : L" \"" + name + L"\"") + L": its Inclination " +
+                      (none ? L"has no length" : L"runs along its trace") +
+                      L"; its web stands as that of a stiffener without one");
+    return MbVector3D();
+  }
+
   // A curved stiffener keeps its trace (checked here) as text and runs
-  // against it.
+  // against it; the direction of its web, when the file gives one, is kept
+  // as its extrusion direction.
   bool CurvedStiffener(const pugi::xml_node& stiffener, ImportMetalStructData& record, const std::wstring& where) {
+    const std::wstring at = Place(where, stiffener, static_cast<std::uint32_t>(record.m_comp_id));
     if (const pugi::xml_node trace = stiffener.child(Utf8(traceNodeName).c_str())) {
       std::vector<MbCartPoint3D> points;
       std::wstring reason;
-      if (!getTracePoints(trace, points, &reason))
-        return Fail(Place(where, stiffener, static_cast<std::uint32_t>(record.m_comp_id)), reason);
+      if (!getTracePoints(trace, points, &reason)) return Fail(at, reason);
       record.m_traceCurve = XmlText(trace);
+      if (points.size() >= 2) {
+        const std::optional<MbVector3D> web =
+            Inclination(stiffener, MbPlacement3D(), points[1] - points[0], at, record.m_name);
+        if (!web) return false;
+        record.m_extrudedDir = *web;
+      }
     }
     record.m_pluginType = ImportPluginType::curvedMetalStruct;
     record.m_inverse = true;
@@ -319,20 +354,6 @@ private:
     SPtr<MbContour> trace(new MbContour());
     if (const pugi::xml_node node = stiffener.child(Utf8(traceNodeName).c_str()))
       if (!Contour(node, trace, at)) return false;
-    MbVector3D inclination;
-    const pugi::xml_node vector = stiffener.child(Utf8(inclinationNodeName).c_str()).first_child();
-    const bool inclined = Is(vector, vector3dNodeName);
-    if (inclined) {
-      double uvw[3] = {};
-      const std::wstring* names[3] = {&uAttrName, &vAttrName, &wAttrName};
-      for (int i = 0; i < 3; ++i) {
-        const auto value = Number(vector.attribute(Utf8(*names[i]).c_str()).value(),
-                                  at + L"Vector3d " + *names[i] + L": ");
-        if (!value) return false;
-        uvw[i] = *value;
-      }
-      inclination = place.VectorFrom(MbVector3D(uvw[0], uvw[1], uvw[2]));
-    }
     if (const pugi::xml_node offset = stiffener.child(Utf8(offsetNodeName).c_str())) {
       const auto value = TextNumber(offset, at);
       if (!value) return false;
@@ -353,11 +374,10 @@ private:
     MbVector3D direction = place.VectorOn(d);
     direction.Normalize();
     // The inclination gives the web's direction across the trace.
-    if (inclined && inclination.Length() < Math::lengthEpsilon) return Fail(at, L"Inclination has no length");
-    if (inclined && (inclination | direction).Length() < Math::angleRegion * inclination.Length())
-      return Fail(at, L"Inclination runs along the trace");
+    const std::optional<MbVector3D> inclination = Inclination(stiffener, place, direction, at, record.m_name);
+    if (!inclination) return false;
     record.m_extrudedDir = direction;
-    record.m_place.InitYZ(place.PointOn(p), inclination, direction);
+    record.m_place.InitYZ(place.PointOn(p), *inclination, direction);
     record.m_length = d.Length();
     record.m_pluginType = ImportPluginType::metalStruct;
     return true;
@@ -480,7 +500,7 @@ private:
 }  // namespace
 
 bool ReadHullXml(const std::string& text, const std::wstring& filePath, ObjsData& objects, OperationsData& cuts,
-                 std::wstring& error, std::vector<std::wstring>* notImported) {
+                 std::wstring& error, std::vector<std::wstring>* notImported, std::vector<std::wstring>* notes) {
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed =
       doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
@@ -497,17 +517,18 @@ bool ReadHullXml(const std::string& text, const std::wstring& filePath, ObjsData
   for (auto& [panel, records] : reader.m_objs) objects[panel].merge(records);
   for (auto& [panel, records] : reader.m_cuts) cuts[panel].merge(records);
   if (notImported) notImported->insert(notImported->end(), reader.m_notImported.begin(), reader.m_notImported.end());
+  if (notes) notes->insert(notes->end(), reader.m_notes.begin(), reader.m_notes.end());
   return true;
 }
 
 bool ReadHullXmlFile(const std::wstring& filePath, ObjsData& objects, OperationsData& cuts, std::wstring& error,
-                     std::vector<std::wstring>* notImported) {
+                     std::vector<std::wstring>* notImported, std::vector<std::wstring>* notes) {
   std::string text, reason;
   if (!zkapi::ReadOutsideFile(Converters::ToUtf8(filePath), kMaxFileBytes, text, reason)) {
     error = Converters::FromUtf8(reason);
     return false;
   }
-  return ReadHullXml(text, filePath, objects, cuts, error, notImported);
+  return ReadHullXml(text, filePath, objects, cuts, error, notImported, notes);
 }
 
 }  // namespace hullxml

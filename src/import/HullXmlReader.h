@@ -17,13 +17,16 @@ namespace hullxml {
 // well-formed XML, or whose numbers, identifiers or contours are malformed,
 // adds nothing: the answer is false with the reason. Elements read but not
 // imported (a straight stiffener whose trace has several segments) are named
-// with the reason in notImported, when given.
+// with the reason in notImported, when given; elements imported otherwise
+// than the file says (a stiffener whose Inclination gives no direction across
+// its trace) in notes.
 bool ReadHullXml(const std::string& text, const std::wstring& filePath, ObjsData& objects, OperationsData& cuts,
-                 std::wstring& error, std::vector<std::wstring>* notImported = nullptr);
+                 std::wstring& error, std::vector<std::wstring>* notImported = nullptr,
+                 std::vector<std::wstring>* notes = nullptr);
 
-// The same for the file at 'filePath' (at most 16 MB, read as a file from
+// The same for the file at 'filePath' (of any size, read as a file from
 // outside the program).
 bool ReadHullXmlFile(const std::wstring& filePath, ObjsData& objects, OperationsData& cuts, std::wstring& error,
-                     std::vector<std::wstring>* notImported = nullptr);
+                     std::vector<std::wstring>* notImported = nullptr, std::vector<std::wstring>* notes = nullptr);
 
 }  // namespace hullxml

@@ -66,7 +66,8 @@ struct ImportMetalStructData {
   std::wstring m_profileMark;      // section mark
   MbPlacement3D m_place;           // placement of the object
   double m_length = 0.0;           // length of a straight profile; thickness of a plate
-  MbVector3D m_extrudedDir;        // unit direction of a straight profile
+  MbVector3D m_extrudedDir;        // unit direction of a straight profile; the web's direction of a
+                                   // curved one (zero: the file gives none)
   std::vector<SPtr<MbContour>> m_sectionContours;  // section of a profile, outline of a plate
   ImportPluginType m_pluginType = ImportPluginType::unknown;
   MaterialSideEnum m_materialSide = MaterialSideEnum::Aft;

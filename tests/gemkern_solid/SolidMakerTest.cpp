@@ -778,6 +778,23 @@ TEST(MeshSolid, AClosedMeshBoundsItsSolidWithoutBooleans) {
   EXPECT_EQ(BooleanOperationCount(), before);
 }
 
+// Plane polygons are one face each: the cube's sides as squares give 6 faces;
+// a side whose points leave its plane is refused.
+TEST(MeshSolid, EachPlanePolygonIsOneFace) {
+  const MbMesh cube = CubeMesh();
+  const std::vector<std::vector<std::uint32_t>> squares = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                                           {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  std::string error;
+  const SPtr<MbSolid> solid = PolygonMeshSolid(cube.points, squares, &error);
+  ExpectVolume(solid, 8);
+  ASSERT_TRUE(solid) << error;
+  EXPECT_EQ(solid->GetFacesCount(), 6u);
+  std::vector<MbCartPoint3D> bent = cube.points;
+  bent[7].z += 0.01;
+  EXPECT_FALSE(PolygonMeshSolid(bent, squares, &error));
+  EXPECT_NE(error.find("polygon 2: its points do not lie on one plane"), std::string::npos) << error;
+}
+
 TEST(MeshSolid, RefusesWhatBoundsNoSolid) {
   const struct {
     const char* name;

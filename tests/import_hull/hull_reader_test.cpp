@@ -1,6 +1,7 @@
 // The hull XML reader: the records it makes of the sample exports, the rules
 // of the element tree, and the refusal of malformed files.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -346,6 +347,51 @@ TEST(HullReader, AStiffenerWithoutInclinationGetsAFrame) {
   EXPECT_NEAR(stiffener->m_place.GetAxisZ().y, 1.0, 1e-12);
 }
 
+// An Inclination that gives the web no direction across the trace (of no
+// length, or along it) does not refuse the file: the stiffener is read as one
+// without Inclination, and a note names it. A curved stiffener keeps the
+// direction of its web (its extrusion direction), zero without one.
+TEST(HullReader, AnInclinationOfNoDirectionIsNamedAndTheStiffenerRead) {
+  const auto inclined = [](const std::string& id, const std::string& uvw) {
+    return Stiffener(id, kTrace + "<Inclination><Vector3d " + uvw + "/></Inclination>");
+  };
+  const std::string curved =
+      "<Trace><StartPoint3d X=\"0\" Y=\"300\" Z=\"0\"/><Segment3d><Node3d X=\"1000\" Y=\"300\" Z=\"0\"/>"
+      "</Segment3d></Trace>";
+  const auto curvedInclined = [&](const std::string& id, const std::string& uvw) {
+    return Stiffener(id, curved + "<Inclination><Vector3d " + uvw + "/></Inclination>");
+  };
+  std::wstring error;
+  ObjsData objects;
+  OperationsData cuts;
+  std::vector<std::wstring> notImported, notes;
+  ASSERT_TRUE(hullxml::ReadHullXml(
+      "<Ship><Block><PlanePanel ObjId=\"P\"><StiffenerGroup>" + kBar + Stiffener("1", kTrace) +
+          inclined("2", "U=\"0\" V=\"0\" W=\"0\"") + inclined("3", "U=\"0\" V=\"-2\" W=\"0\"") +
+          inclined("4", "U=\"0\" V=\"0\" W=\"1\"") +
+          "</StiffenerGroup></PlanePanel><CurvedPanel ObjId=\"C\"><StiffenerGroup>" + kBar +
+          curvedInclined("5", "U=\"0\" V=\"0\" W=\"1\"") + curvedInclined("6", "U=\"3\" V=\"0\" W=\"0\"") +
+          Stiffener("7", curved) + "</StiffenerGroup></CurvedPanel></Block></Ship>",
+      L"f.xml", objects, cuts, error, &notImported, &notes))
+      << std::string(error.begin(), error.end());
+  EXPECT_TRUE(notImported.empty());
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0], L"PlanePanel \"P\": Stiffener 2 \"S2\": its Inclination has no length; its web stands as that "
+                      L"of a stiffener without one");
+  EXPECT_EQ(notes[1].rfind(L"PlanePanel \"P\": Stiffener 3 \"S3\": its Inclination runs along its trace", 0), 0u);
+  EXPECT_EQ(notes[2].rfind(L"CurvedPanel \"C\": Stiffener 6 \"S6\": its Inclination runs along its trace", 0), 0u);
+  const auto place = [&](std::uint32_t id) { return objects[L"P"].at({L"Stiffener", id}).m_place; };
+  for (const std::uint32_t id : {2u, 3u}) {
+    EXPECT_TRUE(place(id).GetAxisY().IsSame(place(1).GetAxisY(), 1e-12)) << id;
+    EXPECT_TRUE(place(id).GetOrigin().IsSame(place(1).GetOrigin(), 1e-12)) << id;
+  }
+  EXPECT_NEAR(place(4).GetAxisY().z, 1.0, 1e-12);
+  const auto web = [&](std::uint32_t id) { return objects[L"C"].at({L"Stiffener", id}).m_extrudedDir; };
+  EXPECT_NEAR(web(5).z, 1.0, 1e-12);
+  EXPECT_NEAR(web(6).Length(), 0.0, 1e-12);
+  EXPECT_NEAR(web(7).Length(), 0.0, 1e-12);
+}
+
 // A later Material of a group gives the stiffeners after it its section;
 // those before keep theirs.
 TEST(HullReader, AStiffenerKeepsTheSectionItWasReadWith) {
@@ -368,7 +414,7 @@ TEST(HullReader, AMalformedFileAddsNothingAndSaysWhy) {
     std::wstring reason;
   };
   const std::string plate = "<PlateGroup><Plate CompId=\"1\"><SimpleContour>" + kSquare + "</SimpleContour></Plate>";
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {Sample("truncated.xml"), L"line 3: "},
       {Sample("bad_number.xml"), L"PlanePanel \"P1\": Thickness: \"1O\" is not a number"},
       {Panel(plate + "<Plate CompId=\"-3\"/></PlateGroup>"),
@@ -397,13 +443,9 @@ TEST(HullReader, AMalformedFileAddsNothingAndSaysWhy) {
       {Panel("<StiffenerGroup>" + kBar + Stiffener("3", "<Offset>x</Offset>") + "</StiffenerGroup>"),
        L"Stiffener 3: Offset: \"x\" is not a number"},
       {Panel("<StiffenerGroup>" + kBar +
-             Stiffener("3", kTrace + "<Inclination><Vector3d U=\"0\" V=\"0\" W=\"0\"/></Inclination>") +
+             Stiffener("3", kTrace + "<Inclination><Vector3d U=\"0\" V=\"x\" W=\"1\"/></Inclination>") +
              "</StiffenerGroup>"),
-       L"Stiffener 3: Inclination has no length"},
-      {Panel("<StiffenerGroup>" + kBar +
-             Stiffener("3", kTrace + "<Inclination><Vector3d U=\"0\" V=\"-2\" W=\"0\"/></Inclination>") +
-             "</StiffenerGroup>"),
-       L"Stiffener 3: Inclination runs along the trace"},
+       L"Stiffener 3: Vector3d V: \"x\" is not a number"},
       {"<Ship><Block><CurvedPanel ObjId=\"C\"><StiffenerGroup>" + kBar +
            Stiffener("5", "<Trace><StartPoint3d X=\"0\" Y=\"0\" Z=\"0\"/><Segment3d/></Trace>") +
            "</StiffenerGroup></CurvedPanel></Block></Ship>",
@@ -427,6 +469,20 @@ TEST(HullReader, AMalformedFileAddsNothingAndSaysWhy) {
              "<Segment2d/></Trace></Faceplate></FaceplateGroup>"),
        L"PlanePanel \"P\": Faceplate 4: Trace: Segment2d 1: Node2d is missing"},
   };
+  // An element of more pieces (points) than any real export has is refused
+  // before its solid would take gigabytes.
+  std::string polygon = "<StartPoint2d U=\"0\" V=\"0\"/>", row;
+  for (int i = 1; i <= 20001; ++i)
+    polygon += "<Segment2d><Node2d U=\"" + std::to_string(i) + "\" V=\"" + std::to_string(i % 2) + "\"/></Segment2d>";
+  for (int i = 0; i < 10001; ++i) row += "<Point X=\"" + std::to_string(i) + "\" Y=\"0\" Z=\"0\"/>";
+  const std::vector<Case> tooLarge = {
+      {Panel("<PlateGroup><Plate CompId=\"7\"><SimpleContour>" + polygon + "</SimpleContour></Plate></PlateGroup>"),
+       L"PlanePanel \"P\": Plate 7: SimpleContour: has more than 20000 pieces"},
+      {"<Ship><Block><CurvedPanel ObjId=\"C\"><PlateGroup><Plate CompId=\"1\"><FacetSurface><StripRow>" + row +
+           "</StripRow><StripRow>" + row + "</StripRow></FacetSurface></Plate></PlateGroup></CurvedPanel></Block></Ship>",
+       L"CurvedPanel \"C\": Plate 1: FacetSurface: has more than 20000 points"},
+  };
+  for (const Case& c : tooLarge) cases.push_back(c);
   for (const Case& c : cases) {
     ObjsData objects;
     objects[L"kept"];
@@ -437,6 +493,25 @@ TEST(HullReader, AMalformedFileAddsNothingAndSaysWhy) {
     EXPECT_EQ(objects.size(), 1u);
     EXPECT_TRUE(cuts.empty());
   }
+}
+
+// An export is read whatever its size, as an IFC file is: one of 17 MB (a
+// plate and a long comment) gives its plate.
+TEST(HullReader, AnExportIsReadWhateverItsSize) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "hull_reader_test_17mb.xml";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "<Ship><Block><!--" << std::string(std::size_t{17} << 20, 'x') << "--><PlanePanel ObjId=\"P\">"
+        << "<PlateGroup><Plate CompId=\"1\"><SimpleContour>" << kSquare
+        << "</SimpleContour></Plate></PlateGroup></PlanePanel></Block></Ship>";
+  }
+  ObjsData objects;
+  OperationsData cuts;
+  std::wstring error;
+  const bool read = hullxml::ReadHullXmlFile(path.wstring(), objects, cuts, error);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(read) << std::string(error.begin(), error.end());
+  EXPECT_EQ(objects[L"P"].size(), 1u);
 }
 
 TEST(HullReader, AFileThatCannotBeReadIsNamedWithTheReason) {

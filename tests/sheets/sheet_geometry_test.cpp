@@ -259,16 +259,22 @@ TEST_F(ImportedSheetTest, ASurfacePlateThickensItsFacetsAlongTheirTurn) {
   const Line up = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
   const Line down(up.rbegin(), up.rend());
   const Line wall = {{100, 0, 0}, {100, 100, 0}, {100, 100, 50}, {100, 0, 50}};
+  // A plane facet is one face on either side, and each wall one face: a
+  // picked face is a whole facet.
   const struct {
     std::vector<Line> facets;
     double volume, low, high;
-  } cases[] = {{{up}, 100000, 0, 10}, {{down}, 100000, -10, 0}, {{up, wall}, 150000, 0, 50}};
+    std::size_t faces;
+  } cases[] = {{{up}, 100000, 0, 10, 6}, {{down}, 100000, -10, 0, 6}, {{up, wall}, 150000, 0, 50, 10}};
   for (const auto& c : cases) {
     const IUserObject3DPtr plate = Surface(c.facets);
     ASSERT_TRUE(IFeaturePtr(plate)->IsValid()) << Reason(plate);
     EXPECT_NEAR(Volume(plate), c.volume, 1.0);
     EXPECT_NEAR(Bounds(plate).pmin.z, c.low, 1e-6);
     EXPECT_NEAR(Bounds(plate).pmax.z, c.high, 1e-6);
+    const std::vector<IBodyPtr> bodies = IFeaturePtr(plate)->GetResultBodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(zkapi::GetBodySolid(bodies.front())->GetFacesCount(), c.faces);
   }
   // A copy moves the facets with it.
   const IUserObject3DPtr plate = Surface({up});

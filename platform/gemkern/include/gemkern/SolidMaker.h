@@ -108,6 +108,16 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const std::vector<SPtr<MbSolid>
 // pass, without operations between pieces. Refused with the reason when the
 // mesh is not closed, a triangle has no area or a point is not finite.
 SPtr<MbSolid> MeshSolid(const MbMesh& mesh, std::string* error = nullptr);
+// The same of plane polygons: each face a polygon of at least three of the
+// points, by their numbers, all of them on one plane (within
+// Math::lengthEpsilon), turning counter-clockwise seen from outside. Each
+// polygon is one face of the solid. Refused with the reason as above, and for
+// a polygon whose points do not lie on one plane.
+SPtr<MbSolid> PolygonMeshSolid(const std::vector<MbCartPoint3D>& points,
+                               const std::vector<std::vector<std::uint32_t>>& faces, std::string* error = nullptr);
+// Whether the points lie on one plane within Math::lengthEpsilon (and make a
+// polygon of some area).
+bool IsPlanePolygon(const std::vector<MbCartPoint3D>& polygon);
 
 // How many boolean operations the kernel has run since the program started
 // (every boolean, plane cut and union of the functions here): for tests that

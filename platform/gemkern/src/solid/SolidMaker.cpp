@@ -876,27 +876,48 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const std::vector<SPtr<MbSolid>
 
 namespace {
 
-// Why a mesh cannot bound a solid; empty when it can. Every side of a
-// triangle must be run once each way.
-std::string MeshFault(const MbMesh& mesh) {
-  if (mesh.triangles.empty() || mesh.triangles.size() % 3 != 0)
+// The polygon's normal by the right-hand turn of its points (Newell's sum),
+// as long as twice its area.
+MbVector3D NewellNormal(const std::vector<MbCartPoint3D>& polygon) {
+  MbVector3D sum;
+  for (std::size_t i = 0; i < polygon.size(); ++i)
+    sum += polygon[i].AsVector() | polygon[(i + 1) % polygon.size()].AsVector();
+  return sum;
+}
+
+std::vector<MbCartPoint3D> FacePoints(const std::vector<MbCartPoint3D>& points, const std::vector<std::uint32_t>& face) {
+  std::vector<MbCartPoint3D> polygon;
+  polygon.reserve(face.size());
+  for (const std::uint32_t corner : face)
+    polygon.push_back(points[corner]);
+  return polygon;
+}
+
+// Why the polygons cannot bound a solid; empty when they can. Every side of
+// a polygon must be run once each way.
+std::string MeshFault(const std::vector<MbCartPoint3D>& points, const std::vector<std::vector<std::uint32_t>>& faces) {
+  if (faces.empty())
     return "the mesh has no whole triangles";
-  for (const MbCartPoint3D& p : mesh.points)
+  for (const MbCartPoint3D& p : points)
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
       return "a point is not finite";
   std::map<std::pair<std::uint32_t, std::uint32_t>, int> sides;
-  for (std::size_t t = 0; t < mesh.triangles.size(); t += 3) {
-    for (std::size_t k = 0; k < 3; ++k) {
-      const std::uint32_t a = mesh.triangles[t + k], b = mesh.triangles[t + (k + 1) % 3];
-      if (a >= mesh.points.size() || b >= mesh.points.size())
-        return "triangle " + std::to_string(t / 3 + 1) + " names a point the mesh does not have";
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    const std::vector<std::uint32_t>& face = faces[f];
+    const std::string name = (face.size() == 3 ? "triangle " : "polygon ") + std::to_string(f + 1);
+    if (face.size() < 3)
+      return name + " has fewer than three points";
+    for (std::size_t k = 0; k < face.size(); ++k) {
+      const std::uint32_t a = face[k], b = face[(k + 1) % face.size()];
+      if (a >= points.size() || b >= points.size())
+        return name + " names a point the mesh does not have";
       if (++sides[{a, b}] > 1)
         return "two triangles run a side the same way";
     }
-    const MbCartPoint3D& a = mesh.points[mesh.triangles[t]];
-    const MbVector3D normal = (mesh.points[mesh.triangles[t + 1]] - a) | (mesh.points[mesh.triangles[t + 2]] - a);
-    if (!(normal.Length() > Math::lengthEpsilon * Math::lengthEpsilon))
-      return "triangle " + std::to_string(t / 3 + 1) + " has no area";
+    if (!(NewellNormal(FacePoints(points, face)).Length() > Math::lengthEpsilon * Math::lengthEpsilon))
+      return name + " has no area";
+    if (!IsPlanePolygon(FacePoints(points, face)))
+      return name + ": its points do not lie on one plane";
   }
   for (const auto& [side, count] : sides)
     if (!sides.count({side.second, side.first}))
@@ -906,16 +927,39 @@ std::string MeshFault(const MbMesh& mesh) {
 
 } // namespace
 
+bool IsPlanePolygon(const std::vector<MbCartPoint3D>& polygon) {
+  const MbVector3D normal = NewellNormal(polygon);
+  if (polygon.size() < 3 || !(normal.Length() > 0.0))
+    return false;
+  const MbVector3D unit = normal.Normalized();
+  return std::all_of(polygon.begin(), polygon.end(), [&](const MbCartPoint3D& p) {
+    return std::fabs((p - polygon.front()) * unit) <= Math::lengthEpsilon;
+  });
+}
+
 SPtr<MbSolid> MeshSolid(const MbMesh& mesh, std::string* error) {
-  if (const std::string fault = MeshFault(mesh); !fault.empty()) {
+  if (mesh.triangles.empty() || mesh.triangles.size() % 3 != 0) {
+    occt::SetError(error, "closed mesh: the mesh has no whole triangles");
+    return {};
+  }
+  std::vector<std::vector<std::uint32_t>> faces;
+  faces.reserve(mesh.triangles.size() / 3);
+  for (std::size_t t = 0; t < mesh.triangles.size(); t += 3)
+    faces.push_back({mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]});
+  return PolygonMeshSolid(mesh.points, faces, error);
+}
+
+SPtr<MbSolid> PolygonMeshSolid(const std::vector<MbCartPoint3D>& points,
+                               const std::vector<std::vector<std::uint32_t>>& faces, std::string* error) {
+  if (const std::string fault = MeshFault(points, faces); !fault.empty()) {
     occt::SetError(error, "closed mesh: " + fault);
     return {};
   }
   return occt::Guarded(error, "closed mesh", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
     std::vector<TopoDS_Vertex> vertices;
-    vertices.reserve(mesh.points.size());
+    vertices.reserve(points.size());
     BRep_Builder builder;
-    for (const MbCartPoint3D& p : mesh.points) {
+    for (const MbCartPoint3D& p : points) {
       TopoDS_Vertex vertex;
       builder.MakeVertex(vertex, occt::ToGp(p), Precision::Confusion());
       vertices.push_back(vertex);
@@ -931,16 +975,14 @@ SPtr<MbSolid> MeshSolid(const MbMesh& mesh, std::string* error) {
     };
     TopoDS_Shell shell;
     builder.MakeShell(shell);
-    for (std::size_t t = 0; t < mesh.triangles.size(); t += 3) {
-      const std::uint32_t* corner = &mesh.triangles[t];
+    for (const std::vector<std::uint32_t>& face : faces) {
       TopoDS_Wire wire;
       builder.MakeWire(wire);
-      for (std::size_t k = 0; k < 3; ++k)
-        builder.Add(wire, edge(corner[k], corner[(k + 1) % 3]));
+      for (std::size_t k = 0; k < face.size(); ++k)
+        builder.Add(wire, edge(face[k], face[(k + 1) % face.size()]));
       wire.Closed(true);
-      const MbCartPoint3D& a = mesh.points[corner[0]];
-      const MbVector3D normal = (mesh.points[corner[1]] - a) | (mesh.points[corner[2]] - a);
-      const gp_Pln plane(occt::ToGp(a), gp_Dir(normal.x, normal.y, normal.z));
+      const MbVector3D normal = NewellNormal(FacePoints(points, face));
+      const gp_Pln plane(occt::ToGp(points[face.front()]), gp_Dir(normal.x, normal.y, normal.z));
       builder.Add(shell, BRepBuilderAPI_MakeFace(plane, wire, true).Face());
     }
     shell.Closed(true);

@@ -8,6 +8,7 @@
 // one that is present must be a decimal number within the model extent. Whatever is malformed
 // is refused with a reason naming the element; the out values are then left
 // as they were.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@
 #include "gemkern/SPtr.h"
 
 namespace import_xml {
+
+// The most pieces a contour or a 3D trace of an export may have, and the most
+// points a facet surface may have: every piece becomes a face of the solid
+// built from it, some kilobytes each, so a contour of 300,000 pieces would
+// take gigabytes. More is refused, naming the element.
+inline constexpr std::size_t kMaxPieces = 20000;
 
 // A number of the export: nullopt (with a reason) for a text that is not a
 // decimal number within the model extent; 0 for an empty text.
@@ -34,14 +41,15 @@ std::wstring getPlace(const pugi::xml_node& node, MbPlacement3D& place, std::wst
 // each with its end point Node2d and an optional arc height Amplitude2d) into
 // the contour. With 'replace' the contour's segments are dropped first. A
 // contour whose last node meets its start point is closed. False (error set,
-// contour unchanged) for a malformed contour.
+// contour unchanged) for a malformed contour or one of more than kMaxPieces
+// pieces.
 bool getSectionData(const pugi::xml_node& node, bool replace, SPtr<MbContour>& contour,
                     std::wstring* error = nullptr);
 
 // Reads the 3D trace of an element (StartPoint3d, then Segment3d elements
 // each with its end point Node3d; X, Y and Z each) as the points of its
 // straight pieces, start point first. False (error set, points unchanged)
-// for a malformed trace.
+// for a malformed trace or one of more than kMaxPieces pieces.
 bool getTracePoints(const pugi::xml_node& node, std::vector<MbCartPoint3D>& points, std::wstring* error = nullptr);
 
 // The placement of a coordinate-system text that getPlace gave; nullopt for
@@ -53,8 +61,8 @@ std::optional<MbPlacement3D> placeOfText(const std::wstring& text);
 // at least two, at least two rows. Each four neighbouring points of two rows
 // make a facet (row i point j, j + 1, row i + 1 point j + 1, j), split into
 // two triangles where it is not plane; facets of no area are left out.
-// False (error set, facets unchanged) for a malformed surface or one of no
-// facet.
+// False (error set, facets unchanged) for a malformed surface, one of more
+// than kMaxPieces points or one of no facet.
 bool getFacets(const pugi::xml_node& node, std::vector<std::vector<MbCartPoint3D>>& facets,
                std::wstring* error = nullptr);
 

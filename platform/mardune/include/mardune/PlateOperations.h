@@ -69,6 +69,9 @@ public:
   virtual std::optional<MbPlacement3D> GetImportPlane() const = 0;
   virtual void SetImportPlane(const MbPlacement3D& plane) = 0;
   virtual void AddImportContour(const zkapi::ObjectRef& owner, const MbContourPtrList& contours) = 0;
+  // Drops the import's contours and their owners (a repeated import gives
+  // them anew).
+  virtual void ClearImportContours() = 0;
   virtual ObjectRefList GetImportOwners() const = 0;
   virtual zkapi::SmartPtr<IImportAssortmentParam> GetImportParam() = 0;
 };

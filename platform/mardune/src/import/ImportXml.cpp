@@ -20,6 +20,12 @@ bool Fail(std::wstring* error, const std::wstring& reason) {
   return false;
 }
 
+// The reason an element of more than kMaxPieces pieces (or points) is refused.
+std::wstring TooMany(const std::wstring& where, const wchar_t* what) {
+  return where + L"has more than " + std::to_wstring(kMaxPieces) + L" " + what +
+         L", the most an element of the export may have";
+}
+
 std::wstring Name(const pugi::xml_node& node) { return Converters::FromUtf8(node.name()); }
 
 // Number in attribute 'name' of the node; a reason names both when refused.
@@ -128,6 +134,7 @@ bool getSectionData(const pugi::xml_node& node, bool replace, SPtr<MbContour>& c
       start = last = Point2D(child, &reason);
       if (!start) return Fail(error, where + reason);
     } else if (name == "Segment2d") {
+      if (pieces.size() == kMaxPieces) return Fail(error, TooMany(where, L"pieces"));
       const std::wstring segment = where + L"Segment2d " + std::to_wstring(pieces.size() + 1) + L": ";
       if (!start) return Fail(error, segment + L"comes before StartPoint2d");
       const pugi::xml_node nodeElement = child.child("Node2d");
@@ -161,6 +168,7 @@ bool getTracePoints(const pugi::xml_node& node, std::vector<MbCartPoint3D>& poin
       if (!start) return Fail(error, where + reason);
       read.push_back(*start);
     } else if (name == "Segment3d") {
+      if (read.size() > kMaxPieces) return Fail(error, TooMany(where, L"pieces"));
       const std::wstring segment = where + L"Segment3d " + std::to_wstring(read.size()) + L": ";
       if (read.empty()) return Fail(error, segment + L"comes before StartPoint3d");
       const pugi::xml_node end = child.child("Node3d");
@@ -225,10 +233,12 @@ void RowFacets(const std::vector<MbCartPoint3D>& a, const std::vector<MbCartPoin
 bool getFacets(const pugi::xml_node& node, std::vector<std::vector<MbCartPoint3D>>& facets, std::wstring* error) {
   const std::wstring where = Name(node) + L": ";
   std::vector<std::vector<MbCartPoint3D>> rows;
+  std::size_t count = 0;
   for (const pugi::xml_node& row : node.children("StripRow")) {
     const std::wstring at = where + L"StripRow " + std::to_wstring(rows.size() + 1) + L": ";
     std::vector<MbCartPoint3D>& points = rows.emplace_back();
     for (const pugi::xml_node& point : row.children("Point")) {
+      if (++count > kMaxPieces) return Fail(error, TooMany(where, L"points"));
       std::wstring reason;
       const auto read = Point3D(point, &reason);
       if (!read) return Fail(error, at + reason);

@@ -137,6 +137,10 @@ public:
       m_record->SetParam(kImportOwners, owners);
     }
   }
+  void ClearImportContours() override {
+    SetImportSection({}, GetImportDescription());
+    m_record->RemoveParam(kImportOwners);
+  }
   ObjectRefList GetImportOwners() const override { return GetRefs(*m_record, kImportOwners); }
   zkapi::SmartPtr<IImportAssortmentParam> GetImportParam() override { return this; }
 };

@@ -6,7 +6,6 @@
 #include <numeric>
 #include <tuple>
 
-#include "gemkern/MbMesh.h"
 #include "gemkern/SolidMaker.h"
 
 namespace mardune {
@@ -109,6 +108,21 @@ bool OpenSides(const IndexedFacets& facets, std::vector<std::pair<std::size_t, S
   return true;
 }
 
+using Faces = std::vector<std::vector<std::uint32_t>>;
+
+// A face of the layer: the polygon whole when its points lie on one plane (a
+// plane facet is one face of the plate, which a pick takes whole), else the
+// triangles of a fan from its first point.
+void AddFace(const std::vector<MbCartPoint3D>& points, const std::vector<std::uint32_t>& polygon, Faces& faces) {
+  std::vector<MbCartPoint3D> corners;
+  for (const std::uint32_t point : polygon) corners.push_back(points[point]);
+  if (IsPlanePolygon(corners)) {
+    faces.push_back(polygon);
+    return;
+  }
+  for (std::size_t k = 1; k + 1 < polygon.size(); ++k) faces.push_back({polygon[0], polygon[k], polygon[k + 1]});
+}
+
 }  // namespace
 
 std::vector<SPtr<MbSolid>> ThickFacetSolids(const std::vector<Polygon>& facets, double start, double length) {
@@ -119,29 +133,31 @@ std::vector<SPtr<MbSolid>> ThickFacetSolids(const std::vector<Polygon>& facets, 
   // Every point twice: at the start of the layer (numbered as the point)
   // and at its end (after all of those).
   const auto count = static_cast<std::uint32_t>(indexed.points.size());
-  MbMesh layer;
+  std::vector<MbCartPoint3D> points;
   for (const double distance : {start, start + length})
     for (std::uint32_t point = 0; point < count; ++point)
-      layer.points.push_back(indexed.points[point] + moves[point] * distance);
+      points.push_back(indexed.points[point] + moves[point] * distance);
   // The face along the normals is the end of the layer when it grows along
   // them, its start when it grows against them.
   const std::uint32_t upper = length > 0.0 ? count : 0, lower = count - upper;
   const std::vector<std::size_t> piece = Pieces(indexed);
-  std::vector<std::vector<std::uint32_t>> triangles(piece.empty() ? 0 : *std::max_element(piece.begin(), piece.end()) + 1);
+  std::vector<Faces> faces(piece.empty() ? 0 : *std::max_element(piece.begin(), piece.end()) + 1);
   for (std::size_t f = 0; f < indexed.corners.size(); ++f) {
     const std::vector<std::uint32_t>& c = indexed.corners[f];
-    for (std::size_t k = 1; k + 1 < c.size(); ++k)
-      triangles[piece[f]].insert(triangles[piece[f]].end(), {upper + c[0], upper + c[k], upper + c[k + 1],
-                                                              lower + c[0], lower + c[k + 1], lower + c[k]});
+    std::vector<std::uint32_t> top, bottom;
+    for (std::size_t k = 0; k < c.size(); ++k) {
+      top.push_back(upper + c[k]);
+      bottom.push_back(lower + c[c.size() - 1 - k]);
+    }
+    AddFace(points, top, faces[piece[f]]);
+    AddFace(points, bottom, faces[piece[f]]);
   }
   for (const auto& [facet, side] : open)
-    triangles[piece[facet]].insert(triangles[piece[facet]].end(),
-                                   {lower + side.first, lower + side.second, upper + side.second,
-                                    lower + side.first, upper + side.second, upper + side.first});
+    AddFace(points, {lower + side.first, lower + side.second, upper + side.second, upper + side.first},
+            faces[piece[facet]]);
   std::vector<SPtr<MbSolid>> solids;
-  for (std::vector<std::uint32_t>& part : triangles) {
-    layer.triangles = std::move(part);
-    SPtr<MbSolid> solid = MeshSolid(layer);
+  for (const Faces& part : faces) {
+    SPtr<MbSolid> solid = PolygonMeshSolid(points, part);
     if (!solid) return {};
     solids.push_back(solid);
   }

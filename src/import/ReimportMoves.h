@@ -1,0 +1,37 @@
+#pragma once
+// What a repeated import does to what the user added on top of the objects it
+// moves: the hole groups drilling a moved object are moved with it, so that
+// their holes stay where they were on it. Both structure imports (IFC and
+// hull XML) keep their moves here.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gemkern/MbMatrix3D.h"
+#include "gemkern/MbPlacement3D.h"
+#include "mardune/ShapeEditor.h"
+
+// The name of an imported file without its folder (either separator): a
+// repeated import deletes only the earlier objects a file of its name made.
+std::wstring ShortFileName(const std::wstring& path);
+
+class ReimportMoves {
+public:
+  // The frame an object's shape is laid in: a profile's section at its
+  // start, a plate's placement; none for other kinds.
+  static std::optional<MbPlacement3D> FrameOf(const IAPIObjectPtr& params);
+  // Keeps the move of an earlier object from its frame before (FrameOf its
+  // parameters before the import wrote them) to its frame now, when it moved.
+  void Note(const IModelObjectPtr& object, const IAPIObjectPtr& params, const std::optional<MbPlacement3D>& before);
+  // Moves the hole groups of the part that drill a moved object (but those
+  // whose objects are in 'placed', which the import places itself) with it,
+  // then forgets the moves.
+  void MoveHoleGroups(const IPartPtr& part, const std::set<std::uint32_t>& placed = {});
+  void Clear() { m_moved.clear(); }
+
+private:
+  std::vector<std::pair<IModelObjectPtr, MbMatrix3D>> m_moved;
+};

@@ -90,7 +90,9 @@ void IFCLoader::getMetalStructsWithIFC(const std::wstring& path) {
     bool ownSection = true;
     const IImportAssortmentParamPtr import = ImportParamOf(user->GetParameterObject(), kind, &ownSection);
     MetalStructIFCData record;
-    if (!import || !record.load(import->GetImportRecord()) || record.m_ifc_guid.empty())
+    // A user's copy of an imported object is neither updated nor deleted.
+    if (!import || IsImportCopy(GetParameterRecord(user->GetParameterObject())) ||
+        !record.load(import->GetImportRecord()) || record.m_ifc_guid.empty())
       continue;
     FerrolanShapeEditor& editor = editorOf(kind);
     const IAPIObjectPtr params = editor.AddObject(object);

@@ -7,6 +7,7 @@
 
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
+#include "import/ReimportMoves.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/MbMesh.h"
 #include "gemkern/MbSolid.h"
@@ -166,6 +167,7 @@ void CopyEditor::PrepareTarget(CopyTarget& target) {
     const IUserObject3DPtr source(entry.second);
     const IUserParametersPtr record = source ? source->CloneParameters() : IUserParametersPtr();
     if (!record) continue;
+    MarkImportCopy(record);
     UserObjectParam copy;
     copy.m_params = MakeParameterObject(record);
     const IShapeOperationCutParamPtr cut =

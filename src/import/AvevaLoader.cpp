@@ -275,7 +275,8 @@ void AvevaLoader::findEarlierObjects(const std::wstring& path) {
     const IUserParametersPtr params = user ? user->CloneParameters() : nullptr;
     if (!params) continue;
     const IImportAssortmentParamPtr import = mardune::ImportParamOf(params);
-    const std::wstring text = import ? import->GetImportRecord() : std::wstring();
+    if (!import || IsImportCopy(params)) continue;
+    const std::wstring text = import->GetImportRecord();
     Earlier earlier{object, params->GetGUID(), false, L"\"" + object->GetName() + L"\""};
     ImportMetalStructData record;
     ImportOperationData hole;

@@ -9,6 +9,21 @@
 #include "mardune/PlateParam.h"
 #include "zkapi/builders.h"
 
+namespace {
+constexpr const wchar_t* kImportCopy = L"importCopy";
+}  // namespace
+
+void MarkImportCopy(const IUserParametersPtr& record) {
+  const IImportAssortmentParamPtr import = mardune::ImportParamOf(record);
+  if (import && !import->GetImportRecord().empty())
+    record->SetParam(kImportCopy, true);
+}
+
+bool IsImportCopy(const IUserParametersPtr& record) {
+  const std::optional<zkapi::ParamValue> value = record ? record->GetParam(kImportCopy) : std::nullopt;
+  return value && std::holds_alternative<bool>(*value) && std::get<bool>(*value);
+}
+
 std::wstring ShortFileName(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"/\\");
   return slash == std::wstring::npos ? path : path.substr(slash + 1);

@@ -1,8 +1,9 @@
 #pragma once
 // What a repeated import does to what the user added on top of the objects it
-// moves: the hole groups drilling a moved object are moved with it, so that
-// their holes stay where they were on it. Both structure imports (IFC and
-// hull XML) keep their moves here.
+// made: the hole groups drilling a moved object are moved with it, so that
+// their holes stay where they were on it, and a user's copy of an imported
+// object is left as it is. Both structure imports (IFC and hull XML) share
+// these.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -13,6 +14,12 @@
 #include "gemkern/MbMatrix3D.h"
 #include "gemkern/MbPlacement3D.h"
 #include "mardune/ShapeEditor.h"
+
+// A copy the user makes of an imported object keeps its import record (it is
+// built and listed as the original) and is marked as a copy in its record: an
+// import of the file again neither updates nor deletes it.
+void MarkImportCopy(const IUserParametersPtr& record);
+bool IsImportCopy(const IUserParametersPtr& record);
 
 // The name of an imported file without its folder (either separator): a
 // repeated import deletes only the earlier objects a file of its name made.

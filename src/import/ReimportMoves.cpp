@@ -1,4 +1,4 @@
-// The moves of a repeated structure import.
+// What a repeated structure import does to what the user added: moves and copies.
 #include "import/ReimportMoves.h"
 
 #include <algorithm>

@@ -229,6 +229,12 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14036, name},  // an element of a hull export not imported (asked for by number)
       // an element of a hull export not built: the element, the file, the reason
       {14037, {std::wstring(L"GOST 5915-70"), std::wstring(L"flat_panel.xml"), std::wstring(L"no region")}},
+      // an element of a hull export imported otherwise than it says; how many earlier objects a repeated
+      // hull import updates; what it deletes, and deleted (asked for by number)
+      {14038, name},
+      {14039, number},
+      {14040, name},
+      {14041, name},
       // an imported object made of the configured steel (asked for by number)
       {14205, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // a density of the insulation types file refused: the file, the line, the material, the value

@@ -311,7 +311,7 @@ bool FerrolanBaseProcess::ClickInOtherSpecificStructSpecificPoint(bool groove, b
   if (!control || !control->IsVisible() || !m_curSpecPntObj) return false;
   const ISpecificPoints3DParamPtr points = SpecificPointsOf(m_curSpecPntObj, groove);
   const ProcPickData& click = GetClickPickData();
-  const SpecificPointType hit = control->Pick(click.m_point, click.m_dir);
+  const SpecificPointType hit = control->Pick(click.m_point, click.m_dir, GetCursorLanded());
   if (hit != sp_Unknown) {
     control->SetConstant(false);
     control->UpdateColors();

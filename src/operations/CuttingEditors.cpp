@@ -3,6 +3,7 @@
 
 #include "core/Configuration.h"
 #include "core/ObjectKinds.h"
+#include "gemkern/SheetFrame.h"
 #include "mardune/ShapeBodyParam.h"
 #include "res/Ferrolan_res.h"
 
@@ -78,8 +79,29 @@ void ShapeOperationLengthEditor::SetDepth(bool begin, double value) {
 
 double ShapeOperationLengthEditor::GetObjectLength(std::size_t index) {
   const auto params = ParamsOf<IShapeOperationLengthParam>(*this, index);
-  const double length = ProfileLength(GetOperatedBody(index));
-  return params && length > 0.0 ? length + params->GetExt1() + params->GetExt2() : 0.0;
+  const IBodyPtr body = GetOperatedBody(index);
+  const double length = ProfileLength(body);
+  if (!params || !(length > 0.0)) return 0.0;
+  // The profile as the change leaves it (its phantom: the cuts made on it
+  // act on the changed bar), measured along its path; before the phantom
+  // is shown, the path's length with both changes.
+  const auto solids = GetPhantomSolids(index);
+  MbCartPoint3D begin, end;
+  if (solids.size() == 1 && solids.front() && ProfileEnds(body, begin, end)) {
+    MbPlacement3D along;
+    along.Init(begin, end - begin);
+    const MbCube box = mathFuncs::SolidBoxIn(*solids.front(), along);
+    if (!box.IsEmpty()) return box.GetLengthZ();
+  }
+  return length + params->GetExt1() + params->GetExt2();
+}
+
+bool ShapeOperationLengthEditor::CreateObject() {
+  const Undo3DHelper undo = UndoStep();
+  const bool made = ShapeOperationEditor::CreateObject();
+  for (std::size_t i = 0; i < GetObjectsCount(); ++i)
+    if (const IUserObject3DPtr object{GetObjectByIndex(i)}; object && object->IsInModel()) object->Update();
+  return made;
 }
 
 void ShapeOperationLengthEditor::InitNewObject(const IAPIObjectPtr& params) {

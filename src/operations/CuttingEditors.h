@@ -24,6 +24,9 @@ public:
   // The length of a profile after the change (path length + both changes);
   // 0 without the object.
   double GetObjectLength(std::size_t index);
+  // Builds the changes; what stands on a changed end (a member laid from
+  // it, a plate at its point) is built again with them and follows it.
+  bool CreateObject() override;
 
 protected:
   // A new operation takes the first object's changes.

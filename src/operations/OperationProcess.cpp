@@ -129,8 +129,10 @@ bool OperationProcess::OpenHelp() {
 
 void OperationProcess::Refresh() {
   ChangeAssociationObject();
-  UpdateControls();
+  // The phantom first: the panel reads what it shows (a length change's
+  // resulting length).
   ShowPhantom(false);
+  UpdateControls();
   UpdateHighLighting();
 }
 

@@ -52,8 +52,10 @@ void CreateShapeLengthProcess::UpdateControls() {
       edit->SetEnabled(editor.IsCanDoOperationOnTheButt(begin));
     }
   }
-  // The resulting length is shown for one profile only.
+  // The resulting length is shown for one profile only, read from its
+  // phantom, which is drawn now when due.
   if (auto result = GetEditControl(kLengthResult)) {
+    UpdatePhantom();
     const bool one = editor.GetObjectsCount() == 1;
     result->SetVisible(one);
     if (one) result->SetValue(editor.GetObjectLength(0));

@@ -562,7 +562,11 @@ void PlateStructProc::ClearPointOnSurface() {
 // in empty space.
 bool PlateStructProc::PickPointOrPlane(const IModelObjectPtr& object) {
   if (m_processState != pls_plane && ClickInOtherSpecificStructSpecificPoint(false, true)) {
-    // SetOtherMetalStructPositionPoint took the point.
+    // SetOtherMetalStructPositionPoint took the point; a click on a face
+    // there (a profile's end face) gives the face's plane as well, so that
+    // the plate stands on the face.
+    if (object && IsPlaneCandidate(object))
+      SetPlaneFrom(object);
   } else if (object && ZelkorAppl::IsPoint(object)) {
     SetReferencePoint(object);
   } else if (object && IsPlaneCandidate(object)) {

@@ -281,6 +281,23 @@ SPtr<MbSolid> GetBodySolidBefore(const SmartPtr<IBody>& body, std::uint32_t oper
   return host ? host->GetSolidBefore(operation) : SPtr<MbSolid>();
 }
 
+std::vector<SmartPtr<IUserObject3D>> OperationsOnBody(const SmartPtr<IBody>& body, std::uint32_t operation) {
+  std::vector<SmartPtr<IUserObject3D>> found;
+  SmartPtr<zkhost::HostBody> host(body);
+  zkhost::HostUserObject* owner = host ? host->Owner() : nullptr;
+  zkhost::HostPart* part = owner ? owner->Part() : nullptr;
+  if (!part || part->FindObject(owner->GetId()).get() != owner) return found;
+  const SmartPtr<zkhost::HostUserObject> self = part->FindObject(operation);
+  const size_t limit = self ? part->IndexOf(self.get()) : part->Objects().size();
+  std::vector<std::pair<size_t, zkhost::HostUserObject*>> placed;
+  for (const std::uint32_t id : part->UsersOf(owner->GetId()))
+    if (const SmartPtr<zkhost::HostUserObject> user = part->FindObject(id); user && user->Changes().count(owner->GetId()))
+      if (const size_t index = part->IndexOf(user.get()); index < limit) placed.emplace_back(index, user.get());
+  std::sort(placed.begin(), placed.end());
+  for (const auto& entry : placed) found.emplace_back(entry.second);
+  return found;
+}
+
 namespace {
 
 constexpr double kOnSurfaceDistance = 1.0e-4;  // mm

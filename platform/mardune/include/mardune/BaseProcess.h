@@ -8,6 +8,7 @@
 // host runs it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -679,6 +680,8 @@ public:
   void SetEditFeature(std::shared_ptr<EditFeatureHelper> helper) { m_editFeature = std::move(helper); }
   const ProcPickData& GetMovePickData() const { return m_movePickData; }
   const ProcPickData& GetClickPickData() const { return m_clickPickData; }
+  // The point the cursor rests on in empty space (none over an object).
+  const std::optional<MbCartPoint3D>& GetCursorLanded() const { return m_cursorLanded; }
   std::shared_ptr<Highlighter> GetHighlighter();
   // Unadvises the document and frame events.
   void UnAdviseDocEvents();
@@ -693,6 +696,7 @@ protected:
   std::shared_ptr<EditFeatureHelper> m_editFeature;  // set while an existing object is edited
   EditWidgetWrapPtr m_edit;
   IModelObjectPtr m_cursorObject;       // the accepted object under the cursor
+  std::optional<MbCartPoint3D> m_cursorLanded;  // where the cursor rests in empty space
   ProcPickData m_movePickData;
   ProcPickData m_clickPickData;
   bool m_moveFlag = false;    // the cursor moved over the model since the flag was cleared

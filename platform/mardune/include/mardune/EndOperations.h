@@ -181,6 +181,7 @@ ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body,
 struct LengthChanges {
   double atBegin = 0.0;
   double atEnd = 0.0;
+  std::vector<zkapi::ObjectRef> by;  // the length changes, in tree order
 };
 LengthChanges LengthChangesOf(const IBodyPtr& body);
 // A profile's end points moved to where the length changes operating on its

@@ -38,8 +38,11 @@ public:
   // Checks the set's positioning point, the only point checked then.
   void SetCheckedHotPoint(const ISpecificPoints3DParamPtr& points);
   // The shown point the ray passes nearest to, within the pick distance;
-  // sp_Unknown when none.
-  SpecificPointType Pick(const MbCartPoint3D& point, const MbVector3D& direction) const;
+  // sp_Unknown when none. Of points that cover each other along the ray,
+  // the one nearest the point the click landed on, when it is known (a
+  // point clicked in space), else the last of them.
+  SpecificPointType Pick(const MbCartPoint3D& point, const MbVector3D& direction,
+                         const std::optional<MbCartPoint3D>& landed = std::nullopt) const;
   // Follows the cursor: shows the set's points for the end of the body that
   // is nearer the ray (the part given owns the body) and answers whether the
   // ray hits one of them.

@@ -243,6 +243,8 @@ public:
   const std::vector<std::size_t>& GetUnbuiltObjects() const { return m_unbuilt; }
   // The reasons why objects of the phantom on show could not be shown.
   const std::vector<std::wstring>& GetPhantomErrors() const { return m_phantomErrors; }
+  // The solids the work object's phantom shows now (none while it shows none).
+  std::vector<SPtr<MbSolid>> GetPhantomSolids(std::size_t index) const;
 
   // The work objects.
   std::vector<UserObjectParam>& GetWorkObjects() { return m_objects; }

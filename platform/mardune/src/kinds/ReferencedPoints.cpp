@@ -6,6 +6,7 @@
 
 #include "MetalStructRecord.h"
 #include "PlateRecord.h"
+#include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
 #include "mardune/ObjectLookup.h"
 #include "mardune/PlateParam.h"
@@ -41,9 +42,23 @@ std::optional<MbCartPoint3D> PointNow(const IUserParameters& record, const zkapi
   const IModelObjectPtr object = resolve(ref);
   if (!object)
     return std::nullopt;
-  if (const auto kept = KeptSpecificPoint(record, keys))
+  if (const auto kept = KeptSpecificPoint(record, keys)) {
+    // An end moved by length changes is read with them: the point is read
+    // again when they change.
+    for (const zkapi::ObjectRef& change : LengthChangesOf(IBodyPtr(object)).by)
+      resolve(change);
     return SpecificPointOfBody(IBodyPtr(object), kept->second, kept->first);
+  }
   return zkapi::PointOfObject(object);
+}
+
+// Moves a plate's plane along its normal.
+void MovePlane(IUserParameters& record, const MbPlacement3D& kept, double by) {
+  if (std::fabs(by) <= Math::lengthEpsilon)
+    return;
+  MbPlacement3D place = kept;
+  place.Move(kept.GetAxisZ() * by);
+  platerecord::SetPlace(record, platerecord::kPlanePlace, place);
 }
 
 void KeepPoint(IUserParameters& record, const wchar_t* key, const MbCartPoint3D& point) {
@@ -75,7 +90,7 @@ IShapeBodyParamPtr ShapeBodyParamOf(const IBodyPtr& body) {
 
 std::optional<MbCartPoint3D> SpecificPointOfBody(const IBodyPtr& body, bool begin, SpecificPointType type) {
   const IShapeBodyParamPtr shape = body ? ShapeBodyParamOf(body) : nullptr;
-  const ISpecificPoints3DParamPtr points = shape ? shape->GetSpecificPoints(false) : nullptr;
+  const ISpecificPoints3DParamPtr points = shape ? WithLengthChanges(body, shape->GetSpecificPoints(false)) : nullptr;
   MbCartPoint3D point;
   if (!points || !points->GetSpecificPoint(begin ? crp_buttBegin : crp_buttEnd, type, point))
     return std::nullopt;
@@ -146,27 +161,35 @@ void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve) {
   using namespace platerecord;
   if (!GetBool(record, kPointSet, false))
     return;
-  const zkapi::ObjectRef ref = FirstRef(record, kPointRef);
-  const std::optional<MbCartPoint3D> point = PointNow(record, ref, kPlateSpecificPointKeys, resolve);
-  if (!point)
-    return;
-  KeepPoint(record, kPoint, *point);
-  // A plate laid on a face of the body whose point it is placed at (a
-  // column's top) keeps to that face as the body changes: the face's plane
-  // is read again while it still faces the same way.
-  const zkapi::ObjectRef planeRef = FirstRef(record, kPlaneRef);
+  const zkapi::ObjectRef pointRef = FirstRef(record, kPointRef);
+  const std::optional<MbCartPoint3D> point = PointNow(record, pointRef, kPlateSpecificPointKeys, resolve);
+  if (point)
+    KeepPoint(record, kPoint, *point);
   const std::optional<MbPlacement3D> kept = GetPlace(record, kPlanePlace);
-  if (!kept || planeRef.object != ref.object || !KeptSpecificPoint(record, kPlateSpecificPointKeys))
+  if (!kept)
+    return;
+  // An end plate (its plane across the profile at the end whose point it
+  // stands at) keeps its plane through that point as the end moves.
+  if (const auto kind = KeptSpecificPoint(record, kPlateSpecificPointKeys); point && kind) {
+    const IBodyPtr body(resolve(pointRef));
+    const auto begin = SpecificPointOfBody(body, true, sp_Fifth);
+    const auto end = SpecificPointOfBody(body, false, sp_Fifth);
+    if (begin && end && begin->DistanceToPoint(*end) > Math::lengthEpsilon &&
+        kept->GetAxisZ().Colinear((*end - *begin).Normalized())) {
+      MovePlane(record, *kept, (*point - kept->GetOrigin()) * kept->GetAxisZ());
+      return;
+    }
+  }
+  // A plate laid on a face of a body (a column's flange) keeps to that face
+  // as the body changes (its section): the face's plane is read again while
+  // it still faces the same way.
+  const zkapi::ObjectRef planeRef = FirstRef(record, kPlaneRef);
+  if (planeRef.object == 0 || planeRef.face < 0)
     return;
   const std::optional<MbPlacement3D> plane = zkapi::PlaneOfObject(resolve(planeRef));
-  if (!plane || !plane->GetAxisZ().Colinear(kept->GetAxisZ()))
+  if (!plane || !plane->GetAxisZ().Colinear(kept->GetAxisZ()) || plane->GetAxisZ() * kept->GetAxisZ() < 0.0)
     return;
-  const double moved = (plane->GetOrigin() - kept->GetOrigin()) * kept->GetAxisZ();
-  if (std::fabs(moved) > Math::lengthEpsilon) {
-    MbPlacement3D place = *kept;
-    place.Move(kept->GetAxisZ() * moved);
-    SetPlace(record, kPlanePlace, place);
-  }
+  MovePlane(record, *kept, (plane->GetOrigin() - kept->GetOrigin()) * kept->GetAxisZ());
 }
 
 }  // namespace mardune

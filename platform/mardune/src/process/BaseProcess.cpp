@@ -1064,13 +1064,15 @@ bool BaseProcess::MouseMove(int /*keys*/, long /*x*/, long /*y*/) {
 
 bool BaseProcess::MouseDblClick(int, long, long) { return MouseDblClick(IAPIObjectPtr(m_cursorObject)); }
 
-bool BaseProcess::PlacementChange(const MbPlacement3D& /*placement*/) {
+bool BaseProcess::PlacementChange(const MbPlacement3D& placement) {
   // The cursor is over empty space.
   m_cursorObject.reset();
+  m_cursorLanded = placement.GetOrigin();
   return true;
 }
 
 bool BaseProcess::FilterObject(IAPIObjectPtr object) {
+  m_cursorLanded.reset();
   bool highlight = true;
   const bool accepted = ProcessFilter(object, highlight);
   m_cursorObject = accepted ? IModelObjectPtr(object) : IModelObjectPtr();

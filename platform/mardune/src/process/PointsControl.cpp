@@ -131,16 +131,21 @@ void PointsControl::SetCheckedHotPoint(const ISpecificPoints3DParamPtr& points) 
   if (points) m_checked.push_back(points->GetPositioningPoint());
 }
 
-SpecificPointType PointsControl::Pick(const MbCartPoint3D& point, const MbVector3D& direction) const {
+SpecificPointType PointsControl::Pick(const MbCartPoint3D& point, const MbVector3D& direction,
+                                      const std::optional<MbCartPoint3D>& landed) const {
   if (!m_visible) return sp_Unknown;
+  constexpr double kCovers = 1.0e-6;  // points this near the same ray line cover each other
   SpecificPointType best = sp_Unknown;
+  MbCartPoint3D bestPoint;
   double bestDistance = kPickDistance;
   for (const auto& [type, p] : m_points) {
     const double d = RayDistance(p, point, direction);
-    if (d <= bestDistance) {
-      bestDistance = d;
-      best = type;
-    }
+    if (d > bestDistance + kCovers) continue;
+    const bool covers = best != sp_Unknown && d >= bestDistance - kCovers;
+    if (covers && landed && p.DistanceToPoint(*landed) >= bestPoint.DistanceToPoint(*landed)) continue;
+    bestDistance = std::min(d, bestDistance);
+    best = type;
+    bestPoint = p;
   }
   return best;
 }

@@ -550,6 +550,12 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
   return true;
 }
 
+std::vector<SPtr<MbSolid>> ShapeEditor::GetPhantomSolids(std::size_t index) const {
+  if (index >= m_objects.size() || !m_objects[index].m_sectionPhantom) return {};
+  const auto shown = PhantomSolids().find(m_objects[index].m_sectionPhantom.get());
+  return shown == PhantomSolids().end() ? std::vector<SPtr<MbSolid>>() : shown->second;
+}
+
 bool ShapeEditor::ShowChainPhantom(UserObjectParam& object, const std::vector<IUserParametersPtr>& chain,
                                    const IModelObjectPtr& source) {
   ChainContext context(GetDocument(), source);

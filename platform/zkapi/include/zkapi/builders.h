@@ -115,6 +115,11 @@ SPtr<MbSolid> GetBodySolid(const SmartPtr<IBody>& body);
 // in the last build of the model; the present solid when it did not change
 // it. A command re-editing an operation shows its preview on that solid.
 SPtr<MbSolid> GetBodySolidBefore(const SmartPtr<IBody>& body, std::uint32_t operation);
+// The objects whose last build changed the body's object, in tree order:
+// those placed before `operation` (an object number), or all of them when
+// that object is not in the tree. None for a body whose object is not in
+// its part's tree (a copy being made).
+std::vector<SmartPtr<IUserObject3D>> OperationsOnBody(const SmartPtr<IBody>& body, std::uint32_t operation);
 
 // The indices of the solid's faces lying on the surfaces.
 std::vector<int> FacesOnSurfaces(const MbSolid& solid, const std::vector<OperationSurface>& surfaces);

@@ -8,6 +8,7 @@
 #include "KindSupport.h"
 #include "MetalStructRecord.h"
 #include "gemkern/ModelExtent.h"
+#include "gemkern/SheetFrame.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
@@ -149,8 +150,22 @@ MbVector3D OutwardOf(SpecificPointType type, const MbPlacement3D& section) {
   }
 }
 
-std::optional<Seat> SeatOnProfile(const IUserParameters& profile, SpecificPointType type, bool begin, double indent,
-                                  std::wstring& error) {
+// How far the end of a straight profile's body lies inside its path's butt
+// along the axis (negative: beyond it): where the cuts and length changes
+// made on it leave it, its material nearest that end. 0 for a bent path or
+// a body without a solid.
+double EndAsCut(const ProfileGeometry& geometry, const SPtr<MbSolid>& solid, ConstructionRelativePos butt,
+                const MbVector3D& inward) {
+  if (!solid || !geometry.Path().IsStraight())
+    return 0.0;
+  MbPlacement3D into;
+  into.Init(geometry.Frame(butt).GetOrigin(), inward);
+  const MbCube box = mathFuncs::SolidBoxIn(*solid, into);
+  return box.IsEmpty() ? 0.0 : box.pmin.z;
+}
+
+std::optional<Seat> SeatOnProfile(const IUserParameters& profile, const SPtr<MbSolid>& solid, SpecificPointType type,
+                                  bool begin, double indent, std::wstring& error) {
   const std::optional<ProfileGeometry> geometry = GeometryOfRecord(profile, &error);
   if (!geometry) {
     error = BuildReason(31820, {error});
@@ -161,7 +176,9 @@ std::optional<Seat> SeatOnProfile(const IUserParameters& profile, SpecificPointT
   Seat seat;
   seat.inward = begin ? along : along * -1.0;
   seat.outward = OutwardOf(type, geometry->SectionPlacement(butt)).Normalized();
-  seat.point = geometry->SpecificPoint(butt, type) + seat.inward * indent;
+  // The piece stands on the end the body has, as cut or changed.
+  const double end = EndAsCut(*geometry, solid, butt, seat.inward);
+  seat.point = geometry->SpecificPoint(butt, type) + seat.inward * (end + indent);
   return seat;
 }
 
@@ -421,8 +438,8 @@ std::optional<Seat> SeatOf(const IUserParameters& record, const FaceResolver& re
   const std::vector<zkapi::ObjectRef> bodies = GetRefs(record, kBodies);
   const GroovePoints points = PointsOf(record);
   const double indent = GetDouble(record, kIndent, 0.0);
-  const IUserParametersPtr profile(bodies.size() == 1 ? ZelkorAppl::GetObjByBody(IBodyPtr(resolve(bodies.front())))
-                                                      : IModelObjectPtr());
+  const IBodyPtr body(bodies.size() == 1 ? resolve(bodies.front()) : IModelObjectPtr());
+  const IUserParametersPtr profile(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
   if (bodies.size() != 1)
     error = BuildReason(31829);
   else if (points.size() != 1)
@@ -439,7 +456,7 @@ std::optional<Seat> SeatOf(const IUserParameters& record, const FaceResolver& re
   if (zkhost::SameGuid(profile->GetGUID(), kStiffeningPlateKind))
     return SeatOnStiffeningPlate(profile, point, begin, resolve, error);
   if (IsMetalStructKind(profile->GetGUID()))
-    return SeatOnProfile(*profile, point, begin, indent, error);
+    return SeatOnProfile(*profile, zkapi::GetBodySolid(body), point, begin, indent, error);
   error = BuildReason(31833);
   return std::nullopt;
 }

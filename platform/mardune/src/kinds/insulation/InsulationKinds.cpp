@@ -9,6 +9,7 @@
 
 #include "KindSupport.h"
 #include "MetalStructRecord.h"
+#include "mardune/EndOperations.h"
 #include "mardune/RecordView.h"
 #include "SectionViews.h"
 #include "gemkern/MbFace.h"
@@ -637,14 +638,18 @@ bool BuildBodyInsulation(zkapi::IBuildContext& context) {
 }
 
 // The layer along a profile: the schema's section on the profile's section
-// plane, carried along the profile's path.
-SPtr<MbSolid> ProfileLayer(const IMetalStructObject3DParam& profile, const MbRegion& schema, std::string& error) {
+// plane, carried along the profile's path; a straight one from end to end
+// as its length changes put them.
+SPtr<MbSolid> ProfileLayer(const IMetalStructObject3DParam& profile, const LengthChanges& changes,
+                           const MbRegion& schema, std::string& error) {
   const SPtr<MbCurve3D> path = profile.GetPathCurve();
   if (!path) return nullptr;
-  const MbPlacement3D place = profile.GetSectionPlacement(true);
-  if (path->IsStraight())
-    return ExtrudeSolid(place, schema, place.GetAxisZ() * path->GetLength(), &error);
-  return SweepSolid(place, schema, *path, &error);
+  MbPlacement3D place = profile.GetSectionPlacement(true);
+  if (!path->IsStraight()) return SweepSolid(place, schema, *path, &error);
+  place.Move(place.GetAxisZ() * -changes.atBegin);
+  const double length = path->GetLength() + changes.atBegin + changes.atEnd;
+  if (!(length > Math::lengthEpsilon)) return nullptr;
+  return ExtrudeSolid(place, schema, place.GetAxisZ() * length, &error);
 }
 
 bool BuildProfileInsulation(zkapi::IBuildContext& context) {
@@ -668,8 +673,12 @@ bool BuildProfileInsulation(zkapi::IBuildContext& context) {
       schema = FitSchema(params->GetSchemaFile(), body, {{kThicknessVariable, params->GetThick()}});
       if (!schema) return Fail(context, BuildReason(31950));
     }
+    // The length changes of the profile are read with it: the layer is
+    // built after them and again when they change.
+    const LengthChanges changes = LengthChangesOf(body);
+    for (const zkapi::ObjectRef& change : changes.by) context.Resolve(change);
     std::string error;
-    const SPtr<MbSolid> layer = ProfileLayer(*profile, *schema, error);
+    const SPtr<MbSolid> layer = ProfileLayer(*profile, changes, *schema, error);
     if (!layer) return Fail(context, BuildReason(31951, {Reason(error)}));
     layers.push_back(layer);
   }

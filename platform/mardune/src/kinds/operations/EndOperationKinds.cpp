@@ -138,6 +138,9 @@ std::vector<SPtr<MbSolid>> RoundingToolsOf(const IAPIObjectPtr& view, const Corn
   return RoundingTools(frame, IRoundingOperationParamPtr(view)->GetRadius(), error);
 }
 
+// Less than this taken off a body is nothing (mm3).
+constexpr double kNothingTaken = 1.0e-3;
+
 bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   const IUserParametersPtr record = context.GetParameters();
   const IAPIObjectPtr view = record ? zkhost::MakeParameterObject(record) : IAPIObjectPtr();
@@ -163,6 +166,11 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   }
   SPtr<MbSolid> result = CutTools(solid, tools, error);
   if (!result) return context.SetError(error), false;
+  // An operation whose point lies off the body (a corner of an outline's
+  // box where the plate has no material) is refused, not made to cut nothing.
+  if (!tools.empty() && result->CalculateMassProperties().volume >
+                            solid->CalculateMassProperties().volume - kNothingTaken)
+    return context.SetError(BuildReason(31847)), false;
   return context.SetBodySolid(body, result);
 }
 
@@ -347,6 +355,7 @@ LengthChanges LengthChangesOf(const IBodyPtr& body) {
     if (length && operated && operated->GetOperatedObject() == operatedRef) {
       changes.atBegin += length->GetExt1();
       changes.atEnd += length->GetExt2();
+      changes.by.push_back(object->GetRef());
     }
   }
   return changes;

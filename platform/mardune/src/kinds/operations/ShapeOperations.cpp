@@ -18,6 +18,7 @@
 #include "gemkern/PlaneCut.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/Converters.h"
+#include "mardune/EndOperations.h"
 #include "mardune/OperationParams.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/RecordView.h"
@@ -272,6 +273,74 @@ std::wstring ShorteningRefusal(double resultingLength) {
                                 {ZelkorAppl::FormatValue(resultingLength, 3)});
 }
 
+// Builds operations again on one body's solid without touching the model:
+// each reads its own record and the model, and finds the body (by its
+// object's number) with the solid the ones before it left.
+class ReplayContext final : public zkapi::IBuildContext {
+public:
+  ReplayContext(zkapi::IBuildContext& outer, IBodyPtr body, SPtr<MbSolid> solid)
+      : m_outer(outer), m_body(std::move(body)), solid(std::move(solid)) {}
+  void SetRecord(IUserParametersPtr record) { m_record = std::move(record); }
+  zkapi::SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return m_outer.GetDocument(); }
+  // No part: an operation built here acts on the solid as given.
+  zkapi::SmartPtr<zkapi::IPart> GetPart() override { return {}; }
+  zkapi::SmartPtr<zkapi::IUserObject3D> GetObject() override { return {}; }
+  zkapi::SmartPtr<zkapi::IUserParameters> GetParameters() override { return m_record; }
+  zkapi::SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef& ref) override { return m_outer.Resolve(ref); }
+  zkapi::SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t, SPtr<MbSolid>) override { return {}; }
+  SPtr<MbSolid> GetBodySolid(const IBodyPtr& body) override {
+    return zkapi::SameObject(body, m_body) ? solid : m_outer.GetBodySolid(body);
+  }
+  bool SetBodySolid(const IBodyPtr& body, SPtr<MbSolid> made) override {
+    if (zkapi::SameObject(body, m_body) && made) solid = std::move(made);
+    return true;
+  }
+  void SetError(const std::wstring&) override {}
+  bool IsPreview() const override { return m_outer.IsPreview(); }
+
+private:
+  zkapi::IBuildContext& m_outer;
+  IBodyPtr m_body;
+  IUserParametersPtr m_record;
+
+public:
+  SPtr<MbSolid> solid;
+};
+
+// The operations placed before the one built on the body, the length
+// changes first: they act on the bar, the others on the changed bar. None
+// when it is built among other operations only, as a copy's chain is.
+std::vector<IUserObject3DPtr> EarlierOperations(zkapi::IBuildContext& context, const IBodyPtr& body) {
+  if (!context.GetPart()) return {};
+  const IUserObject3DPtr self = context.GetObject();
+  std::vector<IUserObject3DPtr> earlier = zkapi::OperationsOnBody(body, self ? self->GetRef().object : 0);
+  std::stable_partition(earlier.begin(), earlier.end(), [](const IUserObject3DPtr& operation) {
+    const IUserParametersPtr record(operation);
+    return record && zkhost::SameGuid(record->GetGUID(), kShapeLengthKind);
+  });
+  return earlier;
+}
+
+// The operations built again on the solid given: a change of the bar keeps
+// the cuts made on it. An operation that cannot be built so leaves the solid
+// as it was.
+SPtr<MbSolid> WithOperations(zkapi::IBuildContext& context, const std::vector<IUserObject3DPtr>& operations,
+                             const IBodyPtr& body, SPtr<MbSolid> solid) {
+  ReplayContext replay(context, body, std::move(solid));
+  for (const IUserObject3DPtr& operation : operations) {
+    const IUserParametersPtr record(operation);
+    const auto builder = record ? zkapi::FindObjectBuilder(record->GetGUID()) : zkapi::ObjectBuilder();
+    if (!builder) continue;
+    replay.SetRecord(record);
+    try {
+      builder(replay);
+    } catch (const std::exception&) {
+      // left as it was
+    }
+  }
+  return replay.solid;
+}
+
 bool BuildLength(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
   auto operated = BodyOf(context, view.GetOperatedObject(), 31850);
@@ -292,9 +361,13 @@ bool BuildLength(zkapi::IBuildContext& context) {
     context.SetError(ShorteningRefusal(resulting));
     return false;
   }
-  SPtr<MbSolid> solid = operated->solid;
-  std::vector<zkapi::OperationSurface> surfaces;
+  // The change acts on the bar as its profile makes it; the operations
+  // made on the body before it then act on the changed bar. With none, the
+  // body's solid is that bar.
+  const std::vector<IUserObject3DPtr> earlier = EarlierOperations(context, operated->body);
   std::string failure;
+  SPtr<MbSolid> solid = earlier.empty() ? operated->solid : geometry->MakeSolid(nullptr, CheckOf(context));
+  std::vector<zkapi::OperationSurface> surfaces;
   for (const auto position : {crp_buttBegin, crp_buttEnd}) {
     const double ext = position == crp_buttBegin ? view.GetExt1() : view.GetExt2();
     if (std::fabs(ext) < Math::lengthEpsilon || !solid) continue;
@@ -315,6 +388,7 @@ bool BuildLength(zkapi::IBuildContext& context) {
       solid = MergeSolids(*solid, *piece, &failure);
     }
   }
+  if (!earlier.empty() && solid) solid = WithOperations(context, earlier, operated->body, solid);
   return Apply(context, *operated, solid, surfaces, failure);
 }
 
@@ -493,6 +567,44 @@ std::optional<Joint> JointOf(const std::vector<Axis>& own, const std::vector<Axi
   return joint;
 }
 
+// The member carried on past the plane at its end nearest the meeting, over
+// its whole section: the section extruded from the bar's end there (the
+// path's butt moved by the length changes) far enough outwards that all of
+// it reaches the plane, so that the plane's cut leaves the member ending on
+// the plane where it fell short as well as where it ran past. The solid as
+// it is for a member that is no straight profile or reaches the plane.
+SPtr<MbSolid> CarriedToPlane(SPtr<MbSolid> solid, const IBodyPtr& body, const MbCartPoint3D& meeting,
+                             const MbPlacement3D& plane, std::string& failure) {
+  constexpr double kLeastSlope = 1.0e-3;  // the plane nearly along the member: no end to carry
+  constexpr double kBeyond = 1.0;         // mm the piece runs past the plane
+  const IUserParametersPtr record = ProfileRecordOf(body);
+  const auto geometry = record ? GeometryOfRecord(*record) : std::nullopt;
+  if (!solid || !geometry || !geometry->Path().IsStraight()) return solid;
+  const MbPlacement3D begin = geometry->Frame(crp_buttBegin), end = geometry->Frame(crp_buttEnd);
+  const bool atBegin = meeting.DistanceToPoint(begin.GetOrigin()) <= meeting.DistanceToPoint(end.GetOrigin());
+  const MbVector3D outward = atBegin ? -begin.GetAxisZ() : end.GetAxisZ();
+  const LengthChanges changes = LengthChangesOf(body);
+  const MbVector3D shift = outward * (atBegin ? changes.atBegin : changes.atEnd);
+  const MbCartPoint3D from = (atBegin ? begin : end).GetOrigin() + shift;
+  MbPlacement3D section = geometry->SectionPlacement(atBegin ? crp_buttBegin : crp_buttEnd);
+  section.Move(shift);
+  // How far the section reaches from the path.
+  const MbRect& box = geometry->Section().Box();
+  double reach = 0.0;
+  for (const double x : {box.left, box.right})
+    for (const double y : {box.bottom, box.top})
+      reach = std::max(reach, section.PointOn(MbCartPoint(x, y)).DistanceToPoint(from));
+  const MbVector3D& normal = plane.GetAxisZ();  // into the kept side, the member's
+  const double slope = -(normal * outward);
+  if (slope < kLeastSlope) return solid;
+  const double across = std::sqrt(std::max(0.0, 1.0 - slope * slope));
+  const double missing = ((from - plane.GetOrigin()) * normal + across * reach) / slope;
+  if (missing <= 0.0) return solid;
+  const auto piece = ExtrudeSolid(section, geometry->Section().Region(), outward * (missing + kBeyond), &failure);
+  SPtr<MbSolid> carried = piece ? MergeSolids(*solid, *piece, &failure) : nullptr;
+  return carried ? carried : solid;
+}
+
 bool BuildAngleCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
   auto operated = BodyOf(context, view.GetOperatedObject(), 31853);
@@ -519,6 +631,7 @@ bool BuildAngleCut(zkapi::IBuildContext& context) {
     const MbVector3D normal = (Into(joint->own, meeting) - Into(joint->other, meeting)).Normalized();
     MbPlacement3D plane;
     plane.Init(meeting + normal * (0.5 * view.GetGap()), normal);
+    solid = CarriedToPlane(solid, operated->body, meeting, plane, failure);
     solid = solid ? CutSolidByPlane(*solid, plane, true, &failure, CheckOf(context)) : nullptr;
     MbPlacement3D out;
     out.Init(plane.GetOrigin(), -normal);

@@ -311,7 +311,10 @@ bool FerrolanBaseProcess::ClickInOtherSpecificStructSpecificPoint(bool groove, b
   if (!control || !control->IsVisible() || !m_curSpecPntObj) return false;
   const ISpecificPoints3DParamPtr points = SpecificPointsOf(m_curSpecPntObj, groove);
   const ProcPickData& click = GetClickPickData();
-  const SpecificPointType hit = control->Pick(click.m_point, click.m_dir, GetCursorLanded());
+  // A corner of an end or of a plate is the one nearest the point clicked of
+  // those covering each other (the lower corner of an upright plate).
+  const SpecificPointType hit =
+      control->Pick(click.m_point, click.m_dir, groove ? GetCursorLanded() : std::nullopt);
   if (hit != sp_Unknown) {
     control->SetConstant(false);
     control->UpdateColors();

@@ -21,8 +21,9 @@ public:
   double GetDepth(bool begin, std::size_t index = 0);
   // Sets the change at an end on every object.
   void SetDepth(bool begin, double value);
-  // The length of a profile after the change (path length + both changes);
-  // 0 without the object.
+  // The length of a profile after the change: its phantom's extent along
+  // the path (the cuts made on it acting on the changed bar), else the path
+  // length with both changes; 0 without the object.
   double GetObjectLength(std::size_t index);
   // Builds the changes; what stands on a changed end (a member laid from
   // it, a plate at its point) is built again with them and follows it.

@@ -1,11 +1,14 @@
 #include "operations/FragmentSelector.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "core/ed_Ferrolan.h"
+#include "import/HullSections.h"
 #include "mardune/ZelkorAppl.h"
 #include "operations/ed_PlateOperations.h"
 #include "mardune/MetalStructParam.h"
@@ -23,6 +26,56 @@ IMetalStructObject3DParamPtr ProfileOf(const IBodyPtr& body) {
   const IUserObject3DPtr owner = body ? GetUserObjCheckGUID(METALSTRUCT_GUID, ZelkorAppl::GetObjByBody(body))
                                       : IUserObject3DPtr();
   return IMetalStructObject3DParamPtr(owner ? owner->GetParameterObject() : IAPIObjectPtr());
+}
+
+// The shape and sizes of an imported profile's section, read from its
+// outline (an import gives no catalogue type); none for another profile.
+std::optional<hullxml::SectionSizes> ImportedSection(const IMetalStructObject3DParamPtr& profile) {
+  if (!profile || profile->GetAssortmentType() != at_Import) return std::nullopt;
+  const MbContourPtrList contours = profile->GetSectionContours();
+  if (contours.empty() || !contours.front()) return std::nullopt;
+  return hullxml::DescribeSection(*contours.front());
+}
+
+// A bulb flat: no shape of its own, its web standing on a foot with its
+// straight back on one side of the section's box.
+bool IsBulb(const hullxml::SectionSizes& section) {
+  return section.shape == hullxml::SectionShape::other && section.webThickness > 0.0 &&
+         (section.flatSide == hullxml::BoxSide::left || section.flatSide == hullxml::BoxSide::right);
+}
+
+// The catalogue code of the profiles an imported section is of the kind of:
+// "L" for an angle, "HP" for a bulb flat; empty for another (a flat bar
+// takes the slots, which are for any profile).
+std::wstring ImportedSectionCode(const hullxml::SectionSizes& section) {
+  if (section.shape == hullxml::SectionShape::angle) return L"L";
+  return IsBulb(section) ? L"HP" : L"";
+}
+
+// The cut across the inner corner of an angle's opening where the section's
+// legs meet sharp (the opening's outline needs a corner there).
+constexpr double kSharpRootCut = 1.0;
+
+// The values an opening's fragment takes from an imported section, as the
+// fragments draw their profiles: an angle's legs in the section's box (the
+// thicker leg's thickness for both), the upright leg on the left and the
+// other along the bottom, mirrored (sx, sy = -1) to where the section has
+// them; a bulb flat's height, width and web, the web on the left, its bulb
+// as deep as a bulb flat's of that height (0.15 of it, over every shipped
+// typesize's).
+mardune::VariableMap ImportedSectionValues(const hullxml::SectionSizes& section) {
+  if (section.shape == hullxml::SectionShape::angle)
+    return {{L"t", std::max(section.webThickness, section.flangeThickness)},
+            {L"r", std::max(section.rootRadius, kSharpRootCut)},
+            {L"sx", section.webOnLeft ? 1.0 : -1.0},
+            {L"sy", section.flangeOnTop ? -1.0 : 1.0}};
+  if (IsBulb(section))
+    return {{L"h", section.height},
+            {L"B", section.width},
+            {L"t", section.webThickness},
+            {L"k", 0.15 * section.height},
+            {L"sx", section.flatSide == hullxml::BoxSide::right ? -1.0 : 1.0}};
+  return {};
 }
 
 }  // namespace
@@ -102,6 +155,11 @@ bool FerrolanFragmentSelectorImp::IsProfileForCurrentFragment(const IBodyPtr& bo
                         ZelkorAppl::CompareNoCase(tarsa->GetTypeCode(), m_TarsaprofileTypeForFiltering) == 0) ||
                        ZelkorAppl::CompareNoCase(tarsa->GetStandardName(), m_profileTypeForFiltering) == 0);
     }
+    case at_Import: {
+      const std::optional<hullxml::SectionSizes> section = ImportedSection(profile);
+      const std::wstring code = section ? ImportedSectionCode(*section) : L"";
+      return !code.empty() && ZelkorAppl::CompareNoCase(code, m_TarsaprofileTypeForFiltering) == 0;
+    }
     default:
       return false;
   }
@@ -120,6 +178,8 @@ std::wstring FerrolanFragmentSelectorImp::ParametrisedCopy(const std::wstring& f
     for (const auto& contour : profile->GetSectionContours())
       if (contour) contour->AddYourGabaritTo(box);
     if (!box.IsEmpty()) values = {{L"W", box.GetWidth()}, {L"H", box.GetHeight()}};
+    if (const std::optional<hullxml::SectionSizes> section = ImportedSection(profile))
+      for (const auto& [name, value] : ImportedSectionValues(*section)) values[name] = value;
   }
   for (const auto& [name, value] : additional) values[name] = value;
   const std::wstring current = GetCurrentFileName();

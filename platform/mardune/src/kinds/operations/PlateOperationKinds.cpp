@@ -187,14 +187,24 @@ IBodyPtr SolidBody(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref, S
   return solid ? body : IBodyPtr();
 }
 
-// The section plane at the beginning of the profile a body belongs to and
-// the direction of its axis there.
+// The section plane at the beginning of the profile a body belongs to, its
+// origin at the centre of the section's bounding rectangle (where an
+// opening's fragment has its origin), and the direction of its axis there.
+// A catalogue section is drawn round that centre already; an imported one
+// from the corner its trace runs along.
 bool ProfileAxis(const IBodyPtr& body, MbPlacement3D& place, MbVector3D& axis) {
   const IUserObject3DPtr owner(ZelkorAppl::GetObjByBody(body));
   const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
   const SPtr<MbCurve3D> path = profile ? profile->GetPathCurve() : nullptr;
   if (!path) return false;
   place = profile->GetSectionPlacement(true);
+  MbRect box;
+  for (const auto& contour : profile->GetSectionContours())
+    if (contour) contour->AddYourGabaritTo(box);
+  if (!box.IsEmpty()) {
+    const MbCartPoint centre = box.GetCentre();
+    place.Move(place.GetAxisX() * centre.x + place.GetAxisY() * centre.y);
+  }
   axis = path->GetLimitTangent(1);
   return axis.Normalize();
 }

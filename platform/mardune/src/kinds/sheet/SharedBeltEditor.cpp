@@ -101,22 +101,44 @@ void SharedBeltEditor::RemoveBaseFaceByIndex(std::size_t index) {
 
 namespace {
 
+// The faces across the edges of a face that run along the axis.
+std::vector<SPtr<MbFace>> NeighboursAlong(const MbFace& face, const MbVector3D& axis) {
+  std::vector<SPtr<MbFace>> found;
+  if (face.GetLoopsCount() == 0)
+    return found;
+  for (const MbOrientedEdge& edge : face.GetLoop(0).GetEdges()) {
+    const SPtr<MbFace> neighbour = edge.GetNeighbourFace();
+    const MbVector3D along = edge.GetEndPoint() - edge.GetBegPoint();
+    if (neighbour && !neighbour->IsSame(face) && !along.IsZero() && along.Colinear(axis))
+      found.push_back(neighbour);
+  }
+  return found;
+}
+
 // The faces of the body that continue the chain from one of its faces:
-// across an edge along the axis, not yet in the chain.
+// across an edge along the axis, or across a rounded corner (a curved face
+// between two such edges), not yet in the chain.
 IModelObjectPtr NextFace(const IFacePtr& from, const MbVector3D& axis, const std::vector<zkapi::ObjectRef>& chain) {
   const IBodyPtr body = from ? from->GetBody() : nullptr;
   const SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : nullptr;
   const SPtr<MbFace> face = solid ? solid->GetFace(static_cast<std::size_t>(from->GetIndex())) : nullptr;
-  if (!face || face->GetLoopsCount() == 0)
+  if (!face)
     return nullptr;
   const std::vector<IFacePtr> faces = body->GetFaces();
-  for (const MbOrientedEdge& edge : face->GetLoop(0).GetEdges()) {
-    const SPtr<MbFace> neighbour = edge.GetNeighbourFace();
-    const MbVector3D along = edge.GetEndPoint() - edge.GetBegPoint();
-    if (!neighbour || neighbour->IsSame(*face) || along.IsZero() || !along.Colinear(axis) ||
-        !neighbour->IsPlanar() || neighbour->GetIndex() >= faces.size())
+  std::vector<SPtr<MbFace>> candidates;
+  for (const SPtr<MbFace>& neighbour : NeighboursAlong(*face, axis)) {
+    if (neighbour->IsPlanar()) {
+      candidates.push_back(neighbour);
       continue;
-    const IModelObjectPtr next(faces[neighbour->GetIndex()]);
+    }
+    for (const SPtr<MbFace>& beyond : NeighboursAlong(*neighbour, axis))
+      if (beyond->IsPlanar() && !beyond->IsSame(*face))
+        candidates.push_back(beyond);
+  }
+  for (const SPtr<MbFace>& candidate : candidates) {
+    if (candidate->GetIndex() >= faces.size())
+      continue;
+    const IModelObjectPtr next(faces[candidate->GetIndex()]);
     if (next && std::find(chain.begin(), chain.end(), next->GetRef()) == chain.end())
       return next;
   }

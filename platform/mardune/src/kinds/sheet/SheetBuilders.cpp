@@ -9,7 +9,10 @@
 #include "FacetSolids.h"
 #include "KindSupport.h"
 #include "SheetRecord.h"
+#include "gemkern/MbArc.h"
+#include "gemkern/MbContour.h"
 #include "gemkern/MbFace.h"
+#include "gemkern/MbLineSegment.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/BeltEndings.h"
@@ -210,6 +213,18 @@ bool BuildSurfacePlate(zkapi::IBuildContext& context) {
 
 std::optional<std::pair<MbCartPoint3D, MbCartPoint3D>> SharedEdge(const Polygon& a, const Polygon& b);
 
+// Where a base face meets the next one: along an edge they share (radius 0)
+// or through a rounded corner between them (a catalogue section's), the
+// strip bent round it. centre is a point of the edge or of the corner's
+// axis, along its direction.
+struct BeltJoint {
+  MbCartPoint3D centre;
+  MbVector3D along;
+  double radius = 0.0;
+};
+
+std::optional<BeltJoint> JointOf(const SheetFace& a, const SheetFace& b);
+
 struct BeltValues {
   double width = 0.0;
   double thick = 0.0;
@@ -279,6 +294,9 @@ public:
       const MbVector3D run = (faces[i].normal | m_axis).Normalized();
       length += MaxAlong(shapes[i].front(), run) - MinAlong(shapes[i].front(), run);
     }
+    // A bend counts along the middle of the strip's thickness.
+    for (const auto& [after, joint] : m_corners)
+      length += BendAngle(faces, after) * (BendInner(joint) + 0.5 * m_belt.thick);
     return length;
   }
 
@@ -383,6 +401,15 @@ private:
     faces = std::move(*found);
     chain = *made;
     m_axis = chain.widthAxis;
+    m_corners.clear();
+    const std::size_t joints = IsImported(*m_record) ? 0 : chain.closed ? faces.size() : faces.size() - 1;
+    for (std::size_t i = 0; i < joints; ++i)
+      if (const std::optional<BeltJoint> joint = JointOf(faces[i], faces[(i + 1) % faces.size()]);
+          joint && joint->radius > 0.0) {
+        if (BendInner(*joint) <= kTolerance)
+          return Fail(m_context, BuildReason(31633, {Number(i), Number((i + 1) % faces.size())}));
+        m_corners.emplace_back(i, *joint);
+      }
     const auto [from, to] = Band(faces, m_axis, m_belt);
     for (std::size_t i = 0; i < faces.size(); ++i) {
       pieces.push_back(ClipBetween(faces[i].loops.front(), m_axis, from, to));
@@ -458,11 +485,12 @@ private:
         refs.empty() ? std::nullopt : ZelkorAppl::GetPointOfObj(m_context.Resolve(refs.front()));
     double nearest = HUGE_VAL;
     for (std::size_t i = 0; point && i < count; ++i) {
-      const auto edge = SharedEdge(faces[i].loops.front(), faces[(i + 1) % count].loops.front());
-      const double distance = edge ? point->DistanceToPoint(edge->first + (edge->second - edge->first) * 0.5) : HUGE_VAL;
+      const auto joint = JointOf(faces[i], faces[(i + 1) % count]);
+      const double distance = joint ? (*point - joint->centre - joint->along * ((*point - joint->centre) * joint->along)).Length() - joint->radius : HUGE_VAL;
       if (distance < nearest)
         nearest = distance, after = (i + 1) % count;
     }
+    m_gapAfter = after;
     const MbVector3D inward = Inward(faces, shapes, after, (after + 1) % count, true);
     Polygon& piece = shapes[after].front();
     piece = Clip(piece, MbCartPoint3D() + inward * (MinAlong(piece, inward) + m_belt.gap), inward);
@@ -580,25 +608,93 @@ private:
     return true;
   }
 
+  // The pieces on the faces and the bends between them, in the order the
+  // strip runs from its start (a closed belt's: just after its gap).
   bool Extrude(const std::vector<SheetFace>& faces, const std::vector<std::vector<Polygon>>& shapes) {
     std::vector<SPtr<MbSolid>> solids;
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-      const double length = m_belt.inside ? -m_belt.thick : m_belt.thick;
-      std::wstring error;
-      SPtr<MbSolid> solid;
-      for (const Polygon& part : shapes[i]) {
-        SPtr<MbSolid> piece = SheetBuilders::Extrude({part}, faces[i].normal, 0.0, length, error);
-        if (!piece)
-          return Fail(m_context, BuildReason(31615, {Number(i), error}));
-        SPtr<MbSolid> joined = solid ? BooleanSolid(*solid, *piece, MbeBooleanType::Union) : piece;
-        if (!joined)
-          return Fail(m_context, BuildReason(31628, {Number(i)}));
-        solid = joined;
-      }
+    const std::size_t count = shapes.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t i = (k + m_gapAfter) % count;
+      SPtr<MbSolid> solid = FacePiece(faces[i], shapes[i], i);
+      if (!solid)
+        return false;
       solids.push_back(solid);
+      for (const auto& [after, joint] : m_corners)
+        if (after == i) {
+          std::wstring error;
+          SPtr<MbSolid> bend = Bend(faces, after, joint, error);
+          if (!bend)
+            return Fail(m_context, BuildReason(31615, {Number(i), error}));
+          solids.push_back(bend);
+        }
     }
     AddBodies(m_context, solids);
     return true;
+  }
+
+  // The strip's piece on one base face: its outline (with an ending's
+  // shape) laid the belt's thickness off the face.
+  SPtr<MbSolid> FacePiece(const SheetFace& face, const std::vector<Polygon>& shape, std::size_t i) {
+    const double length = m_belt.inside ? -m_belt.thick : m_belt.thick;
+    std::wstring error;
+    SPtr<MbSolid> solid;
+    for (const Polygon& part : shape) {
+      SPtr<MbSolid> piece = SheetBuilders::Extrude({part}, face.normal, 0.0, length, error);
+      if (!piece) {
+        Fail(m_context, BuildReason(31615, {Number(i), error}));
+        return nullptr;
+      }
+      SPtr<MbSolid> joined = solid ? BooleanSolid(*solid, *piece, MbeBooleanType::Union) : piece;
+      if (!joined) {
+        Fail(m_context, BuildReason(31628, {Number(i)}));
+        return nullptr;
+      }
+      solid = joined;
+    }
+    return solid;
+  }
+
+  // The inner radius of the strip bent round a rounded corner: the
+  // corner's own, less the thickness when the belt is laid inside.
+  double BendInner(const BeltJoint& joint) const { return joint.radius - (m_belt.inside ? m_belt.thick : 0.0); }
+
+  // The angle the strip turns through at the corner after a face.
+  static double BendAngle(const std::vector<SheetFace>& faces, std::size_t after) {
+    const double cosine = faces[after].normal * faces[(after + 1) % faces.size()].normal;
+    return std::acos(std::clamp(cosine, -1.0, 1.0));
+  }
+
+  // The strip bent round the rounded corner after a face: the ring sector
+  // about the corner's axis from the face's normal to the next face's,
+  // between the bend's inner radius and that plus the thickness, across the
+  // band.
+  SPtr<MbSolid> Bend(const std::vector<SheetFace>& faces, std::size_t after, const BeltJoint& joint,
+                     std::wstring& error) const {
+    const double inner = BendInner(joint);
+    const double outer = inner + m_belt.thick;
+    const double angle = BendAngle(faces, after);
+    const auto [from, to] = Band(faces, m_axis, m_belt);
+    MbPlacement3D place;
+    const MbCartPoint3D origin = joint.centre + m_axis * (from - joint.centre.AsVector() * m_axis);
+    if (!place.InitXY(origin, faces[after].normal, faces[(after + 1) % faces.size()].normal, true)) {
+      error = BuildReason(31616);
+      return nullptr;
+    }
+    const auto at = [&](double radius, double turn) {
+      return MbCartPoint(radius * std::cos(turn), radius * std::sin(turn));
+    };
+    SPtr<MbContour> contour(new MbContour());
+    const MbCartPoint centre(0.0, 0.0);
+    contour->AddSegment(SPtr<MbCurve>(new MbLineSegment(at(inner, 0.0), at(outer, 0.0))));
+    contour->AddSegment(SPtr<MbCurve>(new MbArc(centre, outer, at(outer, 0.0), at(outer, angle), 1)));
+    contour->AddSegment(SPtr<MbCurve>(new MbLineSegment(at(outer, angle), at(inner, angle))));
+    contour->AddSegment(SPtr<MbCurve>(new MbArc(centre, inner, at(inner, angle), at(inner, 0.0), -1)));
+    contour->SetClosed(true);
+    std::string reason;
+    SPtr<MbSolid> solid = ExtrudeSolid(place, MbRegion(*contour), m_axis * (to - from), &reason);
+    if (!solid)
+      error = Converters::FromUtf8(reason);
+    return solid;
   }
 
   zkapi::IBuildContext& m_context;
@@ -607,6 +703,10 @@ private:
   BeltValues m_belt;
   MbVector3D m_axis;
   double m_middle = 0.0;
+  // The rounded corners the strip is bent round: the face each follows.
+  std::vector<std::pair<std::size_t, BeltJoint>> m_corners;
+  // The piece a closed belt's gap opens at the start of.
+  std::size_t m_gapAfter = 0;
 };
 
 bool BuildBelt(zkapi::IBuildContext& context) {
@@ -690,6 +790,50 @@ std::optional<std::pair<MbCartPoint3D, MbCartPoint3D>> SharedEdge(const Polygon&
   return std::nullopt;
 }
 
+// Two flat faces joined through a rounded corner: an edge of each, the two
+// along one line direction, stand where a cylinder touching both planes
+// touches them (the step from one edge to the other, across the line, is
+// the radius times the turn of the normals; a positive radius: the corner
+// is convex), and the edges overlap along their line.
+std::optional<BeltJoint> RoundedCorner(const SheetFace& a, const SheetFace& b) {
+  const MbVector3D turn = b.normal - a.normal;
+  const double turnSquared = turn * turn;
+  if (turnSquared < 1e-6)
+    return std::nullopt;
+  const Polygon& pa = a.loops.front();
+  const Polygon& pb = b.loops.front();
+  for (std::size_t i = 0; i < pa.size(); ++i) {
+    const MbCartPoint3D& p = pa[i];
+    const MbCartPoint3D& q = pa[(i + 1) % pa.size()];
+    MbVector3D along = q - p;
+    if (!along.Normalize() || std::fabs(along * b.normal) > 1e-6)
+      continue;
+    for (std::size_t j = 0; j < pb.size(); ++j) {
+      const MbCartPoint3D& r = pb[j];
+      const MbCartPoint3D& s = pb[(j + 1) % pb.size()];
+      const MbVector3D other = s - r;
+      if (other.IsZero() || !other.Colinear(along))
+        continue;
+      MbVector3D step = r - p;
+      step -= along * (step * along);
+      const double radius = (step * turn) / turnSquared;
+      const double overlap = std::min(std::max(p.AsVector() * along, q.AsVector() * along),
+                                      std::max(r.AsVector() * along, s.AsVector() * along)) -
+                             std::max(std::min(p.AsVector() * along, q.AsVector() * along),
+                                      std::min(r.AsVector() * along, s.AsVector() * along));
+      if (radius > 1e-4 && (step - turn * radius).Length() < 1e-4 * std::max(1.0, radius) && overlap > 1e-4)
+        return BeltJoint{p - a.normal * radius, along, radius};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<BeltJoint> JointOf(const SheetFace& a, const SheetFace& b) {
+  if (const auto edge = SharedEdge(a.loops.front(), b.loops.front()))
+    return BeltJoint{edge->first, (edge->second - edge->first).Normalized(), 0.0};
+  return RoundedCorner(a, b);
+}
+
 // The axis turned to run up: its Z positive, or without Z its Y, or else its
 // X (so that a belt's "start" is its lower side on a column).
 MbVector3D Upwards(const MbVector3D& axis) {
@@ -744,16 +888,15 @@ std::optional<BeltChain> ChainOf(const std::vector<SheetFace>& faces, std::wstri
     return chain;
   }
   for (std::size_t i = 0; i + 1 < faces.size(); ++i) {
-    const auto edge = SharedEdge(faces[i].loops.front(), faces[i + 1].loops.front());
-    const MbVector3D along = edge ? (edge->second - edge->first).Normalized() : MbVector3D();
-    if (!edge || (i > 0 && !along.Colinear(chain.widthAxis))) {
+    const std::optional<BeltJoint> joint = JointOf(faces[i], faces[i + 1]);
+    if (!joint || (i > 0 && !joint->along.Colinear(chain.widthAxis))) {
       error = BuildReason(31632, {Number(i), Number(i + 1)});
       return std::nullopt;
     }
     if (i == 0)
-      chain.widthAxis = along;
+      chain.widthAxis = joint->along;
   }
-  chain.closed = faces.size() >= 3 && SharedEdge(faces.back().loops.front(), first).has_value();
+  chain.closed = faces.size() >= 3 && JointOf(faces.back(), faces.front()).has_value();
   chain.widthAxis = Upwards(chain.widthAxis);
   return chain;
 }

@@ -5,6 +5,7 @@
 // below while faces are picked.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gemkern/MbCartPoint3D.h"
@@ -18,6 +19,9 @@
 struct SheetFace {
   std::vector<std::vector<MbCartPoint3D>> loops;
   MbVector3D normal;
+  // The straight edges of its outer loop where it meets a curved face of
+  // its body (a rounded corner), each by its two ends.
+  std::vector<std::pair<MbCartPoint3D, MbCartPoint3D>> curvedEdges;
 };
 
 // What a chain of faces gives a belt: the width axis (the direction of the

@@ -790,42 +790,42 @@ std::optional<std::pair<MbCartPoint3D, MbCartPoint3D>> SharedEdge(const Polygon&
   return std::nullopt;
 }
 
-// Two flat faces joined through a rounded corner: an edge of each, the two
-// along one line direction, stand where a cylinder touching both planes
-// touches them (the step from one edge to the other, across the line, is
-// the radius times the turn of the normals; a positive radius: the corner
-// is convex), and the edges overlap along their line.
+// Two flat faces joined through a rounded corner: an edge of each where it
+// meets a curved face, the two along one line direction, stand where a
+// cylinder touching both planes touches them (the step from one edge to the
+// other, across the line, is the radius times the turn of the normals; a
+// positive radius: the corner is convex), and the edges overlap along their
+// line. Of several such pairs the nearest one (the least radius).
 std::optional<BeltJoint> RoundedCorner(const SheetFace& a, const SheetFace& b) {
   const MbVector3D turn = b.normal - a.normal;
   const double turnSquared = turn * turn;
-  if (turnSquared < 1e-6)
+  if (turnSquared < 1e-6 || a.normal * b.normal < -1.0 + 1e-6)
     return std::nullopt;
-  const Polygon& pa = a.loops.front();
-  const Polygon& pb = b.loops.front();
-  for (std::size_t i = 0; i < pa.size(); ++i) {
-    const MbCartPoint3D& p = pa[i];
-    const MbCartPoint3D& q = pa[(i + 1) % pa.size()];
+  const auto span = [](const MbCartPoint3D& from, const MbCartPoint3D& to, const MbVector3D& along) {
+    const double x = from.AsVector() * along;
+    const double y = to.AsVector() * along;
+    return std::pair<double, double>(std::min(x, y), std::max(x, y));
+  };
+  std::optional<BeltJoint> nearest;
+  for (const auto& [p, q] : a.curvedEdges) {
     MbVector3D along = q - p;
     if (!along.Normalize() || std::fabs(along * b.normal) > 1e-6)
       continue;
-    for (std::size_t j = 0; j < pb.size(); ++j) {
-      const MbCartPoint3D& r = pb[j];
-      const MbCartPoint3D& s = pb[(j + 1) % pb.size()];
+    for (const auto& [r, s] : b.curvedEdges) {
       const MbVector3D other = s - r;
       if (other.IsZero() || !other.Colinear(along))
         continue;
       MbVector3D step = r - p;
       step -= along * (step * along);
       const double radius = (step * turn) / turnSquared;
-      const double overlap = std::min(std::max(p.AsVector() * along, q.AsVector() * along),
-                                      std::max(r.AsVector() * along, s.AsVector() * along)) -
-                             std::max(std::min(p.AsVector() * along, q.AsVector() * along),
-                                      std::min(r.AsVector() * along, s.AsVector() * along));
-      if (radius > 1e-4 && (step - turn * radius).Length() < 1e-4 * std::max(1.0, radius) && overlap > 1e-4)
-        return BeltJoint{p - a.normal * radius, along, radius};
+      const auto [a0, a1] = span(p, q, along);
+      const auto [b0, b1] = span(r, s, along);
+      if (radius > 1e-4 && (step - turn * radius).Length() < 1e-4 * std::max(1.0, radius) &&
+          std::min(a1, b1) - std::max(a0, b0) > 1e-4 && (!nearest || radius < nearest->radius))
+        nearest = BeltJoint{p - a.normal * radius, along, radius};
     }
   }
-  return std::nullopt;
+  return nearest;
 }
 
 std::optional<BeltJoint> JointOf(const SheetFace& a, const SheetFace& b) {
@@ -866,6 +866,9 @@ std::optional<SheetFace> FaceOf(const IModelObjectPtr& object, std::wstring& err
     error = BuildReason(31631);
     return std::nullopt;
   }
+  for (const MbOrientedEdge& edge : geometry->GetLoop(0).GetEdges())
+    if (const SPtr<MbFace> neighbour = edge.GetNeighbourFace(); neighbour && !neighbour->IsPlanar())
+      result.curvedEdges.emplace_back(edge.GetBegPoint(), edge.GetEndPoint());
   return result;
 }
 

@@ -162,7 +162,7 @@ std::optional<std::vector<SheetFace>> SurfaceFaces(zkapi::IBuildContext& context
   if (IsImported(record)) {
     std::vector<SheetFace> faces;
     for (Polygon& facet : GetFacets(record))
-      faces.push_back({{facet}, PolygonNormal(facet)});
+      faces.push_back({{facet}, PolygonNormal(facet), {}});
     if (faces.empty())
       error = BuildReason(31617);
     return faces.empty() ? std::nullopt : std::optional(std::move(faces));
@@ -458,7 +458,7 @@ private:
         return std::nullopt;
       }
       const MbVector3D up = normal * reach;
-      faces.push_back({{{line[i] - up, line[i + 1] - up, line[i + 1] + up, line[i] + up}}, along | normal});
+      faces.push_back({{{line[i] - up, line[i + 1] - up, line[i + 1] + up, line[i] + up}}, along | normal, {}});
     }
     return faces;
   }

@@ -1,4 +1,5 @@
 #include "holes_fastenings/FasteningDataLoader.h"
+#include "holes_fastenings/FasteningGeometry.h"
 
 #include <algorithm>
 #include <charconv>
@@ -156,6 +157,18 @@ const Record* FirstOf(const std::multimap<std::uint32_t, Record>& records, std::
   return it == records.end() ? nullptr : &it->second;
 }
 
+Fastener MakeFastener(const BOLT_PARAM& r, bool) {
+  Fastener f;
+  f.typ = bolt;
+  f.boltParam = r;
+  return f;
+}
+Fastener MakeFastener(const NUT_PARAM& r, bool above) {
+  Fastener f;
+  f.typ = nut;
+  f.nutParam = {r, above};
+  return f;
+}
 Fastener MakeFastener(const WASHER_PARAM& r, bool above) {
   Fastener f;
   f.typ = washer;
@@ -273,6 +286,11 @@ void FasteningDataLoader::ReadStandards(Standards<Record>& standards, Fill fill)
       record.location = Attribute(element, "partLibID");
       record.designation = Attribute(element, "name");
       fault = ReadRecord(names, file, element, fill(record));
+      // Sizes that are each above zero may still make no part.
+      if (const std::wstring why = fault.empty() ? PartSizeFault(PartsOf({MakeFastener(record, true)}).front())
+                                                 : std::wstring();
+          !why.empty())
+        fault = PlaceIn(file, element.offset_debug()) + L": \"" + record.designation + L"\": " + why;
       entry.second.emplace(KeyOf(KeyDiameter(record)), record);
     }
     if (fault.empty() && entry.second.empty()) fault = entry.first + L": the file holds no fastener";
@@ -403,10 +421,7 @@ void FasteningDataLoader::ChooseSide(const std::vector<FasteningElement>& side, 
       const bool fits = fixed ? Same(nutStep, step)
                               : std::any_of(boltSteps.begin(), boltSteps.end(), [&](double s) { return Same(s, nutStep); });
       if (!fits) continue;
-      Fastener f;
-      f.typ = nut;
-      f.nutParam = {it->second, above};
-      param.push_back(f);
+      param.push_back(MakeFastener(it->second, above));
       width += it->second.nutLength;
       if (!fixed) step = nutStep;
       taken = true;

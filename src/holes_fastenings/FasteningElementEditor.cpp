@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "core/FrameworkHelpers.h"
 #include "holes_fastenings/FasteningDataLoader.h"
@@ -31,8 +32,33 @@ IUserParametersPtr FasteningElementEditor::Record() {
   return GetObjectsCount() ? GetParameterRecord(GetObjectParam(std::uint64_t{0})) : IUserParametersPtr();
 }
 
-double FasteningElementEditor::ThreadDiameterOfHole(double holeDiameter) {
-  return holeDiameter < 20.0 ? holeDiameter - 2.0 : holeDiameter - 3.0;
+namespace {
+// The narrowest clearance hole of a thread (the fine series).
+double NarrowestHole(double thread) {
+  if (thread <= 8.0) return thread + 0.4;
+  if (thread <= 10.0) return thread + 0.5;
+  return thread + (thread <= 45.0 ? 1.0 : 2.0);
+}
+// The widest: 2 mm more below 20 mm, 3 mm from 20 mm.
+double WidestHole(double thread) { return thread + (thread < 20.0 ? 2.0 : 3.0); }
+}  // namespace
+
+double FasteningElementEditor::ThreadDiameterOfHole(double holeDiameter, const std::vector<double>& threads) {
+  constexpr double kTolerance = 1e-9;
+  constexpr double kBelowEvery = 2.0;  // no thread's narrowest hole is wider
+  std::optional<double> within, passing;
+  for (const double thread : threads) {
+    if (NarrowestHole(thread) > holeDiameter + kTolerance) continue;
+    if (!passing || thread > *passing) passing = thread;
+    if (holeDiameter <= WidestHole(thread) + kTolerance && (!within || thread < *within)) within = thread;
+  }
+  return within ? *within : passing.value_or(holeDiameter - kBelowEvery);
+}
+
+double FasteningElementEditor::ThreadDiameterOfHole(double holeDiameter, const std::wstring& boltStandard) {
+  std::vector<double> threads;
+  FasteningDataLoader::Instance().GetThreadDiameters(boltStandard, threads);
+  return ThreadDiameterOfHole(holeDiameter, threads);
 }
 
 bool FasteningElementEditor::CreateNewObjectByConfig() {
@@ -75,6 +101,8 @@ bool FasteningElementEditor::CreateObject() {
 void FasteningElementEditor::MarkFastenerBodies() {
   for (const auto& entry : GetWorkObjects())
     for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(entry.m_object, true)) {
+      // A hole that meets no body has no parts: its numbers are empty.
+      if (!body) continue;
       MarkFastenerBody(body);
       body->Update();
     }
@@ -180,7 +208,7 @@ double FasteningElementEditor::GetMaxHoleDepth() {
 bool FasteningElementEditor::UpdateFasteningSetByHoles() {
   IUserParametersPtr group = GetHolesRecord();
   if (!group) return false;
-  return UpdateFasteningSet(ThreadDiameterOfHole(GroupHoleDiameter(group)), GetFasteningWidth());
+  return UpdateFasteningSet(ThreadDiameterOfHole(GroupHoleDiameter(group), GetBoltName()), GetFasteningWidth());
 }
 
 bool FasteningElementEditor::UpdateFasteningSet(double threadDiam, double width) {

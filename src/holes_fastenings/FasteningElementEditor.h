@@ -27,8 +27,16 @@ public:
   std::wstring GetWorkObjectGuid() const override { return FASTENINGELEMENT_GUID; }
   int GetEditCommand() const override { return EDIT_CMD_FASTENING_ELEMENT; }
 
-  // The thread diameter a hole takes: 2 mm less below 20 mm, else 3 mm less.
-  static double ThreadDiameterOfHole(double holeDiameter);
+  // The thread whose clearance hole a hole is: the smallest of the threads
+  // for which the hole is neither narrower than the fine series' hole (M6
+  // 6.4, M8 8.4, M10 10.5, M12 to M45 1 mm more, M48 and up 2 mm more) nor
+  // wider than 2 mm more (below M20) or 3 mm more (from M20): hole 22 and 23
+  // take M20, 18 M16, 24 M22. A hole wider than that for every thread it
+  // passes takes the largest it passes; one narrower than every thread's
+  // gives a thread below all, so that the book takes its smallest and says so.
+  static double ThreadDiameterOfHole(double holeDiameter, const std::vector<double>& threads);
+  // The same among the thread diameters of a bolt standard of the book.
+  static double ThreadDiameterOfHole(double holeDiameter, const std::wstring& boltStandard);
 
   // The kits the user chooses from and the one in use.
   const std::vector<FasteningSet>& GetKits() const { return m_fasteningKits; }

@@ -7,6 +7,7 @@
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "holes_fastenings/FasteningDataLoader.h"
+#include "holes_fastenings/FasteningGeometry.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "res/Ferrolan_res.h"
@@ -25,6 +26,7 @@ constexpr int kDirectionTip = 30598;
 constexpr int kHint = 30602;
 constexpr int kCustomizeImage = 63177;
 constexpr int kDeleteImage = 63237;
+constexpr int kSecondFastening = 18691;
 
 // A number as a list shows it: without trailing zeros ("2.5", "20").
 std::wstring NumberText(double value) {
@@ -54,6 +56,19 @@ IUserObject3DPtr PickedHoleGroup(const IModelObjectPtr& object, const IZelkorDoc
   if (const IEdgePtr edge{object}) faces = {edge->GetFacePlus(), edge->GetFaceMinus()};
   for (const IFacePtr& face : faces)
     if (IUserObject3DPtr group = GetUserObjCheckGUID(HOLEGROUP_GUID, MakerOfFace(face, document))) return group;
+  return {};
+}
+
+// Another fastening already set into the group's holes (the first found);
+// none when the group holds none but the one edited.
+IModelObjectPtr OtherFasteningIn(const IModelObjectPtr& group, const IModelObjectPtr& edited) {
+  const IPartPtr part = group ? group->GetPart() : IPartPtr();
+  if (!part) return {};
+  const std::uint32_t number = group->GetRef().object;
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    if (!GetUserObjCheckGUID(FASTENINGELEMENT_GUID, object) || (edited && zkapi::SameObject(object, edited))) continue;
+    if (RecordRef(IUserParametersPtr(object), fastening_keys::kHoleGroup).object == number) return object;
+  }
   return {};
 }
 
@@ -100,6 +115,9 @@ bool FasteningElementProc::MouseDown(IAPIObjectPtr object) {
   auto* editor = Editor();
   IUserObject3DPtr group = PickedHoleGroup(IModelObjectPtr(object), GetDocument());
   if (!editor || !group) return true;
+  // Bolts set twice into the same holes are named, not taken in silence.
+  if (const IModelObjectPtr other = OtherFasteningIn(IModelObjectPtr(group), editor->GetObjectByIndex(0)))
+    ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kSecondFastening), {other->GetName()}), zkMessageWarning);
   editor->SetHoles(IModelObjectPtr(group));
   editor->UpdateFasteningSetByHoles();
   Refresh();

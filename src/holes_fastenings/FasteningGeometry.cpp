@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwchar>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <tuple>
@@ -11,6 +12,7 @@
 #include "core/ObjectKinds.h"
 #include "holes_fastenings/FasteningDataLoader.h"
 #include "holes_fastenings/FasteningElementEditor.h"
+#include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/BodyAttributes.h"
 #include "mardune/ObjectProperties.h"
@@ -18,6 +20,7 @@
 #include "mardune/ShapeBuilders.h"
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/host_model.h"
 
 using namespace fastening_keys;
 
@@ -28,6 +31,55 @@ constexpr double kSteelDensity = 7.85;
 // Why a fastening cannot be built: the plug-in's texts, asked for by number.
 constexpr int kNoHoleGroupText = 18665;
 constexpr int kHoleGroupMissingText = 18666;
+constexpr int kTooManyPartsText = 18667;
+constexpr int kPartCannotBeMadeText = 18668;
+constexpr int kNotASizeText = 18669;
+constexpr int kFlatsNotAboveThreadText = 18670;
+constexpr int kOuterNotAboveInnerText = 18671;
+constexpr int kKernelCannotMakeText = 18672;
+constexpr int kGroupNotBuiltText = 18673;
+constexpr int kNoHoleMeetsText = 18674;
+constexpr int kHolesWithoutBoltText = 18675;
+constexpr int kNoPartsText = 18692;
+// The names of a part's sizes (18676 thread diameter ... 18683 ring width).
+constexpr int kThreadDiameterText = 18676;
+constexpr int kLengthText = 18677;
+constexpr int kAcrossFlatsText = 18678;
+constexpr int kHeadHeightText = 18679;
+constexpr int kHeightText = 18680;
+constexpr int kInnerDiameterText = 18681;
+constexpr int kOuterDiameterText = 18682;
+constexpr int kThicknessText = 18683;
+
+std::vector<std::wstring> Lines(const IUserParametersPtr& record, const wchar_t* key) {
+  const auto value = record ? record->GetParam(key) : std::nullopt;
+  std::vector<std::wstring> lines;
+  if (!value || !std::holds_alternative<std::wstring>(*value)) return lines;
+  const std::wstring& text = std::get<std::wstring>(*value);
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::vector<double> Numbers(const IUserParametersPtr& record, const wchar_t* key) {
+  const auto value = record ? record->GetParam(key) : std::nullopt;
+  return value && std::holds_alternative<std::vector<double>>(*value) ? std::get<std::vector<double>>(*value)
+                                                                       : std::vector<double>{};
+}
+
+template <class T>
+T At(const std::vector<T>& list, std::size_t index) {
+  return index < list.size() ? list[index] : T();
+}
+
+std::wstring Joined(const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? L"\n" : L"") + lines[i];
+  return text;
+}
+
 
 // A hexagon of across-flats s, 'height' high along the placement's Z.
 SPtr<MbSolid> Hexagon(const MbPlacement3D& place, double s, double height) {
@@ -162,7 +214,30 @@ void FitPartsToHole(const IUserParametersPtr& record, const IUserParametersPtr& 
   // Told once, not at every rebuild of a hole the book has no parts for.
   record->SetParam(kPartsHole, hole);
   const double width = RecordBool(record, kAutoWidth, true) ? grip : RecordDouble(record, kWidth, grip);
-  ChooseFastenerParts(record, *kit, FasteningElementEditor::ThreadDiameterOfHole(hole), width, hole);
+  ChooseFastenerParts(record, *kit, FasteningElementEditor::ThreadDiameterOfHole(hole, kit->bolt), width, hole);
+}
+
+// The parts of the element's record; the reason when it holds a part that
+// cannot be made.
+std::vector<FastenerPart> RecordParts(const IUserParametersPtr& record, std::wstring& fault) {
+  const auto packed = record->GetParam(kParts);
+  const std::vector<double>* numbers = packed ? std::get_if<std::vector<double>>(&*packed) : nullptr;
+  if (numbers && numbers->size() / kPartNumbers > MaxFastenerParts()) {
+    fault = ZelkorAppl::FormatText(LoadStr(kTooManyPartsText), {static_cast<long long>(numbers->size() / kPartNumbers),
+                                                                 static_cast<long long>(MaxFastenerParts())});
+    return {};
+  }
+  const std::vector<FastenerPart> parts = numbers ? UnpackParts(*numbers) : std::vector<FastenerPart>{};
+  if (parts.empty()) fault = LoadStr(kNoPartsText);
+  const std::vector<std::wstring> designations = Lines(record, kDesignations);
+  for (std::size_t i = 0; i < parts.size() && fault.empty(); ++i) {
+    std::wstring why = PartSizeFault(parts[i]);
+    if (why.empty() && !PartSolids::Instance().Of(parts[i])) why = LoadStr(kKernelCannotMakeText);
+    if (!why.empty())
+      fault = ZelkorAppl::FormatText(LoadStr(kPartCannotBeMadeText),
+                                     {static_cast<long long>(i + 1), At(designations, i), why});
+  }
+  return parts;
 }
 
 bool BuildFastening(zkapi::IBuildContext& context) {
@@ -173,9 +248,15 @@ bool BuildFastening(zkapi::IBuildContext& context) {
     context.SetError(LoadStr(kNoHoleGroupText));
     return false;
   }
-  IUserParametersPtr group(context.Resolve(std::get<std::vector<zkapi::ObjectRef>>(*refs).front()));
+  const IModelObjectPtr groupObject = context.Resolve(std::get<std::vector<zkapi::ObjectRef>>(*refs).front());
+  IUserParametersPtr group(groupObject);
   if (!group) {
     context.SetError(LoadStr(kHoleGroupMissingText));
+    return false;
+  }
+  // Bolts stand in holes: where the group drills nothing, none stand.
+  if (const IFeaturePtr feature{groupObject}; feature && !feature->IsValid()) {
+    context.SetError(LoadStr(kGroupNotBuiltText));
     return false;
   }
   std::vector<SPtr<MbSolid>> joint;
@@ -184,6 +265,13 @@ bool BuildFastening(zkapi::IBuildContext& context) {
       if (auto solid = context.GetBodySolid(body)) joint.push_back(solid);
   const std::vector<HoleAxis> holes = GroupHoles(group);
   const auto spans = GroupJointSpans(group, joint, holes);
+  std::vector<std::size_t> unjoined;
+  for (std::size_t index = 0; index < spans.size(); ++index)
+    if (!spans[index]) unjoined.push_back(index);
+  if (!holes.empty() && unjoined.size() == holes.size()) {
+    context.SetError(LoadStr(kNoHoleMeetsText));
+    return false;
+  }
   if (!context.IsPreview()) {
     double grip = 0.0;
     for (const auto& span : spans)
@@ -191,10 +279,12 @@ bool BuildFastening(zkapi::IBuildContext& context) {
     FitPartsToHole(record, group, grip);
     if (grip > 0.0) FitBoltToGrip(record, grip);
   }
-  const auto packed = record->GetParam(kParts);
-  const std::vector<FastenerPart> parts =
-      packed && std::holds_alternative<std::vector<double>>(*packed) ? UnpackParts(std::get<std::vector<double>>(*packed))
-                                                                     : std::vector<FastenerPart>{};
+  std::wstring fault;
+  const std::vector<FastenerPart> parts = RecordParts(record, fault);
+  if (!fault.empty()) {
+    context.SetError(fault);
+    return false;
+  }
   const auto direction = record->GetParam(kDirection);
   const bool headAlong = !direction || !std::holds_alternative<bool>(*direction) || std::get<bool>(*direction);
   for (std::size_t index = 0; index < holes.size(); ++index) {
@@ -205,6 +295,11 @@ bool BuildFastening(zkapi::IBuildContext& context) {
       if (solids[part])
         MarkFastenerBody(context.AddResultBody(static_cast<std::uint32_t>(index * parts.size() + part), solids[part]));
   }
+  if (!unjoined.empty() && !context.IsPreview())
+    ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kHolesWithoutBoltText),
+                                                   {static_cast<long long>(unjoined.size()),
+                                                    static_cast<long long>(holes.size()), HoleNumbersText(unjoined)}),
+                            zkMessageWarning);
   return true;
 }
 
@@ -288,44 +383,71 @@ std::vector<FastenerPart> UnpackParts(const std::vector<double>& packed) {
   return parts;
 }
 
+std::size_t MaxFastenerParts() { return 1 + FasteningCfg::kMaxKitElements; }
+
+std::wstring PartSizeFault(const FastenerPart& p) {
+  // Each size of the part by its name: bolt d, length, across flats, head
+  // height; nut d, across flats, height; washers inner, outer, thickness.
+  std::vector<std::pair<int, double>> sizes;
+  switch (p.kind) {
+    case bolt: sizes = {{kThreadDiameterText, p.a}, {kLengthText, p.b}, {kAcrossFlatsText, p.c}, {kHeadHeightText, p.d}}; break;
+    case nut: sizes = {{kThreadDiameterText, p.a}, {kAcrossFlatsText, p.b}, {kHeightText, p.c}}; break;
+    default: sizes = {{kInnerDiameterText, p.a}, {kOuterDiameterText, p.b}, {kThicknessText, p.c}};
+  }
+  for (const auto& [name, value] : sizes)
+    if (!(value > 0.0) || !Math::InModelExtent(value))
+      return ZelkorAppl::FormatText(LoadStr(kNotASizeText), {LoadStr(name), zkhost::FormatParamValue(value)});
+  // A hexagon no wider than the shank or bore around it holds no head or nut.
+  const double flats = p.kind == bolt ? p.c : p.b;
+  if ((p.kind == bolt || p.kind == nut) && !(flats > p.a))
+    return ZelkorAppl::FormatText(LoadStr(kFlatsNotAboveThreadText), {zkhost::FormatParamValue(flats), zkhost::FormatParamValue(p.a)});
+  if ((p.kind == washer || p.kind == splitWasher) && !(p.b > p.a))
+    return ZelkorAppl::FormatText(LoadStr(kOuterNotAboveInnerText), {zkhost::FormatParamValue(p.b), zkhost::FormatParamValue(p.a)});
+  return {};
+}
+
 namespace {
 
-// The stretches of the line (through 'from' along 'direction') that lie in
-// the solid, as distances from 'from': the crossings of its faces taken in
-// turn, each one entering or leaving.
-std::vector<std::pair<double, double>> InsideStretches(const MbSolid& solid, const MbCartPoint3D& from,
-                                                       const MbVector3D& direction) {
-  constexpr double kPast = 1e-6;  // beyond a crossing before looking for the next
-  constexpr int kMostCrossings = 256;
+using Probes = std::vector<std::unique_ptr<MbSolidLineProbe>>;
+
+Probes ProbesOf(const std::vector<SPtr<MbSolid>>& solids) {
+  Probes probes;
+  for (const auto& solid : solids)
+    if (solid) probes.push_back(std::make_unique<MbSolidLineProbe>(*solid));
+  return probes;
+}
+
+// The stretches of the line that lie in the solid, as distances along it:
+// its crossings of the solid's faces taken in turn, each one entering or
+// leaving; crossings closer together than a millionth of a millimetre (the
+// line through an edge of two faces) count once.
+std::vector<std::pair<double, double>> InsideStretches(const MbSolidLineProbe& probe, const MbAxis3D& line) {
+  constexpr double kPast = 1e-6;
+  constexpr std::size_t kMostCrossings = 256;
   std::vector<std::pair<double, double>> stretches;
-  double at = 0.0;
+  std::optional<double> last;
   double entered = 0.0;  // where the line went in, while inside
   bool inside = false;
-  for (int k = 0; k < kMostCrossings; ++k) {
-    MbSolidHit hit;
-    if (!solid.Pick(MbAxis3D(from + direction * at, direction), hit)) break;
-    at += hit.distance;
+  std::size_t counted = 0;
+  for (const double at : probe.Crossings(line)) {
+    if (last && at < *last + kPast) continue;
+    if (++counted > kMostCrossings) break;
+    last = at;
     if (inside) stretches.emplace_back(entered, at);
     entered = at;
     inside = !inside;
-    at += kPast;
   }
   return stretches;
 }
 
-}  // namespace
-
-std::optional<std::pair<double, double>> JointSpan(const std::vector<SPtr<MbSolid>>& solids, const HoleAxis& hole,
-                                                   double side, std::optional<double> bottom) {
+std::optional<std::pair<double, double>> SpanAlong(const Probes& probes, const HoleAxis& hole, double side,
+                                                   std::optional<double> bottom) {
   MbPlacement3D frame;
   frame.Init(hole.centre, hole.axis);
-  const MbCartPoint3D beside = hole.centre + frame.GetAxisX() * side;
+  const MbAxis3D line(hole.centre + frame.GetAxisX() * side, hole.axis);
   std::optional<std::pair<double, double>> span;
-  for (const auto& solid : solids) {
-    const double reach = solid->GetBoundingBox().GetDiagonal() + std::fabs((beside - solid->GetBoundingBox().GetCentre()) * hole.axis) + 1.0;
-    for (auto [near, far] : InsideStretches(*solid, beside - hole.axis * reach, hole.axis)) {
-      near -= reach;
-      far -= reach;
+  for (const auto& probe : probes) {
+    for (auto [near, far] : InsideStretches(*probe, line)) {
       if (bottom) near = std::max(near, *bottom);
       if (!(far > near)) continue;
       span = span ? std::make_pair(std::min(span->first, near), std::max(span->second, far)) : std::make_pair(near, far);
@@ -334,11 +456,21 @@ std::optional<std::pair<double, double>> JointSpan(const std::vector<SPtr<MbSoli
   return span;
 }
 
+}  // namespace
+
+std::optional<std::pair<double, double>> JointSpan(const std::vector<SPtr<MbSolid>>& solids, const HoleAxis& hole,
+                                                   double side, std::optional<double> bottom) {
+  return SpanAlong(ProbesOf(solids), hole, side, bottom);
+}
+
 std::vector<std::optional<std::pair<double, double>>> GroupJointSpans(const IUserParametersPtr& group,
                                                                       const std::vector<SPtr<MbSolid>>& solids,
                                                                       const std::vector<HoleAxis>& holes) {
+  // Each solid's faces are taken once for all the holes.
+  const Probes probes = ProbesOf(solids);
   std::vector<std::optional<std::pair<double, double>>> spans;
-  for (const HoleAxis& hole : holes) spans.push_back(JointSpan(solids, hole, hole.radius + 0.5, HoleBottom(group, hole)));
+  spans.reserve(holes.size());
+  for (const HoleAxis& hole : holes) spans.push_back(SpanAlong(probes, hole, hole.radius + 0.5, HoleBottom(group, hole)));
   return spans;
 }
 
@@ -379,38 +511,6 @@ std::vector<SPtr<MbSolid>> FastenerSolids(const std::vector<FastenerPart>& parts
 
 double FastenerDensity() { return kSteelDensity; }
 
-namespace {
-
-std::vector<std::wstring> Lines(const IUserParametersPtr& record, const wchar_t* key) {
-  const auto value = record ? record->GetParam(key) : std::nullopt;
-  std::vector<std::wstring> lines;
-  if (!value || !std::holds_alternative<std::wstring>(*value)) return lines;
-  const std::wstring& text = std::get<std::wstring>(*value);
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
-std::vector<double> Numbers(const IUserParametersPtr& record, const wchar_t* key) {
-  const auto value = record ? record->GetParam(key) : std::nullopt;
-  return value && std::holds_alternative<std::vector<double>>(*value) ? std::get<std::vector<double>>(*value)
-                                                                       : std::vector<double>{};
-}
-
-template <class T>
-T At(const std::vector<T>& list, std::size_t index) {
-  return index < list.size() ? list[index] : T();
-}
-
-std::wstring Joined(const std::vector<std::wstring>& lines) {
-  std::wstring text;
-  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? L"\n" : L"") + lines[i];
-  return text;
-}
-
-}  // namespace
 
 std::vector<Fastener> ReadFasteners(const IUserParametersPtr& record) {
   const std::vector<FastenerPart> parts = UnpackParts(Numbers(record, kParts));

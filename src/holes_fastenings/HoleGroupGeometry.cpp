@@ -20,6 +20,7 @@
 #include "res/Ferrolan_res.h"
 #include "zkapi/builders.h"
 #include "zkapi/construction.h"
+#include "zkapi/host_model.h"
 
 using namespace hole_keys;
 
@@ -39,6 +40,31 @@ std::optional<T> Get(const IUserParametersPtr& record, const wchar_t* key) {
   const auto value = record->GetParam(key);
   if (!value || !std::holds_alternative<T>(*value)) return std::nullopt;
   return std::get<T>(*value);
+}
+
+// The largest turn of a grid axis a record takes, degrees: beyond it adding
+// the open angle to the incline no longer changes the number.
+constexpr double kMaxGridAngle = 1.0e6;
+
+// Why the grid values a record keeps lay out no grid (a damaged document or
+// library entry): the key and the value named; nullopt when they are sound.
+// Values the record lacks take their defaults.
+std::optional<std::wstring> GridRecordFault(const IUserParametersPtr& record) {
+  for (const wchar_t* key : {kN1, kN2}) {
+    const auto value = record ? record->GetParam(key) : std::nullopt;
+    if (!value) continue;
+    const auto* count = std::get_if<std::int32_t>(&*value);
+    if (!count || *count < 1 || static_cast<std::uint32_t>(*count) > kMaxGridCount)
+      return HoleReason(18684, {std::wstring(key), zkhost::FormatParamValue(*value)});
+  }
+  for (const wchar_t* key : {kIncline, kOpenAngle}) {
+    const auto value = record ? record->GetParam(key) : std::nullopt;
+    if (!value) continue;
+    const auto* angle = std::get_if<double>(&*value);
+    if (!angle || !std::isfinite(*angle) || std::fabs(*angle) > kMaxGridAngle)
+      return HoleReason(18685, {std::wstring(key), zkhost::FormatParamValue(*value)});
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -275,6 +301,49 @@ bool BuildImportedHoles(zkapi::IBuildContext& context, const IUserParametersPtr&
   return true;
 }
 
+// The model-tree object a body belongs to.
+IModelObjectPtr BodyOwner(const IBodyPtr& body) {
+  const IModelObjectPtr model(body);
+  return model ? IModelObjectPtr(model->GetFeature()) : IModelObjectPtr();
+}
+
+// Says which holes fall off a body they are to drill: those whose axis and
+// wall all miss it, and those whose wall runs over its edge (a hole that
+// cuts a groove, a node moved from under its holes). A hole stopped by the
+// limit surface counts only above it.
+void TellHolesOffTheBody(const MbSolid& solid, const std::vector<HoleAxis>& holes,
+                         const std::optional<MbPlacement3D>& limit, const IModelObjectPtr& owner) {
+  constexpr int kWallLines = 8;
+  const MbSolidLineProbe probe(solid);
+  std::vector<std::size_t> missing, across;
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    const HoleAxis& hole = holes[i];
+    const auto bottom = limit ? LimitAlong(hole, *limit) : std::nullopt;
+    MbPlacement3D frame;
+    frame.Init(hole.centre, hole.axis);
+    int met = 0;
+    for (int k = 0; k <= kWallLines; ++k) {
+      const double angle = 2.0 * std::numbers::pi * k / kWallLines;
+      const MbCartPoint3D at = k == kWallLines ? hole.centre
+                                               : hole.centre + (frame.GetAxisX() * std::cos(angle) +
+                                                                frame.GetAxisY() * std::sin(angle)) * hole.radius;
+      const std::vector<double> crossings = probe.Crossings(MbAxis3D(at, hole.axis));
+      if (!crossings.empty() && (!bottom || crossings.back() > *bottom)) ++met;
+    }
+    if (met == 0) missing.push_back(i);
+    else if (met <= kWallLines) across.push_back(i);
+  }
+  const std::wstring name = owner ? owner->GetName() : std::wstring();
+  const auto tell = [&](int text, const std::vector<std::size_t>& which) {
+    if (!which.empty())
+      ZelkorAppl::ShowBalloon(HoleReason(text, {name, static_cast<long long>(which.size()),
+                                                static_cast<long long>(holes.size()), HoleNumbersText(which)}),
+                              zkMessageWarning);
+  };
+  tell(18689, missing);
+  tell(18690, across);
+}
+
 bool BuildHoleGroup(zkapi::IBuildContext& context) {
   IUserParametersPtr record = context.GetParameters();
   if (const auto plane = ImportPlane(record)) return BuildImportedHoles(context, record, *plane);
@@ -303,18 +372,34 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
     }
     return true;
   }
-  const auto limit = LimitPlane(record);
-  for (const auto& ref : DrilledBodies(record)) {
-    IBodyPtr body(context.Resolve(ref));
-    if (!body) {
-      context.SetError(HoleReason(18658));
+  // Every body first: a group that lost one drills none of the others (the
+  // cuts made would stay while the group reads as not built).
+  const std::vector<zkapi::ObjectRef> drilled = DrilledBodies(record);
+  const IModelObjectPtr self = context.GetObject();
+  const std::uint32_t selfNumber = self ? self->GetRef().object : 0;
+  std::vector<IBodyPtr> bodies;
+  for (std::size_t i = 0; i < drilled.size(); ++i) {
+    // By the records, whether the object is built yet or not.
+    const IModelObjectPtr owner = ZelkorAppl::FindObject(context.GetDocument(), zkapi::ObjectRef{drilled[i].object});
+    if (StandsOnGroup(context.GetDocument(), owner, selfNumber)) {
+      context.SetError(HoleReason(18687, {owner->GetName()}));
       return false;
     }
+    IBodyPtr body(context.Resolve(drilled[i]));
+    if (!body) {
+      context.SetError(HoleReason(18688, {static_cast<long long>(i + 1), static_cast<long long>(drilled.size())}));
+      return false;
+    }
+    bodies.push_back(body);
+  }
+  const auto limit = LimitPlane(record);
+  for (const IBodyPtr& body : bodies) {
     // Plain holes are sized on the body before the cuts still to be made on
     // it; countersinks and the preview need the body as it is.
     const bool asItIs = context.IsPreview() || chamfer.depth > 0.0;
     const SPtr<MbSolid> solid = asItIs ? context.GetBodySolid(body) : context.GetBodyUncutSolid(body);
     if (!solid) return false;
+    if (!context.IsPreview()) TellHolesOffTheBody(*solid, holes, limit, BodyOwner(body));
     const bool built = context.IsPreview() ? ShowHoles(context, body, solid, holes, limit, error)
                                            : DrillBody(context, body, solid, holes, limit, chamfer, error);
     if (!built) {
@@ -401,6 +486,11 @@ std::optional<std::vector<GridPoint>> GridPoints(const HoleGrid& grid, std::wstr
   const double first = grid.axisAngle1.value_or(grid.incline);
   const double a1 = first * kDegree;
   const double a2 = grid.axisAngle2.value_or(first + grid.openAngle) * kDegree;
+  // Two axes along one line put the holes of one row on those of another.
+  if (n1 > 1 && n2 > 1 && std::fabs(std::sin(a2 - a1)) < 1e-9) {
+    if (error) *error = HoleReason(18686, {ZelkorAppl::FormatValue((a2 - a1) / kDegree, 6)});
+    return std::nullopt;
+  }
   const double d1 = Spacing(grid.step1, grid.mode1, n1) * (grid.axisDir1 ? -1.0 : 1.0);
   const double d2 = Spacing(grid.step2, grid.mode2, n2) * (grid.axisDir2 ? -1.0 : 1.0);
   std::vector<GridPoint> points;
@@ -743,6 +833,10 @@ std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring*
   const auto place = GroupPlacement(record);
   if (!place) return {};
   if (HasSketch(record)) return SketchHoles(record, *place, error);
+  if (const auto fault = GridRecordFault(record)) {
+    if (error) *error = *fault;
+    return {};
+  }
   std::wstring why;
   const HoleGrid grid = PlacedGrid(record, *place, why);
   if (!why.empty()) {
@@ -798,4 +892,39 @@ std::optional<std::pair<MbVector3D, MbVector3D>> GridAxes(const IUserParametersP
     return place->VectorOn(MbVector(std::cos(angle), std::sin(angle))) * (reversed ? -1.0 : 1.0);
   };
   return std::pair{axis(a1, grid.axisDir1), axis(a2, grid.axisDir2)};
+}
+
+std::wstring HoleNumbersText(const std::vector<std::size_t>& holes) {
+  constexpr std::size_t kListed = 10;
+  std::wstring text;
+  for (std::size_t i = 0; i < holes.size() && i < kListed; ++i) text += (i ? L", " : L"") + std::to_wstring(holes[i] + 1);
+  if (holes.size() > kListed) text += L", ...";
+  return text;
+}
+
+bool StandsOnGroup(const IZelkorDocument3DPtr& document, const IModelObjectPtr& object, std::uint32_t group) {
+  if (!object || group == 0) return false;
+  // The objects' records, followed from reference to reference.
+  std::set<std::uint32_t> seen;
+  std::vector<IModelObjectPtr> next{object};
+  while (!next.empty()) {
+    const IModelObjectPtr current = next.back();
+    next.pop_back();
+    const std::uint32_t number = current->GetRef().object;
+    if (number == group) return true;
+    if (!seen.insert(number).second) continue;
+    const IUserParametersPtr record(current);
+    if (!record) continue;
+    for (const std::wstring& key : record->GetParamKeys()) {
+      const auto value = record->GetParam(key);
+      const auto* refs = value ? std::get_if<std::vector<zkapi::ObjectRef>>(&*value) : nullptr;
+      if (!refs) continue;
+      for (const zkapi::ObjectRef& ref : *refs) {
+        if (ref.object == group) return true;
+        if (const IModelObjectPtr found = ZelkorAppl::FindObject(document, zkapi::ObjectRef{ref.object}))
+          next.push_back(IModelObjectPtr(found->GetFeature()));
+      }
+    }
+  }
+  return false;
 }

@@ -211,6 +211,14 @@ zkapi::ObjectRef RecordRef(const IUserParametersPtr& record, const wchar_t* key)
 // once counts once.
 std::vector<zkapi::ObjectRef> DrilledBodies(const IUserParametersPtr& record);
 
+// Whether the object stands on the group of that number: its record, or the
+// record of an object it refers to (and so on), refers to the group (a
+// fastening set into the group's holes). A group drills no such body: it
+// would cut what it is itself made for.
+bool StandsOnGroup(const IZelkorDocument3DPtr& document, const IModelObjectPtr& object, std::uint32_t group);
+// The numbers (from 1) of the holes listed, for a message: the first ten.
+std::wstring HoleNumbersText(const std::vector<std::size_t>& holes);
+
 // The framework's picture ids (and texts) of the grid schemes and step modes:
 // a scheme's id (0 for gs_Unknown), and the scheme of an id (gs_Unknown for
 // any other id).

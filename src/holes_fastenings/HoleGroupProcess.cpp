@@ -223,8 +223,7 @@ bool HoleGroupProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   highlight = true;
   if (!model || !Editor()) return false;
   switch (m_processState) {
-    case ph_baseObject:
-      return ZelkorAppl::GetBodyObj(model) && ZelkorAppl::CanEditFeature(GetDocument(), model);
+    case ph_baseObject: return IsDrillable(model);
     case ph_limitPlane: return ZelkorAppl::GetSurfaceFromPlane(model).has_value();
     case ph_pointObject: return ZelkorAppl::IsPoint(model) || ZelkorAppl::GetSurfaceFromPlane(model).has_value();
     case ph_plane:
@@ -239,10 +238,19 @@ bool HoleGroupProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   }
 }
 
+// A body of the work part, not one that stands on the group itself (the
+// bolts of a fastening set into its holes).
+bool HoleGroupProcess::IsDrillable(const IModelObjectPtr& model) {
+  const IBodyPtr body = ZelkorAppl::GetBodyObj(model);
+  if (!body || !ZelkorAppl::CanEditFeature(GetDocument(), model)) return false;
+  const IModelObjectPtr group = Editor()->GetObjectByIndex(0);
+  return !group || !StandsOnGroup(GetDocument(), IModelObjectPtr(ZelkorAppl::GetFeatureObject(model)), group->GetRef().object);
+}
+
 void HoleGroupProcess::PickBody(const IModelObjectPtr& model) {
   auto* editor = Editor();
   const IBodyPtr body = ZelkorAppl::GetBodyObj(model);
-  if (!body || !ZelkorAppl::CanEditFeature(GetDocument(), model)) return;
+  if (!body || !IsDrillable(model)) return;
   editor->AddRemoveObject(body);
   m_selectedBody = static_cast<int>(editor->GetDrilled().size()) - 1;
   if (editor->IsPlaced()) return;
@@ -509,8 +517,12 @@ void HoleGroupProcess::FillObjectsList() {
   if (!list || !editor) return;
   list->ClearItems();
   for (const auto& ref : editor->GetDrilled()) {
-    IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), ref);
-    list->AddItem(object ? object->GetName() : std::wstring(L"?"));
+    // Each body by its name, without the host's special text sequences.
+    std::wstring name = L"?";
+    if (const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), ref))
+      ZelkorAppl::GetObjectName(IAPIObjectPtr(object), false, name);
+    ZelkorAppl::RemoveSpecSymbols(name);
+    list->AddItem(name);
   }
   if (m_selectedBody >= list->GetItemCount()) m_selectedBody = list->GetItemCount() - 1;
   if (m_selectedBody >= 0) list->SetCurrentIndex(m_selectedBody);
@@ -669,9 +681,13 @@ bool HoleGroupProcess::OnChangeControlValue(IPropertyControlPtr control) {
   }
   m_activeTabIndex = TabOfControl(control->GetId());
   // A refused value goes back to what the group keeps, and the user is told.
-  if (!taken) ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kNotAboveZeroText), {LoadStr(control->GetId())}));
+  if (!taken) TellRefused(control->GetId());
   Refresh();
   return taken;
+}
+
+void HoleGroupProcess::TellRefused(int control) {
+  ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kNotAboveZeroText), {LoadStr(control)}));
 }
 
 void HoleGroupProcess::RemoveCheckedRows() {
@@ -970,10 +986,21 @@ bool HoleGroupProcess::GetValueForHotPoint(int type, double& value, MbCartPoint3
 bool HoleGroupProcess::ApplyValueFromHotPoint(int type, double value) {
   auto* editor = Editor();
   if (!editor) return false;
+  // A value the group refuses is told as the panel's field tells it.
+  const auto sized = [&](bool taken, int control) {
+    if (!taken) TellRefused(control);
+    return taken;
+  };
   switch (type) {
-    case kDiameterHotPoint: editor->SetDiameter(value); break;
-    case kStep1HotPoint: editor->SetStepVal1(value); break;
-    case kStep2HotPoint: editor->SetStepVal2(value); break;
+    case kDiameterHotPoint:
+      if (!sized(editor->SetDiameter(value), IDP_HOLE_DIAMETER)) return false;
+      break;
+    case kStep1HotPoint:
+      if (!sized(editor->SetStepVal1(value), kStep1)) return false;
+      break;
+    case kStep2HotPoint:
+      if (!sized(editor->SetStepVal2(value), kStep2)) return false;
+      break;
     case kN1HotPoint:
     case kN2HotPoint: {
       // A count typed here keeps to the command's own range, as its edit does.

@@ -188,6 +188,9 @@ protected:
   void PrepareView() override;
 
 private:
+  bool IsDrillable(const IModelObjectPtr& model);
+  // Tells that a value of the control was refused (it must be above zero).
+  void TellRefused(int control);
   void PickBody(const IModelObjectPtr& model);
   ManipulatorPrimitives ManipulatorOffers();
   bool CanTurn();

@@ -607,10 +607,26 @@ TEST(FastenerSolids, EqualPartsAreMadeOnceAndPlacedAtEachHole) {
               1e-6);
 }
 
-TEST(FasteningThread, ThreadDiameterOfAHole) {
-  // The rule as stated: 2 mm less below 20 mm, else 3 mm less.
-  const std::pair<double, double> cases[] = {{18, 16}, {14, 12}, {20, 17}, {22, 19}, {23, 20}, {27, 24}};
-  for (const auto& [hole, thread] : cases) EXPECT_EQ(FasteningElementEditor::ThreadDiameterOfHole(hole), thread) << hole;
+TEST(FasteningThread, TheThreadWhoseClearanceHoleItIs) {
+  // High-strength bolts (M16 and up) and hexagon bolts (M6 and up).
+  const std::vector<double> strong{16, 20, 22, 24, 27, 30, 36, 42, 48};
+  const std::vector<double> hexagon{6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 27, 30, 36, 42, 48};
+  struct Case {
+    const std::vector<double>* threads;
+    double hole, thread;
+  };
+  const Case cases[] = {
+      {&strong, 22, 20},   {&strong, 21, 20},   {&strong, 23, 20},   {&strong, 18, 16},  {&strong, 17, 16},
+      {&strong, 19, 16},   {&strong, 20, 16},   {&strong, 24, 22},   {&strong, 25, 22},  {&strong, 26, 24},
+      {&strong, 27, 24},   {&strong, 30, 27},   {&strong, 33, 30},   {&strong, 52, 48},  {&strong, 49, 42},
+      {&hexagon, 6.6, 6},  {&hexagon, 9, 8},    {&hexagon, 11, 10},  {&hexagon, 13, 12}, {&hexagon, 14, 12},
+      {&hexagon, 12.9, 10}, {&hexagon, 15, 14}, {&hexagon, 19, 18},  {&hexagon, 22, 20}};
+  for (const Case& c : cases)
+    EXPECT_EQ(FasteningElementEditor::ThreadDiameterOfHole(c.hole, *c.threads), c.thread) << c.hole;
+  // Narrower than the smallest thread's hole: below every thread, so that
+  // the book takes its smallest with its warning.
+  EXPECT_LT(FasteningElementEditor::ThreadDiameterOfHole(16.5, strong), 16.0);
+  EXPECT_LT(FasteningElementEditor::ThreadDiameterOfHole(14, strong), 16.0);
 }
 
 }  // namespace

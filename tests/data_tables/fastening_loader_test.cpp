@@ -181,6 +181,22 @@ TEST_F(FasteningBook, AKitsFaultyFilesAreToldWithTheirPlace) {
        kNuts + ".xml: line 2: \"Высота гайки\" of \"N12x1.75\" is not a size above zero: \"0\""},
       {"a broken washer file of the kit", [&] { fixture.Standard("Washers", kWashers, "<element"); },
        kWashers + ".xml: line 2: "},
+      // Sizes each above zero that no part can have, named with the element.
+      {"a head narrower than its shank",
+       [&] {
+         fixture.Standard("Bolts", kBolts,
+                          Element("B12", Param("d", "12") + Param("P", "1.75") + Param("l", "40") + Param("k", "10") +
+                                             Param("S", "0.001") + Param("b", "30")));
+       },
+       kBolts + ".xml: line 2: \"B12\": "},
+      {"a bolt longer than the model", [&] { fixture.Standard("Bolts", kBolts, Bolt("12", "1.75", "1e300")); },
+       kBolts + ".xml: line 2: \"B12x1e300\": "},
+      {"a washer whose outer diameter is not above its inner one",
+       [&] {
+         fixture.Standard("Washers", kWashers,
+                          Element("W12", Param("d", "12") + Param("s", "3") + Param("d1", "30") + Param("D", "9")));
+       },
+       kWashers + ".xml: line 2: \"W12\": "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace solid_test;
 
@@ -208,6 +209,33 @@ TEST(Pick, FirstFaceAlongTheRay) {
     ASSERT_TRUE(face);
     EXPECT_TRUE(OutwardNormal(*face).IsSame(c.faceNormal, 1e-9));
   }
+}
+
+// Many lines against one solid: every crossing of the whole line, behind
+// the origin too, in order; the same probe asked again and again.
+TEST(LineProbe, EveryCrossingOfTheWholeLine) {
+  const SPtr<MbSolid> plate = HoledPlate();
+  ASSERT_TRUE(plate);
+  const MbSolidLineProbe probe(*plate);
+  struct Case {
+    MbCartPoint3D origin;
+    MbVector3D direction;
+    std::vector<double> crossings;
+  };
+  const Case cases[] = {
+      {{150, 50, 100}, {0, 0, -1}, {90, 100}},                         // down through the plate
+      {{150, 50, 100}, {0, 0, 1}, {-100, -90}},                        // the same line, behind
+      {{50, 50, 100}, {0, 0, -1}, {}},                                 // through the hole
+      {{50, 50 + holeRadius + 1, 5}, {0, 0, -1}, {-5, 5}},             // beside it, from inside
+      {{-100, 50, 5}, {1, 0, 0}, {100, 50 + 100 - holeRadius, 50 + 100 + holeRadius, 300}},  // across the hole
+      {{150, 50, 100}, {0, 0, 0}, {}},                                 // no direction
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      const std::vector<double> crossings = probe.Crossings(MbAxis3D(c.origin, c.direction));
+      ASSERT_EQ(crossings.size(), c.crossings.size());
+      for (std::size_t i = 0; i < crossings.size(); ++i) EXPECT_NEAR(crossings[i], c.crossings[i], 1e-7);
+    }
 }
 
 TEST(Mesh, TrianglesCoverTheFacesAndFaceOutward) {

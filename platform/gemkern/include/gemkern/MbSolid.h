@@ -89,3 +89,24 @@ private:
 
   std::unique_ptr<Impl> m_impl;
 };
+
+// Many lines against one solid: where each line crosses the solid's faces.
+// The faces and their boxes are taken once, so that a line costs the faces
+// it passes near rather than every face of the solid (a plate of many holes
+// asked along each of its holes). The solid must outlive the probe.
+class MbSolidLineProbe {
+public:
+  explicit MbSolidLineProbe(const MbSolid& solid);
+  ~MbSolidLineProbe();
+  MbSolidLineProbe(const MbSolidLineProbe&) = delete;
+  MbSolidLineProbe& operator=(const MbSolidLineProbe&) = delete;
+
+  // The distances from the axis origin along its direction (negative behind
+  // it) at which the whole line crosses a face, in ascending order; empty
+  // when it misses the solid or the query fails.
+  std::vector<double> Crossings(const MbAxis3D& line) const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};

@@ -1,6 +1,7 @@
 #include "IFC/vp_LoadMetalStructByIFC.h"
 
 #include "IFC/IFCCoreModule3D.h"
+#include "holes_fastenings/HoleGroupGeometry.h"
 #include "import/ImportEntries.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeMng.h"
@@ -160,8 +161,12 @@ bool LoadStructuresByIFC::EndProcess() {
     const IZelkorDocument3DPtr document = GetDocument();
     TreeNeedRebuildUtil rebuild(document, true);
     const Undo3DHelper undo(document, false, GetProcessName());
-    loader->createObjs(m_loadColor);
-    loader->moveHoleGroups();
+    {
+      // The holes on a member the file moves are told where they end up.
+      const HeldHoleWarnings held;
+      loader->createObjs(m_loadColor);
+      loader->moveHoleGroups();
+    }
     SetEditFeature(nullptr);
     loader->deleteOldObjs();
   }

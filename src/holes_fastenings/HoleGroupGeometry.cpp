@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -307,18 +309,18 @@ IModelObjectPtr BodyOwner(const IBodyPtr& body) {
   return model ? IModelObjectPtr(model->GetFeature()) : IModelObjectPtr();
 }
 
-// Says which holes fall off a body they are to drill: those whose axis and
+// Which holes fall off a body they are to drill: those whose axis and
 // wall all miss it, and those whose wall runs over its edge (a hole that
-// cuts a groove, a node moved from under its holes). A hole stopped by the
-// limit surface counts only above it.
-void TellHolesOffTheBody(const MbSolid& solid, const std::vector<HoleAxis>& holes,
-                         const std::optional<MbPlacement3D>& limit, const IModelObjectPtr& owner) {
+// cuts a groove, a node moved from under its holes); a warning of each
+// kind that some holes are. A limit surface plays no part: where it keeps
+// a hole out of a body it does so as the user asked.
+std::vector<std::wstring> HolesOffTheBody(const MbSolid& solid, const std::vector<HoleAxis>& holes,
+                                          const IModelObjectPtr& owner) {
   constexpr int kWallLines = 8;
   const MbSolidLineProbe probe(solid);
   std::vector<std::size_t> missing, across;
   for (std::size_t i = 0; i < holes.size(); ++i) {
     const HoleAxis& hole = holes[i];
-    const auto bottom = limit ? LimitAlong(hole, *limit) : std::nullopt;
     MbPlacement3D frame;
     frame.Init(hole.centre, hole.axis);
     int met = 0;
@@ -327,21 +329,43 @@ void TellHolesOffTheBody(const MbSolid& solid, const std::vector<HoleAxis>& hole
       const MbCartPoint3D at = k == kWallLines ? hole.centre
                                                : hole.centre + (frame.GetAxisX() * std::cos(angle) +
                                                                 frame.GetAxisY() * std::sin(angle)) * hole.radius;
-      const std::vector<double> crossings = probe.Crossings(MbAxis3D(at, hole.axis));
-      if (!crossings.empty() && (!bottom || crossings.back() > *bottom)) ++met;
+      if (!probe.Crossings(MbAxis3D(at, hole.axis)).empty()) ++met;
     }
     if (met == 0) missing.push_back(i);
     else if (met <= kWallLines) across.push_back(i);
   }
   const std::wstring name = owner ? owner->GetName() : std::wstring();
-  const auto tell = [&](int text, const std::vector<std::size_t>& which) {
-    if (!which.empty())
-      ZelkorAppl::ShowBalloon(HoleReason(text, {name, static_cast<long long>(which.size()),
-                                                static_cast<long long>(holes.size()), HoleNumbersText(which)}),
-                              zkMessageWarning);
-  };
-  tell(18689, missing);
-  tell(18690, across);
+  std::vector<std::wstring> warnings;
+  for (const auto& [text, which] : {std::pair{18689, &missing}, std::pair{18690, &across}})
+    if (!which->empty())
+      warnings.push_back(HoleReason(text, {name, static_cast<long long>(which->size()),
+                                           static_cast<long long>(holes.size()), HoleNumbersText(*which)}));
+  return warnings;
+}
+
+// The warnings held while a HeldHoleWarnings lives: the last build's of
+// each group, by the group's number.
+struct HeldWarnings {
+  std::mutex mutex;
+  int holders = 0;
+  std::map<std::uint32_t, std::vector<std::wstring>> byGroup;
+};
+
+HeldWarnings& Held() {
+  static HeldWarnings held;
+  return held;
+}
+
+void TellHoleWarnings(std::uint32_t group, const std::vector<std::wstring>& warnings) {
+  {
+    HeldWarnings& held = Held();
+    const std::lock_guard<std::mutex> lock(held.mutex);
+    if (held.holders > 0) {
+      held.byGroup[group] = warnings;
+      return;
+    }
+  }
+  for (const std::wstring& warning : warnings) ZelkorAppl::ShowBalloon(warning, zkMessageWarning);
 }
 
 bool BuildHoleGroup(zkapi::IBuildContext& context) {
@@ -393,13 +417,15 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
     bodies.push_back(body);
   }
   const auto limit = LimitPlane(record);
+  std::vector<std::wstring> warnings;
   for (const IBodyPtr& body : bodies) {
     // Plain holes are sized on the body before the cuts still to be made on
     // it; countersinks and the preview need the body as it is.
     const bool asItIs = context.IsPreview() || chamfer.depth > 0.0;
     const SPtr<MbSolid> solid = asItIs ? context.GetBodySolid(body) : context.GetBodyUncutSolid(body);
     if (!solid) return false;
-    if (!context.IsPreview()) TellHolesOffTheBody(*solid, holes, limit, BodyOwner(body));
+    if (!context.IsPreview())
+      for (std::wstring& warning : HolesOffTheBody(*solid, holes, BodyOwner(body))) warnings.push_back(std::move(warning));
     const bool built = context.IsPreview() ? ShowHoles(context, body, solid, holes, limit, error)
                                            : DrillBody(context, body, solid, holes, limit, chamfer, error);
     if (!built) {
@@ -407,6 +433,7 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
       return false;
     }
   }
+  if (!context.IsPreview()) TellHoleWarnings(selfNumber, warnings);
   return true;
 }
 
@@ -927,4 +954,22 @@ bool StandsOnGroup(const IZelkorDocument3DPtr& document, const IModelObjectPtr& 
     }
   }
   return false;
+}
+
+HeldHoleWarnings::HeldHoleWarnings() {
+  HeldWarnings& held = Held();
+  const std::lock_guard<std::mutex> lock(held.mutex);
+  ++held.holders;
+}
+
+HeldHoleWarnings::~HeldHoleWarnings() {
+  std::map<std::uint32_t, std::vector<std::wstring>> told;
+  {
+    HeldWarnings& held = Held();
+    const std::lock_guard<std::mutex> lock(held.mutex);
+    if (--held.holders > 0) return;
+    told.swap(held.byGroup);
+  }
+  for (const auto& [group, warnings] : told)
+    for (const std::wstring& warning : warnings) ZelkorAppl::ShowBalloon(warning, zkMessageWarning);
 }

@@ -216,6 +216,17 @@ std::vector<zkapi::ObjectRef> DrilledBodies(const IUserParametersPtr& record);
 // fastening set into the group's holes). A group drills no such body: it
 // would cut what it is itself made for.
 bool StandsOnGroup(const IZelkorDocument3DPtr& document, const IModelObjectPtr& object, std::uint32_t group);
+// While one lives, the warnings of holes that fall off their bodies wait:
+// a group built again replaces what it said before, and what the last build
+// of each group says is told when the last holder goes (an import that
+// moves a member, and then the holes on it, tells only where they end up).
+class HeldHoleWarnings {
+public:
+  HeldHoleWarnings();
+  ~HeldHoleWarnings();
+  HeldHoleWarnings(const HeldHoleWarnings&) = delete;
+  HeldHoleWarnings& operator=(const HeldHoleWarnings&) = delete;
+};
 // The numbers (from 1) of the holes listed, for a message: the first ten.
 std::wstring HoleNumbersText(const std::vector<std::size_t>& holes);
 

@@ -287,10 +287,8 @@ void FasteningDataLoader::ReadStandards(Standards<Record>& standards, Fill fill)
       record.designation = Attribute(element, "name");
       fault = ReadRecord(names, file, element, fill(record));
       // Sizes that are each above zero may still make no part.
-      if (const std::wstring why = fault.empty() ? PartSizeFault(PartsOf({MakeFastener(record, true)}).front())
-                                                 : std::wstring();
-          !why.empty())
-        fault = PlaceIn(file, element.offset_debug()) + L": \"" + record.designation + L"\": " + why;
+      if (const auto why = fault.empty() ? PartSizeFault(PartsOf({MakeFastener(record, true)}).front()) : std::nullopt)
+        fault = PlaceIn(file, element.offset_debug()) + L": \"" + record.designation + L"\": " + *why;
       entry.second.emplace(KeyOf(KeyDiameter(record)), record);
     }
     if (fault.empty() && entry.second.empty()) fault = entry.first + L": the file holds no fastener";

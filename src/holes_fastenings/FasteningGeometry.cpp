@@ -231,11 +231,11 @@ std::vector<FastenerPart> RecordParts(const IUserParametersPtr& record, std::wst
   if (parts.empty()) fault = LoadStr(kNoPartsText);
   const std::vector<std::wstring> designations = Lines(record, kDesignations);
   for (std::size_t i = 0; i < parts.size() && fault.empty(); ++i) {
-    std::wstring why = PartSizeFault(parts[i]);
-    if (why.empty() && !PartSolids::Instance().Of(parts[i])) why = LoadStr(kKernelCannotMakeText);
-    if (!why.empty())
+    std::optional<std::wstring> why = PartSizeFault(parts[i]);
+    if (!why && !PartSolids::Instance().Of(parts[i])) why = LoadStr(kKernelCannotMakeText);
+    if (why)
       fault = ZelkorAppl::FormatText(LoadStr(kPartCannotBeMadeText),
-                                     {static_cast<long long>(i + 1), At(designations, i), why});
+                                     {static_cast<long long>(i + 1), At(designations, i), *why});
   }
   return parts;
 }
@@ -385,7 +385,7 @@ std::vector<FastenerPart> UnpackParts(const std::vector<double>& packed) {
 
 std::size_t MaxFastenerParts() { return 1 + FasteningCfg::kMaxKitElements; }
 
-std::wstring PartSizeFault(const FastenerPart& p) {
+std::optional<std::wstring> PartSizeFault(const FastenerPart& p) {
   // Each size of the part by its name: bolt d, length, across flats, head
   // height; nut d, across flats, height; washers inner, outer, thickness.
   std::vector<std::pair<int, double>> sizes;
@@ -403,7 +403,7 @@ std::wstring PartSizeFault(const FastenerPart& p) {
     return ZelkorAppl::FormatText(LoadStr(kFlatsNotAboveThreadText), {zkhost::FormatParamValue(flats), zkhost::FormatParamValue(p.a)});
   if ((p.kind == washer || p.kind == splitWasher) && !(p.b > p.a))
     return ZelkorAppl::FormatText(LoadStr(kOuterNotAboveInnerText), {zkhost::FormatParamValue(p.b), zkhost::FormatParamValue(p.a)});
-  return {};
+  return std::nullopt;
 }
 
 namespace {

@@ -81,12 +81,12 @@ struct FastenerPart {
   double a = 0, b = 0, c = 0, d = 0;
 };
 std::vector<FastenerPart> PartsOf(const std::vector<Fastener>& fasteners);
-// Why no part can have these sizes, in the interface language (empty when
+// Why no part can have these sizes, in the interface language (nullopt when
 // one can): a size not above zero or beyond the model extent, a bolt head or
 // nut whose across flats is not above its thread diameter, a washer whose
 // outer diameter is not above its inner one. The element's builder and the
 // reference book hold parts to the same rule.
-std::wstring PartSizeFault(const FastenerPart& part);
+std::optional<std::wstring> PartSizeFault(const FastenerPart& part);
 // The most parts an element holds: a bolt and the most parts of a kit.
 std::size_t MaxFastenerParts();
 std::vector<double> PackParts(const std::vector<FastenerPart>& parts);

@@ -95,7 +95,7 @@ TEST(HoleGrid, AxesAlongObjects) {
       {std::nullopt, std::nullopt, false, 50, 0, 0, 50},  // incline 0, open angle 90
       {45.0, std::nullopt, false, h, h, -h, h},           // axis 2 follows axis 1 by 90
       {45.0, std::nullopt, true, -h, -h, -h, h},          // axis 1 turned back, axis 2 kept
-      {std::nullopt, 180.0, false, 50, 0, -50, 0},        // axis 2 along its object only
+      {std::nullopt, 135.0, false, 50, 0, -h, h},         // axis 2 along its object only
       {90.0, 0.0, false, 0, 50, 50, 0},
   };
   for (const Case& c : cases) {
@@ -112,6 +112,16 @@ TEST(HoleGrid, AxesAlongObjects) {
     EXPECT_NEAR((*points)[1].y, c.y1, 1e-9);
     EXPECT_NEAR((*points)[2].x, c.x2, 1e-9);
     EXPECT_NEAR((*points)[2].y, c.y2, 1e-9);
+  }
+  // Axes along one line would put the holes of one row on those of the
+  // other: no grid.
+  for (const double along : {0.0, 180.0, -180.0, 360.0}) {
+    HoleGrid grid;
+    grid.n1 = grid.n2 = 2;
+    grid.axisAngle2 = along;
+    EXPECT_FALSE(GridPoints(grid)) << along;
+    grid.n2 = 1;  // one row: the second axis lays out nothing
+    EXPECT_TRUE(GridPoints(grid)) << along;
   }
 }
 

@@ -96,11 +96,13 @@ void IFCLoader::getMetalStructsWithIFC(const std::wstring& path) {
       continue;
     FerrolanShapeEditor& editor = editorOf(kind);
     const IAPIObjectPtr params = editor.AddObject(object);
-    if (params && !editor.GetWorkObjects().empty())
+    if (params && !editor.GetWorkObjects().empty()) {
+      const bool first = m_guidWithParams.count(record.m_ifc_guid) == 0;
       m_guidWithParams.emplace(record.m_ifc_guid,
                                ObjectParam{kind, params, object, editor.GetWorkObjects().size() - 1,
                                            ShortFileName(record.m_ifc_file_name) == shortName, ownSection,
-                                           object->GetName()});
+                                           first, object->GetName()});
+    }
   }
 }
 
@@ -172,13 +174,17 @@ void IFCLoader::dropUnmatched() {
   for (const auto& [index, kind] : unmatched)
     editorOf(kind).RemoveObject(static_cast<std::uint64_t>(index));
   // Only the objects of this file's name whose members are gone are deleted:
-  // an object of another file is not this file's to delete, and a member
-  // the file still holds but could not be read this time is not gone.
+  // an object of another file is not this file's to delete, a member the
+  // file still holds but could not be read this time is not gone, and an
+  // object after the first of its GlobalId stands for no member of the file
+  // (the user copied an imported member, and the copy took its record).
   for (auto earlier = m_guidWithParams.begin(); earlier != m_guidWithParams.end();) {
+    const ObjectParam& object = earlier->second;
     const bool unread = m_summary.skippedGuids.count(earlier->first) > 0;
-    if (unread && earlier->second.m_sameFile)
-      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kKeptText), {DescribeObject(earlier->first, earlier->second)}));
-    earlier = unread || !earlier->second.m_sameFile ? m_guidWithParams.erase(earlier) : std::next(earlier);
+    if (unread && object.m_sameFile && object.m_firstOfGuid)
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kKeptText), {DescribeObject(earlier->first, object)}));
+    const bool gone = object.m_sameFile && object.m_firstOfGuid && !unread;
+    earlier = gone ? std::next(earlier) : m_guidWithParams.erase(earlier);
   }
 }
 

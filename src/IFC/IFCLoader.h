@@ -33,6 +33,7 @@ struct ObjectParam {
   std::size_t m_entry = 0;          // its place among its editor's work objects
   bool m_sameFile = false;          // made by an import of a file of the same short name
   bool m_ownSection = false;        // its section is still the imported one (not a catalogue's)
+  bool m_firstOfGuid = false;       // the first object of its GlobalId met in the part's order
   std::wstring m_name;              // its name, as the journal names it
 };
 
@@ -45,6 +46,7 @@ struct IFCReadSummary {
   std::vector<std::wstring> skippedReasons;  // one line per element not taken: what it is and why
   std::set<std::wstring> skippedGuids;       // the GlobalIds of the elements not taken
   std::vector<std::wstring> notes;           // one line per member taken with a part left out
+  std::vector<std::wstring> slanted;         // one line per member built square to its slanted extrusion
   // Where the site lies when its placement puts the members beyond the model
   // extent (they are read relative to it); empty otherwise.
   std::wstring siteMoved;
@@ -65,7 +67,8 @@ public:
   // Collects the objects earlier imports made in the part (those whose
   // import record gives a GlobalId, also when a catalogue section has
   // replaced the imported one since) and adds them to the editors. A member
-  // of the file updates the object of its GlobalId whatever file made it;
+  // of the file updates the object of its GlobalId whatever file made it
+  // (the first in the part's order; a later one is a copy the user made);
   // only the objects of a file of this short name are deleted when their
   // members are gone from the file.
   void getMetalStructsWithIFC(const std::wstring& path);
@@ -140,8 +143,10 @@ private:
   // had.
   UserObjectParam* entryFor(const MetalStructIFCData& record, bool& ownSection);
   // Takes the earlier objects no record matched out of the editors; those
-  // of other files, and those whose members the file holds but could not be
-  // read this time (named in the journal), are kept in the model.
+  // of other files, those whose members the file holds but could not be
+  // read this time (named in the journal), and every one but the first of a
+  // GlobalId (a copy the user made of an imported member) are kept in the
+  // model.
   void dropUnmatched();
   // Names in the journal each GlobalId the file gives to more than one
   // member.

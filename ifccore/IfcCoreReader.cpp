@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cwctype>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 
 #include <ifcpp/IFC4/include/IfcArcIndex.h>
@@ -225,13 +226,27 @@ void IfcCoreReader::progressValueCallback(double value, const std::string& kind)
 }
 
 void IfcCoreReader::loadModelFromFile(const std::wstring& filePath, shared_ptr<BuildingModel>& targetModel) {
+  // Only a regular file is opened: a folder opens as an empty stream of no
+  // size, a pipe would wait for a writer.
+  using std::filesystem::file_type;
+  std::error_code unknown;  // no status: opening it tells why
+  const file_type type = std::filesystem::status(ToUtf8(filePath), unknown).type();
+  if (type != file_type::regular && type != file_type::not_found && type != file_type::none) {
+    messageCallback(type == file_type::directory ? L"it is a folder, not a file" : L"it is not a regular file",
+                    StatusCallback::MESSAGE_TYPE_ERROR, __func__);
+    return;
+  }
   std::ifstream file(ToUtf8(filePath), std::ios::binary | std::ios::ate);
   if (!file) {
     messageCallback(L"cannot open the file", StatusCallback::MESSAGE_TYPE_ERROR, __func__);
     return;
   }
   const std::streamoff size = file.tellg();
-  if (size < 0 || static_cast<std::uint64_t>(size) > ifccore::kMaxFileBytes) {
+  if (size < 0) {
+    messageCallback(L"cannot read the file", StatusCallback::MESSAGE_TYPE_ERROR, __func__);
+    return;
+  }
+  if (static_cast<std::uint64_t>(size) > ifccore::kMaxFileBytes) {
     messageCallback(L"the file is larger than " + std::to_wstring(ifccore::kMaxFileBytes) + L" bytes",
                     StatusCallback::MESSAGE_TYPE_ERROR, __func__);
     return;

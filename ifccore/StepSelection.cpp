@@ -40,6 +40,7 @@ namespace {
 const char* const kNotStep = "the file is not a STEP exchange file (it does not begin with ISO-10303-21;)";
 const char* const kTruncated = "the file is truncated (it does not end with END-ISO-10303-21;)";
 const char* const kNoData = "the file has no DATA section";
+const char* const kNoSchema = "the file's header names no schema (FILE_SCHEMA), so it is not known to be an IFC file";
 
 // A file refused, with its reason.
 struct Refusal {
@@ -313,6 +314,7 @@ private:
     Scanner scanner(m_file);
     if (scanner.Statement() != "ISO-10303-21")
       throw Refusal{kNotStep};
+    bool schema = false;
     for (;;) {
       scanner.SkipBlanks();
       if (scanner.AtEnd())
@@ -329,10 +331,13 @@ private:
         ReadData(scanner);
       } else if (!m_dataStart && IsHeaderEntry(keyword, begin, scanner.Pos())) {
         m_header.emplace_back(begin, scanner.Pos());
+        schema = schema || keyword == "FILE_SCHEMA";
       }
     }
     if (!m_dataStart)
       throw Refusal{kNoData};
+    if (!schema)
+      throw Refusal{kNoSchema};
     scanner.SkipBlanks();
     if (!scanner.AtEnd())
       throw Refusal{kTruncated};

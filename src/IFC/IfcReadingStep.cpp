@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iomanip>
 #include <map>
 #include <set>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
 #include <ifcpp/IFC4/include/IfcArbitraryClosedProfileDef.h>
@@ -264,16 +266,32 @@ std::wstring checkExtrusion(const IfcExtrudedAreaSolid& solid, MbVector3D& direc
   const double depth = solid.m_Depth->m_value;
   if (!(depth >= 0.0) || !std::isfinite(depth))
     return L"its extrusion depth is negative";
-  // A direction slanted to the section's plane sweeps a sheared solid, which
-  // neither a member between two points nor a plate is. A slant that moves
-  // the far end less than a tenth of a millimetre (below what steel work
-  // measures, as files written with rounded ratios give) is square.
+  // A direction slanted to the section's plane is kept: the member runs
+  // along it (its section square to it). A slant that moves the far end less
+  // than a tenth of a millimetre (below what steel work measures, as files
+  // written with rounded ratios give) is square.
   constexpr double kShearTolerance = 0.1;
-  if (depth * std::hypot(direction.x, direction.y) / std::fabs(direction.z) >= kShearTolerance)
-    return L"its extrusion direction is oblique to the plane of its section (a sheared solid), which is not "
-           L"imported";
-  direction = MbVector3D(0.0, 0.0, direction.z > 0.0 ? 1.0 : -1.0);
+  if (depth * std::hypot(direction.x, direction.y) / std::fabs(direction.z) < kShearTolerance)
+    direction = MbVector3D(0.0, 0.0, direction.z > 0.0 ? 1.0 : -1.0);
   return {};
+}
+
+// A note on a member whose extrusion leans from square to its section by
+// more than kNotedLean: built square to its path (a profile) or to its face
+// (a plate), it differs from the file's sheared solid; empty otherwise.
+std::wstring leanNote(const MetalStructIFCData& record) {
+  constexpr double kNotedLean = 1.0;  // degrees
+  const MbVector3D& d = record.m_extrudedDir;
+  const double lean = std::atan2(std::hypot(d.x, d.y), std::fabs(d.z)) * 180.0 / M_PI;
+  if (!(lean > kNotedLean))
+    return {};
+  std::wostringstream text;
+  text << std::fixed << std::setprecision(1) << lean;
+  return L": its extrusion leans " + text.str() + L"\u00b0 from square to its section (a sheared solid); " +
+         (record.m_pluginType == ImportPluginType::plate
+              ? L"it is built as a plate as thick as the depth, square to its face"
+              : L"it is built along that direction with its section square to it") +
+         L", which differs from the file's solid";
 }
 
 // Far from the origin: a member of a site placed at survey coordinates.
@@ -872,6 +890,8 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
     if (leftOut > 0)
       m_summary.notes.push_back(describe(*product) + L": its shape holds " + std::to_wstring(leftOut) + L" more " +
                                 (leftOut == 1 ? L"item" : L"items") + L" after the solid imported, left out");
+    if (const std::wstring lean = leanNote(*record); !lean.empty())
+      m_summary.slanted.push_back(describe(*product) + lean);
     ++(kind == ImportPluginType::plate ? m_summary.plates : m_summary.members);
     if (associations.find(*record))
       records.push_back(std::move(*record));

@@ -16,6 +16,12 @@ constexpr int kFileTitleText = 30534;
 // The plug-in's note that the members were read relative to a site beyond
 // the model extent (where the site lies), asked for by number.
 constexpr int kSiteMovedText = 14209;
+// The plug-in's note on a member built along an extrusion slanted to its
+// section, asked for by number.
+constexpr int kSlantedText = 14224;
+// The plug-in's prompt after a file that gave nothing to import, asked for
+// by number.
+constexpr int kNothingToImportHint = 14225;
 
 }  // namespace
 
@@ -80,7 +86,10 @@ bool LoadStructuresByIFC::ProcessFilter(IAPIObjectPtr, bool& highlight) {
 }
 
 std::wstring LoadStructuresByIFC::GetHint() {
-  return LoadStr(m_processState == ls_specifyIFCDoc ? IDS_LOAD_BY_IFC_HINT : IDS_BASE_GROOVE_HINT);
+  if (m_processState == ls_specifyIFCDoc)
+    return LoadStr(IDS_LOAD_BY_IFC_HINT);
+  const IFCLoader* loader = GetIFCLoader();
+  return LoadStr(loader && loader->isEmpty() ? kNothingToImportHint : IDS_BASE_GROOVE_HINT);
 }
 
 int LoadStructuresByIFC::GetFirstTabID() { return IDS_LOAD_BY_IFC_TAB_NAME; }
@@ -141,6 +150,8 @@ void LoadStructuresByIFC::ChooseFile(const std::wstring& path) {
     loader->tellDeletions();
     for (const std::wstring& note : summary.notes)
       ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_PART_LEFT_OUT), {note}));
+    for (const std::wstring& note : summary.slanted)
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kSlantedText), {note}));
     if (!summary.siteMoved.empty())
       ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kSiteMovedText), {summary.siteMoved}));
     ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_SUMMARY),

@@ -4,6 +4,7 @@
 #include <gemkern/MbRegion.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "ifc_support.h"
 #include "zkapi/progress.h"
@@ -197,28 +198,33 @@ TEST_F(ReadingStep, PlacementsMappingsDerivedSectionsAndSubtypes) {
 
 TEST_F(ReadingStep, FilesThatAreNotWholeIfcFilesAreRefused) {
   const std::string frame = ReadFile(Fixture("frame.ifc"));
+  std::string schemaless = frame;
+  schemaless.erase(schemaless.find("FILE_SCHEMA"), schemaless.find(";", schemaless.find("FILE_SCHEMA")) + 1 -
+                                                       schemaless.find("FILE_SCHEMA"));
+  const std::string folder = std::filesystem::path(Scratch("beside.ifc", "")).parent_path().string();
   const struct {
     const char* what;
-    std::string text;
+    std::string path;
+    const wchar_t* reason;
   } cases[] = {
-      {"truncated", frame.substr(0, frame.size() * 2 / 3)},
-      {"without its end", frame.substr(0, frame.rfind("END-ISO"))},
-      {"empty", ""},
-      {"not a STEP file", "<xml/>"},
+      {"truncated", Scratch("truncated.ifc", frame.substr(0, frame.size() * 2 / 3)), L"truncated"},
+      {"without its end", Scratch("no end.ifc", frame.substr(0, frame.rfind("END-ISO"))), L"truncated"},
+      {"empty", Scratch("empty.ifc", ""), L"not a STEP exchange file"},
+      {"not a STEP file", Scratch("xml.ifc", "<xml/>"), L"not a STEP exchange file"},
+      {"no schema named", Scratch("no schema.ifc", schemaless), L"names no schema (FILE_SCHEMA)"},
+      {"a folder", folder, L"it is a folder, not a file"},
+      {"no file", "/no/such/file.ifc", L"cannot open the file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string path = Scratch("damaged.ifc", c.text);
     IFCLoader& loader = Loader();
     loader.getDataFromIFC(Fixture("frame.ifc"));
     ASSERT_EQ(loader.GetRecords().size(), 4u);
-    loader.getDataFromIFC(Converters::FromUtf8(path));
-    EXPECT_NE(loader.GetReadSummary().error, L"");
+    loader.getDataFromIFC(Converters::FromUtf8(c.path));
+    EXPECT_NE(loader.GetReadSummary().error.find(c.reason), std::wstring::npos)
+        << Converters::ToUtf8(loader.GetReadSummary().error);
     EXPECT_EQ(loader.GetRecords().size(), 4u);  // the records of the last good file stay
   }
-  IFCLoader& loader = Loader();
-  loader.getDataFromIFC(L"/no/such/file.ifc");
-  EXPECT_NE(loader.GetReadSummary().error, L"");
 }
 
 TEST_F(ReadingStep, AMappedItemTakesItsMapsOriginAndItsTargetsScale) {
@@ -259,8 +265,7 @@ TEST_F(ReadingStep, AMappedItemTakesItsMapsOriginAndItsTargetsScale) {
 
 TEST_F(ReadingStep, MembersThatCannotBeBuiltAsWrittenAreNamedNotInvented) {
   // The frame changed: both columns share the HEA200, here without its
-  // flange thickness; the column C2 and the plate P1 extruded along
-  // directions slanted to their sections' planes (sheared solids).
+  // flange thickness.
   const struct {
     const char* what;
     std::vector<std::pair<std::string, std::string>> changes;
@@ -271,11 +276,6 @@ TEST_F(ReadingStep, MembersThatCannotBeBuiltAsWrittenAreNamedNotInvented) {
        {{"'HEA200',#19,200.0,190.0,6.5,10.0,", "'HEA200',#19,200.0,190.0,6.5,$,"}},
        {L"C1", L"C2"},
        L"its section \"HEA200\" lacks its FlangeThickness"},
-      {"oblique extrusions",
-       {{"#46=IFCDIRECTION((0.0,0.0,1.0))", "#46=IFCDIRECTION((0.6,0.0,0.8))"},
-        {"#68=IFCDIRECTION((0.0,0.0,1.0))", "#68=IFCDIRECTION((0.0,0.6,0.8))"}},
-       {L"C2", L"P1"},
-       L"oblique to the plane of its section"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -293,6 +293,48 @@ TEST_F(ReadingStep, MembersThatCannotBeBuiltAsWrittenAreNamedNotInvented) {
     EXPECT_EQ(loader.GetReadSummary().skipped, c.refused.size());
     for (const std::wstring& reason : loader.GetReadSummary().skippedReasons)
       EXPECT_NE(reason.find(c.reason), std::wstring::npos) << Converters::ToUtf8(reason);
+  }
+}
+
+TEST_F(ReadingStep, MembersExtrudedAslantAreTakenAlongTheirDirection) {
+  // The column C2 and the plate P1 of the frame extruded along directions
+  // slanted to their sections' planes (sheared solids): a member keeps the
+  // slant, and a lean of more than a degree is named, as the member built
+  // square to it is not quite the file's solid.
+  const struct {
+    const char* direction;
+    MbVector3D kept;      // the direction each record keeps
+    bool named;           // the lean is named in the journal
+  } cases[] = {
+      {"(0.6,0.0,0.8)", MbVector3D(0.6, 0.0, 0.8), true},                  // 36.9 degrees
+      {"(0.0,0.0005,1.0)", MbVector3D(0.0, 0.0005, 1.0), false},          // 1.5 mm over 3000 mm
+      {"(0.0,0.00001,1.0)", MbVector3D(0.0, 0.0, 1.0), false},            // 0.03 mm: square
+      {"(0.0,0.017,-1.0)", MbVector3D(0.0, 0.017, -1.0), false},          // just under a degree, downwards
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.direction);
+    std::string frame = ReadFile(Fixture("frame.ifc"));
+    for (const std::string from : {"#46=IFCDIRECTION((0.0,0.0,1.0))", "#68=IFCDIRECTION((0.0,0.0,1.0))"}) {
+      ASSERT_NE(frame.find(from), std::string::npos) << from;
+      frame.replace(frame.find(from), from.size(), from.substr(0, 16) + c.direction + ")");
+    }
+    IFCLoader& loader = Loader();
+    loader.getDataFromIFC(Converters::FromUtf8(Scratch("slanted frame.ifc", frame)));
+    ASSERT_EQ(loader.GetReadSummary().error, L"");
+    EXPECT_EQ(loader.GetRecords().size(), 4u);
+    EXPECT_EQ(loader.GetReadSummary().skipped, 0u);
+    MbVector3D kept = c.kept;
+    kept.Normalize();
+    for (const wchar_t* name : {L"C2", L"P1"}) {
+      const MetalStructIFCData* record = Find(loader.GetRecords(), name);
+      ASSERT_TRUE(record);
+      EXPECT_TRUE(record->m_extrudedDir.IsSame(kept, 1e-9)) << Converters::ToUtf8(name);
+      EXPECT_EQ(record->needInverseBeamDir, kept.z < 0.0);
+    }
+    const std::vector<std::wstring>& notes = loader.GetReadSummary().slanted;
+    EXPECT_EQ(notes.size(), c.named ? 2u : 0u);
+    for (const std::wstring& note : notes)
+      EXPECT_NE(note.find(L"its extrusion leans 36.9"), std::wstring::npos) << Converters::ToUtf8(note);
   }
 }
 

@@ -122,7 +122,7 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(test_paths::TestData() / "ifc")) {
     if (entry.path().extension() != ".ifc" || entry.path().filename() == "truncated.ifc" ||
-        entry.path().filename() == "bad_coordinate.ifc")
+        entry.path().filename() == "bad_coordinate.ifc" || entry.path().filename() == "no_schema.ifc")
       continue;
     SCOPED_TRACE(entry.path().string());
     ++files;

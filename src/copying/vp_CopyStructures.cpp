@@ -558,9 +558,8 @@ void CopyStructuresByPlace::GetManipulatorPlace(int, MbPlacement3D& place) {
 bool CopyStructuresByPlace::MoveManipulator(int, double vx, double vy, double vz, double delta, bool) {
   CopyEditorInPlace* editor = Editor();
   if (!editor) return true;
-  // The host reports a drag as its direction and its length.
   MbPlacement3D place = editor->GetNewObjectsPlace();
-  place.Move(MbVector3D(vx, vy, vz) * delta);
+  place.Move(ReportedMove(vx, vy, vz, delta));
   editor->SetNewObjectsPlace(place);
   ShowPhantom(false);
   UpdateControls();
@@ -587,6 +586,18 @@ bool CopyStructuresByPlace::RotateManipulator(int, double x0, double y0, double 
   editor->SetNewObjectsPlace(place);
   ShowPhantom(false);
   return !ownAxis;
+}
+
+bool CopyStructuresByPlace::CreateManipulatorEdit(int, int primitive) {
+  StartManipulatorEdit(primitive, 0.0);
+  return true;
+}
+
+// A value typed into the manipulator's edit: a move along an arrow carries
+// the copy place as a drag does; a typed turn leaves it.
+bool CopyStructuresByPlace::ChangeManipulatorValue(int id, double value) {
+  BaseProcess::ChangeManipulatorValue(id, value);
+  return MoveByTypedValue(id, value, true);
 }
 
 void CopyStructuresByPlace::PrepareForRestart() {

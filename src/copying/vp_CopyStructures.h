@@ -120,6 +120,8 @@ public:
   bool MoveManipulator(int id, double vx, double vy, double vz, double delta, bool fromEdit) override;
   bool RotateManipulator(int id, double x0, double y0, double z0, double ax, double ay, double az, double angle,
                          bool fromEdit) override;
+  bool CreateManipulatorEdit(int id, int primitive) override;
+  bool ChangeManipulatorValue(int id, double value) override;
 
 protected:
   int CommandId() const override;

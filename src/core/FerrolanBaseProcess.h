@@ -149,6 +149,11 @@ protected:
   // object that far along its axis of the manipulator's placement (through
   // MoveManipulator, whose answer is returned); any other handle, no move.
   bool MoveByTypedValue(int id, double value, bool fromEdit);
+  // The move a MoveManipulator call reports: a drag comes as its direction
+  // and its length (delta), a typed value as the move itself (delta 0).
+  static MbVector3D ReportedMove(double vx, double vy, double vz, double delta) {
+    return delta != 0.0 ? MbVector3D(vx, vy, vz) * delta : MbVector3D(vx, vy, vz);
+  }
 
   double m_dragAngle = 0.0;  // the part of a turning drag not yet snapped (degrees of the object's angle)
   int m_editPrimitive = zkMPNone;  // the handle whose value the manipulator's edit takes

@@ -1036,7 +1036,7 @@ bool HoleGroupProcess::IsManipulatorVisible(int) {
 bool HoleGroupProcess::MoveManipulator(int, double vx, double vy, double vz, double delta, bool) {
   auto* editor = Editor();
   if (!editor) return true;
-  MbVector3D move = delta != 0.0 ? MbVector3D(vx, vy, vz) * delta : MbVector3D(vx, vy, vz);
+  MbVector3D move = ReportedMove(vx, vy, vz, delta);
   move.Transform(ZelkorAppl::GetInplaceMatrix(GetDocument()).Inverted());
   editor->MovePlacement(move);
   Refresh();

@@ -761,7 +761,7 @@ bool PlateStructProc::MoveManipulator(int, double vx, double vy, double vz, doub
   const IPlateObject3DParamPtr plate = Plate();
   if (!plate)
     return true;
-  MbVector3D move = delta != 0.0 ? MbVector3D(vx, vy, vz) * delta : MbVector3D(vx, vy, vz);
+  MbVector3D move = ReportedMove(vx, vy, vz, delta);
   move.Transform(ZelkorAppl::GetInplaceMatrix(GetDocument()).Inverted());
   const IUserSketchParamPtr sketch = Sketch();
   if (sketch && sketch->IsSketchSpecified()) {

@@ -468,16 +468,6 @@ bool InsulationProcess::ContextMenuClick(int itemId) {
   return false;
 }
 
-bool InsulationProcess::ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) {
-  for (const ListControl& entry : m_panel.lists)
-    if (entry.menuItem == commandId) {
-      enable = true;
-      checked = entry.list == m_state;
-      return true;
-    }
-  return EndOperationProcess::ContextMenuState(commandId, enable, checked, document);
-}
-
 bool InsulationProcess::AcceptsAny(InsulationList list, const IAPIObjectPtr& object) {
   switch (list) {
     case il_borders: return IsBorderCandidate(object, m_procType, LayerAcross());
@@ -505,7 +495,8 @@ bool InsulationProcess::ToggleAny(InsulationList list, const IAPIObjectPtr& obje
   // A pick leaves the current entry as it is (only the list chooses it); an
   // entry removed by a pick leaves no current entry behind it in its list.
   if (after < before) m_current[list] = InsulationEditor::kNone;
-  return toggled;
+  // A removal is a change too, whatever the kind's toggle answers for it.
+  return toggled || after != before;
 }
 
 InsulationRefList InsulationProcess::RefsOf(InsulationList list) {

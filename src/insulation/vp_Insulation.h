@@ -66,7 +66,6 @@ public:
   bool OnControlCommand(IPropertyControlPtr control, int buttonId) override;
   bool OnSelectItem(IPropertyControlPtr control, int index, bool selected) override;
   bool ContextMenuClick(int itemId) override;
-  bool ContextMenuState(int commandId, bool& enable, bool& checked, IZelkorDocument3DPtr document) override;
   bool ProcessFilter(IAPIObjectPtr object, bool& highlight) override;
   bool MouseDown(IAPIObjectPtr object) override;
   bool ProcessingGroupObjects(const std::vector<IZelkorAPIObjectPtr>& objects, int selectionType) override;

@@ -1,5 +1,6 @@
 #include "standard_solutions/StdSolutionInserter.h"
 
+#include <algorithm>
 
 #include "core/Ferrolan.h"
 #include "core/FrameworkHelpers.h"
@@ -206,10 +207,16 @@ std::vector<std::wstring> StdSolutionInserter::GetKnotObjectNames() const {
   return names;
 }
 
-void StdSolutionInserter::RemoveKnotObjByIndex(std::uint32_t index) {
-  if (index >= m_knotPars.size()) return;
+std::vector<std::wstring> StdSolutionInserter::RemoveKnotObjByIndex(std::uint32_t index) {
+  if (index >= m_knotPars.size()) return {};
+  const std::vector<IModelObjectPtr> before = StandingOnLeftOut();
   m_leftOut.insert(m_knotPars[index].mainID);
   m_knotPars.erase(m_knotPars.begin() + index);
+  std::vector<std::wstring> names;
+  for (const IModelObjectPtr& object : StandingOnLeftOut())
+    if (std::none_of(before.begin(), before.end(), [&](const auto& was) { return zkapi::SameObject(was, object); }))
+      names.push_back(object->GetName());
+  return names;
 }
 
 std::map<std::uint32_t, bool> StdSolutionInserter::ReverseData() const {
@@ -278,6 +285,17 @@ bool StandsOn(const SSolCreationParam& knot, const std::set<std::uint32_t>& obje
 
 }  // namespace
 
+std::vector<IModelObjectPtr> StdSolutionInserter::StandingOnLeftOut() const {
+  std::set<std::uint32_t> leftOut = m_leftOut;
+  std::vector<IModelObjectPtr> standing;
+  for (const SSolCreationParam& knot : m_knotPars)
+    if (knot.copiedObj && StandsOn(knot, leftOut)) {
+      leftOut.insert(knot.mainID);
+      standing.push_back(knot.copiedObj);
+    }
+  return standing;
+}
+
 IModelObjectPtr StdSolutionInserter::MakeKnotObjects(const IPartPtr& part) {
   // References to a saved base-member copy go to the member picked for
   // its slot: saved (main, thread) to picked (main, thread).
@@ -293,17 +311,12 @@ IModelObjectPtr StdSolutionInserter::MakeKnotObjects(const IPartPtr& part) {
   }
   const std::map<std::uint32_t, bool> reverse = ReverseData();
   m_createdObjs.clear();
-  m_notMade.clear();
-  std::set<std::uint32_t> leftOut = m_leftOut;
+  m_notMade = StandingOnLeftOut();
   std::vector<SSolCreationParam> seams;
   for (const SSolCreationParam& knot : m_knotPars) {
-    // What stands on an object left out cannot be made here (holes of a
-    // plate left out would drill nothing); so is what stands on it.
-    if (StandsOn(knot, leftOut)) {
-      leftOut.insert(knot.mainID);
-      m_notMade.push_back(knot.copiedObj);
+    if (std::any_of(m_notMade.begin(), m_notMade.end(),
+                    [&](const IModelObjectPtr& object) { return zkapi::SameObject(object, knot.copiedObj); }))
       continue;
-    }
     // The records stay as read, for the next insertion.
     SSolCreationParam record = knot;
     for (BaseReferenceDataPtr& ref : record.refData)

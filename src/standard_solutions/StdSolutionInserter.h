@@ -41,7 +41,10 @@ public:
   // in the row are left as they are.
   void ApplyCurrentParams() override;
   std::vector<std::wstring> GetKnotObjectNames() const;
-  void RemoveKnotObjByIndex(std::uint32_t index);
+  // Leaves the knot object at the index out of the insertion (nothing for an
+  // index past the objects). The names of the knot objects that are no
+  // longer made because they stand on it, directly or through others.
+  std::vector<std::wstring> RemoveKnotObjByIndex(std::uint32_t index);
   // The objects of the solution being edited: each is made again from the
   // record of its kind that comes first (in order), the others go with the
   // edited macro.
@@ -95,6 +98,10 @@ private:
   // them, then the weld seams in a group of their own; the macro, empty
   // when nothing was made.
   IModelObjectPtr MakeKnotObjects(const IPartPtr& part);
+  // The knot objects that stand, directly or through others, on an object
+  // left out: they cannot be made here (holes of a plate left out would
+  // drill nothing).
+  std::vector<IModelObjectPtr> StandingOnLeftOut() const;
   IModelObjectPtr PutCreatedObjsToMacro();
   // The specification object of every body of the objects made whose kind
   // has one (profiles, plates, stiffening plates, fastening elements), made

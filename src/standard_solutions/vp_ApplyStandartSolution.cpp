@@ -285,8 +285,15 @@ std::uint32_t CreateStdSolProc::GetCurrentBaseObj() const {
 std::wstring CreateStdSolProc::GetCurrentSubHint() const {
   const StandartSolutionBaseObjectType role = GetObjectTypeByProcState(m_processState);
   if (role == ssbt_unknown) return {};
-  // Only the listed roles have more than one slot.
-  const std::uint32_t index = role == ssbt_beam ? m_currentBeam : role == ssbt_secondaryBeam ? m_currentSecBeam : 0;
+  // The beams take the beam list's index; the secondary beams and the
+  // bracing's base object and links the secondary-beam list's (0 unless that
+  // list was used in this run: a slot of no such index has the role's
+  // default hint).
+  std::uint32_t index = 0;
+  if (role == ssbt_beam)
+    index = m_currentBeam;
+  else if (role == ssbt_secondaryBeam || role == ssbt_baseObj || role == ssbt_link)
+    index = m_currentSecBeam;
   return GetStandartSolutionEditor().GetUserHint(role, index);
 }
 

@@ -269,6 +269,7 @@ private:
   // Runs a button of the row list; false for no button of it.
   bool RowCommand(int buttonId);
   bool MemberCommand(int id, int buttonId, bool& handled);
+  void DeleteCurrentKnotObject();
 
   std::uint32_t m_currentBeam = 0;
   std::uint32_t m_currentSecBeam = 0;

@@ -4,6 +4,7 @@
 // and description, the choice of another solution, and on a second tab the
 // bill-of-materials settings of the objects made.
 #include <algorithm>
+#include <iterator>
 
 #include "core/FrameworkHelpers.h"
 #include "mardune/ProcessHelpers.h"
@@ -24,9 +25,13 @@ constexpr int kEntryGroup = 30346;
 constexpr int kEntryNameEdit = 30347;
 constexpr int kSaveRowButton = 13624, kSaveRowImage = 57513;
 constexpr int kSaveRowAsButton = 13626, kSaveRowAsImage = 57522;
-// The plug-in's texts, asked for by number: a row without a name, the
-// question before a row is replaced.
-constexpr int kRowWithoutNameText = 14303, kReplaceRowText = 14304;
+// The plug-in's text, asked for by number: the question before a row is
+// replaced.
+constexpr int kReplaceRowText = 14304;
+// The plug-in's note on a knot object not made because the one it stands on
+// is left out, and the tip of the knot-object list's delete button, asked
+// for by number.
+constexpr int kNotMadeWithText = 14305, kDeleteCurrentTip = 14306;
 // A question with the buttons Yes and No, and the answer Yes.
 constexpr int kYesNoQuestion = 0x24, kAnswerYes = 6;
 constexpr int kDeleteRowButton = 13628, kDeleteRowImage = 63237, kDeleteRowTips = 13629;
@@ -143,7 +148,7 @@ void CreateStdSolProc::CreateSolutionControls() {
   InitPropertyControl(IPropertyControlPtr(objects), IDP_SAVE_STD_SOLUTION_KNOT_OBJECTS,
                       IDS_SAVE_STD_SOLUTION_KNOT_OBJECTS_HINT, IDS_SAVE_STD_SOLUTION_KNOT_OBJECTS_TIPS, true,
                       zkNameAlwaysVisible, true);
-  AddAdditionalButton(IPropertyControlPtr(objects), kDeleteItem, 0, kDeleteItemTip, 0);
+  AddAdditionalButton(IPropertyControlPtr(objects), kDeleteItem, 0, kDeleteCurrentTip, 0);
   BeginPropertyGroup(param_panel::kPanelGroup, true);
   CreatePlateControls();
   CreateStiffeningPlateControls();
@@ -315,17 +320,17 @@ bool CreateStdSolProc::RemovePickedFromList(const IPropertyControlPtr& control, 
   StdSolutionInserter& editor = GetStandartSolutionEditor();
   std::vector<StandartSolutionBaseObject> slots;
   editor.GetBaseObjects(slots, role);
+  // The rows are the filled slots, in their order: a row stands for its
+  // member, whatever the member is named (members of one section share a
+  // name).
+  std::vector<StandartSolutionBaseObject> rows;
+  std::copy_if(slots.begin(), slots.end(), std::back_inserter(rows), [](const auto& slot) { return slot.body; });
   bool removed = false;
-  for (int i = 0; i < list->GetItemCount(); ++i) {
-    const zkapi::PropertyListItem item = list->GetItem(i);
-    if (!item.checked) continue;
-    for (const StandartSolutionBaseObject& slot : slots)
-      if (slot.body && ZelkorAppl::CompareNoCase(MemberName(slot.body), item.text) == 0) {
-        editor.HandleBaseObject(slot.body, role, slot.sameIndex);  // the same body again empties the slot
-        removed = true;
-        break;
-      }
-  }
+  for (int i = 0; i < list->GetItemCount() && i < static_cast<int>(rows.size()); ++i)
+    if (list->GetItem(i).checked) {
+      editor.HandleBaseObject(rows[i].body, role, rows[i].sameIndex);  // the same body again empties the slot
+      removed = true;
+    }
   slots.clear();
   editor.GetBaseObjects(slots, role);
   for (const StandartSolutionBaseObject& slot : slots)
@@ -373,12 +378,7 @@ bool CreateStdSolProc::RowCommand(int buttonId) {
     case kSaveRowAsButton: {
       std::wstring name;
       if (!ZelkorAppl::InputText(LoadStr(IDS_STANDART_SOLUTION_SAVE_AS_PROMPT), kRowNameLength, name)) return true;
-      // A row needs a name; another row is replaced only when the user says so.
-      if (name.empty()) {
-        if (const IApplicationPtr app = ZelkorAppl::GetZelkor())
-          app->MessageBox(LoadStr(kRowWithoutNameText), zkMessageInformation);
-        return true;
-      }
+      // Another row is replaced only when the user says so.
       const std::vector<std::wstring> rows = editor.GetParamTableRowsNames();
       if (std::find(rows.begin(), rows.end(), name) != rows.end() && !AskReplaceRow(name)) return true;
       editor.SaveCurrentParamsAs(name);
@@ -392,6 +392,20 @@ bool CreateStdSolProc::RowCommand(int buttonId) {
   }
 }
 
+// The current knot object leaves the insertion (none without a current
+// one), and the first becomes current. What stands on the one left out is
+// not made either: the journal names it.
+void CreateStdSolProc::DeleteCurrentKnotObject() {
+  StdSolutionInserter& editor = GetStandartSolutionEditor();
+  const std::vector<std::wstring> names = editor.GetKnotObjectNames();
+  if (m_currentObj < names.size()) {
+    const std::vector<std::wstring> standing = editor.RemoveKnotObjByIndex(m_currentObj);
+    for (const std::wstring& name : standing)
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kNotMadeWithText), {name, names[m_currentObj]}));
+  }
+  m_currentObj = 0;
+}
+
 bool CreateStdSolProc::OnControlCommand(IPropertyControlPtr control, int buttonId) {
   if (!control) return false;
   const int id = control->GetId();
@@ -401,10 +415,7 @@ bool CreateStdSolProc::OnControlCommand(IPropertyControlPtr control, int buttonI
   } else if (id == IDP_STANDART_SOLUTION_PARAMS_LIST) {
     handled = RowCommand(buttonId);
   } else if (id == IDP_SAVE_STD_SOLUTION_KNOT_OBJECTS) {
-    if (buttonId == kDeleteItem && m_currentObj != kNoSlot) {
-      GetStandartSolutionEditor().RemoveKnotObjByIndex(m_currentObj);
-      m_currentObj = 0;
-    }
+    if (buttonId == kDeleteItem) DeleteCurrentKnotObject();
     handled = true;
   } else if (id == IDP_APPLY_STD_SOLUTION_SELECT_BTN) {
     SelectStdSolutionFromLib();

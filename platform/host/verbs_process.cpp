@@ -519,11 +519,26 @@ double WrittenPrecision(const std::string& number) {
   return 0.5 * std::pow(10.0, -static_cast<double>(number.size() - point - 1));
 }
 
+std::vector<std::string> CommaParts(const std::string& text) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) parts.push_back(part);
+  return parts;
+}
+
 // Texts that read as numbers compare as numbers; a stored record's number
 // (which keeps every digit of a computed value) to the decimals the wanted
-// one is written with (260.86 takes 260.8634; 1 takes only 1).
+// one is written with (260.86 takes 260.8634; 1 takes only 1). A list (a
+// point) compares item by item.
 bool SameValue(const std::string& got, const std::string& wanted, bool toWrittenDecimals = false) {
   if (got == wanted) return true;
+  if (wanted.find(',') != std::string::npos) {
+    const std::vector<std::string> gotParts = CommaParts(got), wantedParts = CommaParts(wanted);
+    if (gotParts.size() != wantedParts.size() || gotParts.size() < 2) return false;
+    for (std::size_t i = 0; i < gotParts.size(); ++i)
+      if (!SameValue(gotParts[i], wantedParts[i], toWrittenDecimals)) return false;
+    return true;
+  }
   try {
     size_t a = 0, b = 0;
     const double x = std::stod(got, &a), y = std::stod(wanted, &b);

@@ -301,33 +301,34 @@ TEST_F(ReadingStep, MembersExtrudedAslantAreTakenAlongTheirDirection) {
   // slanted to their sections' planes (sheared solids): a member keeps the
   // slant, and a lean of more than a degree is named, as the member built
   // square to it is not quite the file's solid.
+  const MbVector3D square(0.0, 0.0, 1.0);
   const struct {
     const char* direction;
-    MbVector3D kept;      // the direction each record keeps
-    bool named;           // the lean is named in the journal
+    MbVector3D column, plate;  // the directions the records keep (the plate is 10 mm thick)
+    bool named;                // the lean is named in the journal
   } cases[] = {
-      {"(0.6,0.0,0.8)", MbVector3D(0.6, 0.0, 0.8), true},                  // 36.9 degrees
-      {"(0.0,0.0005,1.0)", MbVector3D(0.0, 0.0005, 1.0), false},          // 1.5 mm over 3000 mm
-      {"(0.0,0.00001,1.0)", MbVector3D(0.0, 0.0, 1.0), false},            // 0.03 mm: square
-      {"(0.0,0.017,-1.0)", MbVector3D(0.0, 0.017, -1.0), false},          // just under a degree, downwards
+      {"(0.6,0.0,0.8)", MbVector3D(0.6, 0.0, 0.8), MbVector3D(0.6, 0.0, 0.8), true},  // 36.9 degrees
+      {"(0.0,0.0005,1.0)", MbVector3D(0.0, 0.0005, 1.0), square, false},  // 1.5 mm over 3000, 0.005 over 10
+      {"(0.0,0.00001,1.0)", square, square, false},                       // 0.03 mm over 3000
+      {"(0.0,0.017,-1.0)", MbVector3D(0.0, 0.017, -1.0), MbVector3D(0.0, 0.017, -1.0), false},  // under a degree
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.direction);
     std::string frame = ReadFile(Fixture("frame.ifc"));
     for (const std::string from : {"#46=IFCDIRECTION((0.0,0.0,1.0))", "#68=IFCDIRECTION((0.0,0.0,1.0))"}) {
       ASSERT_NE(frame.find(from), std::string::npos) << from;
-      frame.replace(frame.find(from), from.size(), from.substr(0, 16) + c.direction + ")");
+      frame.replace(frame.find(from), from.size(), from.substr(0, 17) + c.direction + ")");
     }
     IFCLoader& loader = Loader();
     loader.getDataFromIFC(Converters::FromUtf8(Scratch("slanted frame.ifc", frame)));
     ASSERT_EQ(loader.GetReadSummary().error, L"");
     EXPECT_EQ(loader.GetRecords().size(), 4u);
     EXPECT_EQ(loader.GetReadSummary().skipped, 0u);
-    MbVector3D kept = c.kept;
-    kept.Normalize();
-    for (const wchar_t* name : {L"C2", L"P1"}) {
+    for (const auto& [name, direction] : {std::pair{L"C2", c.column}, std::pair{L"P1", c.plate}}) {
       const MetalStructIFCData* record = Find(loader.GetRecords(), name);
       ASSERT_TRUE(record);
+      MbVector3D kept = direction;
+      kept.Normalize();
       EXPECT_TRUE(record->m_extrudedDir.IsSame(kept, 1e-9)) << Converters::ToUtf8(name);
       EXPECT_EQ(record->needInverseBeamDir, kept.z < 0.0);
     }

@@ -256,12 +256,15 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14208, {std::wstring(L"GOST 5915-70"), std::wstring(L"1e+300"), std::wstring(L"42")}},
       // the site an IFC file's members are read relative to (asked for by number)
       {14209, {std::wstring(L"(42, 6123456000, 0) mm")}},
+      {14224, name},  // a member built along its slanted extrusion (asked for by number)
       {18700, name},  // a copy not built (asked for by number)
       {18800, name},  // a hole group's value not above zero refused: the control's name (asked for by number)
       {14301, name},  // an object of an applied standard solution not built (asked for by number)
       // a reference of an applied standard solution not found (asked for by number)
       {14302, {std::wstring(L"GOST 5915-70"), std::wstring(L"drilled"), std::wstring(L"object 42")}},
       {14304, name},  // the question before a parameter row is replaced (asked for by number)
+      // a knot object not made: it stands on one left out (asked for by number)
+      {14305, {std::wstring(L"GOST 5915-70"), std::wstring(L"Plate:1")}},
       {13619, name},  // the faults of the fastener files of a kit (asked for by number)
       // a hole that cannot be drilled or cut: the kernel's reason (asked for by number)
       {18650, name},

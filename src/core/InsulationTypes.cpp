@@ -20,6 +20,7 @@ const wchar_t* const kInsulationFile = L"InsulationData.xml";
 constexpr int kMalformedFileText = 14120;   // the file, the reason and the byte it failed at
 constexpr int kUnreadableFileText = 14121;  // the file and the reason
 constexpr int kBadDensityText = 14123;      // the file, the line, the material and the value
+constexpr int kNoDensityText = 14125;       // the file, the line and the material
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 bool Named(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
@@ -38,11 +39,15 @@ struct Source {
 };
 
 // A material's density (kg/m3): a number above zero; nullopt, and the
-// file's fault named, for a density given as anything else. A material that
-// gives none has 0 (no mass), as before.
+// file's fault named, for a density given as anything else or not given at
+// all (every one of them would give the insulation a wrong mass).
 std::optional<double> Density(const pugi::xml_node& node, const std::wstring& material, const Source& source) {
   const pugi::xml_attribute given = node.attribute("density");
-  if (!given) return 0.0;
+  if (!given) {
+    ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kNoDensityText),
+                                             {source.path, std::to_wstring(source.LineOf(node)), material}));
+    return std::nullopt;
+  }
   const std::string text = given.as_string("");
   std::istringstream in(text);
   in.imbue(std::locale::classic());

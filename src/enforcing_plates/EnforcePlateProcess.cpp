@@ -112,7 +112,8 @@ void BaseEnforcePlateProcess::RunProcess() {
   if (!m_process || !Plate()) return;
   AdviseProcess3DEvents();
   AdviseFrameEvents(document);
-  for (int type : {kHpThickness, kHpOffset, kHpAngle}) AddHotPoint(GetProcess3D(), type);
+  for (int type : {kHpThickness, kHpOffset}) AddHotPoint(GetProcess3D(), type);
+  if (Info().angleHotPoint) AddHotPoint(GetProcess3D(), kHpAngle);
   for (const SizeHotPoint& hp : Info().hotPoints) AddHotPoint(GetProcess3D(), hp.type);
   for (int type : ExtraHotPoints()) AddHotPoint(GetProcess3D(), type);
   CreateDoubleEdit(GetProcess3D());
@@ -132,6 +133,15 @@ void BaseEnforcePlateProcess::RunProcess() {
 
 bool BaseEnforcePlateProcess::Run() {
   BaseProcess::Run();
+  // What was selected before a new plate's command started is taken as
+  // picked before it (CreateTakeObject: a flat face or a mate face).
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (const ISelectionManagerPtr selection = document ? document->GetSelectionManager() : ISelectionManagerPtr();
+      selection && !Editor().IsEditProcess()) {
+    for (const auto& selected : selection->GetSelected())
+      if (const IModelObjectPtr object{selected}) CreateTakeObject(object);
+    selection->UnselectAll();
+  }
   Refresh();
   return true;
 }
@@ -505,6 +515,8 @@ void BaseEnforcePlateProcess::CreateMainTab() {
   }
   const IPropertyEditPtr plane = CreateEdit(zkControlEditCheckBox, true, kSelectionField);
   InitPropertyControl(IPropertyControlPtr(plane), kPlaneObject, 30027, 30028, true, zkNameAlwaysVisible, true);
+  // It shows the picked face; a face is picked, never typed.
+  if (plane) plane->SetReadOnly(true);
   AddAdditionalButton(IPropertyControlPtr(plane), kOffsetPlaneButton, kOffsetPlanePicture, kOffsetPlaneTip, 0);
   CreateSeparator(zkSeparatorDownName);
   const IPropertyLinkButtonPtr location = CreateLinkButton();
@@ -939,6 +951,7 @@ bool StiffeningPlateProcess::HoverViewButton(int id) {
   const int hovered = button ? button->id : 0;
   if (hovered == m_hoveredButton) return false;
   m_hoveredButton = hovered;
+  UpdateFormWidget();
   SetProcessHintAndMenu();
   return true;
 }
@@ -963,8 +976,9 @@ void StiffeningPlateProcess::UpdateFormWidget() {
   const PlateFormEntry* entry = plate ? EntryOfForm(plate->GetForm()) : nullptr;
   for (int row = 0; row < static_cast<int>(std::size(kFormWidget)); ++row) {
     const FormWidgetButton& button = kFormWidget[row];
+    // The button under the cursor is drawn lit.
     process->SetViewButton({button.id, button.picture, button.checkedPicture, entry && entry->button == button.id,
-                            anchor.has_value()});
+                            anchor.has_value(), button.id == m_hoveredButton});
     ZelkorAppl::SetViewButtonPlace(process, button.id, anchor, row);
   }
 }
@@ -1254,7 +1268,8 @@ const BaseEnforcePlateProcess::KindInfo& ButtKneePlateProcess::Info() const {
                              {{bkf_trapezoid, 0, 0, 0, L":/BMP/Butt_Knee_Trapezoid_Sym.bmp", nullptr}},
                              {{2, bkf_trapezoid, L"a"}, {3, bkf_trapezoid, L"b"}, {4, bkf_trapezoid, L"c"},
                               {5, bkf_trapezoid, L"d"}},
-                             BUTT_KNEE_PLATE_GUID};
+                             BUTT_KNEE_PLATE_GUID,
+                             false};
   return info;
 }
 

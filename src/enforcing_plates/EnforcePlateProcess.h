@@ -127,6 +127,7 @@ public:
     std::vector<PlateFormEntry> forms;
     std::vector<SizeHotPoint> hotPoints;
     const wchar_t* guid;
+    bool angleHotPoint = true;  // the butt-knee plate has no angle to drag
   };
 
   BaseEnforcePlateProcess(std::shared_ptr<BaseEnforcePlateEditor> editor, FerrolanProcessType kind,

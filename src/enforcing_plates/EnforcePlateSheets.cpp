@@ -277,7 +277,9 @@ bool BaseEnforcePlateLibProperties::GetProperty(int index, IPropertyParamPtr par
       param->SetChoiceButton(true);
       break;
     case PlateRow::SortamentType:
+      // An editable list: any other text leaves the catalogue.
       param->SetListItems({LoadStr(kTarsaChoiceText)});
+      param->SetListText(zkListTextFree);
       break;
     case PlateRow::Thickness:
       param->SetLimits(0.1, kLargest);
@@ -297,6 +299,7 @@ bool BaseEnforcePlateLibProperties::GetProperty(int index, IPropertyParamPtr par
       break;
     case PlateRow::CylinderPosition:
       param->SetListItems(CylinderPositionTexts());
+      param->SetListText(zkListTextItemExact);
       break;
     case PlateRow::Direction:
       DescribeDirectionRow(param);

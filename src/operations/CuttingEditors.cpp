@@ -338,6 +338,12 @@ void ShapeAngleCutEditor::SetOtherAngleCutObjs(std::size_t index, const std::vec
   if (const auto params = ParamsOf<IShapeOperationAngleCutParam>(*this, index)) params->SetOtherObjects(AsObjects(others));
 }
 
+IBodyPtr ShapeAngleCutEditor::FirstNeighbour() {
+  const auto params = ParamsOf<IShapeOperationAngleCutParam>(*this, 0);
+  const std::vector<zkapi::ObjectRef> others = params ? params->GetOtherObjects() : std::vector<zkapi::ObjectRef>();
+  return others.empty() ? IBodyPtr() : IBodyPtr(FindModelObject(others.front()));
+}
+
 bool ShapeAngleCutEditor::AddNeighbours(const std::vector<IBodyPtr>& bodies) {
   const auto params = ParamsOf<IShapeOperationAngleCutParam>(*this, 0);
   const IBodyPtr own = GetOperatedBody(0);

@@ -112,6 +112,9 @@ public:
   // Appends bodies to the first object's neighbours (an edit run); its own
   // body and bodies listed already are left out.
   bool AddNeighbours(const std::vector<IBodyPtr>& bodies);
+  // The first object's first neighbour (the next body of the chain); none
+  // when it has none in the model.
+  IBodyPtr FirstNeighbour();
   double GetIndent();
   void SetIndent(double gap);
   void SetOtherAngleCutObjs(std::size_t index, const std::vector<IBodyPtr>& others);

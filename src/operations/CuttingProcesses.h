@@ -1,6 +1,7 @@
 #pragma once
 // The commands of the cutting operations.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "operations/CuttingEditors.h"
@@ -116,6 +117,9 @@ protected:
   // Sets the side a plane keeps (true: the side behind its normal).
   void SetPlaneSide(std::size_t index, bool behind);
   void FlipCurrentPlane(bool behind);
+  // The current plane as the cut lays it (moved by its shift), its Z axis
+  // pointing into the side kept; none without a current plane.
+  std::optional<MbPlacement3D> CurrentCutPlane();
   ShapeCutEditor& CutEditor() const;
 
   bool m_editCommand;

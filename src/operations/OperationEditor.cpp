@@ -68,6 +68,20 @@ std::vector<IBodyPtr> ShapeOperationEditor::GetOperatedBodies() {
   return bodies;
 }
 
+std::vector<std::size_t> ShapeOperationEditor::ListedObjects() {
+  std::vector<std::size_t> listed;
+  for (std::size_t i = 0; i < GetObjectsCount(); ++i)
+    if (const ISingleThreadOperationParamPtr params(GetObjectParam(std::uint64_t{i}));
+        params && params->GetOperatedObject().object != 0)
+      listed.push_back(i);
+  return listed;
+}
+
+void ShapeOperationEditor::RemoveWorkObject(std::size_t index) {
+  ClearPhantom(GetWorkObjects()[index]);
+  RemoveObject(std::uint64_t{index});
+}
+
 int ShapeOperationEditor::IndexOfBody(const IBodyPtr& body) {
   for (std::size_t i = 0; body && i < GetObjectsCount(); ++i)
     if (zkapi::SameObject(GetOperatedBody(i), body)) return static_cast<int>(i);
@@ -77,8 +91,7 @@ int ShapeOperationEditor::IndexOfBody(const IBodyPtr& body) {
 bool ShapeOperationEditor::ToggleBody(const IBodyPtr& body) {
   if (!body || !IsGoodOperatedBody(body)) return false;
   if (const int index = IndexOfBody(body); index >= 0) {
-    ClearPhantom(GetWorkObjects()[static_cast<std::size_t>(index)]);
-    RemoveObject(std::uint64_t(index));
+    RemoveWorkObject(static_cast<std::size_t>(index));
     return true;
   }
   // The edited object's own body may be empty still (a new operation

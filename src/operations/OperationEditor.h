@@ -37,6 +37,11 @@ public:
   // The body a work object operates on.
   IBodyPtr GetOperatedBody(std::size_t index);
   std::vector<IBodyPtr> GetOperatedBodies();
+  // The work objects a command lists, in order: each that names a body to
+  // operate on, also when that body is gone from the model.
+  std::vector<std::size_t> ListedObjects();
+  // Takes the work object out, with its phantom.
+  void RemoveWorkObject(std::size_t index);
 
   bool CreateNewObjectByConfig() override;
   void UpdateOperationFacesHighlighting() override;

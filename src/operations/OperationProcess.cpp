@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/FrameworkHelpers.h"
+#include "gemkern/Tolerance.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ShapeEditorTools.h"
 #include "zkapi/builders.h"
@@ -163,7 +164,7 @@ void OperationProcess::UpdateHighLighting() {
 void OperationProcess::HighlightChosenBodies(Highlighter& highlighter) {
   const std::vector<IBodyPtr> bodies = ListedBodies();
   for (const int row : OperationProcess::ChosenRows(BodiesListId()))
-    if (static_cast<std::size_t>(row) < bodies.size())
+    if (static_cast<std::size_t>(row) < bodies.size() && bodies[static_cast<std::size_t>(row)])
       highlighter.ChooseObject(IModelObjectPtr(bodies[static_cast<std::size_t>(row)]), zkChMLevel1Color2);
 }
 
@@ -186,13 +187,25 @@ std::vector<int> OperationProcess::ChosenRows(int listId) {
   return rows;
 }
 
+std::vector<IBodyPtr> OperationProcess::ListedBodies() const {
+  std::vector<IBodyPtr> bodies;
+  for (const std::size_t index : m_operationEditor->ListedObjects())
+    bodies.push_back(m_operationEditor->GetOperatedBody(index));
+  return bodies;
+}
+
+void OperationProcess::FillBodiesList() {
+  const std::vector<IBodyPtr> bodies = ListedBodies();
+  FillList(BodiesListId(), std::vector<IModelObjectPtr>(bodies.begin(), bodies.end()));
+}
+
 bool OperationProcess::DeleteRows(int listId, const std::vector<int>& rows) {
   if (listId != BodiesListId()) return false;
-  const auto bodies = m_operationEditor->GetOperatedBodies();
-  bool dropped = false;
-  for (const int row : RowsToDelete(rows, bodies.size(), false))
-    dropped = m_operationEditor->ToggleBody(bodies[static_cast<std::size_t>(row)]) || dropped;
-  return dropped;
+  const std::vector<std::size_t> listed = m_operationEditor->ListedObjects();
+  const std::vector<int> dropped = RowsToDelete(rows, listed.size(), false);
+  for (const int row : dropped)  // last row first: the indices before it stay
+    m_operationEditor->RemoveWorkObject(listed[static_cast<std::size_t>(row)]);
+  return !dropped.empty();
 }
 
 bool OperationProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
@@ -294,6 +307,23 @@ bool OperationProcess::FirstBodyMiddle(MbCartPoint3D& position) {
   const SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : nullptr;
   if (!solid) return false;
   position = solid->GetBoundingBox().GetCentre();
+  return true;
+}
+
+bool OperationProcess::GapHotPoint(int type, const IBodyPtr& other, double gap, MbCartPoint3D& position) {
+  const IBodyPtr profile = m_operationEditor->GetOperatedBody(0);
+  const SPtr<MbSolid> otherSolid = other ? zkapi::GetBodySolid(other) : nullptr;
+  MbCartPoint3D begin, end;
+  if (!otherSolid || !ProfileEnds(profile, begin, end) || begin.DistanceToPoint(end) < Math::LengthEps) {
+    SetHotPointDirection(type, MbVector3D());
+    return FirstBodyMiddle(position);
+  }
+  const MbCartPoint3D toward = otherSolid->GetBoundingBox().GetCentre();
+  const bool atEnd = end.DistanceToPoint(toward) < begin.DistanceToPoint(toward);
+  const MbCartPoint3D& joint = atEnd ? end : begin;
+  const MbVector3D away = (atEnd ? begin - end : end - begin).Normalized();
+  position = joint + away * gap;
+  SetHotPointDirection(type, away);
   return true;
 }
 

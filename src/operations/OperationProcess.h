@@ -68,8 +68,14 @@ protected:
   virtual void SetHotPointValue(int type, double value) { (void)type, (void)value; }
   // The way a drag of the hot point adds to its value (a unit vector).
   void SetHotPointDirection(int type, const MbVector3D& direction);
-  // The middle of the first operated body's box (where a gap's hot point sits).
+  // The middle of the first operated body's box.
   bool FirstBodyMiddle(MbCartPoint3D& position);
+  // A gap's hot point where the first operated profile meets another body:
+  // at the profile's end nearer that body, moved back by the gap, and
+  // dragged along the profile away from that body (the way the gap opens).
+  // Without such an end (no other body, a curved profile) it stands in the
+  // middle of the first body and is typed only.
+  bool GapHotPoint(int type, const IBodyPtr& other, double gap, MbCartPoint3D& position);
   // The command's menu: each item stands for a stage of picking (what a
   // pick gives). The stage of an item (-1: no item of the menu), the current
   // stage, and making a stage current.
@@ -88,7 +94,10 @@ protected:
   // The list of operated bodies (its control id; 0: none) and the bodies its
   // rows show, row by row.
   virtual int BodiesListId() const { return 0; }
-  virtual std::vector<IBodyPtr> ListedBodies() const { return m_operationEditor->GetOperatedBodies(); }
+  // The bodies of the list's rows, in order; none for a body gone from the
+  // model (its row says so).
+  virtual std::vector<IBodyPtr> ListedBodies() const;
+  void FillBodiesList();
   // The operated bodies are out of view while the command runs: the bodies
   // of the rows chosen in their list show, in the colour of a chosen row.
   void HighlightChosenBodies(Highlighter& highlighter);

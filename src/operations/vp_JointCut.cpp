@@ -52,8 +52,7 @@ void CreateJointCutProcess::ShowControls() {
 }
 
 void CreateJointCutProcess::UpdateControls() {
-  const auto bodies = JointEditor().GetOperatedBodies();
-  FillList(kJointProfiles, std::vector<IModelObjectPtr>(bodies.begin(), bodies.end()));
+  FillBodiesList();
   if (auto field = GetEditControl(kJointForming)) {
     std::wstring name;
     if (const IBodyPtr forming = JointEditor().GetFormingObject())
@@ -144,9 +143,9 @@ std::vector<OperationProcess::HotPointSpec> CreateJointCutProcess::HotPoints() c
   return {{cutting_ids::kWeldGapHotPoint, 0.0, Math::modelExtent, false}};
 }
 
-bool CreateJointCutProcess::HotPointValue(int, double& value, MbCartPoint3D& position) {
+bool CreateJointCutProcess::HotPointValue(int type, double& value, MbCartPoint3D& position) {
   value = JointEditor().GetWeldGap();
-  return FirstBodyMiddle(position);
+  return GapHotPoint(type, JointEditor().GetFormingObject(), value, position);
 }
 
 void CreateJointCutProcess::SetHotPointValue(int, double value) { JointEditor().SetWeldGap(value); }

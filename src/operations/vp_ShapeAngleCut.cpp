@@ -38,7 +38,7 @@ void CreateShapeAngleCutProcess::ShowControls() {
 }
 
 void CreateShapeAngleCutProcess::UpdateControls() {
-  FillList(kAngleChain, std::vector<IModelObjectPtr>(m_chain.begin(), m_chain.end()));
+  FillBodiesList();
   MarkPickField(kAngleChain, true);
   if (auto edit = GetEditControl(kAngleGap)) edit->SetValue(AngleEditor().GetIndent());
 }
@@ -123,9 +123,9 @@ std::vector<OperationProcess::HotPointSpec> CreateShapeAngleCutProcess::HotPoint
   return {{cutting_ids::kGapHotPoint, 0.0, Math::modelExtent, false}};
 }
 
-bool CreateShapeAngleCutProcess::HotPointValue(int, double& value, MbCartPoint3D& position) {
+bool CreateShapeAngleCutProcess::HotPointValue(int type, double& value, MbCartPoint3D& position) {
   value = AngleEditor().GetIndent();
-  return FirstBodyMiddle(position);
+  return GapHotPoint(type, AngleEditor().FirstNeighbour(), value, position);
 }
 
 void CreateShapeAngleCutProcess::SetHotPointValue(int, double value) { AngleEditor().SetIndent(value); }

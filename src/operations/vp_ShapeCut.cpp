@@ -1,5 +1,6 @@
 // The cut-by-planes command and its edit run.
 #include <algorithm>
+#include <optional>
 
 #include "gemkern/ModelExtent.h"
 #include "mardune/ProcessHelpers.h"
@@ -79,13 +80,20 @@ bool CreateShapeCutProcess::IsManipulatorVisible(int id) {
   return id == kCutManipulator && HasCurrentPlane() && IsPlane(m_planes[static_cast<std::size_t>(m_currentPlane)]);
 }
 
-void CreateShapeCutProcess::GetManipulatorPlace(int id, MbPlacement3D& placement) {
-  if (!IsManipulatorVisible(id)) return;
+std::optional<MbPlacement3D> CreateShapeCutProcess::CurrentCutPlane() {
+  if (!HasCurrentPlane()) return std::nullopt;
   const auto index = static_cast<std::size_t>(m_currentPlane);
   auto plane = zkapi::PlaneOfObject(m_planes[index]);
-  if (!plane) return;
+  if (!plane) return std::nullopt;
   plane->Move(CutEditor().GetPlaneShift(m_planes[index]));
-  placement.Init(plane->GetOrigin(), m_directions[index] ? -plane->GetAxisZ() : plane->GetAxisZ());
+  MbPlacement3D kept;
+  kept.Init(plane->GetOrigin(), m_directions[index] ? -plane->GetAxisZ() : plane->GetAxisZ());
+  return kept;
+}
+
+void CreateShapeCutProcess::GetManipulatorPlace(int id, MbPlacement3D& placement) {
+  if (!IsManipulatorVisible(id)) return;
+  if (const auto plane = CurrentCutPlane()) placement = *plane;
 }
 
 bool CreateShapeCutProcess::ClickManipulatorPrimitive(int id, int) {
@@ -117,8 +125,7 @@ void CreateShapeCutProcess::ShowControls() {
 }
 
 void CreateShapeCutProcess::UpdateControls() {
-  const auto bodies = CutEditor().GetOperatedBodies();
-  FillList(kCutProfiles, std::vector<IModelObjectPtr>(bodies.begin(), bodies.end()));
+  FillBodiesList();
   FillList(kCutPlanes, m_planes);
   if (const IPropertyEditListPtr planes{GetPropertyControl(kCutPlanes)}) {
     for (std::size_t i = 0; i < m_directions.size(); ++i) planes->SetItemChecked(static_cast<int>(i), m_directions[i]);
@@ -267,14 +274,17 @@ std::vector<OperationProcess::HotPointSpec> CreateShapeCutProcess::HotPoints() c
   return {{kOffsetHotPoint, -Math::modelExtent, Math::modelExtent, false}};
 }
 
-bool CreateShapeCutProcess::HotPointValue(int, double& value, MbCartPoint3D& position) {
+bool CreateShapeCutProcess::HotPointValue(int type, double& value, MbCartPoint3D& position) {
   value = CutEditor().GetOffset();
-  // At the current plane's origin, else in the middle of the first profile.
-  if (HasCurrentPlane())
-    if (const auto plane = zkapi::PlaneOfObject(m_planes[static_cast<std::size_t>(m_currentPlane)])) {
-      position = plane->GetOrigin();
-      return true;
-    }
+  // Where the cut lies at the current plane (the offset runs into the side
+  // kept), dragged along that side; else in the middle of the first
+  // profile, typed only.
+  if (const auto plane = CurrentCutPlane()) {
+    position = plane->GetOrigin() + plane->GetAxisZ() * value;
+    SetHotPointDirection(type, plane->GetAxisZ());
+    return true;
+  }
+  SetHotPointDirection(type, MbVector3D());
   return FirstBodyMiddle(position);
 }
 
@@ -317,6 +327,7 @@ bool CreateShapeCutProcess::OnSelectItem(IPropertyControlPtr control, int index,
   if (control && control->GetId() == kCutPlanes && index >= 0) {
     m_currentPlane = index;
     UpdateControls();
+    UpdateHotPoints();
   }
   return OperationProcess::OnSelectItem(control, index, selected);
 }

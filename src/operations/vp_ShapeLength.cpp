@@ -38,12 +38,12 @@ void CreateShapeLengthProcess::ShowControls() {
 
 void CreateShapeLengthProcess::UpdateControls() {
   ShapeOperationLengthEditor& editor = GetShapeLengthEditor();
-  const auto bodies = editor.GetOperatedBodies();
+  const std::size_t rows = editor.ListedObjects().size();
   // A row that went (its profile picked again) leaves the first row current.
-  if (m_currentObjIndex < 0 || static_cast<std::size_t>(m_currentObjIndex) >= bodies.size()) m_currentObjIndex = 0;
-  FillList(kLengthProfiles, std::vector<IModelObjectPtr>(bodies.begin(), bodies.end()));
+  if (m_currentObjIndex < 0 || static_cast<std::size_t>(m_currentObjIndex) >= rows) m_currentObjIndex = 0;
+  FillBodiesList();
   if (const IPropertyEditListPtr list{GetPropertyControl(kLengthProfiles)})
-    list->SetCurrentIndex(bodies.empty() ? -1 : m_currentObjIndex);
+    list->SetCurrentIndex(rows == 0 ? -1 : m_currentObjIndex);
   MarkPickField(kLengthProfiles, true);
   // An end takes a change only where a picked profile allows an operation.
   for (const bool begin : {true, false}) {

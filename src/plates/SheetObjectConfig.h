@@ -4,6 +4,7 @@
 // and what a sheet object of any kind becomes when a thickness is typed.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/ed_Ferrolan.h"
@@ -22,11 +23,19 @@ std::wstring DefaultMaterialText();
 
 // A thickness typed for a sheet object: it is no longer the catalogue or
 // Quorrel section it was (a section gives its own thickness), so its source
-// becomes unknown and its material the default one.
+// becomes unknown and its material the default one. A name that still is
+// the section's designation would name a sheet of another thickness: it
+// follows the material.
 template <class Sheet>
 void LeaveSectionForTypedThickness(FerrolanShapeEditor& editor, Sheet& sheet) {
+  std::wstring name;
+  std::wstring material;
+  editor.GetDisplayBodyName(name);
+  editor.GetMaterialName(material);
+  const bool namedAfterSection = sheet.GetAssortmentType() != at_Unknown && !material.empty() && name == material;
   sheet.SetAssortmentType(at_Unknown);
   editor.SetMaterialName(DefaultMaterialText());
+  if (namedAfterSection) editor.SetDisplayBodyName(DefaultMaterialText());
 }
 
 // The thickness of a catalogue sheet (its "ts"); none for a section that is

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "core/Ferrolan.h"
 #include "core/FrameworkHelpers.h"
@@ -20,6 +22,20 @@ constexpr int kThicknessNotAboveZeroText = 18602;  // the plug-in's texts, asked
 constexpr int kOffsetBelowZeroText = 18603;
 
 int EndingControl(bool first, int forFirst, int forSecond) { return first ? forFirst : forSecond; }
+
+// The ending a control of the ending tab belongs to (true: the first); none
+// for the other controls.
+std::optional<bool> EndingOfControl(int id) {
+  for (const auto& [forFirst, forSecond] : {std::pair{kBorder1, kBorder2}, std::pair{kEnding1, kEnding2},
+                                            std::pair{kEndingOffset1, kEndingOffset2},
+                                            std::pair{kEndingAuto1, kEndingAuto2}}) {
+    if (id == forFirst)
+      return true;
+    if (id == forSecond)
+      return false;
+  }
+  return std::nullopt;
+}
 
 std::wstring ShortName(const std::wstring& path) { return path.substr(path.find_last_of(L'/') + 1); }
 
@@ -195,6 +211,10 @@ void CreateBeltProcess::ShowControls() {
   AddAdditionalButton(gapPoint, kNewGapPointButton, 57760, 30412, 0);
   for (const bool first : {true, false})
     CreateEndingControls(first);
+  if (const IPropertyMultiButtonPtr sizes = CreateMultiButton(zkControlButton, false)) {
+    AddButtonToMultiButton(sizes, kSizes, false, true);
+    InitPropertyControl(IPropertyControlPtr(sizes), kSizes, kSizesOfEnding1Text, 0, true, zkNameAlwaysVisible, true);
+  }
   CreatePropertyTab();
   UpdateControls();
 }
@@ -218,11 +238,6 @@ void CreateBeltProcess::CreateEndingControls(bool first) {
   const int automatic = EndingControl(first, kEndingAuto1, kEndingAuto2);
   InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), automatic, automatic, 0, true,
                       zkNameAlwaysVisible, true);
-  if (const IPropertyMultiButtonPtr sizes = CreateMultiButton(zkControlButton, false)) {
-    const int id = EndingControl(first, kSizes1, kSizes2);
-    AddButtonToMultiButton(sizes, id, false, true);
-    InitPropertyControl(IPropertyControlPtr(sizes), id, id, 0, true, zkNameAlwaysVisible, true);
-  }
 }
 
 void CreateBeltProcess::UpdateControls() {
@@ -267,6 +282,7 @@ void CreateBeltProcess::UpdateControls() {
   }
   for (const bool first : {true, false})
     UpdateEndingControls(first);
+  UpdateSizesButton();
   UpdatePropertyTab();
 }
 
@@ -300,8 +316,18 @@ void CreateBeltProcess::UpdateEndingControls(bool first) {
     offset->SetValue(endings->GetOffset(first));
   if (const IPropertyCheckBoxPtr automatic{GetPropertyControl(EndingControl(first, kEndingAuto1, kEndingAuto2))})
     automatic->SetChecked(endings->GetAuto(first));
-  if (const IPropertyControlPtr sizes = GetPropertyControl(EndingControl(first, kSizes1, kSizes2)))
-    sizes->SetEnabled(endings->GetEndingType(first) == bet_userEnding && !endings->GetAuto(first));
+}
+
+// The one typesize button serves the current ending (the one whose controls
+// were used last) and is named after it; a plain or automatic ending has no
+// typesizes to choose.
+void CreateBeltProcess::UpdateSizesButton() {
+  const IPropertyControlPtr sizes = GetPropertyControl(kSizes);
+  if (!sizes)
+    return;
+  const IBeltEndingParamPtr endings = GetBeltEditor()->GetWorkBeltObjectParam()->GetEndingParam();
+  sizes->SetTexts(EndingControl(m_currentEnding, kSizesOfEnding1Text, kSizesOfEnding2Text), 0);
+  sizes->SetEnabled(endings->GetEndingType(m_currentEnding) == bet_userEnding && !endings->GetAuto(m_currentEnding));
 }
 
 bool CreateBeltProcess::OnControlCommand(IPropertyControlPtr control, int buttonId) {
@@ -314,8 +340,8 @@ bool CreateBeltProcess::OnControlCommand(IPropertyControlPtr control, int button
       RefreshAll();
     return true;
   }
-  if (id == kSizes1 || id == kSizes2) {
-    RunTyposizeGrid(id == kSizes1);
+  if (id == kSizes) {
+    RunTyposizeGrid(m_currentEnding);
     return true;
   }
   if (id == kBaseFaces && buttonId == 0)
@@ -366,6 +392,8 @@ bool CreateBeltProcess::ChangeOwnControl(const IPropertyControlPtr& control) {
   const double value = IPropertyEditPtr(control) ? IPropertyEditPtr(control)->GetValue() : 0.0;
   const int index = IPropertyListPtr(control) ? IPropertyListPtr(control)->GetCurrentIndex() : -1;
   const bool checked = control->GetValueText() == L"1";
+  if (const std::optional<bool> first = EndingOfControl(control->GetId()))
+    m_currentEnding = *first;
   switch (control->GetId()) {
     case kWidth: editor->SetWidth(value); break;
     case kThickness: editor->SetThick(value); break;

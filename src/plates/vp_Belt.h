@@ -36,8 +36,9 @@ inline constexpr int kEndingOffset1 = 30715;
 inline constexpr int kEndingOffset2 = 30716;
 inline constexpr int kEndingAuto1 = 30717;
 inline constexpr int kEndingAuto2 = 30718;
-inline constexpr int kSizes1 = 30709;  // buttons: the typesize dialog of an ending
-inline constexpr int kSizes2 = 30710;
+inline constexpr int kSizes = 30104;  // button: the typesize dialog of the current ending
+inline constexpr int kSizesOfEnding1Text = 30709;  // its name while the first ending is current
+inline constexpr int kSizesOfEnding2Text = 30710;
 inline constexpr int kSymmetricWidthText = 30719;
 inline constexpr int kGapPoint = 30413;
 inline constexpr int kNewGapPointButton = 30411;  // makes a point where the user clicks
@@ -97,6 +98,7 @@ protected:
 private:
   void CreateEndingControls(bool first);
   void UpdateEndingControls(bool first);
+  void UpdateSizesButton();
   void ChangeEnding(bool first, const IPropertyControlPtr& control);
   void RunTyposizeGrid(bool first);
   const BeltHandle* Handle(int hotPoint) const;

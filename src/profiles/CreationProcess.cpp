@@ -303,7 +303,9 @@ void CreationProcess::UpdatePreview(const IMetalStructObject3DParamPtr& params) 
         text = quorrel->GetSortamentName();
       break;
     case at_Tarsa:
-      if (auto tarsa = params->GetTarsaParam()) text = tarsa->GetDesignation();
+      // A catalogue choice makes the designation the material; a material
+      // typed afterwards is what the profile is then called.
+      if (params->GetTarsaParam()) text = material;
       break;
     case at_User:
       if (!material.empty())

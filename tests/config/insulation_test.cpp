@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{L"Wool", {{L"Mat 100", 100.0}, {L"Slab 125", 125.5}}, {L"Bands", L"Pins"}},
                   {L"Foam glass", {{L"Block", 115.0}}, {}},
                   {L"Пенополиуретан", {}, {L"Напыление"}}}},
-        FileCase{"skipped_entries", {{L"Wool", {{L"No density", 0.0}, {L"Mat", 100.0}}, {L"Bands"}}, {L"Empty", {}, {}}}},
+        FileCase{"skipped_entries", {{L"Wool", {{L"Mat", 100.0}}, {L"Bands"}}, {L"Empty", {}, {}}}},
         FileCase{"other_first_child", {}},
         FileCase{"knots_only", {{L"Knots only", {}, {L"Bands"}}, {L"Second", {{L"Mat", 100.0}}, {L"Pins"}}}},
         FileCase{"utf16", {{L"Минеральная вата", {{L"Маты М-100", 100.0}}, {L"Бандажи"}}}}),
@@ -81,8 +81,9 @@ TEST_F(ConfigTest, ReadingTwiceAppendsTheTypesAgain) {
   EXPECT_EQ(View(table)[3], View(table)[0]);
 }
 
-// A density given as no number above zero is reported, one error a
-// material, and its material is not offered; the others of its type are.
+// A density that is no number above zero, or none at all, is reported, one
+// error a material, and its material is not offered; the others of its type
+// are.
 TEST_F(ConfigTest, AMaterialOfNoUsableDensityIsReportedAndLeftOut) {
   InsulationTypesParam table;
   EXPECT_TRUE(table.InitByPath(InsulationFixture("bad_density")));
@@ -90,10 +91,12 @@ TEST_F(ConfigTest, AMaterialOfNoUsableDensityIsReportedAndLeftOut) {
   const auto& materials = std::get<1>(table.m_types.front());
   for (const auto& [name, density] : materials) {
     EXPECT_GT(density, 0.0) << zkhost::ToUtf8(name);
-    EXPECT_NE(name, L"Маты прошивные М-75");
-    EXPECT_NE(name, L"Маты прошивные М-100");
+    for (const wchar_t* left : {L"Маты прошивные М-75", L"Маты прошивные М-100", L"Маты прошивные М-150",
+                                L"Маты прошивные М-200"})
+      EXPECT_NE(name, left);
   }
-  EXPECT_EQ(app->Errors().size(), 2u);
+  EXPECT_EQ(materials.size(), 5u);
+  EXPECT_EQ(app->Errors().size(), 4u);
 }
 
 TEST_F(ConfigTest, AMalformedFileAddsNothingAndIsReported) {
@@ -150,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, InsulationDefaults,
     testing::Values(DefaultsCase{"two_sections", true, L"Wool", L"Mat 100", L"Bands", 100.0},
                     DefaultsCase{"knots_only", true, L"Knots only", L"m", L"k", -1},
-                    DefaultsCase{"skipped_entries", true, L"Wool", L"No density", L"Bands", 0.0},
+                    DefaultsCase{"skipped_entries", true, L"Wool", L"Mat", L"Bands", 100.0},
                     DefaultsCase{"other_first_child", false, L"t", L"m", L"k", -1}),
     [](const auto& info) { return std::string(info.param.fixture); });
 

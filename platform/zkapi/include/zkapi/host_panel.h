@@ -645,6 +645,8 @@ public:
   void SetValue(const zkapi::PropertyValue& value) override { m_value = value; }
   std::vector<std::wstring> GetListItems() const override { return m_items; }
   void SetListItems(const std::vector<std::wstring>& items) override { m_items = items; }
+  zkPropertyListTextEnum GetListText() const override { return m_listText; }
+  void SetListText(zkPropertyListTextEnum rule) override { m_listText = rule; }
   std::wstring GetImageListKey() const override { return m_imageKey; }
   std::vector<std::int32_t> GetImageListPictures() const override { return m_pictures; }
   void SetImageList(const std::wstring& key, const std::vector<std::int32_t>& pictures) override {
@@ -664,6 +666,7 @@ private:
   double m_max = 1.0e300;
   zkapi::PropertyValue m_value;
   std::vector<std::wstring> m_items;
+  zkPropertyListTextEnum m_listText = zkListTextItemAnyCase;
   std::wstring m_imageKey;
   std::vector<std::int32_t> m_pictures;
   bool m_choice = false;
@@ -673,8 +676,7 @@ private:
 // A value as the property list shows it ("12.5", "1", text).
 std::wstring FormatPropertyValue(const zkapi::PropertyValue& value);
 // Reads text typed into a row into the row's value type (a list row takes
-// one of its items, by text or index, and nothing else); false when it does
-// not fit.
+// what its list-text rule lets through); false when it does not fit.
 bool ParsePropertyValue(const HostPropertyParam& row, const std::wstring& text, zkapi::PropertyValue& value);
 
 }  // namespace zkhost

@@ -27,6 +27,13 @@ enum zkObjectPropertyControlTypeEnum : std::int32_t {
   zkPropertyFontImageList = 38,
 };
 
+// What text typed into a list row it takes.
+enum zkPropertyListTextEnum : std::int32_t {
+  zkListTextItemAnyCase = 0,  // one of its items, letter case aside, or an item's index
+  zkListTextItemExact = 1,    // one of its items spelt exactly, or an item's index
+  zkListTextFree = 2,         // any text: an editable list, whose sheet says what a text means
+};
+
 // Value types of the properties of a property library.
 enum zkPropertyTypeEnum : std::int32_t {
   zkPropertyTypeUnknown = 0,
@@ -60,6 +67,8 @@ public:
   virtual void SetValue(const PropertyValue& value) = 0;
   virtual std::vector<std::wstring> GetListItems() const = 0;
   virtual void SetListItems(const std::vector<std::wstring>& items) = 0;
+  virtual zkPropertyListTextEnum GetListText() const = 0;
+  virtual void SetListText(zkPropertyListTextEnum rule) = 0;
   // A row of pictures: the key of its image list and the pictures it
   // offers, each by the resource id of its text (the row's value). The row
   // takes no other value.

@@ -258,7 +258,9 @@ bool LargerSide(const MbSolid& solid, const MbPlacement3D& plane, MbVector3D& ke
 std::wstring ExtensionRefusal(double ext, const MbCartPoint3D& newEnd, const std::string& failure) {
   constexpr int kBeyondExtentText = 31516;  // the extension, the extent
   constexpr int kNotExtendedText = 31517;   // the extension, the kernel's reason
-  const std::wstring by = std::to_wstring(std::llround(ext));
+  // Any finite length may be typed: the text is written whole, never through
+  // an integer that would wrap beyond 9.2e18.
+  const std::wstring by = ZelkorAppl::FormatValue(ext, 0);
   if (!Math::InModelExtent(newEnd))
     return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kBeyondExtentText),
                                   {by, std::to_wstring(std::llround(Math::modelExtent))});

@@ -298,8 +298,10 @@ bool BaseEnforcePlateLibProperties::GetProperty(int index, IPropertyParamPtr par
       param->SetListItems(LocationTexts());
       break;
     case PlateRow::CylinderPosition:
+      // An editable list: a text none of the positions spells exactly,
+      // letter case included, changes nothing.
       param->SetListItems(CylinderPositionTexts());
-      param->SetListText(zkListTextItemExact);
+      param->SetListText(zkListTextFree);
       break;
     case PlateRow::Direction:
       DescribeDirectionRow(param);

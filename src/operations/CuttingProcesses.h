@@ -120,6 +120,8 @@ protected:
   // The current plane as the cut lays it (moved by its shift), its Z axis
   // pointing into the side kept; none without a current plane.
   std::optional<MbPlacement3D> CurrentCutPlane();
+  // The side of a cut plane the offset runs into: the side the cut keeps.
+  MbVector3D OffsetSide(const MbPlacement3D& plane);
   ShapeCutEditor& CutEditor() const;
 
   bool m_editCommand;

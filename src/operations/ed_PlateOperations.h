@@ -43,7 +43,9 @@ public:
   bool AddOrRemoveFormingObject(const IBodyPtr& body);
   bool IsCanPatched();
   // Makes the fragment of the pair of types current and gives it to the
-  // first puncture; false (nothing changed) when there is none.
+  // first puncture; false (nothing changed) when there is none, or when a
+  // forming profile picked already is none the fragment is for (the
+  // profiles are named: their openings would be another profile's).
   bool SetCurrentFileName_(const std::wstring& type, const std::wstring& profileType);
   // Gives the current fragment to a puncture: one parametrised copy for
   // each of its forming profiles. A profile whose table row gives no
@@ -62,6 +64,9 @@ public:
 private:
   bool Toggle(const IBodyPtr& body, bool forming);
   void ReportRowFault(const IBodyPtr& profile, const std::wstring& reason);
+  // The names of the first puncture's forming profiles that the current
+  // fragment is not for.
+  std::vector<std::wstring> FormingProfilesNotForCurrentFragment();
 
   bool m_createPatch = true;
   std::uint32_t m_sectionNum = 0;

@@ -91,6 +91,15 @@ std::optional<MbPlacement3D> CreateShapeCutProcess::CurrentCutPlane() {
   return kept;
 }
 
+MbVector3D CreateShapeCutProcess::OffsetSide(const MbPlacement3D& plane) {
+  // A cut that keeps the larger part keeps the side of the plane where most
+  // of the profile lies, whatever the plane's own side.
+  const MbVector3D own = plane.GetAxisZ();
+  MbCartPoint3D middle;
+  if (!CutEditor().GetKeepGreatPart() || !FirstBodyMiddle(middle)) return own;
+  return (middle - plane.GetOrigin()) * own < 0.0 ? -own : own;
+}
+
 void CreateShapeCutProcess::GetManipulatorPlace(int id, MbPlacement3D& placement) {
   if (!IsManipulatorVisible(id)) return;
   if (const auto plane = CurrentCutPlane()) placement = *plane;
@@ -277,11 +286,12 @@ std::vector<OperationProcess::HotPointSpec> CreateShapeCutProcess::HotPoints() c
 bool CreateShapeCutProcess::HotPointValue(int type, double& value, MbCartPoint3D& position) {
   value = CutEditor().GetOffset();
   // Where the cut lies at the current plane (the offset runs into the side
-  // kept), dragged along that side; else in the middle of the first
-  // profile, typed only.
+  // kept), dragged into that side; else in the middle of the first profile,
+  // typed only.
   if (const auto plane = CurrentCutPlane()) {
-    position = plane->GetOrigin() + plane->GetAxisZ() * value;
-    SetHotPointDirection(type, plane->GetAxisZ());
+    const MbVector3D side = OffsetSide(*plane);
+    position = plane->GetOrigin() + side * value;
+    SetHotPointDirection(type, side);
     return true;
   }
   SetHotPointDirection(type, MbVector3D());

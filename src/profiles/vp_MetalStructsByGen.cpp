@@ -6,6 +6,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/debug.h"
+#include "zkapi/construction.h"
 #include "profiles/ProfilePaths.h"
 #include "res/Ferrolan_res.h"
 
@@ -14,7 +15,7 @@ using namespace gen_ids;
 
 namespace {
 
-bool IsSame(const IModelObjectPtr& a, const IModelObjectPtr& b) { return a.get() == b.get() || (a && b && zkapi::SameObject(a, b)); }
+bool IsSame(const IModelObjectPtr& a, const IModelObjectPtr& b) { return a.get() == b.get() || zkapi::SameModelObject(a, b); }
 
 bool Contains(const std::vector<IModelObjectPtr>& edges, const IModelObjectPtr& edge) {
   return std::any_of(edges.begin(), edges.end(), [&](const IModelObjectPtr& e) { return IsSame(e, edge); });
@@ -327,7 +328,7 @@ bool MetalStructsByGenProc::ProcessFilter(IAPIObjectPtr object, bool& highlight)
     case mgs_edge:
     case mgs_dirAxisX:
     case mgs_dirAxisY: {
-      const auto type = entity->GetObjectType();
+      const zkObj3dTypeEnum type = ZelkorAppl::GetObjectType(entity);
       const bool accepted =
           m_processState == mgs_edge
               ? ZelkorAppl::GetCurve3DFromObj(entity, false) || type == o3d_userWireframe || type == o3d_wireframe ||

@@ -167,6 +167,28 @@ TEST_F(FragmentSelectorTest, TheBodysTyposizeNameChoosesTheRow) {
   EXPECT_EQ(selector.FindVarTableIndexByFormingProfile(IZelkorAPIObjectPtr(body)), -1);
 }
 
+// A parametrised copy takes from the object's row only what the description
+// names, under the names it stores it by: the fixture's description stores b
+// as "leg" (no variable of the fragment) and t under no name, so the copy
+// keeps the defaults b = 50 and t = 5 for the row 63X63X5 (63 5).
+TEST_F(FragmentSelectorTest, TheCopyTakesTheColumnsTheDescriptionNames) {
+  selector.SetCurrentFileName(Fixture("Good/Angle.zfr"));
+  selector.FillVarTableFromFragment(Fixture("Good/Angle.zfr"));
+  auto box = zkapi::CreateBoxObject(*document->GetWorkPart(), MbCartPoint3D(), MbVector3D(10, 10, 10));
+  ASSERT_TRUE(box && document->GetWorkPart()->AddObject(IModelObjectPtr(box)));
+  const IBodyPtr body = ZelkorAppl::GetBodyObj(IModelObjectPtr(box));
+  ZelkorAppl::SetStrAttrToBody(body, L"TYPOSIZE_NAME", L"63X63X5");
+  const std::wstring copy = NewFragmentCopyName();
+  ASSERT_TRUE(selector.ParametriseFragmentByObject(copy, IZelkorAPIObjectPtr(body), {{L"c", 1}}));
+  const auto written = mardune::ReadFragmentFile(copy);
+  ASSERT_TRUE(written);
+  const mardune::VariableMap values = mardune::FragmentValues(*written, {});
+  EXPECT_EQ(values.at(L"b"), 50.0);
+  EXPECT_EQ(values.at(L"t"), 5.0);
+  EXPECT_EQ(values.at(L"c"), 1.0);
+  EXPECT_TRUE(written->rows.empty());
+}
+
 TEST_F(FragmentSelectorTest, ProfileTypesComeFromTheCurrentFragmentAlone) {
   selector.SetCurrentFileName(Fixture("Good/Angle.zfr"));
   selector.ReadProfileType();

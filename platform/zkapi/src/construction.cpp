@@ -9,6 +9,7 @@
 #include "gemkern/MbStepData.h"
 #include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
+#include "gemkern/Tolerance.h"
 #include "zkapi/builders.h"
 #include "zkapi/host.h"
 
@@ -430,8 +431,124 @@ std::optional<MbCartPoint3D> PointOfObject(const SmartPtr<IModelObject>& object)
   return StoredPoint(*SmartPtr<IUserParameters>(object), kPointKey);
 }
 
+namespace {
+
+// A segment of a sketch in space: a line or an arc (a circle a whole turn)
+// on the sketch's plane; empty for a segment that draws nothing.
+SPtr<MbCurve3D> SegmentInSpace(const SketchSegment& segment, const MbPlacement3D& plane) {
+  if (!SegmentCurve(segment, nullptr)) return {};
+  if (segment.kind == SketchSegment::Line)
+    return SPtr<MbCurve3D>(new MbLineSegment3D(plane.PointOn(segment.p1), plane.PointOn(segment.p2)));
+  if (segment.kind == SketchSegment::Arc)
+    return SPtr<MbCurve3D>(
+        MbArc3D::Create(plane.PointOn(segment.p1), plane.PointOn(segment.p2), plane.PointOn(segment.p3)).get());
+  MbPlacement3D centre = plane;
+  centre.SetOrigin(plane.PointOn(segment.p1));
+  return SPtr<MbCurve3D>(new MbArc3D(centre, segment.radius, 0.0, Math::PI2));
+}
+
+// The segments of a sketch, in space.
+std::vector<SPtr<MbCurve3D>> SketchPieces(const SmartPtr<IModelObject>& sketch) {
+  std::vector<SPtr<MbCurve3D>> pieces;
+  const auto planeValues = DoublesOf(*SmartPtr<IUserParameters>(sketch), kPlaneKey);
+  const auto plane = planeValues ? PlaneOfValues(*planeValues) : std::nullopt;
+  if (!plane) return pieces;
+  for (const SketchSegment& segment : SketchSegmentsOf(sketch))
+    if (SPtr<MbCurve3D> piece = SegmentInSpace(segment, *plane)) pieces.push_back(std::move(piece));
+  return pieces;
+}
+
+std::vector<SPtr<MbCurve3D>> WirePieces(const SmartPtr<IModelObject>& object) {
+  if (IsSketchObject(object)) return SketchPieces(object);
+  if (!zkhost::SameGuid(KindOf(object), kConstructionCurveKind)) return {};
+  const SPtr<MbCurve3D> curve = CurveOfRecord(*SmartPtr<IUserParameters>(object));
+  return curve ? CurvePieces(*curve) : std::vector<SPtr<MbCurve3D>>();
+}
+
+// An edge of a construction curve or a sketch: it belongs to the object, not
+// to a body, and is found by its index among the object's pieces.
+class WireEdge : public IModelObject, public RefCounted {
+public:
+  WireEdge(SmartPtr<IModelObject> owner, int index) : m_owner(std::move(owner)), m_index(index) {}
+  std::wstring GetApiTypeName() const override { return L"Edge"; }
+  zkObj3dTypeEnum GetObjectType() const override { return o3d_edge; }
+  std::wstring GetName() const override { return L"Edge " + std::to_wstring(m_index); }
+  void SetName(const std::wstring&) override {}
+  SmartPtr<IFeature> GetFeature() override { return m_owner->GetFeature(); }
+  SmartPtr<IPart> GetPart() override { return m_owner->GetPart(); }
+  ObjectRef GetRef() const override {
+    ObjectRef ref;
+    ref.object = m_owner->GetRef().object;
+    ref.edge = m_index;
+    return ref;
+  }
+  bool Update() override { return m_owner->Update(); }
+  SPtr<MbCurve3D> Curve() const {
+    const auto pieces = WirePieces(m_owner);
+    return static_cast<std::size_t>(m_index) < pieces.size() ? pieces[static_cast<std::size_t>(m_index)]
+                                                            : SPtr<MbCurve3D>();
+  }
+
+private:
+  SmartPtr<IModelObject> m_owner;
+  int m_index;
+};
+
+// Whether the direction a piece ends in goes on into the next piece.
+bool JoinsSmoothly(const MbCurve3D& before, const MbCurve3D& after) {
+  const MbVector3D out = before.GetLimitTangent(2);
+  const MbVector3D in = after.GetLimitTangent(1);
+  return (out - in).Length() < Math::angleRegion * 100.0;
+}
+
+}  // namespace
+
+std::vector<SPtr<MbCurve3D>> CurvePieces(const MbCurve3D& curve) {
+  std::vector<SPtr<MbCurve3D>> pieces;
+  if (curve.IsA() == MbeSpaceType::Polyline3D) {
+    const auto& polyline = static_cast<const MbPolyline3D&>(curve);
+    const auto& points = polyline.GetPoints();
+    const std::size_t count = polyline.IsClosedFlag() ? points.size() : points.size() - 1;
+    for (std::size_t i = 0; i < count && points.size() > 1; ++i)
+      pieces.emplace_back(new MbLineSegment3D(points[i], points[(i + 1) % points.size()]));
+  } else if (curve.IsA() == MbeSpaceType::Contour3D) {
+    const auto& contour = static_cast<const MbContour3D&>(curve);
+    for (std::size_t i = 0; i < contour.GetSegmentsCount(); ++i)
+      for (SPtr<MbCurve3D>& piece : CurvePieces(*contour.GetSegment(i))) pieces.push_back(std::move(piece));
+  } else {
+    pieces.push_back(curve.Duplicate());
+  }
+  return pieces;
+}
+
+bool IsSmoothCurve(const MbCurve3D& curve) {
+  const std::vector<SPtr<MbCurve3D>> pieces = CurvePieces(curve);
+  for (std::size_t i = 1; i < pieces.size(); ++i)
+    if (!JoinsSmoothly(*pieces[i - 1], *pieces[i])) return false;
+  return pieces.size() < 2 || !curve.IsClosed() || JoinsSmoothly(*pieces.back(), *pieces.front());
+}
+
+std::vector<SmartPtr<IModelObject>> WireEdgesOf(const SmartPtr<IModelObject>& object) {
+  std::vector<SmartPtr<IModelObject>> edges;
+  const std::size_t count = object ? WirePieces(object).size() : 0;
+  for (std::size_t i = 0; i < count; ++i) edges.push_back(MakeObject<WireEdge>(object, static_cast<int>(i)));
+  return edges;
+}
+
+SmartPtr<IModelObject> WireEdgeOf(const SmartPtr<IModelObject>& object, int index) {
+  if (!object || index < 0 || static_cast<std::size_t>(index) >= WirePieces(object).size()) return {};
+  return MakeObject<WireEdge>(object, index);
+}
+
+bool SameModelObject(const SmartPtr<IModelObject>& a, const SmartPtr<IModelObject>& b) {
+  if (SameObject(a, b)) return true;
+  return a && b && dynamic_cast<const WireEdge*>(a.get()) && dynamic_cast<const WireEdge*>(b.get()) &&
+         a->GetRef() == b->GetRef();
+}
+
 SPtr<MbCurve3D> CurveOfObject(const SmartPtr<IModelObject>& object) {
   if (SmartPtr<zkhost::HostEdge> edge{object}) return CurveOfEdge(*edge);
+  if (const auto* wire = dynamic_cast<const WireEdge*>(object.get())) return wire->Curve();
   if (!zkhost::SameGuid(KindOf(object), kConstructionCurveKind)) return {};
   return CurveOfRecord(*SmartPtr<IUserParameters>(object));
 }

@@ -612,7 +612,10 @@ SmartPtr<zkapi::IModelObject> HostDocument3D::FindObject(const zkapi::ObjectRef&
   SmartPtr<HostUserObject> object = FindUserObject(ref.object);
   if (!object) object = WorkPart()->FindAxis(ref.object);
   if (!object) return {};
-  if (ref.body < 0) return SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get()));
+  if (ref.body < 0) {
+    SmartPtr<zkapi::IModelObject> whole(static_cast<zkapi::IUserObject3D*>(object.get()));
+    return ref.edge >= 0 ? zkapi::WireEdgeOf(whole, ref.edge) : whole;
+  }
   auto found = object->Bodies().find(static_cast<std::uint32_t>(ref.body));
   if (found == object->Bodies().end()) return {};
   const auto& body = found->second;

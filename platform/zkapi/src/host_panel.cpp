@@ -676,16 +676,15 @@ bool ParsePropertyValue(const HostPropertyParam& row, const std::wstring& text, 
   const auto items = row.GetListItems();
   const auto current = row.GetValue();
   if (!items.empty()) {
-    // A list row takes one of its items, by its text (in any letter case
-    // unless the row counts it) or else by its index, and holds the item's
-    // text when its value is text, else its index. An item spelt exactly as
-    // typed goes before one that differs in letter case only. An editable
-    // list of text takes any text.
-    const zkPropertyListTextEnum rule = row.GetListText();
+    // A list row takes one of its items, by its text (in any letter case)
+    // or else by its index, and holds the item's text when its value is
+    // text, else its index. An item spelt exactly as typed goes before one
+    // that differs in letter case only. An editable list of text takes any
+    // text as typed: its sheet reads it by its own rule.
     size_t chosen = std::find(items.begin(), items.end(), text) - items.begin();
-    if (chosen == items.size() && rule == zkListTextFree && std::holds_alternative<std::wstring>(current))
+    if (row.GetListText() == zkListTextFree && std::holds_alternative<std::wstring>(current))
       return value = text, true;
-    if (chosen == items.size() && rule == zkListTextItemAnyCase) {
+    if (chosen == items.size()) {
       const QString typed = QString::fromStdWString(text);
       chosen = std::find_if(items.begin(), items.end(),
                             [&](const std::wstring& item) {

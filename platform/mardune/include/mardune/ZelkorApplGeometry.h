@@ -36,10 +36,13 @@ SPtr<MbCurve3D> GetCurve3DFromObj(const IModelObjectPtr& object, bool withAxes);
 std::optional<MbPlacement3D> GetSurfaceFromPlane(const IModelObjectPtr& object);
 // Whether the object is a face of a body on a cylinder.
 bool IsCylinderFace(const IModelObjectPtr& object);
-// A curve object that is one connected curve (it joins a path whole).
+// A curve object whose curve runs on without a corner (it joins a path
+// whole); false for an edge.
 bool IsSmoothlyConnectedCurve(const IModelObjectPtr& object);
-// The edges an object brings: an edge itself, a curve object itself (it is
-// its own edge), the edges of a body or of a node's bodies in body order.
+// The edges an object brings: an edge itself, a smoothly connected curve
+// object itself (it is its own edge), the pieces of a curve with corners and
+// the segments of a sketch (zkapi::WireEdgesOf), the edges of a body or of a
+// node's bodies in body order.
 // byOrder keeps each body's edges in the host's order (they always are).
 // False when there are none.
 bool GetEdges(const IModelObjectPtr& object, std::vector<IModelObjectPtr>& edges, bool byOrder);

@@ -81,7 +81,9 @@ bool IsCylinderFace(const IModelObjectPtr& object) {
 }
 
 bool IsSmoothlyConnectedCurve(const IModelObjectPtr& object) {
-  return object && object->GetObjectType() != o3d_edge && zkapi::CurveOfObject(object);
+  if (!object || object->GetObjectType() == o3d_edge) return false;
+  const SPtr<MbCurve3D> curve = zkapi::CurveOfObject(object);
+  return curve && zkapi::IsSmoothCurve(*curve);
 }
 
 bool GetEdges(const IModelObjectPtr& object, std::vector<IModelObjectPtr>& edges, bool) {
@@ -91,6 +93,10 @@ bool GetEdges(const IModelObjectPtr& object, std::vector<IModelObjectPtr>& edges
     edges.push_back(object);
     return true;
   }
+  // A curve with corners gives its pieces, a sketch its segments; a body
+  // its edges.
+  edges = zkapi::WireEdgesOf(object);
+  if (!edges.empty()) return true;
   for (const auto& body : BodiesOf(object))
     for (const auto& edge : body->GetEdges()) edges.emplace_back(edge);
   return !edges.empty();

@@ -111,10 +111,11 @@ bool FragmentSelectorImp::ParametriseFragmentByObject(const std::wstring& target
                                                       const mardune::VariableMap& additional) {
   std::optional<mardune::Fragment> fragment = mardune::ReadFragmentFile(m_currentFile);
   if (!fragment) return false;
+  // The row's values as the variable table holds them: only the columns the
+  // fragment's description names, under the names it stores them by.
   mardune::VariableMap values;
   const std::ptrdiff_t row = FindVarTableIndexByFormingProfile(object);
-  if (row >= 0 && static_cast<std::size_t>(row) < fragment->rows.size())
-    for (std::size_t c = 0; c < fragment->columns.size(); ++c) values[fragment->columns[c]] = fragment->rows[row].second[c];
+  if (row >= 0 && static_cast<std::size_t>(row) < m_varTable.size()) values = m_varTable[row].second;
   for (const auto& [name, value] : additional) values[name] = value;
   // The copy holds the values for the object and no table.
   for (auto& [name, value] : fragment->variables)

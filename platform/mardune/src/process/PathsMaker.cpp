@@ -4,6 +4,7 @@
 
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorApplGeometry.h"
+#include "zkapi/construction.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ MbCartPoint3D OtherEnd(const Ends& ends, const MbCartPoint3D& joined) {
 
 template <class List>
 auto FindSame(List& list, const IModelObjectPtr& item) {
-  return std::find_if(list.begin(), list.end(), [&](const IModelObjectPtr& o) { return zkapi::SameObject(o, item); });
+  return std::find_if(list.begin(), list.end(), [&](const IModelObjectPtr& o) { return zkapi::SameModelObject(o, item); });
 }
 
 }  // namespace

@@ -133,9 +133,28 @@ std::wstring KindOf(const SmartPtr<IModelObject>& object);
 
 // The point of a construction point.
 std::optional<MbCartPoint3D> PointOfObject(const SmartPtr<IModelObject>& object);
-// The curve of a construction curve or of an edge of a body, in model
-// coordinates (a copy the caller may change); empty for other objects.
+// The curve of a construction curve, of an edge of a body or of a wire
+// edge, in model coordinates (a copy the caller may change); empty for other
+// objects.
 SPtr<MbCurve3D> CurveOfObject(const SmartPtr<IModelObject>& object);
+// The pieces of a curve that join smoothly inside: a polyline's straight
+// pieces, a contour's segments (each split the same way), any other curve
+// whole.
+std::vector<SPtr<MbCurve3D>> CurvePieces(const MbCurve3D& curve);
+// Whether a curve runs on without a corner: each piece goes on in the
+// direction the one before it ends in (a closed curve's last piece into the
+// first as well).
+bool IsSmoothCurve(const MbCurve3D& curve);
+// The edges of a construction curve (its pieces, CurvePieces) or of a sketch
+// (its segments, on its plane): model objects of type o3d_edge that belong
+// to no body. CurveOfObject gives an edge's piece, and its reference (the
+// object's number, the edge's index, no body) finds it again. Empty for other
+// objects; WireEdgeOf is empty for an index past the last edge.
+std::vector<SmartPtr<IModelObject>> WireEdgesOf(const SmartPtr<IModelObject>& object);
+SmartPtr<IModelObject> WireEdgeOf(const SmartPtr<IModelObject>& object, int index);
+// Whether two model objects are one: the same object, or two handles of one
+// wire edge (each call of WireEdgesOf makes new handles).
+bool SameModelObject(const SmartPtr<IModelObject>& a, const SmartPtr<IModelObject>& b);
 // The plane of a planar face (origin a point of the face, Z its outward
 // normal) or of a construction plane (its point and normal); nullopt for
 // other objects.

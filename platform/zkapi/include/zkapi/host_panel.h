@@ -666,7 +666,7 @@ private:
   double m_max = 1.0e300;
   zkapi::PropertyValue m_value;
   std::vector<std::wstring> m_items;
-  zkPropertyListTextEnum m_listText = zkListTextItemAnyCase;
+  zkPropertyListTextEnum m_listText = zkListTextItem;
   std::wstring m_imageKey;
   std::vector<std::int32_t> m_pictures;
   bool m_choice = false;

@@ -29,9 +29,8 @@ enum zkObjectPropertyControlTypeEnum : std::int32_t {
 
 // What text typed into a list row it takes.
 enum zkPropertyListTextEnum : std::int32_t {
-  zkListTextItemAnyCase = 0,  // one of its items, letter case aside, or an item's index
-  zkListTextItemExact = 1,    // one of its items spelt exactly, or an item's index
-  zkListTextFree = 2,         // any text: an editable list, whose sheet says what a text means
+  zkListTextItem = 0,  // one of its items, letter case aside, or an item's index
+  zkListTextFree = 1,  // any text: an editable list, whose sheet says what a text means
 };
 
 // Value types of the properties of a property library.

@@ -133,14 +133,17 @@ void BaseEnforcePlateProcess::RunProcess() {
 
 bool BaseEnforcePlateProcess::Run() {
   BaseProcess::Run();
-  // What was selected before a new plate's command started is taken as
-  // picked before it (CreateTakeObject: a flat face or a mate face).
+  // A plane or planar face selected before a new plate's command started is
+  // taken as picked before it (CreateTakeObject: the flat face, the mate
+  // face); other objects stay selected.
   const IZelkorDocument3DPtr document = GetDocument();
   if (const ISelectionManagerPtr selection = document ? document->GetSelectionManager() : ISelectionManagerPtr();
       selection && !Editor().IsEditProcess()) {
+    bool taken = false;
     for (const auto& selected : selection->GetSelected())
-      if (const IModelObjectPtr object{selected}) CreateTakeObject(object);
-    selection->UnselectAll();
+      if (const IModelObjectPtr object{selected}; object && zkapi::PlaneOfObject(object))
+        taken = CreateTakeObject(object) || taken;
+    if (taken) selection->UnselectAll();
   }
   Refresh();
   return true;

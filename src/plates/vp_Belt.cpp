@@ -326,7 +326,9 @@ void CreateBeltProcess::UpdateSizesButton() {
   if (!sizes)
     return;
   const IBeltEndingParamPtr endings = GetBeltEditor()->GetWorkBeltObjectParam()->GetEndingParam();
-  sizes->SetTexts(EndingControl(m_currentEnding, kSizesOfEnding1Text, kSizesOfEnding2Text), 0);
+  const int name = EndingControl(m_currentEnding, kSizesOfEnding1Text, kSizesOfEnding2Text);
+  sizes->SetTexts(name, 0);
+  sizes->SetCaption(ZelkorAppl::LoadMarduneStr(name));
   sizes->SetEnabled(endings->GetEndingType(m_currentEnding) == bet_userEnding && !endings->GetAuto(m_currentEnding));
 }
 

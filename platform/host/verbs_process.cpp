@@ -425,11 +425,30 @@ std::string Describe(const HostUserObject& object) {
          " bodies " + std::to_string(object.Bodies().size()) + (object.IsValid() ? "" : " invalid");
 }
 
-// A record's value as "list" shows it: bytes (a packed section, a kept
-// solid) by their count, everything else as it reads.
-std::string ListedValue(const zkapi::ParamValue& value) {
+// A reference's object as a user knows it: its number in the model tree
+// (object/body/face/edge then reads as every other line does); an object the
+// tree no longer holds is shown as "missing".
+std::string ShownReferences(Session& s, const std::vector<zkapi::ObjectRef>& refs) {
+  const auto objects = s.Active3D()->WorkPart()->Objects();
+  std::string out;
+  for (size_t i = 0; i < refs.size(); ++i) {
+    const auto& ref = refs[i];
+    std::string object = ref.object == 0 ? "0" : "missing";
+    for (size_t n = 0; n < objects.size(); ++n)
+      if (ref.object != 0 && objects[n]->GetId() == ref.object) object = std::to_string(n + 1);
+    out += (i ? "," : "") + object + "/" + std::to_string(ref.body) + "/" + std::to_string(ref.face) + "/" +
+           std::to_string(ref.edge) + (ref.vertex >= 0 ? "/" + std::to_string(ref.vertex) : std::string());
+  }
+  return out;
+}
+
+// A record's value as "list" shows it and "expect object .. param" reads it:
+// references by the tree's numbers, bytes (a packed section, a kept solid) by
+// their count, everything else as it reads.
+std::string ListedValue(Session& s, const zkapi::ParamValue& value) {
   if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&value))
     return "(" + std::to_string(bytes->size()) + " bytes)";
+  if (const auto* refs = std::get_if<std::vector<zkapi::ObjectRef>>(&value)) return ShownReferences(s, *refs);
   return ToUtf8(FormatParamValue(value));
 }
 
@@ -441,7 +460,7 @@ std::vector<std::string> TreeLines(Session& s, bool withBodies) {
   for (size_t i = 0; i < objects.size(); ++i) {
     lines.push_back(std::to_string(i + 1) + " " + Describe(*objects[i]));
     for (const auto& [key, value] : objects[i]->Record()->Values())
-      lines.push_back("    " + ToUtf8(key) + " = " + ListedValue(value));
+      lines.push_back("    " + ToUtf8(key) + " = " + ListedValue(s, value));
     if (!withBodies) continue;
     for (const auto& [number, body] : objects[i]->Bodies()) {
       const SPtr<MbSolid> solid = body->GetSolid();
@@ -584,7 +603,7 @@ const VerbRegistrar expectObject(
       } else if (what == "param" && args.size() >= 4) {
         auto value = object->GetParam(FromUtf8(args[2]));
         Expect(value.has_value(), "the object has no parameter " + args[2]);
-        const std::string got = ToUtf8(FormatParamValue(*value));
+        const std::string got = ListedValue(s, *value);
         Expect(SameValue(got, JoinWords(args, 3), true), "the parameter " + args[2] + " is " + got);
       } else if (what == "no" && args.size() == 4 && args[2] == "param") {
         Expect(!object->GetParam(FromUtf8(args[3])).has_value(), "the object has the parameter " + args[3]);

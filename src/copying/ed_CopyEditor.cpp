@@ -1,5 +1,6 @@
 #include "copying/ed_CopyEditor.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -17,8 +18,10 @@
 #include "mardune/ObjectProperties.h"
 #include "mardune/OperationParams.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/PlateOperations.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/RecordMove.h"
+#include "mardune/SpecBladingParam.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "res/Ferrolan_res.h"
@@ -66,7 +69,15 @@ bool CopyEditor::IsGoodAssociationObject(const IModelObjectPtr& object) {
 bool CopyEditor::IsGoodOperation(const IModelObjectPtr& object) {
   return IsKindIn(object, {SHAPEOPERATIONLENGTH_GUID, SHAPEOPERATIONCUT_GUID, JOINTOPERATIONCUT_GUID,
                            SHAPEOPERATIONANGLECUT_GUID, CHAMFER_GUID, GROOVE_GUID, HOLEGROUP_GUID, SPECBLADING_GUID,
-                           ROUNDING_GUID});
+                           ROUNDING_GUID}) ||
+         IsImportedCutOuts(object);
+}
+
+bool CopyEditor::IsImportedCutOuts(const IModelObjectPtr& object) {
+  if (!IsKindIn(object, {PUNCTURE_GUID})) return false;
+  const IUserObject3DPtr user(object);
+  const IPunctureOperationParamPtr puncture(user ? user->GetParameterObject() : IAPIObjectPtr());
+  return puncture && puncture->GetPunctureType() == PunctureType::byImportContours;
 }
 
 std::size_t CopyEditor::GetCopyObjIndex(const IModelObjectPtr& object) const {
@@ -79,10 +90,39 @@ std::int32_t CopyEditor::GetObjTreeIndex(const IModelObjectPtr& object) const {
   return ZelkorAppl::LtGetObjectTreeIndex(IAPIObjectPtr(object));
 }
 
+namespace {
+
+// The special bladings attached to the object: they make a body of their
+// own rather than change the object's, yet stand on it and go with it.
+std::vector<IModelObjectPtr> BladingsOn(const IModelObjectPtr& object) {
+  std::vector<IModelObjectPtr> bladings;
+  const IPartPtr part = object ? object->GetPart() : IPartPtr();
+  if (!part) return bladings;
+  for (const IModelObjectPtr& candidate : part->GetModelObjects()) {
+    if (!IsKindIn(candidate, {SPECBLADING_GUID})) continue;
+    const ISpecBladingOperationParamPtr blading(IUserObject3DPtr(candidate) ? IUserObject3DPtr(candidate)->GetParameterObject()
+                                                                          : IAPIObjectPtr());
+    const IMultiThreadOperationParamPtr bodies = blading ? blading->GetMultiThreadParam() : IMultiThreadOperationParamPtr();
+    if (!bodies) continue;
+    for (const IAPIObjectPtr& body : bodies->GetOperatedObjects())
+      if (const IModelObjectPtr owner = ZelkorAppl::GetObjByBody(IBodyPtr(body)); owner && zkapi::SameObject(owner, object)) {
+        bladings.push_back(candidate);
+        break;
+      }
+  }
+  return bladings;
+}
+
+}  // namespace
+
 std::vector<IModelObjectPtr> CopyEditor::GetObjOperations(const IModelObjectPtr& object) const {
   std::vector<IModelObjectPtr> operations;
   for (const IModelObjectPtr& operation : ZelkorAppl::SubFeatureCollection(ZelkorAppl::GetFeatureObject(object)))
     if (IsGoodOperation(operation)) operations.push_back(operation);
+  for (const IModelObjectPtr& blading : BladingsOn(object))
+    if (std::none_of(operations.begin(), operations.end(),
+                     [&](const IModelObjectPtr& known) { return zkapi::SameObject(known, blading); }))
+      operations.push_back(blading);
   return operations;
 }
 

@@ -59,6 +59,9 @@ public:
   // be chosen. The operations carried along with a chosen object.
   static bool IsGoodAssociationObject(const IModelObjectPtr& object);
   static bool IsGoodOperation(const IModelObjectPtr& object);
+  // A plate's cut-outs as an import gave them (a puncture of imported
+  // contours): they are the plate's own shape and go with it.
+  static bool IsImportedCutOuts(const IModelObjectPtr& object);
   // The place of the object among the chosen ones; SIZE_MAX when absent.
   std::size_t GetCopyObjIndex(const IModelObjectPtr& object) const;
 

@@ -370,7 +370,7 @@ bool PlateStructProc::OnChangeControlValue(IPropertyControlPtr control) {
     case kOffset2: pos->SetOffset(1, value), m_PosTabActive = true; break;
     case kThickness: editor->SetThickness(value), m_PosTabActive = false; break;
     case kSymmetric:
-      plate->SetThickDir(plate->GetThickDir() == spbd_both ? spbd_direct : spbd_both);
+      plate->SetThickDir(checked ? spbd_both : spbd_direct);
       m_PosTabActive = false;
       break;
     case kRotation: SetRotationAngle(value), m_PosTabActive = true; break;

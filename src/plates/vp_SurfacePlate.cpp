@@ -202,7 +202,8 @@ bool SurfacePlateProcess::ChangeOwnControl(const IPropertyControlPtr& control) {
         editor->SetThick(edit->GetValue());
       return true;
     case kSymmetric:
-      editor->SetThickDir(editor->GetThickDir() == spbd_both ? spbd_direct : spbd_both);
+      if (const IPropertyCheckBoxPtr symmetric{control})
+        editor->SetThickDir(symmetric->GetChecked() ? spbd_both : spbd_direct);
       return true;
     default:
       return false;

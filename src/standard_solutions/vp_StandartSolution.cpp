@@ -578,7 +578,9 @@ bool ParamTableProcess::OnChangeControlValue(IPropertyControlPtr control) {
   } else if (id == kSymmetric) {
     const ParamTableObjectType kind = CurrentKind();
     if (kind != ptot_plate && kind != ptot_splate) return false;
-    WriteRow(ppt_symm, std::int32_t{RowInt(ppt_symm) == spbd_both ? spbd_direct : spbd_both});
+    const auto symmetric = As<zkapi::IPropertyCheckBox>(control);
+    if (!symmetric) return false;
+    WriteRow(ppt_symm, std::int32_t{symmetric->GetChecked() ? spbd_both : spbd_direct});
   } else {
     return false;
   }

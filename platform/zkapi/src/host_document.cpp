@@ -421,11 +421,16 @@ void HostPart::RefreshSpecificationObjects() {
     const zkapi::ObjectRef source = zkapi::SpecificationSourceRef(*row->Record());
     if (!built.count(source.object)) continue;
     const SmartPtr<HostUserObject> object = FindObject(source.object);
-    if (!object || object->Bodies().empty()) continue;
+    if (!object) continue;
     // A row that names no body stands for the object's first.
     const auto& bodies = object->Bodies();
     const auto body = source.body < 0 ? bodies.begin() : bodies.find(static_cast<std::uint32_t>(source.body));
-    if (body != bodies.end()) refresh(SmartPtr<zkapi::IUserObject3D>(row), SmartPtr<zkapi::IBody>(body->second));
+    if (body != bodies.end()) {
+      refresh(SmartPtr<zkapi::IUserObject3D>(row), SmartPtr<zkapi::IBody>(body->second));
+    } else if (!object->IsValid()) {
+      // Its object could not be built: the row is told so with no body.
+      refresh(SmartPtr<zkapi::IUserObject3D>(row), SmartPtr<zkapi::IBody>());
+    }
   }
   m_builtForRows.clear();
   m_refreshingRows = false;

@@ -73,6 +73,10 @@ namespace mardune {
 
 // The parameter object of a blading over its record; empty for no record.
 IAPIObjectPtr MakeSpecBladingParamView(const IUserParametersPtr& record);
+// The rolled section a blading's piece is cut from, as the bill of materials
+// designates it ("Уголок 63x63x5 ГОСТ 8509-93"); empty for a record of
+// another kind or without a typesize.
+std::wstring SpecBladingDesignation(const IUserParameters& record);
 // The builder of the kind: one result body (number 1), the piece.
 bool BuildSpecBlading(zkapi::IBuildContext& context);
 

@@ -13,6 +13,7 @@
 #include "gemkern/SolidMaker.h"
 #include "mardune/BodyAttributes.h"
 #include "mardune/Converters.h"
+#include "mardune/ObjectLookup.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/OutputSheet.h"
 #include "mardune/PlateOperations.h"
@@ -22,6 +23,7 @@
 #include "mardune/SheetBuilders.h"
 #include "mardune/SheetParams.h"
 #include "mardune/SpcSyncParamStruct.h"
+#include "mardune/SpecBladingParam.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
 #include "zkapi/builders.h"
@@ -81,6 +83,10 @@ std::wstring DesignationOf(const IBodyPtr& body, const IModelObjectPtr& object) 
       designation = tarsa->GetDesignation();
       if (!designation.empty()) return designation;
     }
+  if (record) {
+    designation = mardune::SpecBladingDesignation(*record);
+    if (!designation.empty()) return designation;
+  }
   return object ? NameWithoutIndex(object->GetName()) : std::wstring();
 }
 
@@ -334,9 +340,30 @@ bool SameValues(const SpcRow& a, const SpcRow& b) {
 
 }  // namespace
 
+namespace {
+constexpr int kUnbuiltRowText = 31886;  // the row's designation, its object's name
+
+// A row whose object can no longer be built would list steel the model does
+// not hold: it goes, and the user is told which part is no longer listed.
+void DropRowOfUnbuiltObject(const zkapi::SmartPtr<zkapi::IUserObject3D>& row, const IUserParametersPtr& record) {
+  const IModelObjectPtr object(row);
+  const IPartPtr part = object ? object->GetPart() : IPartPtr();
+  if (!part) return;
+  const zkapi::ObjectRef source = zkapi::SpecificationSourceRef(*record);
+  const IModelObjectPtr built = ZelkorAppl::FindObjectInPart(part, zkapi::ObjectRef{source.object});
+  const std::wstring designation = ParamOr<std::wstring>(record, kDesignation, L"");
+  const std::wstring name = built ? built->GetName() : designation;
+  part->RemoveObject(object);
+  ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kUnbuiltRowText), {designation, name}),
+                          zkMessageWarning);
+}
+}  // namespace
+
 void RefreshRow(const zkapi::SmartPtr<zkapi::IUserObject3D>& row, const IBodyPtr& body) {
   const IUserParametersPtr record(row);
-  if (!record || !body || !zkapi::GetBodySolid(body)) return;
+  if (!record) return;
+  if (!body) return DropRowOfUnbuiltObject(row, record);
+  if (!zkapi::GetBodySolid(body)) return;
   SpcRow kept;
   kept.designation = ParamOr<std::wstring>(record, kDesignation, L"");
   kept.name = ParamOr<std::wstring>(record, kName, L"");

@@ -28,8 +28,9 @@ ObjectRef SpecificationSourceRef(const IUserParameters& record);
 // Brings a specification object up to date with the body it stands for. The
 // host calls it, once a build of the model is over, for each specification
 // object whose object was built again (a section changed, an operation
-// added); the framework's bill of materials sets it. None: rows stay as
-// they were written.
+// added), or with no body when that object could not be built; the
+// framework's bill of materials sets it. None: rows stay as they were
+// written.
 using SpecificationRefresher = std::function<void(const SmartPtr<IUserObject3D>& row, const SmartPtr<IBody>& body)>;
 void SetSpecificationRefresher(SpecificationRefresher refresher);
 const SpecificationRefresher& GetSpecificationRefresher();

@@ -471,6 +471,23 @@ std::optional<SpecBladingSeat> SpecBladingSeatOf(const IUserParametersPtr& recor
   return SpecBladingSeat{seat->point, seat->inward};
 }
 
+std::wstring SpecBladingDesignation(const IUserParameters& record) {
+  if (!zkhost::SameGuid(record.GetGUID(), kSpecBladingKind))
+    return {};
+  const std::wstring typesize = GetText(record, kTyposize);
+  if (typesize.empty())
+    return {};
+  // The rolled section the piece is cut from, named as the catalogue names
+  // its sections: product, typesize, standard of the blading's table.
+  switch (static_cast<SpcBladingProfile>(GetInt(record, kTable, bp_unknown))) {
+    case bp_an8509: return L"Уголок " + typesize + L" ГОСТ 8509-93";
+    case bp_an8510: return L"Уголок " + typesize + L" ГОСТ 8510-86";
+    case bp_dt8239: return L"Двутавр " + typesize + L" ГОСТ 8239-89";
+    case bp_ch8240: return L"Швеллер " + typesize + L" ГОСТ 8240-89";
+    default: return {};
+  }
+}
+
 bool BuildSpecBlading(zkapi::IBuildContext& context) {
   const IUserParametersPtr record = context.GetParameters();
   if (!record)

@@ -482,14 +482,9 @@ ActionResult UserActions::SetControl(int id, const std::wstring& value) {
                                 " (it offers " + std::to_string(values.size()) + ")");
     text = FormatParamValue(zkapi::ParamValue(values[index]));
   }
-  // A check box set to the state it already has is not clicked: nothing
-  // changes and the command hears of nothing.
-  SmartPtr<HostCheckBoxControl> checkBox{control};
-  const bool wasChecked = checkBox && checkBox->GetChecked();
   if (!control->SetValueText(text))
     return ActionResult::Fail("'" + ToUtf8(value) + "' is no value of the control " + Describe(id) +
                               WhyRefused(*control));
-  if (checkBox && checkBox->GetChecked() == wasChecked) return {};
   if (predefined >= 0) m_app.RememberPredefinedValue(predefined, edit->GetValue());
   if (SmartPtr<HostEditListControl> list{control}) {
     const int index = list->GetCurrentIndex();

@@ -55,6 +55,16 @@ IMetalStructObject3DParamPtr ProfileOfBody(const IBodyPtr& body) {
   return IMetalStructObject3DParamPtr(owner ? owner->GetParameterObject() : IAPIObjectPtr());
 }
 
+// The centre of a section's bounding rectangle: where an opening's fragment
+// has its origin. A catalogue section is drawn round it; a hull export draws
+// a section from the corner its trace runs along.
+MbVector SectionCentre(const MbContourPtrList& section) {
+  MbRect box;
+  for (const auto& contour : section)
+    if (contour) contour->AddYourGabaritTo(box);
+  return box.IsEmpty() ? MbVector(0.0, 0.0) : MbVector(box.GetCentre().x, box.GetCentre().y);
+}
+
 zkapi::ObjectRef RefOf(const IAPIObjectPtr& object) {
   const IModelObjectPtr model(object);
   return model ? model->GetRef() : zkapi::ObjectRef();
@@ -93,7 +103,9 @@ public:
     const IMetalStructObject3DParamPtr profile = ProfileOfBody(IBodyPtr(ZelkorAppl::FindObject(document, forming)));
     // An opening the profile would run through solid plate beside is none.
     const MbContourPtrList profileSection = profile ? profile->GetSectionContours() : MbContourPtrList();
-    if (!profileSection.empty() && !OpeningClearsSection(*region, profileSection)) {
+    MbRegion placed(*region);
+    placed.Move(SectionCentre(profileSection));
+    if (!profileSection.empty() && !OpeningClearsSection(placed, profileSection)) {
       if (error) *error = L"the opening does not clear the profile's section";
       return false;
     }
@@ -190,21 +202,14 @@ IBodyPtr SolidBody(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref, S
 // The section plane at the beginning of the profile a body belongs to, its
 // origin at the centre of the section's bounding rectangle (where an
 // opening's fragment has its origin), and the direction of its axis there.
-// A catalogue section is drawn round that centre already; an imported one
-// from the corner its trace runs along.
 bool ProfileAxis(const IBodyPtr& body, MbPlacement3D& place, MbVector3D& axis) {
   const IUserObject3DPtr owner(ZelkorAppl::GetObjByBody(body));
   const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
   const SPtr<MbCurve3D> path = profile ? profile->GetPathCurve() : nullptr;
   if (!path) return false;
   place = profile->GetSectionPlacement(true);
-  MbRect box;
-  for (const auto& contour : profile->GetSectionContours())
-    if (contour) contour->AddYourGabaritTo(box);
-  if (!box.IsEmpty()) {
-    const MbCartPoint centre = box.GetCentre();
-    place.Move(place.GetAxisX() * centre.x + place.GetAxisY() * centre.y);
-  }
+  const MbVector centre = SectionCentre(profile->GetSectionContours());
+  place.Move(place.GetAxisX() * centre.x + place.GetAxisY() * centre.y);
   axis = path->GetLimitTangent(1);
   return axis.Normalize();
 }

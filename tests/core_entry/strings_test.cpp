@@ -270,6 +270,27 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18650, name},
       {18651, name},
       {18652, name},
+      // a material of the insulation types file without a density: the file, the line, the material
+      {14125, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"GOST 5915-70")}},
+      // a fragment not for the forming profiles: the fragment, the profiles
+      {14126, {std::wstring(L"GOST 5915-70"), std::wstring(L"GOST 5915-70")}},
+      // a fastening's parts that cannot be built: counts, the part, its size and the reason
+      {18667, {42LL, 42LL}},
+      {18668, {42LL, std::wstring(L"GOST 5915-70"), std::wstring(L"GOST 5915-70")}},
+      {18669, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      {18670, {std::wstring(L"42"), std::wstring(L"42")}},
+      {18671, {std::wstring(L"42"), std::wstring(L"42")}},
+      // holes that meet no body, damaged grid values, a group that would drill its own bolts, a lost body,
+      // holes off a body and a second fastening (asked for by number)
+      {18675, {42LL, 42LL, std::wstring(L"42")}},
+      {18684, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      {18685, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      {18686, {std::wstring(L"42")}},
+      {18687, name},
+      {18688, {42LL, 42LL}},
+      {18689, {std::wstring(L"GOST 5915-70"), 42LL, 42LL, std::wstring(L"42")}},
+      {18690, {std::wstring(L"GOST 5915-70"), 42LL, 42LL, std::wstring(L"42")}},
+      {18691, name},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

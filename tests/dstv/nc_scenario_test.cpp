@@ -213,18 +213,18 @@ std::string DemoWithEveryPartsOutputs(const std::filesystem::path& demo) {
       "echo \"Every part of the model:\"\n"
       "summary\n"
       "select 1\n"
-      "select add 2 3 4 5 6 7 8 10 11 12 13 31 32 33 35 36 37 38 41 43 45 46 50 56 57 58 61 62 63 64 65 66 67 "
-      "79 80 81 82 83 84 85 86 87 88 89 90 91 92 95\n"
+      "select add 2 3 4 5 6 7 8 10 11 12 13 31 32 33 35 36 37 38 41 43 45 46 50 56 57 58 61 62 63 64 65 66 67 77 "
+      "80 81 82 83 84 85 86 87 88 89 90 91 92 93 96\n"
       "command SPC_WIZZARD\n"
       "select none\n"
       "export specification parts/parts.csv\n"
       "command CONVERT_2_NC\n" +
       picks({1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 31, 32, 33, 35, 37, 38, 41, 57, 61, 62,
-             63, 64, 65, 66, 67, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 95}) +
+             63, 64, 65, 66, 67, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 96}) +
       "dialog choose parts\npress 30376\nenter\nesc\n"
       "command CREATE_DRAWING\n" +
       picks({1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 31, 32, 33, 35, 37, 38, 41, 46, 57, 61,
-             62, 63, 64, 65, 66, 67, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 95}) +
+             62, 63, 64, 65, 66, 67, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 96}) +
       "dialog choose parts\npress 31701\nenter\nexpect journal \"Drawings written: 43\"\n";
   const std::string before = "echo demo: drawing, specification and lofting of the frame written\n";
   const std::size_t at = script.find(before);
@@ -260,7 +260,10 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
                               zelkor + "\" demo.zks > log.txt 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(out.Path() / "log.txt");
 
-  // Four 4 m columns, two 6 m and two 4 m beams.
+  // Four 4 m columns; the beams mitred at the corners reach the corners'
+  // outsides, half their flange's width past the axes' corner at each end:
+  // 6 m + 2 x 70 (30Б1, flanges 140), 6 m + 2 x 100 (30Ш1, 200) and two of
+  // 4 m + 2 x 70.
   std::map<double, int> lengths;
   std::map<std::string, int> imported;  // profile code -> files of the platform
   int plates = 0, cutOuts = 0;
@@ -285,7 +288,7 @@ TEST(NCExportSession, TheDemoFrameGetsOneValidFilePerMember) {
     EXPECT_EQ(parsed.Blocks("AK").size(), 3u);  // web and both flanges
     ++lengths[parsed.header.length];
   }
-  EXPECT_EQ(lengths, (std::map<double, int>{{4000, 6}, {6000, 2}}));
+  EXPECT_EQ(lengths, (std::map<double, int>{{4000, 4}, {4140, 2}, {6140, 1}, {6200, 1}}));
   EXPECT_EQ(plates, 4);
   EXPECT_EQ(cutOuts, 1);  // the sketched plate's
   EXPECT_EQ(imported, (std::map<std::string, int>{{"I", 4}, {"U", 4}, {"B", 1}}));
@@ -932,15 +935,15 @@ TEST(NCExportSession, SlantCutsMitresAndBevelsAreWrittenAsTheyAreCut) {
        "AK o 0 100 0\nAK o 0 0 0\nAK o 1808.5 0 0 45 0\nAK o 1808.5 100 0\nAK o 0 100 0\n"
        "SC - 1900 0 0 0.71 0.71 0\n"},
       {"mitre_1.nc",
-       "AK v 1000 200 0\nAK v 0 200 0\nAK v 0 0 0\nAK v 1000 0 0\nAK v 1000 200 0\n"
-       "AK u 0 100 0\nAK u 0 0 0\nAK u 950 0 0\nAK u 1000 50 0\nAK u 1000 100 0\nAK u 0 100 0\n"
-       "AK o 0 100 0\nAK o 0 0 0\nAK o 1000 0 0\nAK o 1000 50 0\nAK o 950 100 0\nAK o 0 100 0\n"
-       "SC - 975 0 -25 0.71 0 -0.71\n"},
+       "AK v 0 0 0\nAK v 1002.8 0 0 45 0\nAK v 1002.8 200 0\nAK v 0 200 0\nAK v 0 0 0\n"
+       "AK u 1050 100 0\nAK u 0 100 0\nAK u 0 0 0\nAK u 950 0 0\nAK u 1050 100 0\n"
+       "AK o 0 100 0\nAK o 0 0 0\nAK o 1050 0 0\nAK o 950 100 0\nAK o 0 100 0\n"
+       "SC - 1000 0 0 0.71 0 -0.71\n"},
       {"mitre_2.nc",
-       "AK v 0 200 0\nAK v 0 0 0\nAK v 1000 0 0\nAK v 1000 200 0\nAK v 0 200 0\n"
-       "AK u 0 100 0\nAK u 0 50 0\nAK u 50 0 0\nAK u 1000 0 0\nAK u 1000 100 0\nAK u 0 100 0\n"
-       "AK o 50 100 0\nAK o 0 50 0\nAK o 0 0 0\nAK o 1000 0 0\nAK o 1000 100 0\nAK o 50 100 0\n"
-       "SC - 25 0 -25 -0.71 0 -0.71\n"},
+       "AK v 47.2 0 0\nAK v 1050 0 0\nAK v 1050 200 0\nAK v 47.2 200 0 45 0\nAK v 47.2 0 0\n"
+       "AK u 1050 100 0\nAK u 0 100 0\nAK u 100 0 0\nAK u 1050 0 0\nAK u 1050 100 0\n"
+       "AK o 1050 100 0\nAK o 100 100 0\nAK o 0 0 0\nAK o 1050 0 0\nAK o 1050 100 0\n"
+       "SC - 50 0 0 -0.71 0 -0.71\n"},
       {"bevelled_plate.nc",
        "AK v 400 0 0 45 0\nAK v 400 300 0 45 0\nAK v 0 300 0\nAK v 0 20 0\nAK v 40 0 0\nAK v 400 0 0\n"
        "SC - 394 150 -6 0.71 0 0.71\nSC - 20 10 -6 -0.45 -0.89 0\n"},

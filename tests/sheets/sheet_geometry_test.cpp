@@ -258,14 +258,19 @@ protected:
 TEST_F(ImportedSheetTest, ASurfacePlateThickensItsFacetsAlongTheirTurn) {
   const Line up = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
   const Line down(up.rbegin(), up.rend());
-  const Line wall = {{100, 0, 0}, {100, 100, 0}, {100, 100, 50}, {100, 0, 50}};
+  // A wall turned with the floor (their shared side run opposite ways) is
+  // thickened with it as one layer, mitred at the fold; one turned against
+  // it is thickened on its own side and joined.
+  const Line wall = {{100, 0, 50}, {100, 100, 50}, {100, 100, 0}, {100, 0, 0}};
+  const Line wallTurnedAgainst(wall.rbegin(), wall.rend());
   // A plane facet is one face on either side, and each wall one face: a
   // picked face is a whole facet.
   const struct {
     std::vector<Line> facets;
     double volume, low, high;
     std::size_t faces;
-  } cases[] = {{{up}, 100000, 0, 10, 6}, {{down}, 100000, -10, 0, 6}, {{up, wall}, 150000, 0, 50, 10}};
+  } cases[] = {{{up}, 100000, 0, 10, 6}, {{down}, 100000, -10, 0, 6}, {{up, wall}, 140000, 0, 50, 10},
+               {{up, wallTurnedAgainst}, 150000, 0, 50, 11}};
   for (const auto& c : cases) {
     const IUserObject3DPtr plate = Surface(c.facets);
     ASSERT_TRUE(IFeaturePtr(plate)->IsValid()) << Reason(plate);

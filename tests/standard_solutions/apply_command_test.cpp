@@ -414,6 +414,9 @@ TEST_F(ApplyCommand, EndRelatedValuesOfReversedMembersAreTurnedOver) {
     const MbCube stubBox = BoxOf(IModelObjectPtr(stub));
     EXPECT_NEAR(stubBox.pmin.z, z, 1e-6);
     EXPECT_NEAR(stubBox.pmax.z, z + 500, 1e-6);
+    // What stands on an end follows its length change: the next case starts
+    // from the column's own ends.
+    ASSERT_TRUE(document->GetTopPart()->RemoveObject(IModelObjectPtr(length)));
   }
 }
 

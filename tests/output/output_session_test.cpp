@@ -762,8 +762,11 @@ std::vector<PlacedText> DimensionTexts(const std::string& svg) {
 
 // The curved shell plate is lofted laid flat facet by facet on its moulded
 // surface (8 x 392.07 = 3136.5 round, 2400 along), one closed outline; the
-// web's round holes are circles where they were drilled.
-TEST_F(OutputSession, CurvedShellPlateIsLoftedLaidFlat) {
+// web's round holes are circles where they were drilled. The plate is
+// ordered by that size: its specification row's length is the developed
+// 3137 (the longer side, to the millimetre), not the 2832 of the box round
+// the curved plate.
+TEST_F(OutputSession, CurvedShellPlateIsLoftedAndListedLaidFlat) {
   Run(R"(command CONVERT_2_DXF
 pick object C300-SHELL
 pick object W310-WEB
@@ -771,8 +774,17 @@ dialog choose .
 press 31701
 enter
 expect journal "DXF files written: 2"
+select C300-SHELL
+command SPC_WIZZARD
+select none
+expect object 23 name C300-SHELL
+expect object 23 param length 3137
+expect object 23 param mass 829.84
+export specification shell.csv
 )",
       HullModel().c_str());
+  const std::string csv = test_files::FileBytes(folder / "shell.csv");
+  EXPECT_TRUE(std::regex_search(csv, std::regex(R"re("C300-SHELL",[^\n]*,"1","3137","829.84")re"))) << csv;
   const dxftest::Drawing shell = dxftest::ReadDxf(test_files::FileBytes(folder / "C300-SHELL_lofting.dxf"));
   ASSERT_EQ(shell.polylines.size(), 1u);
   EXPECT_TRUE(shell.polylines[0].closed);

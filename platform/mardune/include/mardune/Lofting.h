@@ -42,8 +42,14 @@ bool ReadSettings(const std::wstring& path, DxfSettings& settings, std::string& 
 // reason when it has no solid or cannot be laid flat.
 bool FlatContourOfBody(const IBodyPtr& body, MbFlatContour& contour, std::string& error);
 // The size of the part laid flat: the sides of its outline's box, the longer
-// one as its length.
-bool FlatSizeOfBody(const IBodyPtr& body, double& length, double& width, std::string& error);
+// one as its length, and the plane faces laid flat (more than one: a part
+// bent along folds, whose size is its developed one).
+struct FlatSize {
+  double length = 0.0;
+  double width = 0.0;
+  std::size_t facets = 0;
+};
+bool FlatSizeOfBody(const IBodyPtr& body, FlatSize& size, std::string& error);
 
 // Adds a flat contour to the drawing, its box's lower left corner at
 // ('offset', 0); the marking text (when not empty) at (5, 5) from there.

@@ -60,7 +60,7 @@ inline constexpr const wchar_t* kDesignationAttribute = L"designation";
 // name without its index), name, material, length (the user length
 // property when the body has one above zero, else the part's real length:
 // the solid's extent along the X axis of a straight part's own system, a
-// curved profile's path, a belt's strip, a sheet's longer side; else 0), mass (the body's
+// curved profile's path, a belt's strip, a sheet's longer side (a bent surface plate's laid flat); else 0), mass (the body's
 // volume at the density of its mass calculation), shape and the section of
 // the specification settings (the default section when empty).
 SpcRow RowOfBody(const IBodyPtr& body, const ISpcSynchronizeParamPtr& settings, std::uint32_t defaultSection,
@@ -102,8 +102,9 @@ double TotalMass(const std::vector<TableSection>& table);
 // when the file cannot be written.
 bool WriteTable(const std::vector<TableSection>& table, const std::filesystem::path& path, std::string& error);
 // The longer side of the tightest box round a flat body's outline (the
-// length of a sheet whose parameters give none); 0 for a body that is no
-// sheet.
+// length of a sheet whose parameters give none), of a surface plate bent
+// along folds the longer side of it laid flat (lofting::FlatSizeOfBody); 0
+// for a body that is no sheet.
 double SheetLength(const IBodyPtr& body);
 }  // namespace spc
 

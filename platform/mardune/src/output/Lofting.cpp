@@ -144,12 +144,13 @@ bool FlatContourOfBody(const IBodyPtr& body, MbFlatContour& contour, std::string
   return FlatContourOfSolid(*solid, contour, 0.05, &error, side ? &*side : nullptr);
 }
 
-bool FlatSizeOfBody(const IBodyPtr& body, double& length, double& width, std::string& error) {
+bool FlatSizeOfBody(const IBodyPtr& body, FlatSize& size, std::string& error) {
   MbFlatContour contour;
   if (!FlatContourOfBody(body, contour, error)) return false;
   const FlatBox box = BoxOf(contour.outer);
-  length = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
-  width = std::min(box.xmax - box.xmin, box.ymax - box.ymin);
+  size.length = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+  size.width = std::min(box.xmax - box.xmin, box.ymax - box.ymin);
+  size.facets = contour.facets;
   return true;
 }
 

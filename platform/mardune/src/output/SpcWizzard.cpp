@@ -13,6 +13,7 @@
 #include "gemkern/SolidMaker.h"
 #include "mardune/BodyAttributes.h"
 #include "mardune/Converters.h"
+#include "mardune/Lofting.h"
 #include "mardune/ObjectLookup.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/OutputSheet.h"
@@ -181,6 +182,17 @@ void CountPieces(const IBodyPtr& body, const IModelObjectPtr& object, SpcRow& ro
 }  // namespace
 
 double SheetLength(const IBodyPtr& body) {
+  // A surface plate bent along folds (an imported shell plate of facets, a
+  // plate on faces that meet at a knuckle) is ordered by its size laid flat,
+  // as its lofting lays it out, not by the box round it; to the whole
+  // millimetre, since a developed size is no finer (the moulded and the
+  // mid-thickness girths of one plate differ by the millimetres of its bends).
+  const IUserObject3DPtr user(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  if (zkapi::SmartPtr<ISurfacePlateObjectParam>(user ? user->GetParameterObject() : IAPIObjectPtr())) {
+    lofting::FlatSize flat;
+    std::string error;
+    if (lofting::FlatSizeOfBody(body, flat, error) && flat.facets > 1) return std::round(flat.length);
+  }
   const auto frame = mathFuncs::SheetFrameOfSolid(zkapi::GetBodySolid(body));
   // A body thicker than it is wide (a bolt, a shell round a pipe) is no sheet.
   return frame && frame->thickness <= frame->width ? frame->length : 0.0;

@@ -13,6 +13,7 @@
 #include "mardune/SolutionLibrary.h"
 #include "hostile_input.h"
 #include "scratch_folder.h"
+#include "test_paths.h"
 #include "zelkor_session.h"
 
 namespace fs = std::filesystem;
@@ -79,3 +80,32 @@ TEST_F(LibrarySession, CopiesOfEndedSessionsAreClearedAtStart) {
 }
 
 }  // namespace
+
+// The shipped end-plate sample applied at another column and beam gives a
+// bolted joint: its six holes go through the plate and the column's near
+// flange (the column is drilled, the group lists both), and its six M20 x 60
+// bolts, each with two washers and a nut, stand in them touching no steel.
+TEST_F(LibrarySession, TheSampleEndPlateIsBoltedThroughTheColumnFlange) {
+  const std::string library = (test_paths::PluginDir() / "SampleSolutions.zla").string();
+  const std::string member = "command METALL_BY_TWO_POINTS_COMMAND\n"
+                             "dialog set cb_standard \"Двутавр с параллельными гранями полок по ГОСТ 26020-83\"\n";
+  EXPECT_EQ(Run("language en\nnew part\ndialog choose " + library +
+                "\ndialog press pb_standart\ndialog press pb_ok\ncommand CONFIGURATION_COMMAND\n" + member +
+                "dialog set cb_section 20К1\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+                "pick point 5000 0 0\npick point 5000 0 4000\nenter\nesc\n" + member +
+                "dialog set cb_section 30Б1\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+                "pick point 5000 113.5 3000\npick point 5000 4000 3000\nenter\nesc\n"
+                "dialog set tw_entries \"End plate 200x400, 6 bolts M20.zpd\"\ndialog press pb_ok\n"
+                "command APPLY_STANDART_SOLUTION\npick object 1\npick object 2\nenter\nesc\n"
+                "expect object 4 name \"Hole group:1\"\n"
+                "expect object 4 param drilled 3/1/-1/-1,1/1/-1/-1\n"
+                // 200 x 400 x 16 and the column, each less six holes of 22 mm
+                "expect volume 3 1243506.22 0.001\n"
+                "expect volume 1 21107475.4 0.001\n"
+                "expect object 5 name \"Fastening:1\"\n"
+                "expect object 5 bodies 24\n"
+                "expect object 5 param partLibID|0 GOST22353/20x2,5x60\n"
+                "expect common volume 5 1 0\nexpect common volume 5 2 0\nexpect common volume 5 3 0\n"),
+            0)
+      << output;
+}

@@ -299,7 +299,8 @@ class SampleLibrary : public std_test::Fixture {};
 // The sample library shipped beside the plug-in, made by the save command
 // from the example sessions: each entry under its type's section reads back
 // as that type, with its base-member copies marked, the joint's plate and
-// hole group, and a parameter row holding the plate's set.
+// hole group (the end plate's with its bolts' fastening too), and a
+// parameter row holding the plate's set.
 TEST_F(SampleLibrary, EveryShippedSolutionReadsBack) {
   const std::wstring library = (test_paths::PluginDir() / "SampleSolutions.zla").wstring();
   std::vector<LibraryEntry> entries;
@@ -308,7 +309,8 @@ TEST_F(SampleLibrary, EveryShippedSolutionReadsBack) {
   struct Expected {
     StandartSolutionType type;
     std::size_t members;
-  } const expected[] = {{sst_pillar_base, 1}, {sst_pillar_beam_join, 2}, {sst_beam_beam_join, 2}};
+    std::size_t knot;
+  } const expected[] = {{sst_pillar_base, 1, 2}, {sst_pillar_beam_join, 2, 3}, {sst_beam_beam_join, 2, 2}};
   ASSERT_EQ(entries.size(), std::size(expected));
   auto editor = MakeEditor();
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -327,7 +329,7 @@ TEST_F(SampleLibrary, EveryShippedSolutionReadsBack) {
         ++knot;
     }
     EXPECT_EQ(members, expected[i].members);
-    EXPECT_EQ(knot, 2u);  // the plate and its hole group
+    EXPECT_EQ(knot, expected[i].knot);
     KnotParamTable table;
     ReadKnotParamsData(solution.Document(), table);
     ASSERT_EQ(table.size(), 1u);

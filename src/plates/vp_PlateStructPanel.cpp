@@ -27,7 +27,7 @@ constexpr int kMaterial = kMaterialControl;
 constexpr int kCreateSpc = kCreateSpcControl;
 constexpr int kSpcSection = kSpcSectionControl;
 constexpr int kSortMenu = 13593;           // ID_PLATE_SORT_MENU
-constexpr int kAutoDetectText = 13076;     // IDS_OBJECT_AUTO_DETECT
+constexpr int kAutoDetectText = IDS_OBJECT_AUTO_DETECT;  // an empty selection field: "Not set"
 constexpr int kNotSheetError = 30609;
 constexpr int kImportText = IDS_IMPORT_ASSORTMENT;
 

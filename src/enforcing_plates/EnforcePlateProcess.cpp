@@ -357,11 +357,52 @@ bool BaseEnforcePlateProcess::GetValueForHotPoint(int type, double& value, MbCar
     const auto size = sizes.find(it->name);
     value = size == sizes.end() ? 0.0 : size->second;
   }
+  // A plate not laid out yet (its faces still to be picked) or a size that
+  // does not shape it keeps its hot point, typed only, at the first base face.
+  const auto handle = HandleOf(type);
   const IZelkorDocument3DPtr document = GetDocument();
-  if (const auto face = plate->GetBaseFace(1); face && document)
+  if (handle)
+    position = handle->position;
+  else if (const auto face = plate->GetBaseFace(1); face && document)
     if (const auto plane = ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *face)))
       position = plane->GetOrigin();
+  for (const IHotPointPtr& hotPoint : GetHotPoints())
+    if (hotPoint->GetHotPointType() == type) hotPoint->SetDirection(handle ? handle->along : MbVector3D());
   return true;
+}
+
+// Where a hot point stands on the plate as it is laid out, and the way it is
+// dragged; none while the plate cannot be laid out or the size does not
+// shape it.
+std::optional<mardune::PlateHandle> BaseEnforcePlateProcess::HandleOf(int type) {
+  using mardune::PlateHandleOf;
+  const auto plate = Plate();
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (!plate || !document) return std::nullopt;
+  std::optional<PlateHandleOf> what;
+  std::wstring size;
+  switch (type) {
+    case kHpThickness: what = PlateHandleOf::thickness; break;
+    case kHpOffset: what = PlateHandleOf::offset; break;
+    case kHpAngle: what = PlateHandleOf::angle; break;
+    case kHpChamfer1: what = PlateHandleOf::chamfer1; break;
+    case kHpChamfer2: what = PlateHandleOf::chamfer2; break;
+    case kHpFlangeWidth: what = PlateHandleOf::flangeWidth; break;
+    case kHpBendRadius: what = PlateHandleOf::bendRadius; break;
+    case kHpStraightCut1: what = PlateHandleOf::straightCut1; break;
+    case kHpStraightCut2: what = PlateHandleOf::straightCut2; break;
+    case kHpRoundCut1: what = PlateHandleOf::roundCut1; break;
+    case kHpRoundCut2: what = PlateHandleOf::roundCut2; break;
+    default: {
+      const auto& hps = Info().hotPoints;
+      const auto it = std::find_if(hps.begin(), hps.end(), [type](const SizeHotPoint& hp) { return hp.type == type; });
+      if (it == hps.end()) return std::nullopt;
+      what = PlateHandleOf::size;
+      size = it->name;
+    }
+  }
+  return mardune::EnforcePlateHandle(
+      plate->Record(), [&](const zkapi::ObjectRef& ref) { return ZelkorAppl::FindObject(document, ref); }, *what, size);
 }
 
 void BaseEnforcePlateProcess::UpdatePhantomByVariables(const VariableMap& sizes) {

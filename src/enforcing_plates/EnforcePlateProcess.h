@@ -148,8 +148,9 @@ public:
   void SetRangeToSubActiveHotPoint() override;
   bool ApplyValueFromHotPoint(int type, double value) override;
   // The common hot points and those of the plate's form show its values,
-  // at the first base face.
+  // each standing on the plate where it acts (mardune::EnforcePlateHandle).
   bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
+  std::optional<mardune::PlateHandle> HandleOf(int type);
   void SetEnterEnable() override;
   void ShowControls() override;
   void UpdateControls() override;

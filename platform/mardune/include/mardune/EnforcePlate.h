@@ -64,6 +64,28 @@ std::optional<FlatOutline> EnforcePlateOutline(const IUserParametersPtr& params,
 // thickness starts from. None while the plate cannot be laid out.
 std::optional<MbCartPoint3D> FormButtonsAnchor(const IUserParametersPtr& params, const FaceResolver& resolve);
 
+// A hot point of a plate as it stands on the laid-out plate: where it is and
+// the way a drag that raises its value goes (none: the value is typed only).
+// The thickness stands on the face the thickness moves, the offset on the
+// plate's reference plane, each at the middle of the outline; a size or a
+// chamfer where the outline moves when it grows, the angle on the plate
+// away from the axis it turns about. None while the plate cannot be laid out
+// or the value does not shape it as it is (a corner size of the other corner
+// form).
+struct PlateHandle {
+  MbCartPoint3D position;
+  MbVector3D along;
+};
+// A knee plate's flange: the width at its top edge, dragged up the flange;
+// the straight cuts where the flange ends, dragged into it; the bend radius
+// and the round cuts typed only, at the bend and at the flange's corners.
+enum class PlateHandleOf {
+  thickness, offset, angle, size, chamfer1, chamfer2,
+  flangeWidth, bendRadius, straightCut1, straightCut2, roundCut1, roundCut2
+};
+std::optional<PlateHandle> EnforcePlateHandle(const IUserParametersPtr& params, const FaceResolver& resolve,
+                                              PlateHandleOf what, const std::wstring& size = {});
+
 // A flat face as a plate is laid out on it: a point of it, its outward
 // normal and the corners of its outer loop (a construction plane: its point
 // only, unbounded).

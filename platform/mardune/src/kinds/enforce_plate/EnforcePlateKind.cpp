@@ -417,9 +417,18 @@ struct Layout {
   bool mirrored = false;
 
   MbPlacement3D Place() const { return MbPlacement3D(frame.origin + frame.z * start, frame.z, frame.x); }
+  // A point of the laid-out contour, z above the face the thickness starts from.
+  MbCartPoint3D At(const MbCartPoint& p, double z) const {
+    return frame.origin + frame.x * p.x + frame.y * p.y + frame.z * (start + z);
+  }
 };
 
-std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateRecord& record, std::wstring& error) {
+// What the contour is drawn from may be changed before it is drawn (a hot
+// point trying its size a step further).
+using InputChange = std::function<void(PlateContourInput&)>;
+
+std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateRecord& record, std::wstring& error,
+                             const InputChange& change = {}) {
   Layout layout;
   Frame& frame = layout.frame;
   if (!MakeFrameOfFaces(resolve, record, frame, error)) return std::nullopt;
@@ -437,6 +446,7 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
   input.chamfer2 = record.GetChamfer(2);
   input.flange = record.GetFlange();
   input.thickness = thickness;
+  if (change) change(input);
   std::vector<MbCartPoint>& contour = layout.contour;
   contour = EnforcePlateContour(input, error);
   if (contour.empty()) return std::nullopt;
@@ -483,11 +493,9 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
 // The plate less the bodies of the cylinders it reaches into, each cut by a
 // solid cylinder as long as the plate's extent along its axis.
 SPtr<MbSolid> WithoutCylinders(SPtr<MbSolid> solid, const Layout& layout, std::string& kernelError) {
-  const MbPlacement3D place = layout.Place();
   std::vector<MbCartPoint3D> corners;
   for (const MbCartPoint& p : layout.contour)
-    for (double z : {0.0, layout.input.thickness})
-      corners.push_back(place.GetOrigin() + layout.frame.x * p.x + layout.frame.y * p.y + layout.frame.z * z);
+    for (double z : {0.0, layout.input.thickness}) corners.push_back(layout.At(p, z));
   for (const CylinderFace& cylinder : layout.frame.cutters) {
     const Extent reach = ExtentAlong(corners, cylinder.origin, cylinder.axis);
     const MbPlacement3D base(cylinder.origin + cylinder.axis * (reach.lo - 1.0), cylinder.axis,
@@ -639,6 +647,170 @@ std::optional<MbCartPoint3D> FormButtonsAnchor(const IUserParametersPtr& params,
   const std::optional<FlatOutline> outline = EnforcePlateOutline(params, resolve);
   if (!outline) return std::nullopt;
   return outline->lower.PointOn(MbCartPoint(outline->box.right, outline->box.top));
+}
+
+namespace {
+
+// The middle of the contour's area (of its points, for a contour with none).
+MbCartPoint Centroid(const std::vector<MbCartPoint>& contour) {
+  double area = 0.0, cx = 0.0, cy = 0.0;
+  for (size_t i = 0, n = contour.size(); i < n; ++i) {
+    const MbCartPoint& p = contour[i];
+    const MbCartPoint& q = contour[(i + 1) % n];
+    const double cross = p.x * q.y - q.x * p.y;
+    area += cross;
+    cx += (p.x + q.x) * cross;
+    cy += (p.y + q.y) * cross;
+  }
+  if (std::fabs(area) > 1e-9) return {cx / (3 * area), cy / (3 * area)};
+  MbCartPoint sum;
+  for (const MbCartPoint& p : contour) sum = MbCartPoint(sum.x + p.x, sum.y + p.y);
+  const double n = static_cast<double>(std::max<size_t>(contour.size(), 1));
+  return {sum.x / n, sum.y / n};
+}
+
+// The point of the segment nearest to p.
+MbCartPoint3D NearestOnSegment(const MbCartPoint3D& p, const MbCartPoint3D& a, const MbCartPoint3D& b) {
+  const MbVector3D ab = b - a;
+  const double length2 = ab * ab;
+  const double t = length2 > 0 ? std::clamp(((p - a) * ab) / length2, 0.0, 1.0) : 0.0;
+  return a + ab * t;
+}
+
+// How the outline moves when a size grows by a step: the point that moves
+// most (the middle of the points that move alike with it) and its move. When
+// the step changes the number of points (a corner cut from nothing) the
+// move of a new point is from the old outline's nearest point.
+std::optional<PlateHandle> OutlineMove(const Layout& before, const Layout& after) {
+  std::vector<MbCartPoint3D> from, to;
+  for (const MbCartPoint& p : before.contour) from.push_back(before.At(p, 0.0));
+  for (const MbCartPoint& p : after.contour) to.push_back(after.At(p, 0.0));
+  std::vector<MbVector3D> moves;
+  for (size_t i = 0; i < to.size(); ++i) {
+    if (from.size() == to.size()) {
+      moves.push_back(to[i] - from[i]);
+      continue;
+    }
+    MbCartPoint3D nearest = from.front();
+    for (size_t j = 0; j < from.size(); ++j) {
+      const MbCartPoint3D q = NearestOnSegment(to[i], from[j], from[(j + 1) % from.size()]);
+      if ((to[i] - q).Length() < (to[i] - nearest).Length()) nearest = q;
+    }
+    moves.push_back(to[i] - nearest);
+  }
+  // Of the points that move most, the one pushed out farthest from the
+  // outline's middle (a centred plate grows on both sides: its own end).
+  MbVector3D sumFrom;
+  for (const MbCartPoint3D& p : from) sumFrom += p - MbCartPoint3D();
+  const MbCartPoint3D middle = MbCartPoint3D() + sumFrom / static_cast<double>(std::max<size_t>(from.size(), 1));
+  double longest = 0.0;
+  for (const MbVector3D& move : moves) longest = std::max(longest, move.Length());
+  if (longest < 1e-9) return std::nullopt;
+  std::optional<size_t> most;
+  double outmost = 0.0;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    if (moves[i].Length() < longest - 1e-7) continue;
+    const double out = (to[i] - middle) * moves[i];
+    if (!most || out > outmost + 1e-9) most = i, outmost = out;
+  }
+  MbVector3D sum;
+  int count = 0;
+  for (size_t i = 0; i < moves.size(); ++i)
+    if ((moves[i] - moves[*most]).Length() < 1e-7) {
+      sum += (from.size() == to.size() ? from[i] : to[i] - moves[i]) - MbCartPoint3D();
+      ++count;
+    }
+  return PlateHandle{MbCartPoint3D() + sum / static_cast<double>(count), moves[*most].Normalized()};
+}
+
+// The handle of a value of the contour: where the outline moves when the
+// value grows (or, where it cannot grow, shrinks). None when the value does
+// not shape the plate as it is.
+std::optional<PlateHandle> ContourHandle(const FaceResolver& resolve, const EnforcePlateRecord& record,
+                                         const Layout& layout, const std::function<double&(PlateContourInput&)>& value) {
+  constexpr double kStep = 1.0;
+  for (const double step : {kStep, -kStep}) {
+    std::wstring error;
+    const auto tried = LayOut(resolve, record, error, [&](PlateContourInput& input) { value(input) += step; });
+    if (!tried) continue;
+    auto handle = OutlineMove(layout, *tried);
+    if (!handle) return std::nullopt;
+    if (step < 0) handle->along = -handle->along;
+    return handle;
+  }
+  return std::nullopt;
+}
+
+// The handles of a knee plate's flange, along its free edge: the width at
+// the flange's top edge (dragged up the flange), the bend radius at the bend,
+// the straight cuts where the flange ends (dragged along the edge into the
+// flange), the round cuts at the flange's free corners. None without a flange.
+std::optional<PlateHandle> FlangeHandle(const Layout& layout, PlateHandleOf what) {
+  const auto edge = KneeFlangeEdge(layout.input);
+  if (!edge) return std::nullopt;
+  const KneeFlange& flange = layout.input.flange;
+  const double thickness = layout.input.thickness;
+  const PlateSpace space{layout.frame, layout.turn, layout.start, thickness, layout.w0, layout.mirrored};
+  const double length = std::hypot(edge->to.x - edge->from.x, edge->to.y - edge->from.y);
+  const MbVector along((edge->to.x - edge->from.x) / length, (edge->to.y - edge->from.y) / length);
+  const MbVector3D alongSpace = space.Vector(along).Normalized();
+  const MbVector3D up = flange.direction ? -layout.frame.z : layout.frame.z;
+  const double face = flange.direction ? thickness : 0.0;
+  const auto at = [&](double t, double height) {
+    return space.Point(MbCartPoint(edge->from.x + along.x * t, edge->from.y + along.y * t), face) + up * height;
+  };
+  switch (what) {
+    case PlateHandleOf::flangeWidth: return PlateHandle{at(length / 2, flange.width), up};
+    case PlateHandleOf::bendRadius: return PlateHandle{at(length / 2, 0.0), {}};
+    case PlateHandleOf::straightCut1: return PlateHandle{at(edge->end, flange.width / 2), -alongSpace};
+    case PlateHandleOf::straightCut2: return PlateHandle{at(edge->start, flange.width / 2), alongSpace};
+    case PlateHandleOf::roundCut1: return PlateHandle{at(length, flange.width), {}};
+    case PlateHandleOf::roundCut2: return PlateHandle{at(0.0, flange.width), {}};
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<PlateHandle> EnforcePlateHandle(const IUserParametersPtr& params, const FaceResolver& resolve,
+                                              PlateHandleOf what, const std::wstring& size) {
+  if (!params || !IsEnforcePlateKind(params->GetGUID())) return std::nullopt;
+  const EnforcePlateRecord record(params);
+  std::wstring error;
+  const std::optional<Layout> layout = LayOut(resolve, record, error);
+  if (!layout) return std::nullopt;
+  const MbCartPoint middle = Centroid(layout->contour);
+  const double thickness = layout->input.thickness;
+  const MbVector3D& z = layout->frame.z;
+  const bool back = record.GetThickDir() == spbd_back;
+  // The plate's reference plane, where it stands at its offset: the face the
+  // thickness starts from, the other face when it is laid back, its middle
+  // when laid both ways.
+  const double reference = back ? thickness : record.GetThickDir() == spbd_both ? thickness / 2 : 0.0;
+  switch (what) {
+    case PlateHandleOf::thickness:  // on the face the thickness moves
+      return back ? PlateHandle{layout->At(middle, 0.0), -z} : PlateHandle{layout->At(middle, thickness), z};
+    case PlateHandleOf::offset:
+      return PlateHandle{layout->At(middle, reference), z};
+    case PlateHandleOf::angle: {
+      // Typed only: halfway to the contour's point farthest from the axis it
+      // turns about (X, at w = 0), in the middle of the thickness.
+      MbCartPoint far = middle;
+      for (const MbCartPoint& p : layout->contour)
+        if (std::fabs(p.y) > std::fabs(far.y)) far = p;
+      return PlateHandle{layout->At(MbCartPoint((far.x + middle.x) / 2, (far.y + middle.y) / 2), thickness / 2), {}};
+    }
+    case PlateHandleOf::chamfer1:
+      return ContourHandle(resolve, record, *layout, [](PlateContourInput& in) -> double& { return in.chamfer1; });
+    case PlateHandleOf::chamfer2:
+      return ContourHandle(resolve, record, *layout, [](PlateContourInput& in) -> double& { return in.chamfer2; });
+    case PlateHandleOf::size:
+      return ContourHandle(resolve, record, *layout,
+                           [&size](PlateContourInput& in) -> double& { return in.sizes[size]; });
+    default:
+      return FlangeHandle(*layout, what);
+  }
+  return std::nullopt;
 }
 
 void KeepFaceGeometry(IUserParameters& params, const FaceResolver& resolve) {

@@ -163,23 +163,21 @@ Fastener MakeFastener(const BOLT_PARAM& r, bool) {
   f.boltParam = r;
   return f;
 }
-Fastener MakeFastener(const NUT_PARAM& r, bool above) {
+
+// A nut or washer record with its side of the joint.
+template <class Params, class Record>
+Fastener MakeStacked(FasteningElementType type, Params Fastener::*field, const Record& r, bool above) {
   Fastener f;
-  f.typ = nut;
-  f.nutParam = {r, above};
+  f.typ = type;
+  f.*field = {r, above};
   return f;
 }
+Fastener MakeFastener(const NUT_PARAM& r, bool above) { return MakeStacked(nut, &Fastener::nutParam, r, above); }
 Fastener MakeFastener(const WASHER_PARAM& r, bool above) {
-  Fastener f;
-  f.typ = washer;
-  f.washerParam = {r, above};
-  return f;
+  return MakeStacked(washer, &Fastener::washerParam, r, above);
 }
 Fastener MakeFastener(const SPLIT_WASHER_PARAM& r, bool above) {
-  Fastener f;
-  f.typ = splitWasher;
-  f.splitWasherParam = {r, above};
-  return f;
+  return MakeStacked(splitWasher, &Fastener::splitWasherParam, r, above);
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ bool InsulationLibProperties::Apply(int id, const zkapi::PropertyValue& value, I
       std::wstring type, profileType;
       if (!profile) return false;
       profile->GetCurrentTypes(type, profileType);
-      return profile->SetCurrentFileName_(type, text());
+      return profile->SetCurrentFileName_(type, {text()});
     }
     case ID_PROP_INSULATION_THICKNESS:
       editor.SetThick(ZelkorAppl::GetSafeDoubleValueFromPropertyValue(value));

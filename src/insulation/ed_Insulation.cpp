@@ -754,9 +754,12 @@ void ProfileInsulationEditor::RemoveProfileByIndex(std::size_t index) {
   if (EraseAt(profiles, index)) params->SetProfiles(profiles);
 }
 
-bool ProfileInsulationEditor::SetCurrentFileName_(const std::wstring& type, const std::wstring& profileType) {
-  if (!SetCurrentNameByTypes(type, profileType)) return false;
-  ReadProfileType();
+bool ProfileInsulationEditor::SetCurrentFileName_(const std::wstring& type,
+                                                  const std::vector<std::wstring>& profileTypes) {
+  constexpr int kNotForSchemaText = 14127;  // the schema file, the profiles
+  std::vector<IBodyPtr> profiles;
+  for (const zkapi::ObjectRef& ref : BaseRefs()) profiles.push_back(IBodyPtr(ZelkorAppl::FindObject(GetDocument(), ref)));
+  if (!TakeFragmentFor(type, profileTypes, profiles, kNotForSchemaText)) return false;
   SetSectionFromCurrentFile();
   return true;
 }

@@ -245,9 +245,11 @@ public:
   bool AddOrRemoveProfile(const IBodyPtr& body);
   void GetProfilesNames(std::vector<std::wstring>& names);
   void RemoveProfileByIndex(std::size_t index);
-  // Makes the schema of the pair of types current and gives it to the first
-  // insulation; false (nothing changed) when there is none.
-  bool SetCurrentFileName_(const std::wstring& type, const std::wstring& profileType);
+  // Makes current the schema of the type and the first of the profile types
+  // that is for the profiles picked, and gives it to the first insulation;
+  // false (nothing changed) when there is none, saying why when one is not
+  // for the profiles.
+  bool SetCurrentFileName_(const std::wstring& type, const std::vector<std::wstring>& profileTypes);
   // Gives the current schema to every profile of the first insulation, made
   // for each profile and the thickness; false without a current schema.
   bool SetSectionFromCurrentFile();

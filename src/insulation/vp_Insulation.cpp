@@ -138,6 +138,8 @@ bool InsulationProcess::Run() {
 }
 
 std::wstring InsulationProcess::GetHint() {
+  constexpr int kChooseMaterialText = 14128;
+  if (HasBase() && !HasMaterial()) return LoadStr(kChooseMaterialText);
   return m_panel.identity.hint ? LoadStr(m_panel.identity.hint) : std::wstring();
 }
 
@@ -161,7 +163,15 @@ const InsulationProcess::ListControl* InsulationProcess::FindList(InsulationList
   return nullptr;
 }
 
-bool InsulationProcess::IsComplete() const { return HasBase(); }
+// An insulation without a material would go to the bill of materials with no
+// material and no mass: Enter waits for one.
+bool InsulationProcess::IsComplete() const { return HasBase() && HasMaterial(); }
+
+bool InsulationProcess::HasMaterial() const {
+  std::wstring material;
+  if (InsulationEditor* editor = Editor()) editor->GetInsulationMaterial(material);
+  return !material.empty();
+}
 
 void InsulationProcess::PrepareNext() {
   if (m_editor) m_editor->CreateNewObjectByConfig();
@@ -697,7 +707,7 @@ bool ProfileInsulationProcess::Run() {
   if (ProfileInsulationEditor* editor = Profile()) {
     std::wstring type, profileType;
     editor->GetCurrentTypes(type, profileType);
-    editor->SetCurrentFileName_(type, profileType);
+    editor->SetCurrentFileName_(type, {profileType});
   }
   return InsulationProcess::Run();
 }
@@ -738,16 +748,16 @@ bool ProfileInsulationProcess::ChangeKindControl(int id) {
   const auto list = ControlAs<zkapi::IPropertyList>(*this, id);
   if (!list) return false;
   if (id == kSchemaTypesList) {
-    // The first schema of the type.
+    // The first schema of the type for the profiles picked.
     std::vector<std::wstring> profileTypes;
     editor->GetProfileTypesNames(list->GetCurrentValue(), profileTypes);
-    editor->SetCurrentFileName_(list->GetCurrentValue(), profileTypes.empty() ? L"" : profileTypes.front());
+    editor->SetCurrentFileName_(list->GetCurrentValue(), profileTypes.empty() ? std::vector<std::wstring>{L""} : profileTypes);
     return true;
   }
   if (id == kSchemaSectionsList) {
     std::wstring type, profileType;
     editor->GetCurrentTypes(type, profileType);
-    editor->SetCurrentFileName_(type, list->GetCurrentValue());
+    editor->SetCurrentFileName_(type, {list->GetCurrentValue()});
     return true;
   }
   return false;

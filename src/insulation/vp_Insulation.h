@@ -89,6 +89,8 @@ public:
 
 protected:
   bool IsComplete() const override;
+  // A material is chosen for the insulation.
+  bool HasMaterial() const;
   void PrepareNext() override;
   InsulationEditor* Editor() const { return dynamic_cast<InsulationEditor*>(m_editor.get()); }
 

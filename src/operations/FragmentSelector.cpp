@@ -188,3 +188,35 @@ std::wstring FerrolanFragmentSelectorImp::ParametrisedCopy(const std::wstring& f
   SetCurrentFileName(current);
   return copy;
 }
+
+// The names of the profiles the current fragment is not for, joined.
+std::wstring FerrolanFragmentSelectorImp::MisfitNames(const std::vector<IBodyPtr>& profiles) const {
+  std::wstring names;
+  for (const IBodyPtr& profile : profiles) {
+    if (!profile || IsProfileForCurrentFragment(profile)) continue;
+    std::wstring name;
+    ZelkorAppl::GetObjectName(IAPIObjectPtr(IModelObjectPtr(profile)), false, name);
+    names += (names.empty() ? L"" : L", ") + name;
+  }
+  return names;
+}
+
+bool FerrolanFragmentSelectorImp::TakeFragmentFor(const std::wstring& type,
+                                                  const std::vector<std::wstring>& profileTypes,
+                                                  const std::vector<IBodyPtr>& profiles, int misfitText) {
+  const std::wstring previous = GetCurrentFileName();
+  std::wstring firstFile, firstMisfits;
+  for (const std::wstring& profileType : profileTypes) {
+    if (!SetCurrentNameByTypes(type, profileType)) continue;
+    ReadProfileType();
+    const std::wstring misfits = MisfitNames(profiles);
+    if (misfits.empty()) return true;
+    if (firstFile.empty()) firstFile = GetCurrentFileName(), firstMisfits = misfits;
+  }
+  if (!firstFile.empty())
+    ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(misfitText), {firstFile, firstMisfits}));
+  // The table read stays the previous fragment's.
+  SetCurrentFileName(previous);
+  ReadProfileType();
+  return false;
+}

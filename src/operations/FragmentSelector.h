@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "mardune/FragmentSelector.h"
 #include "mardune/Fragments.h"
@@ -36,6 +37,13 @@ public:
   // profile type filters; a catalogue profile by its standard name or its
   // profile code, another section by its standard name.
   bool IsProfileForCurrentFragment(const IBodyPtr& body) const;
+  // Makes current the fragment of the type and the first of the profile
+  // types that is for every one of the profiles. When none is, the text
+  // misfitText says so for the first (the fragment file, the names of the
+  // profiles it is not for), the fragment that was current stays and the
+  // answer is false, as it is when the types give no fragment.
+  bool TakeFragmentFor(const std::wstring& type, const std::vector<std::wstring>& profileTypes,
+                       const std::vector<IBodyPtr>& profiles, int misfitText);
   // A parametrised copy of a fragment for a profile's body (in the session's
   // folder of copies): the table row of the profile's typesize, the sizes of
   // its section as W and H, then the additional values.
@@ -46,6 +54,7 @@ public:
   const VarTable& GetVarTable() const { return m_varTable; }
 
 protected:
+  std::wstring MisfitNames(const std::vector<IBodyPtr>& profiles) const;
   // The first row of the typesize (letter case ignored); -1 for none.
   std::ptrdiff_t RowOfTyposize(const std::wstring& typesize) const;
 

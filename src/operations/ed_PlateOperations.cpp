@@ -186,36 +186,15 @@ bool PunctureEditor::IsCanPatched() {
   return params && params->GetCanBePatched();
 }
 
-bool PunctureEditor::SetCurrentFileName_(const std::wstring& type, const std::wstring& profileType) {
+bool PunctureEditor::SetCurrentFileName_(const std::wstring& type, const std::vector<std::wstring>& profileTypes) {
   constexpr int kNotForFragmentText = 14126;  // the fragment file, the profiles
-  const std::wstring previous = GetCurrentFileName();
-  if (!SetCurrentNameByTypes(type, profileType)) return false;
-  ReadProfileType();
-  if (const std::vector<std::wstring> misfits = FormingProfilesNotForCurrentFragment(); !misfits.empty()) {
-    std::wstring names;
-    for (const std::wstring& name : misfits) names += (names.empty() ? L"" : L", ") + name;
-    ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kNotForFragmentText), {GetCurrentFileName(), names}));
-    // The table read is still the previous fragment's.
-    SetCurrentFileName(previous);
-    ReadProfileType();
-    return false;
-  }
+  std::vector<IBodyPtr> forming;
+  if (const IPunctureOperationParamPtr params = GetPunctureParam())
+    for (const zkapi::ObjectRef& ref : params->GetFormingObjects())
+      forming.push_back(IBodyPtr(ZelkorAppl::FindObject(GetDocument(), ref)));
+  if (!TakeFragmentFor(type, profileTypes, forming, kNotForFragmentText)) return false;
   SetSectionFromCurrentFile(GetObjectByIndex(0));
   return true;
-}
-
-std::vector<std::wstring> PunctureEditor::FormingProfilesNotForCurrentFragment() {
-  std::vector<std::wstring> names;
-  const IPunctureOperationParamPtr params = GetPunctureParam();
-  if (!params) return names;
-  for (const zkapi::ObjectRef& forming : params->GetFormingObjects()) {
-    const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), forming);
-    if (!object || IsProfileForCurrentFragment(IBodyPtr(object))) continue;
-    std::wstring name;
-    ZelkorAppl::GetObjectName(IAPIObjectPtr(object), false, name);
-    names.push_back(name);
-  }
-  return names;
 }
 
 bool PunctureEditor::SetSectionFromCurrentFile(const IModelObjectPtr& object) {

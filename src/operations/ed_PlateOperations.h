@@ -42,11 +42,11 @@ public:
   bool AddOrRemoveCuttingObject(const IBodyPtr& body);
   bool AddOrRemoveFormingObject(const IBodyPtr& body);
   bool IsCanPatched();
-  // Makes the fragment of the pair of types current and gives it to the
-  // first puncture; false (nothing changed) when there is none, or when a
-  // forming profile picked already is none the fragment is for (the
-  // profiles are named: their openings would be another profile's).
-  bool SetCurrentFileName_(const std::wstring& type, const std::wstring& profileType);
+  // Makes current the fragment of the type and the first of the profile
+  // types that is for every forming profile picked, and gives it to the first
+  // puncture; false (nothing changed) when there is none, or when none is for
+  // the profiles (they are named: their openings would be another profile's).
+  bool SetCurrentFileName_(const std::wstring& type, const std::vector<std::wstring>& profileTypes);
   // Gives the current fragment to a puncture: one parametrised copy for
   // each of its forming profiles. A profile whose table row gives no
   // opening is named with the fragment file, the row and the reason.
@@ -64,9 +64,6 @@ public:
 private:
   bool Toggle(const IBodyPtr& body, bool forming);
   void ReportRowFault(const IBodyPtr& profile, const std::wstring& reason);
-  // The names of the first puncture's forming profiles that the current
-  // fragment is not for.
-  std::vector<std::wstring> FormingProfilesNotForCurrentFragment();
 
   bool m_createPatch = true;
   std::uint32_t m_sectionNum = 0;

@@ -176,17 +176,18 @@ bool CreatePunctureProcess::OnChangeControlValue(IPropertyControlPtr control) {
   bool update = false;
   switch (control->GetId()) {
     case kFragmentTypesList: {
-      // The first fragment of the type.
+      // The first fragment of the type for the forming profiles.
       std::vector<std::wstring> profileTypes;
       editor->GetProfileTypesNames(list->GetCurrentValue(), profileTypes);
-      editor->SetCurrentFileName_(list->GetCurrentValue(), profileTypes.empty() ? L"" : profileTypes.front());
+      editor->SetCurrentFileName_(list->GetCurrentValue(),
+                                  profileTypes.empty() ? std::vector<std::wstring>{L""} : profileTypes);
       update = true;
       break;
     }
     case kProfileTypesList: {
       std::wstring type, profileType;
       editor->GetCurrentTypes(type, profileType);
-      editor->SetCurrentFileName_(type, list->GetCurrentValue());
+      editor->SetCurrentFileName_(type, {list->GetCurrentValue()});
       update = true;
       break;
     }

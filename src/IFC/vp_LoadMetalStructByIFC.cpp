@@ -22,6 +22,9 @@ constexpr int kSlantedText = 14224;
 // The plug-in's prompt after a file that gave nothing to import, asked for
 // by number.
 constexpr int kNothingToImportHint = 14225;
+// Once a file is read, the groove's prompt that stood here would ask for a
+// pick the command does not take.
+constexpr int kReadHint = 14226;
 
 }  // namespace
 
@@ -89,7 +92,7 @@ std::wstring LoadStructuresByIFC::GetHint() {
   if (m_processState == ls_specifyIFCDoc)
     return LoadStr(IDS_LOAD_BY_IFC_HINT);
   const IFCLoader* loader = GetIFCLoader();
-  return LoadStr(loader && loader->isEmpty() ? kNothingToImportHint : IDS_BASE_GROOVE_HINT);
+  return LoadStr(loader && loader->isEmpty() ? kNothingToImportHint : kReadHint);
 }
 
 int LoadStructuresByIFC::GetFirstTabID() { return IDS_LOAD_BY_IFC_TAB_NAME; }

@@ -138,9 +138,12 @@ bool InsulationProcess::Run() {
 }
 
 std::wstring InsulationProcess::GetHint() {
-  constexpr int kChooseMaterialText = 14128;
+  constexpr int kChooseMaterialText = 14128, kSelectObjectsText = 30606;
   if (HasBase() && !HasMaterial()) return LoadStr(kChooseMaterialText);
-  return m_panel.identity.hint ? LoadStr(m_panel.identity.hint) : std::wstring();
+  if (!m_panel.identity.hint) return std::wstring();
+  // The prompt the command starts with stands until there is something to
+  // confirm.
+  return LoadStr(HasBase() ? m_panel.identity.hint : kSelectObjectsText);
 }
 
 // Every insulation kind gives its values to every other.

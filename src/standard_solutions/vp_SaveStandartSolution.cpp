@@ -148,7 +148,11 @@ bool SaveStdSolProc::OpenHelp() {
   return true;
 }
 
-std::wstring SaveStdSolProc::GetHint() { return LoadStr(IDS_COPY_PROCESS_HINT); }
+// The copy commands' prompt would tell the user to copy: the command saves.
+std::wstring SaveStdSolProc::GetHint() {
+  constexpr int kSelectToSaveHint = 14307;
+  return LoadStr(kSelectToSaveHint);
+}
 std::wstring SaveStdSolProc::GetProcessName() { return LoadStr(IDS_SAVE_STD_SOLUTION_PROC_NAME); }
 int SaveStdSolProc::GetFirstTabID() { return kFirstTab; }
 int SaveStdSolProc::GetFirstTabBmpImage() { return IDS_SAVE_STD_SOLUTION_TAB; }

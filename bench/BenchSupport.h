@@ -9,6 +9,9 @@
 // across machines. The CPU column covers work and floor together.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace bench {
 
@@ -70,11 +74,19 @@ public:
   template <class Work, class Floor>
   void IterateInParts(int parts, Work&& work, Floor&& floor) {
     double workSeconds = 0.0;
+    double floorSeconds = 0.0;
     for (int p = 0; p < parts; ++p) {
       workSeconds += Seconds([&] { work(p); }, m_clock);
-      m_floor += Seconds([&] { floor(p); }, m_clock);
+      floorSeconds += Seconds([&] { floor(p); }, m_clock);
     }
+    Add(workSeconds, floorSeconds);
+  }
+
+  // One iteration whose work and floor were timed by the caller (e.g. the
+  // CPU time of a process each).
+  void Add(double workSeconds, double floorSeconds) {
     m_work += workSeconds;
+    m_floor += floorSeconds;
     ++m_iterations;
     m_state.SetIterationTime(workSeconds);
   }
@@ -96,6 +108,42 @@ private:
   double m_work = 0;
   double m_floor = 0;
 };
+
+// What a program run to its end cost: its CPU time (user and system) and
+// its peak resident memory, as the system accounts them when it ends.
+struct ProcessCost {
+  bool succeeded = false;  // started and ended with exit code 0
+  double cpuSeconds = 0.0;
+  double peakMegabytes = 0.0;
+};
+
+// Runs the program (arguments[0], a path or a name on the PATH) with the arguments, its output
+// and errors into `log`, and waits for it to end.
+inline ProcessCost RunProcess(const std::vector<std::string>& arguments, const std::filesystem::path& log) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Only calls that are safe between fork and exec.
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+      ::dup2(out, STDOUT_FILENO);
+      ::dup2(out, STDERR_FILENO);
+    }
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ProcessCost cost;
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return cost;
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  cost.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  cost.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  cost.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  return cost;
+}
 
 // Where the benchmarks write their files: a memory-backed folder when the
 // system has one, so that the disk's speed and load stay out of the results;

@@ -1,10 +1,12 @@
-// The IFC import's reading step on a generated IFC file of many members
-// (columns, beams and plates of a frame, each with its own placement and
+// The IFC import on generated IFC files of many members, with the
+// independent reader web-ifc (tests/webifc, run by node) reading the same
+// file beside it as the floor. BM_IfcReading: the reading step alone on a
+// frame's columns, beams and plates (each with its own placement and
 // section, one material for all; in one case also a million points nothing
-// uses), with the independent reader web-ifc (tests/webifc, run by node)
-// parsing the same file beside it as the floor: "ratio" is our reading time
-// over web-ifc's. Without node or web-ifc the
-// benchmark says so and stops.
+// uses), "ratio" our reading time over web-ifc's. BM_IfcImport: the whole
+// import of columns through Enter by the host program, a process beside
+// web-ifc's process, each timed by its CPU time and its peak memory. Without
+// node or web-ifc the benchmarks say so and stop.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,9 +18,10 @@
 namespace {
 
 // An IFC4 file of `members` members in millimetres: columns of an I
-// section, beams of a rectangle and plates of a polyline outline, in turn;
-// then `unused` points nothing refers to.
-std::string FrameFile(int members, int unused) {
+// section, beams of a rectangle and plates of a polyline outline, in turn
+// (columns alone with `columnsOnly`, 1 m apart in a row); then `unused`
+// points nothing refers to.
+std::string FrameFile(int members, int unused, bool columnsOnly = false) {
   std::ostringstream out;
   int id = 0;
   const auto add = [&](const std::string& text) {
@@ -44,8 +47,8 @@ std::string FrameFile(int members, int unused) {
   const std::string outline = add("IFCARBITRARYCLOSEDPROFILEDEF(.AREA.,'PL10'," + add("IFCPOLYLINE((" + points + "))") + ")");
   std::string related;
   for (int i = 0; i < members; ++i) {
-    const int kind = i % 3;
-    const long long at = 1000LL * (i / 3);
+    const int kind = columnsOnly ? 0 : i % 3;
+    const long long at = 1000LL * (columnsOnly ? i : i / 3);
     std::ostringstream where;
     where << "IFCCARTESIANPOINT((" << at << ".," << (kind * 500) << ".," << (kind == 1 ? 3000 : 0) << ".))";
     // A beam runs along Y (its Z axis), the others stand upright.
@@ -78,11 +81,14 @@ bool HaveWebIfc() {
          std::filesystem::exists(std::filesystem::path(FERROLAN_WEBIFC_HELPER).parent_path() / "node_modules" / "web-ifc");
 }
 
+bool SkipWithoutWebIfc(benchmark::State& state) {
+  if (HaveWebIfc()) return false;
+  state.SkipWithError("node or web-ifc is missing (scripts/setup installs them)");
+  return true;
+}
+
 void BM_IfcReading(benchmark::State& state) {
-  if (!HaveWebIfc()) {
-    state.SkipWithError("node or web-ifc is missing (scripts/setup installs them)");
-    return;
-  }
+  if (SkipWithoutWebIfc(state)) return;
   const int members = static_cast<int>(state.range(0));
   const bench::TempFolder folder("ifc_import");
   const std::filesystem::path file = folder.Path() / "frame.ifc";
@@ -105,7 +111,42 @@ void BM_IfcReading(benchmark::State& state) {
   comparison.Report();
 }
 
+// The whole import as a user makes it, in the host program: the command,
+// the file chosen, Enter; then the objects counted.
+void BM_IfcImport(benchmark::State& state) {
+  if (SkipWithoutWebIfc(state)) return;
+  const int columns = static_cast<int>(state.range(0));
+  const bench::TempFolder folder("ifc_whole_import");
+  const std::filesystem::path file = folder.Path() / "columns.ifc";
+  const std::filesystem::path script = folder.Path() / "import.zks";
+  std::ofstream(file, std::ios::binary) << FrameFile(columns, 0, true);
+  std::ofstream(script) << "new part\ncommand LOAD_METALSTRUCT_BY_IFC\nset 30373 " << file.string() << "\nenter\nexpect objects "
+                        << columns << "\n";
+  bench::FloorComparison comparison(state, columns);
+  double peak = 0.0, floorPeak = 0.0;
+  for (auto _ : state) {
+    const bench::ProcessCost work =
+        bench::RunProcess({FERROLAN_ZELKOR, "--strict", script.string()}, folder.Path() / "zelkor.log");
+    const bench::ProcessCost floor = bench::RunProcess({"node", FERROLAN_WEBIFC_HELPER, file.string()}, folder.Path() / "webifc.log");
+    if (!work.succeeded || !floor.succeeded) {
+      const std::filesystem::path log = folder.Path() / (work.succeeded ? "webifc.log" : "zelkor.log");
+      std::ostringstream text;
+      text << (work.succeeded ? "web-ifc could not read the file: " : "the import failed: ") << std::ifstream(log).rdbuf();
+      state.SkipWithError(text.str().c_str());
+      break;
+    }
+    comparison.Add(work.cpuSeconds, floor.cpuSeconds);
+    peak = std::max(peak, work.peakMegabytes);
+    floorPeak = std::max(floorPeak, floor.peakMegabytes);
+  }
+  comparison.Report();
+  state.counters["MB"] = peak;
+  state.counters["floor_MB"] = floorPeak;
+}
+
 }  // namespace
 
 // Members, unused points.
 BENCHMARK(BM_IfcReading)->Args({500, 0})->Args({5000, 0})->Args({500, 1000000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Columns.
+BENCHMARK(BM_IfcImport)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

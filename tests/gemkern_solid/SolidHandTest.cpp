@@ -26,6 +26,16 @@ SPtr<MbSolid> CutAngle() {
   return bar ? CutSolidByPlane(*bar, plane, false) : SPtr<MbSolid>();
 }
 
+// A square tube 100 x 100 x 5 along X, 2000 long, its end cut by a plane
+// through (1900, 0, 0) with the normal given.
+SPtr<MbSolid> CutTube(const MbVector3D& normal) {
+  const MbPlacement3D section(MbCartPoint3D(0, 0, 0), MbVector3D(0, 1, 0), MbVector3D(0, 0, 1));  // x = Y, y = Z
+  const SPtr<MbSolid> tube = ExtrudeSolid(section, {Rectangle(100, 100), Rectangle(90, 90)}, MbVector3D(2000, 0, 0));
+  MbPlacement3D plane;
+  plane.Init(MbCartPoint3D(1900, 0, 0), normal);
+  return tube ? CutSolidByPlane(*tube, plane, false) : SPtr<MbSolid>();
+}
+
 SPtr<MbSolid> Moved(const MbSolid& solid, const MbMatrix3D& matrix) {
   SPtr<MbSolid> moved = solid.Duplicate();
   return moved && moved->Transform(matrix) ? moved : SPtr<MbSolid>();
@@ -60,5 +70,38 @@ TEST(SolidHand, APartWithAPlaneOfSymmetryHasNone) {
   for (const SPtr<MbSolid>& solid : solids) {
     ASSERT_TRUE(solid);
     EXPECT_EQ(SolidHand(*solid), 0);
+  }
+}
+
+// A square tube's two moments across it agree however its end is cut; the
+// hand must still be found. A compound cut (no turn of the square maps the
+// cut onto its mirror) makes a left and a right tube; a cut that leans one
+// way only leaves the tube its own mirror image.
+TEST(SolidHand, ASquareTubeWithACompoundCutHasAHand) {
+  const SPtr<MbSolid> tube = CutTube(MbVector3D(0.953463, 0.286039, 0.095346));
+  ASSERT_TRUE(tube);
+  const int hand = SolidHand(*tube);
+  ASSERT_NE(hand, 0);
+  MbMatrix3D turn = MbMatrix3D::Rotation(MbAxis3D(MbCartPoint3D(5, 7, 9), MbVector3D(1, 2, 3)), 2.0);
+  turn = turn * MbMatrix3D::Translation(MbVector3D(3000, -200, 50));
+  const SPtr<MbSolid> turned = Moved(*tube, turn);
+  // A quarter turn about the tube's own axis, and a half turn end for end.
+  const SPtr<MbSolid> quarter =
+      Moved(*tube, MbMatrix3D::Rotation(MbAxis3D(MbCartPoint3D(0, 0, 0), MbVector3D(1, 0, 0)), M_PI / 2));
+  const SPtr<MbSolid> endForEnd =
+      Moved(*tube, MbMatrix3D::Rotation(MbAxis3D(MbCartPoint3D(1000, 0, 0), MbVector3D(0, 0, 1)), M_PI));
+  const SPtr<MbSolid> mirrored = Moved(*tube, MbMatrix3D::Mirror(MbCartPoint3D(0, 250, 0), MbVector3D(0, 1, 0)));
+  const SPtr<MbSolid> mirroredTurned = mirrored ? Moved(*mirrored, turn) : SPtr<MbSolid>();
+  ASSERT_TRUE(turned && quarter && endForEnd && mirrored && mirroredTurned);
+  EXPECT_EQ(SolidHand(*turned), hand);
+  EXPECT_EQ(SolidHand(*quarter), hand);
+  EXPECT_EQ(SolidHand(*endForEnd), hand);
+  EXPECT_EQ(SolidHand(*mirrored), -hand);
+  EXPECT_EQ(SolidHand(*mirroredTurned), -hand);
+
+  for (const MbVector3D& normal : {MbVector3D(0.953463, 0.286039, 0), MbVector3D(0.95, 0.22, 0.22)}) {
+    const SPtr<MbSolid> plain = CutTube(normal);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(SolidHand(*plain), 0) << normal.y << " " << normal.z;
   }
 }

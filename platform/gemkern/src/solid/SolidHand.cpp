@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace mathFuncs {
 
@@ -78,6 +79,73 @@ std::pair<std::array<double, 3>, Matrix3> Eigen(Matrix3 a) {
   return {values, vectors};
 }
 
+// The integral over the tetrahedron of the product of the linear forms
+// x -> u_k . x (the corner at the origin is nought in each): with
+// x = l1 p1 + l2 p2 + l3 p3, every product of the corners' values expands to
+// terms l1^a l2^b l3^c, whose integral is 6V a! b! c! / (a + b + c + 3)!.
+double ProductIntegral(const Tetrahedron& tet, const std::vector<MbVector3D>& forms) {
+  const std::size_t n = forms.size();
+  std::vector<std::array<double, 3>> values(n);
+  for (std::size_t k = 0; k < n; ++k)
+    for (int i = 0; i < 3; ++i) values[k][i] = forms[k] * tet.p[i];
+  const auto factorial = [](int m) {
+    double f = 1.0;
+    for (int i = 2; i <= m; ++i) f *= i;
+    return f;
+  };
+  double sum = 0.0;
+  std::array<int, 3> counts{};
+  // Every choice of a corner for each form, depth first.
+  const auto expand = [&](const auto& self, std::size_t k, double product) -> void {
+    if (k == n) {
+      sum += product * factorial(counts[0]) * factorial(counts[1]) * factorial(counts[2]);
+      return;
+    }
+    for (int i = 0; i < 3; ++i) {
+      ++counts[i];
+      self(self, k + 1, product * values[k][i]);
+      --counts[i];
+    }
+  };
+  expand(expand, 0, 1.0);
+  return 6.0 * tet.volume * sum / factorial(static_cast<int>(n) + 3);
+}
+
+double MeshIntegral(const MbMesh& mesh, const MbCartPoint3D& centre, const std::vector<MbVector3D>& forms) {
+  double sum = 0.0;
+  ForEachTetrahedron(mesh, centre, [&](const Tetrahedron& tet) { sum += ProductIntegral(tet, forms); });
+  return sum;
+}
+
+// The hand of a solid with an axis a whose moment stands apart and a plane
+// across it in which every direction has the same second moment (a bar of
+// square or round section, however its ends are cut). The plane's own axes
+// are not fixed by the second moments, so a direction d in it is taken from
+// the third: the pull of the solid's far parts along a, the integral of
+// (a.x)^2 x in the plane, which turning a round keeps. With e = a x d, the
+// integrals of (a.x)(d.x)^2(e.x) and then of (a.x)(d.x)(e.x) are kept by a
+// turn and by taking -a for a (e turns with it) and change sign under a
+// mirror: the first that is clear of the mesh's noise gives the hand.
+// alongAxis and inPlane are the solid's radii of gyration along a and in
+// the plane, the scale of what the mesh's noise may be.
+int HandAboutAxis(const MbMesh& mesh, const MbCartPoint3D& centre, double volume, const MbVector3D& a,
+                  double alongAxis, double inPlane) {
+  const MbVector3D basis[3] = {MbVector3D(1, 0, 0), MbVector3D(0, 1, 0), MbVector3D(0, 0, 1)};
+  MbVector3D pull(MeshIntegral(mesh, centre, {a, a, basis[0]}), MeshIntegral(mesh, centre, {a, a, basis[1]}),
+                    MeshIntegral(mesh, centre, {a, a, basis[2]}));
+  pull = pull - a * (pull * a);
+  const double pullLength = std::sqrt(pull * pull);
+  constexpr double kClear = 1e-5;
+  if (!(pullLength > kClear * volume * alongAxis * alongAxis * inPlane)) return 0;
+  const MbVector3D d = pull * (1.0 / pullLength);
+  const MbVector3D e = a | d;
+  const double fourth = MeshIntegral(mesh, centre, {a, d, d, e});
+  if (std::fabs(fourth) > kClear * volume * alongAxis * inPlane * inPlane * inPlane) return fourth > 0.0 ? 1 : -1;
+  const double third = MeshIntegral(mesh, centre, {a, d, e});
+  if (std::fabs(third) > kClear * volume * alongAxis * inPlane * inPlane) return third > 0.0 ? 1 : -1;
+  return 0;
+}
+
 }  // namespace
 
 int SolidHand(const MbSolid& solid) {
@@ -113,9 +181,16 @@ int SolidHand(const MbSolid& solid) {
   });
   const auto [moments, axes] = Eigen(second);
   if (!(moments[0] > 0.0)) return 0;
-  // Axes whose moments (nearly) agree are not fixed by the solid.
-  for (int i = 0; i < 2; ++i)
-    if (moments[i + 1] - moments[i] <= 1e-3 * moments[i + 1]) return 0;
+  // Axes whose moments (nearly) agree are not fixed by the solid: where two
+  // do, the third is; where all three do, nothing is.
+  const auto near = [&](int i) { return moments[i + 1] - moments[i] <= 1e-3 * moments[i + 1]; };
+  if (near(0) && near(1)) return 0;
+  if (near(0) || near(1)) {
+    const int single = near(0) ? 2 : 0;
+    const MbVector3D axis(axes[0][single], axes[1][single], axes[2][single]);
+    return HandAboutAxis(mesh, centre, volume, axis, std::sqrt(moments[single] / volume),
+                         std::sqrt(moments[1] / volume));
+  }
   const MbVector3D e1(axes[0][0], axes[1][0], axes[2][0]);
   const MbVector3D e2(axes[0][1], axes[1][1], axes[2][1]);
   const MbVector3D e3 = e1 | e2;

@@ -694,6 +694,19 @@ expect journal "Drawings written: 1"
     EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
 }
 
+namespace {
+
+// The quantities of the specification's rows whose designation begins so.
+std::multiset<std::string> Quantities(const std::string& csv, const std::string& designation) {
+  std::multiset<std::string> quantities;
+  const std::regex row("\"" + designation + "[^\"]*\",\"[^\"]*\",\"[^\"]*\",\"([0-9]+)\"");
+  for (auto it = std::sregex_iterator(csv.begin(), csv.end(), row); it != std::sregex_iterator(); ++it)
+    quantities.insert((*it)[1].str());
+  return quantities;
+}
+
+}  // namespace
+
 // Two back-to-back chord angles L75x6, the second mirrored onto the other
 // side of a gusset, and a third placed as the first 1000 mm along Y, all cut
 // at their start by one plane that leans in the truss's plane: the first and
@@ -714,11 +727,48 @@ TEST_F(OutputSession, OppositeHandPartsAreTwoPositions) {
       "select 1\nselect add 2\nselect add 3\ncommand SPC_WIZZARD\nselect none\nexport specification hands.csv\n",
       "language en\nnew part\n");
   const std::string csv = test_files::FileBytes(folder / "hands.csv");
-  std::multiset<std::string> quantities;
-  const std::regex row("\"Уголок[^\"]*\",\"[^\"]*\",\"[^\"]*\",\"([0-9]+)\"");
-  for (auto it = std::sregex_iterator(csv.begin(), csv.end(), row); it != std::sregex_iterator(); ++it)
-    quantities.insert((*it)[1].str());
-  EXPECT_EQ(quantities, (std::multiset<std::string>{"1", "2"})) << csv;
+  EXPECT_EQ(Quantities(csv, "Уголок"), (std::multiset<std::string>{"1", "2"})) << csv;
+}
+
+// Two square tubes, the second with its plane the mirror image of the
+// first across y = 250: a compound end cut (normal (10, 3, 1)) that no turn
+// of the square takes to its mirror image makes a left and a right tube,
+// though the two moments across a square tube agree. A third tube, the
+// first turned a quarter about its axis with its cut, is the first's part.
+TEST_F(OutputSession, OppositeHandSquareTubesAreTwoPositions) {
+  Run("command METALL_BY_TWO_POINTS_COMMAND\n"
+      "dialog set cb_standard \"Профиль гнутый замкнутый квадратный по ГОСТ 30245-2003\"\n"
+      "dialog set cb_section 100x100x5\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+      "pick point 0 0 0\npick point 2000 0 0\nenter\npick point 0 500 0\npick point 2000 500 0\nenter\n"
+      "pick point 0 1000 0\npick point 2000 1000 0\nenter\nesc\n"
+      "add plane 1900 0 0 0.953463 0.286039 0.095346 as P1\n"
+      "add plane 1900 500 0 0.953463 -0.286039 0.095346 as P2\n"
+      "add plane 1900 1000 0 0.953463 -0.095346 0.286039 as P3\n"
+      "command CREATE_SHAPE_CUT\npick object 1\nmenu CM_CUT_PLANES\npick object P1\nenter\nesc\n"
+      "command CREATE_SHAPE_CUT\npick object 2\nmenu CM_CUT_PLANES\npick object P2\nenter\nesc\n"
+      "command CREATE_SHAPE_CUT\npick object 3\nmenu CM_CUT_PLANES\npick object P3\nenter\nesc\n"
+      "expect common volume 1 2 0\n"
+      "select 1\nselect add 2\nselect add 3\ncommand SPC_WIZZARD\nselect none\nexport specification tubes.csv\n",
+      "language en\nnew part\n");
+  const std::string csv = test_files::FileBytes(folder / "tubes.csv");
+  EXPECT_EQ(Quantities(csv, "Профиль"), (std::multiset<std::string>{"1", "2"})) << csv;
+}
+
+// Plain bars whose lengths differ by a hair (a node typed to 0.01 mm, a
+// computed end) read the same in every column: one position. A bar 0.2 mm
+// longer is another.
+TEST_F(OutputSession, BarsEqualToATenthOfAMillimetreAreOnePosition) {
+  Run("command METALL_BY_TWO_POINTS_COMMAND\n"
+      "dialog set cb_standard \"Уголок равнополочный по ГОСТ 8509-93\"\ndialog set cb_section 75x75x6\n"
+      "dialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+      "pick point 0 0 0\npick point 1000 0 0\nenter\npick point 0 500 0\npick point 999.99 500 0\nenter\n"
+      "pick point 0 1000 0\npick point 1000.04 1000 0\nenter\npick point 0 1500 0\npick point 999.9996 1500 0\nenter\n"
+      "pick point 0 2000 0\npick point 1000.2 2000 0\nenter\nesc\n"
+      "select 1\nselect add 2\nselect add 3\nselect add 4\nselect add 5\ncommand SPC_WIZZARD\nselect none\n"
+      "export specification bars.csv\n",
+      "language en\nnew part\n");
+  const std::string csv = test_files::FileBytes(folder / "bars.csv");
+  EXPECT_EQ(Quantities(csv, "Уголок"), (std::multiset<std::string>{"1", "4"})) << csv;
 }
 
 namespace {

@@ -476,6 +476,47 @@ TEST(SpecificationTable, EqualPartsShareAPositionAndTheTotalIsEveryPartsMass) {
   EXPECT_NEAR(spc::TotalMass(table), 3 * 25.12 + 23.83 + 196.66 + 128.06, 1e-9);
 }
 
+// Rows group by length to 0.1 mm and mass to 10 g, each within that of
+// the other (values either side of a rounding step too), and by shape
+// within what the difference in length explains: the shape of a bar of
+// section area A and length L (face count, volume, invariants growing with
+// L^3, L^6, L^9 at most, hand).
+TEST(SpecificationTable, RowsWithinATenthOfAMillimetreAndTenGramsAreOnePosition) {
+  const auto bar = [](double length, double mass, double faces = 5, double hand = 0) {
+    SpcRow r;
+    r.designation = L"L 75x6";
+    r.name = L"Angle";
+    r.material = L"C245";
+    r.length = length;
+    r.mass = mass;
+    const double volume = 877.52 * length;
+    r.shape = {faces, volume, volume * length * length / 6, std::pow(volume * length * length / 12, 2),
+               1e4 * std::pow(volume * length * length / 12, 2) * volume, hand};
+    return r;
+  };
+  struct Case {
+    const char* what;
+    SpcRow a, b;
+    bool one;
+  };
+  SpcRow moved = bar(1000, 6.89);
+  moved.shape[2] *= 1 + 1e-4;  // a hole 20 mm further along
+  const Case cases[] = {
+      {"a hundredth of a millimetre", bar(1000, 6.89), bar(999.99, 6.89), true},
+      {"either side of a rounding step", bar(1000.04, 6.894), bar(1000.06, 6.896), true},
+      {"two tenths of a millimetre", bar(1000, 6.89), bar(1000.2, 6.89), false},
+      {"twelve grams", bar(1000, 6.89), bar(1000, 6.902), false},
+      {"drilled", bar(1000, 6.89), bar(1000, 6.89, 7), false},
+      {"the other hand", bar(1000, 6.89, 5, 1), bar(1000, 6.89, 5, -1), false},
+      {"the same length, another shape", bar(1000, 6.89), moved, false},
+  };
+  for (const Case& c : cases) {
+    const auto table = spc::MakeTable({c.a, c.b}, IAPIObjectPtr());
+    ASSERT_EQ(table.size(), 1u) << c.what;
+    EXPECT_EQ(table[0].positions.size(), c.one ? 1u : 2u) << c.what;
+  }
+}
+
 // ---- dimensions
 
 namespace {

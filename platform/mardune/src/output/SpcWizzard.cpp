@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <tuple>
@@ -131,14 +132,33 @@ std::vector<double> ShapeOf(const MbSolid& solid) {
 }
 
 // Whether two shapes are one: the same face count, the rest within a
-// millionth (the same part placed elsewhere differs by rounding only). A
-// row kept before the hand was kept is compared without it.
-bool SameShape(const std::vector<double>& a, const std::vector<double>& b) {
+// millionth (the same part placed elsewhere differs by rounding only) and
+// what the parts' difference in length explains: a bar a hundredth of a
+// millimetre longer has a volume longer by its share of the length, and
+// invariants that grow with the length's third, sixth and ninth power at
+// most. A row kept before the hand was kept is compared without it.
+bool SameShape(const std::vector<double>& a, const std::vector<double>& b, double lengthShare) {
   if (a.empty() || b.empty()) return true;  // rows that do not keep it
   if (a[0] != b[0]) return false;
-  for (std::size_t i = 1; i < std::min(a.size(), b.size()); ++i)
-    if (std::fabs(a[i] - b[i]) > 1e-6 * std::max(std::fabs(a[i]), std::fabs(b[i])) + 1e-9) return false;
+  constexpr double kPowerOfLength[] = {0, 1, 3, 6, 9, 0};  // faces, volume, the invariants, the hand
+  for (std::size_t i = 1; i < std::min(a.size(), b.size()); ++i) {
+    const double power = i < std::size(kPowerOfLength) ? kPowerOfLength[i] : 0.0;
+    const double share = 1e-6 + 1.5 * power * lengthShare;
+    if (std::fabs(a[i] - b[i]) > share * std::max(std::fabs(a[i]), std::fabs(b[i])) + 1e-9) return false;
+  }
   return true;
+}
+
+// Whether two rows are one position: the same designation, name and
+// material, lengths within 0.1 mm and masses within 10 g of each other (not
+// the same rounded value, which parts a hair either side of a step), and
+// the same shape.
+bool SamePosition(const SpcRow& a, const SpcRow& b) {
+  constexpr double kLength = 0.1 + 1e-9, kMass = 0.01 + 1e-9;
+  if (std::tie(a.designation, a.name, a.material) != std::tie(b.designation, b.name, b.material)) return false;
+  if (!(std::fabs(a.length - b.length) <= kLength) || !(std::fabs(a.mass - b.mass) <= kMass)) return false;
+  const double longer = std::max(std::fabs(a.length), std::fabs(b.length));
+  return SameShape(a.shape, b.shape, longer > 0.0 ? std::fabs(a.length - b.length) / longer : 0.0);
 }
 
 // The area of a profile's section (mm2); 0 for other objects.
@@ -416,12 +436,8 @@ std::vector<TableSection> MakeTable(const std::vector<SpcRow>& rows, const IAPIO
     TableSection& section = sections[index];
     if (section.name.empty())
       section.name = index < order.size() ? order[index].first : ZelkorAppl::LoadMarduneStr(kOtherSectionText);
-    const auto same = std::find_if(section.positions.begin(), section.positions.end(), [&](const TablePosition& p) {
-      return std::tie(p.row.designation, p.row.name, p.row.material) ==
-                 std::tie(row.designation, row.name, row.material) &&
-             std::lround(p.row.length * 10) == std::lround(row.length * 10) &&
-             std::llround(p.row.mass * 100) == std::llround(row.mass * 100) && SameShape(p.row.shape, row.shape);
-    });
+    const auto same = std::find_if(section.positions.begin(), section.positions.end(),
+                                   [&](const TablePosition& p) { return SamePosition(p.row, row); });
     if (same != section.positions.end()) {
       same->row.quantity += row.quantity;
     } else {

@@ -282,7 +282,10 @@ class ReplayContext final : public zkapi::IBuildContext {
 public:
   ReplayContext(zkapi::IBuildContext& outer, IBodyPtr body, SPtr<MbSolid> solid)
       : m_outer(outer), m_body(std::move(body)), solid(std::move(solid)) {}
-  void SetRecord(IUserParametersPtr record) { m_record = std::move(record); }
+  void SetOperation(const IUserObject3DPtr& operation) {
+    m_record = IUserParametersPtr(operation);
+    m_operation = operation ? operation->GetRef().object : 0;
+  }
   zkapi::SmartPtr<zkapi::IZelkorDocument3D> GetDocument() override { return m_outer.GetDocument(); }
   // No part: an operation built here acts on the solid as given.
   zkapi::SmartPtr<zkapi::IPart> GetPart() override { return {}; }
@@ -297,6 +300,12 @@ public:
     if (zkapi::SameObject(body, m_body) && made) solid = std::move(made);
     return true;
   }
+  // Another body the operation acts on (a hole group drilling two angles)
+  // as it was before the operation: as it is now, it already carries what
+  // the operation made on it.
+  SPtr<MbSolid> GetBodyUncutSolid(const IBodyPtr& body) override {
+    return zkapi::SameObject(body, m_body) ? solid : zkapi::GetBodySolidBefore(body, m_operation);
+  }
   void SetError(const std::wstring&) override {}
   bool IsPreview() const override { return m_outer.IsPreview(); }
 
@@ -304,6 +313,7 @@ private:
   zkapi::IBuildContext& m_outer;
   IBodyPtr m_body;
   IUserParametersPtr m_record;
+  std::uint32_t m_operation = 0;
 
 public:
   SPtr<MbSolid> solid;
@@ -333,7 +343,7 @@ SPtr<MbSolid> WithOperations(zkapi::IBuildContext& context, const std::vector<IU
     const IUserParametersPtr record(operation);
     const auto builder = record ? zkapi::FindObjectBuilder(record->GetGUID()) : zkapi::ObjectBuilder();
     if (!builder) continue;
-    replay.SetRecord(record);
+    replay.SetOperation(operation);
     try {
       builder(replay);
     } catch (const std::exception&) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace solid_test;
 using mathFuncs::SolidHand;
 

@@ -183,10 +183,11 @@ int SolidHand(const MbSolid& solid) {
   if (!(moments[0] > 0.0)) return 0;
   // Axes whose moments (nearly) agree are not fixed by the solid: where two
   // do, the third is; where all three do, nothing is.
-  const auto near = [&](int i) { return moments[i + 1] - moments[i] <= 1e-3 * moments[i + 1]; };
-  if (near(0) && near(1)) return 0;
-  if (near(0) || near(1)) {
-    const int single = near(0) ? 2 : 0;
+  bool near[2];
+  for (int i = 0; i < 2; ++i) near[i] = moments[i + 1] - moments[i] <= 1e-3 * moments[i + 1];
+  if (near[0] && near[1]) return 0;
+  if (near[0] || near[1]) {
+    const int single = near[0] ? 2 : 0;
     const MbVector3D axis(axes[0][single], axes[1][single], axes[2][single]);
     return HandAboutAxis(mesh, centre, volume, axis, std::sqrt(moments[single] / volume),
                          std::sqrt(moments[1] / volume));

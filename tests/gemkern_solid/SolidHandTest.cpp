@@ -31,7 +31,7 @@ SPtr<MbSolid> CutAngle() {
 // A square tube 100 x 100 x 5 along X, 2000 long, its end cut by a plane
 // through (1900, 0, 0) with the normal given.
 SPtr<MbSolid> CutTube(const MbVector3D& normal) {
-  const MbPlacement3D section(MbCartPoint3D(0, 0, 0), MbVector3D(0, 1, 0), MbVector3D(0, 0, 1));  // x = Y, y = Z
+  const MbPlacement3D section(MbCartPoint3D(0, 0, 0), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0));  // x = Y, y = Z
   const SPtr<MbSolid> tube = ExtrudeSolid(section, {Rectangle(100, 100), Rectangle(90, 90)}, MbVector3D(2000, 0, 0));
   MbPlacement3D plane;
   plane.Init(MbCartPoint3D(1900, 0, 0), normal);

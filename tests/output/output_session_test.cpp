@@ -771,6 +771,18 @@ TEST_F(OutputSession, BarsEqualToATenthOfAMillimetreAreOnePosition) {
   EXPECT_EQ(Quantities(csv, "Уголок"), (std::multiset<std::string>{"1", "4"})) << csv;
 }
 
+// The specification's section rows are named in the interface language
+// (the sections are known by their numbers): a beam and a plate are listed
+// under "Parts" in English and under "Детали" in Russian.
+TEST_F(OutputSession, SpecificationSectionsAreNamedInTheInterfaceLanguage) {
+  Run("select 1\nselect add 2\ncommand SPC_WIZZARD\nselect none\nexport specification en.csv\n"
+      "language ru\nexport specification ru.csv\n");
+  const std::string en = test_files::FileBytes(folder / "en.csv"), ru = test_files::FileBytes(folder / "ru.csv");
+  EXPECT_NE(en.find("\"\",\"Parts\"\n"), std::string::npos) << en;
+  EXPECT_EQ(en.find("Детали"), std::string::npos) << en;
+  EXPECT_NE(ru.find("\"\",\"Детали\"\n"), std::string::npos) << ru;
+}
+
 namespace {
 
 // The hull block of a bilge strake: a shell plate of 8 plane facets round a

@@ -133,7 +133,7 @@ TEST_F(SheetTest, AppliedValuesChangeTheProfileAndKeepItsName) {
        [](auto& p) { return IShapeObjectParamPtr(p)->GetMaterialName() == L"С345"; }},
       {"use material", ID_PROP_PROFILE_USE_MATERIAL, false,
        [](auto& p) { return !IShapeObjectParamPtr(p)->GetUseMaterial(); }},
-      {"materials section", ID_PROP_PROFILE_SPC_SECTION, std::wstring(L"Материалы"),
+      {"materials section", ID_PROP_PROFILE_SPC_SECTION, std::wstring(L"Materials"),
        [](auto& p) {
          return p->GetSpcSynchronizeParam()->GetSectionNum() == 35 && p->GetSpcSynchronizeParam()->GetValueType() == 2;
        }},

@@ -177,10 +177,10 @@ TEST_F(BeltSheetTest, AppliedRowsRebuildTheBelt) {
 // object there; a section no specification has changes nothing.
 TEST_F(BeltSheetTest, TheSpecificationSectionSetsHowTheBeltIsCounted) {
   const IUserObject3DPtr belt = MakeBelt({0, 2});
-  Sheet()->ApplyProperty(Param(ID_PROP_BELT_SPC_SECTION, std::wstring(L"Материалы")));
+  Sheet()->ApplyProperty(Param(ID_PROP_BELT_SPC_SECTION, std::wstring(L"Materials")));
   EXPECT_EQ(Params(belt)->GetSpcSynchronizeParam()->GetSectionNum(), 35u);
   EXPECT_EQ(Params(belt)->GetSpcSynchronizeParam()->GetValueType(), 2u);
-  Sheet()->ApplyProperty(Param(ID_PROP_BELT_SPC_SECTION, std::wstring(L"Чертежи")));
+  Sheet()->ApplyProperty(Param(ID_PROP_BELT_SPC_SECTION, std::wstring(L"Drawings")));
   EXPECT_EQ(Params(belt)->GetSpcSynchronizeParam()->GetSectionNum(), 35u);
 }
 

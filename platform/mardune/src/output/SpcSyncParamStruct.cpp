@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "mardune/ConfigStorage.h"
+#include "mardune/ZelkorAppl.h"
 
 void SpcSyncParamStruct::Assign(const SpcSyncParamStruct& other) {
   m_lengthAdd = other.m_lengthAdd;
@@ -68,13 +69,16 @@ SPCSectionType GetTypeBySection(std::uint32_t section) {
 }
 
 std::vector<std::pair<std::wstring, std::uint32_t>> LtFillSectionsSPS(const IAPIObjectPtr& part) {
-  static const std::array<const wchar_t*, 5> names{L"Сборочные единицы", L"Детали", L"Стандартные изделия",
-                                                   L"Прочие изделия", L"Материалы"};
+  // The sections' names are texts of the interface language, in the order
+  // of kSections; a section is known by its number, which is what an object
+  // keeps (the name it keeps beside it is only the one shown when it was
+  // chosen).
+  constexpr int kFirstSectionText = 31744;
   std::vector<std::pair<std::wstring, std::uint32_t>> sections;
   if (!IPartPtr(part))
     return sections;
   for (std::size_t i = 0; i < kSections.size(); ++i)
-    sections.emplace_back(names[i], kSections[i].second);
+    sections.emplace_back(ZelkorAppl::LoadMarduneStr(kFirstSectionText + static_cast<int>(i)), kSections[i].second);
   return sections;
 }
 

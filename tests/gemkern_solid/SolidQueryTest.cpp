@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 using namespace solid_test;
@@ -236,6 +238,75 @@ TEST(LineProbe, EveryCrossingOfTheWholeLine) {
       ASSERT_EQ(crossings.size(), c.crossings.size());
       for (std::size_t i = 0; i < crossings.size(); ++i) EXPECT_NEAR(crossings[i], c.crossings[i], 1e-7);
     }
+}
+
+// The first crossing at or ahead of the line's origin, as a pick finds it.
+std::optional<double> FirstAhead(const std::vector<double>& crossings) {
+  const auto ahead = std::find_if(crossings.begin(), crossings.end(), [](double at) { return at >= 0.0; });
+  return ahead == crossings.end() ? std::nullopt : std::optional<double>(*ahead);
+}
+
+// Faces of many loops, whose loops the probe keeps between lines and tests
+// only where a line comes near them: every line through, beside and on the
+// rim of each hole crosses where a single pick (every loop tested afresh)
+// finds the solid; on a flat plate of 25 holes and on a tube's curved wall
+// with holes drilled through it.
+TEST(LineProbe, FacesOfManyHolesAgreeWithAPick) {
+  constexpr double radius = 9, step = 60;
+  const SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(), 300, 300, 10);
+  std::vector<SPtr<MbSolid>> drills;
+  std::vector<MbCartPoint3D> centres;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) {
+      centres.emplace_back(30 + step * i, 30 + step * j, 0);
+      drills.push_back(CylinderSolid(MbPlacement3D(MbCartPoint3D(30 + step * i, 30 + step * j, -5)), radius, 20));
+    }
+  const SPtr<MbSolid> holed = BooleanSolid(*plate, drills, MbeBooleanType::Cut);
+  ASSERT_TRUE(holed);
+
+  const SPtr<MbSolid> outside = CylinderSolid(MbPlacement3D(), 50, 300);
+  const SPtr<MbSolid> bore = CylinderSolid(MbPlacement3D(MbCartPoint3D(0, 0, -5)), 40, 310);
+  std::vector<SPtr<MbSolid>> cuts{bore};
+  for (int k = 0; k < 5; ++k)  // across the wall, along x
+    cuts.push_back(CylinderSolid(MbPlacement3D(MbCartPoint3D(-60, 0, 30 + step * k), MbVector3D(1, 0, 0), MbVector3D(0, 1, 0)),
+                                 radius, 120));
+  const SPtr<MbSolid> tube = BooleanSolid(*outside, cuts, MbeBooleanType::Cut);
+  ASSERT_TRUE(tube);
+
+  struct Body {
+    const MbSolid& solid;
+    std::vector<MbAxis3D> lines;
+  };
+  // Off the centre of each hole: inside it, on its rim, just past the rim,
+  // beside it, half-way to the next; straight and slanted.
+  const double offsets[] = {0, radius - 0.5, radius, radius + 1e-6, radius + 0.5, step / 2};
+  Body bodies[] = {{*holed, {}}, {*tube, {}}};
+  for (const MbCartPoint3D& c : centres)
+    for (const double off : offsets) {
+      bodies[0].lines.emplace_back(c + MbVector3D(off, 0, 100), MbVector3D(0, 0, -1));
+      bodies[0].lines.emplace_back(c + MbVector3D(0, off, 100), MbVector3D(0.2, 0.1, -1));
+    }
+  for (int k = 0; k < 5; ++k)
+    for (const double off : offsets) {
+      bodies[1].lines.emplace_back(MbCartPoint3D(100, off, 30 + step * k), MbVector3D(-1, 0, 0));
+      bodies[1].lines.emplace_back(MbCartPoint3D(100, 0, 30 + step * k + off), MbVector3D(-1, 0.1, 0));
+    }
+  for (const Body& body : bodies) {
+    const MbSolidLineProbe probe(body.solid);
+    int crossed = 0;
+    for (const MbAxis3D& line : body.lines) {
+      SCOPED_TRACE(testing::Message() << "line from " << line.GetOrigin().x << ", " << line.GetOrigin().y << ", "
+                                      << line.GetOrigin().z);
+      MbSolidHit hit;
+      const bool picked = body.solid.Pick(line, hit);
+      const std::optional<double> first = FirstAhead(probe.Crossings(line));
+      ASSERT_EQ(first.has_value(), picked);
+      if (!picked) continue;
+      EXPECT_NEAR(*first, hit.distance, 1e-7);
+      ++crossed;
+    }
+    EXPECT_GT(crossed, static_cast<int>(body.lines.size()) / 2) << "most lines meet the steel";
+  }
 }
 
 TEST(Mesh, TrianglesCoverTheFacesAndFaceOutward) {

@@ -91,9 +91,11 @@ private:
 };
 
 // Many lines against one solid: where each line crosses the solid's faces.
-// The faces and their boxes are taken once, so that a line costs the faces
-// it passes near rather than every face of the solid (a plate of many holes
-// asked along each of its holes). The solid must outlive the probe.
+// The faces, their boxes and the classifiers of their loops are made once,
+// and a point on a flat face is tested only against the loops near it, so
+// that a line costs the faces and holes it passes near rather than every
+// hole of the solid (a plate of many holes asked along each of its holes).
+// The solid must outlive the probe.
 class MbSolidLineProbe {
 public:
   explicit MbSolidLineProbe(const MbSolid& solid);

@@ -18,8 +18,6 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <gp_Lin.hxx>
-#include <Geom_Line.hxx>
-#include <GeomAdaptor_Curve.hxx>
 #include <algorithm>
 #include <gp_Mat.hxx>
 
@@ -291,37 +289,6 @@ bool MbSolid::Pick(const MbAxis3D& ray, MbSolidHit& hit) const {
     }
     return found;
   });
-}
-
-struct MbSolidLineProbe::Impl {
-  mutable BRepIntCurveSurface_Inter crossing;  // keeps the faces' boxes from line to line
-};
-
-MbSolidLineProbe::MbSolidLineProbe(const MbSolid& solid) : m_impl(std::make_unique<Impl>()) {
-  const TopoDS_Shape& shape = SolidAccess::Shape(solid);
-  occt::Guarded(nullptr, "line probe", false, [&] {
-    m_impl->crossing.Load(shape, Precision::Confusion());
-    return true;
-  });
-}
-
-MbSolidLineProbe::~MbSolidLineProbe() = default;
-
-std::vector<double> MbSolidLineProbe::Crossings(const MbAxis3D& line) const {
-  std::vector<double> distances;
-  if (line.GetAxisZ().IsZero() || !occt::IsFinite(line.GetAxisZ()) || !occt::IsFinite(line.GetOrigin()))
-    return distances;
-  const bool done = occt::Guarded(nullptr, "line probe", false, [&] {
-    const Handle(Geom_Line) geometry =
-        new Geom_Line(gp_Lin(occt::ToGp(line.GetOrigin()), gp_Dir(occt::ToGp(line.GetAxisZ()))));
-    for (m_impl->crossing.Init(GeomAdaptor_Curve(geometry)); m_impl->crossing.More(); m_impl->crossing.Next())
-      distances.push_back(m_impl->crossing.W());
-    return true;
-  });
-  if (!done)
-    distances.clear();
-  std::sort(distances.begin(), distances.end());
-  return distances;
 }
 
 bool MbSolid::CalculateMesh(const MbStepData& step, MbMesh& mesh) const {

@@ -96,13 +96,9 @@ double ShapeOperationLengthEditor::GetObjectLength(std::size_t index) {
   return length + params->GetExt1() + params->GetExt2();
 }
 
-bool ShapeOperationLengthEditor::CreateObject() {
-  const Undo3DHelper undo = UndoStep();
-  const bool made = ShapeOperationEditor::CreateObject();
-  for (std::size_t i = 0; i < GetObjectsCount(); ++i)
-    if (const IUserObject3DPtr object{GetObjectByIndex(i)}; object && object->IsInModel()) object->Update();
-  return made;
-}
+bool ShapeCutEditor::CreateObject() { return CreateObjectMovingEnds(); }
+
+bool ShapeOperationLengthEditor::CreateObject() { return CreateObjectMovingEnds(); }
 
 void ShapeOperationLengthEditor::InitNewObject(const IAPIObjectPtr& params) {
   NameNewObject(*this, 13190);

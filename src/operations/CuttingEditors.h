@@ -61,6 +61,8 @@ public:
   // An edit run: the edited cut's planes and offset become the command's,
   // so that profiles added in the run (a frame selection) get them too.
   void TakeOverEdited();
+  // Builds the cuts; what stands on an end they cut off follows the end.
+  bool CreateObject() override;
 
 protected:
   void InitNewObject(const IAPIObjectPtr& params) override;

@@ -127,3 +127,11 @@ void ShapeOperationEditor::ReportBuildErrors() const {
   for (const std::wstring& reason : GetBuildErrors())
     ZelkorAppl::Error(LoadStr(cutting_ids::kNotMadeText) + L": " + reason);
 }
+
+bool ShapeOperationEditor::CreateObjectMovingEnds() {
+  const Undo3DHelper undo = UndoStep();
+  const bool made = ShapeOperationEditor::CreateObject();
+  for (std::size_t i = 0; i < GetObjectsCount(); ++i)
+    if (const IUserObject3DPtr object{GetObjectByIndex(i)}; object && object->IsInModel()) object->Update();
+  return made;
+}

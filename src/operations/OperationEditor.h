@@ -53,6 +53,10 @@ public:
   void ReportBuildErrors() const;
 
 protected:
+  // Builds the operations, then each again in the model, so that what
+  // stands on an end they move (a member laid from it, a plate or a blading
+  // at its point) is built again with them and follows it.
+  bool CreateObjectMovingEnds();
   // Fills a new work object's parameters (from the first object or the
   // configuration).
   virtual void InitNewObject(const IAPIObjectPtr& params) = 0;

@@ -50,6 +50,25 @@ bool IsPlanarCandidate(const IModelObjectPtr& object, const MbPlacement3D& plate
   return plane && (plane->GetAxisZ() | plate.GetAxisZ()).Length() > Math::angleRegion;
 }
 
+// The plane of a profile's end face as a plate standing on it takes it: the
+// face's plane and normal, its X along the section's X at that end, as the
+// end face the profile makes has it. A face a length change or a cut by a
+// plane left there has an X of its own, which would turn the plate. Any
+// other face (one not square to the profile there) as it is.
+MbPlacement3D OnProfileEnd(const MbPlacement3D& face, const IBodyPtr& body, bool begin) {
+  const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
+  if (!profile)
+    return face;
+  const MbPlacement3D section = profile->GetSectionPlacement(begin);
+  if (!face.GetAxisZ().Colinear(section.GetAxisZ()))
+    return face;
+  MbPlacement3D plane;
+  if (!plane.Init(face.GetOrigin(), face.GetAxisZ(), section.GetAxisX()))
+    return face;
+  return plane;
+}
+
 }  // namespace
 
 PlateStructProc::PlateStructProc(std::shared_ptr<ShapeMng> owner, FerrolanProcessType procType,
@@ -540,6 +559,15 @@ void PlateStructProc::SetPlaneFrom(const IModelObjectPtr& object) {
     pos->SetPlane(object->GetRef(), plane);
 }
 
+void PlateStructProc::SetPlaneAtProfileEnd(const IModelObjectPtr& face) {
+  const IPointOnSurfaceParamPtr pos = PointOnSurface();
+  const std::optional<MbPlacement3D> plane = ZelkorAppl::GetSurfaceFromPlane(face);
+  bool begin = true;
+  if (!pos || !plane || plate_points::GetSpecificPoint(pos, begin) == sp_Unknown)
+    return SetPlaneFrom(face);
+  pos->SetPlane(face->GetRef(), OnProfileEnd(*plane, m_curSpecPntObj, begin));
+}
+
 void PlateStructProc::SetReferencePoint(const IModelObjectPtr& object) {
   const IPointOnSurfaceParamPtr pos = PointOnSurface();
   const std::optional<MbCartPoint3D> point = ZelkorAppl::GetPointOfObj(object);
@@ -566,7 +594,7 @@ bool PlateStructProc::PickPointOrPlane(const IModelObjectPtr& object) {
     // there (a profile's end face) gives the face's plane as well, so that
     // the plate stands on the face.
     if (object && IsPlaneCandidate(object))
-      SetPlaneFrom(object);
+      SetPlaneAtProfileEnd(object);
   } else if (object && ZelkorAppl::IsPoint(object)) {
     SetReferencePoint(object);
   } else if (object && IsPlaneCandidate(object)) {

@@ -202,6 +202,9 @@ private:
   bool FilterPointControl();
   void SetPointCoordinates(const MbCartPoint3D& point);
   void SetPlaneFrom(const IModelObjectPtr& object);
+  // The plane of the face clicked at a specific point of a profile's end, in
+  // the frame of that end.
+  void SetPlaneAtProfileEnd(const IModelObjectPtr& face);
   void SetReferencePoint(const IModelObjectPtr& object);
   bool PickPointOrPlane(const IModelObjectPtr& object);
   void FollowCursor(const IModelObjectPtr& object);

@@ -181,11 +181,18 @@ ISpecificPoints3DParamPtr SpecificPointsOfBody(const IBodyPtr& body,
 struct LengthChanges {
   double atBegin = 0.0;
   double atEnd = 0.0;
-  std::vector<zkapi::ObjectRef> by;  // the length changes, in tree order
+  std::vector<zkapi::ObjectRef> by;    // the length changes, in tree order
+  std::vector<zkapi::ObjectRef> cuts;  // the cuts by planes, in tree order
 };
 LengthChanges LengthChangesOf(const IBodyPtr& body);
-// A profile's end points moved to where the length changes operating on its
-// body put its ends; the points as they are for any other body.
+// Reads (through `resolve`) the length changes and cuts by planes acting on
+// a body, so that what stands on one of its ends is built after them and
+// again when they change.
+void ReadEndChanges(const IBodyPtr& body, const std::function<IModelObjectPtr(const zkapi::ObjectRef&)>& resolve);
+// A profile's end points moved to where the length changes and cuts by
+// planes operating on its body leave its ends (a straight profile cut by a
+// plane: its material nearest that end, along its axis); the points as they
+// are for any other body.
 ISpecificPoints3DParamPtr WithLengthChanges(const IBodyPtr& body, const ISpecificPoints3DParamPtr& points);
 // The points of a set at the ends asked for only (begin, end): at another
 // end the set answers no point. The set itself when both are asked for.

@@ -43,10 +43,9 @@ std::optional<MbCartPoint3D> PointNow(const IUserParameters& record, const zkapi
   if (!object)
     return std::nullopt;
   if (const auto kept = KeptSpecificPoint(record, keys)) {
-    // An end moved by length changes is read with them: the point is read
-    // again when they change.
-    for (const zkapi::ObjectRef& change : LengthChangesOf(IBodyPtr(object)).by)
-      resolve(change);
+    // An end moved by length changes or cut by planes is read with them:
+    // the point is read again when they change.
+    ReadEndChanges(IBodyPtr(object), resolve);
     return SpecificPointOfBody(IBodyPtr(object), kept->second, kept->first);
   }
   return zkapi::PointOfObject(object);

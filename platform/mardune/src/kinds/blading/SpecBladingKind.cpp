@@ -455,8 +455,13 @@ std::optional<Seat> SeatOf(const IUserParameters& record, const FaceResolver& re
     return SeatOnPlate(*profile, point, GetBool(record, kPlatePos, false), indent, error);
   if (zkhost::SameGuid(profile->GetGUID(), kStiffeningPlateKind))
     return SeatOnStiffeningPlate(profile, point, begin, resolve, error);
-  if (IsMetalStructKind(profile->GetGUID()))
+  if (IsMetalStructKind(profile->GetGUID())) {
+    // The end it sits on is where the length changes and cuts by planes on
+    // the body leave it: they are read, so that the piece is built after
+    // them and follows them.
+    ReadEndChanges(body, resolve);
     return SeatOnProfile(*profile, zkapi::GetBodySolid(body), point, begin, indent, error);
+  }
   error = BuildReason(31833);
   return std::nullopt;
 }

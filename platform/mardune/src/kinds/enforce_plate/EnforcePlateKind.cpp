@@ -579,14 +579,36 @@ void FollowProfileFaces(EnforcePlateRecord& record, zkapi::IBuildContext& contex
   }
 }
 
+// The gap between the base faces at a rib's last build.
+constexpr const wchar_t* kBuiltGap = L"builtGap";
+
+// A rectangular rib whose length L1 spanned the gap between its base faces
+// at its last build spans it again when the faces move apart or together
+// (a section change): its length came from the faces. A rib made shorter
+// than its gap keeps its length. True when L1 changed.
+bool SpanFollowsFaces(const EnforcePlateRecord& record, double gap) {
+  const IUserParametersPtr& params = record.Record();
+  if (record.GetForm() != spf_rect_spec_v1 || !(gap > 0)) return false;
+  const std::optional<double> built =
+      params->GetParam(kBuiltGap) ? std::optional<double>(msrecord::GetDouble(*params, kBuiltGap, 0.0)) : std::nullopt;
+  if (built && std::fabs(*built - gap) <= Math::lengthEpsilon) return false;
+  params->SetParam(kBuiltGap, gap);
+  const VariableMap sizes = record.GetVariables(spf_rect_spec_v1);
+  const auto length = sizes.find(L"L1");
+  if (!built || length == sizes.end() || std::fabs(length->second - *built) > Math::lengthEpsilon) return false;
+  EnforcePlateRecord(params).SetVariableValue(spf_rect_spec_v1, L"L1", gap);
+  return true;
+}
+
 bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr params = context.GetParameters();
   if (!params) return context.SetError(BuildReason(31914)), false;
   EnforcePlateRecord record(params);
   FollowProfileFaces(record, context);
   std::wstring error;
-  const std::optional<Layout> layout =
-      LayOut([&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); }, record, error);
+  const FaceResolver resolve = [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); };
+  std::optional<Layout> layout = LayOut(resolve, record, error);
+  if (layout && SpanFollowsFaces(record, layout->frame.gap)) layout = LayOut(resolve, record, error);
   if (!layout) return context.SetError(error), false;
   const double thickness = layout->input.thickness;
   std::string kernelError;

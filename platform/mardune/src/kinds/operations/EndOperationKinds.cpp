@@ -5,6 +5,7 @@
 #include "KindSupport.h"
 #include "MetalStructRecord.h"
 #include "gemkern/MbAxis3D.h"
+#include "gemkern/SheetFrame.h"
 #include "mardune/RecordView.h"
 #include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
@@ -358,8 +359,55 @@ LengthChanges LengthChangesOf(const IBodyPtr& body) {
       changes.by.push_back(object->GetRef());
     }
   }
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    const IUserParametersPtr record(object);
+    if (record && zkhost::SameGuid(record->GetGUID(), kShapeCutKind) && OperatedRefOfRecord(*record) == operatedRef)
+      changes.cuts.push_back(object->GetRef());
+  }
   return changes;
 }
+
+void ReadEndChanges(const IBodyPtr& body, const std::function<IModelObjectPtr(const zkapi::ObjectRef&)>& resolve) {
+  const LengthChanges changes = LengthChangesOf(body);
+  for (const auto* refs : {&changes.by, &changes.cuts})
+    for (const zkapi::ObjectRef& change : *refs)
+      resolve(change);
+}
+
+namespace {
+
+// How far a straight profile's body begins inside the plane through `butt`
+// square to `inward` (negative: beyond it); nullopt without a solid.
+std::optional<double> MaterialFrom(const IBodyPtr& body, const MbCartPoint3D& butt, const MbVector3D& inward) {
+  const SPtr<MbSolid> solid = zkapi::GetBodySolid(body);
+  if (!solid)
+    return std::nullopt;
+  MbPlacement3D into;
+  into.Init(butt, inward);
+  const MbCube box = mathFuncs::SolidBoxIn(*solid, into);
+  return box.IsEmpty() ? std::nullopt : std::optional<double>(box.pmin.z);
+}
+
+// The shifts that bring a straight profile's ends to its material as its
+// cuts by planes (and length changes) leave it; nullopt for a bent one.
+std::optional<std::pair<MbVector3D, MbVector3D>> ShiftsToMaterial(const IBodyPtr& body,
+                                                                  const IMetalStructObject3DParamPtr& profile,
+                                                                  const ISpecificPoints3DParamPtr& points) {
+  const MbVector3D intoBegin = profile->GetSectionPlacement(true).GetAxisZ();
+  const MbVector3D intoEnd = profile->GetSectionPlacement(false).GetAxisZ() * -1.0;
+  MbCartPoint3D begin, end;
+  if (!points->GetSpecificPoint(crp_buttBegin, sp_Fifth, begin) || !points->GetSpecificPoint(crp_buttEnd, sp_Fifth, end) ||
+      begin.DistanceToPoint(end) <= Math::lengthEpsilon || !intoBegin.Colinear(intoEnd) ||
+      !intoBegin.Colinear((end - begin).Normalized()))
+    return std::nullopt;
+  const std::optional<double> atBegin = MaterialFrom(body, begin, intoBegin);
+  const std::optional<double> atEnd = MaterialFrom(body, end, intoEnd);
+  if (!atBegin || !atEnd)
+    return std::nullopt;
+  return std::pair(intoBegin * *atBegin, intoEnd * *atEnd);
+}
+
+}  // namespace
 
 ISpecificPoints3DParamPtr WithLengthChanges(const IBodyPtr& body, const ISpecificPoints3DParamPtr& points) {
   const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
@@ -367,6 +415,9 @@ ISpecificPoints3DParamPtr WithLengthChanges(const IBodyPtr& body, const ISpecifi
   if (!points || !profile)
     return points;
   const LengthChanges changes = LengthChangesOf(body);
+  if (!changes.cuts.empty())
+    if (const auto shifts = ShiftsToMaterial(body, profile, points))
+      return zkapi::MakeObject<LengthChangedPoints>(points, shifts->first, shifts->second);
   if (changes.atBegin == 0.0 && changes.atEnd == 0.0)
     return points;
   return zkapi::MakeObject<LengthChangedPoints>(points, profile->GetSectionPlacement(true).GetAxisZ() * -changes.atBegin,

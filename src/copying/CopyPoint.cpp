@@ -2,6 +2,7 @@
 
 #include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
+#include "mardune/EndOperations.h"
 #include "mardune/ShapeBodyParam.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -49,7 +50,9 @@ bool CopyPoint::GetPoint(MbCartPoint3D& point, const IZelkorDocument3DPtr& docum
   } else if (m_pointBuildType == pb_SpecificPoint) {
     const IUserObject3DPtr owner(ZelkorAppl::GetObjByBody(IBodyPtr(object)));
     const IShapeBodyParamPtr body(owner ? owner->GetParameterObject() : IAPIObjectPtr());
-    const ISpecificPoints3DParamPtr points = body ? body->GetSpecificPoints(false) : ISpecificPoints3DParamPtr();
+    // Where the point is shown: at the end as its length changes and cuts leave it.
+    const ISpecificPoints3DParamPtr points =
+        body ? mardune::WithLengthChanges(IBodyPtr(object), body->GetSpecificPoints(false)) : ISpecificPoints3DParamPtr();
     if (!points || !points->GetSpecificPoint(m_buttType ? crp_buttBegin : crp_buttEnd, m_pointType, point))
       return false;
   } else {

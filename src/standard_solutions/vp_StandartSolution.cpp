@@ -207,9 +207,12 @@ bool ParamTableProcess::IsVisibleParamControl(std::uint32_t ctrlID) {
     case kForm:
       return splate;
     case kPreview:
+      return kind == ptot_plate || splate || kind == ptot_metalStruct;
+    // A profile's section gives its sizes: it has no thickness of its own
+    // and no side for one.
     case kThickness:
     case kSymmetric:
-      return kind == ptot_plate || splate || kind == ptot_metalStruct;
+      return kind == ptot_plate || splate;
     case kMode1:
     case kCount1:
     case kStep1:
@@ -502,8 +505,8 @@ void ParamTableProcess::CreateHolesControls() {
 
 void ParamTableProcess::UpdateControls() {
   const ParamTableObjectType kind = CurrentKind();
-  const bool sheet = kind == ptot_plate || kind == ptot_splate || kind == ptot_metalStruct;
   const bool plate = kind == ptot_plate, splate = kind == ptot_splate, hole = kind == ptot_hole;
+  const bool sheet = plate || splate;
   const bool first = hole && m_holeActiveFirstAxis, second = hole && !m_holeActiveFirstAxis;
   const auto control = [&](std::uint32_t id) { return GetPropertyControl(static_cast<int>(id)); };
   const auto edit = [&](std::uint32_t id, bool visible, double value) {
@@ -521,7 +524,7 @@ void ParamTableProcess::UpdateControls() {
   if (const auto preview = As<zkapi::IPropertyPreviewText>(control(kPreview))) {
     preview->SetUserMenu(ZelkorAppl::CreateMenu(kSortMenu, GetLibName(), GetResModule()));
     preview->SetText(GetMaterial(CurrentObject()));
-    preview->SetVisible(sheet);
+    preview->SetVisible(IsVisibleParamControl(kPreview));
   }
   const std::int32_t direction = RowInt(ppt_symm);  // the same key for plates and stiffening plates
   if (const auto thickness = As<zkapi::IPropertyEdit>(control(kThickness))) {

@@ -195,7 +195,7 @@ TEST_F(ParamPanel, ControlsOfTheCurrentObjectAreShownFromTheRow) {
       {kPlate, {std::begin(plateIds), std::end(plateIds)}},
       {kRib, {std::begin(ribIds), std::end(ribIds)}},
       {kHoles, {std::begin(holeIds), std::end(holeIds)}},
-      {kProfile, {kPreview, kThickness, kSymmetric}},
+      {kProfile, {kPreview}},
       {7, {}},
   };
   for (const Case& c : cases) {
@@ -334,16 +334,16 @@ TEST_F(ParamPanel, SymmetricThicknessAndDirection) {
   EXPECT_TRUE(thickness->GetAdditionalButtonEnabled(kDirectionButton));
   EXPECT_FALSE(thickness->GetAdditionalButtonChecked(kDirectionButton));
 
-  // A profile shows thickness and box but has no key for them: a change is
-  // applied and redrawn and writes nothing; the box and the direction are
-  // refused.
+  // A profile has no thickness of its own: the field and the box are hidden
+  // and take nothing; the box and the direction are refused when they come
+  // all the same.
   process->Choose(kProfile);
   const int applied = editor->applied;
-  Check(user->SetControl(kThickness, L"7"));
-  EXPECT_EQ(editor->applied, applied + 1);
+  EXPECT_FALSE(user->SetControl(kThickness, L"7").ok);
+  EXPECT_FALSE(user->SetControl(kSymmetric, L"1").ok);
   EXPECT_FALSE(process->OnChangeControlValue(IPropertyControlPtr(Ctl(kSymmetric))));
   EXPECT_FALSE(process->OnControlCommand(IPropertyControlPtr(thickness), kDirectionButton));
-  EXPECT_EQ(editor->applied, applied + 1);
+  EXPECT_EQ(editor->applied, applied);
 }
 
 // The hole group's axis link shows the count, step and step mode of one axis

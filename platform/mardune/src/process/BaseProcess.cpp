@@ -1072,6 +1072,9 @@ bool BaseProcess::PlacementChange(const MbPlacement3D& placement) {
 }
 
 bool BaseProcess::FilterObject(IAPIObjectPtr object) {
+  // The host asks before it reports the move: the object is judged with the
+  // ray the cursor has now, not with the one of the move before.
+  TakeRay(GetDocument(), m_movePickData);
   m_cursorLanded.reset();
   bool highlight = true;
   const bool accepted = ProcessFilter(object, highlight);

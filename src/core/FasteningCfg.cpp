@@ -1,6 +1,9 @@
 #include "core/FasteningCfg.h"
 
+#include <array>
+
 #include "mardune/ConfigStorage.h"
+#include "res/Ferrolan_res.h"
 
 using ConfigStorage::CountWithinLimit;
 using ConfigStorage::Fields;
@@ -12,6 +15,14 @@ const wchar_t* const kBoltStd = L"Болт ГОСТ 22353-77";
 const wchar_t* const kNutStd = L"Гайка ГОСТ 22354-77";
 const wchar_t* const kWasherStd = L"Шайба ГОСТ 22355-77";
 const wchar_t* const kSplitWasherStd = L"Нормальная пружинная шайба ГОСТ 6402-70 (исп. 1)";
+
+// The names the four default kits are kept under, in their order, and the
+// first of the texts they are shown under, in the same order.
+const std::array<const wchar_t*, 4> kDefaultKitNames{L"Болт-шайба,гайка", L"Болт-шайба,гайка,гайка",
+                                                      L"Болт,шайба-шайба,гайка", L"Болт-пружинная шайба,гайка"};
+constexpr int kFirstDefaultKitText = 18693;
+
+std::wstring DefaultKitText(std::size_t i) { return LoadStr(kFirstDefaultKitText + static_cast<int>(i)); }
 
 FasteningSet MakeKit(const wchar_t* name, std::vector<FasteningElement> above, std::vector<FasteningElement> under) {
   FasteningSet kit;
@@ -113,11 +124,26 @@ FasteningSet& FasteningSet::operator=(FasteningSet&& other) noexcept {
   return *this;
 }
 
+std::wstring ShownKitName(const std::wstring& name) {
+  for (std::size_t i = 0; i < kDefaultKitNames.size(); ++i)
+    if (name == kDefaultKitNames[i]) {
+      const std::wstring text = DefaultKitText(i);
+      return text.empty() ? name : text;
+    }
+  return name;
+}
+
+std::wstring KeptKitName(const std::wstring& shown) {
+  for (std::size_t i = 0; i < kDefaultKitNames.size(); ++i)
+    if (const std::wstring text = DefaultKitText(i); !text.empty() && shown == text) return kDefaultKitNames[i];
+  return shown;
+}
+
 FasteningCfg::FasteningCfg() {
-  m_kits.push_back(MakeKit(L"Болт-шайба,гайка", {}, {{kWasherStd, washer}, {kNutStd, nut}}));
-  m_kits.push_back(MakeKit(L"Болт-шайба,гайка,гайка", {}, {{kWasherStd, washer}, {kNutStd, nut}, {kNutStd, nut}}));
-  m_kits.push_back(MakeKit(L"Болт,шайба-шайба,гайка", {{kWasherStd, washer}}, {{kWasherStd, washer}, {kNutStd, nut}}));
-  m_kits.push_back(MakeKit(L"Болт-пружинная шайба,гайка", {}, {{kSplitWasherStd, splitWasher}, {kNutStd, nut}}));
+  m_kits.push_back(MakeKit(kDefaultKitNames[0], {}, {{kWasherStd, washer}, {kNutStd, nut}}));
+  m_kits.push_back(MakeKit(kDefaultKitNames[1], {}, {{kWasherStd, washer}, {kNutStd, nut}, {kNutStd, nut}}));
+  m_kits.push_back(MakeKit(kDefaultKitNames[2], {{kWasherStd, washer}}, {{kWasherStd, washer}, {kNutStd, nut}}));
+  m_kits.push_back(MakeKit(kDefaultKitNames[3], {}, {{kSplitWasherStd, splitWasher}, {kNutStd, nut}}));
 }
 
 void FasteningCfg::Assign(const FasteningCfg& other) {

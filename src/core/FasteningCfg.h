@@ -36,6 +36,14 @@ struct FasteningSet {
   std::vector<FasteningElement> under_fasteners;  // far side, from the joint outwards
 };
 
+// A kit's name as the user sees it: each of the four default kits, kept in
+// the document under its Russian name, under its text of the interface
+// language; any other kit under its own name.
+std::wstring ShownKitName(const std::wstring& name);
+// The name to keep for a name the user sees: the kept name of the default
+// kit shown so, else the name itself.
+std::wstring KeptKitName(const std::wstring& shown);
+
 // The kits the user chooses from, the kit in use and the fastening direction.
 class FasteningCfg {
 public:

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "QT/QtApp.h"
+#include "core/FasteningCfg.h"
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "holes_fastenings/FasteningDataLoader.h"
@@ -33,6 +34,17 @@ std::wstring NumberText(double value) {
   std::wstring text = std::to_wstring(value);
   ZelkorAppl::TrimDouble(text);
   return text;
+}
+
+// The kit dialog over a kit named as the user sees it; the name comes back
+// as it is kept (a default kit's name left as shown stays its kept name).
+bool RunKitDialog(FasteningSet& kit) {
+  FasteningSet shown = kit;
+  shown.setName = ShownKitName(kit.setName);
+  if (!QtApp::RunFastening(shown)) return false;
+  shown.setName = KeptKitName(shown.setName);
+  kit = std::move(shown);
+  return true;
 }
 
 // The operation that made a face of a body (the last one that did); none for
@@ -174,7 +186,7 @@ void FasteningElementProc::UpdateControls() {
   if (IPropertyListPtr kits{GetPropertyControl(IDP_FASTENING_KIT)}) {
     kits->ClearItems();
     const auto list = editor->GetKits();
-    for (const FasteningSet& kit : list) kits->AddItem(kit.setName);
+    for (const FasteningSet& kit : list) kits->AddItem(ShownKitName(kit.setName));
     kits->AddItem(LoadStr(IDS_NEW_KIT));
     kits->SetCurrentIndex(static_cast<int>(editor->GetCurrentKitIndex()));
     kits->SetAdditionalButtonEnabled(kDeleteKitButton, list.size() > 1);
@@ -284,7 +296,7 @@ bool FasteningElementProc::CustomizeKit() {
   auto* editor = Editor();
   FasteningSet kit;
   if (!editor || !editor->GetCurrentKit(kit)) return false;
-  const bool accepted = QtApp::RunFastening(kit) && editor->ChangeCurrentKit(kit);
+  const bool accepted = RunKitDialog(kit) && editor->ChangeCurrentKit(kit);
   if (accepted) editor->UpdateFasteningSetAgain();
   Refresh();
   return accepted;
@@ -295,7 +307,7 @@ bool FasteningElementProc::NewKit() {
   FasteningSet kit;
   if (!editor || !editor->GetCurrentKit(kit)) return false;
   kit.setName = editor->CalcDefaultKitName();
-  const bool accepted = QtApp::RunFastening(kit);
+  const bool accepted = RunKitDialog(kit);
   if (accepted) {
     editor->AddKit(kit);
     editor->UpdateFasteningSetAgain();

@@ -130,12 +130,6 @@ InsulationProcess::InsulationProcess(std::shared_ptr<InsulationEditor> editor, F
   m_current.fill(InsulationEditor::kNone);
 }
 
-bool InsulationProcess::Run() {
-  // A layer on both sides is not offered by the panel: an edited one is
-  // turned into a layer on the normal side.
-  if (IsEditing() && ThickDir() == itd_both) SetThickDir(itd_normal);
-  return EndOperationProcess::Run();
-}
 
 std::wstring InsulationProcess::GetHint() {
   constexpr int kChooseMaterialText = 14128, kSelectObjectsText = 30606;
@@ -712,7 +706,7 @@ bool ProfileInsulationProcess::Run() {
     editor->GetCurrentTypes(type, profileType);
     editor->SetCurrentFileName_(type, {profileType});
   }
-  return InsulationProcess::Run();
+  return EndOperationProcess::Run();
 }
 
 void ProfileInsulationProcess::ShowKindControls() {

@@ -56,8 +56,6 @@ public:
   InsulationProcess(std::shared_ptr<InsulationEditor> editor, FerrolanProcessType kind, IModelObjectPtr edited,
                     const Kind& panel);
 
-  // Editing a layer on both sides makes it a layer on the normal side.
-  bool Run() override;
   std::wstring GetHint() override;
   int GetFirstTabBmpImage() override { return m_panel.tabPicture; }
   void ShowControls() override;

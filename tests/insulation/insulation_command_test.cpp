@@ -1,7 +1,7 @@
 // The insulation commands where no session script reaches: an insulation
 // stored with a layer on both sides (a configuration record may hold it)
-// is opened for editing as a layer on the normal side, whose direction
-// button the user can then use.
+// stays one when it is edited: its direction button is disabled and does
+// nothing, and Enter rebuilds the layer on both sides.
 #include <gtest/gtest.h>
 
 #include "../profile_commands/commands_support.h"
@@ -9,7 +9,12 @@
 
 namespace {
 
-TEST(InsulationCommandTest, EditingALayerOnBothSidesMakesItANormalOne) {
+InsulationThickDirection StoredThickDir(const IModelObjectPtr& insulation) {
+  return IBodyInsulationObjectParamPtr(IUserObject3DPtr(insulation)->GetParameterObject())->GetThickDir();
+}
+
+TEST(InsulationCommandTest, EditingALayerOnBothSidesKeepsItOnBothSides) {
+  constexpr int kThickEdit = 13836, kDirectionButton = 13839;
   commands_test::CommandsHost host;
   const IModelObjectPtr block = host.AddBox({0, 0, 0}, {1000, 500, 200}, L"Block");
   {
@@ -23,15 +28,21 @@ TEST(InsulationCommandTest, EditingALayerOnBothSidesMakesItANormalOne) {
     host.user->Esc();
   }
   const IModelObjectPtr made(host.Objects().back());
-  ASSERT_EQ(IBodyInsulationObjectParamPtr(IUserObject3DPtr(made)->GetParameterObject())->GetThickDir(), itd_both);
+  ASSERT_EQ(StoredThickDir(made), itd_both);
 
   auto edit = host.Start<BodyInsulationProcess>(ptCreateBodyInsulation, made);
   auto* editor = dynamic_cast<BodyInsulationEditor*>(edit->GetEditor().get());
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->GetThickDir(), itd_normal);
-  ASSERT_TRUE(host.user->PressControl(13836, 13839).ok);
-  EXPECT_EQ(editor->GetThickDir(), itd_reverse);
+  EXPECT_EQ(editor->GetThickDir(), itd_both);
+  const auto thick = host.Control(kThickEdit);
+  ASSERT_TRUE(thick);
+  EXPECT_FALSE(thick->GetAdditionalButtonEnabled(kDirectionButton));
+  host.user->PressControl(kThickEdit, kDirectionButton);
+  EXPECT_EQ(editor->GetThickDir(), itd_both);
+  const auto entered = host.user->Enter();
+  ASSERT_TRUE(entered.ok) << entered.error;
   host.user->Esc();
+  EXPECT_EQ(StoredThickDir(made), itd_both);
 }
 
 // A pick the brush cannot copy from is refused with its reason and the pick

@@ -337,6 +337,28 @@ TEST_F(ApplyCommand, UnreadableLibraryOrEntryIsReported) {
   EXPECT_FALSE(Editor().GetFileName().empty()) << "the solution held stays";
 }
 
+// A macro whose library was moved away or deleted is reopened with the
+// library it was applied from named in the error, not a file of that name
+// in the plug-in's folder, which the user never chose.
+TEST_F(ApplyCommand, AReopenedMacroWhoseLibraryIsGoneNamesTheLibraryChosen) {
+  SaveColumnBase();
+  Start(L"Base.zpd");
+  Pick(Profile(P(6000, 0, 10), P(6000, 0, 3000)));
+  ASSERT_TRUE(user->Enter().ok);
+  ASSERT_TRUE(user->Esc().ok);
+  const auto macros = Macros();
+  ASSERT_EQ(macros.size(), 1u);
+  ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(library)));
+
+  const auto errors = ErrorCount();
+  Start(L"", macros[0]);
+  const auto reported = app->GetJournal().OfKind(zkhost::JournalEntry::Error);
+  ASSERT_EQ(reported.size(), errors + 1);
+  EXPECT_NE(reported.back().text.find(L"the library " + library + L" cannot be read"), std::wstring::npos)
+      << zkhost::ToUtf8(reported.back().text);
+  EXPECT_FALSE(EnterEnabled());
+}
+
 // Objects on a member that runs the other way than its saved copy: a length
 // change swaps its ends, a profile's specific point goes to the member's
 // other end (between two points, or the base point of one along a vector),

@@ -8,6 +8,7 @@
 #include <ifcpp/IFC4/include/IfcAxis2Placement3D.h>
 #include <ifcpp/IFC4/include/IfcCartesianPoint.h>
 #include <ifcpp/IFC4/include/IfcCartesianTransformationOperator2D.h>
+#include <ifcpp/IFC4/include/IfcCartesianTransformationOperator3D.h>
 #include <ifcpp/IFC4/include/IfcDirection.h>
 #include <ifcpp/IFC4/include/IfcLengthMeasure.h>
 #include <ifcpp/IFC4/include/IfcLocalPlacement.h>
@@ -80,8 +81,15 @@ void calcSummMatrix(const MbPlacement3D& first, MbPlacement3D& sum) {
   sum = MbPlacement3D(product);
 }
 
+std::vector<double> locationOf(const IfcAxis2Placement2D& axis) {
+  const std::vector<double> xy = coordinatesOf(axis.m_Location);
+  if (axis.m_Location && xy.size() == 3)
+    throw BadIfcData(*axis.m_Location, "the location of a 2D placement has 3 coordinates instead of 2");
+  return xy;
+}
+
 void makePlacement2D(const IfcAxis2Placement2D& axis, MbPlacement& place) {
-  const std::vector<double> origin = coordinatesOf(axis.m_Location);
+  const std::vector<double> origin = locationOf(axis);
   // Without RefDirection the X axis is the system's own (IFC's default).
   const std::vector<double> ratios = axis.m_RefDirection ? ratiosOf(axis.m_RefDirection) : std::vector<double>{1.0, 0.0};
   if (!axis.m_Location || origin.size() != 2 || ratios.size() != 2)
@@ -133,6 +141,22 @@ void getPlace(const std::shared_ptr<IfcCartesianPoint>& location, const std::sha
     x = MbVector3D(0.0, 1.0, 0.0);
   }
   place.InitXZ(origin, x, z);
+}
+
+void getPlace(const IfcCartesianTransformationOperator3D& op, MbPlacement3D& place) {
+  getPlace(op.m_LocalOrigin, op.m_Axis1, op.m_Axis3, place);
+  // IFC's base axes: Y is Axis2, or the system's Y without it, made square
+  // to Z and then to X. That Y may stand against Z x X (the operator
+  // mirrors); where it gives no direction, Y is Z x X.
+  const MbVector3D& x = place.GetAxisX();
+  const MbVector3D& z = place.GetAxisZ();
+  MbVector3D y = op.m_Axis2 ? directionOf(*op.m_Axis2, "the Axis2 of an operator") : MbVector3D(0.0, 1.0, 0.0);
+  y = y - z * (y * z);
+  y = y - x * (y * x);
+  if (y.Length() < Math::angleRegion)
+    return;
+  if (y * place.GetAxisY() < 0.0)
+    place = MbPlacement3D(place.GetOrigin(), z, x, true);
 }
 
 void getPlace(const IfcLocalPlacement& local, MbPlacement3D& place) {

@@ -15,6 +15,7 @@ class BuildingEntity;
 class IfcAxis2Placement2D;
 class IfcCartesianPoint;
 class IfcCartesianTransformationOperator2D;
+class IfcCartesianTransformationOperator3D;
 class IfcDirection;
 class IfcLocalPlacement;
 
@@ -60,9 +61,13 @@ void transformCurveFromLCS(const SPtr<MbCurve>& curve, const MbPlacement& place)
 // import goes through here.
 void calcSummMatrix(const MbPlacement3D& first, MbPlacement3D& sum);
 
+// The location of a 2D axis placement: its coordinates, empty without one;
+// BadIfcData for a location of three coordinates.
+std::vector<double> locationOf(const IfcAxis2Placement2D& axis);
 // A 2D axis placement; place unchanged unless it has a location of two
 // coordinates and a reference direction of two ratios or none (the X axis of
-// the system it is given in, as IFC means it).
+// the system it is given in, as IFC means it). BadIfcData for a location of
+// three coordinates.
 void makePlacement2D(const IfcAxis2Placement2D& axis, MbPlacement& place);
 // A 2D transformation operator: the origin (missing coordinates count as 0)
 // and IFC's base axes: X along Axis1 (the system's X without it), Y square to
@@ -80,6 +85,11 @@ MbCartPoint makePoint2D(const IfcCartesianPoint& point);
 // direction of other than three ratios, a zero one, or an X along Z.
 void getPlace(const std::shared_ptr<IfcCartesianPoint>& location, const std::shared_ptr<IfcDirection>& axisX,
               const std::shared_ptr<IfcDirection>& axisZ, MbPlacement3D& place);
+// A 3D transformation operator's origin and axes (its scale is not used), as
+// IFC's base axes give them: Z and X as getPlace derives them from Axis3 and
+// Axis1, Y from Axis2 (the system's Y without it) made square to both, so
+// that the placement is left-handed where the operator mirrors.
+void getPlace(const IfcCartesianTransformationOperator3D& op, MbPlacement3D& place);
 // The relative placement of a local placement (a 3D axis placement).
 void getPlace(const IfcLocalPlacement& local, MbPlacement3D& place);
 // Places sum inside the placements of the chain the local placement is

@@ -28,6 +28,7 @@
 #include <ifcpp/IFC4/include/IfcRatioMeasure.h>
 #include <ifcpp/IFC4/include/IfcReal.h>
 #include <ifcpp/IFC4/include/IfcRectangleHollowProfileDef.h>
+#include <ifcpp/IFC4/include/IfcRoundedRectangleProfileDef.h>
 #include <ifcpp/IFC4/include/IfcSIPrefix.h>
 #include <ifcpp/IFC4/include/IfcSIUnit.h>
 #include <ifcpp/IFC4/include/IfcSIUnitName.h>
@@ -174,6 +175,8 @@ void scaleEntity(BuildingEntity& entity, double f) {
     scale(entity, circle->m_Radius, f);
   } else if (auto* p = dynamic_cast<IfcRectangleHollowProfileDef*>(&entity)) {
     scaleAll(entity, f, p->m_XDim, p->m_YDim, p->m_WallThickness, p->m_InnerFilletRadius, p->m_OuterFilletRadius);
+  } else if (auto* p = dynamic_cast<IfcRoundedRectangleProfileDef*>(&entity)) {
+    scaleAll(entity, f, p->m_XDim, p->m_YDim, p->m_RoundingRadius);
   } else if (auto* p = dynamic_cast<IfcRectangleProfileDef*>(&entity)) {
     scaleAll(entity, f, p->m_XDim, p->m_YDim);
   } else if (auto* p = dynamic_cast<IfcCircleHollowProfileDef*>(&entity)) {

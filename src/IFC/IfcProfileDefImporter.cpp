@@ -13,6 +13,7 @@
 #include <ifcpp/IFC4/include/IfcPlaneAngleMeasure.h>
 #include <ifcpp/IFC4/include/IfcPositiveLengthMeasure.h>
 #include <ifcpp/IFC4/include/IfcRectangleHollowProfileDef.h>
+#include <ifcpp/IFC4/include/IfcRoundedRectangleProfileDef.h>
 #include <ifcpp/IFC4/include/IfcTShapeProfileDef.h>
 #include <ifcpp/IFC4/include/IfcUShapeProfileDef.h>
 
@@ -60,6 +61,11 @@ Required requiredOf(const IfcCShapeProfileDef& p) {
 Required requiredOf(const IfcRectangleHollowProfileDef& p) {
   Required required = requiredOf(static_cast<const IfcRectangleProfileDef&>(p));
   required.emplace_back("WallThickness", !!p.m_WallThickness);
+  return required;
+}
+Required requiredOf(const IfcRoundedRectangleProfileDef& p) {
+  Required required = requiredOf(static_cast<const IfcRectangleProfileDef&>(p));
+  required.emplace_back("RoundingRadius", !!p.m_RoundingRadius);
   return required;
 }
 Required requiredOf(const IfcCircleHollowProfileDef& p) {
@@ -197,7 +203,7 @@ std::string CIfcProfileDefImporter::missingDimension(const IfcParameterizedProfi
   std::string missing;
   // Hollow kinds before the solid kinds they derive from.
   missingIn<IfcRectangleHollowProfileDef>(profile, missing) || missingIn<IfcCircleHollowProfileDef>(profile, missing) ||
-      missingIn<IfcRectangleProfileDef>(profile, missing) || missingIn<IfcCircleProfileDef>(profile, missing) ||
+      missingIn<IfcRoundedRectangleProfileDef>(profile, missing) || missingIn<IfcRectangleProfileDef>(profile, missing) || missingIn<IfcCircleProfileDef>(profile, missing) ||
       missingIn<IfcEllipseProfileDef>(profile, missing) || missingIn<IfcIShapeProfileDef>(profile, missing) ||
       missingIn<IfcTShapeProfileDef>(profile, missing) || missingIn<IfcUShapeProfileDef>(profile, missing) ||
       missingIn<IfcLShapeProfileDef>(profile, missing) || missingIn<IfcCShapeProfileDef>(profile, missing);
@@ -228,6 +234,13 @@ SPtr<MbContour> CIfcProfileDefImporter::importIfcParameterizedProfileAsContour_i
     return contourOf(convertIfcCShapeProfile(*p), createCShapeContour, desc);
   if (const auto* p = dynamic_cast<const IfcCircleProfileDef*>(&profile))
     return contourOf(convertIfcCircleProfile(*p), createEllipseShapeContour, desc);
+  if (const auto* p = dynamic_cast<const IfcRoundedRectangleProfileDef*>(&profile)) {
+    // The rectangle's descriptor would describe sharp corners: the rounded
+    // section is kept as its contour alone.
+    desc.reset();
+    return SPtr<MbContour>(createRoundedRectangleShapeContour(convertIfcRectangleProfile(*p),
+                                                              allPresent(*p) ? p->m_RoundingRadius->m_value : 0.0));
+  }
   if (const auto* p = dynamic_cast<const IfcRectangleProfileDef*>(&profile))
     return contourOf(convertIfcRectangleProfile(*p), createRectangleShapeContour, desc);
   if (const auto* p = dynamic_cast<const IfcEllipseProfileDef*>(&profile))

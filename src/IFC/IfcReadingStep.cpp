@@ -164,7 +164,7 @@ bool ShowsProgress(const std::wstring& path, std::uintmax_t fromBytes) {
 
 // How a mapped item maps its representation into the product's system: the
 // representation map's origin, then the scale, then the mapping target's
-// origin and axes.
+// origin and axes (which may mirror).
 struct Mapping {
   MbPlacement3D origin;
   double scale = 1.0;
@@ -177,7 +177,7 @@ Mapping mappingOf(const IfcMappedItem& mapped) {
   if (const auto origin = std::dynamic_pointer_cast<IfcAxis2Placement3D>(mapped.m_MappingSource->m_MappingOrigin))
     getPlace(origin->m_Location, origin->m_RefDirection, origin->m_Axis, mapping.origin);
   if (const auto target = std::dynamic_pointer_cast<IfcCartesianTransformationOperator3D>(mapped.m_MappingTarget)) {
-    getPlace(target->m_LocalOrigin, target->m_Axis1, target->m_Axis3, mapping.target);
+    getPlace(*target, mapping.target);
     mapping.scale = valueOf(target->m_Scale, 1.0);
     if (const auto uneven = std::dynamic_pointer_cast<IfcCartesianTransformationOperator3DnonUniform>(target))
       mapping.uneven = valueOf(uneven->m_Scale2, mapping.scale) != mapping.scale ||
@@ -316,7 +316,7 @@ std::shared_ptr<MbPlacement3D> sectionPlaceOf(const IfcProfileDef& profile, cons
   const auto& position = parameterized ? parameterized->m_Position : nullptr;
   if (!position || !position->m_Location)
     return nullptr;
-  const std::vector<double> origin = coordinatesOf(position->m_Location);
+  const std::vector<double> origin = locationOf(*position);
   const std::vector<double> ratios =
       position->m_RefDirection ? ratiosOf(position->m_RefDirection) : std::vector<double>{1.0, 0.0};
   if (origin.size() != 2 || ratios.size() != 2)
@@ -358,6 +358,40 @@ void importSection(const IfcProfileDef& profile, MetalStructIFCData& record, boo
   foundCycle = importer.foundCurveCycle();
 }
 
+// The parameterised section's own Position moved into its contours, which
+// then lie in the extrusion's system, for what acts on the section as placed
+// there: a derived section's operator, a mirror.
+void placeInPosition(const IfcProfileDef& profile, MetalStructIFCData& record) {
+  const std::shared_ptr<MbPlacement3D> position = sectionPlaceOf(profile, MbPlacement3D());
+  if (!position)
+    return;
+  const MbCartPoint3D& origin = position->GetOrigin();
+  const MbVector3D& x = position->GetAxisX();
+  const MbVector3D& y = position->GetAxisY();
+  MbPlacement place;
+  place.Init(MbCartPoint(origin.x, origin.y), MbVector(x.x, x.y), MbVector(y.x, y.y));
+  for (const SPtr<MbContour>& contour : record.m_sectionContours)
+    transformCurveFromLCS(contour, place);
+}
+
+// A mirroring mapping target leaves the member's placement left-handed. The
+// member is built on the right-handed placement whose Y is reversed, with
+// its section mirrored across its x axis and the extrusion's y reversed: the
+// same solid, built as the hand it is.
+void buildRightHanded(MetalStructIFCData& record) {
+  MbPlacement3D& place = record.m_place;
+  if (place.IsRight())
+    return;
+  place = MbPlacement3D(place.GetOrigin(), place.GetAxisZ(), place.GetAxisX());
+  record.m_extrudedDir.y = -record.m_extrudedDir.y;
+  MbPlacement mirror;
+  mirror.Init(MbCartPoint(), MbVector(1.0, 0.0), MbVector(0.0, -1.0));
+  for (const SPtr<MbContour>& contour : record.m_sectionContours) {
+    transformCurveFromLCS(contour, mirror);
+    contour->Inverse();
+  }
+}
+
 // The section of the solid and its kind: a derived profile's parent (a
 // mirrored profile is its parent mirrored about the section's y axis).
 struct Section {
@@ -381,8 +415,8 @@ double operatorScale(const IfcDerivedProfileDef& derived) {
   return derived.m_Operator ? valueOf(derived.m_Operator->m_Scale, 1.0) : 1.0;
 }
 
-// The derived profile's operator on the contours: scaled about the parent's
-// origin, then placed. A mirrored profile's operator is IFC's own (the file
+// The derived profile's operator on the contours (the parent as its
+// Position places it): scaled about the origin, then placed. A mirrored profile's operator is IFC's own (the file
 // writes it as derived, so it is none here): x to -x. The descriptor of the
 // parent no longer describes a scaled section and is left out.
 void applyOperator(const IfcDerivedProfileDef& derived, MetalStructIFCData& record) {
@@ -552,9 +586,16 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
     reason = foundCycle ? L"a curve of its section refers back to itself" : L"its section gives no contour";
     return std::nullopt;
   }
-  record.m_sectionPlace = sectionPlaceOf(*section.profile, place);
+  // An operator or a mirror acts on the section in its Position, as IFC
+  // places a derived section's parent; otherwise the Position places it.
+  const bool mirrored = !place.IsRight();
+  if (section.derived || mirrored)
+    placeInPosition(*section.profile, record);
+  else
+    record.m_sectionPlace = sectionPlaceOf(*section.profile, place);
   if (section.derived)
     applyOperator(*section.derived, record);
+  buildRightHanded(record);
   scaleRecord(record, mapping.scale);
   if (outsideModel(record)) {
     reason = L"it lies outside the model extent (+/-" + std::to_wstring(std::llround(Math::modelExtent)) +

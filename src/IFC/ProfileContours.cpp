@@ -140,6 +140,12 @@ MbContour* createRectangleShapeContour(const ProfileRectangleDesc& desc) {
   return Rectangle(desc.width, desc.height).release();
 }
 
+MbContour* createRoundedRectangleShapeContour(const ProfileRectangleDesc& desc, double radius) {
+  if (!Positive(desc.width) || !Positive(desc.height) || !Positive(radius))
+    return nullptr;
+  return RoundedRectangle(desc.width, desc.height, radius).release();
+}
+
 MbRegion* createHollowRectangleShapeContour(const ProfileHollowRectangleDesc& desc) {
   const double wall = desc.wallThickness;
   if (!Positive(desc.width) || !Positive(desc.depth) || !Positive(wall) || 2 * wall >= desc.width ||

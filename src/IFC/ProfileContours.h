@@ -19,6 +19,9 @@ namespace aecmath {
 
 // The new contours and regions belong to the caller.
 MbContour* createRectangleShapeContour(const ProfileRectangleDesc& desc);
+// A rectangle whose four corners are rounded by the radius (null when the
+// radius does not fit the sides).
+MbContour* createRoundedRectangleShapeContour(const ProfileRectangleDesc& desc, double radius);
 MbRegion* createHollowRectangleShapeContour(const ProfileHollowRectangleDesc& desc);
 MbContour* createEllipseShapeContour(const ProfileEllipseDesc& desc);
 MbRegion* createHollowCircleShapeContour(const ProfileHollowCircleDesc& desc);

@@ -11,6 +11,7 @@
 #include <ifcpp/IFC4/include/IfcCartesianPoint.h>
 #include <ifcpp/IFC4/include/IfcCartesianPointList2D.h>
 #include <ifcpp/IFC4/include/IfcCartesianTransformationOperator2D.h>
+#include <ifcpp/IFC4/include/IfcCartesianTransformationOperator3D.h>
 #include <ifcpp/IFC4/include/IfcCircle.h>
 #include <ifcpp/IFC4/include/IfcCircleHollowProfileDef.h>
 #include <ifcpp/IFC4/include/IfcCompositeCurve.h>
@@ -128,9 +129,9 @@ TEST(IfcPlacements, TwoDimensionalPlacementsTakeOnlyWholeValues) {
   EXPECT_EQ(place.GetOrigin(), MbCartPoint(5, 6));
 
   axis->m_RefDirection = Direction({0, 3});
-  axis->m_Location = Point({1, 2, 3});  // three coordinates: not a 2D placement
+  axis->m_Location = Point({1, 2, 3});  // three coordinates: not a 2D placement, refused
   MbPlacement unchanged;
-  makePlacement2D(*axis, unchanged);
+  EXPECT_THROW(makePlacement2D(*axis, unchanged), BadIfcData);
   EXPECT_EQ(unchanged.GetOrigin(), MbCartPoint(0, 0));
   EXPECT_EQ(unchanged.GetAxisX(), MbVector(1, 0));
 
@@ -167,6 +168,39 @@ TEST(IfcPlacements, TwoDimensionalPlacementsTakeOnlyWholeValues) {
     EXPECT_EQ(place.GetOrigin(), MbCartPoint(c.origin[0], c.origin.size() > 1 ? c.origin[1] : 0.0));
     EXPECT_TRUE(place.GetAxisX().IsSame(c.x, 1e-12));
     EXPECT_TRUE(place.GetAxisY().IsSame(c.y, 1e-12));
+  }
+}
+
+// A 3D operator (a mapping target) takes IFC's base axes: Y is Axis2, or
+// the system's Y, made square to Z and X, so that it may mirror; where that
+// leaves no direction, Y is Z x X.
+TEST(IfcPlacements, ThreeDimensionalOperatorsTakeIfcsBaseAxes) {
+  const struct {
+    const char* what;
+    std::vector<double> axis1, axis2, axis3;  // empty: not given
+    MbVector3D x, y, z;
+  } operators[] = {
+      {"none: the system's axes", {}, {}, {}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {"Axis1 against X: mirrored across YZ", {-1, 0, 0}, {}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {"Axis1 against X without Axis3: mirrored", {-1, 0, 0}, {}, {}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {"Axis1 and Axis2 turned half round", {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+      {"Axis1 a quarter turn: right-handed", {0, 1, 0}, {}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},
+      {"Axis2 against Y: mirrored across XZ", {}, {0, -2, 0}, {}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+      {"Axis3 along Y: Y square to it", {}, {}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+  };
+  for (const auto& c : operators) {
+    SCOPED_TRACE(c.what);
+    auto op = Make<IfcCartesianTransformationOperator3D>();
+    op->m_LocalOrigin = Point({7, 8, 9});
+    op->m_Axis1 = c.axis1.empty() ? nullptr : Direction(c.axis1);
+    op->m_Axis2 = c.axis2.empty() ? nullptr : Direction(c.axis2);
+    op->m_Axis3 = c.axis3.empty() ? nullptr : Direction(c.axis3);
+    MbPlacement3D place;
+    getPlace(*op, place);
+    EXPECT_TRUE(place.GetOrigin().IsSame(MbCartPoint3D(7, 8, 9), 1e-12));
+    EXPECT_TRUE(place.GetAxisX().IsSame(c.x, 1e-12));
+    EXPECT_TRUE(place.GetAxisY().IsSame(c.y, 1e-12));
+    EXPECT_TRUE(place.GetAxisZ().IsSame(c.z, 1e-12));
   }
 }
 

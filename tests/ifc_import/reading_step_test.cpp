@@ -16,6 +16,13 @@ namespace {
 
 using ReadingStep = IfcFixture;
 
+// The text with the first `from` replaced by `to` (which must be there).
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 const MetalStructIFCData* Find(const std::vector<MetalStructIFCData>& records, const std::wstring& name) {
   for (const MetalStructIFCData& record : records)
     if (record.m_name == name)
@@ -196,6 +203,106 @@ TEST_F(ReadingStep, PlacementsMappingsDerivedSectionsAndSubtypes) {
   }
 }
 
+// A derived section's parent is placed by its own Position first and then
+// by the operator, as IFC places it: the outline lies in the extrusion's
+// system, with no section placement of its own.
+TEST_F(ReadingStep, ADerivedSectionPlacesItsParentByItsPositionFirst) {
+  IFCLoader& loader = Loader();
+  loader.getDataFromIFC(Fixture("derived_parent_position.ifc"));
+  ASSERT_EQ(loader.GetReadSummary().error, L"");
+  const struct {
+    const wchar_t* name;
+    MbCartPoint centre;
+    double width, height;
+  } cases[] = {
+      {L"TURNED", {5, 47}, 40, 80},    // 80 x 40 at (40, 0), turned a quarter, moved by (5, 7)
+      {L"MIRRORED", {0, -60}, 80, 40},  // 80 x 40 at (0, 60), mirrored across x
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Converters::ToUtf8(c.name));
+    const MetalStructIFCData* record = Find(loader.GetRecords(), c.name);
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(record->m_sectionPlace);
+    ASSERT_EQ(record->m_sectionContours.size(), 1u);
+    const MbRect box = record->m_sectionContours[0]->GetGabarit();
+    EXPECT_NEAR(box.GetCentre().x, c.centre.x, 1e-6);
+    EXPECT_NEAR(box.GetCentre().y, c.centre.y, 1e-6);
+    EXPECT_NEAR(box.GetWidth(), c.width, 1e-6);
+    EXPECT_NEAR(box.GetHeight(), c.height, 1e-6);
+  }
+}
+
+// A mapping target that mirrors (Axis1 (-1,0,0) and no Axis2, IFC's base
+// axes keeping Y) gives a right-handed placement whose Y is reversed and
+// the section mirrored across x: the L's short leg (at y -50..-42 in the
+// file's section) keeps its side in the world. Written with Axis2 (0,-1,0),
+// the target turns the member half round instead.
+TEST_F(ReadingStep, AMirroringMappingTargetBuildsTheMemberInItsOwnHand) {
+  IFCLoader& loader = Loader();
+  loader.getDataFromIFC(Fixture("mapped_target_axes.ifc"));
+  ASSERT_EQ(loader.GetReadSummary().error, L"");
+  const struct {
+    const wchar_t* name;
+    double shortLegY;  // the world's y of the short leg's middle
+  } cases[] = {{L"TURNED_TARGET", -46}, {L"TURNED_AXIS1", -46}, {L"TURNED_ALL3", 46}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Converters::ToUtf8(c.name));
+    const MetalStructIFCData* record = Find(loader.GetRecords(), c.name);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->m_place.IsRight());
+    EXPECT_TRUE(record->m_extrudedDir.IsSame(MbVector3D(0, 0, 1)));
+    // The middle of the short leg, at x 0 of the world: in the section at
+    // the world's y over the placement's Y (along the world's y or against it).
+    const double sign = record->m_place.GetAxisY().y;
+    ASSERT_NEAR(std::fabs(sign), 1, 1e-12);
+    const SPtr<MbContour>& contour = record->m_sectionContours[0];
+    EXPECT_TRUE(contour->IsPointInside(MbCartPoint(0, c.shortLegY * sign)));
+    EXPECT_FALSE(contour->IsPointInside(MbCartPoint(0, -c.shortLegY * sign)));
+  }
+}
+
+// A rounded rectangle is built with its corners rounded; its descriptor (of
+// sharp corners) is left out. A radius its sides cannot take, or none,
+// leaves the member out with the reason.
+TEST_F(ReadingStep, ARoundedRectangleKeepsItsRoundedCorners) {
+  const std::string file = ReadFile(Fixture("rounded_rectangle.ifc"));
+  const std::string sizes = "200.,100.,30.";
+  const struct {
+    const char* what;
+    std::string text;
+    double area;  // 0: not imported
+    const wchar_t* reason;
+  } cases[] = {
+      {"corners of 30", file, 200 * 100 - (4 - M_PI) * 30 * 30, L""},
+      {"ends of half the depth", Replaced(file, sizes, "200.,100.,50."), 200 * 100 - (4 - M_PI) * 50 * 50, L""},
+      {"in metres", Replaced(Replaced(Replaced(file, sizes, "0.2,0.1,0.03"), ".MILLI.,.METRE.", "$,.METRE."),
+                             "1000.0);", "1.0);"),
+       200 * 100 - (4 - M_PI) * 30 * 30, L""},
+      {"a radius too large", Replaced(file, sizes, "200.,100.,60."), 0, L"its section gives no contour"},
+      {"no radius", Replaced(file, sizes, "200.,100.,$"), 0, L"lacks its RoundingRadius"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IFCLoader& loader = Loader();
+    loader.getDataFromIFC(Converters::FromUtf8(Scratch("rounded.ifc", c.text)));
+    ASSERT_EQ(loader.GetReadSummary().error, L"");
+    const MetalStructIFCData* record = Find(loader.GetRecords(), L"ROUNDED");
+    if (c.area == 0) {
+      EXPECT_FALSE(record);
+      ASSERT_EQ(loader.GetReadSummary().skippedReasons.size(), 1u);
+      EXPECT_NE(loader.GetReadSummary().skippedReasons[0].find(c.reason), std::wstring::npos)
+          << Converters::ToUtf8(loader.GetReadSummary().skippedReasons[0]);
+      continue;
+    }
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->m_profileType, ImportProfileType::rectangle);
+    EXPECT_FALSE(record->m_desc);
+    ASSERT_EQ(record->m_sectionContours.size(), 1u);
+    EXPECT_NEAR(MbRegion(record->m_sectionContours, true).GetArea(), c.area, 1e-6 * c.area);
+    EXPECT_NEAR(record->m_length, 1000, 1e-9);
+  }
+}
+
 TEST_F(ReadingStep, FilesThatAreNotWholeIfcFilesAreRefused) {
   const std::string frame = ReadFile(Fixture("frame.ifc"));
   std::string schemaless = frame;
@@ -349,13 +456,6 @@ TEST_F(ReadingStep, AnyFileNameIsRead) {
 
 namespace {
 
-// The text with the first `from` replaced by `to` (which must be there).
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
 // The frame's length unit as a unit converted from metres by that factor
 // measure, the measure's unit being #92 or the one given.
 std::string ConvertedUnit(const std::string& frame, const std::string& factor, const std::string& unit = "#92") {
@@ -412,6 +512,11 @@ TEST_F(ReadingStep, BadDataRefusesTheFileNamingWhereItIs) {
        L"#41 IfcCartesianPoint: a point has 1 coordinates instead of 2 or 3"},
       {"a 3D location of two coordinates", Replaced(frame, c2, "#41=IFCCARTESIANPOINT((6000.0,0.0));"),
        L"#41 IfcCartesianPoint: the location of a 3D placement has 2 coordinates instead of 3"},
+      // The section's Position would be dropped, and the member lose its
+      // offset in its section.
+      {"a section's 2D location of three coordinates",
+       Replaced(frame, "#17=IFCCARTESIANPOINT((0.0,0.0));", "#17=IFCCARTESIANPOINT((10.0,20.0,30.0));"),
+       L"#17 IfcCartesianPoint: the location of a 2D placement has 3 coordinates instead of 2"},
       {"a name longer than texts may be", Replaced(frame, "'C2'", "'" + std::string(65537, 'C') + "'"),
        L"line 57: a text is longer than 65536 characters"},
       {"a unit factor of 0", ConvertedUnit(frame, "IFCRATIOMEASURE(0.)"),

@@ -219,8 +219,15 @@ void CopyEditor::PrepareTarget(CopyTarget& target) {
     // that the phantom is the copy made; those to the copied objects turn to
     // their copies when these are made.
     const std::vector<mardune::TakenPoint> taken = mardune::TakenPoints(*record);
-    mardune::ChangeReferences(*record, [&](zkapi::ObjectRef& ref) {
-      if (!copied.count(ref.object)) FindRef(ref, shift);
+    const IModelObjectPtr& owner = entry.second;
+    CopiedRefs& toCopies = target.copiedRefs[index];
+    std::map<std::wstring, std::size_t> kept;
+    mardune::ChangeKeyedReferences(*record, [&](const std::wstring& key, zkapi::ObjectRef& ref) {
+      const bool toCopy = copied.count(ref.object) != 0;
+      if (!toCopy) FindRef(ref, owner, shift);
+      if (ref.object == 0) return;  // dropped from its list
+      const std::size_t place = kept[key]++;
+      if (toCopy) toCopies.emplace(key, place);
     });
     TakeInsertPoints(*record, taken);
     if (cut) CarryPlanes(*cut, sourceBorders, copied, shift);
@@ -277,6 +284,7 @@ std::set<std::uint32_t> CopyEditor::CopiedSources() const {
 void CopyEditor::DropTarget(CopyTarget& target) {
   for (auto& [index, copy] : target.copies) ShapeEditor::ClearPhantom(copy);
   target.copies.clear();
+  target.copiedRefs.clear();
 }
 
 void CopyEditor::SynchronizeNewObjects() {
@@ -345,7 +353,7 @@ bool CopyEditor::CreateTarget(CopyTarget& target, CopyReferencePairs& pairs) {
     const IModelObjectPtr source = entry == m_treeCopiedObjs.end() ? IModelObjectPtr() : entry->second.second;
     const IUserParametersPtr record = RecordOf(copy);
     if (!source || !record) continue;
-    LinkToCopies(*record, source, pairs, shift);
+    LinkToCopies(*record, source, target.copiedRefs[index], pairs, shift);
     const IUserObject3DPtr made = part->CreateUserObject(record->GetGUID(), record->GetTypeNumber());
     if (!made || !made->SetParameters(record)) {
       ok = false;
@@ -395,18 +403,17 @@ std::optional<std::pair<MbCartPoint3D, MbVector3D>> InnerPoint(const MbFace& fac
 }
 
 // The solid of a body as the object saw it when it was built: before the
-// first object after it in the tree that changed the body (the faces an
-// object refers to are numbered so).
+// first object from it on in the tree that changed the body, the object
+// itself too (a hole group refers to the faces of the body it drills as
+// they were before it; the faces an object refers to are numbered so).
 SPtr<MbSolid> SolidSeenBy(const IBodyPtr& body, const IModelObjectPtr& object) {
   const SPtr<MbSolid> now = zkapi::GetBodySolid(body);
   const IPartPtr part = object ? object->GetPart() : IPartPtr();
   if (!part) return now;
-  bool after = false;
+  bool from = false;
   for (const IModelObjectPtr& later : part->GetModelObjects()) {
-    if (!after) {
-      after = zkapi::SameObject(later, object);
-      continue;
-    }
+    from = from || zkapi::SameObject(later, object);
+    if (!from) continue;
     const SPtr<MbSolid> before = zkapi::GetBodySolidBefore(body, later->GetRef().object);
     if (before && before != now) return before;
   }
@@ -446,11 +453,12 @@ void CopyEditor::FollowFace(zkapi::ObjectRef& ref, const zkapi::ObjectRef& sourc
     ref.face = static_cast<std::int32_t>(hit.faceIndex);
 }
 
-void CopyEditor::LinkToCopies(IUserParameters& record, const IModelObjectPtr& source, const CopyReferencePairs& pairs,
-                              const MbVector3D& shift) const {
-  const std::set<std::uint32_t> copied = CopiedSources();
-  mardune::ChangeReferences(record, [&](zkapi::ObjectRef& ref) {
-    if (!copied.count(ref.object)) return;
+void CopyEditor::LinkToCopies(IUserParameters& record, const IModelObjectPtr& source, const CopiedRefs& copied,
+                              const CopyReferencePairs& pairs, const MbVector3D& shift) const {
+  std::map<std::wstring, std::size_t> places;
+  mardune::ChangeKeyedReferences(record, [&](const std::wstring& key, zkapi::ObjectRef& ref) {
+    // A reference found at the new place stays, copied or not.
+    if (!copied.count({key, places[key]++})) return;
     if (const auto copy = FindCopyOf(pairs, ref.object)) {
       const zkapi::ObjectRef from = ref;
       ref.object = static_cast<std::uint32_t>(copy->m_mainID);
@@ -460,11 +468,11 @@ void CopyEditor::LinkToCopies(IUserParameters& record, const IModelObjectPtr& so
       return;
     }
     // A copied object whose copy was left out: as any other object.
-    FindRef(ref, shift);
+    FindRef(ref, source, shift);
   });
 }
 
-void CopyEditor::FindRef(zkapi::ObjectRef& ref, const MbVector3D& shift) const {
+void CopyEditor::FindRef(zkapi::ObjectRef& ref, const IModelObjectPtr& owner, const MbVector3D& shift) const {
   const IPartPtr part = GetWorkPart();
   const IModelObjectPtr referenced = ZelkorAppl::FindObject(GetDocument(), zkapi::ObjectRef{ref.object});
   const IUserParametersPtr original(referenced);
@@ -485,7 +493,11 @@ void CopyEditor::FindRef(zkapi::ObjectRef& ref, const MbVector3D& shift) const {
   for (const IModelObjectPtr& candidate : part->GetModelObjects()) {
     const IUserParametersPtr other(candidate);
     if (other && mardune::IsMovedRecord(*original, *other, shift, kPlaceTolerance)) {
+      const zkapi::ObjectRef from = ref;
       ref.object = candidate->GetRef().object;
+      // Its faces may be numbered otherwise (an operation of the referenced
+      // object it lacks): the face is the one at the place.
+      if (ref.face >= 0 && ref.body >= 0) FollowFace(ref, from, owner, shift);
       return;
     }
   }
@@ -602,7 +614,7 @@ void CopyEditorInPoints::AddOrRemovePoint(const CopyPointPtr& point) {
       }
     return;
   }
-  m_targets.push_back(CopyTarget{point, {}});
+  m_targets.push_back(CopyTarget{point, {}, {}});
   PrepareTarget(m_targets.back());
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -75,9 +76,15 @@ public:
   virtual void GetHighlightObjs(std::vector<IModelObjectPtr>& objects) const;
 
 protected:
+  // The references of a prepared record to copied objects, each by its key
+  // and its place in that key's list: they turn to their copies when these
+  // are made. The record's other references were found at the new place and
+  // stay, also when the like object found there is copied itself.
+  using CopiedRefs = std::set<std::pair<std::wstring, std::size_t>>;
   struct CopyTarget {
     CopyPointPtr point;                       // the insert point; empty for the place
     std::map<std::int32_t, UserObjectParam> copies;  // prepared, by the source's tree index
+    std::map<std::int32_t, CopiedRefs> copiedRefs;   // of each prepared copy
   };
 
   // The shift of a target's copies.
@@ -112,19 +119,20 @@ private:
   // The numbers of the objects copied (chosen ones and their operations).
   std::set<std::uint32_t> CopiedSources() const;
 
-  // Turns the references of source's prepared record to copied objects to
-  // their copies made (a copy left out: as any other object).
-  void LinkToCopies(IUserParameters& record, const IModelObjectPtr& source, const CopyReferencePairs& pairs,
-                    const MbVector3D& shift) const;
+  // Turns the references of source's prepared record to copied objects
+  // (copied) to their copies made (a copy left out: as any other object).
+  void LinkToCopies(IUserParameters& record, const IModelObjectPtr& source, const CopiedRefs& copied,
+                    const CopyReferencePairs& pairs, const MbVector3D& shift) const;
   // A reference of owner's copy turned from a face of a copied object
   // (source) to its copy (ref) names the copy's face lying where the
   // source's lies, moved.
   void FollowFace(zkapi::ObjectRef& ref, const zkapi::ObjectRef& source, const IModelObjectPtr& owner,
                   const MbVector3D& shift) const;
-  // A reference to an object not copied: to the like object at the new
-  // place (a point falling on an insert point: that point), else dropped
-  // or kept by its kind.
-  void FindRef(zkapi::ObjectRef& ref, const MbVector3D& shift) const;
+  // A reference of owner's copy to an object not copied: to the like object
+  // at the new place (a face of it: the one lying where the referenced face
+  // lies, moved; a point falling on an insert point: that point), else
+  // dropped or kept by its kind.
+  void FindRef(zkapi::ObjectRef& ref, const IModelObjectPtr& owner, const MbVector3D& shift) const;
   void CopyName(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
   void CopyColor(const IModelObjectPtr& source, const IModelObjectPtr& copy) const;
   // The first body's marking (its designation), the mass settings and the

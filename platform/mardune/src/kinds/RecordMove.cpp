@@ -198,13 +198,18 @@ bool IsMovedRecord(const IUserParameters& original, const IUserParameters& candi
 }
 
 void ChangeReferences(IUserParameters& record, const std::function<void(zkapi::ObjectRef&)>& change) {
+  ChangeKeyedReferences(record, [&](const std::wstring&, zkapi::ObjectRef& ref) { change(ref); });
+}
+
+void ChangeKeyedReferences(IUserParameters& record,
+                           const std::function<void(const std::wstring& key, zkapi::ObjectRef&)>& change) {
   for (const std::wstring& key : record.GetParamKeys()) {
     const auto value = record.GetParam(key);
     const auto* refs = value ? std::get_if<std::vector<zkapi::ObjectRef>>(&*value) : nullptr;
     if (!refs) continue;
     std::vector<zkapi::ObjectRef> changed;
     for (zkapi::ObjectRef ref : *refs) {
-      change(ref);
+      change(key, ref);
       if (ref.object != 0) changed.push_back(ref);
     }
     if (changed != *refs) record.SetParam(key, changed);

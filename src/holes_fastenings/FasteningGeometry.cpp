@@ -184,6 +184,8 @@ void FitBoltToGrip(const IUserParametersPtr& record, double grip) {
   // An element stored before the grip had a key of its own kept it as its width.
   if (std::fabs(RecordDouble(record, kPartsGrip, RecordDouble(record, kWidth, grip)) - grip) < 1e-6) return;
   record->SetParam(kPartsGrip, grip);
+  // A width typed later starts from the joint the element has now.
+  record->SetParam(kWidth, grip);
   std::vector<Fastener> fasteners = ReadFasteners(record);
   const auto first = std::find_if(fasteners.begin(), fasteners.end(), [](const Fastener& f) { return f.typ == bolt; });
   if (first == fasteners.end()) return;

@@ -11,6 +11,7 @@
 #include "mardune/PlateParam.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplModel.h"
 #include "mardune/debug.h"
 #include "operations/OperationFaces.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -191,6 +192,14 @@ IBodyPtr SpecBladingEditor::GetAssociatedBody() {
   return list.empty() ? IBodyPtr() : IBodyPtr(list.front());
 }
 
+std::wstring SpecBladingEditor::SteelOfAssociatedMember() {
+  const IModelObjectPtr member = ZelkorAppl::GetObjByBody(GetAssociatedBody());
+  const IUserParametersPtr record(member);
+  const auto material = record ? record->GetParam(ZelkorAppl::kMassMaterialKey) : std::nullopt;
+  const std::wstring* name = material ? std::get_if<std::wstring>(&*material) : nullptr;
+  return name ? *name : std::wstring();
+}
+
 bool SpecBladingEditor::CreateNewObjectByConfig() {
   if (!CreateNewObject())
     return false;
@@ -219,11 +228,14 @@ bool SpecBladingEditor::CreateObject() {
     last.m_profileType = params->GetProfileType();
     last.m_typosizeNum = params->GetTyposize();
   }
+  // The piece is cut from rolled steel of the member it stands on: it is
+  // listed with that member's steel.
+  const std::wstring steel = SteelOfAssociatedMember();
   const Undo3DHelper step = UndoStep();
   const bool built = FerrolanShapeEditor::CreateObject();
   for (UserObjectParam& entry : GetWorkObjects())
     if (const IUserObject3DPtr user{entry.m_object}; user && user->IsInModel())
-      ZelkorAppl::SetMassInertiaParams(entry.m_object, false, mardune::kSpecBladingDensity, 0.0, std::wstring(), true);
+      ZelkorAppl::SetMassInertiaParams(entry.m_object, false, mardune::kSpecBladingDensity, 0.0, steel, true);
   return built;
 }
 

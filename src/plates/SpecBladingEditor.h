@@ -73,6 +73,8 @@ public:
   // Takes table and typesize from a profile of a GOST section the tables
   // have; false, and nothing changed, when its section gives no row.
   bool TryBrushProfileParam(const IModelObjectPtr& profile);
+  // The steel grade of the member the piece is attached to ("" when none).
+  std::wstring SteelOfAssociatedMember();
   // Tells the host why objects of the last CreateObject were not built.
   void ReportBuildErrors() const;
 };

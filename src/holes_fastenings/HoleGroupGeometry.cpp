@@ -14,7 +14,9 @@
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/PlateBuilder.h"
 #include "mardune/PlateOperations.h"
+#include "mardune/PlateParam.h"
 #include "mardune/RecordMove.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/ZelkorAppl.h"
@@ -368,9 +370,76 @@ void TellHoleWarnings(std::uint32_t group, const std::vector<std::wstring>& warn
   for (const std::wstring& warning : warnings) ZelkorAppl::ShowBalloon(warning, zkMessageWarning);
 }
 
+// A limit surface picked on a face of a body keeps to that face as the body
+// changes (a column's section): the face's plane is read again while it
+// still faces the same way, as a plate laid on a face does.
+void FollowLimitFace(zkapi::IBuildContext& context, const IUserParametersPtr& record) {
+  const zkapi::ObjectRef ref = RecordRef(record, kLimit);
+  const auto kept = LimitPlane(record);
+  if (ref.object == 0 || ref.face < 0 || !kept) return;
+  const auto plane = zkapi::PlaneOfObject(context.Resolve(ref));
+  const MbVector3D& normal = kept->GetAxisZ();
+  if (!plane || !plane->GetAxisZ().Colinear(normal) || plane->GetAxisZ() * normal < 0.0) return;
+  const double shift = (plane->GetOrigin() - kept->GetOrigin()) * normal;
+  if (std::fabs(shift) <= Math::lengthEpsilon) return;
+  const MbCartPoint3D origin = kept->GetOrigin() + normal * shift;
+  RecordSet(record, kLimitOrigin, std::vector<double>{origin.x, origin.y, origin.z});
+}
+
+std::optional<MbPlacement3D> KeptPlateFrame(const IUserParameters& record) {
+  const auto value = record.GetParam(kPlateFrame);
+  const auto* n = value ? std::get_if<std::vector<double>>(&*value) : nullptr;
+  MbPlacement3D frame;
+  if (!n || n->size() != 9 ||
+      !frame.Init(MbCartPoint3D((*n)[0], (*n)[1], (*n)[2]), MbVector3D((*n)[3], (*n)[4], (*n)[5]),
+                  MbVector3D((*n)[6], (*n)[7], (*n)[8])))
+    return std::nullopt;
+  return frame;
+}
+
+void KeepPlateFrame(IUserParameters& record, const MbPlacement3D& frame) {
+  const MbCartPoint3D& o = frame.GetOrigin();
+  const MbVector3D &z = frame.GetAxisZ(), &x = frame.GetAxisX();
+  record.SetParam(kPlateFrame, std::vector<double>{o.x, o.y, o.z, z.x, z.y, z.z, x.x, x.y, x.z});
+}
+
+// Holes placed on a face of a plate keep their place on the plate as it
+// moves (an end plate on a beam laid higher or made deeper): the picked
+// point and the axes are carried from the plate's frame at the group's last
+// build to the frame it has now.
+void FollowPlate(zkapi::IBuildContext& context, const IUserParametersPtr& record) {
+  const zkapi::ObjectRef ref = RecordRef(record, kPlane);
+  if (ref.object == 0 || HasSketch(record) || !PickedPlacement(record)) return;
+  // The plate as the build knows it (a copy's, where a copy is built).
+  const IUserParametersPtr plate(BodyOwner(IBodyPtr(context.Resolve(zkapi::ObjectRef{ref.object, ref.body}))));
+  const auto geometry = plate && mardune::IsPlateStructKind(plate->GetGUID()) ? mardune::PlateGeometry::Make(*plate)
+                                                                             : std::nullopt;
+  if (!geometry) return;
+  const MbPlacement3D& now = geometry->Frame();
+  const auto before = KeptPlateFrame(*record);
+  if (before && before->IsSame(now)) return;
+  KeepPlateFrame(*record, now);
+  if (!before) return;
+  const auto carry = [&](const MbVector3D& v) {
+    return now.VectorFrom(MbVector3D(v * before->GetAxisX(), v * before->GetAxisY(), v * before->GetAxisZ()));
+  };
+  if (const auto origin = RecordVector(record, kOrigin)) {
+    const MbVector3D local = *origin - MbVector3D(before->GetOrigin().x, before->GetOrigin().y, before->GetOrigin().z);
+    const MbCartPoint3D moved = now.GetOrigin() + carry(local);
+    RecordSet(record, kOrigin, std::vector<double>{moved.x, moved.y, moved.z});
+  }
+  for (const wchar_t* key : {kNormal, kAxisX, kAxisDirection1, kAxisDirection2})
+    if (const auto direction = RecordVector(record, key)) {
+      const MbVector3D turned = carry(*direction);
+      RecordSet(record, key, std::vector<double>{turned.x, turned.y, turned.z});
+    }
+}
+
 bool BuildHoleGroup(zkapi::IBuildContext& context) {
   IUserParametersPtr record = context.GetParameters();
   if (const auto plane = ImportPlane(record)) return BuildImportedHoles(context, record, *plane);
+  FollowPlate(context, record);
+  FollowLimitFace(context, record);
   const double diameter = RecordDouble(record, kDiameter, 0.0);
   if (!HasSketch(record) && !IsHoleDiameter(diameter)) {
     context.SetError(HoleReason(18656));
@@ -446,7 +515,8 @@ const bool kHoleGroupPositions =
     (mardune::RegisterRecordPositions(HOLEGROUP_GUID, {{kOrigin, mardune::StoredPosition::Point},
                                                        {kSketchOrigin, mardune::StoredPosition::Point},
                                                        {kImportOrigin, mardune::StoredPosition::Point},
-                                                       {kLimitOrigin, mardune::StoredPosition::Point}}),
+                                                       {kLimitOrigin, mardune::StoredPosition::Point},
+                                                       {kPlateFrame, mardune::StoredPosition::PlaceOrigin}}),
      true);
 
 // A hole group carried by a matrix (a standard solution made at another
@@ -471,6 +541,11 @@ void TransformHoleGroup(zkapi::IUserParameters& record, const MbMatrix3D& matrix
       direction.Transform(matrix);
       record.SetParam(key, std::vector<double>{direction.x, direction.y, direction.z});
     }
+  // The frame of the plate the holes stand on is carried as the plate is.
+  if (auto frame = KeptPlateFrame(record)) {
+    frame->Transform(matrix);
+    KeepPlateFrame(record, *frame);
+  }
 }
 
 const bool kHoleGroupTransformer = (zkapi::RegisterRecordTransformer(HOLEGROUP_GUID, TransformHoleGroup), true);

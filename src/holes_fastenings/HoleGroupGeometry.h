@@ -68,6 +68,10 @@ inline constexpr wchar_t kReferencePoint[] = L"referencePoint";
 // plane when it was picked): with both, offset 1 and offset 2 are the
 // point's distances from them along their normals.
 inline constexpr wchar_t kPlane[] = L"plane";
+// The frame (origin, normal, X: nine numbers) of the plate whose face the
+// holes were placed on, as it stood at the group's last build: the holes are
+// carried with the plate from there when it moves.
+inline constexpr wchar_t kPlateFrame[] = L"plateFrame";
 inline constexpr wchar_t kDirectionObject1[] = L"directionObject1";
 inline constexpr wchar_t kDirectionOrigin1[] = L"directionOrigin1";
 inline constexpr wchar_t kDirectionNormal1[] = L"directionNormal1";

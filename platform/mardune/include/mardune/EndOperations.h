@@ -182,7 +182,7 @@ struct LengthChanges {
   double atBegin = 0.0;
   double atEnd = 0.0;
   std::vector<zkapi::ObjectRef> by;    // the length changes, in tree order
-  std::vector<zkapi::ObjectRef> cuts;  // the cuts by planes, in tree order
+  std::vector<zkapi::ObjectRef> cuts;  // the cuts by planes (plain, joint, angle), in tree order
 };
 LengthChanges LengthChangesOf(const IBodyPtr& body);
 // Reads (through `resolve`) the length changes and cuts by planes acting on

@@ -359,9 +359,16 @@ LengthChanges LengthChangesOf(const IBodyPtr& body) {
       changes.by.push_back(object->GetRef());
     }
   }
+  // A joint cut and an angle cut end the profile by planes too.
+  const auto isCut = [](const IUserParameters& record) {
+    for (const wchar_t* kind : {kShapeCutKind, kJointCutKind, kShapeAngleCutKind})
+      if (zkhost::SameGuid(record.GetGUID(), kind))
+        return true;
+    return false;
+  };
   for (const IModelObjectPtr& object : part->GetModelObjects()) {
     const IUserParametersPtr record(object);
-    if (record && zkhost::SameGuid(record->GetGUID(), kShapeCutKind) && OperatedRefOfRecord(*record) == operatedRef)
+    if (record && isCut(*record) && OperatedRefOfRecord(*record) == operatedRef)
       changes.cuts.push_back(object->GetRef());
   }
   return changes;

@@ -196,13 +196,13 @@ bool HoleGroupEditor::SetPlane(const IModelObjectPtr& plane) {
   Place(onPlane, normal, flat.Length() > 1e-9 ? flat : surface->GetAxisX());
   RecordSet(record, kPlane, std::vector<zkapi::ObjectRef>{plane->GetRef()});
   // The next build keeps the frame of the plate (if it is one) the holes now stand on.
-  record->RemoveParam(kPlateFrame);
+  for (const wchar_t* key : {kPlateFrame, kPlateFrameOf}) record->RemoveParam(key);
   return true;
 }
 
 void HoleGroupEditor::ClearPlane() {
   if (IUserParametersPtr record = Record())
-    for (const wchar_t* key : {kPlane, kPlateFrame}) record->RemoveParam(key);
+    for (const wchar_t* key : {kPlane, kPlateFrame, kPlateFrameOf}) record->RemoveParam(key);
 }
 
 zkapi::ObjectRef HoleGroupEditor::GetPlane() { return RecordRef(Record(), kPlane); }
@@ -262,7 +262,8 @@ void HoleGroupEditor::MovePlacement(const MbVector3D& move) {
 bool HoleGroupEditor::SetSketch(const IModelObjectPtr& sketch) {
   IUserParametersPtr record = Record();
   if (!WriteSketch(record, sketch)) return false;
-  for (const wchar_t* key : {kOrigin, kNormal, kAxisX, kReferencePoint, kPlane, kPlateFrame}) record->RemoveParam(key);
+  for (const wchar_t* key : {kOrigin, kNormal, kAxisX, kReferencePoint, kPlane, kPlateFrame, kPlateFrameOf})
+    record->RemoveParam(key);
   for (const ReferencePlaneKeys& keys : kDirectionKeys) ClearReferencePlane(record, keys);
   return true;
 }

@@ -13,6 +13,7 @@
 
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
+#include "mardune/EndOperations.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateBuilder.h"
 #include "mardune/PlateOperations.h"
@@ -358,6 +359,21 @@ HeldWarnings& Held() {
   return held;
 }
 
+// Whether a length change placed after the group acts on the body: it
+// builds the group again on the changed bar and looks at the holes there,
+// on the body as the group found it. The body the group is handed itself may
+// already carry the holes (the length change built first, for a member laid
+// from the changed end), each hole's wall grazing its own bore.
+bool LookedAtByLaterLengthChange(const IBodyPtr& body, std::uint32_t group) {
+  const std::vector<zkapi::ObjectRef> changes = mardune::LengthChangesOf(body).by;
+  if (changes.empty()) return false;
+  std::set<std::uint32_t> before;
+  for (const IUserObject3DPtr& operation : zkapi::OperationsOnBody(body, group))
+    if (operation) before.insert(operation->GetRef().object);
+  return std::any_of(changes.begin(), changes.end(),
+                     [&](const zkapi::ObjectRef& change) { return !before.count(change.object); });
+}
+
 void TellHoleWarnings(std::uint32_t group, const std::vector<std::wstring>& warnings) {
   {
     HeldWarnings& held = Held();
@@ -386,7 +402,11 @@ void FollowLimitFace(zkapi::IBuildContext& context, const IUserParametersPtr& re
   RecordSet(record, kLimitOrigin, std::vector<double>{origin.x, origin.y, origin.z});
 }
 
-std::optional<MbPlacement3D> KeptPlateFrame(const IUserParameters& record) {
+// The plate's frame the group kept, when it was kept for that plate.
+std::optional<MbPlacement3D> KeptPlateFrame(const IUserParameters& record, std::uint32_t plate) {
+  const auto of = record.GetParam(kPlateFrameOf);
+  const auto* number = of ? std::get_if<std::int32_t>(&*of) : nullptr;
+  if (!number || static_cast<std::uint32_t>(*number) != plate) return std::nullopt;
   const auto value = record.GetParam(kPlateFrame);
   const auto* n = value ? std::get_if<std::vector<double>>(&*value) : nullptr;
   MbPlacement3D frame;
@@ -397,10 +417,11 @@ std::optional<MbPlacement3D> KeptPlateFrame(const IUserParameters& record) {
   return frame;
 }
 
-void KeepPlateFrame(IUserParameters& record, const MbPlacement3D& frame) {
+void KeepPlateFrame(IUserParameters& record, std::uint32_t plate, const MbPlacement3D& frame) {
   const MbCartPoint3D& o = frame.GetOrigin();
   const MbVector3D &z = frame.GetAxisZ(), &x = frame.GetAxisX();
   record.SetParam(kPlateFrame, std::vector<double>{o.x, o.y, o.z, z.x, z.y, z.z, x.x, x.y, x.z});
+  record.SetParam(kPlateFrameOf, static_cast<std::int32_t>(plate));
 }
 
 // Holes placed on a face of a plate keep their place on the plate as it
@@ -411,14 +432,16 @@ void FollowPlate(zkapi::IBuildContext& context, const IUserParametersPtr& record
   const zkapi::ObjectRef ref = RecordRef(record, kPlane);
   if (ref.object == 0 || HasSketch(record) || !PickedPlacement(record)) return;
   // The plate as the build knows it (a copy's, where a copy is built).
-  const IUserParametersPtr plate(BodyOwner(IBodyPtr(context.Resolve(zkapi::ObjectRef{ref.object, ref.body}))));
+  const IModelObjectPtr plateObject = BodyOwner(IBodyPtr(context.Resolve(zkapi::ObjectRef{ref.object, ref.body})));
+  const IUserParametersPtr plate(plateObject);
   const auto geometry = plate && mardune::IsPlateStructKind(plate->GetGUID()) ? mardune::PlateGeometry::Make(*plate)
                                                                              : std::nullopt;
   if (!geometry) return;
   const MbPlacement3D& now = geometry->Frame();
-  const auto before = KeptPlateFrame(*record);
+  const std::uint32_t number = plateObject ? plateObject->GetRef().object : 0;
+  const auto before = KeptPlateFrame(*record, number);
   if (before && before->IsSame(now)) return;
-  KeepPlateFrame(*record, now);
+  KeepPlateFrame(*record, number, now);
   if (!before) return;
   const auto carry = [&](const MbVector3D& v) {
     return now.VectorFrom(MbVector3D(v * before->GetAxisX(), v * before->GetAxisY(), v * before->GetAxisZ()));
@@ -493,7 +516,7 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
     const bool asItIs = context.IsPreview() || chamfer.depth > 0.0;
     const SPtr<MbSolid> solid = asItIs ? context.GetBodySolid(body) : context.GetBodyUncutSolid(body);
     if (!solid) return false;
-    if (!context.IsPreview())
+    if (!context.IsPreview() && !(context.GetPart() && LookedAtByLaterLengthChange(body, selfNumber)))
       for (std::wstring& warning : HolesOffTheBody(*solid, holes, BodyOwner(body))) warnings.push_back(std::move(warning));
     const bool built = context.IsPreview() ? ShowHoles(context, body, solid, holes, limit, error)
                                            : DrillBody(context, body, solid, holes, limit, chamfer, error);
@@ -542,9 +565,11 @@ void TransformHoleGroup(zkapi::IUserParameters& record, const MbMatrix3D& matrix
       record.SetParam(key, std::vector<double>{direction.x, direction.y, direction.z});
     }
   // The frame of the plate the holes stand on is carried as the plate is.
-  if (auto frame = KeptPlateFrame(record)) {
+  const auto of = record.GetParam(kPlateFrameOf);
+  const auto* plate = of ? std::get_if<std::int32_t>(&*of) : nullptr;
+  if (auto frame = plate ? KeptPlateFrame(record, static_cast<std::uint32_t>(*plate)) : std::nullopt) {
     frame->Transform(matrix);
-    KeepPlateFrame(record, *frame);
+    KeepPlateFrame(record, static_cast<std::uint32_t>(*plate), *frame);
   }
 }
 

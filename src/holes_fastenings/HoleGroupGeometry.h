@@ -69,9 +69,12 @@ inline constexpr wchar_t kReferencePoint[] = L"referencePoint";
 // point's distances from them along their normals.
 inline constexpr wchar_t kPlane[] = L"plane";
 // The frame (origin, normal, X: nine numbers) of the plate whose face the
-// holes were placed on, as it stood at the group's last build: the holes are
-// carried with the plate from there when it moves.
+// holes were placed on, as it stood at the group's last build, and the
+// plate's object number: the holes are carried with that plate from there
+// when it moves. A copy moves the frame with the holes; one standing on
+// another plate (the plate's copy) keeps the frame it finds there.
 inline constexpr wchar_t kPlateFrame[] = L"plateFrame";
+inline constexpr wchar_t kPlateFrameOf[] = L"plateFrameOf";
 inline constexpr wchar_t kDirectionObject1[] = L"directionObject1";
 inline constexpr wchar_t kDirectionOrigin1[] = L"directionOrigin1";
 inline constexpr wchar_t kDirectionNormal1[] = L"directionNormal1";

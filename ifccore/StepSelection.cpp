@@ -608,12 +608,21 @@ private:
   }
 
   // Refuses an instance that refers back to itself, other than through the
-  // links the import releases.
+  // links the import releases, and one whose references nest deeper than
+  // kMaxNesting (the library frees such a chain one call deeper per link).
   void CheckLoops() const {
     std::vector<std::pair<std::size_t, std::size_t>> links = m_links;
     std::sort(links.begin(), links.end());
     enum : char { unseen, open, done };
     std::vector<char> state(m_instances.size(), unseen);
+    // How deep each instance's references nest below it, once it is done.
+    std::vector<std::size_t> depth(m_instances.size(), 0);
+    const auto reach = [&](std::size_t from, std::size_t to) {
+      depth[from] = std::max(depth[from], depth[to] + 1);
+      if (depth[from] > kMaxNesting)
+        throw Refusal{Place(m_instances[from]) + ": it holds instances nested more than " +
+                      std::to_string(kMaxNesting) + " deep"};
+    };
     const auto linksOf = [&](std::size_t from) {
       const auto first = std::lower_bound(links.begin(), links.end(), std::make_pair(from, std::size_t{0}));
       auto last = first;
@@ -632,7 +641,10 @@ private:
         auto& [from, next] = path.back();
         if (next == links.cend() || next->first != from) {
           state[from] = done;
+          const std::size_t finished = from;
           path.pop_back();
+          if (!path.empty())
+            reach(path.back().first, finished);
           continue;
         }
         const std::size_t to = (next++)->second;
@@ -645,6 +657,8 @@ private:
         if (state[to] == unseen) {
           state[to] = open;
           path.emplace_back(to, linksOf(to).first);
+        } else {
+          reach(from, to);
         }
       }
     }

@@ -24,7 +24,7 @@
 // selected instance, or a selected instance that refers back to itself other
 // than through the links the import reports and releases itself (a local
 // placement's parent, a composite curve segment's curve, a trimmed curve's
-// basis curve).
+// basis curve), or whose other references nest more than kMaxNesting deep.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -35,6 +35,9 @@ namespace ifccore {
 // The largest file read, and the longest text (in bytes between the quotes).
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
 constexpr std::size_t kMaxTextChars = 65536;
+// The deepest chain of references a selected instance may hold (other than
+// through the links the import releases itself).
+constexpr std::size_t kMaxNesting = 10000;
 
 struct StepSelection {
   std::wstring error;  // why the file is refused; empty when it is not

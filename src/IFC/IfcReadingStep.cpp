@@ -477,8 +477,15 @@ std::shared_ptr<IfcSurfaceStyleShading> shadingOf(const IfcStyledItem& item) {
   return std::dynamic_pointer_cast<IfcSurfaceStyleShading>(style->m_Styles.front());
 }
 
-COLORREF componentOf(const std::shared_ptr<IfcNormalisedRatioMeasure>& value) {
-  return static_cast<COLORREF>(static_cast<long long>(value->m_value * 255)) & 0xFF;
+// One channel of a colour, 0 to 255; BadIfcData for a ratio outside 0 to 1,
+// which is no colour.
+COLORREF componentOf(const IfcColourRgb& rgb, const IfcNormalisedRatioMeasure& value) {
+  if (!(value.m_value >= 0 && value.m_value <= 1)) {
+    std::ostringstream text;
+    text << "a colour component " << value.m_value << " is outside 0 to 1";
+    throw BadIfcData(rgb, text.str());
+  }
+  return static_cast<COLORREF>(value.m_value * 255);
 }
 
 // The surface colour of a styled item, as 0xBBGGRR.
@@ -486,7 +493,8 @@ std::optional<COLORREF> colourOf(const IfcStyledItem& item) {
   const auto shading = shadingOf(item);
   const auto& rgb = shading ? shading->m_SurfaceColour : nullptr;
   if (rgb && rgb->m_Red && rgb->m_Green && rgb->m_Blue)
-    return componentOf(rgb->m_Red) | componentOf(rgb->m_Green) << 8 | componentOf(rgb->m_Blue) << 16;
+    return componentOf(*rgb, *rgb->m_Red) | componentOf(*rgb, *rgb->m_Green) << 8 |
+           componentOf(*rgb, *rgb->m_Blue) << 16;
   return std::nullopt;
 }
 

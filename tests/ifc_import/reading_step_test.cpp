@@ -506,6 +506,13 @@ TEST_F(ReadingStep, BadDataRefusesTheFileNamingWhereItIs) {
        L"#9 IfcPropertySingleValue: an attribute that must be a number is not one"},
       {"a depth that is a text", Replaced(frame, "#46,3000.0);", "#46,'x');"),
        L"#47 IfcExtrudedAreaSolid: an attribute that must be a number is not one"},
+      // A ratio outside 0 to 1 is no colour (1.01 would not be full red).
+      {"a colour component above 1", Replaced(frame, "IFCCOLOURRGB($,0.5,", "IFCCOLOURRGB($,1.01,"),
+       L"#11 IfcColourRgb: a colour component 1.01 is outside 0 to 1"},
+      {"a colour component far out of range", Replaced(frame, "IFCCOLOURRGB($,0.5,0.25,", "IFCCOLOURRGB($,0.5,1.E300,"),
+       L"#11 IfcColourRgb: a colour component 1e+300 is outside 0 to 1"},
+      {"a negative colour component", Replaced(frame, "0.25,1.0);", "0.25,-5.);"),
+       L"#11 IfcColourRgb: a colour component -5 is outside 0 to 1"},
       {"a point without coordinates", Replaced(frame, c2, "#41=IFCCARTESIANPOINT(());"),
        L"#41 IfcCartesianPoint: a point has 0 coordinates instead of 2 or 3"},
       {"a point of one coordinate", Replaced(frame, c2, "#41=IFCCARTESIANPOINT((6000.0));"),
@@ -555,6 +562,46 @@ TEST_F(ReadingStep, BadDataRefusesTheFileNamingWhereItIs) {
     EXPECT_EQ(loader.GetReadSummary().members + loader.GetReadSummary().plates, 0u);
     EXPECT_EQ(loader.GetRecords().size(), 4u);  // the records of the last good file stay
   }
+}
+
+namespace {
+
+// The frame with the first column's shape given through a chain of mapped
+// items, each mapping a representation that holds the next, `links` deep.
+std::string MappedChain(const std::string& frame, int links) {
+  std::string chain = "#99990=IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$,#1,$,$);\n";
+  std::string shape = "#38";
+  for (int i = 0; i < links; ++i) {
+    const int at = 100000 + 3 * i;
+    const std::string map = "#" + std::to_string(at), item = "#" + std::to_string(at + 1);
+    chain += map + "=IFCREPRESENTATIONMAP(#2," + shape + ");\n" + item + "=IFCMAPPEDITEM(" + map + ",#99990);\n";
+    shape = "#" + std::to_string(at + 2);
+    chain += shape + "=IFCSHAPEREPRESENTATION(#3,'Body','MappedRepresentation',(" + item + "));\n";
+  }
+  const std::string text = Replaced(frame, "#39=IFCPRODUCTDEFINITIONSHAPE($,$,(#38));",
+                                    "#39=IFCPRODUCTDEFINITIONSHAPE($,$,(" + shape + "));");
+  const std::size_t end = text.rfind("ENDSEC;");
+  return text.substr(0, end) + chain + text.substr(end);
+}
+
+}  // namespace
+
+// The library frees a chain of references one call deeper per link: a chain
+// deeper than any shape needs refuses the file (before the library reads
+// it); a deep one within the bound is read.
+TEST_F(ReadingStep, ShapesNestedTooDeepRefuseTheFile) {
+  const std::string frame = ReadFile(Fixture("frame.ifc"));
+  IFCLoader& loader = Loader();
+  loader.getDataFromIFC(Converters::FromUtf8(Scratch("deep.ifc", MappedChain(frame, 1000))));
+  EXPECT_EQ(loader.GetReadSummary().error, L"");
+  EXPECT_EQ(loader.GetRecords().size(), 3u);  // the mapped column is not an extruded section
+
+  loader.getDataFromIFC(Converters::FromUtf8(Scratch("deeper.ifc", MappedChain(frame, 4000))));
+  const std::wstring error = loader.GetReadSummary().error;
+  EXPECT_EQ(error.rfind(L"line ", 0), 0u) << Converters::ToUtf8(error);
+  EXPECT_NE(error.find(L": it holds instances nested more than 10000 deep"), std::wstring::npos)
+      << Converters::ToUtf8(error);
+  EXPECT_EQ(loader.GetRecords().size(), 3u);  // the records of the last good file stay
 }
 
 // Two associations that give a member different materials: the later is

@@ -205,6 +205,15 @@ private:
     return true;
   }
 
+  // A reference the plate gives more than once names one opening: it is
+  // taken once (each more would cut or drill the same opening again).
+  static void AddOperation(ImportOperationsType& operations, const std::wstring& objId,
+                           const std::pair<ImportPluginType, std::uint32_t>& opening) {
+    const auto [first, last] = operations.equal_range(objId);
+    if (std::none_of(first, last, [&](const auto& entry) { return entry.second == opening; }))
+      operations.emplace(objId, opening);
+  }
+
   bool Plate(const pugi::xml_node& plate, const std::wstring& panel, const MbPlacement3D& place, double thickness,
              MaterialSideEnum side, const std::wstring& where) {
     const auto compId = CompId(plate, where + L"Plate: ");
@@ -233,7 +242,7 @@ private:
       } else if (Is(child, cutoutRefNodeName) || Is(child, holeRefNodeName)) {
         const auto refId = CompId(child, at + Converters::FromUtf8(child.name()) + L": ");
         if (!refId) return false;
-        record.m_operations.emplace(Attribute(child, objIdAttrName), std::make_pair(OperationType(child), *refId));
+        AddOperation(record.m_operations, Attribute(child, objIdAttrName), {OperationType(child), *refId});
       } else if (Is(child, facetSurfaceNodeName)) {
         std::vector<std::vector<MbCartPoint3D>> facets;
         std::wstring reason;

@@ -283,6 +283,27 @@ TEST(HullReader, TheFirstRecordOfAKeyStaysAndKindsDoNotCollide) {
             L"imported\n");
 }
 
+// A plate that names one opening more than once refers to it once: each
+// repeat would cut or drill the same opening again (a few thousand repeats
+// took the import minutes and gigabytes).
+TEST(HullReader, APlateRefersToEachOpeningOnce) {
+  std::string refs;
+  for (int i = 0; i < 200; ++i)
+    refs += "<HoleRef ObjId=\"P\" CompId=\"7\"/><CutoutRef ObjId=\"P\" CompId=\"7\"/>";
+  refs += "<HoleRef ObjId=\"Q\" CompId=\"7\"/><HoleRef ObjId=\"P\" CompId=\"8\"/><HoleRef ObjId=\"Q\" CompId=\"7\"/>";
+  const Read read = ReadText(
+      Panel("<PlateGroup><Plate CompId=\"1\"><SimpleContour>" + kSquare + "</SimpleContour>" + refs + "</Plate></PlateGroup>"));
+  ASSERT_TRUE(read.ok);
+  const ImportMetalStructData* plate = Find(read, L"P", L"Plate", 1);
+  ASSERT_TRUE(plate);
+  const std::vector<std::pair<std::wstring, std::pair<ImportPluginType, std::uint32_t>>> operations(
+      plate->m_operations.begin(), plate->m_operations.end());
+  EXPECT_EQ(operations, (decltype(operations){{L"P", {ImportPluginType::hole, 7}},
+                                              {L"P", {ImportPluginType::cutout, 7}},
+                                              {L"P", {ImportPluginType::hole, 8}},
+                                              {L"Q", {ImportPluginType::hole, 7}}}));
+}
+
 // The message names the kind of the element that keeps the CompId, a hole's
 // or a cut-out's.
 TEST(HullReader, AnOperationWhoseCompIdIsTakenIsNamed) {

@@ -232,6 +232,28 @@ TEST_F(OutputSession, SpecificationTableMassesAreTheModelsMasses) {
   EXPECT_EQ(test_files::FileBytes(folder / "spec.pdf").substr(0, 5), "%PDF-");
 }
 
+// Names from a received file that a spreadsheet would take for formulas are
+// written as text, after an apostrophe; other names as they are.
+TEST_F(OutputSession, SpecificationCsvWritesNoFormula) {
+  std::string xml = test_files::FileBytes(test_paths::TestData() / "hull" / "flat_panel.xml");
+  const std::pair<std::string, std::string> names[] = {
+      {"P100-1", "=HYPERLINK(A1)"}, {"P100-2", "@SUM(A1)"}, {"L100-10", "+1"}, {"L100-11", "-2+3"}};
+  for (const auto& [from, to] : names) {
+    const std::string attribute = "Name=\"" + from + "\"";
+    ASSERT_NE(xml.find(attribute), std::string::npos) << from;
+    xml.replace(xml.find(attribute), attribute.size(), "Name=\"" + to + "\"");
+  }
+  std::ofstream(folder / "formulas.xml") << xml;
+  Run("command LOAD_METALSTRUCT_BY_XML\nset 30373 formulas.xml\nenter\nselect 1\nselect add 2 3 4 5\n"
+      "command SPC_WIZZARD\nselect none\nexport specification spec.csv\n",
+      "language en\nnew part\n");
+  const std::string csv = test_files::FileBytes(folder / "spec.csv");
+  for (const auto& [from, to] : names)
+    EXPECT_NE(csv.find("\"'" + to + "\""), std::string::npos) << to << "\n" << csv;
+  EXPECT_FALSE(std::regex_search(csv, std::regex("(^|,)\"[=+@-]"))) << csv;
+  EXPECT_NE(csv.find(",\"Belt\",\"Belt\","), std::string::npos) << csv;
+}
+
 TEST_F(OutputSession, LoftingOfAPlateWritesItsOutlineAndHole) {
   Run("command CONVERT_2_DXF\nexpect refused 1\npick object 3\ndialog choose .\npress 31701\nenter\n"
       "expect journal \"DXF files written: 1\"\n");

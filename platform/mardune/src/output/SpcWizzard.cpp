@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 #include "gemkern/MbSolid.h"
@@ -484,8 +485,13 @@ std::vector<std::wstring> Captions() {
   return captions;
 }
 
+// A cell starting with = + - @ (or a tab or return) is a formula to a
+// spreadsheet: such a text, a name from a received file as much as a typed
+// one, is written after an apostrophe, which keeps it text.
 std::string CsvCell(const std::wstring& text) {
   std::string out = "\"";
+  if (!text.empty() && std::wstring_view(L"=+-@\t\r").find(text.front()) != std::wstring_view::npos)
+    out += '\'';
   for (char c : Converters::ToUtf8(text)) out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return out + "\"";
 }

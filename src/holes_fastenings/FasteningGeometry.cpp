@@ -41,6 +41,7 @@ constexpr int kGroupNotBuiltText = 18673;
 constexpr int kNoHoleMeetsText = 18674;
 constexpr int kHolesWithoutBoltText = 18675;
 constexpr int kNoPartsText = 18692;
+constexpr int kUnknownKindText = 18697;
 // The names of a part's sizes (18676 thread diameter ... 18683 ring width).
 constexpr int kThreadDiameterText = 18676;
 constexpr int kLengthText = 18677;
@@ -67,6 +68,13 @@ std::vector<double> Numbers(const IUserParametersPtr& record, const wchar_t* key
   const auto value = record ? record->GetParam(key) : std::nullopt;
   return value && std::holds_alternative<std::vector<double>>(*value) ? std::get<std::vector<double>>(*value)
                                                                        : std::vector<double>{};
+}
+
+// A packed part's kind: 1 bolt, 2 nut, 3 washer, 4 split washer, negative
+// for a part below the joint.
+bool KnownPartKind(double kind) {
+  const double magnitude = std::fabs(kind);
+  return magnitude == 1.0 || magnitude == 2.0 || magnitude == 3.0 || magnitude == 4.0;
 }
 
 template <class T>
@@ -229,9 +237,20 @@ std::vector<FastenerPart> RecordParts(const IUserParametersPtr& record, std::wst
                                                                  static_cast<long long>(MaxFastenerParts())});
     return {};
   }
+  const std::vector<std::wstring> designations = Lines(record, kDesignations);
+  // A part of a kind no fastener has would make no body and leave its place
+  // empty without a word.
+  for (std::size_t i = 0; numbers && i + kPartNumbers <= numbers->size(); i += kPartNumbers)
+    if (!KnownPartKind((*numbers)[i])) {
+      const std::size_t part = i / kPartNumbers;
+      fault = ZelkorAppl::FormatText(
+          LoadStr(kPartCannotBeMadeText),
+          {static_cast<long long>(part + 1), At(designations, part),
+           ZelkorAppl::FormatText(LoadStr(kUnknownKindText), {zkhost::FormatParamValue((*numbers)[i])})});
+      return {};
+    }
   const std::vector<FastenerPart> parts = numbers ? UnpackParts(*numbers) : std::vector<FastenerPart>{};
   if (parts.empty()) fault = LoadStr(kNoPartsText);
-  const std::vector<std::wstring> designations = Lines(record, kDesignations);
   for (std::size_t i = 0; i < parts.size() && fault.empty(); ++i) {
     std::optional<std::wstring> why = PartSizeFault(parts[i]);
     if (!why && !PartSolids::Instance().Of(parts[i])) why = LoadStr(kKernelCannotMakeText);
@@ -371,10 +390,9 @@ std::vector<FastenerPart> UnpackParts(const std::vector<double>& packed) {
   std::vector<FastenerPart> parts;
   for (std::size_t i = 0; i + kPartNumbers <= packed.size(); i += kPartNumbers) {
     const double kind = packed[i];
-    const double magnitude = std::fabs(kind);
-    if (!(magnitude >= 1.0 && magnitude <= 4.0)) continue;  // bolt to split washer
+    if (!KnownPartKind(kind)) continue;
     FastenerPart p;
-    p.kind = static_cast<FasteningElementType>(static_cast<int>(magnitude));
+    p.kind = static_cast<FasteningElementType>(static_cast<int>(std::fabs(kind)));
     p.above = kind > 0;
     p.a = packed[i + 1];
     p.b = packed[i + 2];

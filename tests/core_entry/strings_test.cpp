@@ -293,6 +293,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18689, {std::wstring(L"GOST 5915-70"), 42LL, 42LL, std::wstring(L"42")}},
       {18690, {std::wstring(L"GOST 5915-70"), 42LL, 42LL, std::wstring(L"42")}},
       {18691, name},
+      // a fastening part of a kind no fastener has: the kind
+      {18697, {std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

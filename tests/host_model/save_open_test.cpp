@@ -313,18 +313,28 @@ TEST(SpecificationObjects, GoWithTheObjectTheyStandFor) {
   EXPECT_FALSE(host.document->Redo(why));
   EXPECT_EQ(why, "the model changed since; redo would lose that change");
 
-  // Saved with a row whose object is missing, the document opens without it.
+  // Saved with a row whose object is missing, or that stands for a row
+  // (itself, another) or the macro rather than a part, the document opens
+  // without it: such a row would stay after its part is gone.
   host.AddBox(40)->SetName(L"Kept");
   const std::uint32_t stray = add(zkapi::kSpecificationObjectKind, {a, -1, -1, -1}, zkapi::kSpecificationSourceKey);
+  const std::uint32_t ofRow = add(zkapi::kSpecificationObjectKind, {rowB, -1, -1, -1}, zkapi::kSpecificationSourceKey);
+  const std::uint32_t ofMacro = add(zkapi::kSpecificationObjectKind, {macro, -1, -1, -1}, zkapi::kSpecificationSourceKey);
+  const std::uint32_t self = add(zkapi::kSpecificationObjectKind, {b, -1, -1, -1}, zkapi::kSpecificationSourceKey);
+  part.FindObject(self)->SetParam(zkapi::kSpecificationSourceKey, std::vector<zkapi::ObjectRef>{{self, -1, -1, -1}});
   const auto path = TempPath("rows.zkd");
   const auto balloons = OpenedBalloons(host, path);
   SmartPtr<HostDocument3D> document(host.app->GetActiveHostDocument());
-  EXPECT_FALSE(document->FindUserObject(stray));
+  for (const std::uint32_t dropped : {stray, ofRow, ofMacro, self}) EXPECT_FALSE(document->FindUserObject(dropped));
   EXPECT_TRUE(document->FindUserObject(rowB));
   ASSERT_EQ(balloons.size(), 1u);
   EXPECT_EQ(balloons[0].number, zkMessageWarning);
-  EXPECT_EQ(balloons[0].text, FromUtf8(path) + L": 1 specification object dropped, its object is missing: object " +
-                                  std::to_wstring(stray) + L" (for object " + std::to_wstring(a) + L")");
+  const auto named = [](std::uint32_t row, std::uint32_t object) {
+    return L"object " + std::to_wstring(row) + L" (for object " + std::to_wstring(object) + L")";
+  };
+  EXPECT_EQ(balloons[0].text, FromUtf8(path) + L": 4 specification objects dropped, their objects are missing: " +
+                                  named(stray, a) + L"; " + named(ofRow, rowB) + L"; " + named(ofMacro, macro) +
+                                  L"; " + named(self, self));
 }
 
 }  // namespace

@@ -169,7 +169,12 @@ std::vector<DroppedSpecificationObject> HostPart::DropUnsoundSpecificationObject
     const SmartPtr<HostUserObject> row = FindObject(id);
     if (!row) continue;
     DroppedSpecificationObject drop{id, zkapi::SpecificationSourceRef(*row), 0, std::nullopt};
-    const bool missing = drop.source.object == 0 || !m_document || !m_document->FindUserObject(drop.source.object);
+    // A row standing for a row (itself or another) or for a macro stands for
+    // no part: it would follow none and outlive the part it was made for.
+    const SmartPtr<HostUserObject> source =
+        drop.source.object == 0 || !m_document ? SmartPtr<HostUserObject>() : m_document->FindUserObject(drop.source.object);
+    const bool missing = !source || zkapi::IsSpecificationObject(*source) ||
+                         zkhost::SameGuid(source->GetGUID(), zkapi::kMacroObjectKind);
     if (!missing) {
       drop.fault = zkapi::FindSpecificationValueFault(*row);
       if (!drop.fault) {

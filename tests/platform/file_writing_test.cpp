@@ -76,6 +76,7 @@ TEST_F(FileWriting, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
       {"/dev/null", "it is not a regular file; it is left as it is"},
       {Path("null.txt"), "it is not a regular file; it is left as it is"},
       {Path("dangling.txt"), "the link leads to no file"},
+      {"", "no file name given"},
   };
   for (const auto& c : cases) {
     bool called = false;

@@ -52,6 +52,7 @@ void FlushFolder(const std::string& target) {
 }  // namespace
 
 std::string WriteTarget(const std::string& path, std::string& why) {
+  if (path.empty()) return why = "no file name given", std::string();
   std::error_code ec;
   std::string target = path;
   if (fs::is_symlink(fs::symlink_status(path, ec))) {

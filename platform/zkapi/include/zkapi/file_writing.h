@@ -19,8 +19,9 @@ namespace zkapi {
 
 // The file a write of path replaces: path itself, or the file the link at
 // path leads to. Empty, with the reason in why, when the path cannot be
-// written ("the link leads to no file", "it is a folder; it is left as it
-// is", "it is not a regular file; it is left as it is").
+// written ("no file name given", "the link leads to no file", "it is a
+// folder; it is left as it is", "it is not a regular file; it is left as it
+// is").
 std::string WriteTarget(const std::string& path, std::string& why);
 
 // Writes the temporary file at the path it is given; answers why it could

@@ -9,6 +9,7 @@
 #include "SectionViews.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/SolidMaker.h"
+#include "mardune/Converters.h"
 #include "mardune/Fragments.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/ObjectLookup.h"
@@ -291,7 +292,11 @@ bool BuildPatch(zkapi::IBuildContext& context) {
   std::wstring error;
   const SPtr<MbSolid> patch = PatchSolid(place, axis, *opening, params->GetMargin(), *plate, error);
   if (!patch) return Fail(context, error);
-  context.AddResultBody(1, patch);
+  // The profile passes through the opening: the patch is cut round it.
+  std::string reason;
+  const SPtr<MbSolid> closed = BooleanSolid(*patch, *profileSolid, MbeBooleanType::Cut, &reason);
+  if (!closed) return Fail(context, BuildReason(31887, {Converters::FromUtf8(reason)}));
+  context.AddResultBody(1, closed);
   return true;
 }
 

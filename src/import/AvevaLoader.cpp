@@ -43,6 +43,9 @@ constexpr int kImportedOtherwiseText = 14038;
 constexpr int kUpdatesText = 14039;
 constexpr int kDeletesText = 14040;
 constexpr int kDeletedText = 14041;
+// The plug-in's text naming an object the user made on imported objects that
+// no longer builds once the import updated or deleted them, with the reason.
+constexpr int kLeftUnbuiltText = 14042;
 // Imported profiles are shown in blue.
 constexpr COLORREF kProfileColour = 0xFF3232;
 // How far a faceplate's line leaves an arc of its trace (mm).
@@ -109,6 +112,15 @@ std::wstring DescribeElement(const ImportMetalStructData& record) {
   std::wstring text = record.m_comp_type + L" " + std::to_wstring(record.m_comp_id);
   if (!record.m_name.empty()) text += L" \"" + record.m_name + L"\"";
   return text + L" of panel \"" + record.m_obj_id + L"\"";
+}
+
+// The objects of the part that stand built.
+std::set<std::uint32_t> BuiltObjects(const IPartPtr& part) {
+  std::set<std::uint32_t> built;
+  if (part)
+    for (const IModelObjectPtr& object : part->GetModelObjects())
+      if (object && ZelkorAppl::BuildFailureOf(object).empty()) built.insert(object->GetRef().object);
+  return built;
 }
 
 zkapi::ObjectRef RefOfBody(const IBodyPtr& body) { return body ? IModelObjectPtr(body)->GetRef() : zkapi::ObjectRef(); }
@@ -477,6 +489,7 @@ void AvevaLoader::leftOut(const ImportMetalStructData& record, const std::wstrin
 }
 
 bool AvevaLoader::createObjs() {
+  const std::set<std::uint32_t> standing = BuiltObjects(GetWorkPart());
   bool built = true;
   const auto build = [&](ShapeEditor& editor) {
     if (editor.GetObjectsCount() == 0 || editor.CreateObject()) return;
@@ -497,7 +510,28 @@ bool AvevaLoader::createObjs() {
     if (const IModelObjectPtr group = m_holeCreater->GetObjectByIndex(i)) placed.insert(group->GetRef().object);
   m_moves.MoveHoleGroups(GetWorkPart(), placed);
   deleteOldObjs();
+  tellLeftUnbuilt(standing);
   return built;
+}
+
+// What stood built before the import and no longer builds on what it
+// updated or deleted (a puncture whose profile is gone, its patch), named
+// with the reason; the import's own objects are named by reportUnbuilt.
+void AvevaLoader::tellLeftUnbuilt(const std::set<std::uint32_t>& standing) const {
+  const IPartPtr part = GetWorkPart();
+  if (!part) return;
+  std::set<std::uint32_t> own;
+  for (const ShapeEditor* editor : std::initializer_list<const ShapeEditor*>{
+           m_metalCreater.get(), m_plateCreater.get(), m_punctureCreater.get(), m_surfacePlateCreater.get(),
+           m_holeCreater.get(), m_beltEditor.get()})
+    for (std::uint64_t i = 0; i < editor->GetObjectsCount(); ++i)
+      if (const IModelObjectPtr object = editor->GetObjectByIndex(i)) own.insert(object->GetRef().object);
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    if (!object || !standing.count(object->GetRef().object) || own.count(object->GetRef().object)) continue;
+    const std::wstring reason = ZelkorAppl::BuildFailureOf(object);
+    if (!reason.empty())
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kLeftUnbuiltText), {object->GetName(), reason}));
+  }
 }
 
 // Each object the editor could not build, named by the element of the file

@@ -98,6 +98,7 @@ private:
   // and the cut-outs and holes an earlier import made in the plates this one
   // updated or deleted that it no longer makes; each named in the journal.
   void deleteOldObjs();
+  void tellLeftUnbuilt(const std::set<std::uint32_t>& standing) const;
 
   IMetalStructObject3DParamPtr newProfile(const import_xml::ImportMetalStructData& record,
                                          MetalStructBuildingType type);

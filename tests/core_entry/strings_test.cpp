@@ -235,6 +235,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14039, number},
       {14040, name},
       {14041, name},
+      // what the user made that no longer builds after a hull import: its name, the reason
+      {14042, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // an imported object made of the configured steel (asked for by number)
       {14205, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // a density of the insulation types file refused: the file, the line, the material, the value

@@ -24,6 +24,9 @@ IBodyPtr GetBodyObj(const IModelObjectPtr& object);
 std::vector<IModelObjectPtr> SubFeatureCollection(const IFeaturePtr& feature);
 // The node that made a body.
 IModelObjectPtr GetObjByBody(const IBodyPtr& body);
+// Why a node's last build failed, as its builder gave it (the framework's
+// own reason when it gave none); empty for a node that is built.
+std::wstring BuildFailureOf(const IModelObjectPtr& object);
 // The node that owns a node of the tree: the group of a weld seam; empty for
 // a node without an owner.
 IModelObjectPtr GetOwnFeatureObject(const IModelObjectPtr& object);

@@ -36,6 +36,15 @@ std::vector<IBodyPtr> GetResultBodies(const IModelObjectPtr& object, bool all) {
 
 IFeaturePtr GetFeatureObject(const IModelObjectPtr& object) { return object ? object->GetFeature() : IFeaturePtr(); }
 
+std::wstring BuildFailureOf(const IModelObjectPtr& object) {
+  constexpr int kNotBuiltText = 31900;  // the object cannot be built (its builder gave no reason)
+  const IFeaturePtr feature = GetFeatureObject(object);
+  if (!feature || feature->IsValid()) return {};
+  const auto* host = dynamic_cast<const zkhost::HostUserObject*>(object.get());
+  const std::wstring given = host ? host->GetBuildError() : std::wstring();
+  return given.empty() ? LoadMarduneStr(kNotBuiltText) : given;
+}
+
 std::vector<IModelObjectPtr> SubFeatureCollection(const IFeaturePtr& feature) {
   std::vector<IModelObjectPtr> operations;
   const IModelObjectPtr node(feature);

@@ -888,15 +888,19 @@ export specification shell.csv
   }
 }
 
-// A web frame with rows of dimensions round it (its slots' and its shell
-// edge's oblique sides, three holes) is drawn at a scale at which every
-// dimension stands inside the frame and off the title block; the bent
+// A web frame with rows of dimensions round it (its slots' sizes and
+// places, its shell edge's oblique sides, three holes) is drawn at a scale
+// at which every dimension stands inside the frame and off the title block; the bent
 // faceplate is seen square to its bend (its quarter's 1400, not the sizes
 // of a view turned by its first facet) and its bending is listed.
 TEST_F(OutputSession, HullPartsAreDrawnWithinTheSheetAndSquareToTheirBend) {
   Run(DrawingLines({"W310-WEB", "13"}), HullModel().c_str());
-  const std::vector<PlacedText> web = DimensionTexts(test_files::FileBytes(folder / "W310-WEB.svg"));
+  const std::string webSvg = test_files::FileBytes(folder / "W310-WEB.svg");
+  const std::vector<PlacedText> web = DimensionTexts(webSvg);
   ASSERT_FALSE(web.empty());
+  // The sizes of its slots side by side share their rows: the web keeps a
+  // scale at which it reads, not a thumbnail of itself.
+  EXPECT_NE(webSvg.find(">1:25<"), std::string::npos) << "the web is not drawn at 1:25";
   for (const PlacedText& t : web) {
     EXPECT_TRUE(t.x >= 20 && t.x <= 415 && t.y >= 5 && t.y <= 292) << t.text << " off the frame at " << t.x << ", " << t.y;
     EXPECT_FALSE(t.x >= 230 && t.y >= 238) << t.text << " on the title block at " << t.x << ", " << t.y;
@@ -996,4 +1000,91 @@ esc
     dimensions.push_back(t.text);
   for (const char* text : {"40", "148", "30", "55"})
     EXPECT_NE(std::find(dimensions.begin(), dimensions.end(), text), dimensions.end()) << text;
+}
+
+namespace {
+
+// The texts of the dimensions of a drawing, sorted.
+std::vector<std::string> SortedDimensionTexts(const std::string& svg) {
+  std::vector<std::string> texts;
+  for (const PlacedText& t : DimensionTexts(svg)) texts.push_back(t.text);
+  return Sorted(texts);
+}
+
+}  // namespace
+
+// A plate 400 x 300 with a notch 100 wide and 100 deep in the middle of its
+// upper edge, grooved 50 deep and 200 wide at that edge's middle: the groove
+// leaves two notches of 50 x 50, one each side of the notch, each with its
+// own size and its place from the left end (100, 250), not one dimension of
+// 200 across both.
+TEST_F(OutputSession, GrooveOfTwoNotchesIsDimensionedNotchByNotch) {
+  Run(R"(command PLATE_CREATE_COMMAND
+set 13115 400
+set 30116 300
+press 30592 30593
+sketch line 0 0 400 0
+sketch line 400 0 400 300
+sketch line 400 300 250 300
+sketch line 250 300 250 200
+sketch line 250 200 150 200
+sketch line 150 200 150 300
+sketch line 150 300 0 300
+sketch line 0 300 0 0
+sketch ok
+enter
+esc
+command CREATE_GROOVE
+pick object 2
+pick point 200 300 10
+set IDP_GROOVE_LENGTH1_EDIT 50
+set IDP_GROOVE_LENGTH2_EDIT 200
+enter
+esc
+expect object 3 valid
+)" + DrawingLines({"2"}),
+      "language en\nnew part\n");
+  EXPECT_EQ(SortedDimensionTexts(test_files::FileBytes(folder / "Plate_1.svg")),
+            Sorted({"50", "50", "50", "50", "100", "250", "400", "300"}));
+}
+
+// A double-bottom floor (1000 x 800) with an oblong lightening hole 400 x 200
+// and a round hole D150 from the export, and the detailer's openings for the
+// flat bar (a rectangular slot 20 wide, 125 up from the lower edge) and the
+// angle (its outline with 2 mm round: 79 x 102): every hole and opening has
+// its size and its place, and every dimension stands inside the frame, off
+// the title block.
+TEST_F(OutputSession, FloorHolesAndSlotsAreDimensioned) {
+  Run("language en\nnew part\ncommand LOAD_METALSTRUCT_BY_XML\nset 30373 " +
+          (test_paths::TestData() / "hull" / "double_bottom.xml").string() + R"(
+enter
+command CREATE_PUNCTURE
+pick object FL-FLOOR
+menu CM_PUNCTURE_PROFLIES
+set 30243 Slots
+set 30246 Rectangular
+pick object BS-LG10
+enter
+esc
+command CREATE_PUNCTURE
+pick object FL-FLOOR
+menu CM_PUNCTURE_PROFLIES
+set 30243 Angles
+pick object BS-LG11
+enter
+esc
+)" + DrawingLines({"FL-FLOOR"}),
+      "");
+  const std::string svg = test_files::FileBytes(folder / "FL-FLOOR.svg");
+  const std::vector<std::string> texts = SortedDimensionTexts(svg);
+  // The lightening hole: 400 x 200, 300 from the left end and from the
+  // lower edge; the slot: 20 x 125 at 295; the angle's opening: 79 x 102 at
+  // 698; the round hole at 900, 550; the floor's 1000 x 800.
+  for (const char* text : {"400", "200", "20", "125", "295", "79", "102", "698", "900", "550", "Ø150", "1000", "800"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "300"), 2);
+  for (const PlacedText& t : DimensionTexts(svg)) {
+    EXPECT_TRUE(t.x >= 20 && t.x <= 415 && t.y >= 5 && t.y <= 292) << t.text << " off the frame at " << t.x << ", " << t.y;
+    EXPECT_FALSE(t.x >= 230 && t.y >= 238) << t.text << " on the title block at " << t.x << ", " << t.y;
+  }
 }

@@ -7,9 +7,10 @@
 // height), the positions of the holes from the part's left end (and, for
 // holes seen as circles, from its lower edge) with one diameter callout per
 // diameter, the angle of each oblique cut end against the part's length
-// axis and the length and depth of each groove (notch); a flat part's main
-// view the runs of its corner cuts along and across it; the section view
-// gets the section's width and height.
+// axis and the size and place of each notch, slot and opening (a groove's,
+// a joint cut's, a puncture's: a plate's slots and lightening holes); a flat
+// part's main view the runs of its corner cuts along and across it; the
+// section view gets the section's width and height.
 #include <limits>
 #include <vector>
 

@@ -11,6 +11,7 @@
 #include "mardune/Converters.h"
 #include "mardune/EndOperations.h"
 #include "mardune/OperationParams.h"
+#include "mardune/PlateOperations.h"
 #include "mardune/ZelkorApplModel.h"
 #include "zkapi/builders.h"
 #include "zkapi/host_model.h"
@@ -303,11 +304,14 @@ void AddCornerCuts(const MbSolid& solid, const MbPlacement3D& place, const View&
 
 // ---- notches
 
-// Whether an operation cuts notches or slots into the body's outline: a
-// groove, a joint cut (which copes a member round the one it meets).
+// Whether an operation cuts notches, slots or openings into the body's
+// outline: a groove, a joint cut (which copes a member round the one it
+// meets), a puncture (a plate's slots for the profiles passing through it,
+// its lightening holes and cut-outs as an import gave them).
 bool CutsNotches(const IUserParametersPtr& record) {
   return record && (zkhost::SameGuid(record->GetGUID(), mardune::kGrooveKind) ||
-                    zkhost::SameGuid(record->GetGUID(), mardune::kJointCutKind));
+                    zkhost::SameGuid(record->GetGUID(), mardune::kJointCutKind) ||
+                    zkhost::SameGuid(record->GetGUID(), mardune::kPunctureKind));
 }
 
 Box BoxOf(const MbCube& cube) {
@@ -317,9 +321,39 @@ Box BoxOf(const MbCube& cube) {
   return box;
 }
 
-// The boxes, in the view's coordinates, of the pieces each groove and joint
-// cut took off the body (its solid before the operation less its solid
-// before the next one), but for a joint cut's piece across the whole
+bool Overlap(const Box& a, const Box& b) {
+  return a.xmin < b.xmax - kSame && b.xmin < a.xmax - kSame && a.ymin < b.ymax - kSame && b.ymin < a.ymax - kSame;
+}
+
+// The boxes of the pieces one operation took, those that overlap in the view
+// made one (a groove through a flange and down the web is one notch seen from
+// above); pieces the view sees apart stay notches of their own.
+std::vector<Box> SeenApart(std::vector<Box> pieces) {
+  std::vector<Box> apart;
+  while (!pieces.empty()) {
+    Box box = pieces.back();
+    pieces.pop_back();
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (auto other = pieces.begin(); other != pieces.end();)
+        if (Overlap(box, *other)) {
+          box.Add({other->xmin, other->ymin});
+          box.Add({other->xmax, other->ymax});
+          other = pieces.erase(other);
+          grown = true;
+        } else {
+          ++other;
+        }
+    }
+    apart.push_back(box);
+  }
+  std::sort(apart.begin(), apart.end(), [](const Box& a, const Box& b) { return a.xmin < b.xmin; });
+  return apart;
+}
+
+// The boxes, in the view's coordinates, of the pieces each groove, joint
+// cut and puncture took off the body (its solid before the operation less
+// its solid before the next one), but for a joint cut's piece across the whole
 // outline (an end cut, measured by its angle and the length). 'outline' is
 // the box of the body in the view.
 std::vector<Box> NotchesOf(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPlacement3D& place, const Box& outline) {
@@ -336,10 +370,12 @@ std::vector<Box> NotchesOf(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPl
                                     : zkapi::GetBodySolid(body);
     const SPtr<MbSolid> taken = before && after ? BooleanSolid(*before, *after, MbeBooleanType::Cut) : SPtr<MbSolid>();
     if (!taken) continue;
-    for (const SPtr<MbSolid>& piece : groove ? std::vector<SPtr<MbSolid>>{taken} : SolidParts(*taken)) {
+    std::vector<Box> pieces;
+    for (const SPtr<MbSolid>& piece : SolidParts(*taken)) {
       const MbCube cube = mathFuncs::SolidBoxIn(*piece, place);
-      if (cube.IsEmpty() || cube.GetLengthX() < kSame || cube.GetLengthY() < kSame) continue;
-      const Box box = BoxOf(cube);
+      if (!cube.IsEmpty() && cube.GetLengthX() >= kSame && cube.GetLengthY() >= kSame) pieces.push_back(BoxOf(cube));
+    }
+    for (const Box& box : SeenApart(std::move(pieces))) {
       const bool across = box.ymin <= outline.ymin + kSame && box.ymax >= outline.ymax - kSame;
       if (groove || !across) notches.push_back(box);
     }
@@ -347,15 +383,29 @@ std::vector<Box> NotchesOf(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPl
   return notches;
 }
 
+// Whether the box is that of a round hole seen end-on (a puncture's round
+// opening): the holes' dimensions give its diameter and place.
+bool IsSeenHole(const Box& box, const std::vector<SeenHole>& holes) {
+  constexpr double kNear = 0.1;
+  return std::any_of(holes.begin(), holes.end(), [&](const SeenHole& hole) {
+    return hole.endOn && std::fabs(box.xmin - (hole.centre.x - hole.radius)) < kNear &&
+           std::fabs(box.xmax - (hole.centre.x + hole.radius)) < kNear &&
+           std::fabs(box.ymin - (hole.centre.y - hole.radius)) < kNear &&
+           std::fabs(box.ymax - (hole.centre.y + hole.radius)) < kNear;
+  });
+}
+
 // A notch's length along the part at the edge it opens to (above or below
 // the view) and its depth at its inner end (at the end of the part it lies
 // at); a slot that opens to neither edge, its width and its place from the
 // lower edge there; a notch away from both ends, its place from the left
 // end.
-void AddNotches(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPlacement3D& place, const View& view,
-                std::vector<ViewDimension>& out) {
+void AddNotches(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid, const MbPlacement3D& place,
+                const View& view, std::vector<ViewDimension>& out) {
   const Box& outline = view.box;
+  const std::vector<SeenHole> holes = SeenHoles(solid, place);
   for (const Box& notch : NotchesOf(body, place, outline)) {
+    if (IsSeenHole(notch, holes)) continue;
     const bool top = notch.ymax >= outline.ymax - kSame, bottom = notch.ymin <= outline.ymin + kSame;
     const bool nearTop = top || (!bottom && outline.ymax - notch.ymax < notch.ymin - outline.ymin);
     const double edge = nearTop ? notch.ymax : notch.ymin;
@@ -404,6 +454,47 @@ std::pair<double, double> CalloutSpan(const output::SheetDimension& d, double y)
   return {x, x + output::TextWidth(d.text, output::kDimensionTextHeight) + 1.0};
 }
 
+using Span = std::pair<double, double>;
+
+// Whether a stretch comes within a millimetre of any of the others.
+bool Meets(const std::vector<Span>& spans, const Span& span) {
+  return std::any_of(spans.begin(), spans.end(), [&](const Span& other) {
+    return span.first < other.second + 1.0 && other.first < span.second + 1.0;
+  });
+}
+
+// The stretch along its side of the sheet a linear dimension's line, arrows
+// and text take (a short one's arrows point in from outside).
+Span SpanAlong(const output::SheetDimension& d, Side side) {
+  const bool upright = side == Side::Left || side == Side::Right;
+  const auto along = [&](const MbCartPoint& p) { return upright ? p.y : p.x; };
+  double low = std::min(along(d.a), along(d.b)), high = std::max(along(d.a), along(d.b));
+  const double middle = (low + high) / 2, half = output::TextWidth(d.text, output::kDimensionTextHeight) / 2;
+  if (high - low < 2 * output::kArrowLength) low -= output::kArrowLength + 1.0, high += output::kArrowLength + 1.0;
+  return {std::min(low, middle - half), std::max(high, middle + half)};
+}
+
+// The rows of linear dimensions on each side, the nearest first. A
+// dimension stands in the row beyond the farthest one holding a dimension
+// placed before it that it meets, so that dimensions apart share a row (the
+// sizes of a web frame's slots side by side) while those that meet keep
+// their order outwards.
+class SideRows {
+public:
+  std::size_t Place(Side side, const Span& span) {
+    std::vector<std::vector<Span>>& rows = m_rows[side];
+    std::size_t row = rows.size();
+    while (row > 0 && !Meets(rows[row - 1], span)) --row;
+    if (row == rows.size()) rows.emplace_back();
+    rows[row].push_back(span);
+    return row;
+  }
+  std::size_t Count(Side side) { return m_rows[side].size(); }
+
+private:
+  std::map<Side, std::vector<std::vector<Span>>> m_rows;
+};
+
 // Diameter callouts above the view, each in the first row (from 'base' up)
 // where its text overlaps no other.
 class CalloutRows {
@@ -411,7 +502,7 @@ public:
   explicit CalloutRows(double base) : m_base(base) {}
   MbCartPoint Place(const output::SheetDimension& d) {
     std::size_t row = 0;
-    while (row < m_spans.size() && Overlaps(m_spans[row], CalloutSpan(d, Height(row)))) ++row;
+    while (row < m_spans.size() && Meets(m_spans[row], CalloutSpan(d, Height(row)))) ++row;
     if (row == m_spans.size()) m_spans.emplace_back();
     const auto span = CalloutSpan(d, Height(row));
     m_spans[row].push_back(span);
@@ -420,13 +511,8 @@ public:
 
 private:
   double Height(std::size_t row) const { return m_base + kRowStep * static_cast<double>(row); }
-  static bool Overlaps(const std::vector<std::pair<double, double>>& spans, std::pair<double, double> span) {
-    return std::any_of(spans.begin(), spans.end(), [&](const auto& other) {
-      return span.first < other.second + 1.0 && other.first < span.second + 1.0;
-    });
-  }
   double m_base;
-  std::vector<std::vector<std::pair<double, double>>> m_spans;
+  std::vector<std::vector<Span>> m_spans;
 };
 
 }  // namespace
@@ -450,7 +536,7 @@ std::vector<ViewDimension> MainViewDimensions(const zkapi::SmartPtr<zkapi::IBody
                                               bool cornerCuts) {
   // Nearest the view first: notches, holes, then the overall sizes.
   std::vector<ViewDimension> dimensions;
-  AddNotches(body, place, view, dimensions);
+  AddNotches(body, solid, place, view, dimensions);
   // A flat part's corner cuts (a profile's oblique ends get their angles).
   if (withHeight && cornerCuts) AddCornerCuts(solid, place, view, dimensions);
   AddHoles(solid, place, view, dimensions);
@@ -499,22 +585,22 @@ void PlaceDimensions(const std::vector<ViewDimension>& dimensions, const View& v
       d.at = ArcPoint(d);
       Reach(d, low, high, reach);
     }
-  std::map<Side, int> rows;
-  const auto offset = [&](Side side, int row) {
-    return std::max(kFirstRow, reach[side] + kFirstRow / 2) + kRowStep * row;
+  SideRows rows;
+  const auto offset = [&](Side side, std::size_t row) {
+    return std::max(kFirstRow, reach[side] + kFirstRow / 2) + kRowStep * static_cast<double>(row);
   };
   for (std::size_t i = 0; i < placed.size(); ++i) {
     output::SheetDimension& d = placed[i];
     const Side side = dimensions[i].side;
     if (d.kind != DimensionKind::Linear) continue;
-    const double distance = offset(side, rows[side]++);
+    const double distance = offset(side, rows.Place(side, SpanAlong(d, side)));
     d.at = side == Side::Below   ? MbCartPoint(d.a.x, low.y - distance)
            : side == Side::Above ? MbCartPoint(d.a.x, high.y + distance)
            : side == Side::Left  ? MbCartPoint(low.x - distance, d.a.y)
                                  : MbCartPoint(high.x + distance, d.a.y);
   }
   // The callouts beyond the linear dimensions above.
-  CalloutRows callouts(high.y + offset(Side::Above, rows[Side::Above]) - kFirstRow + kCalloutRow);
+  CalloutRows callouts(high.y + offset(Side::Above, rows.Count(Side::Above)) - kFirstRow + kCalloutRow);
   for (output::SheetDimension& d : placed)
     if (d.kind == DimensionKind::Diameter) d.at = callouts.Place(d);
   sheet.dimensions.insert(sheet.dimensions.end(), placed.begin(), placed.end());

@@ -11,6 +11,7 @@
 #include "import/HullSections.h"
 #include "mardune/ZelkorAppl.h"
 #include "operations/ed_PlateOperations.h"
+#include "res/Ferrolan_res.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/BodyAttributes.h"
 #include "mardune/SectionCatalogue.h"

@@ -11,6 +11,7 @@
 #include "import/ImportSteel.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/SectionCatalogue.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ShapeContourBuilder.h"
@@ -144,17 +145,30 @@ void MetalStructEditor::TakeSectionMaterial() {
       shape->SetMaterialName(designation);
 }
 
-void MetalStructEditor::LoadDefaultSortamentParams(const IMetalStructObject3DParamPtr& profile, void* resModule) {
+MetalStructEditor::DefaultSection MetalStructEditor::MakeDefaultSection(void* resModule) {
+  DefaultSection section;
+  section.packed = MatRefbookFunc::DefaultPackedSection(resModule);
+  const std::optional<mardune::SectionRecord> record = mardune::UnpackSection(section.packed);
+  NamedFaces faces;
+  if (record && !ShapeContourBuilder::CalcShapeContour(cba_Other, L"L", record->Sizes(), section.contours, faces))
+    section.contours.clear();
+  return section;
+}
+
+void MetalStructEditor::LoadDefaultSection(const IMetalStructObject3DParamPtr& profile) {
   if (!profile)
     return;
   profile->SetAssortmentType(at_Tarsa);
   const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam();
-  if (!tarsa || !MatRefbookFunc::InitDefaultParam(tarsa, resModule))
+  if (!tarsa)
     return;
-  MbContourPtrList contours;
-  NamedFaces faces;
-  if (ShapeContourBuilder::CalcShapeContour(cba_Other, L"L", tarsa->GetSizes(), contours, faces) && !contours.empty())
-    profile->SetSectionContours(contours);
+  if (!m_defaultSection)
+    m_defaultSection = MakeDefaultSection(GetFerrolanResModule());
+  if (m_defaultSection->packed.empty())
+    return;
+  tarsa->SetPackedParams(m_defaultSection->packed);
+  if (!m_defaultSection->contours.empty())
+    profile->SetSectionContours(m_defaultSection->contours);
 }
 
 bool MetalStructEditor::SetCatalogueSketch(const IMetalStructObject3DParamPtr& profile) {
@@ -346,7 +360,7 @@ bool MetalStructEditor::CreateNewObjectByConfig() {
       profile->SetAssortmentType(at_Tarsa);
       tarsa->SetPackedParams(last.m_packedTarsaParams);
     } else {
-      LoadDefaultSortamentParams(profile, GetFerrolanResModule());
+      LoadDefaultSection(profile);
     }
     describe(tarsa ? tarsa->GetDesignation() : std::wstring());
     entry.m_object->SetName(ExtractOperatonName(params));

@@ -9,6 +9,7 @@
 // phantom of the two end sections and, for a straight profile, its box.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,10 +120,20 @@ private:
   void LinkToProfile0();
   void GiveProperties(UserObjectParam& entry, const Material& material, int command, std::uint32_t section,
                       unsigned int& index);
-  static void LoadDefaultSortamentParams(const IMetalStructObject3DParamPtr& profile, void* resModule);
+  // The catalogue section a new profile starts from without a configured
+  // one: packed, and its contours (empty when the catalogue has none).
+  struct DefaultSection {
+    std::vector<std::uint8_t> packed;
+    MbContourPtrList contours;
+  };
+  // Gives the profile the default catalogue section, worked out once for the
+  // editor: an import makes thousands of new profiles in one command.
+  void LoadDefaultSection(const IMetalStructObject3DParamPtr& profile);
+  static DefaultSection MakeDefaultSection(void* resModule);
 
   int m_editCommand;
   std::wstring m_sketchError;
+  std::optional<DefaultSection> m_defaultSection;
 };
 
 // The four corners of a profile's section at one butt (specific points 3, 9,

@@ -11,7 +11,6 @@
 #include "import/ImportSteel.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
-#include "mardune/SectionCatalogue.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ShapeContourBuilder.h"
@@ -113,12 +112,15 @@ std::wstring MetalStructEditor::ExtractOperatonName(const IAPIObjectPtr& params)
     tarsa = profile->GetTarsaParam();
   if (!tarsa)
     return {};
-  std::wstring name = tarsa->GetDesignation();
-  if (name.empty())
-    return name;
-  name = name.substr(0, name.find(L';'));
-  ZelkorAppl::RemoveSpecSymbols(name);
-  return name;
+  return NameOfDesignation(tarsa->GetDesignation());
+}
+
+std::wstring MetalStructEditor::NameOfDesignation(std::wstring designation) {
+  if (designation.empty())
+    return designation;
+  designation = designation.substr(0, designation.find(L';'));
+  ZelkorAppl::RemoveSpecSymbols(designation);
+  return designation;
 }
 
 IAPIObjectPtr MetalStructEditor::AddObject(const IModelObjectPtr& object) {
@@ -145,30 +147,31 @@ void MetalStructEditor::TakeSectionMaterial() {
       shape->SetMaterialName(designation);
 }
 
-MetalStructEditor::DefaultSection MetalStructEditor::MakeDefaultSection(void* resModule) {
-  DefaultSection section;
-  section.packed = MatRefbookFunc::DefaultPackedSection(resModule);
-  const std::optional<mardune::SectionRecord> record = mardune::UnpackSection(section.packed);
-  NamedFaces faces;
-  if (record && !ShapeContourBuilder::CalcShapeContour(cba_Other, L"L", record->Sizes(), section.contours, faces))
-    section.contours.clear();
-  return section;
-}
-
-void MetalStructEditor::LoadDefaultSection(const IMetalStructObject3DParamPtr& profile) {
-  if (!profile)
-    return;
+const MetalStructEditor::DefaultSection* MetalStructEditor::LoadDefaultSection(const IMetalStructObject3DParamPtr& profile) {
   profile->SetAssortmentType(at_Tarsa);
   const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam();
   if (!tarsa)
-    return;
-  if (!m_defaultSection)
-    m_defaultSection = MakeDefaultSection(GetFerrolanResModule());
+    return nullptr;
+  if (!m_defaultSection) {
+    // Read back from the first profile given it, as any profile's section is.
+    DefaultSection section;
+    section.packed = MatRefbookFunc::DefaultPackedSection(GetFerrolanResModule());
+    if (!section.packed.empty()) {
+      tarsa->SetPackedParams(section.packed);
+      section.designation = tarsa->GetDesignation();
+      section.name = NameOfDesignation(section.designation);
+      NamedFaces faces;
+      if (!ShapeContourBuilder::CalcShapeContour(cba_Other, L"L", tarsa->GetSizes(), section.contours, faces))
+        section.contours.clear();
+    }
+    m_defaultSection = std::move(section);
+  }
   if (m_defaultSection->packed.empty())
-    return;
+    return nullptr;
   tarsa->SetPackedParams(m_defaultSection->packed);
   if (!m_defaultSection->contours.empty())
     profile->SetSectionContours(m_defaultSection->contours);
+  return &*m_defaultSection;
 }
 
 bool MetalStructEditor::SetCatalogueSketch(const IMetalStructObject3DParamPtr& profile) {
@@ -356,14 +359,15 @@ bool MetalStructEditor::CreateNewObjectByConfig() {
     }
   } else {
     const IShapeTarsaParamPtr tarsa = profile->GetTarsaParam();
+    const DefaultSection* section = nullptr;
     if (last.m_assortType == at_Tarsa && tarsa && !last.m_packedTarsaParams.empty()) {
       profile->SetAssortmentType(at_Tarsa);
       tarsa->SetPackedParams(last.m_packedTarsaParams);
     } else {
-      LoadDefaultSection(profile);
+      section = LoadDefaultSection(profile);
     }
-    describe(tarsa ? tarsa->GetDesignation() : std::wstring());
-    entry.m_object->SetName(ExtractOperatonName(params));
+    describe(section ? section->designation : tarsa ? tarsa->GetDesignation() : std::wstring());
+    entry.m_object->SetName(section ? section->name : ExtractOperatonName(params));
   }
 
   if (const ISpecificPoints3DParamPtr specific = profile->GetSpecificPointsParam()) {

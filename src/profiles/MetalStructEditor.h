@@ -121,15 +121,20 @@ private:
   void GiveProperties(UserObjectParam& entry, const Material& material, int command, std::uint32_t section,
                       unsigned int& index);
   // The catalogue section a new profile starts from without a configured
-  // one: packed, and its contours (empty when the catalogue has none).
+  // one: packed, its contours (empty when they cannot be drawn), its
+  // designation and the name it gives the profile.
   struct DefaultSection {
     std::vector<std::uint8_t> packed;
     MbContourPtrList contours;
+    std::wstring designation;
+    std::wstring name;
   };
   // Gives the profile the default catalogue section, worked out once for the
-  // editor: an import makes thousands of new profiles in one command.
-  void LoadDefaultSection(const IMetalStructObject3DParamPtr& profile);
-  static DefaultSection MakeDefaultSection(void* resModule);
+  // editor (an import makes thousands of new profiles in one command); none
+  // when the profile takes no catalogue section or the catalogue has none.
+  const DefaultSection* LoadDefaultSection(const IMetalStructObject3DParamPtr& profile);
+  // The name a catalogue designation gives a profile.
+  static std::wstring NameOfDesignation(std::wstring designation);
 
   int m_editCommand;
   std::wstring m_sketchError;

@@ -739,9 +739,8 @@ SmartPtr<zkapi::IAPIObject> HostUserObject::GetParameterObject() {
 
 bool HostUserObject::SetParameters(const SmartPtr<zkapi::IUserParameters>& record) {
   if (!record || !SameGuid(record->GetGUID(), m_record->GetGUID())) return false;
-  auto copy = zkapi::MakeObject<HostParameterRecord>(m_record->GetGUID(), record->GetTypeNumber());
-  for (const auto& key : record->GetParamKeys())
-    if (auto value = record->GetParam(key)) copy->SetParam(key, *value);
+  auto copy = zkapi::MakeObject<HostParameterRecord>(m_record->GetGUID(), record->GetTypeNumber(),
+                                                      zkapi::ValuesOf(*record));
   WillChange(true);
   if (m_record->User() == this) m_record->SetUser(nullptr);
   m_record = copy;

@@ -37,6 +37,9 @@ class HostParameterRecord : public zkapi::IUserParameters, public zkapi::RefCoun
 public:
   HostParameterRecord(std::wstring guid, int typeNumber)
       : m_guid(std::move(guid)), m_type(typeNumber), m_revision(NextRevision()) {}
+  // A new record holding these values (each key once).
+  HostParameterRecord(std::wstring guid, int typeNumber, zkapi::ParamValues values)
+      : m_guid(std::move(guid)), m_type(typeNumber), m_revision(NextRevision()), m_values(std::move(values)) {}
   std::wstring GetApiTypeName() const override { return L"UserParameters"; }
   std::wstring GetGUID() const override { return m_guid; }
   int GetTypeNumber() const override { return m_type; }

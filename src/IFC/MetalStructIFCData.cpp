@@ -44,6 +44,8 @@ MaterialIFCData ReadMaterial(const pugi::xml_node& node) {
 MetalStructIFCData::MetalStructIFCData() = default;
 MetalStructIFCData::MetalStructIFCData(const MetalStructIFCData& other) = default;
 MetalStructIFCData& MetalStructIFCData::operator=(const MetalStructIFCData& other) = default;
+MetalStructIFCData::MetalStructIFCData(MetalStructIFCData&& other) noexcept = default;
+MetalStructIFCData& MetalStructIFCData::operator=(MetalStructIFCData&& other) noexcept = default;
 MetalStructIFCData::~MetalStructIFCData() = default;
 
 void MetalStructIFCData::save(std::wstring& text) const {

@@ -33,6 +33,8 @@ public:
   // Copies share the section placement, the descriptor and the contours.
   MetalStructIFCData(const MetalStructIFCData& other);
   MetalStructIFCData& operator=(const MetalStructIFCData& other);
+  MetalStructIFCData(MetalStructIFCData&& other) noexcept;
+  MetalStructIFCData& operator=(MetalStructIFCData&& other) noexcept;
   ~MetalStructIFCData();
 
   // Replaces the text with the record's XML text.

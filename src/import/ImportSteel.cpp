@@ -45,14 +45,20 @@ MaterialIFCData ConfiguredSteel(const FerrolanConfig* config) {
   return steel;
 }
 
-bool ImportedMaterial(const FerrolanConfig* config, const std::wstring& recordText, std::wstring& name,
+const MaterialIFCData& ConfiguredSteelOnce::Get() {
+  if (!m_steel)
+    m_steel = ConfiguredSteel(m_config);
+  return *m_steel;
+}
+
+bool ImportedMaterial(ConfiguredSteelOnce& configured, const std::wstring& recordText, std::wstring& name,
                       double& density, const std::wstring& objectName) {
   MetalStructIFCData record;
   if (!record.load(recordText))
     return false;
   MaterialIFCData& material = record.m_materialData;
   if (!MaterialDensity(material.m_density)) {
-    const MaterialIFCData steel = ConfiguredSteel(config);
+    const MaterialIFCData& steel = configured.Get();
     const std::wstring object = record.m_name.empty() ? objectName : record.m_name;
     const std::wstring steelDensity = std::to_wstring(std::llround(steel.m_density));
     // No density (0, or below as a damaged file gives it) is the file's

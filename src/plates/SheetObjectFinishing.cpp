@@ -44,12 +44,13 @@ IImportAssortmentParamPtr ImportedSectionOf(const IAPIObjectPtr& params) {
 
 void TakeImportedMaterials(FerrolanShapeEditor& editor, SheetBuild& sheet) {
   std::vector<UserObjectParam>& entries = editor.GetWorkObjects();
+  import_xml::ConfiguredSteelOnce steel(editor.GetWorkConfig().get());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const IShapeObjectParamPtr shape(entries[i].m_params);
     const IImportAssortmentParamPtr import = ImportedSectionOf(entries[i].m_params);
     SheetMaterial own;
     if (!shape || !import ||
-        !import_xml::ImportedMaterial(editor.GetWorkConfig().get(), import->GetImportRecord(), own.name, own.density,
+        !import_xml::ImportedMaterial(steel, import->GetImportRecord(), own.name, own.density,
                                       entries[i].m_object ? entries[i].m_object->GetName() : std::wstring()))
       continue;
     if (!shape->GetMaterialName().empty())

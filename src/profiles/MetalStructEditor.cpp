@@ -472,13 +472,13 @@ bool MetalStructEditor::CreateObject() {
   // the ones after it) and the edit command that re-opens it.
   std::vector<Material> materials;
   std::vector<int> commands;
+  import_xml::ConfiguredSteelOnce steel(GetWorkConfig().get());
   for (UserObjectParam& entry : GetWorkObjects()) {
     const IMetalStructObject3DParamPtr profile = ProfileOf(entry.m_params);
     if (entry.m_object && profile) {
       const IImportAssortmentParamPtr import = profile->GetImportParam();
       if (profile->GetAssortmentType() == at_Import && import &&
-          import_xml::ImportedMaterial(GetWorkConfig().get(), import->GetImportRecord(), material.name,
-                                       material.density)) {
+          import_xml::ImportedMaterial(steel, import->GetImportRecord(), material.name, material.density)) {
         if (const IShapeObjectParamPtr shape{entry.m_params})
           shape->SetImportMaterial(material.name);
         import->SetImportDesignation(import_xml::ImportedDesignation(import->GetImportRecord()));

@@ -19,8 +19,9 @@ namespace {
 
 // An IFC4 file of `members` members in millimetres: columns of an I
 // section, beams of a rectangle and plates of a polyline outline, in turn
-// (columns alone with `columnsOnly`, 1 m apart in a row); then `unused`
-// points nothing refers to.
+// (columns alone with `columnsOnly`, 1 m apart in rows of 100 1 m apart, so
+// that 20,000 of them lie within the model extent); then `unused` points
+// nothing refers to.
 std::string FrameFile(int members, int unused, bool columnsOnly = false) {
   std::ostringstream out;
   int id = 0;
@@ -48,9 +49,10 @@ std::string FrameFile(int members, int unused, bool columnsOnly = false) {
   std::string related;
   for (int i = 0; i < members; ++i) {
     const int kind = columnsOnly ? 0 : i % 3;
-    const long long at = 1000LL * (columnsOnly ? i : i / 3);
+    const long long at = 1000LL * (columnsOnly ? i % 100 : i / 3);
+    const long long row = columnsOnly ? 1000LL * (i / 100) : kind * 500;
     std::ostringstream where;
-    where << "IFCCARTESIANPOINT((" << at << ".," << (kind * 500) << ".," << (kind == 1 ? 3000 : 0) << ".))";
+    where << "IFCCARTESIANPOINT((" << at << ".," << row << ".," << (kind == 1 ? 3000 : 0) << ".))";
     // A beam runs along Y (its Z axis), the others stand upright.
     const std::string axes = kind == 1 ? y + "," + x : z + "," + x;
     const std::string place =

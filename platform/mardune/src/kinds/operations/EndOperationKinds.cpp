@@ -384,7 +384,8 @@ void ReadEndChanges(const IBodyPtr& body, const std::function<IModelObjectPtr(co
 namespace {
 
 // How far a straight profile's body begins inside the plane through `butt`
-// square to `inward` (negative: beyond it); nullopt without a solid.
+// square to `inward` (negative: beyond it), along the line through `butt`;
+// nullopt without a solid.
 std::optional<double> MaterialFrom(const IBodyPtr& body, const MbCartPoint3D& butt, const MbVector3D& inward) {
   const SPtr<MbSolid> solid = zkapi::GetBodySolid(body);
   if (!solid)
@@ -392,7 +393,17 @@ std::optional<double> MaterialFrom(const IBodyPtr& body, const MbCartPoint3D& bu
   MbPlacement3D into;
   into.Init(butt, inward);
   const MbCube box = mathFuncs::SolidBoxIn(*solid, into);
-  return box.IsEmpty() ? std::nullopt : std::optional<double>(box.pmin.z);
+  if (box.IsEmpty())
+    return std::nullopt;
+  // Where the section's middle meets the material: an end cut aslant (a
+  // mitre) begins there, on its face, and its farthest corner lies off
+  // the steel elsewhere in the section. A middle in no material (a hollow
+  // or open section) takes the nearest material of the whole end.
+  const double start = box.pmin.z - 1.0;
+  MbSolidHit hit;
+  if (solid->Pick(MbAxis3D(butt + inward * start, inward), hit))
+    return start + hit.distance;
+  return box.pmin.z;
 }
 
 // The shifts that bring a straight profile's ends to its material as its

@@ -83,8 +83,9 @@ double ShapeOperationLengthEditor::GetObjectLength(std::size_t index) {
   const double length = ProfileLength(body);
   if (!params || !(length > 0.0)) return 0.0;
   // The profile as the change leaves it (its phantom: the cuts made on it
-  // act on the changed bar), measured along its path; before the phantom
-  // is shown, the path's length with both changes.
+  // act on the changed bar), measured along its path; while it shows none
+  // (not drawn yet, or the changes make no profile), the path's length with
+  // both changes, which may be nothing or less.
   const auto solids = GetPhantomSolids(index);
   MbCartPoint3D begin, end;
   if (solids.size() == 1 && solids.front() && ProfileEnds(body, begin, end)) {

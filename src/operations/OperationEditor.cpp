@@ -123,10 +123,15 @@ void ShapeOperationEditor::UpdateOperationFacesHighlighting() {
 
 void ShapeOperationEditor::SetColorToBodies(UserObjectParam&) {}
 
-void ShapeOperationEditor::ReportBuildErrors() const {
-  for (const std::wstring& reason : GetBuildErrors())
-    ZelkorAppl::Error(LoadStr(cutting_ids::kNotMadeText) + L": " + reason);
+namespace {
+void ReportNotMade(const std::vector<std::wstring>& reasons) {
+  for (const std::wstring& reason : reasons) ZelkorAppl::Error(LoadStr(cutting_ids::kNotMadeText) + L": " + reason);
 }
+}  // namespace
+
+void ShapeOperationEditor::ReportBuildErrors() const { ReportNotMade(GetBuildErrors()); }
+
+void ShapeOperationEditor::ReportPhantomErrors() const { ReportNotMade(GetPhantomErrors()); }
 
 bool ShapeOperationEditor::CreateObjectMovingEnds() {
   const Undo3DHelper undo = UndoStep();

@@ -53,7 +53,8 @@ void CreateShapeLengthProcess::UpdateControls() {
     }
   }
   // The resulting length is shown for one profile only, read from its
-  // phantom, which is drawn now when due.
+  // phantom, which is drawn now when due (the changes as typed when they
+  // make none).
   if (auto result = GetEditControl(kLengthResult)) {
     UpdatePhantom();
     const bool one = editor.GetObjectsCount() == 1;
@@ -84,6 +85,10 @@ bool CreateShapeLengthProcess::OnChangeControlValue(IPropertyControlPtr control)
   }
   GetShapeLengthEditor().SetDepth(id == kLengthExt1, edit->GetValue());
   Refresh();
+  // Changes that make no profile (none left of it, or beyond the model) are
+  // kept as typed, the resulting length shows them, and the user is told
+  // now rather than only when Enter refuses them.
+  GetShapeLengthEditor().ReportPhantomErrors();
   return true;
 }
 

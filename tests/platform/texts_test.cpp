@@ -278,8 +278,8 @@ TEST(FormatText, PlaceholdersAreReplacedOnlyWhenTheyMatchTheValues) {
 
 // ---- numbers for the panel
 
-TEST(FormatValue, AnyFiniteValueIsWrittenWhole) {
-  for (double value : {1e20, 1e300, -1e300, DBL_MAX, -DBL_MAX, 123456789012345.678}) {
+TEST(FormatValue, ModelSizedValuesAreWrittenWhole) {
+  for (double value : {123456789012345.678, -999999999999999.0, 0.125, -2.5}) {
     for (int digits : {0, 3, 12}) {
       char reference[512];
       std::snprintf(reference, sizeof reference, "%.*f", digits, value);
@@ -288,12 +288,27 @@ TEST(FormatValue, AnyFiniteValueIsWrittenWhole) {
         while (expected.back() == '0') expected.pop_back();
         if (expected.back() == '.') expected.pop_back();
       }
+      if (expected == "-0") expected = "0";
       EXPECT_EQ(ZelkorAppl::FormatValue(value, digits), std::wstring(expected.begin(), expected.end()))
           << value << " " << digits;
     }
   }
-  EXPECT_EQ(ZelkorAppl::FormatValue(DBL_MAX, 12).size(), 309u);
   EXPECT_EQ(ZelkorAppl::FormatValue(0.1, 40), L"0.1") << "at most 12 decimals";
+}
+
+// Any finite value may be typed into a panel: one far beyond a model is
+// written short (never hundreds of digits, never wrapped through an integer).
+TEST(FormatValue, HugeValuesAreWrittenShort) {
+  const struct {
+    double value;
+    const wchar_t* expected;
+  } cases[] = {
+      {1e15, L"1e+15"},          {1e19, L"1e+19"},          {1.5e20, L"1.5e+20"},
+      {1e300, L"1e+300"},        {-1e300, L"-1e+300"},      {DBL_MAX, L"1.79769e+308"},
+      {-DBL_MAX, L"-1.79769e+308"},
+  };
+  for (const auto& c : cases)
+    for (int digits : {0, 3, 12}) EXPECT_EQ(ZelkorAppl::FormatValue(c.value, digits), c.expected) << c.value;
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ bool GetObjectName(const IAPIObjectPtr& object, bool withOwner, std::wstring& na
 IModelObjectPtr FindObject(const IZelkorDocument3DPtr& document, const zkapi::ObjectRef& ref);
 
 // A number for a panel or a cursor text: at most 'digits' decimals, without
-// trailing zeros (a whole number shows no point), "-0" written as "0".
+// trailing zeros (a whole number shows no point), "-0" written as "0"; from
+// 1e15 up, six significant digits with an exponent (1e+300).
 std::wstring FormatValue(double value, int digits);
 // Snaps a changing angle (degrees) to the step. newValue is the angle the
 // drag reached; when it has come to another multiple of the step than

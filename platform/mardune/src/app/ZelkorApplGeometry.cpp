@@ -184,14 +184,17 @@ IModelObjectPtr FindObjectBeside(const IModelObjectPtr& object, const zkapi::Obj
 std::wstring FormatValue(double value, int digits) {
   if (!std::isfinite(value)) return L"?";
   digits = std::max(0, std::min(digits, 12));
-  // The widest value has over 300 digits: the buffer grows until it fits.
   // The point is always a point, whatever the locale.
-  std::string buffer(32, '\0');
-  std::to_chars_result written{};
-  while ((written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
-                                  digits)).ec == std::errc::value_too_large)
-    buffer.resize(buffer.size() * 2);
-  std::wstring text(buffer.data(), written.ptr);
+  char buffer[64];
+  // A value far beyond any model (up to 1.8e308 may be typed) is written
+  // short, as 1e+300, not with its hundreds of digits.
+  constexpr double kWrittenShortFrom = 1e15;
+  if (std::fabs(value) >= kWrittenShortFrom) {
+    const auto written = std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::general, 6);
+    return std::wstring(std::begin(buffer), written.ptr);
+  }
+  const auto written = std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::fixed, digits);
+  std::wstring text(std::begin(buffer), written.ptr);
   if (text.find(L'.') != std::wstring::npos) {
     while (text.back() == L'0') text.pop_back();
     if (text.back() == L'.') text.pop_back();

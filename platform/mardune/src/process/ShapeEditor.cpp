@@ -551,7 +551,9 @@ bool ShapeEditor::ShowPhantom(UserObjectParam& object) {
 }
 
 std::vector<SPtr<MbSolid>> ShapeEditor::GetPhantomSolids(std::size_t index) const {
-  if (index >= m_objects.size() || !m_objects[index].m_sectionPhantom) return {};
+  // A phantom hidden since its last build failed shows nothing: its old
+  // solids are no longer what it stands for.
+  if (index >= m_objects.size() || !IsVisiblePhantom(m_objects[index])) return {};
   const auto shown = PhantomSolids().find(m_objects[index].m_sectionPhantom.get());
   return shown == PhantomSolids().end() ? std::vector<SPtr<MbSolid>>() : shown->second;
 }

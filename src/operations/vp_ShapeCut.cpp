@@ -125,7 +125,9 @@ void CreateShapeCutProcess::ShowControls() {
     CreatePickList(kCutProfiles, kCutProfiles + 1, kCutProfiles + 2);
     CreateSeparator(zkSeparatorDownName);
   }
-  CreatePickList(kCutPlanes, kCutPlanes + 1, kCutPlanes + 2);
+  // A plane row's tick is its side: the delete button takes out the
+  // current plane.
+  CreatePickList(kCutPlanes, kCutPlanes + 1, kCutPlanes + 2, kDeleteCurrentTip);
   if (auto switcher = CreateTwinSwitcher(kCutForward, kCutReverse, 1))
     InitPropertyControl(IPropertyControlPtr(switcher), kCutDirection, kCutDirectionHint, kCutDirectionHint + 1, true,
                         zkNameAlwaysVisible, true);
@@ -142,10 +144,10 @@ void CreateShapeCutProcess::UpdateControls() {
   }
   MarkPickField(kCutProfiles, m_state == sc_cutObjects);
   MarkPickField(kCutPlanes, m_state == sc_planes);
-  if (const IPropertyButtonsPtr switcher{GetPropertyControl(kCutDirection)}) {
-    const bool has = HasCurrentPlane();
-    switcher->SetEnabled(has);
-    const bool behind = has && m_directions[static_cast<std::size_t>(m_currentPlane)];
+  // The switcher shows the current plane's side; without a current plane
+  // it keeps its state, and turning it turns nothing.
+  if (const IPropertyButtonsPtr switcher{GetPropertyControl(kCutDirection)}; switcher && HasCurrentPlane()) {
+    const bool behind = m_directions[static_cast<std::size_t>(m_currentPlane)];
     switcher->SetButtonChecked(kCutForward, behind);
     switcher->SetButtonChecked(kCutReverse, !behind);
   }

@@ -33,8 +33,10 @@ inline constexpr int kLengthResultName = 30340;  // and the tip 30341
 inline constexpr int kPickPrompt = 30606;
 // The caption every selection field (an edit with a check box) is made with.
 inline constexpr int kSelectionFieldCaption = 30301;
-// The tip of a list's delete button.
+// The tip of a list's delete button: the ticked entries go; and of one
+// whose button takes out the current entry only.
 inline constexpr int kDeleteTip = 30313;
+inline constexpr int kDeleteCurrentTip = 14306;
 
 // Cut by planes.
 inline constexpr int kCutProcessName = 13083;

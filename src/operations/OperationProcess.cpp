@@ -245,11 +245,11 @@ bool OperationProcess::OnCheckItem(IPropertyControlPtr, int, bool) {
   return true;
 }
 
-IPropertyEditListPtr OperationProcess::CreatePickList(int id, int hintId, int tipId) {
+IPropertyEditListPtr OperationProcess::CreatePickList(int id, int hintId, int tipId, int deleteTipId) {
   const IPropertyEditListPtr list = CreateEditList();
   if (!list) return list;
   InitPropertyControl(IPropertyControlPtr(list), id, hintId, tipId, true, zkNameVerticalVisible, true);
-  AddAdditionalButton(IPropertyControlPtr(list), zkListItemDelete, 0, cutting_ids::kDeleteTip, 0);
+  AddAdditionalButton(IPropertyControlPtr(list), zkListItemDelete, 0, deleteTipId, 0);
   return list;
 }
 

@@ -11,6 +11,7 @@
 #include "mardune/ProcessHelpers.h"
 
 #include "core/FerrolanBaseProcess.h"
+#include "operations/CuttingIds.h"
 #include "operations/OperationEditor.h"
 
 // The rows a list's delete command removes, from its chosen rows (in any
@@ -116,9 +117,11 @@ protected:
   void ShowAllBodies() { m_VisibleUtil.clear(); }
   // Refreshes panel, phantom and highlighting after a change.
   void Refresh();
-  // A list of picked objects: its name above it, and a delete button that
-  // takes out the ticked rows (list button 2).
-  IPropertyEditListPtr CreatePickList(int id, int hintId, int tipId);
+  // A list of picked objects: its name above it, and a delete button (list
+  // button 2) with the tip given: the chosen rows go (the ticked ones, else
+  // the current one), or the current row only where a row's tick means
+  // something else.
+  IPropertyEditListPtr CreatePickList(int id, int hintId, int tipId, int deleteTipId = cutting_ids::kDeleteTip);
   // A list control filled with the names of objects; the row of an object
   // that is gone (a deleted plane) is marked missing.
   void FillList(int id, const std::vector<IModelObjectPtr>& objects);

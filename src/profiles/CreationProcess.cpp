@@ -422,21 +422,11 @@ bool CreationProcess::BrushObject(IModelObjectPtr object) {
 void CreationProcess::TakeBrushedProfile() {
   if (const auto params = GetProfileParams()) {
     SetMirror(params->GetMirror());
-    switch (params->GetAssortmentType()) {
-      case at_Tarsa:
-        if (auto tarsa = params->GetTarsaParam()) {
-          SetObjectName(MetalStructEditor::ExtractOperatonName(IAPIObjectPtr(tarsa)));
-          GetEditor()->SetChangeName(true);
-        }
-        break;
-      case at_User:
-        if (auto user = params->GetUserSectionParam()) {
-          SetObjectName(user->GetName());
-          GetEditor()->SetChangeName(true);
-        }
-        break;
-      default:
-        MARDUNE_ASSERT_FALSE();
+    // The profile is named after the section it took, whatever its source
+    // (an imported or a standard section too).
+    if (const std::wstring name = MetalStructEditor::SectionName(params); !name.empty()) {
+      SetObjectName(name);
+      GetEditor()->SetChangeName(true);
     }
   }
   m_needPointUpdate = true;

@@ -106,6 +106,34 @@ IUserObject3DPtr MetalStructEditor::GetMetalStructObj(const IModelObjectPtr& obj
   return GetUserObjCheckGUID(METALSTRUCT_GUID, object);
 }
 
+namespace {
+std::wstring QuorrelSectionName(const IShapeQuorrelParam& quorrel) {
+  const std::wstring name = quorrel.GetSortamentName();
+  return name.empty() ? quorrel.GetStandardName() + L" " + quorrel.GetTyposize() : name;
+}
+}  // namespace
+
+std::wstring MetalStructEditor::SectionName(const IMetalStructObject3DParamPtr& profile) {
+  if (!profile) return {};
+  switch (profile->GetAssortmentType()) {
+    case at_Tarsa:
+      return ExtractOperatonName(IAPIObjectPtr(profile));
+    case at_User:
+      if (const IUserSectionParamPtr user = profile->GetUserSectionParam()) return user->GetName();
+      break;
+    case at_Quorrel:
+      if (const IShapeQuorrelParamPtr quorrel = profile->GetQuorrelParam()) return QuorrelSectionName(*quorrel);
+      break;
+    case at_Import:
+      if (const IImportAssortmentParamPtr import = profile->GetImportParam())
+        return import_xml::ImportedDesignation(import->GetImportRecord());
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
 std::wstring MetalStructEditor::ExtractOperatonName(const IAPIObjectPtr& params) {
   IShapeTarsaParamPtr tarsa(params);
   if (const IMetalStructObject3DParamPtr profile = ProfileOf(params); !tarsa && profile)
@@ -448,12 +476,8 @@ MetalStructEditor::Material MetalStructEditor::MaterialOfProfile0() {
         material = {tarsa->GetMaterial(), tarsa->GetLocation(), tarsa->GetDensity()};
       break;
     case at_Quorrel:
-      if (const IShapeQuorrelParamPtr quorrel = profile->GetQuorrelParam()) {
-        material.name = quorrel->GetSortamentName();
-        if (material.name.empty())
-          material.name = quorrel->GetStandardName() + L" " + quorrel->GetTyposize();
-        material.density = quorrel->GetDensity();
-      }
+      if (const IShapeQuorrelParamPtr quorrel = profile->GetQuorrelParam())
+        material = {QuorrelSectionName(*quorrel), {}, quorrel->GetDensity()};
       break;
     case at_User:
       if (const IUserSectionParamPtr user = profile->GetUserSectionParam())

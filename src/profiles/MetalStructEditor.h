@@ -87,6 +87,11 @@ public:
   // The name a profile gets from its catalogue section: the designation up
   // to its first ';', without the special symbols.
   static std::wstring ExtractOperatonName(const IAPIObjectPtr& params);
+  // The name a profile gets from its section, whatever its source: the
+  // catalogue's designation as above, a user section's name, a standard
+  // section's sortament (else standard and size), an imported section's
+  // designation; empty when the section names nothing.
+  static std::wstring SectionName(const IMetalStructObject3DParamPtr& profile);
 
   // The edit command of a building type; 0 for msb_Unknown and other values.
   static int EditCommandOf(MetalStructBuildingType type);

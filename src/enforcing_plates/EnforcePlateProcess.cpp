@@ -54,7 +54,8 @@ constexpr int kThicknessValueSet = 10;  // the host's predefined values of a thi
 constexpr int kBuildDirectionTip = 30598;
 constexpr int kMoveUpTip = 30535;
 constexpr int kMoveDownTip = 30536;
-constexpr int kDeleteTip = 30313;
+// The base-face list's delete button takes out the current face.
+constexpr int kDeleteCurrentTip = 14306;
 constexpr int kOffsetPlanePicture = 57893;
 constexpr int kOffsetPlaneTip = 30420;
 constexpr int kMakeCurrent = 0;
@@ -358,17 +359,29 @@ bool BaseEnforcePlateProcess::GetValueForHotPoint(int type, double& value, MbCar
     value = size == sizes.end() ? 0.0 : size->second;
   }
   // A plate not laid out yet (its faces still to be picked) or a size that
-  // does not shape it keeps its hot point, typed only, at the first base face.
+  // does not shape it keeps its hot point, typed only, at the first base
+  // face; before that face is picked it stands nowhere and is not shown.
   const auto handle = HandleOf(type);
-  const IZelkorDocument3DPtr document = GetDocument();
-  if (handle)
+  if (handle) {
     position = handle->position;
-  else if (const auto face = plate->GetBaseFace(1); face && document)
-    if (const auto plane = ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *face)))
-      position = plane->GetOrigin();
+  } else {
+    const std::optional<MbCartPoint3D> origin = FirstBaseFaceOrigin();
+    if (!origin) return false;
+    position = *origin;
+  }
   for (const IHotPointPtr& hotPoint : GetHotPoints())
     if (hotPoint->GetHotPointType() == type) hotPoint->SetDirection(handle ? handle->along : MbVector3D());
   return true;
+}
+
+std::optional<MbCartPoint3D> BaseEnforcePlateProcess::FirstBaseFaceOrigin() {
+  const auto plate = Plate();
+  const IZelkorDocument3DPtr document = GetDocument();
+  const auto face = plate ? plate->GetBaseFace(1) : std::nullopt;
+  if (!face || !document) return std::nullopt;
+  const auto plane = ZelkorAppl::GetSurfaceFromPlane(ZelkorAppl::FindObject(document, *face));
+  if (!plane) return std::nullopt;
+  return plane->GetOrigin();
 }
 
 // Where a hot point stands on the plate as it is laid out, and the way it is
@@ -548,7 +561,7 @@ void BaseEnforcePlateProcess::CreateMainTab() {
   const IPropertyEditListPtr faces = CreateEditList();
   InitPropertyControl(IPropertyControlPtr(faces), kBaseFaces, 30600, 30601, true, zkNameVerticalVisible, true);
   for (const auto& [button, tip] : {std::pair{kMoveUp, kMoveUpTip}, std::pair{kMoveDown, kMoveDownTip},
-                                    std::pair{int(zkListItemDelete), kDeleteTip}})
+                                    std::pair{int(zkListItemDelete), kDeleteCurrentTip}})
     AddAdditionalButton(IPropertyControlPtr(faces), button, 0, tip, 0);
   if (HasFlatFace()) {
     InitPropertyControl(IPropertyControlPtr(CreateCheckBox(false, false)), kTightFit, 30587, 30588, true,
@@ -1318,7 +1331,9 @@ const BaseEnforcePlateProcess::KindInfo& ButtKneePlateProcess::Info() const {
 }
 
 std::wstring ButtKneePlateProcess::FaceHint(int picked) const {
-  constexpr int kMateFaceStateHint = 30183;  // the mate face's state: Enter makes the plate
+  // The mate face's state (its field pressed): a pick there takes the face
+  // or plane the plate is attached to.
+  constexpr int kMateFaceStateHint = 30183;
   if (GetProcessState() == sp_FlatFace) return LoadStr(kMateFaceStateHint);
   if (picked == 0) return LoadStr(kBaseFaceHint);
   if (picked == 1) return LoadStr(kMateFaceHint);

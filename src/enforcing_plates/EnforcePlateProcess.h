@@ -151,6 +151,9 @@ public:
   // each standing on the plate where it acts (mardune::EnforcePlateHandle).
   bool GetValueForHotPoint(int type, double& value, MbCartPoint3D& position) override;
   std::optional<mardune::PlateHandle> HandleOf(int type);
+  // Where the first base face lies (its plane's origin); none before it is
+  // picked.
+  std::optional<MbCartPoint3D> FirstBaseFaceOrigin();
   void SetEnterEnable() override;
   void ShowControls() override;
   void UpdateControls() override;

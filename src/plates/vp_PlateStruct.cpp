@@ -9,6 +9,7 @@
 #include "core/ObjectKinds.h"
 #include "gemkern/MbAxis3D.h"
 #include "mardune/MatRefbookFunc.h"
+#include "mardune/ProfileBuilder.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SpcSyncParamStruct.h"
 #include "mardune/ViewButtonPlace.h"
@@ -48,25 +49,6 @@ bool IsPlaneCandidate(const IModelObjectPtr& object) {
 bool IsPlanarCandidate(const IModelObjectPtr& object, const MbPlacement3D& plate) {
   const std::optional<MbPlacement3D> plane = object ? ZelkorAppl::GetSurfaceFromPlane(object) : std::nullopt;
   return plane && (plane->GetAxisZ() | plate.GetAxisZ()).Length() > Math::angleRegion;
-}
-
-// The plane of a profile's end face as a plate standing on it takes it: the
-// face's plane and normal, its X along the section's X at that end, as the
-// end face the profile makes has it. A face a length change or a cut by a
-// plane left there has an X of its own, which would turn the plate. Any
-// other face (one not square to the profile there) as it is.
-MbPlacement3D OnProfileEnd(const MbPlacement3D& face, const IBodyPtr& body, bool begin) {
-  const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
-  const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
-  if (!profile)
-    return face;
-  const MbPlacement3D section = profile->GetSectionPlacement(begin);
-  if (!face.GetAxisZ().Colinear(section.GetAxisZ()))
-    return face;
-  MbPlacement3D plane;
-  if (!plane.Init(face.GetOrigin(), face.GetAxisZ(), section.GetAxisX()))
-    return face;
-  return plane;
 }
 
 }  // namespace
@@ -565,7 +547,7 @@ void PlateStructProc::SetPlaneAtProfileEnd(const IModelObjectPtr& face) {
   bool begin = true;
   if (!pos || !plane || plate_points::GetSpecificPoint(pos, begin) == sp_Unknown)
     return SetPlaneFrom(face);
-  pos->SetPlane(face->GetRef(), OnProfileEnd(*plane, m_curSpecPntObj, begin));
+  pos->SetPlane(face->GetRef(), mardune::PlaneOnProfileEnd(*plane, m_curSpecPntObj, begin));
 }
 
 void PlateStructProc::SetReferencePoint(const IModelObjectPtr& object) {

@@ -204,8 +204,15 @@ std::optional<MbCartPoint3D> SpecificPointOfBody(const IBodyPtr& body, bool begi
 // stays where it was.
 void FollowProfilePoints(IUserParameters& record, const ModelResolver& resolve);
 // The same for a plate's point; a plate laid on a face of the body whose
-// specific point it is placed at also follows that face along its normal.
+// specific point it is placed at also follows that face along its normal,
+// and keeps to the face that ends a profile at its butt as it is now.
 void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve);
+// The plane of a profile's end face as a plate standing on it takes it: the
+// face's plane and normal, its X along the section's X at that end, as the
+// end face the profile makes has it (a face a length change or a cut by a
+// plane left there has an X of its own, which would turn the plate). Any
+// other face (one not square to the profile there) as it is.
+MbPlacement3D PlaneOnProfileEnd(const MbPlacement3D& face, const IBodyPtr& body, bool begin);
 
 // Mass properties of a built profile: the solids of its result bodies at its
 // density; mass in kg, volume in mm3, inertia in kg*mm2. Zero for an object

@@ -156,6 +156,83 @@ void SetTakenPoint(IUserParameters& record, std::size_t index, const TakenPoint&
   }
 }
 
+MbPlacement3D PlaneOnProfileEnd(const MbPlacement3D& face, const IBodyPtr& body, bool begin) {
+  const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
+  if (!profile)
+    return face;
+  const MbPlacement3D section = profile->GetSectionPlacement(begin);
+  if (!face.GetAxisZ().Colinear(section.GetAxisZ()))
+    return face;
+  MbPlacement3D plane;
+  if (!plane.Init(face.GetOrigin(), face.GetAxisZ(), section.GetAxisX()))
+    return face;
+  return plane;
+}
+
+namespace {
+
+// How far a point may lie off a face's plane and be on it.
+constexpr double kOnFace = 0.01;
+
+// The direction out of a profile's body at a butt, along its axis there;
+// none for a body of no length.
+std::optional<MbVector3D> OutwardAt(const IBodyPtr& body, bool begin) {
+  const auto from = SpecificPointOfBody(body, true, sp_Fifth);
+  const auto to = SpecificPointOfBody(body, false, sp_Fifth);
+  if (!from || !to || from->DistanceToPoint(*to) <= Math::lengthEpsilon)
+    return std::nullopt;
+  return begin ? (*from - *to).Normalized() : (*to - *from).Normalized();
+}
+
+// The face of a profile's body that ends it at a butt as it is now: a plane
+// face through the butt's point, facing out of that end; none when no face
+// does (an end cut aslant, whose point lies off its faces).
+std::optional<std::pair<zkapi::ObjectRef, MbPlacement3D>> EndFaceThrough(const IBodyPtr& body, const MbVector3D& outward,
+                                                                         const MbCartPoint3D& point) {
+  for (const IFacePtr& face : body->GetFaces()) {
+    const std::optional<MbPlacement3D> plane = zkapi::PlaneOfObject(IModelObjectPtr(face));
+    if (plane && plane->GetAxisZ() * outward > Math::angleRegion &&
+        std::fabs((point - plane->GetOrigin()) * plane->GetAxisZ()) <= kOnFace)
+      return std::pair(face->GetRef(), *plane);
+  }
+  return std::nullopt;
+}
+
+// A plate laid on a face that ends a profile at one of its butts (facing out
+// of that end, the plate standing at the butt's point) keeps to the face
+// that ends the profile there: when the face it was laid on no longer does
+// (a length change cut the end square past it; the mitre it was is gone and
+// the face's number now names another face), it stands on the end face
+// there now, turned as on that end, and keeps that face. False when the
+// plate stands on no profile's end, or no face ends the profile at its point
+// (an end cut aslant): then it keeps to its face as any plate does.
+bool KeepToEndFace(IUserParameters& record, const zkapi::ObjectRef& planeRef, const MbPlacement3D& kept,
+                   const std::optional<MbCartPoint3D>& point, const ModelResolver& resolve) {
+  using namespace platerecord;
+  const auto kind = KeptSpecificPoint(record, kPlateSpecificPointKeys);
+  const zkapi::ObjectRef pointRef = FirstRef(record, kPointRef);
+  if (!kind || !point || pointRef.object != planeRef.object)
+    return false;
+  const IBodyPtr body(resolve(pointRef));
+  const std::optional<MbVector3D> outward = body ? OutwardAt(body, kind->second) : std::nullopt;
+  if (!outward || kept.GetAxisZ() * *outward <= Math::angleRegion)
+    return false;
+  const auto end = EndFaceThrough(body, *outward, *point);
+  if (!end)
+    return false;
+  const auto& [face, plane] = *end;
+  if (!(face == planeRef))
+    SetRef(record, kPlaneRef, face);
+  if (plane.GetAxisZ().Colinear(kept.GetAxisZ()) && plane.GetAxisZ() * kept.GetAxisZ() > 0.0)
+    MovePlane(record, kept, (plane.GetOrigin() - kept.GetOrigin()) * kept.GetAxisZ());
+  else
+    platerecord::SetPlace(record, kPlanePlace, PlaneOnProfileEnd(plane, body, kind->second));
+  return true;
+}
+
+}  // namespace
+
 void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve) {
   using namespace platerecord;
   if (!GetBool(record, kPointSet, false))
@@ -183,7 +260,7 @@ void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve) {
   // as the body changes (its section): the face's plane is read again while
   // it still faces the same way.
   const zkapi::ObjectRef planeRef = FirstRef(record, kPlaneRef);
-  if (planeRef.object == 0 || planeRef.face < 0)
+  if (planeRef.object == 0 || planeRef.face < 0 || KeepToEndFace(record, planeRef, *kept, point, resolve))
     return;
   const std::optional<MbPlacement3D> plane = zkapi::PlaneOfObject(resolve(planeRef));
   if (!plane || !plane->GetAxisZ().Colinear(kept->GetAxisZ()) || plane->GetAxisZ() * kept->GetAxisZ() < 0.0)

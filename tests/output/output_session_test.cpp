@@ -1088,3 +1088,109 @@ esc
     EXPECT_FALSE(t.x >= 230 && t.y >= 238) << t.text << " on the title block at " << t.x << ", " << t.y;
   }
 }
+
+// A purlin (channel 12P, its top flush with a 26B1 rafter's) cut to the
+// rafter by a joint cut with a gap of 5, which copes its top flange where
+// the rafter's top flange lies (to 60 + 5 from the rafter's axis, 8.5 + 5
+// deep). Set out from the rafter's axis, the cut trims its end at the web
+// (2.9 + 5) and takes the cope with it in one piece: the cope still gets its
+// length along the part (65 - 7.9) and its depth. Set out from 10 it takes
+// the cope alone (65 - 10). The depth is the cope's floor, not the 15.5 the
+// round of the rafter's root fillet reaches at the part's end.
+TEST_F(OutputSession, JointCutCopeIsDimensionedAlsoWhenItTrimsTheEnd) {
+  struct Case {
+    const char* from;
+    const char* length;
+  };
+  for (const Case& c : {Case{"0", "57.1"}, Case{"10", "55"}}) {
+    SCOPED_TRACE(std::string("purlin from y = ") + c.from);
+    std::filesystem::remove(folder / "Швеллер_12П_ГОСТ_8240-97_1.svg");
+    Run(std::string(R"(command METALL_BY_TWO_POINTS_COMMAND
+dialog set cb_standard "Двутавр с параллельными гранями полок по ГОСТ 26020-83"
+dialog set cb_section 26Б1
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+pick point 0 0 0
+pick point 1000 0 0
+enter
+dialog set cb_standard "Швеллер с параллельными гранями полок по ГОСТ 8240-97"
+dialog set cb_section 12П
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+set 13034 4
+pick point 500 )") + c.from + R"( 129
+pick point 500 2000 129
+enter
+esc
+command CREATE_JOINT_CUT
+pick object 2
+press 13096 0
+pick object 1
+set 13099 5
+enter
+esc
+expect common volume 1 2 0
+)" + DrawingLines({"2"}),
+        "language en\nnew part\n");
+    const std::string svg = test_files::FileBytes(folder / "Швеллер_12П_ГОСТ_8240-97_1.svg");
+    const std::vector<std::string> texts = SortedDimensionTexts(svg);
+    for (const char* text : {c.length, "13.5"})
+      EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "15.5"), texts.end()) << "the depth at the fillet's round";
+    for (const PlacedText& t : DimensionTexts(svg))
+      EXPECT_TRUE(t.x >= 20 && t.x <= 415 && t.y >= 5 && t.y <= 292) << t.text << " off the frame at " << t.x << ", " << t.y;
+  }
+}
+
+// A plate's own outline, drawn by its sketch (400 x 300), with a square
+// cut-out 80 x 80 at 100, 100 (besides a round hole of 30 at 300, 150), or a
+// notch 50 wide and 30 deep in its upper edge at 175: each has its sizes and
+// its place, as an operation's notch would.
+TEST_F(OutputSession, PlateOutlineCutOutsAndNotchesAreDimensioned) {
+  struct Case {
+    const char* name;
+    const char* outline;
+    std::vector<std::string> dimensions;
+  };
+  const std::vector<Case> cases = {
+      {"cut-out",
+       R"(sketch line 0 0 400 0
+sketch line 400 0 400 300
+sketch line 400 300 0 300
+sketch line 0 300 0 0
+sketch line 100 100 180 100
+sketch line 180 100 180 180
+sketch line 180 180 100 180
+sketch line 100 180 100 100
+sketch circle 300 150 15
+)",
+       {"80", "80", "100", "100", "300", "150", "Ø30", "400", "300"}},
+      {"edge notch",
+       R"(sketch line 0 0 400 0
+sketch line 400 0 400 300
+sketch line 400 300 225 300
+sketch line 225 300 225 270
+sketch line 225 270 175 270
+sketch line 175 270 175 300
+sketch line 175 300 0 300
+sketch line 0 300 0 0
+)",
+       {"50", "30", "175", "400", "300"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder / "Plate_1.svg");
+    Run(std::string(R"(command PLATE_CREATE_COMMAND
+dialog set cb_standard "Прокат листовой горячекатаный по ГОСТ 19903-2015"
+dialog set cb_section 20
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+press 30592 30593
+)") + c.outline + "sketch ok\nenter\nesc\n" + DrawingLines({"2"}),
+        "language en\nnew part\n");
+    const std::string svg = test_files::FileBytes(folder / "Plate_1.svg");
+    EXPECT_EQ(SortedDimensionTexts(svg), Sorted(c.dimensions));
+    for (const PlacedText& t : DimensionTexts(svg))
+      EXPECT_TRUE(t.x >= 20 && t.x <= 415 && t.y >= 5 && t.y <= 292) << t.text << " off the frame at " << t.x << ", " << t.y;
+  }
+}

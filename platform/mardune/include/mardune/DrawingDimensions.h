@@ -9,7 +9,8 @@
 // diameter, the angle of each oblique cut end against the part's length
 // axis and the size and place of each notch, slot and opening (a groove's,
 // a joint cut's, a puncture's: a plate's slots and lightening holes); a flat
-// part's main view the runs of its corner cuts along and across it; the
+// part's main view the cut-outs and notches of its own outline too and the
+// runs of its corner cuts along and across it; the
 // section view gets the section's width and height.
 #include <limits>
 #include <vector>

@@ -351,15 +351,56 @@ std::vector<Box> SeenApart(std::vector<Box> pieces) {
   return apart;
 }
 
+// A notch, slot or opening: its box in the view's coordinates and what was
+// taken off the body there (with whatever else the same cut took).
+struct Notch {
+  Box box;
+  SPtr<MbSolid> taken;
+};
+
+// The box given in the view's coordinates as a solid of the model.
+SPtr<MbSolid> SolidOfBox(const MbCube& cube, const MbPlacement3D& place) {
+  const SPtr<MbSolid> box =
+      BoxSolid(MbPlacement3D(cube.pmin), cube.GetLengthX(), cube.GetLengthY(), cube.GetLengthZ());
+  return box && box->Transform(place.GetMatrixFrom()) ? box : SPtr<MbSolid>();
+}
+
+// The pieces of the solid, each as a box in the view's coordinates (those
+// too thin to be seen left out).
+std::vector<Box> BoxesOfParts(const MbSolid& solid, const MbPlacement3D& place) {
+  std::vector<Box> boxes;
+  for (const SPtr<MbSolid>& piece : SolidParts(solid)) {
+    const MbCube cube = mathFuncs::SolidBoxIn(*piece, place);
+    if (!cube.IsEmpty() && cube.GetLengthX() >= kSame && cube.GetLengthY() >= kSame) boxes.push_back(BoxOf(cube));
+  }
+  return boxes;
+}
+
+// The part of what a joint cut took that lies within the length the part
+// keeps: where the cut trims the end and copes a flange in one piece, the
+// cope without the end cut off.
+SPtr<MbSolid> WithinLength(const MbSolid& taken, const MbPlacement3D& place, const Box& outline) {
+  MbCube cube = mathFuncs::SolidBoxIn(taken, place);
+  if (cube.IsEmpty() || outline.xmin >= outline.xmax) return SPtr<MbSolid>();
+  cube.pmin.x = outline.xmin, cube.pmax.x = outline.xmax;
+  const SPtr<MbSolid> length = SolidOfBox(cube, place);
+  return length ? BooleanSolid(taken, *length, MbeBooleanType::Common) : SPtr<MbSolid>();
+}
+
 // The boxes, in the view's coordinates, of the pieces each groove, joint
 // cut and puncture took off the body (its solid before the operation less
 // its solid before the next one), but for a joint cut's piece across the whole
-// outline (an end cut, measured by its angle and the length). 'outline' is
-// the box of the body in the view.
-std::vector<Box> NotchesOf(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPlacement3D& place, const Box& outline) {
-  std::vector<Box> notches;
+// outline (an end cut, measured by its angle and the length); where that
+// piece also copes a flange, the cope (what the cut took within the length
+// the part keeps). 'outline' is the box of the body in the view.
+std::vector<Notch> NotchesOf(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPlacement3D& place,
+                             const Box& outline) {
+  std::vector<Notch> notches;
   const std::vector<IModelObjectPtr> operations =
       ZelkorAppl::SubFeatureCollection(ZelkorAppl::GetFeatureObject(IModelObjectPtr(body)));
+  const auto across = [&](const Box& box) {
+    return box.ymin <= outline.ymin + kSame && box.ymax >= outline.ymax - kSame;
+  };
   for (std::size_t i = 0; i < operations.size(); ++i) {
     const IUserParametersPtr record(operations[i]);
     if (!CutsNotches(record)) continue;
@@ -370,17 +411,46 @@ std::vector<Box> NotchesOf(const zkapi::SmartPtr<zkapi::IBody>& body, const MbPl
                                     : zkapi::GetBodySolid(body);
     const SPtr<MbSolid> taken = before && after ? BooleanSolid(*before, *after, MbeBooleanType::Cut) : SPtr<MbSolid>();
     if (!taken) continue;
-    std::vector<Box> pieces;
-    for (const SPtr<MbSolid>& piece : SolidParts(*taken)) {
-      const MbCube cube = mathFuncs::SolidBoxIn(*piece, place);
-      if (!cube.IsEmpty() && cube.GetLengthX() >= kSame && cube.GetLengthY() >= kSame) pieces.push_back(BoxOf(cube));
-    }
-    for (const Box& box : SeenApart(std::move(pieces))) {
-      const bool across = box.ymin <= outline.ymin + kSame && box.ymax >= outline.ymax - kSame;
-      if (groove || !across) notches.push_back(box);
+    for (const Box& box : SeenApart(BoxesOfParts(*taken, place))) {
+      if (groove || !across(box)) {
+        notches.push_back({box, taken});
+        continue;
+      }
+      const SPtr<MbSolid> within = WithinLength(*taken, place, outline);
+      if (!within) continue;
+      for (const Box& cope : SeenApart(BoxesOfParts(*within, place)))
+        if (!across(cope) && box.xmin < cope.xmax && cope.xmin < box.xmax) notches.push_back({cope, within});
     }
   }
   return notches;
+}
+
+// The cut-outs and notches of a flat part's own outline (its box less its
+// solid), but those an operation's notch lies in (dimensioned as that
+// operation's) and those whose sides are oblique or curved (the corner cuts
+// and round holes give them): an opening inside the outline of any shape,
+// a notch in an edge when it is rectangular.
+std::vector<Notch> OutlineCutOuts(const MbSolid& solid, const MbPlacement3D& place,
+                                  const std::vector<Notch>& notches) {
+  const MbCube cube = mathFuncs::SolidBoxIn(solid, place);
+  const SPtr<MbSolid> whole = cube.IsEmpty() ? SPtr<MbSolid>() : SolidOfBox(cube, place);
+  const SPtr<MbSolid> taken = whole ? BooleanSolid(*whole, solid, MbeBooleanType::Cut) : SPtr<MbSolid>();
+  if (!taken) return {};
+  const Box outline = BoxOf(cube);
+  std::vector<Notch> cutOuts;
+  for (const SPtr<MbSolid>& piece : SolidParts(*taken)) {
+    const MbCube pieceCube = mathFuncs::SolidBoxIn(*piece, place);
+    if (pieceCube.IsEmpty() || pieceCube.GetLengthX() < kSame || pieceCube.GetLengthY() < kSame) continue;
+    const Box box = BoxOf(pieceCube);
+    if (std::any_of(notches.begin(), notches.end(), [&](const Notch& notch) { return Overlap(box, notch.box); }))
+      continue;
+    const bool inside = box.xmin > outline.xmin + kSame && box.xmax < outline.xmax - kSame &&
+                        box.ymin > outline.ymin + kSame && box.ymax < outline.ymax - kSame;
+    const double boxVolume = pieceCube.GetLengthX() * pieceCube.GetLengthY() * pieceCube.GetLengthZ();
+    const bool rectangular = piece->CalculateMassProperties().volume > boxVolume * (1.0 - 1e-6);
+    if (inside || rectangular) cutOuts.push_back({box, piece});
+  }
+  return cutOuts;
 }
 
 // Whether the box is that of a round hole seen end-on (a puncture's round
@@ -395,16 +465,41 @@ bool IsSeenHole(const Box& box, const std::vector<SeenHole>& holes) {
   });
 }
 
+// How far from the edge it opens to (its upper edge when 'fromTop') a notch
+// reaches across the middle of its length: its floor, not the deeper round
+// a cope has where the fillet of the member it is coped round reaches at
+// the part's end. The depth of its box when what it took cannot be cut there.
+double FloorDepth(const Notch& notch, const MbPlacement3D& place, bool fromTop) {
+  const Box& box = notch.box;
+  MbCube middle = notch.taken ? mathFuncs::SolidBoxIn(*notch.taken, place) : MbCube();
+  const SPtr<MbSolid> across = [&] {
+    if (middle.IsEmpty()) return SPtr<MbSolid>();
+    const double x = (box.xmin + box.xmax) / 2, half = std::min(0.5, box.Width() / 4);
+    middle.pmin.x = x - half, middle.pmax.x = x + half, middle.pmin.y = box.ymin, middle.pmax.y = box.ymax;
+    const SPtr<MbSolid> slab = SolidOfBox(middle, place);
+    return slab ? BooleanSolid(*notch.taken, *slab, MbeBooleanType::Common) : SPtr<MbSolid>();
+  }();
+  const MbCube floor = across ? mathFuncs::SolidBoxIn(*across, place) : MbCube();
+  if (floor.IsEmpty()) return box.Height();
+  return fromTop ? box.ymax - floor.pmin.y : floor.pmax.y - box.ymin;
+}
+
 // A notch's length along the part at the edge it opens to (above or below
 // the view) and its depth at its inner end (at the end of the part it lies
-// at); a slot that opens to neither edge, its width and its place from the
+// at), the depth of its floor; a slot that opens to neither edge, its width and its place from the
 // lower edge there; a notch away from both ends, its place from the left
 // end.
 void AddNotches(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid, const MbPlacement3D& place,
-                const View& view, std::vector<ViewDimension>& out) {
+                const View& view, bool flat, std::vector<ViewDimension>& out) {
   const Box& outline = view.box;
   const std::vector<SeenHole> holes = SeenHoles(solid, place);
-  for (const Box& notch : NotchesOf(body, place, outline)) {
+  std::vector<Notch> notches = NotchesOf(body, place, outline);
+  if (flat) {
+    const std::vector<Notch> own = OutlineCutOuts(solid, place, notches);
+    notches.insert(notches.end(), own.begin(), own.end());
+  }
+  for (const Notch& cut : notches) {
+    const Box& notch = cut.box;
     if (IsSeenHole(notch, holes)) continue;
     const bool top = notch.ymax >= outline.ymax - kSame, bottom = notch.ymin <= outline.ymin + kSame;
     const bool nearTop = top || (!bottom && outline.ymax - notch.ymax < notch.ymin - outline.ymin);
@@ -415,7 +510,13 @@ void AddNotches(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid,
     const bool leftHalf = atLeft || (!atRight && notch.xmin - outline.xmin < outline.xmax - notch.xmax);
     const double inner = leftHalf ? notch.xmax : notch.xmin;
     const Side end = leftHalf ? Side::Left : Side::Right;
-    out.push_back(Vertical({inner, notch.ymin}, {inner, notch.ymax}, end));
+    if (top != bottom) {
+      const double depth = FloorDepth(cut, place, top);
+      out.push_back(top ? Vertical({inner, notch.ymax - depth}, {inner, notch.ymax}, end)
+                        : Vertical({inner, notch.ymin}, {inner, notch.ymin + depth}, end));
+    } else {
+      out.push_back(Vertical({inner, notch.ymin}, {inner, notch.ymax}, end));
+    }
     if (!top && !bottom) out.push_back(Vertical({inner, outline.ymin}, {inner, notch.ymin}, end));
     if (!atLeft && !atRight) out.push_back(Horizontal({outline.xmin, edge}, {notch.xmin, edge}, along));
   }
@@ -536,7 +637,7 @@ std::vector<ViewDimension> MainViewDimensions(const zkapi::SmartPtr<zkapi::IBody
                                               bool cornerCuts) {
   // Nearest the view first: notches, holes, then the overall sizes.
   std::vector<ViewDimension> dimensions;
-  AddNotches(body, solid, place, view, dimensions);
+  AddNotches(body, solid, place, view, withHeight, dimensions);
   // A flat part's corner cuts (a profile's oblique ends get their angles).
   if (withHeight && cornerCuts) AddCornerCuts(solid, place, view, dimensions);
   AddHoles(solid, place, view, dimensions);
@@ -552,9 +653,9 @@ bool SeesHolesOrCuts(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& s
     return true;
   // A slot that opens to neither edge of this view (through a flange).
   const Box outline = BoxOf(mathFuncs::SolidBoxIn(solid, place));
-  const std::vector<Box> notches = NotchesOf(body, place, outline);
-  return std::any_of(notches.begin(), notches.end(), [&](const Box& notch) {
-    return notch.ymin > outline.ymin + kSame && notch.ymax < outline.ymax - kSame;
+  const std::vector<Notch> notches = NotchesOf(body, place, outline);
+  return std::any_of(notches.begin(), notches.end(), [&](const Notch& notch) {
+    return notch.box.ymin > outline.ymin + kSame && notch.box.ymax < outline.ymax - kSame;
   });
 }
 

@@ -42,14 +42,12 @@ constexpr Texts kTexts[] = {
     {HostText::DeletedUnbuilt, "object {} \"{}\" cannot be built: {}", "объект {} \"{}\" не может быть построен: {}"},
     {HostText::DeletedWithout, "object {} \"{}\" cannot use it and is built without it",
      "объект {} \"{}\" не может его использовать и построен без него"},
-    {HostText::DeletedWith, "\"{}\" acted on it alone and is deleted with it",
-     "\"{}\" действовал только на него и удалён вместе с ним"},
 };
 
 constexpr bool InOrder() {
   for (size_t i = 0; i < std::size(kTexts); ++i)
     if (static_cast<size_t>(kTexts[i].id) != i) return false;
-  return std::size(kTexts) == static_cast<size_t>(HostText::DeletedWith) + 1;
+  return std::size(kTexts) == static_cast<size_t>(HostText::DeletedWithout) + 1;
 }
 static_assert(InOrder(), "one entry per HostText, in its order");
 

@@ -34,7 +34,6 @@ enum class HostText {
   Deleted,               // the deleted object's name, what became of the objects that used it
   DeletedUnbuilt,        // object number, name, why it cannot be built
   DeletedWithout,        // object number, name
-  DeletedWith,           // name of an operation that acted on the deleted object alone
 };
 
 // The text in the application's interface language with its values put in.

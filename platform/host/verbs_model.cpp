@@ -154,33 +154,29 @@ const VerbRegistrar editObject("edit", "edit REF", [](Session& s, const Words& a
   s.RunCommand(std::to_string(object->GetTypeNumber()));
 });
 
-// What a delete did: the operations that went with the deleted object, then
-// the objects that used it, those it left unbuilt with why, those built
-// without it; empty when it touched none. Each object that stays is named by
-// its number in the model tree.
-std::string DeleteEffects(Session& s, const std::vector<SmartPtr<HostUserObject>>& went,
-                          const std::set<std::uint32_t>& users, const std::set<std::uint32_t>& unbuiltBefore) {
-  std::vector<std::string> effects;
-  for (const auto& operation : went) effects.push_back(s.Say(HostText::DeletedWith, {ToUtf8(operation->GetName())}));
+// What a delete did to the objects that used the deleted one: those it left
+// unbuilt with why, those built without it; empty when it touched none.
+// Each object is named by its number in the model tree.
+std::string DeleteEffects(Session& s, const std::set<std::uint32_t>& users, const std::set<std::uint32_t>& unbuiltBefore) {
+  std::string effects;
   const auto& objects = s.Active3D()->WorkPart()->Objects();
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const HostUserObject& object = *objects[i];
     const std::uint32_t id = object.GetId();
     const std::string number = std::to_string(i + 1);
+    std::string effect;
     if (!object.IsValid() && !unbuiltBefore.count(id))
-      effects.push_back(s.Say(HostText::DeletedUnbuilt, {number, ToUtf8(object.GetName()), ToUtf8(object.GetBuildError())}));
+      effect = s.Say(HostText::DeletedUnbuilt, {number, ToUtf8(object.GetName()), ToUtf8(object.GetBuildError())});
     else if (object.IsValid() && users.count(id))
-      effects.push_back(s.Say(HostText::DeletedWithout, {number, ToUtf8(object.GetName())}));
+      effect = s.Say(HostText::DeletedWithout, {number, ToUtf8(object.GetName())});
+    if (!effect.empty()) effects += (effects.empty() ? "" : "; ") + effect;
   }
-  std::string joined;
-  for (const auto& effect : effects) joined += (joined.empty() ? "" : "; ") + effect;
-  return joined;
+  return effects;
 }
 
 // The user deletes an object of the model tree, as one undo step: what goes
-// with it (a group's objects, the operations that acted on it alone, its
-// specification objects) goes too. The objects that used it are built again
-// without it; a note names the operations that went with it, the objects
+// with it (a group's objects, its specification objects) goes too. The
+// objects that used it are built again without it; a note names those
 // that no longer build and those built without it (the tree shows the
 // unbuilt ones as such: the delete itself went as asked).
 const VerbRegistrar deleteObject("delete", "delete REF", [](Session& s, const Words& args) {
@@ -194,11 +190,10 @@ const VerbRegistrar deleteObject("delete", "delete REF", [](Session& s, const Wo
   for (const auto& other : s.Active3D()->AllObjects())
     if (!other->IsValid()) unbuilt.insert(other->GetId());
   s.Active3D()->BeginUndoGroup(L"Delete");
-  const auto went =
-      object->Part()->Delete(SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get())));
+  object->Part()->RemoveObject(SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get())));
   s.Active3D()->EndUndoGroup(true);
   s.Actions().ObjectsRemoved();
-  if (const std::string effects = DeleteEffects(s, went, users, unbuilt); !effects.empty())
+  if (const std::string effects = DeleteEffects(s, users, unbuilt); !effects.empty())
     s.App().ShowBalloon(FromUtf8(s.Say(HostText::Deleted, {name, effects})), zkMessageInformation);
 });
 

@@ -116,26 +116,6 @@ bool HostPart::TakeBack(const SmartPtr<zkapi::IModelObject>& object) { return Re
 bool HostPart::Remove(const SmartPtr<zkapi::IModelObject>& object, bool keepInPart) {
   SmartPtr<HostUserObject> host(object);
   if (!host || IndexOf(host.get()) >= m_objects.size()) return false;
-  TakeOut(GoingWith(host, false), keepInPart ? host.get() : nullptr);
-  return true;
-}
-
-std::vector<SmartPtr<HostUserObject>> HostPart::Delete(const SmartPtr<zkapi::IModelObject>& object) {
-  SmartPtr<HostUserObject> host(object);
-  if (!host || IndexOf(host.get()) >= m_objects.size()) return {};
-  // The operations are those that go only because the delete takes them.
-  const auto removed = GoingWith(host, true);
-  std::set<const HostUserObject*> grouped;
-  for (const auto& object : GoingWith(host, false)) grouped.insert(object.get());
-  std::vector<SmartPtr<HostUserObject>> operations;
-  for (const auto& gone : removed)
-    if (!grouped.count(gone.get())) operations.push_back(gone);
-  TakeOut(removed);
-  return operations;
-}
-
-std::vector<SmartPtr<HostUserObject>> HostPart::GoingWith(const SmartPtr<HostUserObject>& host,
-                                                          bool operations) const {
   // A macro or a seam group goes with the objects it groups.
   std::vector<SmartPtr<HostUserObject>> removed{host};
   std::set<std::uint32_t> gone{host->GetId()};
@@ -143,27 +123,14 @@ std::vector<SmartPtr<HostUserObject>> HostPart::GoingWith(const SmartPtr<HostUse
     for (const zkapi::ObjectRef& ref : group->GetObjects())
       if (const auto found = m_byId.find(ref.object); found != m_byId.end() && gone.insert(ref.object).second)
         removed.emplace_back(found->second);
-  // An operation every body of which goes (a member's own cuts and length
-  // changes) has nothing left to act on: it goes too.
-  for (bool more = operations; more;) {
-    more = false;
-    for (const auto& other : m_objects) {
-      const auto& changes = other->Changes();
-      if (changes.empty() || gone.count(other->GetId()) ||
-          !std::all_of(changes.begin(), changes.end(), [&](std::uint32_t id) { return gone.count(id) > 0; }))
-        continue;
-      gone.insert(other->GetId());
-      removed.push_back(other);
-      more = true;
-    }
-  }
   // A specification object goes with the object it stands for: no row of
   // the bill of materials outlives its object.
   for (const std::uint32_t id : m_specificationObjects)
     if (const auto found = m_byId.find(id); found != m_byId.end() && !gone.count(id) &&
                                             gone.count(zkapi::SpecificationSource(*found->second)))
       removed.emplace_back(found->second);
-  return removed;
+  TakeOut(removed, keepInPart ? host.get() : nullptr);
+  return true;
 }
 
 void HostPart::TakeOut(const std::vector<SmartPtr<HostUserObject>>& removed, const HostUserObject* takenBack) {

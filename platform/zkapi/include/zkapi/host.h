@@ -106,11 +106,6 @@ public:
   // changed built again without it; it stays this part's, so that it can be
   // added once more (a command's object that did not build at Enter).
   bool TakeBack(const SmartPtr<zkapi::IModelObject>& object);
-  // The user's delete: takes the object out as RemoveObject does, and with
-  // it every operation whose changed bodies all go (a member's own cuts and
-  // length changes, which would stay with nothing to act on). Returns the
-  // operations that went with it.
-  std::vector<SmartPtr<HostUserObject>> Delete(const SmartPtr<zkapi::IModelObject>& object);
   bool Rebuild() override;
   // Builds an edited object again with what depends on it: the objects
   // whose bodies it changed (from their records, so that it changes them
@@ -173,10 +168,6 @@ private:
   void Link(SmartPtr<HostUserObject> object);
   void Unlink(const HostUserObject& object, size_t index);
   bool Remove(const SmartPtr<zkapi::IModelObject>& object, bool keepInPart);
-  // The objects that go when the object goes: itself, the objects it groups,
-  // with `operations` the operations left with nothing to act on, and the
-  // specification objects standing for any of them.
-  std::vector<SmartPtr<HostUserObject>> GoingWith(const SmartPtr<HostUserObject>& host, bool operations) const;
   // Builds one object and keeps what it looked at in m_users.
   bool Build(HostUserObject& object);
   // Keeps in m_users (and m_forward) what the object's last build looked at;

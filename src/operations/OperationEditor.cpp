@@ -131,7 +131,6 @@ void ReportNotMade(const std::vector<std::wstring>& reasons) {
 
 void ShapeOperationEditor::ReportBuildErrors() const { ReportNotMade(GetBuildErrors()); }
 
-void ShapeOperationEditor::ReportPhantomErrors() const { ReportNotMade(GetPhantomErrors()); }
 
 bool ShapeOperationEditor::CreateObjectMovingEnds() {
   const Undo3DHelper undo = UndoStep();

@@ -51,9 +51,6 @@ public:
   // The messages of the operations that were not made in the last
   // CreateObject, shown by the host.
   void ReportBuildErrors() const;
-  // The same for the operations the phantom on show could not show: what
-  // the values as typed cannot make, said while they are typed.
-  void ReportPhantomErrors() const;
 
 protected:
   // Builds the operations, then each again in the model, so that what

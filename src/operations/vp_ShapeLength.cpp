@@ -85,10 +85,6 @@ bool CreateShapeLengthProcess::OnChangeControlValue(IPropertyControlPtr control)
   }
   GetShapeLengthEditor().SetDepth(id == kLengthExt1, edit->GetValue());
   Refresh();
-  // Changes that make no profile (none left of it, or beyond the model) are
-  // kept as typed, the resulting length shows them, and the user is told
-  // now rather than only when Enter refuses them.
-  GetShapeLengthEditor().ReportPhantomErrors();
   return true;
 }
 

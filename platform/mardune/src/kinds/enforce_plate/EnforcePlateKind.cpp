@@ -589,13 +589,13 @@ constexpr const wchar_t* kBuiltGap = L"builtGap";
 bool SpanFollowsFaces(const EnforcePlateRecord& record, double gap) {
   const IUserParametersPtr& params = record.Record();
   if (record.GetForm() != spf_rect_spec_v1 || !(gap > 0)) return false;
-  const std::optional<double> built =
-      params->GetParam(kBuiltGap) ? std::optional<double>(msrecord::GetDouble(*params, kBuiltGap, 0.0)) : std::nullopt;
-  if (built && std::fabs(*built - gap) <= Math::lengthEpsilon) return false;
+  const bool builtBefore = static_cast<bool>(params->GetParam(kBuiltGap));
+  const double built = msrecord::GetDouble(*params, kBuiltGap, 0.0);
+  if (builtBefore && std::fabs(built - gap) <= Math::lengthEpsilon) return false;
   params->SetParam(kBuiltGap, gap);
   const VariableMap sizes = record.GetVariables(spf_rect_spec_v1);
   const auto length = sizes.find(L"L1");
-  if (!built || length == sizes.end() || std::fabs(length->second - *built) > Math::lengthEpsilon) return false;
+  if (!builtBefore || length == sizes.end() || std::fabs(length->second - built) > Math::lengthEpsilon) return false;
   EnforcePlateRecord(params).SetVariableValue(spf_rect_spec_v1, L"L1", gap);
   return true;
 }

@@ -123,14 +123,10 @@ void ShapeOperationEditor::UpdateOperationFacesHighlighting() {
 
 void ShapeOperationEditor::SetColorToBodies(UserObjectParam&) {}
 
-namespace {
-void ReportNotMade(const std::vector<std::wstring>& reasons) {
-  for (const std::wstring& reason : reasons) ZelkorAppl::Error(LoadStr(cutting_ids::kNotMadeText) + L": " + reason);
+void ShapeOperationEditor::ReportBuildErrors() const {
+  for (const std::wstring& reason : GetBuildErrors())
+    ZelkorAppl::Error(LoadStr(cutting_ids::kNotMadeText) + L": " + reason);
 }
-}  // namespace
-
-void ShapeOperationEditor::ReportBuildErrors() const { ReportNotMade(GetBuildErrors()); }
-
 
 bool ShapeOperationEditor::CreateObjectMovingEnds() {
   const Undo3DHelper undo = UndoStep();

@@ -43,6 +43,12 @@ SPtr<MbSolid> Moved(const MbSolid& solid, const MbMatrix3D& matrix) {
   return moved && moved->Transform(matrix) ? moved : SPtr<MbSolid>();
 }
 
+// A turn about an oblique axis and a move: no mirror.
+MbMatrix3D SomeTurn() {
+  return MbMatrix3D::Rotation(MbAxis3D(MbCartPoint3D(5, 7, 9), MbVector3D(1, 2, 3)), 2.0) *
+         MbMatrix3D::Translation(MbVector3D(3000, -200, 50));
+}
+
 }  // namespace
 
 TEST(SolidHand, ATurnKeepsTheHandAndAMirrorChangesIt) {
@@ -50,8 +56,7 @@ TEST(SolidHand, ATurnKeepsTheHandAndAMirrorChangesIt) {
   ASSERT_TRUE(angle);
   const int hand = SolidHand(*angle);
   ASSERT_NE(hand, 0);
-  MbMatrix3D turn = MbMatrix3D::Rotation(MbAxis3D(MbCartPoint3D(5, 7, 9), MbVector3D(1, 2, 3)), 2.0);
-  turn = turn * MbMatrix3D::Translation(MbVector3D(3000, -200, 50));
+  const MbMatrix3D turn = SomeTurn();
   const SPtr<MbSolid> turned = Moved(*angle, turn);
   const SPtr<MbSolid> mirrored = Moved(*angle, MbMatrix3D::Mirror(MbCartPoint3D(0, -5, 0), MbVector3D(0, 1, 0)));
   const SPtr<MbSolid> mirroredTurned = mirrored ? Moved(*mirrored, turn) : SPtr<MbSolid>();
@@ -84,8 +89,7 @@ TEST(SolidHand, ASquareTubeWithACompoundCutHasAHand) {
   ASSERT_TRUE(tube);
   const int hand = SolidHand(*tube);
   ASSERT_NE(hand, 0);
-  MbMatrix3D turn = MbMatrix3D::Rotation(MbAxis3D(MbCartPoint3D(5, 7, 9), MbVector3D(1, 2, 3)), 2.0);
-  turn = turn * MbMatrix3D::Translation(MbVector3D(3000, -200, 50));
+  const MbMatrix3D turn = SomeTurn();
   const SPtr<MbSolid> turned = Moved(*tube, turn);
   // A quarter turn about the tube's own axis, and a half turn end for end.
   const SPtr<MbSolid> quarter =

@@ -316,11 +316,12 @@ bool BuildFastening(zkapi::IBuildContext& context) {
       if (solids[part])
         MarkFastenerBody(context.AddResultBody(static_cast<std::uint32_t>(index * parts.size() + part), solids[part]));
   }
+  // A note of what was made: a hole that drills nothing rightly holds no bolt.
   if (!unjoined.empty() && !context.IsPreview())
     ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kHolesWithoutBoltText),
                                                    {static_cast<long long>(unjoined.size()),
                                                     static_cast<long long>(holes.size()), HoleNumbersText(unjoined)}),
-                            zkMessageWarning);
+                            zkMessageInformation);
   return true;
 }
 

@@ -312,9 +312,13 @@ IModelObjectPtr BodyOwner(const IBodyPtr& body) {
   return model ? IModelObjectPtr(model->GetFeature()) : IModelObjectPtr();
 }
 
+// Holes placed off a body are built where the user placed them: the
+// balloon tells what was made, as a note, not a failure of the build.
+constexpr zkMessageTypeEnum kHolesOffTheBodyLevel = zkMessageInformation;
+
 // Which holes fall off a body they are to drill: those whose axis and
 // wall all miss it, and those whose wall runs over its edge (a hole that
-// cuts a groove, a node moved from under its holes); a warning of each
+// cuts a groove, a node moved from under its holes); a note of each
 // kind that some holes are. A limit surface plays no part: where it keeps
 // a hole out of a body it does so as the user asked.
 std::vector<std::wstring> HolesOffTheBody(const MbSolid& solid, const std::vector<HoleAxis>& holes,
@@ -383,7 +387,7 @@ void TellHoleWarnings(std::uint32_t group, const std::vector<std::wstring>& warn
       return;
     }
   }
-  for (const std::wstring& warning : warnings) ZelkorAppl::ShowBalloon(warning, zkMessageWarning);
+  for (const std::wstring& warning : warnings) ZelkorAppl::ShowBalloon(warning, kHolesOffTheBodyLevel);
 }
 
 // A limit surface picked on a face of a body keeps to that face as the body
@@ -1071,5 +1075,5 @@ HeldHoleWarnings::~HeldHoleWarnings() {
     told.swap(held.byGroup);
   }
   for (const auto& [group, warnings] : told)
-    for (const std::wstring& warning : warnings) ZelkorAppl::ShowBalloon(warning, zkMessageWarning);
+    for (const std::wstring& warning : warnings) ZelkorAppl::ShowBalloon(warning, kHolesOffTheBodyLevel);
 }

@@ -10,6 +10,8 @@
 
 #include "../profile_commands/commands_support.h"
 #include "operations/CuttingEntries.h"
+#include "mardune/EndOperations.h"
+#include "mardune/OperationParams.h"
 #include "operations/CuttingProcesses.h"
 
 using namespace commands_test;
@@ -236,6 +238,43 @@ TEST(CutCommand, PlanesAddRemoveAndDeleteTheCurrentOne) {
   ASSERT_TRUE(host.user->PressControl(cutting_ids::kCutDirection, cutting_ids::kCutReverse).ok);
   EXPECT_EQ(IShapeOperationCutParamPtr(process->GetEditor()->GetObjectParam(std::uint64_t{1}))->GetDirections(),
             std::vector<bool>{false});
+}
+
+// An operation whose operated object is gone from the part (its member
+// deleted) acts on nothing: it is built, valid, with no error, and changes
+// no body. One whose reference names a body its object does not have (a
+// damaged reference), or no body at all, still fails.
+TEST(OperationBuilders, OperatedObjectDeletedActsOnNothing) {
+  CuttingHost host;
+  const SmartPtr<zkhost::HostUserObject> kept = host.Objects()[0];
+  const zkapi::ObjectRef deleted = RefOf(host.Body(1));
+  ASSERT_TRUE(host.Part()->RemoveObject(IModelObjectPtr(host.Objects()[1])));
+  zkapi::ObjectRef damaged = RefOf(host.Body(0));
+  damaged.body = 7;
+  const double volume = zkapi::GetBodySolid(host.Body(0))->CalculateMassProperties().volume;
+  struct Case {
+    const char* name;
+    zkapi::ObjectRef operated;
+    bool valid;
+  };
+  const Case cases[] = {{"deleted member", deleted, true}, {"damaged reference", damaged, false},
+                        {"no member", zkapi::ObjectRef(), false}};
+  for (const wchar_t* kind : {mardune::kShapeLengthKind, mardune::kShapeCutKind, mardune::kJointCutKind,
+                              mardune::kShapeAngleCutKind, mardune::kGrooveKind, mardune::kChamferKind,
+                              mardune::kRoundingKind}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(zkhost::ToUtf8(kind) + " " + c.name);
+      const SmartPtr<zkapi::IUserObject3D> operation = host.Part()->CreateUserObject(kind, 0);
+      IUserParametersPtr(operation)->SetParam(L"operated", std::vector<zkapi::ObjectRef>{c.operated});
+      host.Part()->AddObject(operation);
+      const SmartPtr<zkhost::HostUserObject> built(operation);
+      EXPECT_EQ(built->IsValid(), c.valid);
+      EXPECT_EQ(built->GetBuildError().empty(), c.valid);
+      EXPECT_TRUE(kept->IsValid());
+      EXPECT_NEAR(zkapi::GetBodySolid(host.Body(0))->CalculateMassProperties().volume, volume, 1.0e-6);
+      ASSERT_TRUE(host.Part()->RemoveObject(IModelObjectPtr(operation)));
+    }
+  }
 }
 
 // The rows of the four sheets: a header, then the values (0 ends the list).

@@ -10,6 +10,12 @@ bool Fail(zkapi::IBuildContext& context, const std::wstring& reason) {
   return false;
 }
 
+bool IsDeletedObject(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref) {
+  zkapi::ObjectRef whole;
+  whole.object = ref.object;
+  return ref.object != 0 && !context.Resolve(whole);
+}
+
 std::wstring BuildReason(int id, const std::vector<ZelkorAppl::TextValue>& values) {
   return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
 }

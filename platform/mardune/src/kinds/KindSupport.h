@@ -29,6 +29,12 @@ zkapi::SmartPtr<Param> ParamsOf(zkapi::IBuildContext& context) {
 // Sets the reason and answers false.
 bool Fail(zkapi::IBuildContext& context, const std::wstring& reason);
 
+// Whether the object a reference names is gone from the part (deleted),
+// not merely without the body named (a damaged reference) or without a
+// solid. An operation whose operated object is gone acts on nothing: it is
+// built, changes no body and has no error.
+bool IsDeletedObject(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref);
+
 // Why an object cannot be built: the framework's text of the id in the
 // interface language, its placeholders filled in order.
 std::wstring BuildReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {});

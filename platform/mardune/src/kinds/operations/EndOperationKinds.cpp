@@ -149,6 +149,7 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   if (!corner) return context.SetError(BuildReason(31844)), false;
   const zkapi::ObjectRef ref = corner->GetSingleThreadParam()->GetOperatedObject();
   const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
+  if (!body && IsDeletedObject(context, ref)) return true;  // acts on nothing
   if (!body) return context.SetError(BuildReason(31845)), false;
   SPtr<MbSolid> solid = context.GetBodySolid(body);
   const ISpecificPoints3DParamPtr points =

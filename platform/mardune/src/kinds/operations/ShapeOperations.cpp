@@ -4,7 +4,7 @@
 // created before this one), gives the body the cut solid and notes the
 // surfaces it cut along, so the host knows the faces the operation made.
 // An operation that would leave no solid fails with its reason and leaves
-// the body as it was. Conventions: docs/geometry.md, "Cutting operations".
+// the body as it was; one whose operated object was deleted acts on nothing. Conventions: docs/geometry.md, "Cutting operations".
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -179,14 +179,18 @@ struct Operated {
   SPtr<MbSolid> solid;
 };
 
-std::optional<Operated> BodyOf(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref, int missingText) {
+std::optional<Operated> BodyOf(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref, int missingText,
+                               bool* deleted = nullptr) {
   const IBodyPtr body(ref.object != 0 ? context.Resolve(ref) : IModelObjectPtr());
   SPtr<MbSolid> solid = body ? context.GetBodySolid(body) : SPtr<MbSolid>();
-  if (!solid) {
+  if (solid) return Operated{body, solid};
+  // The operated body of an object deleted from the part: the operation
+  // acts on nothing, with no error.
+  if (deleted && !body && IsDeletedObject(context, ref))
+    *deleted = true;
+  else
     context.SetError(BuildReason(missingText));
-    return std::nullopt;
-  }
-  return Operated{body, solid};
+  return std::nullopt;
 }
 
 // The record of the profile that made a body; empty for another body.
@@ -355,8 +359,9 @@ SPtr<MbSolid> WithOperations(zkapi::IBuildContext& context, const std::vector<IU
 
 bool BuildLength(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
-  auto operated = BodyOf(context, view.GetOperatedObject(), 31850);
-  if (!operated) return false;
+  bool deleted = false;
+  auto operated = BodyOf(context, view.GetOperatedObject(), 31850, &deleted);
+  if (!operated) return deleted;
   const IUserParametersPtr record = ProfileRecordOf(operated->body);
   std::wstring reason;
   const auto geometry = record ? GeometryOfRecord(*record, &reason) : std::nullopt;
@@ -408,8 +413,9 @@ bool BuildLength(zkapi::IBuildContext& context) {
 
 bool BuildCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
-  auto operated = BodyOf(context, view.GetOperatedObject(), 31851);
-  if (!operated) return false;
+  bool deleted = false;
+  auto operated = BodyOf(context, view.GetOperatedObject(), 31851, &deleted);
+  if (!operated) return deleted;
   const auto borders = view.GetBorders();
   const auto directions = view.GetDirections();
   const auto shifts = view.GetBorderShifts();
@@ -481,8 +487,9 @@ std::vector<zkapi::OperationSurface> ToolSurfaces(const MbSolid& tool) {
 
 bool BuildJointCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
-  auto operated = BodyOf(context, view.GetOperatedObject(), 31851);
-  if (!operated) return false;
+  bool deleted = false;
+  auto operated = BodyOf(context, view.GetOperatedObject(), 31851, &deleted);
+  if (!operated) return deleted;
   auto forming = BodyOf(context, view.GetFormingObject(), 31852);
   if (!forming) return false;
   if (zkapi::SameObject(operated->body, forming->body)) {
@@ -619,8 +626,9 @@ SPtr<MbSolid> CarriedToPlane(SPtr<MbSolid> solid, const IBodyPtr& body, const Mb
 
 bool BuildAngleCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
-  auto operated = BodyOf(context, view.GetOperatedObject(), 31853);
-  if (!operated) return false;
+  bool deleted = false;
+  auto operated = BodyOf(context, view.GetOperatedObject(), 31853, &deleted);
+  if (!operated) return deleted;
   const std::vector<Axis> own = AxesOf(context, operated->body);
   if (own.empty()) {
     context.SetError(BuildReason(31864));

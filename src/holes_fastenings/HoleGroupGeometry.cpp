@@ -478,7 +478,8 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
     context.SetError(*fault);
     return false;
   }
-  const std::vector<HoleAxis> holes = GroupHoles(record, &error);
+  std::vector<std::size_t> joined;
+  const std::vector<HoleAxis> holes = GroupHoles(record, &error, &joined);
   if (!error.empty()) {
     context.SetError(error);
     return false;
@@ -514,6 +515,9 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
   }
   const auto limit = LimitPlane(record);
   std::vector<std::wstring> warnings;
+  if (!joined.empty())
+    warnings.push_back(HoleReason(18698, {static_cast<long long>(joined.size()),
+                                          static_cast<long long>(holes.size() + joined.size()), HoleNumbersText(joined)}));
   for (const IBodyPtr& body : bodies) {
     // Plain holes are sized on the body before the cuts still to be made on
     // it; countersinks and the preview need the body as it is.
@@ -958,9 +962,7 @@ std::vector<HoleAxis> SketchHoles(const IUserParametersPtr& record, const MbPlac
   return holes;
 }
 
-}  // namespace
-
-std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring* error) {
+std::vector<HoleAxis> LaidOutHoles(const IUserParametersPtr& record, std::wstring* error) {
   const auto place = GroupPlacement(record);
   if (!place) return {};
   if (HasSketch(record)) return SketchHoles(record, *place, error);
@@ -979,6 +981,58 @@ std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring*
   const double radius = RecordDouble(record, kDiameter, 0.0) / 2.0;
   std::vector<HoleAxis> holes;
   for (const GridPoint& p : *points) holes.push_back({place->PointOn(MbCartPoint(p.x, p.y)), place->GetAxisZ(), radius});
+  return holes;
+}
+
+// Holes whose centres lie nearer than this stand on one place: the two
+// differ by less than the smallest hole the group makes.
+constexpr double kOnePlace = kMinHoleDiameter;
+
+// The cell of the space, kOnePlace wide, a centre lies in, moved by the
+// steps given: holes on one place lie in one cell or in neighbouring ones.
+std::tuple<long long, long long, long long> PlaceCell(const MbCartPoint3D& centre, int dx, int dy, int dz) {
+  // Grid centres lie well within +/-1e15 cells; clamped, no cast overflows.
+  const auto cell = [](double coordinate, int step) {
+    return static_cast<long long>(std::floor(std::clamp(coordinate / kOnePlace, -1e15, 1e15))) + step;
+  };
+  return {cell(centre.x, dx), cell(centre.y, dy), cell(centre.z, dz)};
+}
+
+}  // namespace
+
+std::vector<std::size_t> JoinHolesOnOnePlace(std::vector<HoleAxis>& holes) {
+  std::map<std::tuple<long long, long long, long long>, std::vector<std::size_t>> byCell;
+  std::vector<HoleAxis> joined;
+  std::vector<std::size_t> taken;
+  const auto holeAt = [&](const HoleAxis& hole) -> HoleAxis* {
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz) {
+          const auto found = byCell.find(PlaceCell(hole.centre, dx, dy, dz));
+          if (found == byCell.end()) continue;
+          for (const std::size_t k : found->second)
+            if (joined[k].centre.DistanceToPoint(hole.centre) < kOnePlace) return &joined[k];
+        }
+    return nullptr;
+  };
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    if (HoleAxis* earlier = holeAt(holes[i])) {
+      earlier->radius = std::max(earlier->radius, holes[i].radius);
+      taken.push_back(i);
+      continue;
+    }
+    byCell[PlaceCell(holes[i].centre, 0, 0, 0)].push_back(joined.size());
+    joined.push_back(holes[i]);
+  }
+  holes = std::move(joined);
+  return taken;
+}
+
+std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring* error,
+                                 std::vector<std::size_t>* joined) {
+  std::vector<HoleAxis> holes = LaidOutHoles(record, error);
+  const std::vector<std::size_t> taken = JoinHolesOnOnePlace(holes);
+  if (joined) *joined = taken;
   return holes;
 }
 

@@ -256,13 +256,21 @@ std::optional<MbVector3D> RecordVector(const IUserParametersPtr& record, const w
 // The holes of a group in the model: centre, axis (out of the picked face or
 // along the sketch plane's normal) and radius of each, for the drilling and
 // the fasteners set into them. Empty for a group that is not placed or
-// whose grid or sketch cannot be laid out (the reason in error).
+// whose grid or sketch cannot be laid out (the reason in error). Holes that
+// stand on one place (a step far below the diameter, a circle drawn twice)
+// are one hole, the widest of them, where the first stands: joined lists
+// the numbers (from 0, as laid out) of those taken into an earlier one.
 struct HoleAxis {
   MbCartPoint3D centre;
   MbVector3D axis;
   double radius = 0.0;
 };
-std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring* error = nullptr);
+std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring* error = nullptr,
+                                 std::vector<std::size_t>* joined = nullptr);
+// Takes each hole whose centre lies within a hundredth of a millimetre of an
+// earlier one's into it (the wider of the two stays); the numbers of those
+// taken in. The holes of one group share their axis.
+std::vector<std::size_t> JoinHolesOnOnePlace(std::vector<HoleAxis>& holes);
 // Where the group's limit surface ends a hole, as a distance along its axis
 // from the centre (the hole lies on the side the axis points to); nullopt
 // for a hole that runs through everything it is drilled in.

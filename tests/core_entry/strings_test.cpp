@@ -297,6 +297,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18691, name},
       // a fastening part of a kind no fastener has: the kind
       {18697, {std::wstring(L"42")}},
+      // holes that stand on the place of an earlier one: counts and the holes
+      {18698, {42LL, 42LL, std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

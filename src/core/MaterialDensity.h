@@ -2,8 +2,10 @@
 // The densities a material can have, for every value a file or a stored
 // setting gives.
 
-// kg/m3: more than any material.
-inline constexpr double kMaxDensity = 100000.0;
+#include "mardune/ObjectProperties.h"
+
+// kg/m3: more than any material (the framework's bound in g/cm3).
+inline constexpr double kMaxDensity = ZelkorAppl::kMaxMassDensity * 1000.0;
 
 // Whether a density (kg/m3) is one a material has: a number above zero and
 // at most kMaxDensity.

@@ -7,7 +7,10 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+
+#include "zkapi/opening.h"
 
 namespace zkhost {
 
@@ -539,24 +542,49 @@ namespace {
 // The most unbuilt objects one warning names; the rest are counted.
 constexpr std::size_t kUnbuiltNamed = 10;
 
-// "N objects cannot be built: object 3 "Beam": why; ..." for the objects of
-// a document that failed to build, each by its number in the model tree;
-// empty when every one is built.
-std::wstring UnbuiltObjects(const HostDocument3D& document) {
+// "N objects <what>: object 3 "Beam": <said of it>; ..." for the objects of a
+// document that the function says something of, each by its number in the
+// model tree (the number a user types to reach it); empty when it says
+// nothing of any.
+std::wstring ObjectsNamed(const HostDocument3D& document, const wchar_t* one, const wchar_t* many,
+                          const std::function<std::optional<std::wstring>(HostUserObject&)>& said) {
   std::wstring list;
   std::size_t count = 0;
   for (const auto& object : document.AllObjects()) {
-    if (object->IsValid()) continue;
-    if (++count > kUnbuiltNamed) continue;
-    const std::wstring& why = object->GetBuildError();
-    // The number a user types to reach it: its place in its part's tree.
+    const std::optional<std::wstring> text = said(*object);
+    if (!text || ++count > kUnbuiltNamed) continue;
     const std::size_t number = object->Part() ? object->Part()->IndexOf(object.get()) + 1 : object->GetId();
     list += (list.empty() ? L"" : L"; ") + std::wstring(L"object ") + std::to_wstring(number) + L" \"" +
-            object->GetName() + L"\": " + (why.empty() ? L"no reason given" : why);
+            object->GetName() + L"\": " + *text;
   }
   if (count == 0) return {};
   if (count > kUnbuiltNamed) list += L"; and " + std::to_wstring(count - kUnbuiltNamed) + L" more";
-  return std::to_wstring(count) + (count == 1 ? L" object cannot" : L" objects cannot") + L" be built: " + list;
+  return std::to_wstring(count) + (count == 1 ? one : many) + list;
+}
+
+// "N objects cannot be built: object 3 "Beam": why; ..."; empty when every
+// one is built.
+std::wstring UnbuiltObjects(const HostDocument3D& document) {
+  return ObjectsNamed(document, L" object cannot be built: ", L" objects cannot be built: ",
+                      [](HostUserObject& object) -> std::optional<std::wstring> {
+                        if (object.IsValid()) return std::nullopt;
+                        const std::wstring& why = object.GetBuildError();
+                        return why.empty() ? L"no reason given" : why;
+                      });
+}
+
+// Runs the framework's checks of the objects just opened on every object:
+// "N objects held a damaged value, mended: object 1 "Beam": what the check
+// said; ..."; empty when every record is sound.
+std::wstring MendedObjects(const HostDocument3D& document) {
+  return ObjectsNamed(document, L" object held a damaged value, mended: ",
+                      L" objects held a damaged value, mended: ",
+                      [](HostUserObject& object) -> std::optional<std::wstring> {
+                        std::optional<std::wstring> said;
+                        for (const zkapi::OpenedObjectCheck& check : zkapi::OpenedObjectChecks())
+                          if (const auto text = check(object)) said = said ? *said + L"; " + *text : *text;
+                        return said;
+                      });
 }
 
 // The specification objects dropped for one reason, named: "N specification
@@ -612,6 +640,8 @@ DocumentIOResult HostApplication::OpenDocument(const std::string& path) {
   if (!result.ok) return result;
   AddDocument(document);
   if (auto* document3D = dynamic_cast<HostDocument3D*>(document.get())) {
+    if (const std::wstring mended = MendedObjects(*document3D); !mended.empty())
+      ShowBalloon(FromUtf8(path) + L": " + mended, zkMessageWarning);
     // A row of the bill of materials whose object is gone would list a part
     // that is not there; one that repeats another, a part twice; and one
     // with a value out of range, a count or mass no part has.

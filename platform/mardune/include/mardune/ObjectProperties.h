@@ -22,6 +22,11 @@
 namespace ZelkorAppl {
 
 inline constexpr const wchar_t* kMassDensityKey = L"massDensity";    // g/cm3
+// The densities a material can have, g/cm3: above zero and at most
+// 100 g/cm3 (100,000 kg/m3, more than any material). Every density taken in
+// (a document's, an import's, a stored setting's) is held to it.
+inline constexpr double kMaxMassDensity = 100.0;
+inline bool IsMassDensity(double gramsPerCm3) { return gramsPerCm3 > 0.0 && gramsPerCm3 <= kMaxMassDensity; }
 inline constexpr const wchar_t* kMassMaterialKey = L"massMaterial";
 inline constexpr const wchar_t* kTarsaLocationKey = L"tarsaLocation";
 
@@ -44,8 +49,8 @@ std::int32_t GetSafeIntValueFromPropertyValue(const zkapi::PropertyValue& value)
 bool GetSafeBoolValueFromPropertyValue(const zkapi::PropertyValue& value);
 double GetSafeDoubleValueFromPropertyValue(const zkapi::PropertyValue& value);
 
-// What the mass calculation of an object takes: the density (g/cm3; a value
-// not above zero or not finite is not kept) and the material name. The
+// What the mass calculation of an object takes: the density (g/cm3; one no
+// material has, IsMassDensity, is not kept) and the material name. The
 // flags and the second number are the host's and change nothing here.
 void SetMassInertiaParams(const IModelObjectPtr& object, bool recalculate, double density, double unused,
                           const std::wstring& material, bool redraw);

@@ -133,9 +133,12 @@ std::optional<ProfileSection> SectionOfRecord(const IUserParameters& record, std
 std::optional<ProfilePath> PathOfRecord(const IUserParameters& record, std::wstring* error = nullptr);
 ProfilePlacing PlacingOfRecord(const IUserParameters& record);
 std::optional<ProfileGeometry> GeometryOfRecord(const IUserParameters& record, std::wstring* error = nullptr);
-// The density the record's section gives (g/cm3): the one set for the mass
-// calculation, else the section source's, else kDefaultDensity.
+// The density the record gives (g/cm3): the one set for the mass
+// calculation when a material has it, else SectionDensityOfRecord.
 double DensityOfRecord(const IUserParameters& record);
+// The density of the record's section (a profile's, a plate's): the
+// catalogue's or the user section's, else kDefaultDensity.
+double SectionDensityOfRecord(const IUserParameters& record);
 
 // The builder of the profile kind: one result body (number 1).
 bool BuildMetalStruct(zkapi::IBuildContext& context);

@@ -1,6 +1,9 @@
 #include "mardune/ObjectProperties.h"
 #include "mardune/BodyAttributes.h"
+#include "mardune/ProfileBuilder.h"
+#include "mardune/ZelkorAppl.h"
 #include "zkapi/host.h"
+#include "zkapi/opening.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,10 +101,34 @@ void SetMassInertiaParams(const IModelObjectPtr& object, bool, double density, d
   const IUserParametersPtr record = ObjectRecord(object);
   if (!record)
     return;
-  if (std::isfinite(density) && density > 0.0)
+  if (IsMassDensity(density))
     record->SetParam(kMassDensityKey, density);
   record->SetParam(kMassMaterialKey, material);
 }
+
+namespace {
+
+constexpr int kDamagedDensityText = 31523;  // the key, its value, the bound and the density used
+
+// A mass density no material has (a hand-edited document's 1e300, 0 or -1,
+// or no number at all) would give the object an absurd mass or none: the
+// density of its section takes its place.
+std::optional<std::wstring> MendMassDensity(IUserParameters& record) {
+  const std::optional<zkapi::ParamValue> value = record.GetParam(kMassDensityKey);
+  if (!value)
+    return std::nullopt;
+  if (const double* density = std::get_if<double>(&*value); density && IsMassDensity(*density))
+    return std::nullopt;
+  const double used = mardune::SectionDensityOfRecord(record);
+  record.SetParam(kMassDensityKey, used);
+  return FormatText(LoadMarduneStr(kDamagedDensityText),
+                    {std::wstring(kMassDensityKey), zkhost::FormatParamValue(*value),
+                     zkhost::FormatParamValue(kMaxMassDensity), zkhost::FormatParamValue(used)});
+}
+
+const bool kMassDensityChecked = (zkapi::AddOpenedObjectCheck(MendMassDensity), true);
+
+}  // namespace
 
 void SetObjectTarsaLocation(const IModelObjectPtr& object, const std::wstring& location, bool) {
   if (const IUserParametersPtr record = ObjectRecord(object))

@@ -427,19 +427,22 @@ std::optional<ProfileGeometry> GeometryOfRecord(const IUserParameters& record, s
 }
 
 double DensityOfRecord(const IUserParameters& record) {
+  const double set = msrecord::GetDouble(record, msrecord::kMassDensity, 0.0);
+  return ZelkorAppl::IsMassDensity(set) ? set : SectionDensityOfRecord(record);
+}
+
+double SectionDensityOfRecord(const IUserParameters& record) {
   using namespace msrecord;
-  const double set = GetDouble(record, kMassDensity, 0.0);
-  if (set > 0.0)
-    return set;
   const auto source = GetInt(record, kAssortType, at_Unknown);
+  double density = kDefaultDensity;
   if (source == at_Tarsa || source == at_Quorrel) {
     if (const auto section = UnpackSection(GetBytes(record, source == at_Tarsa ? kTarsa : kQuorrel)))
-      return section->DensityGcm3();
+      density = section->DensityGcm3();
   } else if (source == at_User) {
     if (const auto section = UnpackUserSection(GetBytes(record, kUser)))
-      return section->density;
+      density = section->density;
   }
-  return kDefaultDensity;
+  return ZelkorAppl::IsMassDensity(density) ? density : kDefaultDensity;
 }
 
 namespace {

@@ -1,0 +1,23 @@
+#pragma once
+// Checks of the objects of a document just opened. The framework registers
+// them; the host runs each on the record of every object once the document
+// is read and built, before it names what it dropped or cannot build. A
+// check mends a value no object can hold (the mass density of a hand-edited
+// file) and says what it found and what it put in its place; the host names
+// the objects so mended in one warning.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zkapi/zkapi.h"
+
+namespace zkapi {
+
+// What the check mended in the record ("\"massDensity\" holds ..."); nullopt
+// when it found the record sound.
+using OpenedObjectCheck = std::function<std::optional<std::wstring>(IUserParameters& record)>;
+void AddOpenedObjectCheck(OpenedObjectCheck check);
+const std::vector<OpenedObjectCheck>& OpenedObjectChecks();
+
+}  // namespace zkapi

@@ -34,6 +34,7 @@ enum class HostText {
   Deleted,               // the deleted object's name, what became of the objects that used it
   DeletedUnbuilt,        // object number, name, why it cannot be built
   DeletedWithout,        // object number, name
+  ChangedUnbuilt,        // the property changed, the objects it leaves unbuilt
 };
 
 // The text in the application's interface language with its values put in.

@@ -2,6 +2,7 @@
 // The host program's session: one Zelkor application with the plug-in loaded,
 // driven by a script of actions, one per line, as a person would act.
 #include <functional>
+#include <set>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -225,6 +226,13 @@ int ParseInt(const std::string& text);
 // A colour 0xBBGGRR (any whole number that fits 32 bits).
 COLORREF ParseColor(const std::string& text);
 double ParseDouble(const std::string& text);
+// The ids of the active document's objects that are not built, and what a
+// change of the model did to the objects of the model tree: those it left
+// unbuilt (not among unbuiltBefore) with why, and the users still built
+// without what it took away; empty when it touched none. Each object is
+// named by its number in the model tree.
+std::set<std::uint32_t> UnbuiltObjectIds(Session& s);
+std::string ChangeEffects(Session& s, const std::set<std::uint32_t>& users, const std::set<std::uint32_t>& unbuiltBefore);
 // Joins words back into one text (for messages compared as a whole).
 std::string JoinWords(const Words& words, size_t from = 0);
 // Whether text holds part, letter case ignored in any script (UTF-8).

@@ -154,10 +154,16 @@ const VerbRegistrar editObject("edit", "edit REF", [](Session& s, const Words& a
   s.RunCommand(std::to_string(object->GetTypeNumber()));
 });
 
-// What a delete did to the objects that used the deleted one: those it left
-// unbuilt with why, those built without it; empty when it touched none.
-// Each object is named by its number in the model tree.
-std::string DeleteEffects(Session& s, const std::set<std::uint32_t>& users, const std::set<std::uint32_t>& unbuiltBefore) {
+}  // namespace
+
+std::set<std::uint32_t> UnbuiltObjectIds(Session& s) {
+  std::set<std::uint32_t> unbuilt;
+  for (const auto& object : s.Active3D()->AllObjects())
+    if (!object->IsValid()) unbuilt.insert(object->GetId());
+  return unbuilt;
+}
+
+std::string ChangeEffects(Session& s, const std::set<std::uint32_t>& users, const std::set<std::uint32_t>& unbuiltBefore) {
   std::string effects;
   const auto& objects = s.Active3D()->WorkPart()->Objects();
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -174,6 +180,8 @@ std::string DeleteEffects(Session& s, const std::set<std::uint32_t>& users, cons
   return effects;
 }
 
+namespace {
+
 // The user deletes an object of the model tree, as one undo step: what goes
 // with it (a group's objects, its specification objects) goes too. The
 // objects that used it are built again without it; a note names those
@@ -186,14 +194,12 @@ const VerbRegistrar deleteObject("delete", "delete REF", [](Session& s, const Wo
   if (s.Active3D()->RunningProcess()) throw ScriptError("a command is running: end it first");
   const std::string name = ToUtf8(object->GetName());
   const std::set<std::uint32_t> users = object->Part()->UsersOf(object->GetId());
-  std::set<std::uint32_t> unbuilt;
-  for (const auto& other : s.Active3D()->AllObjects())
-    if (!other->IsValid()) unbuilt.insert(other->GetId());
+  const std::set<std::uint32_t> unbuilt = UnbuiltObjectIds(s);
   s.Active3D()->BeginUndoGroup(L"Delete");
   object->Part()->RemoveObject(SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get())));
   s.Active3D()->EndUndoGroup(true);
   s.Actions().ObjectsRemoved();
-  if (const std::string effects = DeleteEffects(s, users, unbuilt); !effects.empty())
+  if (const std::string effects = ChangeEffects(s, users, unbuilt); !effects.empty())
     s.App().ShowBalloon(FromUtf8(s.Say(HostText::Deleted, {name, effects})), zkMessageInformation);
 });
 

@@ -406,16 +406,28 @@ const VerbRegistrar expectSelected("expect selected", "expect selected N", [](Se
   Expect(count == static_cast<size_t>(ParseInt(args[0])), "the selection holds " + std::to_string(count) + " objects");
 });
 
+// A value changed in the property list builds the model again: a note names
+// the objects the change leaves unbuilt, with why (the holes of a plate made
+// longer than they can be drilled in, and the bolts in them), as a delete's
+// does; the change itself went as asked.
+void ChangeProperty(Session& s, const std::string& id, const std::function<ActionResult(int& result)>& change) {
+  const std::set<std::uint32_t> unbuilt = UnbuiltObjectIds(s);
+  int result = 0;
+  Session::Check(change(result));
+  if (const std::string effects = ChangeEffects(s, {}, unbuilt); !effects.empty())
+    s.App().ShowBalloon(FromUtf8(s.Say(HostText::ChangedUnbuilt, {id, effects})), zkMessageInformation);
+}
+
 const VerbRegistrar property("property", "property ID VALUE", [](Session& s, const Words& args) {
   if (args.size() < 2) throw ScriptError("usage: property ID VALUE");
-  int result = 0;
-  Session::Check(s.Actions().Properties().Apply(s.ResolveId(args[0]), FromUtf8(JoinWords(args, 1)), result));
+  ChangeProperty(s, args[0], [&](int& result) {
+    return s.Actions().Properties().Apply(s.ResolveId(args[0]), FromUtf8(JoinWords(args, 1)), result);
+  });
 });
 
 const VerbRegistrar chooseProperty("property choose", "property choose ID", [](Session& s, const Words& args) {
   NeedArgs(args, 1, "property choose ID");
-  int result = 0;
-  Session::Check(s.Actions().Properties().Choose(s.ResolveId(args[0]), result));
+  ChangeProperty(s, args[0], [&](int& result) { return s.Actions().Properties().Choose(s.ResolveId(args[0]), result); });
 });
 
 // ---- listings

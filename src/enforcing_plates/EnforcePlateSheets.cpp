@@ -6,6 +6,7 @@
 #include "core/ed_Ferrolan.h"
 #include "enforcing_plates/EnforcePlateEditor.h"
 #include "enforcing_plates/EnforcePlateProcess.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/GridPicturedDialog.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ObjectProperties.h"
@@ -25,7 +26,7 @@ constexpr int kTarsaChoiceText = 30363;
 constexpr int kDefaultMaterialText = 30595;
 constexpr int kRefusedSectionText = 30609;
 constexpr int kDirectText = 30464;  // the thickness on the plate's side; 30465 the other side
-constexpr double kLargest = 50000000.0;
+constexpr double kLargest = Math::modelExtent;
 constexpr int kDialogCode = 1041;
 // The texts of the four placements between two pipes, in their order.
 constexpr int kFirstCylinderPositionText = 13019;

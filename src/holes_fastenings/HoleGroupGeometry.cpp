@@ -203,10 +203,13 @@ bool HoleTools(const MbSolid& solid, const HoleAxis& hole, double half, const st
   return true;
 }
 
-// How far a hole's tool reaches on either side of its centre: past the body
-// whatever the centre's place along the axis.
+// How far a hole's tool reaches on either side of its centre: a millimetre
+// past the body's box along the axis, whatever the centre's place on it.
+// Sized by the box's extent along the axis, not its diagonal, a hole across
+// a plate of kilometres stays a short tool within the model extent.
 double ToolHalfLength(const MbCube& box, const HoleAxis& hole) {
-  return std::fabs((hole.centre - box.GetCentre()) * hole.axis) + box.GetDiagonal() + 1.0;
+  const auto [low, high] = AlongAxis(box, hole);
+  return std::max(std::fabs(low), std::fabs(high)) + 1.0;
 }
 
 // "A hole cannot be drilled: " followed by the kernel's reason.

@@ -4,6 +4,7 @@
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "core/ed_Ferrolan.h"
+#include "gemkern/ModelExtent.h"
 #include "insulation/ed_Insulation.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kThickMax = 5.0e7;
+constexpr double kThickMax = Math::modelExtent;
 
 zkObjectPropertyControlTypeEnum ControlOf(int id) {
   switch (id) {

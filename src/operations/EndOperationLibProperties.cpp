@@ -4,13 +4,14 @@
 
 #include "core/ObjectKinds.h"
 #include "core/ed_Ferrolan.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/ObjectProperties.h"
 #include "operations/ed_EndOperations.h"
 #include "res/Ferrolan_res.h"
 
 namespace {
 
-constexpr double kLengthMax = 5.0e7;
+constexpr double kLengthMax = Math::modelExtent;
 
 template <std::size_t N>
 const CornerOperationLibProperties::Row* Find(const CornerOperationLibProperties::Row (&rows)[N], int id) {

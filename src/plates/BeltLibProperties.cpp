@@ -7,6 +7,7 @@
 #include "core/ObjectKinds.h"
 #include "core/SheetRows.h"
 #include "core/ed_Ferrolan.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/ConfigStorage.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ObjectProperties.h"
@@ -27,7 +28,7 @@ constexpr int kAlongText = 30464;    // 30465: against
 constexpr int kPlainEndingText = 30147;
 constexpr int kLocationText = 30101;  // 30101..30103: locations 1..3
 constexpr int kGridValue = 1041;
-constexpr double kLargest = 50000000.0;
+constexpr double kLargest = Math::modelExtent;
 
 constexpr int kClosedOnly = 1;
 constexpr int kOpenOnly = 2;

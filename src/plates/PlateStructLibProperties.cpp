@@ -7,6 +7,7 @@
 #include "core/ed_Ferrolan.h"
 #include "core/FerrolanGlobalFunc.h"
 #include "core/FrameworkHelpers.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
@@ -23,7 +24,8 @@ constexpr int kDefaultMaterialText = 30595;
 constexpr int kNotSheetText = 30609;
 constexpr int kDirectText = 30464;  // the build direction: 30464 direct, 30465 back
 constexpr int kBackText = 30465;
-constexpr double kLargestSize = 50000000.0;
+// Sizes within the model extent: a plate beyond it cannot be built.
+constexpr double kLargestSize = Math::modelExtent;
 
 constexpr int kHiddenWithSketch = 1;
 

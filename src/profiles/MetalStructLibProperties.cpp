@@ -5,6 +5,7 @@
 #include "core/ObjectKinds.h"
 #include "core/SheetRows.h"
 #include "core/ed_Ferrolan.h"
+#include "gemkern/ModelExtent.h"
 #include "import/ImportSteel.h"
 #include "mardune/FragmentLibrary.h"
 #include "mardune/MatRefbookFunc.h"
@@ -109,7 +110,7 @@ void MetalStructLibProperties::DescribeRow(int id, const IPropertyParamPtr& para
       param->SetLimits(-360.0, 360.0);
       break;
     case ID_PROP_VECTOR_LENGTH:
-      param->SetLimits(0.1, 50000000.0);
+      param->SetLimits(0.1, Math::modelExtent);
       break;
     default:
       break;

@@ -120,17 +120,20 @@ bool ShapeCutEditor::IsGoodOperatedBody(const IBodyPtr& body) const { return IsP
 
 namespace {
 void WriteCutPlanes(IShapeOperationCutParam& params, const std::vector<IModelObjectPtr>& planes,
-                    const std::vector<bool>& directions) {
+                    const std::vector<bool>& directions, const std::vector<bool>& chosen) {
   params.SetBorders(planes);
   params.SetDirections(directions);
   params.SetByNormal(std::vector<bool>(planes.size(), false));
+  params.SetChosenSides(chosen);
 }
 }  // namespace
 
-void ShapeCutEditor::SetPlanes(const std::vector<IModelObjectPtr>& planes, const std::vector<bool>& directions) {
-  ForEach<IShapeOperationCutParam>(*this, [&](IShapeOperationCutParam& p) { WriteCutPlanes(p, planes, directions); });
+void ShapeCutEditor::SetPlanes(const std::vector<IModelObjectPtr>& planes, const std::vector<bool>& directions,
+                               const std::vector<bool>& chosen) {
+  ForEach<IShapeOperationCutParam>(*this,
+                                   [&](IShapeOperationCutParam& p) { WriteCutPlanes(p, planes, directions, chosen); });
   // Objects made later get the planes too (a frame selection's profiles).
-  if (IShapeOperationCutParamPtr process{GetProcessParam()}) WriteCutPlanes(*process, planes, directions);
+  if (IShapeOperationCutParamPtr process{GetProcessParam()}) WriteCutPlanes(*process, planes, directions, chosen);
 }
 
 void ShapeCutEditor::TakeOverEdited() {
@@ -142,7 +145,7 @@ void ShapeCutEditor::TakeOverEdited() {
   const std::vector<bool> directions = edited->GetDirections();
   // A cut whose lists disagree gives the run no planes.
   if (directions.size() != planes.size()) return;
-  WriteCutPlanes(*process, planes, directions);
+  WriteCutPlanes(*process, planes, directions, edited->GetChosenSides());
   // A copy's cut lends its planes where it cuts by them.
   process->SetBorderShifts(edited->GetBorderShifts());
 }
@@ -167,6 +170,11 @@ MbVector3D ShapeCutEditor::GetPlaneShift(const IModelObjectPtr& plane) {
 std::vector<bool> ShapeCutEditor::GetDirections() {
   const auto params = ParamsOf<IShapeOperationCutParam>(*this, 0);
   return params ? params->GetDirections() : std::vector<bool>();
+}
+
+std::vector<bool> ShapeCutEditor::GetChosenSides() {
+  const auto params = ParamsOf<IShapeOperationCutParam>(*this, 0);
+  return params ? params->GetChosenSides() : std::vector<bool>();
 }
 
 void ShapeCutEditor::SetKeepGreatPart(bool keep) {
@@ -217,6 +225,7 @@ void ShapeCutEditor::InitNewObject(const IAPIObjectPtr& params) {
   made->SetBorderShifts(process->GetBorderShifts());
   made->SetDirections(process->GetDirections());
   made->SetByNormal(process->GetByNormal());
+  made->SetChosenSides(process->GetChosenSides());
 }
 
 // ---- joint cut

@@ -41,11 +41,15 @@ public:
   int GetEditCommand() const override;
   // Profiles only.
   bool IsGoodOperatedBody(const IBodyPtr& body) const override;
-  // The planes with their sides (true: the side behind the normal is kept),
-  // given to every object; by-normal flags all false.
-  void SetPlanes(const std::vector<IModelObjectPtr>& planes, const std::vector<bool>& directions);
+  // The planes with their sides (true: the side behind the normal is kept)
+  // and which of those sides the user chose, given to every object; by-normal
+  // flags all false.
+  void SetPlanes(const std::vector<IModelObjectPtr>& planes, const std::vector<bool>& directions,
+                 const std::vector<bool>& chosen);
   std::vector<IModelObjectPtr> GetPlanes();
   std::vector<bool> GetDirections();
+  // The first object's chosen sides, one per plane.
+  std::vector<bool> GetChosenSides();
   // How far the first object cuts by the plane from where the plane lies (a
   // copy's cut carries its planes along).
   MbVector3D GetPlaneShift(const IModelObjectPtr& plane);

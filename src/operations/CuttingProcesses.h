@@ -114,7 +114,8 @@ protected:
   bool PickProfile(const IBodyPtr& body);
   void WritePlanes();
   bool HasCurrentPlane() const;
-  // Sets the side a plane keeps (true: the side behind its normal).
+  // Sets the side a plane keeps (true: the side behind its normal), as the
+  // user chose it: a side changed so is kept whatever the larger part.
   void SetPlaneSide(std::size_t index, bool behind);
   void FlipCurrentPlane(bool behind);
   // The current plane as the cut lays it (moved by its shift), its Z axis
@@ -128,6 +129,7 @@ protected:
   ShapeCutState m_state = sc_cutObjects;
   std::vector<IModelObjectPtr> m_planes;
   std::vector<bool> m_directions;
+  std::vector<bool> m_chosenSides;  // the planes whose side the user chose
   int m_currentPlane = -1;
   bool m_shiftJustPressed = false;
 };

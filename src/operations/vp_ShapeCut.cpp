@@ -36,6 +36,8 @@ CreateShapeCutProcess::CreateShapeCutProcess(std::shared_ptr<ShapeMng> owner, IM
     m_planes.clear();
     m_directions.clear();
   }
+  m_chosenSides = CutEditor().GetChosenSides();
+  m_chosenSides.resize(m_planes.size(), false);
   m_currentPlane = m_planes.empty() ? -1 : 0;
   if (!workObject) return;
   m_state = sc_planes;
@@ -66,8 +68,9 @@ bool CreateShapeCutProcess::HasCurrentPlane() const {
 }
 
 void CreateShapeCutProcess::SetPlaneSide(std::size_t index, bool behind) {
-  if (index >= m_directions.size()) return;
+  if (index >= m_directions.size() || m_directions[index] == behind) return;
   m_directions[index] = behind;
+  m_chosenSides[index] = true;
   WritePlanes();
   Refresh();
 }
@@ -93,10 +96,12 @@ std::optional<MbPlacement3D> CreateShapeCutProcess::CurrentCutPlane() {
 
 MbVector3D CreateShapeCutProcess::OffsetSide(const MbPlacement3D& plane) {
   // A cut that keeps the larger part keeps the side of the plane where most
-  // of the profile lies, whatever the plane's own side.
+  // of the profile lies, whatever the plane's own side, unless the user
+  // chose the side of the current plane.
   const MbVector3D own = plane.GetAxisZ();
   MbCartPoint3D middle;
-  if (!CutEditor().GetKeepGreatPart() || !FirstBodyMiddle(middle)) return own;
+  const bool chosen = HasCurrentPlane() && m_chosenSides[static_cast<std::size_t>(m_currentPlane)];
+  if (chosen || !CutEditor().GetKeepGreatPart() || !FirstBodyMiddle(middle)) return own;
   return (middle - plane.GetOrigin()) * own < 0.0 ? -own : own;
 }
 
@@ -165,6 +170,7 @@ void CreateShapeCutProcess::SetState(ShapeCutState state) {
 void CreateShapeCutProcess::ResetState() {
   m_planes.clear();
   m_directions.clear();
+  m_chosenSides.clear();
   m_currentPlane = -1;
   WritePlanes();
   m_state = sc_cutObjects;
@@ -176,7 +182,7 @@ void CreateShapeCutProcess::ApplySelectionMode() {
   if (const IProcess3DPtr process = GetProcess3D()) process->SetSelectionMode(m_state == sc_cutObjects ? 2 : 0);
 }
 
-void CreateShapeCutProcess::WritePlanes() { CutEditor().SetPlanes(m_planes, m_directions); }
+void CreateShapeCutProcess::WritePlanes() { CutEditor().SetPlanes(m_planes, m_directions, m_chosenSides); }
 
 void CreateShapeCutProcess::TogglePlane(const IModelObjectPtr& plane) {
   if (const int index = IndexOf(m_planes, plane); index >= 0) {
@@ -185,6 +191,7 @@ void CreateShapeCutProcess::TogglePlane(const IModelObjectPtr& plane) {
   }
   m_planes.push_back(plane);
   m_directions.push_back(true);
+  m_chosenSides.push_back(false);
   m_currentPlane = static_cast<int>(m_planes.size()) - 1;
   WritePlanes();
 }
@@ -197,6 +204,7 @@ void CreateShapeCutProcess::RemovePlanes(std::vector<int> rows) {
     if (*row < 0 || static_cast<std::size_t>(*row) >= m_planes.size()) continue;
     m_planes.erase(m_planes.begin() + *row);
     m_directions.erase(m_directions.begin() + *row);
+    m_chosenSides.erase(m_chosenSides.begin() + *row);
   }
   m_currentPlane = m_planes.empty() ? -1 : 0;
   WritePlanes();
@@ -233,6 +241,7 @@ bool CreateShapeCutProcess::MouseDown(IAPIObjectPtr object) {
     m_shiftJustPressed = false;
     m_planes.clear();
     m_directions.clear();
+    m_chosenSides.clear();
     m_currentPlane = -1;
   }
   TogglePlane(entity);

@@ -51,13 +51,19 @@ public:
   virtual void SetDirections(const std::vector<bool>& directions) = 0;
   virtual std::vector<bool> GetByNormal() const = 0;
   virtual void SetByNormal(const std::vector<bool>& byNormal) = 0;
+  // Which planes' sides the user chose, one flag per plane (a shorter list:
+  // the planes past it are not chosen). A chosen plane keeps the side its
+  // direction gives even when the cut keeps the larger part.
+  virtual std::vector<bool> GetChosenSides() const = 0;
+  virtual void SetChosenSides(const std::vector<bool>& chosen) = 0;
   // How far each plane lies from its object, one vector per plane (none when
   // every plane is at its object): the cut of a copy carries the planes its
   // source was cut by along with it. SetBorders keeps the vector of a plane
   // that stays and gives a new one none.
   virtual std::vector<MbVector3D> GetBorderShifts() const = 0;
   virtual void SetBorderShifts(const std::vector<MbVector3D>& shifts) = 0;
-  // Each plane keeps the larger part of the body, whatever its side.
+  // Each plane whose side was not chosen keeps the larger part of the body,
+  // whatever its direction.
   virtual bool GetKeepGreatPart() const = 0;
   virtual void SetKeepGreatPart(bool keep) = 0;
   // The cut lies this far from each plane, into the kept side (mm).

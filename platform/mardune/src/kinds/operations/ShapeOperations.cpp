@@ -44,6 +44,7 @@ constexpr const wchar_t* kExt2Key = L"ext2";
 constexpr const wchar_t* kBordersKey = L"borders";
 constexpr const wchar_t* kDirectionsKey = L"directions";
 constexpr const wchar_t* kByNormalKey = L"byNormal";
+constexpr const wchar_t* kChosenSidesKey = L"chosenSides";
 constexpr const wchar_t* kBorderShiftsKey = L"borderShifts";
 constexpr const wchar_t* kKeepGreatPartKey = L"keepGreatPart";
 constexpr const wchar_t* kOffsetKey = L"offset";
@@ -143,6 +144,15 @@ public:
   void SetDirections(const std::vector<bool>& directions) override { SetFlags(*m_record, kDirectionsKey, directions); }
   std::vector<bool> GetByNormal() const override { return Flags(*m_record, kByNormalKey); }
   void SetByNormal(const std::vector<bool>& byNormal) override { SetFlags(*m_record, kByNormalKey, byNormal); }
+  std::vector<bool> GetChosenSides() const override { return Flags(*m_record, kChosenSidesKey); }
+  void SetChosenSides(const std::vector<bool>& chosen) override {
+    // A cut with no side chosen keeps no list, as the cuts made before the
+    // list was kept.
+    if (std::find(chosen.begin(), chosen.end(), true) != chosen.end())
+      SetFlags(*m_record, kChosenSidesKey, chosen);
+    else
+      m_record->RemoveParam(kChosenSidesKey);
+  }
   bool GetKeepGreatPart() const override { return GetBool(*m_record, kKeepGreatPartKey, false); }
   void SetKeepGreatPart(bool keep) override { m_record->SetParam(kKeepGreatPartKey, keep); }
   double GetOffset() const override { return GetDouble(*m_record, kOffsetKey, 0.0); }
@@ -419,6 +429,7 @@ bool BuildCut(zkapi::IBuildContext& context) {
   const auto borders = view.GetBorders();
   const auto directions = view.GetDirections();
   const auto shifts = view.GetBorderShifts();
+  const auto chosen = view.GetChosenSides();
   if (borders.empty() || directions.size() != borders.size()) {
     context.SetError(BuildReason(31860));
     return false;
@@ -438,11 +449,12 @@ bool BuildCut(zkapi::IBuildContext& context) {
     }
     if (i < shifts.size()) plane->Move(shifts[i]);
     ++present;
-    // The side kept: behind the normal when the direction is set, or the
-    // larger side at the plane itself. The offset goes into the kept side:
-    // with an offset the larger side is found first, at the plane.
+    // The side kept: behind the normal when the direction is set, or,
+    // unless the user chose the side, the larger side at the plane itself.
+    // The offset goes into the kept side: with an offset the larger side is
+    // found first, at the plane.
     MbVector3D kept = directions[i] ? -plane->GetAxisZ() : plane->GetAxisZ();
-    bool keepLarger = view.GetKeepGreatPart();
+    bool keepLarger = view.GetKeepGreatPart() && !(i < chosen.size() && chosen[i]);
     if (keepLarger && view.GetOffset() != 0.0) {
       if (!LargerSide(*solid, *plane, kept, failure, CheckOf(context))) {
         solid = nullptr;

@@ -40,6 +40,7 @@ constexpr int kKernelCannotMakeText = 18672;
 constexpr int kGroupNotBuiltText = 18673;
 constexpr int kNoHoleMeetsText = 18674;
 constexpr int kHolesWithoutBoltText = 18675;
+constexpr int kHolesIntoBoltedText = 18699;
 constexpr int kNoPartsText = 18692;
 constexpr int kUnknownKindText = 18697;
 // The names of a part's sizes (18676 thread diameter ... 18683 ring width).
@@ -261,6 +262,30 @@ std::vector<FastenerPart> RecordParts(const IUserParametersPtr& record, std::wst
   return parts;
 }
 
+// The holes, taken in order, that cut into an earlier hole with a bolt (the
+// two walls meet: a grid step below the diameter): a bolt in one would stand
+// in the other's shank, so they get none. A hole next to one that gets no
+// bolt (it meets no body) keeps its own.
+std::vector<std::size_t> HolesIntoBoltedOnes(const std::vector<HoleAxis>& holes,
+                                             const std::vector<std::optional<std::pair<double, double>>>& spans) {
+  double widest = 0.0;
+  for (const HoleAxis& hole : holes) widest = std::max(widest, hole.radius);
+  NearHoles bolted(2.0 * widest);
+  std::vector<std::size_t> crossing;
+  for (std::size_t index = 0; index < holes.size() && index < spans.size(); ++index) {
+    if (!spans[index]) continue;
+    const HoleAxis& hole = holes[index];
+    const auto into = bolted.Find(hole.centre, [&](std::size_t earlier) {
+      return holes[earlier].centre.DistanceToPoint(hole.centre) < holes[earlier].radius + hole.radius;
+    });
+    if (into)
+      crossing.push_back(index);
+    else
+      bolted.Add(index, hole.centre);
+  }
+  return crossing;
+}
+
 bool BuildFastening(zkapi::IBuildContext& context) {
   IUserParametersPtr record = context.GetParameters();
   const auto refs = record ? record->GetParam(kHoleGroup) : std::nullopt;
@@ -285,7 +310,7 @@ bool BuildFastening(zkapi::IBuildContext& context) {
     if (IBodyPtr body{context.Resolve(ref)})
       if (auto solid = context.GetBodySolid(body)) joint.push_back(solid);
   const std::vector<HoleAxis> holes = GroupHoles(group);
-  const auto spans = GroupJointSpans(group, joint, holes);
+  auto spans = GroupJointSpans(group, joint, holes);
   std::vector<std::size_t> unjoined;
   for (std::size_t index = 0; index < spans.size(); ++index)
     if (!spans[index]) unjoined.push_back(index);
@@ -293,6 +318,8 @@ bool BuildFastening(zkapi::IBuildContext& context) {
     context.SetError(LoadStr(kNoHoleMeetsText));
     return false;
   }
+  const std::vector<std::size_t> crossing = HolesIntoBoltedOnes(holes, spans);
+  for (const std::size_t index : crossing) spans[index].reset();
   if (!context.IsPreview()) {
     double grip = 0.0;
     for (const auto& span : spans)
@@ -317,11 +344,14 @@ bool BuildFastening(zkapi::IBuildContext& context) {
         MarkFastenerBody(context.AddResultBody(static_cast<std::uint32_t>(index * parts.size() + part), solids[part]));
   }
   // A note of what was made: a hole that drills nothing rightly holds no bolt.
-  if (!unjoined.empty() && !context.IsPreview())
-    ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kHolesWithoutBoltText),
-                                                   {static_cast<long long>(unjoined.size()),
-                                                    static_cast<long long>(holes.size()), HoleNumbersText(unjoined)}),
-                            zkMessageInformation);
+  if (context.IsPreview()) return true;
+  for (const auto& [text, which] :
+       {std::pair{kHolesWithoutBoltText, &std::as_const(unjoined)}, std::pair{kHolesIntoBoltedText, &crossing}})
+    if (!which->empty())
+      ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(text), {static_cast<long long>(which->size()),
+                                                                     static_cast<long long>(holes.size()),
+                                                                     HoleNumbersText(*which)}),
+                              zkMessageInformation);
   return true;
 }
 

@@ -991,40 +991,47 @@ std::vector<HoleAxis> LaidOutHoles(const IUserParametersPtr& record, std::wstrin
 // differ by less than the smallest hole the group makes.
 constexpr double kOnePlace = kMinHoleDiameter;
 
-// The cell of the space, kOnePlace wide, a centre lies in, moved by the
-// steps given: holes on one place lie in one cell or in neighbouring ones.
-std::tuple<long long, long long, long long> PlaceCell(const MbCartPoint3D& centre, int dx, int dy, int dz) {
-  // Grid centres lie well within +/-1e15 cells; clamped, no cast overflows.
-  const auto cell = [](double coordinate, int step) {
-    return static_cast<long long>(std::floor(std::clamp(coordinate / kOnePlace, -1e15, 1e15))) + step;
+}  // namespace
+
+NearHoles::NearHoles(double reach) : m_reach(reach > 0.0 && std::isfinite(reach) ? reach : kOnePlace) {}
+
+NearHoles::Cell NearHoles::CellOf(const MbCartPoint3D& centre, int dx, int dy, int dz) const {
+  // Clamped, no cast overflows (a group's centres lie within the extent).
+  const auto cell = [this](double coordinate, int step) {
+    return static_cast<long long>(std::floor(std::clamp(coordinate / m_reach, -1e15, 1e15))) + step;
   };
   return {cell(centre.x, dx), cell(centre.y, dy), cell(centre.z, dz)};
 }
 
-}  // namespace
+void NearHoles::Add(std::size_t hole, const MbCartPoint3D& centre) { m_cells[CellOf(centre, 0, 0, 0)].push_back(hole); }
+
+std::optional<std::size_t> NearHoles::Find(const MbCartPoint3D& centre,
+                                           const std::function<bool(std::size_t)>& near) const {
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dz = -1; dz <= 1; ++dz) {
+        const auto found = m_cells.find(CellOf(centre, dx, dy, dz));
+        if (found == m_cells.end()) continue;
+        for (const std::size_t hole : found->second)
+          if (near(hole)) return hole;
+      }
+  return std::nullopt;
+}
 
 std::vector<std::size_t> JoinHolesOnOnePlace(std::vector<HoleAxis>& holes) {
-  std::map<std::tuple<long long, long long, long long>, std::vector<std::size_t>> byCell;
+  NearHoles kept(kOnePlace);
   std::vector<HoleAxis> joined;
   std::vector<std::size_t> taken;
-  const auto holeAt = [&](const HoleAxis& hole) -> HoleAxis* {
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dz = -1; dz <= 1; ++dz) {
-          const auto found = byCell.find(PlaceCell(hole.centre, dx, dy, dz));
-          if (found == byCell.end()) continue;
-          for (const std::size_t k : found->second)
-            if (joined[k].centre.DistanceToPoint(hole.centre) < kOnePlace) return &joined[k];
-        }
-    return nullptr;
-  };
   for (std::size_t i = 0; i < holes.size(); ++i) {
-    if (HoleAxis* earlier = holeAt(holes[i])) {
-      earlier->radius = std::max(earlier->radius, holes[i].radius);
+    const auto earlier = kept.Find(holes[i].centre, [&](std::size_t k) {
+      return joined[k].centre.DistanceToPoint(holes[i].centre) < kOnePlace;
+    });
+    if (earlier) {
+      joined[*earlier].radius = std::max(joined[*earlier].radius, holes[i].radius);
       taken.push_back(i);
       continue;
     }
-    byCell[PlaceCell(holes[i].centre, 0, 0, 0)].push_back(joined.size());
+    kept.Add(joined.size(), holes[i].centre);
     joined.push_back(holes[i]);
   }
   holes = std::move(joined);

@@ -5,8 +5,11 @@
 // drills every listed body through along the group's axis; conventions in
 // docs/geometry.md, "Hole groups".
 #include <cmath>
-#include <limits>
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <tuple>
 #include <optional>
 #include <string>
 #include <utility>
@@ -271,6 +274,24 @@ std::vector<HoleAxis> GroupHoles(const IUserParametersPtr& record, std::wstring*
 // earlier one's into it (the wider of the two stays); the numbers of those
 // taken in. The holes of one group share their axis.
 std::vector<std::size_t> JoinHolesOnOnePlace(std::vector<HoleAxis>& holes);
+// Holes by their centres, to find those near a point without looking at
+// every hole: each centre is kept in a cell of space `reach` wide, so that
+// every centre nearer than reach to a point lies in the point's cell or a
+// neighbouring one.
+class NearHoles {
+public:
+  explicit NearHoles(double reach);
+  void Add(std::size_t hole, const MbCartPoint3D& centre);
+  // A hole added, in the cells round the point, that near accepts; nullopt
+  // when near accepts none.
+  std::optional<std::size_t> Find(const MbCartPoint3D& centre, const std::function<bool(std::size_t)>& near) const;
+
+private:
+  using Cell = std::tuple<long long, long long, long long>;
+  Cell CellOf(const MbCartPoint3D& centre, int dx, int dy, int dz) const;
+  double m_reach;
+  std::map<Cell, std::vector<std::size_t>> m_cells;
+};
 // Where the group's limit surface ends a hole, as a distance along its axis
 // from the centre (the hole lies on the side the axis points to); nullopt
 // for a hole that runs through everything it is drilled in.

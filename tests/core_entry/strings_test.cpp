@@ -299,6 +299,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18697, {std::wstring(L"42")}},
       // holes that stand on the place of an earlier one: counts and the holes
       {18698, {42LL, 42LL, std::wstring(L"42")}},
+      // holes that cut into an earlier hole with a bolt: counts and the holes
+      {18699, {42LL, 42LL, std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -649,8 +649,16 @@ bool BuildAngleCut(zkapi::IBuildContext& context) {
   SPtr<MbSolid> solid = operated->solid;
   std::vector<zkapi::OperationSurface> surfaces;
   std::string failure;
-  for (const auto& ref : view.GetOtherObjects()) {
+  const std::vector<zkapi::ObjectRef> others = view.GetOtherObjects();
+  std::size_t deletedOthers = 0;
+  for (const auto& ref : others) {
     const IBodyPtr other(context.Resolve(ref));
+    // A neighbour deleted from the model is passed over: the member stays
+    // mitred against the others, the end that met it keeps its butt.
+    if (!other && IsDeletedObject(context, ref)) {
+      ++deletedOthers;
+      continue;
+    }
     const auto joint = other && !zkapi::SameObject(other, operated->body) ? JointOf(own, AxesOf(context, other))
                                                                           : std::nullopt;
     if (!joint) {
@@ -668,6 +676,10 @@ bool BuildAngleCut(zkapi::IBuildContext& context) {
     MbPlacement3D out;
     out.Init(plane.GetOrigin(), -normal);
     surfaces.push_back(PlaneSurface(out));
+  }
+  if (deletedOthers > 0 && deletedOthers == others.size()) {
+    context.SetError(BuildReason(31866));
+    return false;
   }
   return Apply(context, *operated, solid, surfaces, failure);
 }

@@ -1,11 +1,15 @@
 // The editors of the cutting operations.
 #include "operations/CuttingEditors.h"
 
+#include <algorithm>
+
 #include "core/Configuration.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/SheetFrame.h"
 #include "mardune/ShapeBodyParam.h"
 #include "res/Ferrolan_res.h"
+#include "zkapi/builders.h"
+#include "zkapi/host_model.h"
 
 namespace {
 
@@ -377,6 +381,71 @@ double ShapeAngleCutEditor::GetIndent() {
 void ShapeAngleCutEditor::SetIndent(double gap) {
   ForEach<IShapeOperationAngleCutParam>(*this, [&](IShapeOperationAngleCutParam& p) { p.SetGap(gap); });
   if (IShapeOperationAngleCutParamPtr process{GetProcessParam()}) process->SetGap(gap);
+}
+
+namespace {
+
+// The angle cuts of the model on the body that list the member among their
+// neighbours: they meet it at the same joint.
+std::vector<IUserObject3DPtr> AngleCutsFacing(const IBodyPtr& body, const IBodyPtr& member) {
+  std::vector<IUserObject3DPtr> found;
+  if (!body || !member) return found;
+  const zkapi::ObjectRef own = member->GetRef();
+  for (const IUserObject3DPtr& operation : zkapi::OperationsOnBody(body, 0)) {
+    const IUserParametersPtr record(operation);
+    if (!record || !zkhost::SameGuid(record->GetGUID(), SHAPEOPERATIONANGLECUT_GUID)) continue;
+    const IShapeOperationAngleCutParamPtr params(zkhost::MakeParameterObject(record));
+    const std::vector<zkapi::ObjectRef> others = params ? params->GetOtherObjects() : std::vector<zkapi::ObjectRef>();
+    if (std::find(others.begin(), others.end(), own) != others.end()) found.push_back(operation);
+  }
+  return found;
+}
+
+}  // namespace
+
+std::size_t ShapeAngleCutEditor::TakeInJoinedCuts(double gap) {
+  const std::size_t listed = GetObjectsCount();
+  // Walks the chains from the work objects: the cuts of their neighbours
+  // that face them, then those cuts' neighbours, each cut once.
+  struct Member {
+    IBodyPtr body;
+    std::vector<zkapi::ObjectRef> others;
+  };
+  std::vector<Member> pending;
+  std::vector<IModelObjectPtr> seen;
+  for (std::size_t i = 0; i < listed; ++i) {
+    seen.push_back(GetObjectByIndex(i));
+    if (const auto params = ParamsOf<IShapeOperationAngleCutParam>(*this, i))
+      pending.push_back({GetOperatedBody(i), params->GetOtherObjects()});
+  }
+  while (!pending.empty()) {
+    const Member member = pending.back();
+    pending.pop_back();
+    for (const zkapi::ObjectRef& ref : member.others) {
+      const IBodyPtr neighbour(FindModelObject(ref));
+      for (const IUserObject3DPtr& cut : AngleCutsFacing(neighbour, member.body)) {
+        const IModelObjectPtr object(cut);
+        if (std::any_of(seen.begin(), seen.end(), [&](const IModelObjectPtr& s) { return zkapi::SameObject(s, object); }))
+          continue;
+        seen.push_back(object);
+        const IShapeOperationAngleCutParamPtr params(zkhost::MakeParameterObject(IUserParametersPtr(cut)));
+        if (!params) continue;
+        pending.push_back({neighbour, params->GetOtherObjects()});
+        if (params->GetGap() == gap) continue;
+        if (const IShapeOperationAngleCutParamPtr joined{AddObject(object)}) joined->SetGap(gap);
+      }
+    }
+  }
+  return listed;
+}
+
+bool ShapeAngleCutEditor::CreateObject() {
+  const std::size_t listed = TakeInJoinedCuts(GetIndent());
+  const bool made = ShapeOperationEditor::CreateObject();
+  // The joined cuts are built (or kept as they were); the command goes on
+  // with its own objects.
+  for (std::size_t i = GetObjectsCount(); i-- > listed;) RemoveObject(std::uint64_t{i});
+  return made;
 }
 
 void ShapeAngleCutEditor::InitNewObject(const IAPIObjectPtr& params) {

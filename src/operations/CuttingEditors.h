@@ -124,7 +124,17 @@ public:
   double GetIndent();
   void SetIndent(double gap);
   void SetOtherAngleCutObjs(std::size_t index, const std::vector<IBodyPtr>& others);
+  // Builds the cuts. The angle cuts of the members meeting at a joint share
+  // its gap: every angle cut of the model joined to a work object (one on a
+  // neighbour that lists the work object's member, and so on along the
+  // chain) is given the gap too, in the same step.
+  bool CreateObject() override;
 
 protected:
   void InitNewObject(const IAPIObjectPtr& params) override;
+
+private:
+  // Lists the joined angle cuts whose gap differs from the gap; returns how
+  // many work objects there were before them.
+  std::size_t TakeInJoinedCuts(double gap);
 };

@@ -231,9 +231,13 @@ const VerbRegistrar exportModel("export", "export step|gltf FILE", [](Session& s
   const std::filesystem::path target(args[1]);
   zkapi::RemoveLeftovers(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."),
                          {kExportTemporaryPrefix, '_', false, false});
+  // The STEP header names the file the temporary one replaces.
+  std::string unwritable;
+  const std::string replaced = zkapi::WriteTarget(args[1], unwritable);
+  const std::string fileName = std::filesystem::path(replaced.empty() ? args[1] : replaced).filename().string();
   const std::string why = zkapi::WriteFileWhole(args[1], [&](const std::string& temporary) {
     std::string error;
-    const bool written = args[0] == "step" ? WriteStepFile(temporary, items, &error, "Zelkor")
+    const bool written = args[0] == "step" ? WriteStepFile(temporary, items, &error, "Zelkor", fileName)
                                            : WriteGlbFile(temporary, items, MbStepData(ist_SpaceStep, 0.5), &error);
     return written ? std::string() : error;
   });

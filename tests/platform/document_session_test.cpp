@@ -143,6 +143,9 @@ TEST_F(DocumentSession, ExportsAndLibrariesKeepLinksAndLeaveDevices) {
       << output;
   for (const char* name : {"link.step", "link.glb", "link.zla"}) EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
   EXPECT_EQ(FileBytes(folder / "real.step").rfind("ISO-10303-21;", 0), 0u);
+  // The header names the file written, not the temporary one renamed over it.
+  EXPECT_NE(FileBytes(folder / "real.step").find("FILE_NAME('real.step',"), std::string::npos)
+      << FileBytes(folder / "real.step").substr(0, 400);
   EXPECT_EQ(FileBytes(folder / "real.glb").rfind("glTF", 0), 0u);
   EXPECT_EQ(FileBytes(folder / "real.zla").rfind("PK", 0), 0u);
 

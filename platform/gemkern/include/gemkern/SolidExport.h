@@ -35,8 +35,11 @@ struct MbExportItem {
 // file name) outside ASCII are written in the exchange format's own
 // encoding (\X2\...\X0\, \X4\...\X0\ beyond the basic plane); the header
 // names the file (its name without folder) and the originating system.
+// A caller that writes a temporary file to be renamed into place gives the
+// name of the file it replaces as 'fileName' (empty: the name of path).
 bool WriteStepFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items,
-                   std::string* error = nullptr, const std::string& originatingSystem = "gemkern");
+                   std::string* error = nullptr, const std::string& originatingSystem = "gemkern",
+                   const std::string& fileName = {});
 // The text of a STEP file with every character outside ASCII (UTF-8 in the
 // text given) written as the exchange format encodes it. Bytes that are no
 // valid UTF-8 are taken one by one as Latin-1 characters.

@@ -295,9 +295,9 @@ private:
 };
 
 // The header's file name and originating system.
-void FillStepHeader(STEPControl_Writer& writer, const std::filesystem::path& path, const std::string& system) {
+void FillStepHeader(STEPControl_Writer& writer, const std::string& fileName, const std::string& system) {
   APIHeaderSection_MakeHeader header(writer.Model());
-  header.SetName(new TCollection_HAsciiString(path.filename().string().c_str()));
+  header.SetName(new TCollection_HAsciiString(fileName.c_str()));
   header.SetOriginatingSystem(new TCollection_HAsciiString(system.c_str()));
   // No author or organization is known: empty rather than placeholders.
   header.SetAuthorValue(1, new TCollection_HAsciiString(""));
@@ -343,8 +343,8 @@ void OrderColourBlocks(const Handle(StepData_StepModel)& model) {
 }
 
 // One piece of a STEP export, a whole file of its own: the items from
-// 'first', as many as a piece takes, with the header of the target.
-bool WriteStepPiece(const std::string& piece, const std::filesystem::path& target,
+// 'first', as many as a piece takes, with the header naming fileName.
+bool WriteStepPiece(const std::string& piece, const std::filesystem::path& target, const std::string& fileName,
                     const std::vector<MbExportItem>& items, std::size_t first, const std::string& system,
                     std::string* error) {
   Document document;
@@ -359,7 +359,7 @@ bool WriteStepPiece(const std::string& piece, const std::filesystem::path& targe
     return false;
   }
   OrderColourBlocks(writer.ChangeWriter().Model());
-  FillStepHeader(writer.ChangeWriter(), target, system);
+  FillStepHeader(writer.ChangeWriter(), fileName, system);
   if (writer.Write(piece.c_str()) != IFSelect_RetDone) {
     occt::SetError(error, "STEP export: cannot write " + target.string());
     return false;
@@ -398,16 +398,17 @@ std::string EncodeStepText(const std::string& text) {
 }
 
 bool WriteStepFile(const std::filesystem::path& path, const std::vector<MbExportItem>& items, std::string* error,
-                   const std::string& originatingSystem) {
+                   const std::string& originatingSystem, const std::string& fileName) {
   if (!CheckItems(items, error))
     return false;
   return occt::Guarded(error, "STEP export", false, [&] {
     PendingFile file(path);
     PendingFile piece(file.Path());
+    const std::string headerName = fileName.empty() ? path.filename().string() : fileName;
     std::ofstream out(file.Path(), std::ios::binary | std::ios::trunc);
     StepJoiner joiner(out);
     for (std::size_t first = 0; first < items.size(); first += kStepItemsPerPiece) {
-      if (!WriteStepPiece(piece.Path(), path, items, first, originatingSystem, error) ||
+      if (!WriteStepPiece(piece.Path(), path, headerName, items, first, originatingSystem, error) ||
           !joiner.Add(piece.Path(), error))
         return false;
     }

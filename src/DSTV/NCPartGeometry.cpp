@@ -654,7 +654,35 @@ PartFault PartGeometryReader::ReadNCData(DSTV_Data& data) const {
   if (solidFaces.empty()) solidFaces = FacesOf(m_geometry.solid);
   ReadSCDataOn(solidFaces, data.sc);
   fault.pocketDepth = PocketDepth(solidFaces);
+  fault.roundFaceAt = RoundFaceAt(solidFaces);
   return fault;
+}
+
+std::optional<double> PartGeometryReader::RoundFaceAt(const std::vector<SPtr<MbFace>>& solidFaces) const {
+  if (m_geometry.kind != ncpt_RO && m_geometry.kind != ncpt_RU) return std::nullopt;
+  const MbPlacement3D& system = m_geometry.dstvSystem;
+  const MbVector3D along = system.GetAxisX();
+  for (const SPtr<MbFace>& face : solidFaces) {
+    if (!face) continue;
+    double u = 0, v = 0;
+    MiddleOfSurface(*face, u, v);
+    // Given: the walls (cylinders along the length), the ends and the plane
+    // cuts across it (SC).
+    MbAxis3D axis;
+    double radius = 0;
+    if (face->GetCylinderAxis(axis, radius) && IsParallel(axis.GetAxisZ(), along)) continue;
+    if (face->IsPlanar(kPlanarEps) && std::fabs(OutwardNormal(*face, u, v) * along) > kAngleEps) continue;
+    // Where it lies: the mean of the points in the middle of the sides of
+    // its range of parameters (a hole's wall, round the whole turn, gives
+    // its axis).
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    face->GetSurfaceRange(u0, u1, v0, v1);
+    double x = 0;
+    for (const auto& [pu, pv] : {std::pair{u0, v}, std::pair{u1, v}, std::pair{u, v0}, std::pair{u, v1}})
+      x += 0.25 * system.PointInto(face->PointOn(pu, pv)).x;
+    return x;
+  }
+  return std::nullopt;
 }
 
 double PartGeometryReader::PocketDepth(const std::vector<SPtr<MbFace>>& solidFaces) const {

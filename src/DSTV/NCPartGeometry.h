@@ -89,8 +89,13 @@ struct PartFault {
   // the side read it lies, mm; 0 for none. Its outline would be cut through
   // the whole thickness.
   double pocketDepth = 0.0;
+  // A round section's part (a tube, a round bar) has no machine plane: its
+  // file gives its length and its plane cuts (SC) alone. Where along its
+  // length the first face lies that these cannot give (a hole, a cut that
+  // is not plane, such as a saddle against another tube; a flat along it).
+  std::optional<double> roundFaceAt;
   explicit operator bool() const {
-    return pieces > 1 || faces > 1 || turnedPlane != ncmp_unknown || pocketDepth > 0.0;
+    return pieces > 1 || faces > 1 || turnedPlane != ncmp_unknown || pocketDepth > 0.0 || roundFaceAt;
   }
 };
 
@@ -154,6 +159,9 @@ private:
   // The depth of a plate part's first face parallel to its side read that
   // lies between its two sides (PartFault::pocketDepth); 0 for none.
   double PocketDepth(const std::vector<SPtr<MbFace>>& solidFaces) const;
+  // PartFault::roundFaceAt for a part of a round section; none for the
+  // others.
+  std::optional<double> RoundFaceAt(const std::vector<SPtr<MbFace>>& solidFaces) const;
   // Brings the contour's points from `first` on into the part's box on the
   // plane.
   void KeepWithinPart(const MbPlacement3D& place, ContourParams& contour, std::size_t first) const;

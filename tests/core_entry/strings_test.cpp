@@ -219,6 +219,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {13762, {42LL, std::wstring(L"v")}},  // why an NC file was not written: the faces on one plane
       {13763, name},  // why an NC file was not written: bevels turn a contour over
       {13764, name},  // why an NC file was not written: a face into a plate's thickness
+      {13765, name},  // why an NC file was not written: a face a round section's file cannot give
       {13364, {std::wstring(L"GOST 5915-70"), 42LL}},  // the holes split a body into pieces
       {14120, {std::wstring(L"InsulationData.xml"), std::wstring(L"no document element"), 42LL}},
       {14121, {std::wstring(L"InsulationData.xml"), std::wstring(L"GOST 5915-70")}},

@@ -1228,3 +1228,60 @@ TEST(NCExportSession, AGroovedFlatBarIsRefusedWithThePocketsDepth) {
   RunSession(out, script.str(), files);
   EXPECT_TRUE(files.empty());
 }
+
+// A round tube 57x3, 1000 long along X: its file gives its length and its
+// plane cuts (SC) alone, having no machine plane. A mitre is such a cut and
+// is written; a hole through it (300 from its start) and a saddle (the end
+// joint cut against a tube across it) are not, so such a tube gets no file
+// and the balloon says why (it was written as the plain tube, reported
+// written).
+TEST(NCExportSession, ARoundTubeIsWrittenOnlyWithWhatItsFileGives) {
+  const std::string tube =
+      "language en\nnew part\ncommand METALL_BY_TWO_POINTS_COMMAND\n"
+      "dialog set cb_standard \"Труба стальная бесшовная горячедеформированная по ГОСТ 8732-78\"\n"
+      "dialog set cb_section 57x3\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+      "pick point 0 0 0\npick point 1000 0 0\nenter\n";
+  const struct {
+    const char* name;
+    std::string lines;      // after the tube, object 1
+    const char* refusal;    // empty: written
+    std::size_t cuts;       // SC records of the file written
+  } cases[] = {
+      {"plain", "esc\n", "", 0},
+      {"mitred", "pick point 1000 0 0\npick point 1000 1000 0\nenter\nesc\n"
+                 "command CREATE_ANGLE_CUT\npick object 1\npick object 2\nenter\nesc\n",
+       "", 1},
+      {"drilled", "esc\nadd plane 0 0 28.5 0 0 1 as TOPP\nadd point 300 0 28.5 as HP\n"
+                  "command CREATE_HOLE\npress 30416 0\npick object TOPP\npress 30413 0\npick object HP\n"
+                  "pick group 1\nset IDP_HOLE_DIAMETER 10\nenter\nesc\nexpect volume 1 508465 0.01\n",
+       "the part has a face 300.00 mm from its start (a hole, or a cut that is not plane)", 0},
+      {"saddle", "pick point 1000 -500 0\npick point 1000 500 0\nenter\nesc\n"
+                 "command CREATE_JOINT_CUT\npick object 1\npress 13096 0\npick object 2\nset 13099 0\nenter\nesc\n"
+                 "expect common volume 1 2 0\n",
+       "mm from its start (a hole, or a cut that is not plane)", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder out;
+    std::ostringstream script;
+    script << tube << c.lines << "command CONVERT_2_NC\npick object 1\ndialog choose "
+           << (out.Path() / "nc").string() << "\npress 30376\njournal clear\nenter\n";
+    if (*c.refusal)
+      script << "expect journal \"" << c.refusal << "\"\nexpect journal \"NC files written: 0\"\n";
+    else
+      script << "expect journal \"NC files written: 1\"\n";
+    script << "esc\n";
+    std::vector<std::string> files;
+    RunSession(out, script.str(), files);
+    if (*c.refusal) {
+      EXPECT_TRUE(files.empty());
+      continue;
+    }
+    ASSERT_EQ(files.size(), 1u);
+    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
+    EXPECT_TRUE(parsed.Blocks("BO").empty());
+    std::size_t cuts = 0;
+    for (const DstvBlock* block : parsed.Blocks("SC")) cuts += block->entries.size();
+    EXPECT_EQ(cuts, c.cuts);
+  }
+}

@@ -441,6 +441,12 @@ void HostPart::RefreshSpecificationObjects() {
   m_refreshingRows = false;
 }
 
+void HostPart::RefreshSpecificationObjectsOf(const HostUserObject& object) {
+  if (m_refreshingRows || object.Part() != this || !object.IsInModel()) return;
+  m_builtForRows.insert(object.GetId());
+  RefreshSpecificationObjects();
+}
+
 void HostPart::RestoreObject(SmartPtr<HostUserObject> object) { Insert(std::move(object)); }
 
 std::vector<SmartPtr<zkapi::IPart>> HostPart::GetSubParts() {
@@ -772,6 +778,11 @@ bool HostApplication::RequestLibCommand(const std::wstring& library, int command
 }  // namespace zkhost
 
 namespace zkapi {
+
+void RefreshSpecificationObjectsOf(const SmartPtr<IModelObject>& object) {
+  const SmartPtr<zkhost::HostUserObject> host(object);
+  if (host && host->Part()) host->Part()->RefreshSpecificationObjectsOf(*host);
+}
 
 namespace {
 MbMatrix3D ToTop(IPart& part) {

@@ -4,6 +4,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/host.h"
 #include "zkapi/opening.h"
+#include "zkapi/specification.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,9 +102,15 @@ void SetMassInertiaParams(const IModelObjectPtr& object, bool, double density, d
   const IUserParametersPtr record = ObjectRecord(object);
   if (!record)
     return;
+  const auto density0 = record->GetParam(kMassDensityKey), material0 = record->GetParam(kMassMaterialKey);
   if (IsMassDensity(density))
     record->SetParam(kMassDensityKey, density);
   record->SetParam(kMassMaterialKey, material);
+  // Given once the object is built, after its rows followed the build: the
+  // rows take the steel grade (a key a position is grouped by) and the mass
+  // now.
+  if (record->GetParam(kMassDensityKey) != density0 || record->GetParam(kMassMaterialKey) != material0)
+    zkapi::RefreshSpecificationObjectsOf(object);
 }
 
 namespace {

@@ -147,6 +147,9 @@ public:
   // part) with what depends on them, and the objects of this part that
   // read or changed any of them; the rest of the tree stays as it is.
   bool BuildPutBack(const std::set<std::uint32_t>& ids);
+  // Brings now the specification objects that stand for the object up to
+  // date (zkapi::RefreshSpecificationObjectsOf).
+  void RefreshSpecificationObjectsOf(const HostUserObject& object);
   // Takes out the specification objects the bill of materials cannot take
   // (see HostDocument3D::DropUnsoundSpecificationObjects); seen holds, per
   // object and body, the specification object kept for it, in every part

@@ -34,6 +34,11 @@ ObjectRef SpecificationSourceRef(const IUserParameters& record);
 using SpecificationRefresher = std::function<void(const SmartPtr<IUserObject3D>& row, const SmartPtr<IBody>& body)>;
 void SetSpecificationRefresher(SpecificationRefresher refresher);
 const SpecificationRefresher& GetSpecificationRefresher();
+// Brings the specification objects that stand for the object up to date
+// now, as a build of it would: for what the object is given once it is built
+// (its material and density for the mass calculation). Nothing while the
+// document's rows do not follow their objects (a document being opened).
+void RefreshSpecificationObjectsOf(const SmartPtr<IModelObject>& object);
 
 // The values a specification object gives the bill of materials.
 inline constexpr const wchar_t kSpecificationQuantityKey[] = L"quantity";

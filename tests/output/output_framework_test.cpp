@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "DxfReader.h"
 #include "gemkern/MbMesh.h"
 #include "gemkern/SolidMaker.h"
 #include "gemkern/SolidProjection.h"
+#include "mardune/Converters.h"
 #include "mardune/DocEditor.h"
 #include "mardune/DrawingBends.h"
 #include "mardune/DrawingDimensions.h"
@@ -515,6 +517,56 @@ TEST(SpecificationTable, RowsWithinATenthOfAMillimetreAndTenGramsAreOnePosition)
     ASSERT_EQ(table.size(), 1u) << c.what;
     EXPECT_EQ(table[0].positions.size(), c.one ? 1u : 2u) << c.what;
   }
+}
+
+// The mass of one piece is written so that a reader of a row gets the
+// row's mass (to 0.01 kg) as the count times it, in the CSV file and on the
+// PDF pages alike: with two decimals where they do, with more where the
+// count multiplies their rounding (washers of 0.036875 kg: 32 x 0.04 would
+// be 1.28, the row's 1.18). The total is the pieces' unrounded sum.
+TEST_F(OutputFiles, MassOfOneTimesTheCountGivesTheRowsMass) {
+  struct Case {
+    const wchar_t* name;
+    int quantity;
+    double mass;           // of one
+    const char* massOfOne;  // as written
+    const char* rowMass;
+  };
+  const Case cases[] = {
+      {L"Washer", 32, 0.036875, "0.037", "1.18"},  {L"Nut", 16, 0.0656, "0.0656", "1.05"},
+      {L"Column", 2, 124.405, "124.405", "248.81"}, {L"Plate", 1, 25.1234, "25.12", "25.12"},
+      {L"Bolt", 1000, 0.123456, "0.12346", "123.46"}, {L"Beam", 3, 196.66, "196.66", "589.98"},
+  };
+  std::vector<spc::TableSection> table(1);
+  table[0].name = L"Parts";
+  for (const Case& c : cases) {
+    SpcRow row;
+    row.designation = row.name = c.name;
+    row.material = L"C245";
+    row.quantity = c.quantity;
+    row.mass = c.mass;
+    table[0].positions.push_back({static_cast<int>(table[0].positions.size()) + 1, row});
+  }
+  std::string error;
+  ASSERT_TRUE(spc::WriteTable(table, folder / "spec.csv", error)) << error;
+  ASSERT_TRUE(spc::WriteTable(table, folder / "spec.pdf", error)) << error;
+  const std::string csv = test_files::FileBytes(folder / "spec.csv");
+  ASSERT_EQ(std::system(("pdftotext -layout \"" + (folder / "spec.pdf").string() + "\" \"" +
+                         (folder / "spec.txt").string() + "\"").c_str()),
+            0);
+  const std::string pdf = test_files::FileBytes(folder / "spec.txt");
+  for (const Case& c : cases) {
+    const std::string name = Converters::ToUtf8(c.name), count = std::to_string(c.quantity);
+    EXPECT_NE(csv.find("\"" + name + "\",\"C245\",\"" + count + "\",\"\",\"" + c.massOfOne + "\",\"" + c.rowMass + "\""),
+              std::string::npos)
+        << name << "\n" << csv;
+    EXPECT_TRUE(std::regex_search(pdf, std::regex(name + " +C245 +" + count + " +" + c.massOfOne + " +" + c.rowMass)))
+        << name << "\n" << pdf;
+    EXPECT_EQ(output::FormatNumber(std::stod(c.massOfOne) * c.quantity, 2), c.rowMass) << name;
+  }
+  const std::string total = output::FormatNumber(
+      32 * 0.036875 + 16 * 0.0656 + 2 * 124.405 + 25.1234 + 1000 * 0.123456 + 3 * 196.66, 2);
+  EXPECT_EQ(csv.substr(csv.rfind(",") + 1), "\"" + total + "\"\n") << csv;
 }
 
 // ---- dimensions

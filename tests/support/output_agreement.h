@@ -63,6 +63,13 @@ struct Piece {
   long length;
 };
 
+// Whether a piece's mass as the table writes it (to 0.01 kg, or with the
+// more decimals that make the count times it the row's mass) is a mass
+// written to 0.01 kg elsewhere (the summary, a drawing).
+inline bool SameMass(const std::string& listed, const std::string& written) {
+  return listed == written || std::fabs(std::stod(listed) - std::stod(written)) <= 0.005 + 1e-9;
+}
+
 // The pieces of a bill-of-materials CSV and its total mass.
 inline std::vector<Piece> ReadTable(const std::string& csv, std::string& total) {
   std::vector<Piece> pieces;
@@ -180,7 +187,7 @@ inline void ExpectOutputsAgree(const std::filesystem::path& folder, const Summar
     const Part& part = parts[i];
     const std::string name = WithoutIndex(part.name);
     auto piece = std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) {
-      return p.name == name && p.mass == part.mass && (!length[i] || p.length == *length[i]);
+      return p.name == name && SameMass(p.mass, part.mass) && (!length[i] || p.length == *length[i]);
     });
     if (piece == pieces.end()) {
       if (const auto taken = TakePiecesOfOnePart(pieces, part, name, length[i].value_or(0))) {
@@ -194,7 +201,7 @@ inline void ExpectOutputsAgree(const std::filesystem::path& folder, const Summar
     }
     if (piece == pieces.end()) {
       const auto other = std::find_if(pieces.begin(), pieces.end(),
-                                      [&](const Piece& p) { return p.name == name && p.mass == part.mass; });
+                                      [&](const Piece& p) { return p.name == name && SameMass(p.mass, part.mass); });
       EXPECT_TRUE(other == pieces.end() && !everyPartListed)
           << part.name << " (" << part.mass << " kg, "
           << (length[i] ? std::to_string(*length[i]) + " mm" : std::string("length unknown"))
@@ -223,7 +230,7 @@ inline void ExpectOutputsAgree(const std::filesystem::path& folder, const Summar
     const std::string drawn = TitleValue(texts, "Length, mm");
     const std::vector<std::size_t> named = partsOf(name, "");
     EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](std::size_t i) {
-      if (onePiece[i]) return onePiece[i]->mass == mass && std::to_string(onePiece[i]->length) == drawn;
+      if (onePiece[i]) return SameMass(onePiece[i]->mass, mass) && std::to_string(onePiece[i]->length) == drawn;
       return parts[i].mass == mass && (!length[i] || std::to_string(*length[i]) == drawn);
     })) << entry.path().filename() << ": no part " << name << " of " << mass << " kg, " << drawn << " mm";
   }

@@ -467,6 +467,19 @@ std::wstring Fixed(double value, int decimals) {
   return Converters::FromUtf8(output::FormatNumber(value, decimals));
 }
 
+// The mass of one piece, to 0.01 kg, or with as many more decimals as a
+// reader needs to get the position's mass (to 0.01 kg) as the count times
+// it: 32 washers of 0.036875 kg are 1.18 kg, which 32 x 0.04 is not, but
+// 32 x 0.037 is.
+std::wstring MassOfOneText(double mass, std::int32_t quantity) {
+  constexpr int kMostDecimals = 12;
+  const std::string total = output::FormatNumber(mass * quantity, 2);
+  int decimals = 2;
+  for (double scale = 100; decimals < kMostDecimals; ++decimals, scale *= 10)
+    if (output::FormatNumber(std::round(mass * scale) / scale * quantity, 2) == total) break;
+  return Fixed(mass, decimals);
+}
+
 // The texts of one position's cells, in the column order.
 std::vector<std::wstring> Cells(const TablePosition& p) {
   return {std::to_wstring(p.position),
@@ -475,7 +488,7 @@ std::vector<std::wstring> Cells(const TablePosition& p) {
           p.row.material,
           std::to_wstring(p.row.quantity),
           p.row.length > 0 ? Fixed(p.row.length, 0) : std::wstring(),
-          Fixed(p.row.mass, 2),
+          MassOfOneText(p.row.mass, p.row.quantity),
           Fixed(p.row.mass * p.row.quantity, 2)};
 }
 

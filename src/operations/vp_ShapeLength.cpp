@@ -1,4 +1,5 @@
 // The length change command.
+#include <cmath>
 #include <limits>
 
 #include "mardune/ZelkorAppl.h"
@@ -12,6 +13,13 @@ namespace {
 constexpr double kMaxChange = std::numeric_limits<double>::max();
 // The change typed or dragged at an end's hot point.
 constexpr double kMaxHotPointChange = 50000000.0;
+
+// A length as the program shows lengths, to 0.01 mm (a length too long for
+// hundredths, as an end pushed beyond the model, as it is).
+double ShownLength(double length) {
+  const double hundredths = std::round(length * 100.0);
+  return std::fabs(hundredths) < 1e15 ? hundredths / 100.0 : length;
+}
 }  // namespace
 
 CreateShapeLengthProcess::CreateShapeLengthProcess(std::shared_ptr<ShapeMng> owner, IModelObjectPtr workObject)
@@ -59,7 +67,7 @@ void CreateShapeLengthProcess::UpdateControls() {
     UpdatePhantom();
     const bool one = editor.GetObjectsCount() == 1;
     result->SetVisible(one);
-    if (one) result->SetValue(editor.GetObjectLength(0));
+    if (one) result->SetValue(ShownLength(editor.GetObjectLength(0)));
   }
 }
 

@@ -82,6 +82,39 @@ TEST(HiddenLineView, TheViewDecidesWhatIsSeen) {
   EXPECT_NEAR(e.ymax - e.ymin, 50, 1e-6);
 }
 
+// A tube 426 x 10 along Z mitred at 45 degrees at its top, seen along its
+// axis from above: the mitre's edges (ellipses seen at a slant) are the
+// tube's circles, split to the sag like every other curve (they were drawn
+// as 14 chords for each piece of edge, here a quarter of the turn: 0.3 mm
+// inside the circle).
+TEST(HiddenLineView, AMitredTubeSeenAlongItsAxisShowsItsCirclesSplitToTheSag) {
+  const double outer = 213, inner = 203, sag = 0.1;
+  SPtr<MbSolid> tube = CylinderSolid(MbPlacement3D(), outer, 1000);
+  tube = BooleanSolid(*tube, *CylinderSolid(MbPlacement3D(MbCartPoint3D(0, 0, -1)), inner, 1002), MbeBooleanType::Cut);
+  const MbPlacement3D mitre(MbCartPoint3D(0, 0, 1000), MbVector3D(1, 0, 1), MbVector3D(1, 0, -1));
+  tube = CutSolidByPlane(*tube, mitre, false);
+  ASSERT_TRUE(tube);
+  MbProjectionLines lines;
+  ASSERT_TRUE(ProjectSolid(*tube, MbPlacement3D(), lines, sag));
+  const auto circleOf = [&](const MbCartPoint& p) {
+    const double r = std::hypot(p.x, p.y);
+    return std::fabs(r - outer) < std::fabs(r - inner) ? outer : inner;
+  };
+  std::size_t chords = 0;
+  for (const auto* kind : {&lines.visible, &lines.hidden})
+    for (const MbPolyline2D& line : *kind)
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        const double circle = circleOf(line[i]);
+        EXPECT_NEAR(std::hypot(line[i].x, line[i].y), circle, 1e-6);
+        // A chord of a circle (not a line across the wall, from one to the other).
+        if (i == 0 || circleOf(line[i - 1]) != circle) continue;
+        const double middle = std::hypot(0.5 * (line[i].x + line[i - 1].x), 0.5 * (line[i].y + line[i - 1].y));
+        EXPECT_LE(circle - middle, sag + 1e-6) << "chord " << i << " of a line of " << line.size() << " points";
+        ++chords;
+      }
+  EXPECT_GT(chords, 0u);
+}
+
 TEST(FlatContour, PlateGivesItsOutlineItsRoundHoleAsACircleAndItsCutOut) {
   MbFlatContour contour;
   std::string error;

@@ -58,12 +58,78 @@ MbPolyline2D EdgePoints(const TopoDS_Edge& edge, const gp_Trsf& toPlane, double 
   return points;
 }
 
-void AddEdges(const TopoDS_Shape& compound, double sag, std::vector<MbPolyline2D>& out) {
+// The edges of the solid whose curves the hidden-line algorithm draws as a
+// fixed number of chords (14, whatever the curve's size), not as the curve
+// seen: an ellipse seen at a slant (a mitre's edge seen along the member),
+// and any curve that is no line, circle or spline.
+std::vector<TopoDS_Edge> ChordDrawnEdges(const TopoDS_Shape& shape) {
+  std::vector<TopoDS_Edge> edges;
+  TopTools_IndexedMapOfShape all;
+  TopExp::MapShapes(shape, TopAbs_EDGE, all);
+  for (int i = 1; i <= all.Extent(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(all(i));
+    if (!BRep_Tool::IsGeometric(edge)) continue;
+    switch (BRepAdaptor_Curve(edge).GetType()) {
+      case GeomAbs_Line:
+      case GeomAbs_Circle:
+      case GeomAbs_BezierCurve:
+      case GeomAbs_BSplineCurve:
+        break;
+      default:
+        edges.push_back(edge);
+    }
+  }
+  return edges;
+}
+
+// A line of the picture that the algorithm drew as such chords, split to the
+// sag along the edge of the solid it stands for: the chords join points of
+// that edge at even steps of its parameter, from the line's first parameter
+// to its last (the edge's own). Empty when it is no such line.
+MbPolyline2D ChordsSplitAgain(const TopoDS_Edge& drawn, const std::vector<TopoDS_Edge>& sources,
+                              const gp_Trsf& toView, double sag) {
+  constexpr double kSameEps = 1e-6;  // mm: the algorithm's points are the edge's, projected
+  if (sources.empty() || !BRep_Tool::IsGeometric(drawn)) return {};
+  const BRepAdaptor_Curve line(drawn);
+  if (line.GetType() != GeomAbs_BSplineCurve || line.Degree() != 1) return {};
+  const double first = line.FirstParameter(), last = line.LastParameter();
+  const auto seen = [&](const BRepAdaptor_Curve& curve, double t) {
+    const gp_Pnt p = curve.Value(t).Transformed(toView);
+    return gp_Pnt(p.X(), p.Y(), 0.0);
+  };
+  for (const TopoDS_Edge& source : sources) {
+    const BRepAdaptor_Curve curve(source);
+    if (first < curve.FirstParameter() - kSameEps || last > curve.LastParameter() + kSameEps) continue;
+    bool same = true;
+    for (const double t : {first, 0.5 * (first + last), last}) {
+      const gp_Pnt drawnPoint = line.Value(t);
+      same = same && seen(curve, t).Distance(gp_Pnt(drawnPoint.X(), drawnPoint.Y(), 0.0)) <= kSameEps;
+    }
+    if (!same) continue;
+    GCPnts_QuasiUniformDeflection sampler(curve, sag, first, last);
+    if (!sampler.IsDone() || sampler.NbPoints() < 2) return {};
+    MbPolyline2D points;
+    for (int i = 1; i <= sampler.NbPoints(); ++i) {
+      const gp_Pnt p = seen(curve, sampler.Parameter(i));
+      points.emplace_back(p.X(), p.Y());
+    }
+    return points;
+  }
+  return {};
+}
+
+// The lines of one kind of the picture. A curve of the solid seen from the
+// view lies within the sag of its chords once projected, as a projection
+// brings no two points further apart.
+void AddEdges(const TopoDS_Shape& compound, const std::vector<TopoDS_Edge>& chordDrawn, const gp_Trsf& toView,
+              double sag, std::vector<MbPolyline2D>& out) {
   if (compound.IsNull()) return;
   BRepLib::BuildCurves3d(compound);
   const gp_Trsf identity;
   for (TopExp_Explorer it(compound, TopAbs_EDGE); it.More(); it.Next()) {
-    MbPolyline2D points = EdgePoints(TopoDS::Edge(it.Current()), identity, sag, false);
+    const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+    MbPolyline2D points = ChordsSplitAgain(edge, chordDrawn, toView, sag);
+    if (points.empty()) points = EdgePoints(edge, identity, sag, false);
     if (points.size() >= 2) out.push_back(std::move(points));
   }
 }
@@ -428,15 +494,22 @@ bool ProjectSolid(const MbSolid& solid, const MbPlacement3D& view, MbProjectionL
     Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
     algo->Add(shape);
     const gp_Ax3 ax = ToGp(view);
-    algo->Projector(HLRAlgo_Projector(gp_Ax2(ax.Location(), ax.Direction(), ax.XDirection())));
+    const gp_Ax2 viewAxes(ax.Location(), ax.Direction(), ax.XDirection());
+    algo->Projector(HLRAlgo_Projector(viewAxes));
     algo->Update();
     algo->Hide();
     HLRBRep_HLRToShape result(algo);
-    AddEdges(result.VCompound(), sag, lines.visible);
-    AddEdges(result.OutLineVCompound(), sag, lines.visible);
-    AddEdges(result.Rg1LineVCompound(), sag, lines.visible);
-    AddEdges(result.HCompound(), sag, lines.hidden);
-    AddEdges(result.OutLineHCompound(), sag, lines.hidden);
+    const std::vector<TopoDS_Edge> chordDrawn = ChordDrawnEdges(shape);
+    gp_Trsf toView;
+    toView.SetTransformation(gp_Ax3(viewAxes));
+    const auto add = [&](const TopoDS_Shape& compound, std::vector<MbPolyline2D>& out) {
+      AddEdges(compound, chordDrawn, toView, sag, out);
+    };
+    add(result.VCompound(), lines.visible);
+    add(result.OutLineVCompound(), lines.visible);
+    add(result.Rg1LineVCompound(), lines.visible);
+    add(result.HCompound(), lines.hidden);
+    add(result.OutLineHCompound(), lines.hidden);
     return !lines.visible.empty();
   });
 }

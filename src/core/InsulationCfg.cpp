@@ -24,7 +24,7 @@ void InsulationCfg::readWriteConfig(const std::wstring& prefix, const IUserDataS
   field(L"sourceColor", m_sourceColor);
   field(L"color", m_color);
   field(L"thick", m_thick, mardune::kMinInsulationThick, mardune::kMaxInsulationThick);
-  field(L"thickDir", m_thickDir);
+  field(L"thickDir", m_thickDir, itd_normal, itd_both);
   field(L"useMaterial", m_useMaterial);
   field(L"displayName", m_displayName);
 }

@@ -266,10 +266,13 @@ void CreateBeltProcess::UpdateControls() {
       edit->SetValue(value);
   if (const IPropertyControlPtr gap = GetPropertyControl(kGap))
     gap->SetVisible(belt->IsClosed());
+  // Both are choices of three, numbered from 1; any other stored value
+  // shows no choice.
+  const auto choice = [](std::int32_t number) { return number >= 1 && number <= 3 ? number - 1 : -1; };
   if (const IPropertyListPtr list{GetPropertyControl(kWidthDirection)})
-    list->SetCurrentIndex(belt->GetWidthDirection() - 1);
+    list->SetCurrentIndex(choice(belt->GetWidthDirection()));
   if (const IPropertyListPtr list{GetPropertyControl(kLocation)})
-    list->SetCurrentIndex(belt->GetLocation() - 1);
+    list->SetCurrentIndex(choice(belt->GetLocation()));
   if (const IPropertyCheckBoxPtr inside{GetPropertyControl(kInside)})
     inside->SetChecked(belt->GetThickDirection());
   if (const IPropertyEditPtr gapPoint{GetPropertyControl(kGapPoint)}) {

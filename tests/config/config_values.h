@@ -27,12 +27,18 @@ inline StorageValue ChangedValue(const StorageValue& value) {
   return std::visit(Change{}, value);
 }
 
+// A choice whose default is the last it takes (the belt's symmetric width,
+// 3 of 1..3) is changed to the one before, which it still takes.
+inline bool IsLastChoiceKey(const std::wstring& key) { return key == L"beltParamwidthDirection"; }
+
 // Loads into the configuration a changed value of every value it stores
 // (counts excepted); returns what was loaded.
 inline Entries ChangeEverything(FerrolanConfig& config) {
   auto changed = NewStorage();
   for (const auto& [key, value] : Stored(config))
-    changed->SetValue(key, IsCountKey(key) ? value : ChangedValue(value));
+    changed->SetValue(key, IsCountKey(key)        ? value
+                           : IsLastChoiceKey(key) ? StorageValue(std::get<std::int32_t>(value) - 1)
+                                                  : ChangedValue(value));
   config.readWriteConfig(L"", changed, false);
   return changed->writes;
 }

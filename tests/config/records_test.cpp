@@ -228,24 +228,37 @@ TEST_F(ConfigTest, StoredValuesOutsideTheirLimitsKeepTheDefaults) {
   storage->SetValue(L"H.N1", U{100000});
   storage->SetValue(L"H.scheme", I{99});
   storage->SetValue(L"C.chamferType", I{7});
+  // Directions and places chosen from three, numbered from 1.
+  storage->SetValue(L"I.thickDir", I{0});
+  storage->SetValue(L"B.widthDirection", I{INT32_MIN});
+  storage->SetValue(L"B.location", I{INT32_MAX});
+  storage->SetValue(L"B.width", 1e300);
   MetalStructParam profile;
   BodyInsulationCfg insulation;
   GridCfg grid;
   ChamferParam chamfer;
+  BeltCfg belt;
   profile.readWriteConfig(L"P.", storage, false);
   insulation.readWriteConfig(L"I.", storage, false);
   grid.readWriteConfig(L"H.", storage, false);
   chamfer.readWriteConfig(L"C.", storage, false);
+  belt.readWriteConfig(L"B.", storage, false);
   EXPECT_EQ(profile.m_positioningPoint, MetalStructParam().m_positioningPoint);
   EXPECT_EQ(profile.m_rotateAngle, 0.0);
   EXPECT_EQ(insulation.m_density, BodyInsulationCfg().m_density);
+  EXPECT_EQ(insulation.m_thickDir, itd_normal);
   EXPECT_EQ(grid.m_N1, 1u);
   EXPECT_EQ(grid.m_scheme, gs_standart);
   EXPECT_EQ(static_cast<int>(chamfer.m_chamferType), 7);
+  EXPECT_EQ(belt.m_widthDirection, 3);
+  EXPECT_EQ(belt.m_location, 1);
+  EXPECT_EQ(belt.m_width, BeltCfg().m_width);
   const auto errors = app->Errors();
-  ASSERT_EQ(errors.size(), 5u);
-  for (const std::wstring key : {L"P.positioningPoint", L"P.rotateAngle", L"I.insulationDensity", L"H.N1", L"H.scheme"})
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::wstring& e) { return e.find(key) != e.npos; }))
+  ASSERT_EQ(errors.size(), 9u);
+  for (const std::wstring key : {L"P.positioningPoint", L"P.rotateAngle", L"I.insulationDensity", L"H.N1", L"H.scheme",
+                                 L"I.thickDir", L"B.widthDirection", L"B.location", L"B.width"})
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [&](const std::wstring& e) { return e.find(L"\"" + key + L"\"") != e.npos; }))
         << key;
 }
 

@@ -575,16 +575,24 @@ std::wstring UnbuiltObjects(const HostDocument3D& document) {
 
 // Runs the framework's checks of the objects just opened on every object:
 // "N objects held a damaged value, mended: object 1 "Beam": what the check
-// said; ..."; empty when every record is sound.
+// said; ..."; empty when every record is sound. A mended object is built
+// again (with what depends on it), so that its bodies are those of the
+// mended record.
 std::wstring MendedObjects(const HostDocument3D& document) {
-  return ObjectsNamed(document, L" object held a damaged value, mended: ",
-                      L" objects held a damaged value, mended: ",
-                      [](HostUserObject& object) -> std::optional<std::wstring> {
-                        std::optional<std::wstring> said;
-                        for (const zkapi::OpenedObjectCheck& check : zkapi::OpenedObjectChecks())
-                          if (const auto text = check(object)) said = said ? *said + L"; " + *text : *text;
-                        return said;
-                      });
+  std::vector<SmartPtr<HostUserObject>> mended;
+  std::wstring named = ObjectsNamed(document, L" object held a damaged value, mended: ",
+                                    L" objects held a damaged value, mended: ",
+                                    [&](HostUserObject& object) -> std::optional<std::wstring> {
+                                      std::optional<std::wstring> said;
+                                      for (const zkapi::OpenedObjectCheck& check : zkapi::OpenedObjectChecks())
+                                        if (const auto text = check(object))
+                                          said = said ? *said + L"; " + *text : *text;
+                                      if (said) mended.emplace_back(&object);
+                                      return said;
+                                    });
+  for (const SmartPtr<HostUserObject>& object : mended)
+    if (object->Part()) object->Part()->RebuildFrom(*object);
+  return named;
 }
 
 // The specification objects dropped for one reason, named: "N specification

@@ -49,6 +49,14 @@ std::int32_t GetSafeIntValueFromPropertyValue(const zkapi::PropertyValue& value)
 bool GetSafeBoolValueFromPropertyValue(const zkapi::PropertyValue& value);
 double GetSafeDoubleValueFromPropertyValue(const zkapi::PropertyValue& value);
 
+// A whole number of a kind's records that only takes the values minimum to
+// maximum (an enumeration such as a direction): a document opened with
+// another value there has it replaced by the fallback, and the warning on
+// opening names the object, the key and the value found. Registered once
+// by the kind's builder.
+void CheckWholeNumberOnOpening(const wchar_t* kind, const wchar_t* key, std::int32_t minimum, std::int32_t maximum,
+                               std::int32_t fallback);
+
 // What the mass calculation of an object takes: the density (g/cm3; one no
 // material has, IsMassDensity, is not kept) and the material name. The
 // flags and the second number are the host's and change nothing here.

@@ -152,10 +152,11 @@ void BeltCfg::Assign(const BeltCfg& other) {
 void BeltCfg::readWriteConfig(const std::wstring& prefix, const IUserDataStoragePtr& storage, bool write) {
   if (!storage) return;
   Fields field(prefix, storage, write);
-  field(L"width", m_width);
+  // As the panel's field takes it.
+  field(L"width", m_width, 0.0, 1e9);
   field(L"thickness", m_thickness);
-  field(L"widthDirection", m_widthDirection);
-  field(L"location", m_location);
+  field(L"widthDirection", m_widthDirection, 1, 3);
+  field(L"location", m_location, 1, 3);
   field(L"offset", m_offset);
   field(L"assortType", m_assortType);
   field(L"thickDir", m_thickDir);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 #include <map>
 #include <utility>
@@ -135,7 +136,25 @@ std::optional<std::wstring> MendMassDensity(IUserParameters& record) {
 
 const bool kMassDensityChecked = (zkapi::AddOpenedObjectCheck(MendMassDensity), true);
 
+constexpr int kDamagedWholeNumberText = 31524;  // the key, its value, the limits and the value used
+
 }  // namespace
+
+void CheckWholeNumberOnOpening(const wchar_t* kind, const wchar_t* key, std::int32_t minimum, std::int32_t maximum,
+                               std::int32_t fallback) {
+  zkapi::AddOpenedObjectCheck([=](IUserParameters& record) -> std::optional<std::wstring> {
+    if (wcscasecmp(record.GetGUID().c_str(), kind) != 0)
+      return std::nullopt;
+    const std::optional<zkapi::ParamValue> value = record.GetParam(key);
+    const std::int32_t* number = value ? std::get_if<std::int32_t>(&*value) : nullptr;
+    if (!number || (*number >= minimum && *number <= maximum))
+      return std::nullopt;
+    record.SetParam(key, fallback);
+    return FormatText(LoadMarduneStr(kDamagedWholeNumberText),
+                      {std::wstring(key), zkhost::FormatParamValue(*value), std::to_wstring(minimum),
+                       std::to_wstring(maximum), std::to_wstring(fallback)});
+  });
+}
 
 void SetObjectTarsaLocation(const IModelObjectPtr& object, const std::wstring& location, bool) {
   if (const IUserParametersPtr record = ObjectRecord(object))

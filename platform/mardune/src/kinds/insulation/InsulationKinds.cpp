@@ -18,6 +18,7 @@
 #include "mardune/Fragments.h"
 #include "mardune/InsulationParam.h"
 #include "mardune/MetalStructParam.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/SchemaFit.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/UserSection.h"
@@ -692,6 +693,9 @@ const bool kRegistered = [] {
   ShapeBuilders::Register(kSurfaceInsulationKind, BuildSurfaceInsulation);
   ShapeBuilders::Register(kBodyInsulationKind, BuildBodyInsulation);
   ShapeBuilders::Register(kProfileInsulationKind, BuildProfileInsulation);
+  // A direction that is none of the three would build on both sides.
+  for (const wchar_t* kind : {kSurfaceInsulationKind, kBodyInsulationKind})
+    ZelkorAppl::CheckWholeNumberOnOpening(kind, kThickDir, itd_normal, itd_both, itd_normal);
   return true;
 }();
 

@@ -4,6 +4,7 @@
 
 #include "SectionViews.h"
 #include "SheetRecord.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/SheetParams.h"
 #include "zkapi/host_model.h"
 
@@ -132,6 +133,9 @@ public:
 const bool kRegistered = [] {
   zkhost::RegisterParameterView(kSurfacePlateKind, MakeSurfacePlateParamView);
   zkhost::RegisterParameterView(kBeltKind, MakeBeltParamView);
+  // The panel and the property list show these as a choice of three.
+  ZelkorAppl::CheckWholeNumberOnOpening(kBeltKind, kWidthDir, 1, 3, 3);
+  ZelkorAppl::CheckWholeNumberOnOpening(kBeltKind, kLocation, 1, 3, 1);
   return true;
 }();
 

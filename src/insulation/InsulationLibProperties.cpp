@@ -4,7 +4,6 @@
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "core/ed_Ferrolan.h"
-#include "gemkern/ModelExtent.h"
 #include "insulation/ed_Insulation.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/ProcessHelpers.h"
@@ -14,8 +13,6 @@
 #include "res/Ferrolan_res.h"
 
 namespace {
-
-constexpr double kThickMax = Math::modelExtent;
 
 zkObjectPropertyControlTypeEnum ControlOf(int id) {
   switch (id) {
@@ -94,7 +91,9 @@ bool InsulationLibProperties::GetProperty(int index, IPropertyParamPtr param) {
   param->SetResModule(GetFerrolanResModule());
   param->SetEditable(!IsReadOnly());
   param->SetControlType(ControlOf(id));
-  if (id == ID_PROP_INSULATION_THICKNESS) param->SetLimits(0.0, kThickMax);
+  // The thicknesses the panel's field takes and every insulation is built with.
+  if (id == ID_PROP_INSULATION_THICKNESS)
+    param->SetLimits(mardune::kMinInsulationThick, mardune::kMaxInsulationThick);
   if (const std::unique_ptr<InsulationEditor> editor = id ? OpenSelected() : nullptr) FillChoices(id, *editor, param);
   return id != 0;
 }

@@ -656,6 +656,7 @@ SPtr<MbSolid> ProfileLayer(const IMetalStructObject3DParam& profile, const Lengt
 bool BuildProfileInsulation(zkapi::IBuildContext& context) {
   const IProfileInsulationObjectParamPtr params = ParamsOf<IProfileInsulationObjectParam>(context);
   if (!params) return Fail(context, BuildReason(31938));
+  if (!CheckThick(context, params->GetThick())) return false;
   const InsulationRefList profiles = params->GetProfiles();
   if (profiles.empty()) return Fail(context, BuildReason(31947));
   std::vector<SPtr<MbSolid>> layers;

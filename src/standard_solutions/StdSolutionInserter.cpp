@@ -45,6 +45,14 @@ bool StdSolutionInserter::LoadSolution(const std::wstring& library, const std::w
   m_paramTable.clear();
   m_currentParam = {};
   if (!m_solution.Extract(library, entry, error)) return false;
+  // A type the command knows no members of could never be applied.
+  if (const std::optional<std::wstring> type = UnknownSolutionType(m_solution.Document())) {
+    if (error)
+      *error = L"the entry " + entry + L" of " + library + L": its solution type \"" + kSolutionTypeKey + L"\" is " +
+               *type + L", none of 0 to 5";
+    Escape();
+    return false;
+  }
   m_tableInLibrary = StoredParamTable(m_solution.Document());
   m_TMPfullFileName = m_solution.Path();
   m_fragmentName = Converters::FromPath(Converters::ToPath(entry).stem());

@@ -20,6 +20,14 @@ std::optional<StandartSolutionType> ReadSolutionType(const IZelkorDocument3DPtr&
   return static_cast<StandartSolutionType>(*number);
 }
 
+std::optional<std::wstring> UnknownSolutionType(const IZelkorDocument3DPtr& doc) {
+  const std::optional<zkapi::StorageValue> value = ZelkorAppl::ReadObjectFromStorage(doc, kStdSolutionStorage,
+                                                                                     kSolutionTypeKey);
+  if (!value || ReadSolutionType(doc)) return std::nullopt;
+  const auto* number = std::get_if<std::uint32_t>(&*value);
+  return number ? std::to_wstring(*number) : std::wstring(L"no number");
+}
+
 bool IsSolutionNameUnique(const std::wstring& library, const std::wstring& name) {
   std::vector<ZelkorAppl::LibraryEntry> entries;
   if (!ZelkorAppl::ListLibrary(library, entries)) return false;

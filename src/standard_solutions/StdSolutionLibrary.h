@@ -19,6 +19,10 @@ inline constexpr const wchar_t* kDefaultParamRowName = L"Параметры";
 // none or holds a value that is no solution type.
 void WriteSolutionType(const IZelkorDocument3DPtr& doc, StandartSolutionType type);
 std::optional<StandartSolutionType> ReadSolutionType(const IZelkorDocument3DPtr& doc);
+// The value a damaged document holds in place of its solution's type (a
+// number outside 0..5, or no number), as text; nullopt when it holds a type
+// or none at all.
+std::optional<std::wstring> UnknownSolutionType(const IZelkorDocument3DPtr& doc);
 
 // True when no entry of the library has the file name "<name>.zpd" without
 // regard to case; false as well when the library cannot be read.

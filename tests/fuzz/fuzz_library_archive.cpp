@@ -40,7 +40,8 @@ std::optional<KnotParamTable> ReadEntry(const std::wstring& library, const std::
     if (error.empty()) fuzz::Broken("a refused entry gives no reason");
     return std::nullopt;
   }
-  ReadSolutionType(solution.Document());
+  if (ReadSolutionType(solution.Document()) && UnknownSolutionType(solution.Document()))
+    fuzz::Broken("an entry holds a solution type and a damaged one");
   KnotParamTable table;
   ReadKnotParamsData(solution.Document(), table);
   return table;

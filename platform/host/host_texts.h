@@ -35,6 +35,7 @@ enum class HostText {
   DeletedUnbuilt,        // object number, name, why it cannot be built
   DeletedWithout,        // object number, name
   ChangedUnbuilt,        // the property changed, the objects it leaves unbuilt
+  PlacedUnbuilt,         // the placed part's name, its objects that cannot be built
 };
 
 // The text in the application's interface language with its values put in.

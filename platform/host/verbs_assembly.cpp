@@ -32,6 +32,21 @@ void NoCommandRunning(HostDocument3D& document) {
   if (document.RunningProcess()) throw ScriptError("a command is running; it ends first");
 }
 
+// "object 2 "Insulation" cannot be built: why; ..." for the objects of a
+// placed part that are not built, numbered as in the part; empty when all are.
+std::string UnbuiltInPart(Session& s, const HostPart& part) {
+  std::string unbuilt;
+  const auto& objects = part.Objects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const HostUserObject& object = *objects[i];
+    if (object.IsValid()) continue;
+    unbuilt += (unbuilt.empty() ? "" : "; ") + s.Say(HostText::DeletedUnbuilt, {std::to_string(i + 1),
+                                                                                 ToUtf8(object.GetName()),
+                                                                                 ToUtf8(object.GetBuildError())});
+  }
+  return unbuilt;
+}
+
 const VerbRegistrar newAssembly("new assembly", "new assembly", [](Session& s, const Words& args) {
   if (!args.empty()) throw ScriptError("usage: new assembly");
   s.App().NewDocument(zkDocumentAssembly);
@@ -52,8 +67,12 @@ const VerbRegistrar placePart(
       const std::wstring name =
           FromUtf8(args.size() == 7 ? args[6] : std::filesystem::path(args[0]).stem().string());
       std::string error;
-      if (!document->PlacePart(*source, name, FromUtf8(args[0]), MbMatrix3D::Translation(at - MbCartPoint3D()), error))
-        throw ScriptError("cannot place " + args[0] + ": " + error);
+      const auto part =
+          document->PlacePart(*source, name, FromUtf8(args[0]), MbMatrix3D::Translation(at - MbCartPoint3D()), error);
+      if (!part) throw ScriptError("cannot place " + args[0] + ": " + error);
+      // The part is placed as it is; what of it cannot be built here is named.
+      if (const std::string unbuilt = UnbuiltInPart(s, *part); !unbuilt.empty())
+        s.App().ShowBalloon(FromUtf8(s.Say(HostText::PlacedUnbuilt, {ToUtf8(name), unbuilt})), zkMessageWarning);
     });
 
 const VerbRegistrar editInPlace("edit in place", "edit in place NAME", [](Session& s, const Words& args) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host_model_support.h"
+#include "zkapi/builders.h"
 #include "zkapi/construction.h"
 
 namespace hostmodel {
@@ -68,6 +69,38 @@ TEST(Assembly, APlacedPartHasTheDocumentsNumbersItsOwnReferencesAndItsPlacement)
   EXPECT_NEAR(toTop.Apply(MbCartPoint3D(10, 0, 0)).x, 1010, 1e-9);
   const MbMatrix3D back = zkapi::MatrixFromPartToPart(*a.document->TopPart(), *a.placed);
   EXPECT_NEAR(back.Apply(MbCartPoint3D(1010, 0, 0)).x, 10, 1e-9);
+}
+
+// Data an object keeps per reference, under a key holding the referenced
+// object's number, follows the number the placement gives that object, in
+// the first placement of a part and in a second one alike; data of an
+// object it does not refer to and other keys stay as they were.
+TEST(Assembly, DataKeptPerReferenceFollowsTheNumbersOfThePlacedPart) {
+  Assembly a;
+  auto part = BoxPart(a.host);
+  const auto& objects = part->TopPart()->Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  const zkapi::ObjectRef box{objects[0]->GetId(), 1, -1, -1};
+  HostUserObject& cut = *objects[1];
+  cut.SetParam(L"targets", std::vector<zkapi::ObjectRef>{box});
+  cut.SetParam(zkapi::RefKey(L"section:", box), std::wstring(L"opening"));
+  cut.SetParam(zkapi::RefKey(L"sectionFit:", box), 2.5);
+  cut.SetParam(L"section:9/1", std::wstring(L"of no reference"));
+  cut.SetParam(L"dim:h", 7.0);
+  for (const std::wstring name : {L"first", L"second"}) {
+    std::string error;
+    const auto placed = a.document->PlacePart(*part, name, L"", MbMatrix3D(), error);
+    ASSERT_TRUE(placed) << error;
+    const zkapi::ObjectRef copy{placed->Objects().at(0)->GetId(), 1, -1, -1};
+    ASSERT_NE(copy.object, box.object);
+    const auto& record = *placed->Objects().at(1)->Record();
+    EXPECT_EQ(record.GetParam(zkapi::RefKey(L"section:", copy)), zkapi::ParamValue(std::wstring(L"opening")));
+    EXPECT_EQ(record.GetParam(zkapi::RefKey(L"sectionFit:", copy)), zkapi::ParamValue(2.5));
+    EXPECT_FALSE(record.GetParam(zkapi::RefKey(L"section:", box)));
+    EXPECT_FALSE(record.GetParam(zkapi::RefKey(L"sectionFit:", box)));
+    EXPECT_EQ(record.GetParam(L"section:9/1"), zkapi::ParamValue(std::wstring(L"of no reference")));
+    EXPECT_EQ(record.GetParam(L"dim:h"), zkapi::ParamValue(7.0));
+  }
 }
 
 TEST(Assembly, WhatCannotBePlacedIsRefusedWithAReason) {

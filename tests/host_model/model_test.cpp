@@ -2,6 +2,7 @@
 // operations on earlier objects, layers, selection and highlighting.
 #include "host_model_support.h"
 #include "mardune/ObjectProperties.h"
+#include "zkapi/builders.h"
 
 #include <functional>
 #include <map>
@@ -300,6 +301,47 @@ TEST(ModelTree, BodyLooksSurviveRebuilds) {
   EXPECT_EQ(box->Bodies().at(0).get(), body.get());  // the same body, new geometry
   EXPECT_EQ(body->GetLayerId(), layer->GetLayerId());
   EXPECT_EQ(body->GetUseColor(), useColorLayer);
+}
+
+// Data kept under a key holding a reference goes where the reference goes:
+// renumbered (numbers trading places too), dropped with a reference that
+// goes, kept twice for a reference now in two places; another body of the
+// same object, an object in no pair and keys of another form stay.
+TEST(References, DataKeptPerReferenceGoesWhereItsReferenceGoes) {
+  using Pairs = std::vector<std::pair<zkapi::ObjectRef, zkapi::ObjectRef>>;
+  using Values = std::map<std::wstring, double>;
+  const auto ref = [](std::uint32_t object, std::int32_t body) { return zkapi::ObjectRef{object, body, -1, -1}; };
+  struct Case {
+    const char* what;
+    Values before;
+    Pairs moved;
+    Values after;
+  };
+  const Case cases[] = {
+      {"renumbered", {{L"schema:1/1", 1}, {L"schemaFit:1/1", 2}}, {{ref(1, 1), ref(4, 1)}},
+       {{L"schema:4/1", 1}, {L"schemaFit:4/1", 2}}},
+      {"numbers trading places", {{L"section:1/1", 1}, {L"section:2/1", 2}}, {{ref(1, 1), ref(2, 1)}, {ref(2, 1), ref(3, 1)}},
+       {{L"section:2/1", 1}, {L"section:3/1", 2}}},
+      {"a reference dropped", {{L"section:1/1", 1}, {L"thick", 5}}, {{ref(1, 1), ref(0, 1)}}, {{L"thick", 5}}},
+      {"a reference in two places", {{L"section:1/1", 1}}, {{ref(1, 1), ref(1, 1)}, {ref(1, 1), ref(6, 1)}},
+       {{L"section:1/1", 1}, {L"section:6/1", 1}}},
+      {"another body", {{L"section:1/2", 1}}, {{ref(1, 1), ref(4, 1)}}, {{L"section:1/2", 1}}},
+      {"a body of no number", {{L"section:1/-1", 1}}, {{ref(1, -1), ref(4, -1)}}, {{L"section:4/-1", 1}}},
+      {"no pair", {{L"section:9/1", 1}}, {{ref(1, 1), ref(4, 1)}}, {{L"section:9/1", 1}}},
+      {"keys of another form",
+       {{L"dim:h", 1}, {L"a:1/x", 2}, {L"a:x1/1", 3}, {L"a:1/1/1", 4}, {L"1/1", 5}, {L"a:99999999999/1", 6}, {L"a:/1", 7}},
+       {{ref(1, 1), ref(4, 1)}},
+       {{L"dim:h", 1}, {L"a:1/x", 2}, {L"a:x1/1", 3}, {L"a:1/1/1", 4}, {L"1/1", 5}, {L"a:99999999999/1", 6}, {L"a:/1", 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const IUserParametersPtr record(zkapi::MakeObject<zkhost::HostParameterRecord>(L"{kind}", 1));
+    for (const auto& [key, value] : c.before) record->SetParam(key, value);
+    zkapi::CarryRefKeyedData(*record, c.moved);
+    Values after;
+    for (const std::wstring& key : record->GetParamKeys()) after[key] = std::get<double>(*record->GetParam(key));
+    EXPECT_EQ(after, c.after);
+  }
 }
 
 TEST(EntityIndexes, TheNextIndexFollowsTheNamesOfTheTree) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cwctype>
 #include <map>
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include "gemkern/MbCurve3D.h"
 #include "gemkern/SolidMaker.h"
@@ -249,14 +251,92 @@ bool TransformRecord(IUserParameters& record, const MbMatrix3D& matrix) {
 }
 
 void RemapRecordReferences(IUserParameters& record, const std::function<std::uint32_t(std::uint32_t)>& map) {
+  std::vector<std::pair<ObjectRef, ObjectRef>> moved;
   for (const std::wstring& key : record.GetParamKeys()) {
     auto value = record.GetParam(key);
     auto* refs = value ? std::get_if<std::vector<ObjectRef>>(&*value) : nullptr;
     if (!refs) continue;
-    for (ObjectRef& ref : *refs)
-      if (ref.object != 0) ref.object = map(ref.object);
+    for (ObjectRef& ref : *refs) {
+      if (ref.object == 0) continue;
+      const ObjectRef was = ref;
+      ref.object = map(ref.object);
+      moved.emplace_back(was, ref);
+    }
     record.SetParam(key, *value);
   }
+  CarryRefKeyedData(record, moved);
+}
+
+std::wstring RefKey(const std::wstring& prefix, const ObjectRef& ref) {
+  return prefix + std::to_wstring(ref.object) + L"/" + std::to_wstring(ref.body);
+}
+
+namespace {
+
+// A whole decimal number of the type (a leading '-' only for a signed one);
+// nullopt for anything else or one out of its range.
+template <typename Number>
+std::optional<Number> RefKeyNumber(std::wstring_view text) {
+  std::string narrow;
+  for (const wchar_t c : text) {
+    if (c != L'-' && (c < L'0' || c > L'9')) return std::nullopt;
+    narrow += static_cast<char>(c);
+  }
+  Number number{};
+  const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), number);
+  if (error != std::errc() || end != narrow.data() + narrow.size() || narrow.empty()) return std::nullopt;
+  return number;
+}
+
+struct RefKeyParts {
+  std::wstring prefix;
+  ObjectRef ref;
+};
+
+// The prefix and the body reference of a key made by RefKey; nullopt for
+// any other key.
+std::optional<RefKeyParts> SplitRefKey(const std::wstring& key) {
+  const std::size_t colon = key.rfind(L':');
+  const std::size_t slash = key.rfind(L'/');
+  if (colon == std::wstring::npos || slash == std::wstring::npos || slash < colon) return std::nullopt;
+  const std::wstring_view tail(key);
+  const auto object = RefKeyNumber<std::uint32_t>(tail.substr(colon + 1, slash - colon - 1));
+  const auto body = RefKeyNumber<std::int32_t>(tail.substr(slash + 1));
+  if (!object || !body) return std::nullopt;
+  RefKeyParts parts{key.substr(0, colon + 1), {}};
+  parts.ref.object = *object;
+  parts.ref.body = *body;
+  return parts;
+}
+
+bool SameRefBody(const ObjectRef& a, const ObjectRef& b) { return a.object == b.object && a.body == b.body; }
+
+}  // namespace
+
+void CarryRefKeyedData(IUserParameters& record, const std::vector<std::pair<ObjectRef, ObjectRef>>& moved) {
+  // Every carried value is taken out before any is put back, so that data
+  // whose numbers trade places (1 to 2 and 2 to 3) is not overwritten.
+  std::vector<std::pair<std::wstring, ParamValue>> carried;
+  for (const std::wstring& key : record.GetParamKeys()) {
+    const auto parts = SplitRefKey(key);
+    if (!parts) continue;
+    bool follows = false;
+    std::vector<ObjectRef> now;  // where the data goes, each body once
+    for (const auto& pair : moved) {
+      if (!SameRefBody(pair.first, parts->ref)) continue;
+      follows = true;
+      const ObjectRef& to = pair.second;
+      if (to.object != 0 &&
+          std::none_of(now.begin(), now.end(), [&to](const ObjectRef& seen) { return SameRefBody(seen, to); }))
+        now.push_back(to);
+    }
+    if (!follows) continue;
+    const auto value = record.GetParam(key);
+    record.RemoveParam(key);
+    if (!value) continue;
+    for (const ObjectRef& ref : now) carried.emplace_back(RefKey(parts->prefix, ref), *value);
+  }
+  for (const auto& [key, value] : carried) record.SetParam(key, value);
 }
 
 bool CutBodySolidNow(IBuildContext& context, const SmartPtr<IBody>& body, const std::vector<SPtr<MbSolid>>& tools,

@@ -49,6 +49,7 @@ bool IsMovedRecord(const IUserParameters& original, const IUserParameters& candi
 
 // Calls change for every reference the record stores, in key order; a
 // reference change sets to an empty one (object 0) is taken out of its list.
+// The data kept under zkapi::RefKey keys follows the references changed.
 void ChangeReferences(IUserParameters& record, const std::function<void(zkapi::ObjectRef&)>& change);
 // The same, change told the key of each reference's list too.
 void ChangeKeyedReferences(IUserParameters& record,

@@ -14,6 +14,7 @@
 #include "mardune/PlateOperations.h"
 #include "mardune/PlateParam.h"
 #include "mardune/SheetParams.h"
+#include "zkapi/builders.h"
 #include "zkapi/construction.h"
 #include "zkapi/host_model.h"
 
@@ -203,17 +204,21 @@ void ChangeReferences(IUserParameters& record, const std::function<void(zkapi::O
 
 void ChangeKeyedReferences(IUserParameters& record,
                            const std::function<void(const std::wstring& key, zkapi::ObjectRef&)>& change) {
+  std::vector<std::pair<zkapi::ObjectRef, zkapi::ObjectRef>> moved;
   for (const std::wstring& key : record.GetParamKeys()) {
     const auto value = record.GetParam(key);
     const auto* refs = value ? std::get_if<std::vector<zkapi::ObjectRef>>(&*value) : nullptr;
     if (!refs) continue;
     std::vector<zkapi::ObjectRef> changed;
     for (zkapi::ObjectRef ref : *refs) {
+      const zkapi::ObjectRef was = ref;
       change(key, ref);
+      moved.emplace_back(was, ref);
       if (ref.object != 0) changed.push_back(ref);
     }
     if (changed != *refs) record.SetParam(key, changed);
   }
+  zkapi::CarryRefKeyedData(record, moved);
 }
 
 }  // namespace mardune

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-
+#include <utility>
 #include <vector>
 
 #include "gemkern/MbCube.h"
@@ -106,8 +106,19 @@ void RegisterRecordTransformer(const std::wstring& guid, RecordTransformer trans
 // False, the record unchanged, for a kind that has no transformer.
 bool TransformRecord(IUserParameters& record, const MbMatrix3D& matrix);
 // Gives every reference a record holds the object number the map gives for
-// its own (references to nothing stay so).
+// its own (references to nothing stay so); the data kept under RefKey keys
+// follows its reference (CarryRefKeyedData).
 void RemapRecordReferences(IUserParameters& record, const std::function<std::uint32_t(std::uint32_t)>& map);
+// The key under which a record keeps data of one body it refers to: the
+// prefix (ending in ':') then "OBJECT/BODY". A kind keeping data per
+// reference keys it so, and the data follows the reference wherever objects
+// are renumbered (a placement in an assembly, a copy, a solution's insertion).
+std::wstring RefKey(const std::wstring& prefix, const ObjectRef& ref);
+// For each pair (a reference as it was, the same reference now) the data kept
+// under a RefKey key of the first is kept under that of the second instead,
+// or dropped when the second refers to nothing; a reference now in two
+// places keeps its data in both. Data of references in no pair stays as it is.
+void CarryRefKeyedData(IUserParameters& record, const std::vector<std::pair<ObjectRef, ObjectRef>>& moved);
 
 // The solid of a body (empty for a body without geometry).
 SPtr<MbSolid> GetBodySolid(const SmartPtr<IBody>& body);

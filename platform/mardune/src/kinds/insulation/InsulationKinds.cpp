@@ -69,13 +69,9 @@ zkapi::ObjectRef RefOf(const IAPIObjectPtr& object) {
   return model ? model->GetRef() : zkapi::ObjectRef();
 }
 
-std::wstring SchemaKey(const zkapi::ObjectRef& profile) {
-  return kSchemaPrefix + std::to_wstring(profile.object) + L"/" + std::to_wstring(profile.body);
-}
+std::wstring SchemaKey(const zkapi::ObjectRef& profile) { return zkapi::RefKey(kSchemaPrefix, profile); }
 
-std::wstring SchemaFitKey(const zkapi::ObjectRef& profile) {
-  return kSchemaFitPrefix + std::to_wstring(profile.object) + L"/" + std::to_wstring(profile.body);
-}
+std::wstring SchemaFitKey(const zkapi::ObjectRef& profile) { return zkapi::RefKey(kSchemaFitPrefix, profile); }
 
 // The parameters of the profile a body belongs to; empty for another body.
 IMetalStructObject3DParamPtr ProfileOfBody(const IBodyPtr& body) {

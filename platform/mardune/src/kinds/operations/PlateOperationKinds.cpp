@@ -32,7 +32,7 @@ using namespace msrecord;
 constexpr const wchar_t* kFragmentFile = L"fragmentFile";
 constexpr const wchar_t* kCutting = L"cutting";
 constexpr const wchar_t* kForming = L"forming";
-constexpr const wchar_t* kSectionPrefix = L"section:";  // followed by the forming object's number
+constexpr const wchar_t* kSectionPrefix = L"section:";  // followed by the forming profile's body reference
 constexpr const wchar_t* kPuncture = L"puncture";
 constexpr const wchar_t* kMargin = L"margin";
 constexpr const wchar_t* kPlate = L"plate";
@@ -41,14 +41,10 @@ constexpr const wchar_t* kPunctureType = L"punctureType";
 constexpr const wchar_t* kImportPlane = L"importPlane";  // a position of the kind (RecordMove.cpp)
 constexpr const wchar_t* kImportOwners = L"importOwners";
 
-std::wstring SectionKey(const zkapi::ObjectRef& forming) {
-  return kSectionPrefix + std::to_wstring(forming.object) + L"/" + std::to_wstring(forming.body);
-}
+std::wstring SectionKey(const zkapi::ObjectRef& forming) { return zkapi::RefKey(kSectionPrefix, forming); }
 
 // What the opening of a forming profile was fitted to (its section's sizes).
-std::wstring SectionFitKey(const zkapi::ObjectRef& forming) {
-  return L"sectionFit:" + std::to_wstring(forming.object) + L"/" + std::to_wstring(forming.body);
-}
+std::wstring SectionFitKey(const zkapi::ObjectRef& forming) { return zkapi::RefKey(L"sectionFit:", forming); }
 
 // The parameters of the profile a body belongs to; empty for another body.
 IMetalStructObject3DParamPtr ProfileOfBody(const IBodyPtr& body) {

@@ -1,6 +1,7 @@
 #include "core/PlateCfg.h"
 
 #include "mardune/ConfigStorage.h"
+#include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
 #include "res/Ferrolan_res.h"
 
@@ -73,7 +74,7 @@ void ChamferParam::readWriteConfig(const std::wstring& prefix, const IUserDataSt
   field(L"chamferType", m_chamferType);
   field(L"length1", m_length1);
   field(L"length2", m_length2);
-  field(L"angle", m_angle);
+  field(L"angle", m_angle, mardune::kChamferAngleMin, mardune::kChamferAngleMax);
   field(L"direction", m_direction);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/ObjectKinds.h"
+#include "mardune/EndOperations.h"
 #include "mardune/ShapeEditorTools.h"
 #include "mardune/PanelDetails.h"
 #include "mardune/ShapeMng.h"
@@ -22,8 +23,8 @@ constexpr int kSwitchValuesButton = 13441;
 constexpr int kSwitchValuesHint = 13442;
 constexpr int kSwitchValuesTip = 13443;
 constexpr double kLengthLimit = 1000.0;
-constexpr double kAngleMin = 0.0001;
-constexpr double kAngleMax = 89.9999;
+constexpr double kAngleMin = mardune::kChamferAngleMin;
+constexpr double kAngleMax = mardune::kChamferAngleMax;
 
 // The first chosen corner point of the editor's first object, where the hot
 // points stand.

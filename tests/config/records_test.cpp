@@ -233,6 +233,7 @@ TEST_F(ConfigTest, StoredValuesOutsideTheirLimitsKeepTheDefaults) {
   storage->SetValue(L"B.widthDirection", I{INT32_MIN});
   storage->SetValue(L"B.location", I{INT32_MAX});
   storage->SetValue(L"B.width", 1e300);
+  storage->SetValue(L"C.angle", -1e300);
   MetalStructParam profile;
   BodyInsulationCfg insulation;
   GridCfg grid;
@@ -253,10 +254,11 @@ TEST_F(ConfigTest, StoredValuesOutsideTheirLimitsKeepTheDefaults) {
   EXPECT_EQ(belt.m_widthDirection, 3);
   EXPECT_EQ(belt.m_location, 1);
   EXPECT_EQ(belt.m_width, BeltCfg().m_width);
+  EXPECT_EQ(chamfer.m_angle, ChamferParam().m_angle);
   const auto errors = app->Errors();
-  ASSERT_EQ(errors.size(), 9u);
+  ASSERT_EQ(errors.size(), 10u);
   for (const std::wstring key : {L"P.positioningPoint", L"P.rotateAngle", L"I.insulationDensity", L"H.N1", L"H.scheme",
-                                 L"I.thickDir", L"B.widthDirection", L"B.location", L"B.width"})
+                                 L"I.thickDir", L"B.widthDirection", L"B.location", L"B.width", L"C.angle"})
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
                             [&](const std::wstring& e) { return e.find(L"\"" + key + L"\"") != e.npos; }))
         << key;

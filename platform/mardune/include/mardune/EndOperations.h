@@ -142,6 +142,11 @@ std::vector<SPtr<MbSolid>> RoundingTools(const CornerFrame& frame, double radius
 // Length 2 of a chamfer given by a length and an angle (degrees) between the
 // bevel and the body's axis.
 double ChamferLength2(ChamferType type, double length1, double length2, double angleDegrees);
+// The angles such a chamfer takes (degrees): the panel's, the stored
+// setting's and a document's; outside them the bevel runs along the body or
+// across it, and its tangent gives no length 2 worth cutting.
+inline constexpr double kChamferAngleMin = 0.0001;
+inline constexpr double kChamferAngleMax = 89.9999;
 
 // Cuts every tool from the solid; nullptr with a reason when a cut fails.
 SPtr<MbSolid> CutTools(SPtr<MbSolid> solid, const std::vector<SPtr<MbSolid>>& tools, std::wstring& error);

@@ -20,6 +20,17 @@ std::wstring BuildReason(int id, const std::vector<ZelkorAppl::TextValue>& value
   return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
 }
 
+std::wstring DamagedValueReason(int id, const IUserParameters& record, const wchar_t* key,
+                                std::vector<ZelkorAppl::TextValue> more) {
+  const std::optional<zkapi::ParamValue> value = record.GetParam(key);
+  std::wstring stored = value ? zkhost::FormatParamValue(*value) : std::wstring();
+  if (!value || std::holds_alternative<std::vector<double>>(*value) ||
+      std::holds_alternative<std::vector<zkapi::ObjectRef>>(*value))
+    stored = L"[" + stored + L"]";
+  more.insert(more.begin(), {std::wstring(key), stored});
+  return BuildReason(id, more);
+}
+
 namespace {
 
 SPtr<MbFace> MathFaceOf(const IFacePtr& face) {

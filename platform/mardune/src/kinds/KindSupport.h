@@ -38,6 +38,11 @@ bool IsDeletedObject(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref)
 // Why an object cannot be built: the framework's text of the id in the
 // interface language, its placeholders filled in order.
 std::wstring BuildReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {});
+// The reason of a record whose stored value is damaged (a hand-edited
+// document's): the text of the id with the key and its value as stored (a
+// list in brackets, "[0,1]", "[]") before the other values.
+std::wstring DamagedValueReason(int id, const IUserParameters& record, const wchar_t* key,
+                                std::vector<ZelkorAppl::TextValue> more = {});
 
 // The plane of a border: a planar face, or the first planar face of an
 // object's body, read through the context so that the build follows the

@@ -1,6 +1,8 @@
 // The groove, chamfer and rounding kinds in the host: their parameter views
 // over the record and their builders, registered when the framework loads.
 #include <cmath>
+#include <optional>
+#include <variant>
 
 #include "KindSupport.h"
 #include "MetalStructRecord.h"
@@ -34,6 +36,11 @@ constexpr const wchar_t* kRadius = L"radius";
 constexpr const wchar_t* kDiameter = L"diameter";
 constexpr const wchar_t* kChamferType = L"chamferType";
 constexpr const wchar_t* kAngle = L"angle";
+
+// Whether a number of a record's corner points is a point type.
+bool IsPointType(double type) {
+  return type >= double(sp_Fisrt) && type <= double(sp_WeightCentre) && type == std::floor(type);
+}
 
 // ---- views
 
@@ -127,9 +134,36 @@ std::vector<SPtr<MbSolid>> GrooveToolsOf(const IAPIObjectPtr& view, const Corner
   return GrooveTools(frame, sizes, error);
 }
 
+constexpr int kDamagedPointsText = 31848;  // the key and its value
+constexpr int kChamferAngleText = 31849;   // the key, its value and the angles taken
+
+// A record's corner points that name no point an operation acts at: not a
+// list of pairs (a point type, an end flag), a pair of an unknown type, or
+// no pair at all (a hand-edited [0, 1], [1e300, 1] or []). Such a record
+// would cut nothing; its key and value are given. No "points" at all is an
+// operation whose first point is still to be picked.
+std::optional<std::wstring> DamagedPoints(const IUserParameters& record) {
+  const std::optional<zkapi::ParamValue> value = record.GetParam(kPoints);
+  if (!value) return std::nullopt;
+  const auto* numbers = std::get_if<std::vector<double>>(&*value);
+  bool sound = numbers && !numbers->empty() && numbers->size() % 2 == 0;
+  for (std::size_t i = 0; sound && i < numbers->size(); i += 2) sound = IsPointType((*numbers)[i]);
+  if (sound) return std::nullopt;
+  return DamagedValueReason(kDamagedPointsText, record, kPoints);
+}
+
 std::vector<SPtr<MbSolid>> ChamferToolsOf(const IAPIObjectPtr& view, const CornerFrame& frame, std::wstring& error) {
   const IBaseGrooveOperationParamPtr base(view);
   const IChamferOperationParamPtr chamfer(view);
+  // An angle outside the panel's range (a hand-edited -1e300 or 210) would
+  // give a leg of any length, or the leg of another angle.
+  const IUserParametersPtr record(view);
+  if (const double angle = chamfer->GetAngle(); record && chamfer->GetChamferType() == ct_byLengthAndAngle &&
+                                                !(angle >= kChamferAngleMin && angle <= kChamferAngleMax)) {
+    error = DamagedValueReason(kChamferAngleText, *record, kAngle,
+                               {zkhost::FormatParamValue(kChamferAngleMin), zkhost::FormatParamValue(kChamferAngleMax)});
+    return {};
+  }
   const double length2 =
       ChamferLength2(chamfer->GetChamferType(), base->GetLength1(), base->GetLength2(), chamfer->GetAngle());
   return ChamferTools(frame, base->GetLength1(), length2, base->GetDirection(), error);
@@ -155,12 +189,16 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   const ISpecificPoints3DParamPtr points =
       SpecificPointsOfBody(body, [&](const zkapi::ObjectRef& face) { return context.Resolve(face); });
   if (!solid || !points) return context.SetError(BuildReason(31846)), false;
+  if (const std::optional<std::wstring> damaged = DamagedPoints(*record)) return context.SetError(*damaged), false;
   std::vector<SPtr<MbSolid>> tools;
   std::wstring error;
   const bool throughBody = IsCutThroughBody(body);
-  for (const auto& [point, begin] : corner->GetPoints()) {
+  const GroovePoints chosen = corner->GetPoints();
+  bool onBody = false;
+  for (const auto& [point, begin] : chosen) {
     std::optional<CornerFrame> frame = CornerFrameOf(*points, point, begin);
     if (!frame) continue;
+    onBody = true;
     frame->throughBody = throughBody;
     std::vector<SPtr<MbSolid>> more = makeTools(view, *frame, error);
     if (!error.empty()) return context.SetError(error), false;
@@ -169,9 +207,11 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   SPtr<MbSolid> result = CutTools(solid, tools, error);
   if (!result) return context.SetError(error), false;
   // An operation whose point lies off the body (a corner of an outline's
-  // box where the plate has no material) is refused, not made to cut nothing.
-  if (!tools.empty() && result->CalculateMassProperties().volume >
-                            solid->CalculateMassProperties().volume - kNothingTaken)
+  // box where the plate has no material, points the body does not offer)
+  // is refused, not made to cut nothing.
+  if ((!chosen.empty() && !onBody) ||
+      (!tools.empty() &&
+       result->CalculateMassProperties().volume > solid->CalculateMassProperties().volume - kNothingTaken))
     return context.SetError(BuildReason(31847)), false;
   return context.SetBodySolid(body, result);
 }
@@ -195,7 +235,7 @@ GroovePoints PointsOfRecord(const IUserParameters& record) {
   const std::vector<double> numbers = GetDoubles(record, kPoints);
   for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
     const double type = numbers[i];
-    if (!(type >= double(sp_Fisrt) && type <= double(sp_WeightCentre)) || type != std::floor(type)) continue;
+    if (!IsPointType(type)) continue;
     points.emplace(static_cast<SpecificPointType>(type), numbers[i + 1] != 0.0);
   }
   return points;

@@ -277,6 +277,22 @@ TEST(OperationBuilders, OperatedObjectDeletedActsOnNothing) {
   }
 }
 
+// An angle cut's neighbours are a set: a neighbour listed again and again
+// (a hand-edited document listing it a thousand times) is read once, in the
+// order first listed, so the cut is made against it once.
+TEST(AngleCutRecord, NeighbourListedOftenIsReadOnce) {
+  CuttingHost host;
+  const SmartPtr<zkapi::IUserObject3D> cut = host.Part()->CreateUserObject(mardune::kShapeAngleCutKind, 0);
+  const zkapi::ObjectRef first = RefOf(host.Body(0)), second = RefOf(host.Body(1));
+  std::vector<zkapi::ObjectRef> listed(1000, second);
+  listed.push_back(first);
+  listed.push_back(second);
+  IUserParametersPtr(cut)->SetParam(L"others", listed);
+  const IShapeOperationAngleCutParamPtr params(cut->GetParameterObject());
+  ASSERT_TRUE(params);
+  EXPECT_EQ(params->GetOtherObjects(), (std::vector<zkapi::ObjectRef>{second, first}));
+}
+
 // The rows of the four sheets: a header, then the values (0 ends the list).
 TEST(OperationSheets, RowsOfEachSheet) {
   CuttingHost host;

@@ -30,6 +30,7 @@
 #include "zkapi/builders.h"
 #include "zkapi/construction.h"
 #include "zkapi/host_model.h"
+#include "zkapi/opening.h"
 
 namespace mardune {
 
@@ -166,9 +167,14 @@ public:
   void SetWeldGap(double gap) override { m_record->SetParam(kWeldGapKey, gap); }
 
   // IShapeOperationAngleCutParam
-  std::vector<zkapi::ObjectRef> GetOtherObjects() const override { return GetRefs(*m_record, kOthersKey); }
+  std::vector<zkapi::ObjectRef> GetOtherObjects() const override { return GetDistinctRefs(*m_record, kOthersKey); }
+  // No neighbour (a chain of one member still being picked) leaves no list.
   void SetOtherObjects(const std::vector<IModelObjectPtr>& bodies) override {
-    m_record->SetParam(kOthersKey, RefsOf(bodies));
+    const std::vector<zkapi::ObjectRef> refs = RefsOf(bodies);
+    if (refs.empty())
+      m_record->RemoveParam(kOthersKey);
+    else
+      m_record->SetParam(kOthersKey, refs);
   }
   double GetGap() const override { return GetDouble(*m_record, kGapKey, 0.0); }
   void SetGap(double gap) override { m_record->SetParam(kGapKey, gap); }
@@ -636,8 +642,33 @@ SPtr<MbSolid> CarriedToPlane(SPtr<MbSolid> solid, const IBodyPtr& body, const Mb
   return carried ? carried : solid;
 }
 
+// An angle cut whose gap is below zero (a hand-edited document's: the
+// member would run on past the mitre into its neighbour) is not built: why,
+// with the key and its value.
+std::optional<std::wstring> DamagedGap(const IUserParameters& record) {
+  if (GetDouble(record, kGapKey, 0.0) >= 0.0) return std::nullopt;
+  return DamagedValueReason(31868, record, kGapKey);
+}
+
+// An angle cut of a document just opened whose neighbour list is stored
+// empty (or is no list) cuts nothing: it is named, and the list goes, as
+// that of a cut with no neighbour picked. A copy of a member whose
+// neighbours stay behind builds so as well.
+std::optional<std::wstring> MendNoNeighbour(IUserParameters& record) {
+  if (!zkhost::SameGuid(record.GetGUID(), kShapeAngleCutKind) || !record.GetParam(kOthersKey) ||
+      !GetRefs(record, kOthersKey).empty())
+    return std::nullopt;
+  std::wstring said = DamagedValueReason(31867, record, kOthersKey);
+  record.RemoveParam(kOthersKey);
+  return said;
+}
+
+const bool kNoNeighbourChecked = (zkapi::AddOpenedObjectCheck(MendNoNeighbour), true);
+
 bool BuildAngleCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
+  if (const auto record = context.GetParameters())
+    if (const std::optional<std::wstring> damaged = DamagedGap(*record)) return Fail(context, *damaged);
   bool deleted = false;
   auto operated = BodyOf(context, view.GetOperatedObject(), 31853, &deleted);
   if (!operated) return deleted;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <set>
+#include <tuple>
 
 #include "gemkern/CurveStream.h"
 #include "gemkern/Stream.h"
@@ -69,6 +71,15 @@ std::vector<double> GetDoubles(const IUserParameters& record, const wchar_t* key
 
 std::vector<zkapi::ObjectRef> GetRefs(const IUserParameters& record, const wchar_t* key) {
   return Get<std::vector<zkapi::ObjectRef>>(record, key).value_or(std::vector<zkapi::ObjectRef>());
+}
+
+std::vector<zkapi::ObjectRef> GetDistinctRefs(const IUserParameters& record, const wchar_t* key) {
+  const auto asKey = [](const zkapi::ObjectRef& r) { return std::tuple(r.object, r.body, r.face, r.edge, r.vertex); };
+  std::set<decltype(asKey(zkapi::ObjectRef()))> seen;
+  std::vector<zkapi::ObjectRef> distinct;
+  for (const zkapi::ObjectRef& ref : GetRefs(record, key))
+    if (seen.insert(asKey(ref)).second) distinct.push_back(ref);
+  return distinct;
 }
 
 void SetFinite(IUserParameters& record, const wchar_t* key, double value) {

@@ -66,6 +66,9 @@ std::wstring GetText(const IUserParameters& record, const wchar_t* key);
 std::vector<std::uint8_t> GetBytes(const IUserParameters& record, const wchar_t* key);
 std::vector<double> GetDoubles(const IUserParameters& record, const wchar_t* key);
 std::vector<zkapi::ObjectRef> GetRefs(const IUserParameters& record, const wchar_t* key);
+// The stored references, each once, in their first order: a list that is a
+// set (a hand-edited file may name one object a thousand times).
+std::vector<zkapi::ObjectRef> GetDistinctRefs(const IUserParameters& record, const wchar_t* key);
 
 // A number the record keeps only when it is finite.
 void SetFinite(IUserParameters& record, const wchar_t* key, double value);

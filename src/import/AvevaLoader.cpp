@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include <pugixml.hpp>
 
@@ -52,6 +53,34 @@ constexpr COLORREF kProfileColour = 0xFF3232;
 constexpr double kTraceSag = 0.1;
 
 using NewObject = AvevaLoader::Entry;
+
+// A point of a panel's plane as the file gives it: "U 6000, V 2000".
+std::wstring PointText(const MbCartPoint& point) {
+  std::wostringstream text;
+  text.precision(10);
+  text << L"U " << point.x << L", V " << point.y;
+  return text.str();
+}
+
+// Where a line of straight pieces turns straight back along the piece before
+// it (the joint of the two pieces, on the line's plane), so that a belt along
+// it would lie in itself; a closed line's last piece is the first's
+// neighbour.
+std::optional<MbCartPoint> TurnBack(const std::vector<MbCartPoint>& line) {
+  const auto onPiece = [](const MbCartPoint& p, const MbCartPoint& a, const MbCartPoint& b) {
+    const MbVector d = b - a;
+    const double t = std::clamp(((p - a) * d) / std::max(d.Length2(), Math::lengthEpsilon), 0.0, 1.0);
+    return p.DistanceToPoint(a + d * t) < Math::lengthEpsilon;
+  };
+  const auto back = [&](const MbCartPoint& before, const MbCartPoint& joint, const MbCartPoint& after) {
+    return onPiece(after, before, joint) || onPiece(before, joint, after);
+  };
+  const std::size_t n = line.size();
+  for (std::size_t i = 0; i + 2 < n; ++i)
+    if (back(line[i], line[i + 1], line[i + 2])) return line[i + 1];
+  if (n > 3 && line.front().IsSame(line.back()) && back(line[n - 2], line.front(), line[1])) return line.front();
+  return std::nullopt;
+}
 
 // The work object just made by an editor.
 NewObject MakeNew(ShapeEditor& editor) {
@@ -464,6 +493,10 @@ void AvevaLoader::prepareFaceplate(const ImportMetalStructData& record) {
     return leftOut(record, L"its Trace has no segment");
   std::vector<MbCartPoint> flat;
   trace->CalculatePolygon(kTraceSag, flat);
+  if (const std::optional<MbCartPoint> joint = TurnBack(flat))
+    return leftOut(record, L"its Trace turns back over itself at " + PointText(*joint));
+  if (trace->IsSelfIntersect())
+    return leftOut(record, L"its Trace crosses or touches itself");
   std::vector<MbCartPoint3D> line;
   for (const MbCartPoint& p : flat) line.push_back(panel.PointOn(p));
   const NewObject made = entryFor(*m_beltEditor, record);

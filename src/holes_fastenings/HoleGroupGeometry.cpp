@@ -315,6 +315,17 @@ IModelObjectPtr BodyOwner(const IBodyPtr& body) {
   return model ? IModelObjectPtr(model->GetFeature()) : IModelObjectPtr();
 }
 
+// Whether the limit surface keeps the hole out of the body: the body lies
+// wholly on the side of the limit the hole does not reach (a hole placed on
+// a bracket's face against a flange, limited at the flange's far face,
+// runs in from the other side and leaves the bracket whole).
+bool KeptOutByLimit(const MbSolidLineProbe& probe, const HoleAxis& hole, const std::optional<MbPlacement3D>& limit) {
+  const auto at = limit ? LimitAlong(hole, *limit) : std::nullopt;
+  if (!at) return false;
+  const std::vector<double> crossings = probe.Crossings(MbAxis3D(hole.centre, hole.axis));
+  return !crossings.empty() && crossings.back() <= *at + 1e-6;
+}
+
 // Holes placed off a body are built where the user placed them: the
 // balloon tells what was made, as a note, not a failure of the build.
 constexpr zkMessageTypeEnum kHolesOffTheBodyLevel = zkMessageInformation;
@@ -325,10 +336,10 @@ constexpr zkMessageTypeEnum kHolesOffTheBodyLevel = zkMessageInformation;
 // kind that some holes are. A limit surface plays no part: where it keeps
 // a hole out of a body it does so as the user asked.
 std::vector<std::wstring> HolesOffTheBody(const MbSolid& solid, const std::vector<HoleAxis>& holes,
-                                          const IModelObjectPtr& owner) {
+                                          const IModelObjectPtr& owner, const std::optional<MbPlacement3D>& limit) {
   constexpr int kWallLines = 8;
   const MbSolidLineProbe probe(solid);
-  std::vector<std::size_t> missing, across;
+  std::vector<std::size_t> missing, across, keptOut;
   for (std::size_t i = 0; i < holes.size(); ++i) {
     const HoleAxis& hole = holes[i];
     MbPlacement3D frame;
@@ -342,11 +353,12 @@ std::vector<std::wstring> HolesOffTheBody(const MbSolid& solid, const std::vecto
       if (!probe.Crossings(MbAxis3D(at, hole.axis)).empty()) ++met;
     }
     if (met == 0) missing.push_back(i);
+    else if (KeptOutByLimit(probe, hole, limit)) keptOut.push_back(i);
     else if (met <= kWallLines) across.push_back(i);
   }
   const std::wstring name = owner ? owner->GetName() : std::wstring();
   std::vector<std::wstring> warnings;
-  for (const auto& [text, which] : {std::pair{18689, &missing}, std::pair{18690, &across}})
+  for (const auto& [text, which] : {std::pair{18689, &missing}, std::pair{18690, &across}, std::pair{18701, &keptOut}})
     if (!which->empty())
       warnings.push_back(HoleReason(text, {name, static_cast<long long>(which->size()),
                                            static_cast<long long>(holes.size()), HoleNumbersText(*which)}));
@@ -528,7 +540,8 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
     const SPtr<MbSolid> solid = asItIs ? context.GetBodySolid(body) : context.GetBodyUncutSolid(body);
     if (!solid) return false;
     if (!context.IsPreview() && !(context.GetPart() && LookedAtByLaterLengthChange(body, selfNumber)))
-      for (std::wstring& warning : HolesOffTheBody(*solid, holes, BodyOwner(body))) warnings.push_back(std::move(warning));
+      for (std::wstring& warning : HolesOffTheBody(*solid, holes, BodyOwner(body), limit))
+        warnings.push_back(std::move(warning));
     const bool built = context.IsPreview() ? ShowHoles(context, body, solid, holes, limit, error)
                                            : DrillBody(context, body, solid, holes, limit, chamfer, error);
     if (!built) {

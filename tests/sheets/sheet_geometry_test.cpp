@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <utility>
 
 #include "gemkern/SolidMaker.h"
 #include "mardune/RecordMove.h"
@@ -339,11 +341,51 @@ TEST_F(ImportedSheetTest, ABeltRunsAlongItsLineAcrossThePlane) {
   EXPECT_NEAR(Bounds(corner).pmin.y, 0.0, 1e-6);
   EXPECT_NEAR(Bounds(corner).pmin.x, 0.0, 1e-6);
 
+  // Turning the other way the thickness is outside: the bar is bent, not
+  // notched, at the corner.
+  const IUserObject3DPtr outer = Belt({{0, 0, 0}, {1000, 0, 0}, {1000, 500, 0}}, false);
+  ASSERT_TRUE(IFeaturePtr(outer)->IsValid()) << Reason(outer);
+  EXPECT_NEAR(Volume(outer), 1500.0 * 100.0 * 10.0 + 10.0 * 10.0 * 100.0, 1.0);
+  // Pieces too short for their mitres (a turn back by a piece of half the
+  // thickness) are joined as laid: the first and last overlap.
+  const IUserObject3DPtr back = Belt({{0, 0, 0}, {1000, 0, 0}, {1000, 5, 0}, {0, 5, 0}}, true);
+  ASSERT_TRUE(IFeaturePtr(back)->IsValid()) << Reason(back);
+  EXPECT_NEAR(Volume(back), 1000.0 * 15.0 * 100.0, 1.0);
+
   const IUserObject3DPtr none = Belt({{0, 0, 0}}, false);
   EXPECT_FALSE(IFeaturePtr(none)->IsValid());
   EXPECT_EQ(Reason(none), L"the imported line of the belt has no piece or no plane");
   const IUserObject3DPtr across = Belt({{0, 0, 0}, {0, 0, 100}}, false);
   EXPECT_EQ(Reason(across), L"piece 1 of the imported line of the belt runs across its plane");
+}
+
+// A line along a half circle of many pieces is one bar bent along it: its
+// volume is the mitred strip's, inside the circle or out (the strip's far
+// side is shorter or longer by the thickness times tan(half the turn) at
+// each side of each joint).
+TEST_F(ImportedSheetTest, ABeltAlongAnArcOfManyPiecesIsOneBentBar) {
+  constexpr int kPieces = 400;
+  constexpr double kRadius = 2000.0;
+  Line line;
+  for (int k = 0; k <= kPieces; ++k) {
+    const double angle = std::numbers::pi * (1.0 - static_cast<double>(k) / kPieces);
+    line.emplace_back(kRadius * std::cos(angle), kRadius * std::sin(angle), 0.0);
+  }
+  const double chord = 2.0 * kRadius * std::sin(std::numbers::pi / (2.0 * kPieces));
+  const double mitres = (kPieces - 1) * 10.0 * 10.0 * std::tan(std::numbers::pi / (2.0 * kPieces));
+  // The line runs clockwise seen from above: its right is the circle's inside.
+  for (const auto& [inside, area] :
+       {std::pair{false, kPieces * chord * 10.0 - mitres}, std::pair{true, kPieces * chord * 10.0 + mitres}}) {
+    const IUserObject3DPtr belt = Belt(line, inside);
+    ASSERT_TRUE(IFeaturePtr(belt)->IsValid()) << Reason(belt);
+    EXPECT_EQ(IFeaturePtr(belt)->GetResultBodies().size(), 1u);
+    EXPECT_NEAR(Volume(belt), area * 100.0, 1.0) << inside;
+    // The far side's corner at the top lies out by the mitre; the line's ends
+    // stand square to their pieces.
+    const double half = std::numbers::pi / (2.0 * kPieces);
+    EXPECT_NEAR(inside ? Bounds(belt).pmax.y : Bounds(belt).pmin.y,
+                inside ? kRadius + 10.0 / std::cos(half) : -10.0 * std::sin(half), 1e-6);
+  }
 }
 
 }  // namespace

@@ -75,6 +75,14 @@ Polygon ClipBetween(const Polygon& polygon, const MbVector3D& axis, double from,
   return Clip(Clip(polygon, origin + axis * from, axis), origin + axis * to, -axis);
 }
 
+// The length of a flat loop's box's diagonal.
+double Extent(const std::vector<MbCartPoint>& loop) {
+  MbRect box;
+  for (const MbCartPoint& p : loop)
+    box.Include(p);
+  return std::hypot(box.GetWidth(), box.GetHeight());
+}
+
 double MinAlong(const Polygon& polygon, const MbVector3D& axis) {
   double value = HUGE_VAL;
   for (const MbCartPoint3D& p : polygon)
@@ -109,16 +117,18 @@ SPtr<MbSolid> Extrude(const std::vector<Polygon>& loops, const MbVector3D& norma
 }
 
 // Joins the pieces into as few bodies as they make: a piece that does not
-// join the body before it starts a body of its own.
+// join the body before it starts a body of its own; one that lies within it
+// adds nothing (as a body of its own its steel would count twice).
 void AddBodies(zkapi::IBuildContext& context, const std::vector<SPtr<MbSolid>>& pieces) {
   std::vector<SPtr<MbSolid>> bodies;
   for (const SPtr<MbSolid>& piece : pieces) {
     SPtr<MbSolid> joined =
         bodies.empty() ? nullptr : BooleanSolid(*bodies.back(), *piece, MbeBooleanType::Union);
-    if (joined && joined->CalculateMassProperties().volume >
-                      bodies.back()->CalculateMassProperties().volume + kTolerance)
+    const double before = bodies.empty() ? 0.0 : bodies.back()->CalculateMassProperties().volume;
+    const double after = joined ? joined->CalculateMassProperties().volume : 0.0;
+    if (joined && after > before + kTolerance)
       bodies.back() = joined;
-    else
+    else if (!joined || after < before - kTolerance)
       bodies.push_back(piece);
   }
   for (std::size_t i = 0; i < bodies.size(); ++i)
@@ -611,6 +621,10 @@ private:
   // The pieces on the faces and the bends between them, in the order the
   // strip runs from its start (a closed belt's: just after its gap).
   bool Extrude(const std::vector<SheetFace>& faces, const std::vector<std::vector<Polygon>>& shapes) {
+    if (SPtr<MbSolid> strip = ImportedStrip(faces, shapes)) {
+      m_context.AddResultBody(0, strip);
+      return true;
+    }
     std::vector<SPtr<MbSolid>> solids;
     const std::size_t count = shapes.size();
     for (std::size_t k = 0; k < count; ++k) {
@@ -630,6 +644,82 @@ private:
     }
     AddBodies(m_context, solids);
     return true;
+  }
+
+  // An imported belt whose pieces are plain strips of one band, end to end
+  // along its line: the bar bent along the line, made as one prism of its
+  // outline across the band, mitred where the pieces meet (joining piece by
+  // piece takes time in the square of their count, and left a notch at each
+  // outer corner). Null for other belts, and where the pieces are too short
+  // for their mitres or the outline crosses itself: those are joined.
+  SPtr<MbSolid> ImportedStrip(const std::vector<SheetFace>& faces,
+                              const std::vector<std::vector<Polygon>>& shapes) const {
+    if (!IsImported(*m_record) || !m_corners.empty() || shapes.empty())
+      return nullptr;
+    const double low = MinAlong(shapes.front().front(), m_axis);
+    const double high = MaxAlong(shapes.front().front(), m_axis);
+    // Each piece's start and end on its line at the band's low side.
+    std::vector<MbCartPoint3D> starts, ends;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      if (shapes[i].size() != 1)
+        return nullptr;
+      const Polygon& piece = shapes[i].front();
+      const MbVector3D run = (faces[i].normal | m_axis).Normalized();
+      const double from = MinAlong(piece, run), to = MaxAlong(piece, run);
+      const double across = piece.front().AsVector() * faces[i].normal;
+      for (const MbCartPoint3D& p : piece) {
+        const double along = p.AsVector() * run, up = p.AsVector() * m_axis;
+        if (std::min(std::fabs(along - from), std::fabs(along - to)) > kTolerance ||
+            std::min(std::fabs(up - low), std::fabs(up - high)) > kTolerance)
+          return nullptr;  // not a plain strip of the band
+      }
+      // The line runs against the run (the face's normal is the line's
+      // direction turned about the plane's normal).
+      const MbCartPoint3D base = MbCartPoint3D() + m_axis * low + faces[i].normal * across;
+      starts.push_back(base + run * to);
+      ends.push_back(base + run * from);
+      if (i > 0 && (starts[i] - ends[i - 1]).Length() > kTolerance)
+        return nullptr;  // not end to end
+    }
+    // The far side's corner at each joint, mitred (a ring's start is one
+    // too: its line ends where it starts).
+    const std::size_t count = starts.size();
+    const bool ring = count > 2 && (ends.back() - starts.front()).Length() <= kTolerance;
+    std::vector<MbCartPoint3D> far(count + 1);
+    far.front() = starts.front() + Outward(faces.front()) * m_belt.thick;
+    far.back() = ends.back() + Outward(faces.back()) * m_belt.thick;
+    for (std::size_t k = ring ? 0 : 1; k < count; ++k) {
+      const MbVector3D a = Outward(faces[(k + count - 1) % count]), b = Outward(faces[k]);
+      if (1.0 + a * b < 0.5)
+        return nullptr;  // a turn too sharp for a mitre
+      far[k] = starts[k] + (a + b) * (m_belt.thick / (1.0 + a * b));
+    }
+    if (ring)
+      far.back() = far.front();
+    // Each piece's far side runs the way its line side does.
+    for (std::size_t i = 0; i < count; ++i)
+      if ((far[i + 1] - far[i]) * (ends[i] - starts[i]).Normalized() <= kTolerance)
+        return nullptr;
+    // One outline: the line, then the far side back; a ring's two sides
+    // are loops of their own, the larger outside.
+    std::vector<Polygon> loops{starts, {far.begin(), far.end() - 1}};
+    if (!ring) {
+      loops.front().push_back(ends.back());
+      loops.front().insert(loops.front().end(), far.rbegin(), far.rend());
+      loops.pop_back();
+    }
+    MbPlacement3D place;
+    if (!place.Init(starts.front(), m_axis, ends.front() - starts.front()))
+      return nullptr;
+    MbPolygonRegion region;
+    for (const Polygon& loop : loops) {
+      std::vector<MbCartPoint>& flat = region.emplace_back();
+      for (const MbCartPoint3D& p : loop)
+        flat.emplace_back((p - place.GetOrigin()) * place.GetAxisX(), (p - place.GetOrigin()) * place.GetAxisY());
+    }
+    if (ring && Extent(region.back()) > Extent(region.front()))
+      std::swap(region.front(), region.back());
+    return ExtrudeSolid(place, region, m_axis * (high - low));
   }
 
   // The strip's piece on one base face: its outline (with an ending's

@@ -29,7 +29,10 @@
 #include <ifcpp/IFC4/include/IfcProduct.h>
 #include <ifcpp/IFC4/include/IfcProject.h>
 #include <ifcpp/IFC4/include/IfcRelAssociatesMaterial.h>
+#include <ifcpp/IFC4/include/IfcObjectPlacement.h>
 #include <ifcpp/IFC4/include/IfcRelVoidsElement.h>
+#include <ifcpp/IFC4/include/IfcSIUnit.h>
+#include <ifcpp/IFC4/include/IfcSite.h>
 #include <ifcpp/IFC4/include/IfcStyledItem.h>
 #include <ifcpp/IFC4/include/IfcTrimmedCurve.h>
 
@@ -71,6 +74,9 @@ struct TypeInfo {
   bool releasedLinks = false;  // its references that may loop are released by the import
   bool polyCurve = false;
   bool styledItem = false;  // kept when the item it styles is
+  bool site = false;        // kept bare with its placement
+  bool placement = false;   // an object placement
+  bool siUnit = false;      // its prefix is checked
   // Its one attribute is a list of numbers (a point's coordinates, a
   // direction's ratios), named so in a refusal; empty for other types. The
   // library reads anything else in such a list as 0.
@@ -98,6 +104,9 @@ TypeInfo InfoOf(const std::string& upperType) {
                        dynamic_cast<const IfcTrimmedCurve*>(e);
   info.polyCurve = dynamic_cast<const IfcIndexedPolyCurve*>(e) != nullptr;
   info.styledItem = dynamic_cast<const IfcStyledItem*>(e) != nullptr;
+  info.site = dynamic_cast<const IfcSite*>(e) != nullptr;
+  info.placement = dynamic_cast<const IfcObjectPlacement*>(e) != nullptr;
+  info.siUnit = dynamic_cast<const IfcSIUnit*>(e) != nullptr;
   if (dynamic_cast<const IfcCartesianPoint*>(e))
     info.numberList = "coordinate";
   else if (dynamic_cast<const IfcDirection*>(e))
@@ -428,6 +437,7 @@ private:
     for (std::size_t i = 0; i < m_instances.size(); ++i)
       if (m_instances[i].info->use == Use::imported || m_instances[i].info->use == Use::element)
         Keep(i, pending);
+    KeepSites(pending);
     KeepReferred(pending);
     // The styles of the shapes kept: a styled item refers to the item it
     // styles, which does not refer back.
@@ -444,6 +454,8 @@ private:
       pending.pop_back();
       if (*m_instances[index].info->numberList)
         CheckNumberList(m_instances[index]);
+      if (m_instances[index].info->siUnit)
+        CheckPrefix(m_instances[index]);
       for (const int id : ReadArguments(m_instances[index])) {
         const std::size_t referred = Find(id);
         if (referred == std::string::npos)
@@ -453,6 +465,52 @@ private:
           m_links.emplace_back(index, referred);
       }
     }
+  }
+
+  // Every site, bare but for its placement, kept whole: the import reads
+  // members placed on a site at survey coordinates relative to it.
+  void KeepSites(std::vector<std::size_t>& pending) {
+    for (std::size_t i = 0; i < m_instances.size(); ++i) {
+      if (!m_instances[i].info->site)
+        continue;
+      Keep(i, pending);
+      const std::size_t placement = SitePlacement(m_instances[i]);
+      if (placement != std::string::npos)
+        Keep(placement, pending);
+    }
+  }
+
+  // The instance a site's placement (its sixth argument) refers to, when
+  // that is an object placement; npos otherwise.
+  std::size_t SitePlacement(const Instance& site) const {
+    constexpr std::size_t kPlacement = 5;
+    const std::vector<std::string> arguments = Arguments(site);
+    if (arguments.size() <= kPlacement || arguments[kPlacement].size() < 2 || arguments[kPlacement][0] != '#' ||
+        arguments[kPlacement].size() > 11 ||
+        !std::all_of(arguments[kPlacement].begin() + 1, arguments[kPlacement].end(), IsDigit))
+      return std::string::npos;
+    const long long id = std::stoll(arguments[kPlacement].substr(1));
+    const std::size_t referred = id <= INT_MAX ? Find(static_cast<int>(id)) : std::string::npos;
+    return referred != std::string::npos && m_instances[referred].info->placement ? referred : std::string::npos;
+  }
+
+  // The texts of the instance's arguments, without the blanks around them;
+  // empty when it has no argument list.
+  std::vector<std::string> Arguments(const Instance& instance) const {
+    std::vector<std::string> arguments;
+    const std::size_t end = instance.end;
+    std::size_t i = SkipBlanks(instance.typeEnd, end);
+    if (i >= end || m_file[i] != '(')
+      return arguments;
+    do {
+      const std::size_t start = SkipBlanks(i + 1, end);
+      i = ArgumentEnd(start, end);
+      std::size_t last = i;
+      while (last > start && IsSpace(m_file[last - 1]))
+        --last;
+      arguments.push_back(m_file.substr(start, last - start));
+    } while (i < end && m_file[i] == ',');
+    return arguments;
   }
 
   // Whether a styled item's item (its first argument) is kept whole.
@@ -591,6 +649,27 @@ private:
       throw Refusal{Place(instance) + ": its " + what + "s are not a list of numbers"};
   }
 
+  // An SI unit's prefix (its third argument) is unset or one of IFC's: the
+  // library reads any other as EXA, and a millimetre mistyped would make
+  // every length 10^21 times too long.
+  void CheckPrefix(const Instance& unit) const {
+    static const char* const kPrefixes[] = {".EXA.",  ".PETA.", ".TERA.",  ".GIGA.", ".MEGA.", ".KILO.",
+                                            ".HECTO.", ".DECA.", ".DECI.", ".CENTI.", ".MILLI.", ".MICRO.",
+                                            ".NANO.", ".PICO.", ".FEMTO.", ".ATTO."};
+    constexpr std::size_t kPrefix = 2;
+    const std::vector<std::string> arguments = Arguments(unit);
+    if (arguments.size() <= kPrefix)
+      return;  // too few attributes: the library refuses the instance
+    const std::string& prefix = arguments[kPrefix];
+    const std::string upper = Upper(prefix);
+    if (upper == "$" || upper == "*" ||
+        std::any_of(std::begin(kPrefixes), std::end(kPrefixes), [&](const char* known) { return upper == known; }))
+      return;
+    const std::string shown = prefix.size() > 40 ? prefix.substr(0, 40) + "..." : prefix;
+    throw Refusal{Place(unit) + ": the prefix " + (prefix.empty() ? "(none)" : shown) +
+                  " is not one of IFC's SI prefixes (EXA to ATTO)"};
+  }
+
   void CheckNumber(const Instance& instance, const std::string& token) const {
     const char* first = token.data() + (token[0] == '+' ? 1 : 0);
     const char* last = token.data() + token.size();
@@ -684,8 +763,7 @@ private:
         text += '#' + std::to_string(instance.id) + '=';
         text.append(m_file, instance.typeBegin, instance.typeEnd - instance.typeBegin);
         text += '(';
-        const std::vector<std::string> named =
-            instance.info->use == Use::element ? NamingAttributes(instance) : std::vector<std::string>();
+        const std::vector<std::string> named = BareAttributes(instance);
         for (std::size_t a = 0; a < instance.info->attributes; ++a) {
           text += a ? "," : "";
           text += a < named.size() ? named[a] : "$";
@@ -700,6 +778,21 @@ private:
   }
 
   enum class Kept : char { no, whole, bare };
+
+  // The attributes a bare instance keeps, from the first (unset beyond
+  // them): an element's naming, a site's placement.
+  std::vector<std::string> BareAttributes(const Instance& instance) const {
+    if (instance.info->use == Use::element)
+      return NamingAttributes(instance);
+    if (!instance.info->site)
+      return {};
+    const std::size_t placement = SitePlacement(instance);
+    if (placement == std::string::npos)
+      return {};
+    std::vector<std::string> attributes(5, "$");
+    attributes.push_back("#" + std::to_string(m_instances[placement].id));
+    return attributes;
+  }
 
   // An element's GlobalId and name (its first and third attributes) as the
   // file writes them when they are plain texts, its second unset; empty when

@@ -9,6 +9,8 @@
 //    representations, with every instance they refer to, directly or not;
 //  - the styled items of the shape items kept (a member's colour), with
 //    their styles;
+//  - every site, as a bare instance of its type but for its placement, kept
+//    with every instance it refers to (a site at survey coordinates);
 //  - every other building element, and any other product one of those
 //    refers to, as a bare instance of its type (all attributes unset): the
 //    import counts the elements it does not import and reads nothing else
@@ -21,7 +23,8 @@
 // hidden in a damaged header for one of the file's. A file is refused,
 // with the line and instance at fault, when it holds a NUL byte, a text
 // longer than kMaxTextChars, a number that is not one or is out of range in a
-// selected instance, or a selected instance that refers back to itself other
+// selected instance, an SI unit's prefix that is none of IFC's (the library
+// reads it as EXA), or a selected instance that refers back to itself other
 // than through the links the import reports and releases itself (a local
 // placement's parent, a composite curve segment's curve, a trimmed curve's
 // basis curve), or whose other references nest more than kMaxNesting deep.

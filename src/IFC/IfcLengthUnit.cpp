@@ -2,6 +2,8 @@
 
 #include "IFC/IfcCommonAlgo.h"
 
+#include <gemkern/ModelExtent.h>
+
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -130,9 +132,14 @@ double siPerUnit(const IfcUnit& unit, const UnitKind& kind, int depth) {
   return factor * siPerUnit(*component, kind, depth + 1);
 }
 
-// SI units per unit of the kind that the project states; nullopt when it
-// states none.
-std::optional<double> projectUnit(const BuildingModel& model, const UnitKind& kind) {
+// The unit of the kind that the project states, and SI units per unit.
+struct ProjectUnit {
+  const IfcUnit* unit = nullptr;
+  double si = 1.0;
+};
+
+// The project's unit of the kind; nullopt when it states none.
+std::optional<ProjectUnit> projectUnit(const BuildingModel& model, const UnitKind& kind) {
   for (const auto& [id, entity] : model.getMapIfcEntities()) {
     const auto project = std::dynamic_pointer_cast<IfcProject>(entity);
     if (!project || !project->m_UnitsInContext)
@@ -140,7 +147,7 @@ std::optional<double> projectUnit(const BuildingModel& model, const UnitKind& ki
     for (const auto& unit : project->m_UnitsInContext->m_Units) {
       const auto named = std::dynamic_pointer_cast<IfcNamedUnit>(unit);
       if (named && isUnitOf(*named, kind.type))
-        return siPerUnit(*unit, kind, 0);
+        return ProjectUnit{unit.get(), siPerUnit(*unit, kind, 0)};
     }
   }
   return std::nullopt;
@@ -221,32 +228,30 @@ void scaleAngleEntity(BuildingEntity& entity, double f) {
   }
 }
 
-const IfcProject* firstProject(const BuildingModel& model) {
-  for (const auto& [id, entity] : model.getMapIfcEntities())
-    if (const auto* project = dynamic_cast<const IfcProject*>(entity.get()))
-      return project;
-  return nullptr;
-}
-
 }  // namespace
 
 double millimetresPerUnit(const BuildingModel& model) {
-  const std::optional<double> metres = projectUnit(model, kLength);
+  const std::optional<ProjectUnit> metres = projectUnit(model, kLength);
   if (!metres)
     return 1.0;
-  const double millimetres = *metres * 1000.0;
+  const double millimetres = metres->si * 1000.0;
   if (!(millimetres > 0) || !std::isfinite(millimetres))
-    throw BadIfcData(*firstProject(model), "the length unit is out of range in millimetres");
+    throw BadIfcData(entityOf(*metres->unit), "the length unit is out of range in millimetres");
+  // A model is drawn in no unit longer than all of it: a file's sizes in
+  // such a unit (petametres, exametres) would all leave the model's range.
+  if (millimetres > Math::modelExtent)
+    throw BadIfcData(entityOf(*metres->unit), "the length unit is " + numberText(millimetres) +
+                                                  " mm, longer than " + Math::ModelExtentText());
   return millimetres;
 }
 
 double degreesPerAngleUnit(const BuildingModel& model) {
-  const std::optional<double> radians = projectUnit(model, kPlaneAngle);
+  const std::optional<ProjectUnit> radians = projectUnit(model, kPlaneAngle);
   if (!radians)
     return 1.0;
-  const double degrees = *radians * 180.0 / M_PI;
+  const double degrees = radians->si * 180.0 / M_PI;
   if (!(degrees > 0) || !std::isfinite(degrees))
-    throw BadIfcData(*firstProject(model), "the plane angle unit is out of range in degrees");
+    throw BadIfcData(entityOf(*radians->unit), "the plane angle unit is out of range in degrees");
   return degrees;
 }
 

@@ -12,7 +12,8 @@ namespace ifc::import4 {
 // unit with its prefix, or a unit converted from one). A file that states no
 // length unit is taken to be in millimetres. A unit that cannot be worked out
 // (not of metres, a factor that is not above 0, no factor, a chain of more
-// than 8 units) throws BadIfcData.
+// than 8 units) throws BadIfcData, as does a unit longer than the model
+// extent, in which every size of the file would leave the model's range.
 double millimetresPerUnit(const BuildingModel& model);
 
 // Multiplies the lengths the import reads by the factor (nothing for 1);

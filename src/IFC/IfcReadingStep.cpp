@@ -65,6 +65,7 @@
 #include <ifcpp/IFC4/include/IfcRepresentation.h>
 #include <ifcpp/IFC4/include/IfcRepresentationMap.h>
 #include <ifcpp/IFC4/include/IfcRepresentationItem.h>
+#include <ifcpp/IFC4/include/IfcSite.h>
 #include <ifcpp/IFC4/include/IfcStyledItem.h>
 #include <ifcpp/IFC4/include/IfcStyledRepresentation.h>
 #include <ifcpp/IFC4/include/IfcSurfaceStyle.h>
@@ -303,9 +304,20 @@ bool outsideModel(const MetalStructIFCData& record) {
   return !Math::InModelExtent(place.GetOrigin()) || !Math::InModelExtent(far);
 }
 
+// A length in whole millimetres for a message; one beyond what a whole
+// number holds as the number it is (1e+303).
+std::wstring millimetresText(double mm) {
+  constexpr double kWholeLimit = 9.0e18;  // within a long long
+  if (std::fabs(mm) < kWholeLimit)
+    return std::to_wstring(std::llround(mm));
+  std::wostringstream text;
+  text << mm;
+  return text.str();
+}
+
 std::wstring pointText(const MbCartPoint3D& point) {
-  return L"(" + std::to_wstring(std::llround(point.x)) + L", " + std::to_wstring(std::llround(point.y)) + L", " +
-         std::to_wstring(std::llround(point.z)) + L") mm";
+  return L"(" + millimetresText(point.x) + L", " + millimetresText(point.y) + L", " + millimetresText(point.z) +
+         L") mm";
 }
 
 // The section placement of a parameterised profile with a Position, in the
@@ -606,47 +618,80 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
   buildRightHanded(record);
   scaleRecord(record, mapping.scale);
   if (outsideModel(record)) {
-    reason = L"it lies outside the model extent (+/-" + std::to_wstring(std::llround(Math::modelExtent)) +
+    reason = L"it lies outside the model extent (+/-" + millimetresText(Math::modelExtent) +
              L" mm): the file places it at " + pointText(place.GetOrigin());
     return std::nullopt;
   }
   return record;
 }
 
+// The outermost placement of the placement's chain; null when the chain
+// refers back to itself (reading a member placed in it names that).
+const IfcLocalPlacement* rootOf(const std::shared_ptr<IfcObjectPlacement>& placement) {
+  auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(placement);
+  std::set<const IfcLocalPlacement*> seen;
+  while (local && seen.insert(local.get()).second) {
+    const auto parent = std::dynamic_pointer_cast<IfcLocalPlacement>(local->m_PlacementRelTo);
+    if (!parent)
+      return local.get();
+    local = parent;
+  }
+  return nullptr;
+}
+
+// The outermost placements the members share: a site's, or one more than
+// one member is placed in. A member's own placement that nothing else is
+// placed in is no site, however far it lies.
+std::set<const IfcLocalPlacement*> sharedRoots(const BuildingModel& model) {
+  std::map<const IfcLocalPlacement*, int> members;
+  std::set<const IfcLocalPlacement*> shared;
+  for (const auto& [id, entity] : model.getMapIfcEntities()) {
+    const auto product = std::dynamic_pointer_cast<IfcProduct>(entity);
+    const IfcLocalPlacement* root = product ? rootOf(product->m_ObjectPlacement) : nullptr;
+    if (!root)
+      continue;
+    if (std::dynamic_pointer_cast<IfcSite>(product) ||
+        (IFCLoader::getImportPluginType(product) != ImportPluginType::unknown && ++members[root] > 1))
+      shared.insert(root);
+  }
+  return shared;
+}
+
 // Where a georeferenced site lies: the location of the outermost placement of
-// the first member (in the file's order) whose combined placement lies beyond
-// the model extent, when that location itself does (a site at survey
-// coordinates); no offset otherwise. The members are then read relative to
-// it, every one by the same offset.
+// the member's chain, when the member's combined placement lies beyond the
+// model extent, that location does too (a site at survey coordinates) and
+// the members share that placement; no offset otherwise.
 // A member whose placement cannot be used gives none; reading it names why.
-std::optional<MbVector3D> siteOffsetOf(const IfcProduct& product) {
-  auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(product.m_ObjectPlacement);
-  if (!local)
+std::optional<MbVector3D> siteOffsetOf(const IfcProduct& product, const std::set<const IfcLocalPlacement*>& shared) {
+  const auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(product.m_ObjectPlacement);
+  const IfcLocalPlacement* root = rootOf(product.m_ObjectPlacement);
+  if (!local || !root || !shared.count(root))
     return std::nullopt;
   try {
     MbPlacement3D place;
     getPlace(*local, place);
     if (!calcSummMatrix(*local, place) || Math::InModelExtent(place.GetOrigin()))
       return std::nullopt;
-    // calcSummMatrix found no loop: the chain ends.
-    while (const auto parent = std::dynamic_pointer_cast<IfcLocalPlacement>(local->m_PlacementRelTo))
-      local = parent;
-    MbPlacement3D root;
-    getPlace(*local, root);
-    if (Math::InModelExtent(root.GetOrigin()))
+    MbPlacement3D rootPlace;
+    getPlace(*root, rootPlace);
+    if (Math::InModelExtent(rootPlace.GetOrigin()))
       return std::nullopt;
-    return root.GetOrigin().AsVector();
+    return rootPlace.GetOrigin().AsVector();
   } catch (const UnusableGeometry&) {
     return std::nullopt;
   }
 }
 
+// The offset of the first member (in the file's order) placed on a
+// georeferenced site; every member is read relative to it, by the same
+// offset.
 MbVector3D siteOffset(const BuildingModel& model) {
+  const std::set<const IfcLocalPlacement*> shared = sharedRoots(model);
   for (const auto& [id, entity] : model.getMapIfcEntities()) {
     const auto product = std::dynamic_pointer_cast<IfcProduct>(entity);
     if (!product || IFCLoader::getImportPluginType(product) == ImportPluginType::unknown)
       continue;
-    if (const auto offset = siteOffsetOf(*product))
+    if (const auto offset = siteOffsetOf(*product, shared))
       return *offset;
   }
   return MbVector3D();

@@ -538,6 +538,22 @@ TEST_F(ReadingStep, BadDataRefusesTheFileNamingWhereItIs) {
        L"line 11: #4 IFCCONVERSIONBASEDUNIT: it refers back to itself through #91"},
       {"a unit that is no length", Replaced(frame, ".MILLI.,.METRE.", "$,.SQUARE_METRE."),
        L"#4 IfcSIUnit: the length unit is not a unit of metres"},
+      // The library reads a prefix it does not know as EXA.
+      {"a length unit's prefix mistyped", Replaced(frame, ".MILLI.,.METRE.", ".MILI.,.METRE."),
+       L"line 11: #4 IFCSIUNIT: the prefix .MILI. is not one of IFC's SI prefixes (EXA to ATTO)"},
+      {"a length unit's prefix that is no prefix", Replaced(frame, ".MILLI.,.METRE.", ".HUGE.,.METRE."),
+       L"line 11: #4 IFCSIUNIT: the prefix .HUGE. is not one of IFC's SI prefixes (EXA to ATTO)"},
+      {"a length unit's prefix that is a text", Replaced(frame, ".MILLI.,.METRE.", "'MILLI',.METRE."),
+       L"line 11: #4 IFCSIUNIT: the prefix 'MILLI' is not one of IFC's SI prefixes (EXA to ATTO)"},
+      {"a plane angle unit's prefix mistyped", Replaced(frame, "$,.RADIAN.", ".MILI.,.RADIAN."),
+       L"line 12: #5 IFCSIUNIT: the prefix .MILI. is not one of IFC's SI prefixes (EXA to ATTO)"},
+      // Every size of the file would leave the model's range.
+      {"a length unit of exametres", Replaced(frame, ".MILLI.,.METRE.", ".EXA.,.METRE."),
+       L"#4 IfcSIUnit: the length unit is 1e+21 mm, longer than the model extent (+/-10000000 mm)"},
+      {"a length unit of petametres", Replaced(frame, ".MILLI.,.METRE.", ".PETA.,.METRE."),
+       L"#4 IfcSIUnit: the length unit is 1e+18 mm, longer than the model extent (+/-10000000 mm)"},
+      {"a converted length unit longer than the model", ConvertedUnit(frame, "IFCRATIOMEASURE(1.E5)"),
+       L"#4 IfcConversionBasedUnit: the length unit is 1e+08 mm, longer than the model extent (+/-10000000 mm)"},
       {"a length out of range in millimetres",
        Replaced(Replaced(frame, ".MILLI.,.METRE.", "$,.METRE."), "3000.0);", "1.E307);"),
        L"#37 IfcExtrudedAreaSolid: a length is out of range in millimetres"},
@@ -629,6 +645,79 @@ TEST_F(ReadingStep, MaterialsThatClashAreNamed) {
   loader.getDataFromIFC(Converters::FromUtf8(Scratch("repeated.ifc", repeated)));
   ASSERT_EQ(loader.GetReadSummary().error, L"");
   EXPECT_TRUE(loader.GetReadSummary().notes.empty());
+}
+
+// A unit no longer than the model is read, however large its sizes come
+// out (each member beyond the model extent is named on its own).
+TEST_F(ReadingStep, SIPrefixesUpToKiloAreRead) {
+  const std::string frame = ReadFile(Fixture("frame.ifc"));
+  const struct {
+    const char* prefix;
+    double length;  // of the column C2; 0: beyond the model extent
+  } cases[] = {{".CENTI.", 30000}, {".MILLI.", 3000}, {".milli.", 3000}, {".KILO.", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    IFCLoader& loader = Loader();
+    loader.getDataFromIFC(
+        Converters::FromUtf8(Scratch("prefix.ifc", Replaced(frame, ".MILLI.,.METRE.", std::string(c.prefix) + ",.METRE."))));
+    ASSERT_EQ(loader.GetReadSummary().error, L"");
+    const MetalStructIFCData* column = Find(loader.GetRecords(), L"C2");
+    ASSERT_EQ(column != nullptr, c.length > 0);
+    if (column)
+      EXPECT_NEAR(column->m_length, c.length, 1e-6);
+  }
+}
+
+namespace {
+
+// The georeferenced file (two columns placed in one placement at survey
+// coordinates) with its second column replaced by that text.
+std::string GeoreferencedWith(const std::string& instead) {
+  return Replaced(ReadFile(Fixture("georeferenced.ifc")),
+                  "#44=IFCCOLUMN('1GEO1000000000000000000',$,'G1',$,$,#35,#43,$,.COLUMN.);", instead);
+}
+
+}  // namespace
+
+// The members are moved to a site only by a placement they share: a site's,
+// or one more than one member is placed in. A member alone beyond the model
+// extent is left out, named with its own place (a coordinate no whole number
+// holds printed as the number it is), and moves nothing.
+TEST_F(ReadingStep, OnlyAPlacementTheMembersShareIsASite) {
+  const std::wstring g0 = L"#30 IfcColumn \"G0\" (GlobalId 1GEO0000000000000000000): it lies outside the model extent "
+                          L"(+/-10000000 mm): the file places it at ";
+  const std::string site = "#44=IFCSITE('1Site00000000000000000',$,'Site',$,$,#12,$,$,.ELEMENT.,$,$,$,$,$);";
+  const std::string siteElsewhere = "#44=IFCSITE('1Site00000000000000000',$,'Site',$,$,#45,$,$,.ELEMENT.,$,$,$,$,$);\n"
+                                    "#45=IFCLOCALPLACEMENT($,#2);";
+  const struct {
+    const char* what;
+    std::string text;
+    const wchar_t* siteMoved;
+    std::size_t records;
+    std::wstring skipped;
+  } cases[] = {
+      {"two members in one placement", ReadFile(Fixture("georeferenced.ifc")), L"(512345000, 6123456000, 0) mm", 2, L""},
+      {"one member on a site's placement", GeoreferencedWith(site), L"(512345000, 6123456000, 0) mm", 1, L""},
+      {"one member alone in its placement", GeoreferencedWith(""), L"", 0, g0 + L"(512345000, 6123456000, 0) mm"},
+      {"one member alone, the site elsewhere", GeoreferencedWith(siteElsewhere), L"", 0,
+       g0 + L"(512345000, 6123456000, 0) mm"},
+      {"one member alone beyond any whole number",
+       Replaced(GeoreferencedWith(""), "#8=IFCCARTESIANPOINT((512345000.0,6123456000.0,0.0));",
+                "#8=IFCCARTESIANPOINT((1.E300,-1.E20,0.0));"),
+       L"", 0, g0 + L"(1e+300, -1e+20, 0) mm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IFCLoader& loader = Loader();
+    loader.getDataFromIFC(Converters::FromUtf8(Scratch("site.ifc", c.text)));
+    ASSERT_EQ(loader.GetReadSummary().error, L"");
+    EXPECT_EQ(loader.GetReadSummary().siteMoved, c.siteMoved);
+    EXPECT_EQ(loader.GetRecords().size(), c.records);
+    if (const MetalStructIFCData* column = Find(loader.GetRecords(), L"G0"))
+      EXPECT_TRUE(column->m_place.GetOrigin().IsSame(MbCartPoint3D(0, 0, 0)));
+    EXPECT_EQ(loader.GetReadSummary().skippedReasons,
+              c.skipped.empty() ? std::vector<std::wstring>() : std::vector<std::wstring>{c.skipped});
+  }
 }
 
 TEST_F(ReadingStep, ConvertedLengthUnitsScaleByTheirFactor) {

@@ -67,6 +67,28 @@ TEST(StepSelection, OnlyWhatTheImportUsesIsHandedOn) {
   EXPECT_LT(padded.content.size(), Frame().size() + 100);
 }
 
+// A site is handed on bare but for its placement (members on a site at
+// survey coordinates are read relative to it), with the placement's chain
+// and nothing of its shape; a placement that is no placement is left out.
+TEST(StepSelection, ASiteIsKeptWithItsPlacementOnly) {
+  const std::string site =
+      "#200=IFCCARTESIANPOINT((512345000.,6123456000.,0.));\n"
+      "#201=IFCAXIS2PLACEMENT3D(#200,$,$);\n"
+      "#202=IFCLOCALPLACEMENT($,#201);\n"
+      "#203=IFCSHAPEREPRESENTATION(#3,'Body','SweptSolid',(#37));\n"
+      "#204=IFCPRODUCTDEFINITIONSHAPE($,$,(#203));\n"
+      "#205=IFCSITE('1Site00000000000000000',$,'Site',$,$, #202 ,#204,$,.ELEMENT.,$,$,$,$,$);\n"
+      "#206=IFCSITE('2Site00000000000000000',$,'Other',$,$,#200,$,$,.ELEMENT.,$,$,$,$,$);\n";
+  const ifccore::StepSelection selection = ifccore::SelectInstances(FrameWith(site));
+  ASSERT_EQ(selection.error, L"");
+  EXPECT_NE(selection.content.find("\n#205=IFCSITE($,$,$,$,$,#202,$,$,$,$,$,$,$,$);\n"), std::string::npos);
+  EXPECT_NE(selection.content.find("\n#206=IFCSITE($,$,$,$,$,$,$,$,$,$,$,$,$,$);\n"), std::string::npos);
+  for (const char* kept : {"\n#200=", "\n#201=", "\n#202="})
+    EXPECT_NE(selection.content.find(kept), std::string::npos) << kept;
+  for (const char* left : {"#203=", "#204="})
+    EXPECT_EQ(selection.content.find(left), std::string::npos) << left;
+}
+
 TEST(StepSelection, TheSegmentsOfIndexedCurvesAreKeptByInstance) {
   const std::string curve =
       "#200=IFCCARTESIANPOINTLIST2D(((0.,0.),(10.,0.),(10.,10.)),$);\n"

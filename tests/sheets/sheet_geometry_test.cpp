@@ -386,6 +386,14 @@ TEST_F(ImportedSheetTest, ABeltAlongAnArcOfManyPiecesIsOneBentBar) {
     EXPECT_NEAR(inside ? Bounds(belt).pmax.y : Bounds(belt).pmin.y,
                 inside ? kRadius + 10.0 / std::cos(half) : -10.0 * std::sin(half), 1e-6);
   }
+  // A last piece turning back sharper than a mitre takes (135 degrees, its
+  // thickness on the turn's outside) ends the bent bar: the bar, mitred all
+  // along, and the piece, each whole.
+  Line turned = line;
+  turned.emplace_back(kRadius - 500.0, 500.0, 0.0);
+  const IUserObject3DPtr belt = Belt(turned, true);
+  ASSERT_TRUE(IFeaturePtr(belt)->IsValid()) << Reason(belt);
+  EXPECT_NEAR(Volume(belt), (kPieces * chord * 10.0 + mitres) * 100.0 + 500.0 * std::sqrt(2.0) * 10.0 * 100.0, 1.0);
 }
 
 }  // namespace

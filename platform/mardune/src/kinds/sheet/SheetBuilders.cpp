@@ -621,8 +621,10 @@ private:
   // The pieces on the faces and the bends between them, in the order the
   // strip runs from its start (a closed belt's: just after its gap).
   bool Extrude(const std::vector<SheetFace>& faces, const std::vector<std::vector<Polygon>>& shapes) {
-    if (SPtr<MbSolid> strip = ImportedStrip(faces, shapes)) {
-      m_context.AddResultBody(0, strip);
+    if (const std::optional<std::vector<SPtr<MbSolid>>> bars = ImportedBars(faces, shapes)) {
+      if (bars->empty())
+        return false;
+      AddBodies(m_context, *bars);
       return true;
     }
     std::vector<SPtr<MbSolid>> solids;
@@ -646,23 +648,22 @@ private:
     return true;
   }
 
-  // An imported belt whose pieces are plain strips of one band, end to end
-  // along its line: the bar bent along the line, made as one prism of its
-  // outline across the band, mitred where the pieces meet (joining piece by
-  // piece takes time in the square of their count, and left a notch at each
-  // outer corner). Null for other belts, and where the pieces are too short
-  // for their mitres or the outline crosses itself: those are joined.
-  SPtr<MbSolid> ImportedStrip(const std::vector<SheetFace>& faces,
-                              const std::vector<std::vector<Polygon>>& shapes) const {
-    if (!IsImported(*m_record) || !m_corners.empty() || shapes.empty())
-      return nullptr;
-    const double low = MinAlong(shapes.front().front(), m_axis);
-    const double high = MaxAlong(shapes.front().front(), m_axis);
-    // Each piece's start and end on its line at the band's low side.
+  // An imported belt's pieces as plain strips of one band, end to end along
+  // its line: each piece's start and end on its line at the band's low side.
+  struct PlainStrips {
     std::vector<MbCartPoint3D> starts, ends;
+    double low = 0.0, high = 0.0;
+  };
+  std::optional<PlainStrips> ImportedStrips(const std::vector<SheetFace>& faces,
+                                            const std::vector<std::vector<Polygon>>& shapes) const {
+    if (!IsImported(*m_record) || !m_corners.empty() || shapes.empty())
+      return std::nullopt;
+    PlainStrips strips;
+    strips.low = MinAlong(shapes.front().front(), m_axis);
+    strips.high = MaxAlong(shapes.front().front(), m_axis);
     for (std::size_t i = 0; i < shapes.size(); ++i) {
       if (shapes[i].size() != 1)
-        return nullptr;
+        return std::nullopt;
       const Polygon& piece = shapes[i].front();
       const MbVector3D run = (faces[i].normal | m_axis).Normalized();
       const double from = MinAlong(piece, run), to = MaxAlong(piece, run);
@@ -670,46 +671,101 @@ private:
       for (const MbCartPoint3D& p : piece) {
         const double along = p.AsVector() * run, up = p.AsVector() * m_axis;
         if (std::min(std::fabs(along - from), std::fabs(along - to)) > kTolerance ||
-            std::min(std::fabs(up - low), std::fabs(up - high)) > kTolerance)
-          return nullptr;  // not a plain strip of the band
+            std::min(std::fabs(up - strips.low), std::fabs(up - strips.high)) > kTolerance)
+          return std::nullopt;  // not a plain strip of the band
       }
       // The line runs against the run (the face's normal is the line's
       // direction turned about the plane's normal).
-      const MbCartPoint3D base = MbCartPoint3D() + m_axis * low + faces[i].normal * across;
-      starts.push_back(base + run * to);
-      ends.push_back(base + run * from);
-      if (i > 0 && (starts[i] - ends[i - 1]).Length() > kTolerance)
-        return nullptr;  // not end to end
+      const MbCartPoint3D base = MbCartPoint3D() + m_axis * strips.low + faces[i].normal * across;
+      strips.starts.push_back(base + run * to);
+      strips.ends.push_back(base + run * from);
+      if (i > 0 && (strips.starts[i] - strips.ends[i - 1]).Length() > kTolerance)
+        return std::nullopt;  // not end to end
     }
-    // The far side's corner at each joint, mitred (a ring's start is one
-    // too: its line ends where it starts).
+    return strips;
+  }
+
+  // An imported belt of plain strips is the bar bent along its line: runs
+  // of pieces, each one prism of its outline across the band, mitred where
+  // its pieces meet (joining piece by piece takes time in the square of
+  // their count, and left a notch at each outer corner). A joint too sharp
+  // for a mitre (over 120 degrees, or a piece too short for the mitres at
+  // its ends) ends a run; the runs, and the pieces of a run whose outline
+  // crosses itself, are then joined. Nullopt for other belts; empty after
+  // a failure already told.
+  std::optional<std::vector<SPtr<MbSolid>>> ImportedBars(const std::vector<SheetFace>& faces,
+                                                         const std::vector<std::vector<Polygon>>& shapes) {
+    const std::optional<PlainStrips> strips = ImportedStrips(faces, shapes);
+    if (!strips)
+      return std::nullopt;
+    const std::vector<MbCartPoint3D>& starts = strips->starts;
+    const std::vector<MbCartPoint3D>& ends = strips->ends;
     const std::size_t count = starts.size();
-    const bool ring = count > 2 && (ends.back() - starts.front()).Length() <= kTolerance;
-    std::vector<MbCartPoint3D> far(count + 1);
-    far.front() = starts.front() + Outward(faces.front()) * m_belt.thick;
-    far.back() = ends.back() + Outward(faces.back()) * m_belt.thick;
-    for (std::size_t k = ring ? 0 : 1; k < count; ++k) {
+    const auto off = [&](std::size_t i) { return Outward(faces[i]) * m_belt.thick; };
+    const auto forward = [&](const MbCartPoint3D& from, const MbCartPoint3D& to, std::size_t i) {
+      return (to - from) * (ends[i] - starts[i]).Normalized() > kTolerance;
+    };
+    // The mitre at the joint before piece k (k - 1 before it, cyclic).
+    const auto mitreAt = [&](std::size_t k) -> std::optional<MbCartPoint3D> {
       const MbVector3D a = Outward(faces[(k + count - 1) % count]), b = Outward(faces[k]);
       if (1.0 + a * b < 0.5)
-        return nullptr;  // a turn too sharp for a mitre
-      far[k] = starts[k] + (a + b) * (m_belt.thick / (1.0 + a * b));
+        return std::nullopt;
+      return starts[k] + (a + b) * (m_belt.thick / (1.0 + a * b));
+    };
+    // The far side's corner at each joint that is mitred, taken in the
+    // line's order so that each piece's far side runs the way its line does.
+    std::vector<std::optional<MbCartPoint3D>> mitres(count);
+    for (std::size_t k = 1; k < count; ++k) {
+      const std::optional<MbCartPoint3D> m = mitreAt(k);
+      const MbCartPoint3D before = mitres[k - 1].value_or(starts[k - 1] + off(k - 1));
+      if (m && forward(before, *m, k - 1) && forward(*m, ends[k] + off(k), k))
+        mitres[k] = m;
     }
-    if (ring)
-      far.back() = far.front();
-    // Each piece's far side runs the way its line side does.
-    for (std::size_t i = 0; i < count; ++i)
-      if ((far[i + 1] - far[i]) * (ends[i] - starts[i]).Normalized() <= kTolerance)
-        return nullptr;
-    // One outline: the line, then the far side back; a ring's two sides
-    // are loops of their own, the larger outside.
-    std::vector<Polygon> loops{starts, {far.begin(), far.end() - 1}};
-    if (!ring) {
-      loops.front().push_back(ends.back());
-      loops.front().insert(loops.front().end(), far.rbegin(), far.rend());
-      loops.pop_back();
+    // A ring (its line ends where it starts) mitred at every joint is mitred
+    // at its closing one too: one prism of its two sides.
+    if (count > 2 && (ends.back() - starts.front()).Length() <= kTolerance &&
+        std::all_of(mitres.begin() + 1, mitres.end(), [](const auto& m) { return m.has_value(); }))
+      if (const std::optional<MbCartPoint3D> m = mitreAt(0);
+          m && forward(*m, *mitres[1], 0) && forward(*mitres.back(), *m, count - 1)) {
+        std::vector<MbCartPoint3D> far;
+        for (const std::optional<MbCartPoint3D>& corner : mitres)
+          far.push_back(corner.value_or(*m));
+        if (SPtr<MbSolid> ring = StripPrism({starts, far}, *strips))
+          return std::vector<SPtr<MbSolid>>{ring};
+      }
+    std::vector<SPtr<MbSolid>> bars;
+    for (std::size_t first = 0; first < count;) {
+      std::size_t last = first;
+      while (last + 1 < count && mitres[last + 1])
+        ++last;
+      // The run's line side, then its far side back.
+      Polygon outline(starts.begin() + first, starts.begin() + last + 1);
+      outline.push_back(ends[last]);
+      outline.push_back(ends[last] + off(last));
+      for (std::size_t k = last; k > first; --k)
+        outline.push_back(*mitres[k]);
+      outline.push_back(starts[first] + off(first));
+      if (SPtr<MbSolid> bar = StripPrism({outline}, *strips))
+        bars.push_back(bar);
+      else
+        for (std::size_t i = first; i <= last; ++i) {
+          SPtr<MbSolid> piece = FacePiece(faces[i], shapes[i], i);
+          if (!piece)
+            return std::vector<SPtr<MbSolid>>{};
+          bars.push_back(piece);
+        }
+      first = last + 1;
     }
+    return bars;
+  }
+
+  // The prism of loops on the band's low side (the first the outline, any
+  // other inside it or holding it: the larger is outside) across the band.
+  // Null where the loops make no region (an outline crossing itself).
+  SPtr<MbSolid> StripPrism(const std::vector<Polygon>& loops, const PlainStrips& strips) const {
+    const Polygon& outline = loops.front();
     MbPlacement3D place;
-    if (!place.Init(starts.front(), m_axis, ends.front() - starts.front()))
+    if (!place.Init(outline[0], m_axis, outline[1] - outline[0]))
       return nullptr;
     MbPolygonRegion region;
     for (const Polygon& loop : loops) {
@@ -717,9 +773,9 @@ private:
       for (const MbCartPoint3D& p : loop)
         flat.emplace_back((p - place.GetOrigin()) * place.GetAxisX(), (p - place.GetOrigin()) * place.GetAxisY());
     }
-    if (ring && Extent(region.back()) > Extent(region.front()))
+    if (region.size() > 1 && Extent(region.back()) > Extent(region.front()))
       std::swap(region.front(), region.back());
-    return ExtrudeSolid(place, region, m_axis * (high - low));
+    return ExtrudeSolid(place, region, m_axis * (strips.high - strips.low));
   }
 
   // The strip's piece on one base face: its outline (with an ending's

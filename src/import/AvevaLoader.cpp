@@ -493,6 +493,12 @@ void AvevaLoader::prepareFaceplate(const ImportMetalStructData& record) {
     return leftOut(record, L"its Trace has no segment");
   std::vector<MbCartPoint> flat;
   trace->CalculatePolygon(kTraceSag, flat);
+  // Each piece of the line is a face of the belt: its arcs count with the
+  // pieces they are followed by.
+  if (flat.size() > import_xml::kMaxPieces + 1)
+    return leftOut(record, L"its Trace makes " + std::to_wstring(flat.size() - 1) +
+                               L" straight pieces (its arcs followed to 0.1 mm), more than the " +
+                               std::to_wstring(import_xml::kMaxPieces) + L" an element of the export may have");
   if (const std::optional<MbCartPoint> joint = TurnBack(flat))
     return leftOut(record, L"its Trace turns back over itself at " + PointText(*joint));
   if (trace->IsSelfIntersect())

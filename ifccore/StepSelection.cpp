@@ -76,7 +76,7 @@ struct TypeInfo {
   bool styledItem = false;  // kept when the item it styles is
   bool site = false;        // kept bare with its placement
   bool placement = false;   // an object placement
-  bool siUnit = false;      // its prefix is checked
+  bool siUnit = false;      // its type, prefix and name are checked
   // Its one attribute is a list of numbers (a point's coordinates, a
   // direction's ratios), named so in a refusal; empty for other types. The
   // library reads anything else in such a list as 0.
@@ -455,7 +455,7 @@ private:
       if (*m_instances[index].info->numberList)
         CheckNumberList(m_instances[index]);
       if (m_instances[index].info->siUnit)
-        CheckPrefix(m_instances[index]);
+        CheckSIUnit(m_instances[index]);
       for (const int id : ReadArguments(m_instances[index])) {
         const std::size_t referred = Find(id);
         if (referred == std::string::npos)
@@ -649,25 +649,48 @@ private:
       throw Refusal{Place(instance) + ": its " + what + "s are not a list of numbers"};
   }
 
-  // An SI unit's prefix (its third argument) is unset or one of IFC's: the
-  // library reads any other as EXA, and a millimetre mistyped would make
-  // every length 10^21 times too long.
-  void CheckPrefix(const Instance& unit) const {
-    static const char* const kPrefixes[] = {".EXA.",  ".PETA.", ".TERA.",  ".GIGA.", ".MEGA.", ".KILO.",
-                                            ".HECTO.", ".DECA.", ".DECI.", ".CENTI.", ".MILLI.", ".MICRO.",
-                                            ".NANO.", ".PICO.", ".FEMTO.", ".ATTO."};
-    constexpr std::size_t kPrefix = 2;
+  // An SI unit's type, prefix and name (its second, third and fourth
+  // arguments) are IFC's: the library reads any other value of the three
+  // as the first of its list, so a millimetre's prefix mistyped made every
+  // length 10^21 times too long (EXA), and a length unit's type mistyped
+  // left the file's lengths read as millimetres whatever the unit.
+  void CheckSIUnit(const Instance& unit) const {
+    static const std::vector<std::string> kTypes = {
+        "ABSORBEDDOSEUNIT", "AMOUNTOFSUBSTANCEUNIT", "AREAUNIT", "DOSEEQUIVALENTUNIT", "ELECTRICCAPACITANCEUNIT",
+        "ELECTRICCHARGEUNIT", "ELECTRICCONDUCTANCEUNIT", "ELECTRICCURRENTUNIT", "ELECTRICRESISTANCEUNIT",
+        "ELECTRICVOLTAGEUNIT", "ENERGYUNIT", "FORCEUNIT", "FREQUENCYUNIT", "ILLUMINANCEUNIT", "INDUCTANCEUNIT",
+        "LENGTHUNIT", "LUMINOUSFLUXUNIT", "LUMINOUSINTENSITYUNIT", "MAGNETICFLUXDENSITYUNIT", "MAGNETICFLUXUNIT",
+        "MASSUNIT", "PLANEANGLEUNIT", "POWERUNIT", "PRESSUREUNIT", "RADIOACTIVITYUNIT", "SOLIDANGLEUNIT",
+        "THERMODYNAMICTEMPERATUREUNIT", "TIMEUNIT", "VOLUMEUNIT", "USERDEFINED"};
+    static const std::vector<std::string> kPrefixes = {"EXA",   "PETA",  "TERA", "GIGA",  "MEGA",  "KILO",
+                                                       "HECTO", "DECA",  "DECI", "CENTI", "MILLI", "MICRO",
+                                                       "NANO",  "PICO",  "FEMTO", "ATTO"};
+    static const std::vector<std::string> kNames = {
+        "AMPERE", "BECQUEREL", "CANDELA", "COULOMB", "CUBIC_METRE", "DEGREE_CELSIUS", "FARAD", "GRAM",
+        "GRAY", "HENRY", "HERTZ", "JOULE", "KELVIN", "LUMEN", "LUX", "METRE", "MOLE", "NEWTON", "OHM",
+        "PASCAL", "RADIAN", "SECOND", "SIEMENS", "SIEVERT", "SQUARE_METRE", "STERADIAN", "TESLA", "VOLT",
+        "WATT", "WEBER"};
     const std::vector<std::string> arguments = Arguments(unit);
-    if (arguments.size() <= kPrefix)
+    if (arguments.size() < 4)
       return;  // too few attributes: the library refuses the instance
-    const std::string& prefix = arguments[kPrefix];
-    const std::string upper = Upper(prefix);
-    if (upper == "$" || upper == "*" ||
-        std::any_of(std::begin(kPrefixes), std::end(kPrefixes), [&](const char* known) { return upper == known; }))
+    CheckEnumeration(unit, arguments[1], kTypes, "unit type", "IFC's unit types", false);
+    CheckEnumeration(unit, arguments[2], kPrefixes, "prefix", "IFC's SI prefixes (EXA to ATTO)", true);
+    CheckEnumeration(unit, arguments[3], kNames, "unit name", "IFC's SI unit names", false);
+  }
+
+  // Refuses an enumeration value (.VALUE.) that is not among the known ones;
+  // an unset one ($, *) only where the attribute is optional.
+  void CheckEnumeration(const Instance& instance, const std::string& value, const std::vector<std::string>& known,
+                        const char* what, const char* list, bool optional) const {
+    const std::string upper = Upper(value);
+    if (optional && (upper == "$" || upper == "*"))
       return;
-    const std::string shown = prefix.size() > 40 ? prefix.substr(0, 40) + "..." : prefix;
-    throw Refusal{Place(unit) + ": the prefix " + (prefix.empty() ? "(none)" : shown) +
-                  " is not one of IFC's SI prefixes (EXA to ATTO)"};
+    if (upper.size() > 2 && upper.front() == '.' && upper.back() == '.' &&
+        std::find(known.begin(), known.end(), upper.substr(1, upper.size() - 2)) != known.end())
+      return;
+    const std::string shown = value.size() > 40 ? value.substr(0, 40) + "..." : value;
+    throw Refusal{Place(instance) + ": the " + what + " " + (value.empty() ? "(none)" : shown) + " is not one of " +
+                  list};
   }
 
   void CheckNumber(const Instance& instance, const std::string& token) const {

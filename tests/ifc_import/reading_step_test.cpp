@@ -547,6 +547,14 @@ TEST_F(ReadingStep, BadDataRefusesTheFileNamingWhereItIs) {
        L"line 11: #4 IFCSIUNIT: the prefix 'MILLI' is not one of IFC's SI prefixes (EXA to ATTO)"},
       {"a plane angle unit's prefix mistyped", Replaced(frame, "$,.RADIAN.", ".MILI.,.RADIAN."),
        L"line 12: #5 IFCSIUNIT: the prefix .MILI. is not one of IFC's SI prefixes (EXA to ATTO)"},
+      // Nor a unit type or name: a length unit mistyped left the lengths read
+      // as millimetres.
+      {"a length unit's type mistyped", Replaced(frame, ".LENGTHUNIT.,.MILLI.", ".LENGHTUNIT.,.MILLI."),
+       L"line 11: #4 IFCSIUNIT: the unit type .LENGHTUNIT. is not one of IFC's unit types"},
+      {"a length unit's name mistyped", Replaced(frame, ".MILLI.,.METRE.", ".MILLI.,.METER."),
+       L"line 11: #4 IFCSIUNIT: the unit name .METER. is not one of IFC's SI unit names"},
+      {"a unit of no type", Replaced(frame, ".LENGTHUNIT.,.MILLI.", "$,.MILLI."),
+       L"line 11: #4 IFCSIUNIT: the unit type $ is not one of IFC's unit types"},
       // Every size of the file would leave the model's range.
       {"a length unit of exametres", Replaced(frame, ".MILLI.,.METRE.", ".EXA.,.METRE."),
        L"#4 IfcSIUnit: the length unit is 1e+21 mm, longer than the model extent (+/-10000000 mm)"},

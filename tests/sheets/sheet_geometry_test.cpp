@@ -142,6 +142,7 @@ TEST_F(BeltTest, AClosedChainOpensByTheGap) {
   const IUserObject3DPtr belt = Belt({0, 2, 1, 3}, [](const IBeltObjectParamPtr& b) { b->SetGap(5); });
   ASSERT_TRUE(IFeaturePtr(belt)->IsValid()) << Reason(belt);
   EXPECT_NEAR(Volume(belt), (4 * 200.0 - 5.0) * 100.0 * 10.0, 1.0);
+  EXPECT_EQ(IFeaturePtr(belt)->GetResultBodies().size(), 1u);
   const IUserObject3DPtr wide = Belt({0, 2, 1, 3}, [](const IBeltObjectParamPtr& b) { b->SetGap(250); });
   EXPECT_EQ(Reason(wide), L"the gap is longer than the face it opens");
 }

@@ -135,6 +135,19 @@ void AddBodies(zkapi::IBuildContext& context, const std::vector<SPtr<MbSolid>>& 
     context.AddResultBody(static_cast<std::uint32_t>(i), bodies[i]);
 }
 
+// Joins the pieces of a strip, each of which meets the one before it, into
+// its one body in one operation (joining them one by one worked through the
+// whole body each time: time in the square of the pieces); one by one only
+// where that operation fails.
+void AddStrip(zkapi::IBuildContext& context, const std::vector<SPtr<MbSolid>>& pieces) {
+  if (pieces.size() > 2)
+    if (SPtr<MbSolid> strip = BooleanSolid(*pieces.front(), {pieces.begin() + 1, pieces.end()}, MbeBooleanType::Union)) {
+      context.AddResultBody(0, strip);
+      return;
+    }
+  AddBodies(context, pieces);
+}
+
 std::optional<std::vector<SheetFace>> ResolveFaces(zkapi::IBuildContext& context,
                                                    const std::vector<zkapi::ObjectRef>& refs, std::wstring& error) {
   std::vector<SheetFace> faces;
@@ -624,7 +637,7 @@ private:
     if (const std::optional<std::vector<SPtr<MbSolid>>> bars = ImportedBars(faces, shapes)) {
       if (bars->empty())
         return false;
-      AddBodies(m_context, *bars);
+      AddStrip(m_context, *bars);
       return true;
     }
     std::vector<SPtr<MbSolid>> solids;
@@ -644,7 +657,7 @@ private:
           solids.push_back(bend);
         }
     }
-    AddBodies(m_context, solids);
+    AddStrip(m_context, solids);
     return true;
   }
 

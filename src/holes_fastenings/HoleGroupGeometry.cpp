@@ -677,8 +677,9 @@ HoleGrid ReadGrid(const IUserParametersPtr& record) {
   grid.openAngle = RecordDouble(record, kOpenAngle, 90.0);
   grid.axisDir1 = RecordBool(record, kAxisDir1, false);
   grid.axisDir2 = RecordBool(record, kAxisDir2, false);
-  for (double index : Get<std::vector<double>>(record, kExcluded).value_or(std::vector<double>{}))
-    if (index >= 0 && index <= 0xFFFFFFFF) grid.excluded.push_back(static_cast<std::uint32_t>(index));
+  for (double stored : Get<std::vector<double>>(record, kExcluded).value_or(std::vector<double>{}))
+    if (const auto index = zkapi::WholeNumberIn(stored, 0, 0xFFFFFFFF))
+      grid.excluded.push_back(static_cast<std::uint32_t>(*index));
   return grid;
 }
 

@@ -5,7 +5,9 @@
 #include "zkapi/builders.h"
 
 #include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -342,6 +344,36 @@ TEST(References, DataKeptPerReferenceGoesWhereItsReferenceGoes) {
     for (const std::wstring& key : record->GetParamKeys()) after[key] = std::get<double>(*record->GetParam(key));
     EXPECT_EQ(after, c.after);
   }
+}
+
+// A whole number kept as a double is taken only when it is one and in range:
+// a hand-edited value no cast could take (beyond int64, NaN) is none.
+TEST(StoredNumbers, AWholeNumberIsTakenOnlyWhenWholeAndInRange) {
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+  const std::int64_t least = std::numeric_limits<std::int64_t>::min();
+  const struct {
+    double value;
+    std::int64_t lowest, highest;
+    std::optional<std::int64_t> taken;
+  } cases[] = {
+      {7.0, 1, 10, 7},
+      {1.0, 1, 10, 1},
+      {10.0, 1, 10, 10},
+      {-0.0, 0, 10, 0},
+      {235833998283.0, 0, std::int64_t{1} << 53, 235833998283},
+      {0.0, 1, 10, std::nullopt},
+      {11.0, 1, 10, std::nullopt},
+      {2.5, 1, 10, std::nullopt},
+      {1e300, least, most, std::nullopt},
+      {-1e300, least, most, std::nullopt},
+      {kTwoTo63, least, most, std::nullopt},
+      {-kTwoTo63, least, most, least},
+      {std::numeric_limits<double>::infinity(), least, most, std::nullopt},
+      {std::numeric_limits<double>::quiet_NaN(), least, most, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(zkapi::WholeNumberIn(c.value, c.lowest, c.highest), c.taken) << c.value;
 }
 
 TEST(EntityIndexes, TheNextIndexFollowsTheNamesOfTheTree) {

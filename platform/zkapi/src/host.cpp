@@ -635,7 +635,10 @@ std::vector<std::wstring> DroppedSpecificationTexts(const std::vector<DroppedSpe
           dropped, L" specification object dropped, a value is out of range: ",
           L" specification objects dropped, a value of each is out of range: ",
           [](const auto& d) { return d.fault.has_value(); },
-          [](const auto& d) { return L"(\"" + d.fault->key + L"\" must be " + d.fault->wanted + L")"; })};
+          [](const auto& d) {
+            return L"(\"" + d.fault->key + L"\" holds " + (d.fault->stored.empty() ? L"\"\"" : d.fault->stored) +
+                   L", must be " + d.fault->wanted + L")";
+          })};
   texts.erase(std::remove(texts.begin(), texts.end(), std::wstring()), texts.end());
   return texts;
 }

@@ -50,7 +50,7 @@ inline constexpr const wchar_t* kSection = L"section";
 inline constexpr const wchar_t* kSource = zkapi::kSpecificationSourceKey;
 inline constexpr const wchar_t* kShape = L"shape";
 inline constexpr const wchar_t* kLengthLibrary = L"lengthLibrary";
-inline constexpr const wchar_t* kLengthProperty = L"lengthProperty";
+inline constexpr const wchar_t* kLengthProperty = zkapi::kSpecificationLengthPropertyKey;
 // The body attribute (ZelkorAppl::SetStrAttrToBody) that names a standard
 // product (a bolt, a nut, a washer) with its size: its row's designation.
 inline constexpr const wchar_t* kDesignationAttribute = L"designation";

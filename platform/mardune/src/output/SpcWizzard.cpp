@@ -291,7 +291,7 @@ std::vector<SpcRow> ReadRows(const IPartPtr& part) {
     if (!refs.empty()) row.source = refs.front();
     row.shape = ParamOr<std::vector<double>>(record, kShape, {});
     row.lengthLibrary = ParamOr<std::wstring>(record, kLengthLibrary, L"");
-    row.lengthProperty = static_cast<std::int64_t>(ParamOr<double>(record, kLengthProperty, 0.0));
+    row.lengthProperty = zkapi::SpecificationLengthProperty(*record);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -406,7 +406,7 @@ void RefreshRow(const zkapi::SmartPtr<zkapi::IUserObject3D>& row, const IBodyPtr
   kept.mass = ParamOr<double>(record, kMass, 0.0);
   kept.shape = ParamOr<std::vector<double>>(record, kShape, {});
   SpcRow now = RowOfBody(body, nullptr, 0, ParamOr<std::wstring>(record, kLengthLibrary, L""),
-                         static_cast<std::int64_t>(ParamOr<double>(record, kLengthProperty, 0.0)));
+                         zkapi::SpecificationLengthProperty(*record));
   if (now.source.object == 0 || SameValues(kept, now)) return;
   const IUserParametersPtr changed = row->CloneParameters();
   changed->SetParam(kDesignation, now.designation);

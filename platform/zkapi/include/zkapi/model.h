@@ -3,6 +3,7 @@
 // user objects with their kind GUID, type number and parameter record, bodies
 // with faces and edges, layers and colours, selection and highlighting,
 // phantoms and the keyboard state. Included by zkapi.h.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -130,6 +131,17 @@ public:
     return keys;
   }
 };
+
+// A whole number a record keeps as a double (a property's number, a point
+// type): the number when the value is whole and lies within [lowest,
+// highest]; none for any other (1e300, 2.5, NaN), which no cast may take.
+inline std::optional<std::int64_t> WholeNumberIn(double value, std::int64_t lowest, std::int64_t highest) {
+  constexpr double kBeyond = 9223372036854775808.0;  // 2^63, the first number past every int64
+  if (!(value >= -kBeyond && value < kBeyond) || value != std::trunc(value)) return std::nullopt;
+  const auto number = static_cast<std::int64_t>(value);
+  if (number < lowest || number > highest) return std::nullopt;
+  return number;
+}
 
 // A record's keys and values in the record's order (to compare two records).
 using ParamValues = std::vector<std::pair<std::wstring, ParamValue>>;

@@ -44,17 +44,26 @@ void RefreshSpecificationObjectsOf(const SmartPtr<IModelObject>& object);
 inline constexpr const wchar_t kSpecificationQuantityKey[] = L"quantity";
 inline constexpr const wchar_t kSpecificationLengthKey[] = L"length";
 inline constexpr const wchar_t kSpecificationMassKey[] = L"mass";
+// The number of the user length property the row reads (0: none), kept as a
+// double.
+inline constexpr const wchar_t kSpecificationLengthPropertyKey[] = L"lengthProperty";
 // The pieces one object stands for, its length (mm) and its mass (kg) lie
 // within these bounds.
 inline constexpr std::int32_t kSpecificationMaxQuantity = 1000000;
 inline constexpr double kSpecificationMaxLength = 1.0e7;
 inline constexpr double kSpecificationMaxMass = 1.0e9;
+// A property's number is a whole number a double holds exactly.
+inline constexpr std::int64_t kSpecificationMaxPropertyNumber = std::int64_t{1} << 53;
 // A value of a specification object that the bill of materials cannot take:
-// its key and what it must be.
+// its key, the value as stored and what it must be.
 struct SpecificationValueFault {
   std::wstring key;
+  std::wstring stored;
   std::wstring wanted;
 };
+// The length property a row reads: the stored number when it is one (0 when
+// the record holds none or a damaged one, which the open drops).
+std::int64_t SpecificationLengthProperty(const IUserParameters& record);
 // The first such value of the record; none when its values are sound (a
 // value it does not hold is sound: the row reads its default).
 std::optional<SpecificationValueFault> FindSpecificationValueFault(const IUserParameters& record);

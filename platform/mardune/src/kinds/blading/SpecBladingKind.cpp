@@ -54,8 +54,8 @@ GroovePoints PointsOf(const IUserParameters& record) {
   const std::vector<double> values = GetDoubles(record, kPoints);
   GroovePoints points;
   for (size_t i = 0; i + 1 < values.size(); i += 2)
-    if (std::isfinite(values[i]))
-      points.emplace(static_cast<SpecificPointType>(std::lround(values[i])), values[i + 1] != 0.0);
+    if (const auto type = zkapi::WholeNumberIn(values[i], sp_Fisrt, sp_WeightCentre))
+      points.emplace(static_cast<SpecificPointType>(*type), values[i + 1] != 0.0);
   return points;
 }
 

@@ -438,9 +438,11 @@ std::optional<ProfileFaceKey> EnforcePlateRecord::GetFaceSide(int index) const {
   const std::vector<double> v = GetDoubles(*m_record, FaceSideKey(index).c_str());
   const auto ref = index == 0 ? GetFlatFace() : GetBaseFace(index);
   if (!ref || v.size() != 6 || !std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); }) ||
-      v[0] != ref->object || v[1] != ref->body || v[2] < 0 || v[2] > 1e6)
+      v[0] != ref->object || v[1] != ref->body)
     return std::nullopt;
-  return ProfileFaceKey{static_cast<int>(v[2]), MbCartPoint3D(v[3], v[4], v[5])};
+  const auto side = zkapi::WholeNumberIn(v[2], 0, 1000000);
+  if (!side) return std::nullopt;
+  return ProfileFaceKey{static_cast<int>(*side), MbCartPoint3D(v[3], v[4], v[5])};
 }
 void EnforcePlateRecord::SetFaceSide(int index, const ProfileFaceKey& side) {
   const auto ref = index == 0 ? GetFlatFace() : GetBaseFace(index);

@@ -38,9 +38,7 @@ constexpr const wchar_t* kChamferType = L"chamferType";
 constexpr const wchar_t* kAngle = L"angle";
 
 // Whether a number of a record's corner points is a point type.
-bool IsPointType(double type) {
-  return type >= double(sp_Fisrt) && type <= double(sp_WeightCentre) && type == std::floor(type);
-}
+bool IsPointType(double type) { return zkapi::WholeNumberIn(type, sp_Fisrt, sp_WeightCentre).has_value(); }
 
 // ---- views
 

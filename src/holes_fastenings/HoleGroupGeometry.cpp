@@ -72,6 +72,20 @@ std::optional<std::wstring> GridRecordFault(const IUserParametersPtr& record) {
   return std::nullopt;
 }
 
+// A group whose list of bodies to drill is stored empty (or is no list; a
+// damaged document or library entry: the command takes no Enter without a
+// body) would make its holes in nothing: the key and the value named;
+// nullopt while it lists a body or keeps no list.
+std::optional<std::wstring> DrilledListFault(const IUserParametersPtr& record) {
+  const auto value = record ? record->GetParam(kDrilled) : std::nullopt;
+  if (!value) return std::nullopt;
+  const auto* refs = std::get_if<std::vector<zkapi::ObjectRef>>(&*value);
+  if (refs && !refs->empty()) return std::nullopt;
+  const std::wstring stored = refs ? std::wstring() : zkhost::FormatParamValue(*value);
+  const bool list = refs || std::holds_alternative<std::vector<double>>(*value);
+  return HoleReason(18702, {std::wstring(kDrilled), list ? L"[" + stored + L"]" : stored});
+}
+
 }  // namespace
 
 std::int32_t RecordInt(const IUserParametersPtr& record, const wchar_t* key, std::int32_t fallback) {
@@ -507,6 +521,12 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
       return false;
     }
     return true;
+  }
+  // A group still being placed by its command has no body yet: only a built
+  // one must list one.
+  if (const auto fault = context.IsPreview() ? std::nullopt : DrilledListFault(record)) {
+    context.SetError(*fault);
+    return false;
   }
   // Every body first: a group that lost one drills none of the others (the
   // cuts made would stay while the group reads as not built).

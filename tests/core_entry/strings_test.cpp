@@ -304,6 +304,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18699, {42LL, 42LL, std::wstring(L"42")}},
       // a body the limit surface keeps the holes out of: its name, counts and the holes
       {18701, {std::wstring(L"GOST 5915-70"), 42LL, 42LL, std::wstring(L"42")}},
+      // a group that lists no body to drill: the key and its value
+      {18702, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -503,8 +503,18 @@ std::vector<zkapi::OperationSurface> ToolSurfaces(const MbSolid& tool) {
   return surfaces;
 }
 
+// A cut whose gap is below zero (a hand-edited document's: an angle cut's
+// member would run on past the mitre into its neighbour, a joint cut's
+// forming body shrink) is not built: why, with the key and its value.
+std::optional<std::wstring> DamagedGap(const IUserParameters& record, const wchar_t* key) {
+  if (GetDouble(record, key, 0.0) >= 0.0) return std::nullopt;
+  return DamagedValueReason(31868, record, key);
+}
+
 bool BuildJointCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
+  if (const auto record = context.GetParameters())
+    if (const std::optional<std::wstring> damaged = DamagedGap(*record, kWeldGapKey)) return Fail(context, *damaged);
   bool deleted = false;
   auto operated = BodyOf(context, view.GetOperatedObject(), 31851, &deleted);
   if (!operated) return deleted;
@@ -516,7 +526,9 @@ bool BuildJointCut(zkapi::IBuildContext& context) {
   }
   std::string failure;
   SPtr<MbSolid> tool = forming->solid;
-  if (view.GetWeldGap() > 0.0) tool = OffsetSolid(*tool, view.GetWeldGap(), &failure);
+  // A gap no longer than the kernel's length tolerance is no gap: the
+  // forming body cuts as it is.
+  if (view.GetWeldGap() > Math::lengthEpsilon) tool = OffsetSolid(*tool, view.GetWeldGap(), &failure);
   SPtr<MbSolid> solid = tool ? BooleanSolid(*operated->solid, *tool, MbeBooleanType::Cut, &failure) : nullptr;
   if (solid && view.GetKeepGreatPart()) {
     const auto parts = SolidParts(*solid);
@@ -642,14 +654,6 @@ SPtr<MbSolid> CarriedToPlane(SPtr<MbSolid> solid, const IBodyPtr& body, const Mb
   return carried ? carried : solid;
 }
 
-// An angle cut whose gap is below zero (a hand-edited document's: the
-// member would run on past the mitre into its neighbour) is not built: why,
-// with the key and its value.
-std::optional<std::wstring> DamagedGap(const IUserParameters& record) {
-  if (GetDouble(record, kGapKey, 0.0) >= 0.0) return std::nullopt;
-  return DamagedValueReason(31868, record, kGapKey);
-}
-
 // An angle cut of a document just opened whose neighbour list is stored
 // empty (or is no list) cuts nothing: it is named, and the list goes, as
 // that of a cut with no neighbour picked. A copy of a member whose
@@ -668,7 +672,7 @@ const bool kNoNeighbourChecked = (zkapi::AddOpenedObjectCheck(MendNoNeighbour), 
 bool BuildAngleCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
   if (const auto record = context.GetParameters())
-    if (const std::optional<std::wstring> damaged = DamagedGap(*record)) return Fail(context, *damaged);
+    if (const std::optional<std::wstring> damaged = DamagedGap(*record, kGapKey)) return Fail(context, *damaged);
   bool deleted = false;
   auto operated = BodyOf(context, view.GetOperatedObject(), 31853, &deleted);
   if (!operated) return deleted;

@@ -1,12 +1,14 @@
 // A hull plate of N round holes (30 mm, on a grid 100 mm apart) in a
-// 3000 x 3000 x 10 mm plate, read from a hull XML export: each hole a hole
-// group of its own on the plate, as the import makes them.
+// 3000 x 3000 x 10 mm plate (longer where the rows need it), read from a
+// hull XML export: each hole a hole group of its own on the plate, as the
+// import makes them.
 // BM_HullPlateHoles/N: the import command in the host program's session, the
 // file chosen and Enter. BM_HullPlateOpen/N: the document saved after the
 // import opened again, which builds the plate and every hole group.
 // Floor: the kernel cutting N cylinders of the holes' size out of the plate
 // in one boolean. Times are CPU times of the thread; the file and the
 // document are written before the timing.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,9 @@ constexpr double kPlate = 3000.0, kThickness = 10.0, kRadius = 15.0, kStep = 100
 // The centre of hole k: rows of 25 from (100, 100).
 MbCartPoint HoleCentre(int k) { return {kStep + kStep * (k % 25), kStep + kStep * (k / 25)}; }
 
+// The plate's length along V: 3000 mm, or a step beyond the last row.
+double PlateLength(int holes) { return std::max(kPlate, kStep * ((holes + 24) / 25 + 1)); }
+
 // A hull export of one flat plate that refers to its n holes, each a circle
 // given as two half arcs.
 void WriteExport(const std::filesystem::path& path, int holes) {
@@ -36,7 +41,8 @@ void WriteExport(const std::filesystem::path& path, int holes) {
       << kThickness << R"(</Thickness></Material><MaterialSide>Bottom</MaterialSide>
 <Plate CompId="1" Name="PL1"><SimpleContour><StartPoint2d U="0" V="0"/>
 )";
-  for (const auto& [u, v] : {std::pair{kPlate, 0.0}, {kPlate, kPlate}, {0.0, kPlate}, {0.0, 0.0}})
+  const double length = PlateLength(holes);
+  for (const auto& [u, v] : {std::pair{kPlate, 0.0}, {kPlate, length}, {0.0, length}, {0.0, 0.0}})
     out << "<Segment2d><Node2d U=\"" << u << "\" V=\"" << v << "\"/></Segment2d>\n";
   out << "</SimpleContour>\n";
   for (int k = 0; k < holes; ++k) out << "<HoleRef ObjId=\"P1\" CompId=\"" << 100 + k << "\"/>\n";
@@ -54,7 +60,7 @@ void WriteExport(const std::filesystem::path& path, int holes) {
 // The kernel's part: the plate less the holes' cylinders, one boolean.
 double Floor(int holes) {
   const SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(MbCartPoint3D(0, 0, -kThickness)), kPlate,
-                                       kPlate, kThickness);
+                                       PlateLength(holes), kThickness);
   std::vector<SPtr<MbSolid>> cylinders;
   for (int k = 0; k < holes; ++k) {
     const MbCartPoint c = HoleCentre(k);
@@ -66,7 +72,9 @@ double Floor(int holes) {
   return drilled ? drilled->CalculateMassProperties().volume : 0.0;
 }
 
-double Drilled(int holes) { return kPlate * kPlate * kThickness - holes * std::numbers::pi * kRadius * kRadius * kThickness; }
+double Drilled(int holes) {
+  return kPlate * PlateLength(holes) * kThickness - holes * std::numbers::pi * kRadius * kRadius * kThickness;
+}
 
 std::string ExpectPlate(int holes) { return "expect volume 1 " + std::to_string(Drilled(holes)) + " 0.01"; }
 
@@ -118,7 +126,7 @@ void BM_HullPlateOpen(benchmark::State& state) {
   comparison.Report();
 }
 
-BENCHMARK(BM_HullPlateHoles)->Arg(30)->Arg(100)->Arg(300)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HullPlateOpen)->Arg(30)->Arg(100)->Arg(300)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HullPlateHoles)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Arg(2000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HullPlateOpen)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

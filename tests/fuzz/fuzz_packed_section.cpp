@@ -1,7 +1,9 @@
 // The packed section records that travel between the configuration, the
 // editors and the objects: a catalogue section and a user section. Bytes that
-// unpack pack again into bytes that unpack.
+// unpack pack again into bytes that unpack; a section file refused says why,
+// one taken has a density a material has.
 #include "FuzzSupport.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/SectionCatalogue.h"
 #include "mardune/UserSection.h"
 
@@ -21,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Broken("a refused user section gives no reason");
   }
   error.clear();
-  mardune::ParseUserSection(fuzz::Bytes(data, size), &error);
+  if (const auto section = mardune::ParseUserSection(fuzz::Bytes(data, size), &error)) {
+    if (!ZelkorAppl::IsMassDensity(section->density)) fuzz::Broken("a section file gives a density no material has");
+  } else if (error.empty()) {
+    fuzz::Broken("a refused section file gives no reason");
+  }
   return 0;
 }

@@ -3,7 +3,9 @@
 // profile's section, and user section files and their packed form.
 #include <cmath>
 #include <fstream>
+#include <numbers>
 
+#include "mardune/Converters.h"
 #include "mardune/ProfileBuilder.h"
 #include "profiles_support.h"
 
@@ -229,7 +231,9 @@ TEST(ProfileParams, UserSectionFromAFile) {
   EXPECT_GT(contours.front()->GetArea(), sharp - 36);
   // A file that cannot be read changes nothing.
   const std::vector<std::uint8_t> before = user->GetPackedParams();
-  EXPECT_FALSE(p.profile->LoadSectionSketch(L"/no/such/section.xml"));
+  std::wstring error;
+  EXPECT_FALSE(p.profile->LoadSectionSketch(L"/no/such/section.xml", &error));
+  EXPECT_EQ(error.rfind(L"the file cannot be read: ", 0), 0u) << Converters::ToUtf8(error);
   EXPECT_EQ(user->GetPackedParams(), before);
 }
 
@@ -237,6 +241,7 @@ TEST(ProfileParams, BadSectionFilesAreRefusedWithAReason) {
   const struct {
     const char* what;
     const char* text;
+    const wchar_t* reason = L"";  // a part of the reason given
   } cases[] = {
       {"not XML", "<UserSection"},
       {"another element", "<Section><Contour/></Section>"},
@@ -254,16 +259,59 @@ TEST(ProfileParams, BadSectionFilesAreRefusedWithAReason) {
                          "</UserSection>"},
       {"a bad density", "<UserSection density=\"heavy\"><Circle x=\"0\" y=\"0\" r=\"10\"/></UserSection>"},
       {"a negative circle", "<UserSection><Circle x=\"0\" y=\"0\" r=\"-10\"/></UserSection>"},
+      // Densities none a material has: above 100 g/cm3 (kg/m3 written for
+      // g/cm3 made a profile that weighs nothing), none, or hexadecimal.
+      {"a density in kg/m3", "<UserSection density=\"7850\"><Circle x=\"0\" y=\"0\" r=\"10\"/></UserSection>",
+       L"the density \"7850\" is none a material has"},
+      {"a density of 1e300", "<UserSection density=\"1e300\"><Circle x=\"0\" y=\"0\" r=\"10\"/></UserSection>",
+       L"\"1e300\""},
+      {"an empty density", "<UserSection density=\"\"><Circle x=\"0\" y=\"0\" r=\"10\"/></UserSection>",
+       L"the density \"\""},
+      {"a hexadecimal density", "<UserSection density=\"0x10\"><Circle x=\"0\" y=\"0\" r=\"10\"/></UserSection>",
+       L"\"0x10\""},
+      // Numbers are decimal.
+      {"a hexadecimal coordinate", "<UserSection><Circle x=\"0\" y=\"0\" r=\"0x64\"/></UserSection>",
+       L"Circle r: \"0x64\" is not a number"},
+      {"an empty coordinate", "<UserSection><Circle x=\"\" y=\"0\" r=\"10\"/></UserSection>", L"Circle x:"},
+      {"a corner without x", "<UserSection><Contour><Point y=\"0\"/><Point x=\"1\" y=\"0\"/><Point x=\"1\" y=\"1\"/>"
+                             "</Contour></UserSection>", L"Point x: missing"},
+      {"a coordinate beyond the model", "<UserSection><Circle x=\"1e9\" y=\"0\" r=\"10\"/></UserSection>",
+       L"lies beyond"},
+      // The outline comes first: a circle after it that encloses it is a
+      // hole outside it, not the outer boundary.
+      {"a hole enclosing the outline", "<UserSection><Contour><Point x=\"0\" y=\"0\"/><Point x=\"100\" y=\"0\"/>"
+                                       "<Point x=\"100\" y=\"10\"/><Point x=\"0\" y=\"10\"/></Contour>"
+                                       "<Circle x=\"50\" y=\"5\" r=\"1000000\"/></UserSection>",
+       L"do not make a region"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::wstring error;
     EXPECT_FALSE(mardune::ParseUserSection(c.text, &error).has_value());
     EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find(c.reason), std::wstring::npos) << Converters::ToUtf8(error);
   }
   EXPECT_TRUE(mardune::ParseUserSection("<UserSection><Circle x=\"0\" y=\"0\" r=\"10\"/>"
                                         "<Circle x=\"1\" y=\"0\" r=\"2\"/></UserSection>")
                   .has_value());
+}
+
+TEST(ProfileParams, SectionFileDensityAndNumbersTaken) {
+  const struct {
+    const char* density;  // nullptr: none written
+    double taken;
+  } cases[] = {
+      {nullptr, mardune::kDefaultDensity}, {"7.85", 7.85}, {" +7.85 ", 7.85}, {"100", 100.0}, {"2.5e-1", 0.25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.density ? c.density : "none");
+    const std::string density = c.density ? std::string(" density=\"") + c.density + "\"" : std::string();
+    const auto section = mardune::ParseUserSection("<UserSection" + density +
+                                                   "><Circle x=\"-1.5e1\" y=\"+0\" r=\"10.\"/></UserSection>");
+    ASSERT_TRUE(section.has_value());
+    EXPECT_DOUBLE_EQ(section->density, c.taken);
+    EXPECT_NEAR(section->region->GetArea(), std::numbers::pi * 100, 1e-6);
+  }
 }
 
 TEST(ProfileParams, PackedUserSectionRoundTripsAndRefusesDamage) {

@@ -90,8 +90,8 @@ public:
   // Reads a user section from a section file (name, material, density and
   // closed contours; docs/geometry.md); on success the user section's packed
   // parameters hold it. False, and nothing changed, when the file cannot be
-  // read or holds no valid section.
-  virtual bool LoadSectionSketch(const std::wstring& path) = 0;
+  // read or holds no valid section; the reader's reason then goes to error.
+  virtual bool LoadSectionSketch(const std::wstring& path, std::wstring* error = nullptr) = 0;
 
   virtual MetalStructBuildingType GetBuildingType() const = 0;
   virtual void SetBuildingType(MetalStructBuildingType type) = 0;

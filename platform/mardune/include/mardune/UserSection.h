@@ -11,7 +11,10 @@
 //     <Circle x="0" y="0" r="10"/>    a round contour (a hole, or a solid bar)
 //   </UserSection>
 // Coordinates in mm in the section's plane; density in g/cm3 (7.856 when
-// absent). The contours must make a correct region (docs/geometry.md).
+// absent), one a material has (ZelkorAppl::IsMassDensity). Numbers are
+// decimal (import_xml::ReadNumber). The contours must make a correct region
+// (docs/geometry.md): the first one is the outer boundary, every other a
+// hole inside it.
 //
 // Packed form (the user-section parameters of a profile): "USEC", format 1,
 // the texts, the density and the region on the kernel's streams; reading

@@ -10,6 +10,8 @@
 #include "gemkern/MbArc.h"
 #include "gemkern/Stream.h"
 #include "mardune/Converters.h"
+#include "mardune/ImportXml.h"
+#include "mardune/ObjectProperties.h"
 #include "zkapi/files.h"
 
 namespace mardune {
@@ -22,21 +24,33 @@ constexpr std::size_t kMaxText = 4096;
 constexpr std::size_t kMaxFileBytes = 4u << 20;
 constexpr std::size_t kMaxContours = 256;
 constexpr std::size_t kMaxCorners = 10000;
+constexpr const wchar_t* kNoRegion =
+    L"the contours of the section do not make a region (the outer boundary first, then holes inside it)";
 
 void SetError(std::wstring* error, const std::wstring& text) {
   if (error)
     *error = text;
 }
 
-std::optional<double> Number(const pugi::xml_node& node, const char* name) {
+// The number in attribute 'name' of the node, a decimal number within the
+// model extent (import_xml::ReadNumber); 'absent' when there is no such
+// attribute. Nullopt, the reason naming the element and the attribute, for
+// a text that is no such number (an empty one too) or a required one missing.
+std::optional<double> Number(const pugi::xml_node& node, const char* name, std::optional<double> absent,
+                             std::wstring& error) {
+  const std::wstring where = Converters::FromUtf8(node.name()) + L" " + Converters::FromUtf8(name);
   const pugi::xml_attribute attribute = node.attribute(name);
-  if (!attribute)
-    return std::nullopt;
-  char* end = nullptr;
-  const char* text = attribute.value();
-  const double value = std::strtod(text, &end);
-  if (end == text || *end != '\0' || !std::isfinite(value))
-    return std::nullopt;
+  if (!attribute) {
+    if (!absent)
+      error = where + L": missing";
+    return absent;
+  }
+  const std::string text = attribute.value();
+  const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
+  std::wstring why = L"\"\" is not a number";
+  const std::optional<double> value = blank ? std::nullopt : import_xml::ReadNumber(text.c_str(), &why);
+  if (!value)
+    error = where + L": " + why;
   return value;
 }
 
@@ -45,26 +59,50 @@ SPtr<MbContour> ReadPolygon(const pugi::xml_node& node, std::wstring& error) {
   std::vector<MbCartPoint> points;
   std::vector<double> radii;
   for (const pugi::xml_node& corner : node.children("Point")) {
-    const auto x = Number(corner, "x"), y = Number(corner, "y");
-    const double r = Number(corner, "r").value_or(0.0);
-    if (!x || !y || r < 0.0 || points.size() >= kMaxCorners) {
-      error = L"a corner of a contour has no valid x and y";
+    if (points.size() >= kMaxCorners) {
+      error = L"a contour has more than " + std::to_wstring(kMaxCorners) + L" corners";
+      return {};
+    }
+    const auto x = Number(corner, "x", std::nullopt, error);
+    const auto y = x ? Number(corner, "y", std::nullopt, error) : std::nullopt;
+    const auto r = y ? Number(corner, "r", 0.0, error) : std::nullopt;
+    if (!r)
+      return {};
+    if (*r < 0.0) {
+      error = L"a corner radius is negative";
       return {};
     }
     points.emplace_back(*x, *y);
-    radii.push_back(r);
+    radii.push_back(*r);
   }
   return CornerContour(points, radii, error);
 }
 
 SPtr<MbContour> ReadCircle(const pugi::xml_node& node, std::wstring& error) {
-  const auto x = Number(node, "x"), y = Number(node, "y"), r = Number(node, "r");
-  return CircleContour(x.value_or(0.0), y.value_or(0.0), x && y && r ? *r : 0.0, error);
+  const auto x = Number(node, "x", std::nullopt, error);
+  const auto y = x ? Number(node, "y", std::nullopt, error) : std::nullopt;
+  const auto r = y ? Number(node, "r", std::nullopt, error) : std::nullopt;
+  return r ? CircleContour(*x, *y, *r, error) : SPtr<MbContour>();
+}
+
+// The density of the file (g/cm3; the default when absent): one a material
+// has (ZelkorAppl::IsMassDensity), else nullopt with the reason naming it.
+std::optional<double> ReadDensity(const pugi::xml_node& root, std::wstring& error) {
+  const pugi::xml_attribute attribute = root.attribute("density");
+  if (!attribute)
+    return kDefaultDensity;
+  const std::optional<double> density = import_xml::ReadNumber(attribute.value(), nullptr);
+  if (density && ZelkorAppl::IsMassDensity(*density))
+    return density;
+  error = L"the density \"" + Converters::FromUtf8(attribute.value()) +
+          L"\" is none a material has: g/cm3, above 0 and at most " +
+          std::to_wstring(static_cast<int>(ZelkorAppl::kMaxMassDensity)) + L" (steel: 7.85)";
+  return std::nullopt;
 }
 
 bool CheckRegion(UserSection& section, std::wstring* error) {
   if (!section.region || section.region->GetContoursCount() == 0 || !section.region->SetCorrect()) {
-    SetError(error, L"the contours of the section do not make a region (an outer boundary with holes inside)");
+    SetError(error, kNoRegion);
     return false;
   }
   if (!std::isfinite(section.density) || !(section.density > 0.0)) {
@@ -129,12 +167,15 @@ std::optional<UserSection> ParseUserSection(const std::string& utf8, std::wstrin
   section.name = Converters::FromUtf8(root.attribute("name").value());
   section.material = Converters::FromUtf8(root.attribute("material").value());
   section.location = Converters::FromUtf8(root.attribute("location").value());
-  if (root.attribute("density")) {
-    const auto density = Number(root, "density");
-    section.density = density.value_or(0.0);
-  }
-  section.region = SPtr<MbRegion>(new MbRegion);
   std::wstring reason;
+  const std::optional<double> density = ReadDensity(root, reason);
+  if (!density) {
+    SetError(error, reason);
+    return std::nullopt;
+  }
+  section.density = *density;
+  section.region = SPtr<MbRegion>(new MbRegion);
+  double outerArea = 0.0;  // of the first contour, the outer boundary
   for (const pugi::xml_node& node : root.children()) {
     SPtr<MbContour> contour;
     if (std::string(node.name()) == "Contour")
@@ -147,6 +188,14 @@ std::optional<UserSection> ParseUserSection(const std::string& utf8, std::wstrin
       SetError(error, reason.empty() ? L"the section has too many contours" : reason);
       return std::nullopt;
     }
+    // A hole as large as the outer boundary or larger cannot lie inside it.
+    const double area = std::fabs(contour->GetArea());
+    if (section.region->GetContoursCount() == 0)
+      outerArea = area;
+    else if (area >= outerArea) {
+      SetError(error, kNoRegion);
+      return std::nullopt;
+    }
     section.region->AddContour(contour);
   }
   if (!CheckRegion(section, error))
@@ -157,7 +206,7 @@ std::optional<UserSection> ParseUserSection(const std::string& utf8, std::wstrin
 std::optional<UserSection> LoadUserSectionFile(const std::wstring& path, std::wstring* error) {
   std::string text, why;
   if (!zkapi::ReadOutsideFile(Converters::ToUtf8(path), kMaxFileBytes, text, why)) {
-    SetError(error, L"the section file cannot be read: " + path + L": " + Converters::FromUtf8(why));
+    SetError(error, L"the file cannot be read: " + Converters::FromUtf8(why));
     return std::nullopt;
   }
   return ParseUserSection(text, error);

@@ -43,8 +43,8 @@ public:
     return section ? SPtr<MbRegion>(new MbRegion(section->Region()))->GetContours() : MbContourPtrList();
   }
   void SetSectionContours(const MbContourPtrList& contours) override { SetContours(*m_record, contours); }
-  bool LoadSectionSketch(const std::wstring& path) override {
-    const std::optional<UserSection> section = LoadUserSectionFile(path);
+  bool LoadSectionSketch(const std::wstring& path, std::wstring* error) override {
+    const std::optional<UserSection> section = LoadUserSectionFile(path, error);
     if (section)
       m_record->SetParam(kUser, PackUserSection(*section));
     return section.has_value();

@@ -679,12 +679,10 @@ bool CreationProcess::SelectFromLibDoc() {
   std::wstring chosen;
   if (ZelkorAppl::ChooseFromLibrary(library, entry, 2, chosen) != zkChoiceFromLibraryDocument || chosen.empty())
     return restore();
-  const std::wstring prepared = HandleFragmentFromLib(chosen, user, true);
-  if (prepared.empty()) return restore();
-  const bool taken = editor->SetSketch(prepared, at_User);
-  // The prepared copy goes whether or not the section could be taken.
-  ZelkorAppl::zkRemoveUniqueFile(prepared);
-  if (!taken) return restore();
+  if (!editor->SetUserSectionFile(chosen)) {
+    ZelkorAppl::Error(editor->GetSketchError());
+    return restore();
+  }
   SetObjectName(user->GetName());
   editor->SetChangeName(true);
   editor->SetMaterialName(user->GetMaterial());

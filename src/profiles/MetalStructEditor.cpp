@@ -9,6 +9,7 @@
 #include "core/ObjectKinds.h"
 #include "gemkern/MbPlaneCurve.h"
 #include "import/ImportSteel.h"
+#include "mardune/FragmentLibrary.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SpcSyncParamStruct.h"
@@ -26,6 +27,7 @@ constexpr std::int64_t kMaterialProperty = 4;  // the host's: material of a body
 constexpr int kProgressTitleText = 30312;  // the framework's: title of the progress bar
 constexpr int kProgressSection = 3;        // the progress bar's section of the objects
 constexpr int kProfileNotBuiltText = 18400;  // the plug-in's text, asked for by number
+constexpr int kSectionFileRefusedText = 14129;  // the file and the reason, asked for by number
 
 IMetalStructObject3DParamPtr ProfileOf(const IAPIObjectPtr& params) { return IMetalStructObject3DParamPtr(params); }
 
@@ -234,9 +236,7 @@ bool MetalStructEditor::SetSketch(const std::wstring& path, AssortmentType type)
   if (type == at_Tarsa) {
     done = SetCatalogueSketch(profile);
   } else {
-    done = profile->LoadSectionSketch(path);
-    if (!done)
-      m_sketchError = L"the section file cannot be read: " + path;
+    done = profile->LoadSectionSketch(path, &m_sketchError);
   }
   // A section that could not be taken leaves the profile as it was.
   if (!done) {
@@ -245,6 +245,22 @@ bool MetalStructEditor::SetSketch(const std::wstring& path, AssortmentType type)
   }
   LinkToProfile0();
   return true;
+}
+
+bool MetalStructEditor::SetUserSectionFile(const std::wstring& chosen) {
+  const IMetalStructObject3DParamPtr profile = Profile0();
+  const std::wstring prepared =
+      HandleFragmentFromLib(chosen, profile ? profile->GetUserSectionParam() : IUserSectionParamPtr(), true);
+  bool taken = false;
+  if (prepared.empty())
+    m_sketchError = L"the file cannot be read";
+  else
+    taken = SetSketch(prepared, at_User);
+  // The prepared copy goes whether or not the section could be taken.
+  ZelkorAppl::zkRemoveUniqueFile(prepared);
+  if (!taken)
+    m_sketchError = ZelkorAppl::FormatText(LoadStr(kSectionFileRefusedText), {chosen, m_sketchError});
+  return taken;
 }
 
 // The further profiles take the section of profile 0 as it is being edited

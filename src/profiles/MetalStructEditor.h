@@ -48,6 +48,11 @@ public:
   // GetSketchError tells why. Profile 0 gets the section; the others take it
   // from profile 0.
   bool SetSketch(const std::wstring& path, AssortmentType type);
+  // A user section from a section file chosen in the fragment library, read
+  // from a copy of it (HandleFragmentFromLib; removed after), as SetSketch.
+  // On failure GetSketchError is the message that names the chosen file and
+  // the reader's reason.
+  bool SetUserSectionFile(const std::wstring& chosen);
   const std::wstring& GetSketchError() const { return m_sketchError; }
   // After a catalogue section was chosen: its designation becomes the
   // material name of the editor and of every edited profile (the steel grade

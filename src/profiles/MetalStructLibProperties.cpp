@@ -266,14 +266,11 @@ bool MetalStructLibProperties::ChooseUserSection(MetalStructEditor& editor, cons
   if (ZelkorAppl::ChooseFromLibrary(library, entry, kUserSectionLibraryMode, path) != zkChoiceFromLibraryDocument ||
       path.empty())
     return false;
-  const std::wstring prepared = HandleFragmentFromLib(path, user, true);
   const std::vector<std::uint8_t> undo = user->GetPackedParams();
-  const bool taken = !prepared.empty() && editor.SetSketch(prepared, at_User);
-  ZelkorAppl::zkRemoveUniqueFile(prepared);
   // A section that did not load is refused: nothing is cached or changed.
-  if (!taken) {
+  if (!editor.SetUserSectionFile(path)) {
     user->SetPackedParams(undo);
-    ZelkorAppl::Error(LoadStr(kSectionRefusedText));
+    ZelkorAppl::Error(editor.GetSketchError());
     return false;
   }
   editor.SetChangeName(true);

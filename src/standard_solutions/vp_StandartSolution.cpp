@@ -397,15 +397,9 @@ bool ParamTableProcess::ChooseUserSection(const std::shared_ptr<FerrolanShapeEdi
   std::wstring chosen;
   if (ZelkorAppl::ChooseFromLibrary(library, entry, 4, chosen) != zkChoiceFromLibraryDocument || chosen.empty())
     return false;
-  const std::wstring prepared = HandleFragmentFromLib(chosen, user, true);
-  if (prepared.empty()) {
+  if (!profile->SetUserSectionFile(chosen)) {
     user->SetPackedParams(kept);
-    return false;
-  }
-  const bool taken = profile->SetSketch(prepared, at_User);
-  ZelkorAppl::zkRemoveUniqueFile(prepared);
-  if (!taken) {
-    user->SetPackedParams(kept);
+    ZelkorAppl::Error(profile->GetSketchError());
     return false;
   }
   obj->SetName(user->GetName());

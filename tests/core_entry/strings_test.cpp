@@ -279,6 +279,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14126, {std::wstring(L"GOST 5915-70"), std::wstring(L"GOST 5915-70")}},
       // a schema not for the profiles insulated: the schema, the profiles
       {14127, {std::wstring(L"GOST 5915-70"), std::wstring(L"GOST 5915-70")}},
+      // a user section file that cannot be taken: the file, the reason
+      {14129, {std::wstring(L"GOST 5915-70"), std::wstring(L"GOST 5915-70")}},
       // a fastening's parts that cannot be built: counts, the part, its size and the reason
       {18667, {42LL, 42LL}},
       {18668, {42LL, std::wstring(L"GOST 5915-70"), std::wstring(L"GOST 5915-70")}},

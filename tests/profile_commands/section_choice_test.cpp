@@ -136,13 +136,16 @@ TEST(SectionChoice, AUserSectionFromTheLibrary) {
     const char* name;
     std::string file;  // empty: the user cancels the chooser
     bool taken;
+    std::wstring error = L"";  // the reason said after the file (empty: nothing said)
   };
-  const std::string bar =
-      "<UserSection name=\"Flat bar 60x8\" material=\"S235\" density=\"7.85\"><Contour>"
-      "<Point x=\"-30\" y=\"-4\"/><Point x=\"30\" y=\"-4\"/><Point x=\"30\" y=\"4\"/><Point x=\"-30\" y=\"4\"/>"
-      "</Contour></UserSection>";
-  for (const Case& c : {Case{"a section", bar, true}, Case{"cancelled", "", false},
-                        Case{"not a section", "<Nothing/>", false}}) {
+  const auto bar = [](const std::string& density) {
+    return "<UserSection name=\"Flat bar 60x8\" material=\"S235\" density=\"" + density + "\"><Contour>"
+           "<Point x=\"-30\" y=\"-4\"/><Point x=\"30\" y=\"-4\"/><Point x=\"30\" y=\"4\"/>"
+           "<Point x=\"-30\" y=\"4\"/></Contour></UserSection>";
+  };
+  for (const Case& c : {Case{"a section", bar("7.85"), true}, Case{"cancelled", "", false},
+                        Case{"not a section", "<Nothing/>", false, L"has no UserSection element"},
+                        Case{"a density in kg/m3", bar("7850"), false, L"the density \"7850\""}}) {
     SectionChoice host;
     FragmentFiles files;
     auto params = Profile0(*host.command);
@@ -150,7 +153,16 @@ TEST(SectionChoice, AUserSectionFromTheLibrary) {
     host.driver.answer = c.file.empty() ? QString() : files.Write("section.xml", c.file);
     EXPECT_EQ(host.command->OnUserMenuCommand(host.Preview(), creation_ids::kChooseFromLib), c.taken) << c.name;
     EXPECT_EQ(FragmentFiles::LeftCopies(), 0) << c.name;
-    EXPECT_TRUE(host.Errors().empty()) << c.name;
+    // A refused file is said with the file chosen (not its copy) and the reason.
+    const std::vector<std::wstring> errors = host.Errors();
+    if (c.error.empty()) {
+      EXPECT_TRUE(errors.empty()) << c.name;
+    } else {
+      ASSERT_EQ(errors.size(), 1u) << c.name;
+      EXPECT_NE(errors[0].find(host.driver.answer.toStdWString() + L" cannot be taken: "), std::wstring::npos)
+          << c.name;
+      EXPECT_NE(errors[0].find(c.error), std::wstring::npos) << c.name;
+    }
     if (c.taken) {
       EXPECT_EQ(params->GetAssortmentType(), at_User);
       EXPECT_EQ(host.ControlText(creation_ids::kPreview), L"S235");

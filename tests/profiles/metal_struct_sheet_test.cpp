@@ -256,7 +256,11 @@ TEST_F(SheetTest, UserSectionThatFailsToLoadIsRefused) {
 
   const std::size_t errors = ErrorCount();
   EXPECT_FALSE(sheet->OnChoiceProperty(Param(ID_PROP_PROFILE)));
-  EXPECT_EQ(ErrorCount(), errors + 1);
+  ASSERT_EQ(ErrorCount(), errors + 1);
+  // The error names the file chosen and the reader's reason.
+  const std::wstring said = app->GetJournal().OfKind(zkhost::JournalEntry::Error).back().text;
+  EXPECT_NE(said.find((library / "broken.xml").wstring()), std::wstring::npos);
+  EXPECT_NE(said.find(L"at least three distinct corners"), std::wstring::npos);
   EXPECT_FALSE(CacheHolds());
   sheet->ApplyProperty(Param(ID_PROP_PROFILE));
   EXPECT_EQ(ParamsOf(beam)->GetAssortmentType(), at_Tarsa);

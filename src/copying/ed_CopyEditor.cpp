@@ -302,12 +302,21 @@ bool CopyEditor::ShowPhantom() {
   for (CopyTarget& target : m_targets) {
     // The whole set of copies in tree order: each shows its final shape.
     std::vector<CopySetEntry> set;
+    std::vector<std::int32_t> indices;
     for (auto& [index, copy] : target.copies) {
       const auto entry = m_treeCopiedObjs.find(index);
       if (entry == m_treeCopiedObjs.end()) continue;
       set.push_back({&copy, entry->second.second, GetCopyObjIndex(entry->second.second) != SIZE_MAX});
+      indices.push_back(index);
     }
-    result = ShowCopySetPhantom(set) && result;
+    // Each copy is linked to the copies built before it as Enter links it.
+    const MbVector3D shift = GetShift(target);
+    const auto link = [&](std::size_t entry, IUserParameters& record, const CopySetBuilt& built) {
+      CopyReferencePairs pairs;
+      for (const auto& [source, copy] : built) pairs.push_back({{source, -1}, {copy, -1}});
+      LinkToCopies(record, set[entry].source, target.copiedRefs[indices[entry]], pairs, shift);
+    };
+    result = ShowCopySetPhantom(set, link) && result;
   }
   RefreshWindowUtil::tryRefreshWindow(GetDocument());
   return result;
@@ -433,13 +442,15 @@ bool OnSurface(const MbFace& face, const MbCartPoint3D& point, const MbVector3D&
 
 void CopyEditor::FollowFace(zkapi::ObjectRef& ref, const zkapi::ObjectRef& source, const IModelObjectPtr& owner,
                             const MbVector3D& shift) const {
+  // A copy not in the model (a phantom's) keeps the number.
+  const IBodyPtr body(ZelkorAppl::FindObject(GetDocument(), zkapi::ObjectRef{ref.object, ref.body, -1, -1}));
+  const SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : nullptr;
+  if (!solid) return;
   const IBodyPtr sourceBody(ZelkorAppl::FindObject(GetDocument(), zkapi::ObjectRef{source.object, source.body, -1, -1}));
   const SPtr<MbSolid> seen = sourceBody ? SolidSeenBy(sourceBody, owner) : nullptr;
   const SPtr<MbFace> from = seen && source.face >= 0 ? seen->GetFace(static_cast<std::size_t>(source.face)) : nullptr;
   const auto inner = from ? InnerPoint(*from) : std::nullopt;
-  const IBodyPtr body(ZelkorAppl::FindObject(GetDocument(), zkapi::ObjectRef{ref.object, ref.body, -1, -1}));
-  const SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : nullptr;
-  if (!inner || !solid) return;
+  if (!inner) return;
   const MbCartPoint3D there = inner->first + shift;
   // The face of that number lies on the source's surface, moved: it stays
   // (a face cut in pieces has pieces on one surface).

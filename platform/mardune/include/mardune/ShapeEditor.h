@@ -6,6 +6,7 @@
 // has it built.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -185,15 +186,26 @@ public:
     IModelObjectPtr source;
     bool required;
   };
+  // The (source's number, copy's number) pairs of the copies a set has
+  // built so far, in the order built.
+  using CopySetBuilt = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+  // Turns the references of the record of the set's entry to sources of the
+  // set to the numbers of their copies built so far, as the copies' creation
+  // turns them; a reference left naming a source reaches the model's object.
+  using CopySetLink = std::function<void(std::size_t entry, IUserParameters& record, const CopySetBuilt& built)>;
   // The phantom of a set of copies built together, in the order given, as
-  // the model builds them once they are added: each copy stands in for its
-  // source, so that a later record's reference to a source of the set
-  // reaches the copy (its bodies, faces and record as the set has made them
-  // so far) and every other reference the model's object. Each work object
-  // shows its copy's bodies at the end. The set is built as the objects will
-  // be, so that their builds at Enter take its results. False when a
-  // required record cannot be built.
-  bool ShowCopySetPhantom(const std::vector<CopySetEntry>& set);
+  // the model builds them once they are added: each copy is kept out of the
+  // model under a number of its own that no object of the document has, and
+  // its record is linked (link) before it is built, so that a reference
+  // turned to a copy reaches it (its bodies, faces and record as the set has
+  // made them so far) and every other reference the model's object (a
+  // member whose end was found at the new place on an object copied itself
+  // stands on that object, not on its copy). Each work object shows its
+  // copy's bodies at the end. The set is built as the objects will be, so
+  // that their builds at Enter take its results. False when a required
+  // record cannot be built, or the document has no numbers left for the
+  // copies.
+  bool ShowCopySetPhantom(const std::vector<CopySetEntry>& set, const CopySetLink& link);
 
   bool IsEditProcess() const { return m_editProc; }
   bool GetCreateSpcObj() const { return m_createSpcObj; }

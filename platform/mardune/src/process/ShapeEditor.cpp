@@ -164,9 +164,9 @@ private:
 };
 
 // Builds a set of copies without touching the model: each copy is a user
-// object of the part kept out of the model under its source's number, so
-// that a reference to a source of the set finds the copy (its bodies and
-// faces as the set has made them), and a body it changes is the copy's.
+// object of the part kept out of the model under a number of its own, so
+// that a reference to that number finds the copy (its bodies and faces as
+// the set has made them), and a body it changes is the copy's.
 class CopySetContext final : public zkapi::IBuildContext {
 public:
   using Copies = std::map<std::uint32_t, zkapi::SmartPtr<zkhost::HostUserObject>>;
@@ -588,40 +588,51 @@ bool ShapeEditor::ShowChainPhantom(UserObjectParam& object, const std::vector<IU
   return true;
 }
 
-bool ShapeEditor::ShowCopySetPhantom(const std::vector<CopySetEntry>& set) {
-  // The copies, each under its source's number.
+bool ShapeEditor::ShowCopySetPhantom(const std::vector<CopySetEntry>& set, const CopySetLink& link) {
+  // The copies, each under a number the document has not given yet: the
+  // next ones it gives, as many as the set has.
+  const zkapi::SmartPtr<zkhost::HostDocument3D> document(GetDocument());
+  const std::uint64_t first = document ? document->NextObjectId() : 0;
+  if (first == 0 || first + set.size() > std::uint64_t{zkhost::HostDocument3D::kLastObjectId} + 1) {
+    m_phantomErrors.push_back(ZelkorAppl::LoadMarduneStr(kNoNewObjectText));
+    return false;
+  }
   CopySetContext::Copies copies;
   std::vector<zkapi::SmartPtr<zkhost::HostUserObject>> order;
-  for (const CopySetEntry& entry : set) {
-    const zkapi::SmartPtr<zkhost::HostUserObject> source(entry.source);
-    const IUserParametersPtr record = GetParameterRecord(entry.object->m_params);
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    const zkapi::SmartPtr<zkhost::HostUserObject> source(set[i].source);
+    const IUserParametersPtr record = GetParameterRecord(set[i].object->m_params);
     zkapi::SmartPtr<zkhost::HostUserObject> copy;
     if (source && record && source->Part()) {
       auto own = zkapi::MakeObject<zkhost::HostParameterRecord>(record->GetGUID(), record->GetTypeNumber());
       for (const std::wstring& key : record->GetParamKeys())
         if (const auto value = record->GetParam(key)) own->SetParam(key, *value);
-      copy = zkapi::MakeObject<zkhost::HostUserObject>(source->Part(), source->GetId(), own);
+      const auto number = static_cast<std::uint32_t>(first + i);
+      copy = zkapi::MakeObject<zkhost::HostUserObject>(source->Part(), number, own);
+      copies[number] = copy;
     }
-    if (copy) copies[source->GetId()] = copy;
     order.push_back(copy);
   }
   CopySetContext context(GetDocument(), copies);
   bool result = true;
+  CopySetBuilt built;
   // The copies kept are built from the same solids: their builds take what
   // the set makes here.
   const MbResultsForKeeping forKeeping;
   for (std::size_t i = 0; i < set.size(); ++i) {
     const auto builder = order[i] ? zkapi::FindObjectBuilder(order[i]->GetGUID()) : zkapi::ObjectBuilder();
-    bool built = false;
+    bool made = false;
     if (builder) {
+      if (link) link(i, *order[i]->Record(), built);
       context.SetCopy(order[i].get());
       try {
-        built = builder(context);
+        made = builder(context);
       } catch (const std::exception&) {
-        built = false;
+        made = false;
       }
     }
-    if (!built && set[i].required) {
+    if (made) built.emplace_back(zkapi::SmartPtr<zkhost::HostUserObject>(set[i].source)->GetId(), order[i]->GetId());
+    if (!made && set[i].required) {
       m_phantomErrors.push_back(FailureReason(context.error));
       result = false;
     }
@@ -639,7 +650,7 @@ bool ShapeEditor::ShowCopySetPhantom(const std::vector<CopySetEntry>& set) {
     PhantomSolids()[object.m_sectionPhantom.get()] = solids;
     object.m_sectionPhantom->SetTriangleSource(ZelkorAppl::MeshSource(solids));
   }
-  // The copies stand in for their sources only while the set is built.
+  // The copies live only while the set is built.
   for (const auto& copy : order)
     if (copy) copy->Detach();
   return result;

@@ -115,6 +115,8 @@ bool OpeningClearsSection(const MbRegion& opening, const MbContourPtrList& secti
 // between the two faces of the plate (margin 0: it fills the opening), or,
 // with a margin, as thick as the plate on the plate's far face along the
 // axis. The plate's faces are its planar faces most square to the axis.
+// The plate is the one the opening was cut from, as it was before the cut:
+// the patch ends at its outline where the opening reaches past it.
 SPtr<MbSolid> PatchSolid(const MbPlacement3D& sectionPlace, const MbVector3D& axis, const MbRegion& opening,
                          double margin, const MbSolid& plate, std::wstring& error);
 // The prisms of closed contours on a plane, each carried along the plane's

@@ -83,6 +83,16 @@ SPtr<MbSolid> Between(const MbSolid& solid, const MbVector3D& normal, double low
   return result;
 }
 
+// What of a solid lies within the outline of a plate moved by a vector
+// (square to the plate: a lap plate on its face keeps to its outline too).
+SPtr<MbSolid> WithinOutline(const MbSolid& solid, const MbSolid& plate, const MbVector3D& shift, std::wstring& error) {
+  std::string reason;
+  const SPtr<MbSolid> outline = PlacedSolid(plate, MbPlacement3D(MbCartPoint3D() + shift), &reason);
+  SPtr<MbSolid> result = outline ? BooleanSolid(solid, *outline, MbeBooleanType::Common, &reason) : nullptr;
+  if (!result) error = BuildReason(31888, {Converters::FromUtf8(reason)});
+  return result;
+}
+
 // The points a contour is drawn with (a sag of 0.1 mm).
 std::vector<MbCartPoint> DrawnPoints(const MbContour& contour) {
   std::vector<MbCartPoint> points;
@@ -179,18 +189,21 @@ SPtr<MbSolid> PatchSolid(const MbPlacement3D& sectionPlace, const MbVector3D& ax
   double low = 0, high = 0;
   Extent(plate, MbCartPoint3D(), normal, low, high);
   SPtr<MbRegion> region(new MbRegion(opening));
+  double lift = 0.0;  // how far the patch stands off the plate along the normal
   if (margin > 0.0) {
     region = Grown(opening, margin, error);
     if (!region) return nullptr;
     // A lap plate as thick as the plate on its far face.
-    const double thickness = high - low;
-    low = high, high += thickness;
+    lift = high - low;
+    low = high, high += lift;
   }
   double from = 0, to = 0;
   Extent(plate, sectionPlace.GetOrigin(), axis, from, to);
   const double reach = std::max(std::fabs(from), std::fabs(to)) + (high - low) / std::max(normal * axis, 1e-3);
   const SPtr<MbSolid> prism = Prism(sectionPlace, axis, *region, -reach - kMargin, reach + kMargin, error);
-  return prism ? Between(*prism, normal, low, high, error) : nullptr;
+  const SPtr<MbSolid> slab = prism ? Between(*prism, normal, low, high, error) : nullptr;
+  // An opening reaching past the plate's edge is closed up to the edge only.
+  return slab ? WithinOutline(*slab, plate, normal * lift, error) : nullptr;
 }
 
 std::vector<SPtr<MbSolid>> SplitByPlanes(const SPtr<MbSolid>& solid, const std::vector<MbPlacement3D>& planes) {

@@ -285,8 +285,10 @@ bool BuildPatch(zkapi::IBuildContext& context) {
   MbVector3D axis;
   if (!plateBody || !profile || !opening || !ProfileAxis(profile, place, axis))
     return Fail(context, BuildReason(31882));
+  // The plate as the puncture found it: the patch keeps to its outline.
+  const SPtr<MbSolid> uncut = zkapi::GetBodySolidBefore(plateBody, ref.object);
   std::wstring error;
-  const SPtr<MbSolid> patch = PatchSolid(place, axis, *opening, params->GetMargin(), *plate, error);
+  const SPtr<MbSolid> patch = PatchSolid(place, axis, *opening, params->GetMargin(), uncut ? *uncut : *plate, error);
   if (!patch) return Fail(context, error);
   // The profile passes through the opening: the patch is cut round it.
   std::string reason;

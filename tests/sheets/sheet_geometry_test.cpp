@@ -347,11 +347,20 @@ TEST_F(ImportedSheetTest, ABeltRunsAlongItsLineAcrossThePlane) {
   const IUserObject3DPtr outer = Belt({{0, 0, 0}, {1000, 0, 0}, {1000, 500, 0}}, false);
   ASSERT_TRUE(IFeaturePtr(outer)->IsValid()) << Reason(outer);
   EXPECT_NEAR(Volume(outer), 1500.0 * 100.0 * 10.0 + 10.0 * 10.0 * 100.0, 1.0);
-  // Pieces too short for their mitres (a turn back by a piece of half the
-  // thickness) are joined as laid: the first and last overlap.
+  // A turn tighter than the thickness inside it (a turn back by a piece of
+  // half the thickness) cannot hold the bar: it would lie in itself. So
+  // does a triangle of side 20 with 10 inside (its corners take 2 x 10 x
+  // tan 60 of each side). A ring of side 500 with 10 inside, mitred at
+  // every 120 degree corner, is (3 x 500 x 10 - 3 x 100 tan 60) x 100.
   const IUserObject3DPtr back = Belt({{0, 0, 0}, {1000, 0, 0}, {1000, 5, 0}, {0, 5, 0}}, true);
-  ASSERT_TRUE(IFeaturePtr(back)->IsValid()) << Reason(back);
-  EXPECT_NEAR(Volume(back), 1000.0 * 15.0 * 100.0, 1.0);
+  EXPECT_FALSE(IFeaturePtr(back)->IsValid());
+  EXPECT_EQ(Reason(back), L"the belt is thicker than the turns of its imported line at piece 2 hold: the bar would lie in itself");
+  const double h = std::sqrt(3.0) / 2.0;
+  const IUserObject3DPtr small = Belt({{0, 0, 0}, {20, 0, 0}, {10, 20 * h, 0}, {0, 0, 0}}, true);
+  EXPECT_FALSE(IFeaturePtr(small)->IsValid());
+  const IUserObject3DPtr triangle = Belt({{0, 0, 0}, {500, 0, 0}, {250, 500 * h, 0}, {0, 0, 0}}, true);
+  ASSERT_TRUE(IFeaturePtr(triangle)->IsValid()) << Reason(triangle);
+  EXPECT_NEAR(Volume(triangle), (3 * 500.0 * 10.0 - 3 * 100.0 * std::sqrt(3.0)) * 100.0, 1.0);
 
   const IUserObject3DPtr none = Belt({{0, 0, 0}}, false);
   EXPECT_FALSE(IFeaturePtr(none)->IsValid());

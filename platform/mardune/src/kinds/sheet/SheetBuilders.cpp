@@ -721,10 +721,15 @@ private:
     // The mitre at the joint before piece k (k - 1 before it, cyclic).
     const auto mitreAt = [&](std::size_t k) -> std::optional<MbCartPoint3D> {
       const MbVector3D a = Outward(faces[(k + count - 1) % count]), b = Outward(faces[k]);
-      if (1.0 + a * b < 0.5)
+      if (1.0 + a * b < 0.5 - kTolerance)
         return std::nullopt;
       return starts[k] + (a + b) * (m_belt.thick / (1.0 + a * b));
     };
+    const bool closed = count > 2 && (ends.back() - starts.front()).Length() <= kTolerance;
+    if (const std::optional<std::size_t> piece = PieceTooShortForItsTurns(faces, *strips, closed)) {
+      Fail(m_context, BuildReason(31634, {Number(*piece)}));
+      return std::vector<SPtr<MbSolid>>{};
+    }
     // The far side's corner at each joint that is mitred, taken in the
     // line's order so that each piece's far side runs the way its line does.
     std::vector<std::optional<MbCartPoint3D>> mitres(count);
@@ -736,8 +741,7 @@ private:
     }
     // A ring (its line ends where it starts) mitred at every joint is mitred
     // at its closing one too: one prism of its two sides.
-    if (count > 2 && (ends.back() - starts.front()).Length() <= kTolerance &&
-        std::all_of(mitres.begin() + 1, mitres.end(), [](const auto& m) { return m.has_value(); }))
+    if (closed && std::all_of(mitres.begin() + 1, mitres.end(), [](const auto& m) { return m.has_value(); }))
       if (const std::optional<MbCartPoint3D> m = mitreAt(0);
           m && forward(*m, *mitres[1], 0) && forward(*mitres.back(), *m, count - 1)) {
         std::vector<MbCartPoint3D> far;
@@ -770,6 +774,38 @@ private:
       first = last + 1;
     }
     return bars;
+  }
+
+  // Inside a turn of its line the bar's far side is set back from the
+  // joint, along either piece, by its thickness times the tangent of half
+  // the turn: the first piece whose set-backs take its whole length (a turn
+  // tighter than the thickness), where the bar would lie in itself.
+  std::optional<std::size_t> PieceTooShortForItsTurns(const std::vector<SheetFace>& faces, const PlainStrips& strips,
+                                                      bool closed) const {
+    const std::size_t count = strips.starts.size();
+    const auto direction = [&](std::size_t i) { return (strips.ends[i] - strips.starts[i]).Normalized(); };
+    // The set-back along a piece of the joint between `before` and `after`,
+    // `along` the piece's direction into the joint's inside (0 outside).
+    const auto setback = [&](std::size_t before, std::size_t after, double along) {
+      const double cosine = Outward(faces[before]) * Outward(faces[after]);
+      if (along <= kTolerance)
+        return 0.0;
+      return 1.0 + cosine > kTolerance ? m_belt.thick * along / (1.0 + cosine) : HUGE_VAL;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+      double taken = 0.0;
+      if (i > 0 || closed) {
+        const std::size_t before = (i + count - 1) % count;
+        taken += setback(before, i, Outward(faces[before]) * direction(i));
+      }
+      if (i + 1 < count || closed) {
+        const std::size_t after = (i + 1) % count;
+        taken += setback(i, after, -(Outward(faces[after]) * direction(i)));
+      }
+      if (taken >= (strips.ends[i] - strips.starts[i]).Length() - kTolerance)
+        return i;
+    }
+    return std::nullopt;
   }
 
   // The prism of loops on the band's low side (the first the outline, any

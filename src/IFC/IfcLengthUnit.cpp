@@ -138,17 +138,26 @@ struct ProjectUnit {
   double si = 1.0;
 };
 
-// The project's unit of the kind; nullopt when it states none.
+// The project's unit of the kind; nullopt when it states none. A project
+// states one unit of a kind at most: of two length units (metres and
+// millimetres) either would leave every length a thousand times off.
 std::optional<ProjectUnit> projectUnit(const BuildingModel& model, const UnitKind& kind) {
   for (const auto& [id, entity] : model.getMapIfcEntities()) {
     const auto project = std::dynamic_pointer_cast<IfcProject>(entity);
     if (!project || !project->m_UnitsInContext)
       continue;
+    std::optional<ProjectUnit> found;
     for (const auto& unit : project->m_UnitsInContext->m_Units) {
       const auto named = std::dynamic_pointer_cast<IfcNamedUnit>(unit);
-      if (named && isUnitOf(*named, kind.type))
-        return ProjectUnit{unit.get(), siPerUnit(*unit, kind, 0)};
+      if (!named || !isUnitOf(*named, kind.type))
+        continue;
+      if (found)
+        throw BadIfcData(entityOf(*unit), "the project states a second " + kind.name + ", besides #" +
+                                              std::to_string(entityOf(*found->unit).m_entity_id));
+      found = ProjectUnit{unit.get(), siPerUnit(*unit, kind, 0)};
     }
+    if (found)
+      return found;
   }
   return std::nullopt;
 }

@@ -553,6 +553,11 @@ TEST_F(ReadingStep, BadDataRefusesTheFileNamingWhereItIs) {
        L"line 11: #4 IFCSIUNIT: the unit type .LENGHTUNIT. is not one of IFC's unit types"},
       {"a length unit's name mistyped", Replaced(frame, ".MILLI.,.METRE.", ".MILLI.,.METER."),
        L"line 11: #4 IFCSIUNIT: the unit name .METER. is not one of IFC's SI unit names"},
+      {"two length units",
+       Replaced(Replaced(frame, "#4=IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.);",
+                         "#4=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n#93=IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.);"),
+                "IFCUNITASSIGNMENT((#4,#5))", "IFCUNITASSIGNMENT((#4,#5,#93))"),
+       L"#93 IfcSIUnit: the project states a second length unit, besides #4"},
       {"a unit of no type", Replaced(frame, ".LENGTHUNIT.,.MILLI.", "$,.MILLI."),
        L"line 11: #4 IFCSIUNIT: the unit type $ is not one of IFC's unit types"},
       // Every size of the file would leave the model's range.

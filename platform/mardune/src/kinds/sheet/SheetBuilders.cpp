@@ -715,41 +715,33 @@ private:
     const std::vector<MbCartPoint3D>& ends = strips->ends;
     const std::size_t count = starts.size();
     const auto off = [&](std::size_t i) { return Outward(faces[i]) * m_belt.thick; };
-    const auto forward = [&](const MbCartPoint3D& from, const MbCartPoint3D& to, std::size_t i) {
-      return (to - from) * (ends[i] - starts[i]).Normalized() > kTolerance;
-    };
-    // The mitre at the joint before piece k (k - 1 before it, cyclic).
+    const bool closed = count > 2 && (ends.back() - starts.front()).Length() <= kTolerance;
+    // Every piece is longer than the set-backs of its mitres, so each
+    // piece's far side runs the way its line does.
+    if (const std::optional<std::size_t> piece = PieceTooShortForItsTurns(faces, *strips, closed)) {
+      Fail(m_context, BuildReason(31634, {Number(*piece)}));
+      return std::vector<SPtr<MbSolid>>{};
+    }
+    // The far side's corner at the joint before piece k (k - 1 before it,
+    // cyclic); none where the turn is too sharp for a mitre.
     const auto mitreAt = [&](std::size_t k) -> std::optional<MbCartPoint3D> {
       const MbVector3D a = Outward(faces[(k + count - 1) % count]), b = Outward(faces[k]);
       if (1.0 + a * b < 0.5 - kTolerance)
         return std::nullopt;
       return starts[k] + (a + b) * (m_belt.thick / (1.0 + a * b));
     };
-    const bool closed = count > 2 && (ends.back() - starts.front()).Length() <= kTolerance;
-    if (const std::optional<std::size_t> piece = PieceTooShortForItsTurns(faces, *strips, closed)) {
-      Fail(m_context, BuildReason(31634, {Number(*piece)}));
-      return std::vector<SPtr<MbSolid>>{};
-    }
-    // The far side's corner at each joint that is mitred, taken in the
-    // line's order so that each piece's far side runs the way its line does.
     std::vector<std::optional<MbCartPoint3D>> mitres(count);
-    for (std::size_t k = 1; k < count; ++k) {
-      const std::optional<MbCartPoint3D> m = mitreAt(k);
-      const MbCartPoint3D before = mitres[k - 1].value_or(starts[k - 1] + off(k - 1));
-      if (m && forward(before, *m, k - 1) && forward(*m, ends[k] + off(k), k))
-        mitres[k] = m;
+    for (std::size_t k = closed ? 0 : 1; k < count; ++k)
+      mitres[k] = mitreAt(k);
+    // A ring (its line ends where it starts) mitred at every joint, its
+    // closing one too: one prism of its two sides.
+    if (closed && std::all_of(mitres.begin(), mitres.end(), [](const auto& m) { return m.has_value(); })) {
+      std::vector<MbCartPoint3D> far;
+      for (const std::optional<MbCartPoint3D>& corner : mitres)
+        far.push_back(*corner);
+      if (SPtr<MbSolid> ring = StripPrism({starts, far}, *strips))
+        return std::vector<SPtr<MbSolid>>{ring};
     }
-    // A ring (its line ends where it starts) mitred at every joint is mitred
-    // at its closing one too: one prism of its two sides.
-    if (closed && std::all_of(mitres.begin() + 1, mitres.end(), [](const auto& m) { return m.has_value(); }))
-      if (const std::optional<MbCartPoint3D> m = mitreAt(0);
-          m && forward(*m, *mitres[1], 0) && forward(*mitres.back(), *m, count - 1)) {
-        std::vector<MbCartPoint3D> far;
-        for (const std::optional<MbCartPoint3D>& corner : mitres)
-          far.push_back(corner.value_or(*m));
-        if (SPtr<MbSolid> ring = StripPrism({starts, far}, *strips))
-          return std::vector<SPtr<MbSolid>>{ring};
-      }
     std::vector<SPtr<MbSolid>> bars;
     for (std::size_t first = 0; first < count;) {
       std::size_t last = first;

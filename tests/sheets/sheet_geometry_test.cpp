@@ -139,7 +139,10 @@ TEST_F(BeltTest, TheBandLiesByLocationOffsetAndWidthDirection) {
 }
 
 TEST_F(BeltTest, AClosedChainOpensByTheGap) {
+  // Its four pieces are joined in one operation, not one by one.
+  const std::uint64_t before = BooleanOperationCount();
   const IUserObject3DPtr belt = Belt({0, 2, 1, 3}, [](const IBeltObjectParamPtr& b) { b->SetGap(5); });
+  EXPECT_EQ(BooleanOperationCount() - before, 1u);
   ASSERT_TRUE(IFeaturePtr(belt)->IsValid()) << Reason(belt);
   EXPECT_NEAR(Volume(belt), (4 * 200.0 - 5.0) * 100.0 * 10.0, 1.0);
   EXPECT_EQ(IFeaturePtr(belt)->GetResultBodies().size(), 1u);

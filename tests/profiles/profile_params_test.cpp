@@ -283,6 +283,21 @@ TEST(ProfileParams, BadSectionFilesAreRefusedWithAReason) {
                                        "<Point x=\"100\" y=\"10\"/><Point x=\"0\" y=\"10\"/></Contour>"
                                        "<Circle x=\"50\" y=\"5\" r=\"1000000\"/></UserSection>",
        L"do not make a region"},
+      // Contours the profile's solid cannot be made of: refused when the
+      // file is read, not when the profile is built.
+      {"overlapping holes", "<UserSection><Contour><Point x=\"0\" y=\"0\"/><Point x=\"100\" y=\"0\"/>"
+                            "<Point x=\"100\" y=\"10\"/><Point x=\"0\" y=\"10\"/></Contour>"
+                            "<Circle x=\"20\" y=\"5\" r=\"3\"/><Circle x=\"22\" y=\"5\" r=\"3\"/></UserSection>",
+       L"do not make a region"},
+      {"a hole inside a hole", "<UserSection><Circle x=\"0\" y=\"0\" r=\"10\"/><Circle x=\"0\" y=\"0\" r=\"5\"/>"
+                               "<Circle x=\"0\" y=\"0\" r=\"2\"/></UserSection>",
+       L"do not make a region"},
+      {"holes that touch", "<UserSection><Circle x=\"0\" y=\"0\" r=\"10\"/><Circle x=\"-3\" y=\"0\" r=\"3\"/>"
+                           "<Circle x=\"3\" y=\"0\" r=\"3\"/></UserSection>",
+       L"do not make a region"},
+      {"a section of 1e-6 x 1e-6", "<UserSection><Contour><Point x=\"0\" y=\"0\"/><Point x=\"1e-6\" y=\"0\"/>"
+                                   "<Point x=\"1e-6\" y=\"1e-6\"/><Point x=\"0\" y=\"1e-6\"/></Contour></UserSection>",
+       L"do not make a region"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -291,9 +306,16 @@ TEST(ProfileParams, BadSectionFilesAreRefusedWithAReason) {
     EXPECT_FALSE(error.empty());
     EXPECT_NE(error.find(c.reason), std::wstring::npos) << Converters::ToUtf8(error);
   }
-  EXPECT_TRUE(mardune::ParseUserSection("<UserSection><Circle x=\"0\" y=\"0\" r=\"10\"/>"
-                                        "<Circle x=\"1\" y=\"0\" r=\"2\"/></UserSection>")
-                  .has_value());
+  // Holes apart from one another, and a small section, are taken.
+  for (const char* text : {"<UserSection><Circle x=\"0\" y=\"0\" r=\"10\"/><Circle x=\"1\" y=\"0\" r=\"2\"/>"
+                           "</UserSection>",
+                           "<UserSection><Circle x=\"0\" y=\"0\" r=\"10\"/><Circle x=\"-4\" y=\"0\" r=\"3\"/>"
+                           "<Circle x=\"4\" y=\"0\" r=\"3\"/></UserSection>",
+                           "<UserSection><Contour><Point x=\"0\" y=\"0\"/><Point x=\"0.1\" y=\"0\"/>"
+                           "<Point x=\"0.1\" y=\"0.1\"/><Point x=\"0\" y=\"0.1\"/></Contour></UserSection>"}) {
+    std::wstring error;
+    EXPECT_TRUE(mardune::ParseUserSection(text, &error).has_value()) << text << ": " << Converters::ToUtf8(error);
+  }
 }
 
 TEST(ProfileParams, SectionFileDensityAndNumbersTaken) {

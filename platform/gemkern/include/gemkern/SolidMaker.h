@@ -70,6 +70,13 @@ SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbRegion& region, con
 SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbPolygonRegion& region, const MbCurve3D& path,
                          std::string* error = nullptr);
 
+// Whether the region bounds the face that an extrusion or a sweep of it
+// starts from, checked as they check it when they make a solid that is kept
+// (every loop encloses an area, the holes lie inside the outer boundary and
+// apart from one another), without making a solid: for a region taken now
+// and built later. False, with their message, when it does not.
+bool RegionBoundsFace(const MbRegion& region, std::string* error = nullptr);
+
 // The box from the origin of the placement along +X, +Y and +Z.
 SPtr<MbSolid> BoxSolid(const MbPlacement3D& place, double lengthX, double lengthY, double lengthZ,
                        std::string* error = nullptr);

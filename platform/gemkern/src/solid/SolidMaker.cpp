@@ -768,6 +768,16 @@ SPtr<MbSolid> SweepSolid(const MbPlacement3D& place, const MbPolygonRegion& regi
   return SweepRegion(place, region, path, error);
 }
 
+bool RegionBoundsFace(const MbRegion& region, std::string* error) {
+  return occt::Guarded(error, "region", false, [&] {
+    const MbPlacement3D world(MbCartPoint3D(), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+    ProfileLoops loops;
+    TopoDS_Face face;
+    return RegionInExtent(world, region, "region", error) && gemkern::detail::MakeLoops(world, region, loops, error) &&
+           gemkern::detail::ProfileFace(loops, face, error);
+  });
+}
+
 SPtr<MbSolid> CheckSolid(const MbSolid& solid, std::string* error) {
   return occt::Guarded(error, "check", SPtr<MbSolid>(), [&] {
     const TopoDS_Shape& shape = SolidAccess::Shape(solid);

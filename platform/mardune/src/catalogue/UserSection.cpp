@@ -8,6 +8,7 @@
 
 #include "gemkern/CurveStream.h"
 #include "gemkern/MbArc.h"
+#include "gemkern/SolidMaker.h"
 #include "gemkern/Stream.h"
 #include "mardune/Converters.h"
 #include "mardune/ImportXml.h"
@@ -198,8 +199,15 @@ std::optional<UserSection> ParseUserSection(const std::string& utf8, std::wstrin
     }
     section.region->AddContour(contour);
   }
+  // The profile's solid is made from the region with the kernel's own check
+  // of it: a file whose holes overlap, or whose section is too small to
+  // enclose an area, is refused now rather than when the profile is built.
   if (!CheckRegion(section, error))
     return std::nullopt;
+  if (!RegionBoundsFace(*section.region)) {
+    SetError(error, kNoRegion);
+    return std::nullopt;
+  }
   return section;
 }
 

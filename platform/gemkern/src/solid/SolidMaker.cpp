@@ -6,6 +6,7 @@
 #include "Profile.h"
 #include "RegionCheck.h"
 #include "SolidAccess.h"
+#include "ThroughHoles.h"
 
 #include <gemkern/LightBooleans.h>
 #include <gemkern/ModelExtent.h>
@@ -218,6 +219,23 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, M
   return RunBoolean(first, tools, operation, failure);
 }
 
+// The operation, a cut of many tools making its round through holes
+// directly (valid as made when they are all it has to make) and the rest
+// with the boolean.
+TopoDS_Shape CutOrBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation,
+                          bool& validAsMade, std::string& failure) {
+  if (operation == MbeBooleanType::Cut)
+    if (std::optional<gemkern::detail::ThroughHoleCut> direct = gemkern::detail::CutThroughHoles(first, tools)) {
+      if (!direct->rest.IsEmpty())
+        return RunBoolean(direct->shape, direct->rest, operation, failure);
+      ++booleanCount;
+      gemkern::detail::KeepCurvesOnPlanes(direct->shape);
+      validAsMade = true;
+      return direct->shape;
+    }
+  return RunBoolean(first, tools, operation, failure);
+}
+
 OperationKey KeyOf(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation) {
   OperationKey key{{first}, "boolean " + std::to_string(static_cast<int>(operation)), {}, {}};
   for (const TopoDS_Shape& tool : tools)
@@ -245,7 +263,10 @@ std::optional<PreviewResults::Result> Result(const OperationKey& key, MbeSolidCh
 // kept for the same operation of operands moved together.
 SPtr<MbSolid> FinishResult(const OperationKey& key, const PreviewResults::Result& result, const char* what,
                            std::string* error, MbeSolidCheck check) {
-  SPtr<MbSolid> solid = FinishSolid(result.shape, what, error, check, result.measured.get());
+  SPtr<MbSolid> solid =
+      FinishSolid(result.shape, what, error, result.validAsMade ? MbeSolidCheck::Light : check, result.measured.get());
+  if (solid && result.validAsMade)
+    SolidAccess::KeepValidAsMade(*solid);
   if (solid)
     MovedResults::OfThread().Keep(key, *solid, result.flag, check, resultsForKeeping > 0);
   return solid;
@@ -260,7 +281,7 @@ SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopTools_ListOfShape& too
   std::string failure;
   const auto result = Result(key, check,
                              [&](PreviewResults::Result& made, std::string& reason) {
-                               made.shape = RunBoolean(first, tools, operation, reason);
+                               made.shape = CutOrBoolean(first, tools, operation, made.validAsMade, reason);
                                return !made.shape.IsNull();
                              },
                              failure);

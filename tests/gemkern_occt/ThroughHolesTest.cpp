@@ -1,0 +1,158 @@
+// A cut of many round through holes made without the general boolean: the
+// same solid as the boolean's (valid, the same volume and faces), and every
+// tool that is no such hole, or comes too near another, left to the boolean.
+
+#include "SolidAccess.h"
+#include "ThroughHoles.h"
+
+#include <gemkern/SolidMaker.h>
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Trsf.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using gemkern::detail::SolidAccess;
+
+namespace {
+
+// A tool of radius r along the direction through (x, y, 0), from z = -1 to
+// z = top + 1 measured along the direction.
+TopoDS_Shape Tool(double x, double y, double r, double top = 10, gp_Dir direction = gp::DZ()) {
+  const gp_Pnt start = gp_Pnt(x, y, 0).Translated(gp_Vec(direction) * -1.0);
+  return BRepPrimAPI_MakeCylinder(gp_Ax2(start, direction), r, top + 2).Shape();
+}
+
+TopoDS_Shape Plate(double thickness = 10) { return BRepPrimAPI_MakeBox(1000, 600, thickness).Shape(); }
+
+// A grid of 60 holes of radius 5, 40 apart, in x 50..410, y 50..250.
+std::vector<TopoDS_Shape> Grid(double top = 10) {
+  std::vector<TopoDS_Shape> tools;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 6; ++j)
+      tools.push_back(Tool(50 + 40 * i, 50 + 40 * j, 5, top));
+  return tools;
+}
+
+TopoDS_Shape Cut(const TopoDS_Shape& solid, const TopoDS_Shape& tool) {
+  return BRepAlgoAPI_Cut(solid, tool).Shape();
+}
+
+double Volume(const TopoDS_Shape& shape) {
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(shape, props);
+  return props.Mass();
+}
+
+int Faces(const TopoDS_Shape& shape) {
+  int count = 0;
+  for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
+    ++count;
+  return count;
+}
+
+struct HolesCase {
+  const char* name;
+  std::function<TopoDS_Shape()> solid;
+  std::function<std::vector<TopoDS_Shape>()> tools;  // the grid's and more
+  int left;                                          // to the boolean
+};
+
+class ThroughHoles : public ::testing::TestWithParam<HolesCase> {};
+
+TEST_P(ThroughHoles, SameSolidAsTheBoolean) {
+  const HolesCase& c = GetParam();
+  const TopoDS_Shape solid = c.solid();
+  const std::vector<TopoDS_Shape> tools = c.tools();
+  TopTools_ListOfShape list;
+  std::vector<SPtr<MbSolid>> solids;
+  for (const TopoDS_Shape& tool : tools) {
+    list.Append(tool);
+    solids.push_back(SolidAccess::Make(tool));
+  }
+
+  const auto direct = gemkern::detail::CutThroughHoles(solid, list);
+  ASSERT_TRUE(direct);
+  EXPECT_EQ(direct->rest.Extent(), c.left);
+
+  BRepAlgoAPI_Cut reference;
+  TopTools_ListOfShape arguments;
+  arguments.Append(solid);
+  reference.SetArguments(arguments);
+  reference.SetTools(list);
+  reference.Build();
+  ASSERT_TRUE(reference.IsDone());
+
+  std::string error;
+  const SPtr<MbSolid> made = BooleanSolid(*SolidAccess::Make(solid), solids, MbeBooleanType::Cut, &error);
+  ASSERT_TRUE(made) << error;
+  const TopoDS_Shape& shape = SolidAccess::Shape(*made);
+  EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+  EXPECT_NEAR(Volume(shape), Volume(reference.Shape()), 1e-9 * Volume(solid));
+  EXPECT_NEAR(made->CalculateMassProperties().volume, Volume(reference.Shape()), 1e-9 * Volume(solid));
+  EXPECT_EQ(Faces(shape), Faces(reference.Shape()));
+}
+
+std::vector<TopoDS_Shape> GridAnd(std::vector<TopoDS_Shape> more, double top = 10) {
+  std::vector<TopoDS_Shape> tools = Grid(top);
+  tools.insert(tools.end(), more.begin(), more.end());
+  return tools;
+}
+
+gp_Trsf Turn() {
+  gp_Trsf turn;
+  turn.SetRotation(gp_Ax1(gp_Pnt(10, 20, 30), gp_Dir(1, 2, 3)), 0.7);
+  return turn;
+}
+
+// The plate and its tools placed by one location (as equal members share a
+// solid placed each in its own place).
+std::vector<TopoDS_Shape> Placed(std::vector<TopoDS_Shape> tools) {
+  for (TopoDS_Shape& tool : tools)
+    tool = tool.Moved(TopLoc_Location(Turn()));
+  return tools;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, ThroughHoles,
+    ::testing::Values(
+        HolesCase{"AllThrough", [] { return Plate(); }, [] { return Grid(); }, 0},
+        HolesCase{"PastTheEdge", [] { return Plate(); }, [] { return GridAnd({Tool(998, 300, 5)}); }, 1},
+        HolesCase{"Overlapping", [] { return Plate(); },
+                  [] { return GridAnd({Tool(600, 500, 5), Tool(606, 500, 5)}); }, 2},
+        HolesCase{"TouchingAGridHole", [] { return Plate(); }, [] { return GridAnd({Tool(59.9995, 50, 5)}); }, 2},
+        HolesCase{"Blind", [] { return Plate(); },
+                  [] { return GridAnd({BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(700, 300, -1), gp::DZ()), 5, 6).Shape()}); },
+                  1},
+        HolesCase{"Inclined", [] { return Plate(); },
+                  [] { return GridAnd({Tool(800, 300, 5, 10, gp_Dir(0.3, 0, 1))}); }, 1},
+        HolesCase{"WithinAnOlderHole", [] { return Cut(Plate(), Tool(700, 450, 50)); },
+                  [] { return GridAnd({Tool(700, 450, 5), Tool(745, 450, 5)}); }, 2},
+        HolesCase{"ThroughTwoWalls",
+                  [] { return Cut(Plate(30), BRepPrimAPI_MakeBox(gp_Pnt(-1, 300, 10), 1002, 301, 10).Shape()); },
+                  [] { return GridAnd({Tool(700, 450, 5, 30)}, 30); }, 1},
+        HolesCase{"Placed", [] { return Plate().Moved(TopLoc_Location(Turn())); }, [] { return Placed(Grid()); }, 0}),
+    [](const ::testing::TestParamInfo<HolesCase>& info) { return info.param.name; });
+
+// A few holes are left to the boolean whole: it is quick for them.
+TEST(ThroughHolesFew, LeftToTheBoolean) {
+  TopTools_ListOfShape tools;
+  for (int i = 0; i < 10; ++i)
+    tools.Append(Tool(50 + 40 * i, 50, 5));
+  EXPECT_FALSE(gemkern::detail::CutThroughHoles(Plate(), tools));
+}
+
+} // namespace

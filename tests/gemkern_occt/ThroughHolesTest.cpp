@@ -1,4 +1,4 @@
-// A cut of many round through holes made without the general boolean: the
+// A cut of many through holes and openings made without the general boolean: the
 // same solid as the boolean's (valid, the same volume and faces), and every
 // tool that is no such hole, or comes too near another, left to the boolean.
 
@@ -8,6 +8,11 @@
 #include <gemkern/SolidMaker.h>
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <gp_Circ.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -34,6 +39,20 @@ namespace {
 TopoDS_Shape Tool(double x, double y, double r, double top = 10, gp_Dir direction = gp::DZ()) {
   const gp_Pnt start = gp_Pnt(x, y, 0).Translated(gp_Vec(direction) * -1.0);
   return BRepPrimAPI_MakeCylinder(gp_Ax2(start, direction), r, top + 2).Shape();
+}
+
+// A rectangular cut-out w x h at (x, y), from z = -1 to 11.
+TopoDS_Shape CutOut(double x, double y, double w, double h) {
+  return BRepPrimAPI_MakeBox(gp_Pnt(x, y, -1), w, h, 12).Shape();
+}
+
+// A round opening of radius r at (x, y), its outline two half circles.
+TopoDS_Shape HalfArcs(double x, double y, double r) {
+  const gp_Ax2 axis(gp_Pnt(x, y, -1), gp::DZ());
+  const gp_Circ circle(axis, r);
+  const gp_Pnt a(x + r, y, -1), b(x - r, y, -1);
+  BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(circle, a, b).Edge(), BRepBuilderAPI_MakeEdge(circle, b, a).Edge());
+  return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(), gp_Vec(0, 0, 12)).Shape();
 }
 
 TopoDS_Shape Plate(double thickness = 10) { return BRepPrimAPI_MakeBox(1000, 600, thickness).Shape(); }
@@ -144,6 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
         HolesCase{"ThroughTwoWalls",
                   [] { return Cut(Plate(30), BRepPrimAPI_MakeBox(gp_Pnt(-1, 300, 10), 1002, 301, 10).Shape()); },
                   [] { return GridAnd({Tool(700, 450, 5, 30)}, 30); }, 1},
+        HolesCase{"CutOutsAndHalfArcs", [] { return Plate(); },
+                  [] {
+                    return GridAnd({CutOut(600, 100, 80, 40), CutOut(700, 100, 40, 80), HalfArcs(600, 300, 30),
+                                    HalfArcs(700, 300, 7.5), CutOut(900, 500, 100, 20)});
+                  },
+                  1},
+        HolesCase{"CutOutsCrossing", [] { return Plate(); },
+                  [] { return GridAnd({CutOut(600, 100, 80, 40), CutOut(670, 130, 40, 80), HalfArcs(640, 300, 30),
+                                       HalfArcs(640, 300, 10)}); },
+                  4},
         HolesCase{"Placed", [] { return Plate().Moved(TopLoc_Location(Turn())); }, [] { return Placed(Grid()); }, 0}),
     [](const ::testing::TestParamInfo<HolesCase>& info) { return info.param.name; });
 

@@ -1,10 +1,10 @@
-// Round through holes made directly: each hole's circle added to the two
-// faces it passes through and its wall added to the shell. The general
+// Through openings made directly: each opening's outline added to the two
+// faces it passes through and its walls added to the shell. The general
 // boolean classifies every part of every tool against a face that holds all
 // the holes made so far, and the full check classifies every wire of a face
 // against every other one: a plate of thousands of holes took minutes.
-// Here each hole is looked at against the faces near it alone (found by
-// their boxes), so the cost grows with the holes.
+// Here each opening is looked at against the faces near it alone (found by
+// their boxes), so the cost grows with the openings.
 
 #include "ThroughHoles.h"
 
@@ -14,7 +14,13 @@
 #include <BRepBndLib.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GProp_GProps.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Trsf.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -53,20 +59,20 @@ constexpr double kGap = 1e-3;
 // Directions this close are taken as parallel (sine of the angle).
 constexpr double kParallel = 1e-9;
 
-// A tool that is a full cylinder between two planes square to its axis.
-struct RoundTool {
-  gp_Ax3 axis;        // the cylinder's own: its seam lies along the X direction
-  double radius = 0;  // of the cylinder
-  double from = 0;    // its ends, along the axis from the axis' location
+// A tool that is a prism: a planar outline of one loop moved square to its
+// plane, between two planes square to the direction it was moved along.
+struct PrismTool {
+  TopoDS_Shape shape;
+  TopoDS_Face cap;    // its end at `from`, as the tool holds it
+  gp_Ax1 axis;        // a point of a cap's plane and the direction
+  double from = 0;    // its ends, along the direction from that point
   double to = 0;
+  std::optional<gp_Cylinder> round;  // the walls' one cylinder, for a round tool
+  gp_Pnt rim;                        // a point of its outline
   Bnd_Box box;
 };
 
-gp_Pnt OnAxis(const RoundTool& tool, double along) {
-  return tool.axis.Location().Translated(gp_Vec(tool.axis.Direction()) * along);
-}
-
-double Along(const RoundTool& tool, const gp_Pnt& point) {
+double Along(const PrismTool& tool, const gp_Pnt& point) {
   return gp_Vec(tool.axis.Location(), point).Dot(gp_Vec(tool.axis.Direction()));
 }
 
@@ -164,81 +170,125 @@ private:
   std::unordered_map<std::int64_t, std::vector<std::size_t>> m_cells;
 };
 
-std::optional<RoundTool> AsRoundTool(const TopoDS_Shape& tool) {
-  if (CountOf(tool, TopAbs_SOLID) != 1 || CountOf(tool, TopAbs_FACE) != 3)
-    return std::nullopt;
-  std::optional<gp_Cylinder> cylinder;
-  std::vector<gp_Pln> caps;
-  for (TopExp_Explorer e(tool, TopAbs_FACE); e.More(); e.Next()) {
-    const TopoDS_Face& face = TopoDS::Face(e.Current());
-    const BRepAdaptor_Surface surface(face, false);
-    if (surface.GetType() == GeomAbs_Plane) {
-      caps.push_back(surface.Plane());
-    } else if (surface.GetType() == GeomAbs_Cylinder && !cylinder) {
-      double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-      BRepTools::UVBounds(face, u0, u1, v0, v1);
-      if (u1 - u0 < 2 * M_PI - 1e-9)
-        return std::nullopt;  // a part of a turn
-      cylinder = surface.Cylinder();
-    } else {
-      return std::nullopt;
-    }
+// Whether a face runs along the direction (a wall of a prism along it).
+bool RunsAlong(const BRepAdaptor_Surface& surface, const gp_Dir& d) {
+  switch (surface.GetType()) {
+  case GeomAbs_Plane: return std::fabs(surface.Plane().Axis().Direction().Dot(d)) < kParallel;
+  case GeomAbs_Cylinder: return Parallel(surface.Cylinder().Axis().Direction(), d);
+  case GeomAbs_SurfaceOfExtrusion: return Parallel(surface.Direction(), d);
+  default: return false;
   }
-  if (!cylinder || caps.size() != 2 || !(cylinder->Radius() > 0))
-    return std::nullopt;
-  RoundTool made;
-  made.axis = cylinder->Position();
-  made.radius = cylinder->Radius();
-  const double a = Along(made, caps[0].Location()), b = Along(made, caps[1].Location());
-  for (const gp_Pln& cap : caps)
-    if (!Parallel(cap.Axis().Direction(), made.axis.Direction()))
+}
+
+bool SquareTo(const BRepAdaptor_Surface& surface, const gp_Dir& d) {
+  return surface.GetType() == GeomAbs_Plane && Parallel(surface.Plane().Axis().Direction(), d);
+}
+
+// The cylinder every wall lies on, when they all lie on one.
+std::optional<gp_Cylinder> OneCylinder(const std::vector<TopoDS_Face>& walls) {
+  std::optional<gp_Cylinder> one;
+  for (const TopoDS_Face& wall : walls) {
+    const BRepAdaptor_Surface surface(wall, false);
+    if (surface.GetType() != GeomAbs_Cylinder)
       return std::nullopt;
-  made.from = std::min(a, b);
-  made.to = std::max(a, b);
-  if (!(made.to - made.from > 2 * kGap))
-    return std::nullopt;
-  BRepBndLib::Add(tool, made.box, false);
-  made.box.Enlarge(kGap);
-  return made;
+    const gp_Cylinder cylinder = surface.Cylinder();
+    if (!one)
+      one = cylinder;
+    else if (std::fabs(one->Radius() - cylinder.Radius()) > 1e-9 ||
+             gp_Lin(one->Axis()).Distance(cylinder.Location()) > 1e-9)
+      return std::nullopt;
+  }
+  return one;
 }
 
-// The distance of a point from the tool's axis line.
-double FromAxis(const RoundTool& tool, const gp_Pnt& point) {
-  return gp_Lin(tool.axis.Axis()).Distance(point);
+// The tool as a prism along each direction it is one along (a box is one
+// along each of its three).
+std::vector<PrismTool> AsPrismTools(const TopoDS_Shape& tool) {
+  constexpr std::size_t kMostFaces = 256;  // a cut-out of a finely drawn outline is left to the boolean
+  std::vector<PrismTool> found;
+  std::vector<TopoDS_Face> faces;
+  for (TopExp_Explorer e(tool, TopAbs_FACE); e.More() && faces.size() <= kMostFaces; e.Next())
+    faces.push_back(TopoDS::Face(e.Current()));
+  if (CountOf(tool, TopAbs_SOLID) != 1 || CountOf(tool, TopAbs_SHELL) != 1 || faces.size() < 3 ||
+      faces.size() > kMostFaces)
+    return found;
+  for (const TopoDS_Face& first : faces) {
+    const BRepAdaptor_Surface firstSurface(first, false);
+    if (firstSurface.GetType() != GeomAbs_Plane)
+      continue;
+    const gp_Dir d = firstSurface.Plane().Axis().Direction();
+    if (std::any_of(found.begin(), found.end(), [&](const PrismTool& t) { return Parallel(t.axis.Direction(), d); }))
+      continue;
+    std::vector<TopoDS_Face> caps, walls;
+    bool prism = true;
+    for (const TopoDS_Face& face : faces) {
+      const BRepAdaptor_Surface surface(face, false);
+      if (SquareTo(surface, d))
+        caps.push_back(face);
+      else if (RunsAlong(surface, d))
+        walls.push_back(face);
+      else
+        prism = false;
+    }
+    if (!prism || caps.size() != 2 || CountOf(caps[0], TopAbs_WIRE) != 1 || CountOf(caps[1], TopAbs_WIRE) != 1)
+      continue;
+    PrismTool made;
+    made.shape = tool;
+    made.axis = gp_Ax1(firstSurface.Plane().Location(), d);
+    const double a = Along(made, BRepAdaptor_Surface(caps[0], false).Plane().Location());
+    const double b = Along(made, BRepAdaptor_Surface(caps[1], false).Plane().Location());
+    made.cap = a < b ? caps[0] : caps[1];
+    made.from = std::min(a, b);
+    made.to = std::max(a, b);
+    TopExp_Explorer vertex(made.cap, TopAbs_VERTEX);
+    if (!(made.to - made.from > 2 * kGap) || !vertex.More())
+      continue;
+    made.rim = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
+    made.round = OneCylinder(walls);
+    BRepBndLib::Add(tool, made.box, false);
+    made.box.Enlarge(kGap);
+    found.push_back(made);
+  }
+  return found;
 }
 
-// Whether a face (no end face of the hole) keeps clear of the tool's
-// cylinder, at least the gap away. A plane the whole cylinder lies on one
-// side of, or a cylinder of a parallel axis far enough, answer at once;
-// any other face is measured.
-bool KeepsClear(const TopoDS_Face& face, const RoundTool& tool, const TopoDS_Shape& toolShape) {
+// Whether the point lies outside the tool.
+bool Outside(const PrismTool& tool, const gp_Pnt& point) {
+  return BRepClass3d_SolidClassifier(tool.shape, point, 1e-7).State() == TopAbs_OUT;
+}
+
+// Whether a face keeps clear of the tool, at least the gap away. A plane
+// the tool's box lies wholly on one side of, or a cylinder far enough from
+// a round tool along it, answer at once; any other face is measured.
+bool KeepsClear(const TopoDS_Face& face, const PrismTool& tool) {
   const BRepAdaptor_Surface surface(face, false);
-  const gp_Dir& d = tool.axis.Direction();
   if (surface.GetType() == GeomAbs_Plane) {
     const gp_Pln plane = surface.Plane();
-    const gp_Dir& n = plane.Axis().Direction();
-    const double sine = std::sqrt(std::max(0.0, 1.0 - std::pow(n.Dot(d), 2)));
-    const double reach = tool.radius * sine + kGap;
-    const auto side = [&](double along) { return gp_Vec(plane.Location(), OnAxis(tool, along)).Dot(gp_Vec(n)); };
-    const double s0 = side(tool.from), s1 = side(tool.to);
-    if (std::min(s0, s1) > reach || std::max(s0, s1) < -reach)
+    double x0, y0, z0, x1, y1, z1;
+    tool.box.Get(x0, y0, z0, x1, y1, z1);
+    int above = 0, below = 0;
+    for (const double x : {x0, x1})
+      for (const double y : {y0, y1})
+        for (const double z : {z0, z1}) {
+          const double side = gp_Vec(plane.Location(), gp_Pnt(x, y, z)).Dot(gp_Vec(plane.Axis().Direction()));
+          above += side > kGap;
+          below += side < -kGap;
+        }
+    if (above == 8 || below == 8)
       return true;
-  } else if (surface.GetType() == GeomAbs_Cylinder) {
+  } else if (surface.GetType() == GeomAbs_Cylinder && tool.round) {
     const gp_Cylinder other = surface.Cylinder();
-    if (Parallel(other.Axis().Direction(), d) && FromAxis(tool, other.Location()) > tool.radius + other.Radius() + kGap)
+    if (Parallel(other.Axis().Direction(), tool.axis.Direction()) &&
+        gp_Lin(tool.round->Axis()).Distance(other.Location()) > tool.round->Radius() + other.Radius() + kGap)
       return true;
   }
-  BRepExtrema_DistShapeShape distance(face, toolShape, Extrema_ExtFlag_MIN);
+  BRepExtrema_DistShapeShape distance(face, tool.shape, Extrema_ExtFlag_MIN);
   if (!distance.IsDone() || distance.InnerSolution() || !(distance.Value() > kGap))
     return false;
-  // Clear of the cylinder's boundary: clear of the cylinder unless it lies
-  // wholly within it, which one point of it tells.
+  // Clear of the tool's boundary: clear of the tool unless it lies wholly
+  // within it, which one point of it tells.
   TopExp_Explorer vertex(face, TopAbs_VERTEX);
-  if (!vertex.More())
-    return false;
-  const gp_Pnt point = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
-  const double along = Along(tool, point);
-  return FromAxis(tool, point) > tool.radius || along < tool.from || along > tool.to;
+  return vertex.More() && Outside(tool, BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current())));
 }
 
 // A face the hole enters or leaves the solid through, with the place of
@@ -282,30 +332,30 @@ gp_Dir Outward(const TopoDS_Face& face) {
 }
 
 // The two faces the tool passes through, lower along its axis first; none
-// when it is no round through hole of the solid.
-std::optional<std::pair<EndFace, EndFace>> EndsOf(const SolidFaces& solid, const RoundTool& tool,
-                                                  const TopoDS_Shape& toolShape) {
+// when it is no through hole of the solid.
+std::optional<std::pair<EndFace, EndFace>> EndsOf(const SolidFaces& solid, const PrismTool& tool) {
   std::vector<EndFace> ends;
   const gp_Dir& d = tool.axis.Direction();
   for (const std::size_t found : solid.boxes->Meeting(tool.box)) {
     const int i = static_cast<int>(found);
     const TopoDS_Face& face = solid.faces[static_cast<std::size_t>(i)];
     const BRepAdaptor_Surface surface(face, false);
-    if (surface.GetType() == GeomAbs_Plane && Parallel(surface.Plane().Axis().Direction(), d)) {
+    if (SquareTo(surface, d)) {
       const double along = Along(tool, surface.Plane().Location());
       if (along < tool.from - kGap || along > tool.to + kGap)
         continue;  // beyond the tool
       if (along < tool.from + kGap || along > tool.to - kGap)
         return std::nullopt;  // the tool ends on it
-      // Its circle lies in the face when its centre does: the face's edges
-      // near it are those of faces found here too, which keep clear of it
-      // (a face of the same plane beside it included, measured).
-      BRepClass_FaceClassifier classifier(face, OnAxis(tool, along), 1e-7);
+      // Its outline lies in the face when a point of it does: the face's
+      // edges near it are those of faces found here too, which keep clear
+      // of it (a face of the same plane beside it included, measured).
+      const gp_Pnt rim = tool.rim.Translated(gp_Vec(d) * (along - Along(tool, tool.rim)));
+      BRepClass_FaceClassifier classifier(face, rim, 1e-7);
       if (classifier.State() == TopAbs_IN)
         ends.push_back({i, along});
-      else if (classifier.State() != TopAbs_OUT || !KeepsClear(face, tool, toolShape))
+      else if (classifier.State() != TopAbs_OUT || !KeepsClear(face, tool))
         return std::nullopt;
-    } else if (!KeepsClear(face, tool, toolShape)) {
+    } else if (!KeepsClear(face, tool)) {
       return std::nullopt;
     }
   }
@@ -324,11 +374,21 @@ std::optional<std::pair<EndFace, EndFace>> EndsOf(const SolidFaces& solid, const
 
 // A hole to make: the tool, its end faces, its index among the tools.
 struct Hole {
-  RoundTool tool;
+  PrismTool tool;
   EndFace low, high;
   int index = 0;
   bool clear = true;  // of every other hole
 };
+
+// Whether two tools keep the gap between them: round ones along one
+// direction by their axes, any others measured.
+bool Apart(const PrismTool& a, const PrismTool& b) {
+  if (a.round && b.round && Parallel(a.axis.Direction(), b.axis.Direction()))
+    return gp_Lin(a.round->Axis()).Distance(b.round->Location()) > a.round->Radius() + b.round->Radius() + kGap;
+  BRepExtrema_DistShapeShape distance(a.shape, b.shape, Extrema_ExtFlag_MIN);
+  return distance.IsDone() && !distance.InnerSolution() && distance.Value() > kGap && Outside(a, b.rim) &&
+         Outside(b, a.rim);
+}
 
 // Marks the holes that come within the gap of another one (each pair found
 // by their boxes): those are left to the boolean.
@@ -338,55 +398,59 @@ void MarkCrossingHoles(std::vector<Hole>& holes) {
     found.push_back(hole.tool.box);
   BoxIndex boxes(std::move(found));
   for (std::size_t i = 0; i < holes.size(); ++i) {
-    const RoundTool& a = holes[i].tool;
+    const PrismTool& a = holes[i].tool;
     for (const std::size_t j : boxes.Meeting(a.box)) {
-      if (j == i)
-        continue;
-      const RoundTool& b = holes[j].tool;
-      const bool apart = Parallel(a.axis.Direction(), b.axis.Direction()) &&
-                         FromAxis(a, b.axis.Location()) > a.radius + b.radius + kGap;
-      if (!apart)
+      if (j <= i)
+        continue;  // each pair once
+      if (!Apart(a, holes[j].tool))
         holes[i].clear = holes[j].clear = false;
     }
   }
 }
 
-// What making the holes adds to the solid: the circles of each face and the
+// What making the holes adds to the solid: the outlines of each face and the
 // walls of each shell.
 struct HoleParts {
-  NCollection_DataMap<int, std::vector<TopoDS_Wire>> circles;  // by face
+  NCollection_DataMap<int, std::vector<TopoDS_Wire>> outlines;  // by face
   std::vector<std::pair<int, TopoDS_Face>> walls;               // shell, wall
 };
 
-// The hole's cylinder between its end faces, as the solid holds it: its
-// circles turned to bound holes in the faces, its wall facing the axis.
+// The hole's prism between its end faces, as the solid holds it: its
+// outlines turned to bound holes in the faces, its walls facing inward.
 void AddHole(const SolidFaces& solid, const Hole& hole, HoleParts& parts) {
-  const RoundTool& tool = hole.tool;
-  const gp_Ax2 base(OnAxis(tool, hole.low.along), tool.axis.Direction(), tool.axis.XDirection());
-  const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(base, tool.radius, hole.high.along - hole.low.along).Shape();
-  for (TopExp_Explorer e(cylinder, TopAbs_FACE); e.More(); e.Next()) {
+  const PrismTool& tool = hole.tool;
+  const gp_Dir& d = tool.axis.Direction();
+  gp_Trsf move;
+  move.SetTranslation(gp_Vec(d) * (hole.low.along - tool.from));
+  const TopoDS_Shape base = BRepBuilderAPI_Transform(tool.cap, move, true).Shape();
+  TopoDS_Shape prism = BRepPrimAPI_MakePrism(base, gp_Vec(d) * (hole.high.along - hole.low.along), true).Shape();
+  GProp_GProps volume;
+  BRepGProp::VolumeProperties(prism, volume);
+  if (volume.Mass() < 0)
+    prism.Reverse();
+  const double middle = (hole.low.along + hole.high.along) / 2;
+  for (TopExp_Explorer e(prism, TopAbs_FACE); e.More(); e.Next()) {
     const TopoDS_Face& face = TopoDS::Face(e.Current());
     const BRepAdaptor_Surface surface(face, false);
-    if (surface.GetType() != GeomAbs_Plane) {
+    if (!SquareTo(surface, d)) {
       parts.walls.emplace_back(solid.shellOf[static_cast<std::size_t>(hole.low.face)], TopoDS::Face(face.Reversed()));
       continue;
     }
-    const bool atLow = Along(tool, surface.Plane().Location()) < (hole.low.along + hole.high.along) / 2;
-    const int end = atLow ? hole.low.face : hole.high.face;
-    const TopoDS_Wire circle = TopoDS::Wire(TopExp_Explorer(face, TopAbs_WIRE).Current());
-    if (!parts.circles.IsBound(end))
-      parts.circles.Bind(end, {});
-    parts.circles.ChangeFind(end).push_back(TopoDS::Wire(circle.Reversed()));
+    const int end = Along(tool, surface.Plane().Location()) < middle ? hole.low.face : hole.high.face;
+    const TopoDS_Wire outline = TopoDS::Wire(TopExp_Explorer(face, TopAbs_WIRE).Current());
+    if (!parts.outlines.IsBound(end))
+      parts.outlines.Bind(end, {});
+    parts.outlines.ChangeFind(end).push_back(TopoDS::Wire(outline.Reversed()));
   }
 }
 
-// The face with the circles added to its wires.
-TopoDS_Face WithCircles(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& circles) {
+// The face with the outlines added to its wires.
+TopoDS_Face WithCircles(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& outlines) {
   BRep_Builder builder;
   TopoDS_Face made = TopoDS::Face(face.EmptyCopied());
   for (TopoDS_Iterator w(face); w.More(); w.Next())
     builder.Add(made, w.Value());
-  for (const TopoDS_Wire& circle : circles)
+  for (const TopoDS_Wire& circle : outlines)
     builder.Add(made, circle);
   return made;
 }
@@ -401,8 +465,8 @@ TopoDS_Shape Rebuilt(const TopoDS_Shape& solid, const SolidFaces& faces, const H
     builder.MakeShell(rebuilt);
     for (TopoDS_Iterator f(s.Value()); f.More(); f.Next()) {
       const int* i = faces.index.Seek(f.Value());
-      const std::vector<TopoDS_Wire>* circles = i ? parts.circles.Seek(*i) : nullptr;
-      builder.Add(rebuilt, circles ? WithCircles(TopoDS::Face(f.Value()), *circles) : f.Value());
+      const std::vector<TopoDS_Wire>* outlines = i ? parts.outlines.Seek(*i) : nullptr;
+      builder.Add(rebuilt, outlines ? WithCircles(TopoDS::Face(f.Value()), *outlines) : f.Value());
     }
     for (const auto& [wallShell, wall] : parts.walls)
       if (wallShell == shell)
@@ -424,9 +488,11 @@ std::optional<ThroughHoleCut> CutThroughHoles(const TopoDS_Shape& shape, const T
   std::vector<Hole> holes;
   int index = 0;
   for (const TopoDS_Shape& tool : tools) {
-    if (const std::optional<RoundTool> round = AsRoundTool(tool))
-      if (const auto ends = EndsOf(faces, *round, tool))
-        holes.push_back({*round, ends->first, ends->second, index});
+    for (const PrismTool& prism : AsPrismTools(tool))
+      if (const auto ends = EndsOf(faces, prism)) {
+        holes.push_back({prism, ends->first, ends->second, index});
+        break;
+      }
     ++index;
   }
   if (static_cast<int>(holes.size()) < kFewestHoles)

@@ -86,7 +86,7 @@ void HostDocument3D::ObjectWillCome(HostPart& part, const HostUserObject& object
   ++m_modelChanges;
   if (!step) return;
   step->try_emplace({&part, object.GetId()},
-                            KeptObject{SmartPtr<HostPart>(&part), object.GetId(), object.Place(), {}, {}, {}, {}, {}});
+                            KeptObject{SmartPtr<HostPart>(&part), object.GetId(), object.Place(), {}, {}, {}, {}, {}, {}});
 }
 
 std::vector<std::wstring> HostDocument3D::UndoSteps() const {
@@ -128,9 +128,10 @@ bool HostDocument3D::StepOver(std::vector<UndoStep>& from, std::vector<UndoStep>
 
 HostDocument3D::KeptObject HostDocument3D::KeepObject(HostPart& part, std::uint32_t id, std::uint64_t place) {
   const SmartPtr<HostUserObject> object = part.FindObject(id);
-  if (!object) return {SmartPtr<HostPart>(&part), id, place, {}, {}, {}, {}, {}};
+  if (!object) return {SmartPtr<HostPart>(&part), id, place, {}, {}, {}, {}, {}, part.UsersOf(id)};
   return {SmartPtr<HostPart>(&part), id,           object->Place(), object->Record()->KeptCopy(),
-          object->GetName(),         object->Looks(), object->Reads(), object->Changes()};
+          object->GetName(),         object->Looks(), object->Reads(), object->Changes(),
+          part.UsersOf(id)};
 }
 
 bool HostDocument3D::BackAsKept(const KeptObject& kept) {
@@ -142,11 +143,13 @@ bool HostDocument3D::BackAsKept(const KeptObject& kept) {
 
 void HostDocument3D::PutBack(const std::vector<KeptObject>& objects) {
   std::map<HostPart*, std::pair<std::vector<std::uint32_t>, std::vector<SmartPtr<HostUserObject>>>> byPart;
-  // The objects put back, and those whose bodies the objects taken out had
-  // changed: what they concern is built again, as after a command.
+  // The objects put back, those that used them when they were kept, and
+  // those whose bodies the objects taken out had changed: what they concern
+  // is built again, as after a command.
   std::set<std::uint32_t> concerned;
   for (const KeptObject& kept : objects) {
     concerned.insert(kept.id);
+    concerned.insert(kept.users.begin(), kept.users.end());
     auto& [out, in] = byPart[kept.part.get()];
     out.push_back(kept.id);
     if (!kept.record) continue;

@@ -154,6 +154,7 @@ bool MbSolid::Transform(const MbMatrix3D& matrix) {
     m_impl->validAsMade = false;
     m_impl->topology.reset();
     m_impl->volumeProperties.reset();
+    m_impl->box.reset();
     m_impl->partProperties.clear();
     m_impl->placedFrom.reset();
     return true;
@@ -228,8 +229,10 @@ MbCube gemkern::detail::BoxOfShape(const TopoDS_Shape& shape, bool tight) {
 }
 
 MbCube MbSolid::GetBoundingBox() const {
-  return occt::Guarded(nullptr, "bounding box", MbCube(),
-                       [&] { return gemkern::detail::BoxOfShape(m_impl->shape, true); });
+  if (!m_impl->box)
+    m_impl->box = occt::Guarded(nullptr, "bounding box", MbCube(),
+                                [&] { return gemkern::detail::BoxOfShape(m_impl->shape, true); });
+  return *m_impl->box;
 }
 
 std::size_t MbSolid::GetPiecesCount() const {

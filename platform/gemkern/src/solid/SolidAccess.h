@@ -179,6 +179,8 @@ struct MbSolid::Impl {
   // a shape of several, when its maker measured them; dropped when the shape
   // changes.
   mutable std::optional<GProp_GProps> volumeProperties;
+  // The bounding box, measured on first use; dropped when the shape changes.
+  mutable std::optional<MbCube> box;
   gemkern::detail::MeasuredSolids partProperties;
   // The shape this one places (SolidAccess::MakePlaced), measured in its
   // stead; dropped when the shape changes.

@@ -420,6 +420,10 @@ private:
     // them until it is built again.
     std::set<std::uint32_t> reads;
     std::set<std::uint32_t> changes;
+    // The objects whose last build read or changed it then: put back, they
+    // are built again with it, also those built since without it (a patch
+    // looks for the members passing through it, no record names them).
+    std::set<std::uint32_t> users;
   };
   // The model as it was at a moment is named by the count of its changes
   // then; a model put back by undo or redo is given the name of now to the

@@ -269,6 +269,28 @@ bool BuildPuncture(zkapi::IBuildContext& context) {
   return true;
 }
 
+// The solids of the members placed before the patch in the tree, other than
+// its own, whose boxes meet the box: the members passing through the plate
+// within the opening. Only those are read through the build (the others'
+// boxes are looked at without it), so that the patch is built again when one
+// of them changes and not when a member elsewhere does.
+std::vector<SPtr<MbSolid>> MembersMeeting(zkapi::IBuildContext& context, const MbCube& box, const IBodyPtr& own) {
+  std::vector<SPtr<MbSolid>> solids;
+  const IPartPtr part = context.GetPart();
+  const IModelObjectPtr self(context.GetObject());
+  for (const IModelObjectPtr& object : part ? part->GetModelObjects() : std::vector<IModelObjectPtr>()) {
+    if (self && zkapi::SameObject(object, self)) break;
+    const IUserParametersPtr record(object);
+    const IFeaturePtr feature(object);
+    if (!record || !feature || !zkhost::SameGuid(record->GetGUID(), kMetalStructKind)) continue;
+    for (const IBodyPtr& body : feature->GetResultBodies()) {
+      const SPtr<MbSolid> solid = body && !zkapi::SameObject(body, own) ? zkapi::GetBodySolid(body) : nullptr;
+      if (solid && solid->GetBoundingBox().Intersects(box)) solids.push_back(context.GetBodySolid(body));
+    }
+  }
+  return solids;
+}
+
 bool BuildPatch(zkapi::IBuildContext& context) {
   const IPatchParamPtr params = ParamsOf<IPatchParam>(context);
   const zkapi::ObjectRef ref = params ? params->GetPuncture() : zkapi::ObjectRef();
@@ -290,9 +312,12 @@ bool BuildPatch(zkapi::IBuildContext& context) {
   std::wstring error;
   const SPtr<MbSolid> patch = PatchSolid(place, axis, *opening, params->GetMargin(), uncut ? *uncut : *plate, error);
   if (!patch) return Fail(context, error);
-  // The profile passes through the opening: the patch is cut round it.
+  // The profile passes through the opening, and so may other members
+  // (another's opening overlapping this one): the patch is cut round each.
+  std::vector<SPtr<MbSolid>> members = MembersMeeting(context, patch->GetBoundingBox(), profile);
+  members.push_back(profileSolid);
   std::string reason;
-  const SPtr<MbSolid> closed = BooleanSolid(*patch, *profileSolid, MbeBooleanType::Cut, &reason);
+  const SPtr<MbSolid> closed = BooleanSolid(*patch, members, MbeBooleanType::Cut, &reason);
   if (!closed) return Fail(context, BuildReason(31887, {Converters::FromUtf8(reason)}));
   context.AddResultBody(1, closed);
   return true;

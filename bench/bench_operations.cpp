@@ -6,14 +6,19 @@
 //   copy      a member copied to a point (the copy-to-points command);
 //   property  a member turned about its axis in the property list;
 //   holes     a hole group of 2 x 2 holes drilled through the top flange of a
-//             member with the hole command (each run another member).
+//             member with the hole command (each run another member);
+//   puncture  a plate placed across member 1 (a host box, each run a little
+//             farther along it) punctured for the member with a rectangular
+//             slot, the puncture command making its patch (which looks at
+//             the boxes of the members before it for those passing through).
 // The models hold N straight catalogue I-beams side by side; the change
 // concerns member 1 alone (a copy and a plate are new objects beside them).
 // Floor: the kernel's part of the change, once: the member's solid cut by the
 // plane; the plate's box; the member's prism (a copy and a turned member are
 // built from their records); the member less the four holes' cylinders, one
-// boolean. Compare a change's time at 10, 1,000 and 5,000
-// members. Times are CPU times of the thread.
+// boolean; the puncture's plate less the member, one boolean. Compare a
+// change's time at 10, 1,000 and 5,000 members. Times are CPU times of the
+// thread.
 //
 // Undo: the same change made (not timed), then taken back and made again
 // (undo and redo, timed), then taken back once more so that the next
@@ -30,11 +35,15 @@
 
 namespace {
 
-enum class Change { Cut, Plate, Copy, Property, Holes };
+enum class Change { Cut, Plate, Copy, Property, Holes, Puncture };
 
 // The plane of the change's k-th cut: member 1 runs from x = 0 to 1000, each
 // plane cuts off 5 mm more.
 int CutAt(int k) { return 900 - 5 * (k % 150); }
+
+// The k-th puncture's plate: 10 mm thick, 400 x 400 round member 1 (the
+// next member stands 500 mm off), 11 mm on from the one before.
+int PlateAt(int k) { return 20 + 11 * (k % 80); }
 
 // The script lines of the change's k-th run in a model.
 std::vector<std::string> Lines(Change change, int k) {
@@ -79,6 +88,16 @@ std::vector<std::string> Lines(Change change, int k) {
               "manipulator 10016 move -30 -30 0",
               "enter",
               "esc"};
+    case Change::Puncture:
+      return {"add box " + std::to_string(PlateAt(k)) + " -200 -200 10 400 400 as PL" + n,
+              "command CREATE_PUNCTURE",
+              "pick object PL" + n,
+              "menu CM_PUNCTURE_PROFLIES",
+              "set 30243 Slots",
+              "set 30246 Rectangular",
+              "pick object P1",
+              "enter",
+              "esc"};
   }
   return {};
 }
@@ -114,6 +133,11 @@ double Floor(Change change, int k, const MbSolid& member) {
           cylinders.push_back(CylinderSolid(MbPlacement3D(MbCartPoint3D(x, y, 50.0), MbVector3D(0, 0, 1),
                                                           MbVector3D(1, 0, 0)), 11.0, 100.0));
       solid = BooleanSolid(member, cylinders, MbeBooleanType::Cut);
+      break;
+    }
+    case Change::Puncture: {
+      const SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(MbCartPoint3D(PlateAt(k), -200, -200)), 10, 400, 400);
+      solid = plate ? BooleanSolid(*plate, member, MbeBooleanType::Cut) : nullptr;
       break;
     }
   }
@@ -167,6 +191,12 @@ void Measure(benchmark::State& state, Change change, bool undo) {
     if (undo) bench::RunLines(model.Session(), {"undo"}, failure);
     ++k;
   }
+  // Each puncture made its patch (a host box, the puncture, the patch).
+  if (change == Change::Puncture && failure.empty()) {
+    const std::string last = std::to_string(state.range(0) + 3 * k);
+    bench::RunLines(model.Session(), {"expect objects " + last, "expect object " + last + " type 979",
+                                      "expect object " + last + " valid"}, failure);
+  }
   if (!failure.empty()) state.SkipWithError(failure.c_str());
   if (floor <= 0.0) state.SkipWithError("the kernel made no solid");
   comparison.Report();
@@ -185,6 +215,7 @@ FERROLAN_CHANGE_BENCHMARK(BM_Change, copy, Change::Copy, 20);
 FERROLAN_CHANGE_BENCHMARK(BM_Change, property, Change::Property, 20);
 // Each run drills another of the smallest model's 10 members.
 FERROLAN_CHANGE_BENCHMARK(BM_Change, holes, Change::Holes, 10);
+FERROLAN_CHANGE_BENCHMARK(BM_Change, puncture, Change::Puncture, 20);
 FERROLAN_CHANGE_BENCHMARK(BM_Undo, cut, Change::Cut, 20);
 FERROLAN_CHANGE_BENCHMARK(BM_Undo, plate, Change::Plate, 20);
 FERROLAN_CHANGE_BENCHMARK(BM_Undo, property, Change::Property, 20);

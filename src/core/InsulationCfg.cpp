@@ -18,8 +18,13 @@ void InsulationCfg::readWriteConfig(const std::wstring& prefix, const IUserDataS
   Fields field(prefix, storage, write);
   field(L"insulationType", m_type);
   field(L"insulationMaterial", m_material);
-  // 0: a material that gives no density (no mass).
+  // 0: a material that gives no density (no mass); any other is one a
+  // material has (a value stored in g/cm3, 0.1, is named and the default kept).
+  const double density = m_density;
   field(L"insulationDensity", m_density, 0.0, kMaxDensity);
+  if (!write && m_density != 0.0 &&
+      !ConfigStorage::WithinLimits(field.Key(L"insulationDensity"), m_density, kMinDensity, kMaxDensity, density))
+    m_density = density;
   field(L"insulationKnot", m_knot);
   field(L"sourceColor", m_sourceColor);
   field(L"color", m_color);

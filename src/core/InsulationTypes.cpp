@@ -13,13 +13,14 @@
 #include "mardune/Converters.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/files.h"
+#include "zkapi/host_model.h"
 
 namespace {
 
 const wchar_t* const kInsulationFile = L"InsulationData.xml";
 constexpr int kMalformedFileText = 14120;   // the file, the reason and the byte it failed at
 constexpr int kUnreadableFileText = 14121;  // the file and the reason
-constexpr int kBadDensityText = 14123;      // the file, the line, the material and the value
+constexpr int kBadDensityText = 14123;      // the file, the line, the material, the value and the bounds
 constexpr int kNoDensityText = 14125;       // the file, the line and the material
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
@@ -38,9 +39,10 @@ struct Source {
   }
 };
 
-// A material's density (kg/m3): a number above zero; nullopt, and the
-// file's fault named, for a density given as anything else or not given at
-// all (every one of them would give the insulation a wrong mass).
+// A material's density (kg/m3): one a material has (MaterialDensity);
+// nullopt, and the file's fault named, for a density given as anything else
+// (0.1, written in g/cm3, too) or not given at all (every one of them would
+// give the insulation a wrong mass).
 std::optional<double> Density(const pugi::xml_node& node, const std::wstring& material, const Source& source) {
   const pugi::xml_attribute given = node.attribute("density");
   if (!given) {
@@ -53,8 +55,9 @@ std::optional<double> Density(const pugi::xml_node& node, const std::wstring& ma
   in.imbue(std::locale::classic());
   double value = 0.0;
   if (in >> value && in.peek() == EOF && MaterialDensity(value)) return value;
-  ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kBadDensityText), {source.path, std::to_wstring(source.LineOf(node)),
-                                                                      material, Converters::FromUtf8(text)}));
+  ZelkorAppl::Error(ZelkorAppl::FormatText(
+      LoadStr(kBadDensityText), {source.path, std::to_wstring(source.LineOf(node)), material, Converters::FromUtf8(text),
+                                 zkhost::FormatParamValue(kMinDensity), zkhost::FormatParamValue(kMaxDensity)}));
   return std::nullopt;
 }
 

@@ -4,9 +4,9 @@
 
 #include "mardune/ObjectProperties.h"
 
-// kg/m3: more than any material (the framework's bound in g/cm3).
+// kg/m3: less and more than any material (the framework's bounds in g/cm3).
+inline constexpr double kMinDensity = ZelkorAppl::kMinMassDensity * 1000.0;
 inline constexpr double kMaxDensity = ZelkorAppl::kMaxMassDensity * 1000.0;
 
-// Whether a density (kg/m3) is one a material has: a number above zero and
-// at most kMaxDensity.
-inline bool MaterialDensity(double kgPerM3) { return kgPerM3 > 0.0 && kgPerM3 <= kMaxDensity; }
+// Whether a density (kg/m3) is one a material has (ZelkorAppl::IsMassDensity).
+inline bool MaterialDensity(double kgPerM3) { return ZelkorAppl::IsMassDensity(kgPerM3 / 1000.0); }

@@ -62,8 +62,8 @@ bool ImportedMaterial(ConfiguredSteelOnce& configured, const std::wstring& recor
     const std::wstring object = record.m_name.empty() ? objectName : record.m_name;
     const std::wstring steelDensity = std::to_wstring(std::llround(steel.m_density));
     // No density (0, or below as a damaged file gives it) is the file's
-    // silence; a density above any material's is named.
-    if (material.m_density > kMaxDensity || std::isnan(material.m_density))
+    // silence; a density below or above any material's is named.
+    if (material.m_density > 0.0 || std::isnan(material.m_density))
       ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kAbsurdDensityText),
                                               {object, DensityText(material.m_density), steelDensity}));
     else

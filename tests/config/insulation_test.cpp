@@ -81,9 +81,9 @@ TEST_F(ConfigTest, ReadingTwiceAppendsTheTypesAgain) {
   EXPECT_EQ(View(table)[3], View(table)[0]);
 }
 
-// A density that is no number above zero, or none at all, is reported, one
-// error a material, and its material is not offered; the others of its type
-// are.
+// A density none a material has (no number, not above zero, one written in
+// g/cm3 rather than kg/m3), or none at all, is reported, one error a
+// material, and its material is not offered; the others of its type are.
 TEST_F(ConfigTest, AMaterialOfNoUsableDensityIsReportedAndLeftOut) {
   InsulationTypesParam table;
   EXPECT_TRUE(table.InitByPath(InsulationFixture("bad_density")));
@@ -92,11 +92,11 @@ TEST_F(ConfigTest, AMaterialOfNoUsableDensityIsReportedAndLeftOut) {
   for (const auto& [name, density] : materials) {
     EXPECT_GT(density, 0.0) << zkhost::ToUtf8(name);
     for (const wchar_t* left : {L"Маты прошивные М-75", L"Маты прошивные М-100", L"Маты прошивные М-150",
-                                L"Маты прошивные М-200"})
+                                L"Маты прошивные М-200", L"Маты прошивные М-250"})
       EXPECT_NE(name, left);
   }
   EXPECT_EQ(materials.size(), 5u);
-  EXPECT_EQ(app->Errors().size(), 4u);
+  EXPECT_EQ(app->Errors().size(), 5u);
 }
 
 TEST_F(ConfigTest, AMalformedFileAddsNothingAndIsReported) {

@@ -264,5 +264,25 @@ TEST_F(ConfigTest, StoredValuesOutsideTheirLimitsKeepTheDefaults) {
         << key;
 }
 
+// An insulation's stored density is 0 (its material gives none) or one a
+// material has: one below any material's is named and the default kept.
+TEST_F(ConfigTest, AStoredInsulationDensityBelowAnyMaterialsKeepsTheDefault) {
+  const struct {
+    double stored;
+    bool taken;
+  } cases[] = {{0.0, true}, {75.0, true}, {1.0, true}, {0.1, false}, {7.85e-6, false}, {1e-300, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    auto storage = NewStorage();
+    storage->SetValue(L"I.insulationDensity", c.stored);
+    BodyInsulationCfg insulation;
+    insulation.m_density = 125.0;
+    const std::size_t errors = app->Errors().size();
+    insulation.readWriteConfig(L"I.", storage, false);
+    EXPECT_EQ(insulation.m_density, c.taken ? c.stored : 125.0);
+    EXPECT_EQ(app->Errors().size() - errors, c.taken ? 0u : 1u);
+  }
+}
+
 }  // namespace
 }  // namespace config_test

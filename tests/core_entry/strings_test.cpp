@@ -241,7 +241,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       // an imported object made of the configured steel (asked for by number)
       {14205, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // a density of the insulation types file refused: the file, the line, the material, the value
-      {14123, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"), std::wstring(L"-1")}},
+      {14123, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"), std::wstring(L"-1"),
+               std::wstring(L"1"), std::wstring(L"100000")}},
       // a fragment's row that gives a profile no opening: the file, the typesize, the profile, the reason
       {14124, {std::wstring(L"GOST 5915-70"), std::wstring(L"50x50x5"), std::wstring(L"GOST 5915-70"), std::wstring(L"no area")}},
       {IDS_IFC_IMPORT_SUMMARY, {42LL, 42LL, 42LL}},

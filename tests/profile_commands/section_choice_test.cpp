@@ -145,7 +145,8 @@ TEST(SectionChoice, AUserSectionFromTheLibrary) {
   };
   for (const Case& c : {Case{"a section", bar("7.85"), true}, Case{"cancelled", "", false},
                         Case{"not a section", "<Nothing/>", false, L"has no UserSection element"},
-                        Case{"a density in kg/m3", bar("7850"), false, L"the density \"7850\""}}) {
+                        Case{"a density in kg/m3", bar("7850"), false, L"the density \"7850\""},
+                        Case{"a density in kg/mm3", bar("7.85e-6"), false, L"the density \"7.85e-6\""}}) {
     SectionChoice host;
     FragmentFiles files;
     auto params = Profile0(*host.command);

@@ -260,11 +260,19 @@ TEST(ProfileParams, BadSectionFilesAreRefusedWithAReason) {
       {"a bad density", "<UserSection density=\"heavy\"><Circle x=\"0\" y=\"0\" r=\"10\"/></UserSection>"},
       {"a negative circle", "<UserSection><Circle x=\"0\" y=\"0\" r=\"-10\"/></UserSection>"},
       // Densities none a material has: above 100 g/cm3 (kg/m3 written for
-      // g/cm3 made a profile that weighs nothing), none, or hexadecimal.
+      // g/cm3), below 0.001 g/cm3 (kg/mm3 written for g/cm3), either made a
+      // profile that weighs nothing; none, or hexadecimal.
       {"a density in kg/m3", "<UserSection density=\"7850\"><Circle x=\"0\" y=\"0\" r=\"10\"/></UserSection>",
        L"the density \"7850\" is none a material has"},
       {"a density of 1e300", "<UserSection density=\"1e300\"><Circle x=\"0\" y=\"0\" r=\"10\"/></UserSection>",
        L"\"1e300\""},
+      {"a density in kg/mm3", "<UserSection density=\"7.85e-6\"><Circle x=\"0\" y=\"0\" r=\"10\"/></UserSection>",
+       L"the density \"7.85e-6\" is none a material has: g/cm3, from 0.001 to 100"},
+      {"a density of 1e-300", "<UserSection density=\"1e-300\"><Circle x=\"0\" y=\"0\" r=\"10\"/></UserSection>",
+       L"\"1e-300\""},
+      {"a density just below the least", "<UserSection density=\"0.00099\"><Circle x=\"0\" y=\"0\" r=\"10\"/>"
+                                         "</UserSection>",
+       L"\"0.00099\""},
       {"an empty density", "<UserSection density=\"\"><Circle x=\"0\" y=\"0\" r=\"10\"/></UserSection>",
        L"the density \"\""},
       {"a hexadecimal density", "<UserSection density=\"0x10\"><Circle x=\"0\" y=\"0\" r=\"10\"/></UserSection>",
@@ -324,6 +332,7 @@ TEST(ProfileParams, SectionFileDensityAndNumbersTaken) {
     double taken;
   } cases[] = {
       {nullptr, mardune::kDefaultDensity}, {"7.85", 7.85}, {" +7.85 ", 7.85}, {"100", 100.0}, {"2.5e-1", 0.25},
+      {"0.001", 0.001},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.density ? c.density : "none");

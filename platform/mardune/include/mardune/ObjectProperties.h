@@ -22,11 +22,17 @@
 namespace ZelkorAppl {
 
 inline constexpr const wchar_t* kMassDensityKey = L"massDensity";    // g/cm3
-// The densities a material can have, g/cm3: above zero and at most
-// 100 g/cm3 (100,000 kg/m3, more than any material). Every density taken in
-// (a document's, an import's, a stored setting's) is held to it.
+// The densities a material can have, g/cm3: from 0.001 g/cm3 (1 kg/m3,
+// less than air; the lightest insulation wool has some 7 kg/m3, so a density
+// written in kg/mm3, 7.85e-6, or in g/cm3 where kg/m3 is asked, falls below)
+// to 100 g/cm3 (100,000 kg/m3, more than any material; one written in kg/m3
+// where g/cm3 is asked lies above). Every density taken in (a document's, an
+// import's, a file's, a stored setting's) is held to both.
+inline constexpr double kMinMassDensity = 0.001;
 inline constexpr double kMaxMassDensity = 100.0;
-inline bool IsMassDensity(double gramsPerCm3) { return gramsPerCm3 > 0.0 && gramsPerCm3 <= kMaxMassDensity; }
+inline bool IsMassDensity(double gramsPerCm3) {
+  return gramsPerCm3 >= kMinMassDensity && gramsPerCm3 <= kMaxMassDensity;
+}
 inline constexpr const wchar_t* kMassMaterialKey = L"massMaterial";
 inline constexpr const wchar_t* kTarsaLocationKey = L"tarsaLocation";
 

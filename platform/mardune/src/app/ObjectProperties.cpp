@@ -116,10 +116,10 @@ void SetMassInertiaParams(const IModelObjectPtr& object, bool, double density, d
 
 namespace {
 
-constexpr int kDamagedDensityText = 31523;  // the key, its value, the bound and the density used
+constexpr int kDamagedDensityText = 31523;  // the key, its value, the bounds and the density used
 
-// A mass density no material has (a hand-edited document's 1e300, 0 or -1,
-// or no number at all) would give the object an absurd mass or none: the
+// A mass density no material has (a hand-edited document's 1e300, 0, -1 or
+// 7.85e-6, or no number at all) would give the object an absurd mass or none: the
 // density of its section takes its place.
 std::optional<std::wstring> MendMassDensity(IUserParameters& record) {
   const std::optional<zkapi::ParamValue> value = record.GetParam(kMassDensityKey);
@@ -131,7 +131,8 @@ std::optional<std::wstring> MendMassDensity(IUserParameters& record) {
   record.SetParam(kMassDensityKey, used);
   return FormatText(LoadMarduneStr(kDamagedDensityText),
                     {std::wstring(kMassDensityKey), zkhost::FormatParamValue(*value),
-                     zkhost::FormatParamValue(kMaxMassDensity), zkhost::FormatParamValue(used)});
+                     zkhost::FormatParamValue(kMinMassDensity), zkhost::FormatParamValue(kMaxMassDensity),
+                     zkhost::FormatParamValue(used)});
 }
 
 const bool kMassDensityChecked = (zkapi::AddOpenedObjectCheck(MendMassDensity), true);

@@ -14,6 +14,7 @@
 #include "mardune/ImportXml.h"
 #include "mardune/ObjectProperties.h"
 #include "zkapi/files.h"
+#include "zkapi/host_model.h"
 
 namespace mardune {
 
@@ -95,9 +96,9 @@ std::optional<double> ReadDensity(const pugi::xml_node& root, std::wstring& erro
   const std::optional<double> density = import_xml::ReadNumber(attribute.value(), nullptr);
   if (density && ZelkorAppl::IsMassDensity(*density))
     return density;
-  error = L"the density \"" + Converters::FromUtf8(attribute.value()) +
-          L"\" is none a material has: g/cm3, above 0 and at most " +
-          std::to_wstring(static_cast<int>(ZelkorAppl::kMaxMassDensity)) + L" (steel: 7.85)";
+  error = L"the density \"" + Converters::FromUtf8(attribute.value()) + L"\" is none a material has: g/cm3, from " +
+          zkhost::FormatParamValue(ZelkorAppl::kMinMassDensity) + L" to " +
+          zkhost::FormatParamValue(ZelkorAppl::kMaxMassDensity) + L" (steel: 7.85)";
   return std::nullopt;
 }
 

@@ -400,13 +400,46 @@ TEST_F(ImportedSheetTest, ABeltAlongAnArcOfManyPiecesIsOneBentBar) {
                 inside ? kRadius + 10.0 / std::cos(half) : -10.0 * std::sin(half), 1e-6);
   }
   // A last piece turning back sharper than a mitre takes (135 degrees, its
-  // thickness on the turn's outside) ends the bent bar: the bar, mitred all
-  // along, and the piece, each whole.
+  // thickness on the turn's outside): the bar, mitred all along, and the
+  // piece, each whole, the outer corner bevelled between their far sides (a
+  // triangle of two sides of the thickness, as far apart as the turn from
+  // the last chord: 135 degrees and half a chord's).
   Line turned = line;
   turned.emplace_back(kRadius - 500.0, 500.0, 0.0);
   const IUserObject3DPtr belt = Belt(turned, true);
   ASSERT_TRUE(IFeaturePtr(belt)->IsValid()) << Reason(belt);
-  EXPECT_NEAR(Volume(belt), (kPieces * chord * 10.0 + mitres) * 100.0 + 500.0 * std::sqrt(2.0) * 10.0 * 100.0, 1.0);
+  EXPECT_EQ(IFeaturePtr(belt)->GetResultBodies().size(), 1u);
+  const double bevel = 0.5 * 10.0 * 10.0 * std::sin(0.75 * std::numbers::pi + std::numbers::pi / (2.0 * kPieces));
+  EXPECT_NEAR(Volume(belt),
+              (kPieces * chord * 10.0 + mitres + 500.0 * std::sqrt(2.0) * 10.0 + bevel) * 100.0, 1.0);
+}
+
+// A zigzag of short pieces turning 130 degrees one way and the other: the
+// thickness lies inside every other turn (mitred: t^2 tan 65 less) and
+// outside the rest, too sharp for a mitre (bevelled: half t^2 sin 130
+// more). One bar, whichever side the thickness takes (each joint was a
+// body of its own, joined with all the others in time growing faster than
+// the pieces).
+TEST_F(ImportedSheetTest, AZigzagOfSharpTurnsIsOneBar) {
+  constexpr int kPieces = 41;
+  constexpr double kLength = 30.0, kThick = 10.0;
+  const double turn = 130.0 * std::numbers::pi / 180.0;
+  Line line{{0, 0, 0}};
+  double heading = 0.0;
+  for (int k = 0; k < kPieces; ++k) {
+    const MbCartPoint3D& last = line.back();
+    line.emplace_back(last.x + kLength * std::cos(heading), last.y + kLength * std::sin(heading), 0.0);
+    heading += k % 2 == 0 ? turn : -turn;
+  }
+  const int joints = kPieces - 1;
+  const double area = kPieces * kLength * kThick +
+                      joints / 2 * (0.5 * kThick * kThick * std::sin(turn) - kThick * kThick * std::tan(turn / 2));
+  for (const bool inside : {false, true}) {
+    const IUserObject3DPtr belt = Belt(line, inside);
+    ASSERT_TRUE(IFeaturePtr(belt)->IsValid()) << Reason(belt);
+    EXPECT_EQ(IFeaturePtr(belt)->GetResultBodies().size(), 1u);
+    EXPECT_NEAR(Volume(belt), area * 100.0, 1.0) << inside;
+  }
 }
 
 }  // namespace

@@ -698,14 +698,14 @@ private:
     return strips;
   }
 
-  // An imported belt of plain strips is the bar bent along its line: runs
-  // of pieces, each one prism of its outline across the band, mitred where
-  // its pieces meet (joining piece by piece takes time in the square of
-  // their count, and left a notch at each outer corner). A joint too sharp
-  // for a mitre (over 120 degrees, or a piece too short for the mitres at
-  // its ends) ends a run; the runs, and the pieces of a run whose outline
-  // crosses itself, are then joined. Nullopt for other belts; empty after
-  // a failure already told.
+  // An imported belt of plain strips is the bar bent along its line: one
+  // prism of its outline across the band, the far side mitred where its
+  // pieces meet (joining piece by piece takes time in the square of their
+  // count, and left a notch at each outer corner). Outside a turn too sharp
+  // for a mitre (over 120 degrees: the mitre would stand out more than twice
+  // the thickness) the far side is bevelled, from one piece's far side to
+  // the next one's. An outline that crosses itself is joined piece by
+  // piece. Nullopt for other belts; empty after a failure already told.
   std::optional<std::vector<SPtr<MbSolid>>> ImportedBars(const std::vector<SheetFace>& faces,
                                                          const std::vector<std::vector<Polygon>>& shapes) {
     const std::optional<PlainStrips> strips = ImportedStrips(faces, shapes);
@@ -722,50 +722,48 @@ private:
       Fail(m_context, BuildReason(31634, {Number(*piece)}));
       return std::vector<SPtr<MbSolid>>{};
     }
-    // The far side's corner at the joint before piece k (k - 1 before it,
-    // cyclic); none where the turn is too sharp for a mitre.
-    const auto mitreAt = [&](std::size_t k) -> std::optional<MbCartPoint3D> {
-      const MbVector3D a = Outward(faces[(k + count - 1) % count]), b = Outward(faces[k]);
-      if (1.0 + a * b < 0.5 - kTolerance)
-        return std::nullopt;
-      return starts[k] + (a + b) * (m_belt.thick / (1.0 + a * b));
+    // The far side's corners at the joint before piece k (k - 1 before it,
+    // cyclic), in the order the far side runs: the mitre's, or the two ends
+    // of the bevel.
+    const auto cornersAt = [&](std::size_t k) -> std::vector<MbCartPoint3D> {
+      const std::size_t before = (k + count - 1) % count;
+      const MbVector3D a = Outward(faces[before]), b = Outward(faces[k]);
+      const bool inside = a * (ends[k] - starts[k]).Normalized() > kTolerance;
+      if (inside || 1.0 + a * b >= 0.5 - kTolerance)
+        return {starts[k] + (a + b) * (m_belt.thick / (1.0 + a * b))};
+      return {starts[k] + off(before), starts[k] + off(k)};
     };
-    std::vector<std::optional<MbCartPoint3D>> mitres(count);
-    for (std::size_t k = closed ? 0 : 1; k < count; ++k)
-      mitres[k] = mitreAt(k);
-    // A ring (its line ends where it starts) mitred at every joint, its
-    // closing one too: one prism of its two sides.
-    if (closed && std::all_of(mitres.begin(), mitres.end(), [](const auto& m) { return m.has_value(); })) {
+    // A ring (its line ends where it starts) is one prism of its two sides,
+    // its closing joint turned as the others; a line, of its outline: its
+    // side, then its far side back.
+    SPtr<MbSolid> bar;
+    if (closed) {
       std::vector<MbCartPoint3D> far;
-      for (const std::optional<MbCartPoint3D>& corner : mitres)
-        far.push_back(*corner);
-      if (SPtr<MbSolid> ring = StripPrism({starts, far}, *strips))
-        return std::vector<SPtr<MbSolid>>{ring};
+      for (std::size_t k = 0; k < count; ++k)
+        for (const MbCartPoint3D& corner : cornersAt(k))
+          far.push_back(corner);
+      bar = StripPrism({starts, far}, *strips);
+    } else {
+      Polygon outline(starts.begin(), starts.end());
+      outline.push_back(ends.back());
+      outline.push_back(ends.back() + off(count - 1));
+      for (std::size_t k = count - 1; k > 0; --k) {
+        const std::vector<MbCartPoint3D> corners = cornersAt(k);
+        outline.insert(outline.end(), corners.rbegin(), corners.rend());
+      }
+      outline.push_back(starts.front() + off(0));
+      bar = StripPrism({outline}, *strips);
     }
-    std::vector<SPtr<MbSolid>> bars;
-    for (std::size_t first = 0; first < count;) {
-      std::size_t last = first;
-      while (last + 1 < count && mitres[last + 1])
-        ++last;
-      // The run's line side, then its far side back.
-      Polygon outline(starts.begin() + first, starts.begin() + last + 1);
-      outline.push_back(ends[last]);
-      outline.push_back(ends[last] + off(last));
-      for (std::size_t k = last; k > first; --k)
-        outline.push_back(*mitres[k]);
-      outline.push_back(starts[first] + off(first));
-      if (SPtr<MbSolid> bar = StripPrism({outline}, *strips))
-        bars.push_back(bar);
-      else
-        for (std::size_t i = first; i <= last; ++i) {
-          SPtr<MbSolid> piece = FacePiece(faces[i], shapes[i], i);
-          if (!piece)
-            return std::vector<SPtr<MbSolid>>{};
-          bars.push_back(piece);
-        }
-      first = last + 1;
+    if (bar)
+      return std::vector<SPtr<MbSolid>>{bar};
+    std::vector<SPtr<MbSolid>> pieces;
+    for (std::size_t i = 0; i < count; ++i) {
+      SPtr<MbSolid> piece = FacePiece(faces[i], shapes[i], i);
+      if (!piece)
+        return std::vector<SPtr<MbSolid>>{};
+      pieces.push_back(piece);
     }
-    return bars;
+    return pieces;
   }
 
   // Inside a turn of its line the bar's far side is set back from the

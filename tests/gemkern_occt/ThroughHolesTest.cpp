@@ -3,6 +3,7 @@
 // tool that is no such hole, or comes too near another, left to the boolean.
 
 #include "SolidAccess.h"
+#include "SolidCheck.h"
 #include "ThroughHoles.h"
 
 #include <gemkern/SolidMaker.h>
@@ -11,6 +12,8 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <gp_Circ.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -176,12 +179,112 @@ INSTANTIATE_TEST_SUITE_P(
         HolesCase{"Placed", [] { return Plate().Moved(TopLoc_Location(Turn())); }, [] { return Placed(Grid()); }, 0}),
     [](const ::testing::TestParamInfo<HolesCase>& info) { return info.param.name; });
 
+// A solid whose openings were made so is cut again as the solid before
+// them by them and the new tools: the same solid as one boolean of all.
+TEST(ThroughHolesAgain, ACutAfterTheOpenings) {
+  std::vector<SPtr<MbSolid>> grid;
+  for (const TopoDS_Shape& tool : Grid())
+    grid.push_back(SolidAccess::Make(tool));
+  std::string error;
+  const SPtr<MbSolid> drilled = BooleanSolid(*SolidAccess::Make(Plate()), grid, MbeBooleanType::Cut, &error);
+  ASSERT_TRUE(drilled) << error;
+  // Across the edge, apart from the openings, around one of them.
+  for (const TopoDS_Shape& more : {Tool(998, 300, 5), Tool(700, 300, 5), Tool(50, 50, 8)}) {
+    const SPtr<MbSolid> cut = BooleanSolid(*drilled, *SolidAccess::Make(more), MbeBooleanType::Cut, &error);
+    ASSERT_TRUE(cut) << error;
+    BRepAlgoAPI_Cut reference;
+    TopTools_ListOfShape arguments;
+    arguments.Append(Plate());
+    reference.SetArguments(arguments);
+    TopTools_ListOfShape tools;
+    for (const TopoDS_Shape& t : Grid())
+      tools.Append(t);
+    tools.Append(more);
+    reference.SetTools(tools);
+    reference.Build();
+    EXPECT_NEAR(Volume(SolidAccess::Shape(*cut)), Volume(reference.Shape()), 1e-6);
+    EXPECT_EQ(Faces(SolidAccess::Shape(*cut)), Faces(reference.Shape()));
+    EXPECT_TRUE(BRepCheck_Analyzer(SolidAccess::Shape(*cut)).IsValid());
+  }
+}
+
 // A few holes are left to the boolean whole: it is quick for them.
 TEST(ThroughHolesFew, LeftToTheBoolean) {
   TopTools_ListOfShape tools;
   for (int i = 0; i < 10; ++i)
     tools.Append(Tool(50 + 40 * i, 50, 5));
   EXPECT_FALSE(gemkern::detail::CutThroughHoles(Plate(), tools));
+}
+
+} // namespace
+
+namespace {
+
+// The plate's top face with a round hole of radius 4 at each of 100 points
+// 20 apart, and one more wire: the check of its holes a group at a time
+// finds what the whole analysis finds.
+struct FaceCase {
+  const char* name;
+  std::function<TopoDS_Wire()> more;  // none when null
+  bool valid;
+};
+
+TopoDS_Wire Circle(double x, double y, double r, bool hole = true) {
+  const gp_Circ circle(gp_Ax2(gp_Pnt(x, y, 10), gp::DZ()), r);
+  TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle).Edge()).Wire();
+  return hole ? TopoDS::Wire(wire.Reversed()) : wire;
+}
+
+TopoDS_Face TopWithHoles(const std::function<TopoDS_Wire()>& more) {
+  TopoDS_Face top;
+  for (TopExp_Explorer f(Plate(), TopAbs_FACE); f.More(); f.Next()) {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(f.Current(), props);
+    if (std::fabs(props.CentreOfMass().Z() - 10) < 1e-9)
+      top = TopoDS::Face(f.Current());
+  }
+  TopoDS_Face made = TopoDS::Face(top.EmptyCopied());
+  BRep_Builder builder;
+  for (TopoDS_Iterator w(top); w.More(); w.Next())
+    builder.Add(made, w.Value());
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 10; ++j)
+      builder.Add(made, Circle(20 + 20 * i, 20 + 20 * j, 4));
+  if (more)
+    builder.Add(made, more());
+  return made;
+}
+
+class ManyWires : public ::testing::TestWithParam<FaceCase> {};
+
+TEST_P(ManyWires, CheckedAsWhole) {
+  const TopoDS_Face face = TopWithHoles(GetParam().more);
+  EXPECT_EQ(BRepCheck_Analyzer(face).IsValid(), GetParam().valid);
+  EXPECT_EQ(gemkern::detail::ShapeIsValid(face), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, ManyWires,
+    ::testing::Values(FaceCase{"Holes", nullptr, true}, FaceCase{"OneMoreApart", [] { return Circle(500, 500, 4); }, true},
+                      FaceCase{"CrossingAnother", [] { return Circle(26, 20, 4); }, false},
+                      FaceCase{"WithinAnother", [] { return Circle(20, 20, 2); }, false},
+                      FaceCase{"HoldingOthers", [] { return Circle(50, 50, 35); }, false},
+                      FaceCase{"PastTheOutline", [] { return Circle(1000, 300, 10); }, false},
+                      FaceCase{"TurnedTheWrongWay", [] { return Circle(700, 300, 10, false); }, false}),
+    [](const ::testing::TestParamInfo<FaceCase>& info) { return info.param.name; });
+
+// A solid whose faces hold many holes is checked whole too: its shells
+// closed, its faces' holes each bounded by the walls of its hole.
+TEST(ManyWiresSolid, ValidAsTheWholeAnalysisFindsIt) {
+  TopTools_ListOfShape tools;
+  for (const TopoDS_Shape& tool : Grid())
+    tools.Append(tool);
+  for (int i = 0; i < 10; ++i)
+    tools.Append(Tool(600 + 30 * i, 400, 5));
+  const auto cut = gemkern::detail::CutThroughHoles(Plate(), tools);
+  ASSERT_TRUE(cut);
+  EXPECT_TRUE(gemkern::detail::ShapeIsValid(cut->shape));
+  EXPECT_TRUE(BRepCheck_Analyzer(cut->shape).IsValid());
 }
 
 } // namespace

@@ -680,8 +680,9 @@ void HostBody::MakeTopology() {
   m_solid->GetFaces(faces);
   for (size_t i = 0; i < faces.size(); ++i)
     m_faces.push_back(zkapi::MakeObject<HostFace>(this, static_cast<int>(i), faces[i]));
-  // An edge is met once from each of its faces: keep it the first time.
-  std::vector<std::pair<std::pair<size_t, size_t>, MbCartPoint3D>> seen;
+  // An edge is met once from each of its faces: keep it the first time
+  // (the edges seen between each two faces, by their middles).
+  std::map<std::pair<size_t, size_t>, std::vector<MbCartPoint3D>> seen;
   for (size_t i = 0; i < faces.size(); ++i) {
     for (size_t l = 0; l < faces[i]->GetLoopsCount(); ++l) {
       for (const auto& oriented : faces[i]->GetLoop(l).GetEdges()) {
@@ -689,11 +690,11 @@ void HostBody::MakeTopology() {
         auto neighbour = oriented.GetNeighbourFace();
         const size_t j = neighbour ? neighbour->GetIndex() : i;
         const auto key = std::make_pair(std::min(i, j), std::max(i, j));
-        const bool known = std::any_of(seen.begin(), seen.end(), [&](const auto& s) {
-          return s.first == key && s.second.DistanceToPoint(middle) < 1e-6;
-        });
+        std::vector<MbCartPoint3D>& between = seen[key];
+        const bool known = std::any_of(between.begin(), between.end(),
+                                       [&](const MbCartPoint3D& m) { return m.DistanceToPoint(middle) < 1e-6; });
         if (known) continue;
-        seen.emplace_back(key, middle);
+        between.push_back(middle);
         const bool smooth = neighbour && j != i && JoinSmoothly(*faces[i], *faces[j], middle);
         m_edges.push_back(zkapi::MakeObject<HostEdge>(this, static_cast<int>(m_edges.size()), static_cast<int>(i),
                                                       neighbour ? static_cast<int>(j) : -1, smooth, middle,

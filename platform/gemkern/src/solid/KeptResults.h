@@ -62,6 +62,7 @@ public:
     TopoDS_Shape shape;  // as the operation made it, before the check
     bool flag = false;   // the operation's own answer beside it
     bool validAsMade = false;  // needs no full check (see SolidAccess::KeepValidAsMade)
+    std::shared_ptr<const Openings> openings;  // see SolidAccess::KeepOpenings
     // The volume properties of its solids, measured by the operation or by
     // the first finish of the result (a preview's) and taken by the next (its
     // kept object's); shared by the kept entry and its takers.

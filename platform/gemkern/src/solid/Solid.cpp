@@ -75,6 +75,14 @@ void SolidAccess::KeepValidAsMade(const MbSolid& solid) { solid.m_impl->validAsM
 
 bool SolidAccess::ValidAsMade(const MbSolid& solid) { return solid.m_impl->validAsMade; }
 
+void SolidAccess::KeepOpenings(const MbSolid& solid, std::shared_ptr<const gemkern::detail::Openings> openings) {
+  solid.m_impl->openings = std::move(openings);
+}
+
+const std::shared_ptr<const gemkern::detail::Openings>& SolidAccess::OpeningsOf(const MbSolid& solid) {
+  return solid.m_impl->openings;
+}
+
 void SolidAccess::KeepVolumeProperties(const MbSolid& solid, const GProp_GProps& properties) {
   solid.m_impl->volumeProperties = properties;
 }
@@ -152,6 +160,7 @@ bool MbSolid::Transform(const MbMatrix3D& matrix) {
     m_impl->shape = moved;
     m_impl->prismBase.Nullify();
     m_impl->validAsMade = false;
+    m_impl->openings.reset();
     m_impl->topology.reset();
     m_impl->volumeProperties.reset();
     m_impl->box.reset();

@@ -9,6 +9,7 @@
 #include <GProp_GProps.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -78,6 +79,15 @@ struct SolidTopology {
   TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
 };
 
+// A solid made by a cut whose through openings were made directly
+// (ThroughHoles.h): the solid before them and their tools, so that a later
+// cut of it is made as one cut of that solid by both (the boolean then
+// meets the solid without its thousands of holes).
+struct Openings {
+  TopoDS_Shape before;
+  TopTools_ListOfShape tools;
+};
+
 struct SolidAccess {
   // A solid of the shape; empty when the shape holds no solid.
   static SPtr<MbSolid> Make(const TopoDS_Shape& shape);
@@ -92,6 +102,10 @@ struct SolidAccess {
   // nothing to look at); kept until its shape changes.
   static void KeepValidAsMade(const MbSolid& solid);
   static bool ValidAsMade(const MbSolid& solid);
+  // The openings the solid was cut by (none for any other solid); kept until
+  // its shape changes.
+  static void KeepOpenings(const MbSolid& solid, std::shared_ptr<const Openings> openings);
+  static const std::shared_ptr<const Openings>& OpeningsOf(const MbSolid& solid);
   // A solid's volume properties are measured once: by its maker, which hands
   // them over, or on first use. A maker that measured each solid of a shape
   // of several (to turn them outward) hands those over too, for its parts.
@@ -173,6 +187,8 @@ struct MbSolid::Impl {
   gp_Vec prismVector;
   // Valid as its maker built it (see SolidAccess::KeepValidAsMade).
   bool validAsMade = false;
+  // The openings it was cut by (see SolidAccess::KeepOpenings).
+  std::shared_ptr<const gemkern::detail::Openings> openings;
   // Built on first use; dropped when the shape changes.
   mutable std::shared_ptr<const gemkern::detail::SolidTopology> topology;
   // The volume properties, measured on first use, and those of each solid of

@@ -6,6 +6,7 @@
 #include "Profile.h"
 #include "RegionCheck.h"
 #include "SolidAccess.h"
+#include "SolidCheck.h"
 #include "ThroughHoles.h"
 
 #include <gemkern/LightBooleans.h>
@@ -113,7 +114,7 @@ bool RegionInExtent(const MbPlacement3D& place, const Region& region, const char
   return false;
 }
 
-bool IsValid(const TopoDS_Shape& shape) { return BRepCheck_Analyzer(shape).IsValid(); }
+bool IsValid(const TopoDS_Shape& shape) { return gemkern::detail::ShapeIsValid(shape); }
 
 // The solids of an operation's result as one solid: checked, mended when
 // OpenCASCADE can (a full check only), turned outward, and without stray
@@ -219,21 +220,35 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, M
   return RunBoolean(first, tools, operation, failure);
 }
 
-// The operation, a cut of many tools making its round through holes
-// directly (valid as made when they are all it has to make) and the rest
-// with the boolean.
+// The operation, a cut of many tools making its through openings directly
+// (valid as made) and the rest with the boolean. The rest go first, on the
+// solid without the openings, where the boolean and its full check are
+// quick (on a face holding thousands of holes the check grows with their
+// square); the openings are then made in what that leaves, or, where they
+// no longer can be, the whole cut is the boolean's.
 TopoDS_Shape CutOrBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation,
-                          bool& validAsMade, std::string& failure) {
-  if (operation == MbeBooleanType::Cut)
-    if (std::optional<gemkern::detail::ThroughHoleCut> direct = gemkern::detail::CutThroughHoles(first, tools)) {
-      if (!direct->rest.IsEmpty())
-        return RunBoolean(direct->shape, direct->rest, operation, failure);
-      ++booleanCount;
-      gemkern::detail::KeepCurvesOnPlanes(direct->shape);
-      validAsMade = true;
-      return direct->shape;
-    }
-  return RunBoolean(first, tools, operation, failure);
+                          PreviewResults::Result& made, std::string& failure) {
+  using gemkern::detail::CutThroughHoles;
+  std::optional<gemkern::detail::ThroughHoleCut> direct =
+      operation == MbeBooleanType::Cut ? CutThroughHoles(first, tools) : std::nullopt;
+  if (!direct)
+    return RunBoolean(first, tools, operation, failure);
+  auto openings = std::make_shared<gemkern::detail::Openings>();
+  openings->before = first;
+  openings->tools = direct->made;
+  if (direct->rest.IsEmpty()) {
+    ++booleanCount;  // one operation, as the boolean's
+  } else {
+    openings->before = RunBoolean(first, direct->rest, operation, failure);
+    direct = !openings->before.IsNull() && IsValid(openings->before) ? CutThroughHoles(openings->before, openings->tools)
+                                                                       : std::nullopt;
+    if (!direct || !direct->rest.IsEmpty())
+      return RunBoolean(first, tools, operation, failure);
+  }
+  gemkern::detail::KeepCurvesOnPlanes(direct->shape);
+  made.validAsMade = true;
+  made.openings = std::move(openings);
+  return direct->shape;
 }
 
 OperationKey KeyOf(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation) {
@@ -267,6 +282,8 @@ SPtr<MbSolid> FinishResult(const OperationKey& key, const PreviewResults::Result
       FinishSolid(result.shape, what, error, result.validAsMade ? MbeSolidCheck::Light : check, result.measured.get());
   if (solid && result.validAsMade)
     SolidAccess::KeepValidAsMade(*solid);
+  if (solid && result.openings)
+    SolidAccess::KeepOpenings(*solid, result.openings);
   if (solid)
     MovedResults::OfThread().Keep(key, *solid, result.flag, check, resultsForKeeping > 0);
   return solid;
@@ -281,7 +298,7 @@ SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopTools_ListOfShape& too
   std::string failure;
   const auto result = Result(key, check,
                              [&](PreviewResults::Result& made, std::string& reason) {
-                               made.shape = CutOrBoolean(first, tools, operation, made.validAsMade, reason);
+                               made.shape = CutOrBoolean(first, tools, operation, made, reason);
                                return !made.shape.IsNull();
                              },
                              failure);
@@ -290,13 +307,6 @@ SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopTools_ListOfShape& too
     return {};
   }
   return FinishResult(key, *result, what, error, check);
-}
-
-SPtr<MbSolid> Boolean(const TopoDS_Shape& first, const TopoDS_Shape& second, MbeBooleanType operation,
-                      const char* what, std::string* error, MbeSolidCheck check = MbeSolidCheck::Full) {
-  TopTools_ListOfShape tools;
-  tools.Append(second);
-  return Boolean(first, tools, operation, what, error, check);
 }
 
 // A solid of the kernel's primitives (box, cylinder, cone): one closed solid,
@@ -881,11 +891,28 @@ SPtr<MbSolid> ConeSolid(const MbPlacement3D& place, double bottomRadius, double 
   });
 }
 
+namespace {
+
+// A boolean of the solid with the tools. A solid cut by through openings
+// made directly is cut again as the solid before them, by them and the new
+// tools together: the boolean then meets the solid without its openings.
+SPtr<MbSolid> BooleanOf(const MbSolid& first, const std::vector<const MbSolid*>& others, MbeBooleanType operation,
+                        std::string* error) {
+  const std::shared_ptr<const gemkern::detail::Openings>& openings = SolidAccess::OpeningsOf(first);
+  const bool again = openings && operation == MbeBooleanType::Cut;
+  TopTools_ListOfShape tools;
+  if (again)
+    tools = openings->tools;
+  for (const MbSolid* other : others)
+    tools.Append(SolidAccess::Shape(*other));
+  return Boolean(again ? openings->before : SolidAccess::Shape(first), tools, operation, "boolean", error);
+}
+
+} // namespace
+
 SPtr<MbSolid> BooleanSolid(const MbSolid& first, const MbSolid& second, MbeBooleanType operation,
                            std::string* error) {
-  return occt::Guarded(error, "boolean", SPtr<MbSolid>(), [&] {
-    return Boolean(SolidAccess::Shape(first), SolidAccess::Shape(second), operation, "boolean", error);
-  });
+  return occt::Guarded(error, "boolean", SPtr<MbSolid>(), [&] { return BooleanOf(first, {&second}, operation, error); });
 }
 
 SPtr<MbSolid> BooleanSolid(const MbSolid& first, const std::vector<SPtr<MbSolid>>& others, MbeBooleanType operation,
@@ -898,10 +925,10 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const std::vector<SPtr<MbSolid>
   if (others.empty())
     return SolidAccess::Make(SolidAccess::Shape(first));
   return occt::Guarded(error, "boolean", SPtr<MbSolid>(), [&] {
-    TopTools_ListOfShape tools;
+    std::vector<const MbSolid*> tools;
     for (const SPtr<MbSolid>& other : others)
-      tools.Append(SolidAccess::Shape(*other));
-    return Boolean(SolidAccess::Shape(first), tools, operation, "boolean", error);
+      tools.push_back(other.get());
+    return BooleanOf(first, tools, operation, error);
   });
 }
 

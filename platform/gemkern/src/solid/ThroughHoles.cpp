@@ -8,6 +8,7 @@
 
 #include "ThroughHoles.h"
 
+#include "BoxIndex.h"
 #include "SolidAccess.h"
 
 #include <BRepAdaptor_Surface.hxx>
@@ -84,91 +85,6 @@ int CountOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum type) {
     ++count;
   return count;
 }
-
-// Boxes found by the boxes they meet, through a grid of cells about the
-// size of the small ones; a box over many cells (a plate's face) is met by
-// every search. A search costs the boxes near it, not all of them.
-class BoxIndex {
-public:
-  explicit BoxIndex(std::vector<Bnd_Box> boxes) : m_boxes(std::move(boxes)), m_seen(m_boxes.size(), 0) {
-    std::vector<double> sizes;
-    for (const Bnd_Box& box : m_boxes)
-      if (!box.IsVoid())
-        sizes.push_back(std::sqrt(box.SquareExtent()));
-    if (sizes.empty())
-      return;
-    std::nth_element(sizes.begin(), sizes.begin() + static_cast<long>(sizes.size() / 2), sizes.end());
-    m_cell = std::max(2 * sizes[sizes.size() / 2], 1e-3);
-    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-      if (m_boxes[i].IsVoid())
-        continue;
-      const auto [low, high] = Cells(m_boxes[i]);
-      if (Count(low, high) > kMostCells) {
-        m_large.push_back(i);
-        continue;
-      }
-      ForCells(low, high, [&](std::int64_t key) { m_cells[key].push_back(i); });
-    }
-  }
-
-  // The boxes (their indices) that meet the box.
-  std::vector<std::size_t> Meeting(const Bnd_Box& box) {
-    std::vector<std::size_t> found;
-    if (box.IsVoid())
-      return found;
-    ++m_search;
-    const auto take = [&](std::size_t i) {
-      if (m_seen[i] != m_search && !m_boxes[i].IsOut(box))
-        found.push_back(i);
-      m_seen[i] = m_search;
-    };
-    for (const std::size_t i : m_large)
-      take(i);
-    const auto [low, high] = Cells(box);
-    if (Count(low, high) > kMostCells) {
-      for (std::size_t i = 0; i < m_boxes.size(); ++i)
-        take(i);
-    } else {
-      ForCells(low, high, [&](std::int64_t key) {
-        if (const auto cell = m_cells.find(key); cell != m_cells.end())
-          for (const std::size_t i : cell->second)
-            take(i);
-      });
-    }
-    return found;
-  }
-
-private:
-  static constexpr double kMostCells = 64;
-  using Cell = std::array<std::int64_t, 3>;
-
-  std::pair<Cell, Cell> Cells(const Bnd_Box& box) const {
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
-    const auto at = [&](double v) { return static_cast<std::int64_t>(std::floor(std::clamp(v / m_cell, -1e6, 1e6))); };
-    return {{at(x0), at(y0), at(z0)}, {at(x1), at(y1), at(z1)}};
-  }
-  static double Count(const Cell& low, const Cell& high) {
-    double count = 1;
-    for (int k = 0; k < 3; ++k)
-      count *= static_cast<double>(high[static_cast<std::size_t>(k)] - low[static_cast<std::size_t>(k)] + 1);
-    return count;
-  }
-  template <class Visit>
-  static void ForCells(const Cell& low, const Cell& high, Visit visit) {
-    for (std::int64_t x = low[0]; x <= high[0]; ++x)
-      for (std::int64_t y = low[1]; y <= high[1]; ++y)
-        for (std::int64_t z = low[2]; z <= high[2]; ++z)
-          visit(((x & 0x1FFFFF) << 42) | ((y & 0x1FFFFF) << 21) | (z & 0x1FFFFF));
-  }
-
-  std::vector<Bnd_Box> m_boxes;
-  std::vector<std::uint64_t> m_seen;  // the search that last met each box
-  std::uint64_t m_search = 0;
-  double m_cell = 1;
-  std::vector<std::size_t> m_large;
-  std::unordered_map<std::int64_t, std::vector<std::size_t>> m_cells;
-};
 
 // Whether a face runs along the direction (a wall of a prism along it).
 bool RunsAlong(const BRepAdaptor_Surface& surface, const gp_Dir& d) {
@@ -257,6 +173,19 @@ bool Outside(const PrismTool& tool, const gp_Pnt& point) {
   return BRepClass3d_SolidClassifier(tool.shape, point, 1e-7).State() == TopAbs_OUT;
 }
 
+// Whether every corner of the box passes the test.
+template <class Test>
+bool Corners(const Bnd_Box& box, Test test) {
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  for (const double x : {x0, x1})
+    for (const double y : {y0, y1})
+      for (const double z : {z0, z1})
+        if (!test(gp_Pnt(x, y, z)))
+          return false;
+  return true;
+}
+
 // Whether a face keeps clear of the tool, at least the gap away. A plane
 // the tool's box lies wholly on one side of, or a cylinder far enough from
 // a round tool along it, answer at once; any other face is measured.
@@ -264,23 +193,25 @@ bool KeepsClear(const TopoDS_Face& face, const PrismTool& tool) {
   const BRepAdaptor_Surface surface(face, false);
   if (surface.GetType() == GeomAbs_Plane) {
     const gp_Pln plane = surface.Plane();
-    double x0, y0, z0, x1, y1, z1;
-    tool.box.Get(x0, y0, z0, x1, y1, z1);
-    int above = 0, below = 0;
-    for (const double x : {x0, x1})
-      for (const double y : {y0, y1})
-        for (const double z : {z0, z1}) {
-          const double side = gp_Vec(plane.Location(), gp_Pnt(x, y, z)).Dot(gp_Vec(plane.Axis().Direction()));
-          above += side > kGap;
-          below += side < -kGap;
-        }
-    if (above == 8 || below == 8)
+    const auto side = [&](const gp_Pnt& corner) {
+      return gp_Vec(plane.Location(), corner).Dot(gp_Vec(plane.Axis().Direction()));
+    };
+    if (Corners(tool.box, [&](const gp_Pnt& corner) { return side(corner) > kGap; }) ||
+        Corners(tool.box, [&](const gp_Pnt& corner) { return side(corner) < -kGap; }))
       return true;
-  } else if (surface.GetType() == GeomAbs_Cylinder && tool.round) {
+  } else if (surface.GetType() == GeomAbs_Cylinder &&
+             Parallel(surface.Cylinder().Axis().Direction(), tool.axis.Direction())) {
+    // A cylinder along the tool (an older hole, a plate's rounded outline):
+    // clear when the tool lies wholly outside it or wholly within it.
     const gp_Cylinder other = surface.Cylinder();
-    if (Parallel(other.Axis().Direction(), tool.axis.Direction()) &&
-        gp_Lin(tool.round->Axis()).Distance(other.Location()) > tool.round->Radius() + other.Radius() + kGap)
+    const gp_Lin axis(other.Axis());
+    if (tool.round) {
+      const double apart = axis.Distance(tool.round->Location());
+      if (apart > tool.round->Radius() + other.Radius() + kGap || apart + tool.round->Radius() < other.Radius() - kGap)
+        return true;
+    } else if (Corners(tool.box, [&](const gp_Pnt& corner) { return axis.Distance(corner) < other.Radius() - kGap; })) {
       return true;
+    }
   }
   BRepExtrema_DistShapeShape distance(face, tool.shape, Extrema_ExtFlag_MIN);
   if (!distance.IsDone() || distance.InnerSolution() || !(distance.Value() > kGap))
@@ -508,8 +439,7 @@ std::optional<ThroughHoleCut> CutThroughHoles(const TopoDS_Shape& shape, const T
   ThroughHoleCut cut;
   index = 0;
   for (const TopoDS_Shape& tool : tools)
-    if (!made[static_cast<std::size_t>(index++)])
-      cut.rest.Append(tool);
+    (made[static_cast<std::size_t>(index++)] ? cut.made : cut.rest).Append(tool);
   cut.shape = Rebuilt(solid, faces, parts);
   return cut;
 }

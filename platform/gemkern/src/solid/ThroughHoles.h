@@ -11,6 +11,7 @@ namespace gemkern::detail {
 // A cut of many tools of which the through openings were made directly.
 struct ThroughHoleCut {
   TopoDS_Shape shape;         // the solid less those openings
+  TopTools_ListOfShape made;  // the tools made so, in their order
   TopTools_ListOfShape rest;  // the tools still to cut, in their order
 };
 

@@ -225,7 +225,7 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, M
 // solid without the openings, where the boolean and its full check are
 // quick (on a face holding thousands of holes the check grows with their
 // square); the openings are then made in what that leaves, or, where they
-// no longer can be, the whole cut is the boolean's.
+// no longer can be, cut from it by the boolean.
 TopoDS_Shape CutOrBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation,
                           PreviewResults::Result& made, std::string& failure) {
   using gemkern::detail::CutThroughHoles;
@@ -240,10 +240,11 @@ TopoDS_Shape CutOrBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape&
     ++booleanCount;  // one operation, as the boolean's
   } else {
     openings->before = RunBoolean(first, direct->rest, operation, failure);
-    direct = !openings->before.IsNull() && IsValid(openings->before) ? CutThroughHoles(openings->before, openings->tools)
-                                                                       : std::nullopt;
-    if (!direct || !direct->rest.IsEmpty())
+    if (openings->before.IsNull() || !IsValid(openings->before))
       return RunBoolean(first, tools, operation, failure);
+    direct = CutThroughHoles(openings->before, openings->tools);
+    if (!direct || !direct->rest.IsEmpty())
+      return RunBoolean(openings->before, openings->tools, operation, failure);
   }
   gemkern::detail::KeepCurvesOnPlanes(direct->shape);
   made.validAsMade = true;

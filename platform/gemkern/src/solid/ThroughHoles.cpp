@@ -429,6 +429,8 @@ std::optional<ThroughHoleCut> CutThroughHoles(const TopoDS_Shape& shape, const T
   if (static_cast<int>(holes.size()) < kFewestHoles)
     return std::nullopt;
   MarkCrossingHoles(holes);
+  if (std::count_if(holes.begin(), holes.end(), [](const Hole& hole) { return hole.clear; }) < kFewestHoles)
+    return std::nullopt;
   std::vector<bool> made(static_cast<std::size_t>(tools.Extent()), false);
   HoleParts parts;
   for (const Hole& hole : holes)

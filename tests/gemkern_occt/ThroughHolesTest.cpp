@@ -8,7 +8,9 @@
 
 #include <gemkern/SolidMaker.h>
 
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <gemkern/MbPlacement3D.h>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -205,6 +207,42 @@ TEST(ThroughHolesAgain, ACutAfterTheOpenings) {
     EXPECT_NEAR(Volume(SolidAccess::Shape(*cut)), Volume(reference.Shape()), 1e-6);
     EXPECT_EQ(Faces(SolidAccess::Shape(*cut)), Faces(reference.Shape()));
     EXPECT_TRUE(BRepCheck_Analyzer(SolidAccess::Shape(*cut)).IsValid());
+  }
+}
+
+// What of a solid lies within a plate whose openings were made so (placed
+// or not) is what lies within the plate before them less the openings:
+// the same solid as the boolean of the drilled plate gives.
+TEST(ThroughHolesAgain, WhatLiesWithin) {
+  std::vector<SPtr<MbSolid>> grid;
+  TopTools_ListOfShape tools;
+  for (const TopoDS_Shape& tool : Grid()) {
+    grid.push_back(SolidAccess::Make(tool));
+    tools.Append(tool);
+  }
+  std::string error;
+  const SPtr<MbSolid> drilled = BooleanSolid(*SolidAccess::Make(Plate()), grid, MbeBooleanType::Cut, &error);
+  ASSERT_TRUE(drilled) << error;
+  const SPtr<MbSolid> placed = PlacedSolid(*drilled, MbPlacement3D(MbCartPoint3D(0, 0, 5)), &error);
+  ASSERT_TRUE(placed) << error;
+  // A slab over a corner of the grid and past the plate's edge, and one
+  // beside the holes.
+  for (const TopoDS_Shape& slab : {BRepPrimAPI_MakeBox(gp_Pnt(-50, -50, 2), 175, 140, 20).Shape(),
+                                   BRepPrimAPI_MakeBox(gp_Pnt(600, 300, 2), 100, 100, 20).Shape()}) {
+    const SPtr<MbSolid> within = BooleanSolid(*SolidAccess::Make(slab), *placed, MbeBooleanType::Common, &error);
+    ASSERT_TRUE(within) << error;
+    TopTools_ListOfShape arguments;
+    arguments.Append(Plate());
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(arguments);
+    cut.SetTools(tools);
+    cut.Build();
+    gp_Trsf lift;
+    lift.SetTranslation(gp_Vec(0, 0, 5));
+    const TopoDS_Shape moved = cut.Shape().Moved(TopLoc_Location(lift));
+    const double expected = Volume(BRepAlgoAPI_Common(slab, moved).Shape());
+    EXPECT_NEAR(Volume(SolidAccess::Shape(*within)), expected, 1e-6);
+    EXPECT_TRUE(BRepCheck_Analyzer(SolidAccess::Shape(*within)).IsValid());
   }
 }
 

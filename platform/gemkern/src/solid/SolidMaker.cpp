@@ -872,7 +872,18 @@ SPtr<MbSolid> PlacedSolid(const MbSolid& solid, const MbPlacement3D& place, std:
   return occt::Guarded(error, "placing", SPtr<MbSolid>(), [&] {
     gp_Trsf move;
     move.SetDisplacement(gp_Ax3(), occt::ToGp(place));
-    return SolidAccess::Make(SolidAccess::Shape(solid).Moved(TopLoc_Location(move)));
+    const TopLoc_Location location(move);
+    SPtr<MbSolid> placed = SolidAccess::Make(SolidAccess::Shape(solid).Moved(location));
+    // A solid cut by openings made directly keeps them, placed with it.
+    if (const std::shared_ptr<const gemkern::detail::Openings>& openings = SolidAccess::OpeningsOf(solid);
+        placed && openings) {
+      auto moved = std::make_shared<gemkern::detail::Openings>();
+      moved->before = openings->before.Moved(location);
+      for (const TopoDS_Shape& tool : openings->tools)
+        moved->tools.Append(tool.Moved(location));
+      SolidAccess::KeepOpenings(*placed, std::move(moved));
+    }
+    return placed;
   });
 }
 
@@ -899,6 +910,27 @@ namespace {
 // tools together: the boolean then meets the solid without its openings.
 SPtr<MbSolid> BooleanOf(const MbSolid& first, const std::vector<const MbSolid*>& others, MbeBooleanType operation,
                         std::string* error) {
+  // What of the solid lies within one cut by openings made directly: what
+  // lies within the solid before them, less the openings near it.
+  if (operation == MbeBooleanType::Common && others.size() == 1 && !SolidAccess::OpeningsOf(first))
+    if (const std::shared_ptr<const gemkern::detail::Openings>& within = SolidAccess::OpeningsOf(*others.front())) {
+      TopTools_ListOfShape before;
+      before.Append(within->before);
+      const SPtr<MbSolid> common = Boolean(SolidAccess::Shape(first), before, operation, "boolean", error);
+      Bnd_Box box;
+      if (common)
+        BRepBndLib::Add(SolidAccess::Shape(*common), box, false);
+      TopTools_ListOfShape near;
+      for (const TopoDS_Shape& tool : within->tools) {
+        Bnd_Box toolBox;
+        BRepBndLib::Add(tool, toolBox, false);
+        if (!box.IsOut(toolBox))
+          near.Append(tool);
+      }
+      if (!common || near.IsEmpty())
+        return common;
+      return Boolean(SolidAccess::Shape(*common), near, MbeBooleanType::Cut, "boolean", error);
+    }
   const std::shared_ptr<const gemkern::detail::Openings>& openings = SolidAccess::OpeningsOf(first);
   const bool again = openings && operation == MbeBooleanType::Cut;
   TopTools_ListOfShape tools;

@@ -905,32 +905,34 @@ SPtr<MbSolid> ConeSolid(const MbPlacement3D& place, double bottomRadius, double 
 
 namespace {
 
+// What of the solid lies within one cut by openings made directly: what
+// lies within the solid before them, less the openings near it.
+SPtr<MbSolid> CommonWithOpened(const MbSolid& first, const gemkern::detail::Openings& within, std::string* error) {
+  TopTools_ListOfShape before;
+  before.Append(within.before);
+  const SPtr<MbSolid> common = Boolean(SolidAccess::Shape(first), before, MbeBooleanType::Common, "boolean", error);
+  if (!common)
+    return common;
+  Bnd_Box box;
+  BRepBndLib::Add(SolidAccess::Shape(*common), box, false);
+  TopTools_ListOfShape near;
+  for (const TopoDS_Shape& tool : within.tools) {
+    Bnd_Box toolBox;
+    BRepBndLib::Add(tool, toolBox, false);
+    if (!box.IsOut(toolBox))
+      near.Append(tool);
+  }
+  return near.IsEmpty() ? common : Boolean(SolidAccess::Shape(*common), near, MbeBooleanType::Cut, "boolean", error);
+}
+
 // A boolean of the solid with the tools. A solid cut by through openings
 // made directly is cut again as the solid before them, by them and the new
 // tools together: the boolean then meets the solid without its openings.
 SPtr<MbSolid> BooleanOf(const MbSolid& first, const std::vector<const MbSolid*>& others, MbeBooleanType operation,
                         std::string* error) {
-  // What of the solid lies within one cut by openings made directly: what
-  // lies within the solid before them, less the openings near it.
   if (operation == MbeBooleanType::Common && others.size() == 1 && !SolidAccess::OpeningsOf(first))
-    if (const std::shared_ptr<const gemkern::detail::Openings>& within = SolidAccess::OpeningsOf(*others.front())) {
-      TopTools_ListOfShape before;
-      before.Append(within->before);
-      const SPtr<MbSolid> common = Boolean(SolidAccess::Shape(first), before, operation, "boolean", error);
-      Bnd_Box box;
-      if (common)
-        BRepBndLib::Add(SolidAccess::Shape(*common), box, false);
-      TopTools_ListOfShape near;
-      for (const TopoDS_Shape& tool : within->tools) {
-        Bnd_Box toolBox;
-        BRepBndLib::Add(tool, toolBox, false);
-        if (!box.IsOut(toolBox))
-          near.Append(tool);
-      }
-      if (!common || near.IsEmpty())
-        return common;
-      return Boolean(SolidAccess::Shape(*common), near, MbeBooleanType::Cut, "boolean", error);
-    }
+    if (const std::shared_ptr<const gemkern::detail::Openings>& within = SolidAccess::OpeningsOf(*others.front()))
+      return CommonWithOpened(first, *within, error);
   const std::shared_ptr<const gemkern::detail::Openings>& openings = SolidAccess::OpeningsOf(first);
   const bool again = openings && operation == MbeBooleanType::Cut;
   TopTools_ListOfShape tools;

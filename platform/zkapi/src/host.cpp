@@ -544,8 +544,8 @@ constexpr std::size_t kUnbuiltNamed = 10;
 
 // "N objects <what>: object 3 "Beam": <said of it>; ..." for the objects of a
 // document that the function says something of, each by its number in the
-// model tree (the number a user types to reach it); empty when it says
-// nothing of any.
+// model tree (the number a user types to reach it; in a placed part, its
+// number in the part, the part named); empty when it says nothing of any.
 std::wstring ObjectsNamed(const HostDocument3D& document, const wchar_t* one, const wchar_t* many,
                           const std::function<std::optional<std::wstring>(HostUserObject&)>& said) {
   std::wstring list;
@@ -554,8 +554,10 @@ std::wstring ObjectsNamed(const HostDocument3D& document, const wchar_t* one, co
     const std::optional<std::wstring> text = said(*object);
     if (!text || ++count > kUnbuiltNamed) continue;
     const std::size_t number = object->Part() ? object->Part()->IndexOf(object.get()) + 1 : object->GetId();
+    const bool placed = object->Part() && object->Part() != document.TopPart().get();
     list += (list.empty() ? L"" : L"; ") + std::wstring(L"object ") + std::to_wstring(number) + L" \"" +
-            object->GetName() + L"\": " + *text;
+            object->GetName() + L"\"" + (placed ? L" of part \"" + object->Part()->GetName() + L"\"" : L"") +
+            L": " + *text;
   }
   if (count == 0) return {};
   if (count > kUnbuiltNamed) list += L"; and " + std::to_wstring(count - kUnbuiltNamed) + L" more";

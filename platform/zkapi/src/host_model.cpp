@@ -843,6 +843,7 @@ public:
   }
   SmartPtr<zkapi::IModelObject> Resolve(const zkapi::ObjectRef& ref) override {
     Note(reads, ref.object);
+    if (!InReach(ref.object)) return {};
     return m_document.FindObject(ref);
   }
   SmartPtr<zkapi::IBody> AddResultBody(std::uint32_t number, SPtr<MbSolid> solid) override {
@@ -885,6 +886,16 @@ public:
   std::set<std::uint32_t> changes;
 
 private:
+  // An object of a placed part uses only objects of that part: the part is
+  // one document placed, and another part's object (a damaged assembly file)
+  // is missing to it, as one of another document would be.
+  bool InReach(std::uint32_t id) const {
+    const HostPart* own = m_object.Part();
+    if (!own || own == m_document.TopPart().get()) return true;
+    const SmartPtr<HostUserObject> used = m_document.FindUserObject(id);
+    return !used || used->Part() == own;
+  }
+
   // Another object than the one built.
   void Note(std::set<std::uint32_t>& into, std::uint32_t id) const {
     if (id != 0 && id != m_object.GetId()) into.insert(id);

@@ -574,8 +574,12 @@ void FollowProfileFaces(EnforcePlateRecord& record, zkapi::IBuildContext& contex
     const auto found = side ? faces->Find(*side) : std::nullopt;
     if (side && !found) continue;  // the side is gone: the number stands
     if (found && *found != ref->face) record.RenumberFace(index, *found);
-    if (!side || *found != ref->face)
-      if (const auto key = faces->KeyOf(found.value_or(ref->face))) record.SetFaceSide(index, *key);
+    // The side and place kept are the face's as it is now, so that it is
+    // found by them after the next change (a section of another size moves
+    // it, a mirror renumbers the sides).
+    const auto key = faces->KeyOf(found.value_or(ref->face));
+    if (key && (!side || key->side != side->side || (key->at - side->at).Length() > Math::lengthEpsilon))
+      record.SetFaceSide(index, *key);
   }
 }
 

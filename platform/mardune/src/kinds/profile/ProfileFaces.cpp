@@ -92,16 +92,21 @@ std::optional<ProfileFaceKey> ProfileFaces::KeyOf(int index) const {
 
 std::optional<int> ProfileFaces::Find(const ProfileFaceKey& key) const {
   const MbCartPoint3D at = m_start.PointFrom(key.at);
-  std::optional<int> best;
+  std::optional<int> best, samePlace;
   double nearest = std::numeric_limits<double>::max();
   for (std::size_t i = 0; i < m_body->GetFacesCount(); ++i) {
     const SPtr<MbFace> face = m_body->GetFace(i);
     const std::optional<Surface> surface = face ? SurfaceOf(*face) : std::nullopt;
-    if (!surface || SideOf(*surface) != key.side) continue;
-    if (const double distance = (surface->middle - at).Length(); distance < nearest)
-      nearest = distance, best = static_cast<int>(i);
+    const std::optional<int> side = surface ? SideOf(*surface) : std::nullopt;
+    if (!side) continue;
+    const double distance = (surface->middle - at).Length();
+    // A side face just where the face was is that face, whatever its
+    // side's number: a mirrored section numbers its sides the other way
+    // round, and a symmetric one gives the same faces.
+    if (distance < kOnSurface && !samePlace) samePlace = static_cast<int>(i);
+    if (*side == key.side && distance < nearest) nearest = distance, best = static_cast<int>(i);
   }
-  return best;
+  return samePlace ? samePlace : best;
 }
 
 }  // namespace mardune

@@ -13,6 +13,7 @@
 #include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/files.h"
+#include "zkapi/host_model.h"
 
 namespace {
 
@@ -124,6 +125,18 @@ double KeyDiameter(const BOLT_PARAM& r) { return r.threadDiameter; }
 double KeyDiameter(const NUT_PARAM& r) { return r.threadDiameter; }
 double KeyDiameter(const WASHER_PARAM& r) { return r.fasteningDiam; }
 double KeyDiameter(const SPLIT_WASHER_PARAM& r) { return r.fasteningDiam; }
+
+// A washer's bore clears the fastener it is for: one no wider than the bolt
+// would stand in the shank's steel.
+constexpr int kBoreNotAboveFastenerText = 18709;
+std::optional<std::wstring> BoreFault(const BOLT_PARAM&) { return std::nullopt; }
+std::optional<std::wstring> BoreFault(const NUT_PARAM&) { return std::nullopt; }
+template <class Washer>
+std::optional<std::wstring> BoreFault(const Washer& r) {
+  if (r.innerDiam > r.fasteningDiam) return std::nullopt;
+  return ZelkorAppl::FormatText(LoadStr(kBoreNotAboveFastenerText),
+                                {zkhost::FormatParamValue(r.innerDiam), zkhost::FormatParamValue(r.fasteningDiam)});
+}
 
 // Reads one record's fields from an element of a standard file by the
 // standard's translation of its parameter names; the fault, naming the file
@@ -285,7 +298,10 @@ void FasteningDataLoader::ReadStandards(Standards<Record>& standards, Fill fill)
       record.designation = Attribute(element, "name");
       fault = ReadRecord(names, file, element, fill(record));
       // Sizes that are each above zero may still make no part.
-      if (const auto why = fault.empty() ? PartSizeFault(PartsOf({MakeFastener(record, true)}).front()) : std::nullopt)
+      std::optional<std::wstring> why;
+      if (fault.empty()) why = PartSizeFault(PartsOf({MakeFastener(record, true)}).front());
+      if (fault.empty() && !why) why = BoreFault(record);
+      if (why)
         fault = PlaceIn(file, element.offset_debug()) + L": \"" + record.designation + L"\": " + *why;
       entry.second.emplace(KeyOf(KeyDiameter(record)), record);
     }

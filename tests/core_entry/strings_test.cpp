@@ -288,6 +288,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18669, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       {18670, {std::wstring(L"42"), std::wstring(L"42")}},
       {18671, {std::wstring(L"42"), std::wstring(L"42")}},
+      {18709, {std::wstring(L"42"), std::wstring(L"42")}},
       // holes that meet no body, damaged grid values, a group that would drill its own bolts, a lost body,
       // holes off a body and a second fastening (asked for by number)
       {18675, {42LL, 42LL, std::wstring(L"42")}},

@@ -56,7 +56,8 @@ std::string Nut(const std::string& d, const std::string& p, const std::string& m
   return Element("N" + d + "x" + p, Param("d", d) + Param("P", p) + Param("m", m) + Param("S", "24"));
 }
 std::string Washer(const std::string& d, const std::string& s) {
-  return Element("W" + d, Param("d", d) + Param("s", s) + Param("d1", "9") + Param("D", "30"));
+  const std::string bore = std::to_string(std::stoi(d) + 1);
+  return Element("W" + d, Param("d", d) + Param("s", s) + Param("d1", bore) + Param("D", "30"));
 }
 
 // The translation of the three test standards (short names to fixed ones).
@@ -195,6 +196,12 @@ TEST_F(FasteningBook, AKitsFaultyFilesAreToldWithTheirPlace) {
        [&] {
          fixture.Standard("Washers", kWashers,
                           Element("W12", Param("d", "12") + Param("s", "3") + Param("d1", "30") + Param("D", "9")));
+       },
+       kWashers + ".xml: line 2: \"W12\": "},
+      {"a washer whose bore does not clear its bolt",
+       [&] {
+         fixture.Standard("Washers", kWashers,
+                          Element("W12", Param("d", "12") + Param("s", "3") + Param("d1", "12") + Param("D", "30")));
        },
        kWashers + ".xml: line 2: \"W12\": "},
   };

@@ -118,10 +118,14 @@ TEST(Assembly, WhatCannotBePlacedIsRefusedWithAReason) {
   EXPECT_EQ(error, "a placement may turn and shift the part, not scale, shear or mirror it");
   EXPECT_FALSE(a.document->PlacePart(*BoxPart(host), L"mirrored", L"", MbMatrix3D::Scaling(-1), error));
   EXPECT_EQ(error, "a placement may turn and shift the part, not scale, shear or mirror it");
+  // The box, cut, runs from x = 10 to 50: placed at 9,999,990 it reaches past the extent.
+  EXPECT_FALSE(a.document->PlacePart(*BoxPart(host), L"far", L"", MbMatrix3D::Translation(MbVector3D(9999990, 0, 0)), error));
+  EXPECT_EQ(error, "the part placed there would reach beyond the model extent");
+  EXPECT_TRUE(a.document->PlacePart(*BoxPart(host), L"near", L"", MbMatrix3D::Translation(MbVector3D(9999900, 0, 0)), error));
   a.document->SetNextObjectId(HostDocument3D::kLastObjectId);
   EXPECT_FALSE(a.document->PlacePart(*BoxPart(host), L"late", L"", none, error));
   EXPECT_EQ(error, "the document has no numbers left for the part's 2 objects");
-  EXPECT_EQ(a.document->TopPart()->SubParts().size(), 1u);
+  EXPECT_EQ(a.document->TopPart()->SubParts().size(), 2u);
 }
 
 TEST(Assembly, APartEditedInPlaceIsTheWorkPartUntilItsEditEnds) {

@@ -559,6 +559,15 @@ bool HostDocument3D::IsPartPlacement(const MbMatrix3D& placement) {
          placement.IsOrthogonal(1e-9) && placement.Determinant3x3() > 0;
 }
 
+bool HostDocument3D::PlacedWithinExtent(const HostPart& part, const MbMatrix3D& placement) {
+  MbCube box;
+  for (const auto& object : part.Objects())
+    for (const auto& [number, body] : object->Bodies())
+      if (body && body->GetSolid()) box.Include(body->GetSolid()->GetBoundingBox());
+  box.Transform(placement);
+  return box.IsEmpty() || (Math::InModelExtent(box.pmin) && Math::InModelExtent(box.pmax));
+}
+
 SmartPtr<HostPart> HostDocument3D::PlacePart(HostDocument3D& source, const std::wstring& name,
                                              const std::wstring& sourceFile, const MbMatrix3D& placement,
                                              std::string& error) {
@@ -569,6 +578,8 @@ SmartPtr<HostPart> HostDocument3D::PlacePart(HostDocument3D& source, const std::
   if (m_topPart->FindSubPart(name)) return refuse("the assembly has a part named " + ToUtf8(name) + " already");
   if (!IsPartPlacement(placement))
     return refuse("a placement may turn and shift the part, not scale, shear or mirror it");
+  if (!PlacedWithinExtent(*source.TopPart(), placement))
+    return refuse("the part placed there would reach beyond the model extent");
   // Every object gets a number of this document before anything changes.
   const auto& objects = source.TopPart()->Objects();
   const std::uint64_t free = m_nextObjectId <= kLastObjectId ? std::uint64_t{kLastObjectId} - m_nextObjectId + 1 : 0;

@@ -297,6 +297,8 @@ public:
   // A placement a part may have: it turns and shifts the part, without
   // scale, shear or mirror (a mirror would make the part's opposite hand).
   static bool IsPartPlacement(const MbMatrix3D& placement);
+  // Whether the bodies of a part, placed so, lie within the model extent.
+  static bool PlacedWithinExtent(const HostPart& part, const MbMatrix3D& placement);
   // Opens a placed part for editing in place (the work part from then on);
   // false when another one is open.
   bool BeginInPlaceEdit(const SmartPtr<HostPart>& part);

@@ -371,7 +371,13 @@ SPtr<MbSolid> WithFlange(const MbSolid& plate, const PlateSpace& space, const Fl
   const auto at = [&](double t, double height) {
     return space.Point(MbCartPoint(edge.from.x + alongPlane.x * t, edge.from.y + alongPlane.y * t), face) + v * height;
   };
-  const MbPlacement3D place(at(edge.start, 0.0), u | v, u);
+  // The flange and its round cuts are made about the origin and then moved
+  // into place: a cylinder about the flange's corner edge is a borderline
+  // cut, which far from the origin (300 m) the digits settled otherwise and
+  // the cut took nothing.
+  const MbCartPoint3D start = at(edge.start, 0.0);
+  const MbVector3D shift = start - MbCartPoint3D();
+  const MbPlacement3D place(MbCartPoint3D(), u | v, u);
   SPtr<MbSolid> solid = ExtrudeSolid(place, MbPolygonRegion{section}, alongSpace * (edge.end - edge.start), &kernelError);
   if (flange.cutType == kfct_round)
     for (int which : {1, 2}) {
@@ -379,11 +385,11 @@ SPtr<MbSolid> WithFlange(const MbSolid& plate, const PlateSpace& space, const Fl
       // A cylinder across the flange about its free corner at that end.
       const double radius = which == 1 ? flange.cutRadius1 : flange.cutRadius2;
       const double depth = space.thickness + flange.bendRadius;
-      const MbPlacement3D axis(at(which == 1 ? length : 0.0, flange.width) - u * (depth + 1.0), u, along);
+      const MbPlacement3D axis(at(which == 1 ? length : 0.0, flange.width) - shift - u * (depth + 1.0), u, along);
       const SPtr<MbSolid> cutter = CylinderSolid(axis, radius, depth + 2.0, &kernelError);
       solid = cutter ? BooleanSolid(*solid, *cutter, MbeBooleanType::Cut, &kernelError) : SPtr<MbSolid>();
     }
-  if (!solid) return {};
+  if (!solid || !solid->Transform(MbMatrix3D::Translation(shift))) return {};
   return MergeSolids(plate, *solid, &kernelError);
 }
 

@@ -205,12 +205,12 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   SPtr<MbSolid> result = CutTools(solid, tools, error);
   if (!result) return context.SetError(error), false;
   // An operation whose point lies off the body (a corner of an outline's
-  // box where the plate has no material, points the body does not offer)
-  // is refused, not made to cut nothing.
-  if ((!chosen.empty() && !onBody) ||
-      (!tools.empty() &&
-       result->CalculateMassProperties().volume > solid->CalculateMassProperties().volume - kNothingTaken))
-    return context.SetError(BuildReason(31847)), false;
+  // box where the plate has no material, points the body does not offer),
+  // or one too small to take anything, is refused, not made to cut nothing.
+  if (!chosen.empty() && !onBody) return context.SetError(BuildReason(31847)), false;
+  if (!tools.empty() &&
+      result->CalculateMassProperties().volume > solid->CalculateMassProperties().volume - kNothingTaken)
+    return context.SetError(BuildReason(31896)), false;
   return context.SetBodySolid(body, result);
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kLoftingPrompt = 31730, kLoftingName = 31731, kLoftingWritten = 31732, kSettingsText = 31733,
               kNoContourText = 31734;
-constexpr int kLinkagePrompt = 31740, kLinkageName = 31741, kLinkageMade = 31743;
+constexpr int kLinkagePrompt = 31740, kLinkageName = 31741, kNoPartLeft = 31742, kLinkageMade = 31743;
 constexpr int kAllowancePrompt = 31750, kAllowanceName = 31751, kAllowanceMade = 31753;
 constexpr int kNoNewObjectText = 31510;
 constexpr std::uintmax_t kSettingsLimit = 16u << 20;
@@ -236,6 +236,31 @@ void LoftingProcess::Produce() {
 }
 
 // ---- linkages and allowances
+
+namespace {
+
+// A linkage or allowance has no body: its build looks at the parts it lists,
+// so that the delete of a part names it with the other objects that used
+// the part. One whose every part is gone stands for nothing: it is not built
+// (and is named so as its document opens).
+bool BuildProductionObject(zkapi::IBuildContext& context) {
+  const IUserParametersPtr record = context.GetParameters();
+  const auto value = record ? record->GetParam(production::kParts) : std::nullopt;
+  const auto* parts = value ? std::get_if<std::vector<zkapi::ObjectRef>>(&*value) : nullptr;
+  bool any = false;
+  for (const zkapi::ObjectRef& part : parts ? *parts : std::vector<zkapi::ObjectRef>())
+    any = (part.object != 0 && context.Resolve(part)) || any;
+  if (!any) context.SetError(Text(kNoPartLeft));
+  return any;
+}
+
+const bool kProductionKindsBuilt = [] {
+  zkapi::RegisterObjectBuilder(LINKAGE_GUID, BuildProductionObject);
+  zkapi::RegisterObjectBuilder(ALLOWANCE_GUID, BuildProductionObject);
+  return true;
+}();
+
+}  // namespace
 
 ProductionObjectEditor::ProductionObjectEditor(std::shared_ptr<ShapeMng> mng, bool edit)
     : m_mng(std::move(mng)), m_edit(edit) {}

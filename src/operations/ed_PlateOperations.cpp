@@ -258,6 +258,13 @@ bool PatchEditor::SetPuncture(const IModelObjectPtr& puncture) {
   const IUserObject3DPtr user = GetUserObjCheckGUID(PUNCTURE_GUID, puncture);
   const IPatchParamPtr params = GetPatchParam();
   if (!params || !IsPatchablePuncture(puncture)) return false;
+  // Its opening closed already by another patch, the puncture is refused
+  // with that patch named.
+  const IPartPtr part = user->GetPart();
+  if (const IModelObjectPtr closing = mardune::ClosingPatch(part, user->GetRef(), GetObjectByIndex(0))) {
+    ZelkorAppl::Error(mardune::ClosedAlreadyReason(part, closing));
+    return false;
+  }
   m_puncture = IModelObjectPtr(user);
   params->SetPuncture(IAPIObjectPtr(user));
   return true;

@@ -27,6 +27,14 @@ namespace mardune {
 // an unstitch splits off is cut from (its designation and coordinate
 // system are the plate's); the object itself for any other.
 IModelObjectPtr SheetPartOf(const IModelObjectPtr& object);
+// The patch that closes a puncture's opening: the first of the part's tree
+// that names the puncture, other than the patch given (one in the tree or
+// being made); null when the patch given comes first or none names it. A
+// puncture has one opening to close: a second patch would lie in the first.
+IModelObjectPtr ClosingPatch(const IPartPtr& part, const zkapi::ObjectRef& puncture, const IModelObjectPtr& patch);
+// Why another patch cannot close the opening the patch given closes: its
+// number in the tree and its name.
+std::wstring ClosedAlreadyReason(const IPartPtr& part, const IModelObjectPtr& closing);
 inline constexpr const wchar_t* kPunctureKind = L"{22B237A8-6608-4771-AB26-C330FB273754}";
 inline constexpr const wchar_t* kPatchKind = L"{E0AF02C6-5330-4133-B732-884787A4F897}";
 inline constexpr const wchar_t* kUnstitchKind = L"{76268198-8A80-4063-9F35-6145EF8A2BB2}";

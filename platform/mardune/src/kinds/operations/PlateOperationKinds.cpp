@@ -62,6 +62,15 @@ MbVector SectionCentre(const MbContourPtrList& section) {
   return box.IsEmpty() ? MbVector(0.0, 0.0) : MbVector(box.GetCentre().x, box.GetCentre().y);
 }
 
+// A list of references with each taken once, in the order first given (a
+// hand-edited document may name a plate twice).
+ObjectRefList EachOnce(ObjectRefList refs) {
+  ObjectRefList once;
+  for (const zkapi::ObjectRef& ref : refs)
+    if (std::find(once.begin(), once.end(), ref) == once.end()) once.push_back(ref);
+  return once;
+}
+
 zkapi::ObjectRef RefOf(const IAPIObjectPtr& object) {
   const IModelObjectPtr model(object);
   return model ? model->GetRef() : zkapi::ObjectRef();
@@ -78,9 +87,9 @@ public:
   std::wstring GetApiTypeName() const override { return L"PunctureParam"; }
   std::wstring GetFragmentFileName() const override { return GetText(*m_record, kFragmentFile); }
   void SetFragmentFileName(const std::wstring& file) override { m_record->SetParam(kFragmentFile, file); }
-  ObjectRefList GetCuttingObjects() const override { return GetRefs(*m_record, kCutting); }
+  ObjectRefList GetCuttingObjects() const override { return EachOnce(GetRefs(*m_record, kCutting)); }
   void SetCuttingObjects(const ObjectRefList& objects) override { m_record->SetParam(kCutting, objects); }
-  ObjectRefList GetFormingObjects() const override { return GetRefs(*m_record, kForming); }
+  ObjectRefList GetFormingObjects() const override { return EachOnce(GetRefs(*m_record, kForming)); }
   void SetFormingObjects(const ObjectRefList& objects) override {
     // Openings of objects no longer forming go.
     for (const zkapi::ObjectRef& old : GetFormingObjects())
@@ -240,18 +249,53 @@ SPtr<MbRegion> OpeningOf(const IPunctureOperationParam& params, const zkapi::Obj
   return params.GetSection(forming);
 }
 
+// A puncture of a damaged document that lists no plate to cut, or (shaped
+// by fragments) no profile to shape its openings, would cut nothing: the key
+// and its value named. Its command's preview, still waiting for them, is no
+// such puncture.
+std::optional<std::wstring> ListFault(zkapi::IBuildContext& context, const IPunctureOperationParam& params) {
+  const IUserParametersPtr record = context.GetParameters();
+  if (context.IsPreview() || !record) return std::nullopt;
+  if (params.GetCuttingObjects().empty()) return DamagedValueReason(31889, *record, kCutting);
+  if (params.GetPunctureType() == PunctureType::byFragments && params.GetFormingObjects().empty())
+    return DamagedValueReason(31890, *record, kForming);
+  return std::nullopt;
+}
+
+std::wstring NameOfBody(const IBodyPtr& body) {
+  const IModelObjectPtr owner = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
+  return owner ? owner->GetName() : std::wstring();
+}
+
+// Less than this taken of a plate by an opening is nothing: the profile
+// passes by the plate, not through it.
+constexpr double kNothingTaken = 1.0e-3;  // mm3
+
 bool BuildPuncture(zkapi::IBuildContext& context) {
   const IPunctureOperationParamPtr params = ParamsOf<IPunctureOperationParam>(context);
   if (!params) return Fail(context, BuildReason(31877));
+  if (const auto fault = ListFault(context, *params)) return Fail(context, *fault);
   if (params->GetPunctureType() == PunctureType::byImportContours) return BuildImportPuncture(context, *params);
   std::wstring error;
+  const ObjectRefList formingObjects = params->GetFormingObjects();
+  // Every profile passes through a plate and every plate is passed through:
+  // a puncture with a part that cuts nothing is refused, not left standing
+  // for an opening that is not there. The plates change only when all do.
+  std::vector<IBodyPtr> profiles(formingObjects.size());
+  std::vector<bool> passes(formingObjects.size(), false);
+  std::vector<std::pair<IBodyPtr, SPtr<MbSolid>>> cutPlates;
+  IBodyPtr missed;  // the first plate no profile passes through
   for (const zkapi::ObjectRef& cutting : params->GetCuttingObjects()) {
     SPtr<MbSolid> plate;
     const IBodyPtr body = SolidBody(context, cutting, plate);
     if (!body) return Fail(context, BuildReason(31876));
-    for (const zkapi::ObjectRef& forming : params->GetFormingObjects()) {
+    double volume = plate->CalculateMassProperties().volume;
+    bool passed = false;
+    for (std::size_t i = 0; i < formingObjects.size(); ++i) {
+      const zkapi::ObjectRef& forming = formingObjects[i];
       SPtr<MbSolid> profileSolid;
       const IBodyPtr profile = SolidBody(context, forming, profileSolid);
+      profiles[i] = profile;
       const SPtr<MbRegion> opening = OpeningOf(*params, forming, profile);
       MbPlacement3D place;
       MbVector3D axis;
@@ -260,12 +304,24 @@ bool BuildPuncture(zkapi::IBuildContext& context) {
       if (!opening || !profile || !ProfileAxis(profile, place, axis))
         return Fail(context, BuildReason(31879));
       const SPtr<MbSolid> prism = OpeningPrism(place, axis, *opening, *plate, error);
+      if (prism && !prism->GetBoundingBox().Intersects(plate->GetBoundingBox())) continue;
       const SPtr<MbSolid> cut = prism ? BooleanSolid(*plate, *prism, MbeBooleanType::Cut) : nullptr;
       if (!cut) return Fail(context, error.empty() ? BuildReason(31880) : error);
+      const double left = cut->CalculateMassProperties().volume;
+      if (left > volume - kNothingTaken) continue;
+      passes[i] = passed = true;
       plate = cut;
+      volume = left;
     }
-    context.SetBodySolid(body, plate);
+    if (!passed && !missed) missed = body;
+    cutPlates.emplace_back(body, plate);
   }
+  // A command's preview shows the plates as far as they are cut, while
+  // plates or profiles are still to be picked.
+  for (std::size_t i = 0; i < passes.size() && !context.IsPreview(); ++i)
+    if (!passes[i]) return Fail(context, BuildReason(31892, {NameOfBody(profiles[i])}));
+  if (missed && !context.IsPreview()) return Fail(context, BuildReason(31893, {NameOfBody(missed)}));
+  for (const auto& [body, plate] : cutPlates) context.SetBodySolid(body, plate);
   return true;
 }
 
@@ -296,7 +352,14 @@ bool BuildPatch(zkapi::IBuildContext& context) {
   const zkapi::ObjectRef ref = params ? params->GetPuncture() : zkapi::ObjectRef();
   const IUserObject3DPtr puncture(ref.object ? context.Resolve(ref) : IModelObjectPtr());
   const IPunctureOperationParamPtr punctureParams(puncture ? puncture->GetParameterObject() : IAPIObjectPtr());
-  if (!punctureParams || !punctureParams->GetCanBePatched()) return Fail(context, BuildReason(31881));
+  if (!punctureParams) return Fail(context, BuildReason(31881));
+  if (!punctureParams->GetCanBePatched()) return Fail(context, BuildReason(31882));
+  // One patch closes the opening; the patch after it would lie in it.
+  const IModelObjectPtr self(context.GetObject());
+  if (const IModelObjectPtr closing = ClosingPatch(context.GetPart(), ref, self)) {
+    context.Resolve(closing->GetRef());
+    return Fail(context, ClosedAlreadyReason(context.GetPart(), closing));
+  }
   // The first opening of the first plate.
   SPtr<MbSolid> plate, profileSolid;
   const zkapi::ObjectRef forming = punctureParams->GetFormingObjects().front();
@@ -362,6 +425,24 @@ IModelObjectPtr SheetPartOf(const IModelObjectPtr& object) {
   if (!unstitch) return object;
   const IBodyPtr plate(ZelkorAppl::FindObjectBeside(object, unstitch->GetPlate()));
   return plate ? ZelkorAppl::GetObjByBody(plate) : IModelObjectPtr();
+}
+
+IModelObjectPtr ClosingPatch(const IPartPtr& part, const zkapi::ObjectRef& puncture, const IModelObjectPtr& patch) {
+  for (const IModelObjectPtr& object : part ? part->GetModelObjects() : std::vector<IModelObjectPtr>()) {
+    if (patch && zkapi::SameObject(object, patch)) return nullptr;
+    const IUserObject3DPtr user(object);
+    const IPatchParamPtr params(user ? user->GetParameterObject() : IAPIObjectPtr());
+    if (params && puncture.object != 0 && params->GetPuncture().object == puncture.object) return object;
+  }
+  return nullptr;
+}
+
+std::wstring ClosedAlreadyReason(const IPartPtr& part, const IModelObjectPtr& closing) {
+  const std::vector<IModelObjectPtr> objects = part ? part->GetModelObjects() : std::vector<IModelObjectPtr>();
+  const auto found = std::find_if(objects.begin(), objects.end(),
+                                  [&](const IModelObjectPtr& object) { return zkapi::SameObject(object, closing); });
+  const std::wstring number = std::to_wstring(found - objects.begin() + 1);
+  return BuildReason(31891, {number, closing ? closing->GetName() : std::wstring()});
 }
 
 zkapi::SmartPtr<IImportAssortmentParam> ImportParamOf(const IUserParametersPtr& record) {

@@ -14,6 +14,7 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -273,14 +274,22 @@ TopoDS_Wire Circle(double x, double y, double r, bool hole = true) {
   return hole ? TopoDS::Wire(wire.Reversed()) : wire;
 }
 
+// The top face of one plate.
+const TopoDS_Face& PlateTop() {
+  static const TopoDS_Face top = [] {
+    for (TopExp_Explorer f(Plate(), TopAbs_FACE); f.More(); f.Next()) {
+      GProp_GProps props;
+      BRepGProp::SurfaceProperties(f.Current(), props);
+      if (std::fabs(props.CentreOfMass().Z() - 10) < 1e-9)
+        return TopoDS::Face(f.Current());
+    }
+    return TopoDS_Face();
+  }();
+  return top;
+}
+
 TopoDS_Face TopWithHoles(const std::function<TopoDS_Wire()>& more) {
-  TopoDS_Face top;
-  for (TopExp_Explorer f(Plate(), TopAbs_FACE); f.More(); f.Next()) {
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(f.Current(), props);
-    if (std::fabs(props.CentreOfMass().Z() - 10) < 1e-9)
-      top = TopoDS::Face(f.Current());
-  }
+  const TopoDS_Face& top = PlateTop();
   TopoDS_Face made = TopoDS::Face(top.EmptyCopied());
   BRep_Builder builder;
   for (TopoDS_Iterator w(top); w.More(); w.Next())
@@ -308,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceCase{"WithinAnother", [] { return Circle(20, 20, 2); }, false},
                       FaceCase{"HoldingOthers", [] { return Circle(50, 50, 35); }, false},
                       FaceCase{"PastTheOutline", [] { return Circle(1000, 300, 10); }, false},
-                      FaceCase{"TurnedTheWrongWay", [] { return Circle(700, 300, 10, false); }, false}),
+                      FaceCase{"TurnedTheWrongWay", [] { return Circle(700, 300, 10, false); }, false},
+                      FaceCase{"OuterWireTwice", [] { return BRepTools::OuterWire(PlateTop()); }, false}),
     [](const ::testing::TestParamInfo<FaceCase>& info) { return info.param.name; });
 
 // A solid whose faces hold many holes is checked whole too: its shells

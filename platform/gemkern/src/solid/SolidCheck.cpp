@@ -84,10 +84,12 @@ bool FaceIsValid(const TopoDS_Face& face) {
   std::vector<TopoDS_Shape> inner;
   TopoDS_Shape outerAsHeld;
   for (TopoDS_Iterator w(face); w.More(); w.Next()) {
-    if (w.Value().IsSame(outer))
+    if (!w.Value().IsSame(outer))
+      inner.push_back(w.Value());
+    else if (outerAsHeld.IsNull())
       outerAsHeld = w.Value();
     else
-      inner.push_back(w.Value());
+      return false;  // the outer wire held twice
   }
   if (outerAsHeld.IsNull())
     return false;

@@ -13,6 +13,8 @@
 #include <gemkern/MbPlacement3D.h>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -64,11 +66,11 @@ TopoDS_Shape HalfArcs(double x, double y, double r) {
 TopoDS_Shape Plate(double thickness = 10) { return BRepPrimAPI_MakeBox(1000, 600, thickness).Shape(); }
 
 // A grid of 60 holes of radius 5, 40 apart, in x 50..410, y 50..250.
-std::vector<TopoDS_Shape> Grid(double top = 10) {
+std::vector<TopoDS_Shape> Grid(double top = 10, gp_Dir direction = gp::DZ()) {
   std::vector<TopoDS_Shape> tools;
   for (int i = 0; i < 10; ++i)
     for (int j = 0; j < 6; ++j)
-      tools.push_back(Tool(50 + 40 * i, 50 + 40 * j, 5, top));
+      tools.push_back(Tool(50 + 40 * i, 50 + 40 * j, 5, top, direction));
   return tools;
 }
 
@@ -93,8 +95,10 @@ struct HolesCase {
   const char* name;
   std::function<TopoDS_Shape()> solid;
   std::function<std::vector<TopoDS_Shape>()> tools;  // the grid's and more
-  int left;                                          // to the boolean
+  int left;                                          // to the boolean; kNone: nothing made directly
 };
+
+constexpr int kNone = -1;
 
 class ThroughHoles : public ::testing::TestWithParam<HolesCase> {};
 
@@ -110,8 +114,12 @@ TEST_P(ThroughHoles, SameSolidAsTheBoolean) {
   }
 
   const auto direct = gemkern::detail::CutThroughHoles(solid, list);
-  ASSERT_TRUE(direct);
-  EXPECT_EQ(direct->rest.Extent(), c.left);
+  if (c.left == kNone) {
+    EXPECT_FALSE(direct);
+  } else {
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->rest.Extent(), c.left);
+  }
 
   BRepAlgoAPI_Cut reference;
   TopTools_ListOfShape arguments;
@@ -151,6 +159,53 @@ std::vector<TopoDS_Shape> Placed(std::vector<TopoDS_Shape> tools) {
   return tools;
 }
 
+// The shape mirrored in the plane x = 500 (as MbSolid::Transform mirrors a
+// solid): its planes left-handed, its faces turned to stay outward.
+TopoDS_Shape Mirrored(const TopoDS_Shape& shape) {
+  gp_Trsf mirror;
+  mirror.SetMirror(gp_Ax2(gp_Pnt(500, 0, 0), gp::DX()));
+  return BRepBuilderAPI_Transform(shape, mirror, true).Shape();
+}
+
+std::vector<TopoDS_Shape> Mirrored(std::vector<TopoDS_Shape> tools) {
+  for (TopoDS_Shape& tool : tools)
+    tool = Mirrored(tool);
+  return tools;
+}
+
+// The plate with a void within it from z = 3 to 7 over most of it, and 60
+// tools from z = 2 to 9 across it: each ends within the plate, no opening.
+TopoDS_Shape Hollow() { return Cut(Plate(), BRepPrimAPI_MakeBox(gp_Pnt(20, 20, 3), gp_Pnt(980, 580, 7)).Shape()); }
+
+std::vector<TopoDS_Shape> AcrossTheVoid() {
+  std::vector<TopoDS_Shape> tools;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 6; ++j)
+      tools.push_back(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(50 + 40 * i, 50 + 40 * j, 2), gp::DZ()), 5, 7).Shape());
+  return tools;
+}
+
+// A plate `length` long whose top rises by `rise` along it: square to the
+// tools within the parallel test, not exactly.
+TopoDS_Shape TiltedTop(double length, double rise) {
+  BRepBuilderAPI_MakePolygon side(gp_Pnt(0, 0, 0), gp_Pnt(length, 0, 0), gp_Pnt(length, 0, 10 + rise), gp_Pnt(0, 0, 10),
+                                  true);
+  return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(side.Wire(), true).Face(), gp_Vec(0, 600, 0)).Shape();
+}
+
+// The shape with its edges and vertices (and its faces, with `faces`) of
+// the tolerance, as an import or an earlier operation may leave them.
+TopoDS_Shape WithTolerance(const TopoDS_Shape& shape, double tolerance, bool faces = false) {
+  BRep_Builder builder;
+  for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next())
+    builder.UpdateEdge(TopoDS::Edge(e.Current()), tolerance);
+  for (TopExp_Explorer v(shape, TopAbs_VERTEX); v.More(); v.Next())
+    builder.UpdateVertex(TopoDS::Vertex(v.Current()), tolerance);
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More() && faces; f.Next())
+    builder.UpdateFace(TopoDS::Face(f.Current()), tolerance);
+  return shape;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cuts, ThroughHoles,
     ::testing::Values(
@@ -179,7 +234,35 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return GridAnd({CutOut(600, 100, 80, 40), CutOut(670, 130, 40, 80), HalfArcs(640, 300, 30),
                                        HalfArcs(640, 300, 10)}); },
                   4},
-        HolesCase{"Placed", [] { return Plate().Moved(TopLoc_Location(Turn())); }, [] { return Placed(Grid()); }, 0}),
+        HolesCase{"Placed", [] { return Plate().Moved(TopLoc_Location(Turn())); }, [] { return Placed(Grid()); }, 0},
+        // Mirrored: the faces' outward normals against their planes' frames.
+        HolesCase{"Mirrored", [] { return Mirrored(Plate()); }, [] { return Mirrored(Grid()); }, 0},
+        HolesCase{"AcrossAVoid", [] { return Hollow(); }, [] { return AcrossTheVoid(); }, kNone},
+        HolesCase{"MirroredAcrossAVoid", [] { return Mirrored(Hollow()); }, [] { return AcrossTheVoid(); }, kNone},
+        // Square within the parallel test, 9 m from the plane's origin: the
+        // top tilted, the tools tilted; a cut-out too wide for the top's tilt.
+        HolesCase{"TopTilted", [] { return TiltedTop(10000, 9e-6); }, [] { return GridAnd({Tool(9000, 300, 5)}); }, 0},
+        HolesCase{"ToolsTilted", [] { return BRepPrimAPI_MakeBox(10000, 600, 10).Shape(); },
+                  [] {
+                    const gp_Dir tilt(5e-10, 0, 1);
+                    std::vector<TopoDS_Shape> tools = Grid(10, tilt);
+                    tools.push_back(Tool(9000, 300, 5, 10, tilt));
+                    return tools;
+                  },
+                  0},
+        HolesCase{"WideOnATiltedTop", [] { return TiltedTop(1000, 9e-7); },
+                  [] { return GridAnd({CutOut(500, 100, 400, 400)}); }, 1},
+        // Within the tolerance of the plate's edges, vertices or faces, beyond
+        // the gap.
+        HolesCase{"WithinTheEdgesTolerance", [] { return WithTolerance(Plate(), 0.01); },
+                  [] { return GridAnd({Tool(1000 - 5 - 0.005, 300, 5)}); }, 1},
+        HolesCase{"WithinAVertexTolerance", [] { return WithTolerance(Plate(), 0.01); },
+                  [] { return GridAnd({Tool(1000 - 5 - 0.005, 600 - 5 - 0.005, 5)}); }, 1},
+        HolesCase{"EndWithinTheFacesTolerance", [] { return WithTolerance(Plate(), 0.01, true); },
+                  [] {
+                    return GridAnd({BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(700, 300, -0.005), gp::DZ()), 5, 11).Shape()});
+                  },
+                  1}),
     [](const ::testing::TestParamInfo<HolesCase>& info) { return info.param.name; });
 
 // A solid whose openings were made so is cut again as the solid before

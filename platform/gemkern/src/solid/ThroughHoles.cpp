@@ -54,11 +54,16 @@ namespace {
 // Below this many such holes the boolean is quick enough (30 holes take a
 // fifth of a second) and makes the same solid.
 constexpr int kFewestHoles = 50;
-// The least gap, in millimetres, between a hole and what it must miss; a
-// hole nearer than that to another face or hole is left to the boolean.
+// The least gap, in millimetres, between a hole and what it must miss, past
+// the tolerances of both; a hole nearer than that to another face or hole is
+// left to the boolean.
 constexpr double kGap = 1e-3;
 // Directions this close are taken as parallel (sine of the angle).
 constexpr double kParallel = 1e-9;
+// The most an end face may stray from the plane of the hole's outline on it
+// (a face square to the tool within kParallel, not exactly): a tenth of the
+// tolerance of the outline's edges (Precision::Confusion()).
+constexpr double kOffPlane = 1e-8;
 
 // A tool that is a prism: a planar outline of one loop moved square to its
 // plane, between two planes square to the direction it was moved along.
@@ -70,8 +75,25 @@ struct PrismTool {
   double to = 0;
   std::optional<gp_Cylinder> round;  // the walls' one cylinder, for a round tool
   gp_Pnt rim;                        // a point of its outline
+  double reach = 0;                  // how far its outline reaches from the axis, at most
+  double tolerance = 0;              // the greatest of its faces, edges and vertices
   Bnd_Box box;
 };
+
+// The greatest tolerance of the shape's faces, edges and vertices.
+double ToleranceOf(const TopoDS_Shape& shape) {
+  return std::max({BRep_Tool::MaxTolerance(shape, TopAbs_FACE), BRep_Tool::MaxTolerance(shape, TopAbs_EDGE),
+                   BRep_Tool::MaxTolerance(shape, TopAbs_VERTEX)});
+}
+
+// How far the cap's outline reaches from the tool's axis, at most: from the
+// middle of its box to the axis, and half the box's diagonal.
+double ReachOf(const PrismTool& tool) {
+  Bnd_Box box;
+  BRepBndLib::Add(tool.cap, box, false);
+  const gp_Pnt middle((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2);
+  return gp_Lin(tool.axis).Distance(middle) + std::sqrt(box.SquareExtent()) / 2;
+}
 
 double Along(const PrismTool& tool, const gp_Pnt& point) {
   return gp_Vec(tool.axis.Location(), point).Dot(gp_Vec(tool.axis.Direction()));
@@ -161,6 +183,8 @@ std::vector<PrismTool> AsPrismTools(const TopoDS_Shape& tool) {
       continue;
     made.rim = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
     made.round = OneCylinder(walls);
+    made.reach = ReachOf(made);
+    made.tolerance = ToleranceOf(tool);
     BRepBndLib::Add(tool, made.box, false);
     made.box.Enlarge(kGap);
     found.push_back(made);
@@ -186,18 +210,18 @@ bool Corners(const Bnd_Box& box, Test test) {
   return true;
 }
 
-// Whether a face keeps clear of the tool, at least the gap away. A plane
+// Whether a face keeps clear of the tool, at least `gap` away. A plane
 // the tool's box lies wholly on one side of, or a cylinder far enough from
 // a round tool along it, answer at once; any other face is measured.
-bool KeepsClear(const TopoDS_Face& face, const PrismTool& tool) {
+bool KeepsClear(const TopoDS_Face& face, const PrismTool& tool, double gap) {
   const BRepAdaptor_Surface surface(face, false);
   if (surface.GetType() == GeomAbs_Plane) {
     const gp_Pln plane = surface.Plane();
     const auto side = [&](const gp_Pnt& corner) {
       return gp_Vec(plane.Location(), corner).Dot(gp_Vec(plane.Axis().Direction()));
     };
-    if (Corners(tool.box, [&](const gp_Pnt& corner) { return side(corner) > kGap; }) ||
-        Corners(tool.box, [&](const gp_Pnt& corner) { return side(corner) < -kGap; }))
+    if (Corners(tool.box, [&](const gp_Pnt& corner) { return side(corner) > gap; }) ||
+        Corners(tool.box, [&](const gp_Pnt& corner) { return side(corner) < -gap; }))
       return true;
   } else if (surface.GetType() == GeomAbs_Cylinder &&
              Parallel(surface.Cylinder().Axis().Direction(), tool.axis.Direction())) {
@@ -207,14 +231,14 @@ bool KeepsClear(const TopoDS_Face& face, const PrismTool& tool) {
     const gp_Lin axis(other.Axis());
     if (tool.round) {
       const double apart = axis.Distance(tool.round->Location());
-      if (apart > tool.round->Radius() + other.Radius() + kGap || apart + tool.round->Radius() < other.Radius() - kGap)
+      if (apart > tool.round->Radius() + other.Radius() + gap || apart + tool.round->Radius() < other.Radius() - gap)
         return true;
-    } else if (Corners(tool.box, [&](const gp_Pnt& corner) { return axis.Distance(corner) < other.Radius() - kGap; })) {
+    } else if (Corners(tool.box, [&](const gp_Pnt& corner) { return axis.Distance(corner) < other.Radius() - gap; })) {
       return true;
     }
   }
   BRepExtrema_DistShapeShape distance(face, tool.shape, Extrema_ExtFlag_MIN);
-  if (!distance.IsDone() || distance.InnerSolution() || !(distance.Value() > kGap))
+  if (!distance.IsDone() || distance.InnerSolution() || !(distance.Value() > gap))
     return false;
   // Clear of the tool's boundary: clear of the tool unless it lies wholly
   // within it, which one point of it tells.
@@ -230,10 +254,12 @@ struct EndFace {
 };
 
 // The solid's faces as its shells hold them (orientation included), each
-// with its shell and its box.
+// with its shell, its tolerance (the greatest of it, its edges and its
+// vertices) and its box.
 struct SolidFaces {
   std::vector<TopoDS_Face> faces;
   std::vector<int> shellOf;
+  std::vector<double> tolerance;
   mutable std::optional<BoxIndex> boxes;  // a search keeps its marks in it
   NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHasher> index;
 
@@ -246,6 +272,7 @@ struct SolidFaces {
         index.Bind(f.Value(), static_cast<int>(faces.size()));
         faces.push_back(TopoDS::Face(f.Value()));
         shellOf.push_back(shell);
+        tolerance.push_back(ToleranceOf(f.Value()));
       }
     std::vector<Bnd_Box> found(faces.size());
     for (std::size_t i = 0; i < faces.size(); ++i) {
@@ -256,10 +283,30 @@ struct SolidFaces {
   }
 };
 
-// The outward normal of a planar face as the solid holds it.
+// The outward normal of a planar face as the solid holds it. The plane's
+// normal is its frame's direction only where the frame is right-handed (a
+// mirrored solid's planes are left-handed).
 gp_Dir Outward(const TopoDS_Face& face) {
-  const gp_Dir normal = BRepAdaptor_Surface(face, false).Plane().Axis().Direction();
+  const gp_Ax3 frame = BRepAdaptor_Surface(face, false).Plane().Position();
+  const gp_Dir normal = frame.Direct() ? frame.Direction() : frame.Direction().Reversed();
   return face.Orientation() == TopAbs_REVERSED ? normal.Reversed() : normal;
+}
+
+// The gap the tool must keep from the face: past both their tolerances.
+double GapTo(const SolidFaces& solid, int face, const PrismTool& tool) {
+  return kGap + solid.tolerance[static_cast<std::size_t>(face)] + tool.tolerance;
+}
+
+// The place along the tool's axis where the axis meets the plane; none where
+// the plane strays from square to the axis by more than kOffPlane across the
+// tool's outline.
+std::optional<double> Meeting(const PrismTool& tool, const gp_Pln& plane) {
+  const gp_Dir& normal = plane.Axis().Direction();
+  const double cosine = std::fabs(normal.Dot(tool.axis.Direction()));
+  const double sine = gp_Vec(normal).Crossed(gp_Vec(tool.axis.Direction())).Magnitude();
+  if (!(tool.reach * sine <= kOffPlane * cosine))
+    return std::nullopt;
+  return gp_Vec(tool.axis.Location(), plane.Location()).Dot(gp_Vec(normal)) / normal.Dot(tool.axis.Direction());
 }
 
 // The two faces the tool passes through, lower along its axis first; none
@@ -271,11 +318,15 @@ std::optional<std::pair<EndFace, EndFace>> EndsOf(const SolidFaces& solid, const
     const int i = static_cast<int>(found);
     const TopoDS_Face& face = solid.faces[static_cast<std::size_t>(i)];
     const BRepAdaptor_Surface surface(face, false);
+    const double gap = GapTo(solid, i, tool);
     if (SquareTo(surface, d)) {
-      const double along = Along(tool, surface.Plane().Location());
-      if (along < tool.from - kGap || along > tool.to + kGap)
+      const std::optional<double> meeting = Meeting(tool, surface.Plane());
+      if (!meeting)
+        return std::nullopt;
+      const double along = *meeting;
+      if (along < tool.from - gap || along > tool.to + gap)
         continue;  // beyond the tool
-      if (along < tool.from + kGap || along > tool.to - kGap)
+      if (along < tool.from + gap || along > tool.to - gap)
         return std::nullopt;  // the tool ends on it
       // Its outline lies in the face when a point of it does: the face's
       // edges near it are those of faces found here too, which keep clear
@@ -284,9 +335,9 @@ std::optional<std::pair<EndFace, EndFace>> EndsOf(const SolidFaces& solid, const
       BRepClass_FaceClassifier classifier(face, rim, 1e-7);
       if (classifier.State() == TopAbs_IN)
         ends.push_back({i, along});
-      else if (classifier.State() != TopAbs_OUT || !KeepsClear(face, tool))
+      else if (classifier.State() != TopAbs_OUT || !KeepsClear(face, tool, gap))
         return std::nullopt;
-    } else if (!KeepsClear(face, tool)) {
+    } else if (!KeepsClear(face, tool, gap)) {
       return std::nullopt;
     }
   }
@@ -311,13 +362,14 @@ struct Hole {
   bool clear = true;  // of every other hole
 };
 
-// Whether two tools keep the gap between them: round ones along one
-// direction by their axes, any others measured.
+// Whether two tools keep the gap between them, past their tolerances: round
+// ones along one direction by their axes, any others measured.
 bool Apart(const PrismTool& a, const PrismTool& b) {
+  const double gap = kGap + a.tolerance + b.tolerance;
   if (a.round && b.round && Parallel(a.axis.Direction(), b.axis.Direction()))
-    return gp_Lin(a.round->Axis()).Distance(b.round->Location()) > a.round->Radius() + b.round->Radius() + kGap;
+    return gp_Lin(a.round->Axis()).Distance(b.round->Location()) > a.round->Radius() + b.round->Radius() + gap;
   BRepExtrema_DistShapeShape distance(a.shape, b.shape, Extrema_ExtFlag_MIN);
-  return distance.IsDone() && !distance.InnerSolution() && distance.Value() > kGap && Outside(a, b.rim) &&
+  return distance.IsDone() && !distance.InnerSolution() && distance.Value() > gap && Outside(a, b.rim) &&
          Outside(b, a.rim);
 }
 

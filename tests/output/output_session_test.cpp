@@ -375,6 +375,28 @@ TEST_F(OutputSession, EveryPartDrawnOrLoftedGetsAFileOfItsOwn) {
   EXPECT_EQ(svg.find('\v'), std::string::npos);
 }
 
+// Names cut to the longest a file name takes are numbered after the cut: two
+// plates whose names agree in their first 140 letters get files of their own.
+TEST_F(OutputSession, PartsWhoseNamesAreCutAlikeGetFilesOfTheirOwn) {
+  std::string same;
+  for (int i = 0; i < 140; ++i) same += "Ж";
+  std::string model = "language en\nnew part\n";
+  for (const char* last : {"A", "B"})
+    model += "command PLATE_CREATE_COMMAND\nset 30347 \"" + same + last + "\"\npick point 0 0 0\nenter\nesc\n";
+  Run("select 1\nselect add 2\ncommand CREATE_DRAWING\ndialog choose .\npress 31701\nenter\n"
+      "expect journal \"Drawings written: 2\"\n"
+      "select 1\nselect add 2\ncommand CONVERT_2_DXF\ndialog choose .\npress 31701\nenter\n"
+      "expect journal \"DXF files written: 2\"\n",
+      model.c_str());
+  std::string cut;  // 200 bytes: the longest stem a file name is made of
+  for (int i = 0; i < 100; ++i) cut += "Ж";
+  for (const char* number : {"_1", "_2"})
+    for (const char* ending : {".svg", ".pdf", ".dxf", "_lofting.dxf"})
+      EXPECT_TRUE(std::filesystem::exists(folder / (cut + number + ending))) << number << ending;
+  EXPECT_NE(test_files::FileBytes(folder / (cut + "_1.svg")).find(same + "A"), std::string::npos);
+  EXPECT_NE(test_files::FileBytes(folder / (cut + "_2.svg")).find(same + "B"), std::string::npos);
+}
+
 namespace {
 
 // Parts worked in the ways that change a part's length or make parts differ

@@ -75,8 +75,8 @@ bool MakeSheet(BaseShapeDocEditor& editor, const IBodyPtr& body, const SheetForm
 
 // The drawing command: chosen parts, the output folder; Enter writes the
 // sheets of every part (NAME.svg, NAME.pdf, NAME.dxf after the part's name,
-// its blanks as "_": output::OutputFilePath; parts of one name numbered,
-// NAME_1, NAME_2) and ends.
+// its blanks as "_": output::OutputFileStems; parts whose names give one file
+// name, cut to its longest or not, numbered NAME_1, NAME_2) and ends.
 class CreateDocProcess : public OutputPartsProcess {
 public:
   CreateDocProcess(const std::wstring& libName, void* resModule, IZelkorDocument3DPtr doc,

@@ -31,6 +31,11 @@ std::filesystem::path OutputFilePath(const std::wstring& folder, const std::wstr
 // their names as OutputFilePath makes them, none shared: parts whose names
 // give one file name are numbered in their order ("Belt_1", "Belt_2").
 std::vector<std::wstring> OutputFileStems(const std::vector<std::wstring>& names);
+// The file FOLDER/STEM+EXTENSION of a stem OutputFileStems made, the stem as
+// it is: a name cut to its longest is numbered after the cut, and the number
+// is not cut off again.
+std::filesystem::path StemFilePath(const std::wstring& folder, const std::wstring& stem,
+                                   const std::wstring& extension);
 
 enum class LineStyle { Visible, Hidden, Thin };
 

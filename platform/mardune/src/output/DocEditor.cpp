@@ -373,7 +373,7 @@ void CreateDocProcess::Produce() {
     output::Sheet sheet;
     std::string error;
     const std::wstring name = PartName(body);
-    const std::filesystem::path base = output::OutputFilePath(GetFolder(), stems[i], L"");
+    const std::filesystem::path base = output::StemFilePath(GetFolder(), stems[i], L"");
     bool done = drawing::MakeSheet(*m_editor, body, m_format, sheet, error);
     for (const wchar_t* extension : {L".svg", L".pdf", L".dxf"}) {
       if (!done) break;

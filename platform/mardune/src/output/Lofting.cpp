@@ -217,7 +217,7 @@ void LoftingProcess::Produce() {
     if (done) lofting::AddPart(contour, marking, m_settings, m_editor->m_oneFilePerPart ? 0.0 : offset, dxf, width);
     // The lofting's file of a part is not its drawing's NAME.dxf.
     if (done && m_editor->m_oneFilePerPart)
-      done = single.Write(output::OutputFilePath(GetFolder(), stems[i], kLoftingFileEnding), error);
+      done = single.Write(output::StemFilePath(GetFolder(), stems[i], kLoftingFileEnding), error);
     if (!done) {
       ZelkorAppl::Error(ZelkorAppl::FormatText(Text(kNoContourText), {PartName(body), Converters::FromUtf8(error)}));
       continue;

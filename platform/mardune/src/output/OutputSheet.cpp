@@ -78,8 +78,13 @@ std::wstring FileStem(const std::wstring& name) {
 
 std::filesystem::path OutputFilePath(const std::wstring& folder, const std::wstring& name,
                                      const std::wstring& extension) {
+  return StemFilePath(folder, FileStem(name), extension);
+}
+
+std::filesystem::path StemFilePath(const std::wstring& folder, const std::wstring& stem,
+                                   const std::wstring& extension) {
   // Paths are made of UTF-8 bytes: no conversion that depends on the locale.
-  return std::filesystem::path(Converters::ToUtf8(folder)) / Converters::ToUtf8(FileStem(name) + extension);
+  return std::filesystem::path(Converters::ToUtf8(folder)) / Converters::ToUtf8(stem + extension);
 }
 
 std::vector<std::wstring> OutputFileStems(const std::vector<std::wstring>& names) {

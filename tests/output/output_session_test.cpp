@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "DxfReader.h"
+#include "file_size_limit.h"
 #include "output_agreement.h"
 #include "scratch_folder.h"
 #include "svg_texts.h"
@@ -395,6 +396,28 @@ TEST_F(OutputSession, PartsWhoseNamesAreCutAlikeGetFilesOfTheirOwn) {
       EXPECT_TRUE(std::filesystem::exists(folder / (cut + number + ending))) << number << ending;
   EXPECT_NE(test_files::FileBytes(folder / (cut + "_1.svg")).find(same + "A"), std::string::npos);
   EXPECT_NE(test_files::FileBytes(folder / (cut + "_2.svg")).find(same + "B"), std::string::npos);
+}
+
+// A drawing is its SVG, PDF and DXF together: when one of them cannot be
+// written (the disk full, stood for by a limit on a file's size that the SVG
+// fits in and the PDF does not), the drawing is not made and the files of an
+// earlier drawing stay as they were, all three.
+TEST_F(OutputSession, DrawingThatCannotBeWrittenWholeLeavesTheEarlierDrawing) {
+  const std::string draw = "command CREATE_DRAWING\npick object 3\ndialog choose .\npress 31701\nenter\n";
+  Run(draw);
+  const std::vector<std::string> files = {"Plate_1.svg", "Plate_1.pdf", "Plate_1.dxf"};
+  const auto svgSize = std::filesystem::file_size(folder / files[0]);
+  ASSERT_GT(std::filesystem::file_size(folder / files[1]), svgSize + 1);
+  for (const std::string& file : files) std::ofstream(folder / file) << "earlier " << file;
+  std::string output;
+  {
+    test_files::FileSizeLimit limit(svgSize + 1);
+    output = Run(draw + "expect journal \"Drawings written: 0\"\n");
+  }
+  EXPECT_NE(output.find("Plate_1.pdf: cannot write: File too large"), std::string::npos) << output;
+  for (const std::string& file : files) EXPECT_EQ(test_files::FileBytes(folder / file), "earlier " + file);
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 namespace {

@@ -3,18 +3,18 @@
 // system's reason when it cannot.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
+#include "file_size_limit.h"
 #include "scratch_folder.h"
 #include "zkapi/file_writing.h"
 
 namespace fs = std::filesystem;
 using test_files::FileBytes;
+using test_files::FileSizeLimit;
 
 namespace {
 
@@ -28,27 +28,6 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
-};
-
-// A file size limit for the time the object lives; the signal it raises is
-// ignored so that the write fails with EFBIG instead.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &m_old);
-    m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldSignal);
-  }
-
-private:
-  rlimit m_old{};
-  void (*m_oldSignal)(int) = nullptr;
 };
 
 TEST_F(FileWriting, ALinkIsWrittenThroughAndKeepsItsFilesPermissions) {
@@ -113,6 +92,42 @@ TEST_F(FileWriting, AFailedWriteKeepsTheOldFileAndGivesTheSystemsReason) {
   }
   EXPECT_EQ(FileBytes(Path("old.txt")), "old");
   EXPECT_EQ(Names(), std::vector<std::string>{"old.txt"});
+}
+
+// Files of one output are put in place together or not at all: whichever of
+// them cannot be written, every older file stays and no temporary is left.
+TEST_F(FileWriting, FilesOfOneOutputAreReplacedOnlyWhenAllAreWhole) {
+  const std::vector<std::string> names = {"a.svg", "a.pdf", "a.dxf"};
+  for (const std::string& name : names) std::ofstream(Path(name)) << "old";
+  fs::create_directory(Path("folder.dxf"));
+  const std::string small(100, 's'), large(5000, 'x');
+  const struct {
+    std::vector<std::string> contents;  // of a.svg, a.pdf and the third file
+    std::string third;
+    std::string reason;
+    std::size_t failed;
+  } cases[] = {
+      {{small, large, small}, "a.dxf", "cannot write: File too large", 1},
+      {{small, small, large}, "a.dxf", "cannot write: File too large", 2},
+      {{small, small, small}, "folder.dxf", "it is a folder; it is left as it is", 2},
+  };
+  for (const auto& c : cases) {
+    const std::vector<zkapi::FileToWrite> files = {{Path("a.svg"), zkapi::BytesWriter(c.contents[0])},
+                                                   {Path("a.pdf"), zkapi::BytesWriter(c.contents[1])},
+                                                   {Path(c.third), zkapi::BytesWriter(c.contents[2])}};
+    FileSizeLimit limit(1000);
+    std::size_t failed = 0;
+    EXPECT_EQ(zkapi::WriteFilesWhole(files, &failed), c.reason) << c.third;
+    EXPECT_EQ(failed, c.failed) << c.reason;
+    for (const std::string& name : names) EXPECT_EQ(FileBytes(Path(name)), "old") << name << ": " << c.reason;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.dxf", "a.pdf", "a.svg", "folder.dxf"})) << c.reason;
+  }
+  EXPECT_EQ(zkapi::WriteFilesWhole({{Path("a.svg"), zkapi::BytesWriter(small)},
+                                    {Path("a.pdf"), zkapi::BytesWriter(large)}}),
+            "");
+  EXPECT_EQ(FileBytes(Path("a.svg")), small);
+  EXPECT_EQ(FileBytes(Path("a.pdf")), large);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.dxf", "a.pdf", "a.svg", "folder.dxf"}));
 }
 
 }  // namespace

@@ -74,32 +74,66 @@ void RemoveLeftWriteTemporaries(const std::string& target) {
                   {file.filename().string() + kWriteTemporaryMark, '\0', false, true});
 }
 
-std::string WriteFileWhole(const std::string& path, const FileWriter& write) {
+namespace {
+
+// A file of a write on its way: the file it replaces and its temporary file
+// (empty once renamed or removed).
+struct PendingFile {
+  std::string target;
+  std::string temporary;
+  bool replaces = false;
+  struct stat replaced {};
+};
+
+// Writes the temporary file of path, flushed and with the permissions of the
+// file it replaces; answers why it could not (and leaves no temporary file).
+std::string WriteTemporary(const std::string& path, const FileWriter& write, PendingFile& file) {
   std::string why;
-  const std::string target = WriteTarget(path, why);
-  if (target.empty()) return why;
-  struct stat existing {};
-  const bool replaces = ::stat(target.c_str(), &existing) == 0;
-  RemoveLeftWriteTemporaries(target);
-  const std::string temp = target + kWriteTemporaryMark + std::to_string(::getpid());
-  const int made = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  file.target = WriteTarget(path, why);
+  if (file.target.empty()) return why;
+  file.replaces = ::stat(file.target.c_str(), &file.replaced) == 0;
+  RemoveLeftWriteTemporaries(file.target);
+  const std::string temporary = file.target + kWriteTemporaryMark + std::to_string(::getpid());
+  const int made = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (made < 0) return WriteFailure("cannot make a temporary file");
   ::close(made);
+  file.temporary = temporary;
   errno = 0;
-  why = write(temp);
+  why = write(temporary);
   if (!why.empty()) why = WithSystemReason(why, errno);
-  if (why.empty()) why = MakeLasting(temp, replaces ? &existing : nullptr);
-  if (why.empty() && std::rename(temp.c_str(), target.c_str()) != 0) why = WriteFailure("cannot replace the file");
-  if (!why.empty()) {
-    std::remove(temp.c_str());
-    return why;
-  }
-  FlushFolder(target);
-  return {};
+  if (why.empty()) why = MakeLasting(temporary, file.replaces ? &file.replaced : nullptr);
+  return why;
 }
 
-std::string WriteFileWhole(const std::string& path, const std::string& bytes) {
-  return WriteFileWhole(path, [&](const std::string& temporary) -> std::string {
+}  // namespace
+
+std::string WriteFilesWhole(const std::vector<FileToWrite>& files, std::size_t* failed) {
+  std::vector<PendingFile> pending(files.size());
+  std::string why;
+  std::size_t at = 0;
+  for (; at < files.size() && why.empty(); ++at) why = WriteTemporary(files[at].path, files[at].write, pending[at]);
+  for (std::size_t i = 0; i < files.size() && why.empty(); ++i) {
+    if (std::rename(pending[i].temporary.c_str(), pending[i].target.c_str()) != 0) {
+      why = WriteFailure("cannot replace the file");
+      at = i + 1;
+      break;
+    }
+    pending[i].temporary.clear();
+    FlushFolder(pending[i].target);
+  }
+  if (why.empty()) return why;
+  for (const PendingFile& file : pending)
+    if (!file.temporary.empty()) std::remove(file.temporary.c_str());
+  if (failed) *failed = at - 1;
+  return why;
+}
+
+std::string WriteFileWhole(const std::string& path, const FileWriter& write) {
+  return WriteFilesWhole({{path, write}});
+}
+
+FileWriter BytesWriter(const std::string& bytes) {
+  return [&bytes](const std::string& temporary) -> std::string {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return WriteFailure("cannot write");
     std::size_t done = 0;
@@ -114,7 +148,11 @@ std::string WriteFileWhole(const std::string& path, const std::string& bytes) {
       done += static_cast<std::size_t>(n);
     }
     return ::close(fd) == 0 ? std::string() : WriteFailure("cannot write");
-  });
+  };
+}
+
+std::string WriteFileWhole(const std::string& path, const std::string& bytes) {
+  return WriteFileWhole(path, BytesWriter(bytes));
 }
 
 }  // namespace zkapi

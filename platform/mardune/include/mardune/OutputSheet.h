@@ -114,6 +114,12 @@ bool WriteSvg(const Sheet& sheet, const std::filesystem::path& path, std::string
 // One page per sheet, each of its own size.
 bool WritePdf(const std::vector<Sheet>& pages, const std::filesystem::path& path, std::string& error);
 
+// The files' contents as the writers write them; DrawPdf writes the file as
+// it is (for a temporary file of a whole write) and says whether it could.
+std::string SvgText(const Sheet& sheet);
+std::string DxfText(const Sheet& sheet);
+bool DrawPdf(const std::vector<Sheet>& pages, const std::filesystem::path& file);
+
 // ---- DXF
 
 // The layer an entity goes on: name and colour number (1 red ... 7 white).
@@ -154,6 +160,11 @@ private:
 // (dashed), thin ones (frame, table) and texts on "THIN", dimensions on
 // "DIMENSIONS" (colour 2).
 bool WriteDxf(const Sheet& sheet, const std::filesystem::path& path, std::string& error);
+
+// A drawing: the sheet as BASE.svg, BASE.pdf and BASE.dxf, one output
+// written as one (zkapi::WriteFilesWhole): when one of them cannot be
+// written, none is, and the older files of those names stay as they were.
+bool WriteDrawingFiles(const Sheet& sheet, const std::filesystem::path& base, std::string& error);
 
 // Writes a file whole or not at all, by the rule of every file the program
 // writes (zkapi/file_writing.h): 'write' gets the temporary file's path and

@@ -374,15 +374,8 @@ void CreateDocProcess::Produce() {
     std::string error;
     const std::wstring name = PartName(body);
     const std::filesystem::path base = output::StemFilePath(GetFolder(), stems[i], L"");
-    bool done = drawing::MakeSheet(*m_editor, body, m_format, sheet, error);
-    for (const wchar_t* extension : {L".svg", L".pdf", L".dxf"}) {
-      if (!done) break;
-      std::filesystem::path path = base;
-      path += extension;
-      done = extension[1] == L's'   ? output::WriteSvg(sheet, path, error)
-             : extension[1] == L'p' ? output::WritePdf({sheet}, path, error)
-                                    : output::WriteDxf(sheet, path, error);
-    }
+    const bool done = drawing::MakeSheet(*m_editor, body, m_format, sheet, error) &&
+                      output::WriteDrawingFiles(sheet, base, error);
     if (done) {
       ++written;
     } else {

@@ -80,7 +80,9 @@ cairo_status_t WriteChunk(void* closure, const unsigned char* data, unsigned int
   return out->ok ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-bool DrawPages(const std::vector<Sheet>& pages, const std::filesystem::path& file) {
+}  // namespace
+
+bool DrawPdf(const std::vector<Sheet>& pages, const std::filesystem::path& file) {
   if (pages.empty()) return false;
   PdfFile out{std::fopen(file.c_str(), "wb")};
   if (!out.file) return false;
@@ -102,10 +104,8 @@ bool DrawPages(const std::vector<Sheet>& pages, const std::filesystem::path& fil
   return drawn && finished && out.ok && flushed && closed;
 }
 
-}  // namespace
-
 bool WritePdf(const std::vector<Sheet>& pages, const std::filesystem::path& path, std::string& error) {
-  return WriteWholeFile(path, error, [&](const std::filesystem::path& file) { return DrawPages(pages, file); });
+  return WriteWholeFile(path, error, [&](const std::filesystem::path& file) { return DrawPdf(pages, file); });
 }
 
 }  // namespace output

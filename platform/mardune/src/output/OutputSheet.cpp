@@ -164,7 +164,7 @@ private:
 
 }  // namespace
 
-bool WriteSvg(const Sheet& sheet, const std::filesystem::path& path, std::string& error) {
+std::string SvgText(const Sheet& sheet) {
   SvgWriter svg(sheet.height);
   svg.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
             Number(sheet.width) + "mm\" height=\"" + Number(sheet.height) + "mm\" viewBox=\"0 0 " +
@@ -182,7 +182,11 @@ bool WriteSvg(const Sheet& sheet, const std::filesystem::path& path, std::string
     svg.out += "</g>\n";
   }
   svg.out += "</svg>\n";
-  return WriteWholeText(path, svg.out, error);
+  return svg.out;
+}
+
+bool WriteSvg(const Sheet& sheet, const std::filesystem::path& path, std::string& error) {
+  return WriteWholeText(path, SvgText(sheet), error);
 }
 
 // ---- DXF
@@ -462,7 +466,7 @@ bool DxfDrawing::Write(const std::filesystem::path& path, std::string& error) co
   return WriteWholeText(path, text, error);
 }
 
-bool WriteDxf(const Sheet& sheet, const std::filesystem::path& path, std::string& error) {
+std::string DxfText(const Sheet& sheet) {
   const DxfLayer visible{"VISIBLE", 7, false}, hidden{"HIDDEN", 8, true}, thin{"THIN", 3, false};
   const auto layerOf = [&](LineStyle style) -> const DxfLayer& {
     return style == LineStyle::Visible ? visible : style == LineStyle::Hidden ? hidden : thin;
@@ -473,7 +477,25 @@ bool WriteDxf(const Sheet& sheet, const std::filesystem::path& path, std::string
   for (const SheetText& text : sheet.texts) dxf.AddText(thin, text);
   const DxfLayer dimensions{"DIMENSIONS", 2, false};
   for (const SheetDimension& dimension : sheet.dimensions) dxf.AddDimension(dimensions, dimension);
-  return dxf.Write(path, error);
+  return dxf.Text();
+}
+
+bool WriteDxf(const Sheet& sheet, const std::filesystem::path& path, std::string& error) {
+  return WriteWholeText(path, DxfText(sheet), error);
+}
+
+bool WriteDrawingFiles(const Sheet& sheet, const std::filesystem::path& base, std::string& error) {
+  const std::string svg = SvgText(sheet);
+  const std::string dxf = DxfText(sheet);
+  const auto pdf = [&](const std::string& file) { return DrawPdf({sheet}, file) ? std::string() : "cannot write"; };
+  const std::vector<zkapi::FileToWrite> files = {{base.string() + ".svg", zkapi::BytesWriter(svg)},
+                                                 {base.string() + ".pdf", pdf},
+                                                 {base.string() + ".dxf", zkapi::BytesWriter(dxf)}};
+  std::size_t failed = 0;
+  const std::string why = zkapi::WriteFilesWhole(files, &failed);
+  if (why.empty()) return true;
+  error = "cannot write " + files[failed].path + ": " + why;
+  return false;
 }
 
 }  // namespace output

@@ -11,9 +11,13 @@
 //   is flushed: whatever stops the program, the path holds the old file or
 //   the new one, whole. Such files of ended processes beside the target go
 //   first.
+// Files that make one output together (a drawing's SVG, PDF and DXF) are
+// written as one: all are written and flushed first, and only then renamed.
 // Reasons carry the system's own ("No space left on device").
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zkapi {
 
@@ -33,6 +37,21 @@ using FileWriter = std::function<std::string(const std::string& temporary)>;
 std::string WriteFileWhole(const std::string& path, const FileWriter& write);
 // The bytes as the whole file.
 std::string WriteFileWhole(const std::string& path, const std::string& bytes);
+
+// A writer of the bytes into the temporary file (the bytes must outlive it).
+FileWriter BytesWriter(const std::string& bytes);
+
+// One file of a set written as one output.
+struct FileToWrite {
+  std::string path;
+  FileWriter write;
+};
+// Writes the files by the rule above as one output: every temporary file is
+// written and flushed before the first is renamed into place. Answers why
+// one could not be written (empty: all written) and which, in 'failed'; then
+// no path has changed. Only a rename refused after others were made (the
+// folders having changed under the write) leaves those made in place.
+std::string WriteFilesWhole(const std::vector<FileToWrite>& files, std::size_t* failed = nullptr);
 
 // The temporary-file mark of the rule ("NAME.tmpPID"), and the removal of
 // such files beside target whose process has ended.

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "file_size_limit.h"
 #include "scratch_folder.h"
 #include "test_paths.h"
 #include "zelkor_session.h"
@@ -154,6 +155,23 @@ TEST_F(DocumentSession, ExportsAndLibrariesKeepLinksAndLeaveDevices) {
     EXPECT_NE(output.find("it is not a regular file; it is left as it is"), std::string::npos) << output;
   }
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// An export the disk has no room for (stood for by a limit on a file's size)
+// says why, in the system's words, and leaves the older file as it was.
+TEST_F(DocumentSession, ExportsThatCannotBeWrittenGiveTheSystemsReason) {
+  for (const char* format : {"step", "gltf"}) {
+    const std::string file = std::string("model.") + format;
+    std::ofstream(folder / file) << "older";
+    {
+      test_files::FileSizeLimit limit(500);
+      EXPECT_EQ(Run(std::string("new part\nadd box 0 0 0 100 100 100 as BOX\nexport ") + format + " " + file + "\n"),
+                1);
+    }
+    EXPECT_NE(output.find("run.zks:3: cannot write " + file + ": "), std::string::npos) << output;
+    EXPECT_NE(output.find("File too large"), std::string::npos) << output;
+    EXPECT_EQ(FileBytes(folder / file), "older");
+  }
 }
 
 TEST_F(DocumentSession, AScriptThatIsAFolderIsNotRun) {

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -81,10 +82,15 @@ public:
       : m_target(target),
         m_temporary(target.parent_path() / (kExportTemporaryPrefix + std::to_string(::getpid()) + "_" +
                                             target.filename().string())) {}
+  // A failed write's reason is left in errno for the caller (a library that
+  // only says it failed gives none): removing a file it never made would
+  // put "No such file or directory" there.
   ~PendingFile() {
+    const int reason = errno;
     std::error_code ignored;
     if (!m_committed)
       std::filesystem::remove(m_temporary, ignored);
+    errno = reason;
   }
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;

@@ -8,6 +8,7 @@
 #include <gemkern/MbSolid.h>
 #include <gemkern/ModelExtent.h>
 #include <gemkern/PlaneCut.h>
+#include <gemkern/PlanePolygon.h>
 #include <gemkern/SolidMaker.h>
 
 #include <gtest/gtest.h>
@@ -793,6 +794,28 @@ TEST(MeshSolid, EachPlanePolygonIsOneFace) {
   bent[7].z += 0.01;
   EXPECT_FALSE(PolygonMeshSolid(bent, squares, &error));
   EXPECT_NE(error.find("polygon 2: its points do not lie on one plane"), std::string::npos) << error;
+}
+
+// A polygon's plane is as exact far from the origin as near it: the cube of
+// squares anywhere within the model extent is the same solid of six faces,
+// and its sides' normals are square to them.
+TEST(MeshSolid, PlanePolygonsFarFromTheOriginAreOneFaceEach) {
+  const std::vector<std::vector<std::uint32_t>> squares = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                                           {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const MbVector3D offset : {MbVector3D(0, 0, 0), MbVector3D(3.0e6, -3.0e6, 0), MbVector3D(1.0e6, -1.0e6, 9.0e6),
+                                  MbVector3D(9.99e6, -9.99e6, 9.99e6)}) {
+    MbMesh cube = CubeMesh();
+    for (MbCartPoint3D& p : cube.points) p += offset;
+    std::string error;
+    const SPtr<MbSolid> solid = PolygonMeshSolid(cube.points, squares, &error);
+    ExpectVolume(solid, 8);
+    ASSERT_TRUE(solid) << offset.x << ": " << error;
+    EXPECT_EQ(solid->GetFacesCount(), 6u);
+    const MbVector3D side = NewellNormal({cube.points[0], cube.points[1], cube.points[5], cube.points[4]});
+    EXPECT_NEAR(side.x, 0.0, 1e-12);
+    EXPECT_NEAR(side.y, -8.0, 1e-12);
+    EXPECT_NEAR(side.z, 0.0, 1e-12);
+  }
 }
 
 TEST(MeshSolid, RefusesWhatBoundsNoSolid) {

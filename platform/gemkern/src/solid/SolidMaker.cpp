@@ -12,6 +12,7 @@
 #include <gemkern/LightBooleans.h>
 #include <gemkern/ModelExtent.h>
 #include <gemkern/PlaneCut.h>
+#include <gemkern/PlanePolygon.h>
 #include <gemkern/SolidMaker.h>
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -969,15 +970,6 @@ SPtr<MbSolid> BooleanSolid(const MbSolid& first, const std::vector<SPtr<MbSolid>
 
 namespace {
 
-// The polygon's normal by the right-hand turn of its points (Newell's sum),
-// as long as twice its area.
-MbVector3D NewellNormal(const std::vector<MbCartPoint3D>& polygon) {
-  MbVector3D sum;
-  for (std::size_t i = 0; i < polygon.size(); ++i)
-    sum += polygon[i].AsVector() | polygon[(i + 1) % polygon.size()].AsVector();
-  return sum;
-}
-
 std::vector<MbCartPoint3D> FacePoints(const std::vector<MbCartPoint3D>& points, const std::vector<std::uint32_t>& face) {
   std::vector<MbCartPoint3D> polygon;
   polygon.reserve(face.size());
@@ -1019,6 +1011,17 @@ std::string MeshFault(const std::vector<MbCartPoint3D>& points, const std::vecto
 }
 
 } // namespace
+
+MbVector3D NewellNormal(const std::vector<MbCartPoint3D>& polygon) {
+  // Of the points as seen from the first: the same sum as of their positions
+  // (the turn of a closed polygon does not change with the point it is seen
+  // from), without the products of far positions, which at millions of mm
+  // lose the normal's last digits.
+  MbVector3D sum;
+  for (std::size_t i = 1; i + 1 < polygon.size(); ++i)
+    sum += (polygon[i] - polygon.front()) | (polygon[i + 1] - polygon.front());
+  return sum;
+}
 
 bool IsPlanePolygon(const std::vector<MbCartPoint3D>& polygon) {
   const MbVector3D normal = NewellNormal(polygon);

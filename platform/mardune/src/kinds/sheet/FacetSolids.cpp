@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "gemkern/SolidMaker.h"
+#include "gemkern/PlanePolygon.h"
 
 namespace mardune {
 
@@ -26,14 +27,6 @@ struct IndexedFacets {
   std::vector<MbVector3D> normals;
 };
 
-// The polygon's normal by the right-hand turn of its points (Newell's sum).
-MbVector3D PolygonNormal(const Polygon& polygon) {
-  MbVector3D sum;
-  for (std::size_t i = 0; i < polygon.size(); ++i)
-    sum += polygon[i].AsVector() | polygon[(i + 1) % polygon.size()].AsVector();
-  return sum.Normalized();
-}
-
 IndexedFacets Index(const std::vector<Polygon>& facets) {
   IndexedFacets indexed;
   std::map<std::tuple<double, double, double>, std::uint32_t> numbers;
@@ -45,7 +38,7 @@ IndexedFacets Index(const std::vector<Polygon>& facets) {
       if (added) indexed.points.push_back(p);
       corners.push_back(at->second);
     }
-    indexed.normals.push_back(PolygonNormal(facet));
+    indexed.normals.push_back(NewellNormal(facet).Normalized());
   }
   return indexed;
 }
@@ -125,7 +118,8 @@ void AddFace(const std::vector<MbCartPoint3D>& points, const std::vector<std::ui
 
 }  // namespace
 
-std::vector<SPtr<MbSolid>> ThickFacetSolids(const std::vector<Polygon>& facets, double start, double length) {
+std::vector<SPtr<MbSolid>> ThickFacetSolids(const std::vector<Polygon>& facets, double start, double length,
+                                            std::string& error) {
   const IndexedFacets indexed = Index(facets);
   std::vector<MbVector3D> moves;
   std::vector<std::pair<std::size_t, Side>> open;
@@ -157,7 +151,7 @@ std::vector<SPtr<MbSolid>> ThickFacetSolids(const std::vector<Polygon>& facets, 
             faces[piece[facet]]);
   std::vector<SPtr<MbSolid>> solids;
   for (const Faces& part : faces) {
-    SPtr<MbSolid> solid = PolygonMeshSolid(points, part);
+    SPtr<MbSolid> solid = PolygonMeshSolid(points, part, &error);
     if (!solid) return {};
     solids.push_back(solid);
   }

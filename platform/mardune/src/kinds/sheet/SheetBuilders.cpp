@@ -15,6 +15,7 @@
 #include "gemkern/MbLineSegment.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/SolidMaker.h"
+#include "gemkern/PlanePolygon.h"
 #include "mardune/BeltEndings.h"
 #include "mardune/Converters.h"
 #include "mardune/SheetParams.h"
@@ -168,14 +169,6 @@ bool Fail(zkapi::IBuildContext& context, const std::wstring& text) {
   return false;
 }
 
-// The polygon's normal by the right-hand turn of its points (Newell's sum).
-MbVector3D PolygonNormal(const Polygon& polygon) {
-  MbVector3D sum;
-  for (std::size_t i = 0; i < polygon.size(); ++i)
-    sum += polygon[i].AsVector() | polygon[(i + 1) % polygon.size()].AsVector();
-  return sum.Normalized();
-}
-
 // ---- surface plate
 
 // The faces a surface plate thickens: its picked faces, or the facets an
@@ -185,7 +178,7 @@ std::optional<std::vector<SheetFace>> SurfaceFaces(zkapi::IBuildContext& context
   if (IsImported(record)) {
     std::vector<SheetFace> faces;
     for (Polygon& facet : GetFacets(record))
-      faces.push_back({{facet}, PolygonNormal(facet), {}});
+      faces.push_back({{facet}, NewellNormal(facet).Normalized(), {}});
     if (faces.empty())
       error = BuildReason(31617);
     return faces.empty() ? std::nullopt : std::optional(std::move(faces));
@@ -210,13 +203,16 @@ bool BuildSurfacePlate(zkapi::IBuildContext& context) {
   const double length = direction == spbd_back ? -thick : thick;
   // Imported facets that make a well-turned surface are thickened in one
   // pass; others, and picked faces, a face at a time.
-  if (IsImported(*record))
-    if (const std::vector<SPtr<MbSolid>> solids = mardune::ThickFacetSolids(GetFacets(*record), start, length);
-        !solids.empty()) {
-      for (std::size_t i = 0; i < solids.size(); ++i)
-        context.AddResultBody(static_cast<std::uint32_t>(i), solids[i]);
+  if (IsImported(*record)) {
+    std::string reason;
+    const std::vector<SPtr<MbSolid>> solids = mardune::ThickFacetSolids(GetFacets(*record), start, length, reason);
+    for (std::size_t i = 0; i < solids.size(); ++i)
+      context.AddResultBody(static_cast<std::uint32_t>(i), solids[i]);
+    if (!solids.empty())
       return true;
-    }
+    if (!reason.empty())
+      return Fail(context, BuildReason(31635, {Converters::FromUtf8(reason)}));
+  }
   std::wstring error;
   const std::optional<std::vector<SheetFace>> faces = SurfaceFaces(context, *record, error);
   if (!faces)

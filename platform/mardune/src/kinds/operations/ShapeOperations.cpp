@@ -616,6 +616,66 @@ std::optional<Joint> JointOf(const std::vector<Axis>& own, const std::vector<Axi
   return joint;
 }
 
+// A plane within this of the member's axis (the sine of the angle between
+// them, half that between the members) would cut the member lengthwise
+// rather than end it.
+constexpr double kLeastSlope = 1.0e-3;
+
+// The section of a straight profile at one of its ends, where its length
+// changes put it, and the direction out of the bar there.
+struct EndSection {
+  MbPlacement3D place;
+  MbVector3D outward;
+};
+
+EndSection EndOf(const ProfileGeometry& geometry, const IBodyPtr& body, bool atBegin) {
+  const MbPlacement3D frame = geometry.Frame(atBegin ? crp_buttBegin : crp_buttEnd);
+  const MbVector3D outward = atBegin ? -frame.GetAxisZ() : frame.GetAxisZ();
+  const LengthChanges changes = LengthChangesOf(body);
+  EndSection end{geometry.SectionPlacement(atBegin ? crp_buttBegin : crp_buttEnd), outward};
+  end.place.Move(outward * (atBegin ? changes.atBegin : changes.atEnd));
+  return end;
+}
+
+// The corners of the box round the section, where it stands at an end.
+std::vector<MbCartPoint3D> Corners(const ProfileGeometry& geometry, const EndSection& end) {
+  const MbRect& box = geometry.Section().Box();
+  std::vector<MbCartPoint3D> corners;
+  for (const double x : {box.left, box.right})
+    for (const double y : {box.bottom, box.top}) corners.push_back(end.place.PointOn(MbCartPoint(x, y)));
+  return corners;
+}
+
+std::optional<ProfileGeometry> StraightGeometryOf(const IBodyPtr& body) {
+  const IUserParametersPtr record = ProfileRecordOf(body);
+  auto geometry = record ? GeometryOfRecord(*record) : std::nullopt;
+  if (!geometry || !geometry->Path().IsStraight()) return std::nullopt;
+  return geometry;
+}
+
+bool BeginIsNearer(const ProfileGeometry& geometry, const MbCartPoint3D& meeting) {
+  return meeting.DistanceToPoint(geometry.Frame(crp_buttBegin).GetOrigin()) <=
+         meeting.DistanceToPoint(geometry.Frame(crp_buttEnd).GetOrigin());
+}
+
+// Why a mitre at so sharp an angle is no end of the member, if it is not: a
+// plane within kLeastSlope of its axis would cut it lengthwise, and one that
+// leaves a straight profile's section only beyond its other end would carry
+// the member on past the joint by more than it is long. 'slope' is the sine
+// of the angle between the plane and the member's axis.
+std::optional<std::wstring> TooSharpMitre(const IBodyPtr& body, const MbCartPoint3D& meeting,
+                                          const MbPlacement3D& plane, double slope) {
+  const double degrees = std::round(2.0 * std::asin(std::clamp(slope, 0.0, 1.0)) * 180.0 / Math::PI * 100.0) / 100.0;
+  const std::wstring angle = zkhost::FormatParamValue(degrees);
+  if (slope < kLeastSlope) return BuildReason(31869, {angle});
+  const auto geometry = StraightGeometryOf(body);
+  if (!geometry) return std::nullopt;
+  const EndSection other = EndOf(*geometry, body, !BeginIsNearer(*geometry, meeting));
+  for (const MbCartPoint3D& corner : Corners(*geometry, other))
+    if ((corner - plane.GetOrigin()) * plane.GetAxisZ() <= 0.0) return BuildReason(31898, {angle});
+  return std::nullopt;
+}
+
 // The member carried on past the plane at its end nearest the meeting, over
 // its whole section: the section extruded from the bar's end there (the
 // path's butt moved by the length changes) far enough outwards that all of
@@ -624,32 +684,20 @@ std::optional<Joint> JointOf(const std::vector<Axis>& own, const std::vector<Axi
 // it is for a member that is no straight profile or reaches the plane.
 SPtr<MbSolid> CarriedToPlane(SPtr<MbSolid> solid, const IBodyPtr& body, const MbCartPoint3D& meeting,
                              const MbPlacement3D& plane, std::string& failure) {
-  constexpr double kLeastSlope = 1.0e-3;  // the plane nearly along the member: no end to carry
-  constexpr double kBeyond = 1.0;         // mm the piece runs past the plane
-  const IUserParametersPtr record = ProfileRecordOf(body);
-  const auto geometry = record ? GeometryOfRecord(*record) : std::nullopt;
-  if (!solid || !geometry || !geometry->Path().IsStraight()) return solid;
-  const MbPlacement3D begin = geometry->Frame(crp_buttBegin), end = geometry->Frame(crp_buttEnd);
-  const bool atBegin = meeting.DistanceToPoint(begin.GetOrigin()) <= meeting.DistanceToPoint(end.GetOrigin());
-  const MbVector3D outward = atBegin ? -begin.GetAxisZ() : end.GetAxisZ();
-  const LengthChanges changes = LengthChangesOf(body);
-  const MbVector3D shift = outward * (atBegin ? changes.atBegin : changes.atEnd);
-  const MbCartPoint3D from = (atBegin ? begin : end).GetOrigin() + shift;
-  MbPlacement3D section = geometry->SectionPlacement(atBegin ? crp_buttBegin : crp_buttEnd);
-  section.Move(shift);
-  // How far the section reaches from the path.
-  const MbRect& box = geometry->Section().Box();
-  double reach = 0.0;
-  for (const double x : {box.left, box.right})
-    for (const double y : {box.bottom, box.top})
-      reach = std::max(reach, section.PointOn(MbCartPoint(x, y)).DistanceToPoint(from));
+  constexpr double kBeyond = 1.0;  // mm the piece runs past the plane
+  const auto geometry = StraightGeometryOf(body);
+  if (!solid || !geometry) return solid;
+  const EndSection end = EndOf(*geometry, body, BeginIsNearer(*geometry, meeting));
   const MbVector3D& normal = plane.GetAxisZ();  // into the kept side, the member's
-  const double slope = -(normal * outward);
+  const double slope = -(normal * end.outward);
   if (slope < kLeastSlope) return solid;
-  const double across = std::sqrt(std::max(0.0, 1.0 - slope * slope));
-  const double missing = ((from - plane.GetOrigin()) * normal + across * reach) / slope;
+  // How far the section's farthest corner lies short of the plane.
+  double missing = 0.0;
+  for (const MbCartPoint3D& corner : Corners(*geometry, end))
+    missing = std::max(missing, ((corner - plane.GetOrigin()) * normal) / slope);
   if (missing <= 0.0) return solid;
-  const auto piece = ExtrudeSolid(section, geometry->Section().Region(), outward * (missing + kBeyond), &failure);
+  const auto piece =
+      ExtrudeSolid(end.place, geometry->Section().Region(), end.outward * (missing + kBeyond), &failure);
   SPtr<MbSolid> carried = piece ? MergeSolids(*solid, *piece, &failure) : nullptr;
   return carried ? carried : solid;
 }
@@ -706,6 +754,8 @@ bool BuildAngleCut(zkapi::IBuildContext& context) {
     const MbVector3D normal = (Into(joint->own, meeting) - Into(joint->other, meeting)).Normalized();
     MbPlacement3D plane;
     plane.Init(meeting + normal * (0.5 * view.GetGap()), normal);
+    if (const auto sharp = TooSharpMitre(operated->body, meeting, plane, normal * Into(joint->own, meeting)))
+      return Fail(context, *sharp);
     solid = CarriedToPlane(solid, operated->body, meeting, plane, failure);
     solid = solid ? CutSolidByPlane(*solid, plane, true, &failure, CheckOf(context)) : nullptr;
     MbPlacement3D out;

@@ -655,7 +655,58 @@ PartFault PartGeometryReader::ReadNCData(DSTV_Data& data) const {
   ReadSCDataOn(solidFaces, data.sc);
   fault.pocketDepth = PocketDepth(solidFaces);
   fault.roundFaceAt = RoundFaceAt(solidFaces);
+  fault.leaningHole = LeaningHole(solidFaces);
   return fault;
+}
+
+namespace {
+
+// The middle of a hole's axis between the faces its wall runs between (where
+// it enters and leaves the part); the axis's origin should it meet none.
+MbCartPoint3D HoleMiddle(const MbFace& wall, const MbAxis3D& axis) {
+  const MbVector3D along = axis.GetAxisZ().Normalized();
+  double low = HUGE_VAL, high = -HUGE_VAL;
+  for (std::size_t i = 0; i < wall.GetLoopsCount(); ++i)
+    for (const MbOrientedEdge& edge : wall.GetLoop(i).GetEdges()) {
+      const SPtr<MbFace> next = edge.GetNeighbourFace();
+      if (!next || next->IsSame(wall)) continue;
+      std::vector<MbCartPoint3D> points;
+      next->IntersectLine(axis, points);
+      for (const MbCartPoint3D& point : points) {
+        low = std::min(low, (point - axis.GetOrigin()) * along);
+        high = std::max(high, (point - axis.GetOrigin()) * along);
+      }
+    }
+  return low <= high ? axis.GetOrigin() + along * (0.5 * (low + high)) : axis.GetOrigin();
+}
+
+}  // namespace
+
+std::optional<PartFault::LeaningHole> PartGeometryReader::LeaningHole(
+    const std::vector<SPtr<MbFace>>& solidFaces) const {
+  constexpr double kDrift = 0.01;  // mm a hole's wall may drift across its plane: the file's hundredth
+  if (m_geometry.kind == ncpt_RO || m_geometry.kind == ncpt_RU) return std::nullopt;
+  for (const SPtr<MbFace>& face : solidFaces) {
+    MbAxis3D axis;
+    double radius = 0;
+    if (!face || !face->GetCylinderAxis(axis, radius)) continue;
+    // A hole's wall goes round the whole turn (u), along the axis over v.
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    face->GetSurfaceRange(u0, u1, v0, v1);
+    if (u1 - u0 < 2.0 * Math::PI - kAngleEps) continue;
+    const MbVector3D along = axis.GetAxisZ().Normalized();
+    std::optional<std::pair<MachinePlane, MbPlacement3D>> nearest;
+    double cosine = -1.0;
+    for (const auto& [plane, place] : m_geometry.planes)
+      if (IsMachinePlane(plane) && std::fabs(along * place.GetAxisZ()) > cosine) {
+        cosine = std::fabs(along * place.GetAxisZ());
+        nearest.emplace(plane, place);
+      }
+    if (!nearest || (v1 - v0) * std::sqrt(std::max(0.0, 1.0 - cosine * cosine)) <= kDrift) continue;
+    const MbCartPoint at = nearest->second.PointProjection(HoleMiddle(*face, axis));
+    return PartFault::LeaningHole{nearest->first, at.x, at.y, std::acos(std::min(1.0, cosine)) * 180.0 / Math::PI};
+  }
+  return std::nullopt;
 }
 
 std::optional<double> PartGeometryReader::RoundFaceAt(const std::vector<SPtr<MbFace>>& solidFaces) const {

@@ -94,8 +94,21 @@ struct PartFault {
   // length the first face lies that these cannot give (a hole, a cut that
   // is not plane, such as a saddle against another tube; a flat along it).
   std::optional<double> roundFaceAt;
+  // A round hole the file's holes, drilled square to a machine plane, cannot
+  // give: its wall leans off the normal of every plane (drilled at a slant,
+  // or along a plate within its thickness) by more than the file's hundredth
+  // of a millimetre over its length. Where its axis lies on the plane nearest
+  // square to it, and its angle to that plane's normal in degrees.
+  struct LeaningHole {
+    MachinePlane plane = ncmp_unknown;
+    double x = 0.0;
+    double y = 0.0;
+    double degrees = 0.0;
+  };
+  std::optional<LeaningHole> leaningHole;
   explicit operator bool() const {
-    return pieces > 1 || faces > 1 || turnedPlane != ncmp_unknown || pocketDepth > 0.0 || roundFaceAt;
+    return pieces > 1 || faces > 1 || turnedPlane != ncmp_unknown || pocketDepth > 0.0 || roundFaceAt ||
+           leaningHole;
   }
 };
 
@@ -162,6 +175,8 @@ private:
   // PartFault::roundFaceAt for a part of a round section; none for the
   // others.
   std::optional<double> RoundFaceAt(const std::vector<SPtr<MbFace>>& solidFaces) const;
+  // PartFault::leaningHole; none for a part of a round section (RoundFaceAt).
+  std::optional<PartFault::LeaningHole> LeaningHole(const std::vector<SPtr<MbFace>>& solidFaces) const;
   // Brings the contour's points from `first` on into the part's box on the
   // plane.
   void KeepWithinPart(const MbPlacement3D& place, ContourParams& contour, std::size_t first) const;

@@ -38,6 +38,7 @@ constexpr int kPlaneFacesText = 13762;      // why not written: %d faces on the 
 constexpr int kTurnedContourText = 13763;   // why not written: bevels turn a contour on the plane %ls over
 constexpr int kPocketText = 13764;          // why not written: a face %ls mm into the plate's thickness
 constexpr int kRoundFaceText = 13765;       // why not written: a round section's face %ls mm from its start
+constexpr int kLeaningHoleText = 13766;     // why not written: a hole at x, y on a plane leaning by an angle
 constexpr int kProgressSection = 3;         // the kind of the export's section of the progress bar
 constexpr int kUnreadableLibraryText = 14122;  // the property library cannot be read: the reason
 
@@ -88,10 +89,16 @@ std::wstring FaultText(const PartFault& fault) {
                                   {static_cast<long long>(fault.faces), GetMachinePlaneName(fault.plane)});
   if (fault.turnedPlane != ncmp_unknown)
     return ZelkorAppl::FormatText(LoadStr(kTurnedContourText), {GetMachinePlaneName(fault.turnedPlane)});
+  const auto figure = [](double value) {
+    const std::string text = FormatFixed(value, 2);
+    return std::wstring(text.begin(), text.end());
+  };
+  if (const auto& hole = fault.leaningHole)
+    return ZelkorAppl::FormatText(LoadStr(kLeaningHoleText), {figure(hole->x), figure(hole->y),
+                                                              GetMachinePlaneName(hole->plane), figure(hole->degrees)});
   const bool pocket = fault.pocketDepth > 0.0;
-  const std::string figure = FormatFixed(pocket ? fault.pocketDepth : fault.roundFaceAt.value_or(0.0), 2);
   return ZelkorAppl::FormatText(LoadStr(pocket ? kPocketText : kRoundFaceText),
-                                {std::wstring(figure.begin(), figure.end())});
+                                {figure(pocket ? fault.pocketDepth : fault.roundFaceAt.value_or(0.0))});
 }
 
 std::wstring JoinNames(const std::vector<std::wstring>& names) {

@@ -1285,3 +1285,54 @@ TEST(NCExportSession, ARoundTubeIsWrittenOnlyWithWhatItsFileGives) {
     EXPECT_EQ(cuts, c.cuts);
   }
 }
+
+// A 400 x 300 x 12 plate drilled by a 6 mm hole group standing on a plane
+// through the plate's centre, which sets the holes' axis: square to the plate
+// the file gives the hole (BO) where it is; at a slant, or along the plate
+// within its thickness (leaving at its ends), no straight hole of the file
+// is that hole, so the plate gets no file and the balloon says where the
+// hole lies and at what angle (the slanted ones were written as straight
+// holes, the lengthwise one as a plain plate, reported written). A lean of
+// 0.01 degree drifts 0.002 mm across the plate, within the file's 0.01 mm.
+TEST(NCExportSession, APlateHoleLeaningOffItsNormalIsRefused) {
+  const struct {
+    const char* name;
+    const char* normal;   // of the plane the hole group stands on
+    const char* refusal;  // empty: written
+  } cases[] = {
+      {"square", "0 0 1", ""},
+      {"0.01 degree", "0.00017453292431333684 0 0.9999999847691291", ""},
+      {"30 degrees", "0.5 0 0.8660254037844387", "a hole at 200.00, 150.00 on its machine plane v whose wall runs at 30.00 degrees"},
+      {"60 degrees", "0.8660254037844386 0 0.5", "a hole at 200.00, 150.00 on its machine plane v whose wall runs at 60.00 degrees"},
+      {"89.9 degrees", "0.9999984769132877 0 0.0017453283658983088", "on its machine plane v whose wall runs at 89.90 degrees"},
+      {"along the plate", "1 0 0", "a hole at 200.00, 150.00 on its machine plane v whose wall runs at 90.00 degrees"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder out;
+    std::ostringstream script;
+    script << "language en\nnew part\ncommand PLATE_CREATE_COMMAND\n"
+           << "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
+           << "dialog set cb_section 12\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+           << "set 13115 400\nset 30116 300\npick point 0 0 0\nenter\nesc\n"
+           << "add plane 0 0 6 " << c.normal << " as SIDE\n"
+           << "command CREATE_HOLE\npick face 1 5\nset IDP_HOLE_DIAMETER 6\nview button 30410\n"
+           << "press 30416 0\npick object SIDE\nenter\nesc\nexpect object 2 valid\n"
+           << "command CONVERT_2_NC\npick object 1\ndialog choose " << (out.Path() / "nc").string()
+           << "\npress 30376\njournal clear\nenter\n";
+    if (*c.refusal)
+      script << "expect journal \"" << c.refusal << "\"\nexpect journal \"NC files written: 0\"\n";
+    else
+      script << "expect journal \"NC files written: 1\"\n";
+    script << "esc\n";
+    std::vector<std::string> files;
+    RunSession(out, script.str(), files);
+    if (*c.refusal) {
+      EXPECT_TRUE(files.empty());
+      continue;
+    }
+    ASSERT_EQ(files.size(), 1u);
+    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
+    EXPECT_EQ(HoleRecords(parsed, 'v'), (std::vector<std::vector<double>>{{200, 150, 6}}));
+  }
+}

@@ -1,11 +1,14 @@
-// A cut of many through holes and openings made without the general boolean: the
-// same solid as the boolean's (valid, the same volume and faces), and every
-// tool that is no such hole, or comes too near another, left to the boolean.
+// A cut of many through holes and openings made without the general boolean,
+// and of groups of tools (countersunk, counterbored, overlapping holes) each
+// cut by a boolean of its own on a slab of the solid: the same solid as the
+// boolean's (valid, the same volume and faces), and every tool that lies
+// otherwise (past an edge, across more than a slab) left to the boolean.
 
 #include "SolidAccess.h"
 #include "SolidCheck.h"
 #include "ThroughHoles.h"
 
+#include <gemkern/PlaneCut.h>
 #include <gemkern/SolidMaker.h>
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -24,6 +27,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
@@ -61,6 +65,34 @@ TopoDS_Shape HalfArcs(double x, double y, double r) {
   const gp_Pnt a(x + r, y, -1), b(x - r, y, -1);
   BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(circle, a, b).Edge(), BRepBuilderAPI_MakeEdge(circle, b, a).Edge());
   return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire()).Face(), gp_Vec(0, 0, 12)).Shape();
+}
+
+// A countersink at (x, y): a cone from radius r at the depth below the face
+// at z = face, widening outwards (up for `up`) at the angle to the axis (in
+// degrees), a millimetre past the face.
+TopoDS_Shape Sink(double x, double y, double r, double depth, double angle = 45, double face = 10, bool up = true) {
+  const double height = depth + 1;
+  const gp_Ax2 axis(gp_Pnt(x, y, up ? face - depth : face + depth), up ? gp::DZ() : -gp::DZ());
+  return BRepPrimAPI_MakeCone(axis, r, r + height * std::tan(angle * M_PI / 180), height).Shape();
+}
+
+// A hole of radius r at (x, y) through the plate, countersunk 2 deep on the
+// top face (and on the bottom one).
+std::vector<TopoDS_Shape> Countersunk(double x, double y, double r = 5, bool bothSides = false) {
+  std::vector<TopoDS_Shape> tools{Tool(x, y, r), Sink(x, y, r, 2)};
+  if (bothSides)
+    tools.push_back(Sink(x, y, r, 2, 45, 0, false));
+  return tools;
+}
+
+// The grid's holes, each countersunk.
+std::vector<TopoDS_Shape> CountersunkGrid(bool bothSides = false) {
+  std::vector<TopoDS_Shape> tools;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 6; ++j)
+      for (const TopoDS_Shape& tool : Countersunk(50 + 40 * i, 50 + 40 * j, 5, bothSides))
+        tools.push_back(tool);
+  return tools;
 }
 
 TopoDS_Shape Plate(double thickness = 10) { return BRepPrimAPI_MakeBox(1000, 600, thickness).Shape(); }
@@ -145,6 +177,18 @@ std::vector<TopoDS_Shape> GridAnd(std::vector<TopoDS_Shape> more, double top = 1
   return tools;
 }
 
+std::vector<TopoDS_Shape> Joined(std::initializer_list<std::vector<TopoDS_Shape>> lists) {
+  std::vector<TopoDS_Shape> tools;
+  for (const std::vector<TopoDS_Shape>& list : lists)
+    tools.insert(tools.end(), list.begin(), list.end());
+  return tools;
+}
+
+// A cylinder of radius r at (x, y) from z0 to z1.
+TopoDS_Shape Between(double x, double y, double r, double z0, double z1) {
+  return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, z0), gp::DZ()), r, z1 - z0).Shape();
+}
+
 gp_Trsf Turn() {
   gp_Trsf turn;
   turn.SetRotation(gp_Ax1(gp_Pnt(10, 20, 30), gp_Dir(1, 2, 3)), 0.7);
@@ -212,13 +256,13 @@ INSTANTIATE_TEST_SUITE_P(
         HolesCase{"AllThrough", [] { return Plate(); }, [] { return Grid(); }, 0},
         HolesCase{"PastTheEdge", [] { return Plate(); }, [] { return GridAnd({Tool(998, 300, 5)}); }, 1},
         HolesCase{"Overlapping", [] { return Plate(); },
-                  [] { return GridAnd({Tool(600, 500, 5), Tool(606, 500, 5)}); }, 2},
-        HolesCase{"TouchingAGridHole", [] { return Plate(); }, [] { return GridAnd({Tool(59.9995, 50, 5)}); }, 2},
+                  [] { return GridAnd({Tool(600, 500, 5), Tool(606, 500, 5)}); }, 0},
+        HolesCase{"TouchingAGridHole", [] { return Plate(); }, [] { return GridAnd({Tool(59.9995, 50, 5)}); }, 0},
         HolesCase{"Blind", [] { return Plate(); },
                   [] { return GridAnd({BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(700, 300, -1), gp::DZ()), 5, 6).Shape()}); },
-                  1},
+                  0},
         HolesCase{"Inclined", [] { return Plate(); },
-                  [] { return GridAnd({Tool(800, 300, 5, 10, gp_Dir(0.3, 0, 1))}); }, 1},
+                  [] { return GridAnd({Tool(800, 300, 5, 10, gp_Dir(0.3, 0, 1))}); }, 0},
         HolesCase{"WithinAnOlderHole", [] { return Cut(Plate(), Tool(700, 450, 50)); },
                   [] { return GridAnd({Tool(700, 450, 5), Tool(745, 450, 5)}); }, 2},
         HolesCase{"ThroughTwoWalls",
@@ -233,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         HolesCase{"CutOutsCrossing", [] { return Plate(); },
                   [] { return GridAnd({CutOut(600, 100, 80, 40), CutOut(670, 130, 40, 80), HalfArcs(640, 300, 30),
                                        HalfArcs(640, 300, 10)}); },
-                  4},
+                  0},
         HolesCase{"Placed", [] { return Plate().Moved(TopLoc_Location(Turn())); }, [] { return Placed(Grid()); }, 0},
         // Mirrored: the faces' outward normals against their planes' frames.
         HolesCase{"Mirrored", [] { return Mirrored(Plate()); }, [] { return Mirrored(Grid()); }, 0},
@@ -262,7 +306,28 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                     return GridAnd({BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(700, 300, -0.005), gp::DZ()), 5, 11).Shape()});
                   },
-                  1}),
+                  1},
+        // A hole and its countersinks are cut together on a slab of the plate.
+        HolesCase{"Countersunk", [] { return Plate(); }, [] { return CountersunkGrid(); }, 0},
+        HolesCase{"CountersunkBothSides", [] { return Plate(); }, [] { return CountersunkGrid(true); }, 0},
+        HolesCase{"CountersunkPlaced", [] { return Plate().Moved(TopLoc_Location(Turn())); },
+                  [] { return Placed(CountersunkGrid()); }, 0},
+        HolesCase{"CountersinksOverlapping", [] { return Plate(); },
+                  [] { return GridAnd(Joined({Countersunk(600, 500), Countersunk(612, 500, 5, true)})); }, 0},
+        HolesCase{"CountersinksTouching", [] { return Plate(); },
+                  [] { return GridAnd(Joined({Countersunk(600, 500), Countersunk(614, 500)})); }, 0},
+        HolesCase{"CountersinkPastTheEdge", [] { return Plate(); }, [] { return GridAnd(Countersunk(994, 300)); }, 2},
+        HolesCase{"CountersinkWithinAnOlderHole", [] { return Cut(Plate(), Tool(700, 450, 50)); },
+                  [] { return GridAnd(Joined({Countersunk(700, 450), Countersunk(745, 450)})); }, 4},
+        HolesCase{"CountersunkOneDeeper", [] { return Plate(); },
+                  [] { return Joined({CountersunkGrid(), {Tool(700, 300, 5), Sink(700, 300, 5, 3)}}); }, 0},
+        HolesCase{"CountersinkAlone", [] { return Plate(); }, [] { return GridAnd({Sink(700, 300, 5, 2)}); }, 0},
+        HolesCase{"BlindCountersunk", [] { return Plate(); },
+                  [] { return GridAnd({Between(700, 300, 5, 4, 11), Sink(700, 300, 5, 2)}); }, 0},
+        HolesCase{"Counterbored", [] { return Plate(); },
+                  [] { return GridAnd({Tool(700, 300, 5), Between(700, 300, 9, 6, 11), Tool(800, 300, 5),
+                                       Between(800, 300, 9, -1, 3)}); },
+                  0}),
     [](const ::testing::TestParamInfo<HolesCase>& info) { return info.param.name; });
 
 // A solid whose openings were made so is cut again as the solid before
@@ -293,6 +358,93 @@ TEST(ThroughHolesAgain, ACutAfterTheOpenings) {
     EXPECT_TRUE(BRepCheck_Analyzer(SolidAccess::Shape(*cut)).IsValid());
   }
 }
+
+// A chamfer's tool along the plate's edge at y = 0 on its top: the corner
+// cut off the legs long, from x = -1 to 1001.
+TopoDS_Shape ChamferTool(double legs) {
+  BRepBuilderAPI_MakePolygon triangle(gp_Pnt(-1, -1, 9 - legs), gp_Pnt(-1, legs + 1, 11), gp_Pnt(-1, -1, 11), true);
+  return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(triangle.Wire()).Face(), gp_Vec(1002, 0, 0)).Shape();
+}
+
+// An operation on the drilled plate, and the same on the plate drilled by
+// one boolean.
+struct AfterCase {
+  const char* name;
+  std::function<std::vector<TopoDS_Shape>()> tools;
+  std::function<SPtr<MbSolid>(const MbSolid&, std::string&)> operation;
+};
+
+class AfterTheOpenings : public ::testing::TestWithParam<AfterCase> {};
+
+// Later operations on a solid whose openings were made so give the solid
+// the same operation gives on the plate drilled by one boolean.
+TEST_P(AfterTheOpenings, SameSolidAsOnTheBooleans) {
+  const AfterCase& c = GetParam();
+  std::vector<SPtr<MbSolid>> tools;
+  TopTools_ListOfShape list;
+  for (const TopoDS_Shape& tool : c.tools()) {
+    tools.push_back(SolidAccess::Make(tool));
+    list.Append(tool);
+  }
+  std::string error;
+  const SPtr<MbSolid> drilled = BooleanSolid(*SolidAccess::Make(Plate()), tools, MbeBooleanType::Cut, &error);
+  ASSERT_TRUE(drilled) << error;
+  BRepAlgoAPI_Cut reference;
+  TopTools_ListOfShape arguments;
+  arguments.Append(Plate());
+  reference.SetArguments(arguments);
+  reference.SetTools(list);
+  reference.Build();
+  ASSERT_TRUE(reference.IsDone());
+  const SPtr<MbSolid> made = c.operation(*drilled, error);
+  ASSERT_TRUE(made) << error;
+  const SPtr<MbSolid> expected = c.operation(*SolidAccess::Make(reference.Shape()), error);
+  ASSERT_TRUE(expected) << error;
+  const TopoDS_Shape& shape = SolidAccess::Shape(*made);
+  EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+  EXPECT_NEAR(Volume(shape), Volume(SolidAccess::Shape(*expected)), 1e-9 * Volume(Plate()));
+  EXPECT_EQ(Faces(shape), Faces(SolidAccess::Shape(*expected)));
+}
+
+std::function<SPtr<MbSolid>(const MbSolid&, std::string&)> PlaneCut(gp_Pnt origin, gp_Dir normal, bool positive) {
+  return [=](const MbSolid& solid, std::string& error) {
+    MbPlacement3D plane;
+    plane.Init(MbCartPoint3D(origin.X(), origin.Y(), origin.Z()), MbVector3D(normal.X(), normal.Y(), normal.Z()));
+    return CutSolidByPlane(solid, plane, positive, &error);
+  };
+}
+
+std::function<SPtr<MbSolid>(const MbSolid&, std::string&)> LargerSide(gp_Pnt origin, gp_Dir normal) {
+  return [=](const MbSolid& solid, std::string& error) {
+    MbPlacement3D plane;
+    plane.Init(MbCartPoint3D(origin.X(), origin.Y(), origin.Z()), MbVector3D(normal.X(), normal.Y(), normal.Z()));
+    bool positive = true;
+    return CutSolidByPlaneLarger(solid, plane, positive, &error);
+  };
+}
+
+std::function<SPtr<MbSolid>(const MbSolid&, std::string&)> Chamfer(double legs) {
+  return [=](const MbSolid& solid, std::string& error) {
+    return BooleanSolid(solid, *SolidAccess::Make(ChamferTool(legs)), MbeBooleanType::Cut, &error);
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, AfterTheOpenings,
+    ::testing::Values(
+        AfterCase{"PlaneThroughARow", [] { return Grid(); }, PlaneCut({0, 50, 0}, gp::DY(), true)},
+        AfterCase{"PlaneClearOfTheHoles", [] { return Grid(); }, PlaneCut({500, 0, 0}, gp::DX(), false)},
+        AfterCase{"PlaneKeepingNoHole", [] { return Grid(); }, PlaneCut({500, 0, 0}, gp::DX(), true)},
+        AfterCase{"PlaneAcrossHoles", [] { return Grid(); }, PlaneCut({200, 150, 0}, gp_Dir(1, 1, 0.2), false)},
+        AfterCase{"LargerSideThroughARow", [] { return Grid(); }, LargerSide({0, 250, 0}, gp::DY())},
+        AfterCase{"LargerSideBehindThePlane", [] { return Grid(); }, LargerSide({700, 0, 0}, gp::DX())},
+        AfterCase{"PlaneThroughCountersunkHoles", [] { return CountersunkGrid(true); },
+                  PlaneCut({0, 50, 0}, gp::DY(), true)},
+        AfterCase{"PlaneThroughCountersinks", [] { return CountersunkGrid(); }, PlaneCut({0, 0, 9}, gp::DZ(), false)},
+        AfterCase{"ChamferClearOfTheHoles", [] { return Grid(); }, Chamfer(20)},
+        AfterCase{"ChamferThroughARow", [] { return Grid(); }, Chamfer(50)},
+        AfterCase{"ChamferThroughCountersinks", [] { return CountersunkGrid(true); }, Chamfer(46)}),
+    [](const ::testing::TestParamInfo<AfterCase>& info) { return info.param.name; });
 
 // What of a solid lies within a plate whose openings were made so (placed
 // or not) is what lies within the plate before them less the openings:

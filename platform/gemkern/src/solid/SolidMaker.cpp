@@ -253,6 +253,21 @@ TopoDS_Shape CutOrBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape&
   return direct->shape;
 }
 
+// What of the solid lies within the box (a plane cut's kept side). A solid
+// cut by openings made directly is cut as the solid before them, then by
+// the openings again (those the cut leaves whole made directly), so that the
+// boolean meets the solid without them.
+TopoDS_Shape KeptWithinBox(const MbSolid& solid, const TopoDS_Shape& box, PreviewResults::Result& made,
+                           std::string& failure) {
+  const std::shared_ptr<const gemkern::detail::Openings>& openings = SolidAccess::OpeningsOf(solid);
+  if (!openings)
+    return RunBoolean(SolidAccess::Shape(solid), box, MbeBooleanType::Common, failure);
+  const TopoDS_Shape before = RunBoolean(openings->before, box, MbeBooleanType::Common, failure);
+  if (before.IsNull() || !IsValid(before))
+    return RunBoolean(SolidAccess::Shape(solid), box, MbeBooleanType::Common, failure);
+  return CutOrBoolean(before, openings->tools, MbeBooleanType::Cut, made, failure);
+}
+
 OperationKey KeyOf(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation) {
   OperationKey key{{first}, "boolean " + std::to_string(static_cast<int>(operation)), {}, {}};
   for (const TopoDS_Shape& tool : tools)
@@ -1270,7 +1285,7 @@ SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, 
                                      gemkern::detail::KeptSideBox(shape, plane, keepPositive, &reason);
                                  noBox = box.IsNull();
                                  if (!noBox)
-                                   made.shape = RunBoolean(shape, box, MbeBooleanType::Common, reason);
+                                   made.shape = KeptWithinBox(solid, box, made, reason);
                                  return !made.shape.IsNull();
                                },
                                failure);
@@ -1282,8 +1297,33 @@ SPtr<MbSolid> CutSolidByPlane(const MbSolid& solid, const MbPlacement3D& plane, 
   });
 }
 
+namespace {
+
+// The larger side of a solid cut by openings made directly: each side cut
+// as CutSolidByPlane cuts it (the openings made again, not the boolean of
+// the solid of thousands of holes), the larger kept, the positive on a tie.
+SPtr<MbSolid> LargerSideOfOpened(const MbSolid& solid, const MbPlacement3D& plane, bool& positive, std::string* error,
+                                 MbeSolidCheck check) {
+  std::string failure;
+  const SPtr<MbSolid> sides[2] = {CutSolidByPlane(solid, plane, true, &failure, check),
+                                  CutSolidByPlane(solid, plane, false, &failure, check)};
+  if (!sides[0] && !sides[1]) {
+    occt::SetError(error, failure);
+    return {};
+  }
+  const auto volume = [](const SPtr<MbSolid>& side) {
+    return side ? std::fabs(side->CalculateMassProperties().volume) : 0.0;
+  };
+  positive = !(volume(sides[1]) > volume(sides[0]));
+  return sides[positive ? 0 : 1];
+}
+
+} // namespace
+
 SPtr<MbSolid> CutSolidByPlaneLarger(const MbSolid& solid, const MbPlacement3D& plane, bool& positive,
                                     std::string* error, MbeSolidCheck check) {
+  if (SolidAccess::OpeningsOf(solid))
+    return LargerSideOfOpened(solid, plane, positive, error, check);
   return occt::Guarded(error, "plane cut", SPtr<MbSolid>(), [&]() -> SPtr<MbSolid> {
     const TopoDS_Shape& shape = SolidAccess::Shape(solid);
     check = CheckNow(check);

@@ -4,14 +4,20 @@
 // the holes made so far, and the full check classifies every wire of a face
 // against every other one: a plate of thousands of holes took minutes.
 // Here each opening is looked at against the faces near it alone (found by
-// their boxes), so the cost grows with the openings.
+// their boxes), so the cost grows with the openings. Tools that meet one
+// another (a countersunk hole's cylinder and cone) are cut as a group by a
+// boolean of their own on a box of the solid round them.
 
 #include "ThroughHoles.h"
 
 #include "BoxIndex.h"
 #include "SolidAccess.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
@@ -37,6 +43,7 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Cylinder.hxx>
 #include <gp_Lin.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Pln.hxx>
 
 #include <NCollection_DataMap.hxx>
@@ -44,8 +51,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace gemkern::detail {
@@ -193,9 +202,11 @@ std::vector<PrismTool> AsPrismTools(const TopoDS_Shape& tool) {
 }
 
 // Whether the point lies outside the tool.
-bool Outside(const PrismTool& tool, const gp_Pnt& point) {
-  return BRepClass3d_SolidClassifier(tool.shape, point, 1e-7).State() == TopAbs_OUT;
+bool Outside(const TopoDS_Shape& tool, const gp_Pnt& point) {
+  return BRepClass3d_SolidClassifier(tool, point, 1e-7).State() == TopAbs_OUT;
 }
+
+bool Outside(const PrismTool& tool, const gp_Pnt& point) { return Outside(tool.shape, point); }
 
 // Whether every corner of the box passes the test.
 template <class Test>
@@ -210,21 +221,36 @@ bool Corners(const Bnd_Box& box, Test test) {
   return true;
 }
 
-// Whether a face keeps clear of the tool, at least `gap` away. A plane
-// the tool's box lies wholly on one side of, or a cylinder far enough from
-// a round tool along it, answer at once; any other face is measured.
+// Whether the box lies wholly on one side of the plane, `gap` away.
+bool OneSide(const gp_Pln& plane, const Bnd_Box& box, double gap) {
+  const auto side = [&](const gp_Pnt& corner) {
+    return gp_Vec(plane.Location(), corner).Dot(gp_Vec(plane.Axis().Direction()));
+  };
+  return Corners(box, [&](const gp_Pnt& corner) { return side(corner) > gap; }) ||
+         Corners(box, [&](const gp_Pnt& corner) { return side(corner) < -gap; });
+}
+
+// Whether a face keeps clear of the tool (its box given), at least `gap`
+// away. A plane the tool's box lies wholly on one side of answers at once;
+// any other face is measured.
+bool KeepsClear(const TopoDS_Face& face, const TopoDS_Shape& tool, const Bnd_Box& box, double gap) {
+  const BRepAdaptor_Surface surface(face, false);
+  if (surface.GetType() == GeomAbs_Plane && OneSide(surface.Plane(), box, gap))
+    return true;
+  BRepExtrema_DistShapeShape distance(face, tool, Extrema_ExtFlag_MIN);
+  if (!distance.IsDone() || distance.InnerSolution() || !(distance.Value() > gap))
+    return false;
+  // Clear of the tool's boundary: clear of the tool unless it lies wholly
+  // within it, which one point of it tells.
+  TopExp_Explorer vertex(face, TopAbs_VERTEX);
+  return vertex.More() && Outside(tool, BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current())));
+}
+
+// The same for a prism tool, where a cylinder far enough from a round tool
+// along it answers at once too.
 bool KeepsClear(const TopoDS_Face& face, const PrismTool& tool, double gap) {
   const BRepAdaptor_Surface surface(face, false);
-  if (surface.GetType() == GeomAbs_Plane) {
-    const gp_Pln plane = surface.Plane();
-    const auto side = [&](const gp_Pnt& corner) {
-      return gp_Vec(plane.Location(), corner).Dot(gp_Vec(plane.Axis().Direction()));
-    };
-    if (Corners(tool.box, [&](const gp_Pnt& corner) { return side(corner) > gap; }) ||
-        Corners(tool.box, [&](const gp_Pnt& corner) { return side(corner) < -gap; }))
-      return true;
-  } else if (surface.GetType() == GeomAbs_Cylinder &&
-             Parallel(surface.Cylinder().Axis().Direction(), tool.axis.Direction())) {
+  if (surface.GetType() == GeomAbs_Cylinder && Parallel(surface.Cylinder().Axis().Direction(), tool.axis.Direction())) {
     // A cylinder along the tool (an older hole, a plate's rounded outline):
     // clear when the tool lies wholly outside it or wholly within it.
     const gp_Cylinder other = surface.Cylinder();
@@ -237,13 +263,7 @@ bool KeepsClear(const TopoDS_Face& face, const PrismTool& tool, double gap) {
       return true;
     }
   }
-  BRepExtrema_DistShapeShape distance(face, tool.shape, Extrema_ExtFlag_MIN);
-  if (!distance.IsDone() || distance.InnerSolution() || !(distance.Value() > gap))
-    return false;
-  // Clear of the tool's boundary: clear of the tool unless it lies wholly
-  // within it, which one point of it tells.
-  TopExp_Explorer vertex(face, TopAbs_VERTEX);
-  return vertex.More() && Outside(tool, BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current())));
+  return KeepsClear(face, tool.shape, tool.box, gap);
 }
 
 // A face the hole enters or leaves the solid through, with the place of
@@ -354,12 +374,10 @@ std::optional<std::pair<EndFace, EndFace>> EndsOf(const SolidFaces& solid, const
   return std::pair{low, high};
 }
 
-// A hole to make: the tool, its end faces, its index among the tools.
+// A hole to make: the tool and its end faces.
 struct Hole {
   PrismTool tool;
   EndFace low, high;
-  int index = 0;
-  bool clear = true;  // of every other hole
 };
 
 // Whether two tools keep the gap between them, past their tolerances: round
@@ -373,22 +391,36 @@ bool Apart(const PrismTool& a, const PrismTool& b) {
          Outside(b, a.rim);
 }
 
-// Marks the holes that come within the gap of another one (each pair found
-// by their boxes): those are left to the boolean.
-void MarkCrossingHoles(std::vector<Hole>& holes) {
-  std::vector<Bnd_Box> found;
-  for (const Hole& hole : holes)
-    found.push_back(hole.tool.box);
-  BoxIndex boxes(std::move(found));
-  for (std::size_t i = 0; i < holes.size(); ++i) {
-    const PrismTool& a = holes[i].tool;
-    for (const std::size_t j : boxes.Meeting(a.box)) {
+// The tools in groups, each in the order of the tools: two tools whose boxes
+// meet are of one group, unless both are through holes that keep the gap
+// between them (a countersink's cone and its hole, holes that overlap).
+std::vector<std::vector<int>> Groups(const std::vector<Bnd_Box>& boxes, const std::vector<std::optional<Hole>>& holes) {
+  std::vector<int> parent(boxes.size());
+  for (std::size_t i = 0; i < parent.size(); ++i)
+    parent[i] = static_cast<int>(i);
+  const auto root = [&](int i) {
+    while (parent[static_cast<std::size_t>(i)] != i)
+      i = parent[static_cast<std::size_t>(i)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
+    return i;
+  };
+  BoxIndex index(boxes);
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (const std::size_t j : index.Meeting(boxes[i])) {
       if (j <= i)
         continue;  // each pair once
-      if (!Apart(a, holes[j].tool))
-        holes[i].clear = holes[j].clear = false;
+      if (holes[i] && holes[j] && Apart(holes[i]->tool, holes[j]->tool))
+        continue;
+      parent[static_cast<std::size_t>(root(static_cast<int>(i)))] = root(static_cast<int>(j));
     }
+  std::vector<std::vector<int>> groups;
+  std::unordered_map<int, std::size_t> groupOf;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const auto [at, added] = groupOf.try_emplace(root(static_cast<int>(i)), groups.size());
+    if (added)
+      groups.emplace_back();
+    groups[at->second].push_back(static_cast<int>(i));
   }
+  return groups;
 }
 
 // What making the holes adds to the solid: the outlines of each face and the
@@ -425,6 +457,373 @@ void AddHole(const SolidFaces& solid, const Hole& hole, HoleParts& parts) {
       parts.outlines.Bind(end, {});
     parts.outlines.ChangeFind(end).push_back(TopoDS::Wire(outline.Reversed()));
   }
+}
+
+// A group of tools that is no single through hole is made by a boolean of
+// its own where the solid near it is a slab between one or two parallel
+// planar faces (its other faces keep clear of the tools: a countersunk or
+// counterbored hole, holes that overlap, a blind hole): the group cut from a
+// box of the slab round it makes the walls the boolean of the whole makes,
+// and their outlines on those faces, at the cost of a boolean of a few tools.
+
+// The slab of a group: a frame on its lower plane, Z along the direction
+// from it to the higher, the higher's place along it, and the solid's faces
+// on the two planes (-1 where the group ends within the solid on that side
+// and the slab's plane is no face of it).
+struct Slab {
+  gp_Ax3 frame;
+  double height = 0;
+  int low = -1, high = -1;
+};
+
+// The least and greatest place of the box's corners along the direction
+// from the point.
+std::pair<double, double> Along(const Bnd_Box& box, const gp_Pnt& from, const gp_Dir& d) {
+  double low = std::numeric_limits<double>::max(), high = -low;
+  Corners(box, [&](const gp_Pnt& corner) {
+    const double along = gp_Vec(from, corner).Dot(gp_Vec(d));
+    low = std::min(low, along);
+    high = std::max(high, along);
+    return true;
+  });
+  return {low, high};
+}
+
+// A tool of a group: its shape, box and tolerance.
+struct GroupTool {
+  const TopoDS_Shape* shape;
+  const Bnd_Box* box;
+  double tolerance = 0;
+};
+
+// The gap the group's tools must keep from the face: past the tolerances
+// of the face and of the tools.
+double GapTo(const SolidFaces& solid, int face, const std::vector<GroupTool>& tools) {
+  double most = 0;
+  for (const GroupTool& tool : tools)
+    most = std::max(most, tool.tolerance);
+  return kGap + solid.tolerance[static_cast<std::size_t>(face)] + most;
+}
+
+// The group's slab along the direction: the faces near the group (`near`)
+// of a plane square to it that the group's box reaches across are its ends,
+// at most one on each side, and every other one keeps clear of every tool.
+std::optional<Slab> SlabAlong(const SolidFaces& solid, const std::vector<int>& near,
+                              const std::vector<GroupTool>& tools, const Bnd_Box& box, const gp_Dir& d) {
+  Slab slab;
+  for (const int i : near) {
+    const TopoDS_Face& face = solid.faces[static_cast<std::size_t>(i)];
+    const BRepAdaptor_Surface surface(face, false);
+    const double gap = GapTo(solid, i, tools);
+    if (SquareTo(surface, d) && !OneSide(surface.Plane(), box, gap)) {
+      int& end = Outward(face).Dot(d) < 0 ? slab.low : slab.high;
+      if (end >= 0)
+        return std::nullopt;  // two faces on one side
+      end = i;
+      continue;
+    }
+    for (const GroupTool& tool : tools)
+      if (!KeepsClear(face, *tool.shape, *tool.box, gap))
+        return std::nullopt;
+  }
+  if (slab.low < 0 && slab.high < 0)
+    return std::nullopt;
+  if (slab.low >= 0 && slab.high >= 0 &&
+      solid.shellOf[static_cast<std::size_t>(slab.low)] != solid.shellOf[static_cast<std::size_t>(slab.high)])
+    return std::nullopt;
+  // Places along the direction from the middle of the group's box, an end's
+  // where the line through it meets the end's plane (left to the boolean
+  // where that plane strays from square to the direction by more than
+  // kOffPlane across the group); a side the group ends within the solid on
+  // is bounded a millimetre past it.
+  constexpr double kBeyond = 1.0;
+  const gp_Pnt middle((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2);
+  const double reach = std::sqrt(box.SquareExtent()) / 2;
+  const auto planeOf = [&](int i) { return BRepAdaptor_Surface(solid.faces[static_cast<std::size_t>(i)], false).Plane(); };
+  const auto meeting = [&](int i) -> std::optional<double> {
+    const gp_Pln plane = planeOf(i);
+    const gp_Dir& normal = plane.Axis().Direction();
+    const double cosine = std::fabs(normal.Dot(d)), sine = gp_Vec(normal).Crossed(gp_Vec(d)).Magnitude();
+    if (!(reach * sine <= kOffPlane * cosine))
+      return std::nullopt;
+    return gp_Vec(middle, plane.Location()).Dot(gp_Vec(normal)) / normal.Dot(d);
+  };
+  const auto [least, most] = Along(box, middle, d);
+  const std::optional<double> low = slab.low >= 0 ? meeting(slab.low) : least - kBeyond;
+  const std::optional<double> high = slab.high >= 0 ? meeting(slab.high) : most + kBeyond;
+  if (!low || !high)
+    return std::nullopt;
+  const gp_Pln plane = planeOf(slab.low >= 0 ? slab.low : slab.high);
+  slab.frame = gp_Ax3(middle.Translated(gp_Vec(d) * *low), d, plane.XAxis().Direction());
+  slab.height = *high - *low;
+  if (!(slab.height > 2 * kGap))
+    return std::nullopt;
+  // A tool that ends on an end face, or within the gap of it, is left to
+  // the boolean (within the face's tolerance it takes the tool as touching).
+  for (const int end : {slab.low, slab.high}) {
+    if (end < 0)
+      continue;
+    const double gap = 2 * GapTo(solid, end, tools);
+    const double place = (end == slab.low ? *low : *high) - *low;
+    for (const GroupTool& tool : tools) {
+      const auto [from, to] = Along(*tool.box, slab.frame.Location(), d);
+      if (std::fabs(from - place) < gap || std::fabs(to - place) < gap)
+        return std::nullopt;
+    }
+  }
+  return slab;
+}
+
+// The group's slab along the first direction that makes one: those of the
+// planes near the group its box reaches across.
+std::optional<Slab> SlabOf(const SolidFaces& solid, const std::vector<GroupTool>& tools, const Bnd_Box& box) {
+  const std::vector<std::size_t> found = solid.boxes->Meeting(box);
+  const std::vector<int> near(found.begin(), found.end());
+  std::vector<gp_Dir> tried;
+  for (const int i : near) {
+    const BRepAdaptor_Surface surface(solid.faces[static_cast<std::size_t>(i)], false);
+    if (surface.GetType() != GeomAbs_Plane || OneSide(surface.Plane(), box, GapTo(solid, i, tools)))
+      continue;
+    const gp_Dir d = surface.Plane().Axis().Direction();
+    if (std::any_of(tried.begin(), tried.end(), [&](const gp_Dir& t) { return Parallel(t, d); }))
+      continue;
+    tried.push_back(d);
+    if (auto slab = SlabAlong(solid, near, tools, box, d))
+      return slab;
+  }
+  return std::nullopt;
+}
+
+// The holes of the slab's face on one of its planes (its wires within its
+// outline), each checked to lie within the solid's face there; false when
+// they do not, or the plane is no face of the solid (`end` -1) and holds
+// any.
+bool HolesOn(const SolidFaces& solid, const TopoDS_Face& slabFace, int end, std::vector<TopoDS_Wire>& holes) {
+  const TopoDS_Wire outline = BRepTools::OuterWire(slabFace);
+  for (TopExp_Explorer w(slabFace, TopAbs_WIRE); w.More(); w.Next()) {
+    if (w.Current().IsSame(outline))
+      continue;
+    if (end < 0)
+      return false;
+    const TopoDS_Wire wire = TopoDS::Wire(w.Current());
+    const BRepAdaptor_Curve edge(TopoDS::Edge(TopExp_Explorer(wire, TopAbs_EDGE).Current()));
+    const gp_Pnt point = edge.Value((edge.FirstParameter() + edge.LastParameter()) / 2);
+    if (BRepClass_FaceClassifier(solid.faces[static_cast<std::size_t>(end)], point, 1e-7).State() != TopAbs_IN)
+      return false;
+    holes.push_back(wire);
+  }
+  return true;
+}
+
+// A group's tools as points from an anchor (the first vertex): each face's
+// and edge's kind, each vertex, three points of each edge and the middle of
+// each face. Two groups of planes, cylinders and cones, lines and circles
+// that give the same points are the same tools moved. Empty for a tool of
+// any other surface or curve.
+std::vector<double> ShapeFrom(const std::vector<GroupTool>& tools, gp_Pnt& anchor) {
+  std::vector<double> shape;
+  const auto add = [&](const gp_Pnt& point) {
+    shape.insert(shape.end(), {point.X() - anchor.X(), point.Y() - anchor.Y(), point.Z() - anchor.Z()});
+  };
+  anchor = BRep_Tool::Pnt(TopoDS::Vertex(TopExp_Explorer(*tools.front().shape, TopAbs_VERTEX).Current()));
+  for (const GroupTool& tool : tools) {
+    shape.push_back(-1);  // a tool's start
+    for (TopExp_Explorer f(*tool.shape, TopAbs_FACE); f.More(); f.Next()) {
+      const TopoDS_Face& face = TopoDS::Face(f.Current());
+      const BRepAdaptor_Surface surface(face, true);
+      const GeomAbs_SurfaceType type = surface.GetType();
+      if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && type != GeomAbs_Cone)
+        return {};
+      shape.insert(shape.end(), {static_cast<double>(type), static_cast<double>(face.Orientation())});
+      add(surface.Value((surface.FirstUParameter() + surface.LastUParameter()) / 2,
+                        (surface.FirstVParameter() + surface.LastVParameter()) / 2));
+    }
+    for (TopExp_Explorer e(*tool.shape, TopAbs_EDGE); e.More(); e.Next()) {
+      const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+      if (BRep_Tool::Degenerated(edge))
+        continue;
+      const BRepAdaptor_Curve curve(edge);
+      if (curve.GetType() != GeomAbs_Line && curve.GetType() != GeomAbs_Circle)
+        return {};
+      shape.push_back(static_cast<double>(curve.GetType()));
+      for (const double at : {0.25, 0.5, 0.75})
+        add(curve.Value(curve.FirstParameter() + at * (curve.LastParameter() - curve.FirstParameter())));
+    }
+    for (TopExp_Explorer v(*tool.shape, TopAbs_VERTEX); v.More(); v.Next())
+      add(BRep_Tool::Pnt(TopoDS::Vertex(v.Current())));
+  }
+  return shape;
+}
+
+// The slab's box round a group: a millimetre wider than the group's box
+// each way, from the slab's lower plane to its higher.
+struct SlabBox {
+  gp_Ax2 corner;
+  double dx = 0, dy = 0, dz = 0;
+};
+
+SlabBox BoxOf(const Slab& slab, const Bnd_Box& box) {
+  constexpr double kBeyond = 1.0;
+  const gp_Pnt origin = slab.frame.Location();
+  const gp_Dir x = slab.frame.XDirection(), y = slab.frame.YDirection();
+  const auto [x0, x1] = Along(box, origin, x);
+  const auto [y0, y1] = Along(box, origin, y);
+  return {gp_Ax2(origin.Translated(gp_Vec(x) * (x0 - kBeyond) + gp_Vec(y) * (y0 - kBeyond)), slab.frame.Direction(), x),
+          x1 - x0 + 2 * kBeyond, y1 - y0 + 2 * kBeyond, slab.height};
+}
+
+// Groups cut from their slab's box: a group of the same tools moved along
+// its slab's planes takes the result made before, moved (a grid of
+// countersunk holes costs one boolean, not one a hole).
+class SlabCuts {
+public:
+  // The group cut from its slab's box by the boolean, or one made before
+  // moved; null where the result is no one valid solid.
+  TopoDS_Shape Cut(const std::vector<GroupTool>& tools, const Slab& slab, const SlabBox& box) {
+    gp_Pnt anchor;
+    std::vector<double> shape = ShapeFrom(tools, anchor);
+    const std::size_t key = Key(shape);
+    if (!shape.empty())
+      for (const Made& made : m_made[key])
+        if (const std::optional<gp_Vec> move = Moved(made, shape, anchor, slab, box)) {
+          gp_Trsf trsf;
+          trsf.SetTranslation(*move);
+          return BRepBuilderAPI_Transform(made.result, trsf, true).Shape();
+        }
+    TopoDS_Shape result = Boolean(tools, box);
+    if (!result.IsNull() && !shape.empty())
+      m_made[key].push_back({std::move(shape), anchor, slab, box, result});
+    return result;
+  }
+
+private:
+  struct Made {
+    std::vector<double> shape;
+    gp_Pnt anchor;
+    Slab slab;
+    SlabBox box;
+    TopoDS_Shape result;
+  };
+
+  static std::size_t Key(const std::vector<double>& shape) {
+    std::size_t key = shape.size();
+    for (const double value : shape)
+      key = key * 1000003u ^ std::hash<long long>()(std::llround(value * 1e6));
+    return key;
+  }
+
+  // The move from the group made before to this one, when it is the same
+  // group in the same slab, moved along its planes.
+  static std::optional<gp_Vec> Moved(const Made& made, const std::vector<double>& shape, const gp_Pnt& anchor,
+                                     const Slab& slab, const SlabBox& box) {
+    constexpr double kSame = 1e-9;
+    const auto same = [&](double a, double b) { return std::fabs(a - b) < kSame; };
+    if (made.shape.size() != shape.size() || !std::equal(shape.begin(), shape.end(), made.shape.begin(), same))
+      return std::nullopt;
+    const gp_Vec move(made.anchor, anchor);
+    const gp_Dir& d = slab.frame.Direction();
+    const gp_Vec corner(anchor, box.corner.Location()), madeCorner(made.anchor, made.box.corner.Location());
+    if (!Parallel(d, made.slab.frame.Direction()) || d.Dot(made.slab.frame.Direction()) < 0 ||
+        !Parallel(box.corner.XDirection(), made.box.corner.XDirection()) ||
+        box.corner.XDirection().Dot(made.box.corner.XDirection()) < 0 || (slab.low < 0) != (made.slab.low < 0) ||
+        (slab.high < 0) != (made.slab.high < 0) || !same(move.Dot(gp_Vec(d)), 0) || !same(box.dx, made.box.dx) ||
+        !same(box.dy, made.box.dy) || !same(box.dz, made.box.dz) || !(corner - madeCorner).IsEqual(gp_Vec(), kSame, 0))
+      return std::nullopt;
+    return move;
+  }
+
+  static TopoDS_Shape Boolean(const std::vector<GroupTool>& tools, const SlabBox& box) {
+    BRepAlgoAPI_Cut cut;
+    TopTools_ListOfShape arguments, ownTools;
+    arguments.Append(BRepPrimAPI_MakeBox(box.corner, box.dx, box.dy, box.dz).Shape());
+    for (const GroupTool& tool : tools)
+      ownTools.Append(OperandCopy(*tool.shape));
+    cut.SetArguments(arguments);
+    cut.SetTools(ownTools);
+    cut.SetRunParallel(false);
+    cut.Build();
+    if (!cut.IsDone() || cut.HasErrors())
+      return {};
+    const TopoDS_Shape& made = cut.Shape();
+    if (CountOf(made, TopAbs_SOLID) != 1 || CountOf(made, TopAbs_SHELL) != 1 || !BRepCheck_Analyzer(made).IsValid())
+      return {};
+    return made;
+  }
+
+  std::unordered_map<std::size_t, std::vector<Made>> m_made;
+};
+
+// The group cut from a box of its slab round it: the result's walls (its
+// faces neither on the slab's planes nor on its sides) added to the parts,
+// and its holes on the planes added to the solid's faces there; false, with
+// nothing added, where the result is no one valid solid made so.
+bool AddGroup(const SolidFaces& solid, const std::vector<GroupTool>& tools, const Bnd_Box& box, SlabCuts& cuts,
+              HoleParts& parts) {
+  const std::optional<Slab> slab = SlabOf(solid, tools, box);
+  if (!slab)
+    return false;
+  const SlabBox slabBox = BoxOf(*slab, box);
+  const TopoDS_Shape made = cuts.Cut(tools, *slab, slabBox);
+  if (made.IsNull())
+    return false;
+  const gp_Pnt origin = slab->frame.Location();
+  const gp_Dir d = slab->frame.Direction(), x = slab->frame.XDirection(), y = slab->frame.YDirection();
+  const double x0 = gp_Vec(origin, slabBox.corner.Location()).Dot(gp_Vec(x)), x1 = x0 + slabBox.dx;
+  const double y0 = gp_Vec(origin, slabBox.corner.Location()).Dot(gp_Vec(y)), y1 = y0 + slabBox.dy;
+  // Where a plane of the result lies: on a plane of the slab, on a side of
+  // its box, or neither (a wall).
+  constexpr double kOn = 1e-7;
+  const auto on = [&](const gp_Pln& plane, const gp_Dir& along, double low, double high) {
+    const double at = gp_Vec(origin, plane.Location()).Dot(gp_Vec(along));
+    return Parallel(plane.Axis().Direction(), along) && (std::fabs(at - low) < kOn || std::fabs(at - high) < kOn);
+  };
+  std::vector<TopoDS_Face> low, high, walls;
+  for (TopExp_Explorer e(made, TopAbs_FACE); e.More(); e.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(e.Current());
+    const BRepAdaptor_Surface surface(face, false);
+    if (surface.GetType() == GeomAbs_Plane) {
+      const gp_Pln plane = surface.Plane();
+      if (on(plane, d, 0.0, 0.0)) {
+        low.push_back(face);
+        continue;
+      }
+      if (on(plane, d, slab->height, slab->height)) {
+        high.push_back(face);
+        continue;
+      }
+      if (on(plane, x, x0, x1) || on(plane, y, y0, y1))
+        continue;
+    }
+    walls.push_back(face);
+  }
+  std::vector<TopoDS_Wire> lowHoles, highHoles;
+  if (low.size() != 1 || high.size() != 1 || !HolesOn(solid, low.front(), slab->low, lowHoles) ||
+      !HolesOn(solid, high.front(), slab->high, highHoles))
+    return false;
+  const auto addHoles = [&](int end, const std::vector<TopoDS_Wire>& holes) {
+    if (holes.empty())
+      return;
+    if (!parts.outlines.IsBound(end))
+      parts.outlines.Bind(end, {});
+    std::vector<TopoDS_Wire>& outlines = parts.outlines.ChangeFind(end);
+    outlines.insert(outlines.end(), holes.begin(), holes.end());
+  };
+  addHoles(slab->low, lowHoles);
+  addHoles(slab->high, highHoles);
+  const int shell = solid.shellOf[static_cast<std::size_t>(slab->low >= 0 ? slab->low : slab->high)];
+  for (const TopoDS_Face& wall : walls)
+    parts.walls.emplace_back(shell, wall);
+  return true;
+}
+
+// Whether the group lies wholly outside the solid (it cuts nothing): no
+// face comes near it, and a point of it lies outside.
+bool Away(const TopoDS_Shape& shape, const SolidFaces& solid, const std::vector<GroupTool>& tools, const Bnd_Box& box) {
+  if (!solid.boxes->Meeting(box).empty())
+    return false;
+  TopExp_Explorer vertex(*tools.front().shape, TopAbs_VERTEX);
+  return vertex.More() &&
+         BRepClass3d_SolidClassifier(shape, BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current())), 1e-7).State() == TopAbs_OUT;
 }
 
 // The face with the outlines added to its wires.
@@ -468,32 +867,50 @@ std::optional<ThroughHoleCut> CutThroughHoles(const TopoDS_Shape& shape, const T
   // A copy of its own, as the boolean's: the faces it keeps are the result's.
   const TopoDS_Shape solid = TopExp_Explorer(OperandCopy(shape), TopAbs_SOLID).Current();
   const SolidFaces faces(solid);
-  std::vector<Hole> holes;
-  int index = 0;
+  std::vector<TopoDS_Shape> all;
+  std::vector<Bnd_Box> boxes;
+  std::vector<std::optional<Hole>> holes;
   for (const TopoDS_Shape& tool : tools) {
+    all.push_back(tool);
+    Bnd_Box box;
+    BRepBndLib::Add(tool, box, false);
+    box.Enlarge(kGap);
+    boxes.push_back(box);
+    holes.emplace_back();
     for (const PrismTool& prism : AsPrismTools(tool))
       if (const auto ends = EndsOf(faces, prism)) {
-        holes.push_back({prism, ends->first, ends->second, index});
+        holes.back() = Hole{prism, ends->first, ends->second};
         break;
       }
-    ++index;
   }
-  if (static_cast<int>(holes.size()) < kFewestHoles)
-    return std::nullopt;
-  MarkCrossingHoles(holes);
-  if (std::count_if(holes.begin(), holes.end(), [](const Hole& hole) { return hole.clear; }) < kFewestHoles)
-    return std::nullopt;
-  std::vector<bool> made(static_cast<std::size_t>(tools.Extent()), false);
+  std::vector<bool> made(all.size(), false);
+  int count = 0;
   HoleParts parts;
-  for (const Hole& hole : holes)
-    if (hole.clear) {
-      AddHole(faces, hole, parts);
-      made[static_cast<std::size_t>(hole.index)] = true;
+  SlabCuts cuts;
+  for (const std::vector<int>& group : Groups(boxes, holes)) {
+    const auto first = static_cast<std::size_t>(group.front());
+    if (group.size() == 1 && holes[first]) {
+      AddHole(faces, *holes[first], parts);
+    } else {
+      std::vector<GroupTool> members;
+      Bnd_Box box;
+      for (const int i : group) {
+        members.push_back({&all[static_cast<std::size_t>(i)], &boxes[static_cast<std::size_t>(i)],
+                           ToleranceOf(all[static_cast<std::size_t>(i)])});
+        box.Add(boxes[static_cast<std::size_t>(i)]);
+      }
+      if (!Away(solid, faces, members, box) && !AddGroup(faces, members, box, cuts, parts))
+        continue;
     }
+    for (const int i : group)
+      made[static_cast<std::size_t>(i)] = true;
+    count += static_cast<int>(group.size());
+  }
+  if (count < kFewestHoles)
+    return std::nullopt;
   ThroughHoleCut cut;
-  index = 0;
-  for (const TopoDS_Shape& tool : tools)
-    (made[static_cast<std::size_t>(index++)] ? cut.made : cut.rest).Append(tool);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    (made[i] ? cut.made : cut.rest).Append(all[i]);
   cut.shape = Rebuilt(solid, faces, parts);
   return cut;
 }

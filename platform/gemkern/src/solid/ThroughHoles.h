@@ -16,15 +16,23 @@ struct ThroughHoleCut {
 };
 
 // The solid (the first operand of a cut, a shape of one solid) less those of
-// the tools that are through openings: a prism (an outline of one loop moved
-// square to its plane: a cylinder, a cut-out) that enters the solid through
-// one planar face square to it and leaves through another, its outline
-// within those faces, and keeps clear of every other face of the solid and
-// of every other such opening. Each is made as the boolean makes it (its
-// outline in each face, its walls between them), at a cost in proportion to
-// the openings, where the boolean and the full check of a face of N holes
-// grow faster than N; valid as made. The other tools are left to the
-// boolean. nullopt when fewer tools than make it worth it are such openings.
+// the tools that can be cut out of it where they lie alone:
+// - a through opening: a prism (an outline of one loop moved square to its
+//   plane: a cylinder, a cut-out) that enters the solid through one planar
+//   face square to it and leaves through another, its outline within those
+//   faces, and keeps clear of every other face of the solid and of every
+//   other tool; made as the boolean makes it (its outline in each face, its
+//   walls between them);
+// - a group of tools that meet one another (a hole and its countersinks or
+//   counterbore, holes that overlap) or any other tool, whose part within the
+//   solid lies between one or two parallel planar faces, clear of every
+//   other face and tool: cut by a boolean of its own from a box of that slab
+//   of the solid round it, its walls and their outlines on those faces taken
+//   into the solid.
+// At a cost in proportion to the tools, where the boolean and the full check
+// of a face of N holes grow faster than N; valid as made. The other tools
+// are left to the boolean. nullopt when fewer tools than make it worth it
+// can be cut so.
 std::optional<ThroughHoleCut> CutThroughHoles(const TopoDS_Shape& solid, const TopTools_ListOfShape& tools);
 
 } // namespace gemkern::detail

@@ -121,8 +121,6 @@ bool InScheme(GridScheme scheme, std::uint32_t i, std::uint32_t j, std::uint32_t
   }
 }
 
-constexpr double kThinRadius = 0.05;  // the probe that finds where a hole enters and leaves a body
-
 // A line along the axis through the centre, as a placement whose Z is the axis.
 MbPlacement3D AxisPlace(const HoleAxis& hole, double along) {
   MbPlacement3D place;
@@ -169,17 +167,14 @@ std::pair<double, double> AlongAxis(const MbCube& box, const HoleAxis& hole) {
   return {low, high};
 }
 
-// Where the line of the hole's axis is inside the solid (a thin probe along
-// it): the distances along the axis from the centre where it enters (second)
-// and leaves (first) the solid; nullopt when it misses the solid.
-std::optional<std::pair<double, double>> HoleSpan(const MbSolid& solid, const HoleAxis& hole, double half) {
-  std::string why;
-  SPtr<MbSolid> probe = HoleTool(hole, kThinRadius, half, std::nullopt, why);
-  SPtr<MbSolid> inside = probe ? BooleanSolid(solid, *probe, MbeBooleanType::Common, &why) : SPtr<MbSolid>();
-  if (!inside) return std::nullopt;
-  // Across an oblique axis the probe's own width widens the span by a few
-  // hundredths of a millimetre at most.
-  return AlongAxis(inside->GetBoundingBox(), hole);
+// Where the line of the hole's axis is inside the solid (where it crosses
+// the solid's faces, asked of a probe made once for the body's holes): the
+// distances along the axis from the centre where it leaves (first) and
+// enters (second) the solid; nullopt when it misses the solid.
+std::optional<std::pair<double, double>> HoleSpan(const MbSolidLineProbe& probe, const HoleAxis& hole) {
+  const std::vector<double> crossings = probe.Crossings(MbAxis3D(hole.centre, hole.axis));
+  if (crossings.empty()) return std::nullopt;
+  return std::pair{crossings.front(), crossings.back()};
 }
 
 // The cone of a countersink at a distance along the axis, widening outwards
@@ -197,14 +192,14 @@ SPtr<MbSolid> CountersinkTool(const HoleAxis& hole, double at, const MbVector3D&
 // The tools of one hole in one body: the hole and its countersinks where it
 // enters the body and, for both sides, where it leaves it: not where a limit
 // surface ends it inside the body, none where the limit keeps it out.
-bool HoleTools(const MbSolid& solid, const HoleAxis& hole, double half, const std::optional<MbPlacement3D>& limit,
+bool HoleTools(const MbSolidLineProbe& probe, const HoleAxis& hole, double half, const std::optional<MbPlacement3D>& limit,
                const HoleChamfer& chamfer, std::vector<SPtr<MbSolid>>& tools, std::string& why) {
   constexpr double kTouch = 1e-6;
   SPtr<MbSolid> tool = HoleTool(hole, hole.radius, half, limit, why);
   if (!tool) return why.empty();
   tools.push_back(tool);
   if (!(chamfer.depth > 0.0)) return true;
-  const auto span = HoleSpan(solid, hole, half);
+  const auto span = HoleSpan(probe, hole);
   const auto end = limit ? LimitAlong(hole, *limit) : std::nullopt;
   if (!span || (end && *end >= span->second - kTouch)) return true;
   std::vector<std::pair<double, MbVector3D>> sinks{{span->second, hole.axis}};
@@ -242,8 +237,9 @@ bool DrillBody(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<M
   const MbCube box = solid->GetBoundingBox();
   std::string why;
   std::vector<SPtr<MbSolid>> tools;
+  const MbSolidLineProbe probe(*solid);
   for (std::size_t i = 0; i < holes.size(); ++i)
-    if (!HoleTools(*solid, holes[i], ToolHalfLength(box, holes[i]), limit, chamfer, tools, why)) {
+    if (!HoleTools(probe, holes[i], ToolHalfLength(box, holes[i]), limit, chamfer, tools, why)) {
       error = CannotDrill(why);
       return false;
     }

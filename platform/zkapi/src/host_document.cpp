@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "gemkern/ModelExtent.h"
 #include "zkapi/construction.h"
 #include "zkapi/host.h"
 #include "zkapi/macro.h"

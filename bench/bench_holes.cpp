@@ -7,6 +7,9 @@
 // boolean. The group's cost should grow with its holes as the floor does.
 // Times are CPU times of the thread; the plate of each iteration is made in a
 // new document before the command and is not timed.
+// BM_CountersunkHoleGroup: the same with the holes countersunk 2 mm at 45
+// degrees on both sides (the document's hole settings), N = 100, 400 and
+// 900; the floor cuts the cylinders and both cones of each hole.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -30,8 +33,10 @@ Grid GridOf(int holes) { return holes == 200 ? Grid{20, 10} : Grid{int(std::lrou
 // centred on it.
 double Offset(int n) { return -kStep * (n - 1) / 2.0; }
 
-std::vector<std::string> PlateLines() {
-  return {"new part",
+// The plate in a new document, or in one whose hole settings countersink
+// the holes.
+std::vector<std::string> PlateLines(bool countersunk) {
+  return {countersunk ? std::string("open ") + FERROLAN_COUNTERSINK_SETTINGS : std::string("new part"),
           "command PLATE_CREATE_COMMAND",
           "set 30576 " + std::to_string(kThickness),
           "set 13115 " + std::to_string(kPlate),
@@ -56,35 +61,59 @@ std::vector<std::string> HoleLines(const Grid& grid) {
           "esc"};
 }
 
-// The kernel's part: the plate less the grid's cylinders, one boolean.
-double Floor(const MbSolid& plate, const Grid& grid) {
-  std::vector<SPtr<MbSolid>> cylinders;
+// The countersinks of those settings: 2 mm deep at 45 degrees, on both sides.
+constexpr double kSinkDepth = 2.0;
+
+// The countersink's cone on the face at z = face, widening outwards (up or
+// down) a millimetre past it.
+SPtr<MbSolid> Sink(double x, double y, double face, bool up) {
+  MbPlacement3D place;
+  place.Init(MbCartPoint3D(x, y, up ? face - kSinkDepth : face + kSinkDepth), MbVector3D(0, 0, up ? 1 : -1));
+  const double height = kSinkDepth + 1.0;
+  return ConeSolid(place, kDiameter / 2, kDiameter / 2 + height, height);
+}
+
+// The kernel's part: the plate less the grid's cylinders (and cones), one
+// boolean.
+double Floor(const MbSolid& plate, const Grid& grid, bool countersunk) {
+  std::vector<SPtr<MbSolid>> tools;
   for (int j = 0; j < grid.n2; ++j)
     for (int i = 0; i < grid.n1; ++i) {
+      const double x = kPlate / 2 + kStep * (i - (grid.n1 - 1) / 2.0);
+      const double y = kPlate / 2 + kStep * (j - (grid.n2 - 1) / 2.0);
       MbPlacement3D place;
-      place.Init(MbCartPoint3D(kPlate / 2 + kStep * (i - (grid.n1 - 1) / 2.0),
-                               kPlate / 2 + kStep * (j - (grid.n2 - 1) / 2.0), -1.0),
-                 MbVector3D(0, 0, 1));
-      cylinders.push_back(CylinderSolid(place, kDiameter / 2, kThickness + 2.0));
+      place.Init(MbCartPoint3D(x, y, -1.0), MbVector3D(0, 0, 1));
+      tools.push_back(CylinderSolid(place, kDiameter / 2, kThickness + 2.0));
+      if (countersunk) {
+        tools.push_back(Sink(x, y, kThickness, true));
+        tools.push_back(Sink(x, y, 0.0, false));
+      }
     }
-  const SPtr<MbSolid> drilled = BooleanSolid(plate, cylinders, MbeBooleanType::Cut);
+  const SPtr<MbSolid> drilled = BooleanSolid(plate, tools, MbeBooleanType::Cut);
   return drilled ? drilled->CalculateMassProperties().volume : 0.0;
 }
 
-void BM_HoleGroup(benchmark::State& state) {
+// What a hole takes out of the plate: its cylinder and, countersunk, on
+// each side the cone's ring round it.
+double HoleVolume(bool countersunk) {
+  const double r = kDiameter / 2, wide = r + kSinkDepth;
+  const double ring = std::numbers::pi * kSinkDepth / 3 * (wide * wide + wide * r + r * r) - std::numbers::pi * r * r * kSinkDepth;
+  return std::numbers::pi * r * r * kThickness + (countersunk ? 2 * ring : 0.0);
+}
+
+void HoleGroup(benchmark::State& state, bool countersunk) {
   const int holes = static_cast<int>(state.range(0));
   const Grid grid = GridOf(holes);
   bench::ProfileModel model;
   const SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(), kPlate, kPlate, kThickness);
-  const double drilled =
-      kPlate * kPlate * kThickness - holes * std::numbers::pi * kDiameter * kDiameter / 4.0 * kThickness;
+  const double drilled = kPlate * kPlate * kThickness - holes * HoleVolume(countersunk);
   bench::FloorComparison comparison(state, holes, bench::Clock::ThreadCpu);
   std::string failure;
   double floor = 0.0;
   for (auto _ : state) {
-    bench::RunLines(model.Session(), PlateLines(), failure);
+    bench::RunLines(model.Session(), PlateLines(countersunk), failure);
     comparison.Iterate([&] { bench::RunLines(model.Session(), HoleLines(grid), failure); },
-                       [&] { floor = Floor(*plate, grid); });
+                       [&] { floor = Floor(*plate, grid, countersunk); });
     bench::RunLines(model.Session(), {"expect volume 1 " + std::to_string(drilled) + " 0.01"}, failure);
   }
   if (!failure.empty()) state.SkipWithError(failure.c_str());
@@ -92,6 +121,10 @@ void BM_HoleGroup(benchmark::State& state) {
   comparison.Report();
 }
 
+void BM_HoleGroup(benchmark::State& state) { HoleGroup(state, false); }
+void BM_CountersunkHoleGroup(benchmark::State& state) { HoleGroup(state, true); }
+
 BENCHMARK(BM_HoleGroup)->Arg(4)->Arg(25)->Arg(100)->Arg(200)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountersunkHoleGroup)->Arg(100)->Arg(400)->Arg(900)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

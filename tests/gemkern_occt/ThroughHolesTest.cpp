@@ -13,6 +13,7 @@
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
 #include <gemkern/MbPlacement3D.h>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -219,6 +220,19 @@ std::vector<TopoDS_Shape> Mirrored(std::vector<TopoDS_Shape> tools) {
 
 // The plate with a void within it from z = 3 to 7 over most of it, and 60
 // tools from z = 2 to 9 across it: each ends within the plate, no opening.
+// The plate with a line from (600, 300) to (800, 300) imprinted on its top
+// face: an edge of the face that bounds no other.
+TopoDS_Shape Imprinted() {
+  BRepAlgoAPI_Splitter splitter;
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(Plate());
+  tools.Append(BRepBuilderAPI_MakeEdge(gp_Pnt(600, 300, 10), gp_Pnt(800, 300, 10)).Edge());
+  splitter.SetArguments(arguments);
+  splitter.SetTools(tools);
+  splitter.Build();
+  return TopExp_Explorer(splitter.Shape(), TopAbs_SOLID).Current();
+}
+
 TopoDS_Shape Hollow() { return Cut(Plate(), BRepPrimAPI_MakeBox(gp_Pnt(20, 20, 3), gp_Pnt(980, 580, 7)).Shape()); }
 
 std::vector<TopoDS_Shape> AcrossTheVoid() {
@@ -283,6 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
         HolesCase{"Mirrored", [] { return Mirrored(Plate()); }, [] { return Mirrored(Grid()); }, 0},
         HolesCase{"AcrossAVoid", [] { return Hollow(); }, [] { return AcrossTheVoid(); }, kNone},
         HolesCase{"MirroredAcrossAVoid", [] { return Mirrored(Hollow()); }, [] { return AcrossTheVoid(); }, kNone},
+        // A hole across a line imprinted on the top face.
+        HolesCase{"AcrossAnImprint", [] { return Imprinted(); }, [] { return GridAnd({Tool(700, 300, 5)}); }, kNone},
         // Square within the parallel test, 9 m from the plane's origin: the
         // top tilted, the tools tilted; a cut-out too wide for the top's tilt.
         HolesCase{"TopTilted", [] { return TiltedTop(10000, 9e-6); }, [] { return GridAnd({Tool(9000, 300, 5)}); }, 0},

@@ -273,6 +273,13 @@ struct EndFace {
   double along = 0;
 };
 
+bool Imprinted(const TopoDS_Face& face) {
+  for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+    if (e.Current().Orientation() == TopAbs_INTERNAL || e.Current().Orientation() == TopAbs_EXTERNAL)
+      return true;
+  return false;
+}
+
 // The solid's faces as its shells hold them (orientation included), each
 // with its shell, its tolerance (the greatest of it, its edges and its
 // vertices) and its box.
@@ -280,6 +287,11 @@ struct SolidFaces {
   std::vector<TopoDS_Face> faces;
   std::vector<int> shellOf;
   std::vector<double> tolerance;
+  // Whether the face holds an edge that bounds it on neither side (a line
+  // imprinted on it): an outline crossing it would cross a wire of the face
+  // and nothing here measures against it, so a tool ending on such a face
+  // is left to the boolean.
+  std::vector<bool> imprinted;
   mutable std::optional<BoxIndex> boxes;  // a search keeps its marks in it
   NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHasher> index;
 
@@ -293,6 +305,7 @@ struct SolidFaces {
         faces.push_back(TopoDS::Face(f.Value()));
         shellOf.push_back(shell);
         tolerance.push_back(ToleranceOf(f.Value()));
+        imprinted.push_back(Imprinted(faces.back()));
       }
     std::vector<Bnd_Box> found(faces.size());
     for (std::size_t i = 0; i < faces.size(); ++i) {
@@ -353,6 +366,8 @@ std::optional<std::pair<EndFace, EndFace>> EndsOf(const SolidFaces& solid, const
       // of it (a face of the same plane beside it included, measured).
       const gp_Pnt rim = tool.rim.Translated(gp_Vec(d) * (along - Along(tool, tool.rim)));
       BRepClass_FaceClassifier classifier(face, rim, 1e-7);
+      if (classifier.State() == TopAbs_IN && solid.imprinted[static_cast<std::size_t>(i)])
+        return std::nullopt;
       if (classifier.State() == TopAbs_IN)
         ends.push_back({i, along});
       else if (classifier.State() != TopAbs_OUT || !KeepsClear(face, tool, gap))
@@ -516,6 +531,8 @@ std::optional<Slab> SlabAlong(const SolidFaces& solid, const std::vector<int>& n
     const BRepAdaptor_Surface surface(face, false);
     const double gap = GapTo(solid, i, tools);
     if (SquareTo(surface, d) && !OneSide(surface.Plane(), box, gap)) {
+      if (solid.imprinted[static_cast<std::size_t>(i)])
+        return std::nullopt;
       int& end = Outward(face).Dot(d) < 0 ? slab.low : slab.high;
       if (end >= 0)
         return std::nullopt;  // two faces on one side

@@ -173,23 +173,8 @@ std::pair<double, double> AlongAxis(const MbCube& box, const HoleAxis& hole) {
 // enters (second) the solid; nullopt when it misses the solid.
 std::optional<std::pair<double, double>> HoleSpan(const MbSolidLineProbe& probe, const HoleAxis& hole) {
   const std::vector<double> crossings = probe.Crossings(MbAxis3D(hole.centre, hole.axis));
-  if (!crossings.empty()) return std::pair{crossings.front(), crossings.back()};
-  // An older, narrower hole on the axis leaves the axis in no material:
-  // the lines along the wall find where the hole enters and leaves.
-  constexpr int kWallLines = 8;
-  MbPlacement3D frame;
-  frame.Init(hole.centre, hole.axis);
-  std::optional<std::pair<double, double>> span;
-  for (int k = 0; k < kWallLines; ++k) {
-    const double angle = 2.0 * std::numbers::pi * k / kWallLines;
-    const MbCartPoint3D at =
-        hole.centre + (frame.GetAxisX() * std::cos(angle) + frame.GetAxisY() * std::sin(angle)) * hole.radius;
-    const std::vector<double> wall = probe.Crossings(MbAxis3D(at, hole.axis));
-    if (wall.empty()) continue;
-    span = span ? std::pair{std::min(span->first, wall.front()), std::max(span->second, wall.back())}
-                : std::pair{wall.front(), wall.back()};
-  }
-  return span;
+  if (crossings.empty()) return std::nullopt;
+  return std::pair{crossings.front(), crossings.back()};
 }
 
 // The cone of a countersink at a distance along the axis, widening outwards

@@ -206,7 +206,8 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   if (!result) return context.SetError(error), false;
   // An operation whose point lies off the body (a corner of an outline's
   // box where the plate has no material, points the body does not offer),
-  // or one too small to take anything, is refused, not made to cut nothing.
+  // or one that takes nothing though its point lies on it (too small, or
+  // within an earlier notch), is refused, not made to cut nothing.
   if (!chosen.empty() && !onBody) return context.SetError(BuildReason(31847)), false;
   if (!tools.empty() &&
       result->CalculateMassProperties().volume > solid->CalculateMassProperties().volume - kNothingTaken)

@@ -89,7 +89,11 @@ const VerbRegistrar endEditInPlace("end edit in place", "end edit in place", [](
   if (!args.empty()) throw ScriptError("usage: end edit in place");
   auto document = ActiveAssembly(s);
   NoCommandRunning(*document);
+  const SmartPtr<HostPart> edited = document->WorkPart();
   if (!document->EndInPlaceEdit()) throw ScriptError("no part is edited in place");
+  // An edit may carry the part's bodies beyond the extent where it stands.
+  if (const std::wstring beyond = HostDocument3D::BeyondExtentWarning(*edited); !beyond.empty())
+    s.App().ShowBalloon(beyond, zkMessageWarning);
 });
 
 const VerbRegistrar listParts("list parts", "list parts", [](Session& s, const Words& args) {

@@ -663,10 +663,8 @@ DocumentIOResult HostApplication::OpenDocument(const std::string& path) {
     if (const std::wstring unbuilt = UnbuiltObjects(*document3D); !unbuilt.empty())
       ShowBalloon(FromUtf8(path) + L": " + unbuilt, zkMessageWarning);
     for (const auto& part : document3D->TopPart()->SubParts())
-      if (!HostDocument3D::PlacedWithinExtent(*part, part->GetPlacement()))
-        ShowBalloon(FromUtf8(path) + L": the placed part \"" + part->GetName() +
-                        L"\" reaches beyond the model extent: move it within it",
-                    zkMessageWarning);
+      if (const std::wstring beyond = HostDocument3D::BeyondExtentWarning(*part); !beyond.empty())
+        ShowBalloon(FromUtf8(path) + L": " + beyond, zkMessageWarning);
   }
   return result;
 }

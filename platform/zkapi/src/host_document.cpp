@@ -569,6 +569,11 @@ bool HostDocument3D::PlacedWithinExtent(const HostPart& part, const MbMatrix3D& 
   return box.IsEmpty() || (Math::InModelExtent(box.pmin) && Math::InModelExtent(box.pmax));
 }
 
+std::wstring HostDocument3D::BeyondExtentWarning(const HostPart& part) {
+  if (PlacedWithinExtent(part, part.GetPlacement())) return {};
+  return L"the placed part \"" + part.GetName() + L"\" reaches beyond the model extent: move it within it";
+}
+
 SmartPtr<HostPart> HostDocument3D::PlacePart(HostDocument3D& source, const std::wstring& name,
                                              const std::wstring& sourceFile, const MbMatrix3D& placement,
                                              std::string& error) {

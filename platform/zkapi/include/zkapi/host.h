@@ -299,6 +299,9 @@ public:
   static bool IsPartPlacement(const MbMatrix3D& placement);
   // Whether the bodies of a part, placed so, lie within the model extent.
   static bool PlacedWithinExtent(const HostPart& part, const MbMatrix3D& placement);
+  // The warning for a placed part whose bodies reach beyond the model
+  // extent where it is placed; empty when they do not.
+  static std::wstring BeyondExtentWarning(const HostPart& part);
   // Opens a placed part for editing in place (the work part from then on);
   // false when another one is open.
   bool BeginInPlaceEdit(const SmartPtr<HostPart>& part);

@@ -1229,6 +1229,22 @@ TEST(NCExportSession, AGroovedFlatBarIsRefusedWithThePocketsDepth) {
   EXPECT_TRUE(files.empty());
 }
 
+// The part 1 the script makes exported to NC into out/nc: the files written,
+// and the journal checked for the refusal given, or for one file written
+// when none is.
+std::vector<std::string> ExportedOrRefused(TempFolder& out, std::string script, const char* refusal) {
+  script += "command CONVERT_2_NC\npick object 1\ndialog choose " + (out.Path() / "nc").string() +
+            "\npress 30376\njournal clear\nenter\n";
+  if (*refusal)
+    script += std::string("expect journal \"") + refusal + "\"\nexpect journal \"NC files written: 0\"\n";
+  else
+    script += "expect journal \"NC files written: 1\"\n";
+  script += "esc\n";
+  std::vector<std::string> files;
+  RunSession(out, script, files);
+  return files;
+}
+
 // A round tube 57x3, 1000 long along X: its file gives its length and its
 // plane cuts (SC) alone, having no machine plane. A mitre is such a cut and
 // is written; a hole through it (300 from its start) and a saddle (the end
@@ -1264,15 +1280,8 @@ TEST(NCExportSession, ARoundTubeIsWrittenOnlyWithWhatItsFileGives) {
     SCOPED_TRACE(c.name);
     TempFolder out;
     std::ostringstream script;
-    script << tube << c.lines << "command CONVERT_2_NC\npick object 1\ndialog choose "
-           << (out.Path() / "nc").string() << "\npress 30376\njournal clear\nenter\n";
-    if (*c.refusal)
-      script << "expect journal \"" << c.refusal << "\"\nexpect journal \"NC files written: 0\"\n";
-    else
-      script << "expect journal \"NC files written: 1\"\n";
-    script << "esc\n";
-    std::vector<std::string> files;
-    RunSession(out, script.str(), files);
+    script << tube << c.lines;
+    const std::vector<std::string> files = ExportedOrRefused(out, script.str(), c.refusal);
     if (*c.refusal) {
       EXPECT_TRUE(files.empty());
       continue;
@@ -1317,16 +1326,8 @@ TEST(NCExportSession, APlateHoleLeaningOffItsNormalIsRefused) {
            << "set 13115 400\nset 30116 300\npick point 0 0 0\nenter\nesc\n"
            << "add plane 0 0 6 " << c.normal << " as SIDE\n"
            << "command CREATE_HOLE\npick face 1 5\nset IDP_HOLE_DIAMETER 6\nview button 30410\n"
-           << "press 30416 0\npick object SIDE\nenter\nesc\nexpect object 2 valid\n"
-           << "command CONVERT_2_NC\npick object 1\ndialog choose " << (out.Path() / "nc").string()
-           << "\npress 30376\njournal clear\nenter\n";
-    if (*c.refusal)
-      script << "expect journal \"" << c.refusal << "\"\nexpect journal \"NC files written: 0\"\n";
-    else
-      script << "expect journal \"NC files written: 1\"\n";
-    script << "esc\n";
-    std::vector<std::string> files;
-    RunSession(out, script.str(), files);
+           << "press 30416 0\npick object SIDE\nenter\nesc\nexpect object 2 valid\n";
+    const std::vector<std::string> files = ExportedOrRefused(out, script.str(), c.refusal);
     if (*c.refusal) {
       EXPECT_TRUE(files.empty());
       continue;

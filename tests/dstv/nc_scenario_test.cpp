@@ -1229,10 +1229,10 @@ TEST(NCExportSession, AGroovedFlatBarIsRefusedWithThePocketsDepth) {
   EXPECT_TRUE(files.empty());
 }
 
-// The part 1 the script makes exported to NC into out/nc: the files written,
-// and the journal checked for the refusal given, or for one file written
-// when none is.
-std::vector<std::string> ExportedOrRefused(TempFolder& out, std::string script, const char* refusal) {
+// The part 1 the script makes exported to NC into out/nc, the journal
+// checked for the refusal given (no file), or for one file written when none
+// is: that file read.
+std::optional<DstvFile> ExportedOrRefused(TempFolder& out, std::string script, const char* refusal) {
   script += "command CONVERT_2_NC\npick object 1\ndialog choose " + (out.Path() / "nc").string() +
             "\npress 30376\njournal clear\nenter\n";
   if (*refusal)
@@ -1242,7 +1242,13 @@ std::vector<std::string> ExportedOrRefused(TempFolder& out, std::string script, 
   script += "esc\n";
   std::vector<std::string> files;
   RunSession(out, script, files);
-  return files;
+  if (*refusal) {
+    EXPECT_TRUE(files.empty());
+    return std::nullopt;
+  }
+  EXPECT_EQ(files.size(), 1u);
+  if (files.size() != 1) return std::nullopt;
+  return ParseDstvFile((out.Path() / "nc" / files.front()).string());
 }
 
 // A round tube 57x3, 1000 long along X: its file gives its length and its
@@ -1281,16 +1287,11 @@ TEST(NCExportSession, ARoundTubeIsWrittenOnlyWithWhatItsFileGives) {
     TempFolder out;
     std::ostringstream script;
     script << tube << c.lines;
-    const std::vector<std::string> files = ExportedOrRefused(out, script.str(), c.refusal);
-    if (*c.refusal) {
-      EXPECT_TRUE(files.empty());
-      continue;
-    }
-    ASSERT_EQ(files.size(), 1u);
-    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
-    EXPECT_TRUE(parsed.Blocks("BO").empty());
+    const std::optional<DstvFile> parsed = ExportedOrRefused(out, script.str(), c.refusal);
+    if (!parsed) continue;
+    EXPECT_TRUE(parsed->Blocks("BO").empty());
     std::size_t cuts = 0;
-    for (const DstvBlock* block : parsed.Blocks("SC")) cuts += block->entries.size();
+    for (const DstvBlock* block : parsed->Blocks("SC")) cuts += block->entries.size();
     EXPECT_EQ(cuts, c.cuts);
   }
 }
@@ -1327,13 +1328,8 @@ TEST(NCExportSession, APlateHoleLeaningOffItsNormalIsRefused) {
            << "add plane 0 0 6 " << c.normal << " as SIDE\n"
            << "command CREATE_HOLE\npick face 1 5\nset IDP_HOLE_DIAMETER 6\nview button 30410\n"
            << "press 30416 0\npick object SIDE\nenter\nesc\nexpect object 2 valid\n";
-    const std::vector<std::string> files = ExportedOrRefused(out, script.str(), c.refusal);
-    if (*c.refusal) {
-      EXPECT_TRUE(files.empty());
-      continue;
-    }
-    ASSERT_EQ(files.size(), 1u);
-    const DstvFile parsed = ParseDstvFile((out.Path() / "nc" / files.front()).string());
-    EXPECT_EQ(HoleRecords(parsed, 'v'), (std::vector<std::vector<double>>{{200, 150, 6}}));
+    const std::optional<DstvFile> parsed = ExportedOrRefused(out, script.str(), c.refusal);
+    if (!parsed) continue;
+    EXPECT_EQ(HoleRecords(*parsed, 'v'), (std::vector<std::vector<double>>{{200, 150, 6}}));
   }
 }

@@ -3,7 +3,11 @@
 // system's reason when it cannot.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +21,19 @@ using test_files::FileBytes;
 using test_files::FileSizeLimit;
 
 namespace {
+
+// Sets or clears the flag that keeps a file from being replaced, removed or
+// linked (it takes root and a file system that has it); false when it cannot.
+bool SetUnchangeable(const std::string& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return set;
+}
 
 class FileWriting : public test_files::ScratchFolderTest {
 protected:
@@ -128,6 +145,70 @@ TEST_F(FileWriting, FilesOfOneOutputAreReplacedOnlyWhenAllAreWhole) {
   EXPECT_EQ(FileBytes(Path("a.svg")), small);
   EXPECT_EQ(FileBytes(Path("a.pdf")), large);
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.dxf", "a.pdf", "a.svg", "folder.dxf"}));
+}
+
+// A file of an output that cannot be replaced once those before it are (a
+// folder holding a file took its place while the set was written, or it may
+// not be changed): those replaced get their older files back, one that was
+// new goes, and nothing is left beside them.
+TEST_F(FileWriting, FilesOfOneOutputReplacedArePutBackWhenALaterOneCannotBe) {
+  const bool unchangeable = [&] {
+    std::ofstream(Path("probe")) << "";
+    const bool can = SetUnchangeable(Path("probe"), true) && SetUnchangeable(Path("probe"), false);
+    fs::remove(Path("probe"));
+    return can;
+  }();
+  const struct {
+    bool svgIsNew;
+    std::string blocked;  // pdf or dxf
+    bool intoFolder;      // else made unchangeable
+    std::string reason;
+    std::size_t failed;
+  } cases[] = {
+      {false, "dxf", true, "cannot replace the file: Is a directory", 2},
+      {true, "dxf", true, "cannot replace the file: Is a directory", 2},
+      {false, "pdf", true, "it is a folder; it is left as it is", 1},
+      {false, "pdf", false, "cannot replace the file: Operation not permitted", 1},
+      {true, "dxf", false, "cannot replace the file: Operation not permitted", 2},
+  };
+  std::vector<std::string> names;
+  for (const auto& c : cases) {
+    if (!c.intoFolder && !unchangeable) continue;
+    const std::string base = Path(std::to_string(&c - cases) + ".");
+    for (const std::string kind : {"svg", "pdf", "dxf"}) {
+      if (kind == "svg" && c.svgIsNew) continue;
+      std::ofstream(base + kind) << "old";
+      names.push_back(fs::path(base + kind).filename().string());
+    }
+    const std::string blocked = base + c.blocked;
+    const zkapi::FileWriter dxf = [&](const std::string& temporary) {
+      if (c.intoFolder) {
+        fs::remove(blocked);
+        fs::create_directory(blocked);
+        std::ofstream(blocked + "/kept") << "kept";
+      }
+      return zkapi::BytesWriter("new")(temporary);
+    };
+    if (!c.intoFolder) EXPECT_TRUE(SetUnchangeable(blocked, true));
+    std::size_t failed = 0;
+    EXPECT_EQ(zkapi::WriteFilesWhole({{base + "svg", zkapi::BytesWriter("new")},
+                                      {base + "pdf", zkapi::BytesWriter("new")},
+                                      {base + "dxf", dxf}},
+                                     &failed),
+              c.reason)
+        << base;
+    if (!c.intoFolder) SetUnchangeable(blocked, false);
+    EXPECT_EQ(failed, c.failed) << base;
+    EXPECT_EQ(fs::exists(base + "svg"), !c.svgIsNew) << base;
+    for (const std::string kind : {"svg", "pdf", "dxf"}) {
+      const std::string file = base + kind;
+      if (c.intoFolder && file == blocked) EXPECT_EQ(FileBytes(file + "/kept"), "kept") << file;
+      else if (fs::exists(file)) EXPECT_EQ(FileBytes(file), "old") << file;
+    }
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(Names(), names);
+  if (!unchangeable) GTEST_SKIP() << "files that may not be changed cannot be made here (root on ext4 can)";
 }
 
 }  // namespace

@@ -70,17 +70,20 @@ std::string WriteTarget(const std::string& path, std::string& why) {
 
 void RemoveLeftWriteTemporaries(const std::string& target) {
   const fs::path file(target);
-  RemoveLeftovers(file.has_parent_path() ? file.parent_path() : fs::path("."),
-                  {file.filename().string() + kWriteTemporaryMark, '\0', false, true});
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  for (const char* mark : {kWriteTemporaryMark, kWriteKeptMark})
+    RemoveLeftovers(folder, {file.filename().string() + mark, '\0', false, true});
 }
 
 namespace {
 
-// A file of a write on its way: the file it replaces and its temporary file
-// (empty once renamed or removed).
+// A file of a write on its way: the file it replaces, its temporary file
+// (empty once renamed or removed) and the replaced file kept aside until the
+// whole set is in place (empty: none kept).
 struct PendingFile {
   std::string target;
   std::string temporary;
+  std::string kept;
   bool replaces = false;
   struct stat replaced {};
 };
@@ -105,6 +108,58 @@ std::string WriteTemporary(const std::string& path, const FileWriter& write, Pen
   return why;
 }
 
+// Keeps the file the target holds beside it, as TARGET.oldPID: a second link
+// to it, or a copy where the file cannot be linked (a file system without
+// links, a file that may not be changed). False, with errno, when neither
+// can be made.
+bool KeepAside(PendingFile& file) {
+  const std::string kept = file.target + kWriteKeptMark + std::to_string(::getpid());
+  if (::link(file.target.c_str(), kept.c_str()) != 0) {
+    const int linkError = errno;
+    std::error_code ec;
+    if (!fs::copy_file(file.target, kept, ec)) {
+      fs::remove(kept, ec);
+      errno = linkError;
+      return false;
+    }
+  }
+  file.kept = kept;
+  return true;
+}
+
+// Renames the temporary file over the target; the file it replaces is first
+// kept aside when it may have to be put back.
+std::string Replace(PendingFile& file, bool keep) {
+  if (keep && file.replaces && !KeepAside(file)) {
+    // A folder may have taken the file's place since the write began.
+    const std::string failure = WriteFailure("cannot replace the file");
+    std::string why;
+    return WriteTarget(file.target, why).empty() ? why : failure;
+  }
+  if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) return WriteFailure("cannot replace the file");
+  file.temporary.clear();
+  FlushFolder(file.target);
+  return {};
+}
+
+// Undoes the replacement of a file of a set that could not be written whole:
+// the kept file goes back in place, a file that was new goes. Answers what
+// could not be undone (empty: all).
+std::string PutBack(const PendingFile& file) {
+  if (!file.temporary.empty()) {
+    if (!file.kept.empty()) std::remove(file.kept.c_str());
+    return {};
+  }
+  const bool undone = file.kept.empty() ? std::remove(file.target.c_str()) == 0
+                                        : std::rename(file.kept.c_str(), file.target.c_str()) == 0;
+  if (!undone)
+    return file.kept.empty() ? "; the new " + file.target + " cannot be removed: " + std::strerror(errno)
+                             : "; the older " + file.target + " cannot be put back: " + std::strerror(errno) +
+                                   "; it is kept as " + file.kept;
+  FlushFolder(file.target);
+  return {};
+}
+
 }  // namespace
 
 std::string WriteFilesWhole(const std::vector<FileToWrite>& files, std::size_t* failed) {
@@ -113,15 +168,16 @@ std::string WriteFilesWhole(const std::vector<FileToWrite>& files, std::size_t* 
   std::size_t at = 0;
   for (; at < files.size() && why.empty(); ++at) why = WriteTemporary(files[at].path, files[at].write, pending[at]);
   for (std::size_t i = 0; i < files.size() && why.empty(); ++i) {
-    if (std::rename(pending[i].temporary.c_str(), pending[i].target.c_str()) != 0) {
-      why = WriteFailure("cannot replace the file");
-      at = i + 1;
-      break;
-    }
-    pending[i].temporary.clear();
-    FlushFolder(pending[i].target);
+    // The last file needs nothing kept: once it is in place, all are.
+    if (why = Replace(pending[i], i + 1 < files.size()); why.empty()) continue;
+    at = i + 1;
+    for (std::size_t done = 0; done <= i; ++done) why += PutBack(pending[done]);
   }
-  if (why.empty()) return why;
+  if (why.empty()) {
+    for (const PendingFile& file : pending)
+      if (!file.kept.empty()) std::remove(file.kept.c_str());
+    return why;
+  }
   for (const PendingFile& file : pending)
     if (!file.temporary.empty()) std::remove(file.temporary.c_str());
   if (failed) *failed = at - 1;

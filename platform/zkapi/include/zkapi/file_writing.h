@@ -12,7 +12,10 @@
 //   the new one, whole. Such files of ended processes beside the target go
 //   first.
 // Files that make one output together (a drawing's SVG, PDF and DXF) are
-// written as one: all are written and flushed first, and only then renamed.
+// written as one: all are written and flushed first, and only then renamed,
+// each file replaced first kept aside as TARGET.oldPID (a second link to it,
+// a copy where it cannot be linked) until the last is in place; when one
+// cannot be replaced, those replaced get their older files back.
 // Reasons carry the system's own ("No space left on device").
 #include <cstddef>
 #include <functional>
@@ -49,13 +52,17 @@ struct FileToWrite {
 // Writes the files by the rule above as one output: every temporary file is
 // written and flushed before the first is renamed into place. Answers why
 // one could not be written (empty: all written) and which, in 'failed'; then
-// no path has changed. Only a rename refused after others were made (the
-// folders having changed under the write) leaves those made in place.
+// no path has changed: a file that cannot be replaced after others were
+// (one that may not be changed) has them put back as they were. Only what
+// cannot be put back (the folder changed under the write) is named in the
+// reason, its older file left as TARGET.oldPID.
 std::string WriteFilesWhole(const std::vector<FileToWrite>& files, std::size_t* failed = nullptr);
 
-// The temporary-file mark of the rule ("NAME.tmpPID"), and the removal of
-// such files beside target whose process has ended.
+// The temporary-file mark of the rule ("NAME.tmpPID"), that of a replaced
+// file kept aside ("NAME.oldPID"), and the removal of such files beside
+// target whose process has ended.
 inline constexpr const char* kWriteTemporaryMark = ".tmp";
+inline constexpr const char* kWriteKeptMark = ".old";
 void RemoveLeftWriteTemporaries(const std::string& target);
 
 }  // namespace zkapi

@@ -119,12 +119,15 @@ private:
 inline double MassKg(double volumeMm3, double densityGcm3) { return volumeMm3 * densityGcm3 * 1e-6; }
 
 // A face by its side: the number of the face of the profile's own solid
-// (its section swept along its path, before any operation) whose surface
-// holds it, and a point of it in the coordinates of the profile's start
-// frame, which tells apart pieces of one side.
+// (its section as drawn, before its placing, swept along its path, before
+// any operation) whose surface holds it, so that a mirror, a turn or a
+// section of the same kind keeps it; and its middle in the coordinates of
+// the profile's start frame (where the face is) and in those of the section
+// as drawn (which piece of its side it is).
 struct ProfileFaceKey {
   int side = -1;
   MbCartPoint3D at;
+  MbCartPoint3D inSection;
 };
 
 // What a profile's record gives. Each answers nullopt with a reason when the

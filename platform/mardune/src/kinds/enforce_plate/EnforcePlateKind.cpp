@@ -565,8 +565,8 @@ private:
 };
 
 // Faces on profiles follow the profiles' sides: the body of a profile made
-// anew (a section of the same kind, a turn, an operation on it added or
-// taken away) numbers its faces its own way, so a face is found again by the
+// anew (a section of the same kind, a turn, a mirror, an operation on it
+// added or taken away) numbers its faces its own way, so a face is found again by the
 // side it lies on and its place, and its number is kept up to date. A face
 // whose side is not known yet (just chosen, or stored before sides were
 // kept) is taken by its number, and its side is kept from it.
@@ -584,7 +584,8 @@ void FollowProfileFaces(EnforcePlateRecord& record, zkapi::IBuildContext& contex
     // found by them after the next change (a section of another size moves
     // it, a mirror renumbers the sides).
     const auto key = faces->KeyOf(found.value_or(ref->face));
-    if (key && (!side || key->side != side->side || (key->at - side->at).Length() > Math::lengthEpsilon))
+    if (key && (!side || key->side != side->side || (key->at - side->at).Length() > Math::lengthEpsilon ||
+                (key->inSection - side->inSection).Length() > Math::lengthEpsilon))
       record.SetFaceSide(index, *key);
   }
 }

@@ -38,6 +38,17 @@ std::optional<ProfileFaces::Surface> SurfaceOf(const MbFace& face) {
   return surface;
 }
 
+// A surface given in a placement's coordinates, in space. A mirrored
+// section's placement is left-handed: it takes a face of the section as
+// drawn to the mirrored face, its outward normal to that face's.
+ProfileFaces::Surface Placed(ProfileFaces::Surface surface, const MbPlacement3D& place) {
+  for (MbCartPoint3D& p : surface.corners) p = place.PointFrom(p);
+  surface.middle = place.PointFrom(surface.middle);
+  surface.origin = place.PointFrom(surface.origin);
+  surface.normal = place.VectorFrom(surface.normal);
+  return surface;
+}
+
 // A face lies on a side: the same plane, facing the same way, within the
 // side's strip across the path (a flange's inner face lies in one plane on
 // both sides of the web); or the same cylinder.
@@ -65,14 +76,21 @@ bool LiesOn(const ProfileFaces::Surface& face, const ProfileFaces::Surface& side
 std::optional<ProfileFaces> ProfileFaces::Of(const IUserParameters& record, SPtr<MbSolid> body) {
   const std::optional<ProfileGeometry> geometry = body ? GeometryOfRecord(record) : std::nullopt;
   if (!geometry || !geometry->Path().IsStraight()) return std::nullopt;
-  const SPtr<MbSolid> own = geometry->MakeSolid(nullptr, MbeSolidCheck::Light);
+  // The sides are the faces of the section as drawn (not mirrored, not
+  // turned, not moved) swept along the path, so that each keeps its number
+  // whatever the placing; they are then put where the placing puts them.
+  const SPtr<MbSolid> own = ExtrudeSolid(MbPlacement3D(), geometry->Section().Region(),
+                                         MbVector3D(0.0, 0.0, geometry->Path().Length()), nullptr, MbeSolidCheck::Light);
   if (!own) return std::nullopt;
+  const MbPlacement3D section = geometry->SectionPlacement(crp_buttBegin);
   std::vector<std::optional<Surface>> sides;
   for (std::size_t i = 0; i < own->GetFacesCount(); ++i) {
     const SPtr<MbFace> face = own->GetFace(i);
-    sides.push_back(face ? SurfaceOf(*face) : std::nullopt);
+    std::optional<Surface> side = face ? SurfaceOf(*face) : std::nullopt;
+    if (side) side = Placed(*side, section);
+    sides.push_back(std::move(side));
   }
-  return ProfileFaces(std::move(body), geometry->Path().StartFrame(), std::move(sides));
+  return ProfileFaces(std::move(body), geometry->Path().StartFrame(), section, std::move(sides));
 }
 
 std::optional<int> ProfileFaces::SideOf(const Surface& face) const {
@@ -87,11 +105,12 @@ std::optional<ProfileFaceKey> ProfileFaces::KeyOf(int index) const {
   const std::optional<Surface> surface = face ? SurfaceOf(*face) : std::nullopt;
   const std::optional<int> side = surface ? SideOf(*surface) : std::nullopt;
   if (!side) return std::nullopt;
-  return ProfileFaceKey{*side, m_start.PointInto(surface->middle)};
+  return ProfileFaceKey{*side, m_start.PointInto(surface->middle), m_section.PointInto(surface->middle)};
 }
 
 std::optional<int> ProfileFaces::Find(const ProfileFaceKey& key) const {
   const MbCartPoint3D at = m_start.PointFrom(key.at);
+  const MbCartPoint3D inSection = m_section.PointFrom(key.inSection);
   std::optional<int> best, samePlace;
   double nearest = std::numeric_limits<double>::max();
   for (std::size_t i = 0; i < m_body->GetFacesCount(); ++i) {
@@ -99,12 +118,12 @@ std::optional<int> ProfileFaces::Find(const ProfileFaceKey& key) const {
     const std::optional<Surface> surface = face ? SurfaceOf(*face) : std::nullopt;
     const std::optional<int> side = surface ? SideOf(*surface) : std::nullopt;
     if (!side) continue;
-    const double distance = (surface->middle - at).Length();
     // A side face just where the face was is that face, whatever its
-    // side's number: a mirrored section numbers its sides the other way
-    // round, and a symmetric one gives the same faces.
-    if (distance < kOnSurface && !samePlace) samePlace = static_cast<int>(i);
-    if (*side == key.side && distance < nearest) nearest = distance, best = static_cast<int>(i);
+    // side: a symmetric section mirrored gives the same faces, each where
+    // the mirror image of its side was.
+    if ((surface->middle - at).Length() < kOnSurface && !samePlace) samePlace = static_cast<int>(i);
+    if (const double distance = (surface->middle - inSection).Length(); *side == key.side && distance < nearest)
+      nearest = distance, best = static_cast<int>(i);
   }
   return samePlace ? samePlace : best;
 }

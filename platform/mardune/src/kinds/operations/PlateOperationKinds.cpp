@@ -370,6 +370,9 @@ bool BuildPatch(zkapi::IBuildContext& context) {
   MbVector3D axis;
   if (!plateBody || !profile || !opening || !ProfileAxis(profile, place, axis))
     return Fail(context, BuildReason(31882));
+  // A puncture that is not built makes no opening to close.
+  if (const std::wstring failure = ZelkorAppl::BuildFailureOf(IModelObjectPtr(puncture)); !failure.empty())
+    return Fail(context, BuildReason(31894, {failure}));
   // The plate as the puncture found it: the patch keeps to its outline.
   const SPtr<MbSolid> uncut = zkapi::GetBodySolidBefore(plateBody, ref.object);
   std::wstring error;

@@ -140,5 +140,10 @@ SPtr<MbSolid> CutContourOpenings(const SPtr<MbSolid>& solid, const MbPlacement3D
 // The pieces of a solid split by planes (each piece on either side of each
 // plane); the solid itself when no plane crosses it.
 std::vector<SPtr<MbSolid>> SplitByPlanes(const SPtr<MbSolid>& solid, const std::vector<MbPlacement3D>& planes);
+// The least extent of the pieces across the planes (along their normals).
+double ThinnestPiece(const std::vector<SPtr<MbSolid>>& pieces, const std::vector<MbPlacement3D>& planes);
+// A piece of a split thinner than this across a border is no steel (the
+// hundredth of a millimetre the drawings and NC files give lengths in).
+inline constexpr double kThinnestSplitPiece = 0.01;  // mm
 
 }  // namespace mardune

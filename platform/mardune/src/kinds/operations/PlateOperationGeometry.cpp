@@ -1,6 +1,7 @@
 // The framework's geometry of punctures, patches and unstitching.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "KindSupport.h"
 #include "gemkern/MbContour.h"
@@ -225,6 +226,22 @@ std::vector<SPtr<MbSolid>> SplitByPlanes(const SPtr<MbSolid>& solid, const std::
     pieces = std::move(next);
   }
   return pieces;
+}
+
+double ThinnestPiece(const std::vector<SPtr<MbSolid>>& pieces, const std::vector<MbPlacement3D>& planes) {
+  double thinnest = std::numeric_limits<double>::infinity();
+  for (const MbPlacement3D& plane : planes) {
+    const MbMatrix3D into = plane.GetMatrixInto();
+    for (const auto& piece : pieces) {
+      // The piece turned into the plane's axes: its box's height is its
+      // extent along the normal, whatever way the plane lies.
+      const SPtr<MbSolid> turned = piece->Duplicate();
+      if (!turned || !turned->Transform(into)) continue;
+      const MbCube box = turned->GetBoundingBox();
+      thinnest = std::min(thinnest, box.pmax.z - box.pmin.z);
+    }
+  }
+  return thinnest;
 }
 
 }  // namespace mardune

@@ -403,8 +403,11 @@ bool BuildUnstitch(zkapi::IBuildContext& context) {
   }
   // The plate keeps the first piece; the others are the unstitch's bodies.
   const std::vector<SPtr<MbSolid>> pieces = SplitByPlanes(plate, planes);
-  // One that splits nothing is a slip (borders picked beside the plate).
+  // One that splits nothing is a slip (borders picked beside the plate), and
+  // so is one that splits off no more than a sliver (a border a hair inside
+  // the plate's end or beside another).
   if (pieces.size() < 2) return Fail(context, BuildReason(31897));
+  if (ThinnestPiece(pieces, planes) < kThinnestSplitPiece) return Fail(context, BuildReason(31895));
   context.SetBodySolid(body, pieces.front());
   for (std::size_t i = 1; i < pieces.size(); ++i) context.AddResultBody(static_cast<std::uint32_t>(i), pieces[i]);
   return true;

@@ -175,7 +175,11 @@ MbPlacement3D ProfilePath::DefaultFrame(const MbCartPoint3D& origin, const MbVec
   const MbVector3D z = direction.Normalized();
   const MbVector3D up(0.0, 0.0, 1.0);
   MbVector3D y = up - z * (up * z);
-  if (y.Length() < 1e-9) {  // along the vertical: the section's up is the global Y
+  // A path within this angle of the vertical is a column: points computed or read from files put a
+  // column's top some thousandths of a millimetre off its foot, and a frame taken from that lean would
+  // turn its section by the lean's direction.
+  constexpr double verticalLean = 1e-6;  // radians: 0.001 mm per metre
+  if (y.Length() < verticalLean) {  // along the vertical: the section's up is the global Y
     const MbVector3D north(0.0, 1.0, 0.0);
     y = north - z * (north * z);
   }

@@ -170,7 +170,9 @@ std::pair<double, double> AlongAxis(const MbCube& box, const HoleAxis& hole) {
 // Where the line of the hole's axis is inside the solid (where it crosses
 // the solid's faces, asked of a probe made once for the body's holes): the
 // distances along the axis from the centre where it leaves (first) and
-// enters (second) the solid; nullopt when it misses the solid.
+// enters (second) the solid; nullopt when it misses the solid. Asked of the
+// body as it was before its holes (SolidBeforeHoles), it is where the hole's
+// countersinks sit.
 std::optional<std::pair<double, double>> HoleSpan(const MbSolidLineProbe& probe, const HoleAxis& hole) {
   const std::vector<double> crossings = probe.Crossings(MbAxis3D(hole.centre, hole.axis));
   if (crossings.empty()) return std::nullopt;
@@ -226,6 +228,27 @@ std::wstring CannotDrill(const std::string& why = {}) {
   return HoleReason(18650, {std::wstring(why.begin(), why.end())});
 }
 
+// The body as it was before its holes: its solid before the hole groups
+// placed before this one in the tree that drilled it since its last other
+// operation. An older hole on a hole's axis leaves the axis of the drilled
+// body in no steel or in steel from a blind hole's foot only, and its
+// countersinks take the steel where the new ones sit: where the hole enters
+// and leaves the body is found on the body without them. The body as it is
+// when no group drilled it just before this one, or when the host keeps no
+// operations of it (a copy being made).
+SPtr<MbSolid> SolidBeforeHoles(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<MbSolid>& asItIs) {
+  const IUserObject3DPtr self = context.GetObject();
+  const std::vector<IUserObject3DPtr> operations = zkapi::OperationsOnBody(body, self ? self->GetRef().object : 0);
+  std::uint32_t first = 0;
+  for (auto operation = operations.rbegin(); operation != operations.rend(); ++operation) {
+    const IUserParametersPtr record(*operation);
+    if (!record || !zkhost::SameGuid(record->GetGUID(), HOLEGROUP_GUID)) break;
+    first = (*operation)->GetRef().object;
+  }
+  const SPtr<MbSolid> before = first ? zkapi::GetBodySolidBefore(body, first) : nullptr;
+  return before ? before : asItIs;
+}
+
 // Drills one body at every hole in one boolean of all the holes' tools (one
 // per hole on the growing solid cost each hole the whole solid made so far);
 // the host may make it with the cuts of the hole groups after it on the
@@ -237,7 +260,8 @@ bool DrillBody(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<M
   const MbCube box = solid->GetBoundingBox();
   std::string why;
   std::vector<SPtr<MbSolid>> tools;
-  const MbSolidLineProbe probe(*solid);
+  const SPtr<MbSolid> probed = chamfer.depth > 0.0 ? SolidBeforeHoles(context, body, solid) : solid;
+  const MbSolidLineProbe probe(*probed);
   for (std::size_t i = 0; i < holes.size(); ++i)
     if (!HoleTools(probe, holes[i], ToolHalfLength(box, holes[i]), limit, chamfer, tools, why)) {
       error = CannotDrill(why);

@@ -491,6 +491,69 @@ TEST_F(HoleEditorTest, GroupsCutTogetherMakeThePlateTheyMakeOneByOne) {
     EXPECT_TRUE(IFeaturePtr(object)->IsValid());
 }
 
+// A countersunk hole drilled where an older hole stands on its axis
+// (countersinks 2 mm deep at 45 degrees on both sides; a plate 100 x 100 x
+// 10 drilled from its top, at its middle): the new countersinks sit where
+// the axis enters and leaves the plate as it was before its holes, never
+// within the plate, whether the older hole leaves the axis in no steel or
+// in steel from a blind hole's foot down; the plate built again is the
+// same. Taken from the plate: a 10 mm hole pi x 5^2 x 10 = 785.40 and a
+// countersink pi/3 x 2 x (7^2 + 7 x 5 + 5^2) - pi x 5^2 x 2 = 71.21 on each
+// side; a 10.5 mm one 865.90 and 74.35; a 4 mm one below 5 mm
+// pi x 2^2 x 5 = 62.83 and 33.51.
+TEST_F(HoleEditorTest, CountersinksOverAnOlderHoleSitOnThePlatesFaces) {
+  struct Hole {
+    double diameter;
+    bool toMiddle;  // ended by a plane 5 mm down
+  };
+  struct Case {
+    const char* what;
+    Hole older, newer;
+    double volume;
+  };
+  const Case cases[] = {
+      // The older hole and its countersinks lie within the new ones: the
+      // plate of the new hole alone, 100,000 - 785.40 - 2 x 71.21.
+      {"drilled again", {10, false}, {10, false}, 99072.18},
+      {"8 mm enlarged to 10 mm", {8, false}, {10, false}, 99072.18},
+      {"10 mm enlarged to 10.5 mm", {10, false}, {10.5, false}, 100000.0 - 865.90 - 2 * 74.35},
+      {"through a blind pilot", {4, true}, {10, false}, 99072.18},
+      // Ended within the plate: countersunk at the top only; the pilot below
+      // the hole and its countersink at the foot stay.
+      {"blind over a through pilot", {4, false}, {10, true}, 100000.0 - 392.70 - 71.21 - 62.83 - 33.51},
+  };
+  IPartPtr work = part->GetWorkPart();
+  std::vector<std::pair<IBodyPtr, double>> plates;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double z = 100.0 * static_cast<double>(plates.size());
+    auto box = zkapi::CreateBoxObject(*work, MbCartPoint3D(0, 0, z), MbVector3D(100, 100, 10));
+    work->AddObject(box);
+    const IBodyPtr plate = ZelkorAppl::GetBodyObj(IModelObjectPtr(box));
+    auto middle = zkapi::CreatePlaneObject(*work, MbCartPoint3D(0, 0, z + 5), MbVector3D(0, 0, 1));
+    work->AddObject(middle);
+    for (const Hole& hole : {c.older, c.newer}) {
+      HoleGroupEditor editor(Manager(), false);
+      ASSERT_TRUE(editor.CreateNewObjectByConfig());
+      editor.AddRemoveObject(plate);
+      editor.Place(MbCartPoint3D(50, 50, z + 10), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+      ASSERT_TRUE(editor.SetDiameter(hole.diameter));
+      RecordSet(editor.Record(), hole_keys::kChamferDepth, 2.0);
+      RecordSet(editor.Record(), hole_keys::kChamferAngle, 45.0);
+      RecordSet(editor.Record(), hole_keys::kBothChamfer, true);
+      if (hole.toMiddle) ASSERT_TRUE(editor.SetLimitSurface(IModelObjectPtr(middle)));
+      ASSERT_TRUE(editor.CreateObject());
+      editor.StopEditing();
+    }
+    EXPECT_NEAR(zkapi::GetBodySolid(plate)->CalculateMassProperties().volume, c.volume, 0.02);
+    plates.emplace_back(plate, c.volume);
+  }
+  ASSERT_TRUE(work->Rebuild());
+  for (std::size_t i = 0; i < plates.size(); ++i)
+    EXPECT_NEAR(zkapi::GetBodySolid(plates[i].first)->CalculateMassProperties().volume, plates[i].second, 0.02)
+        << cases[i].what;
+}
+
 TEST_F(HoleEditorTest, WithoutAGroupTheValuesAreZero) {
   HoleGroupEditor editor(Manager(), true);
   EXPECT_EQ(editor.GetDiameter(), 0);

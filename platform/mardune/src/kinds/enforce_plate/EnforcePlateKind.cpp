@@ -539,54 +539,21 @@ SPtr<MbSolid> Fitted(SPtr<MbSolid> solid, const EnforcePlateRecord& record, zkap
   return solid;
 }
 
-// The faces of a profile's body by their sides, worked out once for the
-// faces of one build that lie on that body.
-class ProfileBodies {
-public:
-  explicit ProfileBodies(zkapi::IBuildContext& context) : m_context(context) {}
-
-  // None when the face is no face of a profile's body.
-  const ProfileFaces* Of(const zkapi::ObjectRef& face) {
-    const auto key = std::make_pair(face.object, face.body);
-    if (const auto found = m_known.find(key); found != m_known.end()) return found->second ? &*found->second : nullptr;
-    const IUserParametersPtr profile(m_context.Resolve(zkapi::ObjectRef{face.object}));
-    const IBodyPtr body(profile && IsMetalStructKind(profile->GetGUID())
-                            ? m_context.Resolve(zkapi::ObjectRef{face.object, face.body})
-                            : IModelObjectPtr());
-    const SPtr<MbSolid> solid = body ? m_context.GetBodySolid(body) : SPtr<MbSolid>();
-    std::optional<ProfileFaces>& faces = m_known[key];
-    if (solid) faces = ProfileFaces::Of(*profile, solid);
-    return faces ? &*faces : nullptr;
-  }
-
-private:
-  zkapi::IBuildContext& m_context;
-  std::map<std::pair<std::uint32_t, std::int32_t>, std::optional<ProfileFaces>> m_known;
-};
-
-// Faces on profiles follow the profiles' sides: the body of a profile made
-// anew (a section of the same kind, a turn, a mirror, an operation on it
-// added or taken away) numbers its faces its own way, so a face is found again by the
-// side it lies on and its place, and its number is kept up to date. A face
-// whose side is not known yet (just chosen, or stored before sides were
-// kept) is taken by its number, and its side is kept from it.
+// Faces on profiles follow the profiles' sides (FollowProfileFace), and
+// their numbers and sides are kept up to date in the record.
 void FollowProfileFaces(EnforcePlateRecord& record, zkapi::IBuildContext& context) {
   ProfileBodies bodies(context);
   for (int index = 0; index <= 3; ++index) {
     const auto ref = index == 0 ? record.GetFlatFace() : record.GetBaseFace(index);
-    const ProfileFaces* faces = ref && ref->face >= 0 ? bodies.Of(*ref) : nullptr;
-    if (!faces) continue;
+    if (!ref) continue;
     const auto side = record.GetFaceSide(index);
-    const auto found = side ? faces->Find(*side) : std::nullopt;
-    if (side && !found) continue;  // the side is gone: the number stands
-    if (found && *found != ref->face) record.RenumberFace(index, *found);
+    const std::optional<FollowedFace> followed = FollowProfileFace(bodies, *ref, side);
+    if (!followed) continue;
+    if (followed->face != ref->face) record.RenumberFace(index, followed->face);
     // The side and place kept are the face's as it is now, so that it is
     // found by them after the next change (a section of another size moves
-    // it, a mirror renumbers the sides).
-    const auto key = faces->KeyOf(found.value_or(ref->face));
-    if (key && (!side || key->side != side->side || (key->at - side->at).Length() > Math::lengthEpsilon ||
-                (key->inSection - side->inSection).Length() > Math::lengthEpsilon))
-      record.SetFaceSide(index, *key);
+    // it, a mirror moves its middle in space).
+    if (followed->key && (!side || !SameFaceKey(*followed->key, *side))) record.SetFaceSide(index, *followed->key);
   }
 }
 

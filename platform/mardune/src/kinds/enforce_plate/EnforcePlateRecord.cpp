@@ -6,6 +6,7 @@
 
 #include "KindSupport.h"
 #include "MetalStructRecord.h"
+#include "ProfileFaces.h"
 #include "mardune/EnforcePlate.h"
 
 namespace mardune {
@@ -439,20 +440,12 @@ void EnforcePlateRecord::SetKeptFace(int index, const PlateFace& face) {
 std::optional<ProfileFaceKey> EnforcePlateRecord::GetFaceSide(int index) const {
   const std::vector<double> v = GetDoubles(*m_record, FaceSideKey(index).c_str());
   const auto ref = index == 0 ? GetFlatFace() : GetBaseFace(index);
-  if (!ref || v.size() != 9 || !std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); }) ||
-      v[0] != ref->object || v[1] != ref->body)
-    return std::nullopt;
-  const auto side = zkapi::WholeNumberIn(v[2], 0, 1000000);
-  if (!side) return std::nullopt;
-  return ProfileFaceKey{static_cast<int>(*side), MbCartPoint3D(v[3], v[4], v[5]), MbCartPoint3D(v[6], v[7], v[8])};
+  if (!ref || v.size() != kFaceKeyNumbers) return std::nullopt;
+  return FaceKeyOfNumbers(v.data(), *ref);
 }
 void EnforcePlateRecord::SetFaceSide(int index, const ProfileFaceKey& side) {
   const auto ref = index == 0 ? GetFlatFace() : GetBaseFace(index);
-  if (!ref) return;
-  m_record->SetParam(FaceSideKey(index), std::vector<double>{static_cast<double>(ref->object), static_cast<double>(ref->body),
-                                                             static_cast<double>(side.side), side.at.x, side.at.y,
-                                                             side.at.z, side.inSection.x, side.inSection.y,
-                                                             side.inSection.z});
+  if (ref) m_record->SetParam(FaceSideKey(index), FaceKeyNumbers(*ref, side));
 }
 
 void EnforcePlateRecord::RenumberFace(int index, std::int32_t face) {

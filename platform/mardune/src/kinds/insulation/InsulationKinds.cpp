@@ -9,6 +9,7 @@
 
 #include "KindSupport.h"
 #include "MetalStructRecord.h"
+#include "ProfileFaces.h"
 #include "mardune/EndOperations.h"
 #include "mardune/RecordView.h"
 #include "SectionViews.h"
@@ -55,6 +56,10 @@ constexpr const wchar_t* kBaseFaces = L"baseFaces";
 constexpr const wchar_t* kBasePoints = L"basePoints";  // u, v a face
 constexpr const wchar_t* kBodies = L"bodies";
 constexpr const wchar_t* kExFaces = L"exFaces";
+// For each face of the list above lying on a profile: its number, then the
+// side kept for it (ProfileFaces: FaceKeyNumbers).
+constexpr const wchar_t* kBaseFaceSides = L"baseFaceSides";
+constexpr const wchar_t* kExFaceSides = L"exFaceSides";
 constexpr const wchar_t* kProfiles = L"profiles";
 constexpr const wchar_t* kSchemaFile = L"schemaFile";
 // The schema's variable that holds the insulation's thickness.
@@ -559,11 +564,45 @@ bool CheckThick(zkapi::IBuildContext& context, double thick) {
   return Fail(context, BuildReason(31937));
 }
 
+// The faces of a list of the record that lie on profiles follow the
+// profiles' sides (FollowProfileFace): a mirror, an operation on the profile
+// and the like number its faces anew. Their numbers in the list and the
+// sides kept for them are kept up to date.
+void FollowProfileFaces(IUserParameters& record, const wchar_t* facesKey, const wchar_t* sidesKey,
+                        zkapi::IBuildContext& context) {
+  const InsulationRefList before = GetRefs(record, facesKey);
+  const std::vector<double> kept = GetDoubles(record, sidesKey);
+  constexpr std::size_t kEntry = 1 + kFaceKeyNumbers;
+  const auto keptFor = [&](const zkapi::ObjectRef& face) -> std::optional<ProfileFaceKey> {
+    for (std::size_t i = 0; i + kEntry <= kept.size(); i += kEntry)
+      if (kept[i] == face.face)
+        if (auto key = FaceKeyOfNumbers(&kept[i + 1], face)) return key;
+    return std::nullopt;
+  };
+  ProfileBodies bodies(context);
+  InsulationRefList faces = before;
+  std::vector<double> sides;
+  for (zkapi::ObjectRef& face : faces) {
+    std::optional<ProfileFaceKey> key = keptFor(face);
+    if (const auto followed = FollowProfileFace(bodies, face, key)) {
+      face.face = followed->face;
+      if (!key || !followed->key || !SameFaceKey(*key, *followed->key)) key = followed->key;
+    }
+    if (!key) continue;
+    sides.push_back(face.face);
+    const std::vector<double> numbers = FaceKeyNumbers(face, *key);
+    sides.insert(sides.end(), numbers.begin(), numbers.end());
+  }
+  if (faces != before) record.SetParam(facesKey, faces);
+  if (sides != kept) record.SetParam(sidesKey, sides);
+}
+
 // ---- builders
 
 bool BuildSurfaceInsulation(zkapi::IBuildContext& context) {
   const ISurfaceInsulationObjectParamPtr params = ParamsOf<ISurfaceInsulationObjectParam>(context);
   if (!params) return Fail(context, BuildReason(31938));
+  FollowProfileFaces(*context.GetParameters(), kBaseFaces, kBaseFaceSides, context);
   const double thick = params->GetThick();
   if (!CheckThick(context, thick)) return false;
   InsulationRefList faces;
@@ -601,6 +640,7 @@ SPtr<MbSolid> BodyLayer(const MbSolid& body, double thick, InsulationThickDirect
 bool BuildBodyInsulation(zkapi::IBuildContext& context) {
   const IBodyInsulationObjectParamPtr params = ParamsOf<IBodyInsulationObjectParam>(context);
   if (!params) return Fail(context, BuildReason(31938));
+  FollowProfileFaces(*context.GetParameters(), kExFaces, kExFaceSides, context);
   const double thick = params->GetThick();
   if (!CheckThick(context, thick)) return false;
   const InsulationRefList bodies = params->GetBodies();

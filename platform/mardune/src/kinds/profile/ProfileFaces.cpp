@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "MetalStructRecord.h"
 #include "gemkern/MbFace.h"
+#include "gemkern/Tolerance.h"
 #include "mardune/ProfileBuilder.h"
 
 namespace mardune {
@@ -126,6 +128,48 @@ std::optional<int> ProfileFaces::Find(const ProfileFaceKey& key) const {
       nearest = distance, best = static_cast<int>(i);
   }
   return samePlace ? samePlace : best;
+}
+
+const ProfileFaces* ProfileBodies::Of(const zkapi::ObjectRef& face) {
+  const auto key = std::make_pair(face.object, face.body);
+  if (const auto found = m_known.find(key); found != m_known.end()) return found->second ? &*found->second : nullptr;
+  const IUserParametersPtr profile(m_context.Resolve(zkapi::ObjectRef{face.object}));
+  const IBodyPtr body(profile && IsMetalStructKind(profile->GetGUID())
+                          ? m_context.Resolve(zkapi::ObjectRef{face.object, face.body})
+                          : IModelObjectPtr());
+  const SPtr<MbSolid> solid = body ? m_context.GetBodySolid(body) : SPtr<MbSolid>();
+  std::optional<ProfileFaces>& faces = m_known[key];
+  if (solid) faces = ProfileFaces::Of(*profile, solid);
+  return faces ? &*faces : nullptr;
+}
+
+std::optional<FollowedFace> FollowProfileFace(ProfileBodies& bodies, const zkapi::ObjectRef& face,
+                                              const std::optional<ProfileFaceKey>& kept) {
+  const ProfileFaces* faces = face.face >= 0 ? bodies.Of(face) : nullptr;
+  if (!faces) return std::nullopt;
+  const std::optional<int> found = kept ? faces->Find(*kept) : std::nullopt;
+  if (kept && !found) return std::nullopt;
+  const std::int32_t number = found.value_or(face.face);
+  return FollowedFace{number, faces->KeyOf(number)};
+}
+
+bool SameFaceKey(const ProfileFaceKey& a, const ProfileFaceKey& b) {
+  return a.side == b.side && (a.at - b.at).Length() <= Math::lengthEpsilon &&
+         (a.inSection - b.inSection).Length() <= Math::lengthEpsilon;
+}
+
+std::vector<double> FaceKeyNumbers(const zkapi::ObjectRef& face, const ProfileFaceKey& key) {
+  return {static_cast<double>(face.object), static_cast<double>(face.body), static_cast<double>(key.side),
+          key.at.x, key.at.y, key.at.z, key.inSection.x, key.inSection.y, key.inSection.z};
+}
+
+std::optional<ProfileFaceKey> FaceKeyOfNumbers(const double* v, const zkapi::ObjectRef& face) {
+  if (!std::all_of(v, v + kFaceKeyNumbers, [](double x) { return std::isfinite(x); }) || v[0] != face.object ||
+      v[1] != face.body)
+    return std::nullopt;
+  const auto side = zkapi::WholeNumberIn(v[2], 0, 1000000);
+  if (!side) return std::nullopt;
+  return ProfileFaceKey{static_cast<int>(*side), MbCartPoint3D(v[3], v[4], v[5]), MbCartPoint3D(v[6], v[7], v[8])};
 }
 
 }  // namespace mardune

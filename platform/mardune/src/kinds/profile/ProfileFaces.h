@@ -5,6 +5,8 @@
 // its faces their own way, and a mirror numbers them the other way round;
 // the sides are those of the section as drawn, the same after a mirror, a
 // turn or a section of the same kind.
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "gemkern/MbSolid.h"
 #include "gemkern/SPtr.h"
 #include "mardune/ProfileBuilder.h"
+#include "zkapi/builders.h"
 
 namespace mardune {
 
@@ -51,5 +54,44 @@ private:
   MbPlacement3D m_section;  // the section as drawn -> space (left-handed when mirrored)
   std::vector<std::optional<Surface>> m_sides;
 };
+
+// The faces of profiles' bodies by their sides, worked out once for the
+// faces of one build that lie on those bodies.
+class ProfileBodies {
+public:
+  explicit ProfileBodies(zkapi::IBuildContext& context) : m_context(context) {}
+
+  // None when the face is no face of a profile's body.
+  const ProfileFaces* Of(const zkapi::ObjectRef& face);
+
+private:
+  zkapi::IBuildContext& m_context;
+  std::map<std::pair<std::uint32_t, std::int32_t>, std::optional<ProfileFaces>> m_known;
+};
+
+// A face on a profile followed to the profile's body as it is now: its
+// number, and the side to keep for it (none for a face no side holds).
+struct FollowedFace {
+  std::int32_t face = -1;
+  std::optional<ProfileFaceKey> key;
+};
+// The body of a profile made anew (a section of the same kind, a turn, a
+// mirror, an operation on it added or taken away) numbers its faces its own
+// way, so a face is found again by the side kept for it. A face whose side is
+// not known yet (just picked, or kept by an older build) is taken by its
+// number. None when the face is no face of a profile's straight body, or its
+// side is gone: its number stands.
+std::optional<FollowedFace> FollowProfileFace(ProfileBodies& bodies, const zkapi::ObjectRef& face,
+                                              const std::optional<ProfileFaceKey>& kept);
+// The same side and middles (within Math::lengthEpsilon): nothing to keep anew.
+bool SameFaceKey(const ProfileFaceKey& a, const ProfileFaceKey& b);
+
+// A side kept in a record: nine numbers, the object and body of the face it
+// was kept for, the side, the middle in the start frame and in the section.
+constexpr std::size_t kFaceKeyNumbers = 9;
+std::vector<double> FaceKeyNumbers(const zkapi::ObjectRef& face, const ProfileFaceKey& key);
+// The side kept in nine numbers for a face; none when they are damaged or
+// were kept for a face of another object or body (a copy).
+std::optional<ProfileFaceKey> FaceKeyOfNumbers(const double* numbers, const zkapi::ObjectRef& face);
 
 }  // namespace mardune

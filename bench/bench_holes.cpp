@@ -10,6 +10,10 @@
 // BM_CountersunkHoleGroup: the same with the holes countersunk 2 mm at 45
 // degrees on both sides (the document's hole settings), N = 100, 400 and
 // 900; the floor cuts the cylinders and both cones of each hole.
+// BM_OverlappingCountersunkHoleGroup: the same grid of countersunk holes 18
+// mm apart, N = 25: every hole meets its neighbours, so the tools are
+// one group, and the plate falls in pieces (the islands between the holes);
+// the plate must have the floor's volume.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -25,13 +29,14 @@ constexpr double kPlate = 3000.0, kThickness = 20.0, kDiameter = 22.0, kStep = 1
 
 struct Grid {
   int n1, n2;
+  double step = kStep;
 };
 
 Grid GridOf(int holes) { return holes == 200 ? Grid{20, 10} : Grid{int(std::lround(std::sqrt(holes))), int(std::lround(std::sqrt(holes)))}; }
 
 // The first hole's offset from the picked point (the face's middle): the grid
 // centred on it.
-double Offset(int n) { return -kStep * (n - 1) / 2.0; }
+double Offset(const Grid& grid, int n) { return -grid.step * (n - 1) / 2.0; }
 
 // The plate in a new document, or in one whose hole settings countersink
 // the holes.
@@ -52,11 +57,11 @@ std::vector<std::string> HoleLines(const Grid& grid) {
           "set IDP_HOLE_DIAMETER " + std::to_string(kDiameter),
           "set 30450 " + std::to_string(grid.n1),
           "set 30451 " + std::to_string(grid.n2),
-          "set 30452 " + std::to_string(kStep),
-          "set 30453 " + std::to_string(kStep),
+          "set 30452 " + std::to_string(grid.step),
+          "set 30453 " + std::to_string(grid.step),
           // The picked point moved by the position tab's manipulator.
           "view button 30410",
-          "manipulator 10016 move " + std::to_string(Offset(grid.n1)) + " " + std::to_string(Offset(grid.n2)) + " 0",
+          "manipulator 10016 move " + std::to_string(Offset(grid, grid.n1)) + " " + std::to_string(Offset(grid, grid.n2)) + " 0",
           "enter",
           "esc"};
 }
@@ -79,8 +84,8 @@ double Floor(const MbSolid& plate, const Grid& grid, bool countersunk) {
   std::vector<SPtr<MbSolid>> tools;
   for (int j = 0; j < grid.n2; ++j)
     for (int i = 0; i < grid.n1; ++i) {
-      const double x = kPlate / 2 + kStep * (i - (grid.n1 - 1) / 2.0);
-      const double y = kPlate / 2 + kStep * (j - (grid.n2 - 1) / 2.0);
+      const double x = kPlate / 2 + grid.step * (i - (grid.n1 - 1) / 2.0);
+      const double y = kPlate / 2 + grid.step * (j - (grid.n2 - 1) / 2.0);
       MbPlacement3D place;
       place.Init(MbCartPoint3D(x, y, -1.0), MbVector3D(0, 0, 1));
       tools.push_back(CylinderSolid(place, kDiameter / 2, kThickness + 2.0));
@@ -101,9 +106,13 @@ double HoleVolume(bool countersunk) {
   return std::numbers::pi * r * r * kThickness + (countersunk ? 2 * ring : 0.0);
 }
 
-void HoleGroup(benchmark::State& state, bool countersunk) {
+// The holes 18 mm apart meet one another (22 mm, countersunk to 26 mm).
+constexpr double kOverlappingStep = 18.0;
+
+void HoleGroup(benchmark::State& state, bool countersunk, bool overlapping = false) {
   const int holes = static_cast<int>(state.range(0));
-  const Grid grid = GridOf(holes);
+  Grid grid = GridOf(holes);
+  if (overlapping) grid.step = kOverlappingStep;
   bench::ProfileModel model;
   const SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(), kPlate, kPlate, kThickness);
   const double drilled = kPlate * kPlate * kThickness - holes * HoleVolume(countersunk);
@@ -114,17 +123,20 @@ void HoleGroup(benchmark::State& state, bool countersunk) {
     bench::RunLines(model.Session(), PlateLines(countersunk), failure);
     comparison.Iterate([&] { bench::RunLines(model.Session(), HoleLines(grid), failure); },
                        [&] { floor = Floor(*plate, grid, countersunk); });
-    bench::RunLines(model.Session(), {"expect volume 1 " + std::to_string(drilled) + " 0.01"}, failure);
+    bench::RunLines(model.Session(), {"expect volume 1 " + std::to_string(overlapping ? floor : drilled) + " 0.01"}, failure);
   }
   if (!failure.empty()) state.SkipWithError(failure.c_str());
-  if (std::fabs(floor - drilled) > drilled * 1e-4) state.SkipWithError("the kernel's plate has not the holes' volume");
+  if (!overlapping && std::fabs(floor - drilled) > drilled * 1e-4)
+    state.SkipWithError("the kernel's plate has not the holes' volume");
   comparison.Report();
 }
 
 void BM_HoleGroup(benchmark::State& state) { HoleGroup(state, false); }
 void BM_CountersunkHoleGroup(benchmark::State& state) { HoleGroup(state, true); }
+void BM_OverlappingCountersunkHoleGroup(benchmark::State& state) { HoleGroup(state, true, true); }
 
 BENCHMARK(BM_HoleGroup)->Arg(4)->Arg(25)->Arg(100)->Arg(200)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountersunkHoleGroup)->Arg(100)->Arg(400)->Arg(900)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverlappingCountersunkHoleGroup)->Arg(25)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -243,6 +243,24 @@ std::vector<TopoDS_Shape> AcrossTheVoid() {
   return tools;
 }
 
+// 60 holes of radius 5 in a row, 8 apart: each meets the next.
+std::vector<TopoDS_Shape> Slot() {
+  std::vector<TopoDS_Shape> tools;
+  for (int i = 0; i < 60; ++i)
+    tools.push_back(Tool(50 + 8 * i, 300, 5));
+  return tools;
+}
+
+// A 3 x 3 cluster of holes of radius 5, 8 apart: the four islands between
+// them fall out of the plate.
+std::vector<TopoDS_Shape> Cluster() {
+  std::vector<TopoDS_Shape> tools;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      tools.push_back(Tool(700 + 8 * i, 450 + 8 * j, 5));
+  return tools;
+}
+
 // A plate `length` long whose top rises by `rise` along it: square to the
 // tools within the parallel test, not exactly.
 TopoDS_Shape TiltedTop(double length, double rise) {
@@ -343,7 +361,11 @@ INSTANTIATE_TEST_SUITE_P(
         HolesCase{"Counterbored", [] { return Plate(); },
                   [] { return GridAnd({Tool(700, 300, 5), Between(700, 300, 9, 6, 11), Tool(800, 300, 5),
                                        Between(800, 300, 9, -1, 3)}); },
-                  0}),
+                  0},
+        // Most of the tools in one group, and a group whose islands fall out
+        // of the plate: left to the boolean of the whole.
+        HolesCase{"MostMeetingOneAnother", [] { return Plate(); }, [] { return Slot(); }, kNone},
+        HolesCase{"IslandsCutFree", [] { return Plate(); }, [] { return GridAnd(Cluster()); }, kNone}),
     [](const ::testing::TestParamInfo<HolesCase>& info) { return info.param.name; });
 
 // A solid whose openings were made so is cut again as the solid before

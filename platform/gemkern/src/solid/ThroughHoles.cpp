@@ -695,8 +695,9 @@ SlabBox BoxOf(const Slab& slab, const Bnd_Box& box) {
 class SlabCuts {
 public:
   // The group cut from its slab's box by the boolean, or one made before
-  // moved; null where the result is no one valid solid.
-  TopoDS_Shape Cut(const std::vector<GroupTool>& tools, const Slab& slab, const SlabBox& box) {
+  // moved; null where the result is no one valid solid, with `split` set
+  // where it is several (the group cuts pieces out of the solid).
+  TopoDS_Shape Cut(const std::vector<GroupTool>& tools, const Slab& slab, const SlabBox& box, bool& split) {
     gp_Pnt anchor;
     std::vector<double> shape = ShapeFrom(tools, anchor);
     const std::size_t key = Key(shape);
@@ -707,7 +708,7 @@ public:
           trsf.SetTranslation(*move);
           return BRepBuilderAPI_Transform(made.result, trsf, true).Shape();
         }
-    TopoDS_Shape result = Boolean(tools, box);
+    TopoDS_Shape result = Boolean(tools, box, split);
     if (!result.IsNull() && !shape.empty())
       m_made[key].push_back({std::move(shape), anchor, slab, box, result});
     return result;
@@ -749,7 +750,7 @@ private:
     return move;
   }
 
-  static TopoDS_Shape Boolean(const std::vector<GroupTool>& tools, const SlabBox& box) {
+  static TopoDS_Shape Boolean(const std::vector<GroupTool>& tools, const SlabBox& box, bool& split) {
     BRepAlgoAPI_Cut cut;
     TopTools_ListOfShape arguments, ownTools;
     arguments.Append(BRepPrimAPI_MakeBox(box.corner, box.dx, box.dy, box.dz).Shape());
@@ -762,6 +763,7 @@ private:
     if (!cut.IsDone() || cut.HasErrors())
       return {};
     const TopoDS_Shape& made = cut.Shape();
+    split = CountOf(made, TopAbs_SOLID) > 1;
     if (CountOf(made, TopAbs_SOLID) != 1 || CountOf(made, TopAbs_SHELL) != 1 || !BRepCheck_Analyzer(made).IsValid())
       return {};
     return made;
@@ -770,19 +772,26 @@ private:
   std::unordered_map<std::size_t, std::vector<Made>> m_made;
 };
 
+// What became of a group cut on its slab: added to the parts, left to the
+// boolean, or found to cut pieces out of the solid.
+enum class GroupCut { Added, Left, Split };
+
 // The group cut from a box of its slab round it: the result's walls (its
 // faces neither on the slab's planes nor on its sides) added to the parts,
-// and its holes on the planes added to the solid's faces there; false, with
-// nothing added, where the result is no one valid solid made so.
-bool AddGroup(const SolidFaces& solid, const std::vector<GroupTool>& tools, const Bnd_Box& box, SlabCuts& cuts,
-              HoleParts& parts) {
+// and its holes on the planes added to the solid's faces there. Nothing is
+// added where the result is no one valid solid made so: the group is left,
+// or, where that result is in pieces (islands between the tools, cut free
+// of the solid), the solid is split.
+GroupCut AddGroup(const SolidFaces& solid, const std::vector<GroupTool>& tools, const Bnd_Box& box, SlabCuts& cuts,
+                  HoleParts& parts) {
   const std::optional<Slab> slab = SlabOf(solid, tools, box);
   if (!slab)
-    return false;
+    return GroupCut::Left;
   const SlabBox slabBox = BoxOf(*slab, box);
-  const TopoDS_Shape made = cuts.Cut(tools, *slab, slabBox);
+  bool split = false;
+  const TopoDS_Shape made = cuts.Cut(tools, *slab, slabBox, split);
   if (made.IsNull())
-    return false;
+    return split ? GroupCut::Split : GroupCut::Left;
   const gp_Pnt origin = slab->frame.Location();
   const gp_Dir d = slab->frame.Direction(), x = slab->frame.XDirection(), y = slab->frame.YDirection();
   const double x0 = gp_Vec(origin, slabBox.corner.Location()).Dot(gp_Vec(x)), x1 = x0 + slabBox.dx;
@@ -816,7 +825,7 @@ bool AddGroup(const SolidFaces& solid, const std::vector<GroupTool>& tools, cons
   std::vector<TopoDS_Wire> lowHoles, highHoles;
   if (low.size() != 1 || high.size() != 1 || !HolesOn(solid, low.front(), slab->low, lowHoles) ||
       !HolesOn(solid, high.front(), slab->high, highHoles))
-    return false;
+    return GroupCut::Left;
   const auto addHoles = [&](int end, const std::vector<TopoDS_Wire>& holes) {
     if (holes.empty())
       return;
@@ -830,7 +839,7 @@ bool AddGroup(const SolidFaces& solid, const std::vector<GroupTool>& tools, cons
   const int shell = solid.shellOf[static_cast<std::size_t>(slab->low >= 0 ? slab->low : slab->high)];
   for (const TopoDS_Face& wall : walls)
     parts.walls.emplace_back(shell, wall);
-  return true;
+  return GroupCut::Added;
 }
 
 // Whether the group lies wholly outside the solid (it cuts nothing): no
@@ -908,6 +917,11 @@ std::optional<ThroughHoleCut> CutThroughHoles(const TopoDS_Shape& shape, const T
     const auto first = static_cast<std::size_t>(group.front());
     if (group.size() == 1 && holes[first]) {
       AddHole(faces, *holes[first], parts);
+    } else if (2 * group.size() > all.size()) {
+      // Most of the tools meet one another (a grid of holes that overlap):
+      // their boolean on a slab would cost what the boolean of the solid
+      // does, so they are left to it.
+      continue;
     } else {
       std::vector<GroupTool> members;
       Bnd_Box box;
@@ -916,8 +930,13 @@ std::optional<ThroughHoleCut> CutThroughHoles(const TopoDS_Shape& shape, const T
                            ToleranceOf(all[static_cast<std::size_t>(i)])});
         box.Add(boxes[static_cast<std::size_t>(i)]);
       }
-      if (!Away(solid, faces, members, box) && !AddGroup(faces, members, box, cuts, parts))
-        continue;
+      if (!Away(solid, faces, members, box)) {
+        const GroupCut groupCut = AddGroup(faces, members, box, cuts, parts);
+        if (groupCut == GroupCut::Split)
+          return std::nullopt;  // the solid falls in pieces: the boolean of the whole makes them
+        if (groupCut == GroupCut::Left)
+          continue;
+      }
     }
     for (const int i : group)
       made[static_cast<std::size_t>(i)] = true;

@@ -28,7 +28,9 @@ struct ThroughHoleCut {
 //   solid lies between one or two parallel planar faces, clear of every
 //   other face and tool: cut by a boolean of its own from a box of that slab
 //   of the solid round it, its walls and their outlines on those faces taken
-//   into the solid.
+//   into the solid; a group of more than half the tools is left to the
+//   boolean, and one whose result there falls in pieces (islands cut free
+//   of the solid) leaves the whole cut to it (nullopt).
 // At a cost in proportion to the tools, where the boolean and the full check
 // of a face of N holes grow faster than N; valid as made. The other tools
 // are left to the boolean. nullopt when fewer tools than make it worth it

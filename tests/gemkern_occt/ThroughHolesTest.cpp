@@ -129,6 +129,8 @@ struct HolesCase {
   std::function<TopoDS_Shape()> solid;
   std::function<std::vector<TopoDS_Shape>()> tools;  // the grid's and more
   int left;                                          // to the boolean; kNone: nothing made directly
+  // The tools whose plain boolean the cut must equal, where not the tools.
+  std::function<std::vector<TopoDS_Shape>()> reference = nullptr;
 };
 
 constexpr int kNone = -1;
@@ -155,10 +157,12 @@ TEST_P(ThroughHoles, SameSolidAsTheBoolean) {
   }
 
   BRepAlgoAPI_Cut reference;
-  TopTools_ListOfShape arguments;
+  TopTools_ListOfShape arguments, referenceTools;
   arguments.Append(solid);
+  for (const TopoDS_Shape& tool : c.reference ? c.reference() : tools)
+    referenceTools.Append(tool);
   reference.SetArguments(arguments);
-  reference.SetTools(list);
+  reference.SetTools(referenceTools);
   reference.Build();
   ASSERT_TRUE(reference.IsDone());
 
@@ -240,6 +244,43 @@ std::vector<TopoDS_Shape> AcrossTheVoid() {
   for (int i = 0; i < 10; ++i)
     for (int j = 0; j < 6; ++j)
       tools.push_back(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(50 + 40 * i, 50 + 40 * j, 2), gp::DZ()), 5, 7).Shape());
+  return tools;
+}
+
+// A 5 x 5 grid of holes of radius 3, 50 apart, centred on the plate's
+// corner (1000, 600): halves on its edges x = 1000 and y = 600, a quarter
+// at the corner; each leaning by `lean` (rad) in x and in y, or square to
+// the plate, its axis meeting the plane z = `through` at the grid's point.
+// A hole from z = -1 to 11 measured along the direction, its axis
+// meeting the plane z = `through` at (x, y).
+TopoDS_Shape Leaning(double x, double y, double r, const gp_Dir& d, double through = 5) {
+  return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, through).Translated(gp_Vec(d) * (-1 - through)), d), r, 12).Shape();
+}
+
+std::vector<TopoDS_Shape> OnTheEdges(double lean = 0, double through = 5) {
+  std::vector<TopoDS_Shape> tools;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j)
+      tools.push_back(Leaning(800 + 50 * i, 400 + 50 * j, 3, gp_Dir(lean, lean, 1), through));
+  return tools;
+}
+
+// The same countersunk on both sides (the countersinks leaning with the
+// holes), beside the grid.
+std::vector<TopoDS_Shape> CountersunkOnTheEdges(double lean = 0) {
+  std::vector<TopoDS_Shape> tools = Grid();
+  const gp_Dir d(lean, lean, 1);
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) {
+      const gp_Pnt at(800 + 50 * i, 400 + 50 * j, 5);
+      const auto sink = [&](double face, const gp_Dir& up) {
+        const gp_Pnt foot = at.Translated(gp_Vec(d) * (face - 5 - (up.Z() > 0 ? 2 : -2)));
+        return BRepPrimAPI_MakeCone(gp_Ax2(foot, up), 3, 6, 3).Shape();
+      };
+      tools.push_back(Leaning(at.X(), at.Y(), 3, d));
+      tools.push_back(sink(10, d));
+      tools.push_back(sink(0, d.Reversed()));
+    }
   return tools;
 }
 
@@ -362,6 +403,17 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return GridAnd({Tool(700, 300, 5), Between(700, 300, 9, 6, 11), Tool(800, 300, 5),
                                        Between(800, 300, 9, -1, 3)}); },
                   0},
+        // Tools that all but lie in a plane of the plate (holes centred on
+        // its edges, leaning) are turned to lie in it: the plate as the
+        // holes square to it make it.
+        HolesCase{"LeaningOnTheEdges", [] { return Plate(); }, [] { return OnTheEdges(1e-7); }, kNone,
+                  [] { return OnTheEdges(); }},
+        HolesCase{"LeaningLessFromTheBottom", [] { return Plate(); }, [] { return OnTheEdges(7e-8, 0); }, kNone,
+                  [] { return OnTheEdges(); }},
+        HolesCase{"LeaningMoreOnTheEdges", [] { return Plate(); }, [] { return OnTheEdges(3e-6); }, kNone,
+                  [] { return OnTheEdges(); }},
+        HolesCase{"CountersunkLeaningOnTheEdges", [] { return Plate(); }, [] { return CountersunkOnTheEdges(1e-7); },
+                  27, [] { return CountersunkOnTheEdges(); }},
         // Most of the tools in one group, and a group whose islands fall out
         // of the plate: left to the boolean of the whole.
         HolesCase{"MostMeetingOneAnother", [] { return Plate(); }, [] { return Slot(); }, kNone},

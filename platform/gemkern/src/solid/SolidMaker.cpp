@@ -1,4 +1,5 @@
 #include "Curves.h"
+#include "GrazingTools.h"
 #include "KeptResults.h"
 #include "SolidInputs.h"
 #include "Occt.h"
@@ -226,12 +227,15 @@ TopoDS_Shape RunBoolean(const TopoDS_Shape& first, const TopoDS_Shape& second, M
 // solid without the openings, where the boolean and its full check are
 // quick (on a face holding thousands of holes the check grows with their
 // square); the openings are then made in what that leaves, or, where they
-// no longer can be, cut from it by the boolean.
-TopoDS_Shape CutOrBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& tools, MbeBooleanType operation,
+// no longer can be, cut from it by the boolean. A cut's round tools that
+// all but lie along a plane of the solid are turned to lie along it first.
+TopoDS_Shape CutOrBoolean(const TopoDS_Shape& first, const TopTools_ListOfShape& given, MbeBooleanType operation,
                           PreviewResults::Result& made, std::string& failure) {
   using gemkern::detail::CutThroughHoles;
-  std::optional<gemkern::detail::ThroughHoleCut> direct =
-      operation == MbeBooleanType::Cut ? CutThroughHoles(first, tools) : std::nullopt;
+  if (operation != MbeBooleanType::Cut)
+    return RunBoolean(first, given, operation, failure);
+  const TopTools_ListOfShape tools = gemkern::detail::StraightenGrazingTools(first, given);
+  std::optional<gemkern::detail::ThroughHoleCut> direct = CutThroughHoles(first, tools);
   if (!direct)
     return RunBoolean(first, tools, operation, failure);
   auto openings = std::make_shared<gemkern::detail::Openings>();

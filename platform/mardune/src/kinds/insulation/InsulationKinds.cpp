@@ -698,7 +698,7 @@ bool BuildProfileInsulation(zkapi::IBuildContext& context) {
   std::vector<SPtr<MbSolid>> layers;
   for (const zkapi::ObjectRef& ref : profiles) {
     const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
-    if (body) context.GetBodySolid(body);
+    const SPtr<MbSolid> steel = body ? context.GetBodySolid(body) : nullptr;
     const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
     const IMetalStructObject3DParamPtr profile(owner ? owner->GetParameterObject() : IAPIObjectPtr());
     if (!profile) return Fail(context, BuildReason(31948));
@@ -716,7 +716,11 @@ bool BuildProfileInsulation(zkapi::IBuildContext& context) {
     const LengthChanges changes = LengthChangesOf(body);
     for (const zkapi::ObjectRef& change : changes.by) context.Resolve(change);
     std::string error;
-    const SPtr<MbSolid> layer = ProfileLayer(*profile, changes, *schema, error);
+    SPtr<MbSolid> layer = ProfileLayer(*profile, changes, *schema, error);
+    // A schema follows the section's sharp outline: the member's own solid
+    // (its root fillets, what its operations left) is taken out, so the
+    // layer lies on the steel and never counts steel as insulation.
+    if (layer && steel) layer = BooleanSolid(*layer, *steel, MbeBooleanType::Cut, &error);
     if (!layer) return Fail(context, BuildReason(31951, {Reason(error)}));
     layers.push_back(layer);
   }

@@ -46,6 +46,9 @@ public:
   // The least thickness the plate's fields take (the command's and the
   // property list's): a plate must have one.
   static constexpr double kLeastThickness = 0.1;
+  // The least length and width they take: a plate narrower would be a
+  // sliver of no mass, not a part one could cut.
+  static constexpr double kLeastSize = 0.1;
   // Every plate: the thickness; a plate not imported loses its section
   // (source unknown, the editor's material name the default one).
   void SetThickness(double thickness);

@@ -84,7 +84,7 @@ void PlateStructLibProperties::DescribeRow(int id, const IPropertyParamPtr& para
     case ID_PROP_PLATE_SORTAMENT: param->SetChoiceButton(true); break;
     case ID_PROP_PLATE_THICKNESS: param->SetLimits(PlateStructEditor::kLeastThickness, kLargestSize); break;
     case ID_PROP_PLATE_LENGTH:
-    case ID_PROP_PLATE_WIDTH: param->SetLimits(0.0, kLargestSize); break;
+    case ID_PROP_PLATE_WIDTH: param->SetLimits(PlateStructEditor::kLeastSize, kLargestSize); break;
     case ID_PROP_PLATE_POS_POINT: DescribePositionPointRow(param); break;
     case ID_PROP_PLATE_BUILD_DIRECTION: DescribeDirectionRow(param); break;
     case ID_PROP_PLATE_ANGLE: param->SetLimits(-360.0, 360.0); break;

@@ -62,12 +62,12 @@ void PlateStructProc::ShowControls() {
   CreateSeparator(zkSeparatorDownName);
   const IPropertyEditPtr length = CreateEditLength();
   if (init(IPropertyControlPtr(length), kLength, 13116, 13117)) {
-    length->SetRange(0.0, kLargest);
+    length->SetRange(PlateStructEditor::kLeastSize, kLargest);
     SetPredefineNumber(IPropertyControlPtr(length), 2);
   }
   const IPropertyEditPtr width = CreateEditLength();
   if (init(IPropertyControlPtr(width), kWidth, 30117, 30118)) {
-    width->SetRange(0.0, kLargest);
+    width->SetRange(PlateStructEditor::kLeastSize, kLargest);
     SetPredefineNumber(IPropertyControlPtr(width), 3);
   }
   const IPropertyMultiButtonPtr swap = CreateMultiButton(zkControlMultiButton, false);

@@ -6,6 +6,7 @@
 #include "mardune/ZelkorApplGeometry.h"
 
 #include "core/FrameworkHelpers.h"
+#include "mardune/ProfileBuilder.h"
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/builders.h"
@@ -195,14 +196,14 @@ bool HoleGroupEditor::SetPlane(const IModelObjectPtr& plane) {
   const MbVector3D flat = axisX - normal * (axisX * normal);
   Place(onPlane, normal, flat.Length() > 1e-9 ? flat : surface->GetAxisX());
   RecordSet(record, kPlane, std::vector<zkapi::ObjectRef>{plane->GetRef()});
-  // The next build keeps the frame of the plate (if it is one) the holes now stand on.
-  for (const wchar_t* key : {kPlateFrame, kPlateFrameOf}) record->RemoveParam(key);
+  // The next build keeps the frame of the plate, or the placing of the profile, the holes now stand on.
+  for (const wchar_t* key : {kPlateFrame, kPlateFrameOf, mardune::kFollowedPlacing}) record->RemoveParam(key);
   return true;
 }
 
 void HoleGroupEditor::ClearPlane() {
   if (IUserParametersPtr record = Record())
-    for (const wchar_t* key : {kPlane, kPlateFrame, kPlateFrameOf}) record->RemoveParam(key);
+    for (const wchar_t* key : {kPlane, kPlateFrame, kPlateFrameOf, mardune::kFollowedPlacing}) record->RemoveParam(key);
 }
 
 zkapi::ObjectRef HoleGroupEditor::GetPlane() { return RecordRef(Record(), kPlane); }
@@ -262,7 +263,8 @@ void HoleGroupEditor::MovePlacement(const MbVector3D& move) {
 bool HoleGroupEditor::SetSketch(const IModelObjectPtr& sketch) {
   IUserParametersPtr record = Record();
   if (!WriteSketch(record, sketch)) return false;
-  for (const wchar_t* key : {kOrigin, kNormal, kAxisX, kReferencePoint, kPlane, kPlateFrame, kPlateFrameOf})
+  for (const wchar_t* key :
+       {kOrigin, kNormal, kAxisX, kReferencePoint, kPlane, kPlateFrame, kPlateFrameOf, mardune::kFollowedPlacing})
     record->RemoveParam(key);
   for (const ReferencePlaneKeys& keys : kDirectionKeys) ClearReferencePlane(record, keys);
   return true;

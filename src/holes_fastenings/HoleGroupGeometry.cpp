@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "mardune/PlateBuilder.h"
 #include "mardune/PlateOperations.h"
 #include "mardune/PlateParam.h"
+#include "mardune/ProfileBuilder.h"
 #include "mardune/RecordMove.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/ZelkorAppl.h"
@@ -477,21 +479,28 @@ void KeepPlateFrame(IUserParameters& record, std::uint32_t plate, const MbPlacem
   record.SetParam(kPlateFrameOf, static_cast<std::int32_t>(plate));
 }
 
+// Carries a group's picked point and its directions.
+void CarryGroup(const IUserParametersPtr& self, const std::function<MbCartPoint3D(const MbCartPoint3D&)>& point,
+                const std::function<MbVector3D(const MbVector3D&)>& vector) {
+  if (const auto origin = RecordVector(self, kOrigin)) {
+    const MbCartPoint3D moved = point(MbCartPoint3D(origin->x, origin->y, origin->z));
+    RecordSet(self, kOrigin, std::vector<double>{moved.x, moved.y, moved.z});
+  }
+  for (const wchar_t* key : {kNormal, kAxisX, kAxisDirection1, kAxisDirection2})
+    if (const auto direction = RecordVector(self, key)) {
+      const MbVector3D turned = vector(*direction);
+      RecordSet(self, key, std::vector<double>{turned.x, turned.y, turned.z});
+    }
+}
+
 // Holes placed on a face of a plate keep their place on the plate as it
 // moves (an end plate on a beam laid higher or made deeper): the picked
 // point and the axes are carried from the plate's frame at the group's last
 // build to the frame it has now.
-void FollowPlate(zkapi::IBuildContext& context, const IUserParametersPtr& record) {
-  const zkapi::ObjectRef ref = RecordRef(record, kPlane);
-  if (ref.object == 0 || HasSketch(record) || !PickedPlacement(record)) return;
-  // The plate as the build knows it (a copy's, where a copy is built).
-  const IModelObjectPtr plateObject = BodyOwner(IBodyPtr(context.Resolve(zkapi::ObjectRef{ref.object, ref.body})));
-  const IUserParametersPtr plate(plateObject);
-  const auto geometry = plate && mardune::IsPlateStructKind(plate->GetGUID()) ? mardune::PlateGeometry::Make(*plate)
-                                                                             : std::nullopt;
+void FollowPlate(const IUserParametersPtr& record, const IUserParametersPtr& plate, std::uint32_t number) {
+  const auto geometry = mardune::PlateGeometry::Make(*plate);
   if (!geometry) return;
   const MbPlacement3D& now = geometry->Frame();
-  const std::uint32_t number = plateObject ? plateObject->GetRef().object : 0;
   const auto before = KeptPlateFrame(*record, number);
   if (before && before->IsSame(now)) return;
   KeepPlateFrame(*record, number, now);
@@ -499,22 +508,50 @@ void FollowPlate(zkapi::IBuildContext& context, const IUserParametersPtr& record
   const auto carry = [&](const MbVector3D& v) {
     return now.VectorFrom(MbVector3D(v * before->GetAxisX(), v * before->GetAxisY(), v * before->GetAxisZ()));
   };
-  if (const auto origin = RecordVector(record, kOrigin)) {
-    const MbVector3D local = *origin - MbVector3D(before->GetOrigin().x, before->GetOrigin().y, before->GetOrigin().z);
-    const MbCartPoint3D moved = now.GetOrigin() + carry(local);
-    RecordSet(record, kOrigin, std::vector<double>{moved.x, moved.y, moved.z});
-  }
-  for (const wchar_t* key : {kNormal, kAxisX, kAxisDirection1, kAxisDirection2})
-    if (const auto direction = RecordVector(record, key)) {
-      const MbVector3D turned = carry(*direction);
-      RecordSet(record, key, std::vector<double>{turned.x, turned.y, turned.z});
-    }
+  CarryGroup(record, [&](const MbCartPoint3D& p) { return now.GetOrigin() + carry(p - before->GetOrigin()); }, carry);
+}
+
+// Holes placed on a face of a profile go with the face when the profile is
+// turned, mirrored or placed otherwise in its section (positioning point,
+// offsets). A mirror reflects the picked point, the normal and the grid's X;
+// the group's frame stays right-handed, so its Y is reversed: the offset
+// along Y and the rotation change their sign, which puts the group's point
+// and its first axis where the mirror puts them (offsets measured from two
+// direction objects are distances from their planes and stay).
+void FollowProfile(const IUserParametersPtr& record, const IBodyPtr& body) {
+  const auto change = mardune::FollowSectionPlacing(*record, body);
+  if (!change) return;
+  CarryGroup(record, [&](const MbCartPoint3D& p) { return change->Point(p); },
+             [&](const MbVector3D& v) { return change->Vector(v); });
+  if (!change->Reflects()) return;
+  const bool distanced = ReferencePlane(record, kDirectionKeys[0]) && ReferencePlane(record, kDirectionKeys[1]);
+  const auto reverse = [&](const wchar_t* key) {
+    if (const auto value = record->GetParam(key); value && std::holds_alternative<double>(*value))
+      record->SetParam(key, -std::get<double>(*value));
+  };
+  reverse(kRotation);
+  if (!distanced) reverse(kOffset2);
+}
+
+// What a group placed on a face stands on: a plate keeps it on the plate, a
+// profile on its face.
+void FollowPlacedOn(zkapi::IBuildContext& context, const IUserParametersPtr& record) {
+  const zkapi::ObjectRef ref = RecordRef(record, kPlane);
+  if (ref.object == 0 || HasSketch(record) || !PickedPlacement(record)) return;
+  // The body as the build knows it (a copy's, where a copy is built).
+  const IBodyPtr body(context.Resolve(zkapi::ObjectRef{ref.object, ref.body}));
+  const IModelObjectPtr owner = BodyOwner(body);
+  const IUserParametersPtr plate(owner);
+  if (plate && mardune::IsPlateStructKind(plate->GetGUID()))
+    FollowPlate(record, plate, owner->GetRef().object);
+  else
+    FollowProfile(record, body);
 }
 
 bool BuildHoleGroup(zkapi::IBuildContext& context) {
   IUserParametersPtr record = context.GetParameters();
   if (const auto plane = ImportPlane(record)) return BuildImportedHoles(context, record, *plane);
-  FollowPlate(context, record);
+  FollowPlacedOn(context, record);
   FollowLimitFace(context, record);
   const double diameter = RecordDouble(record, kDiameter, 0.0);
   if (!HasSketch(record) && !IsHoleDiameter(diameter)) {
@@ -628,6 +665,9 @@ void TransformHoleGroup(zkapi::IUserParameters& record, const MbMatrix3D& matrix
       direction.Transform(matrix);
       record.SetParam(key, std::vector<double>{direction.x, direction.y, direction.z});
     }
+  // The profile placing kept is that of the member the original stood on:
+  // the moved group keeps the one it finds.
+  record.RemoveParam(mardune::kFollowedPlacing);
   // The frame of the plate the holes stand on is carried as the plate is.
   const auto of = record.GetParam(kPlateFrameOf);
   const auto* plate = of ? std::get_if<std::int32_t>(&*of) : nullptr;

@@ -213,6 +213,43 @@ void FollowProfilePoints(IUserParameters& record, const ModelResolver& resolve);
 // specific point it is placed at also follows that face along its normal,
 // and keeps to the face that ends a profile at its butt as it is now.
 void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve);
+// What stands on a face of a profile (a hole group placed on it, a plate laid
+// on it) goes with the face when the section's placing changes: its turn,
+// mirror, positioning point and offsets. The follower's record keeps, under
+// kFollowedPlacing, the placing it was last built against (the profile's
+// object number, then positioning point, weight centre, offset X, offset Y,
+// turn, mirror); the change carries from the section placed by that placing
+// to the section placed by the profile's placing now, both on the profile's
+// path and section as they are now, so that a change of the section's size or
+// of the path (a length) carries nothing, as before. A mirror switched on or
+// off makes the change a reflection.
+inline constexpr wchar_t kFollowedPlacing[] = L"followedPlacing";
+class SectionPlacingChange {
+public:
+  // How the section stands in space: its origin and three axes, the section's
+  // X and Y and the path's direction (left-handed when mirrored).
+  struct Axes {
+    MbCartPoint3D origin;
+    MbVector3D x, y, z;
+  };
+  SectionPlacingChange(const Axes& before, const Axes& now, bool reflects)
+      : m_before(before), m_now(now), m_reflects(reflects) {}
+  MbCartPoint3D Point(const MbCartPoint3D& point) const;
+  MbVector3D Vector(const MbVector3D& vector) const;
+  bool Reflects() const { return m_reflects; }
+
+private:
+  Axes m_before, m_now;
+  bool m_reflects = false;
+};
+// The change of the placing of the profile whose body the follower stands on
+// since the follower's record kept it, and keeps the placing now; none when
+// the body is no profile's, the placing is as kept, or none was kept for
+// that profile (placed anew, an older document, a copy on the profile's copy).
+std::optional<SectionPlacingChange> FollowSectionPlacing(IUserParameters& follower, const IBodyPtr& body);
+// The point of the 3x3 grid the mirror puts a point at (the centre column
+// and the weight centre stay).
+SpecificPointType MirroredGridPoint(SpecificPointType type);
 // The plane of a profile's end face as a plate standing on it takes it: the
 // face's plane and normal, its X along the section's X at that end, as the
 // end face the profile makes has it (a face a length change or a cut by a

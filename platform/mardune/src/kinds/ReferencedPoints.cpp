@@ -231,6 +231,32 @@ bool KeepToEndFace(IUserParameters& record, const zkapi::ObjectRef& planeRef, co
   return true;
 }
 
+// Carries a plate laid on a profile's face by a change of the section's
+// placing: its plane and, when it is not taken from an object, its point.
+// Carried by a mirror the plate's frame would be left-handed: its X is
+// reversed, which keeps its normal, so that it stays on the side of the face
+// it was on, and its point; its turn about the normal changes sign and its
+// rectangle's positioning point goes to the other side of its box, so that
+// the rectangle is the mirror image of what it was.
+MbPlacement3D CarryPlate(IUserParameters& record, const MbPlacement3D& kept, bool ownPoint,
+                         const SectionPlacingChange& change) {
+  using namespace platerecord;
+  const MbVector3D axisX = change.Vector(kept.GetAxisX());
+  const MbPlacement3D place(change.Point(kept.GetOrigin()), change.Vector(kept.GetAxisZ()),
+                           change.Reflects() ? axisX * -1.0 : axisX);
+  SetPlace(record, kPlanePlace, place);
+  if (const std::optional<MbCartPoint3D> own = ownPoint ? GetPoint(record, kPoint) : std::nullopt)
+    SetPoint(record, kPoint, change.Point(*own));
+  if (!change.Reflects())
+    return place;
+  if (const double angle = GetDouble(record, kAngle, 0.0); angle != 0.0)
+    SetFinite(record, kAngle, -angle);
+  const auto point = static_cast<SpecificPointType>(GetInt(record, kPositioningPoint, sp_Fifth));
+  if (MirroredGridPoint(point) != point)
+    record.SetParam(kPositioningPoint, static_cast<std::int32_t>(MirroredGridPoint(point)));
+  return place;
+}
+
 }  // namespace
 
 void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve) {
@@ -262,10 +288,15 @@ void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve) {
   const zkapi::ObjectRef planeRef = FirstRef(record, kPlaneRef);
   if (planeRef.object == 0 || planeRef.face < 0 || KeepToEndFace(record, planeRef, *kept, point, resolve))
     return;
+  // A face of a profile turned, mirrored or placed otherwise in its section
+  // takes the plate with it.
+  const IBodyPtr body(resolve(zkapi::ObjectRef{planeRef.object, planeRef.body}));
+  const auto change = FollowSectionPlacing(record, body);
+  const MbPlacement3D place = change ? CarryPlate(record, *kept, pointRef.object == 0, *change) : *kept;
   const std::optional<MbPlacement3D> plane = zkapi::PlaneOfObject(resolve(planeRef));
-  if (!plane || !plane->GetAxisZ().Colinear(kept->GetAxisZ()) || plane->GetAxisZ() * kept->GetAxisZ() < 0.0)
+  if (!plane || !plane->GetAxisZ().Colinear(place.GetAxisZ()) || plane->GetAxisZ() * place.GetAxisZ() < 0.0)
     return;
-  MovePlane(record, *kept, (plane->GetOrigin() - kept->GetOrigin()) * kept->GetAxisZ());
+  MovePlane(record, place, (plane->GetOrigin() - place.GetOrigin()) * place.GetAxisZ());
 }
 
 }  // namespace mardune

@@ -10,6 +10,7 @@
 #include "SectionViews.h"
 #include "mardune/EndOperations.h"
 #include "mardune/PlateBuilder.h"
+#include "mardune/ProfileBuilder.h"
 #include "mardune/RecordView.h"
 #include "mardune/ShapeBuilders.h"
 #include "zkapi/builders.h"
@@ -240,6 +241,8 @@ public:
   std::optional<MbPlacement3D> GetPlanePlacement() const override { return GetPlace(*m_record, kPlanePlace); }
   void SetPlane(const zkapi::ObjectRef& ref, const std::optional<MbPlacement3D>& plane) override {
     SetRef(kPlaneRef, ref);
+    // The next build keeps the placing of the profile (if it is one) the plate now stands on.
+    m_record->RemoveParam(kFollowedPlacing);
     if (plane)
       SetPlace(*m_record, kPlanePlace, *plane);
     else
@@ -266,7 +269,8 @@ public:
   }
   void Clear() override {
     for (const wchar_t* key :
-         {kPoint, kCursorPoint, kPointRef, kPlaneRef, kPlanePlace, kPlanar1, kPlanar2, kPlanar1Place, kPlanar2Place})
+         {kPoint, kCursorPoint, kPointRef, kPlaneRef, kPlanePlace, kPlanar1, kPlanar2, kPlanar1Place, kPlanar2Place,
+          kFollowedPlacing})
       m_record->RemoveParam(key);
     m_record->SetParam(kPointSet, false);
   }
@@ -310,7 +314,11 @@ private:
 
 // A plate moved in space: its point, its planes and its two directions are
 // carried (the sketch's loops lie in the sketch plane's own coordinates).
+// The profile placing it kept is that of the member the original stood on
+// (a knot's member turned otherwise about its moved path): the moved plate
+// keeps the one it finds.
 void TransformPlateStruct(IUserParameters& record, const MbMatrix3D& matrix) {
+  record.RemoveParam(kFollowedPlacing);
   if (auto point = msrecord::GetPoint(record, kPoint)) {
     point->Transform(matrix);
     msrecord::SetPoint(record, kPoint, *point);

@@ -415,6 +415,82 @@ ProfilePlacing PlacingOfRecord(const IUserParameters& record) {
   return placing;
 }
 
+// ------------------------------------------------------------ followers
+
+namespace {
+
+// The section placed on the path's start frame by a placing.
+SectionPlacingChange::Axes PlacedAxes(const ProfileGeometry& geometry, const ProfilePlacing& placing) {
+  const MbPlacement3D& frame = geometry.Path().StartFrame();
+  const MbMatrix matrix = geometry.Section().ToFrame(placing);
+  return {frame.PointOn(matrix.Apply(MbCartPoint(0.0, 0.0))), frame.VectorOn(matrix.Apply(MbVector(1.0, 0.0))),
+          frame.VectorOn(matrix.Apply(MbVector(0.0, 1.0))), frame.GetAxisZ()};
+}
+
+std::vector<double> KeptPlacingValues(std::uint32_t profile, const ProfilePlacing& placing) {
+  return {static_cast<double>(profile), static_cast<double>(placing.positioningPoint),
+          placing.weightCentre ? 1.0 : 0.0, placing.offsetX, placing.offsetY, placing.rotateAngle,
+          placing.mirror ? 1.0 : 0.0};
+}
+
+// The placing a follower kept for that profile; none when it kept none (or
+// a damaged one) for it.
+std::optional<ProfilePlacing> KeptPlacing(const IUserParameters& follower, std::uint32_t profile) {
+  const auto value = follower.GetParam(kFollowedPlacing);
+  const auto* n = value ? std::get_if<std::vector<double>>(&*value) : nullptr;
+  if (!n || n->size() != 7 || (*n)[0] != static_cast<double>(profile) ||
+      !std::all_of(n->begin(), n->end(), [](double v) { return Math::InModelExtent(v); }))
+    return std::nullopt;
+  ProfilePlacing placing;
+  placing.positioningPoint = static_cast<SpecificPointType>(std::lround((*n)[1]));
+  placing.weightCentre = (*n)[2] != 0.0;
+  placing.offsetX = (*n)[3];
+  placing.offsetY = (*n)[4];
+  placing.rotateAngle = (*n)[5];
+  placing.mirror = (*n)[6] != 0.0;
+  return placing;
+}
+
+}  // namespace
+
+MbCartPoint3D SectionPlacingChange::Point(const MbCartPoint3D& point) const {
+  const MbVector3D local = point - m_before.origin;
+  return m_now.origin + m_now.x * (local * m_before.x) + m_now.y * (local * m_before.y) +
+         m_now.z * (local * m_before.z);
+}
+
+MbVector3D SectionPlacingChange::Vector(const MbVector3D& vector) const {
+  return m_now.x * (vector * m_before.x) + m_now.y * (vector * m_before.y) + m_now.z * (vector * m_before.z);
+}
+
+std::optional<SectionPlacingChange> FollowSectionPlacing(IUserParameters& follower, const IBodyPtr& body) {
+  const IModelObjectPtr owner = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
+  const IUserParametersPtr profile(owner);
+  if (!profile || !IsMetalStructKind(profile->GetGUID()))
+    return std::nullopt;
+  const std::optional<ProfileGeometry> geometry = GeometryOfRecord(*profile);
+  if (!geometry)
+    return std::nullopt;
+  const std::uint32_t number = owner->GetRef().object;
+  const ProfilePlacing& now = geometry->Placing();
+  const std::vector<double> values = KeptPlacingValues(number, now);
+  const std::optional<ProfilePlacing> before = KeptPlacing(follower, number);
+  if (before && KeptPlacingValues(number, *before) == values)
+    return std::nullopt;
+  follower.SetParam(kFollowedPlacing, values);
+  if (!before)
+    return std::nullopt;
+  return SectionPlacingChange(PlacedAxes(*geometry, *before), PlacedAxes(*geometry, now),
+                              before->mirror != now.mirror);
+}
+
+SpecificPointType MirroredGridPoint(SpecificPointType type) {
+  if (type < sp_Fisrt || type > sp_Ninth)
+    return type;
+  const int index = type - sp_Fisrt;  // three to a row, right to left
+  return static_cast<SpecificPointType>(sp_Fisrt + index - index % 3 + (2 - index % 3));
+}
+
 std::optional<ProfileGeometry> GeometryOfRecord(const IUserParameters& record, std::wstring* error) {
   std::optional<ProfileSection> section = SectionOfRecord(record, error);
   if (!section)

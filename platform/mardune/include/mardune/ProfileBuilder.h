@@ -247,9 +247,20 @@ private:
 // the body is no profile's, the placing is as kept, or none was kept for
 // that profile (placed anew, an older document, a copy on the profile's copy).
 std::optional<SectionPlacingChange> FollowSectionPlacing(IUserParameters& follower, const IBodyPtr& body);
+// What stands at points of a profile's section grid (a corner operation, a
+// blading: its points, pairs of a point type and an end flag, under
+// pointsKey) keeps the point of the section as drawn, before its mirror: a
+// mirror swaps the grid's left and right, so the toe of a channel's flange
+// stays the toe. The record keeps the profile's mirror its points name the
+// grid of (kPointsMirrored); when the profile's mirror is another, its points
+// are swapped left for right and the mirror kept. A record that kept none (an
+// older document, an operation just made) takes the mirror as it is. Nothing
+// for a body of no profile. A turn keeps the grid's points as they are.
+inline constexpr wchar_t kPointsMirrored[] = L"pointsMirrored";
 // The point of the 3x3 grid the mirror puts a point at (the centre column
 // and the weight centre stay).
 SpecificPointType MirroredGridPoint(SpecificPointType type);
+void FollowSectionMirror(IUserParameters& record, const wchar_t* pointsKey, const IBodyPtr& body);
 // The plane of a profile's end face as a plate standing on it takes it: the
 // face's plane and normal, its X along the section's X at that end, as the
 // end face the profile makes has it (a face a length change or a cut by a

@@ -499,6 +499,8 @@ bool BuildSpecBlading(zkapi::IBuildContext& context) {
     return Fail(context, BuildReason(31834));
   std::wstring error;
   const FaceResolver resolve = [&context](const zkapi::ObjectRef& ref) { return context.Resolve(ref); };
+  if (const std::vector<zkapi::ObjectRef> bodies = GetRefs(*record, kBodies); bodies.size() == 1)
+    FollowSectionMirror(*record, kPoints, IBodyPtr(resolve(bodies.front())));
   const std::optional<Seat> seat = SeatOf(*record, resolve, error);
   if (!seat)
     return Fail(context, error);

@@ -15,6 +15,7 @@
 #include "mardune/OperationParams.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/PlateParam.h"
+#include "mardune/ProfileBuilder.h"
 #include "mardune/ShapeBuilders.h"
 #include "mardune/ZelkorApplModel.h"
 #include "zkapi/builders.h"
@@ -183,6 +184,7 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
   if (!body && IsDeletedObject(context, ref)) return true;  // acts on nothing
   if (!body) return context.SetError(BuildReason(31845)), false;
+  FollowSectionMirror(*record, kPoints, body);
   SPtr<MbSolid> solid = context.GetBodySolid(body);
   const ISpecificPoints3DParamPtr points =
       SpecificPointsOfBody(body, [&](const zkapi::ObjectRef& face) { return context.Resolve(face); });

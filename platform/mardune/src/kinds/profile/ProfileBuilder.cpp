@@ -491,6 +491,27 @@ SpecificPointType MirroredGridPoint(SpecificPointType type) {
   return static_cast<SpecificPointType>(sp_Fisrt + index - index % 3 + (2 - index % 3));
 }
 
+void FollowSectionMirror(IUserParameters& record, const wchar_t* pointsKey, const IBodyPtr& body) {
+  const IUserParametersPtr profile(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
+  if (!profile || !IsMetalStructKind(profile->GetGUID()))
+    return;
+  const bool mirror = PlacingOfRecord(*profile).mirror;
+  const auto kept = record.GetParam(kPointsMirrored);
+  const auto* flag = kept ? std::get_if<bool>(&*kept) : nullptr;
+  if (flag && *flag == mirror)
+    return;
+  record.SetParam(kPointsMirrored, mirror);
+  const auto value = record.GetParam(pointsKey);
+  auto* numbers = value ? std::get_if<std::vector<double>>(&*value) : nullptr;
+  if (!flag || !numbers)
+    return;
+  std::vector<double> swapped = *numbers;
+  for (std::size_t i = 0; i + 1 < swapped.size(); i += 2)
+    if (const auto type = zkapi::WholeNumberIn(swapped[i], sp_Fisrt, sp_Ninth))
+      swapped[i] = MirroredGridPoint(static_cast<SpecificPointType>(*type));
+  record.SetParam(pointsKey, swapped);
+}
+
 std::optional<ProfileGeometry> GeometryOfRecord(const IUserParameters& record, std::wstring* error) {
   std::optional<ProfileSection> section = SectionOfRecord(record, error);
   if (!section)

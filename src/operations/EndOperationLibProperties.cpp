@@ -4,14 +4,14 @@
 
 #include "core/ObjectKinds.h"
 #include "core/ed_Ferrolan.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/ObjectProperties.h"
 #include "operations/ed_EndOperations.h"
 #include "res/Ferrolan_res.h"
 
 namespace {
 
-// The sizes the command's fields take.
-constexpr double kLengthMax = CornerOperationEditor::kLargestSize;
+constexpr double kLengthMax = Math::modelExtent;
 
 template <std::size_t N>
 const CornerOperationLibProperties::Row* Find(const CornerOperationLibProperties::Row (&rows)[N], int id) {
@@ -208,7 +208,7 @@ int ChamferLibsProperties::GroupNameId() const { return IDS_GROUP_CHAMFER; }
 namespace {
 const CornerOperationLibProperties::Row kRoundingRows[] = {
     {ID_PROP_ROUNDING_GROUP, zkPropertyGroup},
-    {ID_PROP_ROUNDING_RADIUS, zkPropertyEditDouble, 0.0001, kLengthMax},
+    {ID_PROP_ROUNDING_RADIUS, zkPropertyEditDouble, 0.0001, 2.5e7},
 };
 }  // namespace
 

@@ -17,11 +17,6 @@ class CornerOperationEditor : public FerrolanShapeEditor {
 public:
   CornerOperationEditor(std::shared_ptr<ShapeMng> owner, bool editProc);
 
-  // The largest length, radius or diameter an operation's fields take (the
-  // command's and the property list's): an operation works at a corner, so a
-  // size beyond it would cut along the whole member.
-  static constexpr double kLargestSize = 1000.0;
-
   // Profiles, plates and stiffening plates.
   bool IsGoodAssociationObject(const IBodyPtr& body) const;
   static bool IsPlate(const IBodyPtr& body);

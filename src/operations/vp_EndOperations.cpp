@@ -22,7 +22,7 @@ namespace {
 constexpr int kSwitchValuesButton = 13441;
 constexpr int kSwitchValuesHint = 13442;
 constexpr int kSwitchValuesTip = 13443;
-constexpr double kLengthLimit = CornerOperationEditor::kLargestSize;
+constexpr double kLengthLimit = 1000.0;
 constexpr double kAngleMin = mardune::kChamferAngleMin;
 constexpr double kAngleMax = mardune::kChamferAngleMax;
 

@@ -123,11 +123,19 @@ inline double MassKg(double volumeMm3, double densityGcm3) { return volumeMm3 * 
 // any operation) whose surface holds it, so that a mirror, a turn or a
 // section of the same kind keeps it; and its middle in the coordinates of
 // the profile's start frame (where the face is) and in those of the section
-// as drawn (which piece of its side it is).
+// as drawn (which piece of its side it is). A flat face is also known by
+// what it is, so that a section of another kind (a channel made a tube or an
+// I-beam) finds the face that stands for it: its outward normal in the
+// section as drawn and whether it faces away from the section's middle (an
+// outer face) or towards it (an inner face). A cylinder, and a face kept by
+// an older build, are found by their side's number alone.
 struct ProfileFaceKey {
+  enum Facing { kOlder = 0, kOuter = 1, kInner = -1, kCylinder = 2 };
   int side = -1;
   MbCartPoint3D at;
   MbCartPoint3D inSection;
+  MbVector3D normal;  // of a flat face
+  int facing = kOlder;
 };
 
 // What a profile's record gives. Each answers nullopt with a reason when the

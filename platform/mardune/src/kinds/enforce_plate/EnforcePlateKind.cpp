@@ -147,6 +147,9 @@ struct Frame {
   // face for faces at an angle, so that the plate's edges at w = 0 and at
   // s = 0 lie on the two faces.
   double sx = 1.0, sy = 0.0;
+  // Facing faces whose flanges slope (a tapered channel's or I-beam's): how
+  // far each face lies along X per unit of Y from where it is at Y = 0.
+  double slope1 = 0.0, slope2 = 0.0;
 
   // A point or direction of the contour (s, w) in the plane of X and Y.
   MbCartPoint InPlane(const MbCartPoint& p) const { return {p.x * sx, p.x * sy + p.y}; }
@@ -272,9 +275,54 @@ bool MakePipesFrame(const CylinderFace& c1, const CylinderFace& c2, SPlateCylind
   return true;
 }
 
+// The middle of a face's corners.
+MbCartPoint3D MiddleOf(const PlaneFace& face) {
+  MbVector3D sum;
+  for (const MbCartPoint3D& p : face.vertices) sum += p - MbCartPoint3D();
+  return MbCartPoint3D() + sum / static_cast<double>(std::max<size_t>(face.vertices.size(), 1));
+}
+
+// Faces that face each other across a gap though their planes are not quite
+// parallel (the sloped inner faces of a tapered channel's or I-beam's
+// flanges): their normals within this angle of opposite, each face's middle
+// in front of the other.
+constexpr double kMostSlope = 20.0 * std::numbers::pi / 180.0;
+
+bool FaceEachOther(const PlaneFace& f1, const PlaneFace& f2) {
+  if (f1.normal * f2.normal > -std::cos(kMostSlope) || !f1.bounded || !f2.bounded) return false;
+  const MbCartPoint3D c1 = MiddleOf(f1), c2 = MiddleOf(f2);
+  return (c2 - f1.origin) * f1.normal > 1e-6 && (c1 - f2.origin) * f2.normal > 1e-6;
+}
+
+// Sloped facing faces: X across the gap halfway between the faces' normals,
+// Z along the line where their planes meet, the origin on the first face
+// across from the middle between the faces' middles; the gap is measured
+// there, and the ends of the contour are carried onto the faces
+// (Frame::slope1, slope2).
+void MakeSlopedFacingFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame) {
+  frame.x = (f1.normal - f2.normal).Normalized();
+  frame.z = PositiveSense(f1.normal | f2.normal);
+  frame.y = frame.z | frame.x;
+  const MbCartPoint3D c1 = MiddleOf(f1), c2 = MiddleOf(f2);
+  const MbCartPoint3D middle = c1 + (c2 - c1) * 0.5;
+  // Where the line through the middle along X meets each face's plane.
+  const auto meets = [&](const PlaneFace& f) { return (f.normal * (f.origin - middle)) / (f.normal * frame.x); };
+  const double t1 = meets(f1);
+  frame.origin = middle + frame.x * t1;
+  frame.gap = meets(f2) - t1;
+  frame.slope1 = -(f1.normal * frame.y) / (f1.normal * frame.x);
+  frame.slope2 = -(f2.normal * frame.y) / (f2.normal * frame.x);
+  frame.across = ExtentAlong(f1.vertices, frame.origin, frame.y);
+  frame.along = ExtentAlong(f1.vertices, frame.origin, frame.z);
+}
+
 bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstring& error) {
   frame.x = f1.normal;
   const double k = f1.normal * f2.normal;
+  if (k >= -(1.0 - kParallel) && FaceEachOther(f1, f2)) {
+    MakeSlopedFacingFrame(f1, f2, frame);
+    return frame.gap > 1e-6 ? true : (error = BuildReason(31908), false);
+  }
   if (k < -(1.0 - kParallel)) {  // facing faces
     frame.gap = (f2.origin - f1.origin) * frame.x;
     if (frame.gap <= 1e-6) return error = BuildReason(31908), false;
@@ -294,9 +342,7 @@ bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstr
   frame.sx = s * frame.x;
   frame.sy = s * frame.y;
   // The point of the planes' common line nearest to the first face's middle.
-  MbVector3D sum;
-  for (const MbCartPoint3D& p : f1.vertices) sum += p - MbCartPoint3D();
-  const MbCartPoint3D c = MbCartPoint3D() + sum / static_cast<double>(f1.vertices.size());
+  const MbCartPoint3D c = MiddleOf(f1);
   const double A = -(f1.normal * (c - f1.origin)), B = -(f2.normal * (c - f2.origin)), det = 1 - k * k;
   frame.origin = c + f1.normal * ((A - k * B) / det) + f2.normal * ((B - k * A) / det);
   // An unbounded plane leaves the first face's extent as it is.
@@ -411,6 +457,35 @@ bool MakeFrameOfFaces(const FaceResolver& resolve, const EnforcePlateRecord& rec
   return true;
 }
 
+// Between sloped facing faces the contour, drawn across the gap at the
+// faces' middles, is stretched across the gap where each point stands, so
+// that its ends lie on the faces: a point at s lies at the same share of
+// the gap there.
+void OntoSlopedFaces(const Frame& frame, std::vector<MbCartPoint>& contour) {
+  if (frame.slope1 == 0.0 && frame.slope2 == 0.0) return;
+  for (MbCartPoint& p : contour) {
+    const double gap = frame.gap + (frame.slope2 - frame.slope1) * p.y;
+    p.x = frame.slope1 * p.y + p.x * gap / frame.gap;
+  }
+}
+
+// The angle turns a plate between facing faces about s: about the line
+// across the gap through the middle of the plate's width at its place along
+// Z, so that it stays between the faces, whatever point of the first face
+// the frame's origin is.
+void TurnAboutS(Frame& frame, const std::vector<MbCartPoint>& contour, double zpos, double degrees) {
+  const Extent w = [&] {
+    Extent e;
+    for (const MbCartPoint& p : contour) e.lo = std::min(e.lo, p.y), e.hi = std::max(e.hi, p.y);
+    return e;
+  }();
+  const MbCartPoint3D pivot = frame.origin + frame.y * w.Mid() + frame.z * zpos;
+  const MbAxis3D axis(pivot, frame.x);
+  frame.y.Rotate(axis, degrees * std::numbers::pi / 180.0);
+  frame.z.Rotate(axis, degrees * std::numbers::pi / 180.0);
+  frame.origin = pivot - frame.y * w.Mid() - frame.z * zpos;
+}
+
 // The plate laid out in space: its frame, its contour on the face its
 // thickness starts from, and the values its flange is placed by.
 struct Layout {
@@ -476,13 +551,10 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
       layout.mirrored = f3->normal * frame.y < 0;
     }
     for (MbCartPoint& p : contour) p.y = layout.mirrored ? layout.w0 - p.y : layout.w0 + p.y;
+    OntoSlopedFaces(frame, contour);
     const auto point = record.GetPositionPoint();
     zpos = point ? (*point - frame.origin) * frame.z : frame.along.Mid();
-    if (const double angle = record.GetAngle(); angle != 0.0) {
-      const MbAxis3D axis(frame.origin, frame.x);
-      frame.y.Rotate(axis, angle * std::numbers::pi / 180.0);
-      frame.z.Rotate(axis, angle * std::numbers::pi / 180.0);
-    }
+    if (const double angle = record.GetAngle(); angle != 0.0) TurnAboutS(frame, contour, zpos, angle);
   } else {
     const auto point = record.GetPositionPoint();
     zpos = point                       ? (*point - frame.origin) * frame.z
@@ -540,14 +612,18 @@ SPtr<MbSolid> Fitted(SPtr<MbSolid> solid, const EnforcePlateRecord& record, zkap
 }
 
 // Faces on profiles follow the profiles' sides (FollowProfileFace), and
-// their numbers and sides are kept up to date in the record.
-void FollowProfileFaces(EnforcePlateRecord& record, zkapi::IBuildContext& context) {
+// their numbers and sides are kept up to date in the record. A face the
+// profile has no more (its section made of another kind: a channel's
+// flange's inner face on an angle) makes no plate: false with the reason.
+bool FollowProfileFaces(EnforcePlateRecord& record, zkapi::IBuildContext& context, std::wstring& error) {
   ProfileBodies bodies(context);
   for (int index = 0; index <= 3; ++index) {
     const auto ref = index == 0 ? record.GetFlatFace() : record.GetBaseFace(index);
     if (!ref) continue;
     const auto side = record.GetFaceSide(index);
     const std::optional<FollowedFace> followed = FollowProfileFace(bodies, *ref, side);
+    if (!followed && side && ref->face >= 0 && bodies.Of(*ref))
+      return error = index == 0 ? BuildReason(31929) : BuildReason(31928, {std::to_wstring(index)}), false;
     if (!followed) continue;
     if (followed->face != ref->face) record.RenumberFace(index, followed->face);
     // The side and place kept are the face's as it is now, so that it is
@@ -555,6 +631,7 @@ void FollowProfileFaces(EnforcePlateRecord& record, zkapi::IBuildContext& contex
     // it, a mirror moves its middle in space).
     if (followed->key && (!side || !SameFaceKey(*followed->key, *side))) record.SetFaceSide(index, *followed->key);
   }
+  return true;
 }
 
 // The gap between the base faces at a rib's last build.
@@ -582,8 +659,8 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr params = context.GetParameters();
   if (!params) return context.SetError(BuildReason(31914)), false;
   EnforcePlateRecord record(params);
-  FollowProfileFaces(record, context);
   std::wstring error;
+  if (!FollowProfileFaces(record, context, error)) return context.SetError(error), false;
   const FaceResolver resolve = [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); };
   std::optional<Layout> layout = LayOut(resolve, record, error);
   if (layout && SpanFollowsFaces(record, layout->frame.gap)) layout = LayOut(resolve, record, error);

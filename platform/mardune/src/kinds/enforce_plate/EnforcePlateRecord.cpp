@@ -437,15 +437,17 @@ void EnforcePlateRecord::SetKeptFace(int index, const PlateFace& face) {
 // numbers first. A side kept by an older build (six numbers: the side
 // numbered the faces of the section as placed, which a mirror reverses) is
 // not known either: its face is taken by its number, which each build kept.
+// One kept without what the face is (nine numbers) is found by its side.
 std::optional<ProfileFaceKey> EnforcePlateRecord::GetFaceSide(int index) const {
   const std::vector<double> v = GetDoubles(*m_record, FaceSideKey(index).c_str());
   const auto ref = index == 0 ? GetFlatFace() : GetBaseFace(index);
-  if (!ref || v.size() != kFaceKeyNumbers) return std::nullopt;
-  return FaceKeyOfNumbers(v.data(), *ref);
+  if (!ref) return std::nullopt;
+  if (v.size() == kFaceKeyNumbers + kFaceKindNumbers) return FaceKeyOfNumbers(v.data(), *ref, true);
+  return v.size() == kFaceKeyNumbers ? FaceKeyOfNumbers(v.data(), *ref) : std::nullopt;
 }
 void EnforcePlateRecord::SetFaceSide(int index, const ProfileFaceKey& side) {
   const auto ref = index == 0 ? GetFlatFace() : GetBaseFace(index);
-  if (ref) m_record->SetParam(FaceSideKey(index), FaceKeyNumbers(*ref, side));
+  if (ref) m_record->SetParam(FaceSideKey(index), FaceKeyNumbers(*ref, side, true));
 }
 
 void EnforcePlateRecord::RenumberFace(int index, std::int32_t face) {

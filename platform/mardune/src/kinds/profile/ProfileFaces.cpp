@@ -73,6 +73,17 @@ bool LiesOn(const ProfileFaces::Surface& face, const ProfileFaces::Surface& side
   return t > lo - kOnSurface && t < hi + kOnSurface;
 }
 
+// A face stands for the kept one: a flat face facing the same way in the
+// section as drawn (within the slope of a tapered flange and more), inner
+// or outer as the kept one was; a cylinder, and a face kept by an older
+// build, of the kept side.
+bool IsLike(const ProfileFaceKey& key, const ProfileFaceKey& face) {
+  constexpr double kSameWay = 0.9;  // within some 25 degrees
+  if (key.facing == ProfileFaceKey::kOlder) return face.side == key.side;
+  if (key.facing == ProfileFaceKey::kCylinder) return face.side == key.side && face.facing == key.facing;
+  return face.facing == key.facing && face.normal * key.normal > kSameWay;
+}
+
 }  // namespace
 
 std::optional<ProfileFaces> ProfileFaces::Of(const IUserParameters& record, SPtr<MbSolid> body) {
@@ -86,13 +97,22 @@ std::optional<ProfileFaces> ProfileFaces::Of(const IUserParameters& record, SPtr
   if (!own) return std::nullopt;
   const MbPlacement3D section = geometry->SectionPlacement(crp_buttBegin);
   std::vector<std::optional<Surface>> sides;
+  MbCartPoint3D lo(std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                   std::numeric_limits<double>::max());
+  MbCartPoint3D hi = MbCartPoint3D() - (lo - MbCartPoint3D());
   for (std::size_t i = 0; i < own->GetFacesCount(); ++i) {
     const SPtr<MbFace> face = own->GetFace(i);
     std::optional<Surface> side = face ? SurfaceOf(*face) : std::nullopt;
+    if (side)
+      for (const MbCartPoint3D& p : side->corners) {
+        lo = MbCartPoint3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = MbCartPoint3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+      }
     if (side) side = Placed(*side, section);
     sides.push_back(std::move(side));
   }
-  return ProfileFaces(std::move(body), geometry->Path().StartFrame(), section, std::move(sides));
+  const MbCartPoint3D middle = lo + (hi - lo) * 0.5;
+  return ProfileFaces(std::move(body), geometry->Path().StartFrame(), section, middle, std::move(sides));
 }
 
 std::optional<int> ProfileFaces::SideOf(const Surface& face) const {
@@ -101,18 +121,30 @@ std::optional<int> ProfileFaces::SideOf(const Surface& face) const {
   return std::nullopt;
 }
 
+ProfileFaceKey ProfileFaces::KeyOf(const Surface& face, int side) const {
+  ProfileFaceKey key;
+  key.side = side;
+  key.at = m_start.PointInto(face.middle);
+  key.inSection = m_section.PointInto(face.middle);
+  key.facing = ProfileFaceKey::kCylinder;
+  if (face.flat) {
+    key.normal = m_section.VectorInto(face.normal);
+    key.facing = (key.inSection - m_middle) * key.normal > 0 ? ProfileFaceKey::kOuter : ProfileFaceKey::kInner;
+  }
+  return key;
+}
+
 std::optional<ProfileFaceKey> ProfileFaces::KeyOf(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= m_body->GetFacesCount()) return std::nullopt;
   const SPtr<MbFace> face = m_body->GetFace(static_cast<std::size_t>(index));
   const std::optional<Surface> surface = face ? SurfaceOf(*face) : std::nullopt;
   const std::optional<int> side = surface ? SideOf(*surface) : std::nullopt;
   if (!side) return std::nullopt;
-  return ProfileFaceKey{*side, m_start.PointInto(surface->middle), m_section.PointInto(surface->middle)};
+  return KeyOf(*surface, *side);
 }
 
 std::optional<int> ProfileFaces::Find(const ProfileFaceKey& key) const {
   const MbCartPoint3D at = m_start.PointFrom(key.at);
-  const MbCartPoint3D inSection = m_section.PointFrom(key.inSection);
   std::optional<int> best, samePlace;
   double nearest = std::numeric_limits<double>::max();
   for (std::size_t i = 0; i < m_body->GetFacesCount(); ++i) {
@@ -124,7 +156,8 @@ std::optional<int> ProfileFaces::Find(const ProfileFaceKey& key) const {
     // side: a symmetric section mirrored gives the same faces, each where
     // the mirror image of its side was.
     if ((surface->middle - at).Length() < kOnSurface && !samePlace) samePlace = static_cast<int>(i);
-    if (const double distance = (surface->middle - inSection).Length(); *side == key.side && distance < nearest)
+    const ProfileFaceKey found = KeyOf(*surface, *side);
+    if (const double distance = (found.inSection - key.inSection).Length(); IsLike(key, found) && distance < nearest)
       nearest = distance, best = static_cast<int>(i);
   }
   return samePlace ? samePlace : best;
@@ -154,22 +187,39 @@ std::optional<FollowedFace> FollowProfileFace(ProfileBodies& bodies, const zkapi
 }
 
 bool SameFaceKey(const ProfileFaceKey& a, const ProfileFaceKey& b) {
-  return a.side == b.side && (a.at - b.at).Length() <= Math::lengthEpsilon &&
-         (a.inSection - b.inSection).Length() <= Math::lengthEpsilon;
+  return a.side == b.side && a.facing == b.facing && (a.at - b.at).Length() <= Math::lengthEpsilon &&
+         (a.inSection - b.inSection).Length() <= Math::lengthEpsilon && (a.normal - b.normal).Length() <= 1e-9;
 }
 
-std::vector<double> FaceKeyNumbers(const zkapi::ObjectRef& face, const ProfileFaceKey& key) {
-  return {static_cast<double>(face.object), static_cast<double>(face.body), static_cast<double>(key.side),
-          key.at.x, key.at.y, key.at.z, key.inSection.x, key.inSection.y, key.inSection.z};
+std::vector<double> FaceKeyNumbers(const zkapi::ObjectRef& face, const ProfileFaceKey& key, bool withKind) {
+  std::vector<double> numbers{static_cast<double>(face.object), static_cast<double>(face.body),
+                              static_cast<double>(key.side),   key.at.x,
+                              key.at.y,                        key.at.z,
+                              key.inSection.x,                 key.inSection.y,
+                              key.inSection.z};
+  if (withKind) numbers.insert(numbers.end(), {key.normal.x, key.normal.y, key.normal.z, static_cast<double>(key.facing)});
+  return numbers;
 }
 
-std::optional<ProfileFaceKey> FaceKeyOfNumbers(const double* v, const zkapi::ObjectRef& face) {
-  if (!std::all_of(v, v + kFaceKeyNumbers, [](double x) { return std::isfinite(x); }) || v[0] != face.object ||
+std::optional<ProfileFaceKey> FaceKeyOfNumbers(const double* v, const zkapi::ObjectRef& face, bool withKind) {
+  const std::size_t count = kFaceKeyNumbers + (withKind ? kFaceKindNumbers : 0);
+  if (!std::all_of(v, v + count, [](double x) { return std::isfinite(x); }) || v[0] != face.object ||
       v[1] != face.body)
     return std::nullopt;
   const auto side = zkapi::WholeNumberIn(v[2], 0, 1000000);
   if (!side) return std::nullopt;
-  return ProfileFaceKey{static_cast<int>(*side), MbCartPoint3D(v[3], v[4], v[5]), MbCartPoint3D(v[6], v[7], v[8])};
+  ProfileFaceKey key;
+  key.side = static_cast<int>(*side);
+  key.at = MbCartPoint3D(v[3], v[4], v[5]);
+  key.inSection = MbCartPoint3D(v[6], v[7], v[8]);
+  if (!withKind) return key;
+  const auto facing = zkapi::WholeNumberIn(v[12], -1, 2);
+  key.normal = MbVector3D(v[9], v[10], v[11]);
+  const bool flat = facing == ProfileFaceKey::kOuter || facing == ProfileFaceKey::kInner;
+  if (!facing || *facing == ProfileFaceKey::kOlder || (flat && std::fabs(key.normal.Length() - 1.0) > 1e-6))
+    return std::nullopt;
+  key.facing = static_cast<int>(*facing);
+  return key;
 }
 
 }  // namespace mardune

@@ -29,8 +29,10 @@ public:
   // None for a face no side holds (a face an operation made) or no face.
   std::optional<ProfileFaceKey> KeyOf(int face) const;
   // The side face whose middle is where the key's is (the face has not
-  // moved), else the face of the key's side nearest its point in the
-  // section; none when no face of the body lies on that side.
+  // moved), else the face like the key's (facing the same way in the
+  // section, inner or outer as it was; for a cylinder or an older key, of
+  // the key's side) nearest its point in the section; none when the body
+  // has no such face.
   std::optional<int> Find(const ProfileFaceKey& key) const;
 
   // What a face is compared by: its surface and a point of it.
@@ -44,14 +46,17 @@ public:
   };
 
 private:
-  ProfileFaces(SPtr<MbSolid> body, MbPlacement3D start, MbPlacement3D section,
+  ProfileFaces(SPtr<MbSolid> body, MbPlacement3D start, MbPlacement3D section, MbCartPoint3D middle,
                std::vector<std::optional<Surface>> sides)
-      : m_body(std::move(body)), m_start(start), m_section(section), m_sides(std::move(sides)) {}
+      : m_body(std::move(body)), m_start(start), m_section(section), m_middle(middle), m_sides(std::move(sides)) {}
   std::optional<int> SideOf(const Surface& face) const;
+  // The key of a body's face that lies on a side.
+  ProfileFaceKey KeyOf(const Surface& face, int side) const;
 
   SPtr<MbSolid> m_body;
   MbPlacement3D m_start;
   MbPlacement3D m_section;  // the section as drawn -> space (left-handed when mirrored)
+  MbCartPoint3D m_middle;   // of the own solid's box, in the section as drawn
   std::vector<std::optional<Surface>> m_sides;
 };
 
@@ -83,15 +88,21 @@ struct FollowedFace {
 // side is gone: its number stands.
 std::optional<FollowedFace> FollowProfileFace(ProfileBodies& bodies, const zkapi::ObjectRef& face,
                                               const std::optional<ProfileFaceKey>& kept);
-// The same side and middles (within Math::lengthEpsilon): nothing to keep anew.
+// The same side, kind and middles (within Math::lengthEpsilon): nothing to
+// keep anew.
 bool SameFaceKey(const ProfileFaceKey& a, const ProfileFaceKey& b);
 
 // A side kept in a record: nine numbers, the object and body of the face it
-// was kept for, the side, the middle in the start frame and in the section.
+// was kept for, the side, the middle in the start frame and in the section;
+// with what a flat face is, four more: its normal in the section as drawn
+// and ProfileFaceKey::facing (a plate's record keeps them).
 constexpr std::size_t kFaceKeyNumbers = 9;
-std::vector<double> FaceKeyNumbers(const zkapi::ObjectRef& face, const ProfileFaceKey& key);
-// The side kept in nine numbers for a face; none when they are damaged or
-// were kept for a face of another object or body (a copy).
-std::optional<ProfileFaceKey> FaceKeyOfNumbers(const double* numbers, const zkapi::ObjectRef& face);
+constexpr std::size_t kFaceKindNumbers = 4;
+std::vector<double> FaceKeyNumbers(const zkapi::ObjectRef& face, const ProfileFaceKey& key, bool withKind = false);
+// The side kept in nine (with the kind, thirteen) numbers for a face; none
+// when they are damaged or were kept for a face of another object or body
+// (a copy).
+std::optional<ProfileFaceKey> FaceKeyOfNumbers(const double* numbers, const zkapi::ObjectRef& face,
+                                               bool withKind = false);
 
 }  // namespace mardune

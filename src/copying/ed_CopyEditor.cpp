@@ -362,7 +362,13 @@ bool CopyEditor::CreateTarget(CopyTarget& target, CopyReferencePairs& pairs) {
     const IModelObjectPtr source = entry == m_treeCopiedObjs.end() ? IModelObjectPtr() : entry->second.second;
     const IUserParametersPtr record = RecordOf(copy);
     if (!source || !record) continue;
-    LinkToCopies(*record, source, target.copiedRefs[index], pairs, shift);
+    if (!LinkToCopies(*record, source, target.copiedRefs[index], pairs, shift)) {
+      // It would act on what stays at the old place: left out with what it
+      // stands on, and named.
+      ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kCopyNotBuiltText), {source->GetName()}));
+      ok = false;
+      continue;
+    }
     const IUserObject3DPtr made = part->CreateUserObject(record->GetGUID(), record->GetTypeNumber());
     if (!made || !made->SetParameters(record)) {
       ok = false;
@@ -464,9 +470,10 @@ void CopyEditor::FollowFace(zkapi::ObjectRef& ref, const zkapi::ObjectRef& sourc
     ref.face = static_cast<std::int32_t>(hit.faceIndex);
 }
 
-void CopyEditor::LinkToCopies(IUserParameters& record, const IModelObjectPtr& source, const CopiedRefs& copied,
+bool CopyEditor::LinkToCopies(IUserParameters& record, const IModelObjectPtr& source, const CopiedRefs& copied,
                               const CopyReferencePairs& pairs, const MbVector3D& shift) const {
   std::map<std::wstring, std::size_t> places;
+  bool standsOnCopies = true;
   mardune::ChangeKeyedReferences(record, [&](const std::wstring& key, zkapi::ObjectRef& ref) {
     // A reference found at the new place stays, copied or not.
     if (!copied.count({key, places[key]++})) return;
@@ -478,9 +485,12 @@ void CopyEditor::LinkToCopies(IUserParameters& record, const IModelObjectPtr& so
       if (ref.face >= 0 && ref.body >= 0) FollowFace(ref, from, source, shift);
       return;
     }
-    // A copied object whose copy was left out: as any other object.
+    // A copied object whose copy was left out: as any other object; found
+    // nowhere at the new place, this copy has nothing to stand on either.
     FindRef(ref, source, shift);
+    if (ref.object == 0) standsOnCopies = false;
   });
+  return standsOnCopies;
 }
 
 void CopyEditor::FindRef(zkapi::ObjectRef& ref, const IModelObjectPtr& owner, const MbVector3D& shift) const {
@@ -501,8 +511,12 @@ void CopyEditor::FindRef(zkapi::ObjectRef& ref, const IModelObjectPtr& owner, co
     }
   }
   // The object like it at the new place.
+  // Never the referenced object itself: a record holding faces and no
+  // position (a knee plate, a rib) is like itself moved anywhere.
+  const bool moved = shift.Length() > kPlaceTolerance;
   for (const IModelObjectPtr& candidate : part->GetModelObjects()) {
     const IUserParametersPtr other(candidate);
+    if (moved && zkapi::SameObject(candidate, referenced)) continue;
     if (other && mardune::IsMovedRecord(*original, *other, shift, kPlaceTolerance)) {
       const zkapi::ObjectRef from = ref;
       ref.object = candidate->GetRef().object;

@@ -120,8 +120,10 @@ private:
   std::set<std::uint32_t> CopiedSources() const;
 
   // Turns the references of source's prepared record to copied objects
-  // (copied) to their copies made (a copy left out: as any other object).
-  void LinkToCopies(IUserParameters& record, const IModelObjectPtr& source, const CopiedRefs& copied,
+  // (copied) to their copies made (a copy left out: as any other object);
+  // false when a copy left out is found nowhere at the new place (the copy
+  // would stand on nothing or on the object left at the old place).
+  bool LinkToCopies(IUserParameters& record, const IModelObjectPtr& source, const CopiedRefs& copied,
                     const CopyReferencePairs& pairs, const MbVector3D& shift) const;
   // A reference of owner's copy turned from a face of a copied object
   // (source) to its copy (ref) names the copy's face lying where the

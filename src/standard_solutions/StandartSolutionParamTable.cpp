@@ -387,14 +387,15 @@ void WriteKnotParamsData(const IZelkorDocument3DPtr& doc, const KnotParamTable& 
                                    kParamTableItem);
 }
 
-void ReadKnotParamsData(const IZelkorDocument3DPtr& doc, KnotParamTable& table) {
+bool ReadKnotParamsData(const IZelkorDocument3DPtr& doc, KnotParamTable& table) {
   if (!doc)
-    return;
+    return true;
   const auto value = ZelkorAppl::ReadObjectFromStorage(doc, kStdSolutionStorage, kParamTableItem);
   if (!value)
-    return;
+    return true;
   ZelkorAppl::SerializeStruct block;
   if (!ZelkorAppl::ReadData(ZelkorAppl::GetSafeBufferValueFromStorageValue(value), block))
-    return;
-  ZelkorAppl::ReadStreamBlock(block, [&table](reader& in) { ReadParamTable(in, table); });
+    return false;
+  bool read = false;
+  return ZelkorAppl::ReadStreamBlock(block, [&](reader& in) { read = ReadParamTable(in, table); }) && read;
 }

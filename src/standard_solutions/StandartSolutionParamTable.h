@@ -92,8 +92,9 @@ std::vector<std::uint8_t> StoredParamTable(const KnotParamTable& table);
 std::vector<std::uint8_t> StoredParamTable(const IZelkorDocument3DPtr& doc);
 void WriteKnotParamsData(const IZelkorDocument3DPtr& doc, const KnotParamTable& table);
 // Adds the stored rows whose names the table does not have yet; a damaged
-// stored form adds nothing.
-void ReadKnotParamsData(const IZelkorDocument3DPtr& doc, KnotParamTable& table);
+// stored form adds nothing and gives false (a document holding no table
+// gives true).
+bool ReadKnotParamsData(const IZelkorDocument3DPtr& doc, KnotParamTable& table);
 
 // The stream form of a table, for the two above and for tests.
 void WriteParamTable(writer& out, const KnotParamTable& table);

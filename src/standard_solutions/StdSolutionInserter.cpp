@@ -85,7 +85,11 @@ void StdSolutionInserter::Escape() {
 bool StdSolutionInserter::ReadSolutionData() {
   const IZelkorDocument3DPtr doc = m_solution.Document();
   if (m_TMPfullFileName.empty() || !doc) return false;
-  ReadKnotParamsData(doc, m_paramTable);
+  m_damagedTable.clear();
+  if (!ReadKnotParamsData(doc, m_paramTable))
+    m_damagedTable = L"the parameter table of the entry " + m_param.m_FragmentName + L" of " +
+                     m_param.m_SolutionLibName.GetFullFileName() +
+                     L" is damaged and cannot be read: its rows are not offered, and the entry keeps it as it is";
   const bool stored = !m_paramTable.empty();
   if (stored) {
     // The row the solution was applied with is current when the table
@@ -262,7 +266,8 @@ IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
     if (m_param.m_createSpcObj) MakeSpcObjectsOfCreated();
   }
   std::vector<std::uint8_t> table = StoredParamTable(m_paramTable);
-  if (table != m_tableInLibrary) {
+  // A table that could not be read is kept as the library holds it.
+  if (m_damagedTable.empty() && table != m_tableInLibrary) {
     if (RewriteStandartSolutionParamTable(m_param.m_SolutionLibName.GetFullFileName(), m_param.m_FragmentName,
                                           m_paramTable, error)) {
       m_tableInLibrary = std::move(table);

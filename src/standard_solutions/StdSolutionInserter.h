@@ -20,6 +20,10 @@ public:
   // its name and description, and reads the solution from it. False with
   // the reason, and no solution held, when it cannot be read.
   bool LoadSolution(const std::wstring& library, const std::wstring& entry, std::wstring* error = nullptr);
+  // Why the entry's parameter table could not be read (entry, library,
+  // reason); empty when it was read or there is none. Such a table is never
+  // written back over.
+  const std::wstring& GetDamagedTable() const { return m_damagedTable; }
   // Lets the solution go: the knot document is closed and its copy removed.
   void Escape();
 
@@ -113,6 +117,7 @@ private:
   // The parameter table the library's entry holds, in its stored form: an
   // application that leaves the table as it is writes nothing back.
   std::vector<std::uint8_t> m_tableInLibrary;
+  std::wstring m_damagedTable;
   std::vector<SavedMember> m_savedMembers;  // one per slot of m_baseObjects
   std::vector<SSolCreationParam> m_knotPars;
   // The knot objects the user left out of the insertion, and those not made

@@ -200,6 +200,7 @@ bool CreateStdSolProc::ChangeStdSolution(const std::wstring& libName, const std:
   const std::wstring entry = fNameInLib;
   std::wstring error;
   if (editor.LoadSolution(ZelkorAppl::SplitLibrarySetting(libName).first, entry, &error)) {
+    if (!editor.GetDamagedTable().empty()) ZelkorAppl::Error(editor.GetDamagedTable());
     m_processState = FirstState(editor.GetSolutionType(), m_processState);
     // No knot object is current until the user chooses one.
     m_currentObj = kNoObject;

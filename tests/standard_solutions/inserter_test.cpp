@@ -6,8 +6,11 @@
 #include <filesystem>
 
 #include "library_support.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/SolutionLibrary.h"
 #include "standard_solutions/StdSolutionInserter.h"
+#include "standard_solutions/StdSolutionLibrary.h"
+#include "standard_solutions/StandartSolutionParamTable.h"
 #include "standard_solutions/StdSolutionSaver.h"
 #include "zkapi/macro.h"
 
@@ -155,6 +158,50 @@ TEST_F(Inserter, RowsAddedBeforeAnInsertionAreWrittenBackIntoTheEntry) {
   const auto rows = again->GetParamTableRowsNames();
   EXPECT_EQ(rows.size(), 2u);
   EXPECT_NE(std::find(rows.begin(), rows.end(), L"Heavy"), rows.end());
+}
+
+// A parameter table damaged in the library is named when the entry is taken
+// and is never written over: an insertion leaves the entry's table as it is
+// (a row of the user's in it may still be mended by hand), the rows read
+// offered nothing of it.
+TEST_F(Inserter, DamagedTableIsNamedAndNotWrittenOver) {
+  SaveColumnBase();
+  {
+    auto inserter = Load();
+    inserter->SaveCurrentParamsAs(L"Heavy");
+    inserter->HandleBaseObject(BodyOf(Profile(P(5000, 0, 10), P(5000, 0, 3000))), ssbt_pillar, 0);
+    std::wstring error;
+    ASSERT_TRUE(inserter->CreateSolution(&error)) << error;
+    EXPECT_TRUE(inserter->GetDamagedTable().empty()) << inserter->GetDamagedTable();
+  }
+  const auto storedTable = [&] {
+    ExtractedSolution copy;
+    EXPECT_TRUE(copy.Extract(library, L"Base.zpd"));
+    return StoredParamTable(copy.Document());
+  };
+  std::vector<std::uint8_t> damaged = storedTable();
+  ASSERT_GT(damaged.size(), 8u);
+  damaged.resize(damaged.size() - 5);  // the last row cut short
+  {
+    ExtractedSolution copy;
+    ASSERT_TRUE(copy.Extract(library, L"Base.zpd"));
+    ZelkorAppl::WriteObjectToStorage(zkapi::StorageValue(damaged), copy.Document(), kStdSolutionStorage,
+                                     kParamTableItem);
+    std::wstring error;
+    ASSERT_TRUE(ZelkorAppl::SavePartDocument(copy.Document(), copy.Path(), &error)) << error;
+    ASSERT_TRUE(ZelkorAppl::ReplaceLibraryEntry(library, L"Base.zpd", copy.Path(), &error)) << error;
+  }
+  ASSERT_EQ(storedTable(), damaged);
+
+  auto inserter = Load();
+  const std::wstring named = inserter->GetDamagedTable();
+  EXPECT_NE(named.find(L"Base.zpd"), std::wstring::npos) << named;
+  EXPECT_NE(named.find(library), std::wstring::npos) << named;
+  EXPECT_NE(named.find(L"damaged"), std::wstring::npos) << named;
+  inserter->HandleBaseObject(BodyOf(Profile(P(10000, 0, 10), P(10000, 0, 3000))), ssbt_pillar, 0);
+  std::wstring error;
+  EXPECT_TRUE(inserter->CreateSolution(&error)) << error;
+  EXPECT_EQ(storedTable(), damaged);
 }
 
 // The table goes back into the entry only when it changed, and a row written

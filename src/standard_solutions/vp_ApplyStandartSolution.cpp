@@ -312,7 +312,12 @@ std::wstring CreateStdSolProc::GetHint() {
   }
 }
 
-void CreateStdSolProc::SetEnterEnable() { m_enterEnable = GetStandartSolutionEditor().IsComplete(); }
+// Enter makes the knot objects: with every one of them left out it would
+// make nothing.
+void CreateStdSolProc::SetEnterEnable() {
+  const StdSolutionInserter& editor = GetStandartSolutionEditor();
+  m_enterEnable = editor.IsComplete() && !editor.GetKnotObjectNames().empty();
+}
 
 bool CreateStdSolProc::DrawPhantom(bool) {
   GetStandartSolutionEditor().ShowKnotPhantom(m_KnotFacePhantom, m_KnotEdgePhantom);

@@ -1,11 +1,14 @@
 #include "standard_solutions/StandartSolutionParamTable.h"
 
+#include <cmath>
 #include <optional>
+#include <sstream>
 #include <type_traits>
 
 #include "core/FrameworkHelpers.h"
 #include "core/ObjectKinds.h"
 #include "enforcing_plates/EnforcePlateEditor.h"
+#include "gemkern/ModelExtent.h"
 #include "holes_fastenings/FasteningElementEditor.h"
 #include "holes_fastenings/HoleGroupEditor.h"
 #include "holes_fastenings/HoleGroupGeometry.h"
@@ -43,6 +46,34 @@ void ApplyBytes(const BaseTableObjParam& set, std::uint32_t key, Setter&& setter
   if (auto v = Bytes(set.GetParam(key)))
     setter(*v);
 }
+
+// The range a field of an object takes: from lowest (or above it) up to
+// highest.
+struct FieldRange {
+  std::uint32_t key;
+  const wchar_t* name;
+  double lowest = -Math::modelExtent;
+  bool aboveLowest = false;
+  double highest = Math::modelExtent;
+};
+
+// The first filled key whose value lies outside its field's range, named
+// with the value; empty when there is none.
+std::wstring RangeRefusal(const BaseTableObjParam& set, std::initializer_list<FieldRange> fields) {
+  for (const FieldRange& field : fields) {
+    const auto v = Number<double>(set.GetParam(field.key));
+    if (!v) continue;
+    const bool low = field.aboveLowest ? *v > field.lowest : *v >= field.lowest;
+    if (std::isfinite(*v) && low && *v <= field.highest) continue;
+    std::wostringstream text;
+    text << field.name << L" " << *v << L" is not " << (field.aboveLowest ? L"above " : L"from ") << field.lowest
+         << L" up to " << field.highest;
+    return text.str();
+  }
+  return {};
+}
+
+constexpr double kSize = 0.0;  // sizes lie above it
 
 // The editor of a kind over the object; none when it does not take the object.
 template <class Editor>
@@ -96,6 +127,11 @@ class PlateTableParam : public TableParam<PlateTableParam> {
 public:
   PlateTableParam() : TableParam(7) {}
   ParamTableObjectType GetType() const override { return ptot_plate; }
+  std::wstring Refusal() const override {
+    return RangeRefusal(*this, {{ppt_thick, L"the plate's thickness", kSize, true},
+                                {ppt_len, L"the plate's length", kSize, true},
+                                {ppt_width, L"the plate's width", kSize, true}});
+  }
 
   void FillParamByObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) override {
     auto e = EditorOf<PlateStructEditor>(mng, object);
@@ -130,6 +166,11 @@ class StPlateTableParam : public TableParam<StPlateTableParam> {
 public:
   StPlateTableParam() : TableParam(11) {}
   ParamTableObjectType GetType() const override { return ptot_splate; }
+  std::wstring Refusal() const override {
+    return RangeRefusal(*this, {{sppt_thick, L"the stiffening plate's thickness", kSize, true},
+                                {sppt_offset, L"the stiffening plate's offset"},
+                                {sppt_angle, L"the stiffening plate's angle"}});
+  }
 
   void FillParamByObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) override {
     auto e = EditorOf<StiffeningPlateEditor>(mng, object);
@@ -178,6 +219,19 @@ class HoleTableParam : public TableParam<HoleTableParam> {
 public:
   HoleTableParam() : TableParam(13) {}
   ParamTableObjectType GetType() const override { return ptot_hole; }
+  std::wstring Refusal() const override {
+    constexpr double kCounts = kMaxGridCount;
+    return RangeRefusal(*this, {{ht_diameter, L"the hole diameter", kMinHoleDiameter, false, Math::modelExtent},
+                                {ht_gridN1, L"the count of holes along the first direction", 1, false, kCounts},
+                                {ht_gridN2, L"the count of holes along the second direction", 1, false, kCounts},
+                                {ht_gridStep1, L"the first step", kSize, true},
+                                {ht_gridStep2, L"the second step", kSize, true},
+                                {ht_gridIncline, L"the grid's incline"},
+                                {ht_gridOpenAngle, L"the grid's opening angle"},
+                                {ht_angle, L"the rotation angle"},
+                                {ht_distance1, L"the first distance"},
+                                {ht_distance2, L"the second distance"}});
+  }
 
   void FillParamByObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) override {
     auto e = EditorOf<HoleGroupEditor>(mng, object);

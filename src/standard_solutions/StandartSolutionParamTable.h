@@ -64,6 +64,9 @@ public:
   // Reads the object's present values into the set.
   virtual void FillParamByObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) = 0;
   virtual BaseTableObjParamPtr CreateCopy() const = 0;
+  // Why a filled value cannot be taken as the object's own field takes it
+  // (not a number, or out of the field's range); empty when every one can.
+  virtual std::wstring Refusal() const { return {}; }
 
 protected:
   // Seeds keys 1 to count.

@@ -243,8 +243,20 @@ std::map<std::uint32_t, bool> StdSolutionInserter::ReverseData() const {
   return reverse;
 }
 
+std::wstring StdSolutionInserter::CurrentRowRefusal() const {
+  for (const auto& [name, set] : m_currentParam.second)
+    if (const std::wstring refusal = set ? set->Refusal() : std::wstring(); !refusal.empty())
+      return L"the row \"" + m_currentParam.first + L"\" of the entry " + m_param.m_FragmentName + L" is refused: " +
+             refusal;
+  return {};
+}
+
 IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {
   if (!IsComplete()) return {};
+  if (std::wstring refusal = CurrentRowRefusal(); !refusal.empty()) {
+    if (error) *error = std::move(refusal);
+    return {};
+  }
   // The macro remembers the row its objects were made with.
   m_param.m_rowName = m_currentParam.first;
   if (const auto config = GetWorkConfig()) config->m_createStdSolutionSpcObjs = m_param.m_createSpcObj;

@@ -24,6 +24,9 @@ public:
   // reason); empty when it was read or there is none. Such a table is never
   // written back over.
   const std::wstring& GetDamagedTable() const { return m_damagedTable; }
+  // Why the current row cannot be applied (its name and the value refused);
+  // empty when it can. Enter refuses such a row and makes nothing.
+  std::wstring CurrentRowRefusal() const;
   // Lets the solution go: the knot document is closed and its copy removed.
   void Escape();
 

@@ -116,6 +116,15 @@ bool CreateStdSolProc::EndProcess() {
   if (BaseProcess::EndProcess()) return true;
   StdSolutionInserter& editor = GetStandartSolutionEditor();
   const IZelkorDocument3DPtr document = GetDocument();
+  if (const std::wstring refusal = m_confirmed ? editor.CurrentRowRefusal() : std::wstring(); !refusal.empty()) {
+    // Nothing is made (an edited macro keeps its objects); the command goes
+    // on, for another row to be chosen.
+    ZelkorAppl::Error(refusal);
+    m_confirmed = false;
+    StartProcess(true);
+    Refresh();
+    return true;
+  }
   if (m_confirmed) {
     Undo3DHelper undo(document, false, GetProcessName());
     std::wstring error;

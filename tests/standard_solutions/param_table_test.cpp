@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "core/ObjectKinds.h"
 #include "mardune/ObjectProperties.h"
@@ -190,6 +191,47 @@ TEST(ParamTableSets, SeededKeysAndFactory) {
   copy->SetParam(ppt_thick, 4.0);
   EXPECT_TRUE(plate->GetParam(ppt_thick) == StorageValue(2.5));
   EXPECT_TRUE(copy->GetParam(ppt_thick) == StorageValue(4.0));
+}
+
+// A filled value the object's own field would not take is refused, named;
+// a value it takes, or a key never filled, is not.
+TEST(ParamTableSets, ValuesOutOfTheFieldsRangesAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    ParamTableObjectType kind;
+    std::uint32_t key;
+    StorageValue value;
+    const wchar_t* named;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {ptot_hole, ht_diameter, 22.0, nullptr},
+      {ptot_hole, ht_diameter, nan, L"the hole diameter nan"},
+      {ptot_hole, ht_diameter, 1.35e306, L"the hole diameter"},
+      {ptot_hole, ht_diameter, -22.0, L"the hole diameter -22"},
+      {ptot_hole, ht_gridN1, std::int32_t(3), nullptr},
+      {ptot_hole, ht_gridN1, std::int32_t(2147483647), L"the count of holes along the first direction"},
+      {ptot_hole, ht_gridN2, std::int32_t(0), L"the count of holes along the second direction 0"},
+      {ptot_hole, ht_gridStep1, nan, L"the first step nan"},
+      {ptot_hole, ht_gridStep2, 0.0, L"the second step 0"},
+      {ptot_hole, ht_distance1, -40.0, nullptr},
+      {ptot_plate, ppt_thick, 16.0, nullptr},
+      {ptot_plate, ppt_thick, nan, L"the plate's thickness nan"},
+      {ptot_plate, ppt_thick, -30.0, L"the plate's thickness -30"},
+      {ptot_plate, ppt_width, 1e9, L"the plate's width"},
+      {ptot_splate, sppt_thick, nan, L"the stiffening plate's thickness nan"},
+      {ptot_splate, sppt_angle, 45.0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " key " << c.key);
+    auto set = CreateTableObjParamByType(c.kind);
+    EXPECT_TRUE(set->Refusal().empty()) << "a set never filled";
+    ASSERT_TRUE(set->SetParam(c.key, c.value));
+    const std::wstring refusal = set->Refusal();
+    if (!c.named)
+      EXPECT_TRUE(refusal.empty()) << testing::PrintToString(refusal);
+    else
+      EXPECT_EQ(refusal.rfind(c.named, 0), 0u) << testing::PrintToString(refusal);
+  }
 }
 
 class ParamTableDocument : public std_test::Fixture {};

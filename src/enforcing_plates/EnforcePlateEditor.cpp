@@ -322,8 +322,15 @@ void BaseEnforcePlateEditor::GetMaterialName(std::wstring& name) {
   name = plate ? plate->GetMaterialName() : std::wstring();
 }
 
+// The faces as the plate's build finds them: a face on a profile under its
+// present number (a hole drilled in the profile after the plate numbers its
+// faces anew, and the kept number may name a rounding or an end face).
 std::uint32_t BaseFacesTypeOf(const IZelkorDocument3DPtr& document, const EnforcePlateRecord& plate) {
-  const auto r1 = plate.GetBaseFace(1), r2 = plate.GetBaseFace(2);
+  const mardune::FaceResolver resolve = [&](const zkapi::ObjectRef& ref) {
+    return ZelkorAppl::FindObject(document, ref);
+  };
+  const auto r1 = document ? mardune::PresentPlateFace(plate.Record(), 1, resolve) : std::nullopt;
+  const auto r2 = document ? mardune::PresentPlateFace(plate.Record(), 2, resolve) : std::nullopt;
   if (!r1 || !r2 || !document) return mardune::spface_planeFace_planeFace;
   const IModelObjectPtr f1 = ZelkorAppl::FindObject(document, *r1), f2 = ZelkorAppl::FindObject(document, *r2);
   const bool s1 = zkapi::MathFaceOf(f1) != nullptr, s2 = zkapi::MathFaceOf(f2) != nullptr;

@@ -48,6 +48,14 @@ bool IsEnforcePlateKind(const std::wstring& guid);
 // resolution while the plate is built, the document's otherwise).
 using FaceResolver = std::function<IModelObjectPtr(const zkapi::ObjectRef&)>;
 
+// A plate's base face (1 to 3; 0 the flat face) as its build finds it on the
+// model as it is now: a face on a profile followed by the side kept for it
+// to its present number (an operation on the profile after the plate, a
+// hole say, numbers the body's faces anew); as kept for any other face.
+// None when not chosen, or when the profile has no such face any more.
+std::optional<zkapi::ObjectRef> PresentPlateFace(const IUserParametersPtr& params, int index,
+                                                 const FaceResolver& resolve);
+
 // Where the flat part of an enforcing plate lies: the face its thickness
 // starts from (X along s, Z the side the thickness goes to), the box of its
 // outline on that face and its thickness. None when the plate cannot be

@@ -710,6 +710,20 @@ const bool kRegistered = [] {
 
 }  // namespace
 
+std::optional<zkapi::ObjectRef> PresentPlateFace(const IUserParametersPtr& params, int index,
+                                                 const FaceResolver& resolve) {
+  if (!params || !IsEnforcePlateKind(params->GetGUID()) || !resolve) return std::nullopt;
+  const EnforcePlateRecord record(params);
+  std::optional<zkapi::ObjectRef> ref = index == 0 ? record.GetFlatFace() : record.GetBaseFace(index);
+  if (!ref) return std::nullopt;
+  ProfileBodies bodies(resolve, [](const IBodyPtr& body) { return zkapi::GetBodySolid(body); });
+  const auto side = record.GetFaceSide(index);
+  const std::optional<FollowedFace> followed = FollowProfileFace(bodies, *ref, side);
+  if (followed) ref->face = followed->face;
+  else if (side && ref->face >= 0 && bodies.Of(*ref)) return std::nullopt;
+  return ref;
+}
+
 std::optional<FlatOutline> EnforcePlateOutline(const IUserParametersPtr& params, const FaceResolver& resolve) {
   if (!params || !IsEnforcePlateKind(params->GetGUID())) return std::nullopt;
   std::wstring error;

@@ -166,11 +166,11 @@ std::optional<int> ProfileFaces::Find(const ProfileFaceKey& key) const {
 const ProfileFaces* ProfileBodies::Of(const zkapi::ObjectRef& face) {
   const auto key = std::make_pair(face.object, face.body);
   if (const auto found = m_known.find(key); found != m_known.end()) return found->second ? &*found->second : nullptr;
-  const IUserParametersPtr profile(m_context.Resolve(zkapi::ObjectRef{face.object}));
+  const IUserParametersPtr profile(m_resolve(zkapi::ObjectRef{face.object}));
   const IBodyPtr body(profile && IsMetalStructKind(profile->GetGUID())
-                          ? m_context.Resolve(zkapi::ObjectRef{face.object, face.body})
+                          ? m_resolve(zkapi::ObjectRef{face.object, face.body})
                           : IModelObjectPtr());
-  const SPtr<MbSolid> solid = body ? m_context.GetBodySolid(body) : SPtr<MbSolid>();
+  const SPtr<MbSolid> solid = body ? m_solid(body) : SPtr<MbSolid>();
   std::optional<ProfileFaces>& faces = m_known[key];
   if (solid) faces = ProfileFaces::Of(*profile, solid);
   return faces ? &*faces : nullptr;

@@ -6,6 +6,7 @@
 // the sides are those of the section as drawn, the same after a mirror, a
 // turn or a section of the same kind.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -64,13 +65,22 @@ private:
 // faces of one build that lie on those bodies.
 class ProfileBodies {
 public:
-  explicit ProfileBodies(zkapi::IBuildContext& context) : m_context(context) {}
+  // An object or body a reference names, and the solid of a body.
+  using Resolver = std::function<IModelObjectPtr(const zkapi::ObjectRef&)>;
+  using SolidOf = std::function<SPtr<MbSolid>(const IBodyPtr&)>;
+
+  // The bodies as a build finds them.
+  explicit ProfileBodies(zkapi::IBuildContext& context)
+      : m_resolve([&context](const zkapi::ObjectRef& ref) { return context.Resolve(ref); }),
+        m_solid([&context](const IBodyPtr& body) { return context.GetBodySolid(body); }) {}
+  ProfileBodies(Resolver resolve, SolidOf solid) : m_resolve(std::move(resolve)), m_solid(std::move(solid)) {}
 
   // None when the face is no face of a profile's body.
   const ProfileFaces* Of(const zkapi::ObjectRef& face);
 
 private:
-  zkapi::IBuildContext& m_context;
+  Resolver m_resolve;
+  SolidOf m_solid;
   std::map<std::pair<std::uint32_t, std::int32_t>, std::optional<ProfileFaces>> m_known;
 };
 

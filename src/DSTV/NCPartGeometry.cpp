@@ -656,6 +656,7 @@ PartFault PartGeometryReader::ReadNCData(DSTV_Data& data) const {
   fault.pocketDepth = PocketDepth(solidFaces);
   fault.roundFaceAt = RoundFaceAt(solidFaces);
   fault.leaningHole = LeaningHole(solidFaces);
+  fault.steppedHole = SteppedHole(solidFaces);
   return fault;
 }
 
@@ -682,6 +683,18 @@ MbCartPoint3D HoleMiddle(const MbFace& wall, const MbAxis3D& axis) {
 
 }  // namespace
 
+std::optional<std::pair<MachinePlane, MbPlacement3D>> PartGeometryReader::NearestPlane(const MbVector3D& direction,
+                                                                                       double& cosine) const {
+  std::optional<std::pair<MachinePlane, MbPlacement3D>> nearest;
+  cosine = -1.0;
+  for (const auto& [plane, place] : m_geometry.planes)
+    if (IsMachinePlane(plane) && std::fabs(direction * place.GetAxisZ()) > cosine) {
+      cosine = std::fabs(direction * place.GetAxisZ());
+      nearest.emplace(plane, place);
+    }
+  return nearest;
+}
+
 std::optional<PartFault::LeaningHole> PartGeometryReader::LeaningHole(
     const std::vector<SPtr<MbFace>>& solidFaces) const {
   constexpr double kDrift = 0.01;  // mm a hole's wall may drift across its plane: the file's hundredth
@@ -694,17 +707,80 @@ std::optional<PartFault::LeaningHole> PartGeometryReader::LeaningHole(
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     face->GetSurfaceRange(u0, u1, v0, v1);
     if (u1 - u0 < 2.0 * Math::PI - kAngleEps) continue;
-    const MbVector3D along = axis.GetAxisZ().Normalized();
-    std::optional<std::pair<MachinePlane, MbPlacement3D>> nearest;
     double cosine = -1.0;
-    for (const auto& [plane, place] : m_geometry.planes)
-      if (IsMachinePlane(plane) && std::fabs(along * place.GetAxisZ()) > cosine) {
-        cosine = std::fabs(along * place.GetAxisZ());
-        nearest.emplace(plane, place);
-      }
+    const auto nearest = NearestPlane(axis.GetAxisZ().Normalized(), cosine);
     if (!nearest || (v1 - v0) * std::sqrt(std::max(0.0, 1.0 - cosine * cosine)) <= kDrift) continue;
     const MbCartPoint at = nearest->second.PointProjection(HoleMiddle(*face, axis));
     return PartFault::LeaningHole{nearest->first, at.x, at.y, std::acos(std::min(1.0, cosine)) * 180.0 / Math::PI};
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// Whether the face is the wall of a round hole: a cylinder round the whole
+// turn with the part round it (its outward normal towards the axis); its
+// axis and radius.
+bool IsHoleWall(const MbFace& face, MbAxis3D& axis, double& radius) {
+  if (!face.GetCylinderAxis(axis, radius)) return false;
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  face.GetSurfaceRange(u0, u1, v0, v1);
+  if (u1 - u0 < 2.0 * Math::PI - kAngleEps) return false;
+  double u = 0, v = 0;
+  MiddleOfSurface(face, u, v);
+  const MbVector3D along = axis.GetAxisZ().Normalized();
+  const MbVector3D off = face.PointOn(u, v) - axis.GetOrigin();
+  return OutwardNormal(face, u, v) * (off - along * (off * along)) < 0.0;
+}
+
+// The faces across the edges of the face's loops, but for the face itself.
+std::vector<SPtr<MbFace>> NeighboursOf(const MbFace& face) {
+  std::vector<SPtr<MbFace>> neighbours;
+  for (std::size_t i = 0; i < face.GetLoopsCount(); ++i)
+    for (const MbOrientedEdge& edge : face.GetLoop(i).GetEdges())
+      if (SPtr<MbFace> next = edge.GetNeighbourFace(); next && !next->IsSame(face)) neighbours.push_back(next);
+  return neighbours;
+}
+
+// Whether the planar face is a step round the hole from which a wider hole
+// on the same axis goes on (the floor of a counterbore).
+bool IsCounterboreFloor(const MbFace& floor, const MbFace& wall, const MbAxis3D& axis, double radius) {
+  const MbVector3D along = axis.GetAxisZ().Normalized();
+  for (const SPtr<MbFace>& next : NeighboursOf(floor)) {
+    MbAxis3D outer;
+    double outerRadius = 0;
+    if (next->IsSame(wall) || !IsHoleWall(*next, outer, outerRadius) || outerRadius <= radius + kOnSurfaceEps ||
+        !IsParallel(outer.GetAxisZ(), along))
+      continue;
+    const MbVector3D off = outer.GetOrigin() - axis.GetOrigin();
+    if ((off - along * (off * along)).Length() <= kOnSurfaceEps) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<PartFault::SteppedHole> PartGeometryReader::SteppedHole(
+    const std::vector<SPtr<MbFace>>& solidFaces) const {
+  if (m_geometry.kind == ncpt_RO || m_geometry.kind == ncpt_RU) return std::nullopt;
+  for (const SPtr<MbFace>& face : solidFaces) {
+    MbAxis3D axis;
+    double radius = 0;
+    if (!face || !IsHoleWall(*face, axis, radius)) continue;
+    std::optional<bool> countersunk;
+    for (const SPtr<MbFace>& next : NeighboursOf(*face)) {
+      MbAxis3D other;
+      double otherRadius = 0;
+      // A countersink is a cone: neither plane nor cylinder.
+      if (!next->IsPlanar(kPlanarEps) && !next->GetCylinderAxis(other, otherRadius)) countersunk = true;
+      else if (next->IsPlanar(kPlanarEps) && IsCounterboreFloor(*next, *face, axis, radius)) countersunk = false;
+      if (countersunk) break;
+    }
+    double cosine = -1.0;
+    const auto nearest = countersunk ? NearestPlane(axis.GetAxisZ().Normalized(), cosine) : std::nullopt;
+    if (!nearest) continue;
+    const MbCartPoint at = nearest->second.PointProjection(HoleMiddle(*face, axis));
+    return PartFault::SteppedHole{nearest->first, at.x, at.y, *countersunk};
   }
   return std::nullopt;
 }

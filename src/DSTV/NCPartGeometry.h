@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DSTV/NCData.h"
@@ -106,9 +107,20 @@ struct PartFault {
     double degrees = 0.0;
   };
   std::optional<LeaningHole> leaningHole;
+  // A round hole the file's holes, of one diameter through the part, cannot
+  // give: countersunk (its wall meets a cone) or counterbored (its wall
+  // meets a step round which a wider hole goes on). Where its axis lies on
+  // the plane nearest square to it.
+  struct SteppedHole {
+    MachinePlane plane = ncmp_unknown;
+    double x = 0.0;
+    double y = 0.0;
+    bool countersunk = false;  // else counterbored
+  };
+  std::optional<SteppedHole> steppedHole;
   explicit operator bool() const {
     return pieces > 1 || faces > 1 || turnedPlane != ncmp_unknown || pocketDepth > 0.0 || roundFaceAt ||
-           leaningHole;
+           leaningHole || steppedHole;
   }
 };
 
@@ -177,6 +189,12 @@ private:
   std::optional<double> RoundFaceAt(const std::vector<SPtr<MbFace>>& solidFaces) const;
   // PartFault::leaningHole; none for a part of a round section (RoundFaceAt).
   std::optional<PartFault::LeaningHole> LeaningHole(const std::vector<SPtr<MbFace>>& solidFaces) const;
+  // PartFault::steppedHole; none for a part of a round section.
+  std::optional<PartFault::SteppedHole> SteppedHole(const std::vector<SPtr<MbFace>>& solidFaces) const;
+  // The machine plane whose normal lies nearest the direction; none when the
+  // part has no machine plane. cosine: |direction . normal| of that plane.
+  std::optional<std::pair<MachinePlane, MbPlacement3D>> NearestPlane(const MbVector3D& direction,
+                                                                     double& cosine) const;
   // Brings the contour's points from `first` on into the part's box on the
   // plane.
   void KeepWithinPart(const MbPlacement3D& place, ContourParams& contour, std::size_t first) const;

@@ -39,6 +39,8 @@ constexpr int kTurnedContourText = 13763;   // why not written: bevels turn a co
 constexpr int kPocketText = 13764;          // why not written: a face %ls mm into the plate's thickness
 constexpr int kRoundFaceText = 13765;       // why not written: a round section's face %ls mm from its start
 constexpr int kLeaningHoleText = 13766;     // why not written: a hole at x, y on a plane leaning by an angle
+constexpr int kCountersunkText = 13767;     // why not written: a countersunk hole at x, y on a plane
+constexpr int kCounterboredText = 13769;    // why not written: a counterbored hole at x, y on a plane
 constexpr int kProgressSection = 3;         // the kind of the export's section of the progress bar
 constexpr int kUnreadableLibraryText = 14122;  // the property library cannot be read: the reason
 
@@ -96,6 +98,9 @@ std::wstring FaultText(const PartFault& fault) {
   if (const auto& hole = fault.leaningHole)
     return ZelkorAppl::FormatText(LoadStr(kLeaningHoleText), {figure(hole->x), figure(hole->y),
                                                               GetMachinePlaneName(hole->plane), figure(hole->degrees)});
+  if (const auto& hole = fault.steppedHole)
+    return ZelkorAppl::FormatText(LoadStr(hole->countersunk ? kCountersunkText : kCounterboredText),
+                                  {figure(hole->x), figure(hole->y), GetMachinePlaneName(hole->plane)});
   const bool pocket = fault.pocketDepth > 0.0;
   return ZelkorAppl::FormatText(LoadStr(pocket ? kPocketText : kRoundFaceText),
                                 {figure(pocket ? fault.pocketDepth : fault.roundFaceAt.value_or(0.0))});

@@ -591,15 +591,15 @@ TEST(NCExportSession, HolesOfAHoleGroupBecomeBORecords) {
   EXPECT_NEAR(holes[1].second, 22.0, 1e-6);
 }
 
-// Countersunk holes of a plate (the document's hole settings: 2 mm deep on
-// both sides) keep their BO records with the hole's own diameter: a grid
-// group of 22 mm holes and a group from a sketch's two circles.
-TEST(NCExportSession, CountersunkAndSketchedHolesBecomeBORecords) {
-  const std::string data = test_paths::TestData().string();
+// Holes of a plate keep their BO records with the hole's own diameter: a
+// grid group of 22 mm holes and a group from a sketch's two circles.
+// (Countersunk, by the document's hole settings, such a plate is refused:
+// APlateHoleOfMoreThanOneDiameterIsRefused.)
+TEST(NCExportSession, GridAndSketchedHolesBecomeBORecords) {
   TempFolder out;
   std::ostringstream script;
   script << "language en\n"
-         << "open " << data << "/documents/hole_chamfer_settings.zkd\n"
+         << "new part\n"
          << kPlateOf12mmSheet
          << "set 13115 400\n"
          << "set 30116 300\n"
@@ -1331,5 +1331,45 @@ TEST(NCExportSession, APlateHoleLeaningOffItsNormalIsRefused) {
     const std::optional<DstvFile> parsed = ExportedOrRefused(out, script.str(), c.refusal);
     if (!parsed) continue;
     EXPECT_EQ(HoleRecords(*parsed, 'v'), (std::vector<std::vector<double>>{{200, 150, 6}}));
+  }
+}
+
+// A 400 x 300 x 12 plate with a 10 mm hole in its middle: a hole of one
+// diameter through the plate is the file's hole (BO); countersunk (the hole
+// settings' 2 mm at 45 degrees on both sides) or counterbored (a 20 mm hole
+// 6 mm deep round it) it is none, so the plate gets no file and the balloon
+// says where the hole lies (the countersunk hole was written as a plain one
+// and the file counted as written).
+TEST(NCExportSession, APlateHoleOfMoreThanOneDiameterIsRefused) {
+  const std::string plate =
+      "command PLATE_CREATE_COMMAND\n"
+      "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
+      "dialog set cb_section 12\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+      "set 13115 400\nset 30116 300\npick point 0 0 0\nenter\nesc\n";
+  const std::string hole = "command CREATE_HOLE\npick face 1 5\nset IDP_HOLE_DIAMETER 10\nenter\nesc\n";
+  const std::string chamfered =
+      "open " + (test_paths::TestData() / "documents/hole_chamfer_settings.zkd").string() + "\n";
+  const struct {
+    const char* name;
+    std::string script;
+    const char* refusal;  // empty: written
+  } cases[] = {
+      {"plain", "new part\n" + plate + hole, ""},
+      {"countersunk", chamfered + plate + hole,
+       "a hole at 200.00, 150.00 on its machine plane v that is countersunk"},
+      // The 20 mm hole first: the plate's top face is then its face 4.
+      {"counterbored",
+       "new part\n" + plate + "add plane 0 0 6 0 0 1 as Floor\n" +
+           "command CREATE_HOLE\npick face 1 5\nset IDP_HOLE_DIAMETER 20\n"
+           "set IDP_HOLE_LIMIT_SURFACE_BTNS_CHK on\npick object Floor\nenter\nesc\n" +
+           "command CREATE_HOLE\npick face 1 4\nset IDP_HOLE_DIAMETER 10\nenter\nesc\n",
+       "a hole at 200.00, 150.00 on its machine plane v that is counterbored"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder out;
+    const std::optional<DstvFile> parsed = ExportedOrRefused(out, "language en\n" + c.script, c.refusal);
+    if (!parsed) continue;
+    EXPECT_EQ(HoleRecords(*parsed, 'v'), (std::vector<std::vector<double>>{{200, 150, 10}}));
   }
 }

@@ -337,4 +337,13 @@ void NCEditor::SetMarkPropUsed(std::size_t index, bool used) {
   if (index < m_markingSettings.props.size()) m_markingSettings.props[index].used = used;
 }
 
+std::wstring ThroughOutlineFault(const IBodyPtr& body) {
+  DSTV_Data data;
+  const PartFault fault = PartReader(body, std::wstring(), nullptr).ReadNCData(data);
+  PartFault kept;
+  kept.leaningHole = fault.leaningHole;
+  kept.pocketDepth = fault.pocketDepth;
+  return kept ? FaultText(kept) : std::wstring();
+}
+
 }  // namespace DSTV

@@ -47,6 +47,12 @@ struct ConvertResult {
   std::vector<std::wstring> replaced;  // names of written files that replaced an NC file of the same path
 };
 
+// Why a plate part's outline, cut through its whole thickness, is not the
+// part, as the export names it: a hole not square to its face (drilled at a
+// slant, or along the plate within its thickness) or a face within its
+// thickness (the floor of a pocket or a step); empty when neither.
+std::wstring ThroughOutlineFault(const IBodyPtr& body);
+
 class NCEditor {
 public:
   explicit NCEditor(std::shared_ptr<ShapeMng> owner);

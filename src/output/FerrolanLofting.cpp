@@ -1,5 +1,6 @@
 #include "output/FerrolanLofting.h"
 
+#include "DSTV/ed_NCConverter.h"
 #include "core/Configuration.h"
 #include "core/Ferrolan.h"
 #include "mardune/ShapeMng.h"
@@ -30,6 +31,8 @@ std::wstring FLLoftingEditor::GetXMLSettingDXFFile() {
   const auto config = WorkConfig(GetShapeMng());
   return config ? config->GetXMLSettingDXFFile() : std::wstring();
 }
+
+std::wstring FLLoftingEditor::WhyNotCutThrough(const IBodyPtr& body) const { return DSTV::ThroughOutlineFault(body); }
 
 void FLCreateAllowance(std::shared_ptr<ShapeMng> mng) {
   if (!mng) return;

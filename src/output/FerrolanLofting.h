@@ -12,6 +12,8 @@ public:
   // The full name of the configuration's DXF settings file, read anew at
   // every call.
   std::wstring GetXMLSettingDXFFile() override;
+  // As the NC export finds it of the part (DSTV::ThroughOutlineFault).
+  std::wstring WhyNotCutThrough(const IBodyPtr& body) const override;
 };
 
 class FLLinkageEditor : public LinkageEditor {

@@ -684,8 +684,9 @@ TEST(DrawingDimensions, PlateGetsItsSizesHolePositionsAndOneCalloutPerDiameter) 
 }
 
 TEST(DrawingDimensions, HoleSeenFromTheSideIsPlacedAtItsAxis) {
-  // A 500 x 100 x 200 block drilled down from its top at x = 120: seen from
-  // the front (looking along +Y), the hole runs up the view.
+  // A 500 x 100 x 200 block drilled 50 deep down from its top at x = 120:
+  // seen from the front (looking along +Y), the hole runs up the view, and
+  // its callout gives its depth (it read as a through hole).
   const SPtr<MbSolid> block = Drilled(BoxSolid(MbPlacement3D(), 500, 100, 200), {120, 50, 150}, 9, 60);
   const MbPlacement3D front(MbCartPoint3D(), MbVector3D(0, -1, 0), MbVector3D(1, 0, 0));
   drawing::View view;
@@ -699,7 +700,7 @@ TEST(DrawingDimensions, HoleSeenFromTheSideIsPlacedAtItsAxis) {
   const auto callout = std::find_if(dimensions.begin(), dimensions.end(),
                                     [](const auto& d) { return d.shape.kind == DimensionKind::Diameter; });
   ASSERT_NE(callout, dimensions.end());
-  EXPECT_EQ(callout->shape.text, L"\u00D818");
+  EXPECT_EQ(callout->shape.text, L"\u00D818, 50 deep");
   // Across the hole at its upper end, the block's top.
   EXPECT_NEAR(callout->shape.b.x - callout->shape.a.x, 18, 1e-6);
   EXPECT_NEAR(callout->shape.a.y, 200, 1e-6);

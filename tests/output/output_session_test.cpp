@@ -420,6 +420,54 @@ TEST_F(OutputSession, DrawingThatCannotBeWrittenWholeLeavesTheEarlierDrawing) {
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// A plate whose outline, cut through its whole thickness, is not the plate
+// is not lofted, and the reason is the NC export's: a 6 mm hole drilled
+// along the 400 x 300 x 12 plate within its thickness (it was lofted as the
+// plain plate, "DXF files written: 1"), a 20 mm hole 6 mm deep (it was
+// refused as "curved two ways"). The drawing gives that hole's depth in its
+// callout.
+TEST_F(OutputSession, LoftingRefusesAPlateItsOutlineIsNot) {
+  const std::string plate =
+      "language en\nnew part\ncommand PLATE_CREATE_COMMAND\n"
+      "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
+      "dialog set cb_section 12\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+      "set 13115 400\nset 30116 300\npick point 0 0 0\nenter\nesc\n";
+  const struct {
+    const char* name;
+    const char* hole;
+    const char* refusal;
+    const char* callout;  // the drawing's; empty: none
+  } cases[] = {
+      {"along the plate",
+       "add plane 0 0 6 1 0 0 as SIDE\ncommand CREATE_HOLE\npick face 1 5\nset IDP_HOLE_DIAMETER 6\n"
+       "view button 30410\npress 30416 0\npick object SIDE\nenter\nesc\n",
+       "a hole at 200.00, 150.00 on its machine plane v whose wall runs at 90.00 degrees", ""},
+      {"blind",
+       "add plane 0 0 6 0 0 1 as Floor\ncommand CREATE_HOLE\npick face 1 5\nset IDP_HOLE_DIAMETER 20\n"
+       "set IDP_HOLE_LIMIT_SURFACE_BTNS_CHK on\npick object Floor\nenter\nesc\n",
+       "a face 6.00 mm into its thickness (the floor of a pocket or a step)", "Ø20, 6 deep"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string model = plate + c.hole;
+    const std::string output =
+        Run("command CONVERT_2_DXF\npick object 1\ndialog choose .\npress 31701\nenter\n"
+            "expect journal \"DXF files written: 0\"\n"
+            "command CREATE_DRAWING\npick object 1\ndialog choose .\npress 31701\nenter\n"
+            "expect journal \"Drawings written: 1\"\n",
+            model.c_str());
+    EXPECT_NE(output.find(c.refusal), std::string::npos) << output;
+    EXPECT_EQ(output.find("curved two ways"), std::string::npos) << output;
+    if (*c.callout) {
+      std::filesystem::path svg;
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".svg") svg = entry.path();
+      const auto texts = SvgTexts(test_files::FileBytes(svg));
+      EXPECT_NE(std::find(texts.begin(), texts.end(), c.callout), texts.end());
+    }
+  }
+}
+
 namespace {
 
 // Parts worked in the ways that change a part's length or make parts differ

@@ -66,6 +66,10 @@ public:
 
   virtual LoftingCfg* GetLoftingParam() = 0;
   virtual std::wstring GetXMLSettingDXFFile() = 0;
+  // Why the part's flat outline, cut through its whole thickness, would not
+  // be the part (a hole not square to its face, a pocket's floor); empty
+  // when it would. Such a part is not lofted.
+  virtual std::wstring WhyNotCutThrough(const IBodyPtr& /*body*/) const { return std::wstring(); }
 
   std::shared_ptr<ShapeMng> GetShapeMng() const { return m_mng; }
   // The editor's two options (one file per part, the marking written).

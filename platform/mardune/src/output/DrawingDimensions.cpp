@@ -84,14 +84,15 @@ void AddOverall(const View& view, bool withHeight, std::vector<ViewDimension>& o
 
 // ---- holes
 
-// A round hole through the part, in the view's coordinates: a point of its
-// axis, the axis, its radius and how far it reaches along the axis.
+// A round hole in the part, in the view's coordinates: a point of its axis,
+// the axis, its radius and how far it reaches along the axis.
 struct Hole {
   MbCartPoint3D origin;
   MbVector3D axis;
   double radius = 0.0;
   double turn = 0.0;  // the angle its faces go round, summed
   double from = std::numeric_limits<double>::max(), to = -std::numeric_limits<double>::max();
+  bool floored = false;  // a blind hole: a floor ends it within the part
   bool SameLine(const MbCartPoint3D& point, const MbVector3D& direction, double r) const {
     return std::fabs(r - radius) < kSame && std::fabs(std::fabs(direction * axis) - 1.0) < kAlong &&
            ((point - origin) | axis).Length() < kSame;
@@ -111,6 +112,36 @@ bool HoleFace(const MbFace& face, MbAxis3D& axis, double& radius, double& u0, do
   return normal * radial < 0;
 }
 
+// Whether a face beside the hole's face is its floor: a plane square to its
+// axis all of whose edges it shares with faces of that hole.
+bool HasFloor(const MbFace& face, const MbAxis3D& axis, double radius) {
+  const MbVector3D along = axis.GetAxisZ().Normalized();
+  const auto ofHole = [&](const MbFace& other) {
+    MbAxis3D otherAxis;
+    double otherRadius = 0;
+    if (!other.GetCylinderAxis(otherAxis, otherRadius) || std::fabs(otherRadius - radius) >= kSame) return false;
+    const MbVector3D off = otherAxis.GetOrigin() - axis.GetOrigin();
+    return std::fabs(std::fabs(otherAxis.GetAxisZ().Normalized() * along) - 1.0) < kAlong &&
+           (off - along * (off * along)).Length() < kSame;
+  };
+  for (std::size_t i = 0; i < face.GetLoopsCount(); ++i)
+    for (const MbOrientedEdge& edge : face.GetLoop(i).GetEdges()) {
+      const SPtr<MbFace> floor = edge.GetNeighbourFace();
+      MbPlacement3D plane;
+      if (!floor || floor->IsSame(face) || !floor->GetPlacement(plane) ||
+          std::fabs(std::fabs(plane.GetAxisZ().Normalized() * along) - 1.0) >= kAlong)
+        continue;
+      bool closed = floor->GetLoopsCount() > 0;
+      for (std::size_t l = 0; closed && l < floor->GetLoopsCount(); ++l)
+        for (const MbOrientedEdge& rim : floor->GetLoop(l).GetEdges()) {
+          const SPtr<MbFace> wall = rim.GetNeighbourFace();
+          closed = closed && wall && ofHole(*wall);
+        }
+      if (closed) return true;
+    }
+  return false;
+}
+
 std::vector<Hole> HolesOf(const MbSolid& solid, const MbPlacement3D& place) {
   std::vector<Hole> holes;
   std::vector<SPtr<MbFace>> faces;
@@ -125,6 +156,7 @@ std::vector<Hole> HolesOf(const MbSolid& solid, const MbPlacement3D& place) {
                              [&](const Hole& h) { return h.SameLine(origin, direction, radius); });
     if (hole == holes.end()) hole = holes.insert(holes.end(), Hole{origin, direction, radius});
     hole->turn += u1 - u0;
+    hole->floored = hole->floored || HasFloor(*face, axis, radius);
     for (double v : {v0, v1}) {
       const double along = (place.PointInto(face->PointOn((u0 + u1) / 2, v)) - hole->origin) * hole->axis;
       hole->from = std::min(hole->from, along), hole->to = std::max(hole->to, along);
@@ -141,16 +173,17 @@ struct SeenHole {
   MbCartPoint centre;
   double radius = 0.0;
   bool endOn = true;
+  double depth = 0.0;  // a blind hole's, from where it opens to its floor; 0 through the part
 };
 
 std::vector<SeenHole> SeenHoles(const MbSolid& solid, const MbPlacement3D& place) {
   std::vector<SeenHole> seen;
   for (const Hole& hole : HolesOf(solid, place)) {
     if (std::fabs(std::fabs(hole.axis.z) - 1.0) < kAlong) {
-      seen.push_back({{hole.origin.x, hole.origin.y}, hole.radius, true});
+      seen.push_back({{hole.origin.x, hole.origin.y}, hole.radius, true, hole.floored ? hole.to - hole.from : 0.0});
     } else if (std::fabs(std::fabs(hole.axis.y) - 1.0) < kAlong) {
       const double top = hole.origin.y + std::max(hole.axis.y * hole.from, hole.axis.y * hole.to);
-      seen.push_back({{hole.origin.x, top}, hole.radius, false});
+      seen.push_back({{hole.origin.x, top}, hole.radius, false, hole.floored ? hole.to - hole.from : 0.0});
     }
   }
   std::sort(seen.begin(), seen.end(), [](const SeenHole& a, const SeenHole& b) {
@@ -189,9 +222,11 @@ void AddHoles(const MbSolid& solid, const MbPlacement3D& place, const View& view
                                    [&](const SeenHole& h) { return h.endOn && std::fabs(h.centre.y - y) < kSame; });
     out.push_back(Vertical(bottom, hole->centre, Side::Right));
   }
-  // One callout per diameter, at its leftmost hole, with the count of holes.
-  std::map<long long, std::vector<const SeenHole*>> byDiameter;
-  for (const SeenHole& hole : holes) byDiameter[std::llround(hole.radius * 2 / kSame)].push_back(&hole);
+  // One callout per diameter (and depth of a blind hole), at its leftmost
+  // hole, with the count of holes.
+  std::map<std::pair<long long, long long>, std::vector<const SeenHole*>> byDiameter;
+  for (const SeenHole& hole : holes)
+    byDiameter[{std::llround(hole.radius * 2 / kSame), std::llround(hole.depth / kSame)}].push_back(&hole);
   for (const auto& [key, group] : byDiameter) {
     const SeenHole& hole = *group.front();
     ViewDimension d;
@@ -199,7 +234,8 @@ void AddHoles(const MbSolid& solid, const MbPlacement3D& place, const View& view
     const MbVector across = hole.endOn ? MbVector(1, 1).Normalized() * hole.radius : MbVector(hole.radius, 0);
     d.shape.a = hole.centre - across;
     d.shape.b = hole.centre + across;
-    const std::wstring diameter = L"\u00D8" + LengthText(hole.radius * 2);
+    const std::wstring diameter = L"\u00D8" + LengthText(hole.radius * 2) +
+                                  (hole.depth > 0.0 ? L", " + LengthText(hole.depth) + L" deep" : L"");
     d.shape.text = group.size() > 1 ? std::to_wstring(group.size()) + L" \u00D7 " + diameter : diameter;
     d.side = Side::Above;
     out.push_back(d);

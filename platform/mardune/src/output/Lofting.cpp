@@ -213,7 +213,9 @@ void LoftingProcess::Produce() {
     double width = 0.0;
     std::string error;
     MbFlatContour contour;
-    bool done = lofting::FlatContourOfBody(body, contour, error);
+    const std::wstring notThrough = m_editor->WhyNotCutThrough(body);
+    if (!notThrough.empty()) error = Converters::ToUtf8(notThrough);
+    bool done = notThrough.empty() && lofting::FlatContourOfBody(body, contour, error);
     if (done) lofting::AddPart(contour, marking, m_settings, m_editor->m_oneFilePerPart ? 0.0 : offset, dxf, width);
     // The lofting's file of a part is not its drawing's NAME.dxf.
     if (done && m_editor->m_oneFilePerPart)

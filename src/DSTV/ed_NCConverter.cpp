@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cwctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <utility>
 
@@ -18,6 +17,7 @@
 #include "mardune/ShapeMng.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplModel.h"
+#include "mardune/OutputTarget.h"
 #include "output/OutputKinds.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/progress.h"
@@ -56,30 +56,14 @@ IAPIObjectPtr ParamsOf(const IBodyPtr& body) {
   return object ? object->GetParameterObject() : IAPIObjectPtr();
 }
 
-// What the export finds at a target path.
-enum class Target {
-  Free,      // nothing there
-  OwnFile,   // an NC file this export wrote to the same path before
-  Other,     // any other file, a folder, a link or a device: left alone
-  TooLong,   // a name the file system takes no file by
-};
+using output::Target;
 
 // An NC file of this export starts with the "ST" line and the comment line
 // naming its own full path.
 Target InspectTarget(const std::wstring& fullPath) {
   // A path of bytes: the process locale plays no part.
   const std::string utf8 = Converters::ToUtf8(fullPath);
-  const std::filesystem::path path(utf8);
-  std::error_code failure;
-  const std::filesystem::file_status status = std::filesystem::symlink_status(path, failure);
-  if (failure == std::errc::filename_too_long) return Target::TooLong;
-  if (status.type() == std::filesystem::file_type::not_found) return Target::Free;
-  if (status.type() != std::filesystem::file_type::regular) return Target::Other;
-  const std::string expected = "ST\n** " + utf8 + "\n";
-  std::string start(expected.size(), '\0');
-  std::ifstream in(path, std::ios::binary);
-  in.read(start.data(), static_cast<std::streamsize>(start.size()));
-  return in && start == expected ? Target::OwnFile : Target::Other;
+  return output::InspectTarget(std::filesystem::path(utf8), "ST\n** " + utf8 + "\n");
 }
 
 // Why the lists read of a part are no one NC part.

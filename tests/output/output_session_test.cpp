@@ -408,16 +408,75 @@ TEST_F(OutputSession, DrawingThatCannotBeWrittenWholeLeavesTheEarlierDrawing) {
   const std::vector<std::string> files = {"Plate_1.svg", "Plate_1.pdf", "Plate_1.dxf"};
   const auto svgSize = std::filesystem::file_size(folder / files[0]);
   ASSERT_GT(std::filesystem::file_size(folder / files[1]), svgSize + 1);
-  for (const std::string& file : files) std::ofstream(folder / file) << "earlier " << file;
+  // The earlier drawing's files, each told from the new one's by a line
+  // added at its end.
+  std::vector<std::string> earlier;
+  for (const std::string& file : files) {
+    earlier.push_back(test_files::FileBytes(folder / file) + "earlier " + file);
+    std::ofstream(folder / file, std::ios::binary) << earlier.back();
+  }
   std::string output;
   {
     test_files::FileSizeLimit limit(svgSize + 1);
     output = Run(draw + "expect journal \"Drawings written: 0\"\n");
   }
   EXPECT_NE(output.find("Plate_1.pdf: cannot write: File too large"), std::string::npos) << output;
-  for (const std::string& file : files) EXPECT_EQ(test_files::FileBytes(folder / file), "earlier " + file);
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(test_files::FileBytes(folder / files[i]), earlier[i]);
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// The drawing and the lofting replace only files they wrote there before
+// (each names its own path at its head) and name them; any other file of a
+// name they would write (the user's own P.pdf in the document's folder) is
+// left as it is, and the part not written: the drawing's three files go
+// together, so none of them is written. (Both replaced any such file and
+// said only that they wrote it.)
+TEST_F(OutputSession, DrawingAndLoftingLeaveFilesTheyDidNotWrite) {
+  const std::string draw = "command CREATE_DRAWING\npick object 3\ndialog choose .\npress 31701\nenter\n";
+  const std::string loft = "command CONVERT_2_DXF\npick object 3\ndialog choose .\npress 31701\nenter\n";
+  const struct {
+    const char* name;
+    std::string lines;
+    std::vector<std::string> files;  // the command's files
+    const char* none;                // the balloon when nothing is written
+  } cases[] = {
+      {"drawing", draw, {"Plate_1.svg", "Plate_1.pdf", "Plate_1.dxf"}, "Drawings written: 0"},
+      {"lofting", loft, {"Plate_1_lofting.dxf"}, "DXF files written: 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string foreign = "USERDATA";
+    std::ofstream(folder / c.files.back()) << foreign;
+    std::string output = Run(c.lines + "expect journal \"" + c.none + "\"\n");
+    const std::size_t named = output.find("another file has its name: ");
+    EXPECT_NE(output.find(c.files.back(), named), std::string::npos) << output;
+    EXPECT_EQ(test_files::FileBytes(folder / c.files.back()), foreign);
+    for (std::size_t i = 0; i + 1 < c.files.size(); ++i) EXPECT_FALSE(std::filesystem::exists(folder / c.files[i]));
+    // Without that file the command writes its own, and replaces them the
+    // next time, naming them.
+    std::filesystem::remove(folder / c.files.back());
+    std::string replaced = "replaced: ";
+    for (const std::string& file : c.files) replaced += (&file == &c.files.front() ? "" : ", ") + file;
+    Run(c.lines + c.lines + "expect journal \"" + replaced + "\"\n");
+    for (const std::string& file : c.files) EXPECT_NE(test_files::FileBytes(folder / file), foreign);
+  }
+  // The drawing's PDF names its path in a comment after its header, and
+  // every offset of its cross-reference table still leads to its object.
+  const std::string pdf = test_files::FileBytes(folder / "Plate_1.pdf");
+  ASSERT_EQ(pdf.rfind("%PDF-1.5\n%", 0), 0u);
+  const std::size_t table = std::stoul(pdf.substr(pdf.rfind("startxref\n") + 10));
+  ASSERT_EQ(pdf.compare(table, 5, "xref\n"), 0);
+  std::istringstream entries(pdf.substr(table + 5));
+  std::size_t first = 0, count = 0;
+  entries >> first >> count;
+  ASSERT_GT(count, 1u);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t offset = 0;
+    std::string generation, kind;
+    entries >> offset >> generation >> kind;
+    if (kind == "n") EXPECT_EQ(pdf.substr(offset, pdf.find('\n', offset) - offset), std::to_string(first + i) + " 0 obj");
+  }
 }
 
 // A plate whose outline, cut through its whole thickness, is not the plate

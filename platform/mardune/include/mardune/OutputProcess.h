@@ -4,6 +4,7 @@
 // a part into the list or, picked again, out of it; what was selected before
 // the command is taken at its start), chooses the output folder where the
 // command writes files, and confirms; the command does its work and ends.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ protected:
   // The file name of each part of GetParts() (without folder and extension),
   // none shared: parts of one name are numbered (output::OutputFileStems).
   std::vector<std::wstring> PartFileStems() const;
+  // "; replaced: A.dxf, B.dxf" naming the files of the paths (by their
+  // names), for the balloon of the files written; empty for none.
+  static std::wstring ReplacedText(const std::vector<std::filesystem::path>& replaced);
 
 private:
   void TogglePart(const IBodyPtr& body);

@@ -114,11 +114,21 @@ bool WriteSvg(const Sheet& sheet, const std::filesystem::path& path, std::string
 // One page per sheet, each of its own size.
 bool WritePdf(const std::vector<Sheet>& pages, const std::filesystem::path& path, std::string& error);
 
-// The files' contents as the writers write them; DrawPdf writes the file as
-// it is (for a temporary file of a whole write) and says whether it could.
-std::string SvgText(const Sheet& sheet);
-std::string DxfText(const Sheet& sheet);
-bool DrawPdf(const std::vector<Sheet>& pages, const std::filesystem::path& file);
+// The head each writer puts at the start of a file it writes at a path: it
+// names that path (its control characters as '?'), so that a later run
+// knows the file for its own (output::InspectTarget, mardune/OutputTarget.h).
+std::string PathMark(const std::filesystem::path& path);
+std::string SvgHead(const std::filesystem::path& path);
+std::string PdfHead(const std::filesystem::path& path);
+std::string DxfHead(const std::filesystem::path& path);
+
+// The files' contents as the writers write them at the path (no head naming
+// a path when it is empty); DrawPdf writes the file as it is (for a
+// temporary file of a whole write) and says whether it could.
+std::string SvgText(const Sheet& sheet, const std::filesystem::path& path = {});
+std::string DxfText(const Sheet& sheet, const std::filesystem::path& path = {});
+bool DrawPdf(const std::vector<Sheet>& pages, const std::filesystem::path& file,
+             const std::filesystem::path& path = {});
 
 // ---- DXF
 
@@ -143,9 +153,14 @@ public:
   void AddText(const DxfLayer& layer, const MbCartPoint& at, double height, const std::wstring& text);
   void AddText(const DxfLayer& layer, const SheetText& text);
   void AddDimension(const DxfLayer& layer, const SheetDimension& dimension);
-  bool Write(const std::filesystem::path& path, std::string& error) const;
-  // The whole file's text.
-  std::string Text() const;
+  // Writes the file whole; a file of that name other than one written there
+  // before by this writer is left as it is and the write refused
+  // (output::MayReplace). 'replaced' (when given) gets the path of the file
+  // it replaced.
+  bool Write(const std::filesystem::path& path, std::string& error,
+             std::vector<std::filesystem::path>* replaced = nullptr) const;
+  // The whole file's text, written at the path (DxfHead; none when empty).
+  std::string Text(const std::filesystem::path& path = {}) const;
 
 private:
   void UseLayer(const DxfLayer& layer);
@@ -164,7 +179,11 @@ bool WriteDxf(const Sheet& sheet, const std::filesystem::path& path, std::string
 // A drawing: the sheet as BASE.svg, BASE.pdf and BASE.dxf, one output
 // written as one (zkapi::WriteFilesWhole): when one of them cannot be
 // written, none is, and the older files of those names stay as they were.
-bool WriteDrawingFiles(const Sheet& sheet, const std::filesystem::path& base, std::string& error);
+// Nor is any written when a file of those names is other than a drawing's
+// file written there before (output::MayReplace); 'replaced' (when given)
+// gets the paths of the drawing's files it replaced.
+bool WriteDrawingFiles(const Sheet& sheet, const std::filesystem::path& base, std::string& error,
+                       std::vector<std::filesystem::path>* replaced = nullptr);
 
 // Writes a file whole or not at all, by the rule of every file the program
 // writes (zkapi/file_writing.h): 'write' gets the temporary file's path and

@@ -367,6 +367,7 @@ bool CreateDocProcess::AcceptsBody(const IBodyPtr& body) const {
 
 void CreateDocProcess::Produce() {
   long long written = 0;
+  std::vector<std::filesystem::path> replaced;
   const std::vector<std::wstring> stems = PartFileStems();
   for (std::size_t i = 0; i < GetParts().size(); ++i) {
     const IBodyPtr& body = GetParts()[i];
@@ -375,7 +376,7 @@ void CreateDocProcess::Produce() {
     const std::wstring name = PartName(body);
     const std::filesystem::path base = output::StemFilePath(GetFolder(), stems[i], L"");
     const bool done = drawing::MakeSheet(*m_editor, body, m_format, sheet, error) &&
-                      output::WriteDrawingFiles(sheet, base, error);
+                      output::WriteDrawingFiles(sheet, base, error, &replaced);
     if (done) {
       ++written;
     } else {
@@ -383,6 +384,7 @@ void CreateDocProcess::Produce() {
                                                {name, Converters::FromUtf8(error)}));
     }
   }
-  ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(drawing::kWrittenText), {written}),
+  ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(drawing::kWrittenText), {written}) +
+                              ReplacedText(replaced),
                           zkMessageInformation);
 }

@@ -201,6 +201,7 @@ void LoftingProcess::Produce() {
   output::DxfDrawing together;
   double offset = 0.0;
   long long written = 0;
+  std::vector<std::filesystem::path> replaced;
   const std::vector<std::wstring> stems = PartFileStems();
   for (std::size_t i = 0; i < GetParts().size(); ++i) {
     const IBodyPtr& body = GetParts()[i];
@@ -219,7 +220,7 @@ void LoftingProcess::Produce() {
     if (done) lofting::AddPart(contour, marking, m_settings, m_editor->m_oneFilePerPart ? 0.0 : offset, dxf, width);
     // The lofting's file of a part is not its drawing's NAME.dxf.
     if (done && m_editor->m_oneFilePerPart)
-      done = single.Write(output::StemFilePath(GetFolder(), stems[i], kLoftingFileEnding), error);
+      done = single.Write(output::StemFilePath(GetFolder(), stems[i], kLoftingFileEnding), error, &replaced);
     if (!done) {
       ZelkorAppl::Error(ZelkorAppl::FormatText(Text(kNoContourText), {PartName(body), Converters::FromUtf8(error)}));
       continue;
@@ -229,12 +230,13 @@ void LoftingProcess::Produce() {
   }
   if (!m_editor->m_oneFilePerPart && written > 0) {
     std::string error;
-    if (!together.Write(output::OutputFilePath(GetFolder(), L"lofting", L".dxf"), error)) {
+    if (!together.Write(output::OutputFilePath(GetFolder(), L"lofting", L".dxf"), error, &replaced)) {
       ZelkorAppl::Error(Converters::FromUtf8(error));
       written = 0;
     }
   }
-  ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(Text(kLoftingWritten), {written}), zkMessageInformation);
+  ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(Text(kLoftingWritten), {written}) + ReplacedText(replaced),
+                          zkMessageInformation);
 }
 
 // ---- linkages and allowances

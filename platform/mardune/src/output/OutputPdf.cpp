@@ -3,6 +3,9 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
 
 #include "mardune/Converters.h"
 #include "mardune/OutputSheet.h"
@@ -67,27 +70,65 @@ void DrawSheet(cairo_t* cr, const Sheet& sheet) {
   cairo_restore(cr);
 }
 
-// The file the pages go to, written by our own hand so that every failed
-// write (a full disk) is seen: cairo's file output does not report it.
-struct PdfFile {
-  std::FILE* file = nullptr;
-  bool ok = true;
-};
+cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
 
-cairo_status_t WriteChunk(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<PdfFile*>(closure);
-  if (out->ok && std::fwrite(data, 1, length, out->file) != length) out->ok = false;
-  return out->ok ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+constexpr char kPdfHeader[] = "%PDF-1.5\n";
+
+// Puts the comment line right after the header line and moves every offset
+// of the cross-reference table (and the one to the table) on by its length.
+// False when the file is not laid out as cairo writes it: a header line of
+// the version asked for, one cross-reference table at the end.
+bool InsertComment(std::string& pdf, const std::string& line) {
+  const std::size_t at = sizeof kPdfHeader - 1, shift = line.size();
+  const std::size_t mark = pdf.rfind("startxref\n");
+  if (pdf.compare(0, at, kPdfHeader) != 0 || mark == std::string::npos) return false;
+  const std::size_t numberAt = mark + 10;
+  const std::size_t numberEnd = pdf.find('\n', numberAt);
+  std::size_t table = 0;
+  try {
+    table = std::stoull(pdf.substr(numberAt, numberEnd - numberAt));
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (table >= pdf.size() || pdf.compare(table, 5, "xref\n") != 0) return false;
+  // Sections of "first count" lines, each followed by entries of 20 bytes:
+  // a 10-digit offset, a generation and 'n' (in use) or 'f' (free).
+  std::size_t pos = table + 5;
+  while (pos < pdf.size() && pdf.compare(pos, 7, "trailer") != 0) {
+    const std::size_t end = pdf.find('\n', pos);
+    unsigned long long first = 0, count = 0;
+    if (end == std::string::npos || std::sscanf(pdf.c_str() + pos, "%llu %llu", &first, &count) != 2) return false;
+    pos = end + 1;
+    for (unsigned long long i = 0; i < count; ++i, pos += 20) {
+      if (pos + 20 > pdf.size()) return false;
+      if (pdf[pos + 17] != 'n') continue;
+      const unsigned long long offset = std::strtoull(pdf.c_str() + pos, nullptr, 10) + shift;
+      char digits[16];
+      if (std::snprintf(digits, sizeof digits, "%010llu", offset) != 10) return false;
+      pdf.replace(pos, 10, digits);
+    }
+  }
+  if (pos >= pdf.size()) return false;
+  pdf.replace(numberAt, numberEnd - numberAt, std::to_string(table + shift));
+  pdf.insert(at, line);
+  return true;
 }
 
 }  // namespace
 
-bool DrawPdf(const std::vector<Sheet>& pages, const std::filesystem::path& file) {
+std::string PdfHead(const std::filesystem::path& path) { return kPdfHeader + ("%" + PathMark(path) + "\n"); }
+
+bool DrawPdf(const std::vector<Sheet>& pages, const std::filesystem::path& file, const std::filesystem::path& path) {
   if (pages.empty()) return false;
-  PdfFile out{std::fopen(file.c_str(), "wb")};
-  if (!out.file) return false;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(WriteChunk, &out, pages[0].width * kPointsPerMm,
+  // cairo's own file output reports no failed write (a full disk): the
+  // bytes are gathered and written by our own hand.
+  std::string pdf;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(Collect, &pdf, pages[0].width * kPointsPerMm,
                                                                  pages[0].height * kPointsPerMm);
+  cairo_pdf_surface_restrict_to_version(surface, CAIRO_PDF_VERSION_1_5);
   cairo_t* cr = cairo_create(surface);
   for (const Sheet& page : pages) {
     cairo_pdf_surface_set_size(surface, page.width * kPointsPerMm, page.height * kPointsPerMm);
@@ -99,13 +140,18 @@ bool DrawPdf(const std::vector<Sheet>& pages, const std::filesystem::path& file)
   cairo_surface_finish(surface);
   const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  const bool flushed = std::fflush(out.file) == 0;
-  const bool closed = std::fclose(out.file) == 0;
-  return drawn && finished && out.ok && flushed && closed;
+  if (!drawn || !finished || (!path.empty() && !InsertComment(pdf, PdfHead(path).substr(sizeof kPdfHeader - 1)))) return false;
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return false;
+  const bool written = std::fwrite(pdf.data(), 1, pdf.size(), out) == pdf.size();
+  const bool flushed = std::fflush(out) == 0;
+  const bool closed = std::fclose(out) == 0;
+  return written && flushed && closed;
 }
 
 bool WritePdf(const std::vector<Sheet>& pages, const std::filesystem::path& path, std::string& error) {
-  return WriteWholeFile(path, error, [&](const std::filesystem::path& file) { return DrawPdf(pages, file); });
+  return WriteWholeFile(path, error,
+                        [&](const std::filesystem::path& file) { return DrawPdf(pages, file, path); });
 }
 
 }  // namespace output

@@ -129,6 +129,14 @@ std::vector<std::wstring> OutputPartsProcess::PartFileStems() const {
   return output::OutputFileStems(names);
 }
 
+std::wstring OutputPartsProcess::ReplacedText(const std::vector<std::filesystem::path>& replaced) {
+  constexpr int kReplacedText = 31749;  // "replaced: %s"
+  std::wstring names;
+  for (const std::filesystem::path& path : replaced)
+    names += (names.empty() ? L"" : L", ") + Converters::FromUtf8(path.filename().string());
+  return names.empty() ? std::wstring() : L"; " + ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kReplacedText), {names});
+}
+
 void OutputPartsProcess::ShowControls() {
   IPropertyEditListPtr parts = CreateEditList();
   InitPropertyControl(parts, kPartsList, kPartsList, kPartsTip, true, zkNameAlwaysVisible, true);

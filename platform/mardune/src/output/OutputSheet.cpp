@@ -10,6 +10,7 @@
 
 #include "mardune/Converters.h"
 #include "mardune/FileNameCreator.h"
+#include "mardune/OutputTarget.h"
 #include "zkapi/file_writing.h"
 
 namespace output {
@@ -162,11 +163,29 @@ private:
   double m_height;
 };
 
+constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
 }  // namespace
 
-std::string SvgText(const Sheet& sheet) {
+std::string PathMark(const std::filesystem::path& path) {
+  std::string mark = path.string();
+  std::replace_if(mark.begin(), mark.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },
+                  '?');
+  return mark;
+}
+
+std::string SvgHead(const std::filesystem::path& path) {
+  // A comment holds no "--": every '-' is written as its character reference.
+  std::string mark;
+  for (char c : PathMark(path)) mark += c == '-' ? std::string("&#45;") : std::string(1, c);
+  return kXmlDeclaration + ("<!-- " + mark + " -->\n");
+}
+
+std::string DxfHead(const std::filesystem::path& path) { return "999\n" + PathMark(path) + "\n"; }
+
+std::string SvgText(const Sheet& sheet, const std::filesystem::path& path) {
   SvgWriter svg(sheet.height);
-  svg.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+  svg.out = (path.empty() ? std::string(kXmlDeclaration) : SvgHead(path)) + "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
             Number(sheet.width) + "mm\" height=\"" + Number(sheet.height) + "mm\" viewBox=\"0 0 " +
             Number(sheet.width) + " " + Number(sheet.height) + "\">\n";
   svg.out += "<rect x=\"0\" y=\"0\" width=\"" + Number(sheet.width) + "\" height=\"" + Number(sheet.height) +
@@ -186,7 +205,7 @@ std::string SvgText(const Sheet& sheet) {
 }
 
 bool WriteSvg(const Sheet& sheet, const std::filesystem::path& path, std::string& error) {
-  return WriteWholeText(path, SvgText(sheet), error);
+  return WriteWholeText(path, SvgText(sheet, path), error);
 }
 
 // ---- DXF
@@ -385,8 +404,8 @@ void DxfDrawing::AddDimension(const DxfLayer& layer, const SheetDimension& dimen
   DimensionGroups(m_entities, dimension);
 }
 
-std::string DxfDrawing::Text() const {
-  std::string out;
+std::string DxfDrawing::Text(const std::filesystem::path& path) const {
+  std::string out = path.empty() ? std::string() : DxfHead(path);
   Group(out, 0, "SECTION");
   Group(out, 2, "HEADER");
   Group(out, 9, "$ACADVER");
@@ -461,12 +480,16 @@ std::string DxfDrawing::Text() const {
   return out;
 }
 
-bool DxfDrawing::Write(const std::filesystem::path& path, std::string& error) const {
-  const std::string text = Text();
-  return WriteWholeText(path, text, error);
+bool DxfDrawing::Write(const std::filesystem::path& path, std::string& error,
+                       std::vector<std::filesystem::path>* replaced) const {
+  std::vector<std::filesystem::path> own;
+  if (!MayReplace({{path, DxfHead(path)}}, own, error)) return false;
+  if (!WriteWholeText(path, Text(path), error)) return false;
+  if (replaced) replaced->insert(replaced->end(), own.begin(), own.end());
+  return true;
 }
 
-std::string DxfText(const Sheet& sheet) {
+std::string DxfText(const Sheet& sheet, const std::filesystem::path& path) {
   const DxfLayer visible{"VISIBLE", 7, false}, hidden{"HIDDEN", 8, true}, thin{"THIN", 3, false};
   const auto layerOf = [&](LineStyle style) -> const DxfLayer& {
     return style == LineStyle::Visible ? visible : style == LineStyle::Hidden ? hidden : thin;
@@ -477,23 +500,34 @@ std::string DxfText(const Sheet& sheet) {
   for (const SheetText& text : sheet.texts) dxf.AddText(thin, text);
   const DxfLayer dimensions{"DIMENSIONS", 2, false};
   for (const SheetDimension& dimension : sheet.dimensions) dxf.AddDimension(dimensions, dimension);
-  return dxf.Text();
+  return dxf.Text(path);
 }
 
 bool WriteDxf(const Sheet& sheet, const std::filesystem::path& path, std::string& error) {
-  return WriteWholeText(path, DxfText(sheet), error);
+  return WriteWholeText(path, DxfText(sheet, path), error);
 }
 
-bool WriteDrawingFiles(const Sheet& sheet, const std::filesystem::path& base, std::string& error) {
-  const std::string svg = SvgText(sheet);
-  const std::string dxf = DxfText(sheet);
-  const auto pdf = [&](const std::string& file) { return DrawPdf({sheet}, file) ? std::string() : "cannot write"; };
-  const std::vector<zkapi::FileToWrite> files = {{base.string() + ".svg", zkapi::BytesWriter(svg)},
-                                                 {base.string() + ".pdf", pdf},
-                                                 {base.string() + ".dxf", zkapi::BytesWriter(dxf)}};
+bool WriteDrawingFiles(const Sheet& sheet, const std::filesystem::path& base, std::string& error,
+                       std::vector<std::filesystem::path>* replaced) {
+  const std::filesystem::path svgPath = base.string() + ".svg", pdfPath = base.string() + ".pdf",
+                              dxfPath = base.string() + ".dxf";
+  std::vector<std::filesystem::path> own;
+  if (!MayReplace({{svgPath, SvgHead(svgPath)}, {pdfPath, PdfHead(pdfPath)}, {dxfPath, DxfHead(dxfPath)}}, own, error))
+    return false;
+  const std::string svg = SvgText(sheet, svgPath);
+  const std::string dxf = DxfText(sheet, dxfPath);
+  const auto pdf = [&](const std::string& file) {
+    return DrawPdf({sheet}, file, pdfPath) ? std::string() : "cannot write";
+  };
+  const std::vector<zkapi::FileToWrite> files = {{svgPath.string(), zkapi::BytesWriter(svg)},
+                                                 {pdfPath.string(), pdf},
+                                                 {dxfPath.string(), zkapi::BytesWriter(dxf)}};
   std::size_t failed = 0;
   const std::string why = zkapi::WriteFilesWhole(files, &failed);
-  if (why.empty()) return true;
+  if (why.empty()) {
+    if (replaced) replaced->insert(replaced->end(), own.begin(), own.end());
+    return true;
+  }
   error = "cannot write " + files[failed].path + ": " + why;
   return false;
 }

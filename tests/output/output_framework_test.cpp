@@ -379,6 +379,30 @@ TEST_F(OutputFiles, LoftingDxfOfAPlateReadsBackWithItsOutlineHoleAndMarking) {
   EXPECT_EQ(read.texts[0].text, "P-1 \\U+043F\\U+043B\\U+0438\\U+0442\\U+0430");
 }
 
+// A text is written as DXF readers show it: the degree and diameter signs
+// as the format's codes, other letters beyond ASCII as its escapes, and a
+// name's own "%%" and backslash as themselves (%%% and \U+005C), not as
+// codes that a reader would turn into a degree sign or a letter.
+TEST_F(OutputFiles, DxfTextsGiveTheirCharactersAsTheyAre) {
+  const struct {
+    const wchar_t* text;
+    const char* written;
+  } cases[] = {
+      {L"\u00D820 60\u00B0", "%%c20 60%%d"},
+      {L"P-1 \u043F", "P-1 \\U+043F"},
+      {L"Q%%dR%%uS", "Q%%%%%%dR%%%%%%uS"},
+      {L"50%", "50%%%"},
+      {L"S\\U+0041T", "S\\U+005CU+0041T"},
+  };
+  for (const auto& c : cases) {
+    output::DxfDrawing dxf;
+    dxf.AddText(output::DxfLayer{}, MbCartPoint(0, 0), 3.5, c.text);
+    const dxftest::Drawing read = dxftest::ReadDxf(dxf.Text());
+    ASSERT_EQ(read.texts.size(), 1u);
+    EXPECT_EQ(read.texts[0].text, c.written);
+  }
+}
+
 TEST_F(OutputFiles, SettingsFileGivesLayersOrIsRefusedWithTheReason) {
   struct Case {
     const char* text;

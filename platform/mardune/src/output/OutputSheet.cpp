@@ -221,7 +221,8 @@ void Group(std::string& out, int code, const std::string& value) {
 
 // DXF texts of this form are 8-bit: the diameter and degree signs go as the
 // format's %%c and %%d, other characters outside ASCII as its \U+XXXX
-// escapes.
+// escapes. A text's own '%' and backslash go as %%% and \U+005C, so that
+// a reader takes no "%%d" or "\U+0041" of a name as a code.
 std::string DxfText(const std::wstring& text) {
   std::string out;
   for (wchar_t c : text) {
@@ -229,6 +230,10 @@ std::string DxfText(const std::wstring& text) {
       out += "%%c";
     } else if (c == L'\u00B0') {
       out += "%%d";
+    } else if (c == L'%') {
+      out += "%%%";
+    } else if (c == L'\\') {
+      out += "\\U+005C";
     } else if (c >= 0x20 && c < 0x7F) {
       out += static_cast<char>(c);
     } else if (c >= 0x80 && c <= 0xFFFF) {

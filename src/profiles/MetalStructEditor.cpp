@@ -538,10 +538,6 @@ bool MetalStructEditor::CreateObject() {
       235833998283, 286725271520, 290108629069, 276039607982, 316618764777, 289516577711, 276893548975};
   CacheLibraryProperties(kProfilePropertyIds);
   const IPartPtr part = GetWorkPart();
-  const IModelObjectPtr first = GetObjectByIndex(0);
-  unsigned int index = GetChangeName() && part && first
-                           ? ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation, first->GetName())
-                           : 1;
   // The host's progress bar spans the objects, one step per object.
   zkProgressBar& progress = zkProgressBar::Instance();
   progress.AddSection(kProgressSection, 100);
@@ -557,7 +553,7 @@ bool MetalStructEditor::CreateObject() {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     progress.Add(static_cast<int>(i));
     if (const IUserObject3DPtr user{entries[i].m_object}; user && user->IsInModel() && GetWorkConfig())
-      GiveProperties(entries[i], materials[i], commands[i], section, index);
+      GiveProperties(entries[i], materials[i], commands[i], section);
   }
   progress.Add(static_cast<int>(entries.size()));
   progress.Stop(false);
@@ -570,12 +566,16 @@ void MetalStructEditor::ReportBuildErrors() const {
 }
 
 void MetalStructEditor::GiveProperties(UserObjectParam& entry, const Material& material, int command,
-                                       std::uint32_t section, unsigned int& index) {
+                                       std::uint32_t section) {
   const IModelObjectPtr& object = entry.m_object;
   if (const IUserParametersPtr user{object})
     user->SetTypeNumber(command);
-  if (GetChangeName())
-    ZelkorAppl::SetIndexedName(object, index++);
+  // Indexed by the name it was built with (a name typed in the command's
+  // panel is given at the build): one of its own among the part's objects.
+  // A name the user typed is kept as it is while no other object has it.
+  const IPartPtr part = object ? object->GetPart() : IPartPtr();
+  if (part && (GetChangeName() || (!IsEditProcess() && ZelkorAppl::NameTakenByAnother(object))))
+    ZelkorAppl::SetIndexedName(object, ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation, object->GetName()));
   ZelkorAppl::SetMassInertiaParams(object, false, material.density, 0.0, material.name, true);
   SetMarkingToBodies(object);
   if (!material.location.empty())

@@ -128,8 +128,7 @@ private:
   Material MaterialOfProfile0();
   bool SetCatalogueSketch(const IMetalStructObject3DParamPtr& profile);
   void LinkToProfile0();
-  void GiveProperties(UserObjectParam& entry, const Material& material, int command, std::uint32_t section,
-                      unsigned int& index);
+  void GiveProperties(UserObjectParam& entry, const Material& material, int command, std::uint32_t section);
   // The catalogue section a new profile starts from without a configured
   // one: packed, its contours (empty when they cannot be drawn), its
   // designation and the name it gives the profile.

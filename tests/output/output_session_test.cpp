@@ -351,21 +351,22 @@ TEST_F(OutputSession, StepFileIsTheSameAfterSaveAndReopen) {
   EXPECT_EQ(undated("reopened"), first);
 }
 
-// Parts of one name get files of their own in one run, each counted once;
-// a plate's lofting file is not its drawing's DXF; a name holding a control
-// character still gives an SVG that is well-formed XML.
+// Parts whose names give one file name get files of their own in one run,
+// each counted once; a plate's lofting file is not its drawing's DXF; a
+// name holding a control character still gives an SVG that is well-formed
+// XML.
 TEST_F(OutputSession, EveryPartDrawnOrLoftedGetsAFileOfItsOwn) {
   std::string model = kModel;
-  for (const char* name : {"Beam", "Beam", "Beam\vB1"})
+  for (const char* name : {"Beam 1", "Beam:1", "Beam\vB1"})
     model += std::string("command METALL_BY_TWO_POINTS_COMMAND\nset 30347 \"") + name +
              "\"\npick point 0 1000 0\npick point 2000 1000 0\nenter\nesc\n";
-  Run("expect object 4 name Beam\nexpect object 5 name Beam\n"
+  Run("expect object 4 name \"Beam 1\"\nexpect object 5 name Beam:1\n"
       "command CREATE_DRAWING\npick object 4\npick object 5\npick object 6\npick object 3\ndialog choose .\n"
       "press 31701\nenter\nexpect journal \"Drawings written: 4\"\n"
       "command CONVERT_2_DXF\npick object 3\ndialog choose .\npress 31701\nenter\n"
       "expect journal \"DXF files written: 1\"\n",
       model.c_str());
-  for (const char* file : {"Beam_1", "Beam_2", "Beam_B1", "Plate_1"})
+  for (const char* file : {"Beam_1_1", "Beam_1_2", "Beam_B1", "Plate_1"})
     for (const char* extension : {".svg", ".pdf", ".dxf"})
       EXPECT_TRUE(std::filesystem::exists(folder / (std::string(file) + extension))) << file << extension;
   // The drawing's DXF keeps its dimensions beside the lofting's outline.

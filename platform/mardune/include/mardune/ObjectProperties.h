@@ -95,6 +95,8 @@ std::wstring IndexName(const std::wstring& name, unsigned int index, bool replac
 unsigned int NextEntityIndex(const IPartPtr& part, zkObj3dTypeEnum type, const std::wstring& name);
 // Names an object IndexName(its name, index) and lets NextEntityIndex know.
 void SetIndexedName(const IModelObjectPtr& object, unsigned int index);
+// Whether another object of the object's part has its type and its name.
+bool NameTakenByAnother(const IModelObjectPtr& object);
 
 // Values of a document's user-data storage.
 void WriteObjectToStorage(const zkapi::StorageValue& value, const IZelkorDocument3DPtr& doc,

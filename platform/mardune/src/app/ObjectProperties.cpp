@@ -287,6 +287,20 @@ void SetIndexedName(const IModelObjectPtr& object, unsigned int index) {
     known.Note(object->GetObjectType(), name);
 }
 
+bool NameTakenByAnother(const IModelObjectPtr& object) {
+  const IPartPtr part = object ? object->GetPart() : IPartPtr();
+  const zkapi::SmartPtr<zkhost::HostPart> host{part};
+  if (!host)
+    return false;
+  const std::wstring name = object->GetName();
+  const zkObj3dTypeEnum type = object->GetObjectType();
+  const auto* self = dynamic_cast<const zkhost::HostUserObject*>(object.get());
+  const std::vector<zkapi::SmartPtr<zkhost::HostUserObject>>& objects = host->Objects();
+  return std::any_of(objects.begin(), objects.end(), [&](const zkapi::SmartPtr<zkhost::HostUserObject>& other) {
+    return other && other.get() != self && other->GetObjectType() == type && other->GetName() == name;
+  });
+}
+
 void WriteObjectToStorage(const zkapi::StorageValue& value, const IZelkorDocument3DPtr& doc,
                           const std::wstring& storage, const std::wstring& key) {
   if (const IUserDataStoragePtr store = doc ? doc->GetUserDataStorage(storage, true) : nullptr)

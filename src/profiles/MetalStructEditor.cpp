@@ -574,7 +574,8 @@ void MetalStructEditor::GiveProperties(UserObjectParam& entry, const Material& m
   // panel is given at the build): one of its own among the part's objects.
   // A name the user typed is kept as it is while no other object has it.
   const IPartPtr part = object ? object->GetPart() : IPartPtr();
-  if (part && (GetChangeName() || (!IsEditProcess() && ZelkorAppl::NameTakenByAnother(object))))
+  if (part && (GetChangeName() ||
+               (!IsEditProcess() && !GetTypedBodyName().empty() && ZelkorAppl::NameTakenByAnother(object))))
     ZelkorAppl::SetIndexedName(object, ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation, object->GetName()));
   ZelkorAppl::SetMassInertiaParams(object, false, material.density, 0.0, material.name, true);
   SetMarkingToBodies(object);

@@ -216,6 +216,9 @@ public:
   // clears theirs); the marking of an object is that of its first body.
   void SetMarkingToBodies(const IModelObjectPtr& object);
   static std::wstring GetMarkingOfBodies(const IModelObjectPtr& object);
+  // The name typed for the new objects, which they are built with; empty
+  // when none was typed (they keep the names they were given).
+  const std::wstring& GetTypedBodyName() const { return m_displayBodyName; }
   bool GetChangeName() const { return m_changeName; }
   void SetChangeName(bool change) { m_changeName = change; }
   bool GetShowAllPhantoms() const { return m_showAllPhantoms; }

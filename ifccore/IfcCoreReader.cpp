@@ -274,6 +274,8 @@ void IfcCoreReader::loadModelFromString(std::string& content, shared_ptr<Buildin
   try {
     ReaderSTEP::loadModelFromString(selection.content, targetModel);
     ifccore::FillIndexedPolyCurveSegments(selection.polyCurves, *targetModel);
+    for (const std::wstring& note : selection.notes)
+      messageCallback(note, StatusCallback::MESSAGE_TYPE_GENERAL_MESSAGE, ifccore::kTextNoteReporter);
     progressValueCallback(1.0, kParseProgress);
   } catch (const std::exception& error) {
     targetModel->clearIfcModel();

@@ -6,7 +6,9 @@
 // that library does not read.
 //
 // A refused or unreadable file leaves the model empty and is reported as an
-// error message through the reader's message callback.
+// error message through the reader's message callback. A text read as
+// written because an escape in it does not read (StepSelection::notes) is
+// told as a general message reported by "stepTextReadAsWritten".
 //
 // How far the reading has gone is told as the library tells its own, as
 // progress values of the kind "parse" from 0 to 1: the first pass takes the
@@ -35,6 +37,8 @@ public:
 };
 
 namespace ifccore {
+
+inline constexpr char kTextNoteReporter[] = "stepTextReadAsWritten";
 
 // Sets the segments of every indexed poly-curve of the model from the
 // entity's own text (StepSelection::polyCurves). An entity whose segment list

@@ -1,4 +1,5 @@
 #include "StepSelection.h"
+#include "StepText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -772,14 +773,17 @@ private:
     std::string& text = out.content;
     text = "ISO-10303-21;\n";
     for (const auto& [begin, end] : m_header) {
-      text.append(m_file, begin, end - begin);
+      // The header's texts (a file name with backslashes, often) are not
+      // imported: nothing of them is named.
+      std::string unused;
+      text += RewriteTexts(std::string_view(m_file).substr(begin, end - begin), unused);
       text += '\n';
     }
     text += "DATA;\n";
     for (std::size_t i = 0; i < m_instances.size(); ++i) {
       const Instance& instance = m_instances[i];
       if (m_kept[i] == Kept::whole) {
-        text.append(m_file, instance.begin, instance.end - instance.begin);
+        text += ForLibrary(instance, out.notes);
         if (instance.info->polyCurve)
           out.polyCurves.emplace(instance.id, Compact(m_file.substr(instance.begin, instance.end - instance.begin)));
       } else if (m_kept[i] == Kept::bare) {
@@ -789,7 +793,8 @@ private:
         const std::vector<std::string> named = BareAttributes(instance);
         for (std::size_t a = 0; a < instance.info->attributes; ++a) {
           text += a ? "," : "";
-          text += a < named.size() ? named[a] : "$";
+          std::string fault;
+          text += a < named.size() ? RewriteTexts(named[a], fault) : "$";
         }
         text += ");";
       } else {
@@ -798,6 +803,19 @@ private:
       text += '\n';
     }
     text += "ENDSEC;\nEND-ISO-10303-21;\n";
+  }
+
+  // The instance with its texts as the library is to read them; a text with
+  // an escape that does not read is noted with the instance's place.
+  std::string ForLibrary(const Instance& instance, std::vector<std::wstring>& notes) const {
+    std::string fault;
+    std::string statement =
+        RewriteTexts(std::string_view(m_file).substr(instance.begin, instance.end - instance.begin), fault);
+    if (!fault.empty()) {
+      const std::string note = Place(instance) + ": " + fault;
+      notes.emplace_back(note.begin(), note.end());
+    }
+    return statement;
   }
 
   enum class Kept : char { no, whole, bare };

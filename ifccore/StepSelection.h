@@ -32,6 +32,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace ifccore {
 
@@ -45,6 +46,10 @@ constexpr std::size_t kMaxNesting = 10000;
 struct StepSelection {
   std::wstring error;  // why the file is refused; empty when it is not
   std::string content;  // the file as the library is to read it: its header and the selected instances
+  // The texts of the selected instances read as written because an escape in
+  // them does not read, each as "line N: #id TYPE: the text '...' is read as
+  // written: why".
+  std::vector<std::wstring> notes;
   // The text of every selected indexed poly-curve, without blanks and comments
   // and upper-cased outside strings, by instance number.
   std::unordered_map<int, std::string> polyCurves;

@@ -93,15 +93,28 @@ using import_xml::ImportPluginType;
 namespace {
 
 
-// A text of the file as it reads: the exchange file writes an apostrophe in
-// a text as two, which the core library leaves doubled.
+// A text of the file as it reads. The IFC core library hands the library
+// every text rewritten so that it reads to its end, its escapes already
+// read (ifccore/StepText.h): the library leaves a quote of it doubled, and
+// a character beyond the basic plane comes as U+FDD0 and two units of
+// U+E000 plus eleven bits each.
 std::wstring textOf(const std::wstring& written) {
+  constexpr wchar_t kBeyondBasicPlane = 0xFDD0, kUnits = 0xE000;
+  const auto unitAt = [&](std::size_t at) {
+    return at < written.size() && written[at] >= kUnits && written[at] < kUnits + 0x800 ? written[at] - kUnits : -1;
+  };
   std::wstring text;
   text.reserve(written.size());
   for (std::size_t i = 0; i < written.size(); ++i) {
-    text += written[i];
-    if (written[i] == L'\'' && i + 1 < written.size() && written[i + 1] == L'\'')
+    const wchar_t c = written[i];
+    if (c == L'\'' && i + 1 < written.size() && written[i + 1] == c) {
       ++i;
+    } else if (c == kBeyondBasicPlane && unitAt(i + 1) >= 0 && unitAt(i + 2) >= 0) {
+      text += static_cast<wchar_t>((unitAt(i + 1) << 11) | unitAt(i + 2));
+      i += 2;
+      continue;
+    }
+    text += c;
   }
   return text;
 }
@@ -134,6 +147,7 @@ public:
       static_cast<ReadMessages*>(self)->Take(*message);
   }
   const std::vector<std::wstring>& Errors() const { return m_errors; }
+  const std::vector<std::wstring>& TextNotes() const { return m_textNotes; }
 
 private:
   static constexpr int kSection = 0;
@@ -143,6 +157,9 @@ private:
   void Take(const StatusCallback::Message& message) {
     if (message.m_message_type == StatusCallback::MESSAGE_TYPE_ERROR) {
       m_errors.push_back(message.m_message_text);
+    } else if (message.m_message_type == StatusCallback::MESSAGE_TYPE_GENERAL_MESSAGE &&
+               message.m_reporting_function && std::string(message.m_reporting_function) == kTextNoteReporter) {
+      m_textNotes.push_back(message.m_message_text);
     } else if (m_shown && message.m_message_type == StatusCallback::MESSAGE_TYPE_PROGRESS_VALUE &&
                message.m_progress_value >= 0) {
       const int step = static_cast<int>(std::min(message.m_progress_value, 1.0) * kSteps);
@@ -151,7 +168,12 @@ private:
     }
   }
 
+  // How the IFC core library tells a text it reads as written because an
+  // escape in it does not read.
+  static constexpr char kTextNoteReporter[] = "stepTextReadAsWritten";
+
   std::vector<std::wstring> m_errors;
+  std::vector<std::wstring> m_textNotes;
   bool m_shown;
   int m_step = 0;
 };
@@ -933,6 +955,7 @@ void IFCLoader::getDataFromIFC(const std::wstring& path) {
       m_summary.error = messages.Errors().front();
       return;
     }
+    m_summary.texts = messages.TextNotes();
   }
   try {
     readRecords(*model, path);

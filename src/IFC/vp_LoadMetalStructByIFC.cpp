@@ -19,6 +19,9 @@ constexpr int kSiteMovedText = 14209;
 // The plug-in's note on a member built along an extrusion slanted to its
 // section, asked for by number.
 constexpr int kSlantedText = 14224;
+// The plug-in's note on a text of the file read as written, asked for by
+// number.
+constexpr int kTextAsWrittenText = 14227;
 // The plug-in's prompt after a file that gave nothing to import, asked for
 // by number.
 constexpr int kNothingToImportHint = 14225;
@@ -148,6 +151,8 @@ void LoadStructuresByIFC::ChooseFile(const std::wstring& path) {
     ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_UNREADABLE), {path, summary.error}),
                             zkMessageError);
   } else {
+    for (const std::wstring& note : summary.texts)
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kTextAsWrittenText), {note}));
     for (const std::wstring& reason : summary.skippedReasons)
       ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_SKIPPED), {reason}));
     loader->tellDeletions();

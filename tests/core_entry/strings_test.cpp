@@ -264,6 +264,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       // the site an IFC file's members are read relative to (asked for by number)
       {14209, {std::wstring(L"(42, 6123456000, 0) mm")}},
       {14224, name},  // a member built along its slanted extrusion (asked for by number)
+      {14227, name},  // a text of the IFC file read as written (asked for by number)
       {18700, name},  // a copy not built (asked for by number)
       {18800, name},  // a hole group's value not above zero refused: the control's name (asked for by number)
       {14301, name},  // an object of an applied standard solution not built (asked for by number)

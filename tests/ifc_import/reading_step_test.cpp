@@ -74,6 +74,53 @@ TEST_F(ReadingStep, FrameGivesItsMembersWithPlacementLengthAndMaterial) {
   EXPECT_NEAR(std::fabs(plate->m_sectionContours[0]->GetArea()), 400.0 * 300.0, 1e-6);
 }
 
+// A text of the file ends at its first quote not doubled; a backslash in it
+// starts an escape. An escape that does not read is kept as written and
+// named with its place; the members after it are all read.
+TEST_F(ReadingStep, TextsAreReadAsTheFileWritesThem) {
+  const std::string frame = ReadFile(Fixture("frame.ifc"));
+  const std::wstring where = L"line 57: #50 IFCCOLUMN: the text '";
+  const struct {
+    const char* written;
+    const wchar_t* name;
+    std::wstring note;
+  } cases[] = {
+      {R"('it''s')", L"it's", L""},
+      {R"('back\\slash')", L"back\\slash", L""},
+      {R"('C:\\')", L"C:\\", L""},
+      {R"('\S\D')", L"\u00C4", L""},
+      {R"('caf\X\E9')", L"caf\u00E9", L""},
+      {R"('\X2\05D005D1\X0\')", L"\u05D0\u05D1", L""},
+      {R"('\X4\0001F600\X0\')", L"\U0001F600", L""},
+      {R"('\X4\0001F6000001F601\X0\x')", L"\U0001F600\U0001F601x", L""},
+      {R"('\X2\D83DDE00\X0\')", L"\U0001F600", L""},              // a surrogate pair
+      {R"('\X2\00270027\X0\')", L"''", L""},                      // two quotes, escaped: both kept
+      {R"('\X2\005C\X0\''')", L"\\'", L""},                        // a backslash, then a quote
+      {R"('\PA\\S\D')", L"\u00C4", L""},
+      {R"('\\S\\ a\\\\b \\X4\\0001F600')", L"\\S\\ a\\\\b \\X4\\0001F600", L""},  // escapes written out
+      {R"('\X2\FDD0E000\X0\')", L"\uFDD0\uE000", L""},
+      {R"('Level\')", L"Level\\", where + L"Level\\' is read as written: it ends in a backslash that starts no escape (\\\\ writes one)"},
+      {R"('D:\Steel\')", L"D:\\Steel\\", where + L"D:\\Steel\\' is read as written: a backslash starts no escape there (\\\\ writes one)"},
+      {R"('\S\')", L"\\S\\", where + L"\\S\\' is read as written: a backslash starts no escape there (\\\\ writes one)"},
+      {R"('\X2\0041')", L"\\X2\\0041",
+       where + L"\\X2\\0041' is read as written: the escape \\X2\\ is not closed by \\X0\\ after its groups of 4 hex digits"},
+      {R"('\X2\DC00\X0\')", L"\\X2\\DC00\\X0\\",
+       where + L"\\X2\\DC00\\X0\\' is read as written: the escape \\X2\\ holds DC00, which is no character"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    IFCLoader& loader = Loader();
+    loader.getDataFromIFC(Converters::FromUtf8(Scratch("texts.ifc", Replaced(frame, "'C2'", c.written))));
+    ASSERT_EQ(loader.GetReadSummary().error, L"");
+    EXPECT_EQ(loader.GetRecords().size(), 4u);  // every member after the text is read too
+    std::wstring names;
+    for (const MetalStructIFCData& record : loader.GetRecords())
+      names += L" [" + record.m_name + L"]";
+    EXPECT_TRUE(Find(loader.GetRecords(), c.name)) << Converters::ToUtf8(names);
+    EXPECT_EQ(loader.GetReadSummary().texts, c.note.empty() ? std::vector<std::wstring>{} : std::vector{c.note});
+  }
+}
+
 TEST_F(ReadingStep, LengthsComeInMillimetresWhateverTheFileUnit) {
   IFCLoader& loader = Loader();
   loader.getDataFromIFC(Fixture("frame_metres.ifc"));

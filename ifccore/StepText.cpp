@@ -1,0 +1,209 @@
+#include "StepText.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace ifccore {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::optional<std::uint32_t> HexAt(std::string_view text, std::size_t at, std::size_t digits) {
+  if (at + digits > text.size())
+    return std::nullopt;
+  std::uint32_t value = 0;
+  for (std::size_t i = at; i < at + digits; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : -1;
+    if (digit < 0)
+      return std::nullopt;
+    value = value * 16 + static_cast<std::uint32_t>(digit);
+  }
+  return value;
+}
+
+bool IsSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+// Reads the text between its quotes, escape by escape.
+class Decoder {
+public:
+  explicit Decoder(std::string_view written) : m_in(written) {}
+
+  StepText Run() {
+    while (m_at < m_in.size()) {
+      const char c = m_in[m_at];
+      if (c == '\\') {
+        Escape();
+      } else {
+        if (c == '\'' && m_at + 1 < m_in.size() && m_in[m_at + 1] == '\'')
+          ++m_at;  // a doubled quote stands for one
+        m_out.text += static_cast<unsigned char>(c) < 0x80 ? static_cast<char32_t>(c) : kReplacement;
+        ++m_at;
+      }
+    }
+    return std::move(m_out);
+  }
+
+private:
+  bool At(std::string_view what) const { return m_in.compare(m_at, what.size(), what) == 0; }
+
+  void Escape() {
+    if (At("\\\\")) {
+      m_out.text += U'\\';
+      m_at += 2;
+    } else if (At("\\S\\") && m_at + 3 < m_in.size() && m_in[m_at + 3] >= ' ' && m_in[m_at + 3] <= '~') {
+      m_out.text += static_cast<char32_t>(m_in[m_at + 3] + 0x80);
+      m_at += 4;
+    } else if (At("\\P") && m_at + 3 < m_in.size() && m_in[m_at + 2] >= 'A' && m_in[m_at + 2] <= 'I' &&
+               m_in[m_at + 3] == '\\') {
+      m_at += 4;  // a code page: read as ISO 8859-1
+    } else if (At("\\X\\") && HexAt(m_in, m_at + 3, 2)) {
+      m_out.text += static_cast<char32_t>(*HexAt(m_in, m_at + 3, 2));
+      m_at += 5;
+    } else if (At("\\X2\\")) {
+      Units(4, "\\X2\\");
+    } else if (At("\\X4\\")) {
+      Units(8, "\\X4\\");
+    } else {
+      Fault(m_at + 1 == m_in.size() ? "it ends in a backslash that starts no escape (\\\\ writes one)"
+                                    : "a backslash starts no escape there (\\\\ writes one)");
+    }
+  }
+
+  // \X2\ or \X4\: groups of hex digits up to \X0\; each group a UTF-16 unit
+  // (a surrogate pair one character) or a code point.
+  void Units(std::size_t digits, const char* name) {
+    const std::size_t start = m_at;
+    std::size_t at = m_at + 4;
+    std::u32string read;
+    for (;;) {
+      if (m_in.compare(at, 4, "\\X0\\") == 0)
+        break;
+      const std::optional<std::uint32_t> unit = HexAt(m_in, at, digits);
+      if (!unit) {
+        m_at = start;
+        return Fault(std::string("the escape ") + name + " is not closed by \\X0\\ after its groups of " +
+                     std::to_string(digits) + " hex digits");
+      }
+      at += digits;
+      std::uint32_t point = *unit;
+      if (digits == 4 && point >= 0xD800 && point <= 0xDBFF) {
+        const std::optional<std::uint32_t> low = HexAt(m_in, at, 4);
+        if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+          point = 0x10000 + ((point - 0xD800) << 10) + (*low - 0xDC00);
+          at += 4;
+        }
+      }
+      if (IsSurrogate(point) || point > 0x10FFFF) {
+        m_at = start;
+        return Fault(std::string("the escape ") + name + " holds " + std::string(m_in.substr(at - digits, digits)) +
+                     ", which is no character");
+      }
+      read += static_cast<char32_t>(point);
+    }
+    m_out.text += read;
+    m_at = at + 4;
+  }
+
+  // Keeps the backslash as written and names the first fault.
+  void Fault(const std::string& what) {
+    if (m_out.fault.empty())
+      m_out.fault = what;
+    m_out.text += U'\\';
+    ++m_at;
+  }
+
+  std::string_view m_in;
+  std::size_t m_at = 0;
+  StepText m_out;
+};
+
+void AppendHex(std::string& out, std::uint32_t value, int digits) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+    out += kDigits[(value >> shift) & 0xF];
+}
+
+}  // namespace
+
+StepText DecodeStepText(std::string_view written) { return Decoder(written).Run(); }
+
+std::string RewriteTexts(std::string_view statement, std::string& fault) {
+  std::string out;
+  out.reserve(statement.size());
+  for (std::size_t at = 0; at < statement.size();) {
+    const char c = statement[at];
+    if (c == '/' && statement.compare(at, 2, "/*") == 0) {
+      const std::size_t close = statement.find("*/", at + 2);
+      const std::size_t end = close == std::string_view::npos ? statement.size() : close + 2;
+      out.append(statement.substr(at, end - at));
+      at = end;
+    } else if (c == '\'') {
+      // The quote that ends it: one not doubled.
+      std::size_t close = at + 1;
+      for (; close < statement.size(); ++close) {
+        if (statement[close] != '\'')
+          continue;
+        if (close + 1 < statement.size() && statement[close + 1] == '\'') {
+          ++close;
+          continue;
+        }
+        break;
+      }
+      const std::string_view written = statement.substr(at + 1, close - at - 1);
+      StepText text = DecodeStepText(written);
+      if (fault.empty() && !text.fault.empty()) {
+        const std::string shown = written.size() > 40 ? std::string(written.substr(0, 40)) + "..." : std::string(written);
+        fault = "the text '" + shown + "' is read as written: " + text.fault;
+      }
+      out += '\'';
+      out += LibraryText(text.text);
+      if (close < statement.size())
+        out += '\'';
+      at = close + 1;
+    } else {
+      out += c;
+      ++at;
+    }
+  }
+  return out;
+}
+
+std::string LibraryText(const std::u32string& text) {
+  std::string out;
+  out.reserve(text.size());
+  bool inX2 = false;
+  const auto unit = [&](std::uint32_t value) {
+    if (!inX2)
+      out += "\\X2\\";
+    inX2 = true;
+    AppendHex(out, value, 4);
+  };
+  for (const char32_t c : text) {
+    const bool plain = c >= 0x20 && c < 0x7F && c != U'\\';
+    if (inX2 && plain) {
+      out += "\\X0\\";
+      inX2 = false;
+    }
+    if (c == U'\'') {
+      out += "''";
+    } else if (plain) {
+      out += static_cast<char>(c);
+    } else if (c > 0xFFFF || c == kBeyondBasicPlane) {
+      unit(kBeyondBasicPlane);
+      unit(kBeyondBasicPlaneUnits + (static_cast<std::uint32_t>(c) >> 11));
+      unit(kBeyondBasicPlaneUnits + (static_cast<std::uint32_t>(c) & 0x7FF));
+    } else {
+      unit(static_cast<std::uint32_t>(c));
+    }
+  }
+  if (inX2)
+    out += "\\X0\\";
+  return out;
+}
+
+}  // namespace ifccore

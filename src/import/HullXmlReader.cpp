@@ -83,7 +83,7 @@ private:
     return value;
   }
   std::optional<double> TextNumber(const pugi::xml_node& node, const std::wstring& where) {
-    return Number(node.child_value(), where + Converters::FromUtf8(node.name()) + L": ");
+    return Number(ElementText(node).c_str(), where + Converters::FromUtf8(node.name()) + L": ");
   }
 
   // A CompId: a whole number from 0 to 2147483647; absent reads as 0.
@@ -196,7 +196,7 @@ private:
           thickness = *value;
         }
       } else if (Is(child, materialSideNodeName)) {
-        const auto found = materialSideData.find(Converters::FromUtf8(child.child_value()));
+        const auto found = materialSideData.find(Converters::FromUtf8(ElementText(child)));
         if (found != materialSideData.end()) side = found->second;
       } else if (Is(child, plateNodeName) && !Plate(child, panel, place, thickness, side, where)) {
         return false;
@@ -428,7 +428,7 @@ private:
 
   // The numbers of a faceplate section's Parameters, separated by blanks.
   std::optional<std::vector<double>> Numbers(const pugi::xml_node& node, const std::wstring& where) {
-    std::istringstream words(node.child_value());
+    std::istringstream words(ElementText(node));
     std::vector<double> numbers;
     for (std::string word; words >> word;) {
       const auto value = Number(word.c_str(), where + L"Parameters: ");

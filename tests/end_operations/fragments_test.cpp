@@ -82,6 +82,21 @@ TEST(FragmentFiles, MalformedFragmentsAreRefusedWithAReason) {
   }
 }
 
+// A row's numbers are its whole text: a comment or a processing instruction
+// between its pieces is no part of it.
+TEST(FragmentFiles, ARowIsReadWholeAroundCommentsAndCdata) {
+  for (const char* row : {"1<!-- c -->0 2", "1<![CDATA[0 2]]>", "1<?pi x?>0 2", "10 <!-- c -->2"}) {
+    std::wstring error;
+    const auto fragment = mardune::ParseFragment(
+        std::string("<Fragment><Table columns='a b'><Row typesize='x'>") + row +
+            "</Row></Table><Circle x='0' y='0' r='1'/></Fragment>",
+        &error);
+    ASSERT_TRUE(fragment) << row << " " << std::string(error.begin(), error.end());
+    ASSERT_EQ(fragment->rows.size(), 1u) << row;
+    EXPECT_EQ(fragment->rows[0].second, (std::vector<double>{10, 2})) << row;
+  }
+}
+
 TEST(FragmentFiles, AWrittenCopyReadsBackTheSame) {
   const auto fragment = mardune::ReadFragmentFile(Fixture("Good/Angle.zfr"));
   ASSERT_TRUE(fragment);

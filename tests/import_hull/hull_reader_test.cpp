@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "import/HullXmlReader.h"
+#include "mardune/Converters.h"
 #include "mardune/ImportXml.h"
 #include "test_paths.h"
 
@@ -354,6 +355,43 @@ TEST(HullReader, MaterialSideAndThicknessAreThoseBeforeThePlate) {
   EXPECT_DOUBLE_EQ(Find(read, L"P", L"Plate", 2)->m_length, 8.0);
   // A text that is not exactly a side's keeps the side before.
   EXPECT_EQ(Find(read, L"P", L"Plate", 3)->m_materialSide, MaterialSideEnum::Bottom);
+}
+
+// An element's text is all of its text and CDATA pieces: a comment or a
+// processing instruction between them is no part of it and splits nothing.
+TEST(HullReader, AnElementsTextIsReadWholeAroundCommentsAndCdata) {
+  const std::string plate = "<Plate CompId=\"1\"><SimpleContour>" + kSquare + "</SimpleContour></Plate>";
+  const struct {
+    const char* thickness;
+    const char* side;
+  } cases[] = {
+      {"1<!-- c -->0", "Bottom"},
+      {"1<![CDATA[0]]>", "Bot<!---->tom"},
+      {"1<?pi x?>0", "Bot<![CDATA[tom]]>"},
+      {"<!-- c -->10<!-- c -->", "<?pi?>Bottom"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.thickness);
+    const Read read = ReadText(Panel(std::string("<PlateGroup><Material><Thickness>") + c.thickness +
+                                     "</Thickness></Material><MaterialSide>" + c.side + "</MaterialSide>" + plate +
+                                     "</PlateGroup>"));
+    ASSERT_TRUE(read.ok) << Converters::ToUtf8(read.error);
+    EXPECT_DOUBLE_EQ(Find(read, L"P", L"Plate", 1)->m_length, 10.0);
+    EXPECT_EQ(Find(read, L"P", L"Plate", 1)->m_materialSide, MaterialSideEnum::Bottom);
+  }
+  // A segment's bulge, which a stored record reads as the file does.
+  const auto area = [](const std::string& amplitude) {
+    pugi::xml_document doc;
+    doc.load_string(("<C><StartPoint2d U=\"0\" V=\"0\"/><Segment2d><Node2d U=\"100\" V=\"0\"/><Amplitude2d>" +
+                     amplitude + "</Amplitude2d></Segment2d><Segment2d><Node2d U=\"0\" V=\"0\"/></Segment2d></C>")
+                        .c_str());
+    SPtr<MbContour> contour(new MbContour());
+    EXPECT_TRUE(import_xml::getSectionData(doc.first_child(), true, contour)) << amplitude;
+    return std::fabs(contour->GetArea());
+  };
+  EXPECT_GT(area("15"), 1000);
+  for (const char* split : {"1<!-- x -->5", "1<![CDATA[5]]>", "1<?pi?>5"})
+    EXPECT_DOUBLE_EQ(area(split), area("15")) << split;
 }
 
 // Without an inclination the kernel picks a Y axis across the trace: the

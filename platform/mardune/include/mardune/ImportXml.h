@@ -27,6 +27,11 @@ namespace import_xml {
 // take gigabytes. More is refused, naming the element.
 inline constexpr std::size_t kMaxPieces = 20000;
 
+// The whole text of an element: all its text and CDATA pieces, joined. A
+// comment or a processing instruction splits the text into pieces, which
+// are not pieces of it (child_value() gives only the first).
+std::string ElementText(const pugi::xml_node& node);
+
 // A number of the export: nullopt (with a reason) for a text that is not a
 // decimal number within the model extent; 0 for an empty text.
 std::optional<double> ReadNumber(const char* text, std::wstring* error);

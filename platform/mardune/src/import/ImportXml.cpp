@@ -85,6 +85,14 @@ SPtr<MbCurve> Piece(const MbCartPoint& from, const MbCartPoint& to, double heigh
 
 }  // namespace
 
+std::string ElementText(const pugi::xml_node& node) {
+  std::string text;
+  for (const pugi::xml_node& piece : node.children())
+    if (piece.type() == pugi::node_pcdata || piece.type() == pugi::node_cdata)
+      text += piece.value();
+  return text;
+}
+
 std::optional<double> ReadNumber(const char* text, std::wstring* error) {
   const char* begin = text ? text : "";
   const char* end = begin + std::strlen(begin);
@@ -140,7 +148,7 @@ bool getSectionData(const pugi::xml_node& node, bool replace, SPtr<MbContour>& c
       const pugi::xml_node nodeElement = child.child("Node2d");
       if (!nodeElement) return Fail(error, segment + L"Node2d is missing");
       const auto to = Point2D(nodeElement, &reason);
-      const auto height = to ? ReadNumber(child.child("Amplitude2d").child_value(), &reason) : std::nullopt;
+      const auto height = to ? ReadNumber(ElementText(child.child("Amplitude2d")).c_str(), &reason) : std::nullopt;
       if (!height) return Fail(error, segment + reason);
       if (last->DistanceToPoint(*to) < Math::lengthEpsilon) return Fail(error, segment + L"has no length");
       const SPtr<MbCurve> piece = Piece(*last, *to, *height);

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "mardune/Converters.h"
+#include "mardune/ImportXml.h"
 #include "mardune/UserSection.h"
 #include "zkapi/files.h"
 
@@ -165,7 +166,7 @@ bool ReadTable(const pugi::xml_node& root, Fragment& fragment, std::wstring* err
   for (const pugi::xml_node& row : table.children("Row")) {
     if (fragment.rows.size() >= kMaxFragmentRows) return SetError(error, L"the table has too many rows"), false;
     std::vector<double> values;
-    for (const std::string& word : Words(row.child_value())) {
+    for (const std::string& word : Words(import_xml::ElementText(row))) {
       const auto value = PlainNumber(word);
       if (!value) return SetError(error, L"a row of the table holds \"" + Converters::FromUtf8(word) + L"\""), false;
       values.push_back(*value);

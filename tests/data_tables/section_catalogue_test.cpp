@@ -225,6 +225,8 @@ TEST(SectionCatalogue, RefusesFilesThatAreNotACompleteCatalogue) {
       "DELETE FROM section_values WHERE rowid = 7",
       "UPDATE standards SET shape = 'oval' WHERE ordinal = 3",
       "UPDATE standards SET density = 'heavy' WHERE ordinal = 1",
+      "UPDATE standards SET density = 1e300 WHERE ordinal = 1",  // no material weighs that
+      "UPDATE materials SET density = 1e300 WHERE ordinal = 2",
       "UPDATE sections SET designation = x'4142' WHERE id = 5",
       "UPDATE sections SET area = 'big' WHERE id = 5",
       "UPDATE section_values SET dimension = 40 WHERE rowid = 9",
@@ -245,8 +247,9 @@ TEST(SectionCatalogue, RefusesFilesThatAreNotACompleteCatalogue) {
   EXPECT_EQ(copy->SectionCount(), 554u);
 }
 
-// A section whose sizes its template cannot draw refuses the catalogue,
-// naming the section, the size and its value (the angle 50x50x5 is id 22;
+// A section whose sizes its template cannot draw, or whose mass per metre is
+// not what its area weighs, refuses the catalogue, naming the section, the
+// field and its value (the angle 50x50x5 is id 22, 4.8 cm2 and 3.77 kg/m;
 // its dimensions b, c, tg, r, r2 are 0 to 4).
 TEST(SectionCatalogue, RefusesASectionItsTemplateCannotDraw) {
   const fs::path shipped = PluginDir() / "Catalogue" / "sections.db";
@@ -266,6 +269,11 @@ TEST(SectionCatalogue, RefusesASectionItsTemplateCannotDraw) {
        L"50x50x5 ГОСТ 8509-93: the inner radius 400 does not fit its corner"},
       {"UPDATE section_values SET value = 1e-9 WHERE section = 22 AND dimension IN (0, 1)",
        L"50x50x5 ГОСТ 8509-93: the flange thickness \"Толщина полки\" 5 does not fit the legs"},
+      {"UPDATE sections SET mass = 1e300 WHERE id = 22",
+       L"50x50x5 ГОСТ 8509-93: the mass 1e+300 kg/m is not what its area 4.8 cm2 weighs at 7850 kg/m3 (3.768 kg/m"},
+      {"UPDATE sections SET mass = 99 WHERE id = 22", L"50x50x5 ГОСТ 8509-93: the mass 99 kg/m is not what its area"},
+      {"UPDATE sections SET mass = 3.84 WHERE id = 22", L"50x50x5 ГОСТ 8509-93: the mass 3.84 kg/m is not what"},
+      {"UPDATE sections SET mass = 3.70 WHERE id = 22", L"50x50x5 ГОСТ 8509-93: the mass 3.7 kg/m is not what"},
   };
   for (const auto& c : cases) {
     fs::copy_file(shipped, file, fs::copy_options::overwrite_existing);

@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iomanip>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 
 #include "mardune/Converters.h"
+#include "mardune/ObjectProperties.h"
 #include "mardune/ShapeContourBuilder.h"
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/files.h"
@@ -134,6 +137,35 @@ struct SectionCatalogue::Loader {
     return sqlite3_column_int64(s, column);
   }
 
+  // A number as a message shows it: as short as it reads back.
+  static std::string Shown(double value) {
+    std::ostringstream out;
+    out << std::setprecision(10) << value;
+    return out.str();
+  }
+
+  // A density a material can have (ZelkorAppl::IsMassDensity), in kg/m3.
+  static void CheckDensity(const std::string& what, double kgPerM3) {
+    if (!ZelkorAppl::IsMassDensity(kgPerM3 / 1000.0))
+      throw CatalogueError(what + ": the density " + Shown(kgPerM3) + " kg/m3 is none a material has (from " +
+                           Shown(ZelkorAppl::kMinMassDensity * 1000.0) + " to " +
+                           Shown(ZelkorAppl::kMaxMassDensity * 1000.0) + " kg/m3)");
+  }
+
+  // The mass per metre (kg/m) is what the area (cm2) weighs at the
+  // standard's density, within the rounding of the standards' tables:
+  // kMassTolerance of it and kMassRounding more.
+  static constexpr double kMassTolerance = 0.01;
+  static constexpr double kMassRounding = 0.01;
+  static void CheckMass(const SectionRecord& section) {
+    const double weighs = section.area * 1e-4 * section.standard.density;
+    if (std::fabs(section.mass - weighs) > kMassTolerance * weighs + kMassRounding)
+      throw CatalogueError("section " + Converters::ToUtf8(section.DesignationText()) + ": the mass " +
+                           Shown(section.mass) + " kg/m is not what its area " + Shown(section.area) +
+                           " cm2 weighs at " + Shown(section.standard.density) + " kg/m3 (" + Shown(weighs) +
+                           " kg/m, within 1% and 0.01 kg/m)");
+  }
+
   // A section its template cannot draw (a thickness of 0, a radius beyond
   // its leg) is damage, named with the size and its value.
   static void CheckDrawable(const SectionRecord& section) {
@@ -178,6 +210,7 @@ struct SectionCatalogue::Loader {
             standard.density = Number(s, 10);
             if (standard.key.empty() || standard.density <= 0)
               throw CatalogueError("a standard has no key or no density");
+            CheckDensity("standard " + Converters::ToUtf8(standard.key), standard.density);
             standardIndex[Integer(s, 0)] = catalogue.m_standards.size();
             catalogue.m_standards.push_back(std::move(standard));
           });
@@ -207,6 +240,7 @@ struct SectionCatalogue::Loader {
             record.dimensions = dimensions[found->second];
             if (record.designation.empty() || record.area <= 0 || record.mass <= 0)
               throw CatalogueError("a section has no designation, area or mass");
+            CheckMass(record);
             sectionIndex[Integer(s, 0)] = catalogue.m_sections.size();
             catalogue.m_sections.push_back(std::move(record));
           });
@@ -236,6 +270,7 @@ struct SectionCatalogue::Loader {
       SectionMaterial material{Text(s, 0), Text(s, 1), Number(s, 2)};
       if (material.grade.empty() || material.density <= 0)
         throw CatalogueError("a material has no grade or no density");
+      CheckDensity("material " + Converters::ToUtf8(material.grade), material.density);
       catalogue.m_materials.push_back(std::move(material));
     });
     if (catalogue.m_materials.empty()) throw CatalogueError("the catalogue lists no materials");

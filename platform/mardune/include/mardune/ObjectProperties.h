@@ -62,6 +62,14 @@ double GetSafeDoubleValueFromPropertyValue(const zkapi::PropertyValue& value);
 // by the kind's builder.
 void CheckWholeNumberOnOpening(const wchar_t* kind, const wchar_t* key, std::int32_t minimum, std::int32_t maximum,
                                std::int32_t fallback);
+// The same for a number (a double) that only takes the values minimum to
+// maximum: another value found is replaced by used(value), which lies
+// within them.
+void CheckNumberOnOpening(const wchar_t* kind, const wchar_t* key, double minimum, double maximum,
+                          double (*used)(double found));
+// The same for a flag: a value there that is not true or false is replaced
+// by the fallback.
+void CheckFlagOnOpening(const wchar_t* kind, const wchar_t* key, bool fallback);
 
 // What the mass calculation of an object takes: the density (g/cm3; one no
 // material has, IsMassDensity, is not kept) and the material name. The

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -138,14 +139,20 @@ std::optional<std::wstring> MendMassDensity(IUserParameters& record) {
 const bool kMassDensityChecked = (zkapi::AddOpenedObjectCheck(MendMassDensity), true);
 
 constexpr int kDamagedWholeNumberText = 31524;  // the key, its value, the limits and the value used
+constexpr int kDamagedFlagText = 31525;         // the key, its value and the value used
+
+// The checks of a kind's records: those of another kind pass.
+void AddKindCheck(const wchar_t* kind, std::function<std::optional<std::wstring>(IUserParameters&)> check) {
+  zkapi::AddOpenedObjectCheck([kind, check = std::move(check)](IUserParameters& record) {
+    return wcscasecmp(record.GetGUID().c_str(), kind) == 0 ? check(record) : std::nullopt;
+  });
+}
 
 }  // namespace
 
 void CheckWholeNumberOnOpening(const wchar_t* kind, const wchar_t* key, std::int32_t minimum, std::int32_t maximum,
                                std::int32_t fallback) {
-  zkapi::AddOpenedObjectCheck([=](IUserParameters& record) -> std::optional<std::wstring> {
-    if (wcscasecmp(record.GetGUID().c_str(), kind) != 0)
-      return std::nullopt;
+  AddKindCheck(kind, [=](IUserParameters& record) -> std::optional<std::wstring> {
     const std::optional<zkapi::ParamValue> value = record.GetParam(key);
     const std::int32_t* number = value ? std::get_if<std::int32_t>(&*value) : nullptr;
     if (!number || (*number >= minimum && *number <= maximum))
@@ -154,6 +161,32 @@ void CheckWholeNumberOnOpening(const wchar_t* kind, const wchar_t* key, std::int
     return FormatText(LoadMarduneStr(kDamagedWholeNumberText),
                       {std::wstring(key), zkhost::FormatParamValue(*value), std::to_wstring(minimum),
                        std::to_wstring(maximum), std::to_wstring(fallback)});
+  });
+}
+
+void CheckNumberOnOpening(const wchar_t* kind, const wchar_t* key, double minimum, double maximum,
+                          double (*used)(double found)) {
+  AddKindCheck(kind, [=](IUserParameters& record) -> std::optional<std::wstring> {
+    const std::optional<zkapi::ParamValue> value = record.GetParam(key);
+    const double* number = value ? std::get_if<double>(&*value) : nullptr;
+    if (!number || (*number >= minimum && *number <= maximum))
+      return std::nullopt;
+    const double instead = used(*number);
+    record.SetParam(key, instead);
+    return FormatText(LoadMarduneStr(kDamagedWholeNumberText),
+                      {std::wstring(key), zkhost::FormatParamValue(*value), zkhost::FormatParamValue(minimum),
+                       zkhost::FormatParamValue(maximum), zkhost::FormatParamValue(instead)});
+  });
+}
+
+void CheckFlagOnOpening(const wchar_t* kind, const wchar_t* key, bool fallback) {
+  AddKindCheck(kind, [=](IUserParameters& record) -> std::optional<std::wstring> {
+    const std::optional<zkapi::ParamValue> value = record.GetParam(key);
+    if (!value || std::holds_alternative<bool>(*value))
+      return std::nullopt;
+    record.SetParam(key, fallback);
+    return FormatText(LoadMarduneStr(kDamagedFlagText),
+                      {std::wstring(key), zkhost::FormatParamValue(*value), std::wstring(fallback ? L"true" : L"false")});
   });
 }
 

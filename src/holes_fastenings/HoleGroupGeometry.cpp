@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/ObjectKinds.h"
+#include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/EndOperations.h"
 #include "mardune/MetalStructParam.h"
@@ -111,6 +112,36 @@ namespace {
 // The spacing of neighbouring holes along an axis.
 double Spacing(double step, GridStepMode mode, std::uint32_t count) {
   return mode == gm_outer && count > 1 ? step / (count - 1) : step;
+}
+
+// How far the last hole along a grid axis lies from the first, mm.
+double AxisSpan(double step, GridStepMode mode, std::uint32_t count) {
+  return count > 1 ? std::fabs(Spacing(step, mode, count)) * (count - 1) : 0.0;
+}
+
+// Why a step the grid keeps lays its holes out beyond the model extent (a
+// damaged document or library entry: a span no placement brings within it):
+// the key and the value named; nullopt when both steps are sound. A step
+// not above zero is the grid's own fault (GridPoints).
+std::optional<std::wstring> GridStepFault(const HoleGrid& grid) {
+  const std::tuple<const wchar_t*, double, GridStepMode, std::uint32_t> axes[] = {
+      {kStep1, grid.step1, grid.mode1, grid.n1}, {kStep2, grid.step2, grid.mode2, grid.n2}};
+  for (const auto& [key, step, mode, count] : axes)
+    if (step > 0.0 && !(AxisSpan(step, mode, count) <= 2.0 * Math::modelExtent))
+      return HoleReason(18710, {std::wstring(key), zkhost::FormatParamValue(step)});
+  return std::nullopt;
+}
+
+// A hole whose centre is no point within the model extent (a far origin or
+// sketch circle of a damaged document): named with its place.
+std::optional<std::wstring> FarHoleFault(const std::vector<HoleAxis>& holes) {
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    const MbCartPoint3D& c = holes[i].centre;
+    if (!Math::InModelExtent(c))
+      return HoleReason(18711, {static_cast<long long>(i + 1),
+                                zkhost::FormatParamValue(std::vector<double>{c.x, c.y, c.z})});
+  }
+  return std::nullopt;
 }
 
 bool InScheme(GridScheme scheme, std::uint32_t i, std::uint32_t j, std::uint32_t n1, std::uint32_t n2) {
@@ -1059,25 +1090,32 @@ std::vector<HoleAxis> SketchHoles(const IUserParametersPtr& record, const MbPlac
   return holes;
 }
 
-std::vector<HoleAxis> LaidOutHoles(const IUserParametersPtr& record, std::wstring* error) {
-  const auto place = GroupPlacement(record);
-  if (!place) return {};
-  if (HasSketch(record)) return SketchHoles(record, *place, error);
-  if (const auto fault = GridRecordFault(record)) {
-    if (error) *error = *fault;
-    return {};
-  }
-  std::wstring why;
-  const HoleGrid grid = PlacedGrid(record, *place, why);
-  if (!why.empty()) {
+std::vector<HoleAxis> GridHoles(const IUserParametersPtr& record, const MbPlacement3D& place, std::wstring* error) {
+  const auto fail = [&](const std::wstring& why) {
     if (error) *error = why;
-    return {};
-  }
+    return std::vector<HoleAxis>{};
+  };
+  if (const auto fault = GridRecordFault(record)) return fail(*fault);
+  std::wstring why;
+  const HoleGrid grid = PlacedGrid(record, place, why);
+  if (!why.empty()) return fail(why);
+  if (const auto fault = GridStepFault(grid)) return fail(*fault);
   const auto points = GridPoints(grid, error);
   if (!points) return {};
   const double radius = RecordDouble(record, kDiameter, 0.0) / 2.0;
   std::vector<HoleAxis> holes;
-  for (const GridPoint& p : *points) holes.push_back({place->PointOn(MbCartPoint(p.x, p.y)), place->GetAxisZ(), radius});
+  for (const GridPoint& p : *points) holes.push_back({place.PointOn(MbCartPoint(p.x, p.y)), place.GetAxisZ(), radius});
+  return holes;
+}
+
+std::vector<HoleAxis> LaidOutHoles(const IUserParametersPtr& record, std::wstring* error) {
+  const auto place = GroupPlacement(record);
+  if (!place) return {};
+  std::vector<HoleAxis> holes = HasSketch(record) ? SketchHoles(record, *place, error) : GridHoles(record, *place, error);
+  if (const auto fault = FarHoleFault(holes)) {
+    if (error) *error = *fault;
+    return {};
+  }
   return holes;
 }
 
@@ -1090,9 +1128,11 @@ constexpr double kOnePlace = kMinHoleDiameter;
 NearHoles::NearHoles(double reach) : m_reach(reach > 0.0 && std::isfinite(reach) ? reach : kOnePlace) {}
 
 NearHoles::Cell NearHoles::CellOf(const MbCartPoint3D& centre, int dx, int dy, int dz) const {
-  // Clamped, no cast overflows (a group's centres lie within the extent).
+  // Clamped, no cast overflows (a group's centres lie within the extent; a
+  // coordinate that is no number falls in the cell of the origin).
   const auto cell = [this](double coordinate, int step) {
-    return static_cast<long long>(std::floor(std::clamp(coordinate / m_reach, -1e15, 1e15))) + step;
+    const double index = coordinate / m_reach;
+    return static_cast<long long>(std::floor(std::isnan(index) ? 0.0 : std::clamp(index, -1e15, 1e15))) + step;
   };
   return {cell(centre.x, dx), cell(centre.y, dy), cell(centre.z, dz)};
 }

@@ -314,6 +314,10 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18701, {std::wstring(L"GOST 5915-70"), 42LL, 42LL, std::wstring(L"42")}},
       // a group that lists no body to drill: the key and its value
       {18702, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      // a grid step that lays the holes out beyond the model extent: the key and its value
+      {18710, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      // a hole beyond the model extent: its number and its centre
+      {18711, {42LL, std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "gemkern/ModelExtent.h"
 #include "mardune/FolderChoice.h"
 #include "mardune/PanelDetails.h"
 #include "mardune/ShapeMng.h"
@@ -202,13 +203,19 @@ void NCConverterProcess::ShowControls() {
 void NCConverterProcess::CreateMarkingTab() {
   CreateTab(IDT_DSTV_MARKING_TAB, 0);
   BeginPropertyGroup(IDP_DSTV_MARK_PLACE_GROUP, true);
-  InitPropertyControl(CreateEdit(zkControlEditReal), IDP_DSTV_MARK_X, IDS_DSTV_MARK_X_HINT, IDS_DSTV_MARK_X_TIPS, true,
-                      zkNameAlwaysVisible, true);
-  InitPropertyControl(CreateEdit(zkControlEditReal), IDP_DSTV_MARK_Q, IDS_DSTV_MARK_Q_HINT, IDS_DSTV_MARK_Q_TIPS, true,
-                      zkNameAlwaysVisible, true);
+  // One place serves every listed part: it is held within the model extent,
+  // the angle within a full turn either way.
+  IPropertyEditPtr x = CreateEdit(zkControlEditReal);
+  InitPropertyControl(x, IDP_DSTV_MARK_X, IDS_DSTV_MARK_X_HINT, IDS_DSTV_MARK_X_TIPS, true, zkNameAlwaysVisible, true);
+  if (x) x->SetRange(-Math::modelExtent, Math::modelExtent);
+  IPropertyEditPtr q = CreateEdit(zkControlEditReal);
+  InitPropertyControl(q, IDP_DSTV_MARK_Q, IDS_DSTV_MARK_Q_HINT, IDS_DSTV_MARK_Q_TIPS, true, zkNameAlwaysVisible, true);
+  if (q) q->SetRange(-Math::modelExtent, Math::modelExtent);
   EndPropertyGroup();
-  InitPropertyControl(CreateEdit(zkControlEditReal), IDP_DSTV_MARK_ANGLE, IDS_DSTV_MARK_ANGLE_HINT,
-                      IDS_DSTV_MARK_ANGLE_TIPS, true, zkNameAlwaysVisible, true);
+  IPropertyEditPtr angle = CreateEdit(zkControlEditReal);
+  InitPropertyControl(angle, IDP_DSTV_MARK_ANGLE, IDS_DSTV_MARK_ANGLE_HINT, IDS_DSTV_MARK_ANGLE_TIPS, true,
+                      zkNameAlwaysVisible, true);
+  if (angle) angle->SetRange(-360, 360);
   IPropertyEditPtr height = CreateEdit(zkControlEditReal);
   InitPropertyControl(height, IDP_DSTV_MARK_TEXT_HEIGHT, IDS_DSTV_MARK_TEXT_HEIGHT_HINT,
                       IDS_DSTV_MARK_TEXT_HEIGHT_TIPS, true, zkNameAlwaysVisible, true);

@@ -298,6 +298,44 @@ TEST_F(NCCommandTest, MarkingTextGoesIntoTheFile) {
   EXPECT_EQ(text.text, "K-12");
 }
 
+// The marking's place and angle are refused in their fields beyond their
+// ranges (the place within the model extent, the angle a turn either way),
+// as the text height is; what the field kept goes into the file.
+TEST_F(NCCommandTest, MarkingPlaceAndAngleBeyondTheirRangesAreRefused) {
+  const auto beam = AddProfile(L"B1", {0, 0, 0}, {1000, 0, 0});
+  ASSERT_TRUE(ZelkorAppl::SetPropertyValue(BodyOf(beam), std::wstring(L"K-12"), true, 285963837654,
+                                           L"DSTVProperties.vqz", nullptr, nullptr));
+  StartCommand();
+  struct Case {
+    int id;
+    const wchar_t* value;
+    bool taken;
+  };
+  const Case cases[] = {
+      {IDP_DSTV_MARK_X, L"1e300", false},    {IDP_DSTV_MARK_X, L"-10000001", false},
+      {IDP_DSTV_MARK_Q, L"-1e300", false},   {IDP_DSTV_MARK_Q, L"10000001", false},
+      {IDP_DSTV_MARK_ANGLE, L"1e300", false}, {IDP_DSTV_MARK_ANGLE, L"-360.5", false},
+      {IDP_DSTV_MARK_ANGLE, L"361", false},  {IDP_DSTV_MARK_TEXT_HEIGHT, L"1001", false},
+      {IDP_DSTV_MARK_X, L"250", true},       {IDP_DSTV_MARK_Q, L"-20", true},
+      {IDP_DSTV_MARK_ANGLE, L"-360", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " = " << testing::PrintToString(std::wstring(c.value)));
+    EXPECT_EQ(ui.SetControl(c.id, c.value).ok, c.taken);
+  }
+  ASSERT_TRUE(ui.CheckItem(IDP_DSTV_MARK_PROP_LIST, 0, true).ok);
+  ASSERT_TRUE(ui.PickObject(IModelObjectPtr(beam)).ok);
+  ASSERT_TRUE(ui.PressControl(NCConverterProcess::kFolderField, 0).ok);
+  ASSERT_TRUE(ui.Enter().ok);
+  ASSERT_EQ(WrittenFiles().size(), 1u);
+  const DstvFile parsed = ParseDstvFile((out.Path() / WrittenFiles()[0]).string());
+  ASSERT_EQ(parsed.Blocks("SI").size(), 1u);
+  const DstvText& text = parsed.Blocks("SI")[0]->texts.at(0);
+  EXPECT_EQ(text.x, 250);
+  EXPECT_EQ(text.q, -20);
+  EXPECT_EQ(text.angle, -360);
+}
+
 TEST_F(NCCommandTest, FilesThatCannotBeWrittenAreReportedAndNotCounted) {
   const auto first = AddProfile(L"B1", {0, 0, 0}, {3000, 0, 0});
   const auto second = AddProfile(L"B2", {0, 1000, 0}, {3000, 1000, 0});

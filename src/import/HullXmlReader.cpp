@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "import/DeclaredEncoding.h"
 #include "mardune/Converters.h"
 #include "mardune/ImportXml.h"
 #include "zkapi/files.h"
@@ -510,11 +511,14 @@ private:
 
 bool ReadHullXml(const std::string& text, const std::wstring& filePath, ObjsData& objects, OperationsData& cuts,
                  std::wstring& error, std::vector<std::wstring>* notImported, std::vector<std::wstring>* notes) {
+  std::optional<std::string> utf8;
+  if (!ReadableText(text, utf8, error)) return false;
+  const std::string& readable = utf8 ? *utf8 : text;
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed =
-      doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+  const pugi::xml_parse_result parsed = doc.load_buffer(readable.data(), readable.size(), pugi::parse_default,
+                                                        utf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
   if (!parsed) {
-    error = L"line " + std::to_wstring(LineOf(text, parsed.offset)) + L": " +
+    error = L"line " + std::to_wstring(LineOf(readable, parsed.offset)) + L": " +
             Converters::FromUtf8(parsed.description());
     return false;
   }

@@ -14,7 +14,8 @@ namespace hullxml {
 // the records keep) and adds its records to the two maps: objects by panel
 // ObjId and (component type, CompId), cut-outs and holes by panel ObjId and
 // CompId; a key already taken keeps its first record. A file that is not
-// well-formed XML, or whose numbers, identifiers or contours are malformed,
+// well-formed XML, declares an encoding that cannot be read (DeclaredEncoding.h),
+// or whose numbers, identifiers or contours are malformed,
 // adds nothing: the answer is false with the reason. Elements read but not
 // imported (a straight stiffener whose trace has several segments) are named
 // with the reason in notImported, when given; elements imported otherwise

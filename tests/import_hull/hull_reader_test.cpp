@@ -554,6 +554,47 @@ TEST(HullReader, AMalformedFileAddsNothingAndSaysWhy) {
   }
 }
 
+// A file is read in the encoding its declaration names: the single-byte
+// encodings of Russian and Western tools are turned into UTF-8 (a plate
+// "Лист" in windows-1251 came in as four U+FFFD); an encoding that cannot be
+// read, or a byte the declared one leaves unassigned, is named and the file
+// adds nothing.
+TEST(HullReader, TextIsReadInTheDeclaredEncoding) {
+  struct Case {
+    std::string encoding;
+    std::string name;  // the plate's Name, in the bytes of that encoding
+    std::wstring read;  // or the reason it is refused
+    bool ok = true;
+  };
+  const Case cases[] = {
+      {"windows-1251", "\xCB\xE8\xF1\xF2", L"Лист"},
+      {"CP1251", "\xCB\xE8\xF1\xF2", L"Лист"},
+      {"KOI8-R", "\xEC\xC9\xD3\xD4", L"Лист"},
+      {"ibm866", "\xD0\x9B", L"╨Ы"},
+      {"windows-1252", "St\xFCtze \x80", L"Stütze €"},
+      {"ISO-8859-1", "St\xFCtze", L"Stütze"},
+      {"UTF-8", "\xD0\x9B\xD0\xB8\xD1\x81\xD1\x82", L"Лист"},
+      {"windows-1251", "A\x98", L"is no character of the declared encoding \"windows-1251\"", false},
+      {"Shift_JIS", "A", L"the file declares the encoding \"Shift_JIS\", which cannot be read", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    const std::string text = "<?xml version=\"1.0\" encoding=\"" + c.encoding + "\"?>\n" +
+                             Panel("<PlateGroup><Plate CompId=\"1\" Name=\"" + c.name + "\"><SimpleContour>" +
+                                   kSquare + "</SimpleContour></Plate></PlateGroup>");
+    const Read read = ReadText(text);
+    ASSERT_EQ(read.ok, c.ok) << std::string(read.error.begin(), read.error.end());
+    if (!c.ok) {
+      EXPECT_NE(read.error.find(c.read), std::wstring::npos);
+      EXPECT_TRUE(read.objects.empty());
+      continue;
+    }
+    const ImportMetalStructData* plate = Find(read, L"P", L"Plate", 1);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->m_name, c.read);
+  }
+}
+
 // An export is read whatever its size, as an IFC file is: one of 17 MB (a
 // plate and a long comment) gives its plate.
 TEST(HullReader, AnExportIsReadWhateverItsSize) {

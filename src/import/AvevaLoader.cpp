@@ -394,8 +394,10 @@ IMetalStructObject3DParamPtr AvevaLoader::newProfile(const ImportMetalStructData
 }
 
 // A straight stiffener: a profile between two points along the trace, its
-// section the group's cross-section. An inverse one runs from the trace's end
-// to its start, offset the other way and turned half round.
+// section the group's cross-section, moved by its offset along its web's
+// direction (off the plate it stands on). An inverse one runs from the
+// trace's end to its start and is turned half round: the mirror image of the
+// stiffener of the other hand, moved by its offset as that one is.
 void AvevaLoader::prepareProfile(ImportMetalStructData& record) {
   const IMetalStructObject3DParamPtr profile = newProfile(record, msb_Points);
   if (!profile) return;
@@ -407,7 +409,7 @@ void AvevaLoader::prepareProfile(ImportMetalStructData& record) {
   profile_points::SetCoordinates(profile, record.m_inverse, end, true);
   MbVector3D across = record.m_place.GetAxisY();
   across.Normalize();
-  record.m_place.Move(across * (record.m_inverse ? -record.m_offset : record.m_offset));
+  record.m_place.Move(across * record.m_offset);
   profile->SetPlacement(record.m_place);
   if (record.m_inverse) profile->SetRotateAngle(profile->GetRotateAngle() + 180.0);
   SetImportParam(profile->GetImportParam(), record);

@@ -166,41 +166,6 @@ NewObject TakeEarlier(ShapeEditor& editor, std::map<Key, AvevaLoader::Earlier>& 
   return params ? NewObject{object, params} : MakeNew(editor);
 }
 
-// The ship's direction a material side names (X forward, Y to port, Z up);
-// none for In and Out, which name sides of the panel itself.
-std::optional<MbVector3D> ShipDirection(MaterialSideEnum side) {
-  switch (side) {
-    case MaterialSideEnum::Forward: return MbVector3D(1, 0, 0);
-    case MaterialSideEnum::Aft: return MbVector3D(-1, 0, 0);
-    case MaterialSideEnum::Portside: return MbVector3D(0, 1, 0);
-    case MaterialSideEnum::Starboard: return MbVector3D(0, -1, 0);
-    case MaterialSideEnum::Top: return MbVector3D(0, 0, 1);
-    case MaterialSideEnum::Bottom: return MbVector3D(0, 0, -1);
-    default: return std::nullopt;
-  }
-}
-
-// The side the plate's thickness goes to: the ship's side the material side
-// names, seen from the panel (along its normal or against it); In, Out and a
-// named side square to the panel by the panel's own sides.
-PlateThickDirection ThickDirection(MaterialSideEnum side, const MbVector3D& normal) {
-  constexpr double kSquare = 1e-6;
-  if (const std::optional<MbVector3D> toward = ShipDirection(side)) {
-    const double along = *toward * normal;
-    if (along > kSquare) return spbd_direct;
-    if (along < -kSquare) return spbd_back;
-  }
-  switch (side) {
-    case MaterialSideEnum::Aft:
-    case MaterialSideEnum::Portside:
-    case MaterialSideEnum::Bottom:
-    case MaterialSideEnum::Out:
-      return spbd_back;
-    default:
-      return spbd_direct;
-  }
-}
-
 }  // namespace
 
 AvevaLoader::AvevaLoader(std::shared_ptr<ShapeMng> owner, bool editProc)
@@ -463,7 +428,7 @@ void AvevaLoader::preparePlate(const ImportMetalStructData& record) {
   }
   plate->SetDirections(record.m_place.GetAxisZ(), record.m_place.GetAxisX());
   SetImportParam(plate->GetImportParam(), record);
-  plate->SetThickDir(ThickDirection(record.m_materialSide, record.m_place.GetAxisZ()));
+  plate->SetThickDir(MaterialAlongNormal(record.m_materialSide, record.m_place.GetAxisZ()) ? spbd_direct : spbd_back);
 }
 
 // A curved plate: its facets thickened along their normals.

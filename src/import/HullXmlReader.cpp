@@ -140,7 +140,7 @@ private:
     for (const pugi::xml_node& group : panel.children()) {
       const MbPlacement3D place;
       if (Is(group, plateGroupNodeName) && !Plates(group, id, place, where)) return false;
-      if (Is(group, stiffenerGroupNodeName) && !Stiffeners(group, id, place, true, where)) return false;
+      if (Is(group, stiffenerGroupNodeName) && !Stiffeners(group, id, place, true, MbVector3D(), where)) return false;
       if ((Is(group, cutoutGroupNodeName) || Is(group, holeGroupNodeName) || Is(group, faceplateGroupNodeName)) &&
           !CurvedPanelLeftOut(group, where))
         return false;
@@ -174,7 +174,7 @@ private:
       } else if (Is(group, plateGroupNodeName)) {
         good = Plates(group, id, place, where);
       } else if (Is(group, stiffenerGroupNodeName)) {
-        good = Stiffeners(group, id, place, false, where);
+        good = Stiffeners(group, id, place, false, AwayFromMaterial(panel, place), where);
       } else if (Is(group, cutoutGroupNodeName) || Is(group, holeGroupNodeName)) {
         good = Cutouts(group, id, where);
       } else if (Is(group, faceplateGroupNodeName)) {
@@ -183,6 +183,26 @@ private:
       if (!good) return false;
     }
     return true;
+  }
+
+  // The material side of a panel's plates: that of its first plate group
+  // giving one, Aft (as for a plate) when none does.
+  static MaterialSideEnum PanelMaterialSide(const pugi::xml_node& panel) {
+    const std::string plateGroup = Utf8(plateGroupNodeName);  // the children's iterator keeps the name
+    for (const pugi::xml_node& group : panel.children(plateGroup.c_str()))
+      if (const pugi::xml_node side = group.child(Utf8(materialSideNodeName).c_str())) {
+        const auto found = materialSideData.find(Converters::FromUtf8(side.child_value()));
+        if (found != materialSideData.end()) return found->second;
+      }
+    return MaterialSideEnum::Aft;
+  }
+
+  // The panel's normal on the side away from its plates' material: where
+  // the web of a stiffener the file gives no direction across its trace
+  // stands, on the plate.
+  static MbVector3D AwayFromMaterial(const pugi::xml_node& panel, const MbPlacement3D& place) {
+    const MbVector3D& normal = place.GetAxisZ();
+    return MaterialAlongNormal(PanelMaterialSide(panel), normal) ? -normal : normal;
   }
 
   bool Plates(const pugi::xml_node& group, const std::wstring& panel, const MbPlacement3D& place,
@@ -276,8 +296,10 @@ private:
     return true;
   }
 
+  // 'standing': the web's direction of a straight stiffener the file gives
+  // none across its trace (AwayFromMaterial).
   bool Stiffeners(const pugi::xml_node& group, const std::wstring& panel, const MbPlacement3D& place, bool curved,
-                  const std::wstring& where) {
+                  const MbVector3D& standing, const std::wstring& where) {
     std::wstring section;
     SPtr<MbContour> contour(new MbContour());
     for (const pugi::xml_node& child : group.children()) {
@@ -300,7 +322,8 @@ private:
         record.m_sizes = section;
         record.m_name = Attribute(child, nameAttrName);
         record.m_file_name = m_path;
-        const bool made = curved ? CurvedStiffener(child, record, where) : Stiffener(child, place, record, where);
+        const bool made =
+            curved ? CurvedStiffener(child, record, where) : Stiffener(child, place, standing, record, where);
         if (!m_error.empty()) return false;
         if (made) AddParam(panel, *compId, std::move(record), Place(where, child, *compId));
       }
@@ -311,10 +334,11 @@ private:
   // The direction of a stiffener's web its Inclination gives, in the
   // model's coordinates (the panel's turned by its placement); a zero vector
   // when it gives none. One that gives no direction across the trace (of no
-  // length, or along it) is named, and the web stands as that of a stiffener
-  // without Inclination. Nullopt, with the error, for a malformed number.
+  // length, or along it) is named with where the web stands instead
+  // ('otherwise'). Nullopt, with the error, for a malformed number.
   std::optional<MbVector3D> Inclination(const pugi::xml_node& stiffener, const MbPlacement3D& place,
-                                        const MbVector3D& along, const std::wstring& at, const std::wstring& name) {
+                                        const MbVector3D& along, const std::wstring& at, const std::wstring& name,
+                                        const std::wstring& otherwise) {
     const pugi::xml_node vector = stiffener.child(Utf8(inclinationNodeName).c_str()).first_child();
     if (!Is(vector, vector3dNodeName)) return MbVector3D();
     double uvw[3] = {};
@@ -329,8 +353,7 @@ private:
     if (!none && (inclination | along).Length() >= Math::angleRegion * inclination.Length() * along.Length())
       return inclination;
     m_notes.push_back(at.substr(0, at.size() - 2) + (name.empty() ? L"" : L" \"" + name + L"\"") + L": its Inclination " +
-                      (none ? L"has no length" : L"runs along its trace") +
-                      L"; its web stands as that of a stiffener without one");
+                      (none ? L"has no length" : L"runs along its trace") + L"; " + otherwise);
     return MbVector3D();
   }
 
@@ -346,7 +369,8 @@ private:
       record.m_traceCurve = XmlText(trace);
       if (points.size() >= 2) {
         const std::optional<MbVector3D> web =
-            Inclination(stiffener, MbPlacement3D(), points[1] - points[0], at, record.m_name);
+            Inclination(stiffener, MbPlacement3D(), points[1] - points[0], at, record.m_name,
+                        L"its web stands as that of a stiffener without one");
         if (!web) return false;
         record.m_extrudedDir = *web;
       }
@@ -357,9 +381,10 @@ private:
   }
 
   // A straight stiffener: its trace must be one segment in the panel's plane.
-  // False without an error for a trace of no segment or of several.
-  bool Stiffener(const pugi::xml_node& stiffener, const MbPlacement3D& place, ImportMetalStructData& record,
-                 const std::wstring& where) {
+  // Its web stands along its Inclination, else along 'standing' (on its
+  // plate). False without an error for a trace of no segment or of several.
+  bool Stiffener(const pugi::xml_node& stiffener, const MbPlacement3D& place, const MbVector3D& standing,
+                 ImportMetalStructData& record, const std::wstring& where) {
     const std::wstring at = Place(where, stiffener, static_cast<std::uint32_t>(record.m_comp_id));
     SPtr<MbContour> trace(new MbContour());
     if (const pugi::xml_node node = stiffener.child(Utf8(traceNodeName).c_str()))
@@ -384,10 +409,13 @@ private:
     MbVector3D direction = place.VectorOn(d);
     direction.Normalize();
     // The inclination gives the web's direction across the trace.
-    const std::optional<MbVector3D> inclination = Inclination(stiffener, place, direction, at, record.m_name);
+    const std::optional<MbVector3D> inclination =
+        Inclination(stiffener, place, direction, at, record.m_name,
+                    L"its web stands along the panel's normal, away from the material of its plates");
     if (!inclination) return false;
     record.m_extrudedDir = direction;
-    record.m_place.InitYZ(place.PointOn(p), *inclination, direction);
+    const bool given = inclination->Length() >= Math::lengthEpsilon;
+    record.m_place.InitYZ(place.PointOn(p), given ? *inclination : standing, direction);
     record.m_length = d.Length();
     record.m_pluginType = ImportPluginType::metalStruct;
     return true;

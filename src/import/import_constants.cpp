@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include <gemkern/CurveStream.h>
 #include <gemkern/Stream.h>
@@ -20,6 +21,42 @@ const std::map<std::wstring, MaterialSideEnum> materialSideData = {
     {L"Top", MaterialSideEnum::Top},       {L"Bottom", MaterialSideEnum::Bottom},
     {L"In", MaterialSideEnum::In},         {L"Out", MaterialSideEnum::Out},
 };
+
+namespace {
+
+// The ship's direction a material side names (X forward, Y to port, Z up);
+// none for In and Out, which name sides of the panel itself.
+std::optional<MbVector3D> ShipDirection(MaterialSideEnum side) {
+  switch (side) {
+    case MaterialSideEnum::Forward: return MbVector3D(1, 0, 0);
+    case MaterialSideEnum::Aft: return MbVector3D(-1, 0, 0);
+    case MaterialSideEnum::Portside: return MbVector3D(0, 1, 0);
+    case MaterialSideEnum::Starboard: return MbVector3D(0, -1, 0);
+    case MaterialSideEnum::Top: return MbVector3D(0, 0, 1);
+    case MaterialSideEnum::Bottom: return MbVector3D(0, 0, -1);
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool MaterialAlongNormal(MaterialSideEnum side, const MbVector3D& normal) {
+  constexpr double kSquare = 1e-6;
+  if (const std::optional<MbVector3D> toward = ShipDirection(side)) {
+    const double along = *toward * normal;
+    if (along > kSquare) return true;
+    if (along < -kSquare) return false;
+  }
+  switch (side) {
+    case MaterialSideEnum::Aft:
+    case MaterialSideEnum::Portside:
+    case MaterialSideEnum::Bottom:
+    case MaterialSideEnum::Out:
+      return false;
+    default:
+      return true;
+  }
+}
 
 const std::wstring shipNodeName = L"Ship";
 const std::wstring blockNodeName = L"Block";

@@ -50,6 +50,12 @@ enum class MaterialSideEnum : std::int32_t {
 // The export's texts of the material sides; matched exactly, case included.
 extern const std::map<std::wstring, MaterialSideEnum> materialSideData;
 
+// Whether the material of a plate whose panel has the given normal lies
+// along the normal (else against it): the ship's side the material side
+// names, seen from the panel; In, Out and a named side square to the panel
+// by the panel's own sides.
+bool MaterialAlongNormal(MaterialSideEnum side, const MbVector3D& normal);
+
 // Cut-outs and holes a plate refers to: the ObjId of the panel holding each
 // one, with its kind (cutout or hole) and its CompId in that panel. Equal
 // keys keep the order they were inserted in.

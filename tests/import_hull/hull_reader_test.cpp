@@ -396,19 +396,47 @@ TEST(HullReader, AnElementsTextIsReadWholeAroundCommentsAndCdata) {
 
 // Without an inclination the kernel picks a Y axis across the trace: the
 // placement is a frame, not NaN.
-TEST(HullReader, AStiffenerWithoutInclinationGetsAFrame) {
-  const Read read = ReadText(Panel("<StiffenerGroup>" + kBar + Stiffener("3", kTrace) + "</StiffenerGroup>"));
-  ASSERT_TRUE(read.ok);
-  const ImportMetalStructData* stiffener = Find(read, L"P", L"Stiffener", 3);
-  ASSERT_TRUE(stiffener);
-  EXPECT_TRUE(IsFinite(stiffener->m_place));
-  EXPECT_FALSE(stiffener->m_place.IsDegenerate());
-  EXPECT_NEAR(stiffener->m_place.GetAxisZ().y, 1.0, 1e-12);
+// A stiffener of a flat panel without Inclination stands on its plate: its
+// web (the frame's Y) along the panel's normal, on the side away from the
+// material of the panel's plates (it lay in the panel's plane, inside its
+// plate). The panel here has its normal up (Z), unless its system turns it.
+TEST(HullReader, AStiffenerWithoutInclinationStandsOnItsPlate) {
+  struct Case {
+    const char* what;
+    std::string groups;  // before the stiffeners
+    MbVector3D web;
+  };
+  const std::string upsideDown =
+      "<CoordSys><Origin X=\"0\" Y=\"0\" Z=\"0\"/><Uaxis X=\"1\" Y=\"0\" Z=\"0\"/><Waxis X=\"0\" Y=\"0\" "
+      "Z=\"-1\"/></CoordSys>";
+  const auto side = [](const std::string& name) {
+    return "<PlateGroup><Material><Thickness>10</Thickness></Material><MaterialSide>" + name +
+           "</MaterialSide></PlateGroup>";
+  };
+  const Case cases[] = {
+      {"no plate group: Aft, against the normal", "", {0, 0, 1}},
+      {"material on top", side("Top"), {0, 0, -1}},
+      {"material below", side("Bottom"), {0, 0, 1}},
+      {"material In, along the normal", side("In"), {0, 0, -1}},
+      {"material on top of a panel facing down", upsideDown + side("Top"), {0, 0, -1}},
+      {"material below a panel facing down", upsideDown + side("Bottom"), {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Read read = ReadText(Panel(c.groups + "<StiffenerGroup>" + kBar + Stiffener("3", kTrace) + "</StiffenerGroup>"));
+    ASSERT_TRUE(read.ok);
+    const ImportMetalStructData* stiffener = Find(read, L"P", L"Stiffener", 3);
+    ASSERT_TRUE(stiffener);
+    EXPECT_TRUE(IsFinite(stiffener->m_place));
+    EXPECT_FALSE(stiffener->m_place.IsDegenerate());
+    EXPECT_NEAR(std::fabs(stiffener->m_place.GetAxisZ().y), 1.0, 1e-12);  // along its trace
+    EXPECT_TRUE(stiffener->m_place.GetAxisY().IsSame(c.web, 1e-12));
+  }
 }
 
 // An Inclination that gives the web no direction across the trace (of no
 // length, or along it) does not refuse the file: the stiffener is read as one
-// without Inclination, and a note names it. A curved stiffener keeps the
+// without Inclination (standing on its plate), and a note names it. A curved stiffener keeps the
 // direction of its web (its extrusion direction), zero without one.
 TEST(HullReader, AnInclinationOfNoDirectionIsNamedAndTheStiffenerRead) {
   const auto inclined = [](const std::string& id, const std::string& uvw) {
@@ -435,11 +463,12 @@ TEST(HullReader, AnInclinationOfNoDirectionIsNamedAndTheStiffenerRead) {
       << std::string(error.begin(), error.end());
   EXPECT_TRUE(notImported.empty());
   ASSERT_EQ(notes.size(), 3u);
-  EXPECT_EQ(notes[0], L"PlanePanel \"P\": Stiffener 2 \"S2\": its Inclination has no length; its web stands as that "
-                      L"of a stiffener without one");
+  EXPECT_EQ(notes[0], L"PlanePanel \"P\": Stiffener 2 \"S2\": its Inclination has no length; its web stands along "
+                      L"the panel's normal, away from the material of its plates");
   EXPECT_EQ(notes[1].rfind(L"PlanePanel \"P\": Stiffener 3 \"S3\": its Inclination runs along its trace", 0), 0u);
   EXPECT_EQ(notes[2].rfind(L"CurvedPanel \"C\": Stiffener 6 \"S6\": its Inclination runs along its trace", 0), 0u);
   const auto place = [&](std::uint32_t id) { return objects[L"P"].at({L"Stiffener", id}).m_place; };
+  EXPECT_NEAR(place(1).GetAxisY().z, 1.0, 1e-12);
   for (const std::uint32_t id : {2u, 3u}) {
     EXPECT_TRUE(place(id).GetAxisY().IsSame(place(1).GetAxisY(), 1e-12)) << id;
     EXPECT_TRUE(place(id).GetOrigin().IsSame(place(1).GetOrigin(), 1e-12)) << id;

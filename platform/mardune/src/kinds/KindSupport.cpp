@@ -1,5 +1,8 @@
 #include "KindSupport.h"
 
+#include <set>
+#include <tuple>
+
 #include "gemkern/MbFace.h"
 #include "mardune/ZelkorApplModel.h"
 
@@ -18,6 +21,17 @@ bool IsDeletedObject(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref)
 
 std::wstring BuildReason(int id, const std::vector<ZelkorAppl::TextValue>& values) {
   return ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(id), values);
+}
+
+std::vector<zkapi::ObjectRef> EachOnce(const std::vector<zkapi::ObjectRef>& refs) {
+  const auto order = [](const zkapi::ObjectRef& a, const zkapi::ObjectRef& b) {
+    return std::tie(a.object, a.body, a.face, a.edge, a.vertex) < std::tie(b.object, b.body, b.face, b.edge, b.vertex);
+  };
+  std::set<zkapi::ObjectRef, decltype(order)> seen(order);
+  std::vector<zkapi::ObjectRef> once;
+  for (const zkapi::ObjectRef& ref : refs)
+    if (seen.insert(ref).second) once.push_back(ref);
+  return once;
 }
 
 std::wstring DamagedValueReason(int id, const IUserParameters& record, const wchar_t* key,

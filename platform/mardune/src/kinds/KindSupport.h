@@ -44,6 +44,11 @@ std::wstring BuildReason(int id, const std::vector<ZelkorAppl::TextValue>& value
 std::wstring DamagedValueReason(int id, const IUserParameters& record, const wchar_t* key,
                                 std::vector<ZelkorAppl::TextValue> more = {});
 
+// A list of references with each taken once, in the order first given (a
+// hand-edited document may name an object or a face twice); in time linear
+// in the list.
+std::vector<zkapi::ObjectRef> EachOnce(const std::vector<zkapi::ObjectRef>& refs);
+
 // The plane of a border: a planar face, or the first planar face of an
 // object's body, read through the context so that the build follows the
 // border's body. Z is the surface's normal, or with outward the face's

@@ -62,15 +62,6 @@ MbVector SectionCentre(const MbContourPtrList& section) {
   return box.IsEmpty() ? MbVector(0.0, 0.0) : MbVector(box.GetCentre().x, box.GetCentre().y);
 }
 
-// A list of references with each taken once, in the order first given (a
-// hand-edited document may name a plate twice).
-ObjectRefList EachOnce(ObjectRefList refs) {
-  ObjectRefList once;
-  for (const zkapi::ObjectRef& ref : refs)
-    if (std::find(once.begin(), once.end(), ref) == once.end()) once.push_back(ref);
-  return once;
-}
-
 zkapi::ObjectRef RefOf(const IAPIObjectPtr& object) {
   const IModelObjectPtr model(object);
   return model ? model->GetRef() : zkapi::ObjectRef();

@@ -132,8 +132,17 @@ void AddBodies(zkapi::IBuildContext& context, const std::vector<SPtr<MbSolid>>& 
     else if (!joined || after < before - kTolerance)
       bodies.push_back(piece);
   }
-  for (std::size_t i = 0; i < bodies.size(); ++i)
-    context.AddResultBody(static_cast<std::uint32_t>(i), bodies[i]);
+  // A union with a piece apart from the body keeps both in one solid: each
+  // separate piece is a body of its own.
+  std::uint32_t number = 0;
+  for (const SPtr<MbSolid>& body : bodies) {
+    if (body->GetPiecesCount() <= 1) {
+      context.AddResultBody(number++, body);
+      continue;
+    }
+    for (const SPtr<MbSolid>& part : SolidParts(*body))
+      context.AddResultBody(number++, part);
+  }
 }
 
 // Joins the pieces of a strip, each of which meets the one before it, into
@@ -188,7 +197,9 @@ std::optional<std::vector<SheetFace>> SurfaceFaces(zkapi::IBuildContext& context
     error = BuildReason(31614);
     return std::nullopt;
   }
-  return ResolveFaces(context, refs, error);
+  // A face listed again adds no steel: taken once, the build stays linear in
+  // the faces however often a damaged document repeats one.
+  return ResolveFaces(context, mardune::EachOnce(refs), error);
 }
 
 bool BuildSurfacePlate(zkapi::IBuildContext& context) {

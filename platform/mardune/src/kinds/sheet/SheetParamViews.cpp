@@ -1,12 +1,17 @@
 // The parameter objects of surface plates and belts: views over their
 // parameter records (mardune/SheetParams.h), registered for their kinds.
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <optional>
 
+#include "KindSupport.h"
 #include "SectionViews.h"
 #include "SheetRecord.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/SheetParams.h"
 #include "zkapi/host_model.h"
+#include "zkapi/opening.h"
 
 namespace mardune {
 
@@ -130,12 +135,33 @@ public:
   void SetDirection(bool direction) override { m_record->SetParam(kEndingsDirection, direction); }
 };
 
+constexpr int kRepeatedBaseFaceText = 31636;  // the key, the face repeated, how many repeats
+
+// A surface plate of a hand-edited document that lists a base face again
+// keeps each face once, and the warning on opening names the face.
+std::optional<std::wstring> TakeBaseFacesOnce(IUserParameters& record) {
+  if (wcscasecmp(record.GetGUID().c_str(), kSurfacePlateKind) != 0)
+    return std::nullopt;
+  const std::vector<zkapi::ObjectRef> refs = GetRefs(record, kBaseFaces);
+  const std::vector<zkapi::ObjectRef> once = EachOnce(refs);
+  if (once.size() == refs.size())
+    return std::nullopt;
+  // The list taken once runs as the stored one up to the first repeat.
+  const zkapi::ObjectRef repeated = *std::mismatch(once.begin(), once.end(), refs.begin()).second;
+  record.SetParam(kBaseFaces, once);
+  return ZelkorAppl::FormatText(
+      ZelkorAppl::LoadMarduneStr(kRepeatedBaseFaceText),
+      {std::wstring(kBaseFaces), zkhost::FormatParamValue(std::vector<zkapi::ObjectRef>{repeated}),
+       std::to_wstring(refs.size() - once.size())});
+}
+
 const bool kRegistered = [] {
   zkhost::RegisterParameterView(kSurfacePlateKind, MakeSurfacePlateParamView);
   zkhost::RegisterParameterView(kBeltKind, MakeBeltParamView);
   // The panel and the property list show these as a choice of three.
   ZelkorAppl::CheckWholeNumberOnOpening(kBeltKind, kWidthDir, 1, 3, 3);
   ZelkorAppl::CheckWholeNumberOnOpening(kBeltKind, kLocation, 1, 3, 1);
+  zkapi::AddOpenedObjectCheck(TakeBaseFacesOnce);
   return true;
 }();
 

@@ -285,6 +285,7 @@ void CopyEditor::DropTarget(CopyTarget& target) {
   for (auto& [index, copy] : target.copies) ShapeEditor::ClearPhantom(copy);
   target.copies.clear();
   target.copiedRefs.clear();
+  target.shown = false;
 }
 
 void CopyEditor::SynchronizeNewObjects() {
@@ -300,26 +301,38 @@ bool CopyEditor::ShowPhantom() {
   HidePhantom();
   bool result = true;
   for (CopyTarget& target : m_targets) {
-    // The whole set of copies in tree order: each shows its final shape.
-    std::vector<CopySetEntry> set;
-    std::vector<std::int32_t> indices;
-    for (auto& [index, copy] : target.copies) {
-      const auto entry = m_treeCopiedObjs.find(index);
-      if (entry == m_treeCopiedObjs.end()) continue;
-      set.push_back({&copy, entry->second.second, GetCopyObjIndex(entry->second.second) != SIZE_MAX});
-      indices.push_back(index);
+    if (target.shown) {
+      for (auto& [index, copy] : target.copies)
+        if (copy.m_sectionPhantom) copy.m_sectionPhantom->Show(true);
+      continue;
     }
-    // Each copy is linked to the copies built before it as Enter links it.
-    const MbVector3D shift = GetShift(target);
-    const auto link = [&](std::size_t entry, IUserParameters& record, const CopySetBuilt& built) {
-      CopyReferencePairs pairs;
-      for (const auto& [source, copy] : built) pairs.push_back({{source, -1}, {copy, -1}});
-      LinkToCopies(record, set[entry].source, target.copiedRefs[indices[entry]], pairs, shift);
-    };
-    result = ShowCopySetPhantom(set, link) && result;
+    // A target whose copies could not all be built is built again next
+    // time, so that its reasons are given again.
+    target.shown = ShowTargetPhantom(target);
+    result = target.shown && result;
   }
   RefreshWindowUtil::tryRefreshWindow(GetDocument());
   return result;
+}
+
+bool CopyEditor::ShowTargetPhantom(CopyTarget& target) {
+  // The whole set of copies in tree order: each shows its final shape.
+  std::vector<CopySetEntry> set;
+  std::vector<std::int32_t> indices;
+  for (auto& [index, copy] : target.copies) {
+    const auto entry = m_treeCopiedObjs.find(index);
+    if (entry == m_treeCopiedObjs.end()) continue;
+    set.push_back({&copy, entry->second.second, GetCopyObjIndex(entry->second.second) != SIZE_MAX});
+    indices.push_back(index);
+  }
+  // Each copy is linked to the copies built before it as Enter links it.
+  const MbVector3D shift = GetShift(target);
+  const auto link = [&](std::size_t entry, IUserParameters& record, const CopySetBuilt& built) {
+    CopyReferencePairs pairs;
+    for (const auto& [source, copy] : built) pairs.push_back({{source, -1}, {copy, -1}});
+    LinkToCopies(record, set[entry].source, target.copiedRefs[indices[entry]], pairs, shift);
+  };
+  return ShowCopySetPhantom(set, link);
 }
 
 void CopyEditor::HidePhantom() {

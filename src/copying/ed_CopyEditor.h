@@ -85,6 +85,10 @@ protected:
     CopyPointPtr point;                       // the insert point; empty for the place
     std::map<std::int32_t, UserObjectParam> copies;  // prepared, by the source's tree index
     std::map<std::int32_t, CopiedRefs> copiedRefs;   // of each prepared copy
+    // The copies' phantoms are built from the records as prepared: a later
+    // preview shows them again rather than building them anew (a point
+    // added builds its own copies only).
+    bool shown = false;
   };
 
   // The shift of a target's copies.
@@ -118,6 +122,9 @@ private:
                    const std::set<std::uint32_t>& copied, const MbVector3D& shift) const;
   // The numbers of the objects copied (chosen ones and their operations).
   std::set<std::uint32_t> CopiedSources() const;
+  // Builds the phantoms of one target's copies; false when a required copy
+  // cannot be built.
+  bool ShowTargetPhantom(CopyTarget& target);
 
   // Turns the references of source's prepared record to copied objects
   // (copied) to their copies made (a copy left out: as any other object);

@@ -43,6 +43,8 @@ inline constexpr const wchar_t* kButtKneePlateKind = L"{F40095C0-1606-4BF0-B444-
 
 // Whether the kind is one of the three.
 bool IsEnforcePlateKind(const std::wstring& guid);
+// A knee or butt-knee plate.
+bool IsKneePlateKind(const std::wstring& guid);
 
 // Finds the face a plate's base face reference names (the build context's
 // resolution while the plate is built, the document's otherwise).

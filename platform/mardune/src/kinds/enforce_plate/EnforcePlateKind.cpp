@@ -150,6 +150,10 @@ struct Frame {
   // Facing faces whose flanges slope (a tapered channel's or I-beam's): how
   // far each face lies along X per unit of Y from where it is at Y = 0.
   double slope1 = 0.0, slope2 = 0.0;
+  // Faces at an angle: how far each face reaches from the line their planes
+  // meet on, the first along Y (w), the second along s (empty for an
+  // unbounded plane).
+  Extent firstAlongW, secondAlongS;
 
   // A point or direction of the contour (s, w) in the plane of X and Y.
   MbCartPoint InPlane(const MbCartPoint& p) const { return {p.x * sx, p.x * sy + p.y}; }
@@ -350,6 +354,8 @@ bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstr
   const Extent e2 = f2.bounded ? ExtentAlong(f2.vertices, frame.origin, frame.z) : e1;
   frame.along = {std::max(e1.lo, e2.lo), std::min(e1.hi, e2.hi)};
   if (frame.along.Empty()) frame.along = e1;
+  if (f1.bounded) frame.firstAlongW = ExtentAlong(f1.vertices, frame.origin, frame.y);
+  if (f2.bounded) frame.secondAlongS = ExtentAlong(f2.vertices, frame.origin, s);
   return true;
 }
 
@@ -504,6 +510,27 @@ struct Layout {
   }
 };
 
+// A knee or butt-knee plate between faces at an angle has its legs along
+// the two faces from the line their planes meet on. A face that ends short
+// of that line (the underside of a steeply rising beam, which meets the
+// column flange's plane far below the beam) would leave a leg on its plane
+// alone, beyond the face: a plate touching that member nowhere. Each leg
+// must reach its face (a leg ending on the face's edge does) within
+// kLegOnFace; the contour is in (s, w), turned by the direction flags.
+constexpr double kLegOnFace = 0.01;
+
+bool LegsOnFaces(const Frame& frame, const std::vector<MbCartPoint>& contour) {
+  Extent s, w;
+  for (const MbCartPoint& p : contour) {
+    s = {std::min(s.lo, p.x), std::max(s.hi, p.x)};
+    w = {std::min(w.lo, p.y), std::max(w.hi, p.y)};
+  }
+  const auto onFace = [](const Extent& leg, const Extent& face) {
+    return face.Empty() || std::min(leg.hi, face.hi) - std::max(leg.lo, face.lo) >= -kLegOnFace;
+  };
+  return onFace(s, frame.secondAlongS) && onFace(w, frame.firstAlongW);
+}
+
 // What the contour is drawn from may be changed before it is drawn (a hot
 // point trying its size a step further).
 using InputChange = std::function<void(PlateContourInput&)>;
@@ -532,7 +559,9 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
   contour = EnforcePlateContour(input, error);
   if (contour.empty()) return std::nullopt;
   layout.turn = TurnOf(record, frame, contour);
-  for (MbCartPoint& p : contour) p = frame.InPlane(layout.turn.Point(p));
+  for (MbCartPoint& p : contour) p = layout.turn.Point(p);
+  if (IsKneePlateKind(input.kind) && !LegsOnFaces(frame, contour)) return error = BuildReason(31958), std::nullopt;
+  for (MbCartPoint& p : contour) p = frame.InPlane(p);
 
   const std::int32_t location = record.GetLocation();
   double zpos = 0.0;

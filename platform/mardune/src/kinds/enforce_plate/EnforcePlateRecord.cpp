@@ -307,7 +307,11 @@ Polygon Cleaned(const Polygon& p, std::wstring& error) {
 // ---- the record
 
 bool IsEnforcePlateKind(const std::wstring& guid) {
-  return SameGuid(guid, kStiffeningPlateKind) || SameGuid(guid, kKneePlateKind) || SameGuid(guid, kButtKneePlateKind);
+  return SameGuid(guid, kStiffeningPlateKind) || IsKneePlateKind(guid);
+}
+
+bool IsKneePlateKind(const std::wstring& guid) {
+  return SameGuid(guid, kKneePlateKind) || SameGuid(guid, kButtKneePlateKind);
 }
 
 std::optional<EnforcePlateRecord> EnforcePlateRecord::Of(const IAPIObjectPtr& object) {

@@ -812,8 +812,7 @@ private:
     std::string statement =
         RewriteTexts(std::string_view(m_file).substr(instance.begin, instance.end - instance.begin), fault);
     if (!fault.empty()) {
-      const std::string note = Place(instance) + ": " + fault;
-      notes.emplace_back(note.begin(), note.end());
+      notes.push_back(WideOfUtf8(Place(instance) + ": " + fault));
     }
     return statement;
   }

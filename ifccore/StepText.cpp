@@ -1,7 +1,9 @@
 #include "StepText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace ifccore {
 
@@ -28,6 +30,27 @@ std::optional<std::uint32_t> HexAt(std::string_view text, std::size_t at, std::s
 
 bool IsSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
+// The character a UTF-8 sequence starting at `at` stands for, and its length
+// in bytes; none for a byte that starts no well-formed sequence (a lone
+// continuation byte, a sequence cut short, an overlong form, a surrogate).
+std::optional<std::pair<char32_t, std::size_t>> Utf8At(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > text.size())
+    return std::nullopt;
+  std::uint32_t point = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80)
+      return std::nullopt;
+    point = (point << 6) | (byte(at + i) & 0x3F);
+  }
+  constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < kLeast[length] || point > 0x10FFFF || IsSurrogate(point))
+    return std::nullopt;
+  return std::pair(static_cast<char32_t>(point), length);
+}
+
 // Reads the text between its quotes, escape by escape.
 class Decoder {
 public:
@@ -41,8 +64,12 @@ public:
       } else {
         if (c == '\'' && m_at + 1 < m_in.size() && m_in[m_at + 1] == '\'')
           ++m_at;  // a doubled quote stands for one
-        m_out.text += static_cast<unsigned char>(c) < 0x80 ? static_cast<char32_t>(c) : kReplacement;
-        ++m_at;
+        if (static_cast<unsigned char>(c) < 0x80) {
+          m_out.text += static_cast<char32_t>(c);
+          ++m_at;
+        } else {
+          Unescaped();
+        }
       }
     }
     return std::move(m_out);
@@ -109,6 +136,21 @@ private:
     m_at = at + 4;
   }
 
+  // A character beyond ASCII written as it is: exporters write UTF-8 there
+  // (as the exchange format's later edition allows); a byte that is no UTF-8
+  // reads as U+FFFD and is named.
+  void Unescaped() {
+    if (const auto character = Utf8At(m_in, m_at)) {
+      m_out.text += character->first;
+      m_at += character->second;
+      return;
+    }
+    if (m_out.fault.empty())
+      m_out.fault = "a byte beyond ASCII that is no character of UTF-8 is read as U+FFFD";
+    m_out.text += kReplacement;
+    ++m_at;
+  }
+
   // Keeps the backslash as written and names the first fault.
   void Fault(const std::string& what) {
     if (m_out.fault.empty())
@@ -157,7 +199,10 @@ std::string RewriteTexts(std::string_view statement, std::string& fault) {
       const std::string_view written = statement.substr(at + 1, close - at - 1);
       StepText text = DecodeStepText(written);
       if (fault.empty() && !text.fault.empty()) {
-        const std::string shown = written.size() > 40 ? std::string(written.substr(0, 40)) + "..." : std::string(written);
+        std::size_t cut = std::min<std::size_t>(written.size(), 40);
+        while (cut < written.size() && cut > 0 && (static_cast<unsigned char>(written[cut]) & 0xC0) == 0x80)
+          --cut;  // on a whole character
+        const std::string shown = std::string(written.substr(0, cut)) + (cut < written.size() ? "..." : "");
         fault = "the text '" + shown + "' is read as written: " + text.fault;
       }
       out += '\'';
@@ -171,6 +216,25 @@ std::string RewriteTexts(std::string_view statement, std::string& fault) {
     }
   }
   return out;
+}
+
+std::wstring WideOfUtf8(std::string_view text) {
+  std::wstring wide;
+  wide.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      wide += static_cast<wchar_t>(byte);
+      ++at;
+    } else if (const auto character = Utf8At(text, at)) {
+      wide += static_cast<wchar_t>(character->first);
+      at += character->second;
+    } else {
+      wide += static_cast<wchar_t>(kReplacement);
+      ++at;
+    }
+  }
+  return wide;
 }
 
 std::string LibraryText(const std::u32string& text) {

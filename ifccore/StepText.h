@@ -22,10 +22,15 @@ struct StepText {
   std::string fault;
 };
 
-// The characters of a text as the file writes it between its quotes. A byte
-// beyond ASCII, which a STEP text cannot hold, is read as U+FFFD; the code
+// The characters of a text as the file writes it between its quotes. Bytes
+// beyond ASCII written as they are are read as UTF-8 (as exporters write
+// them); a byte that is no UTF-8 is read as U+FFFD and named; the code
 // pages of \Px\ are all read as ISO 8859-1.
 StepText DecodeStepText(std::string_view written);
+
+// A note holding the file's own bytes, for the journal: UTF-8 read as
+// such, a byte that is no UTF-8 as U+FFFD.
+std::wstring WideOfUtf8(std::string_view text);
 
 // The text as the library is to read it (without its quotes): printable
 // ASCII but the backslash as it is, a quote doubled, every other character

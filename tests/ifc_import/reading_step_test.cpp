@@ -104,6 +104,10 @@ TEST_F(ReadingStep, TextsAreReadAsTheFileWritesThem) {
       {R"('\S\')", L"\\S\\", where + L"\\S\\' is read as written: a backslash starts no escape there (\\\\ writes one)"},
       {R"('\X2\0041')", L"\\X2\\0041",
        where + L"\\X2\\0041' is read as written: the escape \\X2\\ is not closed by \\X0\\ after its groups of 4 hex digits"},
+      {"'\xD0\x9A\xD0\xBE\xD0\xBB\xD0\xBE\xD0\xBD\xD0\xBD\xD0\xB0'", L"\u041A\u043E\u043B\u043E\u043D\u043D\u0430", L""},  // UTF-8 as written
+      {"'\xF0\x9F\x98\x80 x'", L"\U0001F600 x", L""},
+      {"'St\xFCtze'", L"St\uFFFDtze", where + L"St\uFFFDtze' is read as written: a byte beyond ASCII that is no character of UTF-8 is read as U+FFFD"},
+      {"'\xC0\xAF'", L"\uFFFD\uFFFD", where + L"\uFFFD\uFFFD' is read as written: a byte beyond ASCII that is no character of UTF-8 is read as U+FFFD"},  // an overlong slash
       {R"('\X2\DC00\X0\')", L"\\X2\\DC00\\X0\\",
        where + L"\\X2\\DC00\\X0\\' is read as written: the escape \\X2\\ holds DC00, which is no character"},
   };

@@ -119,8 +119,10 @@ SPtr<MbSolid> Extrude(const std::vector<Polygon>& loops, const MbVector3D& norma
 
 // Joins the pieces into as few bodies as they make: a piece that does not
 // join the body before it starts a body of its own; one that lies within it
-// adds nothing (as a body of its own its steel would count twice).
-void AddBodies(zkapi::IBuildContext& context, const std::vector<SPtr<MbSolid>>& pieces) {
+// adds nothing (as a body of its own its steel would count twice). With
+// eachLumpApart, a body of lumps apart (a union keeps them in one solid) is
+// given as a body per lump.
+void AddBodies(zkapi::IBuildContext& context, const std::vector<SPtr<MbSolid>>& pieces, bool eachLumpApart = false) {
   std::vector<SPtr<MbSolid>> bodies;
   for (const SPtr<MbSolid>& piece : pieces) {
     SPtr<MbSolid> joined =
@@ -136,7 +138,7 @@ void AddBodies(zkapi::IBuildContext& context, const std::vector<SPtr<MbSolid>>& 
   // separate piece is a body of its own.
   std::uint32_t number = 0;
   for (const SPtr<MbSolid>& body : bodies) {
-    if (body->GetPiecesCount() <= 1) {
+    if (!eachLumpApart || body->GetPiecesCount() <= 1) {
       context.AddResultBody(number++, body);
       continue;
     }
@@ -235,7 +237,7 @@ bool BuildSurfacePlate(zkapi::IBuildContext& context) {
       return Fail(context, BuildReason(31615, {Number(i), error}));
     pieces.push_back(piece);
   }
-  AddBodies(context, pieces);
+  AddBodies(context, pieces, true);
   return true;
 }
 

@@ -51,6 +51,17 @@ protected:
     return inserter;
   }
 
+  // Saves the current parameters as the row `row`, then inserts the entry
+  // on a second column.
+  std::unique_ptr<StdSolutionInserter> InsertWithRow(const wchar_t* row) {
+    auto inserter = Load();
+    inserter->SaveCurrentParamsAs(row);
+    inserter->HandleBaseObject(BodyOf(Profile(P(5000, 0, 10), P(5000, 0, 3000))), ssbt_pillar, 0);
+    std::wstring error;
+    EXPECT_TRUE(inserter->CreateSolution(&error)) << error;
+    return inserter;
+  }
+
   IUserObject3DPtr column;
 };
 
@@ -149,11 +160,7 @@ TEST_F(Inserter, PickedProfilesRunningTheOtherWayAreReversed) {
 
 TEST_F(Inserter, RowsAddedBeforeAnInsertionAreWrittenBackIntoTheEntry) {
   SaveColumnBase();
-  auto inserter = Load();
-  inserter->SaveCurrentParamsAs(L"Heavy");
-  inserter->HandleBaseObject(BodyOf(Profile(P(5000, 0, 10), P(5000, 0, 3000))), ssbt_pillar, 0);
-  std::wstring error;
-  ASSERT_TRUE(inserter->CreateSolution(&error)) << error;
+  InsertWithRow(L"Heavy");
   auto again = Load();
   const auto rows = again->GetParamTableRowsNames();
   EXPECT_EQ(rows.size(), 2u);
@@ -166,14 +173,7 @@ TEST_F(Inserter, RowsAddedBeforeAnInsertionAreWrittenBackIntoTheEntry) {
 // offered nothing of it.
 TEST_F(Inserter, DamagedTableIsNamedAndNotWrittenOver) {
   SaveColumnBase();
-  {
-    auto inserter = Load();
-    inserter->SaveCurrentParamsAs(L"Heavy");
-    inserter->HandleBaseObject(BodyOf(Profile(P(5000, 0, 10), P(5000, 0, 3000))), ssbt_pillar, 0);
-    std::wstring error;
-    ASSERT_TRUE(inserter->CreateSolution(&error)) << error;
-    EXPECT_TRUE(inserter->GetDamagedTable().empty()) << inserter->GetDamagedTable();
-  }
+  EXPECT_TRUE(InsertWithRow(L"Heavy")->GetDamagedTable().empty());
   const auto storedTable = [&] {
     ExtractedSolution copy;
     EXPECT_TRUE(copy.Extract(library, L"Base.zpd"));

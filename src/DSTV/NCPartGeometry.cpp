@@ -695,6 +695,17 @@ std::optional<std::pair<MachinePlane, MbPlacement3D>> PartGeometryReader::Neares
   return nearest;
 }
 
+namespace {
+
+// Where the hole's axis lies on the plane.
+PartFault::HolePlace PlaceOfHole(const std::pair<MachinePlane, MbPlacement3D>& plane, const MbFace& wall,
+                                 const MbAxis3D& axis) {
+  const MbCartPoint at = plane.second.PointProjection(HoleMiddle(wall, axis));
+  return {plane.first, at.x, at.y};
+}
+
+}  // namespace
+
 std::optional<PartFault::LeaningHole> PartGeometryReader::LeaningHole(
     const std::vector<SPtr<MbFace>>& solidFaces) const {
   constexpr double kDrift = 0.01;  // mm a hole's wall may drift across its plane: the file's hundredth
@@ -710,8 +721,7 @@ std::optional<PartFault::LeaningHole> PartGeometryReader::LeaningHole(
     double cosine = -1.0;
     const auto nearest = NearestPlane(axis.GetAxisZ().Normalized(), cosine);
     if (!nearest || (v1 - v0) * std::sqrt(std::max(0.0, 1.0 - cosine * cosine)) <= kDrift) continue;
-    const MbCartPoint at = nearest->second.PointProjection(HoleMiddle(*face, axis));
-    return PartFault::LeaningHole{nearest->first, at.x, at.y, std::acos(std::min(1.0, cosine)) * 180.0 / Math::PI};
+    return PartFault::LeaningHole{PlaceOfHole(*nearest, *face, axis), std::acos(std::min(1.0, cosine)) * 180.0 / Math::PI};
   }
   return std::nullopt;
 }
@@ -779,8 +789,7 @@ std::optional<PartFault::SteppedHole> PartGeometryReader::SteppedHole(
     double cosine = -1.0;
     const auto nearest = countersunk ? NearestPlane(axis.GetAxisZ().Normalized(), cosine) : std::nullopt;
     if (!nearest) continue;
-    const MbCartPoint at = nearest->second.PointProjection(HoleMiddle(*face, axis));
-    return PartFault::SteppedHole{nearest->first, at.x, at.y, *countersunk};
+    return PartFault::SteppedHole{PlaceOfHole(*nearest, *face, axis), *countersunk};
   }
   return std::nullopt;
 }

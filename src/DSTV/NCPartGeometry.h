@@ -95,26 +95,25 @@ struct PartFault {
   // length the first face lies that these cannot give (a hole, a cut that
   // is not plane, such as a saddle against another tube; a flat along it).
   std::optional<double> roundFaceAt;
-  // A round hole the file's holes, drilled square to a machine plane, cannot
-  // give: its wall leans off the normal of every plane (drilled at a slant,
-  // or along a plate within its thickness) by more than the file's hundredth
-  // of a millimetre over its length. Where its axis lies on the plane nearest
-  // square to it, and its angle to that plane's normal in degrees.
-  struct LeaningHole {
+  // Where a hole's axis lies on the machine plane nearest square to it.
+  struct HolePlace {
     MachinePlane plane = ncmp_unknown;
     double x = 0.0;
     double y = 0.0;
+  };
+  // A round hole the file's holes, drilled square to a machine plane, cannot
+  // give: its wall leans off the normal of every plane (drilled at a slant,
+  // or along a plate within its thickness) by more than the file's hundredth
+  // of a millimetre over its length; its angle to that plane's normal in
+  // degrees.
+  struct LeaningHole : HolePlace {
     double degrees = 0.0;
   };
   std::optional<LeaningHole> leaningHole;
   // A round hole the file's holes, of one diameter through the part, cannot
   // give: countersunk (its wall meets a cone) or counterbored (its wall
-  // meets a step round which a wider hole goes on). Where its axis lies on
-  // the plane nearest square to it.
-  struct SteppedHole {
-    MachinePlane plane = ncmp_unknown;
-    double x = 0.0;
-    double y = 0.0;
+  // meets a step round which a wider hole goes on).
+  struct SteppedHole : HolePlace {
     bool countersunk = false;  // else counterbored
   };
   std::optional<SteppedHole> steppedHole;

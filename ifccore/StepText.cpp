@@ -1,9 +1,12 @@
 #include "StepText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
+
+#include <iconv.h>
 
 namespace ifccore {
 
@@ -26,6 +29,47 @@ std::optional<std::uint32_t> HexAt(std::string_view text, std::size_t at, std::s
     value = value * 16 + static_cast<std::uint32_t>(digit);
   }
   return value;
+}
+
+// The upper halves of the code pages \PA\ to \PI\ (ISO 8859-1 to -9), as
+// the system's converter gives them; 0 where a page has no character.
+using UpperHalf = std::array<char32_t, 128>;
+
+UpperHalf UpperHalfOf(int part) {
+  UpperHalf half{};
+  const std::string name = "ISO-8859-" + std::to_string(part);
+  iconv_t convert = iconv_open("UTF-32LE", name.c_str());
+  if (convert == reinterpret_cast<iconv_t>(-1))
+    return half;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    char in = static_cast<char>(byte);
+    unsigned char out[4] = {};
+    char* inAt = &in;
+    char* outAt = reinterpret_cast<char*>(out);
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(convert, &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1) && outLeft == 0)
+      half[byte - 0x80] = out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24;
+  }
+  iconv_close(convert);
+  return half;
+}
+
+// The character of byte (0x80..0xFF) in code page `page` (0 for \PA\);
+// none where the page has none.
+std::optional<char32_t> CodePageCharacter(int page, unsigned char byte) {
+  if (page == 0)
+    return byte;  // ISO 8859-1 is the first 256 characters
+  static const std::array<UpperHalf, 9> kPages = [] {
+    std::array<UpperHalf, 9> pages{};
+    for (int part = 2; part <= 9; ++part)
+      pages[part - 1] = UpperHalfOf(part);
+    return pages;
+  }();
+  const char32_t character = kPages[page][byte - 0x80];
+  if (character == 0)
+    return std::nullopt;
+  return character;
 }
 
 bool IsSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
@@ -83,11 +127,11 @@ private:
       m_out.text += U'\\';
       m_at += 2;
     } else if (At("\\S\\") && m_at + 3 < m_in.size() && m_in[m_at + 3] >= ' ' && m_in[m_at + 3] <= '~') {
-      m_out.text += static_cast<char32_t>(m_in[m_at + 3] + 0x80);
-      m_at += 4;
+      UpperHalfCharacter(static_cast<unsigned char>(m_in[m_at + 3] + 0x80));
     } else if (At("\\P") && m_at + 3 < m_in.size() && m_in[m_at + 2] >= 'A' && m_in[m_at + 2] <= 'I' &&
                m_in[m_at + 3] == '\\') {
-      m_at += 4;  // a code page: read as ISO 8859-1
+      m_page = m_in[m_at + 2] - 'A';  // the code page of the \S\ after it
+      m_at += 4;
     } else if (At("\\X\\") && HexAt(m_in, m_at + 3, 2)) {
       m_out.text += static_cast<char32_t>(*HexAt(m_in, m_at + 3, 2));
       m_at += 5;
@@ -99,6 +143,17 @@ private:
       Fault(m_at + 1 == m_in.size() ? "it ends in a backslash that starts no escape (\\\\ writes one)"
                                     : "a backslash starts no escape there (\\\\ writes one)");
     }
+  }
+
+  // \S\c: the character of byte c + 0x80 in the text's code page; a byte
+  // the page leaves empty is kept as written and named.
+  void UpperHalfCharacter(unsigned char byte) {
+    const std::optional<char32_t> character = CodePageCharacter(m_page, byte);
+    if (!character)
+      return Fault("the escape \\S\\ stands for no character of the code page ISO 8859-" +
+                   std::to_string(m_page + 1));
+    m_out.text += *character;
+    m_at += 4;
   }
 
   // \X2\ or \X4\: groups of hex digits up to \X0\; each group a UTF-16 unit
@@ -161,6 +216,7 @@ private:
 
   std::string_view m_in;
   std::size_t m_at = 0;
+  int m_page = 0;  // each text starts in ISO 8859-1
   StepText m_out;
 };
 

@@ -24,8 +24,9 @@ struct StepText {
 
 // The characters of a text as the file writes it between its quotes. Bytes
 // beyond ASCII written as they are are read as UTF-8 (as exporters write
-// them); a byte that is no UTF-8 is read as U+FFFD and named; the code
-// pages of \Px\ are all read as ISO 8859-1.
+// them); a byte that is no UTF-8 is read as U+FFFD and named. \PA\ to
+// \PI\ choose ISO 8859-1 to -9 for the \S\ after them (8859-1 at each text's
+// start); a byte a page has no character for is named.
 StepText DecodeStepText(std::string_view written);
 
 // A note holding the file's own bytes, for the journal: UTF-8 read as

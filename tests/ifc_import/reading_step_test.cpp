@@ -97,6 +97,10 @@ TEST_F(ReadingStep, TextsAreReadAsTheFileWritesThem) {
       {R"('\X2\00270027\X0\')", L"''", L""},                      // two quotes, escaped: both kept
       {R"('\X2\005C\X0\''')", L"\\'", L""},                        // a backslash, then a quote
       {R"('\PA\\S\D')", L"\u00C4", L""},
+      {R"('\PE\\S\D\S\`')", L"\u0424\u0440", L""},               // ISO 8859-5
+      {R"('\PG\\S\a\PA\\S\a')", L"\u03B1\u00E1", L""},         // 8859-7 (Greek), then 8859-1 again
+      {R"('\PC\\S\%')", L"\\S\\%",
+       where + L"\\PC\\\\S\\%' is read as written: the escape \\S\\ stands for no character of the code page ISO 8859-3"},
       {R"('\\S\\ a\\\\b \\X4\\0001F600')", L"\\S\\ a\\\\b \\X4\\0001F600", L""},  // escapes written out
       {R"('\X2\FDD0E000\X0\')", L"\uFDD0\uE000", L""},
       {R"('Level\')", L"Level\\", where + L"Level\\' is read as written: it ends in a backslash that starts no escape (\\\\ writes one)"},

@@ -548,7 +548,12 @@ void FollowPlate(const IUserParametersPtr& record, const IUserParametersPtr& pla
 // the group's frame stays right-handed, so its Y is reversed: the offset
 // along Y and the rotation change their sign, which puts the group's point
 // and its first axis where the mirror puts them (offsets measured from two
-// direction objects are distances from their planes and stay).
+// direction objects are distances from their planes and stay). The grid is
+// the mirror image of itself in that frame: a hole at (x, y) goes to
+// (x, -y), so an axis laid by an angle takes the angle's opposite (the
+// second axis reversed, its opening angle 180 less it, keeps the opening
+// angle the user typed where it was a right angle); an axis laid along a
+// direction object follows that direction, which the mirror reflects.
 void FollowProfile(const IUserParametersPtr& record, const IBodyPtr& body) {
   const auto change = mardune::FollowSectionPlacing(*record, body);
   if (!change) return;
@@ -562,6 +567,11 @@ void FollowProfile(const IUserParametersPtr& record, const IBodyPtr& body) {
   };
   reverse(kRotation);
   if (!distanced) reverse(kOffset2);
+  if (RecordRef(record, kAxisObject1).object == 0) reverse(kIncline);
+  if (RecordRef(record, kAxisObject2).object == 0) {
+    record->SetParam(kOpenAngle, 180.0 - RecordDouble(record, kOpenAngle, 90.0));
+    record->SetParam(kAxisDir2, !RecordBool(record, kAxisDir2, false));
+  }
 }
 
 // What a group placed on a face stands on: a plate keeps it on the plate, a

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mardune/ApplicationDialogs.h"
 #include "standard_solutions/StdSolutionLibrary.h"
 #include "standard_solutions/ed_StandartSolution.h"
 
@@ -69,6 +70,14 @@ public:
   // empty when nothing could be made. error tells why the table could not
   // be written back (the objects stay made).
   IModelObjectPtr CreateSolution(std::wstring* error = nullptr);
+  // The plates and fastenings of the last insertion that lie in a picked
+  // member's steel (a solution saved on a smaller column applied to a
+  // bigger one: its end plate inside the column), each with why: the
+  // member and the volume they share, above kSteelInSteel.
+  std::vector<ZelkorAppl::ObjectInError> MadeInMembers() const;
+  // A common volume up to this (mm3) is the touch of a plate on a flange or
+  // a nut on a plate, as the kernel's booleans leave it.
+  static constexpr double kSteelInSteel = 1.0;
   // Which picked profiles run the other way than their saved copies (by
   // body thread id): those whose start is not the nearer end to the knot
   // while the saved one's was, or the reverse. A slot without a saved

@@ -132,12 +132,16 @@ bool CreateStdSolProc::EndProcess() {
     if (!error.empty()) ZelkorAppl::Error(error);
     // The objects that did not build are shown in the host's dialog, where
     // the user may stop the command; what was made stays.
-    std::vector<IModelObjectPtr> made, failed;
+    std::vector<IModelObjectPtr> made;
+    std::vector<ZelkorAppl::ObjectInError> failed;
     editor.GetCreatedObjects(made);
     for (const IModelObjectPtr& object : made)
-      if (const IFeaturePtr feature{object}; feature && !feature->IsValid()) failed.push_back(object);
-    // So are the objects left out with one the user left out.
-    for (const IModelObjectPtr& object : editor.GetNotMadeObjects()) failed.push_back(object);
+      if (const IFeaturePtr feature{object}; feature && !feature->IsValid()) failed.push_back({object, {}});
+    // So are the objects left out with one the user left out, and the
+    // plates and fastenings made in a member's steel (a solution applied to
+    // members it does not fit).
+    for (const IModelObjectPtr& object : editor.GetNotMadeObjects()) failed.push_back({object, {}});
+    for (ZelkorAppl::ObjectInError& misfit : editor.MadeInMembers()) failed.push_back(std::move(misfit));
     if (ZelkorAppl::ShowObjectsInError(failed) != 0) SetLoopProc(false);
     // The edited macro goes with its objects and seams; the new one takes
     // its place.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,19 @@ TEST_F(LibrarySession, CopiesOfEndedSessionsAreClearedAtStart) {
   EXPECT_EQ(TempNames(), kept);
 }
 
+// The rows "dialog items" printed, each `  N "TEXT"` (and ` current`).
+std::vector<std::string> ListedRows(const std::string& output) {
+  std::vector<std::string> rows;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t open = line.find(" \""), close = line.rfind('"');
+    if (line.rfind("  ", 0) == 0 && open != std::string::npos && close > open + 1 &&
+        line.find_first_not_of("0123456789", 2) == open)
+      rows.push_back(line.substr(open + 2, close - open - 2));
+  }
+  return rows;
+}
+
 }  // namespace
 
 // The shipped end-plate sample applied at another column and beam gives a
@@ -108,4 +122,70 @@ TEST_F(LibrarySession, TheSampleEndPlateIsBoltedThroughTheColumnFlange) {
                 "expect common volume 5 1 0\nexpect common volume 5 2 0\nexpect common volume 5 3 0\n"),
             0)
       << output;
+}
+
+// The shipped end-plate sample (saved on a 20K1 column and a 30B1 beam, the
+// plate on the column's flange) applied at members it does or does not fit:
+// a plate or fastening made in a member's steel is named in the dialog of
+// objects in error, with the member and the volume they share; a joint that
+// fits (the bolts in their drilled holes, washers and nuts on the steel)
+// opens no dialog. What was made stays, valid.
+TEST_F(LibrarySession, TheSampleEndPlateNamesWhatItIsMadeInside) {
+  struct Case {
+    const char* where;
+    const char* column;
+    const char* beam;
+    const char* beamFrom;  // x y of the beam's ends, at z 3000
+    const char* beamTo;
+    std::vector<std::string> rows;  // the dialog's rows; none: no dialog
+  };
+  const std::string column20 = "\"Двутавр 20К1 ГОСТ 26020-83:1\"";
+  const std::vector<Case> cases{
+      {"as saved", "20К1", "30Б1", "0 113.5", "0 4000", {}},
+      {"on the other flange", "20К1", "30Б1", "0 -113.5", "0 -4000", {}},
+      // the flange stands at y 196.5: the plate is laid at 97.5 as saved
+      {"at a 40K1",
+       "40К1",
+       "20Б1",
+       "0 210",
+       "0 4000",
+       {"Plate:1: lies in the steel of \"Двутавр 40К1 ГОСТ 26020-83:1\" (70400 mm3 in common)",
+        "Fastening:1: lies in the steel of \"Двутавр 20Б1 ГОСТ 26020-83:1\" (579 mm3 in common)"}},
+      {"at 45 degrees in plan",
+       "20К1",
+       "30Б1",
+       "80 80",
+       "2828 2828",
+       {"Plate:1: lies in the steel of " + column20 + " (90510 mm3 in common)",
+        "Fastening:1: lies in the steel of " + column20 + " (17658 mm3 in common)"}},
+      // the plate cuts through the flanges' tips
+      {"on the web side",
+       "20К1",
+       "30Б1",
+       "113.5 0",
+       "4000 0",
+       {"Plate:1: lies in the steel of " + column20 + " (20000 mm3 in common)"}},
+  };
+  const std::string library = (test_paths::PluginDir() / "SampleSolutions.zla").string();
+  const std::string member = "command METALL_BY_TWO_POINTS_COMMAND\n"
+                             "dialog set cb_standard \"Двутавр с параллельными гранями полок по ГОСТ 26020-83\"\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const bool misfit = !c.rows.empty();
+    EXPECT_EQ(Run("language en\nstrict on\nnew part\ndialog choose " + library +
+                  "\ndialog press pb_standart\ndialog press pb_ok\ncommand CONFIGURATION_COMMAND\n" + member +
+                  "dialog set cb_section " + c.column +
+                  "\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+                  "pick point 0 0 0\npick point 0 0 4000\nenter\nesc\n" + member + "dialog set cb_section " + c.beam +
+                  "\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+                  "pick point " + c.beamFrom + " 3000\npick point " + c.beamTo + " 3000\nenter\nesc\n"
+                  "dialog set tw_entries \"End plate 200x400, 6 bolts M20.zpd\"\ndialog press pb_ok\n"
+                  "command APPLY_STANDART_SOLUTION\npick object 1\npick object 2\n" +
+                  (misfit ? "dialog press pb_stop\nenter\ndialog items lw_objects\nexpect running none\n"
+                          : "enter\nexpect dialog tw_entries \"Column base\"\nesc\n") +
+                  "expect object 3 valid\nexpect object 5 valid\n"),
+              0)
+        << output;
+    EXPECT_EQ(ListedRows(output), c.rows) << output;
+  }
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -12,31 +14,37 @@
 namespace {
 
 // The framework's texts of the dialog: its title, its prompt and its two buttons.
-enum Text { kTitleText = 31511, kPromptText, kContinueText, kStopText };
+enum Text { kTitleText = 31511, kPromptText, kContinueText, kStopText, kPromptWithMisfitsText = 31519 };
 
 QString TextOf(Text id) { return QString::fromStdWString(ZelkorAppl::LoadMarduneStr(id)); }
 
-// A row of the list: the object's name and why its build failed.
-QString RowOf(const IModelObjectPtr& object) {
-  std::wstring row = object->GetName();
-  if (const auto* user = dynamic_cast<const zkhost::HostUserObject*>(object.get()); user && !user->GetBuildError().empty())
+// A row of the list: the object's name and why it is listed (its build
+// error unless a reason is given).
+QString RowOf(const ZelkorAppl::ObjectInError& entry) {
+  std::wstring row = entry.object->GetName();
+  if (!entry.reason.empty())
+    row += L": " + entry.reason;
+  else if (const auto* user = dynamic_cast<const zkhost::HostUserObject*>(entry.object.get());
+           user && !user->GetBuildError().empty())
     row += L": " + user->GetBuildError();
   return QString::fromStdWString(row);
 }
 
 class ObjectsInErrorDialog : public QDialog {
 public:
-  explicit ObjectsInErrorDialog(const std::vector<IModelObjectPtr>& objects) {
+  explicit ObjectsInErrorDialog(const std::vector<ZelkorAppl::ObjectInError>& objects) {
     setObjectName(QStringLiteral("ObjectsInErrorDialog"));
     setWindowTitle(TextOf(kTitleText));
     auto* layout = new QVBoxLayout(this);
-    auto* prompt = new QLabel(TextOf(kPromptText), this);
+    const bool misfits = std::any_of(objects.begin(), objects.end(),
+                                     [](const ZelkorAppl::ObjectInError& entry) { return !entry.reason.empty(); });
+    auto* prompt = new QLabel(TextOf(misfits ? kPromptWithMisfitsText : kPromptText), this);
     prompt->setObjectName(QStringLiteral("lb_prompt"));
     layout->addWidget(prompt);
     auto* list = new QListWidget(this);
     list->setObjectName(QStringLiteral("lw_objects"));
-    for (const IModelObjectPtr& object : objects)
-      if (object) list->addItem(RowOf(object));
+    for (const ZelkorAppl::ObjectInError& entry : objects)
+      if (entry.object) list->addItem(RowOf(entry));
     layout->addWidget(list);
     auto* buttons = new QHBoxLayout();
     AddButton(*buttons, QStringLiteral("pb_continue"), kContinueText, false);
@@ -64,6 +72,12 @@ private:
 namespace ZelkorAppl {
 
 int ShowObjectsInError(const std::vector<IModelObjectPtr>& objects) {
+  std::vector<ObjectInError> entries;
+  for (const IModelObjectPtr& object : objects) entries.push_back({object, {}});
+  return ShowObjectsInError(entries);
+}
+
+int ShowObjectsInError(const std::vector<ObjectInError>& objects) {
   if (objects.empty()) return 0;
   mardune::DialogDriver& driver = mardune::GetDialogDriver();
   if (!driver.EnsureApplication()) return 0;

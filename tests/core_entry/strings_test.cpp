@@ -273,6 +273,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14304, name},  // the question before a parameter row is replaced (asked for by number)
       // a knot object not made: it stands on one left out (asked for by number)
       {14305, {std::wstring(L"GOST 5915-70"), std::wstring(L"Plate:1")}},
+      // a knot object made in a member's steel: the member and the volume (asked for by number)
+      {14308, {std::wstring(L"GOST 5915-70"), std::wstring(L"70400")}},
       {13619, name},  // the faults of the fastener files of a kit (asked for by number)
       // a hole that cannot be drilled or cut: the kernel's reason (asked for by number)
       {18650, name},

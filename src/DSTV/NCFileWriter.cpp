@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "mardune/Converters.h"
 #include "zkapi/file_writing.h"
@@ -12,18 +13,23 @@ namespace DSTV {
 
 namespace {
 
-void AppendFixed(std::string& out, double value, int width, int precision) {
-  const std::string text = FormatFixed(value, precision);
+// A number right-aligned in its column. A number as wide as its column or
+// wider still gets a blank before it, so that it never runs into the letter or
+// number ahead of it ("v1000000.00" would read as one word).
+void AppendField(std::string& out, std::string_view text, int width) {
   if (static_cast<int>(text.size()) < width) out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+  if (!out.empty() && out.back() != ' ') out += ' ';
   out += text;
+}
+
+void AppendFixed(std::string& out, double value, int width, int precision) {
+  AppendField(out, FormatFixed(value, precision), width);
 }
 
 void AppendInt(std::string& out, std::int32_t value, int width) {
   char buffer[16];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  if (static_cast<int>(text.size()) < width) out.append(static_cast<std::size_t>(width) - text.size(), ' ');
-  out += text;
+  AppendField(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), width);
 }
 
 // A text in UTF-8. Control characters (line breaks above all) would split the

@@ -228,6 +228,33 @@ TEST(NCWriter, LargeCoordinatesArePrintedWhole) {
   EXPECT_DOUBLE_EQ(hole.values[1], -25000000);
 }
 
+// A number as wide as its column or wider keeps a blank before it: a reader
+// splitting a line on blanks finds every field.
+TEST(NCWriter, WideNumbersKeepABlankBeforeThem) {
+  TempFolder folder;
+  DSTV_Data data;
+  data.st.Length = 12345678;
+  data.st.SawLength = 1234567;
+  data.bo.holeParamsV = {Hole(L"v", 1000000, -1000000, 22), Hole(L"v", 999999.99, 5, 123456)};
+  ContourParam weld = Point(L"h", 10, 20);
+  weld.w1 = -1234567;
+  weld.y1 = 1234567;
+  data.ak.contourParamsH = {weld, Point(L"h", -1000000, 0)};
+  data.sc.cutParams = {CutParam{1234567890, -123456789, 0, 1, 0, 0}};
+  data.si.numParamsU = {Text(L"u", 10000, -100000, -1000, 1000, L"r", L"T")};
+  const std::string text = WriteAndRead(folder, data);
+  const char* const lines[] = {
+      "  12345678.00, 1234567.00\n",
+      "  v 1000000.00u -1000000.00  22.00   0.00\n",
+      "  v 999999.99u     5.00 123456.00   0.00\n",  // exactly nine wide: a blank all the same
+      "  h    10.00u    20.00   0.00 -1234567.00 1234567.00\n",
+      "  h -1000000.00u     0.00   0.00\n",
+      "  1234567890.00 -123456789.00      0.00      1.00      0.00      0.00\n",
+      "  u 10000.00u -100000.00 -1000.00 1000rT\n",
+  };
+  for (const char* line : lines) EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
+}
+
 TEST(NCWriter, ControlCharactersInTextsDoNotBreakTheHeader) {
   TempFolder folder;
   DSTV_Data data;

@@ -35,11 +35,7 @@ void AppendInt(std::string& out, std::int32_t value, int width) {
 // A text in UTF-8. Control characters (line breaks above all) would split the
 // line and shift every later field, so each becomes a blank.
 void AppendText(std::string& out, const std::wstring& text) {
-  std::wstring clean = text;
-  for (wchar_t& c : clean) {
-    if (c < L' ' || c == 0x7F) c = L' ';
-  }
-  out += Converters::ToUtf8(clean);
+  out += Converters::ToUtf8(Converters::ControlsAsBlanks(text));
 }
 
 void AppendRounded(std::string& out, double value, int width) { AppendFixed(out, GetRVal(value), width, 2); }

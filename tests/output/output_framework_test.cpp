@@ -403,6 +403,46 @@ TEST_F(OutputFiles, DxfTextsGiveTheirCharactersAsTheyAre) {
   }
 }
 
+// Control characters in a name reach no file raw: a quoted CSV cell keeps
+// tabs and line breaks; there and everywhere else each other control
+// character is a blank (a NUL, an escape), and a drawing's text has blanks
+// for tabs and line breaks too, which it would show as nothing.
+TEST_F(OutputFiles, ControlCharactersInNamesAreWrittenAsBlanks) {
+  const struct {
+    std::wstring name;
+    const char *csv, *drawing;
+  } cases[] = {
+      {std::wstring(L"A\0B", 3), "A B", "A B"},
+      {L"a\tb", "a\tb", "a b"},
+      {L"a\r\nb", "a\r\nb", "a  b"},
+      {L"a\x1B[1mb\x7F", "a [1mb ", "a [1mb "},
+  };
+  for (const auto& c : cases) {
+    std::vector<spc::TableSection> table(1);
+    SpcRow row;
+    row.designation = L"D-1";
+    row.name = c.name;
+    row.quantity = 1;
+    row.mass = 1;
+    table[0].positions.push_back({1, row});
+    std::string error;
+    ASSERT_TRUE(spc::WriteTable(table, folder / "spec.csv", error)) << error;
+    const std::string csv = test_files::FileBytes(folder / "spec.csv");
+    EXPECT_NE(csv.find("\"D-1\",\"" + std::string(c.csv) + "\""), std::string::npos) << csv;
+
+    output::Sheet sheet;
+    sheet.AddText(10, 10, 3.5, c.name);
+    const std::string svg = output::SvgText(sheet);
+    EXPECT_NE(svg.find(">" + std::string(c.drawing) + "</text>"), std::string::npos) << svg;
+
+    output::DxfDrawing dxf;
+    dxf.AddText(output::DxfLayer{}, MbCartPoint(0, 0), 3.5, c.name);
+    const dxftest::Drawing read = dxftest::ReadDxf(dxf.Text());
+    ASSERT_EQ(read.texts.size(), 1u);
+    EXPECT_EQ(read.texts[0].text, c.drawing);
+  }
+}
+
 TEST_F(OutputFiles, SettingsFileGivesLayersOrIsRefusedWithTheReason) {
   struct Case {
     const char* text;

@@ -2,6 +2,7 @@
 // The framework's text conversions between the host's wide strings and UTF-8.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace Converters {
 
@@ -14,5 +15,10 @@ std::wstring FromUtf8(const std::string& text);
 // outside ASCII where the locale is "C".
 std::filesystem::path ToPath(const std::wstring& name);
 std::wstring FromPath(const std::filesystem::path& path);
+
+// The text with each control character (below U+0020, and DEL) as a blank,
+// but for those in 'kept': a text written into a file, where a raw one would
+// break a line or a field, or show as nothing at all.
+std::wstring ControlsAsBlanks(std::wstring text, std::wstring_view kept = {});
 
 }  // namespace Converters

@@ -12,4 +12,11 @@ std::filesystem::path ToPath(const std::wstring& name) { return std::filesystem:
 
 std::wstring FromPath(const std::filesystem::path& path) { return FromUtf8(path.string()); }
 
+std::wstring ControlsAsBlanks(std::wstring text, std::wstring_view kept) {
+  for (wchar_t& c : text) {
+    if ((c < L' ' || c == 0x7F) && kept.find(c) == std::wstring_view::npos) c = L' ';
+  }
+  return text;
+}
+
 }  // namespace Converters

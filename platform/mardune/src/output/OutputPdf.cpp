@@ -38,7 +38,7 @@ void DrawText(cairo_t* cr, const SheetText& text) {
   cairo_rotate(cr, text.angle * 3.14159265358979323846 / 180.0);
   cairo_scale(cr, 1.0, -1.0);  // glyphs upright
   cairo_set_font_size(cr, text.height * 1.4);
-  const std::string utf8 = Converters::ToUtf8(text.text);
+  const std::string utf8 = Converters::ToUtf8(Converters::ControlsAsBlanks(text.text));  // a NUL would end it
   cairo_text_extents_t extents;
   cairo_text_extents(cr, utf8.c_str(), &extents);
   if (text.maxWidth > 0 && extents.x_advance > text.maxWidth) cairo_scale(cr, text.maxWidth / extents.x_advance, 1.0);

@@ -31,17 +31,19 @@ std::string Number(double value, int decimals = 3) {
   return text == "-0" ? "0" : text;
 }
 
-// Characters XML 1.0 does not allow in a text (controls but for tab, line
-// feed and carriage return; U+FFFE, U+FFFF; halves of surrogate pairs).
+// Characters XML 1.0 does not allow in a text (U+FFFE, U+FFFF; halves of
+// surrogate pairs; the controls but tab and line breaks, which
+// Converters::ControlsAsBlanks takes before).
 bool XmlForbidden(wchar_t c) {
   const auto code = static_cast<std::uint32_t>(c);
-  return (code < 0x20 && code != 0x09 && code != 0x0A && code != 0x0D) || (code >= 0xD800 && code <= 0xDFFF) ||
-         code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF;
+  return (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF;
 }
 
-// The text as XML character data: markup characters escaped, characters XML
-// cannot hold written as blanks.
-std::string XmlEscaped(std::wstring text) {
+// The text as XML character data: markup characters escaped, control
+// characters (a tab too, which a drawing's text would show as nothing) and
+// characters XML cannot hold written as blanks.
+std::string XmlEscaped(const std::wstring& original) {
+  std::wstring text = Converters::ControlsAsBlanks(original);
   std::replace_if(text.begin(), text.end(), XmlForbidden, L' ');
   std::string out;
   for (char c : Converters::ToUtf8(text)) {
@@ -225,7 +227,7 @@ void Group(std::string& out, int code, const std::string& value) {
 // a reader takes no "%%d" or "\U+0041" of a name as a code.
 std::string DxfText(const std::wstring& text) {
   std::string out;
-  for (wchar_t c : text) {
+  for (wchar_t c : Converters::ControlsAsBlanks(text)) {
     if (c == L'\u00D8') {
       out += "%%c";
     } else if (c == L'\u00B0') {

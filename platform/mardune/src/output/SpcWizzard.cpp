@@ -500,12 +500,14 @@ std::vector<std::wstring> Captions() {
 
 // A cell starting with = + - @ (or a tab or return) is a formula to a
 // spreadsheet: such a text, a name from a received file as much as a typed
-// one, is written after an apostrophe, which keeps it text.
+// one, is written after an apostrophe, which keeps it text. A quoted cell
+// holds tabs and line breaks; other control characters go as blanks.
 std::string CsvCell(const std::wstring& text) {
   std::string out = "\"";
   if (!text.empty() && std::wstring_view(L"=+-@\t\r").find(text.front()) != std::wstring_view::npos)
     out += '\'';
-  for (char c : Converters::ToUtf8(text)) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (char c : Converters::ToUtf8(Converters::ControlsAsBlanks(text, L"\t\n\r")))
+    out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return out + "\"";
 }
 

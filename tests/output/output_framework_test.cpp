@@ -380,7 +380,8 @@ TEST_F(OutputFiles, LoftingDxfOfAPlateReadsBackWithItsOutlineHoleAndMarking) {
 }
 
 // A text is written as DXF readers show it: the degree and diameter signs
-// as the format's codes, other letters beyond ASCII as its escapes, and a
+// as the format's codes, other letters beyond ASCII as its escapes (two for
+// a letter beyond the basic plane), and a
 // name's own "%%" and backslash as themselves (%%% and \U+005C), not as
 // codes that a reader would turn into a degree sign or a letter.
 TEST_F(OutputFiles, DxfTextsGiveTheirCharactersAsTheyAre) {
@@ -393,6 +394,9 @@ TEST_F(OutputFiles, DxfTextsGiveTheirCharactersAsTheyAre) {
       {L"Q%%dR%%uS", "Q%%%%%%dR%%%%%%uS"},
       {L"50%", "50%%%"},
       {L"S\\U+0041T", "S\\U+005CU+0041T"},
+      // Beyond the basic plane: the escapes of the UTF-16 pair.
+      {L"a\U0001F600b\U0010FFFF", "a\\U+D83D\\U+DE00b\\U+DBFF\\U+DFFF"},
+      {L"x\xD800y", "x\\U+FFFDy"},  // half a pair alone is no character
   };
   for (const auto& c : cases) {
     output::DxfDrawing dxf;

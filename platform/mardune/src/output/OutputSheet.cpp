@@ -221,29 +221,39 @@ void Group(std::string& out, int code, const std::string& value) {
   out += '\n';
 }
 
+void AppendEscape(std::string& out, std::uint32_t code) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "\\U+%04X", static_cast<unsigned>(code));
+  out += buffer;
+}
+
 // DXF texts of this form are 8-bit: the diameter and degree signs go as the
 // format's %%c and %%d, other characters outside ASCII as its \U+XXXX
-// escapes. A text's own '%' and backslash go as %%% and \U+005C, so that
-// a reader takes no "%%d" or "\U+0041" of a name as a code.
+// escapes, a character beyond the basic plane as the two escapes of its
+// UTF-16 pair (U+1F600 as \U+D83D\U+DE00), as readers take it. A text's own
+// '%' and backslash go as %%% and \U+005C, so that a reader takes no "%%d" or
+// "\U+0041" of a name as a code; control characters go as blanks.
 std::string DxfText(const std::wstring& text) {
   std::string out;
   for (wchar_t c : Converters::ControlsAsBlanks(text)) {
-    if (c == L'\u00D8') {
+    const auto code = static_cast<std::uint32_t>(c);
+    if (code == 0xD8) {
       out += "%%c";
-    } else if (c == L'\u00B0') {
+    } else if (code == 0xB0) {
       out += "%%d";
-    } else if (c == L'%') {
+    } else if (code == '%') {
       out += "%%%";
-    } else if (c == L'\\') {
-      out += "\\U+005C";
-    } else if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else if (c >= 0x80 && c <= 0xFFFF) {
-      char buffer[16];
-      std::snprintf(buffer, sizeof buffer, "\\U+%04X", static_cast<unsigned>(c));
-      out += buffer;
+    } else if (code == '\\') {
+      AppendEscape(out, code);
+    } else if (code >= 0x20 && code < 0x7F) {
+      out += static_cast<char>(code);
+    } else if (code > 0xFFFF && code <= 0x10FFFF) {
+      AppendEscape(out, 0xD800 + ((code - 0x10000) >> 10));
+      AppendEscape(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else if (code >= 0x80 && code <= 0xFFFF && (code < 0xD800 || code > 0xDFFF)) {
+      AppendEscape(out, code);
     } else {
-      out += '?';
+      AppendEscape(out, 0xFFFD);  // no character: half of a pair alone, or beyond Unicode
     }
   }
   return out;

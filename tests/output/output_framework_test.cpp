@@ -447,6 +447,75 @@ TEST_F(OutputFiles, ControlCharactersInNamesAreWrittenAsBlanks) {
   }
 }
 
+namespace {
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+}  // namespace
+
+// A text value holds at most 255 bytes, as the R12 form takes: a longer one
+// is cut after a whole character, never inside its escape, and ends in
+// "..." so that the cut shows.
+TEST_F(OutputFiles, LongDxfTextsAreCutToWhatTheFormTakes) {
+  const struct {
+    std::wstring text;
+    std::string written;
+  } cases[] = {
+      {std::wstring(255, L'a'), std::string(255, 'a')},
+      {std::wstring(256, L'a'), std::string(252, 'a') + "..."},
+      {std::wstring(10000, L'\u043F'), Repeated("\\U+043F", 36) + "..."},
+      {L"ab" + std::wstring(300, L'%'), "ab" + Repeated("%%%", 83) + "..."},
+      {std::wstring(100, L'\U0001F600'), Repeated("\\U+D83D\\U+DE00", 18) + "..."},
+  };
+  for (const auto& c : cases) {
+    output::DxfDrawing dxf;
+    dxf.AddText(output::DxfLayer{}, MbCartPoint(0, 0), 3.5, c.text);
+    const dxftest::Drawing read = dxftest::ReadDxf(dxf.Text());
+    ASSERT_EQ(read.texts.size(), 1u);
+    EXPECT_EQ(read.texts[0].text, c.written);
+    EXPECT_LE(read.texts[0].text.size(), 255u);
+  }
+}
+
+// A PDF text kept within a width is narrowed to it, down to half its width;
+// one longer still is cut and ends in "...", where it showed only the
+// letters that fit, with no mark, or a grey bar.
+TEST_F(OutputFiles, PdfTextsWiderThanTheirPlaceAreCutWithAMark) {
+  const std::string longName(10000, 'W');
+  const struct {
+    std::string text;
+    double maxWidth;
+    std::string shown;  // what a reader of the page finds
+  } cases[] = {
+      {"Plate P-1", 100, "Plate P-1"},
+      {"Plate P-1 of the upper deck", 40, "Plate P-1 of the upper deck"},  // narrowed, whole
+      {longName, 100, ""},                                             // cut: see below
+  };
+  for (const auto& c : cases) {
+    output::Sheet sheet;
+    sheet.AddText(20, 20, 3.0, Converters::FromUtf8(c.text), c.maxWidth);
+    std::string error;
+    ASSERT_TRUE(output::WritePdf({sheet}, folder / "text.pdf", error)) << error;
+    ASSERT_EQ(std::system(("pdftotext \"" + (folder / "text.pdf").string() + "\" \"" +
+                           (folder / "text.txt").string() + "\"").c_str()),
+              0);
+    std::string read = test_files::FileBytes(folder / "text.txt");
+    read = read.substr(0, read.find_first_of("\n\f"));
+    if (!c.shown.empty()) {
+      EXPECT_EQ(read, c.shown);
+    } else {
+      ASSERT_GT(read.size(), 40u);  // as many letters as fit at half their width
+      EXPECT_LT(read.size(), 100u);
+      EXPECT_EQ(read.substr(read.size() - 3), "...");
+      EXPECT_EQ(read.find_first_not_of('W'), read.size() - 3) << read;
+    }
+  }
+}
+
 TEST_F(OutputFiles, SettingsFileGivesLayersOrIsRefusedWithTheReason) {
   struct Case {
     const char* text;

@@ -58,10 +58,18 @@ struct SheetText {
   MbCartPoint at;
   double height = 3.5;
   std::wstring text;
-  double maxWidth = 0.0;  // above 0: a longer text is narrowed to it (PDF)
+  // Above 0: a longer text is narrowed to it, down to half its width, and
+  // one longer still is cut to fit, ending in "..." (PDF).
+  double maxWidth = 0.0;
   bool centred = false;
   double angle = 0.0;
 };
+
+// The text whole when fits(text) holds; else its longest start of whole
+// characters that fits with "..." after it, and the "..." that shows the cut
+// ("..." alone when nothing fits with it). 'fits' holds for every start of a
+// text it holds for.
+std::wstring CutToFit(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits);
 
 // The width a text of the height takes on the sheet, as near as the writers'
 // font gives it.

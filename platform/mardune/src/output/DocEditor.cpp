@@ -184,7 +184,7 @@ void AddTitleBlock(const std::vector<std::pair<int, std::wstring>>& rows, const 
   for (std::size_t i = 0; i < rows.size() && i < kTitleRows; ++i) {
     const double y = y0 + (kTitleRows - 1 - static_cast<double>(i)) * kTitleRow + 3;
     if (rows[i].first) sheet.AddText(x0 + 2, y, 3.0, ZelkorAppl::LoadMarduneStr(rows[i].first));
-    sheet.AddText(x0 + kTitleLabel + 2, y, 3.0, rows[i].second);
+    sheet.AddText(x0 + kTitleLabel + 2, y, 3.0, rows[i].second, kTitleWidth - kTitleLabel - 4);
   }
 }
 

@@ -32,18 +32,31 @@ void DrawLine(cairo_t* cr, const SheetLine& line) {
   Stroke(cr, line.style);
 }
 
+// The narrowest a text is drawn to keep within its width: letters narrower
+// still are no more read, so a text that would need them is cut instead.
+constexpr double kNarrowest = 0.5;
+
+double Advance(cairo_t* cr, const std::wstring& text) {
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, Converters::ToUtf8(text).c_str(), &extents);
+  return extents.x_advance;
+}
+
 void DrawText(cairo_t* cr, const SheetText& text) {
   cairo_save(cr);
   cairo_translate(cr, text.at.x, text.at.y);
   cairo_rotate(cr, text.angle * 3.14159265358979323846 / 180.0);
   cairo_scale(cr, 1.0, -1.0);  // glyphs upright
   cairo_set_font_size(cr, text.height * 1.4);
-  const std::string utf8 = Converters::ToUtf8(Converters::ControlsAsBlanks(text.text));  // a NUL would end it
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, utf8.c_str(), &extents);
-  if (text.maxWidth > 0 && extents.x_advance > text.maxWidth) cairo_scale(cr, text.maxWidth / extents.x_advance, 1.0);
-  cairo_move_to(cr, text.centred ? -extents.x_advance / 2 : 0.0, 0.0);
-  cairo_show_text(cr, utf8.c_str());
+  std::wstring shown = Converters::ControlsAsBlanks(text.text);  // a NUL would end it
+  if (text.maxWidth > 0)
+    shown = CutToFit(shown, [&](const std::wstring& start) {
+      return Advance(cr, start) * kNarrowest <= text.maxWidth;
+    });
+  const double advance = Advance(cr, shown);
+  if (text.maxWidth > 0 && advance > text.maxWidth) cairo_scale(cr, text.maxWidth / advance, 1.0);
+  cairo_move_to(cr, text.centred ? -advance / 2 : 0.0, 0.0);
+  cairo_show_text(cr, Converters::ToUtf8(shown).c_str());
   cairo_restore(cr);
 }
 

@@ -97,6 +97,19 @@ std::vector<std::wstring> OutputFileStems(const std::vector<std::wstring>& names
   return NumberSharedNames(stems);
 }
 
+std::wstring CutToFit(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits) {
+  if (fits(text)) return text;
+  static const std::wstring mark = L"...";
+  // A start of 'low' characters fits with the mark (or low is 0); one of
+  // 'high' does not, as the whole text does not.
+  std::size_t low = 0, high = text.size();
+  while (high - low > 1) {
+    const std::size_t middle = low + (high - low) / 2;
+    (fits(text.substr(0, middle) + mark) ? low : high) = middle;
+  }
+  return text.substr(0, low) + mark;
+}
+
 void Sheet::AddLine(LineStyle style, std::vector<MbCartPoint> points, bool closed) {
   lines.push_back(SheetLine{style, std::move(points), closed});
 }
@@ -227,15 +240,18 @@ void AppendEscape(std::string& out, std::uint32_t code) {
   out += buffer;
 }
 
+// The longest text value the R12 form takes, in bytes.
+constexpr std::size_t kDxfTextLimit = 255;
+
 // DXF texts of this form are 8-bit: the diameter and degree signs go as the
 // format's %%c and %%d, other characters outside ASCII as its \U+XXXX
 // escapes, a character beyond the basic plane as the two escapes of its
 // UTF-16 pair (U+1F600 as \U+D83D\U+DE00), as readers take it. A text's own
 // '%' and backslash go as %%% and \U+005C, so that a reader takes no "%%d" or
-// "\U+0041" of a name as a code; control characters go as blanks.
-std::string DxfText(const std::wstring& text) {
+// "\U+0041" of a name as a code.
+std::string DxfCharacters(const std::wstring& text) {
   std::string out;
-  for (wchar_t c : Converters::ControlsAsBlanks(text)) {
+  for (wchar_t c : text) {
     const auto code = static_cast<std::uint32_t>(c);
     if (code == 0xD8) {
       out += "%%c";
@@ -257,6 +273,15 @@ std::string DxfText(const std::wstring& text) {
     }
   }
   return out;
+}
+
+// A text as one DXF text value, its control characters as blanks: a longer
+// one than the form takes is cut after a whole character (never inside its
+// escape) and ends in "...".
+std::string DxfText(const std::wstring& text) {
+  return DxfCharacters(CutToFit(Converters::ControlsAsBlanks(text), [](const std::wstring& start) {
+    return DxfCharacters(start).size() <= kDxfTextLimit;
+  }));
 }
 
 }  // namespace

@@ -304,14 +304,40 @@ std::wstring NCEditor::GetFileName(std::size_t index) const {
 
 bool NCEditor::IsValidFileName(const std::wstring& name) {
   const bool onlyBlanks = std::all_of(name.begin(), name.end(), [](wchar_t c) { return std::iswspace(c) != 0; });
-  const bool control = std::any_of(name.begin(), name.end(), [](wchar_t c) { return c < L' ' || c == 0x7F; });
+  const bool control =
+      std::any_of(name.begin(), name.end(), [](wchar_t c) { return c < L' ' || c == 0x7F || IsBidiControl(c); });
   return !onlyBlanks && !control && name != L"." && name != L".." &&
          name.find_first_of(L"\\/:*?\"<>|") == std::wstring::npos;
 }
 
-bool NCEditor::SetFileName(std::size_t index, const std::wstring& name) {
-  if (index >= m_fileNames.size() || !IsValidFileName(name)) return false;
-  m_fileNames[index] = name;
+std::wstring NCEditor::TypedFileName(const std::wstring& typed) {
+  const auto blank = [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; };
+  const auto first = std::find_if_not(typed.begin(), typed.end(), blank);
+  const auto last = std::find_if_not(typed.rbegin(), std::make_reverse_iterator(first), blank).base();
+  std::wstring name(first, last);
+  const auto sameLetter = [](wchar_t lower, wchar_t c) {
+    return lower == static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  };
+  const bool extended =
+      name.size() >= kExtension.size() &&
+      std::equal(kExtension.begin(), kExtension.end(), name.end() - std::ssize(kExtension), sameLetter);
+  if (!name.empty() && !extended) name += kExtension;
+  return name;
+}
+
+NCEditor::NameFault NCEditor::TypedNameFault(const std::wstring& typed) {
+  const std::wstring name = TypedFileName(typed);
+  if (name.empty()) return NameFault::Empty;
+  if (std::any_of(name.begin(), name.end(), IsBidiControl)) return NameFault::TurnsDirection;
+  const std::wstring stem = name.substr(0, name.size() - kExtension.size());
+  if (stem.empty()) return NameFault::ExtensionOnly;
+  // "." and ".." are refused as typed, before ".nc" would make them plain.
+  return IsValidFileName(stem) ? NameFault::None : NameFault::NotPlain;
+}
+
+bool NCEditor::SetFileName(std::size_t index, const std::wstring& typed) {
+  if (index >= m_fileNames.size() || TypedNameFault(typed) != NameFault::None) return false;
+  m_fileNames[index] = TypedFileName(typed);
   m_typed[index] = true;
   NumberSharedFileNames();
   return true;

@@ -99,11 +99,20 @@ public:
   FileNameTypeEnum GetFileNameType() const { return m_fileNameType; }
   void SetFileNameType(FileNameTypeEnum type) { m_fileNameType = type; }
   std::wstring GetFileName(std::size_t index) const;
-  // Takes a typed file name; false (nothing changed) without a part at the
-  // index or for a name that is no plain file name (IsValidFileName).
-  bool SetFileName(std::size_t index, const std::wstring& name);
+  // Why a typed file name is refused.
+  enum class NameFault { None, Empty, NotPlain, ExtensionOnly, TurnsDirection };
+  // The name a typed one gives: blanks before and after dropped, ".nc" added
+  // when it does not end so (in any case).
+  static std::wstring TypedFileName(const std::wstring& typed);
+  // Empty when only blanks; ExtensionOnly for ".nc" (a hidden file of no
+  // name); TurnsDirection when it holds a bidirectional control
+  // (IsBidiControl); NotPlain when it is no plain file name (IsValidFileName).
+  static NameFault TypedNameFault(const std::wstring& typed);
+  // Takes a typed file name as TypedFileName makes it; false (nothing
+  // changed) without a part at the index or for a name TypedNameFault refuses.
+  bool SetFileName(std::size_t index, const std::wstring& typed);
   // A plain file name: not only blanks, not "." or "..", no control
-  // characters and none of \ / : * ? " < > |.
+  // characters, bidirectional controls or any of \ / : * ? " < > |.
   static bool IsValidFileName(const std::wstring& name);
   zkTwinSwitcherPosEnum GetStFullName() const { return m_stFullName; }
   void SetStFullName(zkTwinSwitcherPosEnum position) { m_stFullName = position; }

@@ -22,6 +22,8 @@ constexpr int kFirstFileNameKindText = 30377;  // 30377 + kind, kinds 0 to 4
 constexpr int kLastFileNameKind = fnt_name_designation;
 constexpr int kNoFolderText = 30229;
 constexpr int kEmptyNameText = 30399, kBadNameText = 30409;
+// Texts of the plug-in.
+constexpr int kExtensionOnlyText = 13774, kTurnsDirectionText = 13775;
 constexpr int kUpTip = 30535, kDownTip = 30536;
 // The marking text parameters the list offers, in its order.
 const wchar_t* const kTextParams[] = {L"r", L" ", L"z"};
@@ -372,9 +374,7 @@ bool NCConverterProcess::OnChangeControlValue(IPropertyControlPtr control) {
     case kFileNameEdit:
       if (IPropertyEditPtr edit{control}; edit && m_currentItem >= 0) {
         const std::wstring text = edit->GetText();
-        if (!m_editor->SetFileName(Index(m_currentItem), text)) {
-          ZelkorAppl::ShowBalloon(LoadText(text.empty() ? kEmptyNameText : kBadNameText), zkMessageWarning);
-        }
+        if (!m_editor->SetFileName(Index(m_currentItem), text)) ShowNameFault(NCEditor::TypedNameFault(text));
       }
       break;
     default:
@@ -382,6 +382,18 @@ bool NCConverterProcess::OnChangeControlValue(IPropertyControlPtr control) {
   }
   UpdateControls();
   return true;
+}
+
+void NCConverterProcess::ShowNameFault(NCEditor::NameFault fault) const {
+  std::wstring text;
+  switch (fault) {
+    case NCEditor::NameFault::Empty: text = LoadText(kEmptyNameText); break;
+    case NCEditor::NameFault::ExtensionOnly: text = LoadStr(kExtensionOnlyText); break;
+    case NCEditor::NameFault::TurnsDirection: text = LoadStr(kTurnsDirectionText); break;
+    case NCEditor::NameFault::NotPlain:
+    case NCEditor::NameFault::None: text = LoadText(kBadNameText); break;
+  }
+  ZelkorAppl::ShowBalloon(text, zkMessageWarning);
 }
 
 bool NCConverterProcess::MoveProp(int buttonId) {

@@ -78,6 +78,8 @@ private:
   std::wstring PartName(std::size_t index) const;
   bool ChangeMarking(int id, const IPropertyControlPtr& control);
   bool MoveProp(int buttonId);
+  // The balloon that tells why a typed file name is refused.
+  void ShowNameFault(DSTV::NCEditor::NameFault fault) const;
   // Confirmation is offered with at least one part and a folder.
   void UpdateEnterState();
 

@@ -271,10 +271,24 @@ TEST_F(NCCommandTest, FileNamesFollowTheKindAndTypedNamesAreChecked) {
   ui.SetControl(NCConverterProcess::kFileNameEdit, L"a:b.nc");
   EXPECT_EQ(Control(NCConverterProcess::kFileNameEdit)->GetValueText(), L"beam-7.nc");
   EXPECT_EQ(Balloons().back(), LoadStr(30409));
+  // A name of its extension alone, or one that turns the writing direction,
+  // is refused with its own reason.
+  const struct {
+    const wchar_t* typed;
+    int reason;
+  } refused[] = {{L" .nc ", 13774}, {L"x\u202Egpj.nc", 13775}, {L"   ", 30399}};
+  for (const auto& r : refused) {
+    ui.SetControl(NCConverterProcess::kFileNameEdit, r.typed);
+    EXPECT_EQ(Control(NCConverterProcess::kFileNameEdit)->GetValueText(), L"beam-7.nc");
+    EXPECT_EQ(Balloons().back(), LoadStr(r.reason));
+  }
+  // Blanks around a typed name are dropped and ".nc" is added.
+  ASSERT_TRUE(ui.SetControl(NCConverterProcess::kFileNameEdit, L" beam 8 ").ok);
+  EXPECT_EQ(Control(NCConverterProcess::kFileNameEdit)->GetValueText(), L"beam 8.nc");
 
   ASSERT_TRUE(ui.PressControl(NCConverterProcess::kFolderField, 0).ok);
   ASSERT_TRUE(ui.Enter().ok);
-  EXPECT_EQ(WrittenFiles(), std::vector<std::string>{"beam-7.nc"});
+  EXPECT_EQ(WrittenFiles(), std::vector<std::string>{"beam 8.nc"});
 }
 
 TEST_F(NCCommandTest, MarkingTextGoesIntoTheFile) {
@@ -373,8 +387,34 @@ TEST(NCFileNames, OnlyPlainFileNamesAreTaken) {
       {L"", false},         {L"   ", false},       {L"\t", false},        {L".", false},
       {L"..", false},       {L"a\nb.nc", false},   {L"a\x7F.nc", false},  {L"a/b.nc", false},
       {L"a\\b.nc", false},  {L"a:b.nc", false},    {L"a*b.nc", false},    {L"a|b.nc", false},
+      {L"x\u202Egpj.nc", false}, {L"a\u2066b.nc", false}, {L"a\u200Fb.nc", false},
   };
   for (const auto& c : cases) EXPECT_EQ(DSTV::NCEditor::IsValidFileName(c.name), c.valid) << c.name.size();
+}
+
+// A typed name loses the blanks around it and gets ".nc" when it has none;
+// a name of the extension alone (a hidden file of no name) and one that
+// turns the writing direction are refused.
+TEST(NCFileNames, TypedNamesAreTrimmedAndGetTheirExtension) {
+  using Fault = DSTV::NCEditor::NameFault;
+  const struct {
+    std::wstring typed, name;
+    Fault fault;
+  } cases[] = {
+      {L" beam.nc", L"beam.nc", Fault::None},       {L"beam.nc ", L"beam.nc", Fault::None},
+      {L"beam", L"beam.nc", Fault::None},           {L"\tBeam.NC\t", L"Beam.NC", Fault::None},
+      {L"Балка 1", L"Балка 1.nc", Fault::None},    {L".hidden.nc", L".hidden.nc", Fault::None},
+      {L".nc", L".nc", Fault::ExtensionOnly},       {L"  .NC ", L".NC", Fault::ExtensionOnly},
+      {L"x\u202Egpj.nc", L"x\u202Egpj.nc", Fault::TurnsDirection},
+      {L"\u2067a", L"\u2067a.nc", Fault::TurnsDirection},
+      {L"", L"", Fault::Empty},                     {L" \t ", L"", Fault::Empty},
+      {L".", L"..nc", Fault::NotPlain},             {L"..", L"...nc", Fault::NotPlain},
+      {L"a:b", L"a:b.nc", Fault::NotPlain},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DSTV::NCEditor::TypedFileName(c.typed), c.name) << c.typed.size();
+    EXPECT_EQ(DSTV::NCEditor::TypedNameFault(c.typed), c.fault) << c.typed.size();
+  }
 }
 
 // An export replaces only an NC file it wrote to the same path: another file

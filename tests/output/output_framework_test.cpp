@@ -322,6 +322,8 @@ TEST(OutputFileNames, BlanksAndCharactersNoFileNameHoldsAreReplaced) {
   EXPECT_EQ(output::OutputFilePath(L"out", L"Двутавр 20К1:1", L".svg").string(), "out/Двутавр_20К1_1.svg");
   EXPECT_EQ(output::OutputFilePath(L"out", L"a\u00A0b\tc", L".pdf").string(), "out/a_b_c.pdf");
   EXPECT_EQ(output::OutputFilePath(L"out", L"a/b\\c*?", L".dxf").string(), "out/a_b_c__.dxf");
+  // Bidirectional controls are dropped: "x\u202Egpj" would show as "xjpg".
+  EXPECT_EQ(output::OutputFilePath(L"out", L"x\u202Egpj\u2066\u200F", L".svg").string(), "out/xgpj.svg");
   EXPECT_EQ(output::OutputFilePath(L"out", L"..", L"").string(), "out/part");
   EXPECT_EQ(output::OutputFilePath(L"out", L"", L".dxf").string(), "out/part.dxf");
 }

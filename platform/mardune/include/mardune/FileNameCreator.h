@@ -11,8 +11,15 @@
 // number ("_12") and the longest ending ("_lofting.dxf") must fit after it.
 inline constexpr std::size_t kMaxFileStemBytes = 200;
 
-// The text as one file name: blanks and the characters a file name cannot
-// hold (\ / : * ? " < > | and control characters) become "_", and a text
+// Whether the character turns the writing direction: the bidirectional
+// controls U+061C, U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069. A
+// file name holding one shows other than it is ("x" U+202E "gpj.nc" shows as
+// "xcn.jpg").
+bool IsBidiControl(wchar_t c);
+
+// The text as one file name: bidirectional controls dropped, blanks and the
+// characters a file name cannot hold (\ / : * ? " < > | and control
+// characters) made "_", and a text
 // longer than kMaxFileStemBytes is cut after the last whole character that
 // fits (names cut alike are numbered as names made alike are).
 std::wstring FileNameOf(std::wstring text);

@@ -49,7 +49,12 @@ bool FitsFileName(wchar_t c) {
 
 }  // namespace
 
+bool IsBidiControl(wchar_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 std::wstring FileNameOf(std::wstring text) {
+  std::erase_if(text, IsBidiControl);
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     wchar_t& c = text[i];

@@ -1,5 +1,6 @@
 #include "DSTV/vp_NCConverter.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "gemkern/ModelExtent.h"
@@ -110,24 +111,33 @@ bool NCConverterProcess::EndProcess() {
 
 // ---- picking
 
-IBodyPtr NCConverterProcess::ExportableBody(const IAPIObjectPtr& object) const {
-  const IBodyPtr body = ZelkorAppl::GetPickedBody(IModelObjectPtr(object));
-  return body && m_editor->IsGoodAssociationObject(body) ? body : IBodyPtr();
+std::vector<IBodyPtr> NCConverterProcess::ExportableBodies(const IAPIObjectPtr& object) const {
+  std::vector<IBodyPtr> bodies;
+  for (const IBodyPtr& body : ZelkorAppl::GetPickedBodies(IModelObjectPtr(object)))
+    if (m_editor->IsGoodAssociationObject(body)) bodies.push_back(body);
+  return bodies;
 }
 
 bool NCConverterProcess::FilterObject(IAPIObjectPtr object) {
-  m_hovered = ExportableBody(object);
-  return static_cast<bool>(m_hovered);
+  m_hovered = ExportableBodies(object);
+  return !m_hovered.empty();
 }
 
 bool NCConverterProcess::PlacementChange(const MbPlacement3D&) {
-  m_hovered = nullptr;  // the cursor is over empty space
+  m_hovered.clear();  // the cursor is over empty space
   return false;
 }
 
 bool NCConverterProcess::MouseDown(int, long, long) {
-  if (IBodyPtr body = std::exchange(m_hovered, nullptr)) Pick(body);
+  if (const std::vector<IBodyPtr> bodies = std::exchange(m_hovered, {}); !bodies.empty()) Pick(bodies);
   return true;
+}
+
+void NCConverterProcess::Pick(const std::vector<IBodyPtr>& bodies) {
+  const auto listed = [&](const IBodyPtr& body) { return m_editor->IndexOf(body) != NCEditor::kNotListed; };
+  const bool all = std::all_of(bodies.begin(), bodies.end(), listed);
+  for (const IBodyPtr& body : bodies)
+    if (all || !listed(body)) Pick(body);
 }
 
 void NCConverterProcess::Pick(const IBodyPtr& body) {

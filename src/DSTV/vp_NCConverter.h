@@ -62,9 +62,12 @@ public:
   std::wstring SelectFolder();
 
 private:
-  // The body an object stands for when it may be exported: the object's
-  // body, or the body itself; empty otherwise.
-  IBodyPtr ExportableBody(const IAPIObjectPtr& object) const;
+  // The bodies an object stands for that may be exported: the object's
+  // bodies (each piece of a plate that came out in pieces), or the body
+  // itself; none otherwise.
+  std::vector<IBodyPtr> ExportableBodies(const IAPIObjectPtr& object) const;
+  // Takes the bodies off the list when all are on it, else adds those not on it.
+  void Pick(const std::vector<IBodyPtr>& bodies);
   void Pick(const IBodyPtr& body);
   // The list row and the highlight of one part: the part's row added at the
   // end or removed from the index, its highlight set or cleared. The rest
@@ -89,6 +92,6 @@ private:
   int m_currentItem = -1;
   int m_currentProp = -1;
   bool m_confirmed = false;  // the user ended with Enter
-  IBodyPtr m_hovered;        // accepted by the filter, taken by the next click
+  std::vector<IBodyPtr> m_hovered;  // accepted by the filter, taken by the next click
   IBodyPtr m_marked;         // highlighted as the current part
 };

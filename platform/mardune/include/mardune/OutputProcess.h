@@ -62,7 +62,8 @@ protected:
 
   void SetParts(std::vector<IBodyPtr> parts) { m_parts = std::move(parts); }
   // The body an object stands for when it may be taken; empty otherwise.
-  IBodyPtr PartOf(const IAPIObjectPtr& object) const;
+  // The parts a pick stands for that the command takes.
+  std::vector<IBodyPtr> PartsOf(const IAPIObjectPtr& object) const;
   void UpdateControls();
   static std::wstring PartName(const IBodyPtr& body);
   // The file name of each part of GetParts() (without folder and extension),
@@ -73,7 +74,8 @@ protected:
   static std::wstring ReplacedText(const std::vector<std::filesystem::path>& replaced);
 
 private:
-  void TogglePart(const IBodyPtr& body);
+  // Takes the parts off the list when all are on it, else adds those not on it.
+  void ToggleParts(const std::vector<IBodyPtr>& bodies);
   void UpdateHighlighting();
 
   IZelkorDocument3DPtr m_doc;
@@ -81,6 +83,6 @@ private:
   Highlighter m_highlighter;
   std::vector<IBodyPtr> m_parts;
   std::wstring m_folder;
-  IBodyPtr m_hovered;
+  std::vector<IBodyPtr> m_hovered;
   bool m_confirmed = false;
 };

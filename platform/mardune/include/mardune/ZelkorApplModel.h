@@ -46,6 +46,10 @@ IModelObjectPtr GetDefaultObject(const IPartPtr& part, zkObj3dTypeEnum type);
 // The body a picked object stands for as a whole: a body itself, or the body
 // of the node that made it; empty for a face, an edge or anything else.
 IBodyPtr GetPickedBody(const IModelObjectPtr& object);
+// The parts a picked object stands for: a body itself, or each visible body
+// of the node that made it (a plate that came out in pieces is a part a
+// piece); none for a face, an edge or anything else.
+std::vector<IBodyPtr> GetPickedBodies(const IModelObjectPtr& object);
 // Whether the faces meeting at an edge join without a crease.
 bool isSmoothMathEdge(const IModelObjectPtr& edge);
 // The matrix from the coordinates of one part into another's, through the

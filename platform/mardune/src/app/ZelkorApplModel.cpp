@@ -129,6 +129,17 @@ IBodyPtr GetPickedBody(const IModelObjectPtr& object) {
   return body && zkapi::SameObject(GetObjByBody(body), object) ? body : IBodyPtr();
 }
 
+std::vector<IBodyPtr> GetPickedBodies(const IModelObjectPtr& object) {
+  const IBodyPtr first = GetPickedBody(object);
+  if (!first) return {};
+  if (IBodyPtr body{object}) return {body};
+  std::vector<IBodyPtr> bodies;
+  for (const IBodyPtr& body : GetResultBodies(object, false))
+    if (body && zkapi::SameObject(GetObjByBody(body), object)) bodies.push_back(body);
+  if (bodies.empty()) bodies.push_back(first);
+  return bodies;
+}
+
 bool isSmoothMathEdge(const IModelObjectPtr& edge) {
   IEdgePtr asEdge(edge);
   return asEdge && asEdge->IsSmooth();

@@ -52,9 +52,9 @@ std::vector<IBodyPtr> OutputPartsProcess::InitialParts() const {
   const ISelectionManagerPtr selection = m_doc ? m_doc->GetSelectionManager() : ISelectionManagerPtr();
   if (!selection) return parts;
   for (const IZelkorAPIObjectPtr& object : selection->GetSelected()) {
-    const IBodyPtr body = PartOf(IAPIObjectPtr(object));
-    if (body && std::none_of(parts.begin(), parts.end(), [&](const IBodyPtr& b) { return zkapi::SameObject(b, body); }))
-      parts.push_back(body);
+    for (const IBodyPtr& body : PartsOf(IAPIObjectPtr(object)))
+      if (std::none_of(parts.begin(), parts.end(), [&](const IBodyPtr& b) { return zkapi::SameObject(b, body); }))
+        parts.push_back(body);
   }
   selection->UnselectAll();
   return parts;
@@ -81,33 +81,37 @@ bool OutputPartsProcess::EndProcess() {
 
 // ---- picking
 
-IBodyPtr OutputPartsProcess::PartOf(const IAPIObjectPtr& object) const {
-  const IBodyPtr body = ZelkorAppl::GetPickedBody(IModelObjectPtr(object));
-  return body && AcceptsBody(body) ? body : IBodyPtr();
+std::vector<IBodyPtr> OutputPartsProcess::PartsOf(const IAPIObjectPtr& object) const {
+  std::vector<IBodyPtr> parts;
+  for (const IBodyPtr& body : ZelkorAppl::GetPickedBodies(IModelObjectPtr(object)))
+    if (AcceptsBody(body)) parts.push_back(body);
+  return parts;
 }
 
 bool OutputPartsProcess::FilterObject(IAPIObjectPtr object) {
-  m_hovered = PartOf(object);
-  return static_cast<bool>(m_hovered);
+  m_hovered = PartsOf(object);
+  return !m_hovered.empty();
 }
 
 bool OutputPartsProcess::PlacementChange(const MbPlacement3D&) {
-  m_hovered = nullptr;
+  m_hovered.clear();
   return false;
 }
 
 bool OutputPartsProcess::MouseDown(int, long, long) {
-  if (IBodyPtr body = std::exchange(m_hovered, nullptr)) TogglePart(body);
+  if (const std::vector<IBodyPtr> bodies = std::exchange(m_hovered, {}); !bodies.empty()) ToggleParts(bodies);
   return true;
 }
 
-void OutputPartsProcess::TogglePart(const IBodyPtr& body) {
-  const auto listed =
-      std::find_if(m_parts.begin(), m_parts.end(), [&](const IBodyPtr& b) { return zkapi::SameObject(b, body); });
-  if (listed != m_parts.end()) {
-    m_parts.erase(listed);
+void OutputPartsProcess::ToggleParts(const std::vector<IBodyPtr>& bodies) {
+  const auto listed = [&](const IBodyPtr& body) {
+    return std::find_if(m_parts.begin(), m_parts.end(), [&](const IBodyPtr& b) { return zkapi::SameObject(b, body); });
+  };
+  if (std::all_of(bodies.begin(), bodies.end(), [&](const IBodyPtr& body) { return listed(body) != m_parts.end(); })) {
+    for (const IBodyPtr& body : bodies) m_parts.erase(listed(body));
   } else {
-    m_parts.push_back(body);
+    for (const IBodyPtr& body : bodies)
+      if (listed(body) == m_parts.end()) m_parts.push_back(body);
   }
   m_highlighter.UnSelectAll();
   UpdateControls();

@@ -325,12 +325,13 @@ bool CopyEditor::ShowTargetPhantom(CopyTarget& target) {
     set.push_back({&copy, entry->second.second, GetCopyObjIndex(entry->second.second) != SIZE_MAX});
     indices.push_back(index);
   }
-  // Each copy is linked to the copies built before it as Enter links it.
+  // Each copy is linked to the copies built before it as Enter links it,
+  // and left out where Enter leaves it out: the preview shows what Enter makes.
   const MbVector3D shift = GetShift(target);
   const auto link = [&](std::size_t entry, IUserParameters& record, const CopySetBuilt& built) {
     CopyReferencePairs pairs;
     for (const auto& [source, copy] : built) pairs.push_back({{source, -1}, {copy, -1}});
-    LinkToCopies(record, set[entry].source, target.copiedRefs[indices[entry]], pairs, shift);
+    return LinkToCopies(record, set[entry].source, target.copiedRefs[indices[entry]], pairs, shift);
   };
   return ShowCopySetPhantom(set, link);
 }

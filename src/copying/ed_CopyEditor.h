@@ -129,7 +129,8 @@ private:
   // Turns the references of source's prepared record to copied objects
   // (copied) to their copies made (a copy left out: as any other object);
   // false when a copy left out is found nowhere at the new place (the copy
-  // would stand on nothing or on the object left at the old place).
+  // would stand on nothing or on the object left at the old place). The
+  // preview and the creation both ask it, so that they leave out the same.
   bool LinkToCopies(IUserParameters& record, const IModelObjectPtr& source, const CopiedRefs& copied,
                     const CopyReferencePairs& pairs, const MbVector3D& shift) const;
   // A reference of owner's copy turned from a face of a copied object

@@ -192,7 +192,8 @@ public:
   // Turns the references of the record of the set's entry to sources of the
   // set to the numbers of their copies built so far, as the copies' creation
   // turns them; a reference left naming a source reaches the model's object.
-  using CopySetLink = std::function<void(std::size_t entry, IUserParameters& record, const CopySetBuilt& built)>;
+  // False when the copies' creation leaves that copy out: it is not built.
+  using CopySetLink = std::function<bool(std::size_t entry, IUserParameters& record, const CopySetBuilt& built)>;
   // The phantom of a set of copies built together, in the order given, as
   // the model builds them once they are added: each copy is kept out of the
   // model under a number of its own that no object of the document has, and
@@ -200,7 +201,8 @@ public:
   // turned to a copy reaches it (its bodies, faces and record as the set has
   // made them so far) and every other reference the model's object (a
   // member whose end was found at the new place on an object copied itself
-  // stands on that object, not on its copy). Each work object shows its
+  // stands on that object, not on its copy); an entry the link leaves out
+  // is not built and shows nothing. Each work object shows its
   // copy's bodies at the end. The set is built as the objects will be, so
   // that their builds at Enter take its results. False when a required
   // record cannot be built, or the document has no numbers left for the

@@ -622,8 +622,8 @@ bool ShapeEditor::ShowCopySetPhantom(const std::vector<CopySetEntry>& set, const
   for (std::size_t i = 0; i < set.size(); ++i) {
     const auto builder = order[i] ? zkapi::FindObjectBuilder(order[i]->GetGUID()) : zkapi::ObjectBuilder();
     bool made = false;
-    if (builder) {
-      if (link) link(i, *order[i]->Record(), built);
+    context.error.clear();
+    if (builder && (!link || link(i, *order[i]->Record(), built))) {
       context.SetCopy(order[i].get());
       try {
         made = builder(context);

@@ -289,6 +289,9 @@ std::wstring checkExtrusion(const IfcExtrudedAreaSolid& solid, MbVector3D& direc
   const double depth = solid.m_Depth->m_value;
   if (!(depth >= 0.0) || !std::isfinite(depth))
     return L"its extrusion depth is negative";
+  // Of no depth (0 or -0.) there is no member to build.
+  if (depth == 0.0)
+    return L"its extrusion depth is zero";
   // A direction slanted to the section's plane is kept: the member runs
   // along it (its section square to it). A slant that moves the far end less
   // than a tenth of a millimetre (below what steel work measures, as files

@@ -7,6 +7,8 @@
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateParam.h"
 #include "mardune/ProcessHelpers.h"
+#include "mardune/ZelkorAppl.h"
+#include "zkapi/builders.h"
 
 using namespace ifc_test;
 
@@ -72,25 +74,25 @@ TEST_F(ImportEditor, AnUnreadableFileOfTheSameNamePreparesAndDeletesNothing) {
 }
 
 TEST_F(ImportEditor, MembersThatCannotBeBuiltAreNamedAndLeaveTheirObjectsAsTheyWere) {
-  // The first column without length: a profile cannot be built on it.
-  std::string frame = ReadFile(Fixture("frame.ifc"));
-  const std::string solid = "#37=IFCEXTRUDEDAREASOLID(#20,#35,#36,";
-  frame.replace(frame.find(solid) + solid.size(), 6, "0.0");
-  const std::wstring flat = Converters::FromUtf8(Scratch("frame.ifc", frame));
+  // The plate's outline crossing itself: a plate cannot be built on it.
+  const std::wstring crossed = Converters::FromUtf8(Scratch("frame.ifc", ReadFile(Fixture("crossed_plate.ifc"))));
+  const auto volume = [&] {
+    const SPtr<MbSolid> solid = zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(Named(L"P1")));
+    return solid ? solid->CalculateMassProperties(1.0).volume : 0.0;
+  };
 
-  EXPECT_EQ(Import(flat), std::vector<std::wstring>{L"C1"});  // a new object: not made
+  EXPECT_EQ(Import(crossed), std::vector<std::wstring>{L"P1"});  // a new object: not made
   EXPECT_EQ(Objects().size(), 3u);
-  EXPECT_FALSE(Named(L"C1"));
+  EXPECT_FALSE(Named(L"P1"));
 
   EXPECT_TRUE(Import(Fixture("frame.ifc")).empty());
-  ASSERT_TRUE(Named(L"C1"));
-  const IMetalStructObject3DParamPtr params(IUserObject3DPtr(Named(L"C1"))->GetParameterObject());
-  EXPECT_TRUE(params->GetPoint(false).IsSame(MbCartPoint3D(0, 0, 3000)));
+  ASSERT_TRUE(Named(L"P1"));
+  EXPECT_NEAR(volume(), 400.0 * 300.0 * 10.0, 1e-3);
 
-  EXPECT_EQ(Import(flat), std::vector<std::wstring>{L"C1"});  // an earlier object: kept as it was
+  EXPECT_EQ(Import(crossed), std::vector<std::wstring>{L"P1"});  // an earlier object: kept as it was
   EXPECT_EQ(Objects().size(), 4u);
-  const IMetalStructObject3DParamPtr kept(IUserObject3DPtr(Named(L"C1"))->GetParameterObject());
-  EXPECT_TRUE(kept->GetPoint(false).IsSame(MbCartPoint3D(0, 0, 3000)));
+  ASSERT_TRUE(Named(L"P1"));
+  EXPECT_NEAR(volume(), 400.0 * 300.0 * 10.0, 1e-3);
 }
 
 TEST_F(ImportEditor, EachMemberIsBuiltOnceThroughTheCommandsEnd) {

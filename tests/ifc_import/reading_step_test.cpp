@@ -438,6 +438,15 @@ TEST_F(ReadingStep, MembersThatCannotBeBuiltAsWrittenAreNamedNotInvented) {
        {{"'HEA200',#19,200.0,190.0,6.5,10.0,", "'HEA200',#19,200.0,190.0,6.5,$,"}},
        {L"C1", L"C2"},
        L"its section \"HEA200\" lacks its FlangeThickness"},
+      // An extrusion of no depth gives no member, 0. and -0. alike.
+      {"extrusion of depth 0",
+       {{"#37=IFCEXTRUDEDAREASOLID(#20,#35,#36,3000.0)", "#37=IFCEXTRUDEDAREASOLID(#20,#35,#36,0.)"}},
+       {L"C1"},
+       L"its extrusion depth is zero"},
+      {"extrusion of depth -0",
+       {{"#69=IFCEXTRUDEDAREASOLID(#30,#67,#68,10.0)", "#69=IFCEXTRUDEDAREASOLID(#30,#67,#68,-0.)"}},
+       {L"P1"},
+       L"its extrusion depth is zero"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -111,9 +111,9 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
   // Members web-ifc lists that the import leaves out on purpose: in the
   // placements file (and its copy with a moved mapping origin), a beam whose
   // placements loop and a plate whose section curve is made of itself; a
-  // column placed alone beyond the model extent.
+  // column placed alone beyond the model extent; a column of no depth.
   const std::map<std::string, std::size_t> leftOut = {
-      {"placements.ifc", 2}, {"mapping_origin.ifc", 2}, {"one_member_far.ifc", 1}};
+      {"placements.ifc", 2}, {"mapping_origin.ifc", 2}, {"one_member_far.ifc", 1}, {"flat_column.ifc", 1}};
   // Members the import builds otherwise on purpose: a plate whose opening
   // across its edge is left out.
   const std::set<std::string> otherShape = {"2Opppppppppppppppppppp"};

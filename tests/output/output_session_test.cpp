@@ -154,9 +154,13 @@ expect journal "Drawings written: 1"
 // What a fabricator reads off that beam's drawing: the notch (50 along,
 // 148 deep), the holes' places from the start (3000, 3100) and from the
 // lower edge (48, 148), their callout, the overall length, the cut's angle,
-// and the section's width and height.
-const std::vector<std::string> kWorkedBeamTexts = {"50",      "148",   "3000",   "3100", "48", "148",
-                                                   "4 × Ø22", "5985.4", "60°", "140", "296"};
+// and the section's width and height; and in the view from above, drawn as
+// the notch leaves steel of the top flange beside it, the notch's 80 across
+// the flange (with its 50 along, the holes' places and callout and the
+// length, as a main view is dimensioned).
+const std::vector<std::string> kWorkedBeamTexts = {"50",      "148",    "3000", "3100", "48",      "148",
+                                                   "4 × Ø22", "5985.4", "60°",  "140",  "296",     "80",
+                                                   "50",      "3000",   "3100", "4 × Ø22", "5985.4"};
 
 std::vector<std::string> Sorted(std::vector<std::string> texts) {
   std::sort(texts.begin(), texts.end());

@@ -65,8 +65,9 @@ std::vector<ViewDimension> MainViewDimensions(const zkapi::SmartPtr<zkapi::IBody
                                               const MbPlacement3D& place, const View& view, bool withHeight,
                                               bool cornerCuts = true);
 // Whether the view looking down the Z axis of 'place' sees a round hole of
-// the solid end-on or an oblique cut edge-on (what its dimensions are
-// measured on).
+// the solid end-on, an oblique cut edge-on, a slot opening to neither edge
+// or the width of a notch the view across it does not see through (what
+// its dimensions are measured on).
 bool SeesHolesOrCuts(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid, const MbPlacement3D& place);
 // The width and height of a section view.
 std::vector<ViewDimension> SectionDimensions(const View& view);

@@ -489,6 +489,32 @@ std::vector<Notch> OutlineCutOuts(const MbSolid& solid, const MbPlacement3D& pla
   return cutOuts;
 }
 
+// Whether the part keeps steel beside the notch along this view's Y, where
+// the view across it (looking along that Y) sees the notch: that view then
+// shows its length and depth but not its width (a notch 40 into a flange
+// 100 wide from its edge; a cope taking the flange whole is seen through).
+bool PartlyAcross(const Notch& notch, const MbSolid& solid, const MbPlacement3D& place, const Box& outline) {
+  constexpr double kInside = 0.01;
+  if (!notch.taken) return false;
+  for (const SPtr<MbSolid>& piece : SolidParts(*notch.taken)) {
+    const MbCube cube = mathFuncs::SolidBoxIn(*piece, place);
+    if (cube.IsEmpty() || cube.GetLengthX() < 3 * kInside || cube.GetLengthZ() < 3 * kInside) continue;
+    if (cube.pmax.x < notch.box.xmin + kSame || cube.pmin.x > notch.box.xmax - kSame ||
+        cube.pmax.y < notch.box.ymin + kSame || cube.pmin.y > notch.box.ymax - kSame)
+      continue;
+    // The piece's place, a little within it (the steel it was cut from
+    // touches it there), across the whole part.
+    MbCube line = cube;
+    line.pmin.x += kInside, line.pmax.x -= kInside, line.pmin.z += kInside, line.pmax.z -= kInside;
+    line.pmin.y = outline.ymin - 1.0, line.pmax.y = outline.ymax + 1.0;
+    const SPtr<MbSolid> prism = SolidOfBox(line, place);
+    const SPtr<MbSolid> kept = prism ? BooleanSolid(solid, *prism, MbeBooleanType::Common) : SPtr<MbSolid>();
+    const MbCube beside = kept ? mathFuncs::SolidBoxIn(*kept, place) : MbCube();
+    if (!beside.IsEmpty() && (beside.pmin.y < cube.pmin.y - kSame || beside.pmax.y > cube.pmax.y + kSame)) return true;
+  }
+  return false;
+}
+
 // Whether the box is that of a round hole seen end-on (a puncture's round
 // opening): the holes' dimensions give its diameter and place.
 bool IsSeenHole(const Box& box, const std::vector<SeenHole>& holes) {
@@ -687,11 +713,14 @@ bool SeesHolesOrCuts(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& s
   if (std::any_of(holes.begin(), holes.end(), [](const SeenHole& hole) { return hole.endOn; }) ||
       !CutTraces(body, solid, place).empty())
     return true;
-  // A slot that opens to neither edge of this view (through a flange).
+  // A slot that opens to neither edge of this view (through a flange), or a
+  // notch the view across this one does not see through (in a flange's
+  // edge: its width across the flange is seen from here only).
   const Box outline = BoxOf(mathFuncs::SolidBoxIn(solid, place));
   const std::vector<Notch> notches = NotchesOf(body, place, outline);
   return std::any_of(notches.begin(), notches.end(), [&](const Notch& notch) {
-    return notch.box.ymin > outline.ymin + kSame && notch.box.ymax < outline.ymax - kSame;
+    return (notch.box.ymin > outline.ymin + kSame && notch.box.ymax < outline.ymax - kSame) ||
+           PartlyAcross(notch, solid, place, outline);
   });
 }
 

@@ -68,6 +68,9 @@ struct WalkedEdge {
   SPtr<MbFace> neighbour;
   SPtr<MbCurve3D> curve;
   MbCartPoint3D middle;
+  // For a straight piece written for a curved edge (WalkAsChords): that
+  // edge's curve; the pieces of one curve run on together.
+  const MbCurve3D* chordOf = nullptr;
 };
 
 // The farthest a straight piece written for a curved edge that is no
@@ -123,7 +126,8 @@ void WalkAsChords(const MbOrientedEdge& edge, bool direction, std::vector<Walked
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const MbCartPoint3D& a = direction ? points[i] : points[i + 1];
     const MbCartPoint3D& b = direction ? points[i + 1] : points[i];
-    edges.push_back({a, b, edge.GetNeighbourFace(), SPtr<MbCurve3D>(new MbLineSegment3D(a, b)), {}});
+    edges.push_back(
+        {a, b, edge.GetNeighbourFace(), SPtr<MbCurve3D>(new MbLineSegment3D(a, b)), {}, edge.GetCurve().get()});
   }
 }
 
@@ -501,27 +505,86 @@ bool DirectionOf(const WalkedEdge& edge, const MbPlacement3D& place, MbVector& d
   return direction.Normalize();
 }
 
-// How far the corner between two walked edges moves when either is written
-// where a bevel puts it: onto the meeting point of both edges' lines as
-// written (a straight edge without a shift stays on its own line). Beside a
-// curve, or between edges that run on in one line, the corner moves out with
-// its bevelled edge alone.
-MbVector CornerMove(const WalkedEdge& edgeIn, const EdgeBevel& bevelIn, const WalkedEdge& edgeOut,
-                    const EdgeBevel& bevelOut, const MbPlacement3D& place) {
-  if (bevelIn.shift == 0.0 && bevelOut.shift == 0.0) return {};
-  // Each edge's line as written: points p with p . n = shift, n square to
-  // the edge (the bevel's outwards for a bevelled edge).
-  MbVector in, out;
-  const bool straight = DirectionOf(edgeIn, place, in) && DirectionOf(edgeOut, place, out);
-  const MbVector nIn = bevelIn.shift != 0.0 ? bevelIn.outwards : in.Perpendicular();
-  const MbVector nOut = bevelOut.shift != 0.0 ? bevelOut.outwards : out.Perpendicular();
-  const double det = nIn.x * nOut.y - nIn.y * nOut.x;
-  if (!straight || std::fabs(det) < 1e-9) {
-    const EdgeBevel& bevel = bevelOut.shift != 0.0 ? bevelOut : bevelIn;
-    return {bevel.outwards.x * bevel.shift, bevel.outwards.y * bevel.shift};
+// How far each edge of a loop is moved where it is written: a bevelled edge
+// by its shift, out across it. The straight pieces of a curved edge that is
+// no circular arc (a leaning round face cut at a slant: a hollow's rounded
+// corner, a root fillet) move with the bevelled edge they run on from (or
+// into): such a face leans with its flat neighbour, so on the face where
+// that neighbour is written it lies moved as far the same way.
+std::vector<MbVector> EdgeMoves(const std::vector<WalkedEdge>& edges, const std::vector<EdgeBevel>& bevels) {
+  const std::size_t count = edges.size();
+  std::vector<MbVector> moves(count);
+  for (std::size_t i = 0; i < count; ++i)
+    moves[i] = MbVector(bevels[i].outwards.x * bevels[i].shift, bevels[i].outwards.y * bevels[i].shift);
+  const auto next = [count](std::size_t i, std::size_t step) { return (i + step) % count; };
+  for (std::size_t i = 0; i < count; ++i) {
+    const MbCurve3D* curve = edges[i].chordOf;
+    // From the first piece of each run of one curve's pieces.
+    if (!curve || edges[next(i, count - 1)].chordOf == curve) continue;
+    std::size_t last = i;
+    while (edges[next(last, 1)].chordOf == curve && next(last, 1) != i) last = next(last, 1);
+    const std::size_t before = next(i, count - 1), after = next(last, 1);
+    const MbVector move = bevels[before].shift != 0.0 ? moves[before] : moves[after];
+    for (std::size_t k = i;; k = next(k, 1)) {
+      moves[k] = move;
+      if (k == last) break;
+    }
   }
-  return {(bevelIn.shift * nOut.y - bevelOut.shift * nIn.y) / det,
-          (nIn.x * bevelOut.shift - nOut.x * bevelIn.shift) / det};
+  return moves;
+}
+
+// Where a moved straight edge (through point on along direction) meets the
+// circle of an arc that stays: the meeting point nearest the corner as
+// read, as a move from it; false where the line misses the circle.
+bool OntoCircle(const MbArc3D& arc, const MbPlacement3D& place, const MbCartPoint& corner, const MbCartPoint& on,
+                const MbVector& direction, MbVector& move) {
+  const MbCartPoint centre = place.PointProjection(arc.GetCentre());
+  const double radius = arc.GetRadius();
+  const MbVector toCentre(centre.x - on.x, centre.y - on.y);
+  const double along = toCentre.x * direction.x + toCentre.y * direction.y;
+  const double across2 = toCentre.x * toCentre.x + toCentre.y * toCentre.y - along * along;
+  // A line touching the circle (a bevelled edge the rounding runs into
+  // tangentially on its other face) misses it by rounding only.
+  const double tolerance = 1e-3 * std::max(1.0, radius);
+  if (across2 > (radius + tolerance) * (radius + tolerance)) return false;
+  const double half = std::sqrt(std::max(0.0, radius * radius - across2));
+  const MbCartPoint a(on.x + direction.x * (along - half), on.y + direction.y * (along - half));
+  const MbCartPoint b(on.x + direction.x * (along + half), on.y + direction.y * (along + half));
+  const MbCartPoint& nearest = a.DistanceToPoint(corner) <= b.DistanceToPoint(corner) ? a : b;
+  move = MbVector(nearest.x - corner.x, nearest.y - corner.y);
+  return true;
+}
+
+// How far the corner between two walked edges moves when they are written
+// moved (EdgeMoves): onto the meeting point of both edges' lines as written
+// (a straight edge that stays keeps its line, an arc its circle). Between
+// edges that run on in one line the corner moves with the moved one. False
+// where a moved edge misses the circle of the arc beside it.
+bool CornerMove(const WalkedEdge& edgeIn, const MbVector& moveIn, const WalkedEdge& edgeOut, const MbVector& moveOut,
+                const MbPlacement3D& place, MbVector& move) {
+  move = moveIn;
+  if (moveIn.x == moveOut.x && moveIn.y == moveOut.y) return true;
+  MbVector in, out;
+  const bool straightIn = DirectionOf(edgeIn, place, in), straightOut = DirectionOf(edgeOut, place, out);
+  const MbCartPoint corner = place.PointProjection(edgeOut.start);
+  if (straightIn != straightOut) {
+    const auto* arc = dynamic_cast<const MbArc3D*>((straightIn ? edgeOut : edgeIn).curve.get());
+    const MbVector& lineMove = straightIn ? moveIn : moveOut;
+    if (arc) {
+      const MbCartPoint on(corner.x + lineMove.x, corner.y + lineMove.y);
+      return OntoCircle(*arc, place, corner, on, straightIn ? in : out, move);
+    }
+  }
+  const double det = in.x * out.y - in.y * out.x;
+  if (!(straightIn && straightOut) || std::fabs(det) < 1e-9) {
+    move = (moveOut.x != 0.0 || moveOut.y != 0.0) ? moveOut : moveIn;
+    return true;
+  }
+  // corner + moveIn + s in = corner + moveOut + t out.
+  const MbVector d(moveOut.x - moveIn.x, moveOut.y - moveIn.y);
+  const double s = (d.x * out.y - d.y * out.x) / det;
+  move = MbVector(moveIn.x + s * in.x, moveIn.y + s * in.y);
+  return true;
 }
 
 // The corners of a contour from a point on, as a polygon of the plane.
@@ -566,11 +629,13 @@ bool PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePl
   for (const WalkedEdge& edge : edges) bevels.push_back(BevelOf(edge, faceNormal, place, thickness, webMiddle));
   const std::size_t first = contour.size() - edges.size();
   const std::vector<MbCartPoint> asRead = Corners(contour, first);
-  bool moved = false;
+  const std::vector<MbVector> moves = EdgeMoves(edges, bevels);
+  bool moved = false, met = true;
   for (std::size_t i = 0; i < edges.size(); ++i) {
     const std::size_t before = (i + edges.size() - 1) % edges.size();
     ContourParam& point = contour[first + i];
-    const MbVector move = CornerMove(edges[before], bevels[before], edges[i], bevels[i], place);
+    MbVector move;
+    met = CornerMove(edges[before], moves[before], edges[i], moves[i], place, move) && met;
     point.x += move.x;
     point.q += move.y;
     point.w1 = bevels[i].angle;
@@ -578,7 +643,7 @@ bool PartGeometryReader::ReadContourParamsFromLoop(const MbLoop& loop, MachinePl
     moved = moved || move.x != 0.0 || move.y != 0.0;
   }
   if (moved) KeepWithinPart(place, contour, first);
-  return !moved || KeepsItsShape(asRead, Corners(contour, first));
+  return met && (!moved || KeepsItsShape(asRead, Corners(contour, first)));
 }
 
 void PartGeometryReader::KeepWithinPart(const MbPlacement3D& place, ContourParams& contour, std::size_t first) const {

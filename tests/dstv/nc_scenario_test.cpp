@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -1371,5 +1372,127 @@ TEST(NCExportSession, APlateHoleOfMoreThanOneDiameterIsRefused) {
     const std::optional<DstvFile> parsed = ExportedOrRefused(out, "language en\n" + c.script, c.refusal);
     if (!parsed) continue;
     EXPECT_EQ(HoleRecords(*parsed, 'v'), (std::vector<std::vector<double>>{{200, 150, 10}}));
+  }
+}
+
+namespace {
+
+// The points of the contour blocks of one kind on one plane.
+std::vector<PlanePoint> PointsOf(const DstvFile& parsed, const char* kind, char plane) {
+  std::vector<PlanePoint> points;
+  for (const DstvBlock* block : parsed.Blocks(kind))
+    for (const DstvEntry& entry : block->entries)
+      if (entry.plane == plane) points.emplace_back(entry.values.at(0), entry.values.at(1));
+  return points;
+}
+
+// A 400 x 300 x 12 plate on z 0..12, centred on the origin.
+const std::string kPlate400x300 = std::string("language en\nnew part\n") + kPlateOf12mmSheet +
+                                  "set 13115 400\nset 30116 300\npick point 0 0 0\nenter\nesc\n";
+
+// A member of the section from one point to another.
+std::string Member(const char* standard, const char* section, const char* from, const char* to,
+                   const char* turn = "") {
+  return std::string("command METALL_BY_TWO_POINTS_COMMAND\ndialog set cb_standard \"") + standard +
+         "\"\ndialog set cb_section " + section + "\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n" +
+         turn + "pick point " + from + "\npick point " + to + "\nenter\nesc\n";
+}
+
+constexpr const char* kIBeams = "Двутавр с параллельными гранями полок по ГОСТ 26020-83";
+constexpr const char* kSquareHollows = "Профиль гнутый замкнутый квадратный по ГОСТ 30245-2003";
+constexpr const char* kJointCutPlateAgainst3 = "command CREATE_JOINT_CUT\npick object 1\npress 13096 0\n";
+
+}  // namespace
+
+// An edge with a weld preparation leaning out is written moved to the face
+// where the part reaches furthest; the pieces next to it meet it where they
+// lie there. A plate cut against a member leaning 30 degrees through it:
+// the hole's round corners (a hollow's, an I-beam's root fillets: curves cut
+// at a slant) move with the wall they run into, the hole no wider than the
+// member's 100 mm (the corner slid along a fillet's last piece 25.7 mm into
+// the plate, or the contour was taken to cross itself). A rounding r 50
+// next to an end bevelled 30 degrees: the corner slides along the rounding's
+// circle to where the end's lower side touches it (the arc's end was moved
+// 6.08 mm off its circle). A beam coped against a girder it meets at 10
+// degrees in plan: its web's bevelled end runs down to the girder's fillet
+// (a square chord was written over 57 mm of its height).
+TEST(NCExportSession, ABevelledEdgeMeetsTheCurvedPiecesBesideItWhereTheyLie) {
+  const struct {
+    const char* name;
+    std::string model;
+    const char* part;
+    std::function<void(const DstvFile&)> check;
+  } cases[] = {
+      {"hole for an I-beam leaning 30 degrees",
+       kPlate400x300 + Member(kIBeams, "20Б1", "-250 0 -427.012702", "250 0 439.012702") + kJointCutPlateAgainst3 +
+           "pick object 2\nenter\nesc\nexpect common volume 1 2 0\n",
+       "1",
+       [](const DstvFile& parsed) {
+         const std::vector<PlanePoint> hole = PointsOf(parsed, "IK", 'v');
+         EXPECT_FALSE(hole.empty());
+         for (const PlanePoint& p : hole) {
+           EXPECT_GE(p.second, 99.99) << p.first;
+           EXPECT_LE(p.second, 200.01) << p.first;
+         }
+       }},
+      {"hole for a square hollow leaning 30 degrees",
+       kPlate400x300 + Member(kSquareHollows, "100x100x5", "-250 0 -427.012702", "250 0 439.012702") +
+           kJointCutPlateAgainst3 + "pick object 2\nenter\nesc\nexpect common volume 1 2 0\n",
+       "1",
+       [](const DstvFile& parsed) {
+         ExpectCuttablePlate(parsed);
+         const std::vector<PlanePoint> hole = PointsOf(parsed, "IK", 'v');
+         EXPECT_FALSE(hole.empty());
+         // 115.47 long on the upper face from x 145.73; its wall leaning
+         // out written where the lower face holds it, 6.93 further on.
+         for (const PlanePoint& p : hole) {
+           EXPECT_GE(p.second, 99.99) << p.first;
+           EXPECT_LE(p.second, 200.01) << p.first;
+           EXPECT_GE(p.first, 145.7) << p.second;
+           EXPECT_LE(p.first, 268.2) << p.second;
+         }
+       }},
+      {"rounding next to a bevelled end",
+       kPlate400x300 +
+           "command CREATE_ROUNDING\npick object 1\npick point -200 150 12\nset IDP_ROUNDING_RADIUS_EDIT 50\n"
+           "enter\nesc\n" +
+           Member(kSquareHollows, "100x100x5", "-243.30127 -300 25", "-243.30127 300 25", "set 30421 30\n") +
+           kJointCutPlateAgainst3 + "pick object 3\nenter\nesc\n",
+       "1",
+       [](const DstvFile& parsed) {
+         ExpectCuttablePlate(parsed);
+         // The rounding's circle about 50, 250 on the file's plane; the
+         // end's lower side x 0 touches it at 0, 250.
+         const std::vector<PlanePoint> outline = PointsOf(parsed, "AK", 'v');
+         EXPECT_NE(std::find(outline.begin(), outline.end(), PlanePoint(0, 250)), outline.end());
+         for (const PlanePoint& p : outline)
+           if (p.first < 50 && p.second > 250)
+             EXPECT_NEAR(std::hypot(p.first - 50, p.second - 250), 50, 0.01) << p.first << ", " << p.second;
+       }},
+      {"web coped at 10 degrees in plan",
+       "language en\nnew part\n" +
+           Member(kIBeams, "20Б1", "-1000 0 0", "1000 0 0") +
+           Member(kIBeams, "20Б1", "0 0 0", "984.8077530 173.6481777 0") +
+           "command CREATE_JOINT_CUT\npick object 2\nmenu CM_JOINT_CUT_FORMING_PROFILE\npick object 1\nenter\nesc\n"
+           "expect common volume 1 2 0\n",
+       "2",
+       [](const DstvFile& parsed) {
+         // The web's end on the girder's web face runs from x 0 (written,
+         // bevelled) between the girder's fillets, u 20.5 to 179.5.
+         bool low = false, high = false;
+         for (const PlanePoint& p : PointsOf(parsed, "AK", 'v')) {
+           low = low || (p.first < 0.5 && p.second < 21);
+           high = high || (p.first < 0.5 && p.second > 179);
+         }
+         EXPECT_TRUE(low);
+         EXPECT_TRUE(high);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder out;
+    DstvFile parsed;
+    if (RunAndParseOneFile(out, c.model + ExportOnePart(out, c.part), parsed))
+      c.check(parsed);
   }
 }

@@ -136,6 +136,25 @@ TEST(Document, BadFilesAreRefusedWithAReason) {
       {"text as a number", DocumentText("4", "1", R"("type":"string","value":1.5)"),
        "value \"k\": expected a text, found 1.5"},
       {"value missing", DocumentText("4", "1", R"("type":"double")"), "value \"k\": \"value\" is missing"},
+      // A number beyond a double's range is named with its place, as the other faults.
+      {"number beyond range", DocumentText("4", "1", R"("type":"double","value":1e999)"),
+       "bad.zkd: storage \"s\": value \"k\": the number 1e999 is out of range"},
+      {"number beyond range, negative", DocumentText("4", "1", R"("type":"double","value": -1E+400 )"),
+       "bad.zkd: storage \"s\": value \"k\": the number -1E+400 is out of range"},
+      {"number beyond range in an object's parameter",
+       R"({"format":"zelkor-document","fileVersion":1,"type":4,"storages":[],"model":{"layers":[],)"
+       R"("nextObjectId":3,"objects":[{"id":2,"guid":"g","type":1,"name":"n","looks":[],)"
+       R"("params":[{"key":"d","type":"doubles","value":[1e999,2]}]}]}})",
+       "bad.zkd: \"model\": \"objects\": object 2: parameter \"d\": the number 1e999 is out of range"},
+      // The first such number stands where the reader takes any value: the
+      // one after it, where the reader wants a number, is named.
+      {"two numbers beyond range",
+       R"({"format":"zelkor-document","fileVersion":1,"type":4,"comment":-1e400,"storages":[{"name":"s","values":[)"
+       R"({"key":"k","type":"double","value":1e999}]}]})",
+       "bad.zkd: storage \"s\": value \"k\": the number 1e999 is out of range"},
+      // Where the reader takes any value, the line and column are named.
+      {"number beyond range where any value is taken", DocumentText("4", "1", "\"type\":\"int\",\"value\":1,\n\"x\": 1e999"),
+       "bad.zkd: parse error at line 2, column 6: the number 1e999 is out of range"},
   };
   for (const auto& c : cases) {
     const auto path = TempPath("bad.zkd");

@@ -596,6 +596,86 @@ std::string ParseErrorText(const json::exception& e) {
   return end == std::string::npos ? text : text.substr(end + 2);
 }
 
+// Where the number token (as the file writes it) first stands as a value,
+// outside texts; npos when it does not.
+std::size_t NumberAt(const std::string& text, const std::string& token) {
+  bool inText = false, escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inText) {
+      inText = escaped || c != '"';
+      escaped = !escaped && c == '\\';
+    } else if (c == '"') {
+      inText = true;
+    } else if (text.compare(i, token.size(), token) == 0 && (i == 0 || std::strchr(":[, \t\r\n", text[i - 1])) &&
+               (i + token.size() == text.size() || std::strchr(",]} \t\r\n", text[i + token.size()]))) {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+// "line 3, column 17" of the character at offset, counted as the JSON reader
+// counts.
+std::string LineAndColumn(const std::string& text, std::size_t offset) {
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
+  const std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+  const std::size_t column = lineStart == std::string::npos || offset == 0 ? offset + 1 : offset - lineStart;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The number token of a JSON reader's "number overflow parsing '1e999'";
+// empty for any other fault.
+std::string OverflowToken(const json::exception& e) {
+  const std::string what = ParseErrorText(e), opening = "number overflow parsing '";
+  if (e.id != 406 || what.compare(0, opening.size(), opening) != 0 || what.back() != '\'') return {};
+  return what.substr(opening.size(), what.size() - opening.size() - 1);
+}
+
+// Numbers beyond a double's range the JSON reader refuses (1e999) marked as
+// texts, up to this many: then the document's reader names where a number
+// stands that it cannot hold, as it names any other damaged value.
+constexpr int kMarkedNumbers = 16;
+
+// Why the document's text with the number token beyond a double's range
+// (the first the JSON reader met) is refused: the object and key of a
+// number the document's reader finds there, else the line and column.
+std::string OutOfRange(const std::string& text, const std::string& token) {
+  const std::size_t first = NumberAt(text, token);
+  const std::string atLine = (first == std::string::npos ? "" : "parse error at " + LineAndColumn(text, first) + ": ") +
+                             "the number " + token + " is out of range";
+  std::string marked = text, next = token;
+  std::vector<std::string> numbers;
+  for (int marks = 0; marks < kMarkedNumbers; ++marks) {
+    const std::size_t at = NumberAt(marked, next);
+    if (at == std::string::npos) return atLine;
+    marked.replace(at, next.size(), Quoted(next));
+    numbers.push_back(next);
+    json parsed;
+    try {
+      parsed = json::parse(marked);
+    } catch (const json::exception& e) {
+      if (next = OverflowToken(e); next.empty()) return atLine;
+      continue;
+    }
+    try {
+      DocumentFromJson(parsed);
+    } catch (const DocumentError& e) {
+      // The reader's fault ends "found "1e999"" where it meets a marked number.
+      const std::string what = e.what(), found = "found \"";
+      const std::size_t reason = what.rfind(": "), shown = what.rfind(found);
+      if (reason == std::string::npos || shown == std::string::npos || shown < reason || what.back() != '"')
+        return atLine;
+      const std::string number = what.substr(shown + found.size(), what.size() - shown - found.size() - 1);
+      if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) return atLine;
+      return what.substr(0, reason) + ": the number " + number + " is out of range";
+    } catch (const std::exception&) {
+    }
+    return atLine;
+  }
+  return atLine;
+}
+
 // The parsed text of a document file; the reason, naming the file as name,
 // when it cannot be read or parsed. The file's text goes once it is parsed.
 std::string ParseFile(const std::string& path, const std::string& name, json& parsed) {
@@ -607,6 +687,7 @@ std::string ParseFile(const std::string& path, const std::string& name, json& pa
   try {
     parsed = json::parse(text);
   } catch (const json::exception& e) {
+    if (const std::string token = OverflowToken(e); !token.empty()) return name + ": " + OutOfRange(text, token);
     return name + ": " + ParseErrorText(e);
   } catch (const std::exception& e) {
     return name + ": " + e.what();

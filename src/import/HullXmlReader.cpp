@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -47,6 +49,32 @@ std::size_t LineOf(const std::string& text, std::ptrdiff_t offset) {
   const auto end = text.begin() + std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size()));
   return 1 + static_cast<std::size_t>(std::count(text.begin(), end, '\n'));
 }
+
+// The first element giving an attribute twice (<Node2d U="3000" U="9000"/>,
+// which is not well-formed XML; the parser keeps both), named with its line;
+// empty when there is none.
+class AttributeTwice : public pugi::xml_tree_walker {
+public:
+  explicit AttributeTwice(const std::string& text) : m_text(text) {}
+
+  bool for_each(pugi::xml_node& node) override {
+    m_names.clear();
+    for (const pugi::xml_attribute& attribute : node.attributes()) m_names.emplace_back(attribute.name());
+    std::sort(m_names.begin(), m_names.end());
+    const auto twice = std::adjacent_find(m_names.begin(), m_names.end());
+    if (twice == m_names.end()) return true;
+    m_fault = L"line " + std::to_wstring(LineOf(m_text, node.offset_debug())) + L": " +
+              Converters::FromUtf8(node.name()) + L" gives the attribute " +
+              Converters::FromUtf8(std::string(*twice)) + L" twice";
+    return false;
+  }
+
+  std::wstring m_fault;
+
+private:
+  const std::string& m_text;
+  std::vector<std::string_view> m_names;
+};
 
 // Reads one export into maps of its own; a malformed part stops it with the
 // reason, prefixed by where it lies.
@@ -548,6 +576,11 @@ bool ReadHullXml(const std::string& text, const std::wstring& filePath, ObjsData
   if (!parsed) {
     error = L"line " + std::to_wstring(LineOf(readable, parsed.offset)) + L": " +
             Converters::FromUtf8(parsed.description());
+    return false;
+  }
+  AttributeTwice twice(readable);
+  if (!doc.traverse(twice)) {
+    error = twice.m_fault;
     return false;
   }
   Reader reader(filePath);

@@ -504,6 +504,13 @@ TEST(HullReader, AMalformedFileAddsNothingAndSaysWhy) {
   const std::string plate = "<PlateGroup><Plate CompId=\"1\"><SimpleContour>" + kSquare + "</SimpleContour></Plate>";
   std::vector<Case> cases = {
       {Sample("truncated.xml"), L"line 3: "},
+      // An attribute given twice is not well-formed: the file is refused, not
+      // read with either value.
+      {Panel("<PlateGroup><Plate CompId=\"7\"><SimpleContour><StartPoint2d U=\"0\" V=\"0\"/>\n"
+             "<Segment2d><Node2d U=\"3000\" V=\"0\" U=\"9000\"/></Segment2d></SimpleContour></Plate></PlateGroup>"),
+       L"line 2: Node2d gives the attribute U twice"},
+      {"<Ship>\n<Block>\n<PlanePanel ObjId=\"P\" ObjId=\"Q\"/></Block></Ship>",
+       L"line 3: PlanePanel gives the attribute ObjId twice"},
       {Sample("bad_number.xml"), L"PlanePanel \"P1\": Thickness: \"1O\" is not a number"},
       {Panel(plate + "<Plate CompId=\"-3\"/></PlateGroup>"),
        L"PlanePanel \"P\": Plate: CompId \"-3\" is not a whole number from 0 to 2147483647"},

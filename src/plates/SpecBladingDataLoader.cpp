@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "mardune/Converters.h"
@@ -12,6 +14,8 @@
 #include "res/Ferrolan_res.h"
 
 namespace {
+
+constexpr int kDamagedTableText = 14130;  // the file and the cell that is no number
 
 struct TableSource {
   const wchar_t* file;
@@ -34,35 +38,48 @@ const TableSource* SourceOf(SpcBladingProfile profile) {
   }
 }
 
-// A decimal number with '.' as the point whatever the process locale; text
-// that does not start with a number gives 0.
-double ToDouble(const char* text) {
-  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
-  if (*text == '+') ++text;
+// A cell that is one decimal number as a whole ("50", "5.5", "-2", "1e3"),
+// '.' the point whatever the process locale; none for anything else ("50mm",
+// " 50", "1,5", "nan", "1e400", "0x32").
+std::optional<double> CellNumber(const char* text) {
+  const std::size_t size = std::strlen(text);
+  if (size == 0 || std::strspn(text, "0123456789.+-eE") != size) return std::nullopt;
+  const char* digits = *text == '+' ? text + 1 : text;
+  if (digits != text && *digits == '-') return std::nullopt;
   double value = 0;
-  const auto [end, ec] = std::from_chars(text, text + std::strlen(text), value);
-  (void)end;
-  return ec == std::errc() ? value : 0.0;
+  const auto [end, ec] = std::from_chars(digits, text + size, value, std::chars_format::general);
+  if (ec != std::errc() || end != text + size || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 struct RowTarget {
   SpecBladingProfileParams* rows;
   std::vector<std::wstring> names;  // the reader's own copy of the column names
+  std::wstring fault;               // why the read stopped at a cell
+  int row = 0;
 };
 
+// Stops the query (non-zero) at a cell that is no number, naming the row and
+// the column as the database has them.
 int AddRow(void* user, int columns, char** values, char** columnNames) {
   auto* target = static_cast<RowTarget*>(user);
   if (!target || columns < 2) return 0;
+  ++target->row;
+  const std::wstring rowName = values[1] ? Converters::FromUtf8(values[1]) : std::wstring();
   VariableMap variables;
   for (int k = 2; k < columns; ++k) {
     if (!values[k]) continue;
+    const std::wstring column = columnNames[k] ? Converters::FromUtf8(columnNames[k]) : std::to_wstring(k + 1);
+    const std::optional<double> value = CellNumber(values[k]);
+    if (!value) {
+      target->fault = L"row " + std::to_wstring(target->row) + L" \"" + rowName + L"\", column \"" + column +
+                      L"\": \"" + Converters::FromUtf8(values[k]) + L"\" is not a number";
+      return 1;
+    }
     const auto index = static_cast<size_t>(k - 2);
-    std::wstring name = index < target->names.size() ? target->names[index]
-                        : columnNames[k]             ? Converters::FromUtf8(columnNames[k])
-                                                     : std::wstring();
-    variables.emplace(std::move(name), ToDouble(values[k]));
+    variables.emplace(index < target->names.size() ? target->names[index] : column, *value);
   }
-  target->rows->emplace_back(values[1] ? Converters::FromUtf8(values[1]) : std::wstring(), std::move(variables));
+  target->rows->emplace_back(rowName, std::move(variables));
   return 0;
 }
 
@@ -79,17 +96,18 @@ std::string QueryOf(const std::filesystem::path& path) {
 }  // namespace
 
 bool ReadSpecBladingTable(SpecBladingProfileParams& target, const std::filesystem::path& path,
-                          const std::vector<std::wstring>& names) {
+                          const std::vector<std::wstring>& names, std::wstring* fault) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return false;
   DataBase db(path);
-  RowTarget rows{&target, names};
+  RowTarget rows{&target, names, {}};
   const size_t before = target.size();
   const bool read = db.ExecuteQuery(QueryOf(path), &AddRow, &rows);
   db.Close();
   // A query that broke off must not leave half a table behind: it would never
   // be read again.
   if (!read) target.resize(before);
+  if (!read && fault) *fault = rows.fault;
   return read;
 }
 
@@ -115,12 +133,12 @@ bool SpecBladingDataLoader::ReadParams(SpcBladingProfile profile) {
   if (!source || !table) return false;
   const std::wstring full = m_folder.empty() ? ZelkorAppl::GetFullFileName(source->file, GetFerrolanResModule())
                                              : ZelkorAppl::JoinPath(m_folder, source->file);
-  return ReadParam(*table, std::filesystem::path(Converters::ToUtf8(full)), source->names);
-}
-
-bool SpecBladingDataLoader::ReadParam(SpecBladingProfileParams& target, const std::filesystem::path& path,
-                                      const std::vector<std::wstring>& names) {
-  return ReadSpecBladingTable(target, path, names);
+  std::wstring fault;
+  const bool read = ReadSpecBladingTable(*table, std::filesystem::path(Converters::ToUtf8(full)), source->names, &fault);
+  // The table is asked for again while it stays empty: a fault is told once.
+  if (!fault.empty() && m_toldFaults.insert(std::wstring(source->file) + L": " + fault).second)
+    ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kDamagedTableText), {std::wstring(source->file), fault}));
+  return read;
 }
 
 std::vector<std::wstring> SpecBladingDataLoader::GetTyposizesNames(SpcBladingProfile profile) {

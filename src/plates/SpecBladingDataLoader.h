@@ -3,6 +3,7 @@
 // I-beams and channels, one SQLite file each beside the plug-in, read on
 // first use and kept until the plug-in is unloaded.
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,11 +20,14 @@ using SpecBladingProfileParams = std::vector<std::pair<std::wstring, VariableMap
 // table is the one named after the file's stem; column 0 is ignored, column 1
 // is the typesize name, columns 2... are dimensions named by names (in order)
 // and, past the end of names, by the database's own column names. A NULL
-// dimension cell is left out, a NULL name reads as empty and text that is not
-// a number reads as 0; rows of fewer than two columns are skipped. False for
-// a missing file or a failed query, and then target is as it was before.
+// dimension cell is left out and a NULL name reads as empty; rows of fewer
+// than two columns are skipped. Every other cell is one decimal number as a
+// whole ("50", "5.5", "1e3"): a cell that is not ("50mm", " 50", "1,5",
+// "nan", "1e400") stops the read, and fault (when given) names its row and
+// column. False for a missing file, a failed query or such a cell, and then
+// target is as it was before.
 bool ReadSpecBladingTable(SpecBladingProfileParams& target, const std::filesystem::path& path,
-                          const std::vector<std::wstring>& names);
+                          const std::vector<std::wstring>& names, std::wstring* fault = nullptr);
 
 class SpecBladingDataLoader : public Singleton<SpecBladingDataLoader> {
 public:
@@ -48,12 +52,11 @@ private:
   // The table filled if it is empty; null for a value outside the four.
   const SpecBladingProfileParams* Loaded(SpcBladingProfile profile);
   bool ReadParams(SpcBladingProfile profile);
-  bool ReadParam(SpecBladingProfileParams& target, const std::filesystem::path& path,
-                 const std::vector<std::wstring>& names);
 
   std::wstring m_folder;  // empty: the plug-in's folder
   SpecBladingProfileParams bladingData8509;
   SpecBladingProfileParams bladingData8510;
   SpecBladingProfileParams bladingData8239;
   SpecBladingProfileParams bladingData8240;
+  std::set<std::wstring> m_toldFaults;  // the faults of tables told to the user
 };

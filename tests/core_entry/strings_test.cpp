@@ -227,6 +227,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14120, {std::wstring(L"InsulationData.xml"), std::wstring(L"no document element"), 42LL}},
       {14121, {std::wstring(L"InsulationData.xml"), std::wstring(L"GOST 5915-70")}},
       {14122, name},  // the property library cannot be read
+      // a blading table with a cell that is no number: the file, the row and cell
+      {14130, {std::wstring(L"GOST 5915-70"), std::wstring(L"row 3 \"50x50x5\", column \"leg\"")}},
       {IDS_LOAD_BY_AVEVA_BAD_FILE, {std::wstring(L"GOST 5915-70"), std::wstring(L"no such file")}},
       {IDS_LOAD_BY_AVEVA_PREPARED, {42LL, 42LL, 42LL, 42LL}},
       {IDS_LOAD_BY_AVEVA_SKIPPED, number},

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "data_tables_support.h"
+#include "mardune/Converters.h"
 #include "mardune/DataBase.h"
+#include "mardune/ZelkorAppl.h"
 #include "mardune/debug.h"
 #include "plates/SpecBladingDataLoader.h"
+#include "zkapi/host.h"
 
 namespace data_tables_test {
 namespace {
@@ -120,23 +123,59 @@ TEST_F(BladingLoader, RepeatedNameKeepsTheFirstValue) {
   EXPECT_EQ(values.size(), 10u);
 }
 
-// Cells the tables should never hold: a NULL dimension is left out, a NULL
-// name reads as empty, text that is no number reads as 0; the decimal point
-// is always '.'.
-TEST_F(BladingLoader, OddCellsNeitherStopNorCorruptTheRead) {
+// A NULL dimension is left out and a NULL name reads as empty; a cell is one
+// decimal number as a whole, the point always '.', whether SQLite keeps it
+// as text or as a number.
+TEST_F(BladingLoader, NullCellsAreLeftOutAndNumbersReadWhole) {
   RunSql(File("GOST-8509-93"),
          "CREATE TABLE 'GOST-8509-93' (id, name, c1, c2, c3, c4, c5, c6);"
-         "INSERT INTO 'GOST-8509-93' VALUES (NULL, 'odd', NULL, 'abc', '  7.5', '+2', '1e3', '6,5');"
+         "INSERT INTO 'GOST-8509-93' VALUES (NULL, 'odd', NULL, '-0.5', '7.5', '+2', '1e3', '6');"
          "INSERT INTO 'GOST-8509-93' VALUES (2, NULL, '1', '2', '3', '4', '5', '6');"
          "INSERT INTO 'GOST-8509-93' VALUES (3, 'numbers', 50, 5.5, 30, 80, 15, 5.5);");
   EXPECT_EQ(loader.GetTyposizesNames(bp_an8509), (std::vector<std::wstring>{L"odd", L"", L"numbers"}));
   VariableMap values;
   std::wstring typesize = L"odd";
   ASSERT_TRUE(loader.GetVariables(bp_an8509, typesize, values));
-  EXPECT_EQ(values, (VariableMap{{L"d", 0}, {L"a", 7.5}, {L"h", 2}, {L"c", 1000}, {L"r", 6}}));
+  EXPECT_EQ(values, (VariableMap{{L"d", -0.5}, {L"a", 7.5}, {L"h", 2}, {L"c", 1000}, {L"r", 6}}));
   typesize = L"numbers";
   ASSERT_TRUE(loader.GetVariables(bp_an8509, typesize, values));
   EXPECT_EQ(values, (VariableMap{{L"b", 50}, {L"d", 5.5}, {L"a", 30}, {L"h", 80}, {L"c", 15}, {L"r", 5.5}}));
+}
+
+// A cell that is not one number as a whole refuses the table, naming its row
+// and column: it was read loosely ("50mm" as 50, "1,5" as 1) or as 0 ("nan",
+// "1e400"), and the blading was then built, or refused naming another cell.
+TEST_F(BladingLoader, ACellThatIsNoNumberRefusesTheTableNamingRowAndColumn) {
+  for (const char* cell : {"50mm", " 50", "50 ", "1,5", "nan", "inf", "-inf", "1e400", "0x32", "", "abc", "1e", "--5",
+                           "5.5.5", "+-5"}) {
+    ScratchDir scratch;
+    const fs::path file = scratch.path() / "Sys" / "GOST-8509-93.db";
+    RunSql(file, "CREATE TABLE 'GOST-8509-93' (id, name, leg, thickness);"
+                 "INSERT INTO 'GOST-8509-93' VALUES (1, '45x45x4', '45', '4');"
+                 "INSERT INTO 'GOST-8509-93' VALUES (2, '50x50x5', '50', '" + std::string(cell) + "');");
+    SpecBladingProfileParams target{{L"kept", {{L"b", 1}}}};
+    std::wstring fault;
+    EXPECT_FALSE(ReadSpecBladingTable(target, file, {L"b", L"d"}, &fault)) << cell;
+    EXPECT_EQ(target, (SpecBladingProfileParams{{L"kept", {{L"b", 1}}}})) << cell;
+    EXPECT_EQ(fault, L"row 2 \"50x50x5\", column \"thickness\": \"" + Converters::FromUtf8(cell) + L"\" is not a number")
+        << cell;
+
+  }
+}
+
+// The user is told of a table's damaged cell once, however often the table
+// is asked for.
+TEST_F(BladingLoader, ADamagedTableIsToldOnce) {
+  RunSql(File("GOST-8509-93"), "CREATE TABLE 'GOST-8509-93' (id, name, leg); INSERT INTO 'GOST-8509-93' VALUES "
+                               "(1, '50x50x5', '50mm');");
+  const auto app = zkapi::MakeObject<zkhost::HostApplication>();
+  ZelkorAppl::SetZelkor(*app);
+  VariableMap values;
+  std::wstring typesize;
+  EXPECT_TRUE(loader.GetTyposizesNames(bp_an8509).empty());
+  EXPECT_FALSE(loader.GetVariables(bp_an8509, typesize, values));
+  EXPECT_EQ(app->GetJournal().OfKind(zkhost::JournalEntry::Error).size(), 1u);
+  ZelkorAppl::ResetZelkor();
 }
 
 TEST_F(BladingLoader, LookUpByExactNameWithTheFirstRowForAnEmptyName) {

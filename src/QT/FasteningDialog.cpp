@@ -52,8 +52,9 @@ void FasteningDialog::appyResourceStrings() {
   repaint();
 }
 
-void FasteningDialog::setConfig(const FasteningSet& kit) {
+void FasteningDialog::setConfig(const FasteningSet& kit, std::vector<std::wstring> otherKits) {
   m_kit = kit;
+  m_otherKits = std::move(otherKits);
   FasteningDataLoader::ElementList standards;
   FasteningDataLoader::Instance().GetAvailableElements(standards);
   ui.le_current->setText(toQString(kit.setName));
@@ -209,7 +210,13 @@ void FasteningDialog::onBtnDelete() {
 }
 
 void FasteningDialog::onOk() {
-  m_kit.setName = tows(ui.le_current->text());
+  const std::wstring name = tows(ui.le_current->text());
+  if (const std::wstring fault = KitNameFault(name, m_otherKits); !fault.empty()) {
+    ZelkorAppl::Error(fault);
+    ui.le_current->setFocus();
+    return;
+  }
+  m_kit.setName = name;
   QTreeWidgetItem* above = AboveGroup();
   if (above->childCount() > 0) {
     m_kit.bolt = tows(above->child(0)->text(0));

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "core/FasteningCfg.h"
 #include "ui_FasteningDialog.h"
@@ -23,8 +24,10 @@ public:
   FasteningDialog(const std::wstring& libname, void* resModule, QWidget* parent);
   ~FasteningDialog() override;
 
-  // Loads a kit (copied) into the list of standards and the tree.
-  void setConfig(const FasteningSet& kit);
+  // Loads a kit (copied) into the list of standards and the tree; OK
+  // refuses, with a message, a name none of otherKits (their kept names) may
+  // share (KitNameFault).
+  void setConfig(const FasteningSet& kit, std::vector<std::wstring> otherKits = {});
   // Modal through the framework's dialog driver, or shown without blocking.
   void ShowDialog(bool isModal);
   // The kit: as loaded until OK writes the tree into it.
@@ -61,5 +64,6 @@ private:
   void MakeCurrent(QTreeWidgetItem* item);
 
   FasteningSet m_kit;
+  std::vector<std::wstring> m_otherKits;
   std::wstring m_libname;
 };

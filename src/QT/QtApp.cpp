@@ -25,14 +25,14 @@ bool QtApp::RunConfiguration(FerrolanConfigPtr config) {
   return result == QDialog::Accepted;
 }
 
-bool QtApp::RunFastening(FasteningSet& kit) {
+bool QtApp::RunFastening(FasteningSet& kit, const std::vector<std::wstring>& otherKits) {
   mardune::DialogDriver& driver = mardune::GetDialogDriver();
   if (!driver.EnsureApplication()) return false;
   const IApplicationPtr app = ZelkorAppl::GetZelkor();
   ProxyWidget proxy(app ? app->GetMainWindowHandle() : 0);
   proxy.Center();
   FasteningDialog dialog(LIBRARYNAMEW(), GetFerrolanResModule(), proxy.GetParent());
-  dialog.setConfig(kit);
+  dialog.setConfig(kit, otherKits);
   const bool accepted = driver.Exec(dialog) == QDialog::Accepted;
   // After Cancel the dialog's kit is the one given: only OK changes it.
   if (accepted) kit = dialog.getKit();

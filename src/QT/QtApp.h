@@ -1,5 +1,8 @@
 #pragma once
 // The plug-in's modal Qt dialogs, run over the host's main window.
+#include <string>
+#include <vector>
+
 #include "core/Configuration.h"
 
 class QtApp {
@@ -11,5 +14,6 @@ public:
   static bool RunConfiguration(FerrolanConfigPtr config);
   // Runs the bolt-kit dialog on kit. True only when the user closed it with
   // OK; kit then holds what the dialog made of it, and is unchanged otherwise.
-  static bool RunFastening(FasteningSet& kit);
+  // OK refuses a name of one of otherKits (their kept names), with a message.
+  static bool RunFastening(FasteningSet& kit, const std::vector<std::wstring>& otherKits);
 };

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "mardune/ConfigStorage.h"
+#include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
 
 using ConfigStorage::CountWithinLimit;
@@ -21,6 +22,9 @@ const wchar_t* const kSplitWasherStd = L"Нормальная пружинная
 const std::array<const wchar_t*, 4> kDefaultKitNames{L"Болт-шайба,гайка", L"Болт-шайба,гайка,гайка",
                                                       L"Болт,шайба-шайба,гайка", L"Болт-пружинная шайба,гайка"};
 constexpr int kFirstDefaultKitText = 18693;
+constexpr int kKitWithoutNameText = 13520;
+constexpr int kKitNamedAsNewKitText = 13521;  // the name
+constexpr int kKitNameTakenText = 13522;      // the name
 
 std::wstring DefaultKitText(std::size_t i) { return LoadStr(kFirstDefaultKitText + static_cast<int>(i)); }
 
@@ -137,6 +141,16 @@ std::wstring KeptKitName(const std::wstring& shown) {
   for (std::size_t i = 0; i < kDefaultKitNames.size(); ++i)
     if (const std::wstring text = DefaultKitText(i); !text.empty() && shown == text) return kDefaultKitNames[i];
   return shown;
+}
+
+std::wstring KitNameFault(const std::wstring& shown, const std::vector<std::wstring>& otherKits) {
+  if (shown.find_first_not_of(L" \t") == std::wstring::npos) return LoadStr(kKitWithoutNameText);
+  if (shown == LoadStr(IDS_NEW_KIT)) return ZelkorAppl::FormatText(LoadStr(kKitNamedAsNewKitText), {shown});
+  const std::wstring kept = KeptKitName(shown);
+  for (const std::wstring& other : otherKits)
+    if (other == kept || ShownKitName(other) == shown)
+      return ZelkorAppl::FormatText(LoadStr(kKitNameTakenText), {shown});
+  return {};
 }
 
 FasteningCfg::FasteningCfg() {

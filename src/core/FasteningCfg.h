@@ -43,6 +43,11 @@ std::wstring ShownKitName(const std::wstring& name);
 // The name to keep for a name the user sees: the kept name of the default
 // kit shown so, else the name itself.
 std::wstring KeptKitName(const std::wstring& shown);
+// Why a kit cannot take the name the user gave it (as shown) beside the
+// other kits of the list (their kept names): no name, the text of the list's
+// own entry that composes a new kit, or another kit's name (shown or kept).
+// Empty when it can.
+std::wstring KitNameFault(const std::wstring& shown, const std::vector<std::wstring>& otherKits);
 
 // The kits the user chooses from, the kit in use and the fastening direction.
 class FasteningCfg {

@@ -38,10 +38,15 @@ std::wstring NumberText(double value) {
 
 // The kit dialog over a kit named as the user sees it; the name comes back
 // as it is kept (a default kit's name left as shown stays its kept name).
-bool RunKitDialog(FasteningSet& kit) {
+// The kits of the list but the one at skip (none past the end) keep their
+// names: the dialog refuses them.
+bool RunKitDialog(FasteningSet& kit, const std::vector<FasteningSet>& kits, std::size_t skip) {
+  std::vector<std::wstring> others;
+  for (std::size_t i = 0; i < kits.size(); ++i)
+    if (i != skip) others.push_back(kits[i].setName);
   FasteningSet shown = kit;
   shown.setName = ShownKitName(kit.setName);
-  if (!QtApp::RunFastening(shown)) return false;
+  if (!QtApp::RunFastening(shown, others)) return false;
   shown.setName = KeptKitName(shown.setName);
   kit = std::move(shown);
   return true;
@@ -296,7 +301,8 @@ bool FasteningElementProc::CustomizeKit() {
   auto* editor = Editor();
   FasteningSet kit;
   if (!editor || !editor->GetCurrentKit(kit)) return false;
-  const bool accepted = RunKitDialog(kit) && editor->ChangeCurrentKit(kit);
+  const bool accepted =
+      RunKitDialog(kit, editor->GetKits(), editor->GetCurrentKitIndex()) && editor->ChangeCurrentKit(kit);
   if (accepted) editor->UpdateFasteningSetAgain();
   Refresh();
   return accepted;
@@ -307,7 +313,7 @@ bool FasteningElementProc::NewKit() {
   FasteningSet kit;
   if (!editor || !editor->GetCurrentKit(kit)) return false;
   kit.setName = editor->CalcDefaultKitName();
-  const bool accepted = RunKitDialog(kit);
+  const bool accepted = RunKitDialog(kit, editor->GetKits(), editor->GetKits().size());
   if (accepted) {
     editor->AddKit(kit);
     editor->UpdateFasteningSetAgain();

@@ -229,6 +229,9 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {14122, name},  // the property library cannot be read
       // a blading table with a cell that is no number: the file, the row and cell
       {14130, {std::wstring(L"GOST 5915-70"), std::wstring(L"row 3 \"50x50x5\", column \"leg\"")}},
+      // a bolt kit named as the kit list's "New kit..." entry, or as another kit
+      {13521, name},
+      {13522, name},
       {IDS_LOAD_BY_AVEVA_BAD_FILE, {std::wstring(L"GOST 5915-70"), std::wstring(L"no such file")}},
       {IDS_LOAD_BY_AVEVA_PREPARED, {42LL, 42LL, 42LL, 42LL}},
       {IDS_LOAD_BY_AVEVA_SKIPPED, number},

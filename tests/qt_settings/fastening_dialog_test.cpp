@@ -157,10 +157,11 @@ TEST_F(FasteningDialogTest, ElementsCrossTheSidesAndNeverPassTheBolt) {
 
 class RunFasteningTest : public QtTest {
 protected:
+  std::vector<std::wstring> others;  // the other kits of the list, by their kept names
   template <class Act>
   bool Run(FasteningSet& kit, Act act) {
     driver.onOpen = [act](QDialog& dialog) { act(static_cast<FasteningDialog&>(dialog)); };
-    return QtApp::RunFastening(kit);
+    return QtApp::RunFastening(kit, others);
   }
 };
 
@@ -185,6 +186,42 @@ TEST_F(RunFasteningTest, OnlyOkChangesTheKit) {
   EXPECT_EQ(kit.bolt, kBolt);
   EXPECT_EQ(kit.above_fasteners, (std::vector<FasteningElement>{{kWasher, washer}}));
   EXPECT_EQ(kit.under_fasteners, (std::vector<FasteningElement>{{kWasher, washer}}));
+}
+
+// OK refuses a name no kit may take, with a message, and the dialog stays
+// open: no name, the kit list's own "New kit..." entry (it was taken, and the
+// list showed the entry twice), or the name of another kit, as shown or as
+// kept (two kits of one name in the list). The kit's own name is kept.
+TEST_F(RunFasteningTest, OkRefusesANameOfNoneOrOfAnotherKit) {
+  const std::wstring defaultKit = L"Болт-шайба,гайка";  // kept so, shown as the text 18693
+  others = {L"Other", defaultKit};
+  const std::vector<QString> refused = {"", "  ", TextOf(IDS_NEW_KIT), "Other", TextOf(18693),
+                                        FasteningDialog::toQString(defaultKit)};
+  for (const QString& name : refused) {
+    FasteningSet kit = Kit();
+    const std::size_t errors = app->Errors().size();
+    bool stayedOpen = false;
+    EXPECT_FALSE(Run(kit, [&](FasteningDialog& dialog) {
+      dialog.ui.le_current->setText(name);
+      dialog.ui.pb_ok->click();
+      stayedOpen = dialog.isVisible();
+    })) << name.toStdString();
+    EXPECT_TRUE(stayedOpen) << name.toStdString();
+    EXPECT_EQ(kit.setName, L"K");
+    EXPECT_EQ(app->Errors().size(), errors + 1) << name.toStdString();
+  }
+  EXPECT_EQ(app->Errors()[0], config_test::TextOf(13520));
+  EXPECT_EQ(app->Errors()[2], config_test::TextOf(13521));
+  EXPECT_EQ(app->Errors()[3], config_test::TextOf(13522));
+
+  FasteningSet kit = Kit();
+  EXPECT_TRUE(Run(kit, [](FasteningDialog& dialog) { dialog.ui.pb_ok->click(); }));
+  EXPECT_EQ(kit.setName, L"K");
+  EXPECT_TRUE(Run(kit, [](FasteningDialog& dialog) {
+    dialog.ui.le_current->setText("Others");
+    dialog.ui.pb_ok->click();
+  }));
+  EXPECT_EQ(kit.setName, L"Others");
 }
 
 }  // namespace

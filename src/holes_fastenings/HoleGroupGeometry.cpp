@@ -89,6 +89,21 @@ std::optional<std::wstring> DrilledListFault(const IUserParametersPtr& record) {
   return HoleReason(18702, {std::wstring(kDrilled), list ? L"[" + stored + L"]" : stored});
 }
 
+// Why the normal a group keeps for its picked point is no direction (a
+// damaged document or library entry): a component beyond the order of the
+// model extent, or not finite; the key and the value named. Such a normal,
+// (1e308, 0, 1) or (2^32, 0, 1), was taken as whatever direction it
+// normalises to; nullopt when it is sound or not kept.
+std::optional<std::wstring> NormalFault(const IUserParametersPtr& record) {
+  const auto value = record ? record->GetParam(kNormal) : std::nullopt;
+  const auto* xyz = value ? std::get_if<std::vector<double>>(&*value) : nullptr;
+  if (!xyz) return std::nullopt;
+  for (const double c : *xyz)
+    if (!(std::fabs(c) <= Math::modelExtent))
+      return HoleReason(18712, {std::wstring(kNormal), L"[" + zkhost::FormatParamValue(*value) + L"]"});
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::int32_t RecordInt(const IUserParametersPtr& record, const wchar_t* key, std::int32_t fallback) {
@@ -592,6 +607,10 @@ void FollowPlacedOn(zkapi::IBuildContext& context, const IUserParametersPtr& rec
 bool BuildHoleGroup(zkapi::IBuildContext& context) {
   IUserParametersPtr record = context.GetParameters();
   if (const auto plane = ImportPlane(record)) return BuildImportedHoles(context, record, *plane);
+  if (const auto fault = HasSketch(record) ? std::nullopt : NormalFault(record)) {
+    context.SetError(*fault);
+    return false;
+  }
   FollowPlacedOn(context, record);
   FollowLimitFace(context, record);
   const double diameter = RecordDouble(record, kDiameter, 0.0);

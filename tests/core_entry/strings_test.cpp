@@ -325,6 +325,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18710, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // a hole beyond the model extent: its number and its centre
       {18711, {42LL, std::wstring(L"42")}},
+      // a hole group's normal of a component beyond the model extent's order: the key and its value
+      {18712, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

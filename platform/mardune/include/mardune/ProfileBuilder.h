@@ -126,8 +126,9 @@ inline double MassKg(double volumeMm3, double densityGcm3) { return volumeMm3 * 
 // as drawn (which piece of its side it is). A flat face is also known by
 // what it is, so that a section of another kind (a channel made a tube or an
 // I-beam) finds the face that stands for it: its outward normal in the
-// section as drawn and whether it faces away from the section's middle (an
-// outer face) or towards it (an inner face). A cylinder, and a face kept by
+// section as drawn and whether nothing of the section lies beyond its plane
+// (an outer face) or the section reaches past it (an inner face: an I-beam's
+// web faces, a flange's inner face). A cylinder, and a face kept by
 // an older build, are found by their side's number alone.
 struct ProfileFaceKey {
   enum Facing { kOlder = 0, kOuter = 1, kInner = -1, kCylinder = 2 };

@@ -13,6 +13,7 @@
 #include "gemkern/SolidMaker.h"
 #include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ShapeBuilders.h"
 #include "KindSupport.h"
 #include "MetalStructRecord.h"
@@ -139,6 +140,7 @@ struct Frame {
   MbCartPoint3D origin;
   MbVector3D x, y, z;
   double gap = 0.0;    // facing faces
+  bool flatFacing = false;  // two flat faces facing each other
   Extent across;       // facing faces: the first face across w
   Extent along;        // the faces along Z
   // Cylinders the plate reaches into: their bodies are cut from it.
@@ -318,6 +320,7 @@ void MakeSlopedFacingFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& fram
   frame.slope2 = -(f2.normal * frame.y) / (f2.normal * frame.x);
   frame.across = ExtentAlong(f1.vertices, frame.origin, frame.y);
   frame.along = ExtentAlong(f1.vertices, frame.origin, frame.z);
+  frame.flatFacing = true;
 }
 
 bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstring& error) {
@@ -335,6 +338,7 @@ bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstr
     frame.y = frame.z | frame.x;
     frame.across = ExtentAlong(f1.vertices, frame.origin, frame.y);
     frame.along = ExtentAlong(f1.vertices, frame.origin, frame.z);
+    frame.flatFacing = true;
     return true;
   }
   if (k > 1.0 - kParallel) return error = BuildReason(31909), false;
@@ -531,6 +535,45 @@ bool LegsOnFaces(const Frame& frame, const std::vector<MbCartPoint>& contour) {
   return onFace(s, frame.secondAlongS) && onFace(w, frame.firstAlongW);
 }
 
+// Where the plate's thickness starts along Z from its place there.
+double PlateStart(PlateThickDirection dir, double z, double thickness) {
+  return dir == spbd_back ? z - thickness : dir == spbd_both ? z - thickness / 2 : z;
+}
+
+// A plate between flat facing faces stays out of its member's steel across
+// the first face: centred on a face narrower than itself (an I-beam's half
+// flange, found again when a channel's section became an I-beam) it would
+// run into the web, and wider than a tube's hollow through its walls. The
+// room is the stretch free of the first face's body on the line across the
+// face halfway across the gap, at the plate's place along Z, that holds the
+// face's middle. A plate reaching past a wall of it is moved back against
+// the wall; one wider than the room is refused with the sizes.
+bool IntoRoom(const FaceResolver& resolve, const EnforcePlateRecord& record, const Frame& frame, double z,
+              Layout& layout, std::wstring& error) {
+  const auto ref = frame.flatFacing ? record.GetBaseFace(1) : std::nullopt;
+  const IFacePtr face(ref ? resolve(*ref) : IModelObjectPtr());
+  const SPtr<MbSolid> body = face && face->GetBody() ? zkapi::GetBodySolid(face->GetBody()) : SPtr<MbSolid>();
+  if (!body || frame.across.Empty()) return true;
+  const MbCartPoint3D at = frame.origin + frame.x * (frame.gap / 2) + frame.z * z;
+  const std::vector<double> crossings = MbSolidLineProbe(*body).Crossings(MbAxis3D(at, frame.y));
+  Extent room{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
+  std::size_t before = 0;
+  for (const double c : crossings)
+    if (c <= frame.across.Mid()) room.lo = c, ++before;
+    else if (c < room.hi) room.hi = c;
+  if (before % 2 != 0) return true;  // the line is in steel there: no room to tell
+  Extent plate;
+  for (const MbCartPoint& p : layout.contour) plate.lo = std::min(plate.lo, p.y), plate.hi = std::max(plate.hi, p.y);
+  if (plate.hi - plate.lo > room.hi - room.lo + Math::lengthEpsilon)
+    return error = BuildReason(31952, {ZelkorAppl::FormatValue(plate.hi - plate.lo, 1),
+                                       ZelkorAppl::FormatValue(room.hi - room.lo, 1)}),
+           false;
+  const double shift = plate.lo < room.lo ? room.lo - plate.lo : plate.hi > room.hi ? room.hi - plate.hi : 0.0;
+  for (MbCartPoint& p : layout.contour) p.y += shift;
+  layout.w0 += shift;
+  return true;
+}
+
 // What the contour is drawn from may be changed before it is drawn (a hot
 // point trying its size a step further).
 using InputChange = std::function<void(PlateContourInput&)>;
@@ -580,9 +623,11 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
       layout.mirrored = f3->normal * frame.y < 0;
     }
     for (MbCartPoint& p : contour) p.y = layout.mirrored ? layout.w0 - p.y : layout.w0 + p.y;
-    OntoSlopedFaces(frame, contour);
     const auto point = record.GetPositionPoint();
     zpos = point ? (*point - frame.origin) * frame.z : frame.along.Mid();
+    const double middle = PlateStart(record.GetThickDir(), zpos + record.GetOffset(), thickness) + thickness / 2;
+    if (!IntoRoom(resolve, record, frame, middle, layout, error)) return std::nullopt;
+    OntoSlopedFaces(frame, contour);
     if (const double angle = record.GetAngle(); angle != 0.0) TurnAboutS(frame, contour, zpos, angle);
   } else {
     const auto point = record.GetPositionPoint();
@@ -592,8 +637,7 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
                                        : frame.along.Mid();
   }
   zpos += record.GetOffset();
-  const PlateThickDirection dir = record.GetThickDir();
-  layout.start = dir == spbd_back ? zpos - thickness : dir == spbd_both ? zpos - thickness / 2 : zpos;
+  layout.start = PlateStart(record.GetThickDir(), zpos, thickness);
   return layout;
 }
 

@@ -57,7 +57,11 @@ constexpr const wchar_t* kBasePoints = L"basePoints";  // u, v a face
 constexpr const wchar_t* kBodies = L"bodies";
 constexpr const wchar_t* kExFaces = L"exFaces";
 // For each face of the list above lying on a profile: its number, then the
-// side kept for it (ProfileFaces: FaceKeyNumbers).
+// side and kind kept for it (ProfileFaces: FaceKeyNumbers with the kind).
+constexpr const wchar_t* kBaseFaceKeys = L"baseFaceKeys";
+constexpr const wchar_t* kExFaceKeys = L"exFaceKeys";
+// The same kept by older builds, without the kind: read while the list above
+// is not there yet.
 constexpr const wchar_t* kBaseFaceSides = L"baseFaceSides";
 constexpr const wchar_t* kExFaceSides = L"exFaceSides";
 constexpr const wchar_t* kProfiles = L"profiles";
@@ -564,37 +568,68 @@ bool CheckThick(zkapi::IBuildContext& context, double thick) {
   return Fail(context, BuildReason(31937));
 }
 
+// Where the faces of a list of the record lying on profiles are kept by
+// their sides: the keys of the list, and those older builds kept without the
+// face's kind.
+struct FaceKeyLists {
+  const wchar_t* faces;
+  const wchar_t* keys;
+  const wchar_t* older;
+};
+constexpr FaceKeyLists kBaseFaceKeyLists{kBaseFaces, kBaseFaceKeys, kBaseFaceSides};
+constexpr FaceKeyLists kExFaceKeyLists{kExFaces, kExFaceKeys, kExFaceSides};
+
+// The key kept for a face of a list, with its kind (else as an older build
+// kept it).
+std::optional<ProfileFaceKey> KeptFaceKey(const IUserParameters& record, const FaceKeyLists& lists,
+                                          const zkapi::ObjectRef& face) {
+  const bool withKind = static_cast<bool>(record.GetParam(lists.keys));
+  const std::vector<double> kept = GetDoubles(record, withKind ? lists.keys : lists.older);
+  const std::size_t entry = 1 + kFaceKeyNumbers + (withKind ? kFaceKindNumbers : 0);
+  for (std::size_t i = 0; i + entry <= kept.size(); i += entry)
+    if (kept[i] == face.face)
+      if (auto key = FaceKeyOfNumbers(&kept[i + 1], face, withKind)) return key;
+  return std::nullopt;
+}
+
 // The faces of a list of the record that lie on profiles follow the
-// profiles' sides (FollowProfileFace): a mirror, an operation on the profile
-// and the like number its faces anew. Their numbers in the list and the
-// sides kept for them are kept up to date.
-void FollowProfileFaces(IUserParameters& record, const wchar_t* facesKey, const wchar_t* sidesKey,
-                        zkapi::IBuildContext& context) {
-  const InsulationRefList before = GetRefs(record, facesKey);
-  const std::vector<double> kept = GetDoubles(record, sidesKey);
-  constexpr std::size_t kEntry = 1 + kFaceKeyNumbers;
-  const auto keptFor = [&](const zkapi::ObjectRef& face) -> std::optional<ProfileFaceKey> {
-    for (std::size_t i = 0; i + kEntry <= kept.size(); i += kEntry)
-      if (kept[i] == face.face)
-        if (auto key = FaceKeyOfNumbers(&kept[i + 1], face)) return key;
-    return std::nullopt;
-  };
+// profiles' sides (FollowProfileFace): a mirror, an operation on the profile,
+// a section of another kind and the like number its faces anew. Their
+// numbers in the list and the sides kept for them are kept up to date; a
+// face found again elsewhere (points given) has its point taken from the
+// face found: the middle of its surface. False when a face's side is gone
+// from its profile (the section has no such face any more).
+bool FollowProfileFaces(IUserParameters& record, const FaceKeyLists& lists, zkapi::IBuildContext& context,
+                        std::vector<MbCartPoint>* points = nullptr) {
+  const InsulationRefList before = GetRefs(record, lists.faces);
   ProfileBodies bodies(context);
   InsulationRefList faces = before;
   std::vector<double> sides;
-  for (zkapi::ObjectRef& face : faces) {
-    std::optional<ProfileFaceKey> key = keptFor(face);
+  bool found = true;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    zkapi::ObjectRef& face = faces[i];
+    std::optional<ProfileFaceKey> key = KeptFaceKey(record, lists, face);
     if (const auto followed = FollowProfileFace(bodies, face, key)) {
       face.face = followed->face;
+      if (key && followed->key && !SameFaceKey(*key, *followed->key) && points && i < points->size())
+        if (const SPtr<MbFace> math = MathFace(context, face)) {
+          double umin = 0, umax = 0, vmin = 0, vmax = 0;
+          math->GetSurfaceRange(umin, umax, vmin, vmax);
+          (*points)[i] = MbCartPoint((umin + umax) / 2, (vmin + vmax) / 2);
+        }
       if (!key || !followed->key || !SameFaceKey(*key, *followed->key)) key = followed->key;
+    } else if (key && face.face >= 0 && bodies.Of(face)) {
+      found = false;
     }
     if (!key) continue;
     sides.push_back(face.face);
-    const std::vector<double> numbers = FaceKeyNumbers(face, *key);
+    const std::vector<double> numbers = FaceKeyNumbers(face, *key, true);
     sides.insert(sides.end(), numbers.begin(), numbers.end());
   }
-  if (faces != before) record.SetParam(facesKey, faces);
-  if (sides != kept) record.SetParam(sidesKey, sides);
+  if (faces != before) record.SetParam(lists.faces, faces);
+  if (sides != GetDoubles(record, lists.keys)) record.SetParam(lists.keys, sides);
+  if (record.GetParam(lists.older)) record.RemoveParam(lists.older);
+  return found;
 }
 
 // ---- builders
@@ -602,12 +637,17 @@ void FollowProfileFaces(IUserParameters& record, const wchar_t* facesKey, const 
 bool BuildSurfaceInsulation(zkapi::IBuildContext& context) {
   const ISurfaceInsulationObjectParamPtr params = ParamsOf<ISurfaceInsulationObjectParam>(context);
   if (!params) return Fail(context, BuildReason(31938));
-  FollowProfileFaces(*context.GetParameters(), kBaseFaces, kBaseFaceSides, context);
-  const double thick = params->GetThick();
-  if (!CheckThick(context, thick)) return false;
   InsulationRefList faces;
   std::vector<MbCartPoint> points;
   params->GetBaseFaces(faces, points);
+  std::vector<MbCartPoint> followedPoints = points;
+  const bool followed = FollowProfileFaces(*context.GetParameters(), kBaseFaceKeyLists, context, &followedPoints);
+  params->GetBaseFaces(faces, points);  // as followed
+  if (followedPoints != points && followedPoints.size() == faces.size())
+    params->SetBaseFaces(faces, points = followedPoints);
+  if (!followed) return Fail(context, BuildReason(31940));
+  const double thick = params->GetThick();
+  if (!CheckThick(context, thick)) return false;
   if (faces.empty()) return Fail(context, BuildReason(31939));
   const InsulationThickDirection direction = params->GetThickDir();
   std::vector<SPtr<MbSolid>> layers;
@@ -640,7 +680,7 @@ SPtr<MbSolid> BodyLayer(const MbSolid& body, double thick, InsulationThickDirect
 bool BuildBodyInsulation(zkapi::IBuildContext& context) {
   const IBodyInsulationObjectParamPtr params = ParamsOf<IBodyInsulationObjectParam>(context);
   if (!params) return Fail(context, BuildReason(31938));
-  FollowProfileFaces(*context.GetParameters(), kExFaces, kExFaceSides, context);
+  if (!FollowProfileFaces(*context.GetParameters(), kExFaceKeyLists, context)) return Fail(context, BuildReason(31945));
   const double thick = params->GetThick();
   if (!CheckThick(context, thick)) return false;
   const InsulationRefList bodies = params->GetBodies();

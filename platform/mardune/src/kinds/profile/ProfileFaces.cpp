@@ -97,22 +97,15 @@ std::optional<ProfileFaces> ProfileFaces::Of(const IUserParameters& record, SPtr
   if (!own) return std::nullopt;
   const MbPlacement3D section = geometry->SectionPlacement(crp_buttBegin);
   std::vector<std::optional<Surface>> sides;
-  MbCartPoint3D lo(std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                   std::numeric_limits<double>::max());
-  MbCartPoint3D hi = MbCartPoint3D() - (lo - MbCartPoint3D());
+  std::vector<MbCartPoint3D> corners;
   for (std::size_t i = 0; i < own->GetFacesCount(); ++i) {
     const SPtr<MbFace> face = own->GetFace(i);
     std::optional<Surface> side = face ? SurfaceOf(*face) : std::nullopt;
-    if (side)
-      for (const MbCartPoint3D& p : side->corners) {
-        lo = MbCartPoint3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = MbCartPoint3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-      }
+    if (side) corners.insert(corners.end(), side->corners.begin(), side->corners.end());
     if (side) side = Placed(*side, section);
     sides.push_back(std::move(side));
   }
-  const MbCartPoint3D middle = lo + (hi - lo) * 0.5;
-  return ProfileFaces(std::move(body), geometry->Path().StartFrame(), section, middle, std::move(sides));
+  return ProfileFaces(std::move(body), geometry->Path().StartFrame(), section, std::move(corners), std::move(sides));
 }
 
 std::optional<int> ProfileFaces::SideOf(const Surface& face) const {
@@ -129,7 +122,13 @@ ProfileFaceKey ProfileFaces::KeyOf(const Surface& face, int side) const {
   key.facing = ProfileFaceKey::kCylinder;
   if (face.flat) {
     key.normal = m_section.VectorInto(face.normal);
-    key.facing = (key.inSection - m_middle) * key.normal > 0 ? ProfileFaceKey::kOuter : ProfileFaceKey::kInner;
+    // Outer: nothing of the profile lies beyond the face's plane (a flange's
+    // outer face, a tip, the web's back); inner: the profile reaches past it
+    // (a flange's inner face, a channel's or an I-beam's web faces between
+    // the flanges, a tube's inner faces).
+    double beyond = 0.0;
+    for (const MbCartPoint3D& p : m_corners) beyond = std::max(beyond, (p - key.inSection) * key.normal);
+    key.facing = beyond <= kOnSurface ? ProfileFaceKey::kOuter : ProfileFaceKey::kInner;
   }
   return key;
 }
@@ -147,6 +146,8 @@ std::optional<int> ProfileFaces::Find(const ProfileFaceKey& key) const {
   const MbCartPoint3D at = m_start.PointFrom(key.at);
   std::optional<int> best, samePlace;
   double nearest = std::numeric_limits<double>::max();
+  int bestSide = -1;
+  bool tie = false;  // a face of another side as near as the nearest
   for (std::size_t i = 0; i < m_body->GetFacesCount(); ++i) {
     const SPtr<MbFace> face = m_body->GetFace(i);
     const std::optional<Surface> surface = face ? SurfaceOf(*face) : std::nullopt;
@@ -157,10 +158,18 @@ std::optional<int> ProfileFaces::Find(const ProfileFaceKey& key) const {
     // the mirror image of its side was.
     if ((surface->middle - at).Length() < kOnSurface && !samePlace) samePlace = static_cast<int>(i);
     const ProfileFaceKey found = KeyOf(*surface, *side);
-    if (const double distance = (found.inSection - key.inSection).Length(); IsLike(key, found) && distance < nearest)
-      nearest = distance, best = static_cast<int>(i);
+    if (!IsLike(key, found)) continue;
+    const double distance = (found.inSection - key.inSection).Length();
+    if (distance < nearest - kOnSurface) tie = false;
+    else if (distance < nearest + kOnSurface && found.side != bestSide) tie = true;
+    if (distance < nearest) nearest = distance, best = static_cast<int>(i), bestSide = found.side;
   }
-  return samePlace ? samePlace : best;
+  // An outer face the new section shows in two places alike (a channel's
+  // web's back on an I-beam: the flanges' tips either side) is neither of
+  // them; an inner one stands on either alike (a tube's wall's inner face
+  // on an I-beam's half flanges), and the first is taken.
+  if (samePlace) return samePlace;
+  return tie && key.facing == ProfileFaceKey::kOuter ? std::nullopt : best;
 }
 
 const ProfileFaces* ProfileBodies::Of(const zkapi::ObjectRef& face) {

@@ -33,7 +33,8 @@ public:
   // moved), else the face like the key's (facing the same way in the
   // section, inner or outer as it was; for a cylinder or an older key, of
   // the key's side) nearest its point in the section; none when the body
-  // has no such face.
+  // has no such face, or for an outer face two of other sides are nearest
+  // alike.
   std::optional<int> Find(const ProfileFaceKey& key) const;
 
   // What a face is compared by: its surface and a point of it.
@@ -47,9 +48,10 @@ public:
   };
 
 private:
-  ProfileFaces(SPtr<MbSolid> body, MbPlacement3D start, MbPlacement3D section, MbCartPoint3D middle,
+  ProfileFaces(SPtr<MbSolid> body, MbPlacement3D start, MbPlacement3D section, std::vector<MbCartPoint3D> corners,
                std::vector<std::optional<Surface>> sides)
-      : m_body(std::move(body)), m_start(start), m_section(section), m_middle(middle), m_sides(std::move(sides)) {}
+      : m_body(std::move(body)), m_start(start), m_section(section), m_corners(std::move(corners)),
+        m_sides(std::move(sides)) {}
   std::optional<int> SideOf(const Surface& face) const;
   // The key of a body's face that lies on a side.
   ProfileFaceKey KeyOf(const Surface& face, int side) const;
@@ -57,7 +59,7 @@ private:
   SPtr<MbSolid> m_body;
   MbPlacement3D m_start;
   MbPlacement3D m_section;  // the section as drawn -> space (left-handed when mirrored)
-  MbCartPoint3D m_middle;   // of the own solid's box, in the section as drawn
+  std::vector<MbCartPoint3D> m_corners;  // of the own solid's faces, in the section as drawn
   std::vector<std::optional<Surface>> m_sides;
 };
 

@@ -351,6 +351,7 @@ std::wstring ThroughOutlineFault(const IBodyPtr& body) {
   DSTV_Data data;
   const PartFault fault = PartReader(body, std::wstring(), nullptr).ReadNCData(data);
   PartFault kept;
+  kept.pieces = fault.pieces;
   kept.leaningHole = fault.leaningHole;
   kept.pocketDepth = fault.pocketDepth;
   return kept ? FaultText(kept) : std::wstring();

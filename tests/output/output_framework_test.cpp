@@ -140,6 +140,46 @@ TEST(FlatContour, PlateGivesItsOutlineItsRoundHoleAsACircleAndItsCutOut) {
   EXPECT_EQ(circles, 1);
 }
 
+// A round hole is cut as its bore, the narrowest circle through the plate: a
+// 20 mm hole countersunk 3 mm at 45 degrees on both sides of a 400 x 300 x
+// 20 plate was the countersink's 26 mm mouth. A round plate's own rim stays
+// its circle beside the narrower hole on its axis.
+TEST(FlatContour, ARoundHoleIsItsBoreAndARoundPlateItsRim) {
+  const auto sunk = [](const MbCartPoint3D& at, const MbVector3D& outwards) {
+    MbPlacement3D place;
+    place.Init(at, outwards);
+    return ConeSolid(place, 10, 14, 4);
+  };
+  SPtr<MbSolid> countersunk = BoxSolid(MbPlacement3D(), 400, 300, 20);
+  for (const SPtr<MbSolid>& tool : {CylinderSolid(MbPlacement3D(MbCartPoint3D(200, 150, -1)), 10, 22),
+                                    sunk(MbCartPoint3D(200, 150, 17), MbVector3D(0, 0, 1)),
+                                    sunk(MbCartPoint3D(200, 150, 3), MbVector3D(0, 0, -1))})
+    countersunk = BooleanSolid(*countersunk, *tool, MbeBooleanType::Cut);
+  SPtr<MbSolid> disc = CylinderSolid(MbPlacement3D(), 100, 20);
+  disc = BooleanSolid(*disc, *CylinderSolid(MbPlacement3D(MbCartPoint3D(0, 0, -1)), 30, 22), MbeBooleanType::Cut);
+  const struct {
+    const char* name;
+    SPtr<MbSolid> solid;
+    bool roundOuter;
+    double outerRadius, holeRadius;
+  } cases[] = {
+      {"countersunk hole", countersunk, false, 0, 10},
+      {"round plate", disc, true, 100, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.solid);
+    MbFlatContour contour;
+    std::string error;
+    ASSERT_TRUE(FlatContourOfSolid(*c.solid, contour, 0.05, &error)) << error;
+    EXPECT_EQ(contour.outer.circle, c.roundOuter);
+    if (c.roundOuter) EXPECT_NEAR(contour.outer.radius, c.outerRadius, 1e-6);
+    ASSERT_EQ(contour.inner.size(), 1u);
+    ASSERT_TRUE(contour.inner[0].circle);
+    EXPECT_NEAR(contour.inner[0].radius, c.holeRadius, 1e-6);
+  }
+}
+
 namespace {
 
 // A shell plate bent round a quarter circle of radius 2000 in 8 plane

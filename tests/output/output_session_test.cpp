@@ -488,8 +488,9 @@ TEST_F(OutputSession, DrawingAndLoftingLeaveFilesTheyDidNotWrite) {
 // is not lofted, and the reason is the NC export's: a 6 mm hole drilled
 // along the 400 x 300 x 12 plate within its thickness (it was lofted as the
 // plain plate, "DXF files written: 1"), a 20 mm hole 6 mm deep (it was
-// refused as "curved two ways"). The drawing gives that hole's depth in its
-// callout.
+// refused as "curved two ways"), a 14 mm hole along it that splits it in
+// two (one half was lofted, "DXF files written: 1"). The drawing gives the
+// blind hole's depth in its callout.
 TEST_F(OutputSession, LoftingRefusesAPlateItsOutlineIsNot) {
   const std::string plate =
       "language en\nnew part\ncommand PLATE_CREATE_COMMAND\n"
@@ -510,6 +511,12 @@ TEST_F(OutputSession, LoftingRefusesAPlateItsOutlineIsNot) {
        "add plane 0 0 6 0 0 1 as Floor\ncommand CREATE_HOLE\npick face 1 5\nset IDP_HOLE_DIAMETER 20\n"
        "set IDP_HOLE_LIMIT_SURFACE_BTNS_CHK on\npick object Floor\nenter\nesc\n",
        "a face 6.00 mm into its thickness (the floor of a pocket or a step)", "Ø20, 6 deep"},
+      // Wider than the plate is thick, the hole along it splits it: one
+      // outline would be one half alone.
+      {"split along",
+       "add plane 0 0 6 1 0 0 as SIDE\ncommand CREATE_HOLE\npick face 1 5\nset IDP_HOLE_DIAMETER 14\n"
+       "view button 30410\npress 30416 0\npick object SIDE\nenter\nesc\n",
+       "the part is in 2 separate pieces", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -53,7 +53,8 @@ struct MbFlatLoop {
 // the largest whose plane passes through that point (the side a plate was
 // modelled on: a shell plate's moulded surface). Refused with the reason: a
 // side bent round a curved face (a rolled plate), and facets that do not
-// lie flat around a point (a shell curved two ways).
+// lie flat around a point (a shell curved two ways). A round hole is the
+// circle of its bore, the narrowest of its wall (not a countersink's mouth).
 struct MbFlatContour {
   MbPlacement3D plane;
   MbFlatLoop outer;

@@ -33,6 +33,8 @@
 #include <TopoDS_Wire.hxx>
 #include <gp.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Cylinder.hxx>
+#include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
 
 #include <algorithm>
@@ -158,14 +160,37 @@ bool WholeCircle(const TopoDS_Wire& wire, gp_Circ& circle) {
   return !first && std::fabs(turn - 2 * M_PI) < 1e-7;
 }
 
-MbFlatLoop LoopOfWire(const TopoDS_Wire& wire, const TopoDS_Face& face, const gp_Trsf& toPlane, double sag) {
+// The radius of the narrowest wall of the hole a circle of a face opens: the
+// least of the solid's cylinders along the circle's axis that are narrower
+// than it (the bore behind a countersink's mouth); the circle's own radius
+// without one.
+double BoreRadius(const TopoDS_Shape& shape, const gp_Circ& circle) {
+  double radius = circle.Radius();
+  const gp_Ax1& axis = circle.Axis();
+  const double tolerance = 1e-7 * std::max(1.0, radius);
+  for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+    BRepAdaptor_Surface surface(TopoDS::Face(it.Current()), false);
+    if (surface.GetType() != GeomAbs_Cylinder) continue;
+    const gp_Cylinder wall = surface.Cylinder();
+    const gp_Ax1& wallAxis = wall.Axis();
+    if (wallAxis.Direction().IsParallel(axis.Direction(), 1e-9) &&
+        gp_Lin(wallAxis).Distance(axis.Location()) <= tolerance)
+      radius = std::min(radius, wall.Radius());
+  }
+  return radius;
+}
+
+// The loop of a face's wire laid flat; a whole circle stays a circle, and
+// one round a hole (an inner wire) is its bore's.
+MbFlatLoop LoopOfWire(const TopoDS_Shape& shape, const TopoDS_Wire& wire, const TopoDS_Face& face,
+                      const gp_Trsf& toPlane, double sag) {
   MbFlatLoop loop;
   gp_Circ circle;
   if (WholeCircle(wire, circle)) {
     const gp_Pnt centre = circle.Location().Transformed(toPlane);
     loop.circle = true;
     loop.centre = MbCartPoint(centre.X(), centre.Y());
-    loop.radius = circle.Radius();
+    loop.radius = wire.IsSame(BRepTools::OuterWire(face)) ? circle.Radius() : BoreRadius(shape, circle);
     return loop;
   }
   for (BRepTools_WireExplorer it(wire, face); it.More(); it.Next()) {
@@ -420,7 +445,7 @@ bool JoinPieces(std::vector<MbPolyline2D> pieces, std::vector<MbFlatLoop>& loops
 // The loops of the side laid flat: a loop that lies on one face whole is
 // taken as that face's wire (a round hole stays a circle); the rest of the
 // outline is joined from the edges the side's faces do not share.
-bool FlatLoops(const SheetSide& side, double sag, std::vector<MbFlatLoop>& loops) {
+bool FlatLoops(const TopoDS_Shape& shape, const SheetSide& side, double sag, std::vector<MbFlatLoop>& loops) {
   std::vector<MbPolyline2D> pieces;
   for (int index : side.Faces()) {
     const TopoDS_Face& face = side.Face(index);
@@ -430,7 +455,7 @@ bool FlatLoops(const SheetSide& side, double sag, std::vector<MbFlatLoop>& loops
       for (TopExp_Explorer it(wire, TopAbs_EDGE); it.More() && whole; it.Next())
         whole = !side.Inner(TopoDS::Edge(it.Current()));
       if (whole) {
-        loops.push_back(LoopOfWire(wire, face, side.Flat(index), sag));
+        loops.push_back(LoopOfWire(shape, wire, face, side.Flat(index), sag));
         continue;
       }
       for (BRepTools_WireExplorer it(wire, face); it.More(); it.Next())
@@ -533,7 +558,7 @@ bool FlatContourOfSolid(const MbSolid& solid, MbFlatContour& contour, double sag
     SheetSide side(shape, seed, view, contour.thickness);
     std::string reason;
     std::vector<MbFlatLoop> loops;
-    if (!side.Unfold(reason) || !FlatLoops(side, sag, loops) || loops.empty()) {
+    if (!side.Unfold(reason) || !FlatLoops(shape, side, sag, loops) || loops.empty()) {
       SetError(error, "the plate cannot be laid flat: " + (reason.empty() ? "its outline does not close" : reason));
       return false;
     }

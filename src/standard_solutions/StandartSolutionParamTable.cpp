@@ -105,11 +105,15 @@ bool ChangesRecords(const ShapeEditor& editor) {
   return false;
 }
 
+// Builds the object with the values written; why it could not be (its
+// build's errors), empty when it was or nothing changed.
 template <class Editor>
-void Rebuild(Editor& editor) {
-  if (ChangesRecords(editor))
-    editor.CreateObject();
+std::wstring Rebuild(Editor& editor) {
+  std::wstring failure;
+  if (ChangesRecords(editor) && !editor.CreateObject())
+    for (const std::wstring& error : editor.GetBuildErrors()) failure += (failure.empty() ? L"" : L"; ") + error;
   editor.StopEditing();
+  return failure;
 }
 
 template <class Derived>
@@ -145,9 +149,9 @@ public:
     Store(ppt_assortType, static_cast<std::uint32_t>(e->GetAssortmentType()));
   }
 
-  void ApplyParamToObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) const override {
+  std::wstring ApplyParamToObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) const override {
     auto e = EditorOf<PlateStructEditor>(mng, object);
-    if (!e) return;
+    if (!e) return {};
     ApplyNumber<double>(*this, ppt_thick, [&](double v) { e->SetThickness(v); });
     ApplyNumber<int>(*this, ppt_symm, [&](int v) { e->SetThickDir(static_cast<PlateThickDirection>(v)); });
     ApplyNumber<double>(*this, ppt_len, [&](double v) { e->SetLength(v); });
@@ -158,7 +162,7 @@ public:
       ApplyBytes(*this, ppt_quorrel, [&](const auto& v) { e->SetPackedQuorrelParams(v); });
     else if (source == at_Tarsa)
       ApplyBytes(*this, ppt_Tarsa, [&](const auto& v) { e->SetPackedTarsaParams(v); });
-    Rebuild(*e);
+    return Rebuild(*e);
   }
 };
 
@@ -189,10 +193,10 @@ public:
     Store(sppt_angle, plate->GetAngle());
   }
 
-  void ApplyParamToObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) const override {
+  std::wstring ApplyParamToObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) const override {
     auto e = EditorOf<StiffeningPlateEditor>(mng, object);
     auto plate = e ? e->GetWorkObjectParam() : std::nullopt;
-    if (!plate) return;
+    if (!plate) return {};
     ApplyNumber<double>(*this, sppt_thick, [&](double v) { e->SetThickness(v); });
     ApplyNumber<int>(*this, sppt_symm, [&](int v) { e->SetThickDir(static_cast<PlateThickDirection>(v)); });
     ApplyNumber<std::int32_t>(*this, sppt_form, [&](std::int32_t v) { e->SetForm(v); });
@@ -211,7 +215,7 @@ public:
     });
     ApplyNumber<double>(*this, sppt_offset, [&](double v) { e->SetOffset(v); });
     ApplyNumber<double>(*this, sppt_angle, [&](double v) { e->SetAngle(v); });
-    Rebuild(*e);
+    return Rebuild(*e);
   }
 };
 
@@ -252,9 +256,9 @@ public:
     Store(ht_distance2, e->GetOffSet2());
   }
 
-  void ApplyParamToObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) const override {
+  std::wstring ApplyParamToObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) const override {
     auto e = EditorOf<HoleGroupEditor>(mng, object);
-    if (!e) return;
+    if (!e) return {};
     ApplyNumber<double>(*this, ht_diameter, [&](double v) { e->SetDiameter(v); });
     HoleGrid grid = ReadGrid(e->Record());
     ApplyNumber<double>(*this, ht_gridIncline, [&](double v) { grid.incline = v; });
@@ -270,7 +274,7 @@ public:
     ApplyNumber<double>(*this, ht_distance1, [&](double v) { e->SetOffSet1(v); });
     ApplyNumber<double>(*this, ht_distance2, [&](double v) { e->SetOffSet2(v); });
     ApplyNumber<double>(*this, ht_angle, [&](double v) { e->SetRotationAngle(v); });
-    Rebuild(*e);
+    return Rebuild(*e);
   }
 };
 
@@ -279,9 +283,9 @@ public:
   FastTableParam() : TableParam(0) {}
   ParamTableObjectType GetType() const override { return ptot_fast; }
   void FillParamByObject(const ShapeMngPtr&, const IModelObjectPtr&) override {}
-  void ApplyParamToObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) const override {
-    if (auto e = EditorOf<FasteningElementEditor>(mng, object))
-      Rebuild(*e);
+  std::wstring ApplyParamToObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) const override {
+    const auto e = EditorOf<FasteningElementEditor>(mng, object);
+    return e ? Rebuild(*e) : std::wstring();
   }
 };
 
@@ -299,14 +303,14 @@ public:
     Store(mst_assortType, static_cast<std::uint32_t>(e->GetAssortmentType()));
   }
 
-  void ApplyParamToObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) const override {
+  std::wstring ApplyParamToObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) const override {
     auto e = EditorOf<MetalStructEditor>(mng, object);
-    if (!e) return;
+    if (!e) return {};
     ApplyNumber<int>(*this, mst_assortType, [&](int v) { e->SetAssortmentType(static_cast<AssortmentType>(v)); });
     ApplyBytes(*this, mst_quorrel, [&](const auto& v) { e->SetPackedQuorrelParams(v); });
     ApplyBytes(*this, mst_Tarsa, [&](const auto& v) { e->SetPackedTarsaParams(v); });
     ApplyBytes(*this, mst_userParam, [&](const auto& v) { e->SetPackedUserParams(v); });
-    Rebuild(*e);
+    return Rebuild(*e);
   }
 };
 

@@ -59,8 +59,10 @@ public:
 
   virtual ParamTableObjectType GetType() const = 0;
   // Writes the set onto the object through its kind's editor and rebuilds
-  // it. Keys that were never filled (still empty) are left out.
-  virtual void ApplyParamToObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) const = 0;
+  // it. Keys that were never filled (still empty) are left out. Returns why
+  // the object could not be built with the values (it then keeps its last
+  // good ones); empty when it was.
+  virtual std::wstring ApplyParamToObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) const = 0;
   // Reads the object's present values into the set.
   virtual void FillParamByObject(const ShapeMngPtr& mng, const IModelObjectPtr& object) = 0;
   virtual BaseTableObjParamPtr CreateCopy() const = 0;

@@ -234,10 +234,14 @@ void StdSolutionInserter::ApplyCurrentParams() {
   const IZelkorDocument3DPtr doc = m_solution.Document();
   if (!doc || !GetOwner()) return;
   const ShapeMngPtr knotManager = CreateShapeMng(LIBRARYNAMEW(), GetOwner()->GetResModule(), doc);
+  m_rowBuildFailure.clear();
   for (const SSolCreationParam& record : m_knotPars) {
     if (!record.copiedObj) continue;
     const auto set = m_currentParam.second.find(ObjectNameOf(record.copiedObj));
-    if (set != m_currentParam.second.end() && set->second) set->second->ApplyParamToObject(knotManager, record.copiedObj);
+    if (set == m_currentParam.second.end() || !set->second) continue;
+    const std::wstring failure = set->second->ApplyParamToObject(knotManager, record.copiedObj);
+    if (!failure.empty() && m_rowBuildFailure.empty())
+      m_rowBuildFailure = L"\"" + record.copiedObj->GetName() + L"\" cannot be built with its values: " + failure;
   }
 }
 
@@ -273,11 +277,13 @@ std::map<std::uint32_t, bool> StdSolutionInserter::ReverseData() const {
 }
 
 std::wstring StdSolutionInserter::CurrentRowRefusal() const {
+  std::wstring refusal;
   for (const auto& [name, set] : m_currentParam.second)
-    if (const std::wstring refusal = set ? set->Refusal() : std::wstring(); !refusal.empty())
-      return L"the row \"" + m_currentParam.first + L"\" of the entry " + m_param.m_FragmentName + L" is refused: " +
-             refusal;
-  return {};
+    if (refusal = set ? set->Refusal() : std::wstring(); !refusal.empty()) break;
+  if (refusal.empty()) refusal = m_rowBuildFailure;
+  if (refusal.empty()) return {};
+  return L"the row \"" + m_currentParam.first + L"\" of the entry " + m_param.m_FragmentName + L" is refused: " +
+         refusal;
 }
 
 IModelObjectPtr StdSolutionInserter::CreateSolution(std::wstring* error) {

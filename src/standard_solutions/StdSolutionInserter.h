@@ -25,7 +25,8 @@ public:
   // reason); empty when it was read or there is none. Such a table is never
   // written back over.
   const std::wstring& GetDamagedTable() const { return m_damagedTable; }
-  // Why the current row cannot be applied (its name and the value refused);
+  // Why the current row cannot be applied (its name and the value refused,
+  // or the knot object that could not be built with its values, and why);
   // empty when it can. Enter refuses such a row and makes nothing.
   std::wstring CurrentRowRefusal() const;
   // Lets the solution go: the knot document is closed and its copy removed.
@@ -130,6 +131,9 @@ private:
   // application that leaves the table as it is writes nothing back.
   std::vector<std::uint8_t> m_tableInLibrary;
   std::wstring m_damagedTable;
+  // The knot object the working row's values could not build, and why (it
+  // kept its last good values); empty when every one was built.
+  std::wstring m_rowBuildFailure;
   std::vector<SavedMember> m_savedMembers;  // one per slot of m_baseObjects
   std::vector<SSolCreationParam> m_knotPars;
   // The knot objects the user left out of the insertion, and those not made

@@ -31,7 +31,7 @@ struct Welded {
     left = Add(zkapi::CreateBoxObject(*part, MbCartPoint3D(0, 0, 0), MbVector3D(100, 100, 100)));
     right = Add(zkapi::CreateBoxObject(*part, MbCartPoint3D(100, 0, 0), MbVector3D(100, 100, 100)));
     std::string error;
-    seam = Add(zkapi::CreateSeamObject(*part, IModelObjectPtr(Edge(*left, 0)), IModelObjectPtr(right), &error));
+    seam = Add(zkapi::CreateSeamObject(*part, IModelObjectPtr(SharedEdge()), IModelObjectPtr(right), &error));
     EXPECT_TRUE(seam) << error;
     group = Add(zkapi::CreateSeamGroup(*part, {IModelObjectPtr(seam)}, &error));
     EXPECT_TRUE(group) << error;
@@ -43,6 +43,14 @@ struct Welded {
   }
   static SmartPtr<zkapi::IEdge> Edge(HostUserObject& object, int index) {
     return SmartPtr<zkapi::IEdge>(object.Bodies().at(1)->GetHostEdge(index));
+  }
+  // An edge of the first box on the face the second stands against (x 100).
+  SmartPtr<zkapi::IEdge> SharedEdge() {
+    for (int index = 0;; ++index) {
+      const SmartPtr<HostEdge> edge = left->Bodies().at(1)->GetHostEdge(index);
+      if (!edge) return {};
+      if (edge->GetBeginPoint().x == 100.0 && edge->GetEndPoint().x == 100.0) return SmartPtr<zkapi::IEdge>(edge);
+    }
   }
 };
 
@@ -126,6 +134,9 @@ TEST(Seams, SavedAndOpenedTheyComeBackAndADamagedSeamOpensInvalidWithWhy) {
       {L"leg", 0.0, L"the leg of the seam is not above 0 and up to 100 mm"},
       {L"leg", 101.0, L"the leg of the seam is not above 0 and up to 100 mm"},
       {L"leg", std::nan(""), L"the leg of the seam is not above 0 and up to 100 mm"},
+      {L"joined", std::vector<zkapi::ObjectRef>{}, L"the seam does not name the two bodies it welds"},
+      {L"joined", std::vector<zkapi::ObjectRef>{{1, 1}, {1, 1}}, L"the seam welds a body to itself"},
+      {L"joined", std::vector<zkapi::ObjectRef>{{1, 1}, {99, 1}}, L"a body the seam welds is gone"},
   };
   for (const auto& c : damaged) {
     Welded bad;

@@ -61,6 +61,28 @@ SPtr<MbSolid> BeadAlong(const MbCurve3D& line, double leg, std::string& error) {
   return SweepSolid(place, section, line, &error);
 }
 
+// What the bead welds, as the record names them: two bodies apart, each
+// present and met by the bead; why not, else.
+std::wstring JoinedFault(IBuildContext& context, const IUserParameters& record, const MbSolid& bead) {
+  const std::vector<ObjectRef> joined = Stored(record, kJoinedKey, std::vector<ObjectRef>());
+  if (joined.size() != 2) return L"the seam does not name the two bodies it welds";
+  SmartPtr<IBody> bodies[2];
+  for (int k = 0; k < 2; ++k) {
+    bodies[k] = BodyOf(context.Resolve(joined[k]));
+    if (!bodies[k]) return L"a body the seam welds is gone";
+  }
+  if (SameObject(bodies[0], bodies[1])) return L"the seam welds a body to itself";
+  for (const SmartPtr<IBody>& body : bodies) {
+    const SPtr<MbSolid> solid = context.GetBodySolid(body);
+    const bool meets = solid && solid->GetBoundingBox().Intersects(bead.GetBoundingBox()) && [&] {
+      const SPtr<MbSolid> common = BooleanSolid(bead, *solid, MbeBooleanType::Common);
+      return common && common->CalculateMassProperties().volume > 0.0;
+    }();
+    if (!meets) return L"the seam meets a body it welds nowhere";
+  }
+  return {};
+}
+
 bool BuildSeam(IBuildContext& context) {
   const SmartPtr<IUserParameters> record = context.GetParameters();
   const SPtr<MbCurve3D> line = record ? CurveOfRecord(*record) : nullptr;
@@ -77,6 +99,10 @@ bool BuildSeam(IBuildContext& context) {
   const SPtr<MbSolid> bead = BeadAlong(*line, leg, error);
   if (!bead) {
     context.SetError(L"the seam's bead cannot be made: " + std::wstring(error.begin(), error.end()));
+    return false;
+  }
+  if (const std::wstring fault = JoinedFault(context, *record, *bead); !fault.empty()) {
+    context.SetError(fault);
     return false;
   }
   return static_cast<bool>(context.AddResultBody(1, bead));

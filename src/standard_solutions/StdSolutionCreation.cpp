@@ -17,6 +17,7 @@
 #include "mardune/ZelkorApplModel.h"
 #include "holes_fastenings/HoleGroupGeometry.h"
 #include "mardune/PlateParam.h"
+#include "mardune/ProfileBuilder.h"
 #include "res/Ferrolan_res.h"
 #include "standard_solutions/LtCopyUtils.h"
 #include "standard_solutions/ed_StandartSolution.h"
@@ -280,6 +281,13 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   const std::vector<MbName> lost = LtCopyUtils::GetBrokenReferences(part, *record, singleParam.refData, matrix);
   if (findRefs)
     RepairLostReferences(part, *record, singleParam, lost, threads, matrix);
+  // The face numbers just found are those of the members as they are now,
+  // drilled by operations that may come after this object in the tree (an
+  // object made again in place): a plate keeps what its face is, and its
+  // build finds it by that where it stands.
+  mardune::KeepPlateFaceSide(*record, [&part](const zkapi::ObjectRef& ref) {
+    return ZelkorAppl::FindObjectInPart(part, ref);
+  });
   made->SetParameters(record);
   if (!remade) made->SetName(NameOfMade(part, IModelObjectPtr(source), singleParam));
   // The apply panel's bill-of-materials choice: the section and the

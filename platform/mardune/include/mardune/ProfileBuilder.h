@@ -221,6 +221,14 @@ void FollowProfilePoints(IUserParameters& record, const ModelResolver& resolve);
 // The same for a plate's point; a plate laid on a face of the body whose
 // specific point it is placed at also follows that face along its normal,
 // and keeps to the face that ends a profile at its butt as it is now.
+// A plate laid on a face of a profile keeps to that face by the side of the
+// profile it lies on and what it is (ProfileFaces), not by its number alone:
+// an operation on the profile (a hole) numbers its faces anew, and a face
+// number read off the profile as it is now may name another face where the
+// plate stands in the tree. This keeps the side of the face the record
+// names now, as the resolver finds the profile (nothing kept for a face of
+// no profile); the plate's build then follows it.
+void KeepPlateFaceSide(IUserParameters& record, const ModelResolver& resolve);
 void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve);
 // What stands on a face of a profile (a hole group placed on it, a plate laid
 // on it) goes with the face when the section's placing changes: its turn,

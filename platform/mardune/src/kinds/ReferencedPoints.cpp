@@ -6,6 +6,7 @@
 
 #include "MetalStructRecord.h"
 #include "PlateRecord.h"
+#include "ProfileFaces.h"
 #include "mardune/EndOperations.h"
 #include "mardune/EnforcePlate.h"
 #include "mardune/ObjectLookup.h"
@@ -222,8 +223,10 @@ bool KeepToEndFace(IUserParameters& record, const zkapi::ObjectRef& planeRef, co
   if (!end)
     return false;
   const auto& [face, plane] = *end;
-  if (!(face == planeRef))
+  if (!(face == planeRef)) {
     SetRef(record, kPlaneRef, face);
+    record.RemoveParam(kPlaneSide);
+  }
   if (plane.GetAxisZ().Colinear(kept.GetAxisZ()) && plane.GetAxisZ() * kept.GetAxisZ() > 0.0)
     MovePlane(record, kept, (plane.GetOrigin() - kept.GetOrigin()) * kept.GetAxisZ());
   else
@@ -257,7 +260,51 @@ MbPlacement3D CarryPlate(IUserParameters& record, const MbPlacement3D& kept, boo
   return place;
 }
 
+ProfileBodies BodiesNow(const ModelResolver& resolve) {
+  return ProfileBodies(resolve, [](const IBodyPtr& body) { return zkapi::GetBodySolid(body); });
+}
+
+std::optional<ProfileFaceKey> KeptPlaneSide(const IUserParameters& record, const zkapi::ObjectRef& face) {
+  const std::vector<double> v = GetDoubles(record, platerecord::kPlaneSide);
+  return v.size() == kFaceKeyNumbers + kFaceKindNumbers ? FaceKeyOfNumbers(v.data(), face, true) : std::nullopt;
+}
+
+// The face a plate is laid on, when its side is kept, followed to its number
+// on the profile's body as the build finds it, and its side kept up to date;
+// as the record has it otherwise.
+zkapi::ObjectRef FollowPlaneFace(IUserParameters& record, const ModelResolver& resolve) {
+  using namespace platerecord;
+  zkapi::ObjectRef face = FirstRef(record, kPlaneRef);
+  const std::optional<ProfileFaceKey> kept = face.object != 0 ? KeptPlaneSide(record, face) : std::nullopt;
+  if (!kept)
+    return face;
+  ProfileBodies bodies = BodiesNow(resolve);
+  const std::optional<FollowedFace> followed = FollowProfileFace(bodies, face, kept);
+  if (!followed)
+    return face;
+  if (followed->face != face.face) {
+    face.face = followed->face;
+    SetRef(record, kPlaneRef, face);
+  }
+  if (followed->key && !SameFaceKey(*followed->key, *kept))
+    record.SetParam(kPlaneSide, FaceKeyNumbers(face, *followed->key, true));
+  return face;
+}
+
 }  // namespace
+
+void KeepPlateFaceSide(IUserParameters& record, const ModelResolver& resolve) {
+  using namespace platerecord;
+  if (!IsPlateStructKind(record.GetGUID()))
+    return;
+  const zkapi::ObjectRef face = FirstRef(record, kPlaneRef);
+  ProfileBodies bodies = BodiesNow(resolve);
+  const ProfileFaces* faces = face.object != 0 && face.face >= 0 ? bodies.Of(face) : nullptr;
+  if (const std::optional<ProfileFaceKey> key = faces ? faces->KeyOf(face.face) : std::nullopt)
+    record.SetParam(kPlaneSide, FaceKeyNumbers(face, *key, true));
+  else
+    record.RemoveParam(kPlaneSide);
+}
 
 void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve) {
   using namespace platerecord;
@@ -285,7 +332,7 @@ void FollowPlatePoint(IUserParameters& record, const ModelResolver& resolve) {
   // A plate laid on a face of a body (a column's flange) keeps to that face
   // as the body changes (its section): the face's plane is read again while
   // it still faces the same way.
-  const zkapi::ObjectRef planeRef = FirstRef(record, kPlaneRef);
+  const zkapi::ObjectRef planeRef = FollowPlaneFace(record, resolve);
   if (planeRef.object == 0 || planeRef.face < 0 || KeepToEndFace(record, planeRef, *kept, point, resolve))
     return;
   // A face of a profile turned, mirrored or placed otherwise in its section

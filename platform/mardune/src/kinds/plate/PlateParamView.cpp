@@ -241,6 +241,7 @@ public:
   std::optional<MbPlacement3D> GetPlanePlacement() const override { return GetPlace(*m_record, kPlanePlace); }
   void SetPlane(const zkapi::ObjectRef& ref, const std::optional<MbPlacement3D>& plane) override {
     SetRef(kPlaneRef, ref);
+    m_record->RemoveParam(kPlaneSide);  // kept for the face chosen before
     // The next build keeps the placing of the profile (if it is one) the plate now stands on.
     m_record->RemoveParam(kFollowedPlacing);
     if (plane)

@@ -23,6 +23,9 @@ inline constexpr const wchar_t* kCursorPoint = L"pos.cursor";  // while no point
 inline constexpr const wchar_t* kPointRef = L"pos.pointRef";
 inline constexpr const wchar_t* kPlaneRef = L"pos.plane";
 inline constexpr const wchar_t* kPlanePlace = L"pos.planePlace";     // origin, normal, X axis
+// The side of the profile the face under kPlaneRef lies on, with what the
+// face is (ProfileFaces: FaceKeyNumbers with the kind), while it is kept.
+inline constexpr const wchar_t* kPlaneSide = L"pos.planeSide";
 inline constexpr const wchar_t* kPlanar1 = L"pos.planar1";
 inline constexpr const wchar_t* kPlanar2 = L"pos.planar2";
 inline constexpr const wchar_t* kPlanar1Place = L"pos.planar1Place";  // origin, normal, X axis

@@ -339,6 +339,10 @@ void HostPart::ForgetUses(const HostUserObject& object) {
 bool HostPart::Build(HostUserObject& object) {
   ForgetUses(object);
   m_builtForRows.insert(object.GetId());
+  if (!m_specificationObjects.empty() && !m_bodiesBeforeRows.count(object.GetId())) {
+    std::set<std::uint32_t>& before = m_bodiesBeforeRows[object.GetId()];
+    for (const auto& body : object.Bodies()) before.insert(body.first);
+  }
   const bool ok = object.Build(*m_document);
   // The bodies of earlier objects it changed (an operation's) are new too.
   m_builtForRows.insert(object.Changes().begin(), object.Changes().end());
@@ -414,20 +418,26 @@ void HostPart::RefreshSpecificationObjects() {
   const zkapi::SpecificationRefresher& refresh = zkapi::GetSpecificationRefresher();
   if (m_refreshingRows || !refresh || m_specificationObjects.empty() || !m_document ||
       !m_document->RowsFollowObjects()) {
-    if (!m_refreshingRows) m_builtForRows.clear();
+    if (!m_refreshingRows) {
+      m_builtForRows.clear();
+      m_bodiesBeforeRows.clear();
+    }
     return;
   }
   // A row written here is built again itself; that build refreshes nothing.
   m_refreshingRows = true;
   const std::set<std::uint32_t> built = std::exchange(m_builtForRows, {});
-  const std::set<std::uint32_t> rows = m_specificationObjects;
-  for (const std::uint32_t id : rows) {
+  const auto bodiesBefore = std::exchange(m_bodiesBeforeRows, {});
+  const std::set<std::uint32_t> ids = m_specificationObjects;
+  std::map<std::uint32_t, std::vector<SmartPtr<HostUserObject>>> rowsOf;
+  for (const std::uint32_t id : ids) {
     const SmartPtr<HostUserObject> row = FindObject(id);
     if (!row) continue;
     const zkapi::ObjectRef source = zkapi::SpecificationSourceRef(*row->Record());
     if (!built.count(source.object)) continue;
     const SmartPtr<HostUserObject> object = FindObject(source.object);
     if (!object) continue;
+    rowsOf[source.object].push_back(row);
     // A row that names no body stands for the object's first.
     const auto& bodies = object->Bodies();
     const auto body = source.body < 0 ? bodies.begin() : bodies.find(static_cast<std::uint32_t>(source.body));
@@ -438,8 +448,46 @@ void HostPart::RefreshSpecificationObjects() {
       refresh(SmartPtr<zkapi::IUserObject3D>(row), SmartPtr<zkapi::IBody>());
     }
   }
+  for (const auto& [id, rows] : rowsOf)
+    if (const auto before = bodiesBefore.find(id); before != bodiesBefore.end())
+      if (const SmartPtr<HostUserObject> object = FindObject(id); object && object->IsValid())
+        FollowBodiesOf(*object, before->second, rows, refresh);
   m_builtForRows.clear();
+  m_bodiesBeforeRows.clear();
   m_refreshingRows = false;
+}
+
+void HostPart::FollowBodiesOf(HostUserObject& object, const std::set<std::uint32_t>& before,
+                              const std::vector<SmartPtr<HostUserObject>>& rows,
+                              const zkapi::SpecificationRefresher& refresh) {
+  const auto& bodies = object.Bodies();
+  std::set<std::uint32_t> listed;
+  std::vector<SmartPtr<HostUserObject>> gone;
+  for (const SmartPtr<HostUserObject>& row : rows) {
+    const std::int32_t body = zkapi::SpecificationSourceRef(*row->Record()).body;
+    // A row that names no body stands for the object's first.
+    if (body < 0 && !bodies.empty()) listed.insert(bodies.begin()->first);
+    if (body >= 0) listed.insert(static_cast<std::uint32_t>(body));
+    if (body >= 0 && !bodies.count(static_cast<std::uint32_t>(body))) gone.push_back(row);
+  }
+  if (!gone.empty()) TakeOut(gone);
+  // Only a body the build added to those the object had gets a row: one the
+  // user left unlisted stays so, and an object put back (by undo) with its
+  // rows had none before its build.
+  if (before.empty()) return;
+  const SmartPtr<HostUserObject>& model = rows.front();
+  for (const auto& [number, body] : bodies) {
+    if (before.count(number) || listed.count(number)) continue;
+    const SmartPtr<zkapi::IUserObject3D> row = CreateUserObject(zkapi::kSpecificationObjectKind, 0);
+    if (!row) return;
+    const SmartPtr<zkapi::IUserParameters> record = model->CloneParameters();
+    record->SetParam(zkapi::kSpecificationSourceKey,
+                     std::vector<zkapi::ObjectRef>{zkapi::ObjectRef{object.GetId(), static_cast<std::int32_t>(number)}});
+    row->SetParameters(record);
+    row->SetName(model->GetName());
+    if (!AddObject(row)) continue;
+    refresh(row, SmartPtr<zkapi::IBody>(body));
+  }
 }
 
 void HostPart::RefreshSpecificationObjectsOf(const HostUserObject& object) {

@@ -189,6 +189,11 @@ private:
   // Once a build is over: the specification objects that stand for an
   // object built since are brought up to date (zkapi::SpecificationRefresher).
   void RefreshSpecificationObjects();
+  // The rows of an object whose bodies came or went in its build: a row of a
+  // body it no longer has goes, and a body it gained gets a row like the
+  // object's first one, brought up to date with it.
+  void FollowBodiesOf(HostUserObject& object, const std::set<std::uint32_t>& before,
+                      const std::vector<SmartPtr<HostUserObject>>& rows, const zkapi::SpecificationRefresher& refresh);
   // Builds the objects with what depends on them, as RebuildFrom does for
   // one; false when a build failed.
   bool RebuildDue(const std::vector<HostUserObject*>& changed);
@@ -216,6 +221,9 @@ private:
   std::set<std::uint32_t> m_specificationObjects;
   // The objects built since the specification objects were last refreshed.
   std::set<std::uint32_t> m_builtForRows;
+  // Of each object built since then, the numbers of the bodies it had
+  // before (only while the part has specification objects).
+  std::map<std::uint32_t, std::set<std::uint32_t>> m_bodiesBeforeRows;
   bool m_refreshingRows = false;
   // The objects whose record or name changed since RebuildChanged last ran.
   std::set<std::uint32_t> m_changing;

@@ -126,16 +126,13 @@ double KeyDiameter(const NUT_PARAM& r) { return r.threadDiameter; }
 double KeyDiameter(const WASHER_PARAM& r) { return r.fasteningDiam; }
 double KeyDiameter(const SPLIT_WASHER_PARAM& r) { return r.fasteningDiam; }
 
-// A washer's bore clears the fastener it is for: one no wider than the bolt
-// would stand in the shank's steel.
-constexpr int kBoreNotAboveFastenerText = 18709;
+// A washer's bore clears the fastener it is for (BoreFault); bolts and nuts
+// have no bore to check.
 std::optional<std::wstring> BoreFault(const BOLT_PARAM&) { return std::nullopt; }
 std::optional<std::wstring> BoreFault(const NUT_PARAM&) { return std::nullopt; }
 template <class Washer>
 std::optional<std::wstring> BoreFault(const Washer& r) {
-  if (r.innerDiam > r.fasteningDiam) return std::nullopt;
-  return ZelkorAppl::FormatText(LoadStr(kBoreNotAboveFastenerText),
-                                {zkhost::FormatParamValue(r.innerDiam), zkhost::FormatParamValue(r.fasteningDiam)});
+  return ::BoreFault(r.innerDiam, r.fasteningDiam);
 }
 
 // Reads one record's fields from an element of a standard file by the

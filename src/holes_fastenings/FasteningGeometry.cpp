@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "core/ObjectKinds.h"
+#include "core/ed_Ferrolan.h"
 #include "holes_fastenings/FasteningDataLoader.h"
 #include "holes_fastenings/FasteningElementEditor.h"
 #include "gemkern/ModelExtent.h"
@@ -43,6 +44,11 @@ constexpr int kHolesWithoutBoltText = 18675;
 constexpr int kHolesIntoBoltedText = 18699;
 constexpr int kNoPartsText = 18692;
 constexpr int kUnknownKindText = 18697;
+constexpr int kBoreNotAboveFastenerText = 18709;
+constexpr int kGroupNotAGroupText = 18720;
+constexpr int kNoBoltText = 18721;
+constexpr int kSecondBoltText = 18722;
+constexpr int kPartsInSteelText = 18723;
 // The names of a part's sizes (18676 thread diameter ... 18683 ring width).
 constexpr int kThreadDiameterText = 18676;
 constexpr int kLengthText = 18677;
@@ -252,9 +258,16 @@ std::vector<FastenerPart> RecordParts(const IUserParametersPtr& record, std::wst
     }
   const std::vector<FastenerPart> parts = numbers ? UnpackParts(*numbers) : std::vector<FastenerPart>{};
   if (parts.empty()) fault = LoadStr(kNoPartsText);
+  const auto boltAt = std::find_if(parts.begin(), parts.end(), [](const FastenerPart& p) { return p.kind == bolt; });
+  // Nuts and washers without a bolt would stand in the air at every hole.
+  if (fault.empty() && boltAt == parts.end()) fault = LoadStr(kNoBoltText);
   for (std::size_t i = 0; i < parts.size() && fault.empty(); ++i) {
     std::optional<std::wstring> why = PartSizeFault(parts[i]);
     if (!why && !PartSolids::Instance().Of(parts[i])) why = LoadStr(kKernelCannotMakeText);
+    // A kit has one bolt; a second would be dropped without a word.
+    if (!why && parts[i].kind == bolt && i != static_cast<std::size_t>(boltAt - parts.begin()))
+      why = LoadStr(kSecondBoltText);
+    if (!why && (parts[i].kind == washer || parts[i].kind == splitWasher)) why = BoreFault(parts[i].a, boltAt->a);
     if (why)
       fault = ZelkorAppl::FormatText(LoadStr(kPartCannotBeMadeText),
                                      {static_cast<long long>(i + 1), At(designations, i), *why});
@@ -286,6 +299,27 @@ std::vector<std::size_t> HolesIntoBoltedOnes(const std::vector<HoleAxis>& holes,
   return crossing;
 }
 
+using Spans = std::vector<std::optional<std::pair<double, double>>>;
+
+// The holes, of those with a bolt, that the group's limit surface ends
+// inside the solid's steel: the parts at the hole's bottom would stand in it.
+std::vector<std::size_t> HolesEndingInSteel(const MbSolid& solid, const IUserParametersPtr& group,
+                                            const std::vector<HoleAxis>& holes, const Spans& spans);
+
+// Tells of each drilled body in which holes the parts at the bottom stand
+// in its steel (a blind hole: its nut sits in the plate).
+void TellPartsInSteel(const std::vector<std::pair<SPtr<MbSolid>, std::wstring>>& drilled,
+                      const IUserParametersPtr& group, const std::vector<HoleAxis>& holes, const Spans& spans) {
+  for (const auto& [solid, name] : drilled) {
+    const std::vector<std::size_t> blind = HolesEndingInSteel(*solid, group, holes, spans);
+    if (!blind.empty())
+      ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kPartsInSteelText),
+                                                     {name, static_cast<long long>(blind.size()),
+                                                      static_cast<long long>(holes.size()), HoleNumbersText(blind)}),
+                              zkMessageWarning);
+  }
+}
+
 bool BuildFastening(zkapi::IBuildContext& context) {
   IUserParametersPtr record = context.GetParameters();
   const auto refs = record ? record->GetParam(kHoleGroup) : std::nullopt;
@@ -300,15 +334,27 @@ bool BuildFastening(zkapi::IBuildContext& context) {
     context.SetError(LoadStr(kHoleGroupMissingText));
     return false;
   }
+  // Another kind of object has no holes to set bolts in.
+  if (!GetUserObjCheckGUID(HOLEGROUP_GUID, groupObject)) {
+    context.SetError(ZelkorAppl::FormatText(LoadStr(kGroupNotAGroupText),
+                                            {std::wstring(kHoleGroup), static_cast<long long>(groupObject->GetRef().object),
+                                             groupObject->GetName()}));
+    return false;
+  }
   // Bolts stand in holes: where the group drills nothing, none stand.
   if (const IFeaturePtr feature{groupObject}; feature && !feature->IsValid()) {
     context.SetError(LoadStr(kGroupNotBuiltText));
     return false;
   }
   std::vector<SPtr<MbSolid>> joint;
+  std::vector<std::pair<SPtr<MbSolid>, std::wstring>> drilled;
   for (const auto& ref : DrilledBodies(group))
     if (IBodyPtr body{context.Resolve(ref)})
-      if (auto solid = context.GetBodySolid(body)) joint.push_back(solid);
+      if (auto solid = context.GetBodySolid(body)) {
+        joint.push_back(solid);
+        const IModelObjectPtr owner = ZelkorAppl::FindObject(context.GetDocument(), zkapi::ObjectRef{ref.object});
+        drilled.emplace_back(solid, owner ? owner->GetName() : std::wstring());
+      }
   const std::vector<HoleAxis> holes = GroupHoles(group);
   auto spans = GroupJointSpans(group, joint, holes);
   std::vector<std::size_t> unjoined;
@@ -352,6 +398,7 @@ bool BuildFastening(zkapi::IBuildContext& context) {
                                                                      static_cast<long long>(holes.size()),
                                                                      HoleNumbersText(*which)}),
                               zkMessageInformation);
+  TellPartsInSteel(drilled, group, holes, spans);
   return true;
 }
 
@@ -457,6 +504,12 @@ std::optional<std::wstring> PartSizeFault(const FastenerPart& p) {
   return std::nullopt;
 }
 
+std::optional<std::wstring> BoreFault(double bore, double fastenerDiameter) {
+  if (bore > fastenerDiameter) return std::nullopt;
+  return ZelkorAppl::FormatText(LoadStr(kBoreNotAboveFastenerText),
+                                {zkhost::FormatParamValue(bore), zkhost::FormatParamValue(fastenerDiameter)});
+}
+
 namespace {
 
 using Probes = std::vector<std::unique_ptr<MbSolidLineProbe>>;
@@ -491,11 +544,23 @@ std::vector<std::pair<double, double>> InsideStretches(const MbSolidLineProbe& p
   return stretches;
 }
 
-std::optional<std::pair<double, double>> SpanAlong(const Probes& probes, const HoleAxis& hole, double side,
-                                                   std::optional<double> bottom) {
+MbAxis3D LineBeside(const HoleAxis& hole, double side) {
   MbPlacement3D frame;
   frame.Init(hole.centre, hole.axis);
-  const MbAxis3D line(hole.centre + frame.GetAxisX() * side, hole.axis);
+  return MbAxis3D(hole.centre + frame.GetAxisX() * side, hole.axis);
+}
+
+// How far off a hole's axis its joint is measured: beside the hole's wall
+// and its countersinks' rims, on the faces the washers bear on, as a line
+// inside a countersink would enter the steel below the face.
+double JointSide(const HoleChamfer& chamfer, const HoleAxis& hole) {
+  const double rim = chamfer.depth > 0.0 ? chamfer.depth * std::tan(chamfer.angle * std::numbers::pi / 180.0) : 0.0;
+  return hole.radius + rim + 0.5;
+}
+
+std::optional<std::pair<double, double>> SpanAlong(const Probes& probes, const HoleAxis& hole, double side,
+                                                   std::optional<double> bottom) {
+  const MbAxis3D line = LineBeside(hole, side);
   std::optional<std::pair<double, double>> span;
   for (const auto& probe : probes) {
     for (auto [near, far] : InsideStretches(*probe, line)) {
@@ -505,6 +570,29 @@ std::optional<std::pair<double, double>> SpanAlong(const Probes& probes, const H
     }
   }
   return span;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::size_t> HolesEndingInSteel(const MbSolid& solid, const IUserParametersPtr& group,
+                                            const std::vector<HoleAxis>& holes, const Spans& spans) {
+  constexpr double kBelow = 0.01;  // past the bottom, clear of the face it ends on
+  const MbSolidLineProbe probe(solid);
+  const HoleChamfer chamfer = ReadChamfer(group);
+  std::vector<std::size_t> blind;
+  for (std::size_t index = 0; index < holes.size() && index < spans.size(); ++index) {
+    const std::optional<double> bottom = spans[index] ? HoleBottom(group, holes[index]) : std::nullopt;
+    if (!bottom || spans[index]->first > *bottom + kBelow) continue;
+    const double at = *bottom - kBelow;
+    for (const auto& [near, far] : InsideStretches(probe, LineBeside(holes[index], JointSide(chamfer, holes[index]))))
+      if (near < at && at < far) {
+        blind.push_back(index);
+        break;
+      }
+  }
+  return blind;
 }
 
 }  // namespace
@@ -519,9 +607,11 @@ std::vector<std::optional<std::pair<double, double>>> GroupJointSpans(const IUse
                                                                       const std::vector<HoleAxis>& holes) {
   // Each solid's faces are taken once for all the holes.
   const Probes probes = ProbesOf(solids);
+  const HoleChamfer chamfer = ReadChamfer(group);
   std::vector<std::optional<std::pair<double, double>>> spans;
   spans.reserve(holes.size());
-  for (const HoleAxis& hole : holes) spans.push_back(SpanAlong(probes, hole, hole.radius + 0.5, HoleBottom(group, hole)));
+  for (const HoleAxis& hole : holes)
+    spans.push_back(SpanAlong(probes, hole, JointSide(chamfer, hole), HoleBottom(group, hole)));
   return spans;
 }
 

@@ -87,6 +87,10 @@ std::vector<FastenerPart> PartsOf(const std::vector<Fastener>& fasteners);
 // outer diameter is not above its inner one. The element's builder and the
 // reference book hold parts to the same rule.
 std::optional<std::wstring> PartSizeFault(const FastenerPart& part);
+// Why a washer's bore does not clear its fastener (nullopt when it does): a
+// bore no wider than the bolt would stand in the shank's steel. The
+// reference book's washers and an element's washers on its bolt alike.
+std::optional<std::wstring> BoreFault(double bore, double fastenerDiameter);
 // The most parts an element holds: a bolt and the most parts of a kit.
 std::size_t MaxFastenerParts();
 std::vector<double> PackParts(const std::vector<FastenerPart>& parts);
@@ -100,8 +104,9 @@ std::vector<FastenerPart> UnpackParts(const std::vector<double>& packed);
 std::optional<std::pair<double, double>> JointSpan(const std::vector<SPtr<MbSolid>>& solids, const HoleAxis& hole,
                                                    double side, std::optional<double> bottom = std::nullopt);
 // The joint along every hole of a group: JointSpan of the group's drilled
-// solids, ended where the group's limit surface ends the hole; one entry
-// per hole of GroupHoles.
+// solids beside the hole's wall and its countersinks' rims (between the
+// faces the washers bear on), ended where the group's limit surface ends the
+// hole; one entry per hole of GroupHoles.
 std::vector<std::optional<std::pair<double, double>>> GroupJointSpans(const IUserParametersPtr& group,
                                                                       const std::vector<SPtr<MbSolid>>& solids,
                                                                       const std::vector<HoleAxis>& holes);

@@ -327,6 +327,10 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18711, {42LL, std::wstring(L"42")}},
       // a hole group's normal of a component beyond the model extent's order: the key and its value
       {18712, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      // a fastening whose hole group is no hole group: the key, the object's number and name
+      {18720, {std::wstring(L"GOST 5915-70"), 42LL, std::wstring(L"42")}},
+      // a drilled body a blind hole ends in: its name, counts and the holes
+      {18723, {std::wstring(L"GOST 5915-70"), 42LL, 42LL, std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

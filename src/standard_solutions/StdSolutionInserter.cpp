@@ -239,8 +239,13 @@ void StdSolutionInserter::ApplyCurrentParams() {
     if (!record.copiedObj) continue;
     const auto set = m_currentParam.second.find(ObjectNameOf(record.copiedObj));
     if (set == m_currentParam.second.end() || !set->second) continue;
+    // An object the library's own record already fails to build is named
+    // among the objects in error when the solution is made: the row is not
+    // what broke it.
+    const IFeaturePtr feature{record.copiedObj};
+    const bool builtBefore = feature && feature->IsValid();
     const std::wstring failure = set->second->ApplyParamToObject(knotManager, record.copiedObj);
-    if (!failure.empty() && m_rowBuildFailure.empty())
+    if (builtBefore && !failure.empty() && m_rowBuildFailure.empty())
       m_rowBuildFailure = L"\"" + record.copiedObj->GetName() + L"\" cannot be built with its values: " + failure;
   }
 }

@@ -421,6 +421,17 @@ TEST_F(OutputFiles, LoftingDxfOfAPlateReadsBackWithItsOutlineHoleAndMarking) {
   EXPECT_EQ(read.texts[0].text, "P-1 \\U+043F\\U+043B\\U+0438\\U+0442\\U+0430");
 }
 
+namespace {
+
+// The texts of a DXF drawing holding one text, as a reader reads them back.
+std::vector<dxftest::Text> DxfTextsAsRead(const std::wstring& text) {
+  output::DxfDrawing dxf;
+  dxf.AddText(output::DxfLayer{}, MbCartPoint(0, 0), 3.5, text);
+  return dxftest::ReadDxf(dxf.Text()).texts;
+}
+
+}  // namespace
+
 // A text is written as DXF readers show it: the degree and diameter signs
 // as the format's codes, other letters beyond ASCII as its escapes (two for
 // a letter beyond the basic plane), and a
@@ -441,11 +452,9 @@ TEST_F(OutputFiles, DxfTextsGiveTheirCharactersAsTheyAre) {
       {L"x\xD800y", "x\\U+FFFDy"},  // half a pair alone is no character
   };
   for (const auto& c : cases) {
-    output::DxfDrawing dxf;
-    dxf.AddText(output::DxfLayer{}, MbCartPoint(0, 0), 3.5, c.text);
-    const dxftest::Drawing read = dxftest::ReadDxf(dxf.Text());
-    ASSERT_EQ(read.texts.size(), 1u);
-    EXPECT_EQ(read.texts[0].text, c.written);
+    const std::vector<dxftest::Text> texts = DxfTextsAsRead(c.text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, c.written);
   }
 }
 
@@ -481,11 +490,9 @@ TEST_F(OutputFiles, ControlCharactersInNamesAreWrittenAsBlanks) {
     const std::string svg = output::SvgText(sheet);
     EXPECT_NE(svg.find(">" + std::string(c.drawing) + "</text>"), std::string::npos) << svg;
 
-    output::DxfDrawing dxf;
-    dxf.AddText(output::DxfLayer{}, MbCartPoint(0, 0), 3.5, c.name);
-    const dxftest::Drawing read = dxftest::ReadDxf(dxf.Text());
-    ASSERT_EQ(read.texts.size(), 1u);
-    EXPECT_EQ(read.texts[0].text, c.drawing);
+    const std::vector<dxftest::Text> texts = DxfTextsAsRead(c.name);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, c.drawing);
   }
 }
 
@@ -514,12 +521,10 @@ TEST_F(OutputFiles, LongDxfTextsAreCutToWhatTheFormTakes) {
       {std::wstring(100, L'\U0001F600'), Repeated("\\U+D83D\\U+DE00", 18) + "..."},
   };
   for (const auto& c : cases) {
-    output::DxfDrawing dxf;
-    dxf.AddText(output::DxfLayer{}, MbCartPoint(0, 0), 3.5, c.text);
-    const dxftest::Drawing read = dxftest::ReadDxf(dxf.Text());
-    ASSERT_EQ(read.texts.size(), 1u);
-    EXPECT_EQ(read.texts[0].text, c.written);
-    EXPECT_LE(read.texts[0].text.size(), 255u);
+    const std::vector<dxftest::Text> texts = DxfTextsAsRead(c.text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, c.written);
+    EXPECT_LE(texts[0].text.size(), 255u);
   }
 }
 

@@ -31,10 +31,11 @@ std::wstring Attribute(const pugi::xml_node& node, const std::wstring& name) {
   return Converters::FromUtf8(node.attribute(Utf8(name).c_str()).value());
 }
 
-// An element printed as the export holds it, one tab per level.
+// An element as the export holds it, printed without indentation: an indent
+// per level would make the kept text grow with the square of the nesting.
 std::wstring XmlText(const pugi::xml_node& node) {
   std::ostringstream out;
-  node.print(out, "\t", pugi::format_indent, pugi::encoding_utf8, 0);
+  node.print(out, "", pugi::format_raw, pugi::encoding_utf8, 0);
   return Converters::FromUtf8(out.str());
 }
 

@@ -133,7 +133,7 @@ TEST(HullReader, TheFlatSampleGivesPlatesStiffenersFaceplateAndOperations) {
   EXPECT_DOUBLE_EQ(faceplate->m_offset, 5.0);
   EXPECT_TRUE(faceplate->m_thickDir);
   EXPECT_EQ(faceplate->m_coordSys, L"0 0 1000 1 0 0 0 0 1");
-  EXPECT_NE(faceplate->m_traceCurve.find(L"<Trace>\n\t<StartPoint2d"), std::wstring::npos);
+  EXPECT_NE(faceplate->m_traceCurve.find(L"<Trace><StartPoint2d"), std::wstring::npos);
 
   const auto& cuts = read.cuts.at(L"P100");
   ASSERT_EQ(cuts.size(), 2u);
@@ -648,6 +648,30 @@ TEST(HullReader, AnExportIsReadWhateverItsSize) {
   std::filesystem::remove(path);
   ASSERT_TRUE(read) << std::string(error.begin(), error.end());
   EXPECT_EQ(objects[L"P"].size(), 1u);
+}
+
+// Elements of other names are skipped at every level, however deep: the
+// faceplate's web is kept as text no longer than the file gives it (kept with
+// an indent per level it grew with the square of the nesting: 100,000 levels
+// of a 700 KB file made 5 GB).
+TEST(HullReader, AKeptElementGrowsWithTheFileNotWithItsNesting) {
+  constexpr std::size_t kLevels = 100000;
+  std::string nested;
+  for (std::size_t i = 0; i < kLevels; ++i) nested += "<j>";
+  for (std::size_t i = 0; i < kLevels; ++i) nested += "</j>";
+  const std::string web = "<Web MaterialDirection=\"Positive\">" + nested + "</Web>";
+  const Read read = ReadText(
+      Panel("<FaceplateGroup><Material><BarShape BarSectionId=\"FlatBar\"><Parameters>100 12</Parameters>"
+            "</BarShape></Material><Faceplate CompId=\"4\">" + web + "</Faceplate></FaceplateGroup>",
+            kDeck));
+  ASSERT_TRUE(read.ok) << std::string(read.error.begin(), read.error.end());
+  const ImportMetalStructData* faceplate = Find(read, L"P", L"Faceplate", 4);
+  ASSERT_TRUE(faceplate);
+  EXPECT_LE(faceplate->m_web.size(), web.size());
+  EXPECT_TRUE(faceplate->m_thickDir);
+  pugi::xml_document kept;
+  ASSERT_TRUE(kept.load_string(Converters::ToUtf8(faceplate->m_web).c_str()));
+  EXPECT_STREQ(kept.first_child().name(), "Web");
 }
 
 TEST(HullReader, AFileThatCannotBeReadIsNamedWithTheReason) {

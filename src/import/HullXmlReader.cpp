@@ -214,16 +214,24 @@ private:
     return true;
   }
 
-  // The material side of a panel's plates: that of its first plate group
-  // giving one, Aft (as for a plate) when none does.
+  // The material side of a panel's plates: the side its first plate is laid
+  // with (the group's last MaterialSide before it, Aft without one); in a
+  // panel without plates, that of its first plate group giving one.
   static MaterialSideEnum PanelMaterialSide(const pugi::xml_node& panel) {
     const std::string plateGroup = Utf8(plateGroupNodeName);  // the children's iterator keeps the name
-    for (const pugi::xml_node& group : panel.children(plateGroup.c_str()))
-      if (const pugi::xml_node side = group.child(Utf8(materialSideNodeName).c_str())) {
-        const auto found = materialSideData.find(Converters::FromUtf8(side.child_value()));
-        if (found != materialSideData.end()) return found->second;
+    std::optional<MaterialSideEnum> groupSide;
+    for (const pugi::xml_node& group : panel.children(plateGroup.c_str())) {
+      MaterialSideEnum side = MaterialSideEnum::Aft;
+      for (const pugi::xml_node& child : group.children()) {
+        if (Is(child, plateNodeName)) return side;
+        if (!Is(child, materialSideNodeName)) continue;
+        const auto found = materialSideData.find(Converters::FromUtf8(ElementText(child)));
+        if (found == materialSideData.end()) continue;
+        side = found->second;
+        if (!groupSide) groupSide = side;
       }
-    return MaterialSideEnum::Aft;
+    }
+    return groupSide.value_or(MaterialSideEnum::Aft);
   }
 
   // The panel's normal on the side away from its plates' material: where
@@ -238,6 +246,7 @@ private:
               const std::wstring& where) {
     double thickness = 0.0;
     MaterialSideEnum side = MaterialSideEnum::Aft;
+    std::wstring laid;  // the plates laid with the side in force, for a note when a later MaterialSide changes it
     for (const pugi::xml_node& child : group.children()) {
       if (Is(child, materialNodeName)) {
         if (const pugi::xml_node node = child.child(Utf8(thicknessNodeName).c_str())) {
@@ -246,10 +255,17 @@ private:
           thickness = *value;
         }
       } else if (Is(child, materialSideNodeName)) {
-        const auto found = materialSideData.find(Converters::FromUtf8(ElementText(child)));
-        if (found != materialSideData.end()) side = found->second;
-      } else if (Is(child, plateNodeName) && !Plate(child, panel, place, thickness, side, where)) {
-        return false;
+        const std::wstring text = Converters::FromUtf8(ElementText(child));
+        const auto found = materialSideData.find(text);
+        if (found == materialSideData.end() || found->second == side) continue;
+        if (!laid.empty())
+          m_notes.push_back(where + L"PlateGroup: its MaterialSide " + text + L" comes after " + laid +
+                            L", laid with the side before it");
+        side = found->second;
+        laid.clear();
+      } else if (Is(child, plateNodeName)) {
+        if (!Plate(child, panel, place, thickness, side, where)) return false;
+        laid += (laid.empty() ? L"Plate " : L", ") + Attribute(child, compIdAttrName);
       }
     }
     return true;

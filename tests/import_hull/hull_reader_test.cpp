@@ -355,6 +355,16 @@ TEST(HullReader, MaterialSideAndThicknessAreThoseBeforeThePlate) {
   EXPECT_DOUBLE_EQ(Find(read, L"P", L"Plate", 2)->m_length, 8.0);
   // A text that is not exactly a side's keeps the side before.
   EXPECT_EQ(Find(read, L"P", L"Plate", 3)->m_materialSide, MaterialSideEnum::Bottom);
+  // The plate laid before the side changed is named.
+  std::vector<std::wstring> notes;
+  ObjsData objects;
+  OperationsData cuts;
+  std::wstring error;
+  ASSERT_TRUE(hullxml::ReadHullXml(Panel("<PlateGroup>" + numbered('1') + "<MaterialSide>Top</MaterialSide>" +
+                                         numbered('2') + "</PlateGroup>"),
+                                   L"/ship/file.xml", objects, cuts, error, nullptr, &notes));
+  EXPECT_EQ(Joined(notes),
+            L"PlanePanel \"P\": PlateGroup: its MaterialSide Top comes after Plate 1, laid with the side before it\n");
 }
 
 // An element's text is all of its text and CDATA pieces: a comment or a
@@ -420,6 +430,13 @@ TEST(HullReader, AStiffenerWithoutInclinationStandsOnItsPlate) {
       {"material In, along the normal", side("In"), {0, 0, -1}},
       {"material on top of a panel facing down", upsideDown + side("Top"), {0, 0, -1}},
       {"material below a panel facing down", upsideDown + side("Bottom"), {0, 0, 1}},
+      // The side the panel's first plate is laid with, whatever the group
+      // gives after it: a plate laid with Aft (below the deck) and a later
+      // MaterialSide Top stood the web downwards, into the plate.
+      {"the first plate's side, before a later MaterialSide",
+       "<PlateGroup><Material><Thickness>10</Thickness></Material><Plate CompId=\"1\"><SimpleContour>" + kSquare +
+           "</SimpleContour></Plate><MaterialSide>Top</MaterialSide></PlateGroup>",
+       {0, 0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -136,16 +136,20 @@ private:
     return getSectionData(node, true, contour, &reason) || Fail(where, reason);
   }
 
+  // An element where it lies (as Place gives it) with its name, none for an
+  // element without one: "PlanePanel "P1": Plate 3 "PA"".
+  static std::wstring Named(const std::wstring& at, const std::wstring& name) {
+    return at.substr(0, at.size() - 2) + (name.empty() ? L"" : L" \"" + name + L"\"");
+  }
+
   // Where an element lies: "PlanePanel "P1": Plate 3: ".
   static std::wstring Place(const std::wstring& outer, const pugi::xml_node& node, std::uint32_t id) {
     return outer + Converters::FromUtf8(node.name()) + L" " + std::to_wstring(id) + L": ";
   }
 
-  // Names an element read but not imported: where it is (as Place gives
-  // it), its name (none for an element without one) and why.
+  // Names an element read but not imported, and why.
   void NotImported(const std::wstring& at, const std::wstring& name, const std::wstring& reason) {
-    m_notImported.push_back(at.substr(0, at.size() - 2) + (name.empty() ? L"" : L" \"" + name + L"\"") + L": " +
-                            reason);
+    m_notImported.push_back(Named(at, name) + L": " + reason);
   }
 
   static std::wstring Repeated(const std::wstring& element) {
@@ -299,10 +303,20 @@ private:
       record.m_file_name = m_path;
       record.m_materialSide = side;
     };
+    // A plate has one shape: a later outline or surface replaces the one
+    // before it, and the journal names the one left out.
+    const auto replacing = [&](const pugi::xml_node& shape) {
+      if (record.m_pluginType == ImportPluginType::unknown) return;
+      m_notes.push_back(Named(at, Attribute(plate, nameAttrName)) + L": its " +
+                        Converters::FromUtf8(shape.name()) + L" replaces the " +
+                        (record.m_pluginType == ImportPluginType::plate ? simpleContourNodeName : facetSurfaceNodeName) +
+                        L" before it, which is left out");
+    };
     for (const pugi::xml_node& child : plate.children()) {
       if (Is(child, simpleContourNodeName)) {
         SPtr<MbContour> outline(new MbContour());
         if (!Contour(child, outline, at)) return false;
+        replacing(child);
         plateOfKind(ImportPluginType::plate);
         record.m_sectionContours = {outline};
       } else if (Is(child, cutoutRefNodeName) || Is(child, holeRefNodeName)) {
@@ -313,6 +327,7 @@ private:
         std::vector<std::vector<MbCartPoint3D>> facets;
         std::wstring reason;
         if (!getFacets(child, facets, &reason)) return Fail(at, reason);
+        replacing(child);
         plateOfKind(ImportPluginType::surfacePlate);
         record.m_facetSurface = XmlText(child);
       }
@@ -397,7 +412,7 @@ private:
     const bool none = inclination.Length() < Math::lengthEpsilon;
     if (!none && (inclination | along).Length() >= Math::angleRegion * inclination.Length() * along.Length())
       return inclination;
-    m_notes.push_back(at.substr(0, at.size() - 2) + (name.empty() ? L"" : L" \"" + name + L"\"") + L": its Inclination " +
+    m_notes.push_back(Named(at, name) + L": its Inclination " +
                       (none ? L"has no length" : L"runs along its trace") + L"; " + otherwise);
     return MbVector3D();
   }

@@ -367,6 +367,27 @@ TEST(HullReader, MaterialSideAndThicknessAreThoseBeforeThePlate) {
             L"PlanePanel \"P\": PlateGroup: its MaterialSide Top comes after Plate 1, laid with the side before it\n");
 }
 
+// A plate has one outline: a second one replaces the first, and the note
+// names the plate (the first outline was lost without a word).
+TEST(HullReader, APlatesSecondOutlineReplacesTheFirstAndIsNamed) {
+  const std::string small =
+      "<StartPoint2d U=\"0\" V=\"0\"/><Segment2d><Node2d U=\"10\" V=\"0\"/></Segment2d>"
+      "<Segment2d><Node2d U=\"10\" V=\"10\"/></Segment2d><Segment2d><Node2d U=\"0\" V=\"0\"/></Segment2d>";
+  std::vector<std::wstring> notes;
+  ObjsData objects;
+  OperationsData cuts;
+  std::wstring error;
+  ASSERT_TRUE(hullxml::ReadHullXml(Panel("<PlateGroup><Plate CompId=\"1\" Name=\"P2C\"><SimpleContour>" + kSquare +
+                                         "</SimpleContour><SimpleContour>" + small +
+                                         "</SimpleContour></Plate></PlateGroup>"),
+                                   L"/ship/file.xml", objects, cuts, error, nullptr, &notes));
+  const ImportMetalStructData& plate = objects[L"P"].at({L"Plate", 1});
+  ASSERT_EQ(plate.m_sectionContours.size(), 1u);
+  EXPECT_NEAR(plate.m_sectionContours[0]->GetArea(), 50.0, 1e-9);
+  EXPECT_EQ(Joined(notes), L"PlanePanel \"P\": Plate 1 \"P2C\": its SimpleContour replaces the SimpleContour before "
+                           L"it, which is left out\n");
+}
+
 // An element's text is all of its text and CDATA pieces: a comment or a
 // processing instruction between them is no part of it and splits nothing.
 TEST(HullReader, AnElementsTextIsReadWholeAroundCommentsAndCdata) {

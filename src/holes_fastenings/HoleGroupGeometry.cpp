@@ -366,31 +366,6 @@ std::optional<std::wstring> ChamferFault(const HoleChamfer& chamfer) {
   return std::nullopt;
 }
 
-// Cuts the imported openings out of every drilled body.
-bool BuildImportedHoles(zkapi::IBuildContext& context, const IUserParametersPtr& record, const MbPlacement3D& plane) {
-  const MbContourPtrList contours = mardune::ImportParamOf(record)->GetImportContours();
-  if (contours.empty()) {
-    context.SetError(HoleReason(18655));
-    return false;
-  }
-  for (const auto& ref : DrilledBodies(record)) {
-    IBodyPtr body(context.Resolve(ref));
-    // The openings reach through the body before the cuts still to be made
-    // on it, and so through the body (the hull import makes a hole group a
-    // hole: the host cuts a plate's holes together).
-    const SPtr<MbSolid> solid = body ? context.GetBodyUncutSolid(body) : nullptr;
-    if (!solid) continue;
-    std::wstring error;
-    const std::vector<SPtr<MbSolid>> tools = mardune::ContourOpeningTools(*solid, plane, contours, error);
-    if (tools.size() != contours.size()) {
-      context.SetError(HoleReason(18651, {error}));
-      return false;
-    }
-    if (!context.CutBodySolid(body, tools, HoleReason(18652, {std::wstring()}))) return false;
-  }
-  return true;
-}
-
 // The model-tree object a body belongs to.
 IModelObjectPtr BodyOwner(const IBodyPtr& body) {
   const IModelObjectPtr model(body);
@@ -411,6 +386,20 @@ bool KeptOutByLimit(const MbSolidLineProbe& probe, const HoleAxis& hole, const s
 // Holes placed off a body are built where the user placed them: the
 // balloon tells what was made, as a note, not a failure of the build.
 constexpr zkMessageTypeEnum kHolesOffTheBodyLevel = zkMessageInformation;
+
+// A note for each kind of hole off a body that some of the group's holes are:
+// the body, how many of how many, and which.
+std::vector<std::wstring> OffTheBodyWarnings(
+    const IModelObjectPtr& owner, std::size_t total,
+    std::initializer_list<std::pair<int, const std::vector<std::size_t>*>> kinds) {
+  const std::wstring name = owner ? owner->GetName() : std::wstring();
+  std::vector<std::wstring> warnings;
+  for (const auto& [text, which] : kinds)
+    if (!which->empty())
+      warnings.push_back(HoleReason(text, {name, static_cast<long long>(which->size()),
+                                           static_cast<long long>(total), HoleNumbersText(*which)}));
+  return warnings;
+}
 
 // Which holes fall off a body they are to drill: those whose axis and
 // wall all miss it, and those whose wall runs over its edge (a hole that
@@ -438,13 +427,7 @@ std::vector<std::wstring> HolesOffTheBody(const MbSolid& solid, const std::vecto
     else if (KeptOutByLimit(probe, hole, limit)) keptOut.push_back(i);
     else if (met <= kWallLines) across.push_back(i);
   }
-  const std::wstring name = owner ? owner->GetName() : std::wstring();
-  std::vector<std::wstring> warnings;
-  for (const auto& [text, which] : {std::pair{18689, &missing}, std::pair{18690, &across}, std::pair{18701, &keptOut}})
-    if (!which->empty())
-      warnings.push_back(HoleReason(text, {name, static_cast<long long>(which->size()),
-                                           static_cast<long long>(holes.size()), HoleNumbersText(*which)}));
-  return warnings;
+  return OffTheBodyWarnings(owner, holes.size(), {{18689, &missing}, {18690, &across}, {18701, &keptOut}});
 }
 
 // The warnings held while a HeldHoleWarnings lives: the last build's of
@@ -485,6 +468,61 @@ void TellHoleWarnings(std::uint32_t group, const std::vector<std::wstring>& warn
     }
   }
   for (const std::wstring& warning : warnings) ZelkorAppl::ShowBalloon(warning, kHolesOffTheBodyLevel);
+}
+
+// Which imported openings fall off a body: those no point of whose outline
+// lies over it, and those whose outline runs past its edge (an export's hole
+// two metres off its plate, or one whose arc cuts half the plate away).
+std::vector<std::wstring> OpeningsOffTheBody(const MbSolid& solid, const MbPlacement3D& plane,
+                                             const MbContourPtrList& contours, const IModelObjectPtr& owner) {
+  constexpr int kOutlinePoints = 16;
+  const MbSolidLineProbe probe(solid);
+  std::vector<std::size_t> missing, across;
+  for (std::size_t i = 0; i < contours.size(); ++i) {
+    const MbContour& outline = *contours[i];
+    int met = 0;
+    for (int k = 0; k < kOutlinePoints; ++k) {
+      const double t = outline.GetTMin() + (outline.GetTMax() - outline.GetTMin()) * k / kOutlinePoints;
+      if (!probe.Crossings(MbAxis3D(plane.PointOn(outline.PointOn(t)), plane.GetAxisZ())).empty()) ++met;
+    }
+    if (met == 0) missing.push_back(i);
+    else if (met < kOutlinePoints) across.push_back(i);
+  }
+  return OffTheBodyWarnings(owner, contours.size(), {{18689, &missing}, {18690, &across}});
+}
+
+// Cuts the imported openings out of every drilled body; openings off a body
+// are cut all the same and named, as the hole command's are.
+bool BuildImportedHoles(zkapi::IBuildContext& context, const IUserParametersPtr& record, const MbPlacement3D& plane) {
+  const MbContourPtrList contours = mardune::ImportParamOf(record)->GetImportContours();
+  if (contours.empty()) {
+    context.SetError(HoleReason(18655));
+    return false;
+  }
+  std::vector<std::wstring> warnings;
+  for (const auto& ref : DrilledBodies(record)) {
+    IBodyPtr body(context.Resolve(ref));
+    // The openings reach through the body before the cuts still to be made
+    // on it, and so through the body (the hull import makes a hole group a
+    // hole: the host cuts a plate's holes together).
+    const SPtr<MbSolid> solid = body ? context.GetBodyUncutSolid(body) : nullptr;
+    if (!solid) continue;
+    std::wstring error;
+    const std::vector<SPtr<MbSolid>> tools = mardune::ContourOpeningTools(*solid, plane, contours, error);
+    if (tools.size() != contours.size()) {
+      context.SetError(HoleReason(18651, {error}));
+      return false;
+    }
+    if (!context.IsPreview())
+      for (std::wstring& warning : OpeningsOffTheBody(*solid, plane, contours, BodyOwner(body)))
+        warnings.push_back(std::move(warning));
+    if (!context.CutBodySolid(body, tools, HoleReason(18652, {std::wstring()}))) return false;
+  }
+  if (!context.IsPreview()) {
+    const IModelObjectPtr self = context.GetObject();
+    TellHoleWarnings(self ? self->GetRef().object : 0, warnings);
+  }
+  return true;
 }
 
 // A limit surface picked on a face of a body keeps to that face as the body

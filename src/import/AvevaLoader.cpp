@@ -143,6 +143,20 @@ std::wstring DescribeElement(const ImportMetalStructData& record) {
   return text + L" of panel \"" + record.m_obj_id + L"\"";
 }
 
+// Cut-outs or holes of the file as the user finds them there: their kind and
+// CompIds, and the plate that refers to them ("Cutout 30, 31 of Plate 1 "PW"
+// of panel "P100"").
+std::wstring DescribeOpenings(const std::vector<const ImportOperationData*>& openings,
+                              const ImportMetalStructData& plate) {
+  std::wstring text;
+  for (const ImportOperationData* opening : openings) {
+    text += text.empty() ? opening->m_comp_type + L" " : L", ";
+    text += std::to_wstring(opening->m_comp_id);
+    if (opening->m_obj_id != plate.m_obj_id) text += L" of panel \"" + opening->m_obj_id + L"\"";
+  }
+  return text + L" of " + DescribeElement(plate);
+}
+
 // The objects of the part that stand built.
 std::set<std::uint32_t> BuiltObjects(const IPartPtr& part) {
   std::set<std::uint32_t> built;
@@ -206,6 +220,7 @@ void AvevaLoader::reset() {
   m_earlier.clear();
   m_earlierCuts.clear();
   m_earlierHoles.clear();
+  m_openingElements.clear();
   m_updated.clear();
   m_moves.Clear();
 }
@@ -547,7 +562,12 @@ void AvevaLoader::reportUnbuilt(ShapeEditor& editor) {
   const std::vector<std::size_t>& objects = editor.GetUnbuiltObjects();
   for (std::size_t i = 0; i < reasons.size(); ++i) {
     ImportMetalStructData record;
-    if (i < objects.size() && StoredRecord(editor, objects[i], record))
+    const IModelObjectPtr object = i < objects.size() ? editor.GetObjectByIndex(objects[i]) : IModelObjectPtr();
+    const auto opening = object ? m_openingElements.find(object->GetRef().object) : m_openingElements.end();
+    if (opening != m_openingElements.end())
+      ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kNotBuiltText),
+                                               {opening->second.first, opening->second.second, reasons[i]}));
+    else if (i < objects.size() && StoredRecord(editor, objects[i], record))
       ZelkorAppl::Error(ZelkorAppl::FormatText(LoadStr(kNotBuiltText),
                                                {DescribeElement(record), record.m_file_name, reasons[i]}));
     else
@@ -629,6 +649,7 @@ void AvevaLoader::createCutGroup(const IBodyPtr& plate, const ImportMetalStructD
   puncture->SetPunctureType(PunctureType::byImportContours);
   puncture->SetCuttingObjects({RefOfBody(plate)});
   puncture->SetImportPlane(record.m_place);
+  m_openingElements[made.object->GetRef().object] = {DescribeOpenings(cuts, record), record.m_file_name};
   for (const ImportOperationData* cut : cuts) {
     IBodyPtr owner;
     if (const auto ownerPanel = profiles.find(cut->m_ref.first); ownerPanel != profiles.end())
@@ -648,6 +669,7 @@ void AvevaLoader::createHoleGroups(const IBodyPtr& plate, const ImportMetalStruc
         TakeEarlier(*m_holeCreater, m_earlierHoles, HoleKey{RefOfBody(plate).object, hole->m_obj_id, hole->m_comp_id});
     const IUserParametersPtr group = GetParameterRecord(made.params);
     if (!made.object || !group) continue;
+    m_openingElements[made.object->GetRef().object] = {DescribeOpenings({hole}, record), record.m_file_name};
     SetImportPlane(group, record.m_place);
     group->SetParam(hole_keys::kDrilled, std::vector<zkapi::ObjectRef>{RefOfBody(plate)});
     group->SetParam(hole_keys::kN1, std::int32_t{1});

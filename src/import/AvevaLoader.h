@@ -137,4 +137,7 @@ private:
   // The earlier objects the file updates, each with its frame before.
   std::vector<std::tuple<IModelObjectPtr, IAPIObjectPtr, std::optional<MbPlacement3D>>> m_updated;
   ReimportMoves m_moves;
+  // The cut-outs and holes each puncture and hole group of the import stands
+  // for, by object number, with the file: what names one that cannot be built.
+  std::map<std::uint32_t, std::pair<std::wstring, std::wstring>> m_openingElements;
 };

@@ -157,8 +157,10 @@ std::vector<SPtr<MbSolid>> ContourOpeningTools(const MbSolid& solid, const MbPla
   std::vector<SPtr<MbSolid>> prisms;
   for (std::size_t i = 0; i < contours.size(); ++i) {
     MbRegion opening(*contours[i]);
+    // A closed outline that still makes no region crosses itself or holds
+    // no area (two arcs bulging the same way over one chord).
     if (!contours[i]->IsClosed() || !opening.SetCorrect()) {
-      error = BuildReason(31871, {std::to_wstring(i + 1)});
+      error = BuildReason(contours[i]->IsClosed() ? 31970 : 31871, {std::to_wstring(i + 1)});
       return {};
     }
     const SPtr<MbSolid> prism = OpeningPrism(plane, plane.GetAxisZ(), opening, solid, error);

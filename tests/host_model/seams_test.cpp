@@ -181,6 +181,32 @@ TEST(Seams, AGroupTakenOutTakesItsSeams) {
   EXPECT_FALSE(w.seam->IsInModel());
 }
 
+// A group is nothing without seams: it goes with its last one, not before.
+TEST(Seams, AGroupGoesWithItsLastSeam) {
+  Welded w;
+  IPartPtr part = w.host.document->GetWorkPart();
+  std::vector<SmartPtr<zkapi::IEdge>> shared;
+  for (int index = 0; const SmartPtr<HostEdge> edge = w.left->Bodies().at(1)->GetHostEdge(index); ++index)
+    if (edge->GetBeginPoint().x == 100.0 && edge->GetEndPoint().x == 100.0) shared.emplace_back(edge);
+  ASSERT_GE(shared.size(), 3u);
+  std::string error;
+  const auto first = w.Add(zkapi::CreateSeamObject(*part, IModelObjectPtr(shared[1]), IModelObjectPtr(w.right), &error));
+  const auto second = w.Add(zkapi::CreateSeamObject(*part, IModelObjectPtr(shared[2]), IModelObjectPtr(w.right), &error));
+  const auto pair = w.Add(zkapi::CreateSeamGroup(*part, {IModelObjectPtr(first), IModelObjectPtr(second)}, &error));
+  ASSERT_TRUE(pair) << error;
+
+  ASSERT_TRUE(part->RemoveObject(IModelObjectPtr(first)));
+  EXPECT_TRUE(pair->IsInModel());
+  EXPECT_EQ(zkapi::SeamsOfGroup(IModelObjectPtr(pair)).size(), 1u);
+  ASSERT_TRUE(part->RemoveObject(IModelObjectPtr(second)));
+  EXPECT_FALSE(pair->IsInModel());
+
+  // The first group's one seam: the group goes with it, the bodies stay.
+  ASSERT_TRUE(part->RemoveObject(IModelObjectPtr(w.seam)));
+  EXPECT_FALSE(w.group->IsInModel());
+  EXPECT_EQ(w.host.document->TopPart()->Objects().size(), 2u);
+}
+
 TEST(Seams, TheWeldingModuleDescribesItsPropertiesOnceAndGroupsSeams) {
   Welded w;
   IPartPtr part = w.host.document->GetWorkPart();

@@ -11,6 +11,7 @@
 #include "zkapi/host.h"
 #include "zkapi/macro.h"
 #include "zkapi/progress.h"
+#include "zkapi/seams.h"
 #include "zkapi/specification.h"
 
 namespace zkhost {
@@ -114,6 +115,20 @@ std::set<std::uint32_t> HostPart::UsersOf(std::uint32_t id) const {
 
 bool HostPart::TakeBack(const SmartPtr<zkapi::IModelObject>& object) { return Remove(object, true); }
 
+namespace {
+
+// Whether the object is a seam group all of whose seams in the part go.
+bool GroupsOnlyGoneSeams(HostUserObject& object, const std::set<std::uint32_t>& gone) {
+  const SmartPtr<zkapi::IModelObject> group(static_cast<zkapi::IUserObject3D*>(&object));
+  if (!zkapi::IsSeamGroup(group)) return false;
+  const std::vector<SmartPtr<zkapi::IModelObject>> seams = zkapi::SeamsOfGroup(group);
+  return !seams.empty() && std::all_of(seams.begin(), seams.end(), [&](const SmartPtr<zkapi::IModelObject>& seam) {
+    return gone.count(seam->GetRef().object) > 0;
+  });
+}
+
+}  // namespace
+
 bool HostPart::Remove(const SmartPtr<zkapi::IModelObject>& object, bool keepInPart) {
   SmartPtr<HostUserObject> host(object);
   if (!host || IndexOf(host.get()) >= m_objects.size()) return false;
@@ -124,6 +139,13 @@ bool HostPart::Remove(const SmartPtr<zkapi::IModelObject>& object, bool keepInPa
     for (const zkapi::ObjectRef& ref : group->GetObjects())
       if (const auto found = m_byId.find(ref.object); found != m_byId.end() && gone.insert(ref.object).second)
         removed.emplace_back(found->second);
+  // A seam group goes with its last seam: it groups seams and is nothing
+  // without them.
+  for (const auto& group : m_objects)
+    if (!gone.count(group->GetId()) && GroupsOnlyGoneSeams(*group, gone)) {
+      gone.insert(group->GetId());
+      removed.push_back(group);
+    }
   // A specification object goes with the object it stands for: no row of
   // the bill of materials outlives its object.
   for (const std::uint32_t id : m_specificationObjects)

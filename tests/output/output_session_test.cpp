@@ -219,6 +219,51 @@ TEST_F(OutputSession, DrawingOfAWorkedBeamGivesItsDimensionsInEveryFormat) {
   for (const std::string& expected : kWorkedBeamTexts) EXPECT_NE(pdf.find(expected), std::string::npos) << expected;
 }
 
+// An L75x6 rising at 30 degrees from a chord of the same angle along X, its
+// end cut by a joint cut against the chord: its upright leg ends on the top
+// of the chord's upright leg (z 75), its flat leg on the chord's flat leg
+// (z 6), two cuts of one slope at one end. The drawing gives their angle
+// once (it gave "30°" twice, one over the other).
+TEST_F(OutputSession, CutsOfOneSlopeAtOneEndGiveTheirAngleOnce) {
+  const char* const chords = R"(language en
+new part
+command METALL_BY_TWO_POINTS_COMMAND
+dialog set cb_standard "Уголок равнополочный по ГОСТ 8509-93"
+dialog set cb_section 75x75x6
+dialog press pb_ok
+menu CM_CHOOSE_SORTAMENT_FROM_TARSA
+set 13034 1
+pick point 0 0 0
+pick point 2000 0 0
+enter
+pick point 1000 0 0
+pick point 2732.05 0 1000
+enter
+esc
+command CREATE_JOINT_CUT
+pick object 2
+press 13096 0
+pick object 1
+set 13099 0
+enter
+esc
+expect common volume 1 2 0
+)";
+  Run("command CREATE_DRAWING\npick object 2\ndialog choose .\npress 31701\nenter\n", chords);
+  const std::string base = (folder / "Уголок_75x75x6_ГОСТ_8509-93_2").string();
+  const std::string svg = test_files::FileBytes(base + ".svg");
+  ASSERT_FALSE(svg.empty());
+  const std::regex angle(R"re(<g class="dimension">[^]*?<text[^>]*>([^<]*°)</text>)re");
+  std::vector<std::string> angles;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), angle); it != std::sregex_iterator(); ++it)
+    angles.push_back((*it)[1].str());
+  EXPECT_EQ(angles, std::vector<std::string>{"30°"});
+  const dxftest::Drawing dxf = dxftest::ReadDxf(test_files::FileBytes(base + ".dxf"));
+  EXPECT_EQ(std::count_if(dxf.dimensions.begin(), dxf.dimensions.end(),
+                          [](const dxftest::Dimension& d) { return d.text.find("%%d") != std::string::npos; }),
+            1);
+}
+
 TEST_F(OutputSession, SpecificationTableMassesAreTheModelsMasses) {
   const std::string output = Run(
       "summary\nselect 1\nselect add 3\ncommand SPC_WIZZARD\nexpect journal \"Specification objects created: 2\"\n"

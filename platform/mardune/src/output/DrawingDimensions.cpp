@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "gemkern/MbFace.h"
 #include "gemkern/SheetFrame.h"
@@ -299,22 +300,48 @@ std::vector<CutTrace> CutTraces(const zkapi::SmartPtr<zkapi::IBody>& body, const
   return traces;
 }
 
+// The end of a cut where it lies outside the part (towards the end of the
+// part it is at), and its other end.
+std::pair<MbCartPoint, MbCartPoint> OuterEnd(const CutTrace& trace, double middle) {
+  const bool atLow = (trace.low.x >= middle) == (trace.high.x - trace.low.x > 0);
+  return atLow ? std::pair(trace.low, trace.high) : std::pair(trace.high, trace.low);
+}
+
+// The cuts whose angles are given: at each end of the part one of the cuts
+// parallel to each other (the legs or flanges of a member its joint cut ends
+// at two faces of one slope: their angle once, at the outermost), every cut
+// of another slope.
+std::vector<CutTrace> CutsToAngle(std::vector<CutTrace> traces, double middle) {
+  const auto outwards = [&](const CutTrace& trace) { return std::fabs(OuterEnd(trace, middle).first.x - middle); };
+  std::stable_sort(traces.begin(), traces.end(),
+                   [&](const CutTrace& a, const CutTrace& b) { return outwards(a) > outwards(b); });
+  std::vector<CutTrace> angled;
+  for (const CutTrace& trace : traces) {
+    const bool atRight = OuterEnd(trace, middle).first.x >= middle;
+    const bool repeated = std::any_of(angled.begin(), angled.end(), [&](const CutTrace& other) {
+      return (OuterEnd(other, middle).first.x >= middle) == atRight &&
+             std::fabs(std::fabs(other.normal * trace.normal) - 1.0) < kAlong;
+    });
+    if (!repeated) angled.push_back(trace);
+  }
+  return angled;
+}
+
 // The acute angle between each cut and the length axis, at the end of the
 // cut where it lies outside the part: between the cut and the part's edge
 // carried on beyond it.
 void AddCutAngles(const zkapi::SmartPtr<zkapi::IBody>& body, const MbSolid& solid, const MbPlacement3D& place,
                   const View& view, std::vector<ViewDimension>& out) {
   const double middle = (view.box.xmin + view.box.xmax) / 2;
-  for (const CutTrace& trace : CutTraces(body, solid, place)) {
+  for (const CutTrace& trace : CutsToAngle(CutTraces(body, solid, place), middle)) {
     const MbVector up = trace.high - trace.low;
-    const bool atLow = (trace.low.x >= middle) == (up.x > 0);
-    const MbCartPoint vertex = atLow ? trace.low : trace.high;
+    const auto [vertex, other] = OuterEnd(trace, middle);
     const MbVector outward(vertex.x >= middle ? 1.0 : -1.0, 0.0);
     ViewDimension d;
     d.shape.kind = DimensionKind::Angle;
     d.shape.centre = vertex;
     d.shape.a = vertex + outward * up.Length();
-    d.shape.b = atLow ? trace.high : trace.low;
+    d.shape.b = other;
     d.shape.text = AngleText(std::atan2(std::fabs(up.y), std::fabs(up.x)) * 180.0 / kPi);
     d.side = Side::AtVertex;
     out.push_back(d);

@@ -107,6 +107,9 @@ struct CornerFrame {
   MbVector3D axisY;
   MbVector3D inward;
   double bodyLength = 0.0;  // between the centres of the two ends
+  // How far the body reaches out past the corner's end along its axis (an
+  // end cut aslant): the tools reach out as far.
+  double beyond = 0.0;
   // A plate: its "ends" are its two faces and its axis is its normal, so
   // that grooves and chamfers lie across the end (in the plate's plane) and
   // go through the whole body, as a rounding does.
@@ -118,6 +121,19 @@ struct CornerFrame {
 // a centre (5 or 10), or the ends coincide. throughBody is left false: the
 // caller sets it for a plate.
 std::optional<CornerFrame> CornerFrameOf(const ISpecificPoints3DParam& points, SpecificPointType point, bool begin);
+
+// Where the first steel of the solid lies on the line through `through`
+// along `inward`: its distance from `through` along `inward` (negative:
+// behind it); none when the line meets no steel.
+std::optional<double> SteelAlong(const MbSolid& solid, const MbCartPoint3D& through, const MbVector3D& inward);
+
+// The frame with its corner moved along the body's axis to where the steel
+// the corner lies on begins: at an end a cut leaves aslant, the end of the
+// flange or web at the corner rather than where the cut crosses the
+// section's middle. The steel is looked for across the section at the middle
+// of the body, from the corner towards the centre (just within the side the
+// corner lies on). The frame as it is when none is found.
+CornerFrame AtOwnEnd(const MbSolid& solid, const CornerFrame& frame);
 
 // The tool solids cut from the body (nullptr with a reason when the sizes
 // make none). Groove: lengths along the axis (length1) and across the end

@@ -1,5 +1,6 @@
 // The framework's geometry of grooves, chamfers and roundings: the tool
 // solids cut from a body at a corner point of one of its ends.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -9,6 +10,7 @@
 #include "gemkern/MbLineSegment.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/MbRegion.h"
+#include "gemkern/SheetFrame.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/Converters.h"
 #include "mardune/EndOperations.h"
@@ -120,6 +122,7 @@ struct NotchPlace {
       w = frame.inward;
       origin = frame.corner - across.depth * kMargin;
       carry = across.depth * (across.depthLength + kMargin);
+      outside += frame.beyond;
     }
   }
   SPtr<MbSolid> Tool(const MbRegion& region, std::wstring& error) const {
@@ -129,6 +132,7 @@ struct NotchPlace {
   Across across;
   MbVector3D u, w, carry;
   MbCartPoint3D origin;
+  double outside = kMargin;  // how far the tool reaches out of the end along w
 };
 
 }  // namespace
@@ -152,6 +156,43 @@ std::optional<CornerFrame> CornerFrameOf(const ISpecificPoints3DParam& points, S
   return frame;
 }
 
+std::optional<double> SteelAlong(const MbSolid& solid, const MbCartPoint3D& through, const MbVector3D& inward) {
+  MbPlacement3D into;
+  into.Init(through, inward);
+  const MbCube box = mathFuncs::SolidBoxIn(solid, into);
+  if (box.IsEmpty()) return std::nullopt;
+  const double start = box.pmin.z - kMargin;
+  MbSolidHit hit;
+  if (!solid.Pick(MbAxis3D(through + inward * start, inward), hit)) return std::nullopt;
+  return start + hit.distance;
+}
+
+CornerFrame AtOwnEnd(const MbSolid& solid, const CornerFrame& frame) {
+  // Just within the side: clear of a corner's edge, well within any steel.
+  constexpr double kInset = 0.001;
+  const MbVector3D toCentre = frame.centre - frame.corner;
+  const double sx = Sign(toCentre * frame.axisX);
+  const double sy = Sign(toCentre * frame.axisY);
+  if (sx == 0.0 && sy == 0.0) return frame;
+  // Along x towards the centre (a corner, the middle of an upright side), or
+  // down from the middle of the top or up from that of the bottom.
+  const MbVector3D towards = sx != 0.0 ? frame.axisX * sx : frame.axisY * sy;
+  const MbVector3D within = sx != 0.0 && sy != 0.0 ? frame.axisY * (sy * kInset) : MbVector3D();
+  const MbVector3D toMiddle = frame.inward * (frame.bodyLength / 2);
+  MbSolidHit hit;
+  if (!solid.Pick(MbAxis3D(frame.corner + toMiddle + within - towards * kMargin, towards), hit)) return frame;
+  const MbCartPoint3D steel = hit.point + towards * kInset - toMiddle;
+  const std::optional<double> begins = SteelAlong(solid, steel, frame.inward);
+  if (!begins) return frame;
+  CornerFrame moved = frame;
+  moved.corner = frame.corner + frame.inward * (*begins + (steel - frame.corner) * frame.inward);
+  MbPlacement3D end;
+  end.Init(moved.corner, frame.inward);
+  const MbCube box = mathFuncs::SolidBoxIn(solid, end);
+  if (!box.IsEmpty()) moved.beyond = std::max(0.0, -box.pmin.z);
+  return moved;
+}
+
 std::vector<SPtr<MbSolid>> GrooveTools(const CornerFrame& frame, const GrooveSizes& sizes, std::wstring& error) {
   if (!Positive(sizes.length1) || !Positive(sizes.length2)) {
     error = BuildReason(31841);
@@ -163,7 +204,7 @@ std::vector<SPtr<MbSolid>> GrooveTools(const CornerFrame& frame, const GrooveSiz
   // The notch in its plane: u across the end, w its length 1.
   const double u0 = across.middleOfSide ? -sizes.length2 / 2 : -kMargin;
   const double u1 = across.middleOfSide ? sizes.length2 / 2 : sizes.length2;
-  const double w0 = -kMargin;
+  const double w0 = -place.outside;
   const double w1 = sizes.length1;
   const double r = sizes.type == gt_Radius ? std::min(sizes.radius, std::min(u1 - u0, w1) / 2) : 0.0;
   Loop loop(MbCartPoint(u0, w0));
@@ -210,11 +251,13 @@ std::vector<SPtr<MbSolid>> ChamferTools(const CornerFrame& frame, double length1
   const NotchPlace place(frame, direction);
   if (place.across.middleOfSide || !Positive(place.across.depthLength)) return {};
   // The triangle cut off the corner, its long side carried on past both
-  // legs so that it reaches beyond the body.
+  // legs so that it reaches beyond the body (out of the end as far as the
+  // body reaches past the corner's end).
   constexpr double e = 0.1;
-  Loop triangle(MbCartPoint(length2 * (1 + e), -e * length1));
+  const double out = std::max(e * length1, place.outside);
+  Loop triangle(MbCartPoint(length2 * (1 + out / length1), -out));
   triangle.LineTo(MbCartPoint(-e * length2, length1 * (1 + e)));
-  triangle.LineTo(MbCartPoint(-e * length2, -e * length1));
+  triangle.LineTo(MbCartPoint(-e * length2, -out));
   if (auto tool = place.Tool(triangle.Close(), error)) return {tool};
   return {};
 }

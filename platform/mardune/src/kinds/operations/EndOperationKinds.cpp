@@ -175,7 +175,15 @@ std::vector<SPtr<MbSolid>> RoundingToolsOf(const IAPIObjectPtr& view, const Corn
 // Less than this taken off a body is nothing (mm3).
 constexpr double kNothingTaken = 1.0e-3;
 
-bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
+// Whether the body is a profile a cut by a plane (or a joint or angle cut)
+// acts on: its ends may lie aslant.
+bool HasCutEnds(const IBodyPtr& body, bool throughBody) {
+  return !throughBody && !LengthChangesOf(body).cuts.empty();
+}
+
+// A groove and a chamfer are measured from the end of the steel their corner
+// lies on (fromOwnEnd); a rounding runs along the whole body.
+bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools, bool fromOwnEnd) {
   const IUserParametersPtr record = context.GetParameters();
   const IAPIObjectPtr view = record ? zkhost::MakeParameterObject(record) : IAPIObjectPtr();
   const ICornerPointsParamPtr corner(view);
@@ -193,6 +201,7 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
   std::vector<SPtr<MbSolid>> tools;
   std::wstring error;
   const bool throughBody = IsCutThroughBody(body);
+  const bool atOwnEnds = fromOwnEnd && HasCutEnds(body, throughBody);
   const GroovePoints chosen = corner->GetPoints();
   bool onBody = false;
   for (const auto& [point, begin] : chosen) {
@@ -200,6 +209,7 @@ bool BuildCornerOperation(zkapi::IBuildContext& context, ToolMaker makeTools) {
     if (!frame) continue;
     onBody = true;
     frame->throughBody = throughBody;
+    if (atOwnEnds) frame = AtOwnEnd(*solid, *frame);
     std::vector<SPtr<MbSolid>> more = makeTools(view, *frame, error);
     if (!error.empty()) return context.SetError(error), false;
     tools.insert(tools.end(), more.begin(), more.end());
@@ -221,11 +231,12 @@ const bool kRegistered = [] {
   zkhost::RegisterParameterView(kGrooveKind, MakeView<GrooveView>);
   zkhost::RegisterParameterView(kChamferKind, MakeView<ChamferView>);
   zkhost::RegisterParameterView(kRoundingKind, MakeView<RoundingView>);
-  ShapeBuilders::Register(kGrooveKind, [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, GrooveToolsOf); });
+  ShapeBuilders::Register(kGrooveKind,
+                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, GrooveToolsOf, true); });
   ShapeBuilders::Register(kChamferKind,
-                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, ChamferToolsOf); });
+                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, ChamferToolsOf, true); });
   ShapeBuilders::Register(kRoundingKind,
-                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, RoundingToolsOf); });
+                          [](zkapi::IBuildContext& c) { return BuildCornerOperation(c, RoundingToolsOf, false); });
   return true;
 }();
 
@@ -434,17 +445,15 @@ std::optional<double> MaterialFrom(const IBodyPtr& body, const MbCartPoint3D& bu
     return std::nullopt;
   MbPlacement3D into;
   into.Init(butt, inward);
-  const MbCube box = mathFuncs::SolidBoxIn(*solid, into);
-  if (box.IsEmpty())
-    return std::nullopt;
   // Where the section's middle meets the material: an end cut aslant (a
   // mitre) begins there, on its face, and its farthest corner lies off
   // the steel elsewhere in the section. A middle in no material (a hollow
   // or open section) takes the nearest material of the whole end.
-  const double start = box.pmin.z - 1.0;
-  MbSolidHit hit;
-  if (solid->Pick(MbAxis3D(butt + inward * start, inward), hit))
-    return start + hit.distance;
+  if (const std::optional<double> steel = SteelAlong(*solid, butt, inward))
+    return steel;
+  const MbCube box = mathFuncs::SolidBoxIn(*solid, into);
+  if (box.IsEmpty())
+    return std::nullopt;
   return box.pmin.z;
 }
 

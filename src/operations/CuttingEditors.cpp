@@ -2,11 +2,14 @@
 #include "operations/CuttingEditors.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Configuration.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/SheetFrame.h"
 #include "mardune/ShapeBodyParam.h"
+#include "mardune/ZelkorAppl.h"
+#include "mardune/ZelkorApplModel.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/builders.h"
 #include "zkapi/host_model.h"
@@ -101,7 +104,48 @@ double ShapeOperationLengthEditor::GetObjectLength(std::size_t index) {
   return length + params->GetExt1() + params->GetExt2();
 }
 
-bool ShapeCutEditor::CreateObject() { return CreateObjectMovingEnds(); }
+namespace {
+
+constexpr int kCutsNothingText = 18750;  // the cut, the member
+// Less than this taken off a body is nothing (mm3).
+constexpr double kNothingTaken = 1.0e-3;
+
+double VolumeOf(const SPtr<MbSolid>& solid) { return solid ? solid->CalculateMassProperties().volume : 0.0; }
+
+// Whether the operation left its body as it found it: the body before it and
+// before the next operation on it (or as it is) hold the same steel.
+bool ChangedNothing(const IBodyPtr& body, std::uint32_t operation) {
+  const std::vector<IUserObject3DPtr> all = zkapi::OperationsOnBody(body, 0);
+  const auto at = std::find_if(all.begin(), all.end(), [&](const IUserObject3DPtr& made) {
+    return made && made->GetRef().object == operation;
+  });
+  if (at == all.end()) return false;
+  const SPtr<MbSolid> before = zkapi::GetBodySolidBefore(body, operation);
+  const SPtr<MbSolid> after =
+      at + 1 != all.end() ? zkapi::GetBodySolidBefore(body, (*(at + 1))->GetRef().object) : zkapi::GetBodySolid(body);
+  return before && after && std::fabs(VolumeOf(before) - VolumeOf(after)) < kNothingTaken;
+}
+
+}  // namespace
+
+bool ShapeCutEditor::CreateObject() {
+  const bool made = CreateObjectMovingEnds();
+  WarnOfCutsTakingNothing();
+  return made;
+}
+
+void ShapeCutEditor::WarnOfCutsTakingNothing() {
+  for (std::size_t i = 0; i < GetObjectsCount(); ++i) {
+    const IUserObject3DPtr cut{GetObjectByIndex(i)};
+    const IBodyPtr body = GetOperatedBody(i);
+    const IModelObjectPtr member = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
+    if (!cut || !cut->IsInModel() || !IFeaturePtr(cut) || !IFeaturePtr(cut)->IsValid() || !member ||
+        !ChangedNothing(body, cut->GetRef().object))
+      continue;
+    ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kCutsNothingText), {cut->GetName(), member->GetName()}),
+                            zkMessageWarning);
+  }
+}
 
 bool ShapeOperationLengthEditor::CreateObject() { return CreateObjectMovingEnds(); }
 

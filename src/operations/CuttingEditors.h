@@ -65,11 +65,16 @@ public:
   // An edit run: the edited cut's planes and offset become the command's,
   // so that profiles added in the run (a frame selection) get them too.
   void TakeOverEdited();
-  // Builds the cuts; what stands on an end they cut off follows the end.
+  // Builds the cuts; what stands on an end they cut off follows the end. A
+  // cut whose planes miss its member (beyond its end, alongside it) is made
+  // and named in a warning: it takes nothing off.
   bool CreateObject() override;
 
 protected:
   void InitNewObject(const IAPIObjectPtr& params) override;
+
+private:
+  void WarnOfCutsTakingNothing();
 };
 
 class JointCutEditor : public ShapeOperationEditor {

@@ -331,6 +331,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18720, {std::wstring(L"GOST 5915-70"), 42LL, std::wstring(L"42")}},
       // a drilled body a blind hole ends in: its name, counts and the holes
       {18723, {std::wstring(L"GOST 5915-70"), 42LL, 42LL, std::wstring(L"42")}},
+      // a cut whose planes miss its member: the cut's name and the member's
+      {18750, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

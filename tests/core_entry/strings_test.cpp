@@ -192,7 +192,7 @@ TEST(FrameworkTexts, EnglishAndRussianGiveTheSameIdsAndPlaceholders) {
   std::map<std::wstring, std::map<int, std::wstring>> texts;
   for (const wchar_t* language : {L"en", L"ru"}) {
     app->SetLanguage(language);
-    for (int id = 30000; id < 33000; ++id)
+    for (int id = 18000; id < 33000; ++id)
       if (auto text = ZelkorAppl::LoadMarduneStr(id); !text.empty()) texts[language][id] = text;
   }
   ZelkorAppl::ResetZelkor();

@@ -34,14 +34,18 @@ std::vector<zkapi::ObjectRef> EachOnce(const std::vector<zkapi::ObjectRef>& refs
   return once;
 }
 
-std::wstring DamagedValueReason(int id, const IUserParameters& record, const wchar_t* key,
-                                std::vector<ZelkorAppl::TextValue> more) {
+std::wstring StoredValueText(const IUserParameters& record, const wchar_t* key) {
   const std::optional<zkapi::ParamValue> value = record.GetParam(key);
   std::wstring stored = value ? zkhost::FormatParamValue(*value) : std::wstring();
   if (!value || std::holds_alternative<std::vector<double>>(*value) ||
       std::holds_alternative<std::vector<zkapi::ObjectRef>>(*value))
     stored = L"[" + stored + L"]";
-  more.insert(more.begin(), {std::wstring(key), stored});
+  return stored;
+}
+
+std::wstring DamagedValueReason(int id, const IUserParameters& record, const wchar_t* key,
+                                std::vector<ZelkorAppl::TextValue> more) {
+  more.insert(more.begin(), {std::wstring(key), StoredValueText(record, key)});
   return BuildReason(id, more);
 }
 

@@ -38,6 +38,9 @@ bool IsDeletedObject(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref)
 // Why an object cannot be built: the framework's text of the id in the
 // interface language, its placeholders filled in order.
 std::wstring BuildReason(int id, const std::vector<ZelkorAppl::TextValue>& values = {});
+// A record's value as stored, for a reason: a list in brackets ("[0,1]",
+// "[]"), nothing stored as "[]".
+std::wstring StoredValueText(const IUserParameters& record, const wchar_t* key);
 // The reason of a record whose stored value is damaged (a hand-edited
 // document's): the text of the id with the key and its value as stored (a
 // list in brackets, "[0,1]", "[]") before the other values.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "KindSupport.h"
@@ -427,8 +428,68 @@ bool BuildLength(zkapi::IBuildContext& context) {
 
 // ---- cut by planes
 
+template <class T>
+bool Holds(const IUserParameters& record, const wchar_t* key) {
+  const std::optional<zkapi::ParamValue> value = record.GetParam(key);
+  return value && std::holds_alternative<T>(*value);
+}
+
+// Why a cut's record (a hand-edited or damaged document's) cannot say how to
+// cut: the first value of it that is missing, of the wrong type or does not
+// fit the planes, named with its key and the value as stored. The keys a cut
+// may lack (an offset of 0, no larger part kept, no side chosen, no shift)
+// are named only when they hold something else.
+std::optional<std::wstring> DamagedCutRecord(const IUserParameters& record) {
+  constexpr int kOperatedText = 18751;      // the key, its value
+  constexpr int kBordersText = 18752;       // the key, its value
+  constexpr int kDirectionsText = 18753;    // the key, its value, the planes
+  constexpr int kOffsetText = 18754;        // the key, its value, the model extent
+  constexpr int kKeepGreatPartText = 18755; // the key, its value
+  constexpr int kChosenSidesText = 18756;   // the key, its value
+  constexpr int kBorderShiftsText = 18757;  // the key, its value, the planes
+  if (!Holds<std::vector<zkapi::ObjectRef>>(record, kOperatedKey) || GetRefs(record, kOperatedKey).size() != 1)
+    return DamagedValueReason(kOperatedText, record, kOperatedKey);
+  if (!Holds<std::vector<zkapi::ObjectRef>>(record, kBordersKey))
+    return DamagedValueReason(kBordersText, record, kBordersKey);
+  const std::size_t planes = GetRefs(record, kBordersKey).size();
+  const std::wstring planesText = std::to_wstring(planes);
+  if (!Holds<std::vector<double>>(record, kDirectionsKey) || GetDoubles(record, kDirectionsKey).size() != planes)
+    return DamagedValueReason(kDirectionsText, record, kDirectionsKey, {planesText});
+  if (record.GetParam(kOffsetKey) &&
+      !(Holds<double>(record, kOffsetKey) && Math::InModelExtent(GetDouble(record, kOffsetKey, HUGE_VAL))))
+    return DamagedValueReason(kOffsetText, record, kOffsetKey, {std::to_wstring(std::llround(Math::modelExtent))});
+  if (record.GetParam(kKeepGreatPartKey) && !Holds<bool>(record, kKeepGreatPartKey))
+    return DamagedValueReason(kKeepGreatPartText, record, kKeepGreatPartKey);
+  if (record.GetParam(kChosenSidesKey) && !Holds<std::vector<double>>(record, kChosenSidesKey))
+    return DamagedValueReason(kChosenSidesText, record, kChosenSidesKey);
+  if (record.GetParam(kBorderShiftsKey)) {
+    const std::vector<double> shifts = GetDoubles(record, kBorderShiftsKey);
+    const bool finite = std::all_of(shifts.begin(), shifts.end(), [](double v) { return Math::InModelExtent(v); });
+    if (!Holds<std::vector<double>>(record, kBorderShiftsKey) || shifts.size() != 3 * planes || !finite)
+      return DamagedValueReason(kBorderShiftsText, record, kBorderShiftsKey, {planesText});
+  }
+  return std::nullopt;
+}
+
+// Why a border of a cut gives no plane: a construction plane whose point or
+// normal its record holds damaged is named with the key and the value; any
+// other border is no planar face.
+std::wstring NoPlaneReason(const IModelObjectPtr& border, std::size_t index) {
+  constexpr int kDamagedPlaneText = 18758;  // the plane's number and name, the key, its value
+  const IUserParametersPtr plane(border);
+  if (!plane || !zkhost::SameGuid(plane->GetGUID(), zkapi::kConstructionPlaneKind))
+    return BuildReason(31861, {std::to_wstring(index + 1)});
+  const std::vector<double> point = GetDoubles(*plane, L"point");
+  const bool pointSound = point.size() == 3 && Math::InModelExtent(MbCartPoint3D(point[0], point[1], point[2]));
+  const wchar_t* key = pointSound ? L"normal" : L"point";
+  return BuildReason(kDamagedPlaneText, {std::to_wstring(index + 1), border->GetName(), std::wstring(key),
+                                         StoredValueText(*plane, key)});
+}
+
 bool BuildCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
+  if (const auto record = context.GetParameters())
+    if (const std::optional<std::wstring> damaged = DamagedCutRecord(*record)) return Fail(context, *damaged);
   bool deleted = false;
   auto operated = BodyOf(context, view.GetOperatedObject(), 31851, &deleted);
   if (!operated) return deleted;
@@ -449,10 +510,7 @@ bool BuildCut(zkapi::IBuildContext& context) {
     const IModelObjectPtr border = context.Resolve(borders[i]);
     if (!border) continue;
     auto plane = zkapi::PlaneOfObject(border);
-    if (!plane) {
-      context.SetError(BuildReason(31861, {std::to_wstring(i + 1)}));
-      return false;
-    }
+    if (!plane) return Fail(context, NoPlaneReason(border, i));
     if (i < shifts.size()) plane->Move(shifts[i]);
     ++present;
     // The side kept: behind the normal when the direction is set, or,

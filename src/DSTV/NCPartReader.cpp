@@ -354,7 +354,9 @@ ProfileType ProfileTypeFromImportType(ImportProfileType type) {
       return ncpt_M;
     case ImportProfileType::circleHollow:
       return ncpt_RO;
-    default:  // ellipse, solid rectangle, free forms
+    case ImportProfileType::rectangle:  // a flat bar: cut from plate, as a hull flat bar is
+      return ncpt_B;
+    default:  // ellipse, free forms
       return ncpt_unknown;
   }
 }

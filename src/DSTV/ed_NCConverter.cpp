@@ -41,6 +41,7 @@ constexpr int kRoundFaceText = 13765;       // why not written: a round section'
 constexpr int kLeaningHoleText = 13766;     // why not written: a hole at x, y on a plane leaning by an angle
 constexpr int kCountersunkText = 13767;     // why not written: a countersunk hole at x, y on a plane
 constexpr int kCounterboredText = 13769;    // why not written: a counterbored hole at x, y on a plane
+constexpr int kNoKindText = 18810;          // why not written: a section of no kind the file gives
 constexpr int kProgressSection = 3;         // the kind of the export's section of the progress bar
 constexpr int kUnreadableLibraryText = 14122;  // the property library cannot be read: the reason
 
@@ -268,6 +269,8 @@ ConvertResult NCEditor::Convert() {
         reason = LoadStr(kBadNameText);
       else if (target == Target::TooLong)
         reason = LoadStr(kNameTooLongText);
+      else if (reader.GetProfileType() == ncpt_unknown)
+        reason = LoadStr(kNoKindText);
       else if (fault)
         reason = FaultText(fault);
       else if (!taken.insert(m_fileNames[i]).second)

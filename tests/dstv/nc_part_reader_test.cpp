@@ -29,7 +29,7 @@ TEST(PartReaderKind, ImportedSectionsMapToKindsAndCodes) {
       {ImportProfileType::ushape, ncpt_U, L"U"},        {ImportProfileType::ishape, ncpt_I, L"I"},
       {ImportProfileType::lshape, ncpt_L, L"L"},        {ImportProfileType::tshape, ncpt_T, L"T"},
       {ImportProfileType::cshape, ncpt_C, L"C"},        {ImportProfileType::circle, ncpt_RU, L"RU"},
-      {ImportProfileType::ellipse, ncpt_unknown, L""},  {ImportProfileType::rectangle, ncpt_unknown, L""},
+      {ImportProfileType::ellipse, ncpt_unknown, L""},  {ImportProfileType::rectangle, ncpt_B, L"B"},
       {ImportProfileType::rectangleHollow, ncpt_M, L"M"}, {ImportProfileType::circleHollow, ncpt_RO, L"RO"},
       {ImportProfileType::arbitraryClosed, ncpt_unknown, L""}, {ImportProfileType::unknown, ncpt_unknown, L""},
   };

@@ -276,6 +276,24 @@ std::wstring CannotDrill(const std::string& why = {}) {
   return HoleReason(18650, {std::wstring(why.begin(), why.end())});
 }
 
+// A hole wider than twice the largest extent of a body it drills (the
+// diagonal of the body's box) is no hole of that body: centred on it, it
+// takes all of it away; off it, it cuts it along an arc flatter than the
+// body is long. The boolean of such cylinders took minutes (a grid of 25
+// holes of 1e7 mm through a 300 mm plate), so the widest hole is judged by
+// the body's box before any tool is made: the key, the diameter, the body
+// and the limit named.
+std::optional<std::wstring> WideHoleFault(const IUserParametersPtr& record, const MbSolid& solid,
+                                          const std::vector<HoleAxis>& holes, const IModelObjectPtr& owner) {
+  double widest = 0.0;
+  for (const HoleAxis& hole : holes) widest = std::max(widest, 2.0 * hole.radius);
+  const double limit = 2.0 * solid.GetBoundingBox().GetDiagonal();
+  if (widest <= limit) return std::nullopt;
+  const std::wstring key = HasSketch(record) ? kSketchCircles : kDiameter;
+  return HoleReason(18730, {key, ZelkorAppl::FormatValue(widest, 2), owner ? owner->GetName() : std::wstring(),
+                            ZelkorAppl::FormatValue(limit, 2)});
+}
+
 // The body as it was before its holes: its solid before the hole groups
 // placed before this one in the tree that drilled it since its last other
 // operation. An older hole on a hole's axis leaves the axis of the drilled
@@ -699,6 +717,11 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
     IBodyPtr body(context.Resolve(drilled[i]));
     if (!body) {
       context.SetError(HoleReason(18688, {static_cast<long long>(i + 1), static_cast<long long>(drilled.size())}));
+      return false;
+    }
+    const SPtr<MbSolid> uncut = context.GetBodyUncutSolid(body);
+    if (const auto fault = uncut ? WideHoleFault(record, *uncut, holes, owner) : std::nullopt) {
+      context.SetError(*fault);
       return false;
     }
     bodies.push_back(body);

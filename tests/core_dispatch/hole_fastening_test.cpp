@@ -491,6 +491,50 @@ TEST_F(HoleEditorTest, GroupsCutTogetherMakeThePlateTheyMakeOneByOne) {
     EXPECT_TRUE(IFeaturePtr(object)->IsValid());
 }
 
+// A hole wider than twice the largest extent of a body it drills (the
+// diagonal of its box: 721.39 mm for a 300 x 200 x 10 plate, 283.55 mm for a
+// 100 x 100 x 10 one under it) is refused before any tool is cut: no boolean
+// is run, the group is not made, and neither plate is drilled, not even the
+// one the hole would fit. The reason names the diameter, the body and its
+// limit.
+TEST_F(HoleEditorTest, AHoleWiderThanTwiceABodyDrillsNone) {
+  auto big = zkapi::CreateBoxObject(*part->GetWorkPart(), MbCartPoint3D(0, 0, 0), MbVector3D(300, 200, 10));
+  big->SetName(L"Big");
+  part->GetWorkPart()->AddObject(big);
+  auto small = zkapi::CreateBoxObject(*part->GetWorkPart(), MbCartPoint3D(0, 0, -10), MbVector3D(100, 100, 10));
+  small->SetName(L"Small");
+  part->GetWorkPart()->AddObject(small);
+  struct Case {
+    double diameter;
+    const wchar_t* reason;
+  };
+  const Case cases[] = {
+      {3e6, L"is 3000000 mm: a hole in \"Big\" is at most 721.39 mm wide"},
+      {1e7, L"is 10000000 mm: a hole in \"Big\" is at most 721.39 mm wide"},
+      {290, L"is 290 mm: a hole in \"Small\" is at most 283.55 mm wide"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.diameter);
+    HoleGroupEditor editor(Manager(), false);
+    ASSERT_TRUE(editor.CreateNewObjectByConfig());
+    for (const IModelObjectPtr& plate : {IModelObjectPtr(big), IModelObjectPtr(small)})
+      editor.AddRemoveObject(ZelkorAppl::GetBodyObj(plate));
+    editor.Place(MbCartPoint3D(50, 50, 10), MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+    ASSERT_TRUE(editor.SetDiameter(c.diameter));
+    const std::uint64_t before = BooleanOperationCount();
+    EXPECT_FALSE(editor.CreateObject());
+    EXPECT_EQ(BooleanOperationCount(), before);
+    ASSERT_EQ(editor.GetBuildErrors().size(), 1u);
+    EXPECT_NE(editor.GetBuildErrors()[0].find(c.reason), std::wstring::npos) << editor.GetBuildErrors()[0];
+    editor.StopEditing();
+    EXPECT_EQ(part->GetWorkPart()->GetModelObjects().size(), 2u);
+    EXPECT_NEAR(zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(IModelObjectPtr(big)))->CalculateMassProperties().volume,
+                600000.0, 1e-6);
+    EXPECT_NEAR(zkapi::GetBodySolid(ZelkorAppl::GetBodyObj(IModelObjectPtr(small)))->CalculateMassProperties().volume,
+                100000.0, 1e-6);
+  }
+}
+
 // A countersunk hole drilled where an older hole stands on its axis
 // (countersinks 2 mm deep at 45 degrees on both sides; a plate 100 x 100 x
 // 10 drilled from its top, at its middle): the new countersinks sit where

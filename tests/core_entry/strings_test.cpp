@@ -333,6 +333,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18723, {std::wstring(L"GOST 5915-70"), 42LL, 42LL, std::wstring(L"42")}},
       // a cut whose planes miss its member: the cut's name and the member's
       {18750, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      // a hole wider than twice its body's largest extent: the key, the diameter, the body and the limit
+      {18730, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -299,9 +299,10 @@ std::optional<std::wstring> WideHoleFault(const IUserParametersPtr& record, cons
 // operation. An older hole on a hole's axis leaves the axis of the drilled
 // body in no steel or in steel from a blind hole's foot only, and its
 // countersinks take the steel where the new ones sit: where the hole enters
-// and leaves the body is found on the body without them. The body as it is
-// when no group drilled it just before this one, or when the host keeps no
-// operations of it (a copy being made).
+// and leaves the body, and whether it runs over the body's edge, is found on
+// the body without them. The body as it is when no group drilled it just
+// before this one, or when the host keeps no operations of it (a copy being
+// made).
 SPtr<MbSolid> SolidBeforeHoles(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<MbSolid>& asItIs) {
   const IUserObject3DPtr self = context.GetObject();
   const std::vector<IUserObject3DPtr> operations = zkapi::OperationsOnBody(body, self ? self->GetRef().object : 0);
@@ -737,9 +738,15 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
     const bool asItIs = context.IsPreview() || chamfer.depth > 0.0;
     const SPtr<MbSolid> solid = asItIs ? context.GetBodySolid(body) : context.GetBodyUncutSolid(body);
     if (!solid) return false;
-    if (!context.IsPreview() && !(context.GetPart() && LookedAtByLaterLengthChange(body, selfNumber)))
-      for (std::wstring& warning : HolesOffTheBody(*solid, holes, BodyOwner(body), limit))
+    if (!context.IsPreview() && !(context.GetPart() && LookedAtByLaterLengthChange(body, selfNumber))) {
+      // Judged against the body's own outline: an earlier group's bore that
+      // this one drills again (the same hole, or one widened or narrowed
+      // there) is no edge of the body. Built again on a changed bar (no
+      // part), the body is taken as given.
+      const SPtr<MbSolid> outline = context.GetPart() ? SolidBeforeHoles(context, body, solid) : solid;
+      for (std::wstring& warning : HolesOffTheBody(*outline, holes, BodyOwner(body), limit))
         warnings.push_back(std::move(warning));
+    }
     const bool built = context.IsPreview() ? ShowHoles(context, body, solid, holes, limit, error)
                                            : DrillBody(context, body, solid, holes, limit, chamfer, error);
     if (!built) {

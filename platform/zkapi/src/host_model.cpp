@@ -649,6 +649,11 @@ void HostBody::ResetOperations() {
 }
 
 SPtr<MbSolid> HostBody::GetSolidBefore(std::uint32_t operation) const {
+  // The first cut still to be made is made on the solid as it is: asked for
+  // what the body was before it, the cuts wait (a hole group built after
+  // others on the body asks for the body before theirs, and all of them are
+  // still cut in one boolean).
+  if (!m_pendingCuts.empty() && m_pendingCuts.front().operation == operation) return m_solid;
   MakePendingCuts();
   if (const auto made = m_cutsBefore.find(operation); made != m_cutsBefore.end()) {
     const CutBefore cut = made->second;

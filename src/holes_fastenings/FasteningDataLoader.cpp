@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cwchar>
 #include <filesystem>
 #include <limits>
 
@@ -90,6 +91,8 @@ std::wstring Message(int id, const std::wstring& name) { return ZelkorAppl::Form
 
 // The text of the faults of the files a kit needs.
 constexpr int kKitFaultsText = 13619;
+// The fault of a designation or part-library id holding a control character.
+constexpr int kControlCharacterText = 18740;
 
 // The fields a fixed parameter name fills, per kind.
 struct Field {
@@ -157,6 +160,42 @@ std::wstring ReadRecord(const std::map<std::wstring, std::wstring>& names, const
   }
   for (std::size_t i = 0; i < fields.size(); ++i)
     if (!given[i]) return PlaceIn(file, element.offset_debug()) + L": " + designation + L" gives no \"" + fields[i].name + L"\"";
+  return {};
+}
+
+// A character that breaks a text kept as one line: the control characters
+// (a line break, a tab, ...) and the line and paragraph separators.
+bool IsControlCharacter(wchar_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+// The text with each such character written as its code ("<U+000A>").
+std::wstring ShownWithCodes(const std::wstring& text) {
+  std::wstring shown;
+  for (const wchar_t c : text) {
+    if (!IsControlCharacter(c)) {
+      shown += c;
+      continue;
+    }
+    wchar_t code[16];
+    std::swprintf(code, 16, L"<U+%04X>", static_cast<unsigned>(c));
+    shown += code;
+  }
+  return shown;
+}
+
+// A fastening keeps each part's designation and part-library id as one line
+// of a text, so that a line break in one would shift those of every part
+// after it: the fault, naming the file and the line, of an element whose
+// designation or part-library id holds such a character; else empty.
+std::wstring OneLineFault(const XmlFile& file, const pugi::xml_node& element) {
+  for (const char* name : {"name", "partLibID"}) {
+    const std::wstring text = Attribute(element, name);
+    if (std::any_of(text.begin(), text.end(), IsControlCharacter))
+      return PlaceIn(file, element.offset_debug()) + L": " +
+             ZelkorAppl::FormatText(LoadStr(kControlCharacterText),
+                                    {Converters::FromUtf8(name), ShownWithCodes(text)});
+  }
   return {};
 }
 
@@ -293,7 +332,8 @@ void FasteningDataLoader::ReadStandards(Standards<Record>& standards, Fill fill)
       Record record;
       record.location = Attribute(element, "partLibID");
       record.designation = Attribute(element, "name");
-      fault = ReadRecord(names, file, element, fill(record));
+      fault = OneLineFault(file, element);
+      if (fault.empty()) fault = ReadRecord(names, file, element, fill(record));
       // Sizes that are each above zero may still make no part.
       std::optional<std::wstring> why;
       if (fault.empty()) why = PartSizeFault(PartsOf({MakeFastener(record, true)}).front());

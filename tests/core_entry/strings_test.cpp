@@ -335,6 +335,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18750, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // a hole wider than twice its body's largest extent: the key, the diameter, the body and the limit
       {18730, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      // a designation or part-library id holding a control character: the attribute and its value
+      {18740, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

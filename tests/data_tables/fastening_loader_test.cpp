@@ -204,6 +204,24 @@ TEST_F(FasteningBook, AKitsFaultyFilesAreToldWithTheirPlace) {
                           Element("W12", Param("d", "12") + Param("s", "3") + Param("d1", "12") + Param("D", "30")));
        },
        kWashers + ".xml: line 2: \"W12\": "},
+      // A part's designation and part-library id are each one line of the
+      // fastening's record: a line break in one would shift the others'.
+      {"a designation holding a line break",
+       [&] {
+         fixture.Standard("Bolts", kBolts,
+                          good + Element("B12&#10;x45", Param("d", "12") + Param("P", "1.75") + Param("l", "45") + kHead));
+       },
+       kBolts + ".xml: line 3: "},
+      {"a part-library id holding a carriage return",
+       [&] {
+         fixture.Standard("Washers", kWashers,
+                          "<element partLibID=\"id&#13;W12\" name=\"W12\">" + Param("d", "12") + Param("s", "3") +
+                              Param("d1", "13") + Param("D", "30") + "</element>\n");
+       },
+       kWashers + ".xml: line 2: "},
+      {"a designation holding a line separator",
+       [&] { fixture.Standard("Nuts", kNuts, Element("N12&#x2028;x1.75", Param("d", "12") + Param("P", "1.75") + Param("m", "10") + Param("S", "24"))); },
+       kNuts + ".xml: line 2: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -49,6 +49,8 @@ constexpr int kGroupNotAGroupText = 18720;
 constexpr int kNoBoltText = 18721;
 constexpr int kSecondBoltText = 18722;
 constexpr int kPartsInSteelText = 18723;
+constexpr int kShankInUndrilledText = 18741;
+constexpr int kSlopedFaceText = 18742;
 // The names of a part's sizes (18676 thread diameter ... 18683 ring width).
 constexpr int kThreadDiameterText = 18676;
 constexpr int kLengthText = 18677;
@@ -306,6 +308,18 @@ using Spans = std::vector<std::optional<std::pair<double, double>>>;
 std::vector<std::size_t> HolesEndingInSteel(const MbSolid& solid, const IUserParametersPtr& group,
                                             const std::vector<HoleAxis>& holes, const Spans& spans);
 
+// Tells of each body of the part the group does not drill whose steel the
+// bolts' shanks pass through (a filler plate laid into the pack after the
+// holes were made): the holes, by body.
+void TellShanksInUndrilledSteel(zkapi::IBuildContext& context, const IUserParametersPtr& group,
+                                const std::vector<FastenerPart>& parts, const std::vector<HoleAxis>& holes,
+                                const Spans& spans, bool headAlong);
+// Tells of each drilled body whose face the parts bear on slopes across the
+// bolts (the inner face of a tapered flange): the slope and the holes.
+void TellSlopedBearingFaces(const std::vector<std::pair<SPtr<MbSolid>, std::wstring>>& drilled,
+                            const IUserParametersPtr& group, const std::vector<FastenerPart>& parts,
+                            const std::vector<HoleAxis>& holes, const Spans& spans, bool headAlong);
+
 // Tells of each drilled body in which holes the parts at the bottom stand
 // in its steel (a blind hole: its nut sits in the plate).
 void TellPartsInSteel(const std::vector<std::pair<SPtr<MbSolid>, std::wstring>>& drilled,
@@ -399,6 +413,8 @@ bool BuildFastening(zkapi::IBuildContext& context) {
                                                                      HoleNumbersText(*which)}),
                               zkMessageInformation);
   TellPartsInSteel(drilled, group, holes, spans);
+  TellShanksInUndrilledSteel(context, group, parts, holes, spans, headAlong);
+  TellSlopedBearingFaces(drilled, group, parts, holes, spans, headAlong);
   return true;
 }
 
@@ -544,10 +560,13 @@ std::vector<std::pair<double, double>> InsideStretches(const MbSolidLineProbe& p
   return stretches;
 }
 
-MbAxis3D LineBeside(const HoleAxis& hole, double side) {
+// The line along the hole 'side' off its axis, turned 'angle' radians about
+// it from the side the joint is measured on.
+MbAxis3D LineBeside(const HoleAxis& hole, double side, double angle = 0.0) {
   MbPlacement3D frame;
   frame.Init(hole.centre, hole.axis);
-  return MbAxis3D(hole.centre + frame.GetAxisX() * side, hole.axis);
+  const MbVector3D off = frame.GetAxisX() * std::cos(angle) + frame.GetAxisY() * std::sin(angle);
+  return MbAxis3D(hole.centre + off * side, hole.axis);
 }
 
 // How far off a hole's axis its joint is measured: beside the hole's wall
@@ -559,8 +578,8 @@ double JointSide(const HoleChamfer& chamfer, const HoleAxis& hole) {
 }
 
 std::optional<std::pair<double, double>> SpanAlong(const Probes& probes, const HoleAxis& hole, double side,
-                                                   std::optional<double> bottom) {
-  const MbAxis3D line = LineBeside(hole, side);
+                                                   std::optional<double> bottom, double angle = 0.0) {
+  const MbAxis3D line = LineBeside(hole, side, angle);
   std::optional<std::pair<double, double>> span;
   for (const auto& probe : probes) {
     for (auto [near, far] : InsideStretches(*probe, line)) {
@@ -615,20 +634,54 @@ std::vector<std::optional<std::pair<double, double>>> GroupJointSpans(const IUse
   return spans;
 }
 
+namespace {
+
+// The joint at a hole seen from the bolt head: 'up' points to the head, and
+// the faces the head-side and nut-side parts bear on lie at 'top' and
+// 'bottom' along it from the hole's centre.
+struct HeadFrame {
+  MbVector3D up;
+  double top = 0.0;
+  double bottom = 0.0;
+};
+
+HeadFrame HeadFrameOf(const HoleAxis& hole, double from, double to, bool headAlongAxis) {
+  return headAlongAxis ? HeadFrame{hole.axis, to, from} : HeadFrame{-hole.axis, -from, -to};
+}
+
+MbPlacement3D PlaceAlong(const HoleAxis& hole, const HeadFrame& frame, double t) {
+  MbPlacement3D place;
+  place.Init(hole.centre + frame.up * t, frame.up);
+  return place;
+}
+
+// How high the head-side washers and nuts stack under the bolt head.
+double HeadSideHeight(const std::vector<FastenerPart>& parts) {
+  double height = 0.0;
+  for (const FastenerPart& p : parts)
+    if (p.above && p.kind != bolt) height += p.c;
+  return height;
+}
+
+// The bolt's shank at a hole, where FastenerSolids sets the bolt, without
+// its head; empty without a bolt.
+SPtr<MbSolid> ShankSolid(const std::vector<FastenerPart>& parts, const HoleAxis& hole, double from, double to,
+                         bool headAlongAxis) {
+  const auto boltAt = std::find_if(parts.begin(), parts.end(), [](const FastenerPart& p) { return p.kind == bolt; });
+  if (boltAt == parts.end() || !(boltAt->a > 0.0 && boltAt->b > 0.0)) return {};
+  const HeadFrame frame = HeadFrameOf(hole, from, to, headAlongAxis);
+  const double head = frame.top + HeadSideHeight(parts);
+  return CylinderSolid(PlaceAlong(hole, frame, head - boltAt->b), boltAt->a / 2.0, boltAt->b);
+}
+
+}  // namespace
+
 std::vector<SPtr<MbSolid>> FastenerSolids(const std::vector<FastenerPart>& parts, const HoleAxis& hole, double from,
                                           double to, bool headAlongAxis) {
-  // Coordinates along 'up', the side of the bolt head.
-  const MbVector3D up = headAlongAxis ? hole.axis : -hole.axis;
-  const double top = headAlongAxis ? to : -from;
-  const double bottom = headAlongAxis ? from : -to;
-  auto placeAt = [&](double t) {
-    MbPlacement3D place;
-    place.Init(hole.centre + up * t, up);
-    return place;
-  };
+  const HeadFrame frame = HeadFrameOf(hole, from, to, headAlongAxis);
   std::vector<SPtr<MbSolid>> solids(parts.size());
-  double above = top;
-  double under = bottom;
+  double above = frame.top;
+  double under = frame.bottom;
   auto stack = [&](const FastenerPart& p, double height) {
     // A part on the head side rises from 'above'; one on the nut side hangs from 'under'.
     const double base = p.above ? above : under - height;
@@ -636,7 +689,7 @@ std::vector<SPtr<MbSolid>> FastenerSolids(const std::vector<FastenerPart>& parts
       above += height;
     else
       under -= height;
-    return placeAt(base);
+    return PlaceAlong(hole, frame, base);
   };
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const FastenerPart& p = parts[i];
@@ -644,11 +697,159 @@ std::vector<SPtr<MbSolid>> FastenerSolids(const std::vector<FastenerPart>& parts
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (parts[i].kind != bolt) continue;
-    solids[i] = PlacedPart(parts[i], placeAt(above));
+    solids[i] = PlacedPart(parts[i], PlaceAlong(hole, frame, above));
     break;
   }
   return solids;
 }
+
+namespace {
+
+// Objects whose bodies are no steel a bolt is set through: fastenings
+// (bolts in holes of their own) and insulation.
+bool HoldsNoSteel(const IModelObjectPtr& object) {
+  for (const wchar_t* kind : {FASTENINGELEMENT_GUID, SURFACEINSULATION_GUID, BODYINSULATION_GUID, PROFILEINSULATION_GUID})
+    if (GetUserObjCheckGUID(kind, object)) return true;
+  return false;
+}
+
+bool IsDrilled(const zkapi::ObjectRef& body, const std::vector<zkapi::ObjectRef>& drilled) {
+  return std::any_of(drilled.begin(), drilled.end(),
+                     [&](const zkapi::ObjectRef& ref) { return ref.object == body.object && ref.body == body.body; });
+}
+
+// The holes whose shank (entries by hole, empty for a hole without a bolt,
+// with their boxes) shares more than a cubic millimetre of the solid's
+// steel: a shank that only touches a face shares none.
+std::vector<std::size_t> HolesWithShankIn(const MbSolid& solid, const std::vector<SPtr<MbSolid>>& shanks,
+                                          const std::vector<MbCube>& boxes) {
+  constexpr double kSteelInShank = 1.0;
+  const auto steelIn = [](const SPtr<MbSolid>& common) {
+    return common && common->CalculateMassProperties().volume > kSteelInShank;
+  };
+  const MbCube box = solid.GetBoundingBox();
+  std::vector<std::size_t> near;
+  std::vector<SPtr<MbSolid>> nearShanks;
+  for (std::size_t index = 0; index < shanks.size(); ++index)
+    if (shanks[index] && boxes[index].Intersects(box)) near.push_back(index), nearShanks.push_back(shanks[index]);
+  // One boolean with every shank near tells a body no shank enters (a sound joint).
+  if (near.empty() || !steelIn(BooleanSolid(solid, nearShanks, MbeBooleanType::Common))) return {};
+  std::vector<std::size_t> holes;
+  for (const std::size_t index : near)
+    if (steelIn(BooleanSolid(solid, *shanks[index], MbeBooleanType::Common))) holes.push_back(index);
+  return holes;
+}
+
+// How a slope is told: in per cent, to a tenth.
+std::wstring SlopePercent(double slope) { return zkhost::FormatParamValue(std::round(slope * 1000.0) / 10.0); }
+
+// The slope across the bolt (the tangent of its tilt from square to the
+// hole's axis) of the face the line meets at 'end' along it, coming from
+// beyond the end ('outward' +1 along the line, -1 against it), with the
+// index of the solid it is a face of; nullopt where no face lies there.
+std::optional<std::pair<std::size_t, double>> FaceSlopeAt(const std::vector<SPtr<MbSolid>>& solids,
+                                                          const MbAxis3D& line, double end, double outward) {
+  constexpr double kFrom = 1.0;  // how far beyond the end the ray starts
+  const MbVector3D& axis = line.GetAxisZ();
+  const MbAxis3D ray(line.GetOrigin() + axis * (end + outward * kFrom), axis * -outward);
+  std::optional<std::pair<std::size_t, MbSolidHit>> nearest;
+  for (std::size_t index = 0; index < solids.size(); ++index) {
+    MbSolidHit hit;
+    if (solids[index] && solids[index]->Pick(ray, hit) && (!nearest || hit.distance < nearest->second.distance))
+      nearest = std::make_pair(index, hit);
+  }
+  if (!nearest || std::fabs(nearest->second.distance - kFrom) > 0.01) return std::nullopt;
+  const SPtr<MbFace> face = solids[nearest->first]->GetFace(nearest->second.faceIndex);
+  double u = 0.0, v = 0.0;
+  if (!face || !face->NearPointProjection(nearest->second.point, u, v)) return std::nullopt;
+  const double square = std::fabs(face->Normal(u, v) * axis);
+  if (!(square > 1e-9)) return std::nullopt;
+  return std::make_pair(nearest->first, std::sqrt(std::max(0.0, 1.0 - square * square)) / square);
+}
+
+void TellShanksInUndrilledSteel(zkapi::IBuildContext& context, const IUserParametersPtr& group,
+                                const std::vector<FastenerPart>& parts, const std::vector<HoleAxis>& holes,
+                                const Spans& spans, bool headAlong) {
+  const IPartPtr part = context.GetPart();
+  if (!part) return;
+  std::vector<SPtr<MbSolid>> shanks(holes.size());
+  std::vector<MbCube> boxes(holes.size());
+  for (std::size_t index = 0; index < holes.size() && index < spans.size(); ++index) {
+    if (!spans[index]) continue;
+    shanks[index] = ShankSolid(parts, holes[index], spans[index]->first, spans[index]->second, headAlong);
+    if (shanks[index]) boxes[index] = shanks[index]->GetBoundingBox();
+  }
+  const std::vector<zkapi::ObjectRef> drilled = DrilledBodies(group);
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    if (!object || HoldsNoSteel(object)) continue;
+    std::vector<std::size_t> found;
+    for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true)) {
+      if (!body || IsDrilled(body->GetRef(), drilled)) continue;
+      // Read past the build's context: a note makes the element no user of
+      // every body near its bolts.
+      if (const SPtr<MbSolid> solid = zkapi::GetBodySolid(body))
+        for (const std::size_t index : HolesWithShankIn(*solid, shanks, boxes))
+          if (std::find(found.begin(), found.end(), index) == found.end()) found.push_back(index);
+    }
+    std::sort(found.begin(), found.end());
+    if (!found.empty())
+      ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kShankInUndrilledText),
+                                                     {object->GetName(), static_cast<long long>(found.size()),
+                                                      static_cast<long long>(holes.size()), HoleNumbersText(found)}),
+                              zkMessageWarning);
+  }
+}
+
+void TellSlopedBearingFaces(const std::vector<std::pair<SPtr<MbSolid>, std::wstring>>& drilled,
+                            const IUserParametersPtr& group, const std::vector<FastenerPart>& parts,
+                            const std::vector<HoleAxis>& holes, const Spans& spans, bool headAlong) {
+  // 1 %: a rolled flange's taper is 6 to 12 %, a face square to the bolt 0.
+  constexpr double kSloped = 0.01;
+  // The bolt head bears on the head side; a kit of no nut-side part leaves
+  // the other face bare.
+  const bool nutSideBears = std::any_of(parts.begin(), parts.end(), [](const FastenerPart& p) { return !p.above; });
+  std::vector<SPtr<MbSolid>> solids;
+  for (const auto& body : drilled) solids.push_back(body.first);
+  const Probes probes = ProbesOf(solids);
+  const HoleChamfer chamfer = ReadChamfer(group);
+  struct Sloped {
+    std::vector<std::size_t> holes;
+    double slope = 0.0;
+  };
+  std::map<std::size_t, Sloped> sloped;  // by drilled body
+  for (std::size_t index = 0; index < holes.size() && index < spans.size(); ++index) {
+    if (!spans[index]) continue;
+    const HoleAxis& hole = holes[index];
+    const double side = JointSide(chamfer, hole);
+    // The joint beside the wall on two more sides: where the three lie
+    // level (a sound joint) the face is square to the bolt.
+    const std::optional<double> bottom = HoleBottom(group, hole);
+    const auto across = SpanAlong(probes, hole, side, bottom, std::numbers::pi);
+    const auto aside = SpanAlong(probes, hole, side, bottom, std::numbers::pi / 2.0);
+    if (!across || !aside) continue;
+    for (const bool alongAxis : {true, false}) {
+      if (alongAxis != headAlong && !nutSideBears) continue;
+      const auto end = [&](const std::pair<double, double>& span) { return alongAxis ? span.second : span.first; };
+      const double here = end(*spans[index]);
+      const double tilt = std::hypot((here - end(*across)) / (2.0 * side),
+                                     (end(*aside) - (here + end(*across)) / 2.0) / side);
+      if (!(tilt > kSloped)) continue;
+      const auto face = FaceSlopeAt(solids, LineBeside(hole, side), here, alongAxis ? 1.0 : -1.0);
+      if (!face || !(face->second > kSloped)) continue;
+      Sloped& told = sloped[face->first];
+      if (told.holes.empty() || told.holes.back() != index) told.holes.push_back(index);
+      told.slope = std::max(told.slope, face->second);
+    }
+  }
+  for (const auto& [body, told] : sloped)
+    ZelkorAppl::ShowBalloon(
+        ZelkorAppl::FormatText(LoadStr(kSlopedFaceText),
+                               {drilled[body].second, SlopePercent(told.slope), static_cast<long long>(told.holes.size()),
+                                static_cast<long long>(holes.size()), HoleNumbersText(told.holes)}),
+        zkMessageWarning);
+}
+
+}  // namespace
 
 double FastenerDensity() { return kSteelDensity; }
 

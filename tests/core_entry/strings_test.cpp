@@ -337,6 +337,10 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18730, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // a designation or part-library id holding a control character: the attribute and its value
       {18740, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      // a body the group does not drill that bolts pass through: its name, counts and the holes
+      {18741, {std::wstring(L"GOST 5915-70"), 42LL, 42LL, std::wstring(L"42")}},
+      // a sloped face the parts bear on: the body's name, the slope, counts and the holes
+      {18742, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), 42LL, 42LL, std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

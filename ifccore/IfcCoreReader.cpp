@@ -13,6 +13,18 @@
 
 namespace {
 
+// The library's reason for a file it cannot read. Where it shows the
+// library's internals (a memory address: "#104 IfcPolyline:
+// tokenizeEntityList: unexpected argument: 0x6080000b7fa0"), the instance it
+// names and what is wrong in the file's terms instead.
+std::string ReasonOf(const std::string& what) {
+  if (what.find("0x") == std::string::npos)
+    return what;
+  const std::size_t colon = what.find(": ");
+  const std::string instance = !what.empty() && what[0] == '#' && colon != std::string::npos ? what.substr(0, colon) + ": " : "";
+  return instance + "an attribute is not of the kind IFC gives it";
+}
+
 // The kind of progress value the library gives while it reads a file, and
 // the share of the way the first pass takes.
 const char* const kParseProgress = "parse";
@@ -279,7 +291,7 @@ void IfcCoreReader::loadModelFromString(std::string& content, shared_ptr<Buildin
     progressValueCallback(1.0, kParseProgress);
   } catch (const std::exception& error) {
     targetModel->clearIfcModel();
-    messageCallback(error.what(), StatusCallback::MESSAGE_TYPE_ERROR, __func__);
+    messageCallback(ReasonOf(error.what()), StatusCallback::MESSAGE_TYPE_ERROR, __func__);
   } catch (...) {
     targetModel->clearIfcModel();
     messageCallback(L"the file cannot be read", StatusCallback::MESSAGE_TYPE_ERROR, __func__);

@@ -529,15 +529,56 @@ private:
     return item != std::string::npos && m_kept[item] == Kept::whole;
   }
 
+  // What a list of an instance holds directly. The arguments of the
+  // instance and of a typed value (IFCLABEL(...)) are no list.
+  struct ListEntries {
+    bool arguments = false;
+    bool references = false;
+    bool lists = false;
+  };
+
+  // Notes a reference or a nested list as an entry of the innermost list;
+  // refuses a list that holds both: every IFC list is of one kind, and the
+  // library answers a list where a reference must be with a memory address.
+  void NoteEntry(const Instance& instance, std::vector<ListEntries>& open, bool reference) const {
+    if (open.empty() || open.back().arguments)
+      return;
+    ListEntries& list = open.back();
+    (reference ? list.references : list.lists) = true;
+    if (list.references && list.lists)
+      throw Refusal{Place(instance) + ": a list of references holds a nested list where a reference must be"};
+  }
+
   // The instance numbers the arguments refer to; refuses numbers that are
-  // not numbers or out of range.
+  // not numbers or out of range, and lists that mix references with lists.
   std::vector<int> ReadArguments(const Instance& instance) const {
     std::vector<int> refs;
+    std::vector<ListEntries> open;
+    bool typed = true;  // the next '(' opens arguments: the instance's, or a typed value's
     const std::string& t = m_file;
     std::size_t i = instance.typeEnd;
     const std::size_t end = instance.end;
     while (i < end) {
       const char c = t[i];
+      if (c == '(') {
+        if (!typed)
+          NoteEntry(instance, open, false);
+        open.push_back({typed, false, false});
+        typed = false;
+        ++i;
+        continue;
+      }
+      if (c == ')') {
+        if (!open.empty())
+          open.pop_back();
+        ++i;
+        continue;
+      }
+      if (IsSpace(c)) {
+        ++i;
+        continue;
+      }
+      typed = IsLetter(c);
       if (c == '"') {
         // A binary: its hex digits are no number; a '#' inside still refers,
         // as the library reads it.
@@ -557,6 +598,7 @@ private:
         const std::size_t close = t.find("*/", i + 2);
         i = close == std::string::npos ? end : close + 2;
       } else if (c == '#') {
+        NoteEntry(instance, open, true);
         long long id = 0;
         for (++i; i < end && IsDigit(t[i]) && id <= INT_MAX; ++i)
           id = id * 10 + (t[i] - '0');

@@ -130,15 +130,16 @@ private:
   // The openings of each plate, by the index of its record.
   using PendingOpenings = std::map<std::size_t, std::vector<PendingOpening>>;
   // Moves the opening onto the plate it opens when that plate is imported,
-  // among the plate's pending openings; an opening that cannot be had is
-  // named with the reason.
+  // among the plate's pending openings (once, however often the file relates
+  // the two); an opening that cannot be had (not through the plate's whole
+  // thickness square to its faces) is named with the reason.
   // site: the offset the members are read relative to (siteMoved).
   void cutOpening(const IfcRelVoidsElement& voids, const std::wstring& path, const MbVector3D& site,
                   PendingOpenings& pending);
   // Gives the plate's section each opening as more inner contours; an
-  // opening the plate's outline cannot take (it crosses the outline or
-  // another opening, or lies outside the plate) is named with the reason,
-  // and the plate is imported without it.
+  // opening the plate's outline cannot take (it crosses or touches the
+  // outline or another opening, lies outside the plate or encloses it) is
+  // named with the reason, and the plate is imported without it.
   void takeOpenings(MetalStructIFCData& plate, const std::vector<PendingOpening>& openings);
   FerrolanShapeEditor& editorOf(import_xml::ImportPluginType kind);
   // The work object a record is written onto: a new one, or the earlier

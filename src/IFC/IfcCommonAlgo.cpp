@@ -159,9 +159,21 @@ void getPlace(const IfcCartesianTransformationOperator3D& op, MbPlacement3D& pla
     place = MbPlacement3D(place.GetOrigin(), z, x, true);
 }
 
+void getPlace(const std::shared_ptr<IfcAxis2Placement>& axis, MbPlacement3D& place) {
+  if (const auto axis3D = std::dynamic_pointer_cast<IfcAxis2Placement3D>(axis)) {
+    getPlace(axis3D->m_Location, axis3D->m_RefDirection, axis3D->m_Axis, place);
+  } else if (const auto axis2D = std::dynamic_pointer_cast<IfcAxis2Placement2D>(axis)) {
+    // The 3D placement with the same origin and X in the XY plane, Z up.
+    MbPlacement flat;
+    makePlacement2D(*axis2D, flat);
+    const MbCartPoint& origin = flat.GetOrigin();
+    const MbVector& x = flat.GetAxisX();
+    place.InitXZ(MbCartPoint3D(origin.x, origin.y, 0.0), MbVector3D(x.x, x.y, 0.0), MbVector3D(0.0, 0.0, 1.0));
+  }
+}
+
 void getPlace(const IfcLocalPlacement& local, MbPlacement3D& place) {
-  if (const auto axis = std::dynamic_pointer_cast<IfcAxis2Placement3D>(local.m_RelativePlacement))
-    getPlace(axis->m_Location, axis->m_RefDirection, axis->m_Axis, place);
+  getPlace(local.m_RelativePlacement, place);
 }
 
 bool calcSummMatrix(const IfcLocalPlacement& local, MbPlacement3D& sum) {

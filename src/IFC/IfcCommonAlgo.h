@@ -12,6 +12,7 @@
 #include <gemkern/MbPlacement3D.h>
 
 class BuildingEntity;
+class IfcAxis2Placement;
 class IfcAxis2Placement2D;
 class IfcCartesianPoint;
 class IfcCartesianTransformationOperator2D;
@@ -90,7 +91,10 @@ void getPlace(const std::shared_ptr<IfcCartesianPoint>& location, const std::sha
 // Axis1, Y from Axis2 (the system's Y without it) made square to both, so
 // that the placement is left-handed where the operator mirrors.
 void getPlace(const IfcCartesianTransformationOperator3D& op, MbPlacement3D& place);
-// The relative placement of a local placement (a 3D axis placement).
+// An axis placement, 3D or 2D (the 2D one in the XY plane, its Z the
+// system's Z); the identity for none.
+void getPlace(const std::shared_ptr<IfcAxis2Placement>& axis, MbPlacement3D& place);
+// The relative placement of a local placement (an axis placement, 3D or 2D).
 void getPlace(const IfcLocalPlacement& local, MbPlacement3D& place);
 // Places sum inside the placements of the chain the local placement is
 // relative to, up to its root. False (and sum as far as it got) when the

@@ -16,17 +16,22 @@
 #include <ifcpp/IFC4/include/IfcConic.h>
 #include <ifcpp/IFC4/include/IfcCircleHollowProfileDef.h>
 #include <ifcpp/IFC4/include/IfcConversionBasedUnit.h>
+#include <ifcpp/IFC4/include/IfcDerivedUnit.h>
+#include <ifcpp/IFC4/include/IfcDerivedUnitElement.h>
+#include <ifcpp/IFC4/include/IfcDerivedUnitEnum.h>
 #include <ifcpp/IFC4/include/IfcEllipseProfileDef.h>
 #include <ifcpp/IFC4/include/IfcExtrudedAreaSolid.h>
 #include <ifcpp/IFC4/include/IfcIShapeProfileDef.h>
 #include <ifcpp/IFC4/include/IfcLShapeProfileDef.h>
 #include <ifcpp/IFC4/include/IfcLengthMeasure.h>
+#include <ifcpp/IFC4/include/IfcMassDensityMeasure.h>
 #include <ifcpp/IFC4/include/IfcMeasureWithUnit.h>
 #include <ifcpp/IFC4/include/IfcNonNegativeLengthMeasure.h>
 #include <ifcpp/IFC4/include/IfcParameterValue.h>
 #include <ifcpp/IFC4/include/IfcPlaneAngleMeasure.h>
 #include <ifcpp/IFC4/include/IfcPositiveLengthMeasure.h>
 #include <ifcpp/IFC4/include/IfcProject.h>
+#include <ifcpp/IFC4/include/IfcPropertySingleValue.h>
 #include <ifcpp/IFC4/include/IfcRatioMeasure.h>
 #include <ifcpp/IFC4/include/IfcReal.h>
 #include <ifcpp/IFC4/include/IfcRectangleHollowProfileDef.h>
@@ -85,6 +90,8 @@ struct UnitKind {
 const UnitKind kLength{IfcUnitEnum::ENUM_LENGTHUNIT, IfcSIUnitName::ENUM_METRE, "length unit", "metres"};
 const UnitKind kPlaneAngle{IfcUnitEnum::ENUM_PLANEANGLEUNIT, IfcSIUnitName::ENUM_RADIAN, "plane angle unit",
                            "radians"};
+
+const UnitKind kMass{IfcUnitEnum::ENUM_MASSUNIT, IfcSIUnitName::ENUM_GRAM, "mass unit", "grams"};
 
 std::string numberText(double value) {
   std::ostringstream text;
@@ -160,6 +167,43 @@ std::optional<ProjectUnit> projectUnit(const BuildingModel& model, const UnitKin
       return found;
   }
   return std::nullopt;
+}
+
+// The project's mass density unit (a derived unit); null when it states none.
+const IfcDerivedUnit* projectDensityUnit(const BuildingModel& model) {
+  for (const auto& [id, entity] : model.getMapIfcEntities()) {
+    const auto project = std::dynamic_pointer_cast<IfcProject>(entity);
+    if (!project || !project->m_UnitsInContext)
+      continue;
+    for (const auto& unit : project->m_UnitsInContext->m_Units) {
+      const auto* derived = dynamic_cast<const IfcDerivedUnit*>(unit.get());
+      if (derived && derived->m_UnitType && derived->m_UnitType->m_enum == IfcDerivedUnitEnum::ENUM_MASSDENSITYUNIT)
+        return derived;
+    }
+  }
+  return nullptr;
+}
+
+// Kilograms per cubic metre per unit of a mass density unit: the product of
+// its elements, each a mass or a length unit to its power, which must come
+// to a mass over a volume.
+double kilogramsPerCubicMetre(const IfcDerivedUnit& unit) {
+  double factor = 1.0;
+  int massPower = 0, lengthPower = 0;
+  for (const auto& element : unit.m_Elements) {
+    const IfcNamedUnit* named = element ? element->m_Unit.get() : nullptr;
+    const bool mass = named && isUnitOf(*named, kMass.type);
+    if (!mass && !(named && isUnitOf(*named, kLength.type)))
+      throw BadIfcData(unit, "the mass density unit is built of a unit that is neither a mass nor a length unit");
+    const double si = mass ? siPerUnit(*named, kMass, 0) / 1000.0 : siPerUnit(*named, kLength, 0);
+    factor *= std::pow(si, element->m_Exponent);
+    (mass ? massPower : lengthPower) += element->m_Exponent;
+  }
+  if (massPower != 1 || lengthPower != -3)
+    throw BadIfcData(unit, "the mass density unit is not a mass per volume");
+  if (!(factor > 0) || !std::isfinite(factor))
+    throw BadIfcData(unit, "the mass density unit is out of range in kg/m3");
+  return factor;
 }
 
 // Multiplies the length; BadIfcData when it leaves the range of numbers.
@@ -262,6 +306,20 @@ double degreesPerAngleUnit(const BuildingModel& model) {
   if (!(degrees > 0) || !std::isfinite(degrees))
     throw BadIfcData(entityOf(*radians->unit), "the plane angle unit is out of range in degrees");
   return degrees;
+}
+
+double kilogramsPerCubicMetrePerUnit(const BuildingModel& model) {
+  const IfcDerivedUnit* unit = projectDensityUnit(model);
+  return unit ? kilogramsPerCubicMetre(*unit) : 1.0;
+}
+
+void scaleDensities(BuildingModel& model, double factor) {
+  if (factor == 1.0)
+    return;
+  for (const auto& [id, entity] : model.getMapIfcEntities())
+    if (const auto property = std::dynamic_pointer_cast<IfcPropertySingleValue>(entity))
+      if (const auto density = std::dynamic_pointer_cast<IfcMassDensityMeasure>(property->m_NominalValue))
+        density->m_value *= factor;
 }
 
 void scaleLengths(BuildingModel& model, double factor) {

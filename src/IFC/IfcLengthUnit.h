@@ -1,5 +1,5 @@
 #pragma once
-// The length and plane angle units of an IFC file. The import works in
+// The length, plane angle and mass density units of an IFC file. The import works in
 // millimetres and degrees: after reading, every length the import takes
 // (coordinates, depths, section sizes, radii) is brought from the file's unit
 // into millimetres, and every plane angle (section slopes, the parameters
@@ -28,5 +28,15 @@ double degreesPerAngleUnit(const BuildingModel& model);
 
 // Multiplies the plane angles the import reads by the factor (nothing for 1).
 void scaleAngles(BuildingModel& model, double factor);
+
+// Kilograms per cubic metre per mass density unit of the file: its project's
+// mass density unit (a derived unit of a mass unit over a length unit cubed,
+// as g/cm3). A file that states none is taken to be in kg/m3. A unit that is
+// no mass per volume, or of units that cannot be worked out, throws BadIfcData.
+double kilogramsPerCubicMetrePerUnit(const BuildingModel& model);
+
+// Multiplies the mass density measures of the file's properties by the
+// factor (nothing for 1).
+void scaleDensities(BuildingModel& model, double factor);
 
 }  // namespace ifc::import4

@@ -1,5 +1,8 @@
 #include "IFC/IfcProfileDefImporter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <ifcpp/IFC4/include/IfcArbitraryClosedProfileDef.h>
 #include <ifcpp/IFC4/include/IfcArbitraryProfileDefWithVoids.h>
 #include <ifcpp/IFC4/include/IfcCShapeProfileDef.h>
@@ -271,6 +274,7 @@ std::vector<SPtr<MbRegion>> CIfcProfileDefImporter::importIfcProfileRegions(cons
 }
 
 SPtr<MbRegion> CIfcProfileDefImporter::importIfcProfileWithVoiding(const IfcArbitraryProfileDefWithVoids& profile) const {
+  m_voidOverOuter = false;
   if (!profile.m_OuterCurve)
     return nullptr;
   CIfcCurveImporter curves;
@@ -292,6 +296,13 @@ SPtr<MbRegion> CIfcProfileDefImporter::importIfcProfileWithVoiding(const IfcArbi
   for (const SPtr<MbContour>& contour : region->GetContours())
     if (!isUsable(contour))
       return nullptr;
+  // The region takes its largest loop for the outline: a void that large
+  // would turn the section inside out (steel where the file has a void).
+  const double outerArea = std::fabs(outer->GetArea());
+  m_voidOverOuter = std::any_of(contours.begin() + 1, contours.end(),
+                                [&](const SPtr<MbContour>& hole) { return std::fabs(hole->GetArea()) >= outerArea; });
+  if (m_voidOverOuter)
+    return nullptr;
   region->SetCorrect();
   return region;
 }

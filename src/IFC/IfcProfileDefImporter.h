@@ -43,10 +43,14 @@ public:
   // circle (made correct); an empty entry for anything else.
   std::vector<SPtr<MbRegion>> importIfcProfileRegions(const IfcProfileDef& profile, IProfileDescPtr& desc) const;
   // The outer curve and the inner curves as a region; empty when the outer
-  // curve gives nothing or a contour is open or crosses itself.
+  // curve gives nothing, a contour is open or crosses itself, or an inner
+  // curve is not smaller than the outer one.
   SPtr<MbRegion> importIfcProfileWithVoiding(const IfcArbitraryProfileDefWithVoids& profile) const;
   // True when a curve of the last profile refers to itself.
   bool foundCurveCycle() const { return m_foundCycle; }
+  // True when an inner curve of the last profile with voids is as large as
+  // its outer curve or larger (the region would take it for the outline).
+  bool foundVoidOverOuter() const { return m_voidOverOuter; }
 
   // The name of the first required dimension a parameterised profile of a
   // known kind lacks; empty when it has them all (or is of another kind).
@@ -66,6 +70,7 @@ public:
 
 private:
   mutable bool m_foundCycle = false;
+  mutable bool m_voidOverOuter = false;
 };
 
 }  // namespace ifc::import4

@@ -18,6 +18,7 @@
 #include <ifcpp/IFC4/include/IfcCShapeProfileDef.h>
 #include <ifcpp/IFC4/include/IfcCartesianPoint.h>
 #include <ifcpp/IFC4/include/IfcCartesianTransformationOperator2D.h>
+#include <ifcpp/IFC4/include/IfcCartesianTransformationOperator2DnonUniform.h>
 #include <ifcpp/IFC4/include/IfcCartesianTransformationOperator3D.h>
 #include <ifcpp/IFC4/include/IfcCartesianTransformationOperator3DnonUniform.h>
 #include <ifcpp/IFC4/include/IfcCircleHollowProfileDef.h>
@@ -83,15 +84,23 @@
 #include "IFC/IfcProfileDefImporter.h"
 #include "mardune/Converters.h"
 #include "mardune/ProfileBuilder.h"
+#include "mardune/ZelkorAppl.h"
 #include "res/Ferrolan_res.h"
 #include "zkapi/progress.h"
 #include <gemkern/ModelExtent.h>
+#include <gemkern/SolidMaker.h>
 
 using namespace ifc::import4;
 using import_xml::ImportPluginType;
 
 namespace {
 
+// Reasons an element is not imported or an opening not cut, in the plug-in's texts.
+constexpr int kOpeningMissesText = 18801;      // an opening that does not go through its plate
+constexpr int kOpeningEnclosesText = 18802;    // an opening that encloses its whole plate
+constexpr int kOpeningDoesNotFitText = 18803;  // an opening crossing or touching the outline or another opening
+constexpr int kVoidOverOuterText = 18804;      // a section's inner curve as large as its outer curve
+constexpr int kUnreadPlacementText = 18805;    // a member placed by a kind of placement not read
 
 // A text of the file as it reads. The IFC core library hands the library
 // every text rewritten so that it reads to its end, its escapes already
@@ -197,8 +206,7 @@ struct Mapping {
 
 Mapping mappingOf(const IfcMappedItem& mapped) {
   Mapping mapping;
-  if (const auto origin = std::dynamic_pointer_cast<IfcAxis2Placement3D>(mapped.m_MappingSource->m_MappingOrigin))
-    getPlace(origin->m_Location, origin->m_RefDirection, origin->m_Axis, mapping.origin);
+  getPlace(mapped.m_MappingSource->m_MappingOrigin, mapping.origin);
   if (const auto target = std::dynamic_pointer_cast<IfcCartesianTransformationOperator3D>(mapped.m_MappingTarget)) {
     getPlace(*target, mapping.target);
     mapping.scale = valueOf(target->m_Scale, 1.0);
@@ -368,8 +376,8 @@ std::shared_ptr<MbPlacement3D> sectionPlaceOf(const IfcProfileDef& profile, cons
   return std::make_shared<MbPlacement3D>(section);
 }
 
-// The section contours of the record's kind.
-void importSection(const IfcProfileDef& profile, MetalStructIFCData& record, bool& foundCycle) {
+// The section contours of the record's kind; the reason when it gives none.
+std::wstring importSection(const IfcProfileDef& profile, MetalStructIFCData& record) {
   const CIfcProfileDefImporter importer;
   switch (record.m_profileType) {
     case ImportProfileType::rectangleHollow:
@@ -392,7 +400,11 @@ void importSection(const IfcProfileDef& profile, MetalStructIFCData& record, boo
           record.m_sectionContours = {contour};
       break;
   }
-  foundCycle = importer.foundCurveCycle();
+  if (importer.foundCurveCycle())
+    return L"a curve of its section refers back to itself";
+  if (importer.foundVoidOverOuter())
+    return LoadStr(kVoidOverOuterText);
+  return L"its section gives no contour";
 }
 
 // The parameterised section's own Position moved into its contours, which
@@ -447,9 +459,21 @@ Section sectionOf(const IfcExtrudedAreaSolid& solid) {
   return section;
 }
 
-// The scale of a derived profile's operator (1 without one).
-double operatorScale(const IfcDerivedProfileDef& derived) {
-  return derived.m_Operator ? valueOf(derived.m_Operator->m_Scale, 1.0) : 1.0;
+// The scales of a derived profile's operator along its x and its y (1
+// without one): a non-uniform operator's Scale2 scales y (its Scale without
+// it), any other operator's Scale both.
+struct OperatorScales {
+  double x = 1.0, y = 1.0;
+  bool Sound() const { return x > 0.0 && y > 0.0 && std::isfinite(x) && std::isfinite(y); }
+  bool Unit() const { return x == 1.0 && y == 1.0; }
+};
+
+OperatorScales operatorScales(const IfcDerivedProfileDef& derived) {
+  if (!derived.m_Operator)
+    return {};
+  const double scale = valueOf(derived.m_Operator->m_Scale, 1.0);
+  const auto uneven = std::dynamic_pointer_cast<IfcCartesianTransformationOperator2DnonUniform>(derived.m_Operator);
+  return {scale, uneven ? valueOf(uneven->m_Scale2, scale) : scale};
 }
 
 // The derived profile's operator on the contours (the parent as its
@@ -464,13 +488,13 @@ void applyOperator(const IfcDerivedProfileDef& derived, MetalStructIFCData& reco
     makePlacement2D(*derived.m_Operator, operatorPlace);
   else
     return;
-  const double scale = operatorScale(derived);
+  const OperatorScales scale = operatorScales(derived);
   MbMatrix scaling;
-  scaling.SetEl(0, 0, scale), scaling.SetEl(1, 1, scale);
-  if (scale != 1.0)
+  scaling.SetEl(0, 0, scale.x), scaling.SetEl(1, 1, scale.y);
+  if (!scale.Unit())
     record.m_desc.reset();
   for (const SPtr<MbContour>& contour : record.m_sectionContours) {
-    if (scale != 1.0)
+    if (!scale.Unit())
       contour->Transform(scaling);
     transformCurveFromLCS(contour, operatorPlace);
     // A mirroring operator turns every contour the other way round.
@@ -490,8 +514,8 @@ std::optional<double> densityOf(const IfcMaterial& material) {
       const auto single = std::dynamic_pointer_cast<IfcPropertySingleValue>(property);
       if (!single || !single->m_Name || single->m_Name->m_value != import_xml::densityIFCName)
         continue;
-      // IFC gives the property as a mass density measure; a plain real
-      // counts the same (kg/m3 either way).
+      // IFC gives the property as a mass density measure (in kg/m3 once
+      // read: scaleDensities); a plain real counts as kg/m3.
       if (const auto measure = std::dynamic_pointer_cast<IfcMassDensityMeasure>(single->m_NominalValue))
         return measure->m_value;
       if (const auto real = std::dynamic_pointer_cast<IfcReal>(single->m_NominalValue))
@@ -562,11 +586,30 @@ std::optional<COLORREF> colourOf(const IfcRepresentationItem& shape) {
   return std::nullopt;
 }
 
+// The first placement of the chain that is not a local placement (a grid
+// placement, which the import does not read); null when there is none.
+std::shared_ptr<IfcObjectPlacement> unreadPlacement(std::shared_ptr<IfcObjectPlacement> placement) {
+  std::set<const IfcObjectPlacement*> seen;
+  while (placement && seen.insert(placement.get()).second) {
+    const auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(placement);
+    if (!local)
+      return placement;
+    placement = local->m_PlacementRelTo;
+  }
+  return nullptr;
+}
+
 // Steps 5 to 11: the record of one product, or why there is none; leftOut:
 // the items of its shape after the solid taken.
 std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
                                               const std::wstring& path, const MbVector3D& site, std::wstring& reason,
                                               std::size_t& leftOut) {
+  if (const auto unread = unreadPlacement(product->m_ObjectPlacement)) {
+    reason = ZelkorAppl::FormatText(LoadStr(kUnreadPlacementText),
+                                    {L"#" + std::to_wstring(unread->m_entity_id) + L" " +
+                                     Converters::FromUtf8(unread->className())});
+    return std::nullopt;
+  }
   MbPlacement3D place;
   if (const auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(product->m_ObjectPlacement)) {
     getPlace(*local, place);
@@ -596,7 +639,7 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
     reason = L"its section is of a kind that is not imported";
     return std::nullopt;
   }
-  if (section.derived && !(operatorScale(*section.derived) > 0.0 && std::isfinite(operatorScale(*section.derived)))) {
+  if (section.derived && !operatorScales(*section.derived).Sound()) {
     reason = L"its derived section scales its parent by a factor not above 0, which is not imported";
     return std::nullopt;
   }
@@ -625,10 +668,9 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
   // section as the file draws it: from its start when it runs along the
   // placement's Z, else from its far end back.
   record.needInverseBeamDir = direction.z < 0.0;
-  bool foundCycle = false;
-  importSection(*section.profile, record, foundCycle);
+  const std::wstring noSection = importSection(*section.profile, record);
   if (record.m_sectionContours.empty() || !record.m_sectionContours.front()) {
-    reason = foundCycle ? L"a curve of its section refers back to itself" : L"its section gives no contour";
+    reason = noSection;
     return std::nullopt;
   }
   // An operator or a mirror acts on the section in its Position, as IFC
@@ -870,6 +912,29 @@ MbVector3D extrusionOf(const MetalStructIFCData& record) {
   return place.GetAxisX() * d.x + place.GetAxisY() * d.y + place.GetAxisZ() * d.z;
 }
 
+// Where a record's solid lies along the normal: from its section plane over
+// its depth, lowest first.
+std::pair<double, double> spanAlong(const MetalStructIFCData& record, const MbVector3D& normal) {
+  const MbVector3D along = extrusionOf(record).Normalized();
+  const double start = (record.sectionPlane().GetOrigin() - MbCartPoint3D()) * normal;
+  const double end = start + record.m_length * (along * normal);
+  return {std::min(start, end), std::max(start, end)};
+}
+
+// Empty when the opening runs through the plate's whole thickness, else why
+// not: an opening beside the plate or a blind recess is not cut through it.
+std::wstring throughThickness(const MetalStructIFCData& opening, const MetalStructIFCData& plate) {
+  const MbVector3D normal = plate.sectionPlane().GetAxisZ().Normalized();
+  const auto [plateLow, plateHigh] = spanAlong(plate, normal);
+  const auto [low, high] = spanAlong(opening, normal);
+  const double tolerance = Math::lengthEpsilon * std::max(1.0, plateHigh - plateLow);
+  if (low <= plateLow + tolerance && high >= plateHigh - tolerance)
+    return {};
+  return ZelkorAppl::FormatText(LoadStr(kOpeningMissesText),
+                                {plate.m_name, millimetresText(low - plateLow), millimetresText(high - plateLow),
+                                 millimetresText(plateHigh - plateLow)});
+}
+
 // The opening's section moved from its own section plane onto the plate's;
 // empty with the reason when the opening does not go through the plate
 // square to its faces.
@@ -879,6 +944,9 @@ std::vector<SPtr<MbContour>> openingOnPlate(const MetalStructIFCData& opening, c
     reason = L"it does not go through the plate square to its faces";
     return {};
   }
+  reason = throughThickness(opening, plate);
+  if (!reason.empty())
+    return {};
   const MbPlacement3D& from = opening.sectionPlane();
   const MbPlacement3D& to = plate.sectionPlane();
   const MbVector3D x = to.VectorInto(from.GetAxisX()), y = to.VectorInto(from.GetAxisY());
@@ -895,6 +963,41 @@ std::vector<SPtr<MbContour>> openingOnPlate(const MetalStructIFCData& opening, c
     contours.push_back(moved);
   }
   return contours;
+}
+
+// The plate's outline: the largest loop of its section.
+SPtr<MbContour> outlineOf(const std::vector<SPtr<MbContour>>& section) {
+  SPtr<MbContour> outline;
+  for (const SPtr<MbContour>& contour : section)
+    if (contour && (!outline || std::fabs(contour->GetArea()) > std::fabs(outline->GetArea())))
+      outline = contour;
+  return outline;
+}
+
+// Whether the plate's section with the openings added (`with`) is one the
+// plate builder builds with the plate's own outline still outside: every
+// opening smaller than the outline and inside it, apart from the others.
+bool openingsFit(const std::vector<SPtr<MbContour>>& section, const std::vector<SPtr<MbContour>>& with) {
+  const SPtr<MbContour> outline = outlineOf(section);
+  if (!outline)
+    return false;
+  for (std::size_t i = section.size(); i < with.size(); ++i)
+    if (!with[i] || std::fabs(with[i]->GetArea()) >= std::fabs(outline->GetArea()))
+      return false;
+  const std::optional<mardune::ProfileSection> region = mardune::ProfileSection::Make(with);
+  return region && RegionBoundsFace(region->Region());
+}
+
+// Whether the opening's loops enclose the plate's outline: cut as the file
+// gives it, nothing of the plate would be left.
+bool enclosesPlate(const std::vector<SPtr<MbContour>>& section, const std::vector<SPtr<MbContour>>& opening) {
+  const SPtr<MbContour> outline = outlineOf(section);
+  return outline && std::any_of(opening.begin(), opening.end(), [&](const SPtr<MbContour>& loop) {
+    if (!loop || std::fabs(loop->GetArea()) < std::fabs(outline->GetArea()))
+      return false;
+    const std::optional<mardune::ProfileSection> region = mardune::ProfileSection::Make({loop, outline});
+    return region && RegionBoundsFace(region->Region());
+  });
 }
 
 }  // namespace
@@ -972,6 +1075,7 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
   checkPoints(model);
   scaleLengths(model, millimetresPerUnit(model));
   scaleAngles(model, degreesPerAngleUnit(model));
+  scaleDensities(model, kilogramsPerCubicMetrePerUnit(model));
 
   const MbVector3D site = siteOffset(model);
   if (!site.IsZero())
@@ -1063,6 +1167,11 @@ void IFCLoader::cutOpening(const IfcRelVoidsElement& voids, const std::wstring& 
     skip(*opening, L"openings are cut from plates only, not from the member it opens");
     return;
   }
+  std::vector<PendingOpening>& plateOpenings = pending[static_cast<std::size_t>(target - m_metalstucturesData.begin())];
+  // A relationship the file repeats names the same opening: it is cut once.
+  if (std::any_of(plateOpenings.begin(), plateOpenings.end(),
+                  [&](const PendingOpening& taken) { return taken.product == opening; }))
+    return;
   std::wstring reason;
   std::size_t leftOut = 0;
   const std::optional<MetalStructIFCData> shape =
@@ -1072,7 +1181,7 @@ void IFCLoader::cutOpening(const IfcRelVoidsElement& voids, const std::wstring& 
     skip(*opening, reason);
     return;
   }
-  pending[static_cast<std::size_t>(target - m_metalstucturesData.begin())].push_back({opening, std::move(contours)});
+  plateOpenings.push_back({opening, std::move(contours)});
 }
 
 void IFCLoader::takeOpenings(MetalStructIFCData& plate, const std::vector<PendingOpening>& openings) {
@@ -1080,20 +1189,21 @@ void IFCLoader::takeOpenings(MetalStructIFCData& plate, const std::vector<Pendin
   for (const PendingOpening& opening : openings)
     all.insert(all.end(), opening.contours.begin(), opening.contours.end());
   // Mostly every opening fits: the plate's outline with all of them is one
-  // correct region. When not, or when the outline alone is none (the plate
+  // sound region. When not, or when the outline alone is none (the plate
   // is then named as not built), each opening is tried in turn.
-  if (mardune::ProfileSection::Make(all) || !mardune::ProfileSection::Make(plate.m_sectionContours)) {
+  if (openingsFit(plate.m_sectionContours, all) || !mardune::ProfileSection::Make(plate.m_sectionContours)) {
     plate.m_sectionContours = std::move(all);
     return;
   }
   for (const PendingOpening& opening : openings) {
     std::vector<SPtr<MbContour>> with = plate.m_sectionContours;
     with.insert(with.end(), opening.contours.begin(), opening.contours.end());
-    std::wstring why;
-    if (mardune::ProfileSection::Make(with, &why))
+    if (openingsFit(plate.m_sectionContours, with))
       plate.m_sectionContours = std::move(with);
     else
-      skip(*opening.product, L"it cannot be cut from the plate \"" + plate.m_name + L"\" (" + why +
-                                 L"); the plate is imported without it");
+      skip(*opening.product, ZelkorAppl::FormatText(LoadStr(enclosesPlate(plate.m_sectionContours, opening.contours)
+                                                                ? kOpeningEnclosesText
+                                                                : kOpeningDoesNotFitText),
+                                                    {plate.m_name}));
   }
 }

@@ -210,6 +210,23 @@ TEST_F(ReadingStep, CurvesOfArbitrarySectionsGiveClosedOutlines) {
   }
 }
 
+// A composite outline with a segment the import cannot read (here a trimmed
+// ellipse) gives no outline: the member is left out with the reason, not
+// built of the other segments with the gap bridged (half a plate).
+TEST_F(ReadingStep, ACompositeCurveWithASegmentThatCannotBeReadGivesNoOutline) {
+  IFCLoader& loader = Loader();
+  const std::string curves =
+      Replaced(ReadFile(Fixture("curves.ifc")), "#19=IFCCIRCLE(#18,50.);", "#19=IFCELLIPSE(#18,50.,30.);");
+  loader.getDataFromIFC(Converters::FromUtf8(Scratch("ellipse.ifc", curves)));
+  ASSERT_EQ(loader.GetReadSummary().error, L"");
+  EXPECT_FALSE(Find(loader.GetRecords(), L"composite"));
+  const std::vector<std::wstring>& reasons = loader.GetReadSummary().skippedReasons;
+  EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), [](const std::wstring& reason) {
+    return reason.find(L"\"composite\"") != std::wstring::npos &&
+           reason.find(L"its section gives no contour") != std::wstring::npos;
+  }));
+}
+
 TEST_F(ReadingStep, PlacementsMappingsDerivedSectionsAndSubtypes) {
   IFCLoader& loader = Loader();
   loader.getDataFromIFC(Fixture("placements.ifc"));
@@ -400,10 +417,13 @@ TEST_F(ReadingStep, AMappedItemTakesItsMapsOriginAndItsTargetsScale) {
     MbCartPoint3D start;
     double length;
     double width;
+    const char* placement = "IFCAXIS2PLACEMENT3D(#17,$,$)";
   } cases[] = {
       {"0.0,300.0,500.0", "$", {700, 100, 500}, 2000, 100},
       {"0.0,0.0,0.0", "2.0", {1000, 100, 0}, 4000, 200},
       {"0.0,300.0,500.0", "2.0", {400, 100, 1000}, 4000, 200},  // the map's origin scaled too
+      // A MappingOrigin may be a 2D placement (it was left out without a word).
+      {"0.0,300.0", "$", {700, 100, 0}, 2000, 100, "IFCAXIS2PLACEMENT2D(#17,$)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.origin) + " scale " + c.scale);
@@ -413,6 +433,7 @@ TEST_F(ReadingStep, AMappedItemTakesItsMapsOriginAndItsTargetsScale) {
       text.replace(text.find(from), from.size(), to);
     };
     replace("#17=IFCCARTESIANPOINT((0.0,0.0,0.0))", std::string("#17=IFCCARTESIANPOINT((") + c.origin + "))");
+    replace("#18=IFCAXIS2PLACEMENT3D(#17,$,$)", std::string("#18=") + c.placement);
     replace("OPERATOR3D(#20,$,#21,$,#22)", std::string("OPERATOR3D(#20,$,#21,") + c.scale + ",#22)");
     IFCLoader& loader = Loader();
     loader.getDataFromIFC(Converters::FromUtf8(Scratch("mapped.ifc", text)));
@@ -522,6 +543,23 @@ namespace {
 
 // The frame's length unit as a unit converted from metres by that factor
 // measure, the measure's unit being #92 or the one given.
+// The frame with its material's density given as that measure, and the
+// project's mass density unit the mass unit to the power 1 and the length
+// unit to lengthPower.
+std::string DensityIn(const std::string& frame, const std::string& measure, const std::string& massUnit,
+                      const std::string& lengthUnit, int lengthPower = -3) {
+  return Replaced(Replaced(frame, "IFCREAL(7850.0)", measure), "#6=IFCUNITASSIGNMENT((#4,#5));",
+                  "#6=IFCUNITASSIGNMENT((#4,#5,#94));\n"
+                  "#94=IFCDERIVEDUNIT((#95,#96),.MASSDENSITYUNIT.,$);\n"
+                  "#95=IFCDERIVEDUNITELEMENT(#97,1);\n"
+                  "#96=IFCDERIVEDUNITELEMENT(#98," + std::to_string(lengthPower) + ");\n"
+                  "#97=" + massUnit + ";\n"
+                  "#98=" + lengthUnit + ";");
+}
+
+const char* const kGram = "IFCSIUNIT(*,.MASSUNIT.,$,.GRAM.)";
+const char* const kCentimetre = "IFCSIUNIT(*,.LENGTHUNIT.,.CENTI.,.METRE.)";
+
 std::string ConvertedUnit(const std::string& frame, const std::string& factor, const std::string& unit = "#92") {
   return Replaced(frame, "#4=IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.);",
                   "#4=IFCCONVERSIONBASEDUNIT(#90,.LENGTHUNIT.,'FOOT',#91);\n"
@@ -638,6 +676,16 @@ TEST_F(ReadingStep, BadDataRefusesTheFileNamingWhereItIs) {
        Replaced(frame, "#16=IFCMATERIALDEFINITIONREPRESENTATION($,$,(#15),#8);",
                 "#16=IFCMATERIALDEFINITIONREPRESENTATION($,$,(#15),#16);"),
        L"line 23: #16 IFCMATERIALDEFINITIONREPRESENTATION: it refers back to itself"},
+      // The library answered with its own internals and a memory address.
+      {"a point of a polyline that is a nested list",
+       Replaced(frame, "IFCPOLYLINE((#25,#26,#27,#28,#25))", "IFCPOLYLINE((#25,#26,#27,#28,(#25)))"),
+       L"line 36: #29 IFCPOLYLINE: a list of references holds a nested list where a reference must be"},
+      {"a mass density unit that is no mass per volume",
+       DensityIn(frame, "IFCMASSDENSITYMEASURE(7.85)", kGram, kCentimetre, -2),
+       L"#94 IfcDerivedUnit: the mass density unit is not a mass per volume"},
+      {"a mass density unit of time",
+       DensityIn(frame, "IFCMASSDENSITYMEASURE(7.85)", kGram, "IFCSIUNIT(*,.TIMEUNIT.,$,.SECOND.)"),
+       L"#94 IfcDerivedUnit: the mass density unit is built of a unit that is neither a mass nor a length unit"},
       {"a shape mapped into itself",
        Replaced(frame, "#38=IFCSHAPEREPRESENTATION(#3,'Body','SweptSolid',(#37));",
                 "#38=IFCSHAPEREPRESENTATION(#3,'Body','MappedRepresentation',(#93));\n"
@@ -794,6 +842,88 @@ TEST_F(ReadingStep, OnlyAPlacementTheMembersShareIsASite) {
       EXPECT_TRUE(column->m_place.GetOrigin().IsSame(MbCartPoint3D(0, 0, 0)));
     EXPECT_EQ(loader.GetReadSummary().skippedReasons,
               c.skipped.empty() ? std::vector<std::wstring>() : std::vector<std::wstring>{c.skipped});
+  }
+}
+
+// A mass density measure is in the project's mass density unit: 7.85 in a
+// g/cm3 file made a steel member a thousandth of its mass. A plain real is
+// kg/m3 whatever the unit.
+TEST_F(ReadingStep, DensitiesComeInKilogramsPerCubicMetreWhateverTheFileUnit) {
+  const std::string frame = ReadFile(Fixture("frame.ifc"));
+  const struct {
+    const char* what;
+    std::string text;
+    double density;
+  } cases[] = {
+      {"no mass density unit", Replaced(frame, "IFCREAL(7850.0)", "IFCMASSDENSITYMEASURE(7850.)"), 7850.0},
+      {"g/cm3", DensityIn(frame, "IFCMASSDENSITYMEASURE(7.85)", kGram, kCentimetre), 7850.0},
+      {"kg/m3", DensityIn(frame, "IFCMASSDENSITYMEASURE(7850.)", "IFCSIUNIT(*,.MASSUNIT.,.KILO.,.GRAM.)",
+                          "IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.)"),
+       7850.0},
+      {"t/mm3", DensityIn(frame, "IFCMASSDENSITYMEASURE(7.85E-9)", "IFCSIUNIT(*,.MASSUNIT.,.MEGA.,.GRAM.)",
+                          "IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.)"),
+       7850.0},
+      {"a real in a g/cm3 file", DensityIn(frame, "IFCREAL(7850.)", kGram, kCentimetre), 7850.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IFCLoader& loader = Loader();
+    loader.getDataFromIFC(Converters::FromUtf8(Scratch("density.ifc", c.text)));
+    ASSERT_EQ(loader.GetReadSummary().error, L"");
+    const MetalStructIFCData* column = Find(loader.GetRecords(), L"C2");
+    ASSERT_TRUE(column);
+    EXPECT_NEAR(column->m_materialData.m_density, c.density, 1e-9);
+  }
+}
+
+// IFC4 places a product by an axis placement, 3D or 2D: a 2D one is the 3D
+// one in the XY plane (the column was put at the origin without a word).
+TEST_F(ReadingStep, ALocalPlacementMayBeTwoDimensional) {
+  const std::string text = Replaced(ReadFile(Fixture("frame.ifc")),
+                                    "#41=IFCCARTESIANPOINT((6000.0,0.0,0.0));\n#42=IFCAXIS2PLACEMENT3D(#41,$,$);",
+                                    "#41=IFCCARTESIANPOINT((5000.0,2000.0));\n#42=IFCAXIS2PLACEMENT2D(#41,#94);\n"
+                                    "#94=IFCDIRECTION((0.0,1.0));");
+  IFCLoader& loader = Loader();
+  loader.getDataFromIFC(Converters::FromUtf8(Scratch("flat.ifc", text)));
+  ASSERT_EQ(loader.GetReadSummary().error, L"");
+  const MetalStructIFCData* column = Find(loader.GetRecords(), L"C2");
+  ASSERT_TRUE(column);
+  EXPECT_TRUE(column->m_place.GetOrigin().IsSame(MbCartPoint3D(5000, 2000, 0), 1e-9));
+  EXPECT_TRUE(column->m_place.GetAxisX().IsSame(MbVector3D(0, 1, 0), 1e-9));
+  EXPECT_TRUE(column->m_place.GetAxisZ().IsSame(MbVector3D(0, 0, 1), 1e-9));
+}
+
+// A member placed on a grid crossing, directly or through a local placement
+// relative to it, is left out naming the placement (it came in at the
+// origin without a word).
+TEST_F(ReadingStep, AGridPlacementLeavesItsMemberOutNamingIt) {
+  const std::string grid = "#95=IFCGRIDPLACEMENT(#96,$);\n"
+                           "#96=IFCVIRTUALGRIDINTERSECTION((#97,#98),(0.,0.,0.));\n"
+                           "#97=IFCGRIDAXIS('A',#99,.T.);\n#98=IFCGRIDAXIS('1',#99,.T.);\n"
+                           "#99=IFCPOLYLINE((#100,#101));\n"
+                           "#100=IFCCARTESIANPOINT((0.0,0.0));\n#101=IFCCARTESIANPOINT((0.0,1000.0));";
+  const std::string frame = ReadFile(Fixture("frame.ifc"));
+  const std::string c2 = "#43=IFCLOCALPLACEMENT($,#42);";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"on the grid", Replaced(Replaced(frame, ",'C2',$,$,#43,", ",'C2',$,$,#95,"), c2, c2 + "\n" + grid)},
+      {"relative to the grid", Replaced(frame, c2, "#43=IFCLOCALPLACEMENT(#95,#42);\n" + grid)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IFCLoader& loader = Loader();
+    loader.getDataFromIFC(Converters::FromUtf8(Scratch("grid.ifc", c.text)));
+    ASSERT_EQ(loader.GetReadSummary().error, L"");
+    EXPECT_FALSE(Find(loader.GetRecords(), L"C2"));
+    EXPECT_TRUE(Find(loader.GetRecords(), L"C1"));
+    const std::vector<std::wstring>& reasons = loader.GetReadSummary().skippedReasons;
+    EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), [](const std::wstring& reason) {
+      return reason.find(L"\"C2\"") != std::wstring::npos &&
+             reason.find(L"it is placed by #95 IfcGridPlacement, a kind of placement that is not imported") !=
+                 std::wstring::npos;
+    }));
   }
 }
 

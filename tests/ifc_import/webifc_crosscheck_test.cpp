@@ -111,12 +111,18 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
   // Members web-ifc lists that the import leaves out on purpose: in the
   // placements file (and its copy with a moved mapping origin), a beam whose
   // placements loop and a plate whose section curve is made of itself; a
-  // column placed alone beyond the model extent; a column of no depth.
-  const std::map<std::string, std::size_t> leftOut = {
-      {"placements.ifc", 2}, {"mapping_origin.ifc", 2}, {"one_member_far.ifc", 1}, {"flat_column.ifc", 1}};
-  // Members the import builds otherwise on purpose: a plate whose opening
-  // across its edge is left out.
-  const std::set<std::string> otherShape = {"2Opppppppppppppppppppp"};
+  // column placed alone beyond the model extent; a column of no depth; a
+  // plate whose section's void encloses its outline.
+  const std::map<std::string, std::size_t> leftOut = {{"placements.ifc", 2},
+                                                      {"mapping_origin.ifc", 2},
+                                                      {"one_member_far.ifc", 1},
+                                                      {"flat_column.ifc", 1},
+                                                      {"openings_unsound.ifc", 1}};
+  // Members the import builds otherwise on purpose: plates whose openings
+  // it cannot cut soundly are left whole of them (across the edge, a blind
+  // recess, overlapping or touching another, enclosing the plate).
+  const std::set<std::string> otherShape = {"2Opppppppppppppppppppp", "P17xxxxxxxxxxxxxxxxxxx", "P20xxxxxxxxxxxxxxxxxxx",
+                                            "P25xxxxxxxxxxxxxxxxxxx", "P30xxxxxxxxxxxxxxxxxxx", "P33xxxxxxxxxxxxxxxxxxx"};
   // A file whose site lies at survey coordinates: the import reads its
   // members relative to the site (its own scenario shows where), while the
   // other reader's meshes lie out there, in single precision.

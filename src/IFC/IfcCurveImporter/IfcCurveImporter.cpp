@@ -184,9 +184,12 @@ SPtr<MbCurve> CIfcCompositeCurveImporter::import2D(const IfcCompositeCurve& curv
   for (const auto& segment : curve.m_Segments) {
     if (!segment || !segment->m_ParentCurve || !segment->m_SameSense)
       continue;
+    // A segment of a kind the import cannot read (an ellipse, a B-spline)
+    // leaves no outline: bridging its gap would make the section another
+    // one than the file's, without a word.
     const SPtr<MbCurve> part = importer.import2D(*segment->m_ParentCurve);
     if (!part)
-      continue;
+      return nullptr;
     if (!segment->m_SameSense->m_value)
       part->Inverse();
     contour->SegmentsAdd(part, true);

@@ -198,6 +198,16 @@ TEST_P(Outline, BoundsARegionOrIsRefusedWithTheReason) {
 
 const std::vector<MbCartPoint> fine = Circle(50, 2000);
 
+// A star of 2000 corners, 55 and 60 from its middle in turn: spikes 5 long
+// and a third of a millimetre apart, so that the boxes of many sides overlap
+// (the check halved its cells on and on among them).
+std::vector<MbCartPoint> Star(int corners) {
+  std::vector<MbCartPoint> star = Circle(60, corners);
+  for (std::size_t k = 1; k < star.size(); k += 2) star[k] = MbCartPoint(star[k].x * 55 / 60, star[k].y * 55 / 60);
+  return star;
+}
+const std::vector<MbCartPoint> spiky = Star(2000);
+
 INSTANTIATE_TEST_SUITE_P(
     Regions, Outline,
     ::testing::Values(
@@ -209,6 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"side_folding_back", {{{0, 0}, {10, 0}, {10, 10}, {5, 10}, {8, 10}, {0, 10}}}, false},
         Case{"fine_circle_with_two_corners_swapped", {Swapped(fine, 700, 701)}, false},
         Case{"fine_circle_with_far_corners_swapped", {Swapped(fine, 10, 1500)}, false},
+        Case{"star_with_two_near_corners_swapped", {Swapped(spiky, 250, 252)}, false},
+        Case{"star_with_far_corners_swapped", {Swapped(spiky, 250, 1251)}, false},
         Case{"hole_outside", {Rectangle(10, 10), Rectangle(2, 2, 50, 50)}, false},
         Case{"hole_crossing_the_outer", {Rectangle(10, 10), Rectangle(4, 4, 5, 0)}, false},
         Case{"hole_touching_the_outer", {Rectangle(10, 10), Rectangle(2, 2, 4, 0)}, false},
@@ -227,6 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hole_clear_of_the_outer", {Rectangle(10, 10), Rectangle(2, 2, 4 - 1e-5, 0)}, true},
         Case{"comb_of_narrow_gaps", {Comb(40, 0.01)}, true},
         Case{"fine_ring", {fine, Circle(49.9, 2000)}, true},
+        Case{"star_of_long_spikes", {spiky}, true},
+        Case{"star_round_a_hole", {spiky, Reversed(Circle(50, 2000))}, true},
         Case{"plate_with_64_holes", PlateWithHoles(8), true}),
     [](const auto& info) { return std::string(info.param.name); });
 

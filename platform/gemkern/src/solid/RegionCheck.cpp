@@ -82,7 +82,7 @@ public:
 
 private:
   static constexpr std::size_t kFewSides = 8;
-  static constexpr int kFruitlessHalvings = 2;  // halvings in a row that part no side from another
+  static constexpr int kFruitlessHalvings = 2;  // halvings in a row that part few sides from the rest
 
   bool AnyMeetIn(const Box& cell, bool lastX, bool lastY, const std::vector<std::uint32_t>& ids, int fruitless) const {
     if (ids.size() <= kFewSides || fruitless > kFruitlessHalvings)
@@ -102,9 +102,15 @@ private:
       if ((alongX ? box.x1 : box.y1) >= middle)
         highIds.push_back(id);
     }
-    const int next = lowIds.size() == ids.size() && highIds.size() == ids.size() ? fruitless + 1 : 0;
-    return AnyMeetIn(low, alongX ? false : lastX, alongX ? lastY : false, lowIds, next) ||
-           AnyMeetIn(high, lastX, lastY, highIds, next);
+    // A half that keeps more than three quarters of its cell's sides gained
+    // little; each half is judged by itself, so that a half that keeps every
+    // side beside one that lost a few is not halved on and on (near a box's
+    // edge, or where many long sides overlap, that made millions of cells).
+    const auto next = [&](const std::vector<std::uint32_t>& half) {
+      return 4 * half.size() > 3 * ids.size() ? fruitless + 1 : 0;
+    };
+    return AnyMeetIn(low, alongX ? false : lastX, alongX ? lastY : false, lowIds, next(lowIds)) ||
+           AnyMeetIn(high, lastX, lastY, highIds, next(highIds));
   }
 
   bool AnyMeetInLeaf(const Box& cell, bool lastX, bool lastY, const std::vector<std::uint32_t>& ids) const {

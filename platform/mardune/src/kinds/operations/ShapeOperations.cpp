@@ -440,15 +440,12 @@ bool Holds(const IUserParameters& record, const wchar_t* key) {
 // may lack (an offset of 0, no larger part kept, no side chosen, no shift)
 // are named only when they hold something else.
 std::optional<std::wstring> DamagedCutRecord(const IUserParameters& record) {
-  constexpr int kOperatedText = 18751;      // the key, its value
   constexpr int kBordersText = 18752;       // the key, its value
   constexpr int kDirectionsText = 18753;    // the key, its value, the planes
   constexpr int kOffsetText = 18754;        // the key, its value, the model extent
   constexpr int kKeepGreatPartText = 18755; // the key, its value
   constexpr int kChosenSidesText = 18756;   // the key, its value
   constexpr int kBorderShiftsText = 18757;  // the key, its value, the planes
-  if (!Holds<std::vector<zkapi::ObjectRef>>(record, kOperatedKey) || GetRefs(record, kOperatedKey).size() != 1)
-    return DamagedValueReason(kOperatedText, record, kOperatedKey);
   if (!Holds<std::vector<zkapi::ObjectRef>>(record, kBordersKey))
     return DamagedValueReason(kBordersText, record, kBordersKey);
   const std::size_t planes = GetRefs(record, kBordersKey).size();
@@ -471,6 +468,16 @@ std::optional<std::wstring> DamagedCutRecord(const IUserParameters& record) {
   return std::nullopt;
 }
 
+// Why a cut's record names no one body to cut (a text, no list, two bodies);
+// a record whose one body is deleted acts on nothing, however the rest of
+// it reads.
+std::optional<std::wstring> DamagedOperated(const IUserParameters& record) {
+  constexpr int kOperatedText = 18751;  // the key, its value
+  if (Holds<std::vector<zkapi::ObjectRef>>(record, kOperatedKey) && GetRefs(record, kOperatedKey).size() == 1)
+    return std::nullopt;
+  return DamagedValueReason(kOperatedText, record, kOperatedKey);
+}
+
 // Why a border of a cut gives no plane: a construction plane whose point or
 // normal its record holds damaged is named with the key and the value; any
 // other border is no planar face.
@@ -488,11 +495,14 @@ std::wstring NoPlaneReason(const IModelObjectPtr& border, std::size_t index) {
 
 bool BuildCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
-  if (const auto record = context.GetParameters())
-    if (const std::optional<std::wstring> damaged = DamagedCutRecord(*record)) return Fail(context, *damaged);
+  const IUserParametersPtr record = context.GetParameters();
+  if (const std::optional<std::wstring> damaged = record ? DamagedOperated(*record) : std::nullopt)
+    return Fail(context, *damaged);
   bool deleted = false;
   auto operated = BodyOf(context, view.GetOperatedObject(), 31851, &deleted);
   if (!operated) return deleted;
+  if (const std::optional<std::wstring> damaged = record ? DamagedCutRecord(*record) : std::nullopt)
+    return Fail(context, *damaged);
   const auto borders = view.GetBorders();
   const auto directions = view.GetDirections();
   const auto shifts = view.GetBorderShifts();

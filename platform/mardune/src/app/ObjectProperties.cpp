@@ -1,5 +1,6 @@
 #include "mardune/ObjectProperties.h"
 #include "mardune/BodyAttributes.h"
+#include "mardune/InsulationParam.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/ZelkorAppl.h"
 #include "zkapi/host.h"
@@ -127,6 +128,9 @@ std::optional<std::wstring> MendMassDensity(IUserParameters& record) {
   if (!value)
     return std::nullopt;
   if (const double* density = std::get_if<double>(&*value); density && IsMassDensity(*density))
+    return std::nullopt;
+  // An insulation is weighed by its own material (InsulationKinds).
+  if (mardune::IsInsulationKind(record.GetGUID()))
     return std::nullopt;
   const double used = mardune::SectionDensityOfRecord(record);
   record.SetParam(kMassDensityKey, used);

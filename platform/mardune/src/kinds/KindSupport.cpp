@@ -1,8 +1,10 @@
 #include "KindSupport.h"
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
+#include "MetalStructRecord.h"
 #include "gemkern/MbFace.h"
 #include "mardune/ZelkorApplModel.h"
 
@@ -32,6 +34,31 @@ std::vector<zkapi::ObjectRef> EachOnce(const std::vector<zkapi::ObjectRef>& refs
   for (const zkapi::ObjectRef& ref : refs)
     if (seen.insert(ref).second) once.push_back(ref);
   return once;
+}
+
+std::optional<std::wstring> TakeListedOnce(IUserParameters& record, const wchar_t* key, int text,
+                                           const wchar_t* beside, std::size_t perEntry) {
+  const std::vector<zkapi::ObjectRef> refs = msrecord::GetRefs(record, key);
+  const std::vector<zkapi::ObjectRef> once = EachOnce(refs);
+  if (once.size() == refs.size()) return std::nullopt;
+  // The list taken once runs as the stored one up to the first repeat.
+  const zkapi::ObjectRef repeated = *std::mismatch(once.begin(), once.end(), refs.begin()).second;
+  if (beside && perEntry > 0) {
+    const std::vector<double> numbers = msrecord::GetDoubles(record, beside);
+    if (numbers.size() == refs.size() * perEntry) {
+      std::vector<double> kept;
+      std::size_t next = 0;  // the entry of the list taken once looked for
+      for (std::size_t i = 0; i < refs.size() && next < once.size(); ++i)
+        if (refs[i] == once[next]) {
+          kept.insert(kept.end(), numbers.begin() + i * perEntry, numbers.begin() + (i + 1) * perEntry);
+          ++next;
+        }
+      record.SetParam(beside, kept);
+    }
+  }
+  record.SetParam(key, once);
+  return BuildReason(text, {std::wstring(key), zkhost::FormatParamValue(std::vector<zkapi::ObjectRef>{repeated}),
+                            std::to_wstring(refs.size() - once.size())});
 }
 
 std::wstring StoredValueText(const IUserParameters& record, const wchar_t* key) {

@@ -52,6 +52,14 @@ std::wstring DamagedValueReason(int id, const IUserParameters& record, const wch
 // in the list.
 std::vector<zkapi::ObjectRef> EachOnce(const std::vector<zkapi::ObjectRef>& refs);
 
+// On opening: a list of references of a hand-edited document that names an
+// entry again keeps each entry once, where it was first named, and a list of
+// numbers kept beside it (per entries numbers each) keeps the numbers of the
+// entries kept. The warning is the text of the id with the key, the entry
+// repeated and how many repeats; none when nothing is repeated.
+std::optional<std::wstring> TakeListedOnce(IUserParameters& record, const wchar_t* key, int text,
+                                           const wchar_t* beside = nullptr, std::size_t perEntry = 0);
+
 // The plane of a border: a planar face, or the first planar face of an
 // object's body, read through the context so that the build follows the
 // border's body. Z is the surface's normal, or with outward the face's

@@ -28,6 +28,7 @@
 #include "zkapi/construction.h"
 #include "zkapi/builders.h"
 #include "zkapi/host_model.h"
+#include "zkapi/opening.h"
 
 namespace mardune {
 
@@ -563,85 +564,68 @@ bool FinishLayers(zkapi::IBuildContext& context, const IInsulationObjectParam& p
   return true;
 }
 
+constexpr int kRepeatedFaceText = 31636;     // the key, the face repeated, how many repeats
+constexpr int kRepeatedBodyText = 18790;     // the key, the body repeated, how many repeats
+constexpr int kOwnDensityText = 18791;       // the key, its value, the bounds and the density used
+constexpr int kNoDensityText = 18792;        // the key and its value
+
+// A mass density no material has (a hand-edited document's -1 or 1e300) is
+// that of the insulation's own material, kept beside it in kg/m3: never
+// steel's, which would weigh wool a hundred times over. Without a material of
+// its own the insulation is not built (CheckDensity).
+std::optional<std::wstring> MendInsulationDensity(IUserParameters& record) {
+  if (!IsInsulationKind(record.GetGUID())) return std::nullopt;
+  const std::optional<zkapi::ParamValue> value = record.GetParam(ZelkorAppl::kMassDensityKey);
+  const double* density = value ? std::get_if<double>(&*value) : nullptr;
+  if (!value || (density && ZelkorAppl::IsMassDensity(*density))) return std::nullopt;
+  const double own = GetDouble(record, kDensity, 0.0) / 1000.0;  // kg/m3 to g/cm3
+  if (GetText(record, kMaterial).empty() || !ZelkorAppl::IsMassDensity(own)) return std::nullopt;
+  record.SetParam(ZelkorAppl::kMassDensityKey, own);
+  return BuildReason(kOwnDensityText, {std::wstring(ZelkorAppl::kMassDensityKey), zkhost::FormatParamValue(*value),
+                                       zkhost::FormatParamValue(ZelkorAppl::kMinMassDensity),
+                                       zkhost::FormatParamValue(ZelkorAppl::kMaxMassDensity),
+                                       zkhost::FormatParamValue(own)});
+}
+
+// A stored mass density no material has, left so when opened: the layer is
+// not built (its mass would be a guess).
+bool CheckDensity(zkapi::IBuildContext& context) {
+  const IUserParameters& record = *context.GetParameters();
+  const std::optional<zkapi::ParamValue> value = record.GetParam(ZelkorAppl::kMassDensityKey);
+  const double* density = value ? std::get_if<double>(&*value) : nullptr;
+  if (!value || (density && ZelkorAppl::IsMassDensity(*density))) return true;
+  return Fail(context, DamagedValueReason(kNoDensityText, record, ZelkorAppl::kMassDensityKey));
+}
+
+// On opening, each entry of a list of a kind's records taken once: a layer
+// per repeat would count the mass again.
+void TakeListedOnceOnOpening(const wchar_t* kind, const wchar_t* key, int text, const wchar_t* beside = nullptr,
+                             std::size_t perEntry = 0) {
+  zkapi::AddOpenedObjectCheck([=](IUserParameters& record) -> std::optional<std::wstring> {
+    if (wcscasecmp(record.GetGUID().c_str(), kind) != 0) return std::nullopt;
+    return TakeListedOnce(record, key, text, beside, perEntry);
+  });
+}
+
 bool CheckThick(zkapi::IBuildContext& context, double thick) {
   if (std::isfinite(thick) && thick >= kMinInsulationThick && thick <= kMaxInsulationThick) return true;
   return Fail(context, BuildReason(31937));
 }
 
-// Where the faces of a list of the record lying on profiles are kept by
-// their sides: the keys of the list, and those older builds kept without the
-// face's kind.
-struct FaceKeyLists {
-  const wchar_t* faces;
-  const wchar_t* keys;
-  const wchar_t* older;
-};
 constexpr FaceKeyLists kBaseFaceKeyLists{kBaseFaces, kBaseFaceKeys, kBaseFaceSides};
 constexpr FaceKeyLists kExFaceKeyLists{kExFaces, kExFaceKeys, kExFaceSides};
-
-// The key kept for a face of a list, with its kind (else as an older build
-// kept it).
-std::optional<ProfileFaceKey> KeptFaceKey(const IUserParameters& record, const FaceKeyLists& lists,
-                                          const zkapi::ObjectRef& face) {
-  const bool withKind = static_cast<bool>(record.GetParam(lists.keys));
-  const std::vector<double> kept = GetDoubles(record, withKind ? lists.keys : lists.older);
-  const std::size_t entry = 1 + kFaceKeyNumbers + (withKind ? kFaceKindNumbers : 0);
-  for (std::size_t i = 0; i + entry <= kept.size(); i += entry)
-    if (kept[i] == face.face)
-      if (auto key = FaceKeyOfNumbers(&kept[i + 1], face, withKind)) return key;
-  return std::nullopt;
-}
-
-// The faces of a list of the record that lie on profiles follow the
-// profiles' sides (FollowProfileFace): a mirror, an operation on the profile,
-// a section of another kind and the like number its faces anew. Their
-// numbers in the list and the sides kept for them are kept up to date; a
-// face found again elsewhere (points given) has its point taken from the
-// face found: the middle of its surface. False when a face's side is gone
-// from its profile (the section has no such face any more).
-bool FollowProfileFaces(IUserParameters& record, const FaceKeyLists& lists, zkapi::IBuildContext& context,
-                        std::vector<MbCartPoint>* points = nullptr) {
-  const InsulationRefList before = GetRefs(record, lists.faces);
-  ProfileBodies bodies(context);
-  InsulationRefList faces = before;
-  std::vector<double> sides;
-  bool found = true;
-  for (std::size_t i = 0; i < faces.size(); ++i) {
-    zkapi::ObjectRef& face = faces[i];
-    std::optional<ProfileFaceKey> key = KeptFaceKey(record, lists, face);
-    if (const auto followed = FollowProfileFace(bodies, face, key)) {
-      face.face = followed->face;
-      if (key && followed->key && !SameFaceKey(*key, *followed->key) && points && i < points->size())
-        if (const SPtr<MbFace> math = MathFace(context, face)) {
-          double umin = 0, umax = 0, vmin = 0, vmax = 0;
-          math->GetSurfaceRange(umin, umax, vmin, vmax);
-          (*points)[i] = MbCartPoint((umin + umax) / 2, (vmin + vmax) / 2);
-        }
-      if (!key || !followed->key || !SameFaceKey(*key, *followed->key)) key = followed->key;
-    } else if (key && face.face >= 0 && bodies.Of(face)) {
-      found = false;
-    }
-    if (!key) continue;
-    sides.push_back(face.face);
-    const std::vector<double> numbers = FaceKeyNumbers(face, *key, true);
-    sides.insert(sides.end(), numbers.begin(), numbers.end());
-  }
-  if (faces != before) record.SetParam(lists.faces, faces);
-  if (sides != GetDoubles(record, lists.keys)) record.SetParam(lists.keys, sides);
-  if (record.GetParam(lists.older)) record.RemoveParam(lists.older);
-  return found;
-}
 
 // ---- builders
 
 bool BuildSurfaceInsulation(zkapi::IBuildContext& context) {
   const ISurfaceInsulationObjectParamPtr params = ParamsOf<ISurfaceInsulationObjectParam>(context);
   if (!params) return Fail(context, BuildReason(31938));
+  if (!CheckDensity(context)) return false;
   InsulationRefList faces;
   std::vector<MbCartPoint> points;
   params->GetBaseFaces(faces, points);
   std::vector<MbCartPoint> followedPoints = points;
-  const bool followed = FollowProfileFaces(*context.GetParameters(), kBaseFaceKeyLists, context, &followedPoints);
+  const bool followed = FollowMemberFaces(*context.GetParameters(), kBaseFaceKeyLists, context, &followedPoints);
   params->GetBaseFaces(faces, points);  // as followed
   if (followedPoints != points && followedPoints.size() == faces.size())
     params->SetBaseFaces(faces, points = followedPoints);
@@ -652,7 +636,10 @@ bool BuildSurfaceInsulation(zkapi::IBuildContext& context) {
   const InsulationThickDirection direction = params->GetThickDir();
   std::vector<SPtr<MbSolid>> layers;
   std::optional<MbVector3D> across;
-  for (const zkapi::ObjectRef& ref : faces) {
+  // A face, body or profile listed again adds no layer: each is taken once,
+  // the build stays linear in the list however often a damaged document
+  // repeats one (the opening then names the repeats and drops them).
+  for (const zkapi::ObjectRef& ref : EachOnce(faces)) {
     const SPtr<MbFace> face = MathFace(context, ref);
     if (!face) return Fail(context, BuildReason(31940));
     if (!across) across = InsulationLayerAcross(*face);
@@ -680,14 +667,15 @@ SPtr<MbSolid> BodyLayer(const MbSolid& body, double thick, InsulationThickDirect
 bool BuildBodyInsulation(zkapi::IBuildContext& context) {
   const IBodyInsulationObjectParamPtr params = ParamsOf<IBodyInsulationObjectParam>(context);
   if (!params) return Fail(context, BuildReason(31938));
-  if (!FollowProfileFaces(*context.GetParameters(), kExFaceKeyLists, context)) return Fail(context, BuildReason(31945));
+  if (!CheckDensity(context)) return false;
+  if (!FollowMemberFaces(*context.GetParameters(), kExFaceKeyLists, context)) return Fail(context, BuildReason(31945));
   const double thick = params->GetThick();
   if (!CheckThick(context, thick)) return false;
   const InsulationRefList bodies = params->GetBodies();
   if (bodies.empty()) return Fail(context, BuildReason(31942));
   const InsulationThickDirection direction = params->GetThickDir();
   std::vector<SPtr<MbSolid>> layers;
-  for (const zkapi::ObjectRef& ref : bodies) {
+  for (const zkapi::ObjectRef& ref : EachOnce(bodies)) {
     const SPtr<MbSolid> body = BodySolid(context, ref);
     if (!body) return Fail(context, BuildReason(31943));
     std::string error;
@@ -697,7 +685,7 @@ bool BuildBodyInsulation(zkapi::IBuildContext& context) {
   }
   // An excluded face is left bare: what lies over it, as far as the layer
   // reaches, goes.
-  for (const zkapi::ObjectRef& ref : params->GetExFaces()) {
+  for (const zkapi::ObjectRef& ref : EachOnce(params->GetExFaces())) {
     const SPtr<MbFace> face = MathFace(context, ref);
     if (!face) return Fail(context, BuildReason(31945));
     std::string error;
@@ -732,11 +720,12 @@ SPtr<MbSolid> ProfileLayer(const IMetalStructObject3DParam& profile, const Lengt
 bool BuildProfileInsulation(zkapi::IBuildContext& context) {
   const IProfileInsulationObjectParamPtr params = ParamsOf<IProfileInsulationObjectParam>(context);
   if (!params) return Fail(context, BuildReason(31938));
+  if (!CheckDensity(context)) return false;
   if (!CheckThick(context, params->GetThick())) return false;
   const InsulationRefList profiles = params->GetProfiles();
   if (profiles.empty()) return Fail(context, BuildReason(31947));
   std::vector<SPtr<MbSolid>> layers;
-  for (const zkapi::ObjectRef& ref : profiles) {
+  for (const zkapi::ObjectRef& ref : EachOnce(profiles)) {
     const IBodyPtr body(ref.object ? context.Resolve(ref) : IModelObjectPtr());
     const SPtr<MbSolid> steel = body ? context.GetBodySolid(body) : nullptr;
     const IUserObject3DPtr owner(body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr());
@@ -777,6 +766,11 @@ const bool kRegistered = [] {
   // A direction that is none of the three would build on both sides.
   for (const wchar_t* kind : {kSurfaceInsulationKind, kBodyInsulationKind})
     ZelkorAppl::CheckWholeNumberOnOpening(kind, kThickDir, itd_normal, itd_both, itd_normal);
+  zkapi::AddOpenedObjectCheck(MendInsulationDensity);
+  TakeListedOnceOnOpening(kSurfaceInsulationKind, kBaseFaces, kRepeatedFaceText, kBasePoints, 2);
+  TakeListedOnceOnOpening(kBodyInsulationKind, kBodies, kRepeatedBodyText);
+  TakeListedOnceOnOpening(kBodyInsulationKind, kExFaces, kRepeatedFaceText);
+  TakeListedOnceOnOpening(kProfileInsulationKind, kProfiles, kRepeatedBodyText);
   return true;
 }();
 

@@ -8,7 +8,10 @@
 #include "MetalStructRecord.h"
 #include "gemkern/MbFace.h"
 #include "gemkern/Tolerance.h"
+#include "mardune/PlateBuilder.h"
+#include "mardune/PlateParam.h"
 #include "mardune/ProfileBuilder.h"
+#include "zkapi/host_model.h"
 
 namespace mardune {
 namespace {
@@ -172,16 +175,30 @@ std::optional<int> ProfileFaces::Find(const ProfileFaceKey& key) const {
   return tie && key.facing == ProfileFaceKey::kOuter ? std::nullopt : best;
 }
 
+std::pair<IUserParametersPtr, SPtr<MbSolid>> ProfileBodies::BodyOf(const zkapi::ObjectRef& face,
+                                                                    bool (*kind)(const std::wstring& guid)) {
+  const IUserParametersPtr record(m_resolve(zkapi::ObjectRef{face.object}));
+  const IBodyPtr body(record && kind(record->GetGUID()) ? m_resolve(zkapi::ObjectRef{face.object, face.body})
+                                                        : IModelObjectPtr());
+  return {record, body ? m_solid(body) : SPtr<MbSolid>()};
+}
+
 const ProfileFaces* ProfileBodies::Of(const zkapi::ObjectRef& face) {
   const auto key = std::make_pair(face.object, face.body);
   if (const auto found = m_known.find(key); found != m_known.end()) return found->second ? &*found->second : nullptr;
-  const IUserParametersPtr profile(m_resolve(zkapi::ObjectRef{face.object}));
-  const IBodyPtr body(profile && IsMetalStructKind(profile->GetGUID())
-                          ? m_resolve(zkapi::ObjectRef{face.object, face.body})
-                          : IModelObjectPtr());
-  const SPtr<MbSolid> solid = body ? m_solid(body) : SPtr<MbSolid>();
+  const auto [record, solid] = BodyOf(face, IsMetalStructKind);
   std::optional<ProfileFaces>& faces = m_known[key];
-  if (solid) faces = ProfileFaces::Of(*profile, solid);
+  if (solid) faces = ProfileFaces::Of(*record, solid);
+  return faces ? &*faces : nullptr;
+}
+
+const PlateFaces* ProfileBodies::PlateOf(const zkapi::ObjectRef& face) {
+  const auto key = std::make_pair(face.object, face.body);
+  if (const auto found = m_plates.find(key); found != m_plates.end())
+    return found->second ? &*found->second : nullptr;
+  const auto [record, solid] = BodyOf(face, IsPlateStructKind);
+  std::optional<PlateFaces>& faces = m_plates[key];
+  if (solid) faces = PlateFaces::Of(*record, solid);
   return faces ? &*faces : nullptr;
 }
 
@@ -193,6 +210,48 @@ std::optional<FollowedFace> FollowProfileFace(ProfileBodies& bodies, const zkapi
   if (kept && !found) return std::nullopt;
   const std::int32_t number = found.value_or(face.face);
   return FollowedFace{number, faces->KeyOf(number)};
+}
+
+std::optional<FollowedFace> FollowPlateFace(ProfileBodies& bodies, const zkapi::ObjectRef& face,
+                                            const std::optional<ProfileFaceKey>& kept) {
+  const PlateFaces* faces = face.face >= 0 ? bodies.PlateOf(face) : nullptr;
+  if (!faces) return std::nullopt;
+  const std::optional<int> found = kept ? faces->Find(*kept) : std::nullopt;
+  if (kept && !found) return std::nullopt;
+  const std::int32_t number = found.value_or(face.face);
+  return FollowedFace{number, faces->KeyOf(number)};
+}
+
+std::optional<PlateFaces> PlateFaces::Of(const IUserParameters& record, SPtr<MbSolid> body) {
+  const std::optional<PlateGeometry> geometry = body ? PlateGeometry::Make(record) : std::nullopt;
+  if (!geometry) return std::nullopt;
+  return PlateFaces(std::move(body), geometry->Frame());
+}
+
+std::optional<ProfileFaceKey> PlateFaces::KeyOf(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_body->GetFacesCount()) return std::nullopt;
+  const SPtr<MbFace> face = m_body->GetFace(static_cast<std::size_t>(index));
+  const std::optional<ProfileFaces::Surface> surface = face ? SurfaceOf(*face) : std::nullopt;
+  if (!surface || !surface->flat) return std::nullopt;
+  ProfileFaceKey key;
+  key.side = 0;
+  key.at = m_frame.PointInto(surface->middle);
+  key.normal = m_frame.VectorInto(surface->normal).Normalized();
+  key.facing = ProfileFaceKey::kOuter;
+  return key;
+}
+
+std::optional<int> PlateFaces::Find(const ProfileFaceKey& key) const {
+  constexpr double kSameWay = 1 - 1e-6;
+  std::optional<int> best;
+  double nearest = std::numeric_limits<double>::max();
+  for (std::size_t i = 0; i < m_body->GetFacesCount(); ++i) {
+    const std::optional<ProfileFaceKey> found = KeyOf(static_cast<int>(i));
+    if (!found || found->normal * key.normal < kSameWay) continue;
+    const double distance = (found->at - key.at).Length();
+    if (distance < nearest) nearest = distance, best = static_cast<int>(i);
+  }
+  return best;
 }
 
 bool SameFaceKey(const ProfileFaceKey& a, const ProfileFaceKey& b) {
@@ -229,6 +288,67 @@ std::optional<ProfileFaceKey> FaceKeyOfNumbers(const double* v, const zkapi::Obj
     return std::nullopt;
   key.facing = static_cast<int>(*facing);
   return key;
+}
+
+namespace {
+
+// The key kept for a face of a list, with its kind (else as an older build
+// kept it).
+std::optional<ProfileFaceKey> KeptFaceKey(const IUserParameters& record, const FaceKeyLists& lists,
+                                          const zkapi::ObjectRef& face) {
+  const bool withKind = static_cast<bool>(record.GetParam(lists.keys));
+  if (!withKind && !lists.older) return std::nullopt;
+  const std::vector<double> kept = msrecord::GetDoubles(record, withKind ? lists.keys : lists.older);
+  const std::size_t entry = 1 + kFaceKeyNumbers + (withKind ? kFaceKindNumbers : 0);
+  for (std::size_t i = 0; i + entry <= kept.size(); i += entry)
+    if (kept[i] == face.face)
+      if (auto key = FaceKeyOfNumbers(&kept[i + 1], face, withKind)) return key;
+  return std::nullopt;
+}
+
+// The middle of the surface of a face, in its own parameters.
+std::optional<MbCartPoint> SurfaceMiddle(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref) {
+  const IFacePtr face(ref.object ? context.Resolve(ref) : IModelObjectPtr());
+  const zkapi::SmartPtr<zkhost::HostFace> host(face);
+  const SPtr<MbFace> math = host ? host->GetMathFace() : nullptr;
+  if (!math) return std::nullopt;
+  double umin = 0, umax = 0, vmin = 0, vmax = 0;
+  math->GetSurfaceRange(umin, umax, vmin, vmax);
+  return MbCartPoint((umin + umax) / 2, (vmin + vmax) / 2);
+}
+
+}  // namespace
+
+bool FollowMemberFaces(IUserParameters& record, const FaceKeyLists& lists, zkapi::IBuildContext& context,
+                       std::vector<MbCartPoint>* points) {
+  const std::vector<zkapi::ObjectRef> before = msrecord::GetRefs(record, lists.faces);
+  ProfileBodies bodies(context);
+  std::vector<zkapi::ObjectRef> faces = before;
+  std::vector<double> kept;
+  bool found = true;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    zkapi::ObjectRef& face = faces[i];
+    std::optional<ProfileFaceKey> key = KeptFaceKey(record, lists, face);
+    const bool onProfile = face.face >= 0 && bodies.Of(face);
+    const std::optional<FollowedFace> followed =
+        onProfile ? FollowProfileFace(bodies, face, key) : FollowPlateFace(bodies, face, key);
+    if (followed) {
+      face.face = followed->face;
+      if (key && followed->key && !SameFaceKey(*key, *followed->key) && points && i < points->size())
+        if (const std::optional<MbCartPoint> middle = SurfaceMiddle(context, face)) (*points)[i] = *middle;
+      if (!key || !followed->key || !SameFaceKey(*key, *followed->key)) key = followed->key;
+    } else if (key && (onProfile || (face.face >= 0 && bodies.PlateOf(face)))) {
+      found = false;
+    }
+    if (!key) continue;
+    kept.push_back(face.face);
+    const std::vector<double> numbers = FaceKeyNumbers(face, *key, true);
+    kept.insert(kept.end(), numbers.begin(), numbers.end());
+  }
+  if (faces != before) record.SetParam(lists.faces, faces);
+  if (kept != msrecord::GetDoubles(record, lists.keys)) record.SetParam(lists.keys, kept);
+  if (lists.older && record.GetParam(lists.older)) record.RemoveParam(lists.older);
+  return found;
 }
 
 }  // namespace mardune

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gemkern/MbAxis3D.h"
+#include "gemkern/MbCartPoint.h"
 #include "gemkern/MbCartPoint3D.h"
 #include "gemkern/MbPlacement3D.h"
 #include "gemkern/MbSolid.h"
@@ -63,8 +64,31 @@ private:
   std::vector<std::optional<Surface>> m_sides;
 };
 
-// The faces of profiles' bodies by their sides, worked out once for the
-// faces of one build that lie on those bodies.
+// The faces of a flat plate's body known by what they are in the plate's own
+// frame: its top, its bottom, a side facing some way. An operation on the
+// plate (a puncture made or taken away) numbers its faces anew. The key of a
+// flat face holds its outward normal in the frame and its middle there
+// (`at`); its side is 0, its facing kOuter.
+class PlateFaces {
+public:
+  // None when the record makes no plate.
+  static std::optional<PlateFaces> Of(const IUserParameters& record, SPtr<MbSolid> body);
+  // None for a face that is not flat, or no face.
+  std::optional<ProfileFaceKey> KeyOf(int face) const;
+  // The flat face facing the key's way whose middle is nearest the key's;
+  // none when no face of the body faces that way.
+  std::optional<int> Find(const ProfileFaceKey& key) const;
+
+private:
+  PlateFaces(SPtr<MbSolid> body, MbPlacement3D frame) : m_body(std::move(body)), m_frame(frame) {}
+
+  SPtr<MbSolid> m_body;
+  MbPlacement3D m_frame;
+};
+
+// The faces of profiles' bodies by their sides (and of plates' bodies by
+// what they are), worked out once for the faces of one build that lie on
+// those bodies.
 class ProfileBodies {
 public:
   // An object or body a reference names, and the solid of a body.
@@ -79,11 +103,19 @@ public:
 
   // None when the face is no face of a profile's body.
   const ProfileFaces* Of(const zkapi::ObjectRef& face);
+  // None when the face is no face of a flat plate's body.
+  const PlateFaces* PlateOf(const zkapi::ObjectRef& face);
 
 private:
+  // The record and solid of the body a face lies on, when its object is of a
+  // kind the test takes.
+  std::pair<IUserParametersPtr, SPtr<MbSolid>> BodyOf(const zkapi::ObjectRef& face,
+                                                      bool (*kind)(const std::wstring& guid));
+
   Resolver m_resolve;
   SolidOf m_solid;
   std::map<std::pair<std::uint32_t, std::int32_t>, std::optional<ProfileFaces>> m_known;
+  std::map<std::pair<std::uint32_t, std::int32_t>, std::optional<PlateFaces>> m_plates;
 };
 
 // A face on a profile followed to the profile's body as it is now: its
@@ -100,6 +132,10 @@ struct FollowedFace {
 // side is gone: its number stands.
 std::optional<FollowedFace> FollowProfileFace(ProfileBodies& bodies, const zkapi::ObjectRef& face,
                                               const std::optional<ProfileFaceKey>& kept);
+// A face of a flat plate's body followed the same way, by what it is in the
+// plate's frame (PlateFaces).
+std::optional<FollowedFace> FollowPlateFace(ProfileBodies& bodies, const zkapi::ObjectRef& face,
+                                            const std::optional<ProfileFaceKey>& kept);
 // The same side, kind and middles (within Math::lengthEpsilon): nothing to
 // keep anew.
 bool SameFaceKey(const ProfileFaceKey& a, const ProfileFaceKey& b);
@@ -116,5 +152,25 @@ std::vector<double> FaceKeyNumbers(const zkapi::ObjectRef& face, const ProfileFa
 // (a copy).
 std::optional<ProfileFaceKey> FaceKeyOfNumbers(const double* numbers, const zkapi::ObjectRef& face,
                                                bool withKind = false);
+
+// Where a record keeps what the faces of a list of references are, for the
+// faces lying on profiles and plates: the key of the list (with the kind), and
+// the one older builds kept without the kind (none where there was none).
+struct FaceKeyLists {
+  const wchar_t* faces;
+  const wchar_t* keys;
+  const wchar_t* older = nullptr;
+};
+
+// The faces of a list of the record that lie on profiles follow the
+// profiles' sides (FollowProfileFace), those on flat plates what they are on
+// the plate (FollowPlateFace): a mirror, an operation on the member, a
+// section of another kind and the like number its faces anew. Their numbers
+// in the list and the keys kept for them are kept up to date; a face found
+// again elsewhere (points given) has its point taken from the face found:
+// the middle of its surface. False when a face's side is gone from its
+// member (the section has no such face any more).
+bool FollowMemberFaces(IUserParameters& record, const FaceKeyLists& lists, zkapi::IBuildContext& context,
+                       std::vector<MbCartPoint>* points = nullptr);
 
 }  // namespace mardune

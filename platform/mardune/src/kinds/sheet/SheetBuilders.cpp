@@ -8,6 +8,7 @@
 
 #include "FacetSolids.h"
 #include "KindSupport.h"
+#include "ProfileFaces.h"
 #include "SheetRecord.h"
 #include "gemkern/MbArc.h"
 #include "gemkern/MbContour.h"
@@ -182,9 +183,27 @@ bool Fail(zkapi::IBuildContext& context, const std::wstring& text) {
 
 // ---- surface plate
 
+constexpr int kBaseFaceGoneText = 18793;
+
+// The faces of the base faces' list as the build finds them: those on
+// profiles and plates are followed by what they are (a mirror or an
+// operation numbers a member's faces anew), so that the sheet stays on the
+// face it was laid on.
+std::optional<std::vector<SheetFace>> FollowedBaseFaces(zkapi::IBuildContext& context, IUserParameters& record,
+                                                        bool eachOnce, std::wstring& error) {
+  if (!mardune::FollowMemberFaces(record, {kBaseFaces, kBaseFaceKeys}, context)) {
+    error = BuildReason(kBaseFaceGoneText);
+    return std::nullopt;
+  }
+  const std::vector<zkapi::ObjectRef> refs = GetRefs(record, kBaseFaces);
+  // A face listed again adds no steel: taken once, the build stays linear in
+  // the faces however often a damaged document repeats one.
+  return ResolveFaces(context, eachOnce ? mardune::EachOnce(refs) : refs, error);
+}
+
 // The faces a surface plate thickens: its picked faces, or the facets an
 // import gave.
-std::optional<std::vector<SheetFace>> SurfaceFaces(zkapi::IBuildContext& context, const IUserParameters& record,
+std::optional<std::vector<SheetFace>> SurfaceFaces(zkapi::IBuildContext& context, IUserParameters& record,
                                                    std::wstring& error) {
   if (IsImported(record)) {
     std::vector<SheetFace> faces;
@@ -199,9 +218,7 @@ std::optional<std::vector<SheetFace>> SurfaceFaces(zkapi::IBuildContext& context
     error = BuildReason(31614);
     return std::nullopt;
   }
-  // A face listed again adds no steel: taken once, the build stays linear in
-  // the faces however often a damaged document repeats one.
-  return ResolveFaces(context, mardune::EachOnce(refs), error);
+  return FollowedBaseFaces(context, record, true, error);
 }
 
 bool BuildSurfacePlate(zkapi::IBuildContext& context) {
@@ -425,7 +442,7 @@ private:
       if (found)
         made = BeltChain{GetPoint(*m_record, kImportNormal).value_or(MbCartPoint3D()).AsVector().Normalized(), false};
     } else {
-      found = ResolveFaces(m_context, GetRefs(*m_record, kBaseFaces), error);
+      found = FollowedBaseFaces(m_context, *m_record, false, error);
       made = found ? ChainOf(*found, error) : std::nullopt;
     }
     if (!made)

@@ -142,17 +142,7 @@ constexpr int kRepeatedBaseFaceText = 31636;  // the key, the face repeated, how
 std::optional<std::wstring> TakeBaseFacesOnce(IUserParameters& record) {
   if (wcscasecmp(record.GetGUID().c_str(), kSurfacePlateKind) != 0)
     return std::nullopt;
-  const std::vector<zkapi::ObjectRef> refs = GetRefs(record, kBaseFaces);
-  const std::vector<zkapi::ObjectRef> once = EachOnce(refs);
-  if (once.size() == refs.size())
-    return std::nullopt;
-  // The list taken once runs as the stored one up to the first repeat.
-  const zkapi::ObjectRef repeated = *std::mismatch(once.begin(), once.end(), refs.begin()).second;
-  record.SetParam(kBaseFaces, once);
-  return ZelkorAppl::FormatText(
-      ZelkorAppl::LoadMarduneStr(kRepeatedBaseFaceText),
-      {std::wstring(kBaseFaces), zkhost::FormatParamValue(std::vector<zkapi::ObjectRef>{repeated}),
-       std::to_wstring(refs.size() - once.size())});
+  return TakeListedOnce(record, kBaseFaces, kRepeatedBaseFaceText);
 }
 
 const bool kRegistered = [] {

@@ -82,7 +82,7 @@ bool IsImported(const IUserParameters& record) {
 }
 
 bool IsPlaceKey(const std::wstring& key) {
-  return key == kBaseFaces || key == kImportFacets || key == kImportFacetSizes || key == kImportLine ||
+  return key == kBaseFaces || key == kBaseFaceKeys || key == kImportFacets || key == kImportFacetSizes || key == kImportLine ||
          key == kImportNormal || key == BorderKey(true) || key == BorderKey(false) || key == kGapVertex ||
          key == kClosed || key == msrecord::kMassDensity || key == msrecord::kMassMaterial ||
          key.rfind(L"property|", 0) == 0;

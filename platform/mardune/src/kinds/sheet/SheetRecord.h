@@ -13,6 +13,9 @@ namespace mardune::sheetrecord {
 inline constexpr const wchar_t* kThick = L"thick";
 inline constexpr const wchar_t* kThickDir = L"thickDir";  // surface plate: PlateThickDirection
 inline constexpr const wchar_t* kBaseFaces = L"baseFaces";
+// For each base face lying on a profile or a plate: its number, then what the
+// face is on its member (ProfileFaces: FaceKeyNumbers with the kind).
+inline constexpr const wchar_t* kBaseFaceKeys = L"baseFaceKeys";
 inline constexpr const wchar_t* kWidth = L"width";
 inline constexpr const wchar_t* kOffset = L"offset";
 inline constexpr const wchar_t* kWidthDir = L"widthDir";

@@ -44,12 +44,13 @@ constexpr Texts kTexts[] = {
      "объект {} \"{}\" не может его использовать и построен без него"},
     {HostText::ChangedUnbuilt, "property {} is changed: {}", "свойство {} изменено: {}"},
     {HostText::PlacedUnbuilt, "part {} is placed: {}", "деталь {} размещена: {}"},
+    {HostText::InPlaceEditUnbuilt, "the edit of part {} in place ends: {}", "редактирование детали {} на месте закончено: {}"},
 };
 
 constexpr bool InOrder() {
   for (size_t i = 0; i < std::size(kTexts); ++i)
     if (static_cast<size_t>(kTexts[i].id) != i) return false;
-  return std::size(kTexts) == static_cast<size_t>(HostText::PlacedUnbuilt) + 1;
+  return std::size(kTexts) == static_cast<size_t>(HostText::InPlaceEditUnbuilt) + 1;
 }
 static_assert(InOrder(), "one entry per HostText, in its order");
 

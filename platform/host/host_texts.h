@@ -36,6 +36,7 @@ enum class HostText {
   DeletedWithout,        // object number, name
   ChangedUnbuilt,        // the property changed, the objects it leaves unbuilt
   PlacedUnbuilt,         // the placed part's name, its objects that cannot be built
+  InPlaceEditUnbuilt,    // the part edited in place, the assembly's objects it leaves unbuilt
 };
 
 // The text in the application's interface language with its values put in.

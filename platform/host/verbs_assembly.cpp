@@ -7,6 +7,7 @@
 //   list parts
 //   expect part NAME objects N | at X Y Z | editing
 #include <filesystem>
+#include <set>
 
 #include "gemkern/ModelExtent.h"
 #include "session.h"
@@ -90,7 +91,16 @@ const VerbRegistrar endEditInPlace("end edit in place", "end edit in place", [](
   auto document = ActiveAssembly(s);
   NoCommandRunning(*document);
   const SmartPtr<HostPart> edited = document->WorkPart();
+  // The assembly's objects that stand on the part are built again as the
+  // edit ends: a note names those it leaves unbuilt (a body they subtract
+  // deleted), as a delete in the part itself names them.
+  std::set<std::uint32_t> unbuilt;
+  for (const auto& object : document->TopPart()->Objects())
+    if (!object->IsValid()) unbuilt.insert(object->GetId());
   if (!document->EndInPlaceEdit()) throw ScriptError("no part is edited in place");
+  if (const std::string effects = ChangeEffects(s, {}, unbuilt); !effects.empty())
+    s.App().ShowBalloon(FromUtf8(s.Say(HostText::InPlaceEditUnbuilt, {ToUtf8(edited->GetName()), effects})),
+                        zkMessageInformation);
   // An edit may carry the part's bodies beyond the extent where it stands.
   if (const std::wstring beyond = HostDocument3D::BeyondExtentWarning(*edited); !beyond.empty())
     s.App().ShowBalloon(beyond, zkMessageWarning);

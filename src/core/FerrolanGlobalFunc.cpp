@@ -58,6 +58,14 @@ bool SpecificPointName(const IAPIObjectPtr& object, bool withOwner, SpecificPoin
   return missing;
 }
 
+bool ListedObjectName(const IModelObjectPtr& object, std::wstring& name) {
+  constexpr int kMissingObjectText = 30318;  // framework: "(missing object)"
+  name.clear();
+  const bool missing = ZelkorAppl::GetObjectName(IAPIObjectPtr(object), true, name);
+  if (name.empty()) name = ZelkorAppl::LoadMarduneStr(kMissingObjectText);
+  return missing;
+}
+
 int PositionPointResID(const ISpecificPoints3DParamPtr& points) {
   constexpr int kFirstPointText = 13019;  // IDS_POSITION_POINT_1
   if (!points)

@@ -29,6 +29,12 @@ zkTablePointEnum ConvertSpecificPointToBasePointControlValue(SpecificPointType p
 // Returns the name lookup's answer: true when the object is missing.
 bool SpecificPointName(const IAPIObjectPtr& object, bool withOwner, SpecificPointType point, std::wstring& text);
 
+// A row of a list of picked objects (faces, bodies) names the object, a face
+// with its owner's name; an object gone from the model by what is left of its
+// name, else as the framework words a missing object. True when the object is
+// gone: the row is marked missing (IPropertyList::SetItemMissing).
+bool ListedObjectName(const IModelObjectPtr& object, std::wstring& name);
+
 // The position point as the property list shows it: the resource id
 // IDS_POSITION_POINT_1 (13019) + type - 1 for the point types 1 to 9; 0 for
 // the weight centre or without points (sp_Unknown also raises the framework

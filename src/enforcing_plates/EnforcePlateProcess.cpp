@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <limits>
 
+#include "core/FerrolanGlobalFunc.h"
 #include "core/ObjectKinds.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
@@ -37,13 +38,22 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
          std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
-// A face as "OWNER / INDEX"; a construction plane by its name.
+// A face as "OWNER / INDEX"; a construction plane by its name. A face or
+// plane gone from the model is named as the lists name a missing object.
 std::wstring FaceName(const IZelkorDocument3DPtr& document, const zkapi::ObjectRef& ref) {
   const IModelObjectPtr object = document ? ZelkorAppl::FindObject(document, ref) : IModelObjectPtr();
   std::wstring owner;
-  if (object)
-    if (const IFeaturePtr feature = object->GetFeature()) owner = IModelObjectPtr(feature)->GetName();
+  if (!object)
+    ListedObjectName(object, owner);
+  else if (const IFeaturePtr feature = object->GetFeature())
+    owner = IModelObjectPtr(feature)->GetName();
   return ref.face < 0 && ref.body < 0 ? owner : owner + L" / " + std::to_wstring(ref.face);
+}
+
+// Whether the face or plane a reference names is gone from the model.
+bool IsFaceMissing(const IZelkorDocument3DPtr& document, const zkapi::ObjectRef& ref) {
+  std::wstring name;
+  return ListedObjectName(document ? ZelkorAppl::FindObject(document, ref) : IModelObjectPtr(), name);
 }
 
 constexpr int kSelectionField = 30301;
@@ -624,7 +634,10 @@ void BaseEnforcePlateProcess::FillBaseFaceList() {
   if (!list || !plate) return;
   list->ClearItems();
   const std::vector<int> planes = ListedPlanes();
-  for (int plane : planes) list->AddItem(FaceName(GetDocument(), *plate->GetBaseFace(plane)));
+  for (int plane : planes) {
+    const zkapi::ObjectRef face = *plate->GetBaseFace(plane);
+    list->SetItemMissing(list->AddItem(FaceName(GetDocument(), face)), IsFaceMissing(GetDocument(), face));
+  }
   // The selected plane is the list's current entry.
   const auto current = std::ranges::find(planes, m_selectedPlane + 1);
   list->SetCurrentIndex(current == planes.end() ? -1 : static_cast<int>(current - planes.begin()));

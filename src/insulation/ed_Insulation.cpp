@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "core/Ferrolan.h"
+#include "core/FerrolanGlobalFunc.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/SolidMaker.h"
 #include "mardune/MetalStructParam.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kMissingObjectText = 30318;    // framework: an entry that no longer resolves
 constexpr int kNonStandardMaterialText = 13857;
 constexpr double kFallbackDensity = 7.856;  // g/cm3, when the first object cannot be read
 constexpr const wchar_t* kThicknessVariable = L"t";
@@ -308,10 +308,13 @@ void InsulationEditor::SetSpcSectionNumber(std::uint32_t section) {
 
 std::wstring InsulationEditor::NameOf(const zkapi::ObjectRef& ref) {
   std::wstring name;
-  const IModelObjectPtr object = ZelkorAppl::FindObject(GetDocument(), ref);
-  if (object) ZelkorAppl::GetObjectName(IAPIObjectPtr(object), true, name);
-  if (name.empty()) name = ZelkorAppl::LoadMarduneStr(kMissingObjectText);
+  ListedObjectName(ZelkorAppl::FindObject(GetDocument(), ref), name);
   return name;
+}
+
+bool InsulationEditor::IsMissing(const zkapi::ObjectRef& ref) {
+  std::wstring name;
+  return ListedObjectName(ZelkorAppl::FindObject(GetDocument(), ref), name);
 }
 
 bool InsulationEditor::TakeValuesOf(const IModelObjectPtr& source) {

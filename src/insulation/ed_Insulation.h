@@ -137,6 +137,8 @@ public:
   // The object's name as the lists show it (framework text 30318 for an
   // entry that no longer resolves).
   std::wstring NameOf(const zkapi::ObjectRef& ref);
+  // Whether the object a reference of a list names is gone from the model.
+  bool IsMissing(const zkapi::ObjectRef& ref);
 
   // The brush: the first insulation takes the values of another insulation
   // of any kind (type, material with its density, knot, thickness, name,

@@ -288,6 +288,7 @@ void InsulationProcess::UpdateControls() {
       std::vector<std::wstring> names;
       NamesOf(entry.list, names);
       FillItems(zkapi::SmartPtr<zkapi::IPropertyList>(list), names);
+      MarkMissingRows(*list, entry.list);
       list->SetActive(entry.list == m_state);
       if (m_current[entry.list] != InsulationEditor::kNone)
         list->SetCurrentIndex(static_cast<int>(m_current[entry.list]));
@@ -504,6 +505,12 @@ bool InsulationProcess::ToggleAny(InsulationList list, const IAPIObjectPtr& obje
   if (after < before) m_current[list] = InsulationEditor::kNone;
   // A removal is a change too, whatever the kind's toggle answers for it.
   return toggled || after != before;
+}
+
+void InsulationProcess::MarkMissingRows(zkapi::IPropertyEditList& rows, InsulationList list) {
+  const InsulationRefList refs = RefsOf(list);
+  for (std::size_t i = 0; i < refs.size() && static_cast<int>(i) < rows.GetItemCount(); ++i)
+    rows.SetItemMissing(static_cast<int>(i), Editor()->IsMissing(refs[i]));
 }
 
 InsulationRefList InsulationProcess::RefsOf(InsulationList list) {

@@ -124,6 +124,8 @@ private:
   bool ToggleAny(InsulationList list, const IAPIObjectPtr& object);
   void NamesOf(InsulationList list, std::vector<std::wstring>& names);
   InsulationRefList RefsOf(InsulationList list);
+  // Marks the rows of a list whose objects are gone from the model.
+  void MarkMissingRows(zkapi::IPropertyEditList& rows, InsulationList list);
   void FillTypes();
   void UpdateBorderControls();
   void UpdatePropertiesTab();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/FerrolanGlobalFunc.h"
 #include "core/ObjectKinds.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SharedBeltEditor.h"
@@ -120,14 +121,15 @@ std::vector<IModelObjectPtr> SurfacePlateEditor::GetBaseFaces() {
   return faces;
 }
 
-void SurfacePlateEditor::GetBaseFacesNames(std::vector<std::wstring>& names) {
-  if (!GetWorkPlateParam())
-    return;
+void SurfacePlateEditor::GetBaseFacesNames(std::vector<std::wstring>& names, std::vector<bool>& missing) {
   names.clear();
+  missing.clear();
+  // Every face listed has its row, a face gone from the model too: the rows
+  // stand for the list's entries one to one.
   for (const IModelObjectPtr& face : GetBaseFaces()) {
     std::wstring name;
-    if (face && (ZelkorAppl::GetObjectName(IAPIObjectPtr(face), true, name), true))
-      names.push_back(name);
+    missing.push_back(ListedObjectName(face, name));
+    names.push_back(name);
   }
 }
 

@@ -34,7 +34,8 @@ public:
   ISurfacePlateObjectParamPtr GetWorkPlateParam();
   bool AddOrRemoveBaseFace(const IModelObjectPtr& object);
   void RemoveBaseFaceByIndex(std::size_t index);
-  void GetBaseFacesNames(std::vector<std::wstring>& names);
+  // A row for each face listed, and whether its face is gone from the model.
+  void GetBaseFacesNames(std::vector<std::wstring>& names, std::vector<bool>& missing);
   std::vector<IModelObjectPtr> GetBaseFaces();
   double GetThick();
   PlateThickDirection GetThickDir();

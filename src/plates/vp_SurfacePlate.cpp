@@ -145,9 +145,10 @@ void SurfacePlateProcess::UpdateControls() {
   list->SetVisible(source != at_Import);
   list->ClearItems();
   std::vector<std::wstring> names;
-  editor->GetBaseFacesNames(names);
-  for (const std::wstring& name : names)
-    list->AddItem(name);
+  std::vector<bool> missing;
+  editor->GetBaseFacesNames(names, missing);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    list->SetItemMissing(list->AddItem(names[i]), missing[i]);
   UpdatePropertyTab();
 }
 

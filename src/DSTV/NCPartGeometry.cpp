@@ -771,11 +771,10 @@ PartFault::HolePlace PlaceOfHole(const std::pair<MachinePlane, MbPlacement3D>& p
 
 }  // namespace
 
-std::optional<PartFault::LeaningHole> PartGeometryReader::LeaningHole(
-    const std::vector<SPtr<MbFace>>& solidFaces) const {
+std::optional<PartFault::LeaningHole> PartGeometryReader::LeaningHole(const std::vector<SPtr<MbFace>>& faces) const {
   constexpr double kDrift = 0.01;  // mm a hole's wall may drift across its plane: the file's hundredth
   if (m_geometry.kind == ncpt_RO || m_geometry.kind == ncpt_RU) return std::nullopt;
-  for (const SPtr<MbFace>& face : solidFaces) {
+  for (const SPtr<MbFace>& face : faces) {
     MbAxis3D axis;
     double radius = 0;
     if (!face || !face->GetCylinderAxis(axis, radius)) continue;

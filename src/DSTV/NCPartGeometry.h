@@ -141,6 +141,9 @@ public:
   // The answer says why the lists read are no one part (then they must not
   // be written); it is empty for a part that is one.
   PartFault ReadNCData(DSTV_Data& data) const;
+  // PartFault::leaningHole, the first among the faces; none for a part of a
+  // round section (RoundFaceAt).
+  std::optional<PartFault::LeaningHole> LeaningHole(const std::vector<SPtr<MbFace>>& faces) const;
 
   void ReadAKDataByPlane(const MbPlacement3D& place, MachinePlane plane, ContourParams& contour) const;
   void ReadBODataByPlane(const MbPlacement3D& place, MachinePlane plane, HoleParams& holes) const;
@@ -186,8 +189,6 @@ private:
   // PartFault::roundFaceAt for a part of a round section; none for the
   // others.
   std::optional<double> RoundFaceAt(const std::vector<SPtr<MbFace>>& solidFaces) const;
-  // PartFault::leaningHole; none for a part of a round section (RoundFaceAt).
-  std::optional<PartFault::LeaningHole> LeaningHole(const std::vector<SPtr<MbFace>>& solidFaces) const;
   // PartFault::steppedHole; none for a part of a round section.
   std::optional<PartFault::SteppedHole> SteppedHole(const std::vector<SPtr<MbFace>>& solidFaces) const;
   // The machine plane whose normal lies nearest the direction; none when the

@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include "import/ImportSteel.h"
 #include "import/import_constants.h"
 #include "zkapi/builders.h"
+#include "zkapi/host_model.h"
 
 namespace DSTV {
 
@@ -584,6 +586,32 @@ void PartReader::ReadBOData(BO_Data& bo) const { Geometry().ReadBOData(bo); }
 void PartReader::ReadIKData(IK_Data& ik) const { Geometry().ReadIKData(ik); }
 void PartReader::ReadSCData(SC_Data& sc) const { Geometry().ReadSCData(sc); }
 PartFault PartReader::ReadNCData(DSTV_Data& data) const { return Geometry().ReadNCData(data); }
+
+namespace {
+
+// The faces of the body's solid that its hole groups made: the walls of the
+// holes they drilled.
+std::vector<SPtr<MbFace>> DrilledFaces(const IBodyPtr& body, const MbSolid& solid) {
+  std::set<std::uint32_t> groups;
+  for (const IUserObject3DPtr& operation : zkapi::OperationsOnBody(body, 0))
+    if (const IUserParametersPtr record(operation); record && zkhost::SameGuid(record->GetGUID(), HOLEGROUP_GUID))
+      groups.insert(operation->GetRef().object);
+  std::vector<SPtr<MbFace>> faces;
+  for (const zkapi::OperationFaces& made : zkapi::OperationFacesOfBody(body))
+    if (groups.count(made.operation.object))
+      for (const int index : made.faces)
+        if (SPtr<MbFace> face = index >= 0 ? solid.GetFace(static_cast<std::size_t>(index)) : nullptr)
+          faces.push_back(std::move(face));
+  return faces;
+}
+
+}  // namespace
+
+std::optional<PartFault::LeaningHole> PartReader::DrilledLeaningHole() const {
+  const PartGeometryReader geometry = Geometry();
+  const SPtr<MbSolid> solid = zkapi::GetBodySolid(m_body);
+  return solid ? geometry.LeaningHole(DrilledFaces(m_body, *solid)) : std::nullopt;
+}
 
 std::wstring PartReader::TextProperty(NumericId id) const {
   return ZelkorAppl::GetSafeStringValueFromPropertyValue(

@@ -111,6 +111,10 @@ public:
   // AK, BO, IK and SC (no header, no marking); the answer says why they
   // are no one part (PartGeometryReader::ReadNCData).
   PartFault ReadNCData(DSTV_Data& data) const;
+  // PartFault::leaningHole among the holes the part's hole groups drilled
+  // (the walls they made): none for an opening another operation cut, such
+  // as a puncture's for a member passing through at a slant.
+  std::optional<PartFault::LeaningHole> DrilledLeaningHole() const;
 
   // Appends at most one marking text, made of the used marking properties,
   // to the plane's list.

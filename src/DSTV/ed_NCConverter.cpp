@@ -352,10 +352,13 @@ void NCEditor::SetMarkPropUsed(std::size_t index, bool used) {
 
 std::wstring ThroughOutlineFault(const IBodyPtr& body) {
   DSTV_Data data;
-  const PartFault fault = PartReader(body, std::wstring(), nullptr).ReadNCData(data);
+  const PartReader reader(body, std::wstring(), nullptr);
+  const PartFault fault = reader.ReadNCData(data);
   PartFault kept;
   kept.pieces = fault.pieces;
-  kept.leaningHole = fault.leaningHole;
+  // An opening for a member passing through at a slant is cut as it opens
+  // on the face; a hole drilled at a slant is no outline.
+  if (fault.leaningHole) kept.leaningHole = reader.DrilledLeaningHole();
   kept.pocketDepth = fault.pocketDepth;
   return kept ? FaultText(kept) : std::wstring();
 }

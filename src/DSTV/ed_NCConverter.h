@@ -49,9 +49,11 @@ struct ConvertResult {
 
 // Why a plate part's outline, cut through its whole thickness, is not the
 // part, as the export names it: a solid in several pieces (one outline would
-// be one piece alone), a hole not square to its face (drilled at a slant, or
-// along the plate within its thickness) or a face within its thickness (the
-// floor of a pocket or a step); empty when none.
+// be one piece alone), a hole a hole group drilled not square to its face (at
+// a slant, or along the plate within its thickness; an opening another
+// operation cut for a member passing through at a slant is cut as it opens on
+// the face) or a face within its thickness (the floor of a pocket or a step);
+// empty when none.
 std::wstring ThroughOutlineFault(const IBodyPtr& body);
 
 class NCEditor {

@@ -180,6 +180,96 @@ TEST(FlatContour, ARoundHoleIsItsBoreAndARoundPlateItsRim) {
   }
 }
 
+// A hole for a member passing through a flat plate at a slant is a hole,
+// however steep: its wall (a leaning cylinder, or leaning plane faces) was
+// taken for a bent flange from 45 degrees on and the plate refused as bent
+// round a curved face. The hole is its outline on the face laid flat: a
+// 400 x 300 x 20 plate, holes round an axis through (200, 150, 10) leaning a
+// from Z towards +X; on the top face a round hole of radius 30 is an ellipse
+// of semi-axes 30 / cos a along X and 30 along Y, a 60 x 40 box's hole a
+// rectangle 60 / cos a by 40, centred at 200 + 10 tan a, 150.
+TEST(FlatContour, AHoleLeaningThroughAPlateIsItsOutlineOnTheFace) {
+  constexpr double kRadius = 30, kBoxX = 60, kBoxY = 40;
+  const auto leaning = [](double degrees, double backX, double backY) {
+    const double a = degrees * M_PI / 180, s = std::sin(a), c = std::cos(a);
+    const MbCartPoint3D start(200 - 200 * s - backX * c, 150 - backY, 10 - 200 * c + backX * s);
+    return MbPlacement3D(start, MbVector3D(s, 0, c), MbVector3D(c, 0, -s));
+  };
+  for (const double degrees : {30.0, 45.0, 60.0}) {
+    const double stretch = 1 / std::cos(degrees * M_PI / 180);
+    const double centreX = 200 + 10 * std::tan(degrees * M_PI / 180);
+    const SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(), 400, 300, 20);
+    const struct {
+      const char* name;
+      SPtr<MbSolid> tool;
+      double halfX, halfY;
+      bool round;
+    } cases[] = {
+        {"tube", CylinderSolid(leaning(degrees, 0, 0), kRadius, 400), kRadius * stretch, kRadius, true},
+        {"box", BoxSolid(leaning(degrees, kBoxX / 2, kBoxY / 2), kBoxX, kBoxY, 400), kBoxX / 2 * stretch, kBoxY / 2,
+         false},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(degrees));
+      ASSERT_TRUE(c.tool);
+      const SPtr<MbSolid> holed = BooleanSolid(*plate, *c.tool, MbeBooleanType::Cut);
+      ASSERT_TRUE(holed);
+      MbFlatContour contour;
+      std::string error;
+      ASSERT_TRUE(FlatContourOfSolid(*holed, contour, 0.05, &error)) << error;
+      EXPECT_EQ(contour.facets, 1u);
+      EXPECT_NEAR(contour.thickness, 20, 1e-6);
+      const Extent outer = ExtentOf({contour.outer.points});
+      EXPECT_NEAR(outer.xmax - outer.xmin, 400, 1e-6);
+      EXPECT_NEAR(outer.ymax - outer.ymin, 300, 1e-6);
+      ASSERT_EQ(contour.inner.size(), 1u);
+      const MbFlatLoop& hole = contour.inner[0];
+      ASSERT_FALSE(hole.circle);
+      const Extent e = ExtentOf({hole.points});
+      EXPECT_NEAR((e.xmax + e.xmin) / 2 - outer.xmin, centreX, 1e-3);
+      EXPECT_NEAR((e.ymax + e.ymin) / 2 - outer.ymin, 150, 1e-3);
+      EXPECT_NEAR((e.xmax - e.xmin) / 2, c.halfX, 1e-3);
+      EXPECT_NEAR((e.ymax - e.ymin) / 2, c.halfY, 1e-3);
+      if (!c.round) continue;
+      for (const MbCartPoint& p : hole.points) {
+        const double x = (p.x - outer.xmin - centreX) / c.halfX, y = (p.y - outer.ymin - 150) / c.halfY;
+        EXPECT_NEAR(x * x + y * y, 1, 1e-4) << p.x << ", " << p.y;
+      }
+    }
+  }
+}
+
+// A plate bent round a curved face is still refused, whether the curved
+// face runs along its edge (a leg rolled round into another) or round a
+// loop inside a face (a boss raised on the face laid flat: its wall leads to
+// the boss's top, not through the plate).
+TEST(FlatContour, APlateBentRoundACurvedFaceIsRefusedWhereverTheFaceLies) {
+  SPtr<MbSolid> rolled = BooleanSolid(*CylinderSolid(MbPlacement3D(), 100, 500),
+                                      *CylinderSolid(MbPlacement3D(MbCartPoint3D(0, 0, -1)), 90, 502),
+                                      MbeBooleanType::Cut);
+  rolled = BooleanSolid(*rolled, *BoxSolid(MbPlacement3D(), 100, 100, 500), MbeBooleanType::Common);
+  for (const SPtr<MbSolid>& leg : {BoxSolid(MbPlacement3D(MbCartPoint3D(90, -300, 0)), 10, 300, 500),
+                                   BoxSolid(MbPlacement3D(MbCartPoint3D(-300, 90, 0)), 300, 10, 500)})
+    rolled = BooleanSolid(*rolled, *leg, MbeBooleanType::Union);
+  const SPtr<MbSolid> bossed = BooleanSolid(*BoxSolid(MbPlacement3D(), 400, 300, 20),
+                                            *ConeSolid(MbPlacement3D(MbCartPoint3D(200, 150, 20)), 60, 40, 10),
+                                            MbeBooleanType::Union);
+  const MbCartPoint3D onTop(10, 10, 20);
+  const struct {
+    const char* name;
+    SPtr<MbSolid> solid;
+    const MbCartPoint3D* onSide;
+  } cases[] = {{"rolled leg", rolled, nullptr}, {"boss", bossed, &onTop}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.solid);
+    MbFlatContour contour;
+    std::string error;
+    EXPECT_FALSE(FlatContourOfSolid(*c.solid, contour, 0.05, &error, c.onSide));
+    EXPECT_NE(error.find("bent round a curved face"), std::string::npos) << error;
+  }
+}
+
 namespace {
 
 // A shell plate bent round a quarter circle of radius 2000 in 8 plane

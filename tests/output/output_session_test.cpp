@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <regex>
 #include <set>
@@ -556,6 +557,10 @@ TEST_F(OutputSession, LoftingRefusesAPlateItsOutlineIsNot) {
        "add plane 0 0 6 0 0 1 as Floor\ncommand CREATE_HOLE\npick face 1 5\nset IDP_HOLE_DIAMETER 20\n"
        "set IDP_HOLE_LIMIT_SURFACE_BTNS_CHK on\npick object Floor\nenter\nesc\n",
        "a face 6.00 mm into its thickness (the floor of a pocket or a step)", "Ø20, 6 deep"},
+      {"drilled at a slant",
+       "add plane 0 0 6 0.8660254037844386 0 0.5 as SIDE\ncommand CREATE_HOLE\npick face 1 5\n"
+       "set IDP_HOLE_DIAMETER 6\nview button 30410\npress 30416 0\npick object SIDE\nenter\nesc\n",
+       "a hole at 200.00, 150.00 on its machine plane v whose wall runs at 60.00 degrees", ""},
       // Wider than the plate is thick, the hole along it splits it: one
       // outline would be one half alone.
       {"split along",
@@ -580,6 +585,64 @@ TEST_F(OutputSession, LoftingRefusesAPlateItsOutlineIsNot) {
         if (entry.path().extension() == ".svg") svg = entry.path();
       const auto texts = SvgTexts(test_files::FileBytes(svg));
       EXPECT_NE(std::find(texts.begin(), texts.end(), c.callout), texts.end());
+    }
+  }
+}
+
+// A tube 57 x 3 passing through the middle of a 400 x 300 x 12 plate at a
+// slant, leaning a from the plate's normal towards +X, punctured with a
+// round opening (radius 28.5 * sqrt 2 + 5 = 45.305) or a rectangular slot
+// (67 x 67, its corners rounded): the plate is lofted with the opening as it
+// opens on its upper face, the face laid flat, the round one an ellipse of
+// semi-axes 45.305 / cos a along X and 45.305 along Y, the slot 67 / cos a by
+// 67, centred 6 tan a beyond the plate's middle. The round opening was
+// refused as a hole the NC file cannot drill, the slot from 45 degrees as a
+// plate bent round a curved face (its wall taken for a bent flange).
+TEST_F(OutputSession, LoftingOfAPlateAMemberPassesThroughAtASlant) {
+  const double radius = 28.5 * std::sqrt(2.0) + 5, slot = 67;
+  for (const double degrees : {30.0, 45.0, 60.0}) {
+    const double a = degrees * M_PI / 180, s = std::sin(a), c = std::cos(a);
+    std::ostringstream model;
+    model << "language en\nnew part\ncommand PLATE_CREATE_COMMAND\n"
+          << "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
+          << "dialog set cb_section 12\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+          << "set 13115 400\nset 30116 300\npick point 0 0 0\nenter\nesc\n"
+          << "command METALL_BY_TWO_POINTS_COMMAND\n"
+          << "dialog set cb_standard \"Труба стальная бесшовная горячедеформированная по ГОСТ 8732-78\"\n"
+          << "dialog set cb_section 57x3\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+          << std::setprecision(17) << "pick point " << -500 * s << " 0 " << 6 - 500 * c << "\npick point "
+          << 500 * s << " 0 " << 6 + 500 * c << "\nenter\nesc\n";
+    const struct {
+      const char* opening;
+      double halfX, halfY;
+      bool round;
+    } cases[] = {{"Round", radius / c, radius, true}, {"Rectangular", slot / 2 / c, slot / 2, false}};
+    for (const auto& k : cases) {
+      SCOPED_TRACE(std::string(k.opening) + " at " + std::to_string(degrees));
+      std::filesystem::remove(folder / "Plate_1_lofting.dxf");
+      Run(std::string("command CREATE_PUNCTURE\npick object 1\nmenu CM_PUNCTURE_PROFLIES\nset 30243 Slots\n") +
+              "set 30246 " + k.opening + "\npick object 2\nenter\nesc\nexpect object 3 valid\n" +
+              "command CONVERT_2_DXF\npick object 1\ndialog choose .\npress 31701\nenter\n" +
+              "expect journal \"DXF files written: 1\"\n",
+          model.str().c_str());
+      const dxftest::Drawing dxf = dxftest::ReadDxf(test_files::FileBytes(folder / "Plate_1_lofting.dxf"));
+      ASSERT_EQ(dxf.polylines.size(), 2u);
+      EXPECT_TRUE(dxf.circles.empty());
+      const auto& hole = dxf.polylines[0].layer == "HOLES" ? dxf.polylines[0] : dxf.polylines[1];
+      EXPECT_EQ(hole.layer, "HOLES");
+      double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+      for (const auto& [x, y] : hole.points)
+        xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+      // Within the sag the rounded corners are split to.
+      EXPECT_NEAR((xmax + xmin) / 2, 200 + 6 * std::tan(a), 0.05);
+      EXPECT_NEAR((ymax + ymin) / 2, 150, 0.05);
+      EXPECT_NEAR((xmax - xmin) / 2, k.halfX, 0.05);
+      EXPECT_NEAR((ymax - ymin) / 2, k.halfY, 0.05);
+      if (!k.round) continue;
+      for (const auto& [x, y] : hole.points) {
+        const double u = (x - 200 - 6 * std::tan(a)) / k.halfX, v = (y - 150) / k.halfY;
+        EXPECT_NEAR(std::hypot(u, v), 1, 1e-4) << x << ", " << y;
+      }
     }
   }
 }

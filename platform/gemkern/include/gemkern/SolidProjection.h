@@ -49,7 +49,9 @@ struct MbFlatLoop {
 // face's plane; the picture is then turned so that its longest fold runs
 // along X. The faces of a side meet at folds; its rim (the faces across its
 // thickness) is told apart by reaching no farther than the thickness from
-// the edge. The first face is the largest plane face, or, with 'onSide',
+// the edge, and a hole's wall (round an inner loop of a face, leading
+// through to the other side) by where it leads, however steep it leans: the
+// hole is drawn as it opens on the face. The first face is the largest plane face, or, with 'onSide',
 // the largest whose plane passes through that point (the side a plate was
 // modelled on: a shell plate's moulded surface). Refused with the reason: a
 // side bent round a curved face (a rolled plate), and facets that do not

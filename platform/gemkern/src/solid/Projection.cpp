@@ -319,6 +319,8 @@ private:
 
   bool Spread(int index, std::string& reason) {
     const TopoDS_Face& face = Face(index);
+    TopTools_IndexedMapOfShape outline;
+    TopExp::MapShapes(BRepTools::OuterWire(face), TopAbs_EDGE, outline);
     for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
       const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
       if (BRep_Tool::Degenerated(edge)) continue;
@@ -330,6 +332,9 @@ private:
         if (next.IsSame(face) || m_in[Index(next)] || !NormalAtEdge(next, edge, there)) continue;
         const bool plane = BRepAdaptor_Surface(next, false).GetType() == GeomAbs_Plane;
         if (here.Dot(there) < kFoldLimit && !(plane && BeyondRim(next, edge, there))) continue;
+        // A steep wall round a hole in the face is the sheet's rim all the
+        // same (a hole for a member passing through at a slant).
+        if (!outline.Contains(edge) && HoleWall(face, next)) continue;
         if (!plane) {
           reason = "it is bent round a curved face; only a plate of plane facets is laid flat";
           return false;
@@ -338,6 +343,40 @@ private:
       }
     }
     return true;
+  }
+
+  // Whether the wall, met on a hole's edge in the plane face, goes through
+  // the sheet: the faces it leads on to, crossing none parallel to the face,
+  // end at the face and at the sheet's other side (plane faces facing the
+  // other way a thickness behind it) and nowhere else. A raised or sunk
+  // facet's walls end at the facet, a pocket's at its floor.
+  bool HoleWall(const TopoDS_Face& face, const TopoDS_Face& wall) const {
+    constexpr double kParallel = 1e-6;  // rad
+    const gp_Pln side = BRepAdaptor_Surface(face, false).Plane();
+    const gp_Dir normal = OutwardNormal(face, side);
+    std::vector<bool> met(m_flat.size(), false);
+    met[Index(face)] = met[Index(wall)] = true;
+    std::vector<TopoDS_Face> walls{wall};
+    bool through = false;
+    for (std::size_t next = 0; next < walls.size(); ++next)
+      for (TopExp_Explorer it(walls[next], TopAbs_EDGE); it.More(); it.Next())
+        for (const TopoDS_Shape& other : m_edgeFaces.FindFromKey(it.Current())) {
+          const std::size_t index = Index(other);
+          if (met[index]) continue;
+          met[index] = true;
+          const TopoDS_Face& beyond = TopoDS::Face(other);
+          BRepAdaptor_Surface surface(beyond, false);
+          if (surface.GetType() != GeomAbs_Plane || !surface.Plane().Axis().IsParallel(side.Axis(), kParallel)) {
+            if (m_in[index]) return false;  // another face of the side
+            walls.push_back(beyond);
+            continue;
+          }
+          const double depth = -gp_Vec(side.Location(), surface.Plane().Location()).Dot(gp_Vec(normal));
+          if (OutwardNormal(beyond, surface.Plane()).Dot(normal) > 0 || std::fabs(depth - m_thickness) > kJoinTolerance)
+            return false;
+          through = true;
+        }
+    return through;
   }
 
   // Whether the face reaches farther from the edge, square to it in the

@@ -589,61 +589,65 @@ TEST_F(OutputSession, LoftingRefusesAPlateItsOutlineIsNot) {
   }
 }
 
-// A tube 57 x 3 passing through the middle of a 400 x 300 x 12 plate at a
-// slant, leaning a from the plate's normal towards +X, punctured with a
-// round opening (radius 28.5 * sqrt 2 + 5 = 45.305) or a rectangular slot
-// (67 x 67, its corners rounded): the plate is lofted with the opening as it
-// opens on its upper face, the face laid flat, the round one an ellipse of
-// semi-axes 45.305 / cos a along X and 45.305 along Y, the slot 67 / cos a by
-// 67, centred 6 tan a beyond the plate's middle. The round opening was
-// refused as a hole the NC file cannot drill, the slot from 45 degrees as a
-// plate bent round a curved face (its wall taken for a bent flange).
-TEST_F(OutputSession, LoftingOfAPlateAMemberPassesThroughAtASlant) {
+// Two tubes 57 x 3 passing through a 400 x 300 x 12 plate at a slant, 75
+// either side of its middle, leaning a from the plate's normal towards +X,
+// one punctured with a round opening (radius 28.5 * sqrt 2 + 5 = 45.305),
+// the other with a rectangular slot (67 x 67, its corners rounded): the
+// plate is lofted with each opening as it opens on its upper face, the face
+// laid flat, the round one an ellipse of semi-axes 45.305 / cos a along X
+// and 45.305 along Y, the slot 67 / cos a by 67, centred 6 tan a beyond the
+// tube's axis at the plate's middle. The round opening was refused as a hole
+// the NC file cannot drill, the slot from 45 degrees as a plate bent round a
+// curved face (its wall taken for a bent flange).
+TEST_F(OutputSession, LoftingOfAPlateMembersPassThroughAtASlant) {
   const double radius = 28.5 * std::sqrt(2.0) + 5, slot = 67;
   for (const double degrees : {30.0, 45.0, 60.0}) {
+    SCOPED_TRACE(std::to_string(degrees) + " degrees");
     const double a = degrees * M_PI / 180, s = std::sin(a), c = std::cos(a);
-    std::ostringstream model;
-    model << "language en\nnew part\ncommand PLATE_CREATE_COMMAND\n"
-          << "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
-          << "dialog set cb_section 12\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
-          << "set 13115 400\nset 30116 300\npick point 0 0 0\nenter\nesc\n"
-          << "command METALL_BY_TWO_POINTS_COMMAND\n"
-          << "dialog set cb_standard \"Труба стальная бесшовная горячедеформированная по ГОСТ 8732-78\"\n"
-          << "dialog set cb_section 57x3\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
-          << std::setprecision(17) << "pick point " << -500 * s << " 0 " << 6 - 500 * c << "\npick point "
-          << 500 * s << " 0 " << 6 + 500 * c << "\nenter\nesc\n";
-    const struct {
-      const char* opening;
-      double halfX, halfY;
-      bool round;
-    } cases[] = {{"Round", radius / c, radius, true}, {"Rectangular", slot / 2 / c, slot / 2, false}};
-    for (const auto& k : cases) {
-      SCOPED_TRACE(std::string(k.opening) + " at " + std::to_string(degrees));
-      std::filesystem::remove(folder / "Plate_1_lofting.dxf");
-      Run(std::string("command CREATE_PUNCTURE\npick object 1\nmenu CM_PUNCTURE_PROFLIES\nset 30243 Slots\n") +
-              "set 30246 " + k.opening + "\npick object 2\nenter\nesc\nexpect object 3 valid\n" +
-              "command CONVERT_2_DXF\npick object 1\ndialog choose .\npress 31701\nenter\n" +
-              "expect journal \"DXF files written: 1\"\n",
-          model.str().c_str());
-      const dxftest::Drawing dxf = dxftest::ReadDxf(test_files::FileBytes(folder / "Plate_1_lofting.dxf"));
-      ASSERT_EQ(dxf.polylines.size(), 2u);
-      EXPECT_TRUE(dxf.circles.empty());
-      const auto& hole = dxf.polylines[0].layer == "HOLES" ? dxf.polylines[0] : dxf.polylines[1];
-      EXPECT_EQ(hole.layer, "HOLES");
+    std::ostringstream script;
+    script << "language en\nnew part\ncommand PLATE_CREATE_COMMAND\n"
+           << "dialog set cb_standard \"Прокат листовой горячекатаный по ГОСТ 19903-2015\"\n"
+           << "dialog set cb_section 12\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+           << "set 13115 400\nset 30116 300\npick point 0 0 0\nenter\nesc\n"
+           << "command METALL_BY_TWO_POINTS_COMMAND\n"
+           << "dialog set cb_standard \"Труба стальная бесшовная горячедеформированная по ГОСТ 8732-78\"\n"
+           << "dialog set cb_section 57x3\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+           << std::setprecision(17);
+    for (const int y : {-75, 75})
+      script << "pick point " << -500 * s << " " << y << " " << 6 - 500 * c << "\npick point " << 500 * s << " " << y
+             << " " << 6 + 500 * c << "\nenter\n";
+    script << "esc\n";
+    for (const char* opening : {"Round", "Rectangular"})
+      script << "command CREATE_PUNCTURE\npick object 1\nmenu CM_PUNCTURE_PROFLIES\nset 30243 Slots\nset 30246 "
+             << opening << "\npick object " << (opening[1] == 'o' ? 2 : 3) << "\nenter\nesc\n";
+    script << "expect object 4 valid\nexpect object 5 valid\n"
+           << "command CONVERT_2_DXF\npick object 1\ndialog choose .\npress 31701\nenter\n"
+           << "expect journal \"DXF files written: 1\"\n";
+    Run("", script.str().c_str());
+    const dxftest::Drawing dxf = dxftest::ReadDxf(test_files::FileBytes(folder / "Plate_1_lofting.dxf"));
+    EXPECT_TRUE(dxf.circles.empty());
+    std::size_t holes = 0;
+    for (const dxftest::Polyline& hole : dxf.polylines) {
+      if (hole.layer != "HOLES") continue;
+      ++holes;
       double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
       for (const auto& [x, y] : hole.points)
         xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+      // The round opening's tube stands at y = -75, 75 from the plate's edge.
+      const bool round = ymax < 150;
+      const double halfX = (round ? radius : slot / 2) / c, halfY = round ? radius : slot / 2;
+      const double centreX = 200 + 6 * std::tan(a), centreY = round ? 75 : 225;
+      SCOPED_TRACE(round ? "round" : "rectangular");
       // Within the sag the rounded corners are split to.
-      EXPECT_NEAR((xmax + xmin) / 2, 200 + 6 * std::tan(a), 0.05);
-      EXPECT_NEAR((ymax + ymin) / 2, 150, 0.05);
-      EXPECT_NEAR((xmax - xmin) / 2, k.halfX, 0.05);
-      EXPECT_NEAR((ymax - ymin) / 2, k.halfY, 0.05);
-      if (!k.round) continue;
-      for (const auto& [x, y] : hole.points) {
-        const double u = (x - 200 - 6 * std::tan(a)) / k.halfX, v = (y - 150) / k.halfY;
-        EXPECT_NEAR(std::hypot(u, v), 1, 1e-4) << x << ", " << y;
-      }
+      EXPECT_NEAR((xmax + xmin) / 2, centreX, 0.05);
+      EXPECT_NEAR((ymax + ymin) / 2, centreY, 0.05);
+      EXPECT_NEAR((xmax - xmin) / 2, halfX, 0.05);
+      EXPECT_NEAR((ymax - ymin) / 2, halfY, 0.05);
+      if (!round) continue;
+      for (const auto& [x, y] : hole.points)
+        EXPECT_NEAR(std::hypot((x - centreX) / halfX, (y - centreY) / halfY), 1, 1e-4) << x << ", " << y;
     }
+    EXPECT_EQ(holes, 2u);
   }
 }
 

@@ -51,12 +51,13 @@ struct MbFlatLoop {
 // thickness) is told apart by reaching no farther than the thickness from
 // the edge, and a hole's wall (round an inner loop of a face, leading
 // through to the other side) by where it leads, however steep it leans: the
-// hole is drawn as it opens on the face. The first face is the largest plane face, or, with 'onSide',
-// the largest whose plane passes through that point (the side a plate was
-// modelled on: a shell plate's moulded surface). Refused with the reason: a
-// side bent round a curved face (a rolled plate), and facets that do not
-// lie flat around a point (a shell curved two ways). A round hole is the
-// circle of its bore, the narrowest of its wall (not a countersink's mouth).
+// hole is drawn as it opens on the face. The first face is the largest plane
+// face, or, with 'onSide', the largest whose plane passes through that point
+// (the side a plate was modelled on: a shell plate's moulded surface).
+// Refused with the reason: a side bent round a curved face (a rolled plate),
+// and facets that do not lie flat around a point (a shell curved two ways).
+// A round hole is the circle of its bore, the narrowest of its wall (not a
+// countersink's mouth).
 struct MbFlatContour {
   MbPlacement3D plane;
   MbFlatLoop outer;

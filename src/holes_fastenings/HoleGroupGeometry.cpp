@@ -23,6 +23,7 @@
 #include "mardune/ProfileBuilder.h"
 #include "mardune/RecordMove.h"
 #include "mardune/ShapeBuilders.h"
+#include "mardune/ObjectLookup.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "res/Ferrolan_res.h"
@@ -711,7 +712,7 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
   for (std::size_t i = 0; i < drilled.size(); ++i) {
     // By the records, whether the object is built yet or not.
     const IModelObjectPtr owner = ZelkorAppl::FindObject(context.GetDocument(), zkapi::ObjectRef{drilled[i].object});
-    if (StandsOnGroup(context.GetDocument(), owner, selfNumber)) {
+    if (ZelkorAppl::StandsOn(context.GetDocument(), owner, selfNumber)) {
       context.SetError(HoleReason(18687, {owner->GetName()}));
       return false;
     }
@@ -1326,33 +1327,6 @@ std::wstring HoleNumbersText(const std::vector<std::size_t>& holes) {
   for (std::size_t i = 0; i < holes.size() && i < kListed; ++i) text += (i ? L", " : L"") + std::to_wstring(holes[i] + 1);
   if (holes.size() > kListed) text += L", ...";
   return text;
-}
-
-bool StandsOnGroup(const IZelkorDocument3DPtr& document, const IModelObjectPtr& object, std::uint32_t group) {
-  if (!object || group == 0) return false;
-  // The objects' records, followed from reference to reference.
-  std::set<std::uint32_t> seen;
-  std::vector<IModelObjectPtr> next{object};
-  while (!next.empty()) {
-    const IModelObjectPtr current = next.back();
-    next.pop_back();
-    const std::uint32_t number = current->GetRef().object;
-    if (number == group) return true;
-    if (!seen.insert(number).second) continue;
-    const IUserParametersPtr record(current);
-    if (!record) continue;
-    for (const std::wstring& key : record->GetParamKeys()) {
-      const auto value = record->GetParam(key);
-      const auto* refs = value ? std::get_if<std::vector<zkapi::ObjectRef>>(&*value) : nullptr;
-      if (!refs) continue;
-      for (const zkapi::ObjectRef& ref : *refs) {
-        if (ref.object == group) return true;
-        if (const IModelObjectPtr found = ZelkorAppl::FindObject(document, zkapi::ObjectRef{ref.object}))
-          next.push_back(IModelObjectPtr(found->GetFeature()));
-      }
-    }
-  }
-  return false;
 }
 
 HeldHoleWarnings::HeldHoleWarnings() {

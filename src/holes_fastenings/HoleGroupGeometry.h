@@ -221,11 +221,6 @@ zkapi::ObjectRef RecordRef(const IUserParametersPtr& record, const wchar_t* key)
 // once counts once.
 std::vector<zkapi::ObjectRef> DrilledBodies(const IUserParametersPtr& record);
 
-// Whether the object stands on the group of that number: its record, or the
-// record of an object it refers to (and so on), refers to the group (a
-// fastening set into the group's holes). A group drills no such body: it
-// would cut what it is itself made for.
-bool StandsOnGroup(const IZelkorDocument3DPtr& document, const IModelObjectPtr& object, std::uint32_t group);
 // While one lives, the warnings of holes that fall off their bodies wait:
 // a group built again replaces what it said before, and what the last build
 // of each group says is told when the last holder goes (an import that

@@ -9,6 +9,7 @@
 #include "mardune/PanelDetails.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ViewButtonPlace.h"
+#include "mardune/ObjectLookup.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
@@ -244,7 +245,7 @@ bool HoleGroupProcess::IsDrillable(const IModelObjectPtr& model) {
   const IBodyPtr body = ZelkorAppl::GetBodyObj(model);
   if (!body || !ZelkorAppl::CanEditFeature(GetDocument(), model)) return false;
   const IModelObjectPtr group = Editor()->GetObjectByIndex(0);
-  return !group || !StandsOnGroup(GetDocument(), IModelObjectPtr(ZelkorAppl::GetFeatureObject(model)), group->GetRef().object);
+  return !group || !ZelkorAppl::StandsOn(GetDocument(), model, group->GetRef().object);
 }
 
 void HoleGroupProcess::PickBody(const IModelObjectPtr& model) {

@@ -7,6 +7,7 @@
 #include "core/ObjectKinds.h"
 #include "insulation/InsulationEntries.h"
 #include "mardune/FragmentPicture.h"
+#include "mardune/ObjectLookup.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
 #include "mardune/ZelkorApplGeometry.h"
@@ -477,14 +478,15 @@ bool InsulationProcess::ContextMenuClick(int itemId) {
 }
 
 bool InsulationProcess::AcceptsAny(InsulationList list, const IAPIObjectPtr& object) {
+  // Never the insulation being edited, nor what stands on it: the layer
+  // would be laid on, bounded by or subtract itself.
+  if (ZelkorAppl::StandsOn(GetDocument(), IModelObjectPtr(object), m_editor ? m_editor->GetObjectByIndex(0) : nullptr))
+    return false;
   switch (list) {
     case il_borders: return IsBorderCandidate(object, m_procType, LayerAcross());
     case il_exBodies: {
-      // Never the insulation's own bodies.
       const IBodyPtr body = PickedBody(object);
-      const IModelObjectPtr own = m_editor ? m_editor->GetObjectByIndex(0) : IModelObjectPtr();
-      const IModelObjectPtr owner = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
-      return body && zkapi::GetBodySolid(body) && !(own && owner && zkapi::SameObject(own, owner));
+      return body && zkapi::GetBodySolid(body);
     }
     default: return Accepts(list, object);
   }

@@ -8,7 +8,9 @@
 #include "core/ManipulatorTurn.h"
 #include "core/ObjectKinds.h"
 #include "gemkern/MbAxis3D.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/MatRefbookFunc.h"
+#include "mardune/ObjectLookup.h"
 #include "mardune/ProfileBuilder.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/SpcSyncParamStruct.h"
@@ -443,6 +445,10 @@ bool PlateStructProc::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   const IModelObjectPtr entity = AsModel(object);
   highlight = false;
   if (!entity || !Plate() || !PointOnSurface())
+    return false;
+  // Nothing of the plate being edited (or of what stands on it): a plate
+  // laid on, bounded or placed by itself would move at every build.
+  if (ZelkorAppl::StandsOn(GetDocument(), entity, m_editor ? m_editor->GetObjectByIndex(0) : nullptr))
     return false;
   bool accept = false;
   switch (m_processState) {
@@ -979,6 +985,9 @@ bool PlateStructProc::ApplyValueFromHotPoint(int type, double value) {
     ZelkorAppl::Error(LoadStr(kSizeNotAboveZeroText));
     return false;
   }
+  // Nor one beyond the model extent, which the fields refuse as well.
+  if (!ZelkorAppl::HotPointValueInRange(value, 0.0, Math::modelExtent))
+    return false;
   switch (type) {
     case kLengthHotPoint: editor->SetLength(value); break;
     case kWidthHotPoint: editor->SetWidth(value); break;

@@ -14,12 +14,14 @@
 #include "plates/vp_PlateStruct.h"
 #include "zkapi/panel_row.h"
 #include "res/Ferrolan_res.h"
+#include "gemkern/ModelExtent.h"
 
 using namespace plate_ids;
 
 namespace {
 
-constexpr double kLargest = 1.7976931348623157e308;
+// The lengths the fields take: within the model extent.
+constexpr double kLargest = Math::modelExtent;
 constexpr int kMarking = kMarkingControl;
 constexpr int kDisplayName = kDisplayNameControl;
 constexpr int kUseMaterial = kUseMaterialControl;

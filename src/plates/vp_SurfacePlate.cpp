@@ -2,8 +2,11 @@
 
 #include "core/Ferrolan.h"
 #include "core/ObjectKinds.h"
+#include "gemkern/ModelExtent.h"
+#include "mardune/ObjectLookup.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/ZelkorAppl.h"
+#include "plates/PlateStructEditor.h"
 #include "plates/SurfacePlateEditor.h"
 #include "res/Ferrolan_res.h"
 
@@ -69,7 +72,10 @@ bool SurfacePlateProcess::ProcessFilter(IAPIObjectPtr object, bool& highlight) {
   if (!model || m_processState != spls_faces)
     return false;
   const zkObj3dTypeEnum type = model->GetObjectType();
-  highlight = type == o3d_face || type == o3d_surface;
+  // A face of the plate being edited (or of what stands on it) would have
+  // the plate laid on itself.
+  highlight = (type == o3d_face || type == o3d_surface) &&
+              !ZelkorAppl::StandsOn(GetDocument(), model, GetEditor()->GetObjectByIndex(0));
   return highlight;
 }
 
@@ -106,7 +112,8 @@ void SurfacePlateProcess::ShowControls() {
   const IPropertyEditPtr thick = CreateEditLength();
   InitPropertyControl(IPropertyControlPtr(thick), kThickness, 30577, 30578, true, zkNameAlwaysVisible, true);
   if (thick) {
-    thick->SetRange(0.0, 1.7976931348623157e308);
+    // As a flat plate's: a plate of less has no mass worth the name.
+    thick->SetRange(PlateStructEditor::kLeastThickness, Math::modelExtent);
     SetPredefineNumber(IPropertyControlPtr(thick), 1);
     AddAdditionalCheckButton(IPropertyControlPtr(thick), kDirectionButton, 63266, 63263, 63257, 30598, 0);
   }

@@ -5,8 +5,8 @@
 //
 // Widgets (Qt object names): the dialog "GridPicturedDialog", the picture
 // "lb_picture" (it shows the picture's name when the picture is not in the
-// program's resources), one spin box "sb_<NAME>" per size ("sb_a", "sb_L1"),
-// "pb_ok" and "pb_cancel".
+// program's resources), one spin box "sb_<NAME>" per size ("sb_a", "sb_L1";
+// each takes 0 up to the model extent), "pb_ok" and "pb_cancel".
 #include <set>
 #include <string>
 

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "gemkern/MbAxis3D.h"
@@ -169,6 +170,38 @@ bool GetObjectName(const IAPIObjectPtr& object, bool withOwner, std::wstring& na
 IModelObjectPtr FindObject(const IZelkorDocument3DPtr& document, const zkapi::ObjectRef& ref) {
   if (!document || ref.object == 0) return {};
   return document->FindObject(ref);
+}
+
+bool StandsOn(const IZelkorDocument3DPtr& document, const IModelObjectPtr& object, std::uint32_t number) {
+  if (!object || number == 0) return false;
+  const IModelObjectPtr feature(object->GetFeature());
+  // The objects' records, followed from reference to reference.
+  std::set<std::uint32_t> seen;
+  std::vector<IModelObjectPtr> next{feature ? feature : object};
+  while (!next.empty()) {
+    const IModelObjectPtr current = next.back();
+    next.pop_back();
+    const std::uint32_t at = current->GetRef().object;
+    if (at == number) return true;
+    if (!seen.insert(at).second) continue;
+    const IUserParametersPtr record(current);
+    if (!record) continue;
+    for (const std::wstring& key : record->GetParamKeys()) {
+      const auto value = record->GetParam(key);
+      const auto* refs = value ? std::get_if<std::vector<zkapi::ObjectRef>>(&*value) : nullptr;
+      if (!refs) continue;
+      for (const zkapi::ObjectRef& ref : *refs) {
+        if (ref.object == number) return true;
+        if (const IModelObjectPtr found = FindObject(document, zkapi::ObjectRef{ref.object}))
+          if (const IModelObjectPtr owner{found->GetFeature()}) next.push_back(owner);
+      }
+    }
+  }
+  return false;
+}
+
+bool StandsOn(const IZelkorDocument3DPtr& document, const IModelObjectPtr& object, const IModelObjectPtr& other) {
+  return other && StandsOn(document, object, other->GetRef().object);
 }
 
 IModelObjectPtr FindObjectInPart(const IPartPtr& part, const zkapi::ObjectRef& ref) {

@@ -42,7 +42,7 @@ public:
       auto* box = new QDoubleSpinBox(this);
       box->setObjectName(QStringLiteral("sb_") + Q(name));
       box->setDecimals(3);
-      box->setRange(-kLargestSize, kLargestSize);
+      box->setRange(0.0, kLargestSize);  // no size of a form is below zero
       box->setValue(value);
       connect(box, &QDoubleSpinBox::valueChanged, this, [this, key = name](double v) { Changed(key, v); });
       layout->addRow(Q(name), box);

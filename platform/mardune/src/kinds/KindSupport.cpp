@@ -6,7 +6,10 @@
 
 #include "MetalStructRecord.h"
 #include "gemkern/MbFace.h"
+#include "mardune/ObjectLookup.h"
+#include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
+#include "MetalStructRecord.h"
 
 namespace mardune {
 
@@ -74,6 +77,20 @@ std::wstring DamagedValueReason(int id, const IUserParameters& record, const wch
                                 std::vector<ZelkorAppl::TextValue> more) {
   more.insert(more.begin(), {std::wstring(key), StoredValueText(record, key)});
   return BuildReason(id, more);
+}
+
+std::optional<std::wstring> SelfReferenceReason(zkapi::IBuildContext& context, const IUserParameters& record,
+                                                const wchar_t* key) {
+  constexpr int kStandsOnItselfText = 18780;  // the key and its value
+  const IModelObjectPtr self(context.GetObject());
+  if (!self)
+    return std::nullopt;
+  const IZelkorDocument3DPtr document = context.GetDocument();
+  for (const zkapi::ObjectRef& ref : msrecord::GetRefs(record, key))
+    if (ref.object == self->GetRef().object ||
+        ZelkorAppl::StandsOn(document, ZelkorAppl::FindObject(document, zkapi::ObjectRef{ref.object}), self))
+      return DamagedValueReason(kStandsOnItselfText, record, key);
+  return std::nullopt;
 }
 
 namespace {

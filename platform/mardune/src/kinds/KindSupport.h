@@ -47,6 +47,12 @@ std::wstring StoredValueText(const IUserParameters& record, const wchar_t* key);
 std::wstring DamagedValueReason(int id, const IUserParameters& record, const wchar_t* key,
                                 std::vector<ZelkorAppl::TextValue> more = {});
 
+// The reason an object cannot be built whose references under the key name
+// the object itself, or an object that stands on it (a hand-edited
+// document's; the commands refuse such a pick): nullopt when none does.
+std::optional<std::wstring> SelfReferenceReason(zkapi::IBuildContext& context, const IUserParameters& record,
+                                                const wchar_t* key);
+
 // A list of references with each taken once, in the order first given (a
 // hand-edited document may name an object or a face twice); in time linear
 // in the list.

@@ -302,6 +302,26 @@ Polygon Cleaned(const Polygon& p, std::wstring& error) {
   return out;
 }
 
+
+// A turn of the plate about its axis within the rows' 0 to 360 degrees:
+// the same turn when it can be folded, none otherwise (a damaged
+// document's 1e300).
+double TurnWithinCircle(double degrees) {
+  const double folded = std::fmod(TurnWithinRow(degrees), 360.0);
+  return folded < 0.0 ? folded + 360.0 : folded;
+}
+
+// The values the plate's rows take (a document holding another was damaged
+// by hand): the turn, the location and the thickness direction.
+const bool kValuesChecked = [] {
+  for (const wchar_t* kind : {kStiffeningPlateKind, kKneePlateKind, kButtKneePlateKind}) {
+    ZelkorAppl::CheckNumberOnOpening(kind, kAngle, 0.0, 360.0, TurnWithinCircle);
+    ZelkorAppl::CheckWholeNumberOnOpening(kind, kLocation, spl_center, spl_right, spl_center);
+    ZelkorAppl::CheckWholeNumberOnOpening(kind, kThickDir, spbd_direct, spbd_both, spbd_direct);
+  }
+  return true;
+}();
+
 }  // namespace
 
 // ---- the record
@@ -493,6 +513,15 @@ KneeCornerForm EnforcePlateRecord::GetCornerForm() const {
   return GetInt(*m_record, kCornerForm, kcf_chamfer) == kcf_round ? kcf_round : kcf_chamfer;
 }
 void EnforcePlateRecord::SetCornerForm(KneeCornerForm form) { m_record->SetParam(kCornerForm, std::int32_t{form}); }
+std::wstring EnforcePlateRecord::NegativeSizeKey(std::int32_t form) const {
+  const std::wstring prefix = SizePrefix(form);
+  for (const std::wstring& key : m_record->GetParamKeys()) {
+    const bool size = key.compare(0, prefix.size(), prefix) == 0 || key == ChamferKey(1) || key == ChamferKey(2);
+    if (size && GetDouble(*m_record, key.c_str(), 0.0) < 0.0) return key;
+  }
+  return {};
+}
+
 double EnforcePlateRecord::GetChamfer(int which) const { return GetDouble(*m_record, ChamferKey(which).c_str(), 0.0); }
 void EnforcePlateRecord::SetChamfer(int which, double value) { m_record->SetParam(ChamferKey(which), value); }
 

@@ -673,6 +673,7 @@ bool BuildBodyInsulation(zkapi::IBuildContext& context) {
   if (!CheckThick(context, thick)) return false;
   const InsulationRefList bodies = params->GetBodies();
   if (bodies.empty()) return Fail(context, BuildReason(31942));
+  if (auto reason = SelfReferenceReason(context, *context.GetParameters(), kBodies)) return Fail(context, *reason);
   const InsulationThickDirection direction = params->GetThickDir();
   std::vector<SPtr<MbSolid>> layers;
   for (const zkapi::ObjectRef& ref : EachOnce(bodies)) {

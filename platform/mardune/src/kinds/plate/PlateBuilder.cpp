@@ -20,6 +20,7 @@ using namespace msrecord;
 using namespace platerecord;
 
 constexpr double kDegree = Math::PI / 180.0;
+constexpr int kNoPointText = 18781;  // the key and its value
 
 void SetError(std::wstring* error, const std::wstring& text) {
   if (error)
@@ -268,6 +269,12 @@ std::optional<PlateGeometry> PlateGeometry::Make(const IUserParameters& record, 
     return std::nullopt;
   }
   const bool sketch = HasSketch(record);
+  // A set point that is no point (a damaged document's) would put the plate
+  // at the origin.
+  if (!sketch && GetBool(record, kPointSet, false) && !GetPoint(record, kPoint)) {
+    SetError(error, DamagedValueReason(kNoPointText, record, kPoint));
+    return std::nullopt;
+  }
   std::optional<MbPlacement3D> frame = sketch ? GetPlace(record, kSketchPlace) : PointOnSurfaceFrame(record);
   if (!frame) {
     SetError(error, BuildReason(31607));
@@ -317,6 +324,11 @@ bool BuildPlateStruct(zkapi::IBuildContext& context) {
     context.SetError(BuildReason(31609));
     return false;
   }
+  // What places or bounds the plate follows it at every build: never the
+  // plate itself (nor what stands on it), which would move it each time.
+  for (const wchar_t* key : {kPlaneRef, kPlanar1, kPlanar2, kPointRef, kBorders})
+    if (auto reason = SelfReferenceReason(context, *record, key))
+      return Fail(context, *reason);
   FollowPlatePoint(*record, [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); });
   std::wstring error;
   const std::optional<PlateGeometry> plate = PlateGeometry::Make(*record, &error);

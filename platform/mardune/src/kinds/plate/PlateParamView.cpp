@@ -341,6 +341,15 @@ const bool kRegistered = [] {
   zkhost::RegisterParameterView(kPlateStructKind, MakePlateParamView);
   ShapeBuilders::Register(kPlateStructKind, BuildPlateStruct);
   zkapi::RegisterRecordTransformer(kPlateStructKind, TransformPlateStruct);
+  // The values the plate's property rows and panel take (a document holding
+  // another was damaged by hand): the turn, the positioning point, the
+  // thickness direction and the flags.
+  ZelkorAppl::CheckNumberOnOpening(kPlateStructKind, kAngle, -msrecord::kMaxTurn, msrecord::kMaxTurn,
+                                   msrecord::TurnWithinRow);
+  ZelkorAppl::CheckWholeNumberOnOpening(kPlateStructKind, msrecord::kPositioningPoint, sp_Fisrt, sp_WeightCentre, sp_Fifth);
+  ZelkorAppl::CheckWholeNumberOnOpening(kPlateStructKind, kThickDir, spbd_direct, spbd_both, spbd_direct);
+  ZelkorAppl::CheckFlagOnOpening(kPlateStructKind, msrecord::kWeightCentre, false);
+  ZelkorAppl::CheckFlagOnOpening(kPlateStructKind, kPointSet, true);
   return true;
 }();
 

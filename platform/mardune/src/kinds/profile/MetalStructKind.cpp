@@ -35,20 +35,6 @@ MbMassProperties Combine(const MbMassProperties& a, const MbMassProperties& b) {
   return sum;
 }
 
-// The turn of the section about the path (degrees) the property row takes.
-constexpr double kMaxTurn = 360.0;
-// Beyond it a turn is folded into the row's range only up to this: a larger
-// one is no turn a profile was given.
-constexpr double kMaxFoldedTurn = 1e6;
-
-// The turn within -kMaxTurn to kMaxTurn: the same turn when it can be
-// folded, none otherwise.
-double TurnWithinRow(double degrees) {
-  if (std::fabs(degrees) <= kMaxTurn)
-    return degrees;
-  return std::fabs(degrees) <= kMaxFoldedTurn ? std::remainder(degrees, 360.0) : 0.0;
-}
-
 MbCartPoint3D Carried(MbCartPoint3D point, const MbMatrix3D& matrix) {
   point.Transform(matrix);
   return point;
@@ -91,7 +77,8 @@ const bool kRegistered = [] {
   // The values the property rows take (a document holding another was
   // damaged by hand): the turn, the positioning point of the section's
   // table (the weight centre last) and the mirror flag.
-  ZelkorAppl::CheckNumberOnOpening(kMetalStructKind, msrecord::kRotateAngle, -kMaxTurn, kMaxTurn, TurnWithinRow);
+  ZelkorAppl::CheckNumberOnOpening(kMetalStructKind, msrecord::kRotateAngle, -msrecord::kMaxTurn, msrecord::kMaxTurn,
+                                   msrecord::TurnWithinRow);
   ZelkorAppl::CheckWholeNumberOnOpening(kMetalStructKind, msrecord::kPositioningPoint, sp_Fisrt, sp_WeightCentre, sp_Fifth);
   ZelkorAppl::CheckFlagOnOpening(kMetalStructKind, msrecord::kMirror, false);
   return true;

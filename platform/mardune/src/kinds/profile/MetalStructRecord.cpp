@@ -99,6 +99,15 @@ void SetRef(IUserParameters& record, const wchar_t* key, const zkapi::ObjectRef&
     record.SetParam(key, std::vector<zkapi::ObjectRef>{ref});
 }
 
+double TurnWithinRow(double degrees) {
+  // Beyond it a turn is folded into the rows' range only up to this: a
+  // larger one is no turn an object was given.
+  constexpr double kMaxFoldedTurn = 1e6;
+  if (std::fabs(degrees) <= kMaxTurn)
+    return degrees;
+  return std::fabs(degrees) <= kMaxFoldedTurn ? std::remainder(degrees, 360.0) : 0.0;
+}
+
 std::optional<MbCartPoint3D> GetPoint(const IUserParameters& record, const wchar_t* key) {
   const std::vector<double> values = GetDoubles(record, key);
   if (values.size() != 3 || !std::isfinite(values[0]) || !std::isfinite(values[1]) || !std::isfinite(values[2]))

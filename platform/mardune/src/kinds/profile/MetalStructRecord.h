@@ -80,6 +80,11 @@ void SetRef(IUserParameters& record, const wchar_t* key, const zkapi::ObjectRef&
 // A point or vector stored as three doubles; nullopt unless exactly three
 // finite numbers are stored.
 std::optional<MbCartPoint3D> GetPoint(const IUserParameters& record, const wchar_t* key);
+// The turn about an object's axis (degrees) the property rows take.
+inline constexpr double kMaxTurn = 360.0;
+// A turn within -kMaxTurn to kMaxTurn: the same turn when it can be folded,
+// none otherwise (a damaged document's 1e300).
+double TurnWithinRow(double degrees);
 void SetPoint(IUserParameters& record, const wchar_t* key, const MbCartPoint3D& point);
 
 // Path pieces: ten numbers a piece (kind, p1, p2, p3). Nullopt for a stored

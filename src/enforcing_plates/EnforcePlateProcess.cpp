@@ -7,7 +7,6 @@
 
 #include "core/FerrolanGlobalFunc.h"
 #include "core/ObjectKinds.h"
-#include "gemkern/ModelExtent.h"
 #include "mardune/MatRefbookFunc.h"
 #include "mardune/ProcessHelpers.h"
 #include "mardune/PanelDetails.h"
@@ -32,7 +31,7 @@ constexpr int kCompleteHint = 30602;  // confirm, or change the parameters
 constexpr int kRefusedSectionText = 30609;
 constexpr int kLocationTexts[] = {30102, 30101, 30103};  // the lists' order
 constexpr std::int32_t kLocationOfText[] = {spl_left, spl_center, spl_right};
-constexpr double kLargest = Math::modelExtent;  // the lengths the fields take
+constexpr double kLargest = 50000000.0;
 
 bool SameText(const std::wstring& a, const std::wstring& b) {
   return a.size() == b.size() &&
@@ -74,9 +73,9 @@ constexpr int kMakeCurrent = 0;
 // Where the manipulator stands on a base face: at the middle of the face,
 // Z its outward normal there (a flat face, a construction plane or the side
 // of a pipe). None for an object without a surface.
-// The offsets take any value within the model extent.
+// The offsets take any value (the model's extent limits where a plate can be built).
 void SetAnyValueRange(const IPropertyEditPtr& edit) {
-  if (edit) edit->SetRange(-kLargest, kLargest);
+  if (edit) edit->SetRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
 }
 
 std::optional<MbPlacement3D> ManipulatorPlaceOn(const IModelObjectPtr& object) {

@@ -341,6 +341,12 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18741, {std::wstring(L"GOST 5915-70"), 42LL, 42LL, std::wstring(L"42")}},
       // a sloped face the parts bear on: the body's name, the slope, counts and the holes
       {18742, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), 42LL, 42LL, std::wstring(L"42")}},
+      // an IFC opening left out: the plate's name and, for one that does not go through, the depths
+      {18801, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42"), std::wstring(L"42")}},
+      {18802, {std::wstring(L"GOST 5915-70")}},
+      {18803, {std::wstring(L"GOST 5915-70")}},
+      // a member placed by a kind of placement that is not imported: the kind
+      {18805, {std::wstring(L"GOST 5915-70")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -514,11 +514,13 @@ KneeCornerForm EnforcePlateRecord::GetCornerForm() const {
 }
 void EnforcePlateRecord::SetCornerForm(KneeCornerForm form) { m_record->SetParam(kCornerForm, std::int32_t{form}); }
 std::wstring EnforcePlateRecord::NegativeSizeKey(std::int32_t form) const {
-  const std::wstring prefix = SizePrefix(form);
-  for (const std::wstring& key : m_record->GetParamKeys()) {
-    const bool size = key.compare(0, prefix.size(), prefix) == 0 || key == ChamferKey(1) || key == ChamferKey(2);
-    if (size && GetDouble(*m_record, key.c_str(), 0.0) < 0.0) return key;
-  }
+  // Only the form's sizes and the chamfers are read: what the build reads
+  // makes the plate due when it changes, and the keys written after the
+  // build (its mass, its properties) must not.
+  for (const auto& [name, value] : GetVariables(form))
+    if (value < 0.0) return SizePrefix(form) + name;
+  for (const int which : {1, 2})
+    if (GetChamfer(which) < 0.0) return ChamferKey(which);
   return {};
 }
 

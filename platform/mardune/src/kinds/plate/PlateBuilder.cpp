@@ -269,9 +269,9 @@ std::optional<PlateGeometry> PlateGeometry::Make(const IUserParameters& record, 
     return std::nullopt;
   }
   const bool sketch = HasSketch(record);
-  // A set point that is no point (a damaged document's) would put the plate
-  // at the origin.
-  if (!sketch && GetBool(record, kPointSet, false) && !GetPoint(record, kPoint)) {
+  // A set point stored as no point (a damaged document's) would put the
+  // plate at the origin; one not stored at all is the origin.
+  if (!sketch && GetBool(record, kPointSet, false) && record.GetParam(kPoint) && !GetPoint(record, kPoint)) {
     SetError(error, DamagedValueReason(kNoPointText, record, kPoint));
     return std::nullopt;
   }

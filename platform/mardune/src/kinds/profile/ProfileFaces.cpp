@@ -202,9 +202,13 @@ const PlateFaces* ProfileBodies::PlateOf(const zkapi::ObjectRef& face) {
   return faces ? &*faces : nullptr;
 }
 
-std::optional<FollowedFace> FollowProfileFace(ProfileBodies& bodies, const zkapi::ObjectRef& face,
-                                              const std::optional<ProfileFaceKey>& kept) {
-  const ProfileFaces* faces = face.face >= 0 ? bodies.Of(face) : nullptr;
+namespace {
+
+// The face found again among the body's faces by its key, or, without a key,
+// the face of the number stored; none where the key finds none.
+template <typename Faces>
+std::optional<FollowedFace> FollowAmong(const Faces* faces, const zkapi::ObjectRef& face,
+                                        const std::optional<ProfileFaceKey>& kept) {
   if (!faces) return std::nullopt;
   const std::optional<int> found = kept ? faces->Find(*kept) : std::nullopt;
   if (kept && !found) return std::nullopt;
@@ -212,14 +216,16 @@ std::optional<FollowedFace> FollowProfileFace(ProfileBodies& bodies, const zkapi
   return FollowedFace{number, faces->KeyOf(number)};
 }
 
+}  // namespace
+
+std::optional<FollowedFace> FollowProfileFace(ProfileBodies& bodies, const zkapi::ObjectRef& face,
+                                              const std::optional<ProfileFaceKey>& kept) {
+  return FollowAmong(face.face >= 0 ? bodies.Of(face) : nullptr, face, kept);
+}
+
 std::optional<FollowedFace> FollowPlateFace(ProfileBodies& bodies, const zkapi::ObjectRef& face,
                                             const std::optional<ProfileFaceKey>& kept) {
-  const PlateFaces* faces = face.face >= 0 ? bodies.PlateOf(face) : nullptr;
-  if (!faces) return std::nullopt;
-  const std::optional<int> found = kept ? faces->Find(*kept) : std::nullopt;
-  if (kept && !found) return std::nullopt;
-  const std::int32_t number = found.value_or(face.face);
-  return FollowedFace{number, faces->KeyOf(number)};
+  return FollowAmong(face.face >= 0 ? bodies.PlateOf(face) : nullptr, face, kept);
 }
 
 std::optional<PlateFaces> PlateFaces::Of(const IUserParameters& record, SPtr<MbSolid> body) {

@@ -9,7 +9,6 @@
 #include "mardune/ObjectLookup.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ZelkorApplModel.h"
-#include "MetalStructRecord.h"
 
 namespace mardune {
 

@@ -2,6 +2,7 @@
 #include "import/AvevaLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "holes_fastenings/HoleGroupEditor.h"
 #include "holes_fastenings/HoleGroupGeometry.h"
 #include "import/HullXmlReader.h"
+#include "import/SharpTurns.h"
 #include "mardune/Converters.h"
 #include "mardune/ImportXml.h"
 #include "mardune/PlateOperations.h"
@@ -47,6 +49,11 @@ constexpr int kDeletedText = 14041;
 // The plug-in's text naming an object the user made on imported objects that
 // no longer builds once the import updated or deleted them, with the reason.
 constexpr int kLeftUnbuiltText = 14042;
+// The plug-in's texts of a curved stiffener whose trace turns too sharply
+// for its section, and of a facet surface that folds back over itself, each
+// with the place, asked for by number.
+constexpr int kSharpTraceText = 18820;
+constexpr int kFoldedSurfaceText = 18821;
 // Imported profiles are shown in blue.
 constexpr COLORREF kProfileColour = 0xFF3232;
 // How far a faceplate's line leaves an arc of its trace (mm).
@@ -62,24 +69,25 @@ std::wstring PointText(const MbCartPoint& point) {
   return text.str();
 }
 
-// Where a line of straight pieces turns straight back along the piece before
-// it (the joint of the two pieces, on the line's plane), so that a belt along
-// it would lie in itself; a closed line's last piece is the first's
-// neighbour.
-std::optional<MbCartPoint> TurnBack(const std::vector<MbCartPoint>& line) {
-  const auto onPiece = [](const MbCartPoint& p, const MbCartPoint& a, const MbCartPoint& b) {
-    const MbVector d = b - a;
-    const double t = std::clamp(((p - a) * d) / std::max(d.Length2(), Math::lengthEpsilon), 0.0, 1.0);
-    return p.DistanceToPoint(a + d * t) < Math::lengthEpsilon;
-  };
-  const auto back = [&](const MbCartPoint& before, const MbCartPoint& joint, const MbCartPoint& after) {
-    return onPiece(after, before, joint) || onPiece(before, joint, after);
-  };
-  const std::size_t n = line.size();
-  for (std::size_t i = 0; i + 2 < n; ++i)
-    if (back(line[i], line[i + 1], line[i + 2])) return line[i + 1];
-  if (n > 3 && line.front().IsSame(line.back()) && back(line[n - 2], line.front(), line[1])) return line.front();
-  return std::nullopt;
+// A point of the model as the file gives it: "X 0, Y 500, Z 500".
+std::wstring PointText(const MbCartPoint3D& point) {
+  std::wostringstream text;
+  text.precision(10);
+  text << L"X " << point.x << L", Y " << point.y << L", Z " << point.z;
+  return text.str();
+}
+
+// How far a section reaches from the line it is swept along: its farthest
+// point from its origin.
+double SectionReach(const std::vector<SPtr<MbContour>>& contours) {
+  double reach = 0.0;
+  std::vector<MbCartPoint> points;
+  for (const SPtr<MbContour>& contour : contours) {
+    if (!contour) continue;
+    contour->CalculatePolygon(kTraceSag, points);
+    for (const MbCartPoint& p : points) reach = std::max(reach, std::hypot(p.x, p.y));
+  }
+  return reach;
 }
 
 // The work object just made by an editor.
@@ -405,6 +413,11 @@ void AvevaLoader::prepareCurvedProfile(const ImportMetalStructData& record) {
   if (record.m_traceCurve.empty()) return leftOut(record, L"it has no Trace to run along");
   if (!getTracePoints(ParseText(doc, record.m_traceCurve), points) || points.size() < 2)
     return leftOut(record, L"its Trace gives fewer than two points, a curved stiffener follows at least two");
+  // The bar is mitred at each turn of its trace: a turn so sharp that the
+  // mitre would stand out past the pieces meeting there puts steel where
+  // the trace never goes.
+  if (const std::optional<std::size_t> turn = hullxml::SharpTurn(points, SectionReach(record.m_sectionContours), false))
+    return leftOut(record, ZelkorAppl::FormatText(LoadStr(kSharpTraceText), {PointText(points[*turn])}));
   std::vector<MetalStructPathPiece> pieces;
   for (std::size_t i = 1; i < points.size(); ++i) {
     MetalStructPathPiece piece;
@@ -452,6 +465,9 @@ void AvevaLoader::prepareSurfacePlate(const ImportMetalStructData& record) {
   pugi::xml_document doc;
   if (!getFacets(ParseText(doc, record.m_facetSurface), facets))
     return leftOut(record, L"its FacetSurface gives no surface");
+  // Thickened, a surface folding back over itself would lie in itself.
+  if (const std::optional<MbCartPoint3D> fold = hullxml::SurfaceFold(facets, record.m_length))
+    return leftOut(record, ZelkorAppl::FormatText(LoadStr(kFoldedSurfaceText), {PointText(*fold)}));
   const NewObject made = entryFor(*m_surfacePlateCreater, record);
   const ISurfacePlateObjectParamPtr plate{made.params};
   if (!made.object || !plate) return;
@@ -481,12 +497,16 @@ void AvevaLoader::prepareFaceplate(const ImportMetalStructData& record) {
     return leftOut(record, L"its Trace makes " + std::to_wstring(flat.size() - 1) +
                                L" straight pieces (its arcs followed to 0.1 mm), more than the " +
                                std::to_wstring(import_xml::kMaxPieces) + L" an element of the export may have");
-  if (const std::optional<MbCartPoint> joint = TurnBack(flat))
-    return leftOut(record, L"its Trace turns back over itself at " + PointText(*joint));
-  if (trace->IsSelfIntersect())
-    return leftOut(record, L"its Trace crosses or touches itself");
   std::vector<MbCartPoint3D> line;
   for (const MbCartPoint& p : flat) line.push_back(panel.PointOn(p));
+  // A belt bevels a turn too sharp for a mitre, and its build refuses a
+  // piece too short for the turns at its ends; a line that turns straight
+  // back along itself would have it lie in itself.
+  const bool ring = line.size() > 3 && flat.front().IsSame(flat.back());
+  if (const std::optional<std::size_t> joint = hullxml::SharpTurn(line, 0.0, ring))
+    return leftOut(record, L"its Trace turns back over itself at " + PointText(flat[*joint]));
+  if (trace->IsSelfIntersect())
+    return leftOut(record, L"its Trace crosses or touches itself");
   const NewObject made = entryFor(*m_beltEditor, record);
   const IBeltObjectParamPtr belt{made.params};
   if (!made.object || !belt) return;

@@ -347,6 +347,9 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18803, {std::wstring(L"GOST 5915-70")}},
       // a member placed by a kind of placement that is not imported: the kind
       {18805, {std::wstring(L"GOST 5915-70")}},
+      // a hull element not imported: the point where its trace turns too sharply, or its surface folds
+      {18820, {std::wstring(L"42")}},
+      {18821, {std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -15,6 +15,7 @@
 #include "core/ObjectKinds.h"
 #include "gemkern/ModelExtent.h"
 #include "gemkern/SolidMaker.h"
+#include "holes_fastenings/HoleOutlines.h"
 #include "mardune/EndOperations.h"
 #include "mardune/MetalStructParam.h"
 #include "mardune/PlateBuilder.h"
@@ -317,6 +318,51 @@ SPtr<MbSolid> SolidBeforeHoles(zkapi::IBuildContext& context, const IBodyPtr& bo
   return before ? before : asItIs;
 }
 
+// The tools of plain through holes (no countersinks, no limit) some of
+// which run into one another: the prism of each outline that holes make
+// together, through the whole body, and the cylinder of each hole alone.
+// nullopt when no holes meet, when their centres lie in no one plane square
+// to their axis, or when their outline is no plain one (ground enclosed
+// between them): each hole then gets a tool of its own.
+std::optional<std::vector<SPtr<MbSolid>>> JoinedHoleTools(const MbSolid& solid, const std::vector<HoleAxis>& holes) {
+  constexpr double kOffPlane = 1e-6;
+  if (holes.size() < 2) return std::nullopt;
+  MbPlacement3D plane;
+  plane.Init(holes.front().centre, holes.front().axis);
+  std::vector<HoleCircle> circles;
+  for (const HoleAxis& hole : holes) {
+    const MbVector3D apart = hole.centre - plane.GetOrigin();
+    if (!(std::fabs(apart * plane.GetAxisZ()) <= kOffPlane) || !hole.axis.Colinear(plane.GetAxisZ())) return std::nullopt;
+    circles.push_back({MbCartPoint(apart * plane.GetAxisX(), apart * plane.GetAxisY()), hole.radius});
+  }
+  const std::optional<CircleUnion> united = UniteCircles(circles);
+  if (!united || united->outlines.empty()) return std::nullopt;
+  std::wstring failure;
+  std::vector<SPtr<MbSolid>> tools = mardune::ContourOpeningTools(solid, plane, united->outlines, failure);
+  if (tools.size() != united->outlines.size()) return std::nullopt;
+  const MbCube box = solid.GetBoundingBox();
+  for (const std::size_t i : united->alone) {
+    std::string why;
+    SPtr<MbSolid> cylinder = HoleTool(holes[i], holes[i].radius, ToolHalfLength(box, holes[i]), std::nullopt, why);
+    if (!cylinder) return std::nullopt;
+    tools.push_back(std::move(cylinder));
+  }
+  return tools;
+}
+
+// The tools of each hole on its own: the hole and its countersinks.
+bool EachHoleTools(const MbSolidLineProbe& probe, const MbCube& box, const std::vector<HoleAxis>& holes,
+                   const std::optional<MbPlacement3D>& limit, const HoleChamfer& chamfer,
+                   std::vector<SPtr<MbSolid>>& tools, std::wstring& error) {
+  std::string why;
+  for (const HoleAxis& hole : holes)
+    if (!HoleTools(probe, hole, ToolHalfLength(box, hole), limit, chamfer, tools, why)) {
+      error = CannotDrill(why);
+      return false;
+    }
+  return true;
+}
+
 // Drills one body at every hole in one boolean of all the holes' tools (one
 // per hole on the growing solid cost each hole the whole solid made so far);
 // the host may make it with the cuts of the hole groups after it on the
@@ -325,16 +371,13 @@ SPtr<MbSolid> SolidBeforeHoles(zkapi::IBuildContext& context, const IBodyPtr& bo
 bool DrillBody(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<MbSolid>& solid,
                const std::vector<HoleAxis>& holes, const std::optional<MbPlacement3D>& limit,
                const HoleChamfer& chamfer, std::wstring& error) {
-  const MbCube box = solid->GetBoundingBox();
-  std::string why;
-  std::vector<SPtr<MbSolid>> tools;
-  const SPtr<MbSolid> probed = chamfer.depth > 0.0 ? SolidBeforeHoles(context, body, solid) : solid;
-  const MbSolidLineProbe probe(*probed);
-  for (std::size_t i = 0; i < holes.size(); ++i)
-    if (!HoleTools(probe, holes[i], ToolHalfLength(box, holes[i]), limit, chamfer, tools, why)) {
-      error = CannotDrill(why);
+  const bool plain = !(chamfer.depth > 0.0) && !limit;
+  std::vector<SPtr<MbSolid>> tools = (plain ? JoinedHoleTools(*solid, holes) : std::nullopt).value_or(std::vector<SPtr<MbSolid>>{});
+  if (tools.empty()) {
+    const SPtr<MbSolid> probed = chamfer.depth > 0.0 ? SolidBeforeHoles(context, body, solid) : solid;
+    if (!EachHoleTools(MbSolidLineProbe(*probed), solid->GetBoundingBox(), holes, limit, chamfer, tools, error))
       return false;
-    }
+  }
   if (!context.CutBodySolid(body, tools, CannotDrill())) return false;
   // The holes' walls are faces of the group (a pick on one picks the group).
   std::vector<zkapi::OperationSurface> walls;

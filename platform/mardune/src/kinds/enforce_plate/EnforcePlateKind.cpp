@@ -574,6 +574,16 @@ bool IntoRoom(const FaceResolver& resolve, const EnforcePlateRecord& record, con
   return true;
 }
 
+// Whether the first base face lies on a mirrored profile: w then runs the
+// other way across the face, so that the plate in the mirrored member is the
+// mirror image of the plate in the member as drawn (a rib keeps its square
+// side on a channel's web and its chamfers at the flange tips).
+bool OnMirroredProfile(const FaceResolver& resolve, const EnforcePlateRecord& record) {
+  const auto ref = record.GetBaseFace(1);
+  const IUserParametersPtr owner(ref ? resolve(zkapi::ObjectRef{ref->object}) : IModelObjectPtr());
+  return owner && IsMetalStructKind(owner->GetGUID()) && PlacingOfRecord(*owner).mirror;
+}
+
 // What the contour is drawn from may be changed before it is drawn (a hot
 // point trying its size a step further).
 using InputChange = std::function<void(PlateContourInput&)>;
@@ -613,10 +623,12 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
     // a third base face, when chosen, is the edge the plate stands against.
     double cw = 0.0;
     for (const MbCartPoint& p : contour) cw = std::max(cw, p.y);
-    layout.w0 = location == spl_right  ? frame.across.hi
-                : location == spl_left ? frame.across.lo
-                                       : frame.across.Mid() - cw / 2;
-    layout.mirrored = location == spl_right;
+    const bool reversed = OnMirroredProfile(resolve, record);
+    const bool fromHigh = (location == spl_right) != reversed;
+    layout.w0 = location != spl_right && location != spl_left ? frame.across.Mid() + (reversed ? cw : -cw) / 2
+                : fromHigh                                    ? frame.across.hi
+                                                              : frame.across.lo;
+    layout.mirrored = location != spl_right && location != spl_left ? reversed : fromHigh;
     std::wstring thirdError;
     if (const auto f3 = record.GetBaseFace(3) ? ResolveFace(resolve, record, 3, thirdError) : std::nullopt) {
       layout.w0 = (f3->origin - frame.origin) * frame.y;

@@ -493,12 +493,11 @@ bool PlateStructEditor::CreateObject() {
   const bool built = BuildSheetObjects(*this, sheet, [this] { return FerrolanShapeEditor::CreateObject(); });
   const IPartPtr part = GetWorkPart();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const IUserObject3DPtr user(entries[i].m_object);
-    if (!user || !user->IsInModel())
+    if (!BuiltInModel(*this, i))
       continue;
     if (isNew[i] && part)
-      ZelkorAppl::SetIndexedName(entries[i].m_object,
-                                 ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation, user->GetName()));
+      ZelkorAppl::SetIndexedName(entries[i].m_object, ZelkorAppl::NextEntityIndex(part, o3d_UserObjectOperation,
+                                                                                   entries[i].m_object->GetName()));
     if (const IPlateObject3DParamPtr plate = PlateOf(entries[i].m_params))
       SetBodyUserProperties(entries[i].m_object, plate->GetThickness(), GetDocument());
   }

@@ -1,5 +1,7 @@
 #include "plates/SheetObjectFinishing.h"
 
+#include <algorithm>
+
 #include "import/ImportSteel.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/PlateParam.h"
@@ -76,14 +78,19 @@ SheetMaterial SheetMaterialOf(AssortmentType source, const IShapeTarsaParamPtr& 
   return material;
 }
 
+bool BuiltInModel(FerrolanShapeEditor& editor, std::size_t i) {
+  const IUserObject3DPtr user(editor.GetWorkObjects()[i].m_object);
+  const std::vector<std::size_t>& unbuilt = editor.GetUnbuiltObjects();
+  return user && user->IsInModel() && std::find(unbuilt.begin(), unbuilt.end(), i) == unbuilt.end();
+}
+
 bool BuildSheetObjects(FerrolanShapeEditor& editor, const SheetBuild& sheet, const std::function<bool()>& build) {
   editor.CacheLibraryProperties(sheet.cachedProperties);
   const Undo3DHelper step = editor.UndoStep();
   const bool built = build();
   std::vector<UserObjectParam>& entries = editor.GetWorkObjects();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const IUserObject3DPtr user(entries[i].m_object);
-    if (!user || !user->IsInModel())
+    if (!BuiltInModel(editor, i))
       continue;
     const auto own = sheet.imported.find(i);
     FinishObject(editor, entries[i], own != sheet.imported.end() ? own->second : sheet.material, sheet.section);

@@ -54,8 +54,14 @@ SheetMaterial SheetMaterialOf(AssortmentType source, const IShapeTarsaParamPtr& 
 // (import_xml::ImportedMaterial); a material name the object was given wins.
 void TakeImportedMaterials(FerrolanShapeEditor& editor, SheetBuild& sheet);
 
+// Whether work object i stands in the model as the editor's last
+// CreateObject built it: neither left out nor taken back to what it was
+// because its build failed (its work record then holds values it was not
+// built with).
+bool BuiltInModel(FerrolanShapeEditor& editor, std::size_t i);
+
 // Makes sure of the cached properties, runs build, then finishes every work
-// object in the model; the answer is build's.
+// object that it built; the answer is build's.
 bool BuildSheetObjects(FerrolanShapeEditor& editor, const SheetBuild& sheet, const std::function<bool()>& build);
 
 // The plate-thickness property of the plug-in's property library on every

@@ -584,6 +584,23 @@ bool OnMirroredProfile(const FaceResolver& resolve, const EnforcePlateRecord& re
   return owner && IsMetalStructKind(owner->GetGUID()) && PlacingOfRecord(*owner).mirror;
 }
 
+// A plate between flat facing faces stands on them: its thickness lies along the
+// faces within their extent in part at least, and is no greater than it. An
+// offset or a place that takes it past their ends, or a thickness beyond
+// their length, would build it in the air (a rib 3.5 m past its beam's end),
+// and is refused with the thickness and the faces' length.
+bool StandsOnFaces(const Frame& frame, double start, double thickness, std::wstring& error) {
+  constexpr int kOffTheFacesText = 18880;
+  const Extent& faces = frame.along;
+  if (faces.Empty()) return true;
+  const double length = faces.hi - faces.lo;
+  if (start < faces.hi - Math::lengthEpsilon && start + thickness > faces.lo + Math::lengthEpsilon &&
+      thickness <= length + Math::lengthEpsilon)
+    return true;
+  error = BuildReason(kOffTheFacesText, {ZelkorAppl::FormatValue(thickness, 1), ZelkorAppl::FormatValue(length, 1)});
+  return false;
+}
+
 // What the contour is drawn from may be changed before it is drawn (a hot
 // point trying its size a step further).
 using InputChange = std::function<void(PlateContourInput&)>;
@@ -650,6 +667,7 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
   }
   zpos += record.GetOffset();
   layout.start = PlateStart(record.GetThickDir(), zpos, thickness);
+  if (frame.flatFacing && !StandsOnFaces(frame, layout.start, thickness, error)) return std::nullopt;
   return layout;
 }
 

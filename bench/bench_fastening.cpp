@@ -8,7 +8,17 @@
 // pick's cost should grow with its holes as the floor does.
 // Times are CPU times of the thread; the plate and its group are made in a new
 // document before the command and are not timed.
+// BM_FasteningsBesidePlateOpen: a document opened that holds a 3000 x 3000 x
+// 10 mm plate drilled by N hole groups of one 18 mm hole each and, between
+// them in the tree, N pairs of 100 x 100 x 10 mm plates beside it, each pair
+// drilled by a group of its own and bolted by a fastening; the plate's
+// volume read after it. Each fastening looks for steel its bolt passes
+// through among the part's bodies: the plate, far from every bolt, is read
+// by none of them, so its N groups are cut in one boolean when it is read.
+// Floor: the kernel cutting the plate's N holes in one boolean and each
+// pair's hole.
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -83,6 +93,75 @@ void BM_FasteningPick(benchmark::State& state) {
   comparison.Report();
 }
 
+// The plate beside the bolted pairs, its holes in rows of 40, 60 mm apart.
+constexpr double kPair = 100.0, kPairsAt = kPlate + 100.0, kPairStep = 200.0;
+constexpr int kRow = 40;
+
+MbCartPoint3D PlateHole(int k) { return MbCartPoint3D(100.0 + kStep * (k % kRow), 100.0 + kStep * (k / kRow), 0.0); }
+
+// The document's lines: the plate, then for each k its group, a pair of
+// plates, the pair's group and its fastening (objects 2 + 5k to 6 + 5k).
+std::vector<std::string> PlateAndPairsLines(int n, const std::string& document) {
+  std::vector<std::string> lines{"new part", "add box 0 0 0 " + std::to_string(kPlate) + " " + std::to_string(kPlate) +
+                                                 " " + std::to_string(kThickness) + " as P"};
+  const std::string diameter = "set IDP_HOLE_DIAMETER " + std::to_string(kDiameter);
+  for (int k = 0; k < n; ++k) {
+    const MbCartPoint3D hole = PlateHole(k);
+    const std::string y = std::to_string(kPairStep * k), a = "A" + std::to_string(k), b = "B" + std::to_string(k);
+    const std::string box = " " + std::to_string(kPair) + " " + std::to_string(kPair) + " " + std::to_string(kThickness);
+    // The plate's top is face 5 until it is drilled, face 2 after.
+    const std::vector<std::string> more{
+        "command CREATE_HOLE", k == 0 ? "pick face P 5" : "pick face P 2", diameter, "view button 30410",
+        "manipulator 10016 move " + std::to_string(hole.x - kPlate / 2) + " " + std::to_string(hole.y - kPlate / 2) + " 0",
+        "enter", "esc",
+        "add box " + std::to_string(kPairsAt) + " " + y + " 0" + box + " as " + a,
+        "add box " + std::to_string(kPairsAt) + " " + y + " " + std::to_string(kThickness) + box + " as " + b,
+        "command CREATE_HOLE", "pick face " + b + " 5", "pick face " + a + " 5", diameter, "enter", "esc",
+        "command CREATE_FASTENING_ELEMENT", "pick object " + std::to_string(5 + 5 * k), "enter", "esc"};
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
+  lines.push_back("save " + document);
+  return lines;
+}
+
+SPtr<MbSolid> Drilled(const MbSolid& plate, const std::vector<MbCartPoint3D>& holes, double height) {
+  std::vector<SPtr<MbSolid>> tools;
+  for (const MbCartPoint3D& hole : holes)
+    tools.push_back(CylinderSolid(MbPlacement3D(MbCartPoint3D(hole.x, hole.y, -1.0)), kDiameter / 2, height + 2.0));
+  return BooleanSolid(plate, tools, MbeBooleanType::Cut);
+}
+
+// The kernel's part: the plate's holes in one boolean, each pair's hole.
+void PlateAndPairsFloor(int n, const MbSolid& plate, const MbSolid& pair) {
+  std::vector<MbCartPoint3D> holes;
+  for (int k = 0; k < n; ++k) holes.push_back(PlateHole(k));
+  benchmark::DoNotOptimize(Drilled(plate, holes, kThickness));
+  for (int k = 0; k < n; ++k) benchmark::DoNotOptimize(Drilled(pair, {MbCartPoint3D(kPair / 2, kPair / 2, 0)}, 2 * kThickness));
+}
+
+void BM_FasteningsBesidePlateOpen(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bench::TempFolder folder("fastenings_beside_plate");
+  const std::string document = (folder.Path() / "plates.zk3").string();
+  bench::ProfileModel model;
+  std::string failure;
+  bench::RunLines(model.Session(), PlateAndPairsLines(n, document), failure);
+  const double volume = kPlate * kPlate * kThickness - n * std::numbers::pi * kDiameter * kDiameter / 4 * kThickness;
+  const std::vector<std::string> open{"open " + document, "expect volume P " + std::to_string(volume) + " 0.01"};
+  const SPtr<MbSolid> plate = BoxSolid(MbPlacement3D(), kPlate, kPlate, kThickness);
+  const SPtr<MbSolid> pair = BoxSolid(MbPlacement3D(), kPair, kPair, 2 * kThickness);
+  bench::FloorComparison comparison(state, n, bench::Clock::ThreadCpu);
+  for (auto _ : state) {
+    comparison.Iterate([&] { bench::RunLines(model.Session(), open, failure); },
+                       [&] { PlateAndPairsFloor(n, *plate, *pair); });
+    // Every pair bolted: one bolt, two washers and a nut each.
+    bench::RunLines(model.Session(), {"expect object " + std::to_string(6 + 5 * (n - 1)) + " bodies 4"}, failure);
+  }
+  if (!failure.empty()) state.SkipWithError(failure.c_str());
+  comparison.Report();
+}
+
 BENCHMARK(BM_FasteningPick)->Arg(100)->Arg(300)->Arg(400)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FasteningsBesidePlateOpen)->Arg(20)->Arg(80)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

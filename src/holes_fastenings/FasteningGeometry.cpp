@@ -740,6 +740,14 @@ std::vector<std::size_t> HolesWithShankIn(const MbSolid& solid, const std::vecto
   return holes;
 }
 
+// Whether the box meets the box of a hole's shank (entries by hole, empty
+// for a hole without a bolt).
+bool NearAny(const MbCube& box, const std::vector<SPtr<MbSolid>>& shanks, const std::vector<MbCube>& boxes) {
+  for (std::size_t index = 0; index < shanks.size(); ++index)
+    if (shanks[index] && boxes[index].Intersects(box)) return true;
+  return false;
+}
+
 // How a slope is told: in per cent, to a tenth.
 std::wstring SlopePercent(double slope) { return zkhost::FormatParamValue(std::round(slope * 1000.0) / 10.0); }
 
@@ -784,9 +792,11 @@ void TellShanksInUndrilledSteel(zkapi::IBuildContext& context, const IUserParame
     if (!object || HoldsNoSteel(object)) continue;
     std::vector<std::size_t> found;
     for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true)) {
-      if (!body || IsDrilled(body->GetRef(), drilled)) continue;
+      if (!body || IsDrilled(body->GetRef(), drilled) || !NearAny(zkapi::GetBodyBox(body), shanks, boxes)) continue;
       // Read past the build's context: a note makes the element no user of
-      // every body near its bolts.
+      // every body near its bolts. Only a body near a shank is read: reading
+      // one makes the cuts the host holds back on it (a plate's hole groups,
+      // cut in one boolean), and one far off would be cut once per element.
       if (const SPtr<MbSolid> solid = zkapi::GetBodySolid(body))
         for (const std::size_t index : HolesWithShankIn(*solid, shanks, boxes))
           if (std::find(found.begin(), found.end(), index) == found.end()) found.push_back(index);

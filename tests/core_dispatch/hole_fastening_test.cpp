@@ -491,6 +491,51 @@ TEST_F(HoleEditorTest, GroupsCutTogetherMakeThePlateTheyMakeOneByOne) {
     EXPECT_TRUE(IFeaturePtr(object)->IsValid());
 }
 
+// A fastening looks for steel its bolts pass through among the part's
+// bodies, but reads only a body near them: a plate far off, whose hole groups
+// the host still holds back to cut in one boolean, is not cut for it. The
+// part built again, the plate's two groups are cut when the plate is read,
+// in one boolean.
+TEST_F(HoleEditorTest, FasteningLeavesTheHeldCutsOfAFarPlate) {
+  const auto add = [&](const MbCartPoint3D& corner, const MbVector3D& size) {
+    auto box = zkapi::CreateBoxObject(*part->GetWorkPart(), corner, size);
+    part->GetWorkPart()->AddObject(box);
+    return ZelkorAppl::GetBodyObj(IModelObjectPtr(box));
+  };
+  const auto drill = [&](const std::vector<IBodyPtr>& bodies, const MbCartPoint3D& at) {
+    HoleGroupEditor editor(Manager(), false);
+    EXPECT_TRUE(editor.CreateNewObjectByConfig());
+    for (const IBodyPtr& body : bodies) editor.AddRemoveObject(body);
+    editor.Place(at, MbVector3D(0, 0, 1), MbVector3D(1, 0, 0));
+    EXPECT_TRUE(editor.SetDiameter(18));
+    EXPECT_TRUE(editor.CreateObject());
+    editor.StopEditing();
+    return part->GetWorkPart()->GetModelObjects().back();
+  };
+  const IBodyPtr plate = add(MbCartPoint3D(0, 0, 0), MbVector3D(300, 200, 10));
+  drill({plate}, MbCartPoint3D(50, 50, 10));
+  drill({plate}, MbCartPoint3D(150, 100, 10));
+  const IBodyPtr lower = add(MbCartPoint3D(1000, 0, 0), MbVector3D(100, 100, 10));
+  const IBodyPtr upper = add(MbCartPoint3D(1000, 0, 10), MbVector3D(100, 100, 10));
+  const IModelObjectPtr pair = drill({upper, lower}, MbCartPoint3D(1050, 50, 20));
+  FasteningElementEditor fastening(Manager(), false);
+  ASSERT_TRUE(fastening.CreateNewObjectByConfig());
+  fastening.SetHoles(pair);
+  ASSERT_TRUE(fastening.UpdateFasteningSetByHoles());
+  ASSERT_TRUE(fastening.CreateObject());
+  fastening.StopEditing();
+
+  ASSERT_TRUE(part->GetWorkPart()->Rebuild());
+  const IModelObjectPtr element = part->GetWorkPart()->GetModelObjects().back();
+  EXPECT_TRUE(IFeaturePtr(element)->IsValid());
+  EXPECT_FALSE(IFeaturePtr(element)->GetResultBodies().empty());
+  const std::uint64_t before = BooleanOperationCount();
+  const SPtr<MbSolid> drilled = zkapi::GetBodySolid(plate);
+  EXPECT_EQ(BooleanOperationCount() - before, 1u);
+  ASSERT_TRUE(drilled);
+  EXPECT_NEAR(drilled->CalculateMassProperties().volume, 300.0 * 200 * 10 - 2 * std::numbers::pi * 81 * 10, 0.01);
+}
+
 // A hole wider than twice the largest extent of a body it drills (the
 // diagonal of its box: 721.39 mm for a 300 x 200 x 10 plate, 283.55 mm for a
 // 100 x 100 x 10 one under it) is refused before any tool is cut: no boolean

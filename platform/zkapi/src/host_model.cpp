@@ -356,6 +356,12 @@ SPtr<MbSolid> GetBodySolid(const SmartPtr<IBody>& body) {
   return host ? host->GetSolid() : SPtr<MbSolid>();
 }
 
+MbCube GetBodyBox(const SmartPtr<IBody>& body) {
+  SmartPtr<zkhost::HostBody> host(body);
+  const SPtr<MbSolid> solid = host ? host->UncutSolid() : SPtr<MbSolid>();
+  return solid ? solid->GetBoundingBox() : MbCube();
+}
+
 SPtr<MbSolid> GetBodySolidBefore(const SmartPtr<IBody>& body, std::uint32_t operation) {
   SmartPtr<zkhost::HostBody> host(body);
   return host ? host->GetSolidBefore(operation) : SPtr<MbSolid>();

@@ -122,6 +122,12 @@ void CarryRefKeyedData(IUserParameters& record, const std::vector<std::pair<Obje
 
 // The solid of a body (empty for a body without geometry).
 SPtr<MbSolid> GetBodySolid(const SmartPtr<IBody>& body);
+// A box holding the body's solid, read without making the cuts the host
+// still holds back to make in one boolean (they only take steel away, so
+// the box of the solid before them holds the body): a look at whether the
+// body is near something costs no boolean. Empty for a body without
+// geometry.
+MbCube GetBodyBox(const SmartPtr<IBody>& body);
 // The solid the body had before the operation (an object number) changed it
 // in the last build of the model; the present solid when it did not change
 // it. A command re-editing an operation shows its preview on that solid.

@@ -196,6 +196,30 @@ TEST_F(OutputEditors, WizzardSkipsBodiesWithoutObjectAndCountsWhatItMade) {
   EXPECT_EQ(left.boxOff, std::vector<std::wstring>{ZelkorAppl::GetObjByBody(plate)->GetName()});
 }
 
+// The rows are found by the body they stand for, once for the whole run:
+// a body met twice in one run (picked, and as a body of a picked object) has
+// one row, made by the first and brought up to date by the second; a row
+// that names no body (as rows were once written) is taken over by the body.
+TEST_F(OutputEditors, WizzardFindsEachBodysRowWithinTheRun) {
+  FerrolanSpcWizzard wizzard(Manager());
+  const IPartPtr part = document->GetWorkPart();
+  const IBodyPtr plate = BodyOfKind(PLATESTRUCT_GUID);
+  EXPECT_EQ(wizzard.MakeObjects({plate, plate}), 2);
+  ASSERT_EQ(spc::ReadRows(part).size(), 1u);
+
+  const IBodyPtr other = BodyOfKind(PLATESTRUCT_GUID);
+  const std::uint32_t source = ZelkorAppl::GetObjByBody(other)->GetRef().object;
+  const IUserObject3DPtr old = part->CreateUserObject(SPCOBJECT_GUID, 0);
+  const IUserParametersPtr record = old->CloneParameters();
+  record->SetParam(spc::kSource, std::vector<zkapi::ObjectRef>{zkapi::ObjectRef{source}});
+  ASSERT_TRUE(old->SetParameters(record) && part->AddObject(old));
+  EXPECT_EQ(wizzard.MakeObjects({other, plate}), 2);
+  const std::vector<SpcRow> rows = spc::ReadRows(part);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].source.object, source);
+  EXPECT_EQ(rows[1].source.body, static_cast<std::int32_t>(other->GetResultNumber()));
+}
+
 TEST_F(OutputEditors, LoftingEditorTakesTheConfigurationOnEveryCall) {
   const auto manager = Manager();
   auto config = std::dynamic_pointer_cast<FerrolanConfig>(manager->GetWorkConfig());

@@ -446,6 +446,14 @@ void HostPart::RefreshSpecificationObjects() {
     }
     return;
   }
+  // No row stands for a row: rows built alone (the wizard writing one after
+  // the other, thousands for a fastening of many bolts) bring none up to
+  // date, and the rows are not walked for them.
+  std::erase_if(m_builtForRows, [this](std::uint32_t id) { return m_specificationObjects.count(id) > 0; });
+  if (m_builtForRows.empty()) {
+    m_bodiesBeforeRows.clear();
+    return;
+  }
   // A row written here is built again itself; that build refreshes nothing.
   m_refreshingRows = true;
   const std::set<std::uint32_t> built = std::exchange(m_builtForRows, {});

@@ -5,6 +5,7 @@
 // or as printable PDF pages, grouped by its sections.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,11 +71,36 @@ double PartLength(const IBodyPtr& body);
 
 // The specification objects of a part in the order of the model tree.
 std::vector<SpcRow> ReadRows(const IPartPtr& part);
+// The specification objects of a part by the body they stand for, read
+// from the model tree once: a run over many bodies finds each one's row
+// without walking the tree again. A row that names no body (as rows were
+// once written) stands for its object's first body looked up. Kept up to
+// date by WriteRow and RemoveRow given it.
+class RowObjects {
+public:
+  explicit RowObjects(const IPartPtr& part);
+  // The row standing for the body (the first in the tree); none when none does.
+  IUserObject3DPtr Find(const zkapi::ObjectRef& source) const;
+  // The row now stands for the body (it was made, or took over a row that
+  // named no body) / it is gone.
+  void Note(const zkapi::ObjectRef& source, const IUserObject3DPtr& row);
+  void Forget(const zkapi::ObjectRef& source, const IUserObject3DPtr& row);
+
+private:
+  struct Placed {
+    std::size_t place;  // in the tree
+    IUserObject3DPtr row;
+  };
+  // By object and body (-1: rows that name no body), in tree order.
+  std::map<std::pair<std::uint32_t, std::int32_t>, std::vector<Placed>> m_rows;
+  std::size_t m_next = 0;  // the place of the next row made: after the others
+};
+
 // Makes the row's specification object, or brings up to date the one that
 // stands for the same model object. False when the host makes none.
-bool WriteRow(const IPartPtr& part, const SpcRow& row);
+bool WriteRow(const IPartPtr& part, const SpcRow& row, RowObjects& rows);
 // Takes out the specification object that stands for the body, if any.
-void RemoveRow(const IPartPtr& part, const zkapi::ObjectRef& source);
+void RemoveRow(const IPartPtr& part, const zkapi::ObjectRef& source, RowObjects& rows);
 // Brings a specification object up to date with the body it stands for
 // (its section and length property kept): the host calls it once the body
 // was built again. Writes only when a value changed.

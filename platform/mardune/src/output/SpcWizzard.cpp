@@ -299,25 +299,59 @@ std::vector<SpcRow> ReadRows(const IPartPtr& part) {
 
 namespace {
 
-IUserObject3DPtr FindRowObject(const IPartPtr& part, const zkapi::ObjectRef& source) {
-  for (const IModelObjectPtr& object : part->GetModelObjects()) {
-    const IUserParametersPtr record(object);
-    if (!record || !zkapi::IsSpecificationObject(*record)) continue;
-    // A row stands for one body of its object; a row that names no body (as
-    // rows were once written) is taken over by the first body written.
-    const auto refs = ParamOr<std::vector<zkapi::ObjectRef>>(record, kSource, {});
-    if (!refs.empty() && refs.front().object == source.object &&
-        (refs.front().body == source.body || refs.front().body < 0))
-      return IUserObject3DPtr(object);
-  }
-  return {};
+// The reference a row stands for (none: 0).
+zkapi::ObjectRef SourceOf(const IUserParametersPtr& record) {
+  const auto refs = ParamOr<std::vector<zkapi::ObjectRef>>(record, kSource, {});
+  return refs.empty() ? zkapi::ObjectRef{} : refs.front();
 }
 
 }  // namespace
 
-bool WriteRow(const IPartPtr& part, const SpcRow& row) {
+RowObjects::RowObjects(const IPartPtr& part) {
+  if (!part) return;
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    const IUserParametersPtr record(object);
+    if (!record || !zkapi::IsSpecificationObject(*record)) continue;
+    const zkapi::ObjectRef source = SourceOf(record);
+    m_rows[{source.object, std::max(source.body, -1)}].push_back({m_next++, IUserObject3DPtr(object)});
+  }
+}
+
+IUserObject3DPtr RowObjects::Find(const zkapi::ObjectRef& source) const {
+  // The first in the tree of the body's own rows and its object's rows that
+  // name no body.
+  const Placed* first = nullptr;
+  for (const std::int32_t body : {source.body, std::int32_t{-1}}) {
+    const auto found = m_rows.find({source.object, body});
+    if (found != m_rows.end() && !found->second.empty() && (!first || found->second.front().place < first->place))
+      first = &found->second.front();
+  }
+  return first ? first->row : IUserObject3DPtr();
+}
+
+void RowObjects::Forget(const zkapi::ObjectRef& source, const IUserObject3DPtr& row) {
+  for (const std::int32_t body : {source.body, std::int32_t{-1}})
+    if (const auto found = m_rows.find({source.object, body}); found != m_rows.end())
+      std::erase_if(found->second, [&](const Placed& placed) { return placed.row.get() == row.get(); });
+}
+
+void RowObjects::Note(const zkapi::ObjectRef& source, const IUserObject3DPtr& row) {
+  std::size_t place = m_next;
+  for (const std::int32_t body : {source.body, std::int32_t{-1}})
+    if (const auto found = m_rows.find({source.object, body}); found != m_rows.end())
+      for (const Placed& placed : found->second)
+        if (placed.row.get() == row.get()) place = placed.place;
+  if (place == m_next) ++m_next;
+  Forget(source, row);
+  std::vector<Placed>& rows = m_rows[{source.object, source.body}];
+  rows.insert(std::upper_bound(rows.begin(), rows.end(), place,
+                               [](std::size_t at, const Placed& placed) { return at < placed.place; }),
+              Placed{place, row});
+}
+
+bool WriteRow(const IPartPtr& part, const SpcRow& row, RowObjects& rows) {
   if (!part || row.source.object == 0) return false;
-  IUserObject3DPtr object = FindRowObject(part, row.source);
+  IUserObject3DPtr object = rows.Find(row.source);
   const bool made = !object;
   if (made) object = part->CreateUserObject(SPCOBJECT_GUID, 0);
   if (!object) {
@@ -339,22 +373,17 @@ bool WriteRow(const IPartPtr& part, const SpcRow& row) {
   if (!object->SetParameters(record)) return false;
   if (made) {
     object->SetName(row.designation);
-    return part->AddObject(object);
+    if (!part->AddObject(object)) return false;
   }
+  rows.Note(row.source, object);
   return true;
 }
 
-void RemoveRow(const IPartPtr& part, const zkapi::ObjectRef& source) {
+void RemoveRow(const IPartPtr& part, const zkapi::ObjectRef& source, RowObjects& rows) {
   if (!part) return;
-  for (const IModelObjectPtr& object : part->GetModelObjects()) {
-    const IUserParametersPtr record(object);
-    if (!record || !zkapi::IsSpecificationObject(*record)) continue;
-    const auto refs = ParamOr<std::vector<zkapi::ObjectRef>>(record, kSource, {});
-    if (!refs.empty() && refs.front().object == source.object &&
-        (refs.front().body == source.body || refs.front().body < 0)) {
-      part->RemoveObject(object);
-      return;
-    }
+  if (const IUserObject3DPtr row = rows.Find(source)) {
+    part->RemoveObject(IModelObjectPtr(row));
+    rows.Forget(source, row);
   }
 }
 
@@ -604,6 +633,7 @@ int BaseSpcWizzard::MakeObjects(const std::vector<IBodyPtr>& bodies, LeftOut& le
   const std::uint32_t defaultSection = SPCParam::GetSectionByType(spSecDetail);
   const std::int64_t lengthId = static_cast<std::int64_t>(GetUserLenPropID());
   int count = 0;
+  spc::RowObjects rows(part);
   const auto leave = [](std::vector<std::wstring>& names, const std::wstring& name) {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };
@@ -619,13 +649,13 @@ int BaseSpcWizzard::MakeObjects(const std::vector<IBodyPtr>& bodies, LeftOut& le
     const zkapi::ObjectRef source{object->GetRef().object, static_cast<std::int32_t>(body->GetResultNumber())};
     if (!ZelkorAppl::GetBodyCreateSpcObject(body)) {
       // Its box is off: no row, and none kept from an earlier run.
-      spc::RemoveRow(part, source);
+      spc::RemoveRow(part, source, rows);
       leave(left.boxOff, object->GetName());
       continue;
     }
     const SpcRow row = spc::RowOfBody(body, GetSPCParam(user->GetParameterObject()), defaultSection,
                                       GetPropLibraryName(), lengthId);
-    if (spc::WriteRow(part, row)) ++count;
+    if (spc::WriteRow(part, row, rows)) ++count;
   }
   return count;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <optional>
@@ -296,6 +297,31 @@ std::optional<std::wstring> WideHoleFault(const IUserParametersPtr& record, cons
                             ZelkorAppl::FormatValue(limit, 2)});
 }
 
+// The hole groups placed before this one in the tree that drilled the body,
+// in runs: groups one after the other with no other operation on the body
+// between them (a notch, a length change, a cut ends a run).
+struct GroupRun {
+  std::uint32_t first = 0;  // the number of its first group
+  std::vector<IUserParametersPtr> groups;
+};
+struct GroupRuns {
+  std::vector<GroupRun> runs;
+  bool lastReachesThis = false;  // no other operation after the last run
+};
+
+GroupRuns HoleGroupRuns(zkapi::IBuildContext& context, const IBodyPtr& body) {
+  const IUserObject3DPtr self = context.GetObject();
+  GroupRuns found;
+  for (const IUserObject3DPtr& operation : zkapi::OperationsOnBody(body, self ? self->GetRef().object : 0)) {
+    const IUserParametersPtr record(operation);
+    const bool group = record && zkhost::SameGuid(record->GetGUID(), HOLEGROUP_GUID);
+    if (group && !found.lastReachesThis) found.runs.push_back({operation->GetRef().object, {}});
+    if (group) found.runs.back().groups.push_back(record);
+    found.lastReachesThis = group;
+  }
+  return found;
+}
+
 // The body as it was before its holes: its solid before the hole groups
 // placed before this one in the tree that drilled it since its last other
 // operation. An older hole on a hole's axis leaves the axis of the drilled
@@ -306,15 +332,9 @@ std::optional<std::wstring> WideHoleFault(const IUserParametersPtr& record, cons
 // before this one, or when the host keeps no operations of it (a copy being
 // made).
 SPtr<MbSolid> SolidBeforeHoles(zkapi::IBuildContext& context, const IBodyPtr& body, const SPtr<MbSolid>& asItIs) {
-  const IUserObject3DPtr self = context.GetObject();
-  const std::vector<IUserObject3DPtr> operations = zkapi::OperationsOnBody(body, self ? self->GetRef().object : 0);
-  std::uint32_t first = 0;
-  for (auto operation = operations.rbegin(); operation != operations.rend(); ++operation) {
-    const IUserParametersPtr record(*operation);
-    if (!record || !zkhost::SameGuid(record->GetGUID(), HOLEGROUP_GUID)) break;
-    first = (*operation)->GetRef().object;
-  }
-  const SPtr<MbSolid> before = first ? zkapi::GetBodySolidBefore(body, first) : nullptr;
+  const GroupRuns found = HoleGroupRuns(context, body);
+  const SPtr<MbSolid> before =
+      found.lastReachesThis ? zkapi::GetBodySolidBefore(body, found.runs.back().first) : nullptr;
   return before ? before : asItIs;
 }
 
@@ -361,6 +381,29 @@ bool EachHoleTools(const MbSolidLineProbe& probe, const MbCube& box, const std::
       return false;
     }
   return true;
+}
+
+// The holes of a hole group that drilled the body before its last other
+// operation, with the body as it was before the run of groups it was cut in.
+struct OlderBores {
+  std::vector<HoleAxis> holes;  // they share their axis
+  SPtr<MbSolid> before;
+};
+
+// The bores of the hole groups before the body's last other operation (those
+// after it are not in the body before its holes). The host keeps the solid
+// before each run: asking for it makes no cut.
+std::vector<OlderBores> BoresBeforeOtherOperations(zkapi::IBuildContext& context, const IBodyPtr& body) {
+  GroupRuns found = HoleGroupRuns(context, body);
+  if (found.lastReachesThis) found.runs.pop_back();
+  std::vector<OlderBores> bores;
+  for (const GroupRun& run : found.runs) {
+    const SPtr<MbSolid> before = zkapi::GetBodySolidBefore(body, run.first);
+    if (!before) continue;
+    for (const IUserParametersPtr& group : run.groups)
+      if (std::vector<HoleAxis> holes = GroupHoles(group); !holes.empty()) bores.push_back({std::move(holes), before});
+  }
+  return bores;
 }
 
 // Drills one body at every hole in one boolean of all the holes' tools (one
@@ -464,15 +507,92 @@ std::vector<std::wstring> OffTheBodyWarnings(
   return warnings;
 }
 
+// The steel a hole is judged on: the body before the run of hole groups
+// this one ends (its outline), and where an older group's bore lies, from
+// before a notch or a length change, the steel the bore took, as long as the
+// body still holds steel round the bore there. A hole drilled again where an
+// older group drilled one is so judged on the body without any group's holes
+// but with its other operations, from line probes alone: no boolean is made.
+class SteelWithoutOlderBores {
+public:
+  // The older bores are read when a line first misses the outline (most
+  // holes meet it all round: no older group is looked at).
+  SteelWithoutOlderBores(const MbSolid& outline, std::function<std::vector<OlderBores>()> older)
+      : m_outline(outline), m_older(std::move(older)) {}
+
+  const MbSolidLineProbe& Outline() const { return m_outline; }
+
+  bool Meets(const MbAxis3D& line) const {
+    if (!m_outline.Crossings(line).empty()) return true;
+    const MbVector3D& along = line.GetAxisZ();
+    for (const Group& group : Groups()) {
+      // Bores square to the line are no steel along it.
+      if (std::fabs(along * group.axis) < 1.0 - 1e-9) continue;
+      const auto filled = [&](std::size_t i) { return InFilledBore(group, group.holes[i], line); };
+      if (group.near.Find(Across(line.GetOrigin(), group.axis), filled)) return true;
+    }
+    return false;
+  }
+
+private:
+  // How far off an older bore's wall a line still lies in it; how far
+  // beyond the wall the steel round it is looked for.
+  static constexpr double kOnBore = 0.01, kBeside = 0.1;
+
+  struct Group {
+    MbVector3D axis;
+    std::vector<HoleAxis> holes;
+    NearHoles near;      // by their centres seen along the axis
+    std::size_t before;  // the probe of the body before them
+  };
+
+  const std::vector<Group>& Groups() const {
+    if (m_groups) return *m_groups;
+    m_groups.emplace();
+    std::map<const MbSolid*, std::size_t> probes;
+    for (const OlderBores& bores : m_older ? m_older() : std::vector<OlderBores>()) {
+      const auto [at, added] = probes.emplace(bores.before.get(), m_before.size());
+      if (added) m_before.push_back(std::make_unique<MbSolidLineProbe>(*bores.before));
+      double reach = 0.0;
+      for (const HoleAxis& hole : bores.holes) reach = std::max(reach, hole.radius + kOnBore);
+      Group group{bores.holes.front().axis, bores.holes, NearHoles(reach), at->second};
+      for (std::size_t i = 0; i < group.holes.size(); ++i) group.near.Add(i, Across(group.holes[i].centre, group.axis));
+      m_groups->push_back(std::move(group));
+    }
+    return *m_groups;
+  }
+
+  // The point seen along the axis: on the plane through the origin square to it.
+  static MbCartPoint3D Across(const MbCartPoint3D& point, const MbVector3D& axis) {
+    const MbVector3D from(point.x, point.y, point.z);
+    return point - axis * (from * axis);
+  }
+
+  bool InFilledBore(const Group& group, const HoleAxis& hole, const MbAxis3D& line) const {
+    const MbVector3D apart = line.GetOrigin() - hole.centre;
+    const MbVector3D off = apart - hole.axis * (apart * hole.axis);
+    const double distance = off.Length();
+    if (distance > hole.radius + kOnBore || m_before[group.before]->Crossings(line).empty()) return false;
+    MbPlacement3D frame;
+    frame.Init(hole.centre, hole.axis);
+    const MbVector3D out = distance > kOnBore ? off * (1.0 / distance) : frame.GetAxisX();
+    return !m_outline.Crossings(MbAxis3D(hole.centre + out * (hole.radius + kBeside), hole.axis)).empty();
+  }
+
+  MbSolidLineProbe m_outline;
+  std::function<std::vector<OlderBores>()> m_older;
+  mutable std::vector<std::unique_ptr<MbSolidLineProbe>> m_before;
+  mutable std::optional<std::vector<Group>> m_groups;
+};
+
 // Which holes fall off a body they are to drill: those whose axis and
 // wall all miss it, and those whose wall runs over its edge (a hole that
 // cuts a groove, a node moved from under its holes); a note of each
 // kind that some holes are. A limit surface plays no part: where it keeps
 // a hole out of a body it does so as the user asked.
-std::vector<std::wstring> HolesOffTheBody(const MbSolid& solid, const std::vector<HoleAxis>& holes,
+std::vector<std::wstring> HolesOffTheBody(const SteelWithoutOlderBores& steel, const std::vector<HoleAxis>& holes,
                                           const IModelObjectPtr& owner, const std::optional<MbPlacement3D>& limit) {
   constexpr int kWallLines = 8;
-  const MbSolidLineProbe probe(solid);
   std::vector<std::size_t> missing, across, keptOut;
   for (std::size_t i = 0; i < holes.size(); ++i) {
     const HoleAxis& hole = holes[i];
@@ -484,10 +604,10 @@ std::vector<std::wstring> HolesOffTheBody(const MbSolid& solid, const std::vecto
       const MbCartPoint3D at = k == kWallLines ? hole.centre
                                                : hole.centre + (frame.GetAxisX() * std::cos(angle) +
                                                                 frame.GetAxisY() * std::sin(angle)) * hole.radius;
-      if (!probe.Crossings(MbAxis3D(at, hole.axis)).empty()) ++met;
+      if (steel.Meets(MbAxis3D(at, hole.axis))) ++met;
     }
     if (met == 0) missing.push_back(i);
-    else if (KeptOutByLimit(probe, hole, limit)) keptOut.push_back(i);
+    else if (KeptOutByLimit(steel.Outline(), hole, limit)) keptOut.push_back(i);
     else if (met <= kWallLines) across.push_back(i);
   }
   return OffTheBodyWarnings(owner, holes.size(), {{18689, &missing}, {18690, &across}, {18701, &keptOut}});
@@ -788,7 +908,10 @@ bool BuildHoleGroup(zkapi::IBuildContext& context) {
       // there) is no edge of the body. Built again on a changed bar (no
       // part), the body is taken as given.
       const SPtr<MbSolid> outline = context.GetPart() ? SolidBeforeHoles(context, body, solid) : solid;
-      for (std::wstring& warning : HolesOffTheBody(*outline, holes, BodyOwner(body), limit))
+      const SteelWithoutOlderBores steel(*outline, [&] {
+        return context.GetPart() ? BoresBeforeOtherOperations(context, body) : std::vector<OlderBores>();
+      });
+      for (std::wstring& warning : HolesOffTheBody(steel, holes, BodyOwner(body), limit))
         warnings.push_back(std::move(warning));
     }
     const bool built = context.IsPreview() ? ShowHoles(context, body, solid, holes, limit, error)

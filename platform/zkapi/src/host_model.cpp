@@ -660,7 +660,11 @@ SPtr<MbSolid> HostBody::GetSolidBefore(std::uint32_t operation) const {
   // others on the body asks for the body before theirs, and all of them are
   // still cut in one boolean).
   if (!m_pendingCuts.empty() && m_pendingCuts.front().operation == operation) return m_solid;
-  MakePendingCuts();
+  // Nor do they for an operation made already whose solid before is kept
+  // (a hole group before a notch, asked for by one after it).
+  const bool pending = std::any_of(m_pendingCuts.begin(), m_pendingCuts.end(),
+                                   [operation](const PendingCut& cut) { return cut.operation == operation; });
+  if (pending || !(m_solidsBefore.count(operation) || m_cutsBefore.count(operation))) MakePendingCuts();
   if (const auto made = m_cutsBefore.find(operation); made != m_cutsBefore.end()) {
     const CutBefore cut = made->second;
     m_cutsBefore.erase(made);

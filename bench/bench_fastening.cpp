@@ -154,8 +154,8 @@ void BM_FasteningsBesidePlateOpen(benchmark::State& state) {
   for (auto _ : state) {
     comparison.Iterate([&] { bench::RunLines(model.Session(), open, failure); },
                        [&] { PlateAndPairsFloor(n, *plate, *pair); });
-    // Every pair bolted: one bolt, two washers and a nut each.
-    bench::RunLines(model.Session(), {"expect object " + std::to_string(6 + 5 * (n - 1)) + " bodies 4"}, failure);
+    // Every pair bolted with the default kit: a bolt, a washer and a nut.
+    bench::RunLines(model.Session(), {"expect object " + std::to_string(6 + 5 * (n - 1)) + " bodies 3"}, failure);
   }
   if (!failure.empty()) state.SkipWithError(failure.c_str());
   comparison.Report();

@@ -5,6 +5,8 @@
 // picks, and makes the knot's objects again at the picked members, grouped
 // by a macro that remembers the solution and its members.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,6 +127,16 @@ private:
   // as the specification wizard makes them, in the section the panel chose.
   void MakeSpcObjectsOfCreated();
   void FillKnotPhantom(zkapi::IExternalTessellationObject& faces, zkapi::IExternalTessellationObject& edges);
+  // How far each knot object is drawn from where the knot placement alone
+  // puts it, in the knot document's system, by the object's main id: a
+  // plate at a specific point of a member follows that point to the member
+  // picked for it, as its build does once it is made, and what stands on
+  // the plate goes with it. Objects not listed stay where the knot puts them.
+  std::map<std::uint32_t, MbVector3D> FollowedShifts() const;
+  std::optional<MbVector3D> PointShift(const SSolCreationParam& knot, const std::map<std::uint32_t, bool>& reverse) const;
+  // The body picked for the slot of a saved base-member copy; none when the
+  // copy is no member's or its slot is empty.
+  IBodyPtr PickedForSaved(std::uint32_t savedMainId) const;
 
   ExtractedSolution m_solution;
   // The parameter table the library's entry holds, in its stored form: an

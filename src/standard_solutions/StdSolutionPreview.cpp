@@ -121,12 +121,21 @@ void StdSolutionInserter::FillKnotPhantom(zkapi::IExternalTessellationObject& fa
     return;
   }
   std::vector<SPtr<MbSolid>> solids;
+  const std::map<std::uint32_t, MbVector3D> shifts = FollowedShifts();
   if (const IZelkorDocument3DPtr knot = m_solution.Document())
     if (const IPartPtr part = knot->GetTopPart())
-      for (const IModelObjectPtr& object : part->GetModelObjects())
+      for (const IModelObjectPtr& object : part->GetModelObjects()) {
+        const auto shift = shifts.find(object->GetRef().object);
         for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true))
           if (IsBodyExist(body))  // neither a base-member copy nor a record taken out
-            if (auto solid = zkapi::GetBodySolid(body)) solids.push_back(std::move(solid));
+            if (auto solid = zkapi::GetBodySolid(body)) {
+              if (shift != shifts.end()) {
+                solid = solid->Duplicate();  // the knot document's own stays as it is
+                solid->Transform(MbMatrix3D::Translation(shift->second));
+              }
+              solids.push_back(std::move(solid));
+            }
+      }
   std::vector<float> linePoints;
   std::vector<std::int32_t> segments;
   for (const SPtr<MbSolid>& solid : solids) AppendEdges(*solid, linePoints, segments);
@@ -139,6 +148,47 @@ void StdSolutionInserter::FillKnotPhantom(zkapi::IExternalTessellationObject& fa
   edges.SetPlacements(placement);
   edges.Show(true);
   faces.Show(true);
+}
+
+IBodyPtr StdSolutionInserter::PickedForSaved(std::uint32_t savedMainId) const {
+  for (std::size_t i = 0; i < m_baseObjects.size() && i < m_savedMembers.size(); ++i)
+    if (savedMainId != 0 && m_savedMembers[i].mainId == savedMainId) return m_baseObjects[i].body;
+  return {};
+}
+
+std::optional<MbVector3D> StdSolutionInserter::PointShift(const SSolCreationParam& knot,
+                                                          const std::map<std::uint32_t, bool>& reverse) const {
+  const IUserObject3DPtr source(knot.copiedObj);
+  const IPlateObject3DParamPtr plate(source ? source->GetParameterObject() : IAPIObjectPtr());
+  const IPointOnSurfaceParamPtr pos = plate ? plate->GetPointOnSurfaceParam() : IPointOnSurfaceParamPtr();
+  bool begin = true;
+  const SpecificPointType type = pos && pos->GetPointIsSet() ? plate_points::GetSpecificPoint(pos, begin) : sp_Unknown;
+  const IBodyPtr picked = type != sp_Unknown ? PickedForSaved(pos->GetReferencePoint().object) : IBodyPtr();
+  const IModelObjectPtr member = picked ? ZelkorAppl::GetObjByBody(picked) : IModelObjectPtr();
+  if (!member) return std::nullopt;
+  // A member running the other way gives the point at its other end.
+  const bool atBegin = IsReversed(reverse, member->GetRef().object) ? !begin : begin;
+  std::optional<MbCartPoint3D> there = profile_points::SpecificPointOf(*this, picked, atBegin, type);
+  if (!there) return std::nullopt;
+  there->Transform(m_defaultPlace.GetMatrixInto());
+  return *there - pos->GetPoint();
+}
+
+std::map<std::uint32_t, MbVector3D> StdSolutionInserter::FollowedShifts() const {
+  const std::map<std::uint32_t, bool> reverse = ReverseData();
+  std::map<std::uint32_t, MbVector3D> shifts;
+  // Records come in tree order: what an object stands on comes before it.
+  for (const SSolCreationParam& knot : m_knotPars) {
+    std::optional<MbVector3D> shift = PointShift(knot, reverse);
+    const IUserObject3DPtr source(knot.copiedObj);
+    if (const IUserParametersPtr record = !shift && source ? source->CloneParameters() : IUserParametersPtr())
+      zkapi::RemapRecordReferences(*record, [&](std::uint32_t object) {
+        if (const auto on = shifts.find(object); !shift && on != shifts.end()) shift = on->second;
+        return object;
+      });
+    if (shift && !shift->IsZero()) shifts.emplace(knot.mainID, *shift);
+  }
+  return shifts;
 }
 
 void StdSolutionInserter::ReverseParam(const IAPIObjectPtr& object, const std::map<std::uint32_t, bool>& reverse,

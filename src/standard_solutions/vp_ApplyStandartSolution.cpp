@@ -1,7 +1,9 @@
 #include "standard_solutions/vp_StandartSolution.h"
 
 #include <algorithm>
+#include <set>
 
+#include "core/Configuration.h"
 #include "core/ObjectKinds.h"
 #include "mardune/ApplicationDialogs.h"
 #include "mardune/ProcessHelpers.h"
@@ -18,12 +20,39 @@ namespace {
 constexpr int kLibraryDialogMode = 4;
 constexpr int kTurnHintText = 30607;  // framework text: how to turn the knot
 constexpr int kHelpTopic = APPLY_STANDART_SOLUTION;
+constexpr int kRemadeWithoutText = 18920;  // the solution's name, what no longer builds
+constexpr int kUnbuiltObjectText = 18921;  // an object's name, why it cannot be built
 
 // The body of a pick: a model object's body, or the object itself.
 IBodyPtr PickedBody(const IAPIObjectPtr& object) {
   if (const IModelObjectPtr model{object})
     if (const IBodyPtr body = ZelkorAppl::GetBodyObj(model)) return body;
   return IBodyPtr(object);
+}
+
+// Numbers of the objects of a part that do not build.
+std::set<std::uint32_t> UnbuiltObjects(const IPartPtr& part) {
+  std::set<std::uint32_t> unbuilt;
+  for (const IModelObjectPtr& object : part->GetModelObjects())
+    if (!ZelkorAppl::BuildFailureOf(object).empty()) unbuilt.insert(object->GetRef().object);
+  return unbuilt;
+}
+
+// The objects of a replaced macro that no record took go with it, and what
+// the user made on them (a hole group in a plate left out) no longer
+// builds: those are named, as a delete names them.
+void TellObjectsLeftUnbuilt(const IPartPtr& part, const std::set<std::uint32_t>& unbuiltBefore,
+                            const std::wstring& solution) {
+  std::wstring named;
+  for (const IModelObjectPtr& object : part->GetModelObjects()) {
+    if (unbuiltBefore.count(object->GetRef().object)) continue;
+    if (const std::wstring failure = ZelkorAppl::BuildFailureOf(object); !failure.empty())
+      named += (named.empty() ? L"" : L"; ") +
+               ZelkorAppl::FormatText(LoadStr(kUnbuiltObjectText), {object->GetName(), failure});
+  }
+  if (!named.empty())
+    ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kRemadeWithoutText), {solution, named}),
+                            zkMessageInformation);
 }
 
 }  // namespace
@@ -147,9 +176,11 @@ bool CreateStdSolProc::EndProcess() {
     // its place.
     if (m_editObjMacro && document)
       if (const IPartPtr part = document->GetTopPart()) {
+        const std::set<std::uint32_t> unbuilt = UnbuiltObjects(part);
         if (const IModelObjectPtr seams = editor.ReadSeamGroup(m_editObjMacro)) part->RemoveObject(seams);
         editor.KeepRemadeObjects(m_editObjMacro);
         part->RemoveObject(m_editObjMacro);
+        TellObjectsLeftUnbuilt(part, unbuilt, editor.GetFragmentName());
       }
     m_editObjMacro = {};
   }
@@ -193,7 +224,13 @@ bool CreateStdSolProc::OpenHelp() {
 // ---- the solution
 
 bool CreateStdSolProc::SelectStdSolutionFromLib() {
-  const std::wstring library = GetStandartSolutionEditor().GetParam().m_SolutionLibName.GetFullFileName();
+  // The choice is always made in the library the settings name: a joint
+  // re-opened names the library it was applied from, which may have been
+  // moved or emptied since.
+  StdSolutionInserter& editor = GetStandartSolutionEditor();
+  const FerrolanConfigPtr config = editor.GetWorkConfig();
+  const std::wstring library =
+      (config ? config->m_standartSolutionLibName : editor.GetParam().m_SolutionLibName).GetFullFileName();
   if (library.empty()) return false;
   const auto [file, start] = ZelkorAppl::SplitLibrarySetting(library);
   std::wstring chosen;

@@ -285,6 +285,10 @@ TEST(IfcCurves, CompositeCurvesCloseOnlyWhenTheirEndContinues) {
     ASSERT_TRUE(contour);
     EXPECT_EQ(contour->IsClosed(), transition == IfcTransitionCode::ENUM_CONTINUOUS);
     EXPECT_LT(contour->GetJunctionGap(1), 1e-6);  // the gap is closed
+    // Closed, the missing fourth side is added: the whole square, not its
+    // corners cut off to meet half way.
+    if (contour->IsClosed())
+      EXPECT_NEAR(std::fabs(contour->GetArea()), 100, 2);
   }
 }
 

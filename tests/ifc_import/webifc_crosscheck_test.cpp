@@ -112,12 +112,14 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
   // placements file (and its copy with a moved mapping origin), a beam whose
   // placements loop and a plate whose section curve is made of itself; a
   // column placed alone beyond the model extent; a column of no depth; a
-  // plate whose section's void encloses its outline.
+  // plate whose section's void encloses its outline; plates whose outlines
+  // have an ellipse or a B-spline side.
   const std::map<std::string, std::size_t> leftOut = {{"placements.ifc", 2},
                                                       {"mapping_origin.ifc", 2},
                                                       {"one_member_far.ifc", 1},
                                                       {"flat_column.ifc", 1},
-                                                      {"openings_unsound.ifc", 1}};
+                                                      {"openings_unsound.ifc", 1},
+                                                      {"composite_outlines.ifc", 2}};
   // Members the import builds otherwise on purpose: plates whose openings
   // it cannot cut soundly are left whole of them (across the edge, a blind
   // recess, overlapping or touching another, enclosing the plate).

@@ -198,6 +198,11 @@ SPtr<MbCurve> CIfcCompositeCurveImporter::import2D(const IfcCompositeCurve& curv
   const auto& last = curve.m_Segments.empty() ? nullptr : curve.m_Segments.back();
   const bool shouldBeClosed = last && last->m_Transition &&
                               last->m_Transition->m_enum != IfcTransitionCode::ENUM_DISCONTINUOUS;
+  // An outline left open (a single polyline that stops short of its start)
+  // is closed by a straight side from its end to its start: every side it
+  // gives is kept. Moving its end and start to meet would cut a corner off.
+  if (shouldBeClosed && !contour->IsClosed())
+    contour->CloseByLineSeg(true);
   aecmath::removeContourGaps(*contour, shouldBeClosed);
   return contour;
 }

@@ -22,6 +22,7 @@
 #include <ifcpp/IFC4/include/IfcDirection.h>
 #include <ifcpp/IFC4/include/IfcElement.h>
 #include <ifcpp/IFC4/include/IfcFeatureElementSubtraction.h>
+#include <ifcpp/IFC4/include/IfcGrid.h>
 #include <ifcpp/IFC4/include/IfcIndexedPolyCurve.h>
 #include <ifcpp/IFC4/include/IfcLocalPlacement.h>
 #include <ifcpp/IFC4/include/IfcMaterialDefinitionRepresentation.h>
@@ -76,6 +77,7 @@ struct TypeInfo {
   bool polyCurve = false;
   bool styledItem = false;  // kept when the item it styles is
   bool site = false;        // kept bare with its placement
+  bool grid = false;        // kept bare with its placement and axes
   bool placement = false;   // an object placement
   bool siUnit = false;      // its type, prefix and name are checked
   // Its one attribute is a list of numbers (a point's coordinates, a
@@ -106,6 +108,7 @@ TypeInfo InfoOf(const std::string& upperType) {
   info.polyCurve = dynamic_cast<const IfcIndexedPolyCurve*>(e) != nullptr;
   info.styledItem = dynamic_cast<const IfcStyledItem*>(e) != nullptr;
   info.site = dynamic_cast<const IfcSite*>(e) != nullptr;
+  info.grid = dynamic_cast<const IfcGrid*>(e) != nullptr;
   info.placement = dynamic_cast<const IfcObjectPlacement*>(e) != nullptr;
   info.siUnit = dynamic_cast<const IfcSIUnit*>(e) != nullptr;
   if (dynamic_cast<const IfcCartesianPoint*>(e))
@@ -439,6 +442,7 @@ private:
       if (m_instances[i].info->use == Use::imported || m_instances[i].info->use == Use::element)
         Keep(i, pending);
     KeepSites(pending);
+    KeepGrids(pending);
     KeepReferred(pending);
     // The styles of the shapes kept: a styled item refers to the item it
     // styles, which does not refer back.
@@ -479,6 +483,53 @@ private:
       if (placement != std::string::npos)
         Keep(placement, pending);
     }
+  }
+
+  // Every grid, bare but for its placement and its axes, kept whole: the
+  // import places members on the crossings of its axes. A grid's axes do not
+  // refer to it; the library finds it from them once it is read.
+  void KeepGrids(std::vector<std::size_t>& pending) {
+    for (std::size_t i = 0; i < m_instances.size(); ++i) {
+      if (!m_instances[i].info->grid)
+        continue;
+      Keep(i, pending);
+      const std::vector<std::string> arguments = Arguments(m_instances[i]);
+      for (const std::size_t a : kGridParts)
+        if (a < arguments.size())
+          for (const std::size_t referred : PlainReferences(arguments[a]))
+            Keep(referred, pending);
+    }
+  }
+
+  // A grid's placement and its U, V and W axes: its sixth, eighth, ninth and
+  // tenth arguments.
+  static constexpr std::size_t kGridParts[] = {5, 7, 8, 9};
+
+  // The instances an argument names when it is a reference or a list of
+  // references, each to an instance of the file; empty otherwise.
+  std::vector<std::size_t> PlainReferences(const std::string& argument) const {
+    std::string text;
+    for (const char c : argument)
+      if (!IsSpace(c))
+        text += c;
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
+      text = text.substr(1, text.size() - 2);
+    std::vector<std::size_t> referred;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t next = std::min(text.find(',', at), text.size());
+      const std::string entry = text.substr(at, next - at);
+      if (entry.size() < 2 || entry.size() > 11 || entry[0] != '#' ||
+          !std::all_of(entry.begin() + 1, entry.end(), IsDigit))
+        return {};
+      const long long id = std::stoll(entry.substr(1));
+      const std::size_t index = id <= INT_MAX ? Find(static_cast<int>(id)) : std::string::npos;
+      if (index == std::string::npos)
+        return {};
+      referred.push_back(index);
+      at = next + 1;
+    }
+    return referred;
   }
 
   // The instance a site's placement (its sixth argument) refers to, when
@@ -862,10 +913,13 @@ private:
   enum class Kept : char { no, whole, bare };
 
   // The attributes a bare instance keeps, from the first (unset beyond
-  // them): an element's naming, a site's placement.
+  // them): an element's naming, a site's placement, a grid's placement and
+  // axes.
   std::vector<std::string> BareAttributes(const Instance& instance) const {
     if (instance.info->use == Use::element)
       return NamingAttributes(instance);
+    if (instance.info->grid)
+      return GridAttributes(instance);
     if (!instance.info->site)
       return {};
     const std::size_t placement = SitePlacement(instance);
@@ -873,6 +927,20 @@ private:
       return {};
     std::vector<std::string> attributes(5, "$");
     attributes.push_back("#" + std::to_string(m_instances[placement].id));
+    return attributes;
+  }
+
+  // A grid's placement and axes as the file writes them, where they are
+  // references; every other attribute unset.
+  std::vector<std::string> GridAttributes(const Instance& grid) const {
+    const std::vector<std::string> arguments = Arguments(grid);
+    std::vector<std::string> attributes;
+    for (const std::size_t a : kGridParts) {
+      if (a >= arguments.size() || PlainReferences(arguments[a]).empty())
+        continue;
+      attributes.resize(a + 1, "$");
+      attributes[a] = arguments[a];
+    }
     return attributes;
   }
 

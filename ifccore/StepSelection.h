@@ -11,6 +11,9 @@
 //    their styles;
 //  - every site, as a bare instance of its type but for its placement, kept
 //    with every instance it refers to (a site at survey coordinates);
+//  - every grid, as a bare instance of its type but for its placement and
+//    its axes, kept with every instance they refer to (members placed on
+//    the crossings of its axes);
 //  - every other building element, and any other product one of those
 //    refers to, as a bare instance of its type (all attributes unset): the
 //    import counts the elements it does not import and reads nothing else

@@ -33,6 +33,7 @@
 #include <ifcpp/IFC4/include/IfcExtrudedAreaSolid.h>
 #include <ifcpp/IFC4/include/IfcExtrudedAreaSolidTapered.h>
 #include <ifcpp/IFC4/include/IfcGloballyUniqueId.h>
+#include <ifcpp/IFC4/include/IfcGridPlacement.h>
 #include <ifcpp/IFC4/include/IfcIShapeProfileDef.h>
 #include <ifcpp/IFC4/include/IfcIdentifier.h>
 #include <ifcpp/IFC4/include/IfcLShapeProfileDef.h>
@@ -80,6 +81,7 @@
 #include "IFC/IFCCoreModule3D.h"
 #include "IFC/IFCLoader.h"
 #include "IFC/IfcCommonAlgo.h"
+#include "IFC/IfcGridPlacement.h"
 #include "IFC/IfcLengthUnit.h"
 #include "IFC/IfcProfileDefImporter.h"
 #include "mardune/Converters.h"
@@ -101,6 +103,7 @@ constexpr int kOpeningEnclosesText = 18802;    // an opening that encloses its w
 constexpr int kOpeningDoesNotFitText = 18803;  // an opening crossing or touching the outline or another opening
 constexpr int kVoidOverOuterText = 18804;      // a section's inner curve as large as its outer curve
 constexpr int kUnreadPlacementText = 18805;    // a member placed by a kind of placement not read
+constexpr int kUnreadGridText = 18850;         // a member on a grid crossing that cannot be found
 
 // A text of the file as it reads. The IFC core library hands the library
 // every text rewritten so that it reads to its end, its escapes already
@@ -587,8 +590,8 @@ std::optional<COLORREF> colourOf(const IfcRepresentationItem& shape) {
 }
 
 // The first placement of the chain that is not a local placement (a grid
-// placement, which the import does not read); null when there is none.
-std::shared_ptr<IfcObjectPlacement> unreadPlacement(std::shared_ptr<IfcObjectPlacement> placement) {
+// placement); null when there is none.
+std::shared_ptr<IfcObjectPlacement> firstNotLocal(std::shared_ptr<IfcObjectPlacement> placement) {
   std::set<const IfcObjectPlacement*> seen;
   while (placement && seen.insert(placement.get()).second) {
     const auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(placement);
@@ -599,25 +602,39 @@ std::shared_ptr<IfcObjectPlacement> unreadPlacement(std::shared_ptr<IfcObjectPla
   return nullptr;
 }
 
+// The product's placement: its chain of local placements, placed on the
+// grid crossing the chain starts from, if any. Empty when read, else why not.
+std::wstring readPlacement(const std::shared_ptr<IfcObjectPlacement>& placement, MbPlacement3D& place) {
+  const std::shared_ptr<IfcObjectPlacement> start = firstNotLocal(placement);
+  MbPlacement3D startPlace;
+  if (start) {
+    const std::wstring named =
+        L"#" + std::to_wstring(start->m_entity_id) + L" " + Converters::FromUtf8(start->className());
+    const auto grid = std::dynamic_pointer_cast<IfcGridPlacement>(start);
+    if (!grid)
+      return ZelkorAppl::FormatText(LoadStr(kUnreadPlacementText), {named});
+    if (!getGridPlace(*grid, startPlace))
+      return ZelkorAppl::FormatText(LoadStr(kUnreadGridText), {named});
+  }
+  if (const auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(placement)) {
+    getPlace(*local, place);
+    if (!calcSummMatrix(*local, place))
+      return L"its placement refers back to itself";
+  }
+  if (start)
+    calcSummMatrix(startPlace, place);
+  return {};
+}
+
 // Steps 5 to 11: the record of one product, or why there is none; leftOut:
 // the items of its shape after the solid taken.
 std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
                                               const std::wstring& path, const MbVector3D& site, std::wstring& reason,
                                               std::size_t& leftOut) {
-  if (const auto unread = unreadPlacement(product->m_ObjectPlacement)) {
-    reason = ZelkorAppl::FormatText(LoadStr(kUnreadPlacementText),
-                                    {L"#" + std::to_wstring(unread->m_entity_id) + L" " +
-                                     Converters::FromUtf8(unread->className())});
-    return std::nullopt;
-  }
   MbPlacement3D place;
-  if (const auto local = std::dynamic_pointer_cast<IfcLocalPlacement>(product->m_ObjectPlacement)) {
-    getPlace(*local, place);
-    if (!calcSummMatrix(*local, place)) {
-      reason = L"its placement refers back to itself";
-      return std::nullopt;
-    }
-  }
+  reason = readPlacement(product->m_ObjectPlacement, place);
+  if (!reason.empty())
+    return std::nullopt;
   Mapping mapping;
   const std::shared_ptr<IfcExtrudedAreaSolid> solid = solidOf(*product, place, mapping, leftOut);
   place.Move(-site);

@@ -350,6 +350,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       // a hull element not imported: the point where its trace turns too sharply, or its surface folds
       {18820, {std::wstring(L"42")}},
       {18821, {std::wstring(L"42")}},
+      // a member on a grid crossing that cannot be found: the placement
+      {18850, {std::wstring(L"GOST 5915-70")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -893,9 +893,10 @@ TEST_F(ReadingStep, ALocalPlacementMayBeTwoDimensional) {
   EXPECT_TRUE(column->m_place.GetAxisZ().IsSame(MbVector3D(0, 0, 1), 1e-9));
 }
 
-// A member placed on a grid crossing, directly or through a local placement
-// relative to it, is left out naming the placement (it came in at the
-// origin without a word).
+// A member placed on a grid crossing that cannot be found (here two axes on
+// one line, of no grid), directly or through a local placement relative to
+// it, is left out naming the placement (it came in at the origin without a
+// word).
 TEST_F(ReadingStep, AGridPlacementLeavesItsMemberOutNamingIt) {
   const std::string grid = "#95=IFCGRIDPLACEMENT(#96,$);\n"
                            "#96=IFCVIRTUALGRIDINTERSECTION((#97,#98),(0.,0.,0.));\n"
@@ -921,7 +922,7 @@ TEST_F(ReadingStep, AGridPlacementLeavesItsMemberOutNamingIt) {
     const std::vector<std::wstring>& reasons = loader.GetReadSummary().skippedReasons;
     EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), [](const std::wstring& reason) {
       return reason.find(L"\"C2\"") != std::wstring::npos &&
-             reason.find(L"it is placed by #95 IfcGridPlacement, a kind of placement that is not imported") !=
+             reason.find(L"it is placed by #95 IfcGridPlacement on a grid crossing that cannot be found") !=
                  std::wstring::npos;
     }));
   }

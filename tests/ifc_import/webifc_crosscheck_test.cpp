@@ -113,13 +113,15 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
   // placements loop and a plate whose section curve is made of itself; a
   // column placed alone beyond the model extent; a column of no depth; a
   // plate whose section's void encloses its outline; plates whose outlines
-  // have an ellipse or a B-spline side.
+  // have an ellipse or a B-spline side; columns on grid crossings that
+  // cannot be found (parallel axes, a bent axis).
   const std::map<std::string, std::size_t> leftOut = {{"placements.ifc", 2},
                                                       {"mapping_origin.ifc", 2},
                                                       {"one_member_far.ifc", 1},
                                                       {"flat_column.ifc", 1},
                                                       {"openings_unsound.ifc", 1},
-                                                      {"composite_outlines.ifc", 2}};
+                                                      {"composite_outlines.ifc", 2},
+                                                      {"grid_placements.ifc", 2}};
   // Members the import builds otherwise on purpose: plates whose openings
   // it cannot cut soundly are left whole of them (across the edge, a blind
   // recess, overlapping or touching another, enclosing the plate).
@@ -129,6 +131,10 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
   // members relative to the site (its own scenario shows where), while the
   // other reader's meshes lie out there, in single precision.
   const std::set<std::string> movedToTheSite = {"georeferenced.ifc"};
+  // Members placed on grid crossings, which the other reader does not place
+  // (it puts them at the origin); their places are checked by hand in the
+  // import's scenario.
+  const std::set<std::string> notPlacedByThem = {"grid_placements.ifc"};
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(test_paths::TestData() / "ifc")) {
     if (entry.path().extension() != ".ifc" || entry.path().filename() == "truncated.ifc" ||
@@ -151,7 +157,8 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
     }
     for (const auto& [guid, made] : Build(file)) {
       const Member& member = theirs.at(guid);
-      if (!member.centroid || otherShape.count(guid) || movedToTheSite.count(entry.path().filename().string()))
+      const std::string name = entry.path().filename().string();
+      if (!member.centroid || otherShape.count(guid) || movedToTheSite.count(name) || notPlacedByThem.count(name))
         continue;
       SCOPED_TRACE(guid);
       // Their meshes of rounded corners move a centroid by a few tenths.

@@ -431,24 +431,6 @@ std::optional<std::pair<MbCartPoint3D, MbVector3D>> InnerPoint(const MbFace& fac
   return std::make_pair(middle, normal.Normalized());
 }
 
-// The solid of a body as the object saw it when it was built: before the
-// first object from it on in the tree that changed the body, the object
-// itself too (a hole group refers to the faces of the body it drills as
-// they were before it; the faces an object refers to are numbered so).
-SPtr<MbSolid> SolidSeenBy(const IBodyPtr& body, const IModelObjectPtr& object) {
-  const SPtr<MbSolid> now = zkapi::GetBodySolid(body);
-  const IPartPtr part = object ? object->GetPart() : IPartPtr();
-  if (!part) return now;
-  bool from = false;
-  for (const IModelObjectPtr& later : part->GetModelObjects()) {
-    from = from || zkapi::SameObject(later, object);
-    if (!from) continue;
-    const SPtr<MbSolid> before = zkapi::GetBodySolidBefore(body, later->GetRef().object);
-    if (before && before != now) return before;
-  }
-  return now;
-}
-
 // Whether the point lies on the face's surface, the face looking out along
 // the normal there.
 bool OnSurface(const MbFace& face, const MbCartPoint3D& point, const MbVector3D& outward) {
@@ -467,7 +449,7 @@ void CopyEditor::FollowFace(zkapi::ObjectRef& ref, const zkapi::ObjectRef& sourc
   const SPtr<MbSolid> solid = body ? zkapi::GetBodySolid(body) : nullptr;
   if (!solid) return;
   const IBodyPtr sourceBody(ZelkorAppl::FindObject(GetDocument(), zkapi::ObjectRef{source.object, source.body, -1, -1}));
-  const SPtr<MbSolid> seen = sourceBody ? SolidSeenBy(sourceBody, owner) : nullptr;
+  const SPtr<MbSolid> seen = sourceBody ? zkapi::GetBodySolidSeenBy(sourceBody, owner) : nullptr;
   const SPtr<MbFace> from = seen && source.face >= 0 ? seen->GetFace(static_cast<std::size_t>(source.face)) : nullptr;
   const auto inner = from ? InnerPoint(*from) : std::nullopt;
   if (!inner) return;

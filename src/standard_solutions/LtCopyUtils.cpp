@@ -6,8 +6,10 @@
 
 #include "gemkern/MbAxis3D.h"
 #include "gemkern/MbFace.h"
+#include "gemkern/MbSolid.h"
 #include "mardune/ZelkorApplGeometry.h"
 #include "mardune/ObjectLookup.h"
+#include "zkapi/builders.h"
 #include "zkapi/construction.h"
 #include "zkapi/host_model.h"
 
@@ -92,52 +94,67 @@ zkapi::ObjectRef ReferenceOfName(const MbName& name) {
           static_cast<std::int32_t>(name.GetName(3)), static_cast<std::int32_t>(name.GetName(4))};
 }
 
-std::optional<ElementPlace> PlaceOfElement(const IModelObjectPtr& element) {
+namespace {
+
+// The place of an element from its kind, middle and direction (along which
+// Z runs; a vertex's or a degenerate one's leaves the axes as they are).
+ElementPlace Placed(PluginRefType kind, SurfaceKind surface, const MbCartPoint3D& middle, const MbVector3D& direction) {
   ElementPlace found;
-  MbCartPoint3D middle;
-  MbVector3D direction(0, 0, 1);
-  if (const IFacePtr face{element}) {
-    const SPtr<MbFace> math = zkapi::MathFaceOf(element);
-    if (!math) return std::nullopt;
-    found.kind = prt_face;
-    const MbCube box = LoopBox(*math, MbMatrix3D());
-    MbPlacement3D plane;
-    MbAxis3D axis;
-    double radius = 0.0;
-    if (math->GetPlacement(plane)) {
-      found.surface = sk_plane;
-      direction = math->IsSameSense() ? plane.GetAxisZ() : -plane.GetAxisZ();
-      middle = box.IsEmpty() ? plane.GetOrigin() : box.GetCentre();
-    } else {
-      double u0, u1, v0, v1;
-      math->GetSurfaceRange(u0, u1, v0, v1);
-      const double u = 0.5 * (u0 + u1), v = 0.5 * (v0 + v1);
-      middle = box.IsEmpty() ? math->PointOn(u, v) : box.GetCentre();
-      if (math->GetCylinderAxis(axis, radius)) {
-        found.surface = sk_cylinder;
-        direction = axis.GetAxisZ();
-      } else {
-        found.surface = sk_other;
-        direction = math->IsSameSense() ? math->Normal(u, v) : -math->Normal(u, v);
-      }
-    }
-  } else if (const IEdgePtr edge{element}) {
-    const IVertexPtr begin = edge->GetBeginVertex(), end = edge->GetEndVertex();
-    const zkapi::SmartPtr<zkhost::HostEdge> host{edge};
-    if (!begin || !end || !host) return std::nullopt;
-    found.kind = prt_edge;
-    middle = host->GetMiddle();
-    // A closed edge runs round: its middle's way from its begin stands for it.
-    direction = begin.get() == end.get() ? middle - begin->GetPoint() : end->GetPoint() - begin->GetPoint();
-  } else if (const IVertexPtr vertex{element}) {
-    found.kind = prt_vertex;
-    middle = vertex->GetPoint();
-  } else {
-    return std::nullopt;
-  }
+  found.kind = kind;
+  found.surface = surface;
   if (direction.Length() < Math::lengthEpsilon || !found.place.Init(middle, direction.Normalized(), AnyAcross(direction)))
     found.place = MbPlacement3D(middle);
   return found;
+}
+
+ElementPlace PlaceOfFace(const MbFace& face) {
+  const MbCube box = LoopBox(face, MbMatrix3D());
+  MbPlacement3D plane;
+  if (face.GetPlacement(plane))
+    return Placed(prt_face, sk_plane, box.IsEmpty() ? plane.GetOrigin() : box.GetCentre(),
+                  face.IsSameSense() ? plane.GetAxisZ() : -plane.GetAxisZ());
+  double u0, u1, v0, v1;
+  face.GetSurfaceRange(u0, u1, v0, v1);
+  const double u = 0.5 * (u0 + u1), v = 0.5 * (v0 + v1);
+  const MbCartPoint3D middle = box.IsEmpty() ? face.PointOn(u, v) : box.GetCentre();
+  MbAxis3D axis;
+  double radius = 0.0;
+  if (face.GetCylinderAxis(axis, radius)) return Placed(prt_face, sk_cylinder, middle, axis.GetAxisZ());
+  return Placed(prt_face, sk_other, middle, face.IsSameSense() ? face.Normal(u, v) : -face.Normal(u, v));
+}
+
+}  // namespace
+
+std::optional<ElementPlace> PlaceOfElement(const IModelObjectPtr& element) {
+  if (const IFacePtr face{element}) {
+    const SPtr<MbFace> math = zkapi::MathFaceOf(element);
+    if (!math) return std::nullopt;
+    return PlaceOfFace(*math);
+  }
+  if (const IEdgePtr edge{element}) {
+    const IVertexPtr begin = edge->GetBeginVertex(), end = edge->GetEndVertex();
+    const zkapi::SmartPtr<zkhost::HostEdge> host{edge};
+    if (!begin || !end || !host) return std::nullopt;
+    const MbCartPoint3D middle = host->GetMiddle();
+    // A closed edge runs round: its middle's way from its begin stands for it.
+    return Placed(prt_edge, sk_none, middle,
+                  begin.get() == end.get() ? middle - begin->GetPoint() : end->GetPoint() - begin->GetPoint());
+  }
+  if (const IVertexPtr vertex{element}) return Placed(prt_vertex, sk_none, vertex->GetPoint(), MbVector3D(0, 0, 1));
+  return std::nullopt;
+}
+
+std::optional<ElementPlace> PlaceOfReference(const IModelObjectPtr& object, const zkapi::ObjectRef& ref) {
+  const bool face = ref.face >= 0 && ref.edge < 0 && ref.vertex < 0;
+  const IBodyPtr body(face ? ZelkorAppl::FindObjectBeside(object, zkapi::ObjectRef{ref.object, ref.body, -1, -1})
+                           : IModelObjectPtr());
+  const SPtr<MbSolid> seen = body ? zkapi::GetBodySolidSeenBy(body, object) : nullptr;
+  if (!seen || seen == zkapi::GetBodySolid(body)) return PlaceOfElement(ZelkorAppl::FindObjectBeside(object, ref));
+  std::vector<SPtr<MbFace>> faces;
+  seen->GetFaces(faces);
+  if (static_cast<std::size_t>(ref.face) >= faces.size() || !faces[static_cast<std::size_t>(ref.face)])
+    return std::nullopt;
+  return PlaceOfFace(*faces[static_cast<std::size_t>(ref.face)]);
 }
 
 std::vector<MbName> GetBrokenReferences(const IPartPtr& part, const IUserParameters& record,

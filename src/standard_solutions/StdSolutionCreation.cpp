@@ -178,7 +178,7 @@ void StdSolutionBaseEditor::FillKnotObjectParam(const IModelObjectPtr& object, S
       if (const auto* refs = value ? std::get_if<std::vector<zkapi::ObjectRef>>(&*value) : nullptr)
         for (const auto& ref : *refs)
           if (ref.object != 0) {
-            const auto at = LtCopyUtils::PlaceOfElement(ZelkorAppl::FindObjectBeside(object, ref));
+            const auto at = LtCopyUtils::PlaceOfReference(object, ref);
             const bool lies = at && at->kind == RefTypeOf(ref);
             param.refData.push_back(std::make_shared<BaseReferenceData>(
                 BaseReferenceData{LtCopyUtils::NameOfReference(ref), ref.object, RefTypeOf(ref),

@@ -143,14 +143,15 @@ TEST_F(LibrarySession, TheSampleEndPlateNamesWhatItIsMadeInside) {
   const std::vector<Case> cases{
       {"as saved", "20К1", "30Б1", "0 113.5", "0 4000", {}},
       {"on the other flange", "20К1", "30Б1", "0 -113.5", "0 -4000", {}},
-      // the flange stands at y 196.5: the plate is laid at 97.5 as saved
+      // the plate goes onto the flange, at y 196.5, as on the 20K1's: the
+      // beam drawn from y 210 runs into it and its bolts
       {"at a 40K1",
        "40К1",
        "20Б1",
        "0 210",
        "0 4000",
-       {"Plate:1: lies in the steel of \"Двутавр 40К1 ГОСТ 26020-83:1\" (70400 mm3 in common)",
-        "Fastening:1: lies in the steel of \"Двутавр 20Б1 ГОСТ 26020-83:1\" (579 mm3 in common)"}},
+       {"Plate:1: lies in the steel of \"Двутавр 20Б1 ГОСТ 26020-83:1\" (7090 mm3 in common)",
+        "Fastening:1: lies in the steel of \"Двутавр 20Б1 ГОСТ 26020-83:1\" (3690 mm3 in common)"}},
       {"at 45 degrees in plan",
        "20К1",
        "30Б1",
@@ -158,13 +159,16 @@ TEST_F(LibrarySession, TheSampleEndPlateNamesWhatItIsMadeInside) {
        "2828 2828",
        {"Plate:1: lies in the steel of " + column20 + " (90510 mm3 in common)",
         "Fastening:1: lies in the steel of " + column20 + " (17658 mm3 in common)"}},
-      // the plate cuts through the flanges' tips
+      // no face of the column faces the way the flange did: the plate takes
+      // the face that lies most as the flange did, the web's, and goes
+      // through the column
       {"on the web side",
        "20К1",
        "30Б1",
        "113.5 0",
        "4000 0",
-       {"Plate:1: lies in the steel of " + column20 + " (20000 mm3 in common)"}},
+       {"Plate:1: lies in the steel of " + column20 + " (157014 mm3 in common)",
+        "Fastening:1: lies in the steel of " + column20 + " (547 mm3 in common)"}},
   };
   const std::string library = (test_paths::PluginDir() / "SampleSolutions.zla").string();
   const std::string member = "command METALL_BY_TWO_POINTS_COMMAND\n"

@@ -367,6 +367,22 @@ SPtr<MbSolid> GetBodySolidBefore(const SmartPtr<IBody>& body, std::uint32_t oper
   return host ? host->GetSolidBefore(operation) : SPtr<MbSolid>();
 }
 
+SPtr<MbSolid> GetBodySolidSeenBy(const SmartPtr<IBody>& body, const SmartPtr<IModelObject>& object) {
+  SmartPtr<zkhost::HostBody> host(body);
+  zkhost::HostUserObject* owner = host ? host->Owner() : nullptr;
+  zkhost::HostPart* part = owner ? owner->Part() : nullptr;
+  const SmartPtr<zkhost::HostUserObject> seer =
+      part && object ? part->FindObject(object->GetRef().object) : SmartPtr<zkhost::HostUserObject>();
+  if (!seer || !SameObject(seer, object)) return GetBodySolid(body);
+  const size_t from = part->IndexOf(seer.get());
+  std::optional<std::pair<size_t, std::uint32_t>> first;  // tree index, object number
+  for (const std::uint32_t id : part->UsersOf(owner->GetId()))
+    if (const SmartPtr<zkhost::HostUserObject> user = part->FindObject(id); user && user->Changes().count(owner->GetId()))
+      if (const size_t index = part->IndexOf(user.get()); index >= from && (!first || index < first->first))
+        first = std::make_pair(index, id);
+  return first ? host->GetSolidBefore(first->second) : host->GetSolid();
+}
+
 std::vector<SmartPtr<IUserObject3D>> OperationsOnBody(const SmartPtr<IBody>& body, std::uint32_t operation) {
   std::vector<SmartPtr<IUserObject3D>> found;
   SmartPtr<zkhost::HostBody> host(body);

@@ -132,6 +132,13 @@ MbCube GetBodyBox(const SmartPtr<IBody>& body);
 // in the last build of the model; the present solid when it did not change
 // it. A command re-editing an operation shows its preview on that solid.
 SPtr<MbSolid> GetBodySolidBefore(const SmartPtr<IBody>& body, std::uint32_t operation);
+// The solid of a body as an object saw it when it was built: before the
+// first object from it on in the tree (itself too) that changed the body.
+// The faces a record refers to are numbered on that solid (a plate laid on
+// a column's flange before holes drilled the column, a hole group on the
+// body it drills as it was before it). The present solid when no such
+// object changed the body, or when the object is not in the body's part.
+SPtr<MbSolid> GetBodySolidSeenBy(const SmartPtr<IBody>& body, const SmartPtr<IModelObject>& object);
 // The objects whose last build changed the body's object, in tree order:
 // those placed before `operation` (an object number), or all of them when
 // that object is not in the tree. None for a body whose object is not in

@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int kInMemberText = 14308;  // lies in the steel of "%s" (%s mm3 in common)
+constexpr int kForeignSectionText = 18860;  // the entry filed under a section of another type
 
 std::uint32_t MainIdOf(const IModelObjectPtr& object) { return object ? object->GetRef().object : 0; }
 
@@ -62,6 +63,34 @@ double CommonVolume(const IModelObjectPtr& object, const MbSolid& member) {
   return volume;
 }
 
+// The library's listing of an entry named by its full name, or by its file
+// name alone (the first entry of that file name), as it is read.
+std::optional<ZelkorAppl::LibraryEntry> ListedEntry(const std::wstring& library, const std::wstring& entry) {
+  std::vector<ZelkorAppl::LibraryEntry> entries;
+  if (!ZelkorAppl::ListLibrary(library, entries)) return std::nullopt;
+  auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.path == entry; });
+  if (found == entries.end())
+    found = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.fileName == entry; });
+  return found == entries.end() ? std::nullopt : std::optional<ZelkorAppl::LibraryEntry>(*found);
+}
+
+// Why an entry cannot be taken for the type its document holds: a type none
+// of the six, whose members the command does not know, or a type other than
+// the one the section it is filed under names (its document replaced by
+// another joint's, which would be applied, or a placed joint made again, as
+// that joint). Empty when it can.
+std::wstring TypeRefusal(const IZelkorDocument3DPtr& doc, const std::wstring& library, const std::wstring& entry,
+                         const std::wstring& section) {
+  if (const std::optional<std::wstring> unknown = UnknownSolutionType(doc))
+    return L"the entry " + entry + L" of " + library + L": its solution type \"" + kSolutionTypeKey + L"\" is " +
+           *unknown + L", none of 0 to 5";
+  const std::optional<StandartSolutionType> type = ReadSolutionType(doc);
+  if (type && IsForeignSection(section, *type))
+    return ZelkorAppl::FormatText(LoadStr(kForeignSectionText),
+                                  {entry, library, section, LoadStr(StandartSolutionTypeNameId(*type))});
+  return {};
+}
+
 }  // namespace
 
 StdSolutionInserter::StdSolutionInserter(ShapeMngPtr owner, bool editProc)
@@ -74,11 +103,11 @@ bool StdSolutionInserter::LoadSolution(const std::wstring& library, const std::w
   m_paramTable.clear();
   m_currentParam = {};
   if (!m_solution.Extract(library, entry, error)) return false;
-  // A type the command knows no members of could never be applied.
-  if (const std::optional<std::wstring> type = UnknownSolutionType(m_solution.Document())) {
-    if (error)
-      *error = L"the entry " + entry + L" of " + library + L": its solution type \"" + kSolutionTypeKey + L"\" is " +
-               *type + L", none of 0 to 5";
+  const std::optional<ZelkorAppl::LibraryEntry> listed = ListedEntry(library, entry);
+  const std::wstring refusal =
+      TypeRefusal(m_solution.Document(), library, listed ? listed->path : entry, listed ? listed->section : L"");
+  if (!refusal.empty()) {
+    if (error) *error = refusal;
     Escape();
     return false;
   }
@@ -88,14 +117,7 @@ bool StdSolutionInserter::LoadSolution(const std::wstring& library, const std::w
   m_param.m_SolutionLibName.SetFileName(Converters::FromPath(Converters::ToPath(library).filename()));
   m_param.m_SolutionLibName.SetFullFileName(library);
   m_param.m_FragmentName = entry;
-  std::vector<ZelkorAppl::LibraryEntry> entries;
-  m_fileDescription.clear();
-  if (ZelkorAppl::ListLibrary(library, entries))
-    for (const auto& listed : entries)
-      if (listed.path == entry || listed.fileName == entry) {
-        m_fileDescription = listed.description;
-        break;
-      }
+  m_fileDescription = listed ? listed->description : std::wstring();
   SetRotationState(rs_state0);
   if (ReadSolutionData()) return true;
   if (error) *error = entry + L" holds no standard solution";

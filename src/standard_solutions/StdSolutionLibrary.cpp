@@ -6,6 +6,7 @@
 #include "mardune/FragmentLibrary.h"
 #include "mardune/ObjectProperties.h"
 #include "mardune/SolutionLibrary.h"
+#include "res/Ferrolan_res.h"
 
 void WriteSolutionType(const IZelkorDocument3DPtr& doc, StandartSolutionType type) {
   ZelkorAppl::WriteObjectToStorage(zkapi::StorageValue(static_cast<std::uint32_t>(type)), doc, kStdSolutionStorage,
@@ -26,6 +27,13 @@ std::optional<std::wstring> UnknownSolutionType(const IZelkorDocument3DPtr& doc)
   if (!value || ReadSolutionType(doc)) return std::nullopt;
   const auto* number = std::get_if<std::uint32_t>(&*value);
   return number ? std::to_wstring(*number) : std::wstring(L"no number");
+}
+
+bool IsForeignSection(const std::wstring& section, StandartSolutionType type) {
+  if (section.empty() || section == LoadStr(StandartSolutionTypeNameId(type))) return false;
+  for (int other = sst_pillar_base; other <= sst_links; ++other)
+    if (section == LoadStr(StandartSolutionTypeNameId(static_cast<StandartSolutionType>(other)))) return true;
+  return false;
 }
 
 bool IsSolutionNameUnique(const std::wstring& library, const std::wstring& name) {

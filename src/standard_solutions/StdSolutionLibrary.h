@@ -24,6 +24,13 @@ std::optional<StandartSolutionType> ReadSolutionType(const IZelkorDocument3DPtr&
 // or none at all.
 std::optional<std::wstring> UnknownSolutionType(const IZelkorDocument3DPtr& doc);
 
+// Whether a section (the folder an entry is filed under) is that of another
+// solution type than the given one: the entry is then damaged (its document
+// replaced by another joint's). False for the type's own section and for a
+// folder that is no type's section (the root, a section named in another
+// language).
+bool IsForeignSection(const std::wstring& section, StandartSolutionType type);
+
 // True when no entry of the library has the file name "<name>.zpd" without
 // regard to case; false as well when the library cannot be read.
 bool IsSolutionNameUnique(const std::wstring& library, const std::wstring& name);

@@ -13,6 +13,12 @@
 
 namespace {
 
+constexpr int kDamagedMacroText = 18861;  // the macro, the key and the reference it holds
+// The keys of a macro's record under which its content and its association
+// objects are kept, as the user sees them in a damaged record.
+constexpr const wchar_t* kMacroObjectsKey = L"objects";
+constexpr const wchar_t* kMacroAssociationsKey = L"associations";
+
 // Changes a macro's record through its macro and library views.
 template <class Change>
 void ChangeMacro(const IModelObjectPtr& macro, Change&& change) {
@@ -100,6 +106,31 @@ void StdSolutionBaseEditor::ReadAssociationObjs(const IModelObjectPtr& macro) {
     m_baseObjects[i].body = document && ref.object != 0 ? IBodyPtr(document->FindObject(ref)) : IBodyPtr();
   }
   CalcKnotPlace();
+}
+
+std::wstring StdSolutionBaseEditor::MacroRecordDamage(const IModelObjectPtr& macro) const {
+  const auto asMacro = MacroParameters<zkapi::IMacroObject3D>(macro);
+  const IZelkorDocument3DPtr document = GetDocument();
+  if (!asMacro || !document) return {};
+  const std::vector<zkapi::ObjectRef> content = asMacro->GetObjects();
+  std::vector<zkapi::ObjectRef> members;
+  for (std::size_t i = 0; i < m_baseObjects.size(); ++i)
+    members.push_back(asMacro->GetAssociationObject(static_cast<std::uint32_t>(i)));
+  const auto names = [](const std::vector<zkapi::ObjectRef>& refs, const zkapi::ObjectRef& ref) {
+    return std::any_of(refs.begin(), refs.end(), [&ref](const zkapi::ObjectRef& r) { return r.object == ref.object; });
+  };
+  const std::uint32_t self = macro->GetRef().object;
+  const auto damaged = [&](const wchar_t* key, const zkapi::ObjectRef& ref) {
+    return ZelkorAppl::FormatText(LoadStr(kDamagedMacroText),
+                                  {macro->GetName(), std::wstring(key),
+                                   zkhost::FormatParamValue(std::vector<zkapi::ObjectRef>{ref})});
+  };
+  for (const zkapi::ObjectRef& ref : content)
+    if (ref.object != 0 && (ref.object == self || names(members, ref))) return damaged(kMacroObjectsKey, ref);
+  for (const zkapi::ObjectRef& ref : members)
+    if (ref.object != 0 && (ref.object == self || names(content, ref) || !document->FindObject(ref)))
+      return damaged(kMacroAssociationsKey, ref);
+  return {};
 }
 
 void StdSolutionBaseEditor::WriteSeamGroup(const IModelObjectPtr& macro, const IModelObjectPtr& group) {

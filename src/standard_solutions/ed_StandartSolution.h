@@ -211,6 +211,12 @@ public:
   // Gives the base-object records the macro's association objects by
   // position (an empty position an empty body) and places the knot again.
   void ReadAssociationObjs(const IModelObjectPtr& macro);
+  // Why the macro's record cannot be re-opened (empty when it can): its
+  // content names the macro itself or a member it stands on, which making
+  // the solution again would delete or make over, or a member position (one
+  // of the base objects') names the macro, an object of its content or
+  // nothing in the document.
+  std::wstring MacroRecordDamage(const IModelObjectPtr& macro) const;
   // Makes the objects of the last insertion the macro's content.
   // Takes the objects out of the macro's content (the macro no longer takes
   // them with it).

@@ -78,12 +78,20 @@ CreateStdSolProc::CreateStdSolProc(std::shared_ptr<ShapeMng> mng, IModelObjectPt
       SetEditFeature(std::make_shared<EditFeatureHelper>(document, first));
   }
   editor.GetUserParam(m_editObjMacro);
-  RemakeMacroObjects();
   // A turn outside the known states (a damaged macro) is no turn.
   const std::uint32_t stored = editor.GetParam().m_rotationState;
   const RotationState turn = stored <= rs_state7 ? static_cast<RotationState>(stored) : rs_state0;
   const StandartSolParam& param = editor.GetParam();
   ChangeStdSolution(param.m_SolutionLibName.GetFullFileName(), param.m_FragmentName);
+  // A damaged record would have the joint made again over a member it
+  // stands on, or deleting it: the command holds no solution, and the joint
+  // stays as it is.
+  if (const std::wstring damage = editor.MacroRecordDamage(m_editObjMacro); !damage.empty()) {
+    ZelkorAppl::Error(damage);
+    ForgetSolution();
+    return;
+  }
+  RemakeMacroObjects();
   editor.ReadAssociationObjs(m_editObjMacro);
   editor.SetRotationState(turn);
 }
@@ -258,6 +266,13 @@ bool CreateStdSolProc::ChangeStdSolution(const std::wstring& libName, const std:
     return true;
   }
   ZelkorAppl::Error(error);
+  ForgetSolution();
+  return false;
+}
+
+void CreateStdSolProc::ForgetSolution() {
+  StdSolutionInserter& editor = GetStandartSolutionEditor();
+  editor.Escape();
   editor.GetParam().m_FragmentName.clear();
   editor.SetFragmentName({});
   editor.SetFileDescription({});
@@ -265,7 +280,6 @@ bool CreateStdSolProc::ChangeStdSolution(const std::wstring& libName, const std:
   editor.Reset();
   m_currentObj = kNoObject;
   Refresh();
-  return false;
 }
 
 // ---- states

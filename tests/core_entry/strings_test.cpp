@@ -354,6 +354,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18850, {std::wstring(L"GOST 5915-70")}},
       // a library entry of another type than its section: the entry, library, section and type
       {18860, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      // a damaged joint record: the joint, the key and the reference
+      {18861, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

@@ -3,6 +3,7 @@
 // chosen and edited, Enter and the re-opening of the macro made.
 #include <QApplication>
 #include <fstream>
+#include <functional>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -357,6 +358,60 @@ TEST_F(ApplyCommand, AReopenedMacroWhoseLibraryIsGoneNamesTheLibraryChosen) {
   EXPECT_NE(reported.back().text.find(L"the library " + library + L" cannot be read"), std::wstring::npos)
       << zkhost::ToUtf8(reported.back().text);
   EXPECT_FALSE(EnterEnabled());
+}
+
+// A macro whose record was damaged by hand is not re-opened: made again, a
+// joint whose content names the member it stands on deleted that member
+// with the macro replaced, and one whose member position names its own
+// plate made its objects on that plate. The error names the macro, the key
+// and the reference; Enter stays disabled and nothing changes.
+TEST_F(ApplyCommand, AMacroWhoseRecordIsDamagedIsNotReopened) {
+  SaveColumnBase();
+  Start(L"Base.zpd");
+  Pick(Profile(P(6000, 0, 10), P(6000, 0, 3000)));
+  ASSERT_TRUE(user->Enter().ok);
+  ASSERT_TRUE(user->Esc().ok);
+  const auto macros = Macros();
+  ASSERT_EQ(macros.size(), 1u);
+  const IUserObject3DPtr macro(macros[0]);
+  const IMacroObject3DPtr view(macro->GetParameterObject());
+  const zkapi::ObjectRef plate = view->GetObjects().at(0);
+  const zkapi::ObjectRef member = view->GetAssociationObject(0);
+  const zkapi::ObjectRef self = macro->GetRef();
+  const IUserParametersPtr sound = macro->CloneParameters();
+  const auto objects = document->AllObjects().size();
+
+  struct Damage {
+    const char* what;
+    std::function<void(zkapi::IMacroObject3D&)> change;
+    const wchar_t* key;
+  } const damages[] = {
+      {"content naming its member", [&](auto& m) { m.SetObjects({plate, {member.object, -1, -1, -1}}); }, L"objects"},
+      {"content naming itself", [&](auto& m) { m.SetObjects({plate, self}); }, L"objects"},
+      // its content then holds a member: the first thing found wrong is named
+      {"member naming its own plate", [&](auto& m) { m.SetAssociationObject(0, {plate.object, 1, -1, -1}); },
+       L"objects"},
+      {"member naming itself", [&](auto& m) { m.SetAssociationObject(0, self); }, L"associations"},
+      {"member naming no object", [&](auto& m) { m.SetAssociationObject(0, {999, 1, -1, -1}); }, L"associations"},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    ASSERT_TRUE(macro->SetParameters(sound));
+    ASSERT_TRUE(ChangeObjectParameters(macros[0], [&](const IAPIObjectPtr& parameters) {
+      damage.change(*IMacroObject3DPtr(parameters));
+    }));
+    const auto errors = ErrorCount();
+    Start(L"", macros[0]);
+    ASSERT_EQ(ErrorCount(), errors + 1);
+    const std::wstring reported = Errors().back();
+    EXPECT_NE(reported.find(L"\"" + std::wstring(damage.key) + L"\" holds"), std::wstring::npos)
+        << zkhost::ToUtf8(reported);
+    EXPECT_FALSE(EnterEnabled());
+    EXPECT_FALSE(user->Enter().ok);
+    ASSERT_TRUE(user->Esc().ok);
+    EXPECT_EQ(document->AllObjects().size(), objects);
+    EXPECT_TRUE(document->FindObject(zkapi::ObjectRef{member.object, -1, -1, -1}));
+  }
 }
 
 // Objects on a member that runs the other way than its saved copy: a length

@@ -22,6 +22,7 @@ constexpr int kTurnHintText = 30607;  // framework text: how to turn the knot
 constexpr int kHelpTopic = APPLY_STANDART_SOLUTION;
 constexpr int kRemadeWithoutText = 18920;  // the solution's name, what no longer builds
 constexpr int kUnbuiltObjectText = 18921;  // an object's name, why it cannot be built
+constexpr int kLostRowText = 18862;  // the joint, its row, the entry and the row shown
 
 // The body of a pick: a model object's body, or the object itself.
 IBodyPtr PickedBody(const IAPIObjectPtr& object) {
@@ -82,7 +83,9 @@ CreateStdSolProc::CreateStdSolProc(std::shared_ptr<ShapeMng> mng, IModelObjectPt
   const std::uint32_t stored = editor.GetParam().m_rotationState;
   const RotationState turn = stored <= rs_state7 ? static_cast<RotationState>(stored) : rs_state0;
   const StandartSolParam& param = editor.GetParam();
-  ChangeStdSolution(param.m_SolutionLibName.GetFullFileName(), param.m_FragmentName);
+  // Reading the solution names its first row as the chosen one.
+  const std::wstring row = param.m_rowName;
+  const bool read = ChangeStdSolution(param.m_SolutionLibName.GetFullFileName(), param.m_FragmentName);
   // A damaged record would have the joint made again over a member it
   // stands on, or deleting it: the command holds no solution, and the joint
   // stays as it is.
@@ -91,6 +94,11 @@ CreateStdSolProc::CreateStdSolProc(std::shared_ptr<ShapeMng> mng, IModelObjectPt
     ForgetSolution();
     return;
   }
+  // The joint's row deleted from the entry since: another row's values
+  // would be put on the joint.
+  if (read && !row.empty() && editor.GetCurrentRowName() != row)
+    ZelkorAppl::Error(ZelkorAppl::FormatText(
+        LoadStr(kLostRowText), {m_editObjMacro->GetName(), row, param.m_FragmentName, editor.GetCurrentRowName()}));
   RemakeMacroObjects();
   editor.ReadAssociationObjs(m_editObjMacro);
   editor.SetRotationState(turn);

@@ -360,6 +360,36 @@ TEST_F(ApplyCommand, AReopenedMacroWhoseLibraryIsGoneNamesTheLibraryChosen) {
   EXPECT_FALSE(EnterEnabled());
 }
 
+// A joint re-opened after its row was deleted from the entry says so: the
+// first row's values would be put on it in silence (a 20 mm plate made of
+// a 40 mm one).
+TEST_F(ApplyCommand, AReopenedMacroWhoseRowIsGoneSaysSo) {
+  SaveColumnBase();
+  Start(L"Base.zpd");
+  dialogs.text = L"Thick";
+  ASSERT_TRUE(user->PressControl(IDP_STANDART_SOLUTION_PARAMS_LIST, 13626).ok);
+  Pick(Profile(P(6000, 0, 10), P(6000, 0, 3000)));
+  ASSERT_TRUE(user->Enter().ok);
+  ASSERT_TRUE(user->Esc().ok);
+  const auto macros = Macros();
+  ASSERT_EQ(macros.size(), 1u);
+  Start(L"Base.zpd");
+  ASSERT_TRUE(user->SetControl(IDP_STANDART_SOLUTION_PARAMS_LIST, L"Thick").ok);
+  ASSERT_TRUE(user->PressControl(IDP_STANDART_SOLUTION_PARAMS_LIST, 13628).ok);
+  Pick(Profile(P(9000, 0, 10), P(9000, 0, 3000)));
+  ASSERT_TRUE(user->Enter().ok);
+  ASSERT_TRUE(user->Esc().ok);
+
+  const auto errors = ErrorCount();
+  dialogs.entry.clear();
+  Start(L"", macros[0]);
+  ASSERT_EQ(ErrorCount(), errors + 1);
+  EXPECT_NE(Errors().back().find(L"\"Thick\", which its entry Column base/Base.zpd no longer holds"), std::wstring::npos)
+      << zkhost::ToUtf8(Errors().back());
+  EXPECT_EQ(Editor().GetCurrentRowName(), kDefaultParamRowName);
+  EXPECT_TRUE(EnterEnabled());
+}
+
 // A macro whose record was damaged by hand is not re-opened: made again, a
 // joint whose content names the member it stands on deleted that member
 // with the macro replaced, and one whose member position names its own

@@ -27,6 +27,7 @@ namespace {
 
 constexpr std::uint32_t kNoThread = 0xFFFFFFFFu;
 constexpr int kUnfoundReferenceText = 14302;
+constexpr int kOutsideSolutionText = 18863;  // a saved object's reference to an object the solution lacks
 constexpr const wchar_t* kPropertyLibrary = L"Ferrolan.vqz";
 constexpr COLORREF kBaseObjectColour = 4152831;
 // Ambient, diffuse, specularity, shininess, transparency, emission.
@@ -70,10 +71,11 @@ std::wstring ReferenceText(const zkapi::ObjectRef& ref) {
   return text;
 }
 
-// Names in the journal each reference of the entry (as saved) that the
-// object made from it does not find in the part: an object, body or face
-// the new place lacks.
-void NoteUnfoundReferences(const IPartPtr& part, const IUserObject3D& made, const RecordReferences& saved) {
+// Names in the journal, in the text given, each reference of the source
+// object (as saved) that the object made from it does not find in the part:
+// an object, body or face the new place lacks, or, saving, an object the
+// solution does not hold.
+void NoteUnfoundReferences(const IPartPtr& part, const IUserObject3D& made, const RecordReferences& saved, int text) {
   const IUserParametersPtr record = made.CloneParameters();
   if (!record) return;
   const RecordReferences now = ReferencesOf(*record);
@@ -85,7 +87,7 @@ void NoteUnfoundReferences(const IPartPtr& part, const IUserObject3D& made, cons
       if (before[i].object == 0) continue;
       const zkapi::ObjectRef ref = found != now.end() && i < found->second.size() ? found->second[i] : zkapi::ObjectRef();
       if (ref.object != 0 && ZelkorAppl::FindObjectInPart(part, ref)) continue;
-      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kUnfoundReferenceText),
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(text),
                                               {made.GetName(), key, ReferenceText(before[i])}));
     }
   }
@@ -298,7 +300,7 @@ IModelObjectPtr StdSolutionBaseEditor::MakeObject(const IPartPtr& part, SSolCrea
   // An object that does not build stays in the tree, invalid: it is made
   // and counted like the others, so that it is reported.
   if (!remade) part->AddObject(made);
-  if (!IsSave()) NoteUnfoundReferences(part, *made, saved);
+  NoteUnfoundReferences(part, *made, saved, IsSave() ? kOutsideSolutionText : kUnfoundReferenceText);
   if (!made->IsInModel())
     return {};
   ReverseParam(IAPIObjectPtr(made), reverse, singleParam.objId);

@@ -358,6 +358,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18861, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42")}},
       // a joint whose row is gone: the joint, the row, the entry and the row shown
       {18862, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
+      // a saved object's reference outside the solution: the object, the key and the reference
+      {18863, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42")}},
   };
   for (const std::string language : {"", "ru"}) {
     for (const auto& [id, text] : ShippedTexts(language)) {

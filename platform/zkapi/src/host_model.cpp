@@ -260,6 +260,8 @@ void RemapRecordReferences(IUserParameters& record, const std::function<std::uin
       if (ref.object == 0) continue;
       const ObjectRef was = ref;
       ref.object = map(ref.object);
+      // Mapped to nothing, it keeps no body, face or edge of no object.
+      if (ref.object == 0) ref = ObjectRef();
       moved.emplace_back(was, ref);
     }
     record.SetParam(key, *value);

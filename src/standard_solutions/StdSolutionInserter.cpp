@@ -458,16 +458,31 @@ IModelObjectPtr StdSolutionInserter::PutCreatedObjsToMacro() {
   return object;
 }
 
-std::vector<ZelkorAppl::ObjectInError> StdSolutionInserter::MadeInMembers() const {
+std::vector<ZelkorAppl::ObjectInError> StdSolutionInserter::MadeInSteel() const {
+  // The steel nothing made may lie in: the members' bodies, and those of
+  // the plates and fastenings made before, by hand or by another joint.
+  std::vector<IBodyPtr> steel;
+  for (const StandartSolutionBaseObject& slot : m_baseObjects)
+    if (slot.body) steel.push_back(slot.body);
+  const IZelkorDocument3DPtr doc = GetDocument();
+  const IPartPtr part = doc ? doc->GetTopPart() : IPartPtr();
+  const auto madeNow = [this](const IModelObjectPtr& object) {
+    return std::any_of(m_createdObjs.begin(), m_createdObjs.end(),
+                       [&object](const IModelObjectPtr& made) { return zkapi::SameObject(made, object); });
+  };
+  for (const IModelObjectPtr& object : part ? part->GetModelObjects() : std::vector<IModelObjectPtr>())
+    if (IsPlateOrFastening(object) && !madeNow(object))
+      for (const IBodyPtr& body : ZelkorAppl::GetResultBodies(object, true))
+        if (body) steel.push_back(body);
+
   std::vector<ZelkorAppl::ObjectInError> found;
   for (const IModelObjectPtr& object : m_createdObjs) {
     if (!IsPlateOrFastening(object)) continue;
-    for (const StandartSolutionBaseObject& slot : m_baseObjects) {
-      const SPtr<MbSolid> member = slot.body ? zkapi::GetBodySolid(slot.body) : SPtr<MbSolid>();
-      if (!member) continue;
-      const double common = CommonVolume(object, *member);
+    for (const IBodyPtr& body : steel) {
+      const SPtr<MbSolid> solid = zkapi::GetBodySolid(body);
+      const double common = solid ? CommonVolume(object, *solid) : 0.0;
       if (common <= kSteelInSteel) continue;
-      const IModelObjectPtr owner = ZelkorAppl::GetObjByBody(slot.body);
+      const IModelObjectPtr owner = ZelkorAppl::GetObjByBody(body);
       found.push_back({object, ZelkorAppl::FormatText(LoadStr(kInMemberText),
                                                       {owner ? owner->GetName() : std::wstring(),
                                                        ZelkorAppl::FormatValue(common, 0)})});

@@ -75,9 +75,11 @@ public:
   IModelObjectPtr CreateSolution(std::wstring* error = nullptr);
   // The plates and fastenings of the last insertion that lie in a picked
   // member's steel (a solution saved on a smaller column applied to a
-  // bigger one: its end plate inside the column), each with why: the
-  // member and the volume they share, above kSteelInSteel.
-  std::vector<ZelkorAppl::ObjectInError> MadeInMembers() const;
+  // bigger one: its end plate inside the column), or in a plate's or
+  // fastening's made before (the same joint applied twice at the same
+  // members), each with why: the object and the volume they share, above
+  // kSteelInSteel.
+  std::vector<ZelkorAppl::ObjectInError> MadeInSteel() const;
   // A common volume up to this (mm3) is the touch of a plate on a flange or
   // a nut on a plate, as the kernel's booleans leave it.
   static constexpr double kSteelInSteel = 1.0;

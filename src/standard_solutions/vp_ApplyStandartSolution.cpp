@@ -186,7 +186,7 @@ bool CreateStdSolProc::EndProcess() {
     // plates and fastenings made in a member's steel (a solution applied to
     // members it does not fit).
     for (const IModelObjectPtr& object : editor.GetNotMadeObjects()) failed.push_back({object, {}});
-    for (ZelkorAppl::ObjectInError& misfit : editor.MadeInMembers()) failed.push_back(std::move(misfit));
+    for (ZelkorAppl::ObjectInError& misfit : editor.MadeInSteel()) failed.push_back(std::move(misfit));
     if (ZelkorAppl::ShowObjectsInError(failed) != 0) SetLoopProc(false);
     // The edited macro goes with its objects and seams; the new one takes
     // its place.

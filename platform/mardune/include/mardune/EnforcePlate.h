@@ -144,9 +144,10 @@ public:
   std::int32_t GetForm() const;
   void SetForm(std::int32_t form);
   VariableMap GetVariables(std::int32_t form) const;
-  // The key of a size of the form, or of a chamfer, stored below zero (a
-  // damaged document's: no size is negative); empty when none is.
-  std::wstring NegativeSizeKey(std::int32_t form) const;
+  // Why a size of the form or a chamfer makes no plate (a damaged
+  // document's): it holds no number (a text, a list; a whole number is
+  // one), or one below zero. Nullopt when none does.
+  std::optional<std::wstring> DamagedSizeReason(std::int32_t form) const;
   // An empty map changes nothing: the plate keeps the sizes it has.
   void SetVariables(std::int32_t form, const VariableMap& sizes);
   void SetVariableValue(std::int32_t form, const std::wstring& name, double value);

@@ -62,9 +62,10 @@ double GetSafeDoubleValueFromPropertyValue(const zkapi::PropertyValue& value);
 // by the kind's builder.
 void CheckWholeNumberOnOpening(const wchar_t* kind, const wchar_t* key, std::int32_t minimum, std::int32_t maximum,
                                std::int32_t fallback);
-// The same for a number (a double) that only takes the values minimum to
-// maximum: another value found is replaced by used(value), which lies
-// within them.
+// The same for a number (a double, or a whole number read as one) that only
+// takes the values minimum to maximum: another value found is replaced by
+// used(value), which lies within them, and a value that is no number (a
+// text, a list) by used(0).
 void CheckNumberOnOpening(const wchar_t* kind, const wchar_t* key, double minimum, double maximum,
                           double (*used)(double found));
 // The same for a flag: a value there that is not true or false is replaced

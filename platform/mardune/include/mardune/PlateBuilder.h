@@ -22,7 +22,9 @@ class PlateGeometry {
 public:
   // What the record gives, or nullopt with a reason: a thickness not above
   // zero, a length or width not above zero (a plate without a sketch), a
-  // sketch whose loops make no region (open, crossing, holes outside).
+  // size held as no number, a stored point or direction that places the
+  // plate nowhere, a sketch whose loops make no region (open, crossing,
+  // holes outside).
   static std::optional<PlateGeometry> Make(const IUserParameters& record, std::wstring* error = nullptr);
 
   // Origin on the plate's reference face, Z its normal, X along its length.

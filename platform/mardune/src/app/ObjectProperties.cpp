@@ -1,4 +1,6 @@
 #include "mardune/ObjectProperties.h"
+#include "KindSupport.h"
+#include "MetalStructRecord.h"
 #include "mardune/BodyAttributes.h"
 #include "mardune/InsulationParam.h"
 #include "mardune/ProfileBuilder.h"
@@ -144,6 +146,7 @@ const bool kMassDensityChecked = (zkapi::AddOpenedObjectCheck(MendMassDensity), 
 
 constexpr int kDamagedWholeNumberText = 31524;  // the key, its value, the limits and the value used
 constexpr int kDamagedFlagText = 31525;         // the key, its value and the value used
+constexpr int kNotANumberUsedText = 18831;      // the key, its value and the value used
 
 // The checks of a kind's records: those of another kind pass.
 void AddKindCheck(const wchar_t* kind, std::function<std::optional<std::wstring>(IUserParameters&)> check) {
@@ -172,11 +175,17 @@ void CheckNumberOnOpening(const wchar_t* kind, const wchar_t* key, double minimu
                           double (*used)(double found)) {
   AddKindCheck(kind, [=](IUserParameters& record) -> std::optional<std::wstring> {
     const std::optional<zkapi::ParamValue> value = record.GetParam(key);
-    const double* number = value ? std::get_if<double>(&*value) : nullptr;
-    if (!number || (*number >= minimum && *number <= maximum))
+    if (!value)
       return std::nullopt;
-    const double instead = used(*number);
+    // A whole number is a number; a text or a list is none, read as 0.
+    const std::optional<double> number = mardune::msrecord::NumberOf(*value);
+    if (number && *number >= minimum && *number <= maximum)
+      return std::nullopt;
+    const double instead = used(number.value_or(0.0));
     record.SetParam(key, instead);
+    if (!number)
+      return FormatText(LoadMarduneStr(kNotANumberUsedText),
+                        {std::wstring(key), mardune::TypedValueText(*value), zkhost::FormatParamValue(instead)});
     return FormatText(LoadMarduneStr(kDamagedWholeNumberText),
                       {std::wstring(key), zkhost::FormatParamValue(*value), zkhost::FormatParamValue(minimum),
                        zkhost::FormatParamValue(maximum), zkhost::FormatParamValue(instead)});

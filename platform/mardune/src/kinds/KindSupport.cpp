@@ -1,6 +1,7 @@
 #include "KindSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <tuple>
 
@@ -63,13 +64,38 @@ std::optional<std::wstring> TakeListedOnce(IUserParameters& record, const wchar_
                             std::to_wstring(refs.size() - once.size())});
 }
 
+namespace {
+
+// A value as stored, a list in brackets.
+std::wstring ValueText(const zkapi::ParamValue& value) {
+  const bool list = std::holds_alternative<std::vector<double>>(value) ||
+                    std::holds_alternative<std::vector<zkapi::ObjectRef>>(value);
+  return list ? L"[" + zkhost::FormatParamValue(value) + L"]" : zkhost::FormatParamValue(value);
+}
+
+}  // namespace
+
 std::wstring StoredValueText(const IUserParameters& record, const wchar_t* key) {
   const std::optional<zkapi::ParamValue> value = record.GetParam(key);
-  std::wstring stored = value ? zkhost::FormatParamValue(*value) : std::wstring();
-  if (!value || std::holds_alternative<std::vector<double>>(*value) ||
-      std::holds_alternative<std::vector<zkapi::ObjectRef>>(*value))
-    stored = L"[" + stored + L"]";
-  return stored;
+  return value ? ValueText(*value) : L"[]";
+}
+
+std::wstring TypedValueText(const zkapi::ParamValue& value) {
+  if (const std::wstring* text = std::get_if<std::wstring>(&value))
+    return L"\"" + *text + L"\"";
+  if (const bool* flag = std::get_if<bool>(&value))
+    return *flag ? L"true" : L"false";
+  return ValueText(value);
+}
+
+std::optional<std::wstring> NotANumberReason(const IUserParameters& record, const wchar_t* key) {
+  constexpr int kNotANumberText = 18830;  // the key and its value
+  const std::optional<zkapi::ParamValue> value = record.GetParam(key);
+  if (!value)
+    return std::nullopt;
+  if (const std::optional<double> number = msrecord::NumberOf(*value); number && std::isfinite(*number))
+    return std::nullopt;
+  return BuildReason(kNotANumberText, {std::wstring(key), TypedValueText(*value)});
 }
 
 std::wstring DamagedValueReason(int id, const IUserParameters& record, const wchar_t* key,

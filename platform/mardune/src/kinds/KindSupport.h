@@ -41,6 +41,15 @@ std::wstring BuildReason(int id, const std::vector<ZelkorAppl::TextValue>& value
 // A record's value as stored, for a reason: a list in brackets ("[0,1]",
 // "[]"), nothing stored as "[]".
 std::wstring StoredValueText(const IUserParameters& record, const wchar_t* key);
+// A value as a reason shows it where its type is the fault: a text in
+// quotes (a number held as the text "10" must not read as 10), a flag as
+// true or false, a list in brackets.
+std::wstring TypedValueText(const zkapi::ParamValue& value);
+// The reason of a record whose number under the key is none: it holds a
+// text, a list or a flag, or a number without end (a hand-edited
+// document's). Nullopt when it holds a finite number (a whole number is
+// one) or nothing.
+std::optional<std::wstring> NotANumberReason(const IUserParameters& record, const wchar_t* key);
 // The reason of a record whose stored value is damaged (a hand-edited
 // document's): the text of the id with the key and its value as stored (a
 // list in brackets, "[0,1]", "[]") before the other values.

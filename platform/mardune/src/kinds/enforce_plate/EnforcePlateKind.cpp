@@ -762,9 +762,7 @@ bool BuildEnforcePlate(zkapi::IBuildContext& context) {
   const IUserParametersPtr params = context.GetParameters();
   if (!params) return context.SetError(BuildReason(31914)), false;
   EnforcePlateRecord record(params);
-  constexpr int kNegativeSizeText = 18782;  // the key and its value
-  if (const std::wstring key = record.NegativeSizeKey(record.GetForm()); !key.empty())
-    return context.SetError(DamagedValueReason(kNegativeSizeText, *params, key.c_str())), false;
+  if (const auto reason = record.DamagedSizeReason(record.GetForm())) return context.SetError(*reason), false;
   std::wstring error;
   if (!FollowProfileFaces(record, context, error)) return context.SetError(error), false;
   const FaceResolver resolve = [&](const zkapi::ObjectRef& ref) { return context.Resolve(ref); };

@@ -513,15 +513,20 @@ KneeCornerForm EnforcePlateRecord::GetCornerForm() const {
   return GetInt(*m_record, kCornerForm, kcf_chamfer) == kcf_round ? kcf_round : kcf_chamfer;
 }
 void EnforcePlateRecord::SetCornerForm(KneeCornerForm form) { m_record->SetParam(kCornerForm, std::int32_t{form}); }
-std::wstring EnforcePlateRecord::NegativeSizeKey(std::int32_t form) const {
+std::optional<std::wstring> EnforcePlateRecord::DamagedSizeReason(std::int32_t form) const {
+  constexpr int kNegativeSizeText = 18782;  // the key and its value
   // Only the form's sizes and the chamfers are read: what the build reads
   // makes the plate due when it changes, and the keys written after the
   // build (its mass, its properties) must not.
-  for (const auto& [name, value] : GetVariables(form))
-    if (value < 0.0) return SizePrefix(form) + name;
-  for (const int which : {1, 2})
-    if (GetChamfer(which) < 0.0) return ChamferKey(which);
-  return {};
+  std::vector<std::wstring> keys;
+  for (const auto& [name, value] : GetVariables(form)) keys.push_back(SizePrefix(form) + name);
+  for (const int which : {1, 2}) keys.push_back(ChamferKey(which));
+  for (const std::wstring& key : keys) {
+    if (auto reason = NotANumberReason(*m_record, key.c_str())) return reason;
+    if (GetDouble(*m_record, key.c_str(), 0.0) < 0.0)
+      return DamagedValueReason(kNegativeSizeText, *m_record, key.c_str());
+  }
+  return std::nullopt;
 }
 
 double EnforcePlateRecord::GetChamfer(int which) const { return GetDouble(*m_record, ChamferKey(which).c_str(), 0.0); }

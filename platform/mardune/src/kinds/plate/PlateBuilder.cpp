@@ -20,7 +20,6 @@ using namespace msrecord;
 using namespace platerecord;
 
 constexpr double kDegree = Math::PI / 180.0;
-constexpr int kNoPointText = 18781;  // the key and its value
 
 void SetError(std::wstring* error, const std::wstring& text) {
   if (error)
@@ -80,6 +79,41 @@ std::optional<MbCartPoint3D> PlacedByPlanarObjects(const IUserParameters& record
   return point + x * ((r1 * a22 - r2 * a12) / det) + y * ((a11 * r2 - a21 * r1) / det);
 }
 
+// The directions of the plate kept while no plane is set: its normal (Z
+// when none is stored) and its length direction (X when none is).
+MbVector3D PlateNormal(const IUserParameters& record) {
+  return GetPoint(record, kMainDir).value_or(MbCartPoint3D(0, 0, 1)).AsVector();
+}
+MbVector3D PlateLengthDirection(const IUserParameters& record) {
+  return GetPoint(record, kSecondDir).value_or(MbCartPoint3D(1, 0, 0)).AsVector();
+}
+
+// Why the stored point or directions of a plate without a sketch place it
+// nowhere (a damaged document's): a set point stored as no point would put
+// it at the origin (one not stored at all is the origin), and a direction
+// of no length, or a length direction along the normal, would give it the
+// default axes. Nullopt when they place it.
+std::optional<std::wstring> PlacingReason(const IUserParameters& record) {
+  constexpr int kNoPointText = 18781;      // the key and its value
+  constexpr int kNoDirectionText = 18832;  // the key and its value
+  constexpr int kAlongNormalText = 18833;  // the key, its value, the other key and its value
+  if (GetBool(record, kPointSet, false) && record.GetParam(kPoint) && !GetPoint(record, kPoint))
+    return DamagedValueReason(kNoPointText, record, kPoint);
+  if (GetPlace(record, kPlanePlace))
+    return std::nullopt;  // the plane gives the directions
+  for (const wchar_t* key : {kMainDir, kSecondDir}) {
+    const std::optional<MbCartPoint3D> stored = GetPoint(record, key);
+    const double length = stored ? stored->AsVector().Length() : 0.0;
+    if (record.GetParam(key) && !(std::isfinite(length) && length >= Math::NULL_LENGTH))
+      return DamagedValueReason(kNoDirectionText, record, key);
+  }
+  const MbVector3D normal = PlateNormal(record), along = PlateLengthDirection(record);
+  if ((normal | along).Length() <= Math::angleRegion * normal.Length() * along.Length())
+    return DamagedValueReason(kAlongNormalText, record, kMainDir,
+                              {std::wstring(kSecondDir), StoredValueText(record, kSecondDir)});
+  return std::nullopt;
+}
+
 // The plate's frame while it has no sketch: its plane through the point,
 // turned by the angle about the normal.
 MbPlacement3D PointOnSurfaceFrame(const IUserParameters& record) {
@@ -91,6 +125,11 @@ MbPlacement3D PointOnSurfaceFrame(const IUserParameters& record) {
 // The rectangle of a plate placed by a point: length along X, width along
 // Y, its positioning point (or its centre) at the origin.
 SPtr<MbRegion> RectangleRegion(const IUserParameters& record, std::wstring* error) {
+  for (const wchar_t* key : {kLength, kWidth})
+    if (auto reason = NotANumberReason(record, key)) {
+      SetError(error, *reason);
+      return nullptr;
+    }
   const double length = GetDouble(record, kLength, 0.0);
   const double width = GetDouble(record, kWidth, 0.0);
   if (!(length > 0.0 && width > 0.0)) {
@@ -226,10 +265,8 @@ MbPlacement3D PointOnSurfacePlane(const IUserParameters& record) {
     const double height = (*point - plane->GetOrigin()) * plane->GetAxisZ();
     return MbPlacement3D(*point - plane->GetAxisZ() * height, plane->GetAxisZ(), plane->GetAxisX());
   }
-  const MbVector3D normal = msrecord::GetPoint(record, kMainDir).value_or(MbCartPoint3D(0, 0, 1)).AsVector();
-  const MbVector3D along = msrecord::GetPoint(record, kSecondDir).value_or(MbCartPoint3D(1, 0, 0)).AsVector();
   MbPlacement3D frame;
-  if (!frame.Init(point.value_or(MbCartPoint3D()), normal, along))
+  if (!frame.Init(point.value_or(MbCartPoint3D()), PlateNormal(record), PlateLengthDirection(record)))
     frame = MbPlacement3D(point.value_or(MbCartPoint3D()));
   return frame;
 }
@@ -259,6 +296,10 @@ PlateGeometry::PlateGeometry(MbPlacement3D frame, SPtr<MbRegion> region, double 
     : m_frame(frame), m_region(std::move(region)), m_thickness(thickness), m_direction(direction) {}
 
 std::optional<PlateGeometry> PlateGeometry::Make(const IUserParameters& record, std::wstring* error) {
+  if (auto reason = NotANumberReason(record, kThickness)) {
+    SetError(error, *reason);
+    return std::nullopt;
+  }
   const double thickness = GetDouble(record, kThickness, 0.0);
   if (!(thickness > 0.0)) {
     SetError(error, BuildReason(31605));
@@ -269,12 +310,11 @@ std::optional<PlateGeometry> PlateGeometry::Make(const IUserParameters& record, 
     return std::nullopt;
   }
   const bool sketch = HasSketch(record);
-  // A set point stored as no point (a damaged document's) would put the
-  // plate at the origin; one not stored at all is the origin.
-  if (!sketch && GetBool(record, kPointSet, false) && record.GetParam(kPoint) && !GetPoint(record, kPoint)) {
-    SetError(error, DamagedValueReason(kNoPointText, record, kPoint));
-    return std::nullopt;
-  }
+  if (!sketch)
+    if (auto reason = PlacingReason(record)) {
+      SetError(error, *reason);
+      return std::nullopt;
+    }
   std::optional<MbPlacement3D> frame = sketch ? GetPlace(record, kSketchPlace) : PointOnSurfaceFrame(record);
   if (!frame) {
     SetError(error, BuildReason(31607));

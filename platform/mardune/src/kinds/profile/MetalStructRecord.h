@@ -58,7 +58,13 @@ const wchar_t* PointDefinedKey(bool atStart);
 const wchar_t* PointTypeKey(bool atStart);
 const wchar_t* PointRefKey(bool atStart);
 
-// Typed reads: the fallback when the key is missing or holds another type.
+// A stored value as a number: a double, or a whole number read as one (a
+// document written by hand or by another program may hold 300 for 300.0);
+// nullopt for a value of another type.
+std::optional<double> NumberOf(const zkapi::ParamValue& value);
+
+// Typed reads: the fallback when the key is missing or holds another type
+// (GetDouble: no finite number, NumberOf).
 std::int32_t GetInt(const IUserParameters& record, const wchar_t* key, std::int32_t fallback);
 double GetDouble(const IUserParameters& record, const wchar_t* key, double fallback);
 bool GetBool(const IUserParameters& record, const wchar_t* key, bool fallback);

@@ -197,13 +197,13 @@ bool HoleGroupEditor::SetPlane(const IModelObjectPtr& plane) {
   Place(onPlane, normal, flat.Length() > 1e-9 ? flat : surface->GetAxisX());
   RecordSet(record, kPlane, std::vector<zkapi::ObjectRef>{plane->GetRef()});
   // The next build keeps the frame of the plate, or the placing of the profile, the holes now stand on.
-  for (const wchar_t* key : {kPlateFrame, kPlateFrameOf, mardune::kFollowedPlacing}) record->RemoveParam(key);
+  for (const wchar_t* key : {kPlateFrame, kPlateFrameOf, kPlateAnchor, mardune::kFollowedPlacing}) record->RemoveParam(key);
   return true;
 }
 
 void HoleGroupEditor::ClearPlane() {
   if (IUserParametersPtr record = Record())
-    for (const wchar_t* key : {kPlane, kPlateFrame, kPlateFrameOf, mardune::kFollowedPlacing}) record->RemoveParam(key);
+    for (const wchar_t* key : {kPlane, kPlateFrame, kPlateFrameOf, kPlateAnchor, mardune::kFollowedPlacing}) record->RemoveParam(key);
 }
 
 zkapi::ObjectRef HoleGroupEditor::GetPlane() { return RecordRef(Record(), kPlane); }
@@ -264,7 +264,7 @@ bool HoleGroupEditor::SetSketch(const IModelObjectPtr& sketch) {
   IUserParametersPtr record = Record();
   if (!WriteSketch(record, sketch)) return false;
   for (const wchar_t* key :
-       {kOrigin, kNormal, kAxisX, kReferencePoint, kPlane, kPlateFrame, kPlateFrameOf, mardune::kFollowedPlacing})
+       {kOrigin, kNormal, kAxisX, kReferencePoint, kPlane, kPlateFrame, kPlateFrameOf, kPlateAnchor, mardune::kFollowedPlacing})
     record->RemoveParam(key);
   for (const ReferencePlaneKeys& keys : kDirectionKeys) ClearReferencePlane(record, keys);
   return true;

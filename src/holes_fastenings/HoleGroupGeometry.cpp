@@ -760,22 +760,47 @@ void CarryGroup(const IUserParametersPtr& self, const std::function<MbCartPoint3
     }
 }
 
+// The point of its box the plate stood at the frame's origin by when the
+// frame was kept (none kept: the one it has now).
+std::optional<SpecificPointType> KeptPlateAnchor(const IUserParameters& record) {
+  const auto value = record.GetParam(kPlateAnchor);
+  const auto* type = value ? std::get_if<std::int32_t>(&*value) : nullptr;
+  if (!type) return std::nullopt;
+  return static_cast<SpecificPointType>(*type);
+}
+
+void KeepPlateAnchor(IUserParameters& record, std::optional<SpecificPointType> anchor) {
+  if (anchor)
+    record.SetParam(kPlateAnchor, static_cast<std::int32_t>(*anchor));
+  else
+    record.RemoveParam(kPlateAnchor);
+}
+
 // Holes placed on a face of a plate keep their place on the plate as it
-// moves (an end plate on a beam laid higher or made deeper): the picked
-// point and the axes are carried from the plate's frame at the group's last
-// build to the frame it has now.
+// moves (an end plate on a beam laid higher or made deeper, a plate placed
+// by another of its points): the picked point and the axes are carried from
+// the plate's frame at the group's last build to the frame it has now. A
+// plate placed by another point of its box moves on its frame: the point of
+// the plate that stood at the origin now stands at the point it was placed
+// by before, and the holes are carried with that point. A change of its size
+// carries nothing.
 void FollowPlate(const IUserParametersPtr& record, const IUserParametersPtr& plate, std::uint32_t number) {
   const auto geometry = mardune::PlateGeometry::Make(*plate);
   if (!geometry) return;
   const MbPlacement3D& now = geometry->Frame();
+  const std::optional<SpecificPointType> anchor = geometry->Anchor();
+  const std::optional<SpecificPointType> keptAnchor = KeptPlateAnchor(*record);
+  MbPlacement3D to = now;
+  if (anchor && keptAnchor && *anchor != *keptAnchor) to.SetOrigin(geometry->SpecificPoint(*keptAnchor));
   const auto before = KeptPlateFrame(*record, number);
-  if (before && before->IsSame(now)) return;
+  if (before && before->IsSame(now) && anchor == keptAnchor) return;
   KeepPlateFrame(*record, number, now);
+  KeepPlateAnchor(*record, anchor);
   if (!before) return;
   const auto carry = [&](const MbVector3D& v) {
-    return now.VectorFrom(MbVector3D(v * before->GetAxisX(), v * before->GetAxisY(), v * before->GetAxisZ()));
+    return to.VectorFrom(MbVector3D(v * before->GetAxisX(), v * before->GetAxisY(), v * before->GetAxisZ()));
   };
-  CarryGroup(record, [&](const MbCartPoint3D& p) { return now.GetOrigin() + carry(p - before->GetOrigin()); }, carry);
+  CarryGroup(record, [&](const MbCartPoint3D& p) { return to.GetOrigin() + carry(p - before->GetOrigin()); }, carry);
 }
 
 // Holes placed on a face of a profile go with the face when the profile is

@@ -78,6 +78,9 @@ inline constexpr wchar_t kPlane[] = L"plane";
 // another plate (the plate's copy) keeps the frame it finds there.
 inline constexpr wchar_t kPlateFrame[] = L"plateFrame";
 inline constexpr wchar_t kPlateFrameOf[] = L"plateFrameOf";
+// The point of the plate's box (its positioning point) that stood at that
+// frame's origin; none for a plate drawn by a sketch or imported.
+inline constexpr wchar_t kPlateAnchor[] = L"plateAnchor";
 inline constexpr wchar_t kDirectionObject1[] = L"directionObject1";
 inline constexpr wchar_t kDirectionOrigin1[] = L"directionOrigin1";
 inline constexpr wchar_t kDirectionNormal1[] = L"directionNormal1";

@@ -32,6 +32,10 @@ public:
   // The contour (outer loop and cut-outs) in the frame's XY plane.
   const MbRegion& Region() const { return *m_region; }
   double Thickness() const { return m_thickness; }
+  // The point of the contour's box that stands at the frame's origin: the
+  // rectangle's positioning point or weight centre; none for a sketch or an
+  // imported outline, which keep their own place on the frame.
+  std::optional<SpecificPointType> Anchor() const { return m_anchor; }
   // The face the plate is extruded from (the frame moved against its
   // normal by the thickness, or by half of it for a symmetric plate).
   MbPlacement3D LowerFace() const;
@@ -44,12 +48,14 @@ public:
   SPtr<MbSolid> MakeSolid(std::wstring* error = nullptr, MbeSolidCheck check = MbeSolidCheck::Full) const;
 
 private:
-  PlateGeometry(MbPlacement3D frame, SPtr<MbRegion> region, double thickness, PlateThickDirection direction);
+  PlateGeometry(MbPlacement3D frame, SPtr<MbRegion> region, double thickness, PlateThickDirection direction,
+                std::optional<SpecificPointType> anchor);
 
   MbPlacement3D m_frame;
   SPtr<MbRegion> m_region;
   double m_thickness = 0.0;
   PlateThickDirection m_direction = spbd_direct;
+  std::optional<SpecificPointType> m_anchor;
 };
 
 // The builder of the plate kind: one result body (number 1), the plate less

@@ -122,6 +122,14 @@ MbPlacement3D PointOnSurfaceFrame(const IUserParameters& record) {
   return frame;
 }
 
+// The point of a rectangle's box at the frame's origin: its positioning
+// point, or its weight centre.
+SpecificPointType RectangleAnchor(const IUserParameters& record) {
+  if (GetBool(record, kWeightCentre, false))
+    return sp_WeightCentre;
+  return static_cast<SpecificPointType>(GetInt(record, kPositioningPoint, sp_Fifth));
+}
+
 // The rectangle of a plate placed by a point: length along X, width along
 // Y, its positioning point (or its centre) at the origin.
 SPtr<MbRegion> RectangleRegion(const IUserParameters& record, std::wstring* error) {
@@ -145,9 +153,7 @@ SPtr<MbRegion> RectangleRegion(const IUserParameters& record, std::wstring* erro
   const std::optional<ProfileSection> section = ProfileSection::Make({contour}, error);
   if (!section)
     return nullptr;
-  const bool centre = GetBool(record, kWeightCentre, false);
-  const auto type = static_cast<SpecificPointType>(GetInt(record, kPositioningPoint, sp_Fifth));
-  const MbCartPoint anchor = section->SpecificPoint(centre ? sp_WeightCentre : type, false);
+  const MbCartPoint anchor = section->SpecificPoint(RectangleAnchor(record), false);
   SPtr<MbRegion> region(new MbRegion(section->Region()));
   region->Move(MbVector(-anchor.x, -anchor.y));
   return region;
@@ -292,8 +298,9 @@ bool PlaceByPlanarOffsets(IUserParameters& record) {
 }  // namespace platerecord
 
 PlateGeometry::PlateGeometry(MbPlacement3D frame, SPtr<MbRegion> region, double thickness,
-                             PlateThickDirection direction)
-    : m_frame(frame), m_region(std::move(region)), m_thickness(thickness), m_direction(direction) {}
+                             PlateThickDirection direction, std::optional<SpecificPointType> anchor)
+    : m_frame(frame), m_region(std::move(region)), m_thickness(thickness), m_direction(direction),
+      m_anchor(anchor) {}
 
 std::optional<PlateGeometry> PlateGeometry::Make(const IUserParameters& record, std::wstring* error) {
   if (auto reason = NotANumberReason(record, kThickness)) {
@@ -328,7 +335,9 @@ std::optional<PlateGeometry> PlateGeometry::Make(const IUserParameters& record, 
   auto direction = static_cast<PlateThickDirection>(GetInt(record, kThickDir, spbd_direct));
   if (direction != spbd_back && direction != spbd_both)
     direction = spbd_direct;
-  return PlateGeometry(*frame, region, thickness, direction);
+  const std::optional<SpecificPointType> anchor =
+      sketch || IsImported(record) ? std::nullopt : std::optional(RectangleAnchor(record));
+  return PlateGeometry(*frame, region, thickness, direction, anchor);
 }
 
 MbPlacement3D PlateGeometry::LowerFace() const {

@@ -174,6 +174,11 @@ ActionResult PropertyList::Apply(int id, const std::wstring& text, int& result) 
   auto row = Find(id);
   if (!row) return ActionResult::Fail("the property list has no property " + Describe(id));
   if (!row->GetEditable()) return ActionResult::Fail("the property " + Describe(id) + " cannot be changed");
+  // The text of an external string edit is what its choice button chose:
+  // it takes none typed.
+  if (row->GetControlType() == zkPropertyExternalStringEdit && row->GetChoiceButton())
+    return ActionResult::Fail("'" + ToUtf8(text) + "' is no value of the property " + Describe(id) +
+                              " (it is chosen with its button: property choose " + Describe(id) + ")");
   zkapi::PropertyValue value;
   if (!ParsePropertyValue(*row, text, value)) {
     const auto items = row->GetListItems();

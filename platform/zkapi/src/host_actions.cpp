@@ -812,12 +812,33 @@ ActionResult UserActions::Select(const SmartPtr<zkapi::IModelObject>& object, co
   SmartPtr<zkapi::IZelkorAPIObject> asObject(object);
   document->Selection()->Select(asObject);
   if (sheets) m_properties.Show(sheets(asObject));
-  if (const SmartPtr<HostUserObject> shown(object); shown && m_properties.HasSheet()) {
-    m_shownDocument = document;
-    m_shownId = shown->GetId();
-    m_sheets = sheets;
-  }
+  if (!m_properties.HasSheet()) return {};
+  m_shownDocument = document;
+  m_sheets = sheets;
+  m_shownMark = document->ModelMark();
+  m_shownWhole = false;
+  if (const SmartPtr<HostUserObject> shown{object}) m_shownId = shown->GetId(), m_shownWhole = true;
+  if (const SmartPtr<HostBody> body(object); body && body->Owner()) m_shownId = body->Owner()->GetId();
   return {};
+}
+
+PropertyList& UserActions::Properties() {
+  const auto document = Document();
+  const bool worked = document && m_shownDocument.get() == document.get() &&
+                      (m_shownId == 0 || (document->WorkPart() && document->WorkPart()->FindObject(m_shownId)));
+  if (m_properties.HasSheet() && !worked) {
+    m_properties.Clear();
+    m_shownDocument = {};
+    m_shownId = 0;
+  }
+  if (m_properties.HasSheet() && m_shownWhole && document->ModelMark() != m_shownMark && !Running()) {
+    // A sheet reads the object it was made for, which the change may have
+    // replaced (and a command may have unselected): the object now there is
+    // selected again with a new sheet, as after an undo.
+    const LibraryPropertiesCallback sheets = m_sheets;
+    Select(SmartPtr<zkapi::IModelObject>(document->WorkPart()->FindObject(m_shownId)), sheets);
+  }
+  return m_properties;
 }
 
 namespace {
@@ -840,7 +861,7 @@ void UserActions::ObjectsRemoved() {
   document->Selection()->UnselectAll();
   for (const auto& object : selected)
     if (StillInModel(object)) document->Selection()->Select(object);
-  if (m_shownDocument.get() == document.get() && !document->FindUserObject(m_shownId)) {
+  if (m_shownDocument.get() == document.get() && m_shownId != 0 && !document->FindUserObject(m_shownId)) {
     m_properties.Clear();
     m_shownDocument = {};
     m_shownId = 0;
@@ -854,7 +875,7 @@ ActionResult UserActions::StepOver(bool undo) {
   if (!(undo ? document->Undo(why) : document->Redo(why))) return ActionResult::Fail(why);
   // A sheet reads and changes the object it was made for, which the step
   // may have replaced: the list is made again from the object now there.
-  if (m_properties.HasSheet() && m_shownDocument.get() == document.get())
+  if (m_properties.HasSheet() && m_shownDocument.get() == document.get() && m_shownId != 0)
     return Select(SmartPtr<zkapi::IModelObject>(document->FindUserObject(m_shownId)), m_sheets);
   return {};
 }

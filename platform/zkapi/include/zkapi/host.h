@@ -401,6 +401,9 @@ public:
   // Redraws of the window.
   void RefreshWindow() { ++m_refreshes; }
   int RefreshCount() const { return m_refreshes; }
+  // Moves with every change of the model's records, names and objects (and
+  // back when a step changed nothing): the same mark, the same model.
+  std::uint64_t ModelMark() const { return m_modelChanges; }
 
 private:
   bool m_rowsFollowObjects = true;

@@ -149,7 +149,14 @@ public:
   // Selects an object (none: clears the selection) and shows its
   // properties from the library's sheet callback.
   ActionResult Select(const SmartPtr<zkapi::IModelObject>& object, const LibraryPropertiesCallback& sheets);
-  PropertyList& Properties() { return m_properties; }
+  // The property list of the object selected in the part worked in. A list
+  // shown for an object the user no longer works on (its document closed or
+  // no longer the active one, the edit in place of its part ended) is
+  // emptied first: a value typed then goes nowhere, and is refused. A list
+  // whose object changed since it was read (by its command's edit, a
+  // change of what it stands on) is made again, once no command runs, from
+  // the object as it is, selected again, as after an undo.
+  PropertyList& Properties();
   // Undo and redo of the active document's last step. The property list then
   // shows the object it showed as the step left it, from a new sheet of the
   // object now in its place, and that object is selected; nothing when the
@@ -194,6 +201,10 @@ private:
   // its sheet came from.
   SmartPtr<HostDocument3D> m_shownDocument;
   std::uint32_t m_shownId = 0;
+  // The shown object was the whole object (not one of its bodies), and the
+  // model's mark when its sheet was made.
+  bool m_shownWhole = false;
+  std::uint64_t m_shownMark = 0;
   LibraryPropertiesCallback m_sheets;
 };
 

@@ -579,52 +579,6 @@ std::optional<std::wstring> DamagedGap(const IUserParameters& record, const wcha
   return DamagedValueReason(31868, record, key);
 }
 
-// The reach of a solid along a line (from its origin): its box's, so never
-// short of the solid's; or, by its edges' ends, the solid's own.
-std::pair<double, double> ReachOfBox(const MbCube& box, const MbCartPoint3D& origin, const MbVector3D& along) {
-  std::pair<double, double> reach{HUGE_VAL, -HUGE_VAL};
-  for (const double x : {box.pmin.x, box.pmax.x})
-    for (const double y : {box.pmin.y, box.pmax.y})
-      for (const double z : {box.pmin.z, box.pmax.z}) {
-        const double t = (MbCartPoint3D(x, y, z) - origin) * along;
-        reach = {std::min(reach.first, t), std::max(reach.second, t)};
-      }
-  return reach;
-}
-
-std::pair<double, double> ReachOfEdges(const MbSolid& solid, const MbCartPoint3D& origin, const MbVector3D& along) {
-  std::pair<double, double> reach{HUGE_VAL, -HUGE_VAL};
-  std::vector<SPtr<MbFace>> faces;
-  solid.GetFaces(faces);
-  for (const auto& face : faces)
-    for (std::size_t l = 0; face && l < face->GetLoopsCount(); ++l)
-      for (const auto& edge : face->GetLoop(l).GetEdges()) {
-        const double t = (edge.GetBegPoint() - origin) * along;
-        reach = {std::min(reach.first, t), std::max(reach.second, t)};
-      }
-  return reach;
-}
-
-// Whether a straight profile the forming body stands across is left whole:
-// its line runs through the forming body, and it runs on past it on both
-// sides (a beam shifted past a column's flange edge, joined round the
-// column by a strip). Such a member has no larger part to keep.
-bool RunsOnPastBothSides(const IBodyPtr& member, const MbSolid& result, const MbSolid& tool) {
-  const IUserParametersPtr record = ProfileRecordOf(member);
-  const auto path = record ? PathOfRecord(*record) : std::nullopt;
-  if (!path || !path->IsStraight()) return false;
-  const MbCurve3D& curve = *path->Curve();
-  const MbCartPoint3D begin = curve.PointOn(curve.GetTMin());
-  MbVector3D along = curve.PointOn(curve.GetTMax()) - begin;
-  if (along.Length() <= Math::lengthEpsilon) return false;
-  along.Normalize();
-  const MbCube box = tool.GetBoundingBox();
-  const auto [low, high] = ReachOfBox(box, begin, along);
-  if (!box.Contains(begin + along * (0.5 * (low + high)))) return false;
-  const auto [first, last] = ReachOfEdges(result, begin, along);
-  return first < low - Math::lengthEpsilon && last > high + Math::lengthEpsilon;
-}
-
 bool BuildJointCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
   if (const auto record = context.GetParameters())
@@ -646,9 +600,6 @@ bool BuildJointCut(zkapi::IBuildContext& context) {
   SPtr<MbSolid> solid = tool ? BooleanSolid(*operated->solid, *tool, MbeBooleanType::Cut, &failure) : nullptr;
   if (solid && view.GetKeepGreatPart()) {
     const auto parts = SolidParts(*solid);
-    constexpr int kNotPartedText = 18900;
-    if (parts.size() == 1 && RunsOnPastBothSides(operated->body, *parts.front(), *tool))
-      return Fail(context, BuildReason(kNotPartedText));
     if (!parts.empty()) solid = parts.front();
   }
   return Apply(context, *operated, solid, tool ? ToolSurfaces(*tool) : std::vector<zkapi::OperationSurface>(),

@@ -127,6 +127,13 @@ protected:
     const auto r = user->PickObject(IModelObjectPtr(BodyOf(object)));
     ASSERT_TRUE(r.ok) << r.error;
   }
+  // The column base applied at a column standing at x, the command ended.
+  void ApplyBaseAt(double x) {
+    Start(L"Base.zpd");
+    Pick(Profile(P(x, 0, 10), P(x, 0, 3000)));
+    ASSERT_TRUE(user->Enter().ok);
+    ASSERT_TRUE(user->Esc().ok);
+  }
   bool EnterEnabled() const {
     const auto running = user->Running();
     return running && running->Panel() && running->Panel()->GetButtonEnabled(pbEnter);
@@ -343,10 +350,7 @@ TEST_F(ApplyCommand, UnreadableLibraryOrEntryIsReported) {
 // in the plug-in's folder, which the user never chose.
 TEST_F(ApplyCommand, AReopenedMacroWhoseLibraryIsGoneNamesTheLibraryChosen) {
   SaveColumnBase();
-  Start(L"Base.zpd");
-  Pick(Profile(P(6000, 0, 10), P(6000, 0, 3000)));
-  ASSERT_TRUE(user->Enter().ok);
-  ASSERT_TRUE(user->Esc().ok);
+  ApplyBaseAt(6000);
   const auto macros = Macros();
   ASSERT_EQ(macros.size(), 1u);
   ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(library)));
@@ -397,10 +401,7 @@ TEST_F(ApplyCommand, AReopenedMacroWhoseRowIsGoneSaysSo) {
 // and the reference; Enter stays disabled and nothing changes.
 TEST_F(ApplyCommand, AMacroWhoseRecordIsDamagedIsNotReopened) {
   SaveColumnBase();
-  Start(L"Base.zpd");
-  Pick(Profile(P(6000, 0, 10), P(6000, 0, 3000)));
-  ASSERT_TRUE(user->Enter().ok);
-  ASSERT_TRUE(user->Esc().ok);
+  ApplyBaseAt(6000);
   const auto macros = Macros();
   ASSERT_EQ(macros.size(), 1u);
   const IUserObject3DPtr macro(macros[0]);

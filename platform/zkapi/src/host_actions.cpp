@@ -804,9 +804,7 @@ ActionResult UserActions::TypeManipulatorValue(int id, int primitive, double val
 ActionResult UserActions::Select(const SmartPtr<zkapi::IModelObject>& object, const LibraryPropertiesCallback& sheets) {
   auto document = Document();
   if (!document) return ActionResult::Fail("no active 3D document");
-  m_properties.Clear();
-  m_shownDocument = {};
-  m_shownId = 0;
+  ForgetShown();
   document->Selection()->UnselectAll();
   if (!object) return {};
   SmartPtr<zkapi::IZelkorAPIObject> asObject(object);
@@ -822,15 +820,17 @@ ActionResult UserActions::Select(const SmartPtr<zkapi::IModelObject>& object, co
   return {};
 }
 
+void UserActions::ForgetShown() {
+  m_properties.Clear();
+  m_shownDocument = {};
+  m_shownId = 0;
+}
+
 PropertyList& UserActions::Properties() {
   const auto document = Document();
   const bool worked = document && m_shownDocument.get() == document.get() &&
                       (m_shownId == 0 || (document->WorkPart() && document->WorkPart()->FindObject(m_shownId)));
-  if (m_properties.HasSheet() && !worked) {
-    m_properties.Clear();
-    m_shownDocument = {};
-    m_shownId = 0;
-  }
+  if (m_properties.HasSheet() && !worked) ForgetShown();
   if (m_properties.HasSheet() && m_shownWhole && document->ModelMark() != m_shownMark && !Running()) {
     // A sheet reads the object it was made for, which the change may have
     // replaced (and a command may have unselected): the object now there is
@@ -861,11 +861,8 @@ void UserActions::ObjectsRemoved() {
   document->Selection()->UnselectAll();
   for (const auto& object : selected)
     if (StillInModel(object)) document->Selection()->Select(object);
-  if (m_shownDocument.get() == document.get() && m_shownId != 0 && !document->FindUserObject(m_shownId)) {
-    m_properties.Clear();
-    m_shownDocument = {};
-    m_shownId = 0;
-  }
+  if (m_shownDocument.get() == document.get() && m_shownId != 0 && !document->FindUserObject(m_shownId))
+    ForgetShown();
 }
 
 ActionResult UserActions::StepOver(bool undo) {

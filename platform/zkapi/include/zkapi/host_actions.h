@@ -194,6 +194,8 @@ private:
   void HoldKeys(HeldKeys held, bool down);
 
   ActionResult StepOver(bool undo);
+  // Empties the property list and forgets the object it showed.
+  void ForgetShown();
 
   HostApplication& m_app;
   PropertyList m_properties;

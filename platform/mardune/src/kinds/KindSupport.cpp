@@ -18,6 +18,11 @@ bool Fail(zkapi::IBuildContext& context, const std::wstring& reason) {
   return false;
 }
 
+std::wstring NameOfBody(const IBodyPtr& body) {
+  const IModelObjectPtr owner = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
+  return owner ? owner->GetName() : std::wstring();
+}
+
 bool IsDeletedObject(zkapi::IBuildContext& context, const zkapi::ObjectRef& ref) {
   zkapi::ObjectRef whole;
   whole.object = ref.object;

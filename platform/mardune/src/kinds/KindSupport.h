@@ -28,6 +28,8 @@ zkapi::SmartPtr<Param> ParamsOf(zkapi::IBuildContext& context) {
 
 // Sets the reason and answers false.
 bool Fail(zkapi::IBuildContext& context, const std::wstring& reason);
+// The name of the object that owns a body, for a reason; empty for none.
+std::wstring NameOfBody(const IBodyPtr& body);
 
 // Whether the object a reference names is gone from the part (deleted),
 // not merely without the body named (a damaged reference) or without a

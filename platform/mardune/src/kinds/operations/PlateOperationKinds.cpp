@@ -253,11 +253,6 @@ std::optional<std::wstring> ListFault(zkapi::IBuildContext& context, const IPunc
   return std::nullopt;
 }
 
-std::wstring NameOfBody(const IBodyPtr& body) {
-  const IModelObjectPtr owner = body ? ZelkorAppl::GetObjByBody(body) : IModelObjectPtr();
-  return owner ? owner->GetName() : std::wstring();
-}
-
 // Less than this taken of a plate by an opening is nothing: the profile
 // passes by the plate, not through it.
 constexpr double kNothingTaken = 1.0e-3;  // mm3

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <string>
 #include <variant>
 #include <vector>
@@ -579,6 +580,57 @@ std::optional<std::wstring> DamagedGap(const IUserParameters& record, const wcha
   return DamagedValueReason(31868, record, key);
 }
 
+// The least and greatest height over the XY plane of the frame that a
+// solid reaches.
+std::pair<double, double> ReachAlong(const MbSolid& solid, const MbPlacement3D& frame) {
+  const SPtr<MbSolid> local = solid.Duplicate();
+  if (!local || !local->Transform(frame.GetMatrixInto())) return {HUGE_VAL, -HUGE_VAL};
+  const MbCube box = local->GetBoundingBox();
+  return {box.pmin.z, box.pmax.z};
+}
+
+// The volume of a solid between two heights over the XY plane of the frame.
+double VolumeBetween(const MbSolid& solid, const MbPlacement3D& frame, double from, double to) {
+  const MbVector3D along = frame.GetAxisZ();
+  const MbPlacement3D low(frame.GetOrigin() + along * from, along, frame.GetAxisX());
+  const MbPlacement3D high(frame.GetOrigin() + along * to, along, frame.GetAxisX());
+  const SPtr<MbSolid> above = CutSolidByPlane(solid, low, true, nullptr, MbeSolidCheck::Light);
+  const SPtr<MbSolid> slab = above ? CutSolidByPlane(*above, high, false, nullptr, MbeSolidCheck::Light) : nullptr;
+  return VolumeOf(slab);
+}
+
+// Whether a piece the joint cut leaves of a straight profile runs on through
+// the forming body: it reaches past the forming body on both sides along the
+// profile, and where the profile's centre line (through its centre of mass)
+// passes the forming body, less than half of the profile's section is left
+// to join the two sides (a beam shifted 2.5 mm past a column's flange edge,
+// held round the column by strips). A profile the forming body only grazes
+// or touches (its centre line passes beside it), one it ends, and one it
+// only pierces (a pipe through a web, most of the section left round it)
+// are not.
+bool RunsOnThrough(const IBodyPtr& member, const MbSolid& whole, const MbSolid& piece, const MbSolid& tool) {
+  const IUserParametersPtr record = ProfileRecordOf(member);
+  const auto path = record ? PathOfRecord(*record) : std::nullopt;
+  if (!path || !path->IsStraight()) return false;
+  const MbCurve3D& curve = *path->Curve();
+  MbPlacement3D frame;
+  if (!frame.Init(whole.CalculateMassProperties().centre, curve.PointOn(curve.GetTMax()) - curve.PointOn(curve.GetTMin())))
+    return false;
+  constexpr double kPast = 1.0e-3;  // mm
+  const auto [toolFrom, toolTo] = ReachAlong(tool, frame);
+  const auto [pieceFrom, pieceTo] = ReachAlong(piece, frame);
+  if (!(pieceFrom < toolFrom - kPast && pieceTo > toolTo + kPast)) return false;
+  const std::vector<double> crossings =
+      MbSolidLineProbe(tool).Crossings(MbAxis3D(frame.GetOrigin(), frame.GetAxisZ()));
+  for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+    const double from = crossings[i];
+    const double to = crossings[i + 1];
+    if (to - from > kPast && VolumeBetween(piece, frame, from, to) < 0.5 * VolumeBetween(whole, frame, from, to))
+      return true;
+  }
+  return false;
+}
+
 bool BuildJointCut(zkapi::IBuildContext& context) {
   const OperationParamView view(context.GetParameters());
   if (const auto record = context.GetParameters())
@@ -598,9 +650,16 @@ bool BuildJointCut(zkapi::IBuildContext& context) {
   // forming body cuts as it is.
   if (view.GetWeldGap() > Math::lengthEpsilon) tool = OffsetSolid(*tool, view.GetWeldGap(), &failure);
   SPtr<MbSolid> solid = tool ? BooleanSolid(*operated->solid, *tool, MbeBooleanType::Cut, &failure) : nullptr;
-  if (solid && view.GetKeepGreatPart()) {
-    const auto parts = SolidParts(*solid);
-    if (!parts.empty()) solid = parts.front();
+  if (solid) {
+    std::vector<SPtr<MbSolid>> parts = SolidParts(*solid);
+    if (view.GetKeepGreatPart() && !parts.empty()) {
+      solid = parts.front();
+      parts.resize(1);
+    }
+    constexpr int kRunsOnThroughText = 18940;
+    for (const auto& part : parts)
+      if (part && RunsOnThrough(operated->body, *operated->solid, *part, *tool))
+        return Fail(context, BuildReason(kRunsOnThroughText, {NameOfBody(forming->body), NameOfBody(operated->body)}));
   }
   return Apply(context, *operated, solid, tool ? ToolSurfaces(*tool) : std::vector<zkapi::OperationSurface>(),
                failure);

@@ -722,6 +722,7 @@ PartFault PartGeometryReader::ReadNCData(DSTV_Data& data) const {
   fault.roundFaceAt = RoundFaceAt(solidFaces);
   fault.leaningHole = LeaningHole(solidFaces);
   fault.steppedHole = SteppedHole(solidFaces);
+  fault.blindHole = BlindHole(solidFaces);
   return fault;
 }
 
@@ -749,14 +750,23 @@ MbCartPoint3D HoleMiddle(const MbFace& wall, const MbAxis3D& axis) {
 }  // namespace
 
 std::optional<std::pair<MachinePlane, MbPlacement3D>> PartGeometryReader::NearestPlane(const MbVector3D& direction,
+                                                                                       const MbCartPoint3D& at,
                                                                                        double& cosine) const {
   std::optional<std::pair<MachinePlane, MbPlacement3D>> nearest;
   cosine = -1.0;
-  for (const auto& [plane, place] : m_geometry.planes)
-    if (IsMachinePlane(plane) && std::fabs(direction * place.GetAxisZ()) > cosine) {
-      cosine = std::fabs(direction * place.GetAxisZ());
+  double distance = HUGE_VAL;
+  for (const auto& [plane, place] : m_geometry.planes) {
+    if (!IsMachinePlane(plane)) continue;
+    const double c = std::fabs(direction * place.GetAxisZ());
+    const double d = std::fabs((at - place.GetOrigin()) * place.GetAxisZ());
+    // Of planes alike square to it (an I section's flanges), the one the
+    // point lies nearest.
+    if (c > cosine + kAngleEps || (c >= cosine - kAngleEps && d < distance)) {
+      cosine = std::max(cosine, c);
+      distance = d;
       nearest.emplace(plane, place);
     }
+  }
   return nearest;
 }
 
@@ -783,7 +793,7 @@ std::optional<PartFault::LeaningHole> PartGeometryReader::LeaningHole(const std:
     face->GetSurfaceRange(u0, u1, v0, v1);
     if (u1 - u0 < 2.0 * Math::PI - kAngleEps) continue;
     double cosine = -1.0;
-    const auto nearest = NearestPlane(axis.GetAxisZ().Normalized(), cosine);
+    const auto nearest = NearestPlane(axis.GetAxisZ().Normalized(), HoleMiddle(*face, axis), cosine);
     if (!nearest || (v1 - v0) * std::sqrt(std::max(0.0, 1.0 - cosine * cosine)) <= kDrift) continue;
     return PartFault::LeaningHole{PlaceOfHole(*nearest, *face, axis), std::acos(std::min(1.0, cosine)) * 180.0 / Math::PI};
   }
@@ -851,9 +861,56 @@ std::optional<PartFault::SteppedHole> PartGeometryReader::SteppedHole(
       if (countersunk) break;
     }
     double cosine = -1.0;
-    const auto nearest = countersunk ? NearestPlane(axis.GetAxisZ().Normalized(), cosine) : std::nullopt;
+    const auto nearest =
+        countersunk ? NearestPlane(axis.GetAxisZ().Normalized(), HoleMiddle(*face, axis), cosine) : std::nullopt;
     if (!nearest) continue;
     return PartFault::SteppedHole{PlaceOfHole(*nearest, *face, axis), *countersunk};
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// Whether the planar face is the floor of the hole whose wall is given: square
+// to its axis, with nothing but walls of that hole round it.
+bool IsHoleFloor(const MbFace& floor, const MbAxis3D& axis, double radius) {
+  const MbVector3D along = axis.GetAxisZ().Normalized();
+  if (!floor.IsPlanar(kPlanarEps) || !IsParallel(MiddleNormal(floor), along)) return false;
+  const std::vector<SPtr<MbFace>> around = NeighboursOf(floor);
+  return !around.empty() && std::all_of(around.begin(), around.end(), [&](const SPtr<MbFace>& next) {
+    MbAxis3D other;
+    double otherRadius = 0;
+    if (!IsHoleWall(*next, other, otherRadius) || std::fabs(otherRadius - radius) > kOnSurfaceEps ||
+        !IsParallel(other.GetAxisZ(), along))
+      return false;
+    const MbVector3D off = other.GetOrigin() - axis.GetOrigin();
+    return (off - along * (off * along)).Length() <= kOnSurfaceEps;
+  });
+}
+
+}  // namespace
+
+std::optional<PartFault::BlindHole> PartGeometryReader::BlindHole(const std::vector<SPtr<MbFace>>& solidFaces) const {
+  if (m_geometry.kind == ncpt_RO || m_geometry.kind == ncpt_RU) return std::nullopt;
+  for (const SPtr<MbFace>& face : solidFaces) {
+    MbAxis3D axis;
+    double radius = 0;
+    if (!face || !IsHoleWall(*face, axis, radius)) continue;
+    const std::vector<SPtr<MbFace>> neighbours = NeighboursOf(*face);
+    if (std::none_of(neighbours.begin(), neighbours.end(),
+                     [&](const SPtr<MbFace>& next) { return IsHoleFloor(*next, axis, radius); }))
+      continue;
+    double cosine = -1.0;
+    const auto nearest = NearestPlane(axis.GetAxisZ().Normalized(), HoleMiddle(*face, axis), cosine);
+    if (!nearest) continue;
+    // The wall runs along the axis over v, from where the hole opens to
+    // its floor.
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    face->GetSurfaceRange(u0, u1, v0, v1);
+    PartFault::BlindHole hole;
+    static_cast<PartFault::HolePlace&>(hole) = PlaceOfHole(*nearest, *face, axis);
+    hole.depth = std::fabs(v1 - v0);
+    return hole;
   }
   return std::nullopt;
 }

@@ -117,9 +117,16 @@ struct PartFault {
     bool countersunk = false;  // else counterbored
   };
   std::optional<SteppedHole> steppedHole;
+  // A round hole the file's holes, through the part, cannot give: a floor
+  // square to its axis ends it within the part (a blind hole); how deep it
+  // goes from where it opens, mm.
+  struct BlindHole : HolePlace {
+    double depth = 0.0;
+  };
+  std::optional<BlindHole> blindHole;
   explicit operator bool() const {
     return pieces > 1 || faces > 1 || turnedPlane != ncmp_unknown || pocketDepth > 0.0 || roundFaceAt ||
-           leaningHole || steppedHole;
+           leaningHole || steppedHole || blindHole;
   }
 };
 
@@ -191,10 +198,13 @@ private:
   std::optional<double> RoundFaceAt(const std::vector<SPtr<MbFace>>& solidFaces) const;
   // PartFault::steppedHole; none for a part of a round section.
   std::optional<PartFault::SteppedHole> SteppedHole(const std::vector<SPtr<MbFace>>& solidFaces) const;
-  // The machine plane whose normal lies nearest the direction; none when the
-  // part has no machine plane. cosine: |direction . normal| of that plane.
+  // PartFault::blindHole; none for a part of a round section.
+  std::optional<PartFault::BlindHole> BlindHole(const std::vector<SPtr<MbFace>>& solidFaces) const;
+  // The machine plane whose normal lies nearest the direction, of such
+  // planes the one nearest the point; none when the part has no machine
+  // plane. cosine: |direction . normal| of that plane.
   std::optional<std::pair<MachinePlane, MbPlacement3D>> NearestPlane(const MbVector3D& direction,
-                                                                     double& cosine) const;
+                                                                     const MbCartPoint3D& at, double& cosine) const;
   // Brings the contour's points from `first` on into the part's box on the
   // plane.
   void KeepWithinPart(const MbPlacement3D& place, ContourParams& contour, std::size_t first) const;

@@ -41,6 +41,7 @@ constexpr int kRoundFaceText = 13765;       // why not written: a round section'
 constexpr int kLeaningHoleText = 13766;     // why not written: a hole at x, y on a plane leaning by an angle
 constexpr int kCountersunkText = 13767;     // why not written: a countersunk hole at x, y on a plane
 constexpr int kCounterboredText = 13769;    // why not written: a counterbored hole at x, y on a plane
+constexpr int kBlindHoleText = 18990;       // why not written: a hole at x, y on a plane that stops so deep
 constexpr int kNoKindText = 18810;          // why not written: a section of no kind the file gives
 constexpr int kProgressSection = 3;         // the kind of the export's section of the progress bar
 constexpr int kUnreadableLibraryText = 14122;  // the property library cannot be read: the reason
@@ -86,9 +87,11 @@ std::wstring FaultText(const PartFault& fault) {
   if (const auto& hole = fault.steppedHole)
     return ZelkorAppl::FormatText(LoadStr(hole->countersunk ? kCountersunkText : kCounterboredText),
                                   {figure(hole->x), figure(hole->y), GetMachinePlaneName(hole->plane)});
-  const bool pocket = fault.pocketDepth > 0.0;
-  return ZelkorAppl::FormatText(LoadStr(pocket ? kPocketText : kRoundFaceText),
-                                {figure(pocket ? fault.pocketDepth : fault.roundFaceAt.value_or(0.0))});
+  if (fault.pocketDepth > 0.0) return ZelkorAppl::FormatText(LoadStr(kPocketText), {figure(fault.pocketDepth)});
+  if (const auto& hole = fault.blindHole)
+    return ZelkorAppl::FormatText(LoadStr(kBlindHoleText), {figure(hole->x), figure(hole->y),
+                                                            GetMachinePlaneName(hole->plane), figure(hole->depth)});
+  return ZelkorAppl::FormatText(LoadStr(kRoundFaceText), {figure(fault.roundFaceAt.value_or(0.0))});
 }
 
 std::wstring JoinNames(const std::vector<std::wstring>& names) {

@@ -223,6 +223,7 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {13766, {name[0], name[0], name[0], name[0]}},  // why an NC file was not written: a hole leaning off its plane
       {13767, {name[0], name[0], name[0]}},  // why an NC file was not written: a countersunk hole
       {13769, {name[0], name[0], name[0]}},  // why an NC file was not written: a counterbored hole
+      {18990, {name[0], name[0], name[0], name[0]}},  // why an NC file was not written: a blind hole
       {13364, {std::wstring(L"GOST 5915-70"), 42LL}},  // the holes split a body into pieces
       {14120, {std::wstring(L"InsulationData.xml"), std::wstring(L"no document element"), 42LL}},
       {14121, {std::wstring(L"InsulationData.xml"), std::wstring(L"GOST 5915-70")}},

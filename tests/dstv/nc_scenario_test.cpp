@@ -1375,6 +1375,44 @@ TEST(NCExportSession, APlateHoleOfMoreThanOneDiameterIsRefused) {
   }
 }
 
+// A 14 mm hole in the top flange (8.5 mm) of a 20Б1 beam 1000 long, 300
+// from its start: drilled through, the file gives it (BO on o); stopped by a
+// floor 4 or 2 mm into the flange (a blind hole), no hole of the file, which
+// goes through the part, is that hole, so the beam gets no file and the
+// balloon says where the hole lies and how deep it goes (it was written as
+// a through hole, depth 0, and counted as written).
+TEST(NCExportSession, ABlindHoleInAProfileIsRefused) {
+  const std::string beam =
+      "language en\nnew part\ncommand METALL_BY_TWO_POINTS_COMMAND\n"
+      "dialog set cb_standard \"Двутавр с параллельными гранями полок по ГОСТ 26020-83\"\n"
+      "dialog set cb_section 20Б1\ndialog press pb_ok\nmenu CM_CHOOSE_SORTAMENT_FROM_TARSA\n"
+      "pick point 0 0 0\npick point 1000 0 0\nenter\nesc\nadd point 300 30 100 as P1\n";
+  const std::string hole =
+      "command CREATE_HOLE\npick face 1 8\npress 30413 0\npick object P1\nset IDP_HOLE_DIAMETER 14\n";
+  const struct {
+    const char* name;
+    const char* floor;    // the plane the hole stops at; empty: through
+    const char* refusal;  // empty: written
+  } cases[] = {
+      {"through", "", ""},
+      {"4 deep", "0 0 96", "a hole at 300.00, 80.00 on its machine plane o that stops 4.00 mm deep"},
+      {"2 deep", "0 0 98", "a hole at 300.00, 80.00 on its machine plane o that stops 2.00 mm deep"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder out;
+    std::string script = beam;
+    if (*c.floor) script += "add plane " + std::string(c.floor) + " 0 0 1 as FLOOR\n";
+    script += hole;
+    if (*c.floor) script += "set IDP_HOLE_LIMIT_SURFACE_BTNS_CHK on\npick object FLOOR\n";
+    script += "enter\nesc\nexpect object 2 valid\n";
+    const std::optional<DstvFile> parsed = ExportedOrRefused(out, script, c.refusal);
+    if (!parsed) continue;
+    const auto holes = HoleRecords(*parsed, 'o');
+    EXPECT_NE(std::find(holes.begin(), holes.end(), std::vector<double>{300, 80, 14}), holes.end());
+  }
+}
+
 namespace {
 
 // The points of the contour blocks of one kind on one plane.

@@ -152,6 +152,9 @@ struct Frame {
   // Facing faces whose flanges slope (a tapered channel's or I-beam's): how
   // far each face lies along X per unit of Y from where it is at Y = 0.
   double slope1 = 0.0, slope2 = 0.0;
+  // Facing faces all but parallel along Z (a beam rising 0.01 degrees over
+  // another): how much the gap grows per unit of Z from the origin.
+  double gapPerZ = 0.0;
   // Faces at an angle: how far each face reaches from the line their planes
   // meet on, the first along Y (w), the second along s (empty for an
   // unbounded plane).
@@ -331,11 +334,15 @@ bool MakeFrame(const PlaneFace& f1, const PlaneFace& f2, Frame& frame, std::wstr
     return frame.gap > 1e-6 ? true : (error = BuildReason(31908), false);
   }
   if (k < -(1.0 - kParallel)) {  // facing faces
-    frame.gap = (f2.origin - f1.origin) * frame.x;
-    if (frame.gap <= 1e-6) return error = BuildReason(31908), false;
     frame.origin = f1.origin;
     frame.z = LongDirection(f1, frame.x);
     frame.y = frame.z | frame.x;
+    // The gap along X from the first face's origin to the second face's
+    // plane, and how it changes along Z where the faces are not quite parallel.
+    const double across = frame.x * f2.normal;
+    frame.gap = ((f2.origin - f1.origin) * f2.normal) / across;
+    frame.gapPerZ = -(frame.z * f2.normal) / across;
+    if (frame.gap <= 1e-6) return error = BuildReason(31908), false;
     frame.across = ExtentAlong(f1.vertices, frame.origin, frame.y);
     frame.along = ExtentAlong(f1.vertices, frame.origin, frame.z);
     frame.flatFacing = true;
@@ -546,14 +553,14 @@ double PlateStart(PlateThickDirection dir, double z, double thickness) {
 // run into the web, and wider than a tube's hollow through its walls. The
 // room is the stretch free of the first face's body on the line across the
 // face halfway across the gap, at the plate's place along Z, that holds the
-// face's middle. A plate reaching past a wall of it is moved back against
-// the wall; one wider than the room is refused with the sizes.
-bool IntoRoom(const FaceResolver& resolve, const EnforcePlateRecord& record, const Frame& frame, double z,
-              Layout& layout, std::wstring& error) {
+// face's middle; unbounded on a side where no steel stands. None when the
+// line runs in steel there, or the faces have no body.
+std::optional<Extent> RoomAcross(const FaceResolver& resolve, const EnforcePlateRecord& record, const Frame& frame,
+                                 double z) {
   const auto ref = frame.flatFacing ? record.GetBaseFace(1) : std::nullopt;
   const IFacePtr face(ref ? resolve(*ref) : IModelObjectPtr());
   const SPtr<MbSolid> body = face && face->GetBody() ? zkapi::GetBodySolid(face->GetBody()) : SPtr<MbSolid>();
-  if (!body || frame.across.Empty()) return true;
+  if (!body || frame.across.Empty()) return std::nullopt;
   const MbCartPoint3D at = frame.origin + frame.x * (frame.gap / 2) + frame.z * z;
   const std::vector<double> crossings = MbSolidLineProbe(*body).Crossings(MbAxis3D(at, frame.y));
   Extent room{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
@@ -561,7 +568,23 @@ bool IntoRoom(const FaceResolver& resolve, const EnforcePlateRecord& record, con
   for (const double c : crossings)
     if (c <= frame.across.Mid()) room.lo = c, ++before;
     else if (c < room.hi) room.hi = c;
-  if (before % 2 != 0) return true;  // the line is in steel there: no room to tell
+  if (before % 2 != 0) return std::nullopt;
+  return room;
+}
+
+// The side of the room where steel stands when it stands on one side only
+// (an I-beam's or channel's web beside a flange): +1 above the face's
+// middle along w, -1 below it, 0 for both sides or none (a tube's hollow).
+int WallSide(const std::optional<Extent>& room) {
+  if (!room) return 0;
+  const bool below = room->lo > std::numeric_limits<double>::lowest();
+  const bool above = room->hi < std::numeric_limits<double>::max();
+  return below == above ? 0 : above ? 1 : -1;
+}
+
+// A plate reaching past a wall of its room is moved back against the wall;
+// one wider than the room is refused with the sizes.
+bool IntoRoom(const Extent& room, Layout& layout, std::wstring& error) {
   Extent plate;
   for (const MbCartPoint& p : layout.contour) plate.lo = std::min(plate.lo, p.y), plate.hi = std::max(plate.hi, p.y);
   if (plate.hi - plate.lo > room.hi - room.lo + Math::lengthEpsilon)
@@ -576,8 +599,8 @@ bool IntoRoom(const FaceResolver& resolve, const EnforcePlateRecord& record, con
 
 // Whether the first base face lies on a mirrored profile: w then runs the
 // other way across the face, so that the plate in the mirrored member is the
-// mirror image of the plate in the member as drawn (a rib keeps its square
-// side on a channel's web and its chamfers at the flange tips).
+// mirror image of the plate in the member as drawn where no web tells the
+// sides apart (a rib in a square tube).
 bool OnMirroredProfile(const FaceResolver& resolve, const EnforcePlateRecord& record) {
   const auto ref = record.GetBaseFace(1);
   const IUserParametersPtr owner(ref ? resolve(zkapi::ObjectRef{ref->object}) : IModelObjectPtr());
@@ -613,6 +636,21 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
   const double thickness = record.GetThickness();
   if (!(thickness > 0) || !std::isfinite(thickness)) return error = BuildReason(31910), std::nullopt;
 
+  // Along Z a plate stands at a picked point or by its location (between
+  // facing faces at the first face's middle), moved by the offset; between
+  // facing faces the gap is the one where it stands.
+  const std::int32_t location = record.GetLocation();
+  const auto point = record.GetPositionPoint();
+  double zpos = point                                                        ? (*point - frame.origin) * frame.z
+                : frame.gap > 0 || (location != spl_left && location != spl_right) ? frame.along.Mid()
+                : location == spl_left                                       ? frame.along.lo
+                                                                             : frame.along.hi;
+  const double middle = PlateStart(record.GetThickDir(), zpos + record.GetOffset(), thickness) + thickness / 2;
+  if (frame.gapPerZ != 0.0) {
+    frame.gap += frame.gapPerZ * middle;
+    if (frame.gap <= 1e-6) return error = BuildReason(31908), std::nullopt;
+  }
+
   PlateContourInput& input = layout.input;
   input.kind = record.Kind();
   input.form = record.GetForm();
@@ -633,14 +671,18 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
   if (IsKneePlateKind(input.kind) && !LegsOnFaces(frame, contour)) return error = BuildReason(31958), std::nullopt;
   for (MbCartPoint& p : contour) p = frame.InPlane(p);
 
-  const std::int32_t location = record.GetLocation();
-  double zpos = 0.0;
   if (frame.gap > 0) {
     // Across the first face: flush with one of its edges, or in its middle;
     // a third base face, when chosen, is the edge the plate stands against.
     double cw = 0.0;
     for (const MbCartPoint& p : contour) cw = std::max(cw, p.y);
-    const bool reversed = OnMirroredProfile(resolve, record);
+    const std::optional<Extent> room = RoomAcross(resolve, record, frame, middle);
+    // w runs away from the member's web where steel stands on one side of
+    // the face (w = 0 against the web, as the forms' chamfers expect), so the
+    // plate is the same in the member however it was drawn, turned or
+    // mirrored; else by the model's directions, reversed on a mirrored profile.
+    const int wall = WallSide(room);
+    const bool reversed = wall != 0 ? wall > 0 : OnMirroredProfile(resolve, record);
     const bool fromHigh = (location == spl_right) != reversed;
     layout.w0 = location != spl_right && location != spl_left ? frame.across.Mid() + (reversed ? cw : -cw) / 2
                 : fromHigh                                    ? frame.across.hi
@@ -652,18 +694,9 @@ std::optional<Layout> LayOut(const FaceResolver& resolve, const EnforcePlateReco
       layout.mirrored = f3->normal * frame.y < 0;
     }
     for (MbCartPoint& p : contour) p.y = layout.mirrored ? layout.w0 - p.y : layout.w0 + p.y;
-    const auto point = record.GetPositionPoint();
-    zpos = point ? (*point - frame.origin) * frame.z : frame.along.Mid();
-    const double middle = PlateStart(record.GetThickDir(), zpos + record.GetOffset(), thickness) + thickness / 2;
-    if (!IntoRoom(resolve, record, frame, middle, layout, error)) return std::nullopt;
+    if (room && !IntoRoom(*room, layout, error)) return std::nullopt;
     OntoSlopedFaces(frame, contour);
     if (const double angle = record.GetAngle(); angle != 0.0) TurnAboutS(frame, contour, zpos, angle);
-  } else {
-    const auto point = record.GetPositionPoint();
-    zpos = point                       ? (*point - frame.origin) * frame.z
-           : location == spl_left      ? frame.along.lo
-           : location == spl_right     ? frame.along.hi
-                                       : frame.along.Mid();
   }
   zpos += record.GetOffset();
   layout.start = PlateStart(record.GetThickDir(), zpos, thickness);

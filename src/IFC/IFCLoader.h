@@ -47,6 +47,9 @@ struct IFCReadSummary {
   std::set<std::wstring> skippedGuids;       // the GlobalIds of the elements not taken
   std::vector<std::wstring> notes;           // one line per member taken with a part left out
   std::vector<std::wstring> slanted;         // one line per member built square to its slanted extrusion
+  // One line per member or opening an outline of whose section did not close
+  // and was closed by a straight side from its end to its start.
+  std::vector<std::wstring> closedOutlines;
   // One line per text read as written because an escape in it does not read
   // ("line N: #id TYPE: the text '...' is read as written: why").
   std::vector<std::wstring> texts;

@@ -223,6 +223,7 @@ SPtr<MbContour> CIfcProfileDefImporter::importIfcProfileAsCurve2D(const IfcProfi
     CIfcCurveImporter curves;
     SPtr<MbContour> contour = curves.importAsClosedContour2D(*arbitrary->m_OuterCurve);
     m_foundCycle = curves.foundCycle();
+    m_closedBySide = curves.closedByStraightSide();
     return contour;
   }
   if (const auto* parameterized = dynamic_cast<const IfcParameterizedProfileDef*>(&profile))
@@ -274,7 +275,7 @@ std::vector<SPtr<MbRegion>> CIfcProfileDefImporter::importIfcProfileRegions(cons
 }
 
 SPtr<MbRegion> CIfcProfileDefImporter::importIfcProfileWithVoiding(const IfcArbitraryProfileDefWithVoids& profile) const {
-  m_voidOverOuter = false;
+  m_voidOverOuter = m_closedBySide = false;
   if (!profile.m_OuterCurve)
     return nullptr;
   CIfcCurveImporter curves;
@@ -292,6 +293,7 @@ SPtr<MbRegion> CIfcProfileDefImporter::importIfcProfileWithVoiding(const IfcArbi
     reversed->Inverse();
     contours.push_back(reversed);
   }
+  m_closedBySide = curves.closedByStraightSide();
   SPtr<MbRegion> region(new MbRegion(contours, true));
   for (const SPtr<MbContour>& contour : region->GetContours())
     if (!isUsable(contour))

@@ -51,6 +51,9 @@ public:
   // True when an inner curve of the last profile with voids is as large as
   // its outer curve or larger (the region would take it for the outline).
   bool foundVoidOverOuter() const { return m_voidOverOuter; }
+  // True when an outline of the last arbitrary profile did not close and
+  // was closed by a straight side from its end to its start.
+  bool closedOutlineBySide() const { return m_closedBySide; }
 
   // The name of the first required dimension a parameterised profile of a
   // known kind lacks; empty when it has them all (or is of another kind).
@@ -71,6 +74,7 @@ public:
 private:
   mutable bool m_foundCycle = false;
   mutable bool m_voidOverOuter = false;
+  mutable bool m_closedBySide = false;
 };
 
 }  // namespace ifc::import4

@@ -379,8 +379,15 @@ std::shared_ptr<MbPlacement3D> sectionPlaceOf(const IfcProfileDef& profile, cons
   return std::make_shared<MbPlacement3D>(section);
 }
 
+// What reading a product took otherwise than the file gives it, for the
+// notes on it.
+struct ReadNotes {
+  std::size_t leftOut = 0;     // items of its shape after the solid taken
+  bool closedOutline = false;  // an outline of its section closed by a straight side
+};
+
 // The section contours of the record's kind; the reason when it gives none.
-std::wstring importSection(const IfcProfileDef& profile, MetalStructIFCData& record) {
+std::wstring importSection(const IfcProfileDef& profile, MetalStructIFCData& record, ReadNotes& notes) {
   const CIfcProfileDefImporter importer;
   switch (record.m_profileType) {
     case ImportProfileType::rectangleHollow:
@@ -403,6 +410,7 @@ std::wstring importSection(const IfcProfileDef& profile, MetalStructIFCData& rec
           record.m_sectionContours = {contour};
       break;
   }
+  notes.closedOutline = importer.closedOutlineBySide();
   if (importer.foundCurveCycle())
     return L"a curve of its section refers back to itself";
   if (importer.foundVoidOverOuter())
@@ -626,17 +634,17 @@ std::wstring readPlacement(const std::shared_ptr<IfcObjectPlacement>& placement,
   return {};
 }
 
-// Steps 5 to 11: the record of one product, or why there is none; leftOut:
-// the items of its shape after the solid taken.
+// Steps 5 to 11: the record of one product, or why there is none; notes:
+// what of it was taken otherwise than the file gives it.
 std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
                                               const std::wstring& path, const MbVector3D& site, std::wstring& reason,
-                                              std::size_t& leftOut) {
+                                              ReadNotes& notes) {
   MbPlacement3D place;
   reason = readPlacement(product->m_ObjectPlacement, place);
   if (!reason.empty())
     return std::nullopt;
   Mapping mapping;
-  const std::shared_ptr<IfcExtrudedAreaSolid> solid = solidOf(*product, place, mapping, leftOut);
+  const std::shared_ptr<IfcExtrudedAreaSolid> solid = solidOf(*product, place, mapping, notes.leftOut);
   place.Move(-site);
   if (!solid || !solid->m_ExtrudedDirection || solid->m_ExtrudedDirection->m_DirectionRatios.size() != 3 ||
       !solid->m_Depth) {
@@ -685,7 +693,7 @@ std::optional<MetalStructIFCData> readProduct(const std::shared_ptr<IfcProduct>&
   // section as the file draws it: from its start when it runs along the
   // placement's Z, else from its far end back.
   record.needInverseBeamDir = direction.z < 0.0;
-  const std::wstring noSection = importSection(*section.profile, record);
+  const std::wstring noSection = importSection(*section.profile, record, notes);
   if (record.m_sectionContours.empty() || !record.m_sectionContours.front()) {
     reason = noSection;
     return std::nullopt;
@@ -784,9 +792,9 @@ MbVector3D siteOffset(const BuildingModel& model) {
 // readProduct, with a member whose geometry cannot be used not imported.
 std::optional<MetalStructIFCData> tryReadProduct(const std::shared_ptr<IfcProduct>& product, ImportPluginType kind,
                                                  const std::wstring& path, const MbVector3D& site, std::wstring& reason,
-                                                 std::size_t& leftOut) {
+                                                 ReadNotes& notes) {
   try {
-    return readProduct(product, kind, path, site, reason, leftOut);
+    return readProduct(product, kind, path, site, reason, notes);
   } catch (const UnusableGeometry& unusable) {
     reason = L"its geometry cannot be built: " + Converters::FromUtf8(unusable.what());
     return std::nullopt;
@@ -1120,17 +1128,19 @@ void IFCLoader::readRecords(BuildingModel& model, const std::wstring& path) {
       continue;
     }
     std::wstring reason = L"it has no GlobalId";
-    std::size_t leftOut = 0;
+    ReadNotes notes;
     std::optional<MetalStructIFCData> record =
-        product->m_GlobalId && !product->m_GlobalId->m_value.empty() ? tryReadProduct(product, kind, path, site, reason, leftOut)
+        product->m_GlobalId && !product->m_GlobalId->m_value.empty() ? tryReadProduct(product, kind, path, site, reason, notes)
                                                                         : std::nullopt;
     if (!record) {
       skip(*product, reason);
       continue;
     }
-    if (leftOut > 0)
-      m_summary.notes.push_back(describe(*product) + L": its shape holds " + std::to_wstring(leftOut) + L" more " +
-                                (leftOut == 1 ? L"item" : L"items") + L" after the solid imported, left out");
+    if (notes.leftOut > 0)
+      m_summary.notes.push_back(describe(*product) + L": its shape holds " + std::to_wstring(notes.leftOut) + L" more " +
+                                (notes.leftOut == 1 ? L"item" : L"items") + L" after the solid imported, left out");
+    if (notes.closedOutline)
+      m_summary.closedOutlines.push_back(describe(*product));
     if (const std::wstring lean = leanNote(*record); !lean.empty())
       m_summary.slanted.push_back(describe(*product) + lean);
     ++(kind == ImportPluginType::plate ? m_summary.plates : m_summary.members);
@@ -1190,14 +1200,16 @@ void IFCLoader::cutOpening(const IfcRelVoidsElement& voids, const std::wstring& 
                   [&](const PendingOpening& taken) { return taken.product == opening; }))
     return;
   std::wstring reason;
-  std::size_t leftOut = 0;
+  ReadNotes notes;
   const std::optional<MetalStructIFCData> shape =
-      tryReadProduct(opening, ImportPluginType::plate, path, site, reason, leftOut);
+      tryReadProduct(opening, ImportPluginType::plate, path, site, reason, notes);
   std::vector<SPtr<MbContour>> contours = shape ? openingOnPlate(*shape, *target, reason) : std::vector<SPtr<MbContour>>();
   if (contours.empty()) {
     skip(*opening, reason);
     return;
   }
+  if (notes.closedOutline)
+    m_summary.closedOutlines.push_back(describe(*opening));
   plateOpenings.push_back({opening, std::move(contours)});
 }
 

@@ -19,6 +19,9 @@ constexpr int kSiteMovedText = 14209;
 // The plug-in's note on a member built along an extrusion slanted to its
 // section, asked for by number.
 constexpr int kSlantedText = 14224;
+// The plug-in's note on a member or opening an outline of whose section the
+// import closed by a straight side, asked for by number.
+constexpr int kClosedOutlineText = 18970;
 // The plug-in's note on a text of the file read as written, asked for by
 // number.
 constexpr int kTextAsWrittenText = 14227;
@@ -160,6 +163,8 @@ void LoadStructuresByIFC::ChooseFile(const std::wstring& path) {
       ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_PART_LEFT_OUT), {note}));
     for (const std::wstring& note : summary.slanted)
       ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kSlantedText), {note}));
+    for (const std::wstring& named : summary.closedOutlines)
+      ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kClosedOutlineText), {named}));
     if (!summary.siteMoved.empty())
       ZelkorAppl::Note(ZelkorAppl::FormatText(LoadStr(kSiteMovedText), {summary.siteMoved}));
     ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(IDS_IFC_IMPORT_SUMMARY),

@@ -353,6 +353,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18821, {std::wstring(L"42")}},
       // a member on a grid crossing that cannot be found: the placement
       {18850, {std::wstring(L"GOST 5915-70")}},
+      // an outline of a section the IFC import closed by a straight side: the member or opening
+      {18970, {std::wstring(L"GOST 5915-70")}},
       // a library entry of another type than its section: the entry, library, section and type
       {18860, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // a damaged joint record: the joint, the key and the reference

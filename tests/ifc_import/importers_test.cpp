@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include <ifcpp/IFC4/include/IfcArbitraryClosedProfileDef.h>
 #include <ifcpp/IFC4/include/IfcArbitraryProfileDefWithVoids.h>
 #include <ifcpp/IFC4/include/IfcAxis2Placement2D.h>
 #include <ifcpp/IFC4/include/IfcBoolean.h>
@@ -290,6 +291,65 @@ TEST(IfcCurves, CompositeCurvesCloseOnlyWhenTheirEndContinues) {
     if (contour->IsClosed())
       EXPECT_NEAR(std::fabs(contour->GetArea()), 100, 2);
   }
+}
+
+TEST(IfcCurves, EveryOutlineThatStopsShortIsClosedByAStraightSide) {
+  // Each kind of curve an outline may be, drawn as three sides of a 10 x 10
+  // square (the fourth is added) or as given closed (nothing is added).
+  const auto composite = [](IfcTransitionCode::IfcTransitionCodeEnum transition) {
+    auto curve = Make<IfcCompositeCurve>();
+    curve->m_Segments = {Segment(Polyline({Point({0, 0}), Point({10, 0}), Point({10, 10}), Point({0, 10})}), transition)};
+    return curve;
+  };
+  const std::vector<std::vector<double>> corners = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const struct {
+    const char* what;
+    std::shared_ptr<IfcCurve> curve;
+    double area;
+    bool sideAdded;
+  } cases[] = {
+      {"an open polyline", Polyline({Point({0, 0}), Point({10, 0}), Point({10, 10}), Point({0, 10})}), 100, true},
+      {"a closed polyline", Polyline({Point({0, 0}), Point({10, 0}), Point({10, 10}), Point({0, 10}), Point({0, 0})}),
+       100, false},
+      {"a composite whose end continues", composite(IfcTransitionCode::ENUM_CONTINUOUS), 100, true},
+      {"a composite whose end is discontinuous", composite(IfcTransitionCode::ENUM_DISCONTINUOUS), 100, true},
+      {"an indexed curve without segments", Indexed(corners, {}), 100, true},
+      {"an indexed curve of one open line index", Indexed(corners, {{1, 2, 3, 4}}), 100, true},
+      {"an indexed curve closed by its indices", Indexed(corners, {{1, 2, 3, 4, 1}}), 100, false},
+      {"a half circle: a half disc", TrimmedCircle(0, 180, true), M_PI * 100 / 2, true},
+      {"a whole circle", Circle(10), M_PI * 100, false},
+      {"a single line: closed, it encloses nothing", Polyline({Point({0, 0}), Point({10, 0})}), 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CIfcCurveImporter importer;
+    const SPtr<MbContour> outline = importer.importAsClosedContour2D(*c.curve);
+    ASSERT_TRUE(outline);
+    EXPECT_TRUE(outline->IsClosed());
+    EXPECT_LT(outline->GetStartPoint().DistanceToPoint(outline->GetEndPoint()), Math::lengthEpsilon);
+    EXPECT_NEAR(std::fabs(outline->GetArea()), c.area, 1e-6);
+    EXPECT_EQ(importer.closedByStraightSide(), c.sideAdded);
+  }
+}
+
+TEST(IfcSections, OpenOutlinesAndVoidsAreClosedAndSaySo) {
+  const CIfcProfileDefImporter importer;
+  IProfileDescPtr desc;
+  auto profile = Make<IfcArbitraryClosedProfileDef>();
+  profile->m_OuterCurve = Polyline({Point({0, 0}), Point({1000, 0}), Point({1000, 600}), Point({0, 600})});
+  const SPtr<MbContour> plate = importer.importIfcProfileAsCurve2D(*profile, desc);
+  ASSERT_TRUE(plate);
+  EXPECT_NEAR(std::fabs(plate->GetArea()), 600000, 1e-6);
+  EXPECT_TRUE(importer.closedOutlineBySide());
+
+  // An open void is closed the same way as the outline it lies in.
+  auto voids = Make<IfcArbitraryProfileDefWithVoids>();
+  voids->m_OuterCurve = Polyline({Point({0, 0}), Point({1000, 0}), Point({1000, 600}), Point({0, 600}), Point({0, 0})});
+  voids->m_InnerCurves = {Polyline({Point({400, 200}), Point({600, 200}), Point({600, 400}), Point({400, 400})})};
+  const SPtr<MbRegion> holed = importer.importIfcProfileWithVoiding(*voids);
+  ASSERT_TRUE(holed);
+  EXPECT_NEAR(holed->GetArea(), 600000 - 200 * 200, 1e-6);
+  EXPECT_TRUE(importer.closedOutlineBySide());
 }
 
 TEST(IfcCurves, TrimmedCirclesFollowTheirSense) {

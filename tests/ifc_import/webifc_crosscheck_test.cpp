@@ -124,9 +124,14 @@ TEST_F(CrossCheck, EveryFixtureReadsAsWebIfcReadsIt) {
                                                       {"grid_placements.ifc", 2}};
   // Members the import builds otherwise on purpose: plates whose openings
   // it cannot cut soundly are left whole of them (across the edge, a blind
-  // recess, overlapping or touching another, enclosing the plate).
+  // recess, overlapping or touching another, enclosing the plate). The other
+  // reader's mesh of a plate whose section's void stops short of its start
+  // is not closed (its volume and centroid are off); the import closes the
+  // void as it closes an opening's outline, which that reader cuts as a
+  // square.
   const std::set<std::string> otherShape = {"2Opppppppppppppppppppp", "P17xxxxxxxxxxxxxxxxxxx", "P20xxxxxxxxxxxxxxxxxxx",
-                                            "P25xxxxxxxxxxxxxxxxxxx", "P30xxxxxxxxxxxxxxxxxxx", "P33xxxxxxxxxxxxxxxxxxx"};
+                                            "P25xxxxxxxxxxxxxxxxxxx", "P30xxxxxxxxxxxxxxxxxxx", "P33xxxxxxxxxxxxxxxxxxx",
+                                            "OpnVOID000000000000000"};
   // A file whose site lies at survey coordinates: the import reads its
   // members relative to the site (its own scenario shows where), while the
   // other reader's meshes lie out there, in single precision.

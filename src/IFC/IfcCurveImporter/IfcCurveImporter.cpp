@@ -109,8 +109,17 @@ SPtr<MbContour> CIfcCurveImporter::importAsClosedContour2D(const IfcCurve& curve
   // A contour's segments become the new contour's own (no contour in a contour).
   SPtr<MbContour> contour(new MbContour());
   contour->SegmentsAdd(imported, false);
-  contour->SetClosed(true);
+  contour->SetClosed(imported->IsClosed());
+  closeOutline(*contour);
   return contour;
+}
+
+void CIfcCurveImporter::closeOutline(MbContour& contour) {
+  if (contour.IsClosed() || contour.CheckClosed(Math::accuracy))
+    return;
+  // Every side the outline gives is kept and the missing one added: moving
+  // its end and start to meet would cut a corner off.
+  m_closedByStraightSide = contour.CloseByLineSeg(true) || m_closedByStraightSide;
 }
 
 SPtr<MbCurve> CIfcPolylineImporter::import2D(const IfcPolyline& polyline) const {
@@ -198,11 +207,10 @@ SPtr<MbCurve> CIfcCompositeCurveImporter::import2D(const IfcCompositeCurve& curv
   const auto& last = curve.m_Segments.empty() ? nullptr : curve.m_Segments.back();
   const bool shouldBeClosed = last && last->m_Transition &&
                               last->m_Transition->m_enum != IfcTransitionCode::ENUM_DISCONTINUOUS;
-  // An outline left open (a single polyline that stops short of its start)
-  // is closed by a straight side from its end to its start: every side it
-  // gives is kept. Moving its end and start to meet would cut a corner off.
-  if (shouldBeClosed && !contour->IsClosed())
-    contour->CloseByLineSeg(true);
+  // Closed before its gaps are repaired: the gap from its end to its start
+  // becomes a side, not one to close by moving its end and start.
+  if (shouldBeClosed)
+    importer.closeOutline(*contour);
   aecmath::removeContourGaps(*contour, shouldBeClosed);
   return contour;
 }

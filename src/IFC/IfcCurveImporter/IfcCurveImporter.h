@@ -35,15 +35,24 @@ public:
   SPtr<MbCurve> import2D(const IfcCurve& curve);
   // The uncached conversion.
   SPtr<MbCurve> tryImport2D(const IfcCurve& curve);
-  // import2D's curve as one contour (not closed or repaired here).
+  // import2D's curve as one closed contour, an outline: closed by
+  // closeOutline when its end does not meet its start (its gaps are not
+  // repaired here).
   SPtr<MbContour> importAsClosedContour2D(const IfcCurve& curve);
+  // The one rule for an outline whose end does not meet its start: a
+  // straight side from its end to its start closes it (closedByStraightSide
+  // tells from then on). An outline that closes is only marked closed.
+  void closeOutline(MbContour& contour);
   // A curve met refers to itself; from then on every import gives empty.
   bool foundCycle() const { return m_foundCycle; }
+  // An outline was closed by a straight side it does not give.
+  bool closedByStraightSide() const { return m_closedByStraightSide; }
 
 private:
   std::unordered_map<int, SPtr<MbCurve>> m_cache2D;
   std::unordered_set<const IfcCurve*> m_inProgress;  // curves being converted
   bool m_foundCycle = false;
+  bool m_closedByStraightSide = false;
 };
 
 class CIfcPolylineImporter {

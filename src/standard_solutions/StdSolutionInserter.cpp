@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kInMemberText = 14308;  // lies in the steel of "%s" (%s mm3 in common)
 constexpr int kForeignSectionText = 18860;  // the entry filed under a section of another type
+constexpr int kTypeLostText = 18950;        // the entry's document holds no solution type
+constexpr int kTypeAndTableLostText = 18951;  // ... nor a parameter table
 
 std::uint32_t MainIdOf(const IModelObjectPtr& object) { return object ? object->GetRef().object : 0; }
 
@@ -74,13 +76,20 @@ std::optional<ZelkorAppl::LibraryEntry> ListedEntry(const std::wstring& library,
   return found == entries.end() ? std::nullopt : std::optional<ZelkorAppl::LibraryEntry>(*found);
 }
 
-// Why an entry cannot be taken for the type its document holds: a type none
-// of the six, whose members the command does not know, or a type other than
+// Why an entry cannot be taken for the type its document holds: no type at
+// all (its solution data lost), a type none of the six, whose members the
+// command does not know, or a type other than
 // the one the section it is filed under names (its document replaced by
 // another joint's, which would be applied, or a placed joint made again, as
 // that joint). Empty when it can.
 std::wstring TypeRefusal(const IZelkorDocument3DPtr& doc, const std::wstring& library, const std::wstring& entry,
                          const std::wstring& section) {
+  if (const std::vector<std::wstring> lost = LostSolutionData(doc); !lost.empty()) {
+    std::vector<ZelkorAppl::TextValue> values{entry, library};
+    values.insert(values.end(), lost.begin(), lost.end());
+    values.push_back(std::wstring(kStdSolutionStorage));
+    return ZelkorAppl::FormatText(LoadStr(lost.size() == 1 ? kTypeLostText : kTypeAndTableLostText), values);
+  }
   if (const std::optional<std::wstring> unknown = UnknownSolutionType(doc))
     return L"the entry " + entry + L" of " + library + L": its solution type \"" + kSolutionTypeKey + L"\" is " +
            *unknown + L", none of 0 to 5";

@@ -1,7 +1,5 @@
 #include "standard_solutions/StdSolutionLibrary.h"
 
-#include <vector>
-
 #include "core/FrameworkHelpers.h"
 #include "mardune/FragmentLibrary.h"
 #include "mardune/ObjectProperties.h"
@@ -27,6 +25,13 @@ std::optional<std::wstring> UnknownSolutionType(const IZelkorDocument3DPtr& doc)
   if (!value || ReadSolutionType(doc)) return std::nullopt;
   const auto* number = std::get_if<std::uint32_t>(&*value);
   return number ? std::to_wstring(*number) : std::wstring(L"no number");
+}
+
+std::vector<std::wstring> LostSolutionData(const IZelkorDocument3DPtr& doc) {
+  if (ZelkorAppl::ReadObjectFromStorage(doc, kStdSolutionStorage, kSolutionTypeKey)) return {};
+  std::vector<std::wstring> lost{kSolutionTypeKey};
+  if (!ZelkorAppl::ReadObjectFromStorage(doc, kStdSolutionStorage, kParamTableItem)) lost.push_back(kParamTableItem);
+  return lost;
 }
 
 bool IsForeignSection(const std::wstring& section, StandartSolutionType type) {

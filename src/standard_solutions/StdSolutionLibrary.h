@@ -5,6 +5,7 @@
 // "Standard-solution library").
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "standard_solutions/StandartSolutionParamTable.h"
 #include "standard_solutions/StandartSolutionRecords.h"
@@ -23,6 +24,11 @@ std::optional<StandartSolutionType> ReadSolutionType(const IZelkorDocument3DPtr&
 // number outside 0..5, or no number), as text; nullopt when it holds a type
 // or none at all.
 std::optional<std::wstring> UnknownSolutionType(const IZelkorDocument3DPtr& doc);
+// The keys of the solution data a document has lost: none while it holds a
+// type (a missing table is made from the knot's objects); else the type's
+// key, and the table's key too when the table is gone as well. A document
+// without a type is no solution: it names neither its members nor its rows.
+std::vector<std::wstring> LostSolutionData(const IZelkorDocument3DPtr& doc);
 
 // Whether a section (the folder an entry is filed under) is that of another
 // solution type than the given one: the entry is then damaged (its document

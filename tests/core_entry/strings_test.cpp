@@ -363,6 +363,10 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18862, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // a saved object's reference outside the solution: the object, the key and the reference
       {18863, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42")}},
+      // a library entry that lost its solution data: the entry, library, keys missing and storage
+      {18950, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42"), std::wstring(L"42")}},
+      {18951, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42"), std::wstring(L"42"),
+               std::wstring(L"42")}},
       // a re-made joint or one of its objects that no longer builds: the name and why
       {18920, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       {18921, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},

@@ -23,6 +23,7 @@ constexpr int kHelpTopic = APPLY_STANDART_SOLUTION;
 constexpr int kRemadeWithoutText = 18920;  // the solution's name, what no longer builds
 constexpr int kUnbuiltObjectText = 18921;  // an object's name, why it cannot be built
 constexpr int kLostRowText = 18862;  // the joint, its row, the entry and the row shown
+constexpr int kNoSlotLeftText = 18952;  // the member picked, the solution, its slots of the role
 
 // The body of a pick: a model object's body, or the object itself.
 IBodyPtr PickedBody(const IAPIObjectPtr& object) {
@@ -429,7 +430,16 @@ void CreateStdSolProc::PickIntoList(const IBodyPtr& body, StandartSolutionBaseOb
     return std::nullopt;
   };
   const auto empty = firstEmpty();
-  if (!empty) return;  // every slot of the role is filled
+  if (!empty) {
+    std::vector<StandartSolutionBaseObject> listed;
+    editor.GetBaseObjects(listed, role);
+    const IModelObjectPtr member = ZelkorAppl::GetObjByBody(body);
+    ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(LoadStr(kNoSlotLeftText),
+                                                   {member ? member->GetName() : std::wstring(), editor.GetFragmentName(),
+                                                    static_cast<long long>(listed.size())}),
+                            zkMessageInformation);
+    return;
+  }
   current = *empty;
   editor.HandleBaseObject(body, role, current);
   if (const auto next = firstEmpty()) current = *next;

@@ -6,6 +6,7 @@
 
 #include "core/FrameworkHelpers.h"
 #include "enforcing_plates/EnforcePlateEditor.h"
+#include "gemkern/ModelExtent.h"
 #include "mardune/FragmentLibrary.h"
 #include "mardune/GridPicturedDialog.h"
 #include "mardune/MatRefbookFunc.h"
@@ -423,17 +424,20 @@ void ParamTableProcess::CreatePlateControls() {
       text->SetUserMenu(ZelkorAppl::CreateMenu(kSortMenu, GetLibName(), GetResModule()));
   if (const IPropertyEditPtr thickness = CreateEditLength();
       InitControl(IPropertyControlPtr(thickness), {kThickness, 30577, 30578})) {
-    thickness->SetRange(0.0, kLargest);
+    // A plate has a thickness, a length and a width: the fields refuse 0 as
+    // the plate commands' fields do (and sizes beyond the model, which
+    // Enter would refuse), rather than show the joint made of them.
+    thickness->SetRange(PlateStructEditor::kLeastThickness, Math::modelExtent);
     AddAdditionalButton(IPropertyControlPtr(thickness), kDirectionButton, 63266, 30598, 0);
   }
   InitControl(IPropertyControlPtr(CreateCheckBox(false, true)), {kSymmetric, 30580, 30581});
   CreateSeparator(zkSeparatorDownName);
   if (const IPropertyEditPtr length = CreateEditLength();
       InitControl(IPropertyControlPtr(length), {kLength, 13116, 13117}))
-    length->SetRange(0.0, kLargest);
+    length->SetRange(PlateStructEditor::kLeastSize, Math::modelExtent);
   if (const IPropertyEditPtr width = CreateEditLength();
       InitControl(IPropertyControlPtr(width), {kWidth, 30117, 30118}))
-    width->SetRange(0.0, kLargest);
+    width->SetRange(PlateStructEditor::kLeastSize, Math::modelExtent);
 }
 
 void ParamTableProcess::CreateStiffeningPlateControls() {

@@ -251,7 +251,9 @@ public:
 
 private:
   void SetProcessState(ApplyStdSolState state) { m_processState = state; }
-  // Puts a picked body into the first empty slot of a listed role.
+  // Puts a picked body into the first empty slot of a listed role; with
+  // every slot of the role taken the pick changes nothing, and the user is
+  // told why.
   void PickIntoList(const IBodyPtr& body, StandartSolutionBaseObjectType role, std::uint32_t& current);
   // The panel, the preview, the highlighting and the prompt after a change.
   void Refresh();

@@ -367,6 +367,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
       {18950, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42"), std::wstring(L"42")}},
       {18951, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), std::wstring(L"42"), std::wstring(L"42"),
                std::wstring(L"42")}},
+      // a member picked beyond the solution's slots of its kind: the member, the solution, the count
+      {18952, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), 42LL}},
       // a re-made joint or one of its objects that no longer builds: the name and why
       {18920, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       {18921, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},

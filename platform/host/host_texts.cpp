@@ -42,6 +42,8 @@ constexpr Texts kTexts[] = {
     {HostText::DeletedUnbuilt, "object {} \"{}\" cannot be built: {}", "объект {} \"{}\" не может быть построен: {}"},
     {HostText::DeletedWithout, "object {} \"{}\" cannot use it and is built without it",
      "объект {} \"{}\" не может его использовать и построен без него"},
+    {HostText::DeletedMember, "object {} \"{}\" was made on it and has lost that member (re-opened, it asks for one)",
+     "объект {} \"{}\" был создан на нём и лишился этого элемента (при изменении он запросит его)"},
     {HostText::ChangedUnbuilt, "property {} is changed: {}", "свойство {} изменено: {}"},
     {HostText::PlacedUnbuilt, "part {} is placed: {}", "деталь {} размещена: {}"},
     {HostText::InPlaceEditUnbuilt, "the edit of part {} in place ends: {}", "редактирование детали {} на месте закончено: {}"},

@@ -34,6 +34,7 @@ enum class HostText {
   Deleted,               // the deleted object's name, what became of the objects that used it
   DeletedUnbuilt,        // object number, name, why it cannot be built
   DeletedWithout,        // object number, name
+  DeletedMember,         // object number, name of a macro made on the deleted object
   ChangedUnbuilt,        // the property changed, the objects it leaves unbuilt
   PlacedUnbuilt,         // the placed part's name, its objects that cannot be built
   InPlaceEditUnbuilt,    // the part edited in place, the assembly's objects it leaves unbuilt

@@ -38,6 +38,7 @@
 #include "zkapi/construction.h"
 #include "zkapi/file_writing.h"
 #include "zkapi/leftovers.h"
+#include "zkapi/macro.h"
 #include "zkapi/seams.h"
 
 namespace zkhost {
@@ -182,6 +183,22 @@ std::string ChangeEffects(Session& s, const std::set<std::uint32_t>& users, cons
 
 namespace {
 
+// The macros of the work part made on an object (a joint on its column or
+// beam): deleting the object takes a member from under them. They stay, as
+// the objects they group; the note names them.
+std::string MacrosMadeOn(Session& s, std::uint32_t id) {
+  std::string named;
+  const auto& objects = s.Active3D()->WorkPart()->Objects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const std::vector<zkapi::ObjectRef> members = zkapi::MacroAssociations(*objects[i]->Record());
+    if (std::none_of(members.begin(), members.end(), [id](const zkapi::ObjectRef& ref) { return ref.object == id; }))
+      continue;
+    named += (named.empty() ? "" : "; ") +
+             s.Say(HostText::DeletedMember, {std::to_string(i + 1), ToUtf8(objects[i]->GetName())});
+  }
+  return named;
+}
+
 // The user deletes an object of the model tree, as one undo step: what goes
 // with it (a group's objects, its specification objects) goes too. The
 // objects that used it are built again without it; a note names those
@@ -195,12 +212,14 @@ const VerbRegistrar deleteObject("delete", "delete REF", [](Session& s, const Wo
   const std::string name = ToUtf8(object->GetName());
   const std::set<std::uint32_t> users = object->Part()->UsersOf(object->GetId());
   const std::set<std::uint32_t> unbuilt = UnbuiltObjectIds(s);
+  const std::uint32_t made = object->GetId();
   s.Active3D()->BeginUndoGroup(L"Delete");
   object->Part()->RemoveObject(SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(object.get())));
   s.Active3D()->EndUndoGroup(true);
   s.Actions().ObjectsRemoved();
-  if (const std::string effects = ChangeEffects(s, users, unbuilt); !effects.empty())
-    s.App().ShowBalloon(FromUtf8(s.Say(HostText::Deleted, {name, effects})), zkMessageInformation);
+  std::string effects = ChangeEffects(s, users, unbuilt);
+  if (const std::string lost = MacrosMadeOn(s, made); !lost.empty()) effects += (effects.empty() ? "" : "; ") + lost;
+  if (!effects.empty()) s.App().ShowBalloon(FromUtf8(s.Say(HostText::Deleted, {name, effects})), zkMessageInformation);
 });
 
 // ---- export

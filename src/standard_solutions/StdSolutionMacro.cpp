@@ -127,9 +127,11 @@ std::wstring StdSolutionBaseEditor::MacroRecordDamage(const IModelObjectPtr& mac
   };
   for (const zkapi::ObjectRef& ref : content)
     if (ref.object != 0 && (ref.object == self || names(members, ref))) return damaged(kMacroObjectsKey, ref);
+  // A member the document no longer holds was deleted (or its number
+  // damaged, which cannot be told apart): its place is left empty, for
+  // another member to be picked.
   for (const zkapi::ObjectRef& ref : members)
-    if (ref.object != 0 && (ref.object == self || names(content, ref) || !document->FindObject(ref)))
-      return damaged(kMacroAssociationsKey, ref);
+    if (ref.object != 0 && (ref.object == self || names(content, ref))) return damaged(kMacroAssociationsKey, ref);
   return {};
 }
 

@@ -214,8 +214,9 @@ public:
   // Why the macro's record cannot be re-opened (empty when it can): its
   // content names the macro itself or a member it stands on, which making
   // the solution again would delete or make over, or a member position (one
-  // of the base objects') names the macro, an object of its content or
-  // nothing in the document.
+  // of the base objects') names the macro or an object of its content. A
+  // position naming an object the document lacks (a member deleted) is no
+  // damage: it is read as an empty place.
   std::wstring MacroRecordDamage(const IModelObjectPtr& macro) const;
   // Makes the objects of the last insertion the macro's content.
   // Takes the objects out of the macro's content (the macro no longer takes

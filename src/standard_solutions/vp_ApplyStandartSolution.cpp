@@ -13,6 +13,7 @@
 #include "mardune/ZelkorApplModel.h"
 #include "res/Ferrolan_res.h"
 #include "standard_solutions/StandardSolutionEntries.h"
+#include "zkapi/host_model.h"
 #include "zkapi/macro.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr int kHelpTopic = APPLY_STANDART_SOLUTION;
 constexpr int kRemadeWithoutText = 18920;  // the solution's name, what no longer builds
 constexpr int kUnbuiltObjectText = 18921;  // an object's name, why it cannot be built
 constexpr int kLostRowText = 18862;  // the joint, its row, the entry and the row shown
+constexpr int kLostMemberText = 18954;  // the joint, the members it has lost
 constexpr int kNoSlotLeftText = 18952;  // the member picked, the solution, its slots of the role
 
 // The body of a pick: a model object's body, or the object itself.
@@ -102,7 +104,25 @@ CreateStdSolProc::CreateStdSolProc(std::shared_ptr<ShapeMng> mng, IModelObjectPt
         LoadStr(kLostRowText), {m_editObjMacro->GetName(), row, param.m_FragmentName, editor.GetCurrentRowName()}));
   RemakeMacroObjects();
   editor.ReadAssociationObjs(m_editObjMacro);
+  TellLostMembers();
   editor.SetRotationState(turn);
+}
+
+void CreateStdSolProc::TellLostMembers() {
+  const IZelkorDocument3DPtr document = GetDocument();
+  const IMacroObject3DPtr macro{IUserObject3DPtr(m_editObjMacro)->GetParameterObject()};
+  if (!document || !macro) return;
+  std::vector<StandartSolutionBaseObject> slots;
+  GetStandartSolutionEditor().GetBaseObjects(slots, ssbt_unknown);
+  std::vector<zkapi::ObjectRef> lost;
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    if (const zkapi::ObjectRef ref = macro->GetAssociationObject(static_cast<std::uint32_t>(i));
+        ref.object != 0 && !slots[i].body)
+      lost.push_back(ref);
+  if (!lost.empty())
+    ZelkorAppl::ShowBalloon(
+        ZelkorAppl::FormatText(LoadStr(kLostMemberText), {m_editObjMacro->GetName(), zkhost::FormatParamValue(lost)}),
+        zkMessageWarning);
 }
 
 CreateStdSolProc::~CreateStdSolProc() = default;

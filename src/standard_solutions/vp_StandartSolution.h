@@ -251,6 +251,9 @@ public:
 
 private:
   void SetProcessState(ApplyStdSolState state) { m_processState = state; }
+  // Tells the user of the members a re-opened joint was made on that the
+  // document no longer holds (deleted since): their places are empty.
+  void TellLostMembers();
   // Puts a picked body into the first empty slot of a listed role; with
   // every slot of the role taken the pick changes nothing, and the user is
   // told why.

@@ -369,6 +369,8 @@ TEST(ShippedDictionaries, FormattedTextsTakeTheirValues) {
                std::wstring(L"42")}},
       // a member picked beyond the solution's slots of its kind: the member, the solution, the count
       {18952, {std::wstring(L"GOST 5915-70"), std::wstring(L"42"), 42LL}},
+      // a re-opened joint whose members were deleted: the joint and the members
+      {18954, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       // a re-made joint or one of its objects that no longer builds: the name and why
       {18920, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},
       {18921, {std::wstring(L"GOST 5915-70"), std::wstring(L"42")}},

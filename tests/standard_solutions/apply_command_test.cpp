@@ -398,7 +398,9 @@ TEST_F(ApplyCommand, AReopenedMacroWhoseRowIsGoneSaysSo) {
 // joint whose content names the member it stands on deleted that member
 // with the macro replaced, and one whose member position names its own
 // plate made its objects on that plate. The error names the macro, the key
-// and the reference; Enter stays disabled and nothing changes.
+// and the reference; Enter stays disabled and nothing changes. (A member
+// position naming an object the document lacks is a member deleted: the
+// scenario solution_member_deleted.zks re-opens such a joint.)
 TEST_F(ApplyCommand, AMacroWhoseRecordIsDamagedIsNotReopened) {
   SaveColumnBase();
   ApplyBaseAt(6000);
@@ -423,7 +425,6 @@ TEST_F(ApplyCommand, AMacroWhoseRecordIsDamagedIsNotReopened) {
       {"member naming its own plate", [&](auto& m) { m.SetAssociationObject(0, {plate.object, 1, -1, -1}); },
        L"objects"},
       {"member naming itself", [&](auto& m) { m.SetAssociationObject(0, self); }, L"associations"},
-      {"member naming no object", [&](auto& m) { m.SetAssociationObject(0, {999, 1, -1, -1}); }, L"associations"},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.what);

@@ -460,6 +460,7 @@ void HostPart::RefreshSpecificationObjects() {
   const auto bodiesBefore = std::exchange(m_bodiesBeforeRows, {});
   const std::set<std::uint32_t> ids = m_specificationObjects;
   std::map<std::uint32_t, std::vector<SmartPtr<HostUserObject>>> rowsOf;
+  std::map<std::uint32_t, std::vector<SmartPtr<zkapi::IUserObject3D>>> rowsOfUnbuilt;
   for (const std::uint32_t id : ids) {
     const SmartPtr<HostUserObject> row = FindObject(id);
     if (!row) continue;
@@ -474,10 +475,13 @@ void HostPart::RefreshSpecificationObjects() {
     if (body != bodies.end()) {
       refresh(SmartPtr<zkapi::IUserObject3D>(row), SmartPtr<zkapi::IBody>(body->second));
     } else if (!object->IsValid()) {
-      // Its object could not be built: the row is told so with no body.
-      refresh(SmartPtr<zkapi::IUserObject3D>(row), SmartPtr<zkapi::IBody>());
+      // Its object could not be built: its rows go together, below.
+      rowsOfUnbuilt[source.object].push_back(SmartPtr<zkapi::IUserObject3D>(row));
     }
   }
+  if (const zkapi::SpecificationDropper& drop = zkapi::GetSpecificationDropper())
+    for (const auto& [id, rows] : rowsOfUnbuilt)
+      drop(SmartPtr<zkapi::IModelObject>(static_cast<zkapi::IUserObject3D*>(FindObject(id).get())), rows);
   for (const auto& [id, rows] : rowsOf)
     if (const auto before = bodiesBefore.find(id); before != bodiesBefore.end())
       if (const SmartPtr<HostUserObject> object = FindObject(id); object && object->IsValid())

@@ -74,4 +74,12 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+std::vector<ObjectRef> MacroAssociations(const IUserParameters& record) {
+  if (!zkhost::SameGuid(record.GetGUID(), kMacroObjectKind)) return {};
+  std::vector<ObjectRef> made = Stored(record, kAssociationsKey, std::vector<ObjectRef>());
+  std::erase_if(made, [](const ObjectRef& ref) { return ref.object == 0; });
+  return made;
+}
+
 }  // namespace zkapi

@@ -17,6 +17,17 @@ void SetSpecificationRefresher(SpecificationRefresher refresher) { Refresher() =
 
 const SpecificationRefresher& GetSpecificationRefresher() { return Refresher(); }
 
+namespace {
+SpecificationDropper& Dropper() {
+  static SpecificationDropper dropper;
+  return dropper;
+}
+}  // namespace
+
+void SetSpecificationDropper(SpecificationDropper dropper) { Dropper() = std::move(dropper); }
+
+const SpecificationDropper& GetSpecificationDropper() { return Dropper(); }
+
 bool IsSpecificationObject(const IUserParameters& record) {
   return zkhost::SameGuid(record.GetGUID(), kSpecificationObjectKind);
 }

@@ -403,28 +403,44 @@ bool SameValues(const SpcRow& a, const SpcRow& b) {
 }  // namespace
 
 namespace {
-constexpr int kUnbuiltRowText = 31886;  // the row's designation, its object's name
+constexpr int kUnbuiltRowText = 31886;   // the row's designation, its object's name
+constexpr int kUnbuiltRowsText = 18953;  // the object's name, its row count, the rows by designation
 
-// A row whose object can no longer be built would list steel the model does
-// not hold: it goes, and the user is told which part is no longer listed.
-void DropRowOfUnbuiltObject(const zkapi::SmartPtr<zkapi::IUserObject3D>& row, const IUserParametersPtr& record) {
-  const IModelObjectPtr object(row);
-  const IPartPtr part = object ? object->GetPart() : IPartPtr();
-  if (!part) return;
-  const zkapi::ObjectRef source = zkapi::SpecificationSourceRef(*record);
-  const IModelObjectPtr built = ZelkorAppl::FindObjectInPart(part, zkapi::ObjectRef{source.object});
-  const std::wstring designation = ParamOr<std::wstring>(record, kDesignation, L"");
-  const std::wstring name = built ? built->GetName() : designation;
-  part->RemoveObject(object);
-  ZelkorAppl::ShowBalloon(ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kUnbuiltRowText), {designation, name}),
+// The rows of an object that can no longer be built would list steel the
+// model does not hold: they go, and the user is told once which parts of
+// the object are no longer listed (a fastening's bolts, washers and nuts
+// in one note).
+void DropRowsOfUnbuiltObject(const IModelObjectPtr& object,
+                             const std::vector<zkapi::SmartPtr<zkapi::IUserObject3D>>& rows) {
+  std::map<std::wstring, long long> byDesignation;
+  std::vector<std::wstring> order;
+  for (const zkapi::SmartPtr<zkapi::IUserObject3D>& row : rows) {
+    const IModelObjectPtr asObject(row);
+    const IPartPtr part = asObject ? asObject->GetPart() : IPartPtr();
+    if (!part) continue;
+    const std::wstring designation = ParamOr<std::wstring>(IUserParametersPtr(row), kDesignation, L"");
+    if (byDesignation[designation]++ == 0) order.push_back(designation);
+    part->RemoveObject(asObject);
+  }
+  if (order.empty()) return;
+  const std::wstring name = object ? object->GetName() : order.front();
+  long long count = 0;
+  std::wstring listed;
+  for (const std::wstring& designation : order) {
+    count += byDesignation[designation];
+    listed += (listed.empty() ? L"\"" : L", \"") + designation + L"\" (" + std::to_wstring(byDesignation[designation]) + L")";
+  }
+  ZelkorAppl::ShowBalloon(count == 1 ? ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kUnbuiltRowText),
+                                                              {order.front(), name})
+                                     : ZelkorAppl::FormatText(ZelkorAppl::LoadMarduneStr(kUnbuiltRowsText),
+                                                              {name, count, listed}),
                           zkMessageWarning);
 }
 }  // namespace
 
 void RefreshRow(const zkapi::SmartPtr<zkapi::IUserObject3D>& row, const IBodyPtr& body) {
   const IUserParametersPtr record(row);
-  if (!record) return;
-  if (!body) return DropRowOfUnbuiltObject(row, record);
+  if (!record || !body) return;
   if (!zkapi::GetBodySolid(body)) return;
   SpcRow kept;
   kept.designation = ParamOr<std::wstring>(record, kDesignation, L"");
@@ -450,7 +466,8 @@ void RefreshRow(const zkapi::SmartPtr<zkapi::IUserObject3D>& row, const IBodyPtr
 
 namespace {
 // The host brings rows up to date as their objects are built again.
-const bool kRowsFollowTheirObjects = (zkapi::SetSpecificationRefresher(RefreshRow), true);
+const bool kRowsFollowTheirObjects = (zkapi::SetSpecificationRefresher(RefreshRow),
+                                      zkapi::SetSpecificationDropper(DropRowsOfUnbuiltObject), true);
 }  // namespace
 
 std::vector<TableSection> MakeTable(const std::vector<SpcRow>& rows, const IAPIObjectPtr& part) {

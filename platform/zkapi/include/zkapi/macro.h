@@ -53,6 +53,10 @@ public:
   virtual bool GetSetting(int number) const = 0;
 };
 
+// The objects a macro was made on (its association objects, empty positions
+// left out); none for an object that is no macro.
+std::vector<ObjectRef> MacroAssociations(const IUserParameters& record);
+
 }  // namespace zkapi
 
 using IObjectGroupPtr = zkapi::SmartPtr<zkapi::IObjectGroup>;

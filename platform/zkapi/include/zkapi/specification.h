@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "zkapi/zkapi.h"
 
@@ -28,12 +29,20 @@ ObjectRef SpecificationSourceRef(const IUserParameters& record);
 // Brings a specification object up to date with the body it stands for. The
 // host calls it, once a build of the model is over, for each specification
 // object whose object was built again (a section changed, an operation
-// added), or with no body when that object could not be built; the
-// framework's bill of materials sets it. None: rows stay as they were
-// written.
+// added); the framework's bill of materials sets it. None: rows stay as they
+// were written.
 using SpecificationRefresher = std::function<void(const SmartPtr<IUserObject3D>& row, const SmartPtr<IBody>& body)>;
 void SetSpecificationRefresher(SpecificationRefresher refresher);
 const SpecificationRefresher& GetSpecificationRefresher();
+// Takes the specification objects of a model object that could not be built
+// (a fastening whose bolt, washer and nut rows all go): the host calls it,
+// once a build of the model is over, once for each such object with all its
+// rows, so that the user is told once per object. The framework's bill of
+// materials sets it. None: such rows stay as they were written.
+using SpecificationDropper =
+    std::function<void(const SmartPtr<IModelObject>& object, const std::vector<SmartPtr<IUserObject3D>>& rows)>;
+void SetSpecificationDropper(SpecificationDropper dropper);
+const SpecificationDropper& GetSpecificationDropper();
 // Brings the specification objects that stand for the object up to date
 // now, as a build of it would: for what the object is given once it is built
 // (its material and density for the mass calculation). Nothing while the
